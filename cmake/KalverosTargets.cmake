@@ -1,0 +1,77 @@
+# Shared settings for every target of the project: warnings, precompiled Qt headers.
+
+set(KALVEROS_WARNINGS -Wall -Wextra -Wpedantic)
+
+# Qt and standard headers precompiled once per target, so a clean build stays quick.
+set(KALVEROS_PCH
+  <QtCore/QString>
+  <QtCore/QStringList>
+  <QtCore/QVariant>
+  <QtCore/QDate>
+  <QtCore/QDateTime>
+  <QtCore/QHash>
+  <QtCore/QList>
+  <QtCore/QObject>
+  <functional>
+  <memory>
+  <optional>
+  <string>
+  <vector>
+)
+set(KALVEROS_WIDGETS_PCH <QtWidgets/QWidget> <QtWidgets/QDialog> <QtWidgets/QApplication>)
+
+# kv_apply_defaults(<target> [WIDGETS])
+function(kv_apply_defaults target)
+  cmake_parse_arguments(ARG "WIDGETS" "" "" ${ARGN})
+  target_compile_options(${target} PRIVATE ${KALVEROS_WARNINGS})
+  if(ARG_WIDGETS)
+    target_precompile_headers(${target} PRIVATE ${KALVEROS_PCH} ${KALVEROS_WIDGETS_PCH})
+  else()
+    target_precompile_headers(${target} PRIVATE ${KALVEROS_PCH})
+  endif()
+endfunction()
+
+# kv_library(<name> DIR <folder> [WIDGETS] DEPS <targets...>)
+# A static library of every source below <folder>. New files are picked up when the build runs.
+function(kv_library name)
+  cmake_parse_arguments(ARG "WIDGETS" "" "DIRS;DEPS" ${ARGN})
+  set(sources)
+  foreach(dir IN LISTS ARG_DIRS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
+      ${dir}/*.cpp ${dir}/*.h ${dir}/*.c ${dir}/*.qrc)
+    list(APPEND sources ${found})
+  endforeach()
+  if(NOT sources)
+    set(stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+    file(WRITE ${stub} "namespace { [[maybe_unused]] int ${name}_empty = 0; }\n")
+    list(APPEND sources ${stub})
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  if(ARG_WIDGETS)
+    kv_apply_defaults(${name} WIDGETS)
+  else()
+    kv_apply_defaults(${name})
+  endif()
+endfunction()
+
+# kv_test(<name> DIRS <folders...> DEPS <targets...>)
+# One GoogleTest program of every test source below the folders, registered with CTest.
+function(kv_test name)
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  set(sources)
+  foreach(dir IN LISTS ARG_DIRS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+    list(APPEND sources ${found})
+  endforeach()
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE kv_test_support ${ARG_DEPS})
+  kv_apply_defaults(${name} WIDGETS)
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KALVEROS_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
