@@ -1,0 +1,65 @@
+#pragma once
+
+// Filter expressions of the views: the syntax the screens build (=, <>, <, >, <=, >=, AND, OR, NOT,
+// parentheses, quoted text with a trailing * for begins-with, True/False quoted or not, null,
+// dates dd.mm.yyyy, times, numbers), parsed into a tree and turned into an SQL condition with bound
+// values. User text never becomes SQL text.
+
+#include <QString>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include "db/schema.h"
+
+namespace db {
+
+class FilterError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What the filter needs to know of a field named in the expression.
+struct FilterColumn {
+    QString sqlName;   // the column as it stands in SQL, already quoted ("ISL_TRH")
+    FieldType type = FieldType::Alpha;
+};
+// Answers for a field name as written in the expression (names are matched without regard to case
+// by the resolver); nullopt for an unknown field.
+using FilterColumnResolver = std::function<std::optional<FilterColumn>(const QString& fieldName)>;
+
+struct SqlCondition {
+    QString sql;          // with '?' placeholders; "1" for an empty filter
+    QVariantList binds;   // in placeholder order, typed for the column (text, double, int, ISO date text)
+};
+
+class Filter {
+public:
+    Filter();
+    ~Filter();
+    Filter(const Filter&);
+    Filter& operator=(const Filter&);
+    Filter(Filter&&) noexcept;
+    Filter& operator=(Filter&&) noexcept;
+
+    // Throws FilterError with a clear message when the text does not parse. An empty or blank text
+    // gives the empty filter (every row).
+    static Filter parse(const QString& text);
+
+    bool isEmpty() const;
+    const QString& text() const;
+
+    // Throws FilterError for a field the resolver does not know or a literal that does not fit the
+    // field's type. caseInsensitive compares text with Turkish case folding.
+    SqlCondition toSql(const FilterColumnResolver& resolve, bool caseInsensitive) const;
+
+    struct Node;  // the parsed tree (filter.cpp)
+
+private:
+    QString text_;
+    std::shared_ptr<const Node> root_;
+};
+
+} // namespace db

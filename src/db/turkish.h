@@ -1,0 +1,29 @@
+#pragma once
+
+// Turkish text rules: alphabet order (C<Ç, G<Ğ, I<İ, O<Ö, S<Ş, U<Ü) and case pairs (i/İ, ı/I).
+// The same rules serve the SQLite collations, filters, locates and the helpers of the screens.
+
+#include <QString>
+
+struct sqlite3;
+
+namespace db::turkish {
+
+QString upper(const QString& text);
+QString lower(const QString& text);
+
+// Case folding for case-insensitive comparison (the upper-case form under the Turkish pairs).
+QString fold(const QString& text);
+
+// Compares by the Turkish alphabet; < 0, 0, > 0. Letters outside the alphabet follow by code point.
+int compare(const QString& a, const QString& b, Qt::CaseSensitivity cs = Qt::CaseSensitive);
+
+// Collation names registered on a handle by registerOnHandle().
+inline constexpr const char* kCollation = "TR";              // Turkish order, case-sensitive
+inline constexpr const char* kCollationNoCase = "TR_NOCASE";  // Turkish order, Turkish case folding
+
+// Registers the two collations and the SQL function TR_FOLD(text) on an open handle.
+// Returns false when SQLite refuses.
+bool registerOnHandle(sqlite3* handle);
+
+} // namespace db::turkish
