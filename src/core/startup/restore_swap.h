@@ -1,0 +1,29 @@
+#pragma once
+
+// The pending data-folder swap that the outside restore tool leaves in the program folder as
+// "yedektenal.txt": line 1 names the folder holding the restored data, line 2 the new name for the
+// current data folder. Both are plain folder names inside the program folder.
+
+#include <QString>
+#include <QStringList>
+
+namespace core {
+
+struct RestoreSwapResult {
+    bool pending = false;       // a swap file was there
+    bool swapped = false;       // the restored folder is now the data root
+    QStringList messages;       // plain messages to show the user, in order
+};
+
+inline constexpr const char* kRestoreSwapFile = "yedektenal.txt";
+
+// Runs the swap when the file is there. The data root is renamed to line 2 and the restored folder
+// (line 1) becomes the data root. A name that is not a plain folder name refuses the swap; when the
+// second rename fails the first is rolled back. The file is removed only after a complete swap, so a
+// failed swap can be retried after the cause is mended.
+RestoreSwapResult runPendingRestoreSwap(const QString& programFolder, const QString& dataFolderName);
+
+// A plain folder name: not empty, not "." or "..", no path separators, no control characters.
+bool isPlainFolderName(const QString& name);
+
+} // namespace core
