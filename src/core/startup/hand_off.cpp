@@ -21,7 +21,8 @@ std::optional<MenuCommand> productionCommand(int code)
 
 std::optional<MenuCommand> routeInvoiceSide(int& code)
 {
-    switch (std::exchange(code, 0)) {
+    const int pending = std::exchange(code, 0);
+    switch (pending) {
     case 1: return MenuCommand::SalesInvoice;
     case 2: return MenuCommand::PurchaseInvoice;
     case 3: return MenuCommand::InvoiceList;
@@ -32,11 +33,7 @@ std::optional<MenuCommand> routeInvoiceSide(int& code)
     case 12: return MenuCommand::InstalmentPurchase;
     case 13: return MenuCommand::InstalmentList;
     case 14: return MenuCommand::InstalmentReport;
-    case 21: return MenuCommand::Production;
-    case 22: return MenuCommand::ProductionSplit;
-    case 23: return MenuCommand::ProductionList;
-    case 24: return MenuCommand::ProductionInputsReport;
-    default: return std::nullopt;
+    default: return productionCommand(pending);
     }
 }
 
