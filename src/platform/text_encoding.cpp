@@ -1,0 +1,77 @@
+#include "platform/text_encoding.h"
+
+#include <QStringDecoder>
+#include <array>
+
+namespace platform {
+
+namespace {
+
+// 0x80..0x9F of Windows-1254; 0 marks an unused code.
+constexpr std::array<char16_t, 32> kHighControls = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0,      0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0,      0x0178,
+};
+
+char16_t fromByte(unsigned char b)
+{
+    if (b < 0x80)
+        return b;
+    if (b < 0xA0)
+        return kHighControls[b - 0x80] ? kHighControls[b - 0x80] : u'?';
+    switch (b) {
+    case 0xD0: return u'Ğ';
+    case 0xDD: return u'İ';
+    case 0xDE: return u'Ş';
+    case 0xF0: return u'ğ';
+    case 0xFD: return u'ı';
+    case 0xFE: return u'ş';
+    default: return b;  // the rest of 0xA0..0xFF is Latin-1
+    }
+}
+
+} // namespace
+
+QString decodeWindows1254(const QByteArray& bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    for (const char c : bytes)
+        out.append(QChar(fromByte(static_cast<unsigned char>(c))));
+    return out;
+}
+
+QByteArray encodeWindows1254(const QString& text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (const QChar qc : text) {
+        const char16_t c = qc.unicode();
+        if (c < 0x80) {
+            out.append(static_cast<char>(c));
+            continue;
+        }
+        char byte = '?';
+        for (int b = 0x80; b <= 0xFF; ++b) {
+            if (fromByte(static_cast<unsigned char>(b)) == c) {
+                byte = static_cast<char>(b);
+                break;
+            }
+        }
+        out.append(byte);
+    }
+    return out;
+}
+
+QString decodeUtf8OrWindows1254(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text;
+    return decodeWindows1254(bytes);
+}
+
+} // namespace platform
