@@ -589,9 +589,25 @@ private:
                                                               : QLatin1String(turkish::kCollation);
         if (isOrdering(node.op)) {
             // A trailing '*' has no begins-with meaning here: it is part of the value.
-            binds_.append(lit.prefix ? lit.text + QLatin1Char('*') : lit.text);
-            return QStringLiteral("(COALESCE(%1,'') COLLATE %2 %3 ?)")
-                .arg(c, orderCollation, QLatin1String(sqlOp(node.op)));
+            const QString value = lit.prefix ? lit.text + QLatin1Char('*') : lit.text;
+            const bool upward = node.op == CompareOp::Greater || node.op == CompareOp::GreaterOrEqual;
+            if (value.isEmpty()) {  // every text is >= '' and none is < ''
+                switch (node.op) {
+                case CompareOp::Less:
+                    return QStringLiteral("0");
+                case CompareOp::LessOrEqual:
+                    return blankTest(c, Storage::Text, true);
+                case CompareOp::Greater:
+                    return blankTest(c, Storage::Text, false);
+                default:
+                    return QStringLiteral("1");
+                }
+            }
+            // The blank text sorts before every other: it is below the value, never above it.
+            binds_.append(value);
+            const QString form = upward ? QStringLiteral("(%1 IS NOT NULL AND %1 COLLATE %2 %3 ?)")
+                                        : QStringLiteral("(%1 IS NULL OR %1 COLLATE %2 %3 ?)");
+            return form.arg(c, orderCollation, QLatin1String(sqlOp(node.op)));
         }
         const bool equal = node.op == CompareOp::Equal;
         if (lit.prefix) {

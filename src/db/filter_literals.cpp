@@ -8,10 +8,14 @@ namespace db::filterliterals {
 
 std::optional<double> parseNumber(const QString& text)
 {
-    static const QRegularExpression form(QStringLiteral("^\\s*[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)\\s*$"));
-    if (!form.match(text).hasMatch())
-        return std::nullopt;
+    static const QRegularExpression plainForm(QStringLiteral("^\\s*[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)\\s*$"));
+    // Turkish grouping: points between groups of three and a decimal comma ("1.234.567,5").
+    static const QRegularExpression groupedForm(QStringLiteral("^\\s*[+-]?\\d{1,3}(\\.\\d{3})+,\\d*\\s*$"));
     QString plain = text.trimmed();
+    if (groupedForm.match(text).hasMatch())
+        plain.remove(QLatin1Char('.'));
+    else if (!plainForm.match(text).hasMatch())
+        return std::nullopt;
     plain.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
     const double value = plain.toDouble(&ok);

@@ -7,7 +7,8 @@
 
 namespace db::filterliterals {
 
-// "12", "-3", "1234,5", "0.25" (one decimal mark, point or comma; no grouping, no exponent).
+// "12", "-3", "1234,5", "0.25" (one decimal mark, point or comma; no exponent); also the Turkish
+// grouped form with both marks, "1.234,5". A point alone is always the decimal mark.
 std::optional<double> parseNumber(const QString& text);
 
 // "True" / "False" in any letter case.

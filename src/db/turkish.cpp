@@ -34,25 +34,68 @@ constexpr char16_t kAlphabet[] = {
     0x00DC, u'V', u'W', u'X', u'Y', u'Z',
 };
 
-char32_t upperSlow(char32_t c)
+// Simple case mapping of ASCII, Latin-1 and Latin Extended-A without the Turkish pairs, as
+// constant data (no start-up order to worry about; a test checks it against Qt's tables).
+constexpr char32_t latinUpper(char32_t c)
+{
+    if ((c >= 0x61 && c <= 0x7A) || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
+        return c - 0x20;
+    if (c == 0xB5)
+        return 0x039C;  // micro sign -> capital mu
+    if (c == 0xFF)
+        return 0x0178;
+    if (c == 0x017F)
+        return u'S';  // long s
+    const bool evenUpper = (c >= 0x0100 && c <= 0x012F) || (c >= 0x0132 && c <= 0x0137) || (c >= 0x014A && c <= 0x0177);
+    const bool oddUpper = (c >= 0x0139 && c <= 0x0148) || (c >= 0x0179 && c <= 0x017E);
+    if ((evenUpper && c % 2 == 1) || (oddUpper && c % 2 == 0))
+        return c - 1;
+    return c;
+}
+
+constexpr char32_t latinLower(char32_t c)
+{
+    if ((c >= 0x41 && c <= 0x5A) || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+        return c + 0x20;
+    if (c == 0x0178)
+        return 0xFF;
+    const bool evenUpper = (c >= 0x0100 && c <= 0x012F) || (c >= 0x0132 && c <= 0x0137) || (c >= 0x014A && c <= 0x0177);
+    const bool oddUpper = (c >= 0x0139 && c <= 0x0148) || (c >= 0x0179 && c <= 0x017E);
+    if ((evenUpper && c % 2 == 0) || (oddUpper && c % 2 == 1))
+        return c + 1;
+    return c;
+}
+
+// The Turkish pairs first: i/İ and ı/I.
+constexpr char32_t turkishUpper(char32_t c, char32_t (*other)(char32_t))
 {
     if (c == u'i')
         return kDottedCapitalI;
     if (c == kDotlessSmallI)
         return u'I';
-    return QChar::toUpper(c);
+    return other(c);
 }
 
-char32_t lowerSlow(char32_t c)
+constexpr char32_t turkishLower(char32_t c, char32_t (*other)(char32_t))
 {
     if (c == u'I')
         return kDotlessSmallI;
     if (c == kDottedCapitalI)
         return u'i';
+    return other(c);
+}
+
+char32_t qtUpper(char32_t c)
+{
+    return QChar::toUpper(c);
+}
+
+char32_t qtLower(char32_t c)
+{
     return QChar::toLower(c);
 }
 
-std::uint32_t weightOfFolded(char32_t f)
+constexpr std::uint32_t weightOfFolded(char32_t f)
 {
     for (std::uint32_t rank = 0; rank < std::size(kAlphabet); ++rank) {
         if (kAlphabet[rank] == f)
@@ -68,20 +111,31 @@ struct Tables {
     std::array<char32_t, kTableSize> lower{};
     std::array<std::uint32_t, kTableSize> weight{};  // weight of the folded character
 
-    Tables()
+    constexpr Tables()
     {
         for (char32_t c = 0; c < kTableSize; ++c) {
-            upper[c] = upperSlow(c);
-            lower[c] = lowerSlow(c);
+            upper[c] = turkishUpper(c, latinUpper);
+            lower[c] = turkishLower(c, latinLower);
             weight[c] = weightOfFolded(upper[c]);
         }
     }
 };
 
-const Tables& tables()
+constexpr Tables kTables;
+
+inline const Tables& tables()
 {
-    static const Tables t;
-    return t;
+    return kTables;
+}
+
+inline char32_t upperSlow(char32_t c)
+{
+    return turkishUpper(c, qtUpper);
+}
+
+inline char32_t lowerSlow(char32_t c)
+{
+    return turkishLower(c, qtLower);
 }
 
 inline char32_t upperOf(char32_t c)

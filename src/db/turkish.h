@@ -17,6 +17,9 @@ QString lower(const QString& text);
 QString fold(const QString& text);
 
 // Compares by the Turkish alphabet; < 0, 0, > 0. Letters outside the alphabet follow by code point.
+// Q, W and X stand at their Latin places. Blank, digits and ASCII punctuation come before the
+// letters; case-sensitively, texts equal when case is ignored order upper case first (Ahmet <
+// ahmet, İpek < ipek); distinct texts never compare equal.
 int compare(const QString& a, const QString& b, Qt::CaseSensitivity cs = Qt::CaseSensitive);
 
 // The same order over UTF-8 text (what the SQLite collations run); no allocation.

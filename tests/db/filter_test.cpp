@@ -201,6 +201,11 @@ TEST_F(FilterTable, TextOrderingFollowsTurkishAlphabet)
                         {"CITY<'B'", true, "3"},
                         {"NAME<='Ahmet'", false, "1 3 4 6 7"},  // digits before letters
                         {"NAME<='Ahmet'", true, "1 2 3 4 6 7"},
+                        {"NAME>=''", false, "1 2 3 4 5 6 7 8 9 10"},
+                        {"NAME>''", false, "1 2 5 6 7 8 9 10"},
+                        {"NAME<''", false, ""},
+                        {"NAME<=''", false, "3 4"},
+                        {"NOT NAME<'Ahmet'", false, "1 2 5 8 9 10"},
                         // A trailing star of an ordering comparison is data.
                         {"NAME>='Ahmet*'", false, "5 8 9"},
                     });
@@ -214,6 +219,8 @@ TEST_F(FilterTable, NumbersAndBlankNumbers)
                         {"AMOUNT = 10.0", false, "1 10"},
                         {"AMOUNT='1234,5'", false, "5"},
                         {"AMOUNT=1234.5", false, "5"},
+                        {"AMOUNT='1.234,5'", false, "5"},  // Turkish grouping
+                        {"AMOUNT='1.234'", false, ""},     // a point alone is the decimal mark
                         {"AMOUNT=-5.5", false, "4"},
                         {"AMOUNT='-5,5'", false, "4"},
                         {"AMOUNT < 0", false, "4"},
@@ -386,7 +393,8 @@ TEST(FilterErrors, ValuesThatDoNotFitTheField)
     const ErrorCase cases[] = {
         {"NOSUCH='a'", "unknown field 'NOSUCH' at position 1"},
         {"AMOUNT='abc'", "expected a number"},
-        {"AMOUNT='1.234,5'", "expected a number"},
+        {"AMOUNT='1,234.5'", "expected a number"},
+        {"AMOUNT='1.23,5'", "expected a number"},
         {"AMOUNT=True", "expected a number"},
         {"AMOUNT='1*'", "begins-with applies to text fields"},
         {"FLAG='yes'", "expected True or False"},

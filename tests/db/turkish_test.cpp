@@ -56,6 +56,18 @@ TEST(TurkishCase, UpperLowerAndFoldUseTheTurkishPairs)
     EXPECT_EQ(turkish::lower(QString::fromUtf8("𐐀")), QString::fromUtf8("𐐨"));  // Deseret, outside the BMP
 }
 
+// Outside the Turkish pairs, every character maps as Qt's Unicode tables say (one character each).
+TEST(TurkishCase, OtherCharactersFollowUnicode)
+{
+    for (char32_t c = 0; c < 0x2000; ++c) {
+        if (c == u'i' || c == u'I' || c == 0x0130 || c == 0x0131 || QChar::isSurrogate(c))
+            continue;
+        const QString one(QChar(static_cast<char16_t>(c)));
+        ASSERT_EQ(turkish::upper(one), QString(QChar(static_cast<char16_t>(QChar::toUpper(c))))) << std::hex << static_cast<unsigned>(c);
+        ASSERT_EQ(turkish::lower(one), QString(QChar(static_cast<char16_t>(QChar::toLower(c))))) << std::hex << static_cast<unsigned>(c);
+    }
+}
+
 struct OrderCase {
     const char* a;
     const char* b;
