@@ -8,9 +8,9 @@ namespace db::filterliterals {
 
 std::optional<double> parseNumber(const QString& text)
 {
-    static const QRegularExpression plainForm(QStringLiteral("^\\s*[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)\\s*$"));
+    static const QRegularExpression plainForm(QStringLiteral("^\\s*[+-]?([0-9]+([.,][0-9]*)?|[.,][0-9]+)\\s*$"));
     // Turkish grouping: points between groups of three and a decimal comma ("1.234.567,5").
-    static const QRegularExpression groupedForm(QStringLiteral("^\\s*[+-]?\\d{1,3}(\\.\\d{3})+,\\d*\\s*$"));
+    static const QRegularExpression groupedForm(QStringLiteral("^\\s*[+-]?[0-9]{1,3}(\\.[0-9]{3})+,[0-9]*\\s*$"));
     QString plain = text.trimmed();
     if (groupedForm.match(text).hasMatch())
         plain.remove(QLatin1Char('.'));
@@ -38,7 +38,7 @@ namespace {
 
 std::optional<QDate> readDate(const QString& text)
 {
-    static const QRegularExpression form(QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})$"));
+    static const QRegularExpression form(QStringLiteral("^([0-9]{1,2})\\.([0-9]{1,2})\\.([0-9]{4})$"));
     const QRegularExpressionMatch m = form.match(text);
     if (!m.hasMatch())
         return std::nullopt;
@@ -50,7 +50,7 @@ std::optional<QDate> readDate(const QString& text)
 
 std::optional<QTime> readTime(const QString& text)
 {
-    static const QRegularExpression form(QStringLiteral("^(\\d{1,2}):(\\d{2})(?::(\\d{2}))?$"));
+    static const QRegularExpression form(QStringLiteral("^([0-9]{1,2}):([0-9]{2})(?::([0-9]{2}))?$"));
     const QRegularExpressionMatch m = form.match(text);
     if (!m.hasMatch())
         return std::nullopt;

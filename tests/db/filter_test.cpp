@@ -2,6 +2,7 @@
 // with binds and checks which rows come back.
 
 #include "db/filter.h"
+#include "db/filter_tree.h"
 
 #include <QHash>
 #include <gtest/gtest.h>
@@ -372,6 +373,8 @@ TEST(FilterErrors, TextsThatDoNotParse)
         {"AMOUNT=12abc", "not a number"},
         {"AMOUNT=1.2.3", "not a number"},
         {"NAME=\"a\"", "unexpected character '\"'"},
+        {"NAME=%1", "unexpected character '%' at position 6"},
+        {"AMOUNT=١٢", "unexpected character"},  // digits are ASCII digits
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.filter);
@@ -382,6 +385,48 @@ TEST(FilterErrors, TextsThatDoNotParse)
             EXPECT_NE(std::string(e.what()).find(c.messagePart), std::string::npos) << e.what();
         }
     }
+}
+
+TEST_F(FilterTable, DeepNestingIsBounded)
+{
+    const QString inner = QStringLiteral("NAME='Şule'");
+    const QString deep = QString(150, QLatin1Char('(')) + inner + QString(150, QLatin1Char(')'));
+    EXPECT_EQ(ids(deep, false).toStdString(), "9");
+    EXPECT_EQ(ids(QStringLiteral("NOT ").repeated(150) + inner, false).toStdString(), "9");
+    for (const QString& text : {QString(5000, QLatin1Char('(')) + inner + QString(5000, QLatin1Char(')')),
+                                QStringLiteral("NOT ").repeated(5000) + inner}) {
+        try {
+            Filter::parse(text);
+            ADD_FAILURE() << "parsed";
+        } catch (const FilterError& e) {
+            EXPECT_NE(std::string(e.what()).find("nested more than 200 levels"), std::string::npos) << e.what();
+        }
+    }
+}
+
+// NOTs are pushed down to the comparisons and same-kind connectives merged, so only the
+// alternation of AND and OR nests in SQL; SQLite's parser must accept the deepest allowed form.
+TEST_F(FilterTable, AlternatingConnectivesUpToTheLimitRunInSqlite)
+{
+    const auto alternating = [](int levels) {
+        QString text = QStringLiteral("NOT FLAG=True");
+        for (int i = 0; i < levels; ++i)
+            text = QStringLiteral("NOT FLAG=True %1 (%2)").arg(i % 2 ? QStringLiteral("OR") : QStringLiteral("AND"), text);
+        return text;
+    };
+    // Rows whose flag is not true pass every level; the others fail every level.
+    EXPECT_EQ(ids(alternating(filtersyntax::kMaxLevels), false).toStdString(), "2 3 4 6 8 9");
+    EXPECT_EQ(ids(QStringLiteral("NOT (") + alternating(filtersyntax::kMaxLevels) + QLatin1Char(')'), false).toStdString(),
+              "1 5 7 10");
+    try {
+        Filter::parse(alternating(filtersyntax::kMaxLevels + 1));
+        ADD_FAILURE() << "parsed";
+    } catch (const FilterError& e) {
+        EXPECT_NE(std::string(e.what()).find("nested more than"), std::string::npos) << e.what();
+    }
+    // Same-kind nesting and NOT chains do not count as levels.
+    EXPECT_EQ(ids(QStringLiteral("NOT ").repeated(41) + QStringLiteral("(NAME='Şule')"), false).toStdString(),
+              "1 2 3 4 5 6 7 8 10");
 }
 
 TEST(FilterErrors, ValuesThatDoNotFitTheField)
