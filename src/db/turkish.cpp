@@ -343,8 +343,12 @@ int compareUtf8(std::string_view a, std::string_view b, Qt::CaseSensitivity cs)
         --same;
     const auto* pa = reinterpret_cast<const unsigned char*>(a.data());
     const auto* pb = reinterpret_cast<const unsigned char*>(b.data());
-    return compareReaders(Utf8Reader{pa + same, pa + a.size()}, Utf8Reader{pb + same, pb + b.size()},
-                          cs == Qt::CaseSensitive);
+    const int order = compareReaders(Utf8Reader{pa + same, pa + a.size()}, Utf8Reader{pb + same, pb + b.size()},
+                                     cs == Qt::CaseSensitive);
+    if (order != 0 || cs == Qt::CaseInsensitive)
+        return order;
+    // Only malformed bytes (read as U+FFFD) get here: keep distinct byte strings distinct.
+    return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
 }
 
 bool registerOnHandle(sqlite3* handle)

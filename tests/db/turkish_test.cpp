@@ -156,6 +156,12 @@ TEST(TurkishOrder, MalformedUtf8DoesNotBreakTheOrder)
     EXPECT_NE(turkish::compareUtf8(bad, good), 0);
     EXPECT_EQ(sign(turkish::compareUtf8(bad, good)), -sign(turkish::compareUtf8(good, bad)));
     EXPECT_EQ(turkish::compareUtf8(std::string_view("\xFF\xFE", 2), std::string_view("\xFF\xFE", 2)), 0);
+    // Different malformed bytes stay different case-sensitively (a unique TR index keeps both).
+    const std::string_view ff("\xFF", 1);
+    const std::string_view fe("\xFE", 1);
+    EXPECT_EQ(sign(turkish::compareUtf8(ff, fe)), 1);
+    EXPECT_EQ(sign(turkish::compareUtf8(fe, ff)), -1);
+    EXPECT_EQ(turkish::compareUtf8(ff, fe, Qt::CaseInsensitive), 0);
 }
 
 class TurkishSql : public ::testing::Test {
