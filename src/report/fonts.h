@@ -24,6 +24,8 @@ struct FontSpec {
     bool underline = false;
     bool strikeOut = false;
     QColor color = QColor(Qt::black);
+
+    friend bool operator==(const FontSpec&, const FontSpec&) = default;
 };
 
 // The installed family that stands for a layout's font name (table above; case does not matter).

@@ -3,6 +3,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
+#include <optional>
 
 #include "report/units.h"
 
@@ -120,6 +121,7 @@ void PreparedReport::paintPage(QPainter& painter, int page) const
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
+    std::optional<FontSpec> fontSpec;  // the font last set, kept while items share it
     for (const PreparedItem& item : pages.at(static_cast<std::size_t>(page)).items) {
         if (item.onlyWhenSeveralPages && pageCount() <= 1)
             continue;
@@ -128,8 +130,10 @@ void PreparedReport::paintPage(QPainter& painter, int page) const
         switch (item.kind) {
         case Element::Kind::Text: {
             const QStringList lines = linesOf(item, page);
-            QFont font = makeFont(item.font);
-            painter.setFont(font);
+            if (!fontSpec || !(*fontSpec == item.font)) {
+                painter.setFont(makeFont(item.font));
+                fontSpec = item.font;
+            }
             painter.setPen(item.font.color.isValid() ? item.font.color : QColor(Qt::black));
             painter.save();
             painter.setClipRect(m.map(item.rect));
