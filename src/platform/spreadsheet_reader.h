@@ -5,8 +5,9 @@
 // The kind is told by the file's first bytes (a zip is .xlsx, an OLE compound file is .xls), so a
 // renamed file is still read right; a file with neither signature is read as CSV when its name ends
 // in .csv or .txt. CSV: UTF-8 with or without a byte-order mark, otherwise Windows-1254; the
-// separator is ";" when one appears outside quotes in the first ten lines, else ","; quotes as the
-// spreadsheet programs write them; every CSV cell is text.
+// separator is the one of ";" and "," that splits the first ten lines into the same number (above
+// one) of fields, ";" first (decimal commas stay in their fields), else the one that gives the first
+// line more fields; quotes as the spreadsheet programs write them; every CSV cell is text.
 //
 // Dates: an .xlsx number is a date, time or date-time when its cell's number format shows one (the
 // 1904 date system of a workbook is honoured); .xls dates come the same way through libfreexl.

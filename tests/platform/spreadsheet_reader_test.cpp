@@ -220,6 +220,32 @@ open(sys.argv[4], 'wb').write('Kod,Ad\n001,"Virgül, içinde"\n002,Çay'.encode(
     EXPECT_EQ(c.text(3, 2), QStringLiteral("Çay"));
 }
 
+TEST(CsvReader, TheSeparatorThatSplitsEveryLineAlike)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* content;
+        int row;
+        int column;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"1,5;2,5", 1, 2, "2,5"},                           // decimal commas between semicolons
+        {"Kod,Ad\n1,a;b\n2,c", 2, 2, "a;b"},               // a semicolon inside a comma file's text
+        {"a,b,c\n1,2,3", 2, 3, "3"},
+        {"a;b\n1,2;3,4\n", 2, 2, "3,4"},
+        {"yalnız bir sütun\nikinci", 2, 1, "ikinci"},
+        {"\"x;y\",z\n\"p;q\",r", 2, 2, "r"},              // quoted separators do not count
+        {"a;b;c\n1;2", 2, 2, "2"},                          // short lines: still the one that splits
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("%1.csv").arg(++n));
+        writeBytes(path, QByteArray(c.content));
+        EXPECT_EQ(readSpreadsheet(path).text(c.row, c.column), QString::fromUtf8(c.text)) << c.content;
+    }
+}
+
 TEST(SpreadsheetCell, ConversionsForImports)
 {
     const SpreadsheetCell text{CellType::Text, QStringLiteral(" 12,5 ")};
