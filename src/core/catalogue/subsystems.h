@@ -1,0 +1,14 @@
+#pragma once
+
+// The table definitions and column metadata of each subsystem, gathered by catalogue.cpp.
+
+#include <vector>
+
+#include "core/catalogue/catalogue.h"
+
+namespace core::catalogue::detail {
+
+std::vector<db::TableDef> coreTables();
+void coreMeta(std::vector<ColumnMeta>& to);
+
+} // namespace core::catalogue::detail
