@@ -19,7 +19,8 @@ namespace {
 // The tables every company or the data root must have.
 const char* const kCatalogueTables[] = {
     "isyeri", "aktif", "g_ayar", "kllnc", "kontrol", "s_lst", "c_islem", "i_ayar", "dty_ayar",
-    "prg_ayar", "table_2",
+    "prg_ayar", "table_2", "sg_hrkt", "stok", "s_hrkt", "sh_bky", "s_barkod", "s_grup", "s_birim",
+    "s_tur", "s_tptnc", "s_kalite", "sh_tmp", "sb_tmp",
 };
 
 QString describe(const db::TableDef& t) { return t.fileName; }
@@ -56,10 +57,11 @@ TEST(Catalogue, NamesAreUniqueAndWellFormed)
                 << qPrintable(describe(t)) << " repeats " << qPrintable(c.name);
             columns.insert(key);
             EXPECT_EQ(c.name, c.name.toUpper()) << qPrintable(describe(t)) << qPrintable(c.name);
-            if (c.type == FieldType::Alpha)
+            if (c.type == FieldType::Alpha) {
                 EXPECT_TRUE(c.size > 0 && c.size <= 255) << qPrintable(c.name);
-            else
+            } else {
                 EXPECT_EQ(c.size, 0) << qPrintable(c.name);
+            }
         }
         QSet<QString> indexes;
         for (const db::IndexDef& i : t.indexes) {
@@ -111,4 +113,35 @@ TEST(Catalogue, EveryTableIsCreatedInSqlite)
         }
     }
     QSqlDatabase::removeDatabase(connection);
+}
+
+TEST(Catalogue, ColumnMetadataBelongsToColumnsOfTheRightKind)
+{
+    QSet<QString> seen;
+    for (const core::catalogue::ColumnMeta& m : core::catalogue::allColumnMeta()) {
+        const QString where = m.table + QLatin1Char('.') + m.column;
+        EXPECT_FALSE(seen.contains(where.toUpper())) << qPrintable(where);
+        seen.insert(where.toUpper());
+        const db::TableDef* t = findTable(m.table);
+        ASSERT_NE(t, nullptr) << qPrintable(where);
+        const db::ColumnDef* c = findColumn(*t, m.column);
+        ASSERT_NE(c, nullptr) << qPrintable(where);
+        if (m.tag != 0) {
+            EXPECT_TRUE(m.tag == 10 || m.tag == 20 || m.tag == 30 || m.tag == 40) << qPrintable(where);
+            EXPECT_TRUE(c->type == FieldType::Number || c->type == FieldType::Money)
+                << qPrintable(where);
+        }
+        if (!m.displayValues.isEmpty()) {
+            EXPECT_EQ(c->type, FieldType::Logical) << qPrintable(where);
+            EXPECT_EQ(m.displayValues.count(QLatin1Char(';')), 1) << qPrintable(where);
+        }
+        if (!m.editMask.isEmpty()) {
+            EXPECT_EQ(c->type, FieldType::Time) << qPrintable(where);
+        }
+        EXPECT_EQ(core::catalogue::findColumnMeta(m.table.toUpper(), m.column.toLower()), &m);
+    }
+    const auto* saat = core::catalogue::findColumnMeta(QStringLiteral("s_hrkt.DB"),
+                                                       QStringLiteral("ISL_SAAT"));
+    ASSERT_NE(saat, nullptr);
+    EXPECT_EQ(saat->editMask, core::catalogue::timeEditMask);
 }

@@ -10,5 +10,7 @@ namespace core::catalogue::detail {
 
 std::vector<db::TableDef> coreTables();
 void coreMeta(std::vector<ColumnMeta>& to);
+std::vector<db::TableDef> stockTables();
+void stockMeta(std::vector<ColumnMeta>& to);
 
 } // namespace core::catalogue::detail
