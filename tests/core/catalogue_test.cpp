@@ -20,7 +20,8 @@ namespace {
 const char* const kCatalogueTables[] = {
     "isyeri", "aktif", "g_ayar", "kllnc", "kontrol", "s_lst", "c_islem", "i_ayar", "dty_ayar",
     "prg_ayar", "table_2", "sg_hrkt", "stok", "s_hrkt", "sh_bky", "s_barkod", "s_grup", "s_birim",
-    "s_tur", "s_tptnc", "s_kalite", "sh_tmp", "sb_tmp",
+    "s_tur", "s_tptnc", "s_kalite", "sh_tmp", "sb_tmp", "cari", "bakiye", "dvz_brm", "dvz_dty",
+    "c_hrkt", "c_grup", "ch_tmp", "cb_tmp", "cha_tmp",
 };
 
 QString describe(const db::TableDef& t) { return t.fileName; }

@@ -66,7 +66,7 @@ const std::vector<db::TableDef>& allTables()
 {
     static const std::vector<db::TableDef> tables = [] {
         std::vector<db::TableDef> all;
-        for (auto part : {detail::coreTables, detail::stockTables}) {
+        for (auto part : {detail::coreTables, detail::stockTables, detail::accountsTables}) {
             auto tables = part();
             all.insert(all.end(), std::make_move_iterator(tables.begin()),
                        std::make_move_iterator(tables.end()));
@@ -147,7 +147,7 @@ const std::vector<ColumnMeta>& allColumnMeta()
 {
     static const std::vector<ColumnMeta> merged = [] {
         std::vector<ColumnMeta> lines;
-        for (auto part : {detail::coreMeta, detail::stockMeta})
+        for (auto part : {detail::coreMeta, detail::stockMeta, detail::accountsMeta})
             part(lines);
         // Several lines of one column (a Tag here, display words there) become one entry.
         std::vector<ColumnMeta> result;

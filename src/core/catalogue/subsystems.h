@@ -12,5 +12,7 @@ std::vector<db::TableDef> coreTables();
 void coreMeta(std::vector<ColumnMeta>& to);
 std::vector<db::TableDef> stockTables();
 void stockMeta(std::vector<ColumnMeta>& to);
+std::vector<db::TableDef> accountsTables();
+void accountsMeta(std::vector<ColumnMeta>& to);
 
 } // namespace core::catalogue::detail
