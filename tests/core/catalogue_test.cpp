@@ -21,7 +21,8 @@ const char* const kCatalogueTables[] = {
     "isyeri", "aktif", "g_ayar", "kllnc", "kontrol", "s_lst", "c_islem", "i_ayar", "dty_ayar",
     "prg_ayar", "table_2", "sg_hrkt", "stok", "s_hrkt", "sh_bky", "s_barkod", "s_grup", "s_birim",
     "s_tur", "s_tptnc", "s_kalite", "sh_tmp", "sb_tmp", "cari", "bakiye", "dvz_brm", "dvz_dty",
-    "c_hrkt", "c_grup", "ch_tmp", "cb_tmp", "cha_tmp",
+    "c_hrkt", "c_grup", "ch_tmp", "cb_tmp", "cha_tmp", "fatura", "f_tmp", "f_hrkt", "fh_tmp",
+    "f_grup", "rf_tmp", "rfh_tmp",
 };
 
 QString describe(const db::TableDef& t) { return t.fileName; }
@@ -128,7 +129,8 @@ TEST(Catalogue, ColumnMetadataBelongsToColumnsOfTheRightKind)
         const db::ColumnDef* c = findColumn(*t, m.column);
         ASSERT_NE(c, nullptr) << qPrintable(where);
         if (m.tag != 0) {
-            EXPECT_TRUE(m.tag == 10 || m.tag == 20 || m.tag == 30 || m.tag == 40) << qPrintable(where);
+            EXPECT_TRUE(m.tag == 10 || m.tag == 20 || m.tag == 30 || m.tag == 40 || m.tag == 110)
+                << qPrintable(where);
             EXPECT_TRUE(c->type == FieldType::Number || c->type == FieldType::Money)
                 << qPrintable(where);
         }

@@ -66,7 +66,8 @@ const std::vector<db::TableDef>& allTables()
 {
     static const std::vector<db::TableDef> tables = [] {
         std::vector<db::TableDef> all;
-        for (auto part : {detail::coreTables, detail::stockTables, detail::accountsTables}) {
+        for (auto part : {detail::coreTables, detail::stockTables, detail::accountsTables,
+                           detail::invoicesTables}) {
             auto tables = part();
             all.insert(all.end(), std::make_move_iterator(tables.begin()),
                        std::make_move_iterator(tables.end()));
@@ -147,7 +148,8 @@ const std::vector<ColumnMeta>& allColumnMeta()
 {
     static const std::vector<ColumnMeta> merged = [] {
         std::vector<ColumnMeta> lines;
-        for (auto part : {detail::coreMeta, detail::stockMeta, detail::accountsMeta})
+        for (auto part : {detail::coreMeta, detail::stockMeta, detail::accountsMeta,
+                           detail::invoicesMeta})
             part(lines);
         // Several lines of one column (a Tag here, display words there) become one entry.
         std::vector<ColumnMeta> result;

@@ -14,5 +14,7 @@ std::vector<db::TableDef> stockTables();
 void stockMeta(std::vector<ColumnMeta>& to);
 std::vector<db::TableDef> accountsTables();
 void accountsMeta(std::vector<ColumnMeta>& to);
+std::vector<db::TableDef> invoicesTables();
+void invoicesMeta(std::vector<ColumnMeta>& to);
 
 } // namespace core::catalogue::detail
