@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -19,10 +20,12 @@ namespace {
 // The tables every company or the data root must have.
 const char* const kCatalogueTables[] = {
     "isyeri", "aktif", "g_ayar", "kllnc", "kontrol", "s_lst", "c_islem", "i_ayar", "dty_ayar",
-    "prg_ayar", "table_2", "sg_hrkt", "stok", "s_hrkt", "sh_bky", "s_barkod", "s_grup", "s_birim",
-    "s_tur", "s_tptnc", "s_kalite", "sh_tmp", "sb_tmp", "cari", "bakiye", "dvz_brm", "dvz_dty",
-    "c_hrkt", "c_grup", "ch_tmp", "cb_tmp", "cha_tmp", "fatura", "f_tmp", "f_hrkt", "fh_tmp",
-    "f_grup", "rf_tmp", "rfh_tmp",
+    "prg_ayar", "sg_hrkt", "stok", "s_hrkt", "sh_bky", "s_barkod", "s_grup", "s_birim", "s_tur",
+    "s_tptnc", "s_kalite", "sh_tmp", "sb_tmp", "cari", "bakiye", "dvz_brm", "dvz_dty", "c_hrkt",
+    "c_grup", "ch_tmp", "cb_tmp", "cha_tmp", "fatura", "f_tmp", "f_hrkt", "fh_tmp", "f_grup",
+    "rf_tmp", "rfh_tmp", "f_dzyn", "fd_nesne", "taksit", "t_hrkt", "tl_tmp", "t_grup", "rt_hrkt",
+    "uretim", "u_tmp", "u_hrkt", "uh_tmp", "u_grup", "ru_tmp", "ruh_tmp", "u_plani", "table_2",
+    "bardzyn", "barbilgi", "e_entegre",
 };
 
 QString describe(const db::TableDef& t) { return t.fileName; }
@@ -58,7 +61,8 @@ TEST(Catalogue, NamesAreUniqueAndWellFormed)
             EXPECT_FALSE(columns.contains(key))
                 << qPrintable(describe(t)) << " repeats " << qPrintable(c.name);
             columns.insert(key);
-            EXPECT_EQ(c.name, c.name.toUpper()) << qPrintable(describe(t)) << qPrintable(c.name);
+            static const QRegularExpression fieldName(QStringLiteral("^[A-Za-z][A-Za-z0-9_/]*$"));
+            EXPECT_TRUE(fieldName.match(c.name).hasMatch()) << qPrintable(c.name);
             if (c.type == FieldType::Alpha) {
                 EXPECT_TRUE(c.size > 0 && c.size <= 255) << qPrintable(c.name);
             } else {

@@ -67,7 +67,9 @@ const std::vector<db::TableDef>& allTables()
     static const std::vector<db::TableDef> tables = [] {
         std::vector<db::TableDef> all;
         for (auto part : {detail::coreTables, detail::stockTables, detail::accountsTables,
-                           detail::invoicesTables}) {
+                           detail::invoicesTables, detail::designsTables,
+                           detail::instalmentsTables, detail::productionTables,
+                           detail::labelsTables, detail::edocsTables}) {
             auto tables = part();
             all.insert(all.end(), std::make_move_iterator(tables.begin()),
                        std::make_move_iterator(tables.end()));
@@ -149,7 +151,8 @@ const std::vector<ColumnMeta>& allColumnMeta()
     static const std::vector<ColumnMeta> merged = [] {
         std::vector<ColumnMeta> lines;
         for (auto part : {detail::coreMeta, detail::stockMeta, detail::accountsMeta,
-                           detail::invoicesMeta})
+                           detail::invoicesMeta, detail::instalmentsMeta,
+                           detail::productionMeta, detail::labelsMeta, detail::edocsMeta})
             part(lines);
         // Several lines of one column (a Tag here, display words there) become one entry.
         std::vector<ColumnMeta> result;

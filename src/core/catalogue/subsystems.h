@@ -16,5 +16,14 @@ std::vector<db::TableDef> accountsTables();
 void accountsMeta(std::vector<ColumnMeta>& to);
 std::vector<db::TableDef> invoicesTables();
 void invoicesMeta(std::vector<ColumnMeta>& to);
+std::vector<db::TableDef> designsTables();
+std::vector<db::TableDef> instalmentsTables();
+void instalmentsMeta(std::vector<ColumnMeta>& to);
+std::vector<db::TableDef> productionTables();
+void productionMeta(std::vector<ColumnMeta>& to);
+std::vector<db::TableDef> labelsTables();
+void labelsMeta(std::vector<ColumnMeta>& to);
+std::vector<db::TableDef> edocsTables();
+void edocsMeta(std::vector<ColumnMeta>& to);
 
 } // namespace core::catalogue::detail
