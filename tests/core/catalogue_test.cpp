@@ -12,6 +12,9 @@
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/datasets.h"
 
+// Readable values in failure messages.
+void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
 using core::catalogue::allTables;
 using core::catalogue::findColumn;
 using core::catalogue::findTable;
@@ -468,4 +471,240 @@ TEST(Queries, StoredStatementsRunOnTheCatalogueWithBoundValues)
         inHand << cheques.value(4).toString();
     // A1 is in hand (a blank collected flag counts as not collected); A2 was given on.
     EXPECT_EQ(inHand, QStringList{QStringLiteral("A1")});
+}
+
+// ---- Exact layouts of the main tables ---------------------------------------------------------
+
+TEST(Catalogue, MainTablesHaveTheirColumnsInTableOrder)
+{
+    const auto A = FieldType::Alpha;
+    const auto N = FieldType::Number;
+    const auto L = FieldType::Logical;
+    const auto D = FieldType::Date;
+    const auto T = FieldType::Time;
+    const auto S = FieldType::Short;
+    const auto M = FieldType::Memo;
+    const auto Auto = FieldType::AutoInc;
+    struct Count { const char* table; int columns; };
+    const Count counts[] = {
+        {"c_hrkt", 56}, {"s_hrkt", 70}, {"stok", 66}, {"fatura", 146}, {"f_hrkt", 92},
+        {"cari", 83}, {"sh_bky", 32}, {"i_ayar", 96}, {"isyeri", 194}, {"bardzyn", 186},
+        {"s_lst", 73}, {"t_hrkt", 68}, {"taksit", 54}, {"u_hrkt", 77},
+    };
+    for (const Count& c : counts) {
+        const db::TableDef* t = findTable(QString::fromUtf8(c.table));
+        ASSERT_NE(t, nullptr) << c.table;
+        EXPECT_EQ(static_cast<int>(t->columns.size()), c.columns) << c.table;
+    }
+    struct Column { const char* table; int position; const char* name; FieldType type; int size; };
+    const Column columns[] = {
+        {"c_hrkt", 0, "AUTO_CHAREKETNO", Auto, 0}, {"c_hrkt", 4, "DOVIZ_SIMGE", A, 4},
+        {"c_hrkt", 9, "ISL_SAAT", T, 0}, {"c_hrkt", 18, "TUTAR_TUR", L, 0},
+        {"c_hrkt", 24, "CARITICUNVANI", A, 100}, {"c_hrkt", 36, "ALPHA2", A, 15},
+        {"c_hrkt", 41, "ALPHA7", A, 50}, {"c_hrkt", 44, "ALPHA10", A, 255},
+        {"c_hrkt", 54, "MEMO1", M, 0}, {"c_hrkt", 55, "CEKSENETNO", A, 20},
+        {"s_hrkt", 3, "STOKCINSI", A, 80}, {"s_hrkt", 4, "STOKGRUBU", A, 30},
+        {"s_hrkt", 26, "TUTAR_TUR", L, 0}, {"s_hrkt", 29, "CARI_ADI_SOYADI", A, 50},
+        {"s_hrkt", 45, "ALPHA3", A, 25}, {"s_hrkt", 49, "ALPHA7", A, 100},
+        {"s_hrkt", 61, "TIME2", T, 0}, {"s_hrkt", 63, "BIRIM2_MIKTARI", N, 0},
+        {"s_hrkt", 65, "DEPONO", A, 25}, {"s_hrkt", 69, "BIRIM2", A, 15},
+        {"stok", 2, "CINSI", A, 80}, {"stok", 12, "KALITE", A, 15},
+        {"stok", 21, "ACIKLAMA", M, 0}, {"stok", 34, "KPB_SATIS_4", N, 0},
+        {"stok", 40, "DOVIZ_PARASIMGE", A, 4}, {"stok", 62, "ALPHA2", A, 20},
+        {"stok", 65, "TIME1", T, 0},
+        {"fatura", 5, "TICUNV", A, 100}, {"fatura", 9, "ADRESI", M, 0},
+        {"fatura", 12, "HESAP", A, 15}, {"fatura", 15, "KDV_DHL_HRC", A, 5},
+        {"fatura", 44, "FAT_TURU", L, 0}, {"fatura", 52, "ALPHA8", A, 255},
+        {"fatura", 72, "E_UUID", A, 50}, {"fatura", 77, "E_GONDERIM_SAATI", T, 0},
+        {"fatura", 112, "KDV_ORANI_4", A, 10}, {"fatura", 127, "GIRIS_TURU", A, 25},
+        {"fatura", 133, "ALPHA55", A, 255}, {"fatura", 144, "HESAP_PRM", A, 2},
+        {"f_hrkt", 1, "FATNO", N, 0}, {"f_hrkt", 22, "KDV_DHL_HRC", L, 0},
+        {"f_hrkt", 35, "F_KDV_DHL_HRC", A, 5}, {"f_hrkt", 55, "ALPHA6", A, 255},
+        {"f_hrkt", 69, "E_VERGIYE_TABI_TUTAR", N, 0}, {"f_hrkt", 82, "CINSI", A, 80},
+        {"f_hrkt", 91, "BIRIM2", A, 15},
+        {"cari", 4, "TICARIUNVANI", A, 100}, {"cari", 15, "ALPHA4", A, 30},
+        {"cari", 31, "NOT", M, 0}, {"cari", 38, "ALPHA7", A, 100},
+        {"cari", 46, "E_ULKE", A, 35}, {"cari", 62, "E_KARGOADRES", A, 255},
+        {"cari", 80, "E_EMAIL_LISTEDEN_CIKIS_TARIHI", D, 0},
+        {"sh_bky", 2, "HESAP", A, 4}, {"sh_bky", 3, "DEPONO", A, 25},
+        {"sh_bky", 15, "BIRIM2_KALAN_MIKTAR", N, 0}, {"sh_bky", 26, "CINSI", A, 80},
+        {"sh_bky", 31, "BIRIM3", A, 15},
+        {"i_ayar", 1, "KPBSIMGE", A, 4}, {"i_ayar", 11, "C_VERILECEKKOD", A, 20},
+        {"i_ayar", 43, "ALPHA1", A, 10}, {"i_ayar", 47, "ALPHA9", A, 25},
+        {"i_ayar", 68, "F_AKTIFDIZAYN_ADI", A, 50}, {"i_ayar", 88, "FOTO/LOGO_TRANSPARENT", L, 0},
+        {"i_ayar", 95, "ALPHA14", A, 50},
+        {"isyeri", 53, "E_ENTEGRATOR_KULLANICI_AD", A, 40},
+        {"bardzyn", 46, "Yazi_Ekle_1", L, 0}, {"bardzyn", 106, "HIZALAMA_1", S, 0},
+        {"bardzyn", 185, "F_STRIKEOUT_10", L, 0},
+    };
+    for (const Column& c : columns) {
+        const db::TableDef* t = findTable(QString::fromUtf8(c.table));
+        ASSERT_NE(t, nullptr) << c.table;
+        ASSERT_LT(c.position, static_cast<int>(t->columns.size())) << c.table;
+        const db::ColumnDef& col = t->columns[static_cast<std::size_t>(c.position)];
+        EXPECT_EQ(col.name, QString::fromUtf8(c.name)) << c.table << " at " << c.position;
+        EXPECT_EQ(col.type, c.type) << c.table << "." << c.name;
+        EXPECT_EQ(col.size, c.size) << c.table << "." << c.name;
+    }
+}
+
+TEST(Catalogue, EditBuffersCarryTheColumnsOfTheirTables)
+{
+    struct Buffer { const char* buffer; const char* table; QStringList leading; };
+    const Buffer buffers[] = {
+        {"f_tmp", "fatura", {QStringLiteral("AUTO_FTMPNO"), QStringLiteral("AUTO_FATNO")}},
+        {"fh_tmp", "f_hrkt",
+         {QStringLiteral("AUTO_FHTMPNO"), QStringLiteral("AUTO_FHNO"), QStringLiteral("FATNO")}},
+        {"u_tmp", "uretim", {QStringLiteral("AUTO_URTMPNO"), QStringLiteral("AUTO_URNO")}},
+        {"uh_tmp", "u_hrkt",
+         {QStringLiteral("AUTO_URHTMPNO"), QStringLiteral("AUTO_UHNO"), QStringLiteral("URNO")}},
+    };
+    for (const Buffer& b : buffers) {
+        const db::TableDef* buffer = findTable(QString::fromUtf8(b.buffer));
+        const db::TableDef* main = findTable(QString::fromUtf8(b.table));
+        ASSERT_TRUE(buffer && main);
+        for (int i = 0; i < b.leading.size(); ++i)
+            EXPECT_EQ(buffer->columns[static_cast<std::size_t>(i)].name, b.leading[i]) << b.buffer;
+        EXPECT_EQ(buffer->columns.front().type, FieldType::AutoInc);
+        // The saved row's key is a plain number in the buffer.
+        EXPECT_EQ(findColumn(*buffer, main->columns.front().name)->type, FieldType::Number);
+        for (std::size_t i = 1; i < buffer->columns.size(); ++i) {
+            const db::ColumnDef& c = buffer->columns[i];
+            const db::ColumnDef* same = findColumn(*main, c.name);
+            ASSERT_NE(same, nullptr) << b.buffer << "." << qPrintable(c.name);
+            if (same->type == FieldType::AutoInc)
+                continue;
+            EXPECT_EQ(c.type, same->type) << b.buffer << "." << qPrintable(c.name);
+            EXPECT_EQ(c.size, same->size) << b.buffer << "." << qPrintable(c.name);
+        }
+    }
+    // The header buffers hold every column of their tables.
+    EXPECT_EQ(findTable(QStringLiteral("f_tmp"))->columns.size(),
+              findTable(QStringLiteral("fatura"))->columns.size() + 1);
+    EXPECT_EQ(findTable(QStringLiteral("fh_tmp"))->columns.size(),
+              findTable(QStringLiteral("f_hrkt"))->columns.size() + 1);
+    EXPECT_EQ(findTable(QStringLiteral("u_tmp"))->columns.size(),
+              findTable(QStringLiteral("uretim"))->columns.size() + 1);
+}
+
+TEST(Catalogue, NamedIndexesTheListsSortByExist)
+{
+    struct Case { const char* table; const char* index; const char* fields; bool ignoreCase; };
+    const Case cases[] = {
+        {"stok", "i_stokkodu", "STOKKODU;CINSI", false}, {"stok", "i_cinsi", "CINSI", true},
+        {"stok", "i_toptanci", "TOPTANCISI;CINSI", true}, {"s_hrkt", "i_stokno", "STOKNO", false},
+        {"s_hrkt", "i_vade_trh", "VADE_TRH", false}, {"sh_bky", "i_stokno", "STOKNO", false},
+        {"s_barkod", "i_bstokno", "BARKOD_STOKNO", false}, {"kontrol", "i_saat", "SAAT", false},
+        {"dvz_dty", "i_tarih_saat", "TARIH;SAAT", false}, {"c_grup", "i_cgrup_adi", "GRUPADI", true},
+        {"c_grup", "i_cg_bankaadi", "ALPHA4", true}, {"s_grup", "i_sgrup_adi", "ADI", true},
+        {"s_birim", "i_sbirim_adi", "ADI", true}, {"s_tur", "i_stur_adi", "ADI", true},
+        {"f_grup", "i_fgrup_adi", "ADI", true}, {"u_grup", "i_ugrup_adi", "ADI", true},
+        {"t_grup", "i_tgrup_adi", "GRUPADI", true}, {"fatura", "i_ozkod2", "OZKOD2", true},
+        {"f_hrkt", "i_cari_adi", "CARI_ADI;CARI_SOYADI", true},
+        {"t_hrkt", "i_taksitno", "TAKSITNO;TAKSIT_TARIHI", true},
+        {"u_hrkt", "i_u_h_fat_saat", "UR_SAAT;UR_TAR", true},
+        {"u_plani", "i_uretilecekstokno", "URETILECEK_STOKNO", false},
+        {"fd_nesne", "i_f_dzynno", "F_DZYNNO", false}, {"s_lst", "i_kllnc_no", "KLLNC_NO", false},
+        {"cari", "i_ticunv", "TICARIUNVANI", true}, {"c_hrkt", "i_carino", "CARINO", false},
+    };
+    for (const Case& c : cases) {
+        const db::TableDef* t = findTable(QString::fromUtf8(c.table));
+        ASSERT_NE(t, nullptr) << c.table;
+        const db::IndexDef* i = findIndex(*t, QString::fromUtf8(c.index));
+        ASSERT_NE(i, nullptr) << c.table << " " << c.index;
+        EXPECT_EQ(i->fields.join(QLatin1Char(';')), QString::fromUtf8(c.fields)) << c.index;
+        EXPECT_EQ(i->caseInsensitive, c.ignoreCase) << c.table << " " << c.index;
+    }
+}
+
+TEST(Catalogue, ColumnMetadataOfTheMainFields)
+{
+    using core::catalogue::findColumnMeta;
+    struct Case { const char* table; const char* column; int tag; const char* shows; };
+    const Case cases[] = {
+        {"stok", "KPB_ALIS", 10, ""}, {"stok", "DOVIZ_SATIS_4", 20, ""},
+        {"stok", "KALAN_MIKTAR", 30, ""}, {"stok", "BIRIM2_KALAN_MIKTAR", 40, ""},
+        {"stok", "DOVIZFIYATLARINI_KULLAN", 0, "Var;Yok"},
+        {"s_hrkt", "TUTAR_TUR", 0, "Çıkış;Giriş"}, {"s_hrkt", "H_TUTARI", 20, ""},
+        {"c_hrkt", "TUTAR_TUR", 0, "Borç;Alacak"}, {"c_hrkt", "HESAP", 0, "Dvz;Kpb"},
+        {"bakiye", "TOPLAM_BAKIYE", 20, ""}, {"bakiye", "LIMIT_KULLAN", 0, "Evet;Hayır"},
+        {"fatura", "KPB_GENTOP", 10, ""}, {"fatura", "FAT_TURU", 0, "Satış;Alış"},
+        {"f_hrkt", "MIKTAR", 30, ""}, {"f_hrkt", "KDV_DHL_HRC", 0, "Dahil;Hariç"},
+        {"uretim", "LOGICAL10", 0, "Fire Hariç;Fire Dahil"}, {"taksit", "TOPLAM_BAKIYE", 20, ""},
+        {"rt_hrkt", "NUMBER1", 10, ""}, {"tl_tmp", "NUMBER1", 20, ""},
+    };
+    for (const Case& c : cases) {
+        const auto* m = findColumnMeta(QString::fromUtf8(c.table), QString::fromUtf8(c.column));
+        ASSERT_NE(m, nullptr) << c.table << "." << c.column;
+        EXPECT_EQ(m->tag, c.tag) << c.table << "." << c.column;
+        EXPECT_EQ(m->displayValues, QString::fromUtf8(c.shows)) << c.table << "." << c.column;
+    }
+    // The invoice totals always show two decimals; their edit format follows the Tag.
+    const auto* gentop = findColumnMeta(QStringLiteral("fatura"), QStringLiteral("KPB_GENTOP"));
+    EXPECT_EQ(gentop->displayFormat, QStringLiteral(",0.00;-,0.00"));
+    EXPECT_TRUE(gentop->editFormat.isEmpty());
+    const auto* rate = findColumnMeta(QStringLiteral("fatura"), QStringLiteral("ALIS_KURU"));
+    EXPECT_EQ(rate->displayFormat, QStringLiteral(",0.0000;-,0.0000"));
+    EXPECT_EQ(rate->editFormat, QStringLiteral("0.0000;-0.0000"));
+    EXPECT_EQ(findColumnMeta(QStringLiteral("kontrol"), QStringLiteral("SAAT"))->editMask,
+              QStringLiteral("!90:00:00;1;_"));
+    EXPECT_EQ(findColumnMeta(QStringLiteral("barbilgi"), QStringLiteral("SECILDI"))->displayLabel,
+              QStringLiteral("Seç"));
+    EXPECT_EQ(findColumnMeta(QStringLiteral("stok"), QStringLiteral("CINSI")), nullptr);
+}
+
+// ---- The CREATE statements --------------------------------------------------------------------
+
+TEST(CreateSql, KeysCollationsAndIndexOptionsReachSqlite)
+{
+    db::TableDef t;
+    t.fileName = QStringLiteral("deneme.DB");
+    t.columns = {{QStringLiteral("AUTO_NO"), FieldType::AutoInc, 0},
+                 {QStringLiteral("ADI"), FieldType::Alpha, 20},
+                 {QStringLiteral("FOTO/LOGO_TRANSPARENT"), FieldType::Logical, 0},
+                 {QStringLiteral("TARIH"), FieldType::Date, 0}};
+    t.primaryKey = {QStringLiteral("AUTO_NO")};
+    db::IndexDef byName{QStringLiteral("i_adi"), {QStringLiteral("ADI")}, true, false, true};
+    db::IndexDef byDate{QStringLiteral("i_tarih"), {QStringLiteral("TARIH")}, false, true, false};
+    t.indexes = {byName, byDate};
+
+    const QStringList sql = core::catalogue::createSql(t);
+    ASSERT_EQ(sql.size(), 3);
+    EXPECT_TRUE(sql[0].contains(QStringLiteral("\"AUTO_NO\" INTEGER PRIMARY KEY AUTOINCREMENT")));
+    EXPECT_FALSE(sql[0].contains(QStringLiteral("PRIMARY KEY (")));
+    EXPECT_TRUE(sql[1].startsWith(QStringLiteral("CREATE UNIQUE INDEX \"deneme__i_adi\"")));
+    EXPECT_TRUE(sql[1].contains(QStringLiteral("\"ADI\" COLLATE NOCASE")));
+    EXPECT_TRUE(sql[2].contains(QStringLiteral("\"TARIH\" DESC")));
+
+    const QString name = QUuid::createUuid().toString();
+    {
+        QSqlDatabase sqlite = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        sqlite.setDatabaseName(QStringLiteral(":memory:"));
+        ASSERT_TRUE(sqlite.open());
+        QSqlQuery q(sqlite);
+        for (const QString& s : sql)
+            ASSERT_TRUE(q.exec(s)) << qPrintable(s) << qPrintable(q.lastError().text());
+        // The unique name index ignores case: the same name in capitals is refused.
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO deneme (ADI) VALUES ('Veli')")));
+        EXPECT_FALSE(q.exec(QStringLiteral("INSERT INTO deneme (ADI) VALUES ('VELI')")));
+        // The key counts on and is never reused.
+        ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM deneme")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO deneme (ADI) VALUES ('Ayşe')")));
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT AUTO_NO FROM deneme")) && q.next());
+        EXPECT_EQ(q.value(0).toInt(), 2);
+    }
+    QSqlDatabase::removeDatabase(name);
+
+    // A key of plain columns becomes a PRIMARY KEY clause; named collations are used as given.
+    db::TableDef keyed;
+    keyed.fileName = QStringLiteral("iki.db");
+    keyed.columns = {{QStringLiteral("A"), FieldType::Long, 0},
+                     {QStringLiteral("B"), FieldType::Alpha, 4}};
+    keyed.primaryKey = {QStringLiteral("A"), QStringLiteral("B")};
+    keyed.indexes = {db::IndexDef{QStringLiteral("i_b"), {QStringLiteral("B")}, true, false, false}};
+    const QStringList withCollations =
+        core::catalogue::createSql(keyed, {QStringLiteral("TURKCE"), QStringLiteral("TURKCE_CI")});
+    EXPECT_TRUE(withCollations[0].contains(QStringLiteral("PRIMARY KEY (\"A\", \"B\")")));
+    EXPECT_TRUE(withCollations[0].contains(QStringLiteral("\"B\" TEXT COLLATE TURKCE")));
+    EXPECT_TRUE(withCollations[1].contains(QStringLiteral("\"B\" COLLATE TURKCE_CI")));
 }
