@@ -296,7 +296,6 @@ void lineMeta(std::vector<ColumnMeta>& m, const char* t)
         shows("HESAP", "Dvz;Kpb"),
         shows("KDV_DHL_HRC", "Dahil;Hariç"),
         shows("FAT_TURU", "Satış;Alış"),
-        timeMask("FAT_SAAT"),
     });
 }
 
