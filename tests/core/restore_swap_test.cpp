@@ -57,8 +57,9 @@ TEST_P(RestoreSwap, SwapsOrLeavesTheDataRootIntact)
     EXPECT_EQ(r.messages, c.messages);
     EXPECT_EQ(QFile::exists(program.filePath(QStringLiteral("yedektenal.txt"))), c.fileKept);
     EXPECT_EQ(readFile(program.filePath(QStringLiteral("DATA/marker"))), c.dataMarker);
-    if (c.swapped)
+    if (c.swapped) {
         EXPECT_EQ(readFile(program.filePath(QStringLiteral("eski_data/marker"))), QByteArray("current"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,0 +1,28 @@
+#pragma once
+
+// An amount in Turkish words, upper case and without blanks, as printed on receipts and invoices:
+// 123456 -> "YÜZYİRMİÜÇBİNDÖRTYÜZELLİALTI". Whole units only: the amount is rounded to whole units
+// (halves to even) and its sign is ignored; callers say the fraction with a second call. Zero gives
+// an empty text.
+//
+// The words are laid out over 24 digits in eight groups of three, named from the most significant:
+// KATTRİLYAR, TRİLYAR, KATTRİLYON, TRİLYON, MİLYAR, MİLYON, BİN and none. A group that reads exactly
+// "BİRBİN" is said "BİN" (one thousand has no "one"); BİRMİLYON and the larger groups keep "BİR".
+
+#include <QString>
+
+namespace core {
+
+struct AmountInWords {
+    QString text;          // the words; empty for zero and for a refused amount
+    bool refused = false;  // the amount does not fit 24 digits (10^24 or more), or is not a number
+};
+
+// Amounts whose whole part needs more than 24 digits (10^24 or more) and NaN or infinities are
+// refused: an empty text and `refused` set, never a cut or wrong text.
+AmountInWords amountInWords(double amount);
+
+// The text of amountInWords(): an empty text for zero and for a refused amount.
+QString tutari_yaziya_cevir(double amount);
+
+} // namespace core
