@@ -8,6 +8,7 @@
 
 #include "ui/errors.h"
 #include "ui/keys.h"
+#include "ui/pending_value.h"
 
 namespace ui {
 
@@ -153,6 +154,9 @@ void Navigator::trigger(Button b)
 {
     updateState();
     if (!action(b)->isEnabled() || !target_.run)
+        return;
+    // Typed values reach their fields before a post or a move; cancel and delete drop them.
+    if (b != Button::Cancel && b != Button::Delete && !commitPendingValues())
         return;
     try {
         target_.run(b);

@@ -7,7 +7,8 @@
 // source: moves need rows before or after, post and cancel an edit, insert, edit and delete a
 // source that can be changed.
 //
-// The navigator drives a NavigationTarget; setDataSource() (ui/db_navigation.h) makes one of a
+// Before a post or a move the typed values not yet in their fields are written
+// (commitPendingValues). The navigator drives a Target; setDataSource() (ui/db_navigation.h) makes one of a
 // db::DataSource. An exception from an operation is reported by ui::reportError (a silent abort
 // shows nothing) and leaves the source as the operation left it.
 

@@ -12,6 +12,7 @@
 
 #include "ui/errors.h"
 #include "ui/layout_store.h"
+#include "ui/pending_value.h"
 
 namespace ui {
 
@@ -37,8 +38,6 @@ QString programCaption()
     return platform::appState().value(kProgramCaption);
 }
 
-PendingValue::~PendingValue() = default;
-
 Screen::Screen(QWidget* parent) : QDialog(parent)
 {
     setModal(true);
@@ -56,12 +55,20 @@ QString Screen::defaultCloseQuestion()
     return QStringLiteral("Değişiklikleri Kaydetmek İster Misiniz?");
 }
 
-QAction* Screen::bindKey(const QKeySequence& key, std::function<void()> action)
+QAction* Screen::bindKey(const QKeySequence& key, std::function<void()> action, Commit commit)
 {
     auto* a = new QAction(this);
     a->setShortcut(key);
     a->setShortcutContext(Qt::WindowShortcut);
-    connect(a, &QAction::triggered, this, [fn = std::move(action)] { fn(); });
+    connect(a, &QAction::triggered, this, [fn = std::move(action), commit] {
+        if (commit == Commit::First && !commitPendingValues())
+            return;
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            reportError(e);
+        }
+    });
     addAction(a);
     return a;
 }
@@ -71,20 +78,10 @@ void Screen::addEditedSource(EditedSource source)
     sources_.push_back(std::move(source));
 }
 
-void Screen::commitEditors()
-{
-    QWidget* focused = focusWidget();
-    for (QWidget* w = focused; w && w != this; w = w->parentWidget()) {
-        if (auto* pending = dynamic_cast<PendingValue*>(w)) {
-            pending->commitValue();
-            break;
-        }
-    }
-}
-
 bool Screen::confirmClose()
 {
-    commitEditors();
+    if (!commitPendingValues())
+        return false;
     for (EditedSource& source : sources_) {
         if (!source.pending || !source.pending())
             continue;

@@ -5,7 +5,8 @@
 //     (next column), a push button is clicked. A widget with the property "kvKeepsEnter" set to
 //     true keeps it too.
 //   - Esc closes; every way of closing (Esc, the title bar, reject(), accept(), done()) goes through
-//     the close protocol: the focused editor's pending value is written, then every edited source
+//     the close protocol: typed values not yet in their fields are written (a refused one keeps the
+//     screen open), then every edited source
 //     still in edit or insert state is asked about in the order it was added:
 //     "Değişiklikleri Kaydetmek İster Misiniz?" titled "Soru" with Yes, No and Cancel (or Yes and
 //     No only). Yes posts (a refused post keeps the screen open), No cancels, Cancel keeps the
@@ -37,14 +38,6 @@ class LayoutStore;
 void setProgramCaption(const QString& caption);
 QString programCaption();
 
-// A widget holding a typed value that is not yet in its field (a data-aware control). The screen
-// asks the focused one to write it before the close question.
-class PendingValue {
-public:
-    virtual ~PendingValue();
-    virtual void commitValue() = 0;
-};
-
 // What the close protocol needs of an edited source.
 struct EditedSource {
     std::function<bool()> pending;  // in edit or insert state
@@ -60,7 +53,10 @@ public:
     ~Screen() override;
 
     // Binds a key to an action of this screen (active while the screen is the active window).
-    QAction* bindKey(const QKeySequence& key, std::function<void()> action);
+    // Unless told otherwise the typed values not yet in their fields are written first
+    // (commitPendingValues); the action does not run when one is refused.
+    enum class Commit { First, No };
+    QAction* bindKey(const QKeySequence& key, std::function<void()> action, Commit commit = Commit::First);
 
     void addEditedSource(EditedSource source);
     // YesNoCancel (the default) or YesNo.
@@ -84,9 +80,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-
-    // Writes the focused editor's pending value to its field.
-    void commitEditors();
 
 private:
     bool keepsEnter(QWidget* widget) const;
