@@ -294,6 +294,11 @@ void handleApplicationException(const QString& message, const QString& className
         closeMainForm(hooks);
 }
 
+void closeProgramMainForm()
+{
+    closeMainForm(installedHooks());
+}
+
 void handleApplicationException(const std::exception& error)
 {
     if (dynamic_cast<const db::Abort*>(&error))

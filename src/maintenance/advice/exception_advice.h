@@ -71,6 +71,10 @@ void setExceptionHandlerHooks(ExceptionHandlerHooks hooks);
 void handleApplicationException(const QString& message, const QString& className);
 void handleApplicationException(const std::exception& error);
 
+// Closes the main form through the installed hook (or the top-level window "menu_F"). With
+// sormadan_kapat set it closes without the exit question.
+void closeProgramMainForm();
+
 // The class name of an exception as the help form shows it: "db::FieldNotFoundError".
 QString exceptionClassName(const std::exception& error);
 
