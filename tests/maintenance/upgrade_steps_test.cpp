@@ -339,8 +339,12 @@ TEST(UpgradeSteps, CloseAndReopenEveryTableWhereTheyMust)
     struct Case {
         UpgradeStep step;
         bool closes, reopens;
+        QString views = {};
     };
-    for (const Case& c : {Case{UpgradeStep::CHrkt305, false, false}, Case{UpgradeStep::HesapAlaniniGuncelle, true, false},
+    for (const Case& c : {Case{UpgradeStep::CHrkt305, false, false, "c_hrkt c_hrkt_2 c_hrkt_3 c_hrkt_4"},
+                          Case{UpgradeStep::Uretim309_3, false, false, "uretim u_hrkt u_tmp uh_tmp fatura"},
+                          Case{UpgradeStep::UrPlan305, false, false, "ur_plan ur_plan_mirror"},
+                          Case{UpgradeStep::HesapAlaniniGuncelle, true, false},
                           Case{UpgradeStep::HesapPrmAlanlariniEkle, true, false}, Case{UpgradeStep::NameIndexes, true, true},
                           Case{UpgradeStep::StokCinsi80, true, true}, Case{UpgradeStep::TicUnv100, true, true}}) {
         SCOPED_TRACE(maintenance::upgradeStepName(c.step).toStdString());
@@ -349,12 +353,15 @@ TEST(UpgradeSteps, CloseAndReopenEveryTableWhereTheyMust)
             folders.create(table);
         QStringList calls;
         maintenance::UpgradeOptions options = quietOptions();
-        options.tableHooks = maintenance::UpgradeTableHooks{[&calls] { calls << "close"; },
-                                                            [&calls] { calls << "reopen"; }};
+        options.tableHooks = maintenance::UpgradeTableHooks{
+            [&calls] { calls << "close"; }, [&calls] { calls << "reopen"; },
+            [&calls](const QStringList& views) { calls << "close " + views.join(QLatin1Char(' ')); }};
         kvtest::ScriptedMessagesScope boxes;
         expectNotices(boxes, c.step);
         maintenance::runUpgradeStep(c.step, folders.folders(), options);
         QStringList expected;
+        if (!c.views.isEmpty())
+            expected << "close " + c.views;
         if (c.closes)
             expected << "close";
         if (c.reopens)

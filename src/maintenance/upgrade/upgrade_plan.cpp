@@ -107,6 +107,41 @@ std::vector<Action> companyEdocActions()
     };
 }
 
+QStringList productionViews()
+{
+    return {"uretim", "u_hrkt", "u_tmp", "uh_tmp"};
+}
+
+// The views of the tables a step changes, closed before it runs.
+QStringList dataSetsOf(UpgradeStep step)
+{
+    switch (step) {
+    case UpgradeStep::CHrkt305: return {"c_hrkt", "c_hrkt_2", "c_hrkt_3", "c_hrkt_4"};
+    case UpgradeStep::Stok305: return {"stok", "stok_2"};
+    case UpgradeStep::SHrkt305: return {"s_hrkt", "s_hrkt_2", "s_hrkt_3"};
+    case UpgradeStep::ShBky305: return {"sh_bky"};
+    case UpgradeStep::Fatura305: return {"fatura", "f_hrkt", "f_tmp", "fh_tmp"};
+    case UpgradeStep::UHrkt305:
+    case UpgradeStep::Uretim305:
+    case UpgradeStep::Uretim309: return productionViews();
+    case UpgradeStep::Uretim309_2:
+    case UpgradeStep::Uretim309_3: return productionViews() << "fatura";
+    case UpgradeStep::UrPlan305: return {"ur_plan", "ur_plan_mirror"};
+    case UpgradeStep::FTmp307: return {"f_tmp"};
+    case UpgradeStep::Fatura307: return {"fatura"};
+    case UpgradeStep::EIslemler1_309:
+    case UpgradeStep::EIslemCalIsyeri1_309: {
+        QStringList views{"cari",     "cari_2",   "f_hrkt",   "f_hrkt3",  "f_hrkt4", "f_hrkt6", "fatura",
+                          "s_hrkt",   "s_hrkt_2", "s_hrkt_3", "c_hrkt",   "c_hrkt_2", "c_hrkt_3", "c_hrkt_4",
+                          "fh_tmp",   "fh_tmp2",  "f_tmp"};
+        if (step == UpgradeStep::EIslemler1_309)
+            views.prepend("isyeri");
+        return views;
+    }
+    default: return {};
+    }
+}
+
 } // namespace
 
 Plan upgradePlan(UpgradeStep step)
@@ -198,6 +233,7 @@ Plan upgradePlan(UpgradeStep step)
         break;
     }
     }
+    plan.dataSetsToClose = dataSetsOf(step);
     return plan;
 }
 

@@ -5,6 +5,7 @@
 // notices). runUpgradeStep carries a plan out; tests build old folders from it.
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "maintenance/upgrade/column_sets.h"
@@ -37,6 +38,7 @@ struct Action {
 
 struct Plan {
     std::vector<Action> actions;
+    QStringList dataSetsToClose;  // closed first (and left closed) by the simple steps
     bool closeAllFirst = false;
     bool reopenAllAfter = false;
     std::optional<ui::Message> noticeBefore;

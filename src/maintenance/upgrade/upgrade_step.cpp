@@ -196,6 +196,8 @@ void runUpgradeStep(UpgradeStep step, const UpgradeFolders& folders, const Upgra
 
     if (plan.noticeBefore)
         ui::messages().show(*plan.noticeBefore);
+    if (!plan.dataSetsToClose.isEmpty() && hooks.closeDataSets)
+        hooks.closeDataSets(plan.dataSetsToClose);
     if (plan.closeAllFirst && hooks.closeAllTables)
         hooks.closeAllTables();
     carryOut(plan, folders, buffersRenewed, words);

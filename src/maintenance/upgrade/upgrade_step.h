@@ -9,10 +9,12 @@
 //   - it is idempotent: a column that exists is not added again, one that is gone is not dropped
 //     again, so a step that stopped half-way runs again to its end;
 //   - it runs in one transaction per data folder: a failure leaves that folder as it was;
-//   - every view of the tables it changes is closed before it runs (the caller makes the failing
-//     view inactive; the steps that close everything call the installed table hooks).
+//   - every view of the tables it changes is closed before it runs: the caller makes the failing
+//     view inactive, the step closes the views it names (or every table) through the installed
+//     table hooks.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 #include <optional>
@@ -66,6 +68,7 @@ inline constexpr platform::Flag tampon_tablolar_yenilendi{"tampon_tablolar_yenil
 struct UpgradeTableHooks {
     std::function<void()> closeAllTables;   // tum_tablolari_kapat
     std::function<void()> reopenAllTables;  // tablolari_isyerine_gore_ac_girisi
+    std::function<void(const QStringList& dataSets)> closeDataSets;  // the views of the changed tables
 };
 void setUpgradeTableHooks(UpgradeTableHooks hooks);
 const UpgradeTableHooks& upgradeTableHooks();
