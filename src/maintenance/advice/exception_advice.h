@@ -6,7 +6,7 @@
 // goes on at the next start).
 //
 // adviseException decides (no side effects, for tests); handleApplicationException shows and acts.
-// README.md next to this file maps the old engine's messages to those of our table store.
+// src/maintenance/upgrade/README.md maps the old engine's messages to those of our table store.
 
 #include <QString>
 #include <exception>
