@@ -287,8 +287,9 @@ Statement Connection::prepare(const QString& sql)
         return Statement(this, std::move(utf8), statement);
     }
     sqlite3_stmt* statement = nullptr;
+    const char* tail = nullptr;
     const int rc = sqlite3_prepare_v3(handle_, utf8.constData(), int(utf8.size()),
-                                      SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+                                      SQLITE_PREPARE_PERSISTENT, &statement, &tail);
     if (rc != SQLITE_OK) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(handle_));
         sqlite3_finalize(statement);
@@ -296,6 +297,11 @@ Statement Connection::prepare(const QString& sql)
     }
     if (!statement)
         throw Error(QStringLiteral("SQLite: empty statement"));
+    // One statement at a time: text after the first statement is refused, not silently dropped.
+    if (tail && !QByteArray(tail).trimmed().isEmpty()) {
+        sqlite3_finalize(statement);
+        throw Error(QStringLiteral("SQLite: only one statement can be run at a time (in: %1)").arg(sql));
+    }
     return Statement(this, std::move(utf8), statement);
 }
 
