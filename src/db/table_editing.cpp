@@ -205,20 +205,42 @@ void Table::post()
         }
     }
     connection_->tableWritten(tableKey_);
+    Record written = std::move(edit_);
     discardEdit();
-    finishWrite(rowid, keysUnchanged && windowCurrent, before);
+    finishWrite(std::move(written), rowid, keysUnchanged && windowCurrent, before);
     notify(DataEvent::StateChanged);
     notify(DataEvent::DataSetChanged);
     if (afterPost)
         afterPost(*this);
 }
 
-void Table::finishWrite(qint64 rowid, bool keepWindow, quint64 versionBefore)
+std::optional<Table::Record> Table::writtenRecord(Record written, qint64 rowid)
+{
+    // Without a condition on the view every row is visible, and the buffer holds exactly what
+    // was stored: the row need not be read back.
+    if (sql_.base.sql != QLatin1String("1") || recordFiltered())
+        return readRow(rowid, true);
+    written.rowid = rowid;
+    written.keys.clear();
+    for (int column : indexColumns_) {
+        const Field* field = fieldOfColumn(column);
+        if (!field)
+            return readRow(rowid, true);
+        written.keys << (column == info_->autoIncColumn ? QVariant(rowid)
+                                                        : written.values[std::size_t(field->index())]);
+    }
+    if (info_->autoIncColumn >= 0)
+        if (const Field* field = fieldOfColumn(info_->autoIncColumn))
+            written.values[std::size_t(field->index())] = rowid;
+    return written;
+}
+
+void Table::finishWrite(Record written, qint64 rowid, bool keepWindow, quint64 versionBefore)
 {
     Record* record = current();
     if (keepWindow && record && record->rowid == rowid) {
         // Only this row changed and it kept its place: the window and the counts stay valid.
-        if (std::optional<Record> row = readRow(rowid, true)) {
+        if (std::optional<Record> row = writtenRecord(std::move(written), rowid)) {
             *record = std::move(*row);
             const quint64 now = version();
             windowVersion_ = now;
@@ -229,6 +251,11 @@ void Table::finishWrite(qint64 rowid, bool keepWindow, quint64 versionBefore)
             eof_ = bof_ = false;
             return;
         }
+    }
+    if (std::optional<Record> row = writtenRecord(std::move(written), rowid)) {
+        standOn(std::move(*row));
+        eof_ = bof_ = false;
+        return;
     }
     repositionOn(rowid);
 }
