@@ -703,7 +703,7 @@ QVariant Table::valueAt(int target, int fieldIndex)
     ensureLinked();
     if (fieldIndex < 0 || fieldIndex >= fieldCount() || target < 1)
         return {};
-    if (state_ == DataSetState::Edit && recNo_ > 0 && recNoVersion_ == version() && target == recNo_)
+    if (state_ == DataSetState::Edit && target == recNo())
         return edit_.values[std::size_t(fieldIndex)];
     if (gridVersion_ != version()) {
         gridBlocks_.clear();
