@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,44 @@ BENCHMARK(BM_OrderBy_Binary)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrderBy_NoCase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrderBy_Tr)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrderBy_TrNoCase)->Unit(benchmark::kMillisecond);
+
+// The same sorts run alternately in one loop, so that a busy machine slows both alike; the
+// counter "ratio" is the time of the first collation over the time of the second.
+double runSort(sqlite3_stmt* stmt)
+{
+    const auto start = std::chrono::steady_clock::now();
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+    }
+    sqlite3_reset(stmt);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void ratioOf(benchmark::State& state, const char* measured, const char* reference)
+{
+    sqlite3* handle = database().handle;
+    sqlite3_stmt* a = nullptr;
+    sqlite3_stmt* b = nullptr;
+    sqlite3_prepare_v2(handle, (std::string("SELECT NAME FROM t ORDER BY NAME COLLATE ") + measured).c_str(), -1, &a,
+                       nullptr);
+    sqlite3_prepare_v2(handle, (std::string("SELECT NAME FROM t ORDER BY NAME COLLATE ") + reference).c_str(), -1, &b,
+                       nullptr);
+    double measuredTime = 0;
+    double referenceTime = 0;
+    for (auto _ : state) {
+        measuredTime += runSort(a);
+        referenceTime += runSort(b);
+    }
+    sqlite3_finalize(a);
+    sqlite3_finalize(b);
+    state.counters["ratio"] = measuredTime / referenceTime;
+}
+
+void BM_Ratio_TrNoCase_Binary(benchmark::State& state) { ratioOf(state, "TR_NOCASE", "BINARY"); }
+void BM_Ratio_TrNoCase_NoCase(benchmark::State& state) { ratioOf(state, "TR_NOCASE", "NOCASE"); }
+void BM_Ratio_Tr_Binary(benchmark::State& state) { ratioOf(state, "TR", "BINARY"); }
+BENCHMARK(BM_Ratio_TrNoCase_Binary)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Ratio_TrNoCase_NoCase)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Ratio_Tr_Binary)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // One comparison of neighbouring names (the collation callback's work).
 void BM_CompareUtf8(benchmark::State& state)

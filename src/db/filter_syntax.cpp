@@ -194,14 +194,9 @@ bool isKeyword(const Token& t, QLatin1String word)
 
 QString describe(const Token& t)
 {
-    switch (t.kind) {
-    case Token::Kind::End:
+    if (t.kind == Token::Kind::End)
         return QStringLiteral("end of text");
-    case Token::Kind::String:
-        return QStringLiteral("'%1'").arg(t.text);
-    default:
-        return QStringLiteral("'%1'").arg(t.text);
-    }
+    return QLatin1Char('\'') + t.text + QLatin1Char('\'');
 }
 
 class Parser {

@@ -258,19 +258,26 @@ void appendUtf8(std::string& out, char32_t c)
 template <typename Map>
 QString mapText(const QString& text, Map map)
 {
-    QString out;
-    out.reserve(text.size());
-    Utf16Reader r{reinterpret_cast<const char16_t*>(text.constData()),
-                  reinterpret_cast<const char16_t*>(text.constData()) + text.size()};
+    QString out(text.size(), Qt::Uninitialized);
+    char16_t* write = reinterpret_cast<char16_t*>(out.data());
+    qsizetype used = 0;
+    const auto* begin = reinterpret_cast<const char16_t*>(text.constData());
+    Utf16Reader r{begin, begin + text.size()};
     while (!r.atEnd()) {
         const char32_t c = map(r.next());
-        if (QChar::requiresSurrogates(c)) {
-            out.append(QChar(QChar::highSurrogate(c)));
-            out.append(QChar(QChar::lowSurrogate(c)));
+        const qsizetype need = QChar::requiresSurrogates(c) ? 2 : 1;
+        if (used + need > out.size()) {  // a mapping that changes the UTF-16 length; not in Unicode today
+            out.resize(out.size() + text.size() + 2);
+            write = reinterpret_cast<char16_t*>(out.data());
+        }
+        if (need == 2) {
+            write[used++] = QChar::highSurrogate(c);
+            write[used++] = QChar::lowSurrogate(c);
         } else {
-            out.append(QChar(static_cast<char16_t>(c)));
+            write[used++] = static_cast<char16_t>(c);
         }
     }
+    out.truncate(used);
     return out;
 }
 

@@ -275,6 +275,9 @@ TEST_F(FilterTable, DatesTimesAndTimestamps)
                         {"CLOCK>='08:30:00' AND CLOCK<='12:00:00'", false, "1 2 10"},
                         {"CLOCK>='8:30'", false, "1 2 4 10"},
                         {"CLOCK<'08:30:01'", false, "1 5"},
+                        {"CLOCK<=' 8:30:00'", false, "1 5"},  // as a masked time edit shows it
+                        // Rows before a moment given as date and time.
+                        {"((DAY<'15.01.2024') OR ((DAY='15.01.2024') AND (CLOCK<'09:00:00')))", false, "1 4 5"},
                         {"STAMP='15.01.2024 08:30:00'", false, "1"},
                         {"STAMP='01.02.2024'", false, "2"},
                         {"STAMP>='01.01.2024'", false, "1 2"},
