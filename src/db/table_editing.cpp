@@ -140,6 +140,7 @@ void Table::post()
     const bool windowCurrent = windowVersion_ == before;
     qint64 rowid = 0;
     bool keysUnchanged = !inserting;
+    bool wrote = inserting;
     if (inserting) {
         QStringList columns;
         QVariantList values;
@@ -202,9 +203,11 @@ void Table::post()
             statement.run();
             if (sqlite3_changes(connection_->handle()) == 0)
                 fail(QStringLiteral("Record/Key deleted."));
+            wrote = true;
         }
     }
-    connection_->tableWritten(tableKey_);
+    if (wrote)
+        connection_->tableWritten(tableKey_);
     Record written = std::move(edit_);
     discardEdit();
     finishWrite(std::move(written), rowid, keysUnchanged && windowCurrent, before);
@@ -237,27 +240,26 @@ std::optional<Table::Record> Table::writtenRecord(Record written, qint64 rowid)
 
 void Table::finishWrite(Record written, qint64 rowid, bool keepWindow, quint64 versionBefore)
 {
+    std::optional<Record> row = writtenRecord(std::move(written), rowid);
+    if (!row) {
+        // The row left the view (filter, range, link): stand on the next visible one.
+        repositionOn(rowid);
+        return;
+    }
     Record* record = current();
     if (keepWindow && record && record->rowid == rowid) {
         // Only this row changed and it kept its place: the window and the counts stay valid.
-        if (std::optional<Record> row = writtenRecord(std::move(written), rowid)) {
-            *record = std::move(*row);
-            const quint64 now = version();
-            windowVersion_ = now;
-            if (countVersion_ == versionBefore)
-                countVersion_ = now;
-            if (recNoVersion_ == versionBefore)
-                recNoVersion_ = now;
-            eof_ = bof_ = false;
-            return;
-        }
-    }
-    if (std::optional<Record> row = writtenRecord(std::move(written), rowid)) {
+        *record = std::move(*row);
+        const quint64 now = version();
+        windowVersion_ = now;
+        if (countVersion_ == versionBefore)
+            countVersion_ = now;
+        if (recNoVersion_ == versionBefore)
+            recNoVersion_ = now;
+    } else {
         standOn(std::move(*row));
-        eof_ = bof_ = false;
-        return;
     }
-    repositionOn(rowid);
+    eof_ = bof_ = false;
 }
 
 void Table::cancel()
