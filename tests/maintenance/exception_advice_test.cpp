@@ -12,6 +12,8 @@
 #include "maintenance/advice/guarded_application.h"
 #include "maintenance/upgrade/upgrade_dispatch.h"
 #include "ui/errors.h"
+#include "../support/temp_database.h"
+#include "db/table.h"
 #include "upgrade_fixture.h"
 
 using maintenance::AdviceRule;
@@ -112,6 +114,49 @@ TEST(ExceptionAdvice, KnownMessagesAndTheirAdvice)
         EXPECT_EQ(titles(advice.after), c.after);
         EXPECT_EQ(advice.closeWithoutQuestion, c.closeWithoutQuestion);
         EXPECT_EQ(advice.closeMainForm, c.closeMainForm);
+    }
+}
+
+// The store's own errors take the rules they stand for: a duplicate key on post, a missing index.
+TEST(ExceptionAdvice, RealStoreErrorsTakeTheirRules)
+{
+    db::TableDef def;
+    def.fileName = QStringLiteral("s_grup.db");
+    def.columns = {testsupport::alpha(QStringLiteral("ADI"), 30)};
+    db::IndexDef unique = testsupport::index(QStringLiteral("i_ad"), {QStringLiteral("ADI")});
+    unique.unique = true;
+    def.indexes = {unique};
+    testsupport::TempDatabase folder({def});
+
+    db::Table groups(folder.database(), QStringLiteral("s_grup"), QStringLiteral("s_grup"));
+    groups.open();
+    for (int i = 0; i < 2; ++i) {
+        groups.append();
+        groups.fieldByName(QStringLiteral("ADI")).setValue(QStringLiteral("GIDA"));
+        if (i == 0) {
+            groups.post();
+            continue;
+        }
+        try {
+            groups.post();
+            ADD_FAILURE() << "a duplicate key was posted";
+        } catch (const db::Error& error) {
+            EXPECT_EQ(maintenance::adviseException(error.message(), maintenance::exceptionClassName(error)).rule,
+                      AdviceRule::KeyViolation)
+                << error.what();
+        }
+    }
+    groups.cancel();
+    groups.close();
+
+    db::Table byName(folder.database(), QStringLiteral("s_grup"), QStringLiteral("s_grup"));
+    byName.setIndexName(QStringLiteral("i_sgrup_adi"));
+    try {
+        byName.open();
+        ADD_FAILURE() << "a missing index opened";
+    } catch (const db::Error& error) {
+        const auto advice = maintenance::adviseException(error.message(), maintenance::exceptionClassName(error));
+        EXPECT_EQ(advice.rule, AdviceRule::GroupNameIndex) << error.what();
     }
 }
 
