@@ -1,10 +1,11 @@
 #include <QApplication>
 
 #include "core/forms/Menu_U.h"
+#include "maintenance/advice/guarded_application.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    maintenance::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kalveros"));
     QApplication::setOrganizationName(QStringLiteral("kalveros"));
 
