@@ -62,4 +62,9 @@ private:
     std::shared_ptr<const Node> root_;
 };
 
+// A value as a quoted filter literal: 'text' with every quote inside doubled, so that any text
+// (an apostrophe in a name, " AND ", a parenthesis) stays data. Screens that put user or stored
+// text into a filter use this. A trailing '*' keeps its begins-with meaning.
+QString quoteFilterText(const QString& value);
+
 } // namespace db
