@@ -73,7 +73,11 @@ db::Field* FieldLink::field() const
 {
     if (!source_ || !source_->isActive() || fieldName_.isEmpty())
         return nullptr;
-    return source_->dataSet()->findField(fieldName_);
+    db::Field* f = source_->dataSet()->findField(fieldName_);
+    if (!f)
+        qWarning("ui: dataset '%s' has no field '%s' for its control", qPrintable(source_->dataSet()->name()),
+                 qPrintable(fieldName_));
+    return f;
 }
 
 bool FieldLink::isEditing() const
