@@ -122,4 +122,18 @@ TEST_F(CardScreen, NavigatorFollowsTheTable)
     EXPECT_FALSE(nav->action(B::Next)->isEnabled());
 }
 
+TEST_F(CardScreen, AClickOnAToolButtonWritesTheTypedTextFirst)
+{
+    auto* save = new QToolButton(&screen);  // takes no focus, as the program's speed buttons
+    save->setText(QStringLiteral("Kaydet"));
+    save->setFocusPolicy(Qt::NoFocus);
+    save->show();
+    QObject::connect(save, &QToolButton::clicked, [&] { data.cards->post(); });
+    QTest::keyClicks(name, QStringLiteral(" Kart"));
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_TRUE(name->hasFocus());
+    EXPECT_EQ(data.cards->state(), db::DataSetState::Browse);
+    EXPECT_EQ(stored(), QStringLiteral("Birinci Kart"));
+}
+
 } // namespace
