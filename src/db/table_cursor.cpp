@@ -14,7 +14,7 @@ namespace db {
 
 namespace {
 
-constexpr int kMaxFetch = 64;
+constexpr int kMaxFetch = 256;
 constexpr std::size_t kMaxWindow = 512;
 constexpr int kGridBlock = 64;
 constexpr std::size_t kMaxGridBlocks = 64;
