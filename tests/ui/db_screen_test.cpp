@@ -122,6 +122,15 @@ TEST_F(CardScreen, NavigatorFollowsTheTable)
     EXPECT_FALSE(nav->action(B::Next)->isEnabled());
 }
 
+TEST_F(CardScreen, EnterWritesTheFieldAndMovesToTheNextControl)
+{
+    QTest::keyClicks(name, QStringLiteral(" Kart"));
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_FALSE(name->hasFocus());
+    EXPECT_EQ(data.cards->fieldByName("ADI").asString(), QStringLiteral("Birinci Kart"));
+    EXPECT_EQ(data.cards->state(), db::DataSetState::Edit) << "Enter writes the field, it does not post";
+}
+
 TEST_F(CardScreen, AClickOnAToolButtonWritesTheTypedTextFirst)
 {
     auto* save = new QToolButton(&screen);  // takes no focus, as the program's speed buttons
