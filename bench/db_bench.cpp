@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 #include "db/database.h"
 #include "db/query.h"
@@ -159,6 +160,9 @@ struct Fixture {
         }
         sqlite3_finalize(insert);
         sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+        // The generated file reaches the disk before any timing, so that the first durable post
+        // does not pay for writing it.
+        ::sync();
         std::fprintf(stderr, "generated\n");
     }
 };
