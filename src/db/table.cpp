@@ -259,6 +259,7 @@ void Table::open()
         linkStale_ = false;
         rebuildSql();
     } catch (...) {
+        scope.reset();
         info_.reset();
         connection_.reset();
         throw;
