@@ -6,7 +6,8 @@
 //   OpenLast      open a view on an index and go to its last record
 //   FilterCount   a begins-with plus date-range filter and its record count
 //   Walk          read 10,000 records in index order
-//   PostEach      1,000 new rows posted one by one (each durable on return: fsync bound)
+//   PostEach      1,000 new rows posted one by one (each durable on return: fsync bound;
+//                 both sides alternate in rounds of 100, each benchmark times its own side)
 //   PostTx        1,000 new rows posted inside one transaction
 //   EditTx        1,000 rows edited and posted inside one transaction
 //   SumByKey      SUM of a quantity for one card over its index (db::Query)
@@ -18,10 +19,12 @@
 #include <QDir>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 #include "db/database.h"
 #include "db/query.h"
@@ -159,6 +162,9 @@ struct Fixture {
         }
         sqlite3_finalize(insert);
         sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+        // The generated file reaches the disk before any timing, so that the first durable post
+        // does not pay for writing it.
+        ::sync();
         std::fprintf(stderr, "generated\n");
     }
 };
@@ -301,9 +307,9 @@ void Walk_Sql(benchmark::State& state)
 
 constexpr int kPosts = 1000;
 
-void postRows(db::Table& view, int base)
+void postRows(db::Table& view, int base, int count = kPosts)
 {
-    for (int i = 0; i < kPosts; ++i) {
+    for (int i = 0; i < count; ++i) {
         view.append();
         view.fieldByName("STOKNO").setAsFloat(base + i % 7);
         view.fieldByName("STOKKODU").setAsString(QStringLiteral("YENİ%1").arg(i));
@@ -319,11 +325,11 @@ void postRows(db::Table& view, int base)
     }
 }
 
-void plainPosts(sqlite3* raw, int base)
+void plainPosts(sqlite3* raw, int base, int count = kPosts)
 {
     Stmt insert(raw, "INSERT INTO s_hrkt (STOKNO, STOKKODU, ISL_TUR, ISL_TRH, ISL_SAAT, MIKTAR, KPB_FIYATI, "
                      "KPB_TUTARI, TUTAR_TUR, DEPONO) VALUES (?,?,?,?,?,?,?,?,?,?)");
-    for (int i = 0; i < kPosts; ++i) {
+    for (int i = 0; i < count; ++i) {
         const std::string code = QStringLiteral("YENİ%1").arg(i).toStdString();
         sqlite3_bind_double(insert.s, 1, base + i % 7);
         sqlite3_bind_text(insert.s, 2, code.c_str(), -1, SQLITE_TRANSIENT);
@@ -340,20 +346,35 @@ void plainPosts(sqlite3* raw, int base)
     }
 }
 
-void PostEach_Layer(benchmark::State& state)
+// Durable posts wait for the disk, whose speed drifts on a shared machine: both sides post in
+// alternating rounds of 100 and each benchmark times its own side only.
+void postEachInterleaved(benchmark::State& state, bool layerSide)
 {
     Fixture& f = fixture();
     db::Table view(f.database, "s_hrkt.DB", "s_hrkt");
     view.open();
-    for (auto _ : state)
-        postRows(view, 2000);
+    for (auto _ : state) {
+        std::chrono::duration<double> timed{0};
+        for (int round = 0; round < kPosts / 100; ++round) {
+            const auto a = std::chrono::steady_clock::now();
+            postRows(view, 2000, 100);
+            const auto b = std::chrono::steady_clock::now();
+            plainPosts(f.raw, 3000, 100);
+            const auto c = std::chrono::steady_clock::now();
+            timed += layerSide ? b - a : c - b;
+        }
+        state.SetIterationTime(timed.count());
+    }
+}
+
+void PostEach_Layer(benchmark::State& state)
+{
+    postEachInterleaved(state, true);
 }
 
 void PostEach_Sql(benchmark::State& state)
 {
-    Fixture& f = fixture();
-    for (auto _ : state)
-        plainPosts(f.raw, 3000);
+    postEachInterleaved(state, false);
 }
 
 void PostTx_Layer(benchmark::State& state)
@@ -470,8 +491,8 @@ BENCHMARK(FilterCount_Layer)->Unit(benchmark::kMillisecond);
 BENCHMARK(FilterCount_Sql)->Unit(benchmark::kMillisecond);
 BENCHMARK(Walk_Layer)->Unit(benchmark::kMillisecond);
 BENCHMARK(Walk_Sql)->Unit(benchmark::kMillisecond);
-BENCHMARK(PostEach_Layer)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(PostEach_Sql)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(PostEach_Layer)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(PostEach_Sql)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(PostTx_Layer)->Unit(benchmark::kMillisecond);
 BENCHMARK(PostTx_Sql)->Unit(benchmark::kMillisecond);
 BENCHMARK(EditTx_Layer)->Unit(benchmark::kMillisecond);

@@ -533,9 +533,12 @@ void Connection::checkExternalChanges()
 
 void Connection::beginLevel()
 {
-    if (depth_ == 0)
+    if (depth_ == 0) {
         execute(QStringLiteral("BEGIN IMMEDIATE"));
-    else
+        // From here on no other connection can write: rows read inside the transaction stay as
+        // read until this connection writes them. Rows read before it may not.
+        everythingWritten();
+    } else
         execute(QStringLiteral("SAVEPOINT ") + savepointName(depth_));
     ++depth_;
 }

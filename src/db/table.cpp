@@ -157,9 +157,13 @@ void Table::rebuildSql()
     QStringList select{QStringLiteral("rowid")};
     for (const detail::OrderKey& key : sql_.keys)
         select << key.column;
-    for (const auto& field : fields_)
-        if (field->column_ >= 0)
+    selected_.clear();
+    for (const auto& field : fields_) {
+        if (field->column_ >= 0) {
             select << info_->columns[std::size_t(field->column_)].quoted;
+            selected_.push_back({std::size_t(field->index()), field->type()});
+        }
+    }
     sql_.selectList = select.join(QLatin1String(", "));
     sql_.base = buildBase();
     invalidateCaches();
@@ -255,6 +259,7 @@ void Table::open()
         linkStale_ = false;
         rebuildSql();
     } catch (...) {
+        scope.reset();
         info_.reset();
         connection_.reset();
         throw;

@@ -98,14 +98,12 @@ Table::Record Table::readRecord(detail::Statement& statement) const
     Record record;
     record.rowid = statement.int64(0);
     int column = 1;
+    record.keys.reserve(qsizetype(sql_.keys.size()));
     for (std::size_t i = 0; i < sql_.keys.size(); ++i)
-        record.keys << statement.value(column++);
+        record.keys.append(statement.value(column++));
     record.values.resize(fields_.size());
-    for (std::size_t i = 0; i < fields_.size(); ++i) {
-        const Field& field = *fields_[i];
-        if (field.column_ >= 0)
-            record.values[i] = fromStorage(statement, column++, field.type());
-    }
+    for (const SelectedColumn& selected : selected_)
+        record.values[selected.field] = fromStorage(statement, column++, selected.type);
     return record;
 }
 

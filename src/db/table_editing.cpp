@@ -110,7 +110,12 @@ void Table::edit()
     if (!record)
         fail(QStringLiteral("Cannot perform this operation on an empty dataset"));
     // Edit starts from the row as it is stored now, as the old datasets re-read it with a lock.
-    std::optional<Record> stored = readRow(record->rowid, false);
+    // Inside a transaction a row read after it began and not written since is still as stored.
+    std::optional<Record> stored;
+    if (connection_->transactionDepth() > 0 && windowVersion_ == version())
+        stored = *record;
+    else
+        stored = readRow(record->rowid, false);
     if (!stored)
         fail(QStringLiteral("Record/Key deleted."));
     *record = *stored;

@@ -149,6 +149,22 @@ TEST_F(ViewsOfOneTable, ViewsSeeEachOthersWritesAfterRefresh)
     EXPECT_EQ(hrkt2.recordCount(), 1);
 }
 
+TEST_F(ViewsOfOneTable, PostWritesOnlyTheFieldsAssignedDuringTheEdit)
+{
+    addRow(hrkt, {{"ACIKLAMA", "bir"}, {"MIKTAR", 1}, {"DEPONO", "D1"}});
+    hrkt2.refresh();
+    hrkt.edit();
+    hrkt.fieldByName("MIKTAR").setAsFloat(2);
+    // Meanwhile another view changes another field of the same row.
+    hrkt2.edit();
+    hrkt2.fieldByName("DEPONO").setAsString("D2");
+    hrkt2.post();
+    hrkt.post();
+    hrkt.refresh();
+    EXPECT_EQ(hrkt.fieldByName("MIKTAR").asFloat(), 2.0);
+    EXPECT_EQ(hrkt.fieldByName("DEPONO").asString(), "D2") << "the other view's write is kept";
+}
+
 TEST_F(ViewsOfOneTable, EachViewHasItsOwnIndexFilterAndHandlers)
 {
     for (int i = 1; i <= 6; ++i)

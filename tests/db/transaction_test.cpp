@@ -91,6 +91,27 @@ TEST_F(Transactions, InnerLevelsAreSavepoints)
     EXPECT_EQ(rows("stok"), 3);
 }
 
+TEST_F(Transactions, EditInsideATransactionStartsFromTheStoredRow)
+{
+    db::Transaction transaction(temp.database());
+    db::Table other(temp.database(), "stok", "stok_2");
+    other.open();
+    ASSERT_TRUE(other.locate("KODU", {"A"}));
+    stok.first();
+    stok.edit();
+    stok.fieldByName("FIYAT").setAsFloat(5);
+    stok.post();
+    other.edit();
+    EXPECT_EQ(other.fieldByName("FIYAT").asFloat(), 5.0) << "written through another view meanwhile";
+    other.fieldByName("ADI").setAsString("B view");
+    other.post();
+    stok.edit();
+    EXPECT_EQ(stok.fieldByName("ADI").asString(), "B view");
+    EXPECT_EQ(stok.fieldByName("FIYAT").asFloat(), 5.0);
+    stok.cancel();
+    transaction.commit();
+}
+
 TEST_F(Transactions, CommitOrderIsChecked)
 {
     db::Transaction outer(temp.database());
