@@ -1,0 +1,548 @@
+#include "db/connection.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QTime>
+#include <algorithm>
+#include <map>
+#include <sqlite3.h>
+
+#include "db/errors.h"
+#include "db/schema_sql.h"
+#include "db/table.h"
+#include "db/turkish.h"
+
+namespace db::detail {
+
+// ---------------------------------------------------------------------------------------------
+// Statement
+
+Statement::Statement(Connection* connection, QByteArray sql, sqlite3_stmt* statement)
+    : connection_(connection), sql_(std::move(sql)), statement_(statement)
+{
+}
+
+Statement::Statement(Statement&& other) noexcept
+    : connection_(other.connection_), sql_(std::move(other.sql_)), statement_(other.statement_)
+{
+    other.statement_ = nullptr;
+}
+
+Statement::~Statement()
+{
+    if (!statement_)
+        return;
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+    connection_->returnStatement(sql_, statement_);
+}
+
+namespace {
+
+void check(sqlite3_stmt* statement, int rc)
+{
+    if (rc != SQLITE_OK) {
+        sqlite3* handle = sqlite3_db_handle(statement);
+        throw Error(QStringLiteral("SQLite: %1").arg(QString::fromUtf8(sqlite3_errmsg(handle))));
+    }
+}
+
+} // namespace
+
+void Statement::bindNull(int position)
+{
+    check(statement_, sqlite3_bind_null(statement_, position));
+}
+
+void Statement::bindInt(int position, qint64 value)
+{
+    check(statement_, sqlite3_bind_int64(statement_, position, value));
+}
+
+void Statement::bindDouble(int position, double value)
+{
+    check(statement_, sqlite3_bind_double(statement_, position, value));
+}
+
+void Statement::bindText(int position, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    check(statement_, sqlite3_bind_text(statement_, position, utf8.constData(), int(utf8.size()),
+                                        SQLITE_TRANSIENT));
+}
+
+void Statement::bindBlob(int position, const QByteArray& data)
+{
+    check(statement_, sqlite3_bind_blob(statement_, position, data.constData(), int(data.size()),
+                                        SQLITE_TRANSIENT));
+}
+
+void Statement::bind(int position, const QVariant& value)
+{
+    if (!value.isValid() || value.isNull()) {
+        bindNull(position);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool: bindInt(position, value.toBool() ? 1 : 0); return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar: bindInt(position, value.toLongLong()); return;
+    case QMetaType::Double:
+    case QMetaType::Float: bindDouble(position, value.toDouble()); return;
+    case QMetaType::QDate: bindText(position, value.toDate().toString(Qt::ISODate)); return;
+    case QMetaType::QTime: bindText(position, value.toTime().toString(QStringLiteral("HH:mm:ss"))); return;
+    case QMetaType::QDateTime:
+        bindText(position, value.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
+        return;
+    case QMetaType::QByteArray: bindBlob(position, value.toByteArray()); return;
+    default: bindText(position, value.toString()); return;
+    }
+}
+
+void Statement::bindAll(const QVariantList& values, int firstPosition)
+{
+    for (int i = 0; i < values.size(); ++i)
+        bind(firstPosition + i, values.at(i));
+}
+
+int Statement::parameterIndex(const QString& name) const
+{
+    return sqlite3_bind_parameter_index(statement_, name.toUtf8().constData());
+}
+
+int Statement::parameterCount() const
+{
+    return sqlite3_bind_parameter_count(statement_);
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(statement_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    const QString message = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(statement_)));
+    sqlite3_reset(statement_);
+    throw Error(QStringLiteral("SQLite: %1").arg(message));
+}
+
+void Statement::run()
+{
+    while (step()) {
+    }
+}
+
+int Statement::columnCount() const
+{
+    return sqlite3_column_count(statement_);
+}
+
+QString Statement::columnName(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_name(statement_, column));
+}
+
+bool Statement::isNull(int column) const
+{
+    return sqlite3_column_type(statement_, column) == SQLITE_NULL;
+}
+
+int Statement::columnType(int column) const
+{
+    return sqlite3_column_type(statement_, column);
+}
+
+qint64 Statement::int64(int column) const
+{
+    return sqlite3_column_int64(statement_, column);
+}
+
+double Statement::real(int column) const
+{
+    return sqlite3_column_double(statement_, column);
+}
+
+QString Statement::text(int column) const
+{
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    const int size = sqlite3_column_bytes(statement_, column);
+    return data ? QString::fromUtf8(data, size) : QString();
+}
+
+QByteArray Statement::blob(int column) const
+{
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(statement_, column));
+    const int size = sqlite3_column_bytes(statement_, column);
+    return data ? QByteArray(data, size) : QByteArray();
+}
+
+QVariant Statement::value(int column) const
+{
+    switch (sqlite3_column_type(statement_, column)) {
+    case SQLITE_INTEGER: return QVariant(int64(column));
+    case SQLITE_FLOAT: return QVariant(real(column));
+    case SQLITE_TEXT: return QVariant(text(column));
+    case SQLITE_BLOB: return QVariant(blob(column));
+    default: return QVariant();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Connection
+
+namespace {
+
+std::map<QString, std::weak_ptr<Connection>>& registry()
+{
+    static std::map<QString, std::weak_ptr<Connection>> connections;
+    return connections;
+}
+
+QString savepointName(int level)
+{
+    return QStringLiteral("kv_level_%1").arg(level);
+}
+
+} // namespace
+
+const IndexInfo* TableInfo::index(const QString& name) const
+{
+    for (const IndexInfo& index : indexes)
+        if (index.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &index;
+    return nullptr;
+}
+
+std::shared_ptr<Connection> Connection::forFolder(const QString& folder, bool create)
+{
+    const QFileInfo folderInfo(folder);
+    if (!folderInfo.isDir())
+        throw Error(QStringLiteral("No database '%1' in folder '%2': the folder does not exist")
+                        .arg(QLatin1String(kFileName), QDir::toNativeSeparators(folder)));
+    const QString key = folderInfo.canonicalFilePath();
+    if (auto existing = registry()[key].lock())
+        return existing;
+
+    const QString path = QDir(key).filePath(QLatin1String(kFileName));
+    if (!create && !QFileInfo::exists(path))
+        throw Error(QStringLiteral("No database '%1' in folder '%2'")
+                        .arg(QLatin1String(kFileName), QDir::toNativeSeparators(folder)));
+    sqlite3* handle = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString();
+        sqlite3_close(handle);
+        throw Error(QStringLiteral("Cannot open database '%1': %2").arg(QDir::toNativeSeparators(path), message));
+    }
+    std::shared_ptr<Connection> connection(new Connection(key, path, handle));
+    sqlite3_extended_result_codes(handle, 1);
+    sqlite3_busy_timeout(handle, 10000);
+    if (!turkish::registerOnHandle(handle))
+        connection->fail(QStringLiteral("Cannot register the Turkish collations"));
+    connection->execute(QStringLiteral("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;"));
+    registry()[key] = connection;
+    return connection;
+}
+
+Connection::Connection(QString folder, QString filePath, sqlite3* handle)
+    : folder_(std::move(folder)), filePath_(std::move(filePath)), handle_(handle)
+{
+}
+
+Connection::~Connection()
+{
+    finalizeCached();
+    sqlite3_close_v2(handle_);
+    auto& connections = registry();
+    auto it = connections.find(folder_);
+    if (it != connections.end() && it->second.expired())
+        connections.erase(it);
+}
+
+void Connection::fail(const QString& what) const
+{
+    throw Error(QStringLiteral("%1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(handle_))));
+}
+
+Statement Connection::prepare(const QString& sql)
+{
+    QByteArray utf8 = sql.toUtf8();
+    auto it = freeStatements_.find(utf8);
+    if (it != freeStatements_.end() && !it->empty()) {
+        sqlite3_stmt* statement = it->back();
+        it->pop_back();
+        return Statement(this, std::move(utf8), statement);
+    }
+    sqlite3_stmt* statement = nullptr;
+    const int rc = sqlite3_prepare_v3(handle_, utf8.constData(), int(utf8.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(handle_));
+        sqlite3_finalize(statement);
+        throw Error(QStringLiteral("SQLite: %1 (in: %2)").arg(message, sql));
+    }
+    if (!statement)
+        throw Error(QStringLiteral("SQLite: empty statement"));
+    return Statement(this, std::move(utf8), statement);
+}
+
+void Connection::returnStatement(const QByteArray& sql, sqlite3_stmt* statement)
+{
+    auto& list = freeStatements_[sql];
+    if (list.size() < 4)
+        list.push_back(statement);
+    else
+        sqlite3_finalize(statement);
+}
+
+void Connection::finalizeCached()
+{
+    for (auto& list : freeStatements_)
+        for (sqlite3_stmt* statement : list)
+            sqlite3_finalize(statement);
+    freeStatements_.clear();
+}
+
+void Connection::execute(const QString& sql)
+{
+    char* error = nullptr;
+    const int rc = sqlite3_exec(handle_, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        const QString message = error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errmsg(handle_));
+        sqlite3_free(error);
+        throw Error(QStringLiteral("SQLite: %1 (in: %2)").arg(message, sql));
+    }
+}
+
+QStringList Connection::tableNames()
+{
+    QStringList names;
+    Statement statement = prepare(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+        "ORDER BY name"));
+    while (statement.step())
+        names << statement.text(0);
+    return names;
+}
+
+QString Connection::tableName(const QString& name)
+{
+    Statement statement = prepare(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?1) "
+        "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+    statement.bindText(1, name);
+    return statement.step() ? statement.text(0) : QString();
+}
+
+std::shared_ptr<const TableInfo> Connection::tableInfo(const QString& name)
+{
+    {
+        Statement version = prepare(QStringLiteral("PRAGMA schema_version"));
+        const int current = version.step() ? int(version.int64(0)) : -1;
+        if (current != schemaVersion_) {
+            tables_.clear();
+            schemaVersion_ = current;
+        }
+    }
+    const QString key = tableKey(name);
+    if (auto it = tables_.find(key); it != tables_.end())
+        return *it;
+    auto info = std::make_shared<const TableInfo>(readTableInfo(name));
+    tables_.insert(key, info);
+    return info;
+}
+
+TableInfo Connection::readTableInfo(const QString& requested)
+{
+    TableInfo info;
+    info.name = tableName(requested);
+    if (info.name.isEmpty())
+        throw Error(QStringLiteral("Table '%1' does not exist in folder '%2'")
+                        .arg(requested, QDir::toNativeSeparators(folder_)));
+
+    bool autoIncrement = false;
+    {
+        Statement sql = prepare(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?1"));
+        sql.bindText(1, info.name);
+        if (sql.step())
+            autoIncrement = sql.text(0).contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
+    }
+    {
+        Statement columns = prepare(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?1)"));
+        columns.bindText(1, info.name);
+        int keyColumns = 0;
+        int keyColumn = -1;
+        while (columns.step()) {
+            const bool inKey = columns.int64(2) > 0;
+            const QString declared = columns.text(1);
+            ColumnInfo column;
+            const ColumnDef def = columnFromDeclaredType(columns.text(0), declared, false);
+            column.name = def.name;
+            column.type = def.type;
+            column.size = def.size;
+            if (inKey) {
+                ++keyColumns;
+                keyColumn = int(info.columns.size());
+            }
+            info.columnByLowerName.insert(column.name.toLower(), int(info.columns.size()));
+            info.columns.push_back(column);
+        }
+        if (keyColumns == 1 && autoIncrement
+            && info.columns[std::size_t(keyColumn)].type == FieldType::Long) {
+            info.columns[std::size_t(keyColumn)].type = FieldType::AutoInc;
+            info.autoIncColumn = keyColumn;
+            IndexInfo primary;
+            primary.unique = true;
+            IndexColumn column;
+            column.name = info.columns[std::size_t(keyColumn)].name;
+            column.column = keyColumn;
+            primary.columns.push_back(column);
+            info.primary = primary;
+        }
+    }
+    {
+        const QString prefix = info.name + QLatin1String(kIndexSeparator);
+        Statement list = prepare(QStringLiteral("SELECT name, \"unique\" FROM pragma_index_list(?1) ORDER BY name"));
+        list.bindText(1, info.name);
+        std::vector<std::pair<QString, bool>> physical;
+        while (list.step())
+            physical.emplace_back(list.text(0), list.int64(1) != 0);
+        for (const auto& [physicalName, unique] : physical) {
+            if (!physicalName.startsWith(prefix, Qt::CaseInsensitive))
+                continue;
+            IndexInfo index;
+            index.name = physicalName.mid(prefix.size());
+            index.physicalName = physicalName;
+            index.unique = unique;
+            Statement columns = prepare(QStringLiteral(
+                "SELECT name, \"desc\", coll FROM pragma_index_xinfo(?1) WHERE key = 1 ORDER BY seqno"));
+            columns.bindText(1, physicalName);
+            while (columns.step()) {
+                IndexColumn column;
+                column.name = columns.text(0);
+                column.column = info.columnIndex(column.name);
+                column.descending = columns.int64(1) != 0;
+                column.caseInsensitive = columns.text(2).compare(QLatin1String(turkish::kCollationNoCase),
+                                                                 Qt::CaseInsensitive) == 0;
+                if (column.column < 0)
+                    continue;  // an expression index made elsewhere
+                index.columns.push_back(column);
+            }
+            if (index.columns.empty())
+                continue;
+            index.descending = index.columns.front().descending;
+            index.caseInsensitive = std::any_of(index.columns.begin(), index.columns.end(),
+                                                [](const IndexColumn& c) { return c.caseInsensitive; });
+            if (index.name.isEmpty()) {
+                if (!info.primary)
+                    info.primary = index;
+            } else {
+                info.indexes.push_back(index);
+            }
+        }
+    }
+    return info;
+}
+
+void Connection::schemaChanged()
+{
+    tables_.clear();
+    schemaVersion_ = -1;
+    finalizeCached();
+    everythingWritten();
+}
+
+quint64 Connection::dataVersion(const QString& key) const
+{
+    return allGeneration_ + tableGenerations_.value(key, 0);
+}
+
+void Connection::tableWritten(const QString& key)
+{
+    ++tableGenerations_[key];
+}
+
+void Connection::everythingWritten()
+{
+    ++allGeneration_;
+}
+
+void Connection::checkExternalChanges()
+{
+    Statement statement = prepare(QStringLiteral("PRAGMA data_version"));
+    const qint64 version = statement.step() ? statement.int64(0) : -1;
+    if (externalVersion_ >= 0 && version != externalVersion_)
+        everythingWritten();
+    externalVersion_ = version;
+}
+
+void Connection::beginLevel()
+{
+    if (depth_ == 0)
+        execute(QStringLiteral("BEGIN IMMEDIATE"));
+    else
+        execute(QStringLiteral("SAVEPOINT ") + savepointName(depth_));
+    ++depth_;
+}
+
+void Connection::commitLevel()
+{
+    if (depth_ <= 0)
+        throw Error(QStringLiteral("No transaction to commit"));
+    if (depth_ == 1)
+        execute(QStringLiteral("COMMIT"));
+    else
+        execute(QStringLiteral("RELEASE ") + savepointName(depth_ - 1));
+    --depth_;
+}
+
+void Connection::rollbackLevel() noexcept
+{
+    if (depth_ <= 0)
+        return;
+    try {
+        if (depth_ == 1) {
+            if (!sqlite3_get_autocommit(handle_))
+                execute(QStringLiteral("ROLLBACK"));
+        } else {
+            const QString name = savepointName(depth_ - 1);
+            execute(QStringLiteral("ROLLBACK TO ") + name + QStringLiteral("; RELEASE ") + name);
+        }
+    } catch (...) {
+        // A failed rollback leaves SQLite to undo the transaction itself; nothing more to do here.
+    }
+    --depth_;
+    tables_.clear();
+    schemaVersion_ = -1;
+    everythingWritten();
+    const std::vector<Table*> views = views_;
+    for (Table* view : views)
+        if (std::find(views_.begin(), views_.end(), view) != views_.end())
+            view->rereadAfterRollback();
+}
+
+void Connection::registerView(Table* view)
+{
+    if (std::find(views_.begin(), views_.end(), view) == views_.end())
+        views_.push_back(view);
+}
+
+void Connection::unregisterView(Table* view)
+{
+    views_.erase(std::remove(views_.begin(), views_.end(), view), views_.end());
+}
+
+} // namespace db::detail

@@ -1,0 +1,178 @@
+#pragma once
+
+// One SQLite connection per data folder, shared by every Database handle, view and query of that
+// folder: prepared-statement cache, schema cache, write generations, transaction levels and the
+// list of open views (re-read after a rollback). Internal to db.
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "db/schema.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db {
+class Table;
+}
+
+namespace db::detail {
+
+class Connection;
+
+// A prepared statement leased from the connection's cache; reset and returned on destruction, so
+// no statement keeps a read lock after its owner is done with it.
+class Statement {
+public:
+    Statement(Connection* connection, QByteArray sql, sqlite3_stmt* statement);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&&) = delete;
+
+    // Positions are 1-based as in SQLite.
+    void bindNull(int position);
+    void bindInt(int position, qint64 value);
+    void bindDouble(int position, double value);
+    void bindText(int position, const QString& text);
+    void bindBlob(int position, const QByteArray& data);
+    // By the value's own type: bool/integers as INTEGER, floating as REAL, QDate/QTime/QDateTime
+    // as ISO text, QByteArray as BLOB, everything else as text; an invalid QVariant as NULL.
+    void bind(int position, const QVariant& value);
+    void bindAll(const QVariantList& values, int firstPosition = 1);
+    int parameterIndex(const QString& name) const;  // 0 when the name is unknown
+    int parameterCount() const;
+
+    // Steps once; true when a row is available. Throws db::Error on failure.
+    bool step();
+    // Steps until done (for statements without rows).
+    void run();
+
+    int columnCount() const;
+    QString columnName(int column) const;
+    bool isNull(int column) const;
+    int columnType(int column) const;  // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB, SQLITE_NULL
+    qint64 int64(int column) const;
+    double real(int column) const;
+    QString text(int column) const;
+    QByteArray blob(int column) const;
+    QVariant value(int column) const;  // by the stored class
+
+    sqlite3_stmt* handle() const { return statement_; }
+
+private:
+    Connection* connection_ = nullptr;
+    QByteArray sql_;
+    sqlite3_stmt* statement_ = nullptr;
+};
+
+struct ColumnInfo {
+    QString name;
+    FieldType type = FieldType::Alpha;
+    int size = 0;
+};
+
+struct IndexColumn {
+    QString name;
+    int column = -1;  // position in TableInfo::columns
+    bool descending = false;
+    bool caseInsensitive = false;
+};
+
+struct IndexInfo {
+    QString name;          // our name ("i_carino"); empty for the primary index
+    QString physicalName;  // "c_hrkt__i_carino"
+    std::vector<IndexColumn> columns;
+    bool unique = false;
+    bool caseInsensitive = false;
+    bool descending = false;
+};
+
+struct TableInfo {
+    QString name;  // as SQLite holds it
+    std::vector<ColumnInfo> columns;
+    QHash<QString, int> columnByLowerName;
+    int autoIncColumn = -1;
+    std::vector<IndexInfo> indexes;      // named indexes
+    std::optional<IndexInfo> primary;    // the key (AutoInc: the rowid, no columns listed here)
+
+    int columnIndex(const QString& name) const { return columnByLowerName.value(name.toLower(), -1); }
+    const IndexInfo* index(const QString& name) const;
+};
+
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    static constexpr const char* kFileName = "tablolar.sqlite";
+
+    // The shared connection of a folder; create makes the database file when it is missing.
+    static std::shared_ptr<Connection> forFolder(const QString& folder, bool create);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    sqlite3* handle() const { return handle_; }
+    const QString& folder() const { return folder_; }
+    const QString& filePath() const { return filePath_; }
+
+    Statement prepare(const QString& sql);
+    // Runs SQL without results (one or several statements); not cached.
+    void execute(const QString& sql);
+    [[noreturn]] void fail(const QString& what) const;  // throws db::Error with SQLite's message
+
+    // The name SQLite holds for a table matched without regard to case; empty when missing.
+    QString tableName(const QString& name);
+    QStringList tableNames();
+    // Schema of a table (cached; throws db::Error when the table does not exist).
+    std::shared_ptr<const TableInfo> tableInfo(const QString& name);
+    // Called after DDL: forgets the schema cache and the prepared statements.
+    void schemaChanged();
+
+    // Write generations: every write through the store raises its table's generation; writes whose
+    // tables are unknown (SQL run by queries, rollbacks) raise all. Caches compare these numbers.
+    quint64 dataVersion(const QString& tableKey) const;
+    void tableWritten(const QString& tableKey);
+    void everythingWritten();
+    // Notices commits made by other connections (other processes) since the last call.
+    void checkExternalChanges();
+
+    // Transaction levels: the outermost is BEGIN IMMEDIATE ... COMMIT, inner ones savepoints.
+    int transactionDepth() const { return depth_; }
+    void beginLevel();
+    void commitLevel();
+    void rollbackLevel() noexcept;
+
+    void registerView(Table* view);
+    void unregisterView(Table* view);
+
+private:
+    Connection(QString folder, QString filePath, sqlite3* handle);
+    void returnStatement(const QByteArray& sql, sqlite3_stmt* statement);
+    void finalizeCached();
+    TableInfo readTableInfo(const QString& name);
+    friend class Statement;
+
+    QString folder_;
+    QString filePath_;
+    sqlite3* handle_ = nullptr;
+    QHash<QByteArray, std::vector<sqlite3_stmt*>> freeStatements_;
+    QHash<QString, std::shared_ptr<const TableInfo>> tables_;  // by lower-case name
+    QHash<QString, quint64> tableGenerations_;
+    quint64 allGeneration_ = 0;
+    qint64 externalVersion_ = -1;
+    int schemaVersion_ = -1;
+    int depth_ = 0;
+    std::vector<Table*> views_;
+};
+
+inline QString tableKey(const QString& name)
+{
+    return name.toLower();
+}
+
+} // namespace db::detail

@@ -1,0 +1,76 @@
+#pragma once
+
+// A data folder's table store: one SQLite file "tablolar.sqlite" per folder, reached through one
+// shared connection per folder (rollback journal, synchronous=FULL, Turkish collations
+// registered). Database is a cheap handle; copies share the connection.
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "db/schema.h"
+
+struct sqlite3;
+
+namespace db {
+
+namespace detail {
+class Connection;
+}
+
+class Database {
+public:
+    static constexpr const char* kFileName = "tablolar.sqlite";
+
+    Database();  // no folder; isValid() false
+
+    // The database of a folder. Throws db::Error naming the folder when it has no database.
+    static Database open(const QString& folder);
+    // Creates the database file of a folder when it is missing, then opens it.
+    static Database create(const QString& folder);
+
+    bool isValid() const { return connection_ != nullptr; }
+    QString folder() const;
+    QString filePath() const;
+    bool operator==(const Database& other) const { return connection_ == other.connection_; }
+
+    // Catalogue. Table names are matched without regard to case and may carry a file extension
+    // ("c_hrkt.DB" is the table "c_hrkt").
+    static QString tableNameOf(const QString& fileOrTableName);
+    bool hasTable(const QString& name) const;
+    QStringList tables() const;                          // in name order
+    QStringList tables(const QString& pattern) const;   // wildcard pattern, case-insensitive: "*tmp"
+    std::vector<ColumnDef> columns(const QString& table) const;
+    std::vector<IndexDef> indexes(const QString& table) const;  // named indexes, by name
+    QStringList primaryKey(const QString& table) const;
+    TableDef tableDef(const QString& table) const;      // fileName is the table name
+
+    // Schema changes (template build, repair and upgrade steps). Each runs as one statement or,
+    // where several are needed, in one transaction level.
+    void createTable(const TableDef& table);              // with its key and indexes
+    void addColumn(const QString& table, const ColumnDef& column);
+    void createIndex(const QString& table, const IndexDef& index);
+    void dropIndex(const QString& table, const QString& index);
+    void dropTable(const QString& table);
+    void renameTable(const QString& from, const QString& to);  // its indexes follow the new name
+
+    // Deletes every row without dataset events; the AutoInc counter is kept.
+    void emptyTable(const QString& table);
+
+    // A consistent copy of the live database into another file (SQLite backup API).
+    void backupTo(const QString& filePath) const;
+
+    // Runs SQL text of our own (no outside input) without results: scripts of the upgrade steps.
+    void execute(const QString& sql);
+
+    sqlite3* handle() const;
+    const std::shared_ptr<detail::Connection>& connection() const { return connection_; }
+    explicit Database(std::shared_ptr<detail::Connection> connection);
+
+private:
+    detail::Connection& checked() const;
+    std::shared_ptr<detail::Connection> connection_;
+};
+
+} // namespace db

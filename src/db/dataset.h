@@ -1,0 +1,125 @@
+#pragma once
+
+// What tables (views) and queries share: a name and Tag, a state, a list of fields over an active
+// record, navigation, random access for grids, and the change notifications that widgets and
+// data sources follow. DisableControls holds the notifications back until EnableControls.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+#include "db/field.h"
+
+namespace db {
+
+class DataSource;
+
+enum class DataSetState {
+    Inactive,
+    Browse,
+    Edit,
+    Insert,
+    CalcFields,  // onCalcFields runs on a record
+    Filter,      // onFilterRecord runs on a record
+};
+
+enum class DataEvent {
+    StateChanged,    // open, close, edit, insert, post, cancel
+    DataSetChanged,  // the rows of the view may differ (open, refresh, filter, index, post, delete)
+    Scrolled,        // the current record moved
+    RecordChanged,   // the current record's values were replaced (edit began, calculated fields)
+    FieldChanged,    // one field of the active record was assigned (field given)
+};
+
+class DataSet : public QObject {
+    Q_OBJECT
+
+public:
+    explicit DataSet(const QString& name = {}, QObject* parent = nullptr);
+    ~DataSet() override;
+
+    const QString& name() const { return name_; }
+    void setName(const QString& name) { name_ = name; }
+    int tag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+
+    DataSetState state() const { return state_; }
+    bool isActive() const { return state_ != DataSetState::Inactive; }
+    bool isEditing() const { return state_ == DataSetState::Edit || state_ == DataSetState::Insert; }
+    virtual void open() = 0;
+    virtual void close() = 0;
+    void setActive(bool active);
+
+    virtual void first() = 0;
+    virtual void last() = 0;
+    virtual void next() = 0;
+    virtual void prior() = 0;
+    virtual int moveBy(int distance) = 0;  // rows actually moved, signed
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    virtual bool isEmpty() = 0;
+    virtual int recordCount() = 0;
+    // 1-based number of the current record in the view; 0 when empty, -1 for a record being inserted.
+    virtual int recNo() = 0;
+    virtual void moveTo(int recNo) = 0;
+    // Random access for grids: the value of a field of the n-th record (1-based) of the view,
+    // without moving the cursor.
+    virtual QVariant valueAt(int recNo, int fieldIndex) = 0;
+    QString displayTextAt(int recNo, int fieldIndex);
+
+    int fieldCount() const { return int(fields_.size()); }
+    Field& field(int index) const;
+    // Case-insensitive; throws db::Error "<dataset>: Field 'X' not found".
+    Field& fieldByName(const QString& name) const;
+    Field* findField(const QString& name) const;
+    QStringList fieldNames() const;
+    // Fields named in a "A;B" list, each must exist.
+    std::vector<Field*> fieldList(const QString& names) const;
+
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return disableCount_ > 0; }
+
+    // Throws db::Error "<dataset>: <message>".
+    [[noreturn]] void fail(const QString& message) const;
+
+signals:
+    void dataEvent(db::DataEvent event, db::Field* field);
+
+protected:
+    friend class Field;
+    friend class DataSource;
+
+    // The record the fields read: the current one, the edit buffer, or one being calculated.
+    virtual QVariant readField(const Field& field) const = 0;
+    virtual QVariant readOldField(const Field& field) const;
+    virtual void writeField(Field& field, const QVariant& value) = 0;
+
+    void setState(DataSetState state);
+    // Tells widgets (unless controls are disabled) and the detail views of this dataset's sources.
+    void notify(DataEvent event, Field* field = nullptr);
+    void checkActive() const;
+
+    void registerSource(DataSource* source);
+    void unregisterSource(DataSource* source);
+    const std::vector<DataSource*>& sources() const { return sources_; }
+    // Detail views of this dataset ask their masters to post pending rows first.
+    void checkDetailsBrowseMode();
+
+    std::vector<std::unique_ptr<Field>> fields_;
+    DataSetState state_ = DataSetState::Inactive;
+    bool eof_ = true;
+    bool bof_ = true;
+
+private:
+    QString name_;
+    int tag_ = 0;
+    int disableCount_ = 0;
+    bool pendingNotify_ = false;
+    std::vector<DataSource*> sources_;
+};
+
+} // namespace db

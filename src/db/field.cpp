@@ -1,0 +1,484 @@
+#include "db/field.h"
+
+#include <cmath>
+#include <limits>
+
+#include "db/dataset.h"
+#include "db/errors.h"
+#include "db/field_format.h"
+#include "db/schema_sql.h"
+#include "db/turkish.h"
+
+namespace db {
+
+using detail::isFloatType;
+using detail::isIntegerType;
+using detail::isTextType;
+
+Field::Field(DataSet& dataSet, int index, const FieldDef& def)
+    : dataSet_(&dataSet), index_(index), def_(def), type_(def.type.value_or(FieldType::Alpha)),
+      size_(def.size)
+{
+}
+
+void Field::bindColumn(FieldType type, int size, int column)
+{
+    type_ = type;
+    size_ = size;
+    column_ = column;
+}
+
+bool Field::isTextual() const
+{
+    return isTextType(type_);
+}
+
+bool Field::isNumeric() const
+{
+    return isFloatType(type_) || isIntegerType(type_);
+}
+
+void Field::setDisplayFormat(const QString& format)
+{
+    def_.displayFormat = format;
+}
+
+void Field::setEditFormat(const QString& format)
+{
+    def_.editFormat = format;
+}
+
+void Field::setDisplayValues(const QString& values)
+{
+    def_.displayValues = values;
+}
+
+bool Field::isReadOnly() const
+{
+    return readOnly_ || type_ == FieldType::AutoInc || def_.kind == FieldKind::Lookup;
+}
+
+QString Field::trueText() const
+{
+    if (def_.displayValues.isEmpty())
+        return QStringLiteral("True");
+    return def_.displayValues.section(QLatin1Char(';'), 0, 0);
+}
+
+QString Field::falseText() const
+{
+    if (def_.displayValues.isEmpty())
+        return QStringLiteral("False");
+    return def_.displayValues.section(QLatin1Char(';'), 1, 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+QVariant Field::value() const
+{
+    if (validating_)
+        return *validating_;
+    return dataSet_->readField(*this);
+}
+
+bool Field::isNull() const
+{
+    const QVariant v = value();
+    return !v.isValid() || v.isNull();
+}
+
+QVariant Field::oldValue() const
+{
+    return dataSet_->readOldField(*this);
+}
+
+QString Field::textOf(const QVariant& v) const
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    switch (type_) {
+    case FieldType::Alpha:
+    case FieldType::Memo: return v.toString();
+    case FieldType::Number:
+    case FieldType::Money:
+    case FieldType::Bcd: return format::formatGeneral(v.toDouble());
+    case FieldType::Short:
+    case FieldType::Long:
+    case FieldType::AutoInc: return QString::number(v.toLongLong());
+    case FieldType::Logical: return v.toBool() ? trueText() : falseText();
+    case FieldType::Date: return format::dateText(v.toDate());
+    case FieldType::Time: return format::timeText(v.toTime());
+    case FieldType::Timestamp: return format::dateTimeText(v.toDateTime());
+    case FieldType::Graphic:
+    case FieldType::Binary: return QString::fromLatin1(v.toByteArray());
+    }
+    return v.toString();
+}
+
+QString Field::displayTextOf(const QVariant& v) const
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (isNumeric() && !def_.displayFormat.isEmpty())
+        return format::formatFloat(def_.displayFormat, v.toDouble());
+    if (!def_.displayFormat.isEmpty()) {
+        switch (type_) {
+        case FieldType::Date: return format::formatDateTime(def_.displayFormat, QDateTime(v.toDate(), QTime(0, 0)));
+        case FieldType::Time: return format::formatDateTime(def_.displayFormat, QDateTime(QDate(1899, 12, 30), v.toTime()));
+        case FieldType::Timestamp: return format::formatDateTime(def_.displayFormat, v.toDateTime());
+        default: break;
+        }
+    }
+    return textOf(v);
+}
+
+QString Field::asString() const
+{
+    return textOf(value());
+}
+
+QString Field::displayText() const
+{
+    return displayTextOf(value());
+}
+
+QString Field::editText() const
+{
+    const QVariant v = value();
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (isNumeric()) {
+        const QString& fmt = def_.editFormat.isEmpty() ? def_.displayFormat : def_.editFormat;
+        if (!fmt.isEmpty())
+            return format::formatFloat(fmt, v.toDouble());
+    }
+    return textOf(v);
+}
+
+double Field::asFloat() const
+{
+    const QVariant v = value();
+    if (!v.isValid() || v.isNull())
+        return 0.0;
+    switch (type_) {
+    case FieldType::Alpha:
+    case FieldType::Memo: {
+        const auto number = format::parseNumber(v.toString());
+        if (!number)
+            invalidValue(v.toString(), "floating point");
+        return *number;
+    }
+    case FieldType::Logical: return v.toBool() ? 1.0 : 0.0;
+    case FieldType::Date:
+    case FieldType::Time:
+    case FieldType::Timestamp:
+    case FieldType::Graphic:
+    case FieldType::Binary:
+        dataSet_->fail(QStringLiteral("Field '%1' cannot be read as a number").arg(name()));
+    default: return v.toDouble();
+    }
+}
+
+qint64 Field::asInteger() const
+{
+    const QVariant v = value();
+    if (!v.isValid() || v.isNull())
+        return 0;
+    if (isIntegerType(type_))
+        return v.toLongLong();
+    if (type_ == FieldType::Logical)
+        return v.toBool() ? 1 : 0;
+    return qint64(std::nearbyint(asFloat()));
+}
+
+bool Field::asBoolean() const
+{
+    const QVariant v = value();
+    if (!v.isValid() || v.isNull())
+        return false;
+    if (type_ == FieldType::Logical)
+        return v.toBool();
+    if (isNumeric())
+        return v.toDouble() != 0.0;
+    if (isTextual()) {
+        const QVariant converted = normalizedBoolean(v.toString());
+        return converted.toBool();
+    }
+    dataSet_->fail(QStringLiteral("Field '%1' cannot be read as a Boolean").arg(name()));
+}
+
+QDate Field::asDate() const
+{
+    const QVariant v = value();
+    if (!v.isValid() || v.isNull())
+        return {};
+    switch (type_) {
+    case FieldType::Date: return v.toDate();
+    case FieldType::Timestamp: return v.toDateTime().date();
+    case FieldType::Alpha:
+    case FieldType::Memo: return format::parseDate(v.toString()).value_or(QDate());
+    default: dataSet_->fail(QStringLiteral("Field '%1' cannot be read as a date").arg(name()));
+    }
+}
+
+QTime Field::asTime() const
+{
+    const QVariant v = value();
+    if (!v.isValid() || v.isNull())
+        return {};
+    switch (type_) {
+    case FieldType::Time: return v.toTime();
+    case FieldType::Timestamp: return v.toDateTime().time();
+    case FieldType::Alpha:
+    case FieldType::Memo: return format::parseTime(v.toString()).value_or(QTime());
+    default: dataSet_->fail(QStringLiteral("Field '%1' cannot be read as a time").arg(name()));
+    }
+}
+
+QDateTime Field::asDateTime() const
+{
+    const QVariant v = value();
+    if (!v.isValid() || v.isNull())
+        return {};
+    switch (type_) {
+    case FieldType::Timestamp: return v.toDateTime();
+    case FieldType::Date: return QDateTime(v.toDate(), QTime(0, 0));
+    case FieldType::Time: return QDateTime(QDate(1899, 12, 30), v.toTime());
+    case FieldType::Alpha:
+    case FieldType::Memo: return format::parseDateTime(v.toString()).value_or(QDateTime());
+    default: dataSet_->fail(QStringLiteral("Field '%1' cannot be read as a date and time").arg(name()));
+    }
+}
+
+QByteArray Field::asBytes() const
+{
+    const QVariant v = value();
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QByteArray)
+        return v.toByteArray();
+    return asString().toUtf8();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Conversion to the storage form
+
+void Field::invalidValue(const QString& text, const char* what) const
+{
+    dataSet_->fail(QStringLiteral("'%1' is not a valid %2 value for field '%3'")
+                       .arg(text, QLatin1String(what), name()));
+}
+
+QVariant Field::normalizedBoolean(const QString& input) const
+{
+    const QString text = input.trimmed();
+    if (text.isEmpty())
+        return {};
+    const QString folded = turkish::fold(text);
+    const QString f = falseText();
+    const QString t = trueText();
+    // As the old datasets did: a leading part of the display text is enough.
+    if (!f.isEmpty() && turkish::fold(f).startsWith(folded))
+        return false;
+    if (!t.isEmpty() && turkish::fold(t).startsWith(folded))
+        return true;
+    if (folded == QLatin1String("TRUE") || folded == QLatin1String("1"))
+        return true;
+    if (folded == QLatin1String("FALSE") || folded == QLatin1String("0"))
+        return false;
+    invalidValue(text, "boolean");
+}
+
+QVariant Field::normalized(const QVariant& v) const
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    const int typeId = v.typeId();
+    const bool isString = typeId == QMetaType::QString;
+    switch (type_) {
+    case FieldType::Alpha:
+    case FieldType::Memo: {
+        QString text;
+        if (typeId == QMetaType::Double || typeId == QMetaType::Float)
+            text = format::formatGeneral(v.toDouble());
+        else if (typeId == QMetaType::QDate)
+            text = format::dateText(v.toDate());
+        else if (typeId == QMetaType::QTime)
+            text = format::timeText(v.toTime());
+        else if (typeId == QMetaType::QDateTime)
+            text = format::dateTimeText(v.toDateTime());
+        else if (typeId == QMetaType::Bool)
+            text = v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        else
+            text = v.toString();
+        if (type_ == FieldType::Alpha && size_ > 0 && text.size() > size_)
+            text.truncate(size_);
+        if (text.isEmpty())
+            return {};
+        return text;
+    }
+    case FieldType::Number:
+    case FieldType::Money:
+    case FieldType::Bcd: {
+        double number = 0.0;
+        if (isString) {
+            const QString text = v.toString();
+            if (text.trimmed().isEmpty())
+                return {};
+            const auto parsed = format::parseNumber(text);
+            if (!parsed)
+                invalidValue(text, "floating point");
+            number = *parsed;
+        } else if (typeId == QMetaType::Bool) {
+            number = v.toBool() ? 1.0 : 0.0;
+        } else {
+            bool ok = false;
+            number = v.toDouble(&ok);
+            if (!ok)
+                invalidValue(v.toString(), "floating point");
+        }
+        if (!std::isfinite(number))
+            invalidValue(v.toString(), "floating point");
+        return number;
+    }
+    case FieldType::Short:
+    case FieldType::Long:
+    case FieldType::AutoInc: {
+        double number = 0.0;
+        if (isString) {
+            const QString text = v.toString();
+            if (text.trimmed().isEmpty())
+                return {};
+            const auto parsed = format::parseNumber(text);
+            if (!parsed || *parsed != std::floor(*parsed))
+                invalidValue(text, "integer");
+            number = *parsed;
+        } else if (typeId == QMetaType::Bool) {
+            number = v.toBool() ? 1 : 0;
+        } else {
+            bool ok = false;
+            number = v.toDouble(&ok);
+            if (!ok || !std::isfinite(number))
+                invalidValue(v.toString(), "integer");
+            number = std::nearbyint(number);
+        }
+        const double low = type_ == FieldType::Short ? -32768.0 : double(std::numeric_limits<qint32>::min());
+        const double high = type_ == FieldType::Short ? 32767.0 : double(std::numeric_limits<qint32>::max());
+        if (type_ != FieldType::AutoInc && (number < low || number > high))
+            dataSet_->fail(QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
+                               .arg(QString::number(qint64(number)), name(), QString::number(qint64(low)),
+                                    QString::number(qint64(high))));
+        return qint64(number);
+    }
+    case FieldType::Logical:
+        if (isString)
+            return normalizedBoolean(v.toString());
+        if (typeId == QMetaType::Bool)
+            return v.toBool();
+        return v.toDouble() != 0.0;
+    case FieldType::Date:
+        if (typeId == QMetaType::QDate)
+            return v.toDate().isValid() ? QVariant(v.toDate()) : QVariant();
+        if (typeId == QMetaType::QDateTime)
+            return v.toDateTime().isValid() ? QVariant(v.toDateTime().date()) : QVariant();
+        if (isString) {
+            bool blank = false;
+            const auto date = format::parseDate(v.toString(), &blank);
+            if (blank)
+                return {};
+            if (!date)
+                invalidValue(v.toString(), "date");
+            return *date;
+        }
+        invalidValue(v.toString(), "date");
+    case FieldType::Time:
+        if (typeId == QMetaType::QTime)
+            return v.toTime().isValid() ? QVariant(v.toTime()) : QVariant();
+        if (typeId == QMetaType::QDateTime)
+            return v.toDateTime().isValid() ? QVariant(v.toDateTime().time()) : QVariant();
+        if (isString) {
+            bool blank = false;
+            const auto time = format::parseTime(v.toString(), &blank);
+            if (blank)
+                return {};
+            if (!time)
+                invalidValue(v.toString(), "time");
+            return *time;
+        }
+        invalidValue(v.toString(), "time");
+    case FieldType::Timestamp:
+        if (typeId == QMetaType::QDateTime)
+            return v.toDateTime().isValid() ? QVariant(v.toDateTime()) : QVariant();
+        if (typeId == QMetaType::QDate)
+            return v.toDate().isValid() ? QVariant(QDateTime(v.toDate(), QTime(0, 0))) : QVariant();
+        if (isString) {
+            bool blank = false;
+            const auto dateTime = format::parseDateTime(v.toString(), &blank);
+            if (blank)
+                return {};
+            if (!dateTime)
+                invalidValue(v.toString(), "date and time");
+            return *dateTime;
+        }
+        invalidValue(v.toString(), "date and time");
+    case FieldType::Graphic:
+    case FieldType::Binary: {
+        const QByteArray bytes = typeId == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+        if (bytes.isEmpty())
+            return {};
+        return bytes;
+    }
+    }
+    return v;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Assigning
+
+void Field::setValue(const QVariant& v)
+{
+    dataSet_->writeField(*this, normalized(v));
+}
+
+void Field::setAsString(const QString& text)
+{
+    setValue(QVariant(text));
+}
+
+void Field::setAsFloat(double value)
+{
+    setValue(QVariant(value));
+}
+
+void Field::setAsInteger(qint64 value)
+{
+    setValue(QVariant(value));
+}
+
+void Field::setAsBoolean(bool value)
+{
+    setValue(QVariant(value));
+}
+
+void Field::setAsDate(const QDate& date)
+{
+    setValue(date.isValid() ? QVariant(date) : QVariant());
+}
+
+void Field::setAsTime(const QTime& time)
+{
+    setValue(time.isValid() ? QVariant(time) : QVariant());
+}
+
+void Field::setAsDateTime(const QDateTime& dateTime)
+{
+    setValue(dateTime.isValid() ? QVariant(dateTime) : QVariant());
+}
+
+void Field::clear()
+{
+    setValue(QVariant());
+}
+
+} // namespace db

@@ -1,0 +1,463 @@
+#include "db/field_format.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <QStringList>
+#include <cmath>
+
+namespace db::format {
+
+namespace {
+
+// Splits a format into its ';' sections, leaving quoted text alone.
+QStringList sections(const QString& format)
+{
+    QStringList result;
+    QString current;
+    QChar quote;
+    for (const QChar c : format) {
+        if (!quote.isNull()) {
+            current += c;
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+            current += c;
+        } else if (c == QLatin1Char(';')) {
+            result << current;
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    result << current;
+    return result;
+}
+
+bool isPlaceholder(QChar c)
+{
+    return c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char('.') || c == QLatin1Char(',');
+}
+
+struct Layout {
+    QString prefix;
+    QString suffix;
+    int minInteger = 0;
+    int minDecimals = 0;
+    int maxDecimals = 0;
+    bool thousands = false;
+};
+
+QString unquote(const QString& text)
+{
+    QString result;
+    QChar quote;
+    for (const QChar c : text) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            else
+                result += c;
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+Layout scan(const QString& section)
+{
+    Layout layout;
+    // Placeholders outside quotes: find the first and the last.
+    int first = -1;
+    int last = -1;
+    QChar quote;
+    for (int i = 0; i < section.size(); ++i) {
+        const QChar c = section.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+            continue;
+        }
+        if (isPlaceholder(c)) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    }
+    if (first < 0) {
+        layout.prefix = unquote(section);
+        return layout;
+    }
+    layout.prefix = unquote(section.left(first));
+    layout.suffix = unquote(section.mid(last + 1));
+    const QString body = section.mid(first, last - first + 1);
+    const qsizetype point = body.indexOf(QLatin1Char('.'));
+    const QString integerPart = point < 0 ? body : body.left(point);
+    const QString decimalPart = point < 0 ? QString() : body.mid(point + 1);
+    layout.thousands = integerPart.contains(QLatin1Char(','));
+    const qsizetype firstZero = integerPart.indexOf(QLatin1Char('0'));
+    if (firstZero >= 0)
+        for (qsizetype i = firstZero; i < integerPart.size(); ++i)
+            if (integerPart.at(i) == QLatin1Char('0') || integerPart.at(i) == QLatin1Char('#'))
+                ++layout.minInteger;
+    int position = 0;
+    for (const QChar c : decimalPart) {
+        if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
+            ++position;
+            if (c == QLatin1Char('0'))
+                layout.minDecimals = position;
+        }
+    }
+    layout.maxDecimals = position;
+    return layout;
+}
+
+// The decimal digits of a non-negative value (17 significant digits) rounded half away from zero
+// to the given number of decimals: integer and fraction digit strings.
+void roundDecimal(double value, int decimals, QString& integerDigits, QString& fractionDigits)
+{
+    integerDigits.clear();
+    fractionDigits = QString(decimals, QLatin1Char('0'));
+    if (value == 0.0 || !std::isfinite(value)) {
+        integerDigits = QStringLiteral("0");
+        return;
+    }
+    const QString scientific = QString::number(value, 'e', 16);  // d.dddddddddddddddde±XX
+    const qsizetype e = scientific.indexOf(QLatin1Char('e'));
+    QString digits = scientific.left(e);
+    digits.remove(QLatin1Char('.'));
+    int pointPos = scientific.mid(e + 1).toInt() + 1;  // digits before the decimal point
+    const int keep = pointPos + decimals;
+    if (keep < 0) {
+        integerDigits = QStringLiteral("0");
+        return;
+    }
+    if (keep < digits.size()) {
+        const bool up = digits.at(keep) >= QLatin1Char('5');
+        digits.truncate(keep);
+        if (up) {
+            int i = keep - 1;
+            while (i >= 0 && digits.at(i) == QLatin1Char('9')) {
+                digits[i] = QLatin1Char('0');
+                --i;
+            }
+            if (i >= 0) {
+                digits[i] = QChar(digits.at(i).unicode() + 1);
+            } else {
+                digits.prepend(QLatin1Char('1'));
+                ++pointPos;
+            }
+        }
+    }
+    // Place the decimal point.
+    if (pointPos <= 0) {
+        digits = QString(-pointPos, QLatin1Char('0')) + digits;
+        pointPos = 0;
+    }
+    if (digits.size() < pointPos + decimals)
+        digits += QString(pointPos + decimals - digits.size(), QLatin1Char('0'));
+    integerDigits = digits.left(pointPos);
+    fractionDigits = digits.mid(pointPos, decimals);
+    while (integerDigits.size() > 1 && integerDigits.at(0) == QLatin1Char('0'))
+        integerDigits.remove(0, 1);
+    if (integerDigits.isEmpty())
+        integerDigits = QStringLiteral("0");
+}
+
+bool allZero(const QString& digits)
+{
+    for (const QChar c : digits)
+        if (c != QLatin1Char('0'))
+            return false;
+    return true;
+}
+
+QString applyLayout(const Layout& layout, const QString& integerIn, const QString& fractionIn, bool minus)
+{
+    QString integer = integerIn;
+    if (integer == QLatin1String("0") && layout.minInteger == 0)
+        integer.clear();
+    while (integer.size() < layout.minInteger)
+        integer.prepend(QLatin1Char('0'));
+    if (layout.thousands && integer.size() > 3) {
+        QString grouped;
+        const qsizetype lead = integer.size() % 3;
+        for (qsizetype i = 0; i < integer.size(); ++i) {
+            if (i > 0 && (i - lead) % 3 == 0)
+                grouped += kThousandSeparator;
+            grouped += integer.at(i);
+        }
+        integer = grouped;
+    }
+    QString fraction = fractionIn;
+    while (fraction.size() > layout.minDecimals && fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    QString result = layout.prefix;
+    if (minus)
+        result += QLatin1Char('-');
+    result += integer;
+    if (!fraction.isEmpty())
+        result += kDecimalSeparator + fraction;
+    return result + layout.suffix;
+}
+
+} // namespace
+
+QString formatFloat(const QString& format, double value)
+{
+    if (format.isEmpty())
+        return formatGeneral(value);
+    if (!std::isfinite(value))
+        return formatGeneral(value);
+    const QStringList parts = sections(format);
+    const bool negative = value < 0;
+    int sectionIndex = (negative && parts.size() > 1 && !parts.at(1).isEmpty()) ? 1 : 0;
+    Layout layout = scan(parts.at(sectionIndex));
+    QString integer;
+    QString fraction;
+    roundDecimal(std::fabs(value), layout.maxDecimals, integer, fraction);
+    if (allZero(integer) && allZero(fraction)) {
+        if (parts.size() > 2 && !parts.at(2).isEmpty()) {
+            layout = scan(parts.at(2));
+            roundDecimal(0.0, layout.maxDecimals, integer, fraction);
+        } else if (sectionIndex != 0) {
+            layout = scan(parts.at(0));
+            roundDecimal(0.0, layout.maxDecimals, integer, fraction);
+        }
+        return applyLayout(layout, integer, fraction, false);
+    }
+    return applyLayout(layout, integer, fraction, negative && sectionIndex == 0);
+}
+
+QString formatGeneral(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    if (value == 0.0)
+        return QStringLiteral("0");
+    QString text = QString::number(value, 'g', 15);
+    const qsizetype e = text.indexOf(QLatin1Char('e'));
+    if (e >= 0) {
+        QString mantissa = text.left(e);
+        QString exponent = text.mid(e + 1);
+        const bool minus = exponent.startsWith(QLatin1Char('-'));
+        exponent.remove(QLatin1Char('+'));
+        exponent.remove(QLatin1Char('-'));
+        while (exponent.size() > 1 && exponent.startsWith(QLatin1Char('0')))
+            exponent.remove(0, 1);
+        text = mantissa + QLatin1Char('E') + (minus ? QStringLiteral("-") : QString()) + exponent;
+    }
+    text.replace(QLatin1Char('.'), kDecimalSeparator);
+    return text;
+}
+
+QString formatDateTime(const QString& format, const QDateTime& value)
+{
+    static const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+    const QDate date = value.date();
+    const QTime time = value.time();
+    QString result;
+    bool afterHour = false;
+    qsizetype i = 0;
+    auto run = [&](QChar c) {
+        qsizetype n = 0;
+        while (i + n < format.size() && format.at(i + n).toLower() == c)
+            ++n;
+        return n;
+    };
+    while (i < format.size()) {
+        const QChar c = format.at(i);
+        const QChar lower = c.toLower();
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            const qsizetype end = format.indexOf(c, i + 1);
+            result += format.mid(i + 1, end < 0 ? -1 : end - i - 1);
+            i = end < 0 ? format.size() : end + 1;
+            continue;
+        }
+        if (lower == QLatin1Char('y')) {
+            const qsizetype n = run(lower);
+            result += n <= 2 ? QString::number(date.year() % 100).rightJustified(2, QLatin1Char('0'))
+                             : QString::number(date.year()).rightJustified(4, QLatin1Char('0'));
+            i += n;
+        } else if (lower == QLatin1Char('m')) {
+            const qsizetype n = run(lower);
+            if (afterHour && n <= 2) {
+                result += n == 2 ? QString::number(time.minute()).rightJustified(2, QLatin1Char('0'))
+                                 : QString::number(time.minute());
+            } else if (n >= 4) {
+                result += turkish.monthName(date.month(), QLocale::LongFormat);
+            } else if (n == 3) {
+                result += turkish.monthName(date.month(), QLocale::ShortFormat);
+            } else {
+                result += n == 2 ? QString::number(date.month()).rightJustified(2, QLatin1Char('0'))
+                                 : QString::number(date.month());
+            }
+            afterHour = false;
+            i += n;
+        } else if (lower == QLatin1Char('d')) {
+            const qsizetype n = run(lower);
+            if (n >= 4)
+                result += turkish.dayName(date.dayOfWeek(), QLocale::LongFormat);
+            else if (n == 3)
+                result += turkish.dayName(date.dayOfWeek(), QLocale::ShortFormat);
+            else
+                result += n == 2 ? QString::number(date.day()).rightJustified(2, QLatin1Char('0'))
+                                 : QString::number(date.day());
+            i += n;
+        } else if (lower == QLatin1Char('h')) {
+            const qsizetype n = run(lower);
+            result += n >= 2 ? QString::number(time.hour()).rightJustified(2, QLatin1Char('0'))
+                             : QString::number(time.hour());
+            afterHour = true;
+            i += n;
+            continue;
+        } else if (lower == QLatin1Char('n')) {
+            const qsizetype n = run(lower);
+            result += n >= 2 ? QString::number(time.minute()).rightJustified(2, QLatin1Char('0'))
+                             : QString::number(time.minute());
+            i += n;
+        } else if (lower == QLatin1Char('s')) {
+            const qsizetype n = run(lower);
+            result += n >= 2 ? QString::number(time.second()).rightJustified(2, QLatin1Char('0'))
+                             : QString::number(time.second());
+            i += n;
+        } else if (lower == QLatin1Char('z')) {
+            const qsizetype n = run(lower);
+            result += n >= 3 ? QString::number(time.msec()).rightJustified(3, QLatin1Char('0'))
+                             : QString::number(time.msec());
+            i += n;
+        } else if (c == QLatin1Char('/')) {
+            result += QLatin1Char('.');
+            ++i;
+        } else {
+            result += c;
+            ++i;
+            if (c != QLatin1Char(':') && c != QLatin1Char(' '))
+                afterHour = false;
+            continue;
+        }
+        if (lower != QLatin1Char('h'))
+            afterHour = afterHour && lower == QLatin1Char('h');
+    }
+    return result;
+}
+
+QString dateText(const QDate& date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+}
+
+QString timeText(const QTime& time)
+{
+    return time.isValid() ? time.toString(QStringLiteral("HH:mm:ss")) : QString();
+}
+
+QString dateTimeText(const QDateTime& dt)
+{
+    return dt.isValid() ? dt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) : QString();
+}
+
+std::optional<double> parseNumber(const QString& input)
+{
+    QString text = input.trimmed();
+    text.remove(QLatin1Char(' '));
+    if (text.isEmpty())
+        return std::nullopt;
+    if (text.contains(kDecimalSeparator)) {
+        text.remove(kThousandSeparator);
+        text.replace(kDecimalSeparator, QLatin1Char('.'));
+    }
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    if (!number.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+bool isBlankMaskText(const QString& text)
+{
+    for (const QChar c : text)
+        if (!c.isSpace() && c != QLatin1Char('.') && c != QLatin1Char(':') && c != QLatin1Char('/')
+            && c != QLatin1Char('-') && c != QLatin1Char('_'))
+            return false;
+    return true;
+}
+
+std::optional<QDate> parseDate(const QString& input, bool* blank)
+{
+    const QString text = input.trimmed();
+    if (blank)
+        *blank = isBlankMaskText(text);
+    if (isBlankMaskText(text))
+        return std::nullopt;
+    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
+    static const QRegularExpression local(QStringLiteral("^(\\d{1,2})[./-](\\d{1,2})[./-](\\d{2}|\\d{4})$"));
+    QDate date;
+    if (const auto m = iso.match(text); m.hasMatch()) {
+        date = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    } else if (const auto m2 = local.match(text); m2.hasMatch()) {
+        int year = m2.captured(3).toInt();
+        if (m2.captured(3).size() == 2)
+            year += year < 50 ? 2000 : 1900;
+        date = QDate(year, m2.captured(2).toInt(), m2.captured(1).toInt());
+    }
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+std::optional<QTime> parseTime(const QString& input, bool* blank)
+{
+    const QString text = input.trimmed();
+    if (blank)
+        *blank = isBlankMaskText(text);
+    if (isBlankMaskText(text))
+        return std::nullopt;
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2})(?:[.,](\\d{1,3}))?)?$"));
+    const auto m = pattern.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QTime time(m.captured(1).toInt(), m.captured(2).toInt(),
+                     m.captured(3).isEmpty() ? 0 : m.captured(3).toInt());
+    if (!time.isValid())
+        return std::nullopt;
+    return time;
+}
+
+std::optional<QDateTime> parseDateTime(const QString& input, bool* blank)
+{
+    const QString text = input.trimmed();
+    if (blank)
+        *blank = isBlankMaskText(text);
+    if (isBlankMaskText(text))
+        return std::nullopt;
+    qsizetype split = text.indexOf(QLatin1Char('T'));
+    if (split < 0)
+        split = text.indexOf(QLatin1Char(' '));
+    if (split < 0) {
+        const auto date = parseDate(text);
+        if (!date)
+            return std::nullopt;
+        return QDateTime(*date, QTime(0, 0));
+    }
+    const auto date = parseDate(text.left(split));
+    const auto time = parseTime(text.mid(split + 1));
+    if (!date || !time)
+        return std::nullopt;
+    return QDateTime(*date, *time);
+}
+
+} // namespace db::format

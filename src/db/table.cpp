@@ -1,0 +1,409 @@
+// db::Table: configuration, opening and closing, the SQL of the view, field access.
+#include "db/table.h"
+
+#include <QDir>
+#include <algorithm>
+
+#include "db/connection.h"
+#include "db/data_source.h"
+#include "db/errors.h"
+#include "db/schema_sql.h"
+
+namespace db {
+
+using detail::quoteIdentifier;
+
+Table::Table(const QString& name, QObject* parent) : DataSet(name, parent) {}
+
+Table::Table(const Database& database, const QString& tableName, const QString& name, QObject* parent)
+    : DataSet(name.isEmpty() ? Database::tableNameOf(tableName) : name, parent), database_(database),
+      tableName_(tableName)
+{
+}
+
+Table::~Table()
+{
+    if (connection_)
+        connection_->unregisterView(this);
+    if (masterSource_)
+        masterSource_->removeDetail(this);
+}
+
+void Table::checkNotActive(const char* what) const
+{
+    if (isActive())
+        fail(QStringLiteral("Cannot change %1 of an open dataset").arg(QLatin1String(what)));
+}
+
+void Table::setDatabase(const Database& database)
+{
+    if (database_ == database)
+        return;
+    checkNotActive("the database");
+    database_ = database;
+}
+
+void Table::setTableName(const QString& tableName)
+{
+    if (tableName_ == tableName)
+        return;
+    checkNotActive("the table name");
+    tableName_ = tableName;
+}
+
+void Table::setFieldDefs(std::vector<FieldDef> defs)
+{
+    checkNotActive("the fields");
+    for (std::size_t i = 0; i < defs.size(); ++i) {
+        if (defs[i].name.isEmpty())
+            fail(QStringLiteral("A field without a name"));
+        for (std::size_t j = 0; j < i; ++j)
+            if (defs[j].name.compare(defs[i].name, Qt::CaseInsensitive) == 0)
+                fail(QStringLiteral("Duplicate field name '%1'").arg(defs[i].name));
+        if (defs[i].kind != FieldKind::Data && !defs[i].type)
+            fail(QStringLiteral("Field '%1' needs a type").arg(defs[i].name));
+    }
+    fieldDefs_ = std::move(defs);
+    persistent_ = !fieldDefs_.empty();
+    fields_.clear();
+    for (std::size_t i = 0; i < fieldDefs_.size(); ++i)
+        fields_.push_back(std::make_unique<Field>(*this, int(i), fieldDefs_[i]));
+}
+
+quint64 Table::version() const
+{
+    return connection_->dataVersion(tableKey_);
+}
+
+void Table::invalidateCaches()
+{
+    count_ = -1;
+    recNo_ = 0;
+    gridBlocks_.clear();
+    windowVersion_ = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening and closing
+
+void Table::bindFields()
+{
+    const detail::TableInfo& info = *info_;
+    if (persistent_) {
+        for (auto& field : fields_) {
+            const FieldDef& def = field->definition();
+            if (def.kind == FieldKind::Data) {
+                const int column = info.columnIndex(def.name);
+                if (column < 0)
+                    throw FieldNotFoundError(name(), def.name);
+                const detail::ColumnInfo& c = info.columns[std::size_t(column)];
+                field->bindColumn(c.type, c.size, column);
+            } else {
+                field->bindColumn(*def.type, def.size, -1);
+                if (def.kind == FieldKind::Lookup && (!def.lookupDataSet || def.lookupKeyFields.isEmpty()
+                                                      || def.lookupResultField.isEmpty() || def.keyFields.isEmpty()))
+                    fail(QStringLiteral("Lookup field '%1' is not complete").arg(def.name));
+            }
+        }
+    } else {
+        fields_.clear();
+        for (std::size_t i = 0; i < info.columns.size(); ++i) {
+            const detail::ColumnInfo& c = info.columns[i];
+            FieldDef def;
+            def.name = c.name;
+            def.type = c.type;
+            def.size = c.size;
+            fields_.push_back(std::make_unique<Field>(*this, int(i), def));
+            fields_.back()->bindColumn(c.type, c.size, int(i));
+        }
+    }
+    hasDerived_ = std::any_of(fields_.begin(), fields_.end(),
+                              [](const auto& f) { return f->kind() != FieldKind::Data; });
+}
+
+void Table::resolveIndex()
+{
+    const detail::TableInfo& info = *info_;
+    index_ = nullptr;
+    if (!indexName_.isEmpty()) {
+        index_ = info.index(indexName_);
+        if (!index_)
+            fail(QStringLiteral("Index does not exist. Index: %1.").arg(indexName_));
+    } else if (info.primary) {
+        index_ = &*info.primary;
+    }
+    sql_.keys.clear();
+    indexColumns_.clear();
+    sql_.lastKeyIsRowid = false;
+    if (!index_)
+        return;
+    for (const detail::IndexColumn& column : index_->columns) {
+        const detail::ColumnInfo& c = info.columns[std::size_t(column.column)];
+        detail::OrderKey key;
+        key.column = quoteIdentifier(c.name);
+        key.collation = detail::collationFor(c.type, column.caseInsensitive);
+        key.descending = column.descending;
+        key.type = c.type;
+        sql_.keys.push_back(key);
+        indexColumns_.push_back(column.column);
+    }
+    sql_.lastKeyIsRowid = !indexColumns_.empty() && indexColumns_.back() == info.autoIncColumn;
+}
+
+void Table::rebuildSql()
+{
+    sql_.from = quoteIdentifier(info_->name);
+    QStringList select{QStringLiteral("rowid")};
+    for (const detail::OrderKey& key : sql_.keys)
+        select << key.column;
+    for (const auto& field : fields_)
+        if (field->column_ >= 0)
+            select << quoteIdentifier(info_->columns[std::size_t(field->column_)].name);
+    sql_.selectList = select.join(QLatin1String(", "));
+    sql_.base = buildBase();
+    invalidateCaches();
+}
+
+FilterColumnResolver Table::filterResolver() const
+{
+    std::shared_ptr<const detail::TableInfo> info = info_;
+    return [info](const QString& fieldName) -> std::optional<FilterColumn> {
+        const int column = info->columnIndex(fieldName);
+        if (column < 0)
+            return std::nullopt;
+        const detail::ColumnInfo& c = info->columns[std::size_t(column)];
+        return FilterColumn{quoteIdentifier(c.name), c.type};
+    };
+}
+
+detail::SqlPart Table::buildBase()
+{
+    QStringList terms;
+    QVariantList binds;
+    if (filtered_ && !filter_.isEmpty()) {
+        terms << QLatin1Char('(') + filterSql_.sql + QLatin1Char(')');
+        binds += filterSql_.binds;
+    }
+    if (range_ && !sql_.keys.empty()) {
+        auto bound = [&](const QVariantList& values, bool lower) {
+            QStringList columns;
+            QStringList marks;
+            for (qsizetype i = 0; i < values.size() && std::size_t(i) < sql_.keys.size(); ++i) {
+                const QVariant value = storageValue(values.at(i), sql_.keys[std::size_t(i)].type);
+                if (!value.isValid())
+                    break;
+                columns << sql_.keyExpression(std::size_t(i));
+                marks << QStringLiteral("?");
+                binds << value;
+            }
+            if (columns.isEmpty())
+                return;
+            // In index order the start comes first; a descending index runs from high to low.
+            const bool greater = lower != sql_.keys.front().descending;
+            terms << QStringLiteral("(%1) %2 (%3)")
+                         .arg(columns.join(QLatin1String(", ")), greater ? QStringLiteral(">=") : QStringLiteral("<="),
+                              marks.join(QLatin1String(", ")));
+        };
+        bound(range_->start, true);
+        bound(range_->end, false);
+    }
+    if (linkActive_) {
+        for (qsizetype i = 0; i < linkValues_.size(); ++i) {
+            const std::size_t key = std::size_t(i);
+            const detail::SqlPart eq = sql_.keyEquals(key, storageValue(linkValues_.at(i), sql_.keys[key].type));
+            terms << eq.sql;
+            binds += eq.binds;
+        }
+    }
+    if (terms.isEmpty())
+        return {QStringLiteral("1"), {}};
+    return {terms.join(QLatin1String(" AND ")), binds};
+}
+
+void Table::open()
+{
+    if (isActive())
+        return;
+    if (beforeOpen)
+        beforeOpen(*this);
+    if (!database_.isValid())
+        fail(QStringLiteral("No database folder is set"));
+    connection_ = database_.connection();
+    try {
+        const QString table = Database::tableNameOf(tableName_);
+        if (table.isEmpty())
+            fail(QStringLiteral("No table name is set"));
+        if (connection_->tableName(table).isEmpty())
+            fail(QStringLiteral("Table '%1' does not exist in folder '%2'")
+                     .arg(table, QDir::toNativeSeparators(connection_->folder())));
+        info_ = connection_->tableInfo(table);
+        tableKey_ = detail::tableKey(info_->name);
+        bindFields();
+        resolveIndex();
+        filterSql_ = {};
+        if (filtered_ && !filter_.isEmpty()) {
+            try {
+                filterSql_ = filter_.toSql(filterResolver(), filterCaseInsensitive_);
+            } catch (const FilterError& e) {
+                fail(QString::fromUtf8(e.what()));
+            }
+        }
+        computeLink(linkActive_, linkValues_);
+        linkStale_ = false;
+        rebuildSql();
+    } catch (...) {
+        info_.reset();
+        connection_.reset();
+        throw;
+    }
+    connection_->registerView(this);
+    window_.clear();
+    current_ = -1;
+    state_ = DataSetState::Browse;
+    try {
+        loadFirst();
+    } catch (...) {
+        state_ = DataSetState::Inactive;
+        connection_->unregisterView(this);
+        connection_.reset();
+        info_.reset();
+        throw;
+    }
+    bof_ = true;
+    notify(DataEvent::StateChanged);
+    notify(DataEvent::DataSetChanged);
+    if (afterOpen)
+        afterOpen(*this);
+    if (!window_.empty() && afterScroll)
+        afterScroll(*this);
+}
+
+void Table::close()
+{
+    if (!isActive())
+        return;
+    if (beforeClose)
+        beforeClose(*this);
+    state_ = DataSetState::Inactive;
+    modified_ = false;
+    window_.clear();
+    current_ = -1;
+    eof_ = bof_ = true;
+    invalidateCaches();
+    edit_ = {};
+    original_ = {};
+    if (connection_)
+        connection_->unregisterView(this);
+    connection_.reset();
+    index_ = nullptr;
+    info_.reset();
+    linkActive_ = false;
+    if (!persistent_)
+        fields_.clear();
+    notify(DataEvent::StateChanged);
+    notify(DataEvent::DataSetChanged);
+    if (afterClose)
+        afterClose(*this);
+}
+
+QStringList Table::indexFieldNames() const
+{
+    QStringList names;
+    if (info_)
+        for (int column : indexColumns_)
+            names << info_->columns[std::size_t(column)].name;
+    return names;
+}
+
+QStringList Table::indexNames() const
+{
+    QStringList names;
+    if (info_)
+        for (const detail::IndexInfo& index : info_->indexes)
+            names << index.name;
+    return names;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Field access
+
+const Table::Record* Table::current() const
+{
+    if (current_ < 0 || current_ >= int(window_.size()))
+        return nullptr;
+    return &window_[std::size_t(current_)];
+}
+
+Table::Record* Table::current()
+{
+    if (current_ < 0 || current_ >= int(window_.size()))
+        return nullptr;
+    return &window_[std::size_t(current_)];
+}
+
+QVariant Table::readField(const Field& field) const
+{
+    if (linkStale_)
+        const_cast<Table*>(this)->ensureLinked();
+    const Record* record = nullptr;
+    switch (state_) {
+    case DataSetState::Inactive: return {};
+    case DataSetState::Edit:
+    case DataSetState::Insert: record = &edit_; break;
+    case DataSetState::CalcFields:
+    case DataSetState::Filter: record = calcRecord_; break;
+    case DataSetState::Browse: record = current(); break;
+    }
+    if (!record || std::size_t(field.index()) >= record->values.size())
+        return {};
+    return record->values[std::size_t(field.index())];
+}
+
+QVariant Table::readOldField(const Field& field) const
+{
+    if (state_ == DataSetState::Edit) {
+        if (std::size_t(field.index()) < original_.values.size())
+            return original_.values[std::size_t(field.index())];
+        return {};
+    }
+    if (state_ == DataSetState::Insert)
+        return {};
+    return readField(field);
+}
+
+void Table::writeField(Field& field, const QVariant& value)
+{
+    const std::size_t i = std::size_t(field.index());
+    if (state_ == DataSetState::CalcFields && field.kind() != FieldKind::Data && calcRecord_) {
+        const_cast<Record*>(calcRecord_)->values[i] = value;
+        return;
+    }
+    if (!isEditing())
+        fail(QStringLiteral("Dataset not in edit or insert mode"));
+    if (field.isReadOnly())
+        fail(QStringLiteral("Field '%1' cannot be modified").arg(field.name()));
+    if (field.onValidate) {
+        field.validating_ = &value;
+        try {
+            field.onValidate(field);
+        } catch (...) {
+            field.validating_ = nullptr;
+            throw;
+        }
+        field.validating_ = nullptr;
+        if (!isEditing())
+            return;
+    }
+    edit_.values[i] = value;
+    if (field.kind() == FieldKind::Data) {
+        assigned_[i] = 1;
+        modified_ = true;
+        if (hasDerived_)
+            computeDerived(edit_);
+    }
+    notify(DataEvent::FieldChanged, &field);
+    if (field.onChange)
+        field.onChange(field);
+}
+
+} // namespace db

@@ -1,0 +1,283 @@
+#pragma once
+
+// db::Table: a view (dataset) on one table of a folder's database, with the dataset behaviour the
+// rules of the program are written against: states, navigation, editing with events in the order
+// of the old desktop datasets, index switching, filters, ranges, key searches, locate/lookup,
+// master/detail, calculated and lookup fields. Several views may stand on one table, each with its
+// own cursor, index, filter, master link and handlers. See src/db/README.md for the semantics.
+
+#include <QFlags>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "db/database.h"
+#include "db/dataset.h"
+#include "db/field.h"
+#include "db/filter.h"
+#include "db/view_sql.h"
+
+namespace db {
+
+namespace detail {
+class Connection;
+struct TableInfo;
+struct IndexInfo;
+class Statement;
+}
+
+enum class LocateOption {
+    CaseInsensitive = 0x1,  // text compared with Turkish case folding
+    PartialKey = 0x2,       // text fields match when they begin with the value
+};
+Q_DECLARE_FLAGS(LocateOptions, LocateOption)
+
+// A position in a view: the row it stands on.
+struct Bookmark {
+    qint64 rowid = 0;
+    bool valid = false;
+    explicit operator bool() const { return valid; }
+    bool operator==(const Bookmark&) const = default;
+};
+
+class Table : public DataSet {
+    Q_OBJECT
+
+public:
+    explicit Table(const QString& name = {}, QObject* parent = nullptr);
+    Table(const Database& database, const QString& tableName, const QString& name = {},
+          QObject* parent = nullptr);
+    ~Table() override;
+
+    // Where the view stands; changed only while it is closed.
+    void setDatabase(const Database& database);
+    const Database& database() const { return database_; }
+    void setTableName(const QString& tableName);  // "c_hrkt.DB" or "c_hrkt"
+    const QString& tableName() const { return tableName_; }
+    // Persistent fields; without them the view has every column of the table, in table order.
+    void setFieldDefs(std::vector<FieldDef> defs);
+    const std::vector<FieldDef>& fieldDefs() const { return fieldDefs_; }
+    bool hasPersistentFields() const { return persistent_; }
+
+    // Opening checks every persistent data field against the table: a missing one throws
+    // FieldNotFoundError "<view>: Field '<FIELD>' not found". A missing index throws
+    // "<view>: Index does not exist. Index: <name>".
+    void open() override;
+    void close() override;
+
+    // Navigation. Moving off a modified record posts it, off an unmodified one cancels it.
+    void first() override;
+    void last() override;
+    void next() override;
+    void prior() override;
+    int moveBy(int distance) override;
+    bool isEmpty() override;
+    int recordCount() override;
+    int recNo() override;
+    void moveTo(int recNo) override;
+    QVariant valueAt(int recNo, int fieldIndex) override;
+
+    Bookmark bookmark() const;
+    bool bookmarkValid(const Bookmark& bookmark);
+    void gotoBookmark(const Bookmark& bookmark);  // throws "<view>: Record not found" when gone
+
+    // Editing.
+    void insert();
+    void append();
+    void edit();    // on an empty view: insert()
+    void post();
+    void cancel();
+    void remove();  // Delete; in insert state it cancels
+    bool isModified() const { return modified_; }
+    // Posts a modified record, cancels an unmodified one (and makes the detail views do the same).
+    void checkBrowseMode();
+    // Re-reads the view and stands on the same record (the next one when it is gone).
+    void refresh();
+    // Deletes every row of the table without events; the AutoInc counter is kept.
+    void emptyTable();
+
+    // Index: a named index of the table, or empty for the primary order (the key, else rowid).
+    void setIndexName(const QString& index);
+    const QString& indexName() const { return indexName_; }
+    QStringList indexFieldNames() const;  // of the open view
+    QStringList indexNames() const;       // of the open view's table
+
+    // Filter text (Filtered switches it and onFilterRecord on and off together).
+    void setFilter(const QString& text);  // a text that does not parse throws; the old one stays
+    const QString& filter() const { return filterText_; }
+    void setFiltered(bool filtered);
+    bool isFiltered() const { return filtered_; }
+    void setFilterCaseInsensitive(bool caseInsensitive);
+    bool filterCaseInsensitive() const { return filterCaseInsensitive_; }
+    void setOnFilterRecord(std::function<bool(Table&)> accept);
+    bool hasOnFilterRecord() const { return bool(onFilterRecord_); }
+
+    // Range on the current index fields, both ends included; fewer values than index fields
+    // bound only the leading fields; a blank value leaves that end open from there on.
+    void setRange(const QVariantList& start, const QVariantList& end);
+    void cancelRange();
+    bool hasRange() const { return range_.has_value(); }
+
+    // Searches on the current index fields: FindKey equal on the given leading fields,
+    // FindNearest on the first record at or after the values (else the last record).
+    bool findKey(const QVariantList& values);
+    void findNearest(const QVariantList& values);
+    // First visible record (in view order) whose fields ("A;B") equal the values.
+    bool locate(const QString& fields, const QVariantList& values, LocateOptions options = {});
+    // The result fields ("X" gives the value, "X;Y" a QVariantList) of that record, without
+    // moving; an invalid QVariant when there is none.
+    QVariant lookup(const QString& keyFields, const QVariantList& keyValues, const QString& resultFields);
+
+    // Master/detail: the view shows the rows whose leading index fields equal the master fields of
+    // the source's current record, and a new row takes them. A disabled source or a closed master
+    // drops the link (all rows).
+    void setMasterSource(DataSource* source);
+    DataSource* masterSource() const { return masterSource_; }
+    void setMasterFields(const QString& fields);  // "AUTO_STOKNO" or "A;B"
+    const QString& masterFields() const { return masterFields_; }
+
+    // Events, in the order of the old desktop datasets (README). A Before handler may throw
+    // db::Abort to stop the operation with nothing written.
+    std::function<void(Table&)> beforeOpen, afterOpen, beforeClose, afterClose;
+    std::function<void(Table&)> beforeInsert, onNewRecord, afterInsert;
+    std::function<void(Table&)> beforeEdit, afterEdit;
+    std::function<void(Table&)> beforePost, afterPost;
+    std::function<void(Table&)> beforeCancel, afterCancel;
+    std::function<void(Table&)> beforeDelete, afterDelete;
+    std::function<void(Table&)> beforeScroll, afterScroll;
+    std::function<void(Table&)> onCalcFields;
+
+    // Called by the connection after a rollback: pending edits begun inside the rolled-back level
+    // are dropped without events and the view re-reads. Never throws.
+    void rereadAfterRollback() noexcept;
+
+protected:
+    QVariant readField(const Field& field) const override;
+    QVariant readOldField(const Field& field) const override;
+    void writeField(Field& field, const QVariant& value) override;
+
+private:
+    friend class DataSource;
+    using Record = detail::Record;
+
+    struct Range {
+        QVariantList start;
+        QVariantList end;
+    };
+
+    // open.cpp
+    void bindFields();
+    void resolveIndex();
+    void rebuildSql();
+    detail::SqlPart buildBase();
+    FilterColumnResolver filterResolver() const;
+    void checkNotActive(const char* what) const;
+    bool recordFiltered() const { return filtered_ && bool(onFilterRecord_); }
+    void loadBlock(int block);
+    quint64 version() const;
+    void invalidateCaches();
+
+    // cursor.cpp
+    Record readRecord(detail::Statement& statement) const;
+    bool accept(Record& record);
+    void computeDerived(Record& record);
+    int fetch(const QVariantList& anchorKeys, std::optional<qint64> rowid, bool backward, bool inclusive,
+              int limit, std::vector<Record>& out, const detail::SqlPart* extra = nullptr);
+    int fetchFromEnd(bool backward, int limit, std::vector<Record>& out);
+    std::optional<Record> readRow(qint64 rowid, bool visibleOnly);
+    std::optional<Record> recordAtOffset(int index);
+    void loadFirst();
+    void loadLast();
+    bool stepForward();
+    bool stepBackward();
+    void ensureFresh();
+    void standOn(Record record);
+    void standEmpty();
+    void positionNear(const Record& anchor, bool inclusive);
+    const Record* current() const;
+    Record* current();
+    int countBefore(const Record& record);
+    void trimWindow();
+    void afterScrollEvents();
+
+    // master link (master.cpp)
+    void masterChanged(DataEvent event, Field* field, bool controlsDisabled);
+    void syncLink();
+    void ensureLinked();
+    bool computeLink(bool& active, QVariantList& values) const;
+    void masterSourceGone();
+
+    // editing (editing.cpp)
+    void startEdit(bool append);
+    void finishWrite(qint64 rowid, bool keepWindow, quint64 versionBefore);
+    void discardEdit();
+    Field* fieldOfColumn(int column) const;
+    void applyConditions();
+    void repositionOn(qint64 rowid);
+
+    // searching (search.cpp)
+    detail::SqlPart matchCondition(const QString& fields, const QVariantList& values, LocateOptions options);
+    std::optional<Record> findFirst(const detail::SqlPart& condition);
+    QVariant storageValue(const QVariant& value, FieldType type) const;
+    void moveToRecord(Record record);
+
+    // configuration
+    Database database_;
+    QString tableName_;
+    std::vector<FieldDef> fieldDefs_;
+    bool persistent_ = false;
+    QString indexName_;
+    QString filterText_;
+    Filter filter_;
+    bool filtered_ = false;
+    bool filterCaseInsensitive_ = false;
+    std::function<bool(Table&)> onFilterRecord_;
+    std::optional<Range> range_;
+    DataSource* masterSource_ = nullptr;
+    QString masterFields_;
+
+    // while open
+    std::shared_ptr<detail::Connection> connection_;
+    std::shared_ptr<const detail::TableInfo> info_;
+    QString tableKey_;
+    const detail::IndexInfo* index_ = nullptr;
+    std::vector<int> indexColumns_;  // table columns of the current order keys
+    detail::ViewSql sql_;
+    SqlCondition filterSql_;
+    bool linkActive_ = false;
+    QVariantList linkValues_;
+    bool linkStale_ = false;
+    bool hasDerived_ = false;
+
+    // cursor
+    std::deque<Record> window_;
+    int current_ = -1;
+    bool windowStart_ = false;
+    bool windowEnd_ = false;
+    quint64 windowVersion_ = 0;
+    int fetchSize_ = 4;
+    Record edit_;
+    Record original_;
+    std::vector<char> assigned_;
+    bool modified_ = false;
+    int editDepth_ = 0;
+    const Record* calcRecord_ = nullptr;
+
+    // caches
+    int count_ = -1;
+    quint64 countVersion_ = 0;
+    int recNo_ = 0;  // 0: unknown
+    quint64 recNoVersion_ = 0;
+    std::map<int, std::vector<Record>> gridBlocks_;
+    quint64 gridVersion_ = 0;
+};
+
+} // namespace db
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(db::LocateOptions)

@@ -1,0 +1,343 @@
+// db::Table: insert, edit, post, cancel, delete, refresh and EmptyTable.
+#include <sqlite3.h>
+
+#include "db/connection.h"
+#include "db/errors.h"
+#include "db/schema_sql.h"
+#include "db/table.h"
+
+namespace db {
+
+using detail::quoteIdentifier;
+
+Field* Table::fieldOfColumn(int column) const
+{
+    for (const auto& field : fields_)
+        if (field->column_ == column)
+            return field.get();
+    return nullptr;
+}
+
+void Table::discardEdit()
+{
+    state_ = DataSetState::Browse;
+    modified_ = false;
+    edit_ = {};
+    original_ = {};
+    assigned_.clear();
+    if (!current())
+        eof_ = bof_ = true;
+}
+
+void Table::checkBrowseMode()
+{
+    checkActive();
+    checkDetailsBrowseMode();
+    if (isEditing()) {
+        if (modified_)
+            post();
+        else
+            cancel();
+    }
+}
+
+void Table::insert()
+{
+    startEdit(false);
+}
+
+void Table::append()
+{
+    startEdit(true);
+}
+
+void Table::startEdit(bool /*append*/)
+{
+    // Insert and Append differ only in where a grid shows the new row; both are stored by key.
+    checkActive();
+    ensureLinked();
+    checkBrowseMode();
+    if (beforeInsert)
+        beforeInsert(*this);
+    if (beforeScroll)
+        beforeScroll(*this);
+    edit_ = Record{};
+    edit_.values.assign(fields_.size(), QVariant());
+    original_ = edit_;
+    assigned_.assign(fields_.size(), 0);
+    modified_ = false;
+    editDepth_ = connection_->transactionDepth();
+    setState(DataSetState::Insert);
+    try {
+        if (linkActive_) {
+            for (qsizetype i = 0; i < linkValues_.size(); ++i)
+                if (Field* field = fieldOfColumn(indexColumns_[std::size_t(i)]))
+                    writeField(*field, field->normalized(linkValues_.at(i)));
+        }
+        computeDerived(edit_);
+        if (onNewRecord)
+            onNewRecord(*this);
+    } catch (...) {
+        discardEdit();
+        notify(DataEvent::StateChanged);
+        throw;
+    }
+    modified_ = false;
+    eof_ = bof_ = false;
+    notify(DataEvent::DataSetChanged);
+    if (afterInsert)
+        afterInsert(*this);
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+void Table::edit()
+{
+    checkActive();
+    ensureLinked();
+    if (isEditing())
+        return;
+    if (isEmpty()) {
+        insert();
+        return;
+    }
+    checkBrowseMode();
+    if (beforeEdit)
+        beforeEdit(*this);
+    if (isEditing())
+        return;
+    Record* record = current();
+    if (!record)
+        fail(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    // Edit starts from the row as it is stored now, as the old datasets re-read it with a lock.
+    std::optional<Record> stored = readRow(record->rowid, false);
+    if (!stored)
+        fail(QStringLiteral("Record/Key deleted."));
+    *record = *stored;
+    edit_ = *stored;
+    original_ = *stored;
+    assigned_.assign(fields_.size(), 0);
+    modified_ = false;
+    editDepth_ = connection_->transactionDepth();
+    setState(DataSetState::Edit);
+    notify(DataEvent::RecordChanged);
+    if (afterEdit)
+        afterEdit(*this);
+}
+
+void Table::post()
+{
+    checkActive();
+    if (!isEditing())
+        return;
+    checkDetailsBrowseMode();
+    if (beforePost)
+        beforePost(*this);
+    if (!isEditing())
+        return;
+    const bool inserting = state_ == DataSetState::Insert;
+    const quint64 before = version();
+    const bool windowCurrent = windowVersion_ == before;
+    qint64 rowid = 0;
+    bool keysUnchanged = !inserting;
+    if (inserting) {
+        QStringList columns;
+        QVariantList values;
+        std::vector<char> written(info_->columns.size(), 0);
+        for (const auto& field : fields_) {
+            if (field->column_ < 0 || field->type() == FieldType::AutoInc)
+                continue;
+            const QVariant& value = edit_.values[std::size_t(field->index())];
+            if (!value.isValid())
+                continue;
+            columns << quoteIdentifier(info_->columns[std::size_t(field->column_)].name);
+            values << value;
+            written[std::size_t(field->column_)] = 1;
+        }
+        // Link columns the view has no field for still take the master's values.
+        if (linkActive_) {
+            for (qsizetype i = 0; i < linkValues_.size(); ++i) {
+                const int column = indexColumns_[std::size_t(i)];
+                if (written[std::size_t(column)] || column == info_->autoIncColumn)
+                    continue;
+                const QVariant value = storageValue(linkValues_.at(i), info_->columns[std::size_t(column)].type);
+                if (!value.isValid())
+                    continue;
+                columns << quoteIdentifier(info_->columns[std::size_t(column)].name);
+                values << value;
+            }
+        }
+        QString sql;
+        if (columns.isEmpty()) {
+            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(sql_.from);
+        } else {
+            QStringList marks;
+            for (qsizetype i = 0; i < columns.size(); ++i)
+                marks << QStringLiteral("?");
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(sql_.from, columns.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+        }
+        detail::Statement statement = connection_->prepare(sql);
+        statement.bindAll(values);
+        statement.run();
+        rowid = sqlite3_last_insert_rowid(connection_->handle());
+    } else {
+        rowid = original_.rowid;
+        QStringList sets;
+        QVariantList values;
+        for (const auto& field : fields_) {
+            const std::size_t i = std::size_t(field->index());
+            if (field->column_ < 0 || !assigned_[i])
+                continue;
+            sets << quoteIdentifier(info_->columns[std::size_t(field->column_)].name) + QLatin1String(" = ?");
+            values << edit_.values[i];
+            if (std::find(indexColumns_.begin(), indexColumns_.end(), field->column_) != indexColumns_.end())
+                keysUnchanged = false;
+        }
+        if (!sets.isEmpty()) {
+            detail::Statement statement = connection_->prepare(
+                QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(sql_.from, sets.join(QLatin1String(", "))));
+            statement.bindAll(values);
+            statement.bindInt(int(values.size()) + 1, rowid);
+            statement.run();
+            if (sqlite3_changes(connection_->handle()) == 0)
+                fail(QStringLiteral("Record/Key deleted."));
+        }
+    }
+    connection_->tableWritten(tableKey_);
+    discardEdit();
+    finishWrite(rowid, keysUnchanged && windowCurrent, before);
+    notify(DataEvent::StateChanged);
+    notify(DataEvent::DataSetChanged);
+    if (afterPost)
+        afterPost(*this);
+}
+
+void Table::finishWrite(qint64 rowid, bool keepWindow, quint64 versionBefore)
+{
+    Record* record = current();
+    if (keepWindow && record && record->rowid == rowid) {
+        // Only this row changed and it kept its place: the window and the counts stay valid.
+        if (std::optional<Record> row = readRow(rowid, true)) {
+            *record = std::move(*row);
+            const quint64 now = version();
+            windowVersion_ = now;
+            if (countVersion_ == versionBefore)
+                countVersion_ = now;
+            if (recNoVersion_ == versionBefore)
+                recNoVersion_ = now;
+            eof_ = bof_ = false;
+            return;
+        }
+    }
+    repositionOn(rowid);
+}
+
+void Table::cancel()
+{
+    checkActive();
+    if (!isEditing())
+        return;
+    checkDetailsBrowseMode();
+    if (beforeCancel)
+        beforeCancel(*this);
+    if (isEditing())
+        discardEdit();
+    notify(DataEvent::StateChanged);
+    notify(DataEvent::DataSetChanged);
+    if (afterCancel)
+        afterCancel(*this);
+}
+
+void Table::remove()
+{
+    checkActive();
+    ensureLinked();
+    if (state_ == DataSetState::Insert) {
+        cancel();
+        return;
+    }
+    if (!current())
+        fail(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    checkDetailsBrowseMode();
+    if (beforeDelete)
+        beforeDelete(*this);
+    if (beforeScroll)
+        beforeScroll(*this);
+    const Record* record = current();
+    if (!record)
+        fail(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    const Record anchor = *record;
+    {
+        detail::Statement statement =
+            connection_->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(sql_.from));
+        statement.bindInt(1, anchor.rowid);
+        statement.run();
+    }
+    connection_->tableWritten(tableKey_);
+    const bool wasEditing = isEditing();
+    discardEdit();
+    positionNear(anchor, false);
+    if (wasEditing)
+        notify(DataEvent::StateChanged);
+    notify(DataEvent::DataSetChanged);
+    if (afterDelete)
+        afterDelete(*this);
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+void Table::refresh()
+{
+    checkActive();
+    checkBrowseMode();
+    connection_->checkExternalChanges();
+    invalidateCaches();
+    if (const Record* record = current())
+        repositionOn(record->rowid);
+    else
+        loadFirst();
+    notify(DataEvent::DataSetChanged);
+}
+
+void Table::emptyTable()
+{
+    if (isActive())
+        checkBrowseMode();
+    if (!database_.isValid())
+        fail(QStringLiteral("No database folder is set"));
+    database_.emptyTable(Database::tableNameOf(tableName_));
+    if (isActive()) {
+        invalidateCaches();
+        standEmpty();
+        notify(DataEvent::DataSetChanged);
+    }
+}
+
+void Table::rereadAfterRollback() noexcept
+{
+    if (!isActive())
+        return;
+    try {
+        if (isEditing() && editDepth_ > connection_->transactionDepth()) {
+            discardEdit();
+            notify(DataEvent::StateChanged);
+        }
+        invalidateCaches();
+        if (!isEditing()) {
+            if (const Record* record = current())
+                repositionOn(record->rowid);
+            else
+                loadFirst();
+        }
+        notify(DataEvent::DataSetChanged);
+    } catch (...) {
+        window_.clear();
+        current_ = -1;
+        windowStart_ = windowEnd_ = false;
+        windowVersion_ = 0;
+        eof_ = bof_ = true;
+    }
+}
+
+} // namespace db

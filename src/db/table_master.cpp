@@ -1,0 +1,94 @@
+// db::Table: the master link of a detail view.
+#include "db/data_source.h"
+#include "db/errors.h"
+#include "db/table.h"
+
+namespace db {
+
+void Table::setMasterSource(DataSource* source)
+{
+    if (masterSource_ == source)
+        return;
+    if (masterSource_)
+        masterSource_->removeDetail(this);
+    masterSource_ = source;
+    if (masterSource_)
+        masterSource_->addDetail(this);
+    if (isActive())
+        syncLink();
+}
+
+void Table::setMasterFields(const QString& fields)
+{
+    if (masterFields_ == fields)
+        return;
+    masterFields_ = fields;
+    if (isActive())
+        syncLink();
+}
+
+void Table::masterSourceGone()
+{
+    masterSource_ = nullptr;
+    if (isActive())
+        syncLink();
+}
+
+bool Table::computeLink(bool& active, QVariantList& values) const
+{
+    active = false;
+    values.clear();
+    if (!masterSource_ || masterFields_.trimmed().isEmpty() || !masterSource_->isActive())
+        return false;
+    const std::vector<Field*> fields = masterSource_->dataSet()->fieldList(masterFields_);
+    if (fields.size() > sql_.keys.size())
+        fail(QStringLiteral("The index has fewer fields than the master fields '%1'").arg(masterFields_));
+    for (const Field* field : fields)
+        values << field->value();
+    active = true;
+    return true;
+}
+
+void Table::masterChanged(DataEvent event, Field* field, bool controlsDisabled)
+{
+    if (!isActive())
+        return;
+    if (event == DataEvent::FieldChanged) {
+        if (!field)
+            return;
+        bool linked = false;
+        for (const QString& name : masterFields_.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            linked = linked || name.trimmed().compare(field->name(), Qt::CaseInsensitive) == 0;
+        if (!linked)
+            return;
+    }
+    if (controlsDisabled) {
+        linkStale_ = true;
+        return;
+    }
+    syncLink();
+}
+
+void Table::ensureLinked()
+{
+    if (linkStale_)
+        syncLink();
+}
+
+void Table::syncLink()
+{
+    linkStale_ = false;
+    if (!isActive())
+        return;
+    checkBrowseMode();
+    bool active = false;
+    QVariantList values;
+    computeLink(active, values);
+    if (active == linkActive_ && (!active || values == linkValues_))
+        return;
+    linkActive_ = active;
+    linkValues_ = values;
+    applyConditions();
+}
+
+} // namespace db

@@ -1,0 +1,417 @@
+// db::Table: index switching, filters, ranges, key searches, Locate and Lookup.
+#include <cmath>
+
+#include "db/connection.h"
+#include "db/errors.h"
+#include "db/field_format.h"
+#include "db/schema_sql.h"
+#include "db/table.h"
+#include "db/turkish.h"
+
+namespace db {
+
+using detail::quoteIdentifier;
+
+QVariant Table::storageValue(const QVariant& value, FieldType type) const
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    const bool isString = value.typeId() == QMetaType::QString;
+    auto invalid = [&]() -> QVariant {
+        fail(QStringLiteral("'%1' is not a valid search value").arg(value.toString()));
+    };
+    switch (type) {
+    case FieldType::Alpha:
+    case FieldType::Memo: {
+        QString text;
+        if (value.typeId() == QMetaType::Double)
+            text = format::formatGeneral(value.toDouble());
+        else if (value.typeId() == QMetaType::QDate)
+            text = format::dateText(value.toDate());
+        else
+            text = value.toString();
+        return text.isEmpty() ? QVariant() : QVariant(text);
+    }
+    case FieldType::Number:
+    case FieldType::Money:
+    case FieldType::Bcd:
+        if (isString) {
+            if (value.toString().trimmed().isEmpty())
+                return {};
+            const auto number = format::parseNumber(value.toString());
+            return number ? QVariant(*number) : invalid();
+        }
+        if (value.typeId() == QMetaType::Bool)
+            return value.toBool() ? 1.0 : 0.0;
+        return value.toDouble();
+    case FieldType::Short:
+    case FieldType::Long:
+    case FieldType::AutoInc:
+        if (isString) {
+            if (value.toString().trimmed().isEmpty())
+                return {};
+            const auto number = format::parseNumber(value.toString());
+            return number ? QVariant(*number) : invalid();
+        }
+        if (value.typeId() == QMetaType::Double)
+            return value.toDouble();
+        return value.toLongLong();
+    case FieldType::Logical: {
+        if (isString) {
+            const QString folded = turkish::fold(value.toString().trimmed());
+            if (folded.isEmpty())
+                return {};
+            if (folded == QLatin1String("TRUE") || folded == QLatin1String("1"))
+                return 1;
+            if (folded == QLatin1String("FALSE") || folded == QLatin1String("0"))
+                return 0;
+            return invalid();
+        }
+        if (value.typeId() == QMetaType::Bool)
+            return value.toBool() ? 1 : 0;
+        return value.toDouble() != 0.0 ? 1 : 0;
+    }
+    case FieldType::Date:
+        if (value.typeId() == QMetaType::QDate)
+            return value.toDate().toString(Qt::ISODate);
+        if (value.typeId() == QMetaType::QDateTime)
+            return value.toDateTime().date().toString(Qt::ISODate);
+        if (isString) {
+            bool blank = false;
+            const auto date = format::parseDate(value.toString(), &blank);
+            if (blank)
+                return {};
+            return date ? QVariant(date->toString(Qt::ISODate)) : invalid();
+        }
+        return invalid();
+    case FieldType::Time:
+        if (value.typeId() == QMetaType::QTime)
+            return value.toTime().toString(QStringLiteral("HH:mm:ss"));
+        if (value.typeId() == QMetaType::QDateTime)
+            return value.toDateTime().time().toString(QStringLiteral("HH:mm:ss"));
+        if (isString) {
+            bool blank = false;
+            const auto time = format::parseTime(value.toString(), &blank);
+            if (blank)
+                return {};
+            return time ? QVariant(time->toString(QStringLiteral("HH:mm:ss"))) : invalid();
+        }
+        return invalid();
+    case FieldType::Timestamp:
+        if (value.typeId() == QMetaType::QDateTime)
+            return value.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+        if (value.typeId() == QMetaType::QDate)
+            return QDateTime(value.toDate(), QTime(0, 0)).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+        if (isString) {
+            bool blank = false;
+            const auto dateTime = format::parseDateTime(value.toString(), &blank);
+            if (blank)
+                return {};
+            return dateTime ? QVariant(dateTime->toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))) : invalid();
+        }
+        return invalid();
+    case FieldType::Graphic:
+    case FieldType::Binary: return value.toByteArray();
+    }
+    return value;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Index, filter, range
+
+void Table::applyConditions()
+{
+    sql_.base = buildBase();
+    invalidateCaches();
+    first();
+}
+
+void Table::setIndexName(const QString& index)
+{
+    if (indexName_.compare(index, Qt::CaseInsensitive) == 0 && indexName_.size() == index.size())
+        return;
+    if (!isActive()) {
+        indexName_ = index;
+        range_.reset();
+        return;
+    }
+    checkBrowseMode();
+    const QString old = indexName_;
+    indexName_ = index;
+    try {
+        resolveIndex();
+        computeLink(linkActive_, linkValues_);
+    } catch (...) {
+        indexName_ = old;
+        resolveIndex();
+        computeLink(linkActive_, linkValues_);
+        throw;
+    }
+    range_.reset();
+    const Record* record = current();
+    const std::optional<qint64> rowid = record ? std::optional<qint64>(record->rowid) : std::nullopt;
+    rebuildSql();
+    if (rowid)
+        repositionOn(*rowid);
+    else
+        loadFirst();
+    notify(DataEvent::DataSetChanged);
+}
+
+void Table::setFilter(const QString& text)
+{
+    Filter parsed;
+    try {
+        parsed = Filter::parse(text);
+    } catch (const FilterError& e) {
+        throw FilterError(QStringLiteral("%1: %2").arg(name(), QString::fromUtf8(e.what())).toStdString());
+    }
+    if (isActive() && filtered_) {
+        SqlCondition condition;
+        if (!parsed.isEmpty()) {
+            try {
+                condition = parsed.toSql(filterResolver(), filterCaseInsensitive_);
+            } catch (const FilterError& e) {
+                throw FilterError(QStringLiteral("%1: %2").arg(name(), QString::fromUtf8(e.what())).toStdString());
+            }
+        }
+        checkBrowseMode();
+        filter_ = std::move(parsed);
+        filterText_ = text;
+        filterSql_ = condition;
+        applyConditions();
+        return;
+    }
+    filter_ = std::move(parsed);
+    filterText_ = text;
+}
+
+void Table::setFiltered(bool filtered)
+{
+    if (filtered_ == filtered)
+        return;
+    if (!isActive()) {
+        filtered_ = filtered;
+        return;
+    }
+    SqlCondition condition;
+    if (filtered && !filter_.isEmpty()) {
+        try {
+            condition = filter_.toSql(filterResolver(), filterCaseInsensitive_);
+        } catch (const FilterError& e) {
+            throw FilterError(QStringLiteral("%1: %2").arg(name(), QString::fromUtf8(e.what())).toStdString());
+        }
+    }
+    checkBrowseMode();
+    filtered_ = filtered;
+    filterSql_ = condition;
+    applyConditions();
+}
+
+void Table::setFilterCaseInsensitive(bool caseInsensitive)
+{
+    if (filterCaseInsensitive_ == caseInsensitive)
+        return;
+    if (!isActive() || !filtered_ || filter_.isEmpty()) {
+        filterCaseInsensitive_ = caseInsensitive;
+        return;
+    }
+    SqlCondition condition;
+    try {
+        condition = filter_.toSql(filterResolver(), caseInsensitive);
+    } catch (const FilterError& e) {
+        throw FilterError(QStringLiteral("%1: %2").arg(name(), QString::fromUtf8(e.what())).toStdString());
+    }
+    checkBrowseMode();
+    filterCaseInsensitive_ = caseInsensitive;
+    filterSql_ = condition;
+    applyConditions();
+}
+
+void Table::setOnFilterRecord(std::function<bool(Table&)> acceptRecord)
+{
+    if (isActive() && filtered_)
+        checkBrowseMode();
+    onFilterRecord_ = std::move(acceptRecord);
+    if (isActive() && filtered_)
+        applyConditions();
+}
+
+void Table::setRange(const QVariantList& start, const QVariantList& end)
+{
+    if (isActive()) {
+        if (sql_.keys.empty())
+            fail(QStringLiteral("No index is set for a range"));
+        checkBrowseMode();
+    }
+    range_ = Range{start, end};
+    if (isActive())
+        applyConditions();
+}
+
+void Table::cancelRange()
+{
+    if (!range_)
+        return;
+    if (!isActive()) {
+        range_.reset();
+        return;
+    }
+    checkBrowseMode();
+    range_.reset();
+    const Record* record = current();
+    const std::optional<qint64> rowid = record ? std::optional<qint64>(record->rowid) : std::nullopt;
+    sql_.base = buildBase();
+    invalidateCaches();
+    if (rowid)
+        repositionOn(*rowid);
+    else
+        loadFirst();
+    notify(DataEvent::DataSetChanged);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Searches
+
+std::optional<Table::Record> Table::findFirst(const detail::SqlPart& condition)
+{
+    std::vector<Record> rows;
+    if (fetch({}, std::nullopt, false, true, 1, rows, &condition) == 0)
+        return std::nullopt;
+    return std::move(rows.front());
+}
+
+bool Table::findKey(const QVariantList& values)
+{
+    checkActive();
+    ensureLinked();
+    checkBrowseMode();
+    if (sql_.keys.empty())
+        fail(QStringLiteral("No index is set for a key search"));
+    if (values.isEmpty() || std::size_t(values.size()) > sql_.keys.size())
+        fail(QStringLiteral("A key search needs one to %1 values").arg(sql_.keys.size()));
+    detail::SqlPart condition;
+    QStringList terms;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const std::size_t key = std::size_t(i);
+        const detail::SqlPart eq = sql_.keyEquals(key, storageValue(values.at(i), sql_.keys[key].type));
+        terms << eq.sql;
+        condition.binds += eq.binds;
+    }
+    condition.sql = terms.join(QLatin1String(" AND "));
+    if (beforeScroll)
+        beforeScroll(*this);
+    std::optional<Record> record = findFirst(condition);
+    if (!record)
+        return false;
+    moveToRecord(std::move(*record));
+    return true;
+}
+
+void Table::findNearest(const QVariantList& values)
+{
+    checkActive();
+    ensureLinked();
+    checkBrowseMode();
+    if (sql_.keys.empty())
+        fail(QStringLiteral("No index is set for a key search"));
+    if (std::size_t(values.size()) > sql_.keys.size())
+        fail(QStringLiteral("A key search needs at most %1 values").arg(sql_.keys.size()));
+    QVariantList anchor;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        anchor << storageValue(values.at(i), sql_.keys[std::size_t(i)].type);
+    if (beforeScroll)
+        beforeScroll(*this);
+    std::vector<Record> rows;
+    if (fetch(anchor, std::nullopt, false, true, 1, rows) > 0) {
+        standOn(std::move(rows.front()));
+        eof_ = bof_ = false;
+    } else if (fetchFromEnd(true, 1, rows) > 0) {
+        standOn(std::move(rows.front()));
+        windowEnd_ = true;
+        eof_ = bof_ = false;
+    } else {
+        standEmpty();
+    }
+    afterScrollEvents();
+}
+
+detail::SqlPart Table::matchCondition(const QString& fields, const QVariantList& values, LocateOptions options)
+{
+    const QStringList names = fields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (names.isEmpty() || names.size() != values.size())
+        fail(QStringLiteral("A search needs one value for each of its fields"));
+    detail::SqlPart condition;
+    QStringList terms;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString name = names.at(i).trimmed();
+        const int column = info_->columnIndex(name);
+        if (column < 0)
+            throw FieldNotFoundError(this->name(), name);
+        const detail::ColumnInfo& c = info_->columns[std::size_t(column)];
+        const QString sqlName = quoteIdentifier(c.name);
+        const QVariant value = storageValue(values.at(i), c.type);
+        if (!value.isValid()) {
+            terms << sqlName + QLatin1String(" IS NULL");
+            continue;
+        }
+        if (!detail::isTextType(c.type)) {
+            terms << sqlName + QLatin1String(" = ?");
+            condition.binds << value;
+            continue;
+        }
+        const QString text = value.toString();
+        const bool caseInsensitive = options.testFlag(LocateOption::CaseInsensitive);
+        const bool partial = options.testFlag(LocateOption::PartialKey);
+        if (partial) {
+            terms << (caseInsensitive ? QStringLiteral("TR_FOLD(substr(%1, 1, ?)) = ?")
+                                      : QStringLiteral("substr(%1, 1, ?) = ?"))
+                         .arg(sqlName);
+            condition.binds << qint64(text.size()) << (caseInsensitive ? turkish::fold(text) : text);
+        } else if (caseInsensitive) {
+            terms << QStringLiteral("TR_FOLD(%1) = ?").arg(sqlName);
+            condition.binds << turkish::fold(text);
+        } else {
+            terms << sqlName + QLatin1String(" = ?");
+            condition.binds << text;
+        }
+    }
+    condition.sql = terms.join(QLatin1String(" AND "));
+    return condition;
+}
+
+bool Table::locate(const QString& fields, const QVariantList& values, LocateOptions options)
+{
+    checkActive();
+    ensureLinked();
+    checkBrowseMode();
+    const detail::SqlPart condition = matchCondition(fields, values, options);
+    if (beforeScroll)
+        beforeScroll(*this);
+    std::optional<Record> record = findFirst(condition);
+    if (!record)
+        return false;
+    moveToRecord(std::move(*record));
+    return true;
+}
+
+QVariant Table::lookup(const QString& keyFields, const QVariantList& keyValues, const QString& resultFields)
+{
+    checkActive();
+    ensureLinked();
+    const std::vector<Field*> results = fieldList(resultFields);
+    if (results.empty())
+        fail(QStringLiteral("A lookup needs a result field"));
+    const detail::SqlPart condition = matchCondition(keyFields, keyValues, {});
+    std::optional<Record> record = findFirst(condition);
+    if (!record)
+        return {};
+    if (results.size() == 1)
+        return record->values[std::size_t(results.front()->index())];
+    QVariantList list;
+    for (const Field* field : results)
+        list << record->values[std::size_t(field->index())];
+    return list;
+}
+
+} // namespace db

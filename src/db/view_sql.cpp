@@ -1,0 +1,103 @@
+#include "db/view_sql.h"
+
+namespace db::detail {
+
+QString ViewSql::keyExpression(std::size_t key) const
+{
+    const OrderKey& k = keys[key];
+    return k.collation.isEmpty() ? k.column : k.column + QLatin1String(" COLLATE ") + k.collation;
+}
+
+QString ViewSql::orderBy(bool backward) const
+{
+    QStringList terms;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        terms << keyExpression(i) + ((keys[i].descending != backward) ? QLatin1String(" DESC") : QLatin1String(""));
+    if (!lastKeyIsRowid)
+        terms << (backward ? QStringLiteral("rowid DESC") : QStringLiteral("rowid"));
+    return terms.join(QLatin1String(", "));
+}
+
+SqlPart ViewSql::keyEquals(std::size_t key, const QVariant& value) const
+{
+    if (!value.isValid() || value.isNull())
+        return {keys[key].column + QLatin1String(" IS NULL"), {}};
+    return {keyExpression(key) + QLatin1String(" = ?"), {value}};
+}
+
+std::vector<SqlPart> ViewSql::following(const QVariantList& anchorKeys, std::optional<qint64> rowid,
+                                        bool backward, bool inclusive) const
+{
+    std::vector<SqlPart> parts;
+    const std::size_t given = std::size_t(anchorKeys.size());
+
+    auto prefix = [&](std::size_t count) {
+        SqlPart part;
+        QStringList terms;
+        for (std::size_t i = 0; i < count; ++i) {
+            SqlPart eq = keyEquals(i, anchorKeys.at(qsizetype(i)));
+            terms << eq.sql;
+            part.binds += eq.binds;
+        }
+        part.sql = terms.join(QLatin1String(" AND "));
+        return part;
+    };
+    auto joined = [](const SqlPart& a, const QString& sql, const QVariantList& binds) {
+        SqlPart part;
+        part.sql = a.sql.isEmpty() ? sql : a.sql + QLatin1String(" AND ") + sql;
+        part.binds = a.binds + binds;
+        return part;
+    };
+
+    // Deepest level: equal on every given key.
+    if (rowid) {
+        if (!lastKeyIsRowid || given < keys.size()) {
+            const char* op = backward ? (inclusive ? "rowid <= ?" : "rowid < ?")
+                                      : (inclusive ? "rowid >= ?" : "rowid > ?");
+            parts.push_back(joined(prefix(given), QLatin1String(op), {*rowid}));
+        } else if (inclusive) {
+            parts.push_back(prefix(given));
+        }
+    } else if (inclusive) {
+        SqlPart all = prefix(given);
+        if (all.sql.isEmpty())
+            all.sql = QStringLiteral("1");
+        parts.push_back(all);
+    }
+    // Then, for each key from the last given one up: equal before it, strictly after on it.
+    for (std::size_t n = given; n-- > 0;) {
+        const SqlPart head = prefix(n);
+        const QVariant& value = anchorKeys.at(qsizetype(n));
+        const bool null = !value.isValid() || value.isNull();
+        const bool ascending = keys[n].descending == backward;  // scan order on this key, NULLs first
+        if (ascending) {
+            if (null)
+                parts.push_back(joined(head, keys[n].column + QLatin1String(" IS NOT NULL"), {}));
+            else
+                parts.push_back(joined(head, keyExpression(n) + QLatin1String(" > ?"), {value}));
+        } else if (!null) {
+            parts.push_back(joined(head, keyExpression(n) + QLatin1String(" < ?"), {value}));
+            parts.push_back(joined(head, keys[n].column + QLatin1String(" IS NULL"), {}));
+        }
+    }
+    return parts;
+}
+
+QString ViewSql::selectSql(const QString& partSql, bool backward) const
+{
+    return QStringLiteral("SELECT %1 FROM %2 WHERE (%3) AND (%4) ORDER BY %5 LIMIT ?")
+        .arg(selectList, from, base.sql, partSql, orderBy(backward));
+}
+
+QString ViewSql::selectPageSql(bool backward) const
+{
+    return QStringLiteral("SELECT %1 FROM %2 WHERE (%3) ORDER BY %4 LIMIT ? OFFSET ?")
+        .arg(selectList, from, base.sql, orderBy(backward));
+}
+
+QString ViewSql::countSql(const QString& partSql) const
+{
+    return QStringLiteral("SELECT COUNT(*) FROM %1 WHERE (%2) AND (%3)").arg(from, base.sql, partSql);
+}
+
+} // namespace db::detail

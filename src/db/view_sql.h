@@ -1,0 +1,64 @@
+#pragma once
+
+// The SQL of a view: what it selects, its order (index fields, then rowid), the condition of its
+// visible rows (filter, range, master link), and keyset conditions that read rows following or
+// preceding a position in small blocks without ever loading the table. Internal to db.
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <optional>
+#include <vector>
+
+#include "db/schema.h"
+
+namespace db::detail {
+
+// One row as a view holds it.
+struct Record {
+    qint64 rowid = 0;
+    QVariantList keys;             // the order-key columns as SQLite returned them
+    std::vector<QVariant> values;  // one per field of the view
+};
+
+struct OrderKey {
+    QString column;     // quoted column name
+    QString collation;  // "", "TR" or "TR_NOCASE"
+    bool descending = false;
+    FieldType type = FieldType::Alpha;
+};
+
+struct SqlPart {
+    QString sql;
+    QVariantList binds;
+};
+
+class ViewSql {
+public:
+    QString from;        // the quoted table name
+    QString selectList;  // rowid, the order keys, the data columns of the fields
+    std::vector<OrderKey> keys;
+    bool lastKeyIsRowid = false;  // the key is the AutoInc column itself
+    SqlPart base{QStringLiteral("1"), {}};
+
+    QString keyExpression(std::size_t key) const;
+    QString orderBy(bool backward) const;
+
+    // Conditions, in scan order, of the rows after an anchor in the scan direction (backward: the
+    // rows before it, nearest first). keys may name fewer than all order keys (a partial key
+    // seek); rowid is given only with all keys. inclusive takes the anchor itself too. NULLs sort
+    // first, as in SQLite, and are handled without row-value comparisons.
+    std::vector<SqlPart> following(const QVariantList& anchorKeys, std::optional<qint64> rowid,
+                                   bool backward, bool inclusive) const;
+
+    // SELECT ... WHERE base AND part ORDER BY ... LIMIT ? (the limit is the last bind).
+    QString selectSql(const QString& partSql, bool backward) const;
+    // SELECT ... WHERE base ORDER BY ... LIMIT ? OFFSET ? (limit and offset bound last).
+    QString selectPageSql(bool backward) const;
+    QString countSql(const QString& partSql) const;
+
+    // Equality of key i with a value under the key's collation ("k IS NULL" for a null).
+    SqlPart keyEquals(std::size_t key, const QVariant& value) const;
+};
+
+} // namespace db::detail
