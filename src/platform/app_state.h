@@ -1,0 +1,126 @@
+#pragma once
+
+// Program-wide state shared by rules and screens: named Boolean flags (a screen is shown, a finder
+// closed with a choice, a program write is running), mode words and hand-over values. One object
+// for the whole process, used from the user-interface thread only.
+//
+// Subsystems declare their names as constants and never spell them twice:
+//   inline constexpr platform::Flag stok_karti_acik{"stok_karti_acik"};
+//   inline constexpr platform::Slot<QString> fatura_islem_modu{"fatura_islem_modu"};
+//   inline constexpr platform::Slot<int> menu_yonlendirme_kodu{"menu_yonlendirme_kodu"};
+// A flag that must be cleared also when an exception passes is set through FlagGuard.
+
+#include <QVariant>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace platform {
+
+// The name of a program-wide Boolean. Unset flags read false.
+struct Flag {
+    const char* name;
+};
+
+// The name of a program-wide value of type T (a mode word, a hand-over value, a result).
+// Unset slots read T{}.
+template <class T>
+struct Slot {
+    const char* name;
+};
+
+class AppState {
+public:
+    AppState() = default;
+    AppState(const AppState&) = delete;
+    AppState& operator=(const AppState&) = delete;
+
+    bool flag(Flag f) const;
+    void setFlag(Flag f, bool on);
+
+    template <class T>
+    T value(Slot<T> s) const
+    {
+        const QVariant* v = find(s.name);
+        return v ? v->value<T>() : T{};
+    }
+    template <class T>
+    void setValue(Slot<T> s, const T& v)
+    {
+        store(s.name, QVariant::fromValue(v));
+    }
+    template <class T>
+    bool hasValue(Slot<T> s) const
+    {
+        return find(s.name) != nullptr;
+    }
+    template <class T>
+    void clearValue(Slot<T> s)
+    {
+        erase(s.name);
+    }
+
+    // Forgets every flag and value (start of a test, a new session).
+    void clear();
+
+    // Untyped access for guards and diagnostics.
+    const QVariant* find(std::string_view name) const;
+    void store(std::string_view name, QVariant v);
+    void erase(std::string_view name);
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, bool, Hash, std::equal_to<>> flags_;
+    std::unordered_map<std::string, QVariant, Hash, std::equal_to<>> values_;
+};
+
+// The process-wide state.
+AppState& appState();
+
+// Sets a flag for the guard's lifetime and gives it back its previous value when the scope ends,
+// also when an exception passes. With the usual unset (false) flag this is "set, then clear".
+class FlagGuard {
+public:
+    explicit FlagGuard(Flag f, bool on = true, AppState& state = appState());
+    ~FlagGuard();
+    FlagGuard(const FlagGuard&) = delete;
+    FlagGuard& operator=(const FlagGuard&) = delete;
+
+private:
+    AppState& state_;
+    Flag flag_;
+    bool previous_;
+};
+
+// Sets a value for the guard's lifetime and restores the previous one (or unsets it) at the end,
+// also when an exception passes.
+template <class T>
+class ValueGuard {
+public:
+    ValueGuard(Slot<T> s, const T& v, AppState& state = appState()) : state_(state), name_(s.name)
+    {
+        if (const QVariant* old = state_.find(name_))
+            previous_ = *old;
+        state_.store(name_, QVariant::fromValue(v));
+    }
+    ~ValueGuard()
+    {
+        if (previous_)
+            state_.store(name_, *previous_);
+        else
+            state_.erase(name_);
+    }
+    ValueGuard(const ValueGuard&) = delete;
+    ValueGuard& operator=(const ValueGuard&) = delete;
+
+private:
+    AppState& state_;
+    const char* name_;
+    std::optional<QVariant> previous_;
+};
+
+} // namespace platform

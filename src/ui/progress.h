@@ -1,0 +1,96 @@
+#pragma once
+
+// Progress of long loops. A loop calls ui::progress() (or holds a ProgressRun): label, maximum,
+// position, step, and a repaint between steps that runs no event loop, so no timer, click or
+// other event is handled in the middle of the loop. The program installs its progress window at
+// start; without one (tests, headless rules) the calls do nothing. ProgressRecorder records them.
+
+#include <QString>
+#include <vector>
+
+namespace ui {
+
+class Progress {
+public:
+    virtual ~Progress();
+
+    virtual void setLabel(const QString& text) = 0;
+    virtual void setMaximum(int maximum) = 0;
+    virtual void setPosition(int position) = 0;
+    virtual int maximum() const = 0;
+    virtual int position() const = 0;
+    // Shows the window, brings it to the front and repaints it.
+    virtual void show() = 0;
+    virtual void hide() = 0;
+    virtual bool isShown() const = 0;
+    // Paints the window now, without running the event loop.
+    virtual void refresh() = 0;
+
+    // Raises the position and repaints.
+    void step(int by = 1);
+};
+
+// The installed progress (a no-op one when nothing is installed).
+Progress& progress();
+
+class ProgressInstaller {
+public:
+    explicit ProgressInstaller(Progress& progress);
+    ~ProgressInstaller();
+    ProgressInstaller(const ProgressInstaller&) = delete;
+    ProgressInstaller& operator=(const ProgressInstaller&) = delete;
+
+private:
+    Progress* previous_;
+};
+
+// One run of a long loop: sets label, maximum and start, shows; hides when the scope ends, also
+// when an exception passes.
+class ProgressRun {
+public:
+    ProgressRun(const QString& label, int maximum, int start = 0, Progress& target = progress());
+    ~ProgressRun();
+    ProgressRun(const ProgressRun&) = delete;
+    ProgressRun& operator=(const ProgressRun&) = delete;
+
+    void step(int by = 1) { target_.step(by); }
+    void setLabel(const QString& text);
+    Progress& target() { return target_; }
+
+private:
+    Progress& target_;
+};
+
+// Records every call, for tests of long loops.
+class ProgressRecorder : public Progress {
+public:
+    enum class Kind { Label, Maximum, Position, Show, Hide, Refresh };
+    struct Event {
+        Kind kind;
+        QString text;  // Label
+        int number = 0;  // Maximum, Position
+    };
+
+    void setLabel(const QString& text) override;
+    void setMaximum(int maximum) override;
+    void setPosition(int position) override;
+    int maximum() const override { return maximum_; }
+    int position() const override { return position_; }
+    void show() override;
+    void hide() override;
+    bool isShown() const override { return shown_; }
+    void refresh() override;
+
+    const std::vector<Event>& events() const { return events_; }
+    QString label() const { return label_; }
+    int count(Kind kind) const;
+
+private:
+    std::vector<Event> events_;
+    QString label_;
+    int maximum_ = 0;
+    int position_ = 0;
+    bool shown_ = false;
+};
+
+} // namespace ui

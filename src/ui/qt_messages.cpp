@@ -1,0 +1,138 @@
+#include "ui/qt_messages.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace ui {
+
+namespace {
+
+const char* const kAnswerProperty = "kvAnswer";
+
+QMessageBox::Icon boxIcon(Icon icon)
+{
+    switch (icon) {
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::Warning:
+        return QMessageBox::Warning;
+    case Icon::Error:
+        return QMessageBox::Critical;
+    case Icon::Question:
+        return QMessageBox::Question;
+    case Icon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QPushButton* addButton(QMessageBox& box, Answer answer, QMessageBox::ButtonRole role)
+{
+    QPushButton* button = box.addButton(QtMessages::buttonText(answer), role);
+    button->setProperty(kAnswerProperty, static_cast<int>(answer));
+    return button;
+}
+
+QWidget* dialogParent()
+{
+    QWidget* w = QApplication::activeModalWidget();
+    return w ? w : QApplication::activeWindow();
+}
+
+} // namespace
+
+QString QtMessages::buttonText(Answer answer)
+{
+    switch (answer) {
+    case Answer::Ok:
+        return QStringLiteral("Tamam");
+    case Answer::Yes:
+        return QStringLiteral("Evet");
+    case Answer::No:
+        return QStringLiteral("Hayır");
+    case Answer::Cancel:
+        return QStringLiteral("İptal");
+    }
+    return QString();
+}
+
+std::unique_ptr<QMessageBox> QtMessages::buildBox(const Message& message, QWidget* parent)
+{
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setWindowTitle(message.title);
+    box->setText(messageText(message.text));
+    box->setTextFormat(Qt::PlainText);
+    box->setIcon(boxIcon(message.icon));
+    switch (message.buttons) {
+    case Buttons::Ok: {
+        QPushButton* ok = addButton(*box, Answer::Ok, QMessageBox::AcceptRole);
+        box->setDefaultButton(ok);
+        box->setEscapeButton(ok);
+        break;
+    }
+    case Buttons::YesNo: {
+        QPushButton* yes = addButton(*box, Answer::Yes, QMessageBox::YesRole);
+        QPushButton* no = addButton(*box, Answer::No, QMessageBox::NoRole);
+        box->setDefaultButton(yes);
+        box->setEscapeButton(no);
+        break;
+    }
+    case Buttons::YesNoCancel: {
+        QPushButton* yes = addButton(*box, Answer::Yes, QMessageBox::YesRole);
+        addButton(*box, Answer::No, QMessageBox::NoRole);
+        QPushButton* cancel = addButton(*box, Answer::Cancel, QMessageBox::RejectRole);
+        box->setDefaultButton(yes);
+        box->setEscapeButton(cancel);
+        break;
+    }
+    }
+    return box;
+}
+
+Answer QtMessages::answerOf(const QMessageBox& box)
+{
+    const QAbstractButton* clicked = box.clickedButton();
+    if (clicked) {
+        const QVariant v = clicked->property(kAnswerProperty);
+        if (v.isValid())
+            return static_cast<Answer>(v.toInt());
+    }
+    // No button: the escape button's answer, or Ok for a box without one.
+    const QAbstractButton* esc = box.escapeButton();
+    if (esc)
+        return static_cast<Answer>(esc->property(kAnswerProperty).toInt());
+    return Answer::Ok;
+}
+
+Answer QtMessages::show(const Message& message)
+{
+    auto box = buildBox(message, dialogParent());
+    box->exec();
+    return answerOf(*box);
+}
+
+std::unique_ptr<QInputDialog> QtMessages::buildInput(const InputRequest& request, QWidget* parent)
+{
+    auto dialog = std::make_unique<QInputDialog>(parent);
+    dialog->setInputMode(QInputDialog::TextInput);
+    dialog->setWindowTitle(request.title);
+    dialog->setLabelText(messageText(request.prompt));
+    dialog->setTextValue(request.initial);
+    dialog->setTextEchoMode(request.password ? QLineEdit::Password : QLineEdit::Normal);
+    dialog->setOkButtonText(buttonText(Answer::Ok));
+    dialog->setCancelButtonText(buttonText(Answer::Cancel));
+    return dialog;
+}
+
+std::optional<QString> QtMessages::input(const InputRequest& request)
+{
+    auto dialog = buildInput(request, dialogParent());
+    if (dialog->exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog->textValue();
+}
+
+} // namespace ui

@@ -1,0 +1,201 @@
+#include "ui/screen.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextEdit>
+#include <exception>
+
+#include "ui/errors.h"
+#include "ui/layout_store.h"
+#include "ui/pending_value.h"
+
+namespace ui {
+
+namespace {
+
+constexpr platform::Slot<QString> kProgramCaption{"program_caption"};
+
+bool isEnter(const QKeyEvent* e)
+{
+    const auto mods = e->modifiers() & ~Qt::KeypadModifier;
+    return (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && mods == Qt::NoModifier;
+}
+
+} // namespace
+
+void setProgramCaption(const QString& caption)
+{
+    platform::appState().setValue(kProgramCaption, caption);
+}
+
+QString programCaption()
+{
+    return platform::appState().value(kProgramCaption);
+}
+
+Screen::Screen(QWidget* parent) : QDialog(parent)
+{
+    setModal(true);
+    setWindowTitle(programCaption());
+    qApp->installEventFilter(this);
+}
+
+Screen::~Screen()
+{
+    qApp->removeEventFilter(this);
+}
+
+QString Screen::defaultCloseQuestion()
+{
+    return QStringLiteral("Değişiklikleri Kaydetmek İster Misiniz?");
+}
+
+QAction* Screen::bindKey(const QKeySequence& key, std::function<void()> action, Commit commit)
+{
+    auto* a = new QAction(this);
+    a->setShortcut(key);
+    a->setShortcutContext(Qt::WindowShortcut);
+    connect(a, &QAction::triggered, this, [fn = std::move(action), commit] {
+        if (commit == Commit::First && !commitPendingValues())
+            return;
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            reportError(e);
+        }
+    });
+    addAction(a);
+    return a;
+}
+
+void Screen::addEditedSource(EditedSource source)
+{
+    sources_.push_back(std::move(source));
+}
+
+bool Screen::confirmClose()
+{
+    if (!commitPendingValues())
+        return false;
+    for (EditedSource& source : sources_) {
+        if (!source.pending || !source.pending())
+            continue;
+        const QString text = source.question.isEmpty() ? defaultCloseQuestion() : source.question;
+        const Answer answer = messages().question(QStringLiteral("Soru"), text, closeButtons_);
+        if (answer == Answer::Cancel)
+            return false;
+        if (answer == Answer::No) {
+            source.cancel();
+            continue;
+        }
+        try {
+            source.post();
+        } catch (const std::exception& e) {
+            reportError(e);
+            return false;
+        }
+        if (source.pending())
+            return false;
+    }
+    return true;
+}
+
+void Screen::done(int result)
+{
+    if (closing_)
+        return;
+    closing_ = true;
+    bool mayClose = false;
+    try {
+        mayClose = confirmClose();
+    } catch (...) {
+        closing_ = false;
+        throw;
+    }
+    closing_ = false;
+    if (mayClose)
+        QDialog::done(result);
+}
+
+LayoutStore& Screen::layoutStore()
+{
+    if (!layout_ || layout_->formName() != objectName())
+        layout_ = std::make_unique<LayoutStore>(objectName());
+    return *layout_;
+}
+
+void Screen::addLayoutPart(std::function<void(LayoutStore&)> restore, std::function<void(LayoutStore&)> save)
+{
+    layoutParts_.push_back({std::move(restore), std::move(save)});
+}
+
+void Screen::restoreLayout()
+{
+    LayoutStore& store = layoutStore();
+    for (LayoutPart& part : layoutParts_)
+        if (part.restore)
+            part.restore(store);
+}
+
+void Screen::saveLayout()
+{
+    LayoutStore& store = layoutStore();
+    for (LayoutPart& part : layoutParts_)
+        if (part.save)
+            part.save(store);
+    store.sync();
+}
+
+void Screen::showEvent(QShowEvent* event)
+{
+    if (shownFlag_ && !shownGuard_)
+        shownGuard_.emplace(*shownFlag_);
+    if (!layoutRestored_) {
+        layoutRestored_ = true;
+        restoreLayout();
+    }
+    QDialog::showEvent(event);
+}
+
+void Screen::hideEvent(QHideEvent* event)
+{
+    shownGuard_.reset();
+    QDialog::hideEvent(event);
+}
+
+bool Screen::keepsEnter(QWidget* widget) const
+{
+    for (QWidget* w = widget; w && w != this; w = w->parentWidget()) {
+        if (w->property("kvKeepsEnter").toBool())
+            return true;
+        if (qobject_cast<QAbstractItemView*>(w))
+            return true;
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(w); memo && !memo->isReadOnly())
+            return true;
+        if (auto* memo = qobject_cast<QTextEdit*>(w); memo && !memo->isReadOnly())
+            return true;
+        if (qobject_cast<QPushButton*>(w))
+            return true;
+    }
+    return false;
+}
+
+bool Screen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (widget->window() == this && isEnter(key) && !keepsEnter(widget)) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace ui

@@ -1,0 +1,101 @@
+#pragma once
+
+// The base of every modal screen. Its opener creates it, shows it with exec() and deletes it.
+//   - Enter moves to the next control; a memo keeps it (a line break), a grid handles it itself
+//     (next column), a push button is clicked. A widget with the property "kvKeepsEnter" set to
+//     true keeps it too.
+//   - Esc closes; every way of closing (Esc, the title bar, reject(), accept(), done()) goes through
+//     the close protocol: typed values not yet in their fields are written (a refused one keeps the
+//     screen open), then every edited source
+//     still in edit or insert state is asked about in the order it was added:
+//     "Değişiklikleri Kaydetmek İster Misiniz?" titled "Soru" with Yes, No and Cancel (or Yes and
+//     No only). Yes posts (a refused post keeps the screen open), No cancels, Cancel keeps the
+//     screen open.
+//   - Function keys are bound with bindKey (ui/keys.h names the shared ones).
+//   - The title is the program caption (setProgramCaption), as the main form has it.
+//   - A screen-shown flag is set while the screen is shown and cleared when it hides or goes away,
+//     also when an exception passes.
+//   - Stored layouts: parts (grids, named values) are restored when the screen is shown and
+//     written only by saveLayout().
+
+#include <QDialog>
+#include <QKeySequence>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/app_state.h"
+#include "ui/messages.h"
+
+class QAction;
+
+namespace ui {
+
+class LayoutStore;
+
+// The caption every screen takes as its title (the main form's caption).
+void setProgramCaption(const QString& caption);
+QString programCaption();
+
+// What the close protocol needs of an edited source.
+struct EditedSource {
+    std::function<bool()> pending;  // in edit or insert state
+    std::function<void()> post;     // throws when refused
+    std::function<void()> cancel;
+    QString question;               // empty: "Değişiklikleri Kaydetmek İster Misiniz?"
+};
+
+class Screen : public QDialog {
+    Q_OBJECT
+public:
+    explicit Screen(QWidget* parent = nullptr);
+    ~Screen() override;
+
+    // Binds a key to an action of this screen (active while the screen is the active window).
+    // Unless told otherwise the typed values not yet in their fields are written first
+    // (commitPendingValues); the action does not run when one is refused.
+    enum class Commit { First, No };
+    QAction* bindKey(const QKeySequence& key, std::function<void()> action, Commit commit = Commit::First);
+
+    void addEditedSource(EditedSource source);
+    // YesNoCancel (the default) or YesNo.
+    void setCloseButtons(Buttons buttons) { closeButtons_ = buttons; }
+    // Runs the close protocol without closing; true when the screen may close.
+    bool confirmClose();
+
+    void setShownFlag(platform::Flag flag) { shownFlag_ = flag; }
+
+    // Layout storage of this screen (group = objectName(), set it before the screen is shown).
+    LayoutStore& layoutStore();
+    void addLayoutPart(std::function<void(LayoutStore&)> restore, std::function<void(LayoutStore&)> save);
+    void restoreLayout();
+    void saveLayout();
+
+    static QString defaultCloseQuestion();
+
+    void done(int result) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    bool keepsEnter(QWidget* widget) const;
+
+    std::vector<EditedSource> sources_;
+    Buttons closeButtons_ = Buttons::YesNoCancel;
+    std::optional<platform::Flag> shownFlag_;
+    std::optional<platform::FlagGuard> shownGuard_;
+    std::unique_ptr<LayoutStore> layout_;
+    struct LayoutPart {
+        std::function<void(LayoutStore&)> restore;
+        std::function<void(LayoutStore&)> save;
+    };
+    std::vector<LayoutPart> layoutParts_;
+    bool layoutRestored_ = false;
+    bool closing_ = false;
+};
+
+} // namespace ui

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <stdexcept>
+
+#include "platform/app_state.h"
+
+namespace {
+
+constexpr platform::Flag kShown{"deneme_formu_acik"};
+constexpr platform::Flag kWriting{"deneme_programdan_yaziliyor"};
+constexpr platform::Slot<QString> kMode{"deneme_islem_modu"};
+constexpr platform::Slot<int> kHandOff{"deneme_yonlendirme_kodu"};
+constexpr platform::Slot<QDate> kDate{"deneme_tarihi"};
+
+class AppStateTest : public ::testing::Test {
+protected:
+    void SetUp() override { platform::appState().clear(); }
+    void TearDown() override { platform::appState().clear(); }
+    platform::AppState& state = platform::appState();
+};
+
+TEST_F(AppStateTest, UnsetNamesReadAsDefaults)
+{
+    EXPECT_FALSE(state.flag(kShown));
+    EXPECT_EQ(state.value(kMode), QString());
+    EXPECT_EQ(state.value(kHandOff), 0);
+    EXPECT_FALSE(state.value(kDate).isValid());
+    EXPECT_FALSE(state.hasValue(kHandOff));
+}
+
+TEST_F(AppStateTest, FlagsAndValuesAreKeptByNameNotByDeclaration)
+{
+    state.setFlag(kShown, true);
+    // A second declaration of the same name elsewhere reaches the same flag.
+    EXPECT_TRUE(state.flag(platform::Flag{"deneme_formu_acik"}));
+    EXPECT_FALSE(state.flag(kWriting));
+
+    state.setValue(kMode, QStringLiteral("DUZENLE"));
+    state.setValue(kHandOff, 12);
+    state.setValue(kDate, QDate(2024, 2, 29));
+    EXPECT_EQ(state.value(kMode), QStringLiteral("DUZENLE"));
+    EXPECT_EQ(state.value(kHandOff), 12);
+    EXPECT_EQ(state.value(kDate), QDate(2024, 2, 29));
+
+    state.clearValue(kHandOff);
+    EXPECT_FALSE(state.hasValue(kHandOff));
+    EXPECT_EQ(state.value(kHandOff), 0);
+
+    state.clear();
+    EXPECT_FALSE(state.flag(kShown));
+    EXPECT_EQ(state.value(kMode), QString());
+}
+
+TEST_F(AppStateTest, FlagGuardClearsItsFlagWhenAnExceptionPasses)
+{
+    try {
+        platform::FlagGuard guard(kWriting);
+        EXPECT_TRUE(state.flag(kWriting));
+        throw std::runtime_error("kayıt reddedildi");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(state.flag(kWriting));
+}
+
+TEST_F(AppStateTest, NestedFlagGuardsGiveBackTheOuterValue)
+{
+    {
+        platform::FlagGuard outer(kWriting);
+        {
+            platform::FlagGuard inner(kWriting);
+            EXPECT_TRUE(state.flag(kWriting));
+        }
+        EXPECT_TRUE(state.flag(kWriting)) << "the inner scope must not clear the outer one's flag";
+        {
+            platform::FlagGuard off(kWriting, false);
+            EXPECT_FALSE(state.flag(kWriting));
+        }
+        EXPECT_TRUE(state.flag(kWriting));
+    }
+    EXPECT_FALSE(state.flag(kWriting));
+}
+
+TEST_F(AppStateTest, ValueGuardRestoresOrUnsetsAlsoOnException)
+{
+    state.setValue(kMode, QStringLiteral("EKLE"));
+    try {
+        platform::ValueGuard<QString> mode(kMode, QStringLiteral("KAYDET"));
+        platform::ValueGuard<int> code(kHandOff, 3);
+        EXPECT_EQ(state.value(kMode), QStringLiteral("KAYDET"));
+        EXPECT_EQ(state.value(kHandOff), 3);
+        throw std::runtime_error("iptal");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(state.value(kMode), QStringLiteral("EKLE"));
+    EXPECT_FALSE(state.hasValue(kHandOff));
+}
+
+} // namespace

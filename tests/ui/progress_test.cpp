@@ -1,0 +1,86 @@
+#include <QLabel>
+#include <QProgressBar>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+#include "ui/progress.h"
+#include "ui/progress_window.h"
+
+using Kind = ui::ProgressRecorder::Kind;
+
+namespace {
+
+TEST(Progress, ALoopReportsThroughTheInstalledProgress)
+{
+    ui::ProgressRecorder recorder;
+    ui::ProgressInstaller install(recorder);
+    {
+        ui::ProgressRun run(QStringLiteral("Bakiyeler Hesaplanıyor"), 3, 1);
+        for (int i = 0; i < 2; ++i)
+            run.step();
+        EXPECT_TRUE(recorder.isShown());
+    }
+    EXPECT_FALSE(recorder.isShown());
+    EXPECT_EQ(recorder.label(), QStringLiteral("Bakiyeler Hesaplanıyor"));
+    EXPECT_EQ(recorder.maximum(), 3);
+    EXPECT_EQ(recorder.position(), 3);
+    EXPECT_EQ(recorder.count(Kind::Refresh), 2) << "every step repaints";
+    EXPECT_EQ(recorder.events().front().kind, Kind::Label);
+    EXPECT_EQ(recorder.events().back().kind, Kind::Hide);
+}
+
+TEST(Progress, RunHidesTheWindowWhenAnExceptionPasses)
+{
+    ui::ProgressRecorder recorder;
+    try {
+        ui::ProgressRun run(QStringLiteral("x"), 10, 0, recorder);
+        run.step();
+        throw std::runtime_error("kayıt reddedildi");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(recorder.isShown());
+}
+
+TEST(Progress, WithoutAnInstalledWindowTheCallsDoNothing)
+{
+    ui::Progress& none = ui::progress();
+    none.setMaximum(5);
+    none.show();
+    none.step(2);
+    EXPECT_FALSE(none.isShown());
+    EXPECT_EQ(none.position(), 2);
+}
+
+TEST(ProgressWindow, ShowsLabelAndBarAndRepaintsWithoutRunningTheEventLoop)
+{
+    ui::ProgressWindow window;
+    window.setLabel(QStringLiteral("Stok ve Cari Hesaplarına Otomatik Kaydediliyor"));
+    window.setMaximum(4);
+    window.setPosition(0);
+    window.show();
+    EXPECT_TRUE(window.isShown());
+    EXPECT_FALSE(window.isModal());
+
+    bool timerRan = false;
+    QTimer::singleShot(0, [&] { timerRan = true; });
+    window.step();
+    window.step(2);
+    window.refresh();
+    EXPECT_FALSE(timerRan) << "a repaint between steps must not dispatch timers";
+    EXPECT_EQ(window.bar()->value(), 3);
+    EXPECT_EQ(window.position(), 3);
+
+    window.setPosition(7);  // beyond the maximum: kept, bar full
+    EXPECT_EQ(window.position(), 7);
+    EXPECT_EQ(window.bar()->value(), 4);
+    EXPECT_EQ(window.label()->text(), QStringLiteral("Stok ve Cari Hesaplarına Otomatik Kaydediliyor"));
+
+    window.hide();
+    EXPECT_FALSE(window.isShown());
+    QTest::qWait(1);
+    EXPECT_TRUE(timerRan);
+}
+
+} // namespace
