@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "maintenance/upgrade/upgrade_step.h"
 #include "platform/app_state.h"
 
 namespace core {
@@ -24,8 +25,6 @@ namespace maintenance {
 inline constexpr platform::Flag otomatik_duzeltme_sessiz{"otomatik_duzeltme_sessiz"};
 // Do not close every table first.
 inline constexpr platform::Flag otomatik_duzeltme_tablolari_kapatma{"otomatik_duzeltme_tablolari_kapatma"};
-// Set once both folders were found, for the rest of the run.
-inline constexpr platform::Flag tampon_tablolar_yenilendi{"tampon_tablolar_yenilendi"};
 
 inline const QString kRepairFailedText =
     QStringLiteral("Hata_Kodu:10; Otomatik Hata Düzeltme İşlemi Yapılamadı");

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "platform/app_state.h"
+
 namespace maintenance {
 
 enum class UpgradeStep {
@@ -33,6 +35,11 @@ struct UpgradeFolders {
     QString companyFolder;   // DATA/<company code>
     QString templateFolder;  // freedb
 };
+
+// Set for the rest of the run by the automatic repair once it has found the template and the
+// company folder: the buffer tables have just been copied from the template, so the steps leave
+// f_tmp, fh_tmp, u_tmp and uh_tmp alone.
+inline constexpr platform::Flag tampon_tablolar_yenilendi{"tampon_tablolar_yenilendi"};
 
 // Runs one step; throws on failure (the step leaves the folder as it was or safely re-runnable).
 void runUpgradeStep(UpgradeStep step, const UpgradeFolders& folders);
