@@ -215,7 +215,8 @@ private:
 
     // editing (editing.cpp)
     void startEdit(bool append);
-    void finishWrite(qint64 rowid, bool keepWindow, quint64 versionBefore);
+    void finishWrite(Record written, qint64 rowid, bool keepWindow, quint64 versionBefore);
+    std::optional<Record> writtenRecord(Record written, qint64 rowid);
     void discardEdit();
     Field* fieldOfColumn(int column) const;
     void applyConditions();
@@ -249,6 +250,11 @@ private:
     const detail::IndexInfo* index_ = nullptr;
     std::vector<int> indexColumns_;  // table columns of the current order keys
     detail::ViewSql sql_;
+    struct SelectedColumn {
+        std::size_t field;
+        FieldType type;
+    };
+    std::vector<SelectedColumn> selected_;  // the data columns of the select list, in order
     SqlCondition filterSql_;
     bool linkActive_ = false;
     QVariantList linkValues_;

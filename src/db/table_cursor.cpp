@@ -14,7 +14,7 @@ namespace db {
 
 namespace {
 
-constexpr int kMaxFetch = 64;
+constexpr int kMaxFetch = 256;
 constexpr std::size_t kMaxWindow = 512;
 constexpr int kGridBlock = 64;
 constexpr std::size_t kMaxGridBlocks = 64;
@@ -98,14 +98,12 @@ Table::Record Table::readRecord(detail::Statement& statement) const
     Record record;
     record.rowid = statement.int64(0);
     int column = 1;
+    record.keys.reserve(qsizetype(sql_.keys.size()));
     for (std::size_t i = 0; i < sql_.keys.size(); ++i)
-        record.keys << statement.value(column++);
+        record.keys.append(statement.value(column++));
     record.values.resize(fields_.size());
-    for (std::size_t i = 0; i < fields_.size(); ++i) {
-        const Field& field = *fields_[i];
-        if (field.column_ >= 0)
-            record.values[i] = fromStorage(statement, column++, field.type());
-    }
+    for (const SelectedColumn& selected : selected_)
+        record.values[selected.field] = fromStorage(statement, column++, selected.type);
     return record;
 }
 
@@ -161,14 +159,14 @@ int Table::fetch(const QVariantList& anchorKeys, std::optional<qint64> rowid, bo
     for (;;) {
         const std::vector<detail::SqlPart> parts = sql_.following(keys, anchorRowid, backward, include);
         const int wanted = filterRows ? std::max(2 * (limit - accepted), 32) : limit - accepted;
-        int rawCount = 0;
-        Record lastRaw;
-        for (const detail::SqlPart& part : parts) {
-            const int need = wanted - rawCount;
-            if (need <= 0)
-                break;
-            std::vector<Record> raw;
-            {
+        // The rows of every level in one read transaction; handlers run only after it.
+        std::vector<Record> raw;
+        {
+            detail::Connection::ReadScope scope(*connection_);
+            for (const detail::SqlPart& part : parts) {
+                const int need = wanted - int(raw.size());
+                if (need <= 0)
+                    break;
                 QString condition = part.sql;
                 QVariantList binds = sql_.base.binds + part.binds;
                 if (extra) {
@@ -181,20 +179,21 @@ int Table::fetch(const QVariantList& anchorKeys, std::optional<qint64> rowid, bo
                 while (statement.step())
                     raw.push_back(readRecord(statement));
             }
-            for (Record& record : raw) {
-                ++rawCount;
-                lastRaw = record;
-                if (!accept(record))
-                    continue;
-                out.push_back(std::move(record));
-                if (++accepted == limit)
-                    return accepted;
-            }
+        }
+        const int rawCount = int(raw.size());
+        if (rawCount > 0) {
+            keys = raw.back().keys;
+            anchorRowid = raw.back().rowid;
+        }
+        for (Record& record : raw) {
+            if (!accept(record))
+                continue;
+            out.push_back(std::move(record));
+            if (++accepted == limit)
+                return accepted;
         }
         if (!filterRows || rawCount < wanted)
             return accepted;
-        keys = lastRaw.keys;
-        anchorRowid = lastRaw.rowid;
         include = false;
     }
 }
@@ -293,15 +292,16 @@ void Table::standEmpty()
 
 void Table::loadFirst()
 {
+    // One row to stand on; the window grows in blocks as the cursor moves on.
     std::vector<Record> rows;
-    const int wanted = 8;
+    const int wanted = 1;
     const int n = fetchFromEnd(false, wanted, rows);
     window_.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
     current_ = n > 0 ? 0 : -1;
     windowStart_ = true;
     windowEnd_ = n < wanted;
     windowVersion_ = version();
-    fetchSize_ = 16;
+    fetchSize_ = 4;
     bof_ = true;
     eof_ = n == 0;
     recNo_ = n > 0 ? 1 : 0;
@@ -311,7 +311,7 @@ void Table::loadFirst()
 void Table::loadLast()
 {
     std::vector<Record> rows;
-    const int wanted = 8;
+    const int wanted = 1;
     const int n = fetchFromEnd(true, wanted, rows);
     window_.clear();
     for (auto it = rows.rbegin(); it != rows.rend(); ++it)
@@ -320,7 +320,7 @@ void Table::loadLast()
     windowEnd_ = true;
     windowStart_ = n < wanted;
     windowVersion_ = version();
-    fetchSize_ = 16;
+    fetchSize_ = 4;
     eof_ = true;
     bof_ = n == 0;
     recNo_ = windowStart_ ? n : 0;
@@ -586,6 +586,7 @@ int Table::countBefore(const Record& record)
         }
     }
     int count = 0;
+    detail::Connection::ReadScope scope(*connection_);
     for (const detail::SqlPart& part : sql_.following(record.keys, record.rowid, true, false)) {
         detail::Statement statement = connection_->prepare(sql_.countSql(part.sql));
         statement.bindAll(sql_.base.binds + part.binds);
@@ -673,16 +674,25 @@ void Table::loadBlock(int block)
             anchor = chunk.back();
         }
     } else {
-        {
-            detail::Statement statement = connection_->prepare(sql_.selectPageSql(false));
-            statement.bindAll(sql_.base.binds);
-            statement.bindInt(int(sql_.base.binds.size()) + 1, kGridBlock);
-            statement.bindInt(int(sql_.base.binds.size()) + 2, qint64(block) * kGridBlock);
-            while (statement.step())
-                rows.push_back(readRecord(statement));
+        // A far block by OFFSET, counted from the nearer end of the view.
+        const int total = recordCount();
+        const int first = block * kGridBlock;
+        const int end = std::min(total, first + kGridBlock);
+        if (first < total) {
+            const bool backward = first > total / 2;
+            {
+                detail::Statement statement = connection_->prepare(sql_.selectPageSql(backward));
+                statement.bindAll(sql_.base.binds);
+                statement.bindInt(int(sql_.base.binds.size()) + 1, end - first);
+                statement.bindInt(int(sql_.base.binds.size()) + 2, backward ? total - end : first);
+                while (statement.step())
+                    rows.push_back(readRecord(statement));
+            }
+            if (backward)
+                std::reverse(rows.begin(), rows.end());
+            for (Record& record : rows)
+                computeDerived(record);
         }
-        for (Record& record : rows)
-            computeDerived(record);
     }
     while (gridBlocks_.size() >= kMaxGridBlocks) {
         auto farthest = gridBlocks_.begin();
@@ -700,7 +710,7 @@ QVariant Table::valueAt(int target, int fieldIndex)
     ensureLinked();
     if (fieldIndex < 0 || fieldIndex >= fieldCount() || target < 1)
         return {};
-    if (state_ == DataSetState::Edit && recNo_ > 0 && recNoVersion_ == version() && target == recNo_)
+    if (state_ == DataSetState::Edit && target == recNo())
         return edit_.values[std::size_t(fieldIndex)];
     if (gridVersion_ != version()) {
         gridBlocks_.clear();
