@@ -1,10 +1,15 @@
 #include <QAction>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+#include "../support/program_folder_fixture.h"
 #include "../support/scripted_messages_scope.h"
+#include "core/data/table_walk.h"
 #include "core/forms/Menu_U.h"
 #include "core/forms/menu_structure.h"
 #include "core/startup/globals.h"
@@ -180,4 +185,44 @@ TEST(SingleInstance, ASecondProgramIsRefusedWithItsMessage)
     platform::SingleInstance second(core::kApplicationName, folder.path());
     EXPECT_TRUE(core::refuseSecondInstance(second));
     EXPECT_EQ(core::kSecondInstanceExitCode, 0);
+}
+
+TEST(MainForm, ActivationStepsRunWhenAScreenClosesNotAMessageBox)
+{
+    kvtest::ProgramFolderFixture program;
+    core::tum_tablolari_kapat(program.data(), program.data2());
+    kvtest::ScriptedMessagesScope boxes;
+    int prompts = 0;
+    core::StartupServices services;
+    services.dailyRatePrompt = [&] { ++prompts; };
+    Tmenu_F menu(services);
+    menu.show();
+    ASSERT_EQ(menu.runStartup(), core::ShowEnd::Completed);
+    EXPECT_EQ(prompts, 1);  // the first activation follows the show
+
+    auto openAndClose = [](QDialog& dialog) {
+        dialog.setModal(true);
+        dialog.show();
+        dialog.hide();
+        QCoreApplication::processEvents();
+    };
+    QDialog screen(&menu);
+    openAndClose(screen);
+    EXPECT_EQ(prompts, 2);
+
+    QMessageBox box(&menu);
+    openAndClose(box);
+    EXPECT_EQ(prompts, 2);
+
+    // A screen closing over another open screen does not make the main form active.
+    QDialog outer(&menu);
+    outer.setModal(true);
+    outer.show();
+    QDialog inner(&outer);
+    openAndClose(inner);
+    EXPECT_EQ(prompts, 2);
+    outer.hide();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompts, 3);
+    platform::appState().setFlag(core::programdan_cikis_onaylandi, true);
 }

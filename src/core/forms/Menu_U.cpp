@@ -3,8 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenuBar>
@@ -13,7 +13,6 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include "core/forms/menu_structure.h"
 #include "core/startup/globals.h"
@@ -59,7 +58,7 @@ Tmenu_F::Tmenu_F(core::StartupServices services, QWidget* parent)
     buildQuickBar();
     buildCentre();
     installOwnCommands();
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, &Tmenu_F::focusWindowChanged);
+    qApp->installEventFilter(this);
 }
 
 Tmenu_F::~Tmenu_F() = default;
@@ -298,18 +297,25 @@ core::ShowEnd Tmenu_F::runStartup()
     return end;
 }
 
-void Tmenu_F::focusWindowChanged(QWindow* window)
+bool Tmenu_F::eventFilter(QObject* watched, QEvent* event)
 {
-    QWindow* previous = lastFocusWindow_;
-    lastFocusWindow_ = window;
-    if (!window || window != windowHandle() || startupRunning_ || !previous)
-        return;  // not us, or we come back from another program
-    // A screen of ours closed and the main form is active again. Message boxes and input boxes
-    // are not screens: closing them does not count as an activation.
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->windowHandle() == previous
-            && (qobject_cast<QMessageBox*>(widget) || qobject_cast<QInputDialog*>(widget)))
-            return;
+    if (event->type() == QEvent::Hide) {
+        const auto* dialog = qobject_cast<QDialog*>(watched);
+        if (dialog && dialog->isWindow() && dialog->isModal() && !qobject_cast<const QMessageBox*>(dialog)
+            && !qobject_cast<const QInputDialog*>(dialog) && !activationPending_) {
+            activationPending_ = true;
+            QTimer::singleShot(0, this, &Tmenu_F::screenClosed);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Tmenu_F::screenClosed()
+{
+    activationPending_ = false;
+    // The main form becomes the active form again only when no other screen is still open.
+    if (startupRunning_ || QApplication::activeModalWidget() || !isVisible())
+        return;
     startup_->formActivate();
 }
 

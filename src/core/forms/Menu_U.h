@@ -2,8 +2,9 @@
 
 // The main form of the program (menu_F): the main menu and quick-access bar, the active
 // company's name and warning line, the menu pictures, the hand-off routers and the exit question.
-// It runs the start-up (core::Startup) when it is first shown and the activation steps whenever a
-// screen closes and it becomes active again.
+// It runs the start-up (core::Startup) when it is first shown and the activation steps whenever one
+// of the program's modal screens closes and no other screen stays open (closing a message or input
+// box does not count, nor does coming back from another program).
 //
 // Menu items are QActions named like their components ("SatFaturas1"); an item is enabled only
 // when a command is set for it (setCommand), so items whose screens do not exist yet stay disabled.
@@ -18,7 +19,6 @@
 
 class QLabel;
 class QToolBar;
-class QWindow;
 
 class Tmenu_F : public QMainWindow, public core::StartupView {
     Q_OBJECT
@@ -67,13 +67,14 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenus();
     void buildQuickBar();
     void buildCentre();
     void installOwnCommands();
-    void focusWindowChanged(QWindow* window);
+    void screenClosed();
 
     std::unique_ptr<core::Startup> startup_;
     QHash<QString, QAction*> actions_;
@@ -88,5 +89,5 @@ private:
     bool runsStartupWhenShown_ = false;
     bool startupScheduled_ = false;
     bool startupRunning_ = false;
-    QWindow* lastFocusWindow_ = nullptr;
+    bool activationPending_ = false;
 };
