@@ -14,6 +14,7 @@
 #include "core/forms/menu_structure.h"
 #include "core/startup/globals.h"
 #include "core/startup/single_instance_guard.h"
+#include "db/errors.h"
 #include "platform/single_instance.h"
 
 using core::MenuCommand;
@@ -225,4 +226,17 @@ TEST(MainForm, ActivationStepsRunWhenAScreenClosesNotAMessageBox)
     QCoreApplication::processEvents();
     EXPECT_EQ(prompts, 3);
     platform::appState().setFlag(core::programdan_cikis_onaylandi, true);
+}
+
+TEST(MainForm, ACommandsErrorGoesToTheApplicationWideHandler)
+{
+    QStringList reported;
+    core::StartupServices services;
+    services.applicationError = [&](const std::exception& e) { reported << QString::fromUtf8(e.what()); };
+    Tmenu_F menu(services);
+    menu.setCommand(QStringLiteral("StokKartKaydi1"), [] { throw db::Error(QStringLiteral("stok: kayıt kilitli")); });
+    menu.setCommand(QStringLiteral("CariKartKaydi1"), [] { db::abort(); });
+    menu.action(QStringLiteral("StokKartKaydi1"))->trigger();
+    menu.action(QStringLiteral("CariKartKaydi1"))->trigger();
+    EXPECT_EQ(reported, QStringList{QStringLiteral("stok: kayıt kilitli")});
 }

@@ -16,6 +16,7 @@
 
 #include "core/forms/menu_structure.h"
 #include "core/startup/globals.h"
+#include "db/errors.h"
 #include "ui/messages.h"
 
 namespace {
@@ -184,8 +185,16 @@ void Tmenu_F::setCommand(const QString& name, std::function<void()> command)
 void Tmenu_F::runItem(const QString& name)
 {
     const auto it = commands_.constFind(name);
-    if (it != commands_.constEnd() && *it)
+    if (it == commands_.constEnd() || !*it)
+        return;
+    // A command's error ends the command, not the program: it goes to the application-wide
+    // handler; a silent abort shows nothing.
+    try {
         (*it)();
+    } catch (const db::Abort&) {
+    } catch (const std::exception& e) {
+        startup_->reportError(e);
+    }
 }
 
 QString Tmenu_F::itemOf(core::MenuCommand command)

@@ -39,7 +39,8 @@ public:
     QAction* action(const QString& name) const;
     // Sets the command of a menu item and enables it.
     void setCommand(const QString& name, std::function<void()> command);
-    // Runs the item's command; nothing when it has none.
+    // Runs the item's command; nothing when it has none. Its errors go to the application-wide
+    // handler.
     void runItem(const QString& name);
     void runCommand(core::MenuCommand command);
     static QString itemOf(core::MenuCommand command);

@@ -69,6 +69,10 @@ public:
     // The automatic repair with its caller flags.
     void repair(bool silent, bool keepTablesOpen);
 
+    // Hands an error that ended a step or a command to the application-wide handler
+    // (services().applicationError, else an error box "Hata").
+    void reportError(const std::exception& error);
+
     // Today for the activation steps (tests set a fixed day).
     void setToday(std::function<QDate()> today) { today_ = std::move(today); }
 
@@ -78,7 +82,6 @@ private:
     bool firstStart();
     void pointCompanyOptions();
     LoopResult runLoop(LoopKind kind);
-    void reportError(const std::exception& error);
     void databaseErrorForm(const QString& text);
     void settingsRow();
     void automaticBackup();
