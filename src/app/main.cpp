@@ -1,7 +1,35 @@
-#include <QApplication>
+// The program's main block: the single-instance guard, the splash form, the data modules, the
+// main form and the progress window, then the message loop (the main form runs the start-up when
+// it is first shown).
 
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include "core/data/data_modules.h"
 #include "core/forms/Menu_U.h"
 #include "maintenance/advice/guarded_application.h"
+#include "maintenance/upgrade/program_wiring.h"
+#include "core/forms/splash_U.h"
+#include "core/startup/globals.h"
+#include "core/startup/single_instance_guard.h"
+#include "platform/single_instance.h"
+#include "ui/progress_window.h"
+
+namespace {
+
+// The program folder is the executable's folder. KALVEROS_PROGRAM_FOLDER, for tests only, puts
+// the program folder (and the single-instance lock) in another folder; the program itself has no
+// command-line options and no other environment settings.
+QString programFolder()
+{
+    const QString forTests = qEnvironmentVariable("KALVEROS_PROGRAM_FOLDER");
+    if (!forTests.isEmpty())
+        return QDir::cleanPath(QFileInfo(forTests).absoluteFilePath());
+    return QCoreApplication::applicationDirPath();
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -9,7 +37,37 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("kalveros"));
     QApplication::setOrganizationName(QStringLiteral("kalveros"));
 
-    Tmenu_F menu;
-    menu.show();
-    return QApplication::exec();
+    const QString folder = programFolder();
+    const bool testFolder = !qEnvironmentVariableIsEmpty("KALVEROS_PROGRAM_FOLDER");
+    platform::SingleInstance instance(core::kApplicationName, testFolder ? folder : QString());
+    if (core::refuseSecondInstance(instance))
+        return core::kSecondInstanceExitCode;
+
+    auto splash = std::make_unique<Tsplash_F>();
+    splash->show();
+    splash->repaint();
+    QApplication::setApplicationDisplayName(core::program_adi);
+    splash->repaint();
+
+    int result = 0;
+    {
+        core::DataModules modules;
+        splash->repaint();
+
+        maintenance::installUpgradeWiring();
+
+        Tmenu_F menu;
+        menu.startup().formCreate(folder);
+        splash->repaint();
+        ui::ProgressWindow progress;
+        ui::ProgressInstaller installProgress(progress);
+        splash.reset();
+
+        menu.setRunsStartupWhenShown(true);
+        menu.show();
+        menu.raise();
+        menu.activateWindow();
+        result = QApplication::exec();
+    }
+    return result;
 }

@@ -1,10 +1,13 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "../support/scripted_messages_scope.h"
 #include "core/forms/Menu_U.h"
 
 TEST(MainWindow, ComesUpWithTheProgramTitle)
 {
+    kvtest::ScriptedMessagesScope boxes;
+    boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Onayla")});
     Tmenu_F menu;
     menu.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));

@@ -1,13 +1,375 @@
 #include "core/forms/Menu_U.h"
 
-Tmenu_F::Tmenu_F(QWidget* parent) : QMainWindow(parent)
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "core/forms/menu_structure.h"
+#include "core/startup/globals.h"
+#include "db/errors.h"
+#include "ui/messages.h"
+
+namespace {
+
+const QString kLoginItem = QStringLiteral("OturumAc1");
+const QString kLoggedOutCaption = QStringLiteral("&Oturumu Aç");
+
+QMenu* subMenu(QWidget* parent, QMenuBar* bar, const QString& title)
+{
+    const QList<QAction*> actions = parent ? parent->actions() : bar->actions();
+    for (QAction* action : actions)
+        if (action->menu() && action->text() == title)
+            return action->menu();
+    if (auto* menu = qobject_cast<QMenu*>(parent))
+        return menu->addMenu(title);
+    return bar->addMenu(title);
+}
+
+void loadPicture(QLabel* label, const QString& path, bool stretch)
+{
+    if (path.isEmpty())
+        return;
+    label->setScaledContents(stretch);
+    if (QFileInfo::exists(path)) {
+        const QPixmap pixmap(path);
+        if (!pixmap.isNull())
+            label->setPixmap(pixmap);
+    }
+}
+
+} // namespace
+
+Tmenu_F::Tmenu_F(core::StartupServices services, QWidget* parent)
+    : QMainWindow(parent), startup_(std::make_unique<core::Startup>(std::move(services), *this))
 {
     setObjectName(QStringLiteral("menu_F"));
     setWindowTitle(programTitle());
     resize(1024, 700);
+    buildMenus();
+    buildQuickBar();
+    buildCentre();
+    installOwnCommands();
+    qApp->installEventFilter(this);
 }
+
+Tmenu_F::~Tmenu_F() = default;
 
 QString Tmenu_F::programTitle()
 {
-    return QStringLiteral("KALVEROS PROGRAMI");
+    return core::program_adi;
+}
+
+// ---- Menus --------------------------------------------------------------------------------
+
+void Tmenu_F::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    for (const char* top : core::topMenus())
+        bar->addMenu(QString::fromUtf8(top));
+    for (const core::MenuItemDef& item : core::mainMenuItems()) {
+        const QStringList parts = QString::fromUtf8(item.path).split(QLatin1Char('|'));
+        QWidget* parentMenu = nullptr;
+        for (qsizetype i = 0; i + 1 < parts.size(); ++i)
+            parentMenu = subMenu(parentMenu, bar, parts[i]);
+        auto* action = new QAction(parts.last(), this);
+        action->setObjectName(QString::fromLatin1(item.name));
+        action->setEnabled(false);
+        action->setVisible(!item.hidden);
+        static_cast<QMenu*>(parentMenu)->addAction(action);
+        const QString name = action->objectName();
+        connect(action, &QAction::triggered, this, [this, name] { runItem(name); });
+        actions_.insert(name, action);
+    }
+    // Esc on the main form asks the exit question ("Çıkış (Esc)").
+    auto* exit = new QAction(QStringLiteral("Çıkış (Esc)"), this);
+    exit->setObjectName(QStringLiteral("Cikis"));
+    exit->setShortcut(QKeySequence(Qt::Key_Escape));
+    exit->setShortcutContext(Qt::WindowShortcut);
+    connect(exit, &QAction::triggered, this, &Tmenu_F::Cikis1Click);
+    addAction(exit);
+}
+
+void Tmenu_F::buildQuickBar()
+{
+    quickBar_ = new QToolBar(QStringLiteral("Hızlı Erişim"), this);
+    quickBar_->setObjectName(QStringLiteral("oxControlBar_menu"));
+    quickBar_->setToolTip(QStringLiteral("Hızlı Erişim Butonu eklemek/çıkarmak için sağ click yapmanız yeterli.."));
+    quickBar_->setMovable(false);
+    addToolBar(Qt::RightToolBarArea, quickBar_);
+    for (const core::QuickButtonDef& button : core::quickButtons()) {
+        QAction* target = actions_.value(QString::fromLatin1(button.runs));
+        auto* action = quickBar_->addAction(QString::fromUtf8(button.caption));
+        action->setObjectName(QString::fromLatin1(button.name));
+        action->setVisible(button.shown);
+        action->setEnabled(target && target->isEnabled());
+        if (target) {
+            connect(target, &QAction::changed, action, [action, target] { action->setEnabled(target->isEnabled()); });
+            connect(action, &QAction::triggered, target, [target] {
+                if (target->isEnabled())
+                    target->trigger();
+            });
+        }
+    }
+    quickBar_->hide();
+}
+
+void Tmenu_F::buildCentre()
+{
+    auto* centre = new QWidget(this);
+    auto* layout = new QVBoxLayout(centre);
+    companyName_ = new QLabel(centre);
+    companyName_->setObjectName(QStringLiteral("DBText1"));
+    QFont bold = companyName_->font();
+    bold.setBold(true);
+    companyName_->setFont(bold);
+    companyWarning_ = new QLabel(centre);
+    companyWarning_->setObjectName(QStringLiteral("DBText2"));
+    userLabel_ = new QLabel(centre);
+    userLabel_->setObjectName(QStringLiteral("Label_kullanici_adi"));
+    smallPicture_ = new QLabel(centre);
+    smallPicture_->setObjectName(QStringLiteral("Image_kucukresim"));
+    bigPicture_ = new QLabel(centre);
+    bigPicture_->setObjectName(QStringLiteral("Image_BuyukResim"));
+    bigPicture_->setAlignment(Qt::AlignCenter);
+    footer_ = new QLabel(centre);
+    footer_->setObjectName(QStringLiteral("SecretPanel1"));
+    layout->addWidget(companyName_);
+    layout->addWidget(companyWarning_);
+    layout->addWidget(userLabel_);
+    layout->addWidget(smallPicture_);
+    layout->addWidget(bigPicture_, 1);
+    layout->addWidget(footer_);
+    setCentralWidget(centre);
+}
+
+void Tmenu_F::installOwnCommands()
+{
+    const core::StartupServices& services = startup_->services();
+    setCommand(QStringLiteral("Cikis1"), [this] { Cikis1Click(); });
+    setCommand(QStringLiteral("Cikis2"), [this] { Cikis1Click(); });
+    setCommand(QStringLiteral("OtomatikHataDzelt1"), [this] { startup_->repair(false, false); });
+    // The hidden split command only runs the production router again.
+    setCommand(QStringLiteral("ParcalamaYap1"), [this] { acilacak_uretim_formu(); });
+    if (services.companyCard)
+        setCommand(QStringLiteral("IsyeriKaydi1"), [this] { startup_->companyCard(); });
+    if (services.companyChooser)
+        setCommand(QStringLiteral("CalisilanIsyeri1"), [this] { startup_->chooseCompany(); });
+    if (services.companySettings)
+        setCommand(QStringLiteral("IsyeriAyarlari1"), [this] { startup_->services().companySettings(); });
+    if (services.login)
+        setCommand(kLoginItem, [this] { startup_->services().login(); });
+}
+
+QAction* Tmenu_F::action(const QString& name) const
+{
+    return actions_.value(name);
+}
+
+void Tmenu_F::setCommand(const QString& name, std::function<void()> command)
+{
+    commands_.insert(name, std::move(command));
+    if (QAction* a = actions_.value(name))
+        a->setEnabled(true);
+}
+
+void Tmenu_F::runItem(const QString& name)
+{
+    const auto it = commands_.constFind(name);
+    if (it == commands_.constEnd() || !*it)
+        return;
+    // A command's error ends the command, not the program: it goes to the application-wide
+    // handler; a silent abort shows nothing.
+    try {
+        (*it)();
+    } catch (const db::Abort&) {
+    } catch (const std::exception& e) {
+        startup_->reportError(e);
+    }
+}
+
+QString Tmenu_F::itemOf(core::MenuCommand command)
+{
+    using core::MenuCommand;
+    switch (command) {
+    case MenuCommand::SalesInvoice: return QStringLiteral("SatFaturas1");
+    case MenuCommand::PurchaseInvoice: return QStringLiteral("AlFaturas1");
+    case MenuCommand::InvoiceList: return QStringLiteral("FaturaListesi1");
+    case MenuCommand::InvoiceLineReport: return QStringLiteral("FaturaHareketRaporu1");
+    case MenuCommand::InstalmentSale: return QStringLiteral("aksitliSat1");
+    case MenuCommand::InstalmentPurchase: return QStringLiteral("aksitliAl1");
+    case MenuCommand::InstalmentList: return QStringLiteral("aksitListesi1");
+    case MenuCommand::InstalmentReport: return QStringLiteral("aksitHrktRaporu1");
+    case MenuCommand::Production: return QStringLiteral("retimYap1");
+    case MenuCommand::ProductionSplit: return QStringLiteral("ParcalamaYap1");
+    case MenuCommand::ProductionList: return QStringLiteral("retimListesi1");
+    case MenuCommand::ProductionInputsReport: return QStringLiteral("retimHareketRaporu1");
+    }
+    return {};
+}
+
+void Tmenu_F::runCommand(core::MenuCommand command)
+{
+    runItem(itemOf(command));
+}
+
+// ---- Routers ------------------------------------------------------------------------------
+
+namespace {
+
+template <class Route>
+std::optional<core::MenuCommand> route(platform::Slot<int> slot, Route router)
+{
+    platform::AppState& state = platform::appState();
+    int code = state.value(slot);
+    const std::optional<core::MenuCommand> command = router(code);
+    state.setValue(slot, code);
+    return command;
+}
+
+} // namespace
+
+void Tmenu_F::acilacak_form()
+{
+    if (const auto command = route(core::acilacak_form_no, core::routeInvoiceSide))
+        runCommand(*command);
+}
+
+void Tmenu_F::acilacak_taksit_formu()
+{
+    if (const auto command = route(core::acilacak_taksit_formu_no, core::routeInstalmentSide))
+        runCommand(*command);
+}
+
+void Tmenu_F::acilacak_uretim_formu()
+{
+    if (const auto command = route(core::acilacak_uretim_formu_no, core::routeProductionSide))
+        runCommand(*command);
+}
+
+// ---- Exit ---------------------------------------------------------------------------------
+
+namespace {
+
+bool exitConfirmed()
+{
+    return ui::messages().show({QStringLiteral("Onayla"), QStringLiteral("Programdan Çıkmak İstiyor Musunuz?"),
+                                ui::Icon::Question, ui::Buttons::YesNoCancel})
+           == ui::Answer::Yes;
+}
+
+} // namespace
+
+void Tmenu_F::Cikis1Click()
+{
+    if (!exitConfirmed())
+        return;
+    platform::appState().setFlag(core::programdan_cikis_onaylandi, true);
+    close();
+}
+
+void Tmenu_F::closeEvent(QCloseEvent* event)
+{
+    if (platform::appState().flag(core::programdan_cikis_onaylandi) || exitConfirmed()) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+// ---- Start-up and activation ----------------------------------------------------------------
+
+void Tmenu_F::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (runsStartupWhenShown_ && !startupScheduled_) {
+        startupScheduled_ = true;
+        QTimer::singleShot(0, this, [this] { runStartup(); });
+    }
+}
+
+core::ShowEnd Tmenu_F::runStartup()
+{
+    startupRunning_ = true;
+    const core::ShowEnd end = startup_->formShow();
+    startupRunning_ = false;
+    startup_->formActivate();
+    return end;
+}
+
+bool Tmenu_F::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Hide) {
+        const auto* dialog = qobject_cast<QDialog*>(watched);
+        if (dialog && dialog->isWindow() && dialog->isModal() && !qobject_cast<const QMessageBox*>(dialog)
+            && !qobject_cast<const QInputDialog*>(dialog) && !activationPending_) {
+            activationPending_ = true;
+            QTimer::singleShot(0, this, &Tmenu_F::screenClosed);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Tmenu_F::screenClosed()
+{
+    activationPending_ = false;
+    // The main form becomes the active form again only when no other screen is still open.
+    if (startupRunning_ || QApplication::activeModalWidget() || !isVisible())
+        return;
+    startup_->formActivate();
+}
+
+// ---- What the start-up shows --------------------------------------------------------------
+
+void Tmenu_F::setMainCaption(const QString& caption)
+{
+    setWindowTitle(caption);
+}
+
+void Tmenu_F::showActiveCompany(const QString& name, const QString& warningLine)
+{
+    companyName_->setText(name);
+    companyWarning_->setText(warningLine);
+}
+
+void Tmenu_F::applyMenuPictures(const core::MenuPictures& pictures)
+{
+    loadPicture(bigPicture_, pictures.bigPicture, pictures.stretch);
+    loadPicture(smallPicture_, pictures.smallPicture, pictures.stretch);
+}
+
+void Tmenu_F::setQuickBarShown(bool shown)
+{
+    quickBar_->setVisible(shown);
+    quickBar_->setEnabled(shown);
+}
+
+void Tmenu_F::maximise()
+{
+    showMaximized();
+}
+
+bool Tmenu_F::userLoggedIn() const
+{
+    const QAction* login = actions_.value(kLoginItem);
+    return login && login->text() != kLoggedOutCaption;
+}
+
+QString Tmenu_F::userName() const
+{
+    return userLabel_->text();
+}
+
+void Tmenu_F::setUserName(const QString& name)
+{
+    userLabel_->setText(name);
 }

@@ -1,12 +1,94 @@
 #pragma once
 
-#include <QMainWindow>
+// The main form of the program (menu_F): the main menu and quick-access bar, the active
+// company's name and warning line, the menu pictures, the hand-off routers and the exit question.
+// It runs the start-up (core::Startup) when it is first shown and the activation steps whenever one
+// of the program's modal screens closes and no other screen stays open (closing a message or input
+// box does not count, nor does coming back from another program).
+//
+// Menu items are QActions named like their components ("SatFaturas1"); an item is enabled only
+// when a command is set for it (setCommand), so items whose screens do not exist yet stay disabled.
 
-// The main form of the program: menus, tool bar and the hand-off routers hang here.
-class Tmenu_F : public QMainWindow {
+#include <QHash>
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+#include "core/startup/hand_off.h"
+#include "core/startup/startup.h"
+
+class QLabel;
+class QToolBar;
+
+class Tmenu_F : public QMainWindow, public core::StartupView {
     Q_OBJECT
+
 public:
-    explicit Tmenu_F(QWidget* parent = nullptr);
+    explicit Tmenu_F(core::StartupServices services = {}, QWidget* parent = nullptr);
+    ~Tmenu_F() override;
 
     static QString programTitle();
+
+    core::Startup& startup() { return *startup_; }
+    // Runs FormShow and the first FormActivate when the form is first shown (the program's main
+    // switches it on; tests run the start-up themselves).
+    void setRunsStartupWhenShown(bool on) { runsStartupWhenShown_ = on; }
+    // FormShow followed by the first FormActivate.
+    core::ShowEnd runStartup();
+
+    QAction* action(const QString& name) const;
+    // Sets the command of a menu item and enables it.
+    void setCommand(const QString& name, std::function<void()> command);
+    // Runs the item's command; nothing when it has none. Its errors go to the application-wide
+    // handler.
+    void runItem(const QString& name);
+    void runCommand(core::MenuCommand command);
+    static QString itemOf(core::MenuCommand command);
+
+    // Hand-off routers: each reads its side's code (clearing it) and runs the menu command.
+    void acilacak_form();
+    void acilacak_taksit_formu();
+    void acilacak_uretim_formu();
+
+    // "Programdan Çıkmak İstiyor Musunuz?"; on Yes the program closes without asking again.
+    void Cikis1Click();
+
+    QToolBar* quickBar() const { return quickBar_; }
+    QString userName() const;
+    void setUserName(const QString& name);
+
+    // StartupView
+    void setMainCaption(const QString& caption) override;
+    void showActiveCompany(const QString& name, const QString& warningLine) override;
+    void applyMenuPictures(const core::MenuPictures& pictures) override;
+    void setQuickBarShown(bool shown) override;
+    void maximise() override;
+    bool userLoggedIn() const override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildQuickBar();
+    void buildCentre();
+    void installOwnCommands();
+    void screenClosed();
+
+    std::unique_ptr<core::Startup> startup_;
+    QHash<QString, QAction*> actions_;
+    QHash<QString, std::function<void()>> commands_;
+    QToolBar* quickBar_ = nullptr;
+    QLabel* companyName_ = nullptr;     // DBText1
+    QLabel* companyWarning_ = nullptr;  // DBText2
+    QLabel* userLabel_ = nullptr;       // Label_kullanici_adi
+    QLabel* bigPicture_ = nullptr;      // Image_BuyukResim
+    QLabel* smallPicture_ = nullptr;    // Image_kucukresim
+    QLabel* footer_ = nullptr;          // SecretPanel1
+    bool runsStartupWhenShown_ = false;
+    bool startupScheduled_ = false;
+    bool startupRunning_ = false;
+    bool activationPending_ = false;
 };

@@ -1,0 +1,419 @@
+#include "core/startup/startup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/company/default_code_lists.h"
+#include "core/data/active_company.h"
+#include "core/data/data_modules.h"
+#include "core/data/program_folders.h"
+#include "core/data/table_walk.h"
+#include "core/data/template_folder.h"
+#include "core/settings/state_words.h"
+#include "core/settings/state_words_global.h"
+#include "core/startup/automatic_backup.h"
+#include "core/startup/globals.h"
+#include "core/startup/restore_swap.h"
+#include "core/startup/upgrade_runner.h"
+#include "db/database.h"
+#include "db/errors.h"
+#include "maintenance/repair/automatic_repair.h"
+#include "ui/messages.h"
+
+namespace core {
+
+namespace {
+
+const QString kUpdaterFile = QStringLiteral("exe_guncelle.exe");
+const QString kHelpFolder = QStringLiteral("Help");
+
+bool hasDatabase(const QString& folder)
+{
+    return !folder.isEmpty() && QFileInfo::exists(QDir(folder).filePath(QLatin1String(db::Database::kFileName)));
+}
+
+void reopenAt(db::Table& table, const db::Database& database)
+{
+    table.close();
+    table.setDatabase(database);
+    table.open();
+}
+
+db::Field& field(db::Table& table, const char* name)
+{
+    return table.fieldByName(QLatin1String(name));
+}
+
+bool hasRow(db::Table& table)
+{
+    return table.isActive() && !table.isEmpty();
+}
+
+void missingFolder(const QString& path)
+{
+    ui::messages().error(QStringLiteral("Hata"), QStringLiteral("Programın Çalışması İçin Gerekli ")
+                                                    + QDir::toNativeSeparators(path)
+                                                    + QStringLiteral(" Dizini Bulunamıyor!"));
+}
+
+db::Table* findView(const QString& name)
+{
+    if (db::Table* t = Data().findTable(name))
+        return t;
+    return Data2().findTable(name);
+}
+
+} // namespace
+
+StartupView::~StartupView() = default;
+
+QString mainCaption()
+{
+    return QStringLiteral(" VORKANTIS ") + program_adi + QLatin1Char(' ') + program_surumu;
+}
+
+Startup::Startup(StartupServices services, StartupView& view)
+    : services_(std::move(services)), view_(view), today_([] { return QDate::currentDate(); })
+{
+}
+
+void Startup::formCreate(const QString& programFolder)
+{
+    const RestoreSwapResult swap = runPendingRestoreSwap(programFolder, QString::fromLatin1(kDataFolderName));
+    for (const QString& message : swap.messages)
+        ui::messages().plain(message);
+    setProgramFolders(ProgramFolders::forProgramFolder(programFolder));
+}
+
+ShowEnd Startup::formShow()
+{
+    platform::appState().setFlag(acilis_devam_ediyor, true);
+    view_.setMainCaption(mainCaption());
+    try {
+        return showSteps();
+    } catch (const db::Abort&) {
+        return ShowEnd::Failed;
+    } catch (const std::exception& e) {
+        reportError(e);
+        return ShowEnd::Failed;
+    }
+}
+
+ShowEnd Startup::showSteps()
+{
+    TData& data = Data();
+    const ProgramFolders& folders = programFolders();
+
+    // The root tables; at the very first start the data root is made from the template.
+    ensureDataRoot(folders.data_klasoru, folders.freedb_klasoru);
+    const db::Database root = db::Database::open(folders.data_klasoru);
+    reopenAt(data.aktif(), root);
+    reopenAt(data.isyeri(), root);
+
+    if (!data.isyeri().isEmpty()) {
+        // Companies but none active (the active one was deleted): the user chooses one; company
+        // tables are never opened without a company.
+        if (activeCompanyCode(data).isEmpty()) {
+            if (services_.companyChooser)
+                services_.companyChooser();
+            if (activeCompanyCode(data).isEmpty())
+                return ShowEnd::NoCompany;
+        }
+        pointCompanyOptions();
+    } else if (!firstStart()) {
+        return ShowEnd::NoCompany;
+    }
+    takeActiveCompanyNames();
+
+    // Folder checks.
+    if (!QFileInfo(folders.data_klasoru).isDir()) {
+        missingFolder(folders.data_klasoru);
+        return ShowEnd::FolderMissing;
+    }
+    const QString code = activeCompanyCode(data);
+    const QString companyFolder = folders.companyFolder(code);
+    if (companyFolder.isEmpty() || !QFileInfo(companyFolder).isDir()) {
+        missingFolder(companyFolder.isEmpty() ? folders.data_klasoru + QLatin1Char('/') + code : companyFolder);
+        return ShowEnd::FolderMissing;
+    }
+
+    loop_ = runLoop(LoopKind::Startup);
+    if (loop_.end == LoopEnd::Aborted)
+        return ShowEnd::LoopAborted;
+
+    takeActiveCompanyNames();
+    db::Table& settings = data.i_ayar();
+    if (hasRow(settings)) {
+        MenuPictures pictures;
+        pictures.bigPicture = field(settings, "MENU_RESIM_YOLU").asString();
+        pictures.smallPicture = field(settings, "ALPHA25").asString();
+        pictures.stretch = field(settings, "MENU_RESIM_ORTALA_UZAT").asBoolean();
+        pictures.transparent = field(settings, "MENU_RESIM_TRANSPARENT").asBoolean();
+        if (!pictures.bigPicture.isEmpty() || !pictures.smallPicture.isEmpty())
+            view_.applyMenuPictures(pictures);
+    }
+    writeDefaultStateWordsFile(folders.data_klasoru);
+    setHesapKelimeleri(readStateWords(folders.data_klasoru));
+    view_.setQuickBarShown(hasRow(settings) && field(settings, "LOGICAL11").asBoolean());
+    if (services_.lockMenus)
+        services_.lockMenus();
+    platform::appState().setFlag(acilis_devam_ediyor, false);
+    moveUpdaterFile();
+    started_ = true;
+    return ShowEnd::Completed;
+}
+
+bool Startup::firstStart()
+{
+    TData& data = Data();
+    db::Table& companies = data.isyeri();
+    companies.insert();
+    if (services_.companyCard)
+        services_.companyCard();
+    if (companies.isEditing())
+        companies.cancel();  // the card was left without saving: no half-made row stays behind
+    const int rows = companies.recordCount();
+    if (rows == 0)
+        return false;
+    if (rows == 1) {
+        companies.first();
+        isyerini_aktif_yap(data);
+    } else if (services_.companyChooser) {
+        services_.companyChooser();
+    }
+    const QString code = activeCompanyCode(data);
+    const QString companyFolder = programFolders().companyFolder(code);
+    if (code.isEmpty())
+        return false;
+    if (companyFolder.isEmpty())
+        throw NoActiveCompanyError(QStringLiteral("Çalışılan işyerinin klasör adı geçersiz: \"%1\"").arg(code));
+
+    const db::Database root = db::Database::open(programFolders().data_klasoru);
+    const db::Database company = db::Database::open(companyFolder);
+    for (db::Table* table : {&data.g_ayar(), &data.i_ayar(), &Data2().prg_ayar()})
+        table->close();
+    data.g_ayar().setDatabase(root);
+    data.i_ayar().setDatabase(company);
+    Data2().prg_ayar().setDatabase(company);
+    data.g_ayar().open();
+    Data2().prg_ayar().open();
+    data.i_ayar().open();
+    if (services_.companySettings) {
+        platform::FlagGuard firstSetup(isyeri_ayarlari_zorunlu);
+        services_.companySettings();
+    }
+    if (services_.welcome)
+        services_.welcome();
+    return true;
+}
+
+void Startup::pointCompanyOptions()
+{
+    const QString folder = programFolders().companyFolder(activeCompanyCode(Data()));
+    if (!hasDatabase(folder))
+        return;  // the folder check reports it
+    db::Table& options = Data2().prg_ayar();
+    options.close();
+    options.setDatabase(db::Database::open(folder));
+    if (services_.loadProgramOptions)
+        services_.loadProgramOptions();
+}
+
+LoopResult Startup::runLoop(LoopKind kind)
+{
+    LoopServices loop;
+    loop.repair = [this] {
+        platform::AppState& state = platform::appState();
+        state.setFlag(maintenance::otomatik_duzeltme_sessiz, true);
+        state.setFlag(maintenance::otomatik_duzeltme_tablolari_kapatma, true);
+        maintenance::OtomatikHataDzelt(Data(), Data2(), {services_.companySettings});
+    };
+    loop.runStep = services_.upgradeStep ? services_.upgradeStep : upgradeStepRunner();
+    loop.closeDataset = [](const QString& name) {
+        if (db::Table* table = findView(name))
+            table->close();
+    };
+    loop.closeAllTables = [] { tum_tablolari_kapat(); };
+    loop.databaseErrorForm = [this](const QString& text) { databaseErrorForm(text); };
+    return runRepairAndUpgradeLoop(kind, loop);
+}
+
+void Startup::takeActiveCompanyNames()
+{
+    TData& data = Data();
+    if (locateActiveCompany(data)) {
+        platform::AppState& state = platform::appState();
+        state.setValue(calisilan_isyeri_adi, field(data.isyeri(), "ADI").asString());
+        state.setValue(calisilan_isyeri_yetkilisi, field(data.isyeri(), "YETKILISI").asString());
+    }
+    if (hasRow(data.aktif()))
+        view_.showActiveCompany(field(data.aktif(), "ADI").asString(), field(data.aktif(), "ALPHA7").asString());
+    else
+        view_.showActiveCompany(QString(), QString());
+}
+
+void Startup::moveUpdaterFile()
+{
+    const QDir program(programFolders().program_klasoru);
+    const QString updater = program.filePath(kUpdaterFile);
+    if (!QFileInfo::exists(updater))
+        return;
+    const QString helpCopy = program.filePath(kHelpFolder + QLatin1Char('/') + kUpdaterFile);
+    if (!QFileInfo::exists(helpCopy)) {
+        QDir().mkpath(program.filePath(kHelpFolder));
+        QFile::copy(updater, helpCopy);
+    }
+    QFile::remove(updater);
+}
+
+void Startup::reportError(const std::exception& error)
+{
+    if (services_.applicationError)
+        services_.applicationError(error);
+    else
+        ui::messages().error(QStringLiteral("Hata"), QString::fromUtf8(error.what()));
+}
+
+void Startup::databaseErrorForm(const QString& text)
+{
+    if (services_.databaseErrorForm)
+        services_.databaseErrorForm(text);
+    else
+        ui::messages().error(QStringLiteral("VERİTABANINIZ AÇILIRKEN HATA OLUŞTU"), text);
+}
+
+// ---- Activation ---------------------------------------------------------------------------
+
+void Startup::formActivate()
+{
+    if (!started_ || activating_)
+        return;
+    activating_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{activating_};
+    try {
+        activationSteps();
+    } catch (const db::Abort&) {
+    } catch (const std::exception& e) {
+        reportError(e);
+    }
+}
+
+void Startup::activationSteps()
+{
+    TData& data = Data();
+    settingsRow();
+    automaticBackup();
+    const bool loginAtStart = field(data.g_ayar(), "ACILISTA_SIFRELEMEAKTIF").asBoolean();
+    if (!loginAtStart && services_.dailyRatePrompt)
+        services_.dailyRatePrompt();
+    if (hasRow(data.i_ayar()) && field(data.i_ayar(), "LOGICAL4").asBoolean())
+        view_.maximise();
+    if (!view_.userLoggedIn() && loginAtStart && services_.login) {
+        try {
+            services_.login();
+        } catch (...) {
+            // a failed login leaves the menus locked; the prompt comes back at the next activation
+        }
+    }
+    seedDefaultCodeLists();
+}
+
+void Startup::settingsRow()
+{
+    db::Table& settings = Data().g_ayar();
+    if (!settings.isEmpty()) {
+        db::Field& version = field(settings, "ALPHA2");
+        if (version.asString() != program_surumu) {
+            settings.edit();
+            version.setAsString(program_surumu);
+            settings.post();
+        }
+        return;
+    }
+    const QDir program(programFolders().program_klasoru);
+    const QString backups = program.filePath(QStringLiteral("backups"));
+    QDir().mkpath(backups);
+    settings.append();
+    field(settings, "YEDEKLENECEKDIZIN").setAsString(QDir::toNativeSeparators(backups));
+    field(settings, "OTOMATIKYEDEKLEME_AKTIF").setAsBoolean(true);
+    field(settings, "YEDEKLEMEARALIGI").setAsInteger(1);
+    field(settings, "AYNITARIHLIYEDEKTEUYAR").setAsBoolean(true);
+    field(settings, "TUMUNUYEDEKLE").setAsBoolean(true);
+    field(settings, "ALPHA1").setAsString(program_surumu);
+    field(settings, "ALPHA2").setAsString(program_surumu);
+    settings.post();
+}
+
+void Startup::automaticBackup()
+{
+    db::Table& settings = Data().g_ayar();
+    const db::Field& last = field(settings, "SONYEDEKTARIHI");
+    const bool due = automaticBackupDue(field(settings, "OTOMATIKYEDEKLEME_AKTIF").asBoolean(),
+                                        last.isNull() ? QDate() : last.asDate(),
+                                        int(field(settings, "YEDEKLEMEARALIGI").asInteger()), today_(),
+                                        backupOfferedThisRun_);
+    if (!due)
+        return;
+    backupOfferedThisRun_ = true;
+    if (services_.automaticBackup)
+        services_.automaticBackup();
+}
+
+void Startup::seedDefaultCodeLists()
+{
+    TData& data = Data();
+    db::Table& settings = data.i_ayar();
+    if (hasRow(settings) && field(settings, "LOGICAL35").asBoolean())
+        return;
+    try {
+        varsayilan_birimleri_ekle(data);
+        varsayilan_cari_gruplarini_ekle(data);
+    } catch (...) {
+        // seeded or not, the company is marked as seeded (as the settings row says)
+    }
+    if (!settings.isEditing())
+        settings.edit();
+    field(settings, "LOGICAL35").setAsBoolean(true);
+    settings.post();
+}
+
+// ---- Company commands ---------------------------------------------------------------------
+
+void Startup::companyCard()
+{
+    if (services_.companyCard)
+        services_.companyCard();
+    takeActiveCompanyNames();
+}
+
+void Startup::chooseCompany()
+{
+    if (!services_.companyChooser)
+        return;
+    services_.companyChooser();
+    takeActiveCompanyNames();
+    if (services_.loadProgramOptions)
+        services_.loadProgramOptions();
+    varsayilan_birimleri_ekle(Data());
+    varsayilan_cari_gruplarini_ekle(Data());
+}
+
+void Startup::repair(bool silent, bool keepTablesOpen)
+{
+    platform::AppState& state = platform::appState();
+    state.setFlag(maintenance::otomatik_duzeltme_sessiz, silent);
+    state.setFlag(maintenance::otomatik_duzeltme_tablolari_kapatma, keepTablesOpen);
+    try {
+        maintenance::OtomatikHataDzelt(Data(), Data2(), {services_.companySettings});
+    } catch (const db::Abort&) {
+    } catch (const std::exception& e) {
+        reportError(e);
+    }
+    takeActiveCompanyNames();
+}
+
+} // namespace core

@@ -1,0 +1,44 @@
+#include "core/startup/upgrade_runner.h"
+
+#include "core/data/data_modules.h"
+#include "core/data/program_folders.h"
+#include "core/data/table_walk.h"
+
+namespace core {
+
+namespace {
+
+UpgradeStepRunner& installed()
+{
+    static UpgradeStepRunner runner;
+    return runner;
+}
+
+} // namespace
+
+void setUpgradeStepRunner(UpgradeStepRunner runner)
+{
+    installed() = std::move(runner);
+}
+
+UpgradeStepRunner upgradeStepRunner()
+{
+    if (installed())
+        return installed();
+    return [](maintenance::UpgradeStep) {
+        throw UpgradeStepUnavailable("Veri tablolarını güncelleyecek adımlar bu kurulumda yok.");
+    };
+}
+
+maintenance::UpgradeFolders upgradeFolders()
+{
+    const ProgramFolders& folders = programFolders();
+    maintenance::UpgradeFolders result;
+    result.dataRoot = folders.data_klasoru;
+    result.templateFolder = folders.freedb_klasoru;
+    if (dataModulesExist())
+        result.companyFolder = folders.companyFolder(activeCompanyCode(Data()));
+    return result;
+}
+
+} // namespace core

@@ -1,0 +1,411 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "../support/program_folder_fixture.h"
+#include "../support/recording_startup_view.h"
+#include "../support/scripted_messages_scope.h"
+#include "core/catalogue/catalogue.h"
+#include "core/data/active_company.h"
+#include "core/data/table_walk.h"
+#include "core/data/template_folder.h"
+#include "core/settings/state_words_global.h"
+#include "core/startup/automatic_backup.h"
+#include "core/startup/globals.h"
+#include "core/startup/startup.h"
+#include "db/errors.h"
+#include "maintenance/repair/automatic_repair.h"
+
+using maintenance::UpgradeStep;
+namespace tag = core::catalogue::DatasetTag;
+
+namespace {
+
+kvtest::ProgramFolderFixture::Options emptyProgramFolder()
+{
+    kvtest::ProgramFolderFixture::Options options;
+    options.dataRoot = false;
+    options.company = false;
+    return options;
+}
+
+// The company card as a user fills it: code and name, its folder from the template, saved.
+std::function<void()> cardThatSaves(const QString& code)
+{
+    return [code] {
+        db::Table& isyeri = core::Data().isyeri();
+        EXPECT_EQ(isyeri.state(), db::DataSetState::Insert);
+        isyeri.fieldByName(QStringLiteral("KODU")).setAsString(code);
+        isyeri.fieldByName(QStringLiteral("ADI")).setAsString(QStringLiteral("İlk İşyeri"));
+        core::isyeri_klasoru_olustur(code);
+        isyeri.post();
+    };
+}
+
+void expectEveryTableOpenByItsTag(kvtest::ProgramFolderFixture& program)
+{
+    for (core::DataModule* module : {static_cast<core::DataModule*>(&program.data()),
+                                     static_cast<core::DataModule*>(&program.data2())})
+        for (const db::Table* view : module->tables())
+            EXPECT_EQ(view->isActive(), view->tag() == tag::RootOpen || view->tag() == tag::CompanyOpen)
+                << view->name().toStdString();
+}
+
+void setField(db::Table& table, const char* field, const QVariant& value)
+{
+    if (!table.isEditing())
+        table.edit();
+    table.fieldByName(QLatin1String(field)).setValue(value);
+    table.post();
+}
+
+db::ColumnDef catalogueColumn(const char* table, const char* column)
+{
+    return *core::catalogue::findColumn(*core::catalogue::findTable(QLatin1String(table)), QLatin1String(column));
+}
+
+} // namespace
+
+TEST(Startup, FirstStartOnAnEmptyProgramFolderMakesTheDataRootAndTheFirstCompany)
+{
+    kvtest::ProgramFolderFixture program(emptyProgramFolder());
+    kvtest::ScriptedMessagesScope boxes;
+    kvtest::RecordingStartupView view;
+    int settingsOpened = 0;
+    core::StartupServices services;
+    services.companyCard = cardThatSaves(QStringLiteral("FIRMA1"));
+    services.companySettings = [&] {
+        EXPECT_TRUE(platform::appState().flag(core::isyeri_ayarlari_zorunlu));
+        ++settingsOpened;
+    };
+    core::Startup startup(services, view);
+    startup.formCreate(program.programFolder());
+
+    EXPECT_EQ(startup.formShow(), core::ShowEnd::Completed);
+
+    // The data root holds the root tables only, the company folder the company tables only.
+    const QStringList rootTables = program.rootDatabase().tables();
+    EXPECT_EQ(rootTables.size(), 7) << rootTables.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(rootTables.contains(QStringLiteral("isyeri")));
+    EXPECT_FALSE(rootTables.contains(QStringLiteral("stok")));
+    const QStringList companyTables = program.companyDatabase(QStringLiteral("FIRMA1")).tables();
+    EXPECT_TRUE(companyTables.contains(QStringLiteral("stok")));
+    EXPECT_FALSE(companyTables.contains(QStringLiteral("isyeri")));
+
+    // The one company became active; every table is open by its folder rule.
+    EXPECT_EQ(core::activeCompanyCode(program.data()), QStringLiteral("FIRMA1"));
+    EXPECT_EQ(program.data().i_ayar().database().folder(), program.companyDatabase(QStringLiteral("FIRMA1")).folder());
+    expectEveryTableOpenByItsTag(program);
+    EXPECT_EQ(startup.loopResult().end, core::LoopEnd::Opened);
+    EXPECT_EQ(startup.loopResult().passes, 1);
+
+    // First-setup company settings, then once more by the repair while the symbols are empty.
+    EXPECT_EQ(settingsOpened, 2);
+    EXPECT_FALSE(platform::appState().flag(core::isyeri_ayarlari_zorunlu));
+    EXPECT_TRUE(QFileInfo::exists(QDir(program.dataRoot()).filePath(QStringLiteral("fatstate.ini"))));
+    EXPECT_EQ(core::hesap_kelimeleri().word(1), QStringLiteral("Açık"));
+    EXPECT_EQ(view.caption, QStringLiteral(" VORKANTIS KALVEROS PROGRAMI v5.01"));
+    EXPECT_EQ(view.companyName, QStringLiteral("İlk İşyeri"));
+    EXPECT_EQ(platform::appState().value(core::calisilan_isyeri_adi), QStringLiteral("İlk İşyeri"));
+    EXPECT_FALSE(platform::appState().flag(core::acilis_devam_ediyor));
+    EXPECT_TRUE(startup.started());
+
+    // The first activation makes the settings row and seeds the code lists.
+    startup.formActivate();
+    db::Table& settings = program.data().g_ayar();
+    ASSERT_FALSE(settings.isEmpty());
+    const QString backups = QDir(program.programFolder()).filePath(QStringLiteral("backups"));
+    EXPECT_EQ(settings.fieldByName(QStringLiteral("YEDEKLENECEKDIZIN")).asString(), QDir::toNativeSeparators(backups));
+    EXPECT_TRUE(QFileInfo(backups).isDir());
+    EXPECT_TRUE(settings.fieldByName(QStringLiteral("OTOMATIKYEDEKLEME_AKTIF")).asBoolean());
+    EXPECT_EQ(settings.fieldByName(QStringLiteral("YEDEKLEMEARALIGI")).asInteger(), 1);
+    EXPECT_TRUE(settings.fieldByName(QStringLiteral("AYNITARIHLIYEDEKTEUYAR")).asBoolean());
+    EXPECT_TRUE(settings.fieldByName(QStringLiteral("TUMUNUYEDEKLE")).asBoolean());
+    EXPECT_EQ(settings.fieldByName(QStringLiteral("ALPHA2")).asString(), QStringLiteral("v5.01"));
+    EXPECT_EQ(program.data().c_grup().recordCount(), 3);
+    program.data().s_birim().open();
+    EXPECT_EQ(program.data().s_birim().recordCount(), 19);
+    EXPECT_TRUE(program.data().i_ayar().fieldByName(QStringLiteral("LOGICAL35")).asBoolean());
+}
+
+TEST(Startup, WithoutASavedFirstCompanyNoCompanyTableIsOpened)
+{
+    kvtest::ProgramFolderFixture program(emptyProgramFolder());
+    kvtest::ScriptedMessagesScope boxes;
+    kvtest::RecordingStartupView view;
+    core::StartupServices services;
+    services.companyCard = [] {};  // closed without saving
+    core::Startup startup(services, view);
+    startup.formCreate(program.programFolder());
+
+    EXPECT_EQ(startup.formShow(), core::ShowEnd::NoCompany);
+    EXPECT_FALSE(program.data().isyeri().isEditing());
+    EXPECT_EQ(program.data().isyeri().recordCount(), 0);
+    EXPECT_FALSE(program.data().i_ayar().isActive());
+    EXPECT_FALSE(program.data().stok().isActive());
+    EXPECT_FALSE(startup.started());
+    startup.formActivate();  // nothing to do before a completed start
+    EXPECT_FALSE(program.data().g_ayar().isActive());
+}
+
+TEST(Startup, CompaniesWithoutAnActiveOneGoThroughTheChooserNeverTheDataRoot)
+{
+    kvtest::ProgramFolderFixture program;
+    setField(program.data().aktif(), "KODU", QString());
+    core::tum_tablolari_kapat(program.data(), program.data2());
+    kvtest::ScriptedMessagesScope boxes;
+    kvtest::RecordingStartupView view;
+
+    {
+        core::Startup withoutChooser({}, view);
+        EXPECT_EQ(withoutChooser.formShow(), core::ShowEnd::NoCompany);
+        EXPECT_FALSE(program.data().i_ayar().isActive());
+        EXPECT_NE(program.data2().prg_ayar().database().folder(), program.rootDatabase().folder());
+    }
+
+    int chosen = 0;
+    core::StartupServices services;
+    services.companyChooser = [&] {
+        ++chosen;
+        ASSERT_TRUE(program.data().isyeri().locate(QStringLiteral("KODU"), {QStringLiteral("FIRMA1")}));
+        core::isyerini_aktif_yap(program.data());
+    };
+    core::Startup startup(services, view);
+    EXPECT_EQ(startup.formShow(), core::ShowEnd::Completed);
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(program.data().stok().database().folder(), program.companyDatabase().folder());
+}
+
+TEST(Startup, AnOlderCompanyIsUpgradedStepByStepUntilItsTablesOpen)
+{
+    kvtest::ProgramFolderFixture program;
+    const db::Database company = program.companyDatabase();
+    kvtest::ProgramFolderFixture::removeColumn(company, QStringLiteral("c_hrkt"), QStringLiteral("CEKSENETNO"));
+    kvtest::ProgramFolderFixture::removeColumn(company, QStringLiteral("stok"), QStringLiteral("BIRIM2"));
+    core::tum_tablolari_kapat(program.data(), program.data2());
+
+    kvtest::ScriptedMessagesScope boxes;
+    kvtest::RecordingStartupView view;
+    std::vector<UpgradeStep> steps;
+    core::StartupServices services;
+    services.upgradeStep = [&](UpgradeStep step) {
+        steps.push_back(step);
+        db::Database target = company;
+        if (step == UpgradeStep::Stok305) {
+            EXPECT_FALSE(program.data().stok().isActive());
+            target.addColumn(QStringLiteral("stok"), catalogueColumn("stok", "BIRIM2"));
+        } else if (step == UpgradeStep::CHrkt305) {
+            EXPECT_FALSE(program.data().c_hrkt().isActive());
+            target.addColumn(QStringLiteral("c_hrkt"), catalogueColumn("c_hrkt", "CEKSENETNO"));
+        }
+    };
+    core::Startup startup(services, view);
+    EXPECT_EQ(startup.formShow(), core::ShowEnd::Completed);
+    EXPECT_EQ(steps, (std::vector<UpgradeStep>{UpgradeStep::Stok305, UpgradeStep::CHrkt305}));
+    EXPECT_EQ(startup.loopResult().passes, 3);
+    EXPECT_FALSE(startup.loopResult().code);
+    expectEveryTableOpenByItsTag(program);
+}
+
+TEST(Startup, AStepThatNeverHelpsEndsWithItsCodeAfterNinePassesAndStartUpGoesOn)
+{
+    kvtest::ProgramFolderFixture program;
+    kvtest::ProgramFolderFixture::removeColumn(program.companyDatabase(), QStringLiteral("c_hrkt"),
+                                               QStringLiteral("CEKSENETNO"));
+    core::tum_tablolari_kapat(program.data(), program.data2());
+
+    kvtest::ScriptedMessagesScope boxes;
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = QString(),
+                          .text = QStringLiteral("HATA KODU:6543 - Güncellemeye devam etmek için; PROGRAMI KAPATIP AÇINIZ..")});
+    kvtest::RecordingStartupView view;
+    std::vector<UpgradeStep> steps;
+    core::StartupServices services;
+    services.upgradeStep = [&](UpgradeStep step) { steps.push_back(step); };
+    core::Startup startup(services, view);
+    EXPECT_EQ(startup.formShow(), core::ShowEnd::Completed);
+    EXPECT_EQ(steps, std::vector<UpgradeStep>(9, UpgradeStep::CHrkt305));
+    EXPECT_EQ(startup.loopResult().code, 6543);
+    EXPECT_TRUE(startup.started());
+    EXPECT_TRUE(program.data().stok().isActive());   // before the failing view
+    EXPECT_FALSE(program.data().c_hrkt().isActive());
+}
+
+TEST(Startup, WithoutAnUpgradeRunnerAFolderThatNeedsOneStopsTheStartUp)
+{
+    kvtest::ProgramFolderFixture program;
+    kvtest::ProgramFolderFixture::removeColumn(program.companyDatabase(), QStringLiteral("stok"), QStringLiteral("BIRIM2"));
+    core::tum_tablolari_kapat(program.data(), program.data2());
+    kvtest::ScriptedMessagesScope boxes;
+    kvtest::RecordingStartupView view;
+    QStringList errors;
+    core::StartupServices services;
+    services.applicationError = [&](const std::exception& e) { errors << QString::fromUtf8(e.what()); };
+    core::Startup startup(services, view);
+    EXPECT_EQ(startup.formShow(), core::ShowEnd::Failed);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_FALSE(startup.started());
+    EXPECT_TRUE(platform::appState().flag(core::acilis_devam_ediyor));
+}
+
+TEST(Startup, AMissingTemplateStopsTheRepairAndTheHelpFormFollows)
+{
+    kvtest::ProgramFolderFixture program;
+    ASSERT_TRUE(QDir(program.templateFolder()).removeRecursively());
+    core::tum_tablolari_kapat(program.data(), program.data2());
+    kvtest::ScriptedMessagesScope boxes;
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("freedb isimli Klasör Bulunamadı!"),
+                                          .icon = ui::Icon::Warning});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = QStringLiteral("VERİTABANINIZ AÇILIRKEN HATA OLUŞTU"),
+                          .text = QStringLiteral("Hata Mesajı : Operation aborted\r\rHata Sınıfı : db::Abort")});
+    kvtest::RecordingStartupView view;
+    core::Startup startup({}, view);
+    EXPECT_EQ(startup.formShow(), core::ShowEnd::LoopAborted);
+    EXPECT_FALSE(program.data().aktif().isActive());
+    EXPECT_FALSE(platform::appState().flag(maintenance::otomatik_duzeltme_sessiz));
+}
+
+TEST(Startup, AMissingCompanyFolderIsReportedAndStopsTheStartUp)
+{
+    kvtest::ProgramFolderFixture program;
+    core::tum_tablolari_kapat(program.data(), program.data2());
+    ASSERT_TRUE(QDir(program.companyFolder()).removeRecursively());
+    kvtest::ScriptedMessagesScope boxes;
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = QStringLiteral("Hata"),
+                          .text = QStringLiteral("Programın Çalışması İçin Gerekli ")
+                                  + QDir::toNativeSeparators(program.companyFolder())
+                                  + QStringLiteral(" Dizini Bulunamıyor!"),
+                          .icon = ui::Icon::Error});
+    kvtest::RecordingStartupView view;
+    core::Startup startup({}, view);
+    EXPECT_EQ(startup.formShow(), core::ShowEnd::FolderMissing);
+    EXPECT_FALSE(program.data().stok().isActive());
+}
+
+TEST(Startup, ActivationStepsRunInTheirOrderAtEveryActivation)
+{
+    kvtest::ProgramFolderFixture program;
+    core::tum_tablolari_kapat(program.data(), program.data2());
+    kvtest::ScriptedMessagesScope boxes;
+    kvtest::RecordingStartupView view;
+    QStringList calls;
+    core::StartupServices services;
+    services.automaticBackup = [&] { calls << QStringLiteral("backup"); };
+    services.dailyRatePrompt = [&] { calls << QStringLiteral("rates"); };
+    services.login = [&] {
+        calls << QStringLiteral("login");
+        throw db::Error(QStringLiteral("login failed"));  // swallowed
+    };
+    services.applicationError = [&](const std::exception& e) { ADD_FAILURE() << e.what(); };
+    core::Startup startup(services, view);
+    startup.setToday([] { return QDate(2025, 3, 10); });
+    ASSERT_EQ(startup.formShow(), core::ShowEnd::Completed);
+    db::Table& settings = program.data().g_ayar();
+    startup.formActivate();  // makes the settings row: backup on, every day, never taken yet
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("backup"), QStringLiteral("rates")}));
+
+    // "Program açılışında" (0): once in the run, not at every activation.
+    calls.clear();
+    setField(settings, "YEDEKLEMEARALIGI", 0);
+    startup.formActivate();
+    startup.formActivate();
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("rates"), QStringLiteral("rates")}));
+
+    // Login at start on, nobody logged in: no rate prompt, the login (its failure swallowed).
+    calls.clear();
+    setField(settings, "ACILISTA_SIFRELEMEAKTIF", true);
+    setField(program.data().i_ayar(), "LOGICAL4", true);
+    startup.formActivate();
+    EXPECT_EQ(calls, QStringList{QStringLiteral("login")});
+    EXPECT_EQ(view.maximised, 1);
+    view.loggedIn = true;
+    calls.clear();
+    startup.formActivate();
+    EXPECT_TRUE(calls.isEmpty());
+
+    // An older version stamp is replaced.
+    setField(settings, "ALPHA2", QStringLiteral("v5.00"));
+    startup.formActivate();
+    EXPECT_EQ(settings.fieldByName(QStringLiteral("ALPHA2")).asString(), QStringLiteral("v5.01"));
+}
+
+TEST(Startup, DefaultCodeListsAreSeededOncePerCompany)
+{
+    kvtest::ProgramFolderFixture program;
+    setField(program.data().i_ayar(), "LOGICAL35", true);
+    core::tum_tablolari_kapat(program.data(), program.data2());
+    kvtest::ScriptedMessagesScope boxes;
+    kvtest::RecordingStartupView view;
+    core::Startup startup({}, view);
+    ASSERT_EQ(startup.formShow(), core::ShowEnd::Completed);
+    startup.formActivate();
+    EXPECT_EQ(program.data().c_grup().recordCount(), 0);
+
+    setField(program.data().i_ayar(), "LOGICAL35", false);
+    db::Table& groups = program.data().c_grup();
+    groups.append();
+    groups.fieldByName(QStringLiteral("GRUPADI")).setAsString(QStringLiteral("BAYİ"));
+    groups.post();
+    startup.formActivate();
+    EXPECT_EQ(groups.recordCount(), 1);  // a table with rows gets nothing
+    program.data().s_birim().open();
+    EXPECT_EQ(program.data().s_birim().recordCount(), 19);
+    program.data().s_birim().first();
+    EXPECT_EQ(program.data().s_birim().fieldByName(QStringLiteral("ALPHA3")).asString(), QStringLiteral("C62"));
+    EXPECT_TRUE(program.data().i_ayar().fieldByName(QStringLiteral("LOGICAL35")).asBoolean());
+}
+
+TEST(Startup, AutomaticBackupIsDueByItsInterval)
+{
+    const QDate today(2025, 3, 10);
+    struct Case {
+        bool on;
+        QDate last;
+        int interval;
+        bool offered;
+        bool due;
+    };
+    const std::vector<Case> cases = {
+        {false, {}, 1, false, false},
+        {true, {}, 1, false, true},
+        {true, today, 1, false, false},
+        {true, today.addDays(-1), 1, false, true},
+        {true, today.addDays(-6), 7, false, false},
+        {true, today.addDays(-7), 7, true, true},
+        {true, today, 0, false, true},   // at program start ...
+        {true, today, 0, true, false},   // ... once in the run
+        {true, today.addDays(2), 1, false, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(core::automaticBackupDue(c.on, c.last, c.interval, today, c.offered), c.due)
+            << c.interval << " " << c.last.toString().toStdString();
+}
+
+TEST(Startup, PendingRestoreAndUpdaterFileAreHandledAtStart)
+{
+    kvtest::ProgramFolderFixture program;
+    core::tum_tablolari_kapat(program.data(), program.data2());
+    const QDir folder(program.programFolder());
+    {
+        QFile swap(folder.filePath(QStringLiteral("yedektenal.txt")));
+        ASSERT_TRUE(swap.open(QIODevice::WriteOnly));
+        swap.write("../baska\nDATA_eski\n");
+        QFile updater(folder.filePath(QStringLiteral("exe_guncelle.exe")));
+        ASSERT_TRUE(updater.open(QIODevice::WriteOnly));
+        updater.write("yeni");
+    }
+    kvtest::ScriptedMessagesScope boxes;
+    boxes->expectMessage(ui::Answer::Ok, {.title = QString(), .text = QStringLiteral("data yine değişmedi")});
+    kvtest::RecordingStartupView view;
+    core::Startup startup({}, view);
+    startup.formCreate(program.programFolder());
+    EXPECT_EQ(core::programFolders().data_klasoru, program.dataRoot());
+    EXPECT_TRUE(QFileInfo(program.dataRoot()).isDir());
+    ASSERT_EQ(startup.formShow(), core::ShowEnd::Completed);
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("exe_guncelle.exe"))));
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("Help/exe_guncelle.exe"))));
+}
