@@ -14,7 +14,7 @@ namespace db {
 
 namespace {
 
-constexpr int kMaxFetch = 64;
+constexpr int kMaxFetch = 256;
 constexpr std::size_t kMaxWindow = 512;
 constexpr int kGridBlock = 64;
 constexpr std::size_t kMaxGridBlocks = 64;
@@ -676,16 +676,25 @@ void Table::loadBlock(int block)
             anchor = chunk.back();
         }
     } else {
-        {
-            detail::Statement statement = connection_->prepare(sql_.selectPageSql(false));
-            statement.bindAll(sql_.base.binds);
-            statement.bindInt(int(sql_.base.binds.size()) + 1, kGridBlock);
-            statement.bindInt(int(sql_.base.binds.size()) + 2, qint64(block) * kGridBlock);
-            while (statement.step())
-                rows.push_back(readRecord(statement));
+        // A far block by OFFSET, counted from the nearer end of the view.
+        const int total = recordCount();
+        const int first = block * kGridBlock;
+        const int end = std::min(total, first + kGridBlock);
+        if (first < total) {
+            const bool backward = first > total / 2;
+            {
+                detail::Statement statement = connection_->prepare(sql_.selectPageSql(backward));
+                statement.bindAll(sql_.base.binds);
+                statement.bindInt(int(sql_.base.binds.size()) + 1, end - first);
+                statement.bindInt(int(sql_.base.binds.size()) + 2, backward ? total - end : first);
+                while (statement.step())
+                    rows.push_back(readRecord(statement));
+            }
+            if (backward)
+                std::reverse(rows.begin(), rows.end());
+            for (Record& record : rows)
+                computeDerived(record);
         }
-        for (Record& record : rows)
-            computeDerived(record);
     }
     while (gridBlocks_.size() >= kMaxGridBlocks) {
         auto farthest = gridBlocks_.begin();

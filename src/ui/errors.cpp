@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "db/errors.h"
 #include "ui/messages.h"
 
 namespace ui {
@@ -18,6 +19,8 @@ std::function<void(const std::exception&)>& handler()
 
 void reportError(const std::exception& error)
 {
+    if (dynamic_cast<const db::Abort*>(&error))
+        return;
     if (handler()) {
         handler()(error);
         return;

@@ -136,6 +136,8 @@ void Screen::addLayoutPart(std::function<void(LayoutStore&)> restore, std::funct
 
 void Screen::restoreLayout()
 {
+    if (layoutParts_.empty())
+        return;
     LayoutStore& store = layoutStore();
     for (LayoutPart& part : layoutParts_)
         if (part.restore)
@@ -187,6 +189,16 @@ bool Screen::keepsEnter(QWidget* widget) const
 
 bool Screen::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        // A click on something that does not take the focus (a tool button, a navigator button)
+        // leaves the focused control without a focus change: its typed value is written first,
+        // and a refused one stops the click.
+        auto* widget = static_cast<QWidget*>(watched);
+        QWidget* focused = QApplication::focusWidget();
+        if (widget->window() == this && focused && focused != widget && !focused->isAncestorOf(widget) &&
+            !(widget->focusPolicy() & Qt::ClickFocus) && !commitPendingValues())
+            return true;
+    }
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         auto* key = static_cast<QKeyEvent*>(event);

@@ -12,6 +12,8 @@
 //     No only). Yes posts (a refused post keeps the screen open), No cancels, Cancel keeps the
 //     screen open.
 //   - Function keys are bound with bindKey (ui/keys.h names the shared ones).
+//   - A click on a control that takes no focus (a tool button) first writes the typed values not
+//     yet in their fields, as leaving the focused control would; a refused value stops the click.
 //   - The title is the program caption (setProgramCaption), as the main form has it.
 //   - A screen-shown flag is set while the screen is shown and cleared when it hides or goes away,
 //     also when an exception passes.

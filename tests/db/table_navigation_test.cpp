@@ -147,6 +147,34 @@ TEST_F(KeysetNavigation, RecordFilterCallbackCombinesWithTheFilterText)
     EXPECT_EQ(view.recordCount(), 700);
 }
 
+TEST_F(KeysetNavigation, RangesAndKeySearchesFollowTheIndexDirection)
+{
+    db::Table view(temp.database(), "keys.db", "view");
+    view.setIndexName("i_grup_desc");
+    view.open();
+    // In a descending index the range starts at the higher key.
+    view.setRange({3}, {2});
+    QList<qint64> walked;
+    for (view.first(); !view.eof(); view.next())
+        walked << view.fieldByName("AUTO_NO").asInteger();
+    EXPECT_EQ(walked, expected("GRUP DESC, ADI COLLATE TR DESC, AUTO_NO", "GRUP BETWEEN 2 AND 3"));
+    view.setRange({3, "b"}, {3, "a"});
+    EXPECT_EQ(view.recordCount(), int(expected("AUTO_NO", "GRUP = 3 AND ADI COLLATE TR BETWEEN 'a' AND 'b'").size()));
+    view.cancelRange();
+
+    EXPECT_TRUE(view.findKey({4}));
+    EXPECT_EQ(view.fieldByName("AUTO_NO").asInteger(),
+              expected("GRUP DESC, ADI COLLATE TR DESC, AUTO_NO", "GRUP = 4").first());
+    EXPECT_TRUE(view.findKey({4, "b"}));
+    EXPECT_EQ(view.fieldByName("ADI").asString(), "b");
+    EXPECT_FALSE(view.findKey({9}));
+    view.findNearest({4, QString::fromUtf8("ç")});
+    EXPECT_EQ(view.fieldByName("AUTO_NO").asInteger(),
+              expected("GRUP DESC, ADI COLLATE TR DESC, AUTO_NO", "GRUP < 4 OR (GRUP = 4 AND ADI COLLATE TR <= 'ç')").first());
+    view.findNearest({});
+    EXPECT_EQ(view.recNo(), 1);
+}
+
 class ViewTurkishOrder : public ::testing::Test {
 protected:
     ViewTurkishOrder() : temp({cardTable()}), stok(temp.database(), "stok.DB", "stok")

@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "../support/qt_print.h"
+
 #include "../support/scripted_messages_scope.h"
 #include "ui/qt_messages.h"
 #include "ui/scripted_messages.h"

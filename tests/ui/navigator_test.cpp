@@ -4,6 +4,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include "../support/qt_print.h"
 #include <stdexcept>
 
 #include "../support/scripted_messages_scope.h"

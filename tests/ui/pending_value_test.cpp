@@ -1,6 +1,8 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
+#include "../support/qt_print.h"
+
 #include "ui/navigator.h"
 #include "ui/pending_value.h"
 #include "ui/screen.h"

@@ -3,6 +3,8 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include "../support/qt_print.h"
 #include <stdexcept>
 
 #include "ui/progress.h"

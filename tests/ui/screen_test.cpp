@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include "../support/qt_print.h"
 #include <stdexcept>
 
 #include "../support/scripted_messages_scope.h"

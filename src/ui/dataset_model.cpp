@@ -1,0 +1,332 @@
+#include "ui/dataset_model.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "db/dataset.h"
+#include "db/field.h"
+#include "db/table.h"
+#include "ui/errors.h"
+
+namespace ui {
+
+DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+DataSetModel::~DataSetModel()
+{
+    disconnectSource();
+}
+
+void DataSetModel::setDataSource(db::DataSource* source)
+{
+    if (source_ == source)
+        return;
+    disconnectSource();
+    beginResetModel();
+    source_ = source;
+    if (!defined_)
+        columns_.clear();
+    rows_ = 0;
+    insertRow_ = -1;
+    endResetModel();
+    connectSource();
+    sourceEvent();
+}
+
+void DataSetModel::connectSource()
+{
+    if (!source_)
+        return;
+    db::DataSource* s = source_;
+    connections_.push_back(connect(s, &db::DataSource::dataSetChanged, this, &DataSetModel::sourceEvent));
+    connections_.push_back(connect(s, &db::DataSource::stateChanged, this, &DataSetModel::stateChanged));
+    connections_.push_back(connect(s, &db::DataSource::scrolled, this, &DataSetModel::scrolled));
+    connections_.push_back(connect(s, &db::DataSource::recordChanged, this, &DataSetModel::recordChanged));
+    connections_.push_back(connect(s, &QObject::destroyed, this, [this] {
+        connections_.clear();
+        sourceEvent();
+    }));
+}
+
+void DataSetModel::disconnectSource()
+{
+    for (const auto& c : connections_)
+        disconnect(c);
+    connections_.clear();
+}
+
+db::DataSet* DataSetModel::dataSet() const
+{
+    return source_ ? source_->dataSet() : nullptr;
+}
+
+db::Table* DataSetModel::table() const
+{
+    return qobject_cast<db::Table*>(dataSet());
+}
+
+bool DataSetModel::isActive() const
+{
+    return source_ && source_->isActive();
+}
+
+bool DataSetModel::inserting() const
+{
+    return isActive() && dataSet()->state() == db::DataSetState::Insert;
+}
+
+void DataSetModel::setColumns(std::vector<GridColumn> columns)
+{
+    beginResetModel();
+    columns_ = std::move(columns);
+    defined_ = !columns_.empty();
+    if (!defined_ && isActive()) {
+        for (const QString& name : dataSet()->fieldNames())
+            columns_.push_back(GridColumn{name});
+    }
+    endResetModel();
+    refreshRows();
+    emit columnsReset();
+}
+
+void DataSetModel::setColumnTitle(int column, const QString& title)
+{
+    if (column < 0 || column >= int(columns_.size()))
+        return;
+    columns_[std::size_t(column)].title = title;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void DataSetModel::takeDefaultColumns()
+{
+    QStringList wanted;
+    if (isActive())
+        wanted = dataSet()->fieldNames();
+    QStringList have;
+    for (const GridColumn& c : columns_)
+        have << c.field;
+    if (wanted == have)
+        return;
+    beginResetModel();
+    columns_.clear();
+    for (const QString& name : wanted)
+        columns_.push_back(GridColumn{name});
+    rows_ = 0;
+    insertRow_ = -1;
+    endResetModel();
+    emit columnsReset();
+}
+
+db::Field* DataSetModel::fieldAt(int column) const
+{
+    if (!isActive() || column < 0 || column >= int(columns_.size()))
+        return nullptr;
+    return dataSet()->findField(columns_[std::size_t(column)].field);
+}
+
+int DataSetModel::currentRow() const
+{
+    if (!isActive())
+        return -1;
+    if (inserting())
+        return insertRow_;
+    try {
+        const int recNo = dataSet()->recNo();
+        return recNo > 0 ? recNo - 1 : -1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int DataSetModel::recNoOfRow(int row) const
+{
+    if (insertRow_ >= 0) {
+        if (row == insertRow_)
+            return -1;
+        return row < insertRow_ ? row + 1 : row;
+    }
+    return row + 1;
+}
+
+void DataSetModel::refreshRows()
+{
+    int n = 0;
+    int insertAt = -1;
+    if (isActive()) {
+        try {
+            n = dataSet()->recordCount();
+        } catch (const std::exception&) {
+            n = 0;
+        }
+        if (inserting()) {
+            insertAt = std::clamp(lastRow_, 0, n);
+            ++n;
+        }
+    }
+    insertRow_ = insertAt;
+    if (n > rows_) {
+        beginInsertRows(QModelIndex(), rows_, n - 1);
+        rows_ = n;
+        endInsertRows();
+    } else if (n < rows_) {
+        beginRemoveRows(QModelIndex(), n, rows_ - 1);
+        rows_ = n;
+        endRemoveRows();
+    }
+    if (rows_ > 0 && !columns_.empty())
+        emit dataChanged(index(0, 0), index(rows_ - 1, int(columns_.size()) - 1));
+}
+
+void DataSetModel::sourceEvent()
+{
+    if (!defined_)
+        takeDefaultColumns();
+    if (!inserting()) {
+        const int row = currentRow();
+        if (row >= 0)
+            lastRow_ = row;
+    }
+    refreshRows();
+    emit cursorMoved(currentRow());
+}
+
+void DataSetModel::stateChanged()
+{
+    sourceEvent();
+}
+
+void DataSetModel::scrolled()
+{
+    const int row = currentRow();
+    if (!inserting() && row >= 0)
+        lastRow_ = row;
+    emit cursorMoved(row);
+}
+
+void DataSetModel::recordChanged(db::Field*)
+{
+    const int row = currentRow();
+    if (row >= 0 && row < rows_ && !columns_.empty())
+        emit dataChanged(index(row, 0), index(row, int(columns_.size()) - 1));
+}
+
+int DataSetModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : rows_;
+}
+
+int DataSetModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(columns_.size());
+}
+
+QVariant DataSetModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rows_ || index.column() >= int(columns_.size()))
+        return {};
+    const GridColumn& column = columns_[std::size_t(index.column())];
+    db::Field* field = fieldAt(index.column());
+    if (role == Qt::TextAlignmentRole) {
+        Qt::Alignment a = column.alignment;
+        if (!(a & Qt::AlignHorizontal_Mask))
+            a |= field && field->isNumeric() ? Qt::AlignRight : Qt::AlignLeft;
+        if (!(a & Qt::AlignVertical_Mask))
+            a |= Qt::AlignVCenter;
+        return QVariant::fromValue(a);
+    }
+    if (!field || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    try {
+        const int recNo = recNoOfRow(index.row());
+        const QVariant value = recNo < 0 ? field->value() : dataSet()->valueAt(recNo, field->index());
+        return role == Qt::DisplayRole ? field->displayTextOf(value) : field->textOf(value);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    if (section < 0 || section >= int(columns_.size()))
+        return {};
+    const GridColumn& column = columns_[std::size_t(section)];
+    if (!column.title.isEmpty())
+        return column.title;
+    const db::Field* field = fieldAt(section);
+    return field ? field->displayLabel() : column.field;
+}
+
+Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const db::Field* field = fieldAt(index.column());
+    if (!readOnly_ && table() && field && !field->isReadOnly() &&
+        !columns_[std::size_t(index.column())].readOnly)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool DataSetModel::moveCursorTo(int row)
+{
+    if (!isActive() || row < 0 || row >= rows_)
+        return false;
+    if (row == currentRow())
+        return true;
+    const int target = recNoOfRow(row);
+    try {
+        dataSet()->moveTo(target);
+    } catch (const std::exception& e) {
+        reportError(e);
+        emit cursorMoved(currentRow());
+        return false;
+    }
+    return true;
+}
+
+bool DataSetModel::beginEdit(int row, int column)
+{
+    if (!(flags(index(row, column)) & Qt::ItemIsEditable))
+        return false;
+    if (!moveCursorTo(row))
+        return false;
+    db::Table* t = table();
+    try {
+        if (!t->isEditing())
+            t->edit();
+    } catch (const std::exception& e) {
+        reportError(e);
+        return false;
+    }
+    return t->isEditing();
+}
+
+bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid())
+        return false;
+    db::Field* field = fieldAt(index.column());
+    if (!field)
+        return false;
+    const QString text = value.toString();
+    const bool sameRow = index.row() == currentRow();
+    if (sameRow && dataSet()->isEditing() && text == field->textOf(field->value()))
+        return true;  // nothing typed
+    if (!beginEdit(index.row(), index.column()))
+        return false;
+    field = fieldAt(index.column());
+    try {
+        field->setAsString(text);
+    } catch (const std::exception& e) {
+        reportError(e);
+        return false;
+    }
+    return true;
+}
+
+} // namespace ui

@@ -1,0 +1,164 @@
+#include "ui/db_combo_box.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "db/dataset.h"
+#include "db/field.h"
+#include "ui/edit_keys.h"
+
+namespace ui {
+
+DbComboBox::DbComboBox(QWidget* parent) : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    connect(&link_, &FieldLink::reload, this, &DbComboBox::loadValue);
+    connect(this, &QComboBox::activated, this, &DbComboBox::userChose);
+    connect(this, &QComboBox::editTextChanged, this, [this] {
+        if (!loading_ && link_.isEditing())
+            modified_ = true;
+    });
+    loadValue();
+}
+
+void DbComboBox::bind(db::DataSource* source, const QString& fieldName)
+{
+    link_.setFieldName(fieldName);
+    link_.setDataSource(source);
+}
+
+void DbComboBox::setReadOnlyControl(bool readOnly)
+{
+    readOnly_ = readOnly;
+    loadValue();
+}
+
+void DbComboBox::setItems(const QStringList& items)
+{
+    loading_ = true;
+    const QString shown = currentText();
+    clear();
+    addItems(items);
+    if (isEditable())
+        setEditText(shown);
+    loading_ = false;
+    loadValue();
+}
+
+void DbComboBox::setItemsFrom(db::DataSet& codes, const QString& fieldName)
+{
+    QStringList items;
+    if (codes.isActive()) {
+        db::Field& f = codes.fieldByName(fieldName);
+        const int n = codes.recordCount();
+        items.reserve(n);
+        for (int r = 1; r <= n; ++r)
+            items << f.textOf(codes.valueAt(r, f.index()));
+    }
+    setItems(items);
+}
+
+void DbComboBox::loadValue()
+{
+    loading_ = true;
+    const db::Field* f = link_.field();
+    const QString value = f ? f->asString() : QString();
+    if (lineEdit())
+        lineEdit()->setMaxLength(f && f->isTextual() && f->size() > 0 ? f->size() : 32767);
+    if (isEditable()) {
+        const int i = value.isEmpty() ? -1 : findText(value, Qt::MatchExactly);
+        if (currentIndex() != i)
+            setCurrentIndex(i);
+        if (currentText() != value)
+            setEditText(value);
+    } else {
+        setCurrentIndex(value.isEmpty() ? -1 : findText(value, Qt::MatchExactly));
+    }
+    const bool locked = readOnly_ || !link_.canModify();
+    if (lineEdit())
+        lineEdit()->setReadOnly(locked);
+    modified_ = false;
+    loading_ = false;
+}
+
+bool DbComboBox::startEdit()
+{
+    return !readOnly_ && link_.edit();
+}
+
+void DbComboBox::userChose()
+{
+    if (loading_)
+        return;
+    const QString chosen = currentText();
+    if (!link_.isEditing()) {
+        if (!startEdit()) {
+            loadValue();
+            return;
+        }
+        loading_ = true;
+        const int i = findText(chosen, Qt::MatchExactly);
+        if (i >= 0)
+            setCurrentIndex(i);
+        if (isEditable())
+            setEditText(chosen);
+        loading_ = false;
+    }
+    modified_ = true;
+}
+
+void DbComboBox::showPopup()
+{
+    if (!link_.isEditing() && !startEdit())
+        return;
+    QComboBox::showPopup();
+}
+
+void DbComboBox::keyPressEvent(QKeyEvent* event)
+{
+    const bool moves = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down ||
+                       event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown ||
+                       (!isEditable() && (event->key() == Qt::Key_Home || event->key() == Qt::Key_End));
+    if ((moves || changesText(event)) && !link_.isEditing() && !startEdit()) {
+        event->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+void DbComboBox::wheelEvent(QWheelEvent* event)
+{
+    // The wheel does not change the record behind the user's back.
+    event->ignore();
+}
+
+bool DbComboBox::commitValue()
+{
+    if (!modified_)
+        return true;
+    if (committing_)
+        return false;
+    committing_ = true;
+    const QString text = currentText();
+    const bool ok = link_.write([&text](db::Field& f) { f.setAsString(text); });
+    committing_ = false;
+    if (ok)
+        loadValue();
+    return ok;
+}
+
+void DbComboBox::focusOutEvent(QFocusEvent* event)
+{
+    const Qt::FocusReason reason = event->reason();
+    if (modified_ && !committing_ && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+        !commitValue()) {
+        QComboBox::focusOutEvent(event);
+        QMetaObject::invokeMethod(this, [this] { setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+        return;
+    }
+    QComboBox::focusOutEvent(event);
+}
+
+} // namespace ui

@@ -1,0 +1,232 @@
+#include "ui/db_grid.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <algorithm>
+
+#include "ui/grid_delegate.h"
+#include "ui/pending_value.h"
+#include "ui/screen.h"
+
+namespace ui {
+
+DbGrid::DbGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(this))
+{
+    setModel(model_);
+    auto* delegate = new GridDelegate(this);
+    setItemDelegate(delegate);
+    connect(delegate, &GridDelegate::ellipsisClicked, this, &DbGrid::ellipsisClicked);
+    connect(model_, &DataSetModel::cursorMoved, this, &DbGrid::followCursor);
+    connect(model_, &DataSetModel::columnsReset, this, &DbGrid::applyColumnGeometry);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionsMovable(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditable(false);
+    setTabKeyNavigation(true);
+}
+
+void DbGrid::setDataSource(db::DataSource* source)
+{
+    model_->setDataSource(source);
+    applyColumnGeometry();
+}
+
+void DbGrid::setColumns(std::vector<GridColumn> columns)
+{
+    model_->setColumns(std::move(columns));
+}
+
+void DbGrid::applyColumnGeometry()
+{
+    const auto& cols = model_->columns();
+    for (int i = 0; i < int(cols.size()); ++i) {
+        const GridColumn& c = cols[std::size_t(i)];
+        setColumnHidden(i, !c.visible);
+        if (c.width > 0)
+            setColumnWidth(i, c.width);
+    }
+    followCursor(model_->currentRow());
+}
+
+void DbGrid::setColumnVisible(int column, bool visible)
+{
+    setColumnHidden(column, !visible);
+}
+
+void DbGrid::setColumnTitle(int column, const QString& title)
+{
+    model_->setColumnTitle(column, title);
+}
+
+void DbGrid::setEditable(bool editable)
+{
+    model_->setReadOnly(!editable);
+    setEditTriggers(editable ? QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                                   QAbstractItemView::EditKeyPressed
+                             : QAbstractItemView::NoEditTriggers);
+}
+
+void DbGrid::setRowSelect(bool rowSelect)
+{
+    rowSelect_ = rowSelect;
+    setSelectionBehavior(rowSelect ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+}
+
+void DbGrid::setMultiSelect(bool multiSelect)
+{
+    multiSelect_ = multiSelect;
+    setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    // The cursor's row is not a choice of the user's.
+    if (multiSelect)
+        clearSelection();
+}
+
+std::vector<int> DbGrid::selectedRows() const
+{
+    std::vector<int> rows;
+    for (const QModelIndex& i : selectionModel()->selectedIndexes())
+        rows.push_back(i.row() + 1);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+std::vector<ColumnLayout> DbGrid::columnLayouts() const
+{
+    std::vector<ColumnLayout> out;
+    const auto& cols = model_->columns();
+    const QHeaderView* header = horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (logical < 0 || logical >= int(cols.size()))
+            continue;
+        ColumnLayout c;
+        c.field = cols[std::size_t(logical)].field;
+        c.title = model_->headerData(logical, Qt::Horizontal).toString();
+        c.width = header->sectionSize(logical);
+        if (c.width == 0)
+            c.width = cols[std::size_t(logical)].width;
+        c.visible = !header->isSectionHidden(logical);
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+void DbGrid::applyColumnLayouts(const std::vector<ColumnLayout>& layouts)
+{
+    if (layouts.empty())
+        return;
+    std::vector<GridColumn> cols = model_->columns();
+    if (cols.empty())
+        return;
+    // Stored columns first, in their order; columns the layout does not know keep their order
+    // after them; stored fields the grid no longer has are left out.
+    std::vector<GridColumn> ordered;
+    std::vector<bool> taken(cols.size(), false);
+    for (const ColumnLayout& l : layouts) {
+        for (std::size_t i = 0; i < cols.size(); ++i) {
+            if (!taken[i] && cols[i].field.compare(l.field, Qt::CaseInsensitive) == 0) {
+                GridColumn c = cols[i];
+                if (!l.title.isEmpty())
+                    c.title = l.title;
+                if (l.width > 0)
+                    c.width = l.width;
+                c.visible = l.visible;
+                ordered.push_back(std::move(c));
+                taken[i] = true;
+                break;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < cols.size(); ++i)
+        if (!taken[i])
+            ordered.push_back(cols[i]);
+    // The new order becomes the model's order; the header starts again from it.
+    setColumns(std::move(ordered));
+}
+
+void DbGrid::attachLayout(Screen& screen, const QString& gridName)
+{
+    screen.addLayoutPart([this, gridName](LayoutStore& store) { applyColumnLayouts(store.columns(gridName)); },
+                         [this, gridName](LayoutStore& store) { store.setColumns(gridName, columnLayouts()); });
+}
+
+void DbGrid::moveToNextColumn()
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return;
+    const QHeaderView* header = horizontalHeader();
+    const int n = header->count();
+    const int visual = header->visualIndex(current.column());
+    for (int step = 1; step <= n; ++step) {
+        const int logical = header->logicalIndex((visual + step) % n);
+        if (!header->isSectionHidden(logical)) {
+            setCurrentIndex(model_->index(current.row(), logical));
+            return;
+        }
+    }
+}
+
+void DbGrid::keyPressEvent(QKeyEvent* event)
+{
+    const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && mods == Qt::NoModifier &&
+        state() != QAbstractItemView::EditingState) {
+        moveToNextColumn();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void DbGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTableView::closeEditor(editor, hint);
+    // Enter in a cell editor writes the value (SubmitModelCache) and goes on to the next column.
+    if (hint == QAbstractItemDelegate::SubmitModelCache)
+        moveToNextColumn();
+}
+
+void DbGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (following_ || !current.isValid())
+        return;
+    if (current.row() == model_->currentRow())
+        return;
+    if (!commitPendingValues() || !model_->moveCursorTo(current.row()))
+        followCursor(model_->currentRow());
+}
+
+void DbGrid::followCursor(int row)
+{
+    if (following_)
+        return;
+    following_ = true;
+    if (row >= 0 && row < model_->rowCount()) {
+        int column = currentIndex().isValid() ? currentIndex().column() : -1;
+        if (column < 0 || isColumnHidden(column)) {
+            const QHeaderView* header = horizontalHeader();
+            column = -1;
+            for (int v = 0; v < header->count() && column < 0; ++v)
+                if (!header->isSectionHidden(header->logicalIndex(v)))
+                    column = header->logicalIndex(v);
+        }
+        if (column >= 0) {
+            const QModelIndex target = model_->index(row, column);
+            if (target != currentIndex()) {
+                const auto command = multiSelect_ ? QItemSelectionModel::NoUpdate
+                                                  : QItemSelectionModel::ClearAndSelect |
+                                                        (rowSelect_ ? QItemSelectionModel::Rows
+                                                                    : QItemSelectionModel::NoUpdate);
+                selectionModel()->setCurrentIndex(target, command);
+            }
+            scrollTo(target);
+        }
+    }
+    following_ = false;
+}
+
+} // namespace ui

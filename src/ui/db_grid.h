@@ -1,0 +1,75 @@
+#pragma once
+
+// Data grid over the dataset behind a data source (QTableView over DataSetModel).
+//   - Read-only (the default) or editable; row select; multi-select (selectedRows()).
+//   - Columns defined at run time (GridColumn: field, title, width, visibility, alignment, pick list,
+//     ellipsis button); without columns, one per field.
+//   - The current cell follows the dataset's cursor; moving to another row moves the cursor (a
+//     refused move is reported and the grid goes back to the cursor's row). Typed values of other
+//     controls are written before the cursor moves.
+//   - Rows are read lazily through the dataset's random access: a view of a million rows opens at
+//     once and only the rows on screen are read.
+//   - Enter moves to the next visible column, back to the first after the last (also out of a
+//     cell editor, after its value was written).
+//   - columnLayouts()/applyColumnLayouts() give and take the stored layout (order, width, title,
+//     visibility); attachLayout() registers it with a screen's layout storage.
+
+#include <QTableView>
+#include <vector>
+
+#include "ui/dataset_model.h"
+#include "ui/layout_store.h"
+
+namespace ui {
+
+class Screen;
+
+class DbGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DbGrid(QWidget* parent = nullptr);
+
+    void setDataSource(db::DataSource* source);
+    db::DataSource* dataSource() const { return model_->dataSource(); }
+    DataSetModel* dataModel() const { return model_; }
+
+    void setColumns(std::vector<GridColumn> columns);
+    const std::vector<GridColumn>& columns() const { return model_->columns(); }
+    void setColumnVisible(int column, bool visible);
+    void setColumnTitle(int column, const QString& title);
+
+    void setEditable(bool editable);
+    bool isEditable() const { return !model_->isReadOnly(); }
+    void setRowSelect(bool rowSelect);
+    void setMultiSelect(bool multiSelect);
+    // Record numbers (1-based, ascending) of the selected rows.
+    std::vector<int> selectedRows() const;
+
+    std::vector<ColumnLayout> columnLayouts() const;
+    void applyColumnLayouts(const std::vector<ColumnLayout>& layouts);
+    // Restores this grid's layout when the screen is shown and writes it on saveLayout().
+    void attachLayout(Screen& screen, const QString& gridName);
+
+    // Moves to the next visible column of the current row, back to the first after the last.
+    void moveToNextColumn();
+
+signals:
+    // The "..." button of a cell editor was pressed (column index).
+    void ellipsisClicked(int column);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    void followCursor(int row);
+    void applyColumnGeometry();
+
+    DataSetModel* model_;
+    bool following_ = false;
+    bool rowSelect_ = false;
+    bool multiSelect_ = false;
+};
+
+} // namespace ui

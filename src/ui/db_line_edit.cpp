@@ -1,0 +1,253 @@
+#include "ui/db_line_edit.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QRegularExpressionValidator>
+#include <stdexcept>
+
+#include "db/errors.h"
+#include "db/field.h"
+#include "db/field_format.h"
+#include "ui/edit_keys.h"
+
+namespace ui {
+
+namespace {
+
+constexpr int kNoLimit = 32767;
+
+bool commitsOnLeave(Qt::FocusReason reason)
+{
+    // A popup (context menu, a message box's window) or another window taking the focus is not
+    // leaving the control.
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+}
+
+} // namespace
+
+DbLineEdit::DbLineEdit(QWidget* parent) : QLineEdit(parent)
+{
+    connect(&link_, &FieldLink::reload, this, &DbLineEdit::loadValue);
+    connect(this, &QLineEdit::textEdited, this, &DbLineEdit::userEdited);
+    loadValue();
+}
+
+void DbLineEdit::bind(db::DataSource* source, const QString& fieldName)
+{
+    link_.setFieldName(fieldName);
+    link_.setDataSource(source);
+}
+
+void DbLineEdit::setReadOnlyControl(bool readOnly)
+{
+    readOnly_ = readOnly;
+    loadValue();
+}
+
+bool DbLineEdit::editingText() const
+{
+    return hasFocus() && !readOnly_ && link_.canModify();
+}
+
+QString DbLineEdit::fieldText(const db::Field& field, bool editing) const
+{
+    return editing ? field.editText() : field.displayText();
+}
+
+void DbLineEdit::writeText(db::Field& field)
+{
+    field.setAsString(text());
+}
+
+void DbLineEdit::applyField(const db::Field* field)
+{
+    // Setting the length resets the text and the selection, so only a new one is set.
+    const int length = field && field->isTextual() && field->size() > 0 ? field->size() : kNoLimit;
+    if (maxLength() != length)
+        setMaxLength(length);
+    const Qt::Alignment h = field && field->isNumeric() ? Qt::AlignRight : Qt::AlignLeft;
+    if (alignment() != (h | Qt::AlignVCenter))
+        setAlignment(h | Qt::AlignVCenter);
+}
+
+void DbLineEdit::loadValue()
+{
+    loading_ = true;
+    const db::Field* f = link_.field();
+    applyField(f);
+    const QString shown = f ? fieldText(*f, editingText()) : QString();
+    if (shown != text()) {
+        // Keep the caret where the user is typing (the edit may begin in the middle of a text).
+        const int caret = cursorPosition();
+        setText(shown);
+        if (hasFocus())
+            setCursorPosition(caret);
+    }
+    setReadOnly(readOnly_ || !link_.canModify());
+    modified_ = false;
+    loading_ = false;
+}
+
+bool DbLineEdit::startEdit()
+{
+    if (readOnly_)
+        return false;
+    return link_.edit();
+}
+
+void DbLineEdit::userEdited()
+{
+    if (loading_)
+        return;
+    if (!link_.isEditing()) {
+        // Changed without a key press (paste from the context menu, a drop): begin the edit now
+        // and keep what was typed.
+        const QString typed = text();
+        if (!startEdit()) {
+            loadValue();
+            return;
+        }
+        if (text() != typed)
+            setText(typed);
+    }
+    modified_ = true;
+}
+
+void DbLineEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (changesText(event) && !link_.isEditing() && !startEdit()) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+bool DbLineEdit::commitValue()
+{
+    if (!modified_)
+        return true;
+    if (committing_)
+        return false;
+    committing_ = true;
+    const bool ok = link_.write([this](db::Field& f) { writeText(f); });
+    committing_ = false;
+    if (ok)
+        loadValue();
+    return ok;
+}
+
+void DbLineEdit::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    if (!modified_)
+        loadValue();
+}
+
+void DbLineEdit::focusOutEvent(QFocusEvent* event)
+{
+    if (modified_ && !committing_ && commitsOnLeave(event->reason())) {
+        if (!commitValue()) {
+            QLineEdit::focusOutEvent(event);
+            QMetaObject::invokeMethod(this, [this] {
+                setFocus(Qt::OtherFocusReason);
+                selectAll();
+            }, Qt::QueuedConnection);
+            return;
+        }
+    }
+    QLineEdit::focusOutEvent(event);
+    if (!modified_)
+        loadValue();
+}
+
+DbDateEdit::DbDateEdit(QWidget* parent) : DbLineEdit(parent)
+{
+    setInputMask(QStringLiteral("00.00.0000; "));
+}
+
+QString DbDateEdit::fieldText(const db::Field& field, bool) const
+{
+    return field.isNull() ? QString() : db::format::dateText(field.asDate());
+}
+
+void DbDateEdit::writeText(db::Field& field)
+{
+    bool blank = false;
+    const QString typed = displayText();
+    const std::optional<QDate> date = db::format::parseDate(typed, &blank);
+    if (blank) {
+        field.clear();
+        return;
+    }
+    if (!date)
+        throw db::Error(QStringLiteral("'%1' geçerli bir tarih değil.").arg(typed.trimmed()));
+    field.setAsDate(*date);
+}
+
+void DbDateEdit::applyField(const db::Field*)
+{
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+DbTimeEdit::DbTimeEdit(QWidget* parent) : DbLineEdit(parent)
+{
+    setInputMask(QStringLiteral("00:00:00; "));
+}
+
+QString DbTimeEdit::fieldText(const db::Field& field, bool) const
+{
+    return field.isNull() ? QString() : db::format::timeText(field.asTime());
+}
+
+void DbTimeEdit::writeText(db::Field& field)
+{
+    bool blank = false;
+    const QString typed = displayText();
+    const std::optional<QTime> time = db::format::parseTime(typed, &blank);
+    if (blank) {
+        field.clear();
+        return;
+    }
+    if (!time)
+        throw db::Error(QStringLiteral("'%1' geçerli bir saat değil.").arg(typed.trimmed()));
+    field.setAsTime(*time);
+}
+
+void DbTimeEdit::applyField(const db::Field*)
+{
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+DbCurrencyEdit::DbCurrencyEdit(QWidget* parent) : DbLineEdit(parent)
+{
+    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^-?[0-9.,]*$")), this));
+}
+
+void DbCurrencyEdit::writeText(db::Field& field)
+{
+    const QString typed = text().trimmed();
+    if (typed.isEmpty()) {
+        field.clear();
+        return;
+    }
+    const std::optional<double> number = db::format::parseNumber(typed);
+    if (!number)
+        throw db::Error(QStringLiteral("'%1' geçerli bir sayı değil.").arg(typed));
+    field.setAsFloat(*number);
+}
+
+QString DbCurrencyEdit::fieldText(const db::Field& field, bool editing) const
+{
+    // Typed without thousands separators unless the field has an edit format of its own.
+    if (editing && field.editFormat().isEmpty())
+        return field.isNull() ? QString() : db::format::formatGeneral(field.asFloat());
+    return DbLineEdit::fieldText(field, editing);
+}
+
+void DbCurrencyEdit::applyField(const db::Field*)
+{
+    if (alignment() != (Qt::AlignRight | Qt::AlignVCenter))
+        setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+} // namespace ui

@@ -1,0 +1,93 @@
+#pragma once
+
+// Data-aware one-line edit. It shows the field of the current record (the display text, or the
+// edit text while it has focus), takes its maximum length from a text field's size, puts the
+// dataset into edit on the first keystroke (a refused edit swallows the key), and writes the typed
+// text when focus leaves it or before a command posts or moves (commitPendingValues). A refused
+// value is reported and the focus goes back to the edit with the text kept. Read-only when the
+// field or the dataset cannot be changed, or when setReadOnlyControl(true).
+
+#include <QLineEdit>
+
+#include "ui/field_link.h"
+#include "ui/pending_value.h"
+
+namespace ui {
+
+class DbLineEdit : public QLineEdit, public PendingValue {
+    Q_OBJECT
+public:
+    explicit DbLineEdit(QWidget* parent = nullptr);
+
+    void bind(db::DataSource* source, const QString& fieldName);
+    FieldLink& link() { return link_; }
+    void setReadOnlyControl(bool readOnly);
+
+    bool hasPendingValue() const override { return modified_; }
+    bool commitValue() override;
+
+public slots:
+    void loadValue();
+
+protected:
+    // The text shown for the field; `editing` while the edit has focus and may change the field.
+    virtual QString fieldText(const db::Field& field, bool editing) const;
+    // Writes the typed text; throws to refuse it.
+    virtual void writeText(db::Field& field);
+    // Maximum length and alignment from the field.
+    virtual void applyField(const db::Field* field);
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    bool startEdit();
+    void userEdited();
+    bool editingText() const;
+
+    FieldLink link_;
+    bool modified_ = false;
+    bool loading_ = false;
+    bool committing_ = false;
+    bool readOnly_ = false;
+};
+
+// Date edit "dd.mm.yyyy"; the empty mask "  .  .    " is a blank date.
+class DbDateEdit : public DbLineEdit {
+    Q_OBJECT
+public:
+    explicit DbDateEdit(QWidget* parent = nullptr);
+
+protected:
+    QString fieldText(const db::Field& field, bool editing) const override;
+    void writeText(db::Field& field) override;
+    void applyField(const db::Field* field) override;
+};
+
+// Time edit "hh:mm:ss"; the empty mask "  :  :  " is a blank time.
+class DbTimeEdit : public DbLineEdit {
+    Q_OBJECT
+public:
+    explicit DbTimeEdit(QWidget* parent = nullptr);
+
+protected:
+    QString fieldText(const db::Field& field, bool editing) const override;
+    void writeText(db::Field& field) override;
+    void applyField(const db::Field* field) override;
+};
+
+// Amount edit: right-aligned, the field's display format when shown, its edit format while
+// typed (the plain number when it has none); accepts digits, separators and a minus sign; an empty text is a blank amount.
+class DbCurrencyEdit : public DbLineEdit {
+    Q_OBJECT
+public:
+    explicit DbCurrencyEdit(QWidget* parent = nullptr);
+
+protected:
+    QString fieldText(const db::Field& field, bool editing) const override;
+    void writeText(db::Field& field) override;
+    void applyField(const db::Field* field) override;
+};
+
+} // namespace ui

@@ -1,0 +1,58 @@
+#pragma once
+
+// Data-aware radio group. Each item stands for a value of the field: by default the first item is
+// true and the second false for a Boolean field, item i is i for a whole-number field, and the
+// caption for a text field; setValues() gives other values. A value no item stands for (or a
+// blank field) checks no item. A click puts the dataset into edit; the value is written when
+// focus leaves the group or before a command posts or moves.
+
+#include <QGroupBox>
+#include <QVariantList>
+
+#include "ui/field_link.h"
+#include "ui/pending_value.h"
+
+class QButtonGroup;
+class QRadioButton;
+
+namespace ui {
+
+class DbRadioGroup : public QGroupBox, public PendingValue {
+    Q_OBJECT
+public:
+    explicit DbRadioGroup(QWidget* parent = nullptr);
+    explicit DbRadioGroup(const QString& title, QWidget* parent = nullptr);
+
+    void bind(db::DataSource* source, const QString& fieldName);
+    FieldLink& link() { return link_; }
+    void setReadOnlyControl(bool readOnly);
+
+    void setItems(const QStringList& captions);
+    void setValues(const QVariantList& values);
+    // -1 when no item is checked.
+    int checkedIndex() const;
+    QRadioButton* item(int index) const;
+
+    bool hasPendingValue() const override { return modified_; }
+    bool commitValue() override;
+
+public slots:
+    void loadValue();
+
+private:
+    QVariant valueOf(int index, const db::Field& field) const;
+    void check(int index);
+    void userClicked(int index);
+    void focusMoved(QWidget* from, QWidget* to);
+
+    FieldLink link_;
+    QButtonGroup* group_;
+    QStringList captions_;
+    QVariantList values_;
+    bool modified_ = false;
+    bool loading_ = false;
+    bool committing_ = false;
+    bool readOnly_ = false;
+};
+
+} // namespace ui

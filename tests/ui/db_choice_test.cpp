@@ -1,0 +1,205 @@
+#include <QAbstractItemView>
+#include <QImage>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include "../support/qt_print.h"
+#include "../support/scripted_messages_scope.h"
+#include "sample_data.h"
+#include "ui/db_check_box.h"
+#include "ui/db_combo_box.h"
+#include "ui/db_image.h"
+#include "ui/db_lookup_combo.h"
+#include "ui/db_radio_group.h"
+#include "ui/screen.h"
+
+using uitest::SampleData;
+
+namespace {
+
+class DbChoiceTest : public ::testing::Test {
+protected:
+    kvtest::ScriptedMessagesScope boxes;  // an unexpected box fails the test instead of waiting
+    SampleData data;
+    ui::Screen screen;
+    QVBoxLayout* layout = new QVBoxLayout(&screen);
+    QLineEdit* other = new QLineEdit;
+
+    void SetUp() override
+    {
+        data.addCard("A1", "Birinci", 5, true);
+        data.addCard("B2", "İkinci");
+        data.cards->first();
+    }
+    template <class W>
+    W* add(const char* field)
+    {
+        auto* w = new W;
+        w->bind(data.source.get(), QString::fromLatin1(field));
+        layout->addWidget(w);
+        return w;
+    }
+    void show()
+    {
+        layout->addWidget(other);
+        uitest::showActive(screen);
+        other->setFocus();
+    }
+    db::Field& field(const char* name) { return data.cards->fieldByName(QString::fromLatin1(name)); }
+};
+
+TEST_F(DbChoiceTest, ComboTakesItemsFromACodeTableAndFreeTyping)
+{
+    auto* unit = add<ui::DbComboBox>("BIRIMI");
+    unit->setItemsFrom(*data.units, QStringLiteral("BIRIMADI"));
+    show();
+    ASSERT_EQ(unit->count(), 3);
+    EXPECT_EQ(unit->itemText(2), QStringLiteral("METRE"));
+    EXPECT_EQ(unit->currentText(), QString());
+    EXPECT_EQ(unit->lineEdit()->maxLength(), 8);
+
+    unit->setFocus();
+    QTest::keyClick(unit, Qt::Key_Down);  // choosing puts the table into edit
+    EXPECT_EQ(data.cards->state(), db::DataSetState::Edit);
+    EXPECT_EQ(unit->currentText(), QStringLiteral("ADET"));
+    other->setFocus();
+    EXPECT_EQ(field("BIRIMI").asString(), QStringLiteral("ADET"));
+    data.cards->post();
+
+    data.cards->next();
+    EXPECT_EQ(unit->currentText(), QString());
+    unit->setFocus();
+    QTest::keyClicks(unit, QStringLiteral("KOLI"));
+    other->setFocus();
+    EXPECT_EQ(field("BIRIMI").asString(), QStringLiteral("KOLI")) << "a text not in the list is kept";
+    data.cards->prior();
+    EXPECT_EQ(unit->currentText(), QStringLiteral("ADET"));
+}
+
+TEST_F(DbChoiceTest, LookupComboStoresTheKeyAndShowsTheListText)
+{
+    auto* unit = add<ui::DbLookupCombo>("BIRIMNO");
+    unit->setList(data.units.get(), QStringLiteral("AUTO_BIRIMNO"), QStringLiteral("BIRIMADI"));
+    show();
+    EXPECT_EQ(unit->currentIndex(), -1) << "a blank key shows no choice";
+
+    unit->setFocus();
+    QTest::keyClick(unit, Qt::Key_Down);
+    QTest::keyClick(unit, Qt::Key_Down);
+    EXPECT_EQ(unit->currentText(), QStringLiteral("KG"));
+    other->setFocus();
+    const QVariant kg = data.units->lookup(QStringLiteral("BIRIMADI"), {QStringLiteral("KG")}, QStringLiteral("AUTO_BIRIMNO"));
+    EXPECT_EQ(field("BIRIMNO").asInteger(), kg.toLongLong());
+    data.cards->post();
+
+    data.cards->edit();
+    field("BIRIMNO").setAsFloat(999);  // no such unit
+    EXPECT_EQ(unit->currentIndex(), -1);
+    data.cards->cancel();
+    EXPECT_EQ(unit->currentText(), QStringLiteral("KG"));
+
+    data.units->append();  // the list follows its table
+    data.units->fieldByName(QStringLiteral("BIRIMADI")).setAsString(QStringLiteral("LİTRE"));
+    data.units->post();
+    EXPECT_EQ(unit->count(), 4);
+    EXPECT_EQ(unit->currentText(), QStringLiteral("KG"));
+}
+
+TEST_F(DbChoiceTest, CheckBoxShowsABlankAsUncheckedAndTogglesAfterEdit)
+{
+    auto* active = add<ui::DbCheckBox>("AKTIF");
+    auto* debit = add<ui::DbCheckBox>("BORC");
+    debit->setShowBlankAsGrayed(true);
+    show();
+    EXPECT_EQ(active->checkState(), Qt::Checked);
+    EXPECT_TRUE(field("BORC").isNull());
+    EXPECT_EQ(debit->checkState(), Qt::PartiallyChecked);
+
+    debit->click();
+    EXPECT_EQ(data.cards->state(), db::DataSetState::Edit);
+    EXPECT_EQ(debit->checkState(), Qt::Checked);
+    debit->click();
+    EXPECT_EQ(debit->checkState(), Qt::Unchecked) << "never back to blank";
+    active->click();
+    data.cards->fieldByName("ADI");  // nothing written yet
+    EXPECT_TRUE(field("BORC").isNull());
+    EXPECT_TRUE(ui::commitPendingValues());
+    EXPECT_FALSE(field("BORC").isNull());
+    EXPECT_FALSE(field("BORC").asBoolean());
+    EXPECT_FALSE(field("AKTIF").asBoolean());
+    data.cards->post();
+    data.cards->next();
+    EXPECT_EQ(active->checkState(), Qt::Unchecked);
+}
+
+TEST_F(DbChoiceTest, RadioGroupBindsBooleansIntegersAndTexts)
+{
+    auto* side = add<ui::DbRadioGroup>("BORC");
+    side->setItems({QStringLiteral("Borç"), QStringLiteral("Alacak")});
+    auto* kind = add<ui::DbRadioGroup>("TUR");
+    kind->setItems({QStringLiteral("Sıfır"), QStringLiteral("Bir"), QStringLiteral("İki")});
+    auto* unit = add<ui::DbRadioGroup>("BIRIMI");
+    unit->setItems({QStringLiteral("ADET"), QStringLiteral("KG")});
+    show();
+    EXPECT_EQ(side->checkedIndex(), -1) << "a blank field checks nothing";
+    EXPECT_EQ(kind->checkedIndex(), -1);
+
+    side->item(1)->click();
+    kind->item(2)->click();
+    unit->item(1)->click();
+    EXPECT_EQ(data.cards->state(), db::DataSetState::Edit);
+    other->setFocus();
+    EXPECT_TRUE(ui::commitPendingValues());
+    EXPECT_FALSE(field("BORC").isNull());
+    EXPECT_FALSE(field("BORC").asBoolean()) << "the second item is false";
+    EXPECT_EQ(field("TUR").asInteger(), 2);
+    EXPECT_EQ(field("BIRIMI").asString(), QStringLiteral("KG"));
+    data.cards->post();
+
+    data.cards->next();
+    EXPECT_EQ(side->checkedIndex(), -1);
+    data.cards->prior();
+    EXPECT_EQ(side->checkedIndex(), 1);
+    EXPECT_EQ(kind->checkedIndex(), 2);
+
+    kind->setValues({10, 20, 30});
+    EXPECT_EQ(kind->checkedIndex(), -1) << "2 is none of the given values";
+    data.cards->edit();
+    field("TUR").setAsInteger(20);
+    EXPECT_EQ(kind->checkedIndex(), 1);
+    data.cards->cancel();
+}
+
+TEST_F(DbChoiceTest, PictureFromAStoredPathAndTextLabel)
+{
+    const QString png = data.dir.filePath(QStringLiteral("logo.png"));
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(png));
+
+    auto* picture = add<ui::DbImage>("RESIM_YOLU");
+    picture->setStretch(true);
+    auto* label = add<ui::DbLabel>("FIYAT");
+    show();
+    EXPECT_FALSE(picture->hasPicture());
+    EXPECT_EQ(label->text(), QStringLiteral("5,00"));
+
+    data.cards->edit();
+    field("RESIM_YOLU").setAsString(png);
+    EXPECT_TRUE(picture->hasPicture());
+    EXPECT_TRUE(picture->hasScaledContents());
+    const QString missing = data.dir.filePath(QStringLiteral("yok.png"));
+    field("RESIM_YOLU").setAsString(missing);
+    EXPECT_FALSE(picture->hasPicture()) << "a missing file gives an empty picture";
+    EXPECT_EQ(picture->path(), missing);
+    data.cards->post();
+    EXPECT_EQ(field("RESIM_YOLU").asString(), missing) << "the stored path is kept";
+
+    picture->setCentered(true);
+    EXPECT_EQ(picture->alignment(), Qt::AlignCenter);
+}
+
+} // namespace

@@ -1,0 +1,246 @@
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include "../support/qt_print.h"
+
+#include "../support/scripted_messages_scope.h"
+#include "db/errors.h"
+#include "sample_data.h"
+#include "ui/db_line_edit.h"
+#include "ui/db_memo.h"
+#include "ui/db_navigation.h"
+#include "ui/keys.h"
+#include "ui/navigator.h"
+#include "ui/screen.h"
+
+using uitest::SampleData;
+
+namespace {
+
+class DbEditTest : public ::testing::Test {
+protected:
+    kvtest::ScriptedMessagesScope boxes;  // an unexpected box fails the test instead of waiting
+    SampleData data;
+    ui::Screen screen;
+    QVBoxLayout* layout = new QVBoxLayout(&screen);
+    QLineEdit* other = new QLineEdit;
+
+    void SetUp() override
+    {
+        data.addCard("A1", "Birinci", 1234.5, true);
+        data.addCard("B2", "İkinci", 10);
+        data.addCard("C3", "Üçüncü");
+        data.cards->first();
+    }
+    template <class W>
+    W* add(const char* field)
+    {
+        auto* w = new W;
+        w->bind(data.source.get(), QString::fromLatin1(field));
+        layout->addWidget(w);
+        return w;
+    }
+    void show()
+    {
+        layout->addWidget(other);
+        uitest::showActive(screen);
+        other->setFocus();
+    }
+    db::Field& field(const char* name) { return data.cards->fieldByName(QString::fromLatin1(name)); }
+};
+
+TEST_F(DbEditTest, TypingEditsTheRecordAndLeavingWritesTheField)
+{
+    auto* name = add<ui::DbLineEdit>("ADI");
+    show();
+    EXPECT_EQ(name->text(), QStringLiteral("Birinci"));
+    EXPECT_EQ(name->maxLength(), 30);
+
+    name->setFocus();
+    name->end(false);
+    EXPECT_EQ(data.cards->state(), db::DataSetState::Browse) << "focus alone does not edit";
+    QTest::keyClicks(name, QStringLiteral(" Kart"));
+    EXPECT_EQ(data.cards->state(), db::DataSetState::Edit) << "the first keystroke puts the table into edit";
+    EXPECT_EQ(field("ADI").asString(), QStringLiteral("Birinci")) << "not written while typing";
+
+    other->setFocus();
+    EXPECT_EQ(field("ADI").asString(), QStringLiteral("Birinci Kart"));
+    data.cards->post();
+
+    auto again = data.openCards();
+    EXPECT_EQ(again->fieldByName("ADI").asString(), QStringLiteral("Birinci Kart"));
+}
+
+TEST_F(DbEditTest, ScrollingAndStateChangesShowTheCurrentRecord)
+{
+    auto* code = add<ui::DbLineEdit>("KODU");
+    auto* price = add<ui::DbLineEdit>("FIYAT");
+    show();
+    EXPECT_EQ(code->text(), QStringLiteral("A1"));
+    EXPECT_EQ(price->text(), QStringLiteral("1.234,50")) << "display format when not focused";
+    EXPECT_EQ(price->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+
+    data.cards->next();
+    EXPECT_EQ(code->text(), QStringLiteral("B2"));
+    data.cards->last();
+    EXPECT_EQ(code->text(), QStringLiteral("C3"));
+
+    data.cards->edit();
+    field("KODU").setAsString("C9");  // a rule writes the field
+    EXPECT_EQ(code->text(), QStringLiteral("C9"));
+    data.cards->cancel();
+    EXPECT_EQ(code->text(), QStringLiteral("C3"));
+
+    data.source->setEnabled(false);
+    EXPECT_EQ(code->text(), QString());
+    EXPECT_TRUE(code->isReadOnly());
+    data.source->setEnabled(true);
+    EXPECT_EQ(code->text(), QStringLiteral("C3"));
+
+    data.cards->close();
+    EXPECT_EQ(code->text(), QString());
+}
+
+TEST_F(DbEditTest, TypedTextReachesTheFieldBeforeTheNavigatorPosts)
+{
+    auto* code = add<ui::DbLineEdit>("KODU");
+    auto* nav = new ui::Navigator;
+    layout->addWidget(nav);
+    ui::bindNavigator(*nav, data.source.get());
+    nav->bindKeys();
+    show();
+    EXPECT_FALSE(nav->action(ui::Navigator::Button::Post)->isEnabled());
+
+    code->setFocus();
+    code->selectAll();
+    QTest::keyClicks(code, QStringLiteral("Z7"));
+    EXPECT_TRUE(nav->action(ui::Navigator::Button::Post)->isEnabled());
+    QTest::keyClick(code, Qt::Key_F2);  // focus stays in the edit
+    EXPECT_EQ(data.cards->state(), db::DataSetState::Browse);
+    EXPECT_EQ(data.openCards()->fieldByName("KODU").asString(), QStringLiteral("Z7"));
+
+    QTest::keyClick(code, Qt::Key_F4);
+    EXPECT_EQ(data.cards->state(), db::DataSetState::Insert);
+    EXPECT_EQ(code->text(), QString());
+    QTest::keyClicks(code, QStringLiteral("D4"));
+    QTest::keyClick(code, Qt::Key_F3);  // cancel drops the typed text
+    EXPECT_EQ(data.cards->state(), db::DataSetState::Browse);
+    EXPECT_EQ(data.cards->recordCount(), 3);
+    EXPECT_EQ(code->text(), QStringLiteral("Z7"));
+}
+
+TEST_F(DbEditTest, ARefusedEditSwallowsTheKeySilently)
+{
+    auto* code = add<ui::DbLineEdit>("KODU");
+    show();
+    data.cards->beforeEdit = [](db::Table&) { db::abort(); };
+    code->setFocus();
+    QTest::keyClicks(code, QStringLiteral("xy"));
+    EXPECT_EQ(code->text(), QStringLiteral("A1"));
+    EXPECT_EQ(data.cards->state(), db::DataSetState::Browse);
+    EXPECT_FALSE(code->hasPendingValue());
+}
+
+TEST_F(DbEditTest, ReadOnlyFieldsAndControlsTakeNoTyping)
+{
+    auto* key = add<ui::DbLineEdit>("AUTO_KARTNO");
+    auto* code = add<ui::DbLineEdit>("KODU");
+    code->setReadOnlyControl(true);
+    show();
+    field("AUTO_KARTNO");
+    EXPECT_EQ(key->isReadOnly(), field("AUTO_KARTNO").isReadOnly());
+    code->setFocus();
+    QTest::keyClicks(code, QStringLiteral("q"));
+    EXPECT_EQ(code->text(), QStringLiteral("A1"));
+    EXPECT_EQ(data.cards->state(), db::DataSetState::Browse);
+}
+
+TEST_F(DbEditTest, MaskedDateAndTimeEditsReadTheEmptyMaskAsBlank)
+{
+    auto* date = add<ui::DbDateEdit>("TARIH");
+    auto* time = add<ui::DbTimeEdit>("SAAT");
+    show();
+    EXPECT_TRUE(field("TARIH").isNull());
+    EXPECT_EQ(date->displayText(), QStringLiteral("  .  .    "));
+    EXPECT_EQ(time->displayText(), QStringLiteral("  :  :  "));
+
+    date->setFocus();
+    date->home(false);
+    QTest::keyClicks(date, QStringLiteral("01022024"));
+    time->setFocus();
+    EXPECT_EQ(field("TARIH").asDate(), QDate(2024, 2, 1));
+    time->home(false);
+    QTest::keyClicks(time, QStringLiteral("093005"));
+    other->setFocus();
+    EXPECT_EQ(field("SAAT").asTime(), QTime(9, 30, 5));
+    data.cards->post();
+    EXPECT_EQ(date->displayText(), QStringLiteral("01.02.2024"));
+    EXPECT_EQ(time->displayText(), QStringLiteral("09:30:05"));
+
+    // Clearing every digit gives the empty mask again: a blank field, not an error.
+    date->setFocus();
+    date->selectAll();
+    QTest::keyClick(date, Qt::Key_Delete);
+    EXPECT_EQ(date->displayText(), QStringLiteral("  .  .    "));
+    time->setFocus();
+    EXPECT_TRUE(field("TARIH").isNull());
+    EXPECT_EQ(data.cards->state(), db::DataSetState::Edit);
+}
+
+TEST_F(DbEditTest, AnImpossibleDateIsRefusedAndTheFocusStays)
+{
+    auto* date = add<ui::DbDateEdit>("TARIH");
+    show();
+    date->setFocus();
+    date->home(false);
+    QTest::keyClicks(date, QStringLiteral("31022024"));
+    boxes->expectMessage(ui::Answer::Ok, {.title = "Hata", .icon = ui::Icon::Error});
+    other->setFocus();
+    QTest::qWait(1);  // the edit takes the focus back
+    EXPECT_TRUE(date->hasFocus());
+    EXPECT_TRUE(field("TARIH").isNull());
+    EXPECT_TRUE(date->hasPendingValue());
+    EXPECT_EQ(date->displayText(), QStringLiteral("31.02.2024"));
+}
+
+TEST_F(DbEditTest, CurrencyEditShowsTheDisplayFormatAndTakesTurkishNumbers)
+{
+    auto* price = add<ui::DbCurrencyEdit>("FIYAT");
+    show();
+    EXPECT_EQ(price->text(), QStringLiteral("1.234,50"));
+    price->setFocus();
+    EXPECT_EQ(price->text(), QStringLiteral("1234,5")) << "the plain number while focused";
+    price->selectAll();
+    QTest::keyClicks(price, QStringLiteral("99a,5"));  // the letter is not taken
+    other->setFocus();
+    EXPECT_DOUBLE_EQ(field("FIYAT").asFloat(), 99.5);
+    EXPECT_EQ(price->text(), QStringLiteral("99,50"));
+
+    price->setFocus();
+    price->selectAll();
+    QTest::keyClick(price, Qt::Key_Delete);
+    other->setFocus();
+    EXPECT_TRUE(field("FIYAT").isNull());
+}
+
+TEST_F(DbEditTest, MemoKeepsEnterAsALineBreak)
+{
+    auto* memo = add<ui::DbMemo>("NOTLAR");
+    show();
+    memo->setFocus();
+    QTest::keyClicks(memo, QStringLiteral("satir 1"));
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, QStringLiteral("satir 2"));
+    EXPECT_TRUE(memo->hasFocus());
+    EXPECT_EQ(data.cards->state(), db::DataSetState::Edit);
+    other->setFocus();
+    EXPECT_EQ(field("NOTLAR").asString(), QStringLiteral("satir 1\nsatir 2"));
+    data.cards->next();
+    EXPECT_EQ(memo->toPlainText(), QString()) << "moving off posts and shows the next record";
+    data.cards->prior();
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("satir 1\nsatir 2"));
+}
+
+} // namespace

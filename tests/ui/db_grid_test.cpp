@@ -1,0 +1,282 @@
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "../support/qt_print.h"
+#include "../support/scripted_messages_scope.h"
+#include "db/errors.h"
+#include "sample_data.h"
+#include "ui/db_grid.h"
+#include "ui/db_line_edit.h"
+#include "ui/screen.h"
+
+using uitest::SampleData;
+
+namespace {
+
+class DbGridTest : public ::testing::Test {
+protected:
+    kvtest::ScriptedMessagesScope boxes;  // an unexpected box fails the test instead of waiting
+    SampleData data;
+    ui::Screen screen;
+    QVBoxLayout* layout = new QVBoxLayout(&screen);
+    ui::DbGrid* grid = new ui::DbGrid;
+
+    void SetUp() override
+    {
+        layout->addWidget(grid);
+        const char* names[] = {"Elma", "Armut", "Erik", "Ayva", "Dut", "Elma Kurusu"};
+        int i = 0;
+        for (const char* n : names) {
+            ++i;
+            data.addCard(QStringLiteral("K%1").arg(i), QString::fromUtf8(n), i * 10.0);
+        }
+        grid->setDataSource(data.source.get());
+        grid->setColumns({
+            {.field = "KODU", .title = "Kod", .width = 50},
+            {.field = "ADI", .width = 120},
+            {.field = "FIYAT", .title = "Fiyat"},
+        });
+    }
+    QString cell(int row, int column) const { return grid->model()->index(row, column).data().toString(); }
+    int gridRow() const { return grid->currentIndex().row(); }
+};
+
+TEST_F(DbGridTest, OverAFilteredViewFollowsAndMovesTheCursor)
+{
+    data.cards->setFilter(QStringLiteral("ADI='E*'"));
+    data.cards->setFiltered(true);
+    data.cards->first();
+    uitest::showActive(screen);
+
+    EXPECT_EQ(grid->model()->rowCount(), 3) << "the filtered view's count";
+    EXPECT_EQ(data.cards->recordCount(), 3);
+    EXPECT_EQ(cell(0, 1), QStringLiteral("Elma"));
+    EXPECT_EQ(cell(1, 1), QStringLiteral("Erik"));
+    EXPECT_EQ(cell(2, 2), QStringLiteral("60,00"));
+    EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Kod"));
+    EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("ADI"));
+    EXPECT_EQ(grid->columnWidth(0), 50);
+
+    EXPECT_EQ(gridRow(), 0);
+    data.cards->next();
+    EXPECT_EQ(gridRow(), 1) << "the grid follows the table";
+    data.cards->last();
+    EXPECT_EQ(gridRow(), 2);
+
+    grid->setCurrentIndex(grid->model()->index(0, 1));
+    EXPECT_EQ(data.cards->recNo(), 1) << "the table follows the grid";
+    EXPECT_EQ(data.cards->fieldByName("ADI").asString(), QStringLiteral("Elma"));
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(data.cards->fieldByName("ADI").asString(), QStringLiteral("Erik"));
+
+    data.cards->setFilter(QStringLiteral("ADI='A*'"));
+    EXPECT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_EQ(cell(0, 1), QStringLiteral("Armut"));
+    data.cards->setFiltered(false);
+    EXPECT_EQ(grid->model()->rowCount(), 6);
+
+    data.source->setEnabled(false);
+    EXPECT_EQ(grid->model()->rowCount(), 0) << "a switched-off source shows nothing";
+    data.source->setEnabled(true);
+    EXPECT_EQ(grid->model()->rowCount(), 6);
+}
+
+TEST_F(DbGridTest, EditableGridWritesCellsAndEnterMovesToTheNextColumnAndWraps)
+{
+    grid->setEditable(true);
+    grid->setColumns({
+        {.field = "KODU"},
+        {.field = "AUTO_KARTNO", .visible = false},
+        {.field = "ADI"},
+        {.field = "FIYAT"},
+    });
+    data.cards->first();
+    uitest::showActive(screen);
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(grid->currentIndex().column(), 2) << "the hidden column is passed over";
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(grid->currentIndex().column(), 3);
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(grid->currentIndex().column(), 0) << "back to the first column of the same row";
+    EXPECT_EQ(gridRow(), 0);
+
+    // Typing opens the cell editor and puts the table into edit; Enter writes and moves on.
+    grid->setCurrentIndex(grid->model()->index(0, 2));
+    QTest::keyClick(grid, 'Y');
+    EXPECT_EQ(data.cards->state(), db::DataSetState::Edit);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, grid);
+    QTest::keyClicks(editor, QStringLiteral("eni"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(1);  // the editor commits through a queued call
+    EXPECT_EQ(data.cards->fieldByName("ADI").asString(), QStringLiteral("Yeni"));
+    EXPECT_EQ(grid->currentIndex().column(), 3);
+    EXPECT_EQ(cell(0, 2), QStringLiteral("Yeni"));
+
+    // Moving to another row posts the row, as the table does.
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(data.cards->state(), db::DataSetState::Browse);
+    EXPECT_EQ(data.openCards()->fieldByName("ADI").asString(), QStringLiteral("Yeni"));
+}
+
+TEST_F(DbGridTest, ARowBeingInsertedShowsWhereTheCursorStood)
+{
+    data.cards->moveTo(3);
+    uitest::showActive(screen);
+    data.cards->insert();
+    EXPECT_EQ(grid->model()->rowCount(), 7);
+    EXPECT_EQ(gridRow(), 2);
+    data.cards->fieldByName("ADI").setAsString(QStringLiteral("Kiraz"));
+    EXPECT_EQ(cell(2, 1), QStringLiteral("Kiraz"));
+    EXPECT_EQ(cell(3, 1), QStringLiteral("Erik")) << "the rows after it move down by one";
+    data.cards->cancel();
+    EXPECT_EQ(grid->model()->rowCount(), 6);
+    EXPECT_EQ(cell(2, 1), QStringLiteral("Erik"));
+}
+
+TEST_F(DbGridTest, ARefusedMoveIsReportedAndTheGridStaysOnTheCursor)
+{
+    data.cards->first();
+    data.cards->beforePost = [](db::Table& t) {
+        if (t.fieldByName("ADI").asString().isEmpty())
+            throw db::Error(QStringLiteral("Adı Boş Olamaz"));
+    };
+    uitest::showActive(screen);
+    data.cards->edit();
+    data.cards->fieldByName("ADI").clear();
+    boxes->expectMessage(ui::Answer::Ok, {.title = "Hata", .text = "Adı Boş Olamaz"});
+    grid->setCurrentIndex(grid->model()->index(4, 1));
+    EXPECT_EQ(data.cards->recNo(), 1);
+    EXPECT_EQ(gridRow(), 0);
+    EXPECT_EQ(data.cards->state(), db::DataSetState::Edit);
+}
+
+TEST_F(DbGridTest, MultiSelectGivesTheSelectedRecords)
+{
+    grid->setRowSelect(true);
+    grid->setMultiSelect(true);
+    uitest::showActive(screen);
+    auto* sel = grid->selectionModel();
+    sel->select(grid->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    sel->select(grid->model()->index(4, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(grid->selectedRows(), (std::vector<int>{2, 5}));
+    data.cards->next();
+    EXPECT_EQ(grid->selectedRows(), (std::vector<int>{2, 5})) << "moving the cursor keeps the selection";
+}
+
+TEST_F(DbGridTest, ColumnLayoutIsStoredOnlyWhenTheScreenAsks)
+{
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    screen.setObjectName(QStringLiteral("Tkart_lst_F"));
+    grid->attachLayout(screen, QStringLiteral("DBGrid1"));
+    uitest::showActive(screen);
+
+    grid->horizontalHeader()->moveSection(2, 0);  // the user drags "Fiyat" to the front
+    grid->setColumnWidth(1, 77);
+    grid->setColumnVisible(0, false);
+    const std::vector<ui::ColumnLayout> expected = {
+        {"FIYAT", "Fiyat", grid->columnWidth(2), true},
+        {"KODU", "Kod", 50, false},
+        {"ADI", "ADI", 77, true},
+    };
+    EXPECT_EQ(grid->columnLayouts(), expected);
+    screen.close();
+    EXPECT_TRUE(ui::LayoutStore(QStringLiteral("Tkart_lst_F")).columns(QStringLiteral("DBGrid1")).empty());
+
+    screen.saveLayout();  // "Izgara Şablonunu Kaydet"
+    EXPECT_EQ(ui::LayoutStore(QStringLiteral("Tkart_lst_F")).columns(QStringLiteral("DBGrid1")), expected);
+
+    // A new screen with the grid's columns in their design order takes the stored layout at show.
+    ui::Screen next;
+    next.setObjectName(QStringLiteral("Tkart_lst_F"));
+    auto* again = new ui::DbGrid(&next);
+    again->setDataSource(data.source.get());
+    again->setColumns({{.field = "KODU", .title = "Kod"}, {.field = "ADI"}, {.field = "FIYAT", .title = "Fiyat"},
+                       {.field = "BIRIMI"}});
+    again->attachLayout(next, QStringLiteral("DBGrid1"));
+    next.show();
+    const auto shown = again->columnLayouts();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0].field, QStringLiteral("FIYAT"));
+    EXPECT_EQ(shown[1].field, QStringLiteral("KODU"));
+    EXPECT_FALSE(shown[1].visible);
+    EXPECT_EQ(shown[2].width, 77);
+    EXPECT_EQ(shown[3].field, QStringLiteral("BIRIMI")) << "a column the layout does not know comes last";
+}
+
+// Counts the rows SQLite hands out on a connection (every statement, every row stepped).
+class RowCounter {
+public:
+    explicit RowCounter(sqlite3* handle) : handle_(handle)
+    {
+        sqlite3_trace_v2(handle_, SQLITE_TRACE_ROW, &RowCounter::trace, this);
+    }
+    ~RowCounter() { sqlite3_trace_v2(handle_, 0, nullptr, nullptr); }
+    long rows = 0;
+
+private:
+    static int trace(unsigned, void* self, void*, void*)
+    {
+        ++static_cast<RowCounter*>(self)->rows;
+        return 0;
+    }
+    sqlite3* handle_;
+};
+
+TEST(DbGridLazy, AMillionRowViewOpensAtOnceAndReadsOnlyWhatIsShown)
+{
+    kvtest::ScriptedMessagesScope boxes;
+    QTemporaryDir dir;
+    db::Database database = db::Database::create(dir.path());
+    db::TableDef def;
+    def.fileName = QStringLiteral("hareket.DB");
+    def.columns = {{QStringLiteral("AUTO_HAREKETNO"), db::FieldType::AutoInc, 0},
+                   {QStringLiteral("ACIKLAMA"), db::FieldType::Alpha, 20},
+                   {QStringLiteral("TUTAR"), db::FieldType::Money, 0}};
+    def.primaryKey = {QStringLiteral("AUTO_HAREKETNO")};
+    database.createTable(def);
+    constexpr int kRows = 1000000;
+    database.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                    "INSERT INTO hareket (ACIKLAMA, TUTAR) SELECT 'satır ' || i, i * 1.5 FROM n")
+                         .arg(kRows));
+
+    RowCounter counter(database.handle());
+    db::Table moves(database, QStringLiteral("hareket.DB"), QStringLiteral("hareket"));
+    moves.open();
+    db::DataSource source(&moves);
+    ui::Screen screen;
+    auto* layout = new QVBoxLayout(&screen);
+    auto* grid = new ui::DbGrid;
+    layout->addWidget(grid);
+    grid->setDataSource(&source);
+    screen.resize(600, 400);
+    uitest::showActive(screen);
+    QTest::qWait(10);
+
+    EXPECT_EQ(grid->model()->rowCount(), kRows);
+    EXPECT_EQ(grid->model()->index(0, 1).data().toString(), QStringLiteral("satır 1"));
+    const long afterOpen = counter.rows;
+    EXPECT_LT(afterOpen, 1000) << "opening must not read the view";
+
+    moves.last();
+    QTest::qWait(10);
+    EXPECT_EQ(grid->currentIndex().row(), kRows - 1);
+    EXPECT_EQ(grid->model()->index(kRows - 1, 1).data().toString(), QStringLiteral("satır 1000000"));
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum() / 2);
+    QTest::qWait(10);
+    grid->viewport()->repaint();
+    EXPECT_LT(counter.rows, 3000) << "only rows near the shown ones are read";
+}
+
+} // namespace
