@@ -8,6 +8,8 @@
 
 #include "core/data/data_modules.h"
 #include "core/forms/Menu_U.h"
+#include "core/forms/i_ayar_U.h"
+#include "core/settings/option_loader.h"
 #include "maintenance/advice/guarded_application.h"
 #include "maintenance/upgrade/program_wiring.h"
 #include "core/forms/splash_U.h"
@@ -56,7 +58,20 @@ int main(int argc, char* argv[])
 
         maintenance::installUpgradeWiring();
 
-        Tmenu_F menu;
+        Tmenu_F* mainForm = nullptr;
+        core::StartupServices services;
+        services.companySettings = [&mainForm] {
+            Ti_ayar_F::Hooks hooks;
+            hooks.quickBar = [&mainForm](bool shown) {
+                if (mainForm)
+                    mainForm->setQuickBarShown(shown);
+            };
+            Ti_ayar_F screen(core::Data(), core::Data2(), hooks, mainForm);
+            screen.exec();
+        };
+        services.loadProgramOptions = [] { core::prg_ayar_tablosunu_degiskenlerine_ata_ve_kapat(); };
+        Tmenu_F menu(services);
+        mainForm = &menu;
         menu.startup().formCreate(folder);
         splash->repaint();
         ui::ProgressWindow progress;

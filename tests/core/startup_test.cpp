@@ -317,11 +317,13 @@ TEST(Startup, ActivationStepsRunInTheirOrderAtEveryActivation)
 
     // Login at start on, nobody logged in: no rate prompt, the login (its failure swallowed).
     calls.clear();
+    setField(settings, "PWD", QStringLiteral("yonetici-parolasi"));  // login needs a password
     setField(settings, "ACILISTA_SIFRELEMEAKTIF", true);
     setField(program.data().i_ayar(), "LOGICAL4", true);
+    const int maximisedBefore = view.maximised;  // a new settings row has LOGICAL4 on already
     startup.formActivate();
     EXPECT_EQ(calls, QStringList{QStringLiteral("login")});
-    EXPECT_EQ(view.maximised, 1);
+    EXPECT_EQ(view.maximised, maximisedBefore + 1);
     view.loggedIn = true;
     calls.clear();
     startup.formActivate();

@@ -11,6 +11,7 @@
 #include "core/data/table_walk.h"
 #include "core/data/template_folder.h"
 #include "core/settings/state_words.h"
+#include "core/settings/state_words_file.h"
 #include "core/settings/state_words_global.h"
 #include "core/startup/automatic_backup.h"
 #include "core/startup/globals.h"
@@ -153,8 +154,8 @@ ShowEnd Startup::showSteps()
         if (!pictures.bigPicture.isEmpty() || !pictures.smallPicture.isEmpty())
             view_.applyMenuPictures(pictures);
     }
-    writeDefaultStateWordsFile(folders.data_klasoru);
-    setHesapKelimeleri(readStateWords(folders.data_klasoru));
+    fatstate_ini_yaz();
+    fatstate_ini_oku(data);
     view_.setQuickBarShown(hasRow(settings) && field(settings, "LOGICAL11").asBoolean());
     if (services_.lockMenus)
         services_.lockMenus();

@@ -18,6 +18,8 @@ class TData;
 class TData2;
 }
 
+#include "maintenance/upgrade/upgrade_step.h"
+
 namespace maintenance {
 
 // Caller flags, both cleared by the repair when it ends in any way.

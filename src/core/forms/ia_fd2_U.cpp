@@ -1,0 +1,71 @@
+#include "core/forms/ia_fd2_U.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/data/data_modules.h"
+#include "core/settings/option_loader.h"
+#include "ui/db_check_box.h"
+#include "ui/db_navigation.h"
+#include "ui/db_screen.h"
+#include "ui/navigator.h"
+
+Tia_fd2_F::Tia_fd2_F(core::TData& data, core::TData2& data2, QWidget* parent) : ui::Screen(parent), data2_(data2)
+{
+    setObjectName(QStringLiteral("ia_fd2_F"));
+    if (!data2.prg_ayar().isActive())
+        data2.prg_ayar().open();
+    db::DataSource* options = &data2.source(QStringLiteral("prg_ayar_S"));
+    auto* main = new QVBoxLayout(this);
+    auto check = [&](db::DataSource* source, const char* name, const QString& caption) {
+        auto* box = new ui::DbCheckBox(caption);
+        box->bind(source, QString::fromLatin1(name));
+        main->addWidget(box);
+        return box;
+    };
+    check(options, "LOGICAL1",
+          QStringLiteral("Faturadan Stok Seçildiğinde, Fiyat Olarak; Kişiye O Ürünün En Son Tarihteki Fiyatını "
+                         "Otomatik Getir"));
+    check(options, "LOGICAL2",
+          QStringLiteral("Faturadan İçerik Yapıştırılırken, Fiyat Olarak; Kişiye  O Ürünün En Son Tarihteki "
+                         "Fiyatını Otomatik Getir"));
+    averagePrice_ = check(options, "LOGICAL8",
+                          QStringLiteral("Stok Kartına Alış Fiyatı otomatik geleceğinde; Alış Fiyatlarının "
+                                         "Ortalamasını Hesaplayıp Yaz"));
+    purchasePrice_ = check(&data.source(QStringLiteral("i_ayar_S")), "LOGICAL23",
+                           QStringLiteral("Alış Faturasındaki fiyat, Stok Kart Kaydındaki alış fiyatına otomatik "
+                                          "kaydetmesin"));
+    connect(averagePrice_, &QCheckBox::toggled, this, [this] { updatePurchasePriceBox(); });
+
+    navigator_ = new ui::Navigator;
+    navigator_->setVisibleButtons({ui::Navigator::Button::Post, ui::Navigator::Button::Cancel});
+    navigator_->setHint(ui::Navigator::Button::Post, QStringLiteral("Kaydet (F2)"));
+    navigator_->setHint(ui::Navigator::Button::Cancel, QStringLiteral("İptal Et (F3)"));
+    ui::bindNavigator(*navigator_, options);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(navigator_);
+    bottom->addStretch();
+    auto* exit = new QPushButton(QStringLiteral(" ÇIKIŞ "));
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    bottom->addWidget(exit);
+    main->addLayout(bottom);
+
+    setCloseButtons(ui::Buttons::YesNo);
+    addEditedSource(ui::editedSource(*options));
+    updatePurchasePriceBox();
+}
+
+void Tia_fd2_F::updatePurchasePriceBox()
+{
+    purchasePrice_->setVisible(!averagePrice_->isChecked());
+}
+
+void Tia_fd2_F::done(int result)
+{
+    setFocus();  // a typed value not yet in its field is written
+    if (!confirmClose())
+        return;
+    core::prg_ayar_tablosunu_degiskenlerine_ata_ve_kapat(data2_);
+    ui::Screen::done(result);
+}

@@ -1,0 +1,151 @@
+#include "core/settings/company_settings_rules.h"
+
+#include <cmath>
+
+#include "core/settings/auto_code.h"
+#include "core/settings/settings_globals.h"
+#include "db/errors.h"
+#include "db/table.h"
+#include "ui/messages.h"
+
+namespace core {
+
+namespace {
+
+std::function<void(const QString&)>& refusalFocus()
+{
+    static std::function<void(const QString&)> focus;
+    return focus;
+}
+
+db::Field& field(const db::Table& table, const char* name)
+{
+    return table.fieldByName(QString::fromLatin1(name));
+}
+
+std::optional<double> optionalNumber(const db::Field& f)
+{
+    if (f.isNull())
+        return std::nullopt;
+    return f.asFloat();
+}
+
+void refreshCurrencySymbol(db::Table& table)
+{
+    const QString symbol = table.isEmpty() ? QString() : field(table, "KPBSIMGE").asString();
+    platform::appState().setValue(kpb_simgesi, symbol);
+}
+
+void computeOfferedCode(db::Table& table, const CodeBlockFields& block)
+{
+    const QString code = offeredCode(field(table, block.prefix).asString(),
+                                     optionalNumber(field(table, block.nextNumber)),
+                                     optionalNumber(field(table, block.width)),
+                                     field(table, block.suffix).asString(), block.codeLimit);
+    field(table, block.offeredCode).setAsString(code);
+}
+
+bool decimalsOutOfRange(const db::Field& f)
+{
+    const double whole = std::trunc(f.asFloat());
+    return whole < 0 || whole > 4;
+}
+
+void afterInsert(db::Table& t)
+{
+    for (const char* name : {"LOGICAL11", "LOGICAL14", "LOGICAL10", "LOGICAL4"})
+        field(t, name).setAsBoolean(true);
+    for (CodeBlock block : {CodeBlock::S, CodeBlock::C, CodeBlock::F, CodeBlock::T}) {
+        const CodeBlockFields& f = codeBlockFields(block);
+        field(t, f.onOff).setAsBoolean(true);
+        field(t, f.prefix).setAsString(block == CodeBlock::S   ? QStringLiteral("S")
+                                       : block == CodeBlock::C ? QStringLiteral("C")
+                                       : block == CodeBlock::F ? QStringLiteral("F")
+                                                               : QStringLiteral("T"));
+        field(t, f.nextNumber).setAsFloat(1);
+        field(t, f.width).setAsFloat(5);
+    }
+    field(t, "LOGICAL6").setAsBoolean(true);
+}
+
+void afterOpen(db::Table& t)
+{
+    if (t.isEmpty()) {
+        t.insert();
+        field(t, "FOTO/LOGO_TRANSPARENT").setAsBoolean(false);
+        field(t, "FOTO/LOGO_ORTALA_UZAT").setAsBoolean(false);
+        field(t, "NUMBER12").setAsFloat(2);
+        field(t, "NUMBER13").setAsFloat(2);
+        t.post();
+    }
+    refreshCurrencySymbol(t);
+}
+
+void beforePost(db::Table& t)
+{
+    db::Field& vat = field(t, "F_STANDARTKDV");
+    if (vat.isNull())
+        vat.setAsFloat(0);
+    if (platform::appState().flag(isyeri_ayarlari_acik)) {
+        if (const std::optional<SettingsRefusal> refusal = currencySettingsRefusal(t)) {
+            if (refusalFocus())
+                refusalFocus()(refusal->field);
+            ui::messages().warning(QStringLiteral("Uyarı"), refusal->message);
+            db::abort();
+        }
+    }
+    db::Field& divisor = field(t, "NUMBER11");
+    if (divisor.isNull() || divisor.asFloat() == 0)
+        divisor.setAsFloat(1);
+}
+
+} // namespace
+
+std::optional<SettingsRefusal> currencySettingsRefusal(const db::Table& t)
+{
+    const QString decimals = QStringLiteral("Lütfen, virgülden sonra  basamak sayısını 0-4 arası bir değer giriniz!");
+    if (field(t, "KPBSIMGE").asString().isEmpty())
+        return SettingsRefusal{QStringLiteral("KPBSIMGE"), QStringLiteral("Kendi Para Biriminizin Simgesini Girmediniz!")};
+    if (field(t, "ALPHA5").asString().isEmpty())
+        return SettingsRefusal{QStringLiteral("ALPHA5"),
+                               QStringLiteral("Kendi Para Biriminizin Küçük Simgesini Girmediniz!")};
+    if (decimalsOutOfRange(field(t, "NUMBER12")))
+        return SettingsRefusal{QStringLiteral("NUMBER12"), decimals};
+    if (decimalsOutOfRange(field(t, "NUMBER13")))
+        return SettingsRefusal{QStringLiteral("NUMBER13"), decimals};
+    return std::nullopt;
+}
+
+void setSettingsRefusalFocus(std::function<void(const QString& field)> focus)
+{
+    refusalFocus() = std::move(focus);
+}
+
+void recomputeOfferedCodes(db::Table& i_ayar)
+{
+    for (const CodeBlockFields& block : codeBlocks())
+        computeOfferedCode(i_ayar, block);
+}
+
+void installCompanySettingsRules(db::Table& i_ayar)
+{
+    i_ayar.afterOpen = afterOpen;
+    i_ayar.afterInsert = afterInsert;
+    i_ayar.beforePost = beforePost;
+    i_ayar.afterPost = refreshCurrencySymbol;
+    // Each block's five settings share one change rule: the offered code follows them, whether
+    // they are typed or set by a rule. The on/off flag is one of them but never clears the code.
+    for (const CodeBlockFields& block : codeBlocks()) {
+        for (const char* name : {block.onOff, block.prefix, block.suffix, block.nextNumber, block.width}) {
+            field(i_ayar, name).onChange = [&block](db::Field& changed) {
+                computeOfferedCode(static_cast<db::Table&>(changed.dataSet()), block);
+            };
+        }
+    }
+    field(i_ayar, "F_STANDARTKDV").onChange = [](db::Field& vat) {
+        if (vat.isNull())
+            vat.setAsFloat(0);
+    };
+}
+
+} // namespace core

@@ -1,0 +1,195 @@
+#include "core/settings/program_settings_rules.h"
+
+#include "core/settings/settings_globals.h"
+#include "db/errors.h"
+#include "db/table.h"
+#include "platform/password_hash.h"
+#include "ui/messages.h"
+
+namespace core {
+
+namespace {
+
+std::function<void(const QString&)>& refusalFocus()
+{
+    static std::function<void(const QString&)> focus;
+    return focus;
+}
+
+std::function<void(db::Table&)>& afterPostHook()
+{
+    static std::function<void(db::Table&)> hook;
+    return hook;
+}
+
+db::Field& field(const db::Table& table, const char* name)
+{
+    return table.fieldByName(QString::fromLatin1(name));
+}
+
+[[noreturn]] void refuse(const char* fieldName, const QString& message)
+{
+    if (refusalFocus())
+        refusalFocus()(QString::fromLatin1(fieldName));
+    ui::messages().warning(QStringLiteral("Uyarı"), message);
+    db::abort();
+}
+
+bool empty(const db::Table& t, const char* name)
+{
+    return field(t, name).asString().isEmpty();
+}
+
+void checkPasswordScreen(db::Table& t)
+{
+    if (field(t, "ACILISTA_SIFRELEMEAKTIF").asBoolean()) {
+        if (empty(t, "PWD"))
+            refuse("PWD", QStringLiteral("Lütfen Yönetici Şifrenizi Giriniz!"));
+        if (empty(t, "PWDTEKRAR"))
+            refuse("PWDTEKRAR", QStringLiteral("Şifrenizi Tekrar Girmediniz!"));
+        if (empty(t, "PWDSORU"))
+            refuse("PWDSORU", QStringLiteral("Şifrenizi Unuttuğunuzda Size Sorulacak Soruyu Belirtmediniz!"));
+        if (empty(t, "PWDCEVAP"))
+            refuse("PWDCEVAP", QStringLiteral("Sorunuzun Cevabını Yazmadınız!"));
+    }
+    if (field(t, "PWD").asString() != field(t, "PWDTEKRAR").asString())
+        refuse("PWDTEKRAR", QStringLiteral("Şifre Değeriyle - Şifre Tekrar Değeri Birbirinden Farklı!"));
+}
+
+// Whatever was typed into the password fields leaves the row only as a hash.
+void hashTypedSecrets(db::Table& t)
+{
+    db::Field& password = field(t, "PWD");
+    db::Field& repetition = field(t, "PWDTEKRAR");
+    const QString typed = password.asString();
+    if (typed.isEmpty()) {
+        if (!repetition.isNull())
+            repetition.clear();
+    } else if (!platform::isPasswordHash(typed)) {
+        const QString hash = platform::hashPassword(typed);
+        password.setAsString(hash);
+        repetition.setAsString(hash);
+    } else if (repetition.asString() != typed) {
+        repetition.setAsString(typed);
+    }
+    db::Field& answer = field(t, "PWDCEVAP");
+    const QString typedAnswer = answer.asString();
+    if (!typedAnswer.isEmpty() && !platform::isPasswordHash(typedAnswer))
+        answer.setAsString(platform::hashPassword(typedAnswer.toLower()));
+}
+
+void gAyarBeforePost(db::Table& t)
+{
+    if (platform::appState().flag(sifre_ayarlari_acik))
+        checkPasswordScreen(t);
+    // Login at start with an empty administrator password would let anyone in.
+    if (field(t, "ACILISTA_SIFRELEMEAKTIF").asBoolean() && empty(t, "PWD"))
+        refuse("PWD", QStringLiteral("Lütfen Yönetici Şifrenizi Giriniz!"));
+    if (platform::appState().flag(yazici_ayarlari_acik)) {
+        if (field(t, "YAZICI_USTBOSLUK").isNull())
+            refuse("YAZICI_USTBOSLUK", QStringLiteral("Yazıcı Üst Boşluk Değerini Girmediniz!"));
+        if (field(t, "YAZICI_SOLBOSLUK").isNull())
+            refuse("YAZICI_SOLBOSLUK", QStringLiteral("Yazıcı Sol Boşluk Değerini Girmediniz!"));
+    }
+    for (const char* margin : {"NUMBER1", "NUMBER2"})
+        if (field(t, margin).isNull())
+            field(t, margin).setAsFloat(10);
+    const std::pair<const char*, const char*> defaults[] = {{"ALPHA5", "A4"}, {"ALPHA3", "Dikey"}, {"ALPHA6", "Auto"}};
+    for (const auto& [name, text] : defaults)
+        if (empty(t, name))
+            field(t, name).setAsString(QString::fromUtf8(text));
+    hashTypedSecrets(t);
+}
+
+void gAyarAfterPost(db::Table& t)
+{
+    if (afterPostHook())
+        afterPostHook()(t);
+}
+
+void prgAyarAfterInsert(db::Table& t)
+{
+    const std::pair<const char*, bool> switches[] = {
+        {"LOGICAL70", true}, {"LOGICAL62", false}, {"LOGICAL63", false}, {"LOGICAL64", true},
+        {"LOGICAL65", false}, {"LOGICAL66", false}, {"LOGICAL67", false}, {"LOGICAL68", true},
+        {"LOGICAL69", true}};
+    for (const auto& [name, on] : switches)
+        field(t, name).setAsBoolean(on);
+    field(t, "INTEGER9").setAsInteger(2);
+    field(t, "INTEGER3").setAsInteger(2);
+    const std::pair<const char*, const char*> captions[] = {
+        {"ALPHA5", "Depo No"},   {"ALPHA6", "Parti No"},  {"ALPHA7", "Renk"},
+        {"ALPHA8", "Renk Kodu"}, {"ALPHA9", "Beden No"},  {"ALPHA10", "Özel Kodu"},
+        {"ALPHA11", "2.Birim Miktarı"}, {"ALPHA12", "2.Birimi"}};
+    for (const auto& [name, caption] : captions)
+        field(t, name).setAsString(QString::fromUtf8(caption));
+    field(t, "ALPHA2").setAsString(QStringLiteral(","));
+    field(t, "INTEGER10").setAsInteger(2);
+}
+
+void prgAyarAfterOpen(db::Table& t)
+{
+    if (!t.isEmpty())
+        return;
+    t.insert();
+    field(t, "INTEGER9").setAsInteger(2);
+    field(t, "INTEGER3").setAsInteger(2);
+    t.post();
+}
+
+// Checks a stored secret; a clear text that matches is replaced by its hash.
+bool verifySecret(db::Table& g_ayar, const char* name, const QString& candidate, bool alsoRepetition)
+{
+    if (!g_ayar.isActive() || g_ayar.isEmpty())
+        return candidate.isEmpty();
+    const QString stored = field(g_ayar, name).asString();
+    if (stored.isEmpty())
+        return candidate.isEmpty();
+    if (platform::isPasswordHash(stored))
+        return platform::verifyPassword(stored, candidate);
+    if (!platform::matchesLegacyClearText(stored, candidate))
+        return false;
+    g_ayar.edit();
+    const QString hash = platform::hashPassword(candidate);
+    field(g_ayar, name).setAsString(hash);
+    if (alsoRepetition)
+        field(g_ayar, "PWDTEKRAR").setAsString(hash);
+    g_ayar.post();
+    return true;
+}
+
+} // namespace
+
+void setProgramSettingsRefusalFocus(std::function<void(const QString& field)> focus)
+{
+    refusalFocus() = std::move(focus);
+}
+
+void setProgramSettingsAfterPost(std::function<void(db::Table& g_ayar)> afterPost)
+{
+    afterPostHook() = std::move(afterPost);
+}
+
+bool verifyAdministratorPassword(db::Table& g_ayar, const QString& candidate)
+{
+    return verifySecret(g_ayar, "PWD", candidate, true);
+}
+
+bool verifyRecoveryAnswer(db::Table& g_ayar, const QString& answer)
+{
+    return verifySecret(g_ayar, "PWDCEVAP", answer.toLower(), false);
+}
+
+void installProgramSettingsRules(db::Table& g_ayar)
+{
+    g_ayar.beforePost = gAyarBeforePost;
+    g_ayar.afterPost = gAyarAfterPost;
+}
+
+void installProgramOptionsRules(db::Table& prg_ayar)
+{
+    prg_ayar.afterOpen = prgAyarAfterOpen;
+    prg_ayar.afterInsert = prgAyarAfterInsert;
+}
+
+} // namespace core
