@@ -8,6 +8,7 @@
 
 #include "core/data/data_modules.h"
 #include "core/forms/Menu_U.h"
+#include "maintenance/advice/guarded_application.h"
 #include "core/forms/splash_U.h"
 #include "core/startup/globals.h"
 #include "core/startup/single_instance_guard.h"
@@ -31,7 +32,7 @@ QString programFolder()
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    maintenance::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kalveros"));
     QApplication::setOrganizationName(QStringLiteral("kalveros"));
 

@@ -287,8 +287,9 @@ Statement Connection::prepare(const QString& sql)
         return Statement(this, std::move(utf8), statement);
     }
     sqlite3_stmt* statement = nullptr;
+    const char* tail = nullptr;
     const int rc = sqlite3_prepare_v3(handle_, utf8.constData(), int(utf8.size()),
-                                      SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+                                      SQLITE_PREPARE_PERSISTENT, &statement, &tail);
     if (rc != SQLITE_OK) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(handle_));
         sqlite3_finalize(statement);
@@ -296,6 +297,11 @@ Statement Connection::prepare(const QString& sql)
     }
     if (!statement)
         throw Error(QStringLiteral("SQLite: empty statement"));
+    // One statement at a time: text after the first statement is refused, not silently dropped.
+    if (tail && !QByteArray(tail).trimmed().isEmpty()) {
+        sqlite3_finalize(statement);
+        throw Error(QStringLiteral("SQLite: only one statement can be run at a time (in: %1)").arg(sql));
+    }
     return Statement(this, std::move(utf8), statement);
 }
 
@@ -349,6 +355,16 @@ QString Connection::tableName(const QString& name)
 
 std::shared_ptr<const TableInfo> Connection::tableInfo(const QString& name)
 {
+    auto info = findTableInfo(name);
+    if (!info)
+        throw Error(QStringLiteral("Table '%1' does not exist in folder '%2'")
+                        .arg(name, QDir::toNativeSeparators(folder_)));
+    return info;
+}
+
+std::shared_ptr<const TableInfo> Connection::findTableInfo(const QString& name)
+{
+    ReadScope scope(*this);
     {
         Statement version = prepare(QStringLiteral("PRAGMA schema_version"));
         const int current = version.step() ? int(version.int64(0)) : -1;
@@ -360,9 +376,34 @@ std::shared_ptr<const TableInfo> Connection::tableInfo(const QString& name)
     const QString key = tableKey(name);
     if (auto it = tables_.find(key); it != tables_.end())
         return *it;
+    if (tableName(name).isEmpty())
+        return nullptr;
     auto info = std::make_shared<const TableInfo>(readTableInfo(name));
     tables_.insert(key, info);
     return info;
+}
+
+Connection::ReadScope::ReadScope(Connection& connection) : connection_(connection)
+{
+    if (connection_.depth_ == 0 && connection_.readDepth_ == 0 && sqlite3_get_autocommit(connection_.handle_)) {
+        Statement begin = connection_.prepare(QStringLiteral("BEGIN"));
+        begin.run();
+        began_ = true;
+    }
+    ++connection_.readDepth_;
+}
+
+Connection::ReadScope::~ReadScope()
+{
+    --connection_.readDepth_;
+    if (!began_)
+        return;
+    try {
+        Statement commit = connection_.prepare(QStringLiteral("COMMIT"));
+        commit.run();
+    } catch (...) {
+        sqlite3_exec(connection_.handle_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
 }
 
 TableInfo Connection::readTableInfo(const QString& requested)
@@ -391,6 +432,7 @@ TableInfo Connection::readTableInfo(const QString& requested)
             ColumnInfo column;
             const ColumnDef def = columnFromDeclaredType(columns.text(0), declared, false);
             column.name = def.name;
+            column.quoted = quoteIdentifier(def.name);
             column.type = def.type;
             column.size = def.size;
             if (inKey) {

@@ -74,6 +74,7 @@ private:
 
 struct ColumnInfo {
     QString name;
+    QString quoted;  // the name as it stands in SQL
     FieldType type = FieldType::Alpha;
     int size = 0;
 };
@@ -130,6 +131,8 @@ public:
     QStringList tableNames();
     // Schema of a table (cached; throws db::Error when the table does not exist).
     std::shared_ptr<const TableInfo> tableInfo(const QString& name);
+    // The same, or nullptr when the table does not exist.
+    std::shared_ptr<const TableInfo> findTableInfo(const QString& name);
     // Called after DDL: forgets the schema cache and the prepared statements.
     void schemaChanged();
 
@@ -150,6 +153,20 @@ public:
     void registerView(Table* view);
     void unregisterView(Table* view);
 
+    // Several reads as one read transaction (one lock of the file instead of one per statement).
+    // Does nothing inside a transaction. No handler of a view may run while a scope is open.
+    class ReadScope {
+    public:
+        explicit ReadScope(Connection& connection);
+        ~ReadScope();
+        ReadScope(const ReadScope&) = delete;
+        ReadScope& operator=(const ReadScope&) = delete;
+
+    private:
+        Connection& connection_;
+        bool began_ = false;
+    };
+
 private:
     Connection(QString folder, QString filePath, sqlite3* handle);
     void returnStatement(const QByteArray& sql, sqlite3_stmt* statement);
@@ -167,6 +184,7 @@ private:
     qint64 externalVersion_ = -1;
     int schemaVersion_ = -1;
     int depth_ = 0;
+    int readDepth_ = 0;
     std::vector<Table*> views_;
 };
 

@@ -11,6 +11,16 @@
 
 namespace db {
 
+namespace {
+
+// Times are stored to the second (HH:mm:ss); the buffer holds what the row will hold.
+QTime wholeSeconds(const QTime& time)
+{
+    return QTime(time.hour(), time.minute(), time.second());
+}
+
+} // namespace
+
 using detail::isFloatType;
 using detail::isIntegerType;
 using detail::isTextType;
@@ -394,9 +404,9 @@ QVariant Field::normalized(const QVariant& v) const
         invalidValue(v.toString(), "date");
     case FieldType::Time:
         if (typeId == QMetaType::QTime)
-            return v.toTime().isValid() ? QVariant(v.toTime()) : QVariant();
+            return v.toTime().isValid() ? QVariant(wholeSeconds(v.toTime())) : QVariant();
         if (typeId == QMetaType::QDateTime)
-            return v.toDateTime().isValid() ? QVariant(v.toDateTime().time()) : QVariant();
+            return v.toDateTime().isValid() ? QVariant(wholeSeconds(v.toDateTime().time())) : QVariant();
         if (isString) {
             bool blank = false;
             const auto time = format::parseTime(v.toString(), &blank);
@@ -409,7 +419,9 @@ QVariant Field::normalized(const QVariant& v) const
         invalidValue(v.toString(), "time");
     case FieldType::Timestamp:
         if (typeId == QMetaType::QDateTime)
-            return v.toDateTime().isValid() ? QVariant(v.toDateTime()) : QVariant();
+            return v.toDateTime().isValid()
+                       ? QVariant(QDateTime(v.toDateTime().date(), wholeSeconds(v.toDateTime().time())))
+                       : QVariant();
         if (typeId == QMetaType::QDate)
             return v.toDate().isValid() ? QVariant(QDateTime(v.toDate(), QTime(0, 0))) : QVariant();
         if (isString) {

@@ -153,7 +153,6 @@ void Query::open()
     if (!database_.isValid())
         fail(QStringLiteral("No database folder is set"));
     auto connection = database_.connection();
-    connection->checkExternalChanges();
     std::vector<std::vector<QVariant>> rows;
     std::vector<FieldDef> defs;
     {

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <algorithm>
+#include <optional>
 
 #include "db/connection.h"
 #include "db/data_source.h"
@@ -140,7 +141,7 @@ void Table::resolveIndex()
     for (const detail::IndexColumn& column : index_->columns) {
         const detail::ColumnInfo& c = info.columns[std::size_t(column.column)];
         detail::OrderKey key;
-        key.column = quoteIdentifier(c.name);
+        key.column = c.quoted;
         key.collation = detail::collationFor(c.type, column.caseInsensitive);
         key.descending = column.descending;
         key.type = c.type;
@@ -158,7 +159,7 @@ void Table::rebuildSql()
         select << key.column;
     for (const auto& field : fields_)
         if (field->column_ >= 0)
-            select << quoteIdentifier(info_->columns[std::size_t(field->column_)].name);
+            select << info_->columns[std::size_t(field->column_)].quoted;
     sql_.selectList = select.join(QLatin1String(", "));
     sql_.base = buildBase();
     invalidateCaches();
@@ -229,14 +230,16 @@ void Table::open()
     if (!database_.isValid())
         fail(QStringLiteral("No database folder is set"));
     connection_ = database_.connection();
+    // The schema and the first row in one read transaction, unless handlers run on rows read.
+    std::optional<detail::Connection::ReadScope> scope(std::in_place, *connection_);
     try {
         const QString table = Database::tableNameOf(tableName_);
         if (table.isEmpty())
             fail(QStringLiteral("No table name is set"));
-        if (connection_->tableName(table).isEmpty())
+        info_ = connection_->findTableInfo(table);
+        if (!info_)
             fail(QStringLiteral("Table '%1' does not exist in folder '%2'")
                      .arg(table, QDir::toNativeSeparators(connection_->folder())));
-        info_ = connection_->tableInfo(table);
         tableKey_ = detail::tableKey(info_->name);
         bindFields();
         resolveIndex();
@@ -260,9 +263,13 @@ void Table::open()
     window_.clear();
     current_ = -1;
     state_ = DataSetState::Browse;
+    if (hasDerived_ || recordFiltered())
+        scope.reset();
     try {
         loadFirst();
+        scope.reset();
     } catch (...) {
+        scope.reset();
         state_ = DataSetState::Inactive;
         connection_->unregisterView(this);
         connection_.reset();

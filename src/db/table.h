@@ -215,7 +215,8 @@ private:
 
     // editing (editing.cpp)
     void startEdit(bool append);
-    void finishWrite(qint64 rowid, bool keepWindow, quint64 versionBefore);
+    void finishWrite(Record written, qint64 rowid, bool keepWindow, quint64 versionBefore);
+    std::optional<Record> writtenRecord(Record written, qint64 rowid);
     void discardEdit();
     Field* fieldOfColumn(int column) const;
     void applyConditions();

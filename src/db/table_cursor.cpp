@@ -161,14 +161,14 @@ int Table::fetch(const QVariantList& anchorKeys, std::optional<qint64> rowid, bo
     for (;;) {
         const std::vector<detail::SqlPart> parts = sql_.following(keys, anchorRowid, backward, include);
         const int wanted = filterRows ? std::max(2 * (limit - accepted), 32) : limit - accepted;
-        int rawCount = 0;
-        Record lastRaw;
-        for (const detail::SqlPart& part : parts) {
-            const int need = wanted - rawCount;
-            if (need <= 0)
-                break;
-            std::vector<Record> raw;
-            {
+        // The rows of every level in one read transaction; handlers run only after it.
+        std::vector<Record> raw;
+        {
+            detail::Connection::ReadScope scope(*connection_);
+            for (const detail::SqlPart& part : parts) {
+                const int need = wanted - int(raw.size());
+                if (need <= 0)
+                    break;
                 QString condition = part.sql;
                 QVariantList binds = sql_.base.binds + part.binds;
                 if (extra) {
@@ -181,20 +181,21 @@ int Table::fetch(const QVariantList& anchorKeys, std::optional<qint64> rowid, bo
                 while (statement.step())
                     raw.push_back(readRecord(statement));
             }
-            for (Record& record : raw) {
-                ++rawCount;
-                lastRaw = record;
-                if (!accept(record))
-                    continue;
-                out.push_back(std::move(record));
-                if (++accepted == limit)
-                    return accepted;
-            }
+        }
+        const int rawCount = int(raw.size());
+        if (rawCount > 0) {
+            keys = raw.back().keys;
+            anchorRowid = raw.back().rowid;
+        }
+        for (Record& record : raw) {
+            if (!accept(record))
+                continue;
+            out.push_back(std::move(record));
+            if (++accepted == limit)
+                return accepted;
         }
         if (!filterRows || rawCount < wanted)
             return accepted;
-        keys = lastRaw.keys;
-        anchorRowid = lastRaw.rowid;
         include = false;
     }
 }
@@ -293,15 +294,16 @@ void Table::standEmpty()
 
 void Table::loadFirst()
 {
+    // One row to stand on; the window grows in blocks as the cursor moves on.
     std::vector<Record> rows;
-    const int wanted = 8;
+    const int wanted = 1;
     const int n = fetchFromEnd(false, wanted, rows);
     window_.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
     current_ = n > 0 ? 0 : -1;
     windowStart_ = true;
     windowEnd_ = n < wanted;
     windowVersion_ = version();
-    fetchSize_ = 16;
+    fetchSize_ = 4;
     bof_ = true;
     eof_ = n == 0;
     recNo_ = n > 0 ? 1 : 0;
@@ -311,7 +313,7 @@ void Table::loadFirst()
 void Table::loadLast()
 {
     std::vector<Record> rows;
-    const int wanted = 8;
+    const int wanted = 1;
     const int n = fetchFromEnd(true, wanted, rows);
     window_.clear();
     for (auto it = rows.rbegin(); it != rows.rend(); ++it)
@@ -320,7 +322,7 @@ void Table::loadLast()
     windowEnd_ = true;
     windowStart_ = n < wanted;
     windowVersion_ = version();
-    fetchSize_ = 16;
+    fetchSize_ = 4;
     eof_ = true;
     bof_ = n == 0;
     recNo_ = windowStart_ ? n : 0;
@@ -586,6 +588,7 @@ int Table::countBefore(const Record& record)
         }
     }
     int count = 0;
+    detail::Connection::ReadScope scope(*connection_);
     for (const detail::SqlPart& part : sql_.following(record.keys, record.rowid, true, false)) {
         detail::Statement statement = connection_->prepare(sql_.countSql(part.sql));
         statement.bindAll(sql_.base.binds + part.binds);
@@ -700,7 +703,7 @@ QVariant Table::valueAt(int target, int fieldIndex)
     ensureLinked();
     if (fieldIndex < 0 || fieldIndex >= fieldCount() || target < 1)
         return {};
-    if (state_ == DataSetState::Edit && recNo_ > 0 && recNoVersion_ == version() && target == recNo_)
+    if (state_ == DataSetState::Edit && target == recNo())
         return edit_.values[std::size_t(fieldIndex)];
     if (gridVersion_ != version()) {
         gridBlocks_.clear();

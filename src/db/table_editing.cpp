@@ -140,6 +140,7 @@ void Table::post()
     const bool windowCurrent = windowVersion_ == before;
     qint64 rowid = 0;
     bool keysUnchanged = !inserting;
+    bool wrote = inserting;
     if (inserting) {
         QStringList columns;
         QVariantList values;
@@ -202,35 +203,63 @@ void Table::post()
             statement.run();
             if (sqlite3_changes(connection_->handle()) == 0)
                 fail(QStringLiteral("Record/Key deleted."));
+            wrote = true;
         }
     }
-    connection_->tableWritten(tableKey_);
+    if (wrote)
+        connection_->tableWritten(tableKey_);
+    Record written = std::move(edit_);
     discardEdit();
-    finishWrite(rowid, keysUnchanged && windowCurrent, before);
+    finishWrite(std::move(written), rowid, keysUnchanged && windowCurrent, before);
     notify(DataEvent::StateChanged);
     notify(DataEvent::DataSetChanged);
     if (afterPost)
         afterPost(*this);
 }
 
-void Table::finishWrite(qint64 rowid, bool keepWindow, quint64 versionBefore)
+std::optional<Table::Record> Table::writtenRecord(Record written, qint64 rowid)
 {
+    // Without a condition on the view every row is visible, and the buffer holds exactly what
+    // was stored: the row need not be read back.
+    if (sql_.base.sql != QLatin1String("1") || recordFiltered())
+        return readRow(rowid, true);
+    written.rowid = rowid;
+    written.keys.clear();
+    for (int column : indexColumns_) {
+        const Field* field = fieldOfColumn(column);
+        if (!field)
+            return readRow(rowid, true);
+        written.keys << (column == info_->autoIncColumn ? QVariant(rowid)
+                                                        : written.values[std::size_t(field->index())]);
+    }
+    if (info_->autoIncColumn >= 0)
+        if (const Field* field = fieldOfColumn(info_->autoIncColumn))
+            written.values[std::size_t(field->index())] = rowid;
+    return written;
+}
+
+void Table::finishWrite(Record written, qint64 rowid, bool keepWindow, quint64 versionBefore)
+{
+    std::optional<Record> row = writtenRecord(std::move(written), rowid);
+    if (!row) {
+        // The row left the view (filter, range, link): stand on the next visible one.
+        repositionOn(rowid);
+        return;
+    }
     Record* record = current();
     if (keepWindow && record && record->rowid == rowid) {
         // Only this row changed and it kept its place: the window and the counts stay valid.
-        if (std::optional<Record> row = readRow(rowid, true)) {
-            *record = std::move(*row);
-            const quint64 now = version();
-            windowVersion_ = now;
-            if (countVersion_ == versionBefore)
-                countVersion_ = now;
-            if (recNoVersion_ == versionBefore)
-                recNoVersion_ = now;
-            eof_ = bof_ = false;
-            return;
-        }
+        *record = std::move(*row);
+        const quint64 now = version();
+        windowVersion_ = now;
+        if (countVersion_ == versionBefore)
+            countVersion_ = now;
+        if (recNoVersion_ == versionBefore)
+            recNoVersion_ = now;
+    } else {
+        standOn(std::move(*row));
     }
-    repositionOn(rowid);
+    eof_ = bof_ = false;
 }
 
 void Table::cancel()

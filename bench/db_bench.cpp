@@ -1,0 +1,530 @@
+// The table store against plain SQLite on a 60-column movement table of 1,000,000 rows, made once
+// per run in a temporary folder. Each pair does the same work through db:: (Layer) and through the
+// sqlite3 C API on the same database file and connection settings (Sql); the run ends with the
+// ratio of each pair.
+//
+//   OpenLast      open a view on an index and go to its last record
+//   FilterCount   a begins-with plus date-range filter and its record count
+//   Walk          read 10,000 records in index order
+//   PostEach      1,000 new rows posted one by one (each durable on return: fsync bound)
+//   PostTx        1,000 new rows posted inside one transaction
+//   EditTx        1,000 rows edited and posted inside one transaction
+//   SumByKey      SUM of a quantity for one card over its index (db::Query)
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QDate>
+#include <QDir>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "db/database.h"
+#include "db/query.h"
+#include "db/table.h"
+#include "db/transaction.h"
+#include "db/turkish.h"
+
+namespace {
+
+constexpr int kRows = 1000000;
+constexpr int kCards = 1000;
+
+db::TableDef movementTable()
+{
+    db::TableDef def;
+    def.fileName = QStringLiteral("s_hrkt.DB");
+    auto add = [&def](const QString& name, db::FieldType type, int size = 0) {
+        def.columns.push_back(db::ColumnDef{name, type, size});
+    };
+    add("AUTO_STOKHAREKETNO", db::FieldType::AutoInc);
+    add("STOKNO", db::FieldType::Number);
+    add("STOKKODU", db::FieldType::Alpha, 20);
+    add("STOKCINSI", db::FieldType::Alpha, 80);
+    add("STOKGRUBU", db::FieldType::Alpha, 30);
+    add("HRKT_KODU", db::FieldType::Alpha, 20);
+    add("ISL_TUR", db::FieldType::Alpha, 15);
+    add("EVRAKNO", db::FieldType::Alpha, 20);
+    add("ISL_TRH", db::FieldType::Date);
+    add("ISL_SAAT", db::FieldType::Time);
+    add("VADE_TRH", db::FieldType::Date);
+    add("ISLEM", db::FieldType::Logical);
+    add("HESAP", db::FieldType::Logical);
+    add("MIKTAR", db::FieldType::Number);
+    add("BIRIM", db::FieldType::Alpha, 20);
+    add("KPB_FIYATI", db::FieldType::Number);
+    add("KPB_TUTARI", db::FieldType::Number);
+    add("DVZ_FIYATI", db::FieldType::Number);
+    add("DVZ_TUTARI", db::FieldType::Number);
+    add("DVZ_SIMGESI", db::FieldType::Alpha, 4);
+    add("H_TUTARI", db::FieldType::Number);
+    add("H_PARASIMGE", db::FieldType::Alpha, 4);
+    add("TUTAR_TUR", db::FieldType::Logical);
+    add("DVZ_ALIS", db::FieldType::Number);
+    add("DVZ_SATIS", db::FieldType::Number);
+    add("CARI_ADI_SOYADI", db::FieldType::Alpha, 50);
+    add("CARI_NO", db::FieldType::Number);
+    add("ISLENDIGI_YER", db::FieldType::Alpha, 1);
+    add("ACIKLAMA", db::FieldType::Alpha, 255);
+    add("FAT_HAREKETIYSE_AUTO_FHNO", db::FieldType::Number);
+    add("DEPONO", db::FieldType::Alpha, 25);
+    add("PARTINO", db::FieldType::Alpha, 25);
+    add("RENK", db::FieldType::Alpha, 15);
+    add("RENKKODU", db::FieldType::Alpha, 15);
+    add("BEDENNO", db::FieldType::Alpha, 15);
+    for (int i = 1; i <= 9; ++i)
+        add(QStringLiteral("ALPHA%1").arg(i), db::FieldType::Alpha, 50);
+    for (int i = 1; i <= 6; ++i)
+        add(QStringLiteral("NUMBER%1").arg(i), db::FieldType::Number);
+    for (int i = 1; i <= 5; ++i)
+        add(QStringLiteral("LOGICAL%1").arg(i), db::FieldType::Logical);
+    add("DATE1", db::FieldType::Date);
+    add("DATE2", db::FieldType::Date);
+    add("TIME1", db::FieldType::Time);
+    add("TIME2", db::FieldType::Time);
+    add("MEMO1", db::FieldType::Memo);
+    def.primaryKey = {QStringLiteral("AUTO_STOKHAREKETNO")};
+    auto index = [&def](const QString& name, const QStringList& fields, bool caseInsensitive) {
+        db::IndexDef i;
+        i.name = name;
+        i.fields = fields;
+        i.caseInsensitive = caseInsensitive;
+        def.indexes.push_back(i);
+    };
+    index("i_stokno", {"STOKNO"}, false);
+    index("i_stokkodu", {"STOKKODU"}, true);
+    index("i_isl_trh", {"ISL_TRH"}, false);
+    return def;
+}
+
+// The generated data: one folder, one shared connection, and a raw handle for the plain side.
+struct Fixture {
+    QTemporaryDir dir;
+    db::Database database;
+    sqlite3* raw = nullptr;
+
+    Fixture()
+    {
+        database = db::Database::create(dir.path());
+        database.createTable(movementTable());
+        raw = database.handle();
+        std::fprintf(stderr, "generating %d rows in %s ...\n", kRows, qPrintable(dir.path()));
+        sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(raw,
+                           "INSERT INTO s_hrkt (STOKNO, STOKKODU, STOKCINSI, STOKGRUBU, ISL_TUR, EVRAKNO, ISL_TRH, "
+                           "ISL_SAAT, ISLEM, HESAP, MIKTAR, BIRIM, KPB_FIYATI, KPB_TUTARI, TUTAR_TUR, DVZ_ALIS, "
+                           "DVZ_SATIS, H_TUTARI, H_PARASIMGE, DEPONO, ALPHA1, CARI_NO) "
+                           "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                           -1, &insert, nullptr);
+        QRandomGenerator random(11);
+        const char* kinds[] = {"Nakit", "Virman", "Fatura", "Mahsup"};
+        const char* depots[] = {"Merkez", "Şube", "Depo-2", "F-Fire"};
+        for (int i = 0; i < kRows; ++i) {
+            const int card = int(random.bounded(kCards)) + 1;
+            const std::string code = QStringLiteral("STK%1").arg(card, 5, 10, QLatin1Char('0')).toStdString();
+            const std::string name = QStringLiteral("Ürün %1 çeşit").arg(card).toStdString();
+            const std::string date = QDate(2023, 1, 1).addDays(int(random.bounded(730))).toString(Qt::ISODate).toStdString();
+            const double quantity = 1 + random.bounded(100);
+            const double price = 10 + random.bounded(1000) / 10.0;
+            int p = 1;
+            sqlite3_bind_double(insert, p++, card);
+            sqlite3_bind_text(insert, p++, code.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, p++, name.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, p++, "GIDA", -1, SQLITE_STATIC);
+            sqlite3_bind_text(insert, p++, kinds[i % 4], -1, SQLITE_STATIC);
+            sqlite3_bind_text(insert, p++, std::to_string(i).c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, p++, date.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, p++, "10:15:00", -1, SQLITE_STATIC);
+            sqlite3_bind_int(insert, p++, 1);
+            sqlite3_bind_int(insert, p++, 0);
+            sqlite3_bind_double(insert, p++, quantity);
+            sqlite3_bind_text(insert, p++, "ADET", -1, SQLITE_STATIC);
+            sqlite3_bind_double(insert, p++, price);
+            sqlite3_bind_double(insert, p++, price * quantity);
+            sqlite3_bind_int(insert, p++, int(random.bounded(2)));
+            sqlite3_bind_double(insert, p++, 30.1);
+            sqlite3_bind_double(insert, p++, 30.4);
+            sqlite3_bind_double(insert, p++, price * quantity);
+            sqlite3_bind_text(insert, p++, "TL", -1, SQLITE_STATIC);
+            sqlite3_bind_text(insert, p++, depots[random.bounded(4)], -1, SQLITE_STATIC);
+            sqlite3_bind_text(insert, p++, "kullanıcı", -1, SQLITE_STATIC);
+            sqlite3_bind_double(insert, p++, double(random.bounded(500)));
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+        std::fprintf(stderr, "generated\n");
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture instance;
+    return instance;
+}
+
+// Prepared statement with the plain API.
+struct Stmt {
+    sqlite3_stmt* s = nullptr;
+    Stmt(sqlite3* handle, const char* sql) { sqlite3_prepare_v2(handle, sql, -1, &s, nullptr); }
+    ~Stmt() { sqlite3_finalize(s); }
+    void reset() const
+    {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    }
+    // Reads every column of the current row as the plain side's equivalent of a record buffer.
+    double readRow() const
+    {
+        double sum = 0;
+        for (int c = 0; c < sqlite3_column_count(s); ++c) {
+            switch (sqlite3_column_type(s, c)) {
+            case SQLITE_INTEGER: sum += double(sqlite3_column_int64(s, c)); break;
+            case SQLITE_FLOAT: sum += sqlite3_column_double(s, c); break;
+            case SQLITE_TEXT: sum += sqlite3_column_bytes(s, c); break;
+            default: break;
+            }
+        }
+        return sum;
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+
+void OpenLast_Layer(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        db::Table view(f.database, "s_hrkt.DB", "s_hrkt_2");
+        view.setIndexName("i_stokkodu");
+        view.open();
+        view.last();
+        benchmark::DoNotOptimize(view.fieldByName("STOKKODU").asString());
+    }
+}
+
+void OpenLast_Sql(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    Stmt first(f.raw, "SELECT rowid, * FROM s_hrkt ORDER BY STOKKODU COLLATE TR_NOCASE, rowid LIMIT 1");
+    Stmt last(f.raw, "SELECT rowid, * FROM s_hrkt ORDER BY STOKKODU COLLATE TR_NOCASE DESC, rowid DESC LIMIT 1");
+    for (auto _ : state) {
+        sqlite3_step(first.s);
+        benchmark::DoNotOptimize(first.readRow());
+        first.reset();
+        sqlite3_step(last.s);
+        benchmark::DoNotOptimize(last.readRow());
+        last.reset();
+    }
+}
+
+const char* kFilter = "STOKKODU='STK001*' AND ISL_TRH>='01.03.2024' AND ISL_TRH<='30.06.2024'";
+
+void FilterCount_Layer(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    db::Table view(f.database, "s_hrkt.DB", "s_hrkt_2");
+    view.open();
+    for (auto _ : state) {
+        view.setFiltered(false);
+        view.setFilter(QString::fromLatin1(kFilter));
+        view.setFiltered(true);
+        benchmark::DoNotOptimize(view.recordCount());
+    }
+}
+
+void FilterCount_Sql(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    Stmt count(f.raw, "SELECT COUNT(*) FROM s_hrkt WHERE substr(STOKKODU, 1, ?) = ? "
+                      "AND ISL_TRH >= ? AND ISL_TRH <= ?");
+    // The view also takes its first row when the filter is applied.
+    Stmt first(f.raw, "SELECT rowid, * FROM s_hrkt WHERE substr(STOKKODU, 1, ?) = ? "
+                      "AND ISL_TRH >= ? AND ISL_TRH <= ? ORDER BY rowid LIMIT 1");
+    for (auto _ : state) {
+        sqlite3_bind_int(count.s, 1, 6);
+        sqlite3_bind_text(count.s, 2, "STK001", -1, SQLITE_STATIC);
+        sqlite3_bind_text(count.s, 3, "2024-03-01", -1, SQLITE_STATIC);
+        sqlite3_bind_text(count.s, 4, "2024-06-30", -1, SQLITE_STATIC);
+        sqlite3_step(count.s);
+        benchmark::DoNotOptimize(sqlite3_column_int(count.s, 0));
+        count.reset();
+        sqlite3_bind_int(first.s, 1, 6);
+        sqlite3_bind_text(first.s, 2, "STK001", -1, SQLITE_STATIC);
+        sqlite3_bind_text(first.s, 3, "2024-03-01", -1, SQLITE_STATIC);
+        sqlite3_bind_text(first.s, 4, "2024-06-30", -1, SQLITE_STATIC);
+        sqlite3_step(first.s);
+        benchmark::DoNotOptimize(first.readRow());
+        first.reset();
+    }
+}
+
+constexpr int kWalk = 10000;
+
+void Walk_Layer(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    db::Table view(f.database, "s_hrkt.DB", "s_hrkt_2");
+    view.setIndexName("i_isl_trh");
+    view.open();
+    db::Field& quantity = view.fieldByName("MIKTAR");
+    for (auto _ : state) {
+        double sum = 0;
+        view.first();
+        for (int i = 0; i < kWalk && !view.eof(); ++i) {
+            sum += quantity.asFloat();
+            view.next();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void Walk_Sql(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    Stmt walk(f.raw, "SELECT rowid, * FROM s_hrkt ORDER BY ISL_TRH, rowid LIMIT ?");
+    for (auto _ : state) {
+        sqlite3_bind_int(walk.s, 1, kWalk);
+        double sum = 0;
+        while (sqlite3_step(walk.s) == SQLITE_ROW)
+            sum += walk.readRow();
+        benchmark::DoNotOptimize(sum);
+        walk.reset();
+    }
+}
+
+constexpr int kPosts = 1000;
+
+void postRows(db::Table& view, int base)
+{
+    for (int i = 0; i < kPosts; ++i) {
+        view.append();
+        view.fieldByName("STOKNO").setAsFloat(base + i % 7);
+        view.fieldByName("STOKKODU").setAsString(QStringLiteral("YENİ%1").arg(i));
+        view.fieldByName("ISL_TUR").setAsString("Nakit");
+        view.fieldByName("ISL_TRH").setAsDate(QDate(2024, 5, 1));
+        view.fieldByName("ISL_SAAT").setAsTime(QTime(9, 30));
+        view.fieldByName("MIKTAR").setAsFloat(i);
+        view.fieldByName("KPB_FIYATI").setAsFloat(12.5);
+        view.fieldByName("KPB_TUTARI").setAsFloat(12.5 * i);
+        view.fieldByName("TUTAR_TUR").setAsBoolean(i % 2 == 0);
+        view.fieldByName("DEPONO").setAsString("Merkez");
+        view.post();
+    }
+}
+
+void plainPosts(sqlite3* raw, int base)
+{
+    Stmt insert(raw, "INSERT INTO s_hrkt (STOKNO, STOKKODU, ISL_TUR, ISL_TRH, ISL_SAAT, MIKTAR, KPB_FIYATI, "
+                     "KPB_TUTARI, TUTAR_TUR, DEPONO) VALUES (?,?,?,?,?,?,?,?,?,?)");
+    for (int i = 0; i < kPosts; ++i) {
+        const std::string code = QStringLiteral("YENİ%1").arg(i).toStdString();
+        sqlite3_bind_double(insert.s, 1, base + i % 7);
+        sqlite3_bind_text(insert.s, 2, code.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert.s, 3, "Nakit", -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert.s, 4, "2024-05-01", -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert.s, 5, "09:30:00", -1, SQLITE_STATIC);
+        sqlite3_bind_double(insert.s, 6, i);
+        sqlite3_bind_double(insert.s, 7, 12.5);
+        sqlite3_bind_double(insert.s, 8, 12.5 * i);
+        sqlite3_bind_int(insert.s, 9, i % 2 == 0);
+        sqlite3_bind_text(insert.s, 10, "Merkez", -1, SQLITE_STATIC);
+        sqlite3_step(insert.s);
+        sqlite3_reset(insert.s);
+    }
+}
+
+void PostEach_Layer(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    db::Table view(f.database, "s_hrkt.DB", "s_hrkt");
+    view.open();
+    for (auto _ : state)
+        postRows(view, 2000);
+}
+
+void PostEach_Sql(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state)
+        plainPosts(f.raw, 3000);
+}
+
+void PostTx_Layer(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    db::Table view(f.database, "s_hrkt.DB", "s_hrkt");
+    view.open();
+    for (auto _ : state) {
+        db::Transaction transaction(f.database);
+        postRows(view, 4000);
+        transaction.commit();
+    }
+}
+
+void PostTx_Sql(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        sqlite3_exec(f.raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        plainPosts(f.raw, 5000);
+        sqlite3_exec(f.raw, "COMMIT", nullptr, nullptr, nullptr);
+    }
+}
+
+void EditTx_Layer(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    db::Table view(f.database, "s_hrkt.DB", "s_hrkt");
+    view.open();
+    view.moveTo(500000);
+    db::Field& quantity = view.fieldByName("MIKTAR");
+    db::Field& note = view.fieldByName("ACIKLAMA");
+    for (auto _ : state) {
+        db::Transaction transaction(f.database);
+        for (int i = 0; i < kPosts; ++i) {
+            view.edit();
+            quantity.setAsFloat(quantity.asFloat() + 1);
+            note.setAsString(QStringLiteral("düzeltme"));
+            view.post();
+            view.next();
+        }
+        transaction.commit();
+        view.moveBy(-kPosts);
+    }
+}
+
+void EditTx_Sql(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    qint64 start = 0;
+    {
+        Stmt at(f.raw, "SELECT rowid FROM s_hrkt ORDER BY rowid LIMIT 1 OFFSET 600000");
+        sqlite3_step(at.s);
+        start = sqlite3_column_int64(at.s, 0);
+    }
+    Stmt next(f.raw, "SELECT rowid, * FROM s_hrkt WHERE rowid > ? ORDER BY rowid LIMIT 1");
+    Stmt read(f.raw, "SELECT rowid, * FROM s_hrkt WHERE rowid = ?");
+    Stmt update(f.raw, "UPDATE s_hrkt SET MIKTAR = ?, ACIKLAMA = ? WHERE rowid = ?");
+    for (auto _ : state) {
+        sqlite3_exec(f.raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        qint64 rowid = start;
+        for (int i = 0; i < kPosts; ++i) {
+            sqlite3_bind_int64(read.s, 1, rowid);
+            sqlite3_step(read.s);
+            const int miktar = 14;  // MIKTAR is the 14th column after rowid
+            const double value = sqlite3_column_double(read.s, miktar) + 1;
+            benchmark::DoNotOptimize(read.readRow());
+            sqlite3_reset(read.s);
+            sqlite3_bind_double(update.s, 1, value);
+            sqlite3_bind_text(update.s, 2, "düzeltme", -1, SQLITE_STATIC);
+            sqlite3_bind_int64(update.s, 3, rowid);
+            sqlite3_step(update.s);
+            sqlite3_reset(update.s);
+            sqlite3_bind_int64(next.s, 1, rowid);
+            sqlite3_step(next.s);
+            rowid = sqlite3_column_int64(next.s, 0);
+            benchmark::DoNotOptimize(next.readRow());
+            sqlite3_reset(next.s);
+        }
+        sqlite3_exec(f.raw, "COMMIT", nullptr, nullptr, nullptr);
+    }
+}
+
+void SumByKey_Layer(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    int card = 1;
+    for (auto _ : state) {
+        db::Query sum(f.database, "SELECT SUM(MIKTAR) FROM s_hrkt WHERE STOKNO = ?");
+        sum.addBindValue(double(card));
+        sum.open();
+        benchmark::DoNotOptimize(sum.field(0).asFloat());
+        card = card % kCards + 1;
+    }
+}
+
+void SumByKey_Sql(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    int card = 1;
+    Stmt sum(f.raw, "SELECT SUM(MIKTAR) FROM s_hrkt WHERE STOKNO = ?");
+    for (auto _ : state) {
+        sqlite3_bind_double(sum.s, 1, card);
+        sqlite3_step(sum.s);
+        benchmark::DoNotOptimize(sqlite3_column_double(sum.s, 0));
+        sum.reset();
+        card = card % kCards + 1;
+    }
+}
+
+BENCHMARK(OpenLast_Layer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OpenLast_Sql)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FilterCount_Layer)->Unit(benchmark::kMillisecond);
+BENCHMARK(FilterCount_Sql)->Unit(benchmark::kMillisecond);
+BENCHMARK(Walk_Layer)->Unit(benchmark::kMillisecond);
+BENCHMARK(Walk_Sql)->Unit(benchmark::kMillisecond);
+BENCHMARK(PostEach_Layer)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(PostEach_Sql)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(PostTx_Layer)->Unit(benchmark::kMillisecond);
+BENCHMARK(PostTx_Sql)->Unit(benchmark::kMillisecond);
+BENCHMARK(EditTx_Layer)->Unit(benchmark::kMillisecond);
+BENCHMARK(EditTx_Sql)->Unit(benchmark::kMillisecond);
+BENCHMARK(SumByKey_Layer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SumByKey_Sql)->Unit(benchmark::kMicrosecond);
+
+// Prints the usual table, then layer / plain SQL for each pair.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.iterations == 0)
+                continue;
+            std::string name = run.benchmark_name();
+            name = name.substr(0, name.find('/'));
+            const auto underscore = name.rfind('_');
+            if (underscore == std::string::npos)
+                continue;
+            const double perIteration = run.real_accumulated_time / double(run.iterations);
+            times_[name.substr(0, underscore)][name.substr(underscore + 1)] = perIteration;
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-14s %14s %14s %8s\n", "pair", "layer", "plain SQL", "ratio");
+        for (const auto& [pair, sides] : times_) {
+            const auto layer = sides.find("Layer");
+            const auto sql = sides.find("Sql");
+            if (layer == sides.end() || sql == sides.end())
+                continue;
+            std::printf("%-14s %11.3f ms %11.3f ms %7.2fx\n", pair.c_str(), layer->second * 1e3, sql->second * 1e3,
+                        layer->second / sql->second);
+        }
+    }
+
+private:
+    std::map<std::string, std::map<std::string, double>> times_;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    fixture();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+// The maker's addresses that the help and advice texts name.
+
+#include <QString>
+
+namespace maintenance {
+
+inline QString makerWebAddress()
+{
+    return QStringLiteral("www.vorkantis.com.tr");
+}
+
+inline QString makerSupportEmail()
+{
+    return QStringLiteral("destek@vorkantis.com.tr");
+}
+
+} // namespace maintenance

@@ -1,0 +1,39 @@
+#include "platform/number_format.h"
+
+#include <algorithm>
+
+namespace platform {
+
+QString programNumberFormat(const QString& separator, std::optional<int> decimalPlaces)
+{
+    if (!decimalPlaces)
+        return kTextFormat;
+    if (*decimalPlaces <= 0)
+        return QStringLiteral("0");
+    const QString sep = separator.isEmpty() ? QStringLiteral(",") : separator;
+    return QStringLiteral("0") + sep + QString(*decimalPlaces, u'0');
+}
+
+QString xlsxAmountFormat(int decimalPlaces)
+{
+    decimalPlaces = std::clamp(decimalPlaces, 0, 30);
+    if (decimalPlaces == 0)
+        return QStringLiteral("#,##0");
+    return QStringLiteral("#,##0.") + QString(decimalPlaces, u'0');
+}
+
+QString xlsxNumberFormat(const QString& programFormat)
+{
+    if (programFormat == kTextFormat || programFormat == QStringLiteral("0"))
+        return programFormat;
+    // "0", one separator, then only zeros.
+    if (programFormat.size() >= 2 && programFormat[0] == u'0'
+        && (programFormat[1] == u',' || programFormat[1] == u'.')) {
+        const QString zeros = programFormat.mid(2);
+        if (std::all_of(zeros.begin(), zeros.end(), [](QChar c) { return c == u'0'; }))
+            return xlsxAmountFormat(static_cast<int>(zeros.size()));
+    }
+    return programFormat;
+}
+
+} // namespace platform

@@ -1,0 +1,59 @@
+#include "platform/spreadsheet_reader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/spreadsheet_format_readers.h"
+
+namespace platform {
+
+namespace detail {
+
+SpreadsheetError fileError(const QString& path, const QString& reason)
+{
+    return SpreadsheetError(QStringLiteral("\"%1\" dosyası okunamadı: %2")
+                                .arg(QDir::toNativeSeparators(path), reason));
+}
+
+SpreadsheetError damagedFile(const QString& path, const QString& detail)
+{
+    return fileError(path, QStringLiteral("dosya bozuk ya da desteklenmeyen bir biçimde (%1).").arg(detail));
+}
+
+SpreadsheetError fileTooLarge(const QString& path, const QString& detail)
+{
+    return fileError(path, QStringLiteral("dosya çok büyük (%1).").arg(detail));
+}
+
+} // namespace detail
+
+SpreadsheetTable readSpreadsheet(const QString& path, const SpreadsheetReadOptions& options)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        throw SpreadsheetError(
+            QStringLiteral("\"%1\" dosyası bulunamadı.").arg(QDir::toNativeSeparators(path)));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw detail::fileError(path, file.errorString());
+    const QByteArray head = file.read(8);
+    file.close();
+
+    static const QByteArray zip("PK\x03\x04", 4);
+    static const QByteArray ole("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    if (head.startsWith(zip))
+        return detail::readXlsx(path, options);
+    if (head.startsWith(ole))
+        return detail::readXls(path, options);
+
+    const QString suffix = info.suffix().toLower();
+    if (suffix == QStringLiteral("csv") || suffix == QStringLiteral("txt"))
+        return detail::readCsv(path, options);
+    if (suffix == QStringLiteral("xlsx") || suffix == QStringLiteral("xls"))
+        throw detail::damagedFile(path, QStringLiteral("Excel dosyası imzası yok"));
+    throw detail::fileError(path, QStringLiteral("desteklenmeyen dosya türü; Excel (.xlsx, .xls) ya da "
+                                                 ".csv dosyası seçiniz."));
+}
+
+} // namespace platform

@@ -1,0 +1,69 @@
+#pragma once
+
+// The cells of one worksheet as a spreadsheet file holds them, by row and column number (from 1).
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+#include <QVariant>
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+enum class CellType { Empty, Text, Number, Boolean, Date, DateTime, Time, Error };
+
+struct SpreadsheetCell {
+    CellType type = CellType::Empty;
+    // QString (Text, Error: the error's text such as "#DIV/0!"), double (Number), bool (Boolean),
+    // QDate, QDateTime, QTime.
+    QVariant value;
+
+    bool isEmpty() const { return type == CellType::Empty; }
+
+    // The value as text, as the program's Turkish settings write it: numbers in their shortest form
+    // with a decimal comma and no grouping (12,5; 8690000000001), dates dd.MM.yyyy, date-times
+    // "dd.MM.yyyy HH:mm:ss", times HH:mm:ss, Booleans "True"/"False"; empty for an empty cell.
+    QString text() const;
+
+    // A number cell's value (a Boolean gives 1 or 0); a text is read with the given decimal separator
+    // and no grouping, blanks around it allowed. nullopt for an empty cell and for anything else.
+    std::optional<double> number(QChar decimalSeparator = u',') const;
+
+    // A date or date-time cell's date; a number as a spreadsheet date serial (1900 system); a text
+    // as dd.MM.yyyy (also d.M.yyyy and yyyy-MM-dd, with or without a time after a blank).
+    std::optional<QDate> date() const;
+    // A time or date-time cell's time; a number's fraction of a day; a text as HH:mm:ss or HH:mm.
+    std::optional<QTime> time() const;
+};
+
+class SpreadsheetTable {
+public:
+    SpreadsheetTable() = default;
+    SpreadsheetTable(QString fileName, QString sheetName);
+
+    const QString& fileName() const { return fileName_; }
+    const QString& sheetName() const { return sheetName_; }
+
+    // The last row and column that hold a cell (0 for an empty sheet).
+    int rowCount() const { return static_cast<int>(rows_.size()); }
+    int columnCount() const { return columnCount_; }
+    qint64 cellCount() const { return cellCount_; }
+
+    // An empty cell outside the used area.
+    const SpreadsheetCell& cell(int row, int column) const;
+    QString text(int row, int column) const { return cell(row, column).text(); }
+
+    // Used by the readers. row and column from 1.
+    void setCell(int row, int column, SpreadsheetCell cell);
+
+private:
+    QString fileName_;
+    QString sheetName_;
+    std::vector<std::vector<SpreadsheetCell>> rows_;
+    int columnCount_ = 0;
+    qint64 cellCount_ = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,225 @@
+#include "platform/xlsx_writer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryFile>
+#include <QUrl>
+#include <cmath>
+#include <vector>
+#include <xlsxwriter.h>
+
+#include "platform/file_opener.h"
+#include "platform/sheet.h"
+#include "platform/spreadsheet_error.h"
+
+namespace platform {
+
+namespace {
+
+lxw_color_t toLxwColor(const QColor& color)
+{
+    const QRgb rgb = color.toRgb().rgb() & 0xFFFFFF;
+    // libxlsxwriter reads 0 as "no colour"; black has a number of its own.
+    return rgb == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK) : static_cast<lxw_color_t>(rgb);
+}
+
+lxw_format* makeFormat(lxw_workbook* book, const CellStyle& style)
+{
+    lxw_format* f = workbook_add_format(book);
+    if (style.bold)
+        format_set_bold(f);
+    if (style.italic)
+        format_set_italic(f);
+    if (style.fontSize > 0)
+        format_set_font_size(f, style.fontSize);
+    if (style.fontColor.isValid() && style.fontColor.alpha() > 0)
+        format_set_font_color(f, toLxwColor(style.fontColor));
+    if (style.fill.isValid() && style.fill.alpha() > 0) {
+        format_set_pattern(f, LXW_PATTERN_SOLID);
+        format_set_bg_color(f, toLxwColor(style.fill));
+    }
+    if (style.border)
+        format_set_border(f, LXW_BORDER_THIN);
+    switch (style.horizontal) {
+    case HorizontalAlignment::General: break;
+    case HorizontalAlignment::Left: format_set_align(f, LXW_ALIGN_LEFT); break;
+    case HorizontalAlignment::Center: format_set_align(f, LXW_ALIGN_CENTER); break;
+    case HorizontalAlignment::Right: format_set_align(f, LXW_ALIGN_RIGHT); break;
+    }
+    switch (style.vertical) {
+    case VerticalAlignment::Bottom: break;
+    case VerticalAlignment::Center: format_set_align(f, LXW_ALIGN_VERTICAL_CENTER); break;
+    case VerticalAlignment::Top: format_set_align(f, LXW_ALIGN_VERTICAL_TOP); break;
+    }
+    if (!style.numberFormat.isEmpty())
+        format_set_num_format(f, style.numberFormat.toUtf8().constData());
+    return f;
+}
+
+QString cannotWrite(const QString& path, const char* reason)
+{
+    return QStringLiteral("Excel dosyası yazılamadı: %1 (%2)")
+        .arg(QDir::toNativeSeparators(path), QString::fromUtf8(reason));
+}
+
+class Writer {
+public:
+    Writer(const Sheet& sheet, const QString& path)
+        : sheet_(sheet), path_(path)
+    {
+        const QByteArray file = QFile::encodeName(path);
+        book_ = workbook_new(file.constData());
+        if (!book_)
+            throw SpreadsheetError(cannotWrite(path, "workbook"));
+        sheetName_ = sheet.name().isEmpty() ? QByteArray("Sayfa1") : sheet.name().left(31).toUtf8();
+        ws_ = workbook_add_worksheet(book_, sheetName_.constData());
+        if (!ws_) {
+            lxw_workbook_free(book_);
+            throw SpreadsheetError(cannotWrite(path, "worksheet name"));
+        }
+        formats_.assign(sheet.styleCount(), nullptr);
+    }
+
+    ~Writer()
+    {
+        if (book_)
+            lxw_workbook_free(book_);
+    }
+
+    void write()
+    {
+        for (int c = 1; c <= sheet_.columnCount(); ++c)
+            if (const auto width = sheet_.columnWidth(c))
+                check(worksheet_set_column(ws_, static_cast<lxw_col_t>(c - 1), static_cast<lxw_col_t>(c - 1),
+                                           *width, nullptr));
+        for (const Range& m : sheet_.merges())
+            check(worksheet_merge_range(ws_, static_cast<lxw_row_t>(m.firstRow - 1),
+                                        static_cast<lxw_col_t>(m.firstColumn - 1),
+                                        static_cast<lxw_row_t>(m.lastRow - 1),
+                                        static_cast<lxw_col_t>(m.lastColumn - 1), "",
+                                        format(sheet_.styleId(m.firstRow, m.firstColumn))));
+        const int rows = sheet_.rowCount();
+        for (int r = 1; r <= rows; ++r) {
+            if (const auto height = sheet_.rowHeight(r))
+                check(worksheet_set_row(ws_, static_cast<lxw_row_t>(r - 1), *height, nullptr));
+            const int columns = sheet_.usedColumns(r);
+            for (int c = 1; c <= columns; ++c)
+                writeCell(r, c);
+        }
+        const lxw_error closed = workbook_close(book_);
+        book_ = nullptr;  // closed frees it, whatever the outcome
+        if (closed != LXW_NO_ERROR)
+            throw SpreadsheetError(cannotWrite(path_, lxw_strerror(closed)));
+    }
+
+private:
+    lxw_format* format(std::uint32_t id)
+    {
+        if (id == 0)
+            return nullptr;
+        if (!formats_[id])
+            formats_[id] = makeFormat(book_, sheet_.styleById(id));
+        return formats_[id];
+    }
+
+    void check(lxw_error error)
+    {
+        if (error != LXW_NO_ERROR)
+            throw SpreadsheetError(cannotWrite(path_, lxw_strerror(error)));
+    }
+
+    void writeCell(int r, int c)
+    {
+        const auto merged = sheet_.mergeAt(r, c);
+        if (merged && (merged->firstRow != r || merged->firstColumn != c))
+            return;  // written by the merge with the top-left cell's style
+        const auto row = static_cast<lxw_row_t>(r - 1);
+        const auto col = static_cast<lxw_col_t>(c - 1);
+        lxw_format* f = format(sheet_.styleId(r, c));
+        const SheetValue value = sheet_.value(r, c);
+        if (const auto* text = std::get_if<QString>(&value)) {
+            const QByteArray utf8 = text->toUtf8();
+            check(worksheet_write_string(ws_, row, col, utf8.constData(), f));
+        } else if (const auto* number = std::get_if<double>(&value); number && std::isfinite(*number)) {
+            check(worksheet_write_number(ws_, row, col, *number, f));
+        } else if (f && !merged) {
+            check(worksheet_write_blank(ws_, row, col, f));
+        }
+    }
+
+    const Sheet& sheet_;
+    QString path_;
+    QByteArray sheetName_;
+    lxw_workbook* book_ = nullptr;
+    lxw_worksheet* ws_ = nullptr;
+    std::vector<lxw_format*> formats_;
+};
+
+QString fileStem(const QString& title)
+{
+    QString stem;
+    bool gap = false;
+    for (const QChar c : title) {
+        if (c.isLetterOrNumber()) {
+            if (gap && !stem.isEmpty())
+                stem += u'_';
+            stem += c;
+            gap = false;
+        } else {
+            gap = true;
+        }
+        if (stem.size() >= 60)
+            break;
+    }
+    return stem.isEmpty() ? QStringLiteral("liste") : stem;
+}
+
+} // namespace
+
+void writeXlsx(const Sheet& sheet, const QString& path)
+{
+    Writer writer(sheet, path);
+    writer.write();
+}
+
+void checkRowsFit(int firstRow, qint64 rowCount)
+{
+    const qint64 last = static_cast<qint64>(firstRow) + std::max<qint64>(rowCount, 0) - 1;
+    if (firstRow >= 1 && last <= kMaxSheetRows)
+        return;
+    const QLocale tr(QLocale::Turkish);
+    throw SpreadsheetError(
+        QStringLiteral("Liste Excel'e gönderilemedi: %1 satırlık liste bir Excel sayfasına sığmıyor "
+                       "(bir sayfa en çok %2 satır alır). Lütfen listeyi filtreleyerek kısaltınız.")
+            .arg(tr.toString(rowCount), tr.toString(kMaxSheetRows)));
+}
+
+QString openInSpreadsheet(const Sheet& sheet, const QString& title)
+{
+    return openInSpreadsheet(sheet, title, fileOpener());
+}
+
+QString openInSpreadsheet(const Sheet& sheet, const QString& title, FileOpener& opener)
+{
+    QTemporaryFile file(QDir::temp().filePath(fileStem(title) + QStringLiteral("-XXXXXX.xlsx")));
+    file.setAutoRemove(false);
+    if (!file.open())
+        throw SpreadsheetError(QStringLiteral("Excel dosyası geçici klasörde oluşturulamadı: %1")
+                                   .arg(QDir::toNativeSeparators(QDir::tempPath())));
+    const QString path = file.fileName();
+    file.close();
+    try {
+        writeXlsx(sheet, path);
+    } catch (...) {
+        QFile::remove(path);
+        throw;
+    }
+    if (!opener.open(QUrl::fromLocalFile(path)))
+        throw SpreadsheetError(
+            QStringLiteral("Excel dosyası oluşturuldu ancak açacak bir program bulunamadı: %1")
+                .arg(QDir::toNativeSeparators(path)));
+    return path;
+}
+
+} // namespace platform

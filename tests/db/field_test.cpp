@@ -1,0 +1,295 @@
+// Fields: storage rules (text cut to size, empty text blank), conversions, formats and display
+// texts in the Turkish style, OnValidate and OnChange, calculated and lookup fields.
+#include <gtest/gtest.h>
+
+#include "db/errors.h"
+#include "db/field_format.h"
+#include "db/table.h"
+#include "db_test_tables.h"
+
+namespace {
+
+using namespace dbtest;
+
+TEST(FieldFormat, FormatFloatLikeTheOldProgram)
+{
+    struct Case {
+        const char* format;
+        double value;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {",0.00;-,0.00", 1234.5, "1.234,50"},
+        {",0.00;-,0.00", -1234.5, "-1.234,50"},
+        {",0.00;-,0.00", 0, "0,00"},
+        {",0.00;-,0.00", -0.001, "0,00"},
+        {",0.00;-,0.00", 1234567.891, "1.234.567,89"},
+        {",0.00;-,0.00", 0.125, "0,13"},
+        {",0;-,0", 1234567.4, "1.234.567"},
+        {",0;-,0", -999.5, "-1.000"},
+        {"0.000;-0.000", 2.00051, "2,001"},
+        {"0.00;-0.00", -12.345, "-12,35"},
+        {",0.000;-,0.000", 38.1234, "38,123"},
+        {"0.##", 1.5, "1,5"},
+        {"#.##", 0.5, ",5"},
+        {"0.00", -3, "-3,00"},
+        {"0.00 'TL'", 5, "5,00 TL"},
+        {"0;-0;'sıfır'", 0, "sıfır"},
+        {"", 1234.5, "1234,5"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(db::format::formatFloat(QString::fromUtf8(c.format), c.value), QString::fromUtf8(c.text))
+            << c.format << " " << c.value;
+    EXPECT_EQ(db::format::formatGeneral(0.1 + 0.2), "0,3");
+    EXPECT_EQ(db::format::formatGeneral(1e20), "1E20");
+    EXPECT_EQ(db::format::formatGeneral(-2.5e-7), "-2,5E-7");
+}
+
+TEST(FieldFormat, NumberAndDateTextsAreRead)
+{
+    EXPECT_EQ(db::format::parseNumber("1.234,5"), 1234.5);
+    EXPECT_EQ(db::format::parseNumber(" -0,75 "), -0.75);
+    EXPECT_EQ(db::format::parseNumber("1234.5"), 1234.5);
+    EXPECT_FALSE(db::format::parseNumber("12a"));
+    EXPECT_FALSE(db::format::parseNumber(""));
+    EXPECT_EQ(db::format::parseDate("05.03.2024"), QDate(2024, 3, 5));
+    EXPECT_EQ(db::format::parseDate("2024-03-05"), QDate(2024, 3, 5));
+    bool blank = false;
+    EXPECT_FALSE(db::format::parseDate("  .  .    ", &blank));
+    EXPECT_TRUE(blank);
+    EXPECT_FALSE(db::format::parseDate("31.02.2024", &blank));
+    EXPECT_FALSE(blank);
+    EXPECT_EQ(db::format::parseTime("9:05"), QTime(9, 5));
+    EXPECT_EQ(db::format::formatDateTime("dd.mm.yyyy hh:nn", QDateTime(QDate(2024, 3, 5), QTime(7, 8))),
+              "05.03.2024 07:08");
+    EXPECT_EQ(db::format::formatDateTime("d/m/yy h:mm", QDateTime(QDate(2024, 3, 5), QTime(7, 8))), "5.3.24 7:08");
+}
+
+class Fields : public ::testing::Test {
+protected:
+    Fields() : temp({cardTable(), movementTable()}), hrkt(temp.database(), "s_hrkt.DB", "s_hrkt")
+    {
+        hrkt.open();
+        hrkt.append();
+    }
+    db::Field& f(const char* name) { return hrkt.fieldByName(name); }
+
+    testsupport::TempDatabase temp;
+    db::Table hrkt;
+};
+
+TEST_F(Fields, TextIsCutToSizeAndEmptyTextIsBlank)
+{
+    f("DEPONO").setAsString("0123456789012345678901234567890");
+    EXPECT_EQ(f("DEPONO").asString(), "0123456789012345678901234");
+    f("ACIKLAMA").setAsString("");
+    EXPECT_TRUE(f("ACIKLAMA").isNull());
+    hrkt.post();
+    EXPECT_EQ(f("DEPONO").asString().size(), 25);
+    EXPECT_TRUE(f("ACIKLAMA").isNull());
+    EXPECT_EQ(hrkt.recordCount(), 1);
+    db::Table check(temp.database(), "s_hrkt", "check");
+    check.setFilter("ACIKLAMA=null");
+    check.setFiltered(true);
+    check.open();
+    EXPECT_EQ(check.recordCount(), 1) << "an empty text is stored as NULL";
+}
+
+TEST_F(Fields, BlankFieldsReadAsZeroFalseAndEmpty)
+{
+    EXPECT_TRUE(f("MIKTAR").isNull());
+    EXPECT_EQ(f("MIKTAR").asFloat(), 0.0);
+    EXPECT_EQ(f("MIKTAR").asInteger(), 0);
+    EXPECT_FALSE(f("TUTAR_TUR").asBoolean());
+    EXPECT_TRUE(f("TUTAR_TUR").isNull());
+    EXPECT_EQ(f("ACIKLAMA").asString(), "");
+    EXPECT_FALSE(f("ISL_TRH").asDate().isValid());
+    EXPECT_EQ(f("ISL_TRH").displayText(), "");
+}
+
+TEST_F(Fields, ValuesConvertByFieldType)
+{
+    f("MIKTAR").setAsString("1.234,5");
+    EXPECT_EQ(f("MIKTAR").asFloat(), 1234.5);
+    EXPECT_EQ(f("MIKTAR").asString(), "1234,5");
+    EXPECT_EQ(f("MIKTAR").asInteger(), 1234);
+    f("ISL_TRH").setAsString("05.03.2024");
+    EXPECT_EQ(f("ISL_TRH").asDate(), QDate(2024, 3, 5));
+    EXPECT_EQ(f("ISL_TRH").asString(), "05.03.2024");
+    f("ISL_SAAT").setAsString("14:30:05");
+    EXPECT_EQ(f("ISL_SAAT").asTime(), QTime(14, 30, 5));
+    f("ISL_SAAT").setAsString("  :  :  ");
+    EXPECT_TRUE(f("ISL_SAAT").isNull());
+    f("TUTAR_TUR").setAsString("true");
+    EXPECT_TRUE(f("TUTAR_TUR").asBoolean());
+    EXPECT_EQ(f("TUTAR_TUR").asString(), "True");
+    f("ACIKLAMA").setAsFloat(2.5);
+    EXPECT_EQ(f("ACIKLAMA").asString(), "2,5");
+    EXPECT_THROW(f("MIKTAR").setAsString("on iki"), db::Error);
+    EXPECT_THROW(f("ISL_TRH").setAsString("32.01.2024"), db::Error);
+    EXPECT_EQ(f("MIKTAR").asFloat(), 1234.5) << "a refused value changes nothing";
+    hrkt.post();
+    EXPECT_EQ(f("ISL_TRH").asDate(), QDate(2024, 3, 5));
+    EXPECT_EQ(f("MIKTAR").asFloat(), 1234.5);
+    EXPECT_TRUE(f("TUTAR_TUR").asBoolean());
+}
+
+TEST_F(Fields, DisplayFormatsAndBooleanDisplayValues)
+{
+    f("MIKTAR").setDisplayFormat(",0.00;-,0.00");
+    f("MIKTAR").setEditFormat("0.00;-0.00");
+    f("MIKTAR").setAsFloat(1234.5);
+    EXPECT_EQ(f("MIKTAR").displayText(), "1.234,50");
+    EXPECT_EQ(f("MIKTAR").editText(), "1234,50");
+    f("MIKTAR").setAsFloat(-1234.5);
+    EXPECT_EQ(f("MIKTAR").displayText(), "-1.234,50");
+    f("MIKTAR").setAsString(f("MIKTAR").displayText());
+    EXPECT_EQ(f("MIKTAR").asFloat(), -1234.5) << "a display text reads back";
+
+    f("TUTAR_TUR").setDisplayValues(QString::fromUtf8("Çıkış;Giriş"));
+    f("TUTAR_TUR").setAsBoolean(true);
+    EXPECT_EQ(f("TUTAR_TUR").displayText(), QString::fromUtf8("Çıkış"));
+    EXPECT_EQ(f("TUTAR_TUR").asString(), QString::fromUtf8("Çıkış"));
+    f("TUTAR_TUR").setAsString(QString::fromUtf8("giriş"));
+    EXPECT_FALSE(f("TUTAR_TUR").asBoolean());
+    EXPECT_FALSE(f("TUTAR_TUR").isNull());
+    EXPECT_EQ(f("TUTAR_TUR").displayText(), QString::fromUtf8("Giriş"));
+    f("TUTAR_TUR").clear();
+    EXPECT_EQ(f("TUTAR_TUR").displayText(), "");
+    f("ISL_TRH").setDisplayFormat("dd/mm/yyyy");
+    f("ISL_TRH").setAsDate(QDate(2024, 3, 5));
+    EXPECT_EQ(f("ISL_TRH").displayText(), "05.03.2024");
+    EXPECT_EQ(hrkt.displayTextAt(1, f("MIKTAR").index()), "") << "the row being inserted is not stored yet";
+}
+
+TEST_F(Fields, AssigningOutsideEditOrInsertIsAnError)
+{
+    hrkt.post();
+    try {
+        f("MIKTAR").setAsFloat(1);
+        FAIL() << "assigned in browse state";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.message(), "s_hrkt: Dataset not in edit or insert mode");
+    }
+    hrkt.edit();
+    EXPECT_THROW(f("AUTO_HRKNO").setAsInteger(99), db::Error);
+}
+
+TEST_F(Fields, OnChangeFiresOnEveryAssignmentAndOnValidateCanRefuse)
+{
+    QStringList log;
+    f("MIKTAR").onValidate = [&](db::Field& field) {
+        log << "validate " + field.asString();
+        if (field.asFloat() < 0)
+            throw db::Error("negatif miktar");
+    };
+    f("MIKTAR").onChange = [&](db::Field& field) {
+        log << "change " + field.asString();
+        // A change handler writes another field, as the amount rules do.
+        field.dataSet().fieldByName("ACIKLAMA").setAsString("miktar " + field.asString());
+    };
+    f("MIKTAR").setAsFloat(2);
+    f("MIKTAR").setAsFloat(2);
+    EXPECT_THROW(f("MIKTAR").setAsFloat(-1), db::Error);
+    f("MIKTAR").clear();
+    EXPECT_EQ(log, (QStringList{"validate 2", "change 2", "validate 2", "change 2", "validate -1", "validate ",
+                                "change "}));
+    EXPECT_EQ(f("ACIKLAMA").asString(), "miktar ");
+}
+
+TEST(PersistentFields, MissingFieldTextIsExact)
+{
+    testsupport::TempDatabase temp({movementTable()});
+    db::Table view(temp.database(), "s_hrkt.DB", "c_hrkt");
+    view.setFieldDefs({db::FieldDef::data("AUTO_HRKNO"), db::FieldDef::data("MIKTAR"), db::FieldDef::data("ALPHA10")});
+    try {
+        view.open();
+        FAIL() << "opened";
+    } catch (const db::FieldNotFoundError& e) {
+        EXPECT_STREQ(e.what(), "c_hrkt: Field 'ALPHA10' not found");
+        EXPECT_EQ(e.dataSet(), "c_hrkt");
+        EXPECT_EQ(e.field(), "ALPHA10");
+    }
+    EXPECT_FALSE(view.isActive());
+    // The upgrade step adds the column and the view opens.
+    temp.database().connection();
+    db::Database database = temp.database();
+    database.addColumn("s_hrkt", testsupport::alpha("ALPHA10", 100));
+    view.open();
+    EXPECT_EQ(view.fieldCount(), 3);
+    EXPECT_EQ(view.fieldByName("alpha10").size(), 100);
+    EXPECT_THROW(view.fieldByName("YOK"), db::FieldNotFoundError);
+}
+
+TEST(PersistentFields, KeepTheirOrderTagsFormatsAndHandlersAcrossOpenAndClose)
+{
+    testsupport::TempDatabase temp({movementTable()});
+    db::Table view(temp.database(), "s_hrkt.DB", "s_hrkt");
+    db::FieldDef miktar = db::FieldDef::data("MIKTAR");
+    miktar.tag = 30;
+    miktar.displayFormat = ",0;-,0";
+    miktar.displayLabel = "Miktar";
+    db::FieldDef tur = db::FieldDef::data("TUTAR_TUR");
+    tur.displayValues = QString::fromUtf8("Çıkış;Giriş");
+    view.setFieldDefs({miktar, tur, db::FieldDef::data("STOKNO")});
+    int changes = 0;
+    view.fieldByName("MIKTAR").onChange = [&](db::Field&) { ++changes; };
+    view.open();
+    view.close();
+    view.open();
+    EXPECT_EQ(view.fieldNames(), (QStringList{"MIKTAR", "TUTAR_TUR", "STOKNO"}));
+    EXPECT_EQ(view.fieldByName("MIKTAR").tag(), 30);
+    EXPECT_EQ(view.fieldByName("MIKTAR").displayLabel(), "Miktar");
+    view.append();
+    view.fieldByName("MIKTAR").setAsFloat(12345);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(view.fieldByName("MIKTAR").displayText(), "12.345");
+    view.post();
+    EXPECT_EQ(view.fieldByName("MIKTAR").type(), db::FieldType::Number);
+}
+
+TEST(DerivedFields, CalculatedAndLookupFieldsFollowTheRecord)
+{
+    testsupport::TempDatabase temp({cardTable(), movementTable()});
+    db::Table stok(temp.database(), "stok.DB", "stok_2");
+    stok.open();
+    addRow(stok, {{"KODU", "A"}, {"ADI", "Elma"}});
+    addRow(stok, {{"KODU", "B"}, {"ADI", "Armut"}});
+
+    db::Table hrkt(temp.database(), "s_hrkt.DB", "s_hrkt");
+    db::FieldDef total;
+    total.name = "TOPLAM";
+    total.kind = db::FieldKind::Calculated;
+    total.type = db::FieldType::Number;
+    db::FieldDef name;
+    name.name = "STOKADI";
+    name.kind = db::FieldKind::Lookup;
+    name.type = db::FieldType::Alpha;
+    name.size = 20;
+    name.lookupDataSet = &stok;
+    name.lookupKeyFields = "AUTO_STOKNO";
+    name.lookupResultField = "ADI";
+    name.keyFields = "STOKNO";
+    hrkt.setFieldDefs({db::FieldDef::data("STOKNO"), db::FieldDef::data("MIKTAR"), total, name});
+    int calculations = 0;
+    hrkt.onCalcFields = [&](db::Table& t) {
+        ++calculations;
+        t.fieldByName("TOPLAM").setAsFloat(t.fieldByName("MIKTAR").asFloat() * 2);
+    };
+    hrkt.open();
+    addRow(hrkt, {{"STOKNO", 1}, {"MIKTAR", 5}});
+    EXPECT_EQ(hrkt.fieldByName("TOPLAM").asFloat(), 10.0);
+    EXPECT_EQ(hrkt.fieldByName("STOKADI").asString(), "Elma");
+    hrkt.edit();
+    hrkt.fieldByName("STOKNO").setAsFloat(2);
+    hrkt.fieldByName("MIKTAR").setAsFloat(7);
+    EXPECT_EQ(hrkt.fieldByName("STOKADI").asString(), "Armut") << "recalculated on assignment";
+    EXPECT_EQ(hrkt.fieldByName("TOPLAM").asFloat(), 14.0);
+    EXPECT_THROW(hrkt.fieldByName("STOKADI").setAsString("x"), db::Error);
+    hrkt.post();
+    EXPECT_EQ(hrkt.valueAt(1, 2).toDouble(), 14.0);
+    EXPECT_EQ(hrkt.valueAt(1, 3).toString(), "Armut");
+    EXPECT_GT(calculations, 0);
+}
+
+} // namespace

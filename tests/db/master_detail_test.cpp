@@ -1,0 +1,153 @@
+// Master/detail through data sources: the detail follows the master, a new detail row takes the
+// master's key, the source can be re-pointed and switched off.
+#include <gtest/gtest.h>
+
+#include "db/data_source.h"
+#include "db/errors.h"
+#include "db/table.h"
+#include "db_test_tables.h"
+
+namespace {
+
+using namespace dbtest;
+
+class MasterDetail : public ::testing::Test {
+protected:
+    MasterDetail()
+        : temp({cardTable(), movementTable()}), stok(temp.database(), "stok.DB", "stok"),
+          stok2(temp.database(), "stok.DB", "stok_2"), stokSource(&stok), hrkt(temp.database(), "s_hrkt.DB", "s_hrkt")
+    {
+        stok.setIndexName("i_kodu");
+        stok.open();
+        for (const char* code : {"A", "B", "C"})
+            addRow(stok, {{"KODU", code}});
+        stok2.open();
+        hrkt.setIndexName("i_stokno");
+        hrkt.setMasterSource(&stokSource);
+        hrkt.setMasterFields("AUTO_STOKNO");
+        hrkt.open();
+    }
+    void addMovement(const char* code, double quantity)
+    {
+        ASSERT_TRUE(stok.locate("KODU", {code}));
+        hrkt.insert();
+        hrkt.fieldByName("MIKTAR").setAsFloat(quantity);
+        hrkt.post();
+    }
+
+    testsupport::TempDatabase temp;
+    db::Table stok;
+    db::Table stok2;
+    db::DataSource stokSource;
+    db::Table hrkt;
+};
+
+TEST_F(MasterDetail, DetailFollowsTheMasterAndInsertsTakeItsKey)
+{
+    addMovement("A", 1);
+    addMovement("A", 2);
+    addMovement("B", 3);
+    ASSERT_TRUE(stok.locate("KODU", {"A"}));
+    EXPECT_EQ(walk(hrkt, "MIKTAR"), (QStringList{"1", "2"}));
+    EXPECT_EQ(hrkt.fieldByName("STOKNO").asInteger(), stok.fieldByName("AUTO_STOKNO").asInteger());
+
+    int detailScrolls = 0;
+    hrkt.afterScroll = [&](db::Table&) { ++detailScrolls; };
+    stok.next();
+    EXPECT_EQ(detailScrolls, 1) << "the detail goes to its first row when the master moves";
+    EXPECT_EQ(hrkt.recordCount(), 1);
+    EXPECT_EQ(hrkt.fieldByName("MIKTAR").asFloat(), 3.0);
+    stok.next();
+    EXPECT_TRUE(hrkt.isEmpty());
+    EXPECT_EQ(hrkt.recordCount(), 0);
+
+    // The master's AfterScroll handler already sees the detail of the new master row.
+    int seen = -1;
+    stok.afterScroll = [&](db::Table&) { seen = hrkt.recordCount(); };
+    stok.first();
+    EXPECT_EQ(seen, 2);
+}
+
+TEST_F(MasterDetail, MasterMovesPostThePendingDetailRow)
+{
+    ASSERT_TRUE(stok.locate("KODU", {"A"}));
+    hrkt.insert();
+    hrkt.fieldByName("MIKTAR").setAsFloat(7);
+    stok.next();  // the pending detail row is stored with the key of A
+    EXPECT_EQ(hrkt.state(), db::DataSetState::Browse);
+    stok.first();
+    EXPECT_EQ(walk(hrkt, "MIKTAR"), (QStringList{"7"}));
+
+    // Editing the master posts the detail's pending row first, too.
+    hrkt.insert();
+    hrkt.fieldByName("MIKTAR").setAsFloat(8);
+    stok.edit();
+    EXPECT_EQ(hrkt.state(), db::DataSetState::Browse);
+    EXPECT_EQ(hrkt.recordCount(), 2);
+    stok.cancel();
+}
+
+TEST_F(MasterDetail, NewMasterRowShowsAnEmptyDetailUntilPosted)
+{
+    addMovement("A", 1);
+    stok.insert();
+    EXPECT_TRUE(hrkt.isEmpty());
+    stok.fieldByName("KODU").setAsString("D");
+    stok.post();
+    EXPECT_TRUE(hrkt.isEmpty());
+    hrkt.insert();
+    EXPECT_EQ(hrkt.fieldByName("STOKNO").asInteger(), stok.fieldByName("AUTO_STOKNO").asInteger());
+    hrkt.fieldByName("MIKTAR").setAsFloat(4);
+    hrkt.post();
+    EXPECT_EQ(hrkt.recordCount(), 1);
+}
+
+TEST_F(MasterDetail, SourceCanBeRepointedAndSwitchedOff)
+{
+    addMovement("A", 1);
+    addMovement("B", 2);
+    addMovement("C", 3);
+    ASSERT_TRUE(stok.locate("KODU", {"A"}));
+    ASSERT_TRUE(stok2.locate("KODU", {"C"}));
+
+    stokSource.setDataSet(&stok2);
+    EXPECT_EQ(walk(hrkt, "MIKTAR"), (QStringList{"3"}));
+    stok.next();
+    EXPECT_EQ(walk(hrkt, "MIKTAR"), (QStringList{"3"})) << "the old master no longer leads";
+
+    stokSource.setEnabled(false);
+    EXPECT_EQ(hrkt.recordCount(), 3) << "a disabled source drops the link";
+    stokSource.setEnabled(true);
+    EXPECT_EQ(hrkt.recordCount(), 1);
+
+    stok2.close();
+    EXPECT_EQ(hrkt.recordCount(), 3) << "a closed master drops the link";
+}
+
+TEST_F(MasterDetail, DetailFollowsAtItsNextUseWhileTheMasterHasControlsDisabled)
+{
+    addMovement("A", 1);
+    addMovement("B", 2);
+    addMovement("B", 2);
+    stok.disableControls();
+    int detailScrolls = 0;
+    hrkt.afterScroll = [&](db::Table&) { ++detailScrolls; };
+    double total = 0;
+    for (stok.first(); !stok.eof(); stok.next())
+        total += hrkt.recordCount();
+    stok.enableControls();
+    EXPECT_EQ(total, 3.0);
+    EXPECT_LE(detailScrolls, 3);
+    EXPECT_TRUE(hrkt.isEmpty()) << "after the walk the master stands on C";
+}
+
+TEST_F(MasterDetail, UnknownMasterFieldIsReported)
+{
+    db::Table detail(temp.database(), "s_hrkt.DB", "s_hrkt_x");
+    detail.setIndexName("i_stokno");
+    detail.setMasterSource(&stokSource);
+    detail.setMasterFields("AUTO_YOK");
+    EXPECT_THROW(detail.open(), db::FieldNotFoundError);
+}
+
+} // namespace

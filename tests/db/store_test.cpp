@@ -1,0 +1,139 @@
+// The store: one database per folder, schema from table definitions and back, schema changes of
+// the upgrade steps, clear errors, and backups.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "db/errors.h"
+#include "db/table.h"
+#include "db_test_tables.h"
+
+namespace {
+
+using namespace dbtest;
+
+TEST(Store, OneSharedConnectionPerFolder)
+{
+    testsupport::TempDatabase temp({cardTable()});
+    db::Database again = db::Database::open(temp.folder() + "/.");
+    EXPECT_TRUE(again == temp.database());
+    EXPECT_EQ(QFileInfo(again.filePath()).fileName(), "tablolar.sqlite");
+    EXPECT_TRUE(again.hasTable("STOK.db"));
+    EXPECT_FALSE(again.hasTable("kart"));
+}
+
+TEST(Store, MissingDatabaseAndTableAreNamed)
+{
+    QTemporaryDir empty;
+    try {
+        db::Database::open(empty.path());
+        FAIL() << "opened";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.message().contains("tablolar.sqlite")) << e.what();
+        EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(empty.path()))) << e.what();
+    }
+    testsupport::TempDatabase temp({cardTable()});
+    db::Table view(temp.database(), "cari.DB", "cari");
+    try {
+        view.open();
+        FAIL() << "opened";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.message().startsWith("cari: Table 'cari'")) << e.what();
+        EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(temp.database().folder()))) << e.what();
+    }
+}
+
+TEST(Store, SchemaReadsBackAsItWasDefined)
+{
+    db::TableDef keyed;
+    keyed.fileName = "s_grup.db";
+    keyed.columns = {alpha("GRUP_ADI", 30), column("SIRA", db::FieldType::Short), column("TUTAR", db::FieldType::Money),
+                     column("ORAN", db::FieldType::Bcd), column("ADET", db::FieldType::Long),
+                     column("SAAT", db::FieldType::Time), column("ZAMAN", db::FieldType::Timestamp),
+                     column("NOT", db::FieldType::Memo), column("RESIM", db::FieldType::Graphic),
+                     column("VERI", db::FieldType::Binary)};
+    keyed.primaryKey = {"GRUP_ADI", "SIRA"};
+    db::IndexDef unique = index("i_sgrup_adi", {"GRUP_ADI"}, true, true);
+    unique.unique = true;
+    keyed.indexes = {unique};
+    testsupport::TempDatabase temp({cardTable(), keyed});
+    const db::TableDef back = temp.database().tableDef("S_GRUP");
+    EXPECT_EQ(back.fileName, "s_grup");
+    ASSERT_EQ(back.columns.size(), keyed.columns.size());
+    for (std::size_t i = 0; i < back.columns.size(); ++i) {
+        EXPECT_EQ(back.columns[i].name, keyed.columns[i].name);
+        EXPECT_EQ(back.columns[i].type, keyed.columns[i].type) << back.columns[i].name.toStdString();
+        EXPECT_EQ(back.columns[i].size, keyed.columns[i].size);
+    }
+    EXPECT_EQ(back.primaryKey, keyed.primaryKey);
+    ASSERT_EQ(back.indexes.size(), 1u);
+    EXPECT_EQ(back.indexes[0].name, "i_sgrup_adi");
+    EXPECT_TRUE(back.indexes[0].caseInsensitive);
+    EXPECT_TRUE(back.indexes[0].descending);
+    EXPECT_TRUE(back.indexes[0].unique);
+    EXPECT_EQ(temp.database().primaryKey("stok"), (QStringList{"AUTO_STOKNO"}));
+    EXPECT_EQ(temp.database().columns("stok").front().type, db::FieldType::AutoInc);
+    EXPECT_EQ(temp.database().tables(), (QStringList{"s_grup", "stok"}));
+
+    // A column named like an SQL word is quoted everywhere.
+    db::Table view(temp.database(), "s_grup.db", "s_grup");
+    view.open();
+    addRow(view, {{"GRUP_ADI", "x"}, {"SIRA", 1}, {"NOT", "not"}});
+    EXPECT_EQ(view.fieldByName("NOT").asString(), "not");
+    // The key without an AutoInc column is the primary order, in Turkish order.
+    addRow(view, {{"GRUP_ADI", QString::fromUtf8("ç")}, {"SIRA", 1}});
+    addRow(view, {{"GRUP_ADI", "d"}, {"SIRA", 1}});
+    EXPECT_EQ(walk(view, "GRUP_ADI").join(QString()), QString::fromUtf8("çdx"));
+    view.setIndexName("i_sgrup_adi");
+    EXPECT_EQ(walk(view, "GRUP_ADI").join(QString()), QString::fromUtf8("xdç"));
+}
+
+TEST(Store, UpgradeStepsChangeTheSchema)
+{
+    testsupport::TempDatabase temp({cardTable(), movementTable()});
+    db::Database database = temp.database();
+    database.addColumn("stok.DB", alpha("OZKOD1", 20));
+    EXPECT_THROW(database.addColumn("stok", alpha("ozkod1", 20)), db::Error);
+    database.createIndex("stok", index("i_ozkod1", {"OZKOD1"}, true));
+    EXPECT_EQ(database.indexes("stok").size(), 3u);
+    database.dropIndex("stok", "I_KODU");
+    EXPECT_EQ(database.indexes("stok").size(), 2u);
+    EXPECT_THROW(database.dropIndex("stok", "i_kodu"), db::Error);
+
+    db::Table view(temp.database(), "stok", "stok");
+    view.setIndexName("i_ozkod1");
+    view.open();
+    addRow(view, {{"OZKOD1", "k"}});
+    view.close();
+
+    database.renameTable("stok", "stok_eski");
+    EXPECT_FALSE(database.hasTable("stok"));
+    EXPECT_EQ(database.indexes("stok_eski").size(), 2u) << "indexes follow the new name";
+    db::Table renamed(temp.database(), "stok_eski", "stok_eski");
+    renamed.setIndexName("i_ozkod1");
+    renamed.open();
+    EXPECT_EQ(renamed.recordCount(), 1);
+    renamed.close();
+    EXPECT_EQ(database.tables("*ESKI"), (QStringList{"stok_eski"}));
+    database.dropTable("stok_eski");
+    EXPECT_EQ(database.tables(), (QStringList{"s_hrkt"}));
+    EXPECT_THROW(database.createTable(movementTable()), db::Error);
+}
+
+TEST(Store, BackupIsAConsistentCopy)
+{
+    testsupport::TempDatabase temp({cardTable()});
+    db::Table stok(temp.database(), "stok", "stok");
+    stok.open();
+    addRow(stok, {{"KODU", "A"}, {"ADI", QString::fromUtf8("Çay")}});
+    QTemporaryDir target;
+    temp.database().backupTo(target.filePath("tablolar.sqlite"));
+    db::Database copy = db::Database::open(target.path());
+    db::Table copied(copy, "stok", "stok");
+    copied.setIndexName("i_adi");
+    copied.open();
+    EXPECT_EQ(walk(copied, "ADI"), (QStringList{QString::fromUtf8("Çay")}));
+}
+
+} // namespace

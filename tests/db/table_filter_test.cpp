@@ -1,0 +1,129 @@
+// Filters through a view: the filter text, Filtered, the case-insensitive option and the record
+// filter callback together. The expression language itself is tested with the filter engine.
+#include <gtest/gtest.h>
+
+#include "db/errors.h"
+#include "db/table.h"
+#include "db_test_tables.h"
+
+namespace {
+
+using namespace dbtest;
+
+class ViewFilters : public ::testing::Test {
+protected:
+    ViewFilters() : temp({cardTable()}), stok(temp.database(), "stok.DB", "stok")
+    {
+        stok.setIndexName("i_kodu");
+        stok.open();
+        addRow(stok, {{"KODU", "1"}, {"ADI", "Armut"}, {"AKTIF", true}, {"KAYIT_TRH", QDate(2024, 1, 10)}});
+        addRow(stok, {{"KODU", "2"}, {"ADI", "ARMUT DALI"}, {"AKTIF", false}, {"KAYIT_TRH", QDate(2024, 2, 1)}});
+        addRow(stok, {{"KODU", "3"}, {"ADI", "O'Neil"}, {"KAYIT_TRH", QDate(2024, 2, 15)}});
+        addRow(stok, {{"KODU", "4"}, {"AKTIF", true}});
+        addRow(stok, {{"KODU", "5"}, {"ADI", QString::fromUtf8("ışık")}, {"AKTIF", false}});
+    }
+    QString codes()
+    {
+        return walk(stok, "KODU").join(QString());
+    }
+    testsupport::TempDatabase temp;
+    db::Table stok;
+};
+
+TEST_F(ViewFilters, FilterTextSelectsTheVisibleRows)
+{
+    struct Case {
+        const char* filter;
+        bool caseInsensitive;
+        const char* codes;
+    };
+    const std::vector<Case> cases = {
+        {"ADI='Arm*'", false, "1"},
+        {"ADI='arm*'", true, "12"},
+        {"ADI<>'arm*'", true, "345"},
+        {"AKTIF<>True", false, "235"},
+        {"AKTIF=False", false, "235"},
+        {"AKTIF='TRUE'", false, "14"},
+        {"ADI=''", false, "4"},
+        {"ADI<>null", false, "1235"},
+        {"KAYIT_TRH>='01.02.2024' AND KAYIT_TRH<='15.02.2024'", false, "23"},
+        {"KAYIT_TRH=null OR KODU='1'", false, "145"},
+        {"ADI='O''Neil'", false, "3"},
+        {"adi='IŞIK'", true, "5"},
+        {"ADI='ISIK'", true, ""},
+        {"", false, "12345"},
+    };
+    stok.setFiltered(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter);
+        stok.setFilterCaseInsensitive(c.caseInsensitive);
+        stok.setFilter(QString::fromUtf8(c.filter));
+        EXPECT_EQ(codes(), QString::fromLatin1(c.codes));
+        EXPECT_EQ(stok.recordCount(), int(qstrlen(c.codes)));
+    }
+}
+
+TEST_F(ViewFilters, FilteredSwitchesTextAndCallbackTogether)
+{
+    stok.setFilter("AKTIF=True");
+    EXPECT_EQ(codes(), "12345") << "a filter applies only while Filtered";
+    stok.setOnFilterRecord([](db::Table& t) { return t.fieldByName("KODU").asString() != "4"; });
+    stok.setFiltered(true);
+    EXPECT_EQ(codes(), "1") << "both the text and the callback must accept";
+    stok.setFilter("");
+    EXPECT_EQ(codes(), "1235");
+    stok.setFiltered(false);
+    EXPECT_EQ(codes(), "12345");
+}
+
+TEST_F(ViewFilters, FilterChangeGoesToTheFirstRecord)
+{
+    stok.last();
+    int scrolls = 0;
+    stok.afterScroll = [&](db::Table&) { ++scrolls; };
+    stok.setFilter("KODU>='2'");
+    EXPECT_EQ(scrolls, 0) << "not filtered yet";
+    stok.setFiltered(true);
+    EXPECT_EQ(scrolls, 1);
+    EXPECT_EQ(stok.fieldByName("KODU").asString(), "2");
+    EXPECT_EQ(stok.recNo(), 1);
+}
+
+TEST_F(ViewFilters, TextThatDoesNotParseKeepsThePreviousFilter)
+{
+    stok.setFilter("AKTIF=True");
+    stok.setFiltered(true);
+    EXPECT_THROW(stok.setFilter("AKTIF=True AND (ADI='x'"), db::FilterError);
+    EXPECT_THROW(stok.setFilter("YOK='x'"), db::FilterError);
+    EXPECT_EQ(stok.filter(), "AKTIF=True");
+    EXPECT_EQ(stok.recordCount(), 2);
+    try {
+        stok.setFilter("ADI=");
+        FAIL() << "accepted";
+    } catch (const db::FilterError& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith("stok: ")) << e.what();
+    }
+}
+
+TEST_F(ViewFilters, PostedRowOutsideTheFilterLeavesTheCursorOnTheNextRow)
+{
+    stok.setFilter("AKTIF=True");
+    stok.setFiltered(true);
+    ASSERT_TRUE(stok.locate("KODU", {"1"}));
+    stok.edit();
+    stok.fieldByName("AKTIF").setAsBoolean(false);
+    stok.post();
+    EXPECT_EQ(stok.fieldByName("KODU").asString(), "4");
+    EXPECT_EQ(stok.recordCount(), 1);
+    // A new row outside the filter: stored, and the cursor on a visible row.
+    stok.insert();
+    stok.fieldByName("KODU").setAsString("6");
+    stok.fieldByName("AKTIF").setAsBoolean(false);
+    stok.post();
+    EXPECT_EQ(stok.state(), db::DataSetState::Browse);
+    EXPECT_EQ(stok.fieldByName("KODU").asString(), "4");
+    stok.setFiltered(false);
+    EXPECT_EQ(stok.recordCount(), 6);
+}
+
+} // namespace

@@ -1,0 +1,257 @@
+// Navigation over keyset blocks: order by index with NULLs and duplicates in both directions,
+// record numbers, random access, Turkish order, key searches, ranges, bookmarks.
+#include <gtest/gtest.h>
+
+#include <QRandomGenerator>
+
+#include "db/errors.h"
+#include "db/query.h"
+#include "db/table.h"
+#include "db/transaction.h"
+#include "db_test_tables.h"
+
+namespace {
+
+using namespace dbtest;
+
+// A table whose index keys repeat and are often blank, so that every block boundary falls
+// inside runs of equal keys and across NULLs.
+db::TableDef keyTable()
+{
+    db::TableDef def;
+    def.fileName = QStringLiteral("keys.db");
+    def.columns = {column("AUTO_NO", db::FieldType::AutoInc), column("GRUP", db::FieldType::Number),
+                   alpha("ADI", 10), column("TRH", db::FieldType::Date)};
+    def.primaryKey = {QStringLiteral("AUTO_NO")};
+    def.indexes = {index("i_grup_adi", {"GRUP", "ADI"}, true), index("i_grup_desc", {"GRUP", "ADI"}, false, true),
+                   index("i_trh", {"TRH"})};
+    return def;
+}
+
+class KeysetNavigation : public ::testing::Test {
+protected:
+    KeysetNavigation() : temp({keyTable()})
+    {
+        db::Table table(temp.database(), "keys", "keys");
+        table.open();
+        db::Transaction transaction(temp.database());
+        QRandomGenerator random(7);
+        const QStringList names = {"", "a", "A", "b", "ç", "Ç", "ı", "I", "i", "İ", "z"};
+        for (int i = 0; i < 700; ++i) {
+            table.append();
+            const int group = int(random.bounded(6));
+            if (group > 0)
+                table.fieldByName("GRUP").setAsInteger(group);
+            table.fieldByName("ADI").setAsString(names.at(int(random.bounded(names.size()))));
+            if (random.bounded(4) > 0)
+                table.fieldByName("TRH").setAsDate(QDate(2024, 1, 1).addDays(int(random.bounded(20))));
+            table.post();
+        }
+        transaction.commit();
+    }
+
+    // The rowids of the view in order, as plain SQL gives them.
+    QList<qint64> expected(const QString& orderBy, const QString& where = QStringLiteral("1"))
+    {
+        db::Query query(temp.database(), QStringLiteral("SELECT AUTO_NO FROM keys WHERE %1 ORDER BY %2").arg(where, orderBy));
+        query.open();
+        QList<qint64> ids;
+        for (; !query.eof(); query.next())
+            ids << query.field(0).asInteger();
+        return ids;
+    }
+
+    testsupport::TempDatabase temp;
+};
+
+struct OrderCase {
+    const char* index;
+    const char* orderBy;
+    const char* filter;
+    const char* where;
+};
+
+TEST_F(KeysetNavigation, WalksRecordNumbersAndGridReadsAgreeWithPlainSql)
+{
+    const std::vector<OrderCase> cases = {
+        {"", "AUTO_NO", "", "1"},
+        {"i_grup_adi", "GRUP, ADI COLLATE TR_NOCASE, AUTO_NO", "", "1"},
+        {"i_grup_desc", "GRUP DESC, ADI COLLATE TR DESC, AUTO_NO", "", "1"},
+        {"i_trh", "TRH, AUTO_NO", "", "1"},
+        {"i_grup_adi", "GRUP, ADI COLLATE TR_NOCASE, AUTO_NO", "GRUP<>2", "NOT (GRUP IS 2)"},
+        {"i_grup_desc", "GRUP DESC, ADI COLLATE TR DESC, AUTO_NO", "ADI<>null", "ADI IS NOT NULL"},
+    };
+    for (const OrderCase& c : cases) {
+        SCOPED_TRACE(c.index);
+        SCOPED_TRACE(c.filter);
+        db::Table view(temp.database(), "keys.db", "view");
+        view.setIndexName(QString::fromLatin1(c.index));
+        view.setFilter(QString::fromLatin1(c.filter));
+        view.setFiltered(true);
+        view.open();
+        const QList<qint64> ids = expected(QString::fromLatin1(c.orderBy), QString::fromLatin1(c.where));
+        ASSERT_GT(ids.size(), 100);
+        EXPECT_EQ(view.recordCount(), ids.size());
+
+        QList<qint64> forward;
+        int position = 0;
+        for (view.first(); !view.eof(); view.next()) {
+            forward << view.fieldByName("AUTO_NO").asInteger();
+            ++position;
+            if (position % 97 == 1) {
+                EXPECT_EQ(view.recNo(), position);
+            }
+        }
+        EXPECT_EQ(forward, ids);
+
+        QList<qint64> backward;
+        for (view.last(); !view.bof(); view.prior())
+            backward.prepend(view.fieldByName("AUTO_NO").asInteger());
+        EXPECT_EQ(backward, ids);
+
+        // Random access without moving, then jumps of the cursor.
+        view.first();
+        for (int n : {1, 2, 64, 65, 130, int(ids.size()) / 2, int(ids.size()) - 1, int(ids.size())})
+            EXPECT_EQ(view.valueAt(n, 0).toLongLong(), ids.at(n - 1)) << "record " << n;
+        EXPECT_EQ(view.fieldByName("AUTO_NO").asInteger(), ids.first());
+        for (int n : {int(ids.size()) - 3, 5, 400, 3, int(ids.size())}) {
+            view.moveTo(n);
+            EXPECT_EQ(view.fieldByName("AUTO_NO").asInteger(), ids.at(n - 1)) << "moveTo " << n;
+            EXPECT_EQ(view.recNo(), n);
+        }
+        view.moveTo(10);
+        EXPECT_EQ(view.moveBy(-20), -9);
+        EXPECT_TRUE(view.bof());
+        EXPECT_EQ(view.fieldByName("AUTO_NO").asInteger(), ids.first());
+    }
+}
+
+TEST_F(KeysetNavigation, RecordFilterCallbackCombinesWithTheFilterText)
+{
+    db::Table view(temp.database(), "keys.db", "view");
+    view.setIndexName("i_grup_adi");
+    view.setFilter("GRUP>=2");
+    view.setOnFilterRecord([](db::Table& t) { return t.fieldByName("AUTO_NO").asInteger() % 3 == 0; });
+    view.setFiltered(true);
+    view.open();
+    const QList<qint64> ids = expected("GRUP, ADI COLLATE TR_NOCASE, AUTO_NO", "GRUP >= 2 AND AUTO_NO % 3 = 0");
+    EXPECT_EQ(view.recordCount(), ids.size());
+    QList<qint64> walked;
+    for (view.first(); !view.eof(); view.next())
+        walked << view.fieldByName("AUTO_NO").asInteger();
+    EXPECT_EQ(walked, ids);
+    view.moveTo(40);
+    EXPECT_EQ(view.fieldByName("AUTO_NO").asInteger(), ids.at(39));
+    EXPECT_EQ(view.valueAt(77, 0).toLongLong(), ids.at(76));
+    view.setFiltered(false);
+    EXPECT_EQ(view.recordCount(), 700);
+}
+
+class ViewTurkishOrder : public ::testing::Test {
+protected:
+    ViewTurkishOrder() : temp({cardTable()}), stok(temp.database(), "stok.DB", "stok")
+    {
+        stok.open();
+        int code = 0;
+        for (const char* name : {"Şule", "cem", "Ümit", "ılık", "Çağrı", "Ozan", "İpek", "Can", "Öykü",
+                                 "Ilgaz", "ipek", "Sema", "Uğur"})
+            addRow(stok, {{"ADI", QString::fromUtf8(name)}, {"KODU", QString::number(++code)}});
+    }
+    testsupport::TempDatabase temp;
+    db::Table stok;
+};
+
+TEST_F(ViewTurkishOrder, CaseInsensitiveIndexSortsByTheTurkishAlphabet)
+{
+    stok.setIndexName("i_adi");
+    EXPECT_EQ(walk(stok, "ADI").join(','),
+              QString::fromUtf8("Can,cem,Çağrı,Ilgaz,ılık,İpek,ipek,Ozan,Öykü,Sema,Şule,Uğur,Ümit"));
+    EXPECT_EQ(walkBack(stok, "ADI").join(','),
+              QString::fromUtf8("Ümit,Uğur,Şule,Sema,Öykü,Ozan,ipek,İpek,ılık,Ilgaz,Çağrı,cem,Can"));
+}
+
+TEST_F(ViewTurkishOrder, FindNearestGoesToTheFirstRecordAtOrAfterTheKey)
+{
+    stok.setIndexName("i_adi");
+    struct Case {
+        const char* key;
+        const char* found;
+    };
+    for (const Case& c : std::vector<Case>{{"ç", "Çağrı"}, {"C", "Can"}, {"İ", "İpek"}, {"I", "Ilgaz"},
+                                           {"ıl", "Ilgaz"}, {"ö", "Öykü"}, {"Sf", "Şule"}, {"Z", "Ümit"}}) {
+        SCOPED_TRACE(c.key);
+        stok.findNearest({QString::fromUtf8(c.key)});
+        EXPECT_EQ(stok.fieldByName("ADI").asString(), QString::fromUtf8(c.found));
+    }
+    EXPECT_TRUE(stok.findKey({QString::fromUtf8("İPEK")}));
+    EXPECT_EQ(stok.fieldByName("ADI").asString(), QString::fromUtf8("İpek"));
+    EXPECT_FALSE(stok.findKey({QString::fromUtf8("IPEK")})) << "I and İ are different letters";
+}
+
+TEST_F(ViewTurkishOrder, LocateIsExactUnlessToldOtherwise)
+{
+    EXPECT_FALSE(stok.locate("ADI", {"ozan"}));
+    EXPECT_TRUE(stok.locate("ADI", {"OZAN"}, db::LocateOption::CaseInsensitive));
+    EXPECT_EQ(stok.fieldByName("ADI").asString(), "Ozan");
+    EXPECT_TRUE(stok.locate("ADI", {QString::fromUtf8("ILI")}, db::LocateOption::CaseInsensitive | db::LocateOption::PartialKey));
+    EXPECT_EQ(stok.fieldByName("ADI").asString(), QString::fromUtf8("ılık"));
+    EXPECT_TRUE(stok.locate("ADI;KODU", {"ipek", "11"}));
+    EXPECT_EQ(stok.lookup("KODU", {"5"}, "ADI").toString(), QString::fromUtf8("Çağrı"));
+    const QVariantList both = stok.lookup("ADI", {"Sema"}, "KODU;ADI").toList();
+    ASSERT_EQ(both.size(), 2);
+    EXPECT_EQ(both.at(0).toString(), "12");
+    EXPECT_FALSE(stok.lookup("ADI", {"yok"}, "KODU").isValid());
+    EXPECT_EQ(stok.fieldByName("ADI").asString(), "ipek") << "lookup does not move";
+    EXPECT_THROW(stok.locate("YOK", {"x"}), db::FieldNotFoundError);
+}
+
+TEST_F(ViewTurkishOrder, IndexSwitchKeepsTheCurrentRecordAndDropsTheRange)
+{
+    stok.setIndexName("i_kodu");
+    ASSERT_TRUE(stok.locate("ADI", {"Sema"}));
+    stok.setIndexName("i_adi");
+    EXPECT_EQ(stok.fieldByName("ADI").asString(), "Sema");
+    EXPECT_EQ(stok.recNo(), 10);
+    EXPECT_THROW(stok.setIndexName("i_yok"), db::Error);
+    EXPECT_EQ(stok.indexName(), "i_adi");
+
+    stok.setRange({"ç"}, {"İpek"});
+    EXPECT_EQ(walk(stok, "ADI").join(','), QString::fromUtf8("Çağrı,Ilgaz,ılık,İpek,ipek"));
+    stok.setRange({"O"}, {});
+    EXPECT_EQ(stok.recordCount(), 6);
+    stok.cancelRange();
+    EXPECT_EQ(stok.recordCount(), 13);
+    stok.setRange({"a"}, {"b"});
+    stok.setIndexName("i_kodu");
+    EXPECT_FALSE(stok.hasRange());
+    EXPECT_EQ(stok.recordCount(), 13);
+}
+
+TEST_F(ViewTurkishOrder, MissingIndexOnOpenNamesIt)
+{
+    db::Table view(temp.database(), "stok.DB", "stok_2");
+    view.setIndexName("i_sgrup_adi");
+    try {
+        view.open();
+        FAIL() << "opened";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.message(), "stok_2: Index does not exist. Index: i_sgrup_adi.");
+    }
+    EXPECT_FALSE(view.isActive());
+}
+
+TEST_F(ViewTurkishOrder, BookmarksReturnToTheirRecord)
+{
+    stok.setIndexName("i_adi");
+    stok.locate("ADI", {"Ozan"});
+    const db::Bookmark mark = stok.bookmark();
+    stok.first();
+    EXPECT_TRUE(stok.bookmarkValid(mark));
+    stok.gotoBookmark(mark);
+    EXPECT_EQ(stok.fieldByName("ADI").asString(), "Ozan");
+    stok.remove();
+    EXPECT_FALSE(stok.bookmarkValid(mark));
+    EXPECT_THROW(stok.gotoBookmark(mark), db::Error);
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+// Several views on one table, and writes made from inside events through other views of the
+// same table and of other tables: every cursor stays consistent.
+#include <gtest/gtest.h>
+
+#include "db/data_source.h"
+#include "db/errors.h"
+#include "db/query.h"
+#include "db/table.h"
+#include "db_test_tables.h"
+
+namespace {
+
+using namespace dbtest;
+
+class ViewsOfOneTable : public ::testing::Test {
+protected:
+    ViewsOfOneTable()
+        : temp({cardTable(), movementTable(), balanceTable()}),
+          hrkt(temp.database(), "s_hrkt.DB", "s_hrkt"),
+          hrkt2(temp.database(), "s_hrkt.db", "s_hrkt_2"),
+          bky(temp.database(), "sh_bky.db", "sh_bky")
+    {
+        hrkt.open();
+        hrkt2.open();
+        bky.setIndexName("i_stokno");
+        bky.open();
+    }
+
+    // Rebuilds the balance of a card and depot from its movements, as the posting rules do.
+    void recompute(double stokNo, const QString& depot)
+    {
+        db::Query sum(temp.database(),
+                      "SELECT TOTAL(CASE WHEN TUTAR_TUR THEN -MIKTAR ELSE MIKTAR END) FROM s_hrkt "
+                      "WHERE STOKNO = :stok AND DEPONO IS :depo");
+        sum.bindValue("stok", stokNo);
+        sum.bindValue(":depo", depot.isEmpty() ? QVariant() : QVariant(depot));
+        sum.open();
+        if (bky.findKey({stokNo, depot}))
+            bky.edit();
+        else {
+            bky.insert();
+            bky.fieldByName("STOKNO").setAsFloat(stokNo);
+            bky.fieldByName("DEPONO").setAsString(depot);
+        }
+        bky.fieldByName("KALAN_MIKTAR").setAsFloat(sum.field(0).asFloat());
+        bky.post();
+    }
+
+    testsupport::TempDatabase temp;
+    db::Table hrkt;
+    db::Table hrkt2;
+    db::Table bky;
+};
+
+TEST_F(ViewsOfOneTable, AfterPostWritesThroughAnotherViewOfTheSameTableAndAnotherTable)
+{
+    int afterPosts = 0;
+    hrkt.afterPost = [&](db::Table& t) {
+        ++afterPosts;
+        // A log row through the second view of the same table, then the balance of the row.
+        if (t.fieldByName("ACIKLAMA").asString() != "log") {
+            hrkt2.append();
+            hrkt2.fieldByName("STOKNO").setAsFloat(t.fieldByName("STOKNO").asFloat());
+            hrkt2.fieldByName("ACIKLAMA").setAsString("log");
+            hrkt2.post();
+        }
+        recompute(t.fieldByName("STOKNO").asFloat(), t.fieldByName("DEPONO").asString());
+    };
+    hrkt.afterDelete = [&](db::Table&) { recompute(1, "D1"); };
+
+    for (double quantity : {5.0, 3.0}) {
+        hrkt.append();
+        hrkt.fieldByName("STOKNO").setAsFloat(1);
+        hrkt.fieldByName("DEPONO").setAsString("D1");
+        hrkt.fieldByName("MIKTAR").setAsFloat(quantity);
+        hrkt.fieldByName("TUTAR_TUR").setAsBoolean(quantity < 4);
+        hrkt.post();
+        // The posting view stands on the row it posted, whatever the nested writes did.
+        EXPECT_EQ(hrkt.state(), db::DataSetState::Browse);
+        EXPECT_EQ(hrkt.fieldByName("MIKTAR").asFloat(), quantity);
+        EXPECT_EQ(hrkt2.fieldByName("ACIKLAMA").asString(), "log");
+    }
+    EXPECT_EQ(afterPosts, 2);
+    EXPECT_EQ(hrkt.recordCount(), 4);
+    EXPECT_EQ(hrkt2.recordCount(), 4);
+    ASSERT_TRUE(bky.findKey({1, "D1"}));
+    EXPECT_EQ(bky.fieldByName("KALAN_MIKTAR").asFloat(), 2.0);
+    EXPECT_EQ(bky.recordCount(), 1);
+
+    // Walking the view that was written to meanwhile gives every row once.
+    EXPECT_EQ(walk(hrkt, "MIKTAR"), (QStringList{"5", "", "3", ""}));
+
+    ASSERT_TRUE(hrkt.locate("MIKTAR", {3.0}));
+    hrkt.remove();
+    EXPECT_EQ(hrkt.fieldByName("ACIKLAMA").asString(), "log") << "stands on the following row";
+    ASSERT_TRUE(bky.findKey({1, "D1"}));
+    EXPECT_EQ(bky.fieldByName("KALAN_MIKTAR").asFloat(), 5.0);
+}
+
+TEST_F(ViewsOfOneTable, BeforePostWritesTheSameTableThroughAnotherView)
+{
+    hrkt.beforePost = [&](db::Table& t) {
+        if (t.state() != db::DataSetState::Insert)
+            return;
+        hrkt2.append();
+        hrkt2.fieldByName("ACIKLAMA").setAsString("before");
+        hrkt2.post();
+    };
+    hrkt.append();
+    hrkt.fieldByName("ACIKLAMA").setAsString("row");
+    hrkt.post();
+    EXPECT_EQ(hrkt.fieldByName("ACIKLAMA").asString(), "row");
+    EXPECT_EQ(walk(hrkt, "ACIKLAMA"), (QStringList{"before", "row"}));
+    EXPECT_EQ(walk(hrkt2, "ACIKLAMA"), (QStringList{"before", "row"}));
+}
+
+TEST_F(ViewsOfOneTable, ViewsSeeEachOthersWritesAfterRefresh)
+{
+    addRow(hrkt, {{"ACIKLAMA", "bir"}, {"MIKTAR", 1}});
+    addRow(hrkt, {{"ACIKLAMA", "iki"}, {"MIKTAR", 2}});
+    hrkt2.refresh();
+    ASSERT_TRUE(hrkt2.locate("ACIKLAMA", {"bir"}));
+
+    ASSERT_TRUE(hrkt.locate("ACIKLAMA", {"bir"}));
+    hrkt.edit();
+    hrkt.fieldByName("MIKTAR").setAsFloat(10);
+    hrkt.post();
+    EXPECT_EQ(hrkt2.fieldByName("MIKTAR").asFloat(), 1.0) << "the other view's record buffer is its own";
+    hrkt2.refresh();
+    EXPECT_EQ(hrkt2.fieldByName("MIKTAR").asFloat(), 10.0);
+    EXPECT_EQ(hrkt2.fieldByName("ACIKLAMA").asString(), "bir");
+
+    // Edit starts from the stored row, so a stale buffer never overwrites another view's write.
+    hrkt.edit();
+    hrkt.fieldByName("MIKTAR").setAsFloat(11);
+    hrkt.post();
+    hrkt2.edit();
+    EXPECT_EQ(hrkt2.fieldByName("MIKTAR").asFloat(), 11.0);
+    hrkt2.fieldByName("ACIKLAMA").setAsString("BIR");
+    hrkt2.post();
+    hrkt.refresh();
+    EXPECT_EQ(hrkt.fieldByName("MIKTAR").asFloat(), 11.0);
+    EXPECT_EQ(hrkt.fieldByName("ACIKLAMA").asString(), "BIR");
+
+    // A row deleted through one view: the other stands on the following row after refresh.
+    hrkt.remove();
+    hrkt2.refresh();
+    EXPECT_EQ(hrkt2.fieldByName("ACIKLAMA").asString(), "iki");
+    EXPECT_EQ(hrkt2.recordCount(), 1);
+}
+
+TEST_F(ViewsOfOneTable, EachViewHasItsOwnIndexFilterAndHandlers)
+{
+    for (int i = 1; i <= 6; ++i)
+        addRow(hrkt, {{"STOKNO", i % 2 + 1}, {"ISL_TRH", QDate(2024, 3, i)}, {"MIKTAR", i}});
+    int scrolls = 0;
+    hrkt2.afterScroll = [&](db::Table&) { ++scrolls; };
+    hrkt2.setIndexName("i_isl_trh");
+    hrkt2.setFilter("STOKNO=1");
+    hrkt2.setFiltered(true);
+    hrkt.setIndexName("i_stokno");
+    scrolls = 0;
+    EXPECT_EQ(walk(hrkt, "MIKTAR"), (QStringList{"2", "4", "6", "1", "3", "5"}));
+    EXPECT_EQ(scrolls, 0);
+    EXPECT_EQ(walk(hrkt2, "MIKTAR"), (QStringList{"6", "4", "2"}));
+    EXPECT_EQ(hrkt.recordCount(), 6);
+    EXPECT_EQ(hrkt2.recordCount(), 3);
+}
+
+TEST_F(ViewsOfOneTable, EmptyTableRunsNoEventsAndKeepsTheCounter)
+{
+    addRow(hrkt, {{"ACIKLAMA", "bir"}});
+    addRow(hrkt, {{"ACIKLAMA", "iki"}});
+    const qint64 last = hrkt.fieldByName("AUTO_HRKNO").asInteger();
+    bool deleted = false;
+    hrkt.beforeDelete = [&](db::Table&) { deleted = true; };
+    hrkt.emptyTable();
+    EXPECT_FALSE(deleted);
+    EXPECT_TRUE(hrkt.isEmpty());
+    EXPECT_EQ(hrkt2.recordCount(), 0);
+    addRow(hrkt, {{"ACIKLAMA", "üç"}});
+    EXPECT_GT(hrkt.fieldByName("AUTO_HRKNO").asInteger(), last) << "AutoInc numbers are never reused";
+}
+
+TEST_F(ViewsOfOneTable, WalkingAndDeletingStepsAsTheOldDatasetsDid)
+{
+    for (const char* depot : {"X", "X", "Y", "X"})
+        addRow(hrkt, {{"DEPONO", depot}});
+    // Delete moves onto the following row; the walk's next() then steps past it.
+    int deleted = 0;
+    for (hrkt.first(); !hrkt.eof(); hrkt.next()) {
+        if (hrkt.fieldByName("DEPONO").asString() == "X") {
+            hrkt.remove();
+            ++deleted;
+        }
+    }
+    EXPECT_EQ(deleted, 2);
+    EXPECT_EQ(walk(hrkt, "DEPONO"), (QStringList{"X", "Y"}));
+}
+
+} // namespace

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "platform/sheet.h"
+#include "platform/spreadsheet_error.h"
+#include "platform/xlsx_writer.h"
+
+using platform::CellStyle;
+using platform::Range;
+using platform::Sheet;
+using platform::SpreadsheetError;
+
+TEST(Sheet, ValuesBeyondTheSheetLimitsAreRefused)
+{
+    Sheet sheet;
+    EXPECT_NO_THROW(sheet.setText(1048576, 16384, QStringLiteral("son")));
+    EXPECT_THROW(sheet.setText(1048577, 1, QStringLiteral("x")), SpreadsheetError);
+    EXPECT_THROW(sheet.setNumber(1, 16385, 1), SpreadsheetError);
+    EXPECT_THROW(sheet.setNumber(0, 1, 1), SpreadsheetError);
+    EXPECT_THROW(sheet.setText(1, 1, QString(32768, u'x')), SpreadsheetError);
+    EXPECT_NO_THROW(sheet.setText(1, 1, QString(32767, u'x')));
+}
+
+TEST(Sheet, LongListsAreRefusedWithAMessageBeforeFilling)
+{
+    EXPECT_NO_THROW(platform::checkRowsFit(4, 1048573));  // rows 4 .. 1,048,576
+    try {
+        platform::checkRowsFit(4, 1048574);
+        FAIL() << "one row too many";
+    } catch (const SpreadsheetError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("1.048.576"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("1.048.574"))) << e.message().toStdString();
+    }
+}
+
+TEST(Sheet, MergesMayNotOverlap)
+{
+    Sheet sheet;
+    sheet.merge(*Range::parse(u"A1:G2"));
+    sheet.merge(*Range::parse(u"K2:N2"));
+    EXPECT_THROW(sheet.merge(*Range::parse(u"G2:H3")), SpreadsheetError);
+    EXPECT_EQ(sheet.merges().size(), 2u);
+    EXPECT_EQ(sheet.mergeAt(2, 3), Range::parse(u"A1:G2"));
+    EXPECT_FALSE(sheet.mergeAt(3, 1).has_value());
+    EXPECT_EQ(sheet.rowCount(), 2);
+    EXPECT_EQ(sheet.columnCount(), 14);
+}
+
+TEST(Sheet, StylesAreKeptOnceAndChangedInPlace)
+{
+    Sheet sheet;
+    CellStyle bold;
+    bold.bold = true;
+    sheet.setStyle(*Range::parse(u"A3:C3"), bold);
+    sheet.changeStyle(*Range::parse(u"A1:A3"), [](CellStyle& s) { s.fill = QColor(0xCC, 0xFF, 0xFF); });
+    EXPECT_TRUE(sheet.style(3, 1).bold) << "the fill kept the bold";
+    EXPECT_EQ(sheet.style(3, 1).fill, QColor(0xCC, 0xFF, 0xFF));
+    EXPECT_FALSE(sheet.style(1, 1).bold);
+    EXPECT_EQ(sheet.styleId(3, 2), sheet.styleId(3, 3));
+    EXPECT_EQ(sheet.styleCount(), 4u) << "default, bold, filled, bold+filled";
+}
+
+TEST(Sheet, AutofitLooksOnlyInsideItsRangeAndSkipsMergedCells)
+{
+    Sheet sheet;
+    sheet.setText(1, 1, QStringLiteral("A very long merged title that must not widen column A"));
+    sheet.merge(*Range::parse(u"A1:G2"));
+    sheet.setText(3, 1, QStringLiteral("Kodu"));
+    sheet.setText(4, 1, QStringLiteral("STK-000001"));
+    sheet.setNumber(4, 2, 1234567.5);
+    sheet.setStyle(4, 2, CellStyle{.numberFormat = QStringLiteral("#,##0.00")});
+    sheet.setText(101, 1, QString(80, u'x'));  // below the range
+    sheet.setText(3, 3, QStringLiteral("Kodu"));
+    sheet.setStyle(3, 3, CellStyle{.bold = true});
+
+    sheet.autofitColumns(*Range::parse(u"A1:Z100"));
+    ASSERT_TRUE(sheet.columnWidth(1).has_value());
+    EXPECT_NEAR(*sheet.columnWidth(1), 10 + 1.5, 0.01) << "widest is STK-000001";
+    EXPECT_NEAR(*sheet.columnWidth(2), 12 + 1.5, 0.01) << "1,234,567.50 as shown";
+    EXPECT_GT(*sheet.columnWidth(3), 4 + 1.5) << "bold is wider";
+    EXPECT_FALSE(sheet.columnWidth(4).has_value()) << "no text, width kept";
+}
+
+TEST(Sheet, FindsAHeaderByItsText)
+{
+    Sheet sheet;
+    sheet.setText(3, 1, QStringLiteral("STOK KODU"));
+    sheet.setText(3, 5, QStringLiteral("BARKODU"));
+    sheet.setText(4, 5, QStringLiteral("BARKODU"));
+    EXPECT_EQ(sheet.find(QStringLiteral("BARKODU")), (platform::CellAddress{3, 5}));
+    EXPECT_FALSE(sheet.find(QStringLiteral("barkodu")).has_value());
+}
