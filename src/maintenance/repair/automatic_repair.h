@@ -17,6 +17,8 @@ class TData;
 class TData2;
 }
 
+#include "maintenance/upgrade/upgrade_step.h"
+
 namespace maintenance {
 
 // Caller flags, both cleared by the repair when it ends in any way.
@@ -24,8 +26,8 @@ namespace maintenance {
 inline constexpr platform::Flag otomatik_duzeltme_sessiz{"otomatik_duzeltme_sessiz"};
 // Do not close every table first.
 inline constexpr platform::Flag otomatik_duzeltme_tablolari_kapatma{"otomatik_duzeltme_tablolari_kapatma"};
-// Set once both folders were found, for the rest of the run.
-inline constexpr platform::Flag tampon_tablolar_yenilendi{"tampon_tablolar_yenilendi"};
+// tampon_tablolar_yenilendi (upgrade_step.h) is set once both folders were found, for the rest of
+// the run.
 
 inline const QString kRepairFailedText =
     QStringLiteral("Hata_Kodu:10; Otomatik Hata Düzeltme İşlemi Yapılamadı");
