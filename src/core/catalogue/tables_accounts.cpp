@@ -142,6 +142,8 @@ db::TableDef c_hrkt()
         {"CEKSENETNO", A, 20},
     }), "AUTO_CHAREKETNO", {
         index("i_carino", "CARINO"),
+        // The balance recompute's sums of one account in one currency, answered by the index alone.
+        index("i_carino_hparabirimi", "CARINO;H_PARABIRIMI;TUTAR_TUR;H_TUTAR"),
         index("i_carikodu", "CARIKODU"),
         index("i_carigrubu", "CARIGRUBU", CaseInsensitive),
         index("i_bilgkodu", "AUTO_CHAREKETNO"),
