@@ -30,7 +30,7 @@ public:
     struct Movement {
         double amount = 0;        // own amount (inOwn) or foreign amount
         bool debit = true;
-        QString symbol;           // DOVIZ_SIMGE; empty: own currency
+        QString symbol = {};      // DOVIZ_SIMGE; empty: own currency
         bool inOwn = true;        // ISLEM
         bool countsInForeign = false;  // HESAP
         double buying = 0, selling = 0;
