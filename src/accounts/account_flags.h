@@ -50,6 +50,10 @@ inline constexpr Flag renk_adi_listesi{"renk_adi_listesi"};
 inline constexpr Flag beden_adi_listesi{"beden_adi_listesi"};
 inline constexpr Flag banka_adi_listesi{"banka_adi_listesi"};
 
+// The balances list is shown, and the currency whose balance it shows beside the own one.
+inline constexpr Flag bakiyeler_listesi_acik{"bakiyeler_listesi_acik"};
+inline constexpr Slot<QString> bakiyeler_listesi_doviz_simgesi{"bakiyeler_listesi_doviz_simgesi"};
+
 // The account finder asked the card for a new account; the card answers with its key.
 inline constexpr Flag yeni_cari_ekle{"yeni_cari_ekle"};
 inline constexpr Slot<double> eklenen_carino{"eklenen_carino"};

@@ -178,3 +178,35 @@ TEST(NameLists, DepotModesRefuseTheWrongNamesAndListModesFilter)
         EXPECT_EQ(g.fieldByName("ALPHA3").asString(), "Ana Depo");
     }
 }
+
+TEST(AccountCard, BalancesListShowsTheConvertedBalances)
+{
+    AccountsFixture f;
+    const double n = f.addAccount("Ali Ticaret");
+    f.addMovement({.amount = 80, .debit = false});
+    f.addMovement({.amount = 5, .debit = true, .symbol = "USD", .inOwn = false, .countsInForeign = true,
+                   .buying = 30, .selling = 30});
+    FlagGuard list(accounts::bakiyeler_listesi_acik);
+    platform::ValueGuard<QString> shown(accounts::bakiyeler_listesi_doviz_simgesi, QStringLiteral("USD"));
+    f.cari().refresh();
+    ASSERT_TRUE(f.cari().locate("AUTO_CARINO", {n}));
+    EXPECT_DOUBLE_EQ(f.cari().fieldByName("TL_BAKIYESI").asFloat(), 80);
+    EXPECT_EQ(f.cari().fieldByName("TL_BAKIYE_TURU").asString(), "ALACAK");
+    EXPECT_DOUBLE_EQ(f.cari().fieldByName("DVZ_BAKIYESI").asFloat(), 5);
+    EXPECT_EQ(f.cari().fieldByName("DVZ_BAKIYE_TURU").asString(), "BORÇ");
+    EXPECT_EQ(f.cari().fieldByName("DVZ_SIMGE").asString(), "USD");
+}
+
+TEST(AccountCard, UnknownBankOnTheOpenMovementScreenMayBeAddedToTheBankList)
+{
+    AccountsFixture f;
+    f.addAccount("Ali Ticaret");
+    FlagGuard screen(accounts::c_hrkt_F_acik);
+    FlagGuard mayAdd(accounts::ch_ekleme_serbest);
+    f.c_hrkt().append();
+    f.boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Soru")});
+    f.c_hrkt().fieldByName("ALPHA7").setAsString("Yapı 'Kredi'");
+    EXPECT_EQ(accounts::scalar("SELECT COUNT(*) FROM c_grup WHERE ALPHA4 = ?", {QStringLiteral("Yapı 'Kredi'")}).toInt(), 1);
+    f.c_hrkt().fieldByName("ALPHA7").setAsString("Yapı 'Kredi'");  // known now: no question
+    f.c_hrkt().cancel();
+}

@@ -2,6 +2,7 @@
 // the own-currency balance row, the names copied into the movements and the delete guard.
 
 #include <QDateTime>
+#include <tuple>
 
 #include "accounts/account_flags.h"
 #include "accounts/rules/rules.h"
@@ -9,7 +10,7 @@
 #include "core/data/data_modules.h"
 #include "core/rights/rights.h"
 #include "core/startup/globals.h"
-#include "db/filter.h"
+#include "db/query.h"
 #include "db/errors.h"
 #include "db/table.h"
 #include "db/transaction.h"
@@ -239,6 +240,36 @@ void groupChanged(db::Field& field)
         core::Data().c_grup().refresh();
 }
 
+// The converted balances shown by the balances list: the own-currency total balance and, when
+// the list names a currency, that currency's.
+void calcFields(db::Table& t)
+{
+    if (!appState().flag(bakiyeler_listesi_acik))
+        return;
+    const double key = t.fieldByName(QStringLiteral("AUTO_CARINO")).asFloat();
+    auto balance = [key](const QString& symbol) {
+        db::Query q(companyDatabase(), QStringLiteral("SELECT TOPLAM_BAKIYE, TOPLAM_BAKIYETUR, PARASIMGE FROM bakiye "
+                                                      "WHERE CARINO = ? AND PARASIMGE = ? ORDER BY AUTO_BAKIYENO LIMIT 1"));
+        q.addBindValue(key);
+        q.addBindValue(symbol);
+        q.open();
+        return std::make_tuple(!q.isEmpty(), q.isEmpty() ? QVariant() : q.field(0).value(),
+                               q.isEmpty() ? QVariant() : q.field(1).value(), q.isEmpty() ? QVariant() : q.field(2).value());
+    };
+    const auto [ownFound, ownAmount, ownWord, ownSymbol] = balance(ownCurrencySymbol());
+    if (ownFound) {
+        t.fieldByName(QStringLiteral("TL_BAKIYESI")).setValue(ownAmount);
+        t.fieldByName(QStringLiteral("TL_BAKIYE_TURU")).setValue(ownWord);
+    }
+    const QString shown = appState().value(bakiyeler_listesi_doviz_simgesi);
+    if (shown.isEmpty())
+        return;
+    const auto [found, amount, word, symbol] = balance(shown);
+    t.fieldByName(QStringLiteral("DVZ_BAKIYESI")).setValue(found ? amount : QVariant());
+    t.fieldByName(QStringLiteral("DVZ_BAKIYE_TURU")).setValue(found ? word : QVariant());
+    t.fieldByName(QStringLiteral("DVZ_SIMGE")).setValue(found ? symbol : QVariant());
+}
+
 } // namespace
 
 void installAccountCardRules(core::TData& data)
@@ -258,6 +289,7 @@ void installAccountCardRules(core::TData& data)
             data.cari_2().refresh();
         data.bakiye().refresh();
     };
+    c.onCalcFields = calcFields;
     if (db::Field* grubu = c.findField(QStringLiteral("GRUBU")))
         grubu->onChange = groupChanged;
 }

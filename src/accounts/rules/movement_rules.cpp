@@ -407,6 +407,25 @@ void afterDelete(db::Table&)
     transaction.commit();
 }
 
+// A bank name typed on the open movement screen that is not in the bank list may be added to it.
+void bankNameChanged(db::Field& field)
+{
+    const QString bank = field.asString();
+    if (!appState().flag(c_hrkt_F_acik) || bank.isEmpty())
+        return;
+    if (scalar(QStringLiteral("SELECT 1 FROM c_grup WHERE ALPHA4 = ? LIMIT 1"), {bank}).isValid())
+        return;
+    if (ui::messages().question(QStringLiteral("Soru"),
+                                QStringLiteral("Bu Banka Adı, Banka Adı Kayıtlarınızda Mevcut Değil!\rŞimdi Eklemek "
+                                               "İster Misiniz?"),
+                                ui::Buttons::YesNoCancel)
+        != ui::Answer::Yes)
+        return;
+    execute(QStringLiteral("INSERT INTO c_grup (ALPHA4) VALUES (?)"), {bank});
+    if (core::Data().c_grup().isActive())
+        core::Data().c_grup().refresh();
+}
+
 } // namespace
 
 void installMovementRules(core::TData& data)
@@ -433,6 +452,7 @@ void installMovementRules(core::TData& data)
     auto rateCheck = [&c](db::Field&) { ch_bu_harekete_ait_dovizkuru_ILE_islem_ani_gecerli_dovizkuru_kontrolu(c); };
     for (const char* name : {"DOVIZ_SIMGE", "ISL_TRH", "ISL_SAAT"})
         c.fieldByName(QString::fromLatin1(name)).onChange = rateCheck;
+    c.fieldByName(QStringLiteral("ALPHA7")).onChange = bankNameChanged;
     c.fieldByName(QStringLiteral("DVZ_ALIS")).onChange = [&c](db::Field&) { rateChanged(c, true); };
     c.fieldByName(QStringLiteral("DVZ_SATIS")).onChange = [&c](db::Field&) { rateChanged(c, false); };
 }
