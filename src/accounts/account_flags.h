@@ -3,6 +3,7 @@
 // Program-wide flags and values read and set by the account, movement, balance and currency
 // rules. Screens set their open flags; program writers set the waivers around their own writes.
 
+#include <QDate>
 #include <QString>
 
 #include "platform/app_state.h"
@@ -19,6 +20,10 @@ inline constexpr Flag c_bky_F_acik{"c_bky_F_acik"};            // balance card
 inline constexpr Flag d_brm_F_acik{"d_brm_F_acik"};            // currency card
 inline constexpr Flag webtransfer_F_acik{"webtransfer_F_acik"};  // branch / web-shop transfer
 inline constexpr Flag devir_F_acik{"devir_F_acik"};            // year-end carry-over
+
+// The date range of the branch / web-shop transfer screen (both days included).
+inline constexpr Slot<QDate> webtransfer_baslangic_tarihi{"webtransfer_baslangic_tarihi"};
+inline constexpr Slot<QDate> webtransfer_bitis_tarihi{"webtransfer_bitis_tarihi"};
 
 // Waivers of the rights for the program's own writes.
 inline constexpr Flag ch_ekleme_serbest{"ch_ekleme_serbest"};

@@ -213,3 +213,15 @@ TEST(BalanceRows, CarriedOverDebitGivesItsWordsAndEmptyForeignRowIsDropped)
     EXPECT_EQ(b.state(), db::DataSetState::Browse);
     EXPECT_EQ(f.balanceRow(n, "EUR").rows, 0);
 }
+
+TEST(BalanceRows, ReportSubtotalRowsStartAtZero)
+{
+    AccountsFixture f;
+    db::Table& t = f.data().ch_tmp();
+    t.setFiltered(false);
+    t.append();
+    EXPECT_DOUBLE_EQ(t.fieldByName("TOPLAMBAKIYE").asFloat(), 0);
+    EXPECT_FALSE(t.fieldByName("TOPLAMBORC").isNull());
+    EXPECT_EQ(t.fieldByName("BAKIYETUR").asString(), "SIFIR");
+    t.cancel();
+}

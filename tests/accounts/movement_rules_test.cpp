@@ -203,3 +203,27 @@ TEST(MovementPost, DuplicateDocumentNumberOnlyInformsWhenTheSettingIsOn)
     add("A'1");
     EXPECT_EQ(accounts::scalar("SELECT COUNT(*) FROM c_hrkt").toInt(), 3);
 }
+
+TEST(MovementViews, TransferViewPassesTheDateRangeOnlyWhileItsScreenIsOpen)
+{
+    AccountsFixture f;
+    f.addAccount("Ali Ticaret");
+    FlagGuard mayAdd(accounts::ch_ekleme_serbest);
+    for (int day : {1, 10, 20}) {
+        f.c_hrkt().append();
+        fld(f.c_hrkt(), "ISL_TRH").setAsDate(QDate(2026, 3, day));
+        fld(f.c_hrkt(), "KPB_TUTAR").setAsFloat(1);
+        f.c_hrkt().post();
+    }
+    db::Table& w = f.data().c_hrkt_wtransfer();
+    if (!w.isActive())
+        w.open();
+    w.setFiltered(true);
+    EXPECT_EQ(w.recordCount(), 3);
+    FlagGuard screen(accounts::webtransfer_F_acik);
+    platform::ValueGuard<QDate> from(accounts::webtransfer_baslangic_tarihi, QDate(2026, 3, 10));
+    platform::ValueGuard<QDate> to(accounts::webtransfer_bitis_tarihi, QDate(2026, 3, 20));
+    w.setFiltered(false);
+    w.setFiltered(true);
+    EXPECT_EQ(w.recordCount(), 2);
+}

@@ -184,6 +184,13 @@ void installBalanceRules(core::TData& data)
     b.afterPost = refreshList;
     b.afterDelete = refreshList;
 
+    // The movement report's subtotal buffer starts every row at zero.
+    data.ch_tmp().afterInsert = [](db::Table& t) {
+        for (const char* f : {"TOPLAMBORC", "TOPLAMALACAK", "TOPLAMBAKIYE"})
+            t.fieldByName(QString::fromLatin1(f)).setAsFloat(0.0);
+        t.fieldByName(QStringLiteral("BAKIYETUR")).setAsString(QStringLiteral("SIFIR"));
+    };
+
     // The carry-over view: the arithmetic only.
     data.bakiye_devir().beforePost = [](db::Table& t) { applyBalanceArithmetic(t); };
 }

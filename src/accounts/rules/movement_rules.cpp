@@ -453,6 +453,15 @@ void installMovementRules(core::TData& data)
     for (const char* name : {"DOVIZ_SIMGE", "ISL_TRH", "ISL_SAAT"})
         c.fieldByName(QString::fromLatin1(name)).onChange = rateCheck;
     c.fieldByName(QStringLiteral("ALPHA7")).onChange = bankNameChanged;
+
+    // The transfer reads the movements of its date range while its screen is open.
+    data.c_hrkt_wtransfer().setOnFilterRecord([](db::Table& t) {
+        if (!appState().flag(webtransfer_F_acik))
+            return true;
+        const QDate date = t.fieldByName(QStringLiteral("ISL_TRH")).asDate();
+        return date.isValid() && date >= appState().value(webtransfer_baslangic_tarihi)
+            && date <= appState().value(webtransfer_bitis_tarihi);
+    });
     c.fieldByName(QStringLiteral("DVZ_ALIS")).onChange = [&c](db::Field&) { rateChanged(c, true); };
     c.fieldByName(QStringLiteral("DVZ_SATIS")).onChange = [&c](db::Field&) { rateChanged(c, false); };
 }
