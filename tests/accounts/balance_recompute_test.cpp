@@ -225,3 +225,28 @@ TEST(BalanceRows, ReportSubtotalRowsStartAtZero)
     EXPECT_EQ(t.fieldByName("BAKIYETUR").asString(), "SIFIR");
     t.cancel();
 }
+
+TEST(BalanceRows, CancellingAnEditOfAnEmptyForeignRowDeletesItCancellingAnInsertDoesNot)
+{
+    AccountsFixture f;
+    const double n = f.addAccount("Ali Ticaret");
+    rawBalanceRow(n, "USD", 0);
+    db::Table& b = f.bakiye();
+    b.refresh();
+    FlagGuard mayAdd(accounts::cb_ekleme_serbest);
+    b.append();
+    b.cancel();
+    EXPECT_EQ(f.balanceRow(n, "USD").rows, 1);
+
+    FlagGuard mayEdit(accounts::cb_duzenleme_serbest);
+    ASSERT_TRUE(b.locate("PARASIMGE", {"USD"}));
+    b.edit();
+    f.boxes->expectMessage(ui::Answer::Ok,
+                           {.title = QStringLiteral("Bilgi"),
+                            .text = QStringLiteral("USD Bakiyesi ile ilgili bir kriter belirtmediğiniz için, \rcarinin "
+                                                   "USD bakiyesi silinmiştir")});
+    b.cancel();
+    EXPECT_EQ(f.balanceRow(n, "USD").rows, 0);
+    EXPECT_EQ(f.balanceRow(n, "TL").rows, 1);
+    EXPECT_EQ(b.recordCount(), 1);
+}
