@@ -204,6 +204,8 @@ db::TableDef dvz_dty()
     }), "AUTO_DVZ_DTY_NO", {
         index("i_dvz_brmno", "DVZ_BRMNO"),
         index("i_tarih_saat", "TARIH;SAAT"),
+        // The rate of a moment: one seek by symbol (Turkish case folding), then date and time.
+        index("i_simgesi_tarih_saat", "SIMGESI;TARIH;SAAT", CaseInsensitive),
         index("i_simgesi", "SIMGESI", CaseInsensitive),
         index("i_adi", "ADI", CaseInsensitive),
         index("i_tarih", "TARIH"),
