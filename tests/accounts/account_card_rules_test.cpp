@@ -4,6 +4,7 @@
 #include "accounts/depot_names.h"
 #include "accounts/store.h"
 #include "accounts_fixture.h"
+#include "core/startup/globals.h"
 #include "db/errors.h"
 
 using kvtest::AccountsFixture;
@@ -209,4 +210,20 @@ TEST(AccountCard, UnknownBankOnTheOpenMovementScreenMayBeAddedToTheBankList)
     EXPECT_EQ(accounts::scalar("SELECT COUNT(*) FROM c_grup WHERE ALPHA4 = ?", {QStringLiteral("Yapı 'Kredi'")}).toInt(), 1);
     f.c_hrkt().fieldByName("ALPHA7").setAsString("Yapı 'Kredi'");  // known now: no question
     f.c_hrkt().cancel();
+}
+
+TEST(AccountCard, EmptyOwnSymbolAsksForTheSettingsAndTheFinderGetsTheNewKey)
+{
+    AccountsFixture f;
+    db::Table& s = f.data().i_ayar();
+    s.edit();
+    s.fieldByName("KPBSIMGE").clear();
+    s.post();
+    FlagGuard card(accounts::c_kart_F_acik);
+    FlagGuard request(accounts::yeni_cari_ekle);
+    f.boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"),
+                                            .text = QStringLiteral("Lütfen Kendi Para Biriminizin Simgesini Giriniz.")});
+    const double n = f.addAccount("Yeni");
+    EXPECT_TRUE(platform::appState().flag(core::isyeri_ayarlari_zorunlu));
+    EXPECT_DOUBLE_EQ(platform::appState().value(accounts::eklenen_carino), n);
 }

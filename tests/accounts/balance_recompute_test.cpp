@@ -250,3 +250,32 @@ TEST(BalanceRows, CancellingAnEditOfAnEmptyForeignRowDeletesItCancellingAnInsert
     EXPECT_EQ(f.balanceRow(n, "TL").rows, 1);
     EXPECT_EQ(b.recordCount(), 1);
 }
+
+TEST(BalanceRows, OnTheOpenCardAnEmptyForeignRowMayBeKeptForEditing)
+{
+    AccountsFixture f;
+    const double n = f.addAccount("Ali Ticaret");
+    FlagGuard card(accounts::c_bky_F_acik);
+    FlagGuard mayAdd(accounts::cb_ekleme_serbest);
+    db::Table& b = f.bakiye();
+    b.append();
+    b.fieldByName("PARASIMGE").setAsString("USD");
+    f.boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Soru")});
+    EXPECT_THROW(b.post(), db::Abort);
+    EXPECT_EQ(b.state(), db::DataSetState::Insert);
+    f.boxes->expectMessage(ui::Answer::No, {.title = QStringLiteral("Soru")});
+    b.post();
+    EXPECT_EQ(b.state(), db::DataSetState::Browse);
+    EXPECT_EQ(f.balanceRow(n, "USD").rows, 0);
+
+    // A limit switched on needs its limit.
+    b.append();
+    b.fieldByName("PARASIMGE").setAsString("USD");
+    b.fieldByName("LIMIT_KULLAN").setAsBoolean(true);
+    f.boxes->expectMessage(ui::Answer::Ok, {.text = QStringLiteral("Toplam bakiye için limit kullan seçeneğini "
+                                                                   "işaretlediniz fakat limit girmediniz.")});
+    EXPECT_THROW(b.post(), db::Abort);
+    b.fieldByName("ALACAK_BAKIYESI_LIMITI").setAsFloat(100);
+    b.post();
+    EXPECT_EQ(f.balanceRow(n, "USD").rows, 1);
+}
