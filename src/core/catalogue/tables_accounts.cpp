@@ -142,6 +142,8 @@ db::TableDef c_hrkt()
         {"CEKSENETNO", A, 20},
     }), "AUTO_CHAREKETNO", {
         index("i_carino", "CARINO"),
+        // The balance recompute's sums of one account in one currency, answered by the index alone.
+        index("i_carino_hparabirimi", "CARINO;H_PARABIRIMI;TUTAR_TUR;H_TUTAR"),
         index("i_carikodu", "CARIKODU"),
         index("i_carigrubu", "CARIGRUBU", CaseInsensitive),
         index("i_bilgkodu", "AUTO_CHAREKETNO"),
@@ -202,6 +204,8 @@ db::TableDef dvz_dty()
     }), "AUTO_DVZ_DTY_NO", {
         index("i_dvz_brmno", "DVZ_BRMNO"),
         index("i_tarih_saat", "TARIH;SAAT"),
+        // The rate of a moment: one seek by symbol (Turkish case folding), then date and time.
+        index("i_simgesi_tarih_saat", "SIMGESI;TARIH;SAAT", CaseInsensitive),
         index("i_simgesi", "SIMGESI", CaseInsensitive),
         index("i_adi", "ADI", CaseInsensitive),
         index("i_tarih", "TARIH"),

@@ -1,5 +1,6 @@
 #include "core/data/table_rules.h"
 
+#include "accounts/install.h"
 #include "core/data/data_modules.h"
 #include "core/settings/settings_rules.h"
 
@@ -8,6 +9,7 @@ namespace core {
 void installTableRules(TData& data, TData2& data2)
 {
     installSettingsRules(data, data2);
+    accounts::installAccountRules(data, data2);
 }
 
 } // namespace core

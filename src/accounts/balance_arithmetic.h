@@ -1,0 +1,25 @@
+#pragma once
+
+// The balance of a debit and a credit and its word: equal gives 0 and "SIFIR", a larger credit
+// gives credit - debit and "ALACAK", a larger debit gives debit - credit and "BORÇ".
+
+#include <QString>
+
+namespace db {
+class Table;
+}
+
+namespace accounts {
+
+struct Balance {
+    double amount = 0.0;
+    QString word;
+};
+
+Balance balanceOf(double debit, double credit);
+
+// Fills DEVIR_BAKIYE(TUR), HAREKET_BAKIYE(TUR), TOPLAM_BORC, TOPLAM_ALACAK and
+// TOPLAM_BAKIYE(TUR) of the balance row being edited; empty amounts become 0 first.
+void applyBalanceArithmetic(db::Table& bakiye);
+
+} // namespace accounts

@@ -1,0 +1,136 @@
+#include "accounts/balance_recompute.h"
+
+#include "accounts/account_flags.h"
+#include "accounts/store.h"
+#include "core/data/data_modules.h"
+#include "db/query.h"
+#include "db/table.h"
+#include "db/transaction.h"
+#include "ui/messages.h"
+
+namespace accounts {
+
+namespace {
+
+bool isRowOf(db::Table& b, const QString& symbol)
+{
+    return b.fieldByName(QStringLiteral("PARASIMGE")).asString() == symbol;
+}
+
+int rowsOf(db::Table& b, const QString& symbol)
+{
+    int count = 0;
+    for (b.first(); !b.eof(); b.next())
+        if (isRowOf(b, symbol))
+            ++count;
+    return count;
+}
+
+bool noCarriedOver(db::Table& b)
+{
+    return b.fieldByName(QStringLiteral("DEVIR_BORC")).asFloat() == 0.0
+        && b.fieldByName(QStringLiteral("DEVIR_ALACAK")).asFloat() == 0.0;
+}
+
+// Deletes every row of `symbol` without carried-over amounts.
+void removeSpareRows(db::Table& b, const QString& symbol)
+{
+    b.first();
+    while (!b.eof() && !b.isEmpty()) {
+        if (isRowOf(b, symbol) && noCarriedOver(b)) {
+            const int before = b.recordCount();
+            b.remove();
+            if (b.recordCount() == before)
+                break;  // nothing was deleted; never loop
+            continue;
+        }
+        b.next();
+    }
+}
+
+void warnDuplicates(const QString& symbol, int count)
+{
+    db::Table& cari = core::Data().cari();
+    auto name = [&cari](const char* f) { return cari.fieldByName(QString::fromLatin1(f)).asString(); };
+    const QString text = name("TICARIUNVANI") + QStringLiteral(" ") + name("ADI") + QStringLiteral(" ")
+        + name("SOYADI") + QStringLiteral("\r\r") + symbol + QStringLiteral(" bakiyesinde ")
+        + QString::number(count) + QStringLiteral(" mükerrer kayıt var.") + QStringLiteral("\r\r")
+        + QStringLiteral(" Devreden bakiye bilgisi girilmiş olduğundan program tarafından DÜZELTİLMEDİ.")
+        + QStringLiteral("\r")
+        + QStringLiteral("Lütfen ilgili kişinin Cari Bakiyesi formunu açarak, gereksiz olan mükerer ") + symbol
+        + QStringLiteral("bakiyesi DEVREDEN BORÇ veya DEVREDEN ALACAK alanını sıfırlayınız..")
+        + QStringLiteral("\r\r")
+        + QStringLiteral("Sonra, Cari Bakiye Formunun sol üst köşesindeki Bakiye Güncelle butonuna tıklayınız..");
+    ui::messages().show({.title = QStringLiteral("BAKİYE BİLGİSİNDE MÜKERRER KAYIT VAR."),
+                         .text = text,
+                         .icon = ui::Icon::Warning});
+}
+
+} // namespace
+
+MovementSums movementSums(double carino, const QString& symbol)
+{
+    // One aggregate that the index (CARINO, H_PARABIRIMI, TUTAR_TUR, H_TUTAR) answers alone.
+    db::Query q(companyDatabase(),
+                QStringLiteral("SELECT TOTAL(CASE WHEN TUTAR_TUR = 1 THEN H_TUTAR END), "
+                               "TOTAL(CASE WHEN TUTAR_TUR = 1 THEN NULL ELSE H_TUTAR END) "
+                               "FROM c_hrkt WHERE CARINO = ? AND H_PARABIRIMI = ? COLLATE TR"));
+    q.addBindValue(carino);
+    q.addBindValue(symbol);
+    q.open();
+    return {q.field(0).asFloat(), q.field(1).asFloat()};
+}
+
+void carinin_belirtilen_parasimgesi_hareket_bakiyesini_guncelle(const QString& symbol, double carino)
+{
+    const MovementSums sums = movementSums(carino, symbol);
+
+    db::Table& cari = core::Data().cari();
+    db::Field& key = cari.fieldByName(QStringLiteral("AUTO_CARINO"));
+    if (cari.isEmpty() || key.asFloat() != carino) {
+        if (!cari.locate(QStringLiteral("AUTO_CARINO"), {carino}))
+            return;
+    }
+
+    platform::FlagGuard recomputing(bakiye_yeniden_hesaplaniyor);
+    platform::FlagGuard mayInsert(cb_ekleme_serbest);
+    platform::FlagGuard mayEdit(cb_duzenleme_serbest);
+    platform::FlagGuard mayDelete(cb_silme_serbest);
+
+    db::Table& b = core::Data().bakiye();
+    db::Transaction transaction(companyDatabase());
+
+    int count = rowsOf(b, symbol);
+    for (int pass = 0; count >= 2 && pass < 4; ++pass) {
+        removeSpareRows(b, symbol);
+        count = rowsOf(b, symbol);
+    }
+    if (count >= 2) {
+        transaction.commit();
+        warnDuplicates(symbol, count);
+        return;
+    }
+
+    const bool own = symbol == ownCurrencySymbol();
+    if (count == 1) {
+        b.locate(QStringLiteral("PARASIMGE"), {symbol});
+        const bool limitUsed = b.fieldByName(QStringLiteral("LIMIT_KULLAN")).asBoolean();
+        if (noCarriedOver(b) && sums.debit == 0.0 && sums.credit == 0.0 && !limitUsed && !own) {
+            b.remove();
+        } else {
+            b.edit();
+            b.fieldByName(QStringLiteral("HAREKET_BORC")).setAsFloat(sums.debit);
+            b.fieldByName(QStringLiteral("HAREKET_ALACAK")).setAsFloat(sums.credit);
+            b.post();
+        }
+    } else if (!(sums.debit == 0.0 && sums.credit == 0.0 && !own)) {
+        b.append();
+        b.fieldByName(QStringLiteral("PARASIMGE")).setAsString(symbol);
+        b.fieldByName(QStringLiteral("HAREKET_BORC")).setAsFloat(sums.debit);
+        b.fieldByName(QStringLiteral("HAREKET_ALACAK")).setAsFloat(sums.credit);
+        b.post();
+    }
+    transaction.commit();
+}
+
+} // namespace accounts

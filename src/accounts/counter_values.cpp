@@ -1,0 +1,92 @@
+#include "accounts/counter_values.h"
+
+#include "accounts/account_flags.h"
+#include "accounts/movement_memory.h"
+#include "accounts/store.h"
+#include "core/helpers/rate_arithmetic.h"
+#include "core/helpers/rate_of_the_moment.h"
+#include "db/table.h"
+
+namespace accounts {
+
+namespace {
+
+db::Field& f(db::Table& t, const char* name)
+{
+    return t.fieldByName(QString::fromLatin1(name));
+}
+
+} // namespace
+
+RememberedMovement& rememberedMovement()
+{
+    static RememberedMovement remembered;
+    return remembered;
+}
+
+void ch_karsilik_tutarini_hesapla(db::Table& t)
+{
+    if (!t.isEditing()) {
+        platform::FlagGuard program(ch_duzenleme_serbest);
+        t.edit();
+    }
+    const bool known = isKnownCurrency(f(t, "DOVIZ_SIMGE").asString());
+    const double buying = f(t, "DVZ_ALIS").asFloat();
+    const double selling = f(t, "DVZ_SATIS").asFloat();
+    if (f(t, "ISLEM").asBoolean()) {
+        db::Field& own = f(t, "KPB_TUTAR");
+        const bool derivable = !own.isNull() && known && selling != 0.0;
+        f(t, "DOVIZ_TUTAR").setAsFloat(derivable ? core::guvenli_bolme(buying, selling, own.asFloat()) : 0.0);
+    } else {
+        db::Field& foreign = f(t, "DOVIZ_TUTAR");
+        const bool derivable = !foreign.isNull() && known;
+        f(t, "KPB_TUTAR").setAsFloat(derivable ? core::carpim_hesapla(buying, selling, foreign.asFloat()) : 0.0);
+    }
+}
+
+void ch_bu_harekete_ait_dovizkuru_ILE_islem_ani_gecerli_dovizkuru_kontrolu(db::Table& t)
+{
+    if (platform::appState().flag(kur_aramasini_durdur))
+        return;
+    const QString symbol = f(t, "DOVIZ_SIMGE").asString();
+    db::Field& date = f(t, "ISL_TRH");
+    db::Field& time = f(t, "ISL_SAAT");
+    double buying = 0.0;
+    double selling = 0.0;
+    if (isKnownCurrency(symbol) && !date.isNull() && !time.isNull()) {
+        const RememberedMovement& remembered = rememberedMovement();
+        if (symbol != remembered.symbol) {
+            const core::ExchangeRates rates =
+                core::rateOfTheMoment(companyDatabase().handle(), symbol, date.asDate(), time.asTime());
+            buying = rates.buying;
+            selling = rates.selling;
+        } else {
+            buying = remembered.buying;
+            selling = remembered.selling;
+        }
+    }
+    {
+        // The counter-value is derived once, after both rates are in.
+        platform::FlagGuard quiet(karsilik_hesabini_durdur);
+        f(t, "DVZ_ALIS").setAsFloat(buying);
+        f(t, "DVZ_SATIS").setAsFloat(selling);
+    }
+    ch_karsilik_tutarini_hesapla(t);
+}
+
+void rateChanged(db::Table& t, bool buying)
+{
+    db::Field& rate = f(t, buying ? "DVZ_ALIS" : "DVZ_SATIS");
+    if (rate.isNull()) {
+        rate.setAsFloat(0.0);  // runs this reaction again with the 0
+        return;
+    }
+    RememberedMovement& remembered = rememberedMovement();
+    if (platform::appState().flag(c_hrkt_F_acik) && t.isEditing()
+        && f(t, "DOVIZ_SIMGE").asString() == remembered.symbol)
+        (buying ? remembered.buying : remembered.selling) = rate.asFloat();
+    if (!platform::appState().flag(karsilik_hesabini_durdur))
+        ch_karsilik_tutarini_hesapla(t);
+}
+
+} // namespace accounts

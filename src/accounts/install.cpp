@@ -1,0 +1,17 @@
+#include "accounts/install.h"
+
+#include "accounts/rules/rules.h"
+#include "core/data/data_modules.h"
+
+namespace accounts {
+
+void installAccountRules(core::TData& data, core::TData2&)
+{
+    installAccountCardRules(data);
+    installNameListRules(data);
+    installBalanceRules(data);
+    installCurrencyRules(data);
+    installMovementRules(data);
+}
+
+} // namespace accounts

@@ -1,0 +1,198 @@
+// Rules of the balance rows (`bakiye`) and of the carry-over view (`bakiye_devir`).
+
+#include "accounts/account_flags.h"
+#include "accounts/balance_arithmetic.h"
+#include "accounts/rules/rules.h"
+#include "accounts/store.h"
+#include "core/data/data_modules.h"
+#include "core/rights/rights.h"
+#include "db/errors.h"
+#include "db/table.h"
+#include "ui/messages.h"
+
+namespace accounts {
+
+namespace {
+
+using platform::appState;
+
+double amount(db::Table& t, const char* name)
+{
+    return t.fieldByName(QString::fromLatin1(name)).asFloat();
+}
+
+bool isEmptyForeignRow(db::Table& t)
+{
+    return amount(t, "DEVIR_BORC") == 0.0 && amount(t, "DEVIR_ALACAK") == 0.0 && amount(t, "HAREKET_BORC") == 0.0
+        && amount(t, "HAREKET_ALACAK") == 0.0 && !t.fieldByName(QStringLiteral("LIMIT_KULLAN")).asBoolean()
+        && t.fieldByName(QStringLiteral("PARASIMGE")).asString() != ownCurrencySymbol();
+}
+
+// A foreign row without any criterion is not kept: the pending edit is dropped and a stored
+// row deleted. On the open balance card the user may keep editing it instead.
+bool dropEmptyForeignRow(db::Table& t)
+{
+    if (!isEmptyForeignRow(t))
+        return false;
+    const QString symbol = t.fieldByName(QStringLiteral("PARASIMGE")).asString();
+    if (appState().flag(c_bky_F_acik) && !appState().flag(bakiye_yeniden_hesaplaniyor)) {
+        const ui::Answer answer = ui::messages().question(
+            QStringLiteral("Soru"),
+            QStringLiteral("Carinin ") + symbol + QStringLiteral(" Bakiyesi ile ilgili bir kriter belirtmediniz!")
+                + QStringLiteral("\r") + QStringLiteral("Bir kriteri olmayan döviz bakiyeleri sistem tarafından")
+                + QStringLiteral("\r") + QStringLiteral("otomatik olarak silinir.") + QStringLiteral("\r\r")
+                + QStringLiteral("Carinin ") + symbol
+                + QStringLiteral(" Bakiyesi ile ilgili şimdi bir kriter belirtmek ister misiniz?"));
+        if (answer == ui::Answer::Yes)
+            throw db::Abort();
+    }
+    const bool stored = t.state() == db::DataSetState::Edit;
+    t.cancel();
+    if (stored) {
+        platform::FlagGuard program(cb_silme_serbest);
+        t.remove();
+    }
+    return true;
+}
+
+void limitWarnings(db::Table& t)
+{
+    if (appState().flag(devir_F_acik) || !t.fieldByName(QStringLiteral("LIMIT_KULLAN")).asBoolean())
+        return;
+    const QString symbol = t.fieldByName(QStringLiteral("PARASIMGE")).asString();
+    const QString word = t.fieldByName(QStringLiteral("TOPLAM_BAKIYETUR")).asString();
+    db::Field& total = t.fieldByName(QStringLiteral("TOPLAM_BAKIYE"));
+    const QString blanks(12, QLatin1Char(' '));
+    auto warn = [&](const QString& side, const QString& limitCaption, const QString& sideWord, db::Field& limit) {
+        const QString text = QStringLiteral("Carinin ") + symbol + QStringLiteral(" Hesabı Toplam Bakiyesi ") + side
+            + QStringLiteral(" Limitini Aştı!") + QStringLiteral("\r\r\r") + blanks + symbol + limitCaption
+            + limit.editText() + QStringLiteral(" ") + symbol + sideWord + QStringLiteral("\r") + blanks + symbol
+            + QStringLiteral(" Hesabı Toplam Bakiyesi : ") + total.editText() + QStringLiteral(" ") + symbol
+            + sideWord + QStringLiteral("\r\r");
+        ui::messages().show({.title = QStringLiteral("Uyarı"), .text = text, .icon = ui::Icon::Warning});
+    };
+    db::Field& debitLimit = t.fieldByName(QStringLiteral("BORC_BAKIYESI_LIMITI"));
+    db::Field& creditLimit = t.fieldByName(QStringLiteral("ALACAK_BAKIYESI_LIMITI"));
+    if (t.fieldByName(QStringLiteral("BORC_LIMIT_UYARISI_VAR")).asBoolean() && word == QStringLiteral("BORÇ")
+        && total.asFloat() > debitLimit.asFloat()) {
+        warn(QStringLiteral("BORÇ"), QStringLiteral(" Hesabı Borç Limiti           : "), QStringLiteral(" Borç"),
+             debitLimit);
+        return;
+    }
+    if (t.fieldByName(QStringLiteral("ALACAK_LIMIT_UYARISI_VAR")).asBoolean() && word == QStringLiteral("ALACAK")
+        && total.asFloat() > creditLimit.asFloat())
+        warn(QStringLiteral("ALACAK"), QStringLiteral(" Hesabı Alacak Limiti       : "), QStringLiteral(" Alacak"),
+             creditLimit);
+}
+
+// Checks of the open balance card that need no widget: the own-currency row exists once, and a
+// limit switched on has its limit.
+void cardChecks(db::Table& t)
+{
+    if (!appState().flag(c_bky_F_acik) || appState().flag(bakiye_yeniden_hesaplaniyor))
+        return;
+    const QString own = ownCurrencySymbol();
+    const QString symbol = t.fieldByName(QStringLiteral("PARASIMGE")).asString();
+    if (symbol.isEmpty())
+        refuse(QStringLiteral("Uyarı"), QStringLiteral("Döviz Simgesini Belirtmediniz"));
+    if (symbol == own) {
+        const qint64 rows = scalar(QStringLiteral("SELECT COUNT(*) FROM bakiye WHERE CARINO = ? AND PARASIMGE = ?"),
+                                   {t.fieldByName(QStringLiteral("CARINO")).value(), symbol})
+                                .toLongLong();
+        if (rows > 1) {
+            tell(QStringLiteral("Uyarı"), QStringLiteral("Bu cari kaydı için bir ") + own
+                     + QStringLiteral(" hesabı otomatik zaten mevcuttur. Yeni ekleme işleminiz iptal edilecek.."));
+            t.cancel();
+            throw db::Abort();
+        }
+    }
+    if (t.fieldByName(QStringLiteral("LIMIT_KULLAN")).asBoolean()) {
+        if (amount(t, "BORC_BAKIYESI_LIMITI") == 0.0 && amount(t, "ALACAK_BAKIYESI_LIMITI") == 0.0)
+            refuse(QStringLiteral("Uyarı"),
+                   QStringLiteral("Toplam bakiye için limit kullan seçeneğini işaretlediniz fakat limit girmediniz."));
+        if (t.fieldByName(QStringLiteral("BORC_LIMIT_UYARISI_VAR")).asBoolean() && amount(t, "BORC_BAKIYESI_LIMITI") == 0.0)
+            refuse(QStringLiteral("Uyarı"), QStringLiteral("Aşıldığında uyarı verilecek borç limitini girmediniz."));
+        if (t.fieldByName(QStringLiteral("ALACAK_LIMIT_UYARISI_VAR")).asBoolean()
+            && amount(t, "ALACAK_BAKIYESI_LIMITI") == 0.0)
+            refuse(QStringLiteral("Uyarı"), QStringLiteral("Aşıldığında uyarı verilecek alacak limitini girmediniz."));
+    }
+}
+
+void beforePost(db::Table& t)
+{
+    if (!appState().flag(bakiye_yeniden_hesaplaniyor)) {
+        const bool inserting = t.state() == db::DataSetState::Insert;
+        t.fieldByName(inserting ? QStringLiteral("ALPHA1") : QStringLiteral("ALPHA2"))
+            .setAsString(core::loggedInUserName());
+    }
+    if (dropEmptyForeignRow(t))
+        return;
+    cardChecks(t);
+    applyBalanceArithmetic(t);
+    limitWarnings(t);
+}
+
+void beforeCancel(db::Table& t)
+{
+    if (t.state() != db::DataSetState::Edit)
+        return;
+    // The values as stored: the edit is being thrown away.
+    auto stored = [&t](const char* f) { return t.fieldByName(QString::fromLatin1(f)).oldValue().toDouble(); };
+    const QString symbol = t.fieldByName(QStringLiteral("PARASIMGE")).oldValue().toString();
+    const bool empty = stored("TOPLAM_BORC") == 0.0 && stored("TOPLAM_ALACAK") == 0.0 && stored("DEVIR_BORC") == 0.0
+        && stored("DEVIR_ALACAK") == 0.0 && stored("HAREKET_BORC") == 0.0 && stored("HAREKET_ALACAK") == 0.0
+        && !t.fieldByName(QStringLiteral("LIMIT_KULLAN")).oldValue().toBool();
+    if (!empty || symbol.isEmpty() || symbol == ownCurrencySymbol())
+        return;
+    const QVariant key = t.fieldByName(QStringLiteral("AUTO_BAKIYENO")).value();
+    execute(QStringLiteral("DELETE FROM bakiye WHERE AUTO_BAKIYENO = ?"), {key});
+    tell(QStringLiteral("Bilgi"), symbol + QStringLiteral(" Bakiyesi ile ilgili bir kriter belirtmediğiniz için, ")
+                                      + QStringLiteral("\r") + QStringLiteral("carinin ") + symbol
+                                      + QStringLiteral(" bakiyesi silinmiştir"));
+}
+
+void afterCancel(db::Table& t)
+{
+    // A row removed by the cancel rule leaves the view on a deleted record: read again.
+    t.refresh();
+}
+
+} // namespace
+
+void installBalanceRules(core::TData& data)
+{
+    db::Table& b = data.bakiye();
+    b.beforeInsert = [](db::Table&) {
+        requireRight(QStringLiteral("CB_E"), cb_ekleme_serbest,
+                     QStringLiteral("Cari Bakiyesi Ekleme İşlemi İçin Yetkilendirilmemişsiniz."));
+    };
+    b.beforeEdit = [](db::Table&) {
+        requireRight(QStringLiteral("CB_D"), cb_duzenleme_serbest,
+                     QStringLiteral("Cari Bakiyesi Düzenleme İşlemi İçin Yetkilendirilmemişsiniz."));
+    };
+    b.beforeDelete = [](db::Table&) {
+        requireRight(QStringLiteral("CB_S"), cb_silme_serbest,
+                     QStringLiteral("Cari Bakiyesi Silme İşlemi İçin Yetkilendirilmemişsiniz."));
+    };
+    b.beforePost = beforePost;
+    b.beforeCancel = beforeCancel;
+    b.afterCancel = afterCancel;
+    auto refreshList = [&data](db::Table&) {
+        if (data.bakiye_2().isActive())
+            data.bakiye_2().refresh();
+    };
+    b.afterPost = refreshList;
+    b.afterDelete = refreshList;
+
+    // The movement report's subtotal buffer starts every row at zero.
+    data.ch_tmp().afterInsert = [](db::Table& t) {
+        for (const char* f : {"TOPLAMBORC", "TOPLAMALACAK", "TOPLAMBAKIYE"})
+            t.fieldByName(QString::fromLatin1(f)).setAsFloat(0.0);
+        t.fieldByName(QStringLiteral("BAKIYETUR")).setAsString(QStringLiteral("SIFIR"));
+    };
+
+    // The carry-over view: the arithmetic only.
+    data.bakiye_devir().beforePost = [](db::Table& t) { applyBalanceArithmetic(t); };
+}
+
+} // namespace accounts

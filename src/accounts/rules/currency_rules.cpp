@@ -1,0 +1,180 @@
+// Rules of the currency cards (dvz_brm) and their rate rows (dvz_dty).
+
+#include <QDateTime>
+
+#include "accounts/account_flags.h"
+#include "accounts/currency_use.h"
+#include "accounts/rules/rules.h"
+#include "accounts/store.h"
+#include "core/data/data_modules.h"
+#include "core/rights/rights.h"
+#include "db/errors.h"
+#include "db/table.h"
+#include "db/transaction.h"
+#include "ui/messages.h"
+
+namespace accounts {
+
+namespace {
+
+using platform::appState;
+
+QString str(db::Table& t, const char* f)
+{
+    return t.fieldByName(QString::fromLatin1(f)).asString();
+}
+
+void stamp(db::Table& t)
+{
+    const bool inserting = t.state() == db::DataSetState::Insert;
+    t.fieldByName(inserting ? QStringLiteral("ALPHA1") : QStringLiteral("ALPHA2")).setAsString(core::loggedInUserName());
+}
+
+// The own currency is only a symbol of the settings; a card with that symbol (or none) would
+// make two balance rows of one currency, so both are refused wherever the card is written.
+void currencyBeforePost(db::Table& t)
+{
+    const QString symbol = str(t, "SIMGESI");
+    if (symbol.isEmpty())
+        refuse(QStringLiteral("Uyarı"), QStringLiteral("Döviz Simgesini Belirtmediniz! "));
+    const QString own = ownCurrencySymbol();
+    if (!own.isEmpty() && (symbol == own || symbol.toUpper() == own.toUpper()))
+        refuse(QStringLiteral("Uyarı"),
+               QStringLiteral("Kendi Para Birimi Simgenizi , Döviz Simgesi Olarak Tanımlayamazsınız.  "));
+    stamp(t);
+}
+
+// Sales (ALPHA5 / LOGICAL3) and purchase (ALPHA6 / LOGICAL4) invoice currency defaults: a default
+// that is empty or no longer a currency switches its currency pricing off.
+void checkInvoiceCurrencyDefaults()
+{
+    db::Table& d = core::Data().dty_ayar();
+    if (!d.isActive() || d.isEmpty())
+        return;
+    for (auto [symbolField, switchField] : {std::pair{"ALPHA5", "LOGICAL3"}, std::pair{"ALPHA6", "LOGICAL4"}}) {
+        db::Field& onOff = d.fieldByName(QString::fromLatin1(switchField));
+        if (isKnownCurrency(str(d, symbolField)) || !onOff.asBoolean())
+            continue;
+        d.edit();
+        onOff.setAsBoolean(false);
+        d.post();
+    }
+}
+
+void currencyAfterPost(db::Table& t)
+{
+    core::TData& data = core::Data();
+    if (data.dvz_brm_2().isActive())
+        data.dvz_brm_2().refresh();
+    // The rate rows follow a renamed currency: one statement with bound values.
+    const QVariant key = t.fieldByName(QStringLiteral("AUTO_DVZ_BRMNO")).value();
+    const QString symbol = str(t, "SIMGESI");
+    const QString name = str(t, "ADI");
+    const qint64 renamed = execute(
+        QStringLiteral("UPDATE dvz_dty SET SIMGESI = ?, ADI = ? WHERE DVZ_BRMNO = ? "
+                       "AND (SIMGESI IS NOT ? OR ADI IS NOT ?)"),
+        {symbol.isEmpty() ? QVariant() : symbol, name.isEmpty() ? QVariant() : name, key.toDouble(),
+         symbol.isEmpty() ? QVariant() : symbol, name.isEmpty() ? QVariant() : name});
+    if (renamed > 0) {
+        for (db::Table* view : {&data.dvz_dty(), &data.dvz_dty_2(), &data.aktif_kur()})
+            if (view->isActive())
+                view->refresh();
+    }
+    checkInvoiceCurrencyDefaults();
+}
+
+void currencyBeforeDelete(db::Table& t)
+{
+    requireRight(QStringLiteral("D_S"), QStringLiteral("Döviz Silme İşlemi İçin Yetkilendirilmemişsiniz."));
+    const QString symbol = str(t, "SIMGESI");
+    const CurrencyUse use = currencyUse(symbol);
+    const QString lines = use.lines();
+    if (!lines.isEmpty())
+        refuse(QString(), QStringLiteral("Döviz Kaydını Silemezsiniz!\r\r\rÇünkü Bu Döviz Kaydı;\r") + lines
+                              + QStringLiteral("\r") + QStringLiteral("Kullanılıyor."));
+    if (scalar(QStringLiteral("SELECT 1 FROM dvz_dty WHERE DVZ_BRMNO = ? LIMIT 1"),
+               {t.fieldByName(QStringLiteral("AUTO_DVZ_BRMNO")).asFloat()})
+            .isValid())
+        refuse(QStringLiteral("Dikkat"), QStringLiteral("Bu Dövize Ait Hareketler Var!\rDövizi Silmek "
+                                                        "İstiyorsanız, Önce Hareketlerini Silmelisiniz."));
+    if (ui::messages().question(QStringLiteral("Onayla"), QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?"),
+                                ui::Buttons::YesNoCancel)
+        != ui::Answer::Yes)
+        throw db::Abort();
+}
+
+void rateBeforePost(db::Table& t)
+{
+    if (t.fieldByName(QStringLiteral("TARIH")).isNull())
+        refuse(QStringLiteral("Uyarı"), QStringLiteral("Tarih Belirtmediniz!"));
+    if (t.fieldByName(QStringLiteral("SAAT")).isNull())
+        refuse(QStringLiteral("Uyarı"), QStringLiteral("Saat Belirtmediniz!"));
+    db::Table& currency = core::Data().dvz_brm();
+    if (!currency.isEmpty()) {
+        t.fieldByName(QStringLiteral("SIMGESI")).setAsString(str(currency, "SIMGESI"));
+        t.fieldByName(QStringLiteral("ADI")).setAsString(str(currency, "ADI"));
+    }
+    stamp(t);
+}
+
+void refreshRateViews(db::Table&)
+{
+    core::TData& data = core::Data();
+    for (db::Table* view : {&data.dvz_dty_2(), &data.aktif_kur()})
+        if (view->isActive())
+            view->refresh();
+}
+
+} // namespace
+
+void installCurrencyRules(core::TData& data)
+{
+    db::Table& c = data.dvz_brm();
+    c.beforeInsert = [](db::Table&) {
+        requireRight(QStringLiteral("D_E"), QStringLiteral("Döviz Ekleme İşlemi İçin Yetkilendirilmemişsiniz."));
+    };
+    c.beforeEdit = [](db::Table&) {
+        requireRight(QStringLiteral("D_D"), QStringLiteral("Döviz Düzenleme İşlemi İçin Yetkilendirilmemişsiniz."));
+    };
+    c.beforePost = currencyBeforePost;
+    c.afterPost = currencyAfterPost;
+    c.beforeDelete = currencyBeforeDelete;
+    c.afterDelete = [&data](db::Table&) {
+        if (data.dvz_brm_2().isActive())
+            data.dvz_brm_2().refresh();
+        checkInvoiceCurrencyDefaults();
+    };
+    auto refreshCards = [&data](db::Table&) {
+        if (data.dvz_brm().isActive())
+            data.dvz_brm().refresh();
+    };
+    data.dvz_brm_2().afterPost = refreshCards;
+    data.dvz_brm_2().afterDelete = refreshCards;
+
+    db::Table& r = data.dvz_dty();
+    r.beforeInsert = [](db::Table&) {
+        requireRight(QStringLiteral("DH_E"), QStringLiteral("Döviz Kurları Ekleme İşlemi İçin Yetkilendirilmemişsiniz."));
+    };
+    r.afterInsert = [](db::Table& t) {
+        const QTime now = QTime::currentTime();
+        t.fieldByName(QStringLiteral("TARIH")).setAsDate(QDate::currentDate());
+        t.fieldByName(QStringLiteral("SAAT")).setAsTime(QTime(now.hour(), now.minute(), now.second()));
+    };
+    r.beforeEdit = [](db::Table&) {
+        requireRight(QStringLiteral("DH_D"),
+                     QStringLiteral("Döviz Kurlarını Düzenleme İşlemi İçin Yetkilendirilmemişsiniz."));
+    };
+    r.beforePost = rateBeforePost;
+    r.afterPost = refreshRateViews;
+    r.beforeDelete = [](db::Table&) {
+        requireRight(QStringLiteral("DH_S"), QStringLiteral("Döviz Kurlarını Silme İşlemi İçin Yetkilendirilmemişsiniz."));
+        if (ui::messages().question(QStringLiteral("Onayla"),
+                                    QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?"),
+                                    ui::Buttons::YesNoCancel)
+            != ui::Answer::Yes)
+            throw db::Abort();
+    };
+    r.afterDelete = refreshRateViews;
+}
+
+} // namespace accounts

@@ -1,0 +1,469 @@
+// Rules of the account movements (c_hrkt): insert defaults, the edit guards, the checks and
+// derived fields before a post, the balance recompute, currency use counts and last-movement
+// date after a post, and the delete guard.
+
+#include <QDateTime>
+
+#include "accounts/account_flags.h"
+#include "accounts/balance_recompute.h"
+#include "accounts/counter_values.h"
+#include "accounts/movement_memory.h"
+#include "accounts/movement_words.h"
+#include "accounts/rules/rules.h"
+#include "accounts/store.h"
+#include "core/data/data_modules.h"
+#include "core/rights/rights.h"
+#include "db/errors.h"
+#include "db/table.h"
+#include "db/transaction.h"
+#include "ui/messages.h"
+
+namespace accounts {
+
+namespace {
+
+using platform::appState;
+using platform::FlagGuard;
+
+db::Field& f(db::Table& t, const char* name)
+{
+    return t.fieldByName(QString::fromLatin1(name));
+}
+
+QString str(db::Table& t, const char* name)
+{
+    return f(t, name).asString();
+}
+
+QTime wholeSeconds(const QTime& time)
+{
+    return QTime(time.hour(), time.minute(), time.second());
+}
+
+// Upper case of the letters a to z only, as the state words are compared.
+QString asciiUpper(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 'a' + 'A');
+    return out;
+}
+
+void originGuard(db::Table& t)
+{
+    if (!appState().flag(c_hrkt_F_acik))
+        return;
+    const QString origin = str(t, "ISLENDIGI_YER");
+    const QString tail = QStringLiteral("İşlenmiştir.\r\rVerilerde Tutarsızlık Olmaması İçin Düzenleme ve \rSilme "
+                                        "İşleminizi ");
+    if (origin == QStringLiteral("F"))
+        refuse(QStringLiteral("Bilgi"), QStringLiteral("Bu Hareket Faturadan ") + tail
+                                            + QStringLiteral("Fatura Bölümünden Yapmalısınız."));
+    if (origin == QStringLiteral("T"))
+        refuse(QStringLiteral("Bilgi"), QStringLiteral("Bu Hareket Taksitten ") + tail
+                                            + QStringLiteral("Taksit Bölümünden Yapmalısınız."));
+    if (origin == QStringLiteral("U") || origin == QStringLiteral("Ü"))
+        refuse(QStringLiteral("Bilgi"), QStringLiteral("Bu Hareket Üretimden ") + tail
+                                            + QStringLiteral("Üretim Bölümünden Yapmalısınız."));
+}
+
+void remember(db::Table& t)
+{
+    RememberedMovement& r = rememberedMovement();
+    r = {};
+    r.symbol = str(t, "DOVIZ_SIMGE");
+    r.buying = f(t, "DVZ_ALIS").asFloat();
+    r.selling = f(t, "DVZ_SATIS").asFloat();
+    r.balanceSymbol = str(t, "H_PARABIRIMI");
+    r.direction = f(t, "TUTAR_TUR").displayText();
+    r.kind = str(t, "ISL_TUR");
+    r.date = f(t, "ISL_TRH").value();
+    r.time = f(t, "ISL_SAAT").value();
+    r.amount = f(t, "H_TUTAR").value();
+    r.account = f(t, "CARINO").asFloat();
+}
+
+db::Table& settings()
+{
+    return core::Data().i_ayar();
+}
+
+bool settingOn(const char* field)
+{
+    db::Table& s = settings();
+    return s.isActive() && !s.isEmpty() && s.fieldByName(QString::fromLatin1(field)).asBoolean();
+}
+
+void afterInsert(db::Table& t)
+{
+    {
+        FlagGuard quietCounter(karsilik_hesabini_durdur);
+        FlagGuard quietRates(kur_aramasini_durdur);
+        f(t, "TUTAR_TUR").setAsBoolean(true);
+        f(t, "ISL_TRH").setAsDate(QDate::currentDate());
+        f(t, "ISL_SAAT").setAsTime(wholeSeconds(QTime::currentTime()));
+        f(t, "ISL_TUR").setAsString(QStringLiteral("Nakit"));
+        f(t, "ISLEM").setAsBoolean(true);
+        f(t, "DVZ_ALIS").setAsFloat(0.0);
+        f(t, "DVZ_SATIS").setAsFloat(0.0);
+        f(t, "LOGICAL1").setAsBoolean(false);
+    }
+    f(t, "HESAP").setAsBoolean(false);
+    if (settingOn("CH_KODUNUOTOMATIKVER"))
+        f(t, "HRKT_KODU").setAsString(settings().fieldByName(QStringLiteral("CH_VERILECEKKOD")).asString());
+    const QString usual = core::Data().cari().isEmpty()
+        ? QString()
+        : core::Data().cari().fieldByName(QStringLiteral("COK_KULLANDIGI_DVZ_BIRIMI")).asString();
+    f(t, "DOVIZ_SIMGE").setAsString(usual);
+    if (!usual.isEmpty()) {
+        f(t, "DOVIZLI_ISLEM").setAsBoolean(true);
+        f(t, "ISLEM").setAsBoolean(false);
+        f(t, "HESAP").setAsBoolean(true);
+    }
+}
+
+// Steps 1 and 2: a foreign amount, and a movement that counts in a foreign balance, need a known
+// currency symbol.
+void checkCurrency(db::Table& t)
+{
+    const QString symbol = str(t, "DOVIZ_SIMGE");
+    if (f(t, "DOVIZ_TUTAR").asFloat() > 0) {
+        if (symbol.isEmpty())
+            refuse(QStringLiteral("Dikkat"), QStringLiteral("Döviz Simgesini Girmediniz! "));
+        if (!isKnownCurrency(symbol))
+            refuse(QStringLiteral("Uyarı"),
+                   QStringLiteral("Belirttiğiniz Döviz Simgesi,Döviz Kayıtlarınızda Mevcut Değil! "));
+    }
+    if (f(t, "HESAP").asBoolean()) {
+        if (symbol.isEmpty())
+            refuse(QStringLiteral("Dikkat"),
+                   QStringLiteral("Tutarın Döviz Hesabına İşlenebilmesi İçin Döviz Simgesini Giriniz! "));
+        if (!isKnownCurrency(symbol))
+            refuse(QStringLiteral("Uyarı"), QStringLiteral("Tutarın Döviz Hesabına İşlenebilmesi İçin,\rDöviz "
+                                                           "Kayıtlarınızda Varolan Bir Döviz Simgesi Seçiniz! "));
+    }
+}
+
+void checkRequired(db::Table& t)
+{
+    if (f(t, "ISL_TUR").isNull())
+        refuse(QStringLiteral("Uyarı"), QStringLiteral("Hareketin İşlem Türünü Girmediniz! "));
+    if (f(t, "ISL_TRH").isNull())
+        refuse(QStringLiteral("Uyarı"), QStringLiteral("Hareketin İşlem Tarihini Girmediniz! "));
+    if (f(t, "ISL_SAAT").isNull())
+        refuse(QStringLiteral("Uyarı"), QStringLiteral("Hareketin İşlem Saatini Girmediniz! "));
+}
+
+// Step 6: cheques and bonds need their document number.
+void checkDocumentNumber(db::Table& t)
+{
+    const QString kind = asciiUpper(str(t, "ISL_TUR"));
+    if ((kind != QStringLiteral("ÇEK") && kind != QStringLiteral("SENET")) || !f(t, "EVRAKNO").isNull())
+        return;
+    tell(QStringLiteral("Uyarı"),
+         QStringLiteral("Çek - Senet Kayıtlarında \"Evrak Numarası\" Alanı Doldurulmalıdır ! "));
+    if (appState().flag(c_hrkt_F_acik) && kind == QStringLiteral("SENET")) {
+        if (f(t, "TUTAR_TUR").asBoolean()) {
+            tell(QStringLiteral("Bilgi"),
+                 QStringLiteral("Başkasına vereceğimiz bu senedi; SEÇ butonu aracılığıyla seçmenizi "
+                                "öneririz!\r\rEğer bu senet \"Verebileceğimiz Senetler\" bölümünde görünmüyorsa;\r- "
+                                "Programa Girişi Yapılmamış Olabilir. (Alacaklandırılmamıştır)\r- Girişi Yapılmış "
+                                "Ancak, Evrak Numarası Girilememiş Olabilir.\r\rSenedin Girişinin Yapılıp-Yapılmadığını "
+                                "Kontol Etmenizi Öneririz.."));
+        } else if (ui::messages().question(QStringLiteral("Onayla"),
+                                           QStringLiteral("Gelen bu senede otomatik \"Evrak Numarası\" vermek ister "
+                                                          "misiniz ? "),
+                                           ui::Buttons::YesNoCancel)
+                   == ui::Answer::Yes) {
+            db::Table& d = core::Data().dty_ayar();
+            d.edit();
+            db::Field& counter = d.fieldByName(QStringLiteral("SHORT1"));
+            counter.setAsInteger(counter.asInteger() <= 0 ? 1 : counter.asInteger() + 1);
+            d.post();
+            f(t, "EVRAKNO").setAsString(QString::number(counter.asInteger()));
+        }
+    }
+    throw db::Abort();
+}
+
+// Step 7: another movement of the same direction with the same document number (information).
+void duplicateDocumentHint(db::Table& t)
+{
+    const QString number = str(t, "EVRAKNO");
+    if (!settingOn("LOGICAL34") || number.isEmpty())
+        return;
+    const bool debit = f(t, "TUTAR_TUR").asBoolean();
+    const bool found = scalar(QStringLiteral("SELECT 1 FROM c_hrkt WHERE COALESCE(TUTAR_TUR, 0) = ? AND EVRAKNO = ? "
+                                             "AND AUTO_CHAREKETNO IS NOT ? LIMIT 1"),
+                              {debit ? 1 : 0, number, f(t, "AUTO_CHAREKETNO").value()})
+                           .isValid();
+    if (!found)
+        return;
+    tell(QStringLiteral("Bilgi"),
+         QStringLiteral("Evrak Numarası: ") + QStringLiteral("'") + number + QStringLiteral("'") + QStringLiteral("\r")
+             + (debit ? QStringLiteral(" olan başka bir borçlanma kaydının daha olduğu tespit edilmiştir!")
+                      : QStringLiteral(" olan başka bir alacaklanma kaydının daha olduğu tespit edilmiştir!"))
+             + QStringLiteral("\r\r") + QStringLiteral("Cari > Cari Hareket Raporu bölümünde;") + QStringLiteral("\r")
+             + QStringLiteral("Evrak No alanına ") + number + QStringLiteral(" yazarak,") + QStringLiteral("\r")
+             + QStringLiteral("hangi kayıtlarda kullanıldığını filtreleyebilirsiniz.."));
+}
+
+void collection(db::Table& t)
+{
+    const QTime now = wholeSeconds(QTime::currentTime());
+    db::Field& time = f(t, "TIME1");
+    if (f(t, "LOGICAL1").asBoolean()) {
+        db::Field& due = f(t, "VADE_TRH");
+        if (due.isNull()) {
+            due.setAsDate(QDate::currentDate());
+            time.setAsTime(now);
+        } else if (time.isNull()) {
+            time.setAsTime(now);
+        }
+    } else if (!time.isNull()) {
+        time.clear();
+    }
+}
+
+void normaliseAndCopy(db::Table& t)
+{
+    FlagGuard quiet(karsilik_hesabini_durdur);
+    if (f(t, "ISLEM").isNull())
+        f(t, "ISLEM").setAsBoolean(true);
+    if (f(t, "HESAP").isNull())
+        f(t, "HESAP").setAsBoolean(false);
+    if (f(t, "TUTAR_TUR").isNull())
+        f(t, "TUTAR_TUR").setAsBoolean(true);
+    if (f(t, "DVZ_ALIS").isNull())
+        f(t, "DVZ_ALIS").setAsFloat(0.0);
+    if (f(t, "DVZ_SATIS").isNull())
+        f(t, "DVZ_SATIS").setAsFloat(0.0);
+    db::Table& cari = core::Data().cari();
+    if (cari.isEmpty())
+        return;
+    auto c = [&cari](const char* name) { return cari.fieldByName(QString::fromLatin1(name)).asString(); };
+    f(t, "CARIKODU").setAsString(c("CARIKODU"));
+    f(t, "CARIOZKOD1").setAsString(c("OZKOD1"));
+    f(t, "CARIOZKOD2").setAsString(c("OZKOD2"));
+    f(t, "CARIGRUBU").setAsString(c("GRUBU"));
+    f(t, "CARIADISOYADI").setAsString(c("ADI") + QStringLiteral(" ") + c("SOYADI"));
+    f(t, "CARITICUNVANI").setAsString(c("TICARIUNVANI"));
+}
+
+void balanceAmount(db::Table& t)
+{
+    if (f(t, "HESAP").asBoolean()) {
+        f(t, "H_TUTAR").setValue(f(t, "DOVIZ_TUTAR").value());
+        f(t, "H_PARABIRIMI").setAsString(str(t, "DOVIZ_SIMGE"));
+    } else {
+        f(t, "H_TUTAR").setValue(f(t, "KPB_TUTAR").value());
+        f(t, "H_PARABIRIMI").setAsString(ownCurrencySymbol());
+    }
+}
+
+void words(db::Table& t)
+{
+    db::Field& copy = f(t, "NUMBER4");
+    copy.setValue(f(t, "H_TUTAR").value());
+    f(t, "ALPHA10").setAsString(amountInWordsText(copy.displayText(), str(t, "H_PARABIRIMI")));
+}
+
+void raiseCodeCounter()
+{
+    if (appState().flag(webtransfer_F_acik) || !settingOn("CH_KODUNUOTOMATIKVER"))
+        return;
+    db::Table& s = settings();
+    db::Field& next = s.fieldByName(QStringLiteral("CH_VERILMEYEHAZIRNO"));
+    if (next.isNull())
+        return;
+    s.edit();
+    next.setAsFloat(next.asFloat() + 1);
+    s.post();
+}
+
+void beforePost(db::Table& t)
+{
+    const bool inserting = t.state() == db::DataSetState::Insert;
+    checkCurrency(t);
+    checkRequired(t);
+    checkDocumentNumber(t);
+    duplicateDocumentHint(t);
+    f(t, inserting ? "ALPHA1" : "ALPHA2").setAsString(core::loggedInUserName());
+    collection(t);
+    normaliseAndCopy(t);
+    ch_karsilik_tutarini_hesapla(t);
+    balanceAmount(t);
+    words(t);
+    if (inserting)
+        raiseCodeCounter();
+}
+
+void countUse(const QString& symbol, int change)
+{
+    if (symbol.isEmpty())
+        return;
+    const qint64 changed =
+        execute(QStringLiteral("UPDATE dvz_brm SET KULLANILDIGI_CH_SAYISI = COALESCE(KULLANILDIGI_CH_SAYISI, 0) + ? "
+                               "WHERE SIMGESI = ? COLLATE BINARY"),
+                {change, symbol});
+    if (changed > 0) {
+        for (db::Table* view : {&core::Data().dvz_brm(), &core::Data().dvz_brm_2()})
+            if (view->isActive())
+                view->refresh();
+    }
+}
+
+void setLastMovementDate(const QDate& date)
+{
+    db::Table& cari = core::Data().cari();
+    FlagGuard program(c_duzenleme_serbest);
+    cari.edit();
+    cari.fieldByName(QStringLiteral("DATE2")).setAsDate(date);
+    cari.post();
+}
+
+void refreshViews()
+{
+    for (db::Table* view : {&core::Data().c_hrkt_2(), &core::Data().c_hrkt_3()})
+        if (view->isActive())
+            view->refresh();
+}
+
+void afterPost(db::Table& t)
+{
+    const RememberedMovement old = rememberedMovement();
+    rememberedMovement() = {};
+    const double account = f(t, "CARINO").asFloat();
+    const QString balanceSymbol = str(t, "H_PARABIRIMI");
+    const QString symbol = str(t, "DOVIZ_SIMGE");
+    const QDate date = f(t, "ISL_TRH").asDate();
+
+    db::Transaction transaction(companyDatabase());
+    if (!appState().flag(bakiye_guncellemesini_durdur)) {
+        refreshViews();
+        if (!balanceSymbol.isEmpty())
+            carinin_belirtilen_parasimgesi_hareket_bakiyesini_guncelle(balanceSymbol, account);
+        if (!old.balanceSymbol.isEmpty() && old.balanceSymbol != balanceSymbol)
+            carinin_belirtilen_parasimgesi_hareket_bakiyesini_guncelle(old.balanceSymbol, account);
+    }
+    if (old.symbol != symbol) {
+        countUse(old.symbol, -1);
+        countUse(symbol, +1);
+    }
+    db::Table& cari = core::Data().cari();
+    if (!cari.isEmpty() && cari.fieldByName(QStringLiteral("AUTO_CARINO")).asFloat() == account) {
+        db::Field& last = cari.fieldByName(QStringLiteral("DATE2"));
+        if (date.isValid() && (last.isNull() || last.asDate() < date))
+            setLastMovementDate(date);
+    }
+    transaction.commit();
+}
+
+void beforeDelete(db::Table& t)
+{
+    requireRight(QStringLiteral("CH_S"), ch_silme_serbest,
+                 QStringLiteral("Cari Hareket Silme İşlemi İçin Yetkilendirilmemişsiniz."));
+    originGuard(t);
+    if (!appState().flag(ch_sormadan_sil)
+        && ui::messages().question(QStringLiteral("Onayla"), QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?"),
+                                   ui::Buttons::YesNoCancel)
+            != ui::Answer::Yes)
+        throw db::Abort();
+    const bool editing = t.state() == db::DataSetState::Edit;
+    const QString storedSymbol = editing ? rememberedMovement().symbol : str(t, "DOVIZ_SIMGE");
+    RememberedMovement& r = rememberedMovement();
+    r.balanceSymbol = editing ? f(t, "H_PARABIRIMI").oldValue().toString() : str(t, "H_PARABIRIMI");
+    r.date = editing ? f(t, "ISL_TRH").oldValue() : f(t, "ISL_TRH").value();
+    r.account = f(t, "CARINO").asFloat();
+    countUse(storedSymbol, -1);
+}
+
+void afterDelete(db::Table&)
+{
+    const RememberedMovement old = rememberedMovement();
+    rememberedMovement() = {};
+    if (appState().flag(bakiye_guncellemesini_durdur))
+        return;
+    db::Transaction transaction(companyDatabase());
+    refreshViews();
+    if (!old.balanceSymbol.isEmpty())
+        carinin_belirtilen_parasimgesi_hareket_bakiyesini_guncelle(old.balanceSymbol, old.account);
+    db::Table& cari = core::Data().cari();
+    if (!cari.isEmpty() && cari.fieldByName(QStringLiteral("AUTO_CARINO")).asFloat() == old.account) {
+        db::Field& last = cari.fieldByName(QStringLiteral("DATE2"));
+        const QDate deleted = old.date.toDate();
+        if (deleted.isValid() && last.asDate() == deleted) {
+            const QVariant latest =
+                scalar(QStringLiteral("SELECT MAX(ISL_TRH) FROM c_hrkt WHERE CARINO = ?"), {old.account});
+            if (!latest.isValid() || latest.toString().isEmpty()) {
+                if (!scalar(QStringLiteral("SELECT 1 FROM c_hrkt WHERE CARINO = ? LIMIT 1"), {old.account}).isValid())
+                    setLastMovementDate(cari.fieldByName(QStringLiteral("KAYITTARIHI")).asDate());
+            } else {
+                setLastMovementDate(QDate::fromString(latest.toString(), QStringLiteral("yyyy-MM-dd")));
+            }
+        }
+    }
+    transaction.commit();
+}
+
+// A bank name typed on the open movement screen that is not in the bank list may be added to it.
+void bankNameChanged(db::Field& field)
+{
+    const QString bank = field.asString();
+    if (!appState().flag(c_hrkt_F_acik) || bank.isEmpty())
+        return;
+    if (scalar(QStringLiteral("SELECT 1 FROM c_grup WHERE ALPHA4 = ? LIMIT 1"), {bank}).isValid())
+        return;
+    if (ui::messages().question(QStringLiteral("Soru"),
+                                QStringLiteral("Bu Banka Adı, Banka Adı Kayıtlarınızda Mevcut Değil!\rŞimdi Eklemek "
+                                               "İster Misiniz?"),
+                                ui::Buttons::YesNoCancel)
+        != ui::Answer::Yes)
+        return;
+    execute(QStringLiteral("INSERT INTO c_grup (ALPHA4) VALUES (?)"), {bank});
+    if (core::Data().c_grup().isActive())
+        core::Data().c_grup().refresh();
+}
+
+} // namespace
+
+void installMovementRules(core::TData& data)
+{
+    db::Table& c = data.c_hrkt();
+    c.beforeInsert = [](db::Table&) {
+        requireRight(QStringLiteral("CH_E"), ch_ekleme_serbest,
+                     QStringLiteral("Cari Hareket Ekleme İşlemi İçin Yetkilendirilmemişsiniz."));
+        rememberedMovement() = {};
+    };
+    c.afterInsert = afterInsert;
+    c.beforeEdit = [](db::Table& t) {
+        requireRight(QStringLiteral("CH_D"), ch_duzenleme_serbest,
+                     QStringLiteral("Cari Hareket Düzenleme İşlemi İçin Yetkilendirilmemişsiniz."));
+        originGuard(t);
+        remember(t);
+    };
+    c.beforePost = beforePost;
+    c.afterPost = afterPost;
+    c.beforeDelete = beforeDelete;
+    c.afterDelete = afterDelete;
+
+    c.fieldByName(QStringLiteral("NUMBER4")).setDisplayFormat(QStringLiteral("0.00;-0.00"));
+    auto rateCheck = [&c](db::Field&) { ch_bu_harekete_ait_dovizkuru_ILE_islem_ani_gecerli_dovizkuru_kontrolu(c); };
+    for (const char* name : {"DOVIZ_SIMGE", "ISL_TRH", "ISL_SAAT"})
+        c.fieldByName(QString::fromLatin1(name)).onChange = rateCheck;
+    c.fieldByName(QStringLiteral("ALPHA7")).onChange = bankNameChanged;
+
+    // The transfer reads the movements of its date range while its screen is open.
+    data.c_hrkt_wtransfer().setOnFilterRecord([](db::Table& t) {
+        if (!appState().flag(webtransfer_F_acik))
+            return true;
+        const QDate date = t.fieldByName(QStringLiteral("ISL_TRH")).asDate();
+        return date.isValid() && date >= appState().value(webtransfer_baslangic_tarihi)
+            && date <= appState().value(webtransfer_bitis_tarihi);
+    });
+    c.fieldByName(QStringLiteral("DVZ_ALIS")).onChange = [&c](db::Field&) { rateChanged(c, true); };
+    c.fieldByName(QStringLiteral("DVZ_SATIS")).onChange = [&c](db::Field&) { rateChanged(c, false); };
+}
+
+} // namespace accounts

@@ -1,0 +1,79 @@
+// Rules of the name lists in c_grup: the list shown by the mode flags, the scrap-depot naming
+// and the delete confirmation.
+
+#include "accounts/account_flags.h"
+#include "accounts/depot_names.h"
+#include "accounts/rules/rules.h"
+#include "accounts/store.h"
+#include "core/data/data_modules.h"
+#include "db/errors.h"
+#include "db/table.h"
+#include "ui/messages.h"
+
+namespace accounts {
+
+namespace {
+
+using platform::appState;
+
+bool filled(db::Table& t, const char* field)
+{
+    return !t.fieldByName(QString::fromLatin1(field)).asString().isEmpty();
+}
+
+bool listRow(db::Table& t)
+{
+    if (appState().flag(fire_deposu_adi_listesi))
+        return filled(t, "ALPHA3") && t.fieldByName(QStringLiteral("LOGICAL5")).asBoolean();
+    if (appState().flag(depo_adi_listesi))
+        return filled(t, "ALPHA3") && !t.fieldByName(QStringLiteral("LOGICAL5")).asBoolean();
+    if (appState().flag(renk_adi_listesi))
+        return filled(t, "ALPHA2");
+    if (appState().flag(beden_adi_listesi))
+        return filled(t, "ALPHA1");
+    if (appState().flag(banka_adi_listesi))
+        return filled(t, "ALPHA4");
+    return filled(t, "GRUPADI");
+}
+
+const QString kPrefixList = QStringLiteral("\"F-\" , \"FR-\" , \"FİRE\" , \"Fire\" , \"fire\"");
+
+void beforePost(db::Table& t)
+{
+    const QString depot = t.fieldByName(QStringLiteral("ALPHA3")).asString();
+    if (appState().flag(fire_deposu_adi_listesi)) {
+        if (!fire_deposu_mu(depot))
+            refuse(QStringLiteral("Uyarı"), QStringLiteral("Fire Depo Adı, aşağıdaki isimlendirmelerle başlamalıdır.\r")
+                                                 + kPrefixList
+                                                 + QStringLiteral("\r\rÖrneğin; FR-Depo1 veya FireDeposu olabilir."));
+    } else if (appState().flag(depo_adi_listesi)) {
+        if (fire_deposu_mu(depot))
+            refuse(QStringLiteral("Uyarı"), QStringLiteral("Normal Depo Adı, aşağıdaki isimlendirmelerle başlayamaz.\r")
+                                                 + kPrefixList
+                                                 + QStringLiteral(" \r\rLütfen farklı bir isim belirtiniz."));
+    }
+}
+
+} // namespace
+
+void installNameListRules(core::TData& data)
+{
+    db::Table& g = data.c_grup();
+    g.afterInsert = [](db::Table& t) {
+        if (appState().flag(fire_deposu_adi_listesi)) {
+            t.fieldByName(QStringLiteral("ALPHA3")).setAsString(QStringLiteral("FR-"));
+            t.fieldByName(QStringLiteral("LOGICAL5")).setAsBoolean(true);
+        }
+    };
+    g.beforePost = beforePost;
+    g.beforeDelete = [](db::Table&) {
+        if (ui::messages().question(QStringLiteral("Onayla"),
+                                    QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?"),
+                                    ui::Buttons::YesNoCancel)
+            != ui::Answer::Yes)
+            throw db::Abort();
+    };
+    g.setOnFilterRecord(listRow);
+}
+
+} // namespace accounts
