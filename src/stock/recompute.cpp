@@ -4,6 +4,7 @@
 
 #include "core/data/data_modules.h"
 #include "db/query.h"
+#include "db/transaction.h"
 #include "stock/counter_value.h"
 #include "stock/currency_lookup.h"
 #include "stock/stock_state.h"
@@ -177,12 +178,16 @@ void recomputeVariant(core::TData& data, double stockNo, const Variant& variant)
         return;
     FlagGuard recomputing(alt_miktar_siliniyor);
     VariantViewFilter filter(data.sh_bky());
+    // The balance row and the card totals are written together or not at all.
+    db::Transaction transaction(card.database());
 
     const Sums sums = movementSums(data.s_hrkt().database(), stockNo, variant);
     writeBalanceRow(data, stockNo, variant, sums);
 
-    if (isSet(sadece_fire_depolari))
+    if (isSet(sadece_fire_depolari)) {
+        transaction.commit();
         return;
+    }
     const CardTotals t = cardTotals(card.database(), stockNo);
     FlagGuard programEdit(stok_programdan_duzenleniyor);
     FlagGuard noStamp(stok_kullanici_damgasiz);
@@ -196,6 +201,7 @@ void recomputeVariant(core::TData& data, double stockNo, const Variant& variant)
     if (isSet(ortalama_alis_fiyati_yaz))
         writeAutomaticAverage(card, stockNo);
     card.post();
+    transaction.commit();
 }
 
 void averagePriceInCurrency(core::TData& data, const QString& symbol, double stockNo)
