@@ -105,7 +105,7 @@ TEST(CompanySettings, EngineCopiesAndRaisesOnlyWhenItShould)
     using core::CodeBlock;
     kvtest::ProgramFolderFixture program;
     db::Table& s = program.data().i_ayar();
-    db::Table& stok = program.data().stok();
+    db::Table& stok = program.data().stok_2();  // a view without the card rules: the engine alone
     db::Field& code = field(stok, "STOKKODU");
 
     // On: the new record takes S00001, its post raises the number and posts the settings.
@@ -164,7 +164,7 @@ TEST(CompanySettings, InvoiceLineTakesAndRaisesAtItsPostOnlyWithoutACodeOfItsOwn
     write(s, "FH_VERILMEYEHAZIRNO", 7);
     write(s, "FH_BASAMAGATAMAMLA", 4);
     s.post();
-    db::Table& line = program.data().stok();
+    db::Table& line = program.data().stok_2();
     db::Field& code = field(line, "STOKKODU");
 
     line.append();

@@ -113,6 +113,8 @@ db::TableDef s_hrkt()
         {"BIRIM2", A, 15},
     }), "AUTO_STOKHAREKETNO", {
         index("i_stokno", "STOKNO"),
+        // The variant of a movement: the recompute of a balance row seeks on it.
+        index("i_variant", "STOKNO;DEPONO;PARTINO;RENK;RENKKODU;BEDENNO"),
         index("i_stokkodu", "STOKKODU"),
         index("i_stokgrubu", "STOKGRUBU", CaseInsensitive),
         index("i_bilgkodu", "AUTO_STOKHAREKETNO"),   // "Bilg.Kodu": the record number

@@ -151,7 +151,7 @@ Plan upgradePlan(UpgradeStep step)
     switch (step) {
     case UpgradeStep::CHrkt305: a = {add("c_hrkt", chequeNumberColumns())}; break;
     case UpgradeStep::Stok305: a = {add("stok", stockUnitColumns())}; break;
-    case UpgradeStep::SHrkt305: a = {add("s_hrkt", stockMovementColumns())}; break;
+    case UpgradeStep::SHrkt305: a = {add("s_hrkt", stockMovementColumns()), index("s_hrkt", "i_variant")}; break;
     case UpgradeStep::ShBky305: a = {add("sh_bky", balanceColumns())}; break;
     case UpgradeStep::Fatura305: a = {add("fatura", cashShareColumns()), add("f_hrkt", variantColumns())}; break;
     case UpgradeStep::UHrkt305: a = {add("u_hrkt", variantColumns())}; break;

@@ -1,0 +1,190 @@
+// Rules of the balance rows (sh_bky): remaining quantities, the negative-balance offer, the
+// removal of all-zero rows, the recompute after hand edits and deletes, and the scrap modes.
+
+#include "stock/rules.h"
+
+#include <memory>
+
+#include "core/data/data_modules.h"
+#include "stock/balancing.h"
+#include "stock/currency_lookup.h"
+#include "stock/permissions.h"
+#include "stock/recompute.h"
+#include "stock/stock_state.h"
+#include "ui/messages.h"
+
+namespace stock {
+
+namespace {
+
+db::Field& F(const db::DataSet& d, const char* name) { return d.fieldByName(QLatin1String(name)); }
+
+QString general(double v) { return QString::number(v, 'g', 15); }
+
+struct BalanceMemory {
+    qint64 editKey = 0;
+    Variant editVariant;
+    double deleteStockNo = 0.0;
+    Variant deleteVariant;
+};
+
+QString captionLine(const QString& caption, const QString& value)
+{
+    return QStringLiteral("    * ") + caption.leftJustified(10, QLatin1Char(' '), false) + QStringLiteral(" : ") + value;
+}
+
+QString variantDescription(const db::Table& row)
+{
+    auto& state = platform::appState();
+    const std::pair<const char*, QString> parts[] = {
+        {"RENK", state.value(renk_basligi)},       {"RENKKODU", state.value(renk_kodu_basligi)},
+        {"DEPONO", state.value(depo_basligi)},     {"PARTINO", state.value(parti_basligi)},
+        {"BEDENNO", state.value(beden_basligi)},
+    };
+    QString text = QStringLiteral("\r");
+    for (const auto& [field, caption] : parts) {
+        const QString value = F(row, field).asString();
+        if (value.isEmpty())
+            continue;
+        text += captionLine(caption, value);
+        if (QLatin1String(field) != QLatin1String("BEDENNO"))
+            text += QStringLiteral("\r");
+    }
+    return text;
+}
+
+void remainingQuantities(db::Table& t)
+{
+    F(t, "KALAN_MIKTAR").setAsFloat(F(t, "DEV_MIKTAR").asFloat() + F(t, "TOPGIREN").asFloat() -
+                                    F(t, "TOPCIKAN").asFloat());
+    F(t, "BIRIM2_KALAN_MIKTAR").setAsFloat(F(t, "BIRIM2_DEV_MIKTAR").asFloat() +
+                                           F(t, "BIRIM2_MIKTARI_GIREN").asFloat() -
+                                           F(t, "BIRIM2_MIKTARI_CIKAN").asFloat());
+}
+
+// The negative-balance offer. It never cancels this post: it is made only when the user may add
+// movements, and an accepted offer is posted after the outer operation (balancing.h).
+void offerBalancingIfNegative(core::TData& data, db::Table& row)
+{
+    if (isSet(devir_islemi_acik))
+        return;
+    const bool warn = isSet(eksiye_dusenleri_uyar) || F(data.stok(), "EKSIYEDUSME_UYARISI").asBoolean();
+    const double remaining = F(row, "KALAN_MIKTAR").asFloat();
+    if (!warn || remaining >= 0.0)
+        return;
+    const double stockNo = F(row, "STOKNO").asFloat();
+    const Variant variant = variantOf(row);
+    if (!stockRight(StockRight::AddMovement) || balancingPendingFor(stockNo, variant))
+        return;
+    const QString text = F(row, "CINSI").asString() + variantDescription(row) + QStringLiteral("\r\r") +
+                         QStringLiteral("Ürününün,  Stokta Bulunan Miktarı Eksiye Düştü!( ") + general(remaining) +
+                         QStringLiteral(" ") + F(row, "BIRIMI").asString() + QStringLiteral(" ) ") +
+                         QStringLiteral("\r\r") +
+                         QStringLiteral("Miktar Bilgisini Mahsup Girişi Yaparak Otomatik Sıfırlamak İster Misiniz ?");
+    if (ui::messages().question(QStringLiteral("Soru"), text, ui::Buttons::YesNo) == ui::Answer::Yes)
+        offerBalancing({stockNo, variant, -remaining});
+}
+
+bool allZero(const db::Table& t)
+{
+    // The second-unit quantities count too: a row that holds only them is kept.
+    for (const char* name : {"TOPGIREN", "TOPCIKAN", "DEV_MIKTAR", "TOPGIRISTUTARI", "TOPCIKISTUTARI",
+                             "KPB_TOPGIRISTUTARI", "KPB_TOPCIKISTUTARI", "BIRIM2_DEV_MIKTAR",
+                             "BIRIM2_MIKTARI_GIREN", "BIRIM2_MIKTARI_CIKAN"})
+        if (F(t, name).asFloat() != 0.0)
+            return false;
+    return true;
+}
+
+void removeIfAllZero(db::Table& t)
+{
+    try {
+        if (isSet(sifir_varyantlar_silinmesin) || t.recordCount() <= 1)
+            return;
+        if (F(t, "HESAP").asString() == ownCurrencySymbol(t.database()) && !F(t, "HESAP").asString().isEmpty())
+            return;
+        if (allZero(t))
+            t.remove();
+    } catch (...) {
+        // A failed removal leaves the row; the balances are right either way.
+    }
+}
+
+} // namespace
+
+void installBalanceRules(core::TData& data)
+{
+    auto memory = std::make_shared<BalanceMemory>();
+    db::Table& sh = data.sh_bky();
+
+    sh.beforeInsert = [memory](db::Table&) {
+        memory->editKey = 0;
+        memory->editVariant = {};
+    };
+    sh.afterInsert = [&data](db::Table& t) {
+        for (const char* name : {"DEV_MIKTAR", "TOPGIREN", "TOPCIKAN", "KALAN_MIKTAR", "BIRIM2_DEV_MIKTAR",
+                                 "BIRIM2_MIKTARI_GIREN", "BIRIM2_MIKTARI_CIKAN", "BIRIM2_KALAN_MIKTAR",
+                                 "KPB_TOPGIRISTUTARI", "KPB_TOPCIKISTUTARI", "TOPGIRISTUTARI", "TOPCIKISTUTARI"})
+            F(t, name).setAsFloat(0.0);
+        const db::Table& card = data.stok();
+        F(t, "CINSI").setAsString(F(card, "CINSI").asString());
+        F(t, "STOKKODU").setAsString(F(card, "STOKKODU").asString());
+        F(t, "GRUBU").setAsString(F(card, "GRUBU").asString());
+        F(t, "BIRIMI").setAsString(F(card, "BIRIMI").asString());
+        F(t, "BIRIM2").setAsString(F(card, "BIRIM2").asString());
+        F(t, "BIRIM3").setAsString(F(card, "BIRIM3").asString());
+    };
+    sh.beforeEdit = [memory](db::Table& t) {
+        memory->editKey = F(t, "AUTO_SH_AYRINTINO").asInteger();
+        memory->editVariant = variantOf(t);
+    };
+    sh.beforePost = [&data](db::Table& t) {
+        remainingQuantities(t);
+        offerBalancingIfNegative(data, t);
+    };
+    sh.afterPost = [&data, memory](db::Table& t) {
+        OuterStockOperation operation(data);
+        const qint64 editKey = std::exchange(memory->editKey, 0);
+        const Variant oldVariant = std::exchange(memory->editVariant, {});
+        if (data.sh_bky2().isActive())
+            data.sh_bky2().refresh();
+        if (isSet(devir_islemi_acik) || isSet(siparis_miktarlari_yaziliyor))
+            return;
+        const double stockNo = F(t, "STOKNO").asFloat();
+        const Variant variant = variantOf(t);
+        const qint64 key = F(t, "AUTO_SH_AYRINTINO").asInteger();
+        removeIfAllZero(t);
+        if (isSet(alt_miktar_siliniyor))
+            return;
+        recomputeVariant(data, stockNo, variant);
+        if (key == editKey && oldVariant != variant)
+            recomputeVariant(data, stockNo, oldVariant);
+    };
+    sh.beforeDelete = [memory](db::Table& t) {
+        memory->deleteStockNo = F(t, "STOKNO").asFloat();
+        memory->deleteVariant = memory->editKey == F(t, "AUTO_SH_AYRINTINO").asInteger() ? memory->editVariant
+                                                                                       : variantOf(t);
+    };
+    sh.afterDelete = [&data, memory](db::Table&) {
+        OuterStockOperation operation(data);
+        if (data.sh_bky2().isActive())
+            data.sh_bky2().refresh();
+        if (isSet(devir_islemi_acik) || isSet(alt_miktar_siliniyor))
+            return;
+        recomputeVariant(data, memory->deleteStockNo, memory->deleteVariant);
+    };
+    sh.setOnFilterRecord([](db::Table& t) {
+        const bool scrap = fire_deposu_mu(F(t, "DEPONO").asString());
+        if (isSet(fire_depolarini_gizle))
+            return !scrap;
+        if (isSet(sadece_fire_depolari))
+            return scrap;
+        return true;
+    });
+
+    const auto remaining = [](db::Field& f) { remainingQuantities(static_cast<db::Table&>(f.dataSet())); };
+    F(sh, "DEV_MIKTAR").onChange = remaining;
+    F(sh, "BIRIM2_DEV_MIKTAR").onChange = remaining;
+}
+
+} // namespace stock

@@ -1,0 +1,234 @@
+// Rules of the stock cards (stok) that the movements and balances depend on: rights, defaults,
+// the derived remaining quantities, the change moment, the foreign-price check, the code counter,
+// the copies of card texts on movements and balance rows, and the delete refusal.
+
+#include "stock/rules.h"
+
+#include <QDate>
+#include <QTime>
+#include <array>
+#include <memory>
+
+#include "core/data/data_modules.h"
+#include "core/settings/auto_code.h"
+#include "db/errors.h"
+#include "db/query.h"
+#include "db/transaction.h"
+#include "stock/currency_lookup.h"
+#include "stock/permissions.h"
+#include "stock/stock_state.h"
+#include "ui/messages.h"
+
+namespace stock {
+
+namespace {
+
+using platform::FlagGuard;
+
+db::Field& F(const db::DataSet& d, const char* name) { return d.fieldByName(QLatin1String(name)); }
+
+[[noreturn]] void refuse(const QString& title, const QString& text)
+{
+    ui::messages().warning(title, text);
+    db::abort();
+}
+
+// The card texts copied onto its movements and balance rows.
+constexpr std::array<const char*, 8> kCopied = {"CINSI", "STOKKODU", "OZKOD1", "OZKOD2",
+                                                "GRUBU", "BIRIMI", "BIRIM2", "BIRIM3"};
+
+struct CardMemory {
+    std::array<QString, kCopied.size()> copied;
+};
+
+std::array<QString, kCopied.size()> copiedTexts(const db::Table& card)
+{
+    std::array<QString, kCopied.size()> texts;
+    for (std::size_t i = 0; i < kCopied.size(); ++i)
+        texts[i] = F(card, kCopied[i]).asString();
+    return texts;
+}
+
+void zeroIfBlank(db::Table& t, std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+        if (F(t, name).isNull())
+            F(t, name).setAsFloat(0.0);
+}
+
+// Rewrites the card's texts on all its movements and balance rows: one statement per table, both
+// in one transaction.
+void rewriteCopies(core::TData& data, const db::Table& card)
+{
+    const double stockNo = F(card, "AUTO_STOKNO").asFloat();
+    db::Transaction transaction(card.database());
+    db::Query movements(card.database(),
+                        QStringLiteral("UPDATE s_hrkt SET STOKKODU = ?, STOK_OZELKOD1 = ?, STOK_OZELKOD2 = ?, "
+                                       "STOKGRUBU = ?, STOKCINSI = ?, BIRIM = ?, BIRIM2 = ? WHERE STOKNO = ?"));
+    const auto text = [&](const char* name) {
+        const QString s = F(card, name).asString();
+        return s.isEmpty() ? QVariant() : QVariant(s);
+    };
+    for (const char* name : {"STOKKODU", "OZKOD1", "OZKOD2", "GRUBU", "CINSI", "BIRIMI", "BIRIM2"})
+        movements.addBindValue(text(name));
+    movements.addBindValue(stockNo);
+    movements.exec();
+    db::Query rows(card.database(), QStringLiteral("UPDATE sh_bky SET STOKKODU = ?, GRUBU = ?, CINSI = ?, "
+                                                   "BIRIMI = ?, BIRIM2 = ?, BIRIM3 = ? WHERE STOKNO = ?"));
+    for (const char* name : {"STOKKODU", "GRUBU", "CINSI", "BIRIMI", "BIRIM2", "BIRIM3"})
+        rows.addBindValue(text(name));
+    rows.addBindValue(stockNo);
+    rows.exec();
+    transaction.commit();
+    for (db::Table* view : {&data.s_hrkt(), &data.s_hrkt_2(), &data.s_hrkt_3(), &data.sh_bky()})
+        if (view->isActive() && !view->isEditing())
+            view->refresh();
+}
+
+bool hasMovements(const db::Table& card)
+{
+    db::Query q(card.database(), QStringLiteral("SELECT 1 FROM s_hrkt WHERE STOKNO = ? LIMIT 1"));
+    q.addBindValue(F(card, "AUTO_STOKNO").asFloat());
+    q.open();
+    return !q.isEmpty();
+}
+
+void advanceStockCode(db::Table& settings)
+{
+    if (!settings.isActive() || settings.isEmpty() || !F(settings, "S_KODUNUOTOMATIKVER").asBoolean() ||
+        F(settings, "S_VERILMEYEHAZIRNO").isNull())
+        return;
+    const core::CodeBlockFields& block = core::codeBlockFields(core::CodeBlock::S);
+    settings.edit();
+    const double next = F(settings, "S_VERILMEYEHAZIRNO").asFloat() + 1.0;
+    F(settings, "S_VERILMEYEHAZIRNO").setAsFloat(next);
+    const db::Field& width = settings.fieldByName(QLatin1String(block.width));
+    F(settings, "S_VERILECEKKOD")
+        .setAsString(core::offeredCode(settings.fieldByName(QLatin1String(block.prefix)).asString(), next,
+                                       width.isNull() ? std::nullopt : std::optional<double>(width.asFloat()),
+                                       settings.fieldByName(QLatin1String(block.suffix)).asString(),
+                                       block.codeLimit));
+    settings.post();
+}
+
+} // namespace
+
+void installCardRules(core::TData& data)
+{
+    auto memory = std::make_shared<CardMemory>();
+    db::Table& card = data.stok();
+    const QString noRight = QStringLiteral("YETKİNİZ YOK!");
+
+    card.beforeInsert = [noRight](db::Table&) {
+        if (!stockRight(StockRight::AddCard))
+            refuse(noRight, QStringLiteral("Stok Ekleme İşlemi İçin Yetkilendirilmemişsiniz."));
+    };
+    card.afterInsert = [&data](db::Table& t) {
+        zeroIfBlank(t, {"A_ISK", "S_ISK", "DEV_MIKTAR", "HRKT_GIREN", "HRKT_CIKAN", "KALAN_MIKTAR",
+                        "BIRIM2_DEV_MIKTAR", "BIRIM2_HRKT_GIREN", "BIRIM2_HRKT_CIKAN", "BIRIM2_KALAN_MIKTAR",
+                        "KPB_ALIS", "KPB_SATIS_1", "KPB_SATIS_2", "KPB_SATIS_3", "KPB_SATIS_4", "DOVIZ_ALIS",
+                        "DOVIZ_SATIS_1", "DOVIZ_SATIS_2", "DOVIZ_SATIS_3", "DOVIZ_SATIS_4"});
+        F(t, "LOGICAL3").setAsBoolean(false);
+        F(t, "FIYATLARA_KDV_DHL_HRC").setAsBoolean(true);
+        F(t, "DOVIZFIYATLARINI_KULLAN").setAsBoolean(false);
+        for (const char* name : {"SONKULLANMATARIH_UYARISI", "LIMITSINIRLARI_UYARISI", "EKSIYEDUSME_UYARISI"})
+            F(t, name).setAsBoolean(false);
+        db::Table& settings = data.i_ayar();
+        if (!settings.isActive() || settings.isEmpty())
+            return;
+        if (!F(settings, "F_STANDARTKDV").isNull()) {
+            F(t, "A_KDV").setAsFloat(F(settings, "F_STANDARTKDV").asFloat());
+            F(t, "S_KDV").setAsFloat(F(settings, "F_STANDARTKDV").asFloat());
+        }
+        F(t, "FOTO_TRANSPARENT").setAsBoolean(F(settings, "FOTO/LOGO_TRANSPARENT").asBoolean());
+        F(t, "FOTO_ORTALA_UZAT").setAsBoolean(F(settings, "FOTO/LOGO_ORTALA_UZAT").asBoolean());
+        if (F(settings, "S_KODUNUOTOMATIKVER").asBoolean())
+            F(t, "STOKKODU").setAsString(F(settings, "S_VERILECEKKOD").asString());
+    };
+    card.beforeEdit = [memory, noRight](db::Table& t) {
+        if (!isSet(stok_programdan_duzenleniyor) && !stockRight(StockRight::EditCard))
+            refuse(noRight, QStringLiteral("Stok Düzenleme İşlemi İçin Yetkilendirilmemişsiniz."));
+        memory->copied = copiedTexts(t);
+    };
+    card.beforePost = [&data](db::Table& t) {
+        const bool inserting = t.state() == db::DataSetState::Insert;
+        if (!isSet(stok_kullanici_damgasiz))
+            F(t, inserting ? "ALPHA1" : "ALPHA2").setAsString(platform::appState().value(kullanici_adi));
+        const QDate today = QDate::currentDate();
+        const QTime now = QTime::currentTime();
+        const QDate stamped = F(t, "DATE1").asDate();
+        if (!stamped.isValid() || today > stamped || (today == stamped && now > F(t, "TIME1").asTime())) {
+            F(t, "DATE1").setAsDate(today);
+            F(t, "TIME1").setAsTime(now);
+        }
+        zeroIfBlank(t, {"DEV_MIKTAR", "HRKT_GIREN", "HRKT_CIKAN", "BIRIM2_DEV_MIKTAR", "BIRIM2_HRKT_GIREN",
+                        "BIRIM2_HRKT_CIKAN", "KPB_ALIS", "KPB_SATIS_1", "KPB_SATIS_2", "KPB_SATIS_3",
+                        "KPB_SATIS_4", "DOVIZ_ALIS", "DOVIZ_SATIS_1", "DOVIZ_SATIS_2", "DOVIZ_SATIS_3",
+                        "DOVIZ_SATIS_4", "A_ISK", "S_ISK"});
+        F(t, "KALAN_MIKTAR").setAsFloat(F(t, "HRKT_GIREN").asFloat() + F(t, "DEV_MIKTAR").asFloat() -
+                                        F(t, "HRKT_CIKAN").asFloat());
+        F(t, "BIRIM2_KALAN_MIKTAR").setAsFloat(F(t, "BIRIM2_HRKT_GIREN").asFloat() +
+                                               F(t, "BIRIM2_DEV_MIKTAR").asFloat() -
+                                               F(t, "BIRIM2_HRKT_CIKAN").asFloat());
+        if (F(t, "LOGICAL2").asBoolean() && F(t, "NUMBER2").asFloat() < 1.0)
+            F(t, "NUMBER2").setAsFloat(1.0);
+        const QString name = F(t, "CINSI").asString();
+        if (name.contains(QLatin1Char('\'')))
+            F(t, "CINSI").setAsString(QString(name).replace(QLatin1Char('\''), QLatin1Char(' ')));
+        if (F(t, "DOVIZFIYATLARINI_KULLAN").asBoolean()) {
+            const QString symbol = F(t, "DOVIZ_PARASIMGE").asString();
+            if (symbol.isEmpty())
+                refuse(QStringLiteral("Uyarı"),
+                       QStringLiteral("Döviz Fiyatlarını Kullanacaksanız, Döviz Simgesini Belirtmelisiniz."));
+            if (!knownCurrency(t.database(), symbol))
+                refuse(QStringLiteral("Uyarı"),
+                       QStringLiteral("Belittiğiniz Döviz Simgesi,Döviz Kayıtlarınızda Mevcut Değil! "));
+        }
+        if (inserting && !isSet(transfer_formu_acik))
+            advanceStockCode(data.i_ayar());
+    };
+    card.afterPost = [&data, memory](db::Table& t) {
+        if (data.stok_2().isActive() && !data.stok_2().isEditing())
+            data.stok_2().refresh();
+        const auto now = copiedTexts(t);
+        if (now != memory->copied)
+            rewriteCopies(data, t);
+        memory->copied = now;
+    };
+    card.beforeDelete = [noRight](db::Table& t) {
+        if (!stockRight(StockRight::DeleteCard))
+            refuse(noRight, QStringLiteral("Stok Silme İşlemi İçin Yetkilendirilmemişsiniz."));
+        if (hasMovements(t))
+            refuse(QStringLiteral("Dikkat"), QStringLiteral("Bu Stoğa Ait Hareketler Var!\rStoğu Silmek "
+                                                             "İstiyorsanız, Önce Hareketlerini Silmelisiniz."));
+        if (ui::messages().question(QStringLiteral("Onayla"), QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?"),
+                                    ui::Buttons::YesNoCancel) != ui::Answer::Yes)
+            db::abort();
+        // The card's balance rows and barcodes go with it, in one transaction.
+        const double stockNo = F(t, "AUTO_STOKNO").asFloat();
+        db::Transaction transaction(t.database());
+        for (const char* sql : {"DELETE FROM sh_bky WHERE STOKNO = ?", "DELETE FROM s_barkod WHERE BARKOD_STOKNO = ?"}) {
+            db::Query q(t.database(), QLatin1String(sql));
+            q.addBindValue(stockNo);
+            q.exec();
+        }
+        transaction.commit();
+    };
+    card.afterDelete = [&data](db::Table&) {
+        for (db::Table* view : {&data.stok_2(), &data.sh_bky(), &data.s_barkod()})
+            if (view->isActive() && !view->isEditing())
+                view->refresh();
+    };
+}
+
+void installStockRules(core::TData& data, core::TData2& data2)
+{
+    (void)data2;
+    installCardRules(data);
+    installCodeTableRules(data);
+    installBarcodeRules(data);
+    installMovementRules(data);
+    installBalanceRules(data);
+}
+
+} // namespace stock

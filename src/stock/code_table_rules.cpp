@@ -1,0 +1,86 @@
+// Rules of the code tables of the stock card (groups, units, types, wholesalers, qualities), the
+// card fields that name them, and the report buffers sh_tmp and sb_tmp.
+
+#include "stock/rules.h"
+
+#include "core/data/data_modules.h"
+#include "db/errors.h"
+#include "db/query.h"
+#include "ui/messages.h"
+
+namespace stock {
+
+namespace {
+
+db::Field& F(const db::DataSet& d, const char* name) { return d.fieldByName(QLatin1String(name)); }
+
+struct CodeField {
+    const char* field;
+    const char* table;  // physical table of the code table
+    const char* view;   // its view in Data
+    const char* question;
+};
+
+const CodeField kCodeFields[] = {
+    {"TURU", "s_tur", "s_tur", "Bu Stok Türü, Stok Tür Kayıtlarınızda Mevcut Değil!"},
+    {"BIRIMI", "s_birim", "s_birim", "Bu Stok Birimi, Stok Birim Kayıtlarınızda Mevcut Değil!"},
+    {"BIRIM2", "s_birim", "s_birim", "Bu Stok 2.Birimi, Stok Birim Kayıtlarınızda Mevcut Değil!"},
+    {"GRUBU", "s_grup", "s_grup", "Bu Stok Grubu, Stok Grup Kayıtlarınızda Mevcut Değil!"},
+    {"KALITE", "s_kalite", "s_kalite", "Bu Stok Kalitesi, Stok Kalite Kayıtlarınızda Mevcut Değil!"},
+    {"TOPTANCISI", "s_tptnc", "s_toptanci", "Bu Stok Toptancısı, Toptancı Kayıtlarınızda Mevcut Değil!"},
+};
+
+// A name typed on the card that its code table lacks is added on request (exact comparison).
+void offerCodeName(core::TData& data, const CodeField& code, const db::Field& field)
+{
+    const QString name = field.asString();
+    if (name.isEmpty())
+        return;
+    const db::Database database = static_cast<const db::Table&>(field.dataSet()).database();
+    db::Query found(database, QStringLiteral("SELECT 1 FROM %1 WHERE ADI = ? LIMIT 1").arg(QLatin1String(code.table)));
+    found.addBindValue(name);
+    found.open();
+    if (!found.isEmpty())
+        return;
+    if (ui::messages().question(QStringLiteral("Soru"),
+                                QString::fromUtf8(code.question) + QStringLiteral("\rŞimdi Eklemek İster Misiniz?"),
+                                ui::Buttons::YesNoCancel) != ui::Answer::Yes)
+        return;
+    db::Query add(database, QStringLiteral("INSERT INTO %1 (ADI) VALUES (?)").arg(QLatin1String(code.table)));
+    add.addBindValue(name);
+    add.exec();
+    db::Table& view = data.table(QLatin1String(code.view));
+    if (view.isActive() && !view.isEditing())
+        view.refresh();
+}
+
+void confirmDelete(db::Table&)
+{
+    if (ui::messages().question(QStringLiteral("Onayla"), QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?"),
+                                ui::Buttons::YesNoCancel) != ui::Answer::Yes)
+        db::abort();
+}
+
+void zero(db::Table& t, std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+        F(t, name).setAsFloat(0.0);
+}
+
+} // namespace
+
+void installCodeTableRules(core::TData& data)
+{
+    for (const CodeField& code : kCodeFields)
+        F(data.stok(), code.field).onChange = [&data, &code](db::Field& f) { offerCodeName(data, code, f); };
+    for (db::Table* table : {&data.s_grup(), &data.s_birim(), &data.s_tur(), &data.s_toptanci(), &data.s_kalite()})
+        table->beforeDelete = confirmDelete;
+    data.sh_tmp().afterInsert = [](db::Table& t) {
+        zero(t, {"TOPGIREN", "TOPCIKAN", "NUMBER1", "NUMBER2", "GIRENTUTARLARTOPLAMI", "CIKANTUTARLARTOPLAMI"});
+    };
+    data.sb_tmp().afterInsert = [](db::Table& t) {
+        zero(t, {"TOPGIREN", "TOPCIKAN", "KPB_GIRENTUTARLARTOPLAMI", "KPB_CIKANTUTARLARTOPLAMI"});
+    };
+}
+
+} // namespace stock

@@ -1,0 +1,400 @@
+// Rules of the stock movements (s_hrkt): defaults, amounts and counter-values on field changes,
+// the rates of a movement, the origin guard, the checks and completion of a post, and the
+// recompute of the balances after every post and delete.
+
+#include "stock/rules.h"
+
+#include <QDate>
+#include <QTime>
+#include <memory>
+
+#include "core/data/data_modules.h"
+#include "core/settings/auto_code.h"
+#include "db/errors.h"
+#include "stock/balancing.h"
+#include "stock/counter_value.h"
+#include "stock/currency_lookup.h"
+#include "stock/movement_memory.h"
+#include "stock/permissions.h"
+#include "stock/recompute.h"
+#include "stock/stock_state.h"
+#include "ui/messages.h"
+
+namespace stock {
+
+namespace {
+
+using platform::FlagGuard;
+
+db::Field& F(const db::DataSet& d, const char* name) { return d.fieldByName(QLatin1String(name)); }
+
+const QString kNoRight = QStringLiteral("YETKİNİZ YOK!");
+
+[[noreturn]] void refuse(const QString& title, const QString& text, ui::Icon icon)
+{
+    ui::messages().show({title, text, icon, ui::Buttons::Ok});
+    db::abort();
+}
+
+void requireRight(StockRight right, const QString& text)
+{
+    if (!stockRight(right))
+        refuse(kNoRight, text, ui::Icon::Warning);
+}
+
+// Rows written by documents are read-only on the movement form.
+void originGuard(const db::Table& t)
+{
+    if (!isSet(stok_hareket_formu_acik))
+        return;
+    const QString origin = F(t, "ISLENDIGI_YER").asString();
+    QString from, section;
+    if (origin == QStringLiteral("F")) {
+        from = QStringLiteral("Faturadan");
+        section = QStringLiteral("Fatura Bölümünden");
+    } else if (origin == QStringLiteral("T")) {
+        from = QStringLiteral("Taksitten");
+        section = QStringLiteral("Taksit Bölümünden");
+    } else if (origin == QStringLiteral("U") || origin == QStringLiteral("Ü")) {
+        from = QStringLiteral("Üretimden");
+        section = QStringLiteral("Üretim Bölümünden");
+    } else {
+        return;
+    }
+    refuse(QStringLiteral("Bilgi"),
+           QStringLiteral("Bu Hareket %1 İşlenmiştir.\r\rVerilerde Tutarsızlık Olmaması İçin Düzenleme ve \r"
+                          "Silme İşleminizi %2 Yapmalısınız.")
+               .arg(from, section),
+           ui::Icon::Information);
+}
+
+void ensureEditing(db::Table& t)
+{
+    if (t.isEditing())
+        return;
+    FlagGuard program(sh_programdan_duzenleniyor);
+    t.edit();
+}
+
+std::optional<double> optionalFloat(const db::Field& f)
+{
+    return f.isNull() ? std::nullopt : std::optional<double>(f.asFloat());
+}
+
+class MovementRules : public std::enable_shared_from_this<MovementRules> {
+public:
+    explicit MovementRules(core::TData& data) : data_(data) {}
+
+    // sh_karsilik_tutarini_hesapla
+    void counterValue(db::Table& t)
+    {
+        ensureEditing(t);
+        CounterValueInput in;
+        in.ownPriceLeads = F(t, "ISLEM").asBoolean();
+        in.kpbFiyati = optionalFloat(F(t, "KPB_FIYATI"));
+        in.dvzFiyati = optionalFloat(F(t, "DVZ_FIYATI"));
+        in.knownCurrency = knownCurrency(t.database(), F(t, "DVZ_SIMGESI").asString());
+        in.dvzAlis = F(t, "DVZ_ALIS").asFloat();
+        in.dvzSatis = F(t, "DVZ_SATIS").asFloat();
+        const CounterValue result = stock::counterValue(in);
+        F(t, result.writesForeign ? "DVZ_FIYATI" : "KPB_FIYATI").setAsFloat(result.price);
+    }
+
+    // sh_bu_harekete_ait_dovizkuru_ILE_islem_ani_gecerli_dovizkuru_kontrolu
+    void ratesOfMovement(db::Table& t)
+    {
+        if (isSet(kur_aramasini_durdur))
+            return;
+        const QString symbol = F(t, "DVZ_SIMGESI").asString();
+        const db::Field& date = F(t, "ISL_TRH");
+        const db::Field& time = F(t, "ISL_SAAT");
+        ensureEditing(t);
+        if (knownCurrency(t.database(), symbol) && !date.isNull() && !time.isNull()) {
+            if (symbol != memory_.dvzSimgesi) {
+                FlagGuard quiet(kur_gosterimini_durdur);
+                const core::ExchangeRates rates = ratesOfTheMoment(t.database(), symbol, date.asDate(), time.asTime());
+                platform::appState().setFlag(kur_gosterimini_durdur, false);
+                setRates(t, rates.buying, rates.selling);
+            } else {
+                setRates(t, memory_.dvzAlis, memory_.dvzSatis);
+            }
+        } else {
+            setRates(t, 0.0, 0.0);
+        }
+        counterValue(t);
+    }
+
+    // The handlers hold the rules: they live as long as the view keeps its handlers.
+    void install()
+    {
+        db::Table& t = data_.s_hrkt();
+        auto self = shared_from_this();
+        t.beforeInsert = [self](db::Table&) { self->beforeInsert(); };
+        t.afterInsert = [self](db::Table& t) { self->afterInsert(t); };
+        t.beforeEdit = [self](db::Table& t) { self->beforeEdit(t); };
+        t.beforePost = [self](db::Table& t) { self->beforePost(t); };
+        t.afterPost = [self](db::Table& t) { self->afterPost(t); };
+        t.beforeDelete = [self](db::Table& t) { self->beforeDelete(t); };
+        t.afterDelete = [self](db::Table&) { self->afterDelete(); };
+
+        F(t, "KPB_FIYATI").onChange = [](db::Field& f) { amounts(f, true, false); };
+        F(t, "DVZ_FIYATI").onChange = [](db::Field& f) { amounts(f, false, true); };
+        F(t, "MIKTAR").onChange = [](db::Field& f) { amounts(f, true, true); };
+        for (const char* name : {"DVZ_SIMGESI", "ISL_TRH", "ISL_SAAT"})
+            F(t, name).onChange = [self](db::Field& f) { self->ratesOfMovement(table(f)); };
+        F(t, "DVZ_ALIS").onChange = [self](db::Field& f) { self->typedRate(f, true); };
+        F(t, "DVZ_SATIS").onChange = [self](db::Field& f) { self->typedRate(f, false); };
+    }
+
+private:
+    static db::Table& table(db::Field& f) { return static_cast<db::Table&>(f.dataSet()); }
+
+    void setRates(db::Table& t, double buying, double selling)
+    {
+        F(t, "DVZ_ALIS").setAsFloat(buying);
+        F(t, "DVZ_SATIS").setAsFloat(selling);
+    }
+
+    static void amounts(db::Field& f, bool own, bool foreign)
+    {
+        db::Table& t = table(f);
+        if (f.isNull())
+            f.setAsFloat(0.0);  // runs this handler again with the value 0
+        const double quantity = F(t, "MIKTAR").asFloat();
+        if (own)
+            F(t, "KPB_TUTARI").setAsFloat(quantity * F(t, "KPB_FIYATI").asFloat());
+        if (foreign)
+            F(t, "DVZ_TUTARI").setAsFloat(quantity * F(t, "DVZ_FIYATI").asFloat());
+    }
+
+    // A rate typed on the movement form replaces the remembered rate of the symbol the edit began
+    // with, so it survives a later change of date or time.
+    void typedRate(db::Field& f, bool buying)
+    {
+        db::Table& t = table(f);
+        if (f.isNull())
+            f.setAsFloat(0.0);
+        if (isSet(stok_hareket_formu_acik) && t.isEditing() &&
+            F(t, "DVZ_SIMGESI").asString() == memory_.dvzSimgesi)
+            (buying ? memory_.dvzAlis : memory_.dvzSatis) = f.asFloat();
+        if (!isSet(karsilik_hesabini_durdur))
+            counterValue(t);
+    }
+
+    void beforeInsert()
+    {
+        if (!isSet(otomatik_sh_ekleme))
+            requireRight(StockRight::AddMovement,
+                         QStringLiteral("Stok Hareketi Ekleme İşlemi İçin Yetkilendirilmemişsiniz."));
+        memory_.clear();
+    }
+
+    void afterInsert(db::Table& t)
+    {
+        const db::Table& card = data_.stok();
+        {
+            FlagGuard noCounterValue(karsilik_hesabini_durdur);
+            FlagGuard noRates(kur_aramasini_durdur);
+            F(t, "TUTAR_TUR").setAsBoolean(true);
+            F(t, "ISL_TRH").setAsDate(QDate::currentDate());
+            F(t, "ISL_SAAT").setAsTime(QTime::currentTime());
+            F(t, "ISL_TUR").setAsString(QStringLiteral("Nakit"));
+            F(t, "ISLEM").setAsBoolean(true);
+            F(t, "MIKTAR").setAsFloat(1.0);
+            F(t, "BIRIM2_MIKTARI").setAsFloat(0.0);
+            F(t, "BIRIM").setAsString(F(card, "BIRIMI").asString());
+            F(t, "BIRIM2").setAsString(F(card, "BIRIM2").asString());
+            F(t, "LOGICAL1").setAsBoolean(false);
+            F(t, "STOK_KPB_ALIS").setAsFloat(F(card, "KPB_ALIS").asFloat());
+            F(t, "STOK_DVZ_ALIS").setAsFloat(F(card, "DOVIZ_ALIS").asFloat());
+            F(t, "STOK_ALIS_BIRIMI").setAsString(F(card, "BIRIMI").asString());
+            F(t, "DVZ_ALIS").setAsFloat(0.0);
+            F(t, "DVZ_SATIS").setAsFloat(0.0);
+        }
+        F(t, "HESAP").setAsBoolean(false);
+        const db::Table& settings = data_.i_ayar();
+        if (settings.isActive() && F(settings, "SH_KODUNUOTOMATIKVER").asBoolean())
+            F(t, "HRKT_KODU").setAsString(F(settings, "SH_VERILECEKKOD").asString());
+        const QString symbol = F(card, "DOVIZ_PARASIMGE").asString();
+        if (F(card, "DOVIZFIYATLARINI_KULLAN").asBoolean() && !symbol.isEmpty())
+            F(t, "DVZ_SIMGESI").setAsString(symbol);
+    }
+
+    void beforeEdit(db::Table& t)
+    {
+        if (!isSet(sh_programdan_duzenleniyor))
+            requireRight(StockRight::EditMovement,
+                         QStringLiteral("Stok Hareketi Düzenleme İşlemi İçin Yetkilendirilmemişsiniz."));
+        originGuard(t);
+        memory_.key = F(t, "AUTO_STOKHAREKETNO").asInteger();
+        memory_.variant = variantOf(t);
+        memory_.dvzSimgesi = F(t, "DVZ_SIMGESI").asString();
+        memory_.dvzAlis = F(t, "DVZ_ALIS").asFloat();
+        memory_.dvzSatis = F(t, "DVZ_SATIS").asFloat();
+        memory_.hParasimge = F(t, "H_PARASIMGE").asString();
+        memory_.tutarTurText = F(t, "TUTAR_TUR").asBoolean() ? QStringLiteral("Çıkış") : QStringLiteral("Giriş");
+        memory_.islTur = F(t, "ISL_TUR").asString();
+        memory_.islTrh = F(t, "ISL_TRH").asDate();
+        memory_.islSaat = F(t, "ISL_SAAT").asTime();
+        memory_.hTutari = F(t, "H_TUTARI").asFloat();
+        memory_.miktar = F(t, "MIKTAR").asFloat();
+        memory_.kpbFiyati = F(t, "KPB_FIYATI").asFloat();
+        memory_.dvzFiyati = F(t, "DVZ_FIYATI").asFloat();
+    }
+
+    static void refusePost(const QString& text)
+    {
+        refuse(QStringLiteral("Uyarı"), text, ui::Icon::Warning);
+    }
+
+    void beforePost(db::Table& t)
+    {
+        const QString symbol = F(t, "DVZ_SIMGESI").asString();
+        const bool known = knownCurrency(t.database(), symbol);
+        // 1-2: a foreign price or an amount held in foreign currency needs a known symbol.
+        if (F(t, "DVZ_FIYATI").asFloat() > 0.0 && !known)
+            refusePost(symbol.isEmpty() ? QStringLiteral("Döviz Simgesini Girmediniz! ")
+                                        : QStringLiteral("Belirttiğiniz Döviz Simgesi,Döviz Kayıtlarınızda Mevcut Değil! "));
+        if (F(t, "HESAP").asBoolean() && !known)
+            refusePost(symbol.isEmpty()
+                           ? QStringLiteral("Tutarın Döviz Hesabına İşlenebilmesi İçin Döviz Simgesini Giriniz! ")
+                           : QStringLiteral("Tutarın Döviz Hesabına İşlenebilmesi İçin,\rDöviz Kayıtlarınızda "
+                                            "Varolan Bir Döviz Simgesi Seçiniz! "));
+        // 3-5
+        if (F(t, "ISL_TUR").isNull())
+            refusePost(QStringLiteral("Hareketin İşlem Türünü Girmediniz! "));
+        if (F(t, "ISL_TRH").isNull())
+            refusePost(QStringLiteral("Hareketin İşlem Tarihini Girmediniz! "));
+        if (F(t, "ISL_SAAT").isNull())
+            refusePost(QStringLiteral("Hareketin İşlem Saatini Girmediniz! "));
+        // 6: user stamp
+        const QString user = platform::appState().value(kullanici_adi);
+        F(t, t.state() == db::DataSetState::Insert ? "ALPHA1" : "ALPHA2").setAsString(user);
+        // 7: completion, card copies and the counter-value
+        if (isSet(karsilik_hesabini_durdur)) {
+            FlagGuard noRates(kur_aramasini_durdur);
+            if (F(t, "ISLEM").isNull()) F(t, "ISLEM").setAsBoolean(true);
+            if (F(t, "HESAP").isNull()) F(t, "HESAP").setAsBoolean(false);
+            if (F(t, "TUTAR_TUR").isNull()) F(t, "TUTAR_TUR").setAsBoolean(true);
+            if (F(t, "DVZ_ALIS").isNull()) F(t, "DVZ_ALIS").setAsFloat(0.0);
+            if (F(t, "DVZ_SATIS").isNull()) F(t, "DVZ_SATIS").setAsFloat(0.0);
+            if (F(t, "MIKTAR").isNull()) F(t, "MIKTAR").setAsFloat(1.0);
+        }
+        copyCard(t);
+        platform::appState().setFlag(karsilik_hesabini_durdur, false);
+        counterValue(t);
+        // 8-9: amounts and the amount in the currency the movement is held in
+        const double quantity = F(t, "MIKTAR").asFloat();
+        F(t, "KPB_TUTARI").setAsFloat(quantity * F(t, "KPB_FIYATI").asFloat());
+        F(t, "DVZ_TUTARI").setAsFloat(quantity * F(t, "DVZ_FIYATI").asFloat());
+        if (F(t, "HESAP").asBoolean()) {
+            F(t, "H_TUTARI").setAsFloat(F(t, "DVZ_TUTARI").asFloat());
+            F(t, "H_PARASIMGE").setAsString(symbol);
+        } else {
+            F(t, "H_TUTARI").setAsFloat(F(t, "KPB_TUTARI").asFloat());
+            F(t, "H_PARASIMGE").setAsString(ownCurrencySymbol(t.database()));
+        }
+        // 11: the movement code counter
+        if (t.state() == db::DataSetState::Insert && !isSet(transfer_formu_acik))
+            advanceCodeCounter();
+    }
+
+    // The card's texts on the movement, taken from the card of the movement's stock number.
+    void copyCard(db::Table& t)
+    {
+        const db::Table& card = data_.stok();
+        if (F(card, "AUTO_STOKNO").asFloat() != F(t, "STOKNO").asFloat())
+            return;
+        F(t, "STOKKODU").setAsString(F(card, "STOKKODU").asString());
+        F(t, "STOKCINSI").setAsString(F(card, "CINSI").asString());
+        F(t, "STOK_OZELKOD1").setAsString(F(card, "OZKOD1").asString());
+        F(t, "STOK_OZELKOD2").setAsString(F(card, "OZKOD2").asString());
+        F(t, "STOKGRUBU").setAsString(F(card, "GRUBU").asString());
+    }
+
+    void advanceCodeCounter()
+    {
+        db::Table& settings = data_.i_ayar();
+        if (!settings.isActive() || settings.isEmpty() || !F(settings, "SH_KODUNUOTOMATIKVER").asBoolean() ||
+            F(settings, "SH_VERILMEYEHAZIRNO").isNull())
+            return;
+        const core::CodeBlockFields& block = core::codeBlockFields(core::CodeBlock::SH);
+        settings.edit();
+        const double next = F(settings, "SH_VERILMEYEHAZIRNO").asFloat() + 1.0;
+        F(settings, "SH_VERILMEYEHAZIRNO").setAsFloat(next);
+        const db::Field& width = settings.fieldByName(QLatin1String(block.width));
+        F(settings, "SH_VERILECEKKOD")
+            .setAsString(core::offeredCode(settings.fieldByName(QLatin1String(block.prefix)).asString(), next,
+                                           width.isNull() ? std::nullopt : std::optional<double>(width.asFloat()),
+                                           settings.fieldByName(QLatin1String(block.suffix)).asString(),
+                                           block.codeLimit));
+        settings.post();
+    }
+
+    void afterPost(db::Table& t)
+    {
+        OuterStockOperation operation(data_);
+        struct ClearKey {
+            MovementEditMemory& m;
+            ~ClearKey() { m.clearKeyAndVariant(); }
+        } clearKey{memory_};
+        refreshViews();
+        const double stockNo = F(t, "STOKNO").asFloat();
+        const Variant variant = variantOf(t);
+        const bool edited = memory_.key != 0 && memory_.key == F(t, "AUTO_STOKHAREKETNO").asInteger();
+        const Variant oldVariant = memory_.variant;
+        recomputeVariant(data_, stockNo, variant);
+        if (edited && oldVariant != variant)
+            recomputeVariant(data_, stockNo, oldVariant);
+    }
+
+    void beforeDelete(db::Table& t)
+    {
+        if (!isSet(otomatik_sh_silme))
+            requireRight(StockRight::DeleteMovement,
+                         QStringLiteral("Stok Hareketi Silme İşlemi İçin Yetkilendirilmemişsiniz."));
+        originGuard(t);
+        if (!isSet(silme_onayi_sorma) &&
+            ui::messages().question(QStringLiteral("Onayla"), QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?"),
+                                    ui::Buttons::YesNoCancel) != ui::Answer::Yes)
+            db::abort();
+        const bool edited = memory_.key != 0 && memory_.key == F(t, "AUTO_STOKHAREKETNO").asInteger();
+        deleted_.variant = edited ? memory_.variant : variantOf(t);
+        deleted_.stockNo = F(t, "STOKNO").asFloat();
+    }
+
+    void afterDelete()
+    {
+        OuterStockOperation operation(data_);
+        refreshViews();
+        recomputeVariant(data_, deleted_.stockNo, deleted_.variant);
+    }
+
+    void refreshViews()
+    {
+        for (db::Table* view : {&data_.s_hrkt_2(), &data_.s_hrkt_3()})
+            if (view->isActive() && !view->isEditing())
+                view->refresh();
+    }
+
+    core::TData& data_;
+    MovementEditMemory memory_;
+    DeleteMemory deleted_;
+};
+
+} // namespace
+
+void installMovementRules(core::TData& data)
+{
+    std::make_shared<MovementRules>(data)->install();
+    // The branch transfer sends the movements of its date range.
+    data.s_hrkt_wtransfer().setOnFilterRecord([](db::Table& t) {
+        if (!isSet(transfer_formu_acik))
+            return true;
+        const QDate date = F(t, "ISL_TRH").asDate();
+        auto& state = platform::appState();
+        return state.value(transfer_baslangic_tarihi) <= date && date <= state.value(transfer_bitis_tarihi);
+    });
+}
+
+} // namespace stock

@@ -1,0 +1,229 @@
+#include "stock/recompute.h"
+
+#include <QVariantList>
+
+#include "core/data/data_modules.h"
+#include "db/query.h"
+#include "db/transaction.h"
+#include "stock/counter_value.h"
+#include "stock/currency_lookup.h"
+#include "stock/stock_state.h"
+
+namespace stock {
+
+namespace {
+
+using platform::FlagGuard;
+
+db::Field& F(const db::DataSet& d, const char* name) { return d.fieldByName(QLatin1String(name)); }
+
+struct Sums {
+    double in = 0, out = 0, in2 = 0, out2 = 0, inAmount = 0, outAmount = 0;
+};
+
+// One aggregate over the variant's movements (the variant index on s_hrkt makes it a seek).
+Sums movementSums(const db::Database& database, double stockNo, const Variant& variant)
+{
+    db::Query q(database, QStringLiteral("SELECT COALESCE(TUTAR_TUR, 0) AS OUT_, TOTAL(MIKTAR) AS Q1, "
+                                         "TOTAL(BIRIM2_MIKTARI) AS Q2, TOTAL(KPB_TUTARI) AS A1 "
+                                         "FROM s_hrkt WHERE ") +
+                              variantCondition() + QStringLiteral(" GROUP BY 1"));
+    q.addBindValue(stockNo);
+    for (const QVariant& v : variantValues(variant))
+        q.addBindValue(v);
+    q.open();
+    Sums s;
+    for (q.first(); !q.eof(); q.next()) {
+        const bool out = F(q, "OUT_").asFloat() != 0.0;
+        (out ? s.out : s.in) += F(q, "Q1").asFloat();
+        (out ? s.out2 : s.in2) += F(q, "Q2").asFloat();
+        (out ? s.outAmount : s.inAmount) += F(q, "A1").asFloat();
+    }
+    return s;
+}
+
+std::vector<qint64> balanceRowKeys(const db::Database& database, double stockNo, const Variant& variant)
+{
+    db::Query q(database, QStringLiteral("SELECT AUTO_SH_AYRINTINO FROM sh_bky WHERE ") + variantCondition() +
+                              QStringLiteral(" ORDER BY AUTO_SH_AYRINTINO"));
+    q.addBindValue(stockNo);
+    for (const QVariant& v : variantValues(variant))
+        q.addBindValue(v);
+    q.open();
+    std::vector<qint64> keys;
+    for (q.first(); !q.eof(); q.next())
+        keys.push_back(F(q, "AUTO_SH_AYRINTINO").asInteger());
+    return keys;
+}
+
+// Restores the scrap filter of the variant view at the end of a recompute, also after a failure.
+class VariantViewFilter {
+public:
+    explicit VariantViewFilter(db::Table& view) : view_(view), wasFiltered_(view.isFiltered())
+    {
+        if (wasFiltered_)
+            view_.setFiltered(false);
+    }
+    ~VariantViewFilter()
+    {
+        try {
+            auto& state = platform::appState();
+            if (isSet(stok_karti_acik)) {
+                const bool scrapScreen = isSet(fire_formu_acik);
+                state.setFlag(sadece_fire_depolari, scrapScreen);
+                state.setFlag(fire_depolarini_gizle, !scrapScreen);
+                view_.setFiltered(true);
+            } else if (wasFiltered_) {
+                view_.setFiltered(true);
+            }
+        } catch (...) {
+        }
+    }
+    VariantViewFilter(const VariantViewFilter&) = delete;
+    VariantViewFilter& operator=(const VariantViewFilter&) = delete;
+
+private:
+    db::Table& view_;
+    bool wasFiltered_;
+};
+
+void writeBalanceRow(core::TData& data, double stockNo, const Variant& variant, const Sums& s)
+{
+    db::Table& sh = data.sh_bky();
+    std::vector<qint64> keys = balanceRowKeys(sh.database(), stockNo, variant);
+    const QString key = QStringLiteral("AUTO_SH_AYRINTINO");
+    while (keys.size() > 1) {
+        if (sh.locate(key, {keys.back()}))
+            sh.remove();
+        keys.pop_back();
+    }
+    if (keys.size() == 1 && sh.locate(key, {keys.front()})) {
+        sh.edit();
+    } else {
+        sh.insert();
+        writeVariant(sh, variant);
+    }
+    F(sh, "TOPCIKAN").setAsFloat(s.out);
+    F(sh, "BIRIM2_MIKTARI_CIKAN").setAsFloat(s.out2);
+    F(sh, "KPB_TOPCIKISTUTARI").setAsFloat(s.outAmount);
+    F(sh, "TOPGIREN").setAsFloat(s.in);
+    F(sh, "BIRIM2_MIKTARI_GIREN").setAsFloat(s.in2);
+    F(sh, "KPB_TOPGIRISTUTARI").setAsFloat(s.inAmount);
+    sh.post();
+}
+
+struct CardTotals {
+    double in = 0, out = 0, carried = 0, in2 = 0, out2 = 0, carried2 = 0;
+};
+
+CardTotals cardTotals(const db::Database& database, double stockNo)
+{
+    db::Query q(database, QStringLiteral("SELECT DEPONO, TOPGIREN, TOPCIKAN, DEV_MIKTAR, BIRIM2_MIKTARI_GIREN, "
+                                         "BIRIM2_MIKTARI_CIKAN, BIRIM2_DEV_MIKTAR FROM sh_bky WHERE STOKNO = ?"));
+    q.addBindValue(stockNo);
+    q.open();
+    CardTotals t;
+    for (q.first(); !q.eof(); q.next()) {
+        if (fire_deposu_mu(F(q, "DEPONO").asString()))
+            continue;
+        t.in += F(q, "TOPGIREN").asFloat();
+        t.out += F(q, "TOPCIKAN").asFloat();
+        t.carried += F(q, "DEV_MIKTAR").asFloat();
+        t.in2 += F(q, "BIRIM2_MIKTARI_GIREN").asFloat();
+        t.out2 += F(q, "BIRIM2_MIKTARI_CIKAN").asFloat();
+        t.carried2 += F(q, "BIRIM2_DEV_MIKTAR").asFloat();
+    }
+    return t;
+}
+
+// The automatic average purchase price: in-movements of the card in every variant, scrap rows left
+// out; those held in the card's foreign currency count as foreign, all others as own.
+void writeAutomaticAverage(db::Table& card, double stockNo)
+{
+    db::Query q(card.database(),
+                QStringLiteral("SELECT H_PARASIMGE, TOTAL(H_TUTARI) AS H, TOTAL(KPB_TUTARI) AS K, TOTAL(MIKTAR) AS M "
+                               "FROM s_hrkt WHERE STOKNO = ? AND COALESCE(TUTAR_TUR, 0) = 0 "
+                               "AND COALESCE(LOGICAL5, 0) = 0 GROUP BY H_PARASIMGE"));
+    q.addBindValue(stockNo);
+    q.open();
+    const bool foreignPrices = F(card, "DOVIZFIYATLARINI_KULLAN").asBoolean();
+    const QString cardSymbol = F(card, "DOVIZ_PARASIMGE").asString();
+    bool anyForeign = false, anyOwn = false;
+    double foreignSum = 0, foreignQty = 0, ownSum = 0, ownQty = 0;
+    for (q.first(); !q.eof(); q.next()) {
+        if (foreignPrices && F(q, "H_PARASIMGE").asString() == cardSymbol) {
+            anyForeign = true;
+            foreignSum += F(q, "H").asFloat();
+            foreignQty += F(q, "M").asFloat();
+        } else {
+            anyOwn = true;
+            ownSum += F(q, "K").asFloat();
+            ownQty += F(q, "M").asFloat();
+        }
+    }
+    const bool withVat = F(card, "FIYATLARA_KDV_DHL_HRC").asBoolean();
+    const double vat = F(card, "A_KDV").asFloat();
+    if (anyForeign)
+        F(card, "DOVIZ_ALIS").setAsFloat(averagePurchasePrice(foreignSum, foreignQty, withVat, vat));
+    if (anyOwn)
+        F(card, "KPB_ALIS").setAsFloat(averagePurchasePrice(ownSum, ownQty, withVat, vat));
+}
+
+} // namespace
+
+void recomputeVariant(core::TData& data, double stockNo, const Variant& variant)
+{
+    db::Table& card = data.stok();
+    if (!card.locate(QStringLiteral("AUTO_STOKNO"), {stockNo}))
+        return;
+    FlagGuard recomputing(alt_miktar_siliniyor);
+    VariantViewFilter filter(data.sh_bky());
+    // The balance row and the card totals are written together or not at all.
+    db::Transaction transaction(card.database());
+
+    const Sums sums = movementSums(data.s_hrkt().database(), stockNo, variant);
+    writeBalanceRow(data, stockNo, variant, sums);
+
+    if (isSet(sadece_fire_depolari)) {
+        transaction.commit();
+        return;
+    }
+    const CardTotals t = cardTotals(card.database(), stockNo);
+    FlagGuard programEdit(stok_programdan_duzenleniyor);
+    FlagGuard noStamp(stok_kullanici_damgasiz);
+    card.edit();
+    F(card, "HRKT_GIREN").setAsFloat(t.in);
+    F(card, "HRKT_CIKAN").setAsFloat(t.out);
+    F(card, "DEV_MIKTAR").setAsFloat(t.carried);
+    F(card, "BIRIM2_HRKT_GIREN").setAsFloat(t.in2);
+    F(card, "BIRIM2_HRKT_CIKAN").setAsFloat(t.out2);
+    F(card, "BIRIM2_DEV_MIKTAR").setAsFloat(t.carried2);
+    if (isSet(ortalama_alis_fiyati_yaz))
+        writeAutomaticAverage(card, stockNo);
+    card.post();
+    transaction.commit();
+}
+
+void averagePriceInCurrency(core::TData& data, const QString& symbol, double stockNo)
+{
+    db::Table& card = data.stok();
+    db::Query q(card.database(), QStringLiteral("SELECT TOTAL(H_TUTARI) AS H, TOTAL(MIKTAR) AS M FROM s_hrkt "
+                                                "WHERE STOKNO = ? AND H_PARASIMGE = ? AND COALESCE(LOGICAL2, 0) = 0 "
+                                                "AND COALESCE(TUTAR_TUR, 0) = 0"));
+    q.addBindValue(stockNo);
+    q.addBindValue(symbol);
+    q.open();
+    const double average = averagePurchasePrice(F(q, "H").asFloat(), F(q, "M").asFloat(),
+                                                F(card, "FIYATLARA_KDV_DHL_HRC").asBoolean(),
+                                                F(card, "A_KDV").asFloat());
+    FlagGuard programEdit(stok_programdan_duzenleniyor);
+    FlagGuard noStamp(stok_kullanici_damgasiz);
+    card.edit();
+    if (symbol == ownCurrencySymbol(card.database()))
+        F(card, "KPB_ALIS").setAsFloat(average);
+    else if (!symbol.isEmpty() && symbol == F(card, "DOVIZ_PARASIMGE").asString())
+        F(card, "DOVIZ_ALIS").setAsFloat(average);
+    card.post();
+}
+
+} // namespace stock

@@ -1,0 +1,48 @@
+#include "stock/variant.h"
+
+#include <QVariant>
+
+#include "db/dataset.h"
+#include "db/field.h"
+
+namespace stock {
+
+Variant variantOf(const db::DataSet& d)
+{
+    return {d.fieldByName(QStringLiteral("DEPONO")).asString(), d.fieldByName(QStringLiteral("PARTINO")).asString(),
+            d.fieldByName(QStringLiteral("RENK")).asString(), d.fieldByName(QStringLiteral("RENKKODU")).asString(),
+            d.fieldByName(QStringLiteral("BEDENNO")).asString()};
+}
+
+void writeVariant(db::DataSet& d, const Variant& v)
+{
+    d.fieldByName(QStringLiteral("DEPONO")).setAsString(v.depono);
+    d.fieldByName(QStringLiteral("PARTINO")).setAsString(v.partino);
+    d.fieldByName(QStringLiteral("RENK")).setAsString(v.renk);
+    d.fieldByName(QStringLiteral("RENKKODU")).setAsString(v.renkkodu);
+    d.fieldByName(QStringLiteral("BEDENNO")).setAsString(v.bedenno);
+}
+
+bool fire_deposu_mu(const QString& depot)
+{
+    if (depot.startsWith(QStringLiteral("F-")) || depot.startsWith(QStringLiteral("FR-")))
+        return true;
+    const QString four = depot.left(4);
+    return four == QStringLiteral("FİRE") || four == QStringLiteral("Fire") || four == QStringLiteral("fire");
+}
+
+QString variantCondition()
+{
+    // The TR collation is exact (distinct texts never compare equal) and is the collation of the
+    // variant index, so the comparison runs as an index seek.
+    return QStringLiteral("STOKNO = ? AND DEPONO IS ? COLLATE TR AND PARTINO IS ? COLLATE TR AND "
+                          "RENK IS ? COLLATE TR AND RENKKODU IS ? COLLATE TR AND BEDENNO IS ? COLLATE TR");
+}
+
+QVariantList variantValues(const Variant& v)
+{
+    const auto text = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
+    return {text(v.depono), text(v.partino), text(v.renk), text(v.renkkodu), text(v.bedenno)};
+}
+
+} // namespace stock

@@ -1,0 +1,142 @@
+// Rules of the stock card, its code tables, barcodes and report buffers.
+
+#include "db/errors.h"
+#include "platform/app_state.h"
+#include "stock/stock_state.h"
+#include "stock_test_support.h"
+
+namespace kvtest {
+namespace {
+
+class CardRules : public StockTest {};
+
+TEST_F(CardRules, DefaultsDerivedQuantitiesQuotesAndTheCurrencyCheck)
+{
+    const double card = makeCard("Kol'a");
+    EXPECT_EQ(cardValue(card, "KALAN_MIKTAR"), 0);
+    EXPECT_EQ(cardValue(card, "FIYATLARA_KDV_DHL_HRC"), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM stok WHERE CINSI = 'Kol a'"), 1);
+    standOn(card);
+    db::Table& c = data().stok();
+    c.edit();
+    c.fieldByName("DEV_MIKTAR").setAsFloat(10);
+    c.fieldByName("HRKT_GIREN").setAsFloat(5);
+    c.fieldByName("HRKT_CIKAN").setAsFloat(3);
+    c.fieldByName("LOGICAL2").setAsBoolean(true);
+    c.fieldByName("NUMBER2").setAsFloat(0);
+    c.post();
+    EXPECT_EQ(cardValue(card, "KALAN_MIKTAR"), 12);
+    EXPECT_EQ(cardValue(card, "NUMBER2"), 1);
+
+    c.edit();
+    c.fieldByName("DOVIZFIYATLARINI_KULLAN").setAsBoolean(true);
+    boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı",
+                                          .text = "Döviz Fiyatlarını Kullanacaksanız, Döviz Simgesini Belirtmelisiniz."});
+    EXPECT_THROW(c.post(), db::Abort);
+    c.fieldByName("DOVIZ_PARASIMGE").setAsString("USD");
+    boxes->expectMessage(ui::Answer::Ok, {.text = "Belittiğiniz Döviz Simgesi,Döviz Kayıtlarınızda Mevcut Değil! "});
+    EXPECT_THROW(c.post(), db::Abort);
+    addCurrency("USD");
+    c.post();
+}
+
+TEST_F(CardRules, RightsAndDeleteTakesRowsAndBarcodesWithIt)
+{
+    stock::setRightCheck([](stock::StockRight r) { return r != stock::StockRight::AddCard; });
+    boxes->expectMessage(ui::Answer::Ok, {.title = "YETKİNİZ YOK!", .text = "Stok Ekleme İşlemi İçin Yetkilendirilmemişsiniz."});
+    EXPECT_THROW(data().stok().insert(), db::Abort);
+    stock::setRightCheck({});
+
+    const double card = makeCard("Silinecek");
+    db::Query rows(database(), "INSERT INTO sh_bky (STOKNO, DEPONO) VALUES (?1, 'A'); ");
+    rows.addBindValue(card);
+    rows.exec();
+    db::Query codes(database(), "INSERT INTO s_barkod (BARKOD_STOKNO, BARKOD_NUMARASI) VALUES (?, '869')");
+    codes.addBindValue(card);
+    codes.exec();
+    standOn(card);
+    boxes->expectMessage(ui::Answer::No, {.title = "Onayla"});
+    EXPECT_THROW(data().stok().remove(), db::Abort);
+    boxes->expectMessage(ui::Answer::Yes, {.title = "Onayla"});
+    data().stok().remove();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM stok WHERE AUTO_STOKNO = ?", {card}), 0);
+    EXPECT_EQ(balanceRowCount(card), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_barkod"), 0);
+}
+
+TEST_F(CardRules, AMissingCodeNameIsAddedOnlyOnYes)
+{
+    const double card = makeCard("Masa");
+    standOn(card);
+    db::Table& c = data().stok();
+    c.edit();
+    boxes->expectMessage(ui::Answer::No, {.title = "Soru", .text = "Bu Stok Grubu, Stok Grup Kayıtlarınızda Mevcut "
+                                                                   "Değil!\rŞimdi Eklemek İster Misiniz?"});
+    c.fieldByName("GRUBU").setAsString("Mobilya");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_grup"), 0);
+    boxes->expectMessage(ui::Answer::Yes, {.title = "Soru"});
+    c.fieldByName("GRUBU").setAsString("Mobilya'); DROP TABLE stok; --");
+    c.fieldByName("BIRIM2").clear();  // clearing asks nothing
+    c.fieldByName("BIRIMI").setAsString("Kg");  // known: asks nothing
+    c.post();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_grup WHERE ADI = 'Mobilya''); DROP TABLE stok; --'"), 1);
+    EXPECT_EQ(c.fieldByName("GRUBU").asString(), "Mobilya'); DROP TABLE stok; --");
+}
+
+TEST_F(CardRules, ABarcodeOfAnotherCardIsANoticeElsewhereAndRefusedOnTheBarcodesForm)
+{
+    const double first = makeCard("Süt");
+    const double second = makeCard("Ayran");
+    standOn(first);
+    db::Table& b = data().s_barkod();
+    b.insert();
+    EXPECT_EQ(b.fieldByName("ALPHA3").asString(), "GENEL BARKOD");
+    b.fieldByName("BARKOD_NUMARASI").setAsString("8690001'");
+    b.post();
+    b.insert();
+    b.fieldByName("BARKOD_NUMARASI").setAsString("8690001'");
+    b.post();  // the card's own barcode again: no notice
+
+    standOn(second);
+    b.insert();
+    b.fieldByName("BARKOD_NUMARASI").setAsString("8690001'");
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = "BU BARKOD BAŞKA ÜRÜNDE DE KULLANILIYOR!",
+                          .text = "BARKODU Aynı Olan 2 Adet Daha Stok Kaydınız Var!\r\rÖrneğin: Süt isimli stokta da "
+                                  "aynı barkod kullanılıyor."});
+    b.post();  // an import stores it after the notice
+    b.insert();
+    b.fieldByName("BARKOD_NUMARASI").setAsString("8690001'");
+    {
+        platform::FlagGuard form(stock::stok_barkod_formu_acik);
+        boxes->expectMessage(ui::Answer::Ok, {.title = "BU BARKOD BAŞKA ÜRÜNDE DE KULLANILIYOR!"});
+        boxes->expectMessage(ui::Answer::Ok, {.title = "KAYIT BAŞARISIZ!"});
+        EXPECT_THROW(b.post(), db::Abort);
+    }
+    b.cancel();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_barkod"), 3);
+}
+
+TEST_F(CardRules, CodeTableDeletesAskAndReportBuffersStartAtZero)
+{
+    db::Table& units = data().s_birim();
+    if (!units.isActive()) {
+        units.setDatabase(database());
+        units.open();
+    }
+    ASSERT_FALSE(units.isEmpty());
+    boxes->expectMessage(ui::Answer::Cancel, {.title = "Onayla", .text = "Kaydı Silmek İstediğinizden Emin Misiniz?"});
+    EXPECT_THROW(units.remove(), db::Abort);
+    db::Table& buffer = data().sh_tmp();
+    if (!buffer.isActive()) {
+        buffer.setDatabase(database());
+        buffer.open();
+    }
+    buffer.insert();
+    EXPECT_FALSE(buffer.fieldByName("GIRENTUTARLARTOPLAMI").isNull());
+    EXPECT_EQ(buffer.fieldByName("TOPGIREN").asFloat(), 0);
+    buffer.cancel();
+}
+
+} // namespace
+} // namespace kvtest

@@ -1,0 +1,255 @@
+// The balance rows of the variants and the card totals: the recompute, scrap depots, exact variant
+// texts, duplicates, all-zero rows, the negative-balance offer, the average purchase price and the
+// copies of card texts.
+
+#include <cmath>
+
+#include "db/errors.h"
+#include "db/transaction.h"
+#include "platform/app_state.h"
+#include "stock/balancing.h"
+#include "stock/recompute.h"
+#include "stock/stock_state.h"
+#include "stock_test_support.h"
+
+namespace kvtest {
+namespace {
+
+using platform::appState;
+using stock::Variant;
+
+class VariantBalances : public StockTest {};
+
+TEST_F(VariantBalances, SeveralVariantsAndScrapDepotsOutsideTheCardTotals)
+{
+    const double card = makeCard("Kumaş");
+    struct Case {
+        const char* depot;
+        bool scrap;
+    };
+    const Case depots[] = {{"Depo1", false}, {"FIRE", false}, {"FİRE DEPO", true}, {"Fire-1", true},
+                           {"F-3", true},    {"FR-2", true},  {"fire depo", true}, {"Ana", false}};
+    double expectedIn = 0;
+    int n = 0;
+    for (const Case& c : depots) {
+        ++n;
+        const Variant v{c.depot, "P1", "Kırmızı", "", "L"};
+        post(card, {.out = false, .miktar = 10.0 * n, .variant = v, .kpbFiyati = 2});
+        post(card, {.out = true, .miktar = 1.0 * n, .variant = v});
+        EXPECT_EQ(stock::fire_deposu_mu(c.depot), c.scrap) << c.depot;
+        if (!c.scrap)
+            expectedIn += 10.0 * n;
+    }
+    n = 0;
+    double expectedOut = 0;
+    for (const Case& c : depots) {
+        ++n;
+        SCOPED_TRACE(c.depot);
+        const Variant v{c.depot, "P1", "Kırmızı", "", "L"};
+        EXPECT_EQ(balance(card, v, "TOPGIREN"), 10.0 * n);
+        EXPECT_EQ(balance(card, v, "TOPCIKAN"), 1.0 * n);
+        EXPECT_EQ(balance(card, v, "KALAN_MIKTAR"), 9.0 * n);
+        EXPECT_EQ(balance(card, v, "KPB_TOPGIRISTUTARI"), 20.0 * n);
+        if (!c.scrap)
+            expectedOut += n;
+    }
+    EXPECT_EQ(balanceRowCount(card), 8);
+    EXPECT_EQ(cardValue(card, "HRKT_GIREN"), expectedIn);
+    EXPECT_EQ(cardValue(card, "HRKT_CIKAN"), expectedOut);
+    EXPECT_EQ(cardValue(card, "KALAN_MIKTAR"), expectedIn - expectedOut);
+
+    // While the scrap depot screen shows only scrap rows, recomputes leave the card alone.
+    {
+        platform::FlagGuard scrapOnly(stock::sadece_fire_depolari);
+        post(card, {.miktar = 100, .variant = {"Depo1", "P1", "Kırmızı", "", "L"}});
+    }
+    EXPECT_EQ(cardValue(card, "HRKT_GIREN"), expectedIn);
+    stock::recomputeVariant(data(), card, {"Depo1", "P1", "Kırmızı", "", "L"});
+    EXPECT_EQ(cardValue(card, "HRKT_GIREN"), expectedIn + 100);
+}
+
+TEST_F(VariantBalances, VariantTextsMatchExactlySoNothingCountsTwice)
+{
+    const double card = makeCard("Boya");
+    post(card, {.miktar = 5, .variant = {"Depo1"}});
+    post(card, {.miktar = 7, .variant = {"DEPO1"}});
+    post(card, {.miktar = 1, .variant = {"O'Neil' OR 1=1"}});
+    EXPECT_EQ(balance(card, {"Depo1"}, "TOPGIREN"), 5);
+    EXPECT_EQ(balance(card, {"DEPO1"}, "TOPGIREN"), 7);
+    EXPECT_EQ(balance(card, {"O'Neil' OR 1=1"}, "TOPGIREN"), 1);
+    EXPECT_EQ(cardValue(card, "HRKT_GIREN"), 13);
+}
+
+TEST_F(VariantBalances, DuplicateRowsOfAVariantAreReducedToOne)
+{
+    const double card = makeCard("Ip");
+    post(card, {.miktar = 4, .variant = {"A"}});
+    db::Query dup(database(), "INSERT INTO sh_bky (STOKNO, DEPONO, TOPGIREN, DEV_MIKTAR) VALUES (?, 'A', 99, 0)");
+    dup.addBindValue(card);
+    dup.exec();
+    dup.exec();
+    data().sh_bky().refresh();
+    ASSERT_EQ(balanceRowCount(card), 3);
+    post(card, {.miktar = 1, .variant = {"A"}});
+    EXPECT_EQ(balanceRowCount(card), 1);
+    EXPECT_EQ(balance(card, {"A"}, "TOPGIREN"), 5);
+    EXPECT_EQ(cardValue(card, "HRKT_GIREN"), 5);
+}
+
+TEST_F(VariantBalances, MovingAMovementToAnotherDepotRecomputesBothAndDropsTheEmptyRow)
+{
+    const double card = makeCard("Tel");
+    post(card, {.miktar = 2, .variant = {"B"}});
+    post(card, {.miktar = 3, .variant = {"A"}});
+    db::Table& t = data().s_hrkt();
+    ASSERT_TRUE(t.locate("DEPONO", {"A"}));
+    t.edit();
+    t.fieldByName("DEPONO").setAsString("B");
+    t.post();
+    EXPECT_EQ(balanceRowCount(card), 1) << "the all-zero row of depot A is removed";
+    EXPECT_EQ(balance(card, {"B"}, "TOPGIREN"), 5);
+
+    // A variant that holds only second-unit quantities is kept.
+    post(card, {.miktar = 0, .variant = {"C"}, .birim2 = 3});
+    EXPECT_EQ(balanceRowCount(card), 2);
+    EXPECT_EQ(balance(card, {"C"}, "BIRIM2_KALAN_MIKTAR"), 3);
+    EXPECT_EQ(cardValue(card, "BIRIM2_KALAN_MIKTAR"), 3);
+
+    // Deleting a movement recomputes its variant; the last one of a variant leaves a zero row
+    // only when the card has no other row.
+    boxes->expectMessage(ui::Answer::Yes, {.title = "Onayla"});
+    ASSERT_TRUE(t.locate("DEPONO", {"C"}));
+    t.remove();
+    EXPECT_EQ(balanceRowCount(card), 1);
+}
+
+TEST_F(VariantBalances, AHandTypedCarryOverIsRecomputedIntoTheCard)
+{
+    const double card = makeCard("Lamba");
+    post(card, {.miktar = 2, .variant = {"A"}});
+    standOn(card);
+    db::Table& rows = data().sh_bky();
+    ASSERT_TRUE(rows.locate("DEPONO", {"A"}));
+    rows.edit();
+    rows.fieldByName("DEV_MIKTAR").setAsFloat(10);
+    EXPECT_EQ(rows.fieldByName("KALAN_MIKTAR").asFloat(), 12);
+    rows.post();
+    EXPECT_EQ(cardValue(card, "DEV_MIKTAR"), 10);
+    EXPECT_EQ(cardValue(card, "KALAN_MIKTAR"), 12);
+    // A deleted row that still has movements comes back with a carry-over of 0.
+    rows.remove();
+    EXPECT_EQ(balance(card, {"A"}, "TOPGIREN"), 2);
+    EXPECT_EQ(balance(card, {"A"}, "DEV_MIKTAR"), 0);
+    EXPECT_EQ(cardValue(card, "KALAN_MIKTAR"), 2);
+}
+
+class NegativeOffer : public StockTest {
+protected:
+    // An outer save of two out-movements; the second makes the variant negative.
+    void outerSave(double card)
+    {
+        stock::OuterStockOperation save(data());
+        db::Transaction transaction(database());
+        post(card, {.out = true, .miktar = 1, .variant = {"Raf"}});
+        post(card, {.out = true, .miktar = 5, .variant = {"Raf"}});
+        transaction.commit();
+        // Inside the save the balance row is stored and the movement view holds no half-made row.
+        EXPECT_EQ(balance(card, {"Raf"}, "KALAN_MIKTAR"), -4);
+        EXPECT_EQ(data().s_hrkt().state(), db::DataSetState::Browse);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_hrkt WHERE ISL_TUR = 'Mahsup'"), 0);
+    }
+    QString question = QStringLiteral("Civata\r    * Depo       : Raf\r\r\rÜrününün,  Stokta Bulunan Miktarı Eksiye "
+                                      "Düştü!( -4 Adet ) \r\rMiktar Bilgisini Mahsup Girişi Yaparak Otomatik "
+                                      "Sıfırlamak İster Misiniz ?");
+};
+
+TEST_F(NegativeOffer, YesPostsACompleteBalancingMovementAfterTheOuterSave)
+{
+    appState().setValue(stock::depo_basligi, QStringLiteral("Depo"));
+    const double card = makeCard("Civata", true);
+    post(card, {.miktar = 2, .variant = {"Raf"}});
+    boxes->expectMessage(ui::Answer::Yes, {.title = "Soru", .text = question, .buttons = ui::Buttons::YesNo});
+    outerSave(card);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_hrkt WHERE ISL_TUR = 'Mahsup' AND TUTAR_TUR = 0 AND MIKTAR = 4 "
+                     "AND DEPONO = 'Raf' AND ISL_TRH IS NOT NULL"),
+              1);
+    EXPECT_EQ(balance(card, {"Raf"}, "KALAN_MIKTAR"), 0);
+    EXPECT_EQ(cardValue(card, "KALAN_MIKTAR"), 0);
+    EXPECT_TRUE(stock::pendingBalancings().empty());
+}
+
+TEST_F(NegativeOffer, NoOrNoAddRightLeavesTheNegativeBalanceStored)
+{
+    appState().setValue(stock::depo_basligi, QStringLiteral("Depo"));
+    const double card = makeCard("Civata", true);
+    post(card, {.miktar = 2, .variant = {"Raf"}});
+    boxes->expectMessage(ui::Answer::No, {.title = "Soru"});
+    outerSave(card);
+    EXPECT_EQ(balance(card, {"Raf"}, "KALAN_MIKTAR"), -4);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_hrkt WHERE ISL_TUR = 'Mahsup'"), 0);
+
+    // Without the right to add movements nothing is offered and nothing is cancelled.
+    stock::setRightCheck([](stock::StockRight r) { return r != stock::StockRight::AddMovement; });
+    {
+        platform::FlagGuard documentInsert(stock::otomatik_sh_ekleme);
+        post(card, {.out = true, .miktar = 1, .variant = {"Raf"}});
+    }
+    EXPECT_EQ(balance(card, {"Raf"}, "KALAN_MIKTAR"), -5);
+    EXPECT_EQ(cardValue(card, "KALAN_MIKTAR"), -5);
+}
+
+TEST_F(VariantBalances, AveragePurchasePriceFromInMovements)
+{
+    appState().setFlag(stock::ortalama_alis_fiyati_yaz, true);
+    const double card = makeCard("Civi");
+    post(card, {.miktar = 10, .variant = {"A"}, .kpbFiyati = 100});
+    post(card, {.miktar = 10, .variant = {"B"}, .kpbFiyati = 120});
+    post(card, {.miktar = 50, .variant = {"F-1"}, .kpbFiyati = 1, .scrap = true});
+    post(card, {.out = true, .miktar = 5, .variant = {"A"}, .kpbFiyati = 500});
+    EXPECT_DOUBLE_EQ(cardValue(card, "KPB_ALIS"), 110);
+
+    // Prices without VAT: the average is taken out of the purchase VAT.
+    standOn(card);
+    db::Table& c = data().stok();
+    c.edit();
+    c.fieldByName("FIYATLARA_KDV_DHL_HRC").setAsBoolean(false);
+    c.fieldByName("A_KDV").setAsFloat(20);
+    c.post();
+    stock::recomputeVariant(data(), card, {"A"});
+    EXPECT_DOUBLE_EQ(cardValue(card, "KPB_ALIS"), 110 / 1.2);
+
+    // In one currency: the own symbol writes the own purchase price.
+    db::Query own(database(), "UPDATE i_ayar SET KPBSIMGE = 'TL'");
+    own.exec();
+    db::Query held(database(), "UPDATE s_hrkt SET H_PARASIMGE = 'TL'");
+    held.exec();
+    standOn(card);
+    stock::averagePriceInCurrency(data(), "TL", card);
+    // Scrap rows count here: (1000 + 1200 + 50) / 70, without VAT.
+    EXPECT_DOUBLE_EQ(cardValue(card, "KPB_ALIS"), 2250.0 / 70 / 1.2);
+}
+
+TEST_F(VariantBalances, ACardRenameRewritesTheCopiesOnItsMovementsAndRows)
+{
+    const double card = makeCard("Eski Ad");
+    const double other = makeCard("Başka");
+    for (int i = 0; i < 20; ++i)
+        post(card, {.miktar = 1, .variant = {QString("D%1").arg(i % 3)}});
+    post(other, {.miktar = 1});
+    standOn(card);
+    db::Table& c = data().stok();
+    c.edit();
+    c.fieldByName("CINSI").setAsString("Yeni Ad");
+    c.fieldByName("BIRIMI").setAsString("Kg");
+    c.post();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_hrkt WHERE STOKCINSI = 'Yeni Ad' AND BIRIM = 'Kg'"), 20);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM sh_bky WHERE CINSI = 'Yeni Ad' AND BIRIMI = 'Kg'"), 3);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_hrkt WHERE STOKCINSI = 'Başka'"), 1);
+
+    // A card with movements is not deleted.
+    boxes->expectMessage(ui::Answer::Ok, {.title = "Dikkat"});
+    EXPECT_THROW(c.remove(), db::Abort);
+}
+
+} // namespace
+} // namespace kvtest
