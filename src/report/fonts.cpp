@@ -36,14 +36,14 @@ QString substituteFamily(const QString& layoutFamily)
     return QStringLiteral("Liberation Sans");
 }
 
-QFont makeFont(const FontSpec& spec)
+QFont makeFont(const FontSpec& wanted)
 {
-    QFont font(substituteFamily(spec.family));
-    font.setPointSizeF(spec.pointSize > 0 ? spec.pointSize : 10);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
-    font.setStrikeOut(spec.strikeOut);
+    QFont font(substituteFamily(wanted.family));
+    font.setPointSizeF(wanted.pointSize > 0 ? wanted.pointSize : 10);
+    font.setBold(wanted.bold);
+    font.setItalic(wanted.italic);
+    font.setUnderline(wanted.underline);
+    font.setStrikeOut(wanted.strikeOut);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(true);
     return font;

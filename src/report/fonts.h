@@ -31,8 +31,8 @@ struct FontSpec {
 // The installed family that stands for a layout's font name (table above; case does not matter).
 QString substituteFamily(const QString& layoutFamily);
 
-// A QFont for the spec: the substituted family, the size in points, the styles, unhinted outlines
+// A QFont for the wanted font: the substituted family, the size in points, the styles, unhinted outlines
 // (so that text measures the same at every resolution).
-QFont makeFont(const FontSpec& spec);
+QFont makeFont(const FontSpec& wanted);
 
 } // namespace report
