@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "core/rights/rights.h"
+
 namespace stock {
 
 namespace {
@@ -12,10 +14,23 @@ RightCheck& installed()
 }
 } // namespace
 
+QString rightName(StockRight right)
+{
+    switch (right) {
+    case StockRight::AddCard: return QStringLiteral("S_E");
+    case StockRight::EditCard: return QStringLiteral("S_D");
+    case StockRight::DeleteCard: return QStringLiteral("S_S");
+    case StockRight::AddMovement: return QStringLiteral("SH_E");
+    case StockRight::EditMovement: return QStringLiteral("SH_D");
+    case StockRight::DeleteMovement: return QStringLiteral("SH_S");
+    }
+    return QString();
+}
+
 bool stockRight(StockRight right)
 {
     const RightCheck& check = installed();
-    return check ? check(right) : true;
+    return check ? check(right) : core::hasRight(rightName(right));
 }
 
 RightCheck setRightCheck(RightCheck check)

@@ -1,9 +1,9 @@
 #pragma once
 
-// The rights the stock rules test. All of them are read through stockRight(), the one place that
-// asks the rights system. Until the rights loader exists, every right is granted (as the program
-// does while the rights system is off); a test or the loader installs its own answer.
+// The rights the stock rules test. All of them are read through stockRight(), which asks the
+// program's one rights check (core::hasRight) by the right's name; a test may install its own answer.
 
+#include <QString>
 #include <functional>
 
 namespace stock {
@@ -18,6 +18,8 @@ enum class StockRight {
 };
 
 bool stockRight(StockRight right);
+// The name the rights system knows the right by ("S_E", "SH_D", ...).
+QString rightName(StockRight right);
 
 // Replaces the answer of stockRight() (empty: every right granted); gives back the previous one.
 using RightCheck = std::function<bool(StockRight)>;

@@ -8,6 +8,7 @@
 
 #include "platform/app_state.h"
 
+#include "core/rights/rights.h"
 #include "core/settings/settings_globals.h"
 
 namespace stock {
@@ -55,7 +56,8 @@ inline constexpr platform::Slot<QDate> transfer_baslangic_tarihi{"DateEdit_gon_b
 inline constexpr platform::Slot<QDate> transfer_bitis_tarihi{"DateEdit_gon_bitis"};
 
 // The logged-in user as the main form shows it (empty when nobody is logged in).
-inline constexpr platform::Slot<QString> kullanici_adi{"Label_kullanici_adi"};
+// The logged-in user is the one the rights know (core/rights/rights.h).
+inline constexpr platform::Slot<QString> kullanici_adi = core::kullanici_adi;
 
 inline bool isSet(platform::Flag flag) { return platform::appState().flag(flag); }
 
