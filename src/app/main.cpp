@@ -9,6 +9,7 @@
 #include "core/data/data_modules.h"
 #include "core/forms/Menu_U.h"
 #include "core/forms/i_ayar_U.h"
+#include "core/record_guard/record_guard.h"
 #include "core/settings/option_loader.h"
 #include "maintenance/advice/guarded_application.h"
 #include "maintenance/upgrade/program_wiring.h"
@@ -57,6 +58,7 @@ int main(int argc, char* argv[])
         splash->repaint();
 
         maintenance::installUpgradeWiring();
+        core::RecordChangeGuard recordChangeGuard;  // the deferred actions of the record-changed question
 
         Tmenu_F* mainForm = nullptr;
         core::StartupServices services;

@@ -16,6 +16,7 @@
 #include "db/transaction.h"
 #include "stock/currency_lookup.h"
 #include "stock/permissions.h"
+#include "stock/record_changed.h"
 #include "stock/stock_state.h"
 #include "ui/messages.h"
 
@@ -149,6 +150,7 @@ void installCardRules(core::TData& data)
         if (!isSet(stok_programdan_duzenleniyor) && !stockRight(StockRight::EditCard))
             refuse(noRight, QStringLiteral("Stok Düzenleme İşlemi İçin Yetkilendirilmemişsiniz."));
         memory->copied = copiedTexts(t);
+        rememberCardGeneralInformation(t);
     };
     card.beforePost = [&data](db::Table& t) {
         const bool inserting = t.state() == db::DataSetState::Insert;
@@ -184,6 +186,7 @@ void installCardRules(core::TData& data)
                 refuse(QStringLiteral("Uyarı"),
                        QStringLiteral("Belittiğiniz Döviz Simgesi,Döviz Kayıtlarınızda Mevcut Değil! "));
         }
+        cardRecordChangedCheck(t);
         if (inserting && !isSet(transfer_formu_acik))
             advanceStockCode(data.i_ayar());
     };

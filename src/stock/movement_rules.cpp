@@ -17,6 +17,7 @@
 #include "stock/movement_memory.h"
 #include "stock/permissions.h"
 #include "stock/recompute.h"
+#include "stock/record_changed.h"
 #include "stock/stock_state.h"
 #include "ui/messages.h"
 
@@ -294,6 +295,7 @@ private:
             F(t, "H_TUTARI").setAsFloat(F(t, "KPB_TUTARI").asFloat());
             F(t, "H_PARASIMGE").setAsString(ownCurrencySymbol(t.database()));
         }
+        movementRecordChangedCheck(t, memory_);
         // 11: the movement code counter
         if (t.state() == db::DataSetState::Insert && !isSet(transfer_formu_acik))
             advanceCodeCounter();

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "accounts/account_flags.h"
+#include "accounts/record_changed.h"
 #include "accounts/rules/rules.h"
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
@@ -65,6 +66,7 @@ void beforeEdit(db::Table& t)
                  QStringLiteral("Cari Düzenleme İşlemi İçin Yetkilendirilmemişsiniz."));
     rememberedNames = currentNames(t);
     namesRemembered = true;
+    rememberAccountGeneralInformation(t);
 }
 
 void duplicateHints(db::Table& t, bool inserting)
@@ -138,6 +140,7 @@ void beforePost(db::Table& t)
     if (inserting)
         raiseCodeCounter();
     duplicateHints(t, inserting);
+    accountRecordChangedCheck(t);
     db::Field& performance = t.fieldByName(QStringLiteral("ALPHA7"));
     if (performance.isNull())
         performance.setAsString(t.fieldByName(QStringLiteral("LOGICAL1")).asBoolean() ? QStringLiteral("Sorunlu")

@@ -9,6 +9,7 @@
 #include "accounts/counter_values.h"
 #include "accounts/movement_memory.h"
 #include "accounts/movement_words.h"
+#include "accounts/record_changed.h"
 #include "accounts/rules/rules.h"
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
@@ -294,6 +295,7 @@ void beforePost(db::Table& t)
     normaliseAndCopy(t);
     ch_karsilik_tutarini_hesapla(t);
     balanceAmount(t);
+    movementRecordChangedCheck(t);
     words(t);
     if (inserting)
         raiseCodeCounter();

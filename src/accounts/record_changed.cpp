@@ -1,0 +1,102 @@
+#include "accounts/record_changed.h"
+
+#include <array>
+
+#include "accounts/account_flags.h"
+#include "accounts/movement_memory.h"
+#include "core/record_guard/record_guard.h"
+#include "core/record_guard/record_guard_state.h"
+#include "db/field_format.h"
+#include "db/table.h"
+
+namespace accounts {
+
+namespace {
+
+db::Field& f(const db::Table& t, const char* name) { return t.fieldByName(QString::fromLatin1(name)); }
+
+// TICARIUNVANI first (the summary), then the listed fields in the order they are shown.
+constexpr std::array<const char*, 7> kCardFields = {"TICARIUNVANI", "ADI",          "SOYADI", "GRUBU",
+                                                    "CARIKODU",     "VERGIDAIRESI", "VERGINO"};
+
+std::array<QString, kCardFields.size()>& cardMemory()
+{
+    static std::array<QString, kCardFields.size()> memory;
+    return memory;
+}
+
+std::array<QString, kCardFields.size()> cardTexts(const db::Table& card)
+{
+    std::array<QString, kCardFields.size()> texts;
+    for (std::size_t i = 0; i < kCardFields.size(); ++i)
+        texts[i] = f(card, kCardFields[i]).asString();
+    return texts;
+}
+
+void appendChange(core::RecordChangeTexts& texts, const QString& before, const QString& after)
+{
+    texts.ilkHali2 += QStringLiteral(" - ") + before;
+    texts.sonHali2 += QStringLiteral(" - ") + after;
+}
+
+// Amount (general number form), balance currency and direction word.
+QString summary(const QVariant& amount, const QString& symbol, const QString& direction)
+{
+    const QString number = amount.isValid() && !amount.isNull() ? db::format::formatGeneral(amount.toDouble())
+                                                                 : QString();
+    return number + QStringLiteral(" ") + symbol + QStringLiteral(" ") + direction;
+}
+
+} // namespace
+
+void rememberAccountGeneralInformation(const db::Table& card)
+{
+    cardMemory() = cardTexts(card);
+}
+
+void accountRecordChangedCheck(db::Table& card)
+{
+    if (!platform::appState().flag(c_kart_F_acik) || card.state() != db::DataSetState::Edit)
+        return;
+    const auto before = cardMemory();
+    const auto after = cardTexts(card);
+    if (before == after)
+        return;
+    core::RecordChangeTexts texts{core::kCariKey, before[0], after[0], {}, {}};
+    for (std::size_t i = 1; i < kCardFields.size(); ++i)
+        if (before[i] != after[i])
+            appendChange(texts, before[i], after[i]);
+    core::kayit_degisikligini_sor(texts);
+}
+
+void movementRecordChangedCheck(db::Table& t)
+{
+    if (!platform::appState().flag(c_hrkt_F_acik) || t.state() != db::DataSetState::Edit)
+        return;
+    const RememberedMovement& r = rememberedMovement();
+    const db::Field& direction = f(t, "TUTAR_TUR");
+    const db::Field& kind = f(t, "ISL_TUR");
+    const db::Field& date = f(t, "ISL_TRH");
+    const db::Field& time = f(t, "ISL_SAAT");
+    const db::Field& amount = f(t, "H_TUTAR");
+    const db::Field& symbol = f(t, "H_PARABIRIMI");
+    const bool kindSame = kind.displayText() == r.kind;
+    const bool dateSame = date.displayText() == date.displayTextOf(r.date);
+    const bool timeSame = time.displayText() == time.displayTextOf(r.time);
+    if (direction.displayText() == r.direction && kindSame && dateSame && timeSame
+        && amount.displayText() == amount.displayTextOf(r.amount) && symbol.displayText() == r.balanceSymbol)
+        return;
+    core::RecordChangeTexts texts{core::kCariHareketKey, summary(r.amount, r.balanceSymbol, r.direction),
+                                  summary(amount.value(), symbol.asString(), direction.displayText()),
+                                  {},
+                                  {}};
+    if (!kindSame)
+        appendChange(texts, r.kind, kind.asString());
+    if (!dateSame)
+        appendChange(texts, date.textOf(r.date), date.asString());
+    if (!timeSame)
+        appendChange(texts, time.textOf(r.time), time.asString());
+    core::kayit_degisikligini_sor(texts);
+}
+
+} // namespace accounts

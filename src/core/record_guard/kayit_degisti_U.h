@@ -1,0 +1,48 @@
+#pragma once
+
+// Tkayit_degisti_F: the record-changed dialog. A header, then three panels, each with its texts
+// and a picture button: "Mevcut Kaydı Düzenledim.." (SpeedButton1, the save goes on),
+// "Yaptığım Değişiklik İptal Edilsin.." (SpeedButton3) and "Yeni Bir Kayıt Daha Eklemek
+// İstedim.." (SpeedButton2, copies the record first; a failed copy keeps the dialog open).
+// Closing it any other way answers Closed.
+
+#include <QDialog>
+#include <functional>
+
+#include "core/record_guard/record_change_question.h"
+
+class QLabel;
+class QToolButton;
+
+class Tkayit_degisti_F : public QDialog {
+    Q_OBJECT
+
+public:
+    Tkayit_degisti_F(const core::RecordChangeTexts& texts, std::function<bool()> copy, QWidget* parent = nullptr);
+
+    core::RecordChangeAnswer answer() const { return answer_; }
+
+    QToolButton* SpeedButton1 = nullptr;  // edited
+    QToolButton* SpeedButton2 = nullptr;  // add a new record
+    QToolButton* SpeedButton3 = nullptr;  // drop the change
+
+    static QString headerText();
+
+private:
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+
+    std::function<bool()> copy_;
+    core::RecordChangeAnswer answer_ = core::RecordChangeAnswer::Closed;
+};
+
+namespace core {
+
+// The default question: shows Tkayit_degisti_F modally.
+class DialogRecordChangeQuestion : public RecordChangeQuestion {
+public:
+    RecordChangeAnswer ask(const RecordChangeTexts& texts, const std::function<bool()>& copy) override;
+};
+
+} // namespace core

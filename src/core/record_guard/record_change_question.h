@@ -1,0 +1,52 @@
+#pragma once
+
+// The question of the record-changed guard ("Kayıt Genel Bilgilerinde Değişiklik Yapıldı.."):
+// the rules call recordChangeQuestion(), which answers with the installed implementation — the
+// dialog Tkayit_degisti_F in the running program (the default), a ScriptedRecordChangeQuestion in
+// tests (installed with RecordChangeQuestionInstaller).
+
+#include <QString>
+#include <functional>
+
+namespace core {
+
+struct RecordChangeTexts {
+    QString table;      // degisen_kayit_tablosu
+    QString ilkHali1;   // kayit_ilk_hali_1
+    QString sonHali1;   // kayit_son_hali_1
+    QString ilkHali2;   // kayit_ilk_hali_2
+    QString sonHali2;   // kayit_son_hali_2
+};
+
+enum class RecordChangeAnswer {
+    Edited,     // "Mevcut Kaydı Düzenledim..": the save goes on
+    Cancel,     // "Yaptığım Değişiklik İptal Edilsin..": drop the change
+    AddNew,     // "Yeni Bir Kayıt Daha Eklemek İstedim..": the record was copied
+    Closed,     // closed any other way: the save goes on
+};
+
+class RecordChangeQuestion {
+public:
+    virtual ~RecordChangeQuestion();
+
+    // Shows the question modally. When the user asks for a new record, `copy` runs; only when it
+    // gives true does the question end with AddNew, otherwise it stays open for another answer.
+    virtual RecordChangeAnswer ask(const RecordChangeTexts& texts, const std::function<bool()>& copy) = 0;
+};
+
+// The installed implementation (the dialog when nothing is installed).
+RecordChangeQuestion& recordChangeQuestion();
+
+// Installs an implementation for its lifetime and gives back the previous one after.
+class RecordChangeQuestionInstaller {
+public:
+    explicit RecordChangeQuestionInstaller(RecordChangeQuestion& question);
+    ~RecordChangeQuestionInstaller();
+    RecordChangeQuestionInstaller(const RecordChangeQuestionInstaller&) = delete;
+    RecordChangeQuestionInstaller& operator=(const RecordChangeQuestionInstaller&) = delete;
+
+private:
+    RecordChangeQuestion* previous_;
+};
+
+} // namespace core

@@ -1,0 +1,128 @@
+#include "core/record_guard/record_guard.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <vector>
+
+#include "core/record_guard/record_clipboard.h"
+#include "core/record_guard/record_guard_state.h"
+#include "db/errors.h"
+#include "db/table.h"
+#include "ui/errors.h"
+
+namespace core {
+
+namespace {
+
+RecordChangeGuard*& installed()
+{
+    static RecordChangeGuard* guard = nullptr;
+    return guard;
+}
+
+// Clears flags when the scope ends, also after a failure.
+struct ClearFlags {
+    std::vector<platform::Flag> flags;
+    ~ClearFlags()
+    {
+        for (platform::Flag f : flags)
+            platform::appState().setFlag(f, false);
+    }
+};
+
+void cancelEdit(db::Table& t)
+{
+    if (t.isEditing())
+        t.cancel();
+}
+
+} // namespace
+
+RecordChangeGuard::RecordChangeGuard(QObject* parent) : QObject(parent), previous_(installed())
+{
+    setObjectName(QStringLiteral("RecordChangeGuard"));
+    for (QTimer* t : {&addTimer_, &cancelTimer_}) {
+        t->setSingleShot(true);
+        t->setInterval(kDelayMs);
+    }
+    addTimer_.setObjectName(QStringLiteral("timer_yeni_kayit_ekleme_istegi_var"));
+    cancelTimer_.setObjectName(QStringLiteral("timer_kayit_duzenleme_iptal_istegi_var"));
+    connect(&addTimer_, &QTimer::timeout, this, &RecordChangeGuard::timer_yeni_kayit_ekleme_istegi_varTimer);
+    connect(&cancelTimer_, &QTimer::timeout, this, &RecordChangeGuard::timer_kayit_duzenleme_iptal_istegi_varTimer);
+    installed() = this;
+}
+
+RecordChangeGuard::~RecordChangeGuard()
+{
+    if (installed() == this)
+        installed() = previous_;
+}
+
+RecordChangeGuard& RecordChangeGuard::current()
+{
+    if (RecordChangeGuard* g = installed())
+        return *g;
+    // No guard installed: one owned by the application (it goes with it).
+    static QPointer<RecordChangeGuard> fallback;
+    if (!fallback)
+        fallback = new RecordChangeGuard(QCoreApplication::instance());
+    return *fallback;
+}
+
+void RecordChangeGuard::timer_yeni_kayit_ekleme_istegi_varTimer()
+{
+    addTimer_.stop();
+    ClearFlags clear{{yeni_kayit_ekleme_istegi, uretim_plani_da_kopyalandi}};
+    try {
+        const QString key = platform::appState().value(degisen_kayit_tablosu);
+        db::Table* t = recordGuardTable(key);
+        if (!t)
+            return;
+        cancelEdit(*t);
+        tablo_yapistirXml(key);
+    } catch (const std::exception& e) {
+        ui::reportError(e);
+    }
+}
+
+void RecordChangeGuard::timer_kayit_duzenleme_iptal_istegi_varTimer()
+{
+    cancelTimer_.stop();
+    ClearFlags clear{{kayit_duzenleme_iptal_istegi}};
+    try {
+        if (db::Table* t = recordGuardTable(platform::appState().value(degisen_kayit_tablosu)))
+            cancelEdit(*t);
+    } catch (const std::exception& e) {
+        ui::reportError(e);
+    }
+}
+
+void kayit_degisikligini_sor(const RecordChangeTexts& texts)
+{
+    platform::AppState& state = platform::appState();
+    state.setValue(degisen_kayit_tablosu, texts.table);
+    state.setValue(kayit_ilk_hali_1, texts.ilkHali1);
+    state.setValue(kayit_son_hali_1, texts.sonHali1);
+    state.setValue(kayit_ilk_hali_2, texts.ilkHali2);
+    state.setValue(kayit_son_hali_2, texts.sonHali2);
+
+    const QString key = texts.table;
+    const RecordChangeAnswer answer =
+        recordChangeQuestion().ask(texts, [key] { return tablo_kopyalaXml(key) == 1; });
+    if (answer == RecordChangeAnswer::AddNew)
+        state.setFlag(yeni_kayit_ekleme_istegi, true);
+    else if (answer == RecordChangeAnswer::Cancel)
+        state.setFlag(kayit_duzenleme_iptal_istegi, true);
+
+    RecordChangeGuard& guard = RecordChangeGuard::current();
+    if (state.flag(yeni_kayit_ekleme_istegi)) {
+        guard.timer_yeni_kayit_ekleme_istegi_var().start();
+        db::abort();
+    }
+    if (state.flag(kayit_duzenleme_iptal_istegi)) {
+        guard.timer_kayit_duzenleme_iptal_istegi_var().start();
+        db::abort();
+    }
+}
+
+} // namespace core
