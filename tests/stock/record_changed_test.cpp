@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "../support/scripted_record_change_scope.h"
+#include "core/record_guard/record_clipboard.h"
 #include "core/record_guard/record_guard_state.h"
 #include "db/errors.h"
 #include "platform/app_state.h"
@@ -206,6 +207,29 @@ TEST_F(RecordChanged, FailedCopyIsReportedAndTheEditIsKept)
     EXPECT_EQ(cards(), 1);
 }
 
+TEST_F(RecordChanged, PasteGoesThroughTheCardRulesIncludingTheAddRight)
+{
+    const double product = makeCard("Masa");
+    platform::FlagGuard form(stock::stok_karti_acik);
+    standOn(product);
+    db::Table& card = data().stok();
+    card.edit();
+    card.fieldByName("CINSI").setAsString("Masa Yeni");
+    question->expect(RecordChangeAnswer::AddNew);
+    EXPECT_THROW(card.post(), db::Abort);
+    stock::setRightCheck([](stock::StockRight r) { return r != stock::StockRight::AddCard; });
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = "YETKİNİZ YOK!", .text = "Stok Ekleme İşlemi İçin Yetkilendirilmemişsiniz."});
+    question.runAdd();  // the refusal is the rule's own message; the timer's flags are cleared
+    stock::setRightCheck({});
+    EXPECT_FALSE(flag(core::yeni_kayit_ekleme_istegi));
+    EXPECT_FALSE(card.isEditing());
+    EXPECT_EQ(cards(), 1);
+    EXPECT_EQ(text("SELECT CINSI FROM stok WHERE AUTO_STOKNO = ?", {product}), "Masa");
+    // The copy stays on the clipboard.
+    EXPECT_TRUE(core::recordClipboard().get("STOK"));
+}
+
 TEST_F(RecordChanged, ChangedMovementAddedAsANewMovementOfTheSameCard)
 {
     const double product = makeCard("Masa");
@@ -218,7 +242,7 @@ TEST_F(RecordChanged, ChangedMovementAddedAsANewMovementOfTheSameCard)
     t.edit();
     t.fieldByName("MIKTAR").setAsFloat(7);
     t.fieldByName("ISL_TUR").setAsString("Virman");
-    t.fieldByName("EVRAKNO").setAsString("A'1 & \"2\"");
+    t.fieldByName("EVRAKNO").setAsString("Ş'1 & \"2\" <İ>");
     question->expect(RecordChangeAnswer::AddNew);
     EXPECT_THROW(t.post(), db::Abort);
     ASSERT_EQ(question->asked().size(), 1u);
@@ -239,7 +263,7 @@ TEST_F(RecordChanged, ChangedMovementAddedAsANewMovementOfTheSameCard)
     EXPECT_EQ(scalar("SELECT MIKTAR FROM s_hrkt WHERE AUTO_STOKHAREKETNO = ?", {added}), 7);
     EXPECT_EQ(scalar("SELECT KPB_TUTARI FROM s_hrkt WHERE AUTO_STOKHAREKETNO = ?", {added}), 70);
     EXPECT_EQ(text("SELECT ISL_TUR FROM s_hrkt WHERE AUTO_STOKHAREKETNO = ?", {added}), "Virman");
-    EXPECT_EQ(text("SELECT EVRAKNO FROM s_hrkt WHERE AUTO_STOKHAREKETNO = ?", {added}), "A'1 & \"2\"");
+    EXPECT_EQ(text("SELECT EVRAKNO FROM s_hrkt WHERE AUTO_STOKHAREKETNO = ?", {added}), "Ş'1 & \"2\" <İ>");
     EXPECT_EQ(cardValue(product, "KALAN_MIKTAR"), 12) << "the new movement is counted";
 }
 
