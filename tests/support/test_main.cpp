@@ -1,6 +1,14 @@
 // The main of every test program: a QApplication on the offscreen platform, then GoogleTest.
+//
+// No test may open a real modal box: it would wait for a click forever. Underneath every test
+// sits a script with no answers, so a message box or a record-changed question that a test did
+// not script fails that test (and gets its escape answer) instead of hanging the run. A test's
+// own ScriptedMessagesScope or ScriptedRecordChangeScope sits on top of these.
 #include <QApplication>
 #include <gtest/gtest.h>
+
+#include "core/record_guard/scripted_record_change_question.h"
+#include "ui/scripted_messages.h"
 
 int main(int argc, char** argv)
 {
@@ -10,5 +18,17 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("kalveros-tests"));
     QApplication::setOrganizationName(QStringLiteral("kalveros-tests"));
     ::testing::InitGoogleTest(&argc, argv);
+
+    ui::ScriptedMessages noBoxes;
+    noBoxes.setFailureHandler([](const QString& why) {
+        ADD_FAILURE() << "a message box the test did not script: " << why.toStdString();
+    });
+    ui::MessagesInstaller installBoxes(noBoxes);
+    core::ScriptedRecordChangeQuestion noQuestions;
+    noQuestions.setFailureHandler([](const QString& why) {
+        ADD_FAILURE() << "a record-changed question the test did not script: " << why.toStdString();
+    });
+    core::RecordChangeQuestionInstaller installQuestions(noQuestions);
+
     return RUN_ALL_TESTS();
 }
