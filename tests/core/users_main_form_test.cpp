@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTimer>
 #include <QLabel>
 #include <QTabWidget>
 #include <QToolBar>
@@ -10,6 +14,7 @@
 #include "core/settings/settings_globals.h"
 #include "core/users/Kllnc_U.h"
 #include "core/users/main_form_lock.h"
+#include "core/users/sifre_U.h"
 #include "core/users/users_globals.h"
 #include "core/users/users_installer.h"
 #include "db/query.h"
@@ -264,4 +269,58 @@ TEST_F(MainFormUsers, TheRightsTabStaysClosedWhileTheNewUserIsRefused)
     EXPECT_EQ(screen->tabs()->currentIndex(), TKllnc_F::GeneralTab);
     EXPECT_EQ(f.rowCount(QStringLiteral("kllnc")), 0);
     f.users().cancel();
+}
+
+// ---- The wiring of the program ---------------------------------------------------------------------
+
+namespace {
+
+// Acts on the login prompt once it shows modally.
+void whenPromptShows(std::function<void(Tsifre_F&)> act)
+{
+    QTimer::singleShot(0, [act] {
+        auto* prompt = qobject_cast<Tsifre_F*>(QApplication::activeModalWidget());
+        ASSERT_NE(prompt, nullptr);
+        act(*prompt);
+    });
+}
+
+} // namespace
+
+TEST_F(MainFormUsers, TheLoginItemRunsThePromptAndLogsIn)
+{
+    const qint64 ali = f.addUser(QStringLiteral("ali"), QStringLiteral("Parola1"));
+    f.setSwitches(true, true);
+    menu->action(QStringLiteral("OturumAc1"))->setText(core::kLogoutCaption);
+    core::menu_kilit(f.data(), *menu);
+    whenPromptShows([](Tsifre_F& prompt) {
+        prompt.nameBox()->setCurrentText(QStringLiteral("ali"));
+        prompt.passwordEdit()->setText(QStringLiteral("Parola1"));
+        prompt.tamam();
+    });
+    menu->runItem(QStringLiteral("OturumAc1"));
+    EXPECT_EQ(core::loggedInUserName(), QStringLiteral("ali"));
+    EXPECT_EQ(platform::appState().value(core::oturum_kullanici_no), ali);
+    EXPECT_TRUE(stateOf(*menu).menus);
+    EXPECT_EQ(f.rowCount(QStringLiteral("kontrol")), 1);
+}
+
+TEST_F(MainFormUsers, ProtectedCommandsNeedTheAdministratorPasswordWithLoginAtStart)
+{
+    f.setSwitches(true, false);
+    core::menu_kilit(f.data(), *menu);
+    core::menu_kilit(f.data(), *menu);  // unlocked
+    for (const char* item : {"KullaniciKaydi1", "Yetkilendirme1", "SifrelemeAyarlari1"}) {
+        SCOPED_TRACE(item);
+        whenPromptShows([](Tsifre_F& prompt) {
+            EXPECT_EQ(prompt.nameBox()->currentText(), QStringLiteral("Yönetici"));
+            EXPECT_FALSE(prompt.nameBox()->isEnabled());
+            prompt.passwordEdit()->setText(QStringLiteral("yanlis"));
+            prompt.tamam();
+        });
+        f.boxes->expectMessage(ui::Answer::Ok, {QStringLiteral("Uyarı"), QStringLiteral("Parola Geçersiz!")});
+        menu->runItem(QString::fromLatin1(item));
+        EXPECT_FALSE(platform::appState().flag(core::kullanici_formu_acik));
+        EXPECT_FALSE(platform::appState().flag(core::sifre_ayarlari_acik));
+    }
 }
