@@ -324,3 +324,28 @@ TEST_F(MainFormUsers, ProtectedCommandsNeedTheAdministratorPasswordWithLoginAtSt
         EXPECT_FALSE(platform::appState().flag(core::sifre_ayarlari_acik));
     }
 }
+
+TEST_F(MainFormUsers, APlainClickOnThePhotoDoesTheChosenThing)
+{
+    f.addUser(QStringLiteral("ali"), QStringLiteral("P1"));
+    TKllnc_F screen(f.data(), f.program.data2(), {});
+    screen.show();
+    db::Table& u = f.users();
+    screen.setPhotoClickChoice(QStringLiteral("4"));
+    EXPECT_EQ(f.settings().fieldByName(QStringLiteral("LOGOVEYAFOTOYA_TIKLANINCA")).asString(), QStringLiteral("4"));
+    EXPECT_FALSE(f.settings().isEditing());
+    const bool stretched = u.fieldByName(QStringLiteral("FOTO_ORTALA_UZAT")).asBoolean();
+    screen.photoClicked();
+    EXPECT_TRUE(u.isEditing());
+    EXPECT_NE(u.fieldByName(QStringLiteral("FOTO_ORTALA_UZAT")).asBoolean(), stretched);
+    u.cancel();
+    screen.setPhotoClickChoice(QStringLiteral("3"));
+    screen.photoClicked();
+    EXPECT_TRUE(u.fieldByName(QStringLiteral("FOTO_TRANSPARENT")).asBoolean());
+    u.cancel();
+    // Any other value does nothing.
+    screen.setPhotoClickChoice(QStringLiteral("9"));
+    screen.photoClicked();
+    EXPECT_FALSE(u.isEditing());
+    screen.close();
+}

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QUrl>
@@ -168,12 +169,8 @@ void TKllnc_F::buildGeneralTab(QWidget* page)
     photo_->setAlignment(Qt::AlignCenter);
     photo_->setContextMenuPolicy(Qt::CustomContextMenu);
     photoMenu_ = new QMenu(this);
-    photoMenu_->addAction(QStringLiteral("Foto Yükle"), this, [this] {
-        const QString path = QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                          QStringLiteral("Resim (*.png *.jpg *.jpeg *.bmp *.gif)"));
-        if (!path.isEmpty())
-            setPhotoPath(path);
-    })->setObjectName(QStringLiteral("FotoYukle"));
+    photoMenu_->addAction(QStringLiteral("Foto Yükle"), this, &TKllnc_F::loadPhoto)
+        ->setObjectName(QStringLiteral("FotoYukle"));
     photoMenu_->addAction(QStringLiteral("Fotoyu Kaldır"), this, &TKllnc_F::removePhoto)
         ->setObjectName(QStringLiteral("FotoyuKaldir"));
     QAction* transparent = photoMenu_->addAction(QStringLiteral("Transparent"), this, &TKllnc_F::toggleTransparent);
@@ -187,6 +184,19 @@ void TKllnc_F::buildGeneralTab(QWidget* page)
     stretch->setCheckable(true);
     photoMenu_->addAction(QStringLiteral("Foto Adresi"), this, &TKllnc_F::showPhotoPath)
         ->setObjectName(QStringLiteral("FotoAdresi"));
+    clickMenu_ = photoMenu_->addMenu(QStringLiteral("Foto Üzerine Tıklanınca"));
+    clickMenu_->setObjectName(QStringLiteral("FotoUzerineTiklaninca"));
+    const std::pair<const char*, const char*> choices[] = {
+        {"1", "Foto Yükle"}, {"2", "Fotoyu Kaldır"}, {"3", "Transparent Öz. Değiştir"},
+        {"4", "Ortala-Uzat  Öz. Değiştir"}, {"5", "Foto Adresini Görüntüle"}};
+    for (const auto& [value, caption] : choices) {
+        QAction* choice = clickMenu_->addAction(QString::fromUtf8(caption));
+        choice->setObjectName(QString::fromLatin1(value));
+        choice->setCheckable(true);
+        const QString v = QString::fromLatin1(value);
+        connect(choice, &QAction::triggered, this, [this, v] { setPhotoClickChoice(v); });
+    }
+    photo_->installEventFilter(this);
     connect(photo_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         updatePhotoMenu();
         photoMenu_->popup(photo_->mapToGlobal(at));
@@ -296,9 +306,15 @@ void TKllnc_F::updatePhotoMenu()
                          && !F(users, "FOTO_YOLU").asString().isEmpty();
     for (QAction* a : photoMenu_->actions()) {
         const QString name = a->objectName();
-        if (name != QLatin1String("FotoYukle"))
+        if (name != QLatin1String("FotoYukle") && a->menu() != clickMenu_)
             a->setEnabled(picture);
     }
+    db::Table& settings = data_.g_ayar();
+    const QString choice = settings.isActive() && !settings.isEmpty()
+                               ? F(settings, "LOGOVEYAFOTOYA_TIKLANINCA").asString()
+                               : QString();
+    for (QAction* a : clickMenu_->actions())
+        a->setChecked(a->objectName() == choice);
     const bool stretched = hasRow && F(users, "FOTO_ORTALA_UZAT").asBoolean();
     for (QAction* a : photoMenu_->actions()) {
         if (a->objectName() == QLatin1String("Transparent"))
@@ -319,6 +335,57 @@ void editUser(db::Table& users)
 }
 
 } // namespace
+
+void TKllnc_F::loadPhoto()
+{
+    const QString path = QFileDialog::getOpenFileName(this, QString(), QString(),
+                                                      QStringLiteral("Resim (*.png *.jpg *.jpeg *.bmp *.gif)"));
+    if (!path.isEmpty())
+        setPhotoPath(path);
+}
+
+void TKllnc_F::setPhotoClickChoice(const QString& choice)
+{
+    db::Table& settings = data_.g_ayar();
+    if (!settings.isActive())
+        return;
+    settings.edit();
+    F(settings, "LOGOVEYAFOTOYA_TIKLANINCA").setAsString(choice);
+    settings.post();
+}
+
+void TKllnc_F::photoClicked()
+{
+    db::Table& users = data_.kullanici();
+    db::Table& settings = data_.g_ayar();
+    if (!users.isActive() || users.isEmpty() || !settings.isActive() || settings.isEmpty())
+        return;
+    const QString choice = F(settings, "LOGOVEYAFOTOYA_TIKLANINCA").asString();
+    if (choice == QLatin1String("1"))
+        loadPhoto();
+    else if (choice == QLatin1String("2"))
+        removePhoto();
+    else if (choice == QLatin1String("3"))
+        toggleTransparent();
+    else if (choice == QLatin1String("4"))
+        setStretched(!F(users, "FOTO_ORTALA_UZAT").asBoolean());
+    else if (choice == QLatin1String("5"))
+        showPhotoPath();
+}
+
+bool TKllnc_F::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == photo_ && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        try {
+            photoClicked();
+        } catch (const std::exception& e) {
+            ui::reportError(e);
+        }
+        return true;
+    }
+    return ui::Screen::eventFilter(watched, event);
+}
 
 void TKllnc_F::setPhotoPath(const QString& path)
 {

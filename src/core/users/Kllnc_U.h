@@ -52,11 +52,16 @@ public:
     void toggleTransparent();
     void setStretched(bool stretched);
     void showPhotoPath();
+    // "Foto Üzerine Tıklanınca": what a plain click on the photo does ("1" load, "2" remove,
+    // "3" transparency, "4" centred/stretched, "5" show the path), kept in `g_ayar` and posted at once.
+    void setPhotoClickChoice(const QString& choice);
+    void photoClicked();
 
     void done(int result) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildGeneralTab(QWidget* page);
@@ -65,6 +70,7 @@ private:
     void showPhoto();
     void focusField(const QString& field);
     void updatePhotoMenu();
+    void loadPhoto();
 
     core::TData& data_;
     core::TData2& data2_;
@@ -76,5 +82,6 @@ private:
     ui::Navigator* navigator_ = nullptr;
     ui::DbImage* photo_ = nullptr;
     QMenu* photoMenu_ = nullptr;
+    QMenu* clickMenu_ = nullptr;
     bool switchingTab_ = false;
 };
