@@ -2,6 +2,7 @@
 
 #include "core/data/data_modules.h"
 #include "core/rights/rights.h"
+#include "core/rights/rights_table.h"
 #include "db/errors.h"
 #include "db/query.h"
 #include "db/table.h"
@@ -61,21 +62,15 @@ void refuse(const QString& title, const QString& text)
     throw db::Abort();
 }
 
-void refuseRight(const QString& text)
+void requireRight(const QString& right, platform::Flag waiver)
 {
-    refuse(QStringLiteral("YETKİNİZ YOK!"), text);
+    if (!platform::appState().flag(waiver))
+        core::requireRight(right);
 }
 
-void requireRight(const QString& right, platform::Flag waiver, const QString& text)
+void requireRight(const QString& right)
 {
-    if (!platform::appState().flag(waiver) && !core::hasRight(right))
-        refuseRight(text);
-}
-
-void requireRight(const QString& right, const QString& text)
-{
-    if (!core::hasRight(right))
-        refuseRight(text);
+    core::requireRight(right);
 }
 
 QString textOf(const db::Table& table, const QString& field, const QVariant& value)

@@ -35,11 +35,10 @@ bool isKnownCurrency(const QString& symbol);
 void tell(const QString& title, const QString& text);
 // The refusal of a rule: tells the message and throws db::Abort (the operation stops silently).
 [[noreturn]] void refuse(const QString& title, const QString& text);
-// The refusal of a missing right: "YETKİNİZ YOK!" with the rule's text.
-[[noreturn]] void refuseRight(const QString& text);
-// Refuses with `text` unless the user holds `right` or the waiver flag is set.
-void requireRight(const QString& right, platform::Flag waiver, const QString& text);
-void requireRight(const QString& right, const QString& text);
+// Refuses unless the user holds `right` or the waiver flag is set: "YETKİNİZ YOK!" with the text
+// of the program's table of rights (core/rights/rights_table.h).
+void requireRight(const QString& right, platform::Flag waiver);
+void requireRight(const QString& right);
 
 // The display text of a Boolean field's stored value, as shown before the edit.
 QString textOf(const db::Table& table, const QString& field, const QVariant& value);

@@ -16,6 +16,7 @@
 #include "core/forms/splash_U.h"
 #include "core/startup/globals.h"
 #include "core/startup/single_instance_guard.h"
+#include "core/users/users_installer.h"
 #include "platform/single_instance.h"
 #include "ui/progress_window.h"
 
@@ -74,6 +75,7 @@ int main(int argc, char* argv[])
         services.loadProgramOptions = [] { core::prg_ayar_tablosunu_degiskenlerine_ata_ve_kapat(); };
         Tmenu_F menu(services);
         mainForm = &menu;
+        core::installUsersAndRights(menu);
         menu.startup().formCreate(folder);
         splash->repaint();
         ui::ProgressWindow progress;

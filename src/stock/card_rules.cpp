@@ -118,12 +118,7 @@ void installCardRules(core::TData& data)
 {
     auto memory = std::make_shared<CardMemory>();
     db::Table& card = data.stok();
-    const QString noRight = QStringLiteral("YETKİNİZ YOK!");
-
-    card.beforeInsert = [noRight](db::Table&) {
-        if (!stockRight(StockRight::AddCard))
-            refuse(noRight, QStringLiteral("Stok Ekleme İşlemi İçin Yetkilendirilmemişsiniz."));
-    };
+    card.beforeInsert = [](db::Table&) { requireStockRight(StockRight::AddCard); };
     card.afterInsert = [&data](db::Table& t) {
         zeroIfBlank(t, {"A_ISK", "S_ISK", "DEV_MIKTAR", "HRKT_GIREN", "HRKT_CIKAN", "KALAN_MIKTAR",
                         "BIRIM2_DEV_MIKTAR", "BIRIM2_HRKT_GIREN", "BIRIM2_HRKT_CIKAN", "BIRIM2_KALAN_MIKTAR",
@@ -146,9 +141,9 @@ void installCardRules(core::TData& data)
         if (F(settings, "S_KODUNUOTOMATIKVER").asBoolean())
             F(t, "STOKKODU").setAsString(F(settings, "S_VERILECEKKOD").asString());
     };
-    card.beforeEdit = [memory, noRight](db::Table& t) {
-        if (!isSet(stok_programdan_duzenleniyor) && !stockRight(StockRight::EditCard))
-            refuse(noRight, QStringLiteral("Stok Düzenleme İşlemi İçin Yetkilendirilmemişsiniz."));
+    card.beforeEdit = [memory](db::Table& t) {
+        if (!isSet(stok_programdan_duzenleniyor))
+            requireStockRight(StockRight::EditCard);
         memory->copied = copiedTexts(t);
         rememberCardGeneralInformation(t);
     };
@@ -198,9 +193,8 @@ void installCardRules(core::TData& data)
             rewriteCopies(data, t);
         memory->copied = now;
     };
-    card.beforeDelete = [noRight](db::Table& t) {
-        if (!stockRight(StockRight::DeleteCard))
-            refuse(noRight, QStringLiteral("Stok Silme İşlemi İçin Yetkilendirilmemişsiniz."));
+    card.beforeDelete = [](db::Table& t) {
+        requireStockRight(StockRight::DeleteCard);
         if (hasMovements(t))
             refuse(QStringLiteral("Dikkat"), QStringLiteral("Bu Stoğa Ait Hareketler Var!\rStoğu Silmek "
                                                              "İstiyorsanız, Önce Hareketlerini Silmelisiniz."));

@@ -29,18 +29,10 @@ using platform::FlagGuard;
 
 db::Field& F(const db::DataSet& d, const char* name) { return d.fieldByName(QLatin1String(name)); }
 
-const QString kNoRight = QStringLiteral("YETKİNİZ YOK!");
-
 [[noreturn]] void refuse(const QString& title, const QString& text, ui::Icon icon)
 {
     ui::messages().show({title, text, icon, ui::Buttons::Ok});
     db::abort();
-}
-
-void requireRight(StockRight right, const QString& text)
-{
-    if (!stockRight(right))
-        refuse(kNoRight, text, ui::Icon::Warning);
 }
 
 // Rows written by documents are read-only on the movement form.
@@ -185,8 +177,7 @@ private:
     void beforeInsert()
     {
         if (!isSet(otomatik_sh_ekleme))
-            requireRight(StockRight::AddMovement,
-                         QStringLiteral("Stok Hareketi Ekleme İşlemi İçin Yetkilendirilmemişsiniz."));
+            requireStockRight(StockRight::AddMovement);
         memory_.clear();
     }
 
@@ -224,8 +215,7 @@ private:
     void beforeEdit(db::Table& t)
     {
         if (!isSet(sh_programdan_duzenleniyor))
-            requireRight(StockRight::EditMovement,
-                         QStringLiteral("Stok Hareketi Düzenleme İşlemi İçin Yetkilendirilmemişsiniz."));
+            requireStockRight(StockRight::EditMovement);
         originGuard(t);
         memory_.key = F(t, "AUTO_STOKHAREKETNO").asInteger();
         memory_.variant = variantOf(t);
@@ -353,8 +343,7 @@ private:
     void beforeDelete(db::Table& t)
     {
         if (!isSet(otomatik_sh_silme))
-            requireRight(StockRight::DeleteMovement,
-                         QStringLiteral("Stok Hareketi Silme İşlemi İçin Yetkilendirilmemişsiniz."));
+            requireStockRight(StockRight::DeleteMovement);
         originGuard(t);
         if (!isSet(silme_onayi_sorma) &&
             ui::messages().question(QStringLiteral("Onayla"), QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?"),

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/rights/rights.h"
+#include "core/rights/rights_table.h"
 
 namespace stock {
 
@@ -31,6 +32,12 @@ bool stockRight(StockRight right)
 {
     const RightCheck& check = installed();
     return check ? check(right) : core::hasRight(rightName(right));
+}
+
+void requireStockRight(StockRight right)
+{
+    if (!stockRight(right))
+        core::refuseRight(rightName(right));
 }
 
 RightCheck setRightCheck(RightCheck check)

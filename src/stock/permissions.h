@@ -18,6 +18,9 @@ enum class StockRight {
 };
 
 bool stockRight(StockRight right);
+// Refuses ("YETKİNİZ YOK!" with the text of the program's table of rights, then db::Abort) unless
+// stockRight(right).
+void requireStockRight(StockRight right);
 // The name the rights system knows the right by ("S_E", "SH_D", ...).
 QString rightName(StockRight right);
 

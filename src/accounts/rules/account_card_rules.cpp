@@ -62,8 +62,7 @@ void afterInsert(db::Table& t)
 
 void beforeEdit(db::Table& t)
 {
-    requireRight(QStringLiteral("C_D"), c_duzenleme_serbest,
-                 QStringLiteral("Cari Düzenleme İşlemi İçin Yetkilendirilmemişsiniz."));
+    requireRight(QStringLiteral("C_D"), c_duzenleme_serbest);
     rememberedNames = currentNames(t);
     namesRemembered = true;
     rememberAccountGeneralInformation(t);
@@ -195,7 +194,7 @@ void afterPost(db::Table& t)
 
 void beforeDelete(db::Table& t)
 {
-    requireRight(QStringLiteral("C_S"), QStringLiteral("Cari Silme İşlemi İçin Yetkilendirilmemişsiniz."));
+    requireRight(QStringLiteral("C_S"));
     const QVariant key = t.fieldByName(QStringLiteral("AUTO_CARINO")).value();
     if (scalar(QStringLiteral("SELECT 1 FROM c_hrkt WHERE CARINO = ? LIMIT 1"), {key.toDouble()}).isValid())
         refuse(QStringLiteral("Dikkat"), QStringLiteral("Bu Cariye Ait Hareketler Var!\rCariyi Silmek İstiyorsanız, "
@@ -279,7 +278,7 @@ void installAccountCardRules(core::TData& data)
 {
     db::Table& c = data.cari();
     c.beforeInsert = [](db::Table&) {
-        requireRight(QStringLiteral("C_E"), QStringLiteral("Cari Ekleme İşlemi İçin Yetkilendirilmemişsiniz."));
+        requireRight(QStringLiteral("C_E"));
     };
     c.afterInsert = afterInsert;
     c.beforeEdit = beforeEdit;

@@ -163,16 +163,13 @@ void installBalanceRules(core::TData& data)
 {
     db::Table& b = data.bakiye();
     b.beforeInsert = [](db::Table&) {
-        requireRight(QStringLiteral("CB_E"), cb_ekleme_serbest,
-                     QStringLiteral("Cari Bakiyesi Ekleme İşlemi İçin Yetkilendirilmemişsiniz."));
+        requireRight(QStringLiteral("CB_E"), cb_ekleme_serbest);
     };
     b.beforeEdit = [](db::Table&) {
-        requireRight(QStringLiteral("CB_D"), cb_duzenleme_serbest,
-                     QStringLiteral("Cari Bakiyesi Düzenleme İşlemi İçin Yetkilendirilmemişsiniz."));
+        requireRight(QStringLiteral("CB_D"), cb_duzenleme_serbest);
     };
     b.beforeDelete = [](db::Table&) {
-        requireRight(QStringLiteral("CB_S"), cb_silme_serbest,
-                     QStringLiteral("Cari Bakiyesi Silme İşlemi İçin Yetkilendirilmemişsiniz."));
+        requireRight(QStringLiteral("CB_S"), cb_silme_serbest);
     };
     b.beforePost = beforePost;
     b.beforeCancel = beforeCancel;

@@ -85,7 +85,7 @@ void currencyAfterPost(db::Table& t)
 
 void currencyBeforeDelete(db::Table& t)
 {
-    requireRight(QStringLiteral("D_S"), QStringLiteral("Döviz Silme İşlemi İçin Yetkilendirilmemişsiniz."));
+    requireRight(QStringLiteral("D_S"));
     const QString symbol = str(t, "SIMGESI");
     const CurrencyUse use = currencyUse(symbol);
     const QString lines = use.lines();
@@ -131,10 +131,10 @@ void installCurrencyRules(core::TData& data)
 {
     db::Table& c = data.dvz_brm();
     c.beforeInsert = [](db::Table&) {
-        requireRight(QStringLiteral("D_E"), QStringLiteral("Döviz Ekleme İşlemi İçin Yetkilendirilmemişsiniz."));
+        requireRight(QStringLiteral("D_E"));
     };
     c.beforeEdit = [](db::Table&) {
-        requireRight(QStringLiteral("D_D"), QStringLiteral("Döviz Düzenleme İşlemi İçin Yetkilendirilmemişsiniz."));
+        requireRight(QStringLiteral("D_D"));
     };
     c.beforePost = currencyBeforePost;
     c.afterPost = currencyAfterPost;
@@ -153,7 +153,7 @@ void installCurrencyRules(core::TData& data)
 
     db::Table& r = data.dvz_dty();
     r.beforeInsert = [](db::Table&) {
-        requireRight(QStringLiteral("DH_E"), QStringLiteral("Döviz Kurları Ekleme İşlemi İçin Yetkilendirilmemişsiniz."));
+        requireRight(QStringLiteral("DH_E"));
     };
     r.afterInsert = [](db::Table& t) {
         const QTime now = QTime::currentTime();
@@ -161,13 +161,12 @@ void installCurrencyRules(core::TData& data)
         t.fieldByName(QStringLiteral("SAAT")).setAsTime(QTime(now.hour(), now.minute(), now.second()));
     };
     r.beforeEdit = [](db::Table&) {
-        requireRight(QStringLiteral("DH_D"),
-                     QStringLiteral("Döviz Kurlarını Düzenleme İşlemi İçin Yetkilendirilmemişsiniz."));
+        requireRight(QStringLiteral("DH_D"));
     };
     r.beforePost = rateBeforePost;
     r.afterPost = refreshRateViews;
     r.beforeDelete = [](db::Table&) {
-        requireRight(QStringLiteral("DH_S"), QStringLiteral("Döviz Kurlarını Silme İşlemi İçin Yetkilendirilmemişsiniz."));
+        requireRight(QStringLiteral("DH_S"));
         if (ui::messages().question(QStringLiteral("Onayla"),
                                     QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?"),
                                     ui::Buttons::YesNoCancel)

@@ -364,8 +364,7 @@ void afterPost(db::Table& t)
 
 void beforeDelete(db::Table& t)
 {
-    requireRight(QStringLiteral("CH_S"), ch_silme_serbest,
-                 QStringLiteral("Cari Hareket Silme İşlemi İçin Yetkilendirilmemişsiniz."));
+    requireRight(QStringLiteral("CH_S"), ch_silme_serbest);
     originGuard(t);
     if (!appState().flag(ch_sormadan_sil)
         && ui::messages().question(QStringLiteral("Onayla"), QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?"),
@@ -434,14 +433,12 @@ void installMovementRules(core::TData& data)
 {
     db::Table& c = data.c_hrkt();
     c.beforeInsert = [](db::Table&) {
-        requireRight(QStringLiteral("CH_E"), ch_ekleme_serbest,
-                     QStringLiteral("Cari Hareket Ekleme İşlemi İçin Yetkilendirilmemişsiniz."));
+        requireRight(QStringLiteral("CH_E"), ch_ekleme_serbest);
         rememberedMovement() = {};
     };
     c.afterInsert = afterInsert;
     c.beforeEdit = [](db::Table& t) {
-        requireRight(QStringLiteral("CH_D"), ch_duzenleme_serbest,
-                     QStringLiteral("Cari Hareket Düzenleme İşlemi İçin Yetkilendirilmemişsiniz."));
+        requireRight(QStringLiteral("CH_D"), ch_duzenleme_serbest);
         originGuard(t);
         remember(t);
     };

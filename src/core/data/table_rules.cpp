@@ -3,6 +3,7 @@
 #include "accounts/install.h"
 #include "core/data/data_modules.h"
 #include "core/settings/settings_rules.h"
+#include "core/users/user_rules.h"
 #include "stock/rules.h"
 
 namespace core {
@@ -10,6 +11,7 @@ namespace core {
 void installTableRules(TData& data, TData2& data2)
 {
     installSettingsRules(data, data2);
+    installUserRules(data, data2);
     accounts::installAccountRules(data, data2);
     stock::installStockRules(data, data2);
 }

@@ -16,6 +16,8 @@
 
 #include "core/forms/menu_structure.h"
 #include "core/startup/globals.h"
+#include "core/rights/rights_table.h"
+#include "core/users/see_rights.h"
 #include "db/errors.h"
 #include "ui/messages.h"
 
@@ -219,7 +221,9 @@ QString Tmenu_F::itemOf(core::MenuCommand command)
 
 void Tmenu_F::runCommand(core::MenuCommand command)
 {
-    runItem(itemOf(command));
+    // A screen reached by a hand-off code asks for the see-right of its menu again.
+    if (core::checkSeeRight(core::seeRightOf(command)))
+        runItem(itemOf(command));
 }
 
 // ---- Routers ------------------------------------------------------------------------------

@@ -39,6 +39,7 @@ public:
     QAction* action(const QString& name) const;
     // Sets the command of a menu item and enables it.
     void setCommand(const QString& name, std::function<void()> command);
+    bool hasCommand(const QString& name) const { return commands_.contains(name); }
     // Runs the item's command; nothing when it has none. Its errors go to the application-wide
     // handler.
     void runItem(const QString& name);

@@ -50,6 +50,8 @@ public:
     Startup(StartupServices services, StartupView& view);
 
     const StartupServices& services() const { return services_; }
+    // Parts wired after the main form exists fill their hooks here (before the start-up runs).
+    StartupServices& services() { return services_; }
 
     // Fixes the folders of the run from the program folder and finishes a pending restore swap
     // (its messages are shown as plain boxes).

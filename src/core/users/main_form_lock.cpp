@@ -1,0 +1,180 @@
+#include "core/users/main_form_lock.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenuBar>
+#include <QToolBar>
+
+#include "core/data/data_modules.h"
+#include "core/forms/Menu_U.h"
+#include "core/forms/menu_structure.h"
+#include "core/settings/settings_globals.h"
+#include "core/users/login_check.h"
+#include "core/users/rights_loader.h"
+#include "core/users/session.h"
+#include "core/users/users_globals.h"
+#include "db/errors.h"
+#include "db/table.h"
+#include "ui/messages.h"
+
+namespace core {
+
+namespace {
+
+const QString kLoginItem = QStringLiteral("OturumAc1");
+
+// What the lock disables and the unlock enables.
+const char* const kLockedMenus[] = {"&İşyeri", "&Ayarlar", "&Hakkında", "Stok",      "Cari",        "Kasa",
+                                    "Fatura",  "Döviz",    "Taksit",    "Üretim",    "E-Ticaret",   "Parametreler"};
+const char* const kUserItems[] = {"KullaniciKaydi1", "KullaniciKontrol1", "Yetkilendirme1"};
+
+QAction* topMenuAction(const Tmenu_F& menu, const QString& title)
+{
+    for (QAction* action : menu.menuBar()->actions())
+        if (action->menu() && action->text() == title)
+            return action;
+    return nullptr;
+}
+
+void setItemEnabled(Tmenu_F& menu, const char* name, bool enabled)
+{
+    const QString item = QString::fromLatin1(name);
+    if (QAction* action = menu.action(item))
+        action->setEnabled(enabled && menu.hasCommand(item));
+}
+
+void setLockedPartsEnabled(Tmenu_F& menu, bool menusEnabled, bool userItemsEnabled)
+{
+    if (auto* company = menu.findChild<QLabel*>(QStringLiteral("DBText1")))
+        company->setEnabled(menusEnabled);
+    for (const char* title : kLockedMenus)
+        setTopMenuEnabled(menu, QString::fromUtf8(title), menusEnabled);
+    for (const char* item : kUserItems)
+        setItemEnabled(menu, item, userItemsEnabled);
+    if (menu.quickBar())
+        menu.quickBar()->setEnabled(menusEnabled);
+    syncQuickButtons(menu);
+}
+
+bool loginAtStart(TData& data)
+{
+    db::Table& g = data.g_ayar();
+    return g.isActive() && !g.isEmpty() && g.fieldByName(QStringLiteral("ACILISTA_SIFRELEMEAKTIF")).asBoolean();
+}
+
+} // namespace
+
+QString loginItemCaption(const Tmenu_F& menu)
+{
+    const QAction* login = menu.action(kLoginItem);
+    return login ? login->text() : QString();
+}
+
+void setTopMenuEnabled(Tmenu_F& menu, const QString& title, bool enabled)
+{
+    if (QAction* action = topMenuAction(menu, title))
+        action->setEnabled(enabled);
+}
+
+bool topMenuEnabled(const Tmenu_F& menu, const QString& title)
+{
+    const QAction* action = topMenuAction(menu, title);
+    return action && action->isEnabled();
+}
+
+void syncQuickButtons(Tmenu_F& menu)
+{
+    if (!menu.quickBar())
+        return;
+    for (const QuickButtonDef& button : quickButtons()) {
+        QAction* quick = nullptr;
+        for (QAction* a : menu.quickBar()->actions())
+            if (a->objectName() == QLatin1String(button.name))
+                quick = a;
+        const QAction* target = menu.action(QString::fromLatin1(button.runs));
+        if (!quick || !target)
+            continue;
+        const bool topOpen = !button.topMenu || topMenuEnabled(menu, QString::fromUtf8(button.topMenu));
+        quick->setEnabled(target->isEnabled() && topOpen);
+    }
+}
+
+void kullanici_ve_isyeri_label_ayarlari(Tmenu_F& menu)
+{
+    const bool loggedIn = !menu.userName().isEmpty();
+    if (auto* company = menu.findChild<QLabel*>(QStringLiteral("DBText1"))) {
+        QFont font = company->font();
+        font.setBold(true);
+        font.setUnderline(loggedIn);
+        company->setFont(font);
+    }
+    if (auto* user = menu.findChild<QLabel*>(QStringLiteral("Label_kullanici_adi")))
+        user->setVisible(loggedIn);
+}
+
+void menu_kilit(TData& data, Tmenu_F& menu)
+{
+    QAction* login = menu.action(kLoginItem);
+    if (loginAtStart(data)) {
+        const bool passwordScreen = platform::appState().flag(sifre_ayarlari_acik);
+        if (loginItemCaption(menu) != kLogoutCaption && !passwordScreen) {
+            setLockedPartsEnabled(menu, true, true);
+            if (login) {
+                login->setText(kLogoutCaption);
+                login->setEnabled(menu.hasCommand(kLoginItem));
+            }
+            kullanici_ve_isyeri_label_ayarlari(menu);
+            return;
+        }
+        setLockedPartsEnabled(menu, false, false);
+        if (login)
+            login->setEnabled(menu.hasCommand(kLoginItem));
+    } else {
+        setLockedPartsEnabled(menu, true, false);
+        if (login)
+            login->setEnabled(false);
+    }
+    if (login)
+        login->setText(kLoginCaption);
+    clearLoggedInUser();
+    menu.setUserName(QString());
+    kullanici_ve_isyeri_label_ayarlari(menu);
+}
+
+void OturumAc1Click(TData& data, Tmenu_F& menu, const LoginServices& services)
+{
+    if (loginItemCaption(menu) != kLoginCaption) {
+        menu_kilit(data, menu);
+        return;
+    }
+    platform::FlagGuard mode(oturum_acma_modu);
+    try {
+        QString name;
+        qint64 key = 0;
+        if (!services.prompt || !services.prompt(name, key))
+            return;
+        setLoggedInUser(name, key);
+        menu.setUserName(name);
+        kullanici_ve_isyeri_label_ayarlari(menu);
+        menu_kilit(data, menu);
+        writeLoginRow(data, key);
+        menu_yetki_kontrolu_atamasi(data, &menu);
+        if (loginAtStart(data) && services.dailyRatePrompt)
+            services.dailyRatePrompt();
+    } catch (...) {
+        // a failed login leaves the menus as they are; the prompt comes back at the next activation
+    }
+}
+
+void Label_kullanici_adiClick(TData& data, Tmenu_F& menu, const LoginServices& services)
+{
+    const ui::Answer answer = ui::messages().show({QStringLiteral("Onayla"),
+                                                   QStringLiteral("Kullanıcı Oturumunu Kapatmak İstiyor Musunuz?"),
+                                                   ui::Icon::Question, ui::Buttons::YesNoCancel});
+    if (answer != ui::Answer::Yes)
+        return;
+    OturumAc1Click(data, menu, services);
+    OturumAc1Click(data, menu, services);
+}
+
+} // namespace core

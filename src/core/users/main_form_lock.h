@@ -1,0 +1,50 @@
+#pragma once
+
+// The main form by login state: the lock and unlock of its menus (menu_kilit), the login command
+// (OturumAc1Click), the switch of user (Label_kullanici_adiClick) and the layout of the company
+// and user labels (kullanici_ve_isyeri_label_ayarlari).
+
+#include <QString>
+#include <functional>
+
+class Tmenu_F;
+
+namespace core {
+
+class TData;
+
+inline const QString kLoginCaption = QStringLiteral("&Oturumu Aç");
+inline const QString kLogoutCaption = QStringLiteral("&Oturumu Kapat");
+
+// The login item's caption ("&Oturumu Kapat" when the main form is created).
+QString loginItemCaption(const Tmenu_F& menu);
+
+// Enables or disables a top menu of the main form by its title ("Stok", "&Ayarlar").
+void setTopMenuEnabled(Tmenu_F& menu, const QString& title, bool enabled);
+bool topMenuEnabled(const Tmenu_F& menu, const QString& title);
+// A quick-access button runs only while its top menu and its item are enabled.
+void syncQuickButtons(Tmenu_F& menu);
+
+// With login at start on: unlocks when nobody is logged in yet (and the opening-password screen is
+// not showing), else locks (logout). With login at start off: everything open but the user items;
+// the login item disabled.
+void menu_kilit(TData& data, Tmenu_F& menu);
+
+void kullanici_ve_isyeri_label_ayarlari(Tmenu_F& menu);
+
+// What a login needs besides the prompt: the daily exchange-rate prompt (run after a login when
+// login at start is on) and the prompt itself (Tsifre_F in the program; tests may script it).
+struct LoginServices {
+    std::function<void()> dailyRatePrompt;
+    // Runs the login prompt; answers whether it accepted, with the name and the user's key.
+    std::function<bool(QString& name, qint64& key)> prompt;
+};
+
+// Logs out when someone is logged in, else runs the login: prompt, unlock, login row, rights, the
+// daily rates. Errors of the login are swallowed; oturum_acma_modu is cleared in every case.
+void OturumAc1Click(TData& data, Tmenu_F& menu, const LoginServices& services);
+
+// "Kullanıcı Oturumunu Kapatmak İstiyor Musunuz?"; Yes logs out and runs the login again.
+void Label_kullanici_adiClick(TData& data, Tmenu_F& menu, const LoginServices& services);
+
+} // namespace core

@@ -1,0 +1,119 @@
+#include "core/users/users_installer.h"
+
+#include <QEvent>
+#include <QLabel>
+
+#include "core/data/data_modules.h"
+#include "core/forms/Menu_U.h"
+#include "core/settings/program_settings_rules.h"
+#include "core/settings/settings_globals.h"
+#include "core/users/Kllnc_U.h"
+#include "core/users/main_form_lock.h"
+#include "core/users/rights_loader.h"
+#include "core/users/s_ayar_U.h"
+#include "core/users/session.h"
+#include "core/users/sifre_U.h"
+#include "core/users/users_globals.h"
+#include "core/users/yetki_U.h"
+#include "db/table.h"
+
+namespace core {
+
+namespace {
+
+bool loginAtStart()
+{
+    db::Table& g = Data().g_ayar();
+    return g.isActive() && !g.isEmpty() && g.fieldByName(QStringLiteral("ACILISTA_SIFRELEMEAKTIF")).asBoolean();
+}
+
+// Runs `open` after the administrator check when login at start is on, at once when it is off.
+void protectedCommand(Tmenu_F& menu, const std::function<void()>& open)
+{
+    if (loginAtStart() && !administratorCheck(Data(), &menu))
+        return;
+    open();
+}
+
+// A click on the main form's user label switches the user.
+class UserLabelClick : public QObject {
+public:
+    UserLabelClick(Tmenu_F& menu, LoginServices services) : QObject(&menu), menu_(menu), services_(std::move(services))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && !menu_.userName().isEmpty()) {
+            Label_kullanici_adiClick(Data(), menu_, services_);
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    Tmenu_F& menu_;
+    LoginServices services_;
+};
+
+} // namespace
+
+void installUsersAndRights(Tmenu_F& menu)
+{
+    Tmenu_F* form = &menu;
+    installRightsCheck();
+    setUserLabelHook([form](const QString& name) { form->setUserName(name); });
+
+    LoginServices login;
+    login.dailyRatePrompt = [form] {
+        if (form->startup().services().dailyRatePrompt)
+            form->startup().services().dailyRatePrompt();
+    };
+    login.prompt = [form](QString& name, qint64& key) { return Tsifre_F::run(Data(), form, false, &name, &key); };
+
+    StartupServices& services = menu.startup().services();
+    services.login = [form, login] { OturumAc1Click(Data(), *form, login); };
+    services.lockMenus = [form] { menu_kilit(Data(), *form); };
+
+    menu.setCommand(QStringLiteral("OturumAc1"), [form, login] { OturumAc1Click(Data(), *form, login); });
+    menu.setCommand(QStringLiteral("SifrelemeAyarlari1"), [form] {
+        protectedCommand(*form, [form] {
+            Ts_ayar_F screen(Data(), form);
+            screen.exec();
+        });
+    });
+    menu.setCommand(QStringLiteral("KullaniciKaydi1"), [form] {
+        protectedCommand(*form, [form] {
+            TKllnc_F screen(Data(), Data2(), [form] { menu_yetki_kontrolu_atamasi(Data(), form); }, form);
+            screen.exec();
+        });
+    });
+    menu.setCommand(QStringLiteral("Yetkilendirme1"), [form] {
+        if (!loginAtStart() || !administratorCheck(Data(), form))
+            return;
+        Tyetki_F screen(Data(), form);
+        screen.exec();
+    });
+
+    setProgramSettingsAfterPost([form](db::Table&) {
+        if (platform::appState().flag(sifre_ayarlari_acik))
+            menu_kilit(Data(), *form);
+        const qint64 key = platform::appState().value(oturum_kullanici_no);
+        db::Table& users = Data().kullanici();
+        if (key > 0 && users.isActive() && !users.isEditing())
+            users.locate(QStringLiteral("AUTO_KLLNCNO"), {key});
+        menu_yetki_kontrolu_atamasi(Data(), form);
+    });
+
+    // The hooks end with the main form.
+    QObject::connect(&menu, &QObject::destroyed, [] {
+        setProgramSettingsAfterPost({});
+        setUserLabelHook({});
+    });
+
+    if (auto* label = menu.findChild<QLabel*>(QStringLiteral("Label_kullanici_adi")))
+        label->installEventFilter(new UserLabelClick(menu, login));
+}
+
+} // namespace core

@@ -1,0 +1,41 @@
+#include "core/users/yetki_U.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/data/data_modules.h"
+#include "ui/db_check_box.h"
+#include "ui/db_navigation.h"
+#include "ui/navigator.h"
+
+Tyetki_F::Tyetki_F(core::TData& data, QWidget* parent) : ui::Screen(parent)
+{
+    setObjectName(QStringLiteral("yetki_F"));
+    setWindowTitle(QStringLiteral("Yetkilendirme"));
+    db::DataSource* settings = &data.source(QStringLiteral("g_ayar_S"));
+    rights_ = new ui::DbCheckBox(QStringLiteral("Yetkilendirme Sistemini Aktifleştir"));
+    rights_->bind(settings, QStringLiteral("LOGICAL1"));
+    rights_->setToolTip(QStringLiteral("Yönetici haricindeki program kullanıcılarının belli\nkayıtlarda işlem "
+                                       "yapmasını sınırlandırır.."));
+    activity_ = new ui::DbCheckBox(QStringLiteral("Yönetici Oturumunda Kullanıcı Yetkisel İşlemleri Görüntüle"));
+    activity_->bind(settings, QStringLiteral("LOGICAL2"));
+    activity_->setToolTip(QStringLiteral("Yönetici Oturum Açtığında, \nDiğer Kullanıcıların Kayıtlar Üzerinde\n"
+                                         "Hangi İşlemleri Yaptığını Gösteren Bilgileri Görüntüler."));
+    navigator_ = new ui::Navigator;
+    navigator_->setVisibleButtons({ui::Navigator::Button::Post, ui::Navigator::Button::Cancel});
+    navigator_->setHint(ui::Navigator::Button::Post, QStringLiteral("Kaydet (F2)"));
+    navigator_->setHint(ui::Navigator::Button::Cancel, QStringLiteral("İptal Et (F3)"));
+    ui::bindNavigator(*navigator_, settings);
+    auto* close = new QPushButton(QStringLiteral("Kapat"));
+    close->setToolTip(QStringLiteral("Formu Kapat..(Esc)"));
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(navigator_);
+    bottom->addStretch();
+    bottom->addWidget(close);
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(rights_);
+    main->addWidget(activity_);
+    main->addLayout(bottom);
+}

@@ -1,0 +1,351 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTimer>
+#include <QLabel>
+#include <QTabWidget>
+#include <QToolBar>
+
+#include "core/forms/Menu_U.h"
+#include "core/rights/rights.h"
+#include "core/settings/settings_globals.h"
+#include "core/users/Kllnc_U.h"
+#include "core/users/main_form_lock.h"
+#include "core/users/sifre_U.h"
+#include "core/users/users_globals.h"
+#include "core/users/users_installer.h"
+#include "db/query.h"
+#include "platform/file_opener.h"
+#include "ui/db_check_box.h"
+#include "ui/db_line_edit.h"
+#include "users_test_support.h"
+
+namespace {
+
+const QStringList kTopMenus = {"&İşyeri", "&Ayarlar", "&Hakkında", "Stok", "Cari", "Kasa", "Fatura",
+                               "Döviz",   "Taksit",   "Üretim",    "E-Ticaret", "Parametreler"};
+
+struct MenuState {
+    bool menus;       // every top menu of the lock enabled
+    bool anyMenu;     // one of them enabled
+    bool userItems;   // "Kullanıcı K&aydı" and "Yetkilendirme" enabled
+    bool loginItem;
+    QString caption;
+};
+
+MenuState stateOf(const Tmenu_F& menu)
+{
+    MenuState s;
+    s.menus = true;
+    for (const QString& title : kTopMenus)
+        s.menus = s.menus && core::topMenuEnabled(menu, title);
+    s.anyMenu = false;
+    for (const QString& title : kTopMenus)
+        s.anyMenu = s.anyMenu || core::topMenuEnabled(menu, title);
+    s.userItems = menu.action(QStringLiteral("KullaniciKaydi1"))->isEnabled()
+                  && menu.action(QStringLiteral("Yetkilendirme1"))->isEnabled();
+    s.loginItem = menu.action(QStringLiteral("OturumAc1"))->isEnabled();
+    s.caption = core::loginItemCaption(menu);
+    return s;
+}
+
+struct MainFormUsers : ::testing::Test {
+    kvtest::UsersFixture f;
+    std::unique_ptr<Tmenu_F> menu = std::make_unique<Tmenu_F>();
+    void SetUp() override { core::installUsersAndRights(*menu); }
+    void TearDown() override { menu.reset(); }
+};
+
+} // namespace
+
+TEST_F(MainFormUsers, TheLockFollowsTheLoginSwitchAndTheLoginState)
+{
+    // Login at start off: everything open but the user items; the login item disabled.
+    f.setSwitches(false, false);
+    core::menu_kilit(f.data(), *menu);
+    MenuState s = stateOf(*menu);
+    EXPECT_TRUE(s.menus);
+    EXPECT_FALSE(s.userItems);
+    EXPECT_FALSE(s.loginItem);
+    EXPECT_EQ(s.caption, core::kLoginCaption);
+
+    // Login at start on, as the form starts ("&Oturumu Kapat"): locked.
+    f.setSwitches(true, false);
+    menu->action(QStringLiteral("OturumAc1"))->setText(core::kLogoutCaption);
+    core::menu_kilit(f.data(), *menu);
+    s = stateOf(*menu);
+    EXPECT_FALSE(s.anyMenu);
+    EXPECT_FALSE(s.userItems);
+    EXPECT_TRUE(s.loginItem);
+    EXPECT_EQ(s.caption, core::kLoginCaption);
+    EXPECT_FALSE(menu->quickBar()->isEnabled());
+
+    // Nobody logged in: the next call unlocks.
+    core::menu_kilit(f.data(), *menu);
+    s = stateOf(*menu);
+    EXPECT_TRUE(s.menus);
+    EXPECT_TRUE(s.userItems);
+    EXPECT_TRUE(s.loginItem);
+    EXPECT_EQ(s.caption, core::kLogoutCaption);
+
+    // While the opening-password screen shows it locks whatever the caption says.
+    {
+        platform::FlagGuard screen(core::sifre_ayarlari_acik);
+        menu->action(QStringLiteral("OturumAc1"))->setText(core::kLoginCaption);
+        core::menu_kilit(f.data(), *menu);
+        EXPECT_FALSE(stateOf(*menu).anyMenu);
+    }
+}
+
+TEST_F(MainFormUsers, ALoginUnlocksWritesTheLogRowAndLoadsTheRights)
+{
+    const qint64 ali = f.addUser(QStringLiteral("ali"), QStringLiteral("Parola1"));
+    {
+        db::Query codes(f.program.rootDatabase(),
+                        QStringLiteral("UPDATE kllnc SET SOYADI = 'Yılmaz', KULLKODU = 'K1', OZELKODU = 'O1', "
+                                       "KAYITTARIHI = '2026-01-02'"));
+        codes.exec();
+        f.users().refresh();
+    }
+    f.setSwitches(true, true);
+    f.setRights(ali, {QStringLiteral("F_G")}, false);
+    menu->action(QStringLiteral("OturumAc1"))->setText(core::kLogoutCaption);
+    core::menu_kilit(f.data(), *menu);
+
+    int ratePrompts = 0;
+    bool accept = false;
+    core::LoginServices services;
+    services.dailyRatePrompt = [&] { ++ratePrompts; };
+    services.prompt = [&](QString& name, qint64& key) {
+        EXPECT_TRUE(platform::appState().flag(core::oturum_acma_modu));
+        name = QStringLiteral("ali");
+        key = ali;
+        return accept;
+    };
+
+    // A failed login leaves the form locked and writes nothing.
+    core::OturumAc1Click(f.data(), *menu, services);
+    EXPECT_FALSE(stateOf(*menu).anyMenu);
+    EXPECT_EQ(f.rowCount(QStringLiteral("kontrol")), 0);
+    EXPECT_FALSE(platform::appState().flag(core::oturum_acma_modu));
+
+    accept = true;
+    core::OturumAc1Click(f.data(), *menu, services);
+    EXPECT_EQ(stateOf(*menu).caption, core::kLogoutCaption);
+    EXPECT_EQ(menu->userName(), QStringLiteral("ali"));
+    EXPECT_EQ(core::loggedInUserName(), QStringLiteral("ali"));
+    EXPECT_FALSE(core::topMenuEnabled(*menu, QStringLiteral("Fatura")));
+    EXPECT_TRUE(core::topMenuEnabled(*menu, QStringLiteral("Stok")));
+    EXPECT_EQ(ratePrompts, 1);
+    db::Query row(f.program.rootDatabase(),
+                  QStringLiteral("SELECT ADI, SOYADI, KLLNCNO, KULLKODU, OZELKODU, KAYITTARIHI, TARIH, SAAT FROM kontrol"));
+    row.open();
+    ASSERT_EQ(row.recordCount(), 1);
+    EXPECT_EQ(row.field(0).asString(), QStringLiteral("Ali"));
+    EXPECT_EQ(row.field(1).asString(), QStringLiteral("Yılmaz"));
+    EXPECT_EQ(row.field(2).asInteger(), ali);
+    EXPECT_EQ(row.field(3).asString(), QStringLiteral("K1"));
+    EXPECT_EQ(row.field(4).asString(), QStringLiteral("O1"));
+    EXPECT_EQ(row.field(5).asDate(), QDate(2026, 1, 2));
+    EXPECT_EQ(row.field(6).asDate(), QDate::currentDate());
+    EXPECT_FALSE(row.field(7).isNull());
+    EXPECT_FALSE(f.data().kontrol().isActive());
+
+    // The logout locks again, empties the user and writes no row.
+    core::OturumAc1Click(f.data(), *menu, services);
+    EXPECT_FALSE(stateOf(*menu).anyMenu);
+    EXPECT_TRUE(menu->userName().isEmpty());
+    EXPECT_EQ(platform::appState().value(core::oturum_kullanici_no), 0);
+    EXPECT_EQ(f.rowCount(QStringLiteral("kontrol")), 1);
+}
+
+TEST_F(MainFormUsers, TheAdministratorsLoginRowHasTheNameAndTheMomentOnly)
+{
+    f.setSwitches(true, false);
+    core::menu_kilit(f.data(), *menu);
+    core::LoginServices services;
+    services.prompt = [](QString& name, qint64& key) {
+        name = QStringLiteral("Yönetici");
+        key = 0;
+        return true;
+    };
+    core::OturumAc1Click(f.data(), *menu, services);
+    db::Query row(f.program.rootDatabase(), QStringLiteral("SELECT ADI, KLLNCNO, SOYADI, TARIH FROM kontrol"));
+    row.open();
+    ASSERT_EQ(row.recordCount(), 1);
+    EXPECT_EQ(row.field(0).asString(), QStringLiteral("Yönetici"));
+    EXPECT_TRUE(row.field(1).isNull());
+    EXPECT_TRUE(row.field(2).isNull());
+    EXPECT_FALSE(row.field(3).isNull());
+}
+
+TEST_F(MainFormUsers, PostingTheOpeningPasswordSettingsLocksTheMainForm)
+{
+    f.setSwitches(true, false);
+    core::menu_kilit(f.data(), *menu);
+    core::menu_kilit(f.data(), *menu);  // unlocked: somebody is logged in
+    ASSERT_TRUE(stateOf(*menu).menus);
+    platform::FlagGuard screen(core::sifre_ayarlari_acik);
+    db::Table& g = f.settings();
+    g.edit();
+    g.fieldByName(QStringLiteral("PWD")).setAsString(QStringLiteral("Yeni1"));
+    g.fieldByName(QStringLiteral("PWDTEKRAR")).setAsString(QStringLiteral("Yeni1"));
+    g.fieldByName(QStringLiteral("PWDSORU")).setAsString(QStringLiteral("Soru"));
+    g.fieldByName(QStringLiteral("PWDCEVAP")).setAsString(QStringLiteral("cevap"));
+    g.post();
+    EXPECT_FALSE(stateOf(*menu).anyMenu);
+    EXPECT_EQ(stateOf(*menu).caption, core::kLoginCaption);
+}
+
+// ---- The user screen ------------------------------------------------------------------------------
+
+namespace {
+
+class RecordingOpener : public platform::FileOpener {
+public:
+    bool open(const QUrl& url) override
+    {
+        urls.push_back(url);
+        return true;
+    }
+    std::vector<QUrl> urls;
+};
+
+} // namespace
+
+TEST_F(MainFormUsers, TheEmailButtonHandsAMailtoAddressToTheDesktop)
+{
+    f.addUser(QStringLiteral("ali"), QStringLiteral("P1"));
+    for (const QString& address : {QStringLiteral("ali@example.com"), QStringLiteral("a b&c=\"d\"@x.com")}) {
+        db::Table& u = f.users();
+        u.edit();
+        u.fieldByName(QStringLiteral("EMAIL")).setAsString(address);
+        u.post();
+        RecordingOpener opener;
+        platform::ScopedFileOpener scoped(opener);
+        TKllnc_F screen(f.data(), f.program.data2(), {});
+        screen.sendMail();
+        ASSERT_EQ(opener.urls.size(), 1u);
+        EXPECT_EQ(opener.urls[0].scheme(), QStringLiteral("mailto"));
+        EXPECT_EQ(opener.urls[0].path(), address);
+    }
+}
+
+TEST_F(MainFormUsers, TheRightsTabSavesANewUserFirst)
+{
+    int reloads = 0;
+    auto screen = std::make_unique<TKllnc_F>(f.data(), f.program.data2(), [&] { ++reloads; });
+    screen->show();
+    EXPECT_TRUE(platform::appState().flag(core::kullanici_formu_acik));
+    db::Table& u = f.users();
+    u.append();
+    u.fieldByName(QStringLiteral("ADI")).setAsString(QStringLiteral("Ayşe"));
+    u.fieldByName(QStringLiteral("KLLNCADI")).setAsString(QStringLiteral("ayse"));
+    u.fieldByName(QStringLiteral("PAROLA")).setAsString(QStringLiteral("P1"));
+    u.fieldByName(QStringLiteral("PAROLATEKRAR")).setAsString(QStringLiteral("P1"));
+    screen->tabs()->setCurrentIndex(TKllnc_F::RightsTab);
+    EXPECT_FALSE(u.isEditing());
+    EXPECT_EQ(f.rowCount(QStringLiteral("kllnc")), 1);
+    EXPECT_EQ(f.rowCount(QStringLiteral("s_lst")), 1);
+    EXPECT_EQ(screen->rightsPages()->currentIndex(), 0);
+    EXPECT_TRUE(screen->rightBox(QStringLiteral("S_E"))->isChecked());
+    EXPECT_FALSE(screen->rightBox(QStringLiteral("LOGICAL40"))->isChecked());
+    screen->close();
+    EXPECT_EQ(reloads, 1);
+    EXPECT_FALSE(platform::appState().flag(core::kullanici_formu_acik));
+    EXPECT_FALSE(f.program.data2().yetki().isActive());
+}
+
+TEST_F(MainFormUsers, TheRightsTabStaysClosedWhileTheNewUserIsRefused)
+{
+    auto screen = std::make_unique<TKllnc_F>(f.data(), f.program.data2(), [] {});
+    screen->show();
+    f.users().append();
+    f.boxes->expectMessage(ui::Answer::Ok, {QStringLiteral("Uyarı"), QStringLiteral("Kullanıcının Adını Girmediniz!")});
+    screen->tabs()->setCurrentIndex(TKllnc_F::RightsTab);
+    EXPECT_EQ(screen->tabs()->currentIndex(), TKllnc_F::GeneralTab);
+    EXPECT_EQ(f.rowCount(QStringLiteral("kllnc")), 0);
+    f.users().cancel();
+}
+
+// ---- The wiring of the program ---------------------------------------------------------------------
+
+namespace {
+
+// Acts on the login prompt once it shows modally.
+void whenPromptShows(std::function<void(Tsifre_F&)> act)
+{
+    QTimer::singleShot(0, [act] {
+        auto* prompt = qobject_cast<Tsifre_F*>(QApplication::activeModalWidget());
+        ASSERT_NE(prompt, nullptr);
+        act(*prompt);
+    });
+}
+
+} // namespace
+
+TEST_F(MainFormUsers, TheLoginItemRunsThePromptAndLogsIn)
+{
+    const qint64 ali = f.addUser(QStringLiteral("ali"), QStringLiteral("Parola1"));
+    f.setSwitches(true, true);
+    menu->action(QStringLiteral("OturumAc1"))->setText(core::kLogoutCaption);
+    core::menu_kilit(f.data(), *menu);
+    whenPromptShows([](Tsifre_F& prompt) {
+        prompt.nameBox()->setCurrentText(QStringLiteral("ali"));
+        prompt.passwordEdit()->setText(QStringLiteral("Parola1"));
+        prompt.tamam();
+    });
+    menu->runItem(QStringLiteral("OturumAc1"));
+    EXPECT_EQ(core::loggedInUserName(), QStringLiteral("ali"));
+    EXPECT_EQ(platform::appState().value(core::oturum_kullanici_no), ali);
+    EXPECT_TRUE(stateOf(*menu).menus);
+    EXPECT_EQ(f.rowCount(QStringLiteral("kontrol")), 1);
+}
+
+TEST_F(MainFormUsers, ProtectedCommandsNeedTheAdministratorPasswordWithLoginAtStart)
+{
+    f.setSwitches(true, false);
+    core::menu_kilit(f.data(), *menu);
+    core::menu_kilit(f.data(), *menu);  // unlocked
+    for (const char* item : {"KullaniciKaydi1", "Yetkilendirme1", "SifrelemeAyarlari1"}) {
+        SCOPED_TRACE(item);
+        whenPromptShows([](Tsifre_F& prompt) {
+            EXPECT_EQ(prompt.nameBox()->currentText(), QStringLiteral("Yönetici"));
+            EXPECT_FALSE(prompt.nameBox()->isEnabled());
+            prompt.passwordEdit()->setText(QStringLiteral("yanlis"));
+            prompt.tamam();
+        });
+        f.boxes->expectMessage(ui::Answer::Ok, {QStringLiteral("Uyarı"), QStringLiteral("Parola Geçersiz!")});
+        menu->runItem(QString::fromLatin1(item));
+        EXPECT_FALSE(platform::appState().flag(core::kullanici_formu_acik));
+        EXPECT_FALSE(platform::appState().flag(core::sifre_ayarlari_acik));
+    }
+}
+
+TEST_F(MainFormUsers, APlainClickOnThePhotoDoesTheChosenThing)
+{
+    f.addUser(QStringLiteral("ali"), QStringLiteral("P1"));
+    TKllnc_F screen(f.data(), f.program.data2(), {});
+    screen.show();
+    db::Table& u = f.users();
+    screen.setPhotoClickChoice(QStringLiteral("4"));
+    EXPECT_EQ(f.settings().fieldByName(QStringLiteral("LOGOVEYAFOTOYA_TIKLANINCA")).asString(), QStringLiteral("4"));
+    EXPECT_FALSE(f.settings().isEditing());
+    const bool stretched = u.fieldByName(QStringLiteral("FOTO_ORTALA_UZAT")).asBoolean();
+    screen.photoClicked();
+    EXPECT_TRUE(u.isEditing());
+    EXPECT_NE(u.fieldByName(QStringLiteral("FOTO_ORTALA_UZAT")).asBoolean(), stretched);
+    u.cancel();
+    screen.setPhotoClickChoice(QStringLiteral("3"));
+    screen.photoClicked();
+    EXPECT_TRUE(u.fieldByName(QStringLiteral("FOTO_TRANSPARENT")).asBoolean());
+    u.cancel();
+    // Any other value does nothing.
+    screen.setPhotoClickChoice(QStringLiteral("9"));
+    screen.photoClicked();
+    EXPECT_FALSE(u.isEditing());
+    screen.close();
+}
