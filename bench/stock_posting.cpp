@@ -89,9 +89,12 @@ private:
     db::Database database_;
 };
 
+// The companies built so far (one at a time); emptied before the application object goes, whose
+// lifetime the data modules need.
+std::map<int, std::unique_ptr<Company>> companies;
+
 Company& company(int movements)
 {
-    static std::map<int, std::unique_ptr<Company>> companies;
     auto& c = companies[movements];
     if (!c) {
         companies.clear();  // one company at a time
@@ -189,5 +192,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    companies.clear();
     return 0;
 }

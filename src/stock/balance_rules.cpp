@@ -5,9 +5,9 @@
 
 #include <memory>
 
+#include "accounts/store.h"
 #include "core/data/data_modules.h"
 #include "stock/balancing.h"
-#include "stock/currency_lookup.h"
 #include "stock/permissions.h"
 #include "stock/recompute.h"
 #include "stock/stock_state.h"
@@ -101,7 +101,7 @@ void removeIfAllZero(db::Table& t)
     try {
         if (isSet(sifir_varyantlar_silinmesin) || t.recordCount() <= 1)
             return;
-        if (F(t, "HESAP").asString() == ownCurrencySymbol(t.database()) && !F(t, "HESAP").asString().isEmpty())
+        if (F(t, "HESAP").asString() == accounts::ownCurrencySymbol() && !F(t, "HESAP").asString().isEmpty())
             return;
         if (allZero(t))
             t.remove();

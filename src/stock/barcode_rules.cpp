@@ -24,15 +24,17 @@ bool confirmed()
 
 // A barcode used by another card: a notice everywhere, a refusal on the barcodes form. The card's
 // own barcodes are never counted (a card may carry the same barcode on several of its variants).
+// Barcodes compare exactly; COLLATE TR (which never calls distinct texts equal) lets the search
+// seek on the barcode index.
 void checkDuplicate(db::Table& t)
 {
     const QString barcode = F(t, "BARKOD_NUMARASI").asString();
     if (barcode.isEmpty())
         return;
     db::Query q(t.database(), QStringLiteral("SELECT s.CINSI, (SELECT COUNT(*) FROM s_barkod o WHERE "
-                                             "o.BARKOD_NUMARASI = ?1 AND o.BARKOD_STOKNO IS NOT ?2) AS N "
+                                             "o.BARKOD_NUMARASI = ?1 COLLATE TR AND o.BARKOD_STOKNO IS NOT ?2) AS N "
                                              "FROM s_barkod b LEFT JOIN stok s ON s.AUTO_STOKNO = b.BARKOD_STOKNO "
-                                             "WHERE b.BARKOD_NUMARASI = ?1 AND b.BARKOD_STOKNO IS NOT ?2 "
+                                             "WHERE b.BARKOD_NUMARASI = ?1 COLLATE TR AND b.BARKOD_STOKNO IS NOT ?2 "
                                              "ORDER BY b.AUTO_BARKODNO LIMIT 1"));
     q.addBindValue(barcode);
     q.addBindValue(F(t, "BARKOD_STOKNO").value());

@@ -9,12 +9,13 @@
 #include <array>
 #include <memory>
 
+#include "accounts/store.h"
 #include "core/data/data_modules.h"
-#include "core/settings/auto_code.h"
+#include "core/settings/auto_code_engine.h"
 #include "db/errors.h"
 #include "db/query.h"
 #include "db/transaction.h"
-#include "stock/currency_lookup.h"
+#include "stock/card_post_notices.h"
 #include "stock/permissions.h"
 #include "stock/record_changed.h"
 #include "stock/stock_state.h"
@@ -94,31 +95,19 @@ bool hasMovements(const db::Table& card)
     return !q.isEmpty();
 }
 
-void advanceStockCode(db::Table& settings)
-{
-    if (!settings.isActive() || settings.isEmpty() || !F(settings, "S_KODUNUOTOMATIKVER").asBoolean() ||
-        F(settings, "S_VERILMEYEHAZIRNO").isNull())
-        return;
-    const core::CodeBlockFields& block = core::codeBlockFields(core::CodeBlock::S);
-    settings.edit();
-    const double next = F(settings, "S_VERILMEYEHAZIRNO").asFloat() + 1.0;
-    F(settings, "S_VERILMEYEHAZIRNO").setAsFloat(next);
-    const db::Field& width = settings.fieldByName(QLatin1String(block.width));
-    F(settings, "S_VERILECEKKOD")
-        .setAsString(core::offeredCode(settings.fieldByName(QLatin1String(block.prefix)).asString(), next,
-                                       width.isNull() ? std::nullopt : std::optional<double>(width.asFloat()),
-                                       settings.fieldByName(QLatin1String(block.suffix)).asString(),
-                                       block.codeLimit));
-    settings.post();
-}
-
 } // namespace
 
 void installCardRules(core::TData& data)
 {
     auto memory = std::make_shared<CardMemory>();
     db::Table& card = data.stok();
-    card.beforeInsert = [](db::Table&) { requireStockRight(StockRight::AddCard); };
+    card.beforeInsert = [](db::Table&) {
+        requireStockRight(StockRight::AddCard);
+        if (isSet(stok_listesi_acik) && !isSet(stok_karti_acik) && !isSet(transfer_formu_acik)) {
+            ui::messages().information(QStringLiteral("Bilgi"), QStringLiteral("Bu ekrandan yeni stok eklenemez"));
+            db::abort();
+        }
+    };
     card.afterInsert = [&data](db::Table& t) {
         zeroIfBlank(t, {"A_ISK", "S_ISK", "DEV_MIKTAR", "HRKT_GIREN", "HRKT_CIKAN", "KALAN_MIKTAR",
                         "BIRIM2_DEV_MIKTAR", "BIRIM2_HRKT_GIREN", "BIRIM2_HRKT_CIKAN", "BIRIM2_KALAN_MIKTAR",
@@ -138,8 +127,7 @@ void installCardRules(core::TData& data)
         }
         F(t, "FOTO_TRANSPARENT").setAsBoolean(F(settings, "FOTO/LOGO_TRANSPARENT").asBoolean());
         F(t, "FOTO_ORTALA_UZAT").setAsBoolean(F(settings, "FOTO/LOGO_ORTALA_UZAT").asBoolean());
-        if (F(settings, "S_KODUNUOTOMATIKVER").asBoolean())
-            F(t, "STOKKODU").setAsString(F(settings, "S_VERILECEKKOD").asString());
+        core::takeOfferedCode(settings, core::CodeBlock::S, F(t, "STOKKODU"));
     };
     card.beforeEdit = [memory](db::Table& t) {
         if (!isSet(stok_programdan_duzenleniyor))
@@ -177,13 +165,14 @@ void installCardRules(core::TData& data)
             if (symbol.isEmpty())
                 refuse(QStringLiteral("Uyarı"),
                        QStringLiteral("Döviz Fiyatlarını Kullanacaksanız, Döviz Simgesini Belirtmelisiniz."));
-            if (!knownCurrency(t.database(), symbol))
+            if (!accounts::isKnownCurrency(symbol))
                 refuse(QStringLiteral("Uyarı"),
                        QStringLiteral("Belittiğiniz Döviz Simgesi,Döviz Kayıtlarınızda Mevcut Değil! "));
         }
+        cardPostNotices(t);
         cardRecordChangedCheck(t);
-        if (inserting && !isSet(transfer_formu_acik))
-            advanceStockCode(data.i_ayar());
+        if (inserting)
+            core::raiseCodeNumber(data.i_ayar(), core::CodeBlock::S);
     };
     card.afterPost = [&data, memory](db::Table& t) {
         if (data.stok_2().isActive() && !data.stok_2().isEditing())

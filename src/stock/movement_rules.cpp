@@ -8,12 +8,13 @@
 #include <QTime>
 #include <memory>
 
+#include "accounts/store.h"
 #include "core/data/data_modules.h"
-#include "core/settings/auto_code.h"
+#include "core/helpers/rate_of_the_moment.h"
+#include "core/settings/auto_code_engine.h"
 #include "db/errors.h"
 #include "stock/balancing.h"
 #include "stock/counter_value.h"
-#include "stock/currency_lookup.h"
 #include "stock/movement_memory.h"
 #include "stock/permissions.h"
 #include "stock/recompute.h"
@@ -86,7 +87,7 @@ public:
         in.ownPriceLeads = F(t, "ISLEM").asBoolean();
         in.kpbFiyati = optionalFloat(F(t, "KPB_FIYATI"));
         in.dvzFiyati = optionalFloat(F(t, "DVZ_FIYATI"));
-        in.knownCurrency = knownCurrency(t.database(), F(t, "DVZ_SIMGESI").asString());
+        in.knownCurrency = accounts::isKnownCurrency(F(t, "DVZ_SIMGESI").asString());
         in.dvzAlis = F(t, "DVZ_ALIS").asFloat();
         in.dvzSatis = F(t, "DVZ_SATIS").asFloat();
         const CounterValue result = stock::counterValue(in);
@@ -102,10 +103,10 @@ public:
         const db::Field& date = F(t, "ISL_TRH");
         const db::Field& time = F(t, "ISL_SAAT");
         ensureEditing(t);
-        if (knownCurrency(t.database(), symbol) && !date.isNull() && !time.isNull()) {
+        if (accounts::isKnownCurrency(symbol) && !date.isNull() && !time.isNull()) {
             if (symbol != memory_.dvzSimgesi) {
                 FlagGuard quiet(kur_gosterimini_durdur);
-                const core::ExchangeRates rates = ratesOfTheMoment(t.database(), symbol, date.asDate(), time.asTime());
+                const core::ExchangeRates rates = core::rateOfTheMoment(t.database().handle(), symbol, date.asDate(), time.asTime());
                 platform::appState().setFlag(kur_gosterimini_durdur, false);
                 setRates(t, rates.buying, rates.selling);
             } else {
@@ -204,9 +205,7 @@ private:
             F(t, "DVZ_SATIS").setAsFloat(0.0);
         }
         F(t, "HESAP").setAsBoolean(false);
-        const db::Table& settings = data_.i_ayar();
-        if (settings.isActive() && F(settings, "SH_KODUNUOTOMATIKVER").asBoolean())
-            F(t, "HRKT_KODU").setAsString(F(settings, "SH_VERILECEKKOD").asString());
+        core::takeOfferedCode(data_.i_ayar(), core::CodeBlock::SH, F(t, "HRKT_KODU"));
         const QString symbol = F(card, "DOVIZ_PARASIMGE").asString();
         if (F(card, "DOVIZFIYATLARINI_KULLAN").asBoolean() && !symbol.isEmpty())
             F(t, "DVZ_SIMGESI").setAsString(symbol);
@@ -241,7 +240,7 @@ private:
     void beforePost(db::Table& t)
     {
         const QString symbol = F(t, "DVZ_SIMGESI").asString();
-        const bool known = knownCurrency(t.database(), symbol);
+        const bool known = accounts::isKnownCurrency(symbol);
         // 1-2: a foreign price or an amount held in foreign currency needs a known symbol.
         if (F(t, "DVZ_FIYATI").asFloat() > 0.0 && !known)
             refusePost(symbol.isEmpty() ? QStringLiteral("Döviz Simgesini Girmediniz! ")
@@ -283,12 +282,12 @@ private:
             F(t, "H_PARASIMGE").setAsString(symbol);
         } else {
             F(t, "H_TUTARI").setAsFloat(F(t, "KPB_TUTARI").asFloat());
-            F(t, "H_PARASIMGE").setAsString(ownCurrencySymbol(t.database()));
+            F(t, "H_PARASIMGE").setAsString(accounts::ownCurrencySymbol());
         }
         movementRecordChangedCheck(t, memory_);
         // 11: the movement code counter
-        if (t.state() == db::DataSetState::Insert && !isSet(transfer_formu_acik))
-            advanceCodeCounter();
+        if (t.state() == db::DataSetState::Insert)
+            core::raiseCodeNumber(data_.i_ayar(), core::CodeBlock::SH);
     }
 
     // The card's texts on the movement, taken from the card of the movement's stock number.
@@ -302,25 +301,6 @@ private:
         F(t, "STOK_OZELKOD1").setAsString(F(card, "OZKOD1").asString());
         F(t, "STOK_OZELKOD2").setAsString(F(card, "OZKOD2").asString());
         F(t, "STOKGRUBU").setAsString(F(card, "GRUBU").asString());
-    }
-
-    void advanceCodeCounter()
-    {
-        db::Table& settings = data_.i_ayar();
-        if (!settings.isActive() || settings.isEmpty() || !F(settings, "SH_KODUNUOTOMATIKVER").asBoolean() ||
-            F(settings, "SH_VERILMEYEHAZIRNO").isNull())
-            return;
-        const core::CodeBlockFields& block = core::codeBlockFields(core::CodeBlock::SH);
-        settings.edit();
-        const double next = F(settings, "SH_VERILMEYEHAZIRNO").asFloat() + 1.0;
-        F(settings, "SH_VERILMEYEHAZIRNO").setAsFloat(next);
-        const db::Field& width = settings.fieldByName(QLatin1String(block.width));
-        F(settings, "SH_VERILECEKKOD")
-            .setAsString(core::offeredCode(settings.fieldByName(QLatin1String(block.prefix)).asString(), next,
-                                           width.isNull() ? std::nullopt : std::optional<double>(width.asFloat()),
-                                           settings.fieldByName(QLatin1String(block.suffix)).asString(),
-                                           block.codeLimit));
-        settings.post();
     }
 
     void afterPost(db::Table& t)

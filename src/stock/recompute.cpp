@@ -2,11 +2,11 @@
 
 #include <QVariantList>
 
+#include "accounts/store.h"
 #include "core/data/data_modules.h"
 #include "db/query.h"
 #include "db/transaction.h"
 #include "stock/counter_value.h"
-#include "stock/currency_lookup.h"
 #include "stock/stock_state.h"
 
 namespace stock {
@@ -219,7 +219,7 @@ void averagePriceInCurrency(core::TData& data, const QString& symbol, double sto
     FlagGuard programEdit(stok_programdan_duzenleniyor);
     FlagGuard noStamp(stok_kullanici_damgasiz);
     card.edit();
-    if (symbol == ownCurrencySymbol(card.database()))
+    if (symbol == accounts::ownCurrencySymbol())
         F(card, "KPB_ALIS").setAsFloat(average);
     else if (!symbol.isEmpty() && symbol == F(card, "DOVIZ_PARASIMGE").asString())
         F(card, "DOVIZ_ALIS").setAsFloat(average);

@@ -21,6 +21,7 @@ inline constexpr platform::Flag fire_formu_acik{"fire_formu_acik"};
 // The branch-transfer screen is open: one flag with the settings rules, which know it by that name.
 inline constexpr platform::Flag transfer_formu_acik = core::transfer_ekrani_acik;
 inline constexpr platform::Flag devir_islemi_acik{"devir_islemi_acik"};
+inline constexpr platform::Flag stok_listesi_acik{"stok_listesi_acik"};
 
 // Who is writing.
 inline constexpr platform::Flag otomatik_sh_ekleme{"otomatik_sh_ekleme"};
@@ -34,6 +35,7 @@ inline constexpr platform::Flag stok_programdan_duzenleniyor{"stok_programdan_du
 inline constexpr platform::Flag stok_kullanici_damgasiz{"stok_kullanici_damgasiz"};
 inline constexpr platform::Flag alt_miktar_siliniyor{"alt_miktar_siliniyor"};
 inline constexpr platform::Flag siparis_miktarlari_yaziliyor{"siparis_miktarlari_yaziliyor"};
+inline constexpr platform::Flag toplu_fiyat_guncelleniyor{"toplu_fiyat_guncelleniyor"};
 
 // Scrap modes of the variant view.
 inline constexpr platform::Flag fire_depolarini_gizle{"fire_depolarini_gizle"};

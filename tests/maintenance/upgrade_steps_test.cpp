@@ -180,6 +180,7 @@ TEST(UpgradeSteps, WorkOnTheTablesTheirStatementsName)
          {"company:stok", "company:s_hrkt", "company:f_hrkt", "company:fh_tmp", "company:uretim", "company:u_tmp",
           "company:u_hrkt", "company:uh_tmp", "company:u_plani"}},
         {UpgradeStep::TicUnv100, {"company:fatura", "company:f_tmp", "company:cari", "company:c_hrkt"}},
+        {UpgradeStep::StockIndexes, {"company:s_hrkt", "company:s_barkod"}},
     };
     ASSERT_EQ(expected.size(), maintenance::allUpgradeSteps().size());
     for (const auto& [step, tables] : expected) {
@@ -346,7 +347,8 @@ TEST(UpgradeSteps, CloseAndReopenEveryTableWhereTheyMust)
                           Case{UpgradeStep::UrPlan305, false, false, "ur_plan ur_plan_mirror"},
                           Case{UpgradeStep::HesapAlaniniGuncelle, true, false},
                           Case{UpgradeStep::HesapPrmAlanlariniEkle, true, false}, Case{UpgradeStep::NameIndexes, true, true},
-                          Case{UpgradeStep::StokCinsi80, true, true}, Case{UpgradeStep::TicUnv100, true, true}}) {
+                          Case{UpgradeStep::StokCinsi80, true, true}, Case{UpgradeStep::TicUnv100, true, true},
+                          Case{UpgradeStep::StockIndexes, true, true}}) {
         SCOPED_TRACE(maintenance::upgradeStepName(c.step).toStdString());
         OldFolders folders;
         for (const OldTable& table : upgradetest::oldTablesFor(c.step))

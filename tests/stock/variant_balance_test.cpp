@@ -158,6 +158,12 @@ protected:
         EXPECT_EQ(data().s_hrkt().state(), db::DataSetState::Browse);
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_hrkt WHERE ISL_TUR = 'Mahsup'"), 0);
     }
+    // The card's own warning when its post (after the recompute) finds it below zero.
+    void expectCardWarning()
+    {
+        boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı",
+                                              .text = "Civata\rÜrününün,  Stokta Bulunan Miktarı Eksi(-) ye Düştü!"});
+    }
     QString question = QStringLiteral("Civata\r    * Depo       : Raf\r\r\rÜrününün,  Stokta Bulunan Miktarı Eksiye "
                                       "Düştü!( -4 Adet ) \r\rMiktar Bilgisini Mahsup Girişi Yaparak Otomatik "
                                       "Sıfırlamak İster Misiniz ?");
@@ -169,6 +175,7 @@ TEST_F(NegativeOffer, YesPostsACompleteBalancingMovementAfterTheOuterSave)
     const double card = makeCard("Civata", true);
     post(card, {.miktar = 2, .variant = {"Raf"}});
     boxes->expectMessage(ui::Answer::Yes, {.title = "Soru", .text = question, .buttons = ui::Buttons::YesNo});
+    expectCardWarning();
     outerSave(card);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_hrkt WHERE ISL_TUR = 'Mahsup' AND TUTAR_TUR = 0 AND MIKTAR = 4 "
                      "AND DEPONO = 'Raf' AND ISL_TRH IS NOT NULL"),
@@ -184,6 +191,7 @@ TEST_F(NegativeOffer, NoOrNoAddRightLeavesTheNegativeBalanceStored)
     const double card = makeCard("Civata", true);
     post(card, {.miktar = 2, .variant = {"Raf"}});
     boxes->expectMessage(ui::Answer::No, {.title = "Soru"});
+    expectCardWarning();
     outerSave(card);
     EXPECT_EQ(balance(card, {"Raf"}, "KALAN_MIKTAR"), -4);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_hrkt WHERE ISL_TUR = 'Mahsup'"), 0);
@@ -192,6 +200,7 @@ TEST_F(NegativeOffer, NoOrNoAddRightLeavesTheNegativeBalanceStored)
     stock::setRightCheck([](stock::StockRight r) { return r != stock::StockRight::AddMovement; });
     {
         platform::FlagGuard documentInsert(stock::otomatik_sh_ekleme);
+        expectCardWarning();
         post(card, {.out = true, .miktar = 1, .variant = {"Raf"}});
     }
     EXPECT_EQ(balance(card, {"Raf"}, "KALAN_MIKTAR"), -5);
@@ -221,6 +230,7 @@ TEST_F(VariantBalances, AveragePurchasePriceFromInMovements)
     // In one currency: the own symbol writes the own purchase price.
     db::Query own(database(), "UPDATE i_ayar SET KPBSIMGE = 'TL'");
     own.exec();
+    data().i_ayar().refresh();  // the settings view is where the rules read the own symbol
     db::Query held(database(), "UPDATE s_hrkt SET H_PARASIMGE = 'TL'");
     held.exec();
     standOn(card);
@@ -249,6 +259,33 @@ TEST_F(VariantBalances, ACardRenameRewritesTheCopiesOnItsMovementsAndRows)
     // A card with movements is not deleted.
     boxes->expectMessage(ui::Answer::Ok, {.title = "Dikkat"});
     EXPECT_THROW(c.remove(), db::Abort);
+}
+
+// The copies are rewritten by statements, not by posting each movement (whose rules would stamp
+// and recompute it), and both tables change together or not at all.
+TEST_F(VariantBalances, ACardRenameIsOneTransactionWithoutMovementPosts)
+{
+    const double card = makeCard("Eski");
+    post(card, {.miktar = 2, .variant = {"A"}});
+    post(card, {.miktar = 1, .variant = {"B"}});
+    appState().setValue(stock::kullanici_adi, QStringLiteral("ayse"));
+    standOn(card);
+    db::Table& c = data().stok();
+    c.edit();
+    c.fieldByName("CINSI").setAsString("Yeni");
+    c.post();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_hrkt WHERE STOKCINSI = 'Yeni' AND ALPHA2 IS NULL"), 2);
+
+    // A failing rewrite of the balance rows leaves the movements' copies as they were.
+    db::Query trigger(database(), "CREATE TRIGGER no_rename BEFORE UPDATE OF CINSI ON sh_bky "
+                                  "BEGIN SELECT RAISE(ABORT, 'no rename'); END");
+    trigger.exec();
+    c.edit();
+    c.fieldByName("CINSI").setAsString("Daha Yeni");
+    EXPECT_THROW(c.post(), db::Error);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM stok WHERE CINSI = 'Daha Yeni'"), 1) << "the card itself is stored";
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_hrkt WHERE STOKCINSI = 'Yeni'"), 2);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM sh_bky WHERE CINSI = 'Yeni'"), 2);
 }
 
 } // namespace

@@ -160,7 +160,11 @@ db::TableDef s_barkod()
         {"ALPHA2", A, 50},                  // variant fields a scan selects
         {"ALPHA3", A, 255},                 // description
         {"ACIKLAMA", A, 255},
-    }), "AUTO_BARKODNO", {index("i_bstokno", "BARKOD_STOKNO")});
+    }), "AUTO_BARKODNO", {
+        index("i_bstokno", "BARKOD_STOKNO"),
+        // Scans and the duplicate check find a barcode by its text.
+        index("i_barkod_numarasi", "BARKOD_NUMARASI"),
+    });
 }
 
 // Code tables: one name per row, no key.

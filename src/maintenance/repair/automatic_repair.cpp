@@ -13,6 +13,8 @@
 #include "db/database.h"
 #include "db/errors.h"
 #include "db/transaction.h"
+#include "maintenance/upgrade/schema_change.h"
+#include "maintenance/upgrade/upgrade_plan.h"
 #include "ui/messages.h"
 
 namespace maintenance {
@@ -89,6 +91,7 @@ void renewTables(core::TData& data, core::TData2& data2, const db::Database& tem
 
     QStringList replaced;
     QStringList added;
+    QStringList indexes;
     db::Transaction transaction(company);
     for (const db::TableDef& table : core::catalogue::allTables()) {
         if (!isCompanyTable(table) || !core::catalogue::isReplacedByRepair(table))
@@ -113,10 +116,20 @@ void renewTables(core::TData& data, core::TData2& data2, const db::Database& tem
                 added << name;
             }
         }
+        // Indexes of later releases that a company upgraded before them lacks (the stock-index
+        // step): made where missing or different, the views of their table closed first.
+        for (const upgrade::Action& action : upgrade::stockIndexActions()) {
+            if (!company.hasTable(action.table) || upgrade::indexIsCurrent(company, action.table, action.index))
+                continue;
+            closeViewsOf(data, data2, action.table);
+            upgrade::rebuildIndex(company, action.table, action.index);
+            indexes << action.table + QLatin1Char('.') + action.index;
+        }
     }
     transaction.commit();
     result.replacedTables = replaced;
     result.addedTables = added;
+    result.madeIndexes = indexes;
 }
 
 void showFailure(const QString& detail)
@@ -192,6 +205,7 @@ RepairResult OtomatikHataDzelt(core::TData& data, core::TData2& data2, const Rep
             result.error = QString::fromUtf8(e.what());
             result.replacedTables.clear();
             result.addedTables.clear();
+            result.madeIndexes.clear();
             showFailure(result.error);
         }
         if (result.outcome == RepairOutcome::Repaired && !silent)

@@ -42,6 +42,7 @@ struct RepairResult {
     RepairOutcome outcome = RepairOutcome::Refused;
     QStringList replacedTables;  // buffer and report tables replaced by the template's
     QStringList addedTables;     // tables of later releases added from the template
+    QStringList madeIndexes;     // "table.index" of later indexes made (the stock-index step's)
     QString error;               // why it failed
 };
 

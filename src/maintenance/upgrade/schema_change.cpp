@@ -156,7 +156,9 @@ bool widenColumn(db::Database& database, const QString& table, const QString& co
     return true;
 }
 
-bool rebuildIndex(db::Database& database, const QString& table, const QString& index)
+namespace {
+
+const db::IndexDef& catalogueIndex(const QString& table, const QString& index)
 {
     const db::TableDef* def = core::catalogue::findTable(table);
     const auto wanted = def ? std::find_if(def->indexes.begin(), def->indexes.end(),
@@ -166,15 +168,32 @@ bool rebuildIndex(db::Database& database, const QString& table, const QString& i
                             : std::vector<db::IndexDef>::const_iterator();
     if (!def || wanted == def->indexes.end())
         throw db::Error(QStringLiteral("Index '%1' of table '%2' is not a current index").arg(index, table));
+    return *wanted;
+}
+
+} // namespace
+
+bool indexIsCurrent(const db::Database& database, const QString& table, const QString& index)
+{
+    const db::IndexDef& wanted = catalogueIndex(table, index);
+    for (const db::IndexDef& existing : database.indexes(table))
+        if (existing.name.compare(index, Qt::CaseInsensitive) == 0)
+            return sameIndex(database, table, existing, wanted);
+    return false;
+}
+
+bool rebuildIndex(db::Database& database, const QString& table, const QString& index)
+{
+    const db::IndexDef& wanted = catalogueIndex(table, index);
     for (const db::IndexDef& existing : database.indexes(table)) {
         if (existing.name.compare(index, Qt::CaseInsensitive) != 0)
             continue;
-        if (sameIndex(database, table, existing, *wanted))
+        if (sameIndex(database, table, existing, wanted))
             return false;
         database.dropIndex(table, existing.name);
         break;
     }
-    database.createIndex(table, *wanted);
+    database.createIndex(table, wanted);
     return true;
 }
 

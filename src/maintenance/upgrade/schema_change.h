@@ -32,6 +32,8 @@ bool widenColumn(db::Database& database, const QString& table, const QString& co
 // Makes the table's named index as the catalogue defines it: created when missing, made again
 // when it differs, left alone when it is right. True when it was (re)made.
 bool rebuildIndex(db::Database& database, const QString& table, const QString& index);
+// Whether the table holds the named index as the catalogue defines it.
+bool indexIsCurrent(const db::Database& database, const QString& table, const QString& index);
 
 // "NAME" with embedded quotes doubled.
 QString quoted(const QString& identifier);

@@ -144,6 +144,11 @@ QStringList dataSetsOf(UpgradeStep step)
 
 } // namespace
 
+std::vector<Action> stockIndexActions()
+{
+    return {index("s_hrkt", "i_variant"), index("s_barkod", "i_barkod_numarasi")};
+}
+
 Plan upgradePlan(UpgradeStep step)
 {
     Plan plan;
@@ -220,6 +225,13 @@ Plan upgradePlan(UpgradeStep step)
              widen("u_hrkt", "CINSI", 80), index("u_hrkt", "i_u_h_cinsi"),
              widen("uh_tmp", "CINSI", 80),
              widen("u_plani", "CINSI", 80), index("u_plani", "i_cinsi")};
+        break;
+    case UpgradeStep::StockIndexes:
+        // Indexes of later releases that folders upgraded before them lack: the variant seek of
+        // the balance recompute and the barcode search. Made only where missing or different.
+        plan.closeAllFirst = true;
+        plan.reopenAllAfter = true;
+        a = stockIndexActions();
         break;
     case UpgradeStep::TicUnv100: {
         plan.closeAllFirst = true;

@@ -47,4 +47,7 @@ struct Plan {
 
 Plan upgradePlan(UpgradeStep step);
 
+// The index actions of the stock-index step (the automatic repair tests them on every run).
+std::vector<Action> stockIndexActions();
+
 } // namespace maintenance::upgrade

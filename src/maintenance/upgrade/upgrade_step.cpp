@@ -136,7 +136,7 @@ const std::vector<UpgradeStep>& allUpgradeSteps()
         UpgradeStep::Uretim309_3, UpgradeStep::UrPlan305,       UpgradeStep::FTmp307,
         UpgradeStep::Fatura307,   UpgradeStep::EIslemler1_309,  UpgradeStep::EIslemCalIsyeri1_309,
         UpgradeStep::HesapAlaniniGuncelle, UpgradeStep::HesapPrmAlanlariniEkle, UpgradeStep::NameIndexes,
-        UpgradeStep::StokCinsi80, UpgradeStep::TicUnv100,
+        UpgradeStep::StokCinsi80, UpgradeStep::TicUnv100, UpgradeStep::StockIndexes,
     };
     return steps;
 }
@@ -165,6 +165,7 @@ QString upgradeStepName(UpgradeStep step)
     case UpgradeStep::NameIndexes: return QStringLiteral("stok_cari_grup_indexleri_olustur");
     case UpgradeStep::StokCinsi80: return QStringLiteral("stokcinsi_80karakter_olsun");
     case UpgradeStep::TicUnv100: return QStringLiteral("ticunv_100karakter_olsun");
+    case UpgradeStep::StockIndexes: return QStringLiteral("stok_indexlerini_olustur");
     }
     return {};
 }

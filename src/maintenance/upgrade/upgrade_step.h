@@ -45,6 +45,7 @@ enum class UpgradeStep {
     NameIndexes,           // stok_cari_grup_indexleri_olustur
     StokCinsi80,           // stokcinsi_80karakter_olsun (developer tools only)
     TicUnv100,             // ticunv_100karakter_olsun (developer tools only)
+    StockIndexes,          // stok_indexlerini_olustur (run by the automatic repair)
 };
 
 // Every step, in the order above.

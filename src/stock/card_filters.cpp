@@ -1,0 +1,154 @@
+#include "stock/card_filters.h"
+
+#include <QStringList>
+#include <cstdlib>
+
+#include "db/table.h"
+#include "db/turkish.h"
+
+namespace stock {
+
+namespace {
+
+const db::Field& F(const db::Table& t, const char* name) { return t.fieldByName(QLatin1String(name)); }
+
+QString filterDate(const QDate& date)
+{
+    return QLatin1Char('\'') + date.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char('\'');
+}
+
+bool expiryAtRisk(const db::Table& card, const QDate& today)
+{
+    const QDate expiry = F(card, "SONKULTARIHI").asDate();
+    if (!F(card, "LOGICAL2").asBoolean() || !expiry.isValid() || F(card, "NUMBER2").isNull())
+        return false;
+    if (expiry == today)
+        return true;
+    if (expiry < today)
+        return !F(card, "SONKULLANMATARIH_UYARISI").asBoolean();
+    return double(std::llabs(today.daysTo(expiry))) <= F(card, "NUMBER2").asFloat();
+}
+
+const QString kSeparator = QStringLiteral(" æ# ");
+
+QString replaced(QString text, QChar from, QChar to)
+{
+    return text.replace(from, to);
+}
+
+const QChar kDotlessSmall(0x0131);   // ı
+const QChar kDottedCapital(0x0130);  // İ
+
+} // namespace
+
+QString cardListFilterText(const CardListCriteria& criteria, const QDate& today)
+{
+    QStringList parts;
+    if (criteria.quantity == QuantityCriterion::BelowLowerLimit)
+        parts << QStringLiteral("ALTLIMIT<>null");
+    if (criteria.quantity == QuantityCriterion::AboveUpperLimit)
+        parts << QStringLiteral("USTLIMIT<>null");
+    if (criteria.expiry == ExpiryCriterion::AtRisk)
+        parts << QStringLiteral("LOGICAL2=True AND SONKULTARIHI<>null AND NUMBER2<>null AND (SONKULTARIHI>=%1 OR "
+                                "SONKULLANMATARIH_UYARISI=False)")
+                     .arg(filterDate(today));
+    return parts.join(QStringLiteral(" AND "));
+}
+
+bool cardListNeedsRecordCheck(const CardListCriteria& criteria)
+{
+    return criteria.quantity == QuantityCriterion::BelowLowerLimit
+           || criteria.quantity == QuantityCriterion::AboveUpperLimit || criteria.expiry == ExpiryCriterion::AtRisk;
+}
+
+bool cardListAccepts(const db::Table& card, const CardListCriteria& criteria, const QDate& today)
+{
+    const double remaining = F(card, "KALAN_MIKTAR").asFloat();
+    const db::Field& lower = F(card, "ALTLIMIT");
+    const db::Field& upper = F(card, "USTLIMIT");
+    if (criteria.quantity == QuantityCriterion::BelowLowerLimit && (lower.isNull() || !(remaining < lower.asFloat())))
+        return false;
+    if (criteria.quantity == QuantityCriterion::AboveUpperLimit && (upper.isNull() || !(remaining > upper.asFloat())))
+        return false;
+    if (criteria.expiry == ExpiryCriterion::AtRisk)
+        return expiryAtRisk(card, today);
+    return true;
+}
+
+void applyCardListFilter(db::Table& stok, const QString& listFilter, const CardListCriteria& criteria,
+                         const QDate& today)
+{
+    const QString own = cardListFilterText(criteria, today);
+    QString text = listFilter.trimmed();
+    if (!own.isEmpty())
+        text = text.isEmpty() ? own : QStringLiteral("(%1) AND (%2)").arg(text, own);
+    stok.setFilter(text);
+    if (cardListNeedsRecordCheck(criteria))
+        stok.setOnFilterRecord([criteria, today](db::Table& t) { return cardListAccepts(t, criteria, today); });
+    else
+        stok.setOnFilterRecord({});
+    stok.setFiltered(true);
+}
+
+QString transferDateFilterText(const QDate& from, const QDate& to)
+{
+    QStringList parts{QStringLiteral("DATE1<>null")};
+    if (from.isValid())
+        parts << QStringLiteral("DATE1>=") + filterDate(from);
+    if (to.isValid())
+        parts << QStringLiteral("DATE1<=") + filterDate(to);
+    return parts.join(QStringLiteral(" AND "));
+}
+
+void applyCardTransferFilter(db::Table& stok, const QDate& from, const QDate& to)
+{
+    stok.setFilter(transferDateFilterText(from, to));
+    stok.setOnFilterRecord({});
+    stok.setFiltered(true);
+}
+
+QString finderCardText(const QString& code, const QString& name, const QString& type, const QString& unit,
+                       const QString& group)
+{
+    QString text = replaced(QStringList{code, name, type, unit, group}.join(kSeparator), kDotlessSmall, QLatin1Char('I'));
+    if (text.contains(QLatin1Char('i')))
+        text = replaced(text, QLatin1Char('i'), QLatin1Char('I')) + kSeparator
+               + replaced(text, QLatin1Char('i'), kDottedCapital);
+    return db::turkish::upper(text);
+}
+
+bool finderMatches(const QString& cardText, const QString& search)
+{
+    const QString typed = replaced(search, kDotlessSmall, QLatin1Char('I'));
+    if (typed.isEmpty())
+        return true;
+    if (!typed.contains(QLatin1Char('i')))
+        return cardText.contains(db::turkish::upper(typed));
+    return cardText.contains(db::turkish::upper(replaced(typed, QLatin1Char('i'), kDottedCapital)))
+           || cardText.contains(db::turkish::upper(replaced(typed, QLatin1Char('i'), QLatin1Char('I'))));
+}
+
+void applyFinderFilter(db::Table& stok_2, const FinderCriteria& criteria)
+{
+    stok_2.setFilter(criteria.hideZero ? QStringLiteral("KALAN_MIKTAR<>0 AND KALAN_MIKTAR<>null") : QString());
+    if (criteria.searchText.isEmpty()) {
+        stok_2.setOnFilterRecord({});
+    } else {
+        stok_2.setOnFilterRecord([search = criteria.searchText](db::Table& t) {
+            return finderMatches(finderCardText(F(t, "STOKKODU").asString(), F(t, "CINSI").asString(),
+                                                F(t, "TURU").asString(), F(t, "BIRIMI").asString(),
+                                                F(t, "GRUBU").asString()),
+                                 search);
+        });
+    }
+    stok_2.setFiltered(true);
+}
+
+void clearCardFilter(db::Table& view)
+{
+    view.setFiltered(false);
+    view.setOnFilterRecord({});
+    view.setFilter(QString());
+}
+
+} // namespace stock
