@@ -6,7 +6,7 @@
 #include "core/record_guard/record_guard_state.h"
 #include "db/field_format.h"
 #include "db/table.h"
-#include "stock/currency_lookup.h"
+#include "accounts/store.h"
 #include "stock/movement_memory.h"
 #include "stock/stock_state.h"
 
@@ -91,7 +91,7 @@ void movementRecordChangedCheck(db::Table& t, const MovementEditMemory& memory)
         time == memory.islSaat && amount.displayText() == amount.displayTextOf(memory.hTutari) &&
         heldIn == memory.hParasimge && sameQuantity)
         return;
-    const QString own = ownCurrencySymbol(t.database());
+    const QString own = accounts::ownCurrencySymbol();
     core::RecordChangeTexts texts{
         core::kStokHareketKey,
         movementLine(memory.hParasimge, memory.dvzFiyati, memory.kpbFiyati, own, memory.tutarTurText),

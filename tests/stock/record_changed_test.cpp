@@ -8,7 +8,7 @@
 #include "core/record_guard/record_guard_state.h"
 #include "db/errors.h"
 #include "platform/app_state.h"
-#include "stock/currency_lookup.h"
+#include "accounts/store.h"
 #include "stock/stock_state.h"
 #include "stock_test_support.h"
 
@@ -79,6 +79,9 @@ TEST_F(RecordChanged, RenamedCardAddedAsANewCardWithItsBillOfMaterials)
     EXPECT_TRUE(flag(core::yeni_kayit_ekleme_istegi));
     EXPECT_TRUE(flag(core::uretim_plani_da_kopyalandi));
 
+    // The copy keeps the card's code, and the card form is showing: the same-code notice.
+    boxes->expectMessage(ui::Answer::Ok, {.title = "Bilginiz Olsun",
+                                          .text = "STOK KODU Aynı Olan 1 Adet Daha Stok Kaydınız Var!"});
     question.runAdd();
     EXPECT_FALSE(question.addPending());
     EXPECT_FALSE(flag(core::yeni_kayit_ekleme_istegi));
@@ -123,6 +126,9 @@ TEST_F(RecordChanged, BillOfMaterialsStaysWhenTheUserDeclinesIt)
     EXPECT_EQ(question->asked().front().ilkHali2, " - Masa");
     EXPECT_EQ(question->asked().front().sonHali2, " - M-2");
     EXPECT_FALSE(flag(core::uretim_plani_da_kopyalandi));
+    // The copy keeps the card's name, and the card form is showing: the same-name notice.
+    boxes->expectMessage(ui::Answer::Ok, {.title = "Bilginiz Olsun",
+                                          .text = "Adı/Cinsi Aynı Olan 1 Adet Daha Stok Kaydınız Var!"});
     question.runAdd();
     const double copy = scalar("SELECT AUTO_STOKNO FROM stok WHERE STOKKODU = 'M-2'");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM u_plani WHERE URETILECEK_STOKNO = ?", {copy}), 0);
@@ -234,7 +240,7 @@ TEST_F(RecordChanged, ChangedMovementAddedAsANewMovementOfTheSameCard)
 {
     const double product = makeCard("Masa");
     const qint64 first = post(product, {.miktar = 5, .kpbFiyati = 10});
-    const QString own = stock::ownCurrencySymbol(database());
+    const QString own = accounts::ownCurrencySymbol();
     platform::FlagGuard form(stock::stok_hareket_formu_acik);
     standOn(product);
     db::Table& t = data().s_hrkt();
