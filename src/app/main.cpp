@@ -8,7 +8,9 @@
 
 #include "core/data/data_modules.h"
 #include "core/forms/Menu_U.h"
+#include "core/forms/company_screens.h"
 #include "core/forms/i_ayar_U.h"
+#include "core/forms/islem_U.h"
 #include "core/settings/option_loader.h"
 #include "maintenance/advice/guarded_application.h"
 #include "maintenance/upgrade/program_wiring.h"
@@ -16,7 +18,6 @@
 #include "core/startup/globals.h"
 #include "core/startup/single_instance_guard.h"
 #include "platform/single_instance.h"
-#include "ui/progress_window.h"
 
 namespace {
 
@@ -70,11 +71,12 @@ int main(int argc, char* argv[])
             screen.exec();
         };
         services.loadProgramOptions = [] { core::prg_ayar_tablosunu_degiskenlerine_ata_ve_kapat(); };
+        core::installCompanyScreens(services, mainForm);
         Tmenu_F menu(services);
         mainForm = &menu;
         menu.startup().formCreate(folder);
         splash->repaint();
-        ui::ProgressWindow progress;
+        Tislem_F progress;
         ui::ProgressInstaller installProgress(progress);
         splash.reset();
 

@@ -316,6 +316,11 @@ bool Tmenu_F::eventFilter(QObject* watched, QEvent* event)
             QTimer::singleShot(0, this, &Tmenu_F::screenClosed);
         }
     }
+    // A click on the company's name or warning line opens the company card (DBText1Click).
+    if (event->type() == QEvent::MouseButtonRelease && (watched == companyName_ || watched == companyWarning_)) {
+        runItem(QStringLiteral("IsyeriKaydi1"));
+        return true;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
