@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
+#include <QLineEdit>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -237,6 +240,28 @@ TEST(CompanyCard, TheFirstCompanyIsOfferedASafeCodeFromTheComputerName)
     program.data().isyeri().cancel();
 }
 
+TEST(CompanyCard, TurkishLettersTypedIntoTheCodeArePlainLatinLetters)
+{
+    kvtest::ProgramFolderFixture program;
+    openRootTables(program);
+    kvtest::ScriptedMessagesScope boxes;
+    Tisyeri_F card(program.data());
+    card.show();
+    program.data().isyeri().append();
+    auto* code = qobject_cast<QLineEdit*>(card.control(QStringLiteral("KODU")));
+    ASSERT_TRUE(code);
+    EXPECT_FALSE(code->isReadOnly());
+    code->setFocus();
+    for (const QChar c : QStringLiteral("Şİçğ_1")) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(code, &press);
+    }
+    EXPECT_EQ(code->text(), QStringLiteral("SIcg_1"));
+    program.data().isyeri().cancel();
+    EXPECT_TRUE(code->isReadOnly());  // back on a saved company: its code cannot change
+    card.hide();
+}
+
 TEST(CompanyCard, LogoMenuWithALogoFileThatWasDeleted)
 {
     kvtest::ProgramFolderFixture program;
@@ -321,4 +346,29 @@ TEST(ProgressWindow, TheWatchdogHidesAFinishedRunAndTheDelayedHideWaitsForItsTim
     window.hideTimerTick();
     EXPECT_FALSE(window.isShown());
     EXPECT_FALSE(window.hideTimer()->isActive());
+}
+
+TEST(CompanyChooser, TheMenuCommandLoadsTheOptionsAndSeedsTheChosenCompany)
+{
+    kvtest::ProgramFolderFixture program;
+    program.addCompany(QStringLiteral("IKINCI"), QStringLiteral("İkinci"), false);
+    kvtest::ScriptedMessagesScope boxes;
+    kvtest::RecordingStartupView view;
+    int optionsLoaded = 0;
+    core::StartupServices services;
+    services.companyChooser = [&] {
+        ASSERT_TRUE(program.data().isyeri().locate(QStringLiteral("KODU"), {QStringLiteral("IKINCI")}));
+        core::isyerini_aktif_yap(program.data());
+        core::tablolari_isyerine_gore_ac(program.data(), program.data2());
+    };
+    services.loadProgramOptions = [&] { ++optionsLoaded; };
+    core::Startup startup(services, view);
+    startup.chooseCompany();
+    EXPECT_EQ(optionsLoaded, 1);
+    EXPECT_EQ(view.companyName, QStringLiteral("İkinci"));
+    EXPECT_EQ(program.data().c_grup().database().folder(), program.companyDatabase(QStringLiteral("IKINCI")).folder());
+    EXPECT_EQ(program.data().c_grup().recordCount(), 3);
+    db::Table& units = program.data().s_birim();
+    units.open();
+    EXPECT_EQ(units.recordCount(), 19);
 }
