@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@
 #include "core/company/company_chooser.h"
 #include "core/company/company_logo.h"
 #include "core/company/company_rules.h"
+#include "core/company/integrator_password.h"
+#include "platform/file_secret_store.h"
 #include "core/data/active_company.h"
 #include "core/data/table_walk.h"
 #include "core/forms/islem_U.h"
@@ -260,6 +263,38 @@ TEST(CompanyCard, TurkishLettersTypedIntoTheCodeArePlainLatinLetters)
     program.data().isyeri().cancel();
     EXPECT_TRUE(code->isReadOnly());  // back on a saved company: its code cannot change
     card.hide();
+}
+
+TEST(CompanyCard, ThePasswordFieldNeverShowsTheStoredPassword)
+{
+    kvtest::ProgramFolderFixture program;
+    openRootTables(program);
+    QTemporaryDir secretsFolder;
+    platform::FileSecretStore store(QDir(secretsFolder.path()).filePath(QStringLiteral("secrets.json")));
+    core::setIntegratorSecretStore([&store] { return &store; });
+    ASSERT_TRUE(core::locateActiveCompany(program.data()));
+    kvtest::ScriptedMessagesScope boxes;
+    {
+        Tisyeri_F card(program.data());
+        card.show();
+        QLineEdit* password = card.passwordEdit();
+        EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+        EXPECT_TRUE(password->placeholderText().isEmpty());
+        for (const QChar c : QStringLiteral("s3cr")) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(password, &press);
+        }
+        EXPECT_EQ(program.data().isyeri().state(), db::DataSetState::Edit);
+        program.data().isyeri().post();
+        EXPECT_TRUE(password->text().isEmpty());
+        EXPECT_FALSE(password->placeholderText().isEmpty());  // one is stored
+        EXPECT_TRUE(field(program.data().isyeri(), "E_MMS").asString().isEmpty());
+        card.hide();
+    }
+    const platform::SecretReadResult read = store.read(QString::fromLatin1(core::kIntegratorSecretService), QStringLiteral("FIRMA1"));
+    EXPECT_EQ(read.status, platform::SecretStatus::Ok);
+    EXPECT_EQ(read.secret, QStringLiteral("s3cr"));
+    core::setIntegratorSecretStore({});
 }
 
 TEST(CompanyCard, LogoMenuWithALogoFileThatWasDeleted)

@@ -133,7 +133,7 @@ void afterPost(TData& data)
     if (isActiveCompany(data))
         isyerini_aktif_yap(data);
     if (CompanyCardView* view = card()) {
-        view->setCodeLocked(true);
+        view->rowSaved();
         if (platform::appState().flag(acilis_devam_ediyor) && !isyeri.isEmpty())
             view->closeCard();
     }

@@ -37,6 +37,8 @@ public:
     virtual void prepareNewRow() = 0;
     // KODU read-only with the light-blue background, or editable and white.
     virtual void setCodeLocked(bool locked) = 0;
+    // The row was saved: KODU locked, the password field emptied.
+    virtual void rowSaved() = 0;
     // Shows the page of a field and focuses its control (after a refused post).
     virtual void focusField(const QString& field) = 0;
     virtual void showLogo(const LogoDisplay& logo) = 0;

@@ -80,8 +80,17 @@ std::optional<QString> integratorPassword(db::Table& isyeri)
 
 bool hasIntegratorPassword(db::Table& isyeri)
 {
-    const std::optional<QString> password = integratorPassword(isyeri);
-    return password && !password->isEmpty();
+    // Only looks: a clear value still in the column is moved by a real read or the next post.
+    if (!isyeri.isActive() || isyeri.isEmpty())
+        return false;
+    if (!clearColumn(isyeri).asString().isEmpty())
+        return true;
+    platform::SecretStore* store = integratorSecretStore();
+    const QString kodu = codeOf(isyeri);
+    if (!store || kodu.isEmpty())
+        return false;
+    const platform::SecretReadResult read = store->read(kService, kodu);
+    return read.status == platform::SecretStatus::Ok && !read.secret.isEmpty();
 }
 
 void stageIntegratorPassword(const QString& password)

@@ -31,7 +31,8 @@ platform::SecretStore* integratorSecretStore();
 // first (the column is emptied; a row in browse state is posted). nullopt when none is stored or
 // the store cannot answer.
 std::optional<QString> integratorPassword(db::Table& isyeri);
-// True when the current row has a password (stored, or still in E_MMS).
+// True when the current row has a password (stored, or still in E_MMS); moves nothing (the card
+// asks this while the user scrolls).
 bool hasIntegratorPassword(db::Table& isyeri);
 
 // A new password typed on the company card for the row being edited; written to the store when the

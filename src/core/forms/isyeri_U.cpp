@@ -542,6 +542,12 @@ void Tisyeri_F::setCodeLocked(bool locked)
     code->setPalette(palette);
 }
 
+void Tisyeri_F::rowSaved()
+{
+    setCodeLocked(true);
+    refreshPassword();
+}
+
 void Tisyeri_F::focusField(const QString& f)
 {
     const int page = pageOf(f);

@@ -76,6 +76,7 @@ public:
     // core::CompanyCardView
     void prepareNewRow() override;
     void setCodeLocked(bool locked) override;
+    void rowSaved() override;
     void focusField(const QString& field) override;
     void showLogo(const core::LogoDisplay& logo) override;
     void closeCard() override;
