@@ -25,6 +25,7 @@
 #include "core/data/table_walk.h"
 #include "core/forms/islem_U.h"
 #include "core/forms/isyeri_U.h"
+#include "core/forms/secim_U.h"
 #include "core/startup/globals.h"
 #include "core/startup/startup.h"
 #include "db/errors.h"
@@ -406,4 +407,25 @@ TEST(CompanyChooser, TheMenuCommandLoadsTheOptionsAndSeedsTheChosenCompany)
     db::Table& units = program.data().s_birim();
     units.open();
     EXPECT_EQ(units.recordCount(), 19);
+}
+
+TEST(CompanyChooser, TheScreenStaysOpenUntilACompanyIsChosen)
+{
+    kvtest::ProgramFolderFixture program;
+    program.addCompany(QStringLiteral("IKINCI"), QStringLiteral("İkinci"), false);
+    core::aktif_isyerini_temizle(program.data());
+    kvtest::ScriptedMessagesScope boxes;
+    core::ChooserEnvironment environment;
+    environment.runLoop = [] { return core::LoopResult{}; };
+    Tsecim_F chooser(program.data(), program.data2(), environment);
+    chooser.show();
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"), .text = QStringLiteral("İşyeri Seçiminizi Yapmadınız!")});
+    chooser.reject();
+    EXPECT_TRUE(chooser.isVisible());
+
+    ASSERT_TRUE(program.data().isyeri().locate(QStringLiteral("KODU"), {QStringLiteral("IKINCI")}));
+    EXPECT_EQ(chooser.tamamClick().end, core::ChoiceEnd::Chosen);
+    EXPECT_FALSE(chooser.isVisible());
+    EXPECT_EQ(chooser.result(), QDialog::Accepted);
+    EXPECT_EQ(field(program.data().aktif(), "KODU").asString(), QStringLiteral("IKINCI"));
 }

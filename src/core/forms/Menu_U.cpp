@@ -35,8 +35,11 @@ QMenu* subMenu(QWidget* parent, QMenuBar* bar, const QString& title)
     return bar->addMenu(title);
 }
 
+// The picture of a path; none (the form has no picture of its own) for an empty path or a missing
+// file, so that another company's picture never stays after the chooser.
 void loadPicture(QLabel* label, const QString& path, bool stretch)
 {
+    label->clear();
     if (path.isEmpty())
         return;
     label->setScaledContents(stretch);
