@@ -278,6 +278,7 @@ TEST(CompanyCard, ThePasswordFieldNeverShowsTheStoredPassword)
     {
         Tisyeri_F card(program.data());
         card.show();
+        card.pages()->setCurrentIndex(Tisyeri_F::EDocumentsPage);  // writes and saves the defaults
         QLineEdit* password = card.passwordEdit();
         EXPECT_EQ(password->echoMode(), QLineEdit::Password);
         EXPECT_TRUE(password->placeholderText().isEmpty());

@@ -492,6 +492,7 @@ void Tisyeri_F::prepareOnShow()
 void Tisyeri_F::eDocumentsShown()
 {
     ePages_->setCurrentIndex(0);
+    refreshPassword();
     db::Table& isyeri = data_.isyeri();
     if (!isyeri.isActive() || (isyeri.isEmpty() && !isyeri.isEditing()) || !core::eDocumentDefaultsDue(isyeri))
         return;
@@ -510,8 +511,11 @@ void Tisyeri_F::eDocumentsShown()
 void Tisyeri_F::refreshPassword()
 {
     password_->clear();
+    // The store is asked only while the e-document page shows (a keyring call may wait for the
+    // user to unlock it; scrolling through the companies on another page asks nothing).
     db::Table& isyeri = data_.isyeri();
-    const bool stored = isyeri.isActive() && isyeri.state() != db::DataSetState::Insert && !isyeri.isEmpty()
+    const bool stored = pages_->currentIndex() == EDocumentsPage && isyeri.isActive()
+                        && isyeri.state() != db::DataSetState::Insert && !isyeri.isEmpty()
                         && core::hasIntegratorPassword(isyeri);
     password_->setPlaceholderText(stored ? QStringLiteral("(kayıtlı; değiştirmek için yazınız)") : QString());
 }
