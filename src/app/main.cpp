@@ -8,8 +8,10 @@
 
 #include "core/data/data_modules.h"
 #include "core/forms/Menu_U.h"
+#include "core/forms/company_screens.h"
 #include "core/forms/i_ayar_U.h"
 #include "core/record_guard/record_guard.h"
+#include "core/forms/islem_U.h"
 #include "core/settings/option_loader.h"
 #include "maintenance/advice/guarded_application.h"
 #include "maintenance/upgrade/program_wiring.h"
@@ -18,7 +20,6 @@
 #include "core/startup/single_instance_guard.h"
 #include "core/users/users_installer.h"
 #include "platform/single_instance.h"
-#include "ui/progress_window.h"
 
 namespace {
 
@@ -73,12 +74,13 @@ int main(int argc, char* argv[])
             screen.exec();
         };
         services.loadProgramOptions = [] { core::prg_ayar_tablosunu_degiskenlerine_ata_ve_kapat(); };
+        core::installCompanyScreens(services, mainForm);
         Tmenu_F menu(services);
         mainForm = &menu;
         core::installUsersAndRights(menu);
         menu.startup().formCreate(folder);
         splash->repaint();
-        ui::ProgressWindow progress;
+        Tislem_F progress;
         ui::ProgressInstaller installProgress(progress);
         splash.reset();
 

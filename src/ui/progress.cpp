@@ -33,6 +33,11 @@ Progress*& installed()
 
 Progress::~Progress() = default;
 
+void Progress::hideLater(int)
+{
+    hide();
+}
+
 void Progress::step(int by)
 {
     setPosition(position() + by);

@@ -25,6 +25,9 @@ public:
     virtual bool isShown() const = 0;
     // Paints the window now, without running the event loop.
     virtual void refresh() = 0;
+    // Hides the window after a short delay, so that a short run stays visible a moment (the
+    // window's own timer; without one the window hides at once).
+    virtual void hideLater(int milliseconds);
 
     // Raises the position and repaints.
     void step(int by = 1);

@@ -37,9 +37,16 @@ TEST(ProgramBinary, StartsOnAnEmptyProgramFolderHoldingTheLock)
     while (!deadline.hasExpired() && !(QFileInfo::exists(lock) && QFileInfo::exists(rootDatabase))
            && process.state() == QProcess::Running)
         QThread::msleep(50);
-    // The copy of the template becomes the data root once the company tables are dropped from it.
+    // The copy of the template becomes the data root once the company tables are dropped from it
+    // (while the copy is still being written the file may show no tables at all).
     auto rootTables = [&] { return db::Database::open(folder.filePath(QStringLiteral("DATA"))).tables(); };
-    while (!deadline.hasExpired() && QFileInfo::exists(rootDatabase) && rootTables().contains(QStringLiteral("stok")))
+    auto copied = [&] {
+        if (!QFileInfo::exists(rootDatabase))
+            return false;
+        const QStringList tables = rootTables();
+        return tables.contains(QStringLiteral("isyeri")) && !tables.contains(QStringLiteral("stok"));
+    };
+    while (!deadline.hasExpired() && !copied() && process.state() == QProcess::Running)
         QThread::msleep(50);
     EXPECT_EQ(process.state(), QProcess::Running) << process.readAllStandardError().toStdString();
     EXPECT_TRUE(QFileInfo::exists(lock));

@@ -31,7 +31,8 @@ kvtest::ProgramFolderFixture::Options emptyProgramFolder()
     return options;
 }
 
-// The company card as a user fills it: code and name, its folder from the template, saved.
+// The company card as a user fills it: code and name, saved (the post makes its folder from the
+// template).
 std::function<void()> cardThatSaves(const QString& code)
 {
     return [code] {
@@ -39,7 +40,6 @@ std::function<void()> cardThatSaves(const QString& code)
         EXPECT_EQ(isyeri.state(), db::DataSetState::Insert);
         isyeri.fieldByName(QStringLiteral("KODU")).setAsString(code);
         isyeri.fieldByName(QStringLiteral("ADI")).setAsString(QStringLiteral("İlk İşyeri"));
-        core::isyeri_klasoru_olustur(code);
         isyeri.post();
     };
 }

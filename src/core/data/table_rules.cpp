@@ -1,6 +1,7 @@
 #include "core/data/table_rules.h"
 
 #include "accounts/install.h"
+#include "core/company/company_rules.h"
 #include "core/data/data_modules.h"
 #include "core/settings/settings_rules.h"
 #include "core/users/user_rules.h"
@@ -12,6 +13,7 @@ void installTableRules(TData& data, TData2& data2)
 {
     installSettingsRules(data, data2);
     installUserRules(data, data2);
+    installCompanyRules(data, data2);
     accounts::installAccountRules(data, data2);
     stock::installStockRules(data, data2);
 }

@@ -37,8 +37,11 @@ QMenu* subMenu(QWidget* parent, QMenuBar* bar, const QString& title)
     return bar->addMenu(title);
 }
 
+// The picture of a path; none (the form has no picture of its own) for an empty path or a missing
+// file, so that another company's picture never stays after the chooser.
 void loadPicture(QLabel* label, const QString& path, bool stretch)
 {
+    label->clear();
     if (path.isEmpty())
         return;
     label->setScaledContents(stretch);
@@ -319,6 +322,11 @@ bool Tmenu_F::eventFilter(QObject* watched, QEvent* event)
             activationPending_ = true;
             QTimer::singleShot(0, this, &Tmenu_F::screenClosed);
         }
+    }
+    // A click on the company's name or warning line opens the company card (DBText1Click).
+    if (event->type() == QEvent::MouseButtonRelease && (watched == companyName_ || watched == companyWarning_)) {
+        runItem(QStringLiteral("IsyeriKaydi1"));
+        return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }

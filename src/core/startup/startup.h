@@ -71,6 +71,10 @@ public:
     // The automatic repair with its caller flags.
     void repair(bool silent, bool keepTablesOpen);
 
+    // The repair-and-upgrade loop on Data() and Data2(), with the limits and codes of its kind (the
+    // company chooser runs LoopKind::Chooser).
+    LoopResult runLoop(LoopKind kind);
+
     // Hands an error that ended a step or a command to the application-wide handler
     // (services().applicationError, else an error box "Hata").
     void reportError(const std::exception& error);
@@ -83,7 +87,6 @@ private:
     void activationSteps();
     bool firstStart();
     void pointCompanyOptions();
-    LoopResult runLoop(LoopKind kind);
     void databaseErrorForm(const QString& text);
     void settingsRow();
     void automaticBackup();

@@ -6,49 +6,29 @@
 // step that adds it; the step runs and the next pass tries again, up to the row's limit.
 
 #include <QString>
-#include <QStringList>
 #include <functional>
 #include <optional>
 #include <vector>
 
+#include "maintenance/upgrade/upgrade_dispatch.h"
 #include "maintenance/upgrade/upgrade_step.h"
 
 namespace core {
 
-// One row of the dispatch table: the error "<dataset>: Field '<field>' not found" (compared
-// lower-cased, for equality) for any of its fields selects it.
-struct UpgradeRow {
-    QString dataset;
-    QStringList fields;
-    QString closedFirst;             // the dataset closed before the step; empty for none
-    maintenance::UpgradeStep step;
-    QString noticeBefore;            // shown titled "YENİ ALANLAR EKLENECEK" before the step
-    QString noticeAfter;             // shown after the step, titled noticeAfterTitle
-    QString noticeAfterTitle;
-    int startupLimit = 9;
-    int startupCode = 0;
-    int chooserLimit = 9;
-    int chooserCode = 0;
-};
-
-// The seventeen rows, in the order they are tried.
-const std::vector<UpgradeRow>& upgradeRows();
-
-// The index case: a message holding "Index does not exist." or "Index is out of date" and one of
-// these names re-creates the name indexes (limit 5, code 6667).
-inline const QStringList kNameIndexWords = {QStringLiteral("grup_adi"), QStringLiteral("birim_adi"),
-                                            QStringLiteral("stur_adi")};
-inline constexpr int kIndexLimit = 5;
-inline constexpr int kIndexCode = 6667;
-
+// The rows a pass matches its error against are the program's one dispatch table,
+// maintenance::upgradeDispatchRows() (the same rows the application-wide exception handler reads).
+// What differs between the start-up and the company chooser is this parameter table: how many
+// passes run at most, and which limit and code column of a row applies.
 enum class LoopKind { Startup, Chooser };
 inline constexpr int kStartupPasses = 9;
 inline constexpr int kChooserPasses = 6;
 
-// "<dataset>: Field '<FIELD>' not found"
-QString missingFieldText(const QString& dataset, const QString& field);
-// "HATA KODU:<code> - Güncellemeye devam etmek için; PROGRAMI KAPATIP AÇINIZ.."
-QString upgradeCodeMessage(int code);
+struct LoopParameters {
+    int maxPasses;
+    int maintenance::UpgradeDispatchRow::*limit;  // a pass below the limit retries
+    int maintenance::UpgradeDispatchRow::*code;   // shown when a step runs at the limit
+};
+const LoopParameters& loopParameters(LoopKind kind);
 
 struct LoopServices {
     // The silent repair with its final opening of all tables; raises what the opening raises.

@@ -1,0 +1,33 @@
+#include "core/company/company_code.h"
+
+namespace core {
+
+QString withPlainLatinLetters(const QString& text)
+{
+    static const QString from = QStringLiteral("ÇĞÖÜİŞçğöüış");
+    static const QString to = QStringLiteral("CGOUIScgouis");
+    QString result = text;
+    for (QChar& c : result) {
+        const qsizetype at = from.indexOf(c);
+        if (at >= 0)
+            c = to.at(at);
+    }
+    return result;
+}
+
+std::optional<QString> companyCodeRefusal(const QString& kodu)
+{
+    bool plain = !kodu.isEmpty() && kodu.size() <= kCompanyCodeLength;
+    for (const QChar c : kodu) {
+        const char16_t u = c.unicode();
+        const bool allowed = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9')
+                             || u == u'_' || u == u'-';
+        plain = plain && allowed;
+    }
+    if (plain)
+        return std::nullopt;
+    return QStringLiteral("Klasör Adı Olarak Yalnızca İngilizce Harf, Rakam, \"_\" ve \"-\" Kullanabilirsiniz "
+                          "(En Çok 8 Karakter)!");
+}
+
+} // namespace core

@@ -1,0 +1,242 @@
+#include "core/company/company_rules.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+
+#include "core/company/company_code.h"
+#include "core/company/e_document_fields.h"
+#include "core/company/integrator_password.h"
+#include "core/data/active_company.h"
+#include "core/data/data_modules.h"
+#include "core/data/program_folders.h"
+#include "core/data/template_folder.h"
+#include "core/startup/globals.h"
+#include "db/errors.h"
+#include "ui/messages.h"
+
+namespace core {
+
+namespace {
+
+const QString kWarning = QStringLiteral("Uyarı");
+
+CompanyCardView*& registeredView()
+{
+    static CompanyCardView* view = nullptr;
+    return view;
+}
+
+// The card's view while it shows, else nullptr.
+CompanyCardView* card()
+{
+    if (!platform::appState().flag(isyeri_karti_acik))
+        return nullptr;
+    return registeredView();
+}
+
+db::Field& field(const db::Table& table, const char* name)
+{
+    return table.fieldByName(QLatin1String(name));
+}
+
+bool isActiveCompany(TData& data)
+{
+    db::Table& aktif = data.aktif();
+    if (!aktif.isActive() || aktif.isEmpty())
+        return false;
+    const db::Field& active = field(aktif, "AKTIFISYERINO");
+    const db::Field& key = field(data.isyeri(), "AUTO_ISYERINO");
+    return !active.isNull() && !key.isNull() && active.asInteger() == key.asInteger() && active.asInteger() != 0;
+}
+
+ui::Answer ask(const QString& title, const QString& text, ui::Buttons buttons, ui::Icon icon)
+{
+    return ui::messages().show(ui::Message{title, text, icon, buttons});
+}
+
+[[noreturn]] void refuse(const QString& fieldName, const QString& message)
+{
+    ui::messages().warning(kWarning, message);
+    if (CompanyCardView* view = card())
+        view->focusField(fieldName);
+    db::abort();
+}
+
+void afterInsert(TData& data)
+{
+    db::Table& isyeri = data.isyeri();
+    db::Table& settings = data.i_ayar();
+    const bool hasSettings = settings.isActive() && !settings.isEmpty();
+    const bool transparent = hasSettings && field(settings, "FOTO/LOGO_TRANSPARENT").asBoolean();
+    const bool stretch = hasSettings && field(settings, "FOTO/LOGO_ORTALA_UZAT").asBoolean();
+    if (CompanyCardView* view = card())
+        view->prepareNewRow();
+    field(isyeri, "LOGO_TRANSPARENT").setAsBoolean(transparent);
+    field(isyeri, "LOGO_ORTALA_UZAT").setAsBoolean(stretch);
+    field(isyeri, "KAYITTARIHI").setAsDate(QDate::currentDate());
+    if (CompanyCardView* view = card()) {
+        LogoDisplay logo;
+        logo.stretch = stretch;
+        logo.transparent = transparent;
+        view->showLogo(logo);
+    }
+}
+
+void beforePost(TData& data)
+{
+    db::Table& isyeri = data.isyeri();
+    const bool inserting = isyeri.state() == db::DataSetState::Insert;
+    const QString kodu = field(isyeri, "KODU").asString();
+    if (card()) {
+        if (kodu.isEmpty())
+            refuse(QStringLiteral("KODU"), QStringLiteral("İşyeri Verilerinin Tutulacağı ve Sonradan "
+                                                          "Değiştirilemeyecek Klasör Adını Girmediniz!"));
+        if (field(isyeri, "ADI").asString().isEmpty())
+            refuse(QStringLiteral("ADI"), QStringLiteral("İşyerinizin Adını Girmediniz!"));
+    }
+    // The code becomes a folder name: a new company gets a safe one or none.
+    if (inserting)
+        if (const std::optional<QString> why = companyCodeRefusal(kodu))
+            refuse(QStringLiteral("KODU"), *why);
+
+    const QString folder = companyFolderOf(kodu);
+    const bool folderExists = !folder.isEmpty() && QFileInfo(folder).isDir();
+    if (inserting && folderExists) {
+        const bool reuse = ask(kWarning,
+                                                   QStringLiteral("Veri Tabanınızda Belirtilen Ada Sahip Bir Klasör "
+                                                                  "Var.Onun Verilerini Kullanmak İstediğinizden Emin Misiniz?"),
+                                                   ui::Buttons::YesNo, ui::Icon::Warning)
+                           == ui::Answer::Yes;
+        if (!reuse)
+            refuse(QStringLiteral("KODU"),
+                   QStringLiteral("Varolan Klasörü Kullanmak İstemiyorsanız Başka Bir Klasör Adı Yazınız!"));
+    }
+
+    if (!detail::storeIntegratorPasswordBeforePost(isyeri))
+        db::abort();
+
+    // A company whose code cannot name a folder (an older row) keeps whatever it has.
+    if (!folderExists && !folder.isEmpty()) {
+        if (!inserting)
+            ui::messages().warning(QStringLiteral("Dikkat"),
+                                   QDir::toNativeSeparators(folder)
+                                       + QStringLiteral(" Bulunamadı!İşyeri Veri Tabanı Yeniden Oluşturulacak!"));
+        if (!platform::appState().flag(isyeri_klasoru_kopyalaniyor))
+            isyeri_klasoru_olustur(kodu);
+    }
+}
+
+void afterPost(TData& data)
+{
+    db::Table& isyeri = data.isyeri();
+    if (isActiveCompany(data))
+        isyerini_aktif_yap(data);
+    if (CompanyCardView* view = card()) {
+        view->rowSaved();
+        if (platform::appState().flag(acilis_devam_ediyor) && !isyeri.isEmpty())
+            view->closeCard();
+    }
+}
+
+void afterCancel(TData& data)
+{
+    detail::forgetStagedIntegratorPassword();
+    if (CompanyCardView* view = card()) {
+        db::Table& isyeri = data.isyeri();
+        view->setCodeLocked(!isyeri.isEmpty() && !field(isyeri, "KODU").asString().isEmpty());
+        view->showLogo(logoDisplayOf(data));
+    }
+}
+
+void afterScroll(TData& data)
+{
+    if (CompanyCardView* view = card())
+        view->showLogo(logoDisplayOf(data));
+}
+
+void beforeDelete(TData& data)
+{
+    if (!isActiveCompany(data)) {
+        if (ask(QStringLiteral("Onayla"),
+                                    QStringLiteral("İşyeri Kaydını Silmek İstediğinizden Emin Misiniz?"),
+                                    ui::Buttons::YesNoCancel, ui::Icon::Question)
+            != ui::Answer::Yes)
+            db::abort();
+        return;
+    }
+    if (ask(QStringLiteral("Dikkat"),
+                                QStringLiteral("Aktif İşyeri Kaydını Silmek Üzeresiniz! Devam Etmek İstediğinizden "
+                                               "Emin Misiniz?"),
+                                ui::Buttons::YesNoCancel, ui::Icon::Question)
+        != ui::Answer::Yes)
+        db::abort();
+    aktif_isyerini_temizle(data);
+}
+
+} // namespace
+
+CompanyCardView::~CompanyCardView() = default;
+
+void setCompanyCardView(CompanyCardView* view)
+{
+    registeredView() = view;
+}
+
+QString companyFolderOf(const QString& kodu)
+{
+    return programFolders().companyFolder(kodu);
+}
+
+void installCompanyRules(TData& data, TData2&)
+{
+    db::Table& isyeri = data.isyeri();
+    TData* d = &data;
+    isyeri.afterInsert = [d](db::Table&) { afterInsert(*d); };
+    isyeri.beforePost = [d](db::Table&) { beforePost(*d); };
+    isyeri.afterPost = [d](db::Table&) { afterPost(*d); };
+    isyeri.afterCancel = [d](db::Table&) { afterCancel(*d); };
+    isyeri.afterScroll = [d](db::Table&) { afterScroll(*d); };
+    isyeri.beforeDelete = [d](db::Table&) { beforeDelete(*d); };
+    // Every table write reaches the file at once: nothing to flush after a post or a delete.
+
+    for (const QString& kind : eDocumentKinds()) {
+        for (const char* suffix : {"_SERI_YIL", "_SIRANO", "_BASAMAK"}) {
+            db::Field& f = isyeri.fieldByName(kind + QLatin1String(suffix));
+            f.onChange = [&isyeri, kind](db::Field&) {
+                if (!isyeri.isEditing())
+                    isyeri.edit();
+                recomputeNextDocumentNumber(isyeri, kind);
+            };
+        }
+    }
+}
+
+void aktif_isyerini_temizle(TData& data)
+{
+    db::Table& aktif = data.aktif();
+    if (!aktif.isEditing())
+        aktif.edit();  // on an empty table: a new row
+    field(aktif, "AKTIFISYERINO").setAsFloat(0);
+    for (const char* name : {"KODU", "ADI", "ALPHA7", "TEL1", "FAX", "EMAIL", "WEB", "ADRES"})
+        field(aktif, name).clear();
+    aktif.post();
+}
+
+LogoDisplay logoDisplayOf(TData& data)
+{
+    db::Table& isyeri = data.isyeri();
+    LogoDisplay logo;
+    if (!isyeri.isActive() || isyeri.isEmpty() || isyeri.state() == db::DataSetState::Insert)
+        return logo;
+    logo.stretch = field(isyeri, "LOGO_ORTALA_UZAT").asBoolean();
+    logo.transparent = field(isyeri, "LOGO_TRANSPARENT").asBoolean();
+    const QString path = field(isyeri, "LOGO_YOLU").asString();
+    if (!path.isEmpty() && QFileInfo(path).isFile()) {
+        logo.empty = false;
+        logo.path = path;
+    }
+    return logo;
+}
+
+} // namespace core

@@ -1,0 +1,40 @@
+#include "core/forms/company_screens.h"
+
+#include <memory>
+
+#include "core/company/integrator_password.h"
+#include "core/data/data_modules.h"
+#include "core/forms/Menu_U.h"
+#include "core/forms/isyeri_U.h"
+#include "core/forms/secim_U.h"
+#include "platform/secret_store.h"
+
+namespace core {
+
+void installCompanyScreens(StartupServices& services, Tmenu_F*& mainForm)
+{
+    // The keyring (or the secrets file) is opened the first time a password is needed, not at start.
+    setIntegratorSecretStore([] {
+        static std::unique_ptr<platform::SecretStore> store = platform::createSecretStore();
+        return store.get();
+    });
+
+    services.companyCard = [&mainForm] {
+        Tisyeri_F card(Data(), {}, mainForm);
+        card.exec();
+    };
+    services.companyChooser = [&mainForm] {
+        ChooserEnvironment environment;
+        environment.view = mainForm;
+        if (mainForm) {
+            Startup& startup = mainForm->startup();
+            environment.runLoop = [&startup] { return startup.runLoop(LoopKind::Chooser); };
+            environment.companySettings = startup.services().companySettings;
+            environment.companyCard = startup.services().companyCard;
+        }
+        Tsecim_F chooser(Data(), Data2(), environment, mainForm);
+        chooser.exec();
+    };
+}
+
+} // namespace core
