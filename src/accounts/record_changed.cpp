@@ -1,9 +1,8 @@
 #include "accounts/record_changed.h"
 
-#include <array>
-
 #include "accounts/account_flags.h"
 #include "accounts/movement_memory.h"
+#include "core/record_guard/general_information.h"
 #include "core/record_guard/record_guard.h"
 #include "core/record_guard/record_guard_state.h"
 #include "db/field_format.h"
@@ -16,27 +15,11 @@ namespace {
 db::Field& f(const db::Table& t, const char* name) { return t.fieldByName(QString::fromLatin1(name)); }
 
 // TICARIUNVANI first (the summary), then the listed fields in the order they are shown.
-constexpr std::array<const char*, 7> kCardFields = {"TICARIUNVANI", "ADI",          "SOYADI", "GRUBU",
-                                                    "CARIKODU",     "VERGIDAIRESI", "VERGINO"};
-
-std::array<QString, kCardFields.size()>& cardMemory()
+core::GeneralInformationMemory& cardMemory()
 {
-    static std::array<QString, kCardFields.size()> memory;
+    static core::GeneralInformationMemory memory{"TICARIUNVANI", "ADI",          "SOYADI", "GRUBU",
+                                                 "CARIKODU",     "VERGIDAIRESI", "VERGINO"};
     return memory;
-}
-
-std::array<QString, kCardFields.size()> cardTexts(const db::Table& card)
-{
-    std::array<QString, kCardFields.size()> texts;
-    for (std::size_t i = 0; i < kCardFields.size(); ++i)
-        texts[i] = f(card, kCardFields[i]).asString();
-    return texts;
-}
-
-void appendChange(core::RecordChangeTexts& texts, const QString& before, const QString& after)
-{
-    texts.ilkHali2 += QStringLiteral(" - ") + before;
-    texts.sonHali2 += QStringLiteral(" - ") + after;
 }
 
 // Amount (general number form), balance currency and direction word.
@@ -51,22 +34,17 @@ QString summary(const QVariant& amount, const QString& symbol, const QString& di
 
 void rememberAccountGeneralInformation(const db::Table& card)
 {
-    cardMemory() = cardTexts(card);
+    cardMemory().remember(card);
 }
 
 void accountRecordChangedCheck(db::Table& card)
 {
     if (!platform::appState().flag(c_kart_F_acik) || card.state() != db::DataSetState::Edit)
         return;
-    const auto before = cardMemory();
-    const auto after = cardTexts(card);
-    if (before == after)
+    const std::optional<core::RecordChangeTexts> texts = cardMemory().changes(core::kCariKey, card);
+    if (!texts)
         return;
-    core::RecordChangeTexts texts{core::kCariKey, before[0], after[0], {}, {}};
-    for (std::size_t i = 1; i < kCardFields.size(); ++i)
-        if (before[i] != after[i])
-            appendChange(texts, before[i], after[i]);
-    core::kayit_degisikligini_sor(texts);
+    core::kayit_degisikligini_sor(*texts);
 }
 
 void movementRecordChangedCheck(db::Table& t)
@@ -91,11 +69,11 @@ void movementRecordChangedCheck(db::Table& t)
                                   {},
                                   {}};
     if (!kindSame)
-        appendChange(texts, r.kind, kind.asString());
+        core::appendChange(texts, r.kind, kind.asString());
     if (!dateSame)
-        appendChange(texts, date.textOf(r.date), date.asString());
+        core::appendChange(texts, date.textOf(r.date), date.asString());
     if (!timeSame)
-        appendChange(texts, time.textOf(r.time), time.asString());
+        core::appendChange(texts, time.textOf(r.time), time.asString());
     core::kayit_degisikligini_sor(texts);
 }
 

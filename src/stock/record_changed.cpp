@@ -1,7 +1,6 @@
 #include "stock/record_changed.h"
 
-#include <array>
-
+#include "core/record_guard/general_information.h"
 #include "core/record_guard/record_guard.h"
 #include "core/record_guard/record_guard_state.h"
 #include "db/field_format.h"
@@ -17,26 +16,10 @@ namespace {
 db::Field& F(const db::DataSet& d, const char* name) { return d.fieldByName(QLatin1String(name)); }
 
 // CINSI first (the first line), then the second line's fields in the order they are listed.
-constexpr std::array<const char*, 7> kCardFields = {"CINSI", "BIRIMI", "TURU", "STOKKODU", "GRUBU", "OZKOD1", "OZKOD2"};
-
-std::array<QString, kCardFields.size()>& cardMemory()
+core::GeneralInformationMemory& cardMemory()
 {
-    static std::array<QString, kCardFields.size()> memory;
+    static core::GeneralInformationMemory memory{"CINSI", "BIRIMI", "TURU", "STOKKODU", "GRUBU", "OZKOD1", "OZKOD2"};
     return memory;
-}
-
-std::array<QString, kCardFields.size()> cardTexts(const db::Table& card)
-{
-    std::array<QString, kCardFields.size()> texts;
-    for (std::size_t i = 0; i < kCardFields.size(); ++i)
-        texts[i] = F(card, kCardFields[i]).asString();
-    return texts;
-}
-
-void appendChange(core::RecordChangeTexts& texts, const QString& before, const QString& after)
-{
-    texts.ilkHali2 += QStringLiteral(" - ") + before;
-    texts.sonHali2 += QStringLiteral(" - ") + after;
 }
 
 QString directionText(bool out)
@@ -57,22 +40,17 @@ QString movementLine(const QString& heldIn, double foreignPrice, double ownPrice
 
 void rememberCardGeneralInformation(const db::Table& card)
 {
-    cardMemory() = cardTexts(card);
+    cardMemory().remember(card);
 }
 
 void cardRecordChangedCheck(db::Table& card)
 {
     if (!isSet(stok_karti_acik) || card.state() != db::DataSetState::Edit)
         return;
-    const auto before = cardMemory();
-    const auto after = cardTexts(card);
-    if (before == after)
+    const std::optional<core::RecordChangeTexts> texts = cardMemory().changes(core::kStokKey, card);
+    if (!texts)
         return;
-    core::RecordChangeTexts texts{core::kStokKey, before[0], after[0], {}, {}};
-    for (std::size_t i = 1; i < kCardFields.size(); ++i)
-        if (before[i] != after[i])
-            appendChange(texts, before[i], after[i]);
-    core::kayit_degisikligini_sor(texts);
+    core::kayit_degisikligini_sor(*texts);
 }
 
 void movementRecordChangedCheck(db::Table& t, const MovementEditMemory& memory)
@@ -99,13 +77,13 @@ void movementRecordChangedCheck(db::Table& t, const MovementEditMemory& memory)
         {},
         {}};
     if (kind != memory.islTur)
-        appendChange(texts, memory.islTur, kind);
+        core::appendChange(texts, memory.islTur, kind);
     if (date != memory.islTrh)
-        appendChange(texts, db::format::dateText(memory.islTrh), db::format::dateText(date));
+        core::appendChange(texts, db::format::dateText(memory.islTrh), db::format::dateText(date));
     if (time != memory.islSaat)
-        appendChange(texts, db::format::timeText(memory.islSaat), db::format::timeText(time));
+        core::appendChange(texts, db::format::timeText(memory.islSaat), db::format::timeText(time));
     if (!sameQuantity)
-        appendChange(texts, QStringLiteral("(Miktarı: %1)").arg(db::format::formatGeneral(memory.miktar)),
+        core::appendChange(texts, QStringLiteral("(Miktarı: %1)").arg(db::format::formatGeneral(memory.miktar)),
                      QStringLiteral("(Miktarı: %1)").arg(db::format::formatGeneral(quantity.asFloat())));
     core::kayit_degisikligini_sor(texts);
 }
