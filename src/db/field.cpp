@@ -19,6 +19,22 @@ QTime wholeSeconds(const QTime& time)
     return QTime(time.hour(), time.minute(), time.second());
 }
 
+// A date or a time read from a field: the field's own type as stored, a timestamp's part, text
+// parsed (unreadable text gives an invalid value); no value for any other field type.
+template <typename T>
+std::optional<T> temporalPart(const QVariant& v, FieldType type, FieldType ownType,
+                              T (QDateTime::*part)() const,
+                              std::optional<T> (*parse)(const QString&, bool*))
+{
+    if (type == ownType)
+        return v.value<T>();
+    if (type == FieldType::Timestamp)
+        return (v.toDateTime().*part)();
+    if (type == FieldType::Alpha || type == FieldType::Memo)
+        return parse(v.toString(), nullptr).value_or(T());
+    return std::nullopt;
+}
+
 } // namespace
 
 using detail::isFloatType;
@@ -223,13 +239,9 @@ QDate Field::asDate() const
     const QVariant v = value();
     if (!v.isValid() || v.isNull())
         return {};
-    switch (type_) {
-    case FieldType::Date: return v.toDate();
-    case FieldType::Timestamp: return v.toDateTime().date();
-    case FieldType::Alpha:
-    case FieldType::Memo: return format::parseDate(v.toString()).value_or(QDate());
-    default: dataSet_->fail(QStringLiteral("Field '%1' cannot be read as a date").arg(name()));
-    }
+    if (const auto date = temporalPart(v, type_, FieldType::Date, &QDateTime::date, &format::parseDate))
+        return *date;
+    dataSet_->fail(QStringLiteral("Field '%1' cannot be read as a date").arg(name()));
 }
 
 QTime Field::asTime() const
@@ -237,13 +249,9 @@ QTime Field::asTime() const
     const QVariant v = value();
     if (!v.isValid() || v.isNull())
         return {};
-    switch (type_) {
-    case FieldType::Time: return v.toTime();
-    case FieldType::Timestamp: return v.toDateTime().time();
-    case FieldType::Alpha:
-    case FieldType::Memo: return format::parseTime(v.toString()).value_or(QTime());
-    default: dataSet_->fail(QStringLiteral("Field '%1' cannot be read as a time").arg(name()));
-    }
+    if (const auto time = temporalPart(v, type_, FieldType::Time, &QDateTime::time, &format::parseTime))
+        return *time;
+    dataSet_->fail(QStringLiteral("Field '%1' cannot be read as a time").arg(name()));
 }
 
 QDateTime Field::asDateTime() const
@@ -306,6 +314,36 @@ QVariant Field::normalized(const QVariant& v) const
         return {};
     const int typeId = v.typeId();
     const bool isString = typeId == QMetaType::QString;
+    // The number a value stands for, no value for blank text; fails with `what` on anything that
+    // is not a (finite; with wholeOnly, whole) number.
+    const auto numberOf = [&](const char* what, bool wholeOnly) -> std::optional<double> {
+        if (isString) {
+            const QString text = v.toString();
+            if (text.trimmed().isEmpty())
+                return std::nullopt;
+            const auto parsed = format::parseNumber(text);
+            if (!parsed || (wholeOnly && *parsed != std::floor(*parsed)))
+                invalidValue(text, what);
+            return *parsed;
+        }
+        if (typeId == QMetaType::Bool)
+            return v.toBool() ? 1.0 : 0.0;
+        bool ok = false;
+        const double number = v.toDouble(&ok);
+        if (!ok || !std::isfinite(number))
+            invalidValue(v.toString(), what);
+        return number;
+    };
+    // A date, time or timestamp written as text: blank text is no value.
+    const auto parsedText = [&](auto parse, const char* what) -> QVariant {
+        bool blank = false;
+        const auto parsed = parse(v.toString(), &blank);
+        if (blank)
+            return {};
+        if (!parsed)
+            invalidValue(v.toString(), what);
+        return *parsed;
+    };
     switch (type_) {
     case FieldType::Alpha:
     case FieldType::Memo: {
@@ -331,48 +369,20 @@ QVariant Field::normalized(const QVariant& v) const
     case FieldType::Number:
     case FieldType::Money:
     case FieldType::Bcd: {
-        double number = 0.0;
-        if (isString) {
-            const QString text = v.toString();
-            if (text.trimmed().isEmpty())
-                return {};
-            const auto parsed = format::parseNumber(text);
-            if (!parsed)
-                invalidValue(text, "floating point");
-            number = *parsed;
-        } else if (typeId == QMetaType::Bool) {
-            number = v.toBool() ? 1.0 : 0.0;
-        } else {
-            bool ok = false;
-            number = v.toDouble(&ok);
-            if (!ok)
-                invalidValue(v.toString(), "floating point");
-        }
-        if (!std::isfinite(number))
+        const auto number = numberOf("floating point", false);
+        if (!number)
+            return {};
+        if (!std::isfinite(*number))
             invalidValue(v.toString(), "floating point");
-        return number;
+        return *number;
     }
     case FieldType::Short:
     case FieldType::Long:
     case FieldType::AutoInc: {
-        double number = 0.0;
-        if (isString) {
-            const QString text = v.toString();
-            if (text.trimmed().isEmpty())
-                return {};
-            const auto parsed = format::parseNumber(text);
-            if (!parsed || *parsed != std::floor(*parsed))
-                invalidValue(text, "integer");
-            number = *parsed;
-        } else if (typeId == QMetaType::Bool) {
-            number = v.toBool() ? 1 : 0;
-        } else {
-            bool ok = false;
-            number = v.toDouble(&ok);
-            if (!ok || !std::isfinite(number))
-                invalidValue(v.toString(), "integer");
-            number = std::nearbyint(number);
-        }
+        const auto whole = numberOf("integer", true);
+        if (!whole)
+            return {};
+        const double number = std::nearbyint(*whole);
         const double low = type_ == FieldType::Short ? -32768.0 : double(std::numeric_limits<qint32>::min());
         const double high = type_ == FieldType::Short ? 32767.0 : double(std::numeric_limits<qint32>::max());
         if (type_ != FieldType::AutoInc && (number < low || number > high))
@@ -392,30 +402,16 @@ QVariant Field::normalized(const QVariant& v) const
             return v.toDate().isValid() ? QVariant(v.toDate()) : QVariant();
         if (typeId == QMetaType::QDateTime)
             return v.toDateTime().isValid() ? QVariant(v.toDateTime().date()) : QVariant();
-        if (isString) {
-            bool blank = false;
-            const auto date = format::parseDate(v.toString(), &blank);
-            if (blank)
-                return {};
-            if (!date)
-                invalidValue(v.toString(), "date");
-            return *date;
-        }
+        if (isString)
+            return parsedText(&format::parseDate, "date");
         invalidValue(v.toString(), "date");
     case FieldType::Time:
         if (typeId == QMetaType::QTime)
             return v.toTime().isValid() ? QVariant(wholeSeconds(v.toTime())) : QVariant();
         if (typeId == QMetaType::QDateTime)
             return v.toDateTime().isValid() ? QVariant(wholeSeconds(v.toDateTime().time())) : QVariant();
-        if (isString) {
-            bool blank = false;
-            const auto time = format::parseTime(v.toString(), &blank);
-            if (blank)
-                return {};
-            if (!time)
-                invalidValue(v.toString(), "time");
-            return *time;
-        }
+        if (isString)
+            return parsedText(&format::parseTime, "time");
         invalidValue(v.toString(), "time");
     case FieldType::Timestamp:
         if (typeId == QMetaType::QDateTime)
@@ -424,15 +420,8 @@ QVariant Field::normalized(const QVariant& v) const
                        : QVariant();
         if (typeId == QMetaType::QDate)
             return v.toDate().isValid() ? QVariant(QDateTime(v.toDate(), QTime(0, 0))) : QVariant();
-        if (isString) {
-            bool blank = false;
-            const auto dateTime = format::parseDateTime(v.toString(), &blank);
-            if (blank)
-                return {};
-            if (!dateTime)
-                invalidValue(v.toString(), "date and time");
-            return *dateTime;
-        }
+        if (isString)
+            return parsedText(&format::parseDateTime, "date and time");
         invalidValue(v.toString(), "date and time");
     case FieldType::Graphic:
     case FieldType::Binary: {
