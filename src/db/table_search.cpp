@@ -12,6 +12,26 @@ namespace db {
 
 using detail::quoteIdentifier;
 
+namespace {
+
+// Dates, times and timestamps as the rows store them.
+QString dateKey(const QDate& date)
+{
+    return date.toString(Qt::ISODate);
+}
+
+QString timeKey(const QTime& time)
+{
+    return time.toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString timestampKey(const QDateTime& dateTime)
+{
+    return dateTime.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+}
+
+} // namespace
+
 QVariant Table::storageValue(const QVariant& value, FieldType type) const
 {
     if (!value.isValid() || value.isNull())
@@ -19,6 +39,21 @@ QVariant Table::storageValue(const QVariant& value, FieldType type) const
     const bool isString = value.typeId() == QMetaType::QString;
     auto invalid = [&]() -> QVariant {
         fail(QStringLiteral("'%1' is not a valid search value").arg(value.toString()));
+    };
+    // Text searched for in a number field: blank text is no value.
+    const auto numberFromText = [&]() -> QVariant {
+        if (value.toString().trimmed().isEmpty())
+            return {};
+        const auto number = format::parseNumber(value.toString());
+        return number ? QVariant(*number) : invalid();
+    };
+    // Text searched for in a date, time or timestamp field, in the stored form.
+    const auto storedFromText = [&](auto parse, auto stored) -> QVariant {
+        bool blank = false;
+        const auto parsed = parse(value.toString(), &blank);
+        if (blank)
+            return {};
+        return parsed ? QVariant(stored(*parsed)) : invalid();
     };
     switch (type) {
     case FieldType::Alpha:
@@ -35,24 +70,16 @@ QVariant Table::storageValue(const QVariant& value, FieldType type) const
     case FieldType::Number:
     case FieldType::Money:
     case FieldType::Bcd:
-        if (isString) {
-            if (value.toString().trimmed().isEmpty())
-                return {};
-            const auto number = format::parseNumber(value.toString());
-            return number ? QVariant(*number) : invalid();
-        }
+        if (isString)
+            return numberFromText();
         if (value.typeId() == QMetaType::Bool)
             return value.toBool() ? 1.0 : 0.0;
         return value.toDouble();
     case FieldType::Short:
     case FieldType::Long:
     case FieldType::AutoInc:
-        if (isString) {
-            if (value.toString().trimmed().isEmpty())
-                return {};
-            const auto number = format::parseNumber(value.toString());
-            return number ? QVariant(*number) : invalid();
-        }
+        if (isString)
+            return numberFromText();
         if (value.typeId() == QMetaType::Double)
             return value.toDouble();
         return value.toLongLong();
@@ -73,42 +100,27 @@ QVariant Table::storageValue(const QVariant& value, FieldType type) const
     }
     case FieldType::Date:
         if (value.typeId() == QMetaType::QDate)
-            return value.toDate().toString(Qt::ISODate);
+            return dateKey(value.toDate());
         if (value.typeId() == QMetaType::QDateTime)
-            return value.toDateTime().date().toString(Qt::ISODate);
-        if (isString) {
-            bool blank = false;
-            const auto date = format::parseDate(value.toString(), &blank);
-            if (blank)
-                return {};
-            return date ? QVariant(date->toString(Qt::ISODate)) : invalid();
-        }
+            return dateKey(value.toDateTime().date());
+        if (isString)
+            return storedFromText(&format::parseDate, &dateKey);
         return invalid();
     case FieldType::Time:
         if (value.typeId() == QMetaType::QTime)
-            return value.toTime().toString(QStringLiteral("HH:mm:ss"));
+            return timeKey(value.toTime());
         if (value.typeId() == QMetaType::QDateTime)
-            return value.toDateTime().time().toString(QStringLiteral("HH:mm:ss"));
-        if (isString) {
-            bool blank = false;
-            const auto time = format::parseTime(value.toString(), &blank);
-            if (blank)
-                return {};
-            return time ? QVariant(time->toString(QStringLiteral("HH:mm:ss"))) : invalid();
-        }
+            return timeKey(value.toDateTime().time());
+        if (isString)
+            return storedFromText(&format::parseTime, &timeKey);
         return invalid();
     case FieldType::Timestamp:
         if (value.typeId() == QMetaType::QDateTime)
-            return value.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+            return timestampKey(value.toDateTime());
         if (value.typeId() == QMetaType::QDate)
-            return QDateTime(value.toDate(), QTime(0, 0)).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-        if (isString) {
-            bool blank = false;
-            const auto dateTime = format::parseDateTime(value.toString(), &blank);
-            if (blank)
-                return {};
-            return dateTime ? QVariant(dateTime->toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))) : invalid();
-        }
+            return timestampKey(QDateTime(value.toDate(), QTime(0, 0)));
+        if (isString)
+            return storedFromText(&format::parseDateTime, &timestampKey);
         return invalid();
     case FieldType::Graphic:
     case FieldType::Binary: return value.toByteArray();
