@@ -8,21 +8,8 @@ namespace ui {
 
 DbCheckBox::DbCheckBox(QWidget* parent) : DbCheckBox(QString(), parent) {}
 
-DbCheckBox::DbCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent)
+DbCheckBox::DbCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent), FieldControl(this)
 {
-    connect(&link_, &FieldLink::reload, this, &DbCheckBox::loadValue);
-    loadValue();
-}
-
-void DbCheckBox::bind(db::DataSource* source, const QString& fieldName)
-{
-    link_.setFieldName(fieldName);
-    link_.setDataSource(source);
-}
-
-void DbCheckBox::setReadOnlyControl(bool readOnly)
-{
-    readOnly_ = readOnly;
     loadValue();
 }
 
@@ -46,37 +33,21 @@ void DbCheckBox::loadValue()
 
 void DbCheckBox::nextCheckState()
 {
-    if (readOnly_ || !link_.edit())
+    if (!startEdit())
         return;
     // The edit may have shown the record again; toggle from what is shown now.
     setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     modified_ = true;
 }
 
-bool DbCheckBox::commitValue()
+std::function<void(db::Field&)> DbCheckBox::assignment()
 {
-    if (!modified_)
-        return true;
-    if (committing_)
-        return false;
-    committing_ = true;
-    const bool on = checkState() == Qt::Checked;
-    const bool ok = link_.write([on](db::Field& f) { f.setAsBoolean(on); });
-    committing_ = false;
-    if (ok)
-        loadValue();
-    return ok;
+    return [on = checkState() == Qt::Checked](db::Field& f) { f.setAsBoolean(on); };
 }
 
 void DbCheckBox::focusOutEvent(QFocusEvent* event)
 {
-    const Qt::FocusReason reason = event->reason();
-    if (modified_ && !committing_ && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
-        !commitValue()) {
-        QCheckBox::focusOutEvent(event);
-        QMetaObject::invokeMethod(this, [this] { setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
-        return;
-    }
+    commitOnLeave(event->reason());
     QCheckBox::focusOutEvent(event);
 }
 

@@ -7,37 +7,28 @@
 
 #include <QCheckBox>
 
-#include "ui/field_link.h"
-#include "ui/pending_value.h"
+#include "ui/field_control.h"
 
 namespace ui {
 
-class DbCheckBox : public QCheckBox, public PendingValue {
+class DbCheckBox : public QCheckBox, public FieldControl {
     Q_OBJECT
 public:
     explicit DbCheckBox(QWidget* parent = nullptr);
     explicit DbCheckBox(const QString& text, QWidget* parent = nullptr);
 
-    void bind(db::DataSource* source, const QString& fieldName);
-    FieldLink& link() { return link_; }
-    void setReadOnlyControl(bool readOnly);
     void setShowBlankAsGrayed(bool grayed);
 
-    bool hasPendingValue() const override { return modified_; }
-    bool commitValue() override;
-
 public slots:
-    void loadValue();
+    void loadValue() override;
 
 protected:
     void nextCheckState() override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    FieldLink link_;
-    bool modified_ = false;
-    bool committing_ = false;
-    bool readOnly_ = false;
+    std::function<void(db::Field&)> assignment() override;
+
     bool grayed_ = false;
 };
 

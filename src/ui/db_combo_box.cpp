@@ -10,28 +10,15 @@
 
 namespace ui {
 
-DbComboBox::DbComboBox(QWidget* parent) : QComboBox(parent)
+DbComboBox::DbComboBox(QWidget* parent) : QComboBox(parent), FieldControl(this)
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
-    connect(&link_, &FieldLink::reload, this, &DbComboBox::loadValue);
     connect(this, &QComboBox::activated, this, &DbComboBox::userChose);
     connect(this, &QComboBox::editTextChanged, this, [this] {
         if (!loading_ && link_.isEditing())
             modified_ = true;
     });
-    loadValue();
-}
-
-void DbComboBox::bind(db::DataSource* source, const QString& fieldName)
-{
-    link_.setFieldName(fieldName);
-    link_.setDataSource(source);
-}
-
-void DbComboBox::setReadOnlyControl(bool readOnly)
-{
-    readOnly_ = readOnly;
     loadValue();
 }
 
@@ -83,11 +70,6 @@ void DbComboBox::loadValue()
     loading_ = false;
 }
 
-bool DbComboBox::startEdit()
-{
-    return !readOnly_ && link_.edit();
-}
-
 void DbComboBox::userChose()
 {
     if (loading_)
@@ -134,30 +116,14 @@ void DbComboBox::wheelEvent(QWheelEvent* event)
     event->ignore();
 }
 
-bool DbComboBox::commitValue()
+std::function<void(db::Field&)> DbComboBox::assignment()
 {
-    if (!modified_)
-        return true;
-    if (committing_)
-        return false;
-    committing_ = true;
-    const QString text = currentText();
-    const bool ok = link_.write([&text](db::Field& f) { f.setAsString(text); });
-    committing_ = false;
-    if (ok)
-        loadValue();
-    return ok;
+    return [text = currentText()](db::Field& f) { f.setAsString(text); };
 }
 
 void DbComboBox::focusOutEvent(QFocusEvent* event)
 {
-    const Qt::FocusReason reason = event->reason();
-    if (modified_ && !committing_ && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
-        !commitValue()) {
-        QComboBox::focusOutEvent(event);
-        QMetaObject::invokeMethod(this, [this] { setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
-        return;
-    }
+    commitOnLeave(event->reason());
     QComboBox::focusOutEvent(event);
 }
 

@@ -7,31 +7,23 @@
 
 #include <QComboBox>
 
-#include "ui/field_link.h"
-#include "ui/pending_value.h"
+#include "ui/field_control.h"
 
 namespace ui {
 
-class DbComboBox : public QComboBox, public PendingValue {
+class DbComboBox : public QComboBox, public FieldControl {
     Q_OBJECT
 public:
     explicit DbComboBox(QWidget* parent = nullptr);
-
-    void bind(db::DataSource* source, const QString& fieldName);
-    FieldLink& link() { return link_; }
-    void setReadOnlyControl(bool readOnly);
 
     void setItems(const QStringList& items);
     // The texts of one field of every record of a (small) code table, in its order.
     void setItemsFrom(db::DataSet& codes, const QString& fieldName);
 
-    bool hasPendingValue() const override { return modified_; }
-    bool commitValue() override;
-
     void showPopup() override;
 
 public slots:
-    void loadValue();
+    void loadValue() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -39,14 +31,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    bool startEdit();
+    std::function<void(db::Field&)> assignment() override;
     void userChose();
-
-    FieldLink link_;
-    bool modified_ = false;
-    bool loading_ = false;
-    bool committing_ = false;
-    bool readOnly_ = false;
 };
 
 } // namespace ui

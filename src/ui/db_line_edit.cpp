@@ -16,31 +16,11 @@ namespace {
 
 constexpr int kNoLimit = 32767;
 
-bool commitsOnLeave(Qt::FocusReason reason)
-{
-    // A popup (context menu, a message box's window) or another window taking the focus is not
-    // leaving the control.
-    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
-}
-
 } // namespace
 
-DbLineEdit::DbLineEdit(QWidget* parent) : QLineEdit(parent)
+DbLineEdit::DbLineEdit(QWidget* parent) : QLineEdit(parent), FieldControl(this)
 {
-    connect(&link_, &FieldLink::reload, this, &DbLineEdit::loadValue);
     connect(this, &QLineEdit::textEdited, this, &DbLineEdit::userEdited);
-    loadValue();
-}
-
-void DbLineEdit::bind(db::DataSource* source, const QString& fieldName)
-{
-    link_.setFieldName(fieldName);
-    link_.setDataSource(source);
-}
-
-void DbLineEdit::setReadOnlyControl(bool readOnly)
-{
-    readOnly_ = readOnly;
     loadValue();
 }
 
@@ -88,13 +68,6 @@ void DbLineEdit::loadValue()
     loading_ = false;
 }
 
-bool DbLineEdit::startEdit()
-{
-    if (readOnly_)
-        return false;
-    return link_.edit();
-}
-
 void DbLineEdit::userEdited()
 {
     if (loading_)
@@ -122,18 +95,15 @@ void DbLineEdit::keyPressEvent(QKeyEvent* event)
     QLineEdit::keyPressEvent(event);
 }
 
-bool DbLineEdit::commitValue()
+std::function<void(db::Field&)> DbLineEdit::assignment()
 {
-    if (!modified_)
-        return true;
-    if (committing_)
-        return false;
-    committing_ = true;
-    const bool ok = link_.write([this](db::Field& f) { writeText(f); });
-    committing_ = false;
-    if (ok)
-        loadValue();
-    return ok;
+    return [this](db::Field& f) { writeText(f); };
+}
+
+void DbLineEdit::takeFocusBack()
+{
+    setFocus(Qt::OtherFocusReason);
+    selectAll();
 }
 
 void DbLineEdit::focusInEvent(QFocusEvent* event)
@@ -145,18 +115,9 @@ void DbLineEdit::focusInEvent(QFocusEvent* event)
 
 void DbLineEdit::focusOutEvent(QFocusEvent* event)
 {
-    if (modified_ && !committing_ && commitsOnLeave(event->reason())) {
-        if (!commitValue()) {
-            QLineEdit::focusOutEvent(event);
-            QMetaObject::invokeMethod(this, [this] {
-                setFocus(Qt::OtherFocusReason);
-                selectAll();
-            }, Qt::QueuedConnection);
-            return;
-        }
-    }
+    const bool written = commitOnLeave(event->reason());
     QLineEdit::focusOutEvent(event);
-    if (!modified_)
+    if (written && !modified_)
         loadValue();
 }
 

@@ -9,25 +9,17 @@
 
 #include <QLineEdit>
 
-#include "ui/field_link.h"
-#include "ui/pending_value.h"
+#include "ui/field_control.h"
 
 namespace ui {
 
-class DbLineEdit : public QLineEdit, public PendingValue {
+class DbLineEdit : public QLineEdit, public FieldControl {
     Q_OBJECT
 public:
     explicit DbLineEdit(QWidget* parent = nullptr);
 
-    void bind(db::DataSource* source, const QString& fieldName);
-    FieldLink& link() { return link_; }
-    void setReadOnlyControl(bool readOnly);
-
-    bool hasPendingValue() const override { return modified_; }
-    bool commitValue() override;
-
 public slots:
-    void loadValue();
+    void loadValue() override;
 
 protected:
     // The text shown for the field; `editing` while the edit has focus and may change the field.
@@ -42,15 +34,10 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    bool startEdit();
+    std::function<void(db::Field&)> assignment() override;
+    void takeFocusBack() override;
     void userEdited();
     bool editingText() const;
-
-    FieldLink link_;
-    bool modified_ = false;
-    bool loading_ = false;
-    bool committing_ = false;
-    bool readOnly_ = false;
 };
 
 // Date edit "dd.mm.yyyy"; the empty mask "  .  .    " is a blank date.

@@ -30,23 +30,10 @@ bool sameKey(const QVariant& a, const QVariant& b)
 
 } // namespace
 
-DbLookupCombo::DbLookupCombo(QWidget* parent) : QComboBox(parent)
+DbLookupCombo::DbLookupCombo(QWidget* parent) : QComboBox(parent), FieldControl(this)
 {
     setEditable(false);
-    connect(&link_, &FieldLink::reload, this, &DbLookupCombo::loadValue);
     connect(this, &QComboBox::activated, this, &DbLookupCombo::userChose);
-    loadValue();
-}
-
-void DbLookupCombo::bind(db::DataSource* source, const QString& fieldName)
-{
-    link_.setFieldName(fieldName);
-    link_.setDataSource(source);
-}
-
-void DbLookupCombo::setReadOnlyControl(bool readOnly)
-{
-    readOnly_ = readOnly;
     loadValue();
 }
 
@@ -99,11 +86,6 @@ void DbLookupCombo::loadValue()
     loading_ = false;
 }
 
-bool DbLookupCombo::startEdit()
-{
-    return !readOnly_ && link_.edit();
-}
-
 void DbLookupCombo::userChose(int index)
 {
     if (loading_)
@@ -145,35 +127,14 @@ void DbLookupCombo::wheelEvent(QWheelEvent* event)
     event->ignore();
 }
 
-bool DbLookupCombo::commitValue()
+std::function<void(db::Field&)> DbLookupCombo::assignment()
 {
-    if (!modified_)
-        return true;
-    if (committing_)
-        return false;
-    const QVariant key = currentIndex() >= 0 ? itemData(currentIndex()) : QVariant();
-    committing_ = true;
-    const bool ok = link_.write([&key](db::Field& f) {
-        if (key.isValid())
-            f.setValue(key);
-        else
-            f.clear();
-    });
-    committing_ = false;
-    if (ok)
-        loadValue();
-    return ok;
+    return valueOrBlank(currentIndex() >= 0 ? itemData(currentIndex()) : QVariant());
 }
 
 void DbLookupCombo::focusOutEvent(QFocusEvent* event)
 {
-    const Qt::FocusReason reason = event->reason();
-    if (modified_ && !committing_ && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
-        !commitValue()) {
-        QComboBox::focusOutEvent(event);
-        QMetaObject::invokeMethod(this, [this] { setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
-        return;
-    }
+    commitOnLeave(event->reason());
     QComboBox::focusOutEvent(event);
 }
 

@@ -8,31 +8,23 @@
 #include <QComboBox>
 #include <QPointer>
 
-#include "ui/field_link.h"
-#include "ui/pending_value.h"
+#include "ui/field_control.h"
 
 namespace ui {
 
-class DbLookupCombo : public QComboBox, public PendingValue {
+class DbLookupCombo : public QComboBox, public FieldControl {
     Q_OBJECT
 public:
     explicit DbLookupCombo(QWidget* parent = nullptr);
-
-    void bind(db::DataSource* source, const QString& fieldName);
-    FieldLink& link() { return link_; }
-    void setReadOnlyControl(bool readOnly);
 
     // The list: keyField gives the stored value, listField the text shown.
     void setList(db::DataSet* list, const QString& keyField, const QString& listField);
     void refillList();
 
-    bool hasPendingValue() const override { return modified_; }
-    bool commitValue() override;
-
     void showPopup() override;
 
 public slots:
-    void loadValue();
+    void loadValue() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -40,19 +32,14 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    bool startEdit();
+    std::function<void(db::Field&)> assignment() override;
     void userChose(int index);
     int indexOfKey(const QVariant& key) const;
 
-    FieldLink link_;
     QPointer<db::DataSet> list_;
     QString keyField_;
     QString listField_;
     QMetaObject::Connection listConnection_;
-    bool modified_ = false;
-    bool loading_ = false;
-    bool committing_ = false;
-    bool readOnly_ = false;
 };
 
 } // namespace ui

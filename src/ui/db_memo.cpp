@@ -8,26 +8,13 @@
 
 namespace ui {
 
-DbMemo::DbMemo(QWidget* parent) : QPlainTextEdit(parent)
+DbMemo::DbMemo(QWidget* parent) : QPlainTextEdit(parent), FieldControl(this)
 {
     setTabChangesFocus(true);
-    connect(&link_, &FieldLink::reload, this, &DbMemo::loadValue);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (!loading_)
             modified_ = true;
     });
-    loadValue();
-}
-
-void DbMemo::bind(db::DataSource* source, const QString& fieldName)
-{
-    link_.setFieldName(fieldName);
-    link_.setDataSource(source);
-}
-
-void DbMemo::setReadOnlyControl(bool readOnly)
-{
-    readOnly_ = readOnly;
     loadValue();
 }
 
@@ -41,11 +28,6 @@ void DbMemo::loadValue()
     setReadOnly(readOnly_ || !link_.canModify());
     modified_ = false;
     loading_ = false;
-}
-
-bool DbMemo::startEdit()
-{
-    return !readOnly_ && link_.edit();
 }
 
 void DbMemo::keyPressEvent(QKeyEvent* event)
@@ -65,30 +47,14 @@ void DbMemo::insertFromMimeData(const QMimeData* source)
     QPlainTextEdit::insertFromMimeData(source);
 }
 
-bool DbMemo::commitValue()
+std::function<void(db::Field&)> DbMemo::assignment()
 {
-    if (!modified_)
-        return true;
-    if (committing_)
-        return false;
-    committing_ = true;
-    const QString typed = toPlainText();
-    const bool ok = link_.write([&typed](db::Field& f) { f.setAsString(typed); });
-    committing_ = false;
-    if (ok)
-        loadValue();
-    return ok;
+    return [typed = toPlainText()](db::Field& f) { f.setAsString(typed); };
 }
 
 void DbMemo::focusOutEvent(QFocusEvent* event)
 {
-    const Qt::FocusReason reason = event->reason();
-    if (modified_ && !committing_ && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
-        !commitValue()) {
-        QPlainTextEdit::focusOutEvent(event);
-        QMetaObject::invokeMethod(this, [this] { setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
-        return;
-    }
+    commitOnLeave(event->reason());
     QPlainTextEdit::focusOutEvent(event);
 }
 

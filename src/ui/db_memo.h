@@ -6,25 +6,17 @@
 
 #include <QPlainTextEdit>
 
-#include "ui/field_link.h"
-#include "ui/pending_value.h"
+#include "ui/field_control.h"
 
 namespace ui {
 
-class DbMemo : public QPlainTextEdit, public PendingValue {
+class DbMemo : public QPlainTextEdit, public FieldControl {
     Q_OBJECT
 public:
     explicit DbMemo(QWidget* parent = nullptr);
 
-    void bind(db::DataSource* source, const QString& fieldName);
-    FieldLink& link() { return link_; }
-    void setReadOnlyControl(bool readOnly);
-
-    bool hasPendingValue() const override { return modified_; }
-    bool commitValue() override;
-
 public slots:
-    void loadValue();
+    void loadValue() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -32,13 +24,7 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
-    bool startEdit();
-
-    FieldLink link_;
-    bool modified_ = false;
-    bool loading_ = false;
-    bool committing_ = false;
-    bool readOnly_ = false;
+    std::function<void(db::Field&)> assignment() override;
 };
 
 } // namespace ui

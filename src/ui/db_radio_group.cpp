@@ -37,24 +37,11 @@ bool isWholeNumber(db::FieldType t)
 DbRadioGroup::DbRadioGroup(QWidget* parent) : DbRadioGroup(QString(), parent) {}
 
 DbRadioGroup::DbRadioGroup(const QString& title, QWidget* parent)
-    : QGroupBox(title, parent), group_(new QButtonGroup(this))
+    : QGroupBox(title, parent), FieldControl(this), group_(new QButtonGroup(this))
 {
     new QVBoxLayout(this);
-    connect(&link_, &FieldLink::reload, this, &DbRadioGroup::loadValue);
     connect(group_, &QButtonGroup::idClicked, this, &DbRadioGroup::userClicked);
     connect(qApp, &QApplication::focusChanged, this, &DbRadioGroup::focusMoved);
-}
-
-void DbRadioGroup::bind(db::DataSource* source, const QString& fieldName)
-{
-    link_.setFieldName(fieldName);
-    link_.setDataSource(source);
-}
-
-void DbRadioGroup::setReadOnlyControl(bool readOnly)
-{
-    readOnly_ = readOnly;
-    loadValue();
 }
 
 void DbRadioGroup::setItems(const QStringList& captions)
@@ -137,7 +124,7 @@ void DbRadioGroup::userClicked(int index)
     if (loading_)
         return;
     if (!link_.isEditing()) {
-        if (readOnly_ || !link_.edit()) {
+        if (!startEdit()) {
             loadValue();
             return;
         }
@@ -146,27 +133,11 @@ void DbRadioGroup::userClicked(int index)
     modified_ = true;
 }
 
-bool DbRadioGroup::commitValue()
+std::function<void(db::Field&)> DbRadioGroup::assignment()
 {
-    if (!modified_)
-        return true;
-    if (committing_)
-        return false;
+    // Without a field there is nothing to write (the link refuses the write).
     const db::Field* f = link_.field();
-    if (!f)
-        return false;
-    const QVariant v = valueOf(checkedIndex(), *f);
-    committing_ = true;
-    const bool ok = link_.write([&v](db::Field& field) {
-        if (v.isValid())
-            field.setValue(v);
-        else
-            field.clear();
-    });
-    committing_ = false;
-    if (ok)
-        loadValue();
-    return ok;
+    return valueOrBlank(f ? valueOf(checkedIndex(), *f) : QVariant());
 }
 
 void DbRadioGroup::focusMoved(QWidget* from, QWidget* to)

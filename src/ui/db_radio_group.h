@@ -9,23 +9,18 @@
 #include <QGroupBox>
 #include <QVariantList>
 
-#include "ui/field_link.h"
-#include "ui/pending_value.h"
+#include "ui/field_control.h"
 
 class QButtonGroup;
 class QRadioButton;
 
 namespace ui {
 
-class DbRadioGroup : public QGroupBox, public PendingValue {
+class DbRadioGroup : public QGroupBox, public FieldControl {
     Q_OBJECT
 public:
     explicit DbRadioGroup(QWidget* parent = nullptr);
     explicit DbRadioGroup(const QString& title, QWidget* parent = nullptr);
-
-    void bind(db::DataSource* source, const QString& fieldName);
-    FieldLink& link() { return link_; }
-    void setReadOnlyControl(bool readOnly);
 
     void setItems(const QStringList& captions);
     void setValues(const QVariantList& values);
@@ -33,26 +28,19 @@ public:
     int checkedIndex() const;
     QRadioButton* item(int index) const;
 
-    bool hasPendingValue() const override { return modified_; }
-    bool commitValue() override;
-
 public slots:
-    void loadValue();
+    void loadValue() override;
 
 private:
+    std::function<void(db::Field&)> assignment() override;
     QVariant valueOf(int index, const db::Field& field) const;
     void check(int index);
     void userClicked(int index);
     void focusMoved(QWidget* from, QWidget* to);
 
-    FieldLink link_;
     QButtonGroup* group_;
     QStringList captions_;
     QVariantList values_;
-    bool modified_ = false;
-    bool loading_ = false;
-    bool committing_ = false;
-    bool readOnly_ = false;
 };
 
 } // namespace ui

@@ -205,6 +205,27 @@ TEST_F(DbEditTest, AnImpossibleDateIsRefusedAndTheFocusStays)
     EXPECT_EQ(date->displayText(), QStringLiteral("31.02.2024"));
 }
 
+TEST_F(DbEditTest, AMemoKeepsARefusedTextAndTakesTheFocusBack)
+{
+    field("NOTLAR").onValidate = [](db::Field&) { throw db::Error(QStringLiteral("Not yazılamaz")); };
+    auto* memo = add<ui::DbMemo>("NOTLAR");
+    show();
+    memo->setFocus();
+    QTest::keyClicks(memo, QStringLiteral("yeni not"));
+    boxes->expectMessage(ui::Answer::Ok, {.title = "Hata", .text = "Not yazılamaz", .icon = ui::Icon::Error});
+    other->setFocus();
+    QTest::qWait(1);  // the memo takes the focus back
+    EXPECT_TRUE(memo->hasFocus());
+    EXPECT_TRUE(memo->hasPendingValue());
+    EXPECT_TRUE(field("NOTLAR").isNull());
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("yeni not"));
+
+    field("NOTLAR").onValidate = nullptr;
+    other->setFocus();
+    EXPECT_FALSE(memo->hasPendingValue());
+    EXPECT_EQ(field("NOTLAR").asString(), QStringLiteral("yeni not"));
+}
+
 TEST_F(DbEditTest, CurrencyEditShowsTheDisplayFormatAndTakesTurkishNumbers)
 {
     auto* price = add<ui::DbCurrencyEdit>("FIYAT");

@@ -1,0 +1,57 @@
+#pragma once
+
+// What the data-aware edit controls share: the link to their field, the control's own read-only
+// switch and the typed value that waits until focus leaves (or a command writes it first). A
+// refused value is reported; the control keeps it and takes the focus back.
+
+#include <QVariant>
+#include <functional>
+
+#include "ui/field_link.h"
+#include "ui/pending_value.h"
+
+class QWidget;
+
+namespace ui {
+
+class FieldControl : public PendingValue {
+public:
+    // `widget` is the control itself; it shows the field again whenever the link asks.
+    explicit FieldControl(QWidget* widget);
+
+    void bind(db::DataSource* source, const QString& fieldName);
+    FieldLink& link() { return link_; }
+    void setReadOnlyControl(bool readOnly);
+
+    bool hasPendingValue() const override { return modified_; }
+    bool commitValue() override;
+
+    // Shows the field's value (and read-only state) in the control.
+    virtual void loadValue() = 0;
+
+protected:
+    // The write of what the control shows, taken before the write begins; it throws to refuse.
+    virtual std::function<void(db::Field&)> assignment() = 0;
+    // Gives the focus back after a refused value (queued, once the focus has moved on).
+    virtual void takeFocusBack();
+
+    // A write of `value`, a blank field for an invalid one.
+    static std::function<void(db::Field&)> valueOrBlank(const QVariant& value);
+
+    // Puts the dataset into edit unless the control is read-only; false when refused.
+    bool startEdit();
+    // Writes the pending value as focus leaves (not when it only went to a popup or another
+    // window); false when the value was refused and the focus is coming back.
+    bool commitOnLeave(Qt::FocusReason reason);
+
+    FieldLink link_;
+    bool modified_ = false;
+    bool loading_ = false;
+    bool committing_ = false;
+    bool readOnly_ = false;
+
+private:
+    QWidget* widget_;
+};
+
+} // namespace ui
