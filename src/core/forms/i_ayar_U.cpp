@@ -29,6 +29,7 @@
 #include "ui/errors.h"
 #include "ui/keys.h"
 #include "ui/navigator.h"
+#include "ui/navigator_bar.h"
 #include "ui/pending_value.h"
 
 namespace {
@@ -305,18 +306,9 @@ void Ti_ayar_F::build()
     for (ui::DbCheckBox* box : {transparent, stretched, mainMaximised, reportsMaximised})
         connect(box, &QCheckBox::toggled, this, [this] { updatePreviews(); });
 
-    navigator_ = new ui::Navigator;
-    navigator_->setVisibleButtons({ui::Navigator::Button::Post, ui::Navigator::Button::Cancel});
-    navigator_->setHint(ui::Navigator::Button::Post, QStringLiteral("Kaydet (F2)"));
-    navigator_->setHint(ui::Navigator::Button::Cancel, QStringLiteral("İptal Et (F3)"));
+    navigator_ = ui::newSaveCancelNavigator();
     ui::bindNavigator(*navigator_, settings);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(navigator_);
-    bottom->addStretch();
-    auto* exit = new QPushButton(QStringLiteral(" ÇIKIŞ "));
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
-    bottom->addWidget(exit);
-    main->addLayout(bottom);
+    ui::addNavigatorBar(*main, *this, navigator_, QStringLiteral(" ÇIKIŞ "));
 }
 
 void Ti_ayar_F::showEvent(QShowEvent* event)

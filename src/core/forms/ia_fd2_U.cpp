@@ -1,7 +1,5 @@
 #include "core/forms/ia_fd2_U.h"
 
-#include <QHBoxLayout>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "core/data/data_modules.h"
@@ -10,6 +8,7 @@
 #include "ui/db_navigation.h"
 #include "ui/db_screen.h"
 #include "ui/navigator.h"
+#include "ui/navigator_bar.h"
 
 Tia_fd2_F::Tia_fd2_F(core::TData& data, core::TData2& data2, QWidget* parent) : ui::Screen(parent), data2_(data2)
 {
@@ -38,18 +37,9 @@ Tia_fd2_F::Tia_fd2_F(core::TData& data, core::TData2& data2, QWidget* parent) : 
                                           "kaydetmesin"));
     connect(averagePrice_, &QCheckBox::toggled, this, [this] { updatePurchasePriceBox(); });
 
-    navigator_ = new ui::Navigator;
-    navigator_->setVisibleButtons({ui::Navigator::Button::Post, ui::Navigator::Button::Cancel});
-    navigator_->setHint(ui::Navigator::Button::Post, QStringLiteral("Kaydet (F2)"));
-    navigator_->setHint(ui::Navigator::Button::Cancel, QStringLiteral("İptal Et (F3)"));
+    navigator_ = ui::newSaveCancelNavigator();
     ui::bindNavigator(*navigator_, options);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(navigator_);
-    bottom->addStretch();
-    auto* exit = new QPushButton(QStringLiteral(" ÇIKIŞ "));
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
-    bottom->addWidget(exit);
-    main->addLayout(bottom);
+    ui::addNavigatorBar(*main, *this, navigator_, QStringLiteral(" ÇIKIŞ "));
 
     setCloseButtons(ui::Buttons::YesNo);
     addEditedSource(ui::editedSource(*options));

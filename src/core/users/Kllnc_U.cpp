@@ -27,6 +27,7 @@
 #include "ui/errors.h"
 #include "ui/messages.h"
 #include "ui/navigator.h"
+#include "ui/navigator_bar.h"
 
 namespace {
 
@@ -114,17 +115,11 @@ TKllnc_F::TKllnc_F(core::TData& data, core::TData2& data2, std::function<void()>
                                    ui::Navigator::Button::Next, ui::Navigator::Button::Last});
     ui::bindNavigator(*navigator_, users);
     navigator_->bindKeys(this);
-    auto* exit = new QPushButton(QStringLiteral("Çıkış"));
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(navigator_);
-    bottom->addStretch();
-    bottom->addWidget(exit);
 
     auto* main = new QVBoxLayout(this);
     main->addWidget(tabs_);
     main->addLayout(login);
-    main->addLayout(bottom);
+    ui::addNavigatorBar(*main, *this, navigator_, QStringLiteral("Çıkış"));
 
     addEditedSource(ui::editedSource(*users));
     core::UserScreenHooks hooks;

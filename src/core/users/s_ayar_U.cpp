@@ -2,8 +2,6 @@
 
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "core/data/data_modules.h"
@@ -16,6 +14,7 @@
 #include "ui/db_navigation.h"
 #include "ui/db_screen.h"
 #include "ui/navigator.h"
+#include "ui/navigator_bar.h"
 
 Ts_ayar_F::Ts_ayar_F(core::TData& data, QWidget* parent) : ui::Screen(parent)
 {
@@ -52,18 +51,12 @@ Ts_ayar_F::Ts_ayar_F(core::TData& data, QWidget* parent) : ui::Screen(parent)
     navigator_->setVisibleButtons({ui::Navigator::Button::Post, ui::Navigator::Button::Cancel});
     ui::bindNavigator(*navigator_, settings);
     navigator_->bindKeys(this);
-    auto* exit = new QPushButton(QStringLiteral(" ÇIKIŞ "));
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(navigator_);
-    bottom->addStretch();
-    bottom->addWidget(exit);
 
     auto* main = new QVBoxLayout(this);
     main->addWidget(login_);
     main->addLayout(passwords);
     main->addWidget(forgotten);
-    main->addLayout(bottom);
+    ui::addNavigatorBar(*main, *this, navigator_, QStringLiteral(" ÇIKIŞ "));
 
     addEditedSource(ui::editedSource(*settings));
     core::setProgramSettingsRefusalFocus([this](const QString& field) {

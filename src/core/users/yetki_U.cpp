@@ -1,6 +1,5 @@
 #include "core/users/yetki_U.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -8,6 +7,7 @@
 #include "ui/db_check_box.h"
 #include "ui/db_navigation.h"
 #include "ui/navigator.h"
+#include "ui/navigator_bar.h"
 
 Tyetki_F::Tyetki_F(core::TData& data, QWidget* parent) : ui::Screen(parent)
 {
@@ -22,20 +22,11 @@ Tyetki_F::Tyetki_F(core::TData& data, QWidget* parent) : ui::Screen(parent)
     activity_->bind(settings, QStringLiteral("LOGICAL2"));
     activity_->setToolTip(QStringLiteral("Yönetici Oturum Açtığında, \nDiğer Kullanıcıların Kayıtlar Üzerinde\n"
                                          "Hangi İşlemleri Yaptığını Gösteren Bilgileri Görüntüler."));
-    navigator_ = new ui::Navigator;
-    navigator_->setVisibleButtons({ui::Navigator::Button::Post, ui::Navigator::Button::Cancel});
-    navigator_->setHint(ui::Navigator::Button::Post, QStringLiteral("Kaydet (F2)"));
-    navigator_->setHint(ui::Navigator::Button::Cancel, QStringLiteral("İptal Et (F3)"));
+    navigator_ = ui::newSaveCancelNavigator();
     ui::bindNavigator(*navigator_, settings);
-    auto* close = new QPushButton(QStringLiteral("Kapat"));
-    close->setToolTip(QStringLiteral("Formu Kapat..(Esc)"));
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(navigator_);
-    bottom->addStretch();
-    bottom->addWidget(close);
     auto* main = new QVBoxLayout(this);
     main->addWidget(rights_);
     main->addWidget(activity_);
-    main->addLayout(bottom);
+    ui::addNavigatorBar(*main, *this, navigator_, QStringLiteral("Kapat"))
+        ->setToolTip(QStringLiteral("Formu Kapat..(Esc)"));
 }

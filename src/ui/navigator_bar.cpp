@@ -1,0 +1,32 @@
+#include "ui/navigator_bar.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+#include "ui/navigator.h"
+
+namespace ui {
+
+Navigator* newSaveCancelNavigator()
+{
+    auto* navigator = new Navigator;
+    navigator->setVisibleButtons({Navigator::Button::Post, Navigator::Button::Cancel});
+    navigator->setHint(Navigator::Button::Post, QStringLiteral("Kaydet (F2)"));
+    navigator->setHint(Navigator::Button::Cancel, QStringLiteral("İptal Et (F3)"));
+    return navigator;
+}
+
+QPushButton* addNavigatorBar(QBoxLayout& layout, QDialog& screen, Navigator* navigator, const QString& closeText)
+{
+    auto* close = new QPushButton(closeText);
+    QObject::connect(close, &QPushButton::clicked, &screen, &QDialog::reject);
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(navigator);
+    bar->addStretch();
+    bar->addWidget(close);
+    layout.addLayout(bar);
+    return close;
+}
+
+} // namespace ui
