@@ -12,31 +12,31 @@ ui::Message notice(const QString& title, const QString& text)
     return ui::Message{title, text, ui::Icon::Information, ui::Buttons::Ok};
 }
 
+// The notice before a step that adds columns: what it does, and not to touch the program meanwhile.
+ui::Message newColumnsNotice(const QString& text)
+{
+    return notice(kNewColumnsTitle, text + kDoNotTouch);
+}
+
 std::vector<UpgradeDispatchRow> makeRows()
 {
-    const ui::Message n1 = notice(kNewColumnsTitle,
-                                  QStringLiteral("E-İşlemlerle ilgili yeni alanlar eklenecektir.\r\rİşlem süresi biraz "
-                                                 "zaman alabilir (yaklaşık 10 dk.)\r\r")
-                                      + kDoNotTouch);
+    const ui::Message n1 = newColumnsNotice(QStringLiteral("E-İşlemlerle ilgili yeni alanlar eklenecektir.\r\rİşlem "
+                                                           "süresi biraz zaman alabilir (yaklaşık 10 dk.)\r\r"));
     const ui::Message n2 = notice(QStringLiteral("Yeni Alanlar EKLENDİ"),
                                   QStringLiteral("Tablolarda E-İşlemlerle İlgili Genel Alanlar (Yeni Alanlar) EKLENDİ."
                                                  "\r\rProgramı Kapatıp Tekrar Açabilirsiniz"));
-    const ui::Message n3 = notice(kNewColumnsTitle,
-                                  QStringLiteral("Çalışılan İşyerine, E-İşlemlerle ilgili yeni alanlar eklenecektir.\r\r"
-                                                 "İşlem süresi biraz zaman alabilir (yaklaşık 10 dk.)\r\r")
-                                      + kDoNotTouch);
+    const ui::Message n3 = newColumnsNotice(QStringLiteral("Çalışılan İşyerine, E-İşlemlerle ilgili yeni alanlar "
+                                                           "eklenecektir.\r\rİşlem süresi biraz zaman alabilir "
+                                                           "(yaklaşık 10 dk.)\r\r"));
     const ui::Message n4 = notice(QStringLiteral("Çalışılan İşyerine Yeni Alanlar EKLENDİ"),
                                   QStringLiteral("Çalışılan İşyeri Tablolarına, E-İşlemlerle İlgili (Yeni Alanlar) "
                                                  "EKLENDİ.\r\rProgramı Kapatıp Tekrar Açabilirsiniz"));
-    const ui::Message n5 = notice(kNewColumnsTitle,
-                                  QStringLiteral("Bu Yeni Sürüm İçin Gerekli, HESAP alanı güncellemesi yapılacaktır.\r\r"
-                                                 "İşlem süresi biraz zaman alabilir (yaklaşık 5-10 dk.)\r\r")
-                                      + kDoNotTouch);
-    const ui::Message n6 = notice(kNewColumnsTitle,
-                                  QStringLiteral("Bu Yeni Sürüm İçin Gerekli, f_hrkt HESAP alanı güncellemesi "
-                                                 "yapılacaktır.\r\rİşlem süresi biraz zaman alabilir (yaklaşık 5-10 "
-                                                 "dk.)\r\r")
-                                      + kDoNotTouch);
+    const ui::Message n5 = newColumnsNotice(QStringLiteral("Bu Yeni Sürüm İçin Gerekli, HESAP alanı güncellemesi "
+                                                           "yapılacaktır.\r\rİşlem süresi biraz zaman alabilir "
+                                                           "(yaklaşık 5-10 dk.)\r\r"));
+    const ui::Message n6 = newColumnsNotice(QStringLiteral("Bu Yeni Sürüm İçin Gerekli, f_hrkt HESAP alanı "
+                                                           "güncellemesi yapılacaktır.\r\rİşlem süresi biraz zaman "
+                                                           "alabilir (yaklaşık 5-10 dk.)\r\r"));
 
     auto row = [](int number, const char* dataSet, const char* field, UpgradeStep step, int code) {
         UpgradeDispatchRow r;
