@@ -72,14 +72,7 @@ void DbComboBox::loadValue()
 
 void DbComboBox::userChose()
 {
-    if (loading_)
-        return;
-    const QString chosen = currentText();
-    if (!link_.isEditing()) {
-        if (!startEdit()) {
-            loadValue();
-            return;
-        }
+    takeUserChange([this, chosen = currentText()] {
         loading_ = true;
         const int i = findText(chosen, Qt::MatchExactly);
         if (i >= 0)
@@ -87,13 +80,12 @@ void DbComboBox::userChose()
         if (isEditable())
             setEditText(chosen);
         loading_ = false;
-    }
-    modified_ = true;
+    });
 }
 
 void DbComboBox::showPopup()
 {
-    if (!link_.isEditing() && !startEdit())
+    if (editRefused())
         return;
     QComboBox::showPopup();
 }
@@ -103,7 +95,7 @@ void DbComboBox::keyPressEvent(QKeyEvent* event)
     const bool moves = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down ||
                        event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown ||
                        (!isEditable() && (event->key() == Qt::Key_Home || event->key() == Qt::Key_End));
-    if ((moves || changesText(event)) && !link_.isEditing() && !startEdit()) {
+    if ((moves || changesText(event)) && editRefused()) {
         event->accept();
         return;
     }

@@ -70,25 +70,17 @@ void DbLineEdit::loadValue()
 
 void DbLineEdit::userEdited()
 {
-    if (loading_)
-        return;
-    if (!link_.isEditing()) {
-        // Changed without a key press (paste from the context menu, a drop): begin the edit now
-        // and keep what was typed.
-        const QString typed = text();
-        if (!startEdit()) {
-            loadValue();
-            return;
-        }
+    // Changed without a key press (paste from the context menu, a drop): begin the edit now and
+    // keep what was typed.
+    takeUserChange([this, typed = text()] {
         if (text() != typed)
             setText(typed);
-    }
-    modified_ = true;
+    });
 }
 
 void DbLineEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (changesText(event) && !link_.isEditing() && !startEdit()) {
+    if (changesText(event) && editRefused()) {
         event->accept();
         return;
     }

@@ -88,23 +88,16 @@ void DbLookupCombo::loadValue()
 
 void DbLookupCombo::userChose(int index)
 {
-    if (loading_)
-        return;
-    if (!link_.isEditing()) {
-        if (!startEdit()) {
-            loadValue();
-            return;
-        }
+    takeUserChange([this, index] {
         loading_ = true;
         setCurrentIndex(index);
         loading_ = false;
-    }
-    modified_ = true;
+    });
 }
 
 void DbLookupCombo::showPopup()
 {
-    if (!link_.isEditing() && !startEdit())
+    if (editRefused())
         return;
     QComboBox::showPopup();
 }
@@ -115,7 +108,7 @@ void DbLookupCombo::keyPressEvent(QKeyEvent* event)
                          event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown ||
                          event->key() == Qt::Key_Home || event->key() == Qt::Key_End ||
                          (!event->text().isEmpty() && event->text().at(0).isPrint());
-    if (chooses && !link_.isEditing() && !startEdit()) {
+    if (chooses && editRefused()) {
         event->accept();
         return;
     }

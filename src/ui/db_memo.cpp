@@ -33,7 +33,7 @@ void DbMemo::loadValue()
 void DbMemo::keyPressEvent(QKeyEvent* event)
 {
     const bool lineBreak = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if ((lineBreak || changesText(event)) && !link_.isEditing() && !startEdit()) {
+    if ((lineBreak || changesText(event)) && editRefused()) {
         event->accept();
         return;
     }
@@ -42,7 +42,7 @@ void DbMemo::keyPressEvent(QKeyEvent* event)
 
 void DbMemo::insertFromMimeData(const QMimeData* source)
 {
-    if (!link_.isEditing() && !startEdit())
+    if (editRefused())
         return;
     QPlainTextEdit::insertFromMimeData(source);
 }

@@ -121,16 +121,7 @@ void DbRadioGroup::loadValue()
 
 void DbRadioGroup::userClicked(int index)
 {
-    if (loading_)
-        return;
-    if (!link_.isEditing()) {
-        if (!startEdit()) {
-            loadValue();
-            return;
-        }
-        check(index);
-    }
-    modified_ = true;
+    takeUserChange([this, index] { check(index); });
 }
 
 std::function<void(db::Field&)> DbRadioGroup::assignment()

@@ -53,6 +53,20 @@ bool FieldControl::commitValue()
     return ok;
 }
 
+void FieldControl::takeUserChange(const std::function<void()>& keepChange)
+{
+    if (loading_)
+        return;
+    if (!link_.isEditing()) {
+        if (!startEdit()) {
+            loadValue();
+            return;
+        }
+        keepChange();
+    }
+    modified_ = true;
+}
+
 void FieldControl::takeFocusBack()
 {
     widget_->setFocus(Qt::OtherFocusReason);

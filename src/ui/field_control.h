@@ -40,6 +40,13 @@ protected:
 
     // Puts the dataset into edit unless the control is read-only; false when refused.
     bool startEdit();
+    // True when the dataset is not in edit and cannot be put into it (the control's first change
+    // is then refused).
+    bool editRefused() { return !link_.isEditing() && !startEdit(); }
+    // The user changed the value without a key press the control checked first (a choice, a
+    // paste): begins the edit when needed and marks the value pending. Beginning the edit shows
+    // the record again, so `keepChange` puts the change back; a refused edit shows the field.
+    void takeUserChange(const std::function<void()>& keepChange);
     // Writes the pending value as focus leaves (not when it only went to a popup or another
     // window); false when the value was refused and the focus is coming back.
     bool commitOnLeave(Qt::FocusReason reason);
