@@ -1,6 +1,5 @@
 #include "ui/db_combo_box.h"
 
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -10,7 +9,7 @@
 
 namespace ui {
 
-DbComboBox::DbComboBox(QWidget* parent) : QComboBox(parent), FieldControl(this)
+DbComboBox::DbComboBox(QWidget* parent) : FieldCombo(parent)
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
@@ -83,13 +82,6 @@ void DbComboBox::userChose()
     });
 }
 
-void DbComboBox::showPopup()
-{
-    if (editRefused())
-        return;
-    QComboBox::showPopup();
-}
-
 void DbComboBox::keyPressEvent(QKeyEvent* event)
 {
     const bool moves = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down ||
@@ -102,21 +94,9 @@ void DbComboBox::keyPressEvent(QKeyEvent* event)
     QComboBox::keyPressEvent(event);
 }
 
-void DbComboBox::wheelEvent(QWheelEvent* event)
-{
-    // The wheel does not change the record behind the user's back.
-    event->ignore();
-}
-
 std::function<void(db::Field&)> DbComboBox::assignment()
 {
     return [text = currentText()](db::Field& f) { f.setAsString(text); };
-}
-
-void DbComboBox::focusOutEvent(QFocusEvent* event)
-{
-    commitOnLeave(event->reason());
-    QComboBox::focusOutEvent(event);
 }
 
 } // namespace ui

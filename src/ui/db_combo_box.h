@@ -5,13 +5,11 @@
 // item or opening the list puts the dataset into edit; the text is written when focus leaves or
 // before a command posts or moves.
 
-#include <QComboBox>
-
-#include "ui/field_control.h"
+#include "ui/field_combo.h"
 
 namespace ui {
 
-class DbComboBox : public QComboBox, public FieldControl {
+class DbComboBox : public FieldCombo {
     Q_OBJECT
 public:
     explicit DbComboBox(QWidget* parent = nullptr);
@@ -20,15 +18,11 @@ public:
     // The texts of one field of every record of a (small) code table, in its order.
     void setItemsFrom(db::DataSet& codes, const QString& fieldName);
 
-    void showPopup() override;
-
 public slots:
     void loadValue() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
 
 private:
     std::function<void(db::Field&)> assignment() override;

@@ -1,6 +1,5 @@
 #include "ui/db_lookup_combo.h"
 
-#include <QFocusEvent>
 #include <QKeyEvent>
 
 #include "db/dataset.h"
@@ -30,7 +29,7 @@ bool sameKey(const QVariant& a, const QVariant& b)
 
 } // namespace
 
-DbLookupCombo::DbLookupCombo(QWidget* parent) : QComboBox(parent), FieldControl(this)
+DbLookupCombo::DbLookupCombo(QWidget* parent) : FieldCombo(parent)
 {
     setEditable(false);
     connect(this, &QComboBox::activated, this, &DbLookupCombo::userChose);
@@ -95,13 +94,6 @@ void DbLookupCombo::userChose(int index)
     });
 }
 
-void DbLookupCombo::showPopup()
-{
-    if (editRefused())
-        return;
-    QComboBox::showPopup();
-}
-
 void DbLookupCombo::keyPressEvent(QKeyEvent* event)
 {
     const bool chooses = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down ||
@@ -115,20 +107,9 @@ void DbLookupCombo::keyPressEvent(QKeyEvent* event)
     QComboBox::keyPressEvent(event);
 }
 
-void DbLookupCombo::wheelEvent(QWheelEvent* event)
-{
-    event->ignore();
-}
-
 std::function<void(db::Field&)> DbLookupCombo::assignment()
 {
     return valueOrBlank(currentIndex() >= 0 ? itemData(currentIndex()) : QVariant());
-}
-
-void DbLookupCombo::focusOutEvent(QFocusEvent* event)
-{
-    commitOnLeave(event->reason());
-    QComboBox::focusOutEvent(event);
 }
 
 } // namespace ui

@@ -5,14 +5,13 @@
 // before a command posts or moves). A key that is not in the list shows an empty choice. The list
 // is read again when the list dataset changes.
 
-#include <QComboBox>
 #include <QPointer>
 
-#include "ui/field_control.h"
+#include "ui/field_combo.h"
 
 namespace ui {
 
-class DbLookupCombo : public QComboBox, public FieldControl {
+class DbLookupCombo : public FieldCombo {
     Q_OBJECT
 public:
     explicit DbLookupCombo(QWidget* parent = nullptr);
@@ -21,15 +20,11 @@ public:
     void setList(db::DataSet* list, const QString& keyField, const QString& listField);
     void refillList();
 
-    void showPopup() override;
-
 public slots:
     void loadValue() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
 
 private:
     std::function<void(db::Field&)> assignment() override;

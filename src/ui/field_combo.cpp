@@ -1,0 +1,29 @@
+#include "ui/field_combo.h"
+
+#include <QFocusEvent>
+#include <QWheelEvent>
+
+namespace ui {
+
+FieldCombo::FieldCombo(QWidget* parent) : QComboBox(parent), FieldControl(this) {}
+
+void FieldCombo::showPopup()
+{
+    if (editRefused())
+        return;
+    QComboBox::showPopup();
+}
+
+void FieldCombo::focusOutEvent(QFocusEvent* event)
+{
+    commitOnLeave(event->reason());
+    QComboBox::focusOutEvent(event);
+}
+
+void FieldCombo::wheelEvent(QWheelEvent* event)
+{
+    // The wheel does not change the record behind the user's back.
+    event->ignore();
+}
+
+} // namespace ui
