@@ -26,6 +26,8 @@
 #include "db/table.h"
 #include "db/transaction.h"
 
+#include "ratio_reporter.h"
+
 namespace {
 
 constexpr int kAccounts = 1000;
@@ -150,30 +152,6 @@ void Recompute_Sql(benchmark::State& state)
 
 BENCHMARK(Recompute_Layer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Recompute_Sql)->Unit(benchmark::kMicrosecond);
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.iterations == 0)
-                continue;
-            const std::string name = run.benchmark_name();
-            times_[name.substr(name.find('_') + 1)] = run.real_accumulated_time / double(run.iterations);
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        if (times_.count("Layer") && times_.count("Sql") && times_["Sql"] > 0)
-            std::printf("\nrecompute of one account: layer %.1f us, plain SQL sum %.1f us, ratio %.2f\n",
-                        times_["Layer"] * 1e6, times_["Sql"] * 1e6, times_["Layer"] / times_["Sql"]);
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
 
 } // namespace
 
