@@ -19,6 +19,10 @@
 #include "core/startup/globals.h"
 #include "core/startup/single_instance_guard.h"
 #include "core/users/users_installer.h"
+#include "accounts/forms/accounts_screens.h"
+#include "invoices/forms/invoices_screens.h"
+#include "maintenance/forms/maintenance_screens.h"
+#include "stock/forms/stock_screens.h"
 #include "platform/single_instance.h"
 
 namespace {
@@ -78,6 +82,10 @@ int main(int argc, char* argv[])
         Tmenu_F menu(services);
         mainForm = &menu;
         core::installUsersAndRights(menu);
+        stock::installStockScreens(menu);
+        accounts::installAccountScreens(menu);
+        invoices::installInvoiceScreens(menu);
+        maintenance::installMaintenanceScreens(menu);
         menu.startup().formCreate(folder);
         splash->repaint();
         Tislem_F progress;

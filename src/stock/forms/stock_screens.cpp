@@ -1,0 +1,12 @@
+#include "stock/forms/stock_screens.h"
+
+#include "core/forms/Menu_U.h"
+
+namespace stock {
+
+void installStockScreens(Tmenu_F& menu)
+{
+    (void)menu;
+}
+
+} // namespace stock
