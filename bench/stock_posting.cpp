@@ -5,18 +5,12 @@
 // the insert, the variant SUM, the balance-row update, the card SUM and the card update.
 
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
 #include <sqlite3.h>
 
-#include "core/data/active_company.h"
-#include "core/data/data_modules.h"
-#include "core/data/program_folders.h"
-#include "core/data/table_walk.h"
-#include "core/data/template_folder.h"
+#include "bench_company.h"
 #include "db/query.h"
 #include "db/transaction.h"
 #include "platform/app_state.h"
@@ -29,46 +23,28 @@ constexpr double kStock = 777;
 
 class Company {
 public:
-    explicit Company(int movements)
+    explicit Company(int movements) : company_("BENCH", [&](const db::Database& d) { fill(d, movements); })
     {
-        folders_ = core::ProgramFolders::forProgramFolder(dir_.path());
-        core::setProgramFolders(folders_);
-        core::buildTemplateDatabase(folders_.freedb_klasoru);
-        core::ensureDataRoot(folders_.data_klasoru, folders_.freedb_klasoru);
-        modules_ = std::make_unique<core::DataModules>();
-        core::TData& d = modules_->data();
-        const db::Database root = db::Database::open(folders_.data_klasoru);
-        for (db::Table* t : {&d.aktif(), &d.isyeri()}) {
-            t->setDatabase(root);
-            t->open();
-        }
-        d.isyeri().append();
-        d.isyeri().fieldByName("KODU").setAsString("BENCH");
-        d.isyeri().fieldByName("ADI").setAsString("Bench");
-        d.isyeri().post();
-        core::isyeri_klasoru_olustur(folders_.data_klasoru, folders_.freedb_klasoru, "BENCH");
-        core::isyerini_aktif_yap(d);
-        database_ = db::Database::open(folders_.companyFolder("BENCH"));
-        fill(movements);
-        core::tablolari_isyerine_gore_ac(d, modules_->data2());
+        company_.openTables();
     }
 
-    core::TData& data() { return modules_->data(); }
-    const db::Database& database() const { return database_; }
+    core::TData& data() { return company_.data(); }
+    const db::Database& database() const { return company_.database(); }
 
 private:
-    void exec(const char* sql)
+    static void exec(const db::Database& database, const char* sql)
     {
-        db::Query q(database_, QString::fromLatin1(sql));
+        db::Query q(database, QString::fromLatin1(sql));
         q.exec();
     }
 
-    void fill(int movements)
+    static void fill(const db::Database& database, int movements)
     {
-        db::Transaction t(database_);
-        exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
-             "INSERT INTO stok (AUTO_STOKNO, STOKKODU, CINSI, BIRIMI) SELECT i, 'S' || i, 'Stok ' || i, 'Adet' FROM n");
-        db::Query m(database_,
+        db::Transaction t(database);
+        exec(database, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                       "INSERT INTO stok (AUTO_STOKNO, STOKKODU, CINSI, BIRIMI) SELECT i, 'S' || i, 'Stok ' || i, "
+                       "'Adet' FROM n");
+        db::Query m(database,
                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                     "INSERT INTO s_hrkt (STOKNO, STOKCINSI, ISL_TUR, ISL_TRH, ISL_SAAT, TUTAR_TUR, MIKTAR, "
                     "KPB_FIYATI, KPB_TUTARI, DEPONO) SELECT (i % 20000) + 1, 'Stok', 'Nakit', '2026-01-01', "
@@ -76,17 +52,14 @@ private:
                     "FROM n");
         m.addBindValue(movements);
         m.exec();
-        exec("INSERT INTO sh_bky (STOKNO, DEPONO, DEV_MIKTAR, TOPGIREN, TOPCIKAN, KALAN_MIKTAR) "
-             "SELECT STOKNO, DEPONO, 0, TOTAL(CASE WHEN TUTAR_TUR THEN 0 ELSE MIKTAR END), "
-             "TOTAL(CASE WHEN TUTAR_TUR THEN MIKTAR ELSE 0 END), 0 FROM s_hrkt GROUP BY STOKNO, DEPONO");
+        exec(database, "INSERT INTO sh_bky (STOKNO, DEPONO, DEV_MIKTAR, TOPGIREN, TOPCIKAN, KALAN_MIKTAR) "
+                       "SELECT STOKNO, DEPONO, 0, TOTAL(CASE WHEN TUTAR_TUR THEN 0 ELSE MIKTAR END), "
+                       "TOTAL(CASE WHEN TUTAR_TUR THEN MIKTAR ELSE 0 END), 0 FROM s_hrkt GROUP BY STOKNO, DEPONO");
         t.commit();
-        exec("ANALYZE");
+        exec(database, "ANALYZE");
     }
 
-    QTemporaryDir dir_;
-    core::ProgramFolders folders_;
-    std::unique_ptr<core::DataModules> modules_;
-    db::Database database_;
+    BenchCompany company_;
 };
 
 // The companies built so far (one at a time); emptied before the application object goes, whose

@@ -14,6 +14,7 @@
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
 #include "core/rights/rights.h"
+#include "core/settings/state_words.h"
 #include "db/errors.h"
 #include "db/table.h"
 #include "db/transaction.h"
@@ -39,16 +40,6 @@ QString str(db::Table& t, const char* name)
 QTime wholeSeconds(const QTime& time)
 {
     return QTime(time.hour(), time.minute(), time.second());
-}
-
-// Upper case of the letters a to z only, as the state words are compared.
-QString asciiUpper(const QString& text)
-{
-    QString out = text;
-    for (QChar& c : out)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 'a' + 'A');
-    return out;
 }
 
 void originGuard(db::Table& t)
@@ -159,7 +150,7 @@ void checkRequired(db::Table& t)
 // Step 6: cheques and bonds need their document number.
 void checkDocumentNumber(db::Table& t)
 {
-    const QString kind = asciiUpper(str(t, "ISL_TUR"));
+    const QString kind = core::upperAsciiOnly(str(t, "ISL_TUR"));
     if ((kind != QStringLiteral("ÇEK") && kind != QStringLiteral("SENET")) || !f(t, "EVRAKNO").isNull())
         return;
     tell(QStringLiteral("Uyarı"),

@@ -153,6 +153,8 @@ db::TableDef c_hrkt()
         index("i_islemturu", "ISL_TUR", CaseInsensitive),
         index("i_islemtarihi", "ISL_TRH;ISL_SAAT"),
         index("i_vadetarihi", "VADE_TRH"),
+        // An invoice finds its own movements by its key.
+        index("i_faturaysa_auto_fatno", "FATURAYSA_AUTO_FATNO"),
     });
 }
 

@@ -219,6 +219,8 @@ db::TableDef f_hrkt()
         index("i_vade_tar", "VADE_TAR", CaseInsensitive),
         index("i_isl_tur", "ISL_TUR", CaseInsensitive),
         index("i_evrak_no", "EVRAK_NO", CaseInsensitive),
+        // The last price of an account for a stock: one seek.
+        index("i_son_fiyat", "CARINO;STOKNO;FAT_TAR"),
     });
 }
 

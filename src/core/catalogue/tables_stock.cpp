@@ -124,6 +124,8 @@ db::TableDef s_hrkt()
         index("i_isl_tur", "ISL_TUR", CaseInsensitive),
         index("i_isl_trh", "ISL_TRH"),
         index("i_vade_trh", "VADE_TRH"),
+        // An invoice line finds its own movement by its key.
+        index("i_fat_hareketi", "FAT_HAREKETIYSE_AUTO_FHNO"),
     });
 }
 

@@ -5,6 +5,7 @@
 #include "core/data/data_modules.h"
 #include "core/settings/settings_rules.h"
 #include "core/users/user_rules.h"
+#include "invoices/install.h"
 #include "stock/rules.h"
 
 namespace core {
@@ -16,6 +17,7 @@ void installTableRules(TData& data, TData2& data2)
     installCompanyRules(data, data2);
     accounts::installAccountRules(data, data2);
     stock::installStockRules(data, data2);
+    invoices::installInvoiceRules(data, data2);
 }
 
 } // namespace core

@@ -80,4 +80,22 @@ QString tutari_yaziya_cevir(double amount)
     return amountInWords(amount).text;
 }
 
+AmountTextParts amountTextParts(const QString& amountText)
+{
+    qsizetype separator = amountText.indexOf(QLatin1Char(','));
+    if (separator < 0)
+        separator = amountText.indexOf(QLatin1Char('.'));
+    QString whole = amountText;
+    QString fraction = QStringLiteral("0");
+    if (separator >= 0) {
+        whole = amountText.left(separator);
+        fraction = amountText.mid(separator + 1, 2);
+        if (fraction.size() == 1)
+            fraction += QLatin1Char('0');
+        if (fraction.isEmpty())
+            fraction = QStringLiteral("0");
+    }
+    return {whole.toDouble(), fraction.toDouble()};
+}
+
 } // namespace core

@@ -25,4 +25,14 @@ AmountInWords amountInWords(double amount);
 // The text of amountInWords(): an empty text for zero and for a refused amount.
 QString tutari_yaziya_cevir(double amount);
 
+// An amount as a "0.00;-0.00" format shows it ("1234,50"), split the way the amount-in-words texts
+// read it: the whole part is the text before the first "," (or, without one, the first "."), the
+// hundredths the two characters after it (one character gets a "0" behind it; "0" without a
+// separator).
+struct AmountTextParts {
+    double whole = 0.0;
+    double hundredths = 0.0;
+};
+AmountTextParts amountTextParts(const QString& amountText);
+
 } // namespace core

@@ -16,6 +16,8 @@ QString filePath(const QString& dataRoot)
     return QDir(dataRoot).filePath(QString::fromLatin1(kStateWordsFile));
 }
 
+} // namespace
+
 QString upperAsciiOnly(const QString& text)
 {
     QString out = text;
@@ -25,8 +27,6 @@ QString upperAsciiOnly(const QString& text)
     }
     return out;
 }
-
-} // namespace
 
 QStringList StateWords::comboWords() const
 {

@@ -30,6 +30,10 @@ bool writeDefaultStateWordsFile(const QString& dataRoot);
 // Reads the eight words (the file may be UTF-8 or Windows-1254).
 StateWords readStateWords(const QString& dataRoot);
 
+// Upper case of the letters a to z only, as state words and document kinds are compared ("ı", "i"
+// against "İ", "ç" and the like stay as they are).
+QString upperAsciiOnly(const QString& text);
+
 // The key text of a state word: compared with the words of keys 1..7 and 66 in that order after
 // upper-casing both, where only the letters a to z change case; "0" when none matches.
 QString hesap_prm_kodu_dondur(const StateWords& words, const QString& word);

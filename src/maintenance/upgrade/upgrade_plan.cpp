@@ -146,7 +146,9 @@ QStringList dataSetsOf(UpgradeStep step)
 
 std::vector<Action> stockIndexActions()
 {
-    return {index("s_hrkt", "i_variant"), index("s_barkod", "i_barkod_numarasi")};
+    return {index("s_hrkt", "i_variant"), index("s_barkod", "i_barkod_numarasi"),
+            index("c_hrkt", "i_faturaysa_auto_fatno"), index("s_hrkt", "i_fat_hareketi"),
+            index("f_hrkt", "i_son_fiyat")};
 }
 
 Plan upgradePlan(UpgradeStep step)

@@ -1,0 +1,183 @@
+// The arithmetic of a line and of the footer, as pure functions: the numeric examples of the
+// invoice rules as tables.
+
+#include <gtest/gtest.h>
+
+#include "invoices/footer_totals.h"
+#include "invoices/line_arithmetic.h"
+
+namespace {
+
+using namespace invoices;
+
+constexpr double kEps = 1e-9;
+
+TEST(LineArithmetic, TheInvariantsHoldForEachInputThatChanged)
+{
+    const DocumentCurrency none{};
+    const DocumentCurrency usd5{true, 4.9, 5.0};
+    struct Case {
+        const char* what;
+        LineInputs in;
+        DocumentCurrency currency;
+        LineInput changed;
+        LineValues expect;
+    };
+    const Case cases[] = {
+        {"own price with a discount, listed currency", {3, 10, {}, 10, 18}, usd5, LineInput::OwnPrice,
+         {3, 10, 2, 10, 18, 30, 6, 27, 5.4}},
+        {"foreign price gives own × buying rate", {1, {}, 2, 0, 18}, usd5, LineInput::ForeignPrice,
+         {1, 9.8, 2, 0, 18, 9.8, 2, 9.8, 2}},
+        {"zero selling rate gives a zero foreign price", {1, 10, 7, 0, 0}, {true, 5, 0}, LineInput::OwnPrice,
+         {1, 10, 0, 0, 0, 10, 0, 10, 0}},
+        {"no currency: a typed foreign price zeroes the own price", {2, 10, 3, 0, 0}, none, LineInput::ForeignPrice,
+         {2, 0, 3, 0, 0, 0, 6, 0, 6}},
+        {"discount 100 leaves nothing", {2, 10, {}, 100, 0}, none, LineInput::Discount,
+         {2, 10, 0, 100, 0, 20, 0, 0, 0}},
+        {"a negative discount is a surcharge", {1, 100, {}, -10, 0}, none, LineInput::Discount,
+         {1, 100, 0, -10, 0, 100, 0, 110, 0}},
+        {"quantity keeps both prices", {4, 10, 2, 0, 0}, usd5, LineInput::Quantity,
+         {4, 10, 2, 0, 0, 40, 8, 40, 8}},
+        {"empty inputs count as 0", {}, usd5, LineInput::Vat, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LineValues v = computeLine(c.in, c.currency, c.changed);
+        EXPECT_NEAR(v.quantity, c.expect.quantity, kEps);
+        EXPECT_NEAR(v.ownPrice, c.expect.ownPrice, kEps);
+        EXPECT_NEAR(v.foreignPrice, c.expect.foreignPrice, kEps);
+        EXPECT_NEAR(v.discount, c.expect.discount, kEps);
+        EXPECT_NEAR(v.vat, c.expect.vat, kEps);
+        EXPECT_NEAR(v.ownGross, c.expect.ownGross, kEps);
+        EXPECT_NEAR(v.foreignGross, c.expect.foreignGross, kEps);
+        EXPECT_NEAR(v.ownNet, c.expect.ownNet, kEps);
+        EXPECT_NEAR(v.foreignNet, c.expect.foreignNet, kEps);
+    }
+}
+
+TEST(LineArithmetic, ZeroRatesGiveZeroFactorsNeverADivisionByZero)
+{
+    EXPECT_EQ(safeDivide(10, 0), 0.0);
+    EXPECT_EQ(currencyFactor(false, 30, 0), 0.0);
+    EXPECT_EQ(currencyFactor(true, 30, 0), 1.0);
+    EXPECT_NEAR(currencyFactor(false, 36, 32), 1.125, kEps);
+}
+
+FooterLine line(double net, double vat, double cashPercent = 100, double quantity = 1)
+{
+    return {net, 0, 0, vat, net, 0, cashPercent, quantity};
+}
+
+TEST(FooterTotals, TheWorkedExamples)
+{
+    struct Case {
+        const char* what;
+        std::vector<FooterLine> lines;
+        FooterInputs in;
+        double gross, vat, total, net, cash, deferred;
+    };
+    const std::vector<FooterLine> three = {line(100, 18), line(100, 18), line(50, 8)};
+    const Case cases[] = {
+        {"VAT excluded", three, {.vatIncluded = false}, 250, 40, 290, 250, 290, 0},
+        {"VAT included", three, {.vatIncluded = true}, 250, 200 - 200 / 1.18 + 50 - 50 / 1.08, 250,
+         250, 250, 0},
+        {"footer discount 10 % on 1000 net", {line(1000, 18)},
+         {.vatIncluded = false, .footerDiscountOn = true, .footerPercent = 10}, 1000, 162, 1062, 900, 1180, -118},
+        {"withholding 50 on 180 VAT, excluded", {line(1000, 18)},
+         {.vatIncluded = false, .withholding = true, .withholdingText = "50"}, 1000, 90, 1090, 1000, 1180, -90},
+        {"withholding 50 on 180 VAT, included total unchanged", {line(1180, 18)},
+         {.vatIncluded = true, .withholding = true, .withholdingText = "50"}, 1180, 90, 1180, 1180, 1180, 0},
+        {"cash percentage 40", {line(100, 18, 40)}, {.vatIncluded = false}, 100, 18, 118, 100, 47.2, 70.8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Footer f = computeFooter(c.lines, std::nullopt, c.in);
+        EXPECT_NEAR(f.ownGross, c.gross, 1e-9);
+        EXPECT_NEAR(f.ownVat, c.vat, 1e-9);
+        EXPECT_NEAR(f.ownTotal, c.total, 1e-9);
+        EXPECT_NEAR(f.ownNetSubtotal, c.net, 1e-9);
+        EXPECT_NEAR(f.cashPart, c.cash, 1e-9);
+        EXPECT_NEAR(f.deferredPart, c.deferred, 1e-9);
+    }
+}
+
+TEST(FooterTotals, VatBucketsByRateWithDiscountAndWithholding)
+{
+    const std::vector<FooterLine> lines = {line(100, 18), line(100, 18), line(50, 8), line(20, 0)};
+    Footer f = computeFooter(lines, std::nullopt, {.vatIncluded = false});
+    EXPECT_EQ(f.buckets[0].rate, "18");
+    EXPECT_NEAR(f.buckets[0].amount, 36, 1e-9);
+    EXPECT_EQ(f.buckets[1].rate, "8");
+    EXPECT_NEAR(f.buckets[1].amount, 4, 1e-9);
+    EXPECT_EQ(f.buckets[2].rate, "0") << "a 0 % line takes a bucket";
+    EXPECT_EQ(f.buckets[2].amount, 0);
+    EXPECT_TRUE(f.buckets[3].rate.isEmpty());
+
+    // The footer discount takes its share off every bucket; withholding halves them.
+    f = computeFooter(lines, std::nullopt,
+                      {.vatIncluded = false, .footerDiscountOn = true, .footerPercent = 10, .withholding = true,
+                       .withholdingText = "50"});
+    EXPECT_NEAR(f.buckets[0].amount, 36 * 0.9 * 0.5, 1e-9);
+    EXPECT_NEAR(f.buckets[1].amount, 4 * 0.9 * 0.5, 1e-9);
+    EXPECT_NEAR(f.withheld, 40 * 0.9 * 0.5, 1e-9);
+
+    // A seventh rate finds no bucket; its VAT still counts in the total.
+    std::vector<FooterLine> seven;
+    for (double rate : {1, 2, 3, 4, 5, 6, 7})
+        seven.push_back(line(100, rate));
+    f = computeFooter(seven, std::nullopt, {.vatIncluded = false});
+    EXPECT_TRUE(f.rateLeftOut);
+    EXPECT_NEAR(f.ownVat, 28, 1e-9);
+    EXPECT_EQ(f.buckets[5].rate, "6");
+}
+
+TEST(FooterTotals, ALineBeingTypedCountsInTheSumsButNotInTheBuckets)
+{
+    const std::vector<FooterLine> stored = {line(100, 18)};
+    // A new line of 50 at 8 %.
+    Footer f = computeFooter(stored, EditedLine{line(50, 8), std::nullopt}, {.vatIncluded = false});
+    EXPECT_NEAR(f.ownGross, 150, 1e-9);
+    EXPECT_NEAR(f.ownVat, 22, 1e-9);
+    EXPECT_TRUE(f.buckets[1].rate.isEmpty());
+    // The stored line edited from 100 to 200: its stored values come off.
+    f = computeFooter(stored, EditedLine{line(200, 18), line(100, 18)}, {.vatIncluded = false});
+    EXPECT_NEAR(f.ownGross, 200, 1e-9);
+    EXPECT_NEAR(f.ownVat, 36, 1e-9);
+    EXPECT_NEAR(f.buckets[0].amount, 18, 1e-9);
+}
+
+TEST(FooterTotals, TheFooterDiscountTriadAndItsBases)
+{
+    // Gross 1000, line discounts 100.
+    const FooterBases afterLines = footerDiscountBases(1000, 100, 200, 20, false);
+    const FooterBases onGross = footerDiscountBases(1000, 100, 200, 20, true);
+    EXPECT_EQ(afterLines.own, 900);
+    EXPECT_EQ(onGross.own, 1000);
+    FooterDiscount d = discountFromPercent(10, afterLines, true);
+    EXPECT_NEAR(d.own, 90, 1e-9);
+    EXPECT_NEAR(d.foreign, 18, 1e-9);
+    d = discountFromPercent(10, afterLines, false);
+    EXPECT_EQ(d.own, 0);
+    EXPECT_EQ(d.foreign, 0);
+    d = discountFromOwnAmount(45, afterLines);
+    EXPECT_NEAR(d.percent, 5, 1e-9);
+    EXPECT_NEAR(d.foreign, 9, 1e-9);
+    d = discountFromForeignAmount(36, afterLines);
+    EXPECT_NEAR(d.percent, 20, 1e-9);
+    EXPECT_NEAR(d.own, 180, 1e-9);
+    d = discountFromOwnAmount(45, {0, 0});
+    EXPECT_EQ(d.percent, 0) << "a zero base gives 0 %";
+}
+
+TEST(FooterTotals, TextsOfRatesPercentagesAndTheStatus)
+{
+    EXPECT_EQ(rateText(18), "18");
+    EXPECT_EQ(rateText(18.5), "18,5");
+    EXPECT_EQ(percentOfText("50"), 50);
+    EXPECT_EQ(percentOfText("50,5"), 50.5);
+    EXPECT_EQ(percentOfText("5/10"), 0) << "a text that is not a number counts as 0";
+    EXPECT_EQ(linesStatusText(3, 12), " Listelenen Kayıt Sayısı = 3  -  Listedeki Parça Sayısı = 12");
+    EXPECT_EQ(linesStatusText(3, 12, false), " Listelenen Kayıt Sayısı = 3  Listedeki Parça Sayısı = 12");
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+#pragma once
+
+// A company for the invoice rules: own currency "TL" (small unit "Kr"), standard VAT 18, invoices
+// following the selling rate, the currencies USD and EUR, the default state words, and helpers to
+// add accounts and stock cards and to write saved invoices into fatura and f_hrkt through their
+// views, as the save engine does.
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QTime>
+#include <functional>
+#include <vector>
+
+#include "../support/program_folder_fixture.h"
+#include "../support/scripted_messages_scope.h"
+#include "core/data/data_modules.h"
+#include "db/table.h"
+#include "stock/permissions.h"
+#include "stock/variant.h"
+
+namespace kvtest {
+
+class InvoiceTest : public ::testing::Test {
+protected:
+    InvoiceTest();
+    ~InvoiceTest() override;
+
+    core::TData& data() { return program.data(); }
+    db::Database database() { return program.companyDatabase(); }
+
+    struct Card {
+        QString name;
+        double kpbAlis = 0;
+        double sales[4] = {0, 0, 0, 0};  // KPB_SATIS_1..4
+        bool pricesIncludeVat = true;    // FIYATLARA_KDV_DHL_HRC
+        std::optional<double> sKdv = std::nullopt;
+        std::optional<double> sIsk = std::nullopt;
+        std::optional<double> aKdv = std::nullopt;
+        QString currency = {};           // DOVIZ_PARASIMGE with DOVIZFIYATLARINI_KULLAN
+        double foreignSales[4] = {0, 0, 0, 0};
+        double dovizAlis = 0;
+    };
+    double addCard(const Card& card);
+    double addCard(const QString& name) { return addCard(Card{name}); }
+    double addAccount(const QString& title, int priceLevel = 1, const QString& usualCurrency = {});
+    void addCurrency(const QString& symbol);
+    void addRate(const QString& symbol, const QDate& date, const QTime& time, double buying, double selling);
+    void setCompany(const char* field, const QVariant& value);
+
+    double scalar(const QString& sql, const QVariantList& values = {});
+    int count(const QString& sql, const QVariantList& values = {}) { return int(scalar(sql, values)); }
+
+    struct Line {
+        double stokno = 0;
+        double miktar = 1;
+        double price = 0;  // KPB_FIYATI (DVZ_FIYATI for a line held in the currency)
+        double kdv = 18;
+        double isk = 0;
+        QString cinsi = {};
+        double brut = 0;
+        bool returnLine = false;
+        bool foreign = false;  // held in the document's currency
+        stock::Variant variant = {};
+    };
+    struct Invoice {
+        bool sale = true;
+        QString hesap = QStringLiteral("Açık");
+        bool l3 = true;
+        bool l4 = true;
+        double carino = 0;
+        QDate date = QDate(2026, 3, 2);
+        QTime time = QTime(10, 0);
+        QString kdvMode = QStringLiteral("Dahil");
+        QString giris = QStringLiteral("Fatura");
+        QString fatNo = {};
+        QString irsNo = {};
+        QString islTur = {};
+        QString currency = {};  // priced in this currency when set
+        double rate = 0;
+        bool accountInCurrency = false;  // C_HESAP
+        std::vector<Line> lines;
+    };
+    // Writes a new invoice: header, lines, final header post (in one transaction). Returns its key.
+    double saveInvoice(const Invoice& invoice);
+    // Opens a saved invoice's header, lets `change` edit it, reposts every line and the header.
+    void resaveInvoice(double fatno, const std::function<void(db::Table&)>& change);
+    void deleteInvoice(double fatno);
+
+    // Movements an invoice wrote.
+    int accountMovements(double fatno, std::optional<bool> debit = std::nullopt);
+    int stockMovements(double fatno);
+
+    ProgramFolderFixture program;
+    ScriptedMessagesScope boxes;
+
+private:
+    void writeLine(const Line& line, const Invoice& invoice);
+    stock::RightCheck previousRights_;
+};
+
+} // namespace kvtest
