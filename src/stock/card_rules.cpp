@@ -16,6 +16,7 @@
 #include "db/query.h"
 #include "db/transaction.h"
 #include "stock/card_post_notices.h"
+#include "stock/card_view.h"
 #include "stock/permissions.h"
 #include "stock/record_changed.h"
 #include "stock/stock_state.h"
@@ -115,19 +116,24 @@ void installCardRules(core::TData& data)
                         "DOVIZ_SATIS_1", "DOVIZ_SATIS_2", "DOVIZ_SATIS_3", "DOVIZ_SATIS_4"});
         F(t, "LOGICAL3").setAsBoolean(false);
         F(t, "FIYATLARA_KDV_DHL_HRC").setAsBoolean(true);
-        F(t, "DOVIZFIYATLARINI_KULLAN").setAsBoolean(false);
+        {
+            const FlagGuard settingCurrencyControls(doviz_gorunumu_ayarlaniyor);
+            F(t, "DOVIZFIYATLARINI_KULLAN").setAsBoolean(false);
+        }
         for (const char* name : {"SONKULLANMATARIH_UYARISI", "LIMITSINIRLARI_UYARISI", "EKSIYEDUSME_UYARISI"})
             F(t, name).setAsBoolean(false);
         db::Table& settings = data.i_ayar();
-        if (!settings.isActive() || settings.isEmpty())
-            return;
-        if (!F(settings, "F_STANDARTKDV").isNull()) {
-            F(t, "A_KDV").setAsFloat(F(settings, "F_STANDARTKDV").asFloat());
-            F(t, "S_KDV").setAsFloat(F(settings, "F_STANDARTKDV").asFloat());
+        if (settings.isActive() && !settings.isEmpty()) {
+            if (!F(settings, "F_STANDARTKDV").isNull()) {
+                F(t, "A_KDV").setAsFloat(F(settings, "F_STANDARTKDV").asFloat());
+                F(t, "S_KDV").setAsFloat(F(settings, "F_STANDARTKDV").asFloat());
+            }
+            F(t, "FOTO_TRANSPARENT").setAsBoolean(F(settings, "FOTO/LOGO_TRANSPARENT").asBoolean());
+            F(t, "FOTO_ORTALA_UZAT").setAsBoolean(F(settings, "FOTO/LOGO_ORTALA_UZAT").asBoolean());
+            core::takeOfferedCode(settings, core::CodeBlock::S, F(t, "STOKKODU"));
         }
-        F(t, "FOTO_TRANSPARENT").setAsBoolean(F(settings, "FOTO/LOGO_TRANSPARENT").asBoolean());
-        F(t, "FOTO_ORTALA_UZAT").setAsBoolean(F(settings, "FOTO/LOGO_ORTALA_UZAT").asBoolean());
-        core::takeOfferedCode(settings, core::CodeBlock::S, F(t, "STOKKODU"));
+        if (StockCardView* view = stockCardView())
+            view->cardInserted();
     };
     card.beforeEdit = [memory](db::Table& t) {
         if (!isSet(stok_programdan_duzenleniyor))
@@ -162,12 +168,17 @@ void installCardRules(core::TData& data)
             F(t, "CINSI").setAsString(QString(name).replace(QLatin1Char('\''), QLatin1Char(' ')));
         if (F(t, "DOVIZFIYATLARINI_KULLAN").asBoolean()) {
             const QString symbol = F(t, "DOVIZ_PARASIMGE").asString();
+            QString refusal;
             if (symbol.isEmpty())
-                refuse(QStringLiteral("Uyarı"),
-                       QStringLiteral("Döviz Fiyatlarını Kullanacaksanız, Döviz Simgesini Belirtmelisiniz."));
-            if (!accounts::isKnownCurrency(symbol))
-                refuse(QStringLiteral("Uyarı"),
-                       QStringLiteral("Belittiğiniz Döviz Simgesi,Döviz Kayıtlarınızda Mevcut Değil! "));
+                refusal = QStringLiteral("Döviz Fiyatlarını Kullanacaksanız, Döviz Simgesini Belirtmelisiniz.");
+            else if (!accounts::isKnownCurrency(symbol))
+                refusal = QStringLiteral("Belittiğiniz Döviz Simgesi,Döviz Kayıtlarınızda Mevcut Değil! ");
+            if (!refusal.isEmpty()) {
+                ui::messages().warning(QStringLiteral("Uyarı"), refusal);
+                if (StockCardView* view = stockCardView())
+                    view->focusCurrencySymbol();
+                db::abort();
+            }
         }
         cardPostNotices(t);
         cardRecordChangedCheck(t);
@@ -177,10 +188,31 @@ void installCardRules(core::TData& data)
     card.afterPost = [&data, memory](db::Table& t) {
         if (data.stok_2().isActive() && !data.stok_2().isEditing())
             data.stok_2().refresh();
+        if (StockCardView* view = stockCardView())
+            view->cardPosted();
         const auto now = copiedTexts(t);
         if (now != memory->copied)
             rewriteCopies(data, t);
         memory->copied = now;
+        if (!isSet(stok_karti_acik))
+            return;
+        // A barcode typed on the card's barcode grid goes with the card.
+        if (data.s_barkod().isEditing())
+            data.s_barkod().post();
+        if (isSet(stok_bul_yeni_stok_istegi))
+            platform::appState().setValue(yeni_stokno, F(t, "AUTO_STOKNO").asInteger());
+    };
+    card.afterCancel = [](db::Table&) {
+        if (StockCardView* view = stockCardView())
+            view->cardCancelled();
+    };
+    card.afterScroll = [](db::Table&) {
+        if (StockCardView* view = stockCardView())
+            view->cardScrolled();
+    };
+    F(card, "LOGICAL3").onChange = [](db::Field&) {
+        if (StockCardView* view = stockCardView())
+            view->productionChanged();
     };
     card.beforeDelete = [](db::Table& t) {
         requireStockRight(StockRight::DeleteCard);
@@ -204,6 +236,8 @@ void installCardRules(core::TData& data)
         for (db::Table* view : {&data.stok_2(), &data.sh_bky(), &data.s_barkod()})
             if (view->isActive() && !view->isEditing())
                 view->refresh();
+        if (StockCardView* view = stockCardView())
+            view->cardDeleted();
     };
 }
 

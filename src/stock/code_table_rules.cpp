@@ -6,6 +6,7 @@
 #include "core/data/data_modules.h"
 #include "db/errors.h"
 #include "db/query.h"
+#include "stock/card_view.h"
 #include "ui/messages.h"
 
 namespace stock {
@@ -52,6 +53,8 @@ void offerCodeName(core::TData& data, const CodeField& code, const db::Field& fi
     db::Table& view = data.table(QLatin1String(code.view));
     if (view.isActive() && !view.isEditing())
         view.refresh();
+    if (StockCardView* card = stockCardView())
+        card->codeNameAdded(QLatin1String(code.field), name);
 }
 
 void confirmDelete(db::Table&)

@@ -22,6 +22,37 @@ inline constexpr platform::Flag fire_formu_acik{"fire_formu_acik"};
 inline constexpr platform::Flag transfer_formu_acik = core::transfer_ekrani_acik;
 inline constexpr platform::Flag devir_islemi_acik{"devir_islemi_acik"};
 inline constexpr platform::Flag stok_listesi_acik{"stok_listesi_acik"};
+inline constexpr platform::Flag stok_hareket_raporu_acik{"stok_hareket_raporu_acik"};
+inline constexpr platform::Flag envanter_raporu_acik{"envanter_raporu_acik"};
+// The code-table forms of the card (groups, units, types, wholesalers, qualities).
+inline constexpr platform::Flag stok_grup_formu_acik{"stok_grup_formu_acik"};
+inline constexpr platform::Flag stok_birim_formu_acik{"stok_birim_formu_acik"};
+inline constexpr platform::Flag stok_tur_formu_acik{"stok_tur_formu_acik"};
+inline constexpr platform::Flag toptanci_formu_acik{"toptanci_formu_acik"};
+inline constexpr platform::Flag stok_kalite_formu_acik{"stok_kalite_formu_acik"};
+// Screens of production and instalments: while one shows, the stock card offers no barcode label
+// (the label tables would close their table groups).
+inline constexpr platform::Flag uretim_listesi_acik{"uretim_listesi_acik"};
+inline constexpr platform::Flag uretim_formu_acik{"uretim_formu_acik"};
+inline constexpr platform::Flag taksitli_satis_acik{"taksitli_satis_acik"};
+inline constexpr platform::Flag taksitli_alis_acik{"taksitli_alis_acik"};
+inline constexpr platform::Flag taksit_listesi_acik{"taksit_listesi_acik"};
+inline constexpr platform::Flag taksit_hareket_raporu_acik{"taksit_hareket_raporu_acik"};
+
+// Requests between the stock screens.
+// The stock card was opened by the finder's new-stock button: it inserts a card at once, and the
+// key of the card posted meanwhile is left in yeni_stokno.
+inline constexpr platform::Flag stok_bul_yeni_stok_istegi{"stok_bul_yeni_stok_istegi"};
+inline constexpr platform::Slot<qint64> yeni_stokno{"yeni_stokno"};
+// The stock finder closed with a choice (the chosen card is the current row of Data.stok_2).
+inline constexpr platform::Flag stok_secildi{"stok_secildi"};
+// The movement form is opened from the stock card.
+inline constexpr platform::Flag yeni_stok_hareketi_istegi{"yeni_stok_hareketi_istegi"};
+// The movement report opens on the current card, respectively on its scrap movements.
+inline constexpr platform::Flag secili_stokun_hareketleri{"secili_stokun_hareketleri"};
+inline constexpr platform::Flag fire_hareketleri_goster{"fire_hareketleri_goster"};
+// The stock card's currency controls are being set by the program (its check box does not react).
+inline constexpr platform::Flag doviz_gorunumu_ayarlaniyor{"doviz_gorunumu_ayarlaniyor"};
 
 // Who is writing.
 inline constexpr platform::Flag otomatik_sh_ekleme{"otomatik_sh_ekleme"};

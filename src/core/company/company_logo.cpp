@@ -1,17 +1,12 @@
 #include "core/company/company_logo.h"
 
-#include <QFileInfo>
-
 #include "core/data/data_modules.h"
 
 namespace core {
 
 namespace {
 
-db::Field& field(const db::Table& table, const char* name)
-{
-    return table.fieldByName(QLatin1String(name));
-}
+constexpr PictureFields kLogo{"LOGO_YOLU", "LOGO_TRANSPARENT", "LOGO_ORTALA_UZAT"};
 
 bool hasRow(db::Table& table)
 {
@@ -22,21 +17,8 @@ bool activeCompanyAndRows(TData& data)
 {
     db::Table& aktif = data.aktif();
     db::Table& isyeri = data.isyeri();
-    return hasRow(aktif) && field(aktif, "AKTIFISYERINO").asFloat() > 0 && isyeri.isActive() && isyeri.recordCount() > 0;
-}
-
-QString storedChoice(TData& data)
-{
-    db::Table& settings = data.g_ayar();
-    return hasRow(settings) ? field(settings, "LOGOVEYAFOTOYA_TIKLANINCA").asString() : QString();
-}
-
-db::Table& editedCompany(TData& data)
-{
-    db::Table& isyeri = data.isyeri();
-    if (!isyeri.isEditing())
-        isyeri.edit();
-    return isyeri;
+    return hasRow(aktif) && aktif.fieldByName(QStringLiteral("AKTIFISYERINO")).asFloat() > 0 && isyeri.isActive()
+           && isyeri.recordCount() > 0;
 }
 
 } // namespace
@@ -44,16 +26,13 @@ db::Table& editedCompany(TData& data)
 LogoMenuState logoMenuState(TData& data)
 {
     LogoMenuState state;
-    db::Table& isyeri = data.isyeri();
-    if (isyeri.isActive() && (!isyeri.isEmpty() || isyeri.isEditing())) {
-        const QString path = field(isyeri, "LOGO_YOLU").asString();
-        state.fileActions = !path.isEmpty() && QFileInfo(path).isFile();
-        state.transparentChecked = field(isyeri, "LOGO_TRANSPARENT").asBoolean();
-        state.stretchChecked = field(isyeri, "LOGO_ORTALA_UZAT").asBoolean();
-    }
+    const PictureMenuState picture = pictureMenuState(data.isyeri(), kLogo);
+    state.fileActions = picture.fileActions;
+    state.transparentChecked = picture.transparentChecked;
+    state.stretchChecked = picture.stretchChecked;
     state.clickMenuEnabled = activeCompanyAndRows(data);
     if (state.clickMenuEnabled)
-        state.clickChoice = storedChoice(data);
+        state.clickChoice = pictureClickChoice(data);
     return state;
 }
 
@@ -61,48 +40,32 @@ LogoAction logoClickAction(TData& data)
 {
     if (!activeCompanyAndRows(data))
         return LogoAction::Load;
-    const QString choice = storedChoice(data);
-    if (choice == QLatin1String("1"))
-        return LogoAction::Load;
-    if (choice == QLatin1String("2"))
-        return LogoAction::Remove;
-    if (choice == QLatin1String("3"))
-        return LogoAction::ToggleTransparent;
-    if (choice == QLatin1String("4"))
-        return LogoAction::ToggleStretch;
-    if (choice == QLatin1String("5"))
-        return LogoAction::ShowPath;
-    return LogoAction::None;
+    return pictureActionOfChoice(pictureClickChoice(data));
 }
 
 void setLogoPath(TData& data, const QString& path)
 {
-    field(editedCompany(data), "LOGO_YOLU").setAsString(path);
+    setPicturePath(data.isyeri(), kLogo, path);
 }
 
 void removeLogo(TData& data)
 {
-    field(editedCompany(data), "LOGO_YOLU").clear();
+    removePicture(data.isyeri(), kLogo);
 }
 
 void toggleLogoTransparent(TData& data)
 {
-    db::Field& f = field(editedCompany(data), "LOGO_TRANSPARENT");
-    f.setAsBoolean(!f.asBoolean());
+    togglePictureTransparent(data.isyeri(), kLogo);
 }
 
 void setLogoStretch(TData& data, bool stretch)
 {
-    field(editedCompany(data), "LOGO_ORTALA_UZAT").setAsBoolean(stretch);
+    setPictureStretch(data.isyeri(), kLogo, stretch);
 }
 
 void setLogoClickChoice(TData& data, int choice)
 {
-    db::Table& settings = data.g_ayar();
-    if (!settings.isEditing())
-        settings.edit();
-    field(settings, "LOGOVEYAFOTOYA_TIKLANINCA").setAsString(QString::number(choice));
-    settings.post();
+    setPictureClickChoice(data, choice);
 }
 
 } // namespace core

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include "core/helpers/picture_field.h"
+
 namespace core {
 
 class TData;
@@ -23,7 +25,7 @@ struct LogoMenuState {
 };
 LogoMenuState logoMenuState(TData& data);
 
-enum class LogoAction { None, Load, Remove, ToggleTransparent, ToggleStretch, ShowPath };
+using LogoAction = PictureAction;
 // What a click on the logo does: the stored choice "1".."5" with an active company and rows (any
 // other value: nothing); without them, load.
 LogoAction logoClickAction(TData& data);

@@ -1,12 +1,19 @@
 #pragma once
 
 // The menu commands that open this subsystem's screens, installed on the main form by the program's
-// composition.
+// composition, and the opener of the stock card that other screens use.
 
+#include <functional>
+
+class QWidget;
 class Tmenu_F;
 
 namespace stock {
 
 void installStockScreens(Tmenu_F& menu);
+
+// Opens the stock card modally on the card current in Data.stok (openers position it first), with
+// every screen the card reaches that the program offers.
+void openStockCard(QWidget* parent = nullptr);
 
 } // namespace stock

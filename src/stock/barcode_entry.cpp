@@ -1,0 +1,92 @@
+#include "stock/barcode_entry.h"
+
+#include "core/data/data_modules.h"
+#include "db/errors.h"
+#include "ui/messages.h"
+
+namespace stock {
+
+namespace {
+
+db::Field& F(const db::DataSet& d, const char* name) { return d.fieldByName(QLatin1String(name)); }
+
+// A row with `number` added after the card's last barcode; `fill` writes the rest. A pending row
+// is posted first. False when a rule refused.
+template <typename Fill>
+bool addBarcode(core::TData& data, const QString& number, Fill fill)
+{
+    if (number.isEmpty()) {
+        ui::messages().warning(QStringLiteral("Uyarı"), emptyBarcodeRefusal());
+        return false;
+    }
+    db::Table& barcodes = data.s_barkod();
+    try {
+        if (barcodes.isEditing())
+            barcodes.post();
+        barcodes.last();
+        barcodes.insert();
+        F(barcodes, "BARKOD_NUMARASI").setAsString(number);
+        fill(barcodes);
+        barcodes.post();
+    } catch (const db::Abort&) {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString emptyBarcodeRefusal()
+{
+    return QStringLiteral("Barkod Numarasını Girmediniz!");
+}
+
+QString barcodeFieldChoice(const QString& typed)
+{
+    if (typed.isEmpty() || typed == QLatin1String(" "))
+        return QStringLiteral("BEDEN, RENK");
+    return typed;
+}
+
+QString variantBarcodeDescription(const QString& fieldChoice, const Variant& variant)
+{
+    const QString separator = QStringLiteral(" - ");
+    QString description;
+    if (fieldChoice.contains(QLatin1String("BEDEN")))
+        description += separator + variant.bedenno;
+    if (fieldChoice.contains(QLatin1String("RENK")))
+        description += separator + variant.renk;
+    if (fieldChoice.contains(QLatin1String("DEPO")))
+        description += separator + variant.depono;
+    if (fieldChoice.contains(QLatin1String("KODU")))
+        description += separator + variant.renkkodu;
+    if (fieldChoice.contains(QLatin1String("PARTI")) || fieldChoice.contains(QStringLiteral("PARTİ")))
+        description += separator + variant.partino;
+    return description;
+}
+
+bool addGeneralBarcode(core::TData& data, const QString& number)
+{
+    return addBarcode(data, number, [](db::Table& barcode) {
+        F(barcode, "NUMBER1").setAsFloat(-1);
+        F(barcode, "ALPHA2").clear();
+        F(barcode, "ALPHA3").setAsString(QStringLiteral("GENEL BARKOD"));
+    });
+}
+
+bool addVariantBarcode(core::TData& data, const QString& number, const QString& typedChoice)
+{
+    db::Table& rows = data.sh_bky();
+    if (!rows.isActive() || rows.isEmpty())
+        return false;
+    const double rowKey = F(rows, "AUTO_SH_AYRINTINO").asFloat();
+    const Variant variant = variantOf(rows);
+    const QString choice = barcodeFieldChoice(typedChoice);
+    return addBarcode(data, number, [&](db::Table& barcode) {
+        F(barcode, "NUMBER1").setAsFloat(rowKey);
+        F(barcode, "ALPHA2").setAsString(choice);
+        F(barcode, "ALPHA3").setAsString(variantBarcodeDescription(choice, variant));
+    });
+}
+
+} // namespace stock

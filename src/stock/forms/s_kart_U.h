@@ -1,0 +1,170 @@
+#pragma once
+
+// The stock card form Ts_kart_F ("STOK KART KAYDI") on Data.stok: the pages "&GENEL BİLGİLER",
+// "Ö&ZEL BİLGİLER", "&FİYAT BİLGİLERİ" and "MİKTAR BİLGİLERİ" (the card's variant rows of
+// ordinary depots), the quantity summary, the user stamps, the photo, the case button of the name,
+// the side buttons and the navigator. F4 new, F2 save, F3 cancel, Ctrl+F3 delete, F5 the stock
+// finder, Esc close; Enter moves to the next field.
+//
+// The card's rules are the table rules of src/stock; while the form shows it registers itself as
+// their StockCardView and they call it after an insert, post, cancel, delete or scroll. Screens of
+// other parts of the program are opened through the hooks; a side button whose screen the program
+// does not offer stays disabled.
+
+#include <QHash>
+#include <functional>
+
+#include "stock/card_view.h"
+#include "ui/screen.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+
+namespace core {
+class TData;
+}
+namespace ui {
+class DbCheckBox;
+class DbComboBox;
+class DbGrid;
+class DbImage;
+class Navigator;
+}
+
+class Ts_kart_F : public ui::Screen, public stock::StockCardView {
+    Q_OBJECT
+
+public:
+    // The openers of the screens the card reaches. An empty hook leaves its command disabled.
+    struct Hooks {
+        std::function<void()> movementForm;      // "&Yeni S.Hrkt."
+        std::function<void()> movementReport;    // "&Eski Hareketleri", "Fire Hareketlerini Göster"
+        std::function<void()> orders;            // "&Siparişler"
+        std::function<void()> shelfLabel;        // "Ürün Raf &Etiketi"
+        std::function<void()> barcodeLabel;      // "&Barkod Yazdır"
+        std::function<void()> stockFinder;       // "Stok &Bul", F5
+        std::function<void()> barcodeFinder;     // "&Parametreler" > "Barkodlar"
+        std::function<void()> variantPicker;     // double click on the variant grid
+        std::function<void()> scrapDepots;       // "Fire Gruplarını Göster"
+        std::function<void()> billOfMaterials;   // "Üretiminde Kullanılacak Malzemeler"
+        std::function<void()> exportVariants;    // "Excele Gönder"
+        std::function<void()> currencyCard;      // the main menu's "Döviz Kart Kaydı"
+        // Asks for a picture file (empty: cancelled). Empty hook: a file dialog.
+        std::function<QString()> pickPicture;
+    };
+
+    enum Page { GeneralPage, PrivatePage, PricePage, QuantityPage };
+
+    explicit Ts_kart_F(core::TData& data, Hooks hooks = {}, QWidget* parent = nullptr);
+    ~Ts_kart_F() override;
+
+    QTabWidget* pages() const { return pages_; }
+    // The bound control of a field of stok.
+    QWidget* control(const QString& field) const { return controls_.value(field); }
+    // A side button, the case button, the production button ... by object name.
+    QPushButton* button(const QString& objectName) const;
+    QToolButton* caseButton() const { return caseButton_; }
+    ui::Navigator* navigator() const { return navigator_; }
+    ui::DbGrid* variantGrid() const { return variantGrid_; }
+    ui::DbGrid* barcodeGrid() const { return barcodeGrid_; }
+    QWidget* currencyPanel() const { return currencyPanel_; }
+    QWidget* stampPanel() const { return stampPanel_; }
+    ui::DbImage* photo() const { return photo_; }
+    QLabel* photoCaption() const { return photoCaption_; }
+    QMenu* parametersMenu() const { return parametersMenu_; }
+    QMenu* photoMenu() const { return photoMenu_; }
+    QMenu* variantMenu() const { return variantMenu_; }
+    QAction* action(const QString& objectName) const;
+
+    // The button-state rule (s_kart_F_kayitsayisinagore_detailtablo_erisim_KONTROLU).
+    void updateButtonStates();
+    // The currency-control rule (doviz_nesneleri_gorunumu).
+    void updateCurrencyControls();
+    // The click of "Döviz Fiyatlarını Kullan".
+    void currencyBoxClicked();
+    // S_edityadainsertseuyar: true when the card is unsaved (the warning was shown).
+    bool refusedWhileUnsaved();
+    // depostok_alan_basliklarini_degistir: the program's variant captions on the variant grid.
+    void applyVariantCaptions();
+    // The case button (oxButton_charcaseClick).
+    void changeNameCase();
+
+    // Side-button commands.
+    void newMovement();
+    void oldMovements();
+    void scrapMovements();
+    void findStock();
+    void openOrders();
+    void openBarcodes();
+    // A code-table form of the "&Parametreler" menu ("s_grup", "s_birim", "s_tur", "s_kalite",
+    // "s_toptanci"), then its drop-down refilled.
+    void openCodeTable(const QString& table);
+
+    // Photo commands.
+    void updatePhotoMenu();
+    void photoClicked();
+    void loadPhoto();
+    void removePhoto();
+    void togglePhotoTransparent();
+    void setPhotoStretch(bool stretch);
+    void showPhotoPath();
+
+    // stock::StockCardView
+    void cardInserted() override;
+    void cardPosted() override;
+    void cardCancelled() override;
+    void cardDeleted() override;
+    void cardScrolled() override;
+    void productionChanged() override;
+    void focusCurrencySymbol() override;
+    void codeNameAdded(const QString& field, const QString& name) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    QWidget* buildGeneralPage();
+    QWidget* buildPrivatePage();
+    QWidget* buildPricePage();
+    QWidget* buildQuantityPage();
+    QWidget* buildSummary();
+    QLayout* buildSideButtons();
+    void buildMenus();
+    void prepareOnShow();
+    void fillCodeLists();
+    void fillCodeList(const QString& table, bool firstUnitOnly = false);
+    void fillCurrencySymbols();
+    void showPhoto();
+    void updateProductionButton();
+    void runGuarded(const std::function<void()>& command);
+
+    core::TData& data_;
+    Hooks hooks_;
+    QHash<QString, QWidget*> controls_;
+    QTabWidget* pages_ = nullptr;
+    ui::Navigator* navigator_ = nullptr;
+    ui::DbGrid* variantGrid_ = nullptr;
+    ui::DbGrid* barcodeGrid_ = nullptr;
+    ui::DbCheckBox* currencyBox_ = nullptr;
+    QWidget* currencyPanel_ = nullptr;
+    QLabel* symbolCaption_ = nullptr;
+    ui::DbComboBox* symbolCombo_ = nullptr;
+    QWidget* stampPanel_ = nullptr;
+    QWidget* summary_ = nullptr;
+    ui::DbImage* photo_ = nullptr;
+    QLabel* photoCaption_ = nullptr;
+    QToolButton* caseButton_ = nullptr;
+    QMenu* parametersMenu_ = nullptr;
+    QMenu* photoMenu_ = nullptr;
+    QMenu* clickMenu_ = nullptr;
+    QMenu* variantMenu_ = nullptr;
+    QAction* findKey_ = nullptr;
+    bool prepared_ = false;
+};

@@ -1,0 +1,509 @@
+// The stock card form, its code-table forms and the barcodes form, driven through their widgets
+// and keys with scripted message boxes, on a company of the test program folder.
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "../support/scripted_record_change_scope.h"
+#include "core/forms/Menu_U.h"
+#include "stock/forms/s_brkd_U.h"
+#include "stock/forms/s_brm_U.h"
+#include "stock/forms/s_grup_U.h"
+#include "stock/forms/s_kart_U.h"
+#include "stock/forms/stock_screens.h"
+#include "stock/stock_state.h"
+#include "stock_test_support.h"
+#include "ui/db_check_box.h"
+#include "ui/db_combo_box.h"
+#include "ui/db_grid.h"
+#include "ui/db_image.h"
+#include "ui/db_radio_group.h"
+#include "core/settings/option_globals.h"
+#include "ui/navigator.h"
+
+namespace kvtest {
+namespace {
+
+using platform::appState;
+
+void showActive(QWidget& w)
+{
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+}
+
+// Types text as the keyboard does (also letters that QTest's key table lacks, such as "ı").
+void keys(QWidget* control, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(control, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(control, &release);
+    }
+}
+
+void type(QWidget* control, const QString& text)
+{
+    ASSERT_TRUE(control);
+    control->setFocus();
+    keys(control, text);
+}
+
+void press(QWidget& screen, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &screen, Qt::Key(key), modifiers);
+}
+
+// Closes the modal window that the next command opens, once it shows.
+void closeNextModal()
+{
+    QTimer::singleShot(0, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+}
+
+class StockCardScreen : public StockTest {
+protected:
+    StockCardScreen()
+    {
+        db::Query(database(), "INSERT INTO s_grup (ADI) VALUES ('Giyim'), ('Gıda')").exec();
+    }
+    QString nameOf(double stockNo) { return stringValue("SELECT CINSI FROM stok WHERE AUTO_STOKNO = ?", {stockNo}); }
+    QString stringValue(const QString& sql, const QVariantList& values = {})
+    {
+        db::Query q(database(), sql);
+        for (const QVariant& v : values)
+            q.addBindValue(v);
+        q.open();
+        return q.isEmpty() ? QString() : q.field(0).asString();
+    }
+    ScriptedRecordChangeScope guard;
+};
+
+TEST_F(StockCardScreen, ACardIsCreatedEditedAndRefusedDeletionWithTheKeyboard)
+{
+    Ts_kart_F card(data());
+    showActive(card);
+    EXPECT_TRUE(appState().flag(stock::stok_karti_acik));
+    EXPECT_TRUE(appState().flag(stock::fire_depolarini_gizle));
+    auto* group = qobject_cast<ui::DbComboBox*>(card.control("GRUBU"));
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->count(), 2);
+    EXPECT_FALSE(data().s_grup().isActive());  // read for the list, then closed again
+    EXPECT_FALSE(card.button("Button_stok_bul")->isEnabled());
+
+    // F4: a new card, the name focused.
+    press(card, Qt::Key_F4);
+    ASSERT_EQ(data().stok().state(), db::DataSetState::Insert);
+    EXPECT_EQ(QApplication::focusWidget(), card.control("CINSI"));
+    keys(QApplication::focusWidget(), "kırmızı kazak");
+    press(card, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), card.control("STOKKODU"));
+    keys(QApplication::focusWidget(), "KZK-1");
+    press(card, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), card.control("GRUBU"));
+    keys(QApplication::focusWidget(), "Giyim");
+    press(card, Qt::Key_Return);
+    press(card, Qt::Key_Return);  // "Türü" stays empty
+    EXPECT_EQ(QApplication::focusWidget(), card.control("BIRIMI"));
+    // A unit that the unit list lacks is offered for adding when the field is left.
+    keys(QApplication::focusWidget(), "Paket");
+    boxes->expectMessage(ui::Answer::Yes, {.title = "Soru",
+                                           .text = "Bu Stok Birimi, Stok Birim Kayıtlarınızda Mevcut Değil!\rŞimdi Eklemek İster Misiniz?"});
+    press(card, Qt::Key_Return);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_birim WHERE ADI = 'Paket'"), 1);
+    EXPECT_GE(qobject_cast<QComboBox*>(card.control("BIRIMI"))->findText("Paket"), 0);
+
+    // The case button: "A" makes the name upper case with the Turkish letters.
+    QTest::mouseClick(card.caseButton(), Qt::LeftButton);
+    EXPECT_EQ(card.caseButton()->text(), QStringLiteral("a"));
+    press(card, Qt::Key_F2);
+    ASSERT_EQ(data().stok().state(), db::DataSetState::Browse);
+    const double stockNo = data().stok().fieldByName("AUTO_STOKNO").asFloat();
+    EXPECT_EQ(nameOf(stockNo), QStringLiteral("KIRMIZI KAZAK"));
+    EXPECT_EQ(stringValue("SELECT GRUBU || '/' || BIRIMI || '/' || STOKKODU FROM stok"), QStringLiteral("Giyim/Paket/KZK-1"));
+    EXPECT_TRUE(card.button("Button_siparisler")->isVisible());
+
+    // Edit: the name changes; the record-changed question lets the save go on.
+    card.control("CINSI")->setFocus();
+    QTest::keyClick(card.control("CINSI"), Qt::Key_End);
+    keys(card.control("CINSI"), "X");
+    EXPECT_EQ(data().stok().state(), db::DataSetState::Edit);
+    guard->expect(core::RecordChangeAnswer::Edited);
+    press(card, Qt::Key_F2);
+    EXPECT_EQ(data().stok().state(), db::DataSetState::Browse);
+    EXPECT_EQ(nameOf(stockNo), QStringLiteral("KIRMIZI KAZAKX"));
+
+    // Ctrl+F3 on a card with movements is refused.
+    post(stockNo, {.miktar = 2});
+    card.control("CINSI")->setFocus();
+    boxes->expectMessage(ui::Answer::Ok, {.title = "Dikkat",
+                                          .text = "Bu Stoğa Ait Hareketler Var!\rStoğu Silmek İstiyorsanız, Önce "
+                                                  "Hareketlerini Silmelisiniz."});
+    press(card, Qt::Key_F3, Qt::ControlModifier);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM stok"), 1);
+    EXPECT_EQ(data().stok().state(), db::DataSetState::Browse);
+
+    // A card without movements goes after the confirmation.
+    makeCard("Silinecek");
+    boxes->expectMessage(ui::Answer::Yes, {.title = "Onayla", .text = "Kaydı Silmek İstediğinizden Emin Misiniz?"});
+    press(card, Qt::Key_F3, Qt::ControlModifier);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM stok"), 1);
+    card.reject();
+    EXPECT_FALSE(card.isVisible());
+    EXPECT_FALSE(appState().flag(stock::stok_karti_acik));
+    EXPECT_FALSE(appState().flag(stock::fire_depolarini_gizle));
+    EXPECT_FALSE(data().sh_bky().isFiltered());
+}
+
+TEST_F(StockCardScreen, ClosingAnUnsavedCardAsksOnceForTheCardAndItsBarcode)
+{
+    const double stockNo = makeCard("Gömlek");
+    db::Table& c = data().stok();
+    db::Table& barcodes = data().s_barkod();
+    struct Case {
+        ui::Answer answer;
+        bool staysOpen;
+        const char* storedPlace;
+        int storedBarcodes;
+    };
+    const Case cases[] = {{ui::Answer::Cancel, true, "", 0},
+                          {ui::Answer::No, false, "", 0},
+                          {ui::Answer::Yes, false, "R-12", 1}};
+    for (const Case& k : cases) {
+        standOn(stockNo);
+        Ts_kart_F card(data());
+        showActive(card);
+        c.edit();
+        c.fieldByName("RAFNO").setAsString("R-12");
+        barcodes.insert();
+        barcodes.fieldByName("BARKOD_NUMARASI").setAsString("8691234");
+        boxes->expectMessage(k.answer, {.title = "Soru", .text = "Değişiklikleri Kaydetmek İster Misiniz?",
+                                        .buttons = ui::Buttons::YesNoCancel});
+        card.reject();
+        EXPECT_EQ(card.isVisible(), k.staysOpen);
+        if (k.staysOpen) {
+            // Both rows are as they were.
+            EXPECT_EQ(c.state(), db::DataSetState::Edit);
+            EXPECT_EQ(barcodes.state(), db::DataSetState::Insert);
+            EXPECT_EQ(barcodes.fieldByName("BARKOD_NUMARASI").asString(), QStringLiteral("8691234"));
+            boxes->expectMessage(ui::Answer::No, {.title = "Soru"});
+            card.reject();
+            EXPECT_FALSE(card.isVisible());
+        }
+        EXPECT_FALSE(c.isEditing());
+        EXPECT_FALSE(barcodes.isEditing());
+        EXPECT_EQ(stringValue("SELECT COALESCE(RAFNO, '') FROM stok WHERE AUTO_STOKNO = ?", {stockNo}),
+                  QString::fromUtf8(k.storedPlace));
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_barkod"), k.storedBarcodes);
+    }
+}
+
+TEST_F(StockCardScreen, CommandsAreRefusedOnAnUnsavedCardAndTheCodeListsFollowTheirForms)
+{
+    makeCard("Kalem");
+    Ts_kart_F card(data());
+    showActive(card);
+    data().stok().edit();
+    boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı",
+                                          .text = "Stok Kartındaki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."});
+    card.openCodeTable("s_grup");
+    EXPECT_FALSE(appState().flag(stock::stok_grup_formu_acik));
+    data().stok().cancel();
+
+    // The group form opens; what it added is in the card's list afterwards.
+    db::Query(database(), "INSERT INTO s_grup (ADI) VALUES ('Kırtasiye')").exec();
+    closeNextModal();
+    card.openCodeTable("s_grup");
+    EXPECT_FALSE(data().s_grup().isActive());
+    EXPECT_GE(qobject_cast<QComboBox*>(card.control("GRUBU"))->findText("Kırtasiye"), 0);
+
+    // The units form refills "1. Birimi" only.
+    db::Query(database(), "INSERT INTO s_birim (ADI) VALUES ('Koli')").exec();
+    closeNextModal();
+    card.openCodeTable("s_birim");
+    EXPECT_GE(qobject_cast<QComboBox*>(card.control("BIRIMI"))->findText("Koli"), 0);
+    EXPECT_LT(qobject_cast<QComboBox*>(card.control("BIRIM2"))->findText("Koli"), 0);
+    card.reject();
+}
+
+TEST_F(StockCardScreen, ForeignPricesWithoutACurrencyCard)
+{
+    const double stockNo = makeCard("Saat");
+    db::Query q(database(), "UPDATE stok SET DOVIZFIYATLARINI_KULLAN = 1, DOVIZ_PARASIMGE = 'USD' WHERE AUTO_STOKNO = ?");
+    q.addBindValue(stockNo);
+    q.exec();
+    data().stok().refresh();
+    Ts_kart_F card(data());
+    showActive(card);
+    card.pages()->setCurrentIndex(Ts_kart_F::PricePage);
+    EXPECT_TRUE(card.currencyPanel()->isVisible());
+    // The first run of the rule clears the switch and leaves the card unsaved.
+    card.updateCurrencyControls();
+    EXPECT_FALSE(card.currencyPanel()->isVisible());
+    EXPECT_EQ(data().stok().state(), db::DataSetState::Edit);
+    EXPECT_FALSE(data().stok().fieldByName("DOVIZFIYATLARINI_KULLAN").asBoolean());
+    data().stok().cancel();
+
+    // Ticking the box without a currency card: No takes the tick back at once.
+    db::Query(database(), "UPDATE stok SET DOVIZFIYATLARINI_KULLAN = 0").exec();
+    data().stok().refresh();
+    auto* box = qobject_cast<QCheckBox*>(card.control("DOVIZFIYATLARINI_KULLAN"));
+    ASSERT_TRUE(box);
+    EXPECT_FALSE(box->isChecked());
+    boxes->expectMessage(ui::Answer::No, {.title = "Uyarı", .text = "Hiç Döviz Kaydınız Yok!\r\rDöviz Fiyatlandırmasını "
+                                                                    "Kullanabilmeniz İçin\rDöviz Kaydı Yapmalısınız.\r\r"
+                                                                    "Döviz Kaydını Şimdi Yapmak İster Misiniz?"});
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_FALSE(data().stok().fieldByName("DOVIZFIYATLARINI_KULLAN").asBoolean());
+    EXPECT_FALSE(card.currencyPanel()->isVisible());
+
+    // With a currency card the tick shows the panel and the symbol list has it.
+    data().stok().cancel();
+    addCurrency("EUR");
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+    EXPECT_TRUE(card.currencyPanel()->isVisible());
+    data().stok().cancel();
+    card.reject();
+}
+
+TEST_F(StockCardScreen, ProductionButtonAndTheBarcodeLabelButton)
+{
+    makeCard("Masa");
+    appState().setFlag(stock::uretim_formu_acik, true);
+    Ts_kart_F::Hooks hooks;
+    int labels = 0;
+    hooks.barcodeLabel = [&labels] { ++labels; };
+    hooks.billOfMaterials = [] {};
+    Ts_kart_F card(data(), hooks);
+    showActive(card);
+    // While the production form shows there is no barcode label.
+    EXPECT_FALSE(card.button("Button_barkod_yazdir")->isVisible());
+    QPushButton* production = card.button("oxButton_uretim");
+    EXPECT_FALSE(production->isVisible());
+    auto* kind = qobject_cast<ui::DbRadioGroup*>(card.control("LOGICAL3"));
+    ASSERT_TRUE(kind);
+    QTest::mouseClick(kind->item(1), Qt::LeftButton, {}, QPoint(5, kind->item(1)->height() / 2));
+    EXPECT_EQ(kind->checkedIndex(), 1);
+    EXPECT_TRUE(production->isVisible());
+    EXPECT_TRUE(production->isEnabled());
+    data().stok().cancel();
+    EXPECT_FALSE(production->isVisible());
+    card.reject();
+
+    appState().setFlag(stock::uretim_formu_acik, false);
+    Ts_kart_F second(data(), hooks);
+    showActive(second);
+    EXPECT_TRUE(second.button("Button_barkod_yazdir")->isVisible());
+    EXPECT_TRUE(second.button("Button_barkod_yazdir")->isEnabled());
+    second.button("Button_barkod_yazdir")->click();
+    EXPECT_EQ(labels, 1);
+    // A screen the program does not offer leaves its button disabled.
+    EXPECT_FALSE(second.button("Button_yeni_hareket")->isEnabled());
+    EXPECT_FALSE(second.button("Button_raf_etiketi")->isEnabled());
+    second.reject();
+}
+
+TEST_F(StockCardScreen, ThePhotoIsShownFromItsPathAndItsCommandsLeaveTheCardUnsaved)
+{
+    const double stockNo = makeCard("Vazo");
+    const QString picture = QDir(program.programFolder()).filePath("vazo.png");
+    QImage(8, 8, QImage::Format_RGB32).save(picture);
+    Ts_kart_F::Hooks hooks;
+    hooks.pickPicture = [picture] { return picture; };
+    Ts_kart_F card(data(), hooks);
+    showActive(card);
+    EXPECT_EQ(card.photoCaption()->text(), QStringLiteral("Foto"));
+    card.loadPhoto();
+    EXPECT_TRUE(card.photo()->hasPicture());
+    EXPECT_TRUE(card.photoCaption()->text().isEmpty());
+    EXPECT_EQ(data().stok().state(), db::DataSetState::Edit);
+    data().stok().post();
+    card.updatePhotoMenu();
+    EXPECT_TRUE(card.action("FotoyuKaldir1")->isEnabled());
+
+    // A file that is gone: the empty panel with "Foto", the path kept.
+    ASSERT_TRUE(QFile::remove(picture));
+    data().stok().refresh();
+    card.cardScrolled();
+    EXPECT_FALSE(card.photo()->hasPicture());
+    EXPECT_EQ(card.photoCaption()->text(), QStringLiteral("Foto"));
+    EXPECT_EQ(stringValue("SELECT FOTO_YOLU FROM stok WHERE AUTO_STOKNO = ?", {stockNo}), picture);
+    card.updatePhotoMenu();
+    EXPECT_FALSE(card.action("FotoyuKaldir1")->isEnabled());
+    EXPECT_TRUE(card.action("FotoYukle1")->isEnabled());
+
+    // The click choice is one setting for logos and photos.
+    if (data().g_ayar().isEmpty()) {
+        data().g_ayar().insert();
+        data().g_ayar().post();
+    }
+    card.action("FotoAdresiniGoruntule1")->trigger();
+    boxes->expectMessage(ui::Answer::Ok, {.title = "Bilgi", .text = picture});
+    card.photoClicked();
+    card.reject();
+}
+
+TEST_F(StockCardScreen, TheFinderRequestInsertsANewCardAndLeavesItsNumber)
+{
+    appState().setFlag(stock::stok_bul_yeni_stok_istegi, true);
+    Ts_kart_F card(data());
+    showActive(card);
+    ASSERT_EQ(data().stok().state(), db::DataSetState::Insert);
+    data().stok().fieldByName("CINSI").setAsString("Yeni Ürün");
+    data().stok().post();
+    EXPECT_EQ(appState().value(stock::yeni_stokno), data().stok().fieldByName("AUTO_STOKNO").asInteger());
+    card.reject();
+}
+
+TEST_F(StockCardScreen, TheVariantGridListsOrdinaryDepotsWithTheProgramsCaptions)
+{
+    const double stockNo = makeCard("Çorap");
+    post(stockNo, {.miktar = 3, .variant = {.depono = "Depo1"}});
+    post(stockNo, {.miktar = 1, .variant = {.depono = "FİRE-1"}, .scrap = true});
+    appState().setValue(core::depono_basligi, QStringLiteral("Depo Adı"));
+    appState().setFlag(stock::envanter_raporu_acik, true);
+    Ts_kart_F card(data());
+    showActive(card);
+    EXPECT_EQ(data().sh_bky().recordCount(), 1);
+    EXPECT_EQ(card.variantGrid()->dataModel()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Depo Adı"));
+    EXPECT_FALSE(card.action("TumAltKrmlarnMiktarBilgisiniGncelle1")->isVisible());
+    card.reject();
+    EXPECT_EQ(data().sh_bky().recordCount(), 2);
+}
+
+TEST_F(StockCardScreen, TheBarcodesFormWithAndWithoutVariantRows)
+{
+    const double stockNo = makeCard("Gömlek");
+    standOn(stockNo);
+    {
+        Ts_barkod_F form(data());
+        showActive(form);
+        EXPECT_TRUE(appState().flag(stock::stok_barkod_formu_acik));
+        EXPECT_FALSE(form.variantButton()->isEnabled());
+        EXPECT_FALSE(form.variantGroup()->isVisible());
+        EXPECT_FALSE(form.fieldChoice()->isVisible());
+        EXPECT_TRUE(form.note()->text().startsWith("Bu üründe alt kırımlar henüz oluşturulmamış."));
+        // An empty edit is refused; a typed barcode becomes a general one.
+        boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı", .text = "Barkod Numarasını Girmediniz!"});
+        form.generalButton()->click();
+        type(form.generalEdit(), "869000111");
+        EXPECT_EQ(form.variantEdit()->text(), QStringLiteral("869000111"));  // one scan serves both
+        form.generalButton()->click();
+        EXPECT_TRUE(form.generalEdit()->text().isEmpty());
+        form.reject();
+    }
+    EXPECT_FALSE(appState().flag(stock::stok_barkod_formu_acik));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_barkod WHERE NUMBER1 = -1 AND ALPHA3 = 'GENEL BARKOD'"), 1);
+
+    post(stockNo, {.miktar = 3, .variant = {.depono = "Depo1", .renk = "Beyaz", .bedenno = "L"}});
+    standOn(stockNo);
+    Ts_barkod_F form(data());
+    showActive(form);
+    EXPECT_TRUE(form.variantButton()->isEnabled());
+    EXPECT_TRUE(form.variantGroup()->isVisible());
+    EXPECT_EQ(form.fieldChoice()->currentText(), QStringLiteral("BEDEN, RENK"));
+    form.fieldChoice()->setEditText("RENK, DEPO");
+    type(form.generalEdit(), "869000222");
+    form.variantButton()->click();
+    EXPECT_EQ(stringValue("SELECT ALPHA3 FROM s_barkod WHERE BARKOD_NUMARASI = '869000222'"), QStringLiteral(" - Beyaz - Depo1"));
+    // Deleting a barcode on this form asks first.
+    form.barcodeGrid()->setFocus();
+    boxes->expectMessage(ui::Answer::No, {.title = "Onayla"});
+    press(form, Qt::Key_F3, Qt::ControlModifier);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_barkod"), 2);
+    form.reject();
+}
+
+TEST_F(StockCardScreen, CodeTableFormsCountTheirRowsAskBeforeClosingAndCloseTheirTable)
+{
+    data().s_birim().open();  // open before: closed after all the same
+    Ts_brm_F form(data());
+    showActive(form);
+    EXPECT_TRUE(appState().flag(stock::stok_birim_formu_acik));
+    EXPECT_EQ(form.countPanel()->text(), QStringLiteral("Listelenen Kayıt Sayısı=2"));
+    EXPECT_EQ(form.pages()->currentIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), form.control("ADI"));
+    EXPECT_FALSE(form.control("ALPHA4")->isVisible());  // "E - Birim Adı" is on the page but hidden
+
+    press(form, Qt::Key_F4);
+    type(form.control("ADI"), "Metre");
+    press(form, Qt::Key_Return);
+    type(form.control("ALPHA3"), "MTR");
+    press(form, Qt::Key_F2);
+    EXPECT_EQ(form.countPanel()->text(), QStringLiteral("Listelenen Kayıt Sayısı=3"));
+    EXPECT_EQ(stringValue("SELECT ALPHA3 FROM s_birim WHERE ADI = 'Metre'"), QStringLiteral("MTR"));
+
+    press(form, Qt::Key_F4);
+    type(form.control("ADI"), "Litre");
+    boxes->expectMessage(ui::Answer::Cancel, {.title = "Soru", .text = "Değişiklikleri Kaydetmek İster Misiniz?"});
+    press(form, Qt::Key_Escape);
+    EXPECT_TRUE(form.isVisible());
+    boxes->expectMessage(ui::Answer::Yes, {.title = "Soru"});
+    press(form, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(appState().flag(stock::stok_birim_formu_acik));
+    EXPECT_FALSE(data().s_birim().isActive());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_birim"), 4);
+
+    // The group form writes its count only while its grid's source is switched on.
+    Ts_grup_F groups(data());
+    showActive(groups);
+    EXPECT_EQ(groups.countPanel()->text(), QStringLiteral("Listelenen Kayıt Sayısı=2"));
+    groups.grid()->dataSource()->setEnabled(false);
+    groups.updateCount();
+    EXPECT_TRUE(groups.countPanel()->text().isEmpty());
+    groups.grid()->dataSource()->setEnabled(true);
+    groups.reject();
+}
+
+TEST_F(StockCardScreen, TheMenuOpensTheCardAndTheCodeTables)
+{
+    boxes->expectMessage(ui::Answer::Yes, {.title = "Onayla"});  // the exit question when the menu closes
+    {
+        Tmenu_F menu;
+        stock::installStockScreens(menu);
+        for (const char* item : {"StokKartKaydi1", "StokGrupKayd1", "StokBirimleri1", "Stok2", "Stok3", "optanclar1"})
+            EXPECT_TRUE(menu.action(QString::fromLatin1(item))->isEnabled()) << item;
+        EXPECT_FALSE(menu.action("Barkodlar1")->isEnabled());
+        bool cardShown = false;
+        QTimer::singleShot(0, [&cardShown] {
+            cardShown = platform::appState().flag(stock::stok_karti_acik);
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        menu.runItem("StokKartKaydi1");
+        EXPECT_TRUE(cardShown);
+        bool groupsShown = false;
+        QTimer::singleShot(0, [&groupsShown] {
+            groupsShown = platform::appState().flag(stock::stok_grup_formu_acik);
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        menu.runItem("StokGrupKayd1");
+        EXPECT_TRUE(groupsShown);
+        menu.close();
+    }
+}
+
+} // namespace
+} // namespace kvtest
