@@ -1,5 +1,6 @@
 #include "ui/db_combo_box.h"
 
+#include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -13,6 +14,10 @@ DbComboBox::DbComboBox(QWidget* parent) : FieldCombo(parent)
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
+    // Names are compared exactly: typed text is completed, and matched to an item when focus
+    // leaves, only by an item of the same case.
+    if (completer())
+        completer()->setCaseSensitivity(Qt::CaseSensitive);
     connect(this, &QComboBox::activated, this, &DbComboBox::userChose);
     connect(this, &QComboBox::editTextChanged, this, [this] {
         if (!loading_ && link_.isEditing())

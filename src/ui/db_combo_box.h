@@ -1,7 +1,8 @@
 #pragma once
 
 // Data-aware combo box over a text field: a list of items given by the screen or filled from a
-// code table, and (editable, the default) free typing up to the field's size. Typing, choosing an
+// code table, and (editable, the default) free typing up to the field's size. Typed text keeps its
+// case: only an item of the same case completes it. Typing, choosing an
 // item or opening the list puts the dataset into edit; the text is written when focus leaves or
 // before a command posts or moves.
 

@@ -77,6 +77,19 @@ TEST_F(DbChoiceTest, ComboTakesItemsFromACodeTableAndFreeTyping)
     EXPECT_EQ(field("BIRIMI").asString(), QStringLiteral("KOLI")) << "a text not in the list is kept";
     data.cards->prior();
     EXPECT_EQ(unit->currentText(), QStringLiteral("ADET"));
+
+    // Typed text keeps its case: "Kg" is not completed into "Kg." by the item "KG.".
+    unit->setItems({QStringLiteral("ADET"), QStringLiteral("KG."), QStringLiteral("METRE")});
+    data.cards->next();
+    data.cards->edit();
+    field("BIRIMI").clear();
+    data.cards->post();
+    unit->setFocus();
+    QTest::keyClicks(unit, QStringLiteral("Kg"));
+    EXPECT_EQ(unit->currentText(), QStringLiteral("Kg"));
+    other->setFocus();
+    EXPECT_EQ(field("BIRIMI").asString(), QStringLiteral("Kg"));
+    data.cards->cancel();
 }
 
 TEST_F(DbChoiceTest, LookupComboStoresTheKeyAndShowsTheListText)

@@ -239,6 +239,7 @@ QWidget* Ts_kart_F::buildGeneralPage()
     caseButton_->setText(QStringLiteral("A"));
     caseButton_->setFocusPolicy(Qt::NoFocus);
     caseButton_->setToolTip(QStringLiteral("Büyük / küçük harf"));
+    caseButton_->setFixedWidth(caseButton_->sizeHint().height() + 4);
     connect(caseButton_, &QToolButton::clicked, this, [this] { runGuarded([this] { changeNameCase(); }); });
     nameRow->addWidget(caseButton_);
     form->addRow(QStringLiteral("Adı / Cinsi"), nameRow);
@@ -298,7 +299,8 @@ QWidget* Ts_kart_F::buildGeneralPage()
     barcodeLayout->addWidget(barcodeGrid_, 1);
     auto* barcodes = new QPushButton(QStringLiteral("Barkod Numaraları"));
     barcodes->setObjectName(QStringLiteral("Button_barkod_numaralari"));
-    barcodes->setFocusPolicy(Qt::NoFocus);
+    // Reached from the keyboard too: Enter after the last field of the page stops on it.
+    barcodes->setFocusPolicy(Qt::TabFocus);
     connect(barcodes, &QPushButton::clicked, this, [this] { runGuarded([this] { openBarcodes(); }); });
     barcodeLayout->addWidget(barcodes);
     right->addWidget(barcodeBox, 1);
@@ -510,7 +512,7 @@ QWidget* Ts_kart_F::buildQuantityPage()
                               column("RENKKODU", QStringLiteral("RENKKODU")),
                               column("KALAN_MIKTAR", QStringLiteral("Kalan Miktar")),
                               column("BIRIMI", QStringLiteral("Birimi"), 60),
-                              column("BIRIM2_KALAN_MIKTAR", QStringLiteral("2.Birim Kalan")),
+                              column("BIRIM2_KALAN_MIKTAR", QStringLiteral("2.Birim Kalan"), 120),
                               column("BIRIM2", QStringLiteral("2.Birim"), 60),
                               column("DEV_MIKTAR", QStringLiteral("Devreden")),
                               column("TOPGIREN", QStringLiteral("Toplam Giren")),
@@ -559,6 +561,7 @@ QWidget* Ts_kart_F::buildSummary()
     summary_->installEventFilter(this);
     auto* grid = new QGridLayout(summary_);
     grid->setVerticalSpacing(2);
+    grid->setHorizontalSpacing(18);
     const QString captions[] = {QStringLiteral("DEVREDEN MİKTAR"), QStringLiteral("GİREN MİKTAR"),
                                 QStringLiteral("ÇIKAN MİKTAR"), QStringLiteral("KALAN MİKTAR")};
     const char* const first[] = {"DEV_MIKTAR", "HRKT_GIREN", "HRKT_CIKAN", "KALAN_MIKTAR", "BIRIMI"};
