@@ -363,6 +363,41 @@ TEST_F(StockCardScreen, ThePhotoIsShownFromItsPathAndItsCommandsLeaveTheCardUnsa
     card.reject();
 }
 
+TEST_F(StockCardScreen, TheFinderPositionsTheCardAndMovementButtonsGoBackToTheScreenThatOpenedIt)
+{
+    const double first = makeCard("Birinci");
+    const double second = makeCard("İkinci");
+    standOn(first);
+    Ts_kart_F::Hooks hooks;
+    int finderRuns = 0;
+    hooks.stockFinder = [&] {
+        ++finderRuns;
+        ASSERT_TRUE(data().stok_2().locate("AUTO_STOKNO", {second}));
+        appState().setFlag(stock::stok_secildi, true);
+    };
+    Ts_kart_F card(data(), hooks);
+    showActive(card);
+    EXPECT_TRUE(card.button("Button_stok_bul")->isEnabled());
+    press(card, Qt::Key_F5);
+    EXPECT_EQ(finderRuns, 1);
+    EXPECT_EQ(data().stok().fieldByName("AUTO_STOKNO").asFloat(), second);
+
+    // Unsaved: refused, the finder is not opened.
+    data().stok().edit();
+    boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı"});
+    press(card, Qt::Key_F5);
+    EXPECT_EQ(finderRuns, 1);
+    data().stok().cancel();
+
+    // Opened from the movement form: "&Yeni S.Hrkt." closes the card and leaves the request.
+    appState().setFlag(stock::stok_hareket_formu_acik, true);
+    card.updateButtonStates();
+    ASSERT_TRUE(card.button("Button_yeni_hareket")->isEnabled());
+    card.button("Button_yeni_hareket")->click();
+    EXPECT_FALSE(card.isVisible());
+    EXPECT_TRUE(appState().flag(stock::yeni_stok_hareketi_istegi));
+}
+
 TEST_F(StockCardScreen, TheFinderRequestInsertsANewCardAndLeavesItsNumber)
 {
     appState().setFlag(stock::stok_bul_yeni_stok_istegi, true);
