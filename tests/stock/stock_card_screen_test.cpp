@@ -352,13 +352,29 @@ TEST_F(StockCardScreen, ThePhotoIsShownFromItsPathAndItsCommandsLeaveTheCardUnsa
     EXPECT_FALSE(card.action("FotoyuKaldir1")->isEnabled());
     EXPECT_TRUE(card.action("FotoYukle1")->isEnabled());
 
+    // A path naming a program is only ever read as a picture: nothing runs.
+    const QString script = QDir(program.programFolder()).filePath("foto.sh");
+    const QString marker = QDir(program.programFolder()).filePath("calisti");
+    {
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(marker).toUtf8());
+    }
+    QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+    db::Query(database(), QStringLiteral("UPDATE stok SET FOTO_YOLU = '%1'").arg(script)).exec();
+    data().stok().refresh();
+    card.cardScrolled();
+    card.photoClicked();  // no click choice stored: nothing
+    EXPECT_FALSE(card.photo()->hasPicture());
+    EXPECT_FALSE(QFile::exists(marker));
+
     // The click choice is one setting for logos and photos.
     if (data().g_ayar().isEmpty()) {
         data().g_ayar().insert();
         data().g_ayar().post();
     }
     card.action("FotoAdresiniGoruntule1")->trigger();
-    boxes->expectMessage(ui::Answer::Ok, {.title = "Bilgi", .text = picture});
+    boxes->expectMessage(ui::Answer::Ok, {.title = "Bilgi", .text = script});
     card.photoClicked();
     card.reject();
 }
