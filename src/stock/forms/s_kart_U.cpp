@@ -192,7 +192,7 @@ void Ts_kart_F::build()
     main->addLayout(bottom);
 
     buildMenus();
-    findKey_ = bindKey(QKeySequence(Qt::Key_F5), [this] {
+    bindKey(QKeySequence(Qt::Key_F5), [this] {
         if (button(QStringLiteral("Button_stok_bul"))->isEnabled())
             findStock();
     });

@@ -165,6 +165,5 @@ private:
     QMenu* photoMenu_ = nullptr;
     QMenu* clickMenu_ = nullptr;
     QMenu* variantMenu_ = nullptr;
-    QAction* findKey_ = nullptr;
     bool prepared_ = false;
 };
