@@ -12,13 +12,14 @@
 #include "core/forms/i_ayar_U.h"
 #include "core/record_guard/record_guard.h"
 #include "core/forms/islem_U.h"
+#include "core/forms/kayit_degisti_U.h"
 #include "core/settings/option_loader.h"
 #include "maintenance/advice/guarded_application.h"
 #include "maintenance/upgrade/program_wiring.h"
 #include "core/forms/splash_U.h"
 #include "core/startup/globals.h"
 #include "core/startup/single_instance_guard.h"
-#include "core/users/users_installer.h"
+#include "core/forms/users_screens.h"
 #include "accounts/forms/accounts_screens.h"
 #include "invoices/forms/invoices_screens.h"
 #include "maintenance/forms/maintenance_screens.h"
@@ -65,6 +66,7 @@ int main(int argc, char* argv[])
 
         maintenance::installUpgradeWiring();
         core::RecordChangeGuard recordChangeGuard;  // the deferred actions of the record-changed question
+        core::installRecordChangeDialog();
 
         Tmenu_F* mainForm = nullptr;
         core::StartupServices services;

@@ -140,27 +140,10 @@ void Database::createTable(const TableDef& table)
     if (!connection.tableName(name).isEmpty())
         throw Error(QStringLiteral("Table '%1' already exists in folder '%2'")
                         .arg(name, QDir::toNativeSeparators(connection.folder())));
-    auto typeOf = [&table](const QString& field) {
-        for (const ColumnDef& column : table.columns)
-            if (column.name.compare(field, Qt::CaseInsensitive) == 0)
-                return column.type;
-        throw Error(QStringLiteral("Index field '%1' is not a column of table '%2'").arg(field, table.name()));
-    };
+    const QStringList statements = createTableStatements(table);
     Transaction transaction(*this);
-    connection.execute(detail::createTableSql(table));
-    const bool autoIncKey = std::any_of(table.columns.begin(), table.columns.end(),
-                                        [](const ColumnDef& c) { return c.type == FieldType::AutoInc; });
-    if (!table.primaryKey.isEmpty() && !autoIncKey) {
-        IndexDef key;
-        key.fields = table.primaryKey;
-        key.unique = true;
-        connection.execute(detail::createIndexSql(name, key, typeOf));
-    }
-    for (const IndexDef& index : table.indexes) {
-        if (index.name.isEmpty())
-            throw Error(QStringLiteral("Table '%1' has an index without a name").arg(name));
-        connection.execute(detail::createIndexSql(name, index, typeOf));
-    }
+    for (const QString& statement : statements)
+        connection.execute(statement);
     transaction.commit();
     connection.schemaChanged();
 }

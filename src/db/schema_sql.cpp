@@ -1,6 +1,7 @@
 #include "db/schema_sql.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "db/errors.h"
 #include "db/turkish.h"
@@ -171,6 +172,40 @@ QString createIndexSql(const QString& table, const IndexDef& index,
              quoteIdentifier(physicalIndexName(table, index.name)), quoteIdentifier(table),
              parts.join(QLatin1String(", ")));
 }
+
+} // namespace db::detail
+
+namespace db {
+
+QStringList createTableStatements(const TableDef& table)
+{
+    using namespace detail;
+    const QString name = table.name();
+    auto typeOf = [&table](const QString& field) {
+        if (const ColumnDef* column = findColumn(table, field))
+            return column->type;
+        throw Error(QStringLiteral("Index field '%1' is not a column of table '%2'").arg(field, table.name()));
+    };
+    QStringList statements{createTableSql(table)};
+    const bool autoIncKey = std::any_of(table.columns.begin(), table.columns.end(),
+                                        [](const ColumnDef& c) { return c.type == FieldType::AutoInc; });
+    if (!table.primaryKey.isEmpty() && !autoIncKey) {
+        IndexDef key;
+        key.fields = table.primaryKey;
+        key.unique = true;
+        statements << createIndexSql(name, key, typeOf);
+    }
+    for (const IndexDef& index : table.indexes) {
+        if (index.name.isEmpty())
+            throw Error(QStringLiteral("Table '%1' has an index without a name").arg(name));
+        statements << createIndexSql(name, index, typeOf);
+    }
+    return statements;
+}
+
+} // namespace db
+
+namespace db::detail {
 
 QString addColumnSql(const QString& table, const ColumnDef& column)
 {

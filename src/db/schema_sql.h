@@ -1,12 +1,26 @@
 #pragma once
 
 // How the schema catalogue types become SQLite schema and back: declared column types, identifier
-// quoting, physical index names and the DDL statements of the store. Internal to db.
+// quoting, physical index names and the DDL statements of the store. The one generator of
+// CREATE TABLE and CREATE INDEX text in the program: db::createTableStatements is what the store,
+// the template builder and the tests use; the rest is internal to db.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "db/schema.h"
+
+namespace db {
+
+// The statements that make a table with its key and its named indexes: CREATE TABLE first, then a
+// unique index for a key that is not an AutoInc column, then one CREATE INDEX per named index
+// (stored as "<table>__<index>"). Text columns of indexes use the Turkish collations, which every
+// connection of the store registers (db::turkish::registerOnHandle). Throws db::Error for a
+// definition the store cannot make (no name, no columns, an index field that is no column, ...).
+QStringList createTableStatements(const TableDef& table);
+
+} // namespace db
 
 namespace db::detail {
 

@@ -289,8 +289,8 @@ public:
     void variantCheck(db::Table& line)
     {
         auto& state = platform::appState();
-        const bool warn = state.value(core::prg_LOGICAL66);
-        const bool refuse = state.value(core::prg_LOGICAL67);
+        const bool warn = state.flag(core::prg_LOGICAL66);
+        const bool refuse = state.flag(core::prg_LOGICAL67);
         if (!isSet(F_sts_F_acik) || (!warn && !refuse) || isSet(stok_satiri_ekleniyor))
             return;
         const double stockNo = number(line, "STOKNO");

@@ -51,7 +51,7 @@ bool carryOver()
 
 bool transferOpen()
 {
-    return isSet(webtransfer_F_acik);
+    return isSet(core::transfer_ekrani_acik);
 }
 
 struct NotesState {
@@ -294,7 +294,7 @@ public:
     {
         auto& state = platform::appState();
         const bool batch = isSet(toplu_fatura_modu);
-        if (batch && !state.value(core::prg_LOGICAL4))
+        if (batch && !state.flag(core::prg_LOGICAL4))
             return;
         const QString type = text(header, "GIRIS_TURU");
         if (e_islem_mi(type)) {
@@ -323,7 +323,7 @@ public:
                 settings.post();
             }
         }
-        if (type == QStringLiteral("İrsaliye") && (!batch || state.value(core::prg_LOGICAL5))) {
+        if (type == QStringLiteral("İrsaliye") && (!batch || state.flag(core::prg_LOGICAL5))) {
             if (const auto next =
                     advancedWaybillCounter(text(header, "IRS_NO"), companyOptionalNumber(data_, "NUMBER15"))) {
                 settings.edit();
@@ -491,7 +491,7 @@ public:
                          + text(header, "SOYADI") + QStringLiteral(" )"));
         fld(m, "ISLEM").setValue(fld(line, "ISLEM").value());
         fld(m, "HESAP").setValue(fld(line, "HESAP").value());
-        const bool gross = platform::appState().value(core::prg_LOGICAL69) && number(line, "MIKTAR_BRUT") > 0;
+        const bool gross = platform::appState().flag(core::prg_LOGICAL69) && number(line, "MIKTAR_BRUT") > 0;
         fld(m, "MIKTAR").setAsFloat(gross ? number(line, "MIKTAR_BRUT") : number(line, "MIKTAR"));
         fld(m, "OZELKODU").setAsString(text(line, "OZKOD1"));
         fld(m, "ACIKLAMA").setAsString(text(line, "ACIKLAMA"));
@@ -525,7 +525,7 @@ public:
     void purchasePrice(const db::Table& line, const db::Table& header)
     {
         if (flagOf(header, "FAT_TURU") || companyOn(data_, "LOGICAL23")
-            || platform::appState().value(core::prg_LOGICAL8) || flagOf(line, "LOGICAL1"))
+            || platform::appState().flag(core::prg_LOGICAL8) || flagOf(line, "LOGICAL1"))
             return;
         db::Table& card = data_.stok();
         const QDate cardDate = fld(card, "DATE1").asDate();

@@ -4,17 +4,23 @@
 // closed with a choice, a program write is running), mode words and hand-over values. One object
 // for the whole process, used from the user-interface thread only.
 //
-// Subsystems declare their names as constants and never spell them twice:
-//   inline constexpr platform::Flag stok_karti_acik{"stok_karti_acik"};
-//   inline constexpr platform::Slot<QString> fatura_islem_modu{"fatura_islem_modu"};
-//   inline constexpr platform::Slot<int> menu_yonlendirme_kodu{"menu_yonlendirme_kodu"};
-// A flag that must be cleared also when an exception passes is set through FlagGuard.
+// Every flag and value is declared once, in the globals header of the area that owns it, with the
+// two macros below, which spell the name once (the stored name is the identifier):
+//   KV_FLAG(stok_karti_acik);
+//   KV_VALUE(QString, fatura_islem_modu);
+//   KV_VALUE(int, menu_yonlendirme_kodu);
+// Another area that reads it includes that header (or brings the name in with a using-declaration);
+// it never declares a second constant for it. A flag that must be cleared also when an exception
+// passes is set through FlagGuard, a value through ValueGuard.
 
 #include <QVariant>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+
+#define KV_FLAG(name) inline constexpr ::platform::Flag name{#name}
+#define KV_VALUE(Type, name) inline constexpr ::platform::Slot<Type> name{#name}
 
 namespace platform {
 

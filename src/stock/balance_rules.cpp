@@ -37,9 +37,9 @@ QString variantDescription(const db::Table& row)
 {
     auto& state = platform::appState();
     const std::pair<const char*, QString> parts[] = {
-        {"RENK", state.value(renk_basligi)},       {"RENKKODU", state.value(renk_kodu_basligi)},
-        {"DEPONO", state.value(depo_basligi)},     {"PARTINO", state.value(parti_basligi)},
-        {"BEDENNO", state.value(beden_basligi)},
+        {"RENK", state.value(core::renk_basligi)},       {"RENKKODU", state.value(core::renkkodu_basligi)},
+        {"DEPONO", state.value(core::depono_basligi)},     {"PARTINO", state.value(core::partino_basligi)},
+        {"BEDENNO", state.value(core::bedenno_basligi)},
     };
     QString text = QStringLiteral("\r");
     for (const auto& [field, caption] : parts) {
@@ -68,7 +68,7 @@ void offerBalancingIfNegative(core::TData& data, db::Table& row)
 {
     if (isSet(devir_islemi_acik))
         return;
-    const bool warn = isSet(eksiye_dusenleri_uyar) || F(data.stok(), "EKSIYEDUSME_UYARISI").asBoolean();
+    const bool warn = isSet(core::prg_LOGICAL65) || F(data.stok(), "EKSIYEDUSME_UYARISI").asBoolean();
     const double remaining = F(row, "KALAN_MIKTAR").asFloat();
     if (!warn || remaining >= 0.0)
         return;
@@ -99,7 +99,7 @@ bool allZero(const db::Table& t)
 void removeIfAllZero(db::Table& t)
 {
     try {
-        if (isSet(sifir_varyantlar_silinmesin) || t.recordCount() <= 1)
+        if (isSet(core::prg_LOGICAL64) || t.recordCount() <= 1)
             return;
         if (F(t, "HESAP").asString() == accounts::ownCurrencySymbol() && !F(t, "HESAP").asString().isEmpty())
             return;

@@ -95,7 +95,7 @@ bool userStampsShown(core::TData& data)
     if (!settings.isActive() || settings.isEmpty())
         return false;
     return F(settings, "LOGICAL2").asBoolean() && F(settings, "ACILISTA_SIFRELEMEAKTIF").asBoolean()
-           && platform::appState().value(kullanici_adi) == core::kAdministratorName;
+           && platform::appState().value(core::kullanici_adi) == core::kAdministratorName;
 }
 
 QStringList codeNames(db::Table& codeTable)

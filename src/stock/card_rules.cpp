@@ -104,7 +104,7 @@ void installCardRules(core::TData& data)
     db::Table& card = data.stok();
     card.beforeInsert = [](db::Table&) {
         requireStockRight(StockRight::AddCard);
-        if (isSet(stok_listesi_acik) && !isSet(stok_karti_acik) && !isSet(transfer_formu_acik)) {
+        if (isSet(stok_listesi_acik) && !isSet(stok_karti_acik) && !isSet(core::transfer_ekrani_acik)) {
             ui::messages().information(QStringLiteral("Bilgi"), QStringLiteral("Bu ekrandan yeni stok eklenemez"));
             db::abort();
         }
@@ -144,7 +144,7 @@ void installCardRules(core::TData& data)
     card.beforePost = [&data](db::Table& t) {
         const bool inserting = t.state() == db::DataSetState::Insert;
         if (!isSet(stok_kullanici_damgasiz))
-            F(t, inserting ? "ALPHA1" : "ALPHA2").setAsString(platform::appState().value(kullanici_adi));
+            F(t, inserting ? "ALPHA1" : "ALPHA2").setAsString(platform::appState().value(core::kullanici_adi));
         const QDate today = QDate::currentDate();
         const QTime now = QTime::currentTime();
         const QDate stamped = F(t, "DATE1").asDate();

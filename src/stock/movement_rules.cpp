@@ -258,7 +258,7 @@ private:
         if (F(t, "ISL_SAAT").isNull())
             refusePost(QStringLiteral("Hareketin İşlem Saatini Girmediniz! "));
         // 6: user stamp
-        const QString user = platform::appState().value(kullanici_adi);
+        const QString user = platform::appState().value(core::kullanici_adi);
         F(t, t.state() == db::DataSetState::Insert ? "ALPHA1" : "ALPHA2").setAsString(user);
         // 7: completion, card copies and the counter-value
         if (isSet(karsilik_hesabini_durdur)) {
@@ -360,11 +360,11 @@ void installMovementRules(core::TData& data)
     std::make_shared<MovementRules>(data)->install();
     // The branch transfer sends the movements of its date range.
     data.s_hrkt_wtransfer().setOnFilterRecord([](db::Table& t) {
-        if (!isSet(transfer_formu_acik))
+        if (!isSet(core::transfer_ekrani_acik))
             return true;
         const QDate date = F(t, "ISL_TRH").asDate();
         auto& state = platform::appState();
-        return state.value(transfer_baslangic_tarihi) <= date && date <= state.value(transfer_bitis_tarihi);
+        return state.value(core::transfer_baslangic_tarihi) <= date && date <= state.value(core::transfer_bitis_tarihi);
     });
 }
 

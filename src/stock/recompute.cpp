@@ -198,7 +198,7 @@ void recomputeVariant(core::TData& data, double stockNo, const Variant& variant)
     F(card, "BIRIM2_HRKT_GIREN").setAsFloat(t.in2);
     F(card, "BIRIM2_HRKT_CIKAN").setAsFloat(t.out2);
     F(card, "BIRIM2_DEV_MIKTAR").setAsFloat(t.carried2);
-    if (isSet(ortalama_alis_fiyati_yaz))
+    if (isSet(core::prg_LOGICAL8))
         writeAutomaticAverage(card, stockNo);
     card.post();
     transaction.commit();

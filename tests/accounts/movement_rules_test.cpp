@@ -220,9 +220,9 @@ TEST(MovementViews, TransferViewPassesTheDateRangeOnlyWhileItsScreenIsOpen)
         w.open();
     w.setFiltered(true);
     EXPECT_EQ(w.recordCount(), 3);
-    FlagGuard screen(accounts::webtransfer_F_acik);
-    platform::ValueGuard<QDate> from(accounts::webtransfer_baslangic_tarihi, QDate(2026, 3, 10));
-    platform::ValueGuard<QDate> to(accounts::webtransfer_bitis_tarihi, QDate(2026, 3, 20));
+    FlagGuard screen(core::transfer_ekrani_acik);
+    platform::ValueGuard<QDate> from(core::transfer_baslangic_tarihi, QDate(2026, 3, 10));
+    platform::ValueGuard<QDate> to(core::transfer_bitis_tarihi, QDate(2026, 3, 20));
     w.setFiltered(false);
     w.setFiltered(true);
     EXPECT_EQ(w.recordCount(), 2);

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -11,6 +12,8 @@
 
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/datasets.h"
+#include "db/schema_sql.h"
+#include "db/turkish.h"
 
 // Readable values in failure messages.
 void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -34,6 +37,13 @@ const char* const kCatalogueTables[] = {
 };
 
 QString describe(const db::TableDef& t) { return t.fileName; }
+
+// The store's collations on a plain connection, which the statements of db's schema SQL name.
+bool registerCollations(const QSqlDatabase& sqlite)
+{
+    const QVariant handle = sqlite.driver()->handle();
+    return handle.isValid() && db::turkish::registerOnHandle(*static_cast<sqlite3* const*>(handle.constData()));
+}
 
 } // namespace
 
@@ -110,9 +120,10 @@ TEST(Catalogue, EveryTableIsCreatedInSqlite)
         QSqlDatabase sqlite = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         sqlite.setDatabaseName(QStringLiteral(":memory:"));
         ASSERT_TRUE(sqlite.open());
+        ASSERT_TRUE(registerCollations(sqlite));
         QSqlQuery query(sqlite);
         for (const db::TableDef& t : allTables()) {
-            for (const QString& statement : core::catalogue::createSql(t)) {
+            for (const QString& statement : db::createTableStatements(t)) {
                 EXPECT_TRUE(query.exec(statement))
                     << qPrintable(statement) << "\n" << qPrintable(query.lastError().text());
             }
@@ -199,10 +210,10 @@ public:
     {
         QSqlDatabase sqlite = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         sqlite.setDatabaseName(QStringLiteral(":memory:"));
-        m_ok = sqlite.open();
+        m_ok = sqlite.open() && registerCollations(sqlite);
         QSqlQuery query(sqlite);
         for (const db::TableDef& t : allTables()) {
-            for (const QString& statement : core::catalogue::createSql(t))
+            for (const QString& statement : db::createTableStatements(t))
                 m_ok = m_ok && query.exec(statement);
         }
     }
@@ -668,12 +679,12 @@ TEST(CreateSql, KeysCollationsAndIndexOptionsReachSqlite)
     db::IndexDef byDate{QStringLiteral("i_tarih"), {QStringLiteral("TARIH")}, false, true, false};
     t.indexes = {byName, byDate};
 
-    const QStringList sql = core::catalogue::createSql(t);
+    const QStringList sql = db::createTableStatements(t);
     ASSERT_EQ(sql.size(), 3);
     EXPECT_TRUE(sql[0].contains(QStringLiteral("\"AUTO_NO\" INTEGER PRIMARY KEY AUTOINCREMENT")));
     EXPECT_FALSE(sql[0].contains(QStringLiteral("PRIMARY KEY (")));
     EXPECT_TRUE(sql[1].startsWith(QStringLiteral("CREATE UNIQUE INDEX \"deneme__i_adi\"")));
-    EXPECT_TRUE(sql[1].contains(QStringLiteral("\"ADI\" COLLATE NOCASE")));
+    EXPECT_TRUE(sql[1].contains(QStringLiteral("\"ADI\" COLLATE TR_NOCASE")));
     EXPECT_TRUE(sql[2].contains(QStringLiteral("\"TARIH\" DESC")));
 
     const QString name = QUuid::createUuid().toString();
@@ -681,12 +692,13 @@ TEST(CreateSql, KeysCollationsAndIndexOptionsReachSqlite)
         QSqlDatabase sqlite = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         sqlite.setDatabaseName(QStringLiteral(":memory:"));
         ASSERT_TRUE(sqlite.open());
+        ASSERT_TRUE(registerCollations(sqlite));
         QSqlQuery q(sqlite);
         for (const QString& s : sql)
             ASSERT_TRUE(q.exec(s)) << qPrintable(s) << qPrintable(q.lastError().text());
-        // The unique name index ignores case: the same name in capitals is refused.
-        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO deneme (ADI) VALUES ('Veli')")));
-        EXPECT_FALSE(q.exec(QStringLiteral("INSERT INTO deneme (ADI) VALUES ('VELI')")));
+        // The unique name index ignores case the Turkish way: the same name in capitals is refused.
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO deneme (ADI) VALUES ('Şule')")));
+        EXPECT_FALSE(q.exec(QStringLiteral("INSERT INTO deneme (ADI) VALUES ('ŞULE')")));
         // The key counts on and is never reused.
         ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM deneme")));
         ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO deneme (ADI) VALUES ('Ayşe')")));
@@ -695,16 +707,17 @@ TEST(CreateSql, KeysCollationsAndIndexOptionsReachSqlite)
     }
     QSqlDatabase::removeDatabase(name);
 
-    // A key of plain columns becomes a PRIMARY KEY clause; named collations are used as given.
+    // A key of plain columns becomes a unique index of the key; text columns of indexes take the
+    // Turkish collations.
     db::TableDef keyed;
     keyed.fileName = QStringLiteral("iki.db");
     keyed.columns = {{QStringLiteral("A"), FieldType::Long, 0},
                      {QStringLiteral("B"), FieldType::Alpha, 4}};
     keyed.primaryKey = {QStringLiteral("A"), QStringLiteral("B")};
     keyed.indexes = {db::IndexDef{QStringLiteral("i_b"), {QStringLiteral("B")}, true, false, false}};
-    const QStringList withCollations =
-        core::catalogue::createSql(keyed, {QStringLiteral("TURKCE"), QStringLiteral("TURKCE_CI")});
-    EXPECT_TRUE(withCollations[0].contains(QStringLiteral("PRIMARY KEY (\"A\", \"B\")")));
-    EXPECT_TRUE(withCollations[0].contains(QStringLiteral("\"B\" TEXT COLLATE TURKCE")));
-    EXPECT_TRUE(withCollations[1].contains(QStringLiteral("\"B\" COLLATE TURKCE_CI")));
+    const QStringList withCollations = db::createTableStatements(keyed);
+    ASSERT_EQ(withCollations.size(), 3);
+    EXPECT_TRUE(withCollations[1].startsWith(QStringLiteral("CREATE UNIQUE INDEX \"iki__\"")));
+    EXPECT_TRUE(withCollations[1].contains(QStringLiteral("(\"A\", \"B\" COLLATE TR)")));
+    EXPECT_TRUE(withCollations[2].contains(QStringLiteral("\"B\" COLLATE TR_NOCASE")));
 }

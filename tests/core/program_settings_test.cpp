@@ -48,9 +48,9 @@ TEST(ProgramOptions, MissingRowIsMadeWithItsDefaultsAndLoadedThenClosed)
     EXPECT_EQ(state.value(core::depono_basligi), "Depo No");
     EXPECT_EQ(state.value(core::ozelkodu_basligi), "Özel Kodu");
     EXPECT_EQ(state.value(core::birim2_basligi), "2.Birimi");
-    EXPECT_TRUE(state.value(core::prg_LOGICAL64));
-    EXPECT_TRUE(state.value(core::prg_LOGICAL70));
-    EXPECT_FALSE(state.value(core::prg_LOGICAL65));
+    EXPECT_TRUE(state.flag(core::prg_LOGICAL64));
+    EXPECT_TRUE(state.flag(core::prg_LOGICAL70));
+    EXPECT_FALSE(state.flag(core::prg_LOGICAL65));
     options.open();
     EXPECT_EQ(options.recordCount(), 1);
     options.close();

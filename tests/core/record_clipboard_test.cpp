@@ -10,7 +10,7 @@
 #include "../support/scripted_messages_scope.h"
 #include "../support/scripted_record_change_scope.h"
 #include "../support/temp_database.h"
-#include "core/record_guard/kayit_degisti_U.h"
+#include "core/forms/kayit_degisti_U.h"
 #include "core/record_guard/record_clipboard.h"
 #include "core/record_guard/record_guard_state.h"
 #include "db/errors.h"

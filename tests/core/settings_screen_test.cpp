@@ -272,8 +272,8 @@ TEST(InvoiceSpecialSettingsScreen, CloseAsksLoadsTheOptionsAndClosesTheTable)
     s.reject();
     EXPECT_FALSE(s.isVisible());
     EXPECT_FALSE(options.isActive());
-    EXPECT_TRUE(platform::appState().value(core::prg_LOGICAL1));
-    EXPECT_TRUE(platform::appState().value(core::prg_LOGICAL8));
+    EXPECT_TRUE(platform::appState().flag(core::prg_LOGICAL1));
+    EXPECT_TRUE(platform::appState().flag(core::prg_LOGICAL8));
 }
 
 } // namespace

@@ -7,8 +7,8 @@
 #include <QTest>
 
 #include "core/users/login_check.h"
-#include "core/users/p_soru_U.h"
-#include "core/users/sifre_U.h"
+#include "core/forms/p_soru_U.h"
+#include "core/forms/sifre_U.h"
 #include "core/users/users_globals.h"
 #include "core/settings/program_settings_rules.h"
 #include "core/settings/settings_globals.h"

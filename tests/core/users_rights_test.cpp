@@ -7,7 +7,7 @@
 #include "core/rights/rights.h"
 #include "core/rights/rights_table.h"
 #include "core/startup/globals.h"
-#include "core/users/main_form_lock.h"
+#include "core/forms/main_form_lock.h"
 #include "core/users/rights_loader.h"
 #include "core/users/session.h"
 #include "core/users/users_globals.h"

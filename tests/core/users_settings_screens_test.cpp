@@ -4,8 +4,8 @@
 
 #include "core/settings/program_settings_rules.h"
 #include "core/settings/settings_globals.h"
-#include "core/users/s_ayar_U.h"
-#include "core/users/yetki_U.h"
+#include "core/forms/s_ayar_U.h"
+#include "core/forms/yetki_U.h"
 #include "platform/password_hash.h"
 #include "ui/db_check_box.h"
 #include "ui/db_line_edit.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/rights/rights.h"
+#include "core/forms/main_form_lock.h"
 #include "core/users/rights_loader.h"
 #include "core/users/session.h"
 #include "db/query.h"

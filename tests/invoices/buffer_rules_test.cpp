@@ -287,7 +287,7 @@ TEST_F(BufferRules, TheVariantCheckWarnsOrRefusesOnTheSalesScreen)
             line().fieldByName("DEPONO").setAsString(depot);
         }
     };
-    state.setValue(core::prg_LOGICAL66, true);
+    state.setFlag(core::prg_LOGICAL66, true);
     typeLine("Depo1");
     line().post();  // its variant exists: nothing to say
     typeLine("Depo2");
@@ -296,7 +296,7 @@ TEST_F(BufferRules, TheVariantCheckWarnsOrRefusesOnTheSalesScreen)
     EXPECT_TRUE(boxes->shown().back().message.text.startsWith("Vida ürününe ait ALT MİKTAR GRUBU BULUNAMADI.."));
     EXPECT_EQ(count("SELECT COUNT(*) FROM fh_tmp"), 2) << "warned, then posted";
 
-    state.setValue(core::prg_LOGICAL67, true);
+    state.setFlag(core::prg_LOGICAL67, true);
     typeLine("Depo3");
     boxes->expectMessage(ui::Answer::Ok, {.title = "Bilgi"});
     EXPECT_THROW(line().post(), db::Abort);

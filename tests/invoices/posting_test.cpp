@@ -129,7 +129,7 @@ TEST_F(Posting, GrossQuantityAndVatExcludedPrices)
 {
     const double account = addAccount("Ali Bakkal");
     const double card = addCard("Vida");
-    platform::appState().setValue(core::prg_LOGICAL69, true);
+    platform::appState().setFlag(core::prg_LOGICAL69, true);
     saveInvoice({.carino = account, .kdvMode = "Hariç",
                  .lines = {{.stokno = card, .miktar = 10, .price = 10, .cinsi = "Vida", .brut = 12}}});
     EXPECT_EQ(scalar("SELECT MIKTAR FROM s_hrkt WHERE ISLENDIGI_YER = 'F'"), 12);

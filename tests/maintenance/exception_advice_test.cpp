@@ -236,7 +236,7 @@ protected:
         hooks.folders = [folders] { return std::optional(folders); };
         hooks.deactivateDataSet = [this](const QString& name) { calls << "inactive " + name; };
         hooks.closeMainForm = [this] {
-            calls << QStringLiteral("close%1").arg(platform::appState().flag(maintenance::sormadan_kapat) ? " silently"
+            calls << QStringLiteral("close%1").arg(platform::appState().flag(core::programdan_cikis_onaylandi) ? " silently"
                                                                                                           : "");
         };
         hooks.openFile = [this](const QString& path) {

@@ -55,7 +55,7 @@ protected:
         env.closeAllTables = [this] { calls << "close tables"; };
         env.closeMainForm = [this] {
             calls << QStringLiteral("close main form%1")
-                         .arg(platform::appState().flag(maintenance::sormadan_kapat) ? " silently" : "");
+                         .arg(platform::appState().flag(core::programdan_cikis_onaylandi) ? " silently" : "");
         };
         env.openAbout = [this] { calls << "about"; };
         env.today = [] { return QDate(2024, 3, 5); };
@@ -181,7 +181,7 @@ TEST_F(HelpForm, OutsideToolsStartFromTheirFolderOrAreReported)
             EXPECT_TRUE(form.isVisible());
         } else if (!c.starts) {
             EXPECT_EQ(calls, QStringList{"close tables"});
-            EXPECT_FALSE(platform::appState().flag(maintenance::sormadan_kapat));
+            EXPECT_FALSE(platform::appState().flag(core::programdan_cikis_onaylandi));
             EXPECT_TRUE(form.isVisible());
         } else {
             EXPECT_EQ(launcher.started, QStringList{toolPath + QStringLiteral(" [] in ") + programFolder});

@@ -204,7 +204,7 @@ TEST_F(CardFormRules, UserStampsShowOnlyToTheAdministratorWithBothSettingsOn)
         set.addBindValue(c.login ? 1 : 0);
         set.exec();
         g.refresh();
-        platform::appState().setValue(stock::kullanici_adi, QString::fromUtf8(c.user));
+        platform::appState().setValue(core::kullanici_adi, QString::fromUtf8(c.user));
         EXPECT_EQ(stock::userStampsShown(data()), c.shown) << c.stamps << c.login << c.user;
     }
 }

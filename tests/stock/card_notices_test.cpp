@@ -147,7 +147,7 @@ TEST_F(CardNotices, TheStockListAddsNoCardAndTheSCounterRisesAtPost)
     EXPECT_EQ(data().i_ayar().fieldByName("S_VERILECEKKOD").asString(), "S008");
 
     // A card arriving by branch transfer keeps its own code: it takes none and raises nothing.
-    platform::FlagGuard transfer(stock::transfer_formu_acik);
+    platform::FlagGuard transfer(core::transfer_ekrani_acik);
     stok.insert();
     EXPECT_TRUE(stok.fieldByName("STOKKODU").isNull());
     stok.fieldByName("CINSI").setAsString("Şubeden");

@@ -118,7 +118,7 @@ TEST_F(MovementPosting, DefaultsCardCopiesAmountsAndTheCodeCounter)
                                    "SH_BASAMAGATAMAMLA = 3, SH_BASAEKLE = 'SH', SH_VERILECEKKOD = 'SH007'");
     settings.exec();
     data().i_ayar().refresh();
-    appState().setValue(stock::kullanici_adi, QStringLiteral("ayse"));
+    appState().setValue(core::kullanici_adi, QStringLiteral("ayse"));
     standOn(card);
     db::Table& t = data().s_hrkt();
     t.insert();
@@ -137,7 +137,7 @@ TEST_F(MovementPosting, DefaultsCardCopiesAmountsAndTheCodeCounter)
     EXPECT_EQ(scalar("SELECT SH_VERILMEYEHAZIRNO FROM i_ayar"), 8);
     EXPECT_EQ(data().i_ayar().fieldByName("SH_VERILECEKKOD").asString(), "SH008");
     {
-        platform::FlagGuard branchImport(stock::transfer_formu_acik);
+        platform::FlagGuard branchImport(core::transfer_ekrani_acik);
         post(card, {});
     }
     EXPECT_EQ(scalar("SELECT SH_VERILMEYEHAZIRNO FROM i_ayar"), 8) << "a branch import advances no counter";
@@ -263,9 +263,9 @@ TEST_F(MovementPosting, TheBranchTransferViewLetsThroughItsDateRangeOnly)
         view.setDatabase(database());
         view.open();
     }
-    platform::FlagGuard screen(stock::transfer_formu_acik);
-    appState().setValue(stock::transfer_baslangic_tarihi, QDate(2026, 1, 2));
-    appState().setValue(stock::transfer_bitis_tarihi, QDate(2026, 1, 9));
+    platform::FlagGuard screen(core::transfer_ekrani_acik);
+    appState().setValue(core::transfer_baslangic_tarihi, QDate(2026, 1, 2));
+    appState().setValue(core::transfer_bitis_tarihi, QDate(2026, 1, 9));
     view.setFiltered(true);
     EXPECT_EQ(view.recordCount(), 2);
     view.setFiltered(false);

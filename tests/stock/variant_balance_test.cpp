@@ -171,7 +171,7 @@ protected:
 
 TEST_F(NegativeOffer, YesPostsACompleteBalancingMovementAfterTheOuterSave)
 {
-    appState().setValue(stock::depo_basligi, QStringLiteral("Depo"));
+    appState().setValue(core::depono_basligi, QStringLiteral("Depo"));
     const double card = makeCard("Civata", true);
     post(card, {.miktar = 2, .variant = {"Raf"}});
     boxes->expectMessage(ui::Answer::Yes, {.title = "Soru", .text = question, .buttons = ui::Buttons::YesNo});
@@ -187,7 +187,7 @@ TEST_F(NegativeOffer, YesPostsACompleteBalancingMovementAfterTheOuterSave)
 
 TEST_F(NegativeOffer, NoOrNoAddRightLeavesTheNegativeBalanceStored)
 {
-    appState().setValue(stock::depo_basligi, QStringLiteral("Depo"));
+    appState().setValue(core::depono_basligi, QStringLiteral("Depo"));
     const double card = makeCard("Civata", true);
     post(card, {.miktar = 2, .variant = {"Raf"}});
     boxes->expectMessage(ui::Answer::No, {.title = "Soru"});
@@ -209,7 +209,7 @@ TEST_F(NegativeOffer, NoOrNoAddRightLeavesTheNegativeBalanceStored)
 
 TEST_F(VariantBalances, AveragePurchasePriceFromInMovements)
 {
-    appState().setFlag(stock::ortalama_alis_fiyati_yaz, true);
+    appState().setFlag(core::prg_LOGICAL8, true);
     const double card = makeCard("Civi");
     post(card, {.miktar = 10, .variant = {"A"}, .kpbFiyati = 100});
     post(card, {.miktar = 10, .variant = {"B"}, .kpbFiyati = 120});
@@ -268,7 +268,7 @@ TEST_F(VariantBalances, ACardRenameIsOneTransactionWithoutMovementPosts)
     const double card = makeCard("Eski");
     post(card, {.miktar = 2, .variant = {"A"}});
     post(card, {.miktar = 1, .variant = {"B"}});
-    appState().setValue(stock::kullanici_adi, QStringLiteral("ayse"));
+    appState().setValue(core::kullanici_adi, QStringLiteral("ayse"));
     standOn(card);
     db::Table& c = data().stok();
     c.edit();

@@ -10,6 +10,7 @@
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
 #include "core/rights/rights.h"
+#include "core/settings/auto_code_engine.h"
 #include "core/startup/globals.h"
 #include "db/query.h"
 #include "db/errors.h"
@@ -50,8 +51,7 @@ void afterInsert(db::Table& t)
     t.fieldByName(QStringLiteral("LOGICAL1")).setAsBoolean(false);
     t.fieldByName(QStringLiteral("DATE2")).setAsDate(QDate::currentDate());
     if (!settings.isEmpty()) {
-        if (settings.fieldByName(QStringLiteral("C_KODUNUOTOMATIKVER")).asBoolean())
-            t.fieldByName(QStringLiteral("CARIKODU")).setAsString(str(settings, "C_VERILECEKKOD"));
+        core::takeOfferedCode(settings, core::CodeBlock::C, t.fieldByName(QStringLiteral("CARIKODU")));
         t.fieldByName(QStringLiteral("FOTO_TRANSPARENT"))
             .setAsBoolean(settings.fieldByName(QStringLiteral("FOTO/LOGO_TRANSPARENT")).asBoolean());
         t.fieldByName(QStringLiteral("FOTO_ORTALA_UZAT"))
@@ -100,21 +100,6 @@ void duplicateHints(db::Table& t, bool inserting)
                                                     + QStringLiteral(" Adet Daha Cari Kaydınız Var!"));
 }
 
-void raiseCodeCounter()
-{
-    if (appState().flag(webtransfer_F_acik))
-        return;
-    db::Table& settings = core::Data().i_ayar();
-    if (settings.isEmpty() || !settings.fieldByName(QStringLiteral("C_KODUNUOTOMATIKVER")).asBoolean())
-        return;
-    db::Field& next = settings.fieldByName(QStringLiteral("C_VERILMEYEHAZIRNO"));
-    if (next.isNull())
-        return;
-    settings.edit();
-    next.setAsFloat(next.asFloat() + 1);
-    settings.post();
-}
-
 void beforePost(db::Table& t)
 {
     const bool inserting = t.state() == db::DataSetState::Insert;
@@ -137,7 +122,7 @@ void beforePost(db::Table& t)
     if (level.asFloat() > 4 || level.asFloat() < 1)
         level.setAsFloat(1);
     if (inserting)
-        raiseCodeCounter();
+        core::raiseCodeNumber(core::Data().i_ayar(), core::CodeBlock::C);
     duplicateHints(t, inserting);
     accountRecordChangedCheck(t);
     db::Field& performance = t.fieldByName(QStringLiteral("ALPHA7"));

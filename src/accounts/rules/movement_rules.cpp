@@ -14,6 +14,8 @@
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
 #include "core/rights/rights.h"
+#include "core/settings/auto_code_engine.h"
+#include "core/settings/settings_globals.h"
 #include "core/settings/state_words.h"
 #include "db/errors.h"
 #include "db/table.h"
@@ -102,8 +104,7 @@ void afterInsert(db::Table& t)
         f(t, "LOGICAL1").setAsBoolean(false);
     }
     f(t, "HESAP").setAsBoolean(false);
-    if (settingOn("CH_KODUNUOTOMATIKVER"))
-        f(t, "HRKT_KODU").setAsString(settings().fieldByName(QStringLiteral("CH_VERILECEKKOD")).asString());
+    core::takeOfferedCode(settings(), core::CodeBlock::CH, f(t, "HRKT_KODU"));
     const QString usual = core::Data().cari().isEmpty()
         ? QString()
         : core::Data().cari().fieldByName(QStringLiteral("COK_KULLANDIGI_DVZ_BIRIMI")).asString();
@@ -261,19 +262,6 @@ void words(db::Table& t)
     f(t, "ALPHA10").setAsString(amountInWordsText(copy.displayText(), str(t, "H_PARABIRIMI")));
 }
 
-void raiseCodeCounter()
-{
-    if (appState().flag(webtransfer_F_acik) || !settingOn("CH_KODUNUOTOMATIKVER"))
-        return;
-    db::Table& s = settings();
-    db::Field& next = s.fieldByName(QStringLiteral("CH_VERILMEYEHAZIRNO"));
-    if (next.isNull())
-        return;
-    s.edit();
-    next.setAsFloat(next.asFloat() + 1);
-    s.post();
-}
-
 void beforePost(db::Table& t)
 {
     const bool inserting = t.state() == db::DataSetState::Insert;
@@ -289,7 +277,7 @@ void beforePost(db::Table& t)
     movementRecordChangedCheck(t);
     words(t);
     if (inserting)
-        raiseCodeCounter();
+        core::raiseCodeNumber(settings(), core::CodeBlock::CH);
 }
 
 void countUse(const QString& symbol, int change)
@@ -446,11 +434,11 @@ void installMovementRules(core::TData& data)
 
     // The transfer reads the movements of its date range while its screen is open.
     data.c_hrkt_wtransfer().setOnFilterRecord([](db::Table& t) {
-        if (!appState().flag(webtransfer_F_acik))
+        if (!appState().flag(core::transfer_ekrani_acik))
             return true;
         const QDate date = t.fieldByName(QStringLiteral("ISL_TRH")).asDate();
-        return date.isValid() && date >= appState().value(webtransfer_baslangic_tarihi)
-            && date <= appState().value(webtransfer_bitis_tarihi);
+        return date.isValid() && date >= appState().value(core::transfer_baslangic_tarihi)
+            && date <= appState().value(core::transfer_bitis_tarihi);
     });
     c.fieldByName(QStringLiteral("DVZ_ALIS")).onChange = [&c](db::Field&) { rateChanged(c, true); };
     c.fieldByName(QStringLiteral("DVZ_SATIS")).onChange = [&c](db::Field&) { rateChanged(c, false); };

@@ -22,44 +22,6 @@ QString metaKey(const QString& table, const QString& column)
     return tableKey(table) + QLatin1Char('.') + column.toUpper();
 }
 
-QString quoted(const QString& identifier)
-{
-    QString inner = identifier;
-    inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + inner + QLatin1Char('"');
-}
-
-QString sqlType(db::FieldType type)
-{
-    switch (type) {
-    case db::FieldType::Alpha:
-    case db::FieldType::Date:
-    case db::FieldType::Time:
-    case db::FieldType::Timestamp:
-    case db::FieldType::Memo:
-        return QStringLiteral("TEXT");
-    case db::FieldType::Number:
-    case db::FieldType::Money:
-    case db::FieldType::Bcd:
-        return QStringLiteral("REAL");
-    case db::FieldType::Short:
-    case db::FieldType::Long:
-    case db::FieldType::Logical:
-        return QStringLiteral("INTEGER");
-    case db::FieldType::AutoInc:
-        return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
-    case db::FieldType::Graphic:
-    case db::FieldType::Binary:
-        return QStringLiteral("BLOB");
-    }
-    return QStringLiteral("TEXT");
-}
-
-bool isText(db::FieldType type)
-{
-    return type == db::FieldType::Alpha || type == db::FieldType::Memo;
-}
-
 } // namespace
 
 const std::vector<db::TableDef>& allTables()
@@ -97,53 +59,6 @@ const db::ColumnDef* findColumn(const db::TableDef& table, const QString& column
             return &c;
     }
     return nullptr;
-}
-
-QStringList createSql(const db::TableDef& table, const CreateOptions& options)
-{
-    const QString name = table.name();
-    QStringList parts;
-    bool autoKey = false;
-    for (const db::ColumnDef& c : table.columns) {
-        QString line = quoted(c.name) + QLatin1Char(' ') + sqlType(c.type);
-        if (c.type == db::FieldType::AutoInc)
-            autoKey = true;
-        if (isText(c.type) && !options.textCollation.isEmpty())
-            line += QStringLiteral(" COLLATE ") + options.textCollation;
-        parts << line;
-    }
-    if (!autoKey && !table.primaryKey.isEmpty()) {
-        QStringList keys;
-        for (const QString& k : table.primaryKey)
-            keys << quoted(k);
-        parts << QStringLiteral("PRIMARY KEY (") + keys.join(QStringLiteral(", ")) +
-                     QLatin1Char(')');
-    }
-    QStringList statements;
-    statements << QStringLiteral("CREATE TABLE ") + quoted(name) + QStringLiteral(" (\n  ") +
-                      parts.join(QStringLiteral(",\n  ")) + QStringLiteral("\n)");
-    const QString caseCollation =
-        options.caseCollation.isEmpty() ? QStringLiteral("NOCASE") : options.caseCollation;
-    for (const db::IndexDef& index : table.indexes) {
-        QStringList fields;
-        for (const QString& f : index.fields) {
-            QString item = quoted(f);
-            const db::ColumnDef* column = findColumn(table, f);
-            if (index.caseInsensitive && column && isText(column->type))
-                item += QStringLiteral(" COLLATE ") + caseCollation;
-            else if (column && isText(column->type) && !options.textCollation.isEmpty())
-                item += QStringLiteral(" COLLATE ") + options.textCollation;
-            if (index.descending)
-                item += QStringLiteral(" DESC");
-            fields << item;
-        }
-        statements << QStringLiteral("CREATE ") +
-                          (index.unique ? QStringLiteral("UNIQUE ") : QString()) +
-                          QStringLiteral("INDEX ") + quoted(name + QStringLiteral("__") + index.name) +
-                          QStringLiteral(" ON ") + quoted(name) + QStringLiteral(" (") +
-                          fields.join(QStringLiteral(", ")) + QLatin1Char(')');
-    }
-    return statements;
 }
 
 const std::vector<ColumnMeta>& allColumnMeta()

@@ -26,15 +26,7 @@ const db::TableDef* findTable(const QString& name);
 // The column of that name in the table (case-insensitive); nullptr when there is none.
 const db::ColumnDef* findColumn(const db::TableDef& table, const QString& column);
 
-// SQLite statements that create the table and its indexes: CREATE TABLE first, then one
-// CREATE INDEX per named index, stored as "<table>__<index>". Text columns use the Turkish
-// collation named by `textCollation` when it is not empty (the store registers it); indexes that
-// ignore case use `caseCollation` when given, else NOCASE.
-struct CreateOptions {
-    QString textCollation;
-    QString caseCollation;
-};
-QStringList createSql(const db::TableDef& table, const CreateOptions& options = {});
+// The statements that create a table are db's (db::createTableStatements in db/schema_sql.h).
 
 // ---- Column metadata of the persistent fields -----------------------------------------------
 

@@ -14,12 +14,12 @@ class TData;
 class TData2;
 
 // True while the company card shows (set by the card).
-inline constexpr platform::Flag isyeri_karti_acik{"isyeri_karti_acik"};
+KV_FLAG(isyeri_karti_acik);
 // Set by the main form's frequently-used command: the card opens on "&Sık Kullanılanlar".
-inline constexpr platform::Flag sik_kullanilanlari_goster{"sik_kullanilanlari_goster"};
+KV_FLAG(sik_kullanilanlari_goster);
 // Set by the year-end carry-over while it posts company rows (it copies the folder itself): the
 // post then makes no company folder.
-inline constexpr platform::Flag isyeri_klasoru_kopyalaniyor{"isyeri_klasoru_kopyalaniyor"};
+KV_FLAG(isyeri_klasoru_kopyalaniyor);
 
 // The logo as the card shows it.
 struct LogoDisplay {

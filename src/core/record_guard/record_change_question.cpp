@@ -1,6 +1,6 @@
 #include "core/record_guard/record_change_question.h"
 
-#include "core/record_guard/kayit_degisti_U.h"
+#include <stdexcept>
 
 namespace core {
 
@@ -12,6 +12,12 @@ RecordChangeQuestion*& installed()
     return current;
 }
 
+RecordChangeQuestion*& fallback()
+{
+    static RecordChangeQuestion* question = nullptr;
+    return question;
+}
+
 } // namespace
 
 RecordChangeQuestion::~RecordChangeQuestion() = default;
@@ -20,8 +26,14 @@ RecordChangeQuestion& recordChangeQuestion()
 {
     if (RecordChangeQuestion* q = installed())
         return *q;
-    static DialogRecordChangeQuestion dialog;
-    return dialog;
+    if (RecordChangeQuestion* q = fallback())
+        return *q;
+    throw std::logic_error("No record change question is installed");
+}
+
+void setDefaultRecordChangeQuestion(RecordChangeQuestion* question)
+{
+    fallback() = question;
 }
 
 RecordChangeQuestionInstaller::RecordChangeQuestionInstaller(RecordChangeQuestion& question)

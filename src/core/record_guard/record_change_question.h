@@ -2,8 +2,9 @@
 
 // The question of the record-changed guard ("Kayıt Genel Bilgilerinde Değişiklik Yapıldı.."):
 // the rules call recordChangeQuestion(), which answers with the installed implementation — the
-// dialog Tkayit_degisti_F in the running program (the default), a ScriptedRecordChangeQuestion in
-// tests (installed with RecordChangeQuestionInstaller).
+// dialog Tkayit_degisti_F in the running program (core/forms/kayit_degisti_U.h, made the default by
+// the program's composition), a ScriptedRecordChangeQuestion in tests (installed with
+// RecordChangeQuestionInstaller).
 
 #include <QString>
 #include <functional>
@@ -34,8 +35,12 @@ public:
     virtual RecordChangeAnswer ask(const RecordChangeTexts& texts, const std::function<bool()>& copy) = 0;
 };
 
-// The installed implementation (the dialog when nothing is installed).
+// The installed implementation, else the default. Throws std::logic_error when there is neither (a
+// program composed without its screens).
 RecordChangeQuestion& recordChangeQuestion();
+
+// The implementation used when none is installed (the program installs its dialog at start).
+void setDefaultRecordChangeQuestion(RecordChangeQuestion* question);
 
 // Installs an implementation for its lifetime and gives back the previous one after.
 class RecordChangeQuestionInstaller {

@@ -13,7 +13,7 @@
 namespace core {
 
 // The name of the logged-in user, written into the "added by" and "changed by" columns.
-inline constexpr platform::Slot<QString> kullanici_adi{"kullanici_adi"};
+KV_VALUE(QString, kullanici_adi);
 
 // True when the logged-in user holds `right`; granted when no rights check is installed.
 bool hasRight(const QString& right);

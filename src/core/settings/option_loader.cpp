@@ -35,7 +35,7 @@ const platform::Slot<QString> kCaptions[] = {depono_basligi,   partino_basligi, 
 const char* const kCaptionFields[] = {"ALPHA5", "ALPHA6", "ALPHA7", "ALPHA8",
                                       "ALPHA9", "ALPHA10", "ALPHA11", "ALPHA12"};
 
-const platform::Slot<bool> kScreenSwitches[] = {prg_LOGICAL62, prg_LOGICAL63, prg_LOGICAL64, prg_LOGICAL65,
+const platform::Flag kScreenSwitches[] = {prg_LOGICAL62, prg_LOGICAL63, prg_LOGICAL64, prg_LOGICAL65,
                                                 prg_LOGICAL66, prg_LOGICAL67, prg_LOGICAL68, prg_LOGICAL69};
 const char* const kScreenSwitchFields[] = {"LOGICAL62", "LOGICAL63", "LOGICAL64", "LOGICAL65",
                                            "LOGICAL66", "LOGICAL67", "LOGICAL68", "LOGICAL69"};
@@ -46,7 +46,7 @@ void copyCaptionsAndScreenSwitches(const db::Table& t)
     for (size_t i = 0; i < std::size(kCaptions); ++i)
         state.setValue(kCaptions[i], field(t, kCaptionFields[i]).asString());
     for (size_t i = 0; i < std::size(kScreenSwitches); ++i)
-        state.setValue(kScreenSwitches[i], field(t, kScreenSwitchFields[i]).asBoolean());
+        state.setFlag(kScreenSwitches[i], field(t, kScreenSwitchFields[i]).asBoolean());
 }
 
 } // namespace
@@ -64,12 +64,12 @@ void prg_ayar_tablosunu_degiskenlerine_ata_ve_kapat(TData2& data2)
     state.setValue(toplu_fatura_hesap, field(t, "ALPHA16").asString());
     state.setValue(toplu_fatura_yeni_hesap, field(t, "ALPHA17").asString());
     state.setValue(toplu_fatura_gruplama, int(field(t, "INTEGER1").asInteger()));
-    const std::pair<platform::Slot<bool>, const char*> switches[] = {
+    const std::pair<platform::Flag, const char*> switches[] = {
         {prg_LOGICAL1, "LOGICAL1"}, {prg_LOGICAL2, "LOGICAL2"}, {prg_LOGICAL3, "LOGICAL3"},
         {prg_LOGICAL4, "LOGICAL4"}, {prg_LOGICAL5, "LOGICAL5"}, {prg_LOGICAL6, "LOGICAL6"},
         {prg_LOGICAL7, "LOGICAL7"}, {prg_LOGICAL8, "LOGICAL8"}, {prg_LOGICAL70, "LOGICAL70"}};
-    for (const auto& [slot, name] : switches)
-        state.setValue(slot, field(t, name).asBoolean());
+    for (const auto& [flag, name] : switches)
+        state.setFlag(flag, field(t, name).asBoolean());
     copyCaptionsAndScreenSwitches(t);
 
     const std::optional<qint64> quantity = optionalInteger(field(t, "INTEGER9"));

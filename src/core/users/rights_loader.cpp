@@ -3,10 +3,8 @@
 #include <QHash>
 
 #include "core/data/data_modules.h"
-#include "core/forms/Menu_U.h"
 #include "core/rights/rights.h"
 #include "core/rights/rights_table.h"
-#include "core/users/main_form_lock.h"
 #include "core/users/users_globals.h"
 #include "db/query.h"
 #include "db/table.h"
@@ -49,12 +47,6 @@ QHash<QString, bool> rightsRowOf(TData& data, qint64 userKey)
     return fields;
 }
 
-// The top menus the see-rights disable.
-const std::pair<const char*, const char*> kMenuRights[] = {
-    {"Stok", "S_G"},    {"Cari", "C_G"},    {"Kasa", "K_G"},      {"Fatura", "F_G"},     {"Döviz", "D_G"},
-    {"Taksit", "T_G"}, {"Üretim", "U_G"}, {"E-Ticaret", "ET_G"}, {"&Ayarlar", "AYAR_G"},
-};
-
 } // namespace
 
 bool newRightsRowDefault(const QString& field)
@@ -94,7 +86,7 @@ void installRightsCheck()
     setRightsCheck(loadedRight);
 }
 
-void menu_yetki_kontrolu_atamasi(TData& data, Tmenu_F* menu)
+void loadRightsOfLoggedInUser(TData& data)
 {
     platform::AppState& state = platform::appState();
     const bool loginOn = settingOn(data, "ACILISTA_SIFRELEMEAKTIF");
@@ -113,13 +105,6 @@ void menu_yetki_kontrolu_atamasi(TData& data, Tmenu_F* menu)
     }
     state.setValue(yetkisiz_haklar, denied);
     installRightsCheck();
-
-    if (!menu)
-        return;
-    for (const auto& [title, right] : kMenuRights)
-        if (!hasRight(QString::fromLatin1(right)))
-            setTopMenuEnabled(*menu, QString::fromUtf8(title), false);
-    syncQuickButtons(*menu);
 }
 
 } // namespace core

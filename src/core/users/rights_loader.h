@@ -10,8 +10,6 @@
 
 #include <QString>
 
-class Tmenu_F;
-
 namespace db {
 class Table;
 }
@@ -27,9 +25,10 @@ bool newRightsRowDefault(const QString& field);
 // Writes the defaults into the current (new) row of a rights view.
 void setNewRightsRowDefaults(db::Table& yetki);
 
-// Loads the right flags of the logged-in user and disables the top menus of the main form whose
-// see-right is off (menus whose right is on keep their state). `menu` may be null.
-void menu_yetki_kontrolu_atamasi(TData& data, Tmenu_F* menu);
+// Loads the right flags of the logged-in user into the application state and installs the check
+// (the main form's menu_yetki_kontrolu_atamasi, core/forms/main_form_lock.h, runs it and then
+// disables the top menus whose see-right is off).
+void loadRightsOfLoggedInUser(TData& data);
 
 // Installs the answer of core::hasRight from the loaded flags (the loader does it too).
 void installRightsCheck();

@@ -12,7 +12,6 @@
 #include <memory>
 #include <typeinfo>
 
-#include "core/forms/Menu_U.h"
 #include "db/errors.h"
 #include "maintenance/upgrade/upgrade_dispatch.h"
 
@@ -195,7 +194,7 @@ ui::Message standardErrorBox(const QString& message)
     QString text = message;
     if (!text.isEmpty() && text.back() > QLatin1Char('.'))
         text += QLatin1Char('.');
-    return box(Tmenu_F::programTitle(), text, ui::Icon::Error);
+    return box(core::program_adi, text, ui::Icon::Error);
 }
 
 ExceptionAdvice adviseException(const QString& message, const QString& className)
@@ -289,7 +288,7 @@ void handleApplicationException(const QString& message, const QString& className
     for (const ui::Message& message : advice.after)
         boxes.show(message);
     if (advice.closeWithoutQuestion)
-        platform::appState().setFlag(sormadan_kapat, true);
+        platform::appState().setFlag(core::programdan_cikis_onaylandi, true);
     if (advice.closeMainForm)
         closeMainForm(hooks);
 }

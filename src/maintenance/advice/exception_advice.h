@@ -15,14 +15,15 @@
 #include <vector>
 
 #include "maintenance/upgrade/upgrade_step.h"
+#include "core/startup/globals.h"
 #include "platform/app_state.h"
 #include "ui/messages.h"
 
 namespace maintenance {
 
-// Read by the main form's close handler: when set it closes without "Programdan Çıkmak İstiyor
-// Musunuz?". Set before the program closes itself after an upgrade or to start an outside tool.
-inline constexpr platform::Flag sormadan_kapat{"sormadan_kapat"};
+// Closing without asking is core::programdan_cikis_onaylandi (core/startup/globals.h), the flag the
+// main form's close handler reads: set before the program closes itself after an upgrade or to
+// start an outside tool.
 
 enum class AdviceRule {
     None,                   // only the standard error box
@@ -44,7 +45,7 @@ struct ExceptionAdvice {
     std::optional<UpgradeStep> step;
     std::vector<ui::Message> after;        // shown once the step has run without error
     bool writeNetworkAdviceFile = false;
-    bool closeWithoutQuestion = false;     // sets sormadan_kapat before closing
+    bool closeWithoutQuestion = false;     // sets core::programdan_cikis_onaylandi before closing
     bool closeMainForm = false;
 };
 
@@ -72,7 +73,7 @@ void handleApplicationException(const QString& message, const QString& className
 void handleApplicationException(const std::exception& error);
 
 // Closes the main form through the installed hook (or the top-level window "menu_F"). With
-// sormadan_kapat set it closes without the exit question.
+// core::programdan_cikis_onaylandi set it closes without the exit question.
 void closeProgramMainForm();
 
 // The class name of an exception as the help form shows it: "db::FieldNotFoundError".

@@ -237,7 +237,7 @@ void Thata_cozumu_F::launchTool(const QString& fileName)
         ui::messages().warning(QStringLiteral("Hata"), maintenance::toolNotStartedText(tool));
         return;
     }
-    platform::appState().setFlag(maintenance::sormadan_kapat, true);
+    platform::appState().setFlag(core::programdan_cikis_onaylandi, true);
     if (environment_.closeMainForm)
         environment_.closeMainForm();
     else

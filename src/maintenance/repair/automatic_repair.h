@@ -24,9 +24,9 @@ namespace maintenance {
 
 // Caller flags, both cleared by the repair when it ends in any way.
 // No question before and no success message after.
-inline constexpr platform::Flag otomatik_duzeltme_sessiz{"otomatik_duzeltme_sessiz"};
+KV_FLAG(otomatik_duzeltme_sessiz);
 // Do not close every table first.
-inline constexpr platform::Flag otomatik_duzeltme_tablolari_kapatma{"otomatik_duzeltme_tablolari_kapatma"};
+KV_FLAG(otomatik_duzeltme_tablolari_kapatma);
 
 inline const QString kRepairFailedText =
     QStringLiteral("Hata_Kodu:10; Otomatik Hata Düzeltme İşlemi Yapılamadı");

@@ -62,7 +62,7 @@ struct UpgradeFolders {
 // Set for the rest of the run by the automatic repair once it has found the template and the
 // company folder: the buffer tables have just been copied from the template, so the steps leave
 // f_tmp, fh_tmp, u_tmp and uh_tmp alone.
-inline constexpr platform::Flag tampon_tablolar_yenilendi{"tampon_tablolar_yenilendi"};
+KV_FLAG(tampon_tablolar_yenilendi);
 
 // What the data modules do for the steps that work with every table closed. The program installs
 // them once; without them nothing is closed or reopened (the caller has closed the views).

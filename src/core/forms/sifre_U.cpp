@@ -1,4 +1,4 @@
-#include "core/users/sifre_U.h"
+#include "core/forms/sifre_U.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -9,7 +9,7 @@
 
 #include "core/data/data_modules.h"
 #include "core/users/login_check.h"
-#include "core/users/p_soru_U.h"
+#include "core/forms/p_soru_U.h"
 #include "core/users/users_globals.h"
 #include "db/table.h"
 #include "ui/messages.h"

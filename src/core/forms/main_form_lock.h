@@ -32,6 +32,11 @@ void menu_kilit(TData& data, Tmenu_F& menu);
 
 void kullanici_ve_isyeri_label_ayarlari(Tmenu_F& menu);
 
+// Loads the right flags of the logged-in user (core::loadRightsOfLoggedInUser) and disables the
+// top menus of the main form whose see-right is off (menus whose right is on keep their state).
+// `menu` may be null.
+void menu_yetki_kontrolu_atamasi(TData& data, Tmenu_F* menu);
+
 // What a login needs besides the prompt: the daily exchange-rate prompt (run after a login when
 // login at start is on) and the prompt itself (Tsifre_F in the program; tests may script it).
 struct LoginServices {

@@ -1,4 +1,4 @@
-#include "core/users/p_soru_U.h"
+#include "core/forms/p_soru_U.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

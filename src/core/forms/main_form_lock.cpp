@@ -1,4 +1,4 @@
-#include "core/users/main_form_lock.h"
+#include "core/forms/main_form_lock.h"
 
 #include <QAction>
 #include <QLabel>
@@ -8,6 +8,7 @@
 #include "core/data/data_modules.h"
 #include "core/forms/Menu_U.h"
 #include "core/forms/menu_structure.h"
+#include "core/rights/rights.h"
 #include "core/settings/settings_globals.h"
 #include "core/users/login_check.h"
 #include "core/users/rights_loader.h"
@@ -110,6 +111,22 @@ void kullanici_ve_isyeri_label_ayarlari(Tmenu_F& menu)
     }
     if (auto* user = menu.findChild<QLabel*>(QStringLiteral("Label_kullanici_adi")))
         user->setVisible(loggedIn);
+}
+
+void menu_yetki_kontrolu_atamasi(TData& data, Tmenu_F* menu)
+{
+    // The top menus the see-rights disable.
+    static const std::pair<const char*, const char*> kMenuRights[] = {
+        {"Stok", "S_G"},   {"Cari", "C_G"},   {"Kasa", "K_G"},         {"Fatura", "F_G"},   {"Döviz", "D_G"},
+        {"Taksit", "T_G"}, {"Üretim", "U_G"}, {"E-Ticaret", "ET_G"}, {"&Ayarlar", "AYAR_G"},
+    };
+    loadRightsOfLoggedInUser(data);
+    if (!menu)
+        return;
+    for (const auto& [title, right] : kMenuRights)
+        if (!hasRight(QString::fromLatin1(right)))
+            setTopMenuEnabled(*menu, QString::fromUtf8(title), false);
+    syncQuickButtons(*menu);
 }
 
 void menu_kilit(TData& data, Tmenu_F& menu)

@@ -1,4 +1,4 @@
-#include "core/users/Kllnc_U.h"
+#include "core/forms/Kllnc_U.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

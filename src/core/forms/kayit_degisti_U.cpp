@@ -1,4 +1,4 @@
-#include "core/record_guard/kayit_degisti_U.h"
+#include "core/forms/kayit_degisti_U.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -148,6 +148,12 @@ RecordChangeAnswer DialogRecordChangeQuestion::ask(const RecordChangeTexts& text
     Tkayit_degisti_F dialog(texts, copy, QApplication::activeWindow());
     dialog.exec();
     return dialog.answer();
+}
+
+void installRecordChangeDialog()
+{
+    static DialogRecordChangeQuestion dialog;
+    setDefaultRecordChangeQuestion(&dialog);
 }
 
 } // namespace core

@@ -1,4 +1,4 @@
-#include "core/users/s_ayar_U.h"
+#include "core/forms/s_ayar_U.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

@@ -45,4 +45,7 @@ public:
     RecordChangeAnswer ask(const RecordChangeTexts& texts, const std::function<bool()>& copy) override;
 };
 
+// Makes the dialog the program's default record-changed question (the composition calls it once).
+void installRecordChangeDialog();
+
 } // namespace core

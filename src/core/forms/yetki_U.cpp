@@ -1,4 +1,4 @@
-#include "core/users/yetki_U.h"
+#include "core/forms/yetki_U.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "core/users/users_installer.h"
+#include "core/forms/users_screens.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -7,14 +7,14 @@
 #include "core/forms/Menu_U.h"
 #include "core/settings/program_settings_rules.h"
 #include "core/settings/settings_globals.h"
-#include "core/users/Kllnc_U.h"
-#include "core/users/main_form_lock.h"
+#include "core/forms/Kllnc_U.h"
+#include "core/forms/main_form_lock.h"
 #include "core/users/rights_loader.h"
-#include "core/users/s_ayar_U.h"
+#include "core/forms/s_ayar_U.h"
 #include "core/users/session.h"
-#include "core/users/sifre_U.h"
+#include "core/forms/sifre_U.h"
 #include "core/users/users_globals.h"
-#include "core/users/yetki_U.h"
+#include "core/forms/yetki_U.h"
 #include "db/table.h"
 
 namespace core {
