@@ -33,4 +33,9 @@ void setErrorHandler(std::function<void(const std::exception&)> h)
     handler() = std::move(h);
 }
 
+bool hasErrorHandler()
+{
+    return bool(handler());
+}
+
 } // namespace ui

@@ -14,5 +14,6 @@ void reportError(const std::exception& error);
 // Replaces how errors are shown (the program's advice for known engine messages); an empty
 // handler gives back the default error box.
 void setErrorHandler(std::function<void(const std::exception&)> handler);
+bool hasErrorHandler();
 
 } // namespace ui

@@ -106,7 +106,7 @@ TEST(Startup, FirstStartOnAnEmptyProgramFolderMakesTheDataRootAndTheFirstCompany
     EXPECT_FALSE(platform::appState().flag(core::isyeri_ayarlari_zorunlu));
     EXPECT_TRUE(QFileInfo::exists(QDir(program.dataRoot()).filePath(QStringLiteral("fatstate.ini"))));
     EXPECT_EQ(core::hesap_kelimeleri().word(1), QStringLiteral("Açık"));
-    EXPECT_EQ(view.caption, QStringLiteral(" VORKANTIS KALVEROS PROGRAMI v5.01"));
+    EXPECT_EQ(view.caption, QStringLiteral("VORKANTIS KALVEROS PROGRAMI v5.01"));
     EXPECT_EQ(view.companyName, QStringLiteral("İlk İşyeri"));
     EXPECT_EQ(platform::appState().value(core::calisilan_isyeri_adi), QStringLiteral("İlk İşyeri"));
     EXPECT_FALSE(platform::appState().flag(core::acilis_devam_ediyor));
@@ -250,7 +250,9 @@ TEST(Startup, WithoutAnUpgradeRunnerAFolderThatNeedsOneStopsTheStartUp)
     EXPECT_TRUE(platform::appState().flag(core::acilis_devam_ediyor));
 }
 
-TEST(Startup, AMissingTemplateStopsTheRepairAndTheHelpFormFollows)
+// The repair's abort is silent: its own message is the only box (no help form saying
+// "Operation aborted"), and start-up stops with the tables closed.
+TEST(Startup, AMissingTemplateStopsTheRepairWithItsOwnMessageOnly)
 {
     kvtest::ProgramFolderFixture program;
     ASSERT_TRUE(QDir(program.templateFolder()).removeRecursively());
@@ -258,9 +260,6 @@ TEST(Startup, AMissingTemplateStopsTheRepairAndTheHelpFormFollows)
     kvtest::ScriptedMessagesScope boxes;
     boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("freedb isimli Klasör Bulunamadı!"),
                                           .icon = ui::Icon::Warning});
-    boxes->expectMessage(ui::Answer::Ok,
-                         {.title = QStringLiteral("VERİTABANINIZ AÇILIRKEN HATA OLUŞTU"),
-                          .text = QStringLiteral("Hata Mesajı : Operation aborted\r\rHata Sınıfı : db::Abort")});
     kvtest::RecordingStartupView view;
     core::Startup startup({}, view);
     EXPECT_EQ(startup.formShow(), core::ShowEnd::LoopAborted);

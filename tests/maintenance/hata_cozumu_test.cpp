@@ -278,3 +278,30 @@ TEST_F(HelpForm, ExitButtonClosesTheForm)
 }
 
 } // namespace
+
+// The table store's own texts get a Turkish explanation above them; any other text is shown as
+// it is.
+TEST(OpeningErrorExplanation, EngineTextsAreExplainedOthersLeftAlone)
+{
+    const struct {
+        const char* text;
+        const char* begins;  // empty: no explanation
+    } cases[] = {
+        {"Hata Mesajı : database disk image is malformed", "Çalışılan işyerinin veritabanı dosyası hasar görmüş"},
+        {"SQLite: file is not a database (in: PRAGMA journal_mode)", "Çalışılan işyerinin veritabanı dosyası hasar"},
+        {"attempt to write a readonly database", "Veritabanı dosyasına yazılamıyor"},
+        {"database or disk is full", "Diskte yer kalmadığı için"},
+        {"database is locked", "Veritabanı başka bir program tarafından kullanılıyor"},
+        {"unable to open database file", "Veritabanı dosyası açılamadı"},
+        {"stok: Index does not exist. Index: i_cinsi", ""},
+        {"c_hrkt: Field 'YENI_ALAN' not found", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString explanation = maintenance::openingErrorExplanation(QString::fromUtf8(c.text));
+        if (*c.begins == '\0')
+            EXPECT_TRUE(explanation.isEmpty());
+        else
+            EXPECT_TRUE(explanation.startsWith(QString::fromUtf8(c.begins))) << explanation.toStdString();
+    }
+}

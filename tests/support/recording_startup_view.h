@@ -18,6 +18,7 @@ public:
     }
     void applyMenuPictures(const core::MenuPictures& p) override { pictures = p; }
     void setQuickBarShown(bool shown) override { quickBarShown = shown; }
+    void showFooter(const QString& line) override { footer = line; }
     void maximise() override { ++maximised; }
     bool userLoggedIn() const override { return loggedIn; }
 
@@ -26,6 +27,7 @@ public:
     QString companyWarning;
     core::MenuPictures pictures;
     bool quickBarShown = false;
+    QString footer;
     int maximised = 0;
     bool loggedIn = false;
 };

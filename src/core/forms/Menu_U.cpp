@@ -20,6 +20,7 @@
 #include "core/users/see_rights.h"
 #include "db/errors.h"
 #include "ui/messages.h"
+#include "ui/screen.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ Tmenu_F::Tmenu_F(core::StartupServices services, QWidget* parent)
     : QMainWindow(parent), startup_(std::make_unique<core::Startup>(std::move(services), *this))
 {
     setObjectName(QStringLiteral("menu_F"));
-    setWindowTitle(programTitle());
+    setMainCaption(core::mainCaption());
     resize(1024, 700);
     buildMenus();
     buildQuickBar();
@@ -342,9 +343,11 @@ void Tmenu_F::screenClosed()
 
 // ---- What the start-up shows --------------------------------------------------------------
 
+// Every screen takes the main form's caption as its title unless it sets its own.
 void Tmenu_F::setMainCaption(const QString& caption)
 {
     setWindowTitle(caption);
+    ui::setProgramCaption(caption);
 }
 
 void Tmenu_F::showActiveCompany(const QString& name, const QString& warningLine)
@@ -363,6 +366,11 @@ void Tmenu_F::setQuickBarShown(bool shown)
 {
     quickBar_->setVisible(shown);
     quickBar_->setEnabled(shown);
+}
+
+void Tmenu_F::showFooter(const QString& line)
+{
+    footer_->setText(line);
 }
 
 void Tmenu_F::maximise()

@@ -63,6 +63,7 @@ public:
     void showActiveCompany(const QString& name, const QString& warningLine) override;
     void applyMenuPictures(const core::MenuPictures& pictures) override;
     void setQuickBarShown(bool shown) override;
+    void showFooter(const QString& line) override;
     void maximise() override;
     bool userLoggedIn() const override;
 

@@ -11,17 +11,9 @@
 #include <QVBoxLayout>
 
 #include "ui/messages.h"
+#include "ui/screen.h"
 
 namespace {
-
-// The caption of the program's main window (the application's name when there is none).
-QString mainCaption()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<QMainWindow*>(w) && !w->windowTitle().isEmpty())
-            return w->windowTitle();
-    return QApplication::applicationDisplayName();
-}
 
 QLabel* label(QWidget* parent, const QString& name, const QString& text)
 {
@@ -87,7 +79,7 @@ Tkayit_degisti_F::Tkayit_degisti_F(const core::RecordChangeTexts& texts, std::fu
     : QDialog(parent), copy_(std::move(copy))
 {
     setObjectName(QStringLiteral("kayit_degisti_F"));
-    setWindowTitle(mainCaption());
+    setWindowTitle(ui::programCaption());
     setModal(true);
     auto* layout = new QVBoxLayout(this);
     auto* header = new QLabel(ui::messageText(headerText()), this);

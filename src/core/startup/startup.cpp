@@ -14,11 +14,13 @@
 #include "core/settings/state_words_file.h"
 #include "core/settings/state_words_global.h"
 #include "core/startup/automatic_backup.h"
+#include "core/startup/exception_class.h"
 #include "core/startup/globals.h"
 #include "core/startup/restore_swap.h"
 #include "core/startup/upgrade_runner.h"
 #include "db/database.h"
 #include "db/errors.h"
+#include "maintenance/maker_contact.h"
 #include "maintenance/repair/automatic_repair.h"
 #include "ui/messages.h"
 
@@ -69,9 +71,15 @@ db::Table* findView(const QString& name)
 
 StartupView::~StartupView() = default;
 
+QString footerLine()
+{
+    return QStringLiteral("Destek ve İletişim:  ") + maintenance::makerWebAddress() + QStringLiteral("   •   ")
+           + maintenance::makerSupportEmail();
+}
+
 QString mainCaption()
 {
-    return QStringLiteral(" VORKANTIS ") + program_adi + QLatin1Char(' ') + program_surumu;
+    return QStringLiteral("VORKANTIS ") + program_adi + QLatin1Char(' ') + program_surumu;
 }
 
 Startup::Startup(StartupServices services, StartupView& view)
@@ -121,7 +129,18 @@ ShowEnd Startup::showSteps()
             if (activeCompanyCode(data).isEmpty())
                 return ShowEnd::NoCompany;
         }
-        pointCompanyOptions();
+        // A company database that cannot be opened at all (damaged, not a database, unreadable)
+        // is an opening error like those of the loop: the help form, and start-up stops.
+        try {
+            pointCompanyOptions();
+        } catch (const db::Abort&) {
+            throw;
+        } catch (const std::exception& e) {
+            tum_tablolari_kapat();
+            databaseErrorForm(QStringLiteral("Hata Mesajı : ") + QString::fromUtf8(e.what()) + QStringLiteral("\r\r")
+                              + QStringLiteral("Hata Sınıfı : ") + exceptionClassName(e));
+            return ShowEnd::LoopAborted;
+        }
     } else if (!firstStart()) {
         return ShowEnd::NoCompany;
     }
@@ -157,6 +176,7 @@ ShowEnd Startup::showSteps()
     fatstate_ini_yaz();
     fatstate_ini_oku(data);
     view_.setQuickBarShown(hasRow(settings) && field(settings, "LOGICAL11").asBoolean());
+    view_.showFooter(footerLine());
     if (services_.lockMenus)
         services_.lockMenus();
     platform::appState().setFlag(acilis_devam_ediyor, false);

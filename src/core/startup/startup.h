@@ -30,6 +30,8 @@ public:
     virtual void showActiveCompany(const QString& name, const QString& warningLine) = 0;
     virtual void applyMenuPictures(const MenuPictures& pictures) = 0;
     virtual void setQuickBarShown(bool shown) = 0;
+    // The footer panel's one line of the maker's support contacts.
+    virtual void showFooter(const QString& line) = 0;
     virtual void maximise() = 0;
     virtual bool userLoggedIn() const = 0;
 };
@@ -42,8 +44,10 @@ enum class ShowEnd {
     Failed,         // an error ended a step (shown through the application-wide handler)
 };
 
-// " VORKANTIS KALVEROS PROGRAMI v5.01"
+// "VORKANTIS KALVEROS PROGRAMI v5.01" (the caption has no leading blank and names the program once)
 QString mainCaption();
+// The footer panel's line: the maker's support web address and e-mail address.
+QString footerLine();
 
 class Startup {
 public:

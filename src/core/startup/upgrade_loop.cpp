@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/startup/exception_class.h"
+#include "db/errors.h"
 #include "ui/messages.h"
 
 namespace core {
@@ -29,6 +30,12 @@ LoopResult runRepairAndUpgradeLoop(LoopKind kind, const LoopServices& services)
         try {
             services.repair();
             result.end = LoopEnd::Opened;
+            return result;
+        } catch (const db::Abort&) {
+            // The repair has said why it stopped (a missing template or company folder): the
+            // tables are closed and start-up stops without a second box.
+            services.closeAllTables();
+            result.end = LoopEnd::Aborted;
             return result;
         } catch (const std::exception& e) {
             const QString message = QString::fromUtf8(e.what());

@@ -45,7 +45,8 @@ enum class LoopEnd {
     Opened,      // a pass opened every table
     CodeShown,   // a step ran at its row's limit and its code message was shown
     PassesUsed,  // the passes ran out without a code (chooser rows 1 to 13)
-    Aborted,     // an unrecognised error: all tables closed, the help form shown
+    Aborted,     // an unrecognised error: all tables closed, the help form shown; or a silent
+                 // abort of the repair, which has shown its own message: all tables closed
 };
 
 struct LoopResult {

@@ -30,6 +30,11 @@ UpgradeStepRunner upgradeStepRunner()
     };
 }
 
+bool upgradeStepInstalled()
+{
+    return bool(installed());
+}
+
 maintenance::UpgradeFolders upgradeFolders()
 {
     const ProgramFolders& folders = programFolders();

@@ -1,7 +1,7 @@
 #pragma once
 
 // The one wiring point of the schema upgrade steps. The start-up loop (and the company chooser)
-// run a step through upgradeStepRunner(); the program's main installs the real runner through
+// run a step through upgradeStepRunner(); the program's composition installs the real runner through
 // maintenance::installUpgradeWiring(). Until one is installed, running a step raises UpgradeStepUnavailable (the start-up then stops
 // with that error instead of pretending the folder was upgraded).
 
@@ -22,6 +22,8 @@ public:
 void setUpgradeStepRunner(UpgradeStepRunner runner);
 // The installed runner, or one that raises UpgradeStepUnavailable.
 UpgradeStepRunner upgradeStepRunner();
+// True once the program has installed its runner.
+bool upgradeStepInstalled();
 
 // The folders a step works in: the data root, the active company's folder and the template.
 maintenance::UpgradeFolders upgradeFolders();

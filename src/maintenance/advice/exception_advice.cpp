@@ -246,6 +246,11 @@ void setExceptionHandlerHooks(ExceptionHandlerHooks hooks)
     installedHooks() = std::move(hooks);
 }
 
+const ExceptionHandlerHooks& exceptionHandlerHooks()
+{
+    return installedHooks();
+}
+
 void handleApplicationException(const QString& message, const QString& className)
 {
     const DepthGuard depth;

@@ -66,6 +66,7 @@ struct ExceptionHandlerHooks {
     QString programFolder;                                           // default: the executable's folder
 };
 void setExceptionHandlerHooks(ExceptionHandlerHooks hooks);
+const ExceptionHandlerHooks& exceptionHandlerHooks();
 
 // Shows and acts as adviseException says. An error raised by the step leaves the handler at once
 // and is handled in its turn (once; a further error gets the standard box only).

@@ -192,7 +192,13 @@ Thata_cozumu_F::~Thata_cozumu_F() = default;
 
 void Thata_cozumu_F::setError(const QString& message, const QString& className)
 {
-    errorLabel_->setText(QStringLiteral("Hata Mesajı : ") + message + QStringLiteral("\n\nHata Sınıfı : ") + className);
+    setErrorText(QStringLiteral("Hata Mesajı : ") + message + QStringLiteral("\r\rHata Sınıfı : ") + className);
+}
+
+void Thata_cozumu_F::setErrorText(const QString& text)
+{
+    const QString explanation = maintenance::openingErrorExplanation(text);
+    errorLabel_->setText(ui::messageText(explanation.isEmpty() ? text : explanation + QStringLiteral("\r\r") + text));
 }
 
 void Thata_cozumu_F::setRestoreMode()
@@ -320,10 +326,19 @@ void showDatabaseErrorHelp(const QString& message, const QString& className, con
     form.exec();
 }
 
-void showRestoreGuide(const HelpFormEnvironment& environment)
+void showRestoreGuide(const HelpFormEnvironment& environment, QWidget* parent)
 {
-    Thata_cozumu_F form(environment);
+    Thata_cozumu_F form(environment, parent);
     form.setRestoreMode();
+    form.exec();
+}
+
+void showDatabaseErrorHelpText(const QString& text, const HelpFormEnvironment& environment, QWidget* parent)
+{
+    if (environment.closeAllTables)
+        environment.closeAllTables();
+    Thata_cozumu_F form(environment, parent);
+    form.setErrorText(text);
     form.exec();
 }
 

@@ -42,6 +42,9 @@ public:
 
     // Error mode: "Hata Mesajı : " + the message, two line breaks, "Hata Sınıfı : " + the class.
     void setError(const QString& message, const QString& className);
+    // The same with the opener's text as it is ("Hata Mesajı : ...", "Hata Sınıfı : ..."). A
+    // message of the table store in its own words gets a Turkish explanation above it.
+    void setErrorText(const QString& text);
     // Restore mode: the backups step only, under its own title.
     void setRestoreMode();
 
@@ -78,6 +81,8 @@ namespace maintenance {
 
 // The openers: the upgrade loops for an opening error no step covers, and the "Yedekten Al" command.
 void showDatabaseErrorHelp(const QString& message, const QString& className, const HelpFormEnvironment& environment);
-void showRestoreGuide(const HelpFormEnvironment& environment);
+void showRestoreGuide(const HelpFormEnvironment& environment, QWidget* parent = nullptr);
+// The opener of the start-up and chooser loops, given the text they make.
+void showDatabaseErrorHelpText(const QString& text, const HelpFormEnvironment& environment, QWidget* parent = nullptr);
 
 } // namespace maintenance

@@ -7,6 +7,10 @@ class Tmenu_F;
 
 namespace maintenance {
 
-void installMaintenanceScreens(Tmenu_F& menu);
+struct HelpFormEnvironment;
+
+// "Yedekten Al" (the database-error help form in its restore mode) and "Yardım > Yedekten Geri
+// Yükle", which runs it while the item and the "&Ayarlar" menu can be used.
+void installMaintenanceScreens(Tmenu_F& menu, const HelpFormEnvironment& help);
 
 } // namespace maintenance

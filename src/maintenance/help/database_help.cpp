@@ -143,4 +143,37 @@ QString pasteInstructionsFilePath(const QString& programFolder)
                                         + QLatin1String(kPasteInstructionsFile));
 }
 
+QString openingErrorExplanation(const QString& errorText)
+{
+    struct Case {
+        QStringList phrases;
+        const char* explanation;
+    };
+    static const Case cases[] = {
+        {{QStringLiteral("malformed"), QStringLiteral("file is not a database"), QStringLiteral("file is encrypted"),
+          QStringLiteral("corrupt")},
+         "Çalışılan işyerinin veritabanı dosyası hasar görmüş, program bu dosyayı okuyamıyor. Bu genellikle "
+         "programın anlık kapatılmasından, elektrik kesintisinden veya disk hatasından kaynaklanır. Aşağıdaki "
+         "adımlarla veritabanını onarmayı ya da sağlam son yedeğinizden geri yüklemeyi deneyiniz."},
+        {{QStringLiteral("readonly"), QStringLiteral("read-only"), QStringLiteral("read only")},
+         "Veritabanı dosyasına yazılamıyor: dosya ya da bulunduğu klasör salt okunur, veya bu kullanıcının yazma "
+         "izni yok. Klasörün ve dosyanın yazma iznini açıp programı yeniden başlatınız."},
+        {{QStringLiteral("database or disk is full")},
+         "Diskte yer kalmadığı için veritabanına yazılamıyor. Diskte yer açıp programı yeniden başlatınız."},
+        {{QStringLiteral("database is locked"), QStringLiteral("database table is locked")},
+         "Veritabanı başka bir program tarafından kullanılıyor. Diğer programı kapatıp programı yeniden "
+         "başlatınız."},
+        {{QStringLiteral("unable to open database"), QStringLiteral("disk i/o error"), QStringLiteral("cannot open"),
+          QStringLiteral("permission denied")},
+         "Veritabanı dosyası açılamadı: dosya ya da klasör bulunamıyor, erişim izni yok veya disk hatası var. "
+         "Klasörü ve izinlerini kontrol ediniz; sorun sürerse aşağıdaki adımlarla yedekten geri yükleyiniz."},
+    };
+    const QString text = errorText.toLower();
+    for (const Case& c : cases)
+        for (const QString& phrase : c.phrases)
+            if (text.contains(phrase))
+                return QString::fromUtf8(c.explanation);
+    return {};
+}
+
 } // namespace maintenance

@@ -1,0 +1,203 @@
+#include "app/program/program.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <QUrl>
+
+#include "accounts/forms/accounts_screens.h"
+#include "core/data/data_modules.h"
+#include "core/data/program_folders.h"
+#include "core/data/table_walk.h"
+#include "core/forms/Menu_U.h"
+#include "core/forms/company_screens.h"
+#include "core/forms/i_ayar_U.h"
+#include "core/forms/islem_U.h"
+#include "core/forms/kayit_degisti_U.h"
+#include "core/forms/users_screens.h"
+#include "core/record_guard/record_guard.h"
+#include "core/settings/option_loader.h"
+#include "core/startup/upgrade_runner.h"
+#include "core/startup/welcome.h"
+#include "invoices/forms/invoices_screens.h"
+#include "maintenance/advice/exception_advice.h"
+#include "maintenance/advice/guarded_application.h"
+#include "maintenance/forms/hata_cozumu_U.h"
+#include "maintenance/forms/maintenance_screens.h"
+#include "maintenance/upgrade/program_wiring.h"
+#include "platform/file_opener.h"
+#include "stock/forms/stock_screens.h"
+#include "ui/errors.h"
+#include "ui/progress.h"
+
+namespace app {
+
+namespace {
+
+db::Table* findView(const QString& name)
+{
+    if (db::Table* view = core::Data().findTable(name))
+        return view;
+    return core::Data2().findTable(name);
+}
+
+} // namespace
+
+bool loadQtTranslations()
+{
+    static QTranslator* translator = nullptr;
+    if (translator)
+        return true;
+    auto* candidate = new QTranslator(QCoreApplication::instance());
+    if (!candidate->load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete candidate;
+        return false;
+    }
+    QCoreApplication::installTranslator(candidate);
+    translator = candidate;
+    return true;
+}
+
+// Declared in the order they are made; they go in the reverse order.
+struct Program::Parts {
+    core::DataModules modules;  // every table's rules come with the modules
+    core::RecordChangeGuard recordChangeGuard;
+    Tmenu_F* mainForm = nullptr;
+    std::unique_ptr<Tmenu_F> menu;
+    std::unique_ptr<Tislem_F> progress;
+    std::unique_ptr<ui::ProgressInstaller> installProgress;
+};
+
+Program::Program(const QString& programFolder, const std::function<void()>& step) : parts_(std::make_unique<Parts>())
+{
+    auto repaint = [&step] {
+        if (step)
+            step();
+    };
+    loadQtTranslations();
+    repaint();
+
+    maintenance::installUpgradeWiring();
+    maintenance::installApplicationExceptionHandler();
+    core::installRecordChangeDialog();
+
+    Tmenu_F*& mainForm = parts_->mainForm;
+    core::StartupServices services;
+    services.companySettings = [&mainForm] {
+        Ti_ayar_F::Hooks hooks;
+        hooks.quickBar = [&mainForm](bool shown) {
+            if (mainForm)
+                mainForm->setQuickBarShown(shown);
+        };
+        Ti_ayar_F screen(core::Data(), core::Data2(), hooks, mainForm);
+        screen.exec();
+    };
+    services.loadProgramOptions = [] { core::prg_ayar_tablosunu_degiskenlerine_ata_ve_kapat(); };
+    services.welcome = [] { core::askWelcomeQuestion(); };
+    services.applicationError = [](const std::exception& error) { maintenance::handleApplicationException(error); };
+    const maintenance::HelpFormEnvironment help{
+        .programFolder = programFolder,
+        .dataRoot = {},
+        .launcher = nullptr,
+        .closeAllTables = [] { core::tum_tablolari_kapat(); },
+        .closeMainForm = [&mainForm] {
+            if (mainForm)
+                mainForm->close();
+        },
+        .openAbout = {},
+        .today = {},
+    };
+    services.databaseErrorForm = [help, &mainForm](const QString& text) {
+        maintenance::HelpFormEnvironment environment = help;
+        environment.dataRoot = core::programFolders().data_klasoru;
+        maintenance::showDatabaseErrorHelpText(text, environment, mainForm);
+    };
+    core::installCompanyScreens(services, mainForm);
+
+    parts_->menu = std::make_unique<Tmenu_F>(services);
+    Tmenu_F& menu = *parts_->menu;
+    mainForm = &menu;
+
+    maintenance::ExceptionHandlerHooks hooks;
+    hooks.folders = []() -> std::optional<maintenance::UpgradeFolders> {
+        const maintenance::UpgradeFolders folders = core::upgradeFolders();
+        if (folders.companyFolder.isEmpty())
+            return std::nullopt;
+        return folders;
+    };
+    hooks.deactivateDataSet = [](const QString& name) {
+        if (db::Table* view = findView(name))
+            view->close();
+    };
+    hooks.closeMainForm = [&menu] { menu.close(); };
+    hooks.openFile = [](const QString& path) { return platform::fileOpener().open(QUrl::fromLocalFile(path)); };
+    hooks.programFolder = programFolder;
+    maintenance::setExceptionHandlerHooks(std::move(hooks));
+
+    core::installUsersAndRights(menu);
+    stock::installStockScreens(menu);
+    accounts::installAccountScreens(menu);
+    invoices::installInvoiceScreens(menu);
+    maintenance::installMaintenanceScreens(menu, help);
+    menu.startup().formCreate(programFolder);
+    repaint();
+
+    parts_->progress = std::make_unique<Tislem_F>();
+    parts_->installProgress = std::make_unique<ui::ProgressInstaller>(*parts_->progress);
+}
+
+Program::~Program()
+{
+    // The hooks point at the main form: none outlives it.
+    maintenance::setExceptionHandlerHooks({});
+    parts_->installProgress.reset();
+    parts_->progress.reset();
+    parts_->menu.reset();
+    parts_->mainForm = nullptr;
+}
+
+Tmenu_F& Program::mainForm()
+{
+    return *parts_->menu;
+}
+
+QStringList Program::emptyHooks() const
+{
+    QStringList empty;
+    const core::StartupServices& s = parts_->menu->startup().services();
+    const std::pair<const char*, bool> startup[] = {
+        {"companyCard", bool(s.companyCard)},
+        {"companyChooser", bool(s.companyChooser)},
+        {"companySettings", bool(s.companySettings)},
+        {"loadProgramOptions", bool(s.loadProgramOptions)},
+        {"welcome", bool(s.welcome)},
+        {"databaseErrorForm", bool(s.databaseErrorForm)},
+        {"applicationError", bool(s.applicationError)},
+        {"automaticBackup", bool(s.automaticBackup)},
+        {"dailyRatePrompt", bool(s.dailyRatePrompt)},
+        {"login", bool(s.login)},
+        {"lockMenus", bool(s.lockMenus)},
+    };
+    for (const auto& [name, set] : startup)
+        if (!set)
+            empty << QString::fromLatin1(name);
+    if (!core::upgradeStepInstalled())
+        empty << QStringLiteral("upgradeStep");
+    const maintenance::ExceptionHandlerHooks& h = maintenance::exceptionHandlerHooks();
+    const std::pair<const char*, bool> handler[] = {
+        {"exception.folders", bool(h.folders)},
+        {"exception.deactivateDataSet", bool(h.deactivateDataSet)},
+        {"exception.closeMainForm", bool(h.closeMainForm)},
+        {"exception.openFile", bool(h.openFile)},
+        {"exception.programFolder", !h.programFolder.isEmpty()},
+    };
+    for (const auto& [name, set] : handler)
+        if (!set)
+            empty << QString::fromLatin1(name);
+    if (!ui::hasErrorHandler())
+        empty << QStringLiteral("errorHandler");
+    return empty;
+}
+
+} // namespace app

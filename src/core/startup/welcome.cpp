@@ -1,0 +1,34 @@
+#include "core/startup/welcome.h"
+
+#include <QUrl>
+
+#include "maintenance/maker_contact.h"
+#include "platform/file_opener.h"
+#include "ui/messages.h"
+
+namespace core {
+
+QString trainingVideoAddress()
+{
+    return QStringLiteral("https://") + maintenance::makerWebAddress() + QStringLiteral("/vorkantis_egitim_videolari.html");
+}
+
+void askWelcomeQuestion()
+{
+    ui::Messages& boxes = ui::messages();
+    const ui::Answer answer =
+        boxes.show({QStringLiteral("HOŞGELDİNİZ.!"),
+                    QStringLiteral("Programı kısa sürede verimli kullanabilmeniz için hazırlanan ÜCRETSİZ kullanım "
+                                   "eğitimi videosunu izlemek ister misiniz?"),
+                    ui::Icon::Question, ui::Buttons::YesNo});
+    if (answer == ui::Answer::Yes) {
+        if (!platform::fileOpener().open(QUrl(trainingVideoAddress())))
+            boxes.warning(QStringLiteral("Hata"), QStringLiteral("İnternet tarayıcısı açılamadı: ") + trainingVideoAddress());
+        return;
+    }
+    boxes.information(QStringLiteral("Bilgi"), QStringLiteral("İhtiyaç Duymanız Halinde, Ana Menüdeki Video İkonuna "
+                                                               "Tıklayıp \r\rProfesyonel Kullanım Eğitimini "
+                                                               "İzleyebilirsiniz."));
+}
+
+} // namespace core

@@ -1,0 +1,170 @@
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "../support/program_folder_fixture.h"
+#include "../support/scripted_messages_scope.h"
+#include "app/program/program.h"
+#include "core/data/data_modules.h"
+#include "core/forms/Menu_U.h"
+#include "core/startup/globals.h"
+#include "core/startup/startup.h"
+#include "db/database.h"
+#include "db/query.h"
+#include "maintenance/forms/hata_cozumu_U.h"
+#include "platform/file_opener.h"
+#include "ui/screen.h"
+
+// The program started through the same composition as its main, on a real program folder,
+// offscreen, with every message box answered from a script.
+
+namespace {
+
+struct Modal {
+    QString type;
+    QString windowTitle;
+    QString title;       // RxLabel_form_basligi of the help form
+    QString errorText;   // Label_hata_msg_eng of the help form
+    bool errorShown = false;
+};
+
+// Inspects and closes the next modal screen once it shows.
+void closeNextModal(Modal& seen)
+{
+    QTimer::singleShot(0, [&seen] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        seen.type = QString::fromLatin1(modal->metaObject()->className());
+        seen.windowTitle = modal->windowTitle();
+        if (dynamic_cast<Thata_cozumu_F*>(modal)) {
+            seen.type = QStringLiteral("Thata_cozumu_F");
+            if (auto* label = modal->findChild<QLabel*>(QStringLiteral("RxLabel_form_basligi")))
+                seen.title = label->text();
+            if (auto* label = modal->findChild<QLabel*>(QStringLiteral("Label_hata_msg_eng"))) {
+                seen.errorText = label->text();
+                seen.errorShown = !label->isHidden() && label->parentWidget() && !label->parentWidget()->isHidden();
+            }
+        }
+        modal->close();
+    });
+}
+
+const QString kCaption = QStringLiteral("VORKANTIS KALVEROS PROGRAMI v5.01");
+
+// A company whose settings were saved once (own currency and its fraction named), so the start-up
+// does not open the settings in first-setup mode.
+void settingsSaved(const kvtest::ProgramFolderFixture& folder)
+{
+    db::Database company = folder.companyDatabase();
+    db::Query(company, QStringLiteral("DELETE FROM i_ayar")).exec();
+    db::Query insert(company, QStringLiteral("INSERT INTO i_ayar (KPBSIMGE, ALPHA5) VALUES (?, ?)"));
+    insert.addBindValue(QStringLiteral("TL"));
+    insert.addBindValue(QStringLiteral("Kuruş"));
+    insert.exec();
+}
+
+} // namespace
+
+TEST(Program, StartsThroughTheCompositionWithEveryHookFilled)
+{
+    kvtest::ProgramFolderFixture folder;
+    settingsSaved(folder);
+    kvtest::ScriptedMessagesScope boxes;
+    app::Program program(folder.programFolder());
+    Tmenu_F& menu = program.mainForm();
+    EXPECT_EQ(menu.windowTitle(), kCaption) << "set once, before the start-up";
+    ASSERT_EQ(menu.runStartup(), core::ShowEnd::Completed);
+
+    // The automatic backup form and the daily rate prompt are the only services whose screens the
+    // program does not have yet; any other empty hook is a service the program would skip.
+    EXPECT_EQ(program.emptyHooks(), (QStringList{QStringLiteral("automaticBackup"), QStringLiteral("dailyRatePrompt")}));
+
+    EXPECT_EQ(menu.windowTitle(), kCaption);
+    EXPECT_EQ(ui::programCaption(), kCaption) << "the caption every screen takes";
+    EXPECT_EQ(menu.findChild<QLabel*>(QStringLiteral("SecretPanel1"))->text(), core::footerLine());
+    EXPECT_EQ(menu.findChild<QLabel*>(QStringLiteral("DBText1"))->text(), QStringLiteral("Deneme İşyeri"));
+    EXPECT_TRUE(core::Data().cari().isActive());
+    EXPECT_TRUE(app::loadQtTranslations());
+    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("&Geri al"))
+        << "Qt's own context menus in Turkish";
+}
+
+// A missing field met when a view is opened while the program runs goes to the application-wide
+// handler, which runs its upgrade step on the company's folder with its notices; the program
+// stays open and the view opens afterwards.
+TEST(Program, AMissingFieldMetWhileRunningRunsItsUpgradeStep)
+{
+    kvtest::ProgramFolderFixture folder;
+    settingsSaved(folder);
+    kvtest::ScriptedMessagesScope boxes;
+    app::Program program(folder.programFolder());
+    Tmenu_F& menu = program.mainForm();
+    ASSERT_EQ(menu.runStartup(), core::ShowEnd::Completed);
+
+    core::Data().cari().close();
+    kvtest::ProgramFolderFixture::removeColumn(folder.companyDatabase(), QStringLiteral("cari"), QStringLiteral("E_ULKE"));
+    menu.setCommand(QStringLiteral("CariKartKaydi1"), [] { core::Data().cari().open(); });
+
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("KALVEROS PROGRAMI"),
+                                          .text = QStringLiteral("cari: Field 'E_ULKE' not found.")});
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("YENİ ALANLAR EKLENECEK")});
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Çalışılan İşyerine Yeni Alanlar EKLENDİ")});
+    menu.runItem(QStringLiteral("CariKartKaydi1"));
+
+    const db::TableDef def = folder.companyDatabase().tableDef(QStringLiteral("cari"));
+    EXPECT_TRUE(std::any_of(def.columns.begin(), def.columns.end(),
+                            [](const db::ColumnDef& c) { return c.name == QLatin1String("E_ULKE"); }));
+    EXPECT_FALSE(platform::appState().flag(core::programdan_cikis_onaylandi)) << "this step leaves the program open";
+    core::Data().cari().open();
+    EXPECT_TRUE(core::Data().cari().isActive());
+}
+
+// A company database that cannot be read stops the start-up at the database-error help form,
+// which explains in Turkish what happened above the engine's own text.
+TEST(Program, ADamagedCompanyDatabaseOpensTheHelpFormWithAnExplanation)
+{
+    kvtest::ProgramFolderFixture folder({.openTables = false});
+    const QString file = QDir(folder.companyFolder()).filePath(QLatin1String(db::Database::kFileName));
+    {
+        QFile damaged(file);
+        ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+        damaged.seek(0);
+        damaged.write(QByteArray(4096, 'x'));
+    }
+    kvtest::ScriptedMessagesScope boxes;
+    app::Program program(folder.programFolder());
+    Modal seen;
+    closeNextModal(seen);
+    EXPECT_EQ(program.mainForm().runStartup(), core::ShowEnd::LoopAborted);
+    EXPECT_EQ(seen.type, QStringLiteral("Thata_cozumu_F"));
+    EXPECT_EQ(seen.windowTitle, kCaption);
+    EXPECT_TRUE(seen.errorText.startsWith(QStringLiteral("Çalışılan işyerinin veritabanı dosyası hasar görmüş")))
+        << seen.errorText.toStdString();
+    EXPECT_TRUE(seen.errorText.contains(QStringLiteral("Hata Mesajı : "))) << "the engine's text stays below";
+    EXPECT_FALSE(core::Data().cari().isActive()) << "all tables closed";
+}
+
+TEST(Program, RestoreFromBackupOpensTheHelpFormInRestoreMode)
+{
+    kvtest::ProgramFolderFixture folder;
+    settingsSaved(folder);
+    kvtest::ScriptedMessagesScope boxes;
+    app::Program program(folder.programFolder());
+    Tmenu_F& menu = program.mainForm();
+    ASSERT_EQ(menu.runStartup(), core::ShowEnd::Completed);
+    for (const char* item : {"YedektenAl1", "YedektenGeriYkle1"}) {
+        SCOPED_TRACE(item);
+        ASSERT_TRUE(menu.action(QString::fromLatin1(item))->isEnabled());
+        Modal seen;
+        closeNextModal(seen);
+        menu.runItem(QString::fromLatin1(item));
+        EXPECT_EQ(seen.type, QStringLiteral("Thata_cozumu_F"));
+        EXPECT_EQ(seen.title, QStringLiteral("BİLGİLERİN YEDEKTEN GERİ ALINMASI"));
+        EXPECT_FALSE(seen.errorShown);
+    }
+}
