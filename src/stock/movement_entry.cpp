@@ -1,0 +1,225 @@
+#include "stock/movement_entry.h"
+
+#include "accounts/store.h"
+#include "core/data/data_modules.h"
+#include "core/helpers/rate_arithmetic.h"
+#include "core/helpers/rate_of_the_moment.h"
+#include "db/errors.h"
+#include "db/field_format.h"
+#include "db/table.h"
+#include "stock/permissions.h"
+#include "stock/stock_state.h"
+#include "ui/messages.h"
+
+namespace stock {
+
+namespace {
+
+db::Field& F(const db::DataSet& d, const char* name) { return d.fieldByName(QLatin1String(name)); }
+
+std::optional<double> optionalFloat(const db::Field& f)
+{
+    return f.isNull() ? std::nullopt : std::optional<double>(f.asFloat());
+}
+
+// Puts the row into edit when it is browsing; the program's own request passes the edit-right test
+// of the movement rules.
+void ensureEditing(db::Table& t)
+{
+    if (t.isEditing())
+        return;
+    const platform::FlagGuard program(sh_programdan_duzenleniyor);
+    t.edit();
+}
+
+bool knownSymbol(const db::Table& t) { return accounts::isKnownCurrency(F(t, "DVZ_SIMGESI").asString()); }
+
+void setRates(db::Table& t, const core::ExchangeRates& rates)
+{
+    ensureEditing(t);
+    F(t, "DVZ_ALIS").setAsFloat(rates.buying);
+    F(t, "DVZ_SATIS").setAsFloat(rates.selling);
+}
+
+} // namespace
+
+TypedPrice readTypedPrice(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return {};
+    if (const std::optional<double> number = db::format::parseNumber(text))
+        return {TypedPrice::Number, *number};
+    return {TypedPrice::Unfinished, 0.0};
+}
+
+std::optional<double> foreignFromTypedOwn(const TypedPrice& typed, bool knownCurrency, double dvzSatis)
+{
+    if (typed.kind == TypedPrice::Unfinished)
+        return std::nullopt;
+    if (typed.kind == TypedPrice::Number && knownCurrency)
+        return core::guvenli_bolme(0.0, dvzSatis, typed.value);
+    return 0.0;
+}
+
+std::optional<double> ownFromTypedForeign(const TypedPrice& typed, bool knownCurrency, double dvzAlis)
+{
+    if (typed.kind == TypedPrice::Unfinished)
+        return std::nullopt;
+    if (typed.kind == TypedPrice::Number && knownCurrency)
+        return core::carpim_hesapla(dvzAlis, 0.0, typed.value);
+    return 0.0;
+}
+
+std::optional<double> ownAfterRadio(bool ownPriceEntered, std::optional<double> dvzFiyati, bool knownCurrency,
+                                    double dvzAlis, double dvzSatis)
+{
+    const bool priced = dvzFiyati.has_value() && knownCurrency;
+    if (!ownPriceEntered)
+        return priced ? core::carpim_hesapla(dvzAlis, dvzSatis, *dvzFiyati) : 0.0;
+    if (priced)
+        return core::carpim_hesapla_2(dvzAlis, dvzSatis, *dvzFiyati);
+    return std::nullopt;
+}
+
+void requireMovementEditRight(const db::Table& s_hrkt)
+{
+    if (s_hrkt.state() == db::DataSetState::Insert || isSet(sh_programdan_duzenleniyor) ||
+        stockRight(StockRight::EditMovement))
+        return;
+    ui::messages().show({QStringLiteral("YETKİNİZ YOK!"),
+                         QStringLiteral("Stok Hareket Düzenleme İşlemi İçin Yetkilendirilmemişsiniz."),
+                         ui::Icon::Warning, ui::Buttons::Ok});
+    db::abort();
+}
+
+void ownPriceTyped(core::TData& data, const QString& text)
+{
+    db::Table& t = data.s_hrkt();
+    requireMovementEditRight(t);
+    const std::optional<double> foreign = foreignFromTypedOwn(readTypedPrice(text), knownSymbol(t),
+                                                              F(t, "DVZ_SATIS").asFloat());
+    if (!foreign)
+        return;
+    ensureEditing(t);
+    F(t, "DVZ_FIYATI").setAsFloat(*foreign);
+}
+
+void foreignPriceTyped(core::TData& data, const QString& text)
+{
+    db::Table& t = data.s_hrkt();
+    requireMovementEditRight(t);
+    const std::optional<double> own = ownFromTypedForeign(readTypedPrice(text), knownSymbol(t),
+                                                          F(t, "DVZ_ALIS").asFloat());
+    if (!own)
+        return;
+    ensureEditing(t);
+    F(t, "KPB_FIYATI").setAsFloat(*own);
+}
+
+void priceRadioClicked(core::TData& data)
+{
+    db::Table& t = data.s_hrkt();
+    const std::optional<double> own = ownAfterRadio(F(t, "ISLEM").asBoolean(), optionalFloat(F(t, "DVZ_FIYATI")),
+                                                    knownSymbol(t), F(t, "DVZ_ALIS").asFloat(),
+                                                    F(t, "DVZ_SATIS").asFloat());
+    if (!own)
+        return;
+    ensureEditing(t);
+    F(t, "KPB_FIYATI").setAsFloat(*own);
+}
+
+void foreignDealingUnticked(core::TData& data)
+{
+    db::Table& t = data.s_hrkt();
+    if (!t.isEditing())
+        return;
+    F(t, "ISLEM").setAsBoolean(true);
+    F(t, "HESAP").setAsBoolean(false);
+}
+
+bool cardPriceOffered(const QString& cardField, bool out)
+{
+    return cardField.endsWith(QLatin1String("_ALIS")) ? !out : out;
+}
+
+void pickCardPrice(core::TData& data, const QString& cardField)
+{
+    const double price = data.stok().fieldByName(cardField).asFloat();
+    db::Table& t = data.s_hrkt();
+    ensureEditing(t);
+    const bool known = knownSymbol(t);
+    if (cardField.startsWith(QLatin1String("KPB_"))) {
+        F(t, "KPB_FIYATI").setAsFloat(price);
+        F(t, "DVZ_FIYATI").setAsFloat(*foreignFromTypedOwn({TypedPrice::Number, price}, known,
+                                                            F(t, "DVZ_SATIS").asFloat()));
+    } else {
+        F(t, "DVZ_FIYATI").setAsFloat(price);
+        F(t, "KPB_FIYATI").setAsFloat(*ownFromTypedForeign({TypedPrice::Number, price}, known,
+                                                            F(t, "DVZ_ALIS").asFloat()));
+    }
+}
+
+std::optional<RateRefusal> rateWindowRefusal(const db::Table& s_hrkt)
+{
+    const QString symbol = F(s_hrkt, "DVZ_SIMGESI").asString();
+    if (symbol.isEmpty())
+        return RateRefusal::NoCurrency;
+    if (!accounts::isKnownCurrency(symbol))
+        return RateRefusal::UnknownCurrency;
+    if (F(s_hrkt, "ISL_TRH").isNull())
+        return RateRefusal::NoDate;
+    if (F(s_hrkt, "ISL_SAAT").isNull())
+        return RateRefusal::NoTime;
+    return std::nullopt;
+}
+
+void tellRateRefusal(RateRefusal refusal)
+{
+    QString text;
+    switch (refusal) {
+    case RateRefusal::NoCurrency: text = QStringLiteral("Lütfen Önce Döviz Biriminizi Giriniz"); break;
+    case RateRefusal::UnknownCurrency:
+        text = QStringLiteral("Belittiğiniz Döviz Simgesi,Döviz Kayıtlarınızda Mevcut Değil! ");
+        break;
+    case RateRefusal::NoDate: text = QStringLiteral("Hareketin İşlem Tarihini Girmediniz! "); break;
+    case RateRefusal::NoTime: text = QStringLiteral("Hareketin İşlem Saatini Girmediniz! "); break;
+    }
+    ui::messages().warning(QStringLiteral("Uyarı"), text);
+}
+
+void takeRatesAt(core::TData& data, const QDate& date, const QTime& time)
+{
+    db::Table& t = data.s_hrkt();
+    core::ExchangeRates rates;
+    {
+        const platform::FlagGuard quiet(kur_gosterimini_durdur);
+        rates = core::rateOfTheMoment(t.database().handle(), F(t, "DVZ_SIMGESI").asString(), date, time);
+    }
+    setRates(t, rates);
+}
+
+void takeRatesOfMovement(core::TData& data)
+{
+    const db::Table& t = data.s_hrkt();
+    takeRatesAt(data, F(t, "ISL_TRH").asDate(), F(t, "ISL_SAAT").asTime());
+}
+
+QString accountLinkText(const QString& title, const QString& name, const QString& surname)
+{
+    return title + QStringLiteral("( ") + name + QLatin1Char(' ') + surname + QStringLiteral(" )");
+}
+
+void linkAccount(core::TData& data, qint64 accountNo, const QString& text)
+{
+    db::Table& t = data.s_hrkt();
+    ensureEditing(t);
+    F(t, "CARI_NO").setAsFloat(static_cast<double>(accountNo));
+    F(t, "CARI_ADI_SOYADI").setAsString(text);
+}
+
+bool insertsAtShow(bool cardCurrent, bool cardHasMovements, bool requested, bool mayAdd)
+{
+    return cardCurrent && mayAdd && (!cardHasMovements || requested);
+}
+
+} // namespace stock

@@ -1,0 +1,103 @@
+#include "stock/scrap_depots.h"
+
+#include "core/data/data_modules.h"
+#include "db/field_format.h"
+#include "db/table.h"
+#include "platform/colors.h"
+#include "platform/sheet.h"
+#include "stock/card_form_rules.h"
+
+namespace stock {
+
+namespace {
+
+// The export's blue (BGR 6965248) and its fill (palette index 34).
+QColor exportBlue() { return platform::colors::fromTColor(6965248); }
+QColor exportFill() { return platform::colors::excelPaletteColor(34).value_or(QColor()); }
+
+void writeValue(platform::Sheet& sheet, int row, int column, const db::Field& field)
+{
+    if (field.isNull())
+        return;
+    if (field.type() == db::FieldType::Logical)
+        sheet.setText(row, column, field.displayText());
+    else if (field.isNumeric())
+        sheet.setNumber(row, column, field.asFloat());
+    else
+        sheet.setText(row, column, field.asString());
+}
+
+} // namespace
+
+std::vector<ListColumn> scrapDepotColumns()
+{
+    std::vector<ListColumn> columns = {
+        {QStringLiteral("RENK"), QStringLiteral("RENK")},
+        {QStringLiteral("BEDENNO"), QStringLiteral("BEDENNO")},
+        {QStringLiteral("DEPONO"), QStringLiteral("DEPONO")},
+        {QStringLiteral("RENKKODU"), QStringLiteral("RENKKODU")},
+        {QStringLiteral("PARTINO"), QStringLiteral("PARTINO")},
+        {QStringLiteral("KALAN_MIKTAR"), QStringLiteral("Kalan Miktar")},
+        {QStringLiteral("BIRIMI"), QStringLiteral("Birimi")},
+        {QStringLiteral("BIRIM2_KALAN_MIKTAR"), QStringLiteral("2.Birim Kalan")},
+        {QStringLiteral("BIRIM2"), QStringLiteral("2.Birim")},
+        {QStringLiteral("DEV_MIKTAR"), QStringLiteral("Devreden")},
+        {QStringLiteral("TOPGIREN"), QStringLiteral("Toplam Giren")},
+        {QStringLiteral("TOPCIKAN"), QStringLiteral("Toplam Çıkan")},
+        {QStringLiteral("BIRIM2_DEV_MIKTAR"), QStringLiteral("2.Birim_Devreden")},
+        {QStringLiteral("BIRIM2_MIKTARI_GIREN"), QStringLiteral("2.Birim_Toplam Giren")},
+        {QStringLiteral("BIRIM2_MIKTARI_CIKAN"), QStringLiteral("2.Birim_Toplam Çıkan")},
+        {QStringLiteral("KPB_TOPGIRISTUTARI"), QStringLiteral("KPB Toplam Giriş Tutarı")},
+        {QStringLiteral("KPB_TOPCIKISTUTARI"), QStringLiteral("KPB Toplam Çıkış Tutarı")},
+    };
+    for (ListColumn& column : columns)
+        if (column.field == column.title) {
+            const QString caption = variantFieldCaption(column.field);
+            if (!caption.isEmpty())
+                column.title = caption;
+        }
+    return columns;
+}
+
+platform::Sheet scrapDepotSheet(core::TData& data, const std::vector<ListColumn>& columns, const QDateTime& now)
+{
+    platform::Sheet sheet;
+    const QColor blue = exportBlue();
+    sheet.setText(1, 1, data.stok().fieldByName(QStringLiteral("CINSI")).asString() + QStringLiteral(" - ") +
+                            kScrapDepotsTitle);
+    sheet.merge({1, 1, 2, 7});
+    platform::CellStyle heading;
+    heading.bold = true;
+    heading.fontSize = 12;
+    heading.fontColor = blue;
+    heading.horizontal = platform::HorizontalAlignment::Center;
+    sheet.setStyle(1, 1, heading);
+    sheet.setText(1, 8, db::format::dateText(now.date()));
+    sheet.setText(1, 9, db::format::timeText(now.time()));
+
+    platform::CellStyle title;
+    title.bold = true;
+    title.border = true;
+    title.fontColor = blue;
+    for (int c = 0; c < int(columns.size()); ++c) {
+        const int column = c + 1;
+        sheet.setText(3, column, columns[std::size_t(c)].title);
+        sheet.setStyle(3, column, title);
+        sheet.changeStyle({1, column, 3, column}, [fill = exportFill()](platform::CellStyle& s) { s.fill = fill; });
+    }
+
+    db::Table& rows = data.sh_bky();
+    if (rows.isActive() && !rows.isEmpty()) {
+        const db::Bookmark current = rows.bookmark();
+        int row = 4;
+        for (rows.first(); !rows.eof(); rows.next(), ++row)
+            for (int c = 0; c < int(columns.size()); ++c)
+                writeValue(sheet, row, c + 1, rows.fieldByName(columns[std::size_t(c)].field));
+        if (rows.bookmarkValid(current))
+            rows.gotoBookmark(current);
+    }
+    sheet.autofitColumns({1, 1, 100, 26});
+    return sheet;
+}
+
+} // namespace stock

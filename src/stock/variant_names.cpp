@@ -1,0 +1,52 @@
+#include "stock/variant_names.h"
+
+#include "accounts/account_flags.h"
+#include "core/data/data_modules.h"
+#include "db/table.h"
+
+namespace stock {
+
+namespace {
+
+QStringList namesOf(db::Table& names, platform::Flag mode, const char* field)
+{
+    const platform::FlagGuard listing(mode);
+    names.setFiltered(false);
+    names.setFiltered(true);
+    QStringList list;
+    for (names.first(); !names.eof(); names.next())
+        list << names.fieldByName(QLatin1String(field)).asString();
+    return list;
+}
+
+} // namespace
+
+VariantNames variantNames(core::TData& data)
+{
+    db::Table& names = data.c_grup();
+    if (!names.isActive())
+        return {};
+    struct Restore {
+        db::Table& names;
+        bool filtered;
+        db::Bookmark position;
+        ~Restore()
+        {
+            try {
+                names.setFiltered(false);
+                names.setFiltered(filtered);
+                if (names.bookmarkValid(position))
+                    names.gotoBookmark(position);
+            } catch (...) {
+            }
+        }
+    } restore{names, names.isFiltered(), names.bookmark()};
+    VariantNames result;
+    result.depots = namesOf(names, accounts::depo_adi_listesi, "ALPHA3");
+    result.depots += namesOf(names, accounts::fire_deposu_adi_listesi, "ALPHA3");
+    result.colours = namesOf(names, accounts::renk_adi_listesi, "ALPHA2");
+    result.sizes = namesOf(names, accounts::beden_adi_listesi, "ALPHA1");
+    return result;
+}
+
+} // namespace stock
