@@ -1,8 +1,8 @@
 #pragma once
 
-// The commands of the stock card's variant grid on the card's listed variant rows (Data.sh_bky as
-// the card shows it, ordinary depots only): the recompute of the current row, of every row, and
-// the deletion of a row that holds nothing.
+// The commands of the variant grids of the stock card and the scrap-depot screen on the rows
+// Data.sh_bky lists (the card's ordinary depots, respectively its scrap depots): the recompute of
+// the current row, of every listed row, and the deletion of a row that holds nothing.
 
 namespace core {
 class TData;

@@ -27,6 +27,7 @@
 #include "stock/forms/s_kart_U.h"
 #include "stock/forms/stock_screens.h"
 #include "stock/stock_state.h"
+#include "screen_test_support.h"
 #include "stock_test_support.h"
 #include "ui/db_check_box.h"
 #include "ui/db_combo_box.h"
@@ -40,36 +41,6 @@ namespace kvtest {
 namespace {
 
 using platform::appState;
-
-void showActive(QWidget& w)
-{
-    w.show();
-    QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-}
-
-// Types text as the keyboard does (also letters that QTest's key table lacks, such as "ı").
-void keys(QWidget* control, const QString& text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(control, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(control, &release);
-    }
-}
-
-void type(QWidget* control, const QString& text)
-{
-    ASSERT_TRUE(control);
-    control->setFocus();
-    keys(control, text);
-}
-
-void press(QWidget& screen, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &screen, Qt::Key(key), modifiers);
-}
 
 // Closes the modal window that the next command opens, once it shows.
 void closeNextModal()

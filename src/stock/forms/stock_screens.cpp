@@ -1,10 +1,12 @@
 #include "stock/forms/stock_screens.h"
 
+#include <QApplication>
 #include <QPointer>
 
 #include "core/data/data_modules.h"
 #include "core/forms/Menu_U.h"
 #include "stock/forms/s_brm_U.h"
+#include "stock/forms/s_fire_U.h"
 #include "stock/forms/s_grup_U.h"
 #include "stock/forms/s_kart_U.h"
 #include "stock/forms/s_klt_U.h"
@@ -24,6 +26,10 @@ Ts_kart_F::Hooks cardHooks()
     Ts_kart_F::Hooks hooks;
     if (mainMenu && mainMenu->hasCommand(QStringLiteral("DvizKayd1")))
         hooks.currencyCard = [] { mainMenu->runItem(QStringLiteral("DvizKayd1")); };
+    hooks.scrapDepots = [] {
+        Ts_fire_F scrap(core::Data(), QApplication::activeModalWidget());
+        scrap.exec();
+    };
     return hooks;
 }
 
