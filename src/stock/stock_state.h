@@ -46,6 +46,10 @@ KV_VALUE(qint64, yeni_stokno);
 KV_FLAG(stok_secildi);
 // The movement form is opened from the stock card.
 KV_FLAG(yeni_stok_hareketi_istegi);
+// The stock transfer screen is open; a transfer was completed (the menu command then opens the
+// stock movement report on the transferred stock, which clears it).
+KV_FLAG(stok_virman_acik);
+KV_FLAG(stok_virmani_yapildi);
 // The movement report opens on the current card, respectively on its scrap movements.
 KV_FLAG(secili_stokun_hareketleri);
 KV_FLAG(fire_hareketleri_goster);

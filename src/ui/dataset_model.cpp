@@ -97,6 +97,15 @@ void DataSetModel::setColumnTitle(int column, const QString& title)
     emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
+void DataSetModel::setColumnReadOnly(int column, bool readOnly)
+{
+    if (column < 0 || column >= int(columns_.size()) || columns_[std::size_t(column)].readOnly == readOnly)
+        return;
+    columns_[std::size_t(column)].readOnly = readOnly;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, column), index(rowCount() - 1, column));
+}
+
 void DataSetModel::takeDefaultColumns()
 {
     QStringList wanted;

@@ -38,6 +38,7 @@ public:
     const std::vector<GridColumn>& columns() const { return columns_; }
     bool hasDefinedColumns() const { return defined_; }
     void setColumnTitle(int column, const QString& title);
+    void setColumnReadOnly(int column, bool readOnly);
     void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
     bool isReadOnly() const { return readOnly_; }
 

@@ -59,6 +59,11 @@ void DbGrid::setColumnTitle(int column, const QString& title)
     model_->setColumnTitle(column, title);
 }
 
+void DbGrid::setColumnReadOnly(int column, bool readOnly)
+{
+    model_->setColumnReadOnly(column, readOnly);
+}
+
 void DbGrid::setEditable(bool editable)
 {
     model_->setReadOnly(!editable);

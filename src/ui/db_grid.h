@@ -37,6 +37,8 @@ public:
     const std::vector<GridColumn>& columns() const { return model_->columns(); }
     void setColumnVisible(int column, bool visible);
     void setColumnTitle(int column, const QString& title);
+    // Switches the cell editor of one column off or on (the screen's rules decide per record).
+    void setColumnReadOnly(int column, bool readOnly);
 
     void setEditable(bool editable);
     bool isEditable() const { return !model_->isReadOnly(); }

@@ -54,8 +54,9 @@ TEST(MovementEntryPrices, TypedPricesAndRadioClicksAsATable)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(c.actual.has_value(), c.expected.has_value());
-        if (c.expected)
+        if (c.expected) {
             EXPECT_NEAR(*c.actual, *c.expected, 1e-9);
+        }
     }
     EXPECT_EQ(typed("-,").kind, TypedPrice::Unfinished);
     EXPECT_EQ(typed(" ").kind, TypedPrice::Empty);

@@ -2,6 +2,12 @@
 // screen, driven through their widgets and keys with scripted message boxes.
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -11,11 +17,17 @@
 #include "platform/app_state.h"
 #include "platform/sheet.h"
 #include "stock/forms/s_fire_U.h"
+#include "stock/forms/s_hkur_U.h"
+#include "stock/forms/s_hrkt_U.h"
+#include "stock/forms/s_virman_U.h"
+#include "stock/permissions.h"
 #include "stock/scrap_depots.h"
 #include "stock/stock_state.h"
 #include "screen_test_support.h"
 #include "stock_test_support.h"
 #include "ui/db_grid.h"
+#include "ui/db_line_edit.h"
+#include "ui/db_radio_group.h"
 
 namespace kvtest {
 namespace {
@@ -98,6 +110,272 @@ TEST_F(ScrapDepotScreen, ACardWithoutScrapRowsShowsAnEmptyGrid)
     boxes->expectMessage(ui::Answer::Ok, {.title = "Bilgi", .text = "Tüm Alt Kırımların Miktar Bilgileri Güncellendi."});
     scrap.action("TumAltKrmlarnMiktarBilgisiniGncelle1")->trigger();
     scrap.close();
+}
+
+
+// ---- Stock movement form ---------------------------------------------------------------------------
+
+class MovementFormScreen : public StockTest {
+protected:
+    db::Table& movements() { return data().s_hrkt(); }
+    double value(const char* name) { return movements().fieldByName(name).asFloat(); }
+};
+
+TEST_F(MovementFormScreen, StartsOnANewMovementOnlyWhenTheCardHasNoneAndTheUserMayAdd)
+{
+    const double empty = makeCard("Boş Kart");
+    const double used = makeCard("Dolu Kart");
+    post(used, {.miktar = 2});
+    struct Case {
+        double card;
+        bool mayAdd;
+        bool requested;
+        bool inserts;
+    };
+    for (const Case& c : {Case{empty, true, false, true}, Case{empty, false, false, false}, Case{used, true, false, false},
+                          Case{used, true, true, true}}) {
+        SCOPED_TRACE(testing::Message() << c.card << c.mayAdd << c.requested);
+        standOn(c.card);
+        const bool mayAdd = c.mayAdd;
+        stock::setRightCheck([mayAdd](stock::StockRight r) { return r != stock::StockRight::AddMovement || mayAdd; });
+        appState().setFlag(stock::yeni_stok_hareketi_istegi, c.requested);
+        Ts_hrkt_F form(data());
+        showActive(form);
+        EXPECT_TRUE(appState().flag(stock::stok_hareket_formu_acik));
+        EXPECT_EQ(movements().state() == db::DataSetState::Insert, c.inserts);
+        EXPECT_FALSE(appState().flag(stock::yeni_stok_hareketi_istegi));
+        EXPECT_EQ(QApplication::focusWidget(), form.control("KPB_FIYATI"));
+        if (c.inserts)
+            boxes->expectMessage(ui::Answer::No, {.title = "Soru", .text = "Değişiklikleri Kaydetmek İster Misiniz?"});
+        form.close();
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_FALSE(appState().flag(stock::stok_hareket_formu_acik));
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_hrkt"), 1);
+}
+
+TEST_F(MovementFormScreen, ForeignPriceTypedThenTheRadioSwitchedToOwnCurrency)
+{
+    addCurrency("USD");
+    addRate("USD", QDate(2020, 1, 1), QTime(0, 0), 30, 31);
+    standOn(makeCard("Vida"));
+    Ts_hrkt_F form(data());
+    showActive(form);
+    ASSERT_EQ(movements().state(), db::DataSetState::Insert);
+    EXPECT_FALSE(form.foreignGroup()->isVisible());
+    auto* foreignBox = qobject_cast<QCheckBox*>(form.control("DOVIZLI_ISLEM"));
+    QTest::mouseClick(foreignBox, Qt::LeftButton, {}, QPoint(6, foreignBox->height() / 2));
+    EXPECT_TRUE(movements().fieldByName("DOVIZLI_ISLEM").asBoolean());
+    EXPECT_TRUE(form.foreignGroup()->isVisible());
+    EXPECT_EQ(form.ownGroup()->title(), "Fiyatı");
+    EXPECT_FALSE(form.control("DVZ_FIYATI")->isEnabled());
+
+    auto* entered = qobject_cast<ui::DbRadioGroup*>(form.control("ISLEM"));
+    entered->item(1)->click();  // "Dvz"
+    EXPECT_FALSE(movements().fieldByName("ISLEM").asBoolean());
+    EXPECT_EQ(form.ownGroup()->title(), "Kpb Karşılığı");
+    EXPECT_EQ(form.foreignGroup()->title(), "Fiyatı");
+    EXPECT_FALSE(form.control("KPB_FIYATI")->isEnabled());
+    EXPECT_TRUE(form.control("DVZ_FIYATI")->isEnabled());
+
+    // The currency chosen from its list takes the rates of the moment at once.
+    auto* symbol = qobject_cast<QComboBox*>(form.control("DVZ_SIMGESI"));
+    ASSERT_EQ(symbol->findText("USD"), 0);
+    symbol->setFocus();
+    symbol->setCurrentIndex(0);
+    emit symbol->activated(0);
+    EXPECT_DOUBLE_EQ(value("DVZ_ALIS"), 30);
+    EXPECT_DOUBLE_EQ(value("DVZ_SATIS"), 31);
+
+    type(form.control("DVZ_FIYATI"), "2");
+    EXPECT_DOUBLE_EQ(value("KPB_FIYATI"), 60);
+    keys(form.control("DVZ_FIYATI"), ",");  // "2," is still 2
+    EXPECT_DOUBLE_EQ(value("KPB_FIYATI"), 60);
+    press(form, Qt::Key_Return);
+    entered->item(0)->click();  // "Kpb": the foreign price at the selling rate
+    EXPECT_DOUBLE_EQ(value("KPB_FIYATI"), 62);
+    EXPECT_EQ(form.ownGroup()->title(), "Fiyatı");
+
+    // Unticking "Dövizli İşlem " puts both radios back on "Kpb" and hides the currency controls.
+    entered->item(1)->click();
+    QTest::mouseClick(foreignBox, Qt::LeftButton, {}, QPoint(6, foreignBox->height() / 2));
+    EXPECT_TRUE(movements().fieldByName("ISLEM").asBoolean());
+    EXPECT_FALSE(movements().fieldByName("HESAP").asBoolean());
+    EXPECT_FALSE(form.foreignGroup()->isVisible());
+    press(form, Qt::Key_F2);
+    EXPECT_EQ(movements().state(), db::DataSetState::Browse);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_hrkt"), 1);
+}
+
+TEST_F(MovementFormScreen, PricePanelOffersThePurchasePriceOnEntryAndEscClosesThePanelFirst)
+{
+    const double card = makeCard("Somun");
+    db::Table& c = data().stok();
+    c.edit();
+    c.fieldByName("KPB_ALIS").setAsFloat(12.5);
+    c.fieldByName("KPB_SATIS_1").setAsFloat(20);
+    c.post();
+    standOn(card);
+    Ts_hrkt_F form(data());
+    showActive(form);
+    ASSERT_EQ(movements().state(), db::DataSetState::Insert);
+    qobject_cast<ui::DbRadioGroup*>(form.control("TUTAR_TUR"))->item(1)->click();  // "Giriş"
+    form.button("Button_kpb_fiyatlari")->click();
+    EXPECT_EQ(form.shownPanel(), Ts_hrkt_F::Panel::Own);
+    QTest::qWait(1200);  // five ticks of 200 ms
+    QFrame* panel = form.panelFrame(Ts_hrkt_F::Panel::Own);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->x(), 3);
+    EXPECT_TRUE(form.control("KPB_ALIS")->isEnabled());
+    EXPECT_FALSE(form.control("KPB_SATIS_1")->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), form.control("KPB_ALIS"));
+    QTest::mouseClick(form.control("KPB_ALIS"), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(value("KPB_FIYATI"), 12.5);
+    QTest::qWait(1200);
+    EXPECT_EQ(form.shownPanel(), Ts_hrkt_F::Panel::None);
+    EXPECT_FALSE(panel->isVisible());
+
+    // Esc closes an open panel only; the next Esc asks about the pending row.
+    form.button("Button_kpb_fiyatlari")->click();
+    QTest::qWait(1200);
+    press(form, Qt::Key_Escape);
+    EXPECT_EQ(form.shownPanel(), Ts_hrkt_F::Panel::None);
+    EXPECT_TRUE(form.isVisible());
+    boxes->expectMessage(ui::Answer::Yes, {.title = "Soru", .text = "Değişiklikleri Kaydetmek İster Misiniz?"});
+    press(form, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_DOUBLE_EQ(balance(card, {}, "KALAN_MIKTAR"), 1);
+}
+
+TEST_F(MovementFormScreen, TheRateButtonRefusesWithoutACurrencyAndTheRateWindowTakesRates)
+{
+    addCurrency("EUR");
+    addRate("EUR", QDate(2024, 1, 1), QTime(0, 0), 35, 36);
+    addRate("EUR", QDate::currentDate(), QTime(0, 0), 40, 41);
+    standOn(makeCard("Pul"));
+    Ts_hrkt_F form(data());
+    showActive(form);
+    ASSERT_EQ(movements().state(), db::DataSetState::Insert);
+    boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı", .text = "Lütfen Önce Döviz Biriminizi Giriniz"});
+    form.button("Button_kur")->click();
+
+    db::Table& t = movements();
+    t.fieldByName("DVZ_SIMGESI").setAsString("EUR");
+    t.fieldByName("ISL_TRH").setAsDate(QDate(2024, 2, 1));
+    Ts_hkur_F rates(data(), {});
+    showActive(rates);
+    EXPECT_FALSE(rates.button("Button_yeni_kur")->isEnabled());
+    rates.transferMenu()->findChild<QAction*>("IslemAnindakiKuruAktar1")->trigger();
+    EXPECT_DOUBLE_EQ(value("DVZ_ALIS"), 35);
+    rates.transferMenu()->findChild<QAction*>("SuAnGecerliKuruAktar1")->trigger();
+    EXPECT_DOUBLE_EQ(value("DVZ_SATIS"), 41);
+    // A rate typed in the window reaches the row when the window closes.
+    rates.buyingEdit()->selectAll();
+    type(rates.buyingEdit(), "39,5");
+    rates.close();
+    EXPECT_DOUBLE_EQ(value("DVZ_ALIS"), 39.5);
+    t.cancel();
+    form.close();
+}
+
+// ---- Stock transfer screen -----------------------------------------------------------------------
+
+class TransferScreen : public StockTest {
+protected:
+    TransferScreen()
+    {
+        db::Query own(database(), "UPDATE i_ayar SET KPBSIMGE = 'TL'");
+        own.exec();
+        data().i_ayar().refresh();
+    }
+};
+
+TEST_F(TransferScreen, ChoosesTheStockAtOnceBuildsTheDescriptionsAndWritesBothRows)
+{
+    const double card = makeCard("Vida");
+    db::Table& c = data().stok();
+    c.edit();
+    c.fieldByName("KPB_ALIS").setAsFloat(7.5);
+    c.post();
+    post(card, {.miktar = 10, .variant = {.depono = "A"}});
+    Ts_virman_F::Hooks hooks;
+    int finderRuns = 0;
+    hooks.stockFinder = [&] {
+        ++finderRuns;
+        EXPECT_TRUE(data().stok_2().locate("AUTO_STOKNO", {card}));
+        return true;
+    };
+    hooks.variantPicker = [](int side) -> std::optional<stock::Variant> {
+        if (side == 2)
+            return stock::Variant{.depono = "B"};
+        return std::nullopt;
+    };
+    Ts_virman_F screen(data(), hooks);
+    showActive(screen);
+    QTest::qWait(50);
+    EXPECT_TRUE(appState().flag(stock::stok_virman_acik));
+    EXPECT_EQ(finderRuns, 1);
+    EXPECT_EQ(screen.nameLabel()->text(), "Vida");
+    EXPECT_EQ(screen.quantityEdit()->text(), "1,00");
+    EXPECT_EQ(screen.priceEdit()->text(), "7,50");
+    EXPECT_EQ(screen.currencyCombo()->currentText(), "TL");
+    EXPECT_EQ(screen.kindCombo()->currentText(), "Virman");
+
+    // Equal sides are refused.
+    boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı", .text = "Çıkış ve Giriş Bilgileri Aynı.\r\rLütfen, öncelikle "
+                                                                   "virman yapma kriterini belirtiniz"});
+    screen.button("Button_tamamla")->click();
+
+    screen.exitSide().depono->setCurrentText("A");
+    screen.entrySide().pick->click();
+    EXPECT_EQ(screen.entrySide().depono->currentText(), "B");
+    EXPECT_EQ(screen.exitSide().aciklama->text(), "A>B | ");
+    EXPECT_EQ(screen.entrySide().aciklama->text(), "A>B | ");
+    screen.exitSide().renk->setCurrentText("Kırmızı");
+    EXPECT_EQ(screen.entrySide().aciklama->text(), "Kırmızı> | A>B | ");
+    screen.exitSide().renk->setCurrentText("");
+    screen.quantityEdit()->setText("4");
+
+    boxes->expectMessage(ui::Answer::Ok, {.title = "Stok Virmanı Tamamlandı", .text = "4 Adet Vida\rÇıkış ve Giriş İşlemi Yapıldı.",
+                                          .icon = ui::Icon::Information});
+    screen.button("Button_tamamla")->click();
+    EXPECT_FALSE(screen.isVisible());
+    EXPECT_EQ(screen.result(), QDialog::Accepted);
+    EXPECT_TRUE(appState().flag(stock::stok_virmani_yapildi));
+    EXPECT_FALSE(appState().flag(stock::stok_virman_acik));
+    EXPECT_DOUBLE_EQ(balance(card, {.depono = "A"}, "KALAN_MIKTAR"), 6);
+    EXPECT_DOUBLE_EQ(balance(card, {.depono = "B"}, "KALAN_MIKTAR"), 4);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_hrkt WHERE ISL_TUR = 'Virman' AND KPB_FIYATI = 7.5"), 2);
+}
+
+TEST_F(TransferScreen, WithoutAStockTheVariantButtonAndCompletionAskForOne)
+{
+    makeCard("Vida");
+    Ts_virman_F::Hooks hooks;
+    int finderRuns = 0;
+    hooks.stockFinder = [&] {
+        ++finderRuns;
+        return false;
+    };
+    hooks.variantPicker = [](int) -> std::optional<stock::Variant> {
+        ADD_FAILURE() << "no picker without a stock";
+        return std::nullopt;
+    };
+    Ts_virman_F screen(data(), hooks);
+    showActive(screen);
+    QTest::qWait(50);
+    EXPECT_EQ(finderRuns, 1);
+    EXPECT_EQ(screen.nameLabel()->text(), "Öncelikle Stok Seçiniz..");
+    boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı", .text = "Lütfen, Hareket Edecek Ürünü Seçiniz."});
+    screen.exitSide().pick->click();
+    EXPECT_EQ(finderRuns, 2);
+    boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı", .text = "Lütfen, Hareket Edecek Ürünü Seçiniz."});
+    screen.button("Button_tamamla")->click();
+    EXPECT_EQ(finderRuns, 3);
+    EXPECT_TRUE(screen.isVisible());
+    screen.close();
+    EXPECT_FALSE(appState().flag(stock::stok_virmani_yapildi));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_hrkt"), 0);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "stock/forms/s_brm_U.h"
 #include "stock/forms/s_fire_U.h"
 #include "stock/forms/s_grup_U.h"
+#include "stock/forms/s_hrkt_U.h"
 #include "stock/forms/s_kart_U.h"
 #include "stock/forms/s_klt_U.h"
 #include "stock/forms/s_tptn_U.h"
@@ -19,13 +20,21 @@ namespace {
 
 QPointer<Tmenu_F> mainMenu;
 
+// The main menu's currency card, when the program offers it.
+std::function<void()> currencyCard()
+{
+    if (mainMenu && mainMenu->hasCommand(QStringLiteral("DvizKayd1")))
+        return [] { mainMenu->runItem(QStringLiteral("DvizKayd1")); };
+    return {};
+}
+
 // The screens of other parts of the program that the stock card reaches, as far as the program
 // offers them.
 Ts_kart_F::Hooks cardHooks()
 {
     Ts_kart_F::Hooks hooks;
-    if (mainMenu && mainMenu->hasCommand(QStringLiteral("DvizKayd1")))
-        hooks.currencyCard = [] { mainMenu->runItem(QStringLiteral("DvizKayd1")); };
+    hooks.currencyCard = currencyCard();
+    hooks.movementForm = [] { openMovementForm(QApplication::activeModalWidget()); };
     hooks.scrapDepots = [] {
         Ts_fire_F scrap(core::Data(), QApplication::activeModalWidget());
         scrap.exec();
@@ -41,6 +50,15 @@ void openModal(QWidget* parent)
 }
 
 } // namespace
+
+void openMovementForm(QWidget* parent)
+{
+    Ts_hrkt_F::Hooks hooks;
+    hooks.stockCard = [] { openStockCard(QApplication::activeModalWidget()); };
+    hooks.currencyCard = currencyCard();
+    Ts_hrkt_F form(core::Data(), hooks, parent);
+    form.exec();
+}
 
 void openStockCard(QWidget* parent)
 {

@@ -15,5 +15,7 @@ void installStockScreens(Tmenu_F& menu);
 // Opens the stock card modally on the card current in Data.stok (openers position it first), with
 // every screen the card reaches that the program offers.
 void openStockCard(QWidget* parent = nullptr);
+// Opens the stock movement form on the card current in Data.stok.
+void openMovementForm(QWidget* parent = nullptr);
 
 } // namespace stock

@@ -1,0 +1,802 @@
+#include "stock/forms/s_hrkt_U.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "accounts/store.h"
+#include "core/data/data_modules.h"
+#include "core/settings/option_globals.h"
+#include "db/errors.h"
+#include "db/table.h"
+#include "platform/colors.h"
+#include "stock/card_form_rules.h"
+#include "stock/forms/s_hkur_U.h"
+#include "stock/movement_entry.h"
+#include "stock/permissions.h"
+#include "stock/stock_state.h"
+#include "stock/variant_names.h"
+#include "ui/db_check_box.h"
+#include "ui/db_combo_box.h"
+#include "ui/db_grid.h"
+#include "ui/db_image.h"
+#include "ui/db_line_edit.h"
+#include "ui/db_navigation.h"
+#include "ui/db_radio_group.h"
+#include "ui/db_screen.h"
+#include "ui/errors.h"
+#include "ui/pending_value.h"
+#include "ui/messages.h"
+#include "ui/navigator.h"
+
+namespace {
+
+using stock::isSet;
+
+db::Field& field(const db::DataSet& d, const char* name) { return d.fieldByName(QLatin1String(name)); }
+
+const QStringList kKinds = {QStringLiteral("Nakit"),   QStringLiteral("Çek"),         QStringLiteral("Senet"),
+                            QStringLiteral("Kredi Kartı"), QStringLiteral("Dekont"), QStringLiteral("Virman"),
+                            QStringLiteral("Slip"),    QStringLiteral("Taksit"),      QStringLiteral("Fatura"),
+                            QStringLiteral("Taahhüt"), QStringLiteral("Maaş"),        QStringLiteral("Evrak"),
+                            QStringLiteral("Mahsup")};
+
+const char* const kOwnPrices[] = {"KPB_ALIS", "KPB_SATIS_1", "KPB_SATIS_2", "KPB_SATIS_3", "KPB_SATIS_4"};
+const char* const kForeignPrices[] = {"DOVIZ_ALIS", "DOVIZ_SATIS_1", "DOVIZ_SATIS_2", "DOVIZ_SATIS_3", "DOVIZ_SATIS_4"};
+const char* const kPriceTitles[] = {"Alış Fiyatı", "Satış Fiyatı-1", "Satış Fiyatı-2", "Satış Fiyatı-3", "Satış Fiyatı-4"};
+
+// Where a sliding panel stands after each tick (in, then out).
+constexpr int kSlideIn[] = {-518, -390, -262, -134, 3};
+constexpr int kSlideOut[] = {147, 277, 403, 531, 700};
+constexpr int kPanelTop = 6;
+
+// The shade of a disabled price side (BGR 15134950).
+QColor shade() { return platform::colors::fromTColor(15134950); }
+
+void paintBase(QWidget* w, const QColor& colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, colour);
+    p.setColor(QPalette::Disabled, QPalette::Base, colour);
+    w->setPalette(p);
+}
+
+QString captionOr(platform::Slot<QString> slot, const QString& fallback)
+{
+    const QString caption = platform::appState().value(slot);
+    return (caption.isEmpty() ? fallback : caption) + QStringLiteral("  ");
+}
+
+QString lines(QString text) { return text.replace(QLatin1Char('\r'), QLatin1Char('\n')); }
+
+} // namespace
+
+Ts_hrkt_F::Ts_hrkt_F(core::TData& data, Hooks hooks, QWidget* parent)
+    : ui::Screen(parent), data_(data), hooks_(std::move(hooks))
+{
+    setObjectName(QStringLiteral("s_hrkt_F"));
+    setShownFlag(stock::stok_hareket_formu_acik);
+    addEditedSource(ui::editedSource(data_.source(QStringLiteral("s_hrkt_S"))));
+    build();
+}
+
+Ts_hrkt_F::~Ts_hrkt_F() = default;
+
+void Ts_hrkt_F::runGuarded(const std::function<void()>& command)
+{
+    try {
+        command();
+    } catch (const std::exception& e) {
+        ui::reportError(e);
+    }
+}
+
+QPushButton* Ts_hrkt_F::button(const QString& objectName) const
+{
+    return findChild<QPushButton*>(objectName);
+}
+
+QFrame* Ts_hrkt_F::panelFrame(Panel panel) const
+{
+    return panel == Panel::Own ? ownPanel_ : panel == Panel::Foreign ? foreignPanel_ : nullptr;
+}
+
+// ---- Building -------------------------------------------------------------------------------------
+
+void Ts_hrkt_F::build()
+{
+    auto* main = new QVBoxLayout(this);
+    auto* heading = new QLabel(QStringLiteral("STOK HAREKET FORMU"));
+    QFont bold = heading->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.2);
+    heading->setFont(bold);
+    main->addWidget(heading);
+
+    auto* card = new QGroupBox(QStringLiteral("Stok Bilgileri"));
+    auto* cardLine = new QHBoxLayout(card);
+    for (const char* name : {"STOKKODU", "CINSI"}) {
+        auto* label = new ui::DbLabel;
+        label->setObjectName(QStringLiteral("DBText_") + QLatin1String(name).toString().toLower());
+        label->bind(&data_.source(QStringLiteral("stok_S")), QLatin1String(name));
+        QFont f = label->font();
+        f.setBold(true);
+        label->setFont(f);
+        cardLine->addWidget(label, name[0] == 'C' ? 1 : 0);
+        cardLine->addSpacing(12);
+    }
+    main->addWidget(card);
+
+    pages_ = new QTabWidget;
+    pages_->setObjectName(QStringLiteral("PageControl1"));
+    pages_->addTab(buildRecordPage(), QStringLiteral("&HAREKET BİLGİLERİ"));
+    pages_->addTab(buildGridPage(), QStringLiteral("&TÜM HAREKETLERİ"));
+    main->addWidget(pages_, 1);
+
+    auto* bottom = new QHBoxLayout;
+    navigator_ = new ui::Navigator;
+    navigator_->setObjectName(QStringLiteral("DBNavigator1"));
+    using B = ui::Navigator::Button;
+    navigator_->setVisibleButtons({B::First, B::Prior, B::Insert, B::Post, B::Cancel, B::Delete, B::Next, B::Last});
+    navigator_->setCaption(B::Insert, QStringLiteral("Yeni Kayıt (F4)"));
+    navigator_->setCaption(B::Post, QStringLiteral("Kaydet (F2)"));
+    navigator_->setCaption(B::Cancel, QStringLiteral("İptal Et "));
+    navigator_->setCaption(B::Delete, QStringLiteral("Kaydı Sil "));
+    ui::bindNavigator(*navigator_, &data_.source(QStringLiteral("s_hrkt_S")));
+    navigator_->bindKeys(this);
+    bottom->addWidget(navigator_);
+    bottom->addStretch();
+    auto side = [&](const char* name, const QString& text, const QString& hint, std::function<void()> command) {
+        auto* b = new QPushButton(text);
+        b->setObjectName(QLatin1String(name));
+        b->setToolTip(hint);
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QPushButton::clicked, this, [this, command = std::move(command)] { runGuarded(command); });
+        bottom->addWidget(b);
+        return b;
+    };
+    side("Button_stok_bul", QStringLiteral("Stok &Bul"), QStringLiteral("F5"), [this] { findStock(); })
+        ->setEnabled(bool(hooks_.stockFinder));
+    side("Button_stok_karti", QStringLiteral("Stok &Kartı"), QStringLiteral("F6"), [this] { openStockCard(); })
+        ->setEnabled(bool(hooks_.stockCard) || isSet(stock::stok_karti_acik));
+    main->addLayout(bottom);
+
+    bindKey(QKeySequence(Qt::Key_F5), [this] {
+        if (button(QStringLiteral("Button_stok_bul"))->isEnabled())
+            findStock();
+    });
+    bindKey(QKeySequence(Qt::Key_F6), [this] {
+        if (button(QStringLiteral("Button_stok_karti"))->isEnabled())
+            openStockCard();
+    });
+
+    connect(&data_.source(QStringLiteral("s_hrkt_S")), &db::DataSource::scrolled, this, [this] { afterScroll(); });
+    slideTimer_ = new QTimer(this);
+    slideTimer_->setInterval(200);
+    connect(slideTimer_, &QTimer::timeout, this, [this] { runGuarded([this] { slideStep(); }); });
+    resize(1000, 640);
+}
+
+QWidget* Ts_hrkt_F::buildRecordPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheet1"));
+    db::DataSource* movements = &data_.source(QStringLiteral("s_hrkt_S"));
+    auto bind = [&](QWidget* w, ui::FieldControl& control, const char* name) {
+        w->setObjectName(QLatin1String(name));
+        control.bind(movements, QLatin1String(name));
+        controls_.insert(QLatin1String(name), w);
+    };
+    auto lineEdit = [&](const char* name) {
+        auto* e = new ui::DbLineEdit;
+        bind(e, *e, name);
+        return e;
+    };
+    auto number = [&](const char* name) {
+        auto* e = new ui::DbCurrencyEdit;
+        bind(e, *e, name);
+        return e;
+    };
+    auto combo = [&](const char* name) {
+        auto* c = new ui::DbComboBox;
+        bind(c, *c, name);
+        return c;
+    };
+    auto caption = [&](const char* key, const QString& text) {
+        auto* l = new QLabel(text);
+        captions_.insert(QLatin1String(key), l);
+        return l;
+    };
+
+    auto* columns = new QHBoxLayout(page);
+
+    // Left: quantities, direction, variant.
+    auto* left = new QVBoxLayout;
+    auto* quantity = new QGroupBox(QStringLiteral("Miktar-1"));
+    auto* quantityLine = new QHBoxLayout(quantity);
+    quantityLine->addWidget(number("MIKTAR"));
+    auto* unit = new ui::DbLabel;
+    unit->bind(movements, QStringLiteral("BIRIM"));
+    quantityLine->addWidget(unit);
+    left->addWidget(quantity);
+    secondQuantity_ = new QGroupBox(QStringLiteral("Miktar-2"));
+    auto* secondLine = new QHBoxLayout(secondQuantity_);
+    secondLine->addWidget(number("BIRIM2_MIKTARI"));
+    auto* unit2 = new ui::DbLabel;
+    unit2->bind(movements, QStringLiteral("BIRIM2"));
+    secondLine->addWidget(unit2);
+    left->addWidget(secondQuantity_);
+    auto* direction = new ui::DbRadioGroup(QStringLiteral("Hrkt.Türü"));
+    direction->setItems({QStringLiteral("Çıkış"), QStringLiteral("Giriş")});
+    bind(direction, *direction, "TUTAR_TUR");
+    left->addWidget(direction);
+    auto* variant = new QFormLayout;
+    variant->addRow(caption("DEPONO", QString()), combo("DEPONO"));
+    variant->addRow(caption("PARTINO", QString()), lineEdit("PARTINO"));
+    variant->addRow(caption("RENK", QString()), combo("RENK"));
+    variant->addRow(caption("RENKKODU", QString()), lineEdit("RENKKODU"));
+    variant->addRow(caption("BEDENNO", QString()), combo("BEDENNO"));
+    left->addLayout(variant);
+    left->addStretch();
+    columns->addLayout(left, 3);
+
+    // Middle: codes, dates, kind, document, flags.
+    auto* middle = new QFormLayout;
+    auto* key = lineEdit("AUTO_STOKHAREKETNO");
+    key->setReadOnlyControl(true);
+    middle->addRow(QStringLiteral("Auto.No"), key);
+    middle->addRow(QStringLiteral("Hrkt.Kodu"), lineEdit("HRKT_KODU"));
+    middle->addRow(QStringLiteral("Özel Kodu"), lineEdit("OZELKODU"));
+    auto* date = new ui::DbDateEdit;
+    bind(date, *date, "ISL_TRH");
+    middle->addRow(QStringLiteral("İşlem Tarihi"), date);
+    auto* time = new ui::DbTimeEdit;
+    bind(time, *time, "ISL_SAAT");
+    middle->addRow(QStringLiteral("İşlem Saati"), time);
+    auto* due = new ui::DbDateEdit;
+    bind(due, *due, "VADE_TRH");
+    middle->addRow(QStringLiteral("Vade Tarihi"), due);
+    auto* kind = combo("ISL_TUR");
+    kind->setItems(kKinds);
+    middle->addRow(QStringLiteral("İşlem Türü"), kind);
+    middle->addRow(QStringLiteral("Evrak No"), lineEdit("EVRAKNO"));
+    middle->addRow(QStringLiteral("Açıklama"), lineEdit("ACIKLAMA"));
+    auto* collected = new ui::DbCheckBox(QStringLiteral("Evrak Tahsil Edilmiştir."));
+    bind(collected, *collected, "LOGICAL1");
+    auto* scrap = new ui::DbCheckBox(QStringLiteral("Fire Hareketidir."));
+    bind(scrap, *scrap, "LOGICAL5");
+    auto* flags = new QVBoxLayout;
+    flags->addWidget(collected);
+    flags->addWidget(scrap);
+    auto* flagsInfo = new QPushButton(QStringLiteral("Bilgi.."));
+    flagsInfo->setObjectName(QStringLiteral("Button_bilgi_bayrak"));
+    flagsInfo->setAutoDefault(false);
+    flagsInfo->setFocusPolicy(Qt::NoFocus);
+    connect(flagsInfo, &QPushButton::clicked, this, [] {
+        ui::messages().information(QStringLiteral("Bilgi"),
+                                   QStringLiteral("Evrağın Tahsil Edilip-Edilmemesi Stok Bakiyesini Değiştirmez.\r\r"
+                                                  "Fire Hareketleri, Stok Kalan Miktarına Dahil Edilmez."));
+    });
+    auto* flagsLine = new QHBoxLayout;
+    flagsLine->addLayout(flags);
+    flagsLine->addWidget(flagsInfo);
+    middle->addRow(flagsLine);
+    columns->addLayout(middle, 4);
+
+    // Right: currency, prices, account, stamps.
+    auto* right = new QVBoxLayout;
+    foreignBox_ = new ui::DbCheckBox(QStringLiteral("Dövizli İşlem "));
+    bind(foreignBox_, *foreignBox_, "DOVIZLI_ISLEM");
+    connect(foreignBox_, &QCheckBox::clicked, this, [this] { runGuarded([this] { foreignBoxClicked(); }); });
+    right->addWidget(foreignBox_);
+
+    currencyLine_ = new QWidget;
+    auto* radios = new QHBoxLayout(currencyLine_);
+    radios->setContentsMargins(0, 0, 0, 0);
+    auto* entered = new ui::DbRadioGroup(QStringLiteral("İşlem"));
+    entered->setItems({QStringLiteral("Kpb"), QStringLiteral("Dvz")});
+    bind(entered, *entered, "ISLEM");
+    auto* held = new ui::DbRadioGroup(QStringLiteral("Hesap"));
+    held->setItems({QStringLiteral("Kpb"), QStringLiteral("Dvz")});
+    held->setValues({false, true});
+    bind(held, *held, "HESAP");
+    for (ui::DbRadioGroup* radio : {entered, held}) {
+        connect(radio->findChild<QButtonGroup*>(), &QButtonGroup::idClicked, this, [this, radio] {
+            runGuarded([this, radio] {
+                radio->commitValue();
+                updatePriceSides();
+                stock::priceRadioClicked(data_);
+            });
+        });
+        radios->addWidget(radio);
+    }
+    auto* currencyInfo = new QPushButton(QStringLiteral("Bilgi"));
+    currencyInfo->setObjectName(QStringLiteral("Button_bilgi_doviz"));
+    currencyInfo->setAutoDefault(false);
+    currencyInfo->setFocusPolicy(Qt::NoFocus);
+    connect(currencyInfo, &QPushButton::clicked, this, [] {
+        ui::messages().information(
+            QStringLiteral("Bilgi"),
+            QStringLiteral("Dövizli İşlemler Programda Şu Şekilde Hesaplanır;\r\r"
+                           "Kpb (yerel para) olarak girilen tutarın döviz karşılığı, döviz satış kuru ile;\r"
+                           "Döviz olarak girilen tutarın Kpb karşılığı, döviz alış kuru ile hesaplanır."));
+    });
+    radios->addWidget(currencyInfo);
+    right->addWidget(currencyLine_);
+
+    const auto priceButton = [&](const char* name, Panel panel) {
+        auto* b = new QPushButton(QStringLiteral("..."));
+        b->setObjectName(QLatin1String(name));
+        b->setToolTip(QStringLiteral("Stok Kartındaki Fiyatlar"));
+        b->setAutoDefault(false);
+        b->setMaximumWidth(32);
+        connect(b, &QPushButton::clicked, this, [this, panel] { runGuarded([this, panel] { openPanel(panel); }); });
+        return b;
+    };
+    ownGroup_ = new QGroupBox(QStringLiteral("Fiyatı"));
+    ownGroup_->setObjectName(QStringLiteral("GroupBox_kpb"));
+    auto* ownLine = new QHBoxLayout(ownGroup_);
+    auto* ownPrice = number("KPB_FIYATI");
+    connect(ownPrice, &QLineEdit::textEdited, this,
+            [this](const QString& text) { runGuarded([this, text] { stock::ownPriceTyped(data_, text); }); });
+    ownLine->addWidget(ownPrice);
+    ownSymbol_ = new QLabel;
+    ownLine->addWidget(ownSymbol_);
+    ownLine->addWidget(priceButton("Button_kpb_fiyatlari", Panel::Own));
+    right->addWidget(ownGroup_);
+
+    foreignGroup_ = new QGroupBox(QStringLiteral("Döviz Karşılığı"));
+    foreignGroup_->setObjectName(QStringLiteral("GroupBox_dvz"));
+    auto* foreignLine = new QHBoxLayout(foreignGroup_);
+    auto* foreignPrice = number("DVZ_FIYATI");
+    connect(foreignPrice, &QLineEdit::textEdited, this,
+            [this](const QString& text) { runGuarded([this, text] { stock::foreignPriceTyped(data_, text); }); });
+    foreignLine->addWidget(foreignPrice);
+    symbolCombo_ = combo("DVZ_SIMGESI");
+    symbolCombo_->setMinimumWidth(70);
+    connect(symbolCombo_, &QComboBox::activated, this, [this] {
+        runGuarded([this] {
+            stock::requireMovementEditRight(data_.s_hrkt());
+            symbolCombo_->commitValue();
+        });
+    });
+    foreignLine->addWidget(symbolCombo_);
+    foreignLine->addWidget(priceButton("Button_dvz_fiyatlari", Panel::Foreign));
+    auto* rate = new QPushButton(QStringLiteral("Kur"));
+    rate->setObjectName(QStringLiteral("Button_kur"));
+    rate->setToolTip(QStringLiteral("Bu Harekete Ait Döviz Kuru"));
+    rate->setAutoDefault(false);
+    rate->setMaximumWidth(48);
+    connect(rate, &QPushButton::clicked, this, [this] { runGuarded([this] { rateButton(); }); });
+    foreignLine->addWidget(rate);
+    right->addWidget(foreignGroup_);
+
+    auto* account = new QGroupBox(QStringLiteral("Cari Hesap"));
+    auto* accountLine = new QHBoxLayout(account);
+    auto* accountName = new ui::DbLabel;
+    accountName->setObjectName(QStringLiteral("CARI_ADI_SOYADI"));
+    accountName->bind(movements, QStringLiteral("CARI_ADI_SOYADI"));
+    accountName->setWordWrap(true);
+    accountLine->addWidget(accountName, 1);
+    auto* accountButton = new QPushButton(QStringLiteral("..."));
+    accountButton->setObjectName(QStringLiteral("Button_cari"));
+    accountButton->setToolTip(QStringLiteral("Cari Seç"));
+    accountButton->setAutoDefault(false);
+    accountButton->setMaximumWidth(32);
+    accountButton->setEnabled(bool(hooks_.accountFinder));
+    connect(accountButton, &QPushButton::clicked, this, [this] { runGuarded([this] { linkAccount(); }); });
+    accountLine->addWidget(accountButton);
+    right->addWidget(account);
+
+    stampLine_ = new QWidget;
+    auto* stamps = new QHBoxLayout(stampLine_);
+    stamps->setContentsMargins(0, 0, 0, 0);
+    for (const auto& [text, name] : {std::pair{"Kaydı Ekleyen :", "ALPHA1"}, std::pair{"Kaydı Düzenleyen :", "ALPHA2"}}) {
+        stamps->addWidget(new QLabel(QString::fromUtf8(text)));
+        auto* who = new ui::DbLabel;
+        who->setObjectName(QLatin1String(name));
+        who->bind(movements, QLatin1String(name));
+        stamps->addWidget(who);
+    }
+    stampLine_->hide();
+    right->addWidget(stampLine_);
+    right->addStretch();
+    columns->addLayout(right, 4);
+
+    ownPanel_ = buildPanel(true);
+    ownPanel_->setParent(page);
+    foreignPanel_ = buildPanel(false);
+    foreignPanel_->setParent(page);
+    for (QFrame* p : {ownPanel_, foreignPanel_})
+        p->hide();
+    return page;
+}
+
+QFrame* Ts_hrkt_F::buildPanel(bool own)
+{
+    auto* panel = new QFrame;
+    panel->setObjectName(own ? QStringLiteral("Panel_kpb_fiyatlari") : QStringLiteral("Panel_dvz_fiyatlari"));
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Raised);
+    panel->setAutoFillBackground(true);
+    auto* form = new QFormLayout(panel);
+    auto* title = new QLabel(own ? QStringLiteral("Stok Kartındaki Kpb Fiyatları") : QStringLiteral("Stok Kartındaki Döviz Fiyatları"));
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    form->addRow(title);
+    const char* const* names = own ? kOwnPrices : kForeignPrices;
+    for (int i = 0; i < 5; ++i) {
+        auto* price = new ui::DbCurrencyEdit;
+        price->setObjectName(QLatin1String(names[i]));
+        price->bind(&data_.source(QStringLiteral("stok_S")), QLatin1String(names[i]));
+        price->setReadOnlyControl(true);
+        price->setProperty("kvKeepsEnter", true);
+        price->installEventFilter(this);
+        controls_.insert(QLatin1String(names[i]), price);
+        form->addRow(QString::fromUtf8(kPriceTitles[i]), price);
+    }
+    panel->adjustSize();
+    panel->resize(300, panel->sizeHint().height());
+    return panel;
+}
+
+QWidget* Ts_hrkt_F::buildGridPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheet2"));
+    auto* layout = new QVBoxLayout(page);
+    grid_ = new ui::DbGrid;
+    grid_->setObjectName(QStringLiteral("DBGrid1"));
+    grid_->setDataSource(&data_.source(QStringLiteral("s_hrkt_S")));
+    grid_->setEditable(true);
+    layout->addWidget(grid_);
+    return page;
+}
+
+// ---- Showing --------------------------------------------------------------------------------------
+
+void Ts_hrkt_F::showEvent(QShowEvent* event)
+{
+    ui::Screen::showEvent(event);
+    if (prepared_)
+        return;
+    prepared_ = true;
+    runGuarded([this] { prepareOnShow(); });
+}
+
+void Ts_hrkt_F::prepareOnShow()
+{
+    pages_->setCurrentIndex(0);
+    fillLists();
+    ownSymbol_->setText(accounts::ownCurrencySymbol());
+    updateCurrencyControls();
+    updatePriceSides();
+    applyCaptions();
+    stampLine_->setVisible(stock::userStampsShown(data_));
+    insertWhenAsked(true);
+    control(QStringLiteral("KPB_FIYATI"))->setFocus();
+}
+
+void Ts_hrkt_F::fillLists()
+{
+    const QStringList symbols = stock::currencySymbols(data_);
+    {
+        const platform::FlagGuard quiet(stock::karsilik_hesabini_durdur);
+        symbolCombo_->setItems(symbols);
+    }
+    const stock::VariantNames names = stock::variantNames(data_);
+    qobject_cast<ui::DbComboBox*>(control(QStringLiteral("DEPONO")))->setItems(names.depots);
+    qobject_cast<ui::DbComboBox*>(control(QStringLiteral("RENK")))->setItems(names.colours);
+    qobject_cast<ui::DbComboBox*>(control(QStringLiteral("BEDENNO")))->setItems(names.sizes);
+
+    auto column = [](const char* name, const QString& title, int width, QStringList pick = {}) {
+        ui::GridColumn c{QLatin1String(name), title, width};
+        c.pickList = std::move(pick);
+        return c;
+    };
+    grid_->setColumns({column("ISL_TRH", QStringLiteral(" İşl.Tarihi"), 80), column("ISL_SAAT", QStringLiteral(" İşl. Saati"), 70),
+                       column("ISLEM", QStringLiteral(" İşlem"), 50), column("HESAP", QStringLiteral(" Hesap"), 50),
+                       column("KPB_FIYATI", QStringLiteral(" Kpb Fiyatı"), 90),
+                       column("DVZ_FIYATI", QStringLiteral(" Döviz Fiyatı"), 90),
+                       column("DVZ_SIMGESI", QStringLiteral(" Dvz.Simgesi"), 80, symbols),
+                       column("MIKTAR", QStringLiteral(" Miktar"), 70), column("KPB_TUTARI", QStringLiteral(" Kpb Tutarı"), 90),
+                       column("DVZ_TUTARI", QStringLiteral(" Döviz Tutarı"), 90),
+                       column("TUTAR_TUR", QStringLiteral(" Hrkt.Türü"), 70),
+                       column("ISL_TUR", QStringLiteral(" İşlem Türü"), 80, kKinds),
+                       column("VADE_TRH", QStringLiteral(" Vade Tarihi"), 80),
+                       column("AUTO_STOKHAREKETNO", QStringLiteral(" Bilg.Kodu"), 70),
+                       column("HRKT_KODU", QStringLiteral(" Hrkt.Kodu"), 90), column("OZELKODU", QStringLiteral(" Özel Kodu"), 90),
+                       column("EVRAKNO", QStringLiteral(" Evrak No"), 90), column("ACIKLAMA", QStringLiteral(" Açıklama"), 160),
+                       column("CARI_ADI_SOYADI", QStringLiteral(" Cari Adı - Soyadı"), 180)});
+    for (const char* readOnly : {"KPB_TUTARI", "DVZ_TUTARI", "AUTO_STOKHAREKETNO", "CARI_ADI_SOYADI"})
+        for (int i = 0; i < int(grid_->columns().size()); ++i)
+            if (grid_->columns()[std::size_t(i)].field == QLatin1String(readOnly))
+                grid_->setColumnReadOnly(i, true);
+}
+
+void Ts_hrkt_F::applyCaptions()
+{
+    captions_.value(QStringLiteral("DEPONO"))->setText(captionOr(core::depono_basligi, QStringLiteral("Depo")));
+    captions_.value(QStringLiteral("PARTINO"))->setText(captionOr(core::partino_basligi, QStringLiteral("Parti No")));
+    captions_.value(QStringLiteral("RENK"))->setText(captionOr(core::renk_basligi, QStringLiteral("Renk")));
+    captions_.value(QStringLiteral("RENKKODU"))->setText(captionOr(core::renkkodu_basligi, QStringLiteral("Renk Kodu")));
+    captions_.value(QStringLiteral("BEDENNO"))->setText(captionOr(core::bedenno_basligi, QStringLiteral("Beden")));
+    secondQuantity_->setTitle(captionOr(core::birim2_miktari_basligi, QStringLiteral("Miktar-2")));
+}
+
+void Ts_hrkt_F::insertWhenAsked(bool atShow)
+{
+    auto& state = platform::appState();
+    const bool requested = isSet(stock::yeni_stok_hareketi_istegi);
+    if (!atShow && !requested)
+        return;
+    db::Table& card = data_.stok();
+    db::Table& movements = data_.s_hrkt();
+    const bool cardCurrent = card.isActive() && !card.isEmpty();
+    const bool mayAdd = stock::stockRight(stock::StockRight::AddMovement);
+    if (requested && mayAdd)
+        state.setFlag(stock::yeni_stok_hareketi_istegi, false);
+    if (!stock::insertsAtShow(cardCurrent, cardCurrent && !movements.isEmpty(), requested, mayAdd) ||
+        movements.state() == db::DataSetState::Insert)
+        return;
+    if (movements.state() == db::DataSetState::Edit)
+        movements.cancel();
+    movements.insert();
+    pages_->setCurrentIndex(0);
+}
+
+// ---- Currency controls and price sides ------------------------------------------------------------
+
+void Ts_hrkt_F::updateCurrencyControls()
+{
+    foreignBox_->show();
+    const db::Table& t = data_.s_hrkt();
+    const bool foreign = t.isActive() && field(t, "DOVIZLI_ISLEM").asBoolean();
+    currencyLine_->setVisible(foreign);
+    foreignGroup_->setVisible(foreign);
+}
+
+void Ts_hrkt_F::updatePriceSides()
+{
+    const db::Table& t = data_.s_hrkt();
+    const bool ownEntered = !t.isActive() || field(t, "ISLEM").isNull() || field(t, "ISLEM").asBoolean();
+    ownGroup_->setTitle(ownEntered ? QStringLiteral("Fiyatı") : QStringLiteral("Kpb Karşılığı"));
+    foreignGroup_->setTitle(ownEntered ? QStringLiteral("Döviz Karşılığı") : QStringLiteral("Fiyatı"));
+    const auto side = [](std::initializer_list<QWidget*> widgets, bool enabled) {
+        for (QWidget* w : widgets) {
+            w->setEnabled(enabled);
+            paintBase(w, enabled ? QColor(Qt::white) : shade());
+        }
+    };
+    side({control(QStringLiteral("KPB_FIYATI")), button(QStringLiteral("Button_kpb_fiyatlari"))}, ownEntered);
+    side({control(QStringLiteral("DVZ_FIYATI")), button(QStringLiteral("Button_dvz_fiyatlari")), symbolCombo_}, !ownEntered);
+    // In the grid the side that is not entered is read-only.
+    for (int i = 0; i < int(grid_->columns().size()); ++i) {
+        const QString& name = grid_->columns()[std::size_t(i)].field;
+        if (name == QLatin1String("KPB_FIYATI"))
+            grid_->setColumnReadOnly(i, !ownEntered);
+        else if (name == QLatin1String("DVZ_FIYATI") || name == QLatin1String("DVZ_SIMGESI"))
+            grid_->setColumnReadOnly(i, ownEntered);
+    }
+}
+
+void Ts_hrkt_F::afterScroll()
+{
+    if (!prepared_)
+        return;
+    updateCurrencyControls();
+    updatePriceSides();
+}
+
+void Ts_hrkt_F::foreignBoxClicked()
+{
+    foreignBox_->commitValue();
+    db::Table& t = data_.s_hrkt();
+    if (t.isEditing() && stock::currencyCardNeededForTick(data_, field(t, "DOVIZLI_ISLEM").asBoolean())) {
+        const ui::Answer answer = ui::messages().question(
+            QStringLiteral("Uyarı"),
+            QStringLiteral("Hiç Döviz Kaydınız Yok!\r\rDövizli İşlem Yapabilmeniz İçin\rDöviz Kaydı Yapmalısınız.\r\r"
+                           "Döviz Kaydını Şimdi Yapmak İster Misiniz?"),
+            ui::Buttons::YesNoCancel);
+        if (answer == ui::Answer::Yes && hooks_.currencyCard) {
+            hooks_.currencyCard();
+            fillLists();
+        }
+    }
+    if (t.isEditing() && !field(t, "DOVIZLI_ISLEM").asBoolean())
+        stock::foreignDealingUnticked(data_);
+    updateCurrencyControls();
+    updatePriceSides();
+}
+
+// ---- Price panels ---------------------------------------------------------------------------------
+
+void Ts_hrkt_F::openPanel(Panel panel)
+{
+    QFrame* frame = panelFrame(panel);
+    if (!frame)
+        return;
+    ui::commitPendingValues();
+    const bool out = field(data_.s_hrkt(), "TUTAR_TUR").asBoolean();
+    for (int i = 0; i < 5; ++i) {
+        const QString name = QLatin1String((panel == Panel::Own ? kOwnPrices : kForeignPrices)[i]);
+        QWidget* price = control(name);
+        const bool offered = stock::cardPriceOffered(name, out);
+        price->setEnabled(offered);
+        paintBase(price, offered ? QColor(Qt::white) : frame->palette().color(QPalette::Window));
+    }
+    (panel == Panel::Own ? foreignPanel_ : ownPanel_)->hide();
+    panel_ = panel;
+    slidingIn_ = true;
+    tick_ = 0;
+    frame->move(-700, kPanelTop);
+    frame->raise();
+    slideTimer_->start();
+}
+
+void Ts_hrkt_F::closePanel(bool slide)
+{
+    if (panel_ == Panel::None)
+        return;
+    if (!slide) {
+        slideTimer_->stop();
+        ownPanel_->hide();
+        foreignPanel_->hide();
+        const Panel closed = panel_;
+        panel_ = Panel::None;
+        button(closed == Panel::Own ? QStringLiteral("Button_kpb_fiyatlari") : QStringLiteral("Button_dvz_fiyatlari"))->setFocus();
+        return;
+    }
+    slidingIn_ = false;
+    tick_ = 0;
+    slideTimer_->start();
+}
+
+void Ts_hrkt_F::slideStep()
+{
+    QFrame* frame = panelFrame(panel_);
+    if (!frame) {
+        slideTimer_->stop();
+        return;
+    }
+    const int tick = tick_++;
+    if (slidingIn_) {
+        frame->show();
+        const bool out = field(data_.s_hrkt(), "TUTAR_TUR").asBoolean();
+        const char* first = panel_ == Panel::Own ? (out ? "KPB_SATIS_1" : "KPB_ALIS") : (out ? "DOVIZ_SATIS_1" : "DOVIZ_ALIS");
+        control(QLatin1String(first))->setFocus();
+        frame->move(kSlideIn[tick], kPanelTop);
+        if (tick >= 4)
+            slideTimer_->stop();
+        return;
+    }
+    button(panel_ == Panel::Own ? QStringLiteral("Button_kpb_fiyatlari") : QStringLiteral("Button_dvz_fiyatlari"))->setFocus();
+    frame->move(kSlideOut[tick], kPanelTop);
+    if (tick >= 4) {
+        slideTimer_->stop();
+        ownPanel_->hide();
+        foreignPanel_->hide();
+        panel_ = Panel::None;
+    }
+}
+
+void Ts_hrkt_F::pickPrice(const QString& cardField)
+{
+    QWidget* price = control(cardField);
+    if (!price || !price->isEnabled())
+        return;
+    closePanel(true);
+    stock::pickCardPrice(data_, cardField);
+}
+
+bool Ts_hrkt_F::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* price = qobject_cast<QWidget*>(watched);
+    if (price && price->parentWidget() && (price->parentWidget() == ownPanel_ || price->parentWidget() == foreignPanel_)) {
+        const QString name = controls_.key(price);
+        if (event->type() == QEvent::MouseButtonRelease) {
+            runGuarded([this, name] { pickPrice(name); });
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                runGuarded([this, name] { pickPrice(name); });
+                return true;
+            }
+        }
+    }
+    return ui::Screen::eventFilter(watched, event);
+}
+
+void Ts_hrkt_F::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && panel_ != Panel::None) {
+        closePanel(false);
+        event->accept();
+        return;
+    }
+    ui::Screen::keyPressEvent(event);
+}
+
+// ---- Buttons --------------------------------------------------------------------------------------
+
+void Ts_hrkt_F::rateButton()
+{
+    ui::commitPendingValues();
+    const db::Table& t = data_.s_hrkt();
+    if (const std::optional<stock::RateRefusal> refusal = stock::rateWindowRefusal(t)) {
+        stock::tellRateRefusal(*refusal);
+        pages_->setCurrentIndex(0);
+        switch (*refusal) {
+        case stock::RateRefusal::NoCurrency:
+        case stock::RateRefusal::UnknownCurrency:
+            if (symbolCombo_->isVisible() && symbolCombo_->isEnabled())
+                symbolCombo_->setFocus();
+            break;
+        case stock::RateRefusal::NoDate: control(QStringLiteral("ISL_TRH"))->setFocus(); break;
+        case stock::RateRefusal::NoTime: control(QStringLiteral("ISL_SAAT"))->setFocus(); break;
+        }
+        return;
+    }
+    Ts_hkur_F rates(data_, hooks_.currencyCard, this);
+    rates.exec();
+}
+
+bool Ts_hrkt_F::refusedWhileEditing()
+{
+    ui::commitPendingValues();
+    if (!data_.s_hrkt().isEditing())
+        return false;
+    ui::messages().warning(QStringLiteral("Uyarı"),
+                           QStringLiteral("Stok Hareketindeki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."));
+    return true;
+}
+
+void Ts_hrkt_F::findStock()
+{
+    if (refusedWhileEditing() || !hooks_.stockFinder)
+        return;
+    if (hooks_.stockFinder())
+        data_.stok().locate(QStringLiteral("AUTO_STOKNO"), {field(data_.stok_2(), "AUTO_STOKNO").value()});
+    updateCurrencyControls();
+    updatePriceSides();
+}
+
+void Ts_hrkt_F::openStockCard()
+{
+    if (refusedWhileEditing())
+        return;
+    if (isSet(stock::stok_karti_acik)) {
+        // The card opened this form: back to it.
+        reject();
+        return;
+    }
+    if (!hooks_.stockCard)
+        return;
+    hooks_.stockCard();
+    // The card's new-movement button comes back here with its request.
+    insertWhenAsked(false);
+    updateCurrencyControls();
+    updatePriceSides();
+}
+
+void Ts_hrkt_F::linkAccount()
+{
+    if (!hooks_.accountFinder)
+        return;
+    if (const auto chosen = hooks_.accountFinder())
+        stock::linkAccount(data_, chosen->first, chosen->second);
+}
