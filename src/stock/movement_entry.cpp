@@ -217,6 +217,19 @@ void linkAccount(core::TData& data, qint64 accountNo, const QString& text)
     F(t, "CARI_ADI_SOYADI").setAsString(text);
 }
 
+QStringList movementKinds()
+{
+    return {QStringLiteral("Nakit"),  QStringLiteral("Çek"),    QStringLiteral("Senet"),   QStringLiteral("Kredi Kartı"),
+            QStringLiteral("Dekont"), QStringLiteral("Virman"), QStringLiteral("Slip"),    QStringLiteral("Taksit"),
+            QStringLiteral("Fatura"), QStringLiteral("Taahhüt"), QStringLiteral("Maaş"),   QStringLiteral("Evrak"),
+            QStringLiteral("Mahsup")};
+}
+
+QString captionLabel(const QString& caption, const QString& fallback)
+{
+    return (caption.isEmpty() ? fallback : caption) + QStringLiteral("  ");
+}
+
 bool insertsAtShow(bool cardCurrent, bool cardHasMovements, bool requested, bool mayAdd)
 {
     return cardCurrent && mayAdd && (!cardHasMovements || requested);

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <optional>
 
@@ -77,6 +78,12 @@ void takeRatesAt(core::TData& data, const QDate& date, const QTime& time);
 QString accountLinkText(const QString& title, const QString& name, const QString& surname);
 // The account chosen in the account finder: the row goes into edit and gets CARI_NO and the text.
 void linkAccount(core::TData& data, qint64 accountNo, const QString& text);
+
+// The movement kinds the kind lists offer ("Nakit" ... "Mahsup"; free text is allowed too).
+QStringList movementKinds();
+// A label of a variant or second-quantity control: the program's caption (the fallback when none
+// is set) followed by two blanks.
+QString captionLabel(const QString& caption, const QString& fallback);
 
 // Whether the form starts on a new movement: the user may add movements and the card has none or
 // the stock card asked for one.

@@ -17,6 +17,7 @@
 #include "ui/db_image.h"
 #include "ui/db_navigation.h"
 #include "ui/db_screen.h"
+#include "stock/forms/run_reported.h"
 #include "ui/errors.h"
 #include "ui/navigator.h"
 
@@ -34,16 +35,6 @@ QString lines(const QString& text)
     return QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
-// A button's command: errors are reported, a refusal already spoke.
-template <typename Run>
-void guarded(Run run)
-{
-    try {
-        run();
-    } catch (const std::exception& e) {
-        ui::reportError(e);
-    }
-}
 
 } // namespace
 
@@ -160,8 +151,8 @@ void Ts_barkod_F::build()
     main->addLayout(bottom);
 
     connect(general_, &QLineEdit::textChanged, variant_, &QLineEdit::setText);
-    connect(generalButton_, &QPushButton::clicked, this, [this] { guarded([this] { makeGeneralBarcode(); }); });
-    connect(variantButton_, &QPushButton::clicked, this, [this] { guarded([this] { matchVariant(); }); });
+    connect(generalButton_, &QPushButton::clicked, this, [this] { stock::runReported([this] { makeGeneralBarcode(); }); });
+    connect(variantButton_, &QPushButton::clicked, this, [this] { stock::runReported([this] { matchVariant(); }); });
     connect(help, &QPushButton::clicked, this, &Ts_barkod_F::showHelp);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     resize(760, 560);
@@ -173,7 +164,7 @@ void Ts_barkod_F::showEvent(QShowEvent* event)
     if (prepared_)
         return;
     prepared_ = true;
-    guarded([this] { prepareOnShow(); });
+    stock::runReported([this] { prepareOnShow(); });
 }
 
 void Ts_barkod_F::prepareOnShow()

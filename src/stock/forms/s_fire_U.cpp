@@ -17,19 +17,11 @@
 #include "stock/variant_row_commands.h"
 #include "ui/db_grid.h"
 #include "ui/db_image.h"
+#include "stock/forms/run_reported.h"
 #include "ui/errors.h"
 
 namespace {
 
-template <typename Run>
-void guarded(Run run)
-{
-    try {
-        run();
-    } catch (const std::exception& e) {
-        ui::reportError(e);
-    }
-}
 
 } // namespace
 
@@ -74,7 +66,7 @@ void Ts_fire_F::build()
     auto* bottom = new QHBoxLayout;
     export_ = new QPushButton(QStringLiteral("Excele Gönder"));
     export_->setObjectName(QStringLiteral("SpeedButton_excele_gonder"));
-    connect(export_, &QPushButton::clicked, this, [this] { guarded([this] { exportRows(); }); });
+    connect(export_, &QPushButton::clicked, this, [this] { stock::runReported([this] { exportRows(); }); });
     auto* close = new QPushButton(QStringLiteral(" ÇIKIŞ "));
     close->setObjectName(QStringLiteral("SpeedButton_cikis"));
     close->setToolTip(QStringLiteral("Formu Kapat..          (Esc)"));
@@ -91,7 +83,7 @@ void Ts_fire_F::build()
     auto item = [this](const char* objectName, const QString& text, std::function<void()> run) {
         QAction* a = menu_->addAction(text);
         a->setObjectName(QLatin1String(objectName));
-        connect(a, &QAction::triggered, this, [run = std::move(run)] { guarded(run); });
+        connect(a, &QAction::triggered, this, [run = std::move(run)] { stock::runReported(run); });
     };
     item("StokAltKirimMiktarBilgisiniGncelle1", QStringLiteral("Aktif Kayıt, Alt Kırım Miktar Bilgisini Güncelle"),
          [this] { stock::recomputeCurrentVariantRow(data_); });
@@ -125,7 +117,7 @@ void Ts_fire_F::showEvent(QShowEvent* event)
     if (prepared_)
         return;
     prepared_ = true;
-    guarded([this] {
+    stock::runReported([this] {
         action(QStringLiteral("TumAltKrmlarnMiktarBilgisiniGncelle1"))->setVisible(!stock::isSet(stock::envanter_raporu_acik));
         auto& state = platform::appState();
         db::Table& rows = data_.sh_bky();
@@ -139,11 +131,11 @@ void Ts_fire_F::showEvent(QShowEvent* event)
 
 void Ts_fire_F::hideEvent(QHideEvent* event)
 {
-    guarded([this] { saveLayout(); });
+    stock::runReported([this] { saveLayout(); });
     auto& state = platform::appState();
     state.setFlag(stock::sadece_fire_depolari, false);
     state.setFlag(stock::fire_depolarini_gizle, true);
-    guarded([this] {
+    stock::runReported([this] {
         db::Table& rows = data_.sh_bky();
         rows.setFiltered(false);
         rows.setFiltered(true);

@@ -13,6 +13,7 @@
 #include "stock/movement_entry.h"
 #include "ui/db_line_edit.h"
 #include "ui/db_navigation.h"
+#include "stock/forms/run_reported.h"
 #include "ui/errors.h"
 #include "ui/pending_value.h"
 #include "ui/messages.h"
@@ -26,15 +27,6 @@ Ts_hkur_F::Ts_hkur_F(core::TData& data, std::function<void()> currencyCard, QWid
 }
 
 Ts_hkur_F::~Ts_hkur_F() = default;
-
-void Ts_hkur_F::run(const std::function<void()>& command)
-{
-    try {
-        command();
-    } catch (const std::exception& e) {
-        ui::reportError(e);
-    }
-}
 
 void Ts_hkur_F::build()
 {
@@ -64,9 +56,9 @@ void Ts_hkur_F::build()
 
     menu_ = new QMenu(this);
     menu_->setObjectName(QStringLiteral("PopupMenu_kur"));
-    menu_->addAction(QStringLiteral("İşlem Anındaki Kuru Aktar"), this, [this] { run([this] { takeRatesOfMovement(); }); })
+    menu_->addAction(QStringLiteral("İşlem Anındaki Kuru Aktar"), this, [this] { stock::runReported([this] { takeRatesOfMovement(); }); })
         ->setObjectName(QStringLiteral("IslemAnindakiKuruAktar1"));
-    menu_->addAction(QStringLiteral("Şu An Geçerli Kuru Aktar"), this, [this] { run([this] { takeRatesOfNow(); }); })
+    menu_->addAction(QStringLiteral("Şu An Geçerli Kuru Aktar"), this, [this] { stock::runReported([this] { takeRatesOfNow(); }); })
         ->setObjectName(QStringLiteral("SuAnGecerliKuruAktar1"));
 
     auto* buttons = new QHBoxLayout;
@@ -74,7 +66,7 @@ void Ts_hkur_F::build()
         auto* b = new QPushButton(text);
         b->setObjectName(QLatin1String(name));
         b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [this, command = std::move(command)] { run(command); });
+        connect(b, &QPushButton::clicked, this, [this, command = std::move(command)] { stock::runReported(command); });
         buttons->addWidget(b);
         return b;
     };

@@ -39,7 +39,6 @@ public:
 
 private:
     void build();
-    void run(const std::function<void()>& command);
 
     core::TData& data_;
     std::function<void()> currencyCard_;

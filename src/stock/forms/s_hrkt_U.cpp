@@ -34,6 +34,7 @@
 #include "ui/db_navigation.h"
 #include "ui/db_radio_group.h"
 #include "ui/db_screen.h"
+#include "stock/forms/run_reported.h"
 #include "ui/errors.h"
 #include "ui/pending_value.h"
 #include "ui/messages.h"
@@ -44,12 +45,6 @@ namespace {
 using stock::isSet;
 
 db::Field& field(const db::DataSet& d, const char* name) { return d.fieldByName(QLatin1String(name)); }
-
-const QStringList kKinds = {QStringLiteral("Nakit"),   QStringLiteral("Çek"),         QStringLiteral("Senet"),
-                            QStringLiteral("Kredi Kartı"), QStringLiteral("Dekont"), QStringLiteral("Virman"),
-                            QStringLiteral("Slip"),    QStringLiteral("Taksit"),      QStringLiteral("Fatura"),
-                            QStringLiteral("Taahhüt"), QStringLiteral("Maaş"),        QStringLiteral("Evrak"),
-                            QStringLiteral("Mahsup")};
 
 const char* const kOwnPrices[] = {"KPB_ALIS", "KPB_SATIS_1", "KPB_SATIS_2", "KPB_SATIS_3", "KPB_SATIS_4"};
 const char* const kForeignPrices[] = {"DOVIZ_ALIS", "DOVIZ_SATIS_1", "DOVIZ_SATIS_2", "DOVIZ_SATIS_3", "DOVIZ_SATIS_4"};
@@ -71,12 +66,6 @@ void paintBase(QWidget* w, const QColor& colour)
     w->setPalette(p);
 }
 
-QString captionOr(platform::Slot<QString> slot, const QString& fallback)
-{
-    const QString caption = platform::appState().value(slot);
-    return (caption.isEmpty() ? fallback : caption) + QStringLiteral("  ");
-}
-
 QString lines(QString text) { return text.replace(QLatin1Char('\r'), QLatin1Char('\n')); }
 
 } // namespace
@@ -91,15 +80,6 @@ Ts_hrkt_F::Ts_hrkt_F(core::TData& data, Hooks hooks, QWidget* parent)
 }
 
 Ts_hrkt_F::~Ts_hrkt_F() = default;
-
-void Ts_hrkt_F::runGuarded(const std::function<void()>& command)
-{
-    try {
-        command();
-    } catch (const std::exception& e) {
-        ui::reportError(e);
-    }
-}
 
 QPushButton* Ts_hrkt_F::button(const QString& objectName) const
 {
@@ -162,7 +142,7 @@ void Ts_hrkt_F::build()
         b->setToolTip(hint);
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QPushButton::clicked, this, [this, command = std::move(command)] { runGuarded(command); });
+        connect(b, &QPushButton::clicked, this, [this, command = std::move(command)] { stock::runReported(command); });
         bottom->addWidget(b);
         return b;
     };
@@ -184,7 +164,7 @@ void Ts_hrkt_F::build()
     connect(&data_.source(QStringLiteral("s_hrkt_S")), &db::DataSource::scrolled, this, [this] { afterScroll(); });
     slideTimer_ = new QTimer(this);
     slideTimer_->setInterval(200);
-    connect(slideTimer_, &QTimer::timeout, this, [this] { runGuarded([this] { slideStep(); }); });
+    connect(slideTimer_, &QTimer::timeout, this, [this] { stock::runReported([this] { slideStep(); }); });
     resize(1000, 640);
 }
 
@@ -268,7 +248,7 @@ QWidget* Ts_hrkt_F::buildRecordPage()
     bind(due, *due, "VADE_TRH");
     middle->addRow(QStringLiteral("Vade Tarihi"), due);
     auto* kind = combo("ISL_TUR");
-    kind->setItems(kKinds);
+    kind->setItems(stock::movementKinds());
     middle->addRow(QStringLiteral("İşlem Türü"), kind);
     middle->addRow(QStringLiteral("Evrak No"), lineEdit("EVRAKNO"));
     middle->addRow(QStringLiteral("Açıklama"), lineEdit("ACIKLAMA"));
@@ -298,7 +278,7 @@ QWidget* Ts_hrkt_F::buildRecordPage()
     auto* right = new QVBoxLayout;
     foreignBox_ = new ui::DbCheckBox(QStringLiteral("Dövizli İşlem "));
     bind(foreignBox_, *foreignBox_, "DOVIZLI_ISLEM");
-    connect(foreignBox_, &QCheckBox::clicked, this, [this] { runGuarded([this] { foreignBoxClicked(); }); });
+    connect(foreignBox_, &QCheckBox::clicked, this, [this] { stock::runReported([this] { foreignBoxClicked(); }); });
     right->addWidget(foreignBox_);
 
     currencyLine_ = new QWidget;
@@ -313,7 +293,7 @@ QWidget* Ts_hrkt_F::buildRecordPage()
     bind(held, *held, "HESAP");
     for (ui::DbRadioGroup* radio : {entered, held}) {
         connect(radio->findChild<QButtonGroup*>(), &QButtonGroup::idClicked, this, [this, radio] {
-            runGuarded([this, radio] {
+            stock::runReported([this, radio] {
                 radio->commitValue();
                 updatePriceSides();
                 stock::priceRadioClicked(data_);
@@ -341,7 +321,7 @@ QWidget* Ts_hrkt_F::buildRecordPage()
         b->setToolTip(QStringLiteral("Stok Kartındaki Fiyatlar"));
         b->setAutoDefault(false);
         b->setMaximumWidth(32);
-        connect(b, &QPushButton::clicked, this, [this, panel] { runGuarded([this, panel] { openPanel(panel); }); });
+        connect(b, &QPushButton::clicked, this, [this, panel] { stock::runReported([this, panel] { openPanel(panel); }); });
         return b;
     };
     ownGroup_ = new QGroupBox(QStringLiteral("Fiyatı"));
@@ -349,7 +329,7 @@ QWidget* Ts_hrkt_F::buildRecordPage()
     auto* ownLine = new QHBoxLayout(ownGroup_);
     auto* ownPrice = number("KPB_FIYATI");
     connect(ownPrice, &QLineEdit::textEdited, this,
-            [this](const QString& text) { runGuarded([this, text] { stock::ownPriceTyped(data_, text); }); });
+            [this](const QString& text) { stock::runReported([this, text] { stock::ownPriceTyped(data_, text); }); });
     ownLine->addWidget(ownPrice);
     ownSymbol_ = new QLabel;
     ownLine->addWidget(ownSymbol_);
@@ -361,12 +341,12 @@ QWidget* Ts_hrkt_F::buildRecordPage()
     auto* foreignLine = new QHBoxLayout(foreignGroup_);
     auto* foreignPrice = number("DVZ_FIYATI");
     connect(foreignPrice, &QLineEdit::textEdited, this,
-            [this](const QString& text) { runGuarded([this, text] { stock::foreignPriceTyped(data_, text); }); });
+            [this](const QString& text) { stock::runReported([this, text] { stock::foreignPriceTyped(data_, text); }); });
     foreignLine->addWidget(foreignPrice);
     symbolCombo_ = combo("DVZ_SIMGESI");
     symbolCombo_->setMinimumWidth(70);
     connect(symbolCombo_, &QComboBox::activated, this, [this] {
-        runGuarded([this] {
+        stock::runReported([this] {
             stock::requireMovementEditRight(data_.s_hrkt());
             symbolCombo_->commitValue();
         });
@@ -378,7 +358,7 @@ QWidget* Ts_hrkt_F::buildRecordPage()
     rate->setToolTip(QStringLiteral("Bu Harekete Ait Döviz Kuru"));
     rate->setAutoDefault(false);
     rate->setMaximumWidth(48);
-    connect(rate, &QPushButton::clicked, this, [this] { runGuarded([this] { rateButton(); }); });
+    connect(rate, &QPushButton::clicked, this, [this] { stock::runReported([this] { rateButton(); }); });
     foreignLine->addWidget(rate);
     right->addWidget(foreignGroup_);
 
@@ -395,7 +375,7 @@ QWidget* Ts_hrkt_F::buildRecordPage()
     accountButton->setAutoDefault(false);
     accountButton->setMaximumWidth(32);
     accountButton->setEnabled(bool(hooks_.accountFinder));
-    connect(accountButton, &QPushButton::clicked, this, [this] { runGuarded([this] { linkAccount(); }); });
+    connect(accountButton, &QPushButton::clicked, this, [this] { stock::runReported([this] { linkAccount(); }); });
     accountLine->addWidget(accountButton);
     right->addWidget(account);
 
@@ -473,7 +453,7 @@ void Ts_hrkt_F::showEvent(QShowEvent* event)
     if (prepared_)
         return;
     prepared_ = true;
-    runGuarded([this] { prepareOnShow(); });
+    stock::runReported([this] { prepareOnShow(); });
 }
 
 void Ts_hrkt_F::prepareOnShow()
@@ -514,7 +494,7 @@ void Ts_hrkt_F::fillLists()
                        column("MIKTAR", QStringLiteral(" Miktar"), 70), column("KPB_TUTARI", QStringLiteral(" Kpb Tutarı"), 90),
                        column("DVZ_TUTARI", QStringLiteral(" Döviz Tutarı"), 90),
                        column("TUTAR_TUR", QStringLiteral(" Hrkt.Türü"), 70),
-                       column("ISL_TUR", QStringLiteral(" İşlem Türü"), 80, kKinds),
+                       column("ISL_TUR", QStringLiteral(" İşlem Türü"), 80, stock::movementKinds()),
                        column("VADE_TRH", QStringLiteral(" Vade Tarihi"), 80),
                        column("AUTO_STOKHAREKETNO", QStringLiteral(" Bilg.Kodu"), 70),
                        column("HRKT_KODU", QStringLiteral(" Hrkt.Kodu"), 90), column("OZELKODU", QStringLiteral(" Özel Kodu"), 90),
@@ -528,12 +508,12 @@ void Ts_hrkt_F::fillLists()
 
 void Ts_hrkt_F::applyCaptions()
 {
-    captions_.value(QStringLiteral("DEPONO"))->setText(captionOr(core::depono_basligi, QStringLiteral("Depo")));
-    captions_.value(QStringLiteral("PARTINO"))->setText(captionOr(core::partino_basligi, QStringLiteral("Parti No")));
-    captions_.value(QStringLiteral("RENK"))->setText(captionOr(core::renk_basligi, QStringLiteral("Renk")));
-    captions_.value(QStringLiteral("RENKKODU"))->setText(captionOr(core::renkkodu_basligi, QStringLiteral("Renk Kodu")));
-    captions_.value(QStringLiteral("BEDENNO"))->setText(captionOr(core::bedenno_basligi, QStringLiteral("Beden")));
-    secondQuantity_->setTitle(captionOr(core::birim2_miktari_basligi, QStringLiteral("Miktar-2")));
+    captions_.value(QStringLiteral("DEPONO"))->setText(stock::captionLabel(platform::appState().value(core::depono_basligi), QStringLiteral("Depo")));
+    captions_.value(QStringLiteral("PARTINO"))->setText(stock::captionLabel(platform::appState().value(core::partino_basligi), QStringLiteral("Parti No")));
+    captions_.value(QStringLiteral("RENK"))->setText(stock::captionLabel(platform::appState().value(core::renk_basligi), QStringLiteral("Renk")));
+    captions_.value(QStringLiteral("RENKKODU"))->setText(stock::captionLabel(platform::appState().value(core::renkkodu_basligi), QStringLiteral("Renk Kodu")));
+    captions_.value(QStringLiteral("BEDENNO"))->setText(stock::captionLabel(platform::appState().value(core::bedenno_basligi), QStringLiteral("Beden")));
+    secondQuantity_->setTitle(stock::captionLabel(platform::appState().value(core::birim2_miktari_basligi), QStringLiteral("Miktar-2")));
 }
 
 void Ts_hrkt_F::insertWhenAsked(bool atShow)
@@ -707,13 +687,13 @@ bool Ts_hrkt_F::eventFilter(QObject* watched, QEvent* event)
     if (price && price->parentWidget() && (price->parentWidget() == ownPanel_ || price->parentWidget() == foreignPanel_)) {
         const QString name = controls_.key(price);
         if (event->type() == QEvent::MouseButtonRelease) {
-            runGuarded([this, name] { pickPrice(name); });
+            stock::runReported([this, name] { pickPrice(name); });
             return true;
         }
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                runGuarded([this, name] { pickPrice(name); });
+                stock::runReported([this, name] { pickPrice(name); });
                 return true;
             }
         }

@@ -100,7 +100,6 @@ private:
     bool refusedWhileEditing();
     void afterScroll();
     void slideStep();
-    void runGuarded(const std::function<void()>& command);
 
     core::TData& data_;
     Hooks hooks_;

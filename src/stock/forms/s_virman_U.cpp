@@ -19,26 +19,16 @@
 #include "db/field_format.h"
 #include "db/table.h"
 #include "stock/card_form_rules.h"
+#include "stock/movement_entry.h"
 #include "stock/stock_state.h"
 #include "stock/variant_names.h"
+#include "stock/forms/run_reported.h"
 #include "ui/errors.h"
 #include "ui/messages.h"
 
 namespace {
 
-const QStringList kKinds = {QStringLiteral("Nakit"),   QStringLiteral("Çek"),         QStringLiteral("Senet"),
-                            QStringLiteral("Kredi Kartı"), QStringLiteral("Dekont"), QStringLiteral("Virman"),
-                            QStringLiteral("Slip"),    QStringLiteral("Taksit"),      QStringLiteral("Fatura"),
-                            QStringLiteral("Taahhüt"), QStringLiteral("Maaş"),        QStringLiteral("Evrak"),
-                            QStringLiteral("Mahsup")};
-
 QString amountText(double value) { return db::format::formatFloat(QStringLiteral(",0.00;-,0.00"), value); }
-
-QString captionOr(platform::Slot<QString> slot, const QString& fallback)
-{
-    const QString caption = platform::appState().value(slot);
-    return (caption.isEmpty() ? fallback : caption) + QStringLiteral("  ");
-}
 
 QComboBox* listBox(int maxLength)
 {
@@ -82,15 +72,6 @@ Ts_virman_F::Ts_virman_F(core::TData& data, Hooks hooks, QWidget* parent)
 
 Ts_virman_F::~Ts_virman_F() = default;
 
-void Ts_virman_F::runGuarded(const std::function<void()>& command)
-{
-    try {
-        command();
-    } catch (const std::exception& e) {
-        ui::reportError(e);
-    }
-}
-
 QPushButton* Ts_virman_F::button(const QString& objectName) const
 {
     return findChild<QPushButton*>(objectName);
@@ -113,7 +94,7 @@ void Ts_virman_F::build()
     find->setToolTip(QStringLiteral("F5"));
     find->setAutoDefault(false);
     find->setEnabled(bool(hooks_.stockFinder));
-    connect(find, &QPushButton::clicked, this, [this] { runGuarded([this] { chooseStock(); }); });
+    connect(find, &QPushButton::clicked, this, [this] { stock::runReported([this] { chooseStock(); }); });
     grid->addWidget(find, 0, 0);
     grid->addWidget(new QLabel(QStringLiteral("Adı / Cinsi")), 0, 1);
     name_ = new QLabel(QStringLiteral("Öncelikle Stok Seçiniz.."));
@@ -164,7 +145,7 @@ void Ts_virman_F::build()
     grid->addWidget(time_, 3, 5);
     kind_ = listBox(15);
     kind_->setObjectName(QStringLiteral("ComboBox_islemturu"));
-    kind_->addItems(kKinds);
+    kind_->addItems(stock::movementKinds());
     kind_->setCurrentText(QStringLiteral("Virman"));
     grid->addWidget(new QLabel(QStringLiteral("İşlem Türü")), 4, 1);
     grid->addWidget(kind_, 4, 2);
@@ -183,7 +164,7 @@ void Ts_virman_F::build()
     complete->setToolTip(QStringLiteral("VİRMAN (Çıkış ve Giriş) İŞLEMİNİ TAMAMLA.."));
     complete->setAutoDefault(false);
     complete->setMinimumHeight(36);
-    connect(complete, &QPushButton::clicked, this, [this] { runGuarded([this] { this->complete(); }); });
+    connect(complete, &QPushButton::clicked, this, [this] { stock::runReported([this] { this->complete(); }); });
     auto* close = new QPushButton(QStringLiteral("KAPAT"));
     close->setObjectName(QStringLiteral("Button_kapat"));
     close->setToolTip(QStringLiteral("Esc"));
@@ -242,7 +223,7 @@ QWidget* Ts_virman_F::buildSide(Side& side, const QString& title, int number)
     side.pick->setToolTip(QStringLiteral("Stok Miktarı Detaylarını Görüntüle.. "));
     side.pick->setAutoDefault(false);
     side.pick->setEnabled(bool(hooks_.variantPicker));
-    connect(side.pick, &QPushButton::clicked, this, [this, number] { runGuarded([this, number] { pickVariant(number); }); });
+    connect(side.pick, &QPushButton::clicked, this, [this, number] { stock::runReported([this, number] { pickVariant(number); }); });
     layout->addWidget(side.pick);
     for (QComboBox* box : {side.renk, side.bedenno, side.depono})
         connect(box, &QComboBox::currentTextChanged, this, [this] { rebuildDescriptions(); });
@@ -257,10 +238,10 @@ void Ts_virman_F::showEvent(QShowEvent* event)
     if (prepared_)
         return;
     prepared_ = true;
-    runGuarded([this] { fillLists(); });
+    stock::runReported([this] { fillLists(); });
     // The stock is chosen first, once the screen shows.
     if (hooks_.stockFinder)
-        QTimer::singleShot(0, this, [this] { runGuarded([this] { chooseStock(); }); });
+        QTimer::singleShot(0, this, [this] { stock::runReported([this] { chooseStock(); }); });
 }
 
 void Ts_virman_F::fillLists()
@@ -270,7 +251,7 @@ void Ts_virman_F::fillLists()
     currency_->addItem(own);
     currency_->addItems(stock::currencySymbols(data_));
     currency_->setCurrentText(own);
-    secondCaption_->setText(captionOr(core::birim2_miktari_basligi, QStringLiteral("Miktar-2")));
+    secondCaption_->setText(stock::captionLabel(platform::appState().value(core::birim2_miktari_basligi), QStringLiteral("Miktar-2")));
     const stock::VariantNames names = stock::variantNames(data_);
     for (const Side* side : {&exit_, &entry_}) {
         for (QComboBox* box : {side->renk, side->bedenno, side->depono})
@@ -283,11 +264,11 @@ void Ts_virman_F::fillLists()
             box->blockSignals(false);
         }
     }
-    const QString captions[] = {captionOr(core::renk_basligi, QStringLiteral("Renk")),
-                                captionOr(core::bedenno_basligi, QStringLiteral("Beden")),
-                                captionOr(core::depono_basligi, QStringLiteral("Depo")),
-                                captionOr(core::partino_basligi, QStringLiteral("Parti No")),
-                                captionOr(core::renkkodu_basligi, QStringLiteral("Renk Kodu"))};
+    const QString captions[] = {stock::captionLabel(platform::appState().value(core::renk_basligi), QStringLiteral("Renk")),
+                                stock::captionLabel(platform::appState().value(core::bedenno_basligi), QStringLiteral("Beden")),
+                                stock::captionLabel(platform::appState().value(core::depono_basligi), QStringLiteral("Depo")),
+                                stock::captionLabel(platform::appState().value(core::partino_basligi), QStringLiteral("Parti No")),
+                                stock::captionLabel(platform::appState().value(core::renkkodu_basligi), QStringLiteral("Renk Kodu"))};
     for (int i = 0; i < variantCaptions_.size(); ++i)
         variantCaptions_[i]->setText(captions[i % 5]);
 }

@@ -83,7 +83,6 @@ private:
     QWidget* buildSide(Side& side, const QString& title, int number);
     void fillLists();
     bool numbersRead();
-    void runGuarded(const std::function<void()>& command);
 
     core::TData& data_;
     Hooks hooks_;
