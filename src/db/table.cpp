@@ -166,7 +166,40 @@ void Table::rebuildSql()
     }
     sql_.selectList = select.join(QLatin1String(", "));
     sql_.base = buildBase();
+    buildNarrowRead();
     invalidateCaches();
+}
+
+void Table::setReadFields(const QStringList& names)
+{
+    readFieldNames_ = names;
+    if (info_)
+        buildNarrowRead();
+}
+
+void Table::buildNarrowRead()
+{
+    narrowMask_.reset();
+    narrowSelected_.clear();
+    narrowSelectList_.clear();
+    narrowWidth_ = 0;
+    if (readFieldNames_.isEmpty() || hasDerived_)
+        return;
+    auto mask = std::make_shared<std::vector<char>>(fields_.size(), 0);
+    for (const QString& name : readFieldNames_)
+        if (const Field* field = findField(name))
+            (*mask)[std::size_t(field->index())] = 1;
+    QStringList select{QStringLiteral("rowid")};
+    for (const detail::OrderKey& key : sql_.keys)
+        select << key.column;
+    for (const auto& field : fields_)
+        if (field->column_ >= 0 && (*mask)[std::size_t(field->index())]) {
+            select << info_->columns[std::size_t(field->column_)].quoted;
+            narrowSelected_.push_back({std::size_t(field->index()), field->type()});
+            narrowWidth_ = std::max(narrowWidth_, std::size_t(field->index()) + 1);
+        }
+    narrowSelectList_ = select.join(QLatin1String(", "));
+    narrowMask_ = std::move(mask);
 }
 
 FilterColumnResolver Table::filterResolver() const
@@ -366,7 +399,11 @@ QVariant Table::readField(const Field& field) const
     case DataSetState::Filter: record = calcRecord_; break;
     case DataSetState::Browse: record = current(); break;
     }
-    if (!record || std::size_t(field.index()) >= record->values.size())
+    if (!record)
+        return {};
+    if (record->readOnly && !(*record->readOnly)[std::size_t(field.index())])
+        const_cast<Table*>(this)->completeRecord(*const_cast<Record*>(record));
+    if (std::size_t(field.index()) >= record->values.size())
         return {};
     return record->values[std::size_t(field.index())];
 }

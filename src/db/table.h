@@ -102,6 +102,13 @@ public:
     // Deletes every row of the table without events; the AutoInc counter is kept.
     void emptyTable();
 
+    // Reads only these fields' columns (with the order keys) for the rows that moving forward
+    // brings, for long walks that read a few fields of many rows (reports). Reading any other field
+    // of such a row reads the whole row first, so every read stays right. Empty: whole rows again.
+    // Views with calculated or lookup fields or a record filter always read whole rows.
+    void setReadFields(const QStringList& names);
+    const QStringList& readFields() const { return readFieldNames_; }
+
     // Index: a named index of the table, or empty for the primary order (the key, else rowid).
     void setIndexName(const QString& index);
     const QString& indexName() const { return indexName_; }
@@ -175,6 +182,7 @@ private:
     void bindFields();
     void resolveIndex();
     void rebuildSql();
+    void buildNarrowRead();
     detail::SqlPart buildBase();
     FilterColumnResolver filterResolver() const;
     void checkNotActive(const char* what) const;
@@ -184,11 +192,12 @@ private:
     void invalidateCaches();
 
     // cursor.cpp
-    Record readRecord(detail::Statement& statement) const;
+    Record readRecord(detail::Statement& statement, bool narrow = false) const;
+    void completeRecord(Record& record);
     bool accept(Record& record);
     void computeDerived(Record& record);
     int fetch(const QVariantList& anchorKeys, std::optional<qint64> rowid, bool backward, bool inclusive,
-              int limit, std::vector<Record>& out, const detail::SqlPart* extra = nullptr);
+              int limit, std::vector<Record>& out, const detail::SqlPart* extra = nullptr, bool narrow = false);
     int fetchFromEnd(bool backward, int limit, std::vector<Record>& out);
     std::optional<Record> readRow(qint64 rowid, bool visibleOnly);
     std::optional<Record> recordAtOffset(int index);
@@ -255,6 +264,13 @@ private:
         FieldType type;
     };
     std::vector<SelectedColumn> selected_;  // the data columns of the select list, in order
+    // Reading some fields only (setReadFields): the names, and while open their select list,
+    // columns and field mask.
+    QStringList readFieldNames_;
+    QString narrowSelectList_;
+    std::vector<SelectedColumn> narrowSelected_;
+    std::shared_ptr<const std::vector<char>> narrowMask_;
+    std::size_t narrowWidth_ = 0;  // values a narrow row holds: up to the last chosen field
     SqlCondition filterSql_;
     bool linkActive_ = false;
     QVariantList linkValues_;

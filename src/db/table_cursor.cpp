@@ -93,7 +93,7 @@ private:
 // ---------------------------------------------------------------------------------------------
 // Reading rows
 
-Table::Record Table::readRecord(detail::Statement& statement) const
+Table::Record Table::readRecord(detail::Statement& statement, bool narrow) const
 {
     Record record;
     record.rowid = statement.int64(0);
@@ -101,10 +101,21 @@ Table::Record Table::readRecord(detail::Statement& statement) const
     record.keys.reserve(qsizetype(sql_.keys.size()));
     for (std::size_t i = 0; i < sql_.keys.size(); ++i)
         record.keys.append(statement.value(column++));
-    record.values.resize(fields_.size());
-    for (const SelectedColumn& selected : selected_)
+    record.values.resize(narrow ? narrowWidth_ : fields_.size());
+    for (const SelectedColumn& selected : narrow ? narrowSelected_ : selected_)
         record.values[selected.field] = fromStorage(statement, column++, selected.type);
+    if (narrow)
+        record.readOnly = narrowMask_;
     return record;
+}
+
+void Table::completeRecord(Record& record)
+{
+    // The row as stored now, as any other row read; gone meanwhile: its unread fields are blank.
+    std::optional<Record> whole = readRow(record.rowid, false);
+    if (whole)
+        record.values = std::move(whole->values);
+    record.readOnly.reset();
 }
 
 void Table::computeDerived(Record& record)
@@ -147,7 +158,7 @@ bool Table::accept(Record& record)
 }
 
 int Table::fetch(const QVariantList& anchorKeys, std::optional<qint64> rowid, bool backward, bool inclusive,
-                 int limit, std::vector<Record>& out, const detail::SqlPart* extra)
+                 int limit, std::vector<Record>& out, const detail::SqlPart* extra, bool narrow)
 {
     if (limit <= 0)
         return 0;
@@ -173,11 +184,12 @@ int Table::fetch(const QVariantList& anchorKeys, std::optional<qint64> rowid, bo
                     condition += QLatin1String(") AND (") + extra->sql;
                     binds += extra->binds;
                 }
-                detail::Statement statement = connection_->prepare(sql_.selectSql(condition, backward));
+                detail::Statement statement =
+                    connection_->prepare(sql_.selectSql(condition, backward, narrow ? narrowSelectList_ : QString()));
                 statement.bindAll(binds);
                 statement.bindInt(int(binds.size()) + 1, need);
                 while (statement.step())
-                    raw.push_back(readRecord(statement));
+                    raw.push_back(readRecord(statement, narrow));
             }
         }
         const int rawCount = int(raw.size());
@@ -370,8 +382,11 @@ bool Table::stepForward()
         return false;
     std::vector<Record> rows;
     const int wanted = fetchSize_;
+    // A walk forward reads the chosen fields only (setReadFields).
+    const bool narrow = narrowMask_ && !recordFiltered();
     const int n = window_.empty() ? fetchFromEnd(false, wanted, rows)
-                                  : fetch(window_.back().keys, window_.back().rowid, false, false, wanted, rows);
+                                  : fetch(window_.back().keys, window_.back().rowid, false, false, wanted, rows,
+                                          nullptr, narrow);
     fetchSize_ = std::min(kMaxFetch, fetchSize_ * 2);
     if (n < wanted)
         windowEnd_ = true;

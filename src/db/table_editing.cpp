@@ -112,7 +112,7 @@ void Table::edit()
     // Edit starts from the row as it is stored now, as the old datasets re-read it with a lock.
     // Inside a transaction a row read after it began and not written since is still as stored.
     std::optional<Record> stored;
-    if (connection_->transactionDepth() > 0 && windowVersion_ == version())
+    if (connection_->transactionDepth() > 0 && windowVersion_ == version() && !record->readOnly)
         stored = *record;
     else
         stored = readRow(record->rowid, false);

@@ -83,10 +83,10 @@ std::vector<SqlPart> ViewSql::following(const QVariantList& anchorKeys, std::opt
     return parts;
 }
 
-QString ViewSql::selectSql(const QString& partSql, bool backward) const
+QString ViewSql::selectSql(const QString& partSql, bool backward, const QString& columns) const
 {
     return QStringLiteral("SELECT %1 FROM %2 WHERE (%3) AND (%4) ORDER BY %5 LIMIT ?")
-        .arg(selectList, from, base.sql, partSql, orderBy(backward));
+        .arg(columns.isEmpty() ? selectList : columns, from, base.sql, partSql, orderBy(backward));
 }
 
 QString ViewSql::selectPageSql(bool backward) const

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct Record {
     qint64 rowid = 0;
     QVariantList keys;             // the order-key columns as SQLite returned them
     std::vector<QVariant> values;  // one per field of the view
+    // A row read with only some of its columns: the fields marked here (by field index). Null for
+    // a whole row.
+    std::shared_ptr<const std::vector<char>> readOnly;
 };
 
 struct OrderKey {
@@ -51,8 +55,9 @@ public:
     std::vector<SqlPart> following(const QVariantList& anchorKeys, std::optional<qint64> rowid,
                                    bool backward, bool inclusive) const;
 
-    // SELECT ... WHERE base AND part ORDER BY ... LIMIT ? (the limit is the last bind).
-    QString selectSql(const QString& partSql, bool backward) const;
+    // SELECT ... WHERE base AND part ORDER BY ... LIMIT ? (the limit is the last bind); the select
+    // list given, or selectList.
+    QString selectSql(const QString& partSql, bool backward, const QString& columns = {}) const;
     // SELECT ... WHERE base ORDER BY ... LIMIT ? OFFSET ? (limit and offset bound last).
     QString selectPageSql(bool backward) const;
     QString countSql(const QString& partSql) const;

@@ -126,6 +126,58 @@ TEST_F(KeysetNavigation, WalksRecordNumbersAndGridReadsAgreeWithPlainSql)
     }
 }
 
+// A long walk told which fields it reads: the rows it brings carry those columns only; any other
+// field read on such a row (a hook, a detail link) and an edit of it see the whole stored row.
+TEST_F(KeysetNavigation, AWalkReadingChosenFieldsStillReadsEveryFieldRight)
+{
+    db::Query plain(temp.database(), QStringLiteral("SELECT AUTO_NO, ADI, TRH FROM keys ORDER BY GRUP, ADI COLLATE TR_NOCASE, AUTO_NO"));
+    plain.open();
+    QStringList names;
+    QStringList dates;
+    for (; !plain.eof(); plain.next()) {
+        names << plain.field(1).asString();
+        dates << plain.field(2).asString();
+    }
+
+    db::Table view(temp.database(), "keys.db", "view");
+    view.setIndexName("i_grup_adi");
+    view.setReadFields({QStringLiteral("adi")});
+    view.open();
+    int row = 0;
+    for (view.first(); !view.eof(); view.next(), ++row) {
+        ASSERT_LT(row, names.size());
+        EXPECT_EQ(view.fieldByName("ADI").asString(), names[row]) << row;
+        if (row % 7 == 3)  // a field not chosen
+            EXPECT_EQ(view.fieldByName("TRH").asString(), dates[row]) << row;
+    }
+    EXPECT_EQ(row, names.size());
+    view.prior();
+    view.prior();
+    EXPECT_EQ(view.fieldByName("TRH").asString(), dates[row - 3]) << "moving back from the last row";
+
+    // Editing a row the walk brought, inside a transaction (where rows are not read again).
+    view.first();
+    for (int i = 0; i < 40; ++i)
+        view.next();
+    const qint64 key = view.valueAt(41, 0).toLongLong();
+    {
+        db::Transaction transaction(temp.database());
+        view.edit();
+        EXPECT_EQ(view.fieldByName("TRH").asString(), dates[40]) << "the edit starts from the whole row";
+        view.fieldByName("ADI").setAsString(QStringLiteral("yeni"));
+        view.post();
+        transaction.commit();
+    }
+    db::Query stored(temp.database(), QStringLiteral("SELECT ADI, TRH FROM keys WHERE AUTO_NO = ?"));
+    stored.addBindValue(key);
+    stored.open();
+    EXPECT_EQ(stored.field(0).asString(), QStringLiteral("yeni"));
+    EXPECT_EQ(stored.field(1).asString(), dates[40]) << "the fields not read are kept";
+
+    view.setReadFields({});
+    EXPECT_TRUE(view.readFields().isEmpty());
+}
+
 TEST_F(KeysetNavigation, RecordFilterCallbackCombinesWithTheFilterText)
 {
     db::Table view(temp.database(), "keys.db", "view");
