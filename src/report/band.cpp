@@ -77,9 +77,14 @@ Band& Band::addChild(double heightMm)
     return *children_.back();
 }
 
+QVariant FieldKey::operator()(const RowSource& row) const
+{
+    return row.value(field);
+}
+
 std::function<QVariant(const RowSource&)> byField(const QString& field)
 {
-    return [field](const RowSource& row) { return row.value(field); };
+    return FieldKey{field};
 }
 
 DataBand::DataBand(BandKind kind, double heightMm)

@@ -94,7 +94,12 @@ struct Group {
     std::unique_ptr<Band> footer;
 };
 
-// The key of a group by a field's value.
+// The key of a group by a field's value. The engine sees which field such a key reads and reads it
+// with the layout's other fields.
+struct FieldKey {
+    QString field;
+    QVariant operator()(const RowSource& row) const;
+};
 std::function<QVariant(const RowSource&)> byField(const QString& field);
 
 // A band printed once per row of its source. The report's detail band walks the report's source;

@@ -2,6 +2,7 @@
 
 #include "db/dataset.h"
 #include "db/field.h"
+#include "db/table.h"
 
 namespace report {
 
@@ -12,8 +13,35 @@ DataSetRowSource::DataSetRowSource(db::DataSet& dataSet)
 
 DataSetRowSource::~DataSetRowSource()
 {
+    if (narrowed_)
+        if (auto* table = qobject_cast<db::Table*>(&dataSet_))
+            table->setReadFields({});
     if (holding_)
         dataSet_.enableControls();
+}
+
+void DataSetRowSource::alsoRead(const QStringList& fields)
+{
+    alsoRead_ += fields;
+}
+
+void DataSetRowSource::willRead(const QStringList& fields)
+{
+    auto* table = qobject_cast<db::Table*>(&dataSet_);
+    if (!table)
+        return;
+    table->setReadFields(fields + alsoRead_);
+    narrowed_ = true;
+}
+
+db::Field& DataSetRowSource::field(const QString& name) const
+{
+    const auto found = fields_.constFind(name);
+    if (found != fields_.cend())
+        return *found.value();
+    db::Field& f = dataSet_.fieldByName(name);
+    fields_.insert(name, &f);
+    return f;
 }
 
 DataSetRowSource& DataSetRowSource::addChild(const QString& name, db::DataSet& detail)
@@ -34,6 +62,7 @@ void DataSetRowSource::holdControls()
 void DataSetRowSource::first()
 {
     holdControls();
+    fields_.clear();  // fields are looked up again on each walk (a view made afresh has new ones)
     dataSet_.first();
 }
 
@@ -50,12 +79,12 @@ bool DataSetRowSource::eof() const
 
 QString DataSetRowSource::displayText(const QString& field) const
 {
-    return dataSet_.fieldByName(field).displayText();
+    return this->field(field).displayText();
 }
 
 QVariant DataSetRowSource::value(const QString& field) const
 {
-    return dataSet_.fieldByName(field).value();
+    return this->field(field).value();
 }
 
 RowSource* DataSetRowSource::child(const QString& name)

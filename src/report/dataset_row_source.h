@@ -7,6 +7,10 @@
 //
 // While the adapter walks, the view's controls are held back (no grid follows every row); they are
 // given back when the adapter goes. The view is left where the walk ended, on its last row.
+//
+// Told the fields a report reads (willRead), a view of the table layer reads only those columns
+// (and the fields of alsoRead) while the adapter lives; any other field read on a row — by a hook,
+// a grid — costs that row a second read but is always right.
 
 #include <QHash>
 #include <memory>
@@ -15,6 +19,7 @@
 
 namespace db {
 class DataSet;
+class Field;
 }
 
 namespace report {
@@ -29,7 +34,10 @@ public:
     // A detail view linked to this one (db::Table::setMasterSource): child(name) gives its rows for
     // the current row. Returns the child's adapter (for its own children).
     DataSetRowSource& addChild(const QString& name, db::DataSet& detail);
+    // Fields the report's hooks read from the rows, read together with the layout's own.
+    void alsoRead(const QStringList& fields);
 
+    void willRead(const QStringList& fields) override;
     void first() override;
     void next() override;
     bool eof() const override;
@@ -39,9 +47,13 @@ public:
 
 private:
     void holdControls();
+    db::Field& field(const QString& name) const;
 
     db::DataSet& dataSet_;
     bool holding_ = false;
+    bool narrowed_ = false;
+    QStringList alsoRead_;
+    mutable QHash<QString, db::Field*> fields_;  // by the name as asked, for the walk
     QHash<QString, std::shared_ptr<DataSetRowSource>> children_;
 };
 

@@ -59,7 +59,10 @@ QString normalizeBreaks(QString text)
     return text;
 }
 
-void collectFields(const Band& band, const RowSource* source, QSet<QString>& out)
+using FieldSet = QSet<QString>;
+
+// The fields of a source that a band's texts read (with its child bands).
+void collectFields(const Band& band, const RowSource* source, FieldSet& out)
 {
     for (const auto& e : band.elements())
         if (e->kind() == Element::Kind::Text) {
@@ -71,9 +74,59 @@ void collectFields(const Band& band, const RowSource* source, QSet<QString>& out
         collectFields(*child, source, out);
 }
 
-class Layouter {
+// What the layout reads: per data band, the fields of its own rows; per source that texts name
+// themselves, the fields read from it.
+struct FieldPlan {
+    QHash<const DataBand*, FieldSet> rows;
+    QHash<RowSource*, FieldSet> named;
+
+    void addTexts(const Band& band, FieldSet& own)
+    {
+        for (const auto& e : band.elements())
+            if (e->kind() == Element::Kind::Text) {
+                const auto& t = static_cast<const Text&>(*e);
+                if (t.field.isEmpty())
+                    continue;
+                if (t.source)
+                    named[t.source].insert(t.field.toUpper());
+                else
+                    own.insert(t.field.toUpper());
+            }
+        for (const auto& child : band.children())
+            addTexts(*child, own);
+    }
+
+    void addDataBand(const DataBand& band, FieldSet own = {})
+    {
+        addTexts(band, own);
+        for (const Group& g : band.groups()) {
+            addTexts(*g.header, own);
+            addTexts(*g.footer, own);
+            if (const FieldKey* key = g.key.target<FieldKey>())
+                own.insert(key->field.toUpper());
+        }
+        if (const Band* header = band.headerIfAny())
+            addTexts(*header, own);
+        if (const Band* footer = band.footerIfAny())
+            addTexts(*footer, own);
+        rows.insert(&band, own);
+        for (const auto& sub : band.subDetails())
+            addDataBand(*sub);
+    }
+};
+
+QStringList sorted(const FieldSet& fields)
+{
+    QStringList list(fields.cbegin(), fields.cend());
+    list.sort();
+    return list;
+}
+
+} // namespace
+
+class PageLayouter::Impl {
 public:
-    Layouter(Report& report, const PrepareOptions& options)
+    Impl(Report& report, const PrepareOptions& options)
         : report_(report), options_(options)
     {
         out_.documentName = report.documentName;
@@ -89,42 +142,110 @@ public:
         footerReserve_ = footer && footer->enabled ? footer->height : 0;
     }
 
-    PreparedReport run()
+    bool finished() const { return stage_ == Stage::Done; }
+    PreparedReport& out() { return out_; }
+
+    // One piece of work: the start, one row of the report's detail band, or the end.
+    void step()
+    {
+        switch (stage_) {
+        case Stage::Start: start(); break;
+        case Stage::Rows:
+            if (!mainWalk_ || !walkRow(*mainWalk_)) {
+                if (mainWalk_)
+                    endWalk(*mainWalk_);
+                stage_ = Stage::Closing;
+            }
+            break;
+        case Stage::Closing: close(); break;
+        case Stage::Done: break;
+        }
+    }
+
+private:
+    enum class Stage { Start, Rows, Closing, Done };
+
+    // The walk of a data band over its rows.
+    struct Walk {
+        DataBand* band = nullptr;
+        RowSource* source = nullptr;
+        bool sub = false;
+        bool skipped = false;  // no rows and nothing to print without them
+        FieldSet closing;      // fields of the bands that close a group or the rows
+        RowSnapshot ownSnapshot;
+        RowSnapshot* snapshot = nullptr;
+        Rows live;
+        Rows last;
+        std::vector<QVariant> keys;
+        int row = 0;
+    };
+
+    void start()
     {
         DataBand* detail = report_.detailIfAny();
         RowSource* main = detail && detail->enabled ? detail->source : nullptr;
+        mainRows_.own = main;
+        FieldPlan plan;
+        FieldSet mainFields;
+        if (detail)
+            plan.addDataBand(*detail);
+        for (Band* band : {report_.titleIfAny(), report_.pageHeaderIfAny(), report_.columnHeaderIfAny(),
+                           static_cast<Band*>(report_.summaryIfAny()), report_.pageFooterIfAny()})
+            if (band)
+                plan.addTexts(*band, mainFields);
+        if (detail)
+            mainFields.unite(plan.rows.value(detail));
+        if (main) {
+            mainFields.unite(plan.named.take(main));
+            main->willRead(sorted(mainFields));
+        }
+        for (auto it = plan.named.cbegin(); it != plan.named.cend(); ++it)
+            it.key()->willRead(sorted(it.value()));
+        for (auto it = plan.rows.cbegin(); it != plan.rows.cend(); ++it)
+            if (it.key() != detail)
+                subFields_.insert(it.key(), sorted(it.value()));
+
         if (main)
             main->first();
-        mainRows_.own = main;
         startPage();
+        stage_ = Stage::Closing;
         if (detail && detail->enabled && main) {
-            QSet<QString> summaryFields;
+            FieldSet summaryFields;
             if (Band* summary = report_.summaryIfAny())
                 collectFields(*summary, main, summaryFields);
-            walk(*detail, main, summaryFields);
+            mainWalk_ = std::make_unique<Walk>();
+            if (beginWalk(*mainWalk_, *detail, main, summaryFields, &mainSnapshot_))
+                stage_ = Stage::Rows;
+            else
+                mainWalk_.reset();
         }
+    }
+
+    void close()
+    {
         if (Band* summary = report_.summaryIfAny()) {
             Rows rows = mainRows_;
             if (mainSnapshot_.captured()) {
-                rows.live = main;
+                rows.live = mainRows_.own;
                 rows.snapshot = &mainSnapshot_;
             }
             placeBody(*summary, rows);
         }
         endPage(true);
-        return std::move(out_);
+        mainWalk_.reset();
+        stage_ = Stage::Done;
     }
 
-private:
     // --- pages -----------------------------------------------------------------------------------
 
     double bodyBottom() const { return bottom_ - footerReserve_; }
 
     void startPage()
     {
-        out_.pages.emplace_back();
+        page_.items.clear();
+        ++pagesStarted_;
         y_ = top_;
-        const bool firstPage = out_.pages.size() == 1;
+        const bool firstPage = pagesStarted_ == 1;
         if (Band* header = report_.pageHeaderIfAny(); header && (!firstPage || report_.firstPageHeader))
             placeFixed(*header, mainRows_);
         if (Band* title = report_.titleIfAny(); title && firstPage)
@@ -137,12 +258,13 @@ private:
     void endPage(bool last)
     {
         Band* footer = report_.pageFooterIfAny();
-        if (!footer || (last && !report_.lastPageFooter))
-            return;
-        if (!footer->enabled || (footer->beforePrint && !footer->beforePrint(*footer)))
-            return;
-        LaidBand laid = layoutBand(*footer, mainRows_, QColor());
-        put(laid, bottom_ - laid.height);
+        if (footer && (!last || report_.lastPageFooter) && footer->enabled
+            && (!footer->beforePrint || footer->beforePrint(*footer))) {
+            LaidBand laid = layoutBand(*footer, mainRows_, QColor());
+            put(laid, bottom_ - laid.height);
+        }
+        out_.addPage(page_);
+        page_.items.clear();
     }
 
     // Headers of a page: placed where the page is, never breaking it.
@@ -179,70 +301,97 @@ private:
 
     void put(LaidBand& laid, double top)
     {
-        auto& items = out_.pages.back().items;
         for (PreparedItem& item : laid.items) {
             item.rect.translate(left_, top);
-            items.push_back(std::move(item));
+            page_.items.push_back(std::move(item));
         }
     }
 
     // --- data ------------------------------------------------------------------------------------
 
-    void walk(DataBand& band, RowSource* source, const QSet<QString>& alsoCapture)
+    // Sets a walk up and reads its first row; false when the band prints nothing.
+    bool beginWalk(Walk& w, DataBand& band, RowSource* source, const FieldSet& alsoCapture,
+                   RowSnapshot* sharedSnapshot = nullptr)
     {
-        const bool isMain = source == mainRows_.own;
-        QSet<QString> closing = alsoCapture;
+        w.band = &band;
+        w.source = source;
+        w.sub = band.kind() == BandKind::SubDetail;
+        w.closing = alsoCapture;
         for (const Group& g : band.groups())
-            collectFields(*g.footer, source, closing);
+            collectFields(*g.footer, source, w.closing);
         if (Band* footer = band.footerIfAny())
-            collectFields(*footer, source, closing);
-        RowSnapshot localSnapshot;
-        RowSnapshot& snapshot = isMain ? mainSnapshot_ : localSnapshot;
+            collectFields(*footer, source, w.closing);
+        w.snapshot = sharedSnapshot ? sharedSnapshot : &w.ownSnapshot;
+        w.live = Rows{source, nullptr, nullptr};
+        w.last = Rows{source, source, w.snapshot};
+        w.keys.assign(band.groups().size(), QVariant());
 
-        Rows live{source, nullptr, nullptr};
-        Rows last{source, source, &snapshot};
-
-        source->first();
-        const bool empty = source->eof();
-        const bool sub = band.kind() == BandKind::SubDetail;
-        if (empty && !(sub && band.printIfEmpty))
-            return;
-        if (sub && band.headerIfAny())
-            placeBody(*band.headerIfAny(), live);
-
-        const auto& groups = band.groups();
-        std::vector<QVariant> keys(groups.size());
-        int row = 0;
-        for (; !source->eof(); ++row) {
-            std::size_t changed = groups.size();
-            for (std::size_t g = 0; g < groups.size(); ++g) {
-                const QVariant key = groups[g].key ? groups[g].key(*source) : QVariant();
-                if (row == 0 || key != keys[g]) {
-                    changed = std::min(changed, g);
-                }
-                keys[g] = key;
-            }
-            if (row > 0)
-                for (std::size_t g = groups.size(); g-- > changed;)
-                    placeBody(*groups[g].footer, last);
-            for (std::size_t g = changed; g < groups.size(); ++g)
-                placeBody(*groups[g].header, live);
-
-            const bool alternate = band.alternateColor.isValid() && row % 2 == 1;
-            placeBody(band, live, alternate ? band.alternateColor : QColor());
-            for (const auto& subDetail : band.subDetails())
-                if (subDetail->enabled)
-                    if (RowSource* child = source->child(subDetail->childName))
-                        walk(*subDetail, child, {});
-            if (!closing.isEmpty())
-                snapshot.capture(*source, closing);
-            source->next();
+        if (w.sub) {
+            const auto fields = subFields_.constFind(&band);
+            if (fields != subFields_.cend())
+                source->willRead(fields.value());
         }
-        if (row > 0)
+        source->first();
+        if (source->eof() && !(w.sub && band.printIfEmpty))
+            return false;
+        if (w.sub && band.headerIfAny())
+            placeBody(*band.headerIfAny(), w.live);
+        return true;
+    }
+
+    // Lays out the walk's current row with its group bands and sub-details, and moves on; false at
+    // the end of the rows.
+    bool walkRow(Walk& w)
+    {
+        RowSource* source = w.source;
+        if (source->eof())
+            return false;
+        DataBand& band = *w.band;
+        const auto& groups = band.groups();
+        std::size_t changed = groups.size();
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            const QVariant key = groups[g].key ? groups[g].key(*source) : QVariant();
+            if (w.row == 0 || key != w.keys[g])
+                changed = std::min(changed, g);
+            w.keys[g] = key;
+        }
+        if (w.row > 0)
+            for (std::size_t g = groups.size(); g-- > changed;)
+                placeBody(*groups[g].footer, w.last);
+        for (std::size_t g = changed; g < groups.size(); ++g)
+            placeBody(*groups[g].header, w.live);
+
+        const bool alternate = band.alternateColor.isValid() && w.row % 2 == 1;
+        placeBody(band, w.live, alternate ? band.alternateColor : QColor());
+        for (const auto& subDetail : band.subDetails())
+            if (subDetail->enabled)
+                if (RowSource* child = source->child(subDetail->childName))
+                    walk(*subDetail, child);
+        if (!w.closing.isEmpty())
+            w.snapshot->capture(*source, w.closing);
+        source->next();
+        ++w.row;
+        return true;
+    }
+
+    void endWalk(Walk& w)
+    {
+        const auto& groups = w.band->groups();
+        if (w.row > 0)
             for (std::size_t g = groups.size(); g-- > 0;)
-                placeBody(*groups[g].footer, last);
-        if (sub && band.footerIfAny())
-            placeBody(*band.footerIfAny(), row > 0 ? last : live);
+                placeBody(*groups[g].footer, w.last);
+        if (w.sub && w.band->footerIfAny())
+            placeBody(*w.band->footerIfAny(), w.row > 0 ? w.last : w.live);
+    }
+
+    void walk(DataBand& band, RowSource* source)
+    {
+        Walk w;
+        if (!beginWalk(w, band, source, {}))
+            return;
+        while (walkRow(w)) {
+        }
+        endWalk(w);
     }
 
     // --- one band --------------------------------------------------------------------------------
@@ -267,14 +416,25 @@ private:
         return t.text + options_.now.toString(format);
     }
 
-    PreparedItem layoutText(const Text& t, const Rows& rows) const
+    // Line heights by font, measured once per font.
+    double lineHeightOf(const FontSpec& font)
+    {
+        for (const auto& [spec, height] : lineHeights_)
+            if (spec == font)
+                return height;
+        const double height = metrics::lineHeightMm(font);
+        lineHeights_.emplace_back(font, height);
+        return height;
+    }
+
+    PreparedItem layoutText(const Text& t, const Rows& rows)
     {
         PreparedItem item;
         item.kind = Element::Kind::Text;
         item.rect = t.rect;
         item.font = t.font;
         item.alignment = t.alignment;
-        item.lineHeight = metrics::lineHeightMm(t.font);
+        item.lineHeight = lineHeightOf(t.font);
         item.onlyWhenSeveralPages = t.onlyWhenSeveralPages;
 
         if (t.system == SystemData::PageNumber || t.system == SystemData::PageCount) {
@@ -289,7 +449,7 @@ private:
             text = fieldText(t, rows);
         else
             text = t.text;
-        text = normalizeBreaks(text);
+        text = normalizeBreaks(std::move(text));
 
         switch (t.overflow) {
         case Overflow::Clip: item.lines = text.split(u'\n'); break;
@@ -316,10 +476,15 @@ private:
         return item;
     }
 
-    LaidBand layoutBand(const Band& band, const Rows& rows, const QColor& backgroundOverride) const
+    LaidBand layoutBand(const Band& band, const Rows& rows, const QColor& backgroundOverride)
     {
         LaidBand laid;
         laid.height = band.height;
+        const QColor background = backgroundOverride.isValid() ? backgroundOverride : band.color;
+        const bool fill = background.isValid() && background.alpha() > 0;
+        laid.items.reserve(band.elements().size() + (fill ? 1 : 0));
+        if (fill)
+            laid.items.emplace_back();  // the band's fill, sized once the height is known
         for (const auto& e : band.elements()) {
             if (!e->visible)
                 continue;
@@ -359,13 +524,15 @@ private:
             item.onlyWhenSeveralPages = e->onlyWhenSeveralPages;
             laid.items.push_back(std::move(item));
         }
-        const QColor background = backgroundOverride.isValid() ? backgroundOverride : band.color;
-        if (background.isValid() && background.alpha() > 0 && laid.height > 0) {
-            PreparedItem fill;
-            fill.kind = Element::Kind::Shape;
-            fill.rect = QRectF(0, 0, width_, laid.height);
-            fill.background = background;
-            laid.items.insert(laid.items.begin(), std::move(fill));
+        if (fill) {
+            if (laid.height > 0) {
+                PreparedItem& item = laid.items.front();
+                item.kind = Element::Kind::Shape;
+                item.rect = QRectF(0, 0, width_, laid.height);
+                item.background = background;
+            } else {
+                laid.items.erase(laid.items.begin());
+            }
         }
         return laid;
     }
@@ -373,6 +540,9 @@ private:
     Report& report_;
     PrepareOptions options_;
     PreparedReport out_;
+    Stage stage_ = Stage::Start;
+    PreparedPage page_;  // the page being laid out
+    int pagesStarted_ = 0;
     double left_ = 0;
     double width_ = 0;
     double top_ = 0;
@@ -382,13 +552,54 @@ private:
     bool pageHasBody_ = false;
     Rows mainRows_;
     RowSnapshot mainSnapshot_;
+    std::unique_ptr<Walk> mainWalk_;
+    QHash<const DataBand*, QStringList> subFields_;
+    std::vector<std::pair<FontSpec, double>> lineHeights_;
 };
 
-} // namespace
+PageLayouter::PageLayouter(Report& report, const PrepareOptions& options)
+    : impl_(std::make_unique<Impl>(report, options))
+{
+}
+
+PageLayouter::~PageLayouter() = default;
+
+bool PageLayouter::layOutNextPage()
+{
+    if (impl_->finished())
+        return false;
+    const int before = impl_->out().pageCount();
+    while (!impl_->finished() && impl_->out().pageCount() == before)
+        impl_->step();
+    return true;
+}
+
+void PageLayouter::finish()
+{
+    while (!impl_->finished())
+        impl_->step();
+}
+
+bool PageLayouter::finished() const
+{
+    return impl_->finished();
+}
+
+PreparedReport& PageLayouter::pages()
+{
+    return impl_->out();
+}
+
+const PreparedReport& PageLayouter::pages() const
+{
+    return impl_->out();
+}
 
 PreparedReport prepare(Report& report, const PrepareOptions& options)
 {
-    return Layouter(report, options).run();
+    PageLayouter layouter(report, options);
+    layouter.finish();
+    return std::move(layouter.pages());
 }
 
 } // namespace report

@@ -2,13 +2,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QSaveFile>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
 #include "report/layout.h"
+#include "report/preview_dialog.h"
 #include "report/report.h"
 
 namespace report {
@@ -22,12 +23,12 @@ PreviewRunner*& currentRunner()
     return runner;
 }
 
-PreparedReport prepareFor(Report& report, const QPrinter& printer)
+PrepareOptions optionsFor(const Report& report, const QPrinter& printer)
 {
     PrepareOptions options;
     if (report.page.usesPrinterPaper())
         options.printerPaper = printer.pageLayout().pageSize();
-    return prepare(report, options);
+    return options;
 }
 
 void setUp(QPrinter& printer, const PreparedReport& pages)
@@ -38,9 +39,43 @@ void setUp(QPrinter& printer, const PreparedReport& pages)
         printer.setDocName(pages.documentName);
 }
 
+// Lays the report out and paints each page on the device as soon as it is final, then lets it go.
+// A page is final when it is known whether the report has several pages (a second page exists, or
+// the layout has ended) and, for a page that prints the page count, when the layout has ended.
+// Pages are painted in order. False when painting cannot begin.
+bool paintStreamed(PageLayouter& layouter, QPagedPaintDevice& device)
+{
+    PreparedReport& pages = layouter.pages();
+    QPainter painter;
+    int painted = 0;
+    auto paintFinal = [&]() -> bool {
+        while (painted < pages.pageCount()) {
+            const bool last = layouter.finished();
+            if (!last && (pages.pageCount() < 2 || pages.showsPageCount(painted)))
+                return true;
+            if (painted == 0) {
+                if (!painter.begin(&device))
+                    return false;
+            } else {
+                device.newPage();
+            }
+            pages.paintPage(painter, painted);
+            pages.releasePage(painted);
+            ++painted;
+        }
+        return true;
+    };
+    while (layouter.layOutNextPage())
+        if (!paintFinal())
+            return false;
+    if (!paintFinal())
+        return false;
+    return painter.end();
+}
+
 } // namespace
 
-void ModalPreviewRunner::run(QPrintPreviewDialog& dialog)
+void ModalPreviewRunner::run(PreviewDialog& dialog)
 {
     dialog.exec();
 }
@@ -61,13 +96,16 @@ ScopedPreviewRunner::~ScopedPreviewRunner()
     currentRunner() = previous_;
 }
 
-bool paintPages(const PreparedReport& pages, QPagedPaintDevice& device)
+bool paintPages(const PreparedReport& pages, QPagedPaintDevice& device, int first, int last)
 {
+    if (last < 0 || last >= pages.pageCount())
+        last = pages.pageCount() - 1;
+    first = std::max(first, 0);
     QPainter painter;
     if (!painter.begin(&device))
         return false;
-    for (int i = 0; i < pages.pageCount(); ++i) {
-        if (i > 0)
+    for (int i = first; i <= last; ++i) {
+        if (i > first)
             device.newPage();
         pages.paintPage(painter, i);
     }
@@ -77,27 +115,32 @@ bool paintPages(const PreparedReport& pages, QPagedPaintDevice& device)
 void preview(Report& report, QWidget* parent)
 {
     QPrinter printer(QPrinter::HighResolution);
-    const PreparedReport pages = prepareFor(report, printer);
-    setUp(printer, pages);
+    PageLayouter layouter(report, optionsFor(report, printer));
+    layouter.layOutNextPage();  // the first page before the window opens; its errors reach the caller
+    setUp(printer, layouter.pages());
 
-    QPrintPreviewDialog dialog(&printer, parent);
+    PreviewDialog dialog(layouter, printer, parent);
     dialog.setWindowFlags((dialog.windowFlags() & ~Qt::WindowMinimizeButtonHint) | Qt::CustomizeWindowHint
                           | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
                           | Qt::WindowCloseButtonHint);
     dialog.setWindowModality(Qt::ApplicationModal);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&pages](QPrinter* target) {
-                         target->setFullPage(true);
-                         paintPages(pages, *target);
-                     });
     previewRunner().run(dialog);
+    if (dialog.layoutError())
+        std::rethrow_exception(dialog.layoutError());
 }
 
 void print(Report& report, QPrinter& printer)
 {
-    const PreparedReport pages = prepareFor(report, printer);
-    setUp(printer, pages);
-    if (!paintPages(pages, printer))
+    PageLayouter layouter(report, optionsFor(report, printer));
+    setUp(printer, layouter.pages());
+    bool painted = false;
+    try {
+        painted = paintStreamed(layouter, printer);
+    } catch (...) {
+        printer.abort();
+        throw;
+    }
+    if (!painted)
         throw OutputError(QStringLiteral("Rapor yazdırılamadı: \"%1\" yazıcısı başlatılamadı.")
                               .arg(printer.printerName()));
 }
@@ -116,14 +159,25 @@ void printOn(Report& report, const QString& printerName)
 
 void exportPdf(Report& report, const QString& path)
 {
-    const PreparedReport pages = prepare(report);
-    QPdfWriter writer(path);
-    writer.setResolution(1200);
-    writer.setPageLayout(pages.pageLayout());
-    writer.setTitle(pages.documentName);
-    writer.setCreator(QCoreApplication::applicationName());
-    if (!paintPages(pages, writer))
-        throw OutputError(QStringLiteral("PDF dosyası yazılamadı: %1").arg(QDir::toNativeSeparators(path)));
+    PageLayouter layouter(report);
+    const PreparedReport& pages = layouter.pages();
+    const OutputError cannotWrite(QStringLiteral("PDF dosyası yazılamadı: %1").arg(QDir::toNativeSeparators(path)));
+    // Written beside the target and put in its place at the end: a report that fails half-way
+    // leaves neither a half-written file nor a lost earlier one.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw cannotWrite;
+    bool painted = false;
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(1200);
+        writer.setPageLayout(pages.pageLayout());
+        writer.setTitle(pages.documentName);
+        writer.setCreator(QCoreApplication::applicationName());
+        painted = paintStreamed(layouter, writer);
+    }
+    if (!painted || !file.commit())
+        throw cannotWrite;
 }
 
 } // namespace report

@@ -2,18 +2,23 @@
 
 // Putting a report on paper, on screen and into PDF. Each call lays the report out once (running the
 // bands' beforePrint hooks) and paints those pages; page numbers are filled in as pages are painted.
+//
+// Printing and PDF stream: each page is painted as soon as it is laid out and then let go, so a
+// report of any length takes little memory. (A page that prints the page count waits, with the
+// pages after it, until the last page is known.) The preview shows its first page at once and lays
+// the others out while it is open.
 
 #include <QString>
 #include <stdexcept>
 
 class QPagedPaintDevice;
 class QPrinter;
-class QPrintPreviewDialog;
 class QWidget;
 
 namespace report {
 
 class PreparedReport;
+class PreviewDialog;
 class Report;
 
 // A report that cannot be printed or written. The message is meant for the user.
@@ -34,12 +39,12 @@ private:
 class PreviewRunner {
 public:
     virtual ~PreviewRunner() = default;
-    virtual void run(QPrintPreviewDialog& dialog) = 0;
+    virtual void run(PreviewDialog& dialog) = 0;
 };
 
 class ModalPreviewRunner : public PreviewRunner {
 public:
-    void run(QPrintPreviewDialog& dialog) override;
+    void run(PreviewDialog& dialog) override;
 };
 
 // The runner in use: the modal one unless replaced.
@@ -56,8 +61,9 @@ private:
     PreviewRunner* previous_;
 };
 
-// The modal preview (QPrintPreviewDialog, no minimise button); the user prints from its toolbar.
-// The paper and orientation are the report's.
+// The modal preview (PreviewDialog, no minimise button); the user prints from its toolbar. The
+// paper and orientation are the report's. An error of the layout — at the first page, or later
+// while the preview is open (which closes it) — is thrown from here.
 void preview(Report& report, QWidget* parent = nullptr);
 
 // Prints on a printer the caller has chosen (e.g. through a print dialog); the report's paper,
@@ -71,8 +77,8 @@ void printOn(Report& report, const QString& printerName = QString());
 // Writes a PDF file (fonts embedded). Throws OutputError when the file cannot be written.
 void exportPdf(Report& report, const QString& path);
 
-// Paints prepared pages on a device whose page layout is already set (full page, no margins).
-// False when painting cannot begin.
-bool paintPages(const PreparedReport& pages, QPagedPaintDevice& device);
+// Paints prepared pages (from first to last, from 0; -1: to the end) on a device whose page layout is
+// already set (full page, no margins). False when painting cannot begin.
+bool paintPages(const PreparedReport& pages, QPagedPaintDevice& device, int first = 0, int last = -1);
 
 } // namespace report

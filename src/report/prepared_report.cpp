@@ -5,6 +5,7 @@
 #include <QPen>
 #include <optional>
 
+#include "report/page_store.h"
 #include "report/units.h"
 
 namespace report {
@@ -84,6 +85,45 @@ void paintImage(QPainter& p, const Mapper& m, const PreparedItem& item)
 
 } // namespace
 
+PreparedReport::PreparedReport()
+    : store_(std::make_unique<detail::PageStore>())
+{
+}
+
+PreparedReport::~PreparedReport() = default;
+PreparedReport::PreparedReport(PreparedReport&&) noexcept = default;
+PreparedReport& PreparedReport::operator=(PreparedReport&&) noexcept = default;
+
+int PreparedReport::pageCount() const
+{
+    return store_->pageCount();
+}
+
+void PreparedReport::addPage(const PreparedPage& page)
+{
+    store_->add(page);
+}
+
+PreparedPage PreparedReport::page(int index) const
+{
+    return store_->page(index);
+}
+
+bool PreparedReport::showsPageCount(int index) const
+{
+    return store_->showsPageCount(index);
+}
+
+void PreparedReport::releasePage(int index)
+{
+    store_->release(index);
+}
+
+std::size_t PreparedReport::storedBytes() const
+{
+    return store_->bytes();
+}
+
 QPageLayout PreparedReport::pageLayout() const
 {
     return QPageLayout(pageSize,
@@ -107,7 +147,7 @@ QStringList PreparedReport::linesOf(const PreparedItem& item, int page) const
 QStringList PreparedReport::pageTexts(int page) const
 {
     QStringList texts;
-    for (const PreparedItem& item : pages.at(static_cast<std::size_t>(page)).items) {
+    for (const PreparedItem& item : this->page(page).items) {
         const QStringList lines = linesOf(item, page);
         if (!lines.isEmpty())
             texts << lines.join(u'\n');
@@ -122,7 +162,7 @@ void PreparedReport::paintPage(QPainter& painter, int page) const
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     std::optional<FontSpec> fontSpec;  // the font last set, kept while items share it
-    for (const PreparedItem& item : pages.at(static_cast<std::size_t>(page)).items) {
+    for (const PreparedItem& item : this->page(page).items) {
         if (item.onlyWhenSeveralPages && pageCount() <= 1)
             continue;
         if (paints(item.background))

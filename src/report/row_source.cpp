@@ -2,6 +2,10 @@
 
 namespace report {
 
+void RowSource::willRead(const QStringList&)
+{
+}
+
 RowSource* RowSource::child(const QString&)
 {
     return nullptr;

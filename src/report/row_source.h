@@ -18,6 +18,11 @@ class RowSource {
 public:
     virtual ~RowSource() = default;
 
+    // The fields the report reads from this source (upper case), told before its rows are walked.
+    // A source that reads rows from storage may read just these; any other field must still be
+    // readable (hooks read what they like).
+    virtual void willRead(const QStringList& fields);
+
     virtual void first() = 0;
     virtual void next() = 0;
     virtual bool eof() const = 0;

@@ -115,3 +115,46 @@ TEST(DataSetRowSource, ReportWalksTheFilteredViewInItsOrderWithDetailRows)
     }
     EXPECT_FALSE(cards.controlsDisabled()) << "given back with the adapter";
 }
+
+// The view reads the columns the layout uses (fields of the detail, its group keys, the summary,
+// what the hooks ask for) while the report walks it, and whole rows again afterwards.
+TEST(DataSetRowSource, TheViewReadsTheFieldsTheLayoutUses)
+{
+    TempDatabase temp({cardsDef()});
+    db::Table cards(temp.database(), QStringLiteral("stok"), QStringLiteral("stok"));
+    cards.open();
+    for (int i = 0; i < 30; ++i) {
+        cards.append();
+        cards.fieldByName(QStringLiteral("CINSI")).setAsString(QStringLiteral("Ürün %1").arg(i % 3));
+        cards.fieldByName(QStringLiteral("FIYAT")).setAsFloat(i);
+        cards.fieldByName(QStringLiteral("KDV_DAHIL")).setAsBoolean(i % 2 == 0);
+        cards.post();
+    }
+    cards.setIndexName(QStringLiteral("i_cinsi"));
+
+    QStringList readDuringWalk;
+    QStringList vatByHook;
+    {
+        report::DataSetRowSource source(cards);
+        source.alsoRead({QStringLiteral("KDV_DAHIL")});
+        report::Report r;
+        report::DataBand& detail = r.detail();
+        detail.source = &source;
+        detail.height = 5;
+        detail.addField({0, 0, 30, 5}, QStringLiteral("fiyat"));
+        detail.addGroup(report::byField(QStringLiteral("CINSI")), 5, 0);
+        detail.beforePrint = [&](report::Band&) {
+            readDuringWalk = cards.readFields();
+            vatByHook << source.displayText(QStringLiteral("KDV_DAHIL"));
+            // A field nobody named: read right all the same.
+            EXPECT_EQ(source.value(QStringLiteral("AUTO_STOKNO")).toInt(), qRound(source.value(QStringLiteral("FIYAT")).toDouble()) + 1);
+            return true;
+        };
+        const report::PreparedReport p = report::prepare(r);
+        EXPECT_EQ(p.pageCount(), 1);
+    }
+    EXPECT_EQ(readDuringWalk, (QStringList{"CINSI", "FIYAT", "KDV_DAHIL"}));
+    EXPECT_EQ(vatByHook.size(), 30);
+    EXPECT_EQ(vatByHook.count(QStringLiteral("True")), 15);
+    EXPECT_TRUE(cards.readFields().isEmpty()) << "whole rows again once the report is done";
+}

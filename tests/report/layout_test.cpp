@@ -87,7 +87,7 @@ TEST(Layout, PagesOfAListWithHeadersFootersAndSummary)
     EXPECT_EQ(three[total + 1], QStringLiteral("Satır 120")) << "the summary reads the last row";
 
     // Rows sit one under the other from the column header down, and stay in the body.
-    const auto& items = p.pages[1].items;
+    const std::vector<PreparedItem> items = p.page(1).items;
     double previous = 0;
     for (const PreparedItem& item : items)
         if (!item.lines.isEmpty() && item.lines.first().startsWith(QStringLiteral("Satır"))) {
@@ -215,7 +215,8 @@ TEST(Layout, HooksAlternatingColourAndHiddenBands)
     const PreparedReport p = layOut(r);
     EXPECT_EQ(p.pageTexts(0), (QStringList{"Satır 1", "tek", "Satır 2", "çift", "Satır 4", "çift"}));
     std::vector<QColor> fills;
-    for (const PreparedItem& item : p.pages[0].items)
+    const PreparedPage first = p.page(0);
+    for (const PreparedItem& item : first.items)
         if (item.kind == Element::Kind::Shape)
             fills.push_back(item.background);
     EXPECT_EQ(fills, (std::vector<QColor>{Qt::white, QColor(243, 243, 243), QColor(243, 243, 243)}))
@@ -238,7 +239,7 @@ TEST(Layout, TextsClipWrapGrowAndFitTheirWidth)
     r.summary().addText({0, 0, 20, 5}, QStringLiteral("SON"));
 
     const PreparedReport p = layOut(r);
-    const auto& items = p.pages[0].items;
+    const std::vector<PreparedItem> items = p.page(0).items;
     ASSERT_GE(items.size(), 5u);
     EXPECT_EQ(items[0].lines, QStringList{longText}) << "a clipped text keeps one line";
     EXPECT_DOUBLE_EQ(items[0].rect.height(), 5);
@@ -267,7 +268,7 @@ TEST(Layout, BandsTallerThanAPageAndBottomAlignedSummaries)
     const PreparedReport p = layOut(r);
     ASSERT_EQ(p.pageCount(), 3) << "each tall row on its own page, then the summary";
     EXPECT_EQ(p.pageTexts(2), QStringList{QStringLiteral("DİP")});
-    EXPECT_NEAR(p.pages[2].items[0].rect.top(), 297 - 10 - 10, 1e-9) << "at the foot of the body";
+    EXPECT_NEAR(p.page(2).items[0].rect.top(), 297 - 10 - 10, 1e-9) << "at the foot of the body";
 }
 
 TEST(Layout, RowsAddedUnderCaptionsAtRunTime)
@@ -300,4 +301,39 @@ TEST(Layout, RowsAddedUnderCaptionsAtRunTime)
     EXPECT_EQ(usdTotal->font.family, QStringLiteral("Times New Roman"));
     EXPECT_TRUE(usdTotal->font.bold);
     EXPECT_EQ(usdTotal->background, QColor(255, 255, 200));
+}
+
+// Pages are kept compactly and read back as they were laid out: a page of list rows in a few KB
+// (it was over 100 KB), its items' places and texts unchanged.
+TEST(Layout, PagesAreKeptCompactlyAndReadBackWhole)
+{
+    MemoryRowSource rows = numberedRows(5000);
+    Report r;
+    buildList(r, rows);
+    r.detail().alternateColor = QColor(243, 243, 243);
+    const PreparedReport p = layOut(r);
+    ASSERT_EQ(p.pageCount(), 1 + (5000 - 47 + 50) / 51);
+    EXPECT_LT(p.storedBytes() / std::size_t(p.pageCount()), 4000u);
+
+    const PreparedPage last = p.page(p.pageCount() - 1);
+    const PreparedPage middle = p.page(50);
+    ASSERT_FALSE(middle.items.empty());
+    double top = 0;
+    int texts = 0;
+    for (const PreparedItem& item : middle.items) {
+        if (item.kind != Element::Kind::Text || item.pageData != SystemData::None || item.lines.value(0) == QStringLiteral("No"))
+            continue;
+        const int number = item.lines.value(0).toInt();
+        if (number == 0)
+            continue;  // the name beside it
+        EXPECT_EQ(number, 47 + 49 * 51 + 1 + texts) << "rows in order";
+        EXPECT_NEAR(item.rect.top(), texts == 0 ? 10 + 8 : top + 5, 1e-9);
+        EXPECT_DOUBLE_EQ(item.rect.left(), 10);
+        EXPECT_DOUBLE_EQ(item.rect.width(), 30);
+        top = item.rect.top();
+        ++texts;
+    }
+    EXPECT_EQ(texts, 51);
+    EXPECT_EQ(p.pageTexts(p.pageCount() - 1).last(), QStringLiteral("Sayfa %1").arg(p.pageCount()));
+    EXPECT_FALSE(last.items.empty());
 }

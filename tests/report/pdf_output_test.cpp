@@ -1,9 +1,12 @@
 // Reports written as PDF and read back by poppler's tools (pdfinfo, pdftotext, pdffonts).
 
+#include <QDir>
+#include <QFile>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 #include "../support/external_tool.h"
 #include "report/output.h"
@@ -195,4 +198,120 @@ TEST(PdfOutput, FailuresAreReportedWithAMessage)
     } catch (const OutputError& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("\"Böyle Bir Yazıcı Yok\" adlı yazıcı bulunamadı")));
     }
+}
+
+namespace {
+
+// Rows of a list as pages hold them: 39 on the first page, 43 on the next ones (buildList).
+int pageOfRow(int row)
+{
+    return row <= 39 ? 1 : 2 + (row - 40) / 43;
+}
+
+// The process's resident memory in MB.
+double residentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+// A source that notes the process's memory as the report walks it.
+class SampledRows : public MemoryRowSource {
+public:
+    using MemoryRowSource::MemoryRowSource;
+    void next() override
+    {
+        MemoryRowSource::next();
+        if (++walked_ % 1000 == 0)
+            samples.push_back(residentMb());
+    }
+    std::vector<double> samples;
+
+private:
+    int walked_ = 0;
+};
+
+} // namespace
+
+// A long report goes to the file page by page: every page holds its rows in order, page numbers
+// and the page count are right (a page showing the count waits for the last page), and memory
+// does not grow with the pages.
+TEST(PdfOutput, ALongReportStreamsToTheFileWithEveryPageAsLaidOut)
+{
+    for (const bool withCount : {false, true}) {
+        SCOPED_TRACE(withCount ? "with the page count" : "page numbers only");
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("uzun.pdf"));
+        constexpr int kCount = 2000;
+        MemoryRowSource rows = stockRows(kCount);
+        Report r;
+        buildList(r, rows);
+        if (withCount)
+            r.pageFooter().addSystem({45, 1, 40, 5}, SystemData::PageCount, QStringLiteral("Toplam "),
+                                     {QStringLiteral("Arial"), 8});
+        exportPdf(r, pdf);
+
+        const int pages = pageOfRow(kCount);  // the summary fits under the last rows
+        EXPECT_EQ(pageCountOf(pdf), pages);
+        const QStringList texts = textOf(pdf).split(u'\f');
+        ASSERT_GE(texts.size(), pages);
+        int row = 1;
+        for (int page = 1; page <= pages; ++page) {
+            const QString& text = texts[page - 1];
+            EXPECT_TRUE(text.contains(QStringLiteral("Sayfa %1").arg(page))) << page;
+            if (withCount)
+                EXPECT_TRUE(text.contains(QStringLiteral("Toplam %1").arg(pages))) << page;
+            EXPECT_EQ(text.contains(QStringLiteral("STOK LİSTESİ")), page == 1) << page;
+            qsizetype at = 0;
+            for (; row <= kCount && pageOfRow(row) == page; ++row) {
+                const qsizetype found = text.indexOf(QStringLiteral("STK-%1").arg(row, 4, 10, QLatin1Char('0')), at);
+                ASSERT_GE(found, 0) << "row " << row << " on page " << page;
+                at = found;
+            }
+        }
+        EXPECT_EQ(row, kCount + 1);
+        EXPECT_TRUE(texts[pages - 1].contains(QStringLiteral("%1 kalem").arg(kCount)));
+    }
+
+    // Memory while 30,000 rows (698 pages) are written: kept whole, their pages would take about
+    // 100 MB; streamed, the process grows by little once the first pages are out.
+    QTemporaryDir dir;
+    SampledRows rows({QStringLiteral("KOD"), QStringLiteral("CINSI"), QStringLiteral("MIKTAR")});
+    for (int i = 1; i <= 30000; ++i)
+        rows.addRow({QStringLiteral("STK-%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("%1 Ürün %2").arg(kTurkish).arg(i),
+                     QStringLiteral("%1,00").arg(i * 3)});
+    Report r;
+    buildList(r, rows);
+    exportPdf(r, dir.filePath(QStringLiteral("bellek.pdf")));
+    ASSERT_EQ(rows.samples.size(), 30u);
+    EXPECT_LT(rows.samples.back() - rows.samples[2], 30) << "MB grown between row 3,000 and row 30,000";
+}
+
+TEST(PdfOutput, AFailedReportLeavesTheEarlierFileAlone)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("liste.pdf"));
+    {
+        QFile earlier(pdf);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("önceki");
+    }
+    MemoryRowSource rows = stockRows(500);
+    Report r;
+    buildList(r, rows);
+    r.detail().beforePrint = [&rows](Band&) {
+        if (rows.displayText(QStringLiteral("KOD")) == QStringLiteral("STK-0300"))
+            throw std::runtime_error("satır okunamadı");
+        return true;
+    };
+    EXPECT_THROW(exportPdf(r, pdf), std::runtime_error);
+    QFile earlier(pdf);
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), QByteArray("önceki"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("liste.pdf")}) << "no leftovers";
 }

@@ -1,0 +1,328 @@
+// The report engine over a view of 1,000,000 stock movements of 70 columns, made once per run in a
+// temporary folder. The report is a movement list reading six of the columns (date, code, name,
+// quantity, amount, direction) with display formats, as the report screens print it.
+//
+//   FirstPage         preview: the first page laid out and the preview window made and painted
+//                     (offscreen); counters: the process's memory afterwards and its peak (MB)
+//   ReportRows_Layer  every row of the view read through the report's row source (DataSetRowSource:
+//                     first/next/eof and the six display texts)
+//   ReportRowsWhole   the same walk reading whole rows (all 70 columns), for comparison
+//   ReportRows_Sql    the same rows in the same order in plain SQL: the six columns stepped and
+//                     turned into text
+//   LayoutAll         every page laid out and kept (the preview's background work, the last page);
+//                     counters: pages, bytes kept per page, the kept pages in MB, process memory
+//   PdfStream         the report written as PDF, page by page; counters: pages, process memory
+//
+// The run ends with the ratio of ReportRows (layer / plain SQL).
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QDate>
+#include <QFile>
+#include <QPrinter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <string>
+
+#include "db/database.h"
+#include "db/table.h"
+#include "report/dataset_row_source.h"
+#include "report/layout.h"
+#include "report/output.h"
+#include "report/preview_dialog.h"
+#include "report/report.h"
+
+#include "ratio_reporter.h"
+
+namespace {
+
+constexpr int kRows = 1000000;
+constexpr int kExtraColumns = 30;  // ALPHA1.., NUMBER1..: 10 + 2 × 30 = 70 columns
+
+db::TableDef movements()
+{
+    db::TableDef def;
+    def.fileName = QStringLiteral("s_hrkt.DB");
+    auto add = [&def](const QString& name, db::FieldType type, int size = 0) {
+        def.columns.push_back(db::ColumnDef{name, type, size});
+    };
+    add(QStringLiteral("AUTO_STOKHAREKETNO"), db::FieldType::AutoInc);
+    add(QStringLiteral("STOKNO"), db::FieldType::Number);
+    add(QStringLiteral("STOKKODU"), db::FieldType::Alpha, 20);
+    add(QStringLiteral("STOKCINSI"), db::FieldType::Alpha, 80);
+    add(QStringLiteral("ISL_TRH"), db::FieldType::Date);
+    add(QStringLiteral("MIKTAR"), db::FieldType::Number);
+    add(QStringLiteral("KPB_TUTARI"), db::FieldType::Number);
+    add(QStringLiteral("TUTAR_TUR"), db::FieldType::Logical);
+    add(QStringLiteral("DEPONO"), db::FieldType::Alpha, 25);
+    add(QStringLiteral("ACIKLAMA"), db::FieldType::Alpha, 255);
+    for (int i = 1; i <= kExtraColumns; ++i) {
+        add(QStringLiteral("ALPHA%1").arg(i), db::FieldType::Alpha, 50);
+        add(QStringLiteral("NUMBER%1").arg(i), db::FieldType::Number);
+    }
+    def.primaryKey = {QStringLiteral("AUTO_STOKHAREKETNO")};
+    db::IndexDef byDate;
+    byDate.name = QStringLiteral("i_isl_trh");
+    byDate.fields = {QStringLiteral("ISL_TRH")};
+    def.indexes.push_back(byDate);
+    return def;
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    db::Database database;
+
+    Fixture()
+    {
+        database = db::Database::create(dir.path());
+        database.createTable(movements());
+        sqlite3* raw = database.handle();
+        std::fprintf(stderr, "generating %d rows in %s ...\n", kRows, qPrintable(dir.path()));
+        sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
+        std::string sql = "INSERT INTO s_hrkt (STOKNO, STOKKODU, STOKCINSI, ISL_TRH, MIKTAR, KPB_TUTARI, TUTAR_TUR, "
+                          "DEPONO, ACIKLAMA";
+        for (int i = 1; i <= 8; ++i)
+            sql += ", ALPHA" + std::to_string(i) + ", NUMBER" + std::to_string(i);
+        sql += ") VALUES (?,?,?,?,?,?,?,?,?";
+        for (int i = 1; i <= 16; ++i)
+            sql += ",?";
+        sql += ")";
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(raw, sql.c_str(), -1, &insert, nullptr);
+        QRandomGenerator random(17);
+        const char* depots[] = {"Merkez", "Şube", "Depo-2"};
+        for (int i = 0; i < kRows; ++i) {
+            const int card = int(random.bounded(5000)) + 1;
+            const std::string code = QStringLiteral("STK%1").arg(card, 5, 10, QLatin1Char('0')).toStdString();
+            const std::string name = QStringLiteral("Çelik vida M%1 galvanizli ürün %2").arg(card % 12 + 3).arg(card).toStdString();
+            const std::string date = QDate(2021, 1, 1).addDays(int(random.bounded(1460))).toString(Qt::ISODate).toStdString();
+            const double quantity = 1 + random.bounded(100);
+            int p = 1;
+            sqlite3_bind_double(insert, p++, card);
+            sqlite3_bind_text(insert, p++, code.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, p++, name.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, p++, date.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_double(insert, p++, quantity);
+            sqlite3_bind_double(insert, p++, quantity * (10 + random.bounded(10000) / 100.0));
+            sqlite3_bind_int(insert, p++, int(random.bounded(2)));
+            sqlite3_bind_text(insert, p++, depots[random.bounded(3)], -1, SQLITE_STATIC);
+            sqlite3_bind_text(insert, p++, "Satış faturası hareketi", -1, SQLITE_STATIC);
+            for (int c = 0; c < 8; ++c) {
+                sqlite3_bind_text(insert, p++, "ek bilgi", -1, SQLITE_STATIC);
+                sqlite3_bind_double(insert, p++, c * 1.5);
+            }
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+        std::fprintf(stderr, "generated\n");
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture instance;
+    return instance;
+}
+
+// The view a movement report prints: every column as a persistent field, display formats on the
+// numbers and the direction, in date order.
+class MovementView {
+public:
+    MovementView() : table_(fixture().database, QStringLiteral("s_hrkt"), QStringLiteral("s_hrkt_rapor"))
+    {
+        std::vector<db::FieldDef> defs;
+        for (const db::ColumnDef& column : movements().columns) {
+            db::FieldDef def = db::FieldDef::data(column.name);
+            if (column.type == db::FieldType::Number)
+                def.displayFormat = QStringLiteral(",0.00");
+            defs.push_back(def);
+        }
+        for (db::FieldDef& def : defs)
+            if (def.name == QLatin1String("TUTAR_TUR"))
+                def.displayValues = QStringLiteral("Çıkış;Giriş");
+        table_.setFieldDefs(defs);
+        table_.setIndexName(QStringLiteral("i_isl_trh"));
+        table_.open();
+    }
+    db::Table& table() { return table_; }
+
+private:
+    db::Table table_;
+};
+
+const QStringList kFields{QStringLiteral("ISL_TRH"),    QStringLiteral("STOKKODU"),   QStringLiteral("STOKCINSI"),
+                          QStringLiteral("MIKTAR"),     QStringLiteral("KPB_TUTARI"), QStringLiteral("TUTAR_TUR")};
+
+void buildList(report::Report& r, report::RowSource& rows)
+{
+    r.documentName = QStringLiteral("STOK HAREKET LİSTESİ");
+    const report::FontSpec small{QStringLiteral("Arial"), 7};
+    r.title().height = 16;
+    r.title().addText({0, 0, 120, 7}, QStringLiteral("STOK HAREKET LİSTESİ"), {QStringLiteral("Arial"), 12, true});
+    r.title().addSystem({140, 0, 45, 5}, report::SystemData::Date, QStringLiteral("Tarih : "), small);
+    r.columnHeader().height = 6;
+    r.columnHeader().addText({0, 0, 20, 5}, QStringLiteral("Tarih"), small);
+    r.columnHeader().addText({20, 0, 22, 5}, QStringLiteral("Stok Kodu"), small);
+    r.columnHeader().addText({42, 0, 70, 5}, QStringLiteral("Stok Cinsi"), small);
+    report::DataBand& d = r.detail();
+    d.source = &rows;
+    d.height = 4.5;
+    d.alternateColor = QColor(243, 243, 243);
+    const double x[] = {0, 20, 42, 112, 134, 164};
+    const double w[] = {20, 22, 70, 22, 30, 16};
+    for (int i = 0; i < kFields.size(); ++i)
+        d.addField({x[i], 0, w[i], 4.5}, kFields[i], small,
+                   i == 3 || i == 4 ? report::Alignment::Right : report::Alignment::Left);
+    r.pageFooter().height = 8;
+    r.pageFooter().addSystem({0, 1, 40, 5}, report::SystemData::PageNumber, QStringLiteral("Sayfa "), small);
+    r.pageFooter().addText({90, 1, 95, 5}, QStringLiteral("KALVEROS PROGRAMI"), {QStringLiteral("Arial"), 6},
+                           report::Alignment::Right);
+}
+
+double megabytes(const char* key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+void ReportRows_Layer(benchmark::State& state)
+{
+    MovementView view;
+    for (auto _ : state) {
+        report::DataSetRowSource rows(view.table());
+        rows.willRead(kFields);
+        qsizetype chars = 0;
+        for (rows.first(); !rows.eof(); rows.next())
+            for (const QString& field : kFields)
+                chars += rows.displayText(field).size();
+        benchmark::DoNotOptimize(chars);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+// The same walk reading whole rows (the view not told the fields): what reading every column costs.
+void ReportRowsWhole(benchmark::State& state)
+{
+    MovementView view;
+    for (auto _ : state) {
+        report::DataSetRowSource rows(view.table());
+        qsizetype chars = 0;
+        for (rows.first(); !rows.eof(); rows.next())
+            for (const QString& field : kFields)
+                chars += rows.displayText(field).size();
+        benchmark::DoNotOptimize(chars);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void ReportRows_Sql(benchmark::State& state)
+{
+    sqlite3* raw = fixture().database.handle();
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(raw,
+                       "SELECT ISL_TRH, STOKKODU, STOKCINSI, MIKTAR, KPB_TUTARI, TUTAR_TUR FROM s_hrkt "
+                       "ORDER BY ISL_TRH, rowid",
+                       -1, &select, nullptr);
+    const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+    for (auto _ : state) {
+        qsizetype chars = 0;
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            for (int c : {0, 1, 2})
+                chars += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, c)),
+                                           sqlite3_column_bytes(select, c))
+                             .size();
+            chars += turkish.toString(sqlite3_column_double(select, 3), 'f', 2).size();
+            chars += turkish.toString(sqlite3_column_double(select, 4), 'f', 2).size();
+            chars += QString(sqlite3_column_int(select, 5) ? QStringLiteral("Çıkış") : QStringLiteral("Giriş")).size();
+        }
+        sqlite3_reset(select);
+        benchmark::DoNotOptimize(chars);
+    }
+    sqlite3_finalize(select);
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void FirstPage(benchmark::State& state)
+{
+    MovementView view;
+    for (auto _ : state) {
+        report::DataSetRowSource rows(view.table());
+        report::Report r;
+        buildList(r, rows);
+        QPrinter printer(QPrinter::HighResolution);
+        report::PageLayouter layouter(r);
+        layouter.layOutNextPage();
+        report::PreviewDialog dialog(layouter, printer);
+        benchmark::DoNotOptimize(dialog.pageCount());
+    }
+    state.counters["rss_mb"] = megabytes("VmRSS:");
+    state.counters["peak_mb"] = megabytes("VmHWM:");
+}
+
+void LayoutAll(benchmark::State& state)
+{
+    MovementView view;
+    for (auto _ : state) {
+        report::DataSetRowSource rows(view.table());
+        report::Report r;
+        buildList(r, rows);
+        report::PageLayouter layouter(r);
+        layouter.finish();
+        const report::PreparedReport& pages = layouter.pages();
+        state.counters["pages"] = pages.pageCount();
+        state.counters["bytes_per_page"] = double(pages.storedBytes()) / pages.pageCount();
+        state.counters["kept_mb"] = double(pages.storedBytes()) / (1024 * 1024);
+        state.counters["rss_mb"] = megabytes("VmRSS:");
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void PdfStream(benchmark::State& state)
+{
+    MovementView view;
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        report::DataSetRowSource rows(view.table());
+        report::Report r;
+        buildList(r, rows);
+        report::exportPdf(r, dir.filePath(QStringLiteral("hareketler.pdf")));
+    }
+    state.counters["pdf_mb"] = double(QFile(dir.filePath(QStringLiteral("hareketler.pdf"))).size()) / (1024 * 1024);
+    state.counters["rss_mb"] = megabytes("VmRSS:");
+    state.counters["peak_mb"] = megabytes("VmHWM:");
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+BENCHMARK(FirstPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReportRows_Layer)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(ReportRows_Sql)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(ReportRowsWhole)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(LayoutAll)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PdfStream)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    fixture();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
