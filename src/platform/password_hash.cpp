@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QStringList>
+#include <optional>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -46,20 +47,58 @@ QString hashPassword(const QString& password)
         .join(QLatin1Char('$'));
 }
 
-bool isPasswordHash(const QString& stored)
+namespace {
+
+constexpr int kMinIterations = 1000;
+constexpr int kMaxIterations = 10000000;
+
+// The bytes of a canonical base64 text of exactly `size` bytes; empty otherwise.
+QByteArray strictBase64(const QString& text, int size)
+{
+    const QByteArray latin = text.toLatin1();
+    const auto decoded = QByteArray::fromBase64Encoding(latin, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.size() != size || decoded.decoded.toBase64() != latin)
+        return QByteArray();
+    return decoded.decoded;
+}
+
+struct ParsedHash {
+    int iterations = 0;
+    QByteArray salt;
+    QByteArray hash;
+};
+
+std::optional<ParsedHash> parseHash(const QString& stored)
 {
     const QStringList parts = stored.split(QLatin1Char('$'));
-    return parts.size() == 4 && parts[0] == kScheme && parts[1].toInt() > 0;
+    if (parts.size() != 4 || parts[0] != kScheme)
+        return std::nullopt;
+    const QString& count = parts[1];
+    bool ok = !count.isEmpty() && count.size() <= 8 && !count.startsWith(QLatin1Char('0'));
+    for (const QChar c : count)
+        ok = ok && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    const int iterations = ok ? count.toInt() : 0;
+    if (iterations < kMinIterations || iterations > kMaxIterations)
+        return std::nullopt;
+    ParsedHash parsed{iterations, strictBase64(parts[2], kSaltBytes), strictBase64(parts[3], kHashBytes)};
+    if (parsed.salt.isEmpty() || parsed.hash.isEmpty())
+        return std::nullopt;
+    return parsed;
+}
+
+} // namespace
+
+bool isPasswordHash(const QString& stored)
+{
+    return parseHash(stored).has_value();
 }
 
 bool verifyPassword(const QString& stored, const QString& candidate)
 {
-    if (!isPasswordHash(stored))
+    const std::optional<ParsedHash> parsed = parseHash(stored);
+    if (!parsed || candidate.size() > kMaxPasswordLength)
         return false;
-    const QStringList parts = stored.split(QLatin1Char('$'));
-    const QByteArray salt = QByteArray::fromBase64(parts[2].toLatin1());
-    const QByteArray expected = QByteArray::fromBase64(parts[3].toLatin1());
-    return equalConstantTime(derive(candidate, salt, parts[1].toInt()), expected);
+    return equalConstantTime(derive(candidate, parsed->salt, parsed->iterations), parsed->hash);
 }
 
 bool matchesLegacyClearText(const QString& stored, const QString& candidate)

@@ -7,12 +7,18 @@
 
 namespace platform {
 
+// The longest password the screens and the login prompt accept (the same limit everywhere, so that
+// a password that could be saved can also be typed at login).
+inline constexpr int kMaxPasswordLength = 64;
+
 QString hashPassword(const QString& password);
 
 // Compares in constant time. A stored text that is not a hash never matches here; see isPasswordHash.
 bool verifyPassword(const QString& stored, const QString& candidate);
 
-// True for a text made by hashPassword; false for a clear text left by an older data folder.
+// True only for a text exactly as hashPassword makes it (scheme, iteration count, 16-byte salt and
+// 32-byte hash in canonical base64); false for a clear text left by an older data folder and for
+// anything else that merely looks like a hash.
 bool isPasswordHash(const QString& stored);
 
 // For rows from an older folder that still hold the password in clear: compares in constant time.

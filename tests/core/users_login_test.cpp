@@ -9,6 +9,7 @@
 #include "core/users/login_check.h"
 #include "core/forms/p_soru_U.h"
 #include "core/forms/sifre_U.h"
+#include "core/users/user_names.h"
 #include "core/users/users_globals.h"
 #include "core/settings/program_settings_rules.h"
 #include "core/settings/settings_globals.h"
@@ -233,4 +234,58 @@ TEST(UsersLogin, ForgottenPasswordWithoutAnAdministratorPasswordOnlyTells)
     EXPECT_FALSE(prompt.isVisible());
     ASSERT_EQ(f.boxes->shown().size(), 1u);
     EXPECT_TRUE(f.boxes->shown()[0].message.text.startsWith(QStringLiteral("Henüz Yönetici Şifrenizi Girmediniz!")));
+}
+
+TEST(UsersLogin, AfterAFailedLoginTheNextPromptKeepsTheName)
+{
+    kvtest::UsersFixture f;
+    f.addUser(QStringLiteral("ali"), QStringLiteral("Parola1"));
+    {
+        Tsifre_F prompt(f.data());
+        prompt.nameBox()->setCurrentText(QStringLiteral("ali"));
+        prompt.passwordEdit()->setText(QStringLiteral("yanlis"));
+        f.boxes->expectMessage(ui::Answer::Ok, {QStringLiteral("Uyarı"), QStringLiteral("Parola Geçersiz!")});
+        prompt.tamam();
+    }
+    Tsifre_F again(f.data());
+    EXPECT_EQ(again.nameBox()->currentText(), QStringLiteral("ali"));
+    again.passwordEdit()->setText(QStringLiteral("Parola1"));
+    again.tamam();
+    EXPECT_TRUE(platform::appState().flag(core::sifre_dogru));
+    Tsifre_F afterSuccess(f.data());
+    EXPECT_TRUE(afterSuccess.nameBox()->currentText().isEmpty());
+}
+
+TEST(UsersLogin, UserNamesSharedInAnOlderDataRootAreReportedAndCannotLogIn)
+{
+    kvtest::UsersFixture f;
+    f.addUser(QStringLiteral("ali"), QStringLiteral("Parola1"));
+    db::Database root = f.program.rootDatabase();
+    // A new data root refuses a second "ali" in the table itself.
+    auto insertAli = [&root] {
+        db::Query insert(root, QStringLiteral("INSERT INTO kllnc (ADI, KLLNCADI) VALUES ('Ali', 'ali')"));
+        insert.exec();
+    };
+    EXPECT_ANY_THROW(insertAli());
+
+    // An older data root has no index and two users named "ali".
+    root.dropIndex(QStringLiteral("kllnc"), QStringLiteral("i_kllncadi"));
+    insertAli();
+    EXPECT_EQ(core::ensureUniqueUserNames(root), QStringList{QStringLiteral("ali")});
+    f.users().refresh();
+    EXPECT_EQ(core::checkLogin(f.data(), QStringLiteral("ali"), QStringLiteral("Parola1")).result,
+              core::LoginResult::SharedName);
+    // The administrator is told once.
+    f.boxes->expectMessage(ui::Answer::Ok, {QStringLiteral("Uyarı"), std::nullopt, ui::Icon::Warning});
+    core::reportSharedUserNames();
+    core::reportSharedUserNames();
+
+    // Once the names differ, the next start makes the index.
+    db::Query rename(root, QStringLiteral("UPDATE kllnc SET KLLNCADI = 'ali2' WHERE PAROLA IS NULL"));
+    rename.exec();
+    EXPECT_TRUE(core::ensureUniqueUserNames(root).isEmpty());
+    EXPECT_ANY_THROW(insertAli());
+    f.users().refresh();
+    EXPECT_EQ(core::checkLogin(f.data(), QStringLiteral("ali"), QStringLiteral("Parola1")).result,
+              core::LoginResult::Accepted);
 }

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolBar>
 
 #include "core/forms/Menu_U.h"
@@ -15,12 +16,14 @@
 #include "core/forms/Kllnc_U.h"
 #include "core/forms/main_form_lock.h"
 #include "core/forms/sifre_U.h"
+#include "core/users/login_check.h"
 #include "core/users/users_globals.h"
 #include "core/forms/users_screens.h"
 #include "db/query.h"
 #include "platform/file_opener.h"
 #include "ui/db_check_box.h"
 #include "ui/db_line_edit.h"
+#include "platform/password_hash.h"
 #include "users_test_support.h"
 
 namespace {
@@ -348,4 +351,88 @@ TEST_F(MainFormUsers, APlainClickOnThePhotoDoesTheChosenThing)
     screen.photoClicked();
     EXPECT_FALSE(u.isEditing());
     screen.close();
+}
+
+// ---- Password edits ----------------------------------------------------------------------------------
+
+namespace {
+
+void typeInto(ui::DbLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    QTest::keyClicks(edit, text);
+    edit->commitValue();
+}
+
+core::LoginResult loginOf(core::TData& data, const QString& name, const QString& password)
+{
+    return core::checkLogin(data, name, password).result;
+}
+
+} // namespace
+
+TEST_F(MainFormUsers, PasswordEditsNeverHoldTheStoredHash)
+{
+    f.addUser(QStringLiteral("ali"), QStringLiteral("Parola1"));
+    auto screen = std::make_unique<TKllnc_F>(f.data(), f.program.data2(), [] {});
+    screen->show();
+    ui::DbLineEdit* password = screen->edit(QStringLiteral("PAROLA"));
+    ui::DbLineEdit* repetition = screen->edit(QStringLiteral("PAROLATEKRAR"));
+    EXPECT_TRUE(password->text().isEmpty());
+    EXPECT_TRUE(repetition->text().isEmpty());
+    // The login prompt takes passwords as long as the screen does.
+    Tsifre_F prompt(f.data());
+    EXPECT_EQ(prompt.passwordEdit()->maxLength(), password->maxLength());
+
+    // Typed into after the save: the typed text is the new password, never a "hash".
+    const QString longest(platform::kMaxPasswordLength, QLatin1Char('y'));
+    typeInto(password, longest);
+    typeInto(repetition, longest);
+    f.users().post();
+    EXPECT_TRUE(password->text().isEmpty());
+    EXPECT_EQ(loginOf(f.data(), QStringLiteral("ali"), longest), core::LoginResult::Accepted);
+    EXPECT_EQ(loginOf(f.data(), QStringLiteral("ali"), QStringLiteral("Parola1")), core::LoginResult::WrongPassword);
+
+    // Left empty, the password stays as it was when another field is saved.
+    typeInto(screen->edit(QStringLiteral("SOYADI")), QStringLiteral("Kaya"));
+    f.users().post();
+    EXPECT_EQ(loginOf(f.data(), QStringLiteral("ali"), longest), core::LoginResult::Accepted);
+
+    // Only one of the two typed: refused, and nothing changes.
+    typeInto(password, QStringLiteral("Yeni1"));
+    f.boxes->expectMessage(ui::Answer::Ok, {QStringLiteral("Uyarı"),
+                                            QStringLiteral("Parola Değeriyle - Parola Tekrar Değeri Birbirinden Farklı!")});
+    EXPECT_ANY_THROW(f.users().post());
+    f.users().cancel();
+    EXPECT_TRUE(password->text().isEmpty());
+    EXPECT_EQ(loginOf(f.data(), QStringLiteral("ali"), longest), core::LoginResult::Accepted);
+}
+
+TEST_F(MainFormUsers, TheAdministratorOfAnOlderFolderWithoutPasswordIsAskedOnce)
+{
+    // An older folder: login at start on, no administrator password.
+    db::Query old(f.program.rootDatabase(), QStringLiteral("UPDATE g_ayar SET ACILISTA_SIFRELEMEAKTIF = 1, PWD = NULL, "
+                                                           "PWDTEKRAR = NULL, ALPHA2 = 'v4.00'"));
+    old.exec();
+    f.settings().refresh();
+    // Program writes of the settings row are not refused: the version stamp, a user's save.
+    f.settings().edit();
+    f.settings().fieldByName(QStringLiteral("ALPHA2")).setAsString(QStringLiteral("v5.01"));
+    EXPECT_NO_THROW(f.settings().post());
+    EXPECT_NO_THROW(f.addUser(QStringLiteral("ali"), QStringLiteral("P1")));
+    EXPECT_TRUE(f.settings().fieldByName(QStringLiteral("LOGICAL1")).asBoolean());
+
+    menu->action(QStringLiteral("OturumAc1"))->setText(core::kLogoutCaption);
+    core::menu_kilit(f.data(), *menu);
+    for (int login = 0; login < 2; ++login) {
+        whenPromptShows([](Tsifre_F& prompt) {
+            prompt.nameBox()->setCurrentText(QStringLiteral("Yönetici"));
+            prompt.tamam();
+        });
+        if (login == 0)
+            f.boxes->expectMessage(ui::Answer::No, {QStringLiteral("Soru")});
+        menu->runItem(QStringLiteral("OturumAc1"));
+        EXPECT_EQ(core::loggedInUserName(), QStringLiteral("Yönetici"));
+        menu->runItem(QStringLiteral("OturumAc1"));  // logout
+    }
 }

@@ -26,3 +26,31 @@ TEST(PasswordHash, ClearTextIsNeverTakenForAHash)
     const QString hashed = platform::hashPassword(QStringLiteral("gizli"));
     EXPECT_FALSE(platform::matchesLegacyClearText(hashed, hashed));
 }
+
+TEST(PasswordHash, OnlyAnExactHashCountsAsOne)
+{
+    // Text typed into a masked hash, or anything else shaped like one, is not a hash.
+    const QString good = platform::hashPassword(QStringLiteral("gizli"));
+    ASSERT_TRUE(platform::isPasswordHash(good));
+    const QStringList parts = good.split(QLatin1Char('$'));
+    const std::vector<std::pair<const char*, QString>> notHashes = {
+        {"a letter typed after it", good + QStringLiteral("x")},
+        {"a letter typed inside it", QString(good).insert(30, QLatin1Char('a'))},
+        {"iterations with a sign", QStringList{parts[0], "+" + parts[1], parts[2], parts[3]}.join('$')},
+        {"iterations too few", QStringList{parts[0], QStringLiteral("1"), parts[2], parts[3]}.join('$')},
+        {"salt too short", QStringList{parts[0], parts[1], parts[2].mid(4), parts[3]}.join('$')},
+        {"hash not base64", QStringList{parts[0], parts[1], parts[2], QString(parts[3]).replace(0, 1, "*")}.join('$')},
+        {"other scheme", QStringList{QStringLiteral("md5"), parts[1], parts[2], parts[3]}.join('$')},
+        {"empty parts", QStringLiteral("pbkdf2-sha256$$$")},
+    };
+    for (const auto& [what, text] : notHashes) {
+        SCOPED_TRACE(what);
+        EXPECT_FALSE(platform::isPasswordHash(text));
+        EXPECT_FALSE(platform::verifyPassword(text, QStringLiteral("gizli")));
+    }
+    // The longest password the screens accept verifies; a longer one is never accepted.
+    const QString longest(platform::kMaxPasswordLength, QLatin1Char('k'));
+    const QString stored = platform::hashPassword(longest);
+    EXPECT_TRUE(platform::verifyPassword(stored, longest));
+    EXPECT_FALSE(platform::verifyPassword(stored, longest + QLatin1Char('k')));
+}

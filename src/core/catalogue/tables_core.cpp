@@ -152,7 +152,10 @@ db::TableDef kllnc()
         {"DOGUMYERI", A, 20},
         {"BANKA", A, 50},
         {"ADRES", Memo},
-    }), "AUTO_KLLNCNO");
+    }), "AUTO_KLLNCNO", {
+        // One user per user name (exact, as the login compares it).
+        index("i_kllncadi", "KLLNCADI", Unique),
+    });
 }
 
 db::TableDef kontrol()

@@ -23,6 +23,7 @@
 #include "ui/db_line_edit.h"
 #include "ui/db_memo.h"
 #include "ui/db_navigation.h"
+#include "ui/db_password_edit.h"
 #include "ui/db_screen.h"
 #include "ui/errors.h"
 #include "ui/messages.h"
@@ -84,6 +85,7 @@ TKllnc_F::TKllnc_F(core::TData& data, core::TData2& data2, std::function<void()>
         data2.yetki().open();
 
     tabs_ = new QTabWidget;
+    tabs_->setUsesScrollButtons(false);  // every tab title whole: the screen is as wide as its tabs
     auto* general = new QWidget;
     auto* rights = new QWidget;
     tabs_->addTab(general, QStringLiteral("&Genel Bilgisi"));
@@ -95,11 +97,10 @@ TKllnc_F::TKllnc_F(core::TData& data, core::TData2& data2, std::function<void()>
     db::DataSource* users = &data.source(QStringLiteral("kullanici_S"));
     auto* login = new QFormLayout;
     auto addEdit = [&](QFormLayout* form, const char* field, const QString& caption, bool secret) {
-        auto* e = new ui::DbLineEdit;
+        // Password edits never show the stored hash: empty means unchanged.
+        ui::DbLineEdit* e = secret ? new ui::DbPasswordEdit : new ui::DbLineEdit;
         e->setObjectName(QString::fromLatin1(field));
         e->bind(users, QString::fromLatin1(field));
-        if (secret)
-            e->setEchoMode(QLineEdit::Password);
         edits_.insert(QString::fromLatin1(field), e);
         form->addRow(caption, e);
     };
@@ -206,6 +207,7 @@ void TKllnc_F::buildRightsTab(QWidget* page)
 {
     db::DataSource* rights = &data2_.source(QStringLiteral("yetki_S"));
     pages_ = new QTabWidget;
+    pages_->setUsesScrollButtons(false);  // every tab title whole: the screen is as wide as its tabs
     auto box = [&](QLayout* layout, const QString& field, const QString& caption) {
         auto* b = new ui::DbCheckBox(caption);
         b->setObjectName(field);

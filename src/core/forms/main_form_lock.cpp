@@ -176,6 +176,9 @@ void OturumAc1Click(TData& data, Tmenu_F& menu, const LoginServices& services)
         menu_kilit(data, menu);
         writeLoginRow(data, key);
         menu_yetki_kontrolu_atamasi(data, &menu);
+        if (loginAtStart(data) && name == kAdministratorName && services.administratorPasswordMissing
+            && data.g_ayar().fieldByName(QStringLiteral("PWD")).asString().isEmpty())
+            services.administratorPasswordMissing();
         if (loginAtStart(data) && services.dailyRatePrompt)
             services.dailyRatePrompt();
     } catch (...) {

@@ -43,6 +43,9 @@ struct LoginServices {
     std::function<void()> dailyRatePrompt;
     // Runs the login prompt; answers whether it accepted, with the name and the user's key.
     std::function<bool(QString& name, qint64& key)> prompt;
+    // Run after the administrator logged in with login at start on and an empty administrator
+    // password (an older folder): asks for a password to be set.
+    std::function<void()> administratorPasswordMissing;
 };
 
 // Logs out when someone is logged in, else runs the login: prompt, unlock, login row, rights, the

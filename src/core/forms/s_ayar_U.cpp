@@ -12,6 +12,7 @@
 #include "ui/db_check_box.h"
 #include "ui/db_line_edit.h"
 #include "ui/db_navigation.h"
+#include "ui/db_password_edit.h"
 #include "ui/db_screen.h"
 #include "ui/navigator.h"
 #include "ui/navigator_bar.h"
@@ -25,13 +26,12 @@ Ts_ayar_F::Ts_ayar_F(core::TData& data, QWidget* parent) : ui::Screen(parent)
     const QString hint = QStringLiteral("Şifrelemede Büyük-Küçük Harf Duyarlılığı Vardır  ");
 
     auto lineEdit = [&](const char* field, bool secret) {
-        auto* e = new ui::DbLineEdit;
+        // Password and answer edits never show the stored hashes: empty means unchanged.
+        ui::DbLineEdit* e = secret ? new ui::DbPasswordEdit : new ui::DbLineEdit;
         e->setObjectName(QString::fromLatin1(field));
         e->bind(settings, QString::fromLatin1(field));
-        if (secret) {
-            e->setEchoMode(QLineEdit::Password);
+        if (secret)
             e->setToolTip(hint);
-        }
         edits_ << e;
         return e;
     };

@@ -12,11 +12,14 @@
 #include "core/forms/p_soru_U.h"
 #include "core/users/users_globals.h"
 #include "db/table.h"
+#include "platform/password_hash.h"
 #include "ui/messages.h"
 
 namespace {
-constexpr int kNameLength = 10;      // the width of KLLNCADI
-constexpr int kPasswordLength = 64;  // passwords are kept as hashes: no 10-character limit
+constexpr int kNameLength = 10;  // the width of KLLNCADI
+
+// The name typed at the last login that failed: the next prompt offers it again.
+KV_VALUE(QString, son_hatali_kullanici_adi);
 } // namespace
 
 Tsifre_F::Tsifre_F(core::TData& data, QWidget* parent) : QDialog(parent), data_(data)
@@ -28,9 +31,10 @@ Tsifre_F::Tsifre_F(core::TData& data, QWidget* parent) : QDialog(parent), data_(
     name_->addItem(core::kAdministratorName);
     name_->setCurrentIndex(-1);
     name_->lineEdit()->setMaxLength(kNameLength);
+    name_->setCurrentText(platform::appState().value(son_hatali_kullanici_adi));
     password_ = new QLineEdit;
     password_->setEchoMode(QLineEdit::Password);
-    password_->setMaxLength(kPasswordLength);
+    password_->setMaxLength(platform::kMaxPasswordLength);  // as the screens accept
     forgotten_ = new QPushButton(QStringLiteral("Yöneticiyim..Şifremi Unuttum.."));
     auto* ok = new QPushButton(QStringLiteral("TAMAM "));
     ok->setDefault(true);
@@ -90,13 +94,22 @@ void Tsifre_F::tamam()
     case core::LoginResult::WrongPassword:
         ui::messages().warning(QStringLiteral("Uyarı"), QStringLiteral("Parola Geçersiz!"));
         break;
+    case core::LoginResult::SharedName:
+        ui::messages().warning(QStringLiteral("Uyarı"),
+                               QStringLiteral("Bu Kullanıcı Adı Birden Fazla Kullanıcı Kaydında Kullanılıyor!\r"
+                                              "Oturum Açabilmeniz İçin Yöneticinizin Kullanıcı Adlarını "
+                                              "Düzeltmesi Gerekiyor."));
+        break;
     case core::LoginResult::Accepted:
+        platform::appState().clearValue(son_hatali_kullanici_adi);
         platform::appState().setFlag(core::sifre_dogru, true);
         acceptedName_ = name;
         acceptedKey_ = outcome.userKey;
         accept();
         return;
     }
+    if (name_->isEnabled())
+        platform::appState().setValue(son_hatali_kullanici_adi, name);
     reject();
 }
 

@@ -16,6 +16,7 @@
 #include "core/users/users_globals.h"
 #include "core/forms/yetki_U.h"
 #include "db/table.h"
+#include "ui/messages.h"
 
 namespace core {
 
@@ -33,6 +34,25 @@ void protectedCommand(Tmenu_F& menu, const std::function<void()>& open)
     if (loginAtStart() && !administratorCheck(Data(), &menu))
         return;
     open();
+}
+
+// Set once the administrator has been asked to set a missing password in this run.
+KV_FLAG(yonetici_sifresi_istendi);
+
+void askForAdministratorPassword(Tmenu_F& menu)
+{
+    if (platform::appState().flag(yonetici_sifresi_istendi))
+        return;
+    platform::appState().setFlag(yonetici_sifresi_istendi, true);
+    const ui::Answer answer = ui::messages().show(
+        {QStringLiteral("Soru"),
+         QStringLiteral("Açılışta Şifre Soruluyor Fakat Yönetici Şifreniz Boş; Programınıza Şifresiz Girilebilir.\r"
+                        "Şimdi Bir Yönetici Şifresi Belirlemek İster Misiniz?"),
+         ui::Icon::Question, ui::Buttons::YesNo});
+    if (answer != ui::Answer::Yes)
+        return;
+    Ts_ayar_F screen(Data(), &menu);
+    screen.exec();
 }
 
 // A click on the main form's user label switches the user.
@@ -71,6 +91,7 @@ void installUsersAndRights(Tmenu_F& menu)
             form->startup().services().dailyRatePrompt();
     };
     login.prompt = [form](QString& name, qint64& key) { return Tsifre_F::run(Data(), form, false, &name, &key); };
+    login.administratorPasswordMissing = [form] { askForAdministratorPassword(*form); };
 
     StartupServices& services = menu.startup().services();
     services.login = [form, login] { OturumAc1Click(Data(), *form, login); };

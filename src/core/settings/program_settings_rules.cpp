@@ -1,6 +1,7 @@
 #include "core/settings/program_settings_rules.h"
 
 #include "core/settings/settings_globals.h"
+#include "core/users/typed_password.h"
 #include "db/errors.h"
 #include "db/table.h"
 #include "platform/password_hash.h"
@@ -9,6 +10,9 @@
 namespace core {
 
 namespace {
+
+// Set while a login replaces an older folder's clear password by its hash.
+KV_FLAG(storingPasswordHash);
 
 std::function<void(const QString&)>& refusalFocus()
 {
@@ -56,34 +60,35 @@ void checkPasswordScreen(db::Table& t)
         refuse("PWDTEKRAR", QStringLiteral("Şifre Değeriyle - Şifre Tekrar Değeri Birbirinden Farklı!"));
 }
 
-// Whatever was typed into the password fields leaves the row only as a hash.
+// A typed password and recovery answer leave the row only as hashes; stored ones (hashes, or the
+// clear texts of an older folder) stay as they are.
 void hashTypedSecrets(db::Table& t)
 {
     db::Field& password = field(t, "PWD");
     db::Field& repetition = field(t, "PWDTEKRAR");
-    const QString typed = password.asString();
-    if (typed.isEmpty()) {
-        if (!repetition.isNull())
-            repetition.clear();
-    } else if (!platform::isPasswordHash(typed)) {
-        const QString hash = platform::hashPassword(typed);
+    if (platform::appState().flag(storingPasswordHash))
+        return;
+    if (passwordTyped(password)) {
+        const QString hash = platform::hashPassword(password.asString());
         password.setAsString(hash);
         repetition.setAsString(hash);
-    } else if (repetition.asString() != typed) {
-        repetition.setAsString(typed);
+    } else if (repetition.value() != password.value()) {
+        repetition.setValue(password.value());
     }
     db::Field& answer = field(t, "PWDCEVAP");
-    const QString typedAnswer = answer.asString();
-    if (!typedAnswer.isEmpty() && !platform::isPasswordHash(typedAnswer))
-        answer.setAsString(platform::hashPassword(typedAnswer.toLower()));
+    if (passwordTyped(answer))
+        answer.setAsString(platform::hashPassword(answer.asString().toLower()));
 }
 
 void gAyarBeforePost(db::Table& t)
 {
     if (platform::appState().flag(sifre_ayarlari_acik))
         checkPasswordScreen(t);
-    // Login at start with an empty administrator password would let anyone in.
-    if (field(t, "ACILISTA_SIFRELEMEAKTIF").asBoolean() && empty(t, "PWD"))
+    // Login at start with an empty administrator password would let anyone in: switching it on
+    // needs a password. Writes of an older folder that has it on already (the version stamp, a
+    // user's save) are not refused; the administrator is asked for a password at login instead.
+    if (field(t, "ACILISTA_SIFRELEMEAKTIF").asBoolean() && empty(t, "PWD")
+        && !field(t, "ACILISTA_SIFRELEMEAKTIF").oldValue().toBool())
         refuse("PWD", QStringLiteral("Lütfen Yönetici Şifrenizi Giriniz!"));
     if (platform::appState().flag(yazici_ayarlari_acik)) {
         if (field(t, "YAZICI_USTBOSLUK").isNull())
@@ -149,11 +154,15 @@ bool verifySecret(db::Table& g_ayar, const char* name, const QString& candidate,
         return platform::verifyPassword(stored, candidate);
     if (!platform::matchesLegacyClearText(stored, candidate))
         return false;
+    if (g_ayar.isEditing())
+        return true;  // replaced at a later check; a pending edit of the row is not posted here
     g_ayar.edit();
     const QString hash = platform::hashPassword(candidate);
     field(g_ayar, name).setAsString(hash);
     if (alsoRepetition)
         field(g_ayar, "PWDTEKRAR").setAsString(hash);
+    // The hash is stored as it is: it is not a typed password.
+    platform::FlagGuard storing(storingPasswordHash);
     g_ayar.post();
     return true;
 }

@@ -40,6 +40,14 @@ bool verifyUserPassword(db::Table& users, const QString& candidate)
     return true;
 }
 
+int usersNamed(db::Table& users, const QString& name)
+{
+    db::Query count(users.database(), QStringLiteral("SELECT COUNT(*) FROM kllnc WHERE KLLNCADI = ? COLLATE BINARY"));
+    count.addBindValue(name);
+    count.open();
+    return int(count.field(0).asInteger());
+}
+
 } // namespace
 
 LoginOutcome checkLogin(TData& data, const QString& name, const QString& password)
@@ -51,6 +59,8 @@ LoginOutcome checkLogin(TData& data, const QString& name, const QString& passwor
     db::Table& users = data.kullanici();
     if (name.isEmpty() || !users.isActive() || !users.locate(QStringLiteral("KLLNCADI"), {name}))
         return {LoginResult::UnknownUser, 0};
+    if (usersNamed(users, name) > 1)
+        return {LoginResult::SharedName, 0};
     const qint64 key = F(users, "AUTO_KLLNCNO").asInteger();
     if (!verifyUserPassword(users, password))
         return {LoginResult::WrongPassword, 0};

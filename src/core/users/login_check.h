@@ -14,7 +14,9 @@ namespace core {
 
 class TData;
 
-enum class LoginResult { Accepted, UnknownUser, WrongPassword };
+// SharedName: more than one user has the name (a data root made before names were unique); none of
+// them can log in until the administrator gives each a name of its own.
+enum class LoginResult { Accepted, UnknownUser, WrongPassword, SharedName };
 
 struct LoginOutcome {
     LoginResult result = LoginResult::UnknownUser;

@@ -4,6 +4,7 @@
 #include "core/rights/rights.h"
 #include "core/users/rights_loader.h"
 #include "core/users/session.h"
+#include "core/users/typed_password.h"
 #include "core/users/users_globals.h"
 #include "db/errors.h"
 #include "db/query.h"
@@ -76,15 +77,14 @@ void beforePost(db::Table& t)
     }
     if (!userName.isEmpty() && nameTakenByAnother(t, userName))
         refuse("KLLNCADI", kDuplicateNameMessage);
-    // The typed password leaves the row only as its hash; the repetition holds the same hash.
-    if (!password.isEmpty() && !platform::isPasswordHash(password)) {
+    // A typed password leaves the row only as its hash, the repetition with the same hash; a stored
+    // one (hash or the clear text of an older folder) stays as it is.
+    if (passwordTyped(F(t, "PAROLA"))) {
         const QString hash = platform::hashPassword(password);
         F(t, "PAROLA").setAsString(hash);
         F(t, "PAROLATEKRAR").setAsString(hash);
-    } else if (password.isEmpty() && !F(t, "PAROLATEKRAR").isNull()) {
-        F(t, "PAROLATEKRAR").clear();
-    } else if (!password.isEmpty() && repetition != password) {
-        F(t, "PAROLATEKRAR").setAsString(password);
+    } else if (F(t, "PAROLATEKRAR").value() != F(t, "PAROLA").value()) {
+        F(t, "PAROLATEKRAR").setValue(F(t, "PAROLA").value());
     }
 }
 
