@@ -28,6 +28,11 @@ SpreadsheetError fileTooLarge(const QString& path, const QString& detail)
 
 } // namespace detail
 
+namespace {
+SpreadsheetTable readByKind(const QString& path, const QByteArray& head, const QString& suffix,
+                            const SpreadsheetReadOptions& options);
+} // namespace
+
 SpreadsheetTable readSpreadsheet(const QString& path, const SpreadsheetReadOptions& options)
 {
     const QFileInfo info(path);
@@ -40,6 +45,21 @@ SpreadsheetTable readSpreadsheet(const QString& path, const SpreadsheetReadOptio
     const QByteArray head = file.read(8);
     file.close();
 
+    try {
+        return readByKind(path, head, info.suffix().toLower(), options);
+    } catch (const std::bad_alloc&) {
+        // A sheet that needs more memory than the machine gives is a file too large, not a crash.
+        throw detail::fileTooLarge(path, QStringLiteral("okumak için bellek yetmedi"));
+    } catch (const std::length_error&) {
+        throw detail::fileTooLarge(path, QStringLiteral("okumak için bellek yetmedi"));
+    }
+}
+
+namespace {
+
+SpreadsheetTable readByKind(const QString& path, const QByteArray& head, const QString& suffix,
+                            const SpreadsheetReadOptions& options)
+{
     static const QByteArray zip("PK\x03\x04", 4);
     static const QByteArray ole("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
     if (head.startsWith(zip))
@@ -47,7 +67,6 @@ SpreadsheetTable readSpreadsheet(const QString& path, const SpreadsheetReadOptio
     if (head.startsWith(ole))
         return detail::readXls(path, options);
 
-    const QString suffix = info.suffix().toLower();
     if (suffix == QStringLiteral("csv") || suffix == QStringLiteral("txt"))
         return detail::readCsv(path, options);
     if (suffix == QStringLiteral("xlsx") || suffix == QStringLiteral("xls"))
@@ -55,5 +74,7 @@ SpreadsheetTable readSpreadsheet(const QString& path, const SpreadsheetReadOptio
     throw detail::fileError(path, QStringLiteral("desteklenmeyen dosya türü; Excel (.xlsx, .xls) ya da "
                                                  ".csv dosyası seçiniz."));
 }
+
+} // namespace
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/spreadsheet_table.h"
 
+#include <algorithm>
+
 #include <QRegularExpression>
 #include <cmath>
 
@@ -128,26 +130,31 @@ SpreadsheetTable::SpreadsheetTable(QString fileName, QString sheetName)
 
 const SpreadsheetCell& SpreadsheetTable::cell(int row, int column) const
 {
-    if (row < 1 || column < 1 || row > static_cast<int>(rows_.size()))
+    const auto found = rows_.find(row);
+    if (found == rows_.end())
         return emptyCell();
-    const auto& cells = rows_[static_cast<std::size_t>(row - 1)];
-    if (column > static_cast<int>(cells.size()))
-        return emptyCell();
-    return cells[static_cast<std::size_t>(column - 1)];
+    const Row& cells = found->second;
+    const auto at = std::lower_bound(cells.begin(), cells.end(), column,
+                                     [](const auto& entry, int c) { return entry.first < c; });
+    return at != cells.end() && at->first == column ? at->second : emptyCell();
 }
 
 void SpreadsheetTable::setCell(int row, int column, SpreadsheetCell cell)
 {
     if (row < 1 || column < 1 || cell.isEmpty())
         return;
-    if (static_cast<int>(rows_.size()) < row)
-        rows_.resize(static_cast<std::size_t>(row));
-    auto& cells = rows_[static_cast<std::size_t>(row - 1)];
-    if (static_cast<int>(cells.size()) < column)
-        cells.resize(static_cast<std::size_t>(column));
-    if (cells[static_cast<std::size_t>(column - 1)].isEmpty())
+    Row& cells = rows_[row];
+    // Readers give the cells of a row in column order: the common case appends.
+    auto at = cells.end();
+    if (!cells.empty() && cells.back().first >= column)
+        at = std::lower_bound(cells.begin(), cells.end(), column,
+                              [](const auto& entry, int c) { return entry.first < c; });
+    if (at != cells.end() && at->first == column) {
+        at->second = std::move(cell);
+    } else {
+        cells.insert(at, {column, std::move(cell)});
         ++cellCount_;
-    cells[static_cast<std::size_t>(column - 1)] = std::move(cell);
+    }
     columnCount_ = std::max(columnCount_, column);
 }
 

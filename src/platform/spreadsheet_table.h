@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTime>
 #include <QVariant>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -47,7 +48,7 @@ public:
     const QString& sheetName() const { return sheetName_; }
 
     // The last row and column that hold a cell (0 for an empty sheet).
-    int rowCount() const { return static_cast<int>(rows_.size()); }
+    int rowCount() const { return rows_.empty() ? 0 : rows_.rbegin()->first; }
     int columnCount() const { return columnCount_; }
     qint64 cellCount() const { return cellCount_; }
 
@@ -61,7 +62,10 @@ public:
 private:
     QString fileName_;
     QString sheetName_;
-    std::vector<std::vector<SpreadsheetCell>> rows_;
+    // Only the cells present are kept (memory follows them, not the sheet's extent): per row, its
+    // cells in column order.
+    using Row = std::vector<std::pair<int, SpreadsheetCell>>;
+    std::map<int, Row> rows_;
     int columnCount_ = 0;
     qint64 cellCount_ = 0;
 };

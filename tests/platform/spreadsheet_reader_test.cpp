@@ -1,6 +1,7 @@
 // Reading spreadsheets written by independent writers (python3: openpyxl, xlwt, zipfile, codecs).
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -350,4 +351,55 @@ wb.save(sys.argv[1])
     SpreadsheetReadOptions file;
     file.limits.maxFileBytes = 2000;
     EXPECT_TRUE(messageOf(csv, file).contains(QStringLiteral("çok büyük")));
+}
+
+namespace {
+
+// The peak resident memory of this process, in kilobytes.
+qint64 peakMemoryKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+} // namespace
+
+TEST(SpreadsheetReader, MemoryFollowsTheCellsPresentNotTheirColumns)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("seyrek.xlsx"));
+    // A few kilobytes: 2000 rows with one cell each in the last column, XFD.
+    python(R"PY(
+import sys, zipfile
+z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)
+z.writestr('[Content_Types].xml', '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>')
+z.writestr('_rels/.rels', '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+  '<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>')
+z.writestr('xl/workbook.xml', '<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" '
+  'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">'
+  '<sheets><sheet name="Sayfa1" sheetId="1" r:id="rIdS"/></sheets></workbook>')
+z.writestr('xl/_rels/workbook.xml.rels', '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+  '<Relationship Id="rIdS" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="s.xml"/></Relationships>')
+rows = ''.join('<row r="%d"><c r="XFD%d"><v>%d</v></c></row>' % (r, r, r) for r in range(1, 2001))
+z.writestr('xl/s.xml', '<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>'
+  + rows + '</sheetData></worksheet>')
+z.close()
+)PY",
+           {path});
+    EXPECT_LT(QFileInfo(path).size(), 64 * 1024);
+    const qint64 before = peakMemoryKb();
+    const SpreadsheetTable t = readSpreadsheet(path);
+    const qint64 after = peakMemoryKb();
+    EXPECT_EQ(t.rowCount(), 2000);
+    EXPECT_EQ(t.columnCount(), 16384);
+    EXPECT_EQ(t.cellCount(), 2000);
+    EXPECT_EQ(t.text(1500, 16384), QStringLiteral("1500"));
+    EXPECT_TRUE(t.cell(1500, 16383).isEmpty());
+    ASSERT_GT(before, 0);
+    EXPECT_LT(after - before, 64 * 1024) << "peak grew by " << (after - before) << " kB";
 }
