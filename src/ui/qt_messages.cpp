@@ -1,5 +1,7 @@
 #include "ui/qt_messages.h"
 
+#include "ui/destructive_question.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QInputDialog>
@@ -76,15 +78,15 @@ std::unique_ptr<QMessageBox> QtMessages::buildBox(const Message& message, QWidge
     case Buttons::YesNo: {
         QPushButton* yes = addButton(*box, Answer::Yes, QMessageBox::YesRole);
         QPushButton* no = addButton(*box, Answer::No, QMessageBox::NoRole);
-        box->setDefaultButton(yes);
+        box->setDefaultButton(destructiveQuestionShowing() ? no : yes);
         box->setEscapeButton(no);
         break;
     }
     case Buttons::YesNoCancel: {
         QPushButton* yes = addButton(*box, Answer::Yes, QMessageBox::YesRole);
-        addButton(*box, Answer::No, QMessageBox::NoRole);
+        QPushButton* no = addButton(*box, Answer::No, QMessageBox::NoRole);
         QPushButton* cancel = addButton(*box, Answer::Cancel, QMessageBox::RejectRole);
-        box->setDefaultButton(yes);
+        box->setDefaultButton(destructiveQuestionShowing() ? no : yes);
         box->setEscapeButton(cancel);
         break;
     }

@@ -87,6 +87,8 @@ TEST(CompanyCode, OnlyShortPlainFolderNamesAfterTheTurkishLettersAreReplaced)
         {QStringLiteral("a b"), QStringLiteral("a b"), false},
         {QStringLiteral("a.b"), QStringLiteral("a.b"), false},
         {QStringLiteral("café"), QStringLiteral("café"), false},  // a letter the mapping does not know
+        {QStringLiteral("-rf"), QStringLiteral("-rf"), false},    // would read as an option
+        {QStringLiteral("a-b"), QStringLiteral("a-b"), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -118,8 +120,8 @@ TEST(CompanyRules, ANewCompanyGetsItsFolderFromTheTemplateAndItsDefaults)
 TEST(CompanyRules, UnsafeCodesAreRefusedAndNoFolderIsMade)
 {
     kvtest::ProgramFolderFixture program;
-    // (A ninth character never reaches the rule: KODU holds eight.)
-    for (const QString& code : {QStringLiteral("."), QStringLiteral(".."), QStringLiteral("a/b"), QStringLiteral("../x"),
+    // (A ninth character never reaches the rule: the card refuses it, and KODU holds eight.)
+    for (const QString& code : {QStringLiteral("-x"), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("a/b"), QStringLiteral("../x"),
                                 QStringLiteral("a:b"), QStringLiteral("ŞUBE"), QStringLiteral(" ")}) {
         SCOPED_TRACE(code.toStdString());
         kvtest::ScriptedMessagesScope boxes;
@@ -132,6 +134,21 @@ TEST(CompanyRules, UnsafeCodesAreRefusedAndNoFolderIsMade)
         EXPECT_EQ(QDir(program.dataRoot()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), dataBefore);
         program.data().isyeri().cancel();
     }
+}
+
+TEST(CompanyRules, TheCodeIsCheckedOnEverySaveNotOnlyTheFirst)
+{
+    kvtest::ProgramFolderFixture program;
+    kvtest::ScriptedMessagesScope boxes;
+    db::Table& isyeri = program.data().isyeri();
+    ASSERT_TRUE(postNewCompany(program.data(), QStringLiteral("SUBE1")));
+    isyeri.edit();
+    field(isyeri, "KODU").setAsString(QStringLiteral("../x"));
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"), .icon = ui::Icon::Warning});
+    EXPECT_THROW(isyeri.post(), db::Abort);
+    EXPECT_EQ(isyeri.state(), db::DataSetState::Edit);
+    isyeri.cancel();
+    EXPECT_EQ(field(isyeri, "KODU").asString(), QStringLiteral("SUBE1"));
 }
 
 TEST(CompanyRules, AnExistingFolderIsReusedOnlyWhenTheUserSaysSo)

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "../support/program_folder_fixture.h"
 #include "../support/recording_startup_view.h"
 #include "../support/scripted_messages_scope.h"
@@ -25,6 +27,7 @@
 #include "core/data/table_walk.h"
 #include "core/forms/islem_U.h"
 #include "core/forms/isyeri_U.h"
+#include "ui/db_line_edit.h"
 #include "core/forms/secim_U.h"
 #include "core/startup/globals.h"
 #include "core/startup/startup.h"
@@ -232,6 +235,31 @@ TEST(CompanyCard, ClosingWithoutRowsInsertsOneAndStaysUntilACompanyIsSaved)
     EXPECT_FALSE(platform::appState().flag(core::isyeri_karti_acik));
 }
 
+TEST(CompanyCard, AtTheFirstStartTheCardCanBeLeftAfterTheExitQuestion)
+{
+    kvtest::ProgramFolderFixture program(withoutCompanies());
+    openRootTables(program);
+    kvtest::ScriptedMessagesScope boxes;
+    platform::FlagGuard starting(core::acilis_devam_ediyor);
+    db::Table& isyeri = program.data().isyeri();
+    isyeri.insert();
+    Tisyeri_F card(program.data(), computerNamed(QStringLiteral("buro")));
+    card.show();
+    field(isyeri, "ADI").clear();  // nothing typed: no "İşyerinizin Adını Girmediniz!" for ever
+    const ui::Expect exitQuestion{.title = QStringLiteral("Onayla"),
+                                  .text = QStringLiteral("Programdan Çıkmak İstiyor Musunuz?")};
+    boxes->expectMessage(ui::Answer::No, exitQuestion);
+    card.reject();
+    EXPECT_TRUE(card.isVisible());
+    EXPECT_EQ(isyeri.state(), db::DataSetState::Insert);
+    boxes->expectMessage(ui::Answer::Yes, exitQuestion);
+    card.reject();
+    EXPECT_FALSE(card.isVisible());
+    EXPECT_EQ(isyeri.recordCount(), 0);
+    EXPECT_FALSE(isyeri.isEditing());
+    EXPECT_TRUE(platform::appState().flag(core::programdan_cikis_onaylandi));
+}
+
 TEST(CompanyCard, TheFirstCompanyIsOfferedASafeCodeFromTheComputerName)
 {
     kvtest::ProgramFolderFixture program(withoutCompanies());
@@ -263,6 +291,27 @@ TEST(CompanyCard, TurkishLettersTypedIntoTheCodeArePlainLatinLetters)
     EXPECT_EQ(code->text(), QStringLiteral("SIcg_1"));
     program.data().isyeri().cancel();
     EXPECT_TRUE(code->isReadOnly());  // back on a saved company: its code cannot change
+    card.hide();
+}
+
+TEST(CompanyCard, ACodeLongerThanAFolderNameIsRefusedNotCut)
+{
+    kvtest::ProgramFolderFixture program;
+    openRootTables(program);
+    kvtest::ScriptedMessagesScope boxes;
+    Tisyeri_F card(program.data());
+    card.show();
+    program.data().isyeri().append();
+    auto* code = qobject_cast<ui::DbLineEdit*>(card.control(QStringLiteral("KODU")));
+    ASSERT_TRUE(code);
+    code->setFocus();
+    QTest::keyClicks(code, QStringLiteral("ABCDEFGHI"));  // nine, as typed or pasted
+    EXPECT_EQ(code->text(), QStringLiteral("ABCDEFGHI"));
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"), .icon = ui::Icon::Warning});
+    EXPECT_FALSE(code->commitValue());
+    EXPECT_TRUE(field(program.data().isyeri(), "KODU").isNull());  // never the first eight
+    EXPECT_EQ(code->text(), QStringLiteral("ABCDEFGHI"));
+    program.data().isyeri().cancel();
     card.hide();
 }
 

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "core/startup/startup.h"
 #include "db/errors.h"
 #include "maintenance/repair/automatic_repair.h"
+#include "ui/destructive_question.h"
 
 using maintenance::UpgradeStep;
 namespace tag = core::catalogue::DatasetTag;
@@ -283,6 +285,118 @@ TEST(Startup, AMissingCompanyFolderIsReportedAndStopsTheStartUp)
     core::Startup startup({}, view);
     EXPECT_EQ(startup.formShow(), core::ShowEnd::FolderMissing);
     EXPECT_FALSE(program.data().stok().isActive());
+}
+
+namespace {
+
+// Makes the folder read-only for everybody, root included, for the object's life: a read-only bind
+// mount over it. Empty when the machine does not allow one (the test is then skipped).
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString& folder) : folder_(folder)
+    {
+        mounted_ = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("--bind"), folder, folder}) == 0;
+        if (mounted_)
+            readOnly_ = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,ro,bind"),
+                                                                    folder}) == 0;
+    }
+    ~ReadOnlyFolder()
+    {
+        if (mounted_)
+            QProcess::execute(QStringLiteral("umount"), {folder_});
+    }
+    bool ok() const { return readOnly_; }
+
+private:
+    QString folder_;
+    bool mounted_ = false;
+    bool readOnly_ = false;
+};
+
+} // namespace
+
+TEST(Startup, AReadOnlyCompanyFolderStopsTheStartUpWithAClearMessage)
+{
+    kvtest::ProgramFolderFixture program;
+    core::tum_tablolari_kapat(program.data(), program.data2());
+    ReadOnlyFolder readOnly(program.companyFolder());
+    if (!readOnly.ok())
+        GTEST_SKIP() << "no read-only mount on this machine";
+    kvtest::ScriptedMessagesScope boxes;
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Hata"),
+                                          .text = QStringLiteral("Verilerinizin Bulunduğu ")
+                                                  + QDir::toNativeSeparators(program.companyFolder())
+                                                  + QStringLiteral(" Klasörüne Yazılamıyor!\r\rKlasör ya da içindeki veri "
+                                                                   "tabanı salt okunur, yazma izniniz yok ya da disk "
+                                                                   "yalnızca okunabilir durumda. Programı kullanabilmek "
+                                                                   "için bu klasöre yazma izni veriniz ya da verilerinizi "
+                                                                   "yazılabilir bir yere taşıyınız."),
+                                          .icon = ui::Icon::Error});
+    kvtest::RecordingStartupView view;
+    core::Startup startup({}, view);
+    EXPECT_EQ(startup.formShow(), core::ShowEnd::FolderReadOnly);
+    EXPECT_FALSE(program.data().stok().isActive());
+    EXPECT_FALSE(startup.started());
+}
+
+namespace {
+
+// Answers every box with one answer and notes whether "Hayır" was its default button.
+class QuestionRecorder : public ui::Messages {
+public:
+    explicit QuestionRecorder(ui::Answer answer) : answer_(answer), installer_(*this) {}
+    ui::Answer show(const ui::Message& message) override
+    {
+        titles << message.title;
+        defaultNo << ui::destructiveQuestionShowing();
+        return answer_;
+    }
+    std::optional<QString> input(const ui::InputRequest&) override { return std::nullopt; }
+    QStringList titles;
+    QList<bool> defaultNo;
+
+private:
+    ui::Answer answer_;
+    ui::MessagesInstaller installer_;
+};
+
+} // namespace
+
+TEST(Startup, DeletingTheActiveCompanyLeavesNothingOnItAndOpensTheChooserAtOnce)
+{
+    kvtest::ProgramFolderFixture program;
+    program.addCompany(QStringLiteral("IKINCI"), QStringLiteral("İkinci"), false);
+    core::tum_tablolari_kapat(program.data(), program.data2());
+    kvtest::ScriptedMessagesScope boxes;
+    kvtest::RecordingStartupView view;
+    QStringList calls;
+    bool deletionDefaultedToNo = false;
+    core::StartupServices services;
+    services.applicationError = [&](const std::exception& e) { ADD_FAILURE() << e.what(); };
+    services.companyCard = [&] {
+        // The user deletes the active company on the card and answers Yes.
+        calls << QStringLiteral("card");
+        ASSERT_TRUE(core::locateActiveCompany(core::Data()));
+        QuestionRecorder yes(ui::Answer::Yes);
+        core::Data().isyeri().remove();
+        ASSERT_EQ(yes.titles, QStringList{QStringLiteral("Dikkat")});
+        deletionDefaultedToNo = yes.defaultNo.value(0);  // the question defaults to "Hayır"
+    };
+    services.companyChooser = [&] {
+        calls << QStringLiteral("chooser");
+        EXPECT_FALSE(core::Data().stok().isActive()) << "no company table is left open on the deleted company";
+        EXPECT_TRUE(core::Data().isyeri().isActive());
+        ASSERT_TRUE(core::Data().isyeri().locate(QStringLiteral("KODU"), {QStringLiteral("IKINCI")}));
+        core::isyerini_aktif_yap(core::Data());
+    };
+    services.loadProgramOptions = [&] { calls << QStringLiteral("options"); };
+    core::Startup startup(services, view);
+    ASSERT_EQ(startup.formShow(), core::ShowEnd::Completed);
+    calls.clear();
+    startup.companyCard();
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("card"), QStringLiteral("chooser"), QStringLiteral("options")}));
+    EXPECT_EQ(core::activeCompanyCode(program.data()), QStringLiteral("IKINCI"));
+    EXPECT_TRUE(deletionDefaultedToNo);
 }
 
 TEST(Startup, ActivationStepsRunInTheirOrderAtEveryActivation)

@@ -9,6 +9,7 @@
 #include "../support/qt_print.h"
 
 #include "../support/scripted_messages_scope.h"
+#include "ui/destructive_question.h"
 #include "ui/qt_messages.h"
 #include "ui/scripted_messages.h"
 
@@ -181,3 +182,17 @@ TEST(ScriptedMessages, ThrowsByDefaultAndTheInstallerGivesBackThePreviousOne)
 }
 
 } // namespace
+
+TEST(QtMessages, DestructiveQuestionsDefaultToHayir)
+{
+    ui::QtMessages real;
+    ui::MessagesInstaller installed(real);
+    for (const Buttons buttons : {Buttons::YesNo, Buttons::YesNoCancel}) {
+        // Enter alone: an ordinary question says Yes, a destructive one No.
+        whenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); });
+        EXPECT_EQ(ui::messages().question("Onayla", "?", buttons), Answer::Yes);
+        whenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); });
+        EXPECT_EQ(ui::askDestructive({"Onayla", "Silinsin mi?", Icon::Question, buttons}), Answer::No);
+        EXPECT_FALSE(ui::destructiveQuestionShowing());
+    }
+}

@@ -17,7 +17,8 @@ QString withPlainLatinLetters(const QString& text)
 
 std::optional<QString> companyCodeRefusal(const QString& kodu)
 {
-    bool plain = !kodu.isEmpty() && kodu.size() <= kCompanyCodeLength;
+    // A leading "-" would read as an option to the tools that take folder names.
+    bool plain = !kodu.isEmpty() && kodu.size() <= kCompanyCodeLength && !kodu.startsWith(QLatin1Char('-'));
     for (const QChar c : kodu) {
         const char16_t u = c.unicode();
         const bool allowed = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9')
@@ -27,7 +28,7 @@ std::optional<QString> companyCodeRefusal(const QString& kodu)
     if (plain)
         return std::nullopt;
     return QStringLiteral("Klasör Adı Olarak Yalnızca İngilizce Harf, Rakam, \"_\" ve \"-\" Kullanabilirsiniz "
-                          "(En Çok 8 Karakter)!");
+                          "(En Çok 8 Karakter, \"-\" İle Başlayamaz)!");
 }
 
 } // namespace core

@@ -2,7 +2,8 @@
 
 // The company code KODU is the name of the company's folder under the data root. It is typed once,
 // on the company card, with the Turkish letters replaced as they are typed, and checked before the
-// company row is first saved: only ASCII letters, digits, "_" and "-", one to eight characters.
+// company row is saved (every save): only ASCII letters, digits, "_" and "-", one to eight
+// characters, not beginning with "-". A longer code is refused, never cut.
 
 #include <QString>
 #include <optional>

@@ -13,6 +13,7 @@
 #include "core/data/template_folder.h"
 #include "core/startup/globals.h"
 #include "db/errors.h"
+#include "ui/destructive_question.h"
 #include "ui/messages.h"
 
 namespace core {
@@ -50,9 +51,10 @@ bool isActiveCompany(TData& data)
     return !active.isNull() && !key.isNull() && active.asInteger() == key.asInteger() && active.asInteger() != 0;
 }
 
+// The questions of this file all destroy or give away data: "Hayır" is their default button.
 ui::Answer ask(const QString& title, const QString& text, ui::Buttons buttons, ui::Icon icon)
 {
-    return ui::messages().show(ui::Message{title, text, icon, buttons});
+    return ui::askDestructive(ui::Message{title, text, icon, buttons});
 }
 
 [[noreturn]] void refuse(const QString& fieldName, const QString& message)
@@ -95,10 +97,9 @@ void beforePost(TData& data)
         if (field(isyeri, "ADI").asString().isEmpty())
             refuse(QStringLiteral("ADI"), QStringLiteral("İşyerinizin Adını Girmediniz!"));
     }
-    // The code becomes a folder name: a new company gets a safe one or none.
-    if (inserting)
-        if (const std::optional<QString> why = companyCodeRefusal(kodu))
-            refuse(QStringLiteral("KODU"), *why);
+    // The code is a folder name: every save needs a safe one.
+    if (const std::optional<QString> why = companyCodeRefusal(kodu))
+        refuse(QStringLiteral("KODU"), *why);
 
     const QString folder = companyFolderOf(kodu);
     const bool folderExists = !folder.isEmpty() && QFileInfo(folder).isDir();
@@ -155,8 +156,12 @@ void afterScroll(TData& data)
         view->showLogo(logoDisplayOf(data));
 }
 
+// Set from the question about deleting the active company until that delete is done.
+KV_FLAG(aktif_isyeri_siliniyor);
+
 void beforeDelete(TData& data)
 {
+    platform::appState().setFlag(aktif_isyeri_siliniyor, false);
     if (!isActiveCompany(data)) {
         if (ask(QStringLiteral("Onayla"),
                                     QStringLiteral("İşyeri Kaydını Silmek İstediğinizden Emin Misiniz?"),
@@ -172,6 +177,18 @@ void beforeDelete(TData& data)
         != ui::Answer::Yes)
         db::abort();
     aktif_isyerini_temizle(data);
+    platform::appState().setFlag(aktif_isyeri_siliniyor, true);
+}
+
+// The active company is gone: the card closes at once, so that the program can have another
+// company chosen before anything works on the deleted one.
+void afterDelete()
+{
+    if (!platform::appState().flag(aktif_isyeri_siliniyor))
+        return;
+    platform::appState().setFlag(aktif_isyeri_siliniyor, false);
+    if (CompanyCardView* view = card())
+        view->closeCard();
 }
 
 } // namespace
@@ -198,6 +215,7 @@ void installCompanyRules(TData& data, TData2&)
     isyeri.afterCancel = [d](db::Table&) { afterCancel(*d); };
     isyeri.afterScroll = [d](db::Table&) { afterScroll(*d); };
     isyeri.beforeDelete = [d](db::Table&) { beforeDelete(*d); };
+    isyeri.afterDelete = [](db::Table&) { afterDelete(); };
     // Every table write reaches the file at once: nothing to flush after a post or a delete.
 
     for (const QString& kind : eDocumentKinds()) {

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "core/forms/menu_structure.h"
+#include "core/startup/exit_question.h"
 #include "core/startup/globals.h"
 #include "core/rights/rights_table.h"
 #include "core/users/see_rights.h"
@@ -266,20 +267,9 @@ void Tmenu_F::acilacak_uretim_formu()
 
 // ---- Exit ---------------------------------------------------------------------------------
 
-namespace {
-
-bool exitConfirmed()
-{
-    return ui::messages().show({QStringLiteral("Onayla"), QStringLiteral("Programdan Çıkmak İstiyor Musunuz?"),
-                                ui::Icon::Question, ui::Buttons::YesNoCancel})
-           == ui::Answer::Yes;
-}
-
-} // namespace
-
 void Tmenu_F::Cikis1Click()
 {
-    if (!exitConfirmed())
+    if (!core::exitConfirmed())
         return;
     platform::appState().setFlag(core::programdan_cikis_onaylandi, true);
     close();
@@ -287,7 +277,7 @@ void Tmenu_F::Cikis1Click()
 
 void Tmenu_F::closeEvent(QCloseEvent* event)
 {
-    if (platform::appState().flag(core::programdan_cikis_onaylandi) || exitConfirmed()) {
+    if (platform::appState().flag(core::programdan_cikis_onaylandi) || core::exitConfirmed()) {
         event->accept();
         return;
     }
@@ -310,6 +300,11 @@ core::ShowEnd Tmenu_F::runStartup()
     startupRunning_ = true;
     const core::ShowEnd end = startup_->formShow();
     startupRunning_ = false;
+    // The first start left without a company, after the exit question: the program ends.
+    if (end == core::ShowEnd::NoCompany && platform::appState().flag(core::programdan_cikis_onaylandi)) {
+        QTimer::singleShot(0, this, &QWidget::close);
+        return end;
+    }
     startup_->formActivate();
     return end;
 }

@@ -22,6 +22,8 @@
 #include "core/company/provinces.h"
 #include "core/data/active_company.h"
 #include "core/data/data_modules.h"
+#include "core/startup/exit_question.h"
+#include "core/startup/globals.h"
 #include "db/errors.h"
 #include "platform/colors.h"
 #include "ui/db_check_box.h"
@@ -31,6 +33,7 @@
 #include "ui/db_navigation.h"
 #include "ui/db_radio_group.h"
 #include "ui/errors.h"
+#include "ui/messages.h"
 #include "ui/navigator.h"
 #include "ui/pending_value.h"
 
@@ -59,14 +62,38 @@ QString codeFromComputerName(const QString& name)
 {
     QString code;
     for (const QChar c : core::withPlainLatinLetters(name)) {
-        const QString one(c);
-        if (!core::companyCodeRefusal(one))
+        // a character a code may hold after its first one; a "-" cannot begin it
+        const bool allowed = !core::companyCodeRefusal(QStringLiteral("x") + c);
+        if (allowed && !(code.isEmpty() && c == QLatin1Char('-')))
             code += c;
         if (code.size() == core::kCompanyCodeLength)
             break;
     }
     return code;
 }
+
+// The company code edit takes a text of any length, so that a code longer than a folder name may
+// be is refused with its message rather than cut to eight characters.
+class CompanyCodeEdit : public ui::DbLineEdit {
+protected:
+    void applyField(const db::Field*) override
+    {
+        constexpr int kAnyLength = 32767;
+        if (maxLength() != kAnyLength)
+            setMaxLength(kAnyLength);
+        setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    void writeText(db::Field& field) override
+    {
+        const QString typed = text();
+        if (!typed.isEmpty())
+            if (const std::optional<QString> why = core::companyCodeRefusal(typed)) {
+                ui::messages().warning(QStringLiteral("Uyarı"), *why);
+                db::abort();
+            }
+        DbLineEdit::writeText(field);
+    }
+};
 
 } // namespace
 
@@ -153,7 +180,9 @@ void Tisyeri_F::build()
         auto* page = new QWidget;
         auto* row = new QHBoxLayout(page);
         auto* form = new QFormLayout;
-        auto* code = edit("KODU");
+        auto* code = new CompanyCodeEdit;
+        code->bind(source, QStringLiteral("KODU"));
+        remember("KODU", code);
         code->setToolTip(QStringLiteral("Sonradan Değiştirilemez"));
         // Turkish letters are replaced as they are typed: the code names a folder.
         connect(code, &QLineEdit::textEdited, code, [code](const QString& text) {
@@ -711,6 +740,16 @@ bool Tisyeri_F::mayClose()
             }
         }
         core::locateActiveCompany(data_);
+        return true;
+    }
+    // The first start can be left: closing the card without a company ends the program after the
+    // exit question (anything but Yes keeps the card open for the company).
+    if (platform::appState().flag(core::acilis_devam_ediyor)) {
+        if (!core::exitConfirmed())
+            return false;
+        if (isyeri.isEditing())
+            isyeri.cancel();
+        platform::appState().setFlag(core::programdan_cikis_onaylandi, true);
         return true;
     }
     if (isyeri.state() != db::DataSetState::Insert) {

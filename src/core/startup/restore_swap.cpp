@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "db/database.h"
+#include "db/query.h"
+
 namespace core {
 
 bool isPlainFolderName(const QString& name)
@@ -15,6 +18,35 @@ bool isPlainFolderName(const QString& name)
             return false;
     }
     return true;
+}
+
+std::optional<QString> restoredFolderRefusal(const QString& restoredPath)
+{
+    const QString shown = QDir::toNativeSeparators(restoredPath);
+    const QFileInfo folder(restoredPath);
+    if (folder.isSymLink())
+        return QStringLiteral("Geri Yüklenecek ") + shown
+               + QStringLiteral(" Bir Bağlantı (Kısayol); Gerçek Bir Klasör Olmalı. Verileriniz Değiştirilmedi.");
+    const QFileInfo file(QDir(restoredPath).filePath(QLatin1String(db::Database::kFileName)));
+    bool whole = folder.isDir() && file.isFile() && !file.isSymLink();
+    if (whole) {
+        try {
+            db::Database restored = db::Database::open(restoredPath);
+            for (const char* table : {"isyeri", "aktif", "g_ayar"})
+                whole = whole && restored.hasTable(QString::fromLatin1(table));
+            if (whole) {
+                db::Query check(restored, QStringLiteral("PRAGMA quick_check"));
+                check.open();
+                whole = !check.isEmpty() && check.field(0).asString() == QLatin1String("ok");
+            }
+        } catch (const std::exception&) {
+            whole = false;
+        }
+    }
+    if (whole)
+        return std::nullopt;
+    return QStringLiteral("Geri Yüklenecek ") + shown
+           + QStringLiteral(" Klasöründe Geçerli Bir Veri Tabanı Bulunamadı. Verileriniz Değiştirilmedi.");
 }
 
 RestoreSwapResult runPendingRestoreSwap(const QString& programFolder, const QString& dataFolderName)
@@ -44,6 +76,17 @@ RestoreSwapResult runPendingRestoreSwap(const QString& programFolder, const QStr
     const QString dataPath = program.filePath(dataFolderName);
     const QString oldDataPath = program.filePath(oldDataName);
     const QString restoredPath = program.filePath(restoredName);
+
+    // The restored folder must be a real folder holding a data root that opens and is whole: the
+    // current data are never moved aside for a link, an empty folder or a damaged database.
+    if (const std::optional<QString> why = restoredFolderRefusal(restoredPath)) {
+        result.messages << *why;
+        return result;
+    }
+    if (QFileInfo::exists(oldDataPath) || QFileInfo(oldDataPath).isSymLink()) {
+        result.messages << QStringLiteral("data yine değişmedi");
+        return result;
+    }
 
     const bool hadData = QFileInfo(dataPath).isDir();
     if (hadData && !QDir().rename(dataPath, oldDataPath)) {

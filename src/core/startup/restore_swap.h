@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace core {
 
@@ -18,10 +19,15 @@ struct RestoreSwapResult {
 inline constexpr const char* kRestoreSwapFile = "yedektenal.txt";
 
 // Runs the swap when the file is there. The data root is renamed to line 2 and the restored folder
-// (line 1) becomes the data root. A name that is not a plain folder name refuses the swap; when the
+// (line 1) becomes the data root. A name that is not a plain folder name, a restored folder that is a
+// link or holds no whole data root, and a second name already taken refuse the swap; when the
 // second rename fails the first is rolled back. The file is removed only after a complete swap, so a
 // failed swap can be retried after the cause is mended.
 RestoreSwapResult runPendingRestoreSwap(const QString& programFolder, const QString& dataFolderName);
+
+// Why the restored folder cannot become the data root: a symbolic link, or no data root that opens
+// whole (its database with the root tables, passing the engine's quick check); nullopt when it can.
+std::optional<QString> restoredFolderRefusal(const QString& restoredPath);
 
 // A plain folder name: not empty, not "." or "..", no path separators, no control characters.
 bool isPlainFolderName(const QString& name);

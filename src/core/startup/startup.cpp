@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 #include "core/company/default_code_lists.h"
 #include "core/data/active_company.h"
@@ -18,6 +19,9 @@
 #include "core/startup/globals.h"
 #include "core/startup/restore_swap.h"
 #include "core/startup/upgrade_runner.h"
+#include "core/rights/rights.h"
+#include "core/users/user_names.h"
+#include "core/users/users_globals.h"
 #include "db/database.h"
 #include "db/errors.h"
 #include "maintenance/maker_contact.h"
@@ -58,6 +62,31 @@ void missingFolder(const QString& path)
     ui::messages().error(QStringLiteral("Hata"), QStringLiteral("Programın Çalışması İçin Gerekli ")
                                                     + QDir::toNativeSeparators(path)
                                                     + QStringLiteral(" Dizini Bulunamıyor!"));
+}
+
+// Whether the program can write in a data folder: a file can be made in it and its database opened
+// for writing (a read-only medium, folder or database file, or missing rights, stop the start-up).
+bool writableDataFolder(const QString& folder)
+{
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".yazma-denemesi-XXXXXX")));
+    if (!probe.open())
+        return false;
+    probe.close();
+    const QString database = QDir(folder).filePath(QLatin1String(db::Database::kFileName));
+    if (!QFileInfo::exists(database))
+        return true;
+    QFile file(database);
+    return file.open(QIODevice::ReadWrite);
+}
+
+void unwritableFolder(const QString& path)
+{
+    ui::messages().error(QStringLiteral("Hata"),
+                         QStringLiteral("Verilerinizin Bulunduğu ") + QDir::toNativeSeparators(path)
+                             + QStringLiteral(" Klasörüne Yazılamıyor!\r\rKlasör ya da içindeki veri tabanı salt "
+                                              "okunur, yazma izniniz yok ya da disk yalnızca okunabilir durumda. "
+                                              "Programı kullanabilmek için bu klasöre yazma izni veriniz ya da "
+                                              "verilerinizi yazılabilir bir yere taşıyınız."));
 }
 
 db::Table* findView(const QString& name)
@@ -116,7 +145,12 @@ ShowEnd Startup::showSteps()
 
     // The root tables; at the very first start the data root is made from the template.
     ensureDataRoot(folders.data_klasoru, folders.freedb_klasoru);
-    const db::Database root = db::Database::open(folders.data_klasoru);
+    if (!writableDataFolder(folders.data_klasoru)) {
+        unwritableFolder(folders.data_klasoru);
+        return ShowEnd::FolderReadOnly;
+    }
+    db::Database root = db::Database::open(folders.data_klasoru);
+    ensureUniqueUserNames(root);
     reopenAt(data.aktif(), root);
     reopenAt(data.isyeri(), root);
 
@@ -156,6 +190,11 @@ ShowEnd Startup::showSteps()
     if (companyFolder.isEmpty() || !QFileInfo(companyFolder).isDir()) {
         missingFolder(companyFolder.isEmpty() ? folders.data_klasoru + QLatin1Char('/') + code : companyFolder);
         return ShowEnd::FolderMissing;
+    }
+    if (!writableDataFolder(companyFolder)) {
+        tum_tablolari_kapat();
+        unwritableFolder(companyFolder);
+        return ShowEnd::FolderReadOnly;
     }
 
     loop_ = runLoop(LoopKind::Startup);
@@ -340,6 +379,9 @@ void Startup::activationSteps()
             // a failed login leaves the menus locked; the prompt comes back at the next activation
         }
     }
+    // Users of an older data root that share a name are reported to the administrator.
+    if (!loginAtStart || loggedInUserName() == kAdministratorName)
+        reportSharedUserNames();
     seedDefaultCodeLists();
 }
 
@@ -409,6 +451,29 @@ void Startup::companyCard()
     if (services_.companyCard)
         services_.companyCard();
     takeActiveCompanyNames();
+    if (started_ && activeCompanyCode(Data()).isEmpty())
+        activeCompanyDeleted();
+}
+
+void Startup::activeCompanyDeleted()
+{
+    // No table or screen goes on working on the deleted company: every table is closed, the root
+    // tables are opened again and the chooser opens at once (it cannot be left without a company;
+    // without companies it has one made on the card).
+    tum_tablolari_kapat();
+    const db::Database root = db::Database::open(programFolders().data_klasoru);
+    reopenAt(Data().aktif(), root);
+    reopenAt(Data().isyeri(), root);
+    takeActiveCompanyNames();
+    if (services_.companyChooser)
+        services_.companyChooser();
+    takeActiveCompanyNames();
+    if (activeCompanyCode(Data()).isEmpty())
+        return;
+    if (services_.loadProgramOptions)
+        services_.loadProgramOptions();
+    varsayilan_birimleri_ekle(Data());
+    varsayilan_cari_gruplarini_ekle(Data());
 }
 
 void Startup::chooseCompany()

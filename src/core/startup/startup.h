@@ -40,6 +40,7 @@ enum class ShowEnd {
     Completed,      // every step ran
     NoCompany,      // no company was created or chosen: no company table was opened
     FolderMissing,  // the data root or the company folder is missing (its message was shown)
+    FolderReadOnly, // the data root or the company folder cannot be written (its message was shown)
     LoopAborted,    // an unrecognised database error: tables closed, help form shown
     Failed,         // an error ended a step (shown through the application-wide handler)
 };
@@ -68,8 +69,9 @@ public:
     bool started() const { return started_; }
     const LoopResult& loopResult() const { return loop_; }
 
-    // The company commands of the main menu: the card, and the chooser followed by the program
-    // options and the default code lists of the chosen company.
+    // The company commands of the main menu: the card (after which a deleted active company closes
+    // every table and opens the chooser at once), and the chooser followed by the program options
+    // and the default code lists of the chosen company.
     void companyCard();
     void chooseCompany();
     // The automatic repair with its caller flags.
@@ -98,6 +100,7 @@ private:
     void takeActiveCompanyNames();
     void applyCompanySettingsToView();
     void moveUpdaterFile();
+    void activeCompanyDeleted();
 
     StartupServices services_;
     StartupView& view_;
