@@ -89,7 +89,23 @@ void DataSource::forward(DataEvent event, Field* field)
 void DataSource::dataSetDestroyed()
 {
     dataSet_ = nullptr;
-    detailsFollow();
+    // Called from the dataset's destructor: the details follow without posting or throwing (a
+    // pending edit of a detail is dropped).
+    const std::vector<Table*> details = details_;
+    for (Table* detail : details) {
+        if (std::find(details_.begin(), details_.end(), detail) == details_.end())
+            continue;
+        try {
+            if (detail->isEditing())
+                detail->cancel();
+            detail->masterChanged(DataEvent::DataSetChanged, nullptr, false);
+        } catch (...) {
+            try {
+                detail->close();
+            } catch (...) {
+            }
+        }
+    }
     emit stateChanged();
     emit dataSetChanged();
 }

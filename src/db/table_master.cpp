@@ -29,9 +29,20 @@ void Table::setMasterFields(const QString& fields)
 
 void Table::masterSourceGone()
 {
+    // Runs while the master's source is being destroyed: nothing may be posted or thrown from
+    // there. A pending edit is dropped (screens ask about theirs before they close).
     masterSource_ = nullptr;
-    if (isActive())
-        syncLink();
+    try {
+        if (isEditing())
+            cancel();
+        if (isActive())
+            syncLink();
+    } catch (...) {
+        try {
+            close();
+        } catch (...) {
+        }
+    }
 }
 
 bool Table::computeLink(bool& active, QVariantList& values) const

@@ -9,7 +9,9 @@ FieldCombo::FieldCombo(QWidget* parent) : QComboBox(parent), FieldControl(this) 
 
 void FieldCombo::showPopup()
 {
-    if (editRefused())
+    // Looking at the list changes nothing: the record is put into edit only when an item is
+    // chosen, so opening the list and leaving it with Esc leaves no pending change behind.
+    if (readOnly_ || !link_.canModify())
         return;
     QComboBox::showPopup();
 }

@@ -1,5 +1,7 @@
 #include "ui/screen.h"
 
+#include <QMainWindow>
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -37,6 +39,25 @@ QString programCaption()
 {
     return platform::appState().value(kProgramCaption);
 }
+
+namespace {
+
+// A screen opened without a parent shows centred over the program's main window (the first
+// visible top-level main window), not wherever the window system puts it.
+void centreOverMainWindow(QWidget& screen)
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top == &screen || !top->isVisible() || !qobject_cast<QMainWindow*>(top))
+            continue;
+        const QRect frame = top->frameGeometry();
+        QRect own = screen.frameGeometry();
+        own.moveCenter(frame.center());
+        screen.move(own.topLeft());
+        return;
+    }
+}
+
+} // namespace
 
 Screen::Screen(QWidget* parent) : QDialog(parent)
 {
@@ -207,6 +228,8 @@ bool Screen::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
+    if (event->type() == QEvent::Show && watched == this && !parentWidget())
+        centreOverMainWindow(*this);
     return QDialog::eventFilter(watched, event);
 }
 

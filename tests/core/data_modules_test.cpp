@@ -3,6 +3,9 @@
 #include "core/catalogue/datasets.h"
 #include "core/data/data_modules.h"
 #include "core/data/table_walk.h"
+#include "db/data_source.h"
+#include "db/query.h"
+#include "db/table.h"
 #include "../support/program_folder_fixture.h"
 
 using core::catalogue::Module;
@@ -185,4 +188,48 @@ TEST(TableWalk, ClosingEverythingClosesViewsAndQueriesOfBothModules)
         EXPECT_FALSE(view->isActive()) << view->name().toStdString();
     EXPECT_FALSE(program.data().sorQ().isActive());
     EXPECT_FALSE(program.data2().sg_hrkt().isActive());
+}
+
+TEST(DataModules, EndingWithViewsInEditDropsTheEditsAndNeverPosts)
+{
+    kvtest::ProgramFolderFixture program;
+    db::Database root = program.rootDatabase();
+    root.execute(QStringLiteral("INSERT INTO kllnc (ADI, KLLNCADI) VALUES ('Ali', 'ali');"
+                                "INSERT INTO s_lst (KLLNC_NO, S_E) VALUES (1, 1);"));
+    {
+        // A second pair of modules, as a program that is shutting down has them: the user in
+        // edit and its rights row (a detail of the user) in edit with a change.
+        core::DataModules ending;
+        db::Table& users = ending.data().kullanici();
+        db::Table& rights = ending.data2().yetki();
+        for (db::Table* view : {&users, &rights}) {
+            view->setDatabase(root);
+            view->open();
+        }
+        ASSERT_EQ(rights.recordCount(), 1);
+        users.edit();
+        users.fieldByName(QStringLiteral("SOYADI")).setAsString(QStringLiteral("Kaya"));
+        rights.edit();
+        rights.fieldByName(QStringLiteral("S_E")).setAsBoolean(false);
+
+        // A screen's own source as the master of a detail in edit, destroyed with its screen.
+        auto screenSource = std::make_unique<db::DataSource>(&users);
+        db::Table& detail = ending.data().kontrol();
+        detail.setIndexName(QStringLiteral("i_kllncno"));
+        detail.setMasterSource(screenSource.get());
+        detail.setMasterFields(QStringLiteral("AUTO_KLLNCNO"));
+        detail.setDatabase(root);
+        detail.open();
+        detail.append();
+        detail.fieldByName(QStringLiteral("ADI")).setAsString(QStringLiteral("yarım"));
+        screenSource.reset();  // no post, no exception
+        EXPECT_FALSE(detail.isEditing());
+    }  // nor here
+    db::Query stored(root, QStringLiteral("SELECT u.SOYADI, r.S_E FROM kllnc u JOIN s_lst r ON r.KLLNC_NO = u.AUTO_KLLNCNO"));
+    stored.open();
+    EXPECT_TRUE(stored.field(0).isNull());
+    EXPECT_TRUE(stored.field(1).asBoolean());
+    db::Query log(root, QStringLiteral("SELECT COUNT(*) FROM kontrol"));
+    log.open();
+    EXPECT_EQ(log.field(0).asInteger(), 0);
 }

@@ -92,6 +92,31 @@ TEST_F(DbChoiceTest, ComboTakesItemsFromACodeTableAndFreeTyping)
     data.cards->cancel();
 }
 
+TEST_F(DbChoiceTest, OpeningTheListWithoutChoosingChangesNothing)
+{
+    auto* unit = add<ui::DbComboBox>("BIRIMI");
+    unit->setItemsFrom(*data.units, QStringLiteral("BIRIMADI"));
+    auto* lookup = add<ui::DbLookupCombo>("BIRIMNO");
+    lookup->setList(data.units.get(), QStringLiteral("AUTO_BIRIMNO"), QStringLiteral("BIRIMADI"));
+    show();
+    for (QComboBox* combo : {static_cast<QComboBox*>(unit), static_cast<QComboBox*>(lookup)}) {
+        combo->setFocus();
+        combo->showPopup();
+        ASSERT_TRUE(combo->view()->isVisible());
+        QTest::keyClick(combo->view(), Qt::Key_Escape);
+        combo->hidePopup();
+        other->setFocus();
+        EXPECT_EQ(data.cards->state(), db::DataSetState::Browse) << "nothing to save, nothing to ask";
+    }
+    // Choosing an item still begins the edit.
+    unit->setFocus();
+    unit->showPopup();
+    unit->setCurrentIndex(1);
+    emit unit->activated(1);
+    EXPECT_EQ(data.cards->state(), db::DataSetState::Edit);
+    data.cards->cancel();
+}
+
 TEST_F(DbChoiceTest, LookupComboStoresTheKeyAndShowsTheListText)
 {
     auto* unit = add<ui::DbLookupCombo>("BIRIMNO");

@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "core/data/table_rules.h"
+#include "db/data_source.h"
+#include "db/table.h"
 
 namespace core {
 
@@ -41,8 +43,30 @@ DataModules::DataModules()
     currentData2 = data2_.get();
 }
 
+namespace {
+
+// At the end of the program an edit still pending (a screen's own close question has run before)
+// is dropped, never posted: the views in edit are closed, details first, so that no master's
+// change makes a detail post on its way out. Nothing here throws.
+void discardPendingEdits(const std::vector<db::Table*>& views)
+{
+    for (const bool details : {true, false})
+        for (db::Table* view : views)
+            if (view->isEditing() && (view->masterSource() != nullptr) == details) {
+                try {
+                    view->close();
+                } catch (...) {
+                }
+            }
+}
+
+} // namespace
+
 DataModules::~DataModules()
 {
+    std::vector<db::Table*> views = data_->tables();
+    views.insert(views.end(), data2_->tables().begin(), data2_->tables().end());
+    discardPendingEdits(views);
     currentData = previousData_;
     currentData2 = previousData2_;
     data2_.reset();

@@ -143,6 +143,7 @@ void Ti_ayar_F::build()
 
     auto* main = new QVBoxLayout(this);
     tabs_ = new QTabWidget;
+    tabs_->setUsesScrollButtons(false);  // every tab title whole: the screen is as wide as its tabs
     main->addWidget(tabs_);
 
     // Stock.

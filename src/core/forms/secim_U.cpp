@@ -1,7 +1,11 @@
 #include "core/forms/secim_U.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -27,11 +31,20 @@ Tsecim_F::Tsecim_F(core::TData& data, core::TData2& data2, core::ChooserEnvironm
     grid_ = new ui::DbGrid;
     grid_->setObjectName(QStringLiteral("DBGrid1"));
     grid_->setDataSource(&data_.source(QStringLiteral("isyeri_S")));
+    // Each column at least as wide as its title, so that no title is cut.
+    const QFontMetrics header(grid_->horizontalHeader()->font());
+    auto fit = [&header](const QString& title, int least) {
+        return std::max(least, header.horizontalAdvance(title) + 32);
+    };
+    const QString nameTitle = QStringLiteral("  Çalışacağınız İşyerini Seçiniz..");
+    const QString codeTitle = QStringLiteral("  Klasörü");
+    const QString dateTitle = QStringLiteral("  Kayıt Tarihi");
     grid_->setColumns({
-        ui::GridColumn{.field = QStringLiteral("ADI"), .title = QStringLiteral("  Çalışacağınız İşyerini Seçiniz..")},
-        ui::GridColumn{.field = QStringLiteral("KODU"), .title = QStringLiteral("  Klasörü")},
-        ui::GridColumn{.field = QStringLiteral("KAYITTARIHI"), .title = QStringLiteral("  Kayıt Tarihi")},
+        ui::GridColumn{.field = QStringLiteral("ADI"), .title = nameTitle, .width = fit(nameTitle, 260)},
+        ui::GridColumn{.field = QStringLiteral("KODU"), .title = codeTitle, .width = fit(codeTitle, 90)},
+        ui::GridColumn{.field = QStringLiteral("KAYITTARIHI"), .title = dateTitle, .width = fit(dateTitle, 100)},
     });
+    const int gridWidth = fit(nameTitle, 260) + fit(codeTitle, 90) + fit(dateTitle, 100);
     grid_->setRowSelect(true);
     connect(grid_, &QAbstractItemView::doubleClicked, this, [this] { tamamClick(); });
     main->addWidget(grid_, 1);
@@ -58,7 +71,7 @@ Tsecim_F::Tsecim_F(core::TData& data, core::TData2& data2, core::ChooserEnvironm
     main->addLayout(buttons);
     // Enter on the grid chooses (Action_tamam).
     grid_->installEventFilter(this);
-    resize(520, 360);
+    resize(std::max(520, gridWidth + 60), 360);
 }
 
 bool Tsecim_F::eventFilter(QObject* watched, QEvent* event)
