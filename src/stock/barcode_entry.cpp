@@ -48,21 +48,55 @@ QString barcodeFieldChoice(const QString& typed)
     return typed;
 }
 
+namespace {
+
+// The variant fields a field choice names: each word is found as a case-sensitive part of it.
+struct NamedFields {
+    bool bedenno, renk, depono, renkkodu, partino;
+};
+
+NamedFields namedFields(const QString& choice)
+{
+    return {choice.contains(QLatin1String("BEDEN")), choice.contains(QLatin1String("RENK")),
+            choice.contains(QLatin1String("DEPO")), choice.contains(QLatin1String("KODU")),
+            choice.contains(QLatin1String("PARTI")) || choice.contains(QStringLiteral("PARTİ"))};
+}
+
+} // namespace
+
 QString variantBarcodeDescription(const QString& fieldChoice, const Variant& variant)
 {
     const QString separator = QStringLiteral(" - ");
+    const NamedFields named = namedFields(fieldChoice);
     QString description;
-    if (fieldChoice.contains(QLatin1String("BEDEN")))
+    if (named.bedenno)
         description += separator + variant.bedenno;
-    if (fieldChoice.contains(QLatin1String("RENK")))
+    if (named.renk)
         description += separator + variant.renk;
-    if (fieldChoice.contains(QLatin1String("DEPO")))
+    if (named.depono)
         description += separator + variant.depono;
-    if (fieldChoice.contains(QLatin1String("KODU")))
+    if (named.renkkodu)
         description += separator + variant.renkkodu;
-    if (fieldChoice.contains(QLatin1String("PARTI")) || fieldChoice.contains(QStringLiteral("PARTİ")))
+    if (named.partino)
         description += separator + variant.partino;
     return description;
+}
+
+Variant scannedVariant(const QString& storedChoice, const Variant& row)
+{
+    const NamedFields named = namedFields(barcodeFieldChoice(storedChoice));
+    Variant values;
+    if (named.renk)
+        values.renk = row.renk;
+    if (named.bedenno)
+        values.bedenno = row.bedenno;
+    if (named.renkkodu)
+        values.renkkodu = row.renkkodu;
+    if (named.partino)
+        values.partino = row.partino;
+    if (named.depono)
+        values.depono = row.depono;
+    return values;
 }
 
 bool addGeneralBarcode(core::TData& data, const QString& number)

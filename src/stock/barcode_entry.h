@@ -24,6 +24,10 @@ QString barcodeFieldChoice(const QString& typed);
 // whatever the order of the words; the words are found as case-sensitive parts of the choice.
 QString variantBarcodeDescription(const QString& fieldChoice, const Variant& variant);
 
+// The values a scan of a variant barcode hands on: the fields its stored choice names (an empty
+// choice: "BEDEN, RENK", as above) come from the variant row, every other field is empty.
+Variant scannedVariant(const QString& storedChoice, const Variant& row);
+
 // "Genel Barkod Yap": a pending barcode row is posted, then a row with the number, NUMBER1 -1,
 // an empty field choice and "GENEL BARKOD" is added and posted. An empty number is refused with a
 // message ("Uyarı") and nothing is written. False when refused (by that check or a barcode rule).

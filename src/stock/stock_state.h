@@ -37,6 +37,64 @@ KV_FLAG(taksitli_alis_acik);
 KV_FLAG(taksit_listesi_acik);
 KV_FLAG(taksit_hareket_raporu_acik);
 
+// Screens of invoices and production that pick stock through the finder and the variant picker
+// (set by those forms while they show).
+KV_FLAG(satis_faturasi_acik);
+KV_FLAG(alis_faturasi_acik);
+KV_FLAG(urun_plani_acik);
+// A return command of the main menu opened the invoice (the finder presets its return box).
+KV_FLAG(iade_islemi);
+
+// The stock finder Ts_bul_F and its scanner entry.
+KV_FLAG(stok_bul_acik);
+KV_FLAG(stok_bul_filtre_aktif);
+KV_FLAG(stok_bul_gosterildi);
+KV_FLAG(sifir_kalanlari_gosterme);
+// An invoice or production barcode panel runs the finder's scanner entry.
+KV_FLAG(barkod_okuyucu_modu);
+// The return box was ticked at TAMAM (the invoice line writer clears it).
+KV_FLAG(iade_secildi);
+// The last scan was a weighed-product barcode, with this quantity.
+KV_FLAG(tartili_barkod_okundu);
+KV_VALUE(double, tartili_barkod_miktari);
+// The last scan named one variant row; its values (unlisted fields empty).
+KV_FLAG(alt_kirim_barkodu_okundu);
+KV_VALUE(QString, barkod_depono);
+KV_VALUE(QString, barkod_partino);
+KV_VALUE(QString, barkod_renk);
+KV_VALUE(QString, barkod_renkkodu);
+KV_VALUE(QString, barkod_bedenno);
+
+// The variant picker TStokDetay_F.
+KV_FLAG(stok_detay_acik);
+// Which side of the transfer (1 exit, 2 entry) or the movement report's criteria (3) it fills.
+KV_VALUE(int, stok_detay_hedef_no);
+// The production form is choosing its produced stock, not a part.
+KV_FLAG(uretilecek_stok_seciliyor);
+// Single barcode label: the request and its result.
+KV_FLAG(tekli_barkod_modu);
+KV_FLAG(tekli_barkod_secildi);
+KV_VALUE(qint64, tekli_barkod_ayrintino);
+KV_VALUE(QString, tekli_barkod_renk);
+KV_VALUE(QString, tekli_barkod_beden);
+KV_VALUE(QString, tekli_barkod_numarasi);
+KV_VALUE(int, tekli_barkod_miktari);
+// Hand-off to the stock movement report: its stock and, from one variant, that variant.
+KV_FLAG(stok_hareketleri_alt_gruptan);
+KV_VALUE(qint64, stok_hareketleri_stokno);
+KV_VALUE(QString, stok_hareketleri_depono);
+KV_VALUE(QString, stok_hareketleri_partino);
+KV_VALUE(QString, stok_hareketleri_renk);
+KV_VALUE(QString, stok_hareketleri_renkkodu);
+KV_VALUE(QString, stok_hareketleri_bedenno);
+// The variant of a movement the report handed back.
+KV_FLAG(hareketin_alt_grubu_secildi);
+KV_VALUE(QString, secilen_hareket_depono);
+KV_VALUE(QString, secilen_hareket_partino);
+KV_VALUE(QString, secilen_hareket_renk);
+KV_VALUE(QString, secilen_hareket_renkkodu);
+KV_VALUE(QString, secilen_hareket_bedenno);
+
 // Requests between the stock screens.
 // The stock card was opened by the finder's new-stock button: it inserts a card at once, and the
 // key of the card posted meanwhile is left in yeni_stokno.

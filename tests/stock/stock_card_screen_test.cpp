@@ -504,9 +504,9 @@ TEST_F(StockCardScreen, TheMenuOpensTheCardAndTheCodeTables)
     {
         Tmenu_F menu;
         stock::installStockScreens(menu);
-        for (const char* item : {"StokKartKaydi1", "StokGrupKayd1", "StokBirimleri1", "Stok2", "Stok3", "optanclar1"})
+        for (const char* item : {"StokKartKaydi1", "StokGrupKayd1", "StokBirimleri1", "Stok2", "Stok3", "optanclar1",
+                                 "StokArama1", "Barkodlar1"})
             EXPECT_TRUE(menu.action(QString::fromLatin1(item))->isEnabled()) << item;
-        EXPECT_FALSE(menu.action("Barkodlar1")->isEnabled());
         bool cardShown = false;
         QTimer::singleShot(0, [&cardShown] {
             cardShown = platform::appState().flag(stock::stok_karti_acik);

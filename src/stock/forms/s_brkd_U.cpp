@@ -17,6 +17,7 @@
 #include "ui/db_image.h"
 #include "ui/db_navigation.h"
 #include "ui/db_screen.h"
+#include "stock/forms/form_parts.h"
 #include "stock/forms/run_reported.h"
 #include "ui/errors.h"
 #include "ui/navigator.h"
@@ -72,16 +73,8 @@ void Ts_barkod_F::build()
     barcodes_->setEditable(true);
     barcodes_->setMultiSelect(true);
     listLayout->addWidget(barcodes_, 1);
-    navigator_ = new ui::Navigator;
-    navigator_->setObjectName(QStringLiteral("DBNavigator1"));
-    using B = ui::Navigator::Button;
-    navigator_->setVisibleButtons({B::Insert, B::Post, B::Cancel, B::Delete});
-    navigator_->setCaption(B::Insert, QStringLiteral("Yeni Barkod (F4)"));
-    navigator_->setCaption(B::Post, QStringLiteral("Kaydet (F2)"));
-    navigator_->setCaption(B::Cancel, QStringLiteral("İptal Et"));
-    navigator_->setCaption(B::Delete, QStringLiteral("Barkodu Sil"));
-    ui::bindNavigator(*navigator_, &data_.source(QStringLiteral("s_barkod_S")));
-    navigator_->bindKeys(this);
+    navigator_ = stock::makeBarcodeNavigator(&data_.source(QStringLiteral("s_barkod_S")), this,
+                                             QStringLiteral("İptal Et"), QStringLiteral("Barkodu Sil"));
     listLayout->addWidget(navigator_);
     middle->addWidget(listBox, 3);
 

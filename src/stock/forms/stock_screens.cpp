@@ -5,7 +5,12 @@
 
 #include "core/data/data_modules.h"
 #include "core/forms/Menu_U.h"
+#include "db/table.h"
+#include "stock/card_form_rules.h"
+#include "stock/forms/br_bul_U.h"
+#include "stock/forms/StokDetay_U.h"
 #include "stock/forms/s_brm_U.h"
+#include "stock/forms/s_bul_U.h"
 #include "stock/forms/s_fire_U.h"
 #include "stock/forms/s_grup_U.h"
 #include "stock/forms/s_hrkt_U.h"
@@ -13,6 +18,8 @@
 #include "stock/forms/s_klt_U.h"
 #include "stock/forms/s_tptn_U.h"
 #include "stock/forms/s_tur_U.h"
+#include "stock/forms/s_virman_U.h"
+#include "stock/stock_state.h"
 
 namespace stock {
 
@@ -28,12 +35,33 @@ std::function<void()> currencyCard()
     return {};
 }
 
+QWidget* activeParent() { return QApplication::activeModalWidget(); }
+
+// Places Data.stok on the card chosen in the finder (the current row of Data.stok_2).
+bool locateChosenCard()
+{
+    core::TData& data = core::Data();
+    return data.stok().locate(QStringLiteral("AUTO_STOKNO"),
+                              {data.stok_2().fieldByName(QStringLiteral("AUTO_STOKNO")).value()});
+}
+
+void openBarcodeFinder(QWidget* parent)
+{
+    Tbr_bul_F::Hooks hooks;
+    hooks.stockCard = [] { openStockCard(activeParent()); };
+    Tbr_bul_F finder(core::Data(), hooks, parent);
+    finder.exec();
+}
+
 // The screens of other parts of the program that the stock card reaches, as far as the program
 // offers them.
 Ts_kart_F::Hooks cardHooks()
 {
     Ts_kart_F::Hooks hooks;
     hooks.currencyCard = currencyCard();
+    hooks.stockFinder = [] { runStockFinder(activeParent()); };
+    hooks.barcodeFinder = [] { openBarcodeFinder(activeParent()); };
+    hooks.variantPicker = [] { runVariantPicker(activeParent()); };
     hooks.movementForm = [] { openMovementForm(QApplication::activeModalWidget()); };
     hooks.scrapDepots = [] {
         Ts_fire_F scrap(core::Data(), QApplication::activeModalWidget());
@@ -51,9 +79,44 @@ void openModal(QWidget* parent)
 
 } // namespace
 
+bool runStockFinder(QWidget* parent)
+{
+    platform::appState().setFlag(stok_secildi, false);
+    Ts_bul_F::Hooks hooks;
+    hooks.stockCard = [] { openStockCard(activeParent()); };
+    Ts_bul_F finder(core::Data(), hooks, parent);
+    finder.exec();
+    return isSet(stok_secildi);
+}
+
+std::optional<Variant> runVariantPicker(QWidget* parent)
+{
+    TStokDetay_F picker(core::Data(), {}, parent);
+    picker.exec();
+    return picker.chosen();
+}
+
+void openTransfer(QWidget* parent)
+{
+    Ts_virman_F::Hooks hooks;
+    hooks.stockFinder = [] { return runStockFinder(activeParent()); };
+    hooks.variantPicker = [](int side) -> std::optional<Variant> {
+        const platform::ValueGuard<int> target(stok_detay_hedef_no, side);
+        return runVariantPicker(activeParent());
+    };
+    {
+        Ts_virman_F transfer(core::Data(), hooks, parent);
+        transfer.exec();
+    }
+    platform::appState().setValue(stok_detay_hedef_no, 0);
+    // The movement report that follows a completed transfer is not part of the program yet.
+    platform::appState().setFlag(stok_virmani_yapildi, false);
+}
+
 void openMovementForm(QWidget* parent)
 {
     Ts_hrkt_F::Hooks hooks;
+    hooks.stockFinder = [] { return runStockFinder(activeParent()); };
     hooks.stockCard = [] { openStockCard(QApplication::activeModalWidget()); };
     hooks.currencyCard = currencyCard();
     Ts_hrkt_F form(core::Data(), hooks, parent);
@@ -70,6 +133,21 @@ void installStockScreens(Tmenu_F& menu)
 {
     mainMenu = &menu;
     menu.setCommand(QStringLiteral("StokKartKaydi1"), [&menu] { openStockCard(&menu); });
+    menu.setCommand(QStringLiteral("StokArama1"), [&menu] {
+        if (runStockFinder(&menu) && locateChosenCard())
+            openStockCard(&menu);
+    });
+    menu.setCommand(QStringLiteral("Barkodlar1"), [&menu] { openBarcodeFinder(&menu); });
+    menu.setCommand(QStringLiteral("StokHrktKayd1"), [&menu] {
+        if (refusedWithoutCards(core::Data())) {
+            openStockCard(&menu);
+            return;
+        }
+        if (runStockFinder(&menu) && locateChosenCard())
+            openMovementForm(&menu);
+    });
+    menu.setCommand(QStringLiteral("StokVirmanYap1"), [&menu] { openTransfer(&menu); });
+    menu.setCommand(QStringLiteral("DepodanDepoyaTransfer1"), [&menu] { openTransfer(&menu); });
     menu.setCommand(QStringLiteral("StokGrupKayd1"), [&menu] { openModal<Ts_grup_F>(&menu); });
     menu.setCommand(QStringLiteral("StokBirimleri1"), [&menu] { openModal<Ts_brm_F>(&menu); });
     menu.setCommand(QStringLiteral("Stok2"), [&menu] { openModal<Ts_tur_F>(&menu); });

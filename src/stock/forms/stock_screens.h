@@ -4,6 +4,9 @@
 // composition, and the opener of the stock card that other screens use.
 
 #include <functional>
+#include <optional>
+
+#include "stock/variant.h"
 
 class QWidget;
 class Tmenu_F;
@@ -15,6 +18,12 @@ void installStockScreens(Tmenu_F& menu);
 // Opens the stock card modally on the card current in Data.stok (openers position it first), with
 // every screen the card reaches that the program offers.
 void openStockCard(QWidget* parent = nullptr);
+// The stock finder, shown modally; true when a card was chosen (the current row of Data.stok_2).
+bool runStockFinder(QWidget* parent = nullptr);
+// The variant picker on the card current in Data.stok; the chosen variant, or nothing.
+std::optional<Variant> runVariantPicker(QWidget* parent = nullptr);
+// The stock transfer screen (its stock through the finder, its sides through the variant picker).
+void openTransfer(QWidget* parent = nullptr);
 // Opens the stock movement form on the card current in Data.stok.
 void openMovementForm(QWidget* parent = nullptr);
 

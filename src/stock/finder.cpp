@@ -1,0 +1,241 @@
+#include "stock/finder.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "core/data/data_modules.h"
+#include "db/query.h"
+#include "db/table.h"
+#include "stock/barcode_entry.h"
+#include "stock/card_filters.h"
+#include "stock/stock_state.h"
+
+namespace stock {
+
+namespace {
+
+db::Field& F(const db::DataSet& d, const char* name) { return d.fieldByName(QLatin1String(name)); }
+
+struct Criterion {
+    const char* index;
+    const char* field;
+};
+constexpr std::array<Criterion, 5> kCriteria{{{"i_stokkodu", "STOKKODU"},
+                                              {"i_cinsi", "CINSI"},
+                                              {"i_grubu", "GRUBU"},
+                                              {"i_turu", "TURU"},
+                                              {"i_birimi", "BIRIMI"}}};
+
+const Criterion& criterionAt(int criterion)
+{
+    return kCriteria[criterion >= 0 && criterion < int(kCriteria.size()) ? std::size_t(criterion) : 1];
+}
+
+// Characters first..last (1-based, both included) of text; positions outside it give less or nothing.
+QString characters(const QString& text, int first, int last)
+{
+    if (first < 1)
+        first = 1;
+    if (last < first)
+        return {};
+    return text.mid(first - 1, last - first + 1);
+}
+
+// The quantity characters as a number: digits only, at least one (a weighed barcode carries no sign
+// or separator in its quantity part).
+std::optional<double> quantityNumber(const QString& digits)
+{
+    if (digits.isEmpty())
+        return std::nullopt;
+    for (const QChar c : digits)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    return digits.toDouble();
+}
+
+} // namespace
+
+int finderCriterion(core::TData& data)
+{
+    db::Table& settings = data.dty_ayar();
+    if (!settings.isActive() || settings.isEmpty() || F(settings, "S_BUL_DEFAULTINDEXI").isNull())
+        return 1;
+    const qint64 value = F(settings, "S_BUL_DEFAULTINDEXI").asInteger();
+    return value >= 0 && value < qint64(kCriteria.size()) ? int(value) : 1;
+}
+
+QString finderIndexName(int criterion) { return QLatin1String(criterionAt(criterion).index); }
+
+QString finderFieldName(int criterion) { return QLatin1String(criterionAt(criterion).field); }
+
+void orderFinderList(db::Table& stok_2, int criterion)
+{
+    const QString index = finderIndexName(criterion);
+    if (stok_2.indexName() != index)
+        stok_2.setIndexName(index);
+}
+
+void seekFinderList(db::Table& stok_2, const QString& text)
+{
+    if (!stok_2.isActive())
+        return;
+    stok_2.findNearest({text});
+}
+
+void keepChoiceUnfiltered(db::Table& stok_2)
+{
+    if (!isSet(stok_bul_filtre_aktif))
+        return;
+    const QVariant key = stok_2.isEmpty() ? QVariant() : F(stok_2, "AUTO_STOKNO").value();
+    platform::appState().setFlag(stok_bul_filtre_aktif, false);
+    clearCardFilter(stok_2);
+    if (key.isValid())
+        stok_2.locate(QStringLiteral("AUTO_STOKNO"), {key});
+}
+
+void postFinderSettings(core::TData& data)
+{
+    for (db::Table* t : {&data.dty_ayar(), &data.i_ayar()})
+        if (t->isActive() && t->isEditing())
+            t->post();
+}
+
+void writeAutomaticVariantOption(core::TData2& data2, bool on)
+{
+    platform::AppState& state = platform::appState();
+    if (state.flag(core::prg_LOGICAL70) == on)
+        return;
+    state.setFlag(core::prg_LOGICAL70, on);
+    db::Table& options = data2.prg_ayar();
+    const bool wasOpen = options.isActive();
+    struct CloseAfter {
+        db::Table& table;
+        bool keep;
+        ~CloseAfter()
+        {
+            if (keep)
+                return;
+            if (table.isEditing())
+                table.cancel();
+            table.close();
+        }
+    } closeAfter{options, wasOpen};
+    if (!wasOpen)
+        options.open();
+    options.edit();
+    F(options, "LOGICAL70").setAsBoolean(on);
+    options.post();
+}
+
+WeighedBarcodeSettings weighedBarcodeSettings(core::TData& data)
+{
+    WeighedBarcodeSettings s;
+    db::Table& settings = data.i_ayar();
+    if (!settings.isActive() || settings.isEmpty())
+        return s;
+    s.inUse = F(settings, "LOGICAL8").asBoolean();
+    s.allWeighed = F(settings, "LOGICAL9").asBoolean();
+    s.prefix = F(settings, "ALPHA6").asString();
+    s.productFirst = int(F(settings, "NUMBER7").asInteger());
+    s.productLast = int(F(settings, "NUMBER8").asInteger());
+    s.quantityFirst = int(F(settings, "NUMBER9").asInteger());
+    s.quantityLast = int(F(settings, "NUMBER10").asInteger());
+    const double divisor = F(settings, "NUMBER11").asFloat();
+    s.divisor = divisor == 0 ? 1 : divisor;
+    return s;
+}
+
+WeighedSplit splitWeighedBarcode(const QString& text, const WeighedBarcodeSettings& settings)
+{
+    WeighedSplit split;
+    split.code = text;
+    if (!settings.inUse)
+        return split;
+    if (settings.allWeighed) {
+        split.code = text.left(std::max(settings.productLast, 0));
+    } else {
+        if (!text.startsWith(settings.prefix, Qt::CaseSensitive))
+            return split;
+        split.code = settings.prefix + characters(text, settings.productFirst, settings.productLast);
+    }
+    split.weighed = true;
+    split.quantityText = characters(text, settings.quantityFirst, settings.quantityLast);
+    const std::optional<double> number = quantityNumber(split.quantityText);
+    split.quantityReadable = number.has_value();
+    split.quantity = number ? *number / (settings.divisor == 0 ? 1 : settings.divisor) : 0;
+    return split;
+}
+
+ScanResult lookUpBarcode(core::TData& data, const QString& text)
+{
+    platform::AppState& state = platform::appState();
+    state.setFlag(tartili_barkod_okundu, false);
+    ScanResult result;
+    result.split = splitWeighedBarcode(text, weighedBarcodeSettings(data));
+    if (result.split.weighed && !result.split.quantityReadable) {
+        result.outcome = ScanOutcome::BadQuantity;
+        return result;
+    }
+    if (result.split.code.isEmpty()) {
+        result.outcome = text.isEmpty() ? ScanOutcome::Empty : ScanOutcome::Unknown;
+        return result;
+    }
+    db::Table& barcodes = data.s_barkod_2();
+    db::Table& cards = data.stok_2();
+    if (!barcodes.locate(QStringLiteral("BARKOD_NUMARASI"), {result.split.code}) ||
+        !cards.locate(QStringLiteral("AUTO_STOKNO"), {F(barcodes, "BARKOD_STOKNO").value()})) {
+        result.outcome = ScanOutcome::Unknown;
+        return result;
+    }
+    takeVariantOfBarcode(data);
+    state.setFlag(tartili_barkod_okundu, result.split.weighed);
+    state.setValue(tartili_barkod_miktari, result.split.weighed ? result.split.quantity : 0.0);
+    result.outcome = ScanOutcome::Found;
+    return result;
+}
+
+void takeVariantOfBarcode(core::TData& data)
+{
+    platform::AppState& state = platform::appState();
+    const auto store = [&state](const Variant& v) {
+        state.setValue(barkod_depono, v.depono);
+        state.setValue(barkod_partino, v.partino);
+        state.setValue(barkod_renk, v.renk);
+        state.setValue(barkod_renkkodu, v.renkkodu);
+        state.setValue(barkod_bedenno, v.bedenno);
+    };
+    store({});
+    state.setFlag(alt_kirim_barkodu_okundu, false);
+
+    db::Table& barcode = data.s_barkod_2();
+    const qint64 rowKey = F(barcode, "NUMBER1").asInteger();
+    if (rowKey <= 0)
+        return;
+    const QVariant stockNo = F(barcode, "BARKOD_STOKNO").value();
+    // The variant row itself, whatever the variant view's scrap mode shows.
+    db::Query row(barcode.database(),
+                  QStringLiteral("SELECT DEPONO, PARTINO, RENK, RENKKODU, BEDENNO FROM sh_bky "
+                                 "WHERE AUTO_SH_AYRINTINO = ? AND STOKNO = ?"));
+    row.addBindValue(rowKey);
+    row.addBindValue(stockNo);
+    row.open();
+    if (row.isEmpty())
+        return;
+    const Variant values = variantOf(row);
+    row.close();
+    if (!data.stok().locate(QStringLiteral("AUTO_STOKNO"), {stockNo}))
+        return;
+    data.sh_bky().locate(QStringLiteral("AUTO_SH_AYRINTINO"), {rowKey});
+    state.setFlag(alt_kirim_barkodu_okundu, true);
+    store(scannedVariant(F(barcode, "ALPHA2").asString(), values));
+}
+
+Variant scannedBarcodeVariant()
+{
+    const platform::AppState& state = platform::appState();
+    return {state.value(barkod_depono), state.value(barkod_partino), state.value(barkod_renk),
+            state.value(barkod_renkkodu), state.value(barkod_bedenno)};
+}
+
+} // namespace stock

@@ -1,0 +1,85 @@
+#pragma once
+
+// The variant picker TStokDetay_F ("STOK MİKTAR ALT GRUBU BİLGİLERİ"): the variant rows of the
+// card current in Data.stok, narrowed by five combo boxes (begins-with), "Kalan Miktarı 0 Olanları
+// Gösterme" and "Fire Depolarını Gösterme"; "Siparişleri Göster" writes and shows the open sales
+// and purchase order quantities per variant, "Sipariş Verenler ?" lists the order lines. TAMAM
+// (Enter, double click) gives the chosen row to the screens that wait for it (stock/variant_picker.h)
+// and leaves it in chosen(); İPTAL (Esc) gives nothing.
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "stock/variant.h"
+#include "ui/screen.h"
+
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+
+namespace core {
+class TData;
+}
+namespace ui {
+class DbGrid;
+}
+
+class TStokDetay_F : public ui::Screen {
+    Q_OBJECT
+
+public:
+    struct Hooks {
+        // The stock movement report for the hand-off of stok_hareketleri_* (the picker's two movement
+        // buttons); empty: the buttons are disabled.
+        std::function<void()> movementReport;
+    };
+
+    explicit TStokDetay_F(core::TData& data, Hooks hooks = {}, QWidget* parent = nullptr);
+    ~TStokDetay_F() override;
+
+    // The variant chosen at TAMAM.
+    const std::optional<stock::Variant>& chosen() const { return chosen_; }
+
+    QComboBox* combo(const QString& objectName) const;
+    QCheckBox* zeroBox() const { return zero_; }
+    QCheckBox* scrapBox() const { return scrap_; }
+    QPushButton* button(const QString& objectName) const;
+    ui::DbGrid* grid() const { return grid_; }
+
+    void filtrele();
+    void tamam();
+    // "Siparişleri Göster" / "Siparişleri Gizle".
+    void toggleOrders();
+    // "Stoğa Ait &Tüm Hareketler" (false) and "Sadece Seçili &Grubun Hareketleri" (true).
+    void movements(bool ofSelectedVariant);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    void prepare();
+    void showOrderColumns(bool shown);
+
+    core::TData& data_;
+    Hooks hooks_;
+    QComboBox* renk_ = nullptr;
+    QComboBox* bedenno_ = nullptr;
+    QComboBox* depono_ = nullptr;
+    QComboBox* renkkodu_ = nullptr;
+    QComboBox* partino_ = nullptr;
+    QCheckBox* zero_ = nullptr;
+    QCheckBox* scrap_ = nullptr;
+    ui::DbGrid* grid_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QWidget* bottom_ = nullptr;
+    std::optional<stock::Variant> chosen_;
+    bool wasFiltered_ = false;
+    bool ordersShown_ = false;
+    bool prepared_ = false;
+};

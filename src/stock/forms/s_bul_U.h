@@ -1,0 +1,99 @@
+#pragma once
+
+// The stock finder Ts_bul_F ("STOK ARAMA FORMU"): the stock cards of Data.stok_2 in the order of
+// the search criterion (bound to dty_ayar.S_BUL_DEFAULTINDEXI); typing goes to the nearest card,
+// "Aramayı Filtrele" keeps the cards whose texts contain the search (Turkish i/ı folded) and, with
+// "0 Kalanı Gösterme", those with something left. Enter, "&TAMAM" or a double click chooses (the
+// result is stok_secildi and the current row of Data.stok_2), Esc or "İ&PTAL" cancels. "Yeni Stok
+// Ekle" makes a card through the stock card and returns it.
+//
+// yalanci_showmodal is the scanner entry of the invoice and production barcode panels: the dialog
+// is never shown; the scanned text is looked up (weighed barcodes, variant barcodes) and chosen as
+// if the user had picked the row. An unknown barcode gets the Tuyari_F notice.
+
+#include <QString>
+#include <functional>
+
+#include "ui/screen.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace core {
+class TData;
+}
+namespace ui {
+class DbCheckBox;
+class DbGrid;
+class DbRadioGroup;
+}
+
+class Ts_bul_F : public ui::Screen {
+    Q_OBJECT
+
+public:
+    struct Hooks {
+        // The stock card form (opened for a new card; stok_bul_yeni_stok_istegi is set meanwhile).
+        std::function<void()> stockCard;
+        // Shows the unknown-barcode notice for the scanned text (default: Tuyari_F).
+        std::function<void(const QString&)> unknownBarcode;
+    };
+
+    explicit Ts_bul_F(core::TData& data, Hooks hooks = {}, QWidget* parent = nullptr);
+    ~Ts_bul_F() override;
+
+    QLineEdit* searchEdit() const { return edit_; }
+    ui::DbGrid* grid() const { return grid_; }
+    ui::DbRadioGroup* criterionGroup() const { return criterion_; }
+    QCheckBox* returnBox() const { return return_; }
+    QCheckBox* zeroBox() const { return zero_; }
+    ui::DbCheckBox* boundZeroBox() const { return boundZero_; }
+    QCheckBox* automaticVariantsBox() const { return automaticVariants_; }
+    QWidget* serialPanel() const { return serialPanel_; }
+    QPushButton* button(const QString& objectName) const;
+
+    // The scanner entry: looks the text of the open form's barcode edit up (the caller passes it)
+    // and chooses its card; nothing is shown but the notices.
+    void yalanci_showmodal(const QString& scannedText);
+
+    // konumlan: goes to the nearest card of the search text in the current criterion's order.
+    void konumlan();
+    // "Aramayı Filtrele" and the "0 Kalanı Gösterme" boxes.
+    void filtrele();
+    // TAMAM and İPTAL.
+    void tamam();
+    void iptal();
+    // "Yeni Stok Ekle".
+    void yeniStokEkle();
+
+    // İPTAL, Esc and the title bar close without a choice.
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    void prepare();
+    void criterionClicked(int criterion);
+    void closeWork();
+    bool zeroBoxChecked() const;
+
+    core::TData& data_;
+    Hooks hooks_;
+    QLineEdit* edit_ = nullptr;
+    ui::DbRadioGroup* criterion_ = nullptr;
+    ui::DbGrid* grid_ = nullptr;
+    QCheckBox* return_ = nullptr;
+    QCheckBox* zero_ = nullptr;
+    ui::DbCheckBox* boundZero_ = nullptr;
+    QCheckBox* automaticVariants_ = nullptr;
+    QWidget* serialPanel_ = nullptr;
+    bool scannerMode_ = false;
+    bool prepared_ = false;
+    bool closed_ = false;
+};

@@ -1,0 +1,91 @@
+#pragma once
+
+// What the variant picker (TStokDetay_F) decides without its window. It works on the variant rows
+// of the card current in Data.stok (Data.sh_bky, the card's detail): the names its five combo
+// boxes offer, the filter of its combos and check boxes, the open order quantities per variant,
+// the variant handed back by the movement report, and what TAMAM gives to each receiver that is
+// waiting for it (the invoice line, the production header or part line, the remaining-quantity
+// notice, the single-label result). The transfer's two sides and the movement report's criteria
+// take the chosen variant from the picker's result.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "stock/variant.h"
+
+namespace core {
+class TData;
+}
+namespace db {
+class DataSet;
+class Query;
+class Table;
+}
+
+namespace stock {
+
+// The names of the five combo boxes: every non-empty text of the card's variant rows, first seen
+// first (rows in their key order).
+struct VariantPickerNames {
+    QStringList renk, renkkodu, partino, depono, bedenno;
+};
+VariantPickerNames variantPickerNames(core::TData& data, qint64 stockNo);
+
+struct VariantPickerCriteria {
+    Variant prefixes;             // each non-empty text is a begins-with condition
+    bool hideZero = false;        // "Kalan Miktarı 0 Olanları Gösterme"
+    bool hideScrapDepots = false; // "Fire Depolarını Gösterme"
+};
+// filtrele's text: colour, colour code, depot, batch, size as "FIELD='text*'" (the text quoted as
+// data), "KALAN_MIKTAR<>'0'", five "DEPONO<>'prefix*'" terms for the scrap-depot prefixes, joined
+// with " AND ".
+QString variantPickerFilterText(const VariantPickerCriteria& criteria);
+// The longest filter text the picker accepts (255 characters).
+inline constexpr int kVariantPickerFilterLimit = 255;
+QString tooManyFilterTermsMessage();
+// Sets the text on sh_bky and switches the filter on; false (nothing changed) when the text is
+// longer than the limit.
+bool applyVariantPickerFilter(db::Table& sh_bky, const VariantPickerCriteria& criteria);
+
+// "Siparişleri Göster": NUMBER4 (open sales orders) and NUMBER5 (open purchase orders) of every
+// variant row of the card: the quantities of the order lines (f_hrkt.LOGICAL5) of that exact
+// variant, 0 where there are none (also a row whose orders have all been closed since). One
+// statement under siparis_miktarlari_yaziliyor; sh_bky is re-read.
+void writeOpenOrderQuantities(core::TData& data, qint64 stockNo);
+
+// Ts_siparisler_F: the card's order lines with their document's account, under fixed column names
+// (Tarih, Saat, Tic_Unvan, Ad_Soyad, Urun_Cinsi, Miktar, Birim, Renk, Bedenno, Depono, Birim_Fiyat,
+// Iskonto_Yuzde, Kdv_Yuzde, Satir_Toplam, RenkKodu, PartiNo, FAT_TURU); the screen shows the
+// variant captions as the headers of the variant columns. The query is (re)opened.
+void openOrderLines(db::Query& query, qint64 stockNo);
+struct OpenOrderTotals {
+    double customers = 0;  // sales order lines (FAT_TURU true)
+    double suppliers = 0;  // purchase order lines
+};
+OpenOrderTotals openOrderTotals(db::Query& query);
+
+// The variant the movement report handed back (secilen_hareket_*).
+Variant handedBackVariant();
+// Moves sh_bky to the card's row of exactly that variant; false (the row stays) when there is none.
+bool locateVariantRow(db::Table& sh_bky, const Variant& variant);
+QString handedBackVariantMissingMessage();
+
+// The remaining-quantity notice of a sales invoice (prg_ayar.LOGICAL65): the text for a row with
+// `remaining` of `unit` left, empty when above 0.
+QString remainingQuantityNotice(double remaining, const QString& unit);
+
+// TAMAM's receivers that are datasets, each tested in its order: the remaining notice (sales
+// invoice, option on, the card has variant rows), the invoice line being edited (sales or purchase
+// invoice open: the dataset behind f_hrkt_S), the production header (production form open and the
+// produced stock being chosen: uretim_S) or the production part line (u_hrkt_S). A receiver in
+// browse state is put into edit; one that is then neither editing nor inserting gets nothing.
+void deliverVariantToDocuments(core::TData& data, const Variant& variant, bool hasRows, double remaining,
+                               const QString& unit);
+
+// Label mode (tekli_barkod_modu): tekli_barkod_* from the variant row current in sh_bky (key,
+// colour, size, the remaining quantity rounded) and its barcode: the row's own, else the card's
+// general barcode (with a notice when the variant has a colour or a size), else none (notice).
+void takeLabelVariant(core::TData& data);
+
+} // namespace stock

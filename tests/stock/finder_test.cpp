@@ -1,0 +1,332 @@
+// The stock finder: the weighed-barcode split, the scanner lookup with variant barcodes, and the
+// dialog's list, filter, choice and settings, driven through its widgets.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "core/forms/Menu_U.h"
+#include "core/settings/option_globals.h"
+#include "screen_test_support.h"
+#include "stock/finder.h"
+#include "stock/forms/br_bul_U.h"
+#include "stock/forms/s_bul_U.h"
+#include "stock/forms/stock_screens.h"
+#include "stock/forms/uyari_U.h"
+#include "stock/stock_state.h"
+#include "stock_test_support.h"
+#include "ui/db_check_box.h"
+#include "ui/db_radio_group.h"
+
+namespace kvtest {
+namespace {
+
+using platform::appState;
+using stock::WeighedBarcodeSettings;
+
+// --- The weighed-barcode split ----------------------------------------------------------------
+
+TEST(WeighedBarcodeSplit, ModesPrefixesAndQuantities)
+{
+    WeighedBarcodeSettings all{.inUse = true, .allWeighed = true, .prefix = "28", .productFirst = 3,
+                               .productLast = 7, .quantityFirst = 8, .quantityLast = 12, .divisor = 1000};
+    WeighedBarcodeSettings prefixed = all;
+    prefixed.allWeighed = false;
+    WeighedBarcodeSettings off = all;
+    off.inUse = false;
+
+    struct Case {
+        const char* name;
+        WeighedBarcodeSettings settings;
+        QString text;
+        QString code;
+        bool weighed;
+        double quantity;
+        bool readable;
+    };
+    const std::vector<Case> cases = {
+        {"off: unchanged", off, "2812345012503", "2812345012503", false, 0, true},
+        {"all weighed: first seven, 01250/1000", all, "2812345012503", "2812345", true, 1.25, true},
+        {"all weighed, any beginning", all, "2912345005003", "2912345", true, 0.5, true},
+        {"prefix: prefix and characters 3..7", prefixed, "2812345012503", "2812345", true, 1.25, true},
+        {"prefix differs: unchanged, not weighed", prefixed, "2912345012503", "2912345012503", false, 0, true},
+        {"prefix is case-sensitive", WeighedBarcodeSettings{prefixed.inUse, false, "AB", 3, 7, 8, 12, 1000},
+         "ab12345012503", "ab12345012503", false, 0, true},
+        {"bad quantity digits", all, "281234500A123", "2812345", true, 0, false},
+        {"quantity beyond the text", all, "2812345", "2812345", true, 0, false},
+        {"zero divisor reads as 1", WeighedBarcodeSettings{true, true, "", 3, 7, 8, 12, 0}, "2812345000073",
+         "2812345", true, 7, true},
+    };
+    for (const Case& c : cases) {
+        const stock::WeighedSplit split = stock::splitWeighedBarcode(c.text, c.settings);
+        EXPECT_EQ(split.code, c.code) << c.name;
+        EXPECT_EQ(split.weighed, c.weighed) << c.name;
+        EXPECT_EQ(split.quantityReadable, c.readable) << c.name;
+        if (c.weighed && c.readable)
+            EXPECT_DOUBLE_EQ(split.quantity, c.quantity) << c.name;
+    }
+}
+
+// --- The scanner lookup -----------------------------------------------------------------------
+
+class FinderTest : public StockTest {
+protected:
+    // A variant row of the card written straight into sh_bky; its key.
+    qint64 variantRow(double stockNo, const stock::Variant& v)
+    {
+        db::Query q(database(), "INSERT INTO sh_bky (STOKNO, DEPONO, PARTINO, RENK, RENKKODU, BEDENNO) "
+                                "VALUES (?, ?, ?, ?, ?, ?)");
+        q.addBindValue(stockNo);
+        for (const QVariant& value : stock::variantValues(v))
+            q.addBindValue(value);
+        q.exec();
+        return q.lastInsertId();
+    }
+    void barcode(double stockNo, const QString& number, qint64 variantKey = -1, const QString& fields = {})
+    {
+        db::Query q(database(), "INSERT INTO s_barkod (BARKOD_STOKNO, BARKOD_NUMARASI, NUMBER1, ALPHA2) "
+                                "VALUES (?, ?, ?, ?)");
+        q.addBindValue(stockNo);
+        q.addBindValue(number);
+        q.addBindValue(variantKey);
+        q.addBindValue(fields.isEmpty() ? QVariant() : QVariant(fields));
+        q.exec();
+    }
+    void reread()
+    {
+        for (db::Table* t : {&data().s_barkod_2(), &data().stok_2(), &data().sh_bky()})
+            t->refresh();
+    }
+    void weighedSettings(bool allWeighed, const QString& prefix)
+    {
+        db::Table& s = data().i_ayar();
+        s.edit();
+        s.fieldByName("LOGICAL8").setAsBoolean(true);
+        s.fieldByName("LOGICAL9").setAsBoolean(allWeighed);
+        s.fieldByName("ALPHA6").setAsString(prefix);
+        s.fieldByName("NUMBER7").setAsFloat(3);
+        s.fieldByName("NUMBER8").setAsFloat(7);
+        s.fieldByName("NUMBER9").setAsFloat(8);
+        s.fieldByName("NUMBER10").setAsFloat(12);
+        s.fieldByName("NUMBER11").setAsFloat(1000);
+        s.post();
+    }
+    double chosenCard() { return data().stok_2().fieldByName("AUTO_STOKNO").asFloat(); }
+};
+
+TEST_F(FinderTest, VariantBarcodesSetOnlyTheirFieldsAndAStaleRowIsAPlainBarcode)
+{
+    const double shirt = makeCard("Gömlek");
+    const stock::Variant red{"Depo1", "P7", "Kırmızı", "K01", "38"};
+    const qint64 row = variantRow(shirt, red);
+    barcode(shirt, "111");                        // general
+    barcode(shirt, "222", row, {});               // empty list: colour and size
+    barcode(shirt, "333", row, "DEPO, PARTI");
+    barcode(shirt, "444", row, "RENK KODU");
+    barcode(shirt, "555", 999999, "DEPO");        // its variant row is gone
+    reread();
+
+    struct Case {
+        QString scanned;
+        bool variant;
+        stock::Variant values;
+    };
+    const std::vector<Case> cases = {
+        {"222", true, {"", "", "Kırmızı", "", "38"}},
+        {"333", true, {"Depo1", "P7", "", "", ""}},  // colour and size of the previous scan are gone
+        {"444", true, {"", "", "Kırmızı", "K01", ""}},
+        {"555", false, {}},
+        {"111", false, {}},
+    };
+    for (const Case& c : cases) {
+        const stock::ScanResult result = stock::lookUpBarcode(data(), c.scanned);
+        ASSERT_EQ(result.outcome, stock::ScanOutcome::Found) << c.scanned.toStdString();
+        EXPECT_EQ(chosenCard(), shirt);
+        EXPECT_EQ(appState().flag(stock::alt_kirim_barkodu_okundu), c.variant) << c.scanned.toStdString();
+        EXPECT_EQ(stock::scannedBarcodeVariant(), c.values) << c.scanned.toStdString();
+        EXPECT_FALSE(appState().flag(stock::tartili_barkod_okundu));
+    }
+    EXPECT_EQ(stock::lookUpBarcode(data(), "11").outcome, stock::ScanOutcome::Unknown);  // exact only
+    EXPECT_EQ(stock::lookUpBarcode(data(), "").outcome, stock::ScanOutcome::Empty);
+}
+
+TEST_F(FinderTest, WeighedBarcodesAreLookedUpByTheirShortCodeAndBadQuantitiesAreRefused)
+{
+    const double cheese = makeCard("Peynir");
+    const double other = makeCard("Zeytin");
+    barcode(cheese, "2812345");
+    barcode(other, "2912345012503");
+    reread();
+    weighedSettings(false, "28");
+
+    stock::ScanResult r = stock::lookUpBarcode(data(), "2812345012503");
+    ASSERT_EQ(r.outcome, stock::ScanOutcome::Found);
+    EXPECT_EQ(chosenCard(), cheese);
+    EXPECT_TRUE(appState().flag(stock::tartili_barkod_okundu));
+    EXPECT_DOUBLE_EQ(appState().value(stock::tartili_barkod_miktari), 1.25);
+
+    r = stock::lookUpBarcode(data(), "2912345012503");  // other prefix: a plain barcode
+    ASSERT_EQ(r.outcome, stock::ScanOutcome::Found);
+    EXPECT_EQ(chosenCard(), other);
+    EXPECT_FALSE(appState().flag(stock::tartili_barkod_okundu));
+
+    r = stock::lookUpBarcode(data(), "281234500A123");
+    EXPECT_EQ(r.outcome, stock::ScanOutcome::BadQuantity);
+    EXPECT_FALSE(appState().flag(stock::tartili_barkod_okundu));
+
+    // The scanner entry tells the user and chooses nothing.
+    boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı"});
+    {
+        Ts_bul_F finder(data());
+        finder.yalanci_showmodal("281234500A123");
+    }
+    EXPECT_FALSE(appState().flag(stock::stok_secildi));
+    EXPECT_FALSE(appState().flag(stock::stok_bul_acik));
+}
+
+TEST_F(FinderTest, TheScannerEntryChoosesTheCardOrShowsTheUnknownBarcodeNotice)
+{
+    const double shirt = makeCard("Gömlek");
+    makeCard("Pantolon");
+    barcode(shirt, "8690001");
+    reread();
+    QStringList notices;
+    Ts_bul_F::Hooks hooks;
+    hooks.unknownBarcode = [&](const QString& code) { notices << code; };
+    {
+        Ts_bul_F finder(data(), hooks);
+        finder.yalanci_showmodal("8690001");
+    }
+    EXPECT_TRUE(appState().flag(stock::stok_secildi));
+    EXPECT_EQ(chosenCard(), shirt);
+    EXPECT_TRUE(notices.isEmpty());
+    {
+        Ts_bul_F finder(data(), hooks);
+        finder.yalanci_showmodal("999");
+    }
+    EXPECT_FALSE(appState().flag(stock::stok_secildi));
+    EXPECT_EQ(notices, QStringList{"999"});
+
+    Tuyari_F notice;
+    notice.setCode("999");
+    EXPECT_EQ(notice.firstLine()->text(), "999 - Bu Barkod Numarası Kayıtlı Değil !");
+}
+
+// --- The dialog -------------------------------------------------------------------------------
+
+TEST_F(FinderTest, TypingSeeksInTurkishOrderAndAFilteredChoiceStaysCurrentUnfiltered)
+{
+    for (const char* name : {"Cam", "Çay", "Dolap", "Ilık Su", "İncir", "Ilgın"})
+        makeCard(QString::fromUtf8(name));
+    data().stok_2().refresh();
+    Ts_bul_F finder(data());
+    showActive(finder);
+    // The default criterion is the name (S_BUL_DEFAULTINDEXI 1).
+    EXPECT_EQ(data().stok_2().indexName(), "i_cinsi");
+    type(finder.searchEdit(), "Ç");
+    EXPECT_EQ(data().stok_2().fieldByName("CINSI").asString(), "Çay");
+    finder.searchEdit()->clear();
+    type(finder.searchEdit(), "İ");
+    EXPECT_EQ(data().stok_2().fieldByName("CINSI").asString(), "İncir");
+
+    // The filter folds i/İ/ı/I: "ıl" finds both names with a dotless I.
+    finder.searchEdit()->setText("ıl");
+    finder.button("oxButton_filtrele")->click();
+    EXPECT_TRUE(data().stok_2().isFiltered());
+    EXPECT_EQ(data().stok_2().recordCount(), 2);
+    data().stok_2().last();
+    const double chosen = chosenCard();
+    press(finder, Qt::Key_Return);
+    EXPECT_FALSE(finder.isVisible());
+    EXPECT_TRUE(appState().flag(stock::stok_secildi));
+    EXPECT_FALSE(data().stok_2().isFiltered());
+    EXPECT_EQ(chosenCard(), chosen);
+    EXPECT_FALSE(appState().flag(stock::stok_bul_filtre_aktif));
+    EXPECT_FALSE(appState().flag(stock::stok_bul_acik));
+}
+
+TEST_F(FinderTest, TheCriterionIsKeptAndTheReturnBoxFollowsTheInvoice)
+{
+    makeCard("Kalem");
+    appState().setFlag(stock::satis_faturasi_acik, true);
+    appState().setFlag(stock::iade_islemi, true);
+    appState().setFlag(core::prg_LOGICAL70, true);
+    {
+        Ts_bul_F finder(data());
+        showActive(finder);
+        EXPECT_EQ(finder.returnBox()->text(), "Alış İadesi Yap");
+        EXPECT_TRUE(finder.returnBox()->isChecked());
+        EXPECT_TRUE(finder.serialPanel()->isVisible());
+        EXPECT_TRUE(finder.automaticVariantsBox()->isChecked());
+        EXPECT_TRUE(finder.boundZeroBox()->isVisible());
+        finder.criterionGroup()->item(0)->click();
+        EXPECT_EQ(data().stok_2().indexName(), "i_stokkodu");
+        finder.automaticVariantsBox()->setChecked(false);
+        finder.button("oxButton_tamam")->click();
+    }
+    EXPECT_TRUE(appState().flag(stock::iade_secildi));
+    EXPECT_EQ(data().dty_ayar().fieldByName("S_BUL_DEFAULTINDEXI").asInteger(), 0);
+    EXPECT_FALSE(data().dty_ayar().isEditing());
+    EXPECT_FALSE(appState().flag(core::prg_LOGICAL70));
+    program.data2().prg_ayar().open();
+    EXPECT_FALSE(program.data2().prg_ayar().fieldByName("LOGICAL70").asBoolean());
+    program.data2().prg_ayar().close();
+
+    // Outside the invoices the box is hidden; İPTAL chooses nothing.
+    appState().setFlag(stock::satis_faturasi_acik, false);
+    appState().setFlag(stock::iade_islemi, false);
+    Ts_bul_F finder(data());
+    showActive(finder);
+    EXPECT_FALSE(finder.returnBox()->isVisible());
+    EXPECT_FALSE(finder.serialPanel()->isVisible());
+    press(finder, Qt::Key_Escape);
+    EXPECT_FALSE(appState().flag(stock::stok_secildi));
+    EXPECT_FALSE(appState().flag(stock::iade_secildi));
+}
+
+TEST_F(FinderTest, TheMenuSearchOpensTheChosenCard)
+{
+    makeCard("Birinci");
+    const double second = makeCard("İkinci");
+    data().stok_2().refresh();
+    boxes->expectMessage(ui::Answer::Yes, {.title = "Onayla"});  // the exit question when the menu closes
+    Tmenu_F menu;
+    stock::installStockScreens(menu);
+    double cardShownOn = 0;
+    QTimer::singleShot(0, [&] {
+        auto* finder = qobject_cast<Ts_bul_F*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(finder);
+        ASSERT_TRUE(data().stok_2().locate("AUTO_STOKNO", {second}));
+        QTimer::singleShot(0, [&] {
+            cardShownOn = appState().flag(stock::stok_karti_acik) ? data().stok().fieldByName("AUTO_STOKNO").asFloat() : -1;
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        finder->tamam();
+    });
+    menu.runItem("StokArama1");
+    EXPECT_EQ(cardShownOn, second);
+    menu.close();
+}
+
+TEST_F(FinderTest, TheBarcodeFinderGoesToTheTypedBarcode)
+{
+    const double shirt = makeCard("Gömlek");
+    barcode(shirt, "8690001");
+    barcode(shirt, "8690002");
+    Tbr_bul_F finder(data());
+    showActive(finder);
+    ASSERT_TRUE(data().s_barkod_3().isActive());
+    type(finder.barcodeEdit(), "8690002");
+    EXPECT_EQ(data().s_barkod_3().fieldByName("BARKOD_NUMARASI").asString(), "8690002");
+    EXPECT_EQ(data().s_barkod_3().fieldByName("STOKADI").asString(), "Gömlek");
+    finder.reject();
+    EXPECT_FALSE(data().s_barkod_3().isActive());
+}
+
+} // namespace
+} // namespace kvtest

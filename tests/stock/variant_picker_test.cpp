@@ -1,0 +1,339 @@
+// The variant picker: its filter, the open order quantities and lines, what TAMAM gives to each
+// receiver, label mode, and the menu commands that reach it through the finder (movement entry
+// and transfer).
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "core/forms/Menu_U.h"
+#include "core/settings/option_globals.h"
+#include "db/table.h"
+#include "screen_test_support.h"
+#include "stock/forms/StokDetay_U.h"
+#include "stock/forms/s_bul_U.h"
+#include "stock/forms/s_hrkt_U.h"
+#include "stock/forms/s_virman_U.h"
+#include "stock/forms/stock_screens.h"
+#include "stock/stock_state.h"
+#include "stock/variant_picker.h"
+#include "stock_test_support.h"
+
+namespace kvtest {
+namespace {
+
+using platform::appState;
+using stock::Variant;
+
+TEST(VariantPickerFilter, TermsQuotingAndTheLimit)
+{
+    stock::VariantPickerCriteria c;
+    c.prefixes.renk = "K";
+    c.hideZero = true;
+    EXPECT_EQ(stock::variantPickerFilterText(c), "RENK='K*' AND KALAN_MIKTAR<>'0'");
+
+    c = {};
+    c.prefixes.depono = "D'1";  // a quote is data
+    c.prefixes.bedenno = "38";
+    EXPECT_EQ(stock::variantPickerFilterText(c), "DEPONO='D''1*' AND BEDENNO='38*'");
+
+    c = {};
+    c.hideScrapDepots = true;
+    EXPECT_EQ(stock::variantPickerFilterText(c), "DEPONO<>'F-*' AND DEPONO<>'FR-*' AND DEPONO<>'FİRE*' AND "
+                                                 "DEPONO<>'Fire*' AND DEPONO<>'fire*'");
+    EXPECT_EQ(stock::variantPickerFilterText({}), "");
+}
+
+TEST(VariantPickerNotice, RemainingQuantities)
+{
+    EXPECT_EQ(stock::remainingQuantityNotice(0, "Adet"), "Stok Miktar Alt Grubundaki, Kalan Miktar : 0 Adet\n\nBilginiz Olsun..");
+    EXPECT_EQ(stock::remainingQuantityNotice(-3, "Kg"), "Stok Miktar Alt Grubundaki, Kalan Miktar Eksi(-)ye Düşmüş.\n\n"
+                                                        "Kalan Miktar : -3 Kg\n\nBilginiz Olsun..");
+    EXPECT_EQ(stock::remainingQuantityNotice(2, "Adet"), "");
+}
+
+class VariantPicker : public StockTest {
+protected:
+    qint64 row(double stockNo, const Variant& v, double remaining = 0)
+    {
+        db::Query q(database(), "INSERT INTO sh_bky (STOKNO, DEPONO, PARTINO, RENK, RENKKODU, BEDENNO, KALAN_MIKTAR, "
+                                "BIRIMI, NUMBER4) VALUES (?, ?, ?, ?, ?, ?, ?, 'Adet', 9)");
+        q.addBindValue(stockNo);
+        for (const QVariant& value : stock::variantValues(v))
+            q.addBindValue(value);
+        q.addBindValue(remaining);
+        q.exec();
+        return q.lastInsertId();
+    }
+    // An order (LOGICAL5) or plain line of a sales (true) or purchase document.
+    void line(double stockNo, const Variant& v, double quantity, bool sales, bool order = true)
+    {
+        db::Query h(database(), "INSERT INTO fatura (TICUNV, ADI, SOYADI) VALUES ('Ticaret', 'Ali', 'Veli')");
+        h.exec();
+        db::Query q(database(), "INSERT INTO f_hrkt (FATNO, STOKNO, DEPONO, PARTINO, RENK, RENKKODU, BEDENNO, MIKTAR, "
+                                "FAT_TURU, LOGICAL5) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        q.addBindValue(h.lastInsertId());
+        q.addBindValue(stockNo);
+        for (const QVariant& value : stock::variantValues(v))
+            q.addBindValue(value);
+        q.addBindValue(quantity);
+        q.addBindValue(sales);
+        q.addBindValue(order);
+        q.exec();
+    }
+    double number(qint64 key, const char* field)
+    {
+        return scalar(QStringLiteral("SELECT %1 FROM sh_bky WHERE AUTO_SH_AYRINTINO = ?").arg(field), {key});
+    }
+};
+
+TEST_F(VariantPicker, OpenOrdersAreSummedPerVariantAndClosedOnesReset)
+{
+    const double shirt = makeCard("Gömlek");
+    const Variant red{"Depo1", "", "Kırmızı", "", "38"};
+    const Variant blue{"Depo1", "", "Mavi", "", "38"};
+    const qint64 redRow = row(shirt, red);
+    const qint64 blueRow = row(shirt, blue);  // NUMBER4 9 from an earlier showing, no open order now
+    line(shirt, red, 5, true);
+    line(shirt, red, 3, true);
+    line(shirt, red, 4, false);
+    line(shirt, red, 7, true, false);  // not an order
+    line(shirt, Variant{"Depo1", "", "Kırmızı", "", "40"}, 6, true);  // another size
+    standOn(shirt);
+
+    stock::writeOpenOrderQuantities(data(), qint64(shirt));
+    EXPECT_EQ(number(redRow, "NUMBER4"), 8);
+    EXPECT_EQ(number(redRow, "NUMBER5"), 4);
+    EXPECT_EQ(number(blueRow, "NUMBER4"), 0);
+    EXPECT_EQ(number(blueRow, "NUMBER5"), 0);
+    EXPECT_FALSE(appState().flag(stock::siparis_miktarlari_yaziliyor));
+
+    db::Query& lines = data().genel_sorgu_Q();
+    stock::openOrderLines(lines, qint64(shirt));
+    EXPECT_EQ(lines.recordCount(), 4);
+    EXPECT_EQ(lines.fieldByName("Ad_Soyad").asString(), "Ali Veli");
+    const stock::OpenOrderTotals totals = stock::openOrderTotals(lines);
+    EXPECT_EQ(totals.customers, 14);
+    EXPECT_EQ(totals.suppliers, 4);
+    lines.close();
+}
+
+TEST_F(VariantPicker, TamamGivesTheVariantToEachWaitingReceiver)
+{
+    const double shirt = makeCard("Gömlek");
+    const Variant red{"Depo1", "P1", "Kırmızı", "K01", "38"};
+    row(shirt, red, -3);
+    standOn(shirt);
+    data().sh_bky().refresh();
+    ASSERT_FALSE(data().sh_bky().isEmpty());
+
+    // Small receivers on the line buffer's table, put behind the data sources the picker writes to.
+    struct Receiver {
+        const char* source;
+        platform::Flag open;
+        bool producedStock;
+        bool browsing;  // a browsing receiver is put into edit
+    };
+    const std::vector<Receiver> receivers = {
+        {"f_hrkt_S", stock::satis_faturasi_acik, false, false},
+        {"f_hrkt_S", stock::alis_faturasi_acik, false, true},
+        {"uretim_S", stock::uretim_formu_acik, true, false},
+        {"u_hrkt_S", stock::uretim_formu_acik, false, true},
+    };
+    for (const Receiver& r : receivers) {
+        SCOPED_TRACE(r.source);
+        db::Table target(database(), "fh_tmp");
+        target.open();
+        target.insert();
+        if (r.browsing)
+            target.post();
+        db::DataSource& source = data().source(QLatin1String(r.source));
+        db::DataSet* previous = source.dataSet();
+        source.setDataSet(&target);
+        const platform::FlagGuard open(r.open);
+        const platform::FlagGuard produced(stock::uretilecek_stok_seciliyor, r.producedStock);
+        TStokDetay_F picker(data());
+        showActive(picker);
+        press(picker, Qt::Key_Return);
+        source.setDataSet(previous);
+        EXPECT_FALSE(picker.isVisible());
+        ASSERT_TRUE(picker.chosen().has_value());
+        EXPECT_EQ(*picker.chosen(), red);
+        EXPECT_EQ(stock::variantOf(target), red);
+        target.cancel();
+    }
+
+    // The notice with the option on and a sales invoice open; a receiver that cannot be edited (here:
+    // not open) gets nothing.
+    db::Table closed(database(), "fh_tmp");
+    db::DataSource& lines = data().source("f_hrkt_S");
+    db::DataSet* previous = lines.dataSet();
+    lines.setDataSet(&closed);
+    const platform::FlagGuard notice(core::prg_LOGICAL65);
+    const platform::FlagGuard sales(stock::satis_faturasi_acik);
+    boxes->expectMessage(ui::Answer::Ok, {.title = "Bilgi", .text = stock::remainingQuantityNotice(-3, "Adet")});
+    {
+        TStokDetay_F picker(data());
+        showActive(picker);
+        picker.tamam();
+        EXPECT_EQ(*picker.chosen(), red);
+    }
+    lines.setDataSet(previous);
+    EXPECT_FALSE(closed.isActive());
+}
+
+TEST_F(VariantPicker, CombosFilterAndCloseLeavesTheRowsUnfiltered)
+{
+    const double shirt = makeCard("Gömlek");
+    row(shirt, {"Depo1", "", "Kırmızı", "", "38"}, 2);
+    row(shirt, {"Depo1", "", "Kahve", "", "40"}, 0);
+    row(shirt, {"F-Depo", "", "Mavi", "", "38"}, 1);
+    standOn(shirt);
+    data().sh_bky().refresh();
+    {
+        TStokDetay_F picker(data());
+        showActive(picker);
+        EXPECT_EQ(picker.combo("ComboBox_renk")->count(), 3);
+        EXPECT_EQ(picker.combo("ComboBox_depono")->count(), 2);
+        EXPECT_EQ(data().sh_bky().recordCount(), 3);
+        picker.combo("ComboBox_renk")->setEditText("K");
+        EXPECT_EQ(data().sh_bky().recordCount(), 2);
+        picker.zeroBox()->setChecked(true);
+        EXPECT_EQ(data().sh_bky().recordCount(), 1);
+        picker.combo("ComboBox_renk")->setEditText("");
+        picker.scrapBox()->setChecked(true);
+        EXPECT_EQ(data().sh_bky().recordCount(), 1);
+        EXPECT_EQ(data().sh_bky().fieldByName("RENK").asString(), "Kırmızı");
+        picker.zeroBox()->setChecked(false);
+        picker.scrapBox()->setChecked(false);
+        press(picker, Qt::Key_Escape);
+        EXPECT_FALSE(picker.chosen().has_value());
+    }
+    EXPECT_TRUE(data().sh_bky().filter().isEmpty());
+    EXPECT_EQ(data().sh_bky().recordCount(), 3);
+}
+
+TEST_F(VariantPicker, LabelModeTakesTheGeneralBarcodeWhenTheVariantHasNone)
+{
+    const double shirt = makeCard("Gömlek");
+    row(shirt, {"Depo1", "", "Kırmızı", "", "38"}, 4.6);
+    db::Query(database(), QStringLiteral("INSERT INTO s_barkod (BARKOD_STOKNO, BARKOD_NUMARASI, NUMBER1) VALUES (%1, '869', -1)")
+                              .arg(shirt))
+        .exec();
+    standOn(shirt);
+    data().sh_bky().refresh();
+    const platform::FlagGuard label(stock::tekli_barkod_modu);
+    boxes->expectMessage(ui::Answer::Ok, {.title = "Bilgi", .text = "Seçilen renk(Kırmızı) ve Seçilen Bedene(38) özel bir "
+                                                                   "barkod bulunamadı.\nBu yüzden ürüne ait genel barkod getiriliyor."});
+    TStokDetay_F picker(data());
+    showActive(picker);
+    picker.tamam();
+    EXPECT_TRUE(appState().flag(stock::tekli_barkod_secildi));
+    EXPECT_EQ(appState().value(stock::tekli_barkod_numarasi), "869");
+    EXPECT_EQ(appState().value(stock::tekli_barkod_miktari), 5);
+    EXPECT_EQ(appState().value(stock::tekli_barkod_renk), "Kırmızı");
+}
+
+// The menu: "Stok Hareket Kaydı" goes through the finder to the movement form; "Stok Virmanı Yap"
+// chooses its stock in the finder and a side's variant in the picker.
+class StockMenuCommands : public VariantPicker {
+protected:
+    void closeMenu(Tmenu_F& menu)
+    {
+        boxes->expectMessage(ui::Answer::Yes, {.title = "Onayla"});  // the exit question
+        menu.close();
+    }
+};
+
+TEST_F(StockMenuCommands, MovementEntryRefusesWithoutCardsThenOpensTheFormOnTheChosenCard)
+{
+    Tmenu_F menu;
+    stock::installStockScreens(menu);
+    ASSERT_TRUE(menu.action("StokHrktKayd1")->isEnabled());
+    ASSERT_TRUE(menu.action("StokVirmanYap1")->isEnabled());
+
+    // No card: told, and the stock card opens instead.
+    boxes->expectMessage(ui::Answer::Ok, {.title = "Bilgi"});
+    bool cardShown = false;
+    QTimer::singleShot(0, [&] {
+        cardShown = appState().flag(stock::stok_karti_acik);
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    menu.runItem("StokHrktKayd1");
+    EXPECT_TRUE(cardShown);
+    if (data().stok().isEditing())
+        data().stok().cancel();
+
+    makeCard("Birinci");
+    const double second = makeCard("İkinci");
+    data().stok_2().refresh();
+    double formOn = 0;
+    QTimer::singleShot(0, [&] {
+        auto* finder = qobject_cast<Ts_bul_F*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(finder);
+        ASSERT_TRUE(data().stok_2().locate("AUTO_STOKNO", {second}));
+        QTimer::singleShot(0, [&] {
+            auto* form = qobject_cast<Ts_hrkt_F*>(QApplication::activeModalWidget());
+            formOn = form ? data().stok().fieldByName("AUTO_STOKNO").asFloat() : -1;
+            if (form) {
+                if (data().s_hrkt().isEditing())
+                    data().s_hrkt().cancel();
+                form->close();
+            }
+        });
+        finder->tamam();
+    });
+    menu.runItem("StokHrktKayd1");
+    EXPECT_EQ(formOn, second);
+    closeMenu(menu);
+}
+
+TEST_F(StockMenuCommands, TheTransferTakesItsStockFromTheFinderAndASideFromThePicker)
+{
+    const double shirt = makeCard("Gömlek");
+    row(shirt, {"Depo1", "P1", "Kırmızı", "K01", "38"}, 2);
+    data().stok_2().refresh();
+    Tmenu_F menu;
+    stock::installStockScreens(menu);
+    QString exitDepot, exitColour, name;
+    int pickerTarget = -1;
+    QTimer::singleShot(0, [&] {
+        auto* transfer = qobject_cast<Ts_virman_F*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(transfer);
+        // The finder comes up at once.
+        QTimer::singleShot(0, [&, transfer] {
+            auto* finder = qobject_cast<Ts_bul_F*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(finder);
+            ASSERT_TRUE(data().stok_2().locate("AUTO_STOKNO", {shirt}));
+            finder->tamam();
+            QTimer::singleShot(0, [&, transfer] {
+                name = transfer->nameLabel()->text();
+                QTimer::singleShot(0, [&] {
+                    auto* picker = qobject_cast<TStokDetay_F*>(QApplication::activeModalWidget());
+                    ASSERT_TRUE(picker);
+                    pickerTarget = appState().value(stock::stok_detay_hedef_no);
+                    picker->tamam();
+                });
+                transfer->pickVariant(1);
+                exitDepot = transfer->exitSide().depono->currentText();
+                exitColour = transfer->exitSide().renk->currentText();
+                transfer->close();
+            });
+        });
+    });
+    menu.runItem("StokVirmanYap1");
+    EXPECT_EQ(name, "Gömlek");
+    EXPECT_EQ(pickerTarget, 1);
+    EXPECT_EQ(exitDepot, "Depo1");
+    EXPECT_EQ(exitColour, "Kırmızı");
+    EXPECT_EQ(appState().value(stock::stok_detay_hedef_no), 0);
+    closeMenu(menu);
+}
+
+} // namespace
+} // namespace kvtest
