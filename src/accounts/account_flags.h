@@ -37,6 +37,9 @@ KV_FLAG(c_duzenleme_serbest);  // DATE2 written by the movements
 KV_FLAG(bakiye_guncellemesini_durdur);
 // The recompute is writing a balance row (no user stamp, no card questions).
 KV_FLAG(bakiye_yeniden_hesaplaniyor);
+// The automatic repair is recomputing stock and account balances that disagreed with their
+// movements: the questions and warnings of those posts stay quiet (shared with the stock rules).
+KV_FLAG(bakiye_onarimi_suruyor);
 
 // The two silencers of the stock and account movement reactions: the counter-value after a rate change and the
 // rate look-up after a currency, date or time change.

@@ -533,6 +533,8 @@ void Connection::checkExternalChanges()
 
 void Connection::beginLevel()
 {
+    levelChanges_.resize(std::size_t(depth_));
+    levelChanges_.push_back(sqlite3_total_changes64(handle_));
     if (depth_ == 0) {
         execute(QStringLiteral("BEGIN IMMEDIATE"));
         // From here on no other connection can write: rows read inside the transaction stay as
@@ -552,6 +554,7 @@ void Connection::commitLevel()
     else
         execute(QStringLiteral("RELEASE ") + savepointName(depth_ - 1));
     --depth_;
+    levelChanges_.resize(std::size_t(depth_));
 }
 
 void Connection::rollbackLevel() noexcept
@@ -570,9 +573,13 @@ void Connection::rollbackLevel() noexcept
         // A failed rollback leaves SQLite to undo the transaction itself; nothing more to do here.
     }
     --depth_;
+    lastRollbackChangedRows_ = std::size_t(depth_) >= levelChanges_.size()
+        || sqlite3_total_changes64(handle_) != levelChanges_[std::size_t(depth_)];
+    levelChanges_.resize(std::size_t(depth_));
     tables_.clear();
     schemaVersion_ = -1;
-    everythingWritten();
+    if (lastRollbackChangedRows_)
+        everythingWritten();
     const std::vector<Table*> views = views_;
     for (Table* view : views)
         if (std::find(views_.begin(), views_.end(), view) != views_.end())

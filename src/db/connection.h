@@ -149,6 +149,9 @@ public:
     void beginLevel();
     void commitLevel();
     void rollbackLevel() noexcept;
+    // Whether the level rolled back last had changed any row (a refused post changes none: the
+    // views then keep their rows and only drop the edits begun inside it).
+    bool lastRollbackChangedRows() const { return lastRollbackChangedRows_; }
 
     void registerView(Table* view);
     void unregisterView(Table* view);
@@ -185,6 +188,8 @@ private:
     int schemaVersion_ = -1;
     int depth_ = 0;
     int readDepth_ = 0;
+    std::vector<qint64> levelChanges_;  // rows changed on the connection when each level began
+    bool lastRollbackChangedRows_ = true;
     std::vector<Table*> views_;
 };
 

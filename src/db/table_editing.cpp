@@ -5,6 +5,7 @@
 #include "db/errors.h"
 #include "db/schema_sql.h"
 #include "db/table.h"
+#include "db/transaction.h"
 
 namespace db {
 
@@ -130,96 +131,151 @@ void Table::edit()
         afterEdit(*this);
 }
 
+namespace {
+
+// A rule that refuses (db::Abort) before the write keeps what it wrote on purpose before refusing
+// (a number it handed out, a counter it raised): the level is committed without the row. Any
+// other failure rolls the level back.
+void runBeforeHandler(const std::function<void(Table&)>& handler, Table& table, std::optional<Transaction>& level)
+{
+    try {
+        handler(table);
+    } catch (const Abort&) {
+        if (level)
+            level->commit();
+        throw;
+    }
+}
+
+} // namespace
+
 void Table::post()
 {
     checkActive();
     if (!isEditing())
         return;
     checkDetailsBrowseMode();
+    // The checks before the write, the write and what the after-post rules write with it
+    // (balances, totals, counters) are one transaction level: all of it is stored, or none.
+    std::optional<Transaction> level;
+    if (beforePost || afterPost)
+        level.emplace(database_);
     if (beforePost)
-        beforePost(*this);
-    if (!isEditing())
+        runBeforeHandler(beforePost, *this, level);
+    if (!isEditing()) {
+        if (level)
+            level->commit();
         return;
-    const bool inserting = state_ == DataSetState::Insert;
-    const quint64 before = version();
-    const bool windowCurrent = windowVersion_ == before;
-    qint64 rowid = 0;
-    bool keysUnchanged = !inserting;
-    bool wrote = inserting;
-    if (inserting) {
-        QStringList columns;
-        QVariantList values;
-        std::vector<char> written(info_->columns.size(), 0);
-        for (const auto& field : fields_) {
-            if (field->column_ < 0 || field->type() == FieldType::AutoInc)
-                continue;
-            const QVariant& value = edit_.values[std::size_t(field->index())];
-            if (!value.isValid())
-                continue;
-            columns << quoteIdentifier(info_->columns[std::size_t(field->column_)].name);
-            values << value;
-            written[std::size_t(field->column_)] = 1;
-        }
-        // Link columns the view has no field for still take the master's values.
-        if (linkActive_) {
-            for (qsizetype i = 0; i < linkValues_.size(); ++i) {
-                const int column = indexColumns_[std::size_t(i)];
-                if (written[std::size_t(column)] || column == info_->autoIncColumn)
+    }
+    // A failure after the write rolls the level back and leaves the record in edit as it was, so
+    // nothing the user typed is lost and the post can be tried again.
+    const DataSetState editState = state_;
+    Record editBefore = edit_;
+    Record originalBefore = original_;
+    const std::vector<char> assignedBefore = assigned_;
+    const bool modifiedBefore = modified_;
+    const int editDepthBefore = editDepth_;
+    // The INSERT or UPDATE; then the view stands on the stored row.
+    auto write = [this] {
+        const bool inserting = state_ == DataSetState::Insert;
+        const quint64 before = version();
+        const bool windowCurrent = windowVersion_ == before;
+        qint64 rowid = 0;
+        bool keysUnchanged = !inserting;
+        bool wrote = inserting;
+        if (inserting) {
+            QStringList columns;
+            QVariantList values;
+            std::vector<char> written(info_->columns.size(), 0);
+            for (const auto& field : fields_) {
+                if (field->column_ < 0 || field->type() == FieldType::AutoInc)
                     continue;
-                const QVariant value = storageValue(linkValues_.at(i), info_->columns[std::size_t(column)].type);
+                const QVariant& value = edit_.values[std::size_t(field->index())];
                 if (!value.isValid())
                     continue;
-                columns << quoteIdentifier(info_->columns[std::size_t(column)].name);
+                columns << quoteIdentifier(info_->columns[std::size_t(field->column_)].name);
                 values << value;
+                written[std::size_t(field->column_)] = 1;
+            }
+            // Link columns the view has no field for still take the master's values.
+            if (linkActive_) {
+                for (qsizetype i = 0; i < linkValues_.size(); ++i) {
+                    const int column = indexColumns_[std::size_t(i)];
+                    if (written[std::size_t(column)] || column == info_->autoIncColumn)
+                        continue;
+                    const QVariant value = storageValue(linkValues_.at(i), info_->columns[std::size_t(column)].type);
+                    if (!value.isValid())
+                        continue;
+                    columns << quoteIdentifier(info_->columns[std::size_t(column)].name);
+                    values << value;
+                }
+            }
+            QString sql;
+            if (columns.isEmpty()) {
+                sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(sql_.from);
+            } else {
+                QStringList marks;
+                for (qsizetype i = 0; i < columns.size(); ++i)
+                    marks << QStringLiteral("?");
+                sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(sql_.from, columns.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+            }
+            detail::Statement statement = connection_->prepare(sql);
+            statement.bindAll(values);
+            statement.run();
+            rowid = sqlite3_last_insert_rowid(connection_->handle());
+        } else {
+            rowid = original_.rowid;
+            QStringList sets;
+            QVariantList values;
+            for (const auto& field : fields_) {
+                const std::size_t i = std::size_t(field->index());
+                if (field->column_ < 0 || !assigned_[i])
+                    continue;
+                sets << quoteIdentifier(info_->columns[std::size_t(field->column_)].name) + QLatin1String(" = ?");
+                values << edit_.values[i];
+                if (std::find(indexColumns_.begin(), indexColumns_.end(), field->column_) != indexColumns_.end())
+                    keysUnchanged = false;
+            }
+            if (!sets.isEmpty()) {
+                detail::Statement statement = connection_->prepare(
+                    QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(sql_.from, sets.join(QLatin1String(", "))));
+                statement.bindAll(values);
+                statement.bindInt(int(values.size()) + 1, rowid);
+                statement.run();
+                if (sqlite3_changes(connection_->handle()) == 0)
+                    fail(QStringLiteral("Record/Key deleted."));
+                wrote = true;
             }
         }
-        QString sql;
-        if (columns.isEmpty()) {
-            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(sql_.from);
-        } else {
-            QStringList marks;
-            for (qsizetype i = 0; i < columns.size(); ++i)
-                marks << QStringLiteral("?");
-            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(sql_.from, columns.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+        if (wrote)
+            connection_->tableWritten(tableKey_);
+        Record written = std::move(edit_);
+        discardEdit();
+        finishWrite(std::move(written), rowid, keysUnchanged && windowCurrent, before);
+        notify(DataEvent::StateChanged);
+        notify(DataEvent::DataSetChanged);
+    };
+    try {
+        write();
+        if (afterPost)
+            afterPost(*this);
+        if (level)
+            level->commit();
+    } catch (...) {
+        if (level) {
+            level->rollback();
+            if (!isEditing() && isActive()) {
+                edit_ = std::move(editBefore);
+                original_ = std::move(originalBefore);
+                assigned_ = assignedBefore;
+                modified_ = modifiedBefore;
+                editDepth_ = editDepthBefore;
+                setState(editState);
+            }
         }
-        detail::Statement statement = connection_->prepare(sql);
-        statement.bindAll(values);
-        statement.run();
-        rowid = sqlite3_last_insert_rowid(connection_->handle());
-    } else {
-        rowid = original_.rowid;
-        QStringList sets;
-        QVariantList values;
-        for (const auto& field : fields_) {
-            const std::size_t i = std::size_t(field->index());
-            if (field->column_ < 0 || !assigned_[i])
-                continue;
-            sets << quoteIdentifier(info_->columns[std::size_t(field->column_)].name) + QLatin1String(" = ?");
-            values << edit_.values[i];
-            if (std::find(indexColumns_.begin(), indexColumns_.end(), field->column_) != indexColumns_.end())
-                keysUnchanged = false;
-        }
-        if (!sets.isEmpty()) {
-            detail::Statement statement = connection_->prepare(
-                QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(sql_.from, sets.join(QLatin1String(", "))));
-            statement.bindAll(values);
-            statement.bindInt(int(values.size()) + 1, rowid);
-            statement.run();
-            if (sqlite3_changes(connection_->handle()) == 0)
-                fail(QStringLiteral("Record/Key deleted."));
-            wrote = true;
-        }
+        throw;
     }
-    if (wrote)
-        connection_->tableWritten(tableKey_);
-    Record written = std::move(edit_);
-    discardEdit();
-    finishWrite(std::move(written), rowid, keysUnchanged && windowCurrent, before);
-    notify(DataEvent::StateChanged);
-    notify(DataEvent::DataSetChanged);
-    if (afterPost)
-        afterPost(*this);
 }
 
 std::optional<Table::Record> Table::writtenRecord(Record written, qint64 rowid)
@@ -294,8 +350,12 @@ void Table::remove()
     if (!current())
         fail(QStringLiteral("Cannot perform this operation on an empty dataset"));
     checkDetailsBrowseMode();
+    // As for a post: the delete and what its rules write after it are one transaction level.
+    std::optional<Transaction> level;
+    if (beforeDelete || afterDelete)
+        level.emplace(database_);
     if (beforeDelete)
-        beforeDelete(*this);
+        runBeforeHandler(beforeDelete, *this, level);
     if (beforeScroll)
         beforeScroll(*this);
     const Record* record = current();
@@ -317,6 +377,8 @@ void Table::remove()
     notify(DataEvent::DataSetChanged);
     if (afterDelete)
         afterDelete(*this);
+    if (level)
+        level->commit();
     if (afterScroll)
         afterScroll(*this);
 }
@@ -356,6 +418,8 @@ void Table::rereadAfterRollback() noexcept
         if (isEditing() && editDepth_ > connection_->transactionDepth()) {
             discardEdit();
             notify(DataEvent::StateChanged);
+        } else if (!connection_->lastRollbackChangedRows()) {
+            return;  // nothing stored changed: the rows read stay right
         }
         invalidateCaches();
         if (!isEditing()) {

@@ -66,7 +66,7 @@ void remainingQuantities(db::Table& t)
 // movements, and an accepted offer is posted after the outer operation (balancing.h).
 void offerBalancingIfNegative(core::TData& data, db::Table& row)
 {
-    if (isSet(devir_islemi_acik))
+    if (isSet(devir_islemi_acik) || isSet(bakiye_onarimi_suruyor))
         return;
     const bool warn = isSet(core::prg_LOGICAL65) || F(data.stok(), "EKSIYEDUSME_UYARISI").asBoolean();
     const double remaining = F(row, "KALAN_MIKTAR").asFloat();

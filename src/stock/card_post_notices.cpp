@@ -93,7 +93,7 @@ int cardsWithSameCode(const db::Table& card)
 
 void cardPostNotices(const db::Table& card)
 {
-    if (!isSet(devir_islemi_acik) && !isSet(toplu_fiyat_guncelleniyor))
+    if (!isSet(devir_islemi_acik) && !isSet(toplu_fiyat_guncelleniyor) && !isSet(bakiye_onarimi_suruyor))
         cardWarnings(card, QDate::currentDate());
     if (!isSet(stok_karti_acik))
         return;

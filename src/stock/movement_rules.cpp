@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QTime>
+#include <exception>
 #include <memory>
 
 #include "accounts/store.h"
@@ -260,8 +261,12 @@ private:
         // 6: user stamp
         const QString user = platform::appState().value(core::kullanici_adi);
         F(t, t.state() == db::DataSetState::Insert ? "ALPHA1" : "ALPHA2").setAsString(user);
-        // 7: completion, card copies and the counter-value
-        if (isSet(karsilik_hesabini_durdur)) {
+        // 7: completion, card copies and the counter-value. The empty fields are filled on every
+        // post, whoever writes it: an emptied direction would be stored blank and counted as an
+        // entry, an emptied ISLEM would let the foreign price overwrite the own price. The
+        // counter-value is quiet while they are filled, so the filled rates do not start it early.
+        {
+            FlagGuard noCounterValue(karsilik_hesabini_durdur);
             FlagGuard noRates(kur_aramasini_durdur);
             if (F(t, "ISLEM").isNull()) F(t, "ISLEM").setAsBoolean(true);
             if (F(t, "HESAP").isNull()) F(t, "HESAP").setAsBoolean(false);
@@ -306,9 +311,17 @@ private:
     void afterPost(db::Table& t)
     {
         OuterStockOperation operation(data_);
+        // The memory's key and variant are emptied once the post is stored. A failure rolls the
+        // post back and leaves the row in edit: the memory stays, so that the next post of the
+        // same edit still recomputes the variant the row came from.
         struct ClearKey {
             MovementEditMemory& m;
-            ~ClearKey() { m.clearKeyAndVariant(); }
+            int failures = std::uncaught_exceptions();
+            ~ClearKey()
+            {
+                if (std::uncaught_exceptions() == failures)
+                    m.clearKeyAndVariant();
+            }
         } clearKey{memory_};
         refreshViews();
         const double stockNo = F(t, "STOKNO").asFloat();

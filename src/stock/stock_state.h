@@ -127,6 +127,7 @@ KV_FLAG(stok_kullanici_damgasiz);
 KV_FLAG(alt_miktar_siliniyor);
 KV_FLAG(siparis_miktarlari_yaziliyor);
 KV_FLAG(toplu_fiyat_guncelleniyor);
+using accounts::bakiye_onarimi_suruyor;  // the automatic repair's balance recomputes
 
 // Scrap modes of the variant view.
 KV_FLAG(fire_depolarini_gizle);

@@ -137,4 +137,95 @@ TEST_F(Transactions, WritesOutsideATransactionAreStoredWhenTheyReturn)
     sqlite3_close(other);
 }
 
+// A post, the checks before it and what its after-post rules write (balances, totals, counters)
+// are one level: a failure anywhere stores none of it and leaves the record in edit as it was.
+TEST_F(Transactions, APostAndItsRulesAreStoredTogetherOrNotAtAll)
+{
+    int failAt = 0;  // 1: before the write, 2: after it
+    hrkt.beforePost = [&](db::Table&) {
+        addRow(stok, {{"KODU", "COUNTER"}});  // a rule that writes another table first
+        if (failAt == 1)
+            throw std::runtime_error("refused");
+    };
+    hrkt.afterPost = [&](db::Table&) {
+        stok.locate("KODU", {"A"});
+        stok.edit();
+        stok.fieldByName("FIYAT").setAsFloat(stok.fieldByName("FIYAT").asFloat() + 1);
+        stok.post();
+        if (failAt == 2)
+            throw std::runtime_error("recompute failed");
+    };
+    for (int stage : {1, 2}) {
+        SCOPED_TRACE(stage);
+        failAt = stage;
+        hrkt.insert();
+        hrkt.fieldByName("MIKTAR").setAsFloat(7);
+        hrkt.fieldByName("DEPONO").setAsString("D1");
+        EXPECT_THROW(hrkt.post(), std::runtime_error);
+        EXPECT_EQ(rows("s_hrkt"), 0);
+        EXPECT_EQ(rows("stok"), 1) << "the counter row went with the post";
+        EXPECT_EQ(stok.lookup("KODU", {"A"}, "FIYAT").toDouble(), 0.0);
+        EXPECT_EQ(hrkt.state(), db::DataSetState::Insert) << "the typed record stays for another try";
+        EXPECT_EQ(hrkt.fieldByName("MIKTAR").asFloat(), 7.0);
+        EXPECT_EQ(hrkt.fieldByName("DEPONO").asString(), "D1");
+        hrkt.cancel();
+    }
+
+    // An edit whose after-post fails keeps its new values in the buffer and the stored row as it was.
+    failAt = 0;
+    addRow(hrkt, {{"MIKTAR", 1}});
+    failAt = 2;
+    hrkt.edit();
+    hrkt.fieldByName("MIKTAR").setAsFloat(5);
+    EXPECT_THROW(hrkt.post(), std::runtime_error);
+    EXPECT_EQ(hrkt.state(), db::DataSetState::Edit);
+    EXPECT_EQ(hrkt.fieldByName("MIKTAR").asFloat(), 5.0);
+    EXPECT_EQ(hrkt.fieldByName("MIKTAR").oldValue().toDouble(), 1.0);
+    failAt = 0;
+    hrkt.post();
+    EXPECT_EQ(rows("s_hrkt"), 1);
+    EXPECT_EQ(hrkt.fieldByName("MIKTAR").asFloat(), 5.0);
+    EXPECT_EQ(stok.lookup("KODU", {"A"}, "FIYAT").toDouble(), 2.0) << "the first post and this one";
+}
+
+TEST_F(Transactions, ADeleteAndItsRulesAreStoredTogetherOrNotAtAll)
+{
+    addRow(hrkt, {{"MIKTAR", 1}});
+    hrkt.afterDelete = [&](db::Table&) {
+        addRow(stok, {{"KODU", "B"}});
+        throw std::runtime_error("recompute failed");
+    };
+    EXPECT_THROW(hrkt.remove(), std::runtime_error);
+    EXPECT_EQ(rows("s_hrkt"), 1);
+    EXPECT_EQ(rows("stok"), 1);
+    EXPECT_EQ(hrkt.recordCount(), 1);
+    EXPECT_EQ(hrkt.fieldByName("MIKTAR").asFloat(), 1.0) << "the view stands on the row again";
+}
+
+// A refused post (db::Abort before the write) stores no row, keeps what the rule wrote on purpose
+// before refusing (a number it handed out), and leaves the other views and their pending edits alone.
+TEST_F(Transactions, ARefusedPostKeepsTheRulesOwnWritesAndLeavesOtherViewsAlone)
+{
+    addRow(stok, {{"KODU", "B"}});
+    stok.locate("KODU", {"B"});
+    stok.edit();
+    stok.fieldByName("ADI").setAsString("pending");
+    db::Table numbers(temp.database(), "stok.DB", "numbers");
+    numbers.open();
+    hrkt.beforePost = [&](db::Table&) {
+        addRow(numbers, {{"KODU", "NO-1"}});
+        db::abort();
+    };
+    hrkt.insert();
+    EXPECT_THROW(hrkt.post(), db::Abort);
+    EXPECT_EQ(rows("s_hrkt"), 0);
+    EXPECT_EQ(numbers.lookup("KODU", {"NO-1"}, "KODU").toString(), "NO-1");
+    EXPECT_EQ(hrkt.state(), db::DataSetState::Insert);
+    EXPECT_EQ(stok.state(), db::DataSetState::Edit);
+    EXPECT_EQ(stok.fieldByName("KODU").asString(), "B");
+    EXPECT_EQ(stok.fieldByName("ADI").asString(), "pending");
+    stok.post();
+    EXPECT_EQ(stok.lookup("KODU", {"B"}, "ADI").toString(), "pending");
+}
+
 } // namespace

@@ -204,3 +204,56 @@ TEST(AutomaticRepair, AMissingCompanyFolderAbortsWithItsMessage)
     EXPECT_FALSE(platform::appState().flag(maintenance::tampon_tablolar_yenilendi));
     EXPECT_FALSE(platform::appState().flag(maintenance::otomatik_duzeltme_sessiz));
 }
+
+// Movements stored without their balances (as after a crash of an older release) and balances
+// changed by hand: the repair recomputes what disagrees, says which, and finds nothing the next time.
+TEST(AutomaticRepair, RecomputesTheBalancesThatDisagreeWithTheirMovementsAndReportsThem)
+{
+    kvtest::ProgramFolderFixture program;
+    const db::Database company = program.companyDatabase();
+    for (const char* sql : {
+             "UPDATE i_ayar SET KPBSIMGE = 'TL', ALPHA5 = 'TL'",
+             "INSERT INTO i_ayar (KPBSIMGE, ALPHA5) SELECT 'TL', 'TL' WHERE NOT EXISTS (SELECT 1 FROM i_ayar)",
+             "INSERT INTO stok (AUTO_STOKNO, STOKKODU, CINSI, HRKT_GIREN, HRKT_CIKAN, KALAN_MIKTAR) "
+             "VALUES (1, 'S-1', 'Vida', 10, 3, 7), (2, 'P-1', 'Pul', 0, 0, 0)",
+             "INSERT INTO s_hrkt (STOKNO, DEPONO, TUTAR_TUR, MIKTAR, ISL_TUR) VALUES (1, 'Ana', 0, 10, 'Nakit'), "
+             "(1, 'Ana', 1, 3, 'Nakit'), (1, 'Şube', 0, 5, 'Nakit'), (2, 'Ana', 0, 4, 'Nakit')",
+             "INSERT INTO sh_bky (STOKNO, DEPONO, TOPGIREN, TOPCIKAN, KALAN_MIKTAR) VALUES (1, 'Ana', 99, 3, 96), "
+             "(2, 'Ana', 4, 0, 4)",
+             "INSERT INTO cari (AUTO_CARINO, CARIKODU, TICARIUNVANI) VALUES (1, 'C1', 'Alıcı A.Ş.')",
+             "INSERT INTO c_hrkt (CARINO, H_PARABIRIMI, TUTAR_TUR, H_TUTAR, ISL_TUR) VALUES (1, 'TL', 1, 100, 'Nakit'), "
+             "(1, 'TL', 0, 40, 'Nakit')",
+             "INSERT INTO bakiye (CARINO, PARASIMGE, HAREKET_BORC, HAREKET_ALACAK) VALUES (1, 'TL', 0, 40)"}) {
+        db::Query q(company, QString::fromUtf8(sql));
+        q.exec();
+    }
+    auto value = [&](const char* sql) {
+        db::Query q(company, QString::fromUtf8(sql));
+        q.open();
+        return q.field(0).asFloat();
+    };
+
+    {
+        kvtest::ScriptedMessagesScope boxes;
+        boxes->expectMessage(ui::Answer::Ok,
+                             {.title = QStringLiteral("Bilgi"),
+                              .text = QStringLiteral("Hareketleriyle Uyuşmayan Bakiyeler Bulundu ve Hareketlerden Yeniden "
+                                                     "Hesaplandı.\r\rStok Alt Kırım Bakiyesi: 2\rStok Kartı Toplamı: 1\r"
+                                                     "Cari Bakiyesi: 1\r\rStok S-1 Vida (Ana)\rStok S-1 Vida (Şube)\r"
+                                                     "Stok P-1 Pul\rCari C1 Alıcı A.Ş. (TL)")});
+        const maintenance::RepairResult result = silentRepair(program);
+        EXPECT_EQ(result.outcome, RepairOutcome::Repaired);
+        EXPECT_EQ(result.recomputedBalances.size(), 4);
+    }
+    EXPECT_EQ(value("SELECT TOPGIREN FROM sh_bky WHERE STOKNO = 1 AND DEPONO = 'Ana'"), 10);
+    EXPECT_EQ(value("SELECT KALAN_MIKTAR FROM sh_bky WHERE STOKNO = 1 AND DEPONO = 'Ana'"), 7);
+    EXPECT_EQ(value("SELECT TOPGIREN FROM sh_bky WHERE STOKNO = 1 AND DEPONO = 'Şube'"), 5);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM sh_bky WHERE STOKNO = 1"), 2);
+    EXPECT_EQ(value("SELECT KALAN_MIKTAR FROM stok WHERE AUTO_STOKNO = 1"), 12);
+    EXPECT_EQ(value("SELECT HRKT_GIREN FROM stok WHERE AUTO_STOKNO = 2"), 4);
+    EXPECT_EQ(value("SELECT HAREKET_BORC FROM bakiye WHERE CARINO = 1"), 100);
+    EXPECT_EQ(value("SELECT HAREKET_ALACAK FROM bakiye WHERE CARINO = 1"), 40);
+
+    kvtest::ScriptedMessagesScope quiet;  // nothing disagrees any more: no report
+    EXPECT_TRUE(silentRepair(program).recomputedBalances.isEmpty());
+}

@@ -143,6 +143,28 @@ TEST_F(MovementPosting, DefaultsCardCopiesAmountsAndTheCodeCounter)
     EXPECT_EQ(scalar("SELECT SH_VERILMEYEHAZIRNO FROM i_ayar"), 8) << "a branch import advances no counter";
 }
 
+// Emptied fields are filled on every post, not only on the posts of document writers: a blank
+// direction is stored as out (never counted as an entry), a blank ISLEM keeps the own price.
+TEST_F(MovementPosting, EmptiedFieldsAreFilledOnEveryPost)
+{
+    const double card = makeCard("Somun");
+    standOn(card);
+    db::Table& t = data().s_hrkt();
+    t.insert();
+    t.fieldByName("MIKTAR").setAsFloat(3);
+    t.fieldByName("KPB_FIYATI").setAsFloat(10);
+    for (const char* name : {"TUTAR_TUR", "ISLEM", "HESAP"})
+        t.fieldByName(name).clear();
+    t.post();
+    EXPECT_EQ(scalar("SELECT TUTAR_TUR FROM s_hrkt"), 1.0);
+    EXPECT_EQ(scalar("SELECT ISLEM FROM s_hrkt"), 1.0);
+    EXPECT_EQ(scalar("SELECT HESAP FROM s_hrkt"), 0.0);
+    EXPECT_EQ(scalar("SELECT KPB_FIYATI FROM s_hrkt"), 10.0) << "the own price leads";
+    EXPECT_EQ(scalar("SELECT KPB_TUTARI FROM s_hrkt"), 30.0);
+    EXPECT_EQ(cardValue(card, "HRKT_CIKAN"), 3.0);
+    EXPECT_EQ(cardValue(card, "HRKT_GIREN"), 0.0);
+}
+
 TEST(CounterValue, BothWaysAndWithZeroRates)
 {
     using stock::CounterValueInput;

@@ -276,16 +276,20 @@ TEST_F(VariantBalances, ACardRenameIsOneTransactionWithoutMovementPosts)
     c.post();
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_hrkt WHERE STOKCINSI = 'Yeni' AND ALPHA2 IS NULL"), 2);
 
-    // A failing rewrite of the balance rows leaves the movements' copies as they were.
+    // A failing rewrite of the balance rows stores nothing of the rename, the card included (the
+    // card's post and its rewrites are one transaction); the card stays in edit for another try.
     db::Query trigger(database(), "CREATE TRIGGER no_rename BEFORE UPDATE OF CINSI ON sh_bky "
                                   "BEGIN SELECT RAISE(ABORT, 'no rename'); END");
     trigger.exec();
     c.edit();
     c.fieldByName("CINSI").setAsString("Daha Yeni");
     EXPECT_THROW(c.post(), db::Error);
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM stok WHERE CINSI = 'Daha Yeni'"), 1) << "the card itself is stored";
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM stok WHERE CINSI = 'Daha Yeni'"), 0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_hrkt WHERE STOKCINSI = 'Yeni'"), 2);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM sh_bky WHERE CINSI = 'Yeni'"), 2);
+    EXPECT_EQ(c.state(), db::DataSetState::Edit);
+    EXPECT_EQ(c.fieldByName("CINSI").asString(), "Daha Yeni");
+    c.cancel();
 }
 
 } // namespace

@@ -57,7 +57,8 @@ bool dropEmptyForeignRow(db::Table& t)
 
 void limitWarnings(db::Table& t)
 {
-    if (appState().flag(devir_F_acik) || !t.fieldByName(QStringLiteral("LIMIT_KULLAN")).asBoolean())
+    if (appState().flag(devir_F_acik) || appState().flag(bakiye_onarimi_suruyor)
+        || !t.fieldByName(QStringLiteral("LIMIT_KULLAN")).asBoolean())
         return;
     const QString symbol = t.fieldByName(QStringLiteral("PARASIMGE")).asString();
     const QString word = t.fieldByName(QStringLiteral("TOPLAM_BAKIYETUR")).asString();

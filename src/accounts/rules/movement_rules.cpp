@@ -311,10 +311,8 @@ void refreshViews()
             view->refresh();
 }
 
-void afterPost(db::Table& t)
+void afterPostWork(db::Table& t, const RememberedMovement& old)
 {
-    const RememberedMovement old = rememberedMovement();
-    rememberedMovement() = {};
     const double account = f(t, "CARINO").asFloat();
     const QString balanceSymbol = str(t, "H_PARABIRIMI");
     const QString symbol = str(t, "DOVIZ_SIMGE");
@@ -339,6 +337,20 @@ void afterPost(db::Table& t)
             setLastMovementDate(date);
     }
     transaction.commit();
+}
+
+// The memory of the edit is emptied; a failure rolls the post back and leaves the row in edit, so
+// the memory comes back for the next post of the same edit.
+void afterPost(db::Table& t)
+{
+    const RememberedMovement old = rememberedMovement();
+    rememberedMovement() = {};
+    try {
+        afterPostWork(t, old);
+    } catch (...) {
+        rememberedMovement() = old;
+        throw;
+    }
 }
 
 void beforeDelete(db::Table& t)

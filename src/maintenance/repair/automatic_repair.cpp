@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "accounts/balance_check.h"
 #include "core/catalogue/catalogue.h"
 #include "core/catalogue/datasets.h"
 #include "core/data/active_company.h"
@@ -15,6 +16,7 @@
 #include "db/transaction.h"
 #include "maintenance/upgrade/schema_change.h"
 #include "maintenance/upgrade/upgrade_plan.h"
+#include "stock/balance_check.h"
 #include "ui/messages.h"
 
 namespace maintenance {
@@ -132,6 +134,37 @@ void renewTables(core::TData& data, core::TData2& data2, const db::Database& tem
     result.madeIndexes = indexes;
 }
 
+bool hasBalanceTables(const db::Database& company)
+{
+    if (!company.isValid())
+        return false;
+    for (const char* name : {"stok", "s_hrkt", "sh_bky", "cari", "c_hrkt", "bakiye"})
+        if (!company.hasTable(QString::fromLatin1(name)))
+            return false;
+    return true;
+}
+
+// Recomputes the balances that disagree with their movements and says which.
+void repairBalances(core::TData& data, RepairResult& result)
+{
+    const stock::BalanceCheckReport stockReport = stock::repairStockBalances(data);
+    const accounts::AccountBalanceReport accountReport = accounts::repairAccountBalances();
+    result.recomputedBalances = stockReport.lines + accountReport.lines;
+    if (result.recomputedBalances.isEmpty())
+        return;
+    constexpr qsizetype kListed = 20;
+    QString text = QStringLiteral("Hareketleriyle Uyuşmayan Bakiyeler Bulundu ve Hareketlerden Yeniden Hesaplandı.")
+        + QStringLiteral("\r\r")
+        + QStringLiteral("Stok Alt Kırım Bakiyesi: %1\rStok Kartı Toplamı: %2\rCari Bakiyesi: %3")
+              .arg(stockReport.variantsRecomputed)
+              .arg(stockReport.cardsRecomputed)
+              .arg(accountReport.recomputed)
+        + QStringLiteral("\r\r") + result.recomputedBalances.mid(0, kListed).join(QStringLiteral("\r"));
+    if (result.recomputedBalances.size() > kListed)
+        text += QStringLiteral("\r... ve %1 kayıt daha").arg(result.recomputedBalances.size() - kListed);
+    ui::messages().information(QStringLiteral("Bilgi"), text);
+}
+
 void showFailure(const QString& detail)
 {
     QString text = kRepairFailedText;
@@ -219,6 +252,18 @@ RepairResult OtomatikHataDzelt(core::TData& data, core::TData2& data2, const Rep
 
     core::locateActiveCompany(data);
     core::tablolari_isyerine_gore_ac(data, data2);
+
+    if (result.outcome == RepairOutcome::Repaired && hasBalanceTables(data.s_hrkt().database())) {
+        try {
+            repairBalances(data, result);
+        } catch (const db::Abort&) {
+            throw;
+        } catch (const std::exception& e) {
+            result.outcome = RepairOutcome::Failed;
+            result.error = QString::fromUtf8(e.what());
+            showFailure(result.error);
+        }
+    }
 
     db::Table& settings = data.i_ayar();
     const bool symbolsMissing = settings.isEmpty() || settings.fieldByName(QStringLiteral("KPBSIMGE")).asString().isEmpty()

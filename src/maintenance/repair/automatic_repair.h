@@ -43,6 +43,7 @@ struct RepairResult {
     QStringList replacedTables;  // buffer and report tables replaced by the template's
     QStringList addedTables;     // tables of later releases added from the template
     QStringList madeIndexes;     // "table.index" of later indexes made (the stock-index step's)
+    QStringList recomputedBalances;  // stock and account balances that disagreed with their movements
     QString error;               // why it failed
 };
 
@@ -52,6 +53,11 @@ struct RepairServices {
     std::function<void()> openCompanySettings;
 };
 
+// After the tables are open again, the balances of a real company are checked against their
+// movements: every stock variant's balance row, every card's totals and every account balance row
+// that disagrees is recomputed from its movements (one transaction per subsystem), and a report
+// ("Bilgi") names them, also in silent mode.
+//
 // Uses the folders of this run (core::programFolders()). Raises db::Abort after its message when
 // the template folder or the company folder is missing, and lets the error of the final opening of
 // all tables through (a missing field names the dataset and the field).
