@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 
 namespace ui {
@@ -38,10 +39,18 @@ QPushButton* addButton(QMessageBox& box, Answer answer, QMessageBox::ButtonRole 
     return button;
 }
 
+// The box is centred over the screen in front, else the active window, else the program's main
+// window (no window is active while the window system has not given one the focus yet).
 QWidget* dialogParent()
 {
-    QWidget* w = QApplication::activeModalWidget();
-    return w ? w : QApplication::activeWindow();
+    if (QWidget* w = QApplication::activeModalWidget())
+        return w;
+    if (QWidget* w = QApplication::activeWindow())
+        return w;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && qobject_cast<QMainWindow*>(top))
+            return top;
+    return nullptr;
 }
 
 } // namespace

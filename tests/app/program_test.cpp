@@ -168,3 +168,23 @@ TEST(Program, RestoreFromBackupOpensTheHelpFormInRestoreMode)
         EXPECT_FALSE(seen.errorShown);
     }
 }
+
+// The very first start can be left: closing the company card without a company asks the exit
+// question, and Yes ends the program (the main form closes without asking again).
+TEST(Program, TheFirstStartCanBeLeftThroughTheExitQuestion)
+{
+    kvtest::ProgramFolderFixture folder({.dataRoot = false, .company = false, .openTables = false});
+    kvtest::ScriptedMessagesScope boxes;
+    app::Program program(folder.programFolder());
+    Tmenu_F& menu = program.mainForm();
+    menu.show();
+    Modal card;
+    closeNextModal(card);
+    boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Onayla"),
+                                           .text = QStringLiteral("Programdan Çıkmak İstiyor Musunuz?")});
+    EXPECT_EQ(menu.runStartup(), core::ShowEnd::NoCompany);
+    EXPECT_EQ(card.type, QStringLiteral("Tisyeri_F"));
+    QApplication::processEvents();
+    EXPECT_FALSE(menu.isVisible()) << "the program ends";
+    EXPECT_TRUE(platform::appState().flag(core::programdan_cikis_onaylandi));
+}

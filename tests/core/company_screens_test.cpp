@@ -272,7 +272,7 @@ TEST(CompanyCard, TheFirstCompanyIsOfferedASafeCodeFromTheComputerName)
     program.data().isyeri().cancel();
 }
 
-TEST(CompanyCard, TurkishLettersTypedIntoTheCodeArePlainLatinLetters)
+TEST(CompanyCard, TheCodeTakesPlainLatinLettersAndRefusesALongOne)
 {
     kvtest::ProgramFolderFixture program;
     openRootTables(program);
@@ -289,29 +289,18 @@ TEST(CompanyCard, TurkishLettersTypedIntoTheCodeArePlainLatinLetters)
         QApplication::sendEvent(code, &press);
     }
     EXPECT_EQ(code->text(), QStringLiteral("SIcg_1"));
-    program.data().isyeri().cancel();
-    EXPECT_TRUE(code->isReadOnly());  // back on a saved company: its code cannot change
-    card.hide();
-}
 
-TEST(CompanyCard, ACodeLongerThanAFolderNameIsRefusedNotCut)
-{
-    kvtest::ProgramFolderFixture program;
-    openRootTables(program);
-    kvtest::ScriptedMessagesScope boxes;
-    Tisyeri_F card(program.data());
-    card.show();
-    program.data().isyeri().append();
-    auto* code = qobject_cast<ui::DbLineEdit*>(card.control(QStringLiteral("KODU")));
-    ASSERT_TRUE(code);
-    code->setFocus();
-    QTest::keyClicks(code, QStringLiteral("ABCDEFGHI"));  // nine, as typed or pasted
+    // A code longer than a folder name, typed or pasted, is refused, not cut to eight.
+    code->selectAll();
+    QTest::keyClicks(code, QStringLiteral("ABCDEFGHI"));
     EXPECT_EQ(code->text(), QStringLiteral("ABCDEFGHI"));
     boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"), .icon = ui::Icon::Warning});
-    EXPECT_FALSE(code->commitValue());
-    EXPECT_TRUE(field(program.data().isyeri(), "KODU").isNull());  // never the first eight
+    EXPECT_FALSE(static_cast<ui::DbLineEdit*>(code)->commitValue());
+    EXPECT_TRUE(field(program.data().isyeri(), "KODU").isNull());
     EXPECT_EQ(code->text(), QStringLiteral("ABCDEFGHI"));
+
     program.data().isyeri().cancel();
+    EXPECT_TRUE(code->isReadOnly());  // back on a saved company: its code cannot change
     card.hide();
 }
 

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -143,6 +144,19 @@ TEST(Screen, TakesTheProgramCaptionAndRunsBoundKeys)
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(deletes, 1);
     ui::setProgramCaption(QString());
+}
+
+TEST(Screen, WithoutAParentItShowsCentredOverTheMainWindow)
+{
+    QMainWindow main;
+    main.setGeometry(100, 80, 800, 600);
+    main.show();
+    ui::Screen screen;
+    screen.resize(300, 200);
+    screen.show();
+    const QPoint offset = screen.frameGeometry().center() - main.frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2) << "screen at " << screen.frameGeometry().x() << ","
+                                            << screen.frameGeometry().y();
 }
 
 class CloseProtocol : public ::testing::Test {
