@@ -39,8 +39,8 @@ Tbr_bul_F::Tbr_bul_F(core::TData& data, Hooks hooks, QWidget* parent)
     grid_->setColumns({{QStringLiteral("BARKOD_NUMARASI"), QStringLiteral(" Barkodu"), 170},
                        {QStringLiteral("STOKADI"), QStringLiteral(" Ürün Adı / Cinsi"), 260},
                        {QStringLiteral("ALPHA3"), QStringLiteral(" Açıklama"), 170},
-                       {QStringLiteral("BARKOD_STOKNO"), QStringLiteral("         Auto.Stok No"), 110},
-                       {QStringLiteral("AUTO_BARKODNO"), QStringLiteral("        Auto.Barkod No"), 110}});
+                       {QStringLiteral("BARKOD_STOKNO"), QStringLiteral("         Auto.Stok No"), 160},
+                       {QStringLiteral("AUTO_BARKODNO"), QStringLiteral("        Auto.Barkod No"), 170}});
     grid_->setEditable(true);
     main->addWidget(grid_, 1);
 

@@ -125,9 +125,9 @@ void Ts_bul_F::build()
     grid_->setObjectName(QStringLiteral("DBGrid1"));
     grid_->setDataSource(&data_.source(QStringLiteral("stok_2_S")));
     grid_->setColumns({{QStringLiteral("CINSI"), QStringLiteral("Stok  Adı / Cinsi"), 260},
-                       {QStringLiteral("KALAN_MIKTAR"), QStringLiteral(" Kalan Miktar"), 90},
+                       {QStringLiteral("KALAN_MIKTAR"), QStringLiteral(" Kalan Miktar"), 110},
                        {QStringLiteral("BIRIMI"), QStringLiteral(" Birimi"), 70},
-                       {QStringLiteral("BIRIM2_KALAN_MIKTAR"), QStringLiteral("Kalan Miktar-2"), 90},
+                       {QStringLiteral("BIRIM2_KALAN_MIKTAR"), QStringLiteral("Kalan Miktar-2"), 120},
                        {QStringLiteral("BIRIM2"), QStringLiteral("2.Birimi"), 70},
                        {QStringLiteral("GRUBU"), QStringLiteral(" Grubu"), 110},
                        {QStringLiteral("STOKKODU"), QStringLiteral(" Stok Kodu"), 110},
