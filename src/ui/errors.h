@@ -16,4 +16,16 @@ void reportError(const std::exception& error);
 void setErrorHandler(std::function<void(const std::exception&)> handler);
 bool hasErrorHandler();
 
+// Runs a command of a screen's button, key or menu item: an error it raises is reported and goes
+// no further.
+template <typename Command>
+void runReported(Command&& command)
+{
+    try {
+        command();
+    } catch (const std::exception& e) {
+        reportError(e);
+    }
+}
+
 } // namespace ui

@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 #include "core/data/data_modules.h"
-#include "core/helpers/picture_field.h"
+#include "core/forms/picture_panel.h"
 #include "db/data_source.h"
 #include "stock/card_form_rules.h"
 #include "stock/forms/s_brkd_U.h"
@@ -46,7 +46,6 @@ namespace {
 using stock::isSet;
 
 constexpr core::PictureFields kPhoto{"FOTO_YOLU", "FOTO_TRANSPARENT", "FOTO_ORTALA_UZAT"};
-const QString kPhotoCaption = QStringLiteral("Foto");
 
 db::Field& field(const db::Table& t, const char* name)
 {
@@ -268,23 +267,10 @@ QWidget* Ts_kart_F::buildGeneralPage()
     auto* right = new QVBoxLayout;
     auto* photoBox = new QGroupBox(QStringLiteral("Foto"));
     auto* photoLayout = new QGridLayout(photoBox);
-    auto* panel = new QWidget;
-    panel->setObjectName(QStringLiteral("PanelFoto"));
-    panel->setFixedSize(200, 150);
-    auto* panelLayout = new QGridLayout(panel);
-    panelLayout->setContentsMargins(0, 0, 0, 0);
-    photo_ = new ui::DbImage;
-    photo_->setObjectName(QStringLiteral("Image1"));
-    photo_->bind(source, QStringLiteral("FOTO_YOLU"));
-    photo_->setToolTip(QStringLiteral("Fotoğraf fonksiyonları için sağ tıklayınız.."));
-    photo_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    photo_->installEventFilter(this);
-    photoCaption_ = new QLabel(kPhotoCaption);
-    photoCaption_->setAlignment(Qt::AlignCenter);
-    photoCaption_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    panelLayout->addWidget(photo_, 0, 0);
-    panelLayout->addWidget(photoCaption_, 0, 0);
-    photoLayout->addWidget(panel, 0, 0, Qt::AlignCenter);
+    photo_ = new core::PicturePanel(data_, *source, kPhoto);
+    photo_->setFixedSize(200, 150);
+    photo_->setPicker(hooks_.pickPicture);
+    photoLayout->addWidget(photo_, 0, 0, Qt::AlignCenter);
     right->addWidget(photoBox);
 
     auto* barcodeBox = new QGroupBox(QStringLiteral("Barkodları"));
@@ -657,28 +643,6 @@ void Ts_kart_F::buildMenus()
             hooks_.barcodeFinder();
     })->setEnabled(bool(hooks_.barcodeFinder));
 
-    photoMenu_ = new QMenu(this);
-    photoMenu_->setObjectName(QStringLiteral("FotoPopup"));
-    item(photoMenu_, "FotoYukle1", QStringLiteral("Foto Yükle"), [this] { loadPhoto(); });
-    item(photoMenu_, "FotoyuKaldir1", QStringLiteral("Fotoyu Kaldır"), [this] { removePhoto(); });
-    item(photoMenu_, "Transparent1", QStringLiteral("Transparent"), [this] { togglePhotoTransparent(); })->setCheckable(true);
-    item(photoMenu_, "Ortala1", QStringLiteral("Ortala"), [this] { setPhotoStretch(false); })->setCheckable(true);
-    item(photoMenu_, "Uzat1", QStringLiteral("Uzat"), [this] { setPhotoStretch(true); })->setCheckable(true);
-    item(photoMenu_, "FotoAdresi1", QStringLiteral("Foto Adresi"), [this] { showPhotoPath(); });
-    clickMenu_ = photoMenu_->addMenu(QStringLiteral("Foto Üzerine Tıklanınca"));
-    clickMenu_->setObjectName(QStringLiteral("FotoUzerineTiklaninca1"));
-    const std::pair<const char*, const char*> choices[] = {{"FotoYukle2", "Foto Yükle"},
-                                                           {"FotoyuKaldir2", "Fotoyu Kaldır"},
-                                                           {"Transparent2", "Transparent Öz. Değiştir"},
-                                                           {"OrtalaUzat1", "Ortala-Uzat  Öz. Değiştir"},
-                                                           {"FotoAdresiniGoruntule1", "Foto Adresini Görüntüle"}};
-    int choice = 1;
-    for (const auto& [name, text] : choices) {
-        const int value = choice++;
-        item(clickMenu_, name, QString::fromUtf8(text), [this, value] { core::setPictureClickChoice(data_, value); })
-            ->setCheckable(true);
-    }
-    connect(photoMenu_, &QMenu::aboutToShow, this, &Ts_kart_F::updatePhotoMenu);
 
     variantMenu_ = new QMenu(this);
     variantMenu_->setObjectName(QStringLiteral("PopupMenu_altmiktar"));
@@ -938,99 +902,43 @@ void Ts_kart_F::openCodeTable(const QString& table)
 
 // ---- The photo --------------------------------------------------------------------------------
 
+ui::DbImage* Ts_kart_F::photo() const
+{
+    return photo_->image();
+}
+
+QLabel* Ts_kart_F::photoCaption() const
+{
+    return photo_->caption();
+}
+
+QMenu* Ts_kart_F::photoMenu() const
+{
+    return photo_->menu();
+}
+
 void Ts_kart_F::showPhoto()
 {
-    db::Table& card = data_.stok();
-    if (!card.isActive() || (card.isEmpty() && !card.isEditing())) {
-        photo_->showPath(QString());
-        photoCaption_->setText(kPhotoCaption);
-        return;
-    }
-    const bool stretch = field(card, "FOTO_ORTALA_UZAT").asBoolean();
-    photo_->setStretch(stretch);
-    photo_->setCentered(!stretch);
-    photo_->setAttribute(Qt::WA_TranslucentBackground, field(card, "FOTO_TRANSPARENT").asBoolean());
-    photo_->loadValue();
-    photoCaption_->setText(photo_->hasPicture() ? QString() : kPhotoCaption);
+    photo_->showRow();
 }
 
 void Ts_kart_F::updatePhotoMenu()
 {
-    const core::PictureMenuState state = core::pictureMenuState(data_.stok(), kPhoto);
-    for (const char* name : {"Ortala1", "Uzat1", "Transparent1", "FotoAdresi1", "FotoyuKaldir1"})
-        action(QLatin1String(name))->setEnabled(state.fileActions);
-    action(QStringLiteral("Transparent1"))->setChecked(state.transparentChecked);
-    action(QStringLiteral("Uzat1"))->setChecked(state.stretchChecked);
-    action(QStringLiteral("Ortala1"))->setChecked(!state.stretchChecked);
-    const QString choice = core::pictureClickChoice(data_);
-    const QStringList names = {QStringLiteral("FotoYukle2"), QStringLiteral("FotoyuKaldir2"), QStringLiteral("Transparent2"),
-                               QStringLiteral("OrtalaUzat1"), QStringLiteral("FotoAdresiniGoruntule1")};
-    for (int i = 0; i < names.size(); ++i)
-        action(names[i])->setChecked(choice == QString::number(i + 1));
+    photo_->updateMenu();
 }
 
 void Ts_kart_F::photoClicked()
 {
-    switch (core::pictureActionOfChoice(core::pictureClickChoice(data_))) {
-    case core::PictureAction::Load: loadPhoto(); break;
-    case core::PictureAction::Remove: removePhoto(); break;
-    case core::PictureAction::ToggleTransparent: togglePhotoTransparent(); break;
-    case core::PictureAction::ToggleStretch: setPhotoStretch(!field(data_.stok(), "FOTO_ORTALA_UZAT").asBoolean()); break;
-    case core::PictureAction::ShowPath: showPhotoPath(); break;
-    case core::PictureAction::None: break;
-    }
+    photo_->clicked();
 }
 
 void Ts_kart_F::loadPhoto()
 {
-    // The file is only read as a picture (the image reader); it is never opened by another program.
-    const QString path = hooks_.pickPicture
-                             ? hooks_.pickPicture()
-                             : QFileDialog::getOpenFileName(this, QStringLiteral("Foto Yükle"), QString(),
-                                                            QStringLiteral("Resimler (*.png *.jpg *.jpeg *.bmp *.gif)"));
-    if (path.isEmpty())
-        return;
-    core::setPicturePath(data_.stok(), kPhoto, path);
-    showPhoto();
-}
-
-void Ts_kart_F::removePhoto()
-{
-    core::removePicture(data_.stok(), kPhoto);
-    showPhoto();
-}
-
-void Ts_kart_F::togglePhotoTransparent()
-{
-    core::togglePictureTransparent(data_.stok(), kPhoto);
-    showPhoto();
-}
-
-void Ts_kart_F::setPhotoStretch(bool stretch)
-{
-    core::setPictureStretch(data_.stok(), kPhoto, stretch);
-    showPhoto();
-}
-
-void Ts_kart_F::showPhotoPath()
-{
-    const QString path = field(data_.stok(), "FOTO_YOLU").asString();
-    if (!path.isEmpty())
-        ui::messages().information(QStringLiteral("Bilgi"), path);
+    photo_->load();
 }
 
 bool Ts_kart_F::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched && watched == photo_) {
-        if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            runGuarded([this] { photoClicked(); });
-            return true;
-        }
-        if (event->type() == QEvent::ContextMenu) {
-            photoMenu_->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
-            return true;
-        }
-    }
     if (barcodeGrid_ && watched == barcodeGrid_->viewport() && event->type() == QEvent::MouseButtonRelease) {
         runGuarded([this] { openBarcodes(); });
         return true;
@@ -1046,13 +954,7 @@ bool Ts_kart_F::eventFilter(QObject* watched, QEvent* event)
 
 void Ts_kart_F::cardInserted()
 {
-    db::Table& card = data_.stok();
-    const bool stretch = field(card, "FOTO_ORTALA_UZAT").asBoolean();
-    photo_->setStretch(stretch);
-    photo_->setCentered(!stretch);
-    photo_->setAttribute(Qt::WA_TranslucentBackground, field(card, "FOTO_TRANSPARENT").asBoolean());
-    photo_->showPath(QString());
-    photoCaption_->setText(kPhotoCaption);
+    photo_->clear();
     pages_->setCurrentIndex(GeneralPage);
     control(QStringLiteral("CINSI"))->setFocus();
 }

@@ -25,6 +25,7 @@ class QTabWidget;
 class QToolButton;
 
 namespace core {
+class PicturePanel;
 class TData;
 }
 namespace ui {
@@ -73,10 +74,10 @@ public:
     ui::DbGrid* barcodeGrid() const { return barcodeGrid_; }
     QWidget* currencyPanel() const { return currencyPanel_; }
     QWidget* stampPanel() const { return stampPanel_; }
-    ui::DbImage* photo() const { return photo_; }
-    QLabel* photoCaption() const { return photoCaption_; }
+    ui::DbImage* photo() const;
+    QLabel* photoCaption() const;
     QMenu* parametersMenu() const { return parametersMenu_; }
-    QMenu* photoMenu() const { return photoMenu_; }
+    QMenu* photoMenu() const;
     QMenu* variantMenu() const { return variantMenu_; }
     QAction* action(const QString& objectName) const;
 
@@ -108,10 +109,6 @@ public:
     void updatePhotoMenu();
     void photoClicked();
     void loadPhoto();
-    void removePhoto();
-    void togglePhotoTransparent();
-    void setPhotoStretch(bool stretch);
-    void showPhotoPath();
 
     // stock::StockCardView
     void cardInserted() override;
@@ -158,12 +155,9 @@ private:
     ui::DbComboBox* symbolCombo_ = nullptr;
     QWidget* stampPanel_ = nullptr;
     QWidget* summary_ = nullptr;
-    ui::DbImage* photo_ = nullptr;
-    QLabel* photoCaption_ = nullptr;
+    core::PicturePanel* photo_ = nullptr;
     QToolButton* caseButton_ = nullptr;
     QMenu* parametersMenu_ = nullptr;
-    QMenu* photoMenu_ = nullptr;
-    QMenu* clickMenu_ = nullptr;
     QMenu* variantMenu_ = nullptr;
     bool prepared_ = false;
 };

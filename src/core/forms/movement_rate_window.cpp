@@ -1,0 +1,122 @@
+#include "core/forms/movement_rate_window.h"
+
+#include <QDateTime>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/data/data_modules.h"
+#include "core/settings/settings_globals.h"
+#include "ui/db_line_edit.h"
+#include "ui/db_navigation.h"
+#include "ui/errors.h"
+#include "ui/pending_value.h"
+#include "ui/messages.h"
+#include "ui/navigator.h"
+
+namespace core {
+
+MovementRateWindow::MovementRateWindow(TData& data, Spec spec, QWidget* parent)
+    : ui::Screen(parent), data_(data), spec_(std::move(spec))
+{
+    setObjectName(QLatin1String(spec_.formName));
+    build();
+}
+
+MovementRateWindow::~MovementRateWindow() = default;
+
+void MovementRateWindow::build()
+{
+    auto* main = new QVBoxLayout(this);
+    auto* heading = new QLabel(QStringLiteral("Bu Harekete Ait Döviz Kuru"));
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    main->addWidget(heading);
+
+    db::DataSource* movements = &data_.source(QLatin1String(spec_.source));
+    auto* form = new QFormLayout;
+    const QString own = platform::appState().value(kpb_simgesi);
+    auto rate = [&](const char* field, const QString& caption) {
+        auto* edit = new ui::DbCurrencyEdit;
+        edit->setObjectName(QLatin1String(field));
+        edit->bind(movements, QLatin1String(field));
+        auto* line = new QHBoxLayout;
+        line->addWidget(edit);
+        line->addWidget(new QLabel(own));
+        form->addRow(caption, line);
+        return edit;
+    };
+    buying_ = rate("DVZ_ALIS", QStringLiteral("Alış Kuru"));
+    selling_ = rate("DVZ_SATIS", QStringLiteral("Satış Kuru"));
+    main->addLayout(form);
+
+    menu_ = new QMenu(this);
+    menu_->setObjectName(QStringLiteral("PopupMenu_kur"));
+    menu_->addAction(QStringLiteral("İşlem Anındaki Kuru Aktar"), this, [this] { ui::runReported([this] { takeRatesOfMovement(); }); })
+        ->setObjectName(QStringLiteral("IslemAnindakiKuruAktar1"));
+    menu_->addAction(QStringLiteral("Şu An Geçerli Kuru Aktar"), this, [this] { ui::runReported([this] { takeRatesOfNow(); }); })
+        ->setObjectName(QStringLiteral("SuAnGecerliKuruAktar1"));
+
+    auto* buttons = new QHBoxLayout;
+    auto add = [&](const char* name, const QString& text, std::function<void()> command) {
+        auto* b = new QPushButton(text);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, command = std::move(command)] { ui::runReported(command); });
+        buttons->addWidget(b);
+        return b;
+    };
+    QPushButton* transfer = add("Button_kur_aktar", QStringLiteral("Kur &Aktar"), {});
+    disconnect(transfer, &QPushButton::clicked, nullptr, nullptr);
+    connect(transfer, &QPushButton::clicked, this,
+            [this, transfer] { menu_->popup(transfer->mapToGlobal(QPoint(transfer->width(), 0))); });
+    add("Button_yeni_kur", QStringLiteral("&Yeni Kur Girişi"), [this] { spec_.currencyCard(); })->setEnabled(bool(spec_.currencyCard));
+    add("Button_bilgi", QStringLiteral("Bilgi.."), [] {
+        ui::messages().information(QStringLiteral("Bilgi"),
+                                   QStringLiteral("Döviz kurları bu harekete ait döviz kurlarıdır.\r\r"
+                                                  "Bu kurlardaki değişiklik , döviz kur hareketlerini\retkilemez."));
+    });
+    main->addLayout(buttons);
+
+    auto* bottom = new QHBoxLayout;
+    navigator_ = new ui::Navigator;
+    navigator_->setObjectName(QStringLiteral("DBNavigator1"));
+    using B = ui::Navigator::Button;
+    navigator_->setVisibleButtons({B::Post, B::Cancel});
+    navigator_->setCaption(B::Post, QStringLiteral("Kaydet (F2)"));
+    navigator_->setCaption(B::Cancel, QStringLiteral("İptal Et (F3)"));
+    ui::bindNavigator(*navigator_, movements);
+    navigator_->bindKeys(this);
+    bottom->addWidget(navigator_);
+    bottom->addStretch();
+    auto* close = new QPushButton(QStringLiteral("Çıkış"));
+    close->setObjectName(QStringLiteral("Button_cikis"));
+    close->setAutoDefault(false);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    bottom->addWidget(close);
+    main->addLayout(bottom);
+}
+
+QPushButton* MovementRateWindow::button(const QString& objectName) const
+{
+    return findChild<QPushButton*>(objectName);
+}
+
+void MovementRateWindow::takeRatesOfMovement()
+{
+    ui::commitPendingValues();
+    spec_.takeRatesOfMovement();
+}
+
+void MovementRateWindow::takeRatesOfNow()
+{
+    ui::commitPendingValues();
+    const QDateTime now = QDateTime::currentDateTime();
+    spec_.takeRatesAt(now.date(), now.time());
+}
+
+} // namespace core

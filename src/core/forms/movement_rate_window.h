@@ -1,0 +1,66 @@
+#pragma once
+
+// The rate window of a movement ("Bu Harekete Ait Döviz Kuru"): the buying and selling rate of the
+// current movement of a data source (DVZ_ALIS, DVZ_SATIS) followed by the own-currency symbol,
+// "Kaydet (F2)" / "İptal Et (F3)", "Kur &Aktar" with the rates valid at the movement's moment or
+// now, "&Yeni Kur Girişi" (the currency card), "Bilgi.." and "Çıkış" (Esc). A typed rate reaches its
+// field when the window closes. The stock and the account movement screens each show one.
+
+#include <QDate>
+#include <QTime>
+#include <functional>
+
+#include "ui/screen.h"
+
+class QMenu;
+class QPushButton;
+
+namespace core {
+class TData;
+}
+namespace ui {
+class DbCurrencyEdit;
+class Navigator;
+}
+
+namespace core {
+
+class MovementRateWindow : public ui::Screen {
+    Q_OBJECT
+
+public:
+    struct Spec {
+        const char* formName = "";  // the object name (stored-layout group)
+        const char* source = "";    // the movements' data source
+        // Writes the rates of the movement's currency valid at a moment into the movement.
+        std::function<void(const QDate&, const QTime&)> takeRatesAt;
+        // The same at the movement's own date and time.
+        std::function<void()> takeRatesOfMovement;
+        // The main menu's currency card; empty leaves "&Yeni Kur Girişi" disabled.
+        std::function<void()> currencyCard;
+    };
+
+    MovementRateWindow(TData& data, Spec spec, QWidget* parent = nullptr);
+    ~MovementRateWindow() override;
+
+    ui::DbCurrencyEdit* buyingEdit() const { return buying_; }
+    ui::DbCurrencyEdit* sellingEdit() const { return selling_; }
+    QMenu* transferMenu() const { return menu_; }
+    QPushButton* button(const QString& objectName) const;
+
+    // "İşlem Anındaki Kuru Aktar" and "Şu An Geçerli Kuru Aktar".
+    void takeRatesOfMovement();
+    void takeRatesOfNow();
+
+private:
+    void build();
+
+    TData& data_;
+    Spec spec_;
+    ui::DbCurrencyEdit* buying_ = nullptr;
+    ui::DbCurrencyEdit* selling_ = nullptr;
+    ui::Navigator* navigator_ = nullptr;
+    QMenu* menu_ = nullptr;
+};
+
+} // namespace core
