@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include "core/settings/settings_globals.h"
 #include "platform/app_state.h"
@@ -19,7 +20,16 @@ KV_FLAG(c_hrkt_F_acik);          // account movement screen
 KV_FLAG(c_kart_F_acik);          // account card
 KV_FLAG(c_bky_F_acik);            // balance card
 KV_FLAG(d_brm_F_acik);            // currency card
+KV_FLAG(d_kur_F_acik);            // rate form
+KV_FLAG(d_bul_F_acik);            // currency finder
+KV_FLAG(rd_kur_F_acik);           // rate report
 KV_FLAG(devir_F_acik);            // year-end carry-over
+
+// The currency screens: the rate form is asked for a new rate row; the currency finder's choice
+// (the current row of dvz_brm_2); the daily-rate prompt opened the currency card.
+KV_FLAG(yeni_kur_girisi_istegi);
+KV_FLAG(doviz_secildi);
+KV_FLAG(gunluk_kur_istemi);
 
 // The branch / web-shop transfer screen and its date range are core's (core/settings/settings_globals.h).
 
@@ -56,9 +66,25 @@ KV_FLAG(renk_adi_listesi);
 KV_FLAG(beden_adi_listesi);
 KV_FLAG(banka_adi_listesi);
 
+// The currencies the open balance card offers for a new balance row (those the account has no
+// row of), filled when the row is inserted.
+KV_VALUE(QStringList, bakiye_doviz_secenekleri);
+
 // The balances list is shown, and the currency whose balance it shows beside the own one.
 KV_FLAG(bakiyeler_listesi_acik);
 KV_VALUE(QString, bakiyeler_listesi_doviz_simgesi);
+
+// The account finder: shown, narrowed to the rows containing its text (cari_arama_metni), and
+// the user's confirmed choice (the current row of cari_2).
+KV_FLAG(c_bul_F_acik);
+KV_FLAG(c_bul_filtreli);
+KV_FLAG(cari_bulundu);
+KV_VALUE(QString, cari_arama_metni);
+// The phone book is shown and searches cari_2 for its text in the three phone fields.
+KV_FLAG(rc_tlf_F_acik);
+KV_VALUE(QString, telefon_arama_metni);
+// The name-list screen is shown.
+KV_FLAG(c_grup_F_acik);
 
 // The account finder asked the card for a new account; the card answers with its key.
 KV_FLAG(yeni_cari_ekle);

@@ -1,5 +1,7 @@
 #include "accounts/balance_recompute.h"
 
+#include <QStringList>
+
 #include "accounts/account_flags.h"
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
@@ -131,6 +133,23 @@ void carinin_belirtilen_parasimgesi_hareket_bakiyesini_guncelle(const QString& s
         b.post();
     }
     transaction.commit();
+}
+
+void recomputeAccountBalances(double carino)
+{
+    const QString own = ownCurrencySymbol();
+    db::Query q(companyDatabase(), QStringLiteral("SELECT H_PARABIRIMI FROM c_hrkt WHERE H_PARABIRIMI IS NOT NULL "
+                                                  "UNION SELECT PARASIMGE FROM bakiye WHERE PARASIMGE IS NOT NULL"));
+    q.open();
+    QStringList symbols{own};
+    for (; !q.eof(); q.next()) {
+        const QString symbol = q.field(0).asString();
+        if (!symbol.isEmpty() && symbol != own && !symbols.contains(symbol))
+            symbols << symbol;
+    }
+    q.close();
+    for (const QString& symbol : symbols)
+        carinin_belirtilen_parasimgesi_hareket_bakiyesini_guncelle(symbol, carino);
 }
 
 } // namespace accounts

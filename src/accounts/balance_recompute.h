@@ -22,4 +22,9 @@ MovementSums movementSums(double carino, const QString& symbol);
 // keep carried-over amounts are not repaired: the duplicate warning is shown and nothing changes.
 void carinin_belirtilen_parasimgesi_hareket_bakiyesini_guncelle(const QString& symbol, double carino);
 
+// The balance card's "Bakiye Güncelle": recomputes every balance row of account `carino`, first
+// the own currency, then each other symbol that occurs in any account movement or balance row of
+// the company.
+void recomputeAccountBalances(double carino);
+
 } // namespace accounts

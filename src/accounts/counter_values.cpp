@@ -89,4 +89,20 @@ void rateChanged(db::Table& t, bool buying)
         ch_karsilik_tutarini_hesapla(t);
 }
 
+void takeMovementRatesAt(db::Table& c_hrkt, const QDate& date, const QTime& time)
+{
+    const QString symbol = c_hrkt.fieldByName(QStringLiteral("DOVIZ_SIMGE")).asString();
+    const core::ExchangeRates rates = core::rateOfTheMoment(companyDatabase().handle(), symbol, date, time);
+    if (!c_hrkt.isEditing())
+        c_hrkt.edit();
+    c_hrkt.fieldByName(QStringLiteral("DVZ_ALIS")).setAsFloat(rates.buying);
+    c_hrkt.fieldByName(QStringLiteral("DVZ_SATIS")).setAsFloat(rates.selling);
+}
+
+void takeMovementRatesOfItsMoment(db::Table& c_hrkt)
+{
+    takeMovementRatesAt(c_hrkt, c_hrkt.fieldByName(QStringLiteral("ISL_TRH")).asDate(),
+                        c_hrkt.fieldByName(QStringLiteral("ISL_SAAT")).asTime());
+}
+
 } // namespace accounts

@@ -4,6 +4,9 @@
 // DOVIZ_TUTAR at the movement's own rates, and the rates the movement takes when its currency,
 // date or time changes.
 
+#include <QDate>
+#include <QTime>
+
 namespace db {
 class Table;
 }
@@ -26,5 +29,12 @@ void ch_bu_harekete_ait_dovizkuru_ILE_islem_ani_gecerli_dovizkuru_kontrolu(db::T
 // on the open movement screen a rate typed for the stored currency is remembered as its rate;
 // then the counter-value unless karsilik_hesabini_durdur is set.
 void rateChanged(db::Table& c_hrkt, bool buying);
+
+// "Kur &Aktar" of the rate window: the current movement (put into edit when browsing) takes the
+// rates of its currency valid at `date` and `time` (0 and 0 when none); the rate reactions then
+// derive the counter-value.
+void takeMovementRatesAt(db::Table& c_hrkt, const QDate& date, const QTime& time);
+// The same at the movement's own date and time.
+void takeMovementRatesOfItsMoment(db::Table& c_hrkt);
 
 } // namespace accounts

@@ -1,5 +1,6 @@
 #include "accounts/install.h"
 
+#include "accounts/account_finder.h"
 #include "accounts/rules/rules.h"
 #include "core/data/data_modules.h"
 
@@ -9,6 +10,7 @@ void installAccountRules(core::TData& data, core::TData2&)
 {
     installAccountCardRules(data);
     installNameListRules(data);
+    installFinderFilter(data);
     installBalanceRules(data);
     installCurrencyRules(data);
     installMovementRules(data);

@@ -1,12 +1,176 @@
 #include "accounts/forms/accounts_screens.h"
 
+#include <QApplication>
+#include <optional>
+
+#include "accounts/account_flags.h"
+#include "accounts/card_form_rules.h"
+#include "accounts/currency_use.h"
+#include "accounts/forms/c_bky_U.h"
+#include "accounts/forms/c_bul_U.h"
+#include "accounts/forms/c_grup_U.h"
+#include "accounts/forms/c_kart_U.h"
+#include "accounts/forms/d_brm_U.h"
+#include "accounts/forms/d_bul_U.h"
+#include "accounts/forms/d_kur_U.h"
+#include "core/data/data_modules.h"
 #include "core/forms/Menu_U.h"
+#include "core/startup/startup.h"
+#include "db/table.h"
+#include "ui/messages.h"
 
 namespace accounts {
 
+namespace {
+
+using platform::appState;
+
+QWidget* activeParent()
+{
+    return QApplication::activeModalWidget();
+}
+
+// Locates Data.cari on the account the finder confirmed.
+void takeFoundAccount()
+{
+    core::TData& data = core::Data();
+    data.cari().locate(QStringLiteral("AUTO_CARINO"), {data.cari_2().fieldByName(QStringLiteral("AUTO_CARINO")).value()});
+}
+
+// A menu command that starts with an account choice: with no account at all the user is sent to
+// the card first.
+void withChosenAccount(QWidget* parent, void (*open)(QWidget*))
+{
+    if (refusedWithoutAccounts(core::Data())) {
+        openAccountCard(parent);
+        return;
+    }
+    if (!findAccount(parent))
+        return;
+    takeFoundAccount();
+    open(parent);
+}
+
+void openNameList(QWidget* parent, const platform::Flag* mode)
+{
+    std::optional<platform::FlagGuard> list;
+    if (mode)
+        list.emplace(*mode);
+    Tc_grup_F form(core::Data(), parent);
+    form.exec();
+}
+
+// The daily-rate question at the main form's activation: for each currency asking for a daily
+// rate that has none dated today, "... Dövizinin Bugünkü Kurunu Şimdi Girmek İster Misiniz?"; Yes
+// opens its card, which goes on to a new rate at once.
+void askDailyRates(QWidget* parent)
+{
+    static bool asking = false;
+    if (asking || appState().flag(d_brm_F_acik))
+        return;
+    asking = true;
+    struct Reset {
+        ~Reset() { asking = false; }
+    } reset;
+    core::TData& data = core::Data();
+    if (!data.dvz_brm().isActive())
+        return;
+    for (const DailyRateCurrency& currency : currenciesWithoutRateOn(QDate::currentDate())) {
+        const QString question = currency.name + QStringLiteral("(") + currency.symbol + QStringLiteral(")")
+            + QStringLiteral(" Dövizinin Bugünkü Kurunu Şimdi Girmek İster Misiniz?");
+        if (ui::messages().question(QStringLiteral("SORU"), question, ui::Buttons::YesNo) != ui::Answer::Yes)
+            continue;
+        if (!data.dvz_brm().locate(QStringLiteral("AUTO_DVZ_BRMNO"), {currency.key}))
+            continue;
+        const platform::FlagGuard prompted(gunluk_kur_istemi);
+        openCurrencyCard(parent);
+    }
+}
+
+} // namespace
+
+void openAccountCard(QWidget* parent)
+{
+    Tc_kart_F::Hooks hooks;
+    hooks.balanceCard = [] { openBalanceCard(activeParent()); };
+    hooks.finder = [] { findAccount(activeParent()); };
+    Tc_kart_F card(core::Data(), hooks, parent);
+    card.exec();
+}
+
+bool findAccount(QWidget* parent)
+{
+    Tc_bul_F finder(core::Data(), [] { openAccountCard(activeParent()); }, parent);
+    finder.exec();
+    return appState().flag(cari_bulundu);
+}
+
+void openBalanceCard(QWidget* parent)
+{
+    Tc_bky_F::Hooks hooks;
+    hooks.accountCard = [] { openAccountCard(activeParent()); };
+    hooks.finder = [] { findAccount(activeParent()); };
+    Tc_bky_F card(core::Data(), hooks, parent);
+    card.exec();
+}
+
+void openCurrencyCard(QWidget* parent)
+{
+    Td_brm_F::Hooks hooks;
+    hooks.rateForm = [] { openRateForm(activeParent()); };
+    hooks.finder = [] { findCurrency(activeParent()); };
+    Td_brm_F card(core::Data(), hooks, parent);
+    card.exec();
+}
+
+void openRateForm(QWidget* parent)
+{
+    Td_kur_F::Hooks hooks;
+    hooks.currencyCard = [] { openCurrencyCard(activeParent()); };
+    hooks.finder = [] { findCurrency(activeParent()); };
+    Td_kur_F form(core::Data(), hooks, parent);
+    form.exec();
+}
+
+bool findCurrency(QWidget* parent)
+{
+    Td_bul_F finder(core::Data(), parent);
+    finder.exec();
+    return appState().flag(doviz_secildi);
+}
+
 void installAccountScreens(Tmenu_F& menu)
 {
-    (void)menu;
+    menu.startup().services().dailyRatePrompt = [&menu] { askDailyRates(&menu); };
+    menu.setCommand(QStringLiteral("CariKartKaydi1"), [&menu] { openAccountCard(&menu); });
+    menu.setCommand(QStringLiteral("CariArama1"), [&menu] { withChosenAccount(&menu, openAccountCard); });
+    menu.setCommand(QStringLiteral("CariBakiyesi1"), [&menu] { withChosenAccount(&menu, openBalanceCard); });
+
+    menu.setCommand(QStringLiteral("CariGrupKayd1"), [&menu] { openNameList(&menu, nullptr); });
+    menu.setCommand(QStringLiteral("BankaAd1"), [&menu] { openNameList(&menu, &banka_adi_listesi); });
+    menu.setCommand(QStringLiteral("Depo1"), [&menu] { openNameList(&menu, &depo_adi_listesi); });
+    menu.setCommand(QStringLiteral("FireDepoAd1"), [&menu] { openNameList(&menu, &fire_deposu_adi_listesi); });
+    menu.setCommand(QStringLiteral("BedenAd1"), [&menu] { openNameList(&menu, &beden_adi_listesi); });
+    menu.setCommand(QStringLiteral("RenkAd1"), [&menu] { openNameList(&menu, &renk_adi_listesi); });
+
+    menu.setCommand(QStringLiteral("DvizKayd1"), [&menu] { openCurrencyCard(&menu); });
+    menu.setCommand(QStringLiteral("DvizArama1"), [&menu] {
+        if (!findCurrency(&menu))
+            return;
+        core::TData& data = core::Data();
+        data.dvz_brm().locate(QStringLiteral("AUTO_DVZ_BRMNO"),
+                              {data.dvz_brm_2().fieldByName(QStringLiteral("AUTO_DVZ_BRMNO")).value()});
+        openCurrencyCard(&menu);
+    });
+    menu.setCommand(QStringLiteral("YeniKurGirii1"), [&menu] {
+        if (core::Data().dvz_brm().isEmpty()) {
+            ui::messages().information(QStringLiteral("Bilgi"),
+                                       QStringLiteral("Hiç Döviz Kaydınız Yok! Lütfen Önce Döviz Kaydınızı Yapınız."));
+            return;
+        }
+        const platform::FlagGuard request(yeni_kur_girisi_istegi);
+        openRateForm(&menu);
+    });
 }
 
 } // namespace accounts

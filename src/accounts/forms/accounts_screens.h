@@ -1,12 +1,24 @@
 #pragma once
 
 // The menu commands that open this subsystem's screens, installed on the main form by the program's
-// composition.
+// composition, and the openers other screens use.
 
+class QWidget;
 class Tmenu_F;
 
 namespace accounts {
 
 void installAccountScreens(Tmenu_F& menu);
+
+// The account card on the current row of Data.cari, with every screen it reaches.
+void openAccountCard(QWidget* parent = nullptr);
+// The account finder; true when the user confirmed an account (the current row of Data.cari_2).
+bool findAccount(QWidget* parent = nullptr);
+// The balance card of the current account.
+void openBalanceCard(QWidget* parent = nullptr);
+// The currency card, the rate form (on the current currency) and the currency finder.
+void openCurrencyCard(QWidget* parent = nullptr);
+void openRateForm(QWidget* parent = nullptr);
+bool findCurrency(QWidget* parent = nullptr);
 
 } // namespace accounts

@@ -7,6 +7,7 @@
 #include "core/data/data_modules.h"
 #include "core/rights/rights.h"
 #include "db/errors.h"
+#include "db/query.h"
 #include "db/table.h"
 #include "ui/messages.h"
 
@@ -96,11 +97,18 @@ void cardChecks(db::Table& t)
     const QString symbol = t.fieldByName(QStringLiteral("PARASIMGE")).asString();
     if (symbol.isEmpty())
         refuse(QStringLiteral("Uyarı"), QStringLiteral("Döviz Simgesini Belirtmediniz"));
+    // A new row of the card takes its currency from the offered list only.
+    const QStringList offered = appState().value(bakiye_doviz_secenekleri);
+    if (t.state() == db::DataSetState::Insert && !offered.isEmpty() && symbol != own && !offered.contains(symbol))
+        refuse(QStringLiteral("Uyarı"), QStringLiteral("Belirttiğiniz Döviz Simgesi Açılır Liste de Mevcut Değil!\rLütfen "
+                                                      "Döviz Seçiminizi Açılır Listeden Yapınız."));
     if (symbol == own) {
         const qint64 rows = scalar(QStringLiteral("SELECT COUNT(*) FROM bakiye WHERE CARINO = ? AND PARASIMGE = ?"),
                                    {t.fieldByName(QStringLiteral("CARINO")).value(), symbol})
                                 .toLongLong();
-        if (rows > 1) {
+        // A new row of the own currency beside the stored one would make two rows of one currency.
+        const qint64 allowed = t.state() == db::DataSetState::Insert ? 0 : 1;
+        if (rows > allowed) {
             tell(QStringLiteral("Uyarı"), QStringLiteral("Bu cari kaydı için bir ") + own
                      + QStringLiteral(" hesabı otomatik zaten mevcuttur. Yeni ekleme işleminiz iptal edilecek.."));
             t.cancel();
@@ -117,6 +125,37 @@ void cardChecks(db::Table& t)
             && amount(t, "ALACAK_BAKIYESI_LIMITI") == 0.0)
             refuse(QStringLiteral("Uyarı"), QStringLiteral("Aşıldığında uyarı verilecek alacak limitini girmediniz."));
     }
+}
+
+// On the open balance card a new row is offered the currencies the account has no row of; with
+// none left the insert is refused.
+void offerCurrencies(db::Table& t)
+{
+    appState().clearValue(bakiye_doviz_secenekleri);
+    if (!appState().flag(c_bky_F_acik) || appState().flag(cb_ekleme_serbest) || t.isEmpty())
+        return;
+    const QVariant account = core::Data().cari().fieldByName(QStringLiteral("AUTO_CARINO")).value();
+    db::Query q(companyDatabase(), QStringLiteral("SELECT SIMGESI FROM dvz_brm WHERE SIMGESI IS NOT NULL AND SIMGESI <> '' "
+                                                  "AND SIMGESI NOT IN (SELECT PARASIMGE FROM bakiye WHERE CARINO = ? "
+                                                  "AND PARASIMGE IS NOT NULL) ORDER BY AUTO_DVZ_BRMNO"));
+    q.addBindValue(account.toDouble());
+    q.open();
+    QStringList symbols;
+    for (; !q.eof(); q.next())
+        symbols << q.field(0).asString();
+    if (symbols.isEmpty()) {
+        const qint64 currencies = scalar(QStringLiteral("SELECT COUNT(*) FROM dvz_brm")).toLongLong();
+        if (currencies == 0)
+            refuse(QStringLiteral("Uyarı"), QStringLiteral("Hesap Olarak Kullanacağınız Hiç Döviz Kaydınız Yok!"));
+        if (currencies == 1)
+            refuse(QStringLiteral("Bilgi"),
+                   QStringLiteral("Tek Döviz Kaydınız Var.Onu da Zaten Carinin Bakiyesinde Kullanıyorsunuz.\rEğer Başka "
+                                  "Döviz Hesapları da Kullanmak İstiyorsanız Önce Döviz Kaydınızı Yapınız."));
+        refuse(QStringLiteral("Bilgi"),
+               QStringLiteral("Tüm Döviz Kayıtlarınızı Carinin Bakiyesinde Kullanıyorsunuz.\rEğer Başka Döviz "
+                              "Hesapları da Kullanmak İstiyorsanız Önce Döviz Kaydınızı Yapınız."));
+    }
+    appState().setValue(bakiye_doviz_secenekleri, symbols);
 }
 
 void beforePost(db::Table& t)
@@ -163,8 +202,9 @@ void afterCancel(db::Table& t)
 void installBalanceRules(core::TData& data)
 {
     db::Table& b = data.bakiye();
-    b.beforeInsert = [](db::Table&) {
+    b.beforeInsert = [](db::Table& t) {
         requireRight(QStringLiteral("CB_E"), cb_ekleme_serbest);
+        offerCurrencies(t);
     };
     b.beforeEdit = [](db::Table&) {
         requireRight(QStringLiteral("CB_D"), cb_duzenleme_serbest);

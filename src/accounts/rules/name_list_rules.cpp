@@ -54,11 +54,21 @@ void beforePost(db::Table& t)
     }
 }
 
+// The lists are account parameters: typed on the name-list screen they need the account rights.
+// Names that other screens add after their own question are the program's writes.
+void requireListRight(const char* right)
+{
+    if (appState().flag(c_grup_F_acik))
+        requireRight(QString::fromLatin1(right));
+}
+
 } // namespace
 
 void installNameListRules(core::TData& data)
 {
     db::Table& g = data.c_grup();
+    g.beforeInsert = [](db::Table&) { requireListRight("C_E"); };
+    g.beforeEdit = [](db::Table&) { requireListRight("C_D"); };
     g.afterInsert = [](db::Table& t) {
         if (appState().flag(fire_deposu_adi_listesi)) {
             t.fieldByName(QStringLiteral("ALPHA3")).setAsString(QStringLiteral("FR-"));
@@ -67,6 +77,7 @@ void installNameListRules(core::TData& data)
     };
     g.beforePost = beforePost;
     g.beforeDelete = [](db::Table&) {
+        requireListRight("C_S");
         if (ui::messages().question(QStringLiteral("Onayla"),
                                     QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?"),
                                     ui::Buttons::YesNoCancel)

@@ -1,0 +1,103 @@
+#include "accounts/account_finder.h"
+
+#include "accounts/account_flags.h"
+#include "accounts/finder_text.h"
+#include "core/data/data_modules.h"
+#include "db/table.h"
+
+namespace accounts {
+
+namespace {
+
+using platform::appState;
+
+const FinderCriterion* criterionOfIndex(const QString& index)
+{
+    for (const FinderCriterion& c : kFinderCriteria)
+        if (index == QLatin1String(c.index))
+            return &c;
+    return nullptr;
+}
+
+QString str(db::Table& t, const char* f)
+{
+    return t.fieldByName(QString::fromLatin1(f)).asString();
+}
+
+} // namespace
+
+QStringList finderCriterionCaptions()
+{
+    QStringList captions;
+    for (const FinderCriterion& c : kFinderCriteria)
+        captions << QString::fromUtf8(c.caption);
+    return captions;
+}
+
+void applyFinderCriterion(db::Table& cari2, int position)
+{
+    if (position < 0 || position >= int(std::size(kFinderCriteria)))
+        return;
+    cari2.setIndexName(QLatin1String(kFinderCriteria[position].index));
+}
+
+void positionFinder(db::Table& cari2, const QString& text)
+{
+    if (!criterionOfIndex(cari2.indexName())) {
+        cari2.first();
+        return;
+    }
+    cari2.findNearest({text});
+}
+
+void filterFinder(db::Table& cari2, const QString& text)
+{
+    appState().setValue(cari_arama_metni, text);
+    appState().setFlag(c_bul_filtreli, true);
+    if (cari2.isFiltered())
+        cari2.setFiltered(false);  // a changed text is applied anew
+    cari2.setFiltered(true);
+    cari2.first();
+}
+
+bool confirmFinderChoice(db::Table& cari2)
+{
+    if (cari2.isEmpty())
+        return false;
+    const QVariant chosen = cari2.fieldByName(QStringLiteral("AUTO_CARINO")).value();
+    appState().setFlag(cari_bulundu, true);
+    if (appState().flag(c_bul_filtreli)) {
+        endFinderFilter(cari2);
+        cari2.locate(QStringLiteral("AUTO_CARINO"), {chosen});
+    }
+    return true;
+}
+
+void endFinderFilter(db::Table& cari2)
+{
+    appState().setFlag(c_bul_filtreli, false);
+    if (cari2.isActive() && cari2.isFiltered())
+        cari2.setFiltered(false);
+}
+
+bool cari_2FilterRecord(db::Table& cari2)
+{
+    bool accepted = true;
+    const QString phone = appState().value(telefon_arama_metni);
+    if (appState().flag(rc_tlf_F_acik) && !phone.isEmpty())
+        accepted = str(cari2, "ISTEL").contains(phone) || str(cari2, "CEPTEL").contains(phone)
+                   || str(cari2, "EVTEL").contains(phone);
+    if (appState().flag(c_bul_F_acik) && appState().flag(c_bul_filtreli)) {
+        const QString row = finderRowText({str(cari2, "CARIKODU"), str(cari2, "ADI"), str(cari2, "SOYADI"),
+                                           str(cari2, "TICARIUNVANI"), str(cari2, "GRUBU")});
+        accepted = finderTextMatches(row, appState().value(cari_arama_metni));
+    }
+    return accepted;
+}
+
+void installFinderFilter(core::TData& data)
+{
+    data.cari_2().setOnFilterRecord(cari_2FilterRecord);
+}
+
+} // namespace accounts

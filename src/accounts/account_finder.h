@@ -1,0 +1,54 @@
+#pragma once
+
+// The rules of the account finder over the view cari_2: the search criteria and their indexes,
+// the key-search positioning, the confirmation of a choice and the record filter of cari_2 (the
+// finder's "contains" search and the phone book's number search).
+
+#include <QString>
+#include <QStringList>
+
+namespace core {
+class TData;
+}
+namespace db {
+class Table;
+}
+
+namespace accounts {
+
+// The finder's criteria in the order of C_BUL_DEFAULTINDEXI: caption, index of cari.DB, key field.
+struct FinderCriterion {
+    const char* caption;
+    const char* index;
+    const char* field;
+};
+inline constexpr FinderCriterion kFinderCriteria[] = {
+    {"Cari  Kodu", "i_carikodu", "CARIKODU"}, {"Adı", "i_adi", "ADI"},      {"Soyadı", "i_soyadi", "SOYADI"},
+    {"Tic.Ünvanı", "i_ticunv", "TICARIUNVANI"}, {"Grubu", "i_grubu", "GRUBU"},
+};
+QStringList finderCriterionCaptions();
+
+// Switches cari_2 to the index of the criterion at `position`; a position naming no criterion
+// leaves the index as it is.
+void applyFinderCriterion(db::Table& cari2, int position);
+
+// Key search: moves cari_2 to the first row whose key (the current criterion's field) is at or
+// after `text` in the index order, or to the last row; with no criterion index, to the first row.
+// Every account stays listed.
+void positionFinder(db::Table& cari2, const QString& text);
+
+// Narrows cari_2 to the accounts containing `text` (c_bul_filtreli) and goes to the first row.
+void filterFinder(db::Table& cari2, const QString& text);
+
+// The user confirms the current row. An empty list confirms nothing (false). Otherwise sets
+// cari_bulundu and, when the list was narrowed, widens it again standing on the chosen account.
+bool confirmFinderChoice(db::Table& cari2);
+
+// Leaves the finder: the narrowing switched off, c_bul_filtreli cleared.
+void endFinderFilter(db::Table& cari2);
+
+// The record filter of cari_2 (TData.cari_2FilterRecord).
+bool cari_2FilterRecord(db::Table& cari2);
+void installFinderFilter(core::TData& data);
+
+} // namespace accounts

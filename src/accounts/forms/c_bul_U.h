@@ -1,0 +1,61 @@
+#pragma once
+
+// The account finder Tc_bul_F ("CARİ ARAMA FORMU") over Data.cari_2: the typed text positions the
+// list by the chosen criterion (a key search, every account stays listed), "Aramayı Filtrele"
+// narrows it to the accounts containing the text, "&TAMAM" (Enter, a double click) confirms the
+// current account (cari_bulundu), "İ&PTAL" (Esc) leaves without one, "Yeni Cari Ekle" adds an
+// account through the account card and confirms it. The criterion persists in
+// dty_ayar.C_BUL_DEFAULTINDEXI.
+
+#include <functional>
+
+#include "ui/screen.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace core {
+class TData;
+}
+namespace ui {
+class DbGrid;
+class DbRadioGroup;
+}
+
+class Tc_bul_F : public ui::Screen {
+    Q_OBJECT
+
+public:
+    // `accountCard` opens the account card (on a new row: yeni_cari_ekle is set); empty leaves
+    // "Yeni Cari Ekle" disabled.
+    explicit Tc_bul_F(core::TData& data, std::function<void()> accountCard = {}, QWidget* parent = nullptr);
+    ~Tc_bul_F() override;
+
+    QLineEdit* searchEdit() const { return search_; }
+    ui::DbRadioGroup* criteria() const { return criteria_; }
+    ui::DbGrid* grid() const { return grid_; }
+    QPushButton* button(const QString& objectName) const;
+
+    // konumlan, oxButton1Click, SpeedButtonTAMAMClick, SpeedButtonIPTALClick, btn_yenicariekleClick.
+    void konumlan();
+    void filterList();
+    void confirm();
+    void cancel();
+    void addNewAccount();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    void criterionClicked(int position);
+
+    core::TData& data_;
+    std::function<void()> accountCard_;
+    QLineEdit* search_ = nullptr;
+    ui::DbRadioGroup* criteria_ = nullptr;
+    ui::DbGrid* grid_ = nullptr;
+    bool prepared_ = false;
+};

@@ -1,0 +1,113 @@
+#pragma once
+
+// The account card Tc_kart_F ("CARİ KART KAYDI") on Data.cari: the pages "&GENEL BİLGİLER",
+// "&E - BİLGİLER", "Ö&ZEL BİLGİLER" and "&HESAP BİLGİLERİ", the photo, the quality light and the
+// black-list box, the note stamp, the web address, the user stamps, the tool bar (collection,
+// payment, balance card, statement, finder, address label, exit) and the navigator. F4 new, F2 save,
+// F3 cancel, Ctrl+F3 delete, F9 the finder, Esc close; Enter moves to the next field.
+//
+// The card's rules are the account rules of src/accounts; the screen follows their results
+// through the data source of cari. Screens of other parts of the program are opened through the
+// hooks; a command whose screen the program does not offer stays disabled.
+
+#include <QHash>
+#include <functional>
+
+#include "ui/screen.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+
+namespace core {
+class PicturePanel;
+class TData;
+}
+namespace ui {
+class DbCheckBox;
+class DbComboBox;
+class DbImage;
+class Navigator;
+}
+
+class Tc_kart_F : public ui::Screen {
+    Q_OBJECT
+
+public:
+    struct Hooks {
+        std::function<void(bool payment)> movementEntry;  // "&Tahsilat Yap" / "&Ödeme Yap"
+        std::function<void()> balanceCard;                // "&Bakiyesi"
+        std::function<void()> statement;                  // "Hesap E&xtresi"
+        std::function<void()> finder;                     // "Cari B&ul", F9 (sets cari_bulundu)
+        std::function<void()> addressLabel;               // "&Adres - Etiket"
+        std::function<void(bool details)> eInvoiceQuery;  // "sor" / "e-bilgi"
+        // Asks for a picture file (empty: cancelled). Empty hook: a file dialog.
+        std::function<QString()> pickPicture;
+    };
+
+    enum Page { GeneralPage, EDocumentPage, PrivatePage, AccountPage };
+
+    explicit Tc_kart_F(core::TData& data, Hooks hooks = {}, QWidget* parent = nullptr);
+    ~Tc_kart_F() override;
+
+    QTabWidget* pages() const { return pages_; }
+    QWidget* control(const QString& field) const { return controls_.value(field); }
+    QPushButton* button(const QString& objectName) const;
+    QAction* action(const QString& objectName) const;
+    ui::Navigator* navigator() const { return navigator_; }
+    QLabel* qualityLight() const { return light_; }
+    QWidget* stampPanel() const { return stampPanel_; }
+    core::PicturePanel* photo() const { return photo_; }
+    QWidget* discountRates() const { return discountRates_; }
+
+    // c_kart_F_kayitsayisinagore_detailtablo_erisim_KONTROLU.
+    void updateButtonStates();
+    // The quality light and the black-list box.
+    void applyIndicator();
+    void showIndicator(bool blackListed, const QString& performance);
+    // The discount rates follow "Fatura Altı İskontosu Uygula".
+    void applyDiscountRates();
+
+    // Tool-bar commands.
+    void collection(bool payment);
+    void openBalanceCard();
+    void openStatement();
+    void findAccount();
+    void printAddressLabel();
+    void stampNote();
+    void openWebAddress();
+
+    // The photo of the current row (none while a new row is entered).
+    void showPhoto();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // A control of the given kind bound to a field of cari (named after the field).
+    template <typename Control>
+    Control* bound(const char* field);
+    void build();
+    QWidget* buildGeneralPage();
+    QWidget* buildEDocumentPage();
+    QWidget* buildPrivatePage();
+    QWidget* buildAccountPage();
+    QLayout* buildToolBar();
+    void prepareOnShow();
+    void fillLists();
+    void followState();
+
+    core::TData& data_;
+    Hooks hooks_;
+    QHash<QString, QWidget*> controls_;
+    QTabWidget* pages_ = nullptr;
+    ui::Navigator* navigator_ = nullptr;
+    QLabel* light_ = nullptr;
+    QWidget* stampPanel_ = nullptr;
+    core::PicturePanel* photo_ = nullptr;
+    QWidget* discountRates_ = nullptr;
+    bool prepared_ = false;
+};

@@ -1,0 +1,238 @@
+#include "accounts/forms/d_brm_U.h"
+
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "accounts/account_flags.h"
+#include "accounts/currency_display.h"
+#include "accounts/forms/form_parts.h"
+#include "accounts/store.h"
+#include "core/data/data_modules.h"
+#include "db/data_source.h"
+#include "db/table.h"
+#include "stock/card_form_rules.h"
+#include "ui/db_check_box.h"
+#include "ui/db_image.h"
+#include "ui/db_line_edit.h"
+#include "ui/db_screen.h"
+#include "ui/errors.h"
+#include "ui/messages.h"
+#include "ui/navigator.h"
+
+namespace {
+
+using platform::appState;
+
+} // namespace
+
+Td_brm_F::Td_brm_F(core::TData& data, Hooks hooks, QWidget* parent)
+    : ui::Screen(parent), data_(data), hooks_(std::move(hooks))
+{
+    setObjectName(QStringLiteral("d_brm_F"));
+    setShownFlag(accounts::d_brm_F_acik);
+    addEditedSource(ui::editedSource(data_.source(QStringLiteral("dvz_brm_S"))));
+    build();
+}
+
+Td_brm_F::~Td_brm_F() = default;
+
+QWidget* Td_brm_F::control(const QString& field) const
+{
+    return findChild<QWidget*>(field);
+}
+
+QPushButton* Td_brm_F::button(const QString& objectName) const
+{
+    return findChild<QPushButton*>(objectName);
+}
+
+void Td_brm_F::runGuarded(const std::function<void()>& command)
+{
+    ui::runReported(command);
+    showRatesNow();
+}
+
+void Td_brm_F::build()
+{
+    db::DataSource* source = &data_.source(QStringLiteral("dvz_brm_S"));
+    auto* main = new QVBoxLayout(this);
+    auto* heading = new QHBoxLayout;
+    QLabel* title = accounts::newHeading(QStringLiteral("DÖVİZ KART KAYDI"));
+    const QFont bold = title->font();
+    heading->addWidget(title);
+    heading->addStretch();
+    for (const char* name : {"SIMGESI", "ADI"}) {
+        auto* label = new ui::DbLabel;
+        label->setObjectName(QStringLiteral("DBText_") + QLatin1String(name));
+        label->bind(source, QLatin1String(name));
+        label->setFont(bold);
+        heading->addWidget(label);
+    }
+    main->addLayout(heading);
+
+    auto* middle = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    auto* form = new QFormLayout;
+    for (const auto& [caption, name] : {std::pair{"Simgesi", "SIMGESI"}, std::pair{"Adı", "ADI"}}) {
+        auto* edit = new ui::DbLineEdit;
+        edit->setObjectName(QLatin1String(name));
+        edit->bind(source, QLatin1String(name));
+        form->addRow(QString::fromUtf8(caption), edit);
+    }
+    auto* daily = new ui::DbCheckBox(QStringLiteral("Günlük Kur Giriş Uyarısı Aktif"));
+    daily->setObjectName(QStringLiteral("GUNLUKKURGIRISUYARISI"));
+    daily->bind(source, QStringLiteral("GUNLUKKURGIRISUYARISI"));
+    form->addRow(QString(), daily);
+    left->addLayout(form);
+
+    auto* now = new QGroupBox(QStringLiteral("Şu An Geçerli Kurlar ; "));
+    now->setObjectName(QStringLiteral("GroupBox_kurlar"));
+    auto* rates = new QFormLayout(now);
+    const QString own = accounts::ownCurrencySymbol();
+    auto rateRow = [&](const QString& caption, const char* name) {
+        auto* value = new QLabel;
+        value->setObjectName(QLatin1String(name));
+        value->setFont(bold);
+        value->setMinimumWidth(110);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto* row = new QHBoxLayout;
+        row->addWidget(value);
+        row->addWidget(new QLabel(own));
+        row->addStretch();
+        rates->addRow(caption, row);
+        return value;
+    };
+    buying_ = rateRow(QStringLiteral("Alış Kuru  "), "LabelALIS");
+    selling_ = rateRow(QStringLiteral("Satış Kuru  "), "LabelSATIS");
+    left->addWidget(now);
+    left->addStretch();
+    middle->addLayout(left, 1);
+
+    auto* buttons = new QVBoxLayout;
+    auto add = [&](const char* name, const QString& text, std::function<void()> command, bool enabled) {
+        auto* b = accounts::newCommandButton(name, text);
+        b->setEnabled(enabled);
+        connect(b, &QPushButton::clicked, this, [this, command = std::move(command)] { runGuarded(command); });
+        buttons->addWidget(b);
+    };
+    add("ToolButtonYENIHAREKET", QStringLiteral("&Yeni Kur Girişi"), [this] { ToolButtonYENIHAREKETClick(); },
+        hooks_.rateForm || appState().flag(accounts::d_kur_F_acik));
+    add("ToolButtonKURRAPORU", QStringLiteral("Kur &Raporu"), [this] { openRateReport(); },
+        hooks_.rateReport || appState().flag(accounts::rd_kur_F_acik));
+    add("ToolButtonDOVIZBUL", QStringLiteral("Döviz B&ul"), [this] { findCurrency(); }, bool(hooks_.finder));
+    buttons->addStretch();
+    add("ToolButtonCIKIS", QStringLiteral("Çıkış"), [this] { reject(); }, true);
+    middle->addLayout(buttons);
+    main->addLayout(middle, 1);
+
+    stampPanel_ = accounts::newUserStampPanel(source);
+    main->addWidget(stampPanel_);
+    navigator_ = accounts::newRecordNavigator(source, this);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(navigator_);
+    bottom->addStretch();
+    main->addLayout(bottom);
+
+    connect(source, &db::DataSource::scrolled, this, [this] { showRatesNow(); });
+    connect(source, &db::DataSource::stateChanged, this, [this] {
+        if (isVisible() && data_.dvz_brm().state() == db::DataSetState::Insert)
+            control(QStringLiteral("SIMGESI"))->setFocus();
+    });
+    timer_ = new QTimer(this);
+    timer_->setInterval(5000);
+    connect(timer_, &QTimer::timeout, this, &Td_brm_F::showRatesNow);
+    resize(620, 380);
+}
+
+void Td_brm_F::showRatesNow()
+{
+    db::Table& currencies = data_.dvz_brm();
+    core::ExchangeRates rates;
+    try {
+        if (currencies.isActive() && !currencies.isEmpty() && currencies.state() != db::DataSetState::Insert)
+            rates = accounts::ratesAt(currencies.fieldByName(QStringLiteral("SIMGESI")).asString());
+    } catch (const std::exception& e) {
+        ui::reportError(e);
+    }
+    buying_->setText(accounts::rateText(rates.buying));
+    selling_->setText(accounts::rateText(rates.selling));
+}
+
+void Td_brm_F::showEvent(QShowEvent* event)
+{
+    ui::Screen::showEvent(event);
+    if (prepared_)
+        return;
+    prepared_ = true;
+    showRatesNow();
+    stampPanel_->setVisible(stock::userStampsShown(data_));
+    control(QStringLiteral("GUNLUKKURGIRISUYARISI"))->setFocus();
+    timer_->start();
+}
+
+void Td_brm_F::changeEvent(QEvent* event)
+{
+    ui::Screen::changeEvent(event);
+    // Opened by the daily-rate prompt: the new rate is entered at once.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && appState().flag(accounts::gunluk_kur_istemi)
+        && !appState().flag(accounts::d_kur_F_acik))
+        QTimer::singleShot(0, this, [this] { runGuarded([this] { ToolButtonYENIHAREKETClick(); }); });
+}
+
+bool Td_brm_F::refusedWhileEditing()
+{
+    if (!data_.dvz_brm().isEditing())
+        return false;
+    ui::messages().warning(QStringLiteral("Uyarı"),
+                           QStringLiteral("Döviz Kartındaki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."));
+    return true;
+}
+
+void Td_brm_F::ToolButtonYENIHAREKETClick()
+{
+    if (refusedWhileEditing())
+        return;
+    if (data_.dvz_brm().isEmpty()) {
+        ui::messages().information(QStringLiteral("Bilgi"),
+                                   QStringLiteral("Hiç Döviz Kaydınız Yok! Lütfen Önce Döviz Kaydınızı Yapınız."));
+        return;
+    }
+    appState().setFlag(accounts::yeni_kur_girisi_istegi, true);
+    if (appState().flag(accounts::d_kur_F_acik)) {
+        // The rate form opened this card: back to it, which starts the new rate.
+        reject();
+        return;
+    }
+    if (hooks_.rateForm)
+        hooks_.rateForm();
+    appState().setFlag(accounts::yeni_kur_girisi_istegi, false);
+}
+
+void Td_brm_F::openRateReport()
+{
+    if (refusedWhileEditing())
+        return;
+    if (appState().flag(accounts::rd_kur_F_acik)) {
+        reject();
+        return;
+    }
+    if (hooks_.rateReport)
+        hooks_.rateReport();
+}
+
+void Td_brm_F::findCurrency()
+{
+    if (refusedWhileEditing() || !hooks_.finder)
+        return;
+    appState().setFlag(accounts::doviz_secildi, false);
+    hooks_.finder();
+    if (appState().flag(accounts::doviz_secildi))
+        data_.dvz_brm().locate(QStringLiteral("AUTO_DVZ_BRMNO"),
+                               {data_.dvz_brm_2().fieldByName(QStringLiteral("AUTO_DVZ_BRMNO")).value()});
+}

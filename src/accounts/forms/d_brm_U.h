@@ -1,0 +1,66 @@
+#pragma once
+
+// The currency card Td_brm_F ("DÖVİZ KART KAYDI") on Data.dvz_brm: symbol, name, the daily-rate
+// switch and the rates valid now ("Şu An Geçerli Kurlar ; ", renewed every 5 seconds and after
+// every command); "&Yeni Kur Girişi" opens the rate form on a new rate, "Kur &Raporu" the rate
+// report, "Döviz B&ul" the currency finder. F4 new, F2 save, F3 cancel, Ctrl+F3 delete, Esc close.
+
+#include <functional>
+
+#include "ui/screen.h"
+
+class QLabel;
+class QPushButton;
+class QTimer;
+
+namespace core {
+class TData;
+}
+namespace ui {
+class Navigator;
+}
+
+class Td_brm_F : public ui::Screen {
+    Q_OBJECT
+
+public:
+    struct Hooks {
+        std::function<void()> rateForm;    // Td_kur_F on the current currency
+        std::function<void()> rateReport;  // the rate report
+        std::function<void()> finder;      // Td_bul_F (sets doviz_secildi)
+    };
+
+    explicit Td_brm_F(core::TData& data, Hooks hooks = {}, QWidget* parent = nullptr);
+    ~Td_brm_F() override;
+
+    QWidget* control(const QString& field) const;
+    QPushButton* button(const QString& objectName) const;
+    QLabel* buyingLabel() const { return buying_; }
+    QLabel* sellingLabel() const { return selling_; }
+    ui::Navigator* navigator() const { return navigator_; }
+
+    // The rates valid now of the current currency on the card.
+    void showRatesNow();
+    // "&Yeni Kur Girişi" (ToolButtonYENIHAREKETClick), "Kur &Raporu", "Döviz B&ul".
+    void ToolButtonYENIHAREKETClick();
+    void openRateReport();
+    void findCurrency();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void build();
+    bool refusedWhileEditing();
+    void runGuarded(const std::function<void()>& command);
+
+    core::TData& data_;
+    Hooks hooks_;
+    QLabel* buying_ = nullptr;
+    QLabel* selling_ = nullptr;
+    QWidget* stampPanel_ = nullptr;
+    ui::Navigator* navigator_ = nullptr;
+    QTimer* timer_ = nullptr;
+    bool prepared_ = false;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+// The currency finder Td_bul_F ("Döviz Arama") over Data.dvz_brm_2: "&TAMAM", Enter or a double
+// click sets doviz_secildi with dvz_brm_2 on the chosen currency; "İ&PTAL" or Esc leaves without.
+
+#include "ui/screen.h"
+
+class QPushButton;
+
+namespace core {
+class TData;
+}
+namespace ui {
+class DbGrid;
+}
+
+class Td_bul_F : public ui::Screen {
+    Q_OBJECT
+
+public:
+    explicit Td_bul_F(core::TData& data, QWidget* parent = nullptr);
+    ~Td_bul_F() override;
+
+    ui::DbGrid* grid() const { return grid_; }
+    QPushButton* button(const QString& objectName) const;
+    void confirm();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    core::TData& data_;
+    ui::DbGrid* grid_ = nullptr;
+};

@@ -1,0 +1,245 @@
+#include "accounts/forms/d_kur_U.h"
+
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "accounts/account_flags.h"
+#include "accounts/currency_display.h"
+#include "accounts/forms/form_parts.h"
+#include "accounts/store.h"
+#include "core/data/data_modules.h"
+#include "core/rights/rights.h"
+#include "db/data_source.h"
+#include "db/table.h"
+#include "stock/card_form_rules.h"
+#include "ui/db_grid.h"
+#include "ui/db_image.h"
+#include "ui/db_line_edit.h"
+#include "ui/db_screen.h"
+#include "ui/errors.h"
+#include "ui/messages.h"
+#include "ui/navigator.h"
+
+namespace {
+
+using platform::appState;
+
+} // namespace
+
+Td_kur_F::Td_kur_F(core::TData& data, Hooks hooks, QWidget* parent)
+    : ui::Screen(parent), data_(data), hooks_(std::move(hooks))
+{
+    setObjectName(QStringLiteral("d_kur_F"));
+    setShownFlag(accounts::d_kur_F_acik);
+    addEditedSource(ui::editedSource(data_.source(QStringLiteral("dvz_dty_S"))));
+    build();
+}
+
+Td_kur_F::~Td_kur_F() = default;
+
+QWidget* Td_kur_F::control(const QString& field) const
+{
+    return findChild<QWidget*>(field);
+}
+
+QPushButton* Td_kur_F::button(const QString& objectName) const
+{
+    return findChild<QPushButton*>(objectName);
+}
+
+void Td_kur_F::build()
+{
+    db::DataSource* source = &data_.source(QStringLiteral("dvz_dty_S"));
+    db::DataSource* currencies = &data_.source(QStringLiteral("dvz_brm_S"));
+    auto* main = new QVBoxLayout(this);
+    QLabel* title = accounts::newHeading(QStringLiteral("DÖVİZ KURU KAYDI"));
+    const QFont bold = title->font();
+    main->addWidget(title);
+
+    auto* middle = new QHBoxLayout;
+    pages_ = new QTabWidget;
+    pages_->setObjectName(QStringLiteral("PageControl1"));
+    auto* record = new QWidget;
+    auto* form = new QFormLayout(record);
+    auto* currency = new QHBoxLayout;
+    for (const char* name : {"ADI", "SIMGESI"}) {
+        auto* label = new ui::DbLabel;
+        label->setObjectName(QStringLiteral("doviz_") + QLatin1String(name));
+        label->bind(currencies, QLatin1String(name));
+        label->setFont(bold);
+        currency->addWidget(label);
+    }
+    currency->addStretch();
+    form->addRow(QStringLiteral("Döviz"), currency);
+    auto* date = new ui::DbDateEdit;
+    date->setObjectName(QStringLiteral("TARIH"));
+    date->bind(source, QStringLiteral("TARIH"));
+    form->addRow(QStringLiteral("Tarih  "), date);
+    auto* time = new ui::DbTimeEdit;
+    time->setObjectName(QStringLiteral("SAAT"));
+    time->bind(source, QStringLiteral("SAAT"));
+    form->addRow(QStringLiteral("Saat  "), time);
+    const QString own = accounts::ownCurrencySymbol();
+    for (const auto& [caption, name] : {std::pair{"Alış Kuru  ", "ALISKURU"}, std::pair{"Satış Kuru  ", "SATISKURU"}}) {
+        auto* rate = new ui::DbCurrencyEdit;
+        rate->setObjectName(QLatin1String(name));
+        rate->bind(source, QLatin1String(name));
+        auto* row = new QHBoxLayout;
+        row->addWidget(rate);
+        row->addWidget(new QLabel(own));
+        form->addRow(QString::fromUtf8(caption), row);
+    }
+    auto* remark = new ui::DbLineEdit;
+    remark->setObjectName(QStringLiteral("ACIKLAMA"));
+    remark->bind(source, QStringLiteral("ACIKLAMA"));
+    form->addRow(QStringLiteral("Açıklama  "), remark);
+    pages_->addTab(record, QStringLiteral("Kur &Kaydı"));
+
+    grid_ = new ui::DbGrid;
+    grid_->setObjectName(QStringLiteral("DBGrid1"));
+    grid_->setDataSource(source);
+    grid_->setColumns({{QStringLiteral("TARIH"), QStringLiteral("Tarih"), 90, true, Qt::AlignCenter},
+                       {QStringLiteral("SAAT"), QStringLiteral("Saat"), 80, true, Qt::AlignCenter},
+                       {QStringLiteral("ALISKURU"), QStringLiteral("Alış Kuru"), 100},
+                       {QStringLiteral("SATISKURU"), QStringLiteral("Satış Kuru"), 100},
+                       {QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"), 220}});
+    grid_->setEditable(true);
+    pages_->addTab(grid_, QStringLiteral("&Tüm Kurları"));
+    middle->addWidget(pages_, 1);
+
+    auto* buttons = new QVBoxLayout;
+    auto add = [&](const char* name, const QString& text, std::function<void()> command, bool enabled) {
+        auto* b = accounts::newCommandButton(name, text);
+        b->setEnabled(enabled);
+        connect(b, &QPushButton::clicked, this, [this, command = std::move(command)] { ui::runReported(command); });
+        buttons->addWidget(b);
+    };
+    add("Button_bilgi", QStringLiteral("Bilgi.."), [] {
+        ui::messages().information(QStringLiteral("Bilgi"),
+                                   QStringLiteral("Bir Döviz Kur Kaydının Silinmesi veya Sonradan Düzenlenmesi,\rO Kur "
+                                                  "Kaydı Referans Alınarak İşlem Görmüş Hareketleri Etkilemez!"));
+    }, true);
+    add("ToolButtonDOVIZKARTI", QStringLiteral("&Döviz Kartı"), [this] { openCurrencyCard(); },
+        hooks_.currencyCard || appState().flag(accounts::d_brm_F_acik));
+    add("ToolButtonKURRAPORU", QStringLiteral("Kur &Raporu"), [this] { openRateReport(); },
+        hooks_.rateReport || appState().flag(accounts::rd_kur_F_acik));
+    add("ToolButtonDOVIZBUL", QStringLiteral("Döviz B&ul"), [this] { findCurrency(); }, bool(hooks_.finder));
+    buttons->addStretch();
+    add("ToolButtonCIKIS", QStringLiteral("Çıkış"), [this] { reject(); }, true);
+    middle->addLayout(buttons);
+    main->addLayout(middle, 1);
+
+    stampPanel_ = accounts::newUserStampPanel(source);
+    main->addWidget(stampPanel_);
+    navigator_ = accounts::newRecordNavigator(source, this);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(navigator_);
+    bottom->addStretch();
+    main->addLayout(bottom);
+
+    connect(source, &db::DataSource::stateChanged, this, [this] {
+        if (isVisible() && data_.dvz_dty().state() == db::DataSetState::Insert) {
+            pages_->setCurrentIndex(RecordPage);
+            control(QStringLiteral("ALISKURU"))->setFocus();
+        }
+    });
+    resize(700, 420);
+}
+
+void Td_kur_F::showEvent(QShowEvent* event)
+{
+    ui::Screen::showEvent(event);
+    if (prepared_)
+        return;
+    prepared_ = true;
+    stampPanel_->setVisible(stock::userStampsShown(data_));
+    pages_->setCurrentIndex(RecordPage);
+    ui::runReported([this] { startNewRateIfAsked(); });
+}
+
+void Td_kur_F::startNewRateIfAsked()
+{
+    db::Table& currencies = data_.dvz_brm();
+    db::Table& rates = data_.dvz_dty();
+    if (!currencies.isActive() || currencies.isEmpty() || currencies.isEditing() || !core::hasRight(QStringLiteral("DH_E")))
+        return;
+    const double key = currencies.fieldByName(QStringLiteral("AUTO_DVZ_BRMNO")).asFloat();
+    auto& state = appState();
+    if (!accounts::currencyHasRates(key)) {
+        rates.insert();
+    } else if (state.flag(accounts::yeni_kur_girisi_istegi)) {
+        state.setFlag(accounts::yeni_kur_girisi_istegi, false);
+        rates.insert();
+    }
+}
+
+void Td_kur_F::changeEvent(QEvent* event)
+{
+    ui::Screen::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
+        return;
+    auto& state = appState();
+    // Back from the currency card, asked for a new rate; or opened after the daily-rate prompt.
+    const bool asked = prepared_ && state.flag(accounts::yeni_kur_girisi_istegi);
+    const bool prompted = state.flag(accounts::gunluk_kur_istemi);
+    if (!asked && !prompted)
+        return;
+    state.setFlag(accounts::gunluk_kur_istemi, false);
+    state.setFlag(accounts::yeni_kur_girisi_istegi, false);
+    QTimer::singleShot(0, this, [this] {
+        ui::runReported([this] {
+            if (!data_.dvz_dty().isEditing() && core::hasRight(QStringLiteral("DH_E")))
+                data_.dvz_dty().insert();
+        });
+    });
+}
+
+bool Td_kur_F::refusedWhileEditing()
+{
+    if (!data_.dvz_dty().isEditing())
+        return false;
+    ui::messages().warning(QStringLiteral("Uyarı"),
+                           QStringLiteral("Döviz Kurundaki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."));
+    return true;
+}
+
+void Td_kur_F::openCurrencyCard()
+{
+    if (refusedWhileEditing())
+        return;
+    if (appState().flag(accounts::d_brm_F_acik)) {
+        reject();
+        return;
+    }
+    if (hooks_.currencyCard)
+        hooks_.currencyCard();
+}
+
+void Td_kur_F::openRateReport()
+{
+    if (refusedWhileEditing())
+        return;
+    if (appState().flag(accounts::rd_kur_F_acik)) {
+        reject();
+        return;
+    }
+    if (hooks_.rateReport)
+        hooks_.rateReport();
+}
+
+void Td_kur_F::findCurrency()
+{
+    if (refusedWhileEditing() || !hooks_.finder)
+        return;
+    appState().setFlag(accounts::doviz_secildi, false);
+    hooks_.finder();
+    if (appState().flag(accounts::doviz_secildi))
+        data_.dvz_brm().locate(QStringLiteral("AUTO_DVZ_BRMNO"),
+                               {data_.dvz_brm_2().fieldByName(QStringLiteral("AUTO_DVZ_BRMNO")).value()});
+}

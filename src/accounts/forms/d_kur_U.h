@@ -1,0 +1,65 @@
+#pragma once
+
+// The rate form Td_kur_F ("DÖVİZ KURU KAYDI") on Data.dvz_dty, the rates of the current currency:
+// the page "Kur &Kaydı" (date, time, buying and selling rate, description; the currency read-only)
+// and the page "&Tüm Kurları" with all the currency's rates. It starts a new rate when the currency
+// has none or when asked (yeni_kur_girisi_istegi). "Bilgi..", "&Döviz Kartı", "Kur &Raporu",
+// "Döviz B&ul"; F4 new, F2 save, F3 cancel, Ctrl+F3 delete, Esc close.
+
+#include <functional>
+
+#include "ui/screen.h"
+
+class QPushButton;
+class QTabWidget;
+
+namespace core {
+class TData;
+}
+namespace ui {
+class DbGrid;
+class Navigator;
+}
+
+class Td_kur_F : public ui::Screen {
+    Q_OBJECT
+
+public:
+    struct Hooks {
+        std::function<void()> currencyCard;  // Td_brm_F
+        std::function<void()> rateReport;    // the rate report
+        std::function<void()> finder;        // Td_bul_F (sets doviz_secildi)
+    };
+
+    enum Page { RecordPage, AllPage };
+
+    explicit Td_kur_F(core::TData& data, Hooks hooks = {}, QWidget* parent = nullptr);
+    ~Td_kur_F() override;
+
+    QTabWidget* pages() const { return pages_; }
+    QWidget* control(const QString& field) const;
+    QPushButton* button(const QString& objectName) const;
+    ui::DbGrid* grid() const { return grid_; }
+    ui::Navigator* navigator() const { return navigator_; }
+
+    void openCurrencyCard();
+    void openRateReport();
+    void findCurrency();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void build();
+    void startNewRateIfAsked();
+    bool refusedWhileEditing();
+
+    core::TData& data_;
+    Hooks hooks_;
+    QTabWidget* pages_ = nullptr;
+    ui::DbGrid* grid_ = nullptr;
+    ui::Navigator* navigator_ = nullptr;
+    QWidget* stampPanel_ = nullptr;
+    bool prepared_ = false;
+};

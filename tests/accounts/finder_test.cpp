@@ -1,0 +1,196 @@
+// The account finder: the Turkish folding of its "contains" search, the key-search positioning by
+// criterion, the confirmation (also of an empty narrowed list) and the new-account round trip.
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "../support/screen_test_support.h"
+#include "accounts/account_finder.h"
+#include "accounts/account_flags.h"
+#include "accounts/finder_text.h"
+#include "accounts/forms/c_bul_U.h"
+#include "accounts/forms/c_kart_U.h"
+#include "accounts_fixture.h"
+#include "db/table.h"
+#include "ui/db_radio_group.h"
+
+namespace kvtest {
+namespace {
+
+using platform::appState;
+
+struct FoldingCase {
+    QStringList fields;  // CARIKODU, ADI, SOYADI, TICARIUNVANI, GRUBU
+    QString typed;
+    bool matches;
+};
+
+TEST(FinderText, FoldsTheTurkishILettersAsTheSearchPromises)
+{
+    const FoldingCase cases[] = {
+        {{"", "", "", "ışık gıda", ""}, "IŞIK", true},
+        {{"", "", "", "ışık gıda", ""}, "ışık", true},
+        {{"", "", "", "ISIK", ""}, "ısık", true},
+        {{"", "", "", "ISIK", ""}, "ışık", false},
+        {{"", "", "", "İSTANBUL TİCARET", ""}, "istanbul", true},
+        {{"", "", "", "istanbul", ""}, "İSTANBUL", false},
+        {{"", "", "", "istanbul", ""}, "ISTANBUL", true},
+        {{"ALI01", "", "", "", ""}, "ali", true},
+        {{"", "Ali", "", "", ""}, "ali", true},
+        {{"", "", "Kalın", "", ""}, "ali", true},
+        {{"", "", "", "", "VALİLER"}, "ali", true},
+        {{"", "", "", "", "VALİLER"}, "ALI", false},
+        {{"", "Ayşe", "", "", ""}, "AYŞE", true},
+        {{"", "", "", "Deniz Ticaret", ""}, "", true},
+        {{"", "", "", "Deniz Ticaret", ""}, "mavi", false},
+        // A text that would span the end of the name and the start of the surname never matches.
+        {{"", "Ahmet", "Yılmaz", "", ""}, "ahmetyıl", false},
+        {{"", "Ahmet", "Yılmaz", "", ""}, "met yıl", false},
+    };
+    for (const FoldingCase& c : cases)
+        EXPECT_EQ(accounts::finderTextMatches(accounts::finderRowText(c.fields), c.typed), c.matches)
+            << c.fields.join(QLatin1Char('|')).toStdString() << " / " << c.typed.toStdString();
+}
+
+class AccountFinder : public ::testing::Test, public AccountsFixture {
+protected:
+    AccountFinder()
+    {
+        add("Işık Gıda", "TOPTAN", "C003");
+        add("ılgaz Yapı", "PERAKENDE", "C001");
+        add("İnci Tekstil", "TOPTAN", "C002");
+        add("iplik Ticaret", "ZİNCİR", "C004");
+        add("Deniz Ticaret", "ACENTE", "C005");
+    }
+    double add(const QString& title, const QString& group, const QString& code)
+    {
+        cari().append();
+        cari().fieldByName("TICARIUNVANI").setAsString(title);
+        cari().fieldByName("GRUBU").setAsString(group);
+        cari().fieldByName("CARIKODU").setAsString(code);
+        cari().post();
+        return cari().fieldByName("AUTO_CARINO").asFloat();
+    }
+    QString current(const char* f) { return data().cari_2().fieldByName(QLatin1String(f)).asString(); }
+    void setCriterion(int position)
+    {
+        db::Table& s = data().dty_ayar();
+        if (s.isEmpty())
+            s.append();
+        else
+            s.edit();
+        s.fieldByName("C_BUL_DEFAULTINDEXI").setAsInteger(position);
+        s.post();
+    }
+};
+
+TEST_F(AccountFinder, TypingPositionsByTheChosenCriterionAndKeepsEveryAccountListed)
+{
+    setCriterion(3);  // "Tic.Ünvanı"
+    Tc_bul_F finder(data());
+    showActive(finder);
+    EXPECT_TRUE(appState().flag(accounts::c_bul_F_acik));
+    EXPECT_EQ(data().cari_2().indexName(), QStringLiteral("i_ticunv"));
+    EXPECT_EQ(QApplication::focusWidget(), finder.searchEdit());
+
+    // Turkish order and case folding: ı/I come before i/İ; a lower-case text finds its upper-case key.
+    struct Step {
+        QString typed;
+        QString title;
+    };
+    const Step steps[] = {{"ı", "ılgaz Yapı"}, {"IŞ", "Işık Gıda"}, {"i", "İnci Tekstil"},
+                          {"İP", "iplik Ticaret"}, {"d", "Deniz Ticaret"}, {"zzz", "iplik Ticaret"}};
+    for (const Step& step : steps) {
+        finder.searchEdit()->clear();
+        keys(finder.searchEdit(), step.typed);
+        EXPECT_EQ(current("TICARIUNVANI"), step.title) << step.typed.toStdString();
+        EXPECT_EQ(data().cari_2().recordCount(), 5);
+    }
+
+    // "Grubu": TOP goes to the first account whose group sorts at or after it.
+    QTest::mouseClick(finder.criteria()->item(4), Qt::LeftButton);
+    EXPECT_EQ(data().cari_2().indexName(), QStringLiteral("i_grubu"));
+    finder.searchEdit()->clear();
+    keys(finder.searchEdit(), "TOP");
+    EXPECT_EQ(current("GRUBU"), QStringLiteral("TOPTAN"));
+    EXPECT_EQ(data().cari_2().recordCount(), 5);
+
+    // The criterion chosen is kept for the next search.
+    finder.reject();
+    EXPECT_EQ(data().dty_ayar().fieldByName("C_BUL_DEFAULTINDEXI").asInteger(), 4);
+    EXPECT_FALSE(appState().flag(accounts::c_bul_F_acik));
+}
+
+TEST_F(AccountFinder, ConfirmingAfterFilteringWidensTheListOnTheChosenAccount)
+{
+    Tc_bul_F finder(data());
+    showActive(finder);
+    keys(finder.searchEdit(), "ticaret");
+    QTest::mouseClick(finder.button("oxButton1"), Qt::LeftButton);
+    EXPECT_TRUE(appState().flag(accounts::c_bul_filtreli));
+    EXPECT_EQ(data().cari_2().recordCount(), 2);
+    data().cari_2().last();
+    const QString chosen = current("TICARIUNVANI");
+
+    QTest::keyClick(finder.searchEdit(), Qt::Key_Return);
+    EXPECT_EQ(finder.result(), QDialog::Accepted);
+    EXPECT_TRUE(appState().flag(accounts::cari_bulundu));
+    EXPECT_FALSE(appState().flag(accounts::c_bul_filtreli));
+    EXPECT_FALSE(data().cari_2().isFiltered());
+    EXPECT_EQ(data().cari_2().recordCount(), 5);
+    EXPECT_EQ(current("TICARIUNVANI"), chosen);
+}
+
+TEST_F(AccountFinder, AnEmptyFilteredListConfirmsNothing)
+{
+    Tc_bul_F finder(data());
+    showActive(finder);
+    keys(finder.searchEdit(), "yok böyle");
+    QTest::mouseClick(finder.button("oxButton1"), Qt::LeftButton);
+    EXPECT_TRUE(data().cari_2().isEmpty());
+
+    QTest::keyClick(finder.searchEdit(), Qt::Key_Return);
+    QTest::mouseClick(finder.button("SpeedButtonTAMAM"), Qt::LeftButton);
+    EXPECT_TRUE(finder.isVisible());
+    EXPECT_FALSE(appState().flag(accounts::cari_bulundu));
+
+    // Cancel leaves without a choice, the list whole again.
+    QTest::mouseClick(finder.button("SpeedButtonIPTAL"), Qt::LeftButton);
+    EXPECT_EQ(finder.result(), QDialog::Rejected);
+    EXPECT_FALSE(appState().flag(accounts::cari_bulundu));
+    EXPECT_FALSE(data().cari_2().isFiltered());
+    EXPECT_EQ(data().cari_2().recordCount(), 5);
+}
+
+TEST_F(AccountFinder, ANewAccountAddedFromTheFinderIsItsAnswer)
+{
+    bool cardStartedNew = false;
+    auto card = [&] {
+        Tc_kart_F form(data(), {}, QApplication::activeModalWidget());
+        QTimer::singleShot(0, [&] {
+            showActive(form);
+            cardStartedNew = data().cari().state() == db::DataSetState::Insert;
+            type(form.control("TICARIUNVANI"), "Yeni Müşteri");
+            press(form, Qt::Key_F2);
+            form.reject();
+        });
+        form.exec();
+    };
+    Tc_bul_F finder(data(), card);
+    showActive(finder);
+    QTest::mouseClick(finder.button("btn_yenicariekle"), Qt::LeftButton);
+    EXPECT_TRUE(cardStartedNew);
+    EXPECT_FALSE(appState().flag(accounts::yeni_cari_ekle));
+    EXPECT_EQ(finder.result(), QDialog::Accepted);
+    EXPECT_TRUE(appState().flag(accounts::cari_bulundu));
+    EXPECT_EQ(current("TICARIUNVANI"), QStringLiteral("Yeni Müşteri"));
+    EXPECT_EQ(appState().value(accounts::eklenen_carino), data().cari_2().fieldByName("AUTO_CARINO").asFloat());
+}
+
+} // namespace
+} // namespace kvtest
