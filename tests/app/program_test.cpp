@@ -80,9 +80,9 @@ TEST(Program, StartsThroughTheCompositionWithEveryHookFilled)
     EXPECT_EQ(menu.windowTitle(), kCaption) << "set once, before the start-up";
     ASSERT_EQ(menu.runStartup(), core::ShowEnd::Completed);
 
-    // The automatic backup form and the daily rate prompt are the only services whose screens the
-    // program does not have yet; any other empty hook is a service the program would skip.
-    EXPECT_EQ(program.emptyHooks(), (QStringList{QStringLiteral("automaticBackup"), QStringLiteral("dailyRatePrompt")}));
+    // The automatic backup form is the only service whose screen the program does not have yet;
+    // any other empty hook is a service the program would skip.
+    EXPECT_EQ(program.emptyHooks(), (QStringList{QStringLiteral("automaticBackup")}));
 
     EXPECT_EQ(menu.windowTitle(), kCaption);
     EXPECT_EQ(ui::programCaption(), kCaption) << "the caption every screen takes";
