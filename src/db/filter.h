@@ -6,11 +6,13 @@
 // values. User text never becomes SQL text.
 
 #include <QString>
+#include <QVariant>
 #include <QVariantList>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "db/schema.h"
 
@@ -30,6 +32,17 @@ struct FilterColumn {
 // by the resolver); nullopt for an unknown field.
 using FilterColumnResolver = std::function<std::optional<FilterColumn>(const QString& fieldName)>;
 
+// One comparison of a filter given as data (a report's criterion): the field, the comparison and the
+// value. The value is never read as filter syntax: a quote, '*', '%' or '_' in it is data.
+//   QString (text, or a date/time/number as the filters write them: "31.01.2024", "09:00:00"),
+//   double or int (a number), bool (True/False), an invalid QVariant (null: the field is blank).
+struct FilterTerm {
+    enum class Op { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual, BeginsWith };
+    QString field;
+    Op op = Op::Equal;
+    QVariant value;
+};
+
 struct SqlCondition {
     QString sql;          // with '?' placeholders; "1" for an empty filter
     QVariantList binds;   // in placeholder order, typed for the column (text, double, int, ISO date text)
@@ -47,6 +60,10 @@ public:
     // Throws FilterError with a clear message when the text does not parse. An empty or blank text
     // gives the empty filter (every row).
     static Filter parse(const QString& text);
+    // The conjunction of the terms (every row for none). Its text() is the same filter written in
+    // the expression syntax, values quoted with quoteFilterText (for showing and measuring); a text
+    // value ending in '*' stays data here, as an exact value.
+    static Filter allOf(const std::vector<FilterTerm>& terms);
 
     bool isEmpty() const;
     const QString& text() const;

@@ -214,6 +214,13 @@ FilterColumnResolver Table::filterResolver() const
     };
 }
 
+SqlCondition Table::filterCondition() const
+{
+    if (filtered_ && !filter_.isEmpty())
+        return filterSql_;
+    return SqlCondition{QStringLiteral("1"), {}};
+}
+
 detail::SqlPart Table::buildBase()
 {
     QStringList terms;

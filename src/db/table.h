@@ -117,6 +117,12 @@ public:
 
     // Filter text (Filtered switches it and onFilterRecord on and off together).
     void setFilter(const QString& text);  // a text that does not parse throws; the old one stays
+    // A filter built from typed terms (Filter::allOf); filter() gives its text. A term that does
+    // not fit its field throws; the old filter stays.
+    void setFilter(const Filter& filter);
+    // The condition the view adds to its SELECT for the current filter (without the record filter
+    // and the master link), for set-based work over the listed rows; "1" when unfiltered.
+    SqlCondition filterCondition() const;
     const QString& filter() const { return filterText_; }
     void setFiltered(bool filtered);
     bool isFiltered() const { return filtered_; }

@@ -178,24 +178,29 @@ void Table::setFilter(const QString& text)
     } catch (const FilterError& e) {
         throw FilterError(QStringLiteral("%1: %2").arg(name(), QString::fromUtf8(e.what())).toStdString());
     }
+    setFilter(parsed);
+}
+
+void Table::setFilter(const Filter& filter)
+{
     if (isActive() && filtered_) {
         SqlCondition condition;
-        if (!parsed.isEmpty()) {
+        if (!filter.isEmpty()) {
             try {
-                condition = parsed.toSql(filterResolver(), filterCaseInsensitive_);
+                condition = filter.toSql(filterResolver(), filterCaseInsensitive_);
             } catch (const FilterError& e) {
                 throw FilterError(QStringLiteral("%1: %2").arg(name(), QString::fromUtf8(e.what())).toStdString());
             }
         }
         checkBrowseMode();
-        filter_ = std::move(parsed);
-        filterText_ = text;
+        filter_ = filter;
+        filterText_ = filter.text();
         filterSql_ = condition;
         applyConditions();
         return;
     }
-    filter_ = std::move(parsed);
-    filterText_ = text;
+    filter_ = filter;
+    filterText_ = filter.text();
 }
 
 void Table::setFiltered(bool filtered)
