@@ -1,0 +1,138 @@
+#include "ui/criteria_builder.h"
+
+#include <QComboBox>
+
+#include "db/turkish.h"
+
+namespace ui {
+
+using Op = db::FilterTerm::Op;
+
+namespace {
+
+QString opText(Op op)
+{
+    return op == Op::GreaterOrEqual ? QStringLiteral(">=") : QStringLiteral("<=");
+}
+
+QString numberText(double value)
+{
+    return QString::number(value, 'g', 15);  // the clause text only; the value itself is bound
+}
+
+} // namespace
+
+void CriteriaBuilder::add(const QString& clause, db::FilterTerm term)
+{
+    clauses_ << clause;
+    terms_.push_back(std::move(term));
+}
+
+void CriteriaBuilder::exact(const QString& field, const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    add(field + QStringLiteral("='") + text + QLatin1Char('\''), {field, Op::Equal, text});
+}
+
+void CriteriaBuilder::prefix(const QString& field, const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    add(field + QStringLiteral("='") + text + QStringLiteral("*'"), {field, Op::BeginsWith, text});
+}
+
+void CriteriaBuilder::bound(const QString& field, Op op, const QString& text, const QString& emptyMask)
+{
+    if (text.trimmed().isEmpty() || (!emptyMask.isEmpty() && text == emptyMask))
+        return;
+    add(field + opText(op) + QLatin1Char('\'') + text + QLatin1Char('\''), {field, op, text.trimmed()});
+}
+
+void CriteriaBuilder::from(const QString& field, const QString& text)
+{
+    bound(field, Op::GreaterOrEqual, text, {});
+}
+
+void CriteriaBuilder::to(const QString& field, const QString& text)
+{
+    bound(field, Op::LessOrEqual, text, {});
+}
+
+void CriteriaBuilder::dateFrom(const QString& field, const QString& text)
+{
+    bound(field, Op::GreaterOrEqual, text, kEmptyDateMask);
+}
+
+void CriteriaBuilder::dateTo(const QString& field, const QString& text)
+{
+    bound(field, Op::LessOrEqual, text, kEmptyDateMask);
+}
+
+void CriteriaBuilder::timeFrom(const QString& field, const QString& text)
+{
+    bound(field, Op::GreaterOrEqual, text, kEmptyTimeMask);
+}
+
+void CriteriaBuilder::timeTo(const QString& field, const QString& text)
+{
+    bound(field, Op::LessOrEqual, text, kEmptyTimeMask);
+}
+
+void CriteriaBuilder::amountFrom(const QString& field, std::optional<double> value)
+{
+    if (value)
+        add(field + QStringLiteral(">='") + numberText(*value) + QLatin1Char('\''), {field, Op::GreaterOrEqual, *value});
+}
+
+void CriteriaBuilder::amountTo(const QString& field, std::optional<double> value)
+{
+    if (value)
+        add(field + QStringLiteral("<='") + numberText(*value) + QLatin1Char('\''), {field, Op::LessOrEqual, *value});
+}
+
+void CriteriaBuilder::boolean(const QString& field, std::optional<bool> value)
+{
+    if (value)
+        add(field + QLatin1Char('=') + (*value ? QStringLiteral("True") : QStringLiteral("False")),
+            {field, Op::Equal, *value});
+}
+
+void CriteriaBuilder::fixed(const QString& text, std::vector<db::FilterTerm> terms)
+{
+    clauses_ << text;
+    for (db::FilterTerm& t : terms)
+        terms_.push_back(std::move(t));
+}
+
+QString CriteriaBuilder::text() const
+{
+    return clauses_.join(QStringLiteral(" AND "));
+}
+
+db::Filter CriteriaBuilder::filter() const
+{
+    return db::Filter::allOf(terms_);
+}
+
+std::optional<bool> comboWord(const QString& text, const QString& trueWord, const QString& falseWord)
+{
+    const QString upper = db::turkish::upper(text);
+    if (!text.isEmpty() && upper == db::turkish::upper(trueWord))
+        return true;
+    if (!text.isEmpty() && upper == db::turkish::upper(falseWord))
+        return false;
+    return std::nullopt;
+}
+
+std::optional<bool> comboWord(QComboBox* combo, const QString& trueWord, const QString& falseWord)
+{
+    const std::optional<bool> word = comboWord(combo->currentText(), trueWord, falseWord);
+    if (!word && !combo->currentText().isEmpty()) {
+        combo->setCurrentIndex(-1);
+        combo->setEditText(QString());
+    }
+    return word;
+}
+
+} // namespace ui

@@ -1,0 +1,64 @@
+#pragma once
+
+// The printed form of a report screen's list, in the common layout of the report screens:
+//   title band     the report's title, the company line, "Tarih :" with the date and "Saat :" with
+//                  the time
+//   column header  the columns' captions with a line under them
+//   detail         one row per listed record (the view as filtered and sorted)
+//   summary        optional: one row per subtotal row, at k × 30 design pixels
+//   page footer    the page number with "Sayfa", only when the report has more than one page, and
+//                  the program label at the right
+// Margins (mm) come from the program settings. The report is built fresh for every print.
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "report/elements.h"
+#include "report/fonts.h"
+#include "report/page_setup.h"
+
+namespace report {
+class Report;
+class RowSource;
+} // namespace report
+
+namespace ui {
+
+struct PrintColumn {
+    QString caption;
+    QString field;
+    double leftMm = 0;
+    double widthMm = 20;
+    report::Alignment alignment = report::Alignment::Left;
+};
+
+struct PrintFrame {
+    QString title;
+    double titlePoints = 12;
+    QString companyLine;   // empty: no line
+    QString programLabel;  // the footer's program label
+    double leftMarginMm = 10;
+    double topMarginMm = 10;
+    double headerPoints = 10;
+    double detailPoints = 8;
+    double detailHeightMm = 4.5;
+};
+
+// The fonts of the list prints: Times New Roman of the given size.
+report::FontSpec printFont(double points, bool bold = false);
+
+// The program label of the print footers: "VORKANTIS - " + the program's name + five blanks.
+QString programPrintLabel(const QString& programName);
+
+// Lays out the bands above on the report; `rows` feeds the detail band. Returns the detail band's
+// height so that a caller can add sub-details after it.
+void addListBands(report::Report& report, const PrintFrame& frame, const std::vector<PrintColumn>& columns,
+                  report::RowSource& rows);
+
+// The summary block: one row of texts per subtotal row, placed at k × 30 design pixels, each text
+// under its column (Times New Roman 8 bold).
+void addSummaryRows(report::Report& report, const std::vector<PrintColumn>& columns,
+                    const std::vector<QStringList>& rows);
+
+} // namespace ui

@@ -1,0 +1,184 @@
+#include "ui/report_sheet.h"
+
+#include "db/field.h"
+#include "db/table.h"
+#include "platform/colors.h"
+#include "platform/number_format.h"
+#include "platform/xlsx_writer.h"
+
+namespace ui {
+
+namespace {
+
+constexpr double kHeaderHeight = 28.571428571428573;
+
+QColor exportBlue() { return platform::colors::fromTColor(6965248); }
+QColor palette(int index) { return platform::colors::excelPaletteColor(index).value_or(QColor()); }
+
+platform::HorizontalAlignment alignmentOf(const GridColumn& column, const db::Field* field)
+{
+    if (column.alignment & Qt::AlignRight)
+        return platform::HorizontalAlignment::Right;
+    if (column.alignment & Qt::AlignHCenter)
+        return platform::HorizontalAlignment::Center;
+    if (column.alignment & Qt::AlignLeft)
+        return platform::HorizontalAlignment::Left;
+    if (field && field->isNumeric())
+        return platform::HorizontalAlignment::Right;
+    return platform::HorizontalAlignment::Left;
+}
+
+std::vector<GridColumn> chosen(const std::vector<GridColumn>& columns, bool hiddenToo)
+{
+    std::vector<GridColumn> out;
+    for (const GridColumn& c : columns)
+        if (c.visible || hiddenToo)
+            out.push_back(c);
+    return out;
+}
+
+QString titleOf(const GridColumn& column, db::Table& rows)
+{
+    if (!column.title.isEmpty())
+        return column.title;
+    const db::Field* field = rows.isActive() ? rows.findField(column.field) : nullptr;
+    return field ? field->displayLabel() : column.field;
+}
+
+void writeCell(platform::Sheet& sheet, int row, int column, const db::Field& field, const ListSheetOptions& options,
+               platform::CellStyle style)
+{
+    const bool number = field.type() != db::FieldType::Logical && field.isNumeric();
+    style.numberFormat = number && !options.allText && !options.numberFormat.isEmpty() ? options.numberFormat
+                                                                                        : platform::kTextFormat;
+    putFieldValue(sheet, row, column, field);
+    sheet.setStyle(row, column, style);
+}
+
+void writeHeaderRow(platform::Sheet& sheet, int row, const std::vector<GridColumn>& columns, db::Table& rows,
+                    const QColor& fill)
+{
+    for (int c = 0; c < int(columns.size()); ++c) {
+        const GridColumn& column = columns[std::size_t(c)];
+        platform::CellStyle s;
+        s.bold = true;
+        s.border = true;
+        s.fontColor = exportBlue();
+        s.fill = fill;
+        s.vertical = platform::VerticalAlignment::Center;
+        s.horizontal = alignmentOf(column, rows.isActive() ? rows.findField(column.field) : nullptr);
+        sheet.setText(row, c + 1, titleOf(column, rows));
+        sheet.setStyle(row, c + 1, s);
+    }
+    sheet.setRowHeight(row, kHeaderHeight);
+}
+
+} // namespace
+
+void forEachListedRow(db::Table& rows, const std::function<void()>& each)
+{
+    if (!rows.isActive() || rows.isEmpty())
+        return;
+    const db::Bookmark at = rows.bookmark();
+    rows.disableControls();
+    try {
+        for (rows.first(); !rows.eof(); rows.next())
+            each();
+    } catch (...) {
+        rows.enableControls();
+        throw;
+    }
+    if (rows.bookmarkValid(at))
+        rows.gotoBookmark(at);
+    rows.enableControls();
+}
+
+void putFieldValue(platform::Sheet& sheet, int row, int column, const db::Field& field)
+{
+    if (field.isNull())
+        return;
+    if (field.type() == db::FieldType::Logical)
+        sheet.setText(row, column, field.displayText());
+    else if (field.isNumeric())
+        sheet.setNumber(row, column, field.asFloat());
+    else
+        sheet.setText(row, column, field.displayText());
+}
+
+QString decimalNoteText(const QString& separator, int places)
+{
+    return QStringLiteral("ondalık gösterim ( ") + separator + QStringLiteral(" den sonra): ") + QString::number(places) +
+           QStringLiteral(" basamak");
+}
+
+platform::Sheet listSheet(const ListSheetOptions& options, const std::vector<GridColumn>& gridColumns, db::Table& rows,
+                          db::Table* subtotals, const std::vector<GridColumn>& subtotalColumns)
+{
+    const std::vector<GridColumn> columns = chosen(gridColumns, options.hiddenColumnsToo);
+    const int count = rows.isActive() ? rows.recordCount() : 0;
+    const int subtotalCount = subtotals && subtotals->isActive() ? subtotals->recordCount() : 0;
+    platform::checkRowsFit(4, qint64(count) + (subtotalCount ? subtotalCount + 2 : 0));
+
+    platform::Sheet sheet;
+    sheet.merge({1, 1, 2, 7});
+    sheet.setText(1, 1, options.title);
+    platform::CellStyle heading;
+    heading.bold = true;
+    heading.fontSize = 14;
+    heading.fontColor = exportBlue();
+    heading.horizontal = platform::HorizontalAlignment::Center;
+    heading.vertical = platform::VerticalAlignment::Center;
+    sheet.setStyle(1, 1, heading);
+    if (options.decimalNote) {
+        sheet.merge({2, 11, 2, 14});
+        sheet.setText(2, 11, *options.decimalNote);
+        platform::CellStyle note;
+        note.fontSize = 8;
+        note.horizontal = platform::HorizontalAlignment::Center;
+        sheet.setStyle(2, 11, note);
+    }
+    const QColor fill = palette(34);
+    for (int c = 1; c <= int(columns.size()); ++c)
+        sheet.changeStyle({1, c, 2, c}, [&](platform::CellStyle& s) { s.fill = fill; });
+    writeHeaderRow(sheet, 3, columns, rows, fill);
+
+    // Each column's field and cell style, found once.
+    std::vector<const db::Field*> fields;
+    std::vector<platform::CellStyle> styles;
+    for (const GridColumn& column : columns) {
+        const db::Field* field = rows.isActive() ? rows.findField(column.field) : nullptr;
+        fields.push_back(field);
+        platform::CellStyle s;
+        s.horizontal = alignmentOf(column, field);
+        styles.push_back(s);
+    }
+    int row = 4;
+    forEachListedRow(rows, [&] {
+        for (int c = 0; c < int(columns.size()); ++c)
+            if (fields[std::size_t(c)])
+                writeCell(sheet, row, c + 1, *fields[std::size_t(c)], options, styles[std::size_t(c)]);
+        ++row;
+    });
+
+    if (subtotalCount > 0) {
+        const int captionRow = row + 1;
+        writeHeaderRow(sheet, captionRow, subtotalColumns, *subtotals, palette(36));
+        row = captionRow + 1;
+        forEachListedRow(*subtotals, [&] {
+            for (int c = 0; c < int(subtotalColumns.size()); ++c) {
+                const db::Field* field = subtotals->findField(subtotalColumns[std::size_t(c)].field);
+                if (!field)
+                    continue;
+                platform::CellStyle s;
+                s.bold = true;
+                s.horizontal = alignmentOf(subtotalColumns[std::size_t(c)], field);
+                writeCell(sheet, row, c + 1, *field, options, s);
+            }
+            ++row;
+        });
+    }
+    sheet.autofitColumns({1, 1, 100, 26});
+    return sheet;
+}
+
+} // namespace ui

@@ -1,0 +1,49 @@
+#pragma once
+
+// The spreadsheet of a report screen's list, in the common form of the report screens:
+//   A1:G2 merged, the title (bold, 14 pt, the export blue); K2:N2 merged, the decimal note (8 pt);
+//   row 3 the column titles (bold, blue, thin border, the light turquoise fill in rows 1 to 3 of each
+//   column, height 28.571428571428573 pt, aligned as the column); data from row 4, one row per listed
+//   record in the view's order: a Boolean as its display text ("@"), a number as its value with the
+//   amount format, any other field as its text ("@"); then, when given, one blank row, the subtotal
+//   titles (bold, light yellow fill, border) and one bold row per subtotal row; columns of A1:Z100
+//   fitted. A list longer than the sheet is refused with a clear message before anything is read.
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/sheet.h"
+#include "ui/grid_column.h"
+
+namespace db {
+class Field;
+class Table;
+} // namespace db
+
+namespace ui {
+
+struct ListSheetOptions {
+    QString title;
+    std::optional<QString> decimalNote;  // the K2:N2 text; nullopt leaves it out
+    QString numberFormat;                // xlsx code for numbers; empty: "@"
+    bool allText = false;                // every data cell "@" (numbers still as values)
+    bool hiddenColumnsToo = false;       // the hidden grid columns as well
+};
+
+// Runs `each` on every row the view lists, from its first, with its controls held back; the view
+// goes back to the row it stood on. Nothing for a closed or empty view.
+void forEachListedRow(db::Table& rows, const std::function<void()>& each);
+
+// A field's value into a cell as the exports write it: a Boolean as its display text, a number as
+// a number, anything else as its text; a blank field leaves the cell empty.
+void putFieldValue(platform::Sheet& sheet, int row, int column, const db::Field& field);
+
+// "ondalık gösterim ( , den sonra): 2 basamak"
+QString decimalNoteText(const QString& separator, int places);
+
+platform::Sheet listSheet(const ListSheetOptions& options, const std::vector<GridColumn>& columns, db::Table& rows,
+                          db::Table* subtotals = nullptr, const std::vector<GridColumn>& subtotalColumns = {});
+
+} // namespace ui

@@ -1,0 +1,134 @@
+#include "ui/report_subtotals.h"
+
+#include <QHash>
+
+#include "db/database.h"
+#include "db/query.h"
+#include "db/table.h"
+#include "ui/report_sheet.h"
+
+namespace ui {
+
+namespace {
+
+// A column or table name as SQL text (the names come from the report's code, never from input).
+QString quoted(const QString& name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+struct Row {
+    QString symbol;
+    std::vector<double> sums;
+};
+
+// One GROUP BY over the listed rows: the symbol (constant in own-currency mode) and each sum.
+std::vector<Row> groupedRows(db::Table& listed, const SubtotalSpec& spec, bool ownCurrency)
+{
+    const db::SqlCondition where = listed.filterCondition();
+    QStringList columns;
+    QVariantList binds;
+    const QString direction = QStringLiteral("(COALESCE(") + quoted(spec.directionField) + QStringLiteral(", 0) <> 0)");
+    for (const SubtotalSpec::Sum& s : spec.sums) {
+        const QString source = ownCurrency && !s.ownCurrency.isEmpty() ? s.ownCurrency : s.original;
+        columns << QStringLiteral("TOTAL(CASE WHEN %1 = %2 THEN %3 END)")
+                       .arg(direction, s.whenDirection ? QStringLiteral("1") : QStringLiteral("0"),
+                            quoted(source));
+    }
+    const QString symbol = ownCurrency ? QStringLiteral("?") : QStringLiteral("COALESCE(%1, '')").arg(quoted(spec.symbolField));
+    if (ownCurrency)
+        binds << spec.ownSymbol;
+    const QString sql = QStringLiteral("SELECT %1 AS S, %2 FROM %3 WHERE %4 GROUP BY 1 ORDER BY MIN(rowid)")
+                            .arg(symbol, columns.join(QStringLiteral(", ")),
+                                 quoted(db::Database::tableNameOf(listed.tableName())), where.sql);
+    db::Query q(listed.database(), sql);
+    for (const QVariant& v : binds + where.binds)
+        q.addBindValue(v);
+    q.open();
+    std::vector<Row> rows;
+    for (q.first(); !q.eof(); q.next()) {
+        Row r;
+        r.symbol = q.field(0).asString();
+        for (int i = 0; i < int(spec.sums.size()); ++i)
+            r.sums.push_back(q.field(i + 1).asFloat());
+        rows.push_back(std::move(r));
+    }
+    q.close();
+    return rows;
+}
+
+// Row by row, for a view with a record check.
+std::vector<Row> walkedRows(db::Table& listed, const SubtotalSpec& spec, bool ownCurrency)
+{
+    std::vector<Row> rows;
+    QHash<QString, std::size_t> at;
+    forEachListedRow(listed, [&] {
+        const QString symbol = ownCurrency ? spec.ownSymbol : listed.fieldByName(spec.symbolField).asString();
+        auto it = at.find(symbol);
+        if (it == at.end()) {
+            it = at.insert(symbol, rows.size());
+            rows.push_back({symbol, std::vector<double>(spec.sums.size(), 0.0)});
+        }
+        const bool dir = listed.fieldByName(spec.directionField).asBoolean();
+        for (std::size_t i = 0; i < spec.sums.size(); ++i) {
+            const SubtotalSpec::Sum& s = spec.sums[i];
+            if (dir != s.whenDirection)
+                continue;
+            const QString source = ownCurrency && !s.ownCurrency.isEmpty() ? s.ownCurrency : s.original;
+            rows[*it].sums[i] += listed.fieldByName(source).asFloat();
+        }
+    });
+    return rows;
+}
+
+} // namespace
+
+BalanceWord balanceOf(double debit, double credit)
+{
+    if (credit >= debit && debit >= credit)
+        return {0, QStringLiteral("SIFIR")};
+    if (credit > debit)
+        return {credit - debit, QStringLiteral("ALACAK")};
+    return {debit - credit, QStringLiteral("BORÇ")};
+}
+
+void computeSubtotals(db::Table& listed, db::Table& subtotals, const SubtotalSpec& spec, bool ownCurrency)
+{
+    std::vector<Row> rows;
+    if (listed.isActive())
+        rows = listed.hasOnFilterRecord() && listed.isFiltered() ? walkedRows(listed, spec, ownCurrency)
+                                                                  : groupedRows(listed, spec, ownCurrency);
+    // The own-currency row first, also when it stays zero.
+    auto own = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.symbol == spec.ownSymbol; });
+    if (own == rows.end())
+        rows.insert(rows.begin(), Row{spec.ownSymbol, std::vector<double>(spec.sums.size(), 0.0)});
+    else
+        std::rotate(rows.begin(), own, own + 1);
+
+    if (!subtotals.isActive())
+        subtotals.open();
+    subtotals.emptyTable();
+    subtotals.refresh();
+    for (const Row& r : rows) {
+        subtotals.append();
+        subtotals.fieldByName(spec.keyField).setValue(r.symbol);
+        double debit = 0;
+        double credit = 0;
+        for (std::size_t i = 0; i < spec.sums.size(); ++i) {
+            subtotals.fieldByName(spec.sums[i].target).setValue(r.sums[i]);
+            if (spec.balance && spec.sums[i].target == spec.balance->debit)
+                debit = r.sums[i];
+            if (spec.balance && spec.sums[i].target == spec.balance->credit)
+                credit = r.sums[i];
+        }
+        if (spec.balance) {
+            const BalanceWord b = balanceOf(debit, credit);
+            subtotals.fieldByName(spec.balance->balance).setValue(b.amount);
+            subtotals.fieldByName(spec.balance->word).setValue(b.word);
+        }
+        subtotals.post();
+    }
+    subtotals.first();
+}
+
+} // namespace ui
