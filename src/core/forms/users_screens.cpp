@@ -1,5 +1,6 @@
 #include "core/forms/users_screens.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 
@@ -9,6 +10,7 @@
 #include "core/settings/settings_globals.h"
 #include "core/forms/Kllnc_U.h"
 #include "core/forms/main_form_lock.h"
+#include "core/forms/r_kull_U.h"
 #include "core/users/rights_loader.h"
 #include "core/forms/s_ayar_U.h"
 #include "core/users/session.h"
@@ -107,6 +109,19 @@ void installUsersAndRights(Tmenu_F& menu)
     menu.setCommand(QStringLiteral("KullaniciKaydi1"), [form] {
         protectedCommand(*form, [form] {
             TKllnc_F screen(Data(), Data2(), [form] { menu_yetki_kontrolu_atamasi(Data(), form); }, form);
+            screen.exec();
+        });
+    });
+    menu.setCommand(QStringLiteral("KullaniciKontrol1"), [form] {
+        protectedCommand(*form, [form] {
+            Tr_kull_F::Hooks hooks;
+            hooks.userCard = [form] {
+                TKllnc_F screen(Data(), Data2(), [form] { menu_yetki_kontrolu_atamasi(Data(), form); },
+                                QApplication::activeModalWidget());
+                screen.exec();
+            };
+            hooks.administratorCheck = [] { return administratorCheck(Data(), QApplication::activeModalWidget()); };
+            Tr_kull_F screen(Data(), hooks, form);
             screen.exec();
         });
     });
