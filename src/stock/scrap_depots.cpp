@@ -6,6 +6,7 @@
 #include "platform/colors.h"
 #include "platform/sheet.h"
 #include "stock/card_form_rules.h"
+#include "ui/report_sheet.h"
 
 namespace stock {
 
@@ -14,18 +15,6 @@ namespace {
 // The export's blue (BGR 6965248) and its fill (palette index 34).
 QColor exportBlue() { return platform::colors::fromTColor(6965248); }
 QColor exportFill() { return platform::colors::excelPaletteColor(34).value_or(QColor()); }
-
-void writeValue(platform::Sheet& sheet, int row, int column, const db::Field& field)
-{
-    if (field.isNull())
-        return;
-    if (field.type() == db::FieldType::Logical)
-        sheet.setText(row, column, field.displayText());
-    else if (field.isNumeric())
-        sheet.setNumber(row, column, field.asFloat());
-    else
-        sheet.setText(row, column, field.asString());
-}
 
 } // namespace
 
@@ -92,7 +81,7 @@ platform::Sheet scrapDepotSheet(core::TData& data, const std::vector<ListColumn>
         int row = 4;
         for (rows.first(); !rows.eof(); rows.next(), ++row)
             for (int c = 0; c < int(columns.size()); ++c)
-                writeValue(sheet, row, c + 1, rows.fieldByName(columns[std::size_t(c)].field));
+                ui::putFieldValue(sheet, row, c + 1, rows.fieldByName(columns[std::size_t(c)].field));
         if (rows.bookmarkValid(current))
             rows.gotoBookmark(current);
     }

@@ -17,6 +17,7 @@
 #include "stock/forms/s_kart_U.h"
 #include "stock/forms/s_klt_U.h"
 #include "stock/forms/s_tptn_U.h"
+#include "stock/forms/rs_lst_U.h"
 #include "stock/forms/s_tur_U.h"
 #include "stock/forms/s_virman_U.h"
 #include "stock/stock_state.h"
@@ -148,6 +149,12 @@ void installStockScreens(Tmenu_F& menu)
     });
     menu.setCommand(QStringLiteral("StokVirmanYap1"), [&menu] { openTransfer(&menu); });
     menu.setCommand(QStringLiteral("DepodanDepoyaTransfer1"), [&menu] { openTransfer(&menu); });
+    menu.setCommand(QStringLiteral("Stoklistesi1"), [&menu] {
+        Trs_lst_F::Hooks hooks;
+        hooks.stockCard = [] { openStockCard(QApplication::activeModalWidget()); };
+        Trs_lst_F list(core::Data(), hooks, &menu);
+        list.exec();
+    });
     menu.setCommand(QStringLiteral("StokGrupKayd1"), [&menu] { openModal<Ts_grup_F>(&menu); });
     menu.setCommand(QStringLiteral("StokBirimleri1"), [&menu] { openModal<Ts_brm_F>(&menu); });
     menu.setCommand(QStringLiteral("Stok2"), [&menu] { openModal<Ts_tur_F>(&menu); });

@@ -1,0 +1,408 @@
+#include "stock/forms/rs_lst_U.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+#include "core/data/data_modules.h"
+#include "core/helpers/report_settings.h"
+#include "db/query.h"
+#include "db/table.h"
+#include "platform/xlsx_writer.h"
+#include "report/output.h"
+#include "stock/card_filters.h"
+#include "stock/card_form_rules.h"
+#include "stock/forms/run_reported.h"
+#include "stock/forms/ys_lst_U.h"
+#include "stock/stock_list.h"
+#include "stock/stock_list_export.h"
+#include "stock/stock_state.h"
+#include "ui/criteria_edits.h"
+#include "ui/db_grid.h"
+#include "ui/messages.h"
+
+namespace {
+
+const QString kTitle = QStringLiteral("STOK LİSTESİ");
+
+QStringList namesOf(db::Table& table, const QString& sql)
+{
+    QStringList names;
+    db::Query q(table.database(), sql);
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        names << q.fieldByName(QStringLiteral("ADI")).asString();
+    q.close();
+    return names;
+}
+
+} // namespace
+
+Trs_lst_F::Trs_lst_F(core::TData& data, Hooks hooks, QWidget* parent)
+    : ui::ReportScreen(kTitle, data.stok(), data.source(QStringLiteral("stok_S")), core::reportScreenOptions(data), parent),
+      data_(data),
+      hooks_(std::move(hooks))
+{
+    setObjectName(QStringLiteral("rs_lst_F"));
+    setShownFlag(stock::stok_listesi_acik);
+    setCountText(QStringLiteral(" Listelenen Kayıt Sayısı = "));
+
+    auto col = [](const char* field, const QString& title, int width = 90) {
+        return ui::GridColumn{QLatin1String(field), title, width};
+    };
+    std::vector<ui::GridColumn> columns = {
+        col("STOKKODU", QStringLiteral("Stok Kodu")),
+        col("GRUBU", QStringLiteral("Grubu "), 100),
+        col("CINSI", QStringLiteral(" Stok Adı / Cinsi"), 200),
+        col("KALAN_MIKTAR", QStringLiteral("Kalan Miktar")),
+        col("BIRIMI", QStringLiteral("Birimi"), 60),
+        col("BIRIM2_KALAN_MIKTAR", QStringLiteral(" Kalan Miktarı-2")),
+        col("BIRIM2", QStringLiteral("Birimi-2"), 60),
+        col("KPB_ALIS", QStringLiteral(" Alış Fiyatı")),
+        col("KPB_SATIS_1", QStringLiteral(" Satış Fiyatı")),
+        col("NUMBER4", QStringLiteral("Planlanan Fiyat")),
+        col("A_KDV", QStringLiteral("Alış Kdvsi"), 70),
+        col("S_KDV", QStringLiteral("Satış Kdvsi"), 70),
+        col("A_ISK", QStringLiteral("Alış İsk."), 70),
+        col("S_ISK", QStringLiteral("Satış İsk."), 70),
+        col("KPB_SATIS_2", QStringLiteral(" Satış Fiyatı-2")),
+        col("KPB_SATIS_3", QStringLiteral(" Satış Fiyatı-3")),
+        col("KPB_SATIS_4", QStringLiteral(" Satış Fiyatı-4")),
+        col("DOVIZFIYATLARINI_KULLAN", QStringLiteral("Dvz.Fiyatlandırması")),
+        col("DOVIZ_PARASIMGE", QStringLiteral("Dvz.Smg"), 60),
+        col("DOVIZ_ALIS", QStringLiteral("Dvz.Alış Fiyatı")),
+        col("DOVIZ_SATIS_1", QStringLiteral("Dvz.Satış Fiyatı")),
+        col("TURU", QStringLiteral("Türü ")),
+        col("DOVIZ_SATIS_2", QStringLiteral("Dvz.Satış Fiyatı-2")),
+        col("DOVIZ_SATIS_3", QStringLiteral("Dvz.Satış Fiyatı-3")),
+        col("DOVIZ_SATIS_4", QStringLiteral("Dvz.Satış Fiyatı-4")),
+        col("TOPTANCISI", QStringLiteral("TOPTANCISI")),
+        col("KALITE", QStringLiteral("Kalitesi")),
+        col("OZKOD1", QStringLiteral("Özel Kod 1")),
+        col("OZKOD2", QStringLiteral("Özel Kod 2")),
+        col("YERNO", QStringLiteral("Yer No"), 60),
+        col("RAFNO", QStringLiteral("Raf No"), 60),
+        col("SONKULTARIHI", QStringLiteral("Son Kull.Tarihi")),
+        col("KAYITTARIHI", QStringLiteral("Kayıt Tarihi")),
+        col("ALTLIMIT", QStringLiteral("Alt Limit Miktarı")),
+        col("USTLIMIT", QStringLiteral("Üst Limit Miktarı")),
+        col("AUTO_STOKNO", QStringLiteral("S.No"), 60),
+        col("LOGICAL3", QStringLiteral("Kullanım Durumu")),
+    };
+    columns[9].visible = false;  // the planned price shows only during a repricing
+    setColumns(std::move(columns));
+    setSortItems({{QStringLiteral("Auto.No"), QString()},
+                  {QStringLiteral("Stok Kodu"), QStringLiteral("i_stokkodu")},
+                  {QStringLiteral("Cinsi"), QStringLiteral("i_cinsi")},
+                  {QStringLiteral("Türü"), QStringLiteral("i_turu")},
+                  {QStringLiteral("Grubu"), QStringLiteral("i_grubu")},
+                  {QStringLiteral("Birimi"), QStringLiteral("i_birimi")},
+                  {QStringLiteral("Toptancısı"), QStringLiteral("i_toptanci")},
+                  {QStringLiteral("Kalitesi"), QStringLiteral("i_kalitesi")},
+                  {QStringLiteral("Özel Kod 1"), QStringLiteral("i_ozkod1")},
+                  {QStringLiteral("Özel Kod 2"), QStringLiteral("i_ozkod2")}},
+                 2);
+    buildCriteria();
+    setCriteria([this](ui::CriteriaBuilder& b) { criteria(b); });
+    setBeforeApply([this] { setRecordCheck(); });
+    setBeforeFirstList([this] { fillCombos(); });
+
+    card_ = addActionButton(QStringLiteral("Stok Kartını Aç"), QStringLiteral("stokkartini_ac"),
+                            QStringLiteral("Stok Kart Kaydını Aç..     (F6)"));
+    connect(card_, &QPushButton::clicked, this, [this] { stokkartini_ac(); });
+    bindKey(QKeySequence(Qt::Key_F6), [this] {
+        if (card_->isEnabled())
+            stokkartini_ac();
+    });
+    connect(grid(), &QAbstractItemView::doubleClicked, this, [this] {
+        if (card_->isEnabled())
+            stokkartini_ac();
+    });
+    setButtonRule([this](bool) { butongorunurlukleri(); });
+    setExport([this] { exportList(); });
+    setPrint([this] { printList(); });
+    buildMenu();
+}
+
+Trs_lst_F::~Trs_lst_F() = default;
+
+void Trs_lst_F::buildCriteria()
+{
+    // Conditions: three columns of criteria.
+    auto* stockNo = ui::digitsCriterion(QStringLiteral("Edit_AutoKodu"), 10);
+    addCriterion(0, QStringLiteral("Stok No"), stockNo, nullptr, 0, 0);
+    addCriterion(0, QStringLiteral("Stok Kodu"), ui::textCriterion(QStringLiteral("Edit_StokKodu"), 20), nullptr, 1, 0);
+    addCriterion(0, QStringLiteral("Cinsi"), ui::textCriterion(QStringLiteral("Edit_Cinsi"), 30), nullptr, 2, 0);
+    addCriterion(0, QStringLiteral("Özel Kod 1"), ui::textCriterion(QStringLiteral("Edit_ozkod1"), 20), nullptr, 3, 0);
+    addCriterion(0, QStringLiteral("Özel Kod 2"), ui::textCriterion(QStringLiteral("Edit_ozkod2"), 20), nullptr, 4, 0);
+    addCriterion(0, QStringLiteral("Türü"), ui::comboCriterion(QStringLiteral("ComboBox_turu"), true, 20), nullptr, 0, 1);
+    addCriterion(0, QStringLiteral("Grubu"), ui::comboCriterion(QStringLiteral("ComboBox_grubu"), true, 30), nullptr, 1, 1);
+    addCriterion(0, QStringLiteral("Birimi"), ui::comboCriterion(QStringLiteral("ComboBox_birimi"), true, 20), nullptr, 2, 1);
+    addCriterion(0, QStringLiteral("Toptancısı"), ui::comboCriterion(QStringLiteral("ComboBox_toptancisi"), true, 30), nullptr, 3, 1);
+    addCriterion(0, QStringLiteral("Kalitesi"), ui::comboCriterion(QStringLiteral("ComboBox_kalitesi"), true, 15), nullptr, 4, 1);
+    auto* use = ui::comboCriterion(QStringLiteral("ComboBox_kullanim_durumu"), true);
+    use->addItems({QStringLiteral("Hammadde"), QStringLiteral("Üretim")});
+    addCriterion(0, QStringLiteral("Kullanım Durumu"), use, nullptr, 0, 2);
+    addCriterion(0, QStringLiteral("Dvz.Simgesi"), ui::comboCriterion(QStringLiteral("ComboBox_dvzsimgesi"), true, 4), nullptr, 1, 2);
+    zero_ = new QCheckBox(QStringLiteral("Kalan Miktarı 0 Olanları Raporlama"));
+    zero_->setObjectName(QStringLiteral("CheckBox_0_kalanlari_gosterme"));
+    criteriaGroup(0)->addWidget(zero_, 2, 6, 1, 3);
+    connect(zero_, &QCheckBox::clicked, this, [this] { filterClicked(); });
+
+    // Ranges 1: prices and dates.
+    auto amounts = [&](int row, int column, const QString& caption, const char* from, const char* to) {
+        addCriterion(1, caption, ui::amountCriterion(QLatin1String(from), QStringLiteral("Belirtilen Fiyattan İtibaren..")),
+                     ui::amountCriterion(QLatin1String(to), QStringLiteral("Belirtilen Fiyata Kadar..")), row, column);
+    };
+    amounts(0, 0, QStringLiteral("Kpb Alış Fiyatı Aralığı"), "CurrencyEdit_kpbalis_baslangic", "CurrencyEdit_kpbalis_bitis");
+    amounts(1, 0, QStringLiteral("Kpb Satış Fiyatı Aralığı"), "CurrencyEdit_kpbsatis_baslangic",
+            "CurrencyEdit_kpbsatis_bitis");
+    amounts(2, 0, QStringLiteral("Döviz Alış Fiyatı Aralığı"), "CurrencyEdit_dvzalis_baslangic",
+            "CurrencyEdit_dvzalis_bitis");
+    amounts(3, 0, QStringLiteral("Döviz Satış Fiyatı Aralığı"), "CurrencyEdit_dvzsatis_baslangic",
+            "CurrencyEdit_dvzsatis_bitis");
+    addCriterion(1, QStringLiteral("Kayıt Tarihi Aralığı"), ui::dateCriterion(QStringLiteral("DateEdit_kayit1")), ui::dateCriterion(QStringLiteral("DateEdit_kayit2")), 0, 1);
+    addCriterion(1, QStringLiteral("Son Kull. Tarihi Aralığı"), ui::dateCriterion(QStringLiteral("DateEdit_skt1")), ui::dateCriterion(QStringLiteral("DateEdit_skt2")), 1,
+                 1);
+
+    // Ranges 2: quantities, limits, the import batch and the fixed conditions.
+    addCriterion(2, QStringLiteral("Stokta Kalan Miktar Aralığı"), ui::digitsCriterion(QStringLiteral("Edit_kalan1"), 15),
+                 ui::digitsCriterion(QStringLiteral("Edit_kalan2"), 15), 0, 0);
+    addCriterion(2, QStringLiteral("Stokta Bulunması Gereken Min. Miktar Aralığı"), ui::digitsCriterion(QStringLiteral("Edit_alt1"), 15),
+                 ui::digitsCriterion(QStringLiteral("Edit_alt2"), 15), 1, 0);
+    addCriterion(2, QStringLiteral("Stokta Bulunması Gereken Max. Miktar Aralığı"), ui::digitsCriterion(QStringLiteral("Edit_ust1"), 15),
+                 ui::digitsCriterion(QStringLiteral("Edit_ust2"), 15), 2, 0);
+    addCriterion(2, QStringLiteral("Toplu İşlem Başlama No - Bitiş No"), ui::digitsCriterion(QStringLiteral("Edit_toplu1"), 20),
+                 ui::digitsCriterion(QStringLiteral("Edit_toplu2"), 20), 3, 0);
+    auto* quantity = ui::comboCriterion(QStringLiteral("ComboBox_stok_miktar_kriteri"), false);
+    quantity->addItems({QStringLiteral("Kalan Miktarı Eksiye (-) Düşenler"), QStringLiteral("Stokta Kalmayan Ürünler"),
+                        QStringLiteral("Stokta Olan Ürünler"), QStringLiteral("Alt Limiti Belirlenenler"),
+                        QStringLiteral("Alt Limiti Belirlenmeyenler"), QStringLiteral("Üst Limiti Belirlenenler"),
+                        QStringLiteral("Üst Limiti Belirlenmeyenler"), QStringLiteral("Alt Limitin > Altındakiler"),
+                        QStringLiteral("Üst Limitin > Üstündekiler")});
+    quantity->setCurrentIndex(-1);
+    addCriterion(2, QStringLiteral("Stok Miktar Kriterleri"), quantity, nullptr, 0, 1);
+    auto* expiry = ui::comboCriterion(QStringLiteral("ComboBox_skt_riski_"), false);
+    expiry->addItems({QStringLiteral("S.K.Tarihi Riskini Yaşayanlar"), QStringLiteral("S.K.Tarihi Bitmiş Olanlar")});
+    expiry->setCurrentIndex(-1);
+    addCriterion(2, QStringLiteral("Son Kullanım Tarihi"), expiry, nullptr, 1, 1);
+}
+
+void Trs_lst_F::buildMenu()
+{
+    QMenu* menu = gridMenu();
+    auto item = [this](QMenu* into, const char* name, const QString& text, std::function<void()> run) {
+        QAction* a = into->addAction(text);
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, [run = std::move(run)] { stock::runReported(run); });
+    };
+    QMenu* names = menu->addMenu(QStringLiteral("Stok İsimlerinin - Harf Görünümünü Değiştir"));
+    item(names, "BYKHARFYAP1", QStringLiteral("BÜYÜK HARF YAP"), [this] { changeNames(stock::NameCase::Upper); });
+    item(names, "kkharfyap1", QStringLiteral("küçük harf yap"), [this] { changeNames(stock::NameCase::Lower); });
+    item(names, "lkHarfiBykYap1", QStringLiteral("İlk Harfi Büyük Yap"),
+         [this] { changeNames(stock::NameCase::FirstLetters); });
+    QMenu* prices = menu->addMenu(QStringLiteral("Görüntülenen Stokların, Alış Fiyatını Güncelle"));
+    item(prices, "AlFaturasndakiEnSonTarihliAlmBazAlarak1", QStringLiteral("Alış Faturasındaki, En Son Tarihli Alımı Baz Alarak"),
+         [this] { refreshPurchasePrices(true); });
+    item(prices, "mGirilerdekiOrtalamaFiyatBazAlarak1", QStringLiteral("Tüm Girişlerdeki, Ortalama Fiyatı Baz Alarak"),
+         [this] { refreshPurchasePrices(false); });
+    QMenu* web = menu->addMenu(QStringLiteral("Webde Gösterim Kriteri"));
+    item(web, "GrntlenenleriWebdeGsterOlarakaretle1", QStringLiteral("Görüntülenenleri Webde Göster Olarak İşaretle"),
+         [this] { markWeb(false); });
+    item(web, "GrntlenenleriWebdeGstermeOlarakaretle1", QStringLiteral("Görüntülenenleri Webde Gösterme Olarak İşaretle"),
+         [this] { markWeb(true); });
+}
+
+void Trs_lst_F::fillCombos()
+{
+    struct Fill {
+        const char* combo;
+        db::Table& table;
+        const char* sql;
+    } fills[] = {
+        {"ComboBox_turu", data_.s_tur(), "SELECT ADI FROM s_tur ORDER BY ADI COLLATE TR"},
+        {"ComboBox_grubu", data_.s_grup(), "SELECT ADI FROM s_grup ORDER BY ADI COLLATE TR"},
+        {"ComboBox_birimi", data_.s_birim(), "SELECT ADI FROM s_birim ORDER BY ADI COLLATE TR"},
+        {"ComboBox_toptancisi", data_.s_toptanci(), "SELECT ADI FROM s_toptanci ORDER BY ADI COLLATE TR"},
+        {"ComboBox_kalitesi", data_.s_kalite(), "SELECT ADI FROM s_kalite ORDER BY ADI COLLATE TR"},
+    };
+    for (const Fill& f : fills) {
+        QComboBox* c = combo(QLatin1String(f.combo));
+        c->clear();
+        c->addItems(namesOf(f.table, QLatin1String(f.sql)));
+        c->setCurrentIndex(-1);
+    }
+    QComboBox* currency = combo(QStringLiteral("ComboBox_dvzsimgesi"));
+    currency->clear();
+    currency->addItems(stock::currencySymbols(data_));
+    currency->setCurrentIndex(-1);
+}
+
+QLineEdit* Trs_lst_F::edit(const QString& objectName) const
+{
+    return findChild<QLineEdit*>(objectName);
+}
+
+QComboBox* Trs_lst_F::combo(const QString& objectName) const
+{
+    return findChild<QComboBox*>(objectName);
+}
+
+void Trs_lst_F::criteria(ui::CriteriaBuilder& b)
+{
+    auto text = [this](const char* name) { return edit(QLatin1String(name))->text(); };
+    auto comboText = [this](const char* name) { return combo(QLatin1String(name))->currentText(); };
+    b.exact(QStringLiteral("AUTO_STOKNO"), text("Edit_AutoKodu"));
+    b.prefix(QStringLiteral("STOKKODU"), text("Edit_StokKodu"));
+    b.prefix(QStringLiteral("CINSI"), text("Edit_Cinsi"));
+    b.prefix(QStringLiteral("TURU"), comboText("ComboBox_turu"));
+    b.prefix(QStringLiteral("GRUBU"), comboText("ComboBox_grubu"));
+    b.prefix(QStringLiteral("BIRIMI"), comboText("ComboBox_birimi"));
+    b.prefix(QStringLiteral("TOPTANCISI"), comboText("ComboBox_toptancisi"));
+    b.prefix(QStringLiteral("KALITE"), comboText("ComboBox_kalitesi"));
+    // Exact words only: another spelling adds nothing.
+    const QString use = comboText("ComboBox_kullanim_durumu");
+    if (use == QStringLiteral("Hammadde"))
+        b.boolean(QStringLiteral("LOGICAL3"), false);
+    else if (use == QStringLiteral("Üretim"))
+        b.boolean(QStringLiteral("LOGICAL3"), true);
+    if (zero_->isChecked())
+        b.fixed(QStringLiteral("KALAN_MIKTAR<>'0'"), {{QStringLiteral("KALAN_MIKTAR"), db::FilterTerm::Op::NotEqual, 0.0}});
+    b.prefix(QStringLiteral("OZKOD1"), text("Edit_ozkod1"));
+    b.prefix(QStringLiteral("OZKOD2"), text("Edit_ozkod2"));
+    b.prefix(QStringLiteral("DOVIZ_PARASIMGE"), comboText("ComboBox_dvzsimgesi"));
+    auto amount = [this](const char* name) { return ReportScreen::amountValue(edit(QLatin1String(name))); };
+    b.amountFrom(QStringLiteral("KPB_ALIS"), amount("CurrencyEdit_kpbalis_baslangic"));
+    b.amountTo(QStringLiteral("KPB_ALIS"), amount("CurrencyEdit_kpbalis_bitis"));
+    b.amountFrom(QStringLiteral("KPB_SATIS_1"), amount("CurrencyEdit_kpbsatis_baslangic"));
+    b.amountTo(QStringLiteral("KPB_SATIS_1"), amount("CurrencyEdit_kpbsatis_bitis"));
+    b.amountFrom(QStringLiteral("DOVIZ_ALIS"), amount("CurrencyEdit_dvzalis_baslangic"));
+    b.amountTo(QStringLiteral("DOVIZ_ALIS"), amount("CurrencyEdit_dvzalis_bitis"));
+    b.amountFrom(QStringLiteral("DOVIZ_SATIS_1"), amount("CurrencyEdit_dvzsatis_baslangic"));
+    b.amountTo(QStringLiteral("DOVIZ_SATIS_1"), amount("CurrencyEdit_dvzsatis_bitis"));
+    b.dateFrom(QStringLiteral("KAYITTARIHI"), text("DateEdit_kayit1"));
+    b.dateTo(QStringLiteral("KAYITTARIHI"), text("DateEdit_kayit2"));
+    b.dateFrom(QStringLiteral("SONKULTARIHI"), text("DateEdit_skt1"));
+    b.dateTo(QStringLiteral("SONKULTARIHI"), text("DateEdit_skt2"));
+    b.from(QStringLiteral("KALAN_MIKTAR"), text("Edit_kalan1"));
+    b.to(QStringLiteral("KALAN_MIKTAR"), text("Edit_kalan2"));
+    b.from(QStringLiteral("ALTLIMIT"), text("Edit_alt1"));
+    b.to(QStringLiteral("ALTLIMIT"), text("Edit_alt2"));
+    b.from(QStringLiteral("USTLIMIT"), text("Edit_ust1"));
+    b.to(QStringLiteral("USTLIMIT"), text("Edit_ust2"));
+    b.from(QStringLiteral("NUMBER5"), text("Edit_toplu1"));
+    b.to(QStringLiteral("NUMBER5"), text("Edit_toplu2"));
+    const auto quantity = stock::QuantityCriterion(combo(QStringLiteral("ComboBox_stok_miktar_kriteri"))->currentIndex());
+    if (const auto condition = stock::quantityCondition(quantity))
+        b.fixed(condition->text, condition->terms);
+    if (combo(QStringLiteral("ComboBox_skt_riski_"))->currentIndex() == int(stock::ExpiryCriterion::Expired)) {
+        const stock::ListCondition expired = stock::expiredCondition(QDate::currentDate());
+        b.fixed(expired.text, expired.terms);
+    }
+}
+
+// The two criteria a filter cannot state (a field against another, the days to expiry) are a
+// record check on the view, for as long as the list shows.
+void Trs_lst_F::setRecordCheck()
+{
+    stock::CardListCriteria rules;
+    rules.quantity = stock::QuantityCriterion(combo(QStringLiteral("ComboBox_stok_miktar_kriteri"))->currentIndex());
+    rules.expiry = stock::ExpiryCriterion(combo(QStringLiteral("ComboBox_skt_riski_"))->currentIndex());
+    if (stock::cardListNeedsRecordCheck(rules))
+        view().setOnFilterRecord(
+            [rules](db::Table& card) { return stock::cardListAccepts(card, rules, QDate::currentDate()); });
+    else
+        view().setOnFilterRecord({});
+}
+
+void Trs_lst_F::butongorunurlukleri()
+{
+    card_->setEnabled(hasRows());
+}
+
+void Trs_lst_F::stokkartini_ac()
+{
+    if (platform::appState().flag(stock::stok_karti_acik)) {
+        reject();  // back to the card this list was opened from
+        return;
+    }
+    if (hooks_.stockCard)
+        hooks_.stockCard();
+    refreshButtons();
+}
+
+void Trs_lst_F::changeNames(stock::NameCase mode)
+{
+    const stock::BulkResult result = stock::applyNameCase(data_, view(), listedKeys(QStringLiteral("AUTO_STOKNO")), mode);
+    if (!result.ok())
+        ui::messages().warning(QStringLiteral("Uyarı"), QStringLiteral("İşlem Yarıda Kaldı: ") + result.error +
+                                                             QStringLiteral("\r\rDeğiştirilen Stok Sayısı: ") +
+                                                             QString::number(result.changed));
+    refreshButtons();
+}
+
+void Trs_lst_F::refreshPurchasePrices(bool fromLatest)
+{
+    const QString question =
+        fromLatest ? QStringLiteral("Görüntülenen Stokların Alış Fiyatı; \rAlış Faturasındaki, En Son Tarihli Alımı Baz "
+                                    "Alarak Güncellenecektir. \r\rGörüntülenen Stokların Alış Fiyatları Güncellensin "
+                                    "Mi?\r\r\r(iade girişleri kapsam dışıdır)")
+                   : QStringLiteral("Görüntülenen Stokların Alış Fiyatı; \rTüm Stok Hareket Girişlerinin, Ortalama Fiyatı "
+                                    "Baz Alınarak Güncellenecektir. \r\rGörüntülenen Stokların Alış Fiyatları "
+                                    "Güncellensin Mi?\r\r\r(iade girişleri kapsam dışıdır)");
+    if (ui::messages().question(QStringLiteral("ONAYLA"), question, ui::Buttons::YesNoCancel) != ui::Answer::Yes)
+        return;
+    const std::vector<QVariant> keys = listedKeys(QStringLiteral("AUTO_STOKNO"));
+    const stock::BulkResult result = fromLatest ? stock::refreshPurchasePriceFromLatest(data_, view(), keys)
+                                                : stock::refreshPurchasePriceFromAverage(data_, view(), keys);
+    if (!result.ok()) {
+        ui::messages().warning(QStringLiteral("Hata"), QStringLiteral("Alış Fiyatları Güncellenirken Hata Oluştu: ") +
+                                                           result.error + QStringLiteral("\r\rGüncellenen Stok Sayısı: ") +
+                                                           QString::number(result.changed));
+    } else {
+        ui::messages().information(
+            QStringLiteral("İŞLEM TAMAM"),
+            fromLatest ? QStringLiteral("Görüntülenen Stokların Alış Fiyatı; \r\rEn Son Yapılan Girişlere Göre GÜNCELLENDİ.")
+                       : QStringLiteral("Görüntülenen Stokların Alış Fiyatı; \r\rOrtalama Alış Fiyatı Olarak GÜNCELLENDİ."));
+    }
+    refreshButtons();
+}
+
+void Trs_lst_F::markWeb(bool hidden)
+{
+    const std::vector<QVariant> keys = listedKeys(QStringLiteral("AUTO_STOKNO"));
+    const stock::BulkResult result = stock::applyWebFlag(view(), keys, hidden);
+    if (!result.ok())
+        ui::messages().warning(QStringLiteral("Uyarı"), QStringLiteral("İşlem Yarıda Kaldı: ") + result.error);
+    else if (!keys.empty())
+        ui::messages().information(QStringLiteral("Bilgi"), QStringLiteral("İşlem Tamamlandı"));
+    refreshButtons();
+}
+
+void Trs_lst_F::exportList()
+{
+    const ui::Answer variants = ui::messages().question(
+        QStringLiteral("Soru"), QStringLiteral("Stokların Varyant (Alt Kırım) Bilgileri de Gönderilsin mi?"),
+        ui::Buttons::YesNoCancel);
+    const QDateTime now = QDateTime::currentDateTime();
+    if (variants == ui::Answer::Yes &&
+        ui::messages().question(QStringLiteral("Soru"), QStringLiteral("Varyant (Alt Kırım) Bilgileri Ürünle Aynı Satırda Olsun Mu ?"),
+                                ui::Buttons::YesNoCancel) == ui::Answer::Yes) {
+        platform::openInSpreadsheet(stock::stockListSideBySideSheet(data_, view(), kTitle, now), kTitle);
+        return;
+    }
+    std::vector<stock::ListColumn> columns;
+    for (const ui::GridColumn& c : grid()->columns())
+        columns.push_back({c.field, c.title});
+    platform::openInSpreadsheet(
+        stock::stockListSheet(data_, view(), columns, variants == ui::Answer::Yes, kTitle, now), kTitle);
+}
+
+void Trs_lst_F::printList()
+{
+    Tys_lst_F layout(data_);
+    report::preview(layout.report(), this);
+}

@@ -1,0 +1,198 @@
+// The stock list Trs_lst_F: its quantity and expiry modes, the exact "Kullanım Durumu" words, the
+// name case tools with the Turkish i, the purchase-price refresh and the side-by-side export.
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "db/table.h"
+#include "stock/forms/rs_lst_U.h"
+#include "stock/stock_list.h"
+#include "stock/stock_list_export.h"
+#include "stock_test_support.h"
+
+namespace {
+
+class StockList : public kvtest::StockTest {
+protected:
+    StockList() { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, layouts.path()); }
+
+    void set(double stockNo, const QString& assignments, const QVariantList& values)
+    {
+        db::Query q(database(), QStringLiteral("UPDATE stok SET ") + assignments + QStringLiteral(" WHERE AUTO_STOKNO = ?"));
+        for (const QVariant& v : values)
+            q.addBindValue(v);
+        q.addBindValue(stockNo);
+        q.exec();
+        data().stok().refresh();
+    }
+
+    std::unique_ptr<Trs_lst_F> open()
+    {
+        auto list = std::make_unique<Trs_lst_F>(data(), Trs_lst_F::Hooks{});
+        list->show();
+        return list;
+    }
+
+    QStringList listed()
+    {
+        QStringList names;
+        db::Table& stok = data().stok();
+        for (stok.first(); !stok.eof(); stok.next())
+            names << stok.fieldByName(QStringLiteral("CINSI")).asString();
+        names.sort();
+        return names;
+    }
+
+    QTemporaryDir layouts;
+};
+
+} // namespace
+
+TEST_F(StockList, QuantityModes)
+{
+    const double a = makeCard(QStringLiteral("A eksi"));
+    const double b = makeCard(QStringLiteral("B sıfır"));
+    const double c = makeCard(QStringLiteral("C altında"));
+    const double d = makeCard(QStringLiteral("D üstünde"));
+    const double e = makeCard(QStringLiteral("E hiç"));  // never counted, no limits
+    set(a, "KALAN_MIKTAR = ?, ALTLIMIT = NULL, USTLIMIT = NULL", {-2.0});
+    set(b, "KALAN_MIKTAR = ?, ALTLIMIT = NULL, USTLIMIT = NULL", {0.0});
+    set(c, "KALAN_MIKTAR = ?, ALTLIMIT = ?, USTLIMIT = NULL", {3.0, 5.0});
+    set(e, "KALAN_MIKTAR = NULL, ALTLIMIT = NULL, USTLIMIT = NULL", {});
+    set(d, "KALAN_MIKTAR = ?, ALTLIMIT = ?, USTLIMIT = ?", {30.0, 1.0, 20.0});
+
+    struct Case {
+        int item;
+        QStringList names;
+    };
+    const std::vector<Case> cases = {
+        {0, {"A eksi"}},
+        {1, {"A eksi", "B sıfır"}},
+        {2, {"C altında", "D üstünde"}},
+        {3, {"C altında", "D üstünde"}},
+        {4, {"A eksi", "B sıfır", "E hiç"}},
+        {5, {"D üstünde"}},
+        {6, {"A eksi", "B sıfır", "C altında", "E hiç"}},
+        {7, {"C altında"}},   // a lower limit and below it; a card without one never
+        {8, {"D üstünde"}},
+    };
+    auto list = open();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.item);
+        list->combo(QStringLiteral("ComboBox_stok_miktar_kriteri"))->setCurrentIndex(k.item);
+        list->filterClicked();
+        EXPECT_EQ(listed(), k.names);
+        EXPECT_EQ(list->statusText(0), QStringLiteral(" Listelenen Kayıt Sayısı = %1").arg(k.names.size()));
+    }
+    list->showAll();
+    EXPECT_EQ(listed().size(), 5);
+    list->close();
+    EXPECT_FALSE(data().stok().isFiltered());
+    EXPECT_FALSE(data().stok().hasOnFilterRecord());
+}
+
+TEST_F(StockList, ExpiredIncludesTodayAndUseWordsMustBeExact)
+{
+    const double a = makeCard(QStringLiteral("Bugün biten"));
+    const double b = makeCard(QStringLiteral("Yarın biten"));
+    const double c = makeCard(QStringLiteral("Üretim malı"));
+    set(a, "SONKULTARIHI = ?", {QDate::currentDate().toString(Qt::ISODate)});
+    set(b, "SONKULTARIHI = ?", {QDate::currentDate().addDays(1).toString(Qt::ISODate)});
+    set(c, "LOGICAL3 = 1", {});
+    auto list = open();
+    list->combo(QStringLiteral("ComboBox_skt_riski_"))->setCurrentIndex(1);
+    list->filterClicked();
+    EXPECT_EQ(listed(), QStringList{QStringLiteral("Bugün biten")});
+
+    list->showAll();
+    list->combo(QStringLiteral("ComboBox_kullanim_durumu"))->setEditText(QStringLiteral("üretim"));
+    list->filterClicked();
+    EXPECT_EQ(listed().size(), 3);  // another case adds nothing
+    list->combo(QStringLiteral("ComboBox_kullanim_durumu"))->setEditText(QStringLiteral("Üretim"));
+    list->filterClicked();
+    EXPECT_EQ(listed(), QStringList{QStringLiteral("Üretim malı")});
+}
+
+TEST_F(StockList, NameCaseToolsKeepTheTurkishI)
+{
+    struct Case {
+        stock::NameCase mode;
+        const char* name;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {stock::NameCase::Upper, "iyi ılık çay", "İYİ ILIK ÇAY"},
+        {stock::NameCase::Lower, "IŞIK İĞNE", "ışık iğne"},
+        {stock::NameCase::FirstLetters, "iyi ılık şeker", "İyi Ilık Şeker"},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(stock::changeNameCase(k.mode, QString::fromUtf8(k.name)), QString::fromUtf8(k.expected));
+
+    // Over the listed cards only, through the card rules.
+    makeCard(QStringLiteral("iyi ılık"));
+    makeCard(QStringLiteral("ince ip"));
+    makeCard(QStringLiteral("başka"));
+    auto list = open();
+    list->edit(QStringLiteral("Edit_Cinsi"))->setText(QStringLiteral("i"));
+    list->filterClicked();
+    list->changeNames(stock::NameCase::Upper);
+    list->showAll();
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("başka"), QStringLiteral("İNCE İP"), QStringLiteral("İYİ ILIK")}));
+}
+
+TEST_F(StockList, PurchasePriceFromTheNewestPurchaseLine)
+{
+    EXPECT_DOUBLE_EQ(stock::purchaseUnitPrice(236, 2, true, 18, false), 100);   // VAT out
+    EXPECT_DOUBLE_EQ(stock::purchaseUnitPrice(200, 2, false, 18, true), 118);   // VAT in
+    EXPECT_DOUBLE_EQ(stock::purchaseUnitPrice(50, 0, false, 18, false), 50);    // no quantity
+
+    const double bought = makeCard(QStringLiteral("Alınan"));
+    const double returned = makeCard(QStringLiteral("İade"));
+    set(returned, "KPB_ALIS = ?", {7.0});
+    for (const double card : {bought, returned})
+        set(card, "FIYATLARA_KDV_DHL_HRC = 0, DOVIZFIYATLARINI_KULLAN = 0", {});
+    auto line = [&](double stockNo, const char* date, double total, double quantity, bool isReturn) {
+        db::Query q(database(), QStringLiteral("INSERT INTO f_hrkt (STOKNO, FAT_TAR, FAT_SAAT, FAT_TURU, LOGICAL1, "
+                                               "KPB_STR_TOP, MIKTAR, KDV_DHL_HRC, KDV_YUZDE) VALUES (?, ?, '10:00:00', 0, ?, ?, ?, 0, 18)"));
+        for (const QVariant& v : QVariantList{stockNo, QString::fromLatin1(date), isReturn ? 1 : 0, total, quantity})
+            q.addBindValue(v);
+        q.exec();
+    };
+    line(bought, "2024-01-01", 40, 4, false);
+    line(bought, "2024-02-01", 90, 3, false);   // the newest with a total
+    line(bought, "2024-03-01", 0, 5, false);    // newest, but no total: skipped
+    line(returned, "2024-03-01", 80, 2, true);  // a return only: the price stays
+
+    auto list = open();
+    boxes->expectMessage(ui::Answer::Yes, {QStringLiteral("ONAYLA")});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {QStringLiteral("İŞLEM TAMAM"),
+                          QStringLiteral("Görüntülenen Stokların Alış Fiyatı; \r\rEn Son Yapılan Girişlere Göre GÜNCELLENDİ.")});
+    list->refreshPurchasePrices(true);
+    EXPECT_DOUBLE_EQ(cardValue(bought, "KPB_ALIS"), 30);
+    EXPECT_DOUBLE_EQ(cardValue(returned, "KPB_ALIS"), 7);
+}
+
+TEST_F(StockList, SideBySideExportOneRowPerVariant)
+{
+    const double plain = makeCard(QStringLiteral("Tek"));
+    const double varied = makeCard(QStringLiteral("Çok"));
+    post(varied, {.miktar = 2, .variant = {.depono = QStringLiteral("ANA"), .renk = QStringLiteral("Kırmızı")}});
+    post(varied, {.miktar = 3, .variant = {.depono = QStringLiteral("ANA"), .renk = QStringLiteral("Mavi")}});
+    (void)plain;
+    data().stok().refresh();
+    const platform::Sheet sheet =
+        stock::stockListSideBySideSheet(data(), data().stok(), QStringLiteral("STOK LİSTESİ"), QDateTime::currentDateTime());
+    EXPECT_EQ(sheet.text(3, 1), QStringLiteral("STOK KODU"));
+    EXPECT_EQ(sheet.text(3, 16), QStringLiteral("SATIŞ FİYATI"));
+    QStringList names;
+    QStringList colours;
+    for (int row = 4; row <= sheet.rowCount(); ++row) {
+        names << sheet.text(row, 2);
+        colours << sheet.text(row, 6);
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Tek"), QStringLiteral("Çok"), QStringLiteral("Çok")}));
+    EXPECT_EQ(colours, (QStringList{QString(), QStringLiteral("Kırmızı"), QStringLiteral("Mavi")}));
+}
