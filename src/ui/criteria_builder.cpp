@@ -20,6 +20,16 @@ QString numberText(double value)
     return QString::number(value, 'g', 15);  // the clause text only; the value itself is bound
 }
 
+// A masked edit's text is empty when only its separators are left ("  .  .    ", or ".." as a
+// masked line edit gives it without its blanks).
+bool onlySeparators(const QString& text, const QString& emptyMask)
+{
+    for (const QChar c : text)
+        if (c != QLatin1Char(' ') && !emptyMask.contains(c))
+            return false;
+    return true;
+}
+
 } // namespace
 
 void CriteriaBuilder::add(const QString& clause, db::FilterTerm term)
@@ -44,7 +54,7 @@ void CriteriaBuilder::prefix(const QString& field, const QString& text)
 
 void CriteriaBuilder::bound(const QString& field, Op op, const QString& text, const QString& emptyMask)
 {
-    if (text.trimmed().isEmpty() || (!emptyMask.isEmpty() && text == emptyMask))
+    if (text.trimmed().isEmpty() || (!emptyMask.isEmpty() && onlySeparators(text, emptyMask)))
         return;
     add(field + opText(op) + QLatin1Char('\'') + text + QLatin1Char('\''), {field, op, text.trimmed()});
 }

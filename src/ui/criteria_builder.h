@@ -39,7 +39,8 @@ public:
     // FIELD>='text' / FIELD<='text': a bound as typed (quantities, batch numbers). Blank adds nothing.
     void from(const QString& field, const QString& text);
     void to(const QString& field, const QString& text);
-    // Date bounds (dd.mm.yyyy), ignored while the edit shows the empty mask (or is blank).
+    // Date bounds (dd.mm.yyyy), ignored while the edit shows the empty mask (or only its
+    // separators, as a masked line edit's text() gives it).
     void dateFrom(const QString& field, const QString& text);
     void dateTo(const QString& field, const QString& text);
     // Time bounds (hh:mm:ss), ignored while the edit shows the empty mask (or is blank).

@@ -13,12 +13,14 @@ QLineEdit* textCriterion(const QString& objectName, int maxLength)
     auto* e = new QLineEdit;
     e->setObjectName(objectName);
     e->setMaxLength(maxLength);
+    e->setMinimumWidth(60);
     return e;
 }
 
 QLineEdit* digitsCriterion(const QString& objectName, int maxLength)
 {
     QLineEdit* e = textCriterion(objectName, maxLength);
+    e->setMinimumWidth(56);
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
     return e;
 }
@@ -28,7 +30,7 @@ QLineEdit* dateCriterion(const QString& objectName)
     auto* e = new QLineEdit;
     e->setObjectName(objectName);
     e->setInputMask(QStringLiteral("99.99.9999; "));  // empty: "  .  .    "
-    e->setFixedWidth(86);
+    e->setFixedWidth(78);
     return e;
 }
 
@@ -47,6 +49,7 @@ QLineEdit* amountCriterion(const QString& objectName, const QString& hint)
     e->setObjectName(objectName);
     e->setToolTip(hint);
     e->setAlignment(Qt::AlignRight);
+    e->setMinimumWidth(60);
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), e));
     ReportScreen::watchAmountEdit(e);
     return e;
@@ -59,7 +62,7 @@ QComboBox* comboCriterion(const QString& objectName, bool editable, int maxLengt
     c->setEditable(editable);
     if (editable && maxLength > 0)
         c->lineEdit()->setMaxLength(maxLength);
-    c->setMinimumContentsLength(8);
+    c->setMinimumContentsLength(5);
     c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     c->setCurrentIndex(-1);
     return c;

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -35,14 +36,23 @@ constexpr int kStrip = 29;
 
 const char* const kGroupCaptions[3] = {"FİLTRE ŞARTI", "FİLTRE ARALIĞI ( 1 )", "FİLTRE ARALIĞI ( 2 )"};
 
-// A caption written top to bottom, one letter a line.
-QString vertical(const QString& text)
-{
-    QStringList letters;
-    for (const QChar c : text)
-        letters << (c == QLatin1Char(' ') ? QString() : QString(c));
-    return letters.join(QLatin1Char('\n'));
-}
+// The clickable caption strip of a criteria group: its text written bottom to top.
+class CaptionStrip : public QPushButton {
+public:
+    explicit CaptionStrip(const QString& text) : QPushButton(text) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().button());
+        p.setPen(palette().buttonText().color());
+        p.setFont(font());
+        p.translate(0, height());
+        p.rotate(-90);
+        p.drawText(QRect(0, 0, height(), width()), Qt::AlignCenter, text());
+    }
+};
 
 // Enter in a criterion runs "FİLTRELE" (and the screen's Enter order is left out for it).
 class EnterFilters : public QObject {
@@ -208,13 +218,13 @@ void ReportScreen::build()
         box->setFrameShape(QFrame::StyledPanel);
         auto* boxLayout = new QHBoxLayout(box);
         boxLayout->setContentsMargins(1, 1, 1, 1);
-        auto* caption = new QPushButton(vertical(QString::fromUtf8(kGroupCaptions[g])));
+        auto* caption = new CaptionStrip(QString::fromUtf8(kGroupCaptions[g]));
         caption->setObjectName(QLatin1String(captionNames[g]));
         caption->setFlat(true);
         caption->setAutoDefault(false);
         caption->setFocusPolicy(Qt::NoFocus);
         QFont small = caption->font();
-        small.setPointSizeF(6.5);
+        small.setPointSizeF(7.5);
         small.setBold(true);
         caption->setFont(small);
         caption->setFixedWidth(22);
@@ -223,7 +233,7 @@ void ReportScreen::build()
         auto* content = new QWidget;
         auto* grid = new QGridLayout(content);
         grid->setContentsMargins(2, 2, 2, 2);
-        grid->setHorizontalSpacing(4);
+        grid->setHorizontalSpacing(3);
         grid->setVerticalSpacing(2);
         boxLayout->addWidget(content, 1);
         groups_[g] = box;
@@ -320,7 +330,7 @@ void ReportScreen::build()
     outer->addWidget(separator_);
     auto* right = new QFrame;
     right->setObjectName(QStringLiteral("Panel7"));
-    right->setFixedWidth(98);
+    right->setFixedWidth(100);
     actionLayout_ = new QVBoxLayout(right);
     actionLayout_->setContentsMargins(2, 2, 2, 2);
     actionLayout_->addStretch();
@@ -407,6 +417,17 @@ void ReportScreen::addCriterion(int group, const QString& caption, QWidget* firs
         row = grid->rowCount() == 1 && !grid->itemAtPosition(0, 0) ? 0 : grid->rowCount();
     const int at = column * 3;
     auto* label = new QLabel(caption);
+    if (caption.size() > 20) {
+        // A long caption takes two smaller lines rather than the room of the edits.
+        QFont small = label->font();
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+        label->setFont(small);
+        label->setWordWrap(true);
+        label->setMinimumWidth(105);
+        label->setMaximumWidth(160);
+    } else {
+        label->setMinimumWidth(label->sizeHint().width());
+    }
     grid->addWidget(label, row, at);
     grid->addWidget(first, row, at + 1, 1, second ? 1 : 2);
     if (second)
@@ -431,6 +452,9 @@ QPushButton* ReportScreen::addActionButton(const QString& text, const QString& o
     b->setToolTip(hint);
     b->setAutoDefault(false);
     b->setMinimumHeight(40);
+    QFont small = b->font();
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    b->setFont(small);
     actionLayout_->insertWidget(int(actionButtons_.size()), b);
     actionButtons_.push_back(b);
     return b;

@@ -80,8 +80,8 @@ TEST(LoginLogList, JanuaryLoginsBetweenNineAndTwelve)
     LogFixture f;
     auto s = f.open();
     EXPECT_EQ(s->statusText(0), QStringLiteral("Listelenen Kayıt Sayısı = 5"));
-    EXPECT_EQ(s->edit(QStringLiteral("DateEdit_giris1"))->text(), ui::kEmptyDateMask);
-    EXPECT_EQ(s->edit(QStringLiteral("MaskEdit_saat1"))->text(), ui::kEmptyTimeMask);
+    EXPECT_EQ(s->edit(QStringLiteral("DateEdit_giris1"))->displayText(), ui::kEmptyDateMask);
+    EXPECT_EQ(s->edit(QStringLiteral("MaskEdit_saat1"))->displayText(), ui::kEmptyTimeMask);
     EXPECT_EQ(f.data().kontrol().indexName(), QStringLiteral("i_tarih"));
     f.januaryMornings(*s);
     EXPECT_EQ(s->statusText(0), QStringLiteral("Listelenen Kayıt Sayısı = 2"));

@@ -102,7 +102,7 @@ TEST(ReportCriteria, CriterionToFilterToRows)
          },
          "TARIH>='01.01.2024' AND TARIH<='31.01.2024' AND SAAT>='09:00:00' AND SAAT<='12:00:00'",
          {"Ali", "A%B_C", "x' OR ADI<>'"}},
-        {"empty time mask adds nothing", [](B& b) { b.timeTo("SAAT", ui::kEmptyTimeMask); }, QString(),
+        {"empty time mask adds nothing", [](B& b) { b.timeTo("SAAT", ui::kEmptyTimeMask); b.dateTo("TARIH", ".."); b.timeFrom("SAAT", "::"); }, QString(),
          {"Ali", "ali'nin", "Ayşe*", "A%B_C", "İpek", "x' OR ADI<>'"}},
         {"amount bounds", [](B& b) { b.amountFrom("TUTAR", 20.0); b.amountTo("TUTAR", 40.0); }, "TUTAR>='20' AND TUTAR<='40'",
          {"ali'nin", "Ayşe*", "A%B_C"}},

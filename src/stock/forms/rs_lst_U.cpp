@@ -9,6 +9,7 @@
 
 #include "core/data/data_modules.h"
 #include "core/helpers/report_settings.h"
+#include "db/database.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "platform/xlsx_writer.h"
@@ -28,10 +29,12 @@ namespace {
 
 const QString kTitle = QStringLiteral("STOK LİSTESİ");
 
-QStringList namesOf(db::Table& table, const QString& sql)
+// The names of a code table, in Turkish order.
+QStringList namesOf(db::Table& table)
 {
+    const QString name = db::Database::tableNameOf(table.tableName()).replace(QLatin1Char('"'), QString());
     QStringList names;
-    db::Query q(table.database(), sql);
+    db::Query q(table.database(), QStringLiteral("SELECT ADI FROM \"%1\" ORDER BY ADI COLLATE TR").arg(name));
     q.open();
     for (q.first(); !q.eof(); q.next())
         names << q.fieldByName(QStringLiteral("ADI")).asString();
@@ -221,18 +224,15 @@ void Trs_lst_F::fillCombos()
     struct Fill {
         const char* combo;
         db::Table& table;
-        const char* sql;
     } fills[] = {
-        {"ComboBox_turu", data_.s_tur(), "SELECT ADI FROM s_tur ORDER BY ADI COLLATE TR"},
-        {"ComboBox_grubu", data_.s_grup(), "SELECT ADI FROM s_grup ORDER BY ADI COLLATE TR"},
-        {"ComboBox_birimi", data_.s_birim(), "SELECT ADI FROM s_birim ORDER BY ADI COLLATE TR"},
-        {"ComboBox_toptancisi", data_.s_toptanci(), "SELECT ADI FROM s_toptanci ORDER BY ADI COLLATE TR"},
-        {"ComboBox_kalitesi", data_.s_kalite(), "SELECT ADI FROM s_kalite ORDER BY ADI COLLATE TR"},
+        {"ComboBox_turu", data_.s_tur()},           {"ComboBox_grubu", data_.s_grup()},
+        {"ComboBox_birimi", data_.s_birim()},       {"ComboBox_toptancisi", data_.s_toptanci()},
+        {"ComboBox_kalitesi", data_.s_kalite()},
     };
     for (const Fill& f : fills) {
         QComboBox* c = combo(QLatin1String(f.combo));
         c->clear();
-        c->addItems(namesOf(f.table, QLatin1String(f.sql)));
+        c->addItems(namesOf(f.table));
         c->setCurrentIndex(-1);
     }
     QComboBox* currency = combo(QStringLiteral("ComboBox_dvzsimgesi"));
