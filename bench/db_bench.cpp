@@ -250,10 +250,14 @@ void FilterCount_Layer(benchmark::State& state)
 void FilterCount_Sql(benchmark::State& state)
 {
     Fixture& f = fixture();
-    Stmt count(f.raw, "SELECT COUNT(*) FROM s_hrkt WHERE substr(STOKKODU, 1, ?) = ? "
+    // The best plain SQL: the begins-with as a range on the code's index (TR_NOCASE), then the
+    // exact test of the leading characters and the date range.
+    Stmt count(f.raw, "SELECT COUNT(*) FROM s_hrkt WHERE STOKKODU COLLATE TR_NOCASE >= 'STK001' "
+                      "AND STOKKODU COLLATE TR_NOCASE < 'STK001\xF4\x8F\xBF\xBF' AND substr(STOKKODU, 1, ?) = ? "
                       "AND ISL_TRH >= ? AND ISL_TRH <= ?");
     // The view also takes its first row when the filter is applied.
-    Stmt first(f.raw, "SELECT rowid, * FROM s_hrkt WHERE substr(STOKKODU, 1, ?) = ? "
+    Stmt first(f.raw, "SELECT rowid, * FROM s_hrkt WHERE STOKKODU COLLATE TR_NOCASE >= 'STK001' "
+                      "AND STOKKODU COLLATE TR_NOCASE < 'STK001\xF4\x8F\xBF\xBF' AND substr(STOKKODU, 1, ?) = ? "
                       "AND ISL_TRH >= ? AND ISL_TRH <= ? ORDER BY rowid LIMIT 1");
     for (auto _ : state) {
         sqlite3_bind_int(count.s, 1, 6);

@@ -252,9 +252,31 @@ std::shared_ptr<Connection> Connection::forFolder(const QString& folder, bool cr
     sqlite3_busy_timeout(handle, 10000);
     if (!turkish::registerOnHandle(handle))
         connection->fail(QStringLiteral("Cannot register the Turkish collations"));
-    connection->execute(QStringLiteral("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;"));
+    connection->applySettings();
     registry()[key] = connection;
     return connection;
+}
+
+void Connection::applySettings()
+{
+    // WAL with synchronous FULL: a commit is on disk when it returns, at one flush per commit, and
+    // reading never waits for the writer. Closing the folder checkpoints it into one file.
+    execute(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"));
+    // The page cache holds the whole file up to 256 MB (at least 16 MB): pages are taken only as
+    // they are read, so a small folder costs little. Set once, when the folder opens.
+    const qint64 fileKib = QFileInfo(filePath_).size() / 1024;
+    const qint64 cacheKib = std::clamp<qint64>(fileKib + fileKib / 4, 16 * 1024, 256 * 1024);
+    execute(QStringLiteral("PRAGMA cache_size=-%1").arg(cacheKib));
+    // A folder that has never been analysed (an older release, a fresh import) gets the planner's
+    // statistics now, from a bounded sample of each index, if it holds more than a little data.
+    try {
+        Statement stat = prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'sqlite_stat1'"));
+        const bool analysed = stat.step();
+        if (!analysed && fileKib > 16 * 1024)
+            execute(QStringLiteral("PRAGMA analysis_limit=1000; ANALYZE;"));
+    } catch (const Error&) {
+        // A folder that cannot be written is read without statistics.
+    }
 }
 
 Connection::Connection(QString folder, QString filePath, sqlite3* handle)
@@ -265,6 +287,10 @@ Connection::Connection(QString folder, QString filePath, sqlite3* handle)
 Connection::~Connection()
 {
     finalizeCached();
+    // The statistics follow the data (bounded sample), and the log goes into the database file,
+    // so that a closed folder is one self-contained file.
+    sqlite3_exec(handle_, "PRAGMA analysis_limit=1000; PRAGMA optimize; PRAGMA wal_checkpoint(TRUNCATE);",
+                 nullptr, nullptr, nullptr);
     sqlite3_close_v2(handle_);
     auto& connections = registry();
     auto it = connections.find(folder_);

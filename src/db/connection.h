@@ -172,6 +172,7 @@ public:
 
 private:
     Connection(QString folder, QString filePath, sqlite3* handle);
+    void applySettings();  // journal, durability, page cache and statistics, once at opening
     void returnStatement(const QByteArray& sql, sqlite3_stmt* statement);
     void finalizeCached();
     TableInfo readTableInfo(const QString& name);

@@ -240,8 +240,9 @@ private:
         const FilterLiteral& lit = node.value;
         if (lit.kind != FilterLiteral::Kind::Text && lit.kind != FilterLiteral::Kind::Number)
             failValue(node, QStringLiteral("a text in single quotes"));
+        // TR is exact (distinct texts never compare equal) and is the collation of the indexes.
         const QLatin1String equalCollation = caseInsensitive_ ? QLatin1String(turkish::kCollationNoCase)
-                                                              : QLatin1String("BINARY");
+                                                              : QLatin1String(turkish::kCollation);
         const QLatin1String orderCollation = caseInsensitive_ ? QLatin1String(turkish::kCollationNoCase)
                                                               : QLatin1String(turkish::kCollation);
         if (isOrdering(node.op)) {
@@ -270,16 +271,36 @@ private:
         if (lit.prefix) {
             if (lit.text.isEmpty())
                 return equal ? QStringLiteral("1") : QStringLiteral("0");
+            // The range on the collated key lets an index on the column serve the criterion; the
+            // test of the leading characters decides.
+            const QString test = QStringLiteral("(%1 IS NOT NULL AND %2 AND substr(%1,1,?) COLLATE %3 = ?)")
+                                     .arg(c, foldRange(c, lit.text), equalCollation);
             binds_.append(filterliterals::characterCount(lit.text));
             binds_.append(lit.text);
-            return QStringLiteral("(substr(%1,1,?) COLLATE %2 %3 ?)")
-                .arg(c, equalCollation, equal ? QLatin1String("IS") : QLatin1String("IS NOT"));
+            return equal ? test : QStringLiteral("(NOT %1)").arg(test);
         }
         if (lit.text.isEmpty())
             return blankTest(c, Storage::Text, equal);
+        if (!equal) {
+            binds_.append(lit.text);
+            return QStringLiteral("(%1 COLLATE %2 IS NOT ?)").arg(c, equalCollation);
+        }
+        const QString range = foldRange(c, lit.text);
         binds_.append(lit.text);
-        return QStringLiteral("(%1 COLLATE %2 %3 ?)")
-            .arg(c, equalCollation, equal ? QLatin1String("IS") : QLatin1String("IS NOT"));
+        return QStringLiteral("(%1 IS NOT NULL AND %2 AND %1 COLLATE %3 = ?)").arg(c, range, equalCollation);
+    }
+
+    // Every text whose Turkish fold begins with the fold of `value` lies, in the TR order and in
+    // the TR_NOCASE order alike, at or after that fold and before the fold followed by the
+    // character that sorts last. Both ranges are given, so an index of either collation on the
+    // column is used; the range may hold other letter cases, so a test of the value follows it.
+    QString foldRange(const QString& c, const QString& value)
+    {
+        const QString low = turkish::fold(value);
+        const QString high = low + QString::fromUcs4(U"\U0010FFFF", 1);
+        binds_ << low << high << low << high;
+        return QStringLiteral("%1 COLLATE %2 >= ? AND %1 COLLATE %2 < ? AND %1 COLLATE %3 >= ? AND %1 COLLATE %3 < ?")
+            .arg(c, QLatin1String(turkish::kCollation), QLatin1String(turkish::kCollationNoCase));
     }
 
     const FilterColumnResolver& resolve_;

@@ -3,6 +3,7 @@
 
 #include "db/filter.h"
 #include "db/filter_tree.h"
+#include "db/turkish.h"
 
 #include <QHash>
 #include <gtest/gtest.h>
@@ -91,6 +92,22 @@ void runCases(FilterTable& table, std::initializer_list<Case> cases)
             ADD_FAILURE() << "FilterError: " << e.what();
         }
     }
+}
+
+// The query plan of a condition, one line per step (the plan does not depend on the bound values).
+QString queryPlan(const MemoryDb& db, const SqlCondition& condition)
+{
+    QStringList steps;
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray sql = (QStringLiteral("EXPLAIN QUERY PLAN SELECT ID FROM t WHERE ") + condition.sql).toUtf8();
+    if (sqlite3_prepare_v2(db.handle(), sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << sqlite3_errmsg(db.handle());
+        return {};
+    }
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        steps << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3)));
+    sqlite3_finalize(stmt);
+    return steps.join(QLatin1Char('\n'));
 }
 
 TEST_F(FilterTable, EmptyFilterListsEveryRow)
@@ -326,11 +343,15 @@ TEST(FilterSql, BindsAreTypedForTheColumn)
     EXPECT_EQ(sql("AMOUNT='12,5'").binds.front().typeId(), QMetaType::Double);
     EXPECT_EQ(sql("FLAG='True'").binds, QVariantList{1});
     EXPECT_EQ(sql("FLAG=False").binds, QVariantList{0});
-    EXPECT_EQ(sql("NAME='a''b*'").binds, (QVariantList{3, QStringLiteral("a'b")}));
+    // A text criterion binds the bounds of its index range (the fold and the fold followed by the
+    // last character, for each collation), then the value itself.
+    const QString fold = turkish::fold(QStringLiteral("a'b"));
+    const QString high = fold + QString::fromUcs4(U"\U0010FFFF", 1);
+    EXPECT_EQ(sql("NAME='a''b*'").binds, (QVariantList{fold, high, fold, high, 3, QStringLiteral("a'b")}));
     // User text never reaches the SQL text.
     const SqlCondition c = sql("NAME='x'') OR 1=1 --'");
     EXPECT_FALSE(c.sql.contains(QLatin1String("1=1")));
-    EXPECT_EQ(c.binds, QVariantList{QStringLiteral("x') OR 1=1 --")});
+    EXPECT_EQ(c.binds.last(), QStringLiteral("x') OR 1=1 --"));
 }
 
 TEST(FilterQuote, QuotedTextParsesBackToTheSameValue)
@@ -341,10 +362,11 @@ TEST(FilterQuote, QuotedTextParsesBackToTheSameValue)
         const SqlCondition c =
             Filter::parse(QStringLiteral("NAME=") + quoteFilterText(value) + QStringLiteral(" AND CITY='a'"))
                 .toSql(testResolver(), false);
+        EXPECT_EQ(c.binds.last(), QStringLiteral("a"));
         if (value.isEmpty())
-            EXPECT_EQ(c.binds, QVariantList{QStringLiteral("a")});
+            EXPECT_EQ(c.binds.size(), 5) << "a blank test binds nothing";
         else
-            EXPECT_EQ(c.binds, (QVariantList{value, QStringLiteral("a")}));
+            EXPECT_EQ(c.binds.at(4), value) << "the value after the four bounds of its range";
     }
 }
 
@@ -474,10 +496,46 @@ TEST(FilterValue, CopiesShareTheParsedText)
     const Filter b = a;
     a = Filter::parse(QStringLiteral("CITY='y'"));
     EXPECT_EQ(b.text().toStdString(), "NAME='x'");
-    EXPECT_EQ(b.toSql(testResolver(), false).binds, QVariantList{QStringLiteral("x")});
-    EXPECT_EQ(a.toSql(testResolver(), false).binds, QVariantList{QStringLiteral("y")});
+    EXPECT_EQ(b.toSql(testResolver(), false).binds.last(), QStringLiteral("x"));
+    EXPECT_EQ(a.toSql(testResolver(), false).binds.last(), QStringLiteral("y"));
     Filter moved = std::move(a);
     EXPECT_FALSE(moved.isEmpty());
+}
+
+} // namespace
+} // namespace db
+
+namespace db {
+namespace {
+
+// Begins-with and equality on a text column are ranges on the collated key: an index of the column
+// serves them whether it is exact (TR) or case-insensitive (TR_NOCASE), and the rows stay the same.
+TEST_F(FilterTable, TextCriteriaAreServedByTheColumnsIndex)
+{
+    db.exec(QStringLiteral("CREATE INDEX t_name ON t (NAME COLLATE TR)"));
+    db.exec(QStringLiteral("CREATE INDEX t_city ON t (CITY COLLATE TR_NOCASE)"));
+    for (const char* text : {"NAME='Ahm*'", "NAME='Ahmet'", "CITY='is*'", "CITY='İSTANBUL'"}) {
+        for (const bool caseInsensitive : {false, true}) {
+            const SqlCondition condition = Filter::parse(QString::fromUtf8(text)).toSql(testResolver(), caseInsensitive);
+            const QString plan = queryPlan(db, condition);
+            EXPECT_TRUE(plan.contains(QLatin1String("SEARCH t USING"))) << text << " " << caseInsensitive << "\n"
+                                                                         << plan.toStdString();
+        }
+    }
+    runCases(*this, {
+                        {"NAME='Ahm*'", false, "1 10"},
+                        {"NAME='ahm*'", true, "1 2 10"},
+                        {"NAME<>'Ahm*'", false, "2 3 4 5 6 7 8 9"},
+                        {"NAME='Ahmet'", false, "1"},
+                        {"NAME='ahmet'", true, "1 2"},
+                        {"CITY='is*'", true, "1 2"},   // İSTANBUL, istanbul: i is the small İ
+                        {"CITY='IS*'", true, "4 5"},   // ISPARTA, ısparta: ı is the small I
+                        {"CITY='İS*'", false, "1"},
+                        {"CITY='İs*'", false, ""},
+                        {"CITY='istanbul'", true, "1 2"},
+                        {"CITY<>'istanbul'", true, "3 4 5 6 7 8 9 10"},
+                        {"NAME='Şu*'", false, "9"},
+                    });
 }
 
 } // namespace

@@ -1,12 +1,17 @@
 // The store: one database per folder, schema from table definitions and back, schema changes of
 // the upgrade steps, clear errors, and backups.
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QDir>
 #include <QFile>
 
 #include "db/errors.h"
 #include "db/table.h"
+#include "db/turkish.h"
 #include "db_test_tables.h"
 
 namespace {
@@ -134,6 +139,54 @@ TEST(Store, BackupIsAConsistentCopy)
     copied.setIndexName("i_adi");
     copied.open();
     EXPECT_EQ(walk(copied, "ADI"), (QStringList{QString::fromUtf8("Çay")}));
+}
+
+// The store writes ahead with a full flush per commit; a backup of a live folder holds every
+// committed row, and a closed folder is one self-contained file again.
+TEST(Store, WriteAheadLogBackupIsWholeAndAClosedFolderIsOneFile)
+{
+    QTemporaryDir dir;
+    QTemporaryDir target;
+    auto rowsIn = [](const QString& file) {
+        sqlite3* handle = nullptr;
+        sqlite3_open_v2(file.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+        db::turkish::registerOnHandle(handle);  // the indexes name the Turkish collations
+        sqlite3_stmt* statement = nullptr;
+        int count = -1;
+        if (sqlite3_prepare_v2(handle, "SELECT COUNT(*) FROM stok", -1, &statement, nullptr) == SQLITE_OK
+            && sqlite3_step(statement) == SQLITE_ROW)
+            count = sqlite3_column_int(statement, 0);
+        sqlite3_finalize(statement);
+        sqlite3_close(handle);
+        return count;
+    };
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("tablolar.sqlite"));
+    {
+        db::Database database = db::Database::create(dir.path());
+        database.createTable(cardTable());
+        auto pragma = [&](const char* name) {
+            sqlite3_stmt* statement = nullptr;
+            sqlite3_prepare_v2(database.handle(), (QByteArray("PRAGMA ") + name).constData(), -1, &statement, nullptr);
+            sqlite3_step(statement);
+            const QString value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+            sqlite3_finalize(statement);
+            return value;
+        };
+        EXPECT_EQ(pragma("journal_mode"), "wal");
+        EXPECT_EQ(pragma("synchronous"), "2") << "FULL";
+        EXPECT_LE(pragma("cache_size").toInt(), -16 * 1024) << "at least 16 MB of page cache";
+        db::Table stok(database, "stok", "stok");
+        stok.open();
+        for (int i = 0; i < 40; ++i)
+            addRow(stok, {{"KODU", QStringLiteral("K%1").arg(i)}});
+        EXPECT_TRUE(QFileInfo::exists(file + QStringLiteral("-wal"))) << "committed rows wait in the log";
+        const QString copy = QDir(target.path()).filePath(QStringLiteral("tablolar.sqlite"));
+        database.backupTo(copy);
+        EXPECT_EQ(rowsIn(copy), 40);
+        EXPECT_FALSE(QFileInfo::exists(copy + QStringLiteral("-wal")));
+    }
+    EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("-wal"))) << "closing checkpoints the log";
+    EXPECT_EQ(rowsIn(file), 40);
 }
 
 } // namespace
