@@ -1,8 +1,10 @@
 #pragma once
 
-// A console reporter for benchmarks that come in pairs named <pair>_Layer and <pair>_Sql (an
-// argument after "/" is ignored): prints the usual table, then for each pair the time per
-// iteration of both sides and layer / plain SQL.
+// A console reporter for benchmarks that come in pairs named <pair>_Layer and <pair>_Sql, with or
+// without arguments ("Post_Layer/50000" pairs with "Post_Sql/50000"): prints the usual table, then
+// for each pair and argument the time per iteration of both sides and layer / plain SQL. With
+// repetitions the median of the runs is taken (the aggregate), else the single run. User counters
+// named "flushes" (per iteration) are printed beside the times.
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -16,32 +18,50 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred || run.iterations == 0 || run.run_type != Run::RT_Iteration)
+            if (run.error_occurred || run.iterations == 0)
                 continue;
-            std::string name = run.benchmark_name();
-            name = name.substr(0, name.find('/'));
+            const bool aggregate = run.run_type == Run::RT_Aggregate;
+            if (aggregate && run.aggregate_name != "median")
+                continue;
+            std::string name = run.run_name.function_name;
             const auto underscore = name.rfind('_');
             if (underscore == std::string::npos)
                 continue;
-            const double perIteration = run.real_accumulated_time / double(run.iterations);
-            times_[name.substr(0, underscore)][name.substr(underscore + 1)] = perIteration;
+            std::string pair = name.substr(0, underscore);
+            if (!run.run_name.args.empty())
+                pair += "/" + run.run_name.args;
+            Side& side = times_[pair][name.substr(underscore + 1)];
+            if (side.fromAggregate && !aggregate)
+                continue;  // the median of the repetitions stands for them
+            side.fromAggregate = aggregate;
+            side.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const auto flushes = run.counters.find("flushes");
+            side.flushes = flushes == run.counters.end() ? -1 : flushes->second.value;
         }
     }
 
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-14s %14s %14s %8s\n", "pair", "layer", "plain SQL", "ratio");
+        std::printf("\n%-28s %14s %14s %8s %16s\n", "pair", "layer", "plain SQL", "ratio", "flushes L / S");
         for (const auto& [pair, sides] : times_) {
             const auto layer = sides.find("Layer");
             const auto sql = sides.find("Sql");
-            if (layer == sides.end() || sql == sides.end() || sql->second <= 0)
+            if (layer == sides.end() || sql == sides.end() || sql->second.seconds <= 0)
                 continue;
-            std::printf("%-14s %11.3f ms %11.3f ms %7.2fx\n", pair.c_str(), layer->second * 1e3, sql->second * 1e3,
-                        layer->second / sql->second);
+            char flushes[40] = "";
+            if (layer->second.flushes >= 0 && sql->second.flushes >= 0)
+                std::snprintf(flushes, sizeof flushes, "%.1f / %.1f", layer->second.flushes, sql->second.flushes);
+            std::printf("%-28s %11.3f ms %11.3f ms %7.2fx %16s\n", pair.c_str(), layer->second.seconds * 1e3,
+                        sql->second.seconds * 1e3, layer->second.seconds / sql->second.seconds, flushes);
         }
     }
 
 private:
-    std::map<std::string, std::map<std::string, double>> times_;
+    struct Side {
+        double seconds = 0;
+        double flushes = -1;
+        bool fromAggregate = false;
+    };
+    std::map<std::string, std::map<std::string, Side>> times_;
 };

@@ -1,8 +1,15 @@
-// Posting stock movements through the data module's rules against the same work in plain SQL.
-// A company holds N movements over 20,000 stocks (two depots each, balance rows to match); each
-// iteration posts 100 movements of one stock. The rules run one indexed aggregate per recompute,
-// so the cost per post should not grow with N. Baseline (plain SQL, prepared once): per movement
-// the insert, the variant SUM, the balance-row update, the card SUM and the card update.
+// Posting stock movements through the data module's rules against the best plain SQL for the same
+// job, on a company of 20,000 stocks and 200,000 movements whose benchmark stock holds N movements
+// in the posted variant (N = 50, 5,000, 100,000: a new product, a busy one, one over years).
+//
+//   PostOne      one movement posted and its balances moved, durable on return (one commit each)
+//   Post1000Tx   1,000 movements posted inside one transaction
+//
+// The rules move the variant's balance row by the difference of the movement (and rewrite the card
+// totals from the card's variant rows), so the time must not grow with N. Plain SQL does the same
+// with statements prepared once: insert, balance-row update by the difference, card-total update,
+// one commit per movement (PostOne) or one for all (Post1000Tx). Flushes per iteration are counted
+// at the file layer and printed beside the times.
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -13,157 +20,211 @@
 #include "bench_company.h"
 #include "db/query.h"
 #include "db/transaction.h"
-#include "platform/app_state.h"
+#include "flush_counter.h"
+#include "ratio_reporter.h"
 
 namespace {
 
 constexpr int kStocks = 20000;
-constexpr int kPostsPerIteration = 100;
+constexpr int kBackground = 200000;
 constexpr double kStock = 777;
 
 class Company {
 public:
-    explicit Company(int movements) : company_("BENCH", [&](const db::Database& d) { fill(d, movements); })
+    explicit Company(int inVariant)
+        : company_("BENCH", [&](const db::Database& d) { fill(d, inVariant); })
     {
         company_.openTables();
+        company_.data().stok().locate("AUTO_STOKNO", {kStock});
     }
 
     core::TData& data() { return company_.data(); }
     const db::Database& database() const { return company_.database(); }
 
 private:
-    static void exec(const db::Database& database, const char* sql)
+    static void exec(const db::Database& database, const QString& sql, const QVariantList& values = {})
     {
-        db::Query q(database, QString::fromLatin1(sql));
+        db::Query q(database, sql);
+        for (const QVariant& v : values)
+            q.addBindValue(v);
         q.exec();
     }
 
-    static void fill(const db::Database& database, int movements)
+    static void fill(const db::Database& database, int inVariant)
     {
         db::Transaction t(database);
-        exec(database, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
-                       "INSERT INTO stok (AUTO_STOKNO, STOKKODU, CINSI, BIRIMI) SELECT i, 'S' || i, 'Stok ' || i, "
-                       "'Adet' FROM n");
-        db::Query m(database,
-                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                    "INSERT INTO s_hrkt (STOKNO, STOKCINSI, ISL_TUR, ISL_TRH, ISL_SAAT, TUTAR_TUR, MIKTAR, "
-                    "KPB_FIYATI, KPB_TUTARI, DEPONO) SELECT (i % 20000) + 1, 'Stok', 'Nakit', '2026-01-01', "
-                    "'10:00:00', i % 3 = 0, 1 + i % 7, 2, 2 * (1 + i % 7), CASE WHEN i % 2 THEN 'Depo1' ELSE 'Depo2' END "
-                    "FROM n");
-        m.addBindValue(movements);
-        m.exec();
-        exec(database, "INSERT INTO sh_bky (STOKNO, DEPONO, DEV_MIKTAR, TOPGIREN, TOPCIKAN, KALAN_MIKTAR) "
-                       "SELECT STOKNO, DEPONO, 0, TOTAL(CASE WHEN TUTAR_TUR THEN 0 ELSE MIKTAR END), "
-                       "TOTAL(CASE WHEN TUTAR_TUR THEN MIKTAR ELSE 0 END), 0 FROM s_hrkt GROUP BY STOKNO, DEPONO");
+        exec(database, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                      "INSERT INTO stok (AUTO_STOKNO, STOKKODU, CINSI, BIRIMI) SELECT i, 'S' || i, "
+                                      "'Stok ' || i, 'Adet' FROM n").arg(kStocks));
+        const QString movements = QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "INSERT INTO s_hrkt (STOKNO, STOKCINSI, ISL_TUR, ISL_TRH, ISL_SAAT, TUTAR_TUR, MIKTAR, KPB_FIYATI, "
+            "KPB_TUTARI, DEPONO) SELECT %1, 'Stok', 'Nakit', '2026-01-01', '10:00:00', i % 3 = 0, 1 + i % 7, 2, "
+            "2 * (1 + i % 7), %2 FROM n");
+        exec(database, movements.arg(QStringLiteral("(i % 20000) + 1"),
+                                     QStringLiteral("CASE WHEN i % 2 THEN 'Depo1' ELSE 'Depo2' END")),
+             {kBackground});
+        exec(database, movements.arg(QString::number(kStock), QStringLiteral("'Depo1'")), {inVariant});
+        exec(database, QStringLiteral(
+                           "INSERT INTO sh_bky (STOKNO, DEPONO, DEV_MIKTAR, TOPGIREN, TOPCIKAN, KPB_TOPGIRISTUTARI, "
+                           "KPB_TOPCIKISTUTARI, KALAN_MIKTAR) SELECT STOKNO, DEPONO, 0, "
+                           "TOTAL(CASE WHEN TUTAR_TUR THEN 0 ELSE MIKTAR END), TOTAL(CASE WHEN TUTAR_TUR THEN MIKTAR "
+                           "ELSE 0 END), TOTAL(CASE WHEN TUTAR_TUR THEN 0 ELSE KPB_TUTARI END), TOTAL(CASE WHEN "
+                           "TUTAR_TUR THEN KPB_TUTARI ELSE 0 END), 0 FROM s_hrkt GROUP BY STOKNO, DEPONO"));
+        exec(database, QStringLiteral("UPDATE sh_bky SET KALAN_MIKTAR = TOPGIREN - TOPCIKAN"));
         t.commit();
-        exec(database, "ANALYZE");
+        exec(database, QStringLiteral("ANALYZE"));
     }
 
     BenchCompany company_;
 };
 
-// The companies built so far (one at a time); emptied before the application object goes, whose
-// lifetime the data modules need.
+// One company at a time (by N); emptied before the application object goes.
 std::map<int, std::unique_ptr<Company>> companies;
 
-Company& company(int movements)
+Company& company(int inVariant)
 {
-    auto& c = companies[movements];
+    auto& c = companies[inVariant];
     if (!c) {
-        companies.clear();  // one company at a time
-        auto& fresh = companies[movements];
-        fresh = std::make_unique<Company>(movements);
+        companies.clear();
+        auto& fresh = companies[inVariant];
+        fresh = std::make_unique<Company>(inVariant);
         return *fresh;
     }
     return *c;
 }
 
-void BM_PostThroughRules(benchmark::State& state)
+void postThroughRules(core::TData& d, int i)
 {
-    Company& c = company(int(state.range(0)));
-    core::TData& d = c.data();
-    d.stok().locate("AUTO_STOKNO", {kStock});
     db::Table& t = d.s_hrkt();
-    for (auto _ : state) {
-        for (int i = 0; i < kPostsPerIteration; ++i) {
-            t.insert();
-            t.fieldByName("TUTAR_TUR").setAsBoolean(i % 2);
-            t.fieldByName("MIKTAR").setAsFloat(1);
-            t.fieldByName("KPB_FIYATI").setAsFloat(3);
-            t.fieldByName("DEPONO").setAsString("Depo1");
-            t.post();
-        }
-    }
-    state.counters["posts/s"] = benchmark::Counter(double(state.iterations()) * kPostsPerIteration,
-                                                   benchmark::Counter::kIsRate);
+    t.insert();
+    t.fieldByName("TUTAR_TUR").setAsBoolean(i % 2);
+    t.fieldByName("MIKTAR").setAsFloat(1);
+    t.fieldByName("KPB_FIYATI").setAsFloat(3);
+    t.fieldByName("DEPONO").setAsString("Depo1");
+    t.post();
 }
 
 struct Statement {
     Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s, nullptr); }
     ~Statement() { sqlite3_finalize(s); }
+    void run()
+    {
+        while (sqlite3_step(s) == SQLITE_ROW) {
+        }
+        sqlite3_reset(s);
+    }
     sqlite3_stmt* s = nullptr;
 };
 
-void BM_PlainSql(benchmark::State& state)
+// The plain side: insert, the balance row and the card totals moved by the difference.
+struct PlainPost {
+    explicit PlainPost(sqlite3* db)
+        : insert(db, "INSERT INTO s_hrkt (STOKNO, ISL_TUR, ISL_TRH, ISL_SAAT, TUTAR_TUR, MIKTAR, KPB_FIYATI, "
+                     "KPB_TUTARI, DEPONO) VALUES (?1, 'Nakit', '2026-01-01', '10:00:00', ?2, 1, 3, 3, 'Depo1')"),
+          row(db, "UPDATE sh_bky SET TOPGIREN = TOPGIREN + ?2, TOPCIKAN = TOPCIKAN + ?3, "
+                  "KALAN_MIKTAR = KALAN_MIKTAR + ?2 - ?3 WHERE STOKNO = ?1 AND DEPONO = 'Depo1' COLLATE TR "
+                  "AND PARTINO IS NULL AND RENK IS NULL AND RENKKODU IS NULL AND BEDENNO IS NULL"),
+          card(db, "UPDATE stok SET HRKT_GIREN = COALESCE(HRKT_GIREN, 0) + ?2, HRKT_CIKAN = COALESCE(HRKT_CIKAN, 0) "
+                   "+ ?3, KALAN_MIKTAR = COALESCE(KALAN_MIKTAR, 0) + ?2 - ?3 WHERE AUTO_STOKNO = ?1")
+    {
+    }
+    void post(int i)
+    {
+        const bool out = i % 2;
+        sqlite3_bind_double(insert.s, 1, kStock);
+        sqlite3_bind_int(insert.s, 2, out);
+        insert.run();
+        for (Statement* s : {&row, &card}) {
+            sqlite3_bind_double(s->s, 1, kStock);
+            sqlite3_bind_double(s->s, 2, out ? 0 : 1);
+            sqlite3_bind_double(s->s, 3, out ? 1 : 0);
+            s->run();
+        }
+    }
+    Statement insert, row, card;
+};
+
+void countFlushes(benchmark::State& state, long long before)
+{
+    state.counters["flushes"] = double(flushcount::flushCount() - before) / double(state.iterations());
+}
+
+void PostOne_Layer(benchmark::State& state)
+{
+    Company& c = company(int(state.range(0)));
+    int i = 0;
+    const long long before = flushcount::flushCount();
+    for (auto _ : state)
+        postThroughRules(c.data(), i++);
+    countFlushes(state, before);
+}
+
+void PostOne_Sql(benchmark::State& state)
 {
     Company& c = company(int(state.range(0)));
     sqlite3* db = c.database().handle();
-    Statement insert(db, "INSERT INTO s_hrkt (STOKNO, ISL_TUR, ISL_TRH, ISL_SAAT, TUTAR_TUR, MIKTAR, KPB_FIYATI, "
-                         "KPB_TUTARI, DEPONO) VALUES (?1, 'Nakit', '2026-01-01', '10:00:00', ?2, 1, 3, 3, 'Depo1')");
-    Statement sum(db, "SELECT COALESCE(TUTAR_TUR, 0), TOTAL(MIKTAR), TOTAL(KPB_TUTARI) FROM s_hrkt "
-                      "WHERE STOKNO = ?1 AND DEPONO IS 'Depo1' COLLATE TR AND PARTINO IS NULL AND RENK IS NULL "
-                      "AND RENKKODU IS NULL AND BEDENNO IS NULL GROUP BY 1");
-    Statement row(db, "UPDATE sh_bky SET TOPGIREN = ?2, TOPCIKAN = ?3, KALAN_MIKTAR = DEV_MIKTAR + ?2 - ?3 "
-                      "WHERE STOKNO = ?1 AND DEPONO = 'Depo1'");
-    Statement cardSum(db, "SELECT TOTAL(TOPGIREN), TOTAL(TOPCIKAN) FROM sh_bky WHERE STOKNO = ?1");
-    Statement card(db, "UPDATE stok SET HRKT_GIREN = ?2, HRKT_CIKAN = ?3, KALAN_MIKTAR = ?2 - ?3 WHERE AUTO_STOKNO = ?1");
+    PlainPost plain(db);
+    int i = 0;
+    const long long before = flushcount::flushCount();
     for (auto _ : state) {
-        for (int i = 0; i < kPostsPerIteration; ++i) {
-            sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-            sqlite3_bind_double(insert.s, 1, kStock);
-            sqlite3_bind_int(insert.s, 2, i % 2);
-            sqlite3_step(insert.s);
-            sqlite3_reset(insert.s);
-            double in = 0, out = 0;
-            sqlite3_bind_double(sum.s, 1, kStock);
-            while (sqlite3_step(sum.s) == SQLITE_ROW)
-                (sqlite3_column_int(sum.s, 0) ? out : in) += sqlite3_column_double(sum.s, 1);
-            sqlite3_reset(sum.s);
-            sqlite3_bind_double(row.s, 1, kStock);
-            sqlite3_bind_double(row.s, 2, in);
-            sqlite3_bind_double(row.s, 3, out);
-            sqlite3_step(row.s);
-            sqlite3_reset(row.s);
-            sqlite3_bind_double(cardSum.s, 1, kStock);
-            sqlite3_step(cardSum.s);
-            const double cin = sqlite3_column_double(cardSum.s, 0), cout = sqlite3_column_double(cardSum.s, 1);
-            sqlite3_reset(cardSum.s);
-            sqlite3_bind_double(card.s, 1, kStock);
-            sqlite3_bind_double(card.s, 2, cin);
-            sqlite3_bind_double(card.s, 3, cout);
-            sqlite3_step(card.s);
-            sqlite3_reset(card.s);
-            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        }
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        plain.post(i++);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
-    state.counters["posts/s"] = benchmark::Counter(double(state.iterations()) * kPostsPerIteration,
-                                                   benchmark::Counter::kIsRate);
+    countFlushes(state, before);
 }
 
-// By company size, so each company is built once.
-BENCHMARK(BM_PostThroughRules)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainSql)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PostThroughRules)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainSql)->Arg(1000000)->Unit(benchmark::kMillisecond);
+void Post1000Tx_Layer(benchmark::State& state)
+{
+    Company& c = company(int(state.range(0)));
+    const long long before = flushcount::flushCount();
+    for (auto _ : state) {
+        db::Transaction t(c.database());
+        for (int i = 0; i < 1000; ++i)
+            postThroughRules(c.data(), i);
+        t.commit();
+    }
+    countFlushes(state, before);
+}
+
+void Post1000Tx_Sql(benchmark::State& state)
+{
+    Company& c = company(int(state.range(0)));
+    sqlite3* db = c.database().handle();
+    PlainPost plain(db);
+    const long long before = flushcount::flushCount();
+    for (auto _ : state) {
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (int i = 0; i < 1000; ++i)
+            plain.post(i);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    countFlushes(state, before);
+}
+
+// By N, so each company is built once.
+void registerAll()
+{
+    for (const int n : {50, 5000, 100000}) {
+        benchmark::RegisterBenchmark("PostOne_Layer", PostOne_Layer)->Arg(n)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+        benchmark::RegisterBenchmark("PostOne_Sql", PostOne_Sql)->Arg(n)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+        benchmark::RegisterBenchmark("Post1000Tx_Layer", Post1000Tx_Layer)->Arg(n)->Unit(benchmark::kMillisecond)->Iterations(3);
+        benchmark::RegisterBenchmark("Post1000Tx_Sql", Post1000Tx_Sql)->Arg(n)->Unit(benchmark::kMillisecond)->Iterations(3);
+    }
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    flushcount::install();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    registerAll();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     companies.clear();
     return 0;

@@ -1,6 +1,8 @@
 #include "accounts/balance_recompute.h"
 
 #include <QStringList>
+#include <cmath>
+#include <optional>
 
 #include "accounts/account_flags.h"
 #include "accounts/store.h"
@@ -83,10 +85,18 @@ MovementSums movementSums(double carino, const QString& symbol)
     return {q.field(0).asFloat(), q.field(1).asFloat()};
 }
 
-void carinin_belirtilen_parasimgesi_hareket_bakiyesini_guncelle(const QString& symbol, double carino)
-{
-    const MovementSums sums = movementSums(carino, symbol);
+namespace {
 
+// A sum moved by a change; a result that is zero but for the rounding of the doubles is zero.
+double moved(double sum, double change)
+{
+    const double result = sum + change;
+    return std::abs(result) <= 1e-9 * (std::abs(sum) + std::abs(change)) ? 0.0 : result;
+}
+
+// The row of the currency from all its movements (no change given) or moved by a change.
+void updateBalance(const QString& symbol, double carino, const MovementSums* change)
+{
     db::Table& cari = core::Data().cari();
     db::Field& key = cari.fieldByName(QStringLiteral("AUTO_CARINO"));
     if (cari.isEmpty() || key.asFloat() != carino) {
@@ -103,6 +113,11 @@ void carinin_belirtilen_parasimgesi_hareket_bakiyesini_guncelle(const QString& s
     db::Transaction transaction(companyDatabase());
 
     int count = rowsOf(b, symbol);
+    std::optional<MovementSums> movedSums;
+    if (change && count == 1 && b.locate(QStringLiteral("PARASIMGE"), {symbol}))
+        movedSums = MovementSums{moved(b.fieldByName(QStringLiteral("HAREKET_BORC")).asFloat(), change->debit),
+                                 moved(b.fieldByName(QStringLiteral("HAREKET_ALACAK")).asFloat(), change->credit)};
+    const MovementSums sums = movedSums ? *movedSums : movementSums(carino, symbol);
     for (int pass = 0; count >= 2 && pass < 4; ++pass) {
         removeSpareRows(b, symbol);
         count = rowsOf(b, symbol);
@@ -133,6 +148,18 @@ void carinin_belirtilen_parasimgesi_hareket_bakiyesini_guncelle(const QString& s
         b.post();
     }
     transaction.commit();
+}
+
+} // namespace
+
+void carinin_belirtilen_parasimgesi_hareket_bakiyesini_guncelle(const QString& symbol, double carino)
+{
+    updateBalance(symbol, carino, nullptr);
+}
+
+void moveAccountBalance(const QString& symbol, double carino, const MovementSums& change)
+{
+    updateBalance(symbol, carino, &change);
 }
 
 void recomputeAccountBalances(double carino)

@@ -22,6 +22,11 @@ MovementSums movementSums(double carino, const QString& symbol);
 // keep carried-over amounts are not repaired: the duplicate warning is shown and nothing changes.
 void carinin_belirtilen_parasimgesi_hareket_bakiyesini_guncelle(const QString& symbol, double carino);
 
+// Posting by difference: the balance row (symbol, carino) moves by `change` (the new movement's
+// debit and credit less the old one's) through the same rules; the cost does not grow with the
+// account's movements. A currency without a row, or with more than one, is recomputed in full.
+void moveAccountBalance(const QString& symbol, double carino, const MovementSums& change);
+
 // The balance card's "Bakiye Güncelle": recomputes every balance row of account `carino`, first
 // the own currency, then each other symbol that occurs in any account movement or balance row of
 // the company.

@@ -8,6 +8,8 @@
 #include <QTime>
 #include <exception>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
@@ -70,6 +72,33 @@ void ensureEditing(db::Table& t)
     FlagGuard program(sh_programdan_duzenleniyor);
     t.edit();
 }
+
+// The balance share of the movement as stored (the values read when its edit began) or as it is now.
+BalanceShare storedShare(const db::Table& t)
+{
+    return movementShare(F(t, "TUTAR_TUR").oldValue().toBool(), F(t, "MIKTAR").oldValue().toDouble(),
+                         F(t, "BIRIM2_MIKTARI").oldValue().toDouble(), F(t, "KPB_TUTARI").oldValue().toDouble());
+}
+
+BalanceShare currentShare(const db::Table& t)
+{
+    return movementShare(F(t, "TUTAR_TUR").asBoolean(), F(t, "MIKTAR").asFloat(), F(t, "BIRIM2_MIKTARI").asFloat(),
+                         F(t, "KPB_TUTARI").asFloat());
+}
+
+Variant storedVariant(const db::Table& t)
+{
+    auto text = [&t](const char* name) { return F(t, name).oldValue().toString(); };
+    return {text("DEPONO"), text("PARTINO"), text("RENK"), text("RENKKODU"), text("BEDENNO")};
+}
+
+// What a movement held in its variant's balance before this post or delete.
+struct StoredShare {
+    bool stored = false;
+    double stockNo = 0.0;
+    Variant variant;
+    BalanceShare share;
+};
 
 std::optional<double> optionalFloat(const db::Field& f)
 {
@@ -293,6 +322,10 @@ private:
         // 11: the movement code counter
         if (t.state() == db::DataSetState::Insert)
             core::raiseCodeNumber(data_.i_ayar(), core::CodeBlock::SH);
+        // What the stored row held: its balance moves by the difference after the write.
+        stored_ = {};
+        if (t.state() == db::DataSetState::Edit)
+            stored_ = {true, F(t, "STOKNO").oldValue().toDouble(), storedVariant(t), storedShare(t)};
     }
 
     // The card's texts on the movement, taken from the card of the movement's stock number.
@@ -324,13 +357,20 @@ private:
             }
         } clearKey{memory_};
         refreshViews();
+        // The balance rows move by the difference of the old and the new movement (the full
+        // recompute stays for the repair and the recompute commands): the new variant first,
+        // then the variant the row came from.
+        const StoredShare before = std::exchange(stored_, {});
         const double stockNo = F(t, "STOKNO").asFloat();
         const Variant variant = variantOf(t);
-        const bool edited = memory_.key != 0 && memory_.key == F(t, "AUTO_STOKHAREKETNO").asInteger();
-        const Variant oldVariant = memory_.variant;
-        recomputeVariant(data_, stockNo, variant);
-        if (edited && oldVariant != variant)
-            recomputeVariant(data_, stockNo, oldVariant);
+        const BalanceShare now = currentShare(t);
+        if (before.stored && before.stockNo == stockNo && before.variant == variant) {
+            moveVariantBalance(data_, stockNo, variant, now - before.share);
+            return;
+        }
+        moveVariantBalance(data_, stockNo, variant, now);
+        if (before.stored)
+            moveVariantBalance(data_, before.stockNo, before.variant, -before.share);
     }
 
     void beforeDelete(db::Table& t)
@@ -345,13 +385,14 @@ private:
         const bool edited = memory_.key != 0 && memory_.key == F(t, "AUTO_STOKHAREKETNO").asInteger();
         deleted_.variant = edited ? memory_.variant : variantOf(t);
         deleted_.stockNo = F(t, "STOKNO").asFloat();
+        deletedShare_ = t.state() == db::DataSetState::Edit ? storedShare(t) : currentShare(t);
     }
 
     void afterDelete()
     {
         OuterStockOperation operation(data_);
         refreshViews();
-        recomputeVariant(data_, deleted_.stockNo, deleted_.variant);
+        moveVariantBalance(data_, deleted_.stockNo, deleted_.variant, -deletedShare_);
     }
 
     void refreshViews()
@@ -364,6 +405,8 @@ private:
     core::TData& data_;
     MovementEditMemory memory_;
     DeleteMemory deleted_;
+    StoredShare stored_;
+    BalanceShare deletedShare_;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "stock/recompute.h"
 
 #include <QVariantList>
+#include <cmath>
 
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
@@ -17,9 +18,7 @@ using platform::FlagGuard;
 
 db::Field& F(const db::DataSet& d, const char* name) { return d.fieldByName(QLatin1String(name)); }
 
-struct Sums {
-    double in = 0, out = 0, in2 = 0, out2 = 0, inAmount = 0, outAmount = 0;
-};
+using Sums = BalanceShare;
 
 // One aggregate over the variant's movements (the variant index on s_hrkt makes it a seek).
 Sums movementSums(const db::Database& database, double stockNo, const Variant& variant)
@@ -42,18 +41,45 @@ Sums movementSums(const db::Database& database, double stockNo, const Variant& v
     return s;
 }
 
-std::vector<qint64> balanceRowKeys(const db::Database& database, double stockNo, const Variant& variant)
+// The variant's balance rows (normally one) and the movement sums the first one holds.
+struct BalanceRows {
+    std::vector<qint64> keys;
+    Sums first;
+};
+
+BalanceRows balanceRows(const db::Database& database, double stockNo, const Variant& variant)
 {
-    db::Query q(database, QStringLiteral("SELECT AUTO_SH_AYRINTINO FROM sh_bky WHERE ") + variantCondition() +
-                              QStringLiteral(" ORDER BY AUTO_SH_AYRINTINO"));
+    db::Query q(database, QStringLiteral("SELECT AUTO_SH_AYRINTINO, TOPGIREN, TOPCIKAN, BIRIM2_MIKTARI_GIREN, "
+                                         "BIRIM2_MIKTARI_CIKAN, KPB_TOPGIRISTUTARI, KPB_TOPCIKISTUTARI FROM sh_bky WHERE ") +
+                              variantCondition() + QStringLiteral(" ORDER BY AUTO_SH_AYRINTINO"));
     q.addBindValue(stockNo);
     for (const QVariant& v : variantValues(variant))
         q.addBindValue(v);
     q.open();
-    std::vector<qint64> keys;
-    for (q.first(); !q.eof(); q.next())
-        keys.push_back(F(q, "AUTO_SH_AYRINTINO").asInteger());
-    return keys;
+    BalanceRows rows;
+    for (q.first(); !q.eof(); q.next()) {
+        if (rows.keys.empty())
+            rows.first = {F(q, "TOPGIREN").asFloat(),           F(q, "TOPCIKAN").asFloat(),
+                          F(q, "BIRIM2_MIKTARI_GIREN").asFloat(), F(q, "BIRIM2_MIKTARI_CIKAN").asFloat(),
+                          F(q, "KPB_TOPGIRISTUTARI").asFloat(),   F(q, "KPB_TOPCIKISTUTARI").asFloat()};
+        rows.keys.push_back(F(q, "AUTO_SH_AYRINTINO").asInteger());
+    }
+    return rows;
+}
+
+// A sum moved by a change. Sums of doubles carry rounding; a result that is zero but for it
+// is zero, so that a variant whose movements are all gone holds zeros (and its row can go).
+double moved(double sum, double change)
+{
+    const double result = sum + change;
+    return std::abs(result) <= 1e-9 * (std::abs(sum) + std::abs(change)) ? 0.0 : result;
+}
+
+Sums moved(const Sums& sums, const Sums& change)
+{
+    return {moved(sums.in, change.in),         moved(sums.out, change.out),
+            moved(sums.in2, change.in2),       moved(sums.out2, change.out2),
+            moved(sums.inAmount, change.inAmount), moved(sums.outAmount, change.outAmount)};
 }
 
 // Restores the scrap filter of the variant view at the end of a recompute, also after a failure.
@@ -87,10 +113,9 @@ private:
     bool wasFiltered_;
 };
 
-void writeBalanceRow(core::TData& data, double stockNo, const Variant& variant, const Sums& s)
+void writeBalanceRow(core::TData& data, std::vector<qint64> keys, const Variant& variant, const Sums& s)
 {
     db::Table& sh = data.sh_bky();
-    std::vector<qint64> keys = balanceRowKeys(sh.database(), stockNo, variant);
     const QString key = QStringLiteral("AUTO_SH_AYRINTINO");
     while (keys.size() > 1) {
         if (sh.locate(key, {keys.back()}))
@@ -169,9 +194,9 @@ void writeAutomaticAverage(db::Table& card, double stockNo)
         F(card, "KPB_ALIS").setAsFloat(averagePurchasePrice(ownSum, ownQty, withVat, vat));
 }
 
-} // namespace
-
-void recomputeVariant(core::TData& data, double stockNo, const Variant& variant)
+// The balance row of the variant from all its movements (no change given) or moved by a change,
+// then the card totals.
+void updateVariant(core::TData& data, double stockNo, const Variant& variant, const Sums* change)
 {
     db::Table& card = data.stok();
     if (!card.locate(QStringLiteral("AUTO_STOKNO"), {stockNo}))
@@ -181,8 +206,10 @@ void recomputeVariant(core::TData& data, double stockNo, const Variant& variant)
     // The balance row and the card totals are written together or not at all.
     db::Transaction transaction(card.database());
 
-    const Sums sums = movementSums(data.s_hrkt().database(), stockNo, variant);
-    writeBalanceRow(data, stockNo, variant, sums);
+    const BalanceRows rows = balanceRows(card.database(), stockNo, variant);
+    const Sums sums = change && rows.keys.size() == 1 ? moved(rows.first, *change)
+                                                      : movementSums(card.database(), stockNo, variant);
+    writeBalanceRow(data, rows.keys, variant, sums);
 
     if (isSet(sadece_fire_depolari)) {
         transaction.commit();
@@ -202,6 +229,24 @@ void recomputeVariant(core::TData& data, double stockNo, const Variant& variant)
         writeAutomaticAverage(card, stockNo);
     card.post();
     transaction.commit();
+}
+
+} // namespace
+
+BalanceShare movementShare(bool out, double miktar, double birim2Miktari, double kpbTutari)
+{
+    return out ? BalanceShare{0, miktar, 0, birim2Miktari, 0, kpbTutari}
+               : BalanceShare{miktar, 0, birim2Miktari, 0, kpbTutari, 0};
+}
+
+void recomputeVariant(core::TData& data, double stockNo, const Variant& variant)
+{
+    updateVariant(data, stockNo, variant, nullptr);
+}
+
+void moveVariantBalance(core::TData& data, double stockNo, const Variant& variant, const BalanceShare& change)
+{
+    updateVariant(data, stockNo, variant, &change);
 }
 
 void averagePriceInCurrency(core::TData& data, const QString& symbol, double stockNo)

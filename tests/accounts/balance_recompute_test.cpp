@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include "accounts/account_flags.h"
 #include "accounts/balance_arithmetic.h"
+#include "accounts/balance_check.h"
 #include "accounts/balance_recompute.h"
 #include "accounts/store.h"
 #include "accounts_fixture.h"
@@ -278,4 +282,67 @@ TEST(BalanceRows, OnTheOpenCardAnEmptyForeignRowMayBeKeptForEditing)
     b.fieldByName("ALACAK_BAKIYESI_LIMITI").setAsFloat(100);
     b.post();
     EXPECT_EQ(f.balanceRow(n, "USD").rows, 1);
+}
+
+// Posts and deletes move the balance rows by the difference of the old and the new movement; after
+// a random workload (amount, direction and currency edits, deletes) the rows equal the full
+// recompute and the repair finds nothing to mend.
+TEST(BalanceRecompute, PostingByDifferenceEqualsTheFullRecompute)
+{
+    AccountsFixture f;
+    const double accountsMade[] = {f.addAccount("Ali Ticaret"), f.addAccount("Veli Ltd.")};
+    std::mt19937 random(1214);
+    auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    std::vector<std::pair<double, double>> stored;  // account and key
+    db::Table& t = f.c_hrkt();
+    FlagGuard mayAdd(accounts::ch_ekleme_serbest);
+    FlagGuard mayEdit(accounts::ch_duzenleme_serbest);
+    FlagGuard mayDelete(accounts::ch_silme_serbest);
+    FlagGuard noQuestion(accounts::ch_sormadan_sil);
+    auto fill = [&] {
+        t.fieldByName("TUTAR_TUR").setAsBoolean(pick(2) == 0);
+        const bool foreign = pick(3) == 0;
+        t.fieldByName("ISLEM").setAsBoolean(!foreign);
+        t.fieldByName("HESAP").setAsBoolean(foreign);
+        t.fieldByName("DOVIZ_SIMGE").setAsString(foreign ? QStringLiteral("USD") : QString());
+        t.fieldByName("DVZ_ALIS").setAsFloat(foreign ? 30 : 0);
+        t.fieldByName("DVZ_SATIS").setAsFloat(foreign ? 31 : 0);
+        t.fieldByName(foreign ? "DOVIZ_TUTAR" : "KPB_TUTAR").setAsFloat(pick(100000) / 100.0);
+    };
+    for (int step = 0; step < 300; ++step) {
+        const int op = stored.empty() ? 0 : pick(4);
+        if (op <= 1) {
+            const double account = accountsMade[pick(2)];
+            ASSERT_TRUE(f.cari().locate("AUTO_CARINO", {account}));
+            t.append();
+            fill();
+            t.post();
+            stored.emplace_back(account, t.fieldByName("AUTO_CHAREKETNO").asFloat());
+            continue;
+        }
+        const std::size_t at = std::size_t(pick(int(stored.size())));
+        ASSERT_TRUE(f.cari().locate("AUTO_CARINO", {stored[at].first}));
+        ASSERT_TRUE(t.locate("AUTO_CHAREKETNO", {stored[at].second}));
+        if (op == 2) {
+            t.edit();
+            fill();
+            t.post();
+        } else {
+            t.remove();
+            stored.erase(stored.begin() + std::ptrdiff_t(at));
+        }
+    }
+    EXPECT_EQ(accounts::findAccountBalanceFaults().lines, QStringList());
+    for (const double account : accountsMade) {
+        for (const char* symbol : {"TL", "USD"}) {
+            SCOPED_TRACE(symbol);
+            const auto moved = f.balanceRow(account, QString::fromLatin1(symbol));
+            accounts::carinin_belirtilen_parasimgesi_hareket_bakiyesini_guncelle(QString::fromLatin1(symbol), account);
+            const auto full = f.balanceRow(account, QString::fromLatin1(symbol));
+            EXPECT_EQ(moved.rows, full.rows);
+            EXPECT_NEAR(moved.hareketBorc, full.hareketBorc, 1e-6);
+            EXPECT_NEAR(moved.hareketAlacak, full.hareketAlacak, 1e-6);
+            EXPECT_EQ(moved.toplamTur, full.toplamTur);
+        }
+    }
 }

@@ -3,10 +3,13 @@
 // copies of card texts.
 
 #include <cmath>
+#include <random>
+#include <vector>
 
 #include "db/errors.h"
 #include "db/transaction.h"
 #include "platform/app_state.h"
+#include "stock/balance_check.h"
 #include "stock/balancing.h"
 #include "stock/recompute.h"
 #include "stock/stock_state.h"
@@ -290,6 +293,91 @@ TEST_F(VariantBalances, ACardRenameIsOneTransactionWithoutMovementPosts)
     EXPECT_EQ(c.state(), db::DataSetState::Edit);
     EXPECT_EQ(c.fieldByName("CINSI").asString(), "Daha Yeni");
     c.cancel();
+}
+
+// Posts and deletes move the balance rows by the difference of the old and the new movement. After
+// a random workload of inserts, edits (quantity, variant, direction, amount, second unit) and
+// deletes the rows and card totals are those of the full recompute, and the repair finds nothing.
+TEST_F(VariantBalances, PostingByDifferenceEqualsTheFullRecompute)
+{
+    const double cards[] = {makeCard("Vida"), makeCard("Somun")};
+    const Variant variants[] = {{"Ana"}, {"Ana", "P1"}, {"Şube", "", "Kırmızı"}, {"FİRE DEPO"}};
+    std::mt19937 random(20261214);
+    auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    std::vector<std::pair<double, qint64>> stored;  // card and key of every movement kept
+    db::Table& t = data().s_hrkt();
+    auto fill = [&] {
+        t.fieldByName("TUTAR_TUR").setAsBoolean(pick(3) == 0);
+        t.fieldByName("MIKTAR").setAsFloat((1 + pick(90)) / 10.0);
+        t.fieldByName("BIRIM2_MIKTARI").setAsFloat(pick(5));
+        t.fieldByName("KPB_FIYATI").setAsFloat(pick(1000) / 100.0);
+        stock::writeVariant(t, variants[pick(4)]);
+    };
+    platform::FlagGuard noQuestion(stock::silme_onayi_sorma);
+    for (int step = 0; step < 400; ++step) {
+        const int op = stored.empty() ? 0 : pick(4);
+        if (op <= 1) {
+            const double card = cards[pick(2)];
+            standOn(card);
+            t.insert();
+            fill();
+            t.post();
+            stored.emplace_back(card, t.fieldByName("AUTO_STOKHAREKETNO").asInteger());
+            continue;
+        }
+        const std::size_t at = std::size_t(pick(int(stored.size())));
+        standOn(stored[at].first);
+        ASSERT_TRUE(t.locate("AUTO_STOKHAREKETNO", {stored[at].second}));
+        if (op == 2) {
+            t.edit();
+            fill();
+            t.post();
+        } else {
+            t.remove();
+            stored.erase(stored.begin() + std::ptrdiff_t(at));
+        }
+    }
+    const char* balances = "SELECT STOKNO, DEPONO, PARTINO, RENK, TOPGIREN, TOPCIKAN, BIRIM2_MIKTARI_GIREN, "
+                           "BIRIM2_MIKTARI_CIKAN, KPB_TOPGIRISTUTARI, KPB_TOPCIKISTUTARI, KALAN_MIKTAR FROM sh_bky "
+                           "ORDER BY STOKNO, DEPONO, PARTINO, RENK";
+    const char* totals = "SELECT AUTO_STOKNO, HRKT_GIREN, HRKT_CIKAN, KALAN_MIKTAR FROM stok ORDER BY AUTO_STOKNO";
+    auto rows = [&](const char* sql) {
+        db::Query q(database(), QString::fromLatin1(sql));
+        q.open();
+        std::vector<QVariantList> out;
+        for (q.first(); !q.eof(); q.next()) {
+            QVariantList row;
+            for (int i = 0; i < q.fieldCount(); ++i)
+                row << q.field(i).value();
+            out.push_back(row);
+        }
+        return out;
+    };
+    const auto movedRows = rows(balances);
+    const auto movedTotals = rows(totals);
+    EXPECT_EQ(stock::findStockBalanceFaults(data()).lines, QStringList());
+    for (const double card : cards)
+        for (const Variant& v : variants)
+            stock::recomputeVariant(data(), card, v);
+    auto same = [](const std::vector<QVariantList>& a, const std::vector<QVariantList>& b) {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t r = 0; r < a.size(); ++r)
+            for (qsizetype c = 0; c < a[r].size(); ++c) {
+                const QVariant& x = a[r][c];
+                const QVariant& y = b[r][c];
+                if (x.typeId() == QMetaType::Double || y.typeId() == QMetaType::Double) {
+                    if (std::abs(x.toDouble() - y.toDouble()) > 1e-9 * std::max(1.0, std::abs(y.toDouble())))
+                        return false;
+                } else if (x != y) {
+                    return false;
+                }
+            }
+        return true;
+    };
+    EXPECT_TRUE(same(movedRows, rows(balances)));
+    EXPECT_TRUE(same(movedTotals, rows(totals)));
+    EXPECT_GT(movedRows.size(), 4u);
 }
 
 } // namespace

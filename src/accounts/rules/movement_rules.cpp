@@ -11,6 +11,8 @@
 #include "accounts/movement_words.h"
 #include "accounts/record_changed.h"
 #include "accounts/rules/rules.h"
+
+#include <utility>
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
 #include "core/rights/rights.h"
@@ -262,6 +264,42 @@ void words(db::Table& t)
     f(t, "ALPHA10").setAsString(amountInWordsText(copy.displayText(), str(t, "H_PARABIRIMI")));
 }
 
+// A movement's debit and credit in its balance row, as stored (the values read when its edit
+// began) or as it is now. A blank direction counts as credit.
+struct Share {
+    bool stored = false;
+    double account = 0.0;
+    QString symbol;
+    MovementSums sums;
+};
+
+Share shareOf(db::Table& t, bool stored)
+{
+    auto value = [&](const char* name) { return stored ? f(t, name).oldValue() : f(t, name).value(); };
+    const double amount = value("H_TUTAR").toDouble();
+    const bool debit = value("TUTAR_TUR").toBool();
+    return {true, value("CARINO").toDouble(), value("H_PARABIRIMI").toString(),
+            {debit ? amount : 0.0, debit ? 0.0 : amount}};
+}
+
+// What the stored row held before this post or delete: its balance moves by the difference.
+Share& storedShare()
+{
+    static Share share;
+    return share;
+}
+
+MovementSums operator-(const MovementSums& a, const MovementSums& b)
+{
+    return {a.debit - b.debit, a.credit - b.credit};
+}
+
+void moveBalance(const Share& share, const MovementSums& change)
+{
+    if (!share.symbol.isEmpty())
+        moveAccountBalance(share.symbol, share.account, change);
+}
+
 void beforePost(db::Table& t)
 {
     const bool inserting = t.state() == db::DataSetState::Insert;
@@ -278,6 +316,8 @@ void beforePost(db::Table& t)
     words(t);
     if (inserting)
         core::raiseCodeNumber(settings(), core::CodeBlock::CH);
+    // What the stored row held: its balance moves by the difference after the write.
+    storedShare() = inserting ? Share{} : shareOf(t, true);
 }
 
 void countUse(const QString& symbol, int change)
@@ -318,13 +358,19 @@ void afterPostWork(db::Table& t, const RememberedMovement& old)
     const QString symbol = str(t, "DOVIZ_SIMGE");
     const QDate date = f(t, "ISL_TRH").asDate();
 
+    const Share before = std::exchange(storedShare(), {});
     db::Transaction transaction(companyDatabase());
     if (!appState().flag(bakiye_guncellemesini_durdur)) {
         refreshViews();
-        if (!balanceSymbol.isEmpty())
-            carinin_belirtilen_parasimgesi_hareket_bakiyesini_guncelle(balanceSymbol, account);
-        if (!old.balanceSymbol.isEmpty() && old.balanceSymbol != balanceSymbol)
-            carinin_belirtilen_parasimgesi_hareket_bakiyesini_guncelle(old.balanceSymbol, account);
+        // The balance rows move by the difference of the old and the new movement.
+        const Share now = shareOf(t, false);
+        if (before.stored && before.account == now.account && before.symbol == now.symbol) {
+            moveBalance(now, now.sums - before.sums);
+        } else {
+            moveBalance(now, now.sums);
+            if (before.stored)
+                moveBalance(before, MovementSums{} - before.sums);
+        }
     }
     if (old.symbol != symbol) {
         countUse(old.symbol, -1);
@@ -368,6 +414,7 @@ void beforeDelete(db::Table& t)
     r.balanceSymbol = editing ? f(t, "H_PARABIRIMI").oldValue().toString() : str(t, "H_PARABIRIMI");
     r.date = editing ? f(t, "ISL_TRH").oldValue() : f(t, "ISL_TRH").value();
     r.account = f(t, "CARINO").asFloat();
+    storedShare() = shareOf(t, editing);
     countUse(storedSymbol, -1);
 }
 
@@ -375,12 +422,13 @@ void afterDelete(db::Table&)
 {
     const RememberedMovement old = rememberedMovement();
     rememberedMovement() = {};
+    const Share deleted = std::exchange(storedShare(), {});
     if (appState().flag(bakiye_guncellemesini_durdur))
         return;
     db::Transaction transaction(companyDatabase());
     refreshViews();
-    if (!old.balanceSymbol.isEmpty())
-        carinin_belirtilen_parasimgesi_hareket_bakiyesini_guncelle(old.balanceSymbol, old.account);
+    if (deleted.stored)
+        moveBalance(deleted, MovementSums{} - deleted.sums);
     db::Table& cari = core::Data().cari();
     if (!cari.isEmpty() && cari.fieldByName(QStringLiteral("AUTO_CARINO")).asFloat() == old.account) {
         db::Field& last = cari.fieldByName(QStringLiteral("DATE2"));
