@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QPointer>
 
+#include "accounts/forms/accounts_screens.h"
 #include "core/data/data_modules.h"
 #include "core/forms/Menu_U.h"
 #include "db/table.h"
 #include "stock/card_form_rules.h"
+#include "stock/movement_entry.h"
 #include "stock/forms/br_bul_U.h"
 #include "stock/forms/StokDetay_U.h"
 #include "stock/forms/s_brm_U.h"
@@ -120,6 +122,15 @@ void openMovementForm(QWidget* parent)
     hooks.stockFinder = [] { return runStockFinder(activeParent()); };
     hooks.stockCard = [] { openStockCard(QApplication::activeModalWidget()); };
     hooks.currencyCard = currencyCard();
+    // The account line: the account finder's confirmed row of cari_2 becomes the movement's account.
+    hooks.accountFinder = []() -> std::optional<std::pair<qint64, QString>> {
+        if (!accounts::findAccount(activeParent()))
+            return std::nullopt;
+        const db::Table& chosen = core::Data().cari_2();
+        const auto text = [&chosen](const char* field) { return chosen.fieldByName(QString::fromLatin1(field)).asString(); };
+        return std::pair{static_cast<qint64>(chosen.fieldByName(QStringLiteral("AUTO_CARINO")).asFloat()),
+                         stock::accountLinkText(text("TICARIUNVANI"), text("ADI"), text("SOYADI"))};
+    };
     Ts_hrkt_F form(core::Data(), hooks, parent);
     form.exec();
 }
