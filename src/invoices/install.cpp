@@ -1,6 +1,7 @@
 #include "invoices/install.h"
 
 #include "invoices/buffer_rules.h"
+#include "invoices/edit_guards.h"
 #include "invoices/posting.h"
 #include "invoices/record_rules.h"
 
@@ -11,6 +12,7 @@ void installInvoiceRules(core::TData& data, core::TData2&)
     installRecordRules(data);
     installBufferRules(data);
     installPostingRules(data);
+    installEditGuards(data);
 }
 
 } // namespace invoices

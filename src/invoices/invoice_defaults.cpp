@@ -47,8 +47,12 @@ void applyInvoiceDefaults(core::TData& data, db::Table& header, const NewInvoice
         return;
     const platform::FlagGuard applying(fatura_varsayilanlari_uygulaniyor);
     // 1. The account.
-    if (F(*d, side.account).asFloat() > 0)
-        F(header, "CARINO").setAsFloat(F(*d, side.account).asFloat());
+    if (const double account = F(*d, side.account).asFloat(); account > 0) {
+        if (invoice.putAccount)
+            invoice.putAccount(account);
+        else
+            F(header, "CARINO").setAsFloat(account);
+    }
     // 2. The state word; orders and quotes take no invoice number.
     const QString state = F(*d, side.state).asString();
     if (!state.isEmpty() && !invoice.stateGiven) {

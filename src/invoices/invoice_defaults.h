@@ -8,6 +8,8 @@
 // posting, and the due date as the invoice date plus the days. The invoice forms call it when
 // they fill a new invoice's header buffer (in edit or insert state, FAT_TAR and FAT_SAAT set).
 
+#include <functional>
+
 namespace core {
 class TData;
 }
@@ -20,6 +22,9 @@ namespace invoices {
 struct NewInvoice {
     bool sales = true;
     bool stateGiven = false;  // a return, or the caller gives the state word
+    // Puts the default account on the invoice (the whole account, not only its key); without it
+    // only CARINO is set.
+    std::function<void(double carino)> putAccount = {};
 };
 
 void applyInvoiceDefaults(core::TData& data, db::Table& header, const NewInvoice& invoice);

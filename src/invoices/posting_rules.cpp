@@ -598,7 +598,7 @@ void PostingRules::install()
     db::Table& line = data_.f_hrkt();
     line.beforePost = [self](db::Table& t) { self->lineBeforePost(t); };
     line.afterPost = [self](db::Table& t) { self->lineAfterPost(t); };
-    line.beforeDelete = [self](db::Table& t) { self->lineStockPart(t); };
+    // The line's delete rule (rights, hand-off, question, then the stock part) is the edit guards'.
     line.afterDelete = [self](db::Table&) {
         if (!isSet(fatura_kaydi_yaziliyor) && !isSet(satirlar_siliniyor))
             self->refreshAllLines();

@@ -1,0 +1,429 @@
+// The account and the stock lines of the invoice open in the buffers.
+
+#include "invoices/account_into_invoice.h"
+
+#include "accounts/account_flags.h"
+#include "accounts/store.h"
+#include "core/data/data_modules.h"
+#include "core/helpers/rate_of_the_moment.h"
+#include "core/helpers/rounding.h"
+#include "core/settings/option_globals.h"
+#include "db/query.h"
+#include "db/table.h"
+#include "invoices/buffer_rules.h"
+#include "invoices/company_settings.h"
+#include "invoices/fields.h"
+#include "invoices/invoice_flags.h"
+#include "invoices/line_arithmetic.h"
+#include "invoices/recalculation.h"
+#include "invoices/screen_hooks.h"
+#include "invoices/state_words.h"
+#include "stock/stock_state.h"
+
+namespace invoices {
+
+namespace {
+
+using platform::FlagGuard;
+
+InvoicePickers& pickers()
+{
+    static InvoicePickers installed;
+    return installed;
+}
+
+bool presetStock()
+{
+    return isSet(siparis_faturasi_modu) || isSet(toplu_fatura_modu) || isSet(ocart_siparis_modu);
+}
+
+// Copies a field of the account or the card into the buffer when both have it.
+void copyField(const db::Table& from, const char* fromName, db::Table& to, const char* toName)
+{
+    const db::Field* source = from.findField(QLatin1String(fromName));
+    db::Field* target = to.findField(QLatin1String(toName));
+    if (source && target)
+        target->setValue(source->value());
+}
+
+std::optional<double> optionalNumber(const db::Table& t, const char* name)
+{
+    const db::Field& f = fld(t, name);
+    return f.isNull() ? std::nullopt : std::optional<double>(f.asFloat());
+}
+
+bool invoiceIncludesVat(const db::Table& header)
+{
+    return asciiUpper(text(header, "KDV_DHL_HRC")) == asciiUpper(QStringLiteral("Dahil"));
+}
+
+void footerOf(core::TData& data, Recalculation& recalculation)
+{
+    recalculation.finish([&data](Requester who) { recomputeFooter(data, who); });
+}
+
+// The account's usual currency, or the side's default currency, prices the invoice.
+void accountCurrency(core::TData& data, db::Table& header, const db::Table& account)
+{
+    const QString usual = text(account, "COK_KULLANDIGI_DVZ_BIRIMI");
+    if (!usual.isEmpty()) {
+        if (!accounts::isKnownCurrency(usual))
+            return;
+        fld(header, "DVZ_FYTLNDRMS").setAsBoolean(true);
+        fld(header, "DVZ_SMG").setAsString(usual);
+        fld(header, "C_HESAP").setAsBoolean(true);
+        return;
+    }
+    const bool sales = flagOf(header, "FAT_TURU");
+    const bool on = defaultsOn(data, sales ? "LOGICAL9" : "LOGICAL10") && defaultsOn(data, sales ? "LOGICAL3" : "LOGICAL4");
+    const QString symbol = defaultsText(data, sales ? "ALPHA5" : "ALPHA6");
+    if (on && !symbol.isEmpty()) {
+        fld(header, "DVZ_FYTLNDRMS").setAsBoolean(true);
+        fld(header, "DVZ_SMG").setAsString(symbol);
+        fld(header, "C_HESAP").setAsBoolean(defaultsOn(data, sales ? "LOGICAL5" : "LOGICAL6"));
+    } else {
+        fld(header, "DVZ_FYTLNDRMS").setAsBoolean(false);
+        fld(header, "DVZ_SMG").clear();
+        fld(header, "C_HESAP").setAsBoolean(false);
+    }
+}
+
+// The factor of a card priced in another currency than the invoice's.
+double cardCurrencyFactor(core::TData& data, const db::Table& header, const QString& cardCurrency)
+{
+    const QString invoiceCurrency = text(header, "DVZ_SMG");
+    if (cardCurrency == invoiceCurrency)
+        return 1.0;
+    const bool selling = invoiceRateChoice(data) == QLatin1String("SATIS");
+    const core::ExchangeRates cardRates = core::rateOfTheMoment(
+        header.database().handle(), cardCurrency, fld(header, "FAT_TAR").asDate(), fld(header, "FAT_SAAT").asTime());
+    return currencyFactor(false, selling ? cardRates.selling : cardRates.buying,
+                          number(header, selling ? "SATIS_KURU" : "ALIS_KURU"));
+}
+
+class StockLine {
+public:
+    StockLine(core::TData& data, db::Table& line, const db::Table& header, const db::Table& card)
+        : data_(data), line_(line), header_(header), card_(card)
+    {
+    }
+
+    void priceFromSales()
+    {
+        const double stokno = number(line_, "STOKNO");
+        const double carino = number(header_, "CARINO");
+        LastPrice last;
+        if (platform::appState().flag(core::prg_LOGICAL1) && stokno > 0 && carino > 0)
+            last = son_fiyati_getir(data_, stokno, carino);
+        if (last.found) {
+            fld(line_, "ISK_YUZDE").setAsFloat(last.discount);
+            fld(line_, "KDV_YUZDE").setAsFloat(last.vat);
+        } else {
+            rates("S_KDV", "S_ISK");
+        }
+        db::Table& cari = data_.cari();
+        const int level = carino > 0 && cari.locate(QStringLiteral("AUTO_CARINO"), {carino})
+                              ? int(number(cari, "NUMBER2"))
+                              : 1;
+        if (foreignLine()) {
+            const double prices[4] = {number(card_, "DOVIZ_SATIS_1"), number(card_, "DOVIZ_SATIS_2"),
+                                      number(card_, "DOVIZ_SATIS_3"), number(card_, "DOVIZ_SATIS_4")};
+            foreignPrice(levelPrice(prices, level));
+        } else {
+            const double prices[4] = {number(card_, "KPB_SATIS_1"), number(card_, "KPB_SATIS_2"),
+                                      number(card_, "KPB_SATIS_3"), number(card_, "KPB_SATIS_4")};
+            ownPrice(levelPrice(prices, level));
+            if (last.found)
+                fld(line_, "KPB_FIYATI").setAsFloat(last.price);
+        }
+    }
+
+    void priceFromPurchases(std::optional<double> groupedPrice)
+    {
+        rates("A_KDV", "A_ISK");
+        if (foreignLine()) {
+            foreignPrice(number(card_, "DOVIZ_ALIS"));
+        } else {
+            ownPrice(groupedPrice && *groupedPrice > 0 ? *groupedPrice : number(card_, "KPB_ALIS"));
+        }
+    }
+
+private:
+    void rates(const char* vat, const char* discount)
+    {
+        const std::optional<double> cardVat = optionalNumber(card_, vat);
+        const std::optional<double> cardDiscount = optionalNumber(card_, discount);
+        fld(line_, "KDV_YUZDE").setAsFloat(cardVat.value_or(number(header_, "STNDRT_KDV")));
+        fld(line_, "ISK_YUZDE").setAsFloat(cardDiscount.value_or(number(header_, "STNDRT_URUN_ISK")));
+    }
+
+    bool foreignLine() const
+    {
+        return flagOf(header_, "DVZ_FYTLNDRMS") && flagOf(card_, "DOVIZFIYATLARINI_KULLAN");
+    }
+
+    double converted(double price) const
+    {
+        return vatConverted(price, number(line_, "KDV_YUZDE"), flagOf(card_, "FIYATLARA_KDV_DHL_HRC"),
+                            invoiceIncludesVat(header_));
+    }
+
+    void foreignPrice(double price)
+    {
+        fld(line_, "ISLEM").setAsBoolean(false);
+        fld(line_, "HESAP").setAsBoolean(true);
+        const QString cardCurrency = text(card_, "DOVIZ_PARASIMGE");
+        const double factor = cardCurrencyFactor(data_, header_, cardCurrency);
+        if (cardCurrency != text(header_, "DVZ_SMG"))
+            fld(line_, "STOK_DOVIZ_PARASIMGE").setAsString(text(header_, "DVZ_SMG"));
+        fld(line_, "DVZ_FIYATI").setAsFloat(converted(price) * factor);
+    }
+
+    void ownPrice(double price)
+    {
+        fld(line_, "ISLEM").setAsBoolean(true);
+        fld(line_, "HESAP").setAsBoolean(false);
+        fld(line_, "KPB_FIYATI").setAsFloat(converted(price));
+    }
+
+    core::TData& data_;
+    db::Table& line_;
+    const db::Table& header_;
+    const db::Table& card_;
+};
+
+QString ublUnitCode(const db::Table& view, const QString& unit)
+{
+    db::Query q(view.database(), QStringLiteral("SELECT ALPHA3 FROM s_birim WHERE ADI = ? LIMIT 1"));
+    q.addBindValue(unit);
+    q.open();
+    return q.isEmpty() ? QString() : q.field(0).asString();
+}
+
+} // namespace
+
+InvoicePickers setInvoicePickers(InvoicePickers next)
+{
+    InvoicePickers previous = std::move(pickers());
+    pickers() = std::move(next);
+    return previous;
+}
+
+double levelPrice(const double (&prices)[4], int level)
+{
+    if (level < 2 || level > 4)
+        return prices[0];
+    for (int i = level - 1; i > 0; --i)
+        if (prices[i] != 0.0)
+            return prices[i];
+    return prices[0];
+}
+
+double vatConverted(double price, double vat, bool cardIncludesVat, bool invoiceIncludesVat)
+{
+    const double k = (vat + 100.0) / 100.0;
+    if (cardIncludesVat && !invoiceIncludesVat)
+        return safeDivide(price, k);
+    if (!cardIncludesVat && invoiceIncludesVat)
+        return price * k;
+    return price;
+}
+
+void cariyi_faturaya_ata(core::TData& data)
+{
+    Recalculation recalculation(Requester::Account);
+    auto& state = platform::appState();
+    db::Table& header = data.f_tmp();
+    bool chosen = false;
+    double key = 0;
+    if (isSet(siparis_faturasi_modu)) {
+        key = state.value(siparis_carino);
+        chosen = true;
+    } else if (isSet(toplu_fatura_modu)) {
+        key = state.value(toplu_fatura_carino);
+        chosen = true;
+    } else if (isSet(ocart_siparis_modu)) {
+        key = number(data.cari(), "AUTO_CARINO");
+        chosen = true;
+    }
+    if (isSet(fatura_varsayilanlari_uygulaniyor)) {
+        const bool sales = isSet(F_sts_F_acik) || (!isSet(F_als_F_acik) && flagOf(header, "FAT_TURU"));
+        key = defaultsOptionalNumber(data, sales ? "NUMBER1" : "NUMBER2").value_or(0);
+        chosen = key > 0 && data.cari().locate(QStringLiteral("AUTO_CARINO"), {key});
+    } else if (!chosen) {
+        state.setFlag(accounts::cari_bulundu, false);
+        chosen = pickers().account && pickers().account();
+        key = number(data.cari_2(), "AUTO_CARINO");
+    }
+    db::Table& cari = data.cari();
+    if (chosen && key > 0 && cari.locate(QStringLiteral("AUTO_CARINO"), {key})) {
+        editHeaderBuffer(data);
+        FlagGuard mayEdit(f_tmp_duzenle_izinli);
+        static const std::pair<const char*, const char*> kCopied[] = {
+            {"AUTO_CARINO", "CARINO"},   {"CARIKODU", "CARIKODU"},     {"TICARIUNVANI", "TICUNV"},
+            {"ADI", "ADI"},              {"SOYADI", "SOYADI"},         {"GRUBU", "CARI_GRUBU"},
+            {"IS_ADRESI", "ADRESI"},     {"VERGIDAIRESI", "VDAIRE"},   {"VERGINO", "VNUMARA"},
+            {"SAHIS_FIRMA", "SAHIS_FIRMA"}, {"E_EMAIL", "E_EMAIL"},    {"E_ULKE", "E_ULKE"},
+            {"E_IL", "E_IL"},            {"E_ILCE", "E_ILCE"},         {"E_CADDE", "E_CADDE"},
+            {"E_MAHALLE", "E_MAHALLE"},  {"E_BINAADI", "E_BINAADI"},   {"E_BLOKADI", "E_BLOKADI"},
+            {"E_POSTAKODU", "E_POSTAKODU"}, {"E_DISKAPINO", "E_DISKAPINO"}, {"E_ICKAPINO", "E_ICKAPINO"},
+            {"FAT_ALTI_ISK_VAR", "FAT_ALTI_ISK"},
+        };
+        for (const auto& [from, to] : kCopied)
+            copyField(cari, from, header, to);
+        copyField(cari, flagOf(header, "FAT_TURU") ? "ISKONTO" : "NUMBER1", header, "FAT_ALTI_ISK_YUZDE");
+        if (isSet(toplu_fatura_modu)) {
+            fld(header, "LOGICAL5").setAsBoolean(true);
+            if (state.flag(core::prg_LOGICAL6))
+                fld(header, "MUHASEBELENDI").setAsBoolean(true);
+            const QString waybills = state.value(toplu_fatura_irsaliyeleri);
+            if (!waybills.isEmpty()) {
+                fld(header, "ALPHA10").setAsString(waybills);
+                state.setValue(toplu_fatura_irsaliyeleri, QString());
+            }
+        }
+        accountCurrency(data, header, cari);
+        if (flagOf(cari, "LOGICAL1"))
+            forEachOpenScreen([](InvoiceScreenHooks& s) { s.blackListWarning(); });
+    }
+    state.setFlag(cari_secimi_bekliyor, false);
+    footerOf(data, recalculation);
+}
+
+void stogu_faturaya_ekle(core::TData& data, bool satis)
+{
+    Recalculation recalculation(Requester::StockLine);
+    auto& state = platform::appState();
+    const bool preset = presetStock();
+    {
+        FlagGuard adding(stok_satiri_ekleniyor);
+        bool chosen = preset;
+        if (!chosen) {
+            state.setFlag(stock::stok_secildi, false);
+            chosen = pickers().stock && pickers().stock(isSet(barkodla_ekle));
+        }
+        db::Table& line = data.fh_tmp();
+        db::Table& card = data.stok();
+        if (chosen && (preset || card.locate(QStringLiteral("AUTO_STOKNO"), {fld(data.stok_2(), "AUTO_STOKNO").value()}))) {
+            if (isSet(satir_degistir)) {
+                const double fhno = state.value(degistirilecek_fhno);
+                if (fhno > 0)
+                    line.locate(QStringLiteral("AUTO_FHNO"), {fhno});
+                editCurrentLine(data);
+            } else {
+                FlagGuard mayInsert(fh_tmp_ekle_izinli);
+                line.append();
+            }
+            FlagGuard mayEdit(fh_tmp_duzenle_izinli);
+            const bool returnLine = isSet(iade_satiri);
+            fld(line, "STOKNO").setValue(fld(card, "AUTO_STOKNO").value());
+            copyField(card, "STOKKODU", line, "S_KODU");
+            copyField(card, "CINSI", line, "CINSI");
+            copyField(card, "GRUBU", line, "STOK_GRUBU");
+            fld(line, "LOGICAL1").setAsBoolean(returnLine);
+
+            // The quantity.
+            const bool grouped = isSet(siparis_faturasi_modu) && isSet(siparis_satirlari_gruptan);
+            std::optional<double> groupedPrice;
+            if (isSet(siparis_faturasi_modu)) {
+                if (grouped) {
+                    const db::Table& row = core::Data2().sg_hrkt();
+                    fld(line, "MIKTAR").setValue(fld(row, "STOK_GIREN_MIKTAR").value());
+                    fld(line, "OZKOD1").setAsString(fld(row, "NUMBER2").asString());
+                    groupedPrice = number(row, "NUMBER3");
+                } else {
+                    fld(line, "MIKTAR").setValue(fld(card, "NUMBER1").value());
+                }
+            } else if (state.flag(stock::tartili_barkod_okundu)) {
+                fld(line, "MIKTAR").setAsFloat(state.value(stock::tartili_barkod_miktari));
+            } else {
+                fld(line, "MIKTAR").setAsFloat(1.0);
+            }
+
+            // Units and the card's copies.
+            copyField(card, "BIRIMI", line, "BIRIM");
+            copyField(card, "BIRIM2", line, "BIRIM2");
+            fld(line, "E_BIRIM_KOD").setAsString(ublUnitCode(line, text(line, "BIRIM")));
+            if (!grouped)
+                copyField(card, "OZKOD1", line, "OZKOD1");
+            copyField(card, "OZKOD2", line, "OZKOD2");
+            copyField(card, "DOVIZFIYATLARINI_KULLAN", line, "DOVIZFIYATLARINI_KULLAN");
+            copyField(card, "DOVIZ_PARASIMGE", line, "STOK_DOVIZ_PARASIMGE");
+            copyField(card, "TURU", line, "STOK_TURU");
+            copyField(card, "KPB_ALIS", line, "STOK_KPB_ALIS");
+            copyField(card, "DOVIZ_ALIS", line, "STOK_DVZ_ALIS");
+            copyField(card, "BIRIMI", line, "STOK_ALIS_BIRIMI");
+
+            // Rates and price (a batch or a shop order brings its own price).
+            if (!isSet(toplu_fatura_modu) && !isSet(ocart_siparis_modu)) {
+                StockLine priced(data, line, data.f_tmp(), card);
+                if (satis != returnLine)
+                    priced.priceFromSales();
+                else
+                    priced.priceFromPurchases(groupedPrice);
+            }
+            line.post();
+            if (preset || isSet(stok_secimi_bekliyor))
+                if (data.fh_tmp2().isActive())
+                    data.fh_tmp2().refresh();
+            if (returnLine) {
+                state.setFlag(iade_satiri, false);
+                state.setFlag(onceki_hareketleri_goster, true);
+            }
+        }
+        state.setFlag(satir_degistir, false);
+        state.setFlag(stok_secimi_bekliyor, false);
+    }
+    // On the sales screen the variant check runs when the line is posted again.
+    if (isSet(F_sts_F_acik) && (state.flag(core::prg_LOGICAL66) || state.flag(core::prg_LOGICAL67))
+        && !data.fh_tmp().isEmpty())
+        editCurrentLine(data);
+    footerOf(data, recalculation);
+}
+
+LastPrice son_fiyati_getir(core::TData& data, double stokno, double carino)
+{
+    LastPrice last;
+    // The latest line of the account for the stock: one seek on f_hrkt(CARINO, STOKNO, FAT_TAR);
+    // of several lines of that date the last written one.
+    db::Query q(data.f_hrkt().database(),
+                QStringLiteral("SELECT KPB_FIYATI, KDV_YUZDE, ISK_YUZDE, STOKNO FROM f_hrkt WHERE CARINO = ? AND STOKNO = ? AND FAT_TAR IS NOT NULL "
+                               "ORDER BY FAT_TAR DESC, AUTO_FHNO DESC LIMIT 1"));
+    q.addBindValue(carino);
+    q.addBindValue(stokno);
+    q.open();
+    if (q.isEmpty() || q.field(3).asFloat() <= 0)
+        return last;
+    last.found = true;
+    last.price = q.field(0).asFloat();
+    last.rawVat = q.field(1).asFloat();
+    last.rawDiscount = q.field(2).asFloat();
+    last.vat = int(core::roundHalfEven(last.rawVat, 0));
+    last.discount = int(core::roundHalfEven(last.rawDiscount, 0));
+    return last;
+}
+
+void fatura_satirlarina_son_fiyatlari_getir(core::TData& data)
+{
+    const db::Table& header = headerOfSource(data);
+    if (fld(header, "CARINO").isNull())
+        return;
+    auto* lines = dynamic_cast<db::Table*>(data.source(QStringLiteral("f_hrkt_S")).dataSet());
+    if (!lines)
+        return;
+    const double carino = number(header, "CARINO");
+    FlagGuard mayEdit(fh_tmp_duzenle_izinli);
+    for (lines->first(); !lines->eof(); lines->next()) {
+        const LastPrice last = son_fiyati_getir(data, number(*lines, "STOKNO"), carino);
+        if (!last.found)
+            continue;
+        lines->edit();
+        fld(*lines, "KPB_FIYATI").setAsFloat(last.price);
+        fld(*lines, "ISK_YUZDE").setAsFloat(last.rawDiscount);
+        fld(*lines, "KDV_YUZDE").setAsFloat(last.rawVat);
+    }
+    if (lines->isEditing())
+        lines->post();
+}
+
+} // namespace invoices

@@ -1,0 +1,59 @@
+#pragma once
+
+// The account and the stock lines of the invoice open in the buffers:
+//  - cariyi_faturaya_ata puts an account on the header buffer (codes, names, address, tax and
+//    e-document fields, footer discount, the account's usual currency);
+//  - stogu_faturaya_ekle adds a stock line to the line buffer (or gives the current line another
+//    stock) with its codes, units, rates and a unit price by the account's price level, converted
+//    for the card's and the invoice's currency and VAT mode;
+//  - son_fiyati_getir finds the last price, discount and VAT an account had for a stock (one
+//    indexed query with bound values);
+//  - fatura_satirlarina_son_fiyatlari_getir gives every line its last price.
+// The account and the stock come from the finders the screens install (InvoicePickers), or are
+// preset by the caller (defaults, order from a stock list).
+
+#include <QString>
+#include <functional>
+
+namespace core {
+class TData;
+}
+
+namespace invoices {
+
+// The finders the routines show. The account finder leaves the chosen account current in
+// Data.cari_2, the stock finder the chosen card in Data.stok_2; each answers whether one was
+// chosen. `scanner`: the quick barcode panel asks (the finder reads the code without a window).
+struct InvoicePickers {
+    std::function<bool()> account;
+    std::function<bool(bool scanner)> stock;
+};
+// Installs the finders and gives back the previous ones.
+InvoicePickers setInvoicePickers(InvoicePickers pickers);
+
+void cariyi_faturaya_ata(core::TData& data);
+void stogu_faturaya_ekle(core::TData& data, bool satis);
+
+struct LastPrice {
+    bool found = false;
+    double price = 0.0;  // KPB_FIYATI as it was
+    int vat = 0;         // KDV_YUZDE, rounded half to even
+    int discount = 0;    // ISK_YUZDE, rounded half to even
+    double rawVat = 0.0;
+    double rawDiscount = 0.0;
+};
+LastPrice son_fiyati_getir(core::TData& data, double stokno, double carino);
+void fatura_satirlarina_son_fiyatlari_getir(core::TData& data);
+
+// ---- the price arithmetic --------------------------------------------------------------------
+
+// The price of an account's level among the card's four prices: the level's price, else the next
+// lower level's that is not 0, down to price 1; a level outside 2 to 4 takes price 1.
+double levelPrice(const double (&prices)[4], int level);
+
+// A card price for an invoice: a card with VAT in its prices gives price / k on an invoice without
+// VAT included, a card without VAT gives price × k on an invoice with VAT included
+// (k = (vat + 100) / 100); otherwise the price as it is.
+double vatConverted(double price, double vat, bool cardIncludesVat, bool invoiceIncludesVat);
+
+} // namespace invoices

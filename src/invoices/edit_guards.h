@@ -1,0 +1,21 @@
+#pragma once
+
+// The guards of every insert, edit, post, cancel and delete of an invoice or an invoice line:
+// the rights of each operation (waived only while the program performs the operation itself),
+// the rule that a saved invoice is never edited in place (an insert or edit on `fatura`, or any
+// change of its saved lines, opens the whole invoice in the buffers instead), the defaults and
+// checks of the header buffer, and the hand-over of a posted, cancelled or deleted header buffer
+// to the save engine ("KAYDET", "IPTAL", "SIL").
+//
+// Editing the saved lines of an invoice needs the invoice add or edit right as well as the line
+// right: the header right is not waived for that redirection.
+
+namespace core {
+class TData;
+}
+
+namespace invoices {
+
+void installEditGuards(core::TData& data);
+
+} // namespace invoices

@@ -1,0 +1,115 @@
+#include "invoices/invoice_editor.h"
+
+#include <functional>
+
+#include "core/data/data_modules.h"
+#include "db/errors.h"
+#include "db/table.h"
+#include "invoices/buffer_engine.h"
+#include "invoices/buffer_rules.h"
+
+namespace invoices {
+
+namespace {
+
+// Runs a dataset command; a silent refusal answers false.
+bool attempt(const std::function<void()>& command)
+{
+    try {
+        command();
+        return true;
+    } catch (const db::Abort&) {
+        return false;
+    }
+}
+
+} // namespace
+
+InvoiceEditor::InvoiceEditor(core::TData& data) : data_(data) {}
+
+bool InvoiceEditor::isEditing() const
+{
+    return invoiceInBuffers(data_);
+}
+
+db::Table& InvoiceEditor::header() const
+{
+    return headerOfSource(data_);
+}
+
+db::Table& InvoiceEditor::lines() const
+{
+    return isEditing() ? data_.fh_tmp() : data_.f_hrkt();
+}
+
+bool InvoiceEditor::startNew()
+{
+    if (isEditing())
+        return false;
+    attempt([&] { data_.fatura().insert(); });
+    return isEditing();
+}
+
+bool InvoiceEditor::editCurrent()
+{
+    if (isEditing())
+        return true;
+    if (data_.fatura().isEmpty())
+        return false;
+    attempt([&] { data_.fatura().edit(); });
+    return isEditing();
+}
+
+bool InvoiceEditor::save()
+{
+    if (!isEditing())
+        return false;
+    db::Table& buffer = data_.f_tmp();
+    if (!buffer.isEditing())
+        editHeaderBuffer(data_);
+    attempt([&] { buffer.post(); });
+    return !isEditing();
+}
+
+bool InvoiceEditor::cancel()
+{
+    if (!isEditing())
+        return false;
+    db::Table& buffer = data_.f_tmp();
+    if (data_.fh_tmp().isEditing())
+        data_.fh_tmp().cancel();
+    if (!buffer.isEditing())
+        editHeaderBuffer(data_);
+    attempt([&] { buffer.cancel(); });
+    return !isEditing();
+}
+
+bool InvoiceEditor::remove()
+{
+    if (isEditing()) {
+        db::Table& buffer = data_.f_tmp();
+        if (data_.fh_tmp().isEditing())
+            data_.fh_tmp().cancel();
+        attempt([&] { buffer.remove(); });
+        return !isEditing();
+    }
+    if (data_.fatura().isEmpty())
+        return false;
+    return attempt([&] { data_.fatura().remove(); });
+}
+
+bool InvoiceEditor::addLine()
+{
+    if (!isEditing())
+        return false;
+    return attempt([&] { data_.fh_tmp().append(); });
+}
+
+bool InvoiceEditor::deleteLine()
+{
+    if (!isEditing() || data_.fh_tmp().isEmpty())
+        return false;
+    return attempt([&] { data_.fh_tmp().remove(); });
+}
+
+} // namespace invoices

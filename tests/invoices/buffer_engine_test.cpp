@@ -1,0 +1,347 @@
+// The editing cycle of an invoice through the buffers: a new invoice, an edit that removes a line,
+// changes a line's stock or the account, a cancel and a delete, each leaving exactly the tables
+// and movements it should; a save that fails anywhere leaves nothing and keeps the user's buffers.
+
+#include <cmath>
+#include <map>
+
+#include "core/rights/rights.h"
+#include "db/errors.h"
+#include "db/query.h"
+#include "invoice_fixture.h"
+#include "invoices/buffer_engine.h"
+#include "invoices/invoice_editor.h"
+#include "invoices/invoice_flags.h"
+#include "platform/app_state.h"
+
+namespace kvtest {
+namespace {
+
+using platform::FlagGuard;
+
+class BufferEngine : public InvoiceTest {
+protected:
+    BufferEngine() : editor(data()) {}
+
+    db::Table& buffer() { return data().f_tmp(); }
+    db::Table& lines() { return data().fh_tmp(); }
+    bool showsBuffers() { return data().source("fatura_S").dataSet() == &buffer(); }
+
+    void putAccount(double carino)
+    {
+        ASSERT_TRUE(data().cari().locate("AUTO_CARINO", {carino}));
+        buffer().fieldByName("CARINO").setAsFloat(carino);
+        buffer().fieldByName("CARIKODU").setAsString(data().cari().fieldByName("CARIKODU").asString());
+        buffer().fieldByName("ADI").setAsString(data().cari().fieldByName("ADI").asString());
+    }
+
+    void typeLine(double stokno, const QString& name, double quantity, double price)
+    {
+        ASSERT_TRUE(editor.addLine());
+        lines().fieldByName("STOKNO").setAsFloat(stokno);
+        lines().fieldByName("CINSI").setAsString(name);
+        lines().fieldByName("MIKTAR").setAsFloat(quantity);
+        lines().fieldByName("KPB_FIYATI").setAsFloat(price);
+        lines().post();
+    }
+
+    // The stock movement of each saved line of an invoice, by the line's description.
+    std::map<QString, double> movementKeys(double fatno)
+    {
+        std::map<QString, double> keys;
+        db::Query q(database(), "SELECT f.CINSI, s.AUTO_STOKHAREKETNO FROM f_hrkt f JOIN s_hrkt s ON "
+                                "s.FAT_HAREKETIYSE_AUTO_FHNO = f.AUTO_FHNO AND s.ISLENDIGI_YER = 'F' WHERE f.FATNO = ?");
+        q.addBindValue(fatno);
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            keys[q.field(0).asString()] = q.field(1).asFloat();
+        return keys;
+    }
+
+    bool openSaved(double fatno)
+    {
+        if (!data().fatura().locate("AUTO_FATNO", {fatno}))
+            return false;
+        return editor.editCurrent();
+    }
+
+    bool locateLine(const QString& name) { return lines().locate("CINSI", {name}); }
+
+    double balance(double carino)
+    {
+        const double b = scalar("SELECT TOPLAM_BAKIYE FROM bakiye WHERE CARINO = ? AND PARASIMGE = 'TL'", {carino});
+        return std::isnan(b) ? 0 : b;
+    }
+    double onHand(double stokno)
+    {
+        const double q = scalar("SELECT KALAN_MIKTAR FROM stok WHERE AUTO_STOKNO = ?", {stokno});
+        return std::isnan(q) ? 0 : q;
+    }
+
+    FlagGuard salesScreen{invoices::F_sts_F_acik};
+    invoices::InvoiceEditor editor;
+};
+
+TEST_F(BufferEngine, ANewInvoiceIsWrittenWithItsLinesAndMovements)
+{
+    setCompany("F_VERILECEKNO", 100);
+    setCompany("NUMBER15", 7);
+    const double account = addAccount("Ali Bakkal");
+    const double vida = addCard("Vida");
+    const double somun = addCard("Somun");
+
+    ASSERT_TRUE(editor.startNew());
+    EXPECT_TRUE(showsBuffers());
+    EXPECT_EQ(buffer().state(), db::DataSetState::Edit);
+    EXPECT_EQ(buffer().fieldByName("FAT_NO").asString(), "100");
+    EXPECT_EQ(buffer().fieldByName("IRS_NO").asString(), "7");
+    EXPECT_EQ(buffer().fieldByName("HESAP").asString(), "Açık");
+    EXPECT_EQ(buffer().fieldByName("KDV_DHL_HRC").asString(), "Dahil");
+    EXPECT_EQ(buffer().fieldByName("FAT_TAR").asDate(), QDate::currentDate());
+    EXPECT_EQ(buffer().fieldByName("STNDRT_KDV").asFloat(), 18);
+    EXPECT_TRUE(buffer().fieldByName("FAT_TURU").asBoolean());
+    EXPECT_EQ(buffer().fieldByName("KPB_GENTOP").asFloat(), 0);
+    EXPECT_EQ(platform::appState().value(invoices::fatura_islem_modu), "EKLE");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM fatura"), 0) << "a new invoice lives in the buffers only";
+
+    putAccount(account);
+    typeLine(vida, "Vida", 2, 59);
+    typeLine(somun, "Somun", 1, 10);
+    EXPECT_EQ(buffer().fieldByName("KPB_GENTOP").asFloat(), 128);
+
+    ASSERT_TRUE(editor.save());
+    EXPECT_FALSE(showsBuffers());
+    const double fatno = scalar("SELECT AUTO_FATNO FROM fatura");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM f_hrkt WHERE FATNO = ?", {fatno}), 2);
+    EXPECT_EQ(scalar("SELECT KPB_GENTOP FROM fatura"), 128);
+    EXPECT_EQ(data().fatura().fieldByName("ALPHA8").asString(), "Vida,Somun..");
+    EXPECT_EQ(stockMovements(fatno), 2);
+    EXPECT_EQ(accountMovements(fatno, true), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM c_hrkt WHERE ACIKLAMA = 'Vida,Somun..'"), 1)
+        << "the header's final post describes the movement with the item list";
+    EXPECT_EQ(balance(account), 128);
+    EXPECT_EQ(onHand(vida), -2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM f_tmp") + count("SELECT COUNT(*) FROM fh_tmp"), 0);
+    EXPECT_EQ(platform::appState().value(invoices::fatura_islem_modu), "");
+    EXPECT_FALSE(invoices::isSet(invoices::fatura_kaydi_yaziliyor));
+    EXPECT_FALSE(invoices::isSet(invoices::fatura_tamponu_islemde));
+}
+
+TEST_F(BufferEngine, AnEditRewritesOnlyWhatChanged)
+{
+    const double ali = addAccount("Ali Bakkal");
+    const double veli = addAccount("Veli Market");
+    const double vida = addCard("Vida");
+    const double somun = addCard("Somun");
+    const double civata = addCard("Cıvata");
+    const double fatno = saveInvoice({.carino = ali,
+                                      .lines = {{.stokno = vida, .miktar = 1, .price = 10, .cinsi = "A"},
+                                                {.stokno = somun, .miktar = 2, .price = 10, .cinsi = "B"},
+                                                {.stokno = vida, .miktar = 3, .price = 10, .cinsi = "C"}}});
+    const auto before = movementKeys(fatno);
+    ASSERT_EQ(before.size(), 3u);
+
+    // The buffers hold the invoice with the saved lines' keys.
+    ASSERT_TRUE(openSaved(fatno));
+    EXPECT_EQ(platform::appState().value(invoices::fatura_islem_modu), "DUZENLE");
+    EXPECT_EQ(buffer().fieldByName("AUTO_FATNO").asFloat(), fatno);
+    EXPECT_EQ(lines().recordCount(), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM fh_tmp WHERE AUTO_FHNO IN (SELECT AUTO_FHNO FROM f_hrkt)"), 3);
+
+    // A removed line and a changed quantity: only the removed line's movement goes.
+    ASSERT_TRUE(locateLine("B"));
+    boxes->expectMessage(ui::Answer::Yes, {.title = "Onayla", .text = "Kaydı Silmek İstediğinizden Emin Misiniz?"});
+    ASSERT_TRUE(editor.deleteLine());
+    ASSERT_TRUE(locateLine("C"));
+    lines().edit();
+    lines().fieldByName("MIKTAR").setAsFloat(4);
+    lines().post();
+    ASSERT_TRUE(editor.save());
+    auto after = movementKeys(fatno);
+    EXPECT_EQ(after.count("B"), 0u);
+    EXPECT_EQ(after["A"], before.at("A"));
+    EXPECT_EQ(after["C"], before.at("C"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM f_hrkt WHERE FATNO = ?", {fatno}), 2);
+    EXPECT_EQ(onHand(vida), -5);
+    EXPECT_EQ(onHand(somun), 0);
+    EXPECT_EQ(data().fatura().fieldByName("ALPHA8").asString(), "A,C..");
+
+    // A line's stock changed: exactly that line's movement is replaced.
+    ASSERT_TRUE(openSaved(fatno));
+    ASSERT_TRUE(locateLine("A"));
+    lines().edit();
+    lines().fieldByName("STOKNO").setAsFloat(civata);
+    lines().post();
+    ASSERT_TRUE(editor.save());
+    after = movementKeys(fatno);
+    EXPECT_NE(after["A"], before.at("A"));
+    EXPECT_EQ(after["C"], before.at("C"));
+    EXPECT_EQ(scalar("SELECT STOKNO FROM s_hrkt WHERE AUTO_STOKHAREKETNO = ?", {after["A"]}), civata);
+    EXPECT_EQ(onHand(vida), -4);
+    EXPECT_EQ(onHand(civata), -1);
+
+    // The account changed: the old account's movement goes, the new one carries the invoice.
+    const double total = scalar("SELECT KPB_GENTOP FROM fatura WHERE AUTO_FATNO = ?", {fatno});
+    EXPECT_EQ(balance(ali), total);
+    ASSERT_TRUE(openSaved(fatno));
+    putAccount(veli);
+    ASSERT_TRUE(editor.save());
+    EXPECT_EQ(balance(ali), 0);
+    EXPECT_EQ(balance(veli), total);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM c_hrkt WHERE FATURAYSA_AUTO_FATNO = ?", {fatno}), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM c_hrkt WHERE FATURAYSA_AUTO_FATNO = ? AND CARINO = ?", {fatno, veli}), 1);
+}
+
+TEST_F(BufferEngine, CancelDropsTheBuffersAndDeleteRemovesTheInvoice)
+{
+    const double account = addAccount("Ali Bakkal");
+    const double vida = addCard("Vida");
+    const double fatno = saveInvoice(
+        {.carino = account, .lines = {{.stokno = vida, .miktar = 2, .price = 10, .cinsi = "Vida"}}});
+
+    // IPTAL: the saved tables as they were, the buffers empty.
+    ASSERT_TRUE(openSaved(fatno));
+    lines().edit();
+    lines().fieldByName("MIKTAR").setAsFloat(9);
+    lines().post();
+    ASSERT_TRUE(editor.cancel());
+    EXPECT_FALSE(showsBuffers());
+    EXPECT_EQ(scalar("SELECT MIKTAR FROM f_hrkt WHERE FATNO = ?", {fatno}), 2);
+    EXPECT_EQ(onHand(vida), -2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM f_tmp") + count("SELECT COUNT(*) FROM fh_tmp"), 0);
+
+    // SIL answered No keeps everything open; Yes deletes the invoice and all it posted.
+    ASSERT_TRUE(openSaved(fatno));
+    boxes->expectMessage(ui::Answer::No, {.title = "Onayla", .text = "Faturayı Silmek İstediğinizden Emin Misiniz?"});
+    EXPECT_FALSE(editor.remove());
+    EXPECT_TRUE(showsBuffers());
+    boxes->expectMessage(ui::Answer::Yes, {.title = "Onayla", .text = "Faturayı Silmek İstediğinizden Emin Misiniz?"});
+    EXPECT_TRUE(editor.remove());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM fatura"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM f_hrkt"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM s_hrkt") + count("SELECT COUNT(*) FROM c_hrkt"), 0);
+    EXPECT_EQ(balance(account), 0);
+    EXPECT_EQ(onHand(vida), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM f_tmp") + count("SELECT COUNT(*) FROM fh_tmp"), 0);
+
+    // SIL of an invoice never saved deletes nothing and empties the buffers.
+    const double other = saveInvoice({.carino = account});
+    ASSERT_TRUE(editor.startNew());
+    typeLine(vida, "Vida", 1, 5);
+    boxes->expectMessage(ui::Answer::Yes, {.title = "Onayla", .text = "Faturayı Silmek İstediğinizden Emin Misiniz?"});
+    EXPECT_TRUE(editor.remove());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM fatura WHERE AUTO_FATNO = ?", {other}), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM f_tmp") + count("SELECT COUNT(*) FROM fh_tmp"), 0);
+}
+
+// Makes the n-th post of a saved line fail for the scope, as a broken rule would.
+class FailingLinePost {
+public:
+    FailingLinePost(db::Table& lines, int n) : lines_(lines), previous_(lines.beforePost)
+    {
+        lines.beforePost = [this, n](db::Table& t) {
+            if (++posts_ == n)
+                throw db::Error("f_hrkt: disk I/O error");
+            if (previous_)
+                previous_(t);
+        };
+    }
+    ~FailingLinePost() { lines_.beforePost = previous_; }
+
+private:
+    db::Table& lines_;
+    std::function<void(db::Table&)> previous_;
+    int posts_ = 0;
+};
+
+TEST_F(BufferEngine, ASaveThatFailsAtTheThirtiethLineStoresNothingAndKeepsTheLines)
+{
+    const double account = addAccount("Ali Bakkal");
+    const double vida = addCard("Vida");
+    setCompany("F_VERILECEKNO", 100);
+    const double saved = saveInvoice(
+        {.carino = account, .lines = {{.stokno = vida, .miktar = 1, .price = 10, .cinsi = "Eski"}}});
+    struct Case {
+        const char* name;
+        bool existing;
+    };
+    for (const Case c : {Case{"new invoice", false}, Case{"existing invoice", true}}) {
+        SCOPED_TRACE(c.name);
+        const int invoicesBefore = count("SELECT COUNT(*) FROM fatura");
+        const int linesBefore = count("SELECT COUNT(*) FROM f_hrkt");
+        const int movementsBefore = count("SELECT COUNT(*) FROM s_hrkt") + count("SELECT COUNT(*) FROM c_hrkt");
+        const double balanceBefore = balance(account);
+        const double onHandBefore = onHand(vida);
+        const double counterBefore = scalar("SELECT F_VERILECEKNO FROM i_ayar");
+
+        if (c.existing)
+            ASSERT_TRUE(openSaved(saved));
+        else
+            ASSERT_TRUE(editor.startNew());
+        if (!c.existing) {
+            putAccount(account);
+            buffer().fieldByName("GIRIS_TURU").setAsString("Fatura");
+        }
+        for (int i = 1; i <= 34; ++i)
+            typeLine(vida, QStringLiteral("Satır %1").arg(i), 1, 10);
+        const int buffered = lines().recordCount();
+        {
+            FailingLinePost failing(data().f_hrkt(), 30);
+            boxes->expectMessage(ui::Answer::Ok,
+                                 {.title = "Uyarı", .text = invoices::saveFailedText("f_hrkt: disk I/O error")});
+            EXPECT_FALSE(editor.save());
+        }
+        EXPECT_EQ(count("SELECT COUNT(*) FROM fatura"), invoicesBefore);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM f_hrkt"), linesBefore);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM s_hrkt") + count("SELECT COUNT(*) FROM c_hrkt"), movementsBefore);
+        EXPECT_EQ(balance(account), balanceBefore);
+        EXPECT_EQ(onHand(vida), onHandBefore);
+        EXPECT_EQ(scalar("SELECT F_VERILECEKNO FROM i_ayar"), counterBefore);
+        // The screen still holds the user's invoice, in the mode it was edited in.
+        EXPECT_TRUE(showsBuffers());
+        EXPECT_EQ(buffer().state(), db::DataSetState::Edit);
+        EXPECT_EQ(lines().recordCount(), buffered);
+        EXPECT_EQ(platform::appState().value(invoices::fatura_islem_modu), c.existing ? "DUZENLE" : "EKLE");
+        EXPECT_EQ(platform::appState().value(invoices::fatura_kayit_islemi), "");
+        EXPECT_FALSE(invoices::isSet(invoices::fatura_kaydi_yaziliyor));
+        EXPECT_FALSE(invoices::isSet(invoices::fatura_tamponu_islemde));
+        EXPECT_TRUE(data().source("f_hrkt_S").isEnabled());
+
+        // Once the fault is gone the same buffers save.
+        ASSERT_TRUE(editor.save());
+        EXPECT_EQ(count("SELECT COUNT(*) FROM fatura"), invoicesBefore + (c.existing ? 0 : 1));
+        EXPECT_EQ(onHand(vida), onHandBefore - 34);
+        EXPECT_EQ(scalar("SELECT F_VERILECEKNO FROM i_ayar"), counterBefore + (c.existing ? 0 : 1));
+    }
+}
+
+TEST_F(BufferEngine, SavingAnInvoiceDeletedMeanwhileSaysSoAndKeepsTheBuffers)
+{
+    const double vida = addCard("Vida");
+    const double fatno = saveInvoice({.lines = {{.stokno = vida, .miktar = 1, .price = 10, .cinsi = "Vida"}}});
+    ASSERT_TRUE(openSaved(fatno));
+    db::Query gone(database(), "DELETE FROM fatura WHERE AUTO_FATNO = ?");
+    gone.addBindValue(fatno);
+    gone.exec();
+    boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı", .text = invoices::missingInvoiceText()});
+    EXPECT_FALSE(editor.save());
+    EXPECT_TRUE(showsBuffers());
+    EXPECT_EQ(lines().recordCount(), 1);
+    EXPECT_EQ(buffer().fieldByName("AUTO_FATNO").asFloat(), fatno);
+}
+
+TEST_F(BufferEngine, TheItemListIsCutToTheField)
+{
+    const QString longList = "," + QString(299, 'x');
+    const std::pair<QString, QString> cases[] = {
+        {"", ".."},
+        {",A,B", "A,B.."},
+        {longList, QString(248, 'x') + ".."},
+        {"," + QString(249, 'y'), QString(249, 'y') + ".."},
+    };
+    for (const auto& [list, expected] : cases)
+        EXPECT_EQ(invoices::itemListText(list), expected) << list.size();
+}
+
+} // namespace
+} // namespace kvtest
