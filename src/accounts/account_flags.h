@@ -86,6 +86,20 @@ KV_VALUE(QString, telefon_arama_metni);
 // The name-list screen is shown.
 KV_FLAG(c_grup_F_acik);
 
+// Requests to the movement screen, set by its openers and served when it shows: a new movement,
+// a new collection (credit) or a new payment (debit) of the current account.
+KV_FLAG(yeni_cari_hareket);
+KV_FLAG(tahsilat_yap);
+KV_FLAG(odeme_yap);
+// The movement screen's instalment hand-off: the "Taksit" hint was shown in this showing; the
+// screen closes to the instalment sale screen on the account taksit_carino.
+KV_FLAG(taksit_bilgisi_gosterildi);
+KV_FLAG(taksit_formuna_gec);
+KV_FLAG(taksit_carisi_secili);
+KV_VALUE(double, taksit_carino);
+// A transfer between accounts was written (its opener goes on to the movement report).
+KV_FLAG(virman_tamamlandi);
+
 // The account finder asked the card for a new account; the card answers with its key.
 KV_FLAG(yeni_cari_ekle);
 KV_VALUE(double, eklenen_carino);

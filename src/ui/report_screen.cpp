@@ -732,7 +732,8 @@ void ReportScreen::hideEvent(QHideEvent* event)
                 view_.setIndexName(QString());
             view_.setFiltered(false);
             view_.setFilter(QString());
-            view_.setOnFilterRecord({});
+            if (!keepRecordCheck_)
+                view_.setOnFilterRecord({});
         }
         if (options_.openEmpty) {
             source_.setEnabled(true);

@@ -102,6 +102,8 @@ public:
     void setPrint(std::function<void()> run) { print_ = std::move(run); }
     // Keep the view's index when the screen closes (the default resets it to the primary order).
     void setKeepIndexOnClose(bool keep) { keepIndex_ = keep; }
+    // A view whose record check belongs to its table's rules keeps it when the screen closes.
+    void setKeepRecordCheckOnClose(bool keep) { keepRecordCheck_ = keep; }
     // The subtotal grid on the report's subtotal table; toggling the radios runs `rerun`.
     void enableSubtotals(db::DataSource& subtotals, std::vector<GridColumn> columns, std::function<void()> rerun);
     // "Alt Toplamı Kpb Cinsinden Göster" is chosen.
@@ -175,6 +177,7 @@ private:
     int defaultSort_ = 0;
     int sortItem_ = 0;
     bool keepIndex_ = false;
+    bool keepRecordCheck_ = false;
     bool twoGroups_ = false;
     bool prepared_ = false;
     SlideState state_ = SlideState::Conditions;

@@ -1,6 +1,7 @@
 #include "accounts/forms/accounts_screens.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <optional>
 
 #include "accounts/account_flags.h"
@@ -9,11 +10,16 @@
 #include "accounts/forms/c_bky_U.h"
 #include "accounts/forms/c_bul_U.h"
 #include "accounts/forms/c_grup_U.h"
+#include "accounts/forms/c_Virman_U.h"
+#include "accounts/forms/c_hrkt_U.h"
 #include "accounts/forms/c_kart_U.h"
 #include "accounts/forms/d_brm_U.h"
+#include "accounts/forms/r_kara_U.h"
+#include "accounts/forms/rc_tlf_U.h"
 #include "accounts/forms/d_bul_U.h"
 #include "accounts/forms/d_kur_U.h"
 #include "core/data/data_modules.h"
+#include "core/data/table_groups.h"
 #include "core/forms/Menu_U.h"
 #include "core/startup/startup.h"
 #include "db/table.h"
@@ -49,6 +55,25 @@ void withChosenAccount(QWidget* parent, void (*open)(QWidget*))
         return;
     takeFoundAccount();
     open(parent);
+}
+
+// "Cari Hareket Kaydı", "Kasa Hareket Kaydı", "Tahsilat Yap", "Ödeme Yap": the account chosen in
+// the finder, then the movement screen with the request (dropped when the screen did not serve it).
+void movementOnChosenAccount(QWidget* parent, bool cash, const platform::Flag* request)
+{
+    if (refusedWithoutAccounts(core::Data())) {
+        openAccountCard(parent);
+        return;
+    }
+    if (!findAccount(parent))
+        return;
+    takeFoundAccount();
+    std::optional<platform::FlagGuard> asked, newRow;
+    if (request) {
+        asked.emplace(*request);
+        newRow.emplace(yeni_cari_hareket);
+    }
+    openMovementScreen(parent, cash);
 }
 
 void openNameList(QWidget* parent, const platform::Flag* mode)
@@ -92,6 +117,17 @@ void askDailyRates(QWidget* parent)
 void openAccountCard(QWidget* parent)
 {
     Tc_kart_F::Hooks hooks;
+    hooks.movementEntry = [](bool payment) {
+        if (appState().flag(c_hrkt_F_acik)) {
+            // The movement screen opened the card: back to it.
+            if (auto* card = qobject_cast<QDialog*>(activeParent()))
+                card->reject();
+            return;
+        }
+        const platform::FlagGuard asked(payment ? odeme_yap : tahsilat_yap);
+        const platform::FlagGuard newRow(yeni_cari_hareket);
+        openMovementScreen(activeParent());
+    };
     hooks.balanceCard = [] { openBalanceCard(activeParent()); };
     hooks.finder = [] { findAccount(activeParent()); };
     Tc_kart_F card(core::Data(), hooks, parent);
@@ -112,6 +148,26 @@ void openBalanceCard(QWidget* parent)
     hooks.finder = [] { findAccount(activeParent()); };
     Tc_bky_F card(core::Data(), hooks, parent);
     card.exec();
+}
+
+void openMovementScreen(QWidget* parent, bool cash)
+{
+    Tc_hrkt_F::Hooks hooks;
+    hooks.accountCard = [] { openAccountCard(activeParent()); };
+    hooks.balanceCard = [] { openBalanceCard(activeParent()); };
+    hooks.finder = [] { return findAccount(activeParent()); };
+    hooks.currencyCard = [] { openCurrencyCard(activeParent()); };
+    {
+        Tc_hrkt_F screen(core::Data(), hooks, parent);
+        if (cash)
+            screen.setCashMode();
+        screen.exec();
+    }
+    // "TAKSİT" hands the account over to the instalment sale screen once this screen is closed.
+    const bool toInstalments = appState().flag(taksit_formuna_gec);
+    appState().setFlag(taksit_formuna_gec, false);
+    if (toInstalments && hooks.instalmentSale)
+        hooks.instalmentSale();
 }
 
 void openCurrencyCard(QWidget* parent)
@@ -145,6 +201,35 @@ void installAccountScreens(Tmenu_F& menu)
     menu.setCommand(QStringLiteral("CariKartKaydi1"), [&menu] { openAccountCard(&menu); });
     menu.setCommand(QStringLiteral("CariArama1"), [&menu] { withChosenAccount(&menu, openAccountCard); });
     menu.setCommand(QStringLiteral("CariBakiyesi1"), [&menu] { withChosenAccount(&menu, openBalanceCard); });
+
+    menu.setCommand(QStringLiteral("YeniCariHareket1"), [&menu] { movementOnChosenAccount(&menu, false, nullptr); });
+    menu.setCommand(QStringLiteral("YeniKasaHareketi1"), [&menu] { movementOnChosenAccount(&menu, true, nullptr); });
+    menu.setCommand(QStringLiteral("ahsilatYap1"), [&menu] { movementOnChosenAccount(&menu, false, &tahsilat_yap); });
+    menu.setCommand(QStringLiteral("demeYap1"), [&menu] { movementOnChosenAccount(&menu, false, &odeme_yap); });
+
+    menu.setCommand(QStringLiteral("CariVirmanYap1"), [&menu] {
+        {
+            Tc_Virman_F transfer(core::Data(), [] { return findAccount(activeParent()); }, &menu);
+            transfer.exec();
+        }
+        // The movement report that follows a completed transfer is not offered yet.
+        appState().setFlag(virman_tamamlandi, false);
+    });
+
+    menu.setCommand(QStringLiteral("TelefonFihristi1"), [&menu] {
+        Trc_tlf_F::Hooks hooks;
+        hooks.accountCard = [] { openAccountCard(activeParent()); };
+        Trc_tlf_F list(core::Data(), hooks, &menu);
+        list.exec();
+    });
+    menu.setCommand(QStringLiteral("KaraListe1"), [&menu] {
+        core::modul_tablolarini_ac(QStringLiteral("TAKSİT"));
+        Tr_kara_F::Hooks hooks;
+        hooks.accountCard = [] { openAccountCard(activeParent()); };
+        hooks.balanceCard = [] { openBalanceCard(activeParent()); };
+        Tr_kara_F list(core::Data(), hooks, &menu);
+        list.exec();
+    });
 
     menu.setCommand(QStringLiteral("CariGrupKayd1"), [&menu] { openNameList(&menu, nullptr); });
     menu.setCommand(QStringLiteral("BankaAd1"), [&menu] { openNameList(&menu, &banka_adi_listesi); });

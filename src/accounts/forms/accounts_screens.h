@@ -16,6 +16,9 @@ void openAccountCard(QWidget* parent = nullptr);
 bool findAccount(QWidget* parent = nullptr);
 // The balance card of the current account.
 void openBalanceCard(QWidget* parent = nullptr);
+// The movement screen on the account current in Data.cari (the cash movement screen when `cash`);
+// a request flag set around it (tahsilat_yap, odeme_yap, yeni_cari_hareket) starts its new row.
+void openMovementScreen(QWidget* parent = nullptr, bool cash = false);
 // The currency card, the rate form (on the current currency) and the currency finder.
 void openCurrencyCard(QWidget* parent = nullptr);
 void openRateForm(QWidget* parent = nullptr);

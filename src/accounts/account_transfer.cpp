@@ -1,0 +1,203 @@
+#include "accounts/account_transfer.h"
+
+#include <QLocale>
+#include <QTime>
+
+#include "accounts/account_flags.h"
+#include "accounts/movement_entry.h"
+#include "accounts/store.h"
+#include "core/data/data_modules.h"
+#include "core/rights/rights.h"
+#include "db/errors.h"
+#include "db/field_format.h"
+#include "db/table.h"
+#include "db/transaction.h"
+#include "ui/messages.h"
+
+namespace accounts {
+
+namespace {
+
+db::Field& F(const db::DataSet& d, const char* name) { return d.fieldByName(QLatin1String(name)); }
+
+// The masked time edit shows its empty places as "_".
+std::optional<QTime> transferTime(const QString& text)
+{
+    QString typed = text;
+    typed.replace(QLatin1Char('_'), QLatin1Char(' '));
+    bool blank = false;
+    const std::optional<QTime> time = db::format::parseTime(typed.trimmed(), &blank);
+    if (blank)
+        return std::nullopt;
+    return time;
+}
+
+bool foreignTransfer(const AccountTransfer& transfer) { return transfer.currency != ownCurrencySymbol(); }
+
+bool accountOnFile(double accountNo)
+{
+    return scalar(QStringLiteral("SELECT 1 FROM cari WHERE AUTO_CARINO = ?"), {accountNo}).isValid();
+}
+
+void writeRow(core::TData& data, const AccountTransfer& transfer, const QTime& time, bool source)
+{
+    const AccountTransferSide& side = source ? transfer.source : transfer.target;
+    if (!data.cari().locate(QStringLiteral("AUTO_CARINO"), {side.accountNo}))
+        throw db::Error(QStringLiteral("Cari hesap bulunamadı: %1").arg(side.accountNo));
+    db::Table& t = data.c_hrkt();
+    if (t.isEditing())
+        t.cancel();
+    t.insert();
+    if (foreignTransfer(transfer)) {
+        F(t, "DOVIZLI_ISLEM").setAsBoolean(true);
+        F(t, "ISLEM").setAsBoolean(false);
+        F(t, "HESAP").setAsBoolean(true);
+        F(t, "DOVIZ_SIMGE").setAsString(transfer.currency);
+        F(t, "DOVIZ_TUTAR").setAsFloat(transfer.amount);
+    } else {
+        F(t, "ISLEM").setAsBoolean(true);
+        F(t, "HESAP").setAsBoolean(false);
+        F(t, "KPB_TUTAR").setAsFloat(transfer.amount);
+    }
+    F(t, "ISL_TRH").setAsDate(transfer.date);
+    F(t, "ISL_SAAT").setAsTime(time);
+    if (transfer.due.isValid())
+        F(t, "VADE_TRH").setAsDate(transfer.due);
+    F(t, "ISL_TUR").setAsString(transfer.kind);
+    F(t, "EVRAKNO").setAsString(transfer.documentNo);
+    F(t, "TUTAR_TUR").setAsBoolean(!source);
+    F(t, "HRKT_KODU").setAsString(side.hrktKodu);
+    F(t, "OZELKODU").setAsString(side.ozelKodu);
+    F(t, "CEKSENETNO").setAsString(side.islemKodu);
+    F(t, "ACIKLAMA").setAsString(side.aciklama);
+    t.post();
+}
+
+const QString kNothingWritten =
+    QStringLiteral("Cariler arası virman tamamlanamadı; alacak ve borç hareketlerinden hiçbiri kaydedilmedi.");
+
+// The amount in its shortest decimal form with the system's decimal separator.
+QString amountText(double amount)
+{
+    return QLocale::system().toString(amount, 'g', QLocale::FloatingPointShortest);
+}
+
+} // namespace
+
+QString transferDescriptionOf(const QString& title, const QString& name)
+{
+    return QStringLiteral("Virman: ") + title + QLatin1Char(' ') + name;
+}
+
+std::optional<AccountTransferRefusal> checkAccountTransferInputs(const AccountTransfer& transfer)
+{
+    if (transfer.amount == 0.0)
+        return AccountTransferRefusal::NoAmount;
+    if (transfer.currency.isEmpty())
+        return AccountTransferRefusal::NoCurrency;
+    if (foreignTransfer(transfer) && !isKnownCurrency(transfer.currency))
+        return AccountTransferRefusal::UnknownCurrency;
+    if (transfer.source.accountNo <= 0)
+        return AccountTransferRefusal::NoSource;
+    if (transfer.target.accountNo <= 0)
+        return AccountTransferRefusal::NoTarget;
+    return std::nullopt;
+}
+
+std::optional<AccountTransferRefusal> checkAccountTransfer(const AccountTransfer& transfer)
+{
+    if (const auto refusal = checkAccountTransferInputs(transfer))
+        return refusal;
+    if (!core::hasRight(QStringLiteral("CH_E")))
+        return AccountTransferRefusal::NoRight;
+    if (!documentWord(transfer.kind).isEmpty() && transfer.documentNo.isEmpty())
+        return AccountTransferRefusal::NoDocumentNumber;
+    if (!transferTime(transfer.timeText) || !transfer.date.isValid())
+        return AccountTransferRefusal::BadTime;
+    if (!accountOnFile(transfer.source.accountNo) || !accountOnFile(transfer.target.accountNo))
+        return AccountTransferRefusal::MissingAccount;
+    return std::nullopt;
+}
+
+void tellAccountTransferRefusal(AccountTransferRefusal refusal, const AccountTransfer& transfer)
+{
+    auto& boxes = ui::messages();
+    const QString warning = QStringLiteral("Uyarı");
+    switch (refusal) {
+    case AccountTransferRefusal::NoAmount:
+        boxes.warning(warning, QStringLiteral("Lütfen, Virman Yapmak İstediğiniz İşlem Tutarını Giriniz.."));
+        break;
+    case AccountTransferRefusal::NoCurrency:
+        boxes.warning(warning, QStringLiteral("Lütfen, Parabirimini seçiniz.."));
+        break;
+    case AccountTransferRefusal::UnknownCurrency:
+        boxes.warning(warning, QStringLiteral("Lütfen, Programda Olan Bir Parabirimi seçiniz.."));
+        break;
+    case AccountTransferRefusal::NoSource:
+        boxes.warning(warning, QStringLiteral("Lütfen, Öncelikle Çıkış Yapılacak (Alacaklandırılacak) Cari Hesabını "
+                                              "Seçiniz.."));
+        break;
+    case AccountTransferRefusal::NoTarget:
+        boxes.warning(warning, QStringLiteral("Lütfen, Giriş Yapılacak (Borçlandırılacak) Cari Hesabını Seçiniz.."));
+        break;
+    case AccountTransferRefusal::NoRight:
+        boxes.show({QStringLiteral("YETKİNİZ YOK"), QStringLiteral("Cari Hareket Ekleme Yetkiniz Bulunmuyor."),
+                    ui::Icon::Information, ui::Buttons::Ok});
+        break;
+    case AccountTransferRefusal::NoDocumentNumber:
+        boxes.warning(warning, QStringLiteral("Çek - Senet Kayıtlarında \"Evrak Numarası\" Alanı Doldurulmalıdır ! "));
+        break;
+    case AccountTransferRefusal::BadTime:
+        boxes.warning(warning, transfer.date.isValid()
+                                   ? QStringLiteral("'%1' geçerli bir saat değil.").arg(transfer.timeText.trimmed())
+                                   : QStringLiteral("Hareketin İşlem Tarihini Girmediniz! "));
+        break;
+    case AccountTransferRefusal::MissingAccount:
+        boxes.warning(warning, QStringLiteral("Seçilen cari hesaplardan biri artık kayıtlı değil; virman yapılmadı."));
+        break;
+    }
+}
+
+bool writeAccountTransfer(core::TData& data, const AccountTransfer& transfer)
+{
+    if (const std::optional<AccountTransferRefusal> refusal = checkAccountTransfer(transfer)) {
+        tellAccountTransferRefusal(*refusal, transfer);
+        return false;
+    }
+    db::Table& movements = data.c_hrkt();
+    if (movements.isEditing())
+        movements.cancel();
+    const QTime time = *transferTime(transfer.timeText);
+    try {
+        db::Transaction transaction(movements.database());
+        try {
+            writeRow(data, transfer, time, true);
+            writeRow(data, transfer, time, false);
+            transaction.commit();
+            return true;
+        } catch (...) {
+            // The row being written is given up before the transaction rolls the other back.
+            if (movements.isEditing())
+                movements.cancel();
+            throw;
+        }
+    } catch (const db::Abort&) {
+        ui::messages().warning(QStringLiteral("Uyarı"), kNothingWritten);
+    } catch (const std::exception& e) {
+        ui::messages().error(QStringLiteral("Hata"), QString::fromUtf8(e.what()) + QStringLiteral("\r\r") + kNothingWritten);
+    }
+    return false;
+}
+
+void tellAccountTransferDone(const AccountTransfer& transfer)
+{
+    const QString amount = amountText(transfer.amount) + QLatin1Char(' ') + transfer.currency;
+    ui::messages().information(QStringLiteral("Cariler Arası Virman Tamamlandı"),
+                               transfer.source.title + QLatin1Char(' ') + transfer.source.name + QLatin1Char('\r') + amount
+                                   + QStringLiteral(" Alacaklandırıldı.") + QLatin1Char('\r')
+                                   + QStringLiteral("----------------------------") + QLatin1Char('\r')
+                                   + transfer.target.title + QLatin1Char(' ') + transfer.target.name + QLatin1Char('\r')
+                                   + amount + QStringLiteral(" Borçlandırıldı."));
+}
+
+} // namespace accounts

@@ -1,0 +1,767 @@
+#include "accounts/forms/c_hrkt_U.h"
+
+#include <QButtonGroup>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "accounts/account_flags.h"
+#include "accounts/forms/c_hkur_U.h"
+#include "accounts/forms/cek_senet_sorgu_U.h"
+#include "accounts/forms/form_parts.h"
+#include "accounts/movement_entry.h"
+#include "accounts/store.h"
+#include "core/data/data_modules.h"
+#include "core/rights/rights.h"
+#include "core/startup/welcome.h"
+#include "db/errors.h"
+#include "db/query.h"
+#include "db/table.h"
+#include "platform/colors.h"
+#include "platform/file_opener.h"
+#include "stock/card_form_rules.h"
+#include "ui/db_check_box.h"
+#include "ui/db_combo_box.h"
+#include "ui/db_grid.h"
+#include "ui/db_image.h"
+#include "ui/db_line_edit.h"
+#include "ui/db_radio_group.h"
+#include "ui/db_screen.h"
+#include "ui/errors.h"
+#include "ui/messages.h"
+#include "ui/navigator.h"
+#include "ui/pending_value.h"
+
+namespace {
+
+using platform::appState;
+
+db::Field& field(const db::DataSet& d, const char* name) { return d.fieldByName(QLatin1String(name)); }
+
+const QString kRecordPage = QStringLiteral("          CARİ HAREKET &KAYDI          ");
+const QString kCashRecordPage = QStringLiteral("         KASA HAREKET &KAYDI         ");
+
+// The shade of a disabled amount side (light grey).
+QColor shade() { return platform::colors::fromTColor(15134950); }
+
+void paintBase(QWidget* w, const QColor& colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, colour);
+    p.setColor(QPalette::Disabled, QPalette::Base, colour);
+    w->setPalette(p);
+}
+
+QStringList bankNames()
+{
+    db::Query q(accounts::companyDatabase(),
+                QStringLiteral("SELECT ALPHA4 FROM c_grup WHERE ALPHA4 IS NOT NULL AND ALPHA4 <> '' "
+                               "ORDER BY ALPHA4 COLLATE TR_NOCASE"));
+    q.open();
+    QStringList names;
+    for (; !q.eof(); q.next())
+        names << q.field(0).asString();
+    return names;
+}
+
+QPushButton* smallButton(const char* name, const QString& text, const QString& hint = {})
+{
+    auto* b = new QPushButton(text);
+    b->setObjectName(QLatin1String(name));
+    if (!hint.isEmpty())
+        b->setToolTip(hint);
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+} // namespace
+
+Tc_hrkt_F::Tc_hrkt_F(core::TData& data, Hooks hooks, QWidget* parent)
+    : ui::Screen(parent), data_(data), hooks_(std::move(hooks))
+{
+    setObjectName(QStringLiteral("c_hrkt_F"));
+    setShownFlag(accounts::c_hrkt_F_acik);
+    addEditedSource(ui::editedSource(data_.source(QStringLiteral("c_hrkt_S"))));
+    build();
+    followRecord();
+}
+
+Tc_hrkt_F::~Tc_hrkt_F() = default;
+
+QPushButton* Tc_hrkt_F::button(const QString& objectName) const
+{
+    return findChild<QPushButton*>(objectName);
+}
+
+void Tc_hrkt_F::setCashMode()
+{
+    heading_->setText(QStringLiteral("Kasa Hareket Formu"));
+    pages_->setTabText(0, kCashRecordPage);
+}
+
+// ---- Building -------------------------------------------------------------------------------------
+
+void Tc_hrkt_F::build()
+{
+    auto* main = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    heading_ = accounts::newHeading(QStringLiteral("CARİ HAREKET FORMU"));
+    heading_->setObjectName(QStringLiteral("RxLabel_baslik"));
+    top->addWidget(heading_);
+    top->addStretch();
+    main->addLayout(top);
+    main->addWidget(buildHeader());
+
+    auto* middle = new QHBoxLayout;
+    pages_ = new QTabWidget;
+    pages_->setObjectName(QStringLiteral("PageControl1"));
+    QWidget* recordPage = buildRecordPage();
+    pages_->addTab(recordPage, kRecordPage);
+    pages_->addTab(buildGridPage(), QStringLiteral("         &TÜM HAREKETLERİ        "));
+    explanation_ = buildExplanationPanel(recordPage);
+    middle->addWidget(pages_, 1);
+    middle->addLayout(buildToolBar());
+    main->addLayout(middle, 1);
+
+    db::DataSource* source = &data_.source(QStringLiteral("c_hrkt_S"));
+    stampPanel_ = accounts::newUserStampPanel(source);
+    main->addWidget(stampPanel_);
+    navigator_ = accounts::newRecordNavigator(source, this);
+    using B = ui::Navigator::Button;
+    navigator_->setCaption(B::Insert, QStringLiteral("Yeni Kayıt (F4)"));
+    navigator_->setCaption(B::Post, QStringLiteral("Kaydet (F2)"));
+    navigator_->setCaption(B::Cancel, QStringLiteral("İptal Et "));
+    navigator_->setCaption(B::Delete, QStringLiteral("Kaydı Sil "));
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(navigator_);
+    bottom->addStretch();
+    main->addLayout(bottom);
+
+    button(QStringLiteral("SpeedButton_makbuz"))->setEnabled(bool(hooks_.receipt));
+    button(QStringLiteral("ToolButton_CARIBUL"))->setEnabled(bool(hooks_.finder));
+    bindKey(QKeySequence(Qt::Key_F9), [this] { findAccount(); });
+    bindKey(QKeySequence(Qt::Key_F10), [this] { openAccountCard(); });
+    resize(1000, 640);
+}
+
+QWidget* Tc_hrkt_F::buildHeader()
+{
+    auto* group = new QGroupBox(QStringLiteral("Cari Bilgileri"));
+    group->setObjectName(QStringLiteral("GroupBox_cari"));
+    auto* line = new QGridLayout(group);
+    db::DataSource* accounts = &data_.source(QStringLiteral("cari_S"));
+    const auto add = [&](const char* caption, const char* name, int row, int column, int span) {
+        line->addWidget(new QLabel(QString::fromUtf8(caption)), row, column);
+        auto* value = new ui::DbLabel;
+        value->setObjectName(QStringLiteral("DBText_") + QLatin1String(name));
+        value->bind(accounts, QLatin1String(name));
+        QFont bold = value->font();
+        bold.setBold(true);
+        value->setFont(bold);
+        line->addWidget(value, row, column + 1, 1, span);
+    };
+    add("Tic. Ünvanı", "TICARIUNVANI", 0, 0, 3);
+    add("Cari Kodu", "CARIKODU", 0, 4, 1);
+    add("Adı", "ADI", 1, 0, 1);
+    add("Soyadı", "SOYADI", 1, 2, 1);
+    add("Cari Grubu", "GRUBU", 1, 4, 1);
+    line->setColumnStretch(1, 1);
+    line->setColumnStretch(3, 1);
+    line->setColumnStretch(5, 1);
+    return group;
+}
+
+QWidget* Tc_hrkt_F::buildRecordPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheet1"));
+    db::DataSource* movements = &data_.source(QStringLiteral("c_hrkt_S"));
+    auto bind = [&](QWidget* w, ui::FieldControl& control, const char* name) {
+        w->setObjectName(QLatin1String(name));
+        control.bind(movements, QLatin1String(name));
+        controls_.insert(QLatin1String(name), w);
+    };
+    auto lineEdit = [&](const char* name) {
+        auto* e = new ui::DbLineEdit;
+        bind(e, *e, name);
+        return e;
+    };
+    auto amount = [&](const char* name) {
+        auto* e = new ui::DbCurrencyEdit;
+        bind(e, *e, name);
+        return e;
+    };
+    auto combo = [&](const char* name) {
+        auto* c = new ui::DbComboBox;
+        bind(c, *c, name);
+        return c;
+    };
+    auto radios = [&](const char* name, const QString& title, const QStringList& items) {
+        auto* r = new ui::DbRadioGroup(title);
+        r->setItems(items);
+        bind(r, *r, name);
+        if (auto* l = static_cast<QBoxLayout*>(r->layout()))
+            l->setDirection(QBoxLayout::LeftToRight);
+        return r;
+    };
+
+    auto* columns = new QHBoxLayout(page);
+
+    // Left: direction, currency, the two amounts.
+    auto* left = new QVBoxLayout;
+    auto* direction = radios("TUTAR_TUR", QStringLiteral("Tutar Türü"), {QStringLiteral("Borç"), QStringLiteral("Alacak")});
+    connect(direction->findChild<QButtonGroup*>(), &QButtonGroup::idClicked, this, [this, direction] {
+        ui::runReported([this, direction] {
+            direction->commitValue();
+            updateReceiptCaption();
+            applyKindRules();
+        });
+    });
+    left->addWidget(direction);
+
+    foreignBox_ = new ui::DbCheckBox(QStringLiteral("Dövizli İşlem "));
+    bind(foreignBox_, *foreignBox_, "DOVIZLI_ISLEM");
+    connect(foreignBox_, &QCheckBox::clicked, this, [this] { ui::runReported([this] { foreignBoxClicked(); }); });
+    left->addWidget(foreignBox_);
+
+    currencyLine_ = new QWidget;
+    currencyLine_->setObjectName(QStringLiteral("Panel_doviz"));
+    auto* modes = new QHBoxLayout(currencyLine_);
+    modes->setContentsMargins(0, 0, 0, 0);
+    auto* entered = radios("ISLEM", QStringLiteral("İşlem"), {QStringLiteral("Kpb"), QStringLiteral("Dvz")});
+    connect(entered->findChild<QButtonGroup*>(), &QButtonGroup::idClicked, this, [this, entered] {
+        ui::runReported([this, entered] {
+            entered->commitValue();
+            updateAmountControls();
+            accounts::entryModeClicked(data_);
+        });
+    });
+    auto* held = radios("HESAP", QStringLiteral("Hesap"), {QStringLiteral("Kpb"), QStringLiteral("Dvz")});
+    held->setValues({false, true});
+    connect(held->findChild<QButtonGroup*>(), &QButtonGroup::idClicked, this,
+            [held] { ui::runReported([held] { held->commitValue(); }); });
+    modes->addWidget(entered);
+    modes->addWidget(held);
+    left->addWidget(currencyLine_);
+
+    ownGroup_ = new QGroupBox(QStringLiteral("İşlem Tutarı"));
+    ownGroup_->setObjectName(QStringLiteral("GroupBox_kpb"));
+    auto* ownLine = new QHBoxLayout(ownGroup_);
+    auto* own = amount("KPB_TUTAR");
+    connect(own, &QLineEdit::textEdited, this,
+            [this](const QString& text) { ui::runReported([this, text] { accounts::ownAmountTyped(data_, text); }); });
+    ownLine->addWidget(own, 1);
+    ownSymbol_ = new QLabel;
+    ownSymbol_->setObjectName(QStringLiteral("Label_kpbsimge"));
+    ownLine->addWidget(ownSymbol_);
+    left->addWidget(ownGroup_);
+
+    foreignGroup_ = new QGroupBox(QStringLiteral("Döviz Karşılığı"));
+    foreignGroup_->setObjectName(QStringLiteral("GroupBox_dvz"));
+    auto* foreignLine = new QHBoxLayout(foreignGroup_);
+    auto* foreign = amount("DOVIZ_TUTAR");
+    connect(foreign, &QLineEdit::textEdited, this,
+            [this](const QString& text) { ui::runReported([this, text] { accounts::foreignAmountTyped(data_, text); }); });
+    foreignLine->addWidget(foreign, 1);
+    symbolCombo_ = combo("DOVIZ_SIMGE");
+    symbolCombo_->setMinimumWidth(70);
+    const auto symbolChosen = [this, foreign] {
+        ui::runReported([this, foreign] {
+            const QString symbol = symbolCombo_->currentText();
+            accounts::currencySymbolChosen(data_, symbol, foreign->text());
+            symbolCombo_->loadValue();
+        });
+    };
+    connect(symbolCombo_, &QComboBox::activated, this, symbolChosen);
+    if (QLineEdit* typed = symbolCombo_->lineEdit())
+        connect(typed, &QLineEdit::textEdited, this, symbolChosen);
+    foreignLine->addWidget(symbolCombo_);
+    auto* rate = smallButton("BitBtn1", QStringLiteral("Kur"), QStringLiteral("Bu Harekete Ait Döviz Kuru"));
+    rate->setMaximumWidth(48);
+    connect(rate, &QPushButton::clicked, this, [this] { ui::runReported([this] { rateButton(); }); });
+    foreignLine->addWidget(rate);
+    left->addWidget(foreignGroup_);
+    left->addStretch();
+    columns->addLayout(left, 4);
+
+    // Right: codes, dates, kind, document and the bank panel.
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Hrkt.Kodu  "), lineEdit("HRKT_KODU"));
+    form->addRow(QStringLiteral("İşlem Kodu  "), lineEdit("CEKSENETNO"));
+    form->addRow(QStringLiteral("Özel Kodu  "), lineEdit("OZELKODU"));
+    form->addRow(QStringLiteral("Açıklama  "), lineEdit("ACIKLAMA"));
+    auto* dates = new QHBoxLayout;
+    auto* date = new ui::DbDateEdit;
+    bind(date, *date, "ISL_TRH");
+    dates->addWidget(date);
+    dates->addWidget(new QLabel(QStringLiteral("İşlem Saati  ")));
+    auto* time = new ui::DbTimeEdit;
+    bind(time, *time, "ISL_SAAT");
+    dates->addWidget(time);
+    form->addRow(QStringLiteral("İşlem Tarihi  "), dates);
+    auto* due = new ui::DbDateEdit;
+    bind(due, *due, "VADE_TRH");
+    form->addRow(QStringLiteral("Vade Tarihi  "), due);
+    auto* kindLine = new QHBoxLayout;
+    kindCombo_ = combo("ISL_TUR");
+    kindCombo_->setItems(accounts::movementKinds());
+    connect(kindCombo_, &QComboBox::currentTextChanged, this, [this](const QString& kind) {
+        if (prepared_ && kindCombo_->hasPendingValue())
+            ui::runReported([this, kind] { applyKindRules(kind); });
+    });
+    kindLine->addWidget(kindCombo_, 1);
+    auto* pick = smallButton("oxButton_cek_senet_sec", QStringLiteral("SEÇ"), QStringLiteral("Verilebilecek Evrakları Görüntüle.."));
+    connect(pick, &QPushButton::clicked, this, [this] { ui::runReported([this] { pickButton(); }); });
+    kindLine->addWidget(pick);
+    form->addRow(QStringLiteral("İşlem Türü  "), kindLine);
+    form->addRow(QStringLiteral("Evrak No  "), lineEdit("EVRAKNO"));
+    auto* key = lineEdit("AUTO_CHAREKETNO");
+    key->setReadOnlyControl(true);
+    key->setFocusPolicy(Qt::NoFocus);
+    key->setMaximumWidth(110);
+    form->addRow(QStringLiteral("Bilg.Kodu  : "), key);
+    auto* collectedLine = new QHBoxLayout;
+    auto* collected = new ui::DbCheckBox(QStringLiteral("Evrak Tahsil Edilmiştir."));
+    bind(collected, *collected, "LOGICAL1");
+    collectedLine->addWidget(collected);
+    auto* collectedInfo = smallButton("SpeedButton_tahsil_bilgi", QStringLiteral("?"));
+    collectedInfo->setFixedWidth(28);
+    connect(collectedInfo, &QPushButton::clicked, this, [] {
+        ui::messages().information(QStringLiteral("Bilgi"),
+                                   QStringLiteral("Evrağın Tahsil Edilip-Edilmemesi Carinin Bakiyesini Değiştirmez. Kasayı Etkiler."));
+    });
+    collectedLine->addWidget(collectedInfo);
+    collectedLine->addStretch();
+    form->addRow(collectedLine);
+
+    bankPanel_ = new QGroupBox;
+    bankPanel_->setObjectName(QStringLiteral("Panel_banka"));
+    auto* bank = new QFormLayout(bankPanel_);
+    bankCombo_ = combo("ALPHA7");
+    bank->addRow(QStringLiteral("Banka Adı   "), bankCombo_);
+    auto* bankDocument = new ui::DbLineEdit;
+    bankDocument->setObjectName(QStringLiteral("EVRAKNO_banka"));
+    bankDocument->bind(movements, QStringLiteral("EVRAKNO"));
+    bank->addRow(QStringLiteral("Evrak No  "), bankDocument);
+    form->addRow(bankPanel_);
+    columns->addLayout(form, 5);
+    return page;
+}
+
+QFrame* Tc_hrkt_F::buildExplanationPanel(QWidget* page)
+{
+    auto* panel = new QFrame(page);
+    panel->setObjectName(QStringLiteral("Panel_bilgilendirme"));
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Raised);
+    panel->setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(panel);
+    auto* text = new QLabel(QStringLiteral(
+        "ALACAK: Cariden para veya evrak ALDIĞINIZDA (tahsilat) cari alacaklandırılır; borcu azalır.\n"
+        "BORÇ: Cariye para veya evrak VERDİĞİNİZDE (ödeme) cari borçlandırılır; alacağı azalır.\n\n"
+        "Hareketin türünü seçmek için aşağıdaki alanlardan birine tıklayınız."));
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    auto* choices = new QHBoxLayout;
+    auto* credit = new QPushButton(QStringLiteral("ALACAK\n(Tahsilat - Cariden Alınan)"));
+    credit->setObjectName(QStringLiteral("Image_alacak"));
+    auto* debit = new QPushButton(QStringLiteral("BORÇ\n(Ödeme - Cariye Verilen)"));
+    debit->setObjectName(QStringLiteral("Image_borc"));
+    for (QPushButton* b : {credit, debit}) {
+        b->setAutoDefault(false);
+        b->setMinimumHeight(70);
+        choices->addWidget(b);
+    }
+    connect(credit, &QPushButton::clicked, this, [this] { ui::runReported([this] { setDirectionFromPanel(false); }); });
+    connect(debit, &QPushButton::clicked, this, [this] { ui::runReported([this] { setDirectionFromPanel(true); }); });
+    layout->addLayout(choices);
+    auto* lower = new QHBoxLayout;
+    auto* video = new QPushButton(QStringLiteral("Kısa Bir Video"));
+    video->setObjectName(QStringLiteral("Button_video"));
+    video->setAutoDefault(false);
+    connect(video, &QPushButton::clicked, this, [this] { ui::runReported([this] { openHelpVideo(); }); });
+    auto* close = new QPushButton(QStringLiteral("Kapat  ( X )"));
+    close->setObjectName(QStringLiteral("Button_bilgilendirme_kapat"));
+    close->setAutoDefault(false);
+    connect(close, &QPushButton::clicked, panel, &QWidget::hide);
+    lower->addWidget(video);
+    lower->addStretch();
+    lower->addWidget(close);
+    layout->addLayout(lower);
+    panel->resize(560, 260);
+    panel->move(20, 20);
+    panel->hide();
+    return panel;
+}
+
+QWidget* Tc_hrkt_F::buildGridPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheet2"));
+    auto* layout = new QVBoxLayout(page);
+    grid_ = new ui::DbGrid;
+    grid_->setObjectName(QStringLiteral("DBGrid1"));
+    grid_->setDataSource(&data_.source(QStringLiteral("c_hrkt_S")));
+    grid_->setEditable(true);
+    layout->addWidget(grid_);
+    return page;
+}
+
+QLayout* Tc_hrkt_F::buildToolBar()
+{
+    auto* bar = new QVBoxLayout;
+    auto add = [&](const char* name, const QString& text, const QString& hint, std::function<void()> command) {
+        auto* b = accounts::newCommandButton(name, text, hint);
+        connect(b, &QPushButton::clicked, this, [command = std::move(command)] { ui::runReported(command); });
+        bar->addWidget(b);
+        return b;
+    };
+    add("ToolButton_KARTINIAC", QStringLiteral("&Cari Kartını Aç"), QStringLiteral("Cari Kartını Aç..  (F10)"),
+        [this] { openAccountCard(); });
+    add("ToolButton_BAKIYESI", QStringLiteral("Cari &Bakiyesi"), QStringLiteral("Cari Bakiyesi..  (Alt+B)"),
+        [this] { openBalanceCard(); });
+    add("ToolButton_CARIBUL", QStringLiteral("Cari B&ul"), QStringLiteral("Cari Bul..  (F9)"), [this] { findAccount(); });
+    add("ToolButton_BILGI", QStringLiteral("Bilgi"), QStringLiteral("Dövizli İşlemler Hakkında.."), [] {
+        ui::messages().information(
+            QStringLiteral("Bilgi"),
+            QStringLiteral("Dövizli İşlemler Programda Şu Şekilde Hesaplanır;\r\rEğer işlem tutarını kendi para "
+                           "biriminiz(Kpb) cinsinden girerseniz;\rdöviz karşılığı, dövizin satış kuru üzerinden "
+                           "hesaplanır.\r\rEğer işlem tutarını döviz cinsinden girerseniz; \rkendi para biriminizin(Kpb) "
+                           "karşılığı,dövizin  alış kuru üzerinden hesaplanır.\r"));
+    });
+    add("SpeedButton_makbuz", accounts::receiptCaption(true), QStringLiteral("Makbuz / Tediye Yazdır..  (Alt+Y)"),
+        [this] { printReceipt(); });
+    add("Button_bilgilendirme", QStringLiteral("Bilgilendirme.."), QStringLiteral("Borç - Alacak Nedir?"), [this] {
+        explanation_->raise();
+        explanation_->show();
+    });
+    bar->addStretch();
+    add("ToolButton_CIKIS", QStringLiteral(" ÇIKIŞ "), QStringLiteral("Çıkış..  (Esc)"), [this] { reject(); });
+    return bar;
+}
+
+// ---- Following the record -------------------------------------------------------------------------
+
+void Tc_hrkt_F::followRecord()
+{
+    db::DataSource* source = &data_.source(QStringLiteral("c_hrkt_S"));
+    const auto follow = [this] {
+        if (prepared_ && isVisible())
+            ui::runReported([this] { reapply(); });
+    };
+    connect(source, &db::DataSource::scrolled, this, follow);
+    connect(source, &db::DataSource::stateChanged, this, follow);
+    connect(source, &db::DataSource::recordChanged, this, [this](db::Field* f) {
+        if (!prepared_ || !isVisible() || !f)
+            return;
+        const QString name = f->name();
+        if (name == QLatin1String("TUTAR_TUR")) {
+            updateReceiptCaption();
+            applyKindRules();
+        } else if (name == QLatin1String("ISL_TUR")) {
+            applyKindRules();
+        } else if (name == QLatin1String("DOVIZLI_ISLEM")) {
+            updateCurrencyControls();
+        } else if (name == QLatin1String("ISLEM")) {
+            updateAmountControls();
+        }
+    });
+}
+
+void Tc_hrkt_F::reapply()
+{
+    updateCurrencyControls();
+    updateAmountControls();
+    updateReceiptCaption();
+    applyKindRules();
+}
+
+void Tc_hrkt_F::showEvent(QShowEvent* event)
+{
+    ui::Screen::showEvent(event);
+    if (prepared_)
+        return;
+    ui::runReported([this] { prepareOnShow(); });
+    prepared_ = true;
+}
+
+void Tc_hrkt_F::prepareOnShow()
+{
+    appState().setFlag(accounts::taksit_bilgisi_gosterildi, false);
+    pages_->setCurrentIndex(0);
+    fillLists();
+    ownSymbol_->setText(accounts::ownCurrencySymbol());
+    updateCurrencyControls();
+    updateAmountControls();
+    accounts::startRequestedMovement(data_);
+    updateCurrencyControls();
+    updateAmountControls();
+    updateReceiptCaption();
+    prepared_ = true;
+    applyKindRules();
+    stampPanel_->setVisible(stock::userStampsShown(data_));
+    QWidget* own = control(QStringLiteral("KPB_TUTAR"));
+    if (own->isEnabled())
+        own->setFocus();
+    else
+        control(QStringLiteral("TUTAR_TUR"))->setFocus();
+}
+
+void Tc_hrkt_F::fillLists()
+{
+    QStringList symbols;
+    {
+        const platform::FlagGuard quiet(accounts::karsilik_hesabini_durdur);
+        bankCombo_->setItems(bankNames());
+        symbols = stock::currencySymbols(data_);
+        symbolCombo_->setItems(symbols);
+    }
+    auto column = [](const char* name, const QString& title, int width, QStringList pick = {}) {
+        ui::GridColumn c{QLatin1String(name), title, width};
+        c.pickList = std::move(pick);
+        return c;
+    };
+    grid_->setColumns({column("ISL_TRH", QStringLiteral("İşlem Tarihi"), 80),
+                       column("ISL_SAAT", QStringLiteral("İşlem Saati"), 70),
+                       column("ISLEM", QStringLiteral("İşlem"), 50, {QStringLiteral("Kpb"), QStringLiteral("Dvz")}),
+                       column("KPB_TUTAR", QStringLiteral("Kpb Tutarı"), 90),
+                       column("DOVIZ_TUTAR", QStringLiteral("Döviz Tutarı"), 90),
+                       column("DOVIZ_SIMGE", QStringLiteral("Dvz.Simgesi"), 75, symbols),
+                       column("TUTAR_TUR", QStringLiteral("Tutar Türü"), 70), column("HESAP", QStringLiteral("Hesap"), 50),
+                       column("ISL_TUR", QStringLiteral("İşlem Türü"), 80, accounts::movementKinds()),
+                       column("VADE_TRH", QStringLiteral("Vade Tarihi"), 80),
+                       column("HRKT_KODU", QStringLiteral("Hrkt.Kodu"), 90), column("OZELKODU", QStringLiteral("Özel Kodu"), 90),
+                       column("EVRAKNO", QStringLiteral("Evrak No"), 90), column("ACIKLAMA", QStringLiteral("Açıklama"), 160),
+                       column("AUTO_CHAREKETNO", QStringLiteral("Bilg.Kodu"), 70)});
+    grid_->setColumnReadOnly(int(grid_->columns().size()) - 1, true);
+}
+
+// ---- Currency controls, amounts, receipt caption and kinds ----------------------------------------
+
+void Tc_hrkt_F::updateCurrencyControls()
+{
+    foreignBox_->show();
+    const db::Table& t = data_.c_hrkt();
+    const bool foreign = foreignBox_->hasPendingValue() ? foreignBox_->isChecked()
+                                                        : t.isActive() && field(t, "DOVIZLI_ISLEM").asBoolean();
+    currencyLine_->setVisible(foreign);
+    foreignGroup_->setVisible(foreign);
+}
+
+void Tc_hrkt_F::updateAmountControls()
+{
+    const db::Table& t = data_.c_hrkt();
+    const bool ownEntered = !t.isActive() || field(t, "ISLEM").isNull() || field(t, "ISLEM").asBoolean();
+    ownGroup_->setTitle(ownEntered ? QStringLiteral("İşlem Tutarı") : QStringLiteral("Kpb Karşılığı"));
+    foreignGroup_->setTitle(ownEntered ? QStringLiteral("Döviz Karşılığı") : QStringLiteral("İşlem Tutarı"));
+    const auto side = [](std::initializer_list<QWidget*> widgets, bool enabled) {
+        for (QWidget* w : widgets) {
+            w->setEnabled(enabled);
+            paintBase(w, enabled ? QColor(Qt::white) : shade());
+        }
+    };
+    side({control(QStringLiteral("KPB_TUTAR"))}, ownEntered);
+    side({control(QStringLiteral("DOVIZ_TUTAR")), symbolCombo_}, !ownEntered);
+    // In the grid the side that is not entered is read-only.
+    for (int i = 0; i < int(grid_->columns().size()); ++i) {
+        const QString& name = grid_->columns()[std::size_t(i)].field;
+        if (name == QLatin1String("KPB_TUTAR"))
+            grid_->setColumnReadOnly(i, !ownEntered);
+        else if (name == QLatin1String("DOVIZ_TUTAR") || name == QLatin1String("DOVIZ_SIMGE"))
+            grid_->setColumnReadOnly(i, ownEntered);
+    }
+}
+
+void Tc_hrkt_F::updateReceiptCaption()
+{
+    const db::Table& t = data_.c_hrkt();
+    const bool debit = !t.isActive() || field(t, "TUTAR_TUR").asBoolean();
+    button(QStringLiteral("SpeedButton_makbuz"))->setText(accounts::receiptCaption(debit));
+}
+
+void Tc_hrkt_F::applyKindRules(const QString& kind)
+{
+    db::Table& t = data_.c_hrkt();
+    const bool active = t.isActive() && (!t.isEmpty() || t.isEditing());
+    const QString shownKind = !kind.isNull() ? kind : active ? field(t, "ISL_TUR").asString() : QString();
+    const bool debit = active && field(t, "TUTAR_TUR").asBoolean();
+    const accounts::KindButtons buttons = accounts::kindButtons(debit, shownKind);
+    QPushButton* pick = button(QStringLiteral("oxButton_cek_senet_sec"));
+    pick->setText(buttons.instalment ? QStringLiteral("TAKSİT") : QStringLiteral("SEÇ"));
+    pick->setVisible(buttons.pickShown);
+    pick->setEnabled(!buttons.instalment || bool(hooks_.instalmentSale));
+    if (buttons.instalment) {
+        if (!appState().flag(accounts::taksit_bilgisi_gosterildi) && t.isEditing())
+            ui::messages().information(QStringLiteral("BİLGİ"),
+                                       QStringLiteral("Taksitlendirme ve Taksit Ödeme İşlemlerini yandaki \"TAKSİT\" "
+                                                      "butonu aracılığıyla yapabilirsiniz.."));
+        appState().setFlag(accounts::taksit_bilgisi_gosterildi, true);
+    }
+    bankPanel_->setVisible(buttons.bankPanel);
+}
+
+// ---- Commands -------------------------------------------------------------------------------------
+
+void Tc_hrkt_F::foreignBoxClicked()
+{
+    foreignBox_->commitValue();
+    db::Table& t = data_.c_hrkt();
+    const bool ticked = t.isActive() && field(t, "DOVIZLI_ISLEM").asBoolean();
+    updateCurrencyControls();
+    if (ticked && data_.dvz_brm().isEmpty()) {
+        const ui::Answer answer = ui::messages().question(
+            QStringLiteral("Uyarı"),
+            QStringLiteral("Hiç Döviz Kaydınız Yok!\r\rDövizli İşlem Yapabilmeniz İçin\rDöviz Kaydı Yapmalısınız.\r\r"
+                           "Döviz Kaydını Şimdi Yapmak İster Misiniz?"),
+            ui::Buttons::YesNoCancel);
+        if (answer == ui::Answer::Yes && hooks_.currencyCard) {
+            hooks_.currencyCard();
+            fillLists();
+        }
+    }
+    if (!ticked && t.isEditing()) {
+        accounts::foreignDealingUnticked(data_);
+        updateAmountControls();
+    }
+}
+
+void Tc_hrkt_F::rateButton()
+{
+    ui::commitPendingValues();
+    if (const std::optional<accounts::RateRefusal> refusal = accounts::rateWindowRefusal(data_.c_hrkt())) {
+        accounts::tellRateRefusal(*refusal);
+        pages_->setCurrentIndex(0);
+        switch (*refusal) {
+        case accounts::RateRefusal::NoCurrency:
+        case accounts::RateRefusal::UnknownCurrency:
+            if (symbolCombo_->isVisible() && symbolCombo_->isEnabled())
+                symbolCombo_->setFocus();
+            break;
+        case accounts::RateRefusal::NoDate: control(QStringLiteral("ISL_TRH"))->setFocus(); break;
+        case accounts::RateRefusal::NoTime: control(QStringLiteral("ISL_SAAT"))->setFocus(); break;
+        }
+        return;
+    }
+    Tc_hkur_F rates(data_, hooks_.currencyCard, this);
+    rates.exec();
+}
+
+void Tc_hrkt_F::pickButton()
+{
+    ui::commitPendingValues();
+    db::Table& t = data_.c_hrkt();
+    const QString kind = field(t, "ISL_TUR").asString();
+    if (accounts::kindButtons(field(t, "TUTAR_TUR").asBoolean(), kind).instalment) {
+        if (!hooks_.instalmentSale)
+            return;
+        auto& state = appState();
+        state.setFlag(accounts::taksit_formuna_gec, true);
+        state.setFlag(accounts::taksit_carisi_secili, true);
+        state.setValue(accounts::taksit_carino, field(t, "CARINO").asFloat());
+        if (t.isEditing())
+            t.cancel();
+        reject();
+        return;
+    }
+    const QString word = accounts::documentWord(kind);
+    if (word.isEmpty())
+        return;
+    Tcek_senet_sorgu_F picker(data_, word, this);
+    picker.exec();
+}
+
+bool Tc_hrkt_F::refusedWhileEditing()
+{
+    ui::commitPendingValues();
+    if (!data_.c_hrkt().isEditing())
+        return false;
+    ui::messages().warning(QStringLiteral("Uyarı"),
+                           QStringLiteral("Cari Hareketteki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."));
+    return true;
+}
+
+bool Tc_hrkt_F::refusedWithoutCardRight()
+{
+    if (core::hasRight(QStringLiteral("C_G")))
+        return false;
+    ui::messages().warning(QStringLiteral("YETKİNİZ YOK!"),
+                           QStringLiteral("Cari Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz."));
+    return true;
+}
+
+void Tc_hrkt_F::printReceipt()
+{
+    if (refusedWhileEditing() || !hooks_.receipt || data_.c_hrkt().isEmpty())
+        return;
+    QPushButton* b = button(QStringLiteral("SpeedButton_makbuz"));
+    b->setEnabled(false);
+    // Enabled again however the print ends.
+    struct Enable {
+        QPushButton* b;
+        ~Enable() { b->setEnabled(true); }
+    } enable{b};
+    hooks_.receipt(field(data_.c_hrkt(), "TUTAR_TUR").asBoolean());
+}
+
+void Tc_hrkt_F::openAccountCard()
+{
+    if (refusedWithoutCardRight() || refusedWhileEditing())
+        return;
+    if (appState().flag(accounts::c_kart_F_acik)) {
+        // The card opened this screen: back to it.
+        reject();
+        return;
+    }
+    if (hooks_.accountCard)
+        hooks_.accountCard();
+    reapply();
+}
+
+void Tc_hrkt_F::openBalanceCard()
+{
+    if (refusedWithoutCardRight() || refusedWhileEditing())
+        return;
+    if (appState().flag(accounts::c_bky_F_acik)) {
+        reject();
+        return;
+    }
+    if (hooks_.balanceCard)
+        hooks_.balanceCard();
+    reapply();
+}
+
+void Tc_hrkt_F::findAccount()
+{
+    if (refusedWhileEditing() || !hooks_.finder)
+        return;
+    if (hooks_.finder())
+        data_.cari().locate(QStringLiteral("AUTO_CARINO"), {field(data_.cari_2(), "AUTO_CARINO").value()});
+    reapply();
+}
+
+void Tc_hrkt_F::setDirectionFromPanel(bool debit)
+{
+    explanation_->hide();
+    db::Table& t = data_.c_hrkt();
+    if (!t.isActive())
+        return;
+    if (!t.isEditing())
+        t.edit();
+    field(t, "TUTAR_TUR").setAsBoolean(debit);
+}
+
+void Tc_hrkt_F::openHelpVideo()
+{
+    const QUrl address(core::trainingVideoAddress());
+    if (!platform::fileOpener().open(address))
+        ui::messages().warning(QStringLiteral("Hata"), QStringLiteral("İnternet tarayıcısı açılamadı: ") + address.toString());
+}

@@ -1,0 +1,244 @@
+#include "accounts/movement_entry.h"
+
+#include "accounts/account_flags.h"
+#include "accounts/store.h"
+#include "core/data/data_modules.h"
+#include "core/helpers/rate_arithmetic.h"
+#include "core/rights/rights.h"
+#include "core/settings/state_words.h"
+#include "db/errors.h"
+#include "db/field_format.h"
+#include "db/table.h"
+#include "ui/messages.h"
+
+namespace accounts {
+
+namespace {
+
+using platform::appState;
+
+db::Field& F(const db::DataSet& d, const char* name) { return d.fieldByName(QLatin1String(name)); }
+
+// A typed amount: nothing, a number not finished yet (a lone sign or separator), or a number.
+struct Typed {
+    enum Kind { Empty, Unfinished, Number };
+    Kind kind = Empty;
+    double value = 0.0;
+};
+
+Typed readTyped(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return {};
+    if (const std::optional<double> number = db::format::parseNumber(text))
+        return {Typed::Number, *number};
+    return {Typed::Unfinished, 0.0};
+}
+
+// Puts the row into edit when it is browsing, as the program's own step.
+void ensureEditing(db::Table& t)
+{
+    if (t.isEditing())
+        return;
+    const platform::FlagGuard program(ch_duzenleme_serbest);
+    t.edit();
+}
+
+bool knownSymbol(const db::Table& t) { return isKnownCurrency(F(t, "DOVIZ_SIMGE").asString()); }
+
+void setAmount(db::Table& t, const char* name, double value)
+{
+    ensureEditing(t);
+    F(t, name).setAsFloat(value);
+}
+
+} // namespace
+
+void requireMovementEditRight(const db::Table& c_hrkt)
+{
+    if (c_hrkt.state() == db::DataSetState::Insert || appState().flag(ch_duzenleme_serbest))
+        return;
+    requireRight(QStringLiteral("CH_D"));
+}
+
+void ownAmountTyped(core::TData& data, const QString& text)
+{
+    db::Table& t = data.c_hrkt();
+    requireMovementEditRight(t);
+    const Typed typed = readTyped(text);
+    if (typed.kind == Typed::Unfinished)
+        return;
+    const bool derivable = typed.kind == Typed::Number && knownSymbol(t);
+    setAmount(t, "DOVIZ_TUTAR", derivable ? core::guvenli_bolme(0.0, F(t, "DVZ_SATIS").asFloat(), typed.value) : 0.0);
+}
+
+void foreignAmountTyped(core::TData& data, const QString& text)
+{
+    db::Table& t = data.c_hrkt();
+    requireMovementEditRight(t);
+    const Typed typed = readTyped(text);
+    if (typed.kind == Typed::Unfinished)
+        return;
+    const bool derivable = typed.kind == Typed::Number && knownSymbol(t);
+    setAmount(t, "KPB_TUTAR", derivable ? core::carpim_hesapla(F(t, "DVZ_ALIS").asFloat(), 0.0, typed.value) : 0.0);
+}
+
+void entryModeClicked(core::TData& data)
+{
+    db::Table& t = data.c_hrkt();
+    requireMovementEditRight(t);
+    const db::Field& foreign = F(t, "DOVIZ_TUTAR");
+    const bool priced = !foreign.isNull() && knownSymbol(t);
+    const double buying = F(t, "DVZ_ALIS").asFloat();
+    const double selling = F(t, "DVZ_SATIS").asFloat();
+    if (!F(t, "ISLEM").asBoolean())
+        setAmount(t, "KPB_TUTAR", priced ? core::carpim_hesapla(buying, selling, foreign.asFloat()) : 0.0);
+    else if (priced)
+        setAmount(t, "KPB_TUTAR", core::carpim_hesapla_2(buying, selling, foreign.asFloat()));
+}
+
+void currencySymbolChosen(core::TData& data, const QString& symbol, const QString& foreignText)
+{
+    db::Table& t = data.c_hrkt();
+    requireMovementEditRight(t);
+    ensureEditing(t);
+    // The movement rules take the rates of the moment (or the stored ones back) as the symbol
+    // changes; a symbol that is no currency gets 0 and 0.
+    if (F(t, "DOVIZ_SIMGE").asString() != symbol)
+        F(t, "DOVIZ_SIMGE").setAsString(symbol);
+    if (!isKnownCurrency(symbol) || F(t, "ISL_TRH").isNull() || F(t, "ISL_SAAT").isNull()) {
+        F(t, "DVZ_ALIS").setAsFloat(0.0);
+        F(t, "DVZ_SATIS").setAsFloat(0.0);
+    }
+    const Typed typed = readTyped(foreignText);
+    const bool priced = typed.kind == Typed::Number && isKnownCurrency(symbol);
+    if (typed.kind != Typed::Unfinished)
+        F(t, "KPB_TUTAR").setAsFloat(priced ? core::carpim_hesapla(F(t, "DVZ_ALIS").asFloat(), 0.0, typed.value) : 0.0);
+}
+
+void foreignDealingUnticked(core::TData& data)
+{
+    db::Table& t = data.c_hrkt();
+    if (!t.isEditing())
+        return;
+    F(t, "ISLEM").setAsBoolean(true);
+    F(t, "HESAP").setAsBoolean(false);
+}
+
+std::optional<RateRefusal> rateWindowRefusal(const db::Table& c_hrkt)
+{
+    const QString symbol = F(c_hrkt, "DOVIZ_SIMGE").asString();
+    if (symbol.isEmpty())
+        return RateRefusal::NoCurrency;
+    if (!isKnownCurrency(symbol))
+        return RateRefusal::UnknownCurrency;
+    if (F(c_hrkt, "ISL_TRH").isNull())
+        return RateRefusal::NoDate;
+    if (F(c_hrkt, "ISL_SAAT").isNull())
+        return RateRefusal::NoTime;
+    return std::nullopt;
+}
+
+void tellRateRefusal(RateRefusal refusal)
+{
+    QString text;
+    switch (refusal) {
+    case RateRefusal::NoCurrency: text = QStringLiteral("Lütfen Önce Döviz Biriminizi Giriniz"); break;
+    case RateRefusal::UnknownCurrency:
+        text = QStringLiteral("Belittiğiniz Döviz Simgesi,Döviz Kayıtlarınızda Mevcut Değil! ");
+        break;
+    case RateRefusal::NoDate: text = QStringLiteral("Hareketin İşlem Tarihini Girmediniz! "); break;
+    case RateRefusal::NoTime: text = QStringLiteral("Hareketin İşlem Saatini Girmediniz! "); break;
+    }
+    ui::messages().warning(QStringLiteral("Uyarı"), text);
+}
+
+QStringList movementKinds()
+{
+    return {QStringLiteral("Nakit"),  QStringLiteral("Çek"),    QStringLiteral("Senet"),  QStringLiteral("Kredi Kartı"),
+            QStringLiteral("Banka"),  QStringLiteral("Dekont"), QStringLiteral("Slip"),   QStringLiteral("Taksit"),
+            QStringLiteral("Fatura"), QStringLiteral("Taahhüt"), QStringLiteral("Maaş"),  QStringLiteral("Evrak"),
+            QStringLiteral("Mahsup")};
+}
+
+QString receiptCaption(bool debit)
+{
+    return debit ? QStringLiteral("Tediye &Yazdır") : QStringLiteral("Makbuz &Yazdır");
+}
+
+QString documentWord(const QString& kind)
+{
+    const QString word = core::upperAsciiOnly(kind);
+    return word == QStringLiteral("ÇEK") || word == QStringLiteral("SENET") ? word : QString();
+}
+
+KindButtons kindButtons(bool debit, const QString& kind)
+{
+    const QString word = core::upperAsciiOnly(kind);
+    KindButtons buttons;
+    if (debit && !documentWord(kind).isEmpty()) {
+        buttons.pickShown = true;
+    } else if (word == QStringLiteral("TAKSIT")) {
+        buttons.pickShown = true;
+        buttons.instalment = true;
+    }
+    buttons.bankPanel = word == QStringLiteral("BANKA") || word == core::upperAsciiOnly(QStringLiteral("Kredi Kartı"));
+    return buttons;
+}
+
+StartedMovement startRequestedMovement(core::TData& data)
+{
+    db::Table& accounts = data.cari();
+    db::Table& movements = data.c_hrkt();
+    if (!accounts.isActive() || accounts.isEmpty() || F(accounts, "AUTO_CARINO").asFloat() <= 0
+        || !core::hasRight(QStringLiteral("CH_E")))
+        return StartedMovement::None;
+    auto& state = appState();
+    StartedMovement started = StartedMovement::None;
+    bool debit = true;
+    if (state.flag(tahsilat_yap)) {
+        state.setFlag(tahsilat_yap, false);
+        started = StartedMovement::Collection;
+        debit = false;
+    } else if (state.flag(odeme_yap)) {
+        state.setFlag(odeme_yap, false);
+        started = StartedMovement::Payment;
+    } else if (state.flag(yeni_cari_hareket)) {
+        started = StartedMovement::NewMovement;
+    } else if (movements.isEmpty()) {
+        started = StartedMovement::FirstMovement;
+    } else {
+        return StartedMovement::None;
+    }
+    state.setFlag(yeni_cari_hareket, false);
+    if (movements.state() == db::DataSetState::Edit)
+        movements.cancel();
+    if (movements.state() != db::DataSetState::Insert)
+        movements.insert();
+    if (started == StartedMovement::Collection || started == StartedMovement::Payment)
+        F(movements, "TUTAR_TUR").setAsBoolean(debit);
+    return started;
+}
+
+QString passedOnDescription(const QString& note, const QString& title, const QString& name, const QString& kind)
+{
+    const bool longTitle = title.size() >= 17;
+    return note + QStringLiteral("\\\\") + (longTitle ? title.left(15) + QStringLiteral("..-") : title + QLatin1Char('-'))
+        + name + QStringLiteral(" tarafından verilen ") + kind;
+}
+
+void takePickedDocument(core::TData& data, db::DataSet& picked)
+{
+    db::Table& t = data.c_hrkt();
+    ensureEditing(t);
+    F(t, "KPB_TUTAR").setValue(F(picked, "KPB_TUTAR").value());
+    F(t, "VADE_TRH").setValue(F(picked, "VADE_TRH").value());
+    F(t, "OZELKODU").setAsString(F(picked, "OZELKODU").asString());
+    F(t, "EVRAKNO").setAsString(F(picked, "EVRAKNO").asString());
+    F(t, "TUTAR_TUR").setAsBoolean(true);
+    F(t, "ACIKLAMA").setAsString(passedOnDescription(F(picked, "ACIKLAMA").asString(),
+                                                     F(picked, "CARITICUNVANI").asString(),
+                                                     F(picked, "CARIADISOYADI").asString(), F(picked, "ISL_TUR").asString()));
+}
+
+} // namespace accounts
