@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -80,9 +81,15 @@ TEST(Program, StartsThroughTheCompositionWithEveryHookFilled)
     EXPECT_EQ(menu.windowTitle(), kCaption) << "set once, before the start-up";
     ASSERT_EQ(menu.runStartup(), core::ShowEnd::Completed);
 
-    // The automatic backup form is the only service whose screen the program does not have yet;
-    // any other empty hook is a service the program would skip.
-    EXPECT_EQ(program.emptyHooks(), (QStringList{QStringLiteral("automaticBackup")}));
+    // Any empty hook is a service the program would skip.
+    EXPECT_EQ(program.emptyHooks(), QStringList{});
+    // The first activation took the automatic backup (on, every day, never taken) in its window.
+    EXPECT_EQ(core::Data().g_ayar().fieldByName(QStringLiteral("SONYEDEKTARIHI")).asDate(), QDate::currentDate());
+    const QDir backups(QDir(folder.programFolder()).filePath(QStringLiteral("backups")));
+    EXPECT_TRUE(QFileInfo::exists(backups.filePath(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))
+                                                   + QStringLiteral("/FIRMA1/tablolar.sqlite"))));
+    EXPECT_TRUE(menu.action(QStringLiteral("YedeklemeAyarlari1"))->isEnabled());
+    EXPECT_TRUE(menu.action(QStringLiteral("SistemBilgileri1"))->isEnabled());
 
     EXPECT_EQ(menu.windowTitle(), kCaption);
     EXPECT_EQ(ui::programCaption(), kCaption) << "the caption every screen takes";

@@ -448,6 +448,28 @@ TEST(Startup, ActivationStepsRunInTheirOrderAtEveryActivation)
     EXPECT_EQ(settings.fieldByName(QStringLiteral("ALPHA2")).asString(), QStringLiteral("v5.01"));
 }
 
+// A backup that did not store its date stays due, but the activation that closing its own window
+// causes does not open the window again; the next one does.
+TEST(Startup, TheBackupWindowsOwnClosingDoesNotStartAnotherBackup)
+{
+    kvtest::ProgramFolderFixture program;
+    core::tum_tablolari_kapat(program.data(), program.data2());
+    kvtest::ScriptedMessagesScope boxes;
+    kvtest::RecordingStartupView view;
+    int backups = 0;
+    core::StartupServices services;
+    services.automaticBackup = [&] { ++backups; };  // the backup fails: no date stored
+    core::Startup startup(services, view);
+    startup.setToday([] { return QDate(2025, 3, 10); });
+    ASSERT_EQ(startup.formShow(), core::ShowEnd::Completed);
+    startup.formActivate();
+    EXPECT_EQ(backups, 1);
+    startup.formActivate();  // the window closed
+    EXPECT_EQ(backups, 1);
+    startup.formActivate();  // another screen closed later
+    EXPECT_EQ(backups, 2);
+}
+
 TEST(Startup, DefaultCodeListsAreSeededOncePerCompany)
 {
     kvtest::ProgramFolderFixture program;

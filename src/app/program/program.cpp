@@ -24,6 +24,7 @@
 #include "maintenance/advice/guarded_application.h"
 #include "maintenance/forms/hata_cozumu_U.h"
 #include "maintenance/forms/maintenance_screens.h"
+#include "maintenance/forms/restore_from_backup.h"
 #include "maintenance/upgrade/program_wiring.h"
 #include "platform/file_opener.h"
 #include "stock/forms/stock_screens.h"
@@ -107,6 +108,10 @@ Program::Program(const QString& programFolder, const std::function<void()>& step
         },
         .openAbout = {},
         .today = {},
+        .restoreFromBackup = [programFolder](QWidget* parent) {
+            return maintenance::restoreFromPickedBackup(core::Data(), programFolder, core::programFolders().data_klasoru,
+                                                        parent);
+        },
     };
     services.databaseErrorForm = [help, &mainForm](const QString& text) {
         maintenance::HelpFormEnvironment environment = help;

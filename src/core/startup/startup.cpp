@@ -413,6 +413,12 @@ void Startup::settingsRow()
 
 void Startup::automaticBackup()
 {
+    // Closing the automatic backup window activates the main form again; that activation must not
+    // open the window once more (a backup that failed leaves the date, and it would be due again).
+    if (backupWindowJustClosed_) {
+        backupWindowJustClosed_ = false;
+        return;
+    }
     db::Table& settings = Data().g_ayar();
     const db::Field& last = field(settings, "SONYEDEKTARIHI");
     const bool due = automaticBackupDue(field(settings, "OTOMATIKYEDEKLEME_AKTIF").asBoolean(),
@@ -422,8 +428,10 @@ void Startup::automaticBackup()
     if (!due)
         return;
     backupOfferedThisRun_ = true;
-    if (services_.automaticBackup)
+    if (services_.automaticBackup) {
         services_.automaticBackup();
+        backupWindowJustClosed_ = true;
+    }
 }
 
 void Startup::seedDefaultCodeLists()

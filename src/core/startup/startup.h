@@ -108,6 +108,7 @@ private:
     bool started_ = false;
     bool activating_ = false;
     bool backupOfferedThisRun_ = false;
+    bool backupWindowJustClosed_ = false;  // the next activation is the one its closing causes
     std::function<QDate()> today_;
 };
 

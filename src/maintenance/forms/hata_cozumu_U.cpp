@@ -221,7 +221,21 @@ void Thata_cozumu_F::runRepairTool()
 
 void Thata_cozumu_F::runRestoreTool()
 {
-    launchTool(QString::fromLatin1(maintenance::kRestoreToolFile));
+    const QString tool = QString::fromLatin1(maintenance::kRestoreToolFile);
+    if (maintenance::findOutsideTool(programFolder(), tool).isEmpty() && environment_.restoreFromBackup) {
+        if (!environment_.restoreFromBackup(this))
+            return;
+        if (environment_.closeAllTables)
+            environment_.closeAllTables();
+        platform::appState().setFlag(core::programdan_cikis_onaylandi, true);
+        if (environment_.closeMainForm)
+            environment_.closeMainForm();
+        else
+            maintenance::closeProgramMainForm();
+        done(QDialog::Accepted);
+        return;
+    }
+    launchTool(tool);
 }
 
 // The tool works on the table files, so every table is closed first; once it runs, the program

@@ -5,6 +5,7 @@
 #include "core/data/program_folders.h"
 #include "core/forms/Menu_U.h"
 #include "core/forms/main_form_lock.h"
+#include "maintenance/forms/backup_screens.h"
 #include "maintenance/forms/hata_cozumu_U.h"
 
 namespace maintenance {
@@ -23,6 +24,7 @@ void installMaintenanceScreens(Tmenu_F& menu, const HelpFormEnvironment& help)
             && core::topMenuEnabled(*form, QStringLiteral("&Ayarlar")))
             form->runItem(QStringLiteral("YedektenAl1"));
     });
+    installBackupScreens(menu);
 }
 
 } // namespace maintenance

@@ -10,7 +10,8 @@ namespace maintenance {
 struct HelpFormEnvironment;
 
 // "Yedekten Al" (the database-error help form in its restore mode) and "Yardım > Yedekten Geri
-// Yükle", which runs it while the item and the "&Ayarlar" menu can be used.
+// Yükle", which runs it while the item and the "&Ayarlar" menu can be used; the backup screens and
+// the system information (installBackupScreens).
 void installMaintenanceScreens(Tmenu_F& menu, const HelpFormEnvironment& help);
 
 } // namespace maintenance

@@ -1,0 +1,281 @@
+#include "maintenance/backup/backup_engine.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "core/data/data_modules.h"
+#include "core/data/program_folders.h"
+#include "core/startup/restore_swap.h"
+#include "db/database.h"
+#include "db/errors.h"
+#include "db/query.h"
+#include "db/table.h"
+#include "maintenance/backup/backup_names.h"
+#include "ui/messages.h"
+#include "ui/progress.h"
+
+namespace maintenance {
+
+AutomaticBackupView::~AutomaticBackupView() = default;
+
+namespace {
+
+const QString kCancelled = QStringLiteral("Yedekleme İşlemini İptal Ettiniz.");
+const QString kActiveMissing = QStringLiteral("Aktif İşyerine Ait Klasör Bulunamadı!,Yedekleme İşlemi İptal Edildi.");
+const QString kCannotCreate = QStringLiteral("Yedekleme İşlemi Yapılırken Hata Oluştu!");
+
+db::Field& field(db::Table& table, const char* name)
+{
+    return table.fieldByName(QLatin1String(name));
+}
+
+void cancelled()
+{
+    ui::messages().information(QStringLiteral("Bilgi"), kCancelled);
+}
+
+bool askAgain(const QString& text)
+{
+    return ui::messages().question(QStringLiteral("Soru"), text) == ui::Answer::Yes;
+}
+
+QStringList readCodes(const db::Database& root, const QString& sql)
+{
+    QStringList codes;
+    db::Query query(root, sql);
+    query.open();
+    for (query.first(); !query.eof(); query.next())
+        codes << query.field(0).asString();
+    return codes;
+}
+
+} // namespace
+
+struct BackupEngine::Companies {
+    QStringList codes;        // in table order, each with its folder
+    bool activeMissing = false;
+};
+
+BackupEngine::BackupEngine(core::TData& data, BackupHooks hooks) : data_(data), hooks_(std::move(hooks)) {}
+
+QDate BackupEngine::today() const
+{
+    return hooks_.today ? hooks_.today() : QDate::currentDate();
+}
+
+void BackupEngine::diskTest(const QString& dataRoot) const
+{
+    disk_doluluk_uyarisi(dataRoot, field(data_.g_ayar(), "YEDEKLENECEKDIZIN").asString(), hooks_.meter,
+                         hooks_.openThinningAdvice);
+}
+
+QString BackupEngine::dayFolder(const QString& targetFolder, bool askWhenPresent)
+{
+    const QDir target(targetFolder);
+    QString name = dayFolderName(today());
+    if (target.exists(name) && askWhenPresent) {
+        if (!askAgain(QStringLiteral("Bugün Tarihli Bir Yedeğiniz Var; Onun Üzerine Yazılsın Mı?"))) {
+            if (!askAgain(QStringLiteral("Farklı Bir İsimde Yedeklemek İster Misiniz?"))) {
+                cancelled();
+                return {};
+            }
+            for (;;) {
+                const std::optional<QString> typed =
+                    ui::messages().input({.title = QString(), .prompt = QStringLiteral("Klasör Adını Giriniz "),
+                                          .initial = QString()});
+                if (!typed || typed->isEmpty()) {
+                    cancelled();
+                    return {};
+                }
+                // A typed name is a folder right inside the backup folder, nothing else.
+                const bool refused = typedFolderNameRefusal(*typed).has_value();
+                if (!refused && QFileInfo::exists(target.filePath(*typed))) {
+                    if (askAgain(QStringLiteral("Belirttiğiniz İsim de Mevcut! Tekrar Denemek İster Misiniz?")))
+                        continue;
+                    cancelled();
+                    return {};
+                }
+                if (!refused && target.mkdir(*typed)) {
+                    name = *typed;
+                    break;
+                }
+                if (askAgain(QStringLiteral("Girdiğiniz İsim ; Klasör İsmi Olarak Verilemez! Tekrar Denemek İster Misiniz?")))
+                    continue;
+                cancelled();
+                return {};
+            }
+        }
+    }
+    const QString path = target.filePath(name);
+    if (!QFileInfo(path).isDir() && !target.mkdir(name)) {
+        ui::messages().warning(QStringLiteral("Uyarı"), kCannotCreate);
+        return {};
+    }
+    return path;
+}
+
+BackupEngine::Companies BackupEngine::companiesToCopy(const QString& sourceFolder) const
+{
+    Companies companies;
+    const auto hasFolder = [&](const QString& code) {
+        const QString folder = QDir(sourceFolder).filePath(code);
+        return core::isPlainFolderName(code) && QFileInfo(folder).isDir() && !QFileInfo(folder).isSymLink();
+    };
+    const db::Database root = db::Database::open(sourceFolder);
+    if (field(data_.g_ayar(), "TUMUNUYEDEKLE").asBoolean()) {
+        for (const QString& code : readCodes(root, QStringLiteral("SELECT KODU FROM isyeri ORDER BY AUTO_ISYERINO")))
+            if (hasFolder(code) && !companies.codes.contains(code))
+                companies.codes << code;
+    } else {
+        const QString code = readCodes(root, QStringLiteral("SELECT KODU FROM aktif")).value(0);
+        if (code.isEmpty() || !hasFolder(code))
+            companies.activeMissing = true;
+        else
+            companies.codes << code;
+    }
+    return companies;
+}
+
+void BackupEngine::copyFolder(const QString& from, const QString& to, BackupRun& run, const CopyProgress& progress)
+{
+    if (!QFileInfo(to).isDir() && !QDir().mkpath(to)) {
+        run.failures.append({QDir::toNativeSeparators(to), QStringLiteral("the folder cannot be made")});
+        return;
+    }
+    const FolderCopyResult copied = copyFolderFiles(from, to, progress);
+    run.filesCopied += copied.copied;
+    run.failures += copied.failures;
+}
+
+// Stores the date when every file was copied; otherwise tells which files failed and keeps the
+// date, so that the backup stays due. True when the backup counts.
+bool BackupEngine::finish(const BackupRun& run)
+{
+    if (!run.failures.isEmpty()) {
+        QStringList lines{QStringLiteral("Yedekleme Tamamlanamadı! Aşağıdaki Dosyalar Yedeklenemedi:"), QString()};
+        for (const FileFailure& failure : run.failures)
+            lines << failure.file + QStringLiteral("  (") + failure.reason + QLatin1Char(')');
+        lines << QString() << QStringLiteral("Son Yedekleme Tarihi Değiştirilmedi.");
+        ui::messages().warning(QStringLiteral("Uyarı"), lines.join(QLatin1Char('\r')));
+        return false;
+    }
+    db::Table& settings = data_.g_ayar();
+    if (!settings.isEditing())
+        settings.edit();
+    field(settings, "SONYEDEKTARIHI").setAsDate(today());
+    settings.post();
+    return true;
+}
+
+BackupRun BackupEngine::isyeri_yedekle(const QString& sourceFolder, const QString& targetFolder)
+{
+    diskTest(sourceFolder);
+    if (sourceFolder.isEmpty() || !QFileInfo(sourceFolder).isDir()) {
+        ui::messages().warning(QStringLiteral("Uyarı"),
+                               QStringLiteral("İşlem Başarısız! Verinin Kopyalanacağı Yerdeki Klasör Bulunamadı"));
+        db::abort();
+    }
+    if (targetFolder.isEmpty() || !QFileInfo(targetFolder).isDir()) {
+        ui::messages().warning(QStringLiteral("Uyarı"),
+                               QStringLiteral("İşlem Başarısız! Verinin Yapıştırılacağı Yerdeki Klasör Bulunamadı"));
+        db::abort();
+    }
+    BackupRun run;
+    run.dayFolder = dayFolder(targetFolder, true);
+    if (run.dayFolder.isEmpty())
+        db::abort();
+
+    const Companies companies = companiesToCopy(sourceFolder);
+    qint64 total = bytesToCopy(sourceFolder);
+    for (const QString& code : companies.codes)
+        total += bytesToCopy(QDir(sourceFolder).filePath(code));
+    // Progress in KiB, so that the window's whole numbers hold any size.
+    ui::ProgressRun progressRun(QStringLiteral("Data"), int(std::max<qint64>(total / 1024, 1)));
+    qint64 bytes = 0;
+    CopyProgress progress;
+    progress.advanced = [&](qint64 more) {
+        bytes += more;
+        ui::progress().setPosition(int(bytes / 1024));
+        ui::progress().refresh();
+    };
+
+    copyFolder(sourceFolder, run.dayFolder, run, progress);
+    if (companies.activeMissing) {
+        ui::messages().warning(QStringLiteral("Dikkat"), kActiveMissing);
+        db::abort();
+    }
+    for (const QString& code : companies.codes) {
+        progressRun.setLabel(code);
+        copyFolder(QDir(sourceFolder).filePath(code), QDir(run.dayFolder).filePath(code), run, progress);
+        run.companies << code;
+    }
+    if (!finish(run))
+        db::abort();
+    ui::messages().information(QStringLiteral("Bilgi"), QStringLiteral("Yedekleme İşlemi Yapıldı."));
+    return run;
+}
+
+BackupRun BackupEngine::otomatik_yedekle(AutomaticBackupView& view)
+{
+    struct StartTimer {
+        AutomaticBackupView& view;
+        ~StartTimer() { view.startClosingTimer(); }
+    } startTimer{view};
+
+    BackupRun run;
+    try {
+        const QString dataRoot = core::programFolders().data_klasoru;
+        diskTest(dataRoot);
+        db::Table& settings = data_.g_ayar();
+        view.setHeading(field(settings, "TUMUNUYEDEKLE").asBoolean() ? QStringLiteral("Tüm İşyerleri Yedekleniyor..")
+                                                                      : QStringLiteral("Aktif İşyeri Yedekleniyor.."));
+        if (dataRoot.isEmpty() || !QFileInfo(dataRoot).isDir()) {
+            ui::messages().warning(QStringLiteral("Uyarı"), QStringLiteral("İşlem Başarısız!Yedeklenecek Veriler Bulunamadı"));
+            return run;
+        }
+        const QString backupFolder = field(settings, "YEDEKLENECEKDIZIN").asString();
+        if (backupFolder.isEmpty() || !QFileInfo(backupFolder).isDir()) {
+            ui::messages().warning(QStringLiteral("Uyarı"),
+                                   QStringLiteral("İşlem Başarısız! Yedeklemenin Yapılacağı Yer Bulunamadı"));
+            return run;
+        }
+        run.dayFolder = dayFolder(backupFolder, field(settings, "AYNITARIHLIYEDEKTEUYAR").asBoolean());
+        if (run.dayFolder.isEmpty())
+            return run;
+
+        const Companies companies = companiesToCopy(dataRoot);
+        qint64 total = bytesToCopy(dataRoot);
+        for (const QString& code : companies.codes)
+            total += bytesToCopy(QDir(dataRoot).filePath(code));
+        view.setGaugeMaximum(total);
+        int steps = 0;
+        CopyProgress progress;
+        progress.advanced = [&](qint64 bytes) {
+            view.advanceGauge(bytes);
+            if (++steps % 3 == 0)
+                view.repaintNow();
+        };
+
+        view.setFolderLabel(QStringLiteral("Data"));
+        view.repaintNow();
+        copyFolder(dataRoot, run.dayFolder, run, progress);
+        if (companies.activeMissing) {
+            ui::messages().warning(QStringLiteral("Dikkat"), kActiveMissing);
+            return run;
+        }
+        for (const QString& code : companies.codes) {
+            view.setFolderLabel(code);
+            view.repaintNow();
+            copyFolder(QDir(dataRoot).filePath(code), QDir(run.dayFolder).filePath(code), run, progress);
+            run.companies << code;
+        }
+        view.repaintNow();
+        finish(run);
+    } catch (const db::Abort&) {
+    } catch (const std::exception& error) {
+        ui::messages().warning(QStringLiteral("Uyarı"), kCannotCreate + QStringLiteral("\r\r") + QString::fromUtf8(error.what()));
+    }
+    return run;
+}
+
+} // namespace maintenance

@@ -1,0 +1,79 @@
+#pragma once
+
+// The backups of the data folders into dated folders: the backup on request (isyeri_yedekle, the
+// settings screen's buttons and the external disk) and the automatic backup (otomatik_yedekle, run
+// inside the automatic backup window). A day folder under the backup folder gets the data root's
+// own files and one folder per backed-up company. Every database is copied consistently and
+// checked before the backup counts; when any file fails, the user is told which, and the date of
+// the last backup (g_ayar.SONYEDEKTARIHI) stays as it was, so the automatic backup stays due.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "maintenance/backup/disk_fullness.h"
+#include "maintenance/backup/folder_copy.h"
+
+namespace core {
+class TData;
+}
+
+namespace maintenance {
+
+// What the engine needs apart from the tables. Unset members take the program's own.
+struct BackupHooks {
+    DriveMeter meter;                          // measureDrive
+    std::function<void()> openThinningAdvice;  // the disk warning's "Yes": Tyedek_sil_F
+    std::function<QDate()> today;              // QDate::currentDate
+};
+
+// The automatic backup window as the run fills it.
+class AutomaticBackupView {
+public:
+    virtual ~AutomaticBackupView();
+    virtual void setHeading(const QString& text) = 0;     // "Tüm İşyerleri Yedekleniyor.." ...
+    virtual void setFolderLabel(const QString& text) = 0; // "Data", then a company code
+    virtual void setGaugeMaximum(qint64 bytes) = 0;
+    virtual void advanceGauge(qint64 bytes) = 0;
+    virtual void repaintNow() = 0;                        // at every third step
+    virtual void startClosingTimer() = 0;                 // the end of every run
+};
+
+// The outcome of the copy steps of one backup.
+struct BackupRun {
+    QString dayFolder;                // where the backup went
+    int filesCopied = 0;
+    QList<FileFailure> failures;
+    QStringList companies;            // codes backed up, in order
+};
+
+class BackupEngine {
+public:
+    explicit BackupEngine(core::TData& data, BackupHooks hooks = {});
+
+    // The backup on request from `sourceFolder` (the data root) into a day folder of `targetFolder`.
+    // Every refusal and failure ends with its message and db::Abort.
+    BackupRun isyeri_yedekle(const QString& sourceFolder, const QString& targetFolder);
+
+    // The automatic backup from the data root into the backup folder of the settings. Never throws;
+    // every stop ends with its message; in every case it ends by starting the window's timer.
+    BackupRun otomatik_yedekle(AutomaticBackupView& view);
+
+private:
+    struct Companies;
+
+    QDate today() const;
+    // The day folder in the target, made when missing; empty after a refusal or failure (its
+    // message shown). `askWhenPresent`: ask before writing over today's folder.
+    QString dayFolder(const QString& targetFolder, bool askWhenPresent);
+    Companies companiesToCopy(const QString& sourceFolder) const;
+    void copyFolder(const QString& from, const QString& to, BackupRun& run, const CopyProgress& progress);
+    bool finish(const BackupRun& run);
+    void diskTest(const QString& dataRoot) const;
+
+    core::TData& data_;
+    BackupHooks hooks_;
+};
+
+} // namespace maintenance

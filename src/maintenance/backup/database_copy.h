@@ -1,0 +1,33 @@
+#pragma once
+
+// A consistent copy of one data folder's database file, taken while the program (or another
+// program) keeps writing to it. The copy reads one snapshot of the source through a connection of
+// its own, so it holds exactly the rows committed at the moment it started, and is checked with
+// the engine's integrity check before it takes the target's name. A failed or damaged copy never
+// replaces a file already in the target.
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace maintenance {
+
+// Pages copied so far and pages in all, after every step of the copy.
+using PageProgress = std::function<void(qint64 done, qint64 total)>;
+
+struct DatabaseCopyOptions {
+    int pagesPerStep = 2048;   // progress is reported after every step
+    bool checkIntegrity = true;
+};
+
+// Copies the database file `sourceFile` into `targetFile` (overwritten when it is there; its
+// leftover log files are removed). Returns the reason of a failure in the engine's own words,
+// nullopt on success.
+std::optional<QString> copyDatabaseFile(const QString& sourceFile, const QString& targetFile,
+                                        const PageProgress& progress = {}, const DatabaseCopyOptions& options = {});
+
+// The engine's integrity check of a database file: nullopt when it answers "ok", else the first
+// lines of its answer (or why it could not be opened).
+std::optional<QString> integrityProblem(const QString& file);
+
+} // namespace maintenance

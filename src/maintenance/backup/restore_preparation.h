@@ -1,0 +1,24 @@
+#pragma once
+
+// A restore from a dated backup folder, made ready for the next start: the backup (the data root's
+// files and its company folders) is copied beside the data root under a new name, checked, and
+// the swap file "yedektenal.txt" is written naming it and the name the current data will take. At
+// the next start the program swaps the folders (core::runPendingRestoreSwap) before it opens any
+// table, so no open table is ever replaced under the running program.
+
+#include <QDateTime>
+#include <QString>
+#include <variant>
+
+namespace maintenance {
+
+struct RestorePlan {
+    QString restoredName;  // the copied backup, beside the data root
+    QString oldDataName;   // what the current data root will be called after the swap
+};
+
+// The copy and the swap file; on failure the reason (nothing is left behind but the message).
+std::variant<RestorePlan, QString> prepareRestore(const QString& programFolder, const QString& backupFolder,
+                                                  const QDateTime& now);
+
+} // namespace maintenance

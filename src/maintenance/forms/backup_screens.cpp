@@ -1,0 +1,47 @@
+#include "maintenance/forms/backup_screens.h"
+
+#include "core/data/data_modules.h"
+#include "core/forms/Menu_U.h"
+#include "maintenance/backup/backup_engine.h"
+#include "maintenance/forms/oto_ydk_U.h"
+#include "maintenance/forms/sistem_U.h"
+#include "maintenance/forms/y_ayar_U.h"
+#include "maintenance/forms/yedek_sil_U.h"
+
+namespace maintenance {
+
+BackupHooks programBackupHooks(Tmenu_F* menu)
+{
+    BackupHooks hooks;
+    hooks.openThinningAdvice = [menu] {
+        Tyedek_sil_F advice(core::Data(), {}, menu);
+        advice.exec();
+    };
+    return hooks;
+}
+
+void installBackupScreens(Tmenu_F& menu)
+{
+    Tmenu_F* form = &menu;
+    menu.setCommand(QStringLiteral("YedeklemeAyarlari1"), [form] {
+        Ty_ayar_F::Hooks hooks;
+        hooks.backup = programBackupHooks(form);
+        Ty_ayar_F screen(core::Data(), hooks, form);
+        screen.exec();
+    });
+    menu.setCommand(QStringLiteral("SistemBilgileri1"), [form] {
+        Tsistem_F::Hooks hooks;
+        hooks.repair = [form] { form->runItem(QStringLiteral("OtomatikHataDzelt1")); };
+        hooks.databaseRepair = [form] { form->runItem(QStringLiteral("VeritabanOnarmYap1")); };
+        hooks.onlineSupport = [form] { form->runItem(QStringLiteral("OnlineDestekPaneli1")); };
+        Tsistem_F screen(core::Data(), hooks, form);
+        screen.setWindowState(Qt::WindowMaximized);
+        screen.exec();
+    });
+    menu.startup().services().automaticBackup = [form] {
+        Toto_ydk_F window(core::Data(), programBackupHooks(form), form);
+        window.exec();
+    };
+}
+
+} // namespace maintenance

@@ -1,0 +1,195 @@
+#include "maintenance/forms/oto_ydk_U.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/data/data_modules.h"
+#include "core/data/program_folders.h"
+#include "db/errors.h"
+#include "db/table.h"
+#include "ui/errors.h"
+
+namespace {
+
+constexpr int kGaugeSteps = 1000;
+
+} // namespace
+
+Toto_ydk_F::Toto_ydk_F(core::TData& data, maintenance::BackupHooks hooks, QWidget* parent)
+    : ui::Screen(parent), data_(data), hooks_(std::move(hooks))
+{
+    setObjectName(QStringLiteral("oto_ydk_F"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    auto* heading = new QLabel(QStringLiteral("Otomatik Yedekleme"));
+    heading->setObjectName(QStringLiteral("RxLabel_baslik"));
+    QFont big = heading->font();
+    big.setBold(true);
+    big.setPointSize(big.pointSize() + 4);
+    heading->setFont(big);
+    heading->setAlignment(Qt::AlignCenter);
+
+    status_ = new QLabel;
+    status_->setObjectName(QStringLiteral("Panel_durum"));
+    status_->setAlignment(Qt::AlignCenter);
+    status_->setFrameShape(QFrame::StyledPanel);
+    folder_ = new QLabel(QStringLiteral("Data"));
+    folder_->setObjectName(QStringLiteral("Label_klasor"));
+    gauge_ = new QProgressBar;
+    gauge_->setObjectName(QStringLiteral("Gauge1"));
+    gauge_->setRange(0, kGaugeSteps);
+    gauge_->setValue(0);
+    setBarColour(barColour());
+
+    externalPanel_ = new QWidget;
+    externalPanel_->setObjectName(QStringLiteral("Panel_harici"));
+    auto* picture = new QLabel;
+    picture->setPixmap(style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(32, 32));
+    auto* externalText = new QLabel(QStringLiteral("Harici Disk"));
+    auto* external = new QHBoxLayout(externalPanel_);
+    external->addWidget(picture);
+    external->addWidget(externalText);
+    external->addStretch(1);
+    externalPanel_->hide();
+
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(heading);
+    main->addWidget(status_);
+    main->addWidget(folder_);
+    main->addWidget(gauge_);
+    main->addWidget(externalPanel_);
+    setFixedSize(420, 220);
+
+    timer_ = new QTimer(this);
+    timer_->setObjectName(QStringLiteral("Timer1"));
+    timer_->setInterval(500);
+    connect(timer_, &QTimer::timeout, this, &Toto_ydk_F::closingTick);
+}
+
+QColor Toto_ydk_F::barColour()
+{
+    return QColor(174, 215, 255);
+}
+
+QColor Toto_ydk_F::externalBarColour()
+{
+    return QColor(255, 128, 64);
+}
+
+void Toto_ydk_F::setBarColour(const QColor& colour)
+{
+    gauge_->setStyleSheet(QStringLiteral("QProgressBar { text-align: center; } QProgressBar::chunk { background-color: %1; }")
+                              .arg(colour.name()));
+}
+
+void Toto_ydk_F::showEvent(QShowEvent* event)
+{
+    ui::Screen::showEvent(event);
+    showing_ = true;
+    // The run starts once the window is on the screen, at its first activation.
+    if (!started_) {
+        started_ = true;
+        QTimer::singleShot(0, this, &Toto_ydk_F::runBackup);
+    }
+}
+
+void Toto_ydk_F::hideEvent(QHideEvent* event)
+{
+    showing_ = false;
+    ui::Screen::hideEvent(event);
+}
+
+void Toto_ydk_F::runBackup()
+{
+    done_ = false;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = true; }
+    } markDone{done_};
+    maintenance::BackupEngine engine(data_, hooks_);
+    run_ = engine.otomatik_yedekle(*this);
+    ui::runReported([this] { askExternalDisk(); });
+}
+
+void Toto_ydk_F::askExternalDisk()
+{
+    db::Table& settings = data_.g_ayar();
+    const QString externalFolder = settings.fieldByName(QStringLiteral("ALPHA20")).asString();
+    if (!settings.fieldByName(QStringLiteral("LOGICAL3")).asBoolean() || externalFolder.isEmpty()
+        || !QFileInfo(externalFolder).isDir())
+        return;
+    const QString text = gaugeMoved_ ? QStringLiteral("Otomatik Yedekleme Yapıldı.\r\rHarici Diske de Yedek Alınsın Mı?")
+                                     : QStringLiteral("\r\rHarici Diske Yedek Alınsın Mı?");
+    if (ui::messages().question(QStringLiteral("HARİCİ DİSKE YEDEKLEME"), text, ui::Buttons::YesNoCancel)
+        != ui::Answer::Yes)
+        return;
+    externalPanel_->show();
+    setBarColour(externalBarColour());
+    struct Restore {
+        Toto_ydk_F& form;
+        ~Restore()
+        {
+            form.setBarColour(barColour());
+            form.externalPanel_->hide();
+        }
+    } restore{*this};
+    try {
+        maintenance::BackupEngine engine(data_, hooks_);
+        engine.isyeri_yedekle(core::programFolders().data_klasoru, externalFolder);
+    } catch (const db::Abort&) {
+    }
+}
+
+void Toto_ydk_F::closingTick()
+{
+    if (done_ && showing_) {
+        timer_->stop();
+        close();
+    }
+}
+
+void Toto_ydk_F::setHeading(const QString& text)
+{
+    status_->setText(text);
+}
+
+void Toto_ydk_F::setFolderLabel(const QString& text)
+{
+    folder_->setText(text);
+}
+
+void Toto_ydk_F::setGaugeMaximum(qint64 bytes)
+{
+    maximum_ = bytes;
+    position_ = 0;
+    gauge_->setValue(0);
+}
+
+void Toto_ydk_F::advanceGauge(qint64 bytes)
+{
+    position_ += bytes;
+    if (bytes > 0)
+        gaugeMoved_ = true;
+    const qint64 shown = maximum_ > 0 ? std::min<qint64>(kGaugeSteps, position_ * kGaugeSteps / maximum_) : kGaugeSteps;
+    gauge_->setValue(int(shown));
+}
+
+void Toto_ydk_F::repaintNow()
+{
+    repaint();
+    gauge_->repaint();
+    if (QWidget* main = parentWidget() ? parentWidget()->window() : nullptr)
+        main->repaint();
+}
+
+void Toto_ydk_F::startClosingTimer()
+{
+    timer_->start();
+}

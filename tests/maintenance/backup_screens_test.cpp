@@ -1,0 +1,376 @@
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "../support/program_folder_fixture.h"
+#include "../support/scripted_messages_scope.h"
+#include "../support/screen_test_support.h"
+#include "core/data/table_walk.h"
+#include "core/startup/restore_swap.h"
+#include "db/query.h"
+#include "db/table.h"
+#include "maintenance/backup/backup_engine.h"
+#include "maintenance/backup/restore_preparation.h"
+#include "maintenance/backup/thinning_examples.h"
+#include "core/startup/globals.h"
+#include "maintenance/forms/dir_bul_U.h"
+#include "maintenance/forms/hata_cozumu_U.h"
+#include "maintenance/forms/oto_ydk_U.h"
+#include "maintenance/forms/sistem_U.h"
+#include "maintenance/forms/y_ayar_U.h"
+#include "maintenance/forms/yedek_sil_U.h"
+#include "maintenance/sysinfo/system_information.h"
+#include "platform/file_opener.h"
+#include "ui/db_check_box.h"
+
+// The backup screens driven through their widgets, on a real program folder.
+
+namespace {
+
+const QDate kToday(2025, 3, 15);
+
+std::optional<maintenance::DriveSpace> roomyDrive(const QString&)
+{
+    return maintenance::DriveSpace{QStringLiteral("/"), 100LL << 30, 50LL << 30};
+}
+
+class BackupScreens : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        backupFolder = QDir(program.programFolder()).filePath(QStringLiteral("backups"));
+        externalFolder = QDir(program.programFolder()).filePath(QStringLiteral("harici"));
+        QDir().mkpath(backupFolder);
+        QDir().mkpath(externalFolder);
+        db::Table& settings = program.data().g_ayar();
+        settings.append();
+        settings.fieldByName(QStringLiteral("YEDEKLENECEKDIZIN")).setAsString(backupFolder);
+        settings.fieldByName(QStringLiteral("TUMUNUYEDEKLE")).setAsBoolean(true);
+        settings.fieldByName(QStringLiteral("AYNITARIHLIYEDEKTEUYAR")).setAsBoolean(true);
+        settings.fieldByName(QStringLiteral("OTOMATIKYEDEKLEME_AKTIF")).setAsBoolean(true);
+        settings.fieldByName(QStringLiteral("YEDEKLEMEARALIGI")).setAsInteger(1);
+        settings.post();
+        hooks.today = [] { return kToday; };
+        hooks.meter = roomyDrive;
+    }
+
+    db::Field& setting(const char* name) { return program.data().g_ayar().fieldByName(QLatin1String(name)); }
+    void set(const char* name, const QVariant& value)
+    {
+        program.data().g_ayar().edit();
+        setting(name).setValue(value);
+        program.data().g_ayar().post();
+    }
+
+    kvtest::ProgramFolderFixture program;
+    QString backupFolder;
+    QString externalFolder;
+    maintenance::BackupHooks hooks;
+};
+
+// The account codes of a company database, read by a connection of the test's own.
+QStringList accountCodes(const QString& file)
+{
+    QStringList codes;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT CARIKODU FROM cari ORDER BY CARIKODU", -1, &statement, nullptr) == SQLITE_OK)
+            while (sqlite3_step(statement) == SQLITE_ROW)
+                codes << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return codes;
+}
+
+template <typename T>
+T* child(QWidget& parent, const char* name)
+{
+    T* found = parent.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+} // namespace
+
+// The automatic panel follows the check box; clearing it keeps the stored interval and same-day
+// choice. A cancelled picker changes nothing and starts no backup; a confirmed one stores the folder.
+TEST_F(BackupScreens, SettingsFormPanelAndFolderPicker)
+{
+    kvtest::ScriptedMessagesScope boxes;
+    std::function<void(Tdir_bul_F&)> answer;
+    Ty_ayar_F form(program.data(), {.backup = hooks, .showPicker = [&](Tdir_bul_F& picker) { answer(picker); }});
+    kvtest::showActive(form);
+    EXPECT_EQ(form.height(), 556);
+    EXPECT_TRUE(form.automaticPanel()->isVisible());
+    auto* automatic = form.findChild<ui::DbCheckBox*>(QStringLiteral("DBCheckBox_otomatik"));
+    ASSERT_NE(automatic, nullptr);
+    automatic->click();
+    EXPECT_EQ(form.height(), 400);
+    EXPECT_FALSE(form.automaticPanel()->isVisible());
+    EXPECT_EQ(setting("YEDEKLEMEARALIGI").asInteger(), 1);
+
+    // A stored folder that is gone: the picker stays in its own folder; cancelling changes nothing.
+    set("YEDEKLENECEKDIZIN", backupFolder + QStringLiteral("/yok"));
+    QString startedIn;
+    answer = [&](Tdir_bul_F& picker) {
+        startedIn = picker.currentFolder();
+        picker.reject();
+    };
+    form.chooseBackupFolder();
+    EXPECT_NE(startedIn, backupFolder + QStringLiteral("/yok"));
+    EXPECT_EQ(setting("YEDEKLENECEKDIZIN").asString(), backupFolder + QStringLiteral("/yok"));
+    form.backUpToExternalDisk();
+    EXPECT_TRUE(setting("ALPHA20").isNull());
+    EXPECT_TRUE(QDir(externalFolder).isEmpty()) << "no backup after a cancelled picker";
+
+    answer = [&](Tdir_bul_F& picker) {
+        picker.startIn(backupFolder);
+        picker.accept();
+    };
+    form.chooseBackupFolder();
+    EXPECT_EQ(QDir(setting("YEDEKLENECEKDIZIN").asString()), QDir(backupFolder));
+
+    // "Şimdi Yedekle" takes a backup on request; the external disk button stores its folder first.
+    boxes->expectMessage(ui::Answer::Ok, {.text = QStringLiteral("Yedekleme İşlemi Yapıldı.")});
+    child<QPushButton>(form, "BitBtn_simdi_yedekle")->click();
+    EXPECT_TRUE(QFileInfo::exists(QDir(backupFolder).filePath(QStringLiteral("20250315/tablolar.sqlite"))));
+    answer = [&](Tdir_bul_F& picker) {
+        EXPECT_FALSE(picker.findChild<QWidget*>(QStringLiteral("DBCheckBox_harici"))->isHidden());
+        picker.startIn(externalFolder);
+        picker.accept();
+    };
+    boxes->expectMessage(ui::Answer::Ok, {.text = QStringLiteral("Yedekleme İşlemi Yapıldı.")});
+    child<QPushButton>(form, "BitBtn_harici")->click();
+    EXPECT_EQ(QDir(setting("ALPHA20").asString()), QDir(externalFolder));
+    EXPECT_TRUE(QFileInfo::exists(QDir(externalFolder).filePath(QStringLiteral("20250315/FIRMA1/tablolar.sqlite"))));
+
+    // A choice left in edit is posted when the form closes, without a question.
+    program.data().g_ayar().edit();
+    setting("TUMUNUYEDEKLE").setAsBoolean(false);
+    form.close();
+    EXPECT_FALSE(program.data().g_ayar().isEditing());
+    EXPECT_FALSE(setting("TUMUNUYEDEKLE").asBoolean());
+}
+
+// The automatic window runs the backup once shown, offers the external disk when it is set up,
+// and closes itself by its timer once everything is done.
+TEST_F(BackupScreens, AutomaticWindowBacksUpAsksForTheExternalDiskAndClosesItself)
+{
+    set("LOGICAL3", true);
+    set("ALPHA20", externalFolder);
+    kvtest::ScriptedMessagesScope boxes;
+    boxes->expectMessage(ui::Answer::Yes,
+                         {.title = QStringLiteral("HARİCİ DİSKE YEDEKLEME"),
+                          .text = QStringLiteral("Otomatik Yedekleme Yapıldı.\r\rHarici Diske de Yedek Alınsın Mı?"),
+                          .buttons = ui::Buttons::YesNoCancel});
+    boxes->expectMessage(ui::Answer::Ok, {.text = QStringLiteral("Yedekleme İşlemi Yapıldı.")});
+    Toto_ydk_F window(program.data(), hooks);
+    const auto started = std::chrono::steady_clock::now();
+    window.exec();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_TRUE(window.runDone());
+    EXPECT_TRUE(window.gaugeMoved());
+    EXPECT_EQ(window.gauge()->value(), window.gauge()->maximum());
+    EXPECT_FALSE(window.externalPanel()->isVisible());
+    EXPECT_TRUE(window.gauge()->styleSheet().contains(Toto_ydk_F::barColour().name()));
+    EXPECT_EQ(setting("SONYEDEKTARIHI").asDate(), kToday);
+    EXPECT_TRUE(QFileInfo::exists(QDir(backupFolder).filePath(QStringLiteral("20250315/FIRMA1/tablolar.sqlite"))));
+    EXPECT_TRUE(QFileInfo::exists(QDir(externalFolder).filePath(QStringLiteral("20250315/FIRMA1/tablolar.sqlite"))));
+}
+
+// The example lists on 15 March: two months kept; the middle list keeps the 1st and the 15th; the
+// old years keep the 1st. A missing backup folder is reported by its text.
+TEST_F(BackupScreens, ThinningAdviceListsAndTheMissingFolder)
+{
+    const maintenance::ThinningExamples examples = maintenance::thinningExamples(kToday);
+    ASSERT_EQ(examples.lastTwoMonths.size(), 61);
+    ASSERT_EQ(examples.lastYear.size(), 60);
+    ASSERT_EQ(examples.olderYears.size(), 101);
+    EXPECT_EQ(examples.lastTwoMonths.first().dayName, QStringLiteral("20250315"));
+    EXPECT_EQ(examples.lastYear.first().dayName, QStringLiteral("20250113"));
+    for (const auto& example : examples.lastYear)
+        EXPECT_EQ(example.keep, example.dayName.endsWith(QLatin1String("01")) || example.dayName.endsWith(QLatin1String("15")))
+            << example.dayName.toStdString();
+    for (const auto& example : examples.olderYears)
+        EXPECT_EQ(example.keep, example.dayName.endsWith(QLatin1String("01"))) << example.dayName.toStdString();
+
+    Tyedek_sil_F advice(program.data(), [] { return kToday; });
+    kvtest::showActive(advice);
+    EXPECT_EQ(advice.list(1)->count(), 60);
+    EXPECT_EQ(advice.list(1)->item(0)->text(), QStringLiteral("20250113"));
+    set("YEDEKLENECEKDIZIN", QStringLiteral("/yok/yedekler"));
+    kvtest::ScriptedMessagesScope boxes;
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Hata"),
+                                          .text = QStringLiteral("/yok/yedekler Dosyası Bulunamadı.."),
+                                          .icon = ui::Icon::Warning});
+    child<QPushButton>(advice, "BitBtn_klasor")->click();
+}
+
+TEST(SystemInformation, BackupAgeAndDiskDisplay)
+{
+    const QDate today(2025, 3, 15);
+    const std::pair<QDate, const char*> ages[] = {
+        {today, " (Bugün)"}, {today.addDays(-1), " (Dün)"}, {today.addDays(-10), " (10 Gün Önce )"},
+        {today.addDays(1), " - TARİH SORUNLU"}, {QDate(), ""},
+    };
+    for (const auto& [date, text] : ages)
+        EXPECT_EQ(maintenance::backupAgeText(date, today), QString::fromUtf8(text)) << text;
+
+    const qint64 mib = 1024 * 1024;
+    const auto used = [&](qint64 percent) {
+        return maintenance::diskDisplay(maintenance::DriveSpace{QStringLiteral("/"), 1000 * mib, (100 - percent) * 10 * mib});
+    };
+    EXPECT_TRUE(used(86)->red);
+    EXPECT_FALSE(used(85)->red);
+    EXPECT_EQ(used(86)->caption, QStringLiteral("/ Diski Doluluk Durumu: "));
+    EXPECT_EQ(used(86)->position, 860);
+    EXPECT_FALSE(maintenance::diskDisplay(maintenance::DriveSpace{QStringLiteral("/"), 0, 0}));
+}
+
+// The staged fill: names, folders and the backup's age, then counts by COUNT(*) (a filtered
+// view stays as the report left it; a large count shows red), the action panel, and the online
+// test; offline, the support button shows the hint, which goes at the ninth tick after.
+TEST_F(BackupScreens, SystemInformationFillsStepByStep)
+{
+    set("SONYEDEKTARIHI", kToday.addDays(-10));
+    {
+        db::Database company = program.companyDatabase();
+        db::Query(company, QStringLiteral("BEGIN")).exec();
+        db::Query(company, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30001) "
+                                          "INSERT INTO s_hrkt (STOKKODU) SELECT 'S' FROM n")).exec();
+        db::Query(company, QStringLiteral("COMMIT")).exec();
+        db::Query(company, QStringLiteral("INSERT INTO cari (CARIKODU) VALUES ('A'), ('B')")).exec();
+    }
+    db::Table& accounts = program.data().cari();
+    accounts.setFilter(QStringLiteral("CARIKODU='A'"));
+    accounts.setFiltered(true);
+    const int filteredCount = accounts.recordCount();
+
+    bool online = false;
+    int supportOpened = 0;
+    Tsistem_F form(program.data(), {.repair = {}, .databaseRepair = {}, .onlineSupport = [&] { ++supportOpened; },
+                                    .online = [&] { return online; }, .meter = roomyDrive, .today = [] { return kToday; }});
+    form.timer()->stop();
+    form.Timer_siralaTimer();
+    EXPECT_EQ(form.box(QStringLiteral("Edit_program_adi"))->text(), QStringLiteral("KALVEROS PROGRAMI"));
+    EXPECT_EQ(form.box(QStringLiteral("Edit_versiyon_yili"))->text(), QStringLiteral("Mart 2025"));
+    form.Timer_siralaTimer();
+    EXPECT_EQ(form.box(QStringLiteral("Edit_son_yedek"))->text(), QStringLiteral("05.03.2025"));
+    EXPECT_EQ(form.box(QStringLiteral("Edit_son_yedek_gun"))->text(), QStringLiteral(" (10 Gün Önce )"));
+    EXPECT_EQ(form.box(QStringLiteral("Edit_isyeri_kodu"))->text(), QStringLiteral("FIRMA1"));
+    EXPECT_EQ(form.box(QStringLiteral("Edit_isyeri_adi"))->text(), QStringLiteral("( Deneme İşyeri )"));
+    EXPECT_EQ(form.label(QStringLiteral("Label_calistigi_yuzde"))->text(), QStringLiteral("%50"));
+    EXPECT_EQ(form.label(QStringLiteral("Label_yedek_yuzde"))->text(), QStringLiteral("%50"));
+    form.Timer_siralaTimer();
+    EXPECT_EQ(form.box(QStringLiteral("Edit_s_hrkt_sayisi"))->text(), QStringLiteral(" 30001"));
+    EXPECT_TRUE(form.box(QStringLiteral("Edit_s_hrkt_sayisi"))->styleSheet().contains(QLatin1String("red")));
+    EXPECT_EQ(form.box(QStringLiteral("Edit_cari_sayisi"))->text(), QStringLiteral(" 2"));
+    EXPECT_TRUE(form.box(QStringLiteral("Edit_cari_sayisi"))->styleSheet().isEmpty());
+    EXPECT_EQ(form.box(QStringLiteral("Edit_isyeri_sayisi"))->text(), QStringLiteral(" 1"));
+    EXPECT_TRUE(accounts.isFiltered()) << "the report's filter stays";
+    EXPECT_EQ(accounts.recordCount(), filteredCount);
+    form.Timer_siralaTimer();
+    EXPECT_TRUE(form.actionPanel()->isHidden());
+    form.Timer_siralaTimer();
+    EXPECT_FALSE(form.actionPanel()->isHidden());
+    form.Timer_siralaTimer();
+    EXPECT_EQ(form.timer()->interval(), 1500);
+    EXPECT_EQ(form.onlineLabel()->text(), QStringLiteral("internet bağlantısı yok"));
+    EXPECT_FALSE(form.onlineLabel()->isHidden());
+
+    form.oxButton_onlinedestekpaneliClick();
+    EXPECT_EQ(supportOpened, 1);
+    EXPECT_FALSE(form.hintLabel()->isHidden());
+    for (int tick = 1; tick <= 8; ++tick)
+        form.Timer_siralaTimer();
+    EXPECT_FALSE(form.hintLabel()->isHidden());
+    form.Timer_siralaTimer();
+    EXPECT_TRUE(form.hintLabel()->isHidden());
+    online = true;
+    form.Timer_siralaTimer();
+    EXPECT_EQ(form.onlineLabel()->text(), QStringLiteral("internet bağlantınız geldi"));
+}
+
+// A restore round trip: a backup is taken, the company changes afterwards, the user restores the
+// backup; at the next start the swap puts it in place and the company opens with the rows it had
+// at the moment of the backup. The data replaced are kept under their new name.
+TEST_F(BackupScreens, RestoreRoundTripThroughTheStartUpSwap)
+{
+    db::Database company = program.companyDatabase();
+    db::Query(company, QStringLiteral("INSERT INTO cari (CARIKODU) VALUES ('YEDEKTE')")).exec();
+    {
+        kvtest::ScriptedMessagesScope boxes;
+        boxes->expectMessage(ui::Answer::Ok, {.text = QStringLiteral("Yedekleme İşlemi Yapıldı.")});
+        maintenance::BackupEngine(program.data(), hooks).isyeri_yedekle(program.dataRoot(), backupFolder);
+    }
+    db::Query(company, QStringLiteral("INSERT INTO cari (CARIKODU) VALUES ('SONRADAN')")).exec();
+
+    const auto prepared = maintenance::prepareRestore(program.programFolder(), QDir(backupFolder).filePath(QStringLiteral("20250315")),
+                                                      QDateTime(kToday, QTime(10, 30)));
+    ASSERT_TRUE(std::holds_alternative<maintenance::RestorePlan>(prepared)) << std::get<QString>(prepared).toStdString();
+    const maintenance::RestorePlan plan = std::get<maintenance::RestorePlan>(prepared);
+    EXPECT_EQ(plan.restoredName, QStringLiteral("DATA_YEDEKTEN_20250315_103000"));
+
+    // The program closes; at its next start the swap runs before any table opens.
+    core::tum_tablolari_kapat(program.data(), program.data2());
+    company = {};
+    const core::RestoreSwapResult swap = core::runPendingRestoreSwap(program.programFolder(), QStringLiteral("DATA"));
+    ASSERT_TRUE(swap.swapped) << swap.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(accountCodes(QDir(program.dataRoot()).filePath(QStringLiteral("FIRMA1/tablolar.sqlite"))),
+              QStringList{QStringLiteral("YEDEKTE")});
+    EXPECT_EQ(accountCodes(QDir(program.programFolder()).filePath(plan.oldDataName + QStringLiteral("/FIRMA1/tablolar.sqlite"))),
+              (QStringList{QStringLiteral("SONRADAN"), QStringLiteral("YEDEKTE")}));
+
+    // A folder without a data root is refused and leaves no swap file.
+    const auto refused = maintenance::prepareRestore(program.programFolder(), backupFolder, QDateTime(kToday, QTime(11, 0)));
+    ASSERT_TRUE(std::holds_alternative<QString>(refused));
+    EXPECT_FALSE(QFileInfo::exists(QDir(program.programFolder()).filePath(QStringLiteral("yedektenal.txt"))));
+}
+
+// Without the outside restore tool, the help form's restore button runs the program's own restore;
+// when it is ready, the tables close and the program ends without the exit question. A restore the
+// user gives up leaves the form open.
+TEST_F(BackupScreens, TheHelpFormsRestoreButtonRestoresFromAPickedBackupWithoutTheOutsideTool)
+{
+    for (const bool ready : {false, true}) {
+        SCOPED_TRACE(ready);
+        platform::appState().setFlag(core::programdan_cikis_onaylandi, false);
+        QStringList calls;
+        maintenance::HelpFormEnvironment environment;
+        environment.programFolder = program.programFolder();
+        environment.dataRoot = program.dataRoot();
+        environment.closeAllTables = [&] { calls << QStringLiteral("close tables"); };
+        environment.closeMainForm = [&] { calls << QStringLiteral("close main form"); };
+        environment.restoreFromBackup = [&](QWidget*) {
+            calls << QStringLiteral("restore");
+            return ready;
+        };
+        Thata_cozumu_F form(environment);
+        form.setRestoreMode();
+        kvtest::showActive(form);
+        child<QPushButton>(form, "Button_yedekten_al")->click();
+        if (ready) {
+            EXPECT_EQ(calls, (QStringList{QStringLiteral("restore"), QStringLiteral("close tables"), QStringLiteral("close main form")}));
+            EXPECT_TRUE(platform::appState().flag(core::programdan_cikis_onaylandi));
+            EXPECT_FALSE(form.isVisible());
+        } else {
+            EXPECT_EQ(calls, QStringList{QStringLiteral("restore")});
+            EXPECT_TRUE(form.isVisible());
+        }
+    }
+    platform::appState().setFlag(core::programdan_cikis_onaylandi, false);
+}
