@@ -125,15 +125,15 @@ void BM_FirstRows_Sql(benchmark::State& state)
 
 ui::SubtotalSpec stockSpec()
 {
-    ui::SubtotalSpec spec;
-    spec.symbolField = QStringLiteral("H_PARASIMGE");
-    spec.ownSymbol = QStringLiteral("TL");
-    spec.directionField = QStringLiteral("TUTAR_TUR");
-    spec.sums = {{QStringLiteral("TOPCIKAN"), QStringLiteral("MIKTAR"), QString(), true},
+    ui::SubtotalSpec plan;
+    plan.symbolField = QStringLiteral("H_PARASIMGE");
+    plan.ownSymbol = QStringLiteral("TL");
+    plan.directionField = QStringLiteral("TUTAR_TUR");
+    plan.sums = {{QStringLiteral("TOPCIKAN"), QStringLiteral("MIKTAR"), QString(), true},
                  {QStringLiteral("TOPGIREN"), QStringLiteral("MIKTAR"), QString(), false},
                  {QStringLiteral("CIKANTUTARLARTOPLAMI"), QStringLiteral("H_TUTARI"), QStringLiteral("KPB_TUTARI"), true},
                  {QStringLiteral("GIRENTUTARLARTOPLAMI"), QStringLiteral("H_TUTARI"), QStringLiteral("KPB_TUTARI"), false}};
-    return spec;
+    return plan;
 }
 
 void BM_Subtotals_Layer(benchmark::State& state)
@@ -144,9 +144,9 @@ void BM_Subtotals_Layer(benchmark::State& state)
     view.setFilter(criteria(state.range(0) == 1).filter());
     view.setFiltered(true);
     db::Table& sums = c.data().sh_tmp();
-    const ui::SubtotalSpec spec = stockSpec();
+    const ui::SubtotalSpec plan = stockSpec();
     for (auto _ : state)
-        ui::computeSubtotals(view, sums, spec, false);
+        ui::computeSubtotals(view, sums, plan, false);
 }
 
 void BM_Subtotals_Sql(benchmark::State& state)

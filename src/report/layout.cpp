@@ -419,8 +419,8 @@ private:
     // Line heights by font, measured once per font.
     double lineHeightOf(const FontSpec& font)
     {
-        for (const auto& [spec, height] : lineHeights_)
-            if (spec == font)
+        for (const auto& [knownFont, height] : lineHeights_)
+            if (knownFont == font)
                 return height;
         const double height = metrics::lineHeightMm(font);
         lineHeights_.emplace_back(font, height);

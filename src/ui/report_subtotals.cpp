@@ -23,21 +23,21 @@ struct Row {
 };
 
 // One GROUP BY over the listed rows: the symbol (constant in own-currency mode) and each sum.
-std::vector<Row> groupedRows(db::Table& listed, const SubtotalSpec& spec, bool ownCurrency)
+std::vector<Row> groupedRows(db::Table& listed, const SubtotalSpec& plan, bool ownCurrency)
 {
     const db::SqlCondition where = listed.filterCondition();
     QStringList columns;
     QVariantList binds;
-    const QString direction = QStringLiteral("(COALESCE(") + quoted(spec.directionField) + QStringLiteral(", 0) <> 0)");
-    for (const SubtotalSpec::Sum& s : spec.sums) {
+    const QString direction = QStringLiteral("(COALESCE(") + quoted(plan.directionField) + QStringLiteral(", 0) <> 0)");
+    for (const SubtotalSpec::Sum& s : plan.sums) {
         const QString source = ownCurrency && !s.ownCurrency.isEmpty() ? s.ownCurrency : s.original;
         columns << QStringLiteral("TOTAL(CASE WHEN %1 = %2 THEN %3 END)")
                        .arg(direction, s.whenDirection ? QStringLiteral("1") : QStringLiteral("0"),
                             quoted(source));
     }
-    const QString symbol = ownCurrency ? QStringLiteral("?") : QStringLiteral("COALESCE(%1, '')").arg(quoted(spec.symbolField));
+    const QString symbol = ownCurrency ? QStringLiteral("?") : QStringLiteral("COALESCE(%1, '')").arg(quoted(plan.symbolField));
     if (ownCurrency)
-        binds << spec.ownSymbol;
+        binds << plan.ownSymbol;
     const QString sql = QStringLiteral("SELECT %1 AS S, %2 FROM %3 WHERE %4 GROUP BY 1 ORDER BY MIN(rowid)")
                             .arg(symbol, columns.join(QStringLiteral(", ")),
                                  quoted(db::Database::tableNameOf(listed.tableName())), where.sql);
@@ -49,7 +49,7 @@ std::vector<Row> groupedRows(db::Table& listed, const SubtotalSpec& spec, bool o
     for (q.first(); !q.eof(); q.next()) {
         Row r;
         r.symbol = q.field(0).asString();
-        for (int i = 0; i < int(spec.sums.size()); ++i)
+        for (int i = 0; i < int(plan.sums.size()); ++i)
             r.sums.push_back(q.field(i + 1).asFloat());
         rows.push_back(std::move(r));
     }
@@ -58,20 +58,20 @@ std::vector<Row> groupedRows(db::Table& listed, const SubtotalSpec& spec, bool o
 }
 
 // Row by row, for a view with a record check.
-std::vector<Row> walkedRows(db::Table& listed, const SubtotalSpec& spec, bool ownCurrency)
+std::vector<Row> walkedRows(db::Table& listed, const SubtotalSpec& plan, bool ownCurrency)
 {
     std::vector<Row> rows;
     QHash<QString, std::size_t> at;
     forEachListedRow(listed, [&] {
-        const QString symbol = ownCurrency ? spec.ownSymbol : listed.fieldByName(spec.symbolField).asString();
+        const QString symbol = ownCurrency ? plan.ownSymbol : listed.fieldByName(plan.symbolField).asString();
         auto it = at.find(symbol);
         if (it == at.end()) {
             it = at.insert(symbol, rows.size());
-            rows.push_back({symbol, std::vector<double>(spec.sums.size(), 0.0)});
+            rows.push_back({symbol, std::vector<double>(plan.sums.size(), 0.0)});
         }
-        const bool dir = listed.fieldByName(spec.directionField).asBoolean();
-        for (std::size_t i = 0; i < spec.sums.size(); ++i) {
-            const SubtotalSpec::Sum& s = spec.sums[i];
+        const bool dir = listed.fieldByName(plan.directionField).asBoolean();
+        for (std::size_t i = 0; i < plan.sums.size(); ++i) {
+            const SubtotalSpec::Sum& s = plan.sums[i];
             if (dir != s.whenDirection)
                 continue;
             const QString source = ownCurrency && !s.ownCurrency.isEmpty() ? s.ownCurrency : s.original;
@@ -92,16 +92,16 @@ BalanceWord balanceOf(double debit, double credit)
     return {debit - credit, QStringLiteral("BORÇ")};
 }
 
-void computeSubtotals(db::Table& listed, db::Table& subtotals, const SubtotalSpec& spec, bool ownCurrency)
+void computeSubtotals(db::Table& listed, db::Table& subtotals, const SubtotalSpec& plan, bool ownCurrency)
 {
     std::vector<Row> rows;
     if (listed.isActive())
-        rows = listed.hasOnFilterRecord() && listed.isFiltered() ? walkedRows(listed, spec, ownCurrency)
-                                                                  : groupedRows(listed, spec, ownCurrency);
+        rows = listed.hasOnFilterRecord() && listed.isFiltered() ? walkedRows(listed, plan, ownCurrency)
+                                                                  : groupedRows(listed, plan, ownCurrency);
     // The own-currency row first, also when it stays zero.
-    auto own = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.symbol == spec.ownSymbol; });
+    auto own = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.symbol == plan.ownSymbol; });
     if (own == rows.end())
-        rows.insert(rows.begin(), Row{spec.ownSymbol, std::vector<double>(spec.sums.size(), 0.0)});
+        rows.insert(rows.begin(), Row{plan.ownSymbol, std::vector<double>(plan.sums.size(), 0.0)});
     else
         std::rotate(rows.begin(), own, own + 1);
 
@@ -111,20 +111,20 @@ void computeSubtotals(db::Table& listed, db::Table& subtotals, const SubtotalSpe
     subtotals.refresh();
     for (const Row& r : rows) {
         subtotals.append();
-        subtotals.fieldByName(spec.keyField).setValue(r.symbol);
+        subtotals.fieldByName(plan.keyField).setValue(r.symbol);
         double debit = 0;
         double credit = 0;
-        for (std::size_t i = 0; i < spec.sums.size(); ++i) {
-            subtotals.fieldByName(spec.sums[i].target).setValue(r.sums[i]);
-            if (spec.balance && spec.sums[i].target == spec.balance->debit)
+        for (std::size_t i = 0; i < plan.sums.size(); ++i) {
+            subtotals.fieldByName(plan.sums[i].target).setValue(r.sums[i]);
+            if (plan.balance && plan.sums[i].target == plan.balance->debit)
                 debit = r.sums[i];
-            if (spec.balance && spec.sums[i].target == spec.balance->credit)
+            if (plan.balance && plan.sums[i].target == plan.balance->credit)
                 credit = r.sums[i];
         }
-        if (spec.balance) {
+        if (plan.balance) {
             const BalanceWord b = balanceOf(debit, credit);
-            subtotals.fieldByName(spec.balance->balance).setValue(b.amount);
-            subtotals.fieldByName(spec.balance->word).setValue(b.word);
+            subtotals.fieldByName(plan.balance->balance).setValue(b.amount);
+            subtotals.fieldByName(plan.balance->word).setValue(b.word);
         }
         subtotals.post();
     }

@@ -5,11 +5,11 @@
 // first (also when it stays zero), then one row per other currency in the order the list first
 // meets it. Only the subtotal rows are written.
 //
-//   ui::SubtotalSpec spec;
-//   spec.symbolField = "H_PARASIMGE";  spec.ownSymbol = kpbSymbol;  spec.directionField = "TUTAR_TUR";
-//   spec.sums = {{"CIKANTUTARLARTOPLAMI", "H_TUTARI", "KPB_TUTARI", true},   // target, as recorded,
+//   ui::SubtotalSpec plan;
+//   plan.symbolField = "H_PARASIMGE";  plan.ownSymbol = kpbSymbol;  plan.directionField = "TUTAR_TUR";
+//   plan.sums = {{"CIKANTUTARLARTOPLAMI", "H_TUTARI", "KPB_TUTARI", true},   // target, as recorded,
 //                {"GIRENTUTARLARTOPLAMI", "H_TUTARI", "KPB_TUTARI", false}}; // in own currency, direction
-//   ui::computeSubtotals(view, subtotalTable, spec, screen.subtotalsInOwnCurrency());
+//   ui::computeSubtotals(view, subtotalTable, plan, screen.subtotalsInOwnCurrency());
 //
 // With a balance: when credit ≥ debit and debit ≥ credit, 0 and "SIFIR"; credit above debit,
 // credit − debit and "ALACAK"; debit above credit, debit − credit and "BORÇ".
@@ -54,6 +54,6 @@ struct BalanceWord {
 };
 BalanceWord balanceOf(double debit, double credit);
 
-void computeSubtotals(db::Table& listed, db::Table& subtotals, const SubtotalSpec& spec, bool ownCurrency);
+void computeSubtotals(db::Table& listed, db::Table& subtotals, const SubtotalSpec& plan, bool ownCurrency);
 
 } // namespace ui

@@ -58,12 +58,12 @@ struct Fixture {
             rows.fieldByName(QStringLiteral("GRUP")).setValue(QString::fromLatin1(d.group));
             rows.post();
         }
-        spec.symbolField = QStringLiteral("SIMGE");
-        spec.ownSymbol = QStringLiteral("TL");
-        spec.directionField = QStringLiteral("BORC");
-        spec.sums = {{QStringLiteral("TOPLAMBORC"), QStringLiteral("TUTAR"), QStringLiteral("KPB_TUTAR"), true},
+        plan.symbolField = QStringLiteral("SIMGE");
+        plan.ownSymbol = QStringLiteral("TL");
+        plan.directionField = QStringLiteral("BORC");
+        plan.sums = {{QStringLiteral("TOPLAMBORC"), QStringLiteral("TUTAR"), QStringLiteral("KPB_TUTAR"), true},
                      {QStringLiteral("TOPLAMALACAK"), QStringLiteral("TUTAR"), QStringLiteral("KPB_TUTAR"), false}};
-        spec.balance = ui::SubtotalSpec::Balance{QStringLiteral("TOPLAMBORC"), QStringLiteral("TOPLAMALACAK"),
+        plan.balance = ui::SubtotalSpec::Balance{QStringLiteral("TOPLAMBORC"), QStringLiteral("TOPLAMALACAK"),
                                                  QStringLiteral("TOPLAMBAKIYE"), QStringLiteral("BAKIYETUR")};
     }
 
@@ -83,7 +83,7 @@ struct Fixture {
     testsupport::TempDatabase store;
     db::Table rows;
     db::Table sums;
-    ui::SubtotalSpec spec;
+    ui::SubtotalSpec plan;
 };
 
 } // namespace
@@ -114,7 +114,7 @@ TEST(ReportSubtotals, PerCurrencyAgainstTheHandComputedFigures)
         if (c.recordCheck)
             f.rows.setOnFilterRecord([](db::Table& t) { return t.fieldByName(QStringLiteral("GRUP")).asString() == "A"; });
         f.rows.setFiltered(true);
-        ui::computeSubtotals(f.rows, f.sums, f.spec, c.ownCurrency);
+        ui::computeSubtotals(f.rows, f.sums, f.plan, c.ownCurrency);
         EXPECT_EQ(f.table(), c.expected);
     }
 }

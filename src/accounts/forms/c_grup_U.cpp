@@ -59,9 +59,9 @@ const std::vector<ListSpec>& listSpecs()
 
 const ListSpec& specOf(Mode mode)
 {
-    for (const ListSpec& spec : listSpecs())
-        if (spec.mode == mode)
-            return spec;
+    for (const ListSpec& plan : listSpecs())
+        if (plan.mode == mode)
+            return plan;
     return listSpecs().front();
 }
 
@@ -100,7 +100,7 @@ QString Tc_grup_F::title() const
 
 void Tc_grup_F::build()
 {
-    const ListSpec& spec = specOf(mode_);
+    const ListSpec& plan = specOf(mode_);
     db::DataSource* source = &data_.source(QStringLiteral("c_grup_S"));
     auto* main = new QVBoxLayout(this);
     main->addWidget(accounts::newHeading(title(), true));
@@ -110,7 +110,7 @@ void Tc_grup_F::build()
     auto* record = new QWidget;
     auto* form = new QFormLayout(record);
     std::vector<ui::GridColumn> columns;
-    for (const ListField& f : spec.fields) {
+    for (const ListField& f : plan.fields) {
         auto* edit = new ui::DbLineEdit;
         edit->setObjectName(QLatin1String(f.field));
         edit->bind(source, QLatin1String(f.field));
@@ -119,16 +119,16 @@ void Tc_grup_F::build()
             nameEdit_ = edit;
         columns.push_back({QLatin1String(f.field), QString::fromUtf8(f.columnTitle), 220});
     }
-    if (spec.webShopColumn)
+    if (plan.webShopColumn)
         columns.push_back({QStringLiteral("NUMBER5"), QStringLiteral("OpenCard ID"), 100});
-    pages_->addTab(record, QString::fromUtf8(spec.recordPage));
+    pages_->addTab(record, QString::fromUtf8(plan.recordPage));
 
     grid_ = new ui::DbGrid;
     grid_->setObjectName(QStringLiteral("DBGrid1"));
     grid_->setDataSource(source);
     grid_->setColumns(columns);
     grid_->setEditable(true);
-    pages_->addTab(grid_, QString::fromUtf8(spec.listPage));
+    pages_->addTab(grid_, QString::fromUtf8(plan.listPage));
     main->addWidget(pages_, 1);
 
     navigator_ = accounts::newRecordNavigator(source, this);

@@ -5,22 +5,22 @@
 
 namespace {
 
-core::MovementRateWindow::Spec spec(core::TData& data, std::function<void()> currencyCard)
+core::MovementRateWindow::Spec windowPlan(core::TData& data, std::function<void()> currencyCard)
 {
-    core::MovementRateWindow::Spec spec;
-    spec.formName = "c_hkur_F";
-    spec.source = "c_hrkt_S";
-    spec.takeRatesAt = [&data](const QDate& date, const QTime& time) {
+    core::MovementRateWindow::Spec plan;
+    plan.formName = "c_hkur_F";
+    plan.source = "c_hrkt_S";
+    plan.takeRatesAt = [&data](const QDate& date, const QTime& time) {
         accounts::takeMovementRatesAt(data.c_hrkt(), date, time);
     };
-    spec.takeRatesOfMovement = [&data] { accounts::takeMovementRatesOfItsMoment(data.c_hrkt()); };
-    spec.currencyCard = std::move(currencyCard);
-    return spec;
+    plan.takeRatesOfMovement = [&data] { accounts::takeMovementRatesOfItsMoment(data.c_hrkt()); };
+    plan.currencyCard = std::move(currencyCard);
+    return plan;
 }
 
 } // namespace
 
 Tc_hkur_F::Tc_hkur_F(core::TData& data, std::function<void()> currencyCard, QWidget* parent)
-    : core::MovementRateWindow(data, spec(data, std::move(currencyCard)), parent)
+    : core::MovementRateWindow(data, windowPlan(data, std::move(currencyCard)), parent)
 {
 }

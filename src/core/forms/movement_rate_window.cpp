@@ -19,8 +19,8 @@
 
 namespace core {
 
-MovementRateWindow::MovementRateWindow(TData& data, Spec spec, QWidget* parent)
-    : ui::Screen(parent), data_(data), spec_(std::move(spec))
+MovementRateWindow::MovementRateWindow(TData& data, Spec plan, QWidget* parent)
+    : ui::Screen(parent), data_(data), spec_(std::move(plan))
 {
     setObjectName(QLatin1String(spec_.formName));
     build();

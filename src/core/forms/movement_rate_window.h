@@ -40,7 +40,7 @@ public:
         std::function<void()> currencyCard;
     };
 
-    MovementRateWindow(TData& data, Spec spec, QWidget* parent = nullptr);
+    MovementRateWindow(TData& data, Spec plan, QWidget* parent = nullptr);
     ~MovementRateWindow() override;
 
     ui::DbCurrencyEdit* buyingEdit() const { return buying_; }

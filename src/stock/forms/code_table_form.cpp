@@ -18,8 +18,8 @@
 
 namespace stock {
 
-CodeTableForm::CodeTableForm(core::TData& data, CodeTableFormSpec spec, QWidget* parent)
-    : ui::Screen(parent), data_(data), spec_(std::move(spec)), source_(&data.source(QLatin1String(spec_.source)))
+CodeTableForm::CodeTableForm(core::TData& data, CodeTableFormSpec plan, QWidget* parent)
+    : ui::Screen(parent), data_(data), spec_(std::move(plan)), source_(&data.source(QLatin1String(spec_.source)))
 {
     setObjectName(QLatin1String(spec_.formName));
     setShownFlag(spec_.shownFlag);

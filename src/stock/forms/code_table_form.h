@@ -56,7 +56,7 @@ class CodeTableForm : public ui::Screen {
     Q_OBJECT
 
 public:
-    CodeTableForm(core::TData& data, CodeTableFormSpec spec, QWidget* parent = nullptr);
+    CodeTableForm(core::TData& data, CodeTableFormSpec plan, QWidget* parent = nullptr);
     ~CodeTableForm() override;
 
     db::Table& table() const;

@@ -4,25 +4,25 @@
 
 namespace {
 
-stock::CodeTableFormSpec spec()
+stock::CodeTableFormSpec plan()
 {
-    stock::CodeTableFormSpec spec;
-    spec.formName = "s_grup_F";
-    spec.dataSet = "s_grup";
-    spec.source = "s_grup_S";
-    spec.shownFlag = stock::stok_grup_formu_acik;
-    spec.title = QStringLiteral("Stok Grupları");
-    spec.recordPage = QStringLiteral("Grup &Kaydı");
-    spec.listPage = QStringLiteral("&Tüm Gruplar");
-    spec.fields = {{"ADI", QStringLiteral("Grup Adı")}, {"ACIKLAMA", QStringLiteral("Açıklama")}};
-    spec.columns = {{QStringLiteral("ADI"), QStringLiteral("Grup Adı"), 180},
+    stock::CodeTableFormSpec plan;
+    plan.formName = "s_grup_F";
+    plan.dataSet = "s_grup";
+    plan.source = "s_grup_S";
+    plan.shownFlag = stock::stok_grup_formu_acik;
+    plan.title = QStringLiteral("Stok Grupları");
+    plan.recordPage = QStringLiteral("Grup &Kaydı");
+    plan.listPage = QStringLiteral("&Tüm Gruplar");
+    plan.fields = {{"ADI", QStringLiteral("Grup Adı")}, {"ACIKLAMA", QStringLiteral("Açıklama")}};
+    plan.columns = {{QStringLiteral("ADI"), QStringLiteral("Grup Adı"), 180},
                     {QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"), 220},
                     // The group's category number in the web shop.
                     {QStringLiteral("NUMBER4"), QStringLiteral("Opencard_ID"), 90}};
-    spec.countNeedsEnabledSource = true;
-    return spec;
+    plan.countNeedsEnabledSource = true;
+    return plan;
 }
 
 } // namespace
 
-Ts_grup_F::Ts_grup_F(core::TData& data, QWidget* parent) : stock::CodeTableForm(data, spec(), parent) {}
+Ts_grup_F::Ts_grup_F(core::TData& data, QWidget* parent) : stock::CodeTableForm(data, plan(), parent) {}

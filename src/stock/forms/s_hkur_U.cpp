@@ -5,20 +5,20 @@
 
 namespace {
 
-core::MovementRateWindow::Spec spec(core::TData& data, std::function<void()> currencyCard)
+core::MovementRateWindow::Spec windowPlan(core::TData& data, std::function<void()> currencyCard)
 {
-    core::MovementRateWindow::Spec spec;
-    spec.formName = "s_hkur_F";
-    spec.source = "s_hrkt_S";
-    spec.takeRatesAt = [&data](const QDate& date, const QTime& time) { stock::takeRatesAt(data, date, time); };
-    spec.takeRatesOfMovement = [&data] { stock::takeRatesOfMovement(data); };
-    spec.currencyCard = std::move(currencyCard);
-    return spec;
+    core::MovementRateWindow::Spec plan;
+    plan.formName = "s_hkur_F";
+    plan.source = "s_hrkt_S";
+    plan.takeRatesAt = [&data](const QDate& date, const QTime& time) { stock::takeRatesAt(data, date, time); };
+    plan.takeRatesOfMovement = [&data] { stock::takeRatesOfMovement(data); };
+    plan.currencyCard = std::move(currencyCard);
+    return plan;
 }
 
 } // namespace
 
 Ts_hkur_F::Ts_hkur_F(core::TData& data, std::function<void()> currencyCard, QWidget* parent)
-    : core::MovementRateWindow(data, spec(data, std::move(currencyCard)), parent)
+    : core::MovementRateWindow(data, windowPlan(data, std::move(currencyCard)), parent)
 {
 }

@@ -4,22 +4,22 @@
 
 namespace {
 
-stock::CodeTableFormSpec spec()
+stock::CodeTableFormSpec plan()
 {
-    stock::CodeTableFormSpec spec;
-    spec.formName = "s_klt_F";
-    spec.dataSet = "s_kalite";
-    spec.source = "s_kalite_S";
-    spec.shownFlag = stock::stok_kalite_formu_acik;
-    spec.title = QStringLiteral("Stok Kaliteleri");
-    spec.recordPage = QStringLiteral("Kalite &Kaydı");
-    spec.listPage = QStringLiteral("&Tüm Kaliteler");
-    spec.fields = {{"ADI", QStringLiteral("Kalite Adı")}, {"ACIKLAMA", QStringLiteral("Açıklama")}};
-    spec.columns = {{QStringLiteral("ADI"), QStringLiteral("Kalite Adı"), 180},
+    stock::CodeTableFormSpec plan;
+    plan.formName = "s_klt_F";
+    plan.dataSet = "s_kalite";
+    plan.source = "s_kalite_S";
+    plan.shownFlag = stock::stok_kalite_formu_acik;
+    plan.title = QStringLiteral("Stok Kaliteleri");
+    plan.recordPage = QStringLiteral("Kalite &Kaydı");
+    plan.listPage = QStringLiteral("&Tüm Kaliteler");
+    plan.fields = {{"ADI", QStringLiteral("Kalite Adı")}, {"ACIKLAMA", QStringLiteral("Açıklama")}};
+    plan.columns = {{QStringLiteral("ADI"), QStringLiteral("Kalite Adı"), 180},
                     {QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"), 260}};
-    return spec;
+    return plan;
 }
 
 } // namespace
 
-Ts_klt_F::Ts_klt_F(core::TData& data, QWidget* parent) : stock::CodeTableForm(data, spec(), parent) {}
+Ts_klt_F::Ts_klt_F(core::TData& data, QWidget* parent) : stock::CodeTableForm(data, plan(), parent) {}

@@ -4,22 +4,22 @@
 
 namespace {
 
-stock::CodeTableFormSpec spec()
+stock::CodeTableFormSpec plan()
 {
-    stock::CodeTableFormSpec spec;
-    spec.formName = "s_tptn_F";
-    spec.dataSet = "s_toptanci";
-    spec.source = "s_toptanci_S";
-    spec.shownFlag = stock::toptanci_formu_acik;
-    spec.title = QStringLiteral("Toptancılar");
-    spec.recordPage = QStringLiteral("Toptancı &Kaydı");
-    spec.listPage = QStringLiteral("&Tüm Toptancılar");
-    spec.fields = {{"ADI", QStringLiteral("Toptancı")}, {"ALPHA5", QStringLiteral("Açıklama")}};
-    spec.columns = {{QStringLiteral("ADI"), QStringLiteral("Toptancı"), 180},
+    stock::CodeTableFormSpec plan;
+    plan.formName = "s_tptn_F";
+    plan.dataSet = "s_toptanci";
+    plan.source = "s_toptanci_S";
+    plan.shownFlag = stock::toptanci_formu_acik;
+    plan.title = QStringLiteral("Toptancılar");
+    plan.recordPage = QStringLiteral("Toptancı &Kaydı");
+    plan.listPage = QStringLiteral("&Tüm Toptancılar");
+    plan.fields = {{"ADI", QStringLiteral("Toptancı")}, {"ALPHA5", QStringLiteral("Açıklama")}};
+    plan.columns = {{QStringLiteral("ADI"), QStringLiteral("Toptancı"), 180},
                     {QStringLiteral("ALPHA5"), QStringLiteral("Açıklama"), 260}};
-    return spec;
+    return plan;
 }
 
 } // namespace
 
-Ts_tptn_F::Ts_tptn_F(core::TData& data, QWidget* parent) : stock::CodeTableForm(data, spec(), parent) {}
+Ts_tptn_F::Ts_tptn_F(core::TData& data, QWidget* parent) : stock::CodeTableForm(data, plan(), parent) {}

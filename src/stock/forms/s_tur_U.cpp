@@ -4,22 +4,22 @@
 
 namespace {
 
-stock::CodeTableFormSpec spec()
+stock::CodeTableFormSpec plan()
 {
-    stock::CodeTableFormSpec spec;
-    spec.formName = "s_tur_F";
-    spec.dataSet = "s_tur";
-    spec.source = "s_tur_S";
-    spec.shownFlag = stock::stok_tur_formu_acik;
-    spec.title = QStringLiteral("Stok Türleri");
-    spec.recordPage = QStringLiteral("Tür &Kaydı");
-    spec.listPage = QStringLiteral("&Tüm Türler");
-    spec.fields = {{"ADI", QStringLiteral("Tür Adı")}, {"ACIKLAMA", QStringLiteral("Açıklama")}};
-    spec.columns = {{QStringLiteral("ADI"), QStringLiteral("Tür Adı"), 180},
+    stock::CodeTableFormSpec plan;
+    plan.formName = "s_tur_F";
+    plan.dataSet = "s_tur";
+    plan.source = "s_tur_S";
+    plan.shownFlag = stock::stok_tur_formu_acik;
+    plan.title = QStringLiteral("Stok Türleri");
+    plan.recordPage = QStringLiteral("Tür &Kaydı");
+    plan.listPage = QStringLiteral("&Tüm Türler");
+    plan.fields = {{"ADI", QStringLiteral("Tür Adı")}, {"ACIKLAMA", QStringLiteral("Açıklama")}};
+    plan.columns = {{QStringLiteral("ADI"), QStringLiteral("Tür Adı"), 180},
                     {QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"), 260}};
-    return spec;
+    return plan;
 }
 
 } // namespace
 
-Ts_tur_F::Ts_tur_F(core::TData& data, QWidget* parent) : stock::CodeTableForm(data, spec(), parent) {}
+Ts_tur_F::Ts_tur_F(core::TData& data, QWidget* parent) : stock::CodeTableForm(data, plan(), parent) {}
