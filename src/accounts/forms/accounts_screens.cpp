@@ -18,6 +18,7 @@
 #include "accounts/forms/rc_tlf_U.h"
 #include "accounts/forms/d_bul_U.h"
 #include "accounts/forms/d_kur_U.h"
+#include "accounts/forms/rd_kur_U.h"
 #include "core/data/data_modules.h"
 #include "core/data/table_groups.h"
 #include "core/forms/Menu_U.h"
@@ -174,6 +175,7 @@ void openCurrencyCard(QWidget* parent)
 {
     Td_brm_F::Hooks hooks;
     hooks.rateForm = [] { openRateForm(activeParent()); };
+    hooks.rateReport = [] { openRateReport(activeParent()); };
     hooks.finder = [] { findCurrency(activeParent()); };
     Td_brm_F card(core::Data(), hooks, parent);
     card.exec();
@@ -183,6 +185,7 @@ void openRateForm(QWidget* parent)
 {
     Td_kur_F::Hooks hooks;
     hooks.currencyCard = [] { openCurrencyCard(activeParent()); };
+    hooks.rateReport = [] { openRateReport(activeParent()); };
     hooks.finder = [] { findCurrency(activeParent()); };
     Td_kur_F form(core::Data(), hooks, parent);
     form.exec();
@@ -193,6 +196,14 @@ bool findCurrency(QWidget* parent)
     Td_bul_F finder(core::Data(), parent);
     finder.exec();
     return appState().flag(doviz_secildi);
+}
+
+void openRateReport(QWidget* parent)
+{
+    Trd_kur_F::Hooks hooks;
+    hooks.rateForm = [] { openRateForm(activeParent()); };
+    Trd_kur_F report(core::Data(), hooks, parent);
+    report.exec();
 }
 
 void installAccountScreens(Tmenu_F& menu)
@@ -247,6 +258,7 @@ void installAccountScreens(Tmenu_F& menu)
                               {data.dvz_brm_2().fieldByName(QStringLiteral("AUTO_DVZ_BRMNO")).value()});
         openCurrencyCard(&menu);
     });
+    menu.setCommand(QStringLiteral("DvizKurRaporu1"), [&menu] { openRateReport(&menu); });
     menu.setCommand(QStringLiteral("YeniKurGirii1"), [&menu] {
         if (core::Data().dvz_brm().isEmpty()) {
             ui::messages().information(QStringLiteral("Bilgi"),

@@ -23,5 +23,7 @@ void openMovementScreen(QWidget* parent = nullptr, bool cash = false);
 void openCurrencyCard(QWidget* parent = nullptr);
 void openRateForm(QWidget* parent = nullptr);
 bool findCurrency(QWidget* parent = nullptr);
+// The rate report of every currency.
+void openRateReport(QWidget* parent = nullptr);
 
 } // namespace accounts
