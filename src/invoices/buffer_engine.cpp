@@ -74,6 +74,22 @@ void copyFields(const db::DataSet& from, db::DataSet& to, const QSet<QString>& s
     }
 }
 
+// True when every data field of `a` that `b` has holds the same value in both (names in `skip` aside).
+bool sameValues(const db::DataSet& a, const db::DataSet& b, const QSet<QString>& skip)
+{
+    for (int i = 0; i < a.fieldCount(); ++i) {
+        const db::Field& f = a.field(i);
+        if (f.kind() != db::FieldKind::Data || skip.contains(f.name()))
+            continue;
+        const db::Field* other = b.findField(f.name());
+        if (!other || other->kind() != db::FieldKind::Data || other->type() == db::FieldType::AutoInc)
+            continue;
+        if (f.isNull() != other->isNull() || (!f.isNull() && f.value() != other->value()))
+            return false;
+    }
+    return true;
+}
+
 // Deletes every row of a buffer table (the buffers' delete rules stand aside while the engine runs).
 void emptyBuffer(db::Table& buffer)
 {
@@ -381,6 +397,10 @@ private:
         if (!locateSaved())
             missingInvoice();
         db::Table& saved = data_.fatura();
+        // A header saved back as it was leaves its unchanged lines' postings as they are.
+        headerUnchanged_ = sameValues(buffer(), saved,
+                                      {QStringLiteral("AUTO_FTMPNO"), QStringLiteral("AUTO_FATNO"),
+                                       QStringLiteral("ALPHA2"), QStringLiteral("ALPHA8")});
         {
             FlagGuard mayEdit(fatura_duzenle_izinli);
             saved.edit();
@@ -444,6 +464,13 @@ private:
         for (lines.first(); !lines.eof(); lines.next()) {
             const double fhno = number(lines, "AUTO_FHNO");
             if (existing && fhno > 0 && savedLines.locate(QStringLiteral("AUTO_FHNO"), {fhno})) {
+                // A line that is as it was under a header that is as it was would be written again
+                // with the same values and the same stock movement: it is left alone.
+                if (headerUnchanged_ && sameValues(lines, savedLines, bufferKeys)) {
+                    items += QStringLiteral(",") + text(lines, "CINSI");
+                    progress.step(2);
+                    continue;
+                }
                 if (fld(savedLines, "STOKNO").value() != fld(lines, "STOKNO").value())
                     deleteLineStockMovement(data_, savedLines);
                 progress.step(2);
@@ -504,6 +531,7 @@ private:
 
     core::TData& data_;
     bool satis_;
+    bool headerUnchanged_ = false;
 };
 
 } // namespace

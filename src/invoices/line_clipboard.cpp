@@ -1,0 +1,289 @@
+// The line clipboard of invoices and productions.
+
+#include "invoices/line_clipboard.h"
+
+#include <QSet>
+#include <exception>
+#include <pugixml.hpp>
+
+#include "core/data/data_modules.h"
+#include "core/record_guard/record_clipboard.h"
+#include "core/rights/rights_table.h"
+#include "core/settings/option_globals.h"
+#include "db/errors.h"
+#include "db/table.h"
+#include "invoices/account_into_invoice.h"
+#include "invoices/buffer_engine.h"
+#include "invoices/invoice_flags.h"
+#include "ui/messages.h"
+
+namespace invoices {
+
+namespace {
+
+using platform::FlagGuard;
+
+// What one kind of row is: its element, the keys a paste leaves alone, the empty-copy message.
+struct RowKind {
+    const char* element;
+    QSet<QString> skipped;
+    const char* nothingToCopy;
+    const char* source;
+};
+
+const RowKind& invoiceLines()
+{
+    static const RowKind kind{"row_fhrkt",
+                              {QStringLiteral("AUTO_FHTMPNO"), QStringLiteral("AUTO_FHNO"), QStringLiteral("FATNO"),
+                               QStringLiteral("CARINO")},
+                              "fatura içeriğinde kopyalanacak satır bulunamadı.",
+                              "f_hrkt_S"};
+    return kind;
+}
+
+const RowKind& productionRows()
+{
+    static const RowKind kind{"row_uhrkt",
+                              {QStringLiteral("AUTO_URHTMPNO"), QStringLiteral("AUTO_UHNO"), QStringLiteral("URNO"),
+                               QStringLiteral("CARINO")},
+                              "üretim içeriğinde kopyalanacak satır bulunamadı.",
+                              "u_hrkt_S"};
+    return kind;
+}
+
+db::Table* rowsOf(core::TData& data, const RowKind& kind)
+{
+    return dynamic_cast<db::Table*>(data.source(QString::fromLatin1(kind.source)).dataSet());
+}
+
+std::string utf8(const QString& text)
+{
+    return text.toStdString();
+}
+
+void appendRow(pugi::xml_node root, const RowKind& kind, const db::Table& rows)
+{
+    pugi::xml_node row = root.append_child(kind.element);
+    for (int i = 0; i < rows.fieldCount(); ++i) {
+        const db::Field& f = rows.field(i);
+        if (f.kind() != db::FieldKind::Data)
+            continue;
+        pugi::xml_node element = row.append_child(utf8(f.name().toLower()).c_str());
+        const QString text = core::clipboardText(f);
+        if (!text.isEmpty())
+            element.append_child(pugi::node_pcdata).set_value(utf8(text).c_str());
+    }
+}
+
+QByteArray toBytes(const pugi::xml_document& document)
+{
+    struct Writer : pugi::xml_writer {
+        QByteArray bytes;
+        void write(const void* data, size_t size) override
+        {
+            bytes.append(static_cast<const char*>(data), qsizetype(size));
+        }
+    } writer;
+    document.save(writer, "  ", pugi::format_default | pugi::format_no_declaration, pugi::encoding_utf8);
+    return writer.bytes;
+}
+
+bool nothingToCopy(db::Table& rows)
+{
+    if (rows.isEmpty() && !rows.isEditing())
+        return true;
+    if (rows.recordCount() + (rows.state() == db::DataSetState::Insert ? 1 : 0) != 1)
+        return false;
+    const db::Field* name = rows.findField(QStringLiteral("CINSI"));
+    const db::Field* stock = rows.findField(QStringLiteral("STOKNO"));
+    return (!name || name->asString().isEmpty()) && (!stock || stock->isNull() || stock->asFloat() == 0);
+}
+
+// Writes the rows (all, or the current one) under `name`. A failure is shown and leaves no content.
+bool copyRows(core::TData& data, const QString& name, const RowKind& kind, bool allRows)
+{
+    db::Table* rows = rowsOf(data, kind);
+    if (!rows || !rows->isActive() || nothingToCopy(*rows)) {
+        ui::messages().plain(QString::fromUtf8(kind.nothingToCopy));
+        return false;
+    }
+    try {
+        pugi::xml_document document;
+        pugi::xml_node root = document.append_child(utf8(name).c_str());
+        if (allRows) {
+            for (rows->first(); !rows->eof(); rows->next())
+                appendRow(root, kind, *rows);
+        } else {
+            appendRow(root, kind, *rows);
+        }
+        core::recordClipboard().put(name, toBytes(document));
+        return true;
+    } catch (const db::Abort&) {
+        core::recordClipboard().put(name, {});
+        throw;
+    } catch (const std::exception& e) {
+        core::recordClipboard().put(name, {});
+        ui::messages().warning(QStringLiteral("Uyarı"), QStringLiteral("Satırlar Panoya Kopyalanamadı!\r\r")
+                                                            + QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+// The rows of a copy, checked before anything is changed; nullopt (after a message) when there is
+// no readable copy.
+bool loadCopy(const QString& name, pugi::xml_document& document)
+{
+    const std::optional<QByteArray> xml = core::recordClipboard().get(name);
+    if (!xml || xml->isEmpty()) {
+        ui::messages().warning(QStringLiteral("Uyarı"), QStringLiteral("Panoda Yapıştırılacak Satır Bulunamadı."));
+        return false;
+    }
+    const unsigned options = (pugi::parse_default | pugi::parse_ws_pcdata) & ~pugi::parse_eol;
+    if (!document.load_buffer(xml->constData(), size_t(xml->size()), options, pugi::encoding_utf8)
+        || !document.document_element()) {
+        ui::messages().warning(QStringLiteral("Uyarı"), QStringLiteral("Panodaki Satırlar Okunamadı."));
+        return false;
+    }
+    return true;
+}
+
+// The row's values into the record being inserted, field by field in the dataset's order.
+void fillRow(db::Table& rows, const RowKind& kind, pugi::xml_node row)
+{
+    for (int i = 0; i < rows.fieldCount(); ++i) {
+        db::Field& f = rows.field(i);
+        if (f.kind() != db::FieldKind::Data || f.type() == db::FieldType::AutoInc)
+            continue;
+        if (kind.skipped.contains(f.name().toUpper()))
+            continue;
+        const QString text = QString::fromUtf8(row.child(utf8(f.name().toLower()).c_str()).text().get());
+        if (f.type() == db::FieldType::Logical && text.isEmpty())
+            continue;
+        if (f.name().compare(QLatin1String("DVZ_FIYATI"), Qt::CaseInsensitive) == 0
+            && (text.isEmpty() || text == QLatin1String("0")))
+            continue;
+        core::setFromClipboardText(f, text);
+    }
+}
+
+void insertRow(db::Table& rows, const RowKind& kind, pugi::xml_node row)
+{
+    if (rows.state() != db::DataSetState::Insert)
+        rows.append();
+    fillRow(rows, kind, row);
+    rows.post();
+}
+
+// The lines shown are the buffers; a saved invoice is opened for editing first. False when it
+// could not be opened.
+bool invoiceOpenForEditing(core::TData& data)
+{
+    if (invoiceInBuffers(data))
+        return true;
+    try {
+        db::Table& header = data.fatura();
+        if (header.isEmpty())
+            header.insert();
+        else
+            header.edit();
+    } catch (const db::Abort&) {
+    }
+    return invoiceInBuffers(data);
+}
+
+void cloneRow(core::TData& data, const QString& name, const RowKind& kind)
+{
+    pugi::xml_document document;
+    if (!loadCopy(name, document))
+        return;
+    db::Table* rows = rowsOf(data, kind);
+    if (!rows || !rows->isActive())
+        return;
+    rows->last();
+    const pugi::xml_node row = document.document_element().child(kind.element);
+    if (row)
+        insertRow(*rows, kind, row);
+}
+
+} // namespace
+
+bool fatura_satirlarini_xmle_kopyala(core::TData& data, const QString& name)
+{
+    return copyRows(data, name, invoiceLines(), true);
+}
+
+bool fatura_satirini_xmle_kopyala(core::TData& data, const QString& name)
+{
+    return copyRows(data, name, invoiceLines(), false);
+}
+
+bool uretim_satirini_xmle_kopyala(core::TData& data, const QString& name)
+{
+    return copyRows(data, name, productionRows(), false);
+}
+
+void fatura_satirlarini_xmlden_yapistir(core::TData& data, const QString& name)
+{
+    pugi::xml_document document;
+    if (!loadCopy(name, document) || !invoiceOpenForEditing(data))
+        return;
+    const RowKind& kind = invoiceLines();
+    db::Table& rows = data.fh_tmp();
+    if (rows.isEditing())
+        rows.cancel();
+    if (!rows.isEmpty()) {
+        core::requireRight(QStringLiteral("FH_S_tampon"));
+        if (ui::messages().question(QStringLiteral("Onayla"),
+                                    QStringLiteral("Faturadaki Satırların Yerine Panodaki Satırlar Yapıştırılacak.\r\r"
+                                                   "Faturadaki Satırları Silmek İstediğinizden Emin Misiniz?"),
+                                    ui::Buttons::YesNoCancel)
+            != ui::Answer::Yes)
+            return;
+        FlagGuard silent(fh_tmp_sormadan_sil);
+        while (!rows.isEmpty()) {
+            rows.first();
+            rows.remove();
+        }
+    }
+    for (pugi::xml_node row = document.document_element().child(kind.element); row;
+         row = row.next_sibling(kind.element))
+        insertRow(rows, kind, row);
+}
+
+void fatura_satirini_xmlden_klonla(core::TData& data, const QString& name)
+{
+    if (invoiceOpenForEditing(data))
+        cloneRow(data, name, invoiceLines());
+}
+
+void uretim_satirini_xmlden_klonla(core::TData& data, const QString& name)
+{
+    cloneRow(data, name, productionRows());
+}
+
+bool copyInvoiceContent(core::TData& data)
+{
+    return fatura_satirlarini_xmle_kopyala(data, kInvoiceContentClipboard);
+}
+
+void pasteInvoiceContent(core::TData& data)
+{
+    fatura_satirlarini_xmlden_yapistir(data, kInvoiceContentClipboard);
+    if (platform::appState().flag(core::prg_LOGICAL2) && invoiceInBuffers(data))
+        fatura_satirlarina_son_fiyatlari_getir(data);
+}
+
+void cloneCurrentLine(core::TData& data, const QString& name)
+{
+    if (!invoiceOpenForEditing(data))
+        return;
+    if (fatura_satirini_xmle_kopyala(data, name))
+        fatura_satirini_xmlden_klonla(data, name);
+}
+
+QByteArray clipboardContent(const QString& name)
+{
+    return core::recordClipboard().get(name).value_or(QByteArray());
+}
+
+} // namespace invoices
