@@ -397,7 +397,7 @@ QFrame* Tc_hrkt_F::buildExplanationPanel(QWidget* page)
     lower->addStretch();
     lower->addWidget(close);
     layout->addLayout(lower);
-    panel->resize(560, 260);
+    panel->resize(640, 260);
     panel->move(20, 20);
     panel->hide();
     return panel;

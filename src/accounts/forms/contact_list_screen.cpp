@@ -50,7 +50,10 @@ ContactListScreen::ContactListScreen(core::TData& data, const QString& title, in
     position_->setToolTip(QStringLiteral("Aranacak Bilgi.."));
     position_->setProperty("kvKeepsEnter", true);
     connect(position_, &QLineEdit::textEdited, this, [this] { ui::runReported([this] { konumlan(); }); });
-    group->addWidget(new QLabel(positionCaption), 1, 0);
+    auto* caption = new QLabel(positionCaption);
+    caption->setWordWrap(true);
+    caption->setMaximumWidth(140);
+    group->addWidget(caption, 1, 0);
     group->addWidget(position_, 1, 1, 1, 2);
 
     card_ = addActionButton(QStringLiteral("&Cari Kartını Aç"), QStringLiteral("carikartini_ac"),
@@ -67,6 +70,7 @@ ContactListScreen::ContactListScreen(core::TData& data, const QString& title, in
     });
     setExport([this] { exportList(); });
     setPrint([this] { printList(); });
+    resize(1000, 700);
 }
 
 ContactListScreen::~ContactListScreen() = default;

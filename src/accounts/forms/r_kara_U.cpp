@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "core/data/data_modules.h"
 #include "db/table.h"
@@ -38,10 +39,14 @@ Tr_kara_F::Tr_kara_F(core::TData& data, Hooks hooks, QWidget* parent)
     note_->setObjectName(QStringLiteral("DBMemo1"));
     note_->bind(&data.source(QStringLiteral("cari_2_S")), QStringLiteral("NOT"));
     note_->setReadOnlyControl(true);
-    note_->setMaximumHeight(70);
-    QGridLayout* group = criteriaGroup(1);
-    group->addWidget(new QLabel(QStringLiteral("   Açıklama :")), 0, 0, Qt::AlignTop);
-    group->addWidget(note_, 0, 1);
+    note_->setMaximumHeight(80);
+    note_->setMinimumWidth(240);
+    auto* noteBox = new QWidget;
+    auto* noteLayout = new QVBoxLayout(noteBox);
+    noteLayout->setContentsMargins(0, 0, 0, 0);
+    noteLayout->addWidget(new QLabel(QStringLiteral("   Açıklama :")));
+    noteLayout->addWidget(note_, 1);
+    criteriaGroup(0)->addWidget(noteBox, 0, 3, 2, 1);
 
     // Only the black-listed accounts.
     setCriteria([](ui::CriteriaBuilder& b) { b.boolean(QStringLiteral("LOGICAL1"), true); });

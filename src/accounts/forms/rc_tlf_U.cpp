@@ -45,7 +45,9 @@ Trc_tlf_F::Trc_tlf_F(core::TData& data, Hooks hooks, QWidget* parent)
     // "GELEN TELEFONA GÖRE ARA": the digits an incoming call shows.
     auto* phoneGroup = new QGroupBox(QStringLiteral("GELEN TELEFONA GÖRE ARA"));
     auto* phoneLayout = new QGridLayout(phoneGroup);
-    phoneLayout->addWidget(new QLabel(QStringLiteral("Aşağıdaki Rakam Dizilimini İçeren Telefonları")), 0, 0, 1, 2);
+    auto* phoneCaption = new QLabel(QStringLiteral("Aşağıdaki Rakam Dizilimini İçeren Telefonları"));
+    phoneCaption->setWordWrap(true);
+    phoneLayout->addWidget(phoneCaption, 0, 0, 1, 2);
     phone_ = new QLineEdit;
     phone_->setObjectName(QStringLiteral("Edit_telefon"));
     phone_->setToolTip(QStringLiteral("İçeriğinde; burada belirtilen dizilimdeki gibi bilgi olan telefonları göster."));
@@ -60,8 +62,9 @@ Trc_tlf_F::Trc_tlf_F(core::TData& data, Hooks hooks, QWidget* parent)
     phoneFilter_->setFocusPolicy(Qt::NoFocus);
     connect(phoneFilter_, &QPushButton::clicked, this, [this] { ui::runReported([this] { filterByPhone(); }); });
     phoneLayout->addWidget(phoneFilter_, 1, 1);
-    phoneLayout->addWidget(new QLabel(QStringLiteral("Filtrele: (Enter)     Temizle : (F12)")), 2, 0, 1, 2);
-    criteriaGroup(1)->addWidget(phoneGroup, 0, 0);
+    phoneLayout->addWidget(new QLabel(QStringLiteral("Filtrele: (Enter)\nTemizle : (F12)")), 2, 0, 1, 2);
+    phoneGroup->setMaximumWidth(200);
+    criteriaGroup(0)->addWidget(phoneGroup, 0, 3, 2, 1);
 
     // The phone box's text is what the cari_2 record filter looks for.
     setBeforeApply([this] { accounts::setPhoneSearchText(phone_->text()); });
