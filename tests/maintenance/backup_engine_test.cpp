@@ -377,7 +377,7 @@ TEST(DatabaseCopy, ACopyTakenWhileOthersWriteIsTheStateAtItsStart)
                 addPairs(company, 1, 3);
             }
         },
-        {.pagesPerStep = 16, .checkIntegrity = true});
+        {.pagesPerStep = 16, .check = maintenance::CopyCheck::Full});
     sqlite3_close(other);
     ASSERT_FALSE(failure.has_value()) << failure->toStdString();
     EXPECT_GT(steps, 10) << "the copy went in many steps, with writes between them";

@@ -25,10 +25,13 @@ bool run(sqlite3* db, const char* sql)
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-std::optional<QString> checkOpenHandle(sqlite3* db)
+std::optional<QString> checkOpenHandle(sqlite3* db, CopyCheck check)
 {
+    if (check == CopyCheck::None)
+        return std::nullopt;
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check(20)", -1, &statement, nullptr) != SQLITE_OK)
+    const char* sql = check == CopyCheck::Full ? "PRAGMA integrity_check(20)" : "PRAGMA quick_check(20)";
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
         return QString::fromUtf8(sqlite3_errmsg(db));
     QStringList lines;
     int rc = SQLITE_ROW;
@@ -50,13 +53,13 @@ void removeLogFiles(const QString& file)
 
 } // namespace
 
-std::optional<QString> integrityProblem(const QString& file)
+std::optional<QString> integrityProblem(const QString& file, CopyCheck check)
 {
     Handle handle;
     if (sqlite3_open_v2(QFile::encodeName(file).constData(), &handle.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK
         || !db::turkish::registerOnHandle(handle.db))
         return handle.error();
-    return checkOpenHandle(handle.db);
+    return checkOpenHandle(handle.db, check);
 }
 
 std::optional<QString> copyDatabaseFile(const QString& sourceFile, const QString& targetFile,
@@ -110,8 +113,8 @@ std::optional<QString> copyDatabaseFile(const QString& sourceFile, const QString
             // The copy keeps no log of its own: a plain file that the program reopens as it likes.
             if (!failure && !run(target.db, "PRAGMA journal_mode=DELETE"))
                 failure = target.error();
-            if (!failure && options.checkIntegrity)
-                failure = checkOpenHandle(target.db);
+            if (!failure)
+                failure = checkOpenHandle(target.db, options.check);
         }
     }
     run(source.db, "COMMIT");
