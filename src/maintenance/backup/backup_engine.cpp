@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <optional>
 
 #include "core/data/data_modules.h"
 #include "core/data/program_folders.h"
@@ -189,8 +190,9 @@ BackupRun BackupEngine::isyeri_yedekle(const QString& sourceFolder, const QStrin
     qint64 total = bytesToCopy(sourceFolder);
     for (const QString& code : companies.codes)
         total += bytesToCopy(QDir(sourceFolder).filePath(code));
-    // Progress in KiB, so that the window's whole numbers hold any size.
-    ui::ProgressRun progressRun(QStringLiteral("Data"), int(std::max<qint64>(total / 1024, 1)));
+    // Progress in KiB, so that the window's whole numbers hold any size; gone before any message.
+    std::optional<ui::ProgressRun> progressRun;
+    progressRun.emplace(QStringLiteral("Data"), int(std::max<qint64>(total / 1024, 1)));
     qint64 bytes = 0;
     CopyProgress progress;
     progress.advanced = [&](qint64 more) {
@@ -201,14 +203,16 @@ BackupRun BackupEngine::isyeri_yedekle(const QString& sourceFolder, const QStrin
 
     copyFolder(sourceFolder, run.dayFolder, run, progress);
     if (companies.activeMissing) {
+        progressRun.reset();
         ui::messages().warning(QStringLiteral("Dikkat"), kActiveMissing);
         db::abort();
     }
     for (const QString& code : companies.codes) {
-        progressRun.setLabel(code);
+        progressRun->setLabel(code);
         copyFolder(QDir(sourceFolder).filePath(code), QDir(run.dayFolder).filePath(code), run, progress);
         run.companies << code;
     }
+    progressRun.reset();
     if (!finish(run))
         db::abort();
     ui::messages().information(QStringLiteral("Bilgi"), QStringLiteral("Yedekleme İşlemi Yapıldı."));

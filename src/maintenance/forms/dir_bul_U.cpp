@@ -77,6 +77,10 @@ Tdir_bul_F::Tdir_bul_F(core::TData& data, QWidget* parent) : ui::Screen(parent)
     connect(ok, &QPushButton::clicked, this, &Tdir_bul_F::accept);
     connect(cancel, &QPushButton::clicked, this, &Tdir_bul_F::reject);
     connect(drives_, &QComboBox::activated, this, &Tdir_bul_F::driveChosen);
+    // The folders are read as they are opened: the current one is brought into view once its
+    // parents are read.
+    connect(model_, &QFileSystemModel::directoryLoaded, this,
+            [this] { tree_->scrollTo(tree_->currentIndex(), QAbstractItemView::PositionAtCenter); });
     connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& index) { folderChanged(model_->filePath(index)); });
     startIn(QDir::homePath());

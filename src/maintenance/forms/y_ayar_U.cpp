@@ -83,15 +83,11 @@ Ty_ayar_F::Ty_ayar_F(core::TData& data, Hooks hooks, QWidget* parent)
     where->addWidget(folder, 1);
     where->addWidget(choose);
 
-    auto* whatBox = new QGroupBox(QStringLiteral("YEDEKLENECEK BİLGİLER"));
-    auto* what = new ui::DbRadioGroup;
+    auto* what = new ui::DbRadioGroup(QStringLiteral("YEDEKLENECEK BİLGİLER"));
     what->setObjectName(QStringLiteral("DBRadioGroup_tumu"));
     what->setItems({QStringLiteral("Sadece Aktif İşyerini Yedekle"), QStringLiteral("Tüm İşyerleri Verilerini Yedekle")});
     what->setValues({false, true});
     what->bind(settings, QStringLiteral("TUMUNUYEDEKLE"));
-    what->setFlat(true);
-    auto* whatLayout = new QVBoxLayout(whatBox);
-    whatLayout->addWidget(what);
 
     automatic_ = new ui::DbCheckBox(QStringLiteral("Otomatik Yedekleme Sistemini Kullan"));
     automatic_->setObjectName(QStringLiteral("DBCheckBox_otomatik"));
@@ -137,7 +133,7 @@ Ty_ayar_F::Ty_ayar_F(core::TData& data, Hooks hooks, QWidget* parent)
     main->addWidget(titleBand(QStringLiteral("YEDEKLEME AYARLARI")));
     main->addLayout(dateRow);
     main->addWidget(whereBox);
-    main->addWidget(whatBox);
+    main->addWidget(what);
     main->addWidget(automatic_);
     main->addWidget(automaticPanel_);
     main->addStretch(1);
