@@ -16,6 +16,7 @@
 #include "core/startup/startup.h"
 #include "db/database.h"
 #include "db/query.h"
+#include "maintenance/backup/disk_fullness.h"
 #include "maintenance/forms/hata_cozumu_U.h"
 #include "platform/file_opener.h"
 #include "ui/screen.h"
@@ -56,6 +57,23 @@ void closeNextModal(Modal& seen)
 }
 
 const QString kCaption = QStringLiteral("VORKANTIS KALVEROS PROGRAMI v5.01");
+
+// The automatic backup at the first activation measures the disks: here they always have room, so
+// no test depends on how full the machine's disk is.
+class RoomyDisks : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        meter_ = std::make_unique<maintenance::ScopedDriveMeter>([](const QString&) {
+            return std::optional<maintenance::DriveSpace>(maintenance::DriveSpace{QStringLiteral("/"), 100LL << 30, 50LL << 30});
+        });
+    }
+    void TearDown() override { meter_.reset(); }
+
+private:
+    std::unique_ptr<maintenance::ScopedDriveMeter> meter_;
+};
+[[maybe_unused]] ::testing::Environment* const roomyDisks = ::testing::AddGlobalTestEnvironment(new RoomyDisks);
 
 // A company whose settings were saved once (own currency and its fraction named), so the start-up
 // does not open the settings in first-setup mode.

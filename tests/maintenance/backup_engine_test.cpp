@@ -14,6 +14,7 @@
 #include "maintenance/backup/backup_engine.h"
 #include "maintenance/backup/backup_names.h"
 #include "maintenance/backup/database_copy.h"
+#include "maintenance/backup/disk_fullness.h"
 #include "maintenance/backup/folder_copy.h"
 
 // The backup engine on a real program folder: dated folders, the questions about today's folder,
@@ -392,4 +393,49 @@ TEST(DatabaseCopy, ACopyTakenWhileOthersWriteIsTheStateAtItsStart)
     sqlite3_finalize(statement);
     sqlite3_close(check);
     EXPECT_GT(count(company, QStringLiteral("SELECT COUNT(*) FROM c_hrkt")), before) << "the writes went on";
+}
+
+// The disk warning: full means more than 95 % used in whole MiB; the detail question only when the
+// backups lie on a full drive; each drive's lines only when that drive is full.
+TEST(DiskFullness, WarningByDrive)
+{
+    const qint64 mib = 1024 * 1024;
+    const auto drive = [&](const char* name, qint64 usedPercent) {
+        return std::optional<maintenance::DriveSpace>(
+            maintenance::DriveSpace{QString::fromLatin1(name), 1000 * mib, (100 - usedPercent) * 10 * mib});
+    };
+    struct Case {
+        const char* name;
+        std::optional<maintenance::DriveSpace> program, backup;
+        bool warns, detail, programLines, backupLines;
+    };
+    const Case cases[] = {
+        {"one drive 96 %", drive("/", 96), drive("/", 96), true, true, true, false},
+        {"one drive 95 %", drive("/", 95), drive("/", 95), false, false, false, false},
+        {"program drive 97 %, backups with room", drive("/", 97), drive("/yedek", 40), true, false, true, false},
+        {"backup drive full", drive("/", 50), drive("/yedek", 99), true, true, false, true},
+        {"program drive not measured", std::nullopt, drive("/", 99), false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto warning = maintenance::diskFullnessWarning(c.program, c.backup);
+        ASSERT_EQ(warning.has_value(), c.warns);
+        if (!warning)
+            continue;
+        EXPECT_EQ(warning->message.title, QStringLiteral("ÖNEMLİ BİLGİLENDİRME"));
+        EXPECT_EQ(warning->message.buttons, c.detail ? ui::Buttons::YesNoCancel : ui::Buttons::Ok);
+        EXPECT_EQ(warning->message.text.contains(QStringLiteral("Detaylı Teknik Bilgi Almak İster Misiniz ?")), c.detail);
+        EXPECT_EQ(warning->message.text.contains(QStringLiteral("Programın ÇALIŞTIĞI disk biriminde;")), c.programLines);
+        EXPECT_EQ(warning->message.text.contains(QStringLiteral("Programın YEDEKLENDİĞİ disk biriminde;")), c.backupLines);
+    }
+    EXPECT_TRUE(maintenance::diskFullnessWarning(drive("/", 96), drive("/", 96))->message.text.contains(
+        QStringLiteral("Bilgisayarım > / Diski Doluluk Durumu: %96")));
+
+    // Yes on the detail question opens the thinning advice.
+    int advice = 0;
+    kvtest::ScriptedMessagesScope boxes;
+    boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("ÖNEMLİ BİLGİLENDİRME")});
+    maintenance::disk_doluluk_uyarisi(QStringLiteral("/veri"), QStringLiteral("/veri/yedek"),
+                                      [&](const QString&) { return drive("/", 97); }, [&] { ++advice; });
+    EXPECT_EQ(advice, 1);
 }

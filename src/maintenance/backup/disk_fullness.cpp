@@ -14,9 +14,31 @@ QString dashLine()
     return QString(QStringLiteral("- ")).repeated(29);
 }
 
+DriveMeter& installedMeter()
+{
+    static DriveMeter meter;
+    return meter;
+}
+
 } // namespace
 
 std::optional<DriveSpace> measureDrive(const QString& path)
+{
+    const DriveMeter& meter = installedMeter();
+    return meter ? meter(path) : measureDriveSpace(path);
+}
+
+ScopedDriveMeter::ScopedDriveMeter(DriveMeter meter) : previous_(std::move(installedMeter()))
+{
+    installedMeter() = std::move(meter);
+}
+
+ScopedDriveMeter::~ScopedDriveMeter()
+{
+    installedMeter() = std::move(previous_);
+}
+
+std::optional<DriveSpace> measureDriveSpace(const QString& path)
 {
     if (path.isEmpty())
         return std::nullopt;

@@ -18,9 +18,25 @@ struct DriveSpace {
     qint64 freeBytes = 0;
 };
 
-// The drive of a path and its space; nullopt when it cannot be measured (no such path, size zero).
-std::optional<DriveSpace> measureDrive(const QString& path);
+// The drive of a path and its space as the file system tells it; nullopt when it cannot be
+// measured (no such path, size zero).
+std::optional<DriveSpace> measureDriveSpace(const QString& path);
 using DriveMeter = std::function<std::optional<DriveSpace>(const QString& path)>;
+
+// The meter in use: measureDriveSpace unless replaced.
+std::optional<DriveSpace> measureDrive(const QString& path);
+// Puts another meter in place for its lifetime (tests of the whole program, whose results must not
+// depend on the machine's disks); the previous one comes back after.
+class ScopedDriveMeter {
+public:
+    explicit ScopedDriveMeter(DriveMeter meter);
+    ~ScopedDriveMeter();
+    ScopedDriveMeter(const ScopedDriveMeter&) = delete;
+    ScopedDriveMeter& operator=(const ScopedDriveMeter&) = delete;
+
+private:
+    DriveMeter previous_;
+};
 
 // Used share as a whole percentage of whole MiB: (total - free) * 100 / total; nullopt for a
 // drive of size zero.
