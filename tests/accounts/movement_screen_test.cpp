@@ -429,5 +429,24 @@ TEST_F(MovementScreen, TheRateButtonRefusesWithoutACurrencyDateAndTime)
     }
 }
 
+// A bank name that is not in the bank list is added on Yes and offered by the bank box at once.
+TEST_F(MovementScreen, ANewBankNameJoinsTheBankList)
+{
+    addAccount("Ali Ticaret");
+    FlagGuard payment(accounts::odeme_yap);
+    Tc_hrkt_F screen(data());
+    showActive(screen);
+    ASSERT_EQ(c_hrkt().state(), db::DataSetState::Insert);
+    auto* bank = qobject_cast<ui::DbComboBox*>(screen.control("ALPHA7"));
+    ASSERT_NE(bank, nullptr);
+    EXPECT_EQ(bank->findText("Ziraat Bankası"), -1);
+    boxes->expectMessage(ui::Answer::Yes, {.title = "Soru"});
+    fld(c_hrkt(), "ALPHA7").setAsString("Ziraat Bankası");
+    QCoreApplication::processEvents();
+    EXPECT_GE(bank->findText("Ziraat Bankası"), 0);
+    EXPECT_EQ(bank->currentText(), "Ziraat Bankası");
+    c_hrkt().cancel();
+}
+
 } // namespace
 } // namespace kvtest

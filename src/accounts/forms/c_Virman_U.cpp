@@ -140,6 +140,7 @@ void Tc_Virman_F::build()
     bottom->addWidget(complete, 1);
     bottom->addWidget(close);
     main->addLayout(bottom);
+    main->addStretch();
     resize(900, 560);
 }
 

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -473,6 +474,14 @@ void Tc_hrkt_F::followRecord()
             updateCurrencyControls();
         } else if (name == QLatin1String("ISLEM")) {
             updateAmountControls();
+        } else if (name == QLatin1String("ALPHA7")) {
+            // A bank name the rules add to the bank list (after this notice) is offered from now on.
+            QTimer::singleShot(0, this, [this] {
+                ui::runReported([this] {
+                    const platform::FlagGuard quiet(accounts::karsilik_hesabini_durdur);
+                    bankCombo_->setItems(bankNames());
+                });
+            });
         }
     });
 }
