@@ -247,6 +247,43 @@ TEST_F(MovementFormScreen, PricePanelOffersThePurchasePriceOnEntryAndEscClosesTh
     EXPECT_DOUBLE_EQ(balance(card, {}, "KALAN_MIKTAR"), 1);
 }
 
+TEST_F(MovementFormScreen, TheSalePricesOfAShownPanelFormARing)
+{
+    standOn(makeCard("Pul"));
+    Ts_hrkt_F form(data());
+    showActive(form);
+    ASSERT_EQ(movements().state(), db::DataSetState::Insert);
+    ASSERT_TRUE(movements().fieldByName("TUTAR_TUR").asBoolean());  // "Çıkış": the sale prices are offered
+    struct Case {
+        Ts_hrkt_F::Panel panel;
+        const char* left;
+        const char* reached;   // where the focus goes next
+        const char* ends;      // where it ends
+    };
+    const Case cases[] = {
+        {Ts_hrkt_F::Panel::Own, "KPB_SATIS_4", "KPB_FIYATI", "KPB_SATIS_1"},
+        {Ts_hrkt_F::Panel::Own, "KPB_SATIS_1", "KPB_FIYATI", "KPB_FIYATI"},
+        {Ts_hrkt_F::Panel::Own, "KPB_SATIS_4", "KPB_SATIS_3", "KPB_SATIS_3"},
+        {Ts_hrkt_F::Panel::Own, "KPB_SATIS_2", "KPB_FIYATI", "KPB_FIYATI"},
+        {Ts_hrkt_F::Panel::Foreign, "DOVIZ_SATIS_4", "KPB_FIYATI", "DOVIZ_SATIS_1"},
+        {Ts_hrkt_F::Panel::Foreign, "DOVIZ_SATIS_1", "KPB_FIYATI", "DOVIZ_SATIS_4"},
+        {Ts_hrkt_F::Panel::Foreign, "DOVIZ_SATIS_1", "DOVIZ_SATIS_2", "DOVIZ_SATIS_2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left);
+        SCOPED_TRACE(c.reached);
+        form.openPanel(c.panel);
+        QTest::qWait(1200);  // slid in
+        ASSERT_TRUE(form.panelFrame(c.panel)->isVisible());
+        form.control(c.left)->setFocus();
+        form.control(c.reached)->setFocus();
+        EXPECT_EQ(QApplication::focusWidget(), form.control(c.ends));
+        form.closePanel(false);
+    }
+    boxes->expectMessage(ui::Answer::No, {.title = "Soru", .text = "Değişiklikleri Kaydetmek İster Misiniz?"});
+    form.close();
+}
+
 TEST_F(MovementFormScreen, TheRateButtonRefusesWithoutACurrencyAndTheRateWindowTakesRates)
 {
     addCurrency("EUR");

@@ -165,7 +165,32 @@ void Ts_hrkt_F::build()
     slideTimer_ = new QTimer(this);
     slideTimer_->setInterval(200);
     connect(slideTimer_, &QTimer::timeout, this, [this] { stock::runReported([this] { slideStep(); }); });
+    // The sale prices of a shown panel form a ring: leaving the fourth for a control outside
+    // them goes back to the first, and leaving the first foreign one goes on to the fourth.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) { wrapSalePriceFocus(old, now); });
     resize(1000, 640);
+}
+
+void Ts_hrkt_F::wrapSalePriceFocus(QWidget* old, QWidget* now)
+{
+    if (!old || panel_ == Panel::None || (slideTimer_->isActive() && !slidingIn_))
+        return;
+    QFrame* frame = panelFrame(panel_);
+    if (!frame || !frame->isVisible() || old->parentWidget() != frame)
+        return;
+    const QString left = controls_.key(old);
+    const bool own = panel_ == Panel::Own;
+    const QString first = QLatin1String(own ? "KPB_SATIS_1" : "DOVIZ_SATIS_1");
+    const QString last = QLatin1String(own ? "KPB_SATIS_4" : "DOVIZ_SATIS_4");
+    const QString target = left == last ? first : (!own && left == first ? last : QString());
+    if (target.isEmpty())
+        return;
+    // Within the sale prices the focus moves freely.
+    const QString reached = now ? controls_.key(now) : QString();
+    if (now && now->parentWidget() == frame && reached.contains(QLatin1String("SATIS")))
+        return;
+    if (QWidget* price = control(target); price && price->isEnabled())
+        price->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* Ts_hrkt_F::buildRecordPage()

@@ -100,6 +100,7 @@ private:
     bool refusedWhileEditing();
     void afterScroll();
     void slideStep();
+    void wrapSalePriceFocus(QWidget* old, QWidget* now);
 
     core::TData& data_;
     Hooks hooks_;
