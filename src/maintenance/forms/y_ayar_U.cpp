@@ -222,6 +222,8 @@ void Ty_ayar_F::done(int result)
     try {
         postSettings();
     } catch (const db::Abort&) {
+    } catch (const std::exception& error) {
+        ui::reportError(error);
     }
     ui::Screen::done(result);
 }
