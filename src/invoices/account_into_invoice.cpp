@@ -300,7 +300,9 @@ void stogu_faturaya_ekle(core::TData& data, bool satis)
         bool chosen = preset;
         if (!chosen) {
             state.setFlag(stock::stok_secildi, false);
-            chosen = pickers().stock && pickers().stock(isSet(barkodla_ekle));
+            const std::optional<QString> scanned =
+                isSet(barkodla_ekle) ? std::optional<QString>(state.value(barkod_paneli_metni)) : std::nullopt;
+            chosen = pickers().stock && pickers().stock(scanned);
         }
         db::Table& line = data.fh_tmp();
         db::Table& card = data.stok();

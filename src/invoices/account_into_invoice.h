@@ -14,6 +14,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace core {
 class TData;
@@ -23,10 +24,11 @@ namespace invoices {
 
 // The finders the routines show. The account finder leaves the chosen account current in
 // Data.cari_2, the stock finder the chosen card in Data.stok_2; each answers whether one was
-// chosen. `scanner`: the quick barcode panel asks (the finder reads the code without a window).
+// chosen. `scanned`: the quick barcode panel's text (barkodla_ekle), which the finder looks up
+// without a window.
 struct InvoicePickers {
     std::function<bool()> account;
-    std::function<bool(bool scanner)> stock;
+    std::function<bool(const std::optional<QString>& scanned)> stock;
 };
 // Installs the finders and gives back the previous ones.
 InvoicePickers setInvoicePickers(InvoicePickers pickers);

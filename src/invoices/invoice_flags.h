@@ -75,8 +75,9 @@ KV_FLAG(iade_satiri);
 KV_FLAG(onceki_hareketleri_goster);
 // The stock-line routine is writing a line (the line's variant check stands aside).
 KV_FLAG(stok_satiri_ekleniyor);
-// The stock finder runs without showing itself (the quick barcode panel).
+// The stock finder runs without showing itself (the quick barcode panel), on the panel's text.
 KV_FLAG(barkodla_ekle);
+KV_VALUE(QString, barkod_paneli_metni);
 
 inline bool isSet(Flag flag) { return platform::appState().flag(flag); }
 

@@ -20,7 +20,7 @@ protected:
         : editor(data()),
           previous(invoices::setInvoicePickers(
               {[this] { return account > 0 && data().cari_2().locate("AUTO_CARINO", {account}); },
-               [this](bool) { return card > 0 && data().stok_2().locate("AUTO_STOKNO", {card}); }}))
+               [this](const std::optional<QString>&) { return card > 0 && data().stok_2().locate("AUTO_STOKNO", {card}); }}))
     {
     }
     ~AccountIntoInvoice() override { invoices::setInvoicePickers(previous); }

@@ -9,10 +9,12 @@
 #include "db/errors.h"
 #include "db/query.h"
 #include "invoice_fixture.h"
+#include "invoices/account_into_invoice.h"
 #include "invoices/buffer_engine.h"
 #include "invoices/invoice_editor.h"
 #include "invoices/invoice_flags.h"
 #include "platform/app_state.h"
+#include "ui/progress.h"
 
 namespace kvtest {
 namespace {
@@ -341,6 +343,104 @@ TEST_F(BufferEngine, TheItemListIsCutToTheField)
     };
     for (const auto& [list, expected] : cases)
         EXPECT_EQ(invoices::itemListText(list), expected) << list.size();
+}
+
+} // namespace
+} // namespace kvtest
+
+namespace kvtest {
+namespace {
+
+TEST_F(BufferEngine, APaidOrInstalmentInvoiceMovesToAnotherAccountWithItsPlan)
+{
+    const double ali = addAccount("Ali Bakkal");
+    const double veli = addAccount("Veli Market");
+    const double vida = addCard("Vida");
+    // Paid: both the movement and the counter-movement leave the old account.
+    const double paid = saveInvoice({.hesap = "Kapalı", .carino = ali,
+                                     .lines = {{.stokno = vida, .miktar = 1, .price = 10, .cinsi = "Vida"}}});
+    ASSERT_EQ(count("SELECT COUNT(*) FROM c_hrkt WHERE CARINO = ?", {ali}), 2);
+    ASSERT_TRUE(openSaved(paid));
+    putAccount(veli);
+    ASSERT_TRUE(editor.save());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM c_hrkt WHERE CARINO = ?", {ali}), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM c_hrkt WHERE CARINO = ? AND FATURAYSA_AUTO_FATNO = ?", {veli, paid}), 2);
+
+    // Instalments: the plan takes the new account and the item list.
+    const double planned = saveInvoice({.hesap = "Taksit", .l3 = false, .carino = ali,
+                                        .lines = {{.stokno = vida, .miktar = 1, .price = 10, .cinsi = "Vida"}}});
+    db::Query plan(database(), "INSERT INTO taksit (FATURAYSA_AUTOFATNO, CARINO, CARIADI) VALUES (?, ?, 'Ali')");
+    plan.addBindValue(planned);
+    plan.addBindValue(ali);
+    plan.exec();
+    data().taksit().refresh();
+    ASSERT_TRUE(openSaved(planned));
+    putAccount(veli);
+    ASSERT_TRUE(locateLine("Vida"));
+    lines().edit();
+    lines().fieldByName("CINSI").setAsString("Vida M6");
+    lines().post();
+    ASSERT_TRUE(editor.save());
+    EXPECT_EQ(scalar("SELECT CARINO FROM taksit WHERE FATURAYSA_AUTOFATNO = ?", {planned}), veli);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM taksit WHERE CARIADI = 'Veli' AND CARIKODU = 'Veli Market' AND "
+                    "TAKSIT_ACIKLAMASI = 'Vida M6..'"),
+              1);
+}
+
+TEST_F(BufferEngine, ANewInvoiceTakesTheDefaultAccountAndThePicksAskedBeforeItWasOpen)
+{
+    const double account = addAccount("Ali Bakkal");
+    const double vida = addCard({.name = "Vida", .sales = {25, 0, 0, 0}, .sKdv = 18});
+    db::Table& defaults = data().dty_ayar();
+    defaults.edit();
+    defaults.fieldByName("LOGICAL9").setAsBoolean(true);
+    defaults.fieldByName("NUMBER1").setAsFloat(account);
+    defaults.post();
+    ASSERT_TRUE(editor.startNew());
+    EXPECT_EQ(buffer().fieldByName("CARINO").asFloat(), account);
+    EXPECT_EQ(buffer().fieldByName("CARIKODU").asString(), "Ali Bakkal") << "the whole account, not its key only";
+    ASSERT_TRUE(editor.cancel());
+
+    // The screen asked for a stock before an invoice was open: the new invoice starts with it.
+    const invoices::InvoicePickers previous = invoices::setInvoicePickers(
+        {{}, [&](const std::optional<QString>&) { return data().stok_2().locate("AUTO_STOKNO", {vida}); }});
+    platform::appState().setFlag(invoices::stok_secimi_bekliyor, true);
+    ASSERT_TRUE(editor.startNew());
+    invoices::setInvoicePickers(previous);
+    EXPECT_FALSE(invoices::isSet(invoices::stok_secimi_bekliyor));
+    ASSERT_EQ(lines().recordCount(), 1);
+    EXPECT_EQ(lines().fieldByName("STOKNO").asFloat(), vida);
+    EXPECT_EQ(lines().fieldByName("KPB_FIYATI").asFloat(), 25);
+    EXPECT_EQ(buffer().fieldByName("KPB_GENTOP").asFloat(), 25);
+    ASSERT_TRUE(editor.cancel());
+}
+
+// The progress window of a load, with the delay of its hiding.
+class HidingRecorder : public ui::ProgressRecorder {
+public:
+    void hideLater(int milliseconds) override { delays.push_back(milliseconds); }
+    std::vector<int> delays;
+};
+
+TEST_F(BufferEngine, ALongInvoiceLoadsWithProgressThatHidesAtOnce)
+{
+    const double vida = addCard("Vida");
+    for (const int count : {8, 9}) {
+        SCOPED_TRACE(count);
+        Invoice invoice;
+        for (int i = 0; i < count; ++i)
+            invoice.lines.push_back({.stokno = vida, .price = 1, .cinsi = "Vida"});
+        const double fatno = saveInvoice(invoice);
+        HidingRecorder progress;
+        ui::ProgressInstaller installed(progress);
+        ASSERT_TRUE(openSaved(fatno));
+        EXPECT_EQ(progress.label(), "Fatura Düzenlenme Moduna Alınıyor.");
+        EXPECT_EQ(progress.maximum(), count + 1);
+        EXPECT_EQ(progress.position(), count + 1);
+        EXPECT_EQ(progress.delays, count < 9 ? std::vector<int>{600} : std::vector<int>{});
+        EXPECT_EQ(progress.isShown(), count < 9) << "a short load stays visible a moment";
+        ASSERT_TRUE(editor.cancel());
+    }
 }
 
 } // namespace

@@ -14,7 +14,10 @@ void installInvoiceScreens(Tmenu_F& menu)
     (void)menu;
     // The account and the stock of an invoice are picked through the program's finders.
     setInvoicePickers({[] { return accounts::findAccount(QApplication::activeModalWidget()); },
-                       [](bool) { return stock::runStockFinder(QApplication::activeModalWidget()); }});
+                       [](const std::optional<QString>& scanned) {
+                           QWidget* parent = QApplication::activeModalWidget();
+                           return scanned ? stock::runStockScanner(*scanned, parent) : stock::runStockFinder(parent);
+                       }});
 }
 
 } // namespace invoices

@@ -92,6 +92,16 @@ bool runStockFinder(QWidget* parent)
     return isSet(stok_secildi);
 }
 
+bool runStockScanner(const QString& scannedText, QWidget* parent)
+{
+    platform::appState().setFlag(stok_secildi, false);
+    Ts_bul_F::Hooks hooks;
+    hooks.stockCard = [] { openStockCard(activeParent()); };
+    Ts_bul_F finder(core::Data(), hooks, parent);
+    finder.yalanci_showmodal(scannedText);
+    return isSet(stok_secildi);
+}
+
 std::optional<Variant> runVariantPicker(QWidget* parent)
 {
     TStokDetay_F picker(core::Data(), {}, parent);

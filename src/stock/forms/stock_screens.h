@@ -3,6 +3,7 @@
 // The menu commands that open this subsystem's screens, installed on the main form by the program's
 // composition, and the opener of the stock card that other screens use.
 
+#include <QString>
 #include <functional>
 #include <optional>
 
@@ -20,6 +21,9 @@ void installStockScreens(Tmenu_F& menu);
 void openStockCard(QWidget* parent = nullptr);
 // The stock finder, shown modally; true when a card was chosen (the current row of Data.stok_2).
 bool runStockFinder(QWidget* parent = nullptr);
+// The finder's scanner entry for a barcode panel: the scanned text chooses its card without a window
+// (only the notices show); true when a card was chosen.
+bool runStockScanner(const QString& scannedText, QWidget* parent = nullptr);
 // The variant picker on the card current in Data.stok; the chosen variant, or nothing.
 std::optional<Variant> runVariantPicker(QWidget* parent = nullptr);
 // The stock transfer screen (its stock through the finder, its sides through the variant picker).
