@@ -221,6 +221,11 @@ SqlCondition Table::filterCondition() const
     return SqlCondition{QStringLiteral("1"), {}};
 }
 
+QString Table::orderClause() const
+{
+    return sql_.orderBy(false);
+}
+
 detail::SqlPart Table::buildBase()
 {
     QStringList terms;

@@ -123,6 +123,9 @@ public:
     // The condition the view adds to its SELECT for the current filter (without the record filter
     // and the master link), for set-based work over the listed rows; "1" when unfiltered.
     SqlCondition filterCondition() const;
+    // The ORDER BY terms of the open view (its index fields with their collations, then rowid), so
+    // that set-based work over the listed rows meets them in the order the view shows them.
+    QString orderClause() const;
     const QString& filter() const { return filterText_; }
     void setFiltered(bool filtered);
     bool isFiltered() const { return filtered_; }

@@ -22,6 +22,8 @@ KV_FLAG(devir_islemi_acik);
 KV_FLAG(stok_listesi_acik);
 KV_FLAG(stok_hareket_raporu_acik);
 KV_FLAG(envanter_raporu_acik);
+// The inventory report is the valuation (not the in/out report).
+KV_FLAG(envanter_modu);
 // The code-table forms of the card (groups, units, types, wholesalers, qualities).
 KV_FLAG(stok_grup_formu_acik);
 KV_FLAG(stok_birim_formu_acik);
@@ -111,6 +113,11 @@ KV_FLAG(stok_virmani_yapildi);
 // The movement report opens on the current card, respectively on its scrap movements.
 KV_FLAG(secili_stokun_hareketleri);
 KV_FLAG(fire_hareketleri_goster);
+// The account of the movement report's account criterion (-1: none); the purchase documents made
+// from the grouped report go to it.
+KV_VALUE(qint64, secilen_carino);
+// The movement report is making purchase documents account by account.
+KV_FLAG(toplu_alis_faturasi_modu);
 // The stock card's currency controls are being set by the program (its check box does not react).
 KV_FLAG(doviz_gorunumu_ayarlaniyor);
 

@@ -247,7 +247,15 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
         return {};
     try {
         const int recNo = recNoOfRow(index.row());
-        const QVariant value = recNo < 0 ? field->value() : dataSet()->valueAt(recNo, field->index());
+        QVariant value;
+        if (column.value && recNo >= 0) {
+            const db::Field* key = dataSet()->findField(column.keyField);
+            value = key ? column.value(dataSet()->valueAt(recNo, key->index())) : QVariant();
+            if (value.typeId() == QMetaType::QString)
+                return value;
+        } else {
+            value = recNo < 0 ? field->value() : dataSet()->valueAt(recNo, field->index());
+        }
         return role == Qt::DisplayRole ? field->displayTextOf(value) : field->textOf(value);
     } catch (const std::exception&) {
         return {};

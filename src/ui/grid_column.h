@@ -4,7 +4,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <Qt>
+#include <functional>
 
 namespace ui {
 
@@ -17,6 +19,11 @@ struct GridColumn {
     QStringList pickList = {};        // a drop-down of these texts in the cell editor
     bool ellipsis = false;            // a "..." button in the cell editor (DbGrid::ellipsisClicked)
     bool readOnly = false;
+    // A value the screen computes instead of the stored one (a running sum and the like): asked
+    // with the row's value of keyField; a text is shown as it is, a number through the column
+    // field's display format. Null: the stored value.
+    QString keyField = QString();
+    std::function<QVariant(const QVariant& key)> value = {};
 };
 
 } // namespace ui

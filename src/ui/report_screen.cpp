@@ -101,6 +101,7 @@ void ReportScreen::build()
     outer->setContentsMargins(4, 4, 4, 4);
     auto* main = new QVBoxLayout;
     outer->addLayout(main, 1);
+    listLayout_ = main;
 
     // Title strip with the quick menu.
     auto* strip = new QFrame;
@@ -473,6 +474,16 @@ bool ReportScreen::subtotalsInOwnCurrency() const
     return subtotalOwn_->isChecked();
 }
 
+void ReportScreen::insertAboveList(QWidget* widget)
+{
+    listLayout_->insertWidget(listLayout_->indexOf(grid_), widget);
+}
+
+void ReportScreen::insertBelowList(QWidget* widget)
+{
+    listLayout_->insertWidget(listLayout_->indexOf(grid_) + 1, widget);
+}
+
 bool ReportScreen::hasRows() const
 {
     return source_.isEnabled() && view_.isActive() && !view_.isEmpty();
@@ -550,6 +561,8 @@ void ReportScreen::clearCriteria()
 void ReportScreen::showAll()
 {
     clearCriteria();
+    if (afterClear_)
+        afterClear_();
     separator_->hide();
     filterButton_->setEnabled(true);
     status_[2]->setText(QStringLiteral("Tüm Kayıtlar Listelendi     "));
@@ -711,7 +724,7 @@ void ReportScreen::showEvent(QShowEvent* event)
             if (subtotalGrid_->dataSource())
                 subtotalGrid_->dataSource()->setEnabled(false);
             refreshButtons();
-        } else {
+        } else if (listAtShow_) {
             showAll();
         }
         for (QLineEdit* edit : findChildren<QLineEdit*>())

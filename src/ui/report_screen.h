@@ -86,6 +86,9 @@ public:
     // of one of its side-by-side columns (each column: caption, first, second).
     void addCriterion(int group, const QString& caption, QWidget* first, QWidget* second = nullptr, int row = -1,
                       int column = 0);
+    // A widget of the report's own right above or right below the result grid (a second grid).
+    void insertAboveList(QWidget* widget);
+    void insertBelowList(QWidget* widget);
     // The report's action buttons in the right column; the rule below enables them.
     QPushButton* addActionButton(const QString& text, const QString& objectName, const QString& hint);
     // Called after each filter run and at every button refresh with "the list has rows and is shown".
@@ -100,6 +103,12 @@ public:
     // "Excele Gönder" and "Yazdır" of the quick menu.
     void setExport(std::function<void()> run) { export_ = std::move(run); }
     void setPrint(std::function<void()> run) { print_ = std::move(run); }
+    // Whether the first showing lists (TÜMÜ or the empty list); false leaves the first list to the
+    // report (a report that lists what its opener handed over).
+    void setListAtShow(bool list) { listAtShow_ = list; }
+    // Runs in "TÜMÜ" after the criteria were emptied, before the filter runs (a criterion the
+    // report keeps).
+    void setAfterClear(std::function<void()> work) { afterClear_ = std::move(work); }
     // Keep the view's index when the screen closes (the default resets it to the primary order).
     void setKeepIndexOnClose(bool keep) { keepIndex_ = keep; }
     // A view whose record check belongs to its table's rules keeps it when the screen closes.
@@ -169,6 +178,8 @@ private:
     std::function<void()> afterFilter_;
     std::function<void()> beforeApply_;
     std::function<void()> beforeFirstList_;
+    std::function<void()> afterClear_;
+    bool listAtShow_ = true;
     std::function<void()> export_;
     std::function<void()> print_;
     QString tooLongMessage_;
@@ -203,6 +214,7 @@ private:
     QPushButton* printButton_ = nullptr;
     QPushButton* sortButton_ = nullptr;
     QBoxLayout* actionLayout_ = nullptr;
+    QBoxLayout* listLayout_ = nullptr;
     QLabel* status_[3] = {};
     QFrame* separator_ = nullptr;
     QProgressBar* gauge_ = nullptr;

@@ -154,9 +154,20 @@ platform::Sheet listSheet(const ListSheetOptions& options, const std::vector<Gri
     }
     int row = 4;
     forEachListedRow(rows, [&] {
-        for (int c = 0; c < int(columns.size()); ++c)
-            if (fields[std::size_t(c)])
+        for (int c = 0; c < int(columns.size()); ++c) {
+            const GridColumn& column = columns[std::size_t(c)];
+            if (column.value) {
+                const QVariant v = column.value(rows.fieldByName(column.keyField).value());
+                if (v.isValid())
+                    sheet.setNumber(row, c + 1, v.toDouble());
+                platform::CellStyle s = styles[std::size_t(c)];
+                if (!options.numberFormat.isEmpty())
+                    s.numberFormat = options.numberFormat;
+                sheet.setStyle(row, c + 1, s);
+            } else if (fields[std::size_t(c)]) {
                 writeCell(sheet, row, c + 1, *fields[std::size_t(c)], options, styles[std::size_t(c)]);
+            }
+        }
         ++row;
     });
 

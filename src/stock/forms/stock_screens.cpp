@@ -19,6 +19,8 @@
 #include "stock/forms/s_kart_U.h"
 #include "stock/forms/s_klt_U.h"
 #include "stock/forms/s_tptn_U.h"
+#include "stock/forms/rs_env_U.h"
+#include "stock/forms/rs_hrk_U.h"
 #include "stock/forms/rs_lst_U.h"
 #include "stock/forms/s_tur_U.h"
 #include "stock/forms/s_virman_U.h"
@@ -66,6 +68,7 @@ Ts_kart_F::Hooks cardHooks()
     hooks.barcodeFinder = [] { openBarcodeFinder(activeParent()); };
     hooks.variantPicker = [] { runVariantPicker(activeParent()); };
     hooks.movementForm = [] { openMovementForm(QApplication::activeModalWidget()); };
+    hooks.movementReport = [] { openMovementReport(activeParent()); };
     hooks.scrapDepots = [] {
         Ts_fire_F scrap(core::Data(), QApplication::activeModalWidget());
         scrap.exec();
@@ -104,7 +107,9 @@ bool runStockScanner(const QString& scannedText, QWidget* parent)
 
 std::optional<Variant> runVariantPicker(QWidget* parent)
 {
-    TStokDetay_F picker(core::Data(), {}, parent);
+    TStokDetay_F::Hooks hooks;
+    hooks.movementReport = [] { openMovementReport(activeParent()); };
+    TStokDetay_F picker(core::Data(), hooks, parent);
     picker.exec();
     return picker.chosen();
 }
@@ -122,8 +127,18 @@ void openTransfer(QWidget* parent)
         transfer.exec();
     }
     platform::appState().setValue(stok_detay_hedef_no, 0);
-    // The movement report that follows a completed transfer is not part of the program yet.
-    platform::appState().setFlag(stok_virmani_yapildi, false);
+}
+
+void openMovementReport(QWidget* parent)
+{
+    Trs_hrk_F::Hooks hooks;
+    hooks.stockCard = [] { openStockCard(activeParent()); };
+    hooks.movementForm = [] { openMovementForm(activeParent()); };
+    hooks.stockFinder = [] { return runStockFinder(activeParent()); };
+    hooks.accountFinder = [] { return accounts::findAccount(activeParent()); };
+    hooks.variantPicker = [] { return runVariantPicker(activeParent()); };
+    Trs_hrk_F report(core::Data(), hooks, parent);
+    report.exec();
 }
 
 void openMovementForm(QWidget* parent)
@@ -168,14 +183,43 @@ void installStockScreens(Tmenu_F& menu)
         if (runStockFinder(&menu) && locateChosenCard())
             openMovementForm(&menu);
     });
-    menu.setCommand(QStringLiteral("StokVirmanYap1"), [&menu] { openTransfer(&menu); });
-    menu.setCommand(QStringLiteral("DepodanDepoyaTransfer1"), [&menu] { openTransfer(&menu); });
+    menu.setCommand(QStringLiteral("StokVirmanYap1"), [&menu] {
+        platform::appState().setFlag(stok_virmani_yapildi, false);
+        openTransfer(&menu);
+        // A completed transfer is followed by the transferred stock's movements.
+        if (isSet(stok_virmani_yapildi)) {
+            const platform::FlagGuard current(secili_stokun_hareketleri);
+            openMovementReport(&menu);
+        }
+        platform::appState().setFlag(stok_virmani_yapildi, false);
+    });
+    menu.setCommand(QStringLiteral("DepodanDepoyaTransfer1"), [&menu] {
+        openTransfer(&menu);
+        platform::appState().setFlag(stok_virmani_yapildi, false);
+    });
+    menu.setCommand(QStringLiteral("StokHareketRaporu1"), [&menu] { openMovementReport(&menu); });
+    menu.setCommand(QStringLiteral("EskiStokHareketleri1"), [&menu] {
+        if (!runStockFinder(&menu))
+            return;
+        const platform::FlagGuard current(secili_stokun_hareketleri);
+        openMovementReport(&menu);
+    });
     menu.setCommand(QStringLiteral("Stoklistesi1"), [&menu] {
         Trs_lst_F::Hooks hooks;
         hooks.stockCard = [] { openStockCard(QApplication::activeModalWidget()); };
         Trs_lst_F list(core::Data(), hooks, &menu);
         list.exec();
     });
+    const auto inventory = [&menu](bool valuation) {
+        Trs_env_F::Hooks hooks;
+        hooks.stockCard = [] { openStockCard(activeParent()); };
+        hooks.stockFinder = [] { return runStockFinder(activeParent()); };
+        const platform::FlagGuard mode(envanter_modu, valuation);
+        Trs_env_F report(core::Data(), valuation, hooks, &menu);
+        report.exec();
+    };
+    menu.setCommand(QStringLiteral("Envanter1"), [inventory] { inventory(true); });
+    menu.setCommand(QStringLiteral("StokGirikRaporu1"), [inventory] { inventory(false); });
     menu.setCommand(QStringLiteral("StokGrupKayd1"), [&menu] { openModal<Ts_grup_F>(&menu); });
     menu.setCommand(QStringLiteral("StokBirimleri1"), [&menu] { openModal<Ts_brm_F>(&menu); });
     menu.setCommand(QStringLiteral("Stok2"), [&menu] { openModal<Ts_tur_F>(&menu); });

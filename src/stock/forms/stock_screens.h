@@ -28,6 +28,9 @@ bool runStockScanner(const QString& scannedText, QWidget* parent = nullptr);
 std::optional<Variant> runVariantPicker(QWidget* parent = nullptr);
 // The stock transfer screen (its stock through the finder, its sides through the variant picker).
 void openTransfer(QWidget* parent = nullptr);
+// The stock movement report: all movements, or one stock's while secili_stokun_hareketleri is set
+// (the stock the opener handed over).
+void openMovementReport(QWidget* parent = nullptr);
 // Opens the stock movement form on the card current in Data.stok.
 void openMovementForm(QWidget* parent = nullptr);
 

@@ -1,0 +1,576 @@
+#include "stock/forms/rs_env_U.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QBoxLayout>
+
+#include "accounts/store.h"
+#include "core/data/data_modules.h"
+#include "core/helpers/report_settings.h"
+#include "db/data_source.h"
+#include "db/database.h"
+#include "db/query.h"
+#include "db/table.h"
+#include "platform/xlsx_writer.h"
+#include "report/output.h"
+#include "stock/card_form_rules.h"
+#include "stock/forms/run_reported.h"
+#include "stock/forms/ys_env_U.h"
+#include "stock/inventory_report.h"
+#include "stock/stock_list.h"
+#include "stock/stock_state.h"
+#include "stock/variant_names.h"
+#include "ui/criteria_edits.h"
+#include "ui/db_grid.h"
+#include "ui/messages.h"
+#include "ui/report_sheet.h"
+
+namespace {
+
+const QString kValuationTitle = QStringLiteral("STOK ENVANTERİ");
+const QString kInOutTitle = QStringLiteral("STOK GİRİŞ-ÇIKIŞ RAPORU");
+
+QStringList namesOf(db::Table& table)
+{
+    const QString name = db::Database::tableNameOf(table.tableName()).replace(QLatin1Char('"'), QString());
+    QStringList names;
+    db::Query q(table.database(), QStringLiteral("SELECT ADI FROM \"%1\" ORDER BY ADI COLLATE TR").arg(name));
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        names << q.fieldByName(QStringLiteral("ADI")).asString();
+    q.close();
+    return names;
+}
+
+// The card totals over all depots, hidden while one depot is chosen.
+const char* const kAllDepotColumns[] = {"DEV_MIKTAR",        "HRKT_GIREN",        "HRKT_CIKAN",
+                                        "KALAN_MIKTAR",      "BIRIM2_DEV_MIKTAR", "BIRIM2_HRKT_GIREN",
+                                        "BIRIM2_HRKT_CIKAN", "BIRIM2_KALAN_MIKTAR"};
+// Shown again without a depot (in/out only).
+const char* const kInOutColumns[] = {"DEV_MIKTAR",        "HRKT_GIREN",        "HRKT_CIKAN",        "KALAN_MIKTAR",
+                                     "KPB_SATIS_1",       "DOVIZ_SATIS_1",     "S_KDV",             "BIRIM2_DEV_MIKTAR",
+                                     "BIRIM2_HRKT_GIREN", "BIRIM2_HRKT_CIKAN", "BIRIM2_KALAN_MIKTAR"};
+// Hidden in valuation.
+const char* const kValuationHidden[] = {"DEV_MIKTAR",    "HRKT_GIREN", "HRKT_CIKAN",        "KPB_SATIS_1",
+                                        "DOVIZ_SATIS_1", "S_KDV",      "BIRIM2_DEV_MIKTAR", "BIRIM2_HRKT_GIREN",
+                                        "BIRIM2_HRKT_CIKAN"};
+
+void showColumns(ui::DbGrid* grid, const char* const* names, std::size_t count, bool visible)
+{
+    const auto& columns = grid->columns();
+    for (std::size_t n = 0; n < count; ++n)
+        for (int c = 0; c < int(columns.size()); ++c)
+            if (columns[std::size_t(c)].field == QLatin1String(names[n]))
+                grid->setColumnVisible(c, visible);
+}
+
+} // namespace
+
+Trs_env_F::Trs_env_F(core::TData& data, bool valuation, Hooks hooks, QWidget* parent)
+    : ui::ReportScreen(valuation ? kValuationTitle : kInOutTitle, data.stok(), data.source(QStringLiteral("stok_S")),
+                       core::reportScreenOptions(data), parent),
+      data_(data),
+      valuation_(valuation),
+      hooks_(std::move(hooks))
+{
+    setObjectName(QStringLiteral("rs_env_F"));
+    setShownFlag(stock::envanter_raporu_acik);
+    setCountText(QStringLiteral(" Listelenen Kayıt Sayısı = "));
+    buildColumns();
+    setSortItems({{QStringLiteral("Auto.No"), QString()},
+                  {QStringLiteral("Stok Kodu"), QStringLiteral("i_stokkodu")},
+                  {QStringLiteral("Cinsi"), QStringLiteral("i_cinsi")},
+                  {QStringLiteral("Türü"), QStringLiteral("i_turu")},
+                  {QStringLiteral("Grubu"), QStringLiteral("i_grubu")},
+                  {QStringLiteral("Birimi"), QStringLiteral("i_birimi")},
+                  {QStringLiteral("Toptancısı"), QStringLiteral("i_toptanci")},
+                  {QStringLiteral("Kalitesi"), QStringLiteral("i_kalitesi")},
+                  {QStringLiteral("Özel Kod 1"), QStringLiteral("i_ozkod1")},
+                  {QStringLiteral("Özel Kod 2"), QStringLiteral("i_ozkod2")}},
+                 2);
+    buildCriteria();
+    setCriteria([this](ui::CriteriaBuilder& b) { criteria(b); });
+    setBeforeApply([this] { beforeApply(); });
+    setAfterFilter([this] { alt_toplami_hesapla(); });
+    setBeforeFirstList([this] { fillLists(); });
+
+    if (!data_.sb_tmp().isActive())
+        data_.sb_tmp().open();
+    const auto sub = [](const char* f, const QString& title, int width = 95) {
+        return ui::GridColumn{QLatin1String(f), title, width};
+    };
+    enableSubtotals(data_.source(QStringLiteral("sb_tmp_S")),
+                    {sub("TOPGIREN", QStringLiteral("GİREN MİKTAR TOPLAMI")),
+                     sub("TOPCIKAN", QStringLiteral("ÇIKAN MİKTAR TOPLAMI")),
+                     sub("NUMBER1", QStringLiteral("KALAN MİKTAR TOPLAMI")),
+                     sub("NUMBER2", QStringLiteral("BİRİM2 GİREN TOPLAMI")),
+                     sub("NUMBER3", QStringLiteral("BİRİM2 ÇIKAN TOPLAMI")),
+                     sub("NUMBER4", QStringLiteral("BİRİM2 KALAN TOPLAMI")),
+                     sub("KPB_GIRENTUTARLARTOPLAMI", QStringLiteral("GİRİŞ TUTAR TOPLAMI"), 150),
+                     sub("KPB_CIKANTUTARLARTOPLAMI", QStringLiteral("ÇIKIŞ TUTAR TOPLAMI"), 150),
+                     sub("HESAP", QStringLiteral(" "), 50)},
+                    {});
+    // This report has neither of the two subtotal radios.
+    for (QRadioButton* r : findChildren<QRadioButton*>())
+        if (r->objectName() == QStringLiteral("RadioButton_orjinal") || r->objectName() == QStringLiteral("RadioButton_kpb"))
+            r->hide();
+    auto* totalsLabel = new QLabel(valuation_ ? QStringLiteral("Stok Maliyetleri Alttoplamı") : QStringLiteral("ALT TOPLAM"));
+    totalsLabel->setObjectName(QStringLiteral("Label_alttoplam"));
+    if (auto* panel = subtotalGrid()->parentWidget(); panel && panel->layout())
+        if (auto* box = qobject_cast<QBoxLayout*>(panel->layout()))
+            box->insertWidget(0, totalsLabel);
+    if (valuation_) {
+        for (int c = 0; c < 6; ++c)
+            subtotalGrid()->setColumnVisible(c, false);
+        subtotalGrid()->setColumnTitle(6, QStringLiteral("Kdv Hariç Maliyet Toplamı"));
+        subtotalGrid()->setColumnTitle(7, QStringLiteral("Kdv Dahil Maliyet Toplamı"));
+    }
+
+    // The variant rows of the current card (in/out only).
+    auto* variantLabel = new QLabel(QStringLiteral("YUKARIDA SEÇİLİ ÜRÜNÜN, VARYANT BİLGİLERİ"));
+    variantLabel->setObjectName(QStringLiteral("Label_aktif_stok_ayrintisi"));
+    variants_ = new ui::DbGrid;
+    variants_->setObjectName(QStringLiteral("dbgrid_aktifstok"));
+    variants_->setDataSource(&data_.source(QStringLiteral("sh_bky_S")));
+    variants_->setRowSelect(true);
+    variants_->setMaximumHeight(120);
+    std::vector<ui::GridColumn> vcolumns = {
+        {QStringLiteral("DEPONO"), QStringLiteral("Depo No"), 70},
+        {QStringLiteral("RENK"), QStringLiteral("Renk"), 70},
+        {QStringLiteral("BEDENNO"), QStringLiteral("Beden No"), 70},
+        {QStringLiteral("KALAN_MIKTAR"), QStringLiteral("KALAN MIKTAR"), 90},
+        {QStringLiteral("BIRIMI"), QStringLiteral("Birimi"), 60},
+        {QStringLiteral("BIRIM2_KALAN_MIKTAR"), QStringLiteral("2.BIRIM KALAN"), 90},
+        {QStringLiteral("BIRIM2"), QStringLiteral("Birim2"), 60},
+        {QStringLiteral("RENKKODU"), QStringLiteral("Renk Kodu"), 80},
+        {QStringLiteral("PARTINO"), QStringLiteral("Parti No"), 80},
+        {QStringLiteral("DEV_MIKTAR"), QStringLiteral("Miktar1_Devreden"), 90, false},
+        {QStringLiteral("TOPGIREN"), QStringLiteral("Miktar1_Toplam Giren"), 90, false},
+        {QStringLiteral("TOPCIKAN"), QStringLiteral("Miktar1_Toplam Çıkan"), 90, false},
+        {QStringLiteral("BIRIM2_DEV_MIKTAR"), QStringLiteral("Miktar2_Devreden"), 90, false},
+        {QStringLiteral("BIRIM2_MIKTARI_GIREN"), QStringLiteral("Miktar2_Toplam Giren"), 90, false},
+        {QStringLiteral("BIRIM2_MIKTARI_CIKAN"), QStringLiteral("Miktar2_Toplam Çıkan"), 90, false},
+        {QStringLiteral("KPB_TOPGIRISTUTARI"), QStringLiteral("KPB Toplam Giriş Tutarı"), 110, false},
+        {QStringLiteral("KPB_TOPCIKISTUTARI"), QStringLiteral("KPB Toplam Çıkış Tutarı"), 110, false},
+    };
+    for (ui::GridColumn& c : vcolumns)
+        if (const QString caption = stock::variantFieldCaption(c.field); !caption.isEmpty())
+            c.title = caption;
+    variants_->setColumns(std::move(vcolumns));
+    insertBelowList(variants_);
+    insertBelowList(variantLabel);
+    variantLabel->setVisible(!valuation_);
+    variants_->setVisible(!valuation_);
+
+    card_ = addActionButton(QStringLiteral("Stok &Kartını Aç"), QStringLiteral("stokkartini_ac"),
+                            QStringLiteral("Stok Kart Kaydını Aç..     (F6)"));
+    connect(card_, &QPushButton::clicked, this, [this] { stock::runReported([this] { stokkartini_ac(); }); });
+    bindKey(QKeySequence(Qt::Key_F6), [this] {
+        if (card_->isEnabled())
+            stokkartini_ac();
+    });
+    bindKey(QKeySequence(Qt::Key_F5), [this] {
+        if (QPushButton* b = findChild<QPushButton*>(QStringLiteral("BitBtn_stok_bul2")); b && b->isEnabled())
+            b->click();
+    });
+    connect(grid(), &QAbstractItemView::doubleClicked, this, [this] {
+        if (card_->isEnabled())
+            stock::runReported([this] { stokkartini_ac(); });
+    });
+    info_ = new QPushButton(QStringLiteral("Bilgi"));
+    info_->setObjectName(QStringLiteral("SpeedButtonBILGI"));
+    info_->setToolTip(QStringLiteral("Bilgi.."));
+    info_->setAutoDefault(false);
+    if (auto* strip = qobject_cast<QBoxLayout*>(sortButton()->parentWidget()->layout()))
+        strip->insertWidget(strip->indexOf(sortButton()), info_);
+    info_->setVisible(valuation_);
+    connect(info_, &QPushButton::clicked, this, [this] { bilgi(); });
+
+    setButtonRule([this](bool) { butongorunurlukleri(); });
+    setExport([this] { exportList(); });
+    setPrint([this] { printList(); });
+    subtotalGrid()->installEventFilter(this);
+    variants_->installEventFilter(this);
+
+    if (valuation_)
+        showColumns(grid(), kValuationHidden, std::size(kValuationHidden), false);
+}
+
+Trs_env_F::~Trs_env_F()
+{
+    try {
+        if (data_.sb_tmp().isActive())
+            data_.sb_tmp().close();
+        if (data_.sh_bky2().isActive())
+            data_.sh_bky2().close();
+    } catch (...) {
+    }
+}
+
+bool Trs_env_F::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == subtotalGrid() || watched == variants_) && event->type() == QEvent::Resize)
+        fitColumns();
+    return ui::ReportScreen::eventFilter(watched, event);
+}
+
+void Trs_env_F::fitColumns()
+{
+    const int width = subtotalGrid()->width() - 90;
+    if (valuation_) {
+        subtotalGrid()->setColumnWidth(6, width / 2);
+        subtotalGrid()->setColumnWidth(7, width / 2);
+    } else {
+        for (int c = 0; c < 8; ++c)
+            subtotalGrid()->setColumnWidth(c, width / 8);
+        for (int c = 0; c < 8; ++c)
+            variants_->setColumnWidth(c, (variants_->width() - 90) / 8);
+    }
+}
+
+void Trs_env_F::buildColumns()
+{
+    auto col = [](const char* f, const QString& title, int width = 90) {
+        return ui::GridColumn{QLatin1String(f), title, width};
+    };
+    std::vector<ui::GridColumn> columns = {
+        col("STOKKODU", QStringLiteral(" S.Kodu")),
+        col("CINSI", QStringLiteral(" Stok Adı / Cinsi"), 200),
+        col("GRUBU", QStringLiteral(" Grubu "), 100),
+        col("DEV_MIKTAR", QStringLiteral(" Devreden Miktar")),
+        col("HRKT_GIREN", QStringLiteral(" Gir.Mik.Top.")),
+        col("HRKT_CIKAN", QStringLiteral(" Çık.Mik.Top.")),
+        col("KALAN_MIKTAR", QStringLiteral(" Kalan Miktar")),
+        col("BIRIMI", QStringLiteral(" Birimi"), 60),
+        col("KPB_ALIS", QStringLiteral("  Alış Fiyatı")),
+        col("DOVIZ_ALIS", QStringLiteral(" Dvz.Alış Fiyatı")),
+        col("DOVIZ_PARASIMGE", QStringLiteral(" Dvz.Smg"), 60),
+        col("BIRIM2_DEV_MIKTAR", QStringLiteral("Birim2 Devr. Miktar")),
+        col("BIRIM2_HRKT_GIREN", QStringLiteral("Birim2 Giren Miktar")),
+        col("BIRIM2_HRKT_CIKAN", QStringLiteral("Birim2 Çıkan Miktar")),
+        col("BIRIM2_KALAN_MIKTAR", QStringLiteral("Birim2 Kalan Miktar")),
+        col("BIRIM2", QStringLiteral("Birim2"), 60),
+        col("KPB_SATIS_1", QStringLiteral("  Satış Fiyatı")),
+        col("FIYATLARA_KDV_DHL_HRC", QStringLiteral("Fiyata Kdv"), 70),
+        col("DOVIZFIYATLARINI_KULLAN", QStringLiteral(" Dvz.Fiyatlandırması")),
+        col("DOVIZ_SATIS_1", QStringLiteral(" Dvz.Satış Fiyatı")),
+        col("A_KDV", QStringLiteral(" Alış Kdvsi%"), 70),
+        col("A_ISK", QStringLiteral(" Alış İsk% "), 70),
+        col("S_KDV", QStringLiteral(" Satış Kdvsi%"), 70),
+        col("S_ISK", QStringLiteral(" Satış İsk% "), 70),
+        col("TURU", QStringLiteral(" Türü ")),
+        col("KALITE", QStringLiteral(" Kalitesi")),
+        col("OZKOD1", QStringLiteral(" Özel Kod 1")),
+        col("OZKOD2", QStringLiteral(" Özel Kod 2")),
+        col("TOPTANCISI", QStringLiteral(" Toptancısı")),
+        col("YERNO", QStringLiteral(" Yer No"), 60),
+        col("RAFNO", QStringLiteral(" Raf No"), 60),
+        col("SONKULTARIHI", QStringLiteral(" Son Kull.Tarihi")),
+        col("KAYITTARIHI", QStringLiteral(" Kayıt Tarihi")),
+        col("KPB_SATIS_2", QStringLiteral("  Satış Fiyatı-2")),
+        col("KPB_SATIS_3", QStringLiteral("  Satış Fiyatı-3")),
+        col("KPB_SATIS_4", QStringLiteral("  Satış Fiyatı-4")),
+        col("DOVIZ_SATIS_2", QStringLiteral(" Dvz.Satış Fiyatı-2")),
+        col("DOVIZ_SATIS_3", QStringLiteral(" Dvz.Satış Fiyatı-3")),
+        col("DOVIZ_SATIS_4", QStringLiteral(" Dvz.Satış Fiyatı-4")),
+        col("AUTO_STOKNO", QStringLiteral(" S.No"), 60),
+    };
+    for (ui::GridColumn& c : columns)
+        if (c.field == QStringLiteral("BIRIM2_KALAN_MIKTAR") || c.field == QStringLiteral("BIRIM2"))
+            if (const QString caption = stock::variantFieldCaption(c.field); !caption.isEmpty())
+                c.title = caption;
+    setColumns(std::move(columns));
+}
+
+void Trs_env_F::buildCriteria()
+{
+    auto text = [](const char* name, int length) { return ui::textCriterion(QLatin1String(name), length); };
+    auto comboOf = [](const char* name, int length) {
+        QComboBox* c = ui::comboCriterion(QLatin1String(name), true, length);
+        c->setCurrentIndex(-1);
+        return c;
+    };
+    auto withButton = [this](QLineEdit* e, const char* name, std::function<void()> run) {
+        auto* box = new QWidget;
+        auto* row = new QHBoxLayout(box);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(2);
+        row->addWidget(e, 1);
+        auto* b = new QPushButton(QStringLiteral(".."));
+        b->setObjectName(QLatin1String(name));
+        b->setFixedWidth(24);
+        b->setAutoDefault(false);
+        row->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [run = std::move(run)] { stock::runReported(run); });
+        return box;
+    };
+    QLineEdit* stockNo = ui::digitsCriterion(QStringLiteral("Edit_AutoKodu"), 10);
+    addCriterion(0, QStringLiteral("Stok.No"), withButton(stockNo, "BitBtn_stok_bul2", [this, stockNo] {
+                     if (hooks_.stockFinder && hooks_.stockFinder())
+                         stockNo->setText(QString::number(data_.stok_2().fieldByName(QStringLiteral("AUTO_STOKNO")).asInteger()));
+                 }),
+                 nullptr, 0, 0);
+    QLineEdit* code = text("Edit_StokKodu", 20);
+    addCriterion(0, QStringLiteral("Stok Kodu"), withButton(code, "BitBtn_stokbul", [this, code] {
+                     if (hooks_.stockFinder && hooks_.stockFinder())
+                         code->setText(data_.stok_2().fieldByName(QStringLiteral("STOKKODU")).asString());
+                 }),
+                 nullptr, 1, 0);
+    addCriterion(0, QStringLiteral("Cinsi"), text("Edit_Cinsi", 30), nullptr, 2, 0);
+    addCriterion(0, QStringLiteral("Özel Kod 1"), text("Edit_ozkod1", 20), nullptr, 3, 0);
+    addCriterion(0, QStringLiteral("Özel Kod 2"), text("Edit_ozkod2", 20), nullptr, 4, 0);
+    addCriterion(0, QStringLiteral("Türü"), comboOf("ComboBox_turu", 20), nullptr, 0, 1);
+    addCriterion(0, QStringLiteral("Grubu"), comboOf("ComboBox_grubu", 30), nullptr, 1, 1);
+    addCriterion(0, QStringLiteral("Birimi"), comboOf("ComboBox_birimi", 20), nullptr, 2, 1);
+    addCriterion(0, QStringLiteral("Toptancısı"), comboOf("ComboBox_toptancisi", 30), nullptr, 3, 1);
+    addCriterion(0, QStringLiteral("Kalitesi"), comboOf("ComboBox_kalitesi", 15), nullptr, 4, 1);
+    QComboBox* currencyPricing = comboOf("ComboBox_dvzfiyatlandirmasi", 3);
+    currencyPricing->addItems({QStringLiteral("Var"), QStringLiteral("Yok")});
+    currencyPricing->setCurrentIndex(-1);
+    addCriterion(0, QStringLiteral("Dvz.Fiyatlandırması"), currencyPricing, nullptr, 0, 2);
+    addCriterion(0, QStringLiteral("Dvz.Smg"), comboOf("ComboBox_dvzsimgesi", 4), nullptr, 1, 2);
+    depot_ = comboOf("ComboBoxDepo", 20);
+    addCriterion(0, QStringLiteral("Depo Seç"), depot_, nullptr, 2, 2);
+    for (QComboBox* c : {currencyPricing, combo(QStringLiteral("ComboBox_dvzsimgesi")), depot_})
+        c->setMaximumWidth(85);
+    if (valuation_) {
+        // The valuation has no depot choice.
+        QGridLayout* g = criteriaGroup(0);
+        for (int i = 0; i < g->count(); ++i)
+            if (auto* l = qobject_cast<QLabel*>(g->itemAt(i)->widget()); l && l->text() == QStringLiteral("Depo Seç"))
+                l->hide();
+        depot_->hide();
+    }
+    // On two lines, so that the conditions fit a 1024-wide screen.
+    zero_ = new QCheckBox(QStringLiteral("Kalan Miktarı Sıfır Olanları\nRaporlama"));
+    zero_->setObjectName(QStringLiteral("CheckBox_0_kalanlari_gosterme"));
+    criteriaGroup(0)->addWidget(zero_, 3, 6, 2, 3);
+    connect(zero_, &QCheckBox::clicked, this, [this] { filterClicked(); });
+
+    auto amounts = [&](int row, int column, const QString& caption, const char* from, const char* to) {
+        addCriterion(1, caption, ui::amountCriterion(QLatin1String(from), QStringLiteral("Belirtilen Fiyattan İtibaren..")),
+                     ui::amountCriterion(QLatin1String(to), QStringLiteral("Belirtilen Fiyata Kadar..")), row, column);
+    };
+    amounts(0, 0, QStringLiteral("Kpb Alış Fiyatı Aralığı"), "CurrencyEdit_kpbalis_baslangic", "CurrencyEdit_kpbalis_bitis");
+    amounts(1, 0, QStringLiteral("Kpb Satış Fiyatı Aralığı"), "CurrencyEdit_kpbsatis_baslangic", "CurrencyEdit_kpbsatis_bitis");
+    amounts(2, 0, QStringLiteral("Döviz Alış Fiyatı Aralığı"), "CurrencyEdit_dvzalis_baslangic", "CurrencyEdit_dvzalis_bitis");
+    amounts(3, 0, QStringLiteral("Döviz Satış Fiyatı Aralığı"), "CurrencyEdit_dvzsatis_baslangic",
+            "CurrencyEdit_dvzsatis_bitis");
+    addCriterion(1, QStringLiteral("Kayıt Tarihi Aralığı"), ui::dateCriterion(QStringLiteral("DateEdit_kayittar_baslangic")),
+                 ui::dateCriterion(QStringLiteral("DateEdit_kayittar_bitis")), 0, 1);
+    addCriterion(1, QStringLiteral("Son Kull. Tarihi Aralığı"), ui::dateCriterion(QStringLiteral("DateEdit_sonkulltar_baslangic")),
+                 ui::dateCriterion(QStringLiteral("DateEdit_sonkulltar_bitis")), 1, 1);
+
+    auto digits = [](const char* name) { return ui::digitsCriterion(QLatin1String(name), 15); };
+    addCriterion(2, QStringLiteral("Stokta Kalan Miktar Aralığı"), digits("mxFlatEdit_stokta_kalan_baslangic"),
+                 digits("mxFlatEdit_stokta_kalan_bitis"), 0, 0);
+    addCriterion(2, QStringLiteral("Stokta Bulunması Gereken Min. Miktar Aralığı"),
+                 digits("mxFlatEdit_stokta_gereken_min_baslangic"), digits("mxFlatEdit_stokta_gereken_min_bitis"), 1, 0);
+    addCriterion(2, QStringLiteral("Stokta Bulunması Gereken Max. Miktar Aralığı"),
+                 digits("mxFlatEdit_stokta_gereken_max_baslangic"), digits("mxFlatEdit_stokta_gereken_max_bitis"), 2, 0);
+    QComboBox* quantity = ui::comboCriterion(QStringLiteral("ComboBox_stok_miktar_kriteri"), true, 20);
+    quantity->addItems({QStringLiteral("Kalan Miktarı Eksiye (-) Düşenler"), QStringLiteral("Stokta Kalmayan Ürünler"),
+                        QStringLiteral("Stokta Olan Ürünler"), QStringLiteral("Alt Limiti Belirlenenler"),
+                        QStringLiteral("Alt Limiti Belirlenmeyenler"), QStringLiteral("Üst Limiti Belirlenenler"),
+                        QStringLiteral("Üst Limiti Belirlenmeyenler")});
+    quantity->setCurrentIndex(-1);
+    addCriterion(2, QStringLiteral("Stok Miktar Kriterleri"), quantity, nullptr, 0, 1);
+}
+
+void Trs_env_F::fillLists()
+{
+    struct Fill {
+        const char* combo;
+        db::Table& table;
+    } fills[] = {
+        {"ComboBox_turu", data_.s_tur()},         {"ComboBox_grubu", data_.s_grup()},
+        {"ComboBox_birimi", data_.s_birim()},     {"ComboBox_toptancisi", data_.s_toptanci()},
+        {"ComboBox_kalitesi", data_.s_kalite()},
+    };
+    for (const Fill& f : fills) {
+        QComboBox* c = combo(QLatin1String(f.combo));
+        c->clear();
+        c->addItems(namesOf(f.table));
+        c->setCurrentIndex(-1);
+    }
+    QComboBox* currency = combo(QStringLiteral("ComboBox_dvzsimgesi"));
+    currency->clear();
+    currency->addItems(stock::currencySymbols(data_));
+    currency->setCurrentIndex(-1);
+    if (!valuation_) {
+        depot_->clear();
+        depot_->addItem(QStringLiteral("---"));
+        depot_->addItems(stock::variantNames(data_).depots);
+        depot_->setCurrentIndex(-1);
+    }
+}
+
+QLineEdit* Trs_env_F::edit(const QString& objectName) const
+{
+    return findChild<QLineEdit*>(objectName);
+}
+
+QComboBox* Trs_env_F::combo(const QString& objectName) const
+{
+    return findChild<QComboBox*>(objectName);
+}
+
+std::optional<QString> Trs_env_F::chosenDepot() const
+{
+    const QString text = depot_->currentText();
+    if (valuation_ || text.isEmpty())
+        return std::nullopt;
+    return text == QStringLiteral("---") ? QString() : text;
+}
+
+void Trs_env_F::criteria(ui::CriteriaBuilder& b)
+{
+    auto text = [this](const char* name) { return edit(QLatin1String(name))->text(); };
+    auto comboText = [this](const char* name) { return combo(QLatin1String(name))->currentText(); };
+    b.exact(QStringLiteral("AUTO_STOKNO"), text("Edit_AutoKodu"));
+    b.prefix(QStringLiteral("STOKKODU"), text("Edit_StokKodu"));
+    b.prefix(QStringLiteral("CINSI"), text("Edit_Cinsi"));
+    b.prefix(QStringLiteral("TURU"), comboText("ComboBox_turu"));
+    b.prefix(QStringLiteral("GRUBU"), comboText("ComboBox_grubu"));
+    b.prefix(QStringLiteral("BIRIMI"), comboText("ComboBox_birimi"));
+    b.prefix(QStringLiteral("TOPTANCISI"), comboText("ComboBox_toptancisi"));
+    b.prefix(QStringLiteral("KALITE"), comboText("ComboBox_kalitesi"));
+    // The word in quotes; another word is cleared and adds nothing.
+    QComboBox* pricing = combo(QStringLiteral("ComboBox_dvzfiyatlandirmasi"));
+    if (const auto foreign = ui::comboWord(pricing, QStringLiteral("Var"), QStringLiteral("Yok")))
+        b.fixed(QStringLiteral("DOVIZFIYATLARINI_KULLAN='%1'").arg(*foreign ? QStringLiteral("TRUE") : QStringLiteral("FALSE")),
+                {{QStringLiteral("DOVIZFIYATLARINI_KULLAN"), db::FilterTerm::Op::Equal, *foreign}});
+    b.prefix(QStringLiteral("OZKOD1"), text("Edit_ozkod1"));
+    b.prefix(QStringLiteral("OZKOD2"), text("Edit_ozkod2"));
+    b.prefix(QStringLiteral("DOVIZ_PARASIMGE"), comboText("ComboBox_dvzsimgesi"));
+    if (zero_->isChecked())
+        b.fixed(QStringLiteral("KALAN_MIKTAR<>'0'"), {{QStringLiteral("KALAN_MIKTAR"), db::FilterTerm::Op::NotEqual, 0.0}});
+    auto amount = [this](const char* name) { return amountValue(edit(QLatin1String(name))); };
+    b.amountFrom(QStringLiteral("KPB_ALIS"), amount("CurrencyEdit_kpbalis_baslangic"));
+    b.amountTo(QStringLiteral("KPB_ALIS"), amount("CurrencyEdit_kpbalis_bitis"));
+    b.amountFrom(QStringLiteral("KPB_SATIS_1"), amount("CurrencyEdit_kpbsatis_baslangic"));
+    b.amountTo(QStringLiteral("KPB_SATIS_1"), amount("CurrencyEdit_kpbsatis_bitis"));
+    b.amountFrom(QStringLiteral("DOVIZ_ALIS"), amount("CurrencyEdit_dvzalis_baslangic"));
+    b.amountTo(QStringLiteral("DOVIZ_ALIS"), amount("CurrencyEdit_dvzalis_bitis"));
+    b.amountFrom(QStringLiteral("DOVIZ_SATIS_1"), amount("CurrencyEdit_dvzsatis_baslangic"));
+    b.amountTo(QStringLiteral("DOVIZ_SATIS_1"), amount("CurrencyEdit_dvzsatis_bitis"));
+    b.dateFrom(QStringLiteral("KAYITTARIHI"), text("DateEdit_kayittar_baslangic"));
+    b.dateTo(QStringLiteral("KAYITTARIHI"), text("DateEdit_kayittar_bitis"));
+    b.dateFrom(QStringLiteral("SONKULTARIHI"), text("DateEdit_sonkulltar_baslangic"));
+    b.dateTo(QStringLiteral("SONKULTARIHI"), text("DateEdit_sonkulltar_bitis"));
+    b.from(QStringLiteral("KALAN_MIKTAR"), text("mxFlatEdit_stokta_kalan_baslangic"));
+    b.to(QStringLiteral("KALAN_MIKTAR"), text("mxFlatEdit_stokta_kalan_bitis"));
+    b.from(QStringLiteral("ALTLIMIT"), text("mxFlatEdit_stokta_gereken_min_baslangic"));
+    b.to(QStringLiteral("ALTLIMIT"), text("mxFlatEdit_stokta_gereken_min_bitis"));
+    b.from(QStringLiteral("USTLIMIT"), text("mxFlatEdit_stokta_gereken_max_baslangic"));
+    b.to(QStringLiteral("USTLIMIT"), text("mxFlatEdit_stokta_gereken_max_bitis"));
+    QComboBox* quantity = combo(QStringLiteral("ComboBox_stok_miktar_kriteri"));
+    const int item = quantity->findText(quantity->currentText());
+    if (!quantity->currentText().isEmpty() && item >= 0)
+        if (const auto condition = stock::quantityCondition(stock::QuantityCriterion(item)))
+            b.fixed(condition->text, condition->terms);
+}
+
+void Trs_env_F::beforeApply()
+{
+    view().setOnFilterRecord({});
+    applyDepot();
+}
+
+// The depot choice: the variant grid on the chosen depot's rows and the all-depot totals hidden.
+void Trs_env_F::applyDepot()
+{
+    const std::optional<QString> depot = chosenDepot();
+    db::Table& rows = data_.sh_bky2();
+    if (depot) {
+        if (depot->isEmpty()) {
+            rows.setFilter(QStringLiteral("DEPONO=''"));
+        } else {
+            ui::CriteriaBuilder b;
+            b.exact(QStringLiteral("DEPONO"), *depot);
+            rows.setFilter(b.filter());
+        }
+        rows.setFiltered(true);
+        if (!rows.isActive())
+            rows.open();
+        variants_->setDataSource(&data_.source(QStringLiteral("sh_bky2_S")));
+        showColumns(grid(), kAllDepotColumns, std::size(kAllDepotColumns), false);
+    } else {
+        if (rows.isActive())
+            rows.close();
+        variants_->setDataSource(&data_.source(QStringLiteral("sh_bky_S")));
+        if (!valuation_)
+            showColumns(grid(), kInOutColumns, std::size(kInOutColumns), true);
+    }
+}
+
+void Trs_env_F::alt_toplami_hesapla()
+{
+    if (valuation_)
+        stock::valuationTotals(view(), data_.sb_tmp(), accounts::ownCurrencySymbol());
+    else
+        stock::inOutTotals(view(), data_.sb_tmp(), chosenDepot());
+}
+
+void Trs_env_F::butongorunurlukleri()
+{
+    card_->setEnabled(hasRows());
+}
+
+void Trs_env_F::stokkartini_ac()
+{
+    if (stock::isSet(stock::stok_karti_acik)) {
+        reject();
+        return;
+    }
+    if (hooks_.stockCard) {
+        hooks_.stockCard();
+        if (ui::messages().question(QStringLiteral("Soru"), QStringLiteral("Alt Toplam Yenilensin Mi?"),
+                                    ui::Buttons::YesNoCancel) == ui::Answer::Yes)
+            filtrele();
+    }
+    refreshButtons();
+}
+
+void Trs_env_F::bilgi()
+{
+    ui::messages().information(
+        QStringLiteral("Bilgi"),
+        QStringLiteral("Stok Maliyet İşlemi Programda Şu Şekilde Hesaplanır;\r\rEğer stokta döviz fiyatlandırması "
+                       "kullanılıyorsa döviz,\rkullanılmıyorsa kendi para birimi(kpb); \r\rStoğun Kart Kaydındaki Kdv "
+                       "Hariç Alış Fiyatı * Stokta Kalan Miktarı olarak işlem yapılır..\r\r(Stok kartında Alış "
+                       "İskontosu varsa, dikkate alınır..)"));
+}
+
+void Trs_env_F::exportList()
+{
+    // The total block: in valuation only the cost columns and the currency, in sheet columns 7 to 9.
+    std::vector<ui::GridColumn> totals = subtotalGrid()->columns();
+    if (valuation_)
+        for (int c = 0; c < 6; ++c)
+            totals[std::size_t(c)] = ui::GridColumn{QString(), QStringLiteral(" ")};
+    const platform::Sheet sheet =
+        ui::listSheet(core::reportSheetOptions(title()), grid()->columns(), view(), &data_.sb_tmp(), totals);
+    platform::openInSpreadsheet(sheet, title());
+}
+
+void Trs_env_F::printList()
+{
+    if (valuation_) {
+        Tys_env_F layout(data_);
+        report::preview(layout.report(), this);
+        return;
+    }
+    const std::optional<QString> depot = chosenDepot();
+    bool variants = false;
+    if (!depot)
+        variants = ui::messages().confirm(QStringLiteral("Onayla"),
+                                          QStringLiteral("Miktar Alt Grubunuda Kapsayan Detaylı Bir Rapor Yazdırmak İster Misiniz?"));
+    Tys_g_c_F layout(data_, depot, variants);
+    report::preview(layout.report(), this);
+}

@@ -1,0 +1,882 @@
+#include "stock/forms/rs_hrk_U.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopedValueRollback>
+
+#include "accounts/store.h"
+#include "core/data/data_modules.h"
+#include "core/helpers/report_settings.h"
+#include "db/data_source.h"
+#include "db/database.h"
+#include "db/errors.h"
+#include "db/query.h"
+#include "db/table.h"
+#include "platform/xlsx_writer.h"
+#include "report/output.h"
+#include "stock/card_form_rules.h"
+#include "stock/forms/run_reported.h"
+#include "stock/forms/ys_hrk_U.h"
+#include "stock/stock_state.h"
+#include "stock/variant_names.h"
+#include "ui/criteria_edits.h"
+#include "ui/db_grid.h"
+#include "ui/messages.h"
+#include "ui/report_sheet.h"
+#include "ui/report_subtotals.h"
+
+namespace {
+
+const QString kTitle = QStringLiteral("STOK HAREKET RAPORU");
+const QString kOneStockTitle = QStringLiteral("Stok Eski Hareketleri");
+
+// Column indexes of DBGrid1 that the screen touches.
+constexpr int kRunningColumn = 4;    // NUMBER6
+constexpr int kRunning2Column = 10;  // NUMBER5
+// Subtotal columns.
+constexpr int kSubHesap = 0, kSubIn = 1, kSubInAmount = 5, kSubOutAmount = 6;
+// Carried-over grid columns.
+constexpr int kCarriedTotal = 6, kCarriedTotal2 = 9;
+
+QString field(const db::Table& t, const char* name)
+{
+    return t.fieldByName(QLatin1String(name)).asString();
+}
+
+QStringList namesOf(db::Table& table, const char* column)
+{
+    QStringList names;
+    const QString name = db::Database::tableNameOf(table.tableName()).replace(QLatin1Char('"'), QString());
+    db::Query q(table.database(), QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY %1 COLLATE TR").arg(QLatin1String(column), name));
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        if (!q.field(0).asString().isEmpty())
+            names << q.field(0).asString();
+    q.close();
+    return names;
+}
+
+QString bothLines(const QString& first, const QString& second)
+{
+    return first + QLatin1Char('\n') + second;
+}
+
+} // namespace
+
+Trs_hrk_F::Trs_hrk_F(core::TData& data, Hooks hooks, QWidget* parent)
+    : ui::ReportScreen(kTitle, data.s_hrkt_2(), data.source(QStringLiteral("s_hrkt_2_S")),
+                       core::reportScreenOptions(data), parent),
+      data_(data),
+      hooks_(std::move(hooks)),
+      oneStock_(stock::isSet(stock::secili_stokun_hareketleri))
+{
+    setObjectName(QStringLiteral("rs_hrk_F"));
+    setShownFlag(stock::stok_hareket_raporu_acik);
+    setTooLongMessage(QStringLiteral("İşlem Başarısız! Çok Fazla Filtre Şartı Girdiniz."));
+    buildColumns();
+    setSortItems({{QStringLiteral("Stok Kodu"), QStringLiteral("i_stokkodu")},
+                  {QStringLiteral("Stok Grubu"), QStringLiteral("i_stokgrubu")},
+                  {QStringLiteral("Bilg.Kodu"), QStringLiteral("i_bilgkodu")},
+                  {QStringLiteral("Hrkt.Kodu"), QStringLiteral("i_hrktkodu")},
+                  {QStringLiteral("Özel Kodu"), QStringLiteral("i_ozelkodu")},
+                  {QStringLiteral("Evrak No"), QStringLiteral("i_evrakno")},
+                  {QStringLiteral("İşlem Türü"), QStringLiteral("i_isl_tur")},
+                  {QStringLiteral("İşlem Tarihi"), QStringLiteral("i_isl_trh")},
+                  {QStringLiteral("Vade Tarihi"), QStringLiteral("i_vade_trh")}},
+                 7);
+    buildCriteria();
+    setCriteria([this](ui::CriteriaBuilder& b) { criteria(b); });
+    setBeforeApply([this] { beforeApply(); });
+    setAfterFilter([this] { afterFilter(); });
+    setAfterClear([this] { afterClear(); });
+    setBeforeFirstList([this] { fillLists(); });
+    // One stock: the list comes with the activation, from what the opener handed over.
+    setListAtShow(!oneStock_);
+    const auto sub = [](const char* f, const QString& title, int width = 110) {
+        return ui::GridColumn{QLatin1String(f), title, width};
+    };
+    enableSubtotals(data_.source(QStringLiteral("sh_tmp_S")),
+                    {sub("HESAP", QStringLiteral(" Hesap"), 60), sub("TOPGIREN", QStringLiteral("Top.Giren Miktar")),
+                     sub("TOPCIKAN", QStringLiteral("Top.Çıkan Miktar")), sub("NUMBER1", QStringLiteral("Top.Giren Miktar-2")),
+                     sub("NUMBER2", QStringLiteral("Top.Çıkan Miktar-2")),
+                     sub("GIRENTUTARLARTOPLAMI", QStringLiteral("Giren Tutarlar Toplamı  "), 150),
+                     sub("CIKANTUTARLARTOPLAMI", QStringLiteral("Çıkan Tutarlar Toplamı  "), 150)},
+                    [this] { alt_toplami_hesapla(); });
+    buildButtons();
+    buildMenu();
+    subtotalGrid()->installEventFilter(this);
+    setButtonRule([this](bool) { buton_gorunurlukleri(); });
+    setExport([this] { exportList(); });
+    setPrint([this] { printList(); });
+}
+
+Trs_hrk_F::~Trs_hrk_F()
+{
+    // The carried-over grid's rows are closed with the screen; the subtotal rows too.
+    try {
+        if (data_.sh_bky3().isActive())
+            data_.sh_bky3().close();
+        data_.source(QStringLiteral("sh_bky3_S")).setEnabled(false);
+        if (data_.sh_tmp().isActive())
+            data_.sh_tmp().close();
+        platform::appState().setValue(stock::secilen_carino, qint64(-1));
+    } catch (...) {
+    }
+}
+
+void Trs_hrk_F::buildColumns()
+{
+    auto col = [](const char* f, const QString& title, int width = 90) {
+        return ui::GridColumn{QLatin1String(f), title, width};
+    };
+    std::vector<ui::GridColumn> columns = {
+        col("ISL_TRH", QStringLiteral(" İşlem Tarihi"), 80),
+        col("ISL_SAAT", QStringLiteral(" İşlem Saati"), 70),
+        col("STOKCINSI", QStringLiteral(" Stok Adı / Cinsi"), 200),
+        col("MIKTAR", QStringLiteral(" Miktarı"), 70),
+        col("NUMBER6", QStringLiteral("D.Toplam"), 80),
+        col("BIRIM", QStringLiteral(" Birimi"), 50),
+        col("TUTAR_TUR", QStringLiteral("Hrkt.Türü"), 60),
+        col("H_TUTARI", QStringLiteral("İşlem Tutarı "), 90),
+        col("H_PARASIMGE", QStringLiteral(" P.Birimi"), 50),
+        col("BIRIM2_MIKTARI", QStringLiteral(" 2.Birim Miktarı"), 90),
+        col("NUMBER5", QStringLiteral("D2.Toplam"), 80),
+        col("BIRIM2", QStringLiteral("2.Birimi"), 50),
+        col("RENK", QStringLiteral("Renk"), 60),
+        col("BEDENNO", QStringLiteral("Beden No"), 60),
+        col("DEPONO", QStringLiteral("Depo No"), 60),
+        col("PARTINO", QStringLiteral("Parti No"), 70),
+        col("RENKKODU", QStringLiteral("Renk Kodu"), 70),
+        col("LOGICAL5", QStringLiteral("Fire Mi"), 50),
+        col("ISL_TUR", QStringLiteral(" İşlem Türü"), 80),
+        col("EVRAKNO", QStringLiteral(" Evrak No"), 80),
+        col("VADE_TRH", QStringLiteral(" Vade Tarihi"), 80),
+        col("CARI_ADI_SOYADI", QStringLiteral(" Cari Adı-Soyadı"), 150),
+        col("OZELKODU", QStringLiteral(" Özel Kodu"), 80),
+        col("STOKKODU", QStringLiteral(" Stok Kodu"), 90),
+        col("STOKGRUBU", QStringLiteral(" Grubu"), 90),
+        col("STOK_OZELKOD1", QStringLiteral(" Stok Kart Öz.Kod 1"), 110),
+        col("STOK_OZELKOD2", QStringLiteral(" Stok Kart Öz.Kod 2"), 110),
+        col("ACIKLAMA", QStringLiteral(" Açıklama"), 150),
+        col("HRKT_KODU", QStringLiteral("SH.Kodu"), 80),
+        col("ISLENDIGI_YER", QStringLiteral("İşl.Modül"), 50),
+        col("FAT_HAREKETIYSE_AUTO_FHNO", QStringLiteral("İşl.M.HNo"), 60),
+        col("AUTO_STOKHAREKETNO", QStringLiteral("SH.No"), 60),
+    };
+    // The running balance is the screen's own: computed for display, never stored in the rows.
+    const auto running = [this](bool second) {
+        return [this, second](const QVariant& key) -> QVariant {
+            const auto q = balance_.afterMovement(key.toLongLong());
+            if (!q)
+                return {};
+            // In the format of the quantity it sums.
+            return view().fieldByName(second ? QStringLiteral("BIRIM2_MIKTARI") : QStringLiteral("MIKTAR"))
+                .displayTextOf(second ? q->second : q->first);
+        };
+    };
+    for (int c : {kRunningColumn, kRunning2Column}) {
+        columns[std::size_t(c)].visible = false;
+        columns[std::size_t(c)].keyField = QStringLiteral("AUTO_STOKHAREKETNO");
+        columns[std::size_t(c)].value = running(c == kRunning2Column);
+    }
+    setColumns(std::move(columns));
+}
+
+void Trs_hrk_F::buildCriteria()
+{
+    auto text = [](const char* name, int length) { return ui::textCriterion(QLatin1String(name), length); };
+    auto digits = [](const char* name, int length) { return ui::digitsCriterion(QLatin1String(name), length); };
+    auto comboOf = [](const char* name, int length, const QStringList& items = {}) {
+        QComboBox* c = ui::comboCriterion(QLatin1String(name), true, length);
+        c->addItems(items);
+        c->setCurrentIndex(-1);
+        return c;
+    };
+    auto labelled = [this](int group, const char* label, const QString& caption, QWidget* w, int row, int column) {
+        addCriterion(group, caption, w, nullptr, row, column);
+        // The caption label takes the object name the variant captions are written to.
+        if (label) {
+            QGridLayout* g = criteriaGroup(group);
+            for (int i = 0; i < g->count(); ++i)
+                if (auto* l = qobject_cast<QLabel*>(g->itemAt(i)->widget()); l && l->objectName().isEmpty() &&
+                                                                          l->text() == caption)
+                    l->setObjectName(QLatin1String(label));
+        }
+    };
+    auto withButton = [this](QLineEdit* e, const char* name, std::function<void()> run) {
+        auto* box = new QWidget;
+        auto* row = new QHBoxLayout(box);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(2);
+        row->addWidget(e, 1);
+        auto* b = new QPushButton(QStringLiteral(".."));
+        b->setObjectName(QLatin1String(name));
+        b->setFixedWidth(24);
+        b->setAutoDefault(false);
+        row->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [run = std::move(run)] { stock::runReported(run); });
+        return box;
+    };
+
+    // Group 1: the variant criteria, the stock and the scrap choice.
+    labelled(0, "StaticText_depono", QStringLiteral("Depo No"), comboOf("ComboBox_depono", 5), 0, 0);
+    labelled(0, "StaticText_partino", QStringLiteral("Parti No"), text("Edit_partino", 20), 1, 0);
+    labelled(0, "StaticText_renk", QStringLiteral("Renk"), comboOf("ComboBox_renk", 5), 2, 0);
+    labelled(0, "StaticText_renkkodu", QStringLiteral("Renk Kodu"), text("Edit_renkkodu", 20), 3, 0);
+    labelled(0, "StaticText_bedenno", QStringLiteral("Beden No"), comboOf("ComboBox_bedenno", 5), 4, 0);
+    labelled(0, nullptr, QStringLiteral("Stok Grubu"), comboOf("ComboBox_grubu", 30), 0, 1);
+    QLineEdit* stockNo = digits("Edit_stokno", 10);
+    labelled(0, nullptr, QStringLiteral("Auto.Stok No"), withButton(stockNo, "BitBtn_stokno", [this] { findStockNumber(); }), 1, 1);
+    connect(stockNo, &QLineEdit::textChanged, this, [this] { stockCriterionChanged(); });
+    labelled(0, nullptr, QStringLiteral("S.Hrkt.Kodu"), text("Edit_hrktkodu", 20), 2, 1);
+    labelled(0, "StaticText_ozelkodu", QStringLiteral("Özel Kodu"), text("Edit_ozelkodu", 20), 3, 1);
+    labelled(0, nullptr, QStringLiteral("Stok Hrkt.Türü"), comboOf("ComboBox_tutarturu", 5, {QStringLiteral("Çıkış"), QStringLiteral("Giriş")}), 4, 1);
+    auto* scrapBox = new QWidget;
+    scrapBox->setObjectName(QStringLiteral("RadioGroup_Fire"));
+    auto* scrapRow = new QHBoxLayout(scrapBox);
+    scrapRow->setContentsMargins(0, 0, 0, 0);
+    scrap_ = new QButtonGroup(this);
+    const QStringList scrapItems = {QStringLiteral("Fireleri de Göster"), QStringLiteral("Fireleri Gösterme"),
+                                    QStringLiteral("Sadece Fireliler")};
+    for (int i = 0; i < scrapItems.size(); ++i) {
+        auto* r = new QRadioButton(scrapItems[i]);
+        scrap_->addButton(r, i);
+        scrapRow->addWidget(r);
+    }
+    scrap_->button(0)->setChecked(true);
+    criteriaGroup(0)->addWidget(scrapBox, 5, 0, 1, 6);
+    connect(scrap_, &QButtonGroup::idClicked, this, [this](int item) { setScrapChoice(item); });
+    variantPick_ = new QPushButton(QStringLiteral("Alt Grup Seç"));
+    variantPick_->setObjectName(QStringLiteral("oxGraphicButton_stokdetay"));
+    variantPick_->setToolTip(QStringLiteral("Stok Miktarı Detaylarını Görüntüle.. "));
+    variantPick_->setAutoDefault(false);
+    variantPick_->hide();
+    criteriaGroup(0)->addWidget(variantPick_, 0, 6);
+    connect(variantPick_, &QPushButton::clicked, this, [this] { stock::runReported([this] { alt_grup_sec(); }); });
+
+    // Group 2: codes, kinds and the account.
+    QLineEdit* code = text("Edit_stokkodu", 20);
+    labelled(1, nullptr, QStringLiteral("Stok Kodu"), withButton(code, "BitBtn_stokbul", [this] { findStockCode(); }), 0, 0);
+    labelled(1, nullptr, QStringLiteral("S.Hrkt. No"), digits("Edit_bilgkodu", 10), 1, 0);
+    labelled(1, nullptr, QStringLiteral("Evrak No"), text("Edit_evrakno", 20), 2, 0);
+    labelled(1, nullptr, QStringLiteral("İşlem Türü"),
+             comboOf("ComboBox_islemturu", 15,
+                     {QStringLiteral("Nakit"), QStringLiteral("Çek"), QStringLiteral("Senet"), QStringLiteral("Kredi Kartı"),
+                      QStringLiteral("Dekont"), QStringLiteral("Virman"), QStringLiteral("Slip"), QStringLiteral("Taksit"),
+                      QStringLiteral("Fatura"), QStringLiteral("Taahhüt"), QStringLiteral("Maaş"), QStringLiteral("Evrak"),
+                      QStringLiteral("Mahsup"), QStringLiteral("Üretim")}),
+             3, 0);
+    QComboBox* module = comboOf("ComboBox_islendigi_yer", 4, {QStringLiteral("F"), QStringLiteral("T"), QStringLiteral("U")});
+    module->setToolTip(QStringLiteral("F : Fatura\nT : Taksit \nU : Üretim"));
+    labelled(1, nullptr, QStringLiteral("İşl.Modül"), module, 4, 0);
+    labelled(1, nullptr, QStringLiteral("Para Birimi"), comboOf("ComboBox_parabirimi", 4), 0, 1);
+    labelled(1, nullptr, QStringLiteral("İşlem"), comboOf("ComboBox_islem", 5, {QStringLiteral("Kpb."), QStringLiteral("Döviz")}), 1, 1);
+    labelled(1, nullptr, QStringLiteral("Hesap"), comboOf("ComboBox_hesap", 5, {QStringLiteral("Kpb."), QStringLiteral("Döviz")}), 2, 1);
+    labelled(1, nullptr, QStringLiteral("Evrak Tahsilatı"),
+             comboOf("ComboBox_evrak_tahsilati", 5, {QStringLiteral("Yapılanlar"), QStringLiteral("Yapılmayanlar")}), 3, 1);
+    labelled(1, nullptr, QStringLiteral("Auto.Cari No"), withButton(digits("Edit_carino", 10), "BitBtn_carino", [this] { findAccount(); }), 4, 1);
+
+    // Group 3: the ranges.
+    addCriterion(2, QStringLiteral("İşlem Tarihi Aralığı"), ui::dateCriterion(QStringLiteral("DateEdit_isl_trh_baslangic")),
+                 ui::dateCriterion(QStringLiteral("DateEdit_isl_trh_bitis")), 0, 0);
+    addCriterion(2, QStringLiteral("İşlem Saati Aralığı"), ui::timeCriterion(QStringLiteral("MaskEdit_isl_saat_baslangic")),
+                 ui::timeCriterion(QStringLiteral("MaskEdit_isl_saat_bitis")), 1, 0);
+    addCriterion(2, QStringLiteral("Vade Tarihi Aralığı"), ui::dateCriterion(QStringLiteral("DateEdit_vade_trh_baslangic")),
+                 ui::dateCriterion(QStringLiteral("DateEdit_vade_trh_bitis")), 0, 1);
+    addCriterion(2, QStringLiteral("İşlem Tutarı Aralığı"),
+                 ui::amountCriterion(QStringLiteral("CurrencyEdit_isl_tutar_baslangic"), QStringLiteral("Belirtilen Tutardan İtibaren..")),
+                 ui::amountCriterion(QStringLiteral("CurrencyEdit_isl_tutar_bitis"), QStringLiteral("Belirtilen Tutara Kadar..")), 1, 1);
+}
+
+void Trs_hrk_F::buildButtons()
+{
+    card_ = addActionButton(QStringLiteral("&Stok Kartını Aç"), QStringLiteral("stok_kartini_ac"),
+                            QStringLiteral("Stok Kart Kaydını Aç..       (F6)"));
+    connect(card_, &QPushButton::clicked, this, [this] { stock::runReported([this] { stok_kartini_ac(); }); });
+    movement_ = addActionButton(QStringLiteral("&Hrkt.Kartını Aç"), QStringLiteral("hrkt_kartini_ac"),
+                                QStringLiteral("Stok Hareket Kaydını Aç..       (Alt+ H)"));
+    connect(movement_, &QPushButton::clicked, this, [this] { stock::runReported([this] { hrkt_kartini_ac(); }); });
+    bindKey(QKeySequence(Qt::Key_F6), [this] {
+        if (card_->isEnabled())
+            stok_kartini_ac();
+    });
+    bindKey(QKeySequence(Qt::Key_F5), [this] {
+        if (findChild<QPushButton*>(QStringLiteral("BitBtn_stokno"))->isEnabled())
+            findStockNumber();
+    });
+    connect(grid(), &QAbstractItemView::doubleClicked, this, [this] {
+        if (movement_->isEnabled())
+            stock::runReported([this] { hrkt_kartini_ac(); });
+    });
+
+    // The hand-back panel: only while the variant picker opened this report.
+    handBackPanel_ = new QWidget;
+    handBackPanel_->setObjectName(QStringLiteral("Panel_stok_grubunu_getir"));
+    auto* panelLayout = new QVBoxLayout(handBackPanel_);
+    handBack_ = new QPushButton(QStringLiteral("STOK\nALT MİKTAR\nGRUBUNU\nSEÇ GETİR"));
+    handBack_->setObjectName(QStringLiteral("oxButton_stok_grubunu_getir"));
+    handBack_->setMinimumHeight(90);
+    handBack_->setAutoDefault(false);
+    panelLayout->addWidget(handBack_);
+    panelLayout->addStretch();
+    card_->parentWidget()->layout()->addWidget(handBackPanel_);
+    handBackPanel_->hide();
+    connect(handBack_, &QPushButton::clicked, this, [this] { stock::runReported([this] { stok_grubunu_getir(); }); });
+
+    // "Devirli Göster", left of "Sırala" (one stock only).
+    carriedButton_ = new QPushButton(bothLines(QStringLiteral("Devirli"), QStringLiteral("Göster")));
+    carriedButton_->setObjectName(QStringLiteral("oxbutton_devirliGoster"));
+    carriedButton_->setAutoDefault(false);
+    carriedButton_->setProperty("tag", 0);
+    if (auto* strip = qobject_cast<QBoxLayout*>(sortButton()->parentWidget()->layout()))
+        strip->insertWidget(strip->indexOf(sortButton()), carriedButton_);
+    carriedButton_->setVisible(oneStock_);
+    connect(carriedButton_, &QPushButton::clicked, this,
+            [this] { stock::runReported([this] { oxbutton_devirliGosterClick(); }); });
+
+    // The carried-over grid over the list, hidden until the carried-over view is on.
+    carriedGrid_ = new ui::DbGrid;
+    carriedGrid_->setObjectName(QStringLiteral("DBGrid_altmiktarlar"));
+    carriedGrid_->setDataSource(&data_.source(QStringLiteral("sh_bky3_S")));
+    carriedGrid_->setRowSelect(true);
+    carriedGrid_->setMaximumHeight(130);
+    const auto carried = [this](bool second) {
+        return [this, second](const QVariant& key) -> QVariant {
+            const auto q = balance_.afterVariant(key.toLongLong());
+            if (!q || !data_.sh_bky3().isActive())
+                return {};
+            return data_.sh_bky3()
+                .fieldByName(second ? QStringLiteral("BIRIM2_DEV_MIKTAR") : QStringLiteral("DEV_MIKTAR"))
+                .displayTextOf(second ? q->second : q->first);
+        };
+    };
+    std::vector<ui::GridColumn> columns = {
+        {QStringLiteral("RENK"), QStringLiteral("Renk"), 70},
+        {QStringLiteral("BEDENNO"), QStringLiteral("Beden No"), 70},
+        {QStringLiteral("DEPONO"), QStringLiteral("Depo No"), 70},
+        {QStringLiteral("RENKKODU"), QStringLiteral("Renk Kodu"), 70},
+        {QStringLiteral("PARTINO"), QStringLiteral("Parti No"), 70},
+        {QStringLiteral("DEV_MIKTAR"), QStringLiteral("DEVREDEN"), 80},
+        {QStringLiteral("NUMBER3"), QStringLiteral("D.Toplam"), 80},
+        {QStringLiteral("BIRIMI"), QStringLiteral("Birimi"), 60},
+        {QStringLiteral("BIRIM2_DEV_MIKTAR"), QStringLiteral("Birim2DEVİR"), 80},
+        {QStringLiteral("NUMBER2"), QStringLiteral("D2.Toplam"), 80},
+        {QStringLiteral("BIRIM2"), QStringLiteral("Birim2"), 60},
+    };
+    for (int c : {kCarriedTotal, kCarriedTotal2}) {
+        columns[std::size_t(c)].keyField = QStringLiteral("AUTO_SH_AYRINTINO");
+        columns[std::size_t(c)].value = carried(c == kCarriedTotal2);
+    }
+    carriedGrid_->setColumns(std::move(columns));
+    insertAboveList(carriedGrid_);
+    carriedGrid_->hide();
+}
+
+void Trs_hrk_F::buildMenu()
+{
+    QMenu* menu = gridMenu();
+    menu->addSeparator();
+    QMenu* group = menu->addMenu(QStringLiteral("Görüntülenen Kayıtları Gruplandır"));
+    groupMenu_ = group->menuAction();
+    groupMenu_->setObjectName(QStringLiteral("GrntlenenKaytlarGruplandr1"));
+    QAction* byGroup = group->addAction(QStringLiteral("Stok Grubuna Göre"));
+    byGroup->setObjectName(QStringLiteral("StokGrubunaGre1"));
+    QAction* byName = group->addAction(QStringLiteral("Stok Adına Göre"));
+    byName->setObjectName(QStringLiteral("StokCinsineGre1"));
+    connect(byGroup, &QAction::triggered, this, [this] {
+        if (hooks_.grouped)
+            stock::runReported([this] { hooks_.grouped(1); });
+    });
+    connect(byName, &QAction::triggered, this, [this] {
+        if (hooks_.grouped)
+            stock::runReported([this] { hooks_.grouped(2); });
+    });
+    menu->addSeparator();
+    // Purchase documents are made through the purchase invoice screen: offered once it exists.
+    bulk_ = menu->addAction(QStringLiteral("Görüntülenen Kayıtları Alış Faturasına Toplu Giriş Yap"));
+    bulk_->setObjectName(QStringLiteral("GrntlenenKaytlarAlFaturasnaTopluGiriYap1"));
+    bulk_->setEnabled(false);
+    connect(menu, &QMenu::aboutToShow, this, [this] {
+        if (!edit(QStringLiteral("Edit_carino"))->text().isEmpty())
+            bulk_->setVisible(false);
+    });
+}
+
+QLineEdit* Trs_hrk_F::edit(const QString& objectName) const
+{
+    return findChild<QLineEdit*>(objectName);
+}
+
+QComboBox* Trs_hrk_F::combo(const QString& objectName) const
+{
+    return findChild<QComboBox*>(objectName);
+}
+
+int Trs_hrk_F::scrapChoice() const
+{
+    return scrap_->checkedId();
+}
+
+void Trs_hrk_F::setScrapChoice(int item)
+{
+    if (QAbstractButton* b = scrap_->button(item))
+        b->setChecked(true);
+    if (presetting_ || stock::isSet(stock::fire_hareketleri_goster))
+        return;
+    filterClicked();
+}
+
+bool Trs_hrk_F::carriedOverShown() const
+{
+    return carriedButton_->property("tag").toInt() == 1;
+}
+
+void Trs_hrk_F::fillLists()
+{
+    QComboBox* group = combo(QStringLiteral("ComboBox_grubu"));
+    group->clear();
+    group->addItems(namesOf(data_.s_grup(), "ADI"));
+    group->setCurrentIndex(-1);
+    QComboBox* currency = combo(QStringLiteral("ComboBox_parabirimi"));
+    currency->clear();
+    currency->addItem(accounts::ownCurrencySymbol());
+    currency->addItems(stock::currencySymbols(data_));
+    currency->setCurrentIndex(-1);
+    const stock::VariantNames names = stock::variantNames(data_);
+    const std::pair<const char*, const QStringList*> lists[] = {
+        {"ComboBox_depono", &names.depots}, {"ComboBox_renk", &names.colours}, {"ComboBox_bedenno", &names.sizes}};
+    for (const auto& [name, items] : lists) {
+        QComboBox* c = combo(QLatin1String(name));
+        c->clear();
+        c->addItems(*items);
+        c->setCurrentIndex(-1);
+    }
+    applyCaptions();
+}
+
+void Trs_hrk_F::applyCaptions()
+{
+    const std::pair<const char*, const char*> captions[] = {
+        {"DEPONO", "StaticText_depono"},     {"PARTINO", "StaticText_partino"}, {"RENK", "StaticText_renk"},
+        {"RENKKODU", "StaticText_renkkodu"}, {"BEDENNO", "StaticText_bedenno"}, {"OZELKODU", "StaticText_ozelkodu"},
+        {"BIRIM2_MIKTARI", nullptr},         {"BIRIM2", nullptr}};
+    for (const auto& [fieldName, label] : captions) {
+        const QString f = QLatin1String(fieldName);
+        const QString caption = stock::variantFieldCaption(f == QStringLiteral("BIRIM2_MIKTARI")
+                                                               ? QStringLiteral("BIRIM2_KALAN_MIKTAR")
+                                                               : f);
+        if (caption.isEmpty())
+            continue;
+        const auto& columns = grid()->columns();
+        for (int c = 0; c < int(columns.size()); ++c)
+            if (columns[std::size_t(c)].field == f)
+                grid()->setColumnTitle(c, caption);
+        const auto& carried = carriedGrid_->columns();
+        for (int c = 0; c < int(carried.size()); ++c)
+            if (carried[std::size_t(c)].field == f)
+                carriedGrid_->setColumnTitle(c, caption);
+        if (label)
+            if (auto* l = findChild<QLabel*>(QLatin1String(label)))
+                l->setText(caption);
+    }
+}
+
+void Trs_hrk_F::variantCriteria(ui::CriteriaBuilder& b)
+{
+    auto comboText = [this](const char* name) { return combo(QLatin1String(name))->currentText(); };
+    auto text = [this](const char* name) { return edit(QLatin1String(name))->text(); };
+    b.exact(QStringLiteral("DEPONO"), comboText("ComboBox_depono"));
+    b.exact(QStringLiteral("PARTINO"), text("Edit_partino"));
+    b.exact(QStringLiteral("RENK"), comboText("ComboBox_renk"));
+    b.exact(QStringLiteral("RENKKODU"), text("Edit_renkkodu"));
+    b.exact(QStringLiteral("BEDENNO"), comboText("ComboBox_bedenno"));
+}
+
+void Trs_hrk_F::criteria(ui::CriteriaBuilder& b)
+{
+    auto comboText = [this](const char* name) { return combo(QLatin1String(name))->currentText(); };
+    auto text = [this](const char* name) { return edit(QLatin1String(name))->text(); };
+    variantCriteria(b);
+    b.prefix(QStringLiteral("STOKKODU"), text("Edit_stokkodu"));
+    b.prefix(QStringLiteral("stokGRUBU"), comboText("ComboBox_grubu"));
+    b.exact(QStringLiteral("AUTO_STOKHAREKETNO"), text("Edit_bilgkodu"));
+    b.exact(QStringLiteral("STOKNO"), text("Edit_stokno"));
+    b.prefix(QStringLiteral("HRKT_KODU"), text("Edit_hrktkodu"));
+    b.prefix(QStringLiteral("OZELKODU"), text("Edit_ozelkodu"));
+    b.prefix(QStringLiteral("EVRAKNO"), text("Edit_evrakno"));
+    b.prefix(QStringLiteral("ISL_TUR"), comboText("ComboBox_islemturu"));
+    b.exact(QStringLiteral("ISLENDIGI_YER"), comboText("ComboBox_islendigi_yer"));
+    if (scrapChoice() == 1)
+        b.fixed(QStringLiteral("LOGICAL5<>TRUE"), {{QStringLiteral("LOGICAL5"), db::FilterTerm::Op::NotEqual, true}});
+    else if (scrapChoice() == 2)
+        b.fixed(QStringLiteral("LOGICAL5=TRUE"), {{QStringLiteral("LOGICAL5"), db::FilterTerm::Op::Equal, true}});
+    b.boolean(QStringLiteral("TUTAR_TUR"),
+              ui::comboWord(combo(QStringLiteral("ComboBox_tutarturu")), QStringLiteral("Çıkış"), QStringLiteral("Giriş")));
+    b.prefix(QStringLiteral("H_PARASIMGE"), comboText("ComboBox_parabirimi"));
+    b.boolean(QStringLiteral("ISLEM"),
+              ui::comboWord(combo(QStringLiteral("ComboBox_islem")), QStringLiteral("Kpb."), QStringLiteral("Döviz")));
+    b.boolean(QStringLiteral("HESAP"),
+              ui::comboWord(combo(QStringLiteral("ComboBox_hesap")), QStringLiteral("Döviz"), QStringLiteral("Kpb.")));
+    b.boolean(QStringLiteral("LOGICAL1"), ui::comboWord(combo(QStringLiteral("ComboBox_evrak_tahsilati")),
+                                                        QStringLiteral("Yapılanlar"), QStringLiteral("Yapılmayanlar")));
+    b.exact(QStringLiteral("CARI_NO"), text("Edit_carino"));
+    b.dateFrom(QStringLiteral("ISL_TRH"), text("DateEdit_isl_trh_baslangic"));
+    b.dateTo(QStringLiteral("ISL_TRH"), text("DateEdit_isl_trh_bitis"));
+    b.timeFrom(QStringLiteral("ISL_SAAT"), text("MaskEdit_isl_saat_baslangic"));
+    b.timeTo(QStringLiteral("ISL_SAAT"), text("MaskEdit_isl_saat_bitis"));
+    b.dateFrom(QStringLiteral("VADE_TRH"), text("DateEdit_vade_trh_baslangic"));
+    b.dateTo(QStringLiteral("VADE_TRH"), text("DateEdit_vade_trh_bitis"));
+    b.amountFrom(QStringLiteral("H_TUTARI"), amountValue(edit(QStringLiteral("CurrencyEdit_isl_tutar_baslangic"))));
+    b.amountTo(QStringLiteral("H_TUTARI"), amountValue(edit(QStringLiteral("CurrencyEdit_isl_tutar_bitis"))));
+}
+
+// Runs once the movement filter passed its length check: the account number and the variant filter.
+void Trs_hrk_F::beforeApply()
+{
+    const QString account = edit(QStringLiteral("Edit_carino"))->text();
+    if (!account.isEmpty()) {
+        const std::optional<qint64> number = stock::accountCriterion(account);
+        if (!number) {
+            ui::messages().warning(QStringLiteral("Uyarı"), QStringLiteral("Auto.Cari No Geçersiz: ") + account);
+            throw db::Abort();
+        }
+        platform::appState().setValue(stock::secilen_carino, *number);
+    }
+    ui::CriteriaBuilder variants;
+    variantCriteria(variants);
+    if (variants.tooLong()) {
+        ui::messages().warning(QStringLiteral("Uyarı"), QStringLiteral("İşlem Başarısız! Çok Fazla Filtre Şartı Girdiniz."));
+        throw db::Abort();
+    }
+    db::Table& rows = data_.sh_bky3();
+    rows.setFilter(variants.filter());
+    rows.setFiltered(true);
+    variantFilter_ = variants.text();
+}
+
+void Trs_hrk_F::afterFilter()
+{
+    if (carriedGrid_->isVisible() || carriedOverShown())
+        miktarlari_devrettirerek_gel();
+    alt_toplami_hesapla();
+}
+
+void Trs_hrk_F::afterClear()
+{
+    {
+        const QScopedValueRollback<bool> quiet(presetting_, true);
+        scrap_->button(0)->setChecked(true);
+    }
+    platform::appState().setValue(stock::secilen_carino, qint64(-1));
+    if (oneStock_)
+        edit(QStringLiteral("Edit_stokno"))->setText(oneStockNo_);
+}
+
+void Trs_hrk_F::alt_toplami_hesapla()
+{
+    const QString own = accounts::ownCurrencySymbol();
+    if (carriedOverShown())
+        stock::carriedOverSubtotals(view(), balance_.carriedOver(), data_.sh_tmp(), own);
+    else
+        ui::computeSubtotals(view(), data_.sh_tmp(), stock::movementSubtotalSpec(own), subtotalsInOwnCurrency());
+    if (data_.sh_bky3().isActive())
+        data_.sh_bky3().last();
+}
+
+void Trs_hrk_F::buton_gorunurlukleri()
+{
+    const bool rows = hasRows();
+    card_->setEnabled(rows);
+    movement_->setEnabled(rows);
+    groupMenu_->setEnabled(rows && bool(hooks_.grouped));
+    if (oneStock_)
+        relocateCriterionStock();
+}
+
+void Trs_hrk_F::relocateCriterionStock()
+{
+    const QString stockNo = edit(QStringLiteral("Edit_stokno"))->text();
+    if (!stockNo.isEmpty())
+        locateStock(stockNo.toDouble());
+}
+
+bool Trs_hrk_F::locateStock(const QVariant& stockNo)
+{
+    return data_.stok().locate(QStringLiteral("AUTO_STOKNO"), {stockNo});
+}
+
+void Trs_hrk_F::stockCriterionChanged()
+{
+    const QString stockNo = edit(QStringLiteral("Edit_stokno"))->text();
+    if (oneStock_ && !stockNo.isEmpty())
+        oneStockNo_ = stockNo;
+    variantPick_->setVisible(!edit(QStringLiteral("Edit_stokno"))->text().isEmpty());
+}
+
+void Trs_hrk_F::oxbutton_devirliGosterClick()
+{
+    if (!oneStock_)
+        return;
+    if (!carriedOverShown()) {
+        relocateCriterionStock();
+        carriedButton_->setText(bothLines(QStringLiteral("Deviri"), QStringLiteral("Gizle")));
+        carriedButton_->setProperty("tag", 1);
+        carriedGrid_->show();
+        grid()->setColumnVisible(kRunningColumn, true);
+        grid()->setColumnVisible(kRunning2Column, true);
+        for (int c : {kSubHesap, kSubInAmount, kSubOutAmount})
+            subtotalGrid()->setColumnVisible(c, false);
+        subtotalGrid()->setColumnTitle(kSubIn, QStringLiteral("Devir+Top.Giren Miktar"));
+        miktarlari_devrettirerek_gel();
+        alt_toplami_hesapla();
+        return;
+    }
+    carriedGrid_->hide();
+    if (data_.sh_bky3().isActive())
+        data_.sh_bky3().close();
+    data_.source(QStringLiteral("sh_bky3_S")).setEnabled(false);
+    carriedButton_->setText(bothLines(QStringLiteral("Devirli"), QStringLiteral("Göster")));
+    carriedButton_->setProperty("tag", 0);
+    grid()->setColumnVisible(kRunningColumn, false);
+    grid()->setColumnVisible(kRunning2Column, false);
+    for (int c : {kSubHesap, kSubInAmount, kSubOutAmount})
+        subtotalGrid()->setColumnVisible(c, true);
+    subtotalGrid()->setColumnTitle(kSubIn, QStringLiteral("Top.Giren Miktar"));
+    balance_.clear();
+    filterClicked();
+}
+
+void Trs_hrk_F::miktarlari_devrettirerek_gel()
+{
+    if (!carriedOverShown())
+        return;
+    db::Table& rows = data_.sh_bky3();
+    data_.source(QStringLiteral("sh_bky3_S")).setEnabled(true);
+    if (!rows.isActive())
+        rows.open();
+    balance_.compute(view(), rows);
+    if (!rows.isEmpty())
+        rows.last();
+    grid()->viewport()->update();
+    carriedGrid_->viewport()->update();
+}
+
+void Trs_hrk_F::askToRefresh()
+{
+    if (ui::messages().question(QStringLiteral("Soru"), QStringLiteral("Alt Toplam Yenilensin Mi?"),
+                                ui::Buttons::YesNoCancel) == ui::Answer::Yes)
+        filtrele();
+}
+
+void Trs_hrk_F::stok_kartini_ac()
+{
+    if (view().isEmpty())
+        return;
+    if (locateStock(view().fieldByName(QStringLiteral("STOKNO")).value())) {
+        if (stock::isSet(stock::stok_karti_acik)) {
+            reject();  // back to the card this report was opened from
+            return;
+        }
+        if (hooks_.stockCard) {
+            hooks_.stockCard();
+            askToRefresh();
+        }
+    }
+    refreshButtons();
+    relocateCriterionStock();
+}
+
+void Trs_hrk_F::hrkt_kartini_ac()
+{
+    if (view().isEmpty())
+        return;
+    const QVariant key = view().fieldByName(QStringLiteral("AUTO_STOKHAREKETNO")).value();
+    if (locateStock(view().fieldByName(QStringLiteral("STOKNO")).value()) &&
+        data_.s_hrkt().locate(QStringLiteral("AUTO_STOKHAREKETNO"), {key})) {
+        if (stock::isSet(stock::stok_hareket_formu_acik)) {
+            reject();
+            return;
+        }
+        if (hooks_.movementForm) {
+            hooks_.movementForm();
+            askToRefresh();
+        }
+    }
+    refreshButtons();
+}
+
+void Trs_hrk_F::alt_grup_sec()
+{
+    const QString stockNo = edit(QStringLiteral("Edit_stokno"))->text();
+    if (stockNo.isEmpty()) {
+        variantPick_->hide();
+        return;
+    }
+    if (!locateStock(stockNo.toDouble()) || !hooks_.variantPicker)
+        return;
+    std::optional<stock::Variant> chosen;
+    {
+        const platform::ValueGuard<int> target(stock::stok_detay_hedef_no, 3);
+        chosen = hooks_.variantPicker();
+    }
+    if (chosen) {
+        combo(QStringLiteral("ComboBox_depono"))->setEditText(chosen->depono);
+        edit(QStringLiteral("Edit_partino"))->setText(chosen->partino);
+        combo(QStringLiteral("ComboBox_renk"))->setEditText(chosen->renk);
+        edit(QStringLiteral("Edit_renkkodu"))->setText(chosen->renkkodu);
+        combo(QStringLiteral("ComboBox_bedenno"))->setEditText(chosen->bedenno);
+    }
+    filterClicked();
+}
+
+void Trs_hrk_F::stok_grubunu_getir()
+{
+    if (view().isEmpty())
+        return;
+    platform::AppState& s = platform::appState();
+    const db::Table& m = view();
+    s.setFlag(stock::hareketin_alt_grubu_secildi, true);
+    s.setValue(stock::secilen_hareket_depono, field(m, "DEPONO"));
+    s.setValue(stock::secilen_hareket_partino, field(m, "PARTINO"));
+    s.setValue(stock::secilen_hareket_renk, field(m, "RENK"));
+    s.setValue(stock::secilen_hareket_renkkodu, field(m, "RENKKODU"));
+    s.setValue(stock::secilen_hareket_bedenno, field(m, "BEDENNO"));
+    accept();
+}
+
+void Trs_hrk_F::findStockCode()
+{
+    if (hooks_.stockFinder && hooks_.stockFinder())
+        edit(QStringLiteral("Edit_stokkodu"))->setText(field(data_.stok_2(), "STOKKODU"));
+}
+
+void Trs_hrk_F::findStockNumber()
+{
+    if (hooks_.stockFinder && hooks_.stockFinder())
+        edit(QStringLiteral("Edit_stokno"))
+            ->setText(QString::number(data_.stok_2().fieldByName(QStringLiteral("AUTO_STOKNO")).asInteger()));
+    refreshButtons();
+}
+
+void Trs_hrk_F::findAccount()
+{
+    if (hooks_.accountFinder && hooks_.accountFinder())
+        edit(QStringLiteral("Edit_carino"))
+            ->setText(QString::number(data_.cari_2().fieldByName(QStringLiteral("AUTO_CARINO")).asInteger()));
+}
+
+void Trs_hrk_F::showEvent(QShowEvent* event)
+{
+    if (!data_.sh_tmp().isActive())
+        data_.sh_tmp().open();
+    handBackPanel_->setVisible(stock::isSet(stock::stok_detay_acik));
+    if (handBackPanel_->isVisible()) {
+        card_->hide();
+        movement_->hide();
+    }
+    ui::ReportScreen::showEvent(event);
+    stockCriterionChanged();
+    if (oneStock_ && !activatedAtShow_) {
+        activatedAtShow_ = true;
+        stock::runReported([this] { formActivate(); });
+    }
+}
+
+bool Trs_hrk_F::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && isVisible()) {
+        // The first activation is the show's, which has listed already.
+        if (activatedAtShow_)
+            activatedAtShow_ = false;
+        else
+            stock::runReported([this] { formActivate(); });
+    }
+    return ui::ReportScreen::event(event);
+}
+
+bool Trs_hrk_F::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == subtotalGrid() && event->type() == QEvent::Resize) {
+        const int width = (subtotalGrid()->width() - 90) / 6;
+        for (int c = 1; c <= 6; ++c)
+            subtotalGrid()->setColumnWidth(c, width);
+    }
+    return ui::ReportScreen::eventFilter(watched, event);
+}
+
+void Trs_hrk_F::formActivate()
+{
+    if (!oneStock_)
+        return;
+    if (auto* title = findChild<QLabel*>(QStringLiteral("Label_baslik")))
+        title->setText(kOneStockTitle);
+    if (stock::isSet(stock::fire_hareketleri_goster)) {
+        const QScopedValueRollback<bool> quiet(presetting_, true);
+        setScrapChoice(2);
+    }
+    platform::AppState& s = platform::appState();
+    QLineEdit* stockNo = edit(QStringLiteral("Edit_stokno"));
+    const auto chosenNumber = [](const db::Table& t) {
+        return QString::number(t.fieldByName(QStringLiteral("AUTO_STOKNO")).asInteger());
+    };
+    bool filled = true;
+    if (stock::isSet(stock::stok_hareketleri_alt_gruptan)) {
+        if (s.value(stock::stok_hareketleri_stokno) != 0)
+            stockNo->setText(QString::number(s.value(stock::stok_hareketleri_stokno)));
+        const std::pair<const char*, QString> texts[] = {
+            {"ComboBox_depono", s.value(stock::stok_hareketleri_depono)},
+            {"Edit_partino", s.value(stock::stok_hareketleri_partino)},
+            {"ComboBox_renk", s.value(stock::stok_hareketleri_renk)},
+            {"Edit_renkkodu", s.value(stock::stok_hareketleri_renkkodu)},
+            {"ComboBox_bedenno", s.value(stock::stok_hareketleri_bedenno)}};
+        for (const auto& [name, value] : texts) {
+            if (value.isEmpty())
+                continue;
+            if (QComboBox* c = combo(QLatin1String(name)))
+                c->setEditText(value);
+            else
+                edit(QLatin1String(name))->setText(value);
+        }
+    } else if (stock::isSet(stock::stok_virmani_yapildi)) {
+        stockNo->setText(chosenNumber(data_.stok_2()));
+        s.setFlag(stock::stok_virmani_yapildi, false);
+    } else if (stock::isSet(stock::stok_karti_acik)) {
+        stockNo->setText(chosenNumber(data_.stok()));
+    } else if (stock::isSet(stock::stok_secildi)) {
+        stockNo->setText(chosenNumber(data_.stok_2()));
+    } else {
+        filled = false;
+    }
+    if (filled)
+        filterClicked();
+    stockNo->setReadOnly(true);
+}
+
+void Trs_hrk_F::exportList()
+{
+    ui::ListSheetOptions options = core::reportSheetOptions(title());
+    const platform::Sheet sheet = ui::listSheet(options, grid()->columns(), view(), &data_.sh_tmp(),
+                                                subtotalGrid()->columns());
+    platform::openInSpreadsheet(sheet, title());
+}
+
+void Trs_hrk_F::printList()
+{
+    if (oneStock_) {
+        Tys_eht_F layout(data_, carriedOverShown());
+        report::preview(layout.report(), this);
+    } else {
+        Tys_hrk_F layout(data_);
+        report::preview(layout.report(), this);
+    }
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+// The stock movement report Trs_hrk_F ("STOK HAREKET RAPORU") on the report screen: the movements
+// of Data.s_hrkt_2 narrowed by 29 criteria, subtotals per currency in sh_tmp, and for one stock
+// ("Stok Eski Hareketleri") the carried-over view: the card's variant rows with their carried-over
+// quantities above the list and a running balance after every movement, computed for display.
+// Opens the current row's stock card or movement, the variant picker for its variant criteria,
+// hands a movement's variant back to the picker that opened it, and groups the listed movements
+// (Trs_hgp_F). Prints Tys_hrk_F, or Tys_eht_F for one stock.
+
+#include <functional>
+#include <optional>
+
+#include "stock/movement_report.h"
+#include "stock/variant.h"
+#include "ui/report_screen.h"
+
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QButtonGroup;
+class QRadioButton;
+
+namespace core {
+class TData;
+}
+namespace ui {
+class DbGrid;
+}
+
+class Trs_hrk_F : public ui::ReportScreen {
+    Q_OBJECT
+public:
+    struct Hooks {
+        std::function<void()> stockCard;     // the stock card on the current Data.stok row
+        std::function<void()> movementForm;  // the movement form on the current Data.s_hrkt row
+        std::function<bool()> stockFinder;   // true when a card was chosen (Data.stok_2)
+        std::function<bool()> accountFinder; // true when an account was chosen (Data.cari_2)
+        // The variant picker on the current card (its choice fills the variant criteria).
+        std::function<std::optional<stock::Variant>()> variantPicker;
+        // The grouped report over the listed movements: 1 per stock group, 2 per stock.
+        std::function<void(int tag)> grouped;
+    };
+
+    Trs_hrk_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr);
+    ~Trs_hrk_F() override;
+
+    QLineEdit* edit(const QString& objectName) const;
+    QComboBox* combo(const QString& objectName) const;
+    int scrapChoice() const;
+    void setScrapChoice(int item);  // a click of the scrap choice (refilters unless presetting)
+    bool oneStock() const { return oneStock_; }
+    bool carriedOverShown() const;
+    ui::DbGrid* carriedOverGrid() const { return carriedGrid_; }
+    QPushButton* carriedOverButton() const { return carriedButton_; }
+    QPushButton* cardButton() const { return card_; }
+    QPushButton* movementButton() const { return movement_; }
+    QPushButton* variantButton() const { return variantPick_; }
+    QPushButton* handBackButton() const { return handBack_; }
+    QAction* groupAction() const { return groupMenu_; }
+    QAction* bulkPurchaseAction() const { return bulk_; }
+    const stock::RunningBalance& runningBalance() const { return balance_; }
+    // The filter of the variant rows (criteria 1 to 5) as last applied.
+    QString variantFilterText() const { return variantFilter_; }
+
+    void formActivate();               // at every activation
+    void alt_toplami_hesapla();        // the subtotals
+    void buton_gorunurlukleri();       // the buttons
+    void oxbutton_devirliGosterClick();
+    void miktarlari_devrettirerek_gel();
+    void stok_kartini_ac();
+    void hrkt_kartini_ac();
+    void alt_grup_sec();               // "Alt Grup Seç"
+    void stok_grubunu_getir();         // the hand-back panel's button
+    void findStockCode();              // ".." of the stock code
+    void findStockNumber();            // ".." of the stock number (F5)
+    void findAccount();                // ".." of the account number
+    void exportList();
+    void printList();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildColumns();
+    void buildCriteria();
+    void buildButtons();
+    void buildMenu();
+    void fillLists();
+    void applyCaptions();
+    void criteria(ui::CriteriaBuilder& b);
+    void variantCriteria(ui::CriteriaBuilder& b);
+    void beforeApply();
+    void afterFilter();
+    void afterClear();
+    void askToRefresh();
+    void relocateCriterionStock();
+    bool locateStock(const QVariant& stockNo);
+    void stockCriterionChanged();
+
+    core::TData& data_;
+    Hooks hooks_;
+    bool oneStock_ = false;
+    bool presetting_ = false;
+    bool activatedAtShow_ = false;
+    QString variantFilter_;
+    QString oneStockNo_;  // the listed stock of the one-stock mode (kept by TÜMÜ)
+    stock::RunningBalance balance_;
+    ui::DbGrid* carriedGrid_ = nullptr;
+    QPushButton* carriedButton_ = nullptr;
+    QPushButton* card_ = nullptr;
+    QPushButton* movement_ = nullptr;
+    QPushButton* variantPick_ = nullptr;
+    QWidget* handBackPanel_ = nullptr;
+    QPushButton* handBack_ = nullptr;
+    QButtonGroup* scrap_ = nullptr;
+    QAction* groupMenu_ = nullptr;
+    QAction* bulk_ = nullptr;
+};

@@ -1,0 +1,128 @@
+#include "stock/inventory_report.h"
+
+#include "db/database.h"
+#include "db/query.h"
+#include "db/table.h"
+
+namespace stock {
+
+namespace {
+
+QString tableOf(const db::Table& view)
+{
+    return QLatin1Char('"') + db::Database::tableNameOf(view.tableName()).replace(QLatin1Char('"'), QString()) +
+           QLatin1Char('"');
+}
+
+void resetTotals(db::Table& totals)
+{
+    if (!totals.isActive())
+        totals.open();
+    totals.emptyTable();
+    totals.refresh();
+}
+
+} // namespace
+
+CardValue cardValue(double remaining, double price, double vatPercent, double discountPercent, bool priceIncludesVat)
+{
+    const long double kp = static_cast<long double>(remaining) * price;
+    const long double discount = (100.0L - discountPercent) / 100.0L;
+    const long double vat = (vatPercent + 100.0L) / 100.0L;
+    if (priceIncludesVat)
+        return {double(kp / vat * discount), double(kp * discount)};
+    return {double(kp * discount), double(kp * vat * discount)};
+}
+
+void valuationTotals(db::Table& cards, db::Table& totals, const QString& ownSymbol)
+{
+    struct Row {
+        QString symbol;
+        double net = 0;
+        double gross = 0;
+    };
+    std::vector<Row> rows;
+    if (cards.isActive()) {
+        // The same formulas as cardValue, in one pass over the listed cards in the list's order.
+        const db::SqlCondition where = cards.filterCondition();
+        const QString sql = QStringLiteral(
+            "SELECT S, TOTAL(CASE WHEN INC THEN KP / ((V + 100) / 100.0) * (100 - D) / 100.0 "
+            "                     ELSE KP * (100 - D) / 100.0 END), "
+            "          TOTAL(CASE WHEN INC THEN KP * (100 - D) / 100.0 "
+            "                     ELSE KP * (V + 100) / 100.0 * (100 - D) / 100.0 END) "
+            "FROM (SELECT CASE WHEN COALESCE(DOVIZFIYATLARINI_KULLAN, 0) <> 0 THEN COALESCE(DOVIZ_PARASIMGE, '') "
+            "                  ELSE ? END AS S, "
+            "             COALESCE(KALAN_MIKTAR, 0) * (CASE WHEN COALESCE(DOVIZFIYATLARINI_KULLAN, 0) <> 0 "
+            "                  THEN COALESCE(DOVIZ_ALIS, 0) ELSE COALESCE(KPB_ALIS, 0) END) AS KP, "
+            "             COALESCE(A_KDV, 0) AS V, COALESCE(A_ISK, 0) AS D, "
+            "             COALESCE(FIYATLARA_KDV_DHL_HRC, 0) <> 0 AS INC, "
+            "             ROW_NUMBER() OVER (ORDER BY %3) AS N "
+            "      FROM %1 WHERE %2) "
+            "GROUP BY S ORDER BY MIN(N)")
+                                .arg(tableOf(cards), where.sql, cards.orderClause());
+        db::Query q(cards.database(), sql);
+        q.addBindValue(ownSymbol);
+        for (const QVariant& v : where.binds)
+            q.addBindValue(v);
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            rows.push_back({q.field(0).asString(), q.field(1).asFloat(), q.field(2).asFloat()});
+        q.close();
+    }
+    auto own = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.symbol == ownSymbol; });
+    if (own == rows.end())
+        rows.insert(rows.begin(), Row{ownSymbol});
+    else
+        std::rotate(rows.begin(), own, own + 1);
+
+    resetTotals(totals);
+    for (const Row& r : rows) {
+        totals.append();
+        totals.fieldByName(QStringLiteral("HESAP")).setValue(r.symbol);
+        totals.fieldByName(QStringLiteral("KPB_GIRENTUTARLARTOPLAMI")).setValue(r.net);
+        totals.fieldByName(QStringLiteral("KPB_CIKANTUTARLARTOPLAMI")).setValue(r.gross);
+        totals.post();
+    }
+    totals.first();
+}
+
+void inOutTotals(db::Table& cards, db::Table& totals, const std::optional<QString>& depot)
+{
+    double sums[6] = {};
+    if (cards.isActive()) {
+        const db::SqlCondition where = cards.filterCondition();
+        QString depotCondition = QStringLiteral("1");
+        if (depot)
+            depotCondition = depot->isEmpty() ? QStringLiteral("COALESCE(DEPONO, '') = ''")
+                                              : QStringLiteral("DEPONO = ? COLLATE TR");
+        db::Query q(cards.database(),
+                    QStringLiteral("SELECT TOTAL(KPB_TOPGIRISTUTARI), TOTAL(KPB_TOPCIKISTUTARI), "
+                                   "TOTAL(COALESCE(TOPGIREN, 0) + COALESCE(DEV_MIKTAR, 0)), TOTAL(TOPCIKAN), "
+                                   "TOTAL(COALESCE(BIRIM2_MIKTARI_GIREN, 0) + COALESCE(BIRIM2_DEV_MIKTAR, 0)), "
+                                   "TOTAL(BIRIM2_MIKTARI_CIKAN) "
+                                   "FROM sh_bky WHERE STOKNO IN (SELECT AUTO_STOKNO FROM %1 WHERE %2) AND %3")
+                        .arg(tableOf(cards), where.sql, depotCondition));
+        for (const QVariant& v : where.binds)
+            q.addBindValue(v);
+        if (depot && !depot->isEmpty())
+            q.addBindValue(*depot);
+        q.open();
+        for (int i = 0; i < 6; ++i)
+            sums[i] = q.field(i).asFloat();
+        q.close();
+    }
+    resetTotals(totals);
+    totals.append();
+    totals.fieldByName(QStringLiteral("KPB_GIRENTUTARLARTOPLAMI")).setValue(sums[0]);
+    totals.fieldByName(QStringLiteral("KPB_CIKANTUTARLARTOPLAMI")).setValue(sums[1]);
+    totals.fieldByName(QStringLiteral("TOPGIREN")).setValue(sums[2]);
+    totals.fieldByName(QStringLiteral("TOPCIKAN")).setValue(sums[3]);
+    totals.fieldByName(QStringLiteral("NUMBER1")).setValue(sums[2] - sums[3]);
+    totals.fieldByName(QStringLiteral("NUMBER2")).setValue(sums[4]);
+    totals.fieldByName(QStringLiteral("NUMBER3")).setValue(sums[5]);
+    totals.fieldByName(QStringLiteral("NUMBER4")).setValue(sums[4] - sums[5]);
+    totals.post();
+    totals.first();
+}
+
+} // namespace stock
