@@ -2,6 +2,7 @@
 // the derived remaining quantities, the change moment, the foreign-price check, the code counter,
 // the copies of card texts on movements and balance rows, and the delete refusal.
 
+#include "stock/grouped_movements.h"
 #include "stock/rules.h"
 
 #include <QDate>
@@ -243,12 +244,12 @@ void installCardRules(core::TData& data)
 
 void installStockRules(core::TData& data, core::TData2& data2)
 {
-    (void)data2;
     installCardRules(data);
     installCodeTableRules(data);
     installBarcodeRules(data);
     installMovementRules(data);
     installBalanceRules(data);
+    installGroupedMovementRules(data2);
 }
 
 } // namespace stock

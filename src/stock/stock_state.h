@@ -118,6 +118,8 @@ KV_FLAG(fire_hareketleri_goster);
 KV_VALUE(qint64, secilen_carino);
 // The movement report is making purchase documents account by account.
 KV_FLAG(toplu_alis_faturasi_modu);
+// The key of the purchase invoice the grouped report's "Faturaya Kaydet" saved (-1: none).
+KV_VALUE(qint64, kaydedilen_alis_faturasi_no);
 // The stock card's currency controls are being set by the program (its check box does not react).
 KV_FLAG(doviz_gorunumu_ayarlaniyor);
 

@@ -20,6 +20,7 @@
 #include "stock/forms/s_klt_U.h"
 #include "stock/forms/s_tptn_U.h"
 #include "stock/forms/rs_env_U.h"
+#include "stock/forms/rs_hgp_U.h"
 #include "stock/forms/rs_hrk_U.h"
 #include "stock/forms/rs_lst_U.h"
 #include "stock/forms/s_tur_U.h"
@@ -137,6 +138,13 @@ void openMovementReport(QWidget* parent)
     hooks.stockFinder = [] { return runStockFinder(activeParent()); };
     hooks.accountFinder = [] { return accounts::findAccount(activeParent()); };
     hooks.variantPicker = [] { return runVariantPicker(activeParent()); };
+    hooks.grouped = [](int tag) {
+        Trs_hgp_F::Hooks grouped;
+        grouped.accountFinder = [] { return accounts::findAccount(activeParent()); };
+        // The purchase invoice screen is not part of the program yet: "Faturaya Kaydet" stays off.
+        Trs_hgp_F screen(core::Data(), tag, grouped, activeParent());
+        screen.exec();
+    };
     Trs_hrk_F report(core::Data(), hooks, parent);
     report.exec();
 }

@@ -1,0 +1,119 @@
+#include "stock/grouped_movements.h"
+
+#include <QString>
+
+#include "core/data/data_modules.h"
+#include "db/database.h"
+#include "db/query.h"
+#include "db/table.h"
+#include "db/transaction.h"
+
+namespace stock {
+
+namespace {
+
+QString tableOf(const db::Table& view)
+{
+    return QLatin1Char('"') + db::Database::tableNameOf(view.tableName()).replace(QLatin1Char('"'), QString()) +
+           QLatin1Char('"');
+}
+
+// The special code as a whole number, in SQL (NULL when it is none): an optional sign, then 1 to 10
+// digits of the 32-bit range.
+const char* const kWholeCode =
+    "CASE WHEN OZELKODU IS NOT NULL AND LENGTH(LTRIM(OZELKODU, '+-')) BETWEEN 1 AND 10 "
+    "AND LENGTH(OZELKODU) - LENGTH(LTRIM(OZELKODU, '+-')) <= 1 "
+    "AND LTRIM(OZELKODU, '+-') NOT GLOB '*[^0-9]*' "
+    "AND ABS(CAST(OZELKODU AS INTEGER)) <= 2147483647 THEN CAST(OZELKODU AS INTEGER) END";
+
+} // namespace
+
+int groupMovements(db::Table& movements, db::Table& grouped, Grouping grouping)
+{
+    const db::Database store = grouped.database();
+    const QString target = tableOf(grouped);
+    const bool byStock = grouping == Grouping::ByStock;
+    db::Transaction transaction(store);
+    db::Query clear(store, QStringLiteral("DELETE FROM %1").arg(target));
+    clear.exec();
+    if (movements.isActive()) {
+        const db::SqlCondition where = movements.filterCondition();
+        // One pass: the listed movements in the list's order, grouped by their key; the bare columns
+        // come from the row of MIN(N), the key's first movement.
+        const QString key = byStock ? QStringLiteral("COALESCE(H_PARASIMGE, ''), STOKNO")
+                                    : QStringLiteral("COALESCE(H_PARASIMGE, ''), COALESCE(STOKGRUBU, '')");
+        const QString sql = QStringLiteral(
+            "INSERT INTO %1 (HESAP, STOK_NO, STOK_KODU, STOK_CINSI, STOK_GRUBU, STOK_GIREN_MIKTAR, STOK_CIKAN_MIKTAR, "
+            "                STOK_GIRIS_TUTAR_TOP, STOK_CIKIS_TUTAR_TOP, NUMBER1, NUMBER2, ALPHA5, NUMBER3, NUMBER4, "
+            "                NUMBER5, NUMBER6) "
+            "SELECT HESAP, STOK_NO, STOK_KODU, STOK_CINSI, STOK_GRUBU, GIREN, CIKAN, GT, CT, W_OUT, W_IN, ALPHA5, P_IN, "
+            "       P_OUT, GIREN * P_IN, CIKAN * P_OUT FROM ("
+            "  SELECT NULLIF(H, '') AS HESAP, %4 AS STOK_NO, %5 AS STOK_KODU, %6 AS STOK_CINSI, %7 AS STOK_GRUBU, "
+            "         TOTAL(CASE WHEN O = 0 THEN MIKTAR END) AS GIREN, TOTAL(CASE WHEN O <> 0 THEN MIKTAR END) AS CIKAN, "
+            "         TOTAL(CASE WHEN O = 0 THEN H_TUTARI END) AS GT, TOTAL(CASE WHEN O <> 0 THEN H_TUTARI END) AS CT, "
+            "         TOTAL(CASE WHEN O <> 0 THEN W END) AS W_OUT, TOTAL(CASE WHEN O = 0 THEN W END) AS W_IN, %8 AS ALPHA5, "
+            "         %9 AS P_IN, %10 AS P_OUT, MIN(N) AS FIRST_N "
+            "  FROM (SELECT STOKNO, STOKKODU, STOKCINSI, STOKGRUBU, BIRIM, MIKTAR, H_TUTARI, H_PARASIMGE, "
+            "               COALESCE(H_PARASIMGE, '') AS H, COALESCE(TUTAR_TUR, 0) AS O, %11 AS W, "
+            "               ROW_NUMBER() OVER (ORDER BY %3) AS N FROM %2 WHERE %12) "
+            "  GROUP BY %13 ORDER BY FIRST_N) AS G")
+                                .arg(target, tableOf(movements), movements.orderClause())
+                                .arg(byStock ? QStringLiteral("STOKNO") : QStringLiteral("NULL"),
+                                     byStock ? QStringLiteral("STOKKODU") : QStringLiteral("NULL"),
+                                     byStock ? QStringLiteral("STOKCINSI") : QStringLiteral("NULL"),
+                                     byStock ? QStringLiteral("NULL") : QStringLiteral("STOKGRUBU"),
+                                     byStock ? QStringLiteral("BIRIM") : QStringLiteral("NULL"))
+                                .arg(byStock ? QStringLiteral("(SELECT KPB_ALIS FROM stok WHERE AUTO_STOKNO = STOKNO)")
+                                             : QStringLiteral("NULL"),
+                                     byStock ? QStringLiteral("(SELECT KPB_SATIS_1 FROM stok WHERE AUTO_STOKNO = STOKNO)")
+                                             : QStringLiteral("NULL"),
+                                     QLatin1String(kWholeCode), where.sql, key);
+        db::Query fill(store, sql);
+        for (const QVariant& v : where.binds)
+            fill.addBindValue(v);
+        fill.exec();
+    }
+    transaction.commit();
+    if (!grouped.isActive())
+        grouped.open();
+    grouped.refresh();
+    grouped.last();
+    return grouped.recordCount();
+}
+
+QStringList rowsWithoutCard(db::Table& grouped)
+{
+    QStringList names;
+    db::Query q(grouped.database(),
+                QStringLiteral("SELECT COALESCE(STOK_CINSI, STOK_GRUBU, '') FROM %1 G WHERE STOK_NO IS NULL OR NOT EXISTS "
+                               "(SELECT 1 FROM stok WHERE AUTO_STOKNO = G.STOK_NO) ORDER BY AUTO_SHG_NO")
+                    .arg(tableOf(grouped)));
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        names << q.field(0).asString();
+    q.close();
+    return names;
+}
+
+void installGroupedMovementRules(core::TData2& data2)
+{
+    db::Table& t = data2.sg_hrkt();
+    t.afterInsert = [](db::Table& row) {
+        for (const char* f : {"STOK_GIREN_MIKTAR", "STOK_CIKAN_MIKTAR", "STOK_GIRIS_TUTAR_TOP", "STOK_CIKIS_TUTAR_TOP"})
+            row.fieldByName(QLatin1String(f)).setValue(0.0);
+    };
+    const auto total = [&t](const char* quantity, const char* price, const char* result) {
+        return [&t, quantity, price, result](db::Field&) {
+            if (t.state() != db::DataSetState::Edit && t.state() != db::DataSetState::Insert)
+                t.edit();
+            t.fieldByName(QLatin1String(result))
+                .setValue(t.fieldByName(QLatin1String(quantity)).asFloat() * t.fieldByName(QLatin1String(price)).asFloat());
+        };
+    };
+    t.fieldByName(QStringLiteral("NUMBER3")).onChange = total("STOK_GIREN_MIKTAR", "NUMBER3", "NUMBER5");
+    t.fieldByName(QStringLiteral("STOK_GIREN_MIKTAR")).onChange = total("STOK_GIREN_MIKTAR", "NUMBER3", "NUMBER5");
+    t.fieldByName(QStringLiteral("NUMBER4")).onChange = total("STOK_CIKAN_MIKTAR", "NUMBER4", "NUMBER6");
+    t.fieldByName(QStringLiteral("STOK_CIKAN_MIKTAR")).onChange = total("STOK_CIKAN_MIKTAR", "NUMBER4", "NUMBER6");
+}
+
+} // namespace stock
