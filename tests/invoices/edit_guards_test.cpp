@@ -63,6 +63,9 @@ TEST_F(EditGuards, EveryOperationTestsItsRight)
          [&] { lines.insert(); }},
         {"a saved line with both rights", {}, nullptr, [&] { lines.edit(); }},
         {"a new line on a saved invoice", {}, nullptr, [&] { lines.append(); }},
+        {"deleting a saved line without the right", {"FH_S"},
+         "Fatura Hareketi Silme İşlemi İçin Yetkilendirilmemişsiniz.", [&] { lines.remove(); }},
+        {"deleting a saved line", {}, nullptr, [&] { lines.remove(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -79,7 +82,8 @@ TEST_F(EditGuards, EveryOperationTestsItsRight)
         }
         ASSERT_TRUE(data().fatura().locate("AUTO_FATNO", {fatno}));
     }
-    EXPECT_EQ(screen.editingStates, (QList<bool>{true, false, true, false}));
+    EXPECT_EQ(screen.editingStates, (QList<bool>{true, false, true, false, true, false}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM f_hrkt WHERE FATNO = ?", {fatno}), 1);
 
     // Inside the buffers: the line rights and the delete right of the invoice.
     ASSERT_TRUE(editor.editCurrent());
