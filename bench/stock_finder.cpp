@@ -25,7 +25,7 @@ constexpr int kCards = 100000;
 
 void exec(const db::Database& database, const char* sql)
 {
-    db::Query q(database, QString::fromLatin1(sql));
+    db::Query q(database, QString::fromUtf8(sql));
     q.exec();
 }
 
@@ -83,7 +83,7 @@ void Scan_Sql(benchmark::State& state)
 {
     Company& c = theCompany();
     db::Query barcode(c.database(), QStringLiteral("SELECT BARKOD_STOKNO, NUMBER1, ALPHA2 FROM s_barkod "
-                                                   "WHERE BARKOD_NUMARASI = ? LIMIT 1"));
+                                                   "WHERE BARKOD_NUMARASI = ? COLLATE TR LIMIT 1"));
     db::Query card(c.database(), QStringLiteral("SELECT * FROM stok WHERE AUTO_STOKNO = ?"));
     int i = 0;
     for (auto _ : state) {
@@ -115,7 +115,8 @@ void Seek_Layer(benchmark::State& state)
 void Seek_Sql(benchmark::State& state)
 {
     Company& c = theCompany();
-    db::Query q(c.database(), QStringLiteral("SELECT * FROM stok WHERE CINSI >= ? COLLATE TR ORDER BY CINSI COLLATE TR LIMIT 1"));
+    db::Query q(c.database(), QStringLiteral("SELECT * FROM stok WHERE CINSI >= ? COLLATE TR_NOCASE "
+                                             "ORDER BY CINSI COLLATE TR_NOCASE LIMIT 1"));
     int i = 0;
     for (auto _ : state) {
         q.close();
@@ -142,7 +143,7 @@ void Filter_Sql(benchmark::State& state)
 {
     Company& c = theCompany();
     db::Query q(c.database(), QStringLiteral("SELECT STOKKODU, CINSI, TURU, BIRIMI, GRUBU FROM stok "
-                                             "WHERE KALAN_MIKTAR <> 0 ORDER BY CINSI COLLATE TR"));
+                                             "WHERE KALAN_MIKTAR <> 0 ORDER BY CINSI COLLATE TR_NOCASE"));
     const QString search = QStringLiteral("ışık 1");
     for (auto _ : state) {
         q.close();

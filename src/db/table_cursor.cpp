@@ -167,9 +167,13 @@ int Table::fetch(const QVariantList& anchorKeys, std::optional<qint64> rowid, bo
     std::optional<qint64> anchorRowid = rowid;
     bool include = inclusive;
     int accepted = 0;
+    // Under a record check every round that comes back short reads twice as many rows as the one
+    // before, so a check that lets few rows through walks the table in few statements.
+    int batch = 32;
     for (;;) {
         const std::vector<detail::SqlPart> parts = sql_.following(keys, anchorRowid, backward, include);
-        const int wanted = filterRows ? std::max(2 * (limit - accepted), 32) : limit - accepted;
+        const int wanted = filterRows ? std::max(2 * (limit - accepted), batch) : limit - accepted;
+        batch = std::min(batch * 2, 4096);
         // The rows of every level in one read transaction; handlers run only after it.
         std::vector<Record> raw;
         {

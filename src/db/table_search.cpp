@@ -389,7 +389,10 @@ detail::SqlPart Table::matchCondition(const QString& fields, const QVariantList&
             terms << QStringLiteral("TR_FOLD(%1) = ?").arg(sqlName);
             condition.binds << turkish::fold(text);
         } else {
-            terms << sqlName + QLatin1String(" = ?");
+            // The case-sensitive Turkish order never holds two distinct texts equal, so equality
+            // under it is exact equality; comparing under it lets the text indexes, all built
+            // with a Turkish collation, serve the search instead of a scan of the table.
+            terms << QStringLiteral("%1 COLLATE %2 = ?").arg(sqlName, QLatin1String(turkish::kCollation));
             condition.binds << text;
         }
     }

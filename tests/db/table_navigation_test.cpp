@@ -285,6 +285,23 @@ TEST_F(ViewTurkishOrder, LocateIsExactUnlessToldOtherwise)
     EXPECT_THROW(stok.locate("YOK", {"x"}), db::FieldNotFoundError);
 }
 
+TEST_F(ViewTurkishOrder, ExactLocateTellsApartTextsThatDifferOnlyInCaseOrDots)
+{
+    struct Case {
+        const char* typed;
+        const char* found;  // "" when no row has that text
+    };
+    for (const Case& c : std::vector<Case>{{"ipek", "ipek"}, {"İpek", "İpek"}, {"IPEK", ""}, {"Ipek", ""},
+                                           {"ıpek", ""}, {"Ilgaz", "Ilgaz"}, {"ılgaz", ""}, {"sema", ""},
+                                           {"Sema ", ""}, {"Sem", ""}}) {
+        SCOPED_TRACE(c.typed);
+        const bool found = stok.locate("ADI", {QString::fromUtf8(c.typed)});
+        EXPECT_EQ(found, *c.found != 0);
+        if (found)
+            EXPECT_EQ(stok.fieldByName("ADI").asString(), QString::fromUtf8(c.found));
+    }
+}
+
 TEST_F(ViewTurkishOrder, IndexSwitchKeepsTheCurrentRecordAndDropsTheRange)
 {
     stok.setIndexName("i_kodu");
