@@ -1,5 +1,6 @@
 #include "app/program/program.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -12,6 +13,7 @@
 #include "core/forms/Menu_U.h"
 #include "core/forms/company_screens.h"
 #include "core/forms/i_ayar_U.h"
+#include "core/forms/ia_fd1_U.h"
 #include "core/forms/islem_U.h"
 #include "core/forms/kayit_degisti_U.h"
 #include "core/forms/users_screens.h"
@@ -90,6 +92,20 @@ Program::Program(const QString& programFolder, const std::function<void()>& step
         hooks.quickBar = [&mainForm](bool shown) {
             if (mainForm)
                 mainForm->setQuickBarShown(shown);
+        };
+        hooks.invoiceDefaults = [&mainForm] {
+            Tia_fd1_F::Hooks defaults;
+            defaults.findAccount = []() -> std::optional<qint64> {
+                if (!accounts::findAccount(QApplication::activeModalWidget()))
+                    return std::nullopt;
+                return core::Data().cari_2().fieldByName(QStringLiteral("AUTO_CARINO")).asInteger();
+            };
+            defaults.currencyCards = [&mainForm] {
+                if (QAction* command = mainForm ? mainForm->action(QStringLiteral("DvizKayd1")) : nullptr)
+                    command->trigger();
+            };
+            Tia_fd1_F screen(core::Data(), defaults, QApplication::activeModalWidget());
+            screen.exec();
         };
         Ti_ayar_F screen(core::Data(), core::Data2(), hooks, mainForm);
         screen.exec();

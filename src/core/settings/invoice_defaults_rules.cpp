@@ -1,6 +1,9 @@
 #include "core/settings/invoice_defaults_rules.h"
 
+#include "core/settings/settings_globals.h"
+#include "db/errors.h"
 #include "db/table.h"
+#include "ui/messages.h"
 
 namespace core {
 
@@ -13,6 +16,11 @@ std::function<void(db::Table&)>& screenCheck()
 }
 
 db::Field& field(const db::Table& t, const char* name) { return t.fieldByName(QLatin1String(name)); }
+
+constexpr InvoiceDefaultsFields kSales{"LOGICAL9", "NUMBER1", "ALPHA1", "ALPHA3", "LOGICAL1", "LOGICAL7",
+                                       "NUMBER3", "LOGICAL3", "ALPHA5", "LOGICAL5", "LOGICAL11"};
+constexpr InvoiceDefaultsFields kPurchase{"LOGICAL10", "NUMBER2", "ALPHA2", "ALPHA4", "LOGICAL2", "LOGICAL8",
+                                          "NUMBER4", "LOGICAL4", "ALPHA6", "LOGICAL6", "LOGICAL12"};
 
 void dtyAyarAfterOpen(db::Table& t)
 {
@@ -28,7 +36,7 @@ void dtyAyarAfterOpen(db::Table& t)
 
 void dtyAyarBeforePost(db::Table& t)
 {
-    if (screenCheck())
+    if (platform::appState().flag(fatura_varsayilanlari_acik) && screenCheck())
         screenCheck()(t);
     if (field(t, "SHORT1").isNull())
         field(t, "SHORT1").setAsInteger(1);
@@ -45,6 +53,43 @@ void installInvoiceDefaultsRules(db::Table& dty_ayar)
 void setInvoiceDefaultsCheck(std::function<void(db::Table& dty_ayar)> check)
 {
     screenCheck() = std::move(check);
+}
+
+const InvoiceDefaultsFields& invoiceDefaultsFields(InvoiceSide side)
+{
+    return side == InvoiceSide::Sales ? kSales : kPurchase;
+}
+
+void checkCurrencyPricing(const db::Table& dty_ayar, db::Table& currencies,
+                          const std::function<void(InvoiceSide)>& reveal)
+{
+    for (const InvoiceSide side : {InvoiceSide::Sales, InvoiceSide::Purchase}) {
+        const InvoiceDefaultsFields& f = invoiceDefaultsFields(side);
+        if (!field(dty_ayar, f.currency).asBoolean())
+            continue;
+        const QString symbol = field(dty_ayar, f.symbol).asString();
+        QString refusal;
+        if (symbol.isEmpty())
+            refusal = QStringLiteral("Kullanılan Döviz Birimini Belirtmediniz.");
+        else if (!currencies.isActive() || !currencies.locate(QStringLiteral("SIMGESI"), {symbol}))
+            refusal = QStringLiteral("Belirttiğiniz Döviz Simgesi Döviz Kayıtlarınızda Mevcut Değil.");
+        if (refusal.isEmpty())
+            continue;
+        if (reveal)
+            reveal(side);
+        ui::messages().warning(QStringLiteral("Uyarı"), refusal);
+        throw db::Abort();
+    }
+}
+
+QDate sampleWaybillDate(const QDate& invoiceDate, bool sameDate)
+{
+    return sameDate ? invoiceDate : QDate();
+}
+
+QDate sampleDueDate(const QDate& invoiceDate, bool dueOn, int days)
+{
+    return dueOn && days > 0 ? invoiceDate.addDays(days) : QDate();
 }
 
 } // namespace core

@@ -18,6 +18,9 @@ KV_FLAG(isyeri_ayarlari_acik);
 // settings (Tia_fd1_F) or the invoice special settings (Tia_fd2_F) at once.
 KV_FLAG(fatura_varsayilan_ayarlarina_git);
 KV_FLAG(fatura_ozel_ayarlarina_git);
+// The invoice default settings screen (Tia_fd1_F) is showing; the currency checks of `dty_ayar`'s
+// post run only then.
+KV_FLAG(fatura_varsayilanlari_acik);
 // The branch-transfer screen is showing: records arriving from another branch take no automatic
 // codes and raise no numbers.
 KV_FLAG(transfer_ekrani_acik);
