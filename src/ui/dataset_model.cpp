@@ -1,5 +1,7 @@
 #include "ui/dataset_model.h"
 
+#include <QFont>
+
 #include <algorithm>
 #include <exception>
 
@@ -243,6 +245,15 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
             a |= Qt::AlignVCenter;
         return QVariant::fromValue(a);
     }
+    if (role == Qt::FontRole) {
+        if (!column.bold)
+            return {};
+        QFont bold;
+        bold.setBold(true);
+        return bold;
+    }
+    if (role == Qt::BackgroundRole)
+        return column.tint.isValid() ? QVariant(column.tint) : QVariant();
     if (!field || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
     try {

@@ -2,6 +2,7 @@
 
 // One column of a data grid, defined at run time.
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -24,6 +25,8 @@ struct GridColumn {
     // field's display format. Null: the stored value.
     QString keyField = QString();
     std::function<QVariant(const QVariant& key)> value = {};
+    bool bold = false;                // the cells in bold
+    QColor tint = QColor();           // the cells' background; invalid: the grid's own
 };
 
 } // namespace ui

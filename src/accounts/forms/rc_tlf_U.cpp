@@ -40,6 +40,12 @@ Trc_tlf_F::Trc_tlf_F(core::TData& data, Hooks hooks, QWidget* parent)
         col("OZKOD1", QStringLiteral(" Özel Kod 1"), 80),   col("OZKOD2", QStringLiteral(" Özel Kod 2"), 80),
         col("AUTO_CARINO", QStringLiteral("Auto.Carino"), 70),
     };
+    // The three phone columns stand out.
+    for (ui::GridColumn& c : columns)
+        if (c.field == QLatin1String("EVTEL") || c.field == QLatin1String("ISTEL") || c.field == QLatin1String("CEPTEL")) {
+            c.bold = true;
+            c.tint = QColor(0xFF, 0xF8, 0xDC);
+        }
     setColumns(std::move(columns));
 
     // "GELEN TELEFONA GÖRE ARA": the digits an incoming call shows.
