@@ -4,6 +4,7 @@
 
 #include "core/data/data_modules.h"
 #include "db/database.h"
+#include "db/field.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
@@ -21,10 +22,47 @@ QString tableOf(const db::Table& view)
 // The special code as a whole number, in SQL (NULL when it is none): an optional sign, then 1 to 10
 // digits of the 32-bit range.
 const char* const kWholeCode =
-    "CASE WHEN OZELKODU IS NOT NULL AND LENGTH(LTRIM(OZELKODU, '+-')) BETWEEN 1 AND 10 "
-    "AND LENGTH(OZELKODU) - LENGTH(LTRIM(OZELKODU, '+-')) <= 1 "
-    "AND LTRIM(OZELKODU, '+-') NOT GLOB '*[^0-9]*' "
-    "AND ABS(CAST(OZELKODU AS INTEGER)) <= 2147483647 THEN CAST(OZELKODU AS INTEGER) END";
+    "CASE WHEN ((OZELKODU GLOB '[0-9]*' AND LENGTH(OZELKODU) <= 10 AND OZELKODU NOT GLOB '*[^0-9]*') "
+    "        OR (OZELKODU GLOB '[+-][0-9]*' AND LENGTH(OZELKODU) <= 11 AND SUBSTR(OZELKODU, 2) NOT GLOB '*[^0-9]*')) "
+    "      AND ABS(CAST(OZELKODU AS INTEGER)) <= 2147483647 THEN CAST(OZELKODU AS INTEGER) END";
+
+// The first-met order of the groups without numbering every row: for an order of dates, times and
+// record numbers (the movement report's date, due date and record number orders) one text whose
+// smallest value in a group is the group's first movement. Other orders number the rows.
+QString firstMetKey(const db::Table& view)
+{
+    // One date (the default order) or the record number: a whole number (yyyymmdd · 10¹⁰ + rowid).
+    const QStringList fields = view.indexFieldNames();
+    if (fields.size() == 1 && !view.orderClause().contains(QLatin1String(" DESC"))) {
+        if (const db::Field* f = view.findField(fields.front())) {
+            if (f->type() == db::FieldType::Date)
+                return QStringLiteral("CAST(REPLACE(COALESCE(\"%1\", '0'), '-', '') AS INTEGER) * 10000000000 + rowid")
+                    .arg(fields.front());
+            if (f->type() == db::FieldType::AutoInc)
+                return QStringLiteral("rowid");
+        }
+    }
+    QStringList parts;
+    bool composite = !view.orderClause().contains(QLatin1String(" DESC"));
+    for (const QString& name : view.indexFieldNames()) {
+        const db::Field* f = view.findField(name);
+        const QString column = QLatin1Char('"') + name + QLatin1Char('"');
+        if (!f) {
+            composite = false;
+        } else if (f->type() == db::FieldType::Date || f->type() == db::FieldType::Time ||
+                   f->type() == db::FieldType::Timestamp) {
+            parts << QStringLiteral("COALESCE(%1, '')").arg(column);
+        } else if (f->type() == db::FieldType::AutoInc) {
+            parts << QStringLiteral("printf('%020d', %1)").arg(column);
+        } else {
+            composite = false;
+        }
+    }
+    if (!composite)
+        return QStringLiteral("ROW_NUMBER() OVER (ORDER BY %1)").arg(view.orderClause());
+    parts << QStringLiteral("printf('%020d', rowid)");
+    return parts.join(QStringLiteral(" || char(1) || "));
+}
 
 } // namespace
 
@@ -55,9 +93,9 @@ int groupMovements(db::Table& movements, db::Table& grouped, Grouping grouping)
             "         %9 AS P_IN, %10 AS P_OUT, MIN(N) AS FIRST_N "
             "  FROM (SELECT STOKNO, STOKKODU, STOKCINSI, STOKGRUBU, BIRIM, MIKTAR, H_TUTARI, H_PARASIMGE, "
             "               COALESCE(H_PARASIMGE, '') AS H, COALESCE(TUTAR_TUR, 0) AS O, %11 AS W, "
-            "               ROW_NUMBER() OVER (ORDER BY %3) AS N FROM %2 WHERE %12) "
+            "               %3 AS N FROM %2 WHERE %12) "
             "  GROUP BY %13 ORDER BY FIRST_N) AS G")
-                                .arg(target, tableOf(movements), movements.orderClause())
+                                .arg(target, tableOf(movements), firstMetKey(movements))
                                 .arg(byStock ? QStringLiteral("STOKNO") : QStringLiteral("NULL"),
                                      byStock ? QStringLiteral("STOKKODU") : QStringLiteral("NULL"),
                                      byStock ? QStringLiteral("STOKCINSI") : QStringLiteral("NULL"),

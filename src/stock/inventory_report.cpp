@@ -1,5 +1,9 @@
 #include "stock/inventory_report.h"
 
+#include <QHash>
+#include <QStringList>
+#include <algorithm>
+
 #include "db/database.h"
 #include "db/query.h"
 #include "db/table.h"
@@ -43,23 +47,23 @@ void valuationTotals(db::Table& cards, db::Table& totals, const QString& ownSymb
     };
     std::vector<Row> rows;
     if (cards.isActive()) {
-        // The same formulas as cardValue, in one pass over the listed cards in the list's order.
+        // The same formulas as cardValue, in one pass over the listed cards.
         const db::SqlCondition where = cards.filterCondition();
+        const QString symbol = QStringLiteral(
+            "CASE WHEN COALESCE(DOVIZFIYATLARINI_KULLAN, 0) <> 0 THEN COALESCE(DOVIZ_PARASIMGE, '') ELSE ? END");
         const QString sql = QStringLiteral(
             "SELECT S, TOTAL(CASE WHEN INC THEN KP / ((V + 100) / 100.0) * (100 - D) / 100.0 "
             "                     ELSE KP * (100 - D) / 100.0 END), "
             "          TOTAL(CASE WHEN INC THEN KP * (100 - D) / 100.0 "
             "                     ELSE KP * (V + 100) / 100.0 * (100 - D) / 100.0 END) "
-            "FROM (SELECT CASE WHEN COALESCE(DOVIZFIYATLARINI_KULLAN, 0) <> 0 THEN COALESCE(DOVIZ_PARASIMGE, '') "
-            "                  ELSE ? END AS S, "
+            "FROM (SELECT %3 AS S, "
             "             COALESCE(KALAN_MIKTAR, 0) * (CASE WHEN COALESCE(DOVIZFIYATLARINI_KULLAN, 0) <> 0 "
             "                  THEN COALESCE(DOVIZ_ALIS, 0) ELSE COALESCE(KPB_ALIS, 0) END) AS KP, "
             "             COALESCE(A_KDV, 0) AS V, COALESCE(A_ISK, 0) AS D, "
-            "             COALESCE(FIYATLARA_KDV_DHL_HRC, 0) <> 0 AS INC, "
-            "             ROW_NUMBER() OVER (ORDER BY %3) AS N "
+            "             COALESCE(FIYATLARA_KDV_DHL_HRC, 0) <> 0 AS INC "
             "      FROM %1 WHERE %2) "
-            "GROUP BY S ORDER BY MIN(N)")
-                                .arg(tableOf(cards), where.sql, cards.orderClause());
+            "GROUP BY S")
+                                .arg(tableOf(cards), where.sql, symbol);
         db::Query q(cards.database(), sql);
         q.addBindValue(ownSymbol);
         for (const QVariant& v : where.binds)
@@ -68,6 +72,35 @@ void valuationTotals(db::Table& cards, db::Table& totals, const QString& ownSymb
         for (q.first(); !q.eof(); q.next())
             rows.push_back({q.field(0).asString(), q.field(1).asFloat(), q.field(2).asFloat()});
         q.close();
+        // The currencies in the order the list first meets them: each one's first card, in the list's order.
+        if (rows.size() > 1) {
+            QHash<qint64, QString> firstCard;
+            for (const Row& r : rows) {
+                db::Query first(cards.database(), QStringLiteral("SELECT rowid FROM %1 WHERE (%2) AND %3 = ? ORDER BY %4 LIMIT 1")
+                                                      .arg(tableOf(cards), where.sql, symbol, cards.orderClause()));
+                for (const QVariant& v : where.binds)
+                    first.addBindValue(v);
+                first.addBindValue(ownSymbol);
+                first.addBindValue(r.symbol);
+                first.open();
+                if (!first.eof())
+                    firstCard.insert(first.field(0).asInteger(), r.symbol);
+                first.close();
+            }
+            QStringList keys;
+            for (auto it = firstCard.cbegin(); it != firstCard.cend(); ++it)
+                keys << QString::number(it.key());
+            db::Query order(cards.database(), QStringLiteral("SELECT rowid FROM %1 WHERE rowid IN (%2) ORDER BY %3")
+                                                  .arg(tableOf(cards), keys.join(QLatin1Char(',')), cards.orderClause()));
+            order.open();
+            QStringList sequence;
+            for (order.first(); !order.eof(); order.next())
+                sequence << firstCard.value(order.field(0).asInteger());
+            order.close();
+            std::stable_sort(rows.begin(), rows.end(), [&sequence](const Row& a, const Row& b) {
+                return sequence.indexOf(a.symbol) < sequence.indexOf(b.symbol);
+            });
+        }
     }
     auto own = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.symbol == ownSymbol; });
     if (own == rows.end())

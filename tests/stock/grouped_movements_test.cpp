@@ -102,6 +102,17 @@ TEST_F(GroupedMovements, KeysWithCurrencyAndSpecialCodes)
         EXPECT_FALSE(grouped.grid()->isColumnHidden(2));
         EXPECT_TRUE(grouped.grid()->isColumnHidden(1));
     }
+    // Sorted by stock code (a text order): A's rows come before B's.
+    report.sortBy(0);
+    {
+        Trs_hgp_F grouped(data(), 2, {});
+        grouped.show();
+        const std::vector<Row> byCode = rows();
+        ASSERT_EQ(byCode.size(), 3u);
+        EXPECT_EQ(byCode[0].name, QStringLiteral("Alfa"));
+        EXPECT_EQ(byCode[2].name, QStringLiteral("Beta"));
+    }
+    report.sortBy(7);
     // An empty movement set: no rows, the count reads 0.
     report.edit(QStringLiteral("Edit_stokno"))->setText(QStringLiteral("999"));
     report.filterClicked();

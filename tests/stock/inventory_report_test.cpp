@@ -97,6 +97,23 @@ TEST_F(InventoryReport, ValuationPerCurrency)
     EXPECT_NEAR(rows[1].net, 45 + 45 / 1.18, 1e-9);
     EXPECT_NEAR(rows[1].gross, 53.1 + 45, 1e-9);
 
+    // The currencies follow the list's order (by name): a EUR card named before the USD cards.
+    addCurrency(QStringLiteral("EUR"));
+    const double euro = makeCard(QStringLiteral("Avro"));
+    set(euro, "KALAN_MIKTAR = 1, DOVIZFIYATLARINI_KULLAN = 1, DOVIZ_PARASIMGE = 'EUR', DOVIZ_ALIS = 2", {});
+    report->filterClicked();
+    rows = valuationRows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].hesap, own);
+    EXPECT_EQ(rows[1].hesap, QStringLiteral("EUR"));
+    EXPECT_EQ(rows[2].hesap, QStringLiteral("USD"));
+    set(euro, "CINSI = 'Zeytin'", {});
+    report->filterClicked();
+    rows = valuationRows();
+    EXPECT_EQ(rows[1].hesap, QStringLiteral("USD"));
+    EXPECT_EQ(rows[2].hesap, QStringLiteral("EUR"));
+    set(euro, "DOVIZFIYATLARINI_KULLAN = 0", {});
+
     // Only foreign-priced cards listed: the own row still comes first, with zeros.
     report->combo(QStringLiteral("ComboBox_dvzfiyatlandirmasi"))->setEditText(QStringLiteral("Var"));
     report->filterClicked();
@@ -108,7 +125,7 @@ TEST_F(InventoryReport, ValuationPerCurrency)
     // Another word is cleared and adds nothing.
     report->combo(QStringLiteral("ComboBox_dvzfiyatlandirmasi"))->setEditText(QStringLiteral("Belki"));
     report->filterClicked();
-    EXPECT_EQ(report->view().recordCount(), 3);
+    EXPECT_EQ(report->view().recordCount(), 4);
     EXPECT_EQ(report->combo(QStringLiteral("ComboBox_dvzfiyatlandirmasi"))->currentText(), QString());
 }
 
