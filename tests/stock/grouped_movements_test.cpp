@@ -164,3 +164,40 @@ TEST_F(GroupedMovements, PurchaseInvoiceOnlyPerStockAndWithEveryCard)
     EXPECT_EQ(invoices, 1);
     EXPECT_EQ(platform::appState().value(stock::kaydedilen_alis_faturasi_no), 1);
 }
+
+TEST_F(GroupedMovements, BulkPurchaseMakesOneDocumentPerAccountWithMovements)
+{
+    db::Query accounts(database(), "INSERT INTO cari (AUTO_CARINO, ADI) VALUES (1, 'Bir'), (2, 'İki'), (3, 'Üç')");
+    accounts.exec();
+    data().cari_2().refresh();
+    const double a = makeCard(QStringLiteral("Alfa"));
+    const double b = makeCard(QStringLiteral("Beta"));
+    const qint64 m1 = post(a, {.miktar = 5});
+    const qint64 m2 = post(b, {.miktar = 2});
+    const qint64 m3 = post(a, {.miktar = 1});
+    setStored(m1, "CARI_NO = 1", {});
+    setStored(m2, "CARI_NO = 1", {});
+    setStored(m3, "CARI_NO = 2", {});
+
+    std::vector<std::pair<qint64, int>> documents;  // account, lines
+    Trs_hrk_F::Hooks hooks;
+    hooks.purchaseInvoices = true;
+    hooks.grouped = [this, &documents](int tag) {
+        Trs_hgp_F::Hooks grouped;
+        grouped.purchaseInvoice = [&documents] {
+            documents.emplace_back(platform::appState().value(stock::secilen_carino),
+                                   core::Data2().sg_hrkt().recordCount());
+            return qint64(documents.size());
+        };
+        Trs_hgp_F screen(data(), tag, grouped);
+        screen.show();
+    };
+    Trs_hrk_F report(data(), hooks);
+    report.show();
+    ASSERT_TRUE(report.bulkPurchaseAction()->isEnabled());
+    report.bulkPurchase();
+    EXPECT_EQ(documents, (std::vector<std::pair<qint64, int>>{{1, 2}, {2, 1}}));
+    EXPECT_FALSE(stock::isSet(stock::toplu_alis_faturasi_modu));
+    // Left filtered on the last account.
+    EXPECT_EQ(report.edit(QStringLiteral("Edit_carino"))->text(), QStringLiteral("3"));
+}

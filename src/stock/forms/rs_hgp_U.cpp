@@ -228,6 +228,9 @@ void Trs_hgp_F::showEvent(QShowEvent* event)
         stock::runReported([this] {
             gruplandir();
             fillSupplier();
+            // The movement report's bulk command: this account's document at once.
+            if (stock::isSet(stock::toplu_alis_faturasi_modu))
+                faturaya_kaydet();
         });
     }
 }

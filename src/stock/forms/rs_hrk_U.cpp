@@ -406,6 +406,7 @@ void Trs_hrk_F::buildMenu()
     bulk_ = menu->addAction(QStringLiteral("Görüntülenen Kayıtları Alış Faturasına Toplu Giriş Yap"));
     bulk_->setObjectName(QStringLiteral("GrntlenenKaytlarAlFaturasnaTopluGiriYap1"));
     bulk_->setEnabled(false);
+    connect(bulk_, &QAction::triggered, this, [this] { stock::runReported([this] { bulkPurchase(); }); });
     connect(menu, &QMenu::aboutToShow, this, [this] {
         if (!edit(QStringLiteral("Edit_carino"))->text().isEmpty())
             bulk_->setVisible(false);
@@ -599,6 +600,7 @@ void Trs_hrk_F::buton_gorunurlukleri()
     card_->setEnabled(rows);
     movement_->setEnabled(rows);
     groupMenu_->setEnabled(rows && bool(hooks_.grouped));
+    bulk_->setEnabled(rows && bool(hooks_.grouped) && hooks_.purchaseInvoices);
     if (oneStock_)
         relocateCriterionStock();
 }
@@ -752,6 +754,26 @@ void Trs_hrk_F::stok_grubunu_getir()
     s.setValue(stock::secilen_hareket_renkkodu, field(m, "RENKKODU"));
     s.setValue(stock::secilen_hareket_bedenno, field(m, "BEDENNO"));
     accept();
+}
+
+// One purchase document per account that has listed movements under the other criteria: the
+// accounts are walked in the account view's order, each put into the account criterion in turn.
+void Trs_hrk_F::bulkPurchase()
+{
+    if (!hooks_.grouped || !hooks_.purchaseInvoices)
+        return;
+    const platform::FlagGuard bulk(stock::toplu_alis_faturasi_modu);
+    db::Table& accounts = data_.cari_2();
+    std::vector<qint64> keys;
+    ui::forEachListedRow(accounts, [&] { keys.push_back(accounts.fieldByName(QStringLiteral("AUTO_CARINO")).asInteger()); });
+    QLineEdit* account = edit(QStringLiteral("Edit_carino"));
+    for (qint64 key : keys) {
+        account->setText(QString::number(key));
+        if (!filtrele())
+            break;
+        if (!view().isEmpty())
+            hooks_.grouped(2);
+    }
 }
 
 void Trs_hrk_F::findStockCode()

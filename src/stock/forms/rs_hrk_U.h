@@ -41,6 +41,9 @@ public:
         std::function<std::optional<stock::Variant>()> variantPicker;
         // The grouped report over the listed movements: 1 per stock group, 2 per stock.
         std::function<void(int tag)> grouped;
+        // The program hands grouped rows to the purchase invoice screen (the bulk purchase command
+        // is offered only then).
+        bool purchaseInvoices = false;
     };
 
     Trs_hrk_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr);
@@ -73,6 +76,7 @@ public:
     void hrkt_kartini_ac();
     void alt_grup_sec();               // "Alt Grup Seç"
     void stok_grubunu_getir();         // the hand-back panel's button
+    void bulkPurchase();               // "Görüntülenen Kayıtları Alış Faturasına Toplu Giriş Yap"
     void findStockCode();              // ".." of the stock code
     void findStockNumber();            // ".." of the stock number (F5)
     void findAccount();                // ".." of the account number
