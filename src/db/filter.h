@@ -64,6 +64,9 @@ public:
     // the expression syntax, values quoted with quoteFilterText (for showing and measuring); a text
     // value ending in '*' stays data here, as an exact value.
     static Filter allOf(const std::vector<FilterTerm>& terms);
+    // Filters joined by AND / OR (empty ones left out); the text is theirs, each in parentheses.
+    static Filter conjunction(const std::vector<Filter>& parts);
+    static Filter disjunction(const std::vector<Filter>& parts);
 
     bool isEmpty() const;
     const QString& text() const;
@@ -75,6 +78,8 @@ public:
     struct Node;  // the parsed tree (filter.cpp)
 
 private:
+    static Filter combined(const std::vector<Filter>& parts, int kind);
+
     QString text_;
     std::shared_ptr<const Node> root_;
 };

@@ -110,4 +110,37 @@ Filter Filter::allOf(const std::vector<FilterTerm>& terms)
     return filter;
 }
 
+Filter Filter::conjunction(const std::vector<Filter>& parts)
+{
+    return combined(parts, int(Node::Kind::And));
+}
+
+Filter Filter::disjunction(const std::vector<Filter>& parts)
+{
+    return combined(parts, int(Node::Kind::Or));
+}
+
+Filter Filter::combined(const std::vector<Filter>& parts, int kind)
+{
+    std::vector<const Filter*> given;
+    for (const Filter& part : parts)
+        if (!part.isEmpty())
+            given.push_back(&part);
+    if (given.empty())
+        return Filter();
+    if (given.size() == 1)
+        return *given.front();
+    Filter filter;
+    QStringList texts;
+    auto node = std::make_shared<Node>();
+    node->kind = Node::Kind(kind);
+    for (const Filter* part : given) {
+        texts << QLatin1Char('(') + part->text_ + QLatin1Char(')');
+        node->children.push_back(part->root_);
+    }
+    filter.text_ = texts.join(node->kind == Node::Kind::And ? QStringLiteral(" AND ") : QStringLiteral(" OR "));
+    filter.root_ = std::move(node);
+    return filter;
+}
+
 } // namespace db

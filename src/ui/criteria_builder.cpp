@@ -120,9 +120,21 @@ QString CriteriaBuilder::text() const
     return clauses_.join(QStringLiteral(" AND "));
 }
 
+void CriteriaBuilder::condition(const db::Filter& filter)
+{
+    if (filter.isEmpty())
+        return;
+    clauses_ << QLatin1Char('(') + filter.text() + QLatin1Char(')');
+    conditions_.push_back(filter);
+}
+
 db::Filter CriteriaBuilder::filter() const
 {
-    return db::Filter::allOf(terms_);
+    if (conditions_.empty())
+        return db::Filter::allOf(terms_);
+    std::vector<db::Filter> parts{db::Filter::allOf(terms_)};
+    parts.insert(parts.end(), conditions_.begin(), conditions_.end());
+    return db::Filter::conjunction(parts);
 }
 
 std::optional<bool> comboWord(const QString& text, const QString& trueWord, const QString& falseWord)

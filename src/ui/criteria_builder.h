@@ -53,6 +53,8 @@ public:
     void boolean(const QString& field, std::optional<bool> value);
     // A fixed condition (a combo item's or a check box's): its text and its terms.
     void fixed(const QString& text, std::vector<db::FilterTerm> terms);
+    // A condition the terms cannot state alone (an OR of terms, built with db::Filter::disjunction).
+    void condition(const db::Filter& filter);
 
     // The filter text: the clauses joined by " AND " ("" without criteria).
     QString text() const;
@@ -67,6 +69,7 @@ private:
 
     QStringList clauses_;
     std::vector<db::FilterTerm> terms_;
+    std::vector<db::Filter> conditions_;
 };
 
 // The Boolean of a combo's word: the text, upper-cased the Turkish way, compared with the two

@@ -127,3 +127,23 @@ TEST_F(ViewFilters, PostedRowOutsideTheFilterLeavesTheCursorOnTheNextRow)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ViewFilters, JoinedFiltersKeepTheirTermsAndTheirOr)
+{
+    using Op = db::FilterTerm::Op;
+    // (KAYIT_TRH > 01.02.2024) OR (KAYIT_TRH = 01.02.2024 AND AKTIF = False), then AND KODU <> '3'.
+    const db::Filter moment = db::Filter::disjunction(
+        {db::Filter::allOf({{"KAYIT_TRH", Op::Greater, QStringLiteral("01.02.2024")}}),
+         db::Filter::allOf({{"KAYIT_TRH", Op::Equal, QStringLiteral("01.02.2024")}, {"AKTIF", Op::Equal, false}})});
+    stok.setFilter(moment);
+    stok.setFiltered(true);
+    EXPECT_EQ(codes(), QStringLiteral("23"));
+    stok.setFilter(db::Filter::conjunction({db::Filter(), moment, db::Filter::allOf({{"KODU", Op::NotEqual, QStringLiteral("3")}})}));
+    EXPECT_EQ(codes(), QStringLiteral("2"));
+    EXPECT_TRUE(stok.filter().contains(QStringLiteral(" OR ")));
+    EXPECT_TRUE(db::Filter::conjunction({}).isEmpty());
+}
+
+} // namespace

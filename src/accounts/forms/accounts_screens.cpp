@@ -18,7 +18,10 @@
 #include "accounts/forms/rc_tlf_U.h"
 #include "accounts/forms/d_bul_U.h"
 #include "accounts/forms/d_kur_U.h"
+#include "accounts/forms/rc_hra_U.h"
+#include "accounts/forms/rc_hrk_U.h"
 #include "accounts/forms/rd_kur_U.h"
+#include "accounts/report_flags.h"
 #include "core/data/data_modules.h"
 #include "core/data/table_groups.h"
 #include "core/forms/Menu_U.h"
@@ -113,6 +116,32 @@ void askDailyRates(QWidget* parent)
     }
 }
 
+// The statement shown beneath the current screen, if any.
+Trc_hra_F* openStatementScreen()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* statement = qobject_cast<Trc_hra_F*>(w); statement && statement->isVisible())
+            return statement;
+    return nullptr;
+}
+
+// "Hesap E&xtresi" of the account card: a statement already open beneath the card takes the card's
+// account and the card closes; otherwise the statement opens on it.
+void statementFromCard()
+{
+    const double carino = core::Data().cari().fieldByName(QStringLiteral("AUTO_CARINO")).asFloat();
+    if (appState().flag(rc_hra_F_acik)) {
+        if (Trc_hra_F* statement = openStatementScreen()) {
+            QWidget* card = activeParent();
+            statement->setAccount(carino);
+            if (auto* dialog = qobject_cast<QDialog*>(card); dialog && dialog != statement)
+                dialog->reject();
+            return;
+        }
+    }
+    openStatement(activeParent());
+}
+
 } // namespace
 
 void openAccountCard(QWidget* parent)
@@ -131,6 +160,7 @@ void openAccountCard(QWidget* parent)
     };
     hooks.balanceCard = [] { openBalanceCard(activeParent()); };
     hooks.finder = [] { findAccount(activeParent()); };
+    hooks.statement = [] { statementFromCard(); };
     Tc_kart_F card(core::Data(), hooks, parent);
     card.exec();
 }
@@ -206,6 +236,35 @@ void openRateReport(QWidget* parent)
     report.exec();
 }
 
+void openMovementReport(QWidget* parent, double oldMovementsOf)
+{
+    std::optional<platform::FlagGuard> oldMode;
+    if (oldMovementsOf > 0)
+        oldMode.emplace(eski_hareketler_modu);
+    Trc_hrk_F::Hooks hooks;
+    hooks.accountCard = [] { openAccountCard(activeParent()); };
+    hooks.movementForm = [] { openMovementScreen(activeParent()); };
+    hooks.finder = [] { return findAccount(activeParent()); };
+    Trc_hrk_F report(core::Data(), hooks, oldMovementsOf, parent);
+    report.exec();
+}
+
+void openStatement(QWidget* parent)
+{
+    Trc_hra_F::Hooks hooks;
+    hooks.accountCard = [] { openAccountCard(activeParent()); };
+    hooks.movementForm = [] { openMovementScreen(activeParent()); };
+    hooks.newMovement = [](bool payment) {
+        const platform::FlagGuard asked(payment ? odeme_yap : tahsilat_yap);
+        const platform::FlagGuard newRow(yeni_cari_hareket);
+        openMovementScreen(activeParent());
+    };
+    hooks.finder = [] { return findAccount(activeParent()); };
+    Trc_hra_F statement(core::Data(), hooks, core::Data().cari().fieldByName(QStringLiteral("AUTO_CARINO")).asFloat(),
+                        parent);
+    statement.exec();
+}
+
 void installAccountScreens(Tmenu_F& menu)
 {
     menu.startup().services().dailyRatePrompt = [&menu] { askDailyRates(&menu); };
@@ -259,6 +318,14 @@ void installAccountScreens(Tmenu_F& menu)
         openCurrencyCard(&menu);
     });
     menu.setCommand(QStringLiteral("DvizKurRaporu1"), [&menu] { openRateReport(&menu); });
+
+    menu.setCommand(QStringLiteral("AyrntlHesapExtresi1"), [&menu] { withChosenAccount(&menu, openStatement); });
+    menu.setCommand(QStringLiteral("CariHareketRaporu1"), [&menu] { openMovementReport(&menu); });
+    menu.setCommand(QStringLiteral("EskiCariHareketleri1"), [&menu] {
+        if (!findAccount(&menu))
+            return;
+        openMovementReport(&menu, core::Data().cari_2().fieldByName(QStringLiteral("AUTO_CARINO")).asFloat());
+    });
     menu.setCommand(QStringLiteral("YeniKurGirii1"), [&menu] {
         if (core::Data().dvz_brm().isEmpty()) {
             ui::messages().information(QStringLiteral("Bilgi"),

@@ -25,5 +25,9 @@ void openRateForm(QWidget* parent = nullptr);
 bool findCurrency(QWidget* parent = nullptr);
 // The rate report of every currency.
 void openRateReport(QWidget* parent = nullptr);
+// The movement report; with an account number (> 0), the old movements of that account.
+void openMovementReport(QWidget* parent = nullptr, double oldMovementsOf = 0);
+// The detailed statement of the account current in Data.cari.
+void openStatement(QWidget* parent = nullptr);
 
 } // namespace accounts

@@ -405,6 +405,9 @@ const std::vector<ExtraFieldDef>& allExtraFields()
             // Statement.
             calc("c_hrkt_4", "Calc_borc_alani", N, 0, 10),
             calc("c_hrkt_4", "Calc_alacak_alani", N, 0, 10),
+            // The running balance of the listing, computed by the statement (never stored).
+            calc("c_hrkt_4", "Calc_devir_tutari", N, 0, 10),
+            calc("c_hrkt_4", "Calc_devir_turu", A, 1, 0),
             lookup("c_hrkt_4", "FAT_ALTI_ISK", N, 0, "FATURAYSA_AUTO_FATNO", "fatura",
                    "AUTO_FATNO", "FAT_ALTI_ISK_YUZDE"),
             // Barcode finder: the name of the barcode's stock.

@@ -1,0 +1,550 @@
+#include "accounts/forms/rc_hra_U.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "accounts/account_flags.h"
+#include "accounts/card_form_rules.h"
+#include "accounts/forms/yc_hra_U.h"
+#include "accounts/report_flags.h"
+#include "accounts/report_lists.h"
+#include "accounts/statement_file.h"
+#include "accounts/store.h"
+#include "core/data/data_modules.h"
+#include "core/helpers/report_settings.h"
+#include "db/data_source.h"
+#include "db/table.h"
+#include "platform/xlsx_writer.h"
+#include "report/output.h"
+#include "ui/criteria_edits.h"
+#include "ui/db_grid.h"
+#include "ui/layout_store.h"
+#include "ui/messages.h"
+#include "ui/report_sheet.h"
+
+namespace {
+
+using platform::appState;
+
+const QString kTitle = QStringLiteral("AYRINTILI HESAP EXTRESİ");
+const QString kFolderValue = QStringLiteral("pdf_klasoru");
+
+std::vector<ui::GridColumn> totalColumns()
+{
+    return {{QStringLiteral("HESAP"), QStringLiteral(" Hesap"), 60},
+            {QStringLiteral("TOPLAMBORC"), QStringLiteral(" Toplam Borç"), 130},
+            {QStringLiteral("TOPLAMALACAK"), QStringLiteral(" Toplam Alacak"), 130},
+            {QStringLiteral("TOPLAMBAKIYE"), QStringLiteral(" Toplam Bakiye"), 130},
+            {QStringLiteral("BAKIYETUR"), QStringLiteral(" Bakiye Türü"), 90}};
+}
+
+// The box layout that holds `widget`, searched from `root`.
+QBoxLayout* layoutHolding(QLayout* root, QWidget* widget)
+{
+    if (!root)
+        return nullptr;
+    if (root->indexOf(widget) >= 0)
+        return qobject_cast<QBoxLayout*>(root);
+    for (int i = 0; i < root->count(); ++i)
+        if (QBoxLayout* found = layoutHolding(root->itemAt(i)->layout(), widget))
+            return found;
+    return nullptr;
+}
+
+QLabel* panelCaption(const QString& text)
+{
+    auto* label = new QLabel(text);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
+}
+
+bool companySetting(core::TData& data, const char* field)
+{
+    db::Table& settings = data.i_ayar();
+    return settings.isActive() && !settings.isEmpty() && settings.fieldByName(QLatin1String(field)).asBoolean();
+}
+
+} // namespace
+
+Trc_hra_F::Trc_hra_F(core::TData& data, Hooks hooks, double carino, QWidget* parent)
+    : ui::ReportScreen(kTitle, data.c_hrkt_4(), data.source(QStringLiteral("c_hrkt_4_S")), core::reportScreenOptions(data),
+                       parent),
+      data_(data),
+      hooks_(std::move(hooks)),
+      carino_(carino)
+{
+    setObjectName(QStringLiteral("rc_hra_F"));
+    setShownFlag(accounts::rc_hra_F_acik);
+    setTooLongMessage(QStringLiteral("İşlem Başarısız! Çok Fazla Filtre Şartı Girdiniz."));
+    if (!data_.c_hrkt_4().isActive())
+        data_.c_hrkt_4().open();
+    if (!data_.devir_ch_tmp().isActive())
+        data_.devir_ch_tmp().open();
+    data_.c_hrkt_4().onCalcFields = [this](db::Table& row) { computeRow(row); };
+    separateColumns_ = companySetting(data_, "LOGICAL13");
+
+    setColumns({
+        {QStringLiteral("ISL_TRH"), QStringLiteral(" İşlem Tarihi "), 80, true, Qt::AlignCenter},
+        {QStringLiteral("ISL_SAAT"), QStringLiteral(" İşlem Saati"), 60, true, Qt::AlignCenter},
+        {QStringLiteral("CARIADISOYADI"), QStringLiteral(" Cari Adı - Soyadı"), 120},
+        {QStringLiteral("H_TUTAR"), QStringLiteral("İşlem Tutarı "), 100},
+        {QStringLiteral("H_PARABIRIMI"), QStringLiteral("P.Birimi"), 55},
+        {QStringLiteral("TUTAR_TUR"), QStringLiteral(" Tutar Türü"), 65},
+        {QStringLiteral("Calc_devir_tutari"), QStringLiteral("Devir Tutarı"), 100},
+        {QStringLiteral("Calc_devir_turu"), QStringLiteral("D.T"), 30, true, Qt::AlignCenter},
+        {QStringLiteral("ISL_TUR"), QStringLiteral(" İşlem  Türü"), 75},
+        {QStringLiteral("EVRAKNO"), QStringLiteral(" Evrak No"), 80},
+        {QStringLiteral("ACIKLAMA"), QStringLiteral(" Açıklama"), 180},
+        {QStringLiteral("VADE_TRH"), QStringLiteral(" Vade Tarihi"), 80, true, Qt::AlignCenter},
+        {QStringLiteral("OZELKODU"), QStringLiteral(" Özel  Kodu"), 80},
+        {QStringLiteral("CARIKODU"), QStringLiteral(" Cari Kodu"), 80},
+        {QStringLiteral("CARIGRUBU"), QStringLiteral(" Cari Grubu"), 90},
+        {QStringLiteral("CARIOZKOD1"), QStringLiteral(" Cari Özel Kod 1"), 90},
+        {QStringLiteral("CARIOZKOD2"), QStringLiteral(" Cari Özel Kod 2"), 90},
+        {QStringLiteral("CARITICUNVANI"), QStringLiteral("Ticari Ünvanı"), 160},
+        {QStringLiteral("HRKT_KODU"), QStringLiteral("CH.Kodu"), 80},
+        {QStringLiteral("Calc_borc_alani"), QStringLiteral("Borç"), 90, separateColumns_},
+        {QStringLiteral("Calc_alacak_alani"), QStringLiteral("Alacak"), 90, separateColumns_},
+        {QStringLiteral("AUTO_CHAREKETNO"), QStringLiteral("CH.No"), 60},
+    });
+    setSortItems({{QStringLiteral("Cari Kodu"), QStringLiteral("i_carikodu")},
+                  {QStringLiteral("Cari Grubu"), QStringLiteral("i_carigrubu")},
+                  {QStringLiteral("Bilg.Kodu"), QStringLiteral("i_bilgkodu")},
+                  {QStringLiteral("Hrkt.Kodu"), QStringLiteral("i_hrktkodu")},
+                  {QStringLiteral("Özel Kodu"), QStringLiteral("i_ozelkodu")},
+                  {QStringLiteral("Evrak No"), QStringLiteral("i_evrakno")},
+                  {QStringLiteral("İşlem Türü"), QStringLiteral("i_islemturu")},
+                  {QStringLiteral("İşlem Tarihi"), QStringLiteral("i_islemtarihi")},
+                  {QStringLiteral("Vade Tarihi"), QStringLiteral("i_vadetarihi")}},
+                 7);
+    buildCriteria();
+    setCriteria([this](ui::CriteriaBuilder& b) { criteria(b); });
+    setBeforeFirstList([this] {
+        fillCombos();
+        setSlideState(SlideState::Ranges1);
+    });
+    enableSubtotals(data.source(QStringLiteral("ch_tmp_S")), totalColumns(), [this] { alt_toplami_hesapla(); });
+    setAfterFilter([this] { alt_toplami_hesapla(); });
+    buildCarryOverGrid();
+
+    auto action = [this](const QString& text, const char* name, const QString& hint, std::function<void()> run) {
+        QPushButton* b = addActionButton(text, QLatin1String(name), hint);
+        connect(b, &QPushButton::clicked, this, std::move(run));
+        return b;
+    };
+    collect_ = action(QStringLiteral("&Tahsilat Yap"), "oxButton_tahsilat", QStringLiteral("Tahsilat Yap.."), [this] { collect(false); });
+    pay_ = action(QStringLiteral("&Ödeme Yap"), "oxButton_odeme", QStringLiteral("Ödeme Yap.."), [this] { collect(true); });
+    account_ = action(QStringLiteral("&Cari Kartını Aç"), "oxButton_carikartini_ac", QStringLiteral("Cari Kart Kaydını Aç..  (F10)"),
+                      [this] { openAccountCard(); });
+    movement_ = action(QStringLiteral("&Hrkt.Kartını Aç"), "oxButton_hrktkartini_ac", QStringLiteral("Cari Hareket Kaydını Aç.."),
+                       [this] { openMovement(); });
+    invoice_ = action(QStringLiteral("&Faturasını Aç"), "oxButton_faturasini_ac", QStringLiteral("Faturasını Aç.."),
+                      [this] { openInvoice(); });
+    pdf_ = action(QStringLiteral("PDF"), "SpeedButton_pdf", QStringLiteral("Görüntülenen Kayıtları PDF Oluştur.."), [this] {
+        const QString path = writePdf();
+        if (!path.isEmpty())
+            ui::messages().information(QStringLiteral("Bilgi"), QStringLiteral("PDF Oluşturuldu:\r") + path);
+    });
+    connect(grid(), &QAbstractItemView::doubleClicked, this, [this] {
+        if (movement_->isEnabled())
+            openMovement();
+    });
+    bindKey(QKeySequence(Qt::Key_F9), [this] { pickAccountNumber(); });
+    bindKey(QKeySequence(Qt::Key_F10), [this] {
+        if (account_->isEnabled())
+            openAccountCard();
+    });
+    setButtonRule([this](bool hasRows) {
+        collect_->setEnabled(bool(hooks_.newMovement) && carino_ > 0);
+        pay_->setEnabled(bool(hooks_.newMovement) && carino_ > 0);
+        account_->setEnabled(bool(hooks_.accountCard) && carino_ > 0);
+        movement_->setEnabled(hasRows);
+        pdf_->setEnabled(hasRows);
+        updateInvoiceButton();
+    });
+    connect(&data_.source(QStringLiteral("c_hrkt_4_S")), &db::DataSource::scrolled, this, [this] { updateInvoiceButton(); });
+    setExport([this] { exportList(); });
+    setPrint([this] { printList(); });
+}
+
+Trc_hra_F::~Trc_hra_F()
+{
+    data_.c_hrkt_4().onCalcFields = {};
+    appState().setFlag(accounts::extre_fatura_detaysiz, false);
+    appState().setFlag(accounts::eski_hareketler_modu, false);
+    if (data_.devir_ch_tmp().isActive())
+        data_.devir_ch_tmp().close();
+    if (data_.c_hrkt_4().isActive())
+        data_.c_hrkt_4().close();
+}
+
+void Trc_hra_F::buildCarryOverGrid()
+{
+    auto* panel = new QWidget;
+    panel->setObjectName(QStringLiteral("Panel_usttoplam"));
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+    layout->addWidget(panelCaption(QStringLiteral("DEVREDEN MİKTAR")));
+    carryGrid_ = new ui::DbGrid;
+    carryGrid_->setObjectName(QStringLiteral("DBGrid_usttoplam"));
+    carryGrid_->setRowSelect(true);
+    carryGrid_->setMaximumHeight(90);
+    carryGrid_->setDataSource(&data_.source(QStringLiteral("devir_ch_tmp_S")));
+    carryGrid_->setColumns(totalColumns());
+    layout->addWidget(carryGrid_);
+    if (QBoxLayout* holder = layoutHolding(this->layout(), grid()))
+        holder->insertWidget(holder->indexOf(grid()), panel);
+    if (auto* totals = findChild<QWidget*>(QStringLiteral("Panel_alttoplam")))
+        if (auto* box = qobject_cast<QBoxLayout*>(totals->layout()))
+            box->insertWidget(0, panelCaption(QStringLiteral("GENEL TOPLAM")));
+}
+
+void Trc_hra_F::buildCriteria()
+{
+    // Conditions. The account code and group are read but not shown: the account number rules.
+    auto* code = ui::textCriterion(QStringLiteral("Edit_carikodu"), 20);
+    code->hide();
+    auto* group = ui::comboCriterion(QStringLiteral("ComboBox_carigrubu"), true, 30);
+    group->hide();
+    criteriaGroup(0)->addWidget(code, 5, 0);
+    criteriaGroup(0)->addWidget(group, 5, 1);
+    auto* number = ui::digitsCriterion(QStringLiteral("Edit_carino"), 10);
+    number->setReadOnly(true);
+    addCriterion(0, QStringLiteral("Auto.Cari No"), number, nullptr, 0, 0);
+    auto* pick = new QPushButton(QStringLiteral(".."));
+    pick->setObjectName(QStringLiteral("SpeedButton_carino"));
+    pick->setFixedWidth(24);
+    pick->setFocusPolicy(Qt::NoFocus);
+    pick->setToolTip(QStringLiteral("Cari Bul..  (F9)"));
+    criteriaGroup(0)->addWidget(pick, 0, 3);
+    connect(pick, &QPushButton::clicked, this, [this] { pickAccountNumber(); });
+    addCriterion(0, QStringLiteral("C.Hrkt.No"), ui::digitsCriterion(QStringLiteral("Edit_chrktno"), 10), nullptr, 1, 0);
+    addCriterion(0, QStringLiteral("C.Hrkt.Kodu"), ui::textCriterion(QStringLiteral("Edit_hrktkodu"), 20), nullptr, 2, 0);
+    addCriterion(0, QStringLiteral("Özel Kodu"), ui::textCriterion(QStringLiteral("Edit_ozelkodu"), 20), nullptr, 3, 0);
+    addCriterion(0, QStringLiteral("Evrak No"), ui::textCriterion(QStringLiteral("Edit_evrakno"), 20), nullptr, 0, 1);
+    auto* kind = ui::comboCriterion(QStringLiteral("ComboBox_islemturu"), true, 15);
+    kind->addItems({QStringLiteral("Nakit"), QStringLiteral("Çek"), QStringLiteral("Senet"), QStringLiteral("Kredi Kartı"),
+                    QStringLiteral("Dekont"), QStringLiteral("Slip"), QStringLiteral("Taksit"), QStringLiteral("Fatura"),
+                    QStringLiteral("Taahhüt"), QStringLiteral("Maaş"), QStringLiteral("Evrak"), QStringLiteral("Mahsup")});
+    kind->setCurrentIndex(-1);
+    addCriterion(0, QStringLiteral("İşlem Türü"), kind, nullptr, 1, 1);
+    addCriterion(0, QStringLiteral("Para Birimi"), ui::comboCriterion(QStringLiteral("ComboBox_parabirimi"), true, 4), nullptr, 2,
+                 1);
+    auto words = [this](const char* name, const QString& caption, QStringList items, int row, int column) {
+        auto* c = ui::comboCriterion(QLatin1String(name), true, 15);
+        c->addItems(items);
+        c->setCurrentIndex(-1);
+        addCriterion(0, caption, c, nullptr, row, column);
+    };
+    words("ComboBox_tutarturu", QStringLiteral("Tutar.Türü"), {QStringLiteral("Borç"), QStringLiteral("Alacak")}, 3, 1);
+    words("ComboBox_islem", QStringLiteral("İşlem"), {QStringLiteral("Kpb."), QStringLiteral("Döviz")}, 0, 2);
+    words("ComboBox_hesap", QStringLiteral("Hesap"), {QStringLiteral("Kpb."), QStringLiteral("Döviz")}, 1, 2);
+    words("ComboBox_evraktahsilati", QStringLiteral("Evrak Tahsilatı"),
+          {QStringLiteral("Yapılanlar"), QStringLiteral("Yapılmayanlar")}, 2, 2);
+
+    auto* start = ui::dateCriterion(QStringLiteral("DateEdit_tarih1"));
+    start->setToolTip(QStringLiteral("Belirtilen Tarihten İtibaren..\r\n\r\nBelirtilen Tarihe Devreden Miktar Görüntülenir."));
+    addCriterion(1, QStringLiteral("İşlem Tarihi Aralığı"), start, ui::dateCriterion(QStringLiteral("DateEdit_tarih2")), 0, 0);
+    auto* startTime = ui::timeCriterion(QStringLiteral("MaskEdit_saat1"));
+    addCriterion(1, QStringLiteral("İşlem Saati Aralığı"), startTime, ui::timeCriterion(QStringLiteral("MaskEdit_saat2")), 1, 0);
+    auto* note = new QLabel(QStringLiteral("İşlem Tarihi Başlangıcını girerek,  daha az kayıt Filtreleyebilirsiniz.."));
+    note->setWordWrap(true);
+    criteriaGroup(1)->addWidget(note, 2, 0, 1, 3);
+    // While a start date is given the start time matters too: it is highlighted.
+    connect(start, &QLineEdit::textChanged, this, [start, startTime] {
+        const bool given = !start->text().remove(QLatin1Char('.')).trimmed().isEmpty();
+        startTime->setStyleSheet(given ? QStringLiteral("background: #FFFFC0;") : QString());
+    });
+    addCriterion(2, QStringLiteral("Vade Tarihi Aralığı"), ui::dateCriterion(QStringLiteral("DateEdit_vade1")),
+                 ui::dateCriterion(QStringLiteral("DateEdit_vade2")));
+    addCriterion(2, QStringLiteral("İşlem Tutarı Aralığı"),
+                 ui::amountCriterion(QStringLiteral("CurrencyEdit_tutar1"), QStringLiteral("Belirtilen Tutardan İtibaren..")),
+                 ui::amountCriterion(QStringLiteral("CurrencyEdit_tutar2"), QStringLiteral("Belirtilen Tutara Kadar..")));
+}
+
+QLineEdit* Trc_hra_F::edit(const QString& objectName) const
+{
+    return findChild<QLineEdit*>(objectName);
+}
+
+QComboBox* Trc_hra_F::combo(const QString& objectName) const
+{
+    return findChild<QComboBox*>(objectName);
+}
+
+QPushButton* Trc_hra_F::button(const QString& objectName) const
+{
+    return findChild<QPushButton*>(objectName);
+}
+
+void Trc_hra_F::setAccount(double carino)
+{
+    carino_ = carino;
+    filterClicked();
+}
+
+void Trc_hra_F::fillCombos()
+{
+    QComboBox* groups = combo(QStringLiteral("ComboBox_carigrubu"));
+    groups->clear();
+    groups->addItems(accounts::accountGroupNames());
+    groups->setCurrentIndex(-1);
+    QComboBox* currencies = combo(QStringLiteral("ComboBox_parabirimi"));
+    currencies->clear();
+    currencies->addItems(accounts::currencySymbolsWithOwn());
+    currencies->setCurrentIndex(-1);
+}
+
+void Trc_hra_F::criteria(ui::CriteriaBuilder& b)
+{
+    auto text = [this](const char* name) { return edit(QLatin1String(name))->text(); };
+    auto word = [this](const char* name, const QString& trueWord, const QString& falseWord) {
+        return ui::comboWord(combo(QLatin1String(name)), trueWord, falseWord);
+    };
+    // The account number is never cleared: "TÜMÜ" keeps the statement's account.
+    edit(QStringLiteral("Edit_carino"))->setText(carino_ > 0 ? QString::number(qint64(carino_)) : QString());
+    b.prefix(QStringLiteral("CARIKODU"), text("Edit_carikodu"));
+    b.prefix(QStringLiteral("CARIGRUBU"), combo(QStringLiteral("ComboBox_carigrubu"))->currentText());
+    b.exact(QStringLiteral("AUTO_CHAREKETNO"), text("Edit_chrktno"));
+    b.exact(QStringLiteral("CARINO"), text("Edit_carino"));
+    b.prefix(QStringLiteral("HRKT_KODU"), text("Edit_hrktkodu"));
+    b.prefix(QStringLiteral("OZELKODU"), text("Edit_ozelkodu"));
+    b.prefix(QStringLiteral("EVRAKNO"), text("Edit_evrakno"));
+    b.prefix(QStringLiteral("ISL_TUR"), combo(QStringLiteral("ComboBox_islemturu"))->currentText());
+    b.boolean(QStringLiteral("TUTAR_TUR"), word("ComboBox_tutarturu", QStringLiteral("Borç"), QStringLiteral("Alacak")));
+    b.prefix(QStringLiteral("H_PARABIRIMI"), combo(QStringLiteral("ComboBox_parabirimi"))->currentText());
+    b.boolean(QStringLiteral("ISLEM"), word("ComboBox_islem", QStringLiteral("Kpb."), QStringLiteral("Döviz")));
+    b.boolean(QStringLiteral("HESAP"), word("ComboBox_hesap", QStringLiteral("Döviz"), QStringLiteral("Kpb.")));
+    b.boolean(QStringLiteral("LOGICAL1"),
+              word("ComboBox_evraktahsilati", QStringLiteral("Yapılanlar"), QStringLiteral("Yapılmayanlar")));
+    // A date with a time is a moment: the list starts (ends) there, so that nothing before the
+    // start moment is both carried over and listed. A time alone bounds the time of day.
+    using Op = db::FilterTerm::Op;
+    auto moment = [&](const char* dateEdit, const char* timeEdit, bool start) {
+        const QDate day = QDate::fromString(text(dateEdit), QStringLiteral("dd.MM.yyyy"));
+        const QTime time = QTime::fromString(text(timeEdit), QStringLiteral("HH:mm:ss"));
+        if (day.isValid() && time.isValid()) {
+            const QString d = day.toString(QStringLiteral("dd.MM.yyyy"));
+            const QString t = time.toString(QStringLiteral("HH:mm:ss"));
+            b.condition(db::Filter::disjunction(
+                {db::Filter::allOf({{QStringLiteral("ISL_TRH"), start ? Op::Greater : Op::Less, d}}),
+                 db::Filter::allOf({{QStringLiteral("ISL_TRH"), Op::Equal, d},
+                                    {QStringLiteral("ISL_SAAT"), start ? Op::GreaterOrEqual : Op::LessOrEqual, t}})}));
+            return;
+        }
+        if (start) {
+            b.dateFrom(QStringLiteral("ISL_TRH"), text(dateEdit));
+            b.timeFrom(QStringLiteral("ISL_SAAT"), text(timeEdit));
+        } else {
+            b.dateTo(QStringLiteral("ISL_TRH"), text(dateEdit));
+            b.timeTo(QStringLiteral("ISL_SAAT"), text(timeEdit));
+        }
+    };
+    moment("DateEdit_tarih1", "MaskEdit_saat1", true);
+    moment("DateEdit_tarih2", "MaskEdit_saat2", false);
+    b.dateFrom(QStringLiteral("VADE_TRH"), text("DateEdit_vade1"));
+    b.dateTo(QStringLiteral("VADE_TRH"), text("DateEdit_vade2"));
+    b.amountFrom(QStringLiteral("H_TUTAR"), amountValue(edit(QStringLiteral("CurrencyEdit_tutar1"))));
+    b.amountTo(QStringLiteral("H_TUTAR"), amountValue(edit(QStringLiteral("CurrencyEdit_tutar2"))));
+}
+
+// The carry-over to the start moment, the general totals seeded with it and the running balance
+// of every listed movement, in the order of the listing.
+void Trc_hra_F::alt_toplami_hesapla()
+{
+    const QString own = accounts::ownCurrencySymbol();
+    const bool inOwn = subtotalsInOwnCurrency();
+    const QDate start = QDate::fromString(edit(QStringLiteral("DateEdit_tarih1"))->text(), QStringLiteral("dd.MM.yyyy"));
+    const QTime startTime = QTime::fromString(edit(QStringLiteral("MaskEdit_saat1"))->text(), QStringLiteral("HH:mm:ss"));
+    appState().setValue(accounts::extre_carino, carino_);
+    appState().setValue(accounts::extre_baslangic_tarihi, start.isValid() ? start.toString(QStringLiteral("dd.MM.yyyy")) : QString());
+    appState().setValue(accounts::extre_baslangic_saati,
+                        start.isValid() && startTime.isValid() ? startTime.toString(QStringLiteral("HH:mm:ss")) : QString());
+
+    const accounts::CurrencyTotals carried =
+        start.isValid() ? accounts::carryOverTotals(carino_, start,
+                                                    startTime.isValid() ? std::optional<QTime>(startTime) : std::nullopt,
+                                                    own, inOwn)
+                        : (carino_ > 0 ? accounts::openingBalances(carino_) : accounts::CurrencyTotals{});
+    accounts::writeTotals(data_.devir_ch_tmp(), carried, QStringLiteral("UST"));
+
+    accounts::CurrencyTotals totals{{own, 0, 0}};
+    for (const accounts::CurrencyTotal& c : carried) {
+        accounts::CurrencyTotal& t = accounts::totalOf(totals, c.symbol);
+        t.debit = c.debit;
+        t.credit = c.credit;
+    }
+    running_ = accounts::runningBalances(view(), totals, own, inOwn);
+    accounts::writeTotals(data_.ch_tmp(), totals);
+    // The rows already read show their running balance now.
+    view().refresh();
+}
+
+void Trc_hra_F::computeRow(db::Table& row)
+{
+    const qint64 key = qint64(row.fieldByName(QStringLiteral("AUTO_CHAREKETNO")).asFloat());
+    const auto found = running_.constFind(key);
+    if (found != running_.constEnd()) {
+        row.fieldByName(QStringLiteral("Calc_devir_tutari")).setValue(found->amount);
+        row.fieldByName(QStringLiteral("Calc_devir_turu")).setValue(found->word);
+    }
+    if (separateColumns_) {
+        const bool debit = row.fieldByName(QStringLiteral("TUTAR_TUR")).asBoolean();
+        const double amount = row.fieldByName(QStringLiteral("H_TUTAR")).asFloat();
+        row.fieldByName(QStringLiteral("Calc_borc_alani")).setValue(debit ? amount : 0.0);
+        row.fieldByName(QStringLiteral("Calc_alacak_alani")).setValue(debit ? 0.0 : amount);
+    }
+}
+
+void Trc_hra_F::updateInvoiceButton()
+{
+    if (!invoice_)
+        return;
+    db::Table& v = view();
+    const bool fromInvoice = hasRows() && v.fieldByName(QStringLiteral("ISLENDIGI_YER")).asString() == QStringLiteral("F") &&
+                             v.fieldByName(QStringLiteral("FATURAYSA_AUTO_FATNO")).asFloat() > 0;
+    invoice_->setEnabled(fromInvoice && bool(hooks_.invoice));
+}
+
+void Trc_hra_F::askToRefresh()
+{
+    if (view().isActive())
+        view().refresh();
+    if (ui::messages().question(QStringLiteral("Soru"), QStringLiteral("Alt Toplam Yenilensin Mi?"),
+                                ui::Buttons::YesNoCancel) == ui::Answer::Yes)
+        filtrele();
+}
+
+bool Trc_hra_F::locateRowAccount()
+{
+    return hasRows() &&
+           data_.cari().locate(QStringLiteral("AUTO_CARINO"), {view().fieldByName(QStringLiteral("CARINO")).value()});
+}
+
+void Trc_hra_F::collect(bool payment)
+{
+    if (accounts::refusedWithoutAccounts(data_)) {
+        askToRefresh();
+        return;
+    }
+    if (!data_.cari().locate(QStringLiteral("AUTO_CARINO"), {carino_})) {
+        askToRefresh();
+        return;
+    }
+    if (appState().flag(accounts::c_hrkt_F_acik)) {
+        close();
+        return;
+    }
+    if (hooks_.newMovement)
+        hooks_.newMovement(payment);
+    refreshButtons();
+    askToRefresh();
+}
+
+void Trc_hra_F::openAccountCard()
+{
+    if (data_.cari().locate(QStringLiteral("AUTO_CARINO"), {carino_})) {
+        if (appState().flag(accounts::c_kart_F_acik)) {
+            close();
+            return;
+        }
+        if (hooks_.accountCard)
+            hooks_.accountCard();
+    }
+    askToRefresh();
+}
+
+void Trc_hra_F::openMovement()
+{
+    if (locateRowAccount() &&
+        data_.c_hrkt().locate(QStringLiteral("AUTO_CHAREKETNO"), {view().fieldByName(QStringLiteral("AUTO_CHAREKETNO")).value()})) {
+        if (appState().flag(accounts::c_hrkt_F_acik)) {
+            close();
+            return;
+        }
+        if (hooks_.movementForm)
+            hooks_.movementForm();
+    }
+    askToRefresh();
+}
+
+void Trc_hra_F::openInvoice()
+{
+    if (!invoice_->isEnabled())
+        return;
+    const bool sales = view().fieldByName(QStringLiteral("TUTAR_TUR")).asBoolean();
+    if (hooks_.invoice)
+        hooks_.invoice(sales);
+    askToRefresh();
+}
+
+void Trc_hra_F::pickAccountNumber()
+{
+    if (hooks_.finder && hooks_.finder())
+        setAccount(data_.cari_2().fieldByName(QStringLiteral("AUTO_CARINO")).asFloat());
+}
+
+bool Trc_hra_F::askInvoiceLines()
+{
+    const bool lines = ui::messages().confirm(QStringLiteral("Soru"),
+                                              QStringLiteral("Fatura Hareket Detaylarını da Yazdırmak İstiyor Musunuz? "));
+    appState().setFlag(accounts::extre_fatura_detaysiz, !lines);
+    return lines;
+}
+
+void Trc_hra_F::exportList()
+{
+    ui::ListSheetOptions options = core::reportSheetOptions(kTitle);
+    const platform::Sheet sheet = ui::listSheet(options, grid()->columns(), view(), &data_.ch_tmp(), totalColumns());
+    platform::openInSpreadsheet(sheet, kTitle);
+}
+
+void Trc_hra_F::printList()
+{
+    const platform::FlagGuard declined(accounts::extre_fatura_detaysiz, false);
+    askInvoiceLines();
+    Tyc_hra_F layout(data_);
+    report::preview(layout.report(), this);
+}
+
+QString Trc_hra_F::writePdf()
+{
+    if (!hasRows())
+        return {};
+    const platform::FlagGuard declined(accounts::extre_fatura_detaysiz, false);
+    askInvoiceLines();
+    ui::LayoutStore store(objectName());
+    const QString remembered = store.value(kFolderValue, accounts::defaultPdfFolder()).toString();
+    const QString folder = hooks_.pickFolder
+                               ? hooks_.pickFolder(remembered)
+                               : QFileDialog::getExistingDirectory(this, QStringLiteral("PDF Klasörünü Seçiniz"), remembered);
+    if (folder.isEmpty())
+        return {};
+    db::Table& v = view();
+    QString name = v.fieldByName(QStringLiteral("CARITICUNVANI")).asString();
+    if (name.size() < 2)
+        name = v.fieldByName(QStringLiteral("CARIADISOYADI")).asString();
+    const QString path = accounts::pdfPathIn(folder, QStringLiteral("extre_") + name);
+    if (path.isEmpty()) {
+        ui::messages().warning(QStringLiteral("Uyarı"), QStringLiteral("PDF Klasörü Oluşturulamadı: ") + folder);
+        return {};
+    }
+    store.setValue(kFolderValue, folder);
+    if (QFileInfo::exists(path) &&
+        !ui::messages().confirm(QStringLiteral("Soru"),
+                                path + QStringLiteral("\r\rBu Dosya Zaten Var. Üzerine Yazılsın Mı?")))
+        return {};
+    Tyc_hra_F layout(data_);
+    report::exportPdf(layout.report(), path);
+    return path;
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+// The detailed account statement Trc_hra_F ("AYRINTILI HESAP EXTRESİ") on the report screen: the
+// movements of one account in `c_hrkt_4`, preceded by the amount carried over to the start date
+// and time per currency ("DEVREDEN MİKTAR", `devir_ch_tmp`) and followed by the general totals
+// ("GENEL TOPLAM", `ch_tmp`). Every listed movement shows its running balance in its currency
+// ("Devir Tutarı", "D.T"), computed for the listing in the order of the last filter and never
+// written into the movements. From here the user collects, pays, opens the card, the movement and
+// the invoice of a row, exports, prints (Tyc_hra_F) and writes a PDF into a folder of his choice.
+
+#include <functional>
+
+#include "accounts/movement_totals.h"
+#include "ui/report_screen.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace core {
+class TData;
+}
+namespace ui {
+class DbGrid;
+}
+
+class Trc_hra_F : public ui::ReportScreen {
+    Q_OBJECT
+public:
+    struct Hooks {
+        std::function<void()> accountCard;             // the account card on the current Data.cari
+        std::function<void()> movementForm;            // the movement form on the current Data.c_hrkt
+        std::function<void(bool payment)> newMovement; // the movement form on a new collection / payment
+        std::function<void(bool sales)> invoice;       // the invoice screen on gosterilecek_fatno
+        std::function<bool()> finder;                  // the account finder; true when confirmed
+        // The folder for the PDF, starting from `start` (empty: cancelled). Empty hook: a folder dialog.
+        std::function<QString(const QString& start)> pickFolder;
+    };
+    Trc_hra_F(core::TData& data, Hooks hooks, double carino, QWidget* parent = nullptr);
+    ~Trc_hra_F() override;
+
+    QLineEdit* edit(const QString& objectName) const;
+    QComboBox* combo(const QString& objectName) const;
+    QPushButton* button(const QString& objectName) const;
+    ui::DbGrid* carryOverGrid() const { return carryGrid_; }
+    double account() const { return carino_; }
+    void setAccount(double carino);
+
+    // The running balance of a listed movement (by AUTO_CHAREKETNO).
+    const accounts::RunningBalances& runningBalances() const { return running_; }
+
+    void alt_toplami_hesapla();    // carry-over, totals and running balances of the listing
+    void collect(bool payment);    // "&Tahsilat Yap" / "&Ödeme Yap"
+    void openAccountCard();        // "&Cari Kartını Aç"
+    void openMovement();           // "&Hrkt.Kartını Aç"
+    void openInvoice();            // "&Faturasını Aç"
+    void pickAccountNumber();      // the ".." of "Auto.Cari No" (F9)
+    void exportList();             // "Excele Gönder"
+    void printList();              // "Yazdır"
+    // The PDF button: the statement into a file of the chosen folder; the path written, or empty.
+    QString writePdf();
+
+private:
+    void buildCriteria();
+    void buildCarryOverGrid();
+    void criteria(ui::CriteriaBuilder& b);
+    void fillCombos();
+    void computeRow(db::Table& row);
+    void updateInvoiceButton();
+    bool askInvoiceLines();
+    void askToRefresh();
+    bool locateRowAccount();
+
+    core::TData& data_;
+    Hooks hooks_;
+    double carino_ = 0;
+    accounts::RunningBalances running_;
+    bool separateColumns_ = false;
+    ui::DbGrid* carryGrid_ = nullptr;
+    QPushButton* collect_ = nullptr;
+    QPushButton* pay_ = nullptr;
+    QPushButton* account_ = nullptr;
+    QPushButton* movement_ = nullptr;
+    QPushButton* invoice_ = nullptr;
+    QPushButton* pdf_ = nullptr;
+};

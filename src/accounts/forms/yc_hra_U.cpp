@@ -1,0 +1,201 @@
+#include "accounts/forms/yc_hra_U.h"
+
+#include "accounts/report_flags.h"
+#include "core/data/data_modules.h"
+#include "core/helpers/report_settings.h"
+#include "db/table.h"
+#include "db/turkish.h"
+#include "report/band.h"
+#include "report/units.h"
+#include "ui/report_print.h"
+#include "ui/report_sheet.h"
+
+using platform::appState;
+
+QString printedBalanceWord(const QString& word)
+{
+    const QString upper = db::turkish::upper(word);
+    if (upper == QStringLiteral("BORÇ"))
+        return QStringLiteral("BORÇLU");
+    if (upper == QStringLiteral("ALACAK"))
+        return QStringLiteral("ALACAKLI");
+    return word;
+}
+
+QString carryOverCaption(const QString& startDate, const QString& startTime)
+{
+    if (startDate.isEmpty())
+        return {};
+    if (startTime.isEmpty())
+        return startDate + QStringLiteral(" Tarihine ;");
+    return startDate + QStringLiteral(" Tarihine ; Saat ") + startTime + QStringLiteral(" İtibarıyla ;");
+}
+
+namespace {
+
+// HESAP, TOPLAMBAKIYE and the printed word of each row of a total table.
+std::vector<QStringList> balanceRows(db::Table& totals)
+{
+    std::vector<QStringList> rows;
+    ui::forEachListedRow(totals, [&] {
+        rows.push_back({totals.fieldByName(QStringLiteral("HESAP")).displayText(),
+                        totals.fieldByName(QStringLiteral("TOPLAMBAKIYE")).displayText(),
+                        printedBalanceWord(totals.fieldByName(QStringLiteral("BAKIYETUR")).asString())});
+    });
+    return rows;
+}
+
+} // namespace
+
+Tyc_hra_F::Tyc_hra_F(core::TData& data) : data_(data)
+{
+    using A = report::Alignment;
+    db::Table& movements = data.c_hrkt_4();
+    const bool separate = data.i_ayar().isActive() && !data.i_ayar().isEmpty() &&
+                          data.i_ayar().fieldByName(QStringLiteral("LOGICAL13")).asBoolean();
+    const bool withLines = !appState().flag(accounts::extre_fatura_detaysiz);
+    ui::PrintFrame frame = core::reportPrintFrame(data, QStringLiteral("AYRINTILI HESAP EXTRESİ"));
+    rows_ = std::make_unique<report::DataSetRowSource>(movements);
+    rows_->alsoRead({QStringLiteral("ISLENDIGI_YER"), QStringLiteral("ISL_TUR"), QStringLiteral("FAT_ALTI_ISK"),
+                     QStringLiteral("DOVIZLI_ISLEM"), QStringLiteral("DOVIZ_SIMGE"), QStringLiteral("DVZ_SATIS"),
+                     QStringLiteral("LOGICAL1"), QStringLiteral("TUTAR_TUR"), QStringLiteral("H_TUTAR")});
+
+    std::vector<ui::PrintColumn> columns = {
+        {QStringLiteral("İşl.Tarihi"), QStringLiteral("ISL_TRH"), 0, 17, A::Center},
+        {QStringLiteral("Saati"), QStringLiteral("ISL_SAAT"), 18, 10, A::Center},
+        {QStringLiteral("İşl.Türü"), QStringLiteral("ISL_TUR"), 29, 15},
+    };
+    if (separate) {
+        columns.push_back({QStringLiteral("Borç"), QStringLiteral("Calc_borc_alani"), 45, 22, A::Right});
+        columns.push_back({QStringLiteral("Alacak"), QStringLiteral("Calc_alacak_alani"), 68, 22, A::Right});
+    } else {
+        columns.push_back({QStringLiteral("İşlem Tutarı"), QStringLiteral("H_TUTAR"), 45, 24, A::Right});
+        columns.push_back({QStringLiteral("Ttr.Türü"), QStringLiteral("TUTAR_TUR"), 78, 12});
+    }
+    columns.push_back({QString(), QStringLiteral("H_PARABIRIMI"), separate ? 91 : 70, 8});
+    columns.push_back({QStringLiteral("Açıklama"), QStringLiteral("ACIKLAMA"), 100, 40});
+    columns.push_back({QStringLiteral("Devir Tutarı"), QStringLiteral("Calc_devir_tutari"), 141, 22, A::Right});
+    columns.push_back({QString(), QStringLiteral("Calc_devir_turu"), 164, 4, A::Center});
+    columns.push_back({QStringLiteral("Evrak No"), QStringLiteral("EVRAKNO"), 169, 12});
+    columns.push_back({QStringLiteral("ÖzelKod"), QStringLiteral("OZELKODU"), 182, 10});
+    ui::addListBands(report_, frame, columns, *rows_);
+
+    // The account and the carry-over under the title.
+    report::Band& title = report_.title();
+    double y = title.height;
+    QString name, tradeTitle;
+    const double carino = appState().value(accounts::extre_carino);
+    if (carino > 0) {
+        const QVariant found = data.cari().lookup(QStringLiteral("AUTO_CARINO"), {carino},
+                                                  QStringLiteral("ADI;SOYADI;TICARIUNVANI"));
+        const QVariantList values = found.toList();
+        if (values.size() == 3) {
+            name = values.at(0).toString() + QStringLiteral(" ") + values.at(1).toString();
+            tradeTitle = values.at(2).toString();
+        }
+    }
+    title.addText({0, y, 95, 5}, QStringLiteral("Adı-Soyadı : ") + name, ui::printFont(9));
+    title.addText({95, y, 95, 5}, QStringLiteral("Tic. Ünvanı : ") + tradeTitle, ui::printFont(9));
+    y += 6;
+    const QString caption = carryOverCaption(appState().value(accounts::extre_baslangic_tarihi),
+                                             appState().value(accounts::extre_baslangic_saati));
+    title.addText({0, y, 120, 5}, caption, ui::printFont(8, true)).name = QStringLiteral("frx_devir_bilgisi");
+    y += 5;
+    const std::vector<ui::PrintColumn> carryColumns = {
+        {QStringLiteral("Hesap"), {}, 0, 20, A::Center},
+        {QStringLiteral("Devreden Miktar"), {}, 22, 40, A::Right},
+        {QStringLiteral("Bakiye Türü"), {}, 64, 30, A::Center},
+    };
+    for (const ui::PrintColumn& c : carryColumns)
+        title.addText({c.leftMm, y, c.widthMm, 4.5}, c.caption, ui::printFont(8, true), c.alignment);
+    y += 5;
+    report::FontSpec italic = ui::printFont(7);
+    italic.family = QStringLiteral("Tahoma");
+    italic.italic = true;
+    for (const QStringList& row : balanceRows(data.devir_ch_tmp())) {
+        for (std::size_t c = 0; c < carryColumns.size(); ++c)
+            title.addText({carryColumns[c].leftMm, y, carryColumns[c].widthMm, 4.5}, row.at(qsizetype(c)), italic,
+                          carryColumns[c].alignment);
+        y += 4.5;
+    }
+    title.addLine({0, y + 0.5, 190, 0.5});
+    title.height = y + 2;
+
+    // Each row: the description, or the invoice's footer discount and rate; a collected document says so.
+    report::DataBand& detail = report_.detail();
+    detail.alternateColor = QColor::fromRgb(0xEC, 0xEC, 0xFF);
+    report::Text* description = nullptr;
+    for (const auto& element : detail.elements())
+        if (auto* text = dynamic_cast<report::Text*>(element.get()); text && text->field == QStringLiteral("ACIKLAMA"))
+            description = text;
+    detail.beforePrint = [&movements, description](report::Band&) {
+        if (!description)
+            return true;
+        auto field = [&movements](const char* name) -> db::Field& { return movements.fieldByName(QLatin1String(name)); };
+        description->field.clear();
+        if (field("ISLENDIGI_YER").asString() != QStringLiteral("F")) {
+            description->text = (field("LOGICAL1").asBoolean() ? QStringLiteral("# Tahsil Edildi # ") : QString()) +
+                                field("ACIKLAMA").asString();
+            return true;
+        }
+        QString info;
+        if (field("ISL_TUR").asString() == QStringLiteral("Fatura")) {
+            if (field("FAT_ALTI_ISK").asFloat() > 0)
+                info = QStringLiteral("(Fat.Altı İsk.%: ") + field("FAT_ALTI_ISK").displayText() + QStringLiteral(" )");
+            if (field("DOVIZLI_ISLEM").asBoolean())
+                info += QStringLiteral("( ") + field("DOVIZ_SIMGE").asString() + QStringLiteral(" Kuru: ") +
+                        field("DVZ_SATIS").displayText() + QStringLiteral(" )");
+        }
+        description->text = info;
+        return true;
+    };
+
+    // The invoice's lines under an invoice movement.
+    if (withLines) {
+        db::Table& lines = data.f_hrkt4();
+        if (!lines.isActive()) {
+            lines.open();
+            openedLines_ = true;
+        }
+        rows_->addChild(QStringLiteral("f_hrkt4"), lines);
+        report::DataBand& sub = detail.addSubDetail(QStringLiteral("f_hrkt4"), 4);
+        const report::FontSpec small = ui::printFont(7);
+        sub.header().height = 4.5;
+        sub.header().addText({5, 0.3, 60, 4}, QStringLiteral("^ Yukarıdaki Faturanın Detayı :"), ui::printFont(7, true));
+        sub.header().addText({66, 0.3, 20, 4}, QStringLiteral("  Birim Fiyatı  "), ui::printFont(7, true), A::Right);
+        sub.header().addText({88, 0.3, 18, 4}, QStringLiteral("   Miktarı   "), ui::printFont(7, true), A::Right);
+        sub.header().addText({118, 0.3, 24, 4}, QStringLiteral("   Satır Toplamı   "), ui::printFont(7, true), A::Right);
+        sub.header().addText({150, 0.3, 12, 4}, QStringLiteral("Kdv%"), ui::printFont(7, true), A::Right);
+        sub.addField({5, 0.3, 18, 3.5}, QStringLiteral("S_KODU"), small);
+        sub.addField({24, 0.3, 40, 3.5}, QStringLiteral("CINSI"), small);
+        sub.addField({66, 0.3, 20, 3.5}, QStringLiteral("KPB_FIYATI"), small, A::Right);
+        sub.addField({88, 0.3, 18, 3.5}, QStringLiteral("MIKTAR"), small, A::Right);
+        sub.addField({107, 0.3, 10, 3.5}, QStringLiteral("BIRIM"), small);
+        sub.addField({118, 0.3, 24, 3.5}, QStringLiteral("KPB_STR_TOP"), small, A::Right);
+        sub.addField({150, 0.3, 12, 3.5}, QStringLiteral("KDV_YUZDE"), small, A::Right);
+        sub.addField({163, 0.3, 27, 3.5}, QStringLiteral("ACIKLAMA"), small);
+        sub.footer().height = 1;
+        sub.footer().addLine({5, 0.3, 185, 0.3});
+        sub.beforePrint = [&movements](report::Band&) {
+            return movements.fieldByName(QStringLiteral("ISLENDIGI_YER")).asString() == QStringLiteral("F") &&
+                   movements.fieldByName(QStringLiteral("ISL_TUR")).asString() == QStringLiteral("Fatura");
+        };
+    }
+
+    const std::vector<ui::PrintColumn> summary = {
+        {QStringLiteral("Hesap"), {}, 0, 20, A::Center},
+        {QStringLiteral("Genel Toplam "), {}, 22, 40, A::Right},
+        {QStringLiteral("Bky.Türü"), {}, 64, 30, A::Center},
+    };
+    ui::addSummaryRows(report_, summary, balanceRows(data.ch_tmp()));
+    report::Band& band = report_.summary();
+    for (const ui::PrintColumn& c : summary)
+        band.addText({c.leftMm, report::px(6), c.widthMm, report::px(20)}, c.caption, ui::printFont(8, true), c.alignment);
+}
+
+Tyc_hra_F::~Tyc_hra_F()
+{
+    rows_.reset();
+    if (openedLines_ && data_.f_hrkt4().isActive())
+        data_.f_hrkt4().close();
+}

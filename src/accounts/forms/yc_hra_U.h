@@ -1,0 +1,42 @@
+#pragma once
+
+// The statement print Tyc_hra_F: the detailed statement as the statement lists it (`c_hrkt_4` as
+// filtered and sorted, with the running balance of the listing), A4 portrait. Title band with the
+// company line, the account's name and trade title; the carry-over rows with their caption
+// ("dd.mm.yyyy Tarihine ; Saat hh:mm:ss İtibarıyla ;"); one row per movement (debit and credit in
+// separate columns when the company asks for it), the description or the invoice's footer discount
+// and rate, and the invoice's lines under an invoice movement unless they were declined
+// (`extre_fatura_detaysiz`); the general totals per currency at the end. The same layout is
+// previewed, printed and written to PDF.
+
+#include <QString>
+#include <memory>
+
+#include "report/dataset_row_source.h"
+#include "report/report.h"
+
+namespace core {
+class TData;
+}
+
+class Tyc_hra_F {
+public:
+    explicit Tyc_hra_F(core::TData& data);
+    ~Tyc_hra_F();
+
+    report::Report& report() { return report_; }
+
+private:
+    core::TData& data_;
+    report::Report report_;
+    std::unique_ptr<report::DataSetRowSource> rows_;
+    bool openedLines_ = false;
+};
+
+// The balance word as the statement prints it: "BORÇ" → "BORÇLU", "ALACAK" → "ALACAKLI", any
+// other word unchanged (compared upper-cased).
+QString printedBalanceWord(const QString& word);
+
+// The caption of the carry-over: "<date> Tarihine ; Saat <time> İtibarıyla ;", "<date> Tarihine ;"
+// or empty.
+QString carryOverCaption(const QString& startDate, const QString& startTime);

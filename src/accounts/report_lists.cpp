@@ -1,0 +1,36 @@
+#include "accounts/report_lists.h"
+
+#include "accounts/store.h"
+#include "db/query.h"
+
+namespace accounts {
+
+namespace {
+
+QStringList column(const QString& sql)
+{
+    QStringList values;
+    db::Query q(companyDatabase(), sql);
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        values << q.field(0).asString();
+    q.close();
+    return values;
+}
+
+} // namespace
+
+QStringList accountGroupNames()
+{
+    return column(QStringLiteral("SELECT GRUPADI FROM c_grup WHERE COALESCE(GRUPADI, '') <> '' "
+                                 "ORDER BY GRUPADI COLLATE TR, rowid"));
+}
+
+QStringList currencySymbolsWithOwn()
+{
+    QStringList symbols{ownCurrencySymbol()};
+    symbols += column(QStringLiteral("SELECT SIMGESI FROM dvz_brm WHERE COALESCE(SIMGESI, '') <> '' ORDER BY rowid"));
+    return symbols;
+}
+
+} // namespace accounts

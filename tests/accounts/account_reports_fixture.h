@@ -1,0 +1,54 @@
+#pragma once
+
+// Accounts with dated movements in two currencies for the account reports' tests.
+
+#include <QDate>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTime>
+
+#include "accounts/account_flags.h"
+#include "accounts_fixture.h"
+
+namespace kvtest {
+
+class AccountReportsFixture : public AccountsFixture {
+public:
+    AccountReportsFixture() { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, layouts.path()); }
+
+    struct Dated {
+        QDate date;
+        QTime time;
+        double amount = 0;
+        bool debit = true;
+        QString symbol = {};     // empty: own currency
+        double buying = 0;       // rate of a foreign movement (0: no own-currency amount)
+        QString kind = QStringLiteral("Nakit");
+    };
+    // A movement of the current account (Data.cari) on a date and time.
+    double addDated(const Dated& m)
+    {
+        platform::FlagGuard mayAdd(accounts::ch_ekleme_serbest);
+        db::Table& t = c_hrkt();
+        t.append();
+        t.fieldByName(QStringLiteral("ISL_TRH")).setAsDate(m.date);
+        t.fieldByName(QStringLiteral("ISL_SAAT")).setAsTime(m.time);
+        t.fieldByName(QStringLiteral("ISL_TUR")).setAsString(m.kind);
+        t.fieldByName(QStringLiteral("TUTAR_TUR")).setAsBoolean(m.debit);
+        const bool foreign = !m.symbol.isEmpty();
+        t.fieldByName(QStringLiteral("ISLEM")).setAsBoolean(!foreign);
+        t.fieldByName(QStringLiteral("HESAP")).setAsBoolean(foreign);
+        t.fieldByName(QStringLiteral("DOVIZ_SIMGE")).setAsString(m.symbol);
+        if (foreign) {
+            t.fieldByName(QStringLiteral("DVZ_ALIS")).setAsFloat(m.buying);
+            t.fieldByName(QStringLiteral("DVZ_SATIS")).setAsFloat(m.buying);
+        }
+        t.fieldByName(foreign ? QStringLiteral("DOVIZ_TUTAR") : QStringLiteral("KPB_TUTAR")).setAsFloat(m.amount);
+        t.post();
+        return t.fieldByName(QStringLiteral("AUTO_CHAREKETNO")).asFloat();
+    }
+
+    QTemporaryDir layouts;
+};
+
+} // namespace kvtest

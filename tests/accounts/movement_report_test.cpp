@@ -1,0 +1,189 @@
+// The movement report Trc_hrk_F: its criteria over c_hrkt_2, the totals per currency as recorded
+// and in own currency, the old-movement mode, the row buttons, the menu entries and the print.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "accounts/forms/accounts_screens.h"
+#include "accounts/forms/rc_hrk_U.h"
+#include "accounts/forms/yc_hrkt_U.h"
+#include "accounts/report_flags.h"
+#include "account_reports_fixture.h"
+#include "core/forms/Menu_U.h"
+#include "core/startup/startup_services.h"
+#include "db/table.h"
+
+namespace kvtest {
+namespace {
+
+class MovementReport : public ::testing::Test, public AccountReportsFixture {
+protected:
+    MovementReport()
+    {
+        ayse = addAccount(QStringLiteral("Ayşe Ticaret"));
+        addDated({{2026, 3, 1}, {9, 0}, 100, true});
+        addDated({{2026, 3, 2}, {10, 0}, 40, false});
+        addDated({{2026, 3, 3}, {11, 0}, 50, true, QStringLiteral("USD"), 0});    // no own amount
+        addDated({{2026, 3, 4}, {12, 0}, 10, false, QStringLiteral("USD"), 30});  // 300 in own currency
+        veli = addAccount(QStringLiteral("Veli Ltd"));
+        addDated({{2026, 3, 5}, {13, 0}, 70, false, {}, 0, QStringLiteral("Dekont")});
+    }
+
+    std::unique_ptr<Trc_hrk_F> open(double oldMovementsOf = 0, Trc_hrk_F::Hooks hooks = {})
+    {
+        auto screen = std::make_unique<Trc_hrk_F>(data(), std::move(hooks), oldMovementsOf);
+        screen->show();
+        return screen;
+    }
+
+    // The ch_tmp rows: symbol, debit, credit, balance, word.
+    std::vector<std::tuple<QString, double, double, double, QString>> totals()
+    {
+        std::vector<std::tuple<QString, double, double, double, QString>> rows;
+        db::Table& t = data().ch_tmp();
+        for (t.first(); !t.eof(); t.next())
+            rows.emplace_back(t.fieldByName(QStringLiteral("HESAP")).asString(),
+                              t.fieldByName(QStringLiteral("TOPLAMBORC")).asFloat(),
+                              t.fieldByName(QStringLiteral("TOPLAMALACAK")).asFloat(),
+                              t.fieldByName(QStringLiteral("TOPLAMBAKIYE")).asFloat(),
+                              t.fieldByName(QStringLiteral("BAKIYETUR")).asString());
+        return rows;
+    }
+
+    double ayse = 0, veli = 0;
+};
+
+TEST_F(MovementReport, CriteriaNarrowTheMovements)
+{
+    struct Case {
+        const char* what;
+        const char* edit;
+        QString text;
+        int rows;
+    };
+    const Case cases[] = {
+        {"all", nullptr, {}, 5},
+        {"account number", "Edit_carino", QString::number(qint64(ayse)), 4},
+        {"kind prefix", "ComboBox_islemturu", QStringLiteral("De"), 1},
+        {"debit word", "ComboBox_tutarturu", QStringLiteral("Borç"), 2},
+        {"credit word in other case", "ComboBox_tutarturu", QStringLiteral("ALACAK"), 3},
+        {"an unknown word is dropped", "ComboBox_tutarturu", QStringLiteral("Hepsi"), 5},
+        {"account side own currency", "ComboBox_hesap", QStringLiteral("Kpb."), 3},
+        {"account side foreign", "ComboBox_hesap", QStringLiteral("Döviz"), 2},
+        {"entered in own currency", "ComboBox_islem", QStringLiteral("Kpb."), 3},
+        {"currency", "ComboBox_parabirimi", QStringLiteral("USD"), 2},
+        {"date from", "DateEdit_tarih1", QStringLiteral("03.03.2026"), 3},
+        {"time to", "MaskEdit_saat2", QStringLiteral("10:00:00"), 2},
+        {"amount from", "CurrencyEdit_tutar1", QStringLiteral("50"), 3},
+        {"a quote is a value", "Edit_evrakno", QStringLiteral("A'"), 0},
+    };
+    auto s = open();
+    EXPECT_EQ(data().c_hrkt_2().indexName(), QStringLiteral("i_islemtarihi"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s->showAll();
+        if (c.edit) {
+            if (QComboBox* combo = s->combo(QLatin1String(c.edit)))
+                combo->setEditText(c.text);
+            else {
+                QLineEdit* e = s->edit(QLatin1String(c.edit));
+                e->setText(c.text);
+                ui::ReportScreen::watchAmountEdit(e);  // as leaving the edit paints it
+            }
+        }
+        s->filterClicked();
+        EXPECT_EQ(s->statusText(0), QStringLiteral("Listelenen Kayıt Sayısı = %1").arg(c.rows));
+        EXPECT_EQ(s->movementButton()->isEnabled(), c.rows > 0);
+    }
+    EXPECT_TRUE(s->combo(QStringLiteral("ComboBox_tutarturu"))->currentText().isEmpty());
+}
+
+TEST_F(MovementReport, TotalsPerCurrencyAsRecordedAndInOwnCurrency)
+{
+    auto s = open();
+    s->edit(QStringLiteral("Edit_carino"))->setText(QString::number(qint64(ayse)));
+    s->filterClicked();
+    // As recorded: TL 100 debit, 40 credit; USD 50 debit, 10 credit.
+    using Row = std::tuple<QString, double, double, double, QString>;
+    EXPECT_EQ(totals(), (std::vector<Row>{{QStringLiteral("TL"), 100, 40, 60, QStringLiteral("BORÇ")},
+                                          {QStringLiteral("USD"), 50, 10, 40, QStringLiteral("BORÇ")}}));
+    // In own currency: the USD movement without an own amount keeps its currency's row; the one
+    // with 300 in own currency goes to TL.
+    s->findChild<QRadioButton*>(QStringLiteral("RadioButton_kpb"))->click();
+    EXPECT_EQ(totals(), (std::vector<Row>{{QStringLiteral("TL"), 100, 340, 240, QStringLiteral("ALACAK")},
+                                          {QStringLiteral("USD"), 50, 0, 50, QStringLiteral("BORÇ")}}));
+    // An empty list: the own-currency row alone, zero.
+    s->edit(QStringLiteral("Edit_carino"))->setText(QStringLiteral("999"));
+    s->filterClicked();
+    EXPECT_EQ(totals(), (std::vector<Row>{{QStringLiteral("TL"), 0, 0, 0, QStringLiteral("SIFIR")}}));
+    EXPECT_FALSE(s->printButton()->isEnabled());
+    EXPECT_FALSE(s->accountButton()->isEnabled());
+}
+
+TEST_F(MovementReport, OldMovementModeKeepsItsAccount)
+{
+    const platform::FlagGuard mode(accounts::eski_hareketler_modu);
+    auto s = open(veli);
+    EXPECT_EQ(s->title(), QStringLiteral("Cari Eski Hareketleri"));
+    EXPECT_TRUE(s->edit(QStringLiteral("Edit_carino"))->isReadOnly());
+    EXPECT_EQ(s->statusText(0), QStringLiteral("Listelenen Kayıt Sayısı = 1"));
+    s->showAll();
+    EXPECT_EQ(s->edit(QStringLiteral("Edit_carino"))->text(), QString::number(qint64(veli)));
+    EXPECT_EQ(s->statusText(0), QStringLiteral("Listelenen Kayıt Sayısı = 1"));
+}
+
+TEST_F(MovementReport, RowButtonsOpenTheCardAndTheMovementAndAskToRefresh)
+{
+    QString seenAccount;
+    double seenMovement = 0;
+    auto s = open(0, {.accountCard = [&] { seenAccount = cari().fieldByName(QStringLiteral("TICARIUNVANI")).asString(); },
+                      .movementForm = [&] { seenMovement = c_hrkt().fieldByName(QStringLiteral("AUTO_CHAREKETNO")).asFloat(); },
+                      .finder = {}});
+    data().c_hrkt_2().last();  // Veli's credit note
+    const double rowMovement = data().c_hrkt_2().fieldByName(QStringLiteral("AUTO_CHAREKETNO")).asFloat();
+    boxes->expectMessage(ui::Answer::No, {.title = QStringLiteral("Soru"), .text = QStringLiteral("Alt Toplam Yenilensin Mi?")});
+    s->openAccountCard();
+    EXPECT_EQ(seenAccount, QStringLiteral("Veli Ltd"));
+    boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Soru"), .text = QStringLiteral("Alt Toplam Yenilensin Mi?")});
+    s->openMovement();
+    EXPECT_EQ(seenMovement, rowMovement);
+}
+
+TEST_F(MovementReport, TheMenuEntriesOpenTheReport)
+{
+    core::StartupServices services;
+    Tmenu_F menu(services);
+    accounts::installAccountScreens(menu);
+    QString title;
+    QTimer::singleShot(0, [&title] {
+        if (auto* report = qobject_cast<Trc_hrk_F*>(QApplication::activeModalWidget())) {
+            title = report->title();
+            report->close();
+        }
+    });
+    menu.runItem(QStringLiteral("CariHareketRaporu1"));
+    EXPECT_EQ(title, QStringLiteral("CARİ HAREKET RAPORU"));
+    EXPECT_FALSE(platform::appState().flag(accounts::rc_hrk_F_acik));
+}
+
+TEST_F(MovementReport, ThePrintEndsWithTheTotals)
+{
+    auto s = open();
+    s->filterClicked();
+    const std::vector<QStringList> rows = subtotalTexts(data().ch_tmp());
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].at(0), QStringLiteral("TL"));
+    EXPECT_EQ(rows[0].at(4), QStringLiteral("ALACAK"));
+    Tyc_hrkt_F normal(data(), false);
+    EXPECT_GT(normal.report().summary().height, 0);
+    Tyc_hrkt_F old(data(), true);
+    EXPECT_EQ(old.report().documentName, QStringLiteral("CARİ ESKİ HAREKETLERİ"));
+}
+
+} // namespace
+} // namespace kvtest
