@@ -37,6 +37,12 @@ KV_VALUE(QString, toplu_fatura_irsaliyeleri);
 // The state word the batch invoice form chose for its invoice.
 KV_VALUE(QString, toplu_fatura_hesap_kelimesi);
 
+// The invoice an opener asks the screen to show (0: none), and the invoices a batch build and an
+// order build hand back to their forms (-1: none yet).
+KV_VALUE(double, gosterilecek_fatno);
+KV_VALUE(double, toplu_fatura_donen_fatno);
+KV_VALUE(double, siparis_donen_fatno);
+
 // The editing cycle (buffer engine).
 KV_VALUE(QString, fatura_islem_modu);    // "EKLE", "DUZENLE"
 KV_VALUE(QString, fatura_kayit_islemi);  // "KAYDET", "IPTAL", "SIL"

@@ -1,23 +1,75 @@
 #include "invoices/forms/invoices_screens.h"
 
 #include <QApplication>
+#include <optional>
 
 #include "accounts/forms/accounts_screens.h"
+#include "core/data/data_modules.h"
+#include "core/data/table_groups.h"
 #include "core/forms/Menu_U.h"
+#include "core/rights/rights_table.h"
 #include "invoices/account_into_invoice.h"
+#include "invoices/forms/F_als_U.h"
+#include "invoices/forms/F_sts_U.h"
+#include "invoices/invoice_flags.h"
 #include "stock/forms/stock_screens.h"
+#include "stock/stock_state.h"
+#include "ui/errors.h"
 
 namespace invoices {
 
+namespace {
+
+InvoiceScreen::Hooks screenHooks(QWidget* parent)
+{
+    (void)parent;
+    auto active = [] { return QApplication::activeModalWidget(); };
+    InvoiceScreen::Hooks hooks;
+    hooks.accountCard = [active] { accounts::openAccountCard(active()); };
+    hooks.stockCard = [active] { stock::openStockCard(active()); };
+    hooks.variantDetails = [active] { stock::runVariantPicker(active()); };
+    hooks.currencyCard = [active] { accounts::openCurrencyCard(active()); };
+    hooks.accountMovement = [active] { accounts::openMovementScreen(active(), false); };
+    return hooks;
+}
+
+// Opens a side's screen modally (the instalment tables at hand), then follows the hand-off code the
+// screen left.
+template <class Screen>
+void openInvoiceScreen(Tmenu_F& menu, const char* seeRight, const platform::Flag* mode)
+{
+    if (seeRight && !core::checkSeeRight(QLatin1String(seeRight)))
+        return;
+    core::taksit_tablolarini_ac(core::Data());
+    {
+        std::optional<platform::FlagGuard> modeGuard;
+        std::optional<platform::FlagGuard> returnGuard;
+        if (mode) {
+            modeGuard.emplace(*mode);
+            returnGuard.emplace(stock::iade_islemi);
+        }
+        Screen screen(core::Data(), screenHooks(&menu), &menu);
+        screen.exec();
+    }
+    menu.acilacak_form();
+}
+
+} // namespace
+
 void installInvoiceScreens(Tmenu_F& menu)
 {
-    (void)menu;
     // The account and the stock of an invoice are picked through the program's finders.
     setInvoicePickers({[] { return accounts::findAccount(QApplication::activeModalWidget()); },
                        [](const std::optional<QString>& scanned) {
                            QWidget* parent = QApplication::activeModalWidget();
                            return scanned ? stock::runStockScanner(*scanned, parent) : stock::runStockFinder(parent);
                        }});
+    menu.setCommand(QStringLiteral("SatFaturas1"), [&menu] { openInvoiceScreen<TF_sts_F>(menu, "LOGICAL40", nullptr); });
+    menu.setCommand(QStringLiteral("AlFaturas1"), [&menu] { openInvoiceScreen<TF_als_F>(menu, "LOGICAL39", nullptr); });
+    menu.setCommand(QStringLiteral("TedarikcidenAlinmisUrununGeriVerilmesi"),
+                    [&menu] { openInvoiceScreen<TF_sts_F>(menu, nullptr, &iade_modu); });
+    menu.setCommand(QStringLiteral("SatisiYapilmiurununGeriAlinmasi"),
+                    [&menu] { openInvoiceScreen<TF_als_F>(menu, nullptr, &iade_modu); });
 }
 
 } // namespace invoices

@@ -1,0 +1,97 @@
+#include "invoices/forms/F_als_U.h"
+
+#include <QTimer>
+
+#include "core/data/data_modules.h"
+#include "core/rights/rights.h"
+#include "core/settings/state_words_global.h"
+#include "db/errors.h"
+#include "db/table.h"
+#include "invoices/account_into_invoice.h"
+#include "invoices/buffer_rules.h"
+#include "invoices/forms/invoice_start.h"
+#include "invoices/forms/start_common.h"
+#include "invoices/invoice_flags.h"
+#include "ui/errors.h"
+#include "ui/messages.h"
+
+namespace invoices {
+
+TF_als_F::TF_als_F(core::TData& data, Hooks hooks, QWidget* parent)
+    : InvoiceScreen(data, Side::Purchase, std::move(hooks), parent)
+{
+}
+
+QString TF_als_F::screenTitle() const { return QStringLiteral("ALIŞ FATURASI"); }
+QString TF_als_F::returnTitle() const { return QStringLiteral("Müşteriye Satışı Yapılmış Ürünün, İadesi"); }
+
+QStringList TF_als_F::entryTypes() const
+{
+    return {QStringLiteral("Fatura"), QStringLiteral("E - Fatura"), QStringLiteral("E - Fatura İnt."),
+            QStringLiteral("E - Arşiv"), QStringLiteral("E - Arşiv İnt."), QStringLiteral("İrsaliye"),
+            QStringLiteral("Fiş"), QStringLiteral("Alış"), QStringLiteral("İrs. Fatura")};
+}
+
+void TF_als_F::startInvoice()
+{
+    StartInputs in;
+    in.sales = false;
+    readStartInputs(data(), in);
+    if (startKind(in) == StartKind::Insert && editor().startNew())
+        return;
+    showRequestedInvoice(data());
+    const double order = platform::appState().value(siparis_donen_fatno);
+    if (order > 0)
+        data().fatura().locate(QStringLiteral("AUTO_FATNO"), {order});
+}
+
+void TF_als_F::afterActivation()
+{
+    if (!isSet(siparis_faturasi_modu))
+        return;
+    try {
+        siparisleri_kaydet();
+    } catch (...) {
+    }
+    platform::appState().setFlag(siparis_faturasi_modu, false);
+    QTimer::singleShot(300, this, [this] {
+        const db::Field& key = data().fatura().fieldByName(QStringLiteral("AUTO_FATNO"));
+        platform::appState().setValue(siparis_donen_fatno, key.isNull() ? -1.0 : key.asFloat());
+        close();
+    });
+}
+
+bool TF_als_F::siparisleri_kaydet()
+{
+    if (!isSet(fh_tmp_ekle_izinli) && !core::hasRight(QStringLiteral("FH_E"))) {
+        ui::messages().warning(QStringLiteral("YETKİNİZ YOK!"), QStringLiteral("Fatura Hareketi Ekleme İşlemi İçin Yetkilendirilmemişsiniz."));
+        return false;
+    }
+    if (!editor().isEditing())
+        return false;
+    core::TData& d = data();
+    if (isSet(siparis_satirlari_gruptan)) {
+        db::Table& rows = core::Data2().sg_hrkt();
+        for (rows.first(); !rows.eof(); rows.next())
+            if (d.stok().locate(QStringLiteral("AUTO_STOKNO"), {rows.fieldByName(QStringLiteral("STOK_NO")).value()}))
+                stogu_faturaya_ekle(d, false);
+    } else {
+        db::Table& cards = d.stok();
+        for (cards.first(); !cards.eof(); cards.next())
+            if (cards.fieldByName(QStringLiteral("LOGICAL1")).asBoolean())
+                stogu_faturaya_ekle(d, false);
+    }
+    cariyi_faturaya_ata(d);
+    db::Table& header = d.f_tmp();
+    if (!header.isEditing())
+        editHeaderBuffer(d);
+    {
+        platform::FlagGuard mayEdit(f_tmp_duzenle_izinli);
+        header.fieldByName(QStringLiteral("HESAP")).setAsString(core::hesap_kelimeleri().word(1));
+    }
+    const bool saved = editor().save();
+    setEnabled(false);
+    return saved;
+}
+
+} // namespace invoices

@@ -1,0 +1,39 @@
+#include "invoices/forms/F_sts_U.h"
+
+#include "core/data/data_modules.h"
+#include "db/table.h"
+#include "invoices/forms/invoice_start.h"
+#include "invoices/forms/start_common.h"
+#include "invoices/invoice_flags.h"
+
+namespace invoices {
+
+TF_sts_F::TF_sts_F(core::TData& data, Hooks hooks, QWidget* parent)
+    : InvoiceScreen(data, Side::Sales, std::move(hooks), parent)
+{
+}
+
+QString TF_sts_F::screenTitle() const { return QStringLiteral("SATIŞ FATURASI"); }
+QString TF_sts_F::returnTitle() const { return QStringLiteral("Tedarikçiden Alınmış Ürünün, İadesi"); }
+
+QStringList TF_sts_F::entryTypes() const
+{
+    return {QStringLiteral("Fatura"), QStringLiteral("E - Fatura"), QStringLiteral("E - Fatura İnt. Satışı"),
+            QStringLiteral("E - Arşiv"), QStringLiteral("E - Arşiv İnt. Satışı"), QStringLiteral("İrsaliye"),
+            QStringLiteral("Fiş"), QStringLiteral("Satış"), QStringLiteral("İrs. Fatura")};
+}
+
+void TF_sts_F::startInvoice()
+{
+    StartInputs in;
+    in.sales = true;
+    readStartInputs(data(), in);
+    if (startKind(in) == StartKind::Insert && editor().startNew())
+        return;
+    showRequestedInvoice(data());
+    const double batch = platform::appState().value(toplu_fatura_donen_fatno);
+    if (batch > 0)
+        data().fatura().locate(QStringLiteral("AUTO_FATNO"), {batch});
+}
+
+} // namespace invoices

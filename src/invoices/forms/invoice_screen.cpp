@@ -1,0 +1,1522 @@
+#include "invoices/forms/invoice_screen.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/data/data_modules.h"
+#include "accounts/account_flags.h"
+#include "core/rights/rights.h"
+#include "core/settings/option_globals.h"
+#include "core/settings/state_words_global.h"
+#include "db/errors.h"
+#include "db/table.h"
+#include "invoices/account_into_invoice.h"
+#include "invoices/buffer_engine.h"
+#include "invoices/buffer_rules.h"
+#include "invoices/company_settings.h"
+#include "invoices/invoice_flags.h"
+#include "invoices/numbering.h"
+#include "invoices/state_words.h"
+#include "stock/stock_state.h"
+#include "stock/variant_names.h"
+#include "ui/db_check_box.h"
+#include "ui/db_combo_box.h"
+#include "ui/db_grid.h"
+#include "ui/db_image.h"
+#include "ui/db_line_edit.h"
+#include "ui/db_memo.h"
+#include "ui/errors.h"
+#include "ui/messages.h"
+#include "ui/navigator.h"
+#include "ui/pending_value.h"
+
+namespace invoices {
+
+namespace {
+
+using platform::appState;
+using platform::FlagGuard;
+
+const QString kRefused = QStringLiteral("YETKİNİZ YOK!");
+
+QString qs(const char* text) { return QString::fromUtf8(text); }
+
+// A command button of the screen: no focus of its own (the typed values are written first by the
+// screen), errors reported.
+QPushButton* commandButton(const char* name, const QString& caption, const QString& hint)
+{
+    auto* b = new QPushButton(caption);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(hint);
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QString plainNumber(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+} // namespace
+
+InvoiceScreen::InvoiceScreen(core::TData& data, Side side, Hooks hooks, QWidget* parent)
+    : ui::Screen(parent), hooks_(std::move(hooks)), data_(data), side_(side), editor_(data)
+{
+    setObjectName(sales() ? QStringLiteral("F_sts_F") : QStringLiteral("F_als_F"));
+    // The close questions: the invoice in the buffers, then a line being typed.
+    const QString question = QStringLiteral("Fatura Üzerindeki Değişiklikleri Kaydetmek İster Misiniz?");
+    addEditedSource({[this] { return editor_.isEditing() || data_.source(QStringLiteral("fatura_S")).dataSet()->isEditing(); },
+                     [this] {
+                         if (!editor_.save())
+                             throw db::Abort();
+                     },
+                     [this] {
+                         if (editor_.isEditing())
+                             editor_.cancel();
+                         else if (auto* t = qobject_cast<db::Table*>(data_.source(QStringLiteral("fatura_S")).dataSet()))
+                             t->cancel();
+                     },
+                     question});
+    addEditedSource({[this] { return editor_.lines().isEditing(); },
+                     [this] { editor_.lines().post(); },
+                     [this] { editor_.lines().cancel(); },
+                     question});
+    build();
+}
+
+InvoiceScreen::~InvoiceScreen() = default;
+
+QPushButton* InvoiceScreen::button(const QString& objectName) const
+{
+    return findChild<QPushButton*>(objectName);
+}
+
+// ---- building ------------------------------------------------------------------------------------
+
+void InvoiceScreen::build()
+{
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(6, 4, 6, 4);
+    main->setSpacing(3);
+    title_ = new QLabel;
+    title_->setObjectName(QStringLiteral("Label_baslik"));
+    QFont bold = title_->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.3);
+    title_->setFont(bold);
+    main->addWidget(title_);
+    main->addWidget(buildHeader());
+
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(buildLines(), 1);
+    middle->addWidget(buildCommands());
+    main->addLayout(middle, 1);
+    main->addWidget(buildFooter());
+    main->addWidget(buildStatus());
+
+    navigator_ = new ui::Navigator;
+    navigator_->setObjectName(QStringLiteral("DBNavigator1"));
+    using B = ui::Navigator::Button;
+    navigator_->setVisibleButtons({B::First, B::Prior, B::Insert, B::Post, B::Cancel, B::Edit, B::Delete, B::Next, B::Last});
+    navigator_->setCaption(B::Insert, QStringLiteral("Yeni Kayıt (F4)"));
+    navigator_->setCaption(B::Post, QStringLiteral("Kaydet (F2)"));
+    navigator_->setCaption(B::Cancel, QStringLiteral("İptal Et"));
+    navigator_->setCaption(B::Edit, QStringLiteral("Düzenle"));
+    navigator_->setCaption(B::Delete, QStringLiteral("Kaydı Sil"));
+    ui::Navigator::Target target;
+    target.state = [this] {
+        ui::Navigator::State s;
+        db::DataSet* d = data_.source(QStringLiteral("fatura_S")).dataSet();
+        if (!d || !d->isActive())
+            return s;
+        s.active = true;
+        s.bof = d->bof();
+        s.eof = d->eof();
+        s.editing = editor_.isEditing() || d->isEditing();
+        s.canModify = true;
+        s.empty = d->isEmpty() && !editor_.isEditing();
+        return s;
+    };
+    target.run = [this](ui::Navigator::Button b) {
+        db::DataSet* d = data_.source(QStringLiteral("fatura_S")).dataSet();
+        switch (b) {
+        case B::First: d->first(); break;
+        case B::Prior: d->prior(); break;
+        case B::Next: d->next(); break;
+        case B::Last: d->last(); break;
+        case B::Insert: editor_.startNew(); break;
+        case B::Edit: editor_.editCurrent(); break;
+        case B::Post: editor_.save(); break;
+        case B::Cancel: editor_.cancel(); break;
+        case B::Delete: editor_.remove(); break;
+        }
+        statusBarValues();
+    };
+    navigator_->setTarget(std::move(target));
+    for (const char* name : {"fatura_S", "f_hrkt_S"}) {
+        db::DataSource* source = &data_.source(QLatin1String(name));
+        connect(source, &db::DataSource::stateChanged, navigator_, &ui::Navigator::updateState);
+        connect(source, &db::DataSource::dataSetChanged, navigator_, &ui::Navigator::updateState);
+        connect(source, &db::DataSource::scrolled, navigator_, &ui::Navigator::updateState);
+    }
+    connect(&data_.source(QStringLiteral("fatura_S")), &db::DataSource::scrolled, this, [this] {
+        if (!editor_.isEditing())
+            ui::runReported([this] { refreshAllViews(); });
+    });
+    // The counts of the status bar follow the lines.
+    for (auto signal : {&db::DataSource::stateChanged, &db::DataSource::dataSetChanged})
+        connect(&data_.source(QStringLiteral("f_hrkt_S")), signal, this, [this] {
+            if (prepared_)
+                ui::runReported([this] { statusBarValues(); });
+        });
+    navigator_->bindKeys(this);
+    main->addWidget(navigator_);
+
+    buildBarcodePanel();
+    buildBlackListPanel();
+    bindKeys();
+    resize(1010, 720);
+}
+
+QWidget* InvoiceScreen::buildHeader()
+{
+    auto* band = new QFrame;
+    band->setObjectName(QStringLiteral("Panel_ust"));
+    auto* line = new QHBoxLayout(band);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(2);
+    generalPanel_ = qobject_cast<QFrame*>(buildGeneral());
+    specialPanel_ = qobject_cast<QFrame*>(buildSpecial());
+    headerSlide_ = new QToolButton;
+    headerSlide_->setObjectName(QStringLiteral("SpeedButton_kizak"));
+    headerSlide_->setFocusPolicy(Qt::NoFocus);
+    connect(headerSlide_, &QToolButton::clicked, this, [this] { toggleHeaderPanels(); });
+    line->addWidget(generalPanel_, 1);
+    line->addWidget(headerSlide_);
+    line->addWidget(specialPanel_, 1);
+    return band;
+}
+
+QWidget* InvoiceScreen::buildGeneral()
+{
+    auto* panel = new QFrame;
+    panel->setObjectName(QStringLiteral("Panel_genel"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    db::DataSource* header = &data_.source(QStringLiteral("fatura_S"));
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(4, 2, 4, 2);
+    grid->setVerticalSpacing(1);
+    auto edit = [&](const char* field, int width = 0) {
+        auto* e = new ui::DbLineEdit;
+        e->setObjectName(QLatin1String(field));
+        e->bind(header, QLatin1String(field));
+        if (width)
+            e->setMaximumWidth(width);
+        controls_.insert(QLatin1String(field), e);
+        return e;
+    };
+    auto combo = [&](const char* field, const QStringList& items) {
+        auto* c = new ui::DbComboBox;
+        c->setObjectName(QLatin1String(field));
+        c->bind(header, QLatin1String(field));
+        c->setItems(items);
+        controls_.insert(QLatin1String(field), c);
+        return c;
+    };
+    auto caption = [&](const QString& text) { return new QLabel(text); };
+    auto pair = [&](QWidget* a, QWidget* b) {
+        auto* w = new QWidget;
+        auto* l = new QHBoxLayout(w);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(2);
+        l->addWidget(a, 1);
+        l->addWidget(b, 1);
+        return w;
+    };
+
+    // The account block.
+    auto* account = new QVBoxLayout;
+    auto* find = commandButton("buton_caribul", QStringLiteral("CARİ \nSEÇ\n(F9)"), QStringLiteral("Cari Bul..       (F9)"));
+    connect(find, &QPushButton::clicked, this, [this] { ui::runReported([this] { pickAccount(); }); });
+    auto* card = commandButton("buton_carikarti", QStringLiteral("Cari Kartı"), QStringLiteral("Cari Kart Kaydı..     (F10)"));
+    connect(card, &QPushButton::clicked, this, [this] { ui::runReported([this] { openAccountCard(); }); });
+    account->addWidget(find);
+    account->addWidget(card);
+    account->addStretch();
+    grid->addLayout(account, 0, 0, 5, 1);
+
+    grid->addWidget(caption(QStringLiteral(" Adı  - Soyadı ")), 0, 1);
+    grid->addWidget(pair(edit("ADI"), edit("SOYADI")), 0, 2);
+    grid->addWidget(caption(QStringLiteral(" Tic. Ünvanı ")), 1, 1);
+    grid->addWidget(edit("TICUNV"), 1, 2);
+    grid->addWidget(caption(QStringLiteral("Adresi ")), 2, 1);
+    auto* address = new ui::DbMemo;
+    address->setObjectName(QStringLiteral("ADRESI"));
+    address->bind(header, QStringLiteral("ADRESI"));
+    address->setMaximumHeight(38);
+    controls_.insert(QStringLiteral("ADRESI"), address);
+    grid->addWidget(address, 2, 2);
+    grid->addWidget(caption(QStringLiteral(" V.D. - Hes.No ")), 3, 1);
+    grid->addWidget(pair(edit("VDAIRE"), edit("VNUMARA")), 3, 2);
+
+    grid->addWidget(caption(QStringLiteral("Fatura No ")), 0, 3);
+    grid->addWidget(edit("FAT_NO", 130), 0, 4);
+    auto* date = new ui::DbDateEdit;
+    date->setObjectName(QStringLiteral("DBDateEdit_fat_tar"));
+    date->bind(header, QStringLiteral("FAT_TAR"));
+    controls_.insert(QStringLiteral("FAT_TAR"), date);
+    auto* time = new ui::DbTimeEdit;
+    time->setObjectName(QStringLiteral("FAT_SAAT"));
+    time->bind(header, QStringLiteral("FAT_SAAT"));
+    controls_.insert(QStringLiteral("FAT_SAAT"), time);
+    grid->addWidget(caption(QStringLiteral("Fatura Tarihi ")), 1, 3);
+    grid->addWidget(pair(date, time), 1, 4);
+    auto* waybillDate = new ui::DbDateEdit;
+    waybillDate->setObjectName(QStringLiteral("IRS_TAR"));
+    waybillDate->bind(header, QStringLiteral("IRS_TAR"));
+    controls_.insert(QStringLiteral("IRS_TAR"), waybillDate);
+    grid->addWidget(caption(QStringLiteral("İrsaliye Tarihi ")), 2, 3);
+    grid->addWidget(pair(waybillDate, edit("IRS_NO")), 2, 4);
+    grid->addWidget(caption(QStringLiteral("Giriş Türü ")), 3, 3);
+    auto* entry = combo("GIRIS_TURU", {});
+    entry->setObjectName(QStringLiteral("DBComboBox_turu"));
+    grid->addWidget(entry, 3, 4);
+    connect(entry, &QComboBox::activated, this, [this, entry] {
+        ui::runReported([this, entry] {
+            entry->commitValue();
+            const QString type = entry->currentText();
+            eDocumentView(type);
+            if (sales() && editor_.isEditing())
+                fatura_giris_turune_gore_numara_atamasi(data_, type);
+        });
+    });
+    grid->addWidget(caption(QStringLiteral("Kdv ")), 4, 3);
+    auto* vat = combo("KDV_DHL_HRC", {QStringLiteral("Dahil"), QStringLiteral("Hariç")});
+    auto* state = combo("HESAP", {});
+    state->setObjectName(QStringLiteral("DBComboBox_hesap"));
+    connect(state, &QComboBox::activated, this, [this, state] {
+        ui::runReported([this, state] {
+            state->commitValue();
+            returnView();
+            instalmentView();
+        });
+    });
+    auto* stateLine = new QWidget;
+    auto* stateLayout = new QHBoxLayout(stateLine);
+    stateLayout->setContentsMargins(0, 0, 0, 0);
+    stateLayout->addWidget(vat, 1);
+    stateLayout->addWidget(caption(QStringLiteral("Hesap ")));
+    stateLayout->addWidget(state, 1);
+    grid->addWidget(stateLine, 4, 4);
+
+    // The e-document number and type.
+    eDocumentPanel_ = new QWidget;
+    eDocumentPanel_->setObjectName(QStringLiteral("Panel_e_tipi"));
+    auto* eLine = new QHBoxLayout(eDocumentPanel_);
+    eLine->setContentsMargins(0, 0, 0, 0);
+    auto* eCaption = caption(QStringLiteral("E - Evrak No "));
+    const QString eHint = QStringLiteral(
+        "Fatura Numarası atlama gibi riskler yaşamak istemezseniz;\nbu alanı boş bırakarak, \nEntegratör tarafından "
+        "otomatik numara verilmesini sağlayabilirsiniz. \n\n( Kullanıcılar İçin Başlangıçta  Önerilen Yöntemdir )\n");
+    eCaption->setToolTip(eHint);
+    auto* eId = edit("E_ID");
+    eId->setToolTip(eHint);
+    eLine->addWidget(eCaption);
+    eLine->addWidget(eId, 1);
+    eLine->addWidget(caption(QStringLiteral("Tipi ")));
+    eLine->addWidget(combo("E_TIPI", {QStringLiteral("SATIS"), QStringLiteral("ISTISNA")}));
+    grid->addWidget(eDocumentPanel_, 4, 1, 1, 2);
+    grid->setColumnStretch(2, 3);
+    grid->setColumnStretch(4, 2);
+    return panel;
+}
+
+QWidget* InvoiceScreen::buildSpecial()
+{
+    auto* panel = new QFrame;
+    panel->setObjectName(QStringLiteral("Panel_ozel"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    db::DataSource* header = &data_.source(QStringLiteral("fatura_S"));
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(4, 2, 4, 2);
+    grid->setVerticalSpacing(1);
+    auto edit = [&](const char* field) {
+        auto* e = new ui::DbLineEdit;
+        e->setObjectName(QLatin1String(field));
+        e->bind(header, QLatin1String(field));
+        controls_.insert(QLatin1String(field), e);
+        return e;
+    };
+    auto check = [&](const char* field, const QString& text) {
+        auto* c = new ui::DbCheckBox(text);
+        c->setObjectName(QLatin1String(field));
+        c->bind(header, QLatin1String(field));
+        controls_.insert(QLatin1String(field), c);
+        return c;
+    };
+    auto combo = [&](const char* field, const char* name, const QStringList& items) {
+        auto* c = new ui::DbComboBox;
+        c->setObjectName(QLatin1String(name));
+        c->bind(header, QLatin1String(field));
+        c->setItems(items);
+        controls_.insert(QLatin1String(field), c);
+        return c;
+    };
+
+    currencyGroup_ = new QGroupBox;
+    currencyGroup_->setObjectName(QStringLiteral("GroupBox_doviz"));
+    auto* currency = new QGridLayout(currencyGroup_);
+    currency->setContentsMargins(3, 1, 3, 1);
+    currency->addWidget(new QLabel(QStringLiteral("Dvz.Simgesi  ")), 0, 0);
+    currency->addWidget(combo("DVZ_SMG", "DBComboBox_dovizsimge", {}), 0, 1);
+    auto* rates = commandButton("Button_dvz_kuru", QStringLiteral("Dvz.Kuru"), QString());
+    connect(rates, &QPushButton::clicked, this, [this] { ui::runReported([this] { openRates(); }); });
+    currency->addWidget(rates, 0, 2);
+    currency->addWidget(check("C_HESAP", QStringLiteral("Faturayı Carinin Döviz Hesabına İşle")), 1, 0, 1, 3);
+    auto* pricing = check("DVZ_FYTLNDRMS", QStringLiteral("Döviz Fiyatlandırması Kullan"));
+    pricing->setObjectName(QStringLiteral("DBCheckBox_Dvzfiyatlandirmasi"));
+    connect(pricing, &QCheckBox::clicked, this, [this, pricing] {
+        ui::runReported([this, pricing] {
+            pricing->commitValue();
+            currencyView();
+        });
+    });
+    grid->addWidget(pricing, 0, 0, 1, 2);
+    grid->addWidget(currencyGroup_, 1, 0, 2, 2);
+
+    grid->addWidget(new QLabel(QStringLiteral("Fat. Karşılığı ")), 3, 0);
+    grid->addWidget(combo("ISL_TUR", "DBComboBox_fatkarsiligi",
+                          {QStringLiteral("Nakit"), QStringLiteral("Çek"), QStringLiteral("Senet"), QStringLiteral("Kredi Kartı"),
+                           QStringLiteral("Dekont"), QStringLiteral("Slip"), QStringLiteral("Taksit"), QStringLiteral("Taahhüt"),
+                           QStringLiteral("Maaş"), QStringLiteral("Evrak"), QStringLiteral("Mahsup")}),
+                    3, 1);
+    auto* due = new ui::DbDateEdit;
+    due->setObjectName(QStringLiteral("VADE_TAR"));
+    due->bind(header, QStringLiteral("VADE_TAR"));
+    controls_.insert(QStringLiteral("VADE_TAR"), due);
+    grid->addWidget(new QLabel(QStringLiteral("Evrak No ")), 4, 0);
+    auto* document = new QHBoxLayout;
+    document->addWidget(edit("EVRAK_NO"), 1);
+    document->addWidget(new QLabel(QStringLiteral("Vade Tarihi ")));
+    document->addWidget(due, 1);
+    grid->addLayout(document, 4, 1);
+
+    grid->addWidget(new QLabel(QStringLiteral("Auto.No ")), 0, 2);
+    auto* key = edit("AUTO_FATNO");
+    key->setReadOnlyControl(true);
+    grid->addWidget(key, 0, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Özel Kod 1 ")), 1, 2);
+    grid->addWidget(edit("OZKOD1"), 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Özel Kod 2 ")), 2, 2);
+    grid->addWidget(edit("OZKOD2"), 2, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Fatura Grubu ")), 3, 2);
+    grid->addWidget(combo("GRUBU", "DBComboBox_grubu", {}), 3, 3);
+    if (sales()) {
+        grid->addWidget(new QLabel(QStringLiteral("Fatura Kodu ")), 4, 2);
+        grid->addWidget(edit("FAT_KODU"), 4, 3);
+    }
+    returnSwitches_ = new QWidget;
+    auto* switches = new QHBoxLayout(returnSwitches_);
+    switches->setContentsMargins(0, 0, 0, 0);
+    switches->addWidget(check("LOGICAL3", QStringLiteral("Cari 'ye İşlensin")));
+    switches->addWidget(check("LOGICAL4", QStringLiteral("Stok 'a İşlensin")));
+    grid->addWidget(returnSwitches_, 5, 0, 1, 4);
+    return panel;
+}
+
+QWidget* InvoiceScreen::buildLines()
+{
+    auto* area = new QWidget;
+    auto* line = new QHBoxLayout(area);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(2);
+    auto* buttons = new QVBoxLayout;
+    auto* add = commandButton("SpeedButton_stokbul", QStringLiteral(" LİSTEYE EKLE\n\n(F5)"), QStringLiteral("Stok Bul..(F5)"));
+    connect(add, &QPushButton::clicked, this, [this] { ui::runReported([this] { pickStock(); }); });
+    auto* remove = commandButton("SpeedButton_stoksil", QStringLiteral(" LİSTEDEN SİL\n\n(F7)"),
+                                 QStringLiteral("Fatura Hareketini Sil..   (F7)"));
+    connect(remove, &QPushButton::clicked, this, [this] { ui::runReported([this] { deleteLine(); }); });
+    auto* details = commandButton("oxGraphicButton_stokdetay", QStringLiteral("Stok \nMiktar \nGrupları"),
+                                  QStringLiteral("Stok Miktarı Detaylarını Görüntüle.. ( F8 )"));
+    connect(details, &QPushButton::clicked, this, [this] { ui::runReported([this] { openVariantDetails(); }); });
+    details->setEnabled(bool(hooks_.variantDetails));
+    auto* stockCard = commandButton("Button_stok_karti", QStringLiteral("Stok Kartı"), QStringLiteral("Stok Kart Kaydı..   (F6)"));
+    connect(stockCard, &QPushButton::clicked, this, [this] { ui::runReported([this] { openStockCard(); }); });
+    stockCard->setEnabled(bool(hooks_.stockCard));
+    for (QPushButton* b : {add, remove, details, stockCard}) {
+        b->setMinimumHeight(52);
+        b->setMaximumWidth(96);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+    line->addLayout(buttons);
+
+    grid_ = new ui::DbGrid;
+    grid_->setObjectName(QStringLiteral("DBGrid1"));
+    grid_->setDataSource(&data_.source(QStringLiteral("f_hrkt_S")));
+    std::vector<ui::GridColumn> columns = {
+        {QStringLiteral("CINSI"), QStringLiteral("Ürün Adı / Cinsi"), 200, true, {}, {}, true},
+        {QStringLiteral("MIKTAR"), QStringLiteral("Miktarı (Net)"), 75},
+        {QStringLiteral("BIRIM"), QStringLiteral("Birimi"), 50},
+    };
+    if (sales())
+        columns.push_back({QStringLiteral("E_BIRIM_KOD"), QStringLiteral("E - Birimi"), 50});
+    const std::vector<ui::GridColumn> rest = {
+        {QStringLiteral("RENK"), QStringLiteral("Renk"), 60},
+        {QStringLiteral("BEDENNO"), QStringLiteral("Beden No"), 60},
+        {QStringLiteral("DEPONO"), QStringLiteral("Depo No"), 60},
+        {QStringLiteral("KPB_FIYATI"), QStringLiteral("Kpb.Fiyatı"), 80},
+        {QStringLiteral("DVZ_FIYATI"), QStringLiteral("Dvz. Fiyatı"), 80},
+        {QStringLiteral("KPB_TUTARI"), QStringLiteral("Kpb.Tutarı"), 85, true, {}, {}, false, true},
+        {QStringLiteral("DVZ_TUTARI"), QStringLiteral("Dvz.Tutarı"), 85, true, {}, {}, false, true},
+        {QStringLiteral("ISK_YUZDE"), QStringLiteral("İsk.%"), 45},
+        {QStringLiteral("KDV_YUZDE"), QStringLiteral("Kdv.%"), 45},
+        {QStringLiteral("KPB_STR_TOP"), QStringLiteral("Kpb.Satır Toplamı"), 95, true, {}, {}, false, true},
+        {QStringLiteral("DVZ_STR_TOP"), QStringLiteral("Dvz.Satır Toplamı"), 95, true, {}, {}, false, true},
+        {QStringLiteral("OZKOD1"), QStringLiteral("Özel Kodu"), 70},
+        {QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"), 120},
+        {QStringLiteral("MIKTAR_BRUT"), QStringLiteral("Miktarı (Brüt)"), 75},
+        {QStringLiteral("STOK_GRUBU"), QStringLiteral(" Stok Grubu"), 80},
+    };
+    columns.insert(columns.end(), rest.begin(), rest.end());
+    if (sales()) {
+        columns.push_back({QStringLiteral("E_VERGI_KODU"), QStringLiteral("E - Vergi Kodu"), 60});
+        columns.push_back({QStringLiteral("E_VERGI_ACIKLAMA"), QStringLiteral("E - Vergi Açıklaması"), 110});
+    }
+    columns.push_back({QStringLiteral("HESAP"), QStringLiteral("Hesap"), 45, true, {}, {QStringLiteral("Kpb"), QStringLiteral("Dvz")}});
+    columns.push_back({QStringLiteral("S_KODU"), QStringLiteral("S.Kodu"), 90, true, {}, {}, true});
+    if (sales())
+        columns.push_back({QStringLiteral("FH_KODU"), QStringLiteral("FH.Kodu"), 70});
+    columns.push_back({QStringLiteral("NUMBER5"), QStringLiteral("Nakit %"), 50});
+    columns.push_back({QStringLiteral("BIRIM2_MIKTARI"), sales() ? QStringLiteral("2. Miktarı") : QStringLiteral("2.Birim Miktarı"), 70});
+    columns.push_back({QStringLiteral("BIRIM2"), QStringLiteral("2.Birimi"), 50});
+    columns.push_back({QStringLiteral("RENKKODU"), QStringLiteral("Renk Kodu"), 60});
+    columns.push_back({QStringLiteral("PARTINO"), QStringLiteral("Parti No"), 60});
+    if (sales()) {
+        columns.push_back({QStringLiteral("E_SATICI_ID"), QStringLiteral("Satıcı Kodu"), 80});
+        columns.push_back({QStringLiteral("E_ALICI_ID"), QStringLiteral("Alıcı Kodu"), 80});
+        columns.push_back({QStringLiteral("E_URETICI_ID"), QStringLiteral("Üretici Kodu"), 80});
+    } else {
+        columns.push_back({QStringLiteral("FH_KODU"), QStringLiteral("FH.Kodu"), 70});
+    }
+    columns.push_back({QStringLiteral("AUTO_FHNO"), QStringLiteral("Auto.No"), 60, true, {}, {}, false, true});
+    columns.push_back({QStringLiteral("ALPHA1"), QStringLiteral("Kaydı Ekleyen"), 80, false, {}, {}, false, true});
+    columns.push_back({QStringLiteral("ALPHA2"), QStringLiteral("Kaydı Düzenleyen"), 80, false, {}, {}, false, true});
+    // The variant titles and the own-currency titles go without "Kpb".
+    for (ui::GridColumn& c : columns) {
+        c.title.replace(QStringLiteral("Kpb."), QStringLiteral(" "), Qt::CaseInsensitive);
+        c.title.replace(QStringLiteral("Kpb"), QStringLiteral(" "), Qt::CaseInsensitive);
+    }
+    grid_->setColumns(std::move(columns));
+    grid_->setEditable(true);
+    connect(grid_, &ui::DbGrid::ellipsisClicked, this, [this] { ui::runReported([this] { replaceLineStock(); }); });
+    grid_->attachLayout(*this, QStringLiteral("DBGrid1"));
+    line->addWidget(grid_, 1);
+    return area;
+}
+
+QWidget* InvoiceScreen::buildCommands()
+{
+    auto* column = new QWidget;
+    column->setObjectName(QStringLiteral("Panel_komutlar"));
+    column->setMaximumWidth(112);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    auto add = [&](const char* name, const QString& caption, const QString& hint, bool enabled) {
+        auto* b = commandButton(name, caption, hint);
+        b->setEnabled(enabled);
+        layout->addWidget(b);
+        return b;
+    };
+    // The list, the designs, printing and the e-documents come with their own screens.
+    add("SpeedButton_fat_list", QStringLiteral("Fat. &Listesi"), QString(), false);
+    add("Button_dizayn", QStringLiteral("Fat. &Dizaynı"), QString(), false);
+    add("Button_yazdir", sales() ? QStringLiteral("Fatura &Yazdır") : QStringLiteral("&Yazdır"), QString(), false);
+    add("SpeedButton_taksit", QStringLiteral("&Taksit Bilgisi"), QString(), false);
+    if (sales()) {
+        add("Button_irsaliye", QStringLiteral("İrsaliye Yazdı&r"), QString(), false);
+        add("Button_teklif", QStringLiteral("T&eklif Yazdır"), QString(), false);
+        add("Button_bilgi_fisi", QStringLiteral("Bilgi Fişi Yazdır"), QString(), false);
+    }
+    auto* pay = add("SpeedButton_odeme", sales() ? QStringLiteral("Tah&silat Yap") : QStringLiteral("Öde&me Yap"),
+                    sales() ? QStringLiteral("Satış Yapılan Cariden, Tahsilat Yap..        (Alt+ M)")
+                            : QStringLiteral("Alış Yapılan Cariye, Ödeme Yap..        (Alt+ M)"),
+                    bool(hooks_.accountMovement));
+    connect(pay, &QPushButton::clicked, this, [this] { ui::runReported([this] { collectOrPay(); }); });
+    if (sales())
+        add("Button_e_fatura", QStringLiteral("E - Fatura "), QString(), false);
+    auto* exit = add("Button_cikis", QStringLiteral(" ÇIKIŞ "), QStringLiteral("Formu Kapat..          (Esc)"), true);
+    connect(exit, &QPushButton::clicked, this, [this] { close(); });
+    layout->addStretch();
+    return column;
+}
+
+QWidget* InvoiceScreen::buildFooter()
+{
+    auto* band = new QFrame;
+    band->setObjectName(QStringLiteral("Panel_alt"));
+    auto* line = new QHBoxLayout(band);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(2);
+    totalsPanel_ = qobject_cast<QFrame*>(buildTotals());
+    notesPanel_ = qobject_cast<QFrame*>(buildNotes());
+    footerSlide_ = new QToolButton;
+    footerSlide_->setObjectName(QStringLiteral("SpeedButton_kizak2"));
+    footerSlide_->setFocusPolicy(Qt::NoFocus);
+    connect(footerSlide_, &QToolButton::clicked, this, [this] { toggleFooterPanels(); });
+    line->addWidget(totalsPanel_, 1);
+    line->addWidget(footerSlide_);
+    line->addWidget(notesPanel_, 1);
+    return band;
+}
+
+QWidget* InvoiceScreen::buildTotals()
+{
+    auto* panel = new QFrame;
+    panel->setObjectName(QStringLiteral("Panel_Toplam"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    db::DataSource* header = &data_.source(QStringLiteral("fatura_S"));
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(4, 1, 4, 1);
+    grid->setVerticalSpacing(1);
+    auto amount = [&](const char* field) {
+        auto* e = new ui::DbCurrencyEdit;
+        e->setObjectName(QLatin1String(field));
+        e->bind(header, QLatin1String(field));
+        if (QLatin1String(field) != QLatin1String("FAT_ALTI_ISK_YUZDE"))
+            e->setReadOnlyControl(true);
+        e->setFocusPolicy(Qt::ClickFocus);
+        controls_.insert(QLatin1String(field), e);
+        return e;
+    };
+    const char* rows[][3] = {{"Ara Toplam :", "KPB_ARATOPLAM", "DVZ_ARATOPLAM"},
+                             {" Ürün İsk. Tutarı :", "KPB_URUNISK", "DVZ_URUNISK"},
+                             {nullptr, "KPB_FATALTIISK", "DVZ_FATALTIISK"},
+                             {"Alt Toplam :", "NUMBER5", "NUMBER7"},
+                             {"Kdv Tutarı :", "KPB_KDVTUTAR", "DVZ_KDVTUTAR"},
+                             {"Genel Toplam :", "KPB_GENTOP", "DVZ_GENTOP"}};
+    int row = 0;
+    for (const auto& r : rows) {
+        if (r[0]) {
+            grid->addWidget(new QLabel(qs(r[0])), row, 0);
+        } else {
+            auto* box = new ui::DbCheckBox(QStringLiteral(" Fatura Altı İskonto :"));
+            box->setObjectName(QStringLiteral("DBCheckBox_fatalti_iskonto"));
+            box->bind(header, QStringLiteral("FAT_ALTI_ISK"));
+            controls_.insert(QStringLiteral("FAT_ALTI_ISK"), box);
+            connect(box, &QCheckBox::clicked, this, [this, box] {
+                ui::runReported([this, box] {
+                    box->commitValue();
+                    footerDiscountView();
+                });
+            });
+            auto* discount = new QHBoxLayout;
+            discount->addWidget(box);
+            auto* percent = new QLabel(QStringLiteral("%"));
+            captions_.insert(QStringLiteral("FAT_ALTI_ISK_YUZDE"), percent);
+            discount->addWidget(percent);
+            discount->addWidget(amount("FAT_ALTI_ISK_YUZDE"));
+            grid->addLayout(discount, row, 0);
+        }
+        grid->addWidget(amount(r[1]), row, 1);
+        grid->addWidget(amount(r[2]), row, 2);
+        ++row;
+    }
+    // VAT mode, withholding, cash share.
+    auto* right = new QGridLayout;
+    auto* vat = new ui::DbComboBox;
+    vat->setObjectName(QStringLiteral("DBComboBox_kdv2"));
+    vat->bind(header, QStringLiteral("KDV_DHL_HRC"));
+    vat->setItems({QStringLiteral("Dahil"), QStringLiteral("Hariç")});
+    right->addWidget(new QLabel(QStringLiteral("Kdv ")), 0, 0);
+    right->addWidget(vat, 0, 1);
+    auto* withholding = new ui::DbCheckBox(QStringLiteral("KDV Tevkifatı Uygula"));
+    withholding->setObjectName(QStringLiteral("DBCheckBox_tevkifat_uygula"));
+    withholding->bind(header, QStringLiteral("LOGICAL2"));
+    controls_.insert(QStringLiteral("LOGICAL2"), withholding);
+    connect(withholding, &QCheckBox::clicked, this, [this, withholding] {
+        ui::runReported([this, withholding] {
+            withholding->commitValue();
+            withholdingView();
+        });
+    });
+    right->addWidget(withholding, 1, 0, 1, 2);
+    withholdingPanel_ = new QWidget;
+    auto* wl = new QHBoxLayout(withholdingPanel_);
+    wl->setContentsMargins(0, 0, 0, 0);
+    wl->addWidget(new QLabel(QStringLiteral("Tevkifat Tutarı:")));
+    wl->addWidget(amount("NUMBER8"));
+    wl->addWidget(new QLabel(QStringLiteral("%")));
+    auto* rate = new ui::DbLineEdit;
+    rate->setObjectName(QStringLiteral("ALPHA6"));
+    rate->bind(header, QStringLiteral("ALPHA6"));
+    rate->setMaximumWidth(50);
+    controls_.insert(QStringLiteral("ALPHA6"), rate);
+    // The withholding rate takes digits and the decimal comma only.
+    rate->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), rate));
+    wl->addWidget(rate);
+    right->addWidget(withholdingPanel_, 2, 0, 1, 2);
+    auto* cash = new QWidget;
+    cash->setObjectName(QStringLiteral("Panel_nakit_yuzde"));
+    cash->setToolTip(QStringLiteral("Planlanan Nakit ve Vadeli Ödeme Tutarları.."));
+    auto* cl = new QGridLayout(cash);
+    cl->setContentsMargins(0, 0, 0, 0);
+    cl->addWidget(new QLabel(QStringLiteral("Nakit % Toplam:")), 0, 0);
+    cl->addWidget(amount("NAKITYUZDE_TOPLAM"), 0, 1);
+    cl->addWidget(new QLabel(QStringLiteral("Vadeli % Toplam:")), 1, 0);
+    cl->addWidget(amount("NAKITYUZDE_DISI_TOPLAM"), 1, 1);
+    controls_.insert(QStringLiteral("Panel_nakit_yuzde"), cash);
+    right->addWidget(cash, 3, 0, 2, 2);
+    grid->addLayout(right, 0, 3, row, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 1);
+    return panel;
+}
+
+QWidget* InvoiceScreen::buildNotes()
+{
+    auto* panel = new QFrame;
+    panel->setObjectName(QStringLiteral("Panel_not"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    db::DataSource* header = &data_.source(QStringLiteral("fatura_S"));
+    auto* layout = new QHBoxLayout(panel);
+    layout->setContentsMargins(4, 1, 4, 1);
+    auto* note = new ui::DbMemo;
+    note->setObjectName(QStringLiteral("NOT"));
+    note->bind(header, QStringLiteral("NOT"));
+    controls_.insert(QStringLiteral("NOT"), note);
+    layout->addWidget(note, 1);
+    auto* eNotes = new QWidget;
+    eNotes->setObjectName(QStringLiteral("Panel_e_notlar"));
+    auto* form = new QFormLayout(eNotes);
+    form->setContentsMargins(0, 0, 0, 0);
+    for (int i = 1; i <= 4; ++i) {
+        const QString field = QStringLiteral("E_NOTU_%1").arg(i);
+        auto* e = new ui::DbLineEdit;
+        e->setObjectName(field);
+        e->bind(header, field);
+        controls_.insert(field, e);
+        form->addRow(QStringLiteral("Not %1  ").arg(i), e);
+    }
+    controls_.insert(QStringLiteral("Panel_e_notlar"), eNotes);
+    layout->addWidget(eNotes, 1);
+    return panel;
+}
+
+QWidget* InvoiceScreen::buildStatus()
+{
+    auto* strip = new QFrame;
+    strip->setObjectName(QStringLiteral("Panel_durum"));
+    auto* line = new QHBoxLayout(strip);
+    line->setContentsMargins(2, 0, 2, 0);
+    auto* first = new QLabel;
+    first->setFixedWidth(172);
+    first->setFrameShape(QFrame::StyledPanel);
+    line->addWidget(first);
+    status_ = new QLabel(QStringLiteral(" Listelenen Kayıt Sayısı = 0  -  Listedeki Parça Sayısı = 0"));
+    status_->setObjectName(QStringLiteral("StatusBar1"));
+    status_->setFixedWidth(450);
+    status_->setFrameShape(QFrame::StyledPanel);
+    line->addWidget(status_);
+    auto* booked = new ui::DbCheckBox(QStringLiteral("Muhasebelendi"));
+    booked->setObjectName(QStringLiteral("MUHASEBELENDI"));
+    booked->bind(&data_.source(QStringLiteral("fatura_S")), QStringLiteral("MUHASEBELENDI"));
+    controls_.insert(QStringLiteral("MUHASEBELENDI"), booked);
+    line->addWidget(booked);
+    line->addStretch();
+    barcodeLabel_ = new QLabel(QStringLiteral("Paneli Gizle (F12) "));
+    barcodeLabel_->setObjectName(QStringLiteral("Label_barkod_paneli"));
+    barcodeLabel_->installEventFilter(this);
+    line->addWidget(barcodeLabel_);
+    return strip;
+}
+
+void InvoiceScreen::buildBarcodePanel()
+{
+    barcodePanel_ = new QFrame(this);
+    barcodePanel_->setObjectName(QStringLiteral("Panel_BarkodNumarasindenStokBul"));
+    barcodePanel_->setFrameShape(QFrame::Box);
+    barcodePanel_->setAutoFillBackground(true);
+    auto* line = new QHBoxLayout(barcodePanel_);
+    line->setContentsMargins(4, 2, 4, 2);
+    line->addWidget(new QLabel(QStringLiteral("Barkod Numarası :")));
+    barcodeEdit_ = new QLineEdit;
+    barcodeEdit_->setObjectName(QStringLiteral("Edit_barkod"));
+    barcodeEdit_->setProperty("kvKeepsEnter", true);
+    connect(barcodeEdit_, &QLineEdit::returnPressed, this, [this] { ui::runReported([this] { addByBarcode(); }); });
+    line->addWidget(barcodeEdit_);
+    auto* find = commandButton("Button_bul_ekle", QStringLiteral("Bul && Ekle"), QString());
+    connect(find, &QPushButton::clicked, this, [this] { ui::runReported([this] { addByBarcode(); }); });
+    line->addWidget(find);
+    barcodePanel_->resize(330, 30);
+    barcodePanel_->show();
+}
+
+void InvoiceScreen::buildBlackListPanel()
+{
+    blackList_ = new QFrame(this);
+    blackList_->setObjectName(QStringLiteral("Panel_karaliste"));
+    blackList_->setFrameShape(QFrame::Box);
+    blackList_->setAutoFillBackground(true);
+    QPalette p = blackList_->palette();
+    p.setColor(QPalette::Window, QColor(200, 30, 30));
+    blackList_->setPalette(p);
+    auto* layout = new QVBoxLayout(blackList_);
+    auto* caption = new QLabel(QStringLiteral("Bu Cari Kara Listede  !!!"));
+    layout->addWidget(caption);
+    blackListText_ = new QLabel(QStringLiteral("KONTROL"));
+    blackListText_->setObjectName(QStringLiteral("Label_kontrol"));
+    blackListText_->setAlignment(Qt::AlignCenter);
+    blackListText_->setWordWrap(true);
+    layout->addWidget(blackListText_, 1);
+    auto* ok = new QPushButton(QStringLiteral("TAMAM"));
+    ok->setObjectName(QStringLiteral("Button_karaliste_tamam"));
+    ok->setToolTip(QStringLiteral("Tamam.. (Enter)"));
+    connect(ok, &QPushButton::clicked, this, [this] {
+        blackListTimer_->stop();
+        blackListStep_ = 0;
+        blackList_->hide();
+    });
+    layout->addWidget(ok);
+    blackList_->setGeometry(85, 163, 620, 260);
+    blackList_->hide();
+    blackListTimer_ = new QTimer(this);
+    blackListTimer_->setObjectName(QStringLiteral("Timer_kontrol"));
+    blackListTimer_->setInterval(200);
+    connect(blackListTimer_, &QTimer::timeout, this, [this] { blackListTick(); });
+}
+
+void InvoiceScreen::bindKeys()
+{
+    auto whenEnabled = [this](const char* name, void (InvoiceScreen::*command)()) {
+        return [this, name, command] {
+            if (QPushButton* b = button(QLatin1String(name)); b && b->isEnabled())
+                (this->*command)();
+        };
+    };
+    bindKey(QKeySequence(Qt::Key_F5), whenEnabled("SpeedButton_stokbul", &InvoiceScreen::pickStock));
+    bindKey(QKeySequence(Qt::Key_F6), [this] { openStockCard(); });
+    bindKey(QKeySequence(Qt::Key_F7), whenEnabled("SpeedButton_stoksil", &InvoiceScreen::deleteLine));
+    bindKey(QKeySequence(Qt::Key_F8), [this] { openVariantDetails(); });
+    bindKey(QKeySequence(Qt::Key_F9), whenEnabled("buton_caribul", &InvoiceScreen::pickAccount));
+    bindKey(QKeySequence(Qt::Key_F10), whenEnabled("buton_carikarti", &InvoiceScreen::openAccountCard));
+    if (sales())
+        bindKey(QKeySequence(Qt::Key_F12), [this] { toggleBarcodePanel(); }, Commit::No);
+    bindKey(QKeySequence(Qt::CTRL | Qt::Key_Left), [this] { toggleHeaderPanels(); }, Commit::No);
+    bindKey(QKeySequence(Qt::CTRL | Qt::Key_Right), [this] { toggleHeaderPanels(); }, Commit::No);
+    bindKey(QKeySequence(Qt::ALT | Qt::Key_Left), [this] { toggleFooterPanels(); }, Commit::No);
+    bindKey(QKeySequence(Qt::ALT | Qt::Key_Right), [this] { toggleFooterPanels(); }, Commit::No);
+    bindKey(QKeySequence(Qt::ALT | Qt::Key_M), [this] {
+        if (QPushButton* b = button(QStringLiteral("SpeedButton_odeme")); b && b->isEnabled() && b->isVisible())
+            collectOrPay();
+    });
+}
+
+// ---- show, activation, close ------------------------------------------------------------------------
+
+void InvoiceScreen::showEvent(QShowEvent* event)
+{
+    if (!prepared_) {
+        prepared_ = true;
+        hooksScope_ = std::make_unique<ScreenHooksScope>(side_, *this);
+        ui::runReported([this] { prepareOnShow(); });
+    }
+    ui::Screen::showEvent(event);
+    if (!activated_) {
+        QTimer::singleShot(0, this, [this] {
+            ui::runReported([this] {
+                activated_ = true;
+                refreshAllViews();
+                afterActivation();
+            });
+        });
+    }
+}
+
+void InvoiceScreen::hideEvent(QHideEvent* event)
+{
+    ui::Screen::hideEvent(event);
+    restoreOnClose();
+}
+
+void InvoiceScreen::prepareOnShow()
+{
+    title_->setText(screenTitle());
+    if (auto* state = qobject_cast<ui::DbComboBox*>(control(QStringLiteral("HESAP"))))
+        state->setItems(core::hesap_kelimeleri().comboWords());
+    if (auto* entry = qobject_cast<ui::DbComboBox*>(control(QStringLiteral("GIRIS_TURU"))))
+        entry->setItems(entryTypes());
+    if (data_.s_birim().isActive() == false)
+        data_.s_birim().open();
+    {
+        appState().setFlag(fatura_tamponu_islemde, false);
+        appState().setFlag(fatura_kaydi_yaziliyor, false);
+    }
+    db::Table& fatura = data_.fatura();
+    fatura.setFilter(sales() ? QStringLiteral("FAT_TURU='TRUE'") : QStringLiteral("FAT_TURU<>'TRUE'"));
+    fatura.setFiltered(true);
+    fatura.first();
+    headerGeneral_ = true;
+    footerTotals_ = true;
+    applyHeaderPanels();
+    applyFooterPanels();
+
+    // The group and currency lists.
+    QStringList groups;
+    db::Table& f_grup = data_.f_grup();
+    const bool wasOpen = f_grup.isActive();
+    if (!wasOpen)
+        f_grup.open();
+    for (f_grup.first(); !f_grup.eof(); f_grup.next())
+        groups << f_grup.fieldByName(QStringLiteral("ADI")).asString();
+    if (!wasOpen)
+        f_grup.close();
+    if (auto* group = qobject_cast<ui::DbComboBox*>(control(QStringLiteral("GRUBU"))))
+        group->setItems(groups);
+    QStringList symbols;
+    db::Table& currencies = data_.dvz_brm_2();
+    if (currencies.isActive())
+        for (currencies.first(); !currencies.eof(); currencies.next())
+            symbols << currencies.fieldByName(QStringLiteral("SIMGESI")).asString();
+    if (auto* symbol = qobject_cast<ui::DbComboBox*>(control(QStringLiteral("DVZ_SMG"))))
+        symbol->setItems(symbols);
+    fillPickLists();
+    variantTitles();
+    eDocumentView(data_.source(QStringLiteral("fatura_S")).dataSet()->fieldByName(QStringLiteral("GIRIS_TURU")).asString());
+    placeBarcodePanel();
+    startInvoice();
+    refreshAllViews();
+    if (barcodePanel_->isVisible())
+        barcodeEdit_->setFocus();
+}
+
+void InvoiceScreen::restoreOnClose()
+{
+    if (!prepared_)
+        return;
+    prepared_ = false;
+    activated_ = false;
+    blackListTimer_->stop();
+    try {
+        data_.fatura().setFilter(QString());
+        data_.fatura().setFiltered(false);
+    } catch (...) {
+    }
+    appState().setFlag(fatura_tamponu_islemde, false);
+    appState().setFlag(fatura_kaydi_yaziliyor, false);
+    hooksScope_.reset();
+}
+
+bool InvoiceScreen::anyInvoiceOfSide()
+{
+    return !data_.fatura().isEmpty();
+}
+
+bool InvoiceScreen::hasAddRight()
+{
+    return isSet(fatura_ekle_izinli) || core::hasRight(QStringLiteral("F_E"));
+}
+
+void InvoiceScreen::resizeEvent(QResizeEvent* event)
+{
+    ui::Screen::resizeEvent(event);
+    placeBarcodePanel();
+}
+
+void InvoiceScreen::placeBarcodePanel()
+{
+    if (!barcodePanel_ || !grid_)
+        return;
+    const QPoint gridBottom = grid_->mapTo(this, QPoint(0, grid_->height()));
+    const int left = std::max(0, barcodeLabel_->mapTo(this, QPoint(0, 0)).x() - 234);
+    barcodePanel_->move(std::min(left, width() - barcodePanel_->width() - 4), gridBottom.y() - barcodePanel_->height() - 20);
+    barcodePanel_->raise();
+}
+
+// ---- panels ---------------------------------------------------------------------------------------
+
+void InvoiceScreen::applyHeaderPanels()
+{
+    const int strip = 25;
+    generalPanel_->setEnabled(headerGeneral_);
+    specialPanel_->setEnabled(!headerGeneral_);
+    for (QWidget* w : generalPanel_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        w->setVisible(headerGeneral_);
+    for (QWidget* w : specialPanel_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        w->setVisible(!headerGeneral_);
+    generalPanel_->setMaximumWidth(headerGeneral_ ? QWIDGETSIZE_MAX : strip);
+    specialPanel_->setMaximumWidth(headerGeneral_ ? strip : QWIDGETSIZE_MAX);
+    if (headerGeneral_) {
+        headerSlide_->setText(QStringLiteral(">"));
+        headerSlide_->setToolTip(QStringLiteral("Özel Bilgileri Göster(Ctrl+ ->)"));
+        eDocumentPanel_->setVisible(e_islem_mi(data_.source(QStringLiteral("fatura_S")).dataSet()->fieldByName(QStringLiteral("GIRIS_TURU")).asString()));
+    } else {
+        headerSlide_->setText(QStringLiteral("<"));
+        headerSlide_->setToolTip(QStringLiteral("Genel Bilgileri Göster(Ctrl+ <-)"));
+        currencyView();
+        returnView();
+    }
+}
+
+void InvoiceScreen::applyFooterPanels()
+{
+    const int strip = 25;
+    totalsPanel_->setEnabled(footerTotals_);
+    notesPanel_->setEnabled(!footerTotals_);
+    for (QWidget* w : totalsPanel_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        w->setVisible(footerTotals_);
+    for (QWidget* w : notesPanel_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        w->setVisible(!footerTotals_);
+    totalsPanel_->setMaximumWidth(footerTotals_ ? QWIDGETSIZE_MAX : strip);
+    notesPanel_->setMaximumWidth(footerTotals_ ? strip : QWIDGETSIZE_MAX);
+    if (footerTotals_) {
+        footerSlide_->setText(QStringLiteral(">"));
+        footerSlide_->setToolTip(QStringLiteral("Not Bilgisini Göster(Alt + ->)"));
+        if (activated_) {
+            currencyView();
+            footerDiscountView();
+            withholdingView();
+            variantTitles();
+        }
+    } else {
+        footerSlide_->setText(QStringLiteral("<"));
+        footerSlide_->setToolTip(QStringLiteral("Toplam Bilgisini Göster(Alt + <-)"));
+        if (auto* notes = control(QStringLiteral("Panel_e_notlar")))
+            notes->setVisible(e_islem_mi(data_.source(QStringLiteral("fatura_S")).dataSet()->fieldByName(QStringLiteral("GIRIS_TURU")).asString()));
+    }
+}
+
+void InvoiceScreen::toggleHeaderPanels()
+{
+    headerGeneral_ = !headerGeneral_;
+    applyHeaderPanels();
+}
+
+void InvoiceScreen::toggleFooterPanels()
+{
+    footerTotals_ = !footerTotals_;
+    applyFooterPanels();
+}
+
+void InvoiceScreen::toggleBarcodePanel()
+{
+    if (barcodePanel_->isVisible()) {
+        barcodePanel_->hide();
+        barcodeLabel_->setText(QStringLiteral("Barkod Okuyucu (F12)"));
+        barcodeLabel_->setToolTip(QStringLiteral("Barkod Numarasından Hızlı Ürün Arama Panelini Göster.. (F12)"));
+    } else {
+        barcodePanel_->show();
+        barcodePanel_->raise();
+        barcodeLabel_->setText(sales() ? QStringLiteral("Paneli Gizle (F12) ") : QStringLiteral("X "));
+        barcodeLabel_->setToolTip(QStringLiteral("Barkod Numarasından Hızlı Ürün Arama Panelini Gizle.. (F12)"));
+        barcodeEdit_->setFocus();
+    }
+}
+
+// ---- picks ----------------------------------------------------------------------------------------
+
+bool InvoiceScreen::startEditForPick(const platform::Flag& request)
+{
+    const bool existing = anyInvoiceOfSide();
+    if (existing) {
+        if (!isSet(fatura_duzenle_izinli) && !core::hasRight(QStringLiteral("F_D"))) {
+            ui::messages().warning(kRefused, QStringLiteral("Fatura Düzenleme İşlemi İçin Yetkilendirilmemişsiniz."));
+            return false;
+        }
+    } else if (!hasAddRight()) {
+        ui::messages().warning(kRefused, QStringLiteral("Fatura Ekleme İşlemi İçin Yetkilendirilmemişsiniz."));
+        return false;
+    }
+    FlagGuard asked(request);
+    std::optional<FlagGuard> waiver;
+    // The purchase screen grants the start it has just checked.
+    if (!sales())
+        waiver.emplace(existing ? fatura_duzenle_izinli : fatura_ekle_izinli);
+    else if (&request == &stok_secimi_bekliyor)
+        waiver.emplace(existing ? fatura_duzenle_izinli : fatura_ekle_izinli);
+    return existing ? editor_.editCurrent() : editor_.startNew();
+}
+
+void InvoiceScreen::pickAccount()
+{
+    if (editor_.isEditing()) {
+        cariyi_faturaya_ata(data_);
+        footerDiscountView();
+    } else {
+        startEditForPick(cari_secimi_bekliyor);
+    }
+    refreshAllViews();
+}
+
+void InvoiceScreen::pickStock()
+{
+    auto& state = appState();
+    if (isSet(satir_degistir)) {
+        if (!isSet(fh_tmp_duzenle_izinli) && !core::hasRight(QStringLiteral("FH_D"))) {
+            state.setFlag(satir_degistir, false);
+            ui::messages().warning(kRefused, QStringLiteral("Fatura Hareketi Düzenleme İşlemi İçin Yetkilendirilmemişsiniz."));
+            return;
+        }
+        if (!isSet(fh_tmp_sil_izinli) && !core::hasRight(QStringLiteral("FH_S"))) {
+            state.setFlag(satir_degistir, false);
+            ui::messages().warning(kRefused, QStringLiteral("Fatura Hareketi Silme İşlemi İçin Yetkilendirilmemişsiniz."));
+            return;
+        }
+    } else if (!isSet(fh_tmp_ekle_izinli) && !core::hasRight(QStringLiteral("FH_E"))) {
+        ui::messages().warning(kRefused, QStringLiteral("Fatura Hareketi Ekleme İşlemi İçin Yetkilendirilmemişsiniz."));
+        return;
+    }
+    grid_->setFocus();
+    if (!editor_.isEditing()) {
+        startEditForPick(stok_secimi_bekliyor);
+        statusBarValues();
+        focusQuantity();
+        return;
+    }
+    const bool serial = companyOn(data_, "LOGICAL5");
+    do {
+        db::Table& lines = data_.fh_tmp();
+        if (sales() && (state.flag(core::prg_LOGICAL66) || state.flag(core::prg_LOGICAL67)) && lines.isEditing())
+            lines.post();
+        stogu_faturaya_ekle(data_, sales());
+        if (!state.flag(stock::stok_secildi))
+            break;
+    } while (serial && !isSet(barkodla_ekle));
+    state.setFlag(satir_degistir, false);
+    state.setFlag(onceki_hareketleri_goster, false);
+    // A scanned variant barcode names the line's variant.
+    if (state.flag(stock::alt_kirim_barkodu_okundu)) {
+        state.setFlag(stock::alt_kirim_barkodu_okundu, false);
+        db::Table& line = data_.fh_tmp();
+        if (!line.isEmpty()) {
+            editCurrentLine(data_);
+            const std::pair<const char*, platform::Slot<QString>> variant[] = {
+                {"DEPONO", stock::barkod_depono}, {"PARTINO", stock::barkod_partino}, {"RENK", stock::barkod_renk},
+                {"RENKKODU", stock::barkod_renkkodu}, {"BEDENNO", stock::barkod_bedenno}};
+            FlagGuard mayEdit(fh_tmp_duzenle_izinli);
+            for (const auto& [field, value] : variant)
+                line.fieldByName(QLatin1String(field)).setAsString(state.value(value));
+        }
+    }
+    statusBarValues();
+    focusQuantity();
+}
+
+void InvoiceScreen::replaceLineStock()
+{
+    auto& state = appState();
+    state.setFlag(satir_degistir, true);
+    const double fhno = editor_.lines().isEmpty() ? 0 : editor_.lines().fieldByName(QStringLiteral("AUTO_FHNO")).asFloat();
+    state.setValue(degistirilecek_fhno, fhno > 0 ? fhno : 0.0);
+    pickStock();
+}
+
+void InvoiceScreen::addByBarcode()
+{
+    if (barcodeEdit_->text().trimmed().isEmpty()) {
+        ui::messages().information(QStringLiteral("Uyarı"), QStringLiteral("Bulunacak Barkod Numarasını Girmediniz.."));
+    } else {
+        FlagGuard scanner(barkodla_ekle);
+        const platform::ValueGuard<QString> scanned(barkod_paneli_metni, barcodeEdit_->text().trimmed());
+        pickStock();
+    }
+    barcodeEdit_->clear();
+    barcodeEdit_->setFocus();
+}
+
+void InvoiceScreen::focusQuantity()
+{
+    if (editor_.lines().isEmpty())
+        return;
+    const auto& columns = grid_->columns();
+    for (int i = 0; i < int(columns.size()); ++i)
+        if (columns[size_t(i)].field == QLatin1String("MIKTAR")) {
+            const QModelIndex current = grid_->currentIndex();
+            grid_->setCurrentIndex(grid_->model()->index(std::max(0, current.row()), i));
+            break;
+        }
+    grid_->setFocus();
+}
+
+void InvoiceScreen::deleteLine()
+{
+    if (!editor_.isEditing()) {
+        if (editor_.lines().isEmpty())
+            return;
+        // A saved line is deleted through the buffers: the rules open the invoice first.
+        try {
+            data_.f_hrkt().remove();
+        } catch (const db::Abort&) {
+        }
+    } else {
+        editor_.deleteLine();
+    }
+    statusBarValues();
+}
+
+// ---- cards and rates ------------------------------------------------------------------------------
+
+bool InvoiceScreen::refusedWhileEditing()
+{
+    if (!editor_.isEditing() && !editor_.lines().isEditing() && !editor_.header().isEditing())
+        return false;
+    ui::messages().warning(QStringLiteral("Uyarı"), QStringLiteral("Fatura İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."));
+    return true;
+}
+
+void InvoiceScreen::openAccountCard()
+{
+    if (!core::hasRight(QStringLiteral("C_G"))) {
+        ui::messages().warning(kRefused, QStringLiteral("Cari Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz."));
+        return;
+    }
+    if (!hooks_.accountCard || refusedWhileEditing())
+        return;
+    const db::Field& account = editor_.header().fieldByName(QStringLiteral("CARINO"));
+    if (!account.isNull())
+        data_.cari().locate(QStringLiteral("AUTO_CARINO"), {account.value()});
+    hooks_.accountCard();
+}
+
+void InvoiceScreen::openStockCard()
+{
+    if (!core::hasRight(QStringLiteral("S_G"))) {
+        ui::messages().warning(kRefused, QStringLiteral("Stok Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz."));
+        return;
+    }
+    if (!hooks_.stockCard || refusedWhileEditing())
+        return;
+    if (!editor_.lines().isEmpty()) {
+        const db::Field& stock = editor_.lines().fieldByName(QStringLiteral("STOKNO"));
+        if (!stock.isNull())
+            data_.stok().locate(QStringLiteral("AUTO_STOKNO"), {stock.value()});
+    }
+    hooks_.stockCard();
+}
+
+void InvoiceScreen::openVariantDetails()
+{
+    if (!hooks_.variantDetails || editor_.lines().isEmpty())
+        return;
+    const db::Field& stock = editor_.lines().fieldByName(QStringLiteral("STOKNO"));
+    if (stock.isNull() || !data_.stok().locate(QStringLiteral("AUTO_STOKNO"), {stock.value()}))
+        return;
+    hooks_.variantDetails();
+}
+
+void InvoiceScreen::openRates()
+{
+    db::Table& header = editor_.header();
+    const QString symbol = header.fieldByName(QStringLiteral("DVZ_SMG")).asString();
+    auto refuse = [&](bool special, const QString& field, const QString& text) {
+        if (headerGeneral_ == special)
+            toggleHeaderPanels();
+        if (QWidget* w = control(field))
+            w->setFocus();
+        ui::messages().warning(QStringLiteral("Uyarı"), text);
+    };
+    if (symbol.isEmpty())
+        return refuse(true, QStringLiteral("DVZ_SMG"), QStringLiteral("Lütfen Önce Döviz Biriminizi Giriniz"));
+    if (!data_.dvz_brm_2().locate(QStringLiteral("SIMGESI"), {symbol}))
+        return refuse(true, QStringLiteral("DVZ_SMG"), QStringLiteral("Belittiğiniz Döviz Simgesi,Döviz Kayıtlarınızda Mevcut Değil! "));
+    if (header.fieldByName(QStringLiteral("FAT_TAR")).isNull())
+        return refuse(false, QStringLiteral("FAT_TAR"), QStringLiteral("Fatura Tarihini Girmediniz! "));
+    if (header.fieldByName(QStringLiteral("FAT_SAAT")).isNull())
+        return refuse(false, QStringLiteral("FAT_SAAT"), QStringLiteral("Fatura Saatini Girmediniz! "));
+}
+
+void InvoiceScreen::collectOrPay()
+{
+    if (!hooks_.accountMovement || refusedWhileEditing())
+        return;
+    const db::Table& header = editor_.header();
+    const QString who = sales() ? QStringLiteral("Satış Yapılan") : QStringLiteral("Alış Yapılan");
+    const db::Field& account = header.fieldByName(QStringLiteral("CARINO"));
+    if (account.isNull() || account.asFloat() <= 0) {
+        ui::messages().warning(QStringLiteral("CARİ SEÇİLMEDİ ! "), who + QStringLiteral(" Cariyi Seçmediniz. Lütfen Önce Cariyi Seçiniz."));
+        return;
+    }
+    if (!data_.cari().locate(QStringLiteral("AUTO_CARINO"), {account.value()})) {
+        ui::messages().warning(QStringLiteral("CARİ BULUNAMADI ! "), who + QStringLiteral(" Cari Bulunamadı."));
+        return;
+    }
+    const QString word = header.fieldByName(QStringLiteral("HESAP")).asString();
+    if (asciiUpper(word) != asciiUpper(core::hesap_kelimeleri().word(1))) {
+        ui::messages().warning(QStringLiteral("Uyarı ! "), sales() ? QStringLiteral("Sadece \"Açık\" Fatura Hesabından Ödeme Alınabilir")
+                                                                   : QStringLiteral("Sadece \"Açık\" Fatura Hesabına Ödeme Yapılabilir"));
+        return;
+    }
+    FlagGuard request(sales() ? accounts::tahsilat_yap : accounts::odeme_yap);
+    hooks_.accountMovement();
+}
+
+// ---- views ----------------------------------------------------------------------------------------
+
+void InvoiceScreen::refreshAllViews()
+{
+    const QString entryType = editor_.header().isActive() ? editor_.header().fieldByName(QStringLiteral("GIRIS_TURU")).asString() : QString();
+    eDocumentView(entryType);
+    currencyView();
+    footerDiscountView();
+    withholdingView();
+    statusBarValues();
+    returnView();
+    instalmentView();
+}
+
+void InvoiceScreen::currencyView()
+{
+    const bool on = editor_.header().isActive() && editor_.header().fieldByName(QStringLiteral("DVZ_FYTLNDRMS")).asBoolean();
+    currencyGroup_->setVisible(on && !headerGeneral_);
+    const bool discount = editor_.header().isActive() && editor_.header().fieldByName(QStringLiteral("FAT_ALTI_ISK")).asBoolean();
+    for (const char* field : {"DVZ_ARATOPLAM", "NUMBER7", "DVZ_URUNISK", "DVZ_KDVTUTAR", "DVZ_GENTOP"})
+        if (QWidget* w = control(QLatin1String(field)))
+            w->setVisible(on && footerTotals_);
+    if (QWidget* w = control(QStringLiteral("DVZ_FATALTIISK")))
+        w->setVisible(on && discount && footerTotals_);
+    const auto& columns = grid_->columns();
+    for (int i = 0; i < int(columns.size()); ++i) {
+        const QString& f = columns[size_t(i)].field;
+        if (f == QLatin1String("DVZ_FIYATI") || f == QLatin1String("DVZ_TUTARI") || f == QLatin1String("DVZ_STR_TOP")
+            || f == QLatin1String("HESAP"))
+            grid_->setColumnVisible(i, on);
+    }
+}
+
+void InvoiceScreen::footerDiscountView()
+{
+    const bool on = editor_.header().isActive() && editor_.header().fieldByName(QStringLiteral("FAT_ALTI_ISK")).asBoolean();
+    const bool currency = editor_.header().isActive() && editor_.header().fieldByName(QStringLiteral("DVZ_FYTLNDRMS")).asBoolean();
+    const bool shown = footerTotals_;
+    if (auto* box = qobject_cast<QCheckBox*>(control(QStringLiteral("FAT_ALTI_ISK"))))
+        box->setText(on ? QStringLiteral(" Fatura Altı İskonto :") : QStringLiteral("Fatura Altı İskontosu yap"));
+    if (QLabel* l = captions_.value(QStringLiteral("FAT_ALTI_ISK_YUZDE")))
+        l->setVisible(on && shown);
+    for (const char* field : {"FAT_ALTI_ISK_YUZDE", "KPB_FATALTIISK"})
+        if (QWidget* w = control(QLatin1String(field)))
+            w->setVisible(on && shown);
+    if (QWidget* w = control(QStringLiteral("DVZ_FATALTIISK")))
+        w->setVisible(on && currency && shown);
+}
+
+void InvoiceScreen::withholdingView()
+{
+    const bool ticked = editor_.header().isActive() && editor_.header().fieldByName(QStringLiteral("LOGICAL2")).asBoolean();
+    const bool offered = companyOn(data_, "LOGICAL15");
+    const bool shown = footerTotals_;
+    if (QWidget* box = control(QStringLiteral("LOGICAL2")))
+        box->setVisible(shown && (offered || ticked));
+    withholdingPanel_->setVisible(shown && ticked);
+}
+
+void InvoiceScreen::returnView()
+{
+    const QString word = editor_.header().isActive() ? editor_.header().fieldByName(QStringLiteral("HESAP")).asString() : QString();
+    const bool isReturn = !word.isEmpty() && word == core::hesap_kelimeleri().word(7);
+    returnSwitches_->setVisible(isReturn && !headerGeneral_);
+    const QString text = isReturn ? returnTitle() : screenTitle();
+    title_->setText(text);
+}
+
+void InvoiceScreen::instalmentView()
+{
+    QPushButton* instalment = button(QStringLiteral("SpeedButton_taksit"));
+    QPushButton* pay = button(QStringLiteral("SpeedButton_odeme"));
+    QString text;
+    if (auto* state = qobject_cast<QComboBox*>(control(QStringLiteral("HESAP"))))
+        text = state->currentText();
+    const core::StateWords& words = core::hesap_kelimeleri();
+    if (asciiUpper(text) == asciiUpper(words.word(5))) {
+        bool planned = false;
+        const db::Field& key = editor_.header().fieldByName(QStringLiteral("AUTO_FATNO"));
+        if (data_.taksit().isActive() && !key.isNull())
+            planned = data_.taksit().locate(QStringLiteral("FATURAYSA_AUTOFATNO"), {key.value()});
+        instalment->setText(planned ? QStringLiteral("&Taksit Bilgisi") : QStringLiteral("&Taksitlendir"));
+        instalment->show();
+        pay->hide();
+    } else {
+        instalment->hide();
+        pay->setVisible(!text.isEmpty() && asciiUpper(text) == asciiUpper(words.word(1)));
+    }
+}
+
+void InvoiceScreen::eDocumentView(const QString& entryType)
+{
+    const bool eDocument = e_islem_mi(entryType);
+    eDocumentPanel_->setVisible(eDocument && headerGeneral_);
+    if (QWidget* notes = control(QStringLiteral("Panel_e_notlar")))
+        notes->setVisible(eDocument && !footerTotals_);
+    const auto& columns = grid_->columns();
+    for (int i = 0; i < int(columns.size()); ++i) {
+        const QString& f = columns[size_t(i)].field;
+        if (f.startsWith(QLatin1String("E_")))
+            grid_->setColumnVisible(i, eDocument);
+    }
+    if (QPushButton* send = button(QStringLiteral("Button_e_fatura"))) {
+        static const QStringList kSent = {QStringLiteral("E - Fatura"), QStringLiteral("E - Arşiv"),
+                                          QStringLiteral("E - Fatura İnt. Satışı"), QStringLiteral("E - Arşiv İnt. Satışı")};
+        QString caption = entryType;
+        caption.replace(QStringLiteral(" İnt. Satışı"), QStringLiteral(" \nİnt. Satışı"));
+        send->setText(caption);
+        send->setVisible(kSent.contains(entryType));
+    }
+}
+
+void InvoiceScreen::statusBarValues()
+{
+    // The lines of the shown invoice: the line buffer while editing, else the saved lines.
+    db::DataSet& lines = editor_.isEditing() ? static_cast<db::DataSet&>(data_.fh_tmp()) : static_cast<db::DataSet&>(data_.f_hrkt());
+    int count = 0;
+    double pieces = 0;
+    if (lines.isActive()) {
+        const int quantity = lines.fieldByName(QStringLiteral("MIKTAR")).index();
+        count = lines.recordCount();
+        for (int i = 1; i <= count; ++i)
+            pieces += lines.valueAt(i, quantity).toDouble();
+    }
+    const QString separator = (editor_.isEditing() && !sales()) ? QStringLiteral(" ") : QStringLiteral("  -  ");
+    status_->setText(QStringLiteral(" Listelenen Kayıt Sayısı = ") + QString::number(count) + separator
+                     + QStringLiteral("Listedeki Parça Sayısı = ") + plainNumber(pieces));
+}
+
+void InvoiceScreen::fillPickLists()
+{
+    const stock::VariantNames names = stock::variantNames(data_);
+    std::vector<ui::GridColumn> columns = grid_->columns();
+    for (ui::GridColumn& c : columns) {
+        if (c.field == QLatin1String("DEPONO"))
+            c.pickList = names.depots;
+        else if (c.field == QLatin1String("RENK"))
+            c.pickList = names.colours;
+        else if (c.field == QLatin1String("BEDENNO"))
+            c.pickList = names.sizes;
+    }
+    grid_->setColumns(std::move(columns));
+}
+
+void InvoiceScreen::variantTitles()
+{
+    auto& state = appState();
+    const std::pair<const char*, QString> titles[] = {
+        {"DEPONO", state.value(core::depono_basligi)},         {"PARTINO", state.value(core::partino_basligi)},
+        {"RENK", state.value(core::renk_basligi)},             {"RENKKODU", state.value(core::renkkodu_basligi)},
+        {"BEDENNO", state.value(core::bedenno_basligi)},       {"OZKOD1", state.value(core::ozelkodu_basligi)},
+        {"BIRIM2_MIKTARI", state.value(core::birim2_miktari_basligi)}, {"BIRIM2", state.value(core::birim2_basligi)},
+    };
+    const auto& columns = grid_->columns();
+    for (int i = 0; i < int(columns.size()); ++i) {
+        const QString& f = columns[size_t(i)].field;
+        for (const auto& [field, title] : titles)
+            if (f == QLatin1String(field) && !title.isEmpty())
+                grid_->setColumnTitle(i, title);
+        if (f == QLatin1String("NUMBER5"))
+            grid_->setColumnVisible(i, state.flag(core::prg_LOGICAL68));
+    }
+    if (QWidget* cash = control(QStringLiteral("Panel_nakit_yuzde")))
+        cash->setVisible(state.flag(core::prg_LOGICAL68) && footerTotals_);
+}
+
+// ---- hooks of the rules -------------------------------------------------------------------------------
+
+void InvoiceScreen::stateControlsChanged()
+{
+    returnView();
+    instalmentView();
+}
+
+void InvoiceScreen::footerDiscountChanged() { footerDiscountView(); }
+void InvoiceScreen::currencyControlsChanged() { currencyView(); }
+void InvoiceScreen::returnModeChanged() { returnView(); }
+void InvoiceScreen::eDocumentControlsChanged(const QString& entryType) { eDocumentView(entryType); }
+void InvoiceScreen::instalmentCommandChanged() { instalmentView(); }
+
+void InvoiceScreen::statusTextChanged(const QString& text)
+{
+    status_->setText(text);
+}
+
+void InvoiceScreen::groupAdded(const QString& name)
+{
+    if (auto* group = qobject_cast<ui::DbComboBox*>(control(QStringLiteral("GRUBU")))) {
+        QStringList items;
+        for (int i = 0; i < group->count(); ++i)
+            items << group->itemText(i);
+        if (!items.contains(name)) {
+            items << name;
+            group->setItems(items);
+        }
+    }
+}
+
+void InvoiceScreen::pickListChanged(const QString&)
+{
+    fillPickLists();
+}
+
+void InvoiceScreen::blackListWarning()
+{
+    blackListStep_ = 0;
+    blackListTimer_->start();
+}
+
+void InvoiceScreen::blackListTick()
+{
+    if (blackListStep_ == 0) {
+        const db::Table& cari = data_.cari();
+        blackList_->setGeometry(85, 163, 620, 260);
+        blackListText_->setText(cari.fieldByName(QStringLiteral("TICARIUNVANI")).asString() + QLatin1Char('\n')
+                                + cari.fieldByName(QStringLiteral("ADI")).asString() + QLatin1Char(' ')
+                                + cari.fieldByName(QStringLiteral("SOYADI")).asString() + QLatin1Char('\n')
+                                + cari.fieldByName(QStringLiteral("NOT")).asString());
+        blackList_->show();
+        blackList_->raise();
+    } else if (blackListStep_ < 9) {
+        QPalette p = blackListText_->palette();
+        p.setColor(QPalette::WindowText, blackListStep_ % 2 ? Qt::white : QColor(200, 30, 30));
+        blackListText_->setPalette(p);
+    } else {
+        blackListTimer_->stop();
+        blackListStep_ = 0;
+        return;
+    }
+    ++blackListStep_;
+}
+
+void InvoiceScreen::focusHeaderField(const QString& field)
+{
+    const bool special = field == QLatin1String("ISL_TUR") || field == QLatin1String("DVZ_SMG");
+    if (headerGeneral_ == special)
+        toggleHeaderPanels();
+    if (QWidget* w = control(field))
+        w->setFocus();
+}
+
+void InvoiceScreen::editingChanged(bool editing)
+{
+    markNavigation(editing);
+    statusBarValues();
+}
+
+void InvoiceScreen::markNavigation(bool editing)
+{
+    using B = ui::Navigator::Button;
+    for (B b : {B::First, B::Prior, B::Next, B::Last, B::Insert, B::Edit})
+        navigator_->setButtonVisible(b, !editing);
+    navigator_->setAllowed(B::Insert, !editing);
+    navigator_->updateState();
+}
+
+} // namespace invoices

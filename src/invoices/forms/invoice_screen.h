@@ -1,0 +1,198 @@
+#pragma once
+
+// What the sales screen TF_sts_F and the purchase screen TF_als_F share: one invoice header of
+// Data.fatura (restricted to the screen's side) with its lines in a grid, every change made through
+// the buffers by the editing cycle (InvoiceEditor, the buffer engine and the account/stock routines).
+// The screen holds no invoice arithmetic: it starts edits, hands the picks to the engine, shows and
+// hides controls by the invoice's settings and asks before closing with an invoice in the buffers.
+//
+// Keys: F2 save, F3 cancel, F4 new, Ctrl+F3 delete (the navigator), F5 stock, F6 stock card, F7
+// delete line, F8 variant quantities, F9 account, F10 account card, F12 quick barcode panel,
+// Ctrl+Left/Right header panels, Alt+Left/Right footer panels, Esc close.
+
+#include <QHash>
+#include <functional>
+#include <memory>
+
+#include "invoices/invoice_editor.h"
+#include "invoices/screen_hooks.h"
+#include "ui/screen.h"
+
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class QToolButton;
+
+namespace core {
+class TData;
+}
+namespace ui {
+class DbCheckBox;
+class DbComboBox;
+class DbGrid;
+class DbLineEdit;
+class Navigator;
+}
+
+namespace invoices {
+
+class InvoiceScreen : public ui::Screen, public InvoiceScreenHooks {
+    Q_OBJECT
+
+public:
+    // Screens of other parts of the program the invoice screen reaches; a command whose screen is
+    // not offered stays disabled.
+    struct Hooks {
+        std::function<void()> accountCard;      // on the account current in Data.cari
+        std::function<void()> stockCard;        // on the card current in Data.stok
+        std::function<void()> variantDetails;   // variant quantities of the card current in Data.stok
+        std::function<void()> currencyCard;     // the main menu's currency card
+        std::function<void()> accountMovement;  // the account movement form (collection / payment)
+    };
+
+    InvoiceScreen(core::TData& data, Side side, Hooks hooks, QWidget* parent);
+    ~InvoiceScreen() override;
+
+    Side side() const { return side_; }
+    bool sales() const { return side_ == Side::Sales; }
+    InvoiceEditor& editor() { return editor_; }
+
+    QWidget* control(const QString& field) const { return controls_.value(field); }
+    QPushButton* button(const QString& objectName) const;
+    ui::DbGrid* grid() const { return grid_; }
+    ui::Navigator* navigator() const { return navigator_; }
+    QLabel* titleLabel() const { return title_; }
+    QLabel* statusText() const { return status_; }
+    QFrame* barcodePanel() const { return barcodePanel_; }
+    QLineEdit* barcodeEdit() const { return barcodeEdit_; }
+    QFrame* blackListPanel() const { return blackList_; }
+    // True when the left panel (GENEL, TOPLAM) is the open one.
+    bool headerShowsGeneral() const { return headerGeneral_; }
+    bool footerShowsTotals() const { return footerTotals_; }
+
+    // The commands.
+    void pickAccount();                       // F9
+    void pickStock();                         // F5
+    void replaceLineStock();                  // ellipsis of the grid
+    void addByBarcode();                      // "Bul && Ekle"
+    void deleteLine();                        // F7
+    void openAccountCard();                   // F10
+    void openStockCard();                     // F6
+    void openVariantDetails();                // F8
+    void openRates();                         // "Dvz.Kuru"
+    void collectOrPay();                      // "Tah&silat Yap" / "Öde&me Yap"
+    void toggleHeaderPanels();                // Ctrl+Left/Right
+    void toggleFooterPanels();                // Alt+Left/Right
+    void toggleBarcodePanel();                // F12
+
+    // The views, run by the screen and, while it is open, by the invoice rules.
+    void refreshAllViews();
+    void currencyView();
+    void footerDiscountView();
+    void withholdingView();
+    void returnView();
+    void instalmentView();
+    void eDocumentView(const QString& entryType);
+    void statusBarValues();
+    void fillPickLists();
+    void variantTitles();
+
+    // The edit guard of the commands that leave the invoice: true (after the warning) while the
+    // header or a line is being edited.
+    bool refusedWhileEditing();
+
+    // InvoiceScreenHooks
+    void stateControlsChanged() override;
+    void footerDiscountChanged() override;
+    void currencyControlsChanged() override;
+    void returnModeChanged() override;
+    void eDocumentControlsChanged(const QString& entryType) override;
+    void instalmentCommandChanged() override;
+    void statusTextChanged(const QString& text) override;
+    void groupAdded(const QString& name) override;
+    void pickListChanged(const QString& field) override;
+    void blackListWarning() override;
+    void focusHeaderField(const QString& field) override;
+    void editingChanged(bool editing) override;
+
+protected:
+    // The side's own parts.
+    virtual QString screenTitle() const = 0;
+    virtual QString returnTitle() const = 0;
+    virtual QStringList entryTypes() const = 0;
+    virtual void startInvoice() = 0;  // the start of the show sequence
+    virtual void afterActivation() {}
+
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+    core::TData& data() const { return data_; }
+    // The account pick's and the stock pick's start of an edit from browse mode.
+    bool startEditForPick(const platform::Flag& request);
+    bool anyInvoiceOfSide();
+    bool hasAddRight();
+
+    Hooks hooks_;
+
+private:
+    void build();
+    QWidget* buildHeader();
+    QWidget* buildGeneral();
+    QWidget* buildSpecial();
+    QWidget* buildLines();
+    QWidget* buildFooter();
+    QWidget* buildTotals();
+    QWidget* buildNotes();
+    QWidget* buildStatus();
+    QWidget* buildCommands();
+    void buildBarcodePanel();
+    void buildBlackListPanel();
+    void bindKeys();
+    void prepareOnShow();
+    void restoreOnClose();
+    void applyHeaderPanels();
+    void applyFooterPanels();
+    void placeBarcodePanel();
+    void focusQuantity();
+    void blackListTick();
+    void markNavigation(bool editing);
+
+    core::TData& data_;
+    Side side_;
+    InvoiceEditor editor_;
+    std::unique_ptr<ScreenHooksScope> hooksScope_;
+    QHash<QString, QWidget*> controls_;
+    QHash<QString, QLabel*> captions_;
+    QLabel* title_ = nullptr;
+    QFrame* generalPanel_ = nullptr;
+    QFrame* specialPanel_ = nullptr;
+    QToolButton* headerSlide_ = nullptr;
+    QFrame* totalsPanel_ = nullptr;
+    QFrame* notesPanel_ = nullptr;
+    QToolButton* footerSlide_ = nullptr;
+    bool headerGeneral_ = true;
+    bool footerTotals_ = true;
+    ui::DbGrid* grid_ = nullptr;
+    ui::Navigator* navigator_ = nullptr;
+    QLabel* status_ = nullptr;
+    QLabel* barcodeLabel_ = nullptr;
+    QFrame* barcodePanel_ = nullptr;
+    QLineEdit* barcodeEdit_ = nullptr;
+    QFrame* blackList_ = nullptr;
+    QLabel* blackListText_ = nullptr;
+    QTimer* blackListTimer_ = nullptr;
+    int blackListStep_ = 0;
+    QGroupBox* currencyGroup_ = nullptr;
+    QWidget* returnSwitches_ = nullptr;
+    QWidget* withholdingPanel_ = nullptr;
+    QWidget* eDocumentPanel_ = nullptr;
+    bool activated_ = false;
+    bool prepared_ = false;
+};
+
+} // namespace invoices

@@ -1,0 +1,39 @@
+#include "invoices/forms/start_common.h"
+
+#include "core/data/data_modules.h"
+#include "core/rights/rights.h"
+#include "core/settings/settings_globals.h"
+#include "core/startup/globals.h"
+#include "db/table.h"
+#include "invoices/company_settings.h"
+#include "invoices/forms/invoice_start.h"
+#include "invoices/invoice_flags.h"
+
+namespace invoices {
+
+void readStartInputs(core::TData& data, StartInputs& in)
+{
+    auto& state = platform::appState();
+    in.anyInvoice = !data.fatura().isEmpty();
+    in.addRight = core::hasRight(QStringLiteral("F_E"));
+    in.batchBuild = isSet(toplu_fatura_modu);
+    in.orderBuild = isSet(siparis_faturasi_modu);
+    in.inBuffers = data.source(QStringLiteral("fatura_S")).dataSet() == &data.f_tmp();
+    in.automaticTransfer = in.sales && (state.flag(core::transfer_ekrani_acik) || isSet(ocart_siparis_modu));
+    in.invoiceToShow = state.value(gosterilecek_fatno);
+    in.ownSettings = defaultsOn(data, in.sales ? "LOGICAL9" : "LOGICAL10");
+    in.newFromMenu = defaultsOn(data, in.sales ? "LOGICAL11" : "LOGICAL12");
+}
+
+void showRequestedInvoice(core::TData& data)
+{
+    auto& state = platform::appState();
+    const double wanted = state.value(gosterilecek_fatno);
+    if (wanted > 0) {
+        data.fatura().locate(QStringLiteral("AUTO_FATNO"), {wanted});
+        state.setValue(gosterilecek_fatno, 0.0);
+    }
+    state.setValue(core::acilacak_form_no, 0);
+}
+
+} // namespace invoices

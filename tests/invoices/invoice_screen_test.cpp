@@ -1,0 +1,259 @@
+// The invoice screens driven from the keyboard: a sales invoice written with F9, F5, a quantity
+// typed into the grid and F2, reopened and changed; the close question answered each way; the
+// start of each side; the purchase order built from marked cards.
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "../support/screen_test_support.h"
+#include "core/rights/rights.h"
+#include "db/query.h"
+#include "db/table.h"
+#include "invoice_fixture.h"
+#include "invoices/account_into_invoice.h"
+#include "invoices/forms/F_als_U.h"
+#include "invoices/forms/F_sts_U.h"
+#include "invoices/forms/invoice_start.h"
+#include "invoices/invoice_flags.h"
+#include "stock/stock_state.h"
+#include "ui/db_grid.h"
+
+namespace kvtest {
+namespace {
+
+using platform::appState;
+using platform::FlagGuard;
+
+class InvoiceScreens : public InvoiceTest {
+protected:
+    InvoiceScreens()
+    {
+        // The finders answer with the account and the card the test names.
+        previousPickers_ = invoices::setInvoicePickers(
+            {[this] {
+                 return chosenAccount_ > 0 && data().cari_2().locate("AUTO_CARINO", {chosenAccount_});
+             },
+             [this](const std::optional<QString>&) {
+                 const bool chosen = chosenCard_ > 0 && data().stok_2().locate("AUTO_STOKNO", {chosenCard_});
+                 appState().setFlag(stock::stok_secildi, chosen);
+                 return chosen;
+             }});
+    }
+    ~InvoiceScreens() override { invoices::setInvoicePickers(previousPickers_); }
+
+    // Types into the quantity cell of the current line and leaves it with Enter.
+    void typeQuantity(invoices::InvoiceScreen& screen, const QString& quantity)
+    {
+        ui::DbGrid* grid = screen.grid();
+        int column = -1;
+        for (int i = 0; i < int(grid->columns().size()); ++i)
+            if (grid->columns()[size_t(i)].field == "MIKTAR")
+                column = i;
+        ASSERT_GE(column, 0);
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(std::max(0, grid->currentIndex().row()), column));
+        QTest::keyClick(grid, quantity.at(0).toLatin1());
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, grid) << "typing opens the cell editor";
+        QTest::keyClicks(editor, quantity.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::qWait(1);  // the editor writes through a queued call
+    }
+
+    // The invoice defaults of dty_ayar.
+    void setDefaults(const char* field, bool on)
+    {
+        db::Table& defaults = data().dty_ayar();
+        if (defaults.isEmpty())
+            defaults.append();
+        else
+            defaults.edit();
+        defaults.fieldByName(QLatin1String(field)).setAsBoolean(on);
+        defaults.post();
+    }
+
+    double chosenAccount_ = 0;
+    double chosenCard_ = 0;
+
+private:
+    invoices::InvoicePickers previousPickers_;
+};
+
+TEST_F(InvoiceScreens, AKeyboardOnlySalesInvoiceIsWrittenReopenedAndChanged)
+{
+    chosenAccount_ = addAccount("Ali Bakkal");
+    Card vida{"Vida"};
+    vida.sales[0] = 10;
+    vida.sKdv = 18;
+    chosenCard_ = addCard(vida);
+
+    invoices::TF_sts_F screen(data());
+    showActive(screen);
+    ASSERT_TRUE(screen.editor().isEditing()) << "a company without sales invoices starts a new one";
+    EXPECT_EQ(screen.titleLabel()->text(), "SATIŞ FATURASI");
+
+    press(screen, Qt::Key_F9);
+    EXPECT_EQ(data().f_tmp().fieldByName("CARINO").asFloat(), chosenAccount_);
+    EXPECT_EQ(data().f_tmp().fieldByName("TICUNV").asString(), "Ali Bakkal");
+
+    press(screen, Qt::Key_F5);
+    ASSERT_EQ(data().fh_tmp().recordCount(), 1);
+    EXPECT_EQ(data().fh_tmp().fieldByName("CINSI").asString(), "Vida");
+    typeQuantity(screen, "3");
+    EXPECT_EQ(screen.statusText()->text(), " Listelenen Kayıt Sayısı = 1  -  Listedeki Parça Sayısı = 3");
+
+    press(screen, Qt::Key_F2);
+    ASSERT_FALSE(screen.editor().isEditing());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM fatura WHERE FAT_TURU = 1"), 1);
+    const double fatno = scalar("SELECT AUTO_FATNO FROM fatura");
+    EXPECT_EQ(scalar("SELECT MIKTAR FROM f_hrkt WHERE FATNO = ?", {fatno}), 3);
+    EXPECT_EQ(scalar("SELECT KPB_GENTOP FROM fatura"), 30);
+    EXPECT_EQ(scalar("SELECT CARINO FROM fatura"), chosenAccount_);
+    EXPECT_EQ(stockMovements(fatno), 1);
+    EXPECT_EQ(accountMovements(fatno, true), 1);
+
+    // Typing into a saved line opens the invoice in the buffers; the typing goes on there.
+    ui::DbGrid* grid = screen.grid();
+    grid->setFocus();
+    QTest::keyClick(grid, '5');
+    if (QApplication::focusWidget() != grid)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(screen.editor().isEditing());
+    EXPECT_EQ(appState().value(invoices::fatura_islem_modu), "DUZENLE");
+    typeQuantity(screen, "5");
+    press(screen, Qt::Key_F2);
+    ASSERT_FALSE(screen.editor().isEditing());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM fatura"), 1);
+    EXPECT_EQ(scalar("SELECT MIKTAR FROM f_hrkt WHERE FATNO = ?", {fatno}), 5);
+    EXPECT_EQ(scalar("SELECT KPB_GENTOP FROM fatura"), 50);
+    EXPECT_EQ(stockMovements(fatno), 1);
+    screen.close();
+    EXPECT_FALSE(appState().flag(invoices::F_sts_F_acik));
+}
+
+// The close question with a new invoice holding an unsaved line, answered each way.
+TEST_F(InvoiceScreens, TheCloseQuestionAnsweredEachWay)
+{
+    struct Case {
+        ui::Answer answer;
+        bool staysOpen;
+        int savedInvoices;
+    };
+    const Case cases[] = {{ui::Answer::Cancel, true, 0}, {ui::Answer::No, false, 0}, {ui::Answer::Yes, false, 1}};
+    chosenAccount_ = addAccount("Ali Bakkal");
+    chosenCard_ = addCard("Vida");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.answer));
+        db::Query wipe(database(), "DELETE FROM fatura");
+        wipe.exec();
+        data().fatura().refresh();
+        {
+            invoices::TF_sts_F screen(data());
+            showActive(screen);
+            ASSERT_TRUE(screen.editor().isEditing());
+            press(screen, Qt::Key_F5);
+            typeQuantity(screen, "2");
+            boxes->expectMessage(c.answer, {.title = "Soru", .text = "Fatura Üzerindeki Değişiklikleri Kaydetmek İster Misiniz?"});
+            screen.close();
+            EXPECT_EQ(screen.isVisible(), c.staysOpen);
+            EXPECT_EQ(screen.editor().isEditing(), c.staysOpen) << "the edit is kept only while the screen stays";
+            if (c.staysOpen) {
+                EXPECT_EQ(data().fh_tmp().recordCount(), 1);
+                boxes->expectMessage(ui::Answer::No, {.title = "Soru"});
+                screen.close();
+            }
+        }
+        EXPECT_EQ(count("SELECT COUNT(*) FROM fatura"), c.savedInvoices);
+        EXPECT_FALSE(appState().flag(invoices::F_sts_F_acik));
+    }
+}
+
+// What each side starts with when it is shown.
+TEST(InvoiceStart, EachCase)
+{
+    using invoices::StartKind;
+    struct Case {
+        const char* what;
+        invoices::StartInputs in;
+        StartKind expected;
+    };
+    const Case cases[] = {
+        {"no invoice, add right", {.sales = true, .anyInvoice = false, .addRight = true}, StartKind::Insert},
+        {"no invoice, no add right", {.sales = true, .anyInvoice = false, .addRight = false}, StartKind::None},
+        {"invoices, no settings", {.sales = true, .anyInvoice = true, .addRight = true}, StartKind::None},
+        {"automatic new invoice", {.sales = true, .anyInvoice = true, .addRight = true, .ownSettings = true, .newFromMenu = true},
+         StartKind::Insert},
+        {"automatic new without the right is left to the insert's check",
+         {.sales = true, .anyInvoice = true, .addRight = false, .ownSettings = true, .newFromMenu = true}, StartKind::Insert},
+        {"only one of the two settings", {.sales = true, .anyInvoice = true, .addRight = true, .ownSettings = true},
+         StartKind::None},
+        {"an invoice to show beats the automatic new one",
+         {.sales = true, .anyInvoice = true, .addRight = true, .invoiceToShow = 7, .ownSettings = true, .newFromMenu = true},
+         StartKind::None},
+        {"batch build", {.sales = true, .anyInvoice = true, .addRight = true, .batchBuild = true}, StartKind::Insert},
+        {"batch build with the buffers loaded",
+         {.sales = true, .anyInvoice = true, .addRight = true, .batchBuild = true, .inBuffers = true}, StartKind::None},
+        {"web-shop transfer", {.sales = true, .anyInvoice = false, .addRight = true, .automaticTransfer = true}, StartKind::None},
+        {"purchase, no invoice, add right", {.sales = false, .anyInvoice = false, .addRight = true}, StartKind::Insert},
+        {"purchase, no invoice, no add right", {.sales = false, .anyInvoice = false, .addRight = false}, StartKind::None},
+        {"purchase order build", {.sales = false, .anyInvoice = true, .addRight = true, .orderBuild = true}, StartKind::Insert},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(invoices::startKind(c.in), c.expected) << c.what;
+}
+
+// The purchase screen asks for the add right as the sales screen does.
+TEST_F(InvoiceScreens, WithoutTheAddRightNeitherSideStartsAnInvoice)
+{
+    core::RightsScope rights([](const QString& right) { return right != "F_E"; });
+    for (const char* automaticNew : {"LOGICAL11", "LOGICAL12"})
+        setDefaults(automaticNew, false);
+    {
+        invoices::TF_sts_F sales(data());
+        showActive(sales);
+        EXPECT_FALSE(sales.editor().isEditing());
+        sales.close();
+    }
+    {
+        invoices::TF_als_F purchase(data());
+        showActive(purchase);
+        EXPECT_FALSE(purchase.editor().isEditing());
+        purchase.close();
+    }
+}
+
+TEST_F(InvoiceScreens, APurchaseOrderOfTheMarkedCardsIsSavedAndHandedBack)
+{
+    const double firm = addAccount("Toptancı");
+    const double vida = addCard("Vida");
+    addCard("Somun");
+    const double pul = addCard("Pul");
+    for (double card : {vida, pul}) {
+        ASSERT_TRUE(data().stok().locate("AUTO_STOKNO", {card}));
+        data().stok().edit();
+        data().stok().fieldByName("LOGICAL1").setAsBoolean(true);
+        data().stok().fieldByName("NUMBER1").setAsFloat(card == vida ? 4 : 6);
+        data().stok().post();
+    }
+    appState().setFlag(invoices::siparis_faturasi_modu, true);
+    appState().setValue(invoices::siparis_carino, firm);
+    appState().setValue(invoices::siparis_donen_fatno, -1.0);
+
+    invoices::TF_als_F screen(data());
+    showActive(screen);
+    QTRY_VERIFY_WITH_TIMEOUT(!screen.isVisible(), 3000);
+
+    EXPECT_FALSE(appState().flag(invoices::siparis_faturasi_modu));
+    const double fatno = scalar("SELECT AUTO_FATNO FROM fatura WHERE FAT_TURU = 0");
+    EXPECT_EQ(appState().value(invoices::siparis_donen_fatno), fatno);
+    EXPECT_EQ(scalar("SELECT CARINO FROM fatura"), firm);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM fatura WHERE HESAP = 'Açık'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM f_hrkt WHERE FATNO = ?", {fatno}), 2);
+    EXPECT_EQ(scalar("SELECT SUM(MIKTAR) FROM f_hrkt WHERE FATNO = ?", {fatno}), 10);
+}
+
+} // namespace
+} // namespace kvtest
