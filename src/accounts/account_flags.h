@@ -50,6 +50,8 @@ KV_FLAG(bakiye_yeniden_hesaplaniyor);
 // The automatic repair is recomputing stock and account balances that disagreed with their
 // movements: the questions and warnings of those posts stay quiet (shared with the stock rules).
 KV_FLAG(bakiye_onarimi_suruyor);
+// The refresh of the accounts in view is running (the balances list's filter lets every row pass).
+KV_FLAG(bakiye_guncellemesi_suruyor);
 
 // The two silencers of the stock and account movement reactions: the counter-value after a rate change and the
 // rate look-up after a currency, date or time change.

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -17,6 +18,7 @@
 #include "core/forms/menu_structure.h"
 #include "core/startup/exit_question.h"
 #include "core/startup/globals.h"
+#include "core/rights/rights.h"
 #include "core/rights/rights_table.h"
 #include "core/users/see_rights.h"
 #include "db/errors.h"
@@ -95,6 +97,7 @@ void Tmenu_F::buildMenus()
         static_cast<QMenu*>(parentMenu)->addAction(action);
         const QString name = action->objectName();
         connect(action, &QAction::triggered, this, [this, name] { runItem(name); });
+        connect(action, &QAction::changed, this, &Tmenu_F::refreshMenuStates);
         actions_.insert(name, action);
     }
     // Esc on the main form asks the exit question ("Çıkış (Esc)").
@@ -114,19 +117,13 @@ void Tmenu_F::buildQuickBar()
     quickBar_->setMovable(false);
     addToolBar(Qt::RightToolBarArea, quickBar_);
     for (const core::QuickButtonDef& button : core::quickButtons()) {
-        QAction* target = actions_.value(QString::fromLatin1(button.runs));
         auto* action = quickBar_->addAction(QString::fromUtf8(button.caption));
-        action->setObjectName(QString::fromLatin1(button.name));
+        const QString name = QString::fromLatin1(button.name);
+        action->setObjectName(name);
         action->setVisible(button.shown);
-        action->setEnabled(target && target->isEnabled());
-        if (target) {
-            connect(target, &QAction::changed, action, [action, target] { action->setEnabled(target->isEnabled()); });
-            connect(action, &QAction::triggered, target, [target] {
-                if (target->isEnabled())
-                    target->trigger();
-            });
-        }
+        connect(action, &QAction::triggered, this, [this, name] { runQuickButton(name); });
     }
+    refreshMenuStates();
     quickBar_->hide();
 }
 
@@ -194,6 +191,11 @@ void Tmenu_F::runItem(const QString& name)
     const auto it = commands_.constFind(name);
     if (it == commands_.constEnd() || !*it)
         return;
+    // A closed top menu does not stop quick buttons, routers or other screens: the right is
+    // asked here, whichever way the item was reached.
+    const QString right = core::seeRightOfItem(name);
+    if (!right.isEmpty() && !core::checkSeeRight(right))
+        return;
     // A command's error ends the command, not the program: it goes to the application-wide
     // handler; a silent abort shows nothing.
     try {
@@ -202,6 +204,88 @@ void Tmenu_F::runItem(const QString& name)
     } catch (const std::exception& e) {
         startup_->reportError(e);
     }
+}
+
+// ---- Menu states and quick buttons -------------------------------------------------------------
+
+namespace {
+
+QAction* topMenuAction(const QMenuBar* bar, const QString& title)
+{
+    for (QAction* action : bar->actions())
+        if (action->menu() && action->text() == title)
+            return action;
+    return nullptr;
+}
+
+// Disables every submenu none of whose shown entries can run; answers whether `menu` has one.
+bool updateSubmenus(QMenu* menu)
+{
+    bool any = false;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator())
+            continue;
+        if (QMenu* sub = action->menu()) {
+            const bool subRuns = updateSubmenus(sub);
+            action->setEnabled(subRuns);
+            any = any || (subRuns && action->isVisible());
+        } else {
+            any = any || (action->isEnabled() && action->isVisible());
+        }
+    }
+    return any;
+}
+
+} // namespace
+
+void Tmenu_F::setTopMenuOpen(const QString& title, bool open)
+{
+    topOpen_.insert(title, open);
+    refreshMenuStates();
+}
+
+bool Tmenu_F::topMenuOpen(const QString& title) const
+{
+    return topMenuAction(menuBar(), title) && topOpen_.value(title, true);
+}
+
+void Tmenu_F::refreshMenuStates()
+{
+    if (refreshing_ || !quickBar_)
+        return;
+    refreshing_ = true;
+    const auto done = qScopeGuard([this] { refreshing_ = false; });
+    for (QAction* top : menuBar()->actions())
+        if (QMenu* menu = top->menu())
+            top->setEnabled(updateSubmenus(menu) && topOpen_.value(top->text(), true));
+    for (QAction* quick : quickBar_->actions())
+        quick->setEnabled(quickButtonMayRun(quick->objectName()));
+}
+
+bool Tmenu_F::quickButtonMayRun(const QString& button) const
+{
+    const core::QuickButtonDef* def = core::findQuickButton(button);
+    if (!def)
+        return false;
+    const QString item = QString::fromLatin1(def->runs);
+    const QAction* target = actions_.value(item);
+    if (!target || !commands_.contains(item) || !target->isEnabled())
+        return false;
+    if (!def->topMenu)
+        return true;
+    const QString title = QString::fromUtf8(def->topMenu);
+    const QAction* top = topMenuAction(menuBar(), title);
+    if (top && top->isVisible() && topOpen_.value(title, true))
+        return true;
+    const QString right = core::quickButtonRight(*def);
+    return !right.isEmpty() && core::hasRight(right);
+}
+
+void Tmenu_F::runQuickButton(const QString& button)
+{
+    if (!quickButtonMayRun(button))
+        return;
+    runItem(QString::fromLatin1(core::findQuickButton(button)->runs));
 }
 
 QString Tmenu_F::itemOf(core::MenuCommand command)

@@ -8,6 +8,11 @@
 //
 // Menu items are QActions named like their components ("SatFaturas1"); an item is enabled only
 // when a command is set for it (setCommand), so items whose screens do not exist yet stay disabled.
+// A submenu none of whose shown entries can run is disabled too, and so is a top menu, whatever
+// the lock and the rights say (setTopMenuOpen). Every path to an item's command (menu, quick
+// button, router, another screen through runItem) first checks the item's see-right
+// (core::seeRightOfItem). A quick-access button runs only while its top menu is open and shown;
+// the invoice buttons also with their invoice right.
 
 #include <QHash>
 #include <QMainWindow>
@@ -40,9 +45,20 @@ public:
     // Sets the command of a menu item and enables it.
     void setCommand(const QString& name, std::function<void()> command);
     bool hasCommand(const QString& name) const { return commands_.contains(name); }
-    // Runs the item's command; nothing when it has none. Its errors go to the application-wide
-    // handler.
+    // Runs the item's command after its see-right; nothing when it has none or the right is
+    // refused (with the right's refusal). Its errors go to the application-wide handler.
     void runItem(const QString& name);
+
+    // The lock and the rights open or close a top menu by its title ("Stok").
+    void setTopMenuOpen(const QString& title, bool open);
+    bool topMenuOpen(const QString& title) const;
+    // Recomputes the enabled state of the submenus, the top menus and the quick-access buttons.
+    void refreshMenuStates();
+    // Whether a quick-access button may run now (its item has a command and its top menu is open
+    // and shown, or the user holds the invoice right of an invoice button).
+    bool quickButtonMayRun(const QString& button) const;
+    // The click of a quick-access button: runs its item when it may.
+    void runQuickButton(const QString& button);
     void runCommand(core::MenuCommand command);
     static QString itemOf(core::MenuCommand command);
 
@@ -82,6 +98,8 @@ private:
     std::unique_ptr<core::Startup> startup_;
     QHash<QString, QAction*> actions_;
     QHash<QString, std::function<void()>> commands_;
+    QHash<QString, bool> topOpen_;  // by top menu title; open unless the lock or the rights closed it
+    bool refreshing_ = false;
     QToolBar* quickBar_ = nullptr;
     QLabel* companyName_ = nullptr;     // DBText1
     QLabel* companyWarning_ = nullptr;  // DBText2

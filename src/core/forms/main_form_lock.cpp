@@ -29,14 +29,6 @@ const char* const kLockedMenus[] = {"&İşyeri", "&Ayarlar", "&Hakkında", "Stok
                                     "Fatura",  "Döviz",    "Taksit",    "Üretim",    "E-Ticaret",   "Parametreler"};
 const char* const kUserItems[] = {"KullaniciKaydi1", "KullaniciKontrol1", "Yetkilendirme1"};
 
-QAction* topMenuAction(const Tmenu_F& menu, const QString& title)
-{
-    for (QAction* action : menu.menuBar()->actions())
-        if (action->menu() && action->text() == title)
-            return action;
-    return nullptr;
-}
-
 void setItemEnabled(Tmenu_F& menu, const char* name, bool enabled)
 {
     const QString item = QString::fromLatin1(name);
@@ -73,31 +65,17 @@ QString loginItemCaption(const Tmenu_F& menu)
 
 void setTopMenuEnabled(Tmenu_F& menu, const QString& title, bool enabled)
 {
-    if (QAction* action = topMenuAction(menu, title))
-        action->setEnabled(enabled);
+    menu.setTopMenuOpen(title, enabled);
 }
 
 bool topMenuEnabled(const Tmenu_F& menu, const QString& title)
 {
-    const QAction* action = topMenuAction(menu, title);
-    return action && action->isEnabled();
+    return menu.topMenuOpen(title);
 }
 
 void syncQuickButtons(Tmenu_F& menu)
 {
-    if (!menu.quickBar())
-        return;
-    for (const QuickButtonDef& button : quickButtons()) {
-        QAction* quick = nullptr;
-        for (QAction* a : menu.quickBar()->actions())
-            if (a->objectName() == QLatin1String(button.name))
-                quick = a;
-        const QAction* target = menu.action(QString::fromLatin1(button.runs));
-        if (!quick || !target)
-            continue;
-        const bool topOpen = !button.topMenu || topMenuEnabled(menu, QString::fromUtf8(button.topMenu));
-        quick->setEnabled(target->isEnabled() && topOpen);
-    }
+    menu.refreshMenuStates();
 }
 
 void kullanici_ve_isyeri_label_ayarlari(Tmenu_F& menu)
@@ -116,16 +94,12 @@ void kullanici_ve_isyeri_label_ayarlari(Tmenu_F& menu)
 void menu_yetki_kontrolu_atamasi(TData& data, Tmenu_F* menu)
 {
     // The top menus the see-rights disable.
-    static const std::pair<const char*, const char*> kMenuRights[] = {
-        {"Stok", "S_G"},   {"Cari", "C_G"},   {"Kasa", "K_G"},         {"Fatura", "F_G"},   {"Döviz", "D_G"},
-        {"Taksit", "T_G"}, {"Üretim", "U_G"}, {"E-Ticaret", "ET_G"}, {"&Ayarlar", "AYAR_G"},
-    };
     loadRightsOfLoggedInUser(data);
     if (!menu)
         return;
-    for (const auto& [title, right] : kMenuRights)
-        if (!hasRight(QString::fromLatin1(right)))
-            setTopMenuEnabled(*menu, QString::fromUtf8(title), false);
+    for (const TopMenuRight& entry : topMenuRights())
+        if (!hasRight(QString::fromLatin1(entry.right)))
+            setTopMenuEnabled(*menu, QString::fromUtf8(entry.title), false);
     syncQuickButtons(*menu);
 }
 

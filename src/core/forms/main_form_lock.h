@@ -19,10 +19,12 @@ inline const QString kLogoutCaption = QStringLiteral("&Oturumu Kapat");
 // The login item's caption ("&Oturumu Kapat" when the main form is created).
 QString loginItemCaption(const Tmenu_F& menu);
 
-// Enables or disables a top menu of the main form by its title ("Stok", "&Ayarlar").
+// Opens or closes a top menu of the main form by its title ("Stok", "&Ayarlar") for the lock and
+// the rights (a menu with nothing that can run stays greyed even when open).
 void setTopMenuEnabled(Tmenu_F& menu, const QString& title, bool enabled);
+// Whether the lock and the rights leave the top menu open.
 bool topMenuEnabled(const Tmenu_F& menu, const QString& title);
-// A quick-access button runs only while its top menu and its item are enabled.
+// Brings the greyed state of the submenus and the quick-access buttons up to date.
 void syncQuickButtons(Tmenu_F& menu);
 
 // With login at start on: unlocks when nobody is logged in yet (and the opening-password screen is

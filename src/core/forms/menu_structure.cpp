@@ -208,4 +208,52 @@ const std::vector<QuickButtonDef>& quickButtons()
     return buttons;
 }
 
+const QuickButtonDef* findQuickButton(const QString& name)
+{
+    for (const QuickButtonDef& button : quickButtons())
+        if (name == QLatin1String(button.name))
+            return &button;
+    return nullptr;
+}
+
+QString quickButtonRight(const QuickButtonDef& button)
+{
+    const QString runs = QString::fromLatin1(button.runs);
+    if (runs == QLatin1String("SatFaturas1"))
+        return QStringLiteral("satis_faturasi");
+    if (runs == QLatin1String("AlFaturas1"))
+        return QStringLiteral("alis_faturasi");
+    return {};
+}
+
+QString topMenuOf(const QString& item)
+{
+    for (const MenuItemDef& def : mainMenuItems())
+        if (item == QLatin1String(def.name))
+            return QString::fromUtf8(def.path).section(QLatin1Char('|'), 0, 0);
+    return {};
+}
+
+const std::vector<TopMenuRight>& topMenuRights()
+{
+    static const std::vector<TopMenuRight> rights = {
+        {"Stok", "S_G"},   {"Cari", "C_G"},   {"Kasa", "K_G"},       {"Fatura", "F_G"},     {"Döviz", "D_G"},
+        {"Taksit", "T_G"}, {"Üretim", "U_G"}, {"E-Ticaret", "ET_G"}, {"&Ayarlar", "AYAR_G"},
+    };
+    return rights;
+}
+
+QString seeRightOfItem(const QString& item)
+{
+    if (item == QLatin1String("SatFaturas1"))
+        return QStringLiteral("satis_faturasi");
+    if (item == QLatin1String("AlFaturas1"))
+        return QStringLiteral("alis_faturasi");
+    const QString top = topMenuOf(item);
+    for (const TopMenuRight& entry : topMenuRights())
+        if (top == QString::fromUtf8(entry.title))
+            return QString::fromLatin1(entry.right);
+    return {};
+}
+
 } // namespace core

@@ -28,5 +28,24 @@ struct QuickButtonDef {
     const char* runs;      // the menu item it runs
 };
 const std::vector<QuickButtonDef>& quickButtons();
+const QuickButtonDef* findQuickButton(const QString& name);
+// The invoice right that lets an invoice button run while its top menu is disabled
+// ("satis_faturasi" for the sales button); empty for every other button.
+QString quickButtonRight(const QuickButtonDef& button);
+
+// The top menu an item sits in ("Stok" for "StokKartKaydi1"); empty for an unknown item.
+QString topMenuOf(const QString& item);
+
+struct TopMenuRight {
+    const char* title;  // "Stok"
+    const char* right;  // "S_G"
+};
+// The top menus a see-right disables, with their rights.
+const std::vector<TopMenuRight>& topMenuRights();
+
+// The right the user needs to reach the screen of an item by any path (menu, quick button, router,
+// another screen): the sales and purchase invoices need their invoice right, every other item of a
+// rights-controlled top menu that menu's see-right; empty for items no right guards.
+QString seeRightOfItem(const QString& item);
 
 } // namespace core
