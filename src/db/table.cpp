@@ -177,16 +177,13 @@ void Table::setReadFields(const QStringList& names)
         buildNarrowRead();
 }
 
-void Table::buildNarrowRead()
+Table::NarrowRead Table::narrowRead(const QStringList& names) const
 {
-    narrowMask_.reset();
-    narrowSelected_.clear();
-    narrowSelectList_.clear();
-    narrowWidth_ = 0;
-    if (readFieldNames_.isEmpty() || hasDerived_)
-        return;
+    NarrowRead narrow;
+    if (names.isEmpty() || hasDerived_)
+        return narrow;
     auto mask = std::make_shared<std::vector<char>>(fields_.size(), 0);
-    for (const QString& name : readFieldNames_)
+    for (const QString& name : names)
         if (const Field* field = findField(name))
             (*mask)[std::size_t(field->index())] = 1;
     QStringList select{QStringLiteral("rowid")};
@@ -195,11 +192,18 @@ void Table::buildNarrowRead()
     for (const auto& field : fields_)
         if (field->column_ >= 0 && (*mask)[std::size_t(field->index())]) {
             select << info_->columns[std::size_t(field->column_)].quoted;
-            narrowSelected_.push_back({std::size_t(field->index()), field->type()});
-            narrowWidth_ = std::max(narrowWidth_, std::size_t(field->index()) + 1);
+            narrow.selected.push_back({std::size_t(field->index()), field->type()});
+            narrow.width = std::max(narrow.width, std::size_t(field->index()) + 1);
         }
-    narrowSelectList_ = select.join(QLatin1String(", "));
-    narrowMask_ = std::move(mask);
+    narrow.selectList = select.join(QLatin1String(", "));
+    narrow.mask = std::move(mask);
+    return narrow;
+}
+
+void Table::buildNarrowRead()
+{
+    narrow_ = narrowRead(readFieldNames_);
+    filterNarrow_ = narrowRead(filterReadFieldNames_);
 }
 
 FilterColumnResolver Table::filterResolver() const

@@ -131,7 +131,10 @@ public:
     bool isFiltered() const { return filtered_; }
     void setFilterCaseInsensitive(bool caseInsensitive);
     bool filterCaseInsensitive() const { return filterCaseInsensitive_; }
-    void setOnFilterRecord(std::function<bool(Table&)> accept);
+    // The record check; `readFields` names the fields it reads, so that the walks that only count
+    // the rows it accepts (recordCount, recNo) read those columns alone. Reading another field
+    // reads the whole row first, so a short list is never wrong, only slower.
+    void setOnFilterRecord(std::function<bool(Table&)> accept, const QStringList& readFields = {});
     bool hasOnFilterRecord() const { return bool(onFilterRecord_); }
 
     // Range on the current index fields, both ends included; fewer values than index fields
@@ -201,12 +204,14 @@ private:
     void invalidateCaches();
 
     // cursor.cpp
-    Record readRecord(detail::Statement& statement, bool narrow = false) const;
+    struct NarrowRead;
+    Record readRecord(detail::Statement& statement, const NarrowRead* narrow = nullptr) const;
     void completeRecord(Record& record);
     bool accept(Record& record);
     void computeDerived(Record& record);
     int fetch(const QVariantList& anchorKeys, std::optional<qint64> rowid, bool backward, bool inclusive,
-              int limit, std::vector<Record>& out, const detail::SqlPart* extra = nullptr, bool narrow = false);
+              int limit, std::vector<Record>& out, const detail::SqlPart* extra = nullptr,
+              const NarrowRead* narrow = nullptr);
     int fetchFromEnd(bool backward, int limit, std::vector<Record>& out);
     std::optional<Record> readRow(qint64 rowid, bool visibleOnly);
     std::optional<Record> recordAtOffset(int index);
@@ -273,13 +278,20 @@ private:
         FieldType type;
     };
     std::vector<SelectedColumn> selected_;  // the data columns of the select list, in order
-    // Reading some fields only (setReadFields): the names, and while open their select list,
-    // columns and field mask.
+    // Reading some fields only: while open the select list, columns and field mask of a list of
+    // fields (no mask: whole rows).
+    struct NarrowRead {
+        QString selectList;
+        std::vector<SelectedColumn> selected;
+        std::shared_ptr<const std::vector<char>> mask;
+        std::size_t width = 0;  // values a narrow row holds: up to the last chosen field
+    };
+    NarrowRead narrowRead(const QStringList& names) const;
+    // setReadFields: walks forward; the record check's fields: the counting walks.
     QStringList readFieldNames_;
-    QString narrowSelectList_;
-    std::vector<SelectedColumn> narrowSelected_;
-    std::shared_ptr<const std::vector<char>> narrowMask_;
-    std::size_t narrowWidth_ = 0;  // values a narrow row holds: up to the last chosen field
+    NarrowRead narrow_;
+    QStringList filterReadFieldNames_;
+    NarrowRead filterNarrow_;
     SqlCondition filterSql_;
     bool linkActive_ = false;
     QVariantList linkValues_;

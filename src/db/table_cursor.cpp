@@ -93,7 +93,7 @@ private:
 // ---------------------------------------------------------------------------------------------
 // Reading rows
 
-Table::Record Table::readRecord(detail::Statement& statement, bool narrow) const
+Table::Record Table::readRecord(detail::Statement& statement, const NarrowRead* narrow) const
 {
     Record record;
     record.rowid = statement.int64(0);
@@ -101,11 +101,11 @@ Table::Record Table::readRecord(detail::Statement& statement, bool narrow) const
     record.keys.reserve(qsizetype(sql_.keys.size()));
     for (std::size_t i = 0; i < sql_.keys.size(); ++i)
         record.keys.append(statement.value(column++));
-    record.values.resize(narrow ? narrowWidth_ : fields_.size());
-    for (const SelectedColumn& selected : narrow ? narrowSelected_ : selected_)
+    record.values.resize(narrow ? narrow->width : fields_.size());
+    for (const SelectedColumn& selected : narrow ? narrow->selected : selected_)
         record.values[selected.field] = fromStorage(statement, column++, selected.type);
     if (narrow)
-        record.readOnly = narrowMask_;
+        record.readOnly = narrow->mask;
     return record;
 }
 
@@ -158,7 +158,7 @@ bool Table::accept(Record& record)
 }
 
 int Table::fetch(const QVariantList& anchorKeys, std::optional<qint64> rowid, bool backward, bool inclusive,
-                 int limit, std::vector<Record>& out, const detail::SqlPart* extra, bool narrow)
+                 int limit, std::vector<Record>& out, const detail::SqlPart* extra, const NarrowRead* narrow)
 {
     if (limit <= 0)
         return 0;
@@ -189,7 +189,7 @@ int Table::fetch(const QVariantList& anchorKeys, std::optional<qint64> rowid, bo
                     binds += extra->binds;
                 }
                 detail::Statement statement =
-                    connection_->prepare(sql_.selectSql(condition, backward, narrow ? narrowSelectList_ : QString()));
+                    connection_->prepare(sql_.selectSql(condition, backward, narrow ? narrow->selectList : QString()));
                 statement.bindAll(binds);
                 statement.bindInt(int(binds.size()) + 1, need);
                 while (statement.step())
@@ -387,7 +387,7 @@ bool Table::stepForward()
     std::vector<Record> rows;
     const int wanted = fetchSize_;
     // A walk forward reads the chosen fields only (setReadFields).
-    const bool narrow = narrowMask_ && !recordFiltered();
+    const NarrowRead* narrow = narrow_.mask && !recordFiltered() ? &narrow_ : nullptr;
     const int n = window_.empty() ? fetchFromEnd(false, wanted, rows)
                                   : fetch(window_.back().keys, window_.back().rowid, false, false, wanted, rows,
                                           nullptr, narrow);
@@ -571,8 +571,10 @@ int Table::recordCount()
         std::optional<Record> anchor;
         for (;;) {
             rows.clear();
-            const int n = anchor ? fetch(anchor->keys, anchor->rowid, false, false, 256, rows)
-                                 : fetchFromEnd(false, 256, rows);
+            // Rows only counted: the columns the record check reads.
+            const NarrowRead* narrow = filterNarrow_.mask ? &filterNarrow_ : nullptr;
+            const int n = anchor ? fetch(anchor->keys, anchor->rowid, false, false, 256, rows, nullptr, narrow)
+                                 : fetch({}, std::nullopt, false, true, 256, rows, nullptr, narrow);
             count += n;
             if (n < 256)
                 break;
@@ -597,7 +599,8 @@ int Table::countBefore(const Record& record)
         Record anchor = record;
         for (;;) {
             rows.clear();
-            const int n = fetch(anchor.keys, anchor.rowid, true, false, 256, rows);
+            const int n = fetch(anchor.keys, anchor.rowid, true, false, 256, rows, nullptr,
+                                filterNarrow_.mask ? &filterNarrow_ : nullptr);
             count += n;
             if (n < 256)
                 return count;

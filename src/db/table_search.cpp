@@ -245,11 +245,14 @@ void Table::setFilterCaseInsensitive(bool caseInsensitive)
     applyConditions();
 }
 
-void Table::setOnFilterRecord(std::function<bool(Table&)> acceptRecord)
+void Table::setOnFilterRecord(std::function<bool(Table&)> acceptRecord, const QStringList& readFields)
 {
     if (isActive() && filtered_)
         checkBrowseMode();
     onFilterRecord_ = std::move(acceptRecord);
+    filterReadFieldNames_ = onFilterRecord_ ? readFields : QStringList();
+    if (info_)
+        filterNarrow_ = narrowRead(filterReadFieldNames_);
     if (isActive() && filtered_)
         applyConditions();
 }

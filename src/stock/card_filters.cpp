@@ -139,7 +139,8 @@ void applyFinderFilter(db::Table& stok_2, const FinderCriteria& criteria)
                                                 F(t, "TURU").asString(), F(t, "BIRIMI").asString(),
                                                 F(t, "GRUBU").asString()),
                                  search);
-        });
+        }, {QStringLiteral("STOKKODU"), QStringLiteral("CINSI"), QStringLiteral("TURU"), QStringLiteral("BIRIMI"),
+            QStringLiteral("GRUBU")});
     }
     stok_2.setFiltered(true);
 }

@@ -199,6 +199,33 @@ TEST_F(KeysetNavigation, RecordFilterCallbackCombinesWithTheFilterText)
     EXPECT_EQ(view.recordCount(), 700);
 }
 
+TEST_F(KeysetNavigation, CountsUnderARecordCheckAreRightWhateverFieldsItDeclares)
+{
+    const QList<qint64> ids = expected("GRUP, ADI COLLATE TR_NOCASE, AUTO_NO", "AUTO_NO % 7 = 0 AND ADI <> ''");
+    // The check reads AUTO_NO and ADI: declared, partly declared (the rest read on demand), none.
+    for (const QStringList& declared : {QStringList{"AUTO_NO", "ADI"}, QStringList{"GRUP"}, QStringList{}}) {
+        SCOPED_TRACE(declared.join(',').toStdString());
+        db::Table view(temp.database(), "keys.db", "view");
+        view.setIndexName("i_grup_adi");
+        view.setOnFilterRecord(
+            [](db::Table& t) {
+                return t.fieldByName("AUTO_NO").asInteger() % 7 == 0 && !t.fieldByName("ADI").asString().isEmpty();
+            },
+            declared);
+        view.setFiltered(true);
+        view.open();
+        EXPECT_EQ(view.recordCount(), ids.size());
+        view.last();
+        EXPECT_EQ(view.recNo(), ids.size());
+        EXPECT_EQ(view.fieldByName("AUTO_NO").asInteger(), ids.last());
+        db::Query stored(temp.database(), QStringLiteral("SELECT GRUP, TRH FROM keys WHERE AUTO_NO = ?"));
+        stored.addBindValue(ids.last());
+        stored.open();
+        EXPECT_EQ(view.fieldByName("GRUP").value(), stored.field(0).value()) << "the rows shown are whole";
+        EXPECT_EQ(view.fieldByName("TRH").asString(), stored.field(1).asString());
+    }
+}
+
 TEST_F(KeysetNavigation, RangesAndKeySearchesFollowTheIndexDirection)
 {
     db::Table view(temp.database(), "keys.db", "view");
