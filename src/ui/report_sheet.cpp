@@ -105,6 +105,35 @@ void putFieldValue(platform::Sheet& sheet, int row, int column, const db::Field&
         sheet.setText(row, column, field.displayText());
 }
 
+void writeTitleRow(platform::Sheet& sheet, int row, const std::vector<std::pair<int, QString>>& titles,
+                   const QColor& fill, const std::vector<platform::HorizontalAlignment>& alignments)
+{
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        platform::CellStyle s;
+        s.bold = true;
+        s.border = true;
+        s.fontColor = exportBlue();
+        s.fill = fill;
+        s.vertical = platform::VerticalAlignment::Center;
+        if (i < alignments.size())
+            s.horizontal = alignments[i];
+        sheet.setText(row, titles[i].first, titles[i].second);
+        sheet.setStyle(row, titles[i].first, s);
+    }
+    sheet.setRowHeight(row, kHeaderHeight);
+}
+
+QColor subtotalCaptionFill()
+{
+    return palette(36);
+}
+
+void writeFieldCell(platform::Sheet& sheet, int row, int column, const db::Field& field, const ListSheetOptions& options,
+                    platform::CellStyle style)
+{
+    writeCell(sheet, row, column, field, options, style);
+}
+
 QString decimalNoteText(const QString& separator, int places)
 {
     return QStringLiteral("ondalık gösterim ( ") + separator + QStringLiteral(" den sonra): ") + QString::number(places) +
@@ -117,7 +146,8 @@ platform::Sheet listSheet(const ListSheetOptions& options, const std::vector<Gri
     const std::vector<GridColumn> columns = chosen(gridColumns, options.hiddenColumnsToo);
     const int count = rows.isActive() ? rows.recordCount() : 0;
     const int subtotalCount = subtotals && subtotals->isActive() ? subtotals->recordCount() : 0;
-    platform::checkRowsFit(4, qint64(count) + (subtotalCount ? subtotalCount + 2 : 0));
+    const int firstDataRow = options.headerRow + 1 + options.blankRowsAfterHeader;
+    platform::checkRowsFit(firstDataRow, qint64(count) + (subtotalCount ? subtotalCount + 2 : 0));
 
     platform::Sheet sheet;
     sheet.merge({1, 1, 2, 7});
@@ -140,7 +170,7 @@ platform::Sheet listSheet(const ListSheetOptions& options, const std::vector<Gri
     const QColor fill = palette(34);
     for (int c = 1; c <= int(columns.size()); ++c)
         sheet.changeStyle({1, c, 2, c}, [&](platform::CellStyle& s) { s.fill = fill; });
-    writeHeaderRow(sheet, 3, columns, rows, fill);
+    writeHeaderRow(sheet, options.headerRow, columns, rows, fill);
 
     // Each column's field and cell style, found once.
     std::vector<const db::Field*> fields;
@@ -152,7 +182,7 @@ platform::Sheet listSheet(const ListSheetOptions& options, const std::vector<Gri
         s.horizontal = alignmentOf(column, field);
         styles.push_back(s);
     }
-    int row = 4;
+    int row = firstDataRow;
     forEachListedRow(rows, [&] {
         for (int c = 0; c < int(columns.size()); ++c) {
             const GridColumn& column = columns[std::size_t(c)];

@@ -30,7 +30,19 @@ struct ListSheetOptions {
     QString numberFormat;                // xlsx code for numbers; empty: "@"
     bool allText = false;                // every data cell "@" (numbers still as values)
     bool hiddenColumnsToo = false;       // the hidden grid columns as well
+    int headerRow = 3;                   // the row of the list's column titles
+    int blankRowsAfterHeader = 0;        // empty rows between the titles and the first data row
 };
+
+// The title row of a block of the sheet (bold, the export blue, thin border, the fill, aligned as
+// the column; the list's header height): each title in its sheet column, the given ones only.
+void writeTitleRow(platform::Sheet& sheet, int row, const std::vector<std::pair<int, QString>>& titles,
+                   const QColor& fill, const std::vector<platform::HorizontalAlignment>& alignments = {});
+// The fill of the subtotal caption row (palette index 36, light yellow).
+QColor subtotalCaptionFill();
+// A field's cell as the list writes it (its value, the number format for numbers, the style given).
+void writeFieldCell(platform::Sheet& sheet, int row, int column, const db::Field& field, const ListSheetOptions& options,
+                    platform::CellStyle style);
 
 // Runs `each` on every row the view lists, from its first, with its controls held back; the view
 // goes back to the row it stood on. Nothing for a closed or empty view.

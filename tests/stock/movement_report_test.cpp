@@ -236,3 +236,32 @@ TEST_F(MovementReport, ScrapOpeningListsTheCardsScrapMovements)
     report->showAll();
     EXPECT_EQ(report->edit(QStringLiteral("Edit_stokno"))->text(), QString::number(qint64(a)));
 }
+
+TEST_F(MovementReport, ExportPlacesTheCarriedOverBlockAboveTheList)
+{
+    const double a = makeCard(QStringLiteral("Alfa"));
+    move(a, {.miktar = 4, .variant = {.depono = QStringLiteral("D1")}}, QDate(2026, 5, 1));
+    move(a, {.out = true, .miktar = 1, .variant = {.depono = QStringLiteral("D2")}}, QDate(2026, 5, 2));
+    db::Query carried(database(), "UPDATE sh_bky SET DEV_MIKTAR = 2");
+    carried.exec();
+    standOn(a);
+    const platform::FlagGuard card(stock::stok_karti_acik);
+    const platform::FlagGuard one(stock::secili_stokun_hareketleri);
+    auto report = open();
+
+    // Without the carried-over view: titles in row 3, the data from row 5.
+    platform::Sheet plain = report->exportSheet();
+    EXPECT_EQ(plain.text(3, 1), QStringLiteral(" İşlem Tarihi"));
+    EXPECT_TRUE(plain.text(4, 1).isEmpty());
+    EXPECT_EQ(plain.text(5, 1), QStringLiteral("01.05.2026"));
+
+    // With it: the two variant rows from row 4, the list's titles two rows below them.
+    report->oxbutton_devirliGosterClick();
+    platform::Sheet sheet = report->exportSheet();
+    EXPECT_EQ(sheet.text(4, 3), QStringLiteral("Depo No"));
+    EXPECT_EQ(sheet.text(4, 7), QStringLiteral("D.Toplam"));
+    EXPECT_EQ(sheet.text(5, 3), QStringLiteral("D1"));
+    EXPECT_EQ(std::get<double>(sheet.value(6, 7)), 4);  // carried over 2 + 2
+    EXPECT_EQ(sheet.text(8, 1), QStringLiteral(" İşlem Tarihi"));
+    EXPECT_EQ(sheet.text(10, 1), QStringLiteral("01.05.2026"));
+}

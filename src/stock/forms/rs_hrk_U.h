@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/sheet.h"
 #include "stock/movement_report.h"
 #include "stock/variant.h"
 #include "ui/report_screen.h"
@@ -80,6 +81,7 @@ public:
     void findStockCode();              // ".." of the stock code
     void findStockNumber();            // ".." of the stock number (F5)
     void findAccount();                // ".." of the account number
+    platform::Sheet exportSheet();  // the spreadsheet "Excele Gönder" opens
     void exportList();
     void printList();
 
