@@ -20,6 +20,7 @@
 #include "accounts/forms/d_kur_U.h"
 #include "accounts/forms/rc_hra_U.h"
 #include "accounts/forms/rc_hrk_U.h"
+#include "accounts/forms/rc_lst_U.h"
 #include "accounts/forms/rd_kur_U.h"
 #include "accounts/report_flags.h"
 #include "core/data/data_modules.h"
@@ -265,6 +266,15 @@ void openStatement(QWidget* parent)
     statement.exec();
 }
 
+void openAccountList(QWidget* parent)
+{
+    Trc_lst_F::Hooks hooks;
+    hooks.accountCard = [] { openAccountCard(activeParent()); };
+    hooks.finder = [] { return findAccount(activeParent()); };
+    Trc_lst_F list(core::Data(), hooks, parent);
+    list.exec();
+}
+
 void installAccountScreens(Tmenu_F& menu)
 {
     menu.startup().services().dailyRatePrompt = [&menu] { askDailyRates(&menu); };
@@ -319,6 +329,7 @@ void installAccountScreens(Tmenu_F& menu)
     });
     menu.setCommand(QStringLiteral("DvizKurRaporu1"), [&menu] { openRateReport(&menu); });
 
+    menu.setCommand(QStringLiteral("CariListesi2"), [&menu] { openAccountList(&menu); });
     menu.setCommand(QStringLiteral("AyrntlHesapExtresi1"), [&menu] { withChosenAccount(&menu, openStatement); });
     menu.setCommand(QStringLiteral("CariHareketRaporu1"), [&menu] { openMovementReport(&menu); });
     menu.setCommand(QStringLiteral("EskiCariHareketleri1"), [&menu] {

@@ -29,5 +29,7 @@ void openRateReport(QWidget* parent = nullptr);
 void openMovementReport(QWidget* parent = nullptr, double oldMovementsOf = 0);
 // The detailed statement of the account current in Data.cari.
 void openStatement(QWidget* parent = nullptr);
+// The account list.
+void openAccountList(QWidget* parent = nullptr);
 
 } // namespace accounts

@@ -1,0 +1,260 @@
+#include "accounts/forms/rc_lst_U.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+#include "accounts/account_name_case.h"
+#include "accounts/forms/yc_lst_U.h"
+#include "accounts/report_flags.h"
+#include "accounts/report_lists.h"
+#include "core/data/data_modules.h"
+#include "core/helpers/report_settings.h"
+#include "db/data_source.h"
+#include "db/table.h"
+#include "db/turkish.h"
+#include "platform/xlsx_writer.h"
+#include "report/output.h"
+#include "ui/criteria_edits.h"
+#include "ui/db_grid.h"
+#include "ui/errors.h"
+#include "ui/messages.h"
+#include "ui/report_sheet.h"
+
+namespace {
+
+const QString kTitle = QStringLiteral("CARİ LİSTESİ");
+const QString kBlackListed = QStringLiteral("Kara Listede");
+
+QPushButton* pickButton(const QString& objectName, const QString& hint)
+{
+    auto* b = new QPushButton(QStringLiteral(".."));
+    b->setObjectName(objectName);
+    b->setFixedWidth(24);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setToolTip(hint);
+    return b;
+}
+
+} // namespace
+
+Trc_lst_F::Trc_lst_F(core::TData& data, Hooks hooks, QWidget* parent)
+    : ui::ReportScreen(kTitle, data.cari(), data.source(QStringLiteral("cari_S")), core::reportScreenOptions(data), parent),
+      data_(data),
+      hooks_(std::move(hooks))
+{
+    setObjectName(QStringLiteral("rc_lst_F"));
+    setShownFlag(accounts::rc_lst_F_acik);
+    setTooLongMessage(QStringLiteral("İşlem Başarısız! Çok Fazla Filtre Şartı Girdiniz."));
+    setCountText(QStringLiteral(" Listelenen Kayıt Sayısı = "));
+    setColumns({
+        {QStringLiteral("CARIKODU"), QStringLiteral(" Cari Kodu"), 80},
+        {QStringLiteral("TICARIUNVANI"), QStringLiteral(" Ticari Ünvanı"), 180},
+        {QStringLiteral("ADI"), QStringLiteral(" Adı"), 100},
+        {QStringLiteral("SOYADI"), QStringLiteral(" Soyadı"), 100},
+        {QStringLiteral("GRUBU"), QStringLiteral(" Grubu"), 90},
+        {QStringLiteral("ALPHA7"), QStringLiteral(" Performans Notu"), 90},
+        {QStringLiteral("VERGIDAIRESI"), QStringLiteral(" Vergi Dairesi"), 100},
+        {QStringLiteral("VERGINO"), QStringLiteral(" Vergi No"), 90},
+        {QStringLiteral("OZKOD1"), QStringLiteral(" Özel Kod 1"), 80},
+        {QStringLiteral("OZKOD2"), QStringLiteral(" Özel Kod 2"), 80},
+        {QStringLiteral("DATE2"), QStringLiteral(" Son İşlem Tarihi"), 90, true, Qt::AlignCenter},
+        {QStringLiteral("KAYITTARIHI"), QStringLiteral(" Kayıt Tarihi"), 80, true, Qt::AlignCenter},
+        {QStringLiteral("ALPHA3"), QStringLiteral(" TC.Kimlik No"), 90},
+        {QStringLiteral("BABAADI"), QStringLiteral(" Baba Adı"), 90},
+        {QStringLiteral("MESLEGI"), QStringLiteral(" Mesleği"), 90},
+        {QStringLiteral("MAIL"), QStringLiteral(" E-Mail"), 140},
+        {QStringLiteral("AUTO_CARINO"), QStringLiteral(" C.No "), 60},
+    });
+    setSortItems({{QStringLiteral("Bilg.Kodu"), QStringLiteral("i_bilgkodu")},
+                  {QStringLiteral("Cari Kodu"), QStringLiteral("i_carikodu")},
+                  {QStringLiteral("Grubu"), QStringLiteral("i_grubu")},
+                  {QStringLiteral("Özel Kod 1"), QStringLiteral("i_ozkod1")},
+                  {QStringLiteral("Özel Kod 2"), QStringLiteral("i_ozkod2")},
+                  {QStringLiteral("Adı"), QStringLiteral("i_adi")},
+                  {QStringLiteral("Soyadı"), QStringLiteral("i_soyadi")},
+                  {QStringLiteral("Tic.Ünvanı"), QStringLiteral("i_ticunv")},
+                  {QStringLiteral("Mesleği"), QStringLiteral("i_meslegi")},
+                  {QStringLiteral("Baba Adı"), QStringLiteral("i_babaadi")}},
+                 5);
+    buildCriteria();
+    setCriteria([this](ui::CriteriaBuilder& b) { criteria(b); });
+    setBeforeFirstList([this] {
+        QComboBox* groups = combo(QStringLiteral("ComboBox_grubu"));
+        groups->clear();
+        groups->addItems(accounts::accountGroupNames());
+        groups->setCurrentIndex(-1);
+    });
+
+    card_ = addActionButton(QStringLiteral("&Cari Kartını Aç"), QStringLiteral("oxButton_carikartini_ac"),
+                            QStringLiteral("Cari Kart Kaydını Aç..  (F10)"));
+    connect(card_, &QPushButton::clicked, this, [this] { openAccountCard(); });
+    connect(grid(), &QAbstractItemView::doubleClicked, this, [this] {
+        if (card_->isEnabled())
+            openAccountCard();
+    });
+    bindKey(QKeySequence(Qt::Key_F10), [this] {
+        if (card_->isEnabled())
+            openAccountCard();
+    });
+    bindKey(QKeySequence(Qt::Key_F9), [this] {
+        if (hooks_.finder && hooks_.finder())
+            edit(QStringLiteral("Edit_carino"))
+                ->setText(QString::number(qint64(data_.cari_2().fieldByName(QStringLiteral("AUTO_CARINO")).asFloat())));
+    });
+    setButtonRule([this](bool hasRows) { card_->setEnabled(hasRows && bool(hooks_.accountCard)); });
+    setExport([this] { exportList(); });
+    setPrint([this] { printList(); });
+    buildMenu();
+}
+
+Trc_lst_F::~Trc_lst_F() = default;
+
+void Trc_lst_F::buildCriteria()
+{
+    auto* number = ui::digitsCriterion(QStringLiteral("Edit_carino"), 10);
+    addCriterion(0, QStringLiteral("Cari No"), number, nullptr, 0, 0);
+    auto* numberPick = pickButton(QStringLiteral("SpeedButton_carino"), QStringLiteral("Cari Bul..  (F9)"));
+    criteriaGroup(0)->addWidget(numberPick, 0, 3);
+    connect(numberPick, &QPushButton::clicked, this, [this] {
+        if (hooks_.finder && hooks_.finder())
+            edit(QStringLiteral("Edit_carino"))
+                ->setText(QString::number(qint64(data_.cari_2().fieldByName(QStringLiteral("AUTO_CARINO")).asFloat())));
+    });
+    addCriterion(0, QStringLiteral("Cari Kodu"), ui::textCriterion(QStringLiteral("Edit_carikodu"), 20), nullptr, 1, 0);
+    auto* codePick = pickButton(QStringLiteral("SpeedButton_carikodu"), QStringLiteral("Cari Bul.."));
+    criteriaGroup(0)->addWidget(codePick, 1, 3);
+    connect(codePick, &QPushButton::clicked, this, [this] {
+        if (hooks_.finder && hooks_.finder())
+            edit(QStringLiteral("Edit_carikodu"))->setText(data_.cari_2().fieldByName(QStringLiteral("CARIKODU")).asString());
+    });
+    addCriterion(0, QStringLiteral("Grubu"), ui::comboCriterion(QStringLiteral("ComboBox_grubu"), true, 30), nullptr, 2, 0);
+    addCriterion(0, QStringLiteral("Özel Kod 1"), ui::textCriterion(QStringLiteral("Edit_ozkod1"), 20), nullptr, 3, 0);
+    addCriterion(0, QStringLiteral("Özel Kod 2"), ui::textCriterion(QStringLiteral("Edit_ozkod2"), 20), nullptr, 4, 0);
+    addCriterion(0, QStringLiteral("Adı"), ui::textCriterion(QStringLiteral("Edit_adi"), 30), nullptr, 0, 1);
+    addCriterion(0, QStringLiteral("Soyadı"), ui::textCriterion(QStringLiteral("Edit_soyadi"), 30), nullptr, 1, 1);
+    addCriterion(0, QStringLiteral("TC.Kimlik No"), ui::textCriterion(QStringLiteral("Edit_tckimlik"), 11), nullptr, 2, 1);
+    addCriterion(0, QStringLiteral("Ticari Ünvanı"), ui::textCriterion(QStringLiteral("Edit_ticunvani"), 100), nullptr, 3, 1);
+    addCriterion(0, QStringLiteral("Mesleği"), ui::textCriterion(QStringLiteral("Edit_meslegi"), 30), nullptr, 0, 2);
+    addCriterion(0, QStringLiteral("Baba Adı"), ui::textCriterion(QStringLiteral("Edit_babaadi"), 30), nullptr, 1, 2);
+    performance_ = ui::comboCriterion(QStringLiteral("ComboBox_performans"), true, 25);
+    performance_->addItems({QStringLiteral("Sorunlu"), QStringLiteral("Normal"), QStringLiteral("Kaliteli"),
+                            QStringLiteral("Kaliteli veya Normal"), kBlackListed});
+    performance_->setCurrentIndex(-1);
+    addCriterion(0, QStringLiteral("Performansı"), performance_, nullptr, 2, 2);
+    hideBlackList_ = new QCheckBox(QStringLiteral("Karalisteyi Gösterme"));
+    hideBlackList_->setObjectName(QStringLiteral("CheckBox_karaliste"));
+    criteriaGroup(0)->addWidget(hideBlackList_, 3, 7, 1, 2);
+    // The two black-list terms never meet.
+    connect(hideBlackList_, &QCheckBox::toggled, this, [this](bool on) {
+        if (on && db::turkish::upper(performance_->currentText()) == db::turkish::upper(kBlackListed)) {
+            performance_->setCurrentIndex(-1);
+            performance_->setEditText(QString());
+        }
+    });
+
+    addCriterion(1, QStringLiteral("Son İşlem Tarihi Aralığı"), ui::dateCriterion(QStringLiteral("DateEdit_sonislem1")),
+                 ui::dateCriterion(QStringLiteral("DateEdit_sonislem2")));
+    addCriterion(1, QStringLiteral("Kayıt Tarihi Aralığı"), ui::dateCriterion(QStringLiteral("DateEdit_kayit1")),
+                 ui::dateCriterion(QStringLiteral("DateEdit_kayit2")));
+    addCriterion(2, QStringLiteral("Toplu İşlem Başlama No - Bitiş No"), ui::digitsCriterion(QStringLiteral("Edit_toplu1"), 10),
+                 ui::digitsCriterion(QStringLiteral("Edit_toplu2"), 10));
+}
+
+void Trc_lst_F::buildMenu()
+{
+    QMenu* letters = gridMenu()->addMenu(QStringLiteral("Ticari Ünvanı/Adı/Soyadı - Harf Görünümünü Değiştir"));
+    auto item = [this, letters](const char* name, const QString& text, accounts::LetterCase mode) {
+        QAction* a = letters->addAction(text);
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, [this, mode] {
+            try {
+                changeLetters(mode);
+            } catch (const std::exception& e) {
+                ui::reportError(e);
+            }
+        });
+    };
+    item("BYKHARFYAP1", QStringLiteral("BÜYÜK HARF YAP"), accounts::LetterCase::Upper);
+    item("kkharfyap1", QStringLiteral("küçük harf yap"), accounts::LetterCase::Lower);
+    item("lkHarfiBykYap1", QStringLiteral("İlk Harfi Büyük Yap"), accounts::LetterCase::FirstLetters);
+}
+
+QLineEdit* Trc_lst_F::edit(const QString& objectName) const
+{
+    return findChild<QLineEdit*>(objectName);
+}
+
+QComboBox* Trc_lst_F::combo(const QString& objectName) const
+{
+    return findChild<QComboBox*>(objectName);
+}
+
+void Trc_lst_F::criteria(ui::CriteriaBuilder& b)
+{
+    using Op = db::FilterTerm::Op;
+    auto text = [this](const char* name) { return edit(QLatin1String(name))->text(); };
+    b.exact(QStringLiteral("AUTO_CARINO"), text("Edit_carino"));
+    b.prefix(QStringLiteral("CARIKODU"), text("Edit_carikodu"));
+    b.exact(QStringLiteral("GRUBU"), combo(QStringLiteral("ComboBox_grubu"))->currentText());
+    b.prefix(QStringLiteral("OZKOD1"), text("Edit_ozkod1"));
+    b.prefix(QStringLiteral("OZKOD2"), text("Edit_ozkod2"));
+    b.prefix(QStringLiteral("ADI"), text("Edit_adi"));
+    b.prefix(QStringLiteral("SOYADI"), text("Edit_soyadi"));
+    b.prefix(QStringLiteral("ALPHA3"), text("Edit_tckimlik"));
+    b.prefix(QStringLiteral("TICARIUNVANI"), text("Edit_ticunvani"));
+    b.prefix(QStringLiteral("MESLEGI"), text("Edit_meslegi"));
+    b.prefix(QStringLiteral("BABAADI"), text("Edit_babaadi"));
+    // The performance words; any other text adds nothing and stays in the box.
+    const QString word = db::turkish::upper(performance_->currentText());
+    for (const QString& rating : {QStringLiteral("Sorunlu"), QStringLiteral("Normal"), QStringLiteral("Kaliteli")})
+        if (!word.isEmpty() && word == db::turkish::upper(rating))
+            b.fixed(QStringLiteral("ALPHA7='") + rating + QLatin1Char('\''), {{QStringLiteral("ALPHA7"), Op::Equal, rating}});
+    if (word == db::turkish::upper(QStringLiteral("Kaliteli veya Normal")))
+        b.fixed(QStringLiteral("ALPHA7<>'Sorunlu'"), {{QStringLiteral("ALPHA7"), Op::NotEqual, QStringLiteral("Sorunlu")}});
+    if (word == db::turkish::upper(kBlackListed)) {
+        hideBlackList_->setChecked(false);
+        b.fixed(QStringLiteral("LOGICAL1<>'FALSE'"), {{QStringLiteral("LOGICAL1"), Op::NotEqual, false}});
+    }
+    if (hideBlackList_->isChecked())
+        b.fixed(QStringLiteral("LOGICAL1<>'TRUE'"), {{QStringLiteral("LOGICAL1"), Op::NotEqual, true}});
+    b.dateFrom(QStringLiteral("DATE2"), text("DateEdit_sonislem1"));
+    b.dateTo(QStringLiteral("DATE2"), text("DateEdit_sonislem2"));
+    b.dateFrom(QStringLiteral("KAYITTARIHI"), text("DateEdit_kayit1"));
+    b.dateTo(QStringLiteral("KAYITTARIHI"), text("DateEdit_kayit2"));
+    b.from(QStringLiteral("NUMBER5"), text("Edit_toplu1"));
+    b.to(QStringLiteral("NUMBER5"), text("Edit_toplu2"));
+}
+
+void Trc_lst_F::openAccountCard()
+{
+    if (hasRows() && hooks_.accountCard)
+        hooks_.accountCard();
+    refreshButtons();
+}
+
+void Trc_lst_F::changeLetters(accounts::LetterCase mode)
+{
+    const accounts::NameCaseResult result = accounts::rewriteAccountNames(listedKeys(QStringLiteral("AUTO_CARINO")), mode);
+    if (!result.ok())
+        ui::messages().warning(QStringLiteral("Uyarı"), QStringLiteral("İşlem Tamamlanamadı: ") + result.error);
+    view().refresh();
+    if (data_.c_hrkt().isActive())
+        data_.c_hrkt().refresh();
+    refreshButtons();
+}
+
+void Trc_lst_F::exportList()
+{
+    const platform::Sheet sheet = ui::listSheet(core::reportSheetOptions(kTitle), grid()->columns(), view());
+    platform::openInSpreadsheet(sheet, kTitle);
+}
+
+void Trc_lst_F::printList()
+{
+    Tyc_lst_F layout(data_);
+    report::preview(layout.report(), this);
+}
