@@ -11,6 +11,7 @@
 #include "core/data/program_folders.h"
 #include "core/data/table_walk.h"
 #include "core/forms/Menu_U.h"
+#include "core/forms/about_U.h"
 #include "core/forms/company_screens.h"
 #include "core/forms/i_ayar_U.h"
 #include "core/forms/ia_fd1_U.h"
@@ -25,6 +26,7 @@
 #include "maintenance/advice/exception_advice.h"
 #include "maintenance/advice/guarded_application.h"
 #include "maintenance/forms/hata_cozumu_U.h"
+#include "maintenance/forms/help_screens.h"
 #include "maintenance/forms/maintenance_screens.h"
 #include "maintenance/forms/restore_from_backup.h"
 #include "maintenance/upgrade/program_wiring.h"
@@ -122,7 +124,10 @@ Program::Program(const QString& programFolder, const std::function<void()>& step
             if (mainForm)
                 mainForm->close();
         },
-        .openAbout = {},
+        .openAbout = [&mainForm] {
+            Tabout_F about(mainForm);
+            about.exec();
+        },
         .today = {},
         .restoreFromBackup = [programFolder](QWidget* parent) {
             return maintenance::restoreFromPickedBackup(core::Data(), programFolder, core::programFolders().data_klasoru,
@@ -161,6 +166,7 @@ Program::Program(const QString& programFolder, const std::function<void()>& step
     accounts::installAccountScreens(menu);
     invoices::installInvoiceScreens(menu);
     maintenance::installMaintenanceScreens(menu, help);
+    maintenance::installHelpScreens(menu, help);
     menu.startup().formCreate(programFolder);
     repaint();
 
