@@ -198,9 +198,12 @@ TEST(SettingsScreen, FirstSetupPostsWithoutAQuestionAndClearsItsFlag)
 {
     kvtest::ProgramFolderFixture program;
     platform::appState().setFlag(core::isyeri_ayarlari_zorunlu, true);
-    Ti_ayar_F s(program.data(), program.data2(), quietHooks());
+    Ti_ayar_F::Hooks hooks = quietHooks();
+    hooks.invoiceDefaults = [] { FAIL() << "the invoice defaults need the company's tables"; };
+    Ti_ayar_F s(program.data(), program.data2(), hooks);
     s.show();
     EXPECT_FALSE(s.specialSettingsButton()->isVisibleTo(&s));
+    EXPECT_FALSE(s.invoiceDefaultsButton()->isVisibleTo(&s));
     EXPECT_FALSE(s.quantityDecimalsBox()->isVisibleTo(&s));
     EXPECT_FALSE(s.spreadsheetDecimalsBox()->isVisibleTo(&s));
     {

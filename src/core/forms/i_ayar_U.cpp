@@ -369,7 +369,9 @@ void Ti_ayar_F::prepareOnShow()
         data2_.prg_ayar().open();
 
     if (firstSetup_) {
+        // Only the settings tables are open before the first setup is saved.
         specialButton_->hide();
+        defaultsButton_->hide();
         navigator_->setButtonVisible(ui::Navigator::Button::Cancel, false);
         spreadsheetBox_->hide();
         quantityBox_->hide();

@@ -55,6 +55,7 @@ public:
     QWidget* control(const QString& field) const { return controls_.value(field); }
     QGroupBox* blockGroup(const QString& onOffField) const { return blockGroups_.value(onOffField); }
     QPushButton* specialSettingsButton() const { return specialButton_; }
+    QPushButton* invoiceDefaultsButton() const { return defaultsButton_; }
     QWidget* quantityDecimalsBox() const { return quantityBox_; }
     QWidget* spreadsheetDecimalsBox() const { return spreadsheetBox_; }
     ui::Navigator* navigator() const { return navigator_; }
