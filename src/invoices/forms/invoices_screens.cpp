@@ -12,6 +12,7 @@
 #include "invoices/forms/F_als_U.h"
 #include "invoices/forms/F_sts_U.h"
 #include "invoices/invoice_flags.h"
+#include "invoices/forms/rf_lst_U.h"
 #include "stock/forms/stock_screens.h"
 #include "stock/stock_state.h"
 #include "ui/errors.h"
@@ -54,10 +55,25 @@ void openInvoiceScreen(Tmenu_F& menu, const char* seeRight, const platform::Flag
     menu.acilacak_form();
 }
 
+// The invoice list; the invoice it hands over opens after it closed.
+void openInvoiceList(Tmenu_F& menu)
+{
+    core::taksit_tablolarini_ac(core::Data());
+    {
+        Trf_lst_F::Hooks hooks;
+        hooks.accountCard = [] { accounts::openAccountCard(QApplication::activeModalWidget()); };
+        hooks.accountFinder = [] { return accounts::findAccount(QApplication::activeModalWidget()); };
+        Trf_lst_F list(core::Data(), hooks, &menu);
+        list.exec();
+    }
+    menu.acilacak_form();
+}
+
 } // namespace
 
 void installInvoiceScreens(Tmenu_F& menu)
 {
+    menu.setCommand(QStringLiteral("FaturaListesi1"), [&menu] { openInvoiceList(menu); });
     // The account and the stock of an invoice are picked through the program's finders.
     setInvoicePickers({[] { return accounts::findAccount(QApplication::activeModalWidget()); },
                        [](const std::optional<QString>& scanned) {

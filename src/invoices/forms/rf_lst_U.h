@@ -1,0 +1,61 @@
+#pragma once
+
+// The invoice list Trf_lst_F ("FATURA LİSTESİ") on the report screen: the saved headers of every
+// kind in `fatura`, narrowed by 31 criteria, sorted by 14 orders, with their totals per currency
+// in rf_tmp (as recorded, or in the own currency). "F&atura" hands the current invoice over to its
+// side's invoice screen (acilacak_form_no, gosterilecek_fatno) and closes; "&Cari Kartı" opens the
+// invoice's account card; the spreadsheet export and the print Tyf_lst_F.
+
+#include <functional>
+
+#include "ui/report_screen.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace core {
+class TData;
+}
+
+class Trf_lst_F : public ui::ReportScreen {
+    Q_OBJECT
+public:
+    struct Hooks {
+        std::function<void()> accountCard;    // the account card on the current Data.cari row
+        std::function<bool()> accountFinder;  // true when an account was chosen (Data.cari_2)
+    };
+
+    Trf_lst_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr);
+    ~Trf_lst_F() override;
+
+    QLineEdit* edit(const QString& objectName) const;
+    QComboBox* combo(const QString& objectName) const;
+    QPushButton* invoiceButton() const { return invoice_; }
+    QPushButton* accountButton() const { return account_; }
+
+    void alt_toplami_hesapla();   // the subtotals
+    void faturasini_ac();         // "F&atura"
+    void cari_kartini_ac();       // "&Cari Kartı"
+    void cari_bul();              // ".." of "Cari Auto.No"
+    void applySubtotalLayout();   // the subtotal grid's widths by mode and option
+    void exportList();
+    void printList();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildColumns();
+    void buildCriteria();
+    void fillLists();
+    void criteria(ui::CriteriaBuilder& b);
+
+    core::TData& data_;
+    Hooks hooks_;
+    QString ownSymbol_;
+    bool locatedAtShow_ = false;
+    QPushButton* invoice_ = nullptr;
+    QPushButton* account_ = nullptr;
+};

@@ -1,0 +1,92 @@
+#include "invoices/invoice_list_subtotals.h"
+
+#include <algorithm>
+
+#include "db/database.h"
+#include "db/query.h"
+#include "db/table.h"
+
+namespace invoices {
+
+namespace {
+
+QString tableOf(const db::Table& t)
+{
+    return QLatin1Char('"') + db::Database::tableNameOf(t.tableName()).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
+}
+
+} // namespace
+
+std::vector<InvoiceListSubtotal> invoiceListSubtotals(db::Table& listed, const QString& ownSymbol, bool ownCurrency)
+{
+    std::vector<InvoiceListSubtotal> rows;
+    if (listed.isActive()) {
+        const db::SqlCondition where = listed.filterCondition();
+        // A document held in its currency on both sides counts in that currency's row.
+        const QString held = ownCurrency
+                                 ? QStringLiteral("0")
+                                 : QStringLiteral("(COALESCE(DVZ_FYTLNDRMS, 0) <> 0 AND COALESCE(C_HESAP, 0) <> 0)");
+        const QString sale = QStringLiteral("(COALESCE(FAT_TURU, 0) <> 0)");
+        const QString amount = QStringLiteral("CASE WHEN %1 THEN DVZ_GENTOP ELSE KPB_GENTOP END").arg(held);
+        const QString kpbCounter = ownCurrency ? QStringLiteral("NULL") : QStringLiteral("KPB_GENTOP");
+        const QString sql =
+            QStringLiteral("SELECT CASE WHEN %1 THEN COALESCE(DVZ_SMG, '') ELSE ? END AS S, "
+                           "TOTAL(CASE WHEN NOT %2 THEN %3 END), TOTAL(CASE WHEN %2 THEN %3 END), "
+                           "TOTAL(CASE WHEN NOT %2 THEN %4 END), TOTAL(CASE WHEN %2 THEN %4 END), "
+                           "TOTAL(CASE WHEN %2 THEN KPB_KDVTUTAR END), TOTAL(CASE WHEN NOT %2 THEN KPB_KDVTUTAR END), "
+                           "TOTAL(NAKITYUZDE_TOPLAM), TOTAL(NAKITYUZDE_DISI_TOPLAM) "
+                           "FROM %5 WHERE %6 GROUP BY 1 ORDER BY MIN(rowid)")
+                .arg(held, sale, amount, kpbCounter, tableOf(listed), where.sql);
+        db::Query q(listed.database(), sql);
+        q.addBindValue(ownSymbol);
+        for (const QVariant& v : where.binds)
+            q.addBindValue(v);
+        q.open();
+        for (q.first(); !q.eof(); q.next()) {
+            InvoiceListSubtotal r;
+            r.hesap = q.field(0).asString();
+            r.alis = q.field(1).asFloat();
+            r.satis = q.field(2).asFloat();
+            r.alisKpb = q.field(3).asFloat();
+            r.satisKpb = q.field(4).asFloat();
+            r.satisKdv = q.field(5).asFloat();
+            r.alisKdv = q.field(6).asFloat();
+            r.nakit = q.field(7).asFloat();
+            r.vadeli = q.field(8).asFloat();
+            rows.push_back(r);
+        }
+        q.close();
+    }
+    // The own-currency row first, also when it stays zero.
+    auto own = std::find_if(rows.begin(), rows.end(), [&](const InvoiceListSubtotal& r) { return r.hesap == ownSymbol; });
+    if (own == rows.end())
+        rows.insert(rows.begin(), InvoiceListSubtotal{ownSymbol});
+    else
+        std::rotate(rows.begin(), own, own + 1);
+    return rows;
+}
+
+void writeInvoiceListSubtotals(db::Table& rf_tmp, const std::vector<InvoiceListSubtotal>& rows)
+{
+    if (!rf_tmp.isActive())
+        rf_tmp.open();
+    rf_tmp.emptyTable();
+    rf_tmp.refresh();
+    for (const InvoiceListSubtotal& r : rows) {
+        rf_tmp.append();
+        rf_tmp.fieldByName(QStringLiteral("HESAP")).setValue(r.hesap);
+        rf_tmp.fieldByName(QStringLiteral("ALIS_TUTARLARI_TOPLAMI")).setValue(r.alis);
+        rf_tmp.fieldByName(QStringLiteral("SATIS_TUTARLARI_TOPLAMI")).setValue(r.satis);
+        rf_tmp.fieldByName(QStringLiteral("ALIS_KPB_KARSILIGI")).setValue(r.alisKpb);
+        rf_tmp.fieldByName(QStringLiteral("SATIS_KPB_KARSILIGI")).setValue(r.satisKpb);
+        rf_tmp.fieldByName(QStringLiteral("NUMBER1")).setValue(r.satisKdv);
+        rf_tmp.fieldByName(QStringLiteral("NUMBER2")).setValue(r.alisKdv);
+        rf_tmp.fieldByName(QStringLiteral("NUMBER3")).setValue(r.nakit);
+        rf_tmp.fieldByName(QStringLiteral("NUMBER4")).setValue(r.vadeli);
+        rf_tmp.post();
+    }
+    rf_tmp.first();
+}
+
+} // namespace invoices
