@@ -12,6 +12,7 @@
 #include "invoices/forms/F_als_U.h"
 #include "invoices/forms/F_sts_U.h"
 #include "invoices/invoice_flags.h"
+#include "invoices/forms/rf_hrk_U.h"
 #include "invoices/forms/rf_lst_U.h"
 #include "stock/forms/stock_screens.h"
 #include "stock/stock_state.h"
@@ -69,11 +70,30 @@ void openInvoiceList(Tmenu_F& menu)
     menu.acilacak_form();
 }
 
+// The invoice-line report; the invoice it hands over opens after it closed.
+void openInvoiceLineReport(Tmenu_F& menu)
+{
+    core::taksit_tablolarini_ac(core::Data());
+    {
+        auto active = [] { return QApplication::activeModalWidget(); };
+        Trf_hrk_F::Hooks hooks;
+        hooks.accountCard = [active] { accounts::openAccountCard(active()); };
+        hooks.stockCard = [active] { stock::openStockCard(active()); };
+        hooks.movementForm = [active] { stock::openMovementForm(active()); };
+        hooks.accountFinder = [active] { return accounts::findAccount(active()); };
+        hooks.stockFinder = [active] { return stock::runStockFinder(active()); };
+        Trf_hrk_F report(core::Data(), hooks, &menu);
+        report.exec();
+    }
+    menu.acilacak_form();
+}
+
 } // namespace
 
 void installInvoiceScreens(Tmenu_F& menu)
 {
     menu.setCommand(QStringLiteral("FaturaListesi1"), [&menu] { openInvoiceList(menu); });
+    menu.setCommand(QStringLiteral("FaturaHareketRaporu1"), [&menu] { openInvoiceLineReport(menu); });
     // The account and the stock of an invoice are picked through the program's finders.
     setInvoicePickers({[] { return accounts::findAccount(QApplication::activeModalWidget()); },
                        [](const std::optional<QString>& scanned) {

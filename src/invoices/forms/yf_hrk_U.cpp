@@ -1,0 +1,87 @@
+#include "invoices/forms/yf_hrk_U.h"
+
+#include "core/data/data_modules.h"
+#include "core/helpers/report_settings.h"
+#include "db/table.h"
+#include "report/dataset_row_source.h"
+#include "ui/report_print.h"
+#include "ui/report_sheet.h"
+
+namespace {
+
+const QString kAccount = QStringLiteral("CARI_BILGISI");
+
+// The listed lines with the account text of a line: title, name and surname.
+class LineRows : public report::DataSetRowSource {
+public:
+    using report::DataSetRowSource::DataSetRowSource;
+
+    void willRead(const QStringList& fields) override
+    {
+        QStringList read = fields;
+        read.removeAll(kAccount);
+        read << QStringLiteral("TICUNV") << QStringLiteral("CARI_ADI") << QStringLiteral("CARI_SOYADI");
+        report::DataSetRowSource::willRead(read);
+    }
+    QString displayText(const QString& field) const override
+    {
+        if (field.compare(kAccount, Qt::CaseInsensitive) == 0)
+            return report::DataSetRowSource::displayText(QStringLiteral("TICUNV")) + QLatin1Char(' ') +
+                   report::DataSetRowSource::displayText(QStringLiteral("CARI_ADI")) + QLatin1Char(' ') +
+                   report::DataSetRowSource::displayText(QStringLiteral("CARI_SOYADI"));
+        return report::DataSetRowSource::displayText(field);
+    }
+    QVariant value(const QString& field) const override
+    {
+        if (field.compare(kAccount, Qt::CaseInsensitive) == 0)
+            return displayText(field);
+        return report::DataSetRowSource::value(field);
+    }
+};
+
+} // namespace
+
+Tyf_hrk_F::Tyf_hrk_F(core::TData& data, bool ownCurrency)
+{
+    using A = report::Alignment;
+    ui::PrintFrame frame = core::reportPrintFrame(data, QStringLiteral("FATURA HAREKET RAPORU"));
+    rows_ = std::make_unique<LineRows>(data.f_hrkt3());
+    ui::addListBands(report_, frame,
+                     {
+                         {QStringLiteral("F.Tarihi"), QStringLiteral("FAT_TAR"), 0, 16, A::Center},
+                         {QStringLiteral("F.Saati"), QStringLiteral("FAT_SAAT"), 17, 13, A::Center},
+                         {QStringLiteral("F.Türü"), QStringLiteral("FAT_TURU"), 31, 10},
+                         {QStringLiteral("Cari Bilgisi"), kAccount, 42, 36},
+                         {QStringLiteral("Stok Bilgisi"), QStringLiteral("CINSI"), 79, 30},
+                         {QStringLiteral("Depo"), QStringLiteral("DEPONO"), 110, 11},
+                         {QStringLiteral("Renk"), QStringLiteral("RENK"), 122, 10},
+                         {QStringLiteral("Beden"), QStringLiteral("BEDENNO"), 133, 8},
+                         {QStringLiteral("Miktarı"), QStringLiteral("MIKTAR"), 142, 12, A::Right},
+                         {QString(), QStringLiteral("BIRIM"), 155, 7},
+                         {QStringLiteral("Birim-2"), QStringLiteral("BIRIM2_MIKTARI"), 163, 10, A::Right},
+                         {QStringLiteral("İşlem Tutarı"), QStringLiteral("HRKT_STR_TOP"), 174, 16, A::Right},
+                     },
+                     *rows_);
+
+    std::vector<ui::PrintColumn> columns = {
+        {QStringLiteral("Hesap"), QStringLiteral("HESAP"), 0, 14},
+        {QStringLiteral("Alış Tutarları Toplamı"), QStringLiteral("ALIS_TUTARLARI_TOPLAMI"), 15, 40, A::Right},
+        {QStringLiteral("Satış Tutarları Toplamı"), QStringLiteral("SATIS_TUTARLARI_TOPLAMI"), 56, 40, A::Right},
+    };
+    if (!ownCurrency) {
+        columns.push_back({QStringLiteral("Alış Tutarları Kpb.Karşılığı"), QStringLiteral("ALIS_KPB_KARSILIGI"), 97, 45, A::Right});
+        columns.push_back({QStringLiteral("Satış Tutarları Kpb.Karşılığı"), QStringLiteral("SATIS_KPB_KARSILIGI"), 143, 45, A::Right});
+    }
+    std::vector<QStringList> lines;
+    db::Table& totals = data.rfh_tmp();
+    if (totals.isActive())
+        ui::forEachListedRow(totals, [&] {
+            QStringList line;
+            for (const ui::PrintColumn& c : columns)
+                line << totals.fieldByName(c.field).displayText();
+            lines.push_back(line);
+        });
+    ui::addSummaryRows(report_, columns, lines);
+}
+
+Tyf_hrk_F::~Tyf_hrk_F() = default;
