@@ -1,6 +1,7 @@
 #include "invoices/forms/invoice_screen.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
@@ -468,7 +469,7 @@ QWidget* InvoiceScreen::buildLines()
     grid_->setDataSource(&data_.source(QStringLiteral("f_hrkt_S")));
     std::vector<ui::GridColumn> columns = {
         {QStringLiteral("CINSI"), QStringLiteral("Ürün Adı / Cinsi"), 200, true, {}, {}, true},
-        {QStringLiteral("MIKTAR"), QStringLiteral("Miktarı (Net)"), 75},
+        {QStringLiteral("MIKTAR"), QStringLiteral("Miktarı (Net)"), 88},
         {QStringLiteral("BIRIM"), QStringLiteral("Birimi"), 50},
     };
     if (sales())
@@ -840,6 +841,10 @@ void InvoiceScreen::showEvent(QShowEvent* event)
             ui::runReported([this] {
                 activated_ = true;
                 refreshAllViews();
+                // The panels shown while the screen was prepared may have widened it: back to
+                // the screen's size (720 high on a screen taller than 600, else 610).
+                const QRect room = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+                resize(std::min(1010, room.width()), room.height() > 600 ? 720 : 610);
                 afterActivation();
             });
         });
