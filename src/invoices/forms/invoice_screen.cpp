@@ -26,6 +26,7 @@
 #include "invoices/buffer_engine.h"
 #include "invoices/buffer_rules.h"
 #include "invoices/company_settings.h"
+#include "invoices/forms/f_kur_U.h"
 #include "invoices/invoice_flags.h"
 #include "invoices/numbering.h"
 #include "invoices/state_words.h"
@@ -1241,6 +1242,9 @@ void InvoiceScreen::openRates()
         return refuse(false, QStringLiteral("FAT_TAR"), QStringLiteral("Fatura Tarihini Girmediniz! "));
     if (header.fieldByName(QStringLiteral("FAT_SAAT")).isNull())
         return refuse(false, QStringLiteral("FAT_SAAT"), QStringLiteral("Fatura Saatini Girmediniz! "));
+    Tf_kur_F rates(data_, hooks_.currencyCard, this);
+    rates.exec();
+    refreshAllViews();
 }
 
 void InvoiceScreen::collectOrPay()
