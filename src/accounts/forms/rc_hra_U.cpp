@@ -211,6 +211,8 @@ void Trc_hra_F::buildCarryOverGrid()
 
 void Trc_hra_F::buildCriteria()
 {
+    // Three columns of criteria within a 1024-wide screen.
+    criteriaGroup(0)->setHorizontalSpacing(1);
     // Conditions. The account code and group are read but not shown: the account number rules.
     auto* code = ui::textCriterion(QStringLiteral("Edit_carikodu"), 20);
     code->hide();
@@ -223,10 +225,10 @@ void Trc_hra_F::buildCriteria()
     addCriterion(0, QStringLiteral("Auto.Cari No"), number, nullptr, 0, 0);
     auto* pick = new QPushButton(QStringLiteral(".."));
     pick->setObjectName(QStringLiteral("SpeedButton_carino"));
-    pick->setFixedWidth(24);
+    pick->setFixedWidth(18);
     pick->setFocusPolicy(Qt::NoFocus);
     pick->setToolTip(QStringLiteral("Cari Bul..  (F9)"));
-    criteriaGroup(0)->addWidget(pick, 0, 3);
+    criteriaGroup(0)->addWidget(pick, 0, 2);
     connect(pick, &QPushButton::clicked, this, [this] { pickAccountNumber(); });
     addCriterion(0, QStringLiteral("C.Hrkt.No"), ui::digitsCriterion(QStringLiteral("Edit_chrktno"), 10), nullptr, 1, 0);
     addCriterion(0, QStringLiteral("C.Hrkt.Kodu"), ui::textCriterion(QStringLiteral("Edit_hrktkodu"), 20), nullptr, 2, 0);

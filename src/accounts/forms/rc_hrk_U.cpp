@@ -44,7 +44,7 @@ QPushButton* pickButton(const QString& objectName)
 {
     auto* b = new QPushButton(QStringLiteral(".."));
     b->setObjectName(objectName);
-    b->setFixedWidth(24);
+    b->setFixedWidth(18);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
@@ -137,11 +137,13 @@ void Trc_hrk_F::showEvent(QShowEvent* event)
 
 void Trc_hrk_F::buildCriteria()
 {
+    // Three columns of criteria within a 1024-wide screen.
+    criteriaGroup(0)->setHorizontalSpacing(1);
     // Conditions: three columns.
     auto* code = ui::textCriterion(QStringLiteral("Edit_carikodu"), 20);
     addCriterion(0, QStringLiteral("Cari Kodu"), code, nullptr, 0, 0);
     auto* codePick = pickButton(QStringLiteral("SpeedButton_carikodu"));
-    criteriaGroup(0)->addWidget(codePick, 0, 3);
+    criteriaGroup(0)->addWidget(codePick, 0, 2);
     connect(codePick, &QPushButton::clicked, this, [this] { pickAccountCode(); });
     addCriterion(0, QStringLiteral("Cari Grubu"), ui::comboCriterion(QStringLiteral("ComboBox_carigrubu"), true, 30), nullptr, 1,
                  0);
@@ -150,7 +152,7 @@ void Trc_hrk_F::buildCriteria()
     addCriterion(0, QStringLiteral("Auto.Cari No"), number, nullptr, 3, 0);
     auto* numberPick = pickButton(QStringLiteral("SpeedButton_carino"));
     numberPick->setToolTip(QStringLiteral("Cari Bul..  (F9)"));
-    criteriaGroup(0)->addWidget(numberPick, 3, 3);
+    criteriaGroup(0)->addWidget(numberPick, 3, 2);
     connect(numberPick, &QPushButton::clicked, this, [this] { pickAccountNumber(); });
     addCriterion(0, QStringLiteral("C.Hrkt.Kodu"), ui::textCriterion(QStringLiteral("Edit_hrktkodu"), 20), nullptr, 4, 0);
 

@@ -33,7 +33,7 @@ QPushButton* pickButton(const QString& objectName, const QString& hint)
 {
     auto* b = new QPushButton(QStringLiteral(".."));
     b->setObjectName(objectName);
-    b->setFixedWidth(24);
+    b->setFixedWidth(18);
     b->setFocusPolicy(Qt::NoFocus);
     b->setToolTip(hint);
     return b;
@@ -115,10 +115,12 @@ Trc_lst_F::~Trc_lst_F() = default;
 
 void Trc_lst_F::buildCriteria()
 {
+    // Three columns of criteria within a 1024-wide screen.
+    criteriaGroup(0)->setHorizontalSpacing(1);
     auto* number = ui::digitsCriterion(QStringLiteral("Edit_carino"), 10);
     addCriterion(0, QStringLiteral("Cari No"), number, nullptr, 0, 0);
     auto* numberPick = pickButton(QStringLiteral("SpeedButton_carino"), QStringLiteral("Cari Bul..  (F9)"));
-    criteriaGroup(0)->addWidget(numberPick, 0, 3);
+    criteriaGroup(0)->addWidget(numberPick, 0, 2);
     connect(numberPick, &QPushButton::clicked, this, [this] {
         if (hooks_.finder && hooks_.finder())
             edit(QStringLiteral("Edit_carino"))
@@ -126,7 +128,7 @@ void Trc_lst_F::buildCriteria()
     });
     addCriterion(0, QStringLiteral("Cari Kodu"), ui::textCriterion(QStringLiteral("Edit_carikodu"), 20), nullptr, 1, 0);
     auto* codePick = pickButton(QStringLiteral("SpeedButton_carikodu"), QStringLiteral("Cari Bul.."));
-    criteriaGroup(0)->addWidget(codePick, 1, 3);
+    criteriaGroup(0)->addWidget(codePick, 1, 2);
     connect(codePick, &QPushButton::clicked, this, [this] {
         if (hooks_.finder && hooks_.finder())
             edit(QStringLiteral("Edit_carikodu"))->setText(data_.cari_2().fieldByName(QStringLiteral("CARIKODU")).asString());
