@@ -21,6 +21,8 @@ KV_FLAG(c_kart_F_acik);          // account card
 KV_FLAG(c_bky_F_acik);            // balance card
 KV_FLAG(d_brm_F_acik);            // currency card
 KV_FLAG(d_kur_F_acik);            // rate form
+KV_FLAG(rk_hrk_F_acik);           // cash book
+KV_FLAG(gunluk_kasa_modu);        // the cash book opens as today's cash
 KV_FLAG(d_bul_F_acik);            // currency finder
 KV_FLAG(rd_kur_F_acik);           // rate report
 KV_FLAG(devir_F_acik);            // year-end carry-over

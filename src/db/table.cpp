@@ -230,6 +230,13 @@ QString Table::orderClause() const
     return sql_.orderBy(false);
 }
 
+SqlCondition Table::conditionOf(const Filter& filter) const
+{
+    if (filter.isEmpty())
+        return SqlCondition{QStringLiteral("1"), {}};
+    return filter.toSql(filterResolver(), filterCaseInsensitive_);
+}
+
 detail::SqlPart Table::buildBase()
 {
     QStringList terms;

@@ -126,6 +126,9 @@ public:
     // The ORDER BY terms of the open view (its index fields with their collations, then rowid), so
     // that set-based work over the listed rows meets them in the order the view shows them.
     QString orderClause() const;
+    // The condition a filter would give on this open view, without applying it (set-based work
+    // over rows the view does not list). Throws FilterError when a field is unknown.
+    SqlCondition conditionOf(const Filter& filter) const;
     const QString& filter() const { return filterText_; }
     void setFiltered(bool filtered);
     bool isFiltered() const { return filtered_; }

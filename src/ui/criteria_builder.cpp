@@ -128,12 +128,19 @@ void CriteriaBuilder::condition(const db::Filter& filter)
     conditions_.push_back(filter);
 }
 
+void CriteriaBuilder::checkedCondition(const db::Filter& filter)
+{
+    if (!filter.isEmpty())
+        checked_.push_back(filter);
+}
+
 db::Filter CriteriaBuilder::filter() const
 {
-    if (conditions_.empty())
+    if (conditions_.empty() && checked_.empty())
         return db::Filter::allOf(terms_);
     std::vector<db::Filter> parts{db::Filter::allOf(terms_)};
     parts.insert(parts.end(), conditions_.begin(), conditions_.end());
+    parts.insert(parts.end(), checked_.begin(), checked_.end());
     return db::Filter::conjunction(parts);
 }
 

@@ -55,6 +55,9 @@ public:
     void fixed(const QString& text, std::vector<db::FilterTerm> terms);
     // A condition the terms cannot state alone (an OR of terms, built with db::Filter::disjunction).
     void condition(const db::Filter& filter);
+    // A condition the report builds itself from checked values (dates of a date edit, not typed
+    // text): part of the filter that runs, not of the text measured against the limit.
+    void checkedCondition(const db::Filter& filter);
 
     // The filter text: the clauses joined by " AND " ("" without criteria).
     QString text() const;
@@ -70,6 +73,7 @@ private:
     QStringList clauses_;
     std::vector<db::FilterTerm> terms_;
     std::vector<db::Filter> conditions_;
+    std::vector<db::Filter> checked_;
 };
 
 // The Boolean of a combo's word: the text, upper-cased the Turkish way, compared with the two

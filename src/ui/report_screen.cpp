@@ -552,6 +552,8 @@ void ReportScreen::clearCriteria()
                 combo->setEditText(QString());
         }
         for (QCheckBox* check : content->findChildren<QCheckBox*>()) {
+            if (check->property("kvKeptByShowAll").toBool())
+                continue;
             const QSignalBlocker quiet(check);
             check->setChecked(false);
         }

@@ -318,6 +318,8 @@ void installAccountScreens(Tmenu_F& menu)
     menu.setCommand(QStringLiteral("BedenAd1"), [&menu] { openNameList(&menu, &beden_adi_listesi); });
     menu.setCommand(QStringLiteral("RenkAd1"), [&menu] { openNameList(&menu, &renk_adi_listesi); });
 
+    installCashBookScreens(menu);
+
     menu.setCommand(QStringLiteral("DvizKayd1"), [&menu] { openCurrencyCard(&menu); });
     menu.setCommand(QStringLiteral("DvizArama1"), [&menu] {
         if (!findCurrency(&menu))

@@ -23,6 +23,10 @@ void openMovementScreen(QWidget* parent = nullptr, bool cash = false);
 void openCurrencyCard(QWidget* parent = nullptr);
 void openRateForm(QWidget* parent = nullptr);
 bool findCurrency(QWidget* parent = nullptr);
+// The cash book; `today` opens it as today's cash (cash_book_screens.cpp).
+void openCashBook(QWidget* parent = nullptr, bool today = false);
+// The menu commands of the cash book and the balances list.
+void installCashBookScreens(Tmenu_F& menu);
 // The rate report of every currency.
 void openRateReport(QWidget* parent = nullptr);
 // The movement report; with an account number (> 0), the old movements of that account.

@@ -402,6 +402,8 @@ const std::vector<ExtraFieldDef>& allExtraFields()
             calc("c_hrkt_2", "KASA_TUTAR_TUR", FieldType::Logical, 0, 0, "Borç;Alacak"),
             calc("c_hrkt_2", "Calc_borc_alani", N, 0, 10),
             calc("c_hrkt_2", "Calc_alacak_alani", N, 0, 10),
+            calc("c_hrkt_2", "Calc_devir", N, 0, 10),        // running balance, shown only
+            calc("c_hrkt_2", "Calc_devir_tur", A, 1, 0),
             // Statement.
             calc("c_hrkt_4", "Calc_borc_alani", N, 0, 10),
             calc("c_hrkt_4", "Calc_alacak_alani", N, 0, 10),

@@ -1,0 +1,42 @@
+// The openers of the cash book and the balances list, and their menu commands.
+
+#include <QApplication>
+#include <optional>
+
+#include "accounts/account_flags.h"
+#include "accounts/forms/accounts_screens.h"
+#include "accounts/forms/rk_hrk_U.h"
+#include "core/data/data_modules.h"
+#include "core/forms/Menu_U.h"
+
+namespace accounts {
+
+namespace {
+
+QWidget* activeParent()
+{
+    return QApplication::activeModalWidget();
+}
+
+} // namespace
+
+void openCashBook(QWidget* parent, bool today)
+{
+    std::optional<platform::FlagGuard> todayMode;
+    if (today)
+        todayMode.emplace(gunluk_kasa_modu);
+    Trk_hrk_F::Hooks hooks;
+    hooks.accountCard = [] { openAccountCard(activeParent()); };
+    hooks.movementForm = [] { openMovementScreen(activeParent(), true); };
+    hooks.finder = [] { return findAccount(activeParent()); };
+    Trk_hrk_F book(core::Data(), hooks, parent);
+    book.exec();
+}
+
+void installCashBookScreens(Tmenu_F& menu)
+{
+    menu.setCommand(QStringLiteral("KasaHareketRaporu1"), [&menu] { openCashBook(&menu, false); });
+    menu.setCommand(QStringLiteral("gunluk_kasa"), [&menu] { openCashBook(&menu, true); });
+}
+
+} // namespace accounts

@@ -1,0 +1,584 @@
+#include "accounts/forms/rk_hrk_U.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "accounts/account_flags.h"
+#include "accounts/forms/yk_hrkt_U.h"
+#include "accounts/store.h"
+#include "core/data/data_modules.h"
+#include "core/helpers/report_settings.h"
+#include "db/data_source.h"
+#include "db/query.h"
+#include "db/table.h"
+#include "platform/xlsx_writer.h"
+#include "report/output.h"
+#include "ui/criteria_builder.h"
+#include "ui/criteria_edits.h"
+#include "ui/db_grid.h"
+#include "ui/messages.h"
+#include "ui/report_sheet.h"
+
+namespace {
+
+using platform::appState;
+
+const QString kTitle = QStringLiteral("KASA HAREKET RAPORU");
+const QString kTodayTitle = QStringLiteral("BUGÜNKÜ KASA HAREKETLERİ");
+const QString kInformation = QStringLiteral(
+    "Tahsil edilen evraklar, Vade Tarihi = İşlem Tarihi kabul edilerek ilgili vade tarihinde kasaya Nakit "
+    "olarak yansıtılır.");
+
+std::vector<ui::GridColumn> totalColumns()
+{
+    return {
+        {QStringLiteral("ALPHA3"), QStringLiteral("İşlem Türü"), 90},
+        {QStringLiteral("HESAP"), QStringLiteral("Hesap"), 60},
+        {QStringLiteral("TOPLAMBORC"), QStringLiteral(" Toplam Borç"), 120},
+        {QStringLiteral("TOPLAMALACAK"), QStringLiteral(" Toplam Alacak"), 120},
+        {QStringLiteral("TOPLAMBAKIYE"), QStringLiteral(" Toplam Bakiye"), 120},
+        {QStringLiteral("BAKIYETUR"), QStringLiteral("Bakiye Türü"), 80},
+    };
+}
+
+std::optional<QDate> dateOf(const QString& text)
+{
+    const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("dd.MM.yyyy"));
+    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
+}
+
+std::optional<QTime> timeOf(const QString& text)
+{
+    const QTime t = QTime::fromString(text.trimmed(), QStringLiteral("hh:mm:ss"));
+    return t.isValid() ? std::optional<QTime>(t) : std::nullopt;
+}
+
+bool blankMask(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.isDigit())
+            return false;
+    return true;
+}
+
+} // namespace
+
+Trk_hrk_F::Trk_hrk_F(core::TData& data, Hooks hooks, QWidget* parent)
+    : ui::ReportScreen(appState().flag(accounts::gunluk_kasa_modu) ? kTodayTitle : kTitle, data.c_hrkt_2(), data.source(QStringLiteral("c_hrkt_2_S")),
+                       core::reportScreenOptions(data), parent),
+      data_(data),
+      hooks_(std::move(hooks))
+{
+    setObjectName(QStringLiteral("rk_hrk_F"));
+    setShownFlag(accounts::rk_hrk_F_acik);
+    setTooLongMessage(QStringLiteral("İşlem Başarısız! Çok Fazla Filtre Şartı Girdiniz."));
+    today_ = appState().flag(accounts::gunluk_kasa_modu);
+
+    setColumns({
+        {QStringLiteral("ISL_TRH"), QStringLiteral(" İşlem Tarihi "), 80, true, Qt::AlignCenter},
+        {QStringLiteral("ISL_SAAT"), QStringLiteral(" İşlem Saati"), 66, true, Qt::AlignCenter},
+        {QStringLiteral("CARITICUNVANI"), QStringLiteral("Ticari Ünvanı"), 150},
+        {QStringLiteral("CARIADISOYADI"), QStringLiteral(" Adı - Soyadı"), 130},
+        {QStringLiteral("TUTAR_TUR"), QStringLiteral(" Tutar Türü"), 66},
+        {QStringLiteral("H_TUTAR"), QStringLiteral("İşlem Tutarı "), 100},
+        {QStringLiteral("H_PARABIRIMI"), QStringLiteral("P.Birimi"), 50},
+        {QStringLiteral("KASA_TUTAR_TUR"), QStringLiteral("Kasa Tutar Türü"), 90},
+        {QStringLiteral("ISL_TUR"), QStringLiteral(" İşlem  Türü"), 80},
+        {QStringLiteral("EVRAKNO"), QStringLiteral(" Evrak No"), 80},
+        {QStringLiteral("VADE_TRH"), QStringLiteral(" Vade Tarihi"), 80, true, Qt::AlignCenter},
+        {QStringLiteral("ACIKLAMA"), QStringLiteral(" Açıklama"), 180},
+        {QStringLiteral("OZELKODU"), QStringLiteral(" Özel  Kodu"), 80},
+        {QStringLiteral("CARIKODU"), QStringLiteral(" Cari Kodu"), 80},
+        {QStringLiteral("CARIGRUBU"), QStringLiteral(" Cari Grubu"), 80},
+        {QStringLiteral("CARIOZKOD1"), QStringLiteral(" Cari Özel Kod 1"), 90},
+        {QStringLiteral("CARIOZKOD2"), QStringLiteral(" Cari Özel Kod 2"), 90},
+        {QStringLiteral("ALPHA7"), QStringLiteral(" Banka"), 80},
+        {QStringLiteral("HRKT_KODU"), QStringLiteral("CH.Kodu"), 70},
+        {QStringLiteral("AUTO_CHAREKETNO"), QStringLiteral("CH.No"), 60},
+        {QStringLiteral("Calc_borc_alani"), QStringLiteral(" Kasa Borcu"), 90},
+        {QStringLiteral("Calc_alacak_alani"), QStringLiteral(" Kasa Alacağı"), 90},
+        {QStringLiteral("Calc_devir"), QStringLiteral(" Devir"), 90},
+        {QStringLiteral("Calc_devir_tur"), QStringLiteral(" D.T"), 30},
+    });
+    setSortItems({{QStringLiteral("Cari Kodu"), QStringLiteral("i_carikodu")},
+                  {QStringLiteral("Cari Grubu"), QStringLiteral("i_carigrubu")},
+                  {QStringLiteral("Bilg.Kodu"), QStringLiteral("i_bilgkodu")},
+                  {QStringLiteral("Hrkt.Kodu"), QStringLiteral("i_hrktkodu")},
+                  {QStringLiteral("Özel Kodu"), QStringLiteral("i_ozelkodu")},
+                  {QStringLiteral("Evrak No"), QStringLiteral("i_evrakno")},
+                  {QStringLiteral("İşlem Türü"), QStringLiteral("i_islemturu")},
+                  {QStringLiteral("İşlem Tarihi"), QStringLiteral("i_islemtarihi")},
+                  {QStringLiteral("Vade Tarihi"), QStringLiteral("i_vadetarihi")}},
+                 7);
+    buildCriteria();
+    buildTotals();
+    setCriteria([this](ui::CriteriaBuilder& b) { criteria(b); });
+    setBeforeApply([this] { computeCarryOver(); });
+    setAfterFilter([this] { computeTotals(); });
+    setBeforeFirstList([this] {
+        // Group names and currency symbols for the drop-downs.
+        QComboBox* groups = combo(QStringLiteral("ComboBox_carigrubu"));
+        groups->clear();
+        db::Query g(data_.c_grup().database(),
+                    QStringLiteral("SELECT GRUPADI FROM c_grup WHERE GRUPADI IS NOT NULL AND GRUPADI <> '' "
+                                   "ORDER BY GRUPADI"));
+        g.open();
+        for (g.first(); !g.eof(); g.next())
+            groups->addItem(g.field(0).asString());
+        groups->setCurrentIndex(-1);
+        QComboBox* symbols = combo(QStringLiteral("ComboBox_parabirimi"));
+        symbols->clear();
+        symbols->addItem(accounts::ownCurrencySymbol());
+        db::Query s(data_.c_grup().database(), QStringLiteral("SELECT SIMGESI FROM dvz_brm ORDER BY AUTO_DVZ_BRMNO"));
+        s.open();
+        for (s.first(); !s.eof(); s.next())
+            if (!s.field(0).asString().isEmpty())
+                symbols->addItem(s.field(0).asString());
+        symbols->setCurrentIndex(-1);
+        if (today_) {
+            const QString now = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+            for (const char* name : {"DateEdit_isltrh1", "DateEdit_isltrh2"}) {
+                edit(QLatin1String(name))->setText(now);
+                edit(QLatin1String(name))->setReadOnly(true);
+            }
+        }
+    });
+
+    card_ = addActionButton(QStringLiteral("&Cari Kartını Aç"), QStringLiteral("oxButton_carikartini_ac"),
+                            QStringLiteral("Cari Kartını Aç.."));
+    movement_ = addActionButton(QStringLiteral("&Hrkt.Kartını Aç"), QStringLiteral("oxButton_hrktkartini_ac"),
+                                QStringLiteral("Hareket Kartını Aç.."));
+    connect(card_, &QPushButton::clicked, this, [this] { openAccount(); });
+    connect(movement_, &QPushButton::clicked, this, [this] { openMovement(); });
+    connect(grid(), &QAbstractItemView::doubleClicked, this, [this] {
+        if (movement_->isEnabled())
+            openMovement();
+    });
+    setButtonRule([this](bool hasRows) {
+        card_->setEnabled(hasRows);
+        movement_->setEnabled(hasRows);
+    });
+    setExport([this] { exportList(); });
+    setPrint([this] { printList(); });
+
+    view().onCalcFields = [this](db::Table& t) { calcFields(t); };
+}
+
+Trk_hrk_F::~Trk_hrk_F()
+{
+    view().onCalcFields = nullptr;
+    appState().setFlag(accounts::gunluk_kasa_modu, false);
+}
+
+void Trk_hrk_F::buildCriteria()
+{
+    auto text = [this](int row, int column, const QString& caption, const char* name, int length) {
+        QLineEdit* e = ui::textCriterion(QLatin1String(name), length);
+        addCriterion(0, caption, e, nullptr, row, column);
+        return e;
+    };
+    auto choice = [this](int row, int column, const QString& caption, const char* name, const QStringList& items,
+                         int length) {
+        QComboBox* c = ui::comboCriterion(QLatin1String(name), true, length);
+        c->addItems(items);
+        c->setCurrentIndex(-1);
+        addCriterion(0, caption, c, nullptr, row, column);
+        return c;
+    };
+    QLineEdit* code = text(0, 0, QStringLiteral("Cari Kodu"), "Edit_carikodu", 20);
+    choice(1, 0, QStringLiteral("Cari Grubu"), "ComboBox_carigrubu", {}, 20);
+    QLineEdit* movementNo = ui::digitsCriterion(QStringLiteral("Edit_chno"), 10);
+    addCriterion(0, QStringLiteral("C.Hrkt.No"), movementNo, nullptr, 2, 0);
+    QLineEdit* accountNo = ui::digitsCriterion(QStringLiteral("Edit_carino"), 10);
+    addCriterion(0, QStringLiteral("Auto.Cari No"), accountNo, nullptr, 3, 0);
+    text(0, 1, QStringLiteral("C.Hrkt.Kodu"), "Edit_hrktkodu", 15);
+    text(1, 1, QStringLiteral("Özel Kodu"), "Edit_ozelkodu", 20);
+    text(2, 1, QStringLiteral("Evrak No"), "Edit_evrakno", 20);
+    text(3, 1, QStringLiteral("Banka Adı"), "Edit_banka", 20);
+    choice(0, 2, QStringLiteral("İşlem Türü"), "ComboBox_islemturu",
+           {QStringLiteral("Nakit"), QStringLiteral("Çek"), QStringLiteral("Senet"), QStringLiteral("Kredi Kartı"),
+            QStringLiteral("Banka"), QStringLiteral("Dekont"), QStringLiteral("Slip"), QStringLiteral("Taksit"),
+            QStringLiteral("Fatura"), QStringLiteral("Taahhüt"), QStringLiteral("Maaş"), QStringLiteral("Evrak"),
+            QStringLiteral("Mahsup")},
+           15);
+    choice(1, 2, QStringLiteral("Tutar.Türü"), "ComboBox_tutartur", {QStringLiteral("Borç"), QStringLiteral("Alacak")}, 6);
+    choice(2, 2, QStringLiteral("Para Birimi"), "ComboBox_parabirimi", {}, 4);
+    choice(0, 3, QStringLiteral("İşlem"), "ComboBox_islem", {QStringLiteral("Kpb."), QStringLiteral("Döviz")}, 5);
+    choice(1, 3, QStringLiteral("Hesap"), "ComboBox_hesap", {QStringLiteral("Kpb."), QStringLiteral("Döviz")}, 5);
+    choice(2, 3, QStringLiteral("Evrak Tahsilatı"), "ComboBox_tahsilat",
+           {QStringLiteral("Yapılanlar"), QStringLiteral("Yapılmayanlar")}, 13);
+
+    // Finder buttons beside the two account criteria (F9 at "Auto.Cari No").
+    auto finderButton = [this](QLineEdit* beside, const char* name, std::function<void()> run) {
+        auto* b = new QPushButton(QStringLiteral(".."));
+        b->setObjectName(QLatin1String(name));
+        b->setFixedWidth(24);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, std::move(run));
+        QGridLayout* g = criteriaGroup(0);
+        int row = 0, column = 0, rs = 0, cs = 0;
+        g->getItemPosition(g->indexOf(beside), &row, &column, &rs, &cs);
+        auto* box = new QWidget;
+        auto* h = new QHBoxLayout(box);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(1);
+        g->removeWidget(beside);
+        h->addWidget(beside, 1);
+        h->addWidget(b);
+        g->addWidget(box, row, column, rs, cs);
+    };
+    finderButton(code, "oxButton_carikodu_bul", [this] { findAccountCode(); });
+    finderButton(accountNo, "oxButton_carino_bul", [this] { findAccountNumber(); });
+    bindKey(QKeySequence(Qt::Key_F9), [this] { findAccountNumber(); });
+
+    auto date = [](const char* name, const QString& hint) {
+        QLineEdit* e = ui::dateCriterion(QLatin1String(name));
+        e->setToolTip(hint);
+        return e;
+    };
+    const QString fromHint = QStringLiteral("Belirtilen Tarihten İtibaren..");
+    const QString toHint = QStringLiteral("Belirtilen Tarihe Kadar..");
+    addCriterion(1, QStringLiteral("İşlem Tarihi Aralığı"), date("DateEdit_isltrh1", fromHint),
+                 date("DateEdit_isltrh2", toHint));
+    addCriterion(1, QStringLiteral("İşlem Saati Aralığı"), ui::timeCriterion(QStringLiteral("MaskEdit_saat1")),
+                 ui::timeCriterion(QStringLiteral("MaskEdit_saat2")));
+    addCriterion(1, QStringLiteral("Vade Tarihi Aralığı"), date("DateEdit_vade1", fromHint), date("DateEdit_vade2", toHint));
+    linked_ = new QCheckBox(QStringLiteral("İşlem Tarihi ve İşlem Saati Kriterlerini Bağlantılı Yap"));
+    linked_->setObjectName(QStringLiteral("CheckBox_baglantili"));
+    linked_->setChecked(true);
+    linked_->setProperty("kvKeptByShowAll", true);  // "TÜMÜ" leaves the mode as chosen
+    criteriaGroup(1)->addWidget(linked_, criteriaGroup(1)->rowCount(), 0, 1, 3);
+    criteriaGroup(1)->setColumnStretch(3, 1);
+
+    addCriterion(2, QStringLiteral("İşlem Tutarı Aralığı"),
+                 ui::amountCriterion(QStringLiteral("Edit_tutar1"), QStringLiteral("Belirtilen Tutardan İtibaren..")),
+                 ui::amountCriterion(QStringLiteral("Edit_tutar2"), QStringLiteral("Belirtilen Tutara Kadar..")));
+    rangeLabel_ = new QLabel;
+    rangeLabel_->setObjectName(QStringLiteral("Label_aralik"));
+    rangeLabel_->setWordWrap(true);
+    criteriaGroup(2)->addWidget(rangeLabel_, criteriaGroup(2)->rowCount(), 0, 1, 3);
+    auto* info = new QPushButton(QStringLiteral("Bilgilendirme.."));
+    info->setObjectName(QStringLiteral("Button_bilgi"));
+    info->setAutoDefault(false);
+    connect(info, &QPushButton::clicked, this, [this] { showInformation(); });
+    criteriaGroup(2)->addWidget(info, criteriaGroup(2)->rowCount(), 0, 1, 2);
+    criteriaGroup(2)->setColumnStretch(3, 1);
+
+    for (const char* name : {"DateEdit_isltrh1", "DateEdit_isltrh2", "MaskEdit_saat1", "MaskEdit_saat2"})
+        connect(edit(QLatin1String(name)), &QLineEdit::textEdited, this, [this] { updateRangeLabel(); });
+    connect(linked_, &QCheckBox::toggled, this, [this] { updateRangeLabel(); });
+}
+
+void Trk_hrk_F::buildTotals()
+{
+    // The general total is the report screen's subtotal grid; the carry-over goes above it and
+    // the list total below.
+    enableSubtotals(data_.source(QStringLiteral("ch_tmp_S")), totalColumns(), [this] { computeTotals(); });
+    auto* panel = findChild<QWidget*>(QStringLiteral("Panel_alttoplam"));
+    auto* layout = qobject_cast<QVBoxLayout*>(panel->layout());
+    auto caption = [](const QString& text) {
+        auto* l = new QLabel(text);
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+        return l;
+    };
+    carryPanel_ = new QWidget;
+    carryPanel_->setObjectName(QStringLiteral("Panel_devir"));
+    auto* carry = new QVBoxLayout(carryPanel_);
+    carry->setContentsMargins(0, 0, 0, 0);
+    carry->setSpacing(1);
+    carry->addWidget(caption(QStringLiteral("DEVREDEN MİKTAR")));
+    carryGrid_ = new ui::DbGrid;
+    carryGrid_->setObjectName(QStringLiteral("DBGrid_devir"));
+    carryGrid_->setRowSelect(true);
+    carryGrid_->setMaximumHeight(70);
+    carryGrid_->setDataSource(&data_.source(QStringLiteral("devir_ch_tmp_S")));
+    carryGrid_->setColumns(totalColumns());
+    carry->addWidget(carryGrid_);
+    carryPanel_->hide();
+    layout->insertWidget(0, carryPanel_);
+    layout->insertWidget(1, caption(QStringLiteral("GENEL TOPLAM")));
+    layout->addWidget(caption(QStringLiteral("GÖRÜNTÜLENEN LİSTENİN TOPLAMI")));
+    listGrid_ = new ui::DbGrid;
+    listGrid_->setObjectName(QStringLiteral("DBGrid_liste"));
+    listGrid_->setRowSelect(true);
+    listGrid_->setMaximumHeight(70);
+    listGrid_->setDataSource(&data_.source(QStringLiteral("cb_tmp2_S")));
+    listGrid_->setColumns(totalColumns());
+    layout->addWidget(listGrid_);
+    subtotalGrid()->setMaximumHeight(70);
+}
+
+QLineEdit* Trk_hrk_F::edit(const QString& objectName) const
+{
+    return findChild<QLineEdit*>(objectName);
+}
+
+QComboBox* Trk_hrk_F::combo(const QString& objectName) const
+{
+    return findChild<QComboBox*>(objectName);
+}
+
+accounts::CashWindow Trk_hrk_F::window() const
+{
+    accounts::CashWindow w;
+    w.startDate = dateOf(edit(QStringLiteral("DateEdit_isltrh1"))->text());
+    w.endDate = dateOf(edit(QStringLiteral("DateEdit_isltrh2"))->text());
+    w.startTime = timeOf(edit(QStringLiteral("MaskEdit_saat1"))->text());
+    w.endTime = timeOf(edit(QStringLiteral("MaskEdit_saat2"))->text());
+    return w;
+}
+
+void Trk_hrk_F::criteria(ui::CriteriaBuilder& b) const
+{
+    // Today's cash keeps its two dates, also through "TÜMÜ".
+    if (today_) {
+        const QString now = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+        for (const char* name : {"DateEdit_isltrh1", "DateEdit_isltrh2"})
+            if (blankMask(edit(QLatin1String(name))->text()))
+                edit(QLatin1String(name))->setText(now);
+    }
+    b.prefix(QStringLiteral("CARIKODU"), edit(QStringLiteral("Edit_carikodu"))->text());
+    b.prefix(QStringLiteral("CARIGRUBU"), combo(QStringLiteral("ComboBox_carigrubu"))->currentText());
+    b.exact(QStringLiteral("AUTO_CHAREKETNO"), edit(QStringLiteral("Edit_chno"))->text());
+    b.exact(QStringLiteral("CARINO"), edit(QStringLiteral("Edit_carino"))->text());
+    b.prefix(QStringLiteral("HRKT_KODU"), edit(QStringLiteral("Edit_hrktkodu"))->text());
+    b.prefix(QStringLiteral("OZELKODU"), edit(QStringLiteral("Edit_ozelkodu"))->text());
+    b.prefix(QStringLiteral("EVRAKNO"), edit(QStringLiteral("Edit_evrakno"))->text());
+    b.prefix(QStringLiteral("ALPHA7"), edit(QStringLiteral("Edit_banka"))->text());
+    b.prefix(QStringLiteral("ISL_TUR"), combo(QStringLiteral("ComboBox_islemturu"))->currentText());
+    b.boolean(QStringLiteral("TUTAR_TUR"),
+              ui::comboWord(combo(QStringLiteral("ComboBox_tutartur")), QStringLiteral("Borç"), QStringLiteral("Alacak")));
+    b.prefix(QStringLiteral("H_PARABIRIMI"), combo(QStringLiteral("ComboBox_parabirimi"))->currentText());
+    b.boolean(QStringLiteral("ISLEM"),
+              ui::comboWord(combo(QStringLiteral("ComboBox_islem")), QStringLiteral("Kpb."), QStringLiteral("Döviz")));
+    b.boolean(QStringLiteral("HESAP"),
+              ui::comboWord(combo(QStringLiteral("ComboBox_hesap")), QStringLiteral("Döviz"), QStringLiteral("Kpb.")));
+    b.boolean(QStringLiteral("LOGICAL1"), ui::comboWord(combo(QStringLiteral("ComboBox_tahsilat")),
+                                                        QStringLiteral("Yapılanlar"), QStringLiteral("Yapılmayanlar")));
+    if (!linked_->isChecked()) {
+        b.dateFrom(QStringLiteral("ISL_TRH"), edit(QStringLiteral("DateEdit_isltrh1"))->text());
+        b.dateTo(QStringLiteral("ISL_TRH"), edit(QStringLiteral("DateEdit_isltrh2"))->text());
+        b.timeFrom(QStringLiteral("ISL_SAAT"), edit(QStringLiteral("MaskEdit_saat1"))->text());
+        b.timeTo(QStringLiteral("ISL_SAAT"), edit(QStringLiteral("MaskEdit_saat2"))->text());
+    }
+    b.dateFrom(QStringLiteral("VADE_TRH"), edit(QStringLiteral("DateEdit_vade1"))->text());
+    b.dateTo(QStringLiteral("VADE_TRH"), edit(QStringLiteral("DateEdit_vade2"))->text());
+    b.amountFrom(QStringLiteral("H_TUTAR"), amountValue(edit(QStringLiteral("Edit_tutar1"))));
+    b.amountTo(QStringLiteral("H_TUTAR"), amountValue(edit(QStringLiteral("Edit_tutar2"))));
+    // Not typed text: the posting rows left out, and in linked mode the cash moment's window.
+    b.checkedCondition(accounts::cashBookCountedRows());
+    if (linked_->isChecked())
+        b.checkedCondition(accounts::cashBookLinkedWindow(window()));
+}
+
+// Runs once the criteria passed the length check: a refused listing keeps the last carry-over.
+void Trk_hrk_F::computeCarryOver()
+{
+    const accounts::CashWindow w = window();
+    const accounts::CashAmounts amounts =
+        subtotalsInOwnCurrency() ? accounts::CashAmounts::OwnCurrency : accounts::CashAmounts::AccountCurrency;
+    carryOver_ = accounts::cashCarryOver(view(), accounts::cashBookCarryOver(w, linked_->isChecked()), amounts,
+                                         accounts::ownCurrencySymbol());
+    startDateText_ = w.startDate ? w.startDate->toString(QStringLiteral("dd.MM.yyyy")) : QString();
+    startTimeText_ = w.startDate && w.startTime ? w.startTime->toString(QStringLiteral("hh:mm:ss")) : QString();
+    accounts::writeCashGroups(data_.devir_ch_tmp(), carryOver_);
+    carryPanel_->setVisible(!carryOver_.empty());
+}
+
+void Trk_hrk_F::computeTotals()
+{
+    const accounts::CashAmounts amounts =
+        subtotalsInOwnCurrency() ? accounts::CashAmounts::OwnCurrency : accounts::CashAmounts::AccountCurrency;
+    totals_ = accounts::cashBookTotals(view(), carryOver_, amounts, accounts::ownCurrencySymbol());
+    accounts::writeCashGroups(data_.ch_tmp(), totals_.general);
+    accounts::writeCashGroups(data_.cb_tmp2(), totals_.list, QStringLiteral("Liste"));
+    // The running balances are shown by the calculated fields.
+    if (view().isActive())
+        view().refresh();
+}
+
+bool Trk_hrk_F::debitCreditApart() const
+{
+    db::Table& settings = data_.i_ayar();
+    return settings.isActive() && !settings.isEmpty() && settings.fieldByName(QStringLiteral("LOGICAL13")).asBoolean();
+}
+
+void Trk_hrk_F::calcFields(db::Table& t) const
+{
+    const db::Field& side = t.fieldByName(QStringLiteral("TUTAR_TUR"));
+    if (!side.isNull())
+        t.fieldByName(QStringLiteral("KASA_TUTAR_TUR")).setValue(!side.asBoolean());
+    if (!debitCreditApart())
+        return;
+    const double amount = t.fieldByName(QStringLiteral("H_TUTAR")).asFloat();
+    const bool accountDebit = side.asBoolean();
+    t.fieldByName(QStringLiteral("Calc_borc_alani")).setValue(accountDebit ? 0.0 : amount);
+    t.fieldByName(QStringLiteral("Calc_alacak_alani")).setValue(accountDebit ? amount : 0.0);
+    const auto it = totals_.running.constFind(t.fieldByName(QStringLiteral("AUTO_CHAREKETNO")).value().toLongLong());
+    if (it != totals_.running.constEnd()) {
+        t.fieldByName(QStringLiteral("Calc_devir")).setValue(it->amount);
+        t.fieldByName(QStringLiteral("Calc_devir_tur")).setValue(it->letter);
+    }
+}
+
+void Trk_hrk_F::showEvent(QShowEvent* event)
+{
+    for (const char* name : {"devir_ch_tmp", "cb_tmp2", "ch_tmp"}) {
+        db::Table& t = data_.table(QLatin1String(name));
+        if (!t.isActive())
+            t.open();
+    }
+    data_.cb_tmp2().setFilter(QStringLiteral("ALPHA1='Liste'"));
+    data_.cb_tmp2().setFiltered(true);
+    ReportScreen::showEvent(event);
+}
+
+void Trk_hrk_F::hideEvent(QHideEvent* event)
+{
+    ReportScreen::hideEvent(event);
+    for (const char* name : {"devir_ch_tmp", "cb_tmp2"}) {
+        db::Table& t = data_.table(QLatin1String(name));
+        if (t.isActive())
+            t.close();
+    }
+}
+
+// The range label: how the dates and times will be read.
+void Trk_hrk_F::updateRangeLabel()
+{
+    QLineEdit* startDate = edit(QStringLiteral("DateEdit_isltrh1"));
+    QLineEdit* endDate = edit(QStringLiteral("DateEdit_isltrh2"));
+    QLineEdit* startTime = edit(QStringLiteral("MaskEdit_saat1"));
+    QLineEdit* endTime = edit(QStringLiteral("MaskEdit_saat2"));
+    const bool s = !blankMask(startDate->text());
+    const bool e = !blankMask(endDate->text());
+    startTime->setStyleSheet(s ? QStringLiteral("background-color: #B0FFFF;") : QStringLiteral("background-color: #FFFBFF;"));
+    QString text;
+    if (linked_->isChecked()) {
+        if (!s && !blankMask(startTime->text())) {
+            ui::messages().information(QStringLiteral("Bilgi"),
+                                       QStringLiteral("İşlem Tarihi ve İşlem Saati Bağlantılı Olsun işaretli olduğundan, "
+                                                      "önce başlangıç tarihini girmeniz gerekir"));
+            startTime->clear();
+        }
+        if (!e && !blankMask(endTime->text())) {
+            ui::messages().information(QStringLiteral("Bilgi"),
+                                       QStringLiteral("İşlem Tarihi ve İşlem Saati Bağlantılı Olsun işaretli olduğundan, "
+                                                      "önce bitiş tarihini girmeniz gerekir"));
+            endTime->clear();
+        }
+        const bool st = !blankMask(startTime->text());
+        const bool et = !blankMask(endTime->text());
+        if (s && st)
+            text = startDate->text() + QStringLiteral(" tarihinde saat ") + startTime->text() + QStringLiteral(" itibaren ");
+        else if (s)
+            text = startDate->text() + QStringLiteral(" tarihinden itibaren ");
+        else
+            text = QStringLiteral("başlangıçtan itibaren ");
+        if (e && et)
+            text += QStringLiteral("> ") + endDate->text() + QStringLiteral(" tarihine saat ") + endTime->text()
+                + QStringLiteral(" kadar.. ");
+        else if (e)
+            text += QStringLiteral("> ") + endDate->text() + QStringLiteral(" tarihinde kadar.. ");
+    } else {
+        if (s)
+            text += startDate->text() + QStringLiteral(" tarihinden itibaren ");
+        if (e)
+            text += endDate->text() + QStringLiteral(" tarihine kadar ");
+        const bool st = !blankMask(startTime->text());
+        const bool et = !blankMask(endTime->text());
+        if (st || et) {
+            text += QStringLiteral("( sadece ");
+            if (st)
+                text += QStringLiteral(" saat ") + startTime->text() + QStringLiteral(" den sonra ");
+            if (et)
+                text += QStringLiteral(" saat ") + endTime->text() + QStringLiteral(" e kadar.. ");
+            text += QStringLiteral(" )");
+        }
+    }
+    rangeLabel_->setText(text);
+}
+
+void Trk_hrk_F::showInformation()
+{
+    ui::messages().information(QStringLiteral("Bilgi"), kInformation);
+}
+
+void Trk_hrk_F::askRelist()
+{
+    if (ui::messages().question(QStringLiteral("Soru"), QStringLiteral("Alt Toplam Yenilensin Mi?"),
+                                ui::Buttons::YesNoCancel)
+        == ui::Answer::Yes)
+        filtrele();
+    refreshButtons();
+}
+
+void Trk_hrk_F::openAccount()
+{
+    if (!card_->isEnabled())
+        return;
+    const QVariant account = view().fieldByName(QStringLiteral("CARINO")).value();
+    data_.cari().locate(QStringLiteral("AUTO_CARINO"), {account});
+    // Opened from the account card: back to it.
+    if (appState().flag(accounts::c_kart_F_acik)) {
+        close();
+        return;
+    }
+    if (hooks_.accountCard)
+        hooks_.accountCard();
+    askRelist();
+}
+
+void Trk_hrk_F::openMovement()
+{
+    if (!movement_->isEnabled())
+        return;
+    const QVariant account = view().fieldByName(QStringLiteral("CARINO")).value();
+    const QVariant movement = view().fieldByName(QStringLiteral("AUTO_CHAREKETNO")).value();
+    data_.cari().locate(QStringLiteral("AUTO_CARINO"), {account});
+    data_.c_hrkt().locate(QStringLiteral("AUTO_CHAREKETNO"), {movement});
+    if (appState().flag(accounts::c_hrkt_F_acik)) {
+        close();
+        return;
+    }
+    if (hooks_.movementForm)
+        hooks_.movementForm();
+    askRelist();
+}
+
+void Trk_hrk_F::findAccountCode()
+{
+    if (!hooks_.finder || !hooks_.finder())
+        return;
+    edit(QStringLiteral("Edit_carikodu"))->setText(data_.cari_2().fieldByName(QStringLiteral("CARIKODU")).asString());
+}
+
+void Trk_hrk_F::findAccountNumber()
+{
+    if (!hooks_.finder || !hooks_.finder())
+        return;
+    edit(QStringLiteral("Edit_carino"))
+        ->setText(QString::number(data_.cari_2().fieldByName(QStringLiteral("AUTO_CARINO")).value().toLongLong()));
+}
+
+void Trk_hrk_F::exportList()
+{
+    ui::ListSheetOptions options;
+    options.title = today_ ? kTodayTitle : kTitle;
+    const platform::Sheet sheet =
+        ui::listSheet(options, grid()->columns(), view(), &data_.cb_tmp2(), totalColumns());
+    platform::openInSpreadsheet(sheet, options.title);
+}
+
+void Trk_hrk_F::printList()
+{
+    Tyk_hrkt_F layout(data_, today_ ? kTodayTitle : kTitle, startDateText_, startTimeText_);
+    report::preview(layout.report(), this);
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+// The cash book Trk_hrk_F ("KASA HAREKET RAPORU", or "BUGÜNKÜ KASA HAREKETLERİ" in today's mode)
+// on the report screen: the account movements from the cash side (`c_hrkt_2`) narrowed by the
+// movement criteria and by a start and end moment; the carry-over before the start
+// ("DEVREDEN MİKTAR"), the general total ("GENEL TOPLAM") and the list total ("GÖRÜNTÜLENEN
+// LİSTENİN TOPLAMI") per kind and currency, and each row's running balance. The engine is
+// accounts/cash_book.h; this screen reads the criteria and shows the results.
+
+#include <functional>
+
+#include "accounts/cash_book.h"
+#include "ui/report_screen.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace core {
+class TData;
+}
+namespace ui {
+class DbGrid;
+}
+
+class Trk_hrk_F : public ui::ReportScreen {
+    Q_OBJECT
+public:
+    struct Hooks {
+        std::function<void()> accountCard;    // the account card on the current Data.cari
+        std::function<void()> movementForm;   // the movement form on Data.c_hrkt, as "Kasa Hareket Formu"
+        std::function<bool()> finder;         // the account finder; true when confirmed (Data.cari_2)
+    };
+    Trk_hrk_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr);
+    ~Trk_hrk_F() override;
+
+    QLineEdit* edit(const QString& objectName) const;
+    QComboBox* combo(const QString& objectName) const;
+    QCheckBox* linkedBox() const { return linked_; }
+    QLabel* rangeLabel() const { return rangeLabel_; }
+    ui::DbGrid* carryOverGrid() const { return carryGrid_; }
+    ui::DbGrid* listTotalGrid() const { return listGrid_; }
+    QPushButton* cardButton() const { return card_; }
+    QPushButton* movementButton() const { return movement_; }
+    bool todayMode() const { return today_; }
+
+    void openAccount();    // "&Cari Kartını Aç"
+    void openMovement();   // "&Hrkt.Kartını Aç"
+    void findAccountCode();  // ".." at "Cari Kodu"
+    void findAccountNumber();  // ".." at "Auto.Cari No"
+    void showInformation();  // "Bilgilendirme.."
+    void updateRangeLabel();
+    void exportList();
+    void printList();
+
+    // The engine's results of the last listing.
+    const accounts::CashBookTotals& totals() const { return totals_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void buildCriteria();
+    void buildTotals();
+    void criteria(ui::CriteriaBuilder& b) const;
+    accounts::CashWindow window() const;
+    void computeCarryOver();
+    void computeTotals();
+    void calcFields(db::Table& t) const;
+    void askRelist();
+    bool debitCreditApart() const;
+    void clearAll();
+
+    core::TData& data_;
+    Hooks hooks_;
+    bool today_ = false;
+    QCheckBox* linked_ = nullptr;
+    QLabel* rangeLabel_ = nullptr;
+    QPushButton* card_ = nullptr;
+    QPushButton* movement_ = nullptr;
+    ui::DbGrid* carryGrid_ = nullptr;
+    ui::DbGrid* listGrid_ = nullptr;
+    QWidget* carryPanel_ = nullptr;
+    std::vector<accounts::CashGroup> carryOver_;
+    accounts::CashBookTotals totals_;
+    QString startDateText_;
+    QString startTimeText_;
+};

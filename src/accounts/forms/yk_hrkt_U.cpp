@@ -1,0 +1,89 @@
+#include "accounts/forms/yk_hrkt_U.h"
+
+#include <QLocale>
+
+#include "core/data/data_modules.h"
+#include "core/helpers/report_settings.h"
+#include "db/table.h"
+#include "ui/report_print.h"
+
+namespace {
+
+QString amountText(double value)
+{
+    return QLocale(QLocale::Turkish).toString(value, 'f', 2);
+}
+
+// The rows of a total table as print lines: kind, symbol, then the given amounts and the word.
+std::vector<QStringList> totalLines(db::Table& t, bool withSums)
+{
+    std::vector<QStringList> lines;
+    if (!t.isActive())
+        return lines;
+    const int rows = t.recordCount();
+    auto at = [&t](int row, const char* field) { return t.valueAt(row, t.fieldByName(QLatin1String(field)).index()); };
+    for (int row = 1; row <= rows; ++row) {
+        QStringList line{at(row, "ALPHA3").toString(), at(row, "HESAP").toString()};
+        if (withSums)
+            line << amountText(at(row, "TOPLAMALACAK").toDouble()) << amountText(at(row, "TOPLAMBORC").toDouble());
+        line << amountText(at(row, "TOPLAMBAKIYE").toDouble()) << at(row, "BAKIYETUR").toString();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+} // namespace
+
+QString Tyk_hrkt_F::carryOverHeading(const QString& startDate, const QString& startTime)
+{
+    if (startDate.isEmpty())
+        return {};
+    if (startTime.isEmpty())
+        return startDate + QStringLiteral(" Tarihine DEVREDEN ;");
+    return startDate + QStringLiteral(" Tarihine ; Saat ") + startTime + QStringLiteral(" İtibarıyla DEVREDEN ;");
+}
+
+Tyk_hrkt_F::Tyk_hrkt_F(core::TData& data, const QString& title, const QString& startDate, const QString& startTime)
+{
+    ui::PrintFrame frame = core::reportPrintFrame(data, title);
+    rows_ = std::make_unique<report::DataSetRowSource>(data.c_hrkt_2());
+    ui::addListBands(report_, frame,
+                     {
+                         {QStringLiteral("Adı-Soyadı"), QStringLiteral("CARIADISOYADI"), 0, 40},
+                         {QStringLiteral("Saat"), QStringLiteral("ISL_SAAT"), 41, 14, report::Alignment::Center},
+                         {QStringLiteral("İşl.Türü"), QStringLiteral("ISL_TUR"), 56, 18},
+                         {QStringLiteral("Tutar"), QStringLiteral("H_TUTAR"), 75, 22, report::Alignment::Right},
+                         {QStringLiteral(""), QStringLiteral("H_PARABIRIMI"), 98, 9},
+                         {QStringLiteral("T.Türü"), QStringLiteral("KASA_TUTAR_TUR"), 108, 14},
+                         {QStringLiteral("İ.Tarihi"), QStringLiteral("ISL_TRH"), 123, 18, report::Alignment::Center},
+                         {QStringLiteral("V.Tarihi"), QStringLiteral("VADE_TRH"), 142, 18, report::Alignment::Center},
+                         {QStringLiteral("Açıklama"), QStringLiteral("ACIKLAMA"), 161, 30},
+                     },
+                     *rows_);
+    const std::vector<ui::PrintColumn> summary{
+        {QStringLiteral("İşlem Türü"), {}, 0, 25},
+        {QStringLiteral("Hesap"), {}, 26, 12},
+        {QStringLiteral("Alacak Toplamı"), {}, 40, 30, report::Alignment::Right},
+        {QStringLiteral("Borç Toplamı "), {}, 72, 30, report::Alignment::Right},
+        {QStringLiteral("Liste Bakiye Toplamı "), {}, 104, 30, report::Alignment::Right},
+        {QStringLiteral("Türü"), {}, 136, 20},
+    };
+    std::vector<QStringList> lines;
+    const QString heading = carryOverHeading(startDate, startTime);
+    if (!heading.isEmpty() && data.devir_ch_tmp().isActive() && !data.devir_ch_tmp().isEmpty()) {
+        lines.push_back({heading});
+        for (QStringList l : totalLines(data.devir_ch_tmp(), false)) {
+            // kind, symbol, carried amount, word under the last columns
+            lines.push_back({l[0], l[1], QString(), QString(), l[2], l[3]});
+        }
+    }
+    lines.push_back({QStringLiteral("# LİSTE #")});
+    for (const QStringList& l : totalLines(data.cb_tmp2(), true))
+        lines.push_back(l);
+    lines.push_back({QStringLiteral("# GENEL TOPLAM #")});
+    for (const QStringList& l : totalLines(data.ch_tmp(), false))
+        lines.push_back({l[0], l[1], QString(), QString(), l[2], l[3]});
+    ui::addSummaryRows(report_, summary, lines);
+}
+
+Tyk_hrkt_F::~Tyk_hrkt_F() = default;

@@ -1,0 +1,327 @@
+// The cash book: which movements count and on which cash moment, the carry-over before the start,
+// the totals per kind and currency and the running balances, through the screen Trk_hrk_F and its
+// menu entries.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "accounts/account_flags.h"
+#include "accounts/cash_book.h"
+#include "accounts/forms/accounts_screens.h"
+#include "accounts/forms/rk_hrk_U.h"
+#include "accounts/forms/yk_hrkt_U.h"
+#include "accounts/store.h"
+#include "accounts_fixture.h"
+#include "core/forms/Menu_U.h"
+#include "core/startup/startup_services.h"
+#include "db/table.h"
+
+namespace kvtest {
+namespace {
+
+const QDate D(2024, 5, 10);
+
+struct Move {
+    QString origin = QStringLiteral("C");
+    QString kind = QStringLiteral("Nakit");
+    bool collected = false;
+    QDate date = D;
+    QTime time = {12, 0};
+    QDate due = {};
+    QTime collectedAt = {};
+    bool accountDebit = false;  // TUTAR_TUR
+    double amount = 100;
+    QString symbol = QStringLiteral("TL");
+    double own = -1;            // KPB_TUTAR; -1: the amount
+    double foreign = 0;         // DOVIZ_TUTAR
+    QString foreignSymbol = {};
+    QString code = {};          // EVRAKNO
+};
+
+class CashBook : public ::testing::Test, public AccountsFixture {
+protected:
+    CashBook()
+    {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, layouts.path());
+        account = addAccount(QStringLiteral("Kasa Deneme"));
+    }
+
+    // Movements written straight into the table: the cash book reads what is stored.
+    qint64 add(const Move& m)
+    {
+        db::Query q(c_hrkt().database(),
+                    QStringLiteral("INSERT INTO c_hrkt (CARINO, ISLENDIGI_YER, ISL_TUR, LOGICAL1, ISL_TRH, ISL_SAAT, "
+                                   "VADE_TRH, TIME1, TUTAR_TUR, H_TUTAR, H_PARABIRIMI, KPB_TUTAR, DOVIZ_TUTAR, "
+                                   "DOVIZ_SIMGE, EVRAKNO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        auto date = [](const QDate& d) { return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant(); };
+        auto time = [](const QTime& t) { return t.isValid() ? QVariant(t.toString(QStringLiteral("HH:mm:ss"))) : QVariant(); };
+        for (const QVariant& v : QVariantList{account, m.origin, m.kind, m.collected, date(m.date), time(m.time),
+                                              date(m.due), time(m.collectedAt), m.accountDebit, m.amount, m.symbol,
+                                              m.own < 0 ? m.amount : m.own, m.foreign,
+                                              m.foreignSymbol.isEmpty() ? QVariant() : QVariant(m.foreignSymbol),
+                                              m.code.isEmpty() ? QVariant() : QVariant(m.code)})
+            q.addBindValue(v);
+        q.exec();
+        return q.lastInsertId();
+    }
+
+    std::unique_ptr<Trk_hrk_F> open()
+    {
+        auto s = std::make_unique<Trk_hrk_F>(data(), Trk_hrk_F::Hooks{});
+        s->show();
+        return s;
+    }
+
+    static void setRange(Trk_hrk_F& s, const QString& d1, const QString& t1, const QString& d2 = {},
+                         const QString& t2 = {})
+    {
+        s.edit(QStringLiteral("DateEdit_isltrh1"))->setText(d1);
+        s.edit(QStringLiteral("MaskEdit_saat1"))->setText(t1);
+        s.edit(QStringLiteral("DateEdit_isltrh2"))->setText(d2);
+        s.edit(QStringLiteral("MaskEdit_saat2"))->setText(t2);
+    }
+
+    static const accounts::CashGroup* group(const std::vector<accounts::CashGroup>& groups, const QString& symbol,
+                                            const QString& kind)
+    {
+        for (const accounts::CashGroup& g : groups)
+            if (g.symbol == symbol && g.kind == kind)
+                return &g;
+        return nullptr;
+    }
+
+    QTemporaryDir layouts;
+    double account = 0;
+};
+
+TEST_F(CashBook, PostingRowsOfInvoicesAndInstalmentPlansAreNeverListed)
+{
+    add({.origin = QStringLiteral("F"), .kind = QStringLiteral("Fatura"), .code = QStringLiteral("F1")});
+    add({.origin = QStringLiteral("F"), .kind = QStringLiteral("Nakit"), .code = QStringLiteral("F2")});
+    add({.origin = QStringLiteral("T"), .kind = QStringLiteral("Taksit"), .code = QStringLiteral("T1")});
+    add({.origin = QStringLiteral("T"), .kind = QStringLiteral("Banka"), .code = QStringLiteral("T2")});
+    add({.origin = QStringLiteral("C"), .kind = QStringLiteral("Fatura"), .code = QStringLiteral("C1")});
+    auto s = open();
+    EXPECT_EQ(s->view().recordCount(), 3);
+    QStringList codes;
+    for (int row = 1; row <= 3; ++row)
+        codes << s->view().valueAt(row, s->view().fieldByName(QStringLiteral("EVRAKNO")).index()).toString();
+    codes.sort();
+    EXPECT_EQ(codes, (QStringList{QStringLiteral("C1"), QStringLiteral("F2"), QStringLiteral("T2")}));
+}
+
+// A received cheque marked collected, due on D at 10:00, is cash on that moment in linked mode; in
+// unlinked mode its transaction date (D - 5) decides.
+TEST_F(CashBook, ACollectedChequeCountsAsCashOnItsDueMoment)
+{
+    add({.kind = QStringLiteral("Çek"), .collected = true, .date = D.addDays(-5), .time = {8, 0}, .due = D,
+         .collectedAt = {10, 0}, .amount = 70});
+    add({.kind = QStringLiteral("Çek"), .collected = false, .date = D, .time = {9, 30}, .due = D.addDays(30),
+         .amount = 40});
+    struct Case {
+        const char* what;
+        bool linked;
+        QString startTime;
+        int listed;
+        double listedCash;   // cash debit of the "Nakit" group in the list total
+        double carriedCash;  // cash debit of the "Nakit" group carried over
+    };
+    const Case cases[] = {
+        {"linked, from 09:00: listed as cash", true, QStringLiteral("09:00:00"), 2, 70, 0},
+        {"linked, from 11:00: carried over", true, QStringLiteral("11:00:00"), 0, 0, 70},
+        {"unlinked, from 09:00: its transaction date carries it", false, QStringLiteral("09:00:00"), 1, 0, 70},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto s = open();
+        s->linkedBox()->setChecked(c.linked);
+        setRange(*s, D.toString(QStringLiteral("dd.MM.yyyy")), c.startTime);
+        s->filterClicked();
+        EXPECT_EQ(s->view().recordCount(), c.listed);
+        const accounts::CashGroup* listed = group(s->totals().list, QStringLiteral("TL"), QStringLiteral("Nakit"));
+        ASSERT_NE(listed, nullptr);
+        EXPECT_DOUBLE_EQ(listed->debit, c.listedCash);
+        const accounts::CashGroup* carried = group(s->totals().carryOver, QStringLiteral("TL"), QStringLiteral("Nakit"));
+        ASSERT_NE(carried, nullptr);
+        EXPECT_DOUBLE_EQ(carried->debit, c.carriedCash);
+    }
+}
+
+TEST_F(CashBook, LinkedEndMomentAcceptsEarlierDaysWhateverTheirTime)
+{
+    add({.date = D, .time = {11, 59}, .code = QStringLiteral("a")});
+    add({.date = D, .time = {12, 1}, .code = QStringLiteral("b")});
+    add({.date = D.addDays(-1), .time = {23, 0}, .code = QStringLiteral("c")});
+    auto s = open();
+    setRange(*s, {}, {}, D.toString(QStringLiteral("dd.MM.yyyy")), QStringLiteral("12:00:00"));
+    s->filterClicked();
+    EXPECT_EQ(s->view().recordCount(), 2);
+    EXPECT_FALSE(s->view().locate(QStringLiteral("EVRAKNO"), {QStringLiteral("b")}));
+}
+
+// Carry-over of 500 cash debit, then 200 cash credit listed: general 500 / 200 (300 BORÇ), list
+// 0 / 200 (200 ALACAK), and the listed movement's running balance 300 "B" — shown, not stored.
+TEST_F(CashBook, TotalsAtTheDayBoundaryCarryTheEarlierMovements)
+{
+    db::Table& settings = data().i_ayar();
+    settings.edit();
+    settings.fieldByName(QStringLiteral("LOGICAL13")).setValue(true);
+    settings.post();
+    add({.date = D.addDays(-1), .time = {23, 59, 59}, .accountDebit = false, .amount = 500});
+    const qint64 listed = add({.date = D, .time = {0, 0}, .accountDebit = true, .amount = 200});
+    auto s = open();
+    setRange(*s, D.toString(QStringLiteral("dd.MM.yyyy")), {});
+    s->filterClicked();
+
+    const accounts::CashGroup* general = group(s->totals().general, QStringLiteral("TL"), QStringLiteral("Nakit"));
+    ASSERT_NE(general, nullptr);
+    EXPECT_DOUBLE_EQ(general->debit, 500);
+    EXPECT_DOUBLE_EQ(general->credit, 200);
+    db::Table& ch = data().ch_tmp();
+    ch.first();
+    EXPECT_DOUBLE_EQ(ch.fieldByName(QStringLiteral("TOPLAMBAKIYE")).asFloat(), 300);
+    EXPECT_EQ(ch.fieldByName(QStringLiteral("BAKIYETUR")).asString(), QStringLiteral("BORÇ"));
+    db::Table& list = data().cb_tmp2();
+    list.first();
+    EXPECT_DOUBLE_EQ(list.fieldByName(QStringLiteral("TOPLAMBORC")).asFloat(), 0);
+    EXPECT_DOUBLE_EQ(list.fieldByName(QStringLiteral("TOPLAMBAKIYE")).asFloat(), 200);
+    EXPECT_EQ(list.fieldByName(QStringLiteral("BAKIYETUR")).asString(), QStringLiteral("ALACAK"));
+    EXPECT_EQ(list.fieldByName(QStringLiteral("ALPHA1")).asString(), QStringLiteral("Liste"));
+    EXPECT_EQ(data().devir_ch_tmp().recordCount(), 1);
+
+    ASSERT_TRUE(s->view().locate(QStringLiteral("AUTO_CHAREKETNO"), {listed}));
+    EXPECT_DOUBLE_EQ(s->view().fieldByName(QStringLiteral("Calc_devir")).asFloat(), 300);
+    EXPECT_EQ(s->view().fieldByName(QStringLiteral("Calc_devir_tur")).asString(), QStringLiteral("B"));
+    EXPECT_EQ(s->view().fieldByName(QStringLiteral("KASA_TUTAR_TUR")).displayText(), QStringLiteral("Alacak"));
+    EXPECT_DOUBLE_EQ(s->view().fieldByName(QStringLiteral("Calc_alacak_alani")).asFloat(), 200);
+    // Nothing was written into the movement.
+    EXPECT_TRUE(accounts::scalar(QStringLiteral("SELECT NUMBER1 FROM c_hrkt WHERE AUTO_CHAREKETNO = ?"), {listed}).isNull());
+}
+
+TEST_F(CashBook, OwnCurrencyModeGroupsForeignAmountsUnderTheirSymbol)
+{
+    add({.accountDebit = false, .amount = 50, .symbol = QStringLiteral("USD"), .own = 0, .foreign = 50,
+         .foreignSymbol = QStringLiteral("USD")});
+    add({.accountDebit = false, .amount = 10, .symbol = QStringLiteral("USD"), .own = 320, .foreign = 10,
+         .foreignSymbol = QStringLiteral("USD")});
+    auto s = open();
+    s->findChild<QRadioButton*>(QStringLiteral("RadioButton_kpb"))->setChecked(true);
+    const accounts::CashGroup* usd = group(s->totals().general, QStringLiteral("USD"), QStringLiteral("Nakit"));
+    ASSERT_NE(usd, nullptr);
+    EXPECT_DOUBLE_EQ(usd->debit, 50);
+    const accounts::CashGroup* own = group(s->totals().general, QStringLiteral("TL"), QStringLiteral("Nakit"));
+    ASSERT_NE(own, nullptr);
+    EXPECT_DOUBLE_EQ(own->debit, 320);
+}
+
+TEST_F(CashBook, AnEmptyListShowsTheOwnCashRowAtZero)
+{
+    auto s = open();
+    EXPECT_EQ(s->view().recordCount(), 0);
+    for (db::Table* t : {&data().ch_tmp(), &data().cb_tmp2()}) {
+        ASSERT_EQ(t->recordCount(), 1);
+        t->first();
+        EXPECT_EQ(t->fieldByName(QStringLiteral("HESAP")).asString(), QStringLiteral("TL"));
+        EXPECT_EQ(t->fieldByName(QStringLiteral("ALPHA3")).asString(), QStringLiteral("Nakit"));
+        EXPECT_EQ(t->fieldByName(QStringLiteral("BAKIYETUR")).asString(), QStringLiteral("SIFIR"));
+    }
+    EXPECT_EQ(data().devir_ch_tmp().recordCount(), 0);
+}
+
+TEST_F(CashBook, ATooLongFilterKeepsTheLastListingAndItsCarryOver)
+{
+    add({.date = D.addDays(-2), .amount = 80, .code = QStringLiteral("old")});
+    add({.date = D, .amount = 30, .code = QStringLiteral("new")});
+    auto s = open();
+    setRange(*s, D.toString(QStringLiteral("dd.MM.yyyy")), {});
+    s->filterClicked();
+    ASSERT_EQ(s->view().recordCount(), 1);
+    const QString before = s->view().filter();
+
+    s->edit(QStringLiteral("DateEdit_isltrh1"))->setText(D.addDays(-10).toString(QStringLiteral("dd.MM.yyyy")));
+    for (const char* name : {"Edit_carikodu", "Edit_ozelkodu", "Edit_evrakno", "Edit_banka", "Edit_hrktkodu"})
+        s->edit(QLatin1String(name))->setText(QString(20, QLatin1Char('x')));
+    s->edit(QStringLiteral("Edit_carikodu"))->setText(QString(20, QLatin1Char('x')));
+    s->combo(QStringLiteral("ComboBox_islemturu"))->setEditText(QStringLiteral("Kredi Kartı"));
+    s->combo(QStringLiteral("ComboBox_carigrubu"))->setEditText(QString(20, QLatin1Char('g')));
+    s->edit(QStringLiteral("DateEdit_vade1"))->setText(QStringLiteral("01.01.2020"));
+    s->edit(QStringLiteral("DateEdit_vade2"))->setText(QStringLiteral("01.01.2030"));
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"), .text = QStringLiteral("İşlem Başarısız! Çok Fazla Filtre Şartı Girdiniz.")});
+    s->filterClicked();
+    EXPECT_EQ(s->view().filter(), before);
+    EXPECT_EQ(s->view().recordCount(), 1);
+    const accounts::CashGroup* carried = group(s->totals().carryOver, QStringLiteral("TL"), QStringLiteral("Nakit"));
+    ASSERT_NE(carried, nullptr);
+    EXPECT_DOUBLE_EQ(carried->debit, 80);
+}
+
+TEST_F(CashBook, LinkedModeRefusesATimeWithoutItsDate)
+{
+    auto s = open();
+    s->edit(QStringLiteral("MaskEdit_saat1"))->setText(QStringLiteral("10:00:00"));
+    boxes->expectMessage(ui::Answer::Ok,
+                        {.title = QStringLiteral("Bilgi"), .text = QStringLiteral("İşlem Tarihi ve İşlem Saati Bağlantılı Olsun işaretli "
+                                                                  "olduğundan, önce başlangıç tarihini girmeniz gerekir")});
+    s->updateRangeLabel();
+    EXPECT_TRUE(s->edit(QStringLiteral("MaskEdit_saat1"))->text().trimmed().remove(QLatin1Char(':')).isEmpty());
+    EXPECT_EQ(s->rangeLabel()->text(), QStringLiteral("başlangıçtan itibaren "));
+}
+
+TEST_F(CashBook, TheMenuOpensTheCashBookAndTodaysCash)
+{
+    add({.date = QDate::currentDate().addDays(-3), .code = QStringLiteral("old")});
+    add({.date = QDate::currentDate(), .code = QStringLiteral("today")});
+    core::StartupServices services;
+    Tmenu_F menu(services);
+    accounts::installAccountScreens(menu);
+    struct Seen {
+        QString title;
+        int rows = -1;
+        bool readOnly = false;
+    };
+    auto look = [](Seen& seen) {
+        QTimer::singleShot(0, [&seen] {
+            if (auto* book = qobject_cast<Trk_hrk_F*>(QApplication::activeModalWidget())) {
+                seen.title = book->title();
+                seen.rows = book->view().recordCount();
+                seen.readOnly = book->edit(QStringLiteral("DateEdit_isltrh1"))->isReadOnly();
+                book->showAll();  // today's dates stay
+                seen.rows = std::min(seen.rows, book->view().recordCount());
+                book->close();
+            }
+        });
+    };
+    Seen today, normal;
+    look(today);
+    menu.runItem(QStringLiteral("gunluk_kasa"));
+    EXPECT_EQ(today.title, QStringLiteral("BUGÜNKÜ KASA HAREKETLERİ"));
+    EXPECT_EQ(today.rows, 1);
+    EXPECT_TRUE(today.readOnly);
+    look(normal);
+    menu.runItem(QStringLiteral("KasaHareketRaporu1"));
+    EXPECT_EQ(normal.title, QStringLiteral("KASA HAREKET RAPORU"));
+    EXPECT_EQ(normal.rows, 2);
+    EXPECT_FALSE(normal.readOnly);
+    EXPECT_FALSE(platform::appState().flag(accounts::rk_hrk_F_acik));
+    EXPECT_FALSE(platform::appState().flag(accounts::gunluk_kasa_modu));
+}
+
+TEST(CashBookPrint, TheCarryOverHeadingNamesTheStart)
+{
+    EXPECT_EQ(Tyk_hrkt_F::carryOverHeading({}, {}), QString());
+    EXPECT_EQ(Tyk_hrkt_F::carryOverHeading(QStringLiteral("10.05.2024"), {}),
+              QStringLiteral("10.05.2024 Tarihine DEVREDEN ;"));
+    EXPECT_EQ(Tyk_hrkt_F::carryOverHeading(QStringLiteral("10.05.2024"), QStringLiteral("09:00:00")),
+              QStringLiteral("10.05.2024 Tarihine ; Saat 09:00:00 İtibarıyla DEVREDEN ;"));
+}
+
+} // namespace
+} // namespace kvtest
