@@ -11,6 +11,11 @@ inline QString makerWebAddress()
     return QStringLiteral("www.vorkantis.com.tr");
 }
 
+inline QString makerVideoAddress()
+{
+    return QStringLiteral("video.vorkantis.com.tr");
+}
+
 inline QString makerSupportEmail()
 {
     return QStringLiteral("destek@vorkantis.com.tr");

@@ -99,11 +99,11 @@ TEST(HelpScreens, PagesAndHelpFilesOpenThroughTheDesktop)
     touch(help + QString::fromLatin1(maintenance::kManualPdfFile));
     touch(help + QString::fromLatin1(maintenance::kManualDocFile));
     const std::vector<std::pair<const char*, QString>> cases = {
-        {"SSS1", QStringLiteral("http://www.kalveros.com.tr/?sayfa=sss&prg=kv&ver=501")},
-        {"OnlineDestekPaneli1", QStringLiteral("http://www.kalveros.com.tr/destek/online_destek_paneli.aspx?&prg=kv&ver=501")},
-        {"OnlineDestekPaneli2", QStringLiteral("http://www.kalveros.com.tr/destek/online_destek_paneli.aspx?&prg=kv&ver=501")},
-        {"ProgramEgitimVideolari1", QStringLiteral("http://video.kalveros.com.tr/vorkantis_egitim_videolari.html")},
-        {"menuWEB", QStringLiteral("http://www.kalveros.com.tr")},
+        {"SSS1", QStringLiteral("http://www.vorkantis.com.tr/?sayfa=sss&prg=kv&ver=501")},
+        {"OnlineDestekPaneli1", QStringLiteral("http://www.vorkantis.com.tr/destek/online_destek_paneli.aspx?&prg=kv&ver=501")},
+        {"OnlineDestekPaneli2", QStringLiteral("http://www.vorkantis.com.tr/destek/online_destek_paneli.aspx?&prg=kv&ver=501")},
+        {"ProgramEgitimVideolari1", QStringLiteral("http://video.vorkantis.com.tr/vorkantis_egitim_videolari.html")},
+        {"menuWEB", QStringLiteral("http://www.vorkantis.com.tr")},
         {"PratikKullanimKlavuzu1", QUrl::fromLocalFile(help + QStringLiteral("Pratik_Kullanim_Egitimi.exe")).toString()},
         {"PratikKullanimKlavuzu2", QUrl::fromLocalFile(help + QStringLiteral("Pratik_Kullanim_Egitimi.exe")).toString()},
         {"KullanimKlavuzuPdf1", QUrl::fromLocalFile(help + QStringLiteral("ORVELINE - Kull_Klavuzu(.pdf).pdf")).toString()},
@@ -163,8 +163,8 @@ TEST(AboutBox, LinksOpenTheMakersSiteAndAMailAndTheNoticeHidesItself)
     QTest::mouseClick(about.webLabel(), Qt::LeftButton);
     QTest::mouseClick(about.mailLabel(), Qt::LeftButton);
     ASSERT_EQ(opener.opened.size(), 2u);
-    EXPECT_EQ(opener.opened[0].toString(), QStringLiteral("http://www.kalveros.com.tr"));
-    EXPECT_EQ(opener.opened[1].toString(), QStringLiteral("mailto:destek@kalveros.com.tr"));
+    EXPECT_EQ(opener.opened[0].toString(), QStringLiteral("http://www.vorkantis.com.tr"));
+    EXPECT_EQ(opener.opened[1].toString(), QStringLiteral("mailto:destek@vorkantis.com.tr"));
     about.show();
     about.showNotice();
     EXPECT_TRUE(about.notice()->isVisible());

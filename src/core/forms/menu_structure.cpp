@@ -153,7 +153,7 @@ const std::vector<MenuItemDef>& mainMenuItems()
         {"&Hakkında|ONLINE ISLEMLER|Kampanya ve Bilgilendirmeler", "KampanyaVeBilgilendirmeler1"},
         {"&Hakkında|ONLINE ISLEMLER|Online Destek Paneli", "OnlineDestekPaneli2"},
         {"&Hakkında|Çıkış", "Cikis2"},
-        {"&Hakkında|www.kalveros.com.tr", "menuWEB"},
+        {"&Hakkında|www.vorkantis.com.tr", "menuWEB"},
     };
     return items;
 }

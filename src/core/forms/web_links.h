@@ -7,11 +7,14 @@
 #include <QString>
 #include <QUrl>
 
+#include "maintenance/maker_contact.h"
+
 namespace core {
 
-inline const QString kMakerSite = QStringLiteral("www.kalveros.com.tr");
-inline const QString kMakerVideoSite = QStringLiteral("video.kalveros.com.tr");
-inline const QString kMakerMail = QStringLiteral("destek@kalveros.com.tr");
+// The same addresses as the footer line and the help texts.
+inline const QString kMakerSite = maintenance::makerWebAddress();
+inline const QString kMakerVideoSite = maintenance::makerVideoAddress();
+inline const QString kMakerMail = maintenance::makerSupportEmail();
 
 // The query keys that identify the program in a web request: "prg=kv&ver=501".
 QString programQuery();
