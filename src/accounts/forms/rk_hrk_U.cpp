@@ -183,11 +183,11 @@ void Trk_hrk_F::buildCriteria()
         return e;
     };
     auto choice = [this](int row, int column, const QString& caption, const char* name, const QStringList& items,
-                         int length) {
+                         int length, int group = 0) {
         QComboBox* c = ui::comboCriterion(QLatin1String(name), true, length);
         c->addItems(items);
         c->setCurrentIndex(-1);
-        addCriterion(0, caption, c, nullptr, row, column);
+        addCriterion(group, caption, c, nullptr, row, column);
         return c;
     };
     QLineEdit* code = text(0, 0, QStringLiteral("Cari Kodu"), "Edit_carikodu", 20);
@@ -208,10 +208,12 @@ void Trk_hrk_F::buildCriteria()
            15);
     choice(1, 2, QStringLiteral("Tutar.Türü"), "ComboBox_tutartur", {QStringLiteral("Borç"), QStringLiteral("Alacak")}, 6);
     choice(2, 2, QStringLiteral("Para Birimi"), "ComboBox_parabirimi", {}, 4);
-    choice(0, 3, QStringLiteral("İşlem"), "ComboBox_islem", {QStringLiteral("Kpb."), QStringLiteral("Döviz")}, 5);
-    choice(1, 3, QStringLiteral("Hesap"), "ComboBox_hesap", {QStringLiteral("Kpb."), QStringLiteral("Döviz")}, 5);
-    choice(2, 3, QStringLiteral("Evrak Tahsilatı"), "ComboBox_tahsilat",
-           {QStringLiteral("Yapılanlar"), QStringLiteral("Yapılmayanlar")}, 13);
+    // The Boolean choices share the second range group with the amounts (the condition group
+    // stays within 1024 pixels).
+    choice(0, 1, QStringLiteral("İşlem"), "ComboBox_islem", {QStringLiteral("Kpb."), QStringLiteral("Döviz")}, 5, 2);
+    choice(1, 1, QStringLiteral("Hesap"), "ComboBox_hesap", {QStringLiteral("Kpb."), QStringLiteral("Döviz")}, 5, 2);
+    choice(2, 1, QStringLiteral("Evrak Tahsilatı"), "ComboBox_tahsilat",
+           {QStringLiteral("Yapılanlar"), QStringLiteral("Yapılmayanlar")}, 13, 2);
 
     // Finder buttons beside the two account criteria (F9 at "Auto.Cari No").
     auto finderButton = [this](QLineEdit* beside, const char* name, std::function<void()> run) {
@@ -257,17 +259,17 @@ void Trk_hrk_F::buildCriteria()
 
     addCriterion(2, QStringLiteral("İşlem Tutarı Aralığı"),
                  ui::amountCriterion(QStringLiteral("Edit_tutar1"), QStringLiteral("Belirtilen Tutardan İtibaren..")),
-                 ui::amountCriterion(QStringLiteral("Edit_tutar2"), QStringLiteral("Belirtilen Tutara Kadar..")));
+                 ui::amountCriterion(QStringLiteral("Edit_tutar2"), QStringLiteral("Belirtilen Tutara Kadar..")), 0, 0);
     rangeLabel_ = new QLabel;
     rangeLabel_->setObjectName(QStringLiteral("Label_aralik"));
     rangeLabel_->setWordWrap(true);
-    criteriaGroup(2)->addWidget(rangeLabel_, criteriaGroup(2)->rowCount(), 0, 1, 3);
+    criteriaGroup(2)->addWidget(rangeLabel_, 1, 0, 1, 3);
     auto* info = new QPushButton(QStringLiteral("Bilgilendirme.."));
     info->setObjectName(QStringLiteral("Button_bilgi"));
     info->setAutoDefault(false);
     connect(info, &QPushButton::clicked, this, [this] { showInformation(); });
-    criteriaGroup(2)->addWidget(info, criteriaGroup(2)->rowCount(), 0, 1, 2);
-    criteriaGroup(2)->setColumnStretch(3, 1);
+    criteriaGroup(2)->addWidget(info, 2, 0, 1, 2);
+    criteriaGroup(2)->setColumnStretch(6, 1);
 
     for (const char* name : {"DateEdit_isltrh1", "DateEdit_isltrh2", "MaskEdit_saat1", "MaskEdit_saat2"})
         connect(edit(QLatin1String(name)), &QLineEdit::textEdited, this, [this] { updateRangeLabel(); });
