@@ -25,6 +25,8 @@ void openRateForm(QWidget* parent = nullptr);
 bool findCurrency(QWidget* parent = nullptr);
 // The cash book; `today` opens it as today's cash (cash_book_screens.cpp).
 void openCashBook(QWidget* parent = nullptr, bool today = false);
+// The balances list of every account.
+void openBalancesList(QWidget* parent = nullptr);
 // The menu commands of the cash book and the balances list.
 void installCashBookScreens(Tmenu_F& menu);
 // The rate report of every currency.

@@ -1,0 +1,175 @@
+#include "accounts/balances_list.h"
+
+#include <QHash>
+
+#include "accounts/store.h"
+#include "core/data/data_modules.h"
+#include "db/database.h"
+#include "db/errors.h"
+#include "db/query.h"
+#include "db/table.h"
+#include "db/transaction.h"
+
+namespace accounts {
+
+namespace {
+
+QSet<qint64> accountsOf(db::Query& q)
+{
+    QSet<qint64> set;
+    for (q.first(); !q.eof(); q.next())
+        set.insert(q.field(0).value().toLongLong());
+    return set;
+}
+
+QString sideCondition(Dormancy::Side side)
+{
+    switch (side) {
+    case Dormancy::Side::Debit: return QStringLiteral(" AND ch.TUTAR_TUR = 1");
+    case Dormancy::Side::Credit: return QStringLiteral(" AND COALESCE(ch.TUTAR_TUR, 0) = 0");
+    case Dormancy::Side::AnyMovement: break;
+    }
+    return {};
+}
+
+} // namespace
+
+BalancesListCheck BalancesListCheck::build(BalanceState state, const std::optional<Dormancy>& dormancy)
+{
+    BalancesListCheck check;
+    const db::Database database = companyDatabase();
+    if (state != BalanceState::Any) {
+        // One pass over the balance rows: which accounts have a debit and which a credit balance.
+        const QString sql = state == BalanceState::Zero
+            ? QStringLiteral("SELECT AUTO_CARINO FROM cari c WHERE NOT EXISTS (SELECT 1 FROM bakiye b WHERE "
+                             "b.CARINO = c.AUTO_CARINO AND b.TOPLAM_BAKIYETUR IN ('BORÇ', 'ALACAK'))")
+            : QStringLiteral("SELECT DISTINCT CARINO FROM bakiye WHERE TOPLAM_BAKIYETUR = ?");
+        db::Query q(database, sql);
+        if (state != BalanceState::Zero)
+            q.addBindValue(state == BalanceState::Debtors ? QStringLiteral("BORÇ") : QStringLiteral("ALACAK"));
+        q.open();
+        check.stateSet_ = accountsOf(q);
+    }
+    if (dormancy) {
+        // The last movement of the side per account, found through the account index of the
+        // movements; an account without one is judged by its registration date.
+        const QString last = QStringLiteral("(SELECT MAX(ch.ISL_TRH) FROM c_hrkt ch WHERE ch.CARINO = c.AUTO_CARINO%1)")
+                                 .arg(sideCondition(dormancy->side));
+        const QString op = dormancy->longerThan ? QStringLiteral("<") : QStringLiteral(">");
+        db::Query q(database, QStringLiteral("SELECT AUTO_CARINO FROM (SELECT c.AUTO_CARINO, c.KAYITTARIHI, %1 AS SON "
+                                             "FROM cari c) WHERE (SON IS NOT NULL AND SON %2 ?) OR "
+                                             "(SON IS NULL AND KAYITTARIHI IS NOT NULL AND KAYITTARIHI <> '' AND KAYITTARIHI %2 ?)")
+                                  .arg(last, op));
+        const QString cutOff = dormancy->cutOff().toString(Qt::ISODate);
+        q.addBindValue(cutOff);
+        q.addBindValue(cutOff);
+        q.open();
+        check.dormancySet_ = accountsOf(q);
+    }
+    return check;
+}
+
+bool BalancesListCheck::accepts(qint64 accountNo) const
+{
+    if (dormancySet_ && !dormancySet_->contains(accountNo))
+        return false;
+    if (stateSet_ && !stateSet_->contains(accountNo))
+        return false;
+    return true;
+}
+
+std::vector<CashGroup> balanceTotals(db::Table& cari, const BalancesListCheck& check, const QString& ownSymbol)
+{
+    std::vector<CashGroup> totals{{ownSymbol, QString(), 0, 0}};
+    QHash<QString, std::size_t> at{{ownSymbol, 0}};
+    if (!cari.isActive())
+        return totals;
+    const db::SqlCondition where = cari.filterCondition();
+    db::Query q(cari.database(),
+                QStringLiteral("SELECT b.CARINO, b.PARASIMGE, b.TOPLAM_BAKIYE, b.TOPLAM_BAKIYETUR FROM bakiye b "
+                               "WHERE b.CARINO IN (SELECT AUTO_CARINO FROM cari WHERE %1) ORDER BY b.AUTO_BAKIYENO")
+                    .arg(where.sql));
+    for (const QVariant& v : where.binds)
+        q.addBindValue(v);
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        if (check.active() && !check.accepts(q.field(0).value().toLongLong()))
+            continue;
+        const QString word = q.field(3).asString();
+        if (word != QStringLiteral("BORÇ") && word != QStringLiteral("ALACAK"))
+            continue;
+        const QString symbol = q.field(1).asString();
+        auto it = at.find(symbol);
+        if (it == at.end()) {
+            it = at.insert(symbol, totals.size());
+            totals.push_back({symbol, QString(), 0, 0});
+        }
+        (word == QStringLiteral("BORÇ") ? totals[*it].debit : totals[*it].credit) += q.field(2).asFloat();
+    }
+    return totals;
+}
+
+std::vector<SmallBalance> findSmallBalances(const std::vector<qint64>& accounts, const SmallBalanceReset& reset)
+{
+    std::vector<SmallBalance> found;
+    db::Query q(companyDatabase(), QStringLiteral("SELECT PARASIMGE, TOPLAM_BAKIYE, TOPLAM_BAKIYETUR FROM bakiye "
+                                                  "WHERE CARINO = ? ORDER BY AUTO_BAKIYENO"));
+    for (const qint64 account : accounts) {
+        q.close();
+        q.clearBindings();
+        q.addBindValue(account);
+        q.open();
+        for (q.first(); !q.eof(); q.next()) {
+            const double amount = q.field(1).asFloat();
+            const QString word = q.field(2).asString();
+            if (amount > reset.limit + 1e-9)
+                continue;
+            const bool debit = word == QStringLiteral("BORÇ");
+            if ((debit && reset.debtors) || (word == QStringLiteral("ALACAK") && reset.creditors))
+                found.push_back({account, q.field(0).asString(), amount, debit});
+        }
+    }
+    return found;
+}
+
+bool writeSmallBalanceReset(core::TData& data, const std::vector<SmallBalance>& balances, const SmallBalanceReset& reset,
+                            const std::function<bool()>& allowed)
+{
+    if (balances.empty() || (allowed && !allowed()))
+        return false;
+    db::Table& movements = data.c_hrkt();
+    if (movements.isEditing())
+        movements.cancel();
+    const QString own = ownCurrencySymbol();
+    db::Transaction transaction(movements.database());
+    try {
+        for (const SmallBalance& b : balances) {
+            if (!data.cari().locate(QStringLiteral("AUTO_CARINO"), {b.accountNo}))
+                throw db::Error(QStringLiteral("Cari hesap bulunamadı: %1").arg(b.accountNo));
+            movements.insert();
+            // A debit balance is offset by a credit movement and the other way round.
+            movements.fieldByName(QStringLiteral("TUTAR_TUR")).setAsBoolean(!b.debit);
+            movements.fieldByName(QStringLiteral("ACIKLAMA")).setAsString(reset.note);
+            movements.fieldByName(QStringLiteral("ISL_TUR")).setAsString(reset.kind);
+            if (b.symbol == own) {
+                movements.fieldByName(QStringLiteral("ISLEM")).setAsBoolean(true);
+                movements.fieldByName(QStringLiteral("HESAP")).setAsBoolean(false);
+                movements.fieldByName(QStringLiteral("KPB_TUTAR")).setAsFloat(b.amount);
+            } else {
+                movements.fieldByName(QStringLiteral("ISLEM")).setAsBoolean(false);
+                movements.fieldByName(QStringLiteral("HESAP")).setAsBoolean(true);
+                movements.fieldByName(QStringLiteral("DOVIZ_SIMGE")).setAsString(b.symbol);
+                movements.fieldByName(QStringLiteral("DOVIZ_TUTAR")).setAsFloat(b.amount);
+            }
+            movements.post();
+        }
+        transaction.commit();
+    } catch (...) {
+        if (movements.isEditing())
+            movements.cancel();
+        throw;
+    }
+    return true;
+}
+
+} // namespace accounts

@@ -1,0 +1,273 @@
+// The balances list Trc_bky_F: the exchange account never listed, the balance-state and dormancy
+// filters, the totals per currency and the small-balance reset behind the administrator check.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "accounts/account_flags.h"
+#include "accounts/balances_list.h"
+#include "accounts/forms/accounts_screens.h"
+#include "accounts/forms/rc_bky_U.h"
+#include "accounts/store.h"
+#include "accounts_fixture.h"
+#include "core/forms/Menu_U.h"
+#include "core/startup/startup_services.h"
+#include "db/table.h"
+
+namespace kvtest {
+namespace {
+
+class BalancesList : public ::testing::Test, public AccountsFixture {
+protected:
+    BalancesList() { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, layouts.path()); }
+
+    double account(const QString& title, std::initializer_list<Movement> moves = {})
+    {
+        const double no = addAccount(title);
+        for (const Movement& m : moves)
+            addMovement(m);
+        return no;
+    }
+
+    static void setDate(const char* sql, double no, const QDate& d)
+    {
+        accounts::execute(QString::fromLatin1(sql), {d.toString(Qt::ISODate), no});
+    }
+
+    std::unique_ptr<Trc_bky_F> open(Trc_bky_F::Hooks hooks = {})
+    {
+        auto s = std::make_unique<Trc_bky_F>(data(), std::move(hooks));
+        s->show();
+        return s;
+    }
+
+    QStringList listed(Trc_bky_F& s)
+    {
+        QStringList titles;
+        const int field = s.view().fieldByName(QStringLiteral("TICARIUNVANI")).index();
+        const int rows = s.view().recordCount();
+        for (int row = 1; row <= rows; ++row)
+            titles << s.view().valueAt(row, field).toString();
+        titles.sort();
+        return titles;
+    }
+
+    QTemporaryDir layouts;
+};
+
+TEST_F(BalancesList, BalanceStateFiltersAndTheExchangeAccount)
+{
+    account(QStringLiteral("A borçlu"), {{.amount = 50, .debit = true}});
+    account(QStringLiteral("B alacaklı"), {{.amount = 30, .debit = false}});
+    account(QStringLiteral("C sıfır"));
+    account(QStringLiteral("D ikisi"), {{.amount = 50, .debit = true},
+                                       {.amount = 20, .debit = false, .symbol = QStringLiteral("USD"), .inOwn = false,
+                                        .countsInForeign = true}});
+    account(QStringLiteral("E exchange"), {{.amount = 10, .debit = true}});
+    cari().edit();
+    cari().fieldByName(QStringLiteral("CARIKODU")).setAsString(QStringLiteral("EXCHANGE"));
+    cari().post();
+
+    struct Case {
+        QString state;
+        QStringList titles;
+    };
+    const Case cases[] = {
+        {{}, {QStringLiteral("A borçlu"), QStringLiteral("B alacaklı"), QStringLiteral("C sıfır"), QStringLiteral("D ikisi")}},
+        {QStringLiteral("BORÇLULAR"), {QStringLiteral("A borçlu"), QStringLiteral("D ikisi")}},
+        {QStringLiteral("ALACAKLILAR"), {QStringLiteral("B alacaklı"), QStringLiteral("D ikisi")}},
+        {QStringLiteral("SIFIR BAKİYE"), {QStringLiteral("C sıfır")}},
+    };
+    auto s = open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state.toStdString());
+        s->combo(QStringLiteral("ComboBox_bakiyedurumu"))->setCurrentText(c.state);
+        if (c.state.isEmpty())
+            s->combo(QStringLiteral("ComboBox_bakiyedurumu"))->setCurrentIndex(-1);
+        s->filterClicked();
+        EXPECT_EQ(listed(*s), c.titles);
+    }
+}
+
+TEST_F(BalancesList, DormancyBySideDaysAndDirection)
+{
+    const QDate today = QDate::currentDate();
+    const double old = account(QStringLiteral("40 gün önce borçlandı"), {{.amount = 5, .debit = true}});
+    setDate("UPDATE c_hrkt SET ISL_TRH = ? WHERE CARINO = ?", old, today.addDays(-40));
+    const double recent = account(QStringLiteral("10 gün önce borçlandı"), {{.amount = 5, .debit = true}});
+    setDate("UPDATE c_hrkt SET ISL_TRH = ? WHERE CARINO = ?", recent, today.addDays(-10));
+    const double never = account(QStringLiteral("60 gün önce kaydedildi"), {{.amount = 5, .debit = false}});
+    setDate("UPDATE cari SET KAYITTARIHI = ? WHERE AUTO_CARINO = ?", never, today.addDays(-60));
+    setDate("UPDATE c_hrkt SET ISL_TRH = ? WHERE CARINO = ?", never, today.addDays(-1));
+
+    struct Case {
+        const char* what;
+        QString side, days, direction;
+        QStringList titles;
+    };
+    const QString debit = QStringLiteral("Son BORÇlanma Tarihinin Üzerinden");
+    const QString any = QStringLiteral("Son Cari Hareket  Tarihinin Üzerinden");
+    const QString longer = QStringLiteral("Günden Fazla Zaman Geçenler");
+    const QString shorter = QStringLiteral("Gün Geçmemiş Olanlar");
+    const Case cases[] = {
+        {"debit, more than 30 days", debit, QStringLiteral("30"), longer,
+         {QStringLiteral("40 gün önce borçlandı"), QStringLiteral("60 gün önce kaydedildi")}},
+        {"debit, within 30 days", debit, QStringLiteral("30"), shorter, {QStringLiteral("10 gün önce borçlandı")}},
+        {"any movement, more than 5 days", any, QStringLiteral("5"), longer,
+         {QStringLiteral("10 gün önce borçlandı"), QStringLiteral("40 gün önce borçlandı")}},
+        {"no day count: no dormancy test", debit, QString(), longer,
+         {QStringLiteral("10 gün önce borçlandı"), QStringLiteral("40 gün önce borçlandı"),
+          QStringLiteral("60 gün önce kaydedildi")}},
+    };
+    auto s = open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s->combo(QStringLiteral("ComboBox_sonislem"))->setCurrentText(c.side);
+        s->combo(QStringLiteral("ComboBox_gun"))->setEditText(c.days);
+        s->combo(QStringLiteral("ComboBox_yon"))->setCurrentText(c.direction);
+        s->filterClicked();
+        EXPECT_EQ(listed(*s), c.titles);
+    }
+}
+
+TEST_F(BalancesList, ADayCountOutOfRangeIsRefusedWithAMessage)
+{
+    account(QStringLiteral("bir"));
+    auto s = open();
+    const QString before = s->view().filter();
+    s->combo(QStringLiteral("ComboBox_sonislem"))->setCurrentIndex(0);
+    s->combo(QStringLiteral("ComboBox_gun"))->setEditText(QStringLiteral("99999"));
+    s->combo(QStringLiteral("ComboBox_yon"))->setCurrentIndex(0);
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"),
+                                          .text = QStringLiteral("Süre (Gün) için 0 ile 36500 arasında bir tam sayı giriniz.")});
+    EXPECT_FALSE(s->filtrele());
+    EXPECT_EQ(s->view().filter(), before);
+}
+
+TEST_F(BalancesList, TotalsAddDebitAndCreditBalancesPerCurrency)
+{
+    account(QStringLiteral("bir"), {{.amount = 100, .debit = true}});
+    account(QStringLiteral("iki"), {{.amount = 50, .debit = true}});
+    account(QStringLiteral("üç"), {{.amount = 30, .debit = false}});
+    auto s = open();
+    db::Table& totals = data().cb_tmp();
+    ASSERT_TRUE(totals.isActive());
+    ASSERT_TRUE(totals.locate(QStringLiteral("HESAP"), {QStringLiteral("TL")}));
+    EXPECT_DOUBLE_EQ(totals.fieldByName(QStringLiteral("TOPLAMBORC")).asFloat(), 150);
+    EXPECT_DOUBLE_EQ(totals.fieldByName(QStringLiteral("TOPLAMALACAK")).asFloat(), 30);
+    EXPECT_DOUBLE_EQ(totals.fieldByName(QStringLiteral("TOPLAMBAKIYE")).asFloat(), 120);
+    EXPECT_EQ(totals.fieldByName(QStringLiteral("BAKIYETUR")).asString(), QStringLiteral("BORÇ"));
+}
+
+class SmallBalanceReset : public BalancesList {
+protected:
+    SmallBalanceReset()
+    {
+        small = account(QStringLiteral("0,01 borçlu"), {{.amount = 0.01, .debit = true}});
+        larger = account(QStringLiteral("0,02 borçlu"), {{.amount = 0.02, .debit = true}});
+        credit = account(QStringLiteral("0,01 alacaklı"), {{.amount = 0.01, .debit = false}});
+    }
+
+    void loginAtStart(bool on)
+    {
+        db::Table& g = data().g_ayar();
+        if (g.isEmpty())
+            g.append();
+        else
+            g.edit();
+        if (on)
+            g.fieldByName(QStringLiteral("PWD")).setAsString(QStringLiteral("Yonetici1"));
+        g.fieldByName(QStringLiteral("ACILISTA_SIFRELEMEAKTIF")).setValue(on);
+        g.post();
+    }
+
+    int movementsOf(double no)
+    {
+        return accounts::scalar(QStringLiteral("SELECT COUNT(*) FROM c_hrkt WHERE CARINO = ?"), {no}).toInt();
+    }
+
+    double small = 0, larger = 0, credit = 0;
+};
+
+TEST_F(SmallBalanceReset, OffsetsOnlyTheSmallDebitBalances)
+{
+    loginAtStart(false);
+    auto s = open();
+    s->openReset();
+    ASSERT_TRUE(s->resetPanel()->isVisible());
+    boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("ONAYLA"),
+                                           .text = QStringLiteral("1 adet borçlu kaydında işlem yapılacak.\r\rDevam edilsin mi?")});
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("BİLGİ")});
+    s->confirmReset();
+    EXPECT_EQ(movementsOf(small), 2);
+    EXPECT_EQ(movementsOf(larger), 1);
+    EXPECT_EQ(movementsOf(credit), 1);
+    const QVariant kind = accounts::scalar(
+        QStringLiteral("SELECT ISL_TUR FROM c_hrkt WHERE CARINO = ? ORDER BY AUTO_CHAREKETNO DESC LIMIT 1"), {small});
+    EXPECT_EQ(kind.toString(), QStringLiteral("Mahsup"));
+    EXPECT_EQ(balanceRow(small, QStringLiteral("TL")).toplamTur, QStringLiteral("SIFIR"));
+    EXPECT_DOUBLE_EQ(balanceRow(larger, QStringLiteral("TL")).toplamBakiye, 0.02);
+}
+
+TEST_F(SmallBalanceReset, RefusedWithoutTheAdministrator)
+{
+    loginAtStart(true);
+    struct Case {
+        const char* what;
+        std::vector<bool> answers;  // the administrator check at opening, then at the write
+        bool panelShown;
+    };
+    const Case cases[] = {
+        {"refused at opening", {false}, false},
+        {"accepted at opening, refused at the write", {true, false}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::size_t asked = 0;
+        auto answers = c.answers;
+        auto s = open({.accountCard = {}, .balanceCard = {}, .finder = {}, .administratorCheck = [&] {
+                           return asked < answers.size() ? bool(answers[asked++]) : false;
+                       }});
+        s->openReset();
+        EXPECT_EQ(s->resetPanel()->isVisible(), c.panelShown);
+        if (c.panelShown) {
+            boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("ONAYLA")});
+            s->confirmReset();
+        }
+        EXPECT_EQ(asked, c.answers.size());
+        EXPECT_EQ(movementsOf(small), 1);
+    }
+}
+
+TEST_F(BalancesList, TheMenuOpensTheList)
+{
+    account(QStringLiteral("bir"));
+    core::StartupServices services;
+    Tmenu_F menu(services);
+    accounts::installAccountScreens(menu);
+    QString title;
+    int rows = -1;
+    QTimer::singleShot(0, [&] {
+        if (auto* list = qobject_cast<Trc_bky_F*>(QApplication::activeModalWidget())) {
+            title = list->title();
+            rows = list->view().recordCount();
+            list->close();
+        }
+    });
+    menu.runItem(QStringLiteral("BakiyelerListesi2"));
+    EXPECT_EQ(title, QStringLiteral("BAKİYELER LİSTESİ"));
+    EXPECT_EQ(rows, 1);
+    EXPECT_FALSE(platform::appState().flag(accounts::bakiyeler_listesi_acik));
+    EXPECT_FALSE(data().cari().isFiltered() && data().cari().hasOnFilterRecord());
+}
+
+} // namespace
+} // namespace kvtest
