@@ -247,6 +247,22 @@ TEST_F(SmallBalanceReset, RefusedWithoutTheAdministrator)
     }
 }
 
+TEST_F(BalancesList, TheRefreshRepairsTheListedBalancesAndSumsAgain)
+{
+    const double damaged = account(QStringLiteral("bozuk"), {{.amount = 40, .debit = true}});
+    // A balance row that no longer agrees with the movements, as a cut-off write would leave it.
+    accounts::execute(QStringLiteral("UPDATE bakiye SET HAREKET_BORC = 5, TOPLAM_BAKIYE = 5 WHERE CARINO = ?"), {damaged});
+    ASSERT_DOUBLE_EQ(balanceRow(damaged, QStringLiteral("TL")).toplamBakiye, 5);
+    auto s = open();
+    boxes->expectMessage(ui::Answer::Yes, {.icon = ui::Icon::Question});
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bilgi"),
+                                          .text = QStringLiteral("Cari Bakiye Güncelleme İşlemi Tamamlandı.")});
+    s->refreshListedBalances();
+    EXPECT_DOUBLE_EQ(balanceRow(damaged, QStringLiteral("TL")).toplamBakiye, 40);
+    const QVariant debit = accounts::scalar(QStringLiteral("SELECT TOPLAMBORC FROM cb_tmp WHERE HESAP = 'TL' AND COALESCE(ALPHA1, '') = ''"), {});
+    EXPECT_DOUBLE_EQ(debit.toDouble(), 40);
+}
+
 TEST_F(BalancesList, TheMenuOpensTheList)
 {
     account(QStringLiteral("bir"));

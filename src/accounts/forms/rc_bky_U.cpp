@@ -8,12 +8,14 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "accounts/account_flags.h"
+#include "accounts/balance_refresh.h"
 #include "accounts/forms/yc_bky_U.h"
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
@@ -122,6 +124,12 @@ Trc_bky_F::Trc_bky_F(core::TData& data, Hooks hooks, QWidget* parent)
         currency_->setCurrentIndex(0);
         chooseCurrency();
     });
+
+    // The balance rows of the listed accounts recomputed from their movements; the list then
+    // sums and shows its buttons again.
+    QAction* refresh = gridMenu()->addAction(QStringLiteral("Görüntülenen Kayıtlarda Bakiyeleri Güncelle"));
+    refresh->setObjectName(QStringLiteral("GrntlenenKaytlardaBakiyeleriGncelle1"));
+    connect(refresh, &QAction::triggered, this, [this] { refreshListedBalances(); });
 
     // The totals per currency: the report screen's subtotal grid without its two modes.
     enableSubtotals(data_.source(QStringLiteral("cb_tmp_S")), totalColumns(), [this] { computeTotals(); });
@@ -536,4 +544,18 @@ void Trc_bky_F::printList()
 {
     Tyc_bky_F layout(data_);
     report::preview(layout.report(), this);
+}
+
+void Trc_bky_F::refreshListedBalances()
+{
+    if (!hasRows())
+        return;
+    try {
+        accounts::GrntlenenKaytlardaBakiyeleriGncelle(false, [this] {
+            computeTotals();
+            refreshButtons();
+        });
+    } catch (const std::exception& e) {
+        ui::reportError(e);
+    }
 }

@@ -50,6 +50,7 @@ public:
     void openBalanceCard();   // " &Bky.Kartını Aç "
     void openReset();         // "Bakiye Sıfırla": the panel, behind the administrator check
     void confirmReset();      // "&TAMAM" of the panel
+    void refreshListedBalances();  // "Görüntülenen Kayıtlarda Bakiyeleri Güncelle"
     void chooseCurrency();    // the chosen currency's columns
     void exportList();
     void printList();
