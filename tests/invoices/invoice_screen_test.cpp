@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "../support/screen_test_support.h"
+#include "core/forms/Menu_U.h"
 #include "core/rights/rights.h"
+#include "core/startup/startup_services.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "invoice_fixture.h"
@@ -17,7 +19,9 @@
 #include "invoices/forms/F_als_U.h"
 #include "invoices/forms/F_sts_U.h"
 #include "invoices/forms/invoice_start.h"
+#include "invoices/forms/invoices_screens.h"
 #include "invoices/invoice_flags.h"
+#include "stock/forms/stock_screens.h"
 #include "stock/stock_state.h"
 #include "ui/db_grid.h"
 
@@ -253,6 +257,38 @@ TEST_F(InvoiceScreens, APurchaseOrderOfTheMarkedCardsIsSavedAndHandedBack)
     EXPECT_EQ(count("SELECT COUNT(*) FROM fatura WHERE HESAP = 'Açık'"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM f_hrkt WHERE FATNO = ?", {fatno}), 2);
     EXPECT_EQ(scalar("SELECT SUM(MIKTAR) FROM f_hrkt WHERE FATNO = ?", {fatno}), 10);
+}
+
+TEST_F(InvoiceScreens, TheGroupedMovementsBecomeAPurchaseInvoiceThroughTheMenu)
+{
+    const double firm = addAccount("Toptancı");
+    const double vida = addCard("Vida");
+    const double pul = addCard("Pul");
+    // The rows per stock as the grouped movement report leaves them: quantity and unit price.
+    db::Table& rows = core::Data2().sg_hrkt();
+    if (!rows.isActive())
+        rows.open();
+    for (const auto& [card, quantity, price] : {std::tuple{vida, 4.0, 2.5}, std::tuple{pul, 6.0, 0.5}}) {
+        rows.append();
+        rows.fieldByName("STOK_NO").setAsFloat(card);
+        rows.fieldByName("STOK_GIREN_MIKTAR").setAsFloat(quantity);
+        rows.fieldByName("NUMBER3").setAsFloat(price);
+        rows.post();
+    }
+    core::StartupServices services;
+    Tmenu_F menu(services);
+    stock::installStockScreens(menu);
+    invoices::installInvoiceScreens(menu);
+    appState().setValue(stock::secilen_carino, qint64(firm));
+
+    const qint64 key = stock::purchaseInvoiceFromGroupedRows();
+    ASSERT_GT(key, 0);
+    EXPECT_FALSE(appState().flag(invoices::siparis_faturasi_modu));
+    EXPECT_FALSE(appState().flag(invoices::siparis_satirlari_gruptan));
+    EXPECT_EQ(scalar("SELECT AUTO_FATNO FROM fatura WHERE FAT_TURU = 0"), double(key));
+    EXPECT_EQ(scalar("SELECT CARINO FROM fatura"), firm);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM f_hrkt WHERE FATNO = ?", {double(key)}), 2);
+    EXPECT_EQ(scalar("SELECT SUM(MIKTAR) FROM f_hrkt WHERE FATNO = ?", {double(key)}), 10);
 }
 
 } // namespace

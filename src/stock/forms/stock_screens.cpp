@@ -7,6 +7,7 @@
 #include "core/data/data_modules.h"
 #include "core/forms/Menu_U.h"
 #include "db/table.h"
+#include "invoices/invoice_flags.h"
 #include "stock/card_form_rules.h"
 #include "stock/movement_entry.h"
 #include "stock/forms/br_bul_U.h"
@@ -130,6 +131,22 @@ void openTransfer(QWidget* parent)
     platform::appState().setValue(stok_detay_hedef_no, 0);
 }
 
+qint64 purchaseInvoiceFromGroupedRows()
+{
+    if (!mainMenu || !mainMenu->hasCommand(QStringLiteral("AlFaturas1")))
+        return -1;
+    platform::AppState& state = platform::appState();
+    state.setValue(invoices::siparis_carino, double(state.value(secilen_carino)));
+    state.setValue(invoices::siparis_donen_fatno, -1.0);
+    {
+        const platform::FlagGuard order(invoices::siparis_faturasi_modu);
+        const platform::FlagGuard fromGroups(invoices::siparis_satirlari_gruptan);
+        mainMenu->runItem(QStringLiteral("AlFaturas1"));
+    }
+    const double key = state.value(invoices::siparis_donen_fatno);
+    return key > 0 ? qint64(key) : -1;
+}
+
 void openMovementReport(QWidget* parent)
 {
     Trs_hrk_F::Hooks hooks;
@@ -138,10 +155,11 @@ void openMovementReport(QWidget* parent)
     hooks.stockFinder = [] { return runStockFinder(activeParent()); };
     hooks.accountFinder = [] { return accounts::findAccount(activeParent()); };
     hooks.variantPicker = [] { return runVariantPicker(activeParent()); };
+    hooks.purchaseInvoices = mainMenu && mainMenu->hasCommand(QStringLiteral("AlFaturas1"));
     hooks.grouped = [](int tag) {
         Trs_hgp_F::Hooks grouped;
         grouped.accountFinder = [] { return accounts::findAccount(activeParent()); };
-        // The purchase invoice screen is not part of the program yet: "Faturaya Kaydet" stays off.
+        grouped.purchaseInvoice = [] { return purchaseInvoiceFromGroupedRows(); };
         Trs_hgp_F screen(core::Data(), tag, grouped, activeParent());
         screen.exec();
     };

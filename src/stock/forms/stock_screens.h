@@ -9,6 +9,8 @@
 
 #include "stock/variant.h"
 
+#include <QtGlobal>
+
 class QWidget;
 class Tmenu_F;
 
@@ -31,6 +33,10 @@ void openTransfer(QWidget* parent = nullptr);
 // The stock movement report: all movements, or one stock's while secili_stokun_hareketleri is set
 // (the stock the opener handed over).
 void openMovementReport(QWidget* parent = nullptr);
+// The grouped report's rows per stock (sg_hrkt) as a purchase invoice of the chosen supplier
+// (secilen_carino): the purchase screen builds, saves and closes in its order mode. The saved
+// invoice's key, or -1 when none was saved.
+qint64 purchaseInvoiceFromGroupedRows();
 // Opens the stock movement form on the card current in Data.stok.
 void openMovementForm(QWidget* parent = nullptr);
 
