@@ -95,11 +95,11 @@ void BM_FirstRows_Layer(benchmark::State& state)
     db::Table& view = c.data().s_hrkt_2();
     view.setIndexName(QStringLiteral("i_isl_trh"));
     db::Table& sums = c.data().sh_tmp();
-    const ui::SubtotalSpec spec = stock::movementSubtotalSpec(QStringLiteral("TL"));
+    const ui::SubtotalSpec plan = stock::movementSubtotalSpec(QStringLiteral("TL"));
     for (auto _ : state) {
         view.setFilter(ui::CriteriaBuilder().filter());
         view.setFiltered(true);
-        ui::computeSubtotals(view, sums, spec, false);
+        ui::computeSubtotals(view, sums, plan, false);
         benchmark::DoNotOptimize(view.recordCount());
         for (int r = 1; r <= kPage; ++r)
             benchmark::DoNotOptimize(view.valueAt(r, 3));

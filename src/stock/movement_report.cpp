@@ -72,13 +72,13 @@ std::optional<Quantities> RunningBalance::afterVariant(qint64 key) const
 
 ui::SubtotalSpec movementSubtotalSpec(const QString& ownSymbol)
 {
-    ui::SubtotalSpec spec;
-    spec.symbolField = QStringLiteral("H_PARASIMGE");
-    spec.ownSymbol = ownSymbol;
-    spec.directionField = QStringLiteral("TUTAR_TUR");
+    ui::SubtotalSpec plan;
+    plan.symbolField = QStringLiteral("H_PARASIMGE");
+    plan.ownSymbol = ownSymbol;
+    plan.directionField = QStringLiteral("TUTAR_TUR");
     const QString miktar = QStringLiteral("MIKTAR");
     const QString birim2 = QStringLiteral("BIRIM2_MIKTARI");
-    spec.sums = {
+    plan.sums = {
         {QStringLiteral("TOPCIKAN"), miktar, miktar, true},
         {QStringLiteral("TOPGIREN"), miktar, miktar, false},
         {QStringLiteral("NUMBER2"), birim2, birim2, true},
@@ -86,7 +86,7 @@ ui::SubtotalSpec movementSubtotalSpec(const QString& ownSymbol)
         {QStringLiteral("CIKANTUTARLARTOPLAMI"), QStringLiteral("H_TUTARI"), QStringLiteral("KPB_TUTARI"), true},
         {QStringLiteral("GIRENTUTARLARTOPLAMI"), QStringLiteral("H_TUTARI"), QStringLiteral("KPB_TUTARI"), false},
     };
-    return spec;
+    return plan;
 }
 
 void carriedOverSubtotals(db::Table& movements, const Quantities& carried, db::Table& subtotals,
