@@ -18,6 +18,7 @@ using platform::Slot;
 KV_FLAG(F_sts_F_acik);  // sales invoice screen
 KV_FLAG(F_als_F_acik);  // purchase invoice screen
 KV_FLAG(f_grup_F_acik);  // invoice group screen
+KV_FLAG(r_karzarar_F_acik);  // profit and loss report (its calculated fields are computed meanwhile)
 // The year-end carry-over is the account rules' flag; the branch / web-shop transfer screen is
 // core::transfer_ekrani_acik, read by every rule.
 using accounts::devir_F_acik;

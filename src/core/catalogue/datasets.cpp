@@ -424,6 +424,8 @@ const std::vector<ExtraFieldDef>& allExtraFields()
             calc("f_hrkt6", "SATIS_M_PARABIRIMI", A, 10, 0),
             calc("f_hrkt6", "KARTUTARI", N, 0, 10),
             calc("f_hrkt6", "KARPARABIRIMI", A, 10, 0),
+            lookup("f_hrkt6", "FAT_ALTI_ISK_YUZDE", N, 0, "FATNO", "fatura", "AUTO_FATNO",
+                   "FAT_ALTI_ISK_YUZDE"),
             // Own-currency symbol of a production (u_tmp has the field but no calculation).
             calc("uretim", "KPB_SIMGE", A, 10, 0),
             calc("u_tmp", "KPB_SIMGE", A, 10, 0),

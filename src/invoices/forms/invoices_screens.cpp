@@ -14,6 +14,7 @@
 #include "invoices/invoice_flags.h"
 #include "invoices/forms/rf_hrk_U.h"
 #include "invoices/forms/rf_lst_U.h"
+#include "invoices/forms/r_karzarar_U.h"
 #include "stock/forms/stock_screens.h"
 #include "stock/stock_state.h"
 #include "ui/errors.h"
@@ -88,12 +89,31 @@ void openInvoiceLineReport(Tmenu_F& menu)
     menu.acilacak_form();
 }
 
+// The profit and loss report; the invoice it hands over opens after it closed.
+void openProfitReport(Tmenu_F& menu)
+{
+    core::taksit_tablolarini_ac(core::Data());
+    {
+        auto active = [] { return QApplication::activeModalWidget(); };
+        Tr_karzarar_F::Hooks hooks;
+        hooks.accountCard = [active] { accounts::openAccountCard(active()); };
+        hooks.stockCard = [active] { stock::openStockCard(active()); };
+        hooks.movementForm = [active] { stock::openMovementForm(active()); };
+        hooks.accountFinder = [active] { return accounts::findAccount(active()); };
+        hooks.stockFinder = [active] { return stock::runStockFinder(active()); };
+        Tr_karzarar_F report(core::Data(), hooks, &menu);
+        report.exec();
+    }
+    menu.acilacak_form();
+}
+
 } // namespace
 
 void installInvoiceScreens(Tmenu_F& menu)
 {
     menu.setCommand(QStringLiteral("FaturaListesi1"), [&menu] { openInvoiceList(menu); });
     menu.setCommand(QStringLiteral("FaturaHareketRaporu1"), [&menu] { openInvoiceLineReport(menu); });
+    menu.setCommand(QStringLiteral("KarZararRaporu1"), [&menu] { openProfitReport(menu); });
     // The account and the stock of an invoice are picked through the program's finders.
     setInvoicePickers({[] { return accounts::findAccount(QApplication::activeModalWidget()); },
                        [](const std::optional<QString>& scanned) {

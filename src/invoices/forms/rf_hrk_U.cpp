@@ -19,6 +19,7 @@
 #include "core/startup/globals.h"
 #include "db/data_source.h"
 #include "db/table.h"
+#include "invoices/forms/line_report_commands.h"
 #include "invoices/forms/report_lists.h"
 #include "invoices/forms/yf_hrk_U.h"
 #include "invoices/invoice_flags.h"
@@ -35,7 +36,6 @@
 namespace {
 
 const QString kTitle = QStringLiteral("FATURA HAREKET RAPORU");
-const QString kNoRight = QStringLiteral("YETKİNİZ YOK!");
 
 } // namespace
 
@@ -409,62 +409,25 @@ void Trf_hrk_F::showEvent(QShowEvent* event)
 
 void Trf_hrk_F::faturasini_ac()
 {
-    if (!invoice_->isEnabled() || view().isEmpty())
-        return;
-    const bool sale = view().fieldByName(QStringLiteral("FAT_TURU")).asBoolean();
-    if (!core::hasRight(QStringLiteral("F_G")) &&
-        !core::hasRight(sale ? QStringLiteral("satis_faturasi") : QStringLiteral("alis_faturasi"))) {
-        ui::messages().warning(kNoRight, QStringLiteral("Fatura Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz."));
-        return;
-    }
-    platform::AppState& state = platform::appState();
-    state.setValue(core::acilacak_form_no, sale ? 1 : 2);
-    const db::Field& key = view().fieldByName(QStringLiteral("FATNO"));
-    state.setValue(invoices::gosterilecek_fatno, key.isNull() ? 0.0 : key.asFloat());
-    accept();
+    if (invoice_->isEnabled() && invoices::handOverLineInvoice(view()))
+        accept();
 }
 
 void Trf_hrk_F::cari_kartini_ac()
 {
-    if (view().isEmpty())
-        return;
-    if (!core::hasRight(QStringLiteral("C_G"))) {
-        ui::messages().warning(kNoRight, QStringLiteral("Cari Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz."));
-        return;
-    }
-    if (data_.cari().locate(QStringLiteral("AUTO_CARINO"), {view().fieldByName(QStringLiteral("CARINO")).value()}) &&
-        hooks_.accountCard)
-        hooks_.accountCard();
+    invoices::openLineAccount(data_, view(), hooks_.accountCard);
     refreshButtons();
-}
-
-bool Trf_hrk_F::stockRight()
-{
-    if (core::hasRight(QStringLiteral("S_G")))
-        return true;
-    ui::messages().warning(kNoRight, QStringLiteral("Stok Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz."));
-    return false;
 }
 
 void Trf_hrk_F::stok_kartini_ac()
 {
-    if (view().isEmpty() || !stockRight())
-        return;
-    if (data_.stok().locate(QStringLiteral("AUTO_STOKNO"), {view().fieldByName(QStringLiteral("STOKNO")).value()}) &&
-        hooks_.stockCard)
-        hooks_.stockCard();
+    invoices::openLineStock(data_, view(), hooks_.stockCard);
     refreshButtons();
 }
 
 void Trf_hrk_F::hrkt_kartini_ac()
 {
-    if (view().isEmpty() || !stockRight())
-        return;
-    const QVariant line = view().fieldByName(QStringLiteral("AUTO_FHNO")).value();
-    if (data_.stok().locate(QStringLiteral("AUTO_STOKNO"), {view().fieldByName(QStringLiteral("STOKNO")).value()}) &&
-        data_.s_hrkt().locate(QStringLiteral("FAT_HAREKETIYSE_AUTO_FHNO;ISLENDIGI_YER"), {line, QStringLiteral("F")}) &&
-        hooks_.movementForm)
-        hooks_.movementForm();
+    invoices::openLineMovement(data_, view(), hooks_.movementForm);
     refreshButtons();
 }
 

@@ -57,7 +57,6 @@ private:
     void buildCriteria();
     void fillLists();
     void criteria(ui::CriteriaBuilder& b);
-    bool stockRight();
 
     core::TData& data_;
     Hooks hooks_;

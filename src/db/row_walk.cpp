@@ -1,0 +1,31 @@
+#include "db/row_walk.h"
+
+#include <sqlite3.h>
+
+#include "db/connection.h"
+#include "db/database.h"
+#include "db/errors.h"
+
+namespace db {
+
+bool RowReader::isNull(int column) const { return statement_.isNull(column); }
+double RowReader::number(int column) const { return statement_.isNull(column) ? 0.0 : statement_.real(column); }
+qint64 RowReader::integer(int column) const { return statement_.isNull(column) ? 0 : statement_.int64(column); }
+bool RowReader::boolean(int column) const { return !statement_.isNull(column) && statement_.real(column) != 0.0; }
+QString RowReader::text(int column) const { return statement_.isNull(column) ? QString() : statement_.text(column); }
+
+void walkRows(const Database& database, const QString& sql, const QVariantList& binds,
+              const std::function<void(const RowReader&)>& row)
+{
+    if (!database.isValid())
+        throw Error(QStringLiteral("walkRows: no database"));
+    detail::Statement statement = database.connection()->prepare(sql);
+    if (!sqlite3_stmt_readonly(statement.handle()))
+        throw Error(QStringLiteral("walkRows: the statement would write: %1").arg(sql));
+    statement.bindAll(binds);
+    const RowReader reader(statement);
+    while (statement.step())
+        row(reader);
+}
+
+} // namespace db

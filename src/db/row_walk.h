@@ -1,0 +1,40 @@
+#pragma once
+
+// db::walkRows: one SELECT with bound values whose rows are handed to a callback one at a time and
+// never kept, for set-based passes over many rows (report subtotals that compute per row). The
+// statement is read-only (anything that writes is refused) and leased from the folder's connection
+// like every other statement; the callback must not run statements that write.
+
+#include <QString>
+#include <QVariantList>
+#include <functional>
+
+namespace db {
+
+class Database;
+
+namespace detail {
+class Statement;
+}
+
+// The current row of a walk; columns are 0-based in select order.
+class RowReader {
+public:
+    explicit RowReader(const detail::Statement& statement) : statement_(statement) {}
+
+    bool isNull(int column) const;
+    double number(int column) const;   // NULL reads 0
+    qint64 integer(int column) const;  // NULL reads 0
+    bool boolean(int column) const;    // NULL and 0 read false
+    QString text(int column) const;    // NULL reads ""
+
+private:
+    const detail::Statement& statement_;
+};
+
+// Runs `sql` with `binds` (bound in order, as db::Query binds them) and calls `row` for every result
+// row. Throws db::Error when the statement fails or would write.
+void walkRows(const Database& database, const QString& sql, const QVariantList& binds,
+              const std::function<void(const RowReader&)>& row);
+
+} // namespace db

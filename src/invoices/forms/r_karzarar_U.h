@@ -1,0 +1,82 @@
+#pragma once
+
+// The profit and loss report Tr_karzarar_F ("KAR - ZARAR RAPORU  ( BETA )") on the report screen:
+// the saved lines of every document (`f_hrkt6`, opened for the report's life) with each sales
+// line's profit against the purchase price its stock card holds now (the calculated fields, filled
+// by invoices::ProfitCalculator while the report is shown), narrowed by 28 criteria (sales lines
+// when listed with TÜMÜ), sorted by 14 orders, with the cost, the sale value and the profit or loss
+// per profit currency in rfh_tmp ("KAR", "ZARAR", "SIFIR"). The line's invoice is handed over to
+// its side's screen; the account card (F10), the stock card (F6) and the stock movement of the line
+// each check the right of the screen they open; the account (F9) and stock (F5) finders; the
+// spreadsheet export and the print Tyf_karzarar_F.
+
+#include <functional>
+#include <memory>
+
+#include "ui/report_screen.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace core {
+class TData;
+}
+
+namespace invoices {
+class ProfitCalculator;
+}
+
+class Tr_karzarar_F : public ui::ReportScreen {
+    Q_OBJECT
+public:
+    struct Hooks {
+        std::function<void()> accountCard;    // the account card on the current Data.cari row
+        std::function<void()> stockCard;      // the stock card on the current Data.stok row
+        std::function<void()> movementForm;   // the movement form on the current Data.s_hrkt row
+        std::function<bool()> accountFinder;  // true when an account was chosen (Data.cari_2)
+        std::function<bool()> stockFinder;    // true when a stock was chosen (Data.stok_2)
+    };
+
+    Tr_karzarar_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr);
+    ~Tr_karzarar_F() override;
+
+    QLineEdit* edit(const QString& objectName) const;
+    QComboBox* combo(const QString& objectName) const;
+    QPushButton* invoiceButton() const { return invoice_; }
+    QPushButton* accountButton() const { return account_; }
+    QPushButton* stockButton() const { return stock_; }
+    QPushButton* movementButton() const { return movement_; }
+
+    void alt_toplami_hesapla();
+    void faturasini_ac();     // "F&aturası"
+    void cari_kartini_ac();   // "&Cari Kartı"
+    void stok_kartini_ac();   // "St&ok Kartı"
+    void hrkt_kartini_ac();   // "S.&Hareket"
+    void cari_bul();
+    void stok_bul();
+    void bilgi();             // "Bilgi.."
+    void applySubtotalLayout();
+    void exportList();
+    void printList();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildColumns();
+    void buildCriteria();
+    void fillLists();
+    void criteria(ui::CriteriaBuilder& b);
+
+    core::TData& data_;
+    Hooks hooks_;
+    std::unique_ptr<invoices::ProfitCalculator> calculator_;
+    QString vatSuffix_;
+    bool openedView_ = false;
+    QPushButton* invoice_ = nullptr;
+    QPushButton* account_ = nullptr;
+    QPushButton* stock_ = nullptr;
+    QPushButton* movement_ = nullptr;
+};
