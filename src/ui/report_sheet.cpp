@@ -128,6 +128,36 @@ QColor subtotalCaptionFill()
     return palette(36);
 }
 
+QColor paletteColor(int index)
+{
+    return palette(index);
+}
+
+int rowAfterList(const ListSheetOptions& options, db::Table& rows)
+{
+    return options.headerRow + 1 + options.blankRowsAfterHeader + (rows.isActive() ? rows.recordCount() : 0);
+}
+
+int writeTotalsBlock(platform::Sheet& sheet, int captionRow, const std::vector<GridColumn>& columns, db::Table& totals,
+                     const ListSheetOptions& options, const QColor& captionFill)
+{
+    writeHeaderRow(sheet, captionRow, columns, totals, captionFill);
+    int row = captionRow + 1;
+    forEachListedRow(totals, [&] {
+        for (int c = 0; c < int(columns.size()); ++c) {
+            const db::Field* field = totals.findField(columns[std::size_t(c)].field);
+            if (!field)
+                continue;
+            platform::CellStyle s;
+            s.bold = true;
+            s.horizontal = alignmentOf(columns[std::size_t(c)], field);
+            writeCell(sheet, row, c + 1, *field, options, s);
+        }
+        ++row;
+    });
+    return row;
+}
+
 void writeFieldCell(platform::Sheet& sheet, int row, int column, const db::Field& field, const ListSheetOptions& options,
                     platform::CellStyle style)
 {
@@ -150,7 +180,7 @@ platform::Sheet listSheet(const ListSheetOptions& options, const std::vector<Gri
     platform::checkRowsFit(firstDataRow, qint64(count) + (subtotalCount ? subtotalCount + 2 : 0));
 
     platform::Sheet sheet;
-    sheet.merge({1, 1, 2, 7});
+    sheet.merge(options.titleRange);
     sheet.setText(1, 1, options.title);
     platform::CellStyle heading;
     heading.bold = true;
@@ -201,23 +231,8 @@ platform::Sheet listSheet(const ListSheetOptions& options, const std::vector<Gri
         ++row;
     });
 
-    if (subtotalCount > 0) {
-        const int captionRow = row + 1;
-        writeHeaderRow(sheet, captionRow, subtotalColumns, *subtotals, palette(36));
-        row = captionRow + 1;
-        forEachListedRow(*subtotals, [&] {
-            for (int c = 0; c < int(subtotalColumns.size()); ++c) {
-                const db::Field* field = subtotals->findField(subtotalColumns[std::size_t(c)].field);
-                if (!field)
-                    continue;
-                platform::CellStyle s;
-                s.bold = true;
-                s.horizontal = alignmentOf(subtotalColumns[std::size_t(c)], field);
-                writeCell(sheet, row, c + 1, *field, options, s);
-            }
-            ++row;
-        });
-    }
+    if (subtotalCount > 0)
+        writeTotalsBlock(sheet, row + 1, subtotalColumns, *subtotals, options, palette(36));
     sheet.autofitColumns({1, 1, 100, 26});
     return sheet;
 }

@@ -32,7 +32,11 @@ struct ListSheetOptions {
     bool hiddenColumnsToo = false;       // the hidden grid columns as well
     int headerRow = 3;                   // the row of the list's column titles
     int blankRowsAfterHeader = 0;        // empty rows between the titles and the first data row
+    platform::Range titleRange{1, 1, 2, 7};  // the merged cells of the title
 };
+
+// The row after the list's last data row, for blocks written below the list.
+int rowAfterList(const ListSheetOptions& options, db::Table& rows);
 
 // The title row of a block of the sheet (bold, the export blue, thin border, the fill, aligned as
 // the column; the list's header height): each title in its sheet column, the given ones only.
@@ -40,6 +44,12 @@ void writeTitleRow(platform::Sheet& sheet, int row, const std::vector<std::pair<
                    const QColor& fill, const std::vector<platform::HorizontalAlignment>& alignments = {});
 // The fill of the subtotal caption row (palette index 36, light yellow).
 QColor subtotalCaptionFill();
+// A colour of the spreadsheet's palette by its index.
+QColor paletteColor(int index);
+// A block of a total table: its column titles in `captionRow` (as the subtotal titles, with the
+// given fill), then one bold row per listed row. Returns the row after the last one written.
+int writeTotalsBlock(platform::Sheet& sheet, int captionRow, const std::vector<GridColumn>& columns, db::Table& totals,
+                     const ListSheetOptions& options, const QColor& captionFill);
 // A field's cell as the list writes it (its value, the number format for numbers, the style given).
 void writeFieldCell(platform::Sheet& sheet, int row, int column, const db::Field& field, const ListSheetOptions& options,
                     platform::CellStyle style);

@@ -3,6 +3,8 @@
 // into the movements, the general totals, the PDF in the chosen folder and the menu and card
 // entries.
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -15,15 +17,21 @@
 
 #include "../support/external_tool.h"
 #include "accounts/forms/accounts_screens.h"
+#include "accounts/forms/rc_bky_U.h"
 #include "accounts/forms/rc_hra_U.h"
 #include "accounts/forms/yc_hra_U.h"
 #include "accounts/report_flags.h"
 #include "accounts/statement_file.h"
 #include "accounts/store.h"
 #include "account_reports_fixture.h"
+#include "core/data/table_walk.h"
 #include "core/forms/Menu_U.h"
 #include "core/startup/startup_services.h"
+#include "core/rights/rights.h"
 #include "db/table.h"
+#include "invoices/forms/invoices_screens.h"
+#include "invoices/invoice_flags.h"
+#include "maintenance/repair/automatic_repair.h"
 
 namespace kvtest {
 namespace {
@@ -138,6 +146,86 @@ TEST_F(Statement, CarryOverBoundaryAndRunningBalancesInTwoCurrencies)
     EXPECT_EQ(s->edit(QStringLiteral("Edit_carino"))->text(), QString::number(qint64(carino)));
 }
 
+// The statement of one account from a start date reads its rows in date order straight from the
+// index of (CARINO, ISL_TRH, ISL_SAAT); a company made before that index gets it from the repair.
+TEST_F(Statement, OneAccountIsReadInDateOrderFromItsIndex)
+{
+    auto plan = [this] {
+        db::Table& v = data().c_hrkt_4();
+        v.setIndexName(QStringLiteral("i_islemtarihi"));
+        v.setFilter(QStringLiteral("CARINO='") + QString::number(qint64(carino)) + QStringLiteral("' AND ISL_TRH>='02.03.2026'"));
+        v.setFiltered(true);
+        const db::SqlCondition where = v.filterCondition();
+        db::Query q(program.companyDatabase(), QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM c_hrkt WHERE ") + where.sql +
+                                                   QStringLiteral(" ORDER BY ") + v.orderClause());
+        for (const QVariant& value : where.binds)
+            q.addBindValue(value);
+        q.open();
+        QStringList details;
+        for (q.first(); !q.eof(); q.next())
+            details << q.fieldByName(QStringLiteral("detail")).asString();
+        v.setFiltered(false);
+        v.setIndexName(QString());
+        return details.join(QLatin1Char('|'));
+    };
+    if (!data().c_hrkt_4().isActive())
+        data().c_hrkt_4().open();
+    QString used = plan();
+    EXPECT_TRUE(used.contains(QStringLiteral("c_hrkt__i_carino_islemtarihi"))) << used.toStdString();
+    EXPECT_FALSE(used.contains(QStringLiteral("TEMP B-TREE"))) << used.toStdString();
+
+    core::tum_tablolari_kapat(data(), program.data2());
+    program.companyDatabase().dropIndex(QStringLiteral("c_hrkt"), QStringLiteral("i_carino_islemtarihi"));
+    platform::appState().setFlag(maintenance::otomatik_duzeltme_sessiz, true);
+    platform::appState().setFlag(maintenance::otomatik_duzeltme_tablolari_kapatma, true);
+    const maintenance::RepairResult result = maintenance::OtomatikHataDzelt(data(), program.data2());
+    EXPECT_EQ(result.madeIndexes, QStringList{QStringLiteral("c_hrkt.i_carino_islemtarihi")});
+    EXPECT_EQ(accounts::scalar(QStringLiteral("SELECT COUNT(*) FROM c_hrkt")).toInt(), 6) << "the rows stay";
+    if (!data().c_hrkt_4().isActive())
+        data().c_hrkt_4().open();
+    used = plan();
+    EXPECT_TRUE(used.contains(QStringLiteral("c_hrkt__i_carino_islemtarihi"))) << used.toStdString();
+}
+
+// The spreadsheet: the title over A1:J1; with a start date the carry-over heading in the merged
+// A2:C2, the carry-over block from row 3, "DEVİR SONRASI  HAREKETLER;" two rows below it, then the
+// statement (its time to the minute, as the grid shows it) and the totals; without one the
+// statement from row 3.
+TEST_F(Statement, SpreadsheetCarryOverBlockAndTimesToTheMinute)
+{
+    auto s = open();
+    listFrom(*s, QStringLiteral("02.03.2026"), QStringLiteral("10:00:00"));
+    platform::Sheet sheet = s->exportSheet();
+    EXPECT_EQ(sheet.text(1, 1), QStringLiteral("AYRINTILI HESAP EXTRESİ"));
+    ASSERT_TRUE(sheet.mergeAt(1, 10).has_value());
+    EXPECT_EQ(sheet.mergeAt(1, 10)->lastRow, 1);
+    EXPECT_EQ(sheet.text(2, 1), QStringLiteral("02.03.2026 TARİHİNE ; Saat 10:00:00 İTİBARIYLA DEVREDEN;"));
+    ASSERT_TRUE(sheet.mergeAt(2, 3).has_value());
+    EXPECT_EQ(sheet.mergeAt(2, 3)->firstColumn, 1);
+    const std::vector<std::pair<int, QString>> cells = {
+        {3, QStringLiteral(" Hesap")}, {4, QStringLiteral("TL")}, {5, QStringLiteral("USD")},
+        {8, QStringLiteral(" İşlem Tarihi ")}, {9, QStringLiteral("02.03.2026")}, {12, QStringLiteral("03.03.2026")},
+        {14, QStringLiteral(" Hesap")}, {15, QStringLiteral("TL")},
+    };
+    for (const auto& [row, text] : cells)
+        EXPECT_EQ(sheet.text(row, 1), text) << "row " << row;
+    EXPECT_EQ(sheet.text(7, 2), QStringLiteral("DEVİR SONRASI "));
+    EXPECT_EQ(sheet.text(7, 3), QStringLiteral(" HAREKETLER;"));
+    EXPECT_EQ(sheet.text(9, 2), QStringLiteral("10:00"));
+
+    listFrom(*s, QStringLiteral("02.03.2026"), QString());
+    db::Table& v = data().c_hrkt_4();
+    ASSERT_TRUE(v.locate(QStringLiteral("AUTO_CHAREKETNO"), {m[1]}));
+    EXPECT_EQ(v.fieldByName(QStringLiteral("ISL_SAAT")).displayText(), QStringLiteral("09:59"));
+    EXPECT_EQ(s->exportSheet().text(2, 1), QStringLiteral("02.03.2026 TARİHİNE DEVREDEN;"));
+
+    s->showAll();
+    sheet = s->exportSheet();
+    EXPECT_EQ(sheet.text(2, 1), QString());
+    EXPECT_EQ(sheet.text(3, 1), QStringLiteral(" İşlem Tarihi "));
+    EXPECT_EQ(sheet.text(4, 1), QStringLiteral("01.03.2026"));
+}
+
 TEST_F(Statement, PrintedWordsAndCarryOverCaption)
 {
     struct Case {
@@ -183,7 +271,7 @@ TEST_F(Statement, ThePdfGoesToTheChosenFolderAndReadsBack)
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("pdf"));
     auto s = open({.accountCard = {}, .movementForm = {}, .newMovement = {}, .invoice = {}, .finder = {},
-                   .pickFolder = [&](const QString&) { return folder; }});
+                   .pickFolder = [&](const QString&) { return folder; }, .printDirect = {}});
     listFrom(*s, QStringLiteral("02.03.2026"), QStringLiteral("10:00:00"));
     boxes->expectMessage(ui::Answer::No, {.title = QStringLiteral("Soru")});  // without the invoice lines
     const QString path = s->writePdf();
@@ -225,6 +313,111 @@ TEST_F(Statement, TheMenuAndTheCardOpenTheStatement)
     EXPECT_EQ(account, carino);
     EXPECT_FALSE(platform::appState().flag(accounts::rc_hra_F_acik));
     EXPECT_FALSE(data().c_hrkt_4().isActive());
+}
+
+// "Seri Cari Extresi" of the balances list: the statement in serial mode prints, after its two
+// questions, one statement per listed account with the criteria as they stand; cancelling the
+// first question prints nothing; the single-statement commands are off meanwhile.
+TEST_F(Statement, SerialStatementsForTheListedAccounts)
+{
+    const double bora = addAccount(QStringLiteral("Bora Gıda"));
+    addDated({{2026, 3, 1}, {9, 0}, 70, true});
+    addDated({{2026, 3, 5}, {9, 0}, 15, false});
+    const double cem = addAccount(QStringLiteral("Cem Yapı"));
+
+    std::vector<std::pair<double, int>> printed;
+    std::vector<bool> buttons;
+    Trc_bky_F::Hooks listHooks;
+    listHooks.statement = [&] {
+        EXPECT_TRUE(platform::appState().flag(accounts::seri_extre_modu));
+        Trc_hra_F::Hooks hooks;
+        hooks.accountCard = [] {};
+        hooks.printDirect = [&](report::Report&) {
+            printed.emplace_back(platform::appState().value(accounts::extre_carino), data().c_hrkt_4().recordCount());
+        };
+        Trc_hra_F statement(data(), hooks, cari().fieldByName(QStringLiteral("AUTO_CARINO")).asFloat());
+        statement.show();
+        for (const char* name : {"SpeedButton_seri_extre", "oxButton_carikartini_ac", "oxButton_hrktkartini_ac"})
+            buttons.push_back(statement.button(QLatin1String(name))->isEnabled());
+        buttons.push_back(statement.printButton()->isEnabled());
+        statement.edit(QStringLiteral("DateEdit_tarih1"))->setText(QStringLiteral("02.03.2026"));
+        boxes->expectMessage(ui::Answer::Cancel,
+                             {.title = QStringLiteral("Soru"),
+                              .text = QStringLiteral("Toplam : 3 Adet Carinize Ait Ayrıntılı Hesap Extresi Yazdırılacaktır.\r\r"
+                                                     "Devam Etmek İstediğinizden Emin Misiniz ?")});
+        statement.serialPrint();
+        EXPECT_TRUE(printed.empty());
+        boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Soru")});
+        boxes->expectMessage(ui::Answer::No, {.title = QStringLiteral("Soru")});  // without the invoice lines
+        statement.serialPrint();
+    };
+    Trc_bky_F list(data(), listHooks);
+    list.show();
+    ASSERT_TRUE(list.serialStatementButton()->isEnabled());
+    list.serialStatementButton()->click();
+    EXPECT_FALSE(platform::appState().flag(accounts::seri_extre_modu));
+    EXPECT_EQ(buttons, (std::vector<bool>{true, false, false, false}));
+    std::sort(printed.begin(), printed.end());
+    // From 02.03.2026 on: five movements of Ayşe, one of Bora, none of Cem.
+    EXPECT_EQ(printed, (std::vector<std::pair<double, int>>{{carino, 5}, {bora, 1}, {cem, 0}}));
+
+    // Outside serial mode the serial button stays off.
+    auto single = open();
+    EXPECT_FALSE(single->button(QStringLiteral("SpeedButton_seri_extre"))->isEnabled());
+    EXPECT_TRUE(single->printButton()->isEnabled());
+}
+
+// "&Faturasını Aç" on an invoice movement: a debit row opens the sales invoice screen, a credit row
+// the purchase screen, through their menu items (with the items' rights) and on that invoice; the
+// statement then asks whether to recompute. A row of no invoice leaves the button disabled.
+TEST_F(Statement, AnInvoiceMovementOpensItsInvoiceThroughTheMenu)
+{
+    accounts::execute(QStringLiteral("UPDATE c_hrkt SET ISLENDIGI_YER = 'F', ISL_TUR = 'Fatura', FATURAYSA_AUTO_FATNO = "
+                                     "CASE WHEN TUTAR_TUR THEN 7 ELSE 8 END WHERE AUTO_CHAREKETNO IN (?, ?)"),
+                      {m[0], m[1]});
+    accounts::execute(QStringLiteral("UPDATE c_hrkt SET ISLENDIGI_YER = 'F', FATURAYSA_AUTO_FATNO = 0 WHERE AUTO_CHAREKETNO = ?"),
+                      {m[2]});
+    core::StartupServices services;
+    Tmenu_F menu(services);
+    accounts::installAccountScreens(menu);
+    invoices::installInvoiceScreens(menu);
+    QStringList opened;
+    for (const char* item : {"SatFaturas1", "AlFaturas1"})
+        menu.setCommand(QLatin1String(item), [&opened, item] {
+            opened << QLatin1String(item) + QLatin1Char(' ') +
+                          QString::number(platform::appState().value(invoices::gosterilecek_fatno));
+        });
+    std::vector<bool> enabled;
+    bool refused = false;
+    QTimer::singleShot(0, [&] {
+        auto* statement = qobject_cast<Trc_hra_F*>(QApplication::activeModalWidget());
+        if (!statement)
+            return;
+        QPushButton* invoice = statement->button(QStringLiteral("oxButton_faturasini_ac"));
+        db::Table& v = data().c_hrkt_4();
+        for (double key : {m[0], m[1], m[2], m[5]}) {
+            v.locate(QStringLiteral("AUTO_CHAREKETNO"), {key});
+            enabled.push_back(invoice->isEnabled());
+            if (!invoice->isEnabled())
+                continue;
+            boxes->expectMessage(ui::Answer::No, {.title = QStringLiteral("Soru"), .text = QStringLiteral("Alt Toplam Yenilensin Mi?")});
+            invoice->click();
+        }
+        // Without the right to the sales invoice nothing opens and nothing is kept for later.
+        core::RightsScope rights([](const QString& right) { return right != QStringLiteral("satis_faturasi"); });
+        v.locate(QStringLiteral("AUTO_CHAREKETNO"), {m[0]});
+        boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("YETKİNİZ YOK!")});
+        boxes->expectMessage(ui::Answer::No, {.title = QStringLiteral("Soru")});
+        invoice->click();
+        refused = platform::appState().value(invoices::gosterilecek_fatno) == 0;
+        statement->close();
+    });
+    accounts::openStatement();
+    EXPECT_EQ(enabled, (std::vector<bool>{true, true, false, false}));
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("SatFaturas1 7"), QStringLiteral("AlFaturas1 8")}));
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(platform::appState().value(invoices::gosterilecek_fatno), 0);
+    accounts::setStatementInvoiceOpener({});
 }
 
 } // namespace

@@ -36,6 +36,12 @@ namespace {
 
 using platform::appState;
 
+std::function<void(double fatno, bool sales)>& statementInvoiceOpener()
+{
+    static std::function<void(double, bool)> opener;
+    return opener;
+}
+
 QWidget* activeParent()
 {
     return QApplication::activeModalWidget();
@@ -261,6 +267,7 @@ void openStatement(QWidget* parent)
         openMovementScreen(activeParent());
     };
     hooks.finder = [] { return findAccount(activeParent()); };
+    hooks.invoice = statementInvoiceOpener();
     Trc_hra_F statement(core::Data(), hooks, core::Data().cari().fieldByName(QStringLiteral("AUTO_CARINO")).asFloat(),
                         parent);
     statement.exec();
@@ -273,6 +280,11 @@ void openAccountList(QWidget* parent)
     hooks.finder = [] { return findAccount(activeParent()); };
     Trc_lst_F list(core::Data(), hooks, parent);
     list.exec();
+}
+
+void setStatementInvoiceOpener(std::function<void(double fatno, bool sales)> opener)
+{
+    statementInvoiceOpener() = std::move(opener);
 }
 
 void installAccountScreens(Tmenu_F& menu)

@@ -3,6 +3,8 @@
 // The menu commands that open this subsystem's screens, installed on the main form by the program's
 // composition, and the openers other screens use.
 
+#include <functional>
+
 class QWidget;
 class Tmenu_F;
 
@@ -37,5 +39,8 @@ void openMovementReport(QWidget* parent = nullptr, double oldMovementsOf = 0);
 void openStatement(QWidget* parent = nullptr);
 // The account list.
 void openAccountList(QWidget* parent = nullptr);
+// How the statement's "&Faturasını Aç" opens an invoice (the invoice subsystem installs it): the sales
+// or the purchase invoice screen on that invoice, through the menu and its rights.
+void setStatementInvoiceOpener(std::function<void(double fatno, bool sales)> opener);
 
 } // namespace accounts

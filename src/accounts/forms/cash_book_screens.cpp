@@ -42,6 +42,7 @@ void openBalancesList(QWidget* parent)
     hooks.balanceCard = [] { openBalanceCard(activeParent()); };
     hooks.finder = [] { return findAccount(activeParent()); };
     hooks.administratorCheck = [] { return core::administratorCheck(core::Data(), activeParent()); };
+    hooks.statement = [] { openStatement(activeParent()); };
     Trc_bky_F list(core::Data(), hooks, parent);
     list.exec();
 }

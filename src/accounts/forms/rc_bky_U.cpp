@@ -16,6 +16,7 @@
 
 #include "accounts/account_flags.h"
 #include "accounts/balance_refresh.h"
+#include "accounts/report_flags.h"
 #include "accounts/forms/yc_bky_U.h"
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
@@ -166,13 +167,16 @@ Trc_bky_F::Trc_bky_F(core::TData& data, Hooks hooks, QWidget* parent)
                                    QStringLiteral("Bakiye Kartını Aç.."));
     reset_ = addActionButton(QStringLiteral("Bakiye Sıfırla"), QStringLiteral("SpeedButton_bakiyesifirla"),
                              QStringLiteral("Düşük Tutarlı Bakiyeleri Sıfırla.."));
+    serialStatement_ = addActionButton(QStringLiteral("Seri Cari Extresi"), QStringLiteral("SpeedButton_extre"),
+                                       QStringLiteral("Listelenen Carilerin Ayrıntılı Hesap Extrelerini Yazdır.."));
+    connect(serialStatement_, &QPushButton::clicked, this, [this] { openSerialStatement(); });
     connect(card_, &QPushButton::clicked, this, [this] { openAccount(); });
     connect(balanceCard_, &QPushButton::clicked, this, [this] { openBalanceCard(); });
     connect(reset_, &QPushButton::clicked, this, [this] { openReset(); });
     connect(grid(), &QAbstractItemView::doubleClicked, this, [this] { openAccount(); });
     bindKey(QKeySequence(Qt::Key_F10), [this] { openAccount(); });
     setButtonRule([this](bool hasRows) {
-        for (QPushButton* b : {card_, balanceCard_, reset_})
+        for (QPushButton* b : {card_, balanceCard_, reset_, serialStatement_})
             b->setEnabled(hasRows);
     });
     setExport([this] { exportList(); });
@@ -185,6 +189,14 @@ Trc_bky_F::~Trc_bky_F()
     appState().setValue(accounts::bakiyeler_listesi_doviz_simgesi, QString());
     if (data_.cb_tmp().isActive())
         data_.cb_tmp().close();
+}
+
+void Trc_bky_F::openSerialStatement()
+{
+    if (!serialStatement_->isEnabled() || !hooks_.statement)
+        return;
+    const platform::FlagGuard serial(accounts::seri_extre_modu);
+    hooks_.statement();
 }
 
 void Trc_bky_F::buildCriteria()

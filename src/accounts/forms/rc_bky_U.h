@@ -6,7 +6,8 @@
 // balance and, on request, the balance of one chosen currency; the totals of debit and credit
 // balances per currency ("LİSTE   ALT TOPLAMI", `cb_tmp`); the account card, the balance card, the
 // small-balance reset behind the administrator check, the spreadsheet export and the print
-// Tyc_bky_F. The rules are accounts/balances_list.h.
+// Tyc_bky_F, and the statements of every listed account printed in one run ("Seri Cari Extresi").
+// The rules are accounts/balances_list.h.
 
 #include <functional>
 #include <optional>
@@ -33,6 +34,7 @@ public:
         std::function<void()> balanceCard;          // the balance card on the current Data.cari
         std::function<bool()> finder;               // the account finder; true when confirmed (Data.cari_2)
         std::function<bool()> administratorCheck;   // the administrator's password; true when accepted
+        std::function<void()> statement;            // the statement screen (in serial mode here)
     };
     Trc_bky_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr);
     ~Trc_bky_F() override;
@@ -45,9 +47,11 @@ public:
     QFrame* resetPanel() const { return resetPanel_; }
     QPushButton* cardButton() const { return card_; }
     QPushButton* balanceCardButton() const { return balanceCard_; }
+    QPushButton* serialStatementButton() const { return serialStatement_; }
 
     void openAccount();       // "&Cari Kartını Aç"
     void openBalanceCard();   // " &Bky.Kartını Aç "
+    void openSerialStatement();  // "Seri Cari Extresi": the statement of every listed account
     void openReset();         // "Bakiye Sıfırla": the panel, behind the administrator check
     void confirmReset();      // "&TAMAM" of the panel
     void refreshListedBalances();  // "Görüntülenen Kayıtlarda Bakiyeleri Güncelle"
@@ -72,5 +76,6 @@ private:
     QPushButton* card_ = nullptr;
     QPushButton* balanceCard_ = nullptr;
     QPushButton* reset_ = nullptr;
+    QPushButton* serialStatement_ = nullptr;
     QFrame* resetPanel_ = nullptr;
 };

@@ -21,8 +21,10 @@
 #include "core/helpers/report_settings.h"
 #include "db/data_source.h"
 #include "db/table.h"
+#include "platform/colors.h"
 #include "platform/xlsx_writer.h"
 #include "report/output.h"
+#include "ui/criteria_builder.h"
 #include "ui/criteria_edits.h"
 #include "ui/db_grid.h"
 #include "ui/layout_store.h"
@@ -90,7 +92,10 @@ Trc_hra_F::Trc_hra_F(core::TData& data, Hooks hooks, double carino, QWidget* par
     if (!data_.devir_ch_tmp().isActive())
         data_.devir_ch_tmp().open();
     data_.c_hrkt_4().onCalcFields = [this](db::Table& row) { computeRow(row); };
+    // The statement shows the time of a movement to the minute.
+    data_.c_hrkt_4().fieldByName(QStringLiteral("ISL_SAAT")).setDisplayFormat(QStringLiteral("hh:mm"));
     separateColumns_ = companySetting(data_, "LOGICAL13");
+    serial_ = appState().flag(accounts::seri_extre_modu);
 
     setColumns({
         {QStringLiteral("ISL_TRH"), QStringLiteral(" İşlem Tarihi "), 80, true, Qt::AlignCenter},
@@ -154,6 +159,8 @@ Trc_hra_F::Trc_hra_F(core::TData& data, Hooks hooks, double carino, QWidget* par
         if (!path.isEmpty())
             ui::messages().information(QStringLiteral("Bilgi"), QStringLiteral("PDF Oluşturuldu:\r") + path);
     });
+    serialPrint_ = action(QStringLiteral("Seri Extre Yazdır"), "SpeedButton_seri_extre",
+                          QStringLiteral("Listelenen Carilerin Ayrıntılı Hesap Extrelerini Yazdır.."), [this] { serialPrint(); });
     connect(grid(), &QAbstractItemView::doubleClicked, this, [this] {
         if (movement_->isEnabled())
             openMovement();
@@ -166,9 +173,12 @@ Trc_hra_F::Trc_hra_F(core::TData& data, Hooks hooks, double carino, QWidget* par
     setButtonRule([this](bool hasRows) {
         collect_->setEnabled(bool(hooks_.newMovement) && carino_ > 0);
         pay_->setEnabled(bool(hooks_.newMovement) && carino_ > 0);
-        account_->setEnabled(bool(hooks_.accountCard) && carino_ > 0);
-        movement_->setEnabled(hasRows);
+        account_->setEnabled(!serial_ && bool(hooks_.accountCard) && carino_ > 0);
+        movement_->setEnabled(!serial_ && hasRows);
         pdf_->setEnabled(hasRows);
+        // Serial mode prints the listed accounts' statements, not the one on screen.
+        printButton()->setEnabled(!serial_ && hasRows);
+        serialPrint_->setEnabled(serial_);
         updateInvoiceButton();
     });
     connect(&data_.source(QStringLiteral("c_hrkt_4_S")), &db::DataSource::scrolled, this, [this] { updateInvoiceButton(); });
@@ -485,8 +495,14 @@ void Trc_hra_F::openInvoice()
     if (!invoice_->isEnabled())
         return;
     const bool sales = view().fieldByName(QStringLiteral("TUTAR_TUR")).asBoolean();
-    if (hooks_.invoice)
-        hooks_.invoice(sales);
+    const double fatno = view().fieldByName(QStringLiteral("FATURAYSA_AUTO_FATNO")).asFloat();
+    try {
+        if (hooks_.invoice)
+            hooks_.invoice(fatno, sales);
+    } catch (...) {
+        askToRefresh();  // also when the invoice screen failed
+        throw;
+    }
     askToRefresh();
 }
 
@@ -504,11 +520,49 @@ bool Trc_hra_F::askInvoiceLines()
     return lines;
 }
 
-void Trc_hra_F::exportList()
+platform::Sheet Trc_hra_F::exportSheet()
 {
     ui::ListSheetOptions options = core::reportSheetOptions(kTitle);
-    const platform::Sheet sheet = ui::listSheet(options, grid()->columns(), view(), &data_.ch_tmp(), totalColumns());
-    platform::openInSpreadsheet(sheet, kTitle);
+    options.titleRange = {1, 1, 1, 10};
+    const QString startDate = appState().value(accounts::extre_baslangic_tarihi);
+    const QString startTime = appState().value(accounts::extre_baslangic_saati);
+    db::Table& carried = data_.devir_ch_tmp();
+    const bool withCarry = !startDate.isEmpty();
+    const int carriedRows = withCarry && carried.isActive() ? carried.recordCount() : 0;
+    // The carry-over's titles in row 3, its rows, one empty row, the "DEVİR SONRASI HAREKETLER"
+    // heading, then the statement's titles.
+    if (withCarry)
+        options.headerRow = 3 + carriedRows + 3;
+    platform::Sheet sheet = ui::listSheet(options, grid()->columns(), view(), &data_.ch_tmp(), totalColumns());
+    if (!withCarry)
+        return sheet;
+    platform::CellStyle heading;
+    heading.bold = true;
+    heading.fontSize = 12;
+    heading.fontColor = platform::colors::fromTColor(32896);
+    heading.horizontal = platform::HorizontalAlignment::Center;
+    // The heading stands in the merged A2:C2, so that the merge shows it.
+    sheet.merge({2, 1, 2, 3});
+    sheet.setText(2, 1, startTime.isEmpty() ? startDate + QStringLiteral(" TARİHİNE DEVREDEN;")
+                                            : startDate + QStringLiteral(" TARİHİNE ; Saat ") + startTime +
+                                                  QStringLiteral(" İTİBARIYLA DEVREDEN;"));
+    sheet.setStyle(2, 1, heading);
+    std::vector<ui::GridColumn> columns = totalColumns();
+    for (ui::GridColumn& c : columns)
+        c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    ui::writeTotalsBlock(sheet, 3, columns, carried, options, ui::paletteColor(19));
+    const int after = options.headerRow - 1;
+    sheet.setText(after, 2, QStringLiteral("DEVİR SONRASI "));
+    sheet.setText(after, 3, QStringLiteral(" HAREKETLER;"));
+    sheet.setStyle(after, 2, heading);
+    sheet.setStyle(after, 3, heading);
+    sheet.autofitColumns({1, 1, 100, 26});
+    return sheet;
+}
+
+void Trc_hra_F::exportList()
+{
+    platform::openInSpreadsheet(exportSheet(), kTitle);
 }
 
 void Trc_hra_F::printList()
@@ -549,4 +603,40 @@ QString Trc_hra_F::writePdf()
     Tyc_hra_F layout(data_);
     report::exportPdf(layout.report(), path);
     return path;
+}
+
+void Trc_hra_F::serialPrint()
+{
+    if (!serial_ || !serialPrint_->isEnabled())
+        return;
+    db::Table& listed = data_.cari();
+    const int count = listed.isActive() ? listed.recordCount() : 0;
+    const QString question = QStringLiteral("Toplam : ") + QString::number(count) +
+                             QStringLiteral(" Adet Carinize Ait Ayrıntılı Hesap Extresi Yazdırılacaktır.") +
+                             QStringLiteral("\r\rDevam Etmek İstediğinizden Emin Misiniz ?");
+    if (ui::messages().question(QStringLiteral("Soru"), question, ui::Buttons::YesNoCancel) != ui::Answer::Yes)
+        return;
+    const platform::FlagGuard declined(accounts::extre_fatura_detaysiz, false);
+    askInvoiceLines();
+    serialPrint_->setEnabled(false);
+    struct Enable {
+        QPushButton* button;
+        ~Enable() { button->setEnabled(true); }
+    } enable{serialPrint_};
+    // The accounts as the balances list lists them, in its order; the list beneath is not moved.
+    std::vector<double> numbers;
+    ui::forEachListedRow(listed, [&] { numbers.push_back(listed.fieldByName(QStringLiteral("AUTO_CARINO")).asFloat()); });
+    for (double carino : numbers) {
+        setAccount(carino);
+        Tyc_hra_F layout(data_);
+        try {
+            if (hooks_.printDirect)
+                hooks_.printDirect(layout.report());
+            else
+                report::printOn(layout.report());
+        } catch (const report::OutputError& e) {
+            ui::messages().warning(QStringLiteral("Hata"), e.message());
+            return;
+        }
+    }
 }

@@ -7,10 +7,12 @@
 // ("Devir Tutarı", "D.T"), computed for the listing in the order of the last filter and never
 // written into the movements. From here the user collects, pays, opens the card, the movement and
 // the invoice of a row, exports, prints (Tyc_hra_F) and writes a PDF into a folder of his choice.
+// Opened by the balances list in serial mode, it prints one statement per listed account.
 
 #include <functional>
 
 #include "accounts/movement_totals.h"
+#include "platform/sheet.h"
 #include "ui/report_screen.h"
 
 class QComboBox;
@@ -19,6 +21,9 @@ class QPushButton;
 
 namespace core {
 class TData;
+}
+namespace report {
+class Report;
 }
 namespace ui {
 class DbGrid;
@@ -31,10 +36,13 @@ public:
         std::function<void()> accountCard;             // the account card on the current Data.cari
         std::function<void()> movementForm;            // the movement form on the current Data.c_hrkt
         std::function<void(bool payment)> newMovement; // the movement form on a new collection / payment
-        std::function<void(bool sales)> invoice;       // the invoice screen on gosterilecek_fatno
+        // The sales (debit row) or purchase (credit row) invoice screen on that invoice.
+        std::function<void(double fatno, bool sales)> invoice;
         std::function<bool()> finder;                  // the account finder; true when confirmed
         // The folder for the PDF, starting from `start` (empty: cancelled). Empty hook: a folder dialog.
         std::function<QString(const QString& start)> pickFolder;
+        // Serial printing: one statement straight to the printer. Empty hook: the default printer.
+        std::function<void(report::Report& statement)> printDirect;
     };
     Trc_hra_F(core::TData& data, Hooks hooks, double carino, QWidget* parent = nullptr);
     ~Trc_hra_F() override;
@@ -56,9 +64,15 @@ public:
     void openInvoice();            // "&Faturasını Aç"
     void pickAccountNumber();      // the ".." of "Auto.Cari No" (F9)
     void exportList();             // "Excele Gönder"
+    // Its spreadsheet: with a start date the carry-over block first, then the statement and the totals.
+    platform::Sheet exportSheet();
     void printList();              // "Yazdır"
     // The PDF button: the statement into a file of the chosen folder; the path written, or empty.
     QString writePdf();
+    // "Seri Extre Yazdır" (serial mode, `seri_extre_modu`): after the questions, the statement of
+    // every account listed in Data.cari, each listed with the criteria as they stand and printed.
+    void serialPrint();
+    bool serialMode() const { return serial_; }
 
 private:
     void buildCriteria();
@@ -76,6 +90,7 @@ private:
     double carino_ = 0;
     accounts::RunningBalances running_;
     bool separateColumns_ = false;
+    bool serial_ = false;
     ui::DbGrid* carryGrid_ = nullptr;
     QPushButton* collect_ = nullptr;
     QPushButton* pay_ = nullptr;
@@ -83,4 +98,5 @@ private:
     QPushButton* movement_ = nullptr;
     QPushButton* invoice_ = nullptr;
     QPushButton* pdf_ = nullptr;
+    QPushButton* serialPrint_ = nullptr;
 };

@@ -155,6 +155,9 @@ db::TableDef c_hrkt()
         index("i_vadetarihi", "VADE_TRH"),
         // An invoice finds its own movements by its key.
         index("i_faturaysa_auto_fatno", "FATURAYSA_AUTO_FATNO"),
+        // One account's movements in date order (the statement, the carry-over before a moment),
+        // read from the index without sorting.
+        index("i_carino_islemtarihi", "CARINO;ISL_TRH;ISL_SAAT"),
     });
 }
 

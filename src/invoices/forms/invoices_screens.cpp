@@ -120,6 +120,15 @@ void installInvoiceScreens(Tmenu_F& menu)
                            QWidget* parent = QApplication::activeModalWidget();
                            return scanned ? stock::runStockScanner(*scanned, parent) : stock::runStockFinder(parent);
                        }});
+    // The statement's "&Faturasını Aç": the invoice's side screen, as its menu item opens it (with
+    // the item's rights), located on that invoice; an invoice not shown is not kept for later.
+    accounts::setStatementInvoiceOpener([&menu](double fatno, bool sales) {
+        platform::appState().setValue(gosterilecek_fatno, fatno);
+        struct Drop {
+            ~Drop() { platform::appState().setValue(gosterilecek_fatno, 0.0); }
+        } drop;
+        menu.runItem(sales ? QStringLiteral("SatFaturas1") : QStringLiteral("AlFaturas1"));
+    });
     menu.setCommand(QStringLiteral("SatFaturas1"), [&menu] { openInvoiceScreen<TF_sts_F>(menu, "LOGICAL40", nullptr); });
     menu.setCommand(QStringLiteral("AlFaturas1"), [&menu] { openInvoiceScreen<TF_als_F>(menu, "LOGICAL39", nullptr); });
     menu.setCommand(QStringLiteral("TedarikcidenAlinmisUrununGeriVerilmesi"),
