@@ -23,6 +23,8 @@
 #include "core/forms/Menu_U.h"
 #include "core/startup/startup_services.h"
 #include "db/table.h"
+#include "report/band.h"
+#include "report/elements.h"
 
 namespace kvtest {
 namespace {
@@ -312,6 +314,63 @@ TEST_F(CashBook, TheMenuOpensTheCashBookAndTodaysCash)
     EXPECT_FALSE(normal.readOnly);
     EXPECT_FALSE(platform::appState().flag(accounts::rk_hrk_F_acik));
     EXPECT_FALSE(platform::appState().flag(accounts::gunluk_kasa_modu));
+}
+
+// The spreadsheet from row 4 down: with a start date the carry-over under its heading, then
+// "DEVİR SONRASI LİSTELENEN HAREKETLER" and the list, the list's totals and the general totals under
+// theirs; without one the list at row 4 and the plain headings. The print keeps the carry-over in
+// a band of its own under the title, only when there is one.
+TEST_F(CashBook, SpreadsheetBlocksAndThePrintsCarryOverBand)
+{
+    add({.date = D.addDays(-1), .time = {9, 0}, .accountDebit = false, .amount = 500});
+    add({.date = D, .time = {10, 0}, .accountDebit = true, .amount = 200});
+    add({.date = D, .time = {11, 0}, .accountDebit = true, .amount = 50});
+    auto s = open();
+    const QString day = D.toString(QStringLiteral("dd.MM.yyyy"));
+    struct Case {
+        const char* what;
+        QString start, time;
+        std::vector<std::pair<int, QString>> cells;  // (row, text of column A)
+        QString heading;                             // the carry-over heading (row 4)
+        std::size_t bands;                           // child bands of the print's title
+    };
+    const Case cases[] = {
+        {"with a start date and time", day, QStringLiteral("09:30:00"),
+         {{5, QStringLiteral("İşlem Türü")}, {6, QStringLiteral("Nakit")}, {9, QStringLiteral("DEVİR SONRASI LİSTELENEN HAREKETLER")},
+          {10, QStringLiteral(" İşlem Tarihi ")}, {11, day}, {12, day}, {15, QStringLiteral("DEVİR SONRASI LİSTENİN TOPLAMI")},
+          {16, QStringLiteral("İşlem Türü")}, {17, QStringLiteral("Nakit")}, {20, QStringLiteral("GENEL TOPLAM ( DEVİR + LİSTE )")},
+          {21, QStringLiteral("İşlem Türü")}, {22, QStringLiteral("Nakit")}},
+         day + QStringLiteral(" TARİHİNE; SAAT 09:30:00 İTİBARIYLA DEVREDEN;"), 1},
+        {"without a start date", {}, {},
+         {{4, QStringLiteral(" İşlem Tarihi ")}, {7, day}, {10, QStringLiteral("GÖRÜNTÜLENEN LİSTENİN TOPLAMI")},
+          {11, QStringLiteral("İşlem Türü")}, {15, QStringLiteral("GENEL TOPLAM")}, {16, QStringLiteral("İşlem Türü")}},
+         QString(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setRange(*s, c.start, c.time);
+        s->filterClicked();
+        const platform::Sheet sheet = s->exportSheet();
+        EXPECT_EQ(sheet.text(1, 1), QStringLiteral("KASA HAREKET RAPORU"));
+        for (const auto& [row, text] : c.cells)
+            EXPECT_EQ(sheet.text(row, 1), text) << "row " << row;
+        if (!c.heading.isEmpty()) {
+            EXPECT_EQ(sheet.text(4, 1), c.heading);
+            ASSERT_TRUE(sheet.mergeAt(4, 5).has_value());
+            EXPECT_EQ(sheet.mergeAt(4, 5)->firstColumn, 1);
+        }
+        Tyk_hrkt_F print(data(), QStringLiteral("KASA HAREKET RAPORU"), c.start, c.time);
+        ASSERT_EQ(print.report().title().children().size(), c.bands);
+        if (c.bands) {
+            QStringList texts;
+            for (const auto& element : print.report().title().children().front()->elements())
+                if (auto* text = dynamic_cast<report::Text*>(element.get()))
+                    texts << text->text;
+            EXPECT_TRUE(texts.contains(Tyk_hrkt_F::carryOverHeading(c.start, c.time)));
+            EXPECT_TRUE(texts.contains(QStringLiteral("Devreden Miktar")));
+            EXPECT_TRUE(texts.contains(QStringLiteral("BORÇ"))) << texts.join(QLatin1Char('|')).toStdString();
+        }
+    }
 }
 
 TEST(CashBookPrint, TheCarryOverHeadingNamesTheStart)

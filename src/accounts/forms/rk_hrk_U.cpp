@@ -570,13 +570,47 @@ void Trk_hrk_F::findAccountNumber()
         ->setText(QString::number(data_.cari_2().fieldByName(QStringLiteral("AUTO_CARINO")).value().toLongLong()));
 }
 
+platform::Sheet Trk_hrk_F::exportSheet()
+{
+    ui::ListSheetOptions options = core::reportSheetOptions(today_ ? kTodayTitle : kTitle);
+    db::Table& carried = data_.devir_ch_tmp();
+    const bool withCarry = !startDateText_.isEmpty();
+    const int carriedRows = withCarry && carried.isActive() ? carried.recordCount() : 0;
+    // Heading in row 4, the carry-over's titles and rows below it, two empty rows, the heading of
+    // the list, then the list's titles.
+    options.headerRow = withCarry ? 4 + 1 + carriedRows + 3 + 1 : 4;
+    platform::Sheet sheet = ui::listSheet(options, grid()->columns(), view());
+    platform::CellStyle heading;
+    heading.bold = true;
+    heading.fontSize = 12;
+    auto headingAt = [&](int row, const QString& text, int lastColumn) {
+        if (lastColumn > 1)
+            sheet.merge({row, 1, row, lastColumn});
+        sheet.setText(row, 1, text);
+        sheet.setStyle(row, 1, heading);
+    };
+    if (withCarry) {
+        const QString text = startTimeText_.isEmpty()
+                                 ? startDateText_ + QStringLiteral(" TARİHİNE DEVREDEN;")
+                                 : startDateText_ + QStringLiteral(" TARİHİNE; SAAT ") + startTimeText_ +
+                                       QStringLiteral(" İTİBARIYLA DEVREDEN;");
+        headingAt(4, text, 5);
+        ui::writeTotalsBlock(sheet, 5, totalColumns(), carried, options, ui::subtotalCaptionFill());
+        headingAt(options.headerRow - 1, QStringLiteral("DEVİR SONRASI LİSTELENEN HAREKETLER"), 1);
+    }
+    int row = ui::rowAfterList(options, view()) + 2;
+    headingAt(row, withCarry ? QStringLiteral("DEVİR SONRASI LİSTENİN TOPLAMI") : QStringLiteral("GÖRÜNTÜLENEN LİSTENİN TOPLAMI"),
+              1);
+    row = ui::writeTotalsBlock(sheet, row + 1, totalColumns(), data_.cb_tmp2(), options, ui::subtotalCaptionFill()) + 2;
+    headingAt(row, withCarry ? QStringLiteral("GENEL TOPLAM ( DEVİR + LİSTE )") : QStringLiteral("GENEL TOPLAM"), 1);
+    ui::writeTotalsBlock(sheet, row + 1, totalColumns(), data_.ch_tmp(), options, ui::subtotalCaptionFill());
+    sheet.autofitColumns({1, 1, 100, 26});
+    return sheet;
+}
+
 void Trk_hrk_F::exportList()
 {
-    ui::ListSheetOptions options;
-    options.title = today_ ? kTodayTitle : kTitle;
-    const platform::Sheet sheet =
-        ui::listSheet(options, grid()->columns(), view(), &data_.cb_tmp2(), totalColumns());
-    platform::openInSpreadsheet(sheet, options.title);
+    platform::openInSpreadsheet(exportSheet(), today_ ? kTodayTitle : kTitle);
 }
 
 void Trk_hrk_F::printList()

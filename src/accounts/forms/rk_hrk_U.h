@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "accounts/cash_book.h"
+#include "platform/sheet.h"
 #include "ui/report_screen.h"
 
 class QCheckBox;
@@ -53,6 +54,9 @@ public:
     void showInformation();  // "Bilgilendirme.."
     void updateRangeLabel();
     void exportList();
+    // The spreadsheet: with a start date the carry-over first, then the list, the list's totals and
+    // the general totals, each under its heading.
+    platform::Sheet exportSheet();
     void printList();
 
     // The engine's results of the last listing.

@@ -5,6 +5,8 @@
 #include "core/data/data_modules.h"
 #include "core/helpers/report_settings.h"
 #include "db/table.h"
+#include "report/band.h"
+#include "report/units.h"
 #include "ui/report_print.h"
 
 namespace {
@@ -68,15 +70,38 @@ Tyk_hrkt_F::Tyk_hrkt_F(core::TData& data, const QString& title, const QString& s
         {QStringLiteral("Liste Bakiye Toplamı "), {}, 104, 30, report::Alignment::Right},
         {QStringLiteral("Türü"), {}, 136, 20},
     };
-    std::vector<QStringList> lines;
+    // The carry-over in a band of its own under the title: its heading, the column heads and one
+    // line per carried row at 20-pixel steps. Without carried rows there is no such band.
     const QString heading = carryOverHeading(startDate, startTime);
-    if (!heading.isEmpty() && data.devir_ch_tmp().isActive() && !data.devir_ch_tmp().isEmpty()) {
-        lines.push_back({heading});
-        for (QStringList l : totalLines(data.devir_ch_tmp(), false)) {
-            // kind, symbol, carried amount, word under the last columns
-            lines.push_back({l[0], l[1], QString(), QString(), l[2], l[3]});
+    const std::vector<QStringList> carried =
+        heading.isEmpty() ? std::vector<QStringList>{} : totalLines(data.devir_ch_tmp(), false);
+    if (!carried.empty()) {
+        using report::px;
+        report::Band& band = report_.title().addChild(px(double(carried.size()) * 20 + 29));
+        band.addText({0, 0, 150, px(12)}, heading, ui::printFont(8, true));
+        const std::vector<ui::PrintColumn> columns{
+            {QStringLiteral("Hesap"), {}, 0, 15},
+            {QStringLiteral("İşlem Türü"), {}, 17, 30},
+            {QStringLiteral("Devreden Miktar"), {}, 49, 32, report::Alignment::Right},
+            {QStringLiteral("Bakiye Türü"), {}, 84, 25},
+        };
+        report::FontSpec italic = ui::printFont(7);
+        italic.family = QStringLiteral("Times New Roman");
+        italic.italic = true;
+        for (const ui::PrintColumn& c : columns)
+            band.addText({c.leftMm, px(12), c.widthMm, px(12)}, c.caption, ui::printFont(7, true), c.alignment);
+        for (std::size_t k = 0; k < carried.size(); ++k) {
+            // kind, symbol, carried amount, word as the columns above
+            const QStringList& l = carried[k];
+            const QStringList texts{l[1], l[0], l[2], l[3]};
+            const double top = px(double(k) * 20 + 24);
+            for (std::size_t c = 0; c < columns.size(); ++c)
+                band.addText({columns[c].leftMm, top, columns[c].widthMm, px(18)}, texts.at(qsizetype(c)), italic,
+                             columns[c].alignment);
         }
+        band.addLine({0, band.height - px(3), 190, 0.5});
     }
+    std::vector<QStringList> lines;
     lines.push_back({QStringLiteral("# LİSTE #")});
     for (const QStringList& l : totalLines(data.cb_tmp2(), true))
         lines.push_back(l);

@@ -2,8 +2,8 @@
 
 // The print of the cash book, Tyk_hrkt_F ("KASA HAREKET RAPORU" or "BUGÜNKÜ KASA HAREKETLERİ"):
 // the listed movements of `c_hrkt_2` in the common layout of the report screens (A4 portrait),
-// with the carry-over above the list when there is one, and the list total ("# LİSTE #") and the
-// general total ("# GENEL TOPLAM #") in the summary.
+// with the carry-over in a band of its own under the title when there is one, and the list total
+// ("# LİSTE #") and the general total ("# GENEL TOPLAM #") in the summary.
 
 #include <QString>
 #include <memory>
