@@ -99,7 +99,7 @@ Trc_hra_F::Trc_hra_F(core::TData& data, Hooks hooks, double carino, QWidget* par
 
     setColumns({
         {QStringLiteral("ISL_TRH"), QStringLiteral(" İşlem Tarihi "), 80, true, Qt::AlignCenter},
-        {QStringLiteral("ISL_SAAT"), QStringLiteral(" İşlem Saati"), 60, true, Qt::AlignCenter},
+        {QStringLiteral("ISL_SAAT"), QStringLiteral(" İşlem Saati"), 80, true, Qt::AlignCenter},
         {QStringLiteral("CARIADISOYADI"), QStringLiteral(" Cari Adı - Soyadı"), 120},
         {QStringLiteral("H_TUTAR"), QStringLiteral("İşlem Tutarı "), 100},
         {QStringLiteral("H_PARABIRIMI"), QStringLiteral("P.Birimi"), 55},
