@@ -20,11 +20,16 @@ set(KALVEROS_PCH
 )
 set(KALVEROS_WIDGETS_PCH <QtWidgets/QWidget> <QtWidgets/QDialog> <QtWidgets/QApplication>)
 
-# kv_apply_defaults(<target> [WIDGETS])
+# kv_apply_defaults(<target> [WIDGETS] [PCH_FROM <target>])
+# PCH_FROM reuses another target's precompiled headers (same headers, same flags) instead of building
+# a copy: a debug-info header image is about 170 MB, and every test and benchmark program would
+# otherwise carry its own.
 function(kv_apply_defaults target)
-  cmake_parse_arguments(ARG "WIDGETS" "" "" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "PCH_FROM" "" ${ARGN})
   target_compile_options(${target} PRIVATE ${KALVEROS_WARNINGS})
-  if(ARG_WIDGETS)
+  if(ARG_PCH_FROM)
+    target_precompile_headers(${target} REUSE_FROM ${ARG_PCH_FROM})
+  elseif(ARG_WIDGETS)
     target_precompile_headers(${target} PRIVATE ${KALVEROS_PCH} ${KALVEROS_WIDGETS_PCH})
   else()
     target_precompile_headers(${target} PRIVATE ${KALVEROS_PCH})
@@ -70,7 +75,7 @@ function(kv_test name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE kv_test_support ${ARG_DEPS})
-  kv_apply_defaults(${name} WIDGETS)
+  kv_apply_defaults(${name} PCH_FROM kv_test_support)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KALVEROS_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
