@@ -33,38 +33,108 @@ int count(const db::Table& card, const QString& sql, const QVariantList& values)
 
 } // namespace
 
-void cardWarnings(const db::Table& card, const QDate& today)
+CardWarningFacts cardWarningFacts(const db::Table& card)
 {
-    const QString name = F(card, "CINSI").asString();
-    const auto warn = [&name](const QString& text) {
-        ui::messages().warning(QStringLiteral("Uyarı"), name + QLatin1Char('\r') + text);
-    };
-    const double remaining = F(card, "KALAN_MIKTAR").asFloat();
-    if (F(card, "EKSIYEDUSME_UYARISI").asBoolean() && remaining < 0.0)
-        warn(QStringLiteral("Ürününün,  Stokta Bulunan Miktarı Eksi(-) ye Düştü!"));
-    if (F(card, "LIMITSINIRLARI_UYARISI").asBoolean()) {
-        const db::Field& lower = F(card, "ALTLIMIT");
-        const db::Field& upper = F(card, "USTLIMIT");
-        if (!lower.isNull() && lower.asFloat() > remaining)
-            warn(QStringLiteral("Ürününün, Stokta Bulunan Miktarı Bulunması Gereken Min.Miktarın Altına Düştü!"));
-        if (!upper.isNull() && remaining > upper.asFloat())
-            warn(QStringLiteral("Ürününün, Stokta Bulunan Miktarı Bulunması Gereken Max.Miktarın Üstünde!"));
+    CardWarningFacts f;
+    f.name = F(card, "CINSI").asString();
+    f.remaining = F(card, "KALAN_MIKTAR").asFloat();
+    f.negativeWarning = F(card, "EKSIYEDUSME_UYARISI").asBoolean();
+    f.limitWarning = F(card, "LIMITSINIRLARI_UYARISI").asBoolean();
+    if (!F(card, "ALTLIMIT").isNull())
+        f.lower = F(card, "ALTLIMIT").asFloat();
+    if (!F(card, "USTLIMIT").isNull())
+        f.upper = F(card, "USTLIMIT").asFloat();
+    f.expiry = F(card, "SONKULTARIHI").asDate();
+    f.expiredWarning = F(card, "SONKULLANMATARIH_UYARISI").asBoolean();
+    f.earlyWarning = F(card, "LOGICAL2").asBoolean();
+    if (!F(card, "NUMBER2").isNull())
+        f.earlyDays = F(card, "NUMBER2").asFloat();
+    return f;
+}
+
+QStringList cardWarningTexts(const CardWarningFacts& card, const QDate& today)
+{
+    QStringList texts;
+    if (card.negativeWarning && card.remaining < 0.0)
+        texts << QStringLiteral("Ürününün,  Stokta Bulunan Miktarı Eksi(-) ye Düştü!");
+    if (card.limitWarning) {
+        if (card.lower && *card.lower > card.remaining)
+            texts << QStringLiteral("Ürününün, Stokta Bulunan Miktarı Bulunması Gereken Min.Miktarın Altına Düştü!");
+        if (card.upper && card.remaining > *card.upper)
+            texts << QStringLiteral("Ürününün, Stokta Bulunan Miktarı Bulunması Gereken Max.Miktarın Üstünde!");
     }
-    const QDate expiry = F(card, "SONKULTARIHI").asDate();
+    const QDate expiry = card.expiry;
     if (!expiry.isValid())
-        return;
-    const bool expiredWarning = F(card, "SONKULLANMATARIH_UYARISI").asBoolean();
-    if (expiredWarning && today > expiry)
-        warn(QStringLiteral("Ürününün, Son Kullanma Tarihi Geçmiş"));
-    if (!F(card, "LOGICAL2").asBoolean() || F(card, "NUMBER2").isNull())
-        return;
+        return texts;
+    if (card.expiredWarning && today > expiry)
+        texts << QStringLiteral("Ürününün, Son Kullanma Tarihi Geçmiş");
+    if (!card.earlyWarning || !card.earlyDays)
+        return texts;
     const qint64 days = std::llabs(today.daysTo(expiry));
     if (expiry == today)
-        warn(QStringLiteral("Ürününün, Son Kullanma Tarihi Bugün Doluyor!"));
-    else if (expiry < today && !expiredWarning)
-        warn(QStringLiteral("Ürününün, Son Kullanma Tarihi %1 Gün Önce Bitti!").arg(days));
-    else if (expiry > today && double(days) <= F(card, "NUMBER2").asFloat())
-        warn(QStringLiteral("Ürününün, Son Kullanma Tarihine %1 Gün Kaldı!").arg(days));
+        texts << QStringLiteral("Ürününün, Son Kullanma Tarihi Bugün Doluyor!");
+    else if (expiry < today && !card.expiredWarning)
+        texts << QStringLiteral("Ürününün, Son Kullanma Tarihi %1 Gün Önce Bitti!").arg(days);
+    else if (expiry > today && double(days) <= *card.earlyDays)
+        texts << QStringLiteral("Ürününün, Son Kullanma Tarihine %1 Gün Kaldı!").arg(days);
+    return texts;
+}
+
+namespace {
+
+CardWarningSummary*& collecting()
+{
+    static CardWarningSummary* current = nullptr;
+    return current;
+}
+
+} // namespace
+
+void cardWarnings(const CardWarningFacts& card, const QDate& today)
+{
+    for (const QString& text : cardWarningTexts(card, today)) {
+        if (CardWarningSummary* summary = collecting())
+            summary->add(card.name, text);
+        else
+            ui::messages().warning(QStringLiteral("Uyarı"), card.name + QLatin1Char('\r') + text);
+    }
+}
+
+void cardWarnings(const db::Table& card, const QDate& today)
+{
+    cardWarnings(cardWarningFacts(card), today);
+}
+
+CardWarningSummary::CardWarningSummary() : previous_(collecting())
+{
+    collecting() = this;
+}
+
+CardWarningSummary::~CardWarningSummary()
+{
+    collecting() = previous_;
+}
+
+void CardWarningSummary::add(const QString& name, const QString& text)
+{
+    warnings_ << name + QLatin1Char(' ') + text;
+}
+
+QString warningSummaryText(const QStringList& warnings)
+{
+    constexpr int kShown = 30;
+    QString text = QStringLiteral("İşlem sırasında %1 stok uyarısı oluştu:\r").arg(warnings.size());
+    for (int i = 0; i < warnings.size() && i < kShown; ++i)
+        text += QLatin1Char('\r') + warnings.at(i);
+    if (warnings.size() > kShown)
+        text += QStringLiteral("\r... ve %1 uyarı daha.").arg(warnings.size() - kShown);
+    return text;
+}
+
+void CardWarningSummary::show() const
+{
+    if (!warnings_.isEmpty())
+        ui::messages().warning(QStringLiteral("Uyarı"), warningSummaryText(warnings_));
 }
 
 int cardsWithSameName(const db::Table& card)

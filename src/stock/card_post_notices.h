@@ -6,6 +6,8 @@
 // cardPostNotices after the foreign-price check.
 
 #include <QDate>
+#include <QStringList>
+#include <optional>
 
 namespace db {
 class Table;
@@ -13,12 +15,54 @@ class Table;
 
 namespace stock {
 
+// What the warnings of a card read.
+struct CardWarningFacts {
+    QString name;                   // CINSI
+    double remaining = 0;           // KALAN_MIKTAR
+    bool negativeWarning = false;   // EKSIYEDUSME_UYARISI
+    bool limitWarning = false;      // LIMITSINIRLARI_UYARISI
+    std::optional<double> lower;    // ALTLIMIT
+    std::optional<double> upper;    // USTLIMIT
+    QDate expiry;                   // SONKULTARIHI
+    bool expiredWarning = false;    // SONKULLANMATARIH_UYARISI
+    bool earlyWarning = false;      // LOGICAL2
+    std::optional<double> earlyDays;  // NUMBER2
+};
+CardWarningFacts cardWarningFacts(const db::Table& card);
+
+// The texts of the warnings (without the name): remaining quantity below zero
+// (EKSIYEDUSME_UYARISI), below the lower or above the upper limit (LIMITSINIRLARI_UYARISI), expiry
+// passed (SONKULLANMATARIH_UYARISI), and with the early expiry warning (LOGICAL2, NUMBER2 days):
+// expiry today, d days ago (when the expired warning is off) or d days ahead with d at most NUMBER2.
+QStringList cardWarningTexts(const CardWarningFacts& card, const QDate& today);
+
 // The warnings of the card being posted, each a message titled "Uyarı" made of the card's name, a
-// line break and the text: remaining quantity below zero (EKSIYEDUSME_UYARISI), below the lower or
-// above the upper limit (LIMITSINIRLARI_UYARISI), expiry passed (SONKULLANMATARIH_UYARISI), and with
-// the early expiry warning (LOGICAL2, NUMBER2 days): expiry today, d days ago (when the expired
-// warning is off) or d days ahead with d at most NUMBER2.
+// line break and the text; while a CardWarningSummary is collecting, they go into it instead.
 void cardWarnings(const db::Table& card, const QDate& today);
+void cardWarnings(const CardWarningFacts& card, const QDate& today);
+
+// Collects the card warnings of a bulk walk (one post after another) instead of a box per card,
+// for as long as it lives; show() then gives them in one box.
+class CardWarningSummary {
+public:
+    CardWarningSummary();
+    ~CardWarningSummary();
+    CardWarningSummary(const CardWarningSummary&) = delete;
+    CardWarningSummary& operator=(const CardWarningSummary&) = delete;
+
+    void add(const QString& name, const QString& text);
+    // "<name> <text>" per warning, in the order raised.
+    const QStringList& warnings() const { return warnings_; }
+    // One box titled "Uyarı" listing the first 30 warnings and the number of the rest; nothing
+    // when there are none.
+    void show() const;
+
+private:
+    QStringList warnings_;
+    CardWarningSummary* previous_;
+};
+// The text of that box.
+QString warningSummaryText(const QStringList& warnings);
 
 // The other cards whose name (CINSI), respectively code (STOKKODU, when not empty), equals the
 // card's, compared with Turkish case folding; the card itself is left out when it is stored.

@@ -16,6 +16,7 @@
 #include "db/errors.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "stock/card_currency_check.h"
 #include "stock/card_post_notices.h"
 #include "stock/card_view.h"
 #include "stock/permissions.h"
@@ -167,19 +168,13 @@ void installCardRules(core::TData& data)
         const QString name = F(t, "CINSI").asString();
         if (name.contains(QLatin1Char('\'')))
             F(t, "CINSI").setAsString(QString(name).replace(QLatin1Char('\''), QLatin1Char(' ')));
-        if (F(t, "DOVIZFIYATLARINI_KULLAN").asBoolean()) {
-            const QString symbol = F(t, "DOVIZ_PARASIMGE").asString();
-            QString refusal;
-            if (symbol.isEmpty())
-                refusal = QStringLiteral("Döviz Fiyatlarını Kullanacaksanız, Döviz Simgesini Belirtmelisiniz.");
-            else if (!accounts::isKnownCurrency(symbol))
-                refusal = QStringLiteral("Belittiğiniz Döviz Simgesi,Döviz Kayıtlarınızda Mevcut Değil! ");
-            if (!refusal.isEmpty()) {
-                ui::messages().warning(QStringLiteral("Uyarı"), refusal);
-                if (StockCardView* view = stockCardView())
-                    view->focusCurrencySymbol();
-                db::abort();
-            }
+        const QString refusal = cardCurrencyRefusal(F(t, "DOVIZFIYATLARINI_KULLAN").asBoolean(),
+                                                    F(t, "DOVIZ_PARASIMGE").asString());
+        if (!refusal.isEmpty()) {
+            ui::messages().warning(QStringLiteral("Uyarı"), refusal);
+            if (StockCardView* view = stockCardView())
+                view->focusCurrencySymbol();
+            db::abort();
         }
         cardPostNotices(t);
         cardRecordChangedCheck(t);

@@ -9,6 +9,7 @@
 #include "db/turkish.h"
 #include "platform/app_state.h"
 #include "stock/name_case.h"
+#include "stock/card_walk.h"
 #include "stock/recompute.h"
 #include "stock/stock_state.h"
 #include "ui/progress.h"
@@ -19,45 +20,7 @@ namespace {
 
 using Op = db::FilterTerm::Op;
 
-// Cards written per transaction in the bulk walks.
-constexpr int kBatch = 200;
-
 QString field(const char* name) { return QLatin1String(name); }
-
-// Walks the keys in batches, one transaction per batch, stands `stok` on each card and runs
-// `change` (which returns whether it wrote the card). Stops at the first error: the batch that
-// failed is rolled back, earlier batches stay.
-template <class Change>
-BulkResult walkCards(db::Table& stok, const std::vector<QVariant>& keys, const QString& label, Change&& change)
-{
-    BulkResult result;
-    result.total = int(keys.size());
-    ui::ProgressRun progress(label, result.total);
-    std::size_t at = 0;
-    while (at < keys.size()) {
-        int changedInBatch = 0;
-        try {
-            db::Transaction transaction(stok.database());
-            const std::size_t end = std::min(keys.size(), at + kBatch);
-            for (std::size_t i = at; i < end; ++i) {
-                // The card may have left the list's filter only by its own change, which came
-                // after its turn; so every card not yet done is still listed.
-                if (stok.locate(field("AUTO_STOKNO"), {keys[i]}) && change(stok))
-                    ++changedInBatch;
-                progress.step();
-            }
-            transaction.commit();
-            at = end;
-            result.changed += changedInBatch;
-        } catch (const std::exception& e) {
-            if (stok.isEditing())
-                stok.cancel();
-            result.error = QString::fromUtf8(e.what());
-            return result;
-        }
-    }
-    return result;
-}
 
 } // namespace
 

@@ -47,6 +47,8 @@ struct BulkResult {
     int changed = 0;  // cards written
     int total = 0;    // cards listed
     QString error;    // empty when the walk went through
+    bool cancelled = false;  // the user stopped the walk
+    bool refused = false;    // a rule refused a card (and showed its message)
     bool ok() const { return error.isEmpty(); }
 };
 

@@ -38,6 +38,13 @@ void Progress::hideLater(int)
     hide();
 }
 
+void Progress::setCancellable(bool) {}
+
+bool Progress::cancelRequested()
+{
+    return false;
+}
+
 void Progress::step(int by)
 {
     setPosition(position() + by);
@@ -72,7 +79,15 @@ ProgressRun::ProgressRun(const QString& label, int maximum, int start, Progress&
 
 ProgressRun::~ProgressRun()
 {
+    if (cancellable_)
+        target_.setCancellable(false);
     target_.hide();
+}
+
+void ProgressRun::offerCancel()
+{
+    cancellable_ = true;
+    target_.setCancellable(true);
 }
 
 void ProgressRun::setLabel(const QString& text)

@@ -4,6 +4,10 @@
 // position, step, and a repaint between steps that runs no event loop, so no timer, click or
 // other event is handled in the middle of the loop. The program installs its progress window at
 // start; without one (tests, headless rules) the calls do nothing. ProgressRecorder records them.
+//
+// A run may offer a cancel button ("İptal"): the loop asks cancelRequested() between its steps.
+// Only then does the window look at the input waiting for it; clicks and keys meant for any other
+// window are dropped meanwhile, so nothing else starts in the middle of the loop.
 
 #include <QString>
 #include <vector>
@@ -28,6 +32,10 @@ public:
     // Hides the window after a short delay, so that a short run stays visible a moment (the
     // window's own timer; without one the window hides at once).
     virtual void hideLater(int milliseconds);
+    // Shows or hides the cancel button and forgets an earlier request.
+    virtual void setCancellable(bool cancellable);
+    // True once the user pressed the cancel button of a cancellable run.
+    virtual bool cancelRequested();
 
     // Raises the position and repaints.
     void step(int by = 1);
@@ -58,10 +66,14 @@ public:
 
     void step(int by = 1) { target_.step(by); }
     void setLabel(const QString& text);
+    // Offers the cancel button for the rest of the run.
+    void offerCancel();
+    bool cancelRequested() { return cancellable_ && target_.cancelRequested(); }
     Progress& target() { return target_; }
 
 private:
     Progress& target_;
+    bool cancellable_ = false;
 };
 
 // Records every call, for tests of long loops.
@@ -83,6 +95,11 @@ public:
     void hide() override;
     bool isShown() const override { return shown_; }
     void refresh() override;
+    void setCancellable(bool cancellable) override { cancellable_ = cancellable; }
+    // With cancelAt(n) set, a cancellable run is cancelled once its position reaches n.
+    bool cancelRequested() override { return cancellable_ && cancelAt_ >= 0 && position_ >= cancelAt_; }
+    void cancelAt(int position) { cancelAt_ = position; }
+    bool cancellable() const { return cancellable_; }
 
     const std::vector<Event>& events() const { return events_; }
     QString label() const { return label_; }
@@ -94,6 +111,8 @@ private:
     int maximum_ = 0;
     int position_ = 0;
     bool shown_ = false;
+    bool cancellable_ = false;
+    int cancelAt_ = -1;
 };
 
 } // namespace ui

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -11,7 +15,8 @@ namespace ui {
 ProgressWindow::ProgressWindow(QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       label_(new QLabel(this)),
-      bar_(new QProgressBar(this))
+      bar_(new QProgressBar(this)),
+      cancel_(new QPushButton(QStringLiteral("İptal"), this))
 {
     setAttribute(Qt::WA_ShowWithoutActivating, false);
     QFont bold = label_->font();
@@ -24,6 +29,10 @@ ProgressWindow::ProgressWindow(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label_, 1);
     layout->addWidget(bar_);
+    cancel_->setObjectName(QStringLiteral("Button_iptal"));
+    cancel_->setVisible(false);
+    layout->addWidget(cancel_, 0, Qt::AlignHCenter);
+    connect(cancel_, &QPushButton::clicked, this, [this] { requested_ = true; });
 }
 
 void ProgressWindow::setLabel(const QString& text)
@@ -79,6 +88,64 @@ void ProgressWindow::refresh()
     painting_ = true;
     repaint();
     painting_ = false;
+}
+
+} // namespace ui
+
+namespace ui {
+
+void ProgressWindow::setCancellable(bool cancellable)
+{
+    cancellable_ = cancellable;
+    requested_ = false;
+    cancel_->setVisible(cancellable);
+    sinceLook_.start();
+}
+
+bool ProgressWindow::cancelRequested()
+{
+    if (!cancellable_ || requested_ || looking_ || !isVisible())
+        return requested_;
+    if (sinceLook_.isValid() && sinceLook_.elapsed() < 100)
+        return false;
+    sinceLook_.start();
+    looking_ = true;
+    qApp->installEventFilter(this);
+    QCoreApplication::processEvents();
+    qApp->removeEventFilter(this);
+    looking_ = false;
+    return requested_;
+}
+
+bool ProgressWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!looking_)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+    case QEvent::Close: {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        const bool ours = widget && (widget == this || isAncestorOf(widget));
+        if (!ours)
+            return true;  // nothing else starts in the middle of the loop
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            requested_ = true;
+            return true;
+        }
+        if (event->type() == QEvent::Close)
+            return true;
+        return false;
+    }
+    default:
+        return false;
+    }
 }
 
 } // namespace ui

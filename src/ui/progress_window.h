@@ -1,14 +1,17 @@
 #pragma once
 
-// A modeless progress window: a centred label over a progress bar. The program's own progress
-// window builds on it (caption, size, pictures, hide timers).
+// A modeless progress window: a centred label over a progress bar, and a cancel button ("İptal")
+// while the run offers one. The program's own progress window builds on it (caption, size,
+// pictures, hide timers).
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include "ui/progress.h"
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 namespace ui {
 
@@ -26,15 +29,28 @@ public:
     void hide() override;
     bool isShown() const override;
     void refresh() override;
+    void setCancellable(bool cancellable) override;
+    // Handles the input waiting for this window (at most every 100 ms): a click on "İptal" or
+    // Esc asks to stop. Input for other windows is dropped meanwhile.
+    bool cancelRequested() override;
 
     QLabel* label() const { return label_; }
     QProgressBar* bar() const { return bar_; }
+    QPushButton* cancelButton() const { return cancel_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLabel* label_;
     QProgressBar* bar_;
+    QPushButton* cancel_;
+    QElapsedTimer sinceLook_;
     int position_ = 0;
     bool painting_ = false;
+    bool cancellable_ = false;
+    bool requested_ = false;
+    bool looking_ = false;
 };
 
 } // namespace ui

@@ -1,5 +1,8 @@
 #include <QLabel>
+#include <QMouseEvent>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -83,6 +86,59 @@ TEST(ProgressWindow, ShowsLabelAndBarAndRepaintsWithoutRunningTheEventLoop)
     EXPECT_FALSE(window.isShown());
     QTest::qWait(1);
     EXPECT_TRUE(timerRan);
+}
+
+void postClick(QWidget* widget)
+{
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    const QPointF global = widget->mapToGlobal(at);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(widget, new QMouseEvent(type, at, global, Qt::LeftButton,
+                                                            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                                            Qt::NoModifier));
+}
+
+TEST(ProgressWindow, ACancellableRunTakesTheCancelClickAndDropsClicksMeantForOtherWindows)
+{
+    ui::ProgressWindow window;
+    QPushButton other(QStringLiteral("Başka"));
+    int otherClicks = 0;
+    QObject::connect(&other, &QPushButton::clicked, [&] { ++otherClicks; });
+    other.show();
+    window.setMaximum(10);
+    window.show();
+    EXPECT_FALSE(window.cancelButton()->isVisible()) << "no cancel button unless the run offers one";
+    EXPECT_FALSE(window.cancelRequested());
+
+    window.setCancellable(true);
+    EXPECT_TRUE(window.cancelButton()->isVisible());
+    EXPECT_EQ(window.cancelButton()->text(), QStringLiteral("İptal"));
+    QThread::msleep(120);
+    EXPECT_FALSE(window.cancelRequested()) << "nothing pressed yet";
+    postClick(&other);
+    postClick(window.cancelButton());
+    QThread::msleep(120);
+    EXPECT_TRUE(window.cancelRequested());
+    EXPECT_EQ(otherClicks, 0) << "a click on another window does not run in the middle of the loop";
+
+    window.setCancellable(false);
+    EXPECT_FALSE(window.cancelRequested()) << "a new run starts without the old request";
+    EXPECT_FALSE(window.cancelButton()->isVisible());
+}
+
+TEST(Progress, ARunOffersTheCancelOnlyWhileItLasts)
+{
+    ui::ProgressRecorder recorder;
+    recorder.cancelAt(2);
+    {
+        ui::ProgressRun run(QStringLiteral("x"), 5, 0, recorder);
+        run.step(2);
+        EXPECT_FALSE(run.cancelRequested()) << "a run that offers no cancel is never cancelled";
+        run.offerCancel();
+        EXPECT_TRUE(recorder.cancellable());
+        EXPECT_TRUE(run.cancelRequested());
+    }
+    EXPECT_FALSE(recorder.cancellable());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/settings/settings_rules.h"
 #include "core/users/user_rules.h"
 #include "invoices/install.h"
+#include "labels/rules.h"
 #include "stock/rules.h"
 
 namespace core {
@@ -18,6 +19,7 @@ void installTableRules(TData& data, TData2& data2)
     accounts::installAccountRules(data, data2);
     stock::installStockRules(data, data2);
     invoices::installInvoiceRules(data, data2);
+    labels::installLabelRules(data);
 }
 
 } // namespace core

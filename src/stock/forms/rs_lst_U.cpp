@@ -15,6 +15,7 @@
 #include "platform/xlsx_writer.h"
 #include "report/output.h"
 #include "stock/card_filters.h"
+#include "stock/card_post_notices.h"
 #include "stock/card_form_rules.h"
 #include "stock/forms/run_reported.h"
 #include "stock/forms/ys_lst_U.h"
@@ -110,7 +111,10 @@ Trs_lst_F::Trs_lst_F(core::TData& data, Hooks hooks, QWidget* parent)
                  2);
     buildCriteria();
     setCriteria([this](ui::CriteriaBuilder& b) { criteria(b); });
-    setBeforeApply([this] { setRecordCheck(); });
+    setBeforeApply([this] {
+        setRecordCheck();
+        bulkFilterRun();
+    });
     setBeforeFirstList([this] { fillCombos(); });
 
     card_ = addActionButton(QStringLiteral("Stok Kartını Aç"), QStringLiteral("stokkartini_ac"),
@@ -124,6 +128,7 @@ Trs_lst_F::Trs_lst_F(core::TData& data, Hooks hooks, QWidget* parent)
         if (card_->isEnabled())
             stokkartini_ac();
     });
+    buildBulkTools();
     setButtonRule([this](bool) { butongorunurlukleri(); });
     setExport([this] { exportList(); });
     setPrint([this] { printList(); });
@@ -321,6 +326,7 @@ void Trs_lst_F::setRecordCheck()
 void Trs_lst_F::butongorunurlukleri()
 {
     card_->setEnabled(hasRows());
+    bulkButtonStates(hasRows());
 }
 
 void Trs_lst_F::stokkartini_ac()
@@ -336,7 +342,9 @@ void Trs_lst_F::stokkartini_ac()
 
 void Trs_lst_F::changeNames(stock::NameCase mode)
 {
+    stock::CardWarningSummary warnings;
     const stock::BulkResult result = stock::applyNameCase(data_, view(), listedKeys(QStringLiteral("AUTO_STOKNO")), mode);
+    warnings.show();
     if (!result.ok())
         ui::messages().warning(QStringLiteral("Uyarı"), QStringLiteral("İşlem Yarıda Kaldı: ") + result.error +
                                                              QStringLiteral("\r\rDeğiştirilen Stok Sayısı: ") +
@@ -374,7 +382,9 @@ void Trs_lst_F::refreshPurchasePrices(bool fromLatest)
 void Trs_lst_F::markWeb(bool hidden)
 {
     const std::vector<QVariant> keys = listedKeys(QStringLiteral("AUTO_STOKNO"));
+    stock::CardWarningSummary warnings;
     const stock::BulkResult result = stock::applyWebFlag(view(), keys, hidden);
+    warnings.show();
     if (!result.ok())
         ui::messages().warning(QStringLiteral("Uyarı"), QStringLiteral("İşlem Yarıda Kaldı: ") + result.error);
     else if (!keys.empty())

@@ -14,6 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class RepricingPanel;
 
 namespace core {
 class TData;
@@ -26,7 +27,8 @@ class Trs_lst_F : public ui::ReportScreen {
     Q_OBJECT
 public:
     struct Hooks {
-        std::function<void()> stockCard;  // opens the stock card on the current card
+        std::function<void()> stockCard;    // opens the stock card on the current card
+        std::function<void()> barcodeList;  // the barcode list for printing many labels
     };
     Trs_lst_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr);
     ~Trs_lst_F() override;
@@ -44,15 +46,34 @@ public:
     void exportList();                            // "Excele Gönder"
     void printList();                             // "Yazdır"
 
+    // The bulk tools over the listed cards (rs_lst_bulk.cpp).
+    void SpeedButton_toplufiyatlandirClick();  // "Toplu Fiyatlandır"
+    void SpeedButton_topluislemyapClick();     // "Toplu İşlem Yap ": Ts_topf_F
+    void oxButton_barkoda_aktarClick();        // "Barkoda Aktar"
+    RepricingPanel* repricingPanel() const { return repricing_; }
+    QPushButton* repriceButton() const { return reprice_; }
+    QPushButton* bulkButton() const { return bulk_; }
+    QPushButton* labelsButton() const { return labels_; }
+    // Runs with the bulk overwrite form while it shows (tests drive it through this).
+    void setBulkFormHook(std::function<void(class Ts_topf_F&)> hook) { bulkFormHook_ = std::move(hook); }
+
 private:
     void buildCriteria();
     void buildMenu();
     void fillCombos();
     void criteria(ui::CriteriaBuilder& b);
     void setRecordCheck();
+    void buildBulkTools();
+    void bulkButtonStates(bool hasRows);
+    void bulkFilterRun();
 
     core::TData& data_;
     Hooks hooks_;
     QCheckBox* zero_ = nullptr;
     QPushButton* card_ = nullptr;
+    QPushButton* reprice_ = nullptr;
+    QPushButton* bulk_ = nullptr;
+    QPushButton* labels_ = nullptr;
+    RepricingPanel* repricing_ = nullptr;
+    std::function<void(class Ts_topf_F&)> bulkFormHook_;
 };

@@ -233,6 +233,7 @@ void installStockScreens(Tmenu_F& menu)
     menu.setCommand(QStringLiteral("Stoklistesi1"), [&menu] {
         Trs_lst_F::Hooks hooks;
         hooks.stockCard = [] { openStockCard(QApplication::activeModalWidget()); };
+        hooks.barcodeList = [&menu] { menu.runItem(QStringLiteral("CokluBarkodYazdr1")); };
         Trs_lst_F list(core::Data(), hooks, &menu);
         list.exec();
     });

@@ -1,0 +1,132 @@
+#include "stock/label_transfer.h"
+
+#include <QLocale>
+
+#include "accounts/store.h"
+#include "core/data/active_company.h"
+#include "core/data/data_modules.h"
+#include "db/query.h"
+#include "db/table.h"
+#include "stock/card_walk.h"
+
+namespace stock {
+
+namespace {
+
+QString text(const db::Table& t, const char* name) { return t.fieldByName(QLatin1String(name)).asString(); }
+double number(const db::Table& t, const char* name) { return t.fieldByName(QLatin1String(name)).asFloat(); }
+
+// The barcode of a card's row: the card's own (NUMBER1 = -1), or for a variant the one tied to it,
+// else the card's own. Empty when there is none.
+QString barcodeOf(const db::Database& database, const QVariant& stockNo, const QVariant& variantNo)
+{
+    db::Query q(database, QStringLiteral("SELECT BARKOD_NUMARASI FROM s_barkod WHERE BARKOD_STOKNO = ?1 AND "
+                                         "NUMBER1 IN (?2, -1) AND BARKOD_NUMARASI IS NOT NULL "
+                                         "ORDER BY (NUMBER1 = -1), AUTO_BARKODNO LIMIT 1"));
+    q.addBindValue(stockNo);
+    q.addBindValue(variantNo.isNull() ? QVariant(-1) : variantNo);
+    q.open();
+    return q.isEmpty() ? QString() : q.field(0).asString();
+}
+
+struct VariantRow {
+    QVariant number;
+    QString colour, size;
+    double remaining = 0;
+};
+
+std::vector<VariantRow> variantsOf(const db::Database& database, const QVariant& stockNo)
+{
+    std::vector<VariantRow> rows;
+    db::Query q(database, QStringLiteral("SELECT AUTO_SH_AYRINTINO, RENK, BEDENNO, KALAN_MIKTAR FROM sh_bky "
+                                         "WHERE STOKNO = ? ORDER BY AUTO_SH_AYRINTINO"));
+    q.addBindValue(stockNo);
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        rows.push_back({q.field(0).value(), q.field(1).asString(), q.field(2).asString(), q.field(3).asFloat()});
+    return rows;
+}
+
+// Locates the row of (card, variant) or inserts it, fills it and posts it.
+void writeRow(db::Table& labels, const db::Table& card, const LabelCompany& company, const VariantRow* variant)
+{
+    const QVariant stockNo = card.fieldByName(QStringLiteral("AUTO_STOKNO")).value();
+    const QVariant variantNo = variant ? variant->number : QVariant(-1.0);
+    if (labels.locate(QStringLiteral("NUMBER10;NUMBER9"), {stockNo, variantNo})) {
+        labels.edit();
+    } else {
+        labels.insert();
+        labels.fieldByName(QStringLiteral("NUMBER10")).setValue(stockNo);
+        labels.fieldByName(QStringLiteral("NUMBER9")).setValue(variantNo);
+    }
+    auto set = [&labels](const char* name, const QVariant& v) { labels.fieldByName(QLatin1String(name)).setValue(v); };
+    const QString barcode = barcodeOf(card.database(), stockNo, variant ? variant->number : QVariant());
+    if (!barcode.isEmpty())
+        set("Numarasi", barcode);
+    const bool foreign = card.fieldByName(QStringLiteral("DOVIZFIYATLARINI_KULLAN")).asBoolean();
+    const QString symbol = foreign ? text(card, "DOVIZ_PARASIMGE") : company.ownSymbol;
+    const auto price = [&](const char* own, const char* other) {
+        return labelNumber(number(card, foreign ? other : own));
+    };
+    set("YAZI_METNI_1", company.name);
+    set("YAZI_METNI_2", text(card, "CINSI"));
+    set("YAZI_METNI_3", price("KPB_SATIS_1", "DOVIZ_SATIS_1") + QLatin1Char(' ') + symbol);
+    set("YAZI_METNI_4", price("KPB_SATIS_2", "DOVIZ_SATIS_2") + QLatin1Char(' ') + symbol);
+    set("YAZI_METNI_5", text(card, "STOKKODU"));
+    set("YAZI_METNI_6", text(card, "GRUBU"));
+    set("YAZI_METNI_7", text(card, "TURU"));
+    if (variant) {
+        set("YAZI_METNI_8", variant->colour + QLatin1Char(' ') + variant->size);
+        set("BASKI_ADEDI", variant->remaining > 1 ? variant->remaining : 1.0);
+    }
+    set("YAZI_METNI_9", price("KPB_ALIS", "DOVIZ_ALIS"));
+    set("YAZI_METNI_10", company.web);
+    labels.post();
+}
+
+} // namespace
+
+LabelCompany labelCompany(core::TData& data)
+{
+    LabelCompany company;
+    company.ownSymbol = accounts::ownCurrencySymbol();
+    if (core::locateActiveCompany(data)) {
+        const db::Table& isyeri = data.isyeri();
+        company.name = text(isyeri, "ALPHA4");
+        if (company.name.isEmpty())
+            company.name = text(isyeri, "ADI");
+        company.web = text(isyeri, "WEB");
+    }
+    return company;
+}
+
+QString labelNumber(double value)
+{
+    QLocale locale(QLocale::Turkish, QLocale::Turkey);
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'g', 15);
+}
+
+BulkResult transferToLabels(core::TData& data, db::Table& stok, const std::vector<QVariant>& keys, bool variants)
+{
+    const LabelCompany company = labelCompany(data);
+    db::Table& labels = data.bar_bilgi();
+    return walkCards(stok, keys, QStringLiteral("Barkod Listesine Aktarılıyor..."), [&](db::Table& card) {
+        try {
+            if (!variants) {
+                writeRow(labels, card, company, nullptr);
+                return true;
+            }
+            const std::vector<VariantRow> rows = variantsOf(card.database(), card.fieldByName(QStringLiteral("AUTO_STOKNO")).value());
+            for (const VariantRow& row : rows)
+                writeRow(labels, card, company, &row);
+            return !rows.empty();
+        } catch (...) {
+            if (labels.isEditing())
+                labels.cancel();
+            throw;
+        }
+    });
+}
+
+} // namespace stock
