@@ -22,7 +22,7 @@ namespace stock {
 namespace {
 
 // Cards read and written per transaction.
-constexpr int kBatch = 2000;
+constexpr int kBatch = 10000;
 
 struct TagInfo {
     const char* tag;
@@ -104,12 +104,36 @@ RepricingResult walk(core::TData& data, const std::vector<QVariant>& keys, const
     const QTime now = QTime::currentTime();
     const QString day = today.toString(Qt::ISODate);
     const QString time = now.toString(QStringLiteral("HH:mm:ss"));
-    const QString moved = QStringLiteral("(DATE1 IS NULL OR DATE1 < ?3 OR (DATE1 = ?3 AND (TIME1 IS NULL OR TIME1 < ?4)))");
-    db::Query write(database, QStringLiteral("UPDATE stok SET %1 = ?1, ALPHA2 = CASE WHEN ?6 THEN ?2 ELSE ALPHA2 END, "
-                                             "DATE1 = CASE WHEN %2 THEN ?3 ELSE DATE1 END, "
-                                             "TIME1 = CASE WHEN %2 THEN ?4 ELSE TIME1 END WHERE AUTO_STOKNO = ?5")
-                                  .arg(column, moved));
+    // The cards of a batch are written by chunks, one UPDATE joined to a VALUES list of (key, value).
+    const QString moved = QStringLiteral("(DATE1 IS NULL OR DATE1 < :day OR (DATE1 = :day AND (TIME1 IS NULL OR TIME1 < :time)))");
+    const QString update = QStringLiteral("UPDATE stok SET %1 = v.column2, ALPHA2 = CASE WHEN :stamp THEN :user ELSE ALPHA2 END, "
+                                          "DATE1 = CASE WHEN %2 THEN :day ELSE DATE1 END, "
+                                          "TIME1 = CASE WHEN %2 THEN :time ELSE TIME1 END "
+                                          "FROM (VALUES %3) AS v WHERE stok.AUTO_STOKNO = v.column1")
+                               .arg(column, moved);
     const QVariant stampValue = user.isEmpty() ? QVariant() : QVariant(user);
+    std::vector<std::pair<QVariant, QVariant>> pending;
+    const auto flush = [&] {
+        constexpr std::size_t kChunk = 500;
+        for (std::size_t from = 0; from < pending.size(); from += kChunk) {
+            const std::size_t to = std::min(pending.size(), from + kChunk);
+            QString rows;
+            rows.reserve(int(to - from) * 6);
+            for (std::size_t i = from; i < to; ++i)
+                rows += i == from ? QStringLiteral("(?,?)") : QStringLiteral(",(?,?)");
+            db::Query write(database, update.arg(rows));
+            for (std::size_t i = from; i < to; ++i) {
+                write.addBindValue(pending[i].first);
+                write.addBindValue(pending[i].second);
+            }
+            write.bindValue(QStringLiteral("stamp"), stamp);
+            write.bindValue(QStringLiteral("user"), stampValue);
+            write.bindValue(QStringLiteral("day"), day);
+            write.bindValue(QStringLiteral("time"), time);
+            write.exec();
+        }
+        pending.clear();
+    };
 
     ui::ProgressRun progress(label, result.total);
     progress.offerCancel();
@@ -133,7 +157,8 @@ RepricingResult walk(core::TData& data, const std::vector<QVariant>& keys, const
             rows.reserve(read.recordCount());
             for (read.first(); !read.eof(); read.next()) {
                 CardRow row = readRow(read);
-                rows.insert(row.key.toLongLong(), std::move(row));
+                const qint64 key = row.key.toLongLong();
+                rows.emplace(key, std::move(row));
             }
             read.close();
 
@@ -141,6 +166,7 @@ RepricingResult walk(core::TData& data, const std::vector<QVariant>& keys, const
             int written = 0;  // counted once its batch is committed
             for (std::size_t i = at; i < end; ++i) {
                 if (progress.cancelRequested()) {
+                    flush();
                     transaction.commit();
                     result.changed += written;
                     result.cancelled = true;
@@ -156,6 +182,7 @@ RepricingResult walk(core::TData& data, const std::vector<QVariant>& keys, const
                     continue;
                 const QString refusal = cardCurrencyRefusal(row.foreign, row.symbol);
                 if (!refusal.isEmpty()) {
+                    flush();
                     transaction.commit();
                     result.changed += written;
                     ui::messages().warning(QStringLiteral("Uyarı"), refusal);
@@ -164,12 +191,10 @@ RepricingResult walk(core::TData& data, const std::vector<QVariant>& keys, const
                     return result;
                 }
                 cardWarnings(row.facts, today);
-                write.clearBindings();
-                for (const QVariant& v : {*value, stampValue, QVariant(day), QVariant(time), row.key, QVariant(stamp)})
-                    write.addBindValue(v);
-                write.exec();
+                pending.emplace_back(row.key, *value);
                 ++written;
             }
+            flush();
             transaction.commit();
             result.changed += written;
             at = end;
