@@ -10,6 +10,7 @@
 #include "core/settings/option_globals.h"
 #include "db/query.h"
 #include "db/table.h"
+#include "invoices/batch_invoice.h"
 #include "invoices/buffer_rules.h"
 #include "invoices/company_settings.h"
 #include "invoices/fields.h"
@@ -336,6 +337,11 @@ void stogu_faturaya_ekle(core::TData& data, bool satis)
                 } else {
                     fld(line, "MIKTAR").setValue(fld(card, "NUMBER1").value());
                 }
+            } else if (isSet(toplu_fatura_modu)) {
+                // The batch's sums: the quantity and the average own-currency price of the row.
+                const BatchRow row = batchRow(batchQuery(data));
+                fld(line, "MIKTAR").setAsFloat(row.quantity);
+                fld(line, "KPB_FIYATI").setAsFloat(row.price);
             } else if (state.flag(stock::tartili_barkod_okundu)) {
                 fld(line, "MIKTAR").setAsFloat(state.value(stock::tartili_barkod_miktari));
             } else {

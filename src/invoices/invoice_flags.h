@@ -25,6 +25,7 @@ using accounts::devir_F_acik;
 
 // Modes set by openers for the whole life of a screen.
 KV_FLAG(toplu_fatura_modu);          // batch invoice being built
+KV_FLAG(toplu_fatura_satirlari);     // with it: the batch lines are added from the batch query
 KV_FLAG(iade_modu);                          // return documents
 KV_FLAG(otomatik_fatura_modu);    // invoices from a transfer file
 KV_FLAG(siparis_faturasi_modu);  // purchase order from a stock list

@@ -1,10 +1,15 @@
 #include "invoices/forms/F_sts_U.h"
 
+#include <QTimer>
+#include <exception>
+
 #include "core/data/data_modules.h"
 #include "db/table.h"
 #include "invoices/forms/invoice_start.h"
 #include "invoices/forms/start_common.h"
+#include "invoices/batch_invoice.h"
 #include "invoices/invoice_flags.h"
+#include "ui/errors.h"
 
 namespace invoices {
 
@@ -34,6 +39,34 @@ void TF_sts_F::startInvoice()
     const double batch = platform::appState().value(toplu_fatura_donen_fatno);
     if (batch > 0)
         data().fatura().locate(QStringLiteral("AUTO_FATNO"), {batch});
+}
+
+// ---- batch build --------------------------------------------------------------------------------
+
+double TF_sts_F::toplu_faturayi_kaydet()
+{
+    return buildBatchInvoice(data(), editor()).savedKey;
+}
+
+void TF_sts_F::afterActivation()
+{
+    if (!isSet(toplu_fatura_modu))
+        return;
+    double saved = -1;
+    try {
+        saved = toplu_faturayi_kaydet();
+    } catch (const std::exception& e) {
+        ui::reportError(e);
+    }
+    platform::appState().setFlag(toplu_fatura_modu, false);
+    // A batch that was not saved leaves nothing behind in the buffers.
+    if (saved <= 0 && editor().isEditing())
+        ui::runReported([this] { editor().cancel(); });
+    setEnabled(false);
+    QTimer::singleShot(300, this, [this, saved] {
+        platform::appState().setValue(toplu_fatura_donen_fatno, saved > 0 ? saved : -1.0);
+        close();
+    });
 }
 
 } // namespace invoices

@@ -2,7 +2,9 @@
 
 // The sales invoice screen TF_sts_F ("SATIŞ FATURASI"): the sales invoices of Data.fatura with their
 // lines, written through the buffers. A new invoice starts at once when the side has none yet
-// (with the add right) or when both automatic new-invoice settings are on.
+// (with the add right) or when both automatic new-invoice settings are on. Opened while a batch
+// invoice is being built (toplu_fatura_modu) it builds and saves that invoice at its first
+// activation, hands back the key it saved in toplu_fatura_donen_fatno (-1 when none) and closes.
 
 #include "invoices/forms/invoice_screen.h"
 
@@ -13,11 +15,16 @@ class TF_sts_F : public InvoiceScreen {
 public:
     explicit TF_sts_F(core::TData& data, Hooks hooks = {}, QWidget* parent = nullptr);
 
+    // Builds and saves the batch invoice from the batch query; the key of the invoice it saved,
+    // else -1.
+    double toplu_faturayi_kaydet();
+
 protected:
     QString screenTitle() const override;
     QString returnTitle() const override;
     QStringList entryTypes() const override;
     void startInvoice() override;
+    void afterActivation() override;
 };
 
 } // namespace invoices

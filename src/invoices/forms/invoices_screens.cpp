@@ -11,6 +11,7 @@
 #include "invoices/account_into_invoice.h"
 #include "invoices/forms/F_als_U.h"
 #include "invoices/forms/F_sts_U.h"
+#include "invoices/forms/f_toplu_yazdir_U.h"
 #include "invoices/invoice_flags.h"
 #include "invoices/forms/rf_hrk_U.h"
 #include "invoices/forms/rf_lst_U.h"
@@ -107,6 +108,16 @@ void openProfitReport(Tmenu_F& menu)
     menu.acilacak_form();
 }
 
+// The batch invoice form; its invoices are built and shown by the menu's sales invoice command.
+void openBatchInvoice(Tmenu_F& menu)
+{
+    Tf_toplu_yazdir_F::Hooks hooks;
+    hooks.accountFinder = [] { return accounts::findAccount(QApplication::activeModalWidget()); };
+    hooks.salesScreen = [&menu] { menu.runItem(QStringLiteral("SatFaturas1")); };
+    Tf_toplu_yazdir_F form(core::Data(), hooks, &menu);
+    form.exec();
+}
+
 } // namespace
 
 void installInvoiceScreens(Tmenu_F& menu)
@@ -135,6 +146,7 @@ void installInvoiceScreens(Tmenu_F& menu)
                     [&menu] { openInvoiceScreen<TF_sts_F>(menu, nullptr, &iade_modu); });
     menu.setCommand(QStringLiteral("SatisiYapilmiurununGeriAlinmasi"),
                     [&menu] { openInvoiceScreen<TF_als_F>(menu, nullptr, &iade_modu); });
+    menu.setCommand(QStringLiteral("opluFaturaYazdr1"), [&menu] { openBatchInvoice(menu); });
 }
 
 } // namespace invoices

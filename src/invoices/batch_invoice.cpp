@@ -1,0 +1,364 @@
+// The batch invoice: condition, document and line queries, the build on the sales side, marking.
+
+#include "invoices/batch_invoice.h"
+
+#include <QDate>
+
+#include "core/data/data_modules.h"
+#include "core/helpers/rounding.h"
+#include "core/rights/rights.h"
+#include "core/settings/option_globals.h"
+#include "core/settings/option_loader.h"
+#include "core/settings/state_words.h"
+#include "db/errors.h"
+#include "db/filter_literals.h"
+#include "db/query.h"
+#include "db/table.h"
+#include "invoices/account_into_invoice.h"
+#include "invoices/buffer_rules.h"
+#include "invoices/fields.h"
+#include "invoices/invoice_editor.h"
+#include "invoices/invoice_flags.h"
+#include "invoices/recalculation.h"
+#include "invoices/state_words.h"
+#include "ui/messages.h"
+
+namespace invoices {
+
+namespace {
+
+using platform::FlagGuard;
+
+// A date box reading nothing but its mask ("  .  .    ") or blanks.
+bool emptyDate(const QString& text)
+{
+    return QString(text).remove(QLatin1Char('.')).trimmed().isEmpty();
+}
+
+// A typed date as the store keeps it ("yyyy-MM-dd").
+QString storedDate(const QString& text)
+{
+    const std::optional<QString> date = db::filterliterals::parseDate(text);
+    if (!date)
+        throw db::Error(QStringLiteral("Batch invoice: the date '%1' is not a date 'dd.mm.yyyy'.").arg(text));
+    return *date;
+}
+
+// The sums per product or per group; a sum of quantities that is 0 (or empty) gives the average
+// price 0 and the flag instead of a division by zero.
+QString linesSql(BatchGrouping grouping)
+{
+    const QString sums = QStringLiteral(
+        "SUM(fh.MIKTAR) AS MIKTARI, SUM(fh.KPB_STR_TOP) AS KPB_STR_TOP, "
+        "CASE WHEN COALESCE(SUM(fh.MIKTAR), 0) = 0 THEN 0 ELSE SUM(fh.KPB_STR_TOP) / SUM(fh.MIKTAR) END "
+        "AS ORT_BIRIM_FIYAT, "
+        "CASE WHEN COALESCE(SUM(fh.MIKTAR), 0) = 0 THEN 1 ELSE 0 END AS SIFIR_MIKTAR ");
+    const QString from = QStringLiteral("FROM fatura f JOIN f_hrkt fh ON f.AUTO_FATNO = fh.FATNO WHERE 1=1 ");
+    if (grouping == BatchGrouping::Group)
+        return QStringLiteral("SELECT fh.STOK_GRUBU AS STOK_GRUBU, ") + sums + from;
+    return QStringLiteral("SELECT fh.STOKNO AS STOKNO, fh.CINSI AS CINSI, ") + sums + from;
+}
+
+QString groupBy(BatchGrouping grouping)
+{
+    return grouping == BatchGrouping::Group
+               ? QStringLiteral(" GROUP BY fh.STOK_GRUBU ORDER BY fh.STOK_GRUBU")
+               : QStringLiteral(" GROUP BY fh.STOKNO, fh.CINSI ORDER BY fh.STOKNO, fh.CINSI");
+}
+
+void bindAll(db::Query& query, const BatchCondition& condition)
+{
+    for (const QVariant& value : condition.values)
+        query.addBindValue(value);
+}
+
+QString rowName(const BatchRow& row)
+{
+    if (!row.name.isEmpty())
+        return row.name;
+    if (row.perProduct)
+        return row.stokno > 0 ? QStringLiteral("Stok No: %1").arg(row.stokno, 0, 'f', 0) : QStringLiteral("(Stoksuz Satır)");
+    return QStringLiteral("(Grupsuz)");
+}
+
+double latestInvoiceKey(core::TData& data)
+{
+    db::Query q(data.fatura().database(), QStringLiteral("SELECT MAX(AUTO_FATNO) FROM fatura"));
+    q.open();
+    return q.isEmpty() ? 0.0 : q.field(0).asFloat();
+}
+
+} // namespace
+
+BatchCondition batchCondition(const BatchCriteria& criteria, const core::StateWords& words)
+{
+    BatchCondition c;
+    const auto add = [&c](const char* sql, const QVariant& value) {
+        c.sql += QLatin1String(sql);
+        c.values.append(value);
+    };
+    if (criteria.carino > 0)
+        add(" AND f.CARINO = ?", criteria.carino);
+    if (!emptyDate(criteria.startText))
+        add(" AND f.FAT_TAR >= ?", storedDate(criteria.startText));
+    if (!emptyDate(criteria.endText))
+        add(" AND f.FAT_TAR <= ?", storedDate(criteria.endText));
+    if (!criteria.accounted.isEmpty()) {
+        const QString typed = asciiUpper(criteria.accounted);
+        if (typed == asciiUpper(QStringLiteral("Muhasebelenen")))
+            add(" AND COALESCE(f.MUHASEBELENDI, 0) = ?", 1);
+        else if (typed == asciiUpper(QStringLiteral("Muhasebelenmeyen")))
+            add(" AND COALESCE(f.MUHASEBELENDI, 0) = ?", 0);
+        else
+            c.accountedReset = true;
+    }
+    if (!criteria.state.isEmpty()) {
+        bool found = false;
+        for (int key : {Acik, Kapali, Taksit, Iptal, Iade, Siparis, Teklif}) {
+            if (isStateWord(criteria.state, key, words)) {
+                add(" AND f.HESAP = ?", words.word(key));
+                found = true;
+                break;
+            }
+        }
+        c.stateReset = !found;
+    }
+    return c;
+}
+
+BatchDocuments findBatchDocuments(const db::Database& database, const BatchCondition& condition)
+{
+    db::Query q(database, QStringLiteral("SELECT f.IRS_NO, f.AUTO_FATNO FROM fatura f WHERE 1=1 ") + condition.sql
+                              + QStringLiteral(" ORDER BY f.AUTO_FATNO"));
+    bindAll(q, condition);
+    q.open();
+    BatchDocuments found;
+    QStringList numbers;
+    for (q.first(); !q.eof(); q.next()) {
+        ++found.count;
+        const QString number = q.field(0).asString();
+        if (!number.isEmpty())
+            numbers << number;
+    }
+    found.waybills = numbers.join(QStringLiteral(", "));
+    return found;
+}
+
+db::Query& batchQuery(core::TData& data)
+{
+    return data.genel_sorgu_Q();
+}
+
+void openBatchLines(db::Query& query, const BatchCondition& condition, BatchGrouping grouping)
+{
+    query.close();
+    query.setSql(linesSql(grouping) + condition.sql + groupBy(grouping));
+    bindAll(query, condition);
+    query.open();
+}
+
+bool batchHasLines(db::Query& query)
+{
+    if (!query.isActive())
+        return false;
+    const int rows = query.recordCount();
+    if (rows >= 2)
+        return true;
+    if (rows == 0)
+        return false;
+    query.first();
+    return !query.fieldByName(QStringLiteral("MIKTARI")).isNull();
+}
+
+BatchRow batchRow(const db::DataSet& query)
+{
+    BatchRow row;
+    row.perProduct = query.findField(QStringLiteral("STOKNO")) != nullptr;
+    if (row.perProduct) {
+        row.stokno = number(query, "STOKNO");
+        row.name = text(query, "CINSI");
+    } else {
+        row.name = text(query, "STOK_GRUBU");
+    }
+    row.quantity = number(query, "MIKTARI");
+    row.zeroQuantity = row.quantity == 0.0 || number(query, "SIFIR_MIKTAR") != 0.0;
+    row.price = row.zeroQuantity ? 0.0 : number(query, "ORT_BIRIM_FIYAT");
+    return row;
+}
+
+void grup_satirini_faturaya_ekle(core::TData& data, bool satis)
+{
+    (void)satis;  // a group line is the same on either side
+    Recalculation recalculation(Requester::GroupLine);
+    auto& state = platform::appState();
+    const BatchRow row = batchRow(batchQuery(data));
+    db::Table& line = data.fh_tmp();
+    {
+        FlagGuard mayInsert(fh_tmp_ekle_izinli);
+        line.append();
+    }
+    {
+        FlagGuard mayEdit(fh_tmp_duzenle_izinli);
+        fld(line, "CINSI").setAsString(row.name);
+        fld(line, "STOK_GRUBU").setAsString(row.name);
+        fld(line, "MIKTAR").setAsFloat(core::roundHalfEven(row.quantity, 0));
+        fld(line, "KPB_FIYATI").setAsFloat(row.price);
+        fld(line, "ISLEM").setAsBoolean(true);
+        fld(line, "HESAP").setAsBoolean(false);
+        if (isSet(toplu_fatura_modu) || isSet(stok_secimi_bekliyor) || isSet(siparis_faturasi_modu)) {
+            if (line.isEditing())
+                line.post();
+            if (data.fh_tmp2().isActive())
+                data.fh_tmp2().refresh();
+        }
+    }
+    state.setFlag(satir_degistir, false);
+    state.setFlag(stok_secimi_bekliyor, false);
+    recalculation.finish([&data](Requester who) { recomputeFooter(data, who); });
+}
+
+BatchBuild buildBatchInvoice(core::TData& data, InvoiceEditor& editor)
+{
+    BatchBuild build;
+    if (!isSet(fh_tmp_ekle_izinli) && !core::hasRight(QStringLiteral("FH_E"))) {
+        ui::messages().warning(QStringLiteral("YETKİNİZ YOK!"),
+                               QStringLiteral("Fatura Hareketi Ekleme İşlemi İçin Yetkilendirilmemişsiniz."));
+        return build;
+    }
+    if (!editor.isEditing())
+        return build;  // no new invoice was started (the insert's own check has spoken)
+    const double before = latestInvoiceKey(data);
+    int added = 0;
+    if (isSet(toplu_fatura_satirlari)) {
+        db::Query& rows = batchQuery(data);
+        if (rows.isActive()) {
+            for (rows.first(); !rows.eof(); rows.next()) {
+                const BatchRow row = batchRow(rows);
+                if (row.perProduct) {
+                    // A product whose card is gone never becomes a line of another card.
+                    if (row.stokno <= 0 || !data.stok().locate(QStringLiteral("AUTO_STOKNO"), {row.stokno})) {
+                        build.skipped << rowName(row);
+                        continue;
+                    }
+                    stogu_faturaya_ekle(data, true);
+                } else {
+                    grup_satirini_faturaya_ekle(data, true);
+                }
+                ++added;
+                if (row.zeroQuantity)
+                    build.zeroQuantity << rowName(row);
+            }
+        }
+    }
+    if (!build.skipped.isEmpty() || !build.zeroQuantity.isEmpty())
+        ui::messages().warning(QStringLiteral("Uyarı"), batchNotesText(build));
+    if (added == 0)
+        return build;
+    cariyi_faturaya_ata(data);
+    if (!editor.save())
+        return build;
+    const double saved = latestInvoiceKey(data);
+    if (saved > before)
+        build.savedKey = saved;
+    return build;
+}
+
+qint64 markBatchDocuments(const db::Database& database, const BatchCondition& condition)
+{
+    db::Query q(database, QStringLiteral("UPDATE fatura AS f SET MUHASEBELENDI = 1 WHERE 1=1 ") + condition.sql);
+    bindAll(q, condition);
+    return q.exec();
+}
+
+BatchFormValues rememberedBatchValues()
+{
+    const auto& state = platform::appState();
+    const QDate earliest(1900, 1, 1);
+    BatchFormValues v;
+    const QDate start = state.value(core::toplu_fatura_tarih1);
+    const QDate end = state.value(core::toplu_fatura_tarih2);
+    if (start.isValid() && start > earliest)
+        v.start = start;
+    if (end.isValid() && end > earliest)
+        v.end = end;
+    v.accounted = state.value(core::toplu_fatura_muhasebe);
+    v.state = state.value(core::toplu_fatura_hesap);
+    v.newState = state.value(core::toplu_fatura_yeni_hesap);
+    v.grouping = state.value(core::toplu_fatura_gruplama);
+    v.nextInvoiceNumber = state.flag(core::prg_LOGICAL4);
+    v.nextWaybillNumber = state.flag(core::prg_LOGICAL5);
+    v.markInvoice = state.flag(core::prg_LOGICAL6);
+    v.markDocuments = state.flag(core::prg_LOGICAL7);
+    return v;
+}
+
+void rememberBatchValues(core::TData2& data2, const BatchFormValues& v)
+{
+    db::Table& options = data2.prg_ayar();
+    if (!options.isActive())
+        options.open();
+    if (options.isEmpty())
+        options.append();
+    else
+        options.edit();
+    const auto date = [&options](const char* name, const QDate& value) {
+        if (value.isValid())
+            fld(options, name).setAsDate(value);
+        else
+            fld(options, name).clear();
+    };
+    date("DATE1", v.start);
+    date("DATE2", v.end);
+    fld(options, "ALPHA15").setAsString(v.accounted);
+    fld(options, "ALPHA16").setAsString(v.state);
+    fld(options, "ALPHA17").setAsString(v.newState);
+    fld(options, "INTEGER1").setAsInteger(v.grouping);
+    fld(options, "LOGICAL4").setAsBoolean(v.nextInvoiceNumber);
+    fld(options, "LOGICAL5").setAsBoolean(v.nextWaybillNumber);
+    fld(options, "LOGICAL6").setAsBoolean(v.markInvoice);
+    fld(options, "LOGICAL7").setAsBoolean(v.markDocuments);
+    options.post();
+    core::prg_ayar_tablosunu_degiskenlerine_ata_ve_kapat(data2);
+}
+
+QString nothingFoundText(const QString& startText, const QString& endText, const QString& accounted,
+                         const QString& state)
+{
+    const QString breaks = QStringLiteral("\r\r");
+    const bool start = !emptyDate(startText);
+    const bool end = !emptyDate(endText);
+    QString dates;
+    if (start && end)
+        dates = startText + QStringLiteral(" - ") + endText + QStringLiteral(" tarihleri arasında,");
+    else if (start)
+        dates = startText + QStringLiteral(" tarihinden itibaren,");
+    else if (end)
+        dates = endText + QStringLiteral(" tarihine kadar,");
+    const auto chosen = [](const QString& box) { return !box.isEmpty() && box != kBatchAllWord; };
+    QString message = QStringLiteral("Seçtiğiniz cariye ait; ") + breaks + dates + breaks;
+    if (chosen(accounted))
+        message += QLatin1Char('"') + accounted + QLatin1Char('"');
+    message += breaks;
+    if (chosen(state))
+        message += QStringLiteral(" ve hesabı ") + QLatin1Char('"') + state + QLatin1Char('"') + QStringLiteral(" olan ");
+    message += breaks + QStringLiteral(" herhangi bir kayıt bulunamadı..");
+    return message;
+}
+
+QString batchNotesText(const BatchBuild& build)
+{
+    QStringList parts;
+    if (!build.skipped.isEmpty())
+        parts << QStringLiteral("Stok Kartı Bulunamayan Ürünler Faturaya Eklenmedi:\r") + build.skipped.join(QStringLiteral("\r"));
+    if (!build.zeroQuantity.isEmpty())
+        parts << QStringLiteral("Toplam Miktarı 0 Olan Satırların Birim Fiyatı 0 Olarak Yazıldı:\r")
+                     + build.zeroQuantity.join(QStringLiteral("\r"));
+    return parts.join(QStringLiteral("\r\r"));
+}
+
+QString batchFailedText()
+{
+    return QStringLiteral("Toplu Fatura Oluşturulamadı!\r\rFiltrelenen Kayıtlar \"Muhasebelendi\" Olarak İşaretlenmedi.");
+}
+
+} // namespace invoices
