@@ -216,8 +216,10 @@ void newInvoiceHeader(core::TData& data, bool satis)
 
     // The state word a batch or a return gives comes before the defaults.
     NewInvoice invoice{satis, false, [&data](double) { cariyi_faturaya_ata(data); }};
-    if (satis && isSet(toplu_fatura_modu)) {
-        fld(header, "HESAP").setAsString(platform::appState().value(toplu_fatura_hesap_kelimesi));
+    const QString batchWord = platform::appState().value(toplu_fatura_hesap_kelimesi);
+    if (satis && isSet(toplu_fatura_modu) && !batchWord.isEmpty()) {
+        // An empty word on the batch form leaves the invoice the usual state.
+        fld(header, "HESAP").setAsString(batchWord);
         invoice.stateGiven = true;
     } else if (isSet(iade_modu)) {
         fld(header, "HESAP").setAsString(words.word(Iade));

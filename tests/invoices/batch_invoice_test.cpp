@@ -392,6 +392,7 @@ TEST_F(BatchInvoices, PerGroupALineCarriesTheGroupAndNoStock)
     auto form = openForm(ali);
     criteria(*form, "  .  .    ", "  .  .    ", "", false);
     form->perGroup()->setChecked(true);
+    form->newStateBox()->setCurrentText("");  // no word chosen: the usual state
     form->Button_FiltreleClick();
     ASSERT_EQ(invoices::batchQuery(data()).recordCount(), 1);
     form->Button_FaturaOlusturClick();
@@ -405,6 +406,7 @@ TEST_F(BatchInvoices, PerGroupALineCarriesTheGroupAndNoStock)
     EXPECT_EQ(scalar("SELECT MIKTAR FROM f_hrkt WHERE FATNO = ?", {fatno}), 2) << "2.5 halves to even";
     EXPECT_DOUBLE_EQ(scalar("SELECT KPB_FIYATI FROM f_hrkt WHERE FATNO = ?", {fatno}), 19.0 / 2.5);
     EXPECT_EQ(stockMovements(fatno), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM fatura WHERE AUTO_FATNO = ? AND HESAP = 'Açık'", {fatno}), 1);
     EXPECT_EQ(scalar("SELECT INTEGER1 FROM prg_ayar"), 1);
     form->close();
 }

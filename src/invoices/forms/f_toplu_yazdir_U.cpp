@@ -57,7 +57,7 @@ QComboBox* wordBox(const char* objectName, const QStringList& items)
     QComboBox* box = ui::comboCriterion(QLatin1String(objectName), true, 255);
     box->addItems(items);
     box->setCurrentIndex(-1);
-    box->setMinimumWidth(150);
+    box->setMinimumWidth(175);
     return box;
 }
 
