@@ -106,6 +106,29 @@ TEST_F(BulkTools, OverwriteWalksEveryListedCardThoughTheChangeTakesThemOutOfTheF
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM s_barkod WHERE BARKOD_STOKNO = ?"), {other}), 0);
 }
 
+TEST_F(BulkTools, ARefusedCardStopsTheOverwriteAndTheCardsBeforeItKeepTheirValues)
+{
+    const double a = card(QStringLiteral("Ayva"), QStringLiteral("A1"), QString());
+    const double b = card(QStringLiteral("Bal"), QStringLiteral("B1"), QString());
+    const double c = card(QStringLiteral("Ceviz"), QStringLiteral("C1"), QString());
+    db::Query foreign(database(), QStringLiteral("UPDATE stok SET DOVIZFIYATLARINI_KULLAN = 1, DOVIZ_PARASIMGE = 'XYZ' "
+                                                 "WHERE AUTO_STOKNO = ?"));
+    foreign.addBindValue(b);
+    foreign.exec();
+    data().stok().refresh();
+    stock::CardOverwrite o;
+    o.fields.emplace_back(QStringLiteral("KPB_ALIS"), 3.5);
+    boxes->expectMessage(ui::Answer::Ok, {QStringLiteral("Uyarı"), QStringLiteral("Belittiğiniz Döviz Simgesi,Döviz "
+                                                                                 "Kayıtlarınızda Mevcut Değil! ")});
+    const stock::BulkResult result = stock::overwriteCards(data(), data().stok(), {a, b, c}, o);
+    EXPECT_TRUE(result.refused);
+    EXPECT_EQ(result.changed, 1);
+    EXPECT_DOUBLE_EQ(cardValue(a, "KPB_ALIS"), 3.5) << "kept, though in the same batch as the refused card";
+    EXPECT_DOUBLE_EQ(cardValue(b, "KPB_ALIS"), 0);
+    EXPECT_DOUBLE_EQ(cardValue(c, "KPB_ALIS"), 0) << "the walk stops at the refused card";
+    EXPECT_FALSE(data().stok().isEditing());
+}
+
 TEST_F(BulkTools, LabelTransferWritesOneRowPerCardOrVariantAndRefreshesIt)
 {
     const double a = card(QStringLiteral("Ayva'lı"), QStringLiteral("A1"), QString());

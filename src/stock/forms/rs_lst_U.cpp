@@ -385,10 +385,15 @@ void Trs_lst_F::markWeb(bool hidden)
     stock::CardWarningSummary warnings;
     const stock::BulkResult result = stock::applyWebFlag(view(), keys, hidden);
     warnings.show();
-    if (!result.ok())
-        ui::messages().warning(QStringLiteral("Uyarı"), QStringLiteral("İşlem Yarıda Kaldı: ") + result.error);
-    else if (!keys.empty())
+    if (!result.ok()) {
+        if (!result.refused)
+            ui::messages().warning(QStringLiteral("Uyarı"), QStringLiteral("İşlem Yarıda Kaldı: ") + result.error);
+    } else if (result.cancelled) {
+        ui::messages().information(QStringLiteral("Bilgi"), QStringLiteral("İşlem İptal Edildi.\r\rDeğiştirilen Stok Sayısı: ") +
+                                                                QString::number(result.changed));
+    } else if (!keys.empty()) {
         ui::messages().information(QStringLiteral("Bilgi"), QStringLiteral("İşlem Tamamlandı"));
+    }
     refreshButtons();
 }
 
