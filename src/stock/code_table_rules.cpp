@@ -7,6 +7,7 @@
 #include "db/errors.h"
 #include "db/query.h"
 #include "stock/card_view.h"
+#include "stock/code_name_answers.h"
 #include "ui/messages.h"
 
 namespace stock {
@@ -43,10 +44,17 @@ void offerCodeName(core::TData& data, const CodeField& code, const db::Field& fi
     found.open();
     if (!found.isEmpty())
         return;
+    CodeNameAnswers* answers = CodeNameAnswers::current();
+    const QString table = QLatin1String(code.table);
+    if (answers && answers->declined(table, name))
+        return;
     if (ui::messages().question(QStringLiteral("Soru"),
                                 QString::fromUtf8(code.question) + QStringLiteral("\rŞimdi Eklemek İster Misiniz?"),
-                                ui::Buttons::YesNoCancel) != ui::Answer::Yes)
+                                ui::Buttons::YesNoCancel) != ui::Answer::Yes) {
+        if (answers)
+            answers->decline(table, name);
         return;
+    }
     db::Query add(database, QStringLiteral("INSERT INTO %1 (ADI) VALUES (?)").arg(QLatin1String(code.table)));
     add.addBindValue(name);
     add.exec();

@@ -87,9 +87,9 @@ TEST_F(BulkTools, OverwriteWalksEveryListedCardThoughTheChangeTakesThemOutOfTheF
         form.applyBox(QStringLiteral("KPB_ALIS"))->setChecked(true);
         form.barcodeBox()->setChecked(true);
         boxes->expectMessage(ui::Answer::Yes, {QStringLiteral("Uyarı")});
-        // KALITE "K2" is not in its code table: the card rule asks once per card; No keeps the text.
-        for (int i = 0; i < 3; ++i)
-            boxes->expectMessage(ui::Answer::No, {QStringLiteral("Soru")});
+        // KALITE "K2" is not in its code table: asked once for the whole run, not per card; No
+        // keeps the text on every card.
+        boxes->expectMessage(ui::Answer::No, {QStringLiteral("Soru")});
         form.oxButton1Click();
         EXPECT_TRUE(form.isVisible()) << "the form stays open";
     });

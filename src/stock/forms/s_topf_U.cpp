@@ -18,6 +18,7 @@
 #include "db/table.h"
 #include "stock/card_form_rules.h"
 #include "stock/card_post_notices.h"
+#include "stock/code_name_answers.h"
 #include "ui/criteria_edits.h"
 #include "ui/messages.h"
 
@@ -270,6 +271,7 @@ void Ts_topf_F::oxButton1Click()
     stock::BulkResult result;
     {
         stock::CardWarningSummary warnings;
+        const stock::CodeNameAnswers once;  // a new quality or wholesaler is offered once, not per card
         result = stock::overwriteCards(data_, data_.stok(), keys, *overwrite);
         warnings.show();
     }
