@@ -382,6 +382,7 @@ TEST_F(BatchInvoices, PerGroupALineCarriesTheGroupAndNoStock)
     const double ali = addAccount("Ali Bakkal");
     const double vida = addCard("Vida");
     const double pul = addCard("Pul");
+    setCompany("F_VERILECEKNO", 700);
     const double w1 = waybill(ali, {2026, 3, 2}, "A1",
                               {{.stokno = vida, .miktar = 1.5, .price = 10, .kdv = 0, .cinsi = "Vida"},
                                {.stokno = pul, .miktar = 1, .price = 4, .kdv = 0, .cinsi = "Pul"}});
@@ -393,6 +394,7 @@ TEST_F(BatchInvoices, PerGroupALineCarriesTheGroupAndNoStock)
     criteria(*form, "  .  .    ", "  .  .    ", "", false);
     form->perGroup()->setChecked(true);
     form->newStateBox()->setCurrentText("");  // no word chosen: the usual state
+    form->option(4)->setChecked(true);        // the next invoice number is given
     form->Button_FiltreleClick();
     ASSERT_EQ(invoices::batchQuery(data()).recordCount(), 1);
     form->Button_FaturaOlusturClick();
@@ -406,8 +408,33 @@ TEST_F(BatchInvoices, PerGroupALineCarriesTheGroupAndNoStock)
     EXPECT_EQ(scalar("SELECT MIKTAR FROM f_hrkt WHERE FATNO = ?", {fatno}), 2) << "2.5 halves to even";
     EXPECT_DOUBLE_EQ(scalar("SELECT KPB_FIYATI FROM f_hrkt WHERE FATNO = ?", {fatno}), 19.0 / 2.5);
     EXPECT_EQ(stockMovements(fatno), 0);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM fatura WHERE AUTO_FATNO = ? AND HESAP = 'Açık'", {fatno}), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM fatura WHERE AUTO_FATNO = ? AND HESAP = 'Açık' AND FAT_NO = '700'", {fatno}), 1);
     EXPECT_EQ(scalar("SELECT INTEGER1 FROM prg_ayar"), 1);
+    form->close();
+}
+
+TEST_F(BatchInvoices, WithoutAnAccountTheFilterCoversEveryAccountAndNoInvoiceIsMade)
+{
+    const double ali = addAccount("Ali Bakkal");
+    const double veli = addAccount("Veli Market");
+    const double vida = addCard("Vida");
+    waybill(ali, {2026, 3, 2}, "A1", {{.stokno = vida, .miktar = 2, .price = 10, .kdv = 0, .cinsi = "Vida"}});
+    waybill(veli, {2026, 3, 3}, "V1", {{.stokno = vida, .miktar = 1, .price = 10, .kdv = 0, .cinsi = "Vida"}});
+    const int invoicesBefore = count("SELECT COUNT(*) FROM fatura");
+    auto form = openForm(0);  // the finder is cancelled
+    EXPECT_EQ(form->accountKey(), -1);
+    criteria(*form, "  .  .    ", "  .  .    ", "", true);
+
+    boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı", .text = "Lütfen Önce Cariyi Seçiniz.."});
+    form->Button_FiltreleClick();
+    EXPECT_EQ(form->matchedCount(), 2);
+    EXPECT_EQ(form->waybills(), "A1, V1");
+
+    boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı", .text = "Lütfen Önce Cariyi Seçiniz.."});
+    form->Button_FaturaOlusturClick();
+    EXPECT_EQ(salesScreens, 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM fatura"), invoicesBefore);
+    EXPECT_EQ(marked(), 0);
     form->close();
 }
 
