@@ -177,11 +177,14 @@ void Table::setReadFields(const QStringList& names)
         buildNarrowRead();
 }
 
-Table::NarrowRead Table::narrowRead(const QStringList& names) const
+Table::NarrowRead Table::narrowRead(const QStringList& names, bool counting) const
 {
     NarrowRead narrow;
-    if (names.isEmpty() || hasDerived_)
+    if (names.isEmpty() || (hasDerived_ && !counting))
         return narrow;
+    for (const QString& name : names)
+        if (const Field* field = findField(name); field && field->kind() != FieldKind::Data)
+            return narrow;
     auto mask = std::make_shared<std::vector<char>>(fields_.size(), 0);
     for (const QString& name : names)
         if (const Field* field = findField(name))
@@ -203,7 +206,7 @@ Table::NarrowRead Table::narrowRead(const QStringList& names) const
 void Table::buildNarrowRead()
 {
     narrow_ = narrowRead(readFieldNames_);
-    filterNarrow_ = narrowRead(filterReadFieldNames_);
+    filterNarrow_ = narrowRead(filterReadFieldNames_, true);
 }
 
 FilterColumnResolver Table::filterResolver() const

@@ -289,7 +289,10 @@ private:
         std::shared_ptr<const std::vector<char>> mask;
         std::size_t width = 0;  // values a narrow row holds: up to the last chosen field
     };
-    NarrowRead narrowRead(const QStringList& names) const;
+    // `counting`: the record check's counting walk, which may narrow a view with calculated or
+    // lookup fields too when it names data fields only (the derived ones are then computed only
+    // when the check reads one).
+    NarrowRead narrowRead(const QStringList& names, bool counting = false) const;
     // setReadFields: walks forward; the record check's fields: the counting walks.
     QStringList readFieldNames_;
     NarrowRead narrow_;

@@ -116,6 +116,8 @@ void Table::completeRecord(Record& record)
     if (whole)
         record.values = std::move(whole->values);
     record.readOnly.reset();
+    // A row read narrow for counting had no derived fields computed: they follow the whole row.
+    computeDerived(record);
 }
 
 void Table::computeDerived(Record& record)
@@ -150,7 +152,10 @@ void Table::computeDerived(Record& record)
 
 bool Table::accept(Record& record)
 {
-    computeDerived(record);
+    // A row read narrow (only counted) gets its derived fields when the check reads a field it
+    // did not name (completeRecord).
+    if (!record.readOnly)
+        computeDerived(record);
     if (!recordFiltered())
         return true;
     TemporaryState guard(state_, calcRecord_, DataSetState::Filter, &record);

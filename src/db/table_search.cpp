@@ -252,7 +252,7 @@ void Table::setOnFilterRecord(std::function<bool(Table&)> acceptRecord, const QS
     onFilterRecord_ = std::move(acceptRecord);
     filterReadFieldNames_ = onFilterRecord_ ? readFields : QStringList();
     if (info_)
-        filterNarrow_ = narrowRead(filterReadFieldNames_);
+        filterNarrow_ = narrowRead(filterReadFieldNames_, true);
     if (isActive() && filtered_)
         applyConditions();
 }

@@ -226,6 +226,51 @@ TEST_F(KeysetNavigation, CountsUnderARecordCheckAreRightWhateverFieldsItDeclares
     }
 }
 
+// A view with a calculated field counts under a check that names data fields only without
+// computing the field for every counted row; a check that reads the calculated field still sees it.
+TEST_F(KeysetNavigation, CountingUnderADeclaredCheckLeavesCalculatedFieldsAlone)
+{
+    const QList<qint64> ids = expected("AUTO_NO", "AUTO_NO % 7 = 0");
+    db::FieldDef twice;
+    twice.name = QStringLiteral("IKI_KAT");
+    twice.kind = db::FieldKind::Calculated;
+    twice.type = db::FieldType::Number;
+    struct Case {
+        const char* what;
+        QStringList declared;
+        bool readsCalculated;
+        bool calculatesEveryRow;
+    };
+    for (const Case& c : {Case{"data fields named", {"AUTO_NO"}, false, false},
+                          Case{"the calculated field read, not named", {"AUTO_NO"}, true, true},
+                          Case{"nothing named", {}, false, true}}) {
+        SCOPED_TRACE(c.what);
+        db::Table view(temp.database(), "keys.db", "view");
+        view.setFieldDefs({db::FieldDef::data("AUTO_NO"), db::FieldDef::data("GRUP"), twice});
+        int calculations = 0;
+        view.onCalcFields = [&](db::Table& t) {
+            ++calculations;
+            t.fieldByName("IKI_KAT").setAsFloat(t.fieldByName("AUTO_NO").asFloat() * 2);
+        };
+        const bool readsCalculated = c.readsCalculated;
+        view.setOnFilterRecord(
+            [readsCalculated](db::Table& t) {
+                const qint64 no = readsCalculated ? qint64(t.fieldByName("IKI_KAT").asFloat()) / 2
+                                                  : t.fieldByName("AUTO_NO").asInteger();
+                return no % 7 == 0;
+            },
+            c.declared);
+        view.setFiltered(true);
+        view.open();
+        calculations = 0;
+        EXPECT_EQ(view.recordCount(), ids.size());
+        EXPECT_EQ(calculations >= 700, c.calculatesEveryRow) << calculations;
+        view.last();
+        EXPECT_EQ(view.fieldByName("IKI_KAT").asFloat(), 2.0 * double(ids.last())) << "the rows shown are calculated";
+        EXPECT_EQ(view.recNo(), ids.size());
+    }
+}
+
 TEST_F(KeysetNavigation, RangesAndKeySearchesFollowTheIndexDirection)
 {
     db::Table view(temp.database(), "keys.db", "view");

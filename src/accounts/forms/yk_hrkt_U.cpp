@@ -63,12 +63,12 @@ Tyk_hrkt_F::Tyk_hrkt_F(core::TData& data, const QString& title, const QString& s
                      },
                      *rows_);
     const std::vector<ui::PrintColumn> summary{
-        {QStringLiteral("İşlem Türü"), {}, 0, 25},
-        {QStringLiteral("Hesap"), {}, 26, 12},
-        {QStringLiteral("Alacak Toplamı"), {}, 40, 30, report::Alignment::Right},
-        {QStringLiteral("Borç Toplamı "), {}, 72, 30, report::Alignment::Right},
-        {QStringLiteral("Liste Bakiye Toplamı "), {}, 104, 30, report::Alignment::Right},
-        {QStringLiteral("Türü"), {}, 136, 20},
+        {QStringLiteral("İşlem Türü"), {}, 0, 32},
+        {QStringLiteral("Hesap"), {}, 33, 12},
+        {QStringLiteral("Alacak Toplamı"), {}, 47, 30, report::Alignment::Right},
+        {QStringLiteral("Borç Toplamı "), {}, 79, 30, report::Alignment::Right},
+        {QStringLiteral("Liste Bakiye Toplamı "), {}, 111, 30, report::Alignment::Right},
+        {QStringLiteral("Türü"), {}, 143, 20},
     };
     // The carry-over in a band of its own under the title: its heading, the column heads and one
     // line per carried row at 20-pixel steps. Without carried rows there is no such band.
