@@ -14,6 +14,13 @@ qint64 RowReader::integer(int column) const { return statement_.isNull(column) ?
 bool RowReader::boolean(int column) const { return !statement_.isNull(column) && statement_.real(column) != 0.0; }
 QString RowReader::text(int column) const { return statement_.isNull(column) ? QString() : statement_.text(column); }
 
+QByteArrayView RowReader::utf8(int column) const
+{
+    sqlite3_stmt* s = statement_.handle();
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+    return text ? QByteArrayView(text, sqlite3_column_bytes(s, column)) : QByteArrayView();
+}
+
 void walkRows(const Database& database, const QString& sql, const QVariantList& binds,
               const std::function<void(const RowReader&)>& row)
 {

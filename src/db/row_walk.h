@@ -5,6 +5,7 @@
 // statement is read-only (anything that writes is refused) and leased from the folder's connection
 // like every other statement; the callback must not run statements that write.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariantList>
 #include <functional>
@@ -27,6 +28,8 @@ public:
     qint64 integer(int column) const;  // NULL reads 0
     bool boolean(int column) const;    // NULL and 0 read false
     QString text(int column) const;    // NULL reads ""
+    // The text's UTF-8 bytes, valid until the walk moves on (no copy); NULL reads empty.
+    QByteArrayView utf8(int column) const;
 
 private:
     const detail::Statement& statement_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "core/data/data_modules.h"
 #include "core/helpers/rate_of_the_moment.h"
@@ -94,26 +95,49 @@ ProfitCalculator::ProfitCalculator(core::TData& data)
 void ProfitCalculator::reset()
 {
     cards_.clear();
+    allCards_ = false;
     rates_.clear();
     date_ = QDate::currentDate();
     time_ = QTime::currentTime();
 }
 
+namespace {
+
+const char* const kCardColumns =
+    "DOVIZFIYATLARINI_KULLAN, DOVIZ_PARASIMGE, FIYATLARA_KDV_DHL_HRC, DOVIZ_ALIS, KPB_ALIS, A_KDV, A_ISK";
+
+ProfitCard cardOf(const db::RowReader& r, int first)
+{
+    return ProfitCard{r.boolean(first),     r.text(first + 1),   r.boolean(first + 2), r.number(first + 3),
+                      r.number(first + 4), r.number(first + 5), r.number(first + 6)};
+}
+
+} // namespace
+
 std::optional<ProfitCard> ProfitCalculator::card(qint64 stokno)
 {
     if (auto it = cards_.find(stokno); it != cards_.end())
         return it->second;
+    if (allCards_)
+        return std::nullopt;
     std::optional<ProfitCard> found;
     db::walkRows(database_,
-                 QStringLiteral("SELECT DOVIZFIYATLARINI_KULLAN, DOVIZ_PARASIMGE, FIYATLARA_KDV_DHL_HRC, DOVIZ_ALIS, "
-                                "KPB_ALIS, A_KDV, A_ISK FROM %1 WHERE AUTO_STOKNO = ?")
-                     .arg(quoted(stockTable_)),
-                 {stokno}, [&](const db::RowReader& r) {
-                     found = ProfitCard{r.boolean(0), r.text(1), r.boolean(2), r.number(3),
-                                        r.number(4), r.number(5), r.number(6)};
-                 });
+                 QStringLiteral("SELECT %1 FROM %2 WHERE AUTO_STOKNO = ?")
+                     .arg(QLatin1String(kCardColumns), quoted(stockTable_)),
+                 {stokno}, [&](const db::RowReader& r) { found = cardOf(r, 0); });
     cards_.emplace(stokno, found);
     return found;
+}
+
+void ProfitCalculator::readAllCards()
+{
+    if (allCards_)
+        return;
+    cards_.clear();
+    db::walkRows(database_,
+                 QStringLiteral("SELECT AUTO_STOKNO, %1 FROM %2").arg(QLatin1String(kCardColumns), quoted(stockTable_)),
+                 {}, [&](const db::RowReader& r) { cards_.emplace(r.integer(0), cardOf(r, 1)); });
+    allCards_ = true;
 }
 
 double ProfitCalculator::sellingRate(const QString& symbol)
@@ -180,36 +204,57 @@ std::vector<ProfitSubtotal> ProfitCalculator::profitSubtotals(db::Table& listed)
     rowOf(settings_.ownSymbol, -1);
     if (listed.isActive()) {
         const db::SqlCondition where = listed.filterCondition();
-        // The cards come with the lines (a key seek each); the footer discount from the invoice.
-        const QString sql =
-            QStringLiteral(
-                "SELECT l.R, l.FAT_TURU, l.MIKTAR, l.KDV_YUZDE, l.KDV_DHL_HRC, l.HESAP, l.DVZ_SMG, l.KPB_STR_TOP, "
-                "l.DVZ_STR_TOP, f.FAT_ALTI_ISK_YUZDE, s.AUTO_STOKNO, s.DOVIZFIYATLARINI_KULLAN, s.DOVIZ_PARASIMGE, "
-                "s.FIYATLARA_KDV_DHL_HRC, s.DOVIZ_ALIS, s.KPB_ALIS, s.A_KDV, s.A_ISK "
-                "FROM (SELECT rowid AS R, FAT_TURU, MIKTAR, KDV_YUZDE, KDV_DHL_HRC, HESAP, DVZ_SMG, KPB_STR_TOP, "
-                "DVZ_STR_TOP, FATNO, STOKNO FROM %1 WHERE %2) l "
-                "LEFT JOIN %3 s ON COALESCE(l.FAT_TURU, 0) <> 0 AND COALESCE(l.MIKTAR, 0) <> 0 "
-                "AND s.AUTO_STOKNO = l.STOKNO "
-                "LEFT JOIN %4 f ON s.AUTO_STOKNO IS NOT NULL AND f.AUTO_FATNO = l.FATNO")
-                .arg(quoted(db::Database::tableNameOf(listed.tableName())), where.sql, quoted(stockTable_),
-                     quoted(invoiceTable_));
+        // The cards and the invoices' footer discounts are read once each, apart from the lines: a
+        // look-up per line into those wide tables would cost more than the lines themselves.
+        readAllCards();
+        std::unordered_map<qint64, double> discounts;
+        db::walkRows(database_,
+                     QStringLiteral("SELECT AUTO_FATNO, FAT_ALTI_ISK_YUZDE FROM %1 WHERE COALESCE(FAT_ALTI_ISK_YUZDE, 0) <> 0")
+                         .arg(quoted(invoiceTable_)),
+                     {}, [&](const db::RowReader& r) { discounts.emplace(r.integer(0), r.number(1)); });
+        const QString sql = QStringLiteral("SELECT rowid, FAT_TURU, MIKTAR, KDV_YUZDE, KDV_DHL_HRC, HESAP, DVZ_SMG, "
+                                           "KPB_STR_TOP, DVZ_STR_TOP, FATNO, STOKNO FROM %1 WHERE %2")
+                                .arg(quoted(db::Database::tableNameOf(listed.tableName())), where.sql);
         const auto rate = [this](const QString& s) { return sellingRate(s); };
+        // The few currency symbols are made into texts once each.
+        std::deque<std::pair<QByteArray, QString>> symbols;
+        auto symbol = [&symbols](QByteArrayView bytes) -> const QString& {
+            for (const auto& [raw, text] : symbols)
+                if (raw == bytes)
+                    return text;
+            symbols.emplace_back(bytes.toByteArray(), QString::fromUtf8(bytes));
+            return symbols.back().second;
+        };
+        const std::optional<ProfitCard> none;
         db::walkRows(listed.database(), sql, where.binds, [&](const db::RowReader& r) {
-            ProfitLine line{r.boolean(1), r.number(2), r.number(3), r.boolean(4), r.boolean(5), r.text(6),
-                            r.number(7),  r.number(8), r.number(9)};
-            std::optional<ProfitCard> card;
-            if (!r.isNull(10))
-                card = ProfitCard{r.boolean(11), r.text(12), r.boolean(13), r.number(14),
-                                  r.number(15),  r.number(16), r.number(17)};
-            const std::optional<LineProfit> p = lineProfit(line, card, settings_, rate);
-            if (!p) {
-                rowOf(QString(), r.integer(0));
+            ProfitLine line;
+            line.sale = r.boolean(1);
+            line.quantity = r.number(2);
+            const qint64 key = r.integer(0);
+            if (!line.sale || line.quantity == 0) {
+                rowOf(QString(), key);
                 return;
             }
-            Row& row = rowOf(p->currency, r.integer(0));
+            line.vat = r.number(3);
+            line.priceIncludesVat = r.boolean(4);
+            line.heldInCurrency = r.boolean(5);
+            line.currency = symbol(r.utf8(6));
+            line.ownTotal = r.number(7);
+            line.foreignTotal = r.number(8);
+            if (!discounts.empty())
+                if (auto d = discounts.find(qint64(r.number(9))); d != discounts.end())
+                    line.footerDiscount = d->second;
+            const auto card = cards_.find(qint64(r.number(10)));
+            const std::optional<LineProfit> p =
+                lineProfit(line, card == cards_.end() ? none : card->second, settings_, rate);
+            if (!p) {
+                rowOf(QString(), key);
+                return;
+            }
+            Row& row = rowOf(p->currency, key);
             row.totals.alis += p->purchase * line.quantity;
             row.totals.satis += p->sale * line.quantity;
-            row.firstLine = std::min(row.firstLine, r.integer(0));
+            row.firstLine = std::min(row.firstLine, key);
         });
     }
     std::stable_sort(rows.begin() + 1, rows.end(),

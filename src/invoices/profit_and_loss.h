@@ -112,6 +112,8 @@ public:
     void reset();
 
     std::optional<ProfitCard> card(qint64 stokno);
+    // Reads every stock card at once (a listing of many lines); card() then reads nothing more.
+    void readAllCards();
     double sellingRate(const QString& symbol);
     std::optional<LineProfit> profitOf(const ProfitLine& line, qint64 stokno);
 
@@ -121,7 +123,7 @@ public:
     // The listed lines of `listed` (its filter) summed per profit currency: the own currency first,
     // then the others in the order of their first line (in the table's order); lines without a
     // profit currency (purchase lines, quantity 0, no card) give one row with an empty symbol that
-    // adds nothing. Cards are read with the lines (one join), rates from this calculator.
+    // adds nothing. One pass over the lines; the cards and the footer discounts are read once.
     std::vector<ProfitSubtotal> profitSubtotals(db::Table& listed);
 
 private:
@@ -132,6 +134,7 @@ private:
     QDate date_;
     QTime time_;
     std::unordered_map<qint64, std::optional<ProfitCard>> cards_;
+    bool allCards_ = false;
     QHash<QString, double> rates_;
 };
 

@@ -221,6 +221,9 @@ db::TableDef f_hrkt()
         index("i_evrak_no", "EVRAK_NO", CaseInsensitive),
         // The last price of an account for a stock: one seek.
         index("i_son_fiyat", "CARINO;STOKNO;FAT_TAR"),
+        // What the line reports count and sum (kind, currency, VAT, totals, quantity, stock and
+        // invoice): their counts and subtotals read this narrow index instead of the wide rows.
+        index("i_alt_toplam", "FAT_TURU;HESAP;DVZ_SMG;KDV_DHL_HRC;KDV_YUZDE;KPB_STR_TOP;DVZ_STR_TOP;MIKTAR;STOKNO;FATNO"),
     });
 }
 
