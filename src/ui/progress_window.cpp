@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace ui {
 
@@ -100,6 +101,20 @@ void ProgressWindow::setCancellable(bool cancellable)
     requested_ = false;
     cancel_->setVisible(cancellable);
     sinceLook_.start();
+    // A cancellable run's window is modal: a modal screen showing behind it (the list that started
+    // the run) would otherwise keep the click from reaching "İptal".
+    const Qt::WindowModality wanted = cancellable ? Qt::ApplicationModal : Qt::NonModal;
+    if (windowModality() == wanted)
+        return;
+    const bool shown = isVisible();
+    if (shown)
+        QWidget::hide();
+    setWindowModality(wanted);
+    if (shown) {
+        QWidget::show();
+        raise();
+        refresh();
+    }
 }
 
 bool ProgressWindow::cancelRequested()
@@ -131,8 +146,12 @@ bool ProgressWindow::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Shortcut:
     case QEvent::ShortcutOverride:
     case QEvent::Close: {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        const bool ours = widget && (widget == this || isAncestorOf(widget));
+        // Input reaches the native window first, then its widgets.
+        bool ours = false;
+        if (auto* widget = qobject_cast<QWidget*>(watched))
+            ours = widget == this || isAncestorOf(widget);
+        else if (auto* window = qobject_cast<QWindow*>(watched))
+            ours = window == windowHandle();
         if (!ours)
             return true;  // nothing else starts in the middle of the loop
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {

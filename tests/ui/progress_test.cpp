@@ -112,6 +112,7 @@ TEST(ProgressWindow, ACancellableRunTakesTheCancelClickAndDropsClicksMeantForOth
 
     window.setCancellable(true);
     EXPECT_TRUE(window.cancelButton()->isVisible());
+    EXPECT_TRUE(window.isModal()) << "a modal screen behind it must not keep the click from the button";
     EXPECT_EQ(window.cancelButton()->text(), QStringLiteral("İptal"));
     QThread::msleep(120);
     EXPECT_FALSE(window.cancelRequested()) << "nothing pressed yet";
@@ -122,6 +123,7 @@ TEST(ProgressWindow, ACancellableRunTakesTheCancelClickAndDropsClicksMeantForOth
     EXPECT_EQ(otherClicks, 0) << "a click on another window does not run in the middle of the loop";
 
     window.setCancellable(false);
+    EXPECT_FALSE(window.isModal());
     EXPECT_FALSE(window.cancelRequested()) << "a new run starts without the old request";
     EXPECT_FALSE(window.cancelButton()->isVisible());
 }
