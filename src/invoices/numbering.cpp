@@ -70,6 +70,11 @@ std::optional<qint64> wholeNumber(const QString& number)
     return ok ? std::optional<qint64>(value) : std::nullopt;
 }
 
+bool entryTypeUsesInvoiceNumber(const QString& entryType)
+{
+    return entryType.trimmed().isEmpty() || entryType.contains(QStringLiteral("Fatura"));
+}
+
 std::optional<double> advancedInvoiceCounter(const QString& fatNo, std::optional<double> counter)
 {
     const std::optional<qint64> used = wholeNumber(fatNo);

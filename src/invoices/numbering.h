@@ -44,6 +44,12 @@ DocumentNumbers assignNumbers(const QString& entryType, const DocumentNumbers& c
 // stops a save, it only cannot move a counter).
 std::optional<qint64> wholeNumber(const QString& number);
 
+// Whether saving a sales document of this non-electronic entry type uses up the invoice number: a
+// type whose text contains "Fatura", and also no type at all — a new sales document is offered the
+// next invoice number before any type is chosen (the batch invoice never chooses one), so saving it
+// under that number must move the counter on, or the next document is offered the same number.
+bool entryTypeUsesInvoiceNumber(const QString& entryType);
+
 // The next invoice number after a saved invoice numbered `fatNo`: the number + 1 when the counter
 // is above 0 and the number is not lower than it; nothing when the counter stays.
 std::optional<double> advancedInvoiceCounter(const QString& fatNo, std::optional<double> counter);

@@ -315,7 +315,7 @@ public:
             return;
         }
         db::Table& settings = data_.i_ayar();
-        if (type.contains(QStringLiteral("Fatura"))) {
+        if (entryTypeUsesInvoiceNumber(type)) {
             if (const auto next = advancedInvoiceCounter(text(header, "FAT_NO"),
                                                          companyOptionalNumber(data_, "F_VERILECEKNO"))) {
                 settings.edit();

@@ -409,6 +409,7 @@ TEST_F(BatchInvoices, PerGroupALineCarriesTheGroupAndNoStock)
     EXPECT_DOUBLE_EQ(scalar("SELECT KPB_FIYATI FROM f_hrkt WHERE FATNO = ?", {fatno}), 19.0 / 2.5);
     EXPECT_EQ(stockMovements(fatno), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM fatura WHERE AUTO_FATNO = ? AND HESAP = 'Açık' AND FAT_NO = '700'", {fatno}), 1);
+    EXPECT_EQ(scalar("SELECT F_VERILECEKNO FROM i_ayar"), 701) << "the number given is used up";
     EXPECT_EQ(scalar("SELECT INTEGER1 FROM prg_ayar"), 1);
     form->close();
 }

@@ -178,12 +178,16 @@ TEST_F(Posting, CountersAdvanceOnceAfterASaleOnTheSalesScreen)
     EXPECT_EQ(scalar("SELECT F_VERILECEKNO FROM i_ayar"), 101);
     saveInvoice({.carino = account, .fatNo = "ABC", .lines = lines});
     EXPECT_EQ(scalar("SELECT F_VERILECEKNO FROM i_ayar"), 101) << "a number that is not whole stops nothing";
+    // A new document is offered the next number before any entry type is chosen; saved so, it uses
+    // the number up like an invoice (otherwise the next document is offered the same number).
+    saveInvoice({.carino = account, .giris = "", .fatNo = "101", .lines = lines});
+    EXPECT_EQ(scalar("SELECT F_VERILECEKNO FROM i_ayar"), 102);
     EXPECT_EQ(scalar("SELECT NUMBER15 FROM i_ayar"), 7) << "a plain invoice leaves the waybill number";
     saveInvoice({.carino = account, .giris = "İrsaliye", .irsNo = "7", .lines = lines});
     EXPECT_EQ(scalar("SELECT NUMBER15 FROM i_ayar"), 8);
     // A purchase never moves them.
     saveInvoice({.sale = false, .carino = account, .fatNo = "500", .lines = lines});
-    EXPECT_EQ(scalar("SELECT F_VERILECEKNO FROM i_ayar"), 101);
+    EXPECT_EQ(scalar("SELECT F_VERILECEKNO FROM i_ayar"), 102);
 }
 
 TEST_F(Posting, ADeleteRemovesExactlyWhatTheSaveWrote)
