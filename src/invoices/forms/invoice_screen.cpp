@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
@@ -187,7 +188,10 @@ void InvoiceScreen::build()
     main->addWidget(navigator_);
 
     buildBarcodePanel();
+    attachBarcodePanelLayout();
     buildBlackListPanel();
+    buildAddressPanel();
+    installFooterDiscountMenu();
     bindKeys();
     resize(1010, 720);
 }
@@ -257,21 +261,31 @@ QWidget* InvoiceScreen::buildGeneral()
     account->addWidget(find);
     account->addWidget(card);
     account->addStretch();
-    grid->addLayout(account, 0, 0, 5, 1);
-
-    grid->addWidget(caption(QStringLiteral(" Adı  - Soyadı ")), 0, 1);
-    grid->addWidget(pair(edit("ADI"), edit("SOYADI")), 0, 2);
-    grid->addWidget(caption(QStringLiteral(" Tic. Ünvanı ")), 1, 1);
-    grid->addWidget(edit("TICUNV"), 1, 2);
-    grid->addWidget(caption(QStringLiteral("Adresi ")), 2, 1);
+    // The account block; for an e-document the e-account panel takes its place.
+    auto* plainAccount = new QWidget;
+    auto* accountGrid = new QGridLayout(plainAccount);
+    accountGrid->setContentsMargins(0, 0, 0, 0);
+    accountGrid->setVerticalSpacing(1);
+    accountGrid->addLayout(account, 0, 0, 4, 1);
+    accountGrid->addWidget(caption(QStringLiteral(" Adı  - Soyadı ")), 0, 1);
+    accountGrid->addWidget(pair(edit("ADI"), edit("SOYADI")), 0, 2);
+    accountGrid->addWidget(caption(QStringLiteral(" Tic. Ünvanı ")), 1, 1);
+    accountGrid->addWidget(edit("TICUNV"), 1, 2);
+    accountGrid->addWidget(caption(QStringLiteral("Adresi ")), 2, 1);
     auto* address = new ui::DbMemo;
     address->setObjectName(QStringLiteral("ADRESI"));
     address->bind(header, QStringLiteral("ADRESI"));
     address->setMaximumHeight(38);
     controls_.insert(QStringLiteral("ADRESI"), address);
-    grid->addWidget(address, 2, 2);
-    grid->addWidget(caption(QStringLiteral(" V.D. - Hes.No ")), 3, 1);
-    grid->addWidget(pair(edit("VDAIRE"), edit("VNUMARA")), 3, 2);
+    accountGrid->addWidget(address, 2, 2);
+    accountGrid->addWidget(caption(QStringLiteral(" V.D. - Hes.No ")), 3, 1);
+    accountGrid->addWidget(pair(edit("VDAIRE"), edit("VNUMARA")), 3, 2);
+    accountGrid->setColumnStretch(2, 1);
+    accountStack_ = new QStackedWidget;
+    accountStack_->setObjectName(QStringLiteral("Stack_cari"));
+    accountStack_->addWidget(plainAccount);
+    accountStack_->addWidget(buildEAccountPanel());
+    grid->addWidget(accountStack_, 0, 0, 4, 3);
 
     grid->addWidget(caption(QStringLiteral("Fatura No ")), 0, 3);
     grid->addWidget(edit("FAT_NO", 130), 0, 4);
@@ -299,7 +313,7 @@ QWidget* InvoiceScreen::buildGeneral()
         ui::runReported([this, entry] {
             entry->commitValue();
             const QString type = entry->currentText();
-            eDocumentView(type);
+            entryTypeChanged(type);
             if (sales() && editor_.isEditing())
                 fatura_giris_turune_gore_numara_atamasi(data_, type);
         });
@@ -339,6 +353,8 @@ QWidget* InvoiceScreen::buildGeneral()
     eLine->addWidget(eId, 1);
     eLine->addWidget(caption(QStringLiteral("Tipi ")));
     eLine->addWidget(combo("E_TIPI", {QStringLiteral("SATIS"), QStringLiteral("ISTISNA")}));
+    if (sales())
+        eLine->addWidget(buildLastInvoicesButton());
     grid->addWidget(eDocumentPanel_, 4, 1, 1, 2);
     grid->setColumnStretch(2, 3);
     grid->setColumnStretch(4, 2);
@@ -392,7 +408,7 @@ QWidget* InvoiceScreen::buildSpecial()
     connect(pricing, &QCheckBox::clicked, this, [this, pricing] {
         ui::runReported([this, pricing] {
             pricing->commitValue();
-            currencyView();
+            currencyPricingClicked();
         });
     });
     grid->addWidget(pricing, 0, 0, 1, 2);
@@ -435,6 +451,10 @@ QWidget* InvoiceScreen::buildSpecial()
     switches->addWidget(check("LOGICAL3", QStringLiteral("Cari 'ye İşlensin")));
     switches->addWidget(check("LOGICAL4", QStringLiteral("Stok 'a İşlensin")));
     grid->addWidget(returnSwitches_, 5, 0, 1, 4);
+    grid->addWidget(buildInternetSalePanel(), 0, 4, 6, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    grid->setColumnStretch(4, 2);
     return panel;
 }
 
@@ -543,8 +563,9 @@ QWidget* InvoiceScreen::buildCommands()
         layout->addWidget(b);
         return b;
     };
-    // The list, the designs, printing and the e-documents come with their own screens.
-    add("SpeedButton_fat_list", QStringLiteral("Fat. &Listesi"), QString(), false);
+    // The designs, printing and the e-documents come with their own screens.
+    auto* list = add("SpeedButton_fat_list", QStringLiteral("Fat. &Listesi"), QString(), hooks_.invoiceList);
+    connect(list, &QPushButton::clicked, this, [this] { ui::runReported([this] { openInvoiceList(); }); });
     add("Button_dizayn", QStringLiteral("Fat. &Dizaynı"), QString(), false);
     add("Button_yazdir", sales() ? QStringLiteral("Fatura &Yazdır") : QStringLiteral("&Yazdır"), QString(), false);
     add("SpeedButton_taksit", QStringLiteral("&Taksit Bilgisi"), QString(), false);
@@ -743,6 +764,7 @@ QWidget* InvoiceScreen::buildStatus()
     barcodeLabel_->setObjectName(QStringLiteral("Label_barkod_paneli"));
     barcodeLabel_->installEventFilter(this);
     line->addWidget(barcodeLabel_);
+    line->addWidget(buildSettingsButton());
     return strip;
 }
 
@@ -763,7 +785,8 @@ void InvoiceScreen::buildBarcodePanel()
     auto* find = commandButton("Button_bul_ekle", QStringLiteral("Bul && Ekle"), QString());
     connect(find, &QPushButton::clicked, this, [this] { ui::runReported([this] { addByBarcode(); }); });
     line->addWidget(find);
-    barcodePanel_->resize(330, 30);
+    line->addWidget(buildCloneButton());
+    barcodePanel_->resize(400, 46);
     barcodePanel_->show();
 }
 
@@ -942,13 +965,27 @@ void InvoiceScreen::resizeEvent(QResizeEvent* event)
     placeBarcodePanel();
 }
 
+bool InvoiceScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == barcodeLabel_ && event->type() == QEvent::MouseButtonRelease) {
+        toggleBarcodePanel();
+        return true;
+    }
+    if (watched == barcodePanel_ && dragBarcodePanel(event))
+        return true;
+    return ui::Screen::eventFilter(watched, event);
+}
+
 void InvoiceScreen::placeBarcodePanel()
 {
-    if (!barcodePanel_ || !grid_)
+    // A panel the user placed stays where it was put.
+    if (!barcodePanel_ || !grid_ || barcodePanelPlaced_)
         return;
     const QPoint gridBottom = grid_->mapTo(this, QPoint(0, grid_->height()));
     const int left = std::max(0, barcodeLabel_->mapTo(this, QPoint(0, 0)).x() - 234);
-    barcodePanel_->move(std::min(left, width() - barcodePanel_->width() - 4), gridBottom.y() - barcodePanel_->height() - 20);
+    // Within the lines area, clear of the command column.
+    const int right = grid_->mapTo(this, QPoint(grid_->width(), 0)).x();
+    barcodePanel_->move(std::max(0, std::min(left, right - barcodePanel_->width() - 2)), gridBottom.y() - barcodePanel_->height() - 20);
     barcodePanel_->raise();
 }
 
@@ -974,6 +1011,7 @@ void InvoiceScreen::applyHeaderPanels()
         headerSlide_->setToolTip(QStringLiteral("Genel Bilgileri Göster(Ctrl+ <-)"));
         currencyView();
         returnView();
+        eDocumentPanelsView(data_.source(QStringLiteral("fatura_S")).dataSet()->fieldByName(QStringLiteral("GIRIS_TURU")).asString());
     }
 }
 
@@ -1382,6 +1420,7 @@ void InvoiceScreen::eDocumentView(const QString& entryType)
         send->setText(caption);
         send->setVisible(kSent.contains(entryType));
     }
+    eDocumentPanelsView(entryType);
 }
 
 void InvoiceScreen::statusBarValues()

@@ -11,6 +11,7 @@
 // Ctrl+Left/Right header panels, Alt+Left/Right footer panels, Esc close.
 
 #include <QHash>
+#include <QPoint>
 #include <functional>
 #include <memory>
 
@@ -23,6 +24,8 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QStackedWidget;
 class QPushButton;
 class QTimer;
 class QToolButton;
@@ -52,6 +55,8 @@ public:
         std::function<void()> variantDetails;   // variant quantities of the card current in Data.stok
         std::function<void()> currencyCard;     // the main menu's currency card
         std::function<void()> accountMovement;  // the account movement form (collection / payment)
+        std::function<void()> companySettings;  // the company settings ("Fatura Default/Özel Ayarları")
+        bool invoiceList = false;               // the hand-off to the invoice list is served
     };
 
     InvoiceScreen(core::TData& data, Side side, Hooks hooks, QWidget* parent);
@@ -88,6 +93,29 @@ public:
     void toggleHeaderPanels();                // Ctrl+Left/Right
     void toggleFooterPanels();                // Alt+Left/Right
     void toggleBarcodePanel();                // F12
+
+    // The side forms, the line clipboard and the hand-offs (invoice_screen_commands.cpp).
+    void openLastInvoices();                  // "Son Faturalar Kimlere Kesilmiş ?" (sales)
+    void copyContent();                       // "Fatura İçeriğini Kopyala"
+    void pasteContent();                      // "Fatura İçeriğini Yapıştır"
+    void cloneLine();                         // "Aktif Satırı Clonla" / "Satır Clonla"
+    void openInvoiceList();                   // "Fat. &Listesi"
+    void openInvoiceSettings(bool special);   // "Fatura Default Ayarları" / "Fatura Özel Ayarları"
+    QMenu* settingsMenu() const { return settingsMenu_; }
+
+    // The e-document panels and pop-ups (invoice_screen_panels.cpp).
+    QWidget* eAccountPanel() const;
+    bool eAccountPanelShown() const;
+    QWidget* internetSalePanel() const;
+    bool internetPanelFolded() const { return internetFolded_; }
+    void setInternetPanelFolded(bool folded);  // "Gizle" / "Göster"
+    QFrame* addressPanel() const { return addressPanel_; }
+    void showAddressDetails();                 // "Adres Detay"
+    QMenu* footerDiscountMenu() const { return footerDiscountMenu_; }
+    void flipFooterDiscountBase();             // "Fatura Altı İskonto Yapılırken Ürün İskontosunu Dikkate Alma"
+    void currencyPricingClicked();             // "Döviz Fiyatlandırması Kullan" clicked
+    void entryTypeChanged(const QString& entryType);  // "Giriş Türü " chosen
+    QString lineClipboard() const;            // the clone's clipboard name of the side
 
     // The views, run by the screen and, while it is open, by the invoice rules.
     void refreshAllViews();
@@ -130,6 +158,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     core::TData& data() const { return data_; }
     // The account pick's and the stock pick's start of an edit from browse mode.
@@ -153,6 +182,19 @@ private:
     void buildBarcodePanel();
     void buildBlackListPanel();
     void bindKeys();
+    QWidget* buildLastInvoicesButton();
+    QWidget* buildSettingsButton();
+    QWidget* buildCloneButton();
+    QWidget* buildEAccountPanel();
+    QWidget* buildInternetSalePanel();
+    void buildAddressPanel();
+    void installFooterDiscountMenu();
+    void attachBarcodePanelLayout();
+    bool dragBarcodePanel(QEvent* event);
+    void eDocumentPanelsView(const QString& entryType);
+    bool internetSaleType(const QString& entryType) const;
+    void fillCurrencySymbols();
+    ui::DbLineEdit* panelEdit(const char* field, bool registered = true);
     void prepareOnShow();
     void restoreOnClose();
     void applyHeaderPanels();
@@ -193,6 +235,18 @@ private:
     QWidget* eDocumentPanel_ = nullptr;
     bool activated_ = false;
     bool prepared_ = false;
+    QMenu* settingsMenu_ = nullptr;
+    QStackedWidget* accountStack_ = nullptr;
+    QGroupBox* internetPanel_ = nullptr;
+    QWidget* internetFields_ = nullptr;
+    QToolButton* internetFold_ = nullptr;
+    bool internetFolded_ = false;
+    bool internetChosen_ = false;  // an internet-sale entry type was chosen on this screen
+    QFrame* addressPanel_ = nullptr;
+    QMenu* footerDiscountMenu_ = nullptr;
+    QPoint dragOffset_;
+    bool dragging_ = false;
+    bool barcodePanelPlaced_ = false;  // dragged, or its stored place restored
 };
 
 } // namespace invoices

@@ -12,6 +12,7 @@
 #include "invoices/forms/F_als_U.h"
 #include "invoices/forms/F_sts_U.h"
 #include "invoices/forms/f_toplu_yazdir_U.h"
+#include "invoices/forms/f_grup_U.h"
 #include "invoices/invoice_flags.h"
 #include "invoices/forms/rf_hrk_U.h"
 #include "invoices/forms/rf_lst_U.h"
@@ -24,9 +25,8 @@ namespace invoices {
 
 namespace {
 
-InvoiceScreen::Hooks screenHooks(QWidget* parent)
+InvoiceScreen::Hooks screenHooks(Tmenu_F* menu)
 {
-    (void)parent;
     auto active = [] { return QApplication::activeModalWidget(); };
     InvoiceScreen::Hooks hooks;
     hooks.accountCard = [active] { accounts::openAccountCard(active()); };
@@ -34,6 +34,11 @@ InvoiceScreen::Hooks screenHooks(QWidget* parent)
     hooks.variantDetails = [active] { stock::runVariantPicker(active()); };
     hooks.currencyCard = [active] { accounts::openCurrencyCard(active()); };
     hooks.accountMovement = [active] { accounts::openMovementScreen(active(), false); };
+    if (menu) {
+        if (menu->hasCommand(QStringLiteral("IsyeriAyarlari1")))
+            hooks.companySettings = [menu] { menu->runItem(QStringLiteral("IsyeriAyarlari1")); };
+        hooks.invoiceList = menu->hasCommand(QStringLiteral("FaturaListesi1"));
+    }
     return hooks;
 }
 
@@ -122,6 +127,10 @@ void openBatchInvoice(Tmenu_F& menu)
 
 void installInvoiceScreens(Tmenu_F& menu)
 {
+    menu.setCommand(QStringLiteral("FaturaGrupKayd1"), [&menu] {
+        Tf_grup_F groups(core::Data(), &menu);
+        groups.exec();
+    });
     menu.setCommand(QStringLiteral("FaturaListesi1"), [&menu] { openInvoiceList(menu); });
     menu.setCommand(QStringLiteral("FaturaHareketRaporu1"), [&menu] { openInvoiceLineReport(menu); });
     menu.setCommand(QStringLiteral("KarZararRaporu1"), [&menu] { openProfitReport(menu); });

@@ -1,0 +1,128 @@
+// The invoice screens' side forms, line clipboard and hand-offs: the last sales documents with the
+// next numbers, the settings menu of the status strip (copy and paste of the invoice's content, the
+// invoice default and special settings), the clone of the current line on the quick barcode panel,
+// and the hand-off to the invoice list.
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QStyle>
+#include <QToolButton>
+
+#include "core/rights/rights_table.h"
+#include "core/settings/settings_globals.h"
+#include "core/startup/globals.h"
+#include "core/users/see_rights.h"
+#include "db/table.h"
+#include "invoices/forms/f_sonislemler_U.h"
+#include "invoices/forms/invoice_screen.h"
+#include "invoices/invoice_flags.h"
+#include "invoices/line_clipboard.h"
+#include "ui/db_grid.h"
+#include "ui/errors.h"
+
+namespace invoices {
+
+// ---- building -------------------------------------------------------------------------------------
+
+QWidget* InvoiceScreen::buildLastInvoicesButton()
+{
+    auto* b = new QToolButton;
+    b->setObjectName(QStringLiteral("Image_son_faturalar"));
+    b->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    b->setToolTip(QStringLiteral("Son Faturalar Kimlere Kesilmiş ?"));
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoRaise(true);
+    connect(b, &QToolButton::clicked, this, [this] { ui::runReported([this] { openLastInvoices(); }); });
+    return b;
+}
+
+QWidget* InvoiceScreen::buildSettingsButton()
+{
+    settingsMenu_ = new QMenu(this);
+    settingsMenu_->setObjectName(QStringLiteral("PopupMenu_ayarlar"));
+    settingsMenu_->addAction(QStringLiteral("Fatura İçeriğini Kopyala"), this, [this] { ui::runReported([this] { copyContent(); }); });
+    settingsMenu_->addAction(QStringLiteral("Fatura İçeriğini Yapıştır"), this, [this] { ui::runReported([this] { pasteContent(); }); });
+    settingsMenu_->addSeparator();
+    QAction* defaults = settingsMenu_->addAction(QStringLiteral("Fatura Default Ayarları"), this,
+                                                 [this] { ui::runReported([this] { openInvoiceSettings(false); }); });
+    QAction* special = settingsMenu_->addAction(QStringLiteral("Fatura Özel Ayarları"), this,
+                                                [this] { ui::runReported([this] { openInvoiceSettings(true); }); });
+    defaults->setEnabled(bool(hooks_.companySettings));
+    special->setEnabled(bool(hooks_.companySettings));
+    auto* b = new QToolButton;
+    b->setObjectName(QStringLiteral("Image_ayarlar"));
+    b->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoRaise(true);
+    connect(b, &QToolButton::clicked, this, [this] { settingsMenu_->popup(mapToGlobal(QPoint(70, 290))); });
+    return b;
+}
+
+QWidget* InvoiceScreen::buildCloneButton()
+{
+    auto* b = new QToolButton;
+    b->setObjectName(QStringLiteral("oxGraphicButton_satir_klonla"));
+    b->setText(sales() ? QStringLiteral("Aktif\nSatırı\nClonla") : QStringLiteral("Satır\nClonla"));
+    b->setToolTip(QStringLiteral("Aynı satırdan bir tane daha klonla.."));
+    b->setFocusPolicy(Qt::NoFocus);
+    QFont small = b->font();
+    small.setPointSizeF(small.pointSizeF() * 0.75);
+    b->setFont(small);
+    connect(b, &QToolButton::clicked, this, [this] { ui::runReported([this] { cloneLine(); }); });
+    return b;
+}
+
+// ---- commands -------------------------------------------------------------------------------------
+
+void InvoiceScreen::openLastInvoices()
+{
+    Tf_sonislemler_F last(data_, this);
+    last.exec();
+}
+
+void InvoiceScreen::copyContent()
+{
+    copyInvoiceContent(data_);
+}
+
+void InvoiceScreen::pasteContent()
+{
+    pasteInvoiceContent(data_);
+    refreshAllViews();
+}
+
+QString InvoiceScreen::lineClipboard() const
+{
+    return sales() ? kSalesLineClipboard : kPurchaseLineClipboard;
+}
+
+void InvoiceScreen::cloneLine()
+{
+    cloneCurrentLine(data_, lineClipboard());
+    statusBarValues();
+}
+
+void InvoiceScreen::openInvoiceSettings(bool special)
+{
+    if (!hooks_.companySettings)
+        return;
+    const platform::FlagGuard page(special ? core::fatura_ozel_ayarlarina_git : core::fatura_varsayilan_ayarlarina_git);
+    hooks_.companySettings();
+}
+
+void InvoiceScreen::openInvoiceList()
+{
+    if (!hooks_.invoiceList || refusedWhileEditing())
+        return;
+    // The list is opened by the router once this screen has closed; a user who may not see it keeps
+    // this screen.
+    if (!core::checkSeeRight(core::seeRightOf(core::MenuCommand::InvoiceList)))
+        return;
+    const db::Field& key = editor_.header().fieldByName(QStringLiteral("AUTO_FATNO"));
+    auto& state = platform::appState();
+    state.setValue(gosterilecek_fatno, key.isNull() ? 0.0 : key.asFloat());
+    state.setValue(core::acilacak_form_no, 3);
+    close();
+}
+
+} // namespace invoices
