@@ -11,6 +11,11 @@
 //   PostTx        1,000 new rows posted inside one transaction
 //   EditTx        1,000 rows edited and posted inside one transaction
 //   SumByKey      SUM of a quantity for one card over its index (db::Query)
+//   CheckedGrid   a grid opened on a view with a record check (the depot is not a scrap depot and
+//                 the quantity is above 10: no index serves it, about 2 rows in 3 pass): open, the
+//                 record count and the first 40 rows of three fields as the lazy grid reads them;
+//                 plain SQL states the same test as an expression
+//   CheckedJump   on that view, a jump to a far record and the 40 rows the grid shows from there
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -491,6 +496,104 @@ void SumByKey_Sql(benchmark::State& state)
     }
 }
 
+// The record check of CheckedGrid / CheckedJump, and the same test as plain SQL states it.
+bool notScrapAndAboveTen(db::Table& t)
+{
+    return !t.fieldByName("DEPONO").asString().startsWith(QLatin1String("F-")) && t.fieldByName("MIKTAR").asFloat() > 10;
+}
+const char* kCheckedWhere = "(DEPONO IS NULL OR substr(DEPONO, 1, 2) <> 'F-') AND COALESCE(MIKTAR, 0) > 10";
+
+void openChecked(db::Table& view)
+{
+    view.setOnFilterRecord(notScrapAndAboveTen, {"DEPONO", "MIKTAR"});
+    view.setFiltered(true);
+    view.open();
+}
+
+void CheckedGrid_Layer(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        db::Table view(f.database, "s_hrkt.DB", "s_hrkt_2");
+        openChecked(view);
+        const int count = view.recordCount();
+        const int code = view.fieldByName("STOKKODU").index();
+        const int quantity = view.fieldByName("MIKTAR").index();
+        const int depot = view.fieldByName("DEPONO").index();
+        double sum = count;
+        for (int row = 1; row <= 40 && row <= count; ++row)
+            sum += view.valueAt(row, code).toString().size() + view.valueAt(row, quantity).toDouble()
+                   + view.valueAt(row, depot).toString().size();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void CheckedGrid_Sql(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const std::string where = kCheckedWhere;
+    Stmt first(f.raw, ("SELECT rowid, * FROM s_hrkt WHERE " + where + " ORDER BY rowid LIMIT 1").c_str());
+    Stmt count(f.raw, ("SELECT COUNT(*) FROM s_hrkt WHERE " + where).c_str());
+    Stmt rows(f.raw, ("SELECT rowid, * FROM s_hrkt WHERE " + where + " ORDER BY rowid LIMIT 40").c_str());
+    for (auto _ : state) {
+        sqlite3_step(first.s);
+        double sum = first.readRow();
+        first.reset();
+        sqlite3_step(count.s);
+        sum += sqlite3_column_int(count.s, 0);
+        count.reset();
+        while (sqlite3_step(rows.s) == SQLITE_ROW)
+            sum += rows.readRow();
+        rows.reset();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+// Jumps around the middle, to a block never read before each time (a view keeps 64 grid blocks).
+int nextJump(int target, int middle)
+{
+    return target + 5003 < middle + middle / 2 ? target + 5003 : middle / 2 + target % 997;
+}
+
+void CheckedJump_Layer(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    db::Table view(f.database, "s_hrkt.DB", "s_hrkt_2");
+    openChecked(view);
+    const int middle = view.recordCount() / 2;
+    const int quantity = view.fieldByName("MIKTAR").index();
+    int target = middle;
+    for (auto _ : state) {
+        view.moveTo(target);
+        double sum = view.fieldByName("MIKTAR").asFloat();
+        for (int row = target; row < target + 40; ++row)
+            sum += view.valueAt(row, quantity).toDouble();
+        benchmark::DoNotOptimize(sum);
+        target = nextJump(target, middle);
+    }
+}
+
+void CheckedJump_Sql(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const std::string where = kCheckedWhere;
+    Stmt count(f.raw, ("SELECT COUNT(*) FROM s_hrkt WHERE " + where).c_str());
+    sqlite3_step(count.s);
+    const int middle = sqlite3_column_int(count.s, 0) / 2;
+    count.reset();
+    Stmt page(f.raw, ("SELECT rowid, * FROM s_hrkt WHERE " + where + " ORDER BY rowid LIMIT 40 OFFSET ?").c_str());
+    int target = middle;
+    for (auto _ : state) {
+        sqlite3_bind_int(page.s, 1, target - 1);
+        double sum = 0;
+        while (sqlite3_step(page.s) == SQLITE_ROW)
+            sum += page.readRow();
+        page.reset();
+        benchmark::DoNotOptimize(sum);
+        target = nextJump(target, middle);
+    }
+}
+
 BENCHMARK(OpenLast_Layer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OpenLast_Sql)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FilterCount_Layer)->Unit(benchmark::kMillisecond);
@@ -505,6 +608,10 @@ BENCHMARK(EditTx_Layer)->Unit(benchmark::kMillisecond);
 BENCHMARK(EditTx_Sql)->Unit(benchmark::kMillisecond);
 BENCHMARK(SumByKey_Layer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SumByKey_Sql)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CheckedGrid_Layer)->Unit(benchmark::kMillisecond);
+BENCHMARK(CheckedGrid_Sql)->Unit(benchmark::kMillisecond);
+BENCHMARK(CheckedJump_Layer)->Unit(benchmark::kMillisecond);
+BENCHMARK(CheckedJump_Sql)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -97,7 +97,10 @@ bool cari_2FilterRecord(db::Table& cari2)
 
 void installFinderFilter(core::TData& data)
 {
-    data.cari_2().setOnFilterRecord(cari_2FilterRecord);
+    data.cari_2().setOnFilterRecord(cari_2FilterRecord,
+                                    {QStringLiteral("ISTEL"), QStringLiteral("CEPTEL"), QStringLiteral("EVTEL"),
+                                     QStringLiteral("CARIKODU"), QStringLiteral("ADI"), QStringLiteral("SOYADI"),
+                                     QStringLiteral("TICARIUNVANI"), QStringLiteral("GRUBU")});
 }
 
 } // namespace accounts

@@ -135,6 +135,8 @@ bool Statement::step()
         return false;
     const QString message = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(statement_)));
     sqlite3_reset(statement_);
+    if (std::exception_ptr failure = connection_->takeCheckFailure())
+        std::rethrow_exception(failure);
     throw Error(QStringLiteral("SQLite: %1").arg(message));
 }
 
@@ -252,6 +254,11 @@ std::shared_ptr<Connection> Connection::forFolder(const QString& folder, bool cr
     sqlite3_busy_timeout(handle, 10000);
     if (!turkish::registerOnHandle(handle))
         connection->fail(QStringLiteral("Cannot register the Turkish collations"));
+    // Not deterministic (a check may read the program's state) and for our own statements only.
+    if (sqlite3_create_function_v2(handle, kRecordCheckFunction, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY,
+                                   connection.get(), &Connection::runRecordCheck, nullptr, nullptr, nullptr)
+        != SQLITE_OK)
+        connection->fail(QStringLiteral("Cannot register the record check function"));
     connection->applySettings();
     registry()[key] = connection;
     return connection;
@@ -616,11 +623,42 @@ void Connection::registerView(Table* view)
 {
     if (std::find(views_.begin(), views_.end(), view) == views_.end())
         views_.push_back(view);
+    viewsById_.insert(view->viewId(), view);
 }
 
 void Connection::unregisterView(Table* view)
 {
     views_.erase(std::remove(views_.begin(), views_.end(), view), views_.end());
+    viewsById_.remove(view->viewId());
+}
+
+std::exception_ptr Connection::takeCheckFailure()
+{
+    std::exception_ptr failure;
+    std::swap(failure, checkFailure_);
+    return failure;
+}
+
+void Connection::runRecordCheck(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    auto* connection = static_cast<Connection*>(sqlite3_user_data(context));
+    if (argc < 2) {
+        sqlite3_result_error(context, "record check: too few arguments", -1);
+        return;
+    }
+    Table* view = connection->viewsById_.value(sqlite3_value_int64(argv[0]), nullptr);
+    if (!view) {
+        sqlite3_result_error(context, "record check: the view is not open", -1);
+        return;
+    }
+    try {
+        sqlite3_result_int(context, view->acceptStoredRow(sqlite3_value_int64(argv[1]), argc - 2, argv + 2) ? 1 : 0);
+    } catch (...) {
+        // The first failure is the one the caller sees; the statement stops at it.
+        if (!connection->checkFailure_)
+            connection->checkFailure_ = std::current_exception();
+        sqlite3_result_error(context, "record check failed", -1);
+    }
 }
 
 } // namespace db::detail

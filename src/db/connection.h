@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -16,6 +17,8 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_context;
+struct sqlite3_value;
 
 namespace db {
 class Table;
@@ -156,6 +159,13 @@ public:
     void registerView(Table* view);
     void unregisterView(Table* view);
 
+    // The SQL function that runs the record checks of the open views of this connection:
+    // `KV_RECORD_CHECK(view id, rowid, columns...)` is 1 when the view's check accepts the row.
+    // A check that throws fails the statement; Statement::step then rethrows its exception.
+    static constexpr const char* kRecordCheckFunction = "KV_RECORD_CHECK";
+    // The most columns the function takes besides the view id and the rowid.
+    static constexpr int kRecordCheckMaxColumns = 120;
+
     // Several reads as one read transaction (one lock of the file instead of one per statement).
     // Does nothing inside a transaction. No handler of a view may run while a scope is open.
     class ReadScope {
@@ -174,6 +184,9 @@ private:
     Connection(QString folder, QString filePath, sqlite3* handle);
     void applySettings();  // journal, durability, page cache and statistics, once at opening
     void returnStatement(const QByteArray& sql, sqlite3_stmt* statement);
+    static void runRecordCheck(sqlite3_context* context, int argc, sqlite3_value** argv);
+    // The exception a record check threw inside a statement, for Statement::step to rethrow.
+    std::exception_ptr takeCheckFailure();
     void finalizeCached();
     TableInfo readTableInfo(const QString& name);
     friend class Statement;
@@ -192,6 +205,8 @@ private:
     std::vector<qint64> levelChanges_;  // rows changed on the connection when each level began
     bool lastRollbackChangedRows_ = true;
     std::vector<Table*> views_;
+    QHash<qint64, Table*> viewsById_;
+    std::exception_ptr checkFailure_;
 };
 
 inline QString tableKey(const QString& name)

@@ -43,12 +43,75 @@ Field& DataSet::field(int index) const
     return *fields_[std::size_t(index)];
 }
 
+namespace {
+
+template <class Text>
+bool sameName(const QString& fieldName, Text name)
+{
+    return fieldName == name || fieldName.compare(name, Qt::CaseInsensitive) == 0;
+}
+
+template <class Text>
+Field* cachedField(const std::vector<std::unique_ptr<Field>>& fields, const QHash<const void*, int>& byAddress,
+                   const void* address, Text name)
+{
+    const auto known = byAddress.constFind(address);
+    if (known != byAddress.cend() && std::size_t(*known) < fields.size()) {
+        Field* field = fields[std::size_t(*known)].get();
+        if (sameName(field->name(), name))
+            return field;
+    }
+    return nullptr;
+}
+
+template <class Text>
+int scanFields(const std::vector<std::unique_ptr<Field>>& fields, Text name)
+{
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (fields[i]->name().compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+template <class Key>
+void remember(QHash<Key, int>& cache, const Key& key, int index)
+{
+    if (cache.size() > 1024)
+        cache.clear();
+    cache.insert(key, index);
+}
+
+} // namespace
+
 Field* DataSet::findField(const QString& name) const
 {
-    for (const auto& field : fields_)
-        if (field->name().compare(name, Qt::CaseInsensitive) == 0)
-            return field.get();
-    return nullptr;
+    if (Field* field = cachedField(fields_, fieldIndexByAddress_, name.constData(), name))
+        return field;
+    const auto known = fieldIndexByName_.constFind(name);
+    if (known != fieldIndexByName_.cend() && std::size_t(*known) < fields_.size()) {
+        Field* field = fields_[std::size_t(*known)].get();
+        if (sameName(field->name(), name)) {
+            // A literal (QStringLiteral) keeps its address: found by it next time.
+            remember(fieldIndexByAddress_, static_cast<const void*>(name.constData()), *known);
+            return field;
+        }
+    }
+    const int index = scanFields(fields_, name);
+    if (index < 0)
+        return nullptr;
+    remember(fieldIndexByName_, name, index);
+    return fields_[std::size_t(index)].get();
+}
+
+Field* DataSet::findField(QLatin1String name) const
+{
+    if (Field* field = cachedField(fields_, fieldIndexByAddress_, name.data(), name))
+        return field;
+    const int index = scanFields(fields_, name);
+    if (index < 0)
+        return nullptr;
+    remember(fieldIndexByAddress_, static_cast<const void*>(name.data()), index);
+    return fields_[std::size_t(index)].get();
 }
 
 Field& DataSet::fieldByName(const QString& name) const
@@ -56,6 +119,25 @@ Field& DataSet::fieldByName(const QString& name) const
     if (Field* field = findField(name))
         return *field;
     throw FieldNotFoundError(name_, name);
+}
+
+Field& DataSet::fieldByName(QLatin1String name) const
+{
+    if (Field* field = findField(name))
+        return *field;
+    throw FieldNotFoundError(name_, name);
+}
+
+Field& DataSet::fieldByName(const char* name) const
+{
+    // A name in ASCII is the same text read as Latin-1; any other is read as UTF-8.
+    const char* end = name;
+    bool ascii = true;
+    for (; *end; ++end)
+        ascii = ascii && static_cast<unsigned char>(*end) < 0x80;
+    if (ascii)
+        return fieldByName(QLatin1String(name, end));
+    return fieldByName(QString::fromUtf8(name, end - name));
 }
 
 QStringList DataSet::fieldNames() const

@@ -5,6 +5,7 @@
 // data sources follow. DisableControls holds the notifications back until EnableControls.
 
 #include <QObject>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -72,9 +73,13 @@ public:
 
     int fieldCount() const { return int(fields_.size()); }
     Field& field(int index) const;
-    // Case-insensitive; throws db::Error "<dataset>: Field 'X' not found".
+    // Case-insensitive; throws db::Error "<dataset>: Field 'X' not found". A name written as a
+    // literal (QLatin1String, "TEXT") is looked up without making a QString.
     Field& fieldByName(const QString& name) const;
+    Field& fieldByName(QLatin1String name) const;
+    Field& fieldByName(const char* name) const;  // UTF-8
     Field* findField(const QString& name) const;
+    Field* findField(QLatin1String name) const;
     QStringList fieldNames() const;
     // Fields named in a "A;B" list, each must exist.
     std::vector<Field*> fieldList(const QString& names) const;
@@ -110,6 +115,11 @@ protected:
     void checkDetailsBrowseMode();
 
     std::vector<std::unique_ptr<Field>> fields_;
+    // The field index last found for a name as the caller wrote it (rules and record checks look
+    // the same few names up for every row): by the text's address (literals keep theirs), else by
+    // the text; an entry is checked against the field's name before it is used.
+    mutable QHash<const void*, int> fieldIndexByAddress_;
+    mutable QHash<QString, int> fieldIndexByName_;
     DataSetState state_ = DataSetState::Inactive;
     bool eof_ = true;
     bool bof_ = true;

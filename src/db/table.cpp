@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <algorithm>
+#include <atomic>
 #include <optional>
 
 #include "db/connection.h"
@@ -14,11 +15,22 @@ namespace db {
 
 using detail::quoteIdentifier;
 
-Table::Table(const QString& name, QObject* parent) : DataSet(name, parent) {}
+namespace {
+
+// Every view has its own number for the record check function of its connection; never reused.
+qint64 nextViewId()
+{
+    static std::atomic<qint64> last{0};
+    return ++last;
+}
+
+} // namespace
+
+Table::Table(const QString& name, QObject* parent) : DataSet(name, parent), viewId_(nextViewId()) {}
 
 Table::Table(const Database& database, const QString& tableName, const QString& name, QObject* parent)
     : DataSet(name.isEmpty() ? Database::tableNameOf(tableName) : name, parent), database_(database),
-      tableName_(tableName)
+      tableName_(tableName), viewId_(nextViewId())
 {
 }
 
@@ -165,8 +177,8 @@ void Table::rebuildSql()
         }
     }
     sql_.selectList = select.join(QLatin1String(", "));
-    sql_.base = buildBase();
     buildNarrowRead();
+    sql_.base = buildBase();
     invalidateCaches();
 }
 
@@ -206,7 +218,39 @@ Table::NarrowRead Table::narrowRead(const QStringList& names, bool counting) con
 void Table::buildNarrowRead()
 {
     narrow_ = narrowRead(readFieldNames_);
-    filterNarrow_ = narrowRead(filterReadFieldNames_, true);
+    buildCheckColumns();
+}
+
+void Table::buildCheckColumns()
+{
+    checkColumns_.clear();
+    checkMask_.reset();
+    checkColumnList_.clear();
+    checkRecord_ = {};
+    if (!info_)
+        return;
+    // The fields the check names; every column when it names none, or when calculated and lookup
+    // fields (which may read any field) are computed for it; a table too wide for one function
+    // call hands over none, and the check's reads then read the row.
+    const NarrowRead narrow = narrowRead(filterReadFieldNames_, true);
+    if (narrow.mask) {
+        checkColumns_ = narrow.selected;
+        checkMask_ = narrow.mask;
+    } else if (selected_.size() <= std::size_t(detail::Connection::kRecordCheckMaxColumns)) {
+        checkColumns_ = selected_;
+    } else {
+        checkMask_ = std::make_shared<const std::vector<char>>(fields_.size(), 0);
+    }
+    QStringList columns{QStringLiteral("rowid")};
+    for (const SelectedColumn& column : checkColumns_)
+        columns << info_->columns[std::size_t(fields_[column.field]->column_)].quoted;
+    checkColumnList_ = columns.join(QLatin1String(", "));
+}
+
+detail::SqlPart Table::recordCheckTerm() const
+{
+    return {QStringLiteral("%1(?, %2)").arg(QLatin1String(detail::Connection::kRecordCheckFunction), checkColumnList_),
+            {viewId_}};
 }
 
 FilterColumnResolver Table::filterResolver() const
@@ -226,6 +270,17 @@ SqlCondition Table::filterCondition() const
     if (filtered_ && !filter_.isEmpty())
         return filterSql_;
     return SqlCondition{QStringLiteral("1"), {}};
+}
+
+SqlCondition Table::listedCondition() const
+{
+    SqlCondition condition = filterCondition();
+    if (!isActive() || !recordFiltered())
+        return condition;
+    const detail::SqlPart check = recordCheckTerm();
+    condition.sql = QStringLiteral("(%1) AND %2").arg(condition.sql, check.sql);
+    condition.binds += check.binds;
+    return condition;
 }
 
 QString Table::orderClause() const
@@ -278,6 +333,12 @@ detail::SqlPart Table::buildBase()
             terms << eq.sql;
             binds += eq.binds;
         }
+    }
+    // The record check last, so that SQLite runs it only on rows the other terms let through.
+    if (recordFiltered()) {
+        const detail::SqlPart check = recordCheckTerm();
+        terms << check.sql;
+        binds += check.binds;
     }
     if (terms.isEmpty())
         return {QStringLiteral("1"), {}};

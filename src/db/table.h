@@ -32,6 +32,12 @@ struct IndexInfo;
 class Statement;
 }
 
+}  // namespace db
+
+struct sqlite3_value;
+
+namespace db {
+
 enum class LocateOption {
     CaseInsensitive = 0x1,  // text compared with Turkish case folding
     PartialKey = 0x2,       // text fields match when they begin with the value
@@ -123,6 +129,11 @@ public:
     // The condition the view adds to its SELECT for the current filter (without the record filter
     // and the master link), for set-based work over the listed rows; "1" when unfiltered.
     SqlCondition filterCondition() const;
+    // The condition of every row the view lists by its filter and record check (not its range or
+    // master link): filterCondition() and, while filtered, the record check as the SQL function
+    // that runs it. Usable in statements on the view's table alone (it names `rowid` and the
+    // columns unqualified), on the view's database, while the view is open.
+    SqlCondition listedCondition() const;
     // The ORDER BY terms of the open view (its index fields with their collations, then rowid), so
     // that set-based work over the listed rows meets them in the order the view shows them.
     QString orderClause() const;
@@ -134,9 +145,13 @@ public:
     bool isFiltered() const { return filtered_; }
     void setFilterCaseInsensitive(bool caseInsensitive);
     bool filterCaseInsensitive() const { return filterCaseInsensitive_; }
-    // The record check; `readFields` names the fields it reads, so that the walks that only count
-    // the rows it accepts (recordCount, recNo) read those columns alone. Reading another field
-    // reads the whole row first, so a short list is never wrong, only slower.
+    // The record check (OnFilterRecord). It runs inside SQLite, as a condition of the view's SQL
+    // (a registered function handed the row's columns), so counts, first/last, jumps and grid
+    // blocks are single statements that never bring the table into the program. `readFields`
+    // names the fields it reads: only those columns are handed to it (reading another field reads
+    // the whole row first, so a short list is never wrong, only slower); without a list it is
+    // handed every column of the view. A check reads the row and the program's state; it must not
+    // write, and what it throws reaches the caller of the read.
     void setOnFilterRecord(std::function<bool(Table&)> accept, const QStringList& readFields = {});
     bool hasOnFilterRecord() const { return bool(onFilterRecord_); }
 
@@ -186,7 +201,14 @@ protected:
 
 private:
     friend class DataSource;
+    friend class detail::Connection;
     using Record = detail::Record;
+
+    // The record check as SQLite runs it (connection.cpp): the row's rowid and the columns of
+    // checkColumns_, in order.
+    qint64 viewId() const { return viewId_; }
+    bool acceptStoredRow(qint64 rowid, int argc, sqlite3_value** argv);
+    detail::SqlPart recordCheckTerm() const;
 
     struct Range {
         QVariantList start;
@@ -198,6 +220,7 @@ private:
     void resolveIndex();
     void rebuildSql();
     void buildNarrowRead();
+    void buildCheckColumns();
     detail::SqlPart buildBase();
     FilterColumnResolver filterResolver() const;
     void checkNotActive(const char* what) const;
@@ -210,7 +233,6 @@ private:
     struct NarrowRead;
     Record readRecord(detail::Statement& statement, const NarrowRead* narrow = nullptr) const;
     void completeRecord(Record& record);
-    bool accept(Record& record);
     void computeDerived(Record& record);
     int fetch(const QVariantList& anchorKeys, std::optional<qint64> rowid, bool backward, bool inclusive,
               int limit, std::vector<Record>& out, const detail::SqlPart* extra = nullptr,
@@ -289,15 +311,21 @@ private:
         std::shared_ptr<const std::vector<char>> mask;
         std::size_t width = 0;  // values a narrow row holds: up to the last chosen field
     };
-    // `counting`: the record check's counting walk, which may narrow a view with calculated or
-    // lookup fields too when it names data fields only (the derived ones are then computed only
-    // when the check reads one).
+    // `counting`: the columns handed to the record check, which may narrow a view with calculated
+    // or lookup fields too when the check names data fields only (the derived ones are then
+    // computed only when the check reads a field it did not name).
     NarrowRead narrowRead(const QStringList& names, bool counting = false) const;
-    // setReadFields: walks forward; the record check's fields: the counting walks.
+    // setReadFields: walks forward; the record check's fields: the columns handed to it.
     QStringList readFieldNames_;
     NarrowRead narrow_;
     QStringList filterReadFieldNames_;
-    NarrowRead filterNarrow_;
+    // The columns handed to the record check in SQL and the fields they fill (mask null: all).
+    std::vector<SelectedColumn> checkColumns_;
+    std::shared_ptr<const std::vector<char>> checkMask_;
+    QString checkColumnList_;
+    Record checkRecord_;
+    int checkDepth_ = 0;
+    qint64 viewId_ = 0;
     SqlCondition filterSql_;
     bool linkActive_ = false;
     QVariantList linkValues_;

@@ -4,6 +4,7 @@
 #include <QTime>
 #include <algorithm>
 #include <cstdlib>
+#include <sqlite3.h>
 
 #include "db/connection.h"
 #include "db/errors.h"
@@ -19,49 +20,95 @@ constexpr std::size_t kMaxWindow = 512;
 constexpr int kGridBlock = 64;
 constexpr std::size_t kMaxGridBlocks = 64;
 
-QVariant fromStorage(const detail::Statement& statement, int column, FieldType type)
+// The stored value of a field, read through a source that gives a column's SQLite value (a
+// statement's column, a function's argument).
+template <class Source>
+QVariant fromStored(const Source& source, FieldType type)
 {
-    if (statement.isNull(column))
+    if (source.isNull())
         return {};
     switch (type) {
     case FieldType::Alpha:
     case FieldType::Memo: {
-        QString text = statement.text(column);
+        QString text = source.text();
         return text.isEmpty() ? QVariant() : QVariant(text);
     }
     case FieldType::Number:
     case FieldType::Money:
-    case FieldType::Bcd: return statement.real(column);
+    case FieldType::Bcd: return source.real();
     case FieldType::Short:
     case FieldType::Long:
-    case FieldType::AutoInc: return statement.int64(column);
-    case FieldType::Logical: return statement.int64(column) != 0;
+    case FieldType::AutoInc: return source.int64();
+    case FieldType::Logical: return source.int64() != 0;
     case FieldType::Date: {
-        const QString text = statement.text(column);
+        const QString text = source.text();
         QDate date = QDate::fromString(text, Qt::ISODate);
         if (!date.isValid())
             date = format::parseDate(text).value_or(QDate());
         return date.isValid() ? QVariant(date) : QVariant();
     }
     case FieldType::Time: {
-        const QString text = statement.text(column);
+        const QString text = source.text();
         QTime time = QTime::fromString(text, QStringLiteral("HH:mm:ss"));
         if (!time.isValid())
             time = format::parseTime(text).value_or(QTime());
         return time.isValid() ? QVariant(time) : QVariant();
     }
     case FieldType::Timestamp: {
-        const QString text = statement.text(column);
+        const QString text = source.text();
         QDateTime dateTime = QDateTime::fromString(text, Qt::ISODate);
         if (!dateTime.isValid())
             dateTime = format::parseDateTime(text).value_or(QDateTime());
         return dateTime.isValid() ? QVariant(dateTime) : QVariant();
     }
     case FieldType::Graphic:
-    case FieldType::Binary: return statement.blob(column);
+    case FieldType::Binary: return source.blob();
     }
-    return statement.value(column);
+    return source.value();
 }
+
+struct ColumnSource {
+    const detail::Statement& statement;
+    int column;
+    bool isNull() const { return statement.isNull(column); }
+    QString text() const { return statement.text(column); }
+    double real() const { return statement.real(column); }
+    qint64 int64() const { return statement.int64(column); }
+    QByteArray blob() const { return statement.blob(column); }
+    QVariant value() const { return statement.value(column); }
+};
+
+QVariant fromStorage(const detail::Statement& statement, int column, FieldType type)
+{
+    return fromStored(ColumnSource{statement, column}, type);
+}
+
+// A function argument, which holds the column's value as stored.
+struct ArgumentSource {
+    sqlite3_value* value_;
+    bool isNull() const { return sqlite3_value_type(value_) == SQLITE_NULL; }
+    QString text() const
+    {
+        const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(value_));
+        return QString::fromUtf8(data, sqlite3_value_bytes(value_));
+    }
+    double real() const { return sqlite3_value_double(value_); }
+    qint64 int64() const { return sqlite3_value_int64(value_); }
+    QByteArray blob() const
+    {
+        const auto* data = static_cast<const char*>(sqlite3_value_blob(value_));
+        return QByteArray(data, sqlite3_value_bytes(value_));
+    }
+    QVariant value() const
+    {
+        switch (sqlite3_value_type(value_)) {
+        case SQLITE_INTEGER: return int64();
+        case SQLITE_FLOAT: return real();
+        case SQLITE_BLOB: return blob();
+        default: return text();
+        }
+    }
+};
 
 // Runs a state and an active record for a handler, and puts both back afterwards.
 class TemporaryState {
@@ -150,14 +197,34 @@ void Table::computeDerived(Record& record)
     }
 }
 
-bool Table::accept(Record& record)
+bool Table::acceptStoredRow(qint64 rowid, int argc, sqlite3_value** argv)
 {
-    // A row read narrow (only counted) gets its derived fields when the check reads a field it
-    // did not name (completeRecord).
+    if (!onFilterRecord_)
+        return true;
+    // One buffer for the rows of a statement; a check that makes this view check rows again
+    // (a search of its own) gets a buffer of its own there.
+    Record local;
+    Record& record = checkDepth_ == 0 ? checkRecord_ : local;
+    ++checkDepth_;
+    struct Depth {
+        int& depth;
+        ~Depth() { --depth; }
+    } depth{checkDepth_};
+    // A buffer whose unread fields were read in (completed) holds the last row's values there.
+    if (record.values.size() != fields_.size() || record.readOnly != checkMask_)
+        record.values.assign(fields_.size(), QVariant());
+    record.rowid = rowid;
+    if (record.readOnly != checkMask_)
+        record.readOnly = checkMask_;
+    const int given = std::min(argc, int(checkColumns_.size()));
+    for (int i = 0; i < given; ++i) {
+        const SelectedColumn& column = checkColumns_[std::size_t(i)];
+        record.values[column.field] = fromStored(ArgumentSource{argv[i]}, column.type);
+    }
+    // Handed the named data fields only, the derived fields are computed when the check reads a
+    // field it did not name (completeRecord reads and calculates the whole row).
     if (!record.readOnly)
         computeDerived(record);
-    if (!recordFiltered())
-        return true;
     TemporaryState guard(state_, calcRecord_, DataSetState::Filter, &record);
     return onFilterRecord_(*this);
 }
@@ -167,56 +234,35 @@ int Table::fetch(const QVariantList& anchorKeys, std::optional<qint64> rowid, bo
 {
     if (limit <= 0)
         return 0;
-    const bool filterRows = recordFiltered();
-    QVariantList keys = anchorKeys;
-    std::optional<qint64> anchorRowid = rowid;
-    bool include = inclusive;
-    int accepted = 0;
-    // Under a record check every round that comes back short reads twice as many rows as the one
-    // before, so a check that lets few rows through walks the table in few statements.
-    int batch = 32;
-    for (;;) {
-        const std::vector<detail::SqlPart> parts = sql_.following(keys, anchorRowid, backward, include);
-        const int wanted = filterRows ? std::max(2 * (limit - accepted), batch) : limit - accepted;
-        batch = std::min(batch * 2, 4096);
-        // The rows of every level in one read transaction; handlers run only after it.
-        std::vector<Record> raw;
-        {
-            detail::Connection::ReadScope scope(*connection_);
-            for (const detail::SqlPart& part : parts) {
-                const int need = wanted - int(raw.size());
-                if (need <= 0)
-                    break;
-                QString condition = part.sql;
-                QVariantList binds = sql_.base.binds + part.binds;
-                if (extra) {
-                    condition += QLatin1String(") AND (") + extra->sql;
-                    binds += extra->binds;
-                }
-                detail::Statement statement =
-                    connection_->prepare(sql_.selectSql(condition, backward, narrow ? narrow->selectList : QString()));
-                statement.bindAll(binds);
-                statement.bindInt(int(binds.size()) + 1, need);
-                while (statement.step())
-                    raw.push_back(readRecord(statement, narrow));
+    const std::vector<detail::SqlPart> parts = sql_.following(anchorKeys, rowid, backward, inclusive);
+    // The rows of every level in one read transaction; handlers run only after it (the record
+    // check is part of the SQL).
+    std::vector<Record> raw;
+    {
+        detail::Connection::ReadScope scope(*connection_);
+        for (const detail::SqlPart& part : parts) {
+            const int need = limit - int(raw.size());
+            if (need <= 0)
+                break;
+            QString condition = part.sql;
+            QVariantList binds = sql_.base.binds + part.binds;
+            if (extra) {
+                condition += QLatin1String(") AND (") + extra->sql;
+                binds += extra->binds;
             }
+            detail::Statement statement =
+                connection_->prepare(sql_.selectSql(condition, backward, narrow ? narrow->selectList : QString()));
+            statement.bindAll(binds);
+            statement.bindInt(int(binds.size()) + 1, need);
+            while (statement.step())
+                raw.push_back(readRecord(statement, narrow));
         }
-        const int rawCount = int(raw.size());
-        if (rawCount > 0) {
-            keys = raw.back().keys;
-            anchorRowid = raw.back().rowid;
-        }
-        for (Record& record : raw) {
-            if (!accept(record))
-                continue;
-            out.push_back(std::move(record));
-            if (++accepted == limit)
-                return accepted;
-        }
-        if (!filterRows || rawCount < wanted)
-            return accepted;
-        include = false;
     }
+    for (Record& record : raw) {
+        computeDerived(record);
+        out.push_back(std::move(record));
+    }
+    return int(raw.size());
 }
 
 int Table::fetchFromEnd(bool backward, int limit, std::vector<Record>& out)
@@ -238,53 +284,29 @@ std::optional<Table::Record> Table::readRow(qint64 rowid, bool visibleOnly)
         if (statement.step())
             result = readRecord(statement);
     }
-    if (!result)
-        return result;
-    if (visibleOnly) {
-        if (!accept(*result))
-            return std::nullopt;
-    } else {
+    if (result)
         computeDerived(*result);
-    }
     return result;
 }
 
 std::optional<Table::Record> Table::recordAtOffset(int index)
 {
-    if (index < 0)
+    if (index < 0 || index >= recordCount())
         return std::nullopt;
-    if (recordFiltered()) {
-        std::vector<Record> rows;
-        int skipped = 0;
-        std::optional<Record> anchor;
-        for (;;) {
-            rows.clear();
-            const int n = anchor ? fetch(anchor->keys, anchor->rowid, false, false, 256, rows)
-                                 : fetchFromEnd(false, 256, rows);
-            if (index - skipped < n)
-                return rows[std::size_t(index - skipped)];
-            if (n < 256)
-                return std::nullopt;
-            skipped += n;
-            anchor = rows.back();
-        }
+    // Through the grid's block of that row: a grid that moves to a row it shows reads nothing, and
+    // a jump reads the block the grid then shows in the same statement.
+    if (gridVersion_ != version()) {
+        gridBlocks_.clear();
+        gridVersion_ = version();
     }
-    const int total = recordCount();
-    if (index >= total)
+    const int block = index / kGridBlock;
+    if (gridBlocks_.find(block) == gridBlocks_.end())
+        loadBlock(block);
+    const std::vector<Record>& rows = gridBlocks_[block];
+    const std::size_t row = std::size_t(index % kGridBlock);
+    if (row >= rows.size())
         return std::nullopt;
-    const bool backward = index >= total / 2;
-    std::optional<Record> result;
-    {
-        detail::Statement statement = connection_->prepare(sql_.selectPageSql(backward));
-        statement.bindAll(sql_.base.binds);
-        statement.bindInt(int(sql_.base.binds.size()) + 1, 1);
-        statement.bindInt(int(sql_.base.binds.size()) + 2, backward ? total - 1 - index : index);
-        if (statement.step())
-            result = readRecord(statement);
-    }
-    if (result)
-        computeDerived(*result);
-    return result;
+    return rows[row];
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -392,7 +414,7 @@ bool Table::stepForward()
     std::vector<Record> rows;
     const int wanted = fetchSize_;
     // A walk forward reads the chosen fields only (setReadFields).
-    const NarrowRead* narrow = narrow_.mask && !recordFiltered() ? &narrow_ : nullptr;
+    const NarrowRead* narrow = narrow_.mask ? &narrow_ : nullptr;
     const int n = window_.empty() ? fetchFromEnd(false, wanted, rows)
                                   : fetch(window_.back().keys, window_.back().rowid, false, false, wanted, rows,
                                           nullptr, narrow);
@@ -571,21 +593,7 @@ int Table::recordCount()
     if (count_ >= 0 && countVersion_ == version())
         return count_;
     int count = 0;
-    if (recordFiltered()) {
-        std::vector<Record> rows;
-        std::optional<Record> anchor;
-        for (;;) {
-            rows.clear();
-            // Rows only counted: the columns the record check reads.
-            const NarrowRead* narrow = filterNarrow_.mask ? &filterNarrow_ : nullptr;
-            const int n = anchor ? fetch(anchor->keys, anchor->rowid, false, false, 256, rows, nullptr, narrow)
-                                 : fetch({}, std::nullopt, false, true, 256, rows, nullptr, narrow);
-            count += n;
-            if (n < 256)
-                break;
-            anchor = rows.back();
-        }
-    } else {
+    {
         detail::Statement statement = connection_->prepare(sql_.countSql(QStringLiteral("1")));
         statement.bindAll(sql_.base.binds);
         if (statement.step())
@@ -598,20 +606,6 @@ int Table::recordCount()
 
 int Table::countBefore(const Record& record)
 {
-    if (recordFiltered()) {
-        int count = 0;
-        std::vector<Record> rows;
-        Record anchor = record;
-        for (;;) {
-            rows.clear();
-            const int n = fetch(anchor.keys, anchor.rowid, true, false, 256, rows, nullptr,
-                                filterNarrow_.mask ? &filterNarrow_ : nullptr);
-            count += n;
-            if (n < 256)
-                return count;
-            anchor = rows.back();
-        }
-    }
     int count = 0;
     detail::Connection::ReadScope scope(*connection_);
     for (const detail::SqlPart& part : sql_.following(record.keys, record.rowid, true, false)) {
@@ -679,27 +673,6 @@ void Table::loadBlock(int block)
         const Record& anchor = following->second.front();
         fetch(anchor.keys, anchor.rowid, true, false, kGridBlock, rows);
         std::reverse(rows.begin(), rows.end());
-    } else if (recordFiltered()) {
-        int skip = block * kGridBlock;
-        std::optional<Record> anchor;
-        std::vector<Record> chunk;
-        for (;;) {
-            chunk.clear();
-            const int n = anchor ? fetch(anchor->keys, anchor->rowid, false, false, 256, chunk)
-                                 : fetchFromEnd(false, 256, chunk);
-            if (skip < n) {
-                for (int i = skip; i < n && int(rows.size()) < kGridBlock; ++i)
-                    rows.push_back(chunk[std::size_t(i)]);
-                if (int(rows.size()) == kGridBlock || n < 256)
-                    break;
-                skip = 0;
-            } else {
-                skip -= n;
-                if (n < 256)
-                    break;
-            }
-            anchor = chunk.back();
-        }
     } else {
         // A far block by OFFSET, counted from the nearer end of the view.
         const int total = recordCount();

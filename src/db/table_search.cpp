@@ -251,8 +251,7 @@ void Table::setOnFilterRecord(std::function<bool(Table&)> acceptRecord, const QS
         checkBrowseMode();
     onFilterRecord_ = std::move(acceptRecord);
     filterReadFieldNames_ = onFilterRecord_ ? readFields : QStringList();
-    if (info_)
-        filterNarrow_ = narrowRead(filterReadFieldNames_, true);
+    buildCheckColumns();
     if (isActive() && filtered_)
         applyConditions();
 }

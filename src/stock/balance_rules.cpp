@@ -180,7 +180,7 @@ void installBalanceRules(core::TData& data)
         if (isSet(sadece_fire_depolari))
             return scrap;
         return true;
-    });
+    }, {QStringLiteral("DEPONO")});
 
     const auto remaining = [](db::Field& f) { remainingQuantities(static_cast<db::Table&>(f.dataSet())); };
     F(sh, "DEV_MIKTAR").onChange = remaining;

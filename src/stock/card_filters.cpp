@@ -61,6 +61,13 @@ bool cardListNeedsRecordCheck(const CardListCriteria& criteria)
            || criteria.quantity == QuantityCriterion::AboveUpperLimit || criteria.expiry == ExpiryCriterion::AtRisk;
 }
 
+QStringList cardListCheckFields()
+{
+    return {QStringLiteral("KALAN_MIKTAR"), QStringLiteral("ALTLIMIT"), QStringLiteral("USTLIMIT"),
+            QStringLiteral("LOGICAL2"), QStringLiteral("SONKULTARIHI"), QStringLiteral("NUMBER2"),
+            QStringLiteral("SONKULLANMATARIH_UYARISI")};
+}
+
 bool cardListAccepts(const db::Table& card, const CardListCriteria& criteria, const QDate& today)
 {
     const double remaining = F(card, "KALAN_MIKTAR").asFloat();
@@ -84,7 +91,8 @@ void applyCardListFilter(db::Table& stok, const QString& listFilter, const CardL
         text = text.isEmpty() ? own : QStringLiteral("(%1) AND (%2)").arg(text, own);
     stok.setFilter(text);
     if (cardListNeedsRecordCheck(criteria))
-        stok.setOnFilterRecord([criteria, today](db::Table& t) { return cardListAccepts(t, criteria, today); });
+        stok.setOnFilterRecord([criteria, today](db::Table& t) { return cardListAccepts(t, criteria, today); },
+                               cardListCheckFields());
     else
         stok.setOnFilterRecord({});
     stok.setFiltered(true);

@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class Table;
@@ -54,6 +55,8 @@ QString cardListFilterText(const CardListCriteria& criteria, const QDate& today)
 // within NUMBER2 days.
 bool cardListAccepts(const db::Table& card, const CardListCriteria& criteria, const QDate& today);
 bool cardListNeedsRecordCheck(const CardListCriteria& criteria);
+// The fields cardListAccepts reads (the record check hands only these to it).
+QStringList cardListCheckFields();
 
 // Sets on `stok` the list's own filter text ANDed with cardListFilterText, the record check when
 // one is needed (none otherwise), and switches the filter on. A list filter that does not parse

@@ -421,7 +421,7 @@ void installMovementRules(core::TData& data)
         const QDate date = F(t, "ISL_TRH").asDate();
         auto& state = platform::appState();
         return state.value(core::transfer_baslangic_tarihi) <= date && date <= state.value(core::transfer_bitis_tarihi);
-    });
+    }, {QStringLiteral("ISL_TRH")});
 }
 
 } // namespace stock

@@ -1,11 +1,10 @@
 #include "ui/report_subtotals.h"
 
-#include <QHash>
+#include <algorithm>
 
 #include "db/database.h"
 #include "db/query.h"
 #include "db/table.h"
-#include "ui/report_sheet.h"
 
 namespace ui {
 
@@ -25,7 +24,7 @@ struct Row {
 // One GROUP BY over the listed rows: the symbol (constant in own-currency mode) and each sum.
 std::vector<Row> groupedRows(db::Table& listed, const SubtotalSpec& plan, bool ownCurrency)
 {
-    const db::SqlCondition where = listed.filterCondition();
+    const db::SqlCondition where = listed.listedCondition();
     QStringList columns;
     QVariantList binds;
     const QString direction = QStringLiteral("(COALESCE(") + quoted(plan.directionField) + QStringLiteral(", 0) <> 0)");
@@ -57,30 +56,6 @@ std::vector<Row> groupedRows(db::Table& listed, const SubtotalSpec& plan, bool o
     return rows;
 }
 
-// Row by row, for a view with a record check.
-std::vector<Row> walkedRows(db::Table& listed, const SubtotalSpec& plan, bool ownCurrency)
-{
-    std::vector<Row> rows;
-    QHash<QString, std::size_t> at;
-    forEachListedRow(listed, [&] {
-        const QString symbol = ownCurrency ? plan.ownSymbol : listed.fieldByName(plan.symbolField).asString();
-        auto it = at.find(symbol);
-        if (it == at.end()) {
-            it = at.insert(symbol, rows.size());
-            rows.push_back({symbol, std::vector<double>(plan.sums.size(), 0.0)});
-        }
-        const bool dir = listed.fieldByName(plan.directionField).asBoolean();
-        for (std::size_t i = 0; i < plan.sums.size(); ++i) {
-            const SubtotalSpec::Sum& s = plan.sums[i];
-            if (dir != s.whenDirection)
-                continue;
-            const QString source = ownCurrency && !s.ownCurrency.isEmpty() ? s.ownCurrency : s.original;
-            rows[*it].sums[i] += listed.fieldByName(source).asFloat();
-        }
-    });
-    return rows;
-}
-
 } // namespace
 
 BalanceWord balanceOf(double debit, double credit)
@@ -96,8 +71,7 @@ void computeSubtotals(db::Table& listed, db::Table& subtotals, const SubtotalSpe
 {
     std::vector<Row> rows;
     if (listed.isActive())
-        rows = listed.hasOnFilterRecord() && listed.isFiltered() ? walkedRows(listed, plan, ownCurrency)
-                                                                  : groupedRows(listed, plan, ownCurrency);
+        rows = groupedRows(listed, plan, ownCurrency);
     // The own-currency row first, also when it stays zero.
     auto own = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.symbol == plan.ownSymbol; });
     if (own == rows.end())

@@ -14,7 +14,7 @@
 // With a balance: when credit ≥ debit and debit ≥ credit, 0 and "SIFIR"; credit above debit,
 // credit − debit and "ALACAK"; debit above credit, debit − credit and "BORÇ".
 //
-// The record check of a view (onFilterRecord) cannot run in SQL: such views are summed row by row.
+// A record check of the view (onFilterRecord) is part of the same GROUP BY (it runs in SQL).
 
 #include <QString>
 #include <optional>

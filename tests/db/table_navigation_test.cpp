@@ -271,6 +271,115 @@ TEST_F(KeysetNavigation, CountingUnderADeclaredCheckLeavesCalculatedFieldsAlone)
     }
 }
 
+// The record check runs inside the view's SQL: counts, first, last, record numbers, jumps and
+// grid reads must give what a full walk of the rows with the same check gives, in every order,
+// with a filter, a range, and with the fields the check reads declared, partly declared or not.
+TEST_F(KeysetNavigation, ARecordCheckedViewAgreesWithAFullWalk)
+{
+    // Reads three types: a date, a text, a number (blank in some rows).
+    auto check = [](db::Table& t) {
+        const QDate date = t.fieldByName("TRH").asDate();
+        return (date.isValid() && date.day() % 3 != 0) || t.fieldByName("ADI").asString() == QString::fromUtf8("ç")
+               || t.fieldByName("GRUP").isNull();
+    };
+    struct Case {
+        const char* index;
+        const char* filter;
+        QStringList declared;
+        bool range;
+    };
+    const std::vector<Case> cases = {
+        {"i_grup_adi", "", {"TRH", "ADI", "GRUP"}, false},
+        {"i_grup_desc", "GRUP<>3", {"TRH"}, false},
+        {"i_trh", "", {}, false},
+        {"", "ADI>='b'", {"ADI", "TRH", "GRUP"}, false},
+        {"i_grup_adi", "", {"GRUP", "ADI", "TRH"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.index) + " / " + c.filter + " / " + c.declared.join(',').toStdString());
+        // The expected rows: every row of the same view without the check, walked and checked here.
+        db::Table plain(temp.database(), "keys.db", "plain");
+        plain.setIndexName(c.index);
+        plain.setFilter(c.filter);
+        plain.setFiltered(true);
+        plain.open();
+        if (c.range)
+            plain.setRange({2}, {4});
+        QList<qint64> ids;
+        for (plain.first(); !plain.eof(); plain.next())
+            if (check(plain))
+                ids << plain.fieldByName("AUTO_NO").asInteger();
+        ASSERT_GT(ids.size(), 20);
+
+        db::Table view(temp.database(), "keys.db", "view");
+        view.setIndexName(c.index);
+        view.setFilter(c.filter);
+        view.setOnFilterRecord(check, c.declared);
+        view.setFiltered(true);
+        view.open();
+        if (c.range)
+            view.setRange({2}, {4});
+        auto id = [&view] { return view.fieldByName("AUTO_NO").asInteger(); };
+        EXPECT_EQ(view.recordCount(), ids.size());
+        EXPECT_EQ(id(), ids.first()) << "opens on the first accepted row";
+        view.last();
+        EXPECT_EQ(id(), ids.last());
+        EXPECT_EQ(view.recNo(), ids.size());
+        for (const int target : {int(ids.size()) / 2, 3, int(ids.size()) - 2, 1}) {
+            view.moveTo(target);
+            EXPECT_EQ(id(), ids.at(target - 1)) << "jump to " << target;
+            EXPECT_EQ(view.recNo(), target);
+        }
+        const int autoNo = view.fieldByName("AUTO_NO").index();
+        for (const int row : {int(ids.size()) - 1, 70, 2})
+            EXPECT_EQ(view.valueAt(row, autoNo).toLongLong(), ids.at(row - 1)) << "grid row " << row;
+        QList<qint64> backward;
+        for (view.last(); !view.bof(); view.prior())
+            backward.prepend(id());
+        EXPECT_EQ(backward, ids);
+        EXPECT_TRUE(view.locate("AUTO_NO", {ids.at(5)}));
+        EXPECT_EQ(view.recNo(), 6);
+        const qint64 hidden = plain.lookup("AUTO_NO", {ids.at(5) + 1}, "AUTO_NO").toLongLong();
+        if (hidden != 0 && !ids.contains(hidden)) {
+            EXPECT_FALSE(view.locate("AUTO_NO", {hidden})) << "a row the check refuses is not found";
+        }
+    }
+}
+
+TEST_F(KeysetNavigation, ARecordCheckSeesCalculatedFieldsAndItsFailureReachesTheCaller)
+{
+    db::Table view(temp.database(), "keys.db", "view");
+    db::FieldDef doubled;
+    doubled.name = QStringLiteral("IKI_KAT");
+    doubled.kind = db::FieldKind::Calculated;
+    doubled.type = db::FieldType::Number;
+    view.setFieldDefs({db::FieldDef::data("AUTO_NO"), db::FieldDef::data("GRUP"), doubled});
+    view.onCalcFields = [](db::Table& t) {
+        t.fieldByName("IKI_KAT").setAsFloat(t.fieldByName("GRUP").asFloat() * 2);
+    };
+    bool fail = false;
+    view.setOnFilterRecord([&fail](db::Table& t) {
+        if (fail)
+            throw db::Error(QStringLiteral("kontrol bozuldu"));
+        return t.fieldByName("IKI_KAT").asFloat() >= 8;
+    });
+    view.setFiltered(true);
+    view.open();
+    EXPECT_EQ(view.recordCount(), expected("AUTO_NO", "GRUP >= 4").size());
+    EXPECT_GE(view.fieldByName("GRUP").asFloat(), 4);
+    fail = true;
+    try {
+        view.refresh();
+        view.last();
+        FAIL() << "the failing check went unnoticed";
+    } catch (const db::Error& e) {
+        EXPECT_STREQ(e.what(), "kontrol bozuldu") << "the check's own exception, not SQLite's";
+    }
+    fail = false;
+    view.last();
+    EXPECT_EQ(view.fieldByName("AUTO_NO").asInteger(), expected("AUTO_NO", "GRUP >= 4").last());
+}
+
 TEST_F(KeysetNavigation, RangesAndKeySearchesFollowTheIndexDirection)
 {
     db::Table view(temp.database(), "keys.db", "view");

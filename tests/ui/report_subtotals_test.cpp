@@ -104,7 +104,7 @@ TEST(ReportSubtotals, PerCurrencyAgainstTheHandComputedFigures)
          {"TL 0 0 0 SIFIR", "USD 110 40 70 BORÇ", "EUR 50 50 0 SIFIR"}},
         {"credit above debit", "BORC=False", false, false, {"TL 0 0 0 SIFIR", "EUR 0 50 50 ALACAK", "USD 0 40 40 ALACAK"}},
         {"a filter", "GRUP='B'", false, false, {"TL 0 0 0 SIFIR", "USD 10 0 10 BORÇ"}},
-        {"with a record check, row by row", "", true, false,
+        {"with a record check, in the same GROUP BY", "", true, false,
          {"TL 500 0 500 BORÇ", "USD 100 40 60 BORÇ", "EUR 50 50 0 SIFIR"}},
     };
     for (const Case& c : cases) {

@@ -353,7 +353,7 @@ void Trc_bky_F::prepareChecks()
             if (appState().flag(accounts::bakiye_guncellemesi_suruyor))
                 return true;
             return check_.accepts(t.fieldByName(QStringLiteral("AUTO_CARINO")).value().toLongLong());
-        }, {QStringLiteral("AUTO_CARINO")});  // counting the listed cards reads their numbers only
+        }, {QStringLiteral("AUTO_CARINO")});  // the check is handed the card numbers only
     } else {
         view().setOnFilterRecord(nullptr);
     }

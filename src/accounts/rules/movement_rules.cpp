@@ -499,7 +499,7 @@ void installMovementRules(core::TData& data)
         const QDate date = t.fieldByName(QStringLiteral("ISL_TRH")).asDate();
         return date.isValid() && date >= appState().value(core::transfer_baslangic_tarihi)
             && date <= appState().value(core::transfer_bitis_tarihi);
-    });
+    }, {QStringLiteral("ISL_TRH")});
     c.fieldByName(QStringLiteral("DVZ_ALIS")).onChange = [&c](db::Field&) { rateChanged(c, true); };
     c.fieldByName(QStringLiteral("DVZ_SATIS")).onChange = [&c](db::Field&) { rateChanged(c, false); };
 }

@@ -84,7 +84,8 @@ void installNameListRules(core::TData& data)
             != ui::Answer::Yes)
             throw db::Abort();
     };
-    g.setOnFilterRecord(listRow);
+    g.setOnFilterRecord(listRow, {QStringLiteral("GRUPADI"), QStringLiteral("ALPHA1"), QStringLiteral("ALPHA2"),
+                                  QStringLiteral("ALPHA3"), QStringLiteral("ALPHA4"), QStringLiteral("LOGICAL5")});
 }
 
 } // namespace accounts

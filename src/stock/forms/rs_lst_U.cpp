@@ -318,7 +318,8 @@ void Trs_lst_F::setRecordCheck()
     rules.expiry = stock::ExpiryCriterion(combo(QStringLiteral("ComboBox_skt_riski_"))->currentIndex());
     if (stock::cardListNeedsRecordCheck(rules))
         view().setOnFilterRecord(
-            [rules](db::Table& card) { return stock::cardListAccepts(card, rules, QDate::currentDate()); });
+            [rules](db::Table& card) { return stock::cardListAccepts(card, rules, QDate::currentDate()); },
+            stock::cardListCheckFields());
     else
         view().setOnFilterRecord({});
 }
