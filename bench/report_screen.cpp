@@ -6,17 +6,28 @@
 //   Subtotals: the per-currency in/out sums of the listed movements into the subtotal table (one
 //              GROUP BY, only the result rows written).
 //   Export:    the 100,000 cards in the common spreadsheet form, in memory (no file).
+//   Screen:    the report-screen pattern itself (ui::ReportScreen, shown offscreen, a subtotal grid
+//              whose after-filter work is computeSubtotals): "FİLTRELE" with the criteria, or "TÜMÜ".
+//              ScreenFirstRows times the click until the count and the grid's first rows are painted
+//              (the moment the subtotals start), against COUNT(*) and the first 40 rows by hand;
+//              ScreenSubtotals times the whole click, subtotals included, against the count, the
+//              first rows and the GROUP BY by hand.
 
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <memory>
 
 #include "bench_company.h"
+#include "db/data_source.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
 #include "ratio_reporter.h"
 #include "ui/criteria_builder.h"
+#include "ui/report_screen.h"
 #include "ui/report_sheet.h"
 #include "ui/report_subtotals.h"
 
@@ -205,11 +216,130 @@ void BM_Export_Sql(benchmark::State& state)
     }
 }
 
+// A movement report on the pattern: a few columns, the date and depot criteria, the currency
+// subtotals after each filter run. `subtotalsStart` is when the after-filter work began.
+struct MovementScreen {
+    explicit MovementScreen(Company& c)
+        : view(c.database(), QStringLiteral("s_hrkt")), source(&view), sums(&c.data().sh_tmp())
+    {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, layouts.path());
+        view.setFilterCaseInsensitive(true);
+        view.setIndexName(QStringLiteral("i_isl_trh"));
+        view.open();
+        screen = std::make_unique<ui::ReportScreen>(QStringLiteral("STOK HAREKET RAPORU"), view, source,
+                                                    ui::ReportScreen::Options{});
+        screen->setColumns({{QStringLiteral("ISL_TRH"), QStringLiteral("Tarih")},
+                            {QStringLiteral("STOKNO"), QStringLiteral("Stok No")},
+                            {QStringLiteral("DEPONO"), QStringLiteral("Depo")},
+                            {QStringLiteral("MIKTAR"), QStringLiteral("Miktar")},
+                            {QStringLiteral("H_TUTARI"), QStringLiteral("Tutar")},
+                            {QStringLiteral("H_PARASIMGE"), QStringLiteral("Simge")}});
+        screen->setSortItems({{QStringLiteral("Tarih"), QStringLiteral("i_isl_trh")}}, 0);
+        screen->setCriteria([this](ui::CriteriaBuilder& b) { b = criteria(all); });
+        const ui::SubtotalSpec plan = stockSpec();
+        db::Table& totals = c.data().sh_tmp();
+        auto run = [this, plan, &totals] {
+            subtotalsStart = std::chrono::steady_clock::now();
+            ui::computeSubtotals(view, totals, plan, screen->subtotalsInOwnCurrency());
+        };
+        screen->enableSubtotals(sums, {{QStringLiteral("HESAP"), QStringLiteral("Simge")},
+                                       {QStringLiteral("TOPCIKAN"), QStringLiteral("Çıkan")}},
+                                run);
+        screen->setAfterFilter(run);
+        screen->setListAtShow(false);
+        screen->resize(1024, 700);
+        screen->show();
+        QApplication::processEvents();
+    }
+    // One click; returns the times until the first rows were on screen and until the end.
+    std::pair<double, double> click(bool everyRow)
+    {
+        all = everyRow;
+        const auto start = std::chrono::steady_clock::now();
+        subtotalsStart = start;
+        if (everyRow)
+            screen->showAll();
+        else
+            screen->filterClicked();
+        const auto end = std::chrono::steady_clock::now();
+        QApplication::processEvents();
+        return {std::chrono::duration<double>(subtotalsStart - start).count(),
+                std::chrono::duration<double>(end - start).count()};
+    }
+
+    QTemporaryDir layouts;
+    db::Table view;
+    db::DataSource source;
+    db::DataSource sums;
+    std::unique_ptr<ui::ReportScreen> screen;
+    bool all = false;
+    std::chrono::steady_clock::time_point subtotalsStart;
+};
+
+void screenClicks(benchmark::State& state, bool untilFirstRows)
+{
+    Company& c = theCompany();
+    MovementScreen s(c);
+    const bool all = state.range(0) == 1;
+    for (auto _ : state) {
+        const auto [firstRows, whole] = s.click(all);
+        state.SetIterationTime(untilFirstRows ? firstRows : whole);
+    }
+    state.counters["rows"] = s.view.recordCount();
+}
+
+void BM_ScreenFirstRows_Layer(benchmark::State& state)
+{
+    screenClicks(state, true);
+}
+
+void BM_ScreenFirstRows_Sql(benchmark::State& state)
+{
+    BM_FirstRows_Sql(state);
+}
+
+void BM_ScreenSubtotals_Layer(benchmark::State& state)
+{
+    screenClicks(state, false);
+}
+
+void BM_ScreenSubtotals_Sql(benchmark::State& state)
+{
+    Company& c = theCompany();
+    const bool all = state.range(0) == 1;
+    const QString where = all ? QStringLiteral("1")
+                              : QStringLiteral("ISL_TRH >= ? AND ISL_TRH <= ? AND substr(DEPONO, 1, 5) COLLATE TR_NOCASE = ?");
+    const QVariantList values = {QStringLiteral("2025-03-01"), QStringLiteral("2025-05-31"), QStringLiteral("depo1")};
+    for (auto _ : state) {
+        db::Query count(c.database(), QStringLiteral("SELECT COUNT(*) FROM s_hrkt WHERE ") + where);
+        db::Query page(c.database(), QStringLiteral("SELECT * FROM s_hrkt WHERE ") + where +
+                                         QStringLiteral(" ORDER BY ISL_TRH, rowid LIMIT 40"));
+        db::Query sums(c.database(),
+                       QStringLiteral("SELECT H_PARASIMGE, TOTAL(CASE WHEN TUTAR_TUR THEN MIKTAR END), "
+                                      "TOTAL(CASE WHEN NOT TUTAR_TUR THEN MIKTAR END), TOTAL(CASE WHEN TUTAR_TUR THEN H_TUTARI END), "
+                                      "TOTAL(CASE WHEN NOT TUTAR_TUR THEN H_TUTARI END) FROM s_hrkt WHERE ") +
+                           where + QStringLiteral(" GROUP BY 1"));
+        for (db::Query* q : {&count, &page, &sums}) {
+            if (!all)
+                for (const QVariant& v : values)
+                    q->addBindValue(v);
+            q->open();
+        }
+        benchmark::DoNotOptimize(count.field(0).asFloat());
+        benchmark::DoNotOptimize(page.recordCount());
+        benchmark::DoNotOptimize(sums.recordCount());
+    }
+}
+
 // Argument 0: the criteria; 1: TÜMÜ (every row).
 BENCHMARK(BM_FirstRows_Layer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstRows_Sql)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Subtotals_Layer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Subtotals_Sql)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenFirstRows_Layer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ScreenFirstRows_Sql)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenSubtotals_Layer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ScreenSubtotals_Sql)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Export_Layer)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Export_Sql)->Unit(benchmark::kMillisecond)->Iterations(2);
 

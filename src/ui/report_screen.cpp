@@ -516,8 +516,12 @@ bool ReportScreen::filtrele()
             beforeApply_();
         view_.setFilter(builder.filter());
         view_.setFiltered(true);
-        if (afterFilter_)
+        if (afterFilter_) {
+            // The first rows and the count are on screen before the after-filter work (subtotals
+            // over every listed row) runs.
+            showListNow();
             afterFilter_();
+        }
     } catch (const std::exception& e) {
         reportError(e);
         refreshButtons();
@@ -579,6 +583,15 @@ void ReportScreen::refreshButtons()
     if (buttonRule_)
         buttonRule_(rows);
     writeCount();
+}
+
+void ReportScreen::showListNow()
+{
+    writeCount();
+    if (!isVisible())
+        return;
+    grid_->repaint();
+    status_[0]->repaint();
 }
 
 void ReportScreen::writeCount()

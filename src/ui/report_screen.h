@@ -167,6 +167,7 @@ private:
     void build();
     void clearCriteria();
     void writeCount();
+    void showListNow();  // paints the grid's rows and the count at once
     void runGuarded(const std::function<void()>& work);
 
     QString title_;
