@@ -12,6 +12,7 @@
 #include "accounts/store.h"
 #include "core/data/table_groups.h"
 #include "db/table.h"
+#include "db/transaction.h"
 #include "stock/bulk_overwrite.h"
 #include "stock/forms/rs_lst_U.h"
 #include "stock/forms/s_topf_U.h"
@@ -164,6 +165,39 @@ TEST_F(BulkTools, LabelTransferWritesOneRowPerCardOrVariantAndRefreshesIt)
               QStringLiteral("Kırmızı 42"));
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT BASKI_ADEDI FROM barbilgi WHERE NUMBER10 = ? AND NUMBER9 <> -1"), {b}), 3);
     core::barkod_tablolarini_kapat(data());
+}
+
+TEST_F(BulkTools, LabelTransferAsksAboveTwoHundredCardsAndOpensTheListAfterwards)
+{
+    {
+        db::Transaction t(database());
+        db::Query q(database(), QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+                                               "INSERT INTO stok (CINSI, KPB_SATIS_1) SELECT 'Kart ' || i, 1 FROM n"));
+        q.exec();
+        t.commit();
+    }
+    data().stok().refresh();
+    int listsOpened = 0;
+    Trs_lst_F::Hooks hooks;
+    hooks.barcodeList = [&] { ++listsOpened; };
+    auto list = std::make_unique<Trs_lst_F>(data(), hooks);
+    list->show();
+    ASSERT_TRUE(list->labelsButton()->isEnabled());
+
+    // 200 cards: no question before the variants question.
+    boxes->expectMessage(ui::Answer::No, {QStringLiteral("Uyarı"), QStringLiteral("Varyantlar (Alt Kırım Bilgileri) Gönderilsin Mi?")});
+    list->oxButton_barkoda_aktarClick();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM barbilgi")), 200);
+    EXPECT_EQ(listsOpened, 1);
+
+    // 201 cards: asked first, without an icon; No stops before anything is written.
+    db::Query one(database(), QStringLiteral("INSERT INTO stok (CINSI) VALUES ('Kart 201')"));
+    one.exec();
+    list->filterClicked();
+    boxes->expectMessage(ui::Answer::No, {QStringLiteral("Uyarı"), std::nullopt, ui::Icon::None, ui::Buttons::YesNoCancel});
+    list->oxButton_barkoda_aktarClick();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM barbilgi")), 200);
+    EXPECT_EQ(listsOpened, 1);
 }
 
 } // namespace
