@@ -259,6 +259,36 @@ TEST_F(InvoiceScreens, APurchaseOrderOfTheMarkedCardsIsSavedAndHandedBack)
     EXPECT_EQ(scalar("SELECT SUM(MIKTAR) FROM f_hrkt WHERE FATNO = ?", {fatno}), 10);
 }
 
+TEST_F(InvoiceScreens, AFailedPurchaseOrderHandsBackNoKeyAndLeavesNothing)
+{
+    const double firm = addAccount("Toptancı");
+    const double vida = addCard("Vida");
+    // An earlier invoice is the current row when the order build starts.
+    const double earlier = saveInvoice({.sale = false, .carino = firm, .fatNo = "1",
+                                        .lines = {{.stokno = vida, .miktar = 1, .price = 1, .cinsi = "Vida"}}});
+    ASSERT_TRUE(data().fatura().locate("AUTO_FATNO", {earlier}));
+    ASSERT_TRUE(data().stok().locate("AUTO_STOKNO", {vida}));
+    data().stok().edit();
+    data().stok().fieldByName("LOGICAL1").setAsBoolean(true);
+    data().stok().fieldByName("NUMBER1").setAsFloat(4);
+    data().stok().post();
+    appState().setFlag(invoices::siparis_faturasi_modu, true);
+    appState().setValue(invoices::siparis_carino, firm);
+    appState().setValue(invoices::siparis_donen_fatno, -1.0);
+    core::RightsScope rights([](const QString& r) { return r != "FH_E"; });  // no lines may be added
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = "YETKİNİZ YOK!", .text = "Fatura Hareketi Ekleme İşlemi İçin Yetkilendirilmemişsiniz."});
+
+    invoices::TF_als_F screen(data());
+    showActive(screen);
+    QTRY_VERIFY_WITH_TIMEOUT(!screen.isVisible(), 3000);
+
+    EXPECT_FALSE(appState().flag(invoices::siparis_faturasi_modu));
+    EXPECT_EQ(appState().value(invoices::siparis_donen_fatno), -1.0) << "not the earlier invoice's key";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM fatura"), 1);
+    EXPECT_FALSE(screen.editor().isEditing());
+}
+
 TEST_F(InvoiceScreens, TheGroupedMovementsBecomeAPurchaseInvoiceThroughTheMenu)
 {
     const double firm = addAccount("Toptancı");

@@ -49,14 +49,26 @@ void TF_als_F::afterActivation()
 {
     if (!isSet(siparis_faturasi_modu))
         return;
+    bool saved = false;
     try {
-        siparisleri_kaydet();
-    } catch (...) {
+        saved = siparisleri_kaydet();
+    } catch (const std::exception& e) {
+        ui::reportError(e);
     }
     platform::appState().setFlag(siparis_faturasi_modu, false);
-    QTimer::singleShot(300, this, [this] {
-        const db::Field& key = data().fatura().fieldByName(QStringLiteral("AUTO_FATNO"));
-        platform::appState().setValue(siparis_donen_fatno, key.isNull() ? -1.0 : key.asFloat());
+    // Only the invoice this run saved is handed back: after a failed build the current row is some
+    // earlier invoice, and the caller would mark its documents with that one's key.
+    double key = -1;
+    if (saved) {
+        const db::Field& current = data().fatura().fieldByName(QStringLiteral("AUTO_FATNO"));
+        if (!current.isNull())
+            key = current.asFloat();
+    } else if (editor().isEditing()) {
+        ui::runReported([this] { editor().cancel(); });
+    }
+    setEnabled(false);
+    QTimer::singleShot(300, this, [this, key] {
+        platform::appState().setValue(siparis_donen_fatno, key);
         close();
     });
 }
