@@ -451,10 +451,10 @@ QWidget* InvoiceScreen::buildSpecial()
     switches->addWidget(check("LOGICAL3", QStringLiteral("Cari 'ye İşlensin")));
     switches->addWidget(check("LOGICAL4", QStringLiteral("Stok 'a İşlensin")));
     grid->addWidget(returnSwitches_, 5, 0, 1, 4);
-    grid->addWidget(buildInternetSalePanel(), 0, 4, 6, 1);
+    grid->addWidget(buildInternetSalePanel(), 0, 4, 6, 1, Qt::AlignTop);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
-    grid->setColumnStretch(4, 2);
+    grid->setColumnStretch(4, 1);
     return panel;
 }
 

@@ -194,12 +194,13 @@ QWidget* InvoiceScreen::buildInternetSalePanel()
     };
     int i = 0;
     for (const auto& [caption, w] : rows) {
+        w->setMinimumWidth(90);
         grid->addWidget(new QLabel(caption), i / 2, (i % 2) * 2);
         grid->addWidget(w, i / 2, (i % 2) * 2 + 1);
         ++i;
     }
-    grid->setColumnStretch(1, 3);
-    grid->setColumnStretch(3, 2);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
     layout->addWidget(fields);
     connect(fold, &QToolButton::clicked, this, [this] { setInternetPanelFolded(!internetFolded_); });
     setInternetPanelFolded(!sales());
