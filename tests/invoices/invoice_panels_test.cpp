@@ -5,7 +5,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
+#include <QLabel>
 #include <QPushButton>
+#include <QSettings>
+#include <functional>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
@@ -19,6 +22,7 @@
 #include "invoices/forms/F_als_U.h"
 #include "invoices/forms/F_sts_U.h"
 #include "invoices/invoice_flags.h"
+#include "ui/layout_store.h"
 
 namespace kvtest {
 namespace {
@@ -164,8 +168,38 @@ TEST_F(InvoiceTest, CurrencyPricingWithoutAnyCurrencyAsks)
     screen.close();
 }
 
+// The label of the status strip shows and hides the quick barcode panel (the purchase screen has
+// no F12 for it).
+TEST_F(InvoiceTest, TheBarcodeLabelTogglesTheQuickBarcodePanel)
+{
+    invoices::TF_als_F screen(data());
+    showActive(screen);
+    auto* label = screen.findChild<QLabel*>("Label_barkod_paneli");
+    ASSERT_NE(label, nullptr);
+    ASSERT_TRUE(screen.barcodePanel()->isVisible());
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_FALSE(screen.barcodePanel()->isVisible());
+    EXPECT_EQ(label->text(), "Barkod Okuyucu (F12)");
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_TRUE(screen.barcodePanel()->isVisible());
+    EXPECT_EQ(label->text(), "X ");
+    screen.editor().cancel();
+    screen.close();
+}
+
 TEST_F(InvoiceTest, TheQuickBarcodePanelStaysWhereItIsDragged)
 {
+    // The place is stored per user: start without one and leave none behind.
+    auto forget = [] {
+        QSettings stored(ui::LayoutStore::filePath(), QSettings::IniFormat);
+        stored.remove("F_sts_F");
+        stored.sync();
+    };
+    forget();
+    struct Forget {
+        std::function<void()> run;
+        ~Forget() { run(); }
+    } atEnd{forget};
     invoices::TF_sts_F screen(data());
     showActive(screen);
     QWidget* panel = screen.barcodePanel();
