@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "platform/excel_dates.h"
 #include "platform/spreadsheet_reader.h"
 #include "platform/spreadsheet_error.h"
 
@@ -11,6 +12,8 @@ namespace platform::detail {
 
 SpreadsheetTable readXlsx(const QString& path, const SpreadsheetReadOptions& options);
 SpreadsheetTable readXls(const QString& path, const SpreadsheetReadOptions& options);
+// Workbooks older than BIFF8 (Excel 5 and 95).
+SpreadsheetTable readOldXls(const QString& path, const SpreadsheetReadOptions& options);
 SpreadsheetTable readCsv(const QString& path, const SpreadsheetReadOptions& options);
 
 // "<file>" dosyası okunamadı: dosya bozuk ya da desteklenmeyen bir biçimde (<detail>).
@@ -18,5 +21,11 @@ SpreadsheetError damagedFile(const QString& path, const QString& detail);
 // "<file>" dosyası okunamadı: dosya çok büyük (<detail>).
 SpreadsheetError fileTooLarge(const QString& path, const QString& detail);
 SpreadsheetError fileError(const QString& path, const QString& reason);
+
+// A number cell as its number format shows it: a date, time or date-time when the format shows one.
+// A date the spreadsheet format cannot hold (before its first day, 01.01.1900 or 01.01.1904; some
+// programs save such dates as negative serials) is refused with a message that names the cell.
+SpreadsheetCell numberCell(double value, excel::FormatKind kind, bool date1904, const QString& path, int row,
+                           int column);
 
 } // namespace platform::detail

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/sheet_address.h"
 #include "platform/spreadsheet_format_readers.h"
 
 namespace platform {
@@ -24,6 +25,27 @@ SpreadsheetError damagedFile(const QString& path, const QString& detail)
 SpreadsheetError fileTooLarge(const QString& path, const QString& detail)
 {
     return fileError(path, QStringLiteral("dosya çok büyük (%1).").arg(detail));
+}
+
+SpreadsheetCell numberCell(double value, excel::FormatKind kind, bool date1904, const QString& path, int row,
+                           int column)
+{
+    if (kind == excel::FormatKind::Number)
+        return {CellType::Number, value};
+    const bool showsDate = kind != excel::FormatKind::Time;
+    const auto dt = excel::dateTimeFromSerial(value, date1904);
+    if (!dt || (showsDate && !date1904 && value < 1)) {
+        throw fileError(path, QStringLiteral("%1 hücresindeki tarih bir Excel tarihi olarak tutulamaz (%2 tarihinden "
+                                             "önce ya da çok ileride); tarihi metin olarak yazıp dosyayı yeniden "
+                                             "kaydediniz.")
+                                  .arg(cellName(row, column),
+                                       date1904 ? QStringLiteral("01.01.1904") : QStringLiteral("01.01.1900")));
+    }
+    switch (kind) {
+    case excel::FormatKind::Date: return {CellType::Date, dt->date()};
+    case excel::FormatKind::Time: return {CellType::Time, dt->time()};
+    default: return {CellType::DateTime, *dt};
+    }
 }
 
 } // namespace detail

@@ -10,7 +10,8 @@
 // line more fields; quotes as the spreadsheet programs write them; every CSV cell is text.
 //
 // Dates: an .xlsx number is a date, time or date-time when its cell's number format shows one (the
-// 1904 date system of a workbook is honoured); .xls dates come the same way through libfreexl.
+// 1904 date system of a workbook is honoured), in .xls the same way; a date the format cannot hold
+// (before 1900) is refused naming the cell. Formula cells read the results the saving program stored.
 //
 // Failures throw SpreadsheetError with a message for the user that names the file: missing file,
 // damaged or unsupported file, encrypted workbook, a sheet beyond the limits below.

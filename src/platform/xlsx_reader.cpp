@@ -1,13 +1,18 @@
-// .xlsx workbooks: a zip (libzip) of XML parts (pugixml). Parts are unpacked into memory one at a
-// time, each refused beyond the size limit whatever its header claims.
+// .xlsx workbooks: a zip (libzip) of XML parts. The small parts (relationships, workbook, styles) are
+// unpacked into memory and parsed whole (pugixml); the sheet and the shared strings are read as a
+// stream (QXmlStreamReader over the zip entry), so memory follows the cells kept, not the XML. Every
+// part is refused beyond the size limit, counted while unpacking whatever its header claims.
 
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QIODevice>
 #include <QLocale>
+#include <QXmlStreamReader>
 #include <charconv>
 #include <cstring>
 #include <pugixml.hpp>
+#include <memory>
 #include <vector>
 #include <zip.h>
 
@@ -48,9 +53,8 @@ pugi::xml_attribute attribute(const pugi::xml_node& node, const char* local)
 
 // Characters the format cannot hold are written as _xHHHH_ (and "_" itself as _x005F_ before such a
 // pattern).
-QString decodeEscapes(const char* utf8)
+QString decodeEscapes(QString text)
 {
-    QString text = QString::fromUtf8(utf8);
     if (!text.contains(QStringLiteral("_x")))
         return text;
     QString out;
@@ -70,18 +74,46 @@ QString decodeEscapes(const char* utf8)
     return out;
 }
 
-// The text of a shared or inline string: its <t>, or the <t> of each run; phonetic hints left out.
-QString stringItem(const pugi::xml_node& item)
-{
-    QString text;
-    for (pugi::xml_node c = item.first_child(); c; c = c.next_sibling()) {
-        if (is(c, "t"))
-            text += decodeEscapes(c.child_value());
-        else if (is(c, "r"))
-            text += decodeEscapes(child(c, "t").child_value());
+// One zip entry as a device to read from, unpacked as it is read; beyond the part limit it fails
+// and says so (tooLarge()).
+class ZipEntryDevice : public QIODevice {
+public:
+    ZipEntryDevice(zip_file_t* file, qint64 limit) : file_(file), limit_(limit) { open(QIODevice::ReadOnly); }
+    ~ZipEntryDevice() override
+    {
+        if (file_)
+            zip_fclose(file_);
     }
-    return text;
-}
+    bool isSequential() const override { return true; }
+    bool tooLarge() const { return tooLarge_; }
+    bool failed() const { return failed_; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        if (tooLarge_ || failed_)
+            return -1;
+        const zip_int64_t got = zip_fread(file_, data, static_cast<zip_uint64_t>(maxSize));
+        if (got < 0) {
+            failed_ = true;
+            return -1;
+        }
+        read_ += got;
+        if (read_ > limit_) {
+            tooLarge_ = true;
+            return -1;
+        }
+        return got;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    zip_file_t* file_;
+    qint64 limit_;
+    qint64 read_ = 0;
+    bool tooLarge_ = false;
+    bool failed_ = false;
+};
 
 class Archive {
 public:
@@ -146,6 +178,29 @@ public:
         }
         zip_fclose(f);
         return data;
+    }
+
+    // The part as a device to stream from; nullptr when the archive has no such part.
+    std::unique_ptr<ZipEntryDevice> open(const QString& name) const
+    {
+        const zip_int64_t index = zip_name_locate(zip_, name.toUtf8().constData(), ZIP_FL_NOCASE);
+        if (index < 0)
+            return nullptr;
+        zip_file_t* f = zip_fopen_index(zip_, static_cast<zip_uint64_t>(index), 0);
+        if (!f)
+            throw damagedFile(path_, name);
+        return std::make_unique<ZipEntryDevice>(f, limits_.maxPartBytes);
+    }
+
+    // The end of streaming a part: a failure of the unpacking or of the XML names the part.
+    void checkStream(const QString& name, const ZipEntryDevice& device, const QXmlStreamReader& xml) const
+    {
+        if (device.tooLarge())
+            throw tooLarge(name);
+        if (device.failed())
+            throw damagedFile(path_, name);
+        if (xml.hasError())
+            throw damagedFile(path_, name + QStringLiteral(": ") + xml.errorString());
     }
 
     // Parses a part in place; an absent part gives an empty document, a malformed one an error.
@@ -266,32 +321,91 @@ Styles readStyles(const Archive& zip, const QString& part)
     return styles;
 }
 
+// A string item (<si> or <is>) read from its start tag to its end: the text of its <t>, or of each
+// run's <t>; phonetic hints (<rPh>) left out.
+QString streamStringItem(QXmlStreamReader& xml)
+{
+    QString text;
+    int depth = 1;
+    while (depth > 0 && !xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (xml.name() == u"rPh")
+                xml.skipCurrentElement();
+            else if (xml.name() == u"t")
+                text += decodeEscapes(xml.readElementText());
+            else
+                ++depth;
+            break;
+        case QXmlStreamReader::EndElement: --depth; break;
+        default: break;
+        }
+    }
+    return text;
+}
+
 std::vector<QString> readSharedStrings(const Archive& zip, const QString& part)
 {
     std::vector<QString> strings;
     if (part.isEmpty())
         return strings;
-    std::vector<char> buffer;
-    pugi::xml_document doc;
-    zip.load(part, buffer, doc);
-    for (pugi::xml_node si = child(doc, "sst").first_child(); si; si = si.next_sibling())
-        if (is(si, "si"))
-            strings.push_back(stringItem(si));
+    const auto device = zip.open(part);
+    if (!device)
+        return strings;
+    QXmlStreamReader xml(device.get());
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si")
+            strings.push_back(streamStringItem(xml));
+    zip.checkStream(part, *device, xml);
     return strings;
 }
 
-std::optional<double> parseNumber(const char* text)
+std::optional<double> parseNumber(QStringView text)
 {
-    const char* end = text + std::strlen(text);
-    while (text < end && *text == ' ')
-        ++text;
-    if (text < end && *text == '+')
-        ++text;
+    while (!text.isEmpty() && text.front() == u' ')
+        text = text.mid(1);
+    if (!text.isEmpty() && text.front() == u'+')
+        text = text.mid(1);
+    char buffer[64];
+    if (text.isEmpty() || text.size() >= qsizetype(sizeof buffer))
+        return std::nullopt;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c > 0x7F)
+            return std::nullopt;
+        buffer[i] = static_cast<char>(c);
+    }
     double value = 0;
-    const auto [ptr, ec] = std::from_chars(text, end, value);
-    if (ec != std::errc() || ptr == text)
+    const auto [ptr, ec] = std::from_chars(buffer, buffer + text.size(), value);
+    if (ec != std::errc() || ptr == buffer)
         return std::nullopt;
     return value;
+}
+
+bool xmlTrue(QStringView v)
+{
+    return v == u"1" || v == u"true";
+}
+
+enum class ValueType { Number, Shared, Inline, Text, Boolean, Error, IsoDate };
+
+ValueType valueType(QStringView t)
+{
+    if (t.isEmpty() || t == u"n")
+        return ValueType::Number;
+    if (t == u"s")
+        return ValueType::Shared;
+    if (t == u"inlineStr")
+        return ValueType::Inline;
+    if (t == u"str")
+        return ValueType::Text;
+    if (t == u"b")
+        return ValueType::Boolean;
+    if (t == u"e")
+        return ValueType::Error;
+    if (t == u"d")
+        return ValueType::IsoDate;
+    return ValueType::Number;
 }
 
 } // namespace
@@ -332,92 +446,108 @@ SpreadsheetTable readXlsx(const QString& path, const SpreadsheetReadOptions& opt
     const std::vector<QString> shared =
         readSharedStrings(zip, relationshipOfType(bookRels, QStringLiteral("sharedStrings")));
 
-    std::vector<char> sheetBuffer;
-    pugi::xml_document sheetDoc;
-    zip.load(sheetPart, sheetBuffer, sheetDoc);
-    const pugi::xml_node data = child(child(sheetDoc, "worksheet"), "sheetData");
-
+    const auto device = zip.open(sheetPart);
+    QXmlStreamReader xml(device.get());
     SpreadsheetTable table(path, sheetName);
     qint64 cells = 0;
     int rowNumber = 0;
-    for (pugi::xml_node row = data.first_child(); row; row = row.next_sibling()) {
-        if (!is(row, "row"))
+    int columnNumber = 0;
+    QString value;  // the cell's <v>
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
-        const int r = row.attribute("r").as_int(rowNumber + 1);
-        if (r <= rowNumber || r > kMaxSheetRows)
-            throw damagedFile(path, QStringLiteral("geçersiz satır numarası %1").arg(r));
-        rowNumber = r;
-        int columnNumber = 0;
-        for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
-            if (!is(c, "c"))
-                continue;
-            int col = columnNumber + 1;
-            if (const char* ref = c.attribute("r").value(); *ref) {
-                const auto address = parseCellAddress(QString::fromLatin1(ref));
-                if (!address || address->row != r)
-                    throw damagedFile(path, QStringLiteral("geçersiz hücre adı %1").arg(QString::fromLatin1(ref)));
-                col = address->column;
-            }
-            if (col > kMaxSheetColumns)
-                throw damagedFile(path, QStringLiteral("geçersiz sütun numarası %1").arg(col));
-            columnNumber = col;
-            if (++cells > options.limits.maxCells)
-                throw fileTooLarge(path, QStringLiteral("%1 hücreden fazla").arg(options.limits.maxCells));
+        if (xml.name() == u"row") {
+            const QStringView number = xml.attributes().value(QLatin1String("r"));
+            bool ok = true;
+            const int r = number.isEmpty() ? rowNumber + 1 : number.toInt(&ok);
+            if (!ok || r <= rowNumber || r > kMaxSheetRows)
+                throw damagedFile(path, QStringLiteral("geçersiz satır numarası %1").arg(number.toString()));
+            rowNumber = r;
+            columnNumber = 0;
+            continue;
+        }
+        if (xml.name() != u"c")
+            continue;
+        const int r = rowNumber;
+        if (r == 0)
+            throw damagedFile(path, QStringLiteral("satırı olmayan hücre"));
+        const QXmlStreamAttributes attributes = xml.attributes();
+        int col = columnNumber + 1;
+        if (const QStringView ref = attributes.value(QLatin1String("r")); !ref.isEmpty()) {
+            const auto address = parseCellAddress(ref);
+            if (!address || address->row != r)
+                throw damagedFile(path, QStringLiteral("geçersiz hücre adı %1").arg(ref.toString()));
+            col = address->column;
+        }
+        if (col > kMaxSheetColumns)
+            throw damagedFile(path, QStringLiteral("geçersiz sütun numarası %1").arg(col));
+        columnNumber = col;
+        if (++cells > options.limits.maxCells)
+            throw fileTooLarge(path, QStringLiteral("%1 hücreden fazla").arg(options.limits.maxCells));
+        const ValueType type = valueType(attributes.value(QLatin1String("t")));
+        const unsigned styleIndex = attributes.value(QLatin1String("s")).toUInt();
 
-            const char* type = c.attribute("t").value();
-            const char* v = child(c, "v").child_value();
-            SpreadsheetCell cell;
-            if (std::strcmp(type, "s") == 0) {
-                if (*v) {
-                    const auto index = parseNumber(v);
-                    if (!index || *index < 0 || *index >= static_cast<double>(shared.size()))
-                        throw damagedFile(path, QStringLiteral("geçersiz metin numarası (%1)")
-                                                    .arg(cellName(r, col)));
-                    const QString& s = shared[static_cast<std::size_t>(*index)];
-                    if (!s.isEmpty())
-                        cell = {CellType::Text, s};
-                }
-            } else if (std::strcmp(type, "inlineStr") == 0) {
-                const QString s = stringItem(child(c, "is"));
+        // The cell's children: its value, an inline string; the formula and the rest are passed over.
+        value.clear();
+        QString inlineText;
+        while (!xml.atEnd()) {
+            const auto token = xml.readNext();
+            if (token == QXmlStreamReader::EndElement)
+                break;  // </c>
+            if (token != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == u"v")
+                value = xml.readElementText();
+            else if (xml.name() == u"is")
+                inlineText = streamStringItem(xml);
+            else
+                xml.skipCurrentElement();
+        }
+
+        SpreadsheetCell cell;
+        switch (type) {
+        case ValueType::Shared:
+            if (!value.isEmpty()) {
+                const auto index = parseNumber(value);
+                if (!index || *index < 0 || *index >= static_cast<double>(shared.size()))
+                    throw damagedFile(path, QStringLiteral("geçersiz metin numarası (%1)").arg(cellName(r, col)));
+                const QString& s = shared[static_cast<std::size_t>(*index)];
                 if (!s.isEmpty())
                     cell = {CellType::Text, s};
-            } else if (std::strcmp(type, "str") == 0) {
-                const QString s = decodeEscapes(v);
-                if (!s.isEmpty())
-                    cell = {CellType::Text, s};
-            } else if (std::strcmp(type, "b") == 0) {
-                if (*v)
-                    cell = {CellType::Boolean, xmlTrue(v)};
-            } else if (std::strcmp(type, "e") == 0) {
-                cell = {CellType::Error, QString::fromUtf8(v)};
-            } else if (std::strcmp(type, "d") == 0) {
-                const QString iso = QString::fromUtf8(v);
-                const QDateTime dt = QDateTime::fromString(iso, Qt::ISODateWithMs);
-                if (dt.isValid())
-                    cell = dt.time() == QTime(0, 0) ? SpreadsheetCell{CellType::Date, dt.date()}
-                                                    : SpreadsheetCell{CellType::DateTime, dt};
-                else if (const QDate d = QDate::fromString(iso, Qt::ISODate); d.isValid())
-                    cell = {CellType::Date, d};
-            } else if (*v) {
-                const auto number = parseNumber(v);
+            }
+            break;
+        case ValueType::Inline:
+            if (!inlineText.isEmpty())
+                cell = {CellType::Text, inlineText};
+            break;
+        case ValueType::Text:
+            if (!value.isEmpty())
+                cell = {CellType::Text, decodeEscapes(value)};
+            break;
+        case ValueType::Boolean:
+            if (!value.isEmpty())
+                cell = {CellType::Boolean, xmlTrue(value)};
+            break;
+        case ValueType::Error: cell = {CellType::Error, value}; break;
+        case ValueType::IsoDate:
+            if (const QDateTime dt = QDateTime::fromString(value, Qt::ISODateWithMs); dt.isValid())
+                cell = dt.time() == QTime(0, 0) ? SpreadsheetCell{CellType::Date, dt.date()}
+                                                : SpreadsheetCell{CellType::DateTime, dt};
+            else if (const QDate d = QDate::fromString(value, Qt::ISODate); d.isValid())
+                cell = {CellType::Date, d};
+            break;
+        case ValueType::Number:
+            if (!value.isEmpty()) {
+                const auto number = parseNumber(value);
                 if (!number)
                     throw damagedFile(path, QStringLiteral("geçersiz sayı (%1)").arg(cellName(r, col)));
-                cell = {CellType::Number, *number};
-                const auto kind = styles.kindOf(c.attribute("s").as_uint(0));
-                if (kind != excel::FormatKind::Number) {
-                    if (const auto dt = excel::dateTimeFromSerial(*number, date1904)) {
-                        if (kind == excel::FormatKind::Date)
-                            cell = {CellType::Date, dt->date()};
-                        else if (kind == excel::FormatKind::Time)
-                            cell = {CellType::Time, dt->time()};
-                        else
-                            cell = {CellType::DateTime, *dt};
-                    }
-                }
+                cell = numberCell(*number, styles.kindOf(styleIndex), date1904, path, r, col);
             }
-            table.setCell(r, col, std::move(cell));
+            break;
         }
+        table.setCell(r, col, std::move(cell));
     }
+    zip.checkStream(sheetPart, *device, xml);
     return table;
 }
 
