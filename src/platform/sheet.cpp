@@ -84,6 +84,13 @@ int Sheet::usedColumns(int row) const
     return static_cast<int>(rows_[static_cast<std::size_t>(row - 1)].size());
 }
 
+void Sheet::dropRowsThrough(int row)
+{
+    const auto last = std::min<std::size_t>(static_cast<std::size_t>(std::max(row, 0)), rows_.size());
+    for (std::size_t r = 0; r < last; ++r)
+        std::vector<Cell>().swap(rows_[r]);
+}
+
 void Sheet::setText(int row, int column, const QString& text)
 {
     if (text.size() > kMaxCellText)

@@ -97,6 +97,10 @@ public:
     // The last column of one row that holds a value or a style.
     int usedColumns(int row) const;
 
+    // Forgets the values and styles of rows 1..row (their heights stay), once a stream writer has
+    // written them; the used area does not shrink.
+    void dropRowsThrough(int row);
+
     // The first cell, row by row, whose text equals the given text.
     std::optional<CellAddress> find(const QString& text) const;
 

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QTemporaryFile>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 #include <xlsxwriter.h>
@@ -65,11 +66,17 @@ QString cannotWrite(const QString& path, const char* reason)
 
 class Writer {
 public:
-    Writer(const Sheet& sheet, const QString& path)
-        : sheet_(sheet), path_(path)
+    // In constant memory each row goes to the file when a later row is written (libxlsxwriter's
+    // constant_memory: texts inline, a row once left cannot change).
+    Writer(const Sheet& sheet, const QString& path, bool constantMemory = false)
+        : sheet_(sheet), path_(path), constantMemory_(constantMemory)
     {
         const QByteArray file = QFile::encodeName(path);
-        book_ = workbook_new(file.constData());
+        tmpdir_ = QFile::encodeName(QDir::tempPath());
+        lxw_workbook_options options{};
+        options.constant_memory = constantMemory ? LXW_TRUE : LXW_FALSE;
+        options.tmpdir = tmpdir_.data();
+        book_ = workbook_new_opt(file.constData(), &options);
         if (!book_)
             throw SpreadsheetError(cannotWrite(path, "workbook"));
         sheetName_ = sheet.name().isEmpty() ? QByteArray("Sayfa1") : sheet.name().left(31).toUtf8();
@@ -89,35 +96,97 @@ public:
 
     void write()
     {
+        writeColumnWidths();
+        for (const Range& m : sheet_.merges())
+            writeMerge(m);
+        const int rows = sheet_.rowCount();
+        for (int r = 1; r <= rows; ++r)
+            writeRow(r);
+        close();
+    }
+
+    // Constant memory: rows from the last one written up to `row`, each with the merged ranges that
+    // start in it. At most one range of several rows may start in a row (the library moves on to
+    // the range's last row when it writes it).
+    void writeRowsThrough(int row)
+    {
+        for (int r = written_ + 1; r <= row; ++r) {
+            writeRow(r);
+            std::vector<Range> starting;
+            for (const Range& m : sheet_.merges())
+                if (m.firstRow == r)
+                    starting.push_back(m);
+            std::sort(starting.begin(), starting.end(),
+                      [](const Range& a, const Range& b) { return a.lastRow < b.lastRow; });
+            for (std::size_t i = 0; i + 1 < starting.size(); ++i)
+                if (starting[i].lastRow > r)
+                    throw SpreadsheetError(cannotWrite(path_, "merged ranges of several rows start in one row"));
+            for (const Range& m : starting)
+                writeMerge(m);
+        }
+        written_ = std::max(written_, row);
+    }
+
+    void finish()
+    {
+        writeRowsThrough(sheet_.rowCount());
+        // Widths may still change while rows go out: the columns are written with the sheet's end.
+        writeColumnWidths();
+        close();
+    }
+
+private:
+    void writeColumnWidths()
+    {
         for (int c = 1; c <= sheet_.columnCount(); ++c)
             if (const auto width = sheet_.columnWidth(c))
                 check(worksheet_set_column(ws_, static_cast<lxw_col_t>(c - 1), static_cast<lxw_col_t>(c - 1),
                                            *width, nullptr));
-        for (const Range& m : sheet_.merges())
-            check(worksheet_merge_range(ws_, static_cast<lxw_row_t>(m.firstRow - 1),
-                                        static_cast<lxw_col_t>(m.firstColumn - 1),
-                                        static_cast<lxw_row_t>(m.lastRow - 1),
-                                        static_cast<lxw_col_t>(m.lastColumn - 1), "",
-                                        format(sheet_.styleId(m.firstRow, m.firstColumn))));
-        const int rows = sheet_.rowCount();
-        for (int r = 1; r <= rows; ++r) {
-            if (const auto height = sheet_.rowHeight(r))
-                check(worksheet_set_row(ws_, static_cast<lxw_row_t>(r - 1), *height, nullptr));
-            const int columns = sheet_.usedColumns(r);
-            for (int c = 1; c <= columns; ++c)
-                writeCell(r, c);
-        }
+    }
+
+    void writeMerge(const Range& m)
+    {
+        const auto row = static_cast<lxw_row_t>(m.firstRow - 1);
+        const auto col = static_cast<lxw_col_t>(m.firstColumn - 1);
+        lxw_format* f = format(sheet_.styleId(m.firstRow, m.firstColumn));
+        // In constant memory the top-left value goes with the range: the library writes the range
+        // row by row and cannot come back to its first row.
+        QByteArray text;
+        const SheetValue value = constantMemory_ ? sheet_.value(m.firstRow, m.firstColumn) : SheetValue{};
+        const auto* number = std::get_if<double>(&value);
+        if (const auto* t = std::get_if<QString>(&value))
+            text = t->toUtf8();
+        else if (number && std::isfinite(*number) && m.lastRow > m.firstRow)
+            text = QByteArray::number(*number, 'g', 15);
+        check(worksheet_merge_range(ws_, row, col, static_cast<lxw_row_t>(m.lastRow - 1),
+                                    static_cast<lxw_col_t>(m.lastColumn - 1), text.constData(), f));
+        if (number && std::isfinite(*number) && m.lastRow == m.firstRow)
+            check(worksheet_write_number(ws_, row, col, *number, f));
+    }
+
+    void writeRow(int r)
+    {
+        if (const auto height = sheet_.rowHeight(r))
+            check(worksheet_set_row(ws_, static_cast<lxw_row_t>(r - 1), *height, nullptr));
+        const int columns = sheet_.usedColumns(r);
+        for (int c = 1; c <= columns; ++c)
+            writeCell(r, c);
+    }
+
+    void close()
+    {
         const lxw_error closed = workbook_close(book_);
         book_ = nullptr;  // closed frees it, whatever the outcome
         if (closed != LXW_NO_ERROR)
             throw SpreadsheetError(cannotWrite(path_, lxw_strerror(closed)));
     }
 
-private:
     lxw_format* format(std::uint32_t id)
     {
         if (id == 0)
             return nullptr;
+        if (id >= formats_.size())  // a stream's sheet gains styles as it is filled
+            formats_.resize(sheet_.styleCount(), nullptr);
         if (!formats_[id])
             formats_[id] = makeFormat(book_, sheet_.styleById(id));
         return formats_[id];
@@ -132,7 +201,7 @@ private:
     void writeCell(int r, int c)
     {
         const auto merged = sheet_.mergeAt(r, c);
-        if (merged && (merged->firstRow != r || merged->firstColumn != c))
+        if (merged && (constantMemory_ || merged->firstRow != r || merged->firstColumn != c))
             return;  // written by the merge with the top-left cell's style
         const auto row = static_cast<lxw_row_t>(r - 1);
         const auto col = static_cast<lxw_col_t>(c - 1);
@@ -150,6 +219,9 @@ private:
 
     const Sheet& sheet_;
     QString path_;
+    bool constantMemory_ = false;
+    int written_ = 0;  // constant memory: the last row handed to the library
+    QByteArray tmpdir_;
     QByteArray sheetName_;
     lxw_workbook* book_ = nullptr;
     lxw_worksheet* ws_ = nullptr;
@@ -177,6 +249,35 @@ QString fileStem(const QString& title)
 
 } // namespace
 
+struct SheetStream::Impl {
+    Impl(Sheet& sheet, const QString& path) : sheet(sheet), writer(sheet, path, true) {}
+    Sheet& sheet;
+    Writer writer;
+};
+
+SheetStream::SheetStream(Sheet& sheet, const QString& path)
+    : impl_(std::make_unique<Impl>(sheet, path))
+{
+}
+
+SheetStream::~SheetStream() = default;
+
+void SheetStream::writeRowsThrough(int row)
+{
+    if (finished_)
+        return;
+    impl_->writer.writeRowsThrough(row);
+    impl_->sheet.dropRowsThrough(row);
+}
+
+void SheetStream::finish()
+{
+    if (finished_)
+        return;
+    finished_ = true;
+    impl_->writer.finish();
+}
+
 void writeXlsx(const Sheet& sheet, const QString& path)
 {
     Writer writer(sheet, path);
@@ -202,6 +303,16 @@ QString openInSpreadsheet(const Sheet& sheet, const QString& title)
 
 QString openInSpreadsheet(const Sheet& sheet, const QString& title, FileOpener& opener)
 {
+    return openInSpreadsheet(title, [&](const QString& path) { writeXlsx(sheet, path); }, opener);
+}
+
+QString openInSpreadsheet(const QString& title, const std::function<void(const QString&)>& write)
+{
+    return openInSpreadsheet(title, write, fileOpener());
+}
+
+QString openInSpreadsheet(const QString& title, const std::function<void(const QString&)>& write, FileOpener& opener)
+{
     QTemporaryFile file(QDir::temp().filePath(fileStem(title) + QStringLiteral("-XXXXXX.xlsx")));
     file.setAutoRemove(false);
     if (!file.open())
@@ -210,7 +321,7 @@ QString openInSpreadsheet(const Sheet& sheet, const QString& title, FileOpener& 
     const QString path = file.fileName();
     file.close();
     try {
-        writeXlsx(sheet, path);
+        write(path);
     } catch (...) {
         QFile::remove(path);
         throw;

@@ -170,8 +170,17 @@ QString decimalNoteText(const QString& separator, int places)
            QStringLiteral(" basamak");
 }
 
-platform::Sheet listSheet(const ListSheetOptions& options, const std::vector<GridColumn>& gridColumns, db::Table& rows,
-                          db::Table* subtotals, const std::vector<GridColumn>& subtotalColumns)
+namespace {
+
+// The rows of A1:Z100 decide the column widths; a stream keeps them until the list has gone past them
+// and then hands rows over in batches of this many.
+constexpr int kFittedRows = 100;
+constexpr int kStreamBatch = 1000;
+
+// Fills the sheet; `filled` hears of each data row once it is complete.
+void fillListSheet(platform::Sheet& sheet, const ListSheetOptions& options, const std::vector<GridColumn>& gridColumns,
+                   db::Table& rows, db::Table* subtotals, const std::vector<GridColumn>& subtotalColumns,
+                   const std::function<void(int row)>& filled)
 {
     const std::vector<GridColumn> columns = chosen(gridColumns, options.hiddenColumnsToo);
     const int count = rows.isActive() ? rows.recordCount() : 0;
@@ -179,7 +188,6 @@ platform::Sheet listSheet(const ListSheetOptions& options, const std::vector<Gri
     const int firstDataRow = options.headerRow + 1 + options.blankRowsAfterHeader;
     platform::checkRowsFit(firstDataRow, qint64(count) + (subtotalCount ? subtotalCount + 2 : 0));
 
-    platform::Sheet sheet;
     sheet.merge(options.titleRange);
     sheet.setText(1, 1, options.title);
     platform::CellStyle heading;
@@ -228,13 +236,51 @@ platform::Sheet listSheet(const ListSheetOptions& options, const std::vector<Gri
                 writeCell(sheet, row, c + 1, *fields[std::size_t(c)], options, styles[std::size_t(c)]);
             }
         }
+        if (filled)
+            filled(row);
         ++row;
     });
 
     if (subtotalCount > 0)
         writeTotalsBlock(sheet, row + 1, subtotalColumns, *subtotals, options, palette(36));
-    sheet.autofitColumns({1, 1, 100, 26});
+    sheet.autofitColumns({1, 1, kFittedRows, 26});
+}
+
+} // namespace
+
+platform::Sheet listSheet(const ListSheetOptions& options, const std::vector<GridColumn>& gridColumns, db::Table& rows,
+                          db::Table* subtotals, const std::vector<GridColumn>& subtotalColumns)
+{
+    platform::Sheet sheet;
+    fillListSheet(sheet, options, gridColumns, rows, subtotals, subtotalColumns, {});
     return sheet;
+}
+
+void writeListSheet(const QString& path, const ListSheetOptions& options, const std::vector<GridColumn>& columns,
+                    db::Table& rows, db::Table* subtotals, const std::vector<GridColumn>& subtotalColumns)
+{
+    platform::Sheet sheet;
+    platform::SheetStream stream(sheet, path);
+    bool fitted = false;
+    fillListSheet(sheet, options, columns, rows, subtotals, subtotalColumns, [&](int row) {
+        if (row < kFittedRows + kStreamBatch || row % kStreamBatch != 0)
+            return;
+        if (!fitted) {  // rows 1..100 are final: fit the widths before they go
+            sheet.autofitColumns({1, 1, kFittedRows, 26});
+            fitted = true;
+        }
+        stream.writeRowsThrough(row);
+    });
+    stream.finish();
+}
+
+QString openListInSpreadsheet(const QString& title, const ListSheetOptions& options,
+                              const std::vector<GridColumn>& columns, db::Table& rows, db::Table* subtotals,
+                              const std::vector<GridColumn>& subtotalColumns)
+{
+    return platform::openInSpreadsheet(title, [&](const QString& path) {
+        writeListSheet(path, options, columns, rows, subtotals, subtotalColumns);
+    });
 }
 
 } // namespace ui

@@ -68,4 +68,14 @@ QString decimalNoteText(const QString& separator, int places);
 platform::Sheet listSheet(const ListSheetOptions& options, const std::vector<GridColumn>& columns, db::Table& rows,
                           db::Table* subtotals = nullptr, const std::vector<GridColumn>& subtotalColumns = {});
 
+// The same sheet written to the file while the rows are read (platform::SheetStream): memory stays
+// flat however long the list. Throws SpreadsheetError as writeXlsx does.
+void writeListSheet(const QString& path, const ListSheetOptions& options, const std::vector<GridColumn>& columns,
+                    db::Table& rows, db::Table* subtotals = nullptr, const std::vector<GridColumn>& subtotalColumns = {});
+// "Excele Gönder": the list written so into a new file of the temporary folder, handed to the desktop's
+// spreadsheet program (platform::openInSpreadsheet). Returns the file's path.
+QString openListInSpreadsheet(const QString& title, const ListSheetOptions& options,
+                              const std::vector<GridColumn>& columns, db::Table& rows, db::Table* subtotals = nullptr,
+                              const std::vector<GridColumn>& subtotalColumns = {});
+
 } // namespace ui

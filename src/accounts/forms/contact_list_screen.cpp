@@ -130,7 +130,7 @@ void ContactListScreen::exportList()
     ui::ListSheetOptions options;
     options.title = title();
     options.allText = true;
-    platform::openInSpreadsheet(ui::listSheet(options, grid()->columns(), view()), title());
+    ui::openListInSpreadsheet(title(), options, grid()->columns(), view());
 }
 
 void ContactListScreen::printList()

@@ -548,8 +548,7 @@ void Trc_bky_F::exportList()
 {
     ui::ListSheetOptions options;
     options.title = kTitle;
-    const platform::Sheet sheet = ui::listSheet(options, grid()->columns(), view(), &data_.cb_tmp(), totalColumns());
-    platform::openInSpreadsheet(sheet, kTitle);
+    ui::openListInSpreadsheet(kTitle, options, grid()->columns(), view(), &data_.cb_tmp(), totalColumns());
 }
 
 void Trc_bky_F::printList()

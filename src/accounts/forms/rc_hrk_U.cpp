@@ -326,9 +326,7 @@ void Trc_hrk_F::pickAccountNumber()
 void Trc_hrk_F::exportList()
 {
     const QString heading = oldMovementMode() ? kOldTitle : kTitle;
-    const platform::Sheet sheet = ui::listSheet(core::reportSheetOptions(heading), grid()->columns(), view(),
-                                                &data_.ch_tmp(), subtotalColumns());
-    platform::openInSpreadsheet(sheet, heading);
+    ui::openListInSpreadsheet(heading, core::reportSheetOptions(heading), grid()->columns(), view(), &data_.ch_tmp(), subtotalColumns());
 }
 
 void Trc_hrk_F::printList()

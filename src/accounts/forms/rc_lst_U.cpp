@@ -251,8 +251,7 @@ void Trc_lst_F::changeLetters(accounts::LetterCase mode)
 
 void Trc_lst_F::exportList()
 {
-    const platform::Sheet sheet = ui::listSheet(core::reportSheetOptions(kTitle), grid()->columns(), view());
-    platform::openInSpreadsheet(sheet, kTitle);
+    ui::openListInSpreadsheet(kTitle, core::reportSheetOptions(kTitle), grid()->columns(), view());
 }
 
 void Trc_lst_F::printList()

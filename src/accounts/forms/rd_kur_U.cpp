@@ -154,8 +154,7 @@ void Trd_kur_F::exportList()
 {
     ui::ListSheetOptions options;
     options.title = kTitle;
-    const platform::Sheet sheet = ui::listSheet(options, grid()->columns(), view());
-    platform::openInSpreadsheet(sheet, kTitle);
+    ui::openListInSpreadsheet(kTitle, options, grid()->columns(), view());
 }
 
 void Trd_kur_F::printList()

@@ -201,8 +201,7 @@ void Tr_kull_F::exportList()
     options.title = kTitle;
     options.allText = true;
     options.hiddenColumnsToo = true;
-    const platform::Sheet sheet = ui::listSheet(options, grid()->columns(), data_.kontrol());
-    platform::openInSpreadsheet(sheet, kTitle);
+    ui::openListInSpreadsheet(kTitle, options, grid()->columns(), data_.kontrol());
 }
 
 void Tr_kull_F::printList()

@@ -448,9 +448,7 @@ void Trf_hrk_F::stok_bul()
 void Trf_hrk_F::exportList()
 {
     const ui::ListSheetOptions options = core::reportSheetOptions(title());
-    const platform::Sheet sheet =
-        ui::listSheet(options, grid()->columns(), view(), &data_.rfh_tmp(), subtotalGrid()->columns());
-    platform::openInSpreadsheet(sheet, title());
+    ui::openListInSpreadsheet(title(), options, grid()->columns(), view(), &data_.rfh_tmp(), subtotalGrid()->columns());
 }
 
 void Trf_hrk_F::printList()

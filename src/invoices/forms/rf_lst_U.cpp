@@ -418,9 +418,7 @@ void Trf_lst_F::cari_bul()
 void Trf_lst_F::exportList()
 {
     const ui::ListSheetOptions options = core::reportSheetOptions(title());
-    const platform::Sheet sheet =
-        ui::listSheet(options, grid()->columns(), view(), &data_.rf_tmp(), subtotalGrid()->columns());
-    platform::openInSpreadsheet(sheet, title());
+    ui::openListInSpreadsheet(title(), options, grid()->columns(), view(), &data_.rf_tmp(), subtotalGrid()->columns());
 }
 
 void Trf_lst_F::printList()

@@ -554,9 +554,7 @@ void Trs_env_F::exportList()
     if (valuation_)
         for (int c = 0; c < 6; ++c)
             totals[std::size_t(c)] = ui::GridColumn{QString(), QStringLiteral(" ")};
-    const platform::Sheet sheet =
-        ui::listSheet(core::reportSheetOptions(title()), grid()->columns(), view(), &data_.sb_tmp(), totals);
-    platform::openInSpreadsheet(sheet, title());
+    ui::openListInSpreadsheet(title(), core::reportSheetOptions(title()), grid()->columns(), view(), &data_.sb_tmp(), totals);
 }
 
 void Trs_env_F::printList()

@@ -263,9 +263,7 @@ bool Trs_hgp_F::eventFilter(QObject* watched, QEvent* event)
 
 void Trs_hgp_F::exportList()
 {
-    const platform::Sheet sheet = ui::listSheet(core::reportSheetOptions(kTitle), grid()->columns(), view(),
-                                                &data_.sh_tmp(), subtotalGrid()->columns());
-    platform::openInSpreadsheet(sheet, kTitle);
+    ui::openListInSpreadsheet(kTitle, core::reportSheetOptions(kTitle), grid()->columns(), view(), &data_.sh_tmp(), subtotalGrid()->columns());
 }
 
 void Trs_hgp_F::printList()

@@ -1,0 +1,223 @@
+// Spreadsheets at 100,000 rows x 14 columns: reading an .xlsx against reading the same cells from a
+// .csv (the plain baseline, "Sql" column of the ratio table), and writing a list through the sheet
+// stream against libxlsxwriter called directly in constant memory (the baseline), with the old way
+// (the whole sheet in memory, then written) beside it. Each run reports the peak memory it added
+// ("peak_MB": the process's peak resident set, reset before the run, less the resident set then).
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <xlsxwriter.h>
+
+#include "platform/number_format.h"
+#include "platform/sheet.h"
+#include "platform/spreadsheet_reader.h"
+#include "platform/xlsx_writer.h"
+#include "ratio_reporter.h"
+
+namespace {
+
+constexpr int kRows = 100'000;
+constexpr int kColumns = 14;
+
+qint64 statusKb(const char* key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// Resets the peak to the present and returns the resident set.
+qint64 resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+    return statusKb("VmRSS:");
+}
+
+void reportPeak(benchmark::State& state, qint64 baseKb)
+{
+    state.counters["peak_MB"] = double(statusKb("VmHWM:") - baseKb) / 1024.0;
+}
+
+QString cellText(int r, int c)
+{
+    switch (c % 4) {
+    case 0: return QStringLiteral("STK%1").arg(r * kColumns + c);
+    case 1: return QStringLiteral("Ürün adı %1 ĞÜŞİÖÇ").arg(r);
+    default: return {};
+    }
+}
+
+double cellNumber(int r, int c) { return r * 1.25 + c; }
+
+struct Files {
+    QTemporaryDir dir;
+    QString xlsx = dir.filePath(QStringLiteral("liste.xlsx"));
+    QString csv = dir.filePath(QStringLiteral("liste.csv"));
+
+    Files()
+    {
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        lxw_workbook* book = workbook_new_opt(QFile::encodeName(xlsx).constData(), &options);
+        lxw_worksheet* ws = workbook_add_worksheet(book, nullptr);
+        QFile out(csv);
+        out.open(QIODevice::WriteOnly);
+        QByteArray line;
+        for (int r = 0; r < kRows; ++r) {
+            line.clear();
+            for (int c = 0; c < kColumns; ++c) {
+                if (c)
+                    line += ';';
+                const QString text = cellText(r, c);
+                if (!text.isEmpty()) {
+                    worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), text.toUtf8().constData(), nullptr);
+                    line += text.toUtf8();
+                } else {
+                    worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), cellNumber(r, c), nullptr);
+                    line += QByteArray::number(cellNumber(r, c)).replace('.', ',');
+                }
+            }
+            line += '\n';
+            out.write(line);
+        }
+        workbook_close(book);
+    }
+};
+
+Files& files()
+{
+    static Files f;
+    return f;
+}
+
+void ReadXlsx_Layer(benchmark::State& state)
+{
+    const QString path = files().xlsx;
+    for (auto _ : state) {
+        const qint64 base = resetPeak();
+        const auto table = platform::readSpreadsheet(path);
+        benchmark::DoNotOptimize(table.cellCount());
+        reportPeak(state, base);
+    }
+}
+
+void ReadXlsx_Sql(benchmark::State& state)
+{
+    const QString path = files().csv;
+    for (auto _ : state) {
+        const qint64 base = resetPeak();
+        const auto table = platform::readSpreadsheet(path);
+        benchmark::DoNotOptimize(table.cellCount());
+        reportPeak(state, base);
+    }
+}
+
+const QString kAmount = platform::xlsxAmountFormat(2);
+
+// One list row as the report screens write it: a style per cell, numbers with the amount format.
+void fillRow(platform::Sheet& sheet, int row, int r)
+{
+    for (int c = 0; c < kColumns; ++c) {
+        platform::CellStyle style;
+        const QString text = cellText(r, c);
+        if (!text.isEmpty()) {
+            sheet.setText(row, c + 1, text);
+            style.numberFormat = platform::kTextFormat;
+        } else {
+            sheet.setNumber(row, c + 1, cellNumber(r, c));
+            style.numberFormat = kAmount;
+            style.horizontal = platform::HorizontalAlignment::Right;
+        }
+        sheet.setStyle(row, c + 1, style);
+    }
+}
+
+void Export_Layer(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("akis.xlsx"));
+    for (auto _ : state) {
+        const qint64 base = resetPeak();
+        platform::Sheet sheet;
+        platform::SheetStream stream(sheet, path);
+        for (int r = 0; r < kRows; ++r) {
+            fillRow(sheet, r + 1, r);
+            if ((r + 1) % 1000 == 0)
+                stream.writeRowsThrough(r + 1);
+        }
+        stream.finish();
+        reportPeak(state, base);
+    }
+}
+
+void Export_Sql(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("duz.xlsx")));
+    const QByteArray amount = kAmount.toUtf8();
+    for (auto _ : state) {
+        const qint64 base = resetPeak();
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        lxw_workbook* book = workbook_new_opt(path.constData(), &options);
+        lxw_worksheet* ws = workbook_add_worksheet(book, "Sayfa1");
+        lxw_format* text = workbook_add_format(book);
+        format_set_num_format(text, "@");
+        lxw_format* number = workbook_add_format(book);
+        format_set_num_format(number, amount.constData());
+        format_set_align(number, LXW_ALIGN_RIGHT);
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 0; c < kColumns; ++c) {
+                const QString t = cellText(r, c);
+                if (!t.isEmpty())
+                    worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), t.toUtf8().constData(), text);
+                else
+                    worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), cellNumber(r, c), number);
+            }
+        workbook_close(book);
+        reportPeak(state, base);
+    }
+}
+
+// The former way, for the memory it took: the whole sheet, then written.
+void ExportWholeSheet(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("butun.xlsx"));
+    for (auto _ : state) {
+        const qint64 base = resetPeak();
+        platform::Sheet sheet;
+        for (int r = 0; r < kRows; ++r)
+            fillRow(sheet, r + 1, r);
+        platform::writeXlsx(sheet, path);
+        reportPeak(state, base);
+    }
+}
+
+} // namespace
+
+BENCHMARK(ReadXlsx_Layer)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ReadXlsx_Sql)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Export_Layer)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Export_Sql)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ExportWholeSheet)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    files();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
