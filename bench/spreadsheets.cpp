@@ -3,11 +3,14 @@
 // stream against libxlsxwriter called directly in constant memory (the baseline), with the old way
 // (the whole sheet in memory, then written) beside it. Each run reports the peak memory it added
 // ("peak_MB": the process's peak resident set, reset before the run, less the resident set then).
+// Figures on the shared build machine: see src/platform/README.md.
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <malloc.h>
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
 
@@ -33,9 +36,11 @@ qint64 statusKb(const char* key)
     return -1;
 }
 
-// Resets the peak to the present and returns the resident set.
+// Resets the peak to the present and returns the resident set (memory freed by earlier runs given
+// back first, so that a run does not live on what its predecessor left in the allocator).
 qint64 resetPeak()
 {
+    malloc_trim(0);
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (clear.open(QIODevice::WriteOnly))
         clear.write("5");
@@ -44,7 +49,9 @@ qint64 resetPeak()
 
 void reportPeak(benchmark::State& state, qint64 baseKb)
 {
-    state.counters["peak_MB"] = double(statusKb("VmHWM:") - baseKb) / 1024.0;
+    // The kernel brings the peak up to date lazily: the resident set now may stand above it.
+    const qint64 peak = std::max(statusKb("VmHWM:"), statusKb("VmRSS:"));
+    state.counters["peak_MB"] = double(peak - baseKb) / 1024.0;
 }
 
 QString cellText(int r, int c)
