@@ -1,14 +1,13 @@
 // .xlsx workbooks: a zip (libzip) of XML parts. The small parts (relationships, workbook, styles) are
 // unpacked into memory and parsed whole (pugixml); the sheet and the shared strings are read as a
-// stream (QXmlStreamReader over the zip entry), so memory follows the cells kept, not the XML. Every
-// part is refused beyond the size limit, counted while unpacking whatever its header claims.
+// stream (XmlScanner over the zip entry as it is unpacked), so memory follows the cells kept, not
+// the XML. Every part is refused beyond the size limit, counted while unpacking whatever its header
+// claims.
 
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QIODevice>
 #include <QLocale>
-#include <QXmlStreamReader>
 #include <charconv>
 #include <cstring>
 #include <pugixml.hpp>
@@ -19,6 +18,7 @@
 #include "platform/excel_dates.h"
 #include "platform/sheet_address.h"
 #include "platform/spreadsheet_format_readers.h"
+#include "platform/xml_scanner.h"
 
 namespace platform::detail {
 
@@ -74,26 +74,22 @@ QString decodeEscapes(QString text)
     return out;
 }
 
-// One zip entry as a device to read from, unpacked as it is read; beyond the part limit it fails
-// and says so (tooLarge()).
-class ZipEntryDevice : public QIODevice {
+// One zip entry unpacked as it is read; beyond the part limit it fails and says so (tooLarge()).
+class ZipEntry {
 public:
-    ZipEntryDevice(zip_file_t* file, qint64 limit) : file_(file), limit_(limit) { open(QIODevice::ReadOnly); }
-    ~ZipEntryDevice() override
-    {
-        if (file_)
-            zip_fclose(file_);
-    }
-    bool isSequential() const override { return true; }
+    ZipEntry(zip_file_t* file, qint64 limit) : file_(file), limit_(limit) {}
+    ~ZipEntry() { zip_fclose(file_); }
+    ZipEntry(const ZipEntry&) = delete;
+    ZipEntry& operator=(const ZipEntry&) = delete;
+
     bool tooLarge() const { return tooLarge_; }
     bool failed() const { return failed_; }
 
-protected:
-    qint64 readData(char* data, qint64 maxSize) override
+    long long read(char* data, long long size)
     {
         if (tooLarge_ || failed_)
             return -1;
-        const zip_int64_t got = zip_fread(file_, data, static_cast<zip_uint64_t>(maxSize));
+        const zip_int64_t got = zip_fread(file_, data, static_cast<zip_uint64_t>(size));
         if (got < 0) {
             failed_ = true;
             return -1;
@@ -105,7 +101,11 @@ protected:
         }
         return got;
     }
-    qint64 writeData(const char*, qint64) override { return -1; }
+
+    XmlScanner::Source source()
+    {
+        return [this](char* data, long long size) { return read(data, size); };
+    }
 
 private:
     zip_file_t* file_;
@@ -180,8 +180,8 @@ public:
         return data;
     }
 
-    // The part as a device to stream from; nullptr when the archive has no such part.
-    std::unique_ptr<ZipEntryDevice> open(const QString& name) const
+    // The part to stream from; nullptr when the archive has no such part.
+    std::unique_ptr<ZipEntry> open(const QString& name) const
     {
         const zip_int64_t index = zip_name_locate(zip_, name.toUtf8().constData(), ZIP_FL_NOCASE);
         if (index < 0)
@@ -189,18 +189,17 @@ public:
         zip_file_t* f = zip_fopen_index(zip_, static_cast<zip_uint64_t>(index), 0);
         if (!f)
             throw damagedFile(path_, name);
-        return std::make_unique<ZipEntryDevice>(f, limits_.maxPartBytes);
+        return std::make_unique<ZipEntry>(f, limits_.maxPartBytes);
     }
 
     // The end of streaming a part: a failure of the unpacking or of the XML names the part.
-    void checkStream(const QString& name, const ZipEntryDevice& device, const QXmlStreamReader& xml) const
+    [[noreturn]] void streamFailed(const QString& name, const ZipEntry& entry, const XmlScanner& xml) const
     {
-        if (device.tooLarge())
+        if (entry.tooLarge())
             throw tooLarge(name);
-        if (device.failed())
+        if (entry.failed())
             throw damagedFile(path_, name);
-        if (xml.hasError())
-            throw damagedFile(path_, name + QStringLiteral(": ") + xml.errorString());
+        throw damagedFile(path_, name + QStringLiteral(": ") + xml.error());
     }
 
     // Parses a part in place; an absent part gives an empty document, a malformed one an error.
@@ -322,26 +321,32 @@ Styles readStyles(const Archive& zip, const QString& part)
 }
 
 // A string item (<si> or <is>) read from its start tag to its end: the text of its <t>, or of each
-// run's <t>; phonetic hints (<rPh>) left out.
-QString streamStringItem(QXmlStreamReader& xml)
+// run's <t>; phonetic hints (<rPh>) left out. false when the part fails.
+bool stringItem(XmlScanner& xml, std::string& text)
 {
-    QString text;
+    text.clear();
     int depth = 1;
-    while (depth > 0 && !xml.atEnd()) {
-        switch (xml.readNext()) {
-        case QXmlStreamReader::StartElement:
-            if (xml.name() == u"rPh")
-                xml.skipCurrentElement();
-            else if (xml.name() == u"t")
-                text += decodeEscapes(xml.readElementText());
+    while (depth > 0) {
+        switch (xml.next()) {
+        case XmlScanner::Token::StartElement:
+            if (xml.name() == "rPh")
+                xml.skipElement();
+            else if (xml.name() == "t")
+                text += xml.elementText();
             else
                 ++depth;
             break;
-        case QXmlStreamReader::EndElement: --depth; break;
-        default: break;
+        case XmlScanner::Token::EndElement: --depth; break;
+        case XmlScanner::Token::Text: break;
+        default: return false;
         }
     }
-    return text;
+    return true;
+}
+
+QString stringFrom(const std::string& utf8)
+{
+    return decodeEscapes(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
 }
 
 std::vector<QString> readSharedStrings(const Archive& zip, const QString& part)
@@ -349,61 +354,75 @@ std::vector<QString> readSharedStrings(const Archive& zip, const QString& part)
     std::vector<QString> strings;
     if (part.isEmpty())
         return strings;
-    const auto device = zip.open(part);
-    if (!device)
+    const auto entry = zip.open(part);
+    if (!entry)
         return strings;
-    QXmlStreamReader xml(device.get());
-    while (!xml.atEnd())
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si")
-            strings.push_back(streamStringItem(xml));
-    zip.checkStream(part, *device, xml);
+    XmlScanner xml(entry->source());
+    std::string text;
+    for (;;) {
+        const auto token = xml.next();
+        if (token == XmlScanner::Token::End)
+            break;
+        if (token == XmlScanner::Token::Error)
+            zip.streamFailed(part, *entry, xml);
+        if (token == XmlScanner::Token::StartElement && xml.name() == "si") {
+            if (!stringItem(xml, text))
+                zip.streamFailed(part, *entry, xml);
+            strings.push_back(stringFrom(text));
+        }
+    }
     return strings;
 }
 
-std::optional<double> parseNumber(QStringView text)
+std::optional<double> parseNumber(std::string_view text)
 {
-    while (!text.isEmpty() && text.front() == u' ')
-        text = text.mid(1);
-    if (!text.isEmpty() && text.front() == u'+')
-        text = text.mid(1);
-    char buffer[64];
-    if (text.isEmpty() || text.size() >= qsizetype(sizeof buffer))
-        return std::nullopt;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c > 0x7F)
-            return std::nullopt;
-        buffer[i] = static_cast<char>(c);
-    }
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
     double value = 0;
-    const auto [ptr, ec] = std::from_chars(buffer, buffer + text.size(), value);
-    if (ec != std::errc() || ptr == buffer)
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || ptr == text.data())
         return std::nullopt;
     return value;
 }
 
-bool xmlTrue(QStringView v)
+// "B12" as row 12, column 2.
+std::optional<CellAddress> cellAddress(std::string_view ref)
 {
-    return v == u"1" || v == u"true";
+    int column = 0;
+    std::size_t i = 0;
+    for (; i < ref.size() && ref[i] >= 'A' && ref[i] <= 'Z' && i < 3; ++i)
+        column = column * 26 + (ref[i] - 'A' + 1);
+    int row = 0;
+    const auto [ptr, ec] = std::from_chars(ref.data() + i, ref.data() + ref.size(), row);
+    if (i == 0 || ec != std::errc() || ptr != ref.data() + ref.size() || row < 1 || column < 1)
+        return std::nullopt;
+    return CellAddress{row, column};
+}
+
+bool xmlTrue(std::string_view v)
+{
+    return v == "1" || v == "true";
 }
 
 enum class ValueType { Number, Shared, Inline, Text, Boolean, Error, IsoDate };
 
-ValueType valueType(QStringView t)
+ValueType valueType(std::string_view t)
 {
-    if (t.isEmpty() || t == u"n")
+    if (t.empty() || t == "n")
         return ValueType::Number;
-    if (t == u"s")
+    if (t == "s")
         return ValueType::Shared;
-    if (t == u"inlineStr")
+    if (t == "inlineStr")
         return ValueType::Inline;
-    if (t == u"str")
+    if (t == "str")
         return ValueType::Text;
-    if (t == u"b")
+    if (t == "b")
         return ValueType::Boolean;
-    if (t == u"e")
+    if (t == "e")
         return ValueType::Error;
-    if (t == u"d")
+    if (t == "d")
         return ValueType::IsoDate;
     return ValueType::Number;
 }
@@ -446,37 +465,47 @@ SpreadsheetTable readXlsx(const QString& path, const SpreadsheetReadOptions& opt
     const std::vector<QString> shared =
         readSharedStrings(zip, relationshipOfType(bookRels, QStringLiteral("sharedStrings")));
 
-    const auto device = zip.open(sheetPart);
-    QXmlStreamReader xml(device.get());
+    const auto entry = zip.open(sheetPart);
+    XmlScanner xml(entry->source());
     SpreadsheetTable table(path, sheetName);
     qint64 cells = 0;
     int rowNumber = 0;
     int columnNumber = 0;
-    QString value;  // the cell's <v>
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
+    std::string value;       // the cell's <v>
+    std::string inlineText;  // its inline string
+    for (;;) {
+        const auto token = xml.next();
+        if (token == XmlScanner::Token::End)
+            break;
+        if (token == XmlScanner::Token::Error)
+            zip.streamFailed(sheetPart, *entry, xml);
+        if (token != XmlScanner::Token::StartElement)
             continue;
-        if (xml.name() == u"row") {
-            const QStringView number = xml.attributes().value(QLatin1String("r"));
-            bool ok = true;
-            const int r = number.isEmpty() ? rowNumber + 1 : number.toInt(&ok);
-            if (!ok || r <= rowNumber || r > kMaxSheetRows)
-                throw damagedFile(path, QStringLiteral("geçersiz satır numarası %1").arg(number.toString()));
+        if (xml.name() == "row") {
+            const auto number = xml.attribute("r");
+            int r = rowNumber + 1;
+            if (number) {
+                const auto [ptr, ec] = std::from_chars(number->data(), number->data() + number->size(), r);
+                if (ec != std::errc() || ptr != number->data() + number->size())
+                    r = 0;
+            }
+            if (r <= rowNumber || r > kMaxSheetRows)
+                throw damagedFile(path, QStringLiteral("geçersiz satır numarası %1")
+                                            .arg(QString::fromStdString(number.value_or(std::string()))));
             rowNumber = r;
             columnNumber = 0;
             continue;
         }
-        if (xml.name() != u"c")
+        if (xml.name() != "c")
             continue;
         const int r = rowNumber;
         if (r == 0)
             throw damagedFile(path, QStringLiteral("satırı olmayan hücre"));
-        const QXmlStreamAttributes attributes = xml.attributes();
         int col = columnNumber + 1;
-        if (const QStringView ref = attributes.value(QLatin1String("r")); !ref.isEmpty()) {
-            const auto address = parseCellAddress(ref);
+        if (const auto ref = xml.attribute("r"); ref && !ref->empty()) {
+            const auto address = cellAddress(*ref);
             if (!address || address->row != r)
-                throw damagedFile(path, QStringLiteral("geçersiz hücre adı %1").arg(ref.toString()));
+                throw damagedFile(path, QStringLiteral("geçersiz hücre adı %1").arg(QString::fromStdString(*ref)));
             col = address->column;
         }
         if (col > kMaxSheetColumns)
@@ -484,60 +513,68 @@ SpreadsheetTable readXlsx(const QString& path, const SpreadsheetReadOptions& opt
         columnNumber = col;
         if (++cells > options.limits.maxCells)
             throw fileTooLarge(path, QStringLiteral("%1 hücreden fazla").arg(options.limits.maxCells));
-        const ValueType type = valueType(attributes.value(QLatin1String("t")));
-        const unsigned styleIndex = attributes.value(QLatin1String("s")).toUInt();
+        const ValueType type = valueType(xml.attribute("t").value_or(std::string()));
+        unsigned styleIndex = 0;
+        if (const auto s = xml.attribute("s"))
+            std::from_chars(s->data(), s->data() + s->size(), styleIndex);
 
         // The cell's children: its value, an inline string; the formula and the rest are passed over.
         value.clear();
-        QString inlineText;
-        while (!xml.atEnd()) {
-            const auto token = xml.readNext();
-            if (token == QXmlStreamReader::EndElement)
-                break;  // </c>
-            if (token != QXmlStreamReader::StartElement)
-                continue;
-            if (xml.name() == u"v")
-                value = xml.readElementText();
-            else if (xml.name() == u"is")
-                inlineText = streamStringItem(xml);
-            else
-                xml.skipCurrentElement();
+        inlineText.clear();
+        for (bool open = true; open;) {
+            switch (xml.next()) {
+            case XmlScanner::Token::EndElement: open = false; break;  // </c>
+            case XmlScanner::Token::StartElement:
+                if (xml.name() == "v")
+                    value = xml.elementText();
+                else if (xml.name() == "is") {
+                    if (!stringItem(xml, inlineText))
+                        zip.streamFailed(sheetPart, *entry, xml);
+                } else {
+                    xml.skipElement();
+                }
+                break;
+            case XmlScanner::Token::Text: break;
+            default: zip.streamFailed(sheetPart, *entry, xml);
+            }
         }
 
         SpreadsheetCell cell;
         switch (type) {
         case ValueType::Shared:
-            if (!value.isEmpty()) {
-                const auto index = parseNumber(value);
-                if (!index || *index < 0 || *index >= static_cast<double>(shared.size()))
+            if (!value.empty()) {
+                std::size_t index = 0;
+                const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), index);
+                if (ec != std::errc() || ptr != value.data() + value.size() || index >= shared.size())
                     throw damagedFile(path, QStringLiteral("geçersiz metin numarası (%1)").arg(cellName(r, col)));
-                const QString& s = shared[static_cast<std::size_t>(*index)];
-                if (!s.isEmpty())
+                if (const QString& s = shared[index]; !s.isEmpty())
                     cell = {CellType::Text, s};
             }
             break;
         case ValueType::Inline:
-            if (!inlineText.isEmpty())
-                cell = {CellType::Text, inlineText};
+            if (!inlineText.empty())
+                cell = {CellType::Text, stringFrom(inlineText)};
             break;
         case ValueType::Text:
-            if (!value.isEmpty())
-                cell = {CellType::Text, decodeEscapes(value)};
+            if (!value.empty())
+                cell = {CellType::Text, stringFrom(value)};
             break;
         case ValueType::Boolean:
-            if (!value.isEmpty())
+            if (!value.empty())
                 cell = {CellType::Boolean, xmlTrue(value)};
             break;
-        case ValueType::Error: cell = {CellType::Error, value}; break;
-        case ValueType::IsoDate:
-            if (const QDateTime dt = QDateTime::fromString(value, Qt::ISODateWithMs); dt.isValid())
+        case ValueType::Error: cell = {CellType::Error, QString::fromStdString(value)}; break;
+        case ValueType::IsoDate: {
+            const QString iso = QString::fromStdString(value);
+            if (const QDateTime dt = QDateTime::fromString(iso, Qt::ISODateWithMs); dt.isValid())
                 cell = dt.time() == QTime(0, 0) ? SpreadsheetCell{CellType::Date, dt.date()}
                                                 : SpreadsheetCell{CellType::DateTime, dt};
-            else if (const QDate d = QDate::fromString(value, Qt::ISODate); d.isValid())
+            else if (const QDate d = QDate::fromString(iso, Qt::ISODate); d.isValid())
                 cell = {CellType::Date, d};
             break;
+        }
         case ValueType::Number:
-            if (!value.isEmpty()) {
+            if (!value.empty()) {
                 const auto number = parseNumber(value);
                 if (!number)
                     throw damagedFile(path, QStringLiteral("geçersiz sayı (%1)").arg(cellName(r, col)));
@@ -547,7 +584,6 @@ SpreadsheetTable readXlsx(const QString& path, const SpreadsheetReadOptions& opt
         }
         table.setCell(r, col, std::move(cell));
     }
-    zip.checkStream(sheetPart, *device, xml);
     return table;
 }
 
