@@ -161,12 +161,11 @@ SpreadsheetTable Biff8Workbook::readSheet()
     };
     // A formula whose result is text: its STRING record follows.
     std::optional<std::pair<std::uint16_t, std::uint16_t>> pendingText;
-    const auto cellRecord = [&](std::uint16_t row, std::uint16_t column) {
+    // A cell record, or the sheet's end, while a formula still waits for its text.
+    const auto noTextPending = [&] {
         if (pendingText)
             throw damagedFile(path_, QStringLiteral("%1 hücresindeki formülün metin sonucu yok")
                                          .arg(cellName(pendingText->first + 1, pendingText->second + 1)));
-        Q_UNUSED(row);
-        Q_UNUSED(column);
     };
     while (records.next(r)) {
         if (r.type == biff::record::Bof) {
@@ -184,20 +183,20 @@ SpreadsheetTable Biff8Workbook::readSheet()
         switch (r.type) {
         case biff::record::Number: {
             const std::uint16_t row = c.u16(), col = c.u16(), xf = c.u16();
-            cellRecord(row, col);
+            noTextPending();
             put(table, row, col, number(c.f64(), xf, row + 1, col + 1));
             break;
         }
         case biff::record::Rk: {
             const std::uint16_t row = c.u16(), col = c.u16(), xf = c.u16();
-            cellRecord(row, col);
+            noTextPending();
             put(table, row, col, number(biff::rkValue(c.u32()), xf, row + 1, col + 1));
             break;
         }
         case biff::record::MulRk: {
             const std::uint16_t row = c.u16();
             std::uint16_t col = c.u16();
-            cellRecord(row, col);
+            noTextPending();
             // (XF, RK) pairs, then the last column.
             const std::size_t size = r.parts.front().size();
             if (size < 6)
@@ -211,7 +210,7 @@ SpreadsheetTable Biff8Workbook::readSheet()
         case biff::record::LabelSst: {
             const std::uint16_t row = c.u16(), col = c.u16();
             c.u16();
-            cellRecord(row, col);
+            noTextPending();
             const std::uint32_t index = c.u32();
             if (index >= strings_.size())
                 throw damagedFile(path_, QStringLiteral("geçersiz metin numarası (%1)").arg(cellName(row + 1, col + 1)));
@@ -222,14 +221,14 @@ SpreadsheetTable Biff8Workbook::readSheet()
         case biff::record::RString: {
             const std::uint16_t row = c.u16(), col = c.u16();
             c.u16();
-            cellRecord(row, col);
+            noTextPending();
             put(table, row, col, text(c.string16()));
             break;
         }
         case biff::record::BoolErr: {
             const std::uint16_t row = c.u16(), col = c.u16();
             c.u16();
-            cellRecord(row, col);
+            noTextPending();
             const std::uint8_t value = c.u8();
             const bool error = c.u8() != 0;
             put(table, row, col,
@@ -238,7 +237,7 @@ SpreadsheetTable Biff8Workbook::readSheet()
         }
         case biff::record::Formula: {
             const std::uint16_t row = c.u16(), col = c.u16(), xf = c.u16();
-            cellRecord(row, col);
+            noTextPending();
             std::uint8_t result[8];
             for (std::uint8_t& b : result)
                 b = c.u8();
@@ -295,7 +294,7 @@ SpreadsheetTable Biff8Workbook::readSheet()
         }
     }
     if (pendingText)
-        cellRecord(0, 0);
+        noTextPending();
     for (const SharedCell& cell : sharedCells)
         for (const TextRange& range : textRanges)
             if (cell.row >= range.firstRow && cell.row <= range.lastRow && cell.column >= range.firstColumn

@@ -115,12 +115,14 @@ std::vector<ListColumn> stockListVariantColumns()
     };
 }
 
-platform::Sheet stockListSheet(core::TData& data, db::Table& cards, const std::vector<ListColumn>& gridColumns,
-                               bool withVariants, const QString& title, const QDateTime& now)
+namespace {
+
+void fillStockListSheet(platform::Sheet& sheet, ui::ListSheetFeed& feed, core::TData& data, db::Table& cards,
+                        const std::vector<ListColumn>& gridColumns, bool withVariants, const QString& title,
+                        const QDateTime& now)
 {
     const int count = cards.isActive() ? cards.recordCount() : 0;
     platform::checkRowsFit(4, qint64(count) * (withVariants ? 2 : 1));
-    platform::Sheet sheet;
     titleRows(sheet, title, now);
     const int columnCount = int(gridColumns.size());
     for (int c = 0; c < columnCount; ++c)
@@ -172,8 +174,10 @@ platform::Sheet stockListSheet(core::TData& data, db::Table& cards, const std::v
             sheet.changeStyle({row, barcodeColumn + 1, row, barcodeColumn + 1},
                               [](platform::CellStyle& s) { s.numberFormat = QStringLiteral("0"); });
         }
-        if (!withVariants)
+        if (!withVariants) {
+            feed.rowsDone(row);
             return;
+        }
         variants.clearBindings();
         variants.addBindValue(stockNo);
         variants.open();
@@ -193,14 +197,14 @@ platform::Sheet stockListSheet(core::TData& data, db::Table& cards, const std::v
             });
         }
         variants.close();
+        feed.rowsDone(counter + 1);
     });
     sheet.autofitColumns({1, 1, 100, 26});
-    return sheet;
 }
 
-platform::Sheet stockListSideBySideSheet(core::TData& data, db::Table& cards, const QString& title, const QDateTime& now)
+void fillSideBySideSheet(platform::Sheet& sheet, ui::ListSheetFeed& feed, core::TData& data, db::Table& cards,
+                         const QString& title, const QDateTime& now)
 {
-    platform::Sheet sheet;
     titleRows(sheet, title, now);
     const QStringList titles = {
         QStringLiteral("STOK KODU"),    QStringLiteral("STOK ADI"),       QStringLiteral("GRUBU"),
@@ -262,9 +266,49 @@ platform::Sheet stockListSideBySideSheet(core::TData& data, db::Table& cards, co
             ++row;
         }
         variants.close();
+        feed.rowsDone(row - 1);
     });
     sheet.autofitColumns({1, 1, 100, 26});
+}
+
+} // namespace
+
+platform::Sheet stockListSheet(core::TData& data, db::Table& cards, const std::vector<ListColumn>& gridColumns,
+                               bool withVariants, const QString& title, const QDateTime& now)
+{
+    platform::Sheet sheet;
+    ui::ListSheetFeed feed(sheet, nullptr);
+    fillStockListSheet(sheet, feed, data, cards, gridColumns, withVariants, title, now);
     return sheet;
+}
+
+platform::Sheet stockListSideBySideSheet(core::TData& data, db::Table& cards, const QString& title, const QDateTime& now)
+{
+    platform::Sheet sheet;
+    ui::ListSheetFeed feed(sheet, nullptr);
+    fillSideBySideSheet(sheet, feed, data, cards, title, now);
+    return sheet;
+}
+
+void writeStockListSheet(const QString& path, core::TData& data, db::Table& cards,
+                         const std::vector<ListColumn>& gridColumns, bool withVariants, const QString& title,
+                         const QDateTime& now)
+{
+    platform::Sheet sheet;
+    platform::SheetStream stream(sheet, path);
+    ui::ListSheetFeed feed(sheet, &stream);
+    fillStockListSheet(sheet, feed, data, cards, gridColumns, withVariants, title, now);
+    stream.finish();
+}
+
+void writeStockListSideBySideSheet(const QString& path, core::TData& data, db::Table& cards, const QString& title,
+                                   const QDateTime& now)
+{
+    platform::Sheet sheet;
+    platform::SheetStream stream(sheet, path);
+    ui::ListSheetFeed feed(sheet, &stream);
+    fillSideBySideSheet(sheet, feed, data, cards, title, now);
+    stream.finish();
 }
 
 } // namespace stock

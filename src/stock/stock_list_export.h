@@ -33,5 +33,12 @@ platform::Sheet stockListSheet(core::TData& data, db::Table& cards, const std::v
                                bool withVariants, const QString& title, const QDateTime& now);
 platform::Sheet stockListSideBySideSheet(core::TData& data, db::Table& cards, const QString& title,
                                          const QDateTime& now);
+// The same sheets written to the file while the cards are read (platform::SheetStream): memory stays
+// flat however many cards are listed. Throw SpreadsheetError as platform::writeXlsx does.
+void writeStockListSheet(const QString& path, core::TData& data, db::Table& cards,
+                         const std::vector<ListColumn>& gridColumns, bool withVariants, const QString& title,
+                         const QDateTime& now);
+void writeStockListSideBySideSheet(const QString& path, core::TData& data, db::Table& cards, const QString& title,
+                                   const QDateTime& now);
 
 } // namespace stock

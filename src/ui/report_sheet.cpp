@@ -256,21 +256,25 @@ platform::Sheet listSheet(const ListSheetOptions& options, const std::vector<Gri
     return sheet;
 }
 
+void ListSheetFeed::rowsDone(int row)
+{
+    if (!stream_ || row < kFittedRows + kStreamBatch || row - written_ < kStreamBatch)
+        return;
+    if (!fitted_) {  // rows 1..100 are final: fit the widths before they go
+        sheet_.autofitColumns({1, 1, kFittedRows, 26});
+        fitted_ = true;
+    }
+    stream_->writeRowsThrough(row);
+    written_ = row;
+}
+
 void writeListSheet(const QString& path, const ListSheetOptions& options, const std::vector<GridColumn>& columns,
                     db::Table& rows, db::Table* subtotals, const std::vector<GridColumn>& subtotalColumns)
 {
     platform::Sheet sheet;
     platform::SheetStream stream(sheet, path);
-    bool fitted = false;
-    fillListSheet(sheet, options, columns, rows, subtotals, subtotalColumns, [&](int row) {
-        if (row < kFittedRows + kStreamBatch || row % kStreamBatch != 0)
-            return;
-        if (!fitted) {  // rows 1..100 are final: fit the widths before they go
-            sheet.autofitColumns({1, 1, kFittedRows, 26});
-            fitted = true;
-        }
-        stream.writeRowsThrough(row);
-    });
+    ListSheetFeed feed(sheet, &stream);
+    fillListSheet(sheet, options, columns, rows, subtotals, subtotalColumns, [&](int row) { feed.rowsDone(row); });
     stream.finish();
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/sheet.h"
+#include "platform/xlsx_writer.h"
 #include "ui/grid_column.h"
 
 namespace db {
@@ -67,6 +68,22 @@ QString decimalNoteText(const QString& separator, int places);
 
 platform::Sheet listSheet(const ListSheetOptions& options, const std::vector<GridColumn>& columns, db::Table& rows,
                           db::Table* subtotals = nullptr, const std::vector<GridColumn>& subtotalColumns = {});
+
+// Hands a sheet's rows to a stream while a list fills it: rows 1..100 (whose texts decide the column
+// widths, fitted on A1:Z100) stay until the list has gone past them, then the widths are fitted and
+// complete rows go out every 1,000. Without a stream it does nothing.
+class ListSheetFeed {
+public:
+    ListSheetFeed(platform::Sheet& sheet, platform::SheetStream* stream) : sheet_(sheet), stream_(stream) {}
+    // Rows up to and including `row` are complete.
+    void rowsDone(int row);
+
+private:
+    platform::Sheet& sheet_;
+    platform::SheetStream* stream_;
+    int written_ = 0;
+    bool fitted_ = false;
+};
 
 // The same sheet written to the file while the rows are read (platform::SheetStream): memory stays
 // flat however long the list. Throws SpreadsheetError as writeXlsx does.

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "db/table.h"
+#include "platform/spreadsheet_reader.h"
 #include "stock/forms/rs_lst_U.h"
 #include "stock/stock_list.h"
 #include "stock/stock_list_export.h"
@@ -195,4 +196,20 @@ TEST_F(StockList, SideBySideExportOneRowPerVariant)
     }
     EXPECT_EQ(names, (QStringList{QStringLiteral("Tek"), QStringLiteral("Çok"), QStringLiteral("Çok")}));
     EXPECT_EQ(colours, (QStringList{QString(), QStringLiteral("Kırmızı"), QStringLiteral("Mavi")}));
+
+    // "Excele Gönder" writes the same rows through the stream.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("stok.xlsx"));
+    stock::writeStockListSideBySideSheet(path, data(), data().stok(), QStringLiteral("STOK LİSTESİ"),
+                                         QDateTime::currentDateTime());
+    const platform::SpreadsheetTable written = platform::readSpreadsheet(path);
+    EXPECT_EQ(written.rowCount(), sheet.rowCount());
+    for (int row = 1; row <= sheet.rowCount(); ++row)
+        for (int c = 1; c <= 16; ++c) {
+            const platform::SheetValue value = sheet.value(row, c);
+            if (const auto* number = std::get_if<double>(&value))
+                EXPECT_EQ(written.cell(row, c).number(), *number) << row << "," << c;
+            else
+                EXPECT_EQ(written.text(row, c), sheet.text(row, c)) << row << "," << c;
+        }
 }

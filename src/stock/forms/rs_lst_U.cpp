@@ -407,14 +407,17 @@ void Trs_lst_F::exportList()
     if (variants == ui::Answer::Yes &&
         ui::messages().question(QStringLiteral("Soru"), QStringLiteral("Varyant (Alt Kırım) Bilgileri Ürünle Aynı Satırda Olsun Mu ?"),
                                 ui::Buttons::YesNoCancel) == ui::Answer::Yes) {
-        platform::openInSpreadsheet(stock::stockListSideBySideSheet(data_, view(), kTitle, now), kTitle);
+        platform::openInSpreadsheet(kTitle, [&](const QString& path) {
+            stock::writeStockListSideBySideSheet(path, data_, view(), kTitle, now);
+        });
         return;
     }
     std::vector<stock::ListColumn> columns;
     for (const ui::GridColumn& c : grid()->columns())
         columns.push_back({c.field, c.title});
-    platform::openInSpreadsheet(
-        stock::stockListSheet(data_, view(), columns, variants == ui::Answer::Yes, kTitle, now), kTitle);
+    platform::openInSpreadsheet(kTitle, [&](const QString& path) {
+        stock::writeStockListSheet(path, data_, view(), columns, variants == ui::Answer::Yes, kTitle, now);
+    });
 }
 
 void Trs_lst_F::printList()
