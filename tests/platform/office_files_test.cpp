@@ -14,7 +14,7 @@ namespace {
 
 QString fixture(const QString& name)
 {
-    return QDir(qEnvironmentVariable("KALVEROS_SOURCE_DIR")).filePath(QStringLiteral("tests/platform/fixtures/") + name);
+    return QDir(QStringLiteral(KALVEROS_PLATFORM_FIXTURES)).filePath(name);
 }
 
 SpreadsheetTable sheetOf(const QString& file, int index)
