@@ -1,5 +1,7 @@
 #include "platform/app_state.h"
 
+#include <algorithm>
+
 namespace platform {
 
 bool AppState::flag(Flag f) const
@@ -15,6 +17,16 @@ void AppState::setFlag(Flag f, bool on)
         it->second = on;
     else if (on)
         flags_.emplace(f.name, true);
+}
+
+std::vector<std::string> AppState::flagsOn() const
+{
+    std::vector<std::string> on;
+    for (const auto& [name, set] : flags_)
+        if (set)
+            on.push_back(name);
+    std::sort(on.begin(), on.end());
+    return on;
 }
 
 void AppState::clear()

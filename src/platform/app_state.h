@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #define KV_FLAG(name) inline constexpr ::platform::Flag name{#name}
 #define KV_VALUE(Type, name) inline constexpr ::platform::Slot<Type> name{#name}
@@ -70,6 +71,8 @@ public:
     // Forgets every flag and value (start of a test, a new session).
     void clear();
 
+    // The names of the flags that are on, sorted (diagnostics: a command that leaves one behind).
+    std::vector<std::string> flagsOn() const;
     // Untyped access for guards and diagnostics.
     const QVariant* find(std::string_view name) const;
     void store(std::string_view name, QVariant v);
