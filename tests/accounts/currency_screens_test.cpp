@@ -219,6 +219,75 @@ TEST_F(CurrencyScreens, TheCurrencyFinderConfirmsOnlyAChoice)
     EXPECT_FALSE(appState().flag(accounts::doviz_secildi));
 }
 
+// "Yeni Kur Girişi" by the number of currencies: none sends the user to the currency card after
+// its message, one opens its rate form at once, more ask the finder first (nothing without a
+// choice).
+TEST_F(CurrencyScreens, NewRateEntryGoesByTheNumberOfCurrencies)
+{
+    core::StartupServices services;
+    Tmenu_F menu(services);
+    accounts::installAccountScreens(menu);
+    struct Case {
+        const char* name;
+        QStringList keep;   // the currencies left
+        bool choose;        // the finder takes its last row
+        QStringList screens;  // the screens opened, a rate form with its currency
+        bool message;
+    };
+    const Case cases[] = {
+        {"two, chosen", {"USD", "EUR"}, true, {"Td_bul_F", "Td_kur_F EUR"}, false},
+        {"two, not chosen", {"USD", "EUR"}, false, {"Td_bul_F"}, false},
+        {"one", {"EUR"}, false, {"Td_kur_F EUR"}, false},
+        {"none", {}, false, {"Td_brm_F"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db::Table& currencies = data().dvz_brm();
+        for (currencies.first(); !currencies.eof();) {
+            if (c.keep.contains(currencies.fieldByName("SIMGESI").asString())) {
+                currencies.next();
+            } else {
+                boxes->expectMessage(ui::Answer::Yes, {.text = QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?")});
+                currencies.remove();
+            }
+        }
+        QStringList screens;
+        bool choose = c.choose;
+        QTimer closer;
+        closer.setInterval(5);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            const QString type = QString::fromLatin1(modal->metaObject()->className());
+            if (auto* finder = qobject_cast<Td_bul_F*>(modal); finder && choose) {
+                screens << type;
+                choose = false;
+                data().dvz_brm_2().last();
+                QTest::keyClick(finder->grid(), Qt::Key_Return);
+                return;
+            }
+            if (qobject_cast<Td_kur_F*>(modal)) {
+                screens << type + QStringLiteral(" ") + data().dvz_brm().fieldByName("SIMGESI").asString();
+                data().dvz_dty().cancel();
+            } else {
+                screens << type;
+            }
+            modal->close();
+        });
+        closer.start();
+        if (c.message)
+            boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bilgi"),
+                                                  .text = QStringLiteral("Hiç Döviz Kaydınız Yok! Lütfen Önce Döviz Kaydınızı Yapınız."),
+                                                  .icon = ui::Icon::Warning});
+        menu.runItem(QStringLiteral("YeniKurGirii1"));
+        closer.stop();
+        screens.removeDuplicates();
+        EXPECT_EQ(screens, c.screens);
+        EXPECT_FALSE(appState().flag(accounts::yeni_kur_girisi_istegi));
+    }
+}
+
 TEST_F(CurrencyScreens, TheMovementRateWindowCopiesTheRateOfTheMovementsMoment)
 {
     addRate("USD", QDate(2026, 3, 1), QTime(10, 0), 30, 30.5);

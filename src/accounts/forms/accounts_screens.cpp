@@ -123,6 +123,31 @@ void askDailyRates(QWidget* parent)
     }
 }
 
+// "Yeni Kur Girişi": without any currency the user is sent to the currency card; the only currency
+// takes its new rate at once; with more, the currency is chosen in the finder first.
+void newRateEntry(QWidget* parent)
+{
+    db::Table& currencies = core::Data().dvz_brm();
+    if (currencies.isEmpty()) {
+        ui::messages().warning(QStringLiteral("Bilgi"),
+                               QStringLiteral("Hiç Döviz Kaydınız Yok! Lütfen Önce Döviz Kaydınızı Yapınız."));
+        openCurrencyCard(parent);
+        return;
+    }
+    if (currencies.recordCount() == 1) {
+        currencies.first();
+    } else {
+        if (!findCurrency(parent))
+            return;
+        core::TData& data = core::Data();
+        if (!currencies.locate(QStringLiteral("AUTO_DVZ_BRMNO"),
+                               {data.dvz_brm_2().fieldByName(QStringLiteral("AUTO_DVZ_BRMNO")).value()}))
+            return;
+    }
+    const platform::FlagGuard request(yeni_kur_girisi_istegi);
+    openRateForm(parent);
+}
+
 // The statement shown beneath the current screen, if any.
 Trc_hra_F* openStatementScreen()
 {
@@ -351,15 +376,7 @@ void installAccountScreens(Tmenu_F& menu)
             return;
         openMovementReport(&menu, core::Data().cari_2().fieldByName(QStringLiteral("AUTO_CARINO")).asFloat());
     });
-    menu.setCommand(QStringLiteral("YeniKurGirii1"), [&menu] {
-        if (core::Data().dvz_brm().isEmpty()) {
-            ui::messages().information(QStringLiteral("Bilgi"),
-                                       QStringLiteral("Hiç Döviz Kaydınız Yok! Lütfen Önce Döviz Kaydınızı Yapınız."));
-            return;
-        }
-        const platform::FlagGuard request(yeni_kur_girisi_istegi);
-        openRateForm(&menu);
-    });
+    menu.setCommand(QStringLiteral("YeniKurGirii1"), [&menu] { newRateEntry(&menu); });
 }
 
 } // namespace accounts
