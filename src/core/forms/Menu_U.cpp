@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenuBar>
@@ -13,9 +15,14 @@
 #include <QScopeGuard>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/forms/favourites_panel.h"
+#include "core/forms/info_panels.h"
+#include "core/forms/main_clock.h"
 #include "core/forms/menu_structure.h"
+#include "core/forms/picture_menu.h"
 #include "core/startup/exit_question.h"
 #include "core/startup/globals.h"
 #include "core/rights/rights.h"
@@ -39,6 +46,14 @@ QMenu* subMenu(QWidget* parent, QMenuBar* bar, const QString& title)
     if (auto* menu = qobject_cast<QMenu*>(parent))
         return menu->addMenu(title);
     return bar->addMenu(title);
+}
+
+QAction* topMenuAction(const QMenuBar* bar, const QString& title)
+{
+    for (QAction* action : bar->actions())
+        if (action->menu() && action->text() == title)
+            return action;
+    return nullptr;
 }
 
 // The picture of a path; none (the form has no picture of its own) for an empty path or a missing
@@ -147,13 +162,92 @@ void Tmenu_F::buildCentre()
     bigPicture_->setAlignment(Qt::AlignCenter);
     footer_ = new QLabel(centre);
     footer_->setObjectName(QStringLiteral("SecretPanel1"));
-    layout->addWidget(companyName_);
+    buildPeriphery(centre);
+    auto* head = new QHBoxLayout;
+    head->addWidget(companyName_, 1);
+    head->addWidget(globePanel_);
+    head->addWidget(clock_);
+    layout->addLayout(head);
     layout->addWidget(companyWarning_);
     layout->addWidget(userLabel_);
     layout->addWidget(smallPicture_);
     layout->addWidget(bigPicture_, 1);
     layout->addWidget(footer_);
     setCentralWidget(centre);
+}
+
+// The information panels with their speed buttons, the globe of the favourite addresses, the
+// clock and the big picture's right-click menu.
+void Tmenu_F::buildPeriphery(QWidget* centre)
+{
+    infoPanels_ = new core::InfoPanels(centre, {
+        .maximise = [this] { showMaximized(); },
+        .mainFormWidth = [this] { return width(); },
+        .runItem = [this](const QString& item) { runItem(item); },
+    });
+    auto* buttons = new QHBoxLayout;
+    const std::pair<const char*, core::InfoPanel> speedButtons[] = {
+        {"SpeedButton_videoegitimi", core::InfoPanel::Education},
+        {"SpeedButton_destekplatformu", core::InfoPanel::Support},
+        {"SpeedButton_sosyalmedya", core::InfoPanel::Events},
+        {"SpeedButton_kampanyalar", core::InfoPanel::Campaigns},
+    };
+    for (const auto& [name, panel] : speedButtons) {
+        auto* button = new QToolButton(centre);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setText(core::infoPanelTitle(panel));
+        const core::InfoPanel which = panel;
+        connect(button, &QToolButton::clicked, this, [this, which] { infoPanels_->toggle(which); });
+        buttons->addWidget(button);
+    }
+    buttons->addStretch(1);
+
+    globePanel_ = new QWidget(centre);
+    globePanel_->setObjectName(QStringLiteral("Panel_dunya"));
+    auto* globeLayout = new QHBoxLayout(globePanel_);
+    globeLayout->setContentsMargins(0, 0, 0, 0);
+    auto* globe = new QToolButton(globePanel_);
+    globe->setObjectName(QStringLiteral("RxGIFAnimator_sk_kullanilanla"));
+    globe->setText(QStringLiteral("🌐"));
+    globe->setToolTip(QStringLiteral("Sık Kullanılan Web Adresleri"));
+    globeLayout->addWidget(globe);
+    favourites_ = new core::FavouritesPanel(centre, {
+        .loggedIn = [this] { return topMenuOpen(QStringLiteral("Parametreler")); },
+        .login = [this] { runItem(kLoginItem); },
+        .companyCardAllowed = [this] {
+            const QAction* top = topMenuAction(menuBar(), QStringLiteral("&İşyeri"));
+            return top && top->isEnabled() && top->isVisible();
+        },
+        .companyCard = [this] { runItem(QStringLiteral("IsyeriKaydi1")); },
+        .globeLeft = [this] { return globePanel_->mapTo(centralWidget(), QPoint(0, 0)).x(); },
+    });
+    connect(globe, &QToolButton::clicked, favourites_, &core::FavouritesPanel::globeClicked);
+
+    clock_ = new core::MainClock(centre);
+
+    pictureMenu_ = new core::PictureMenu(this, {
+        .apply = [this](const core::MenuPictures& pictures) { applyMenuPictures(pictures); },
+        .quickBar = [this](bool shown) { setQuickBarShown(shown); },
+        .about = [this] { runItem(QStringLiteral("ProgramHakkinda1")); },
+        .exit = [this] { Cikis1Click(); },
+        .pickPicture = [this] {
+            return QFileDialog::getOpenFileName(this, QString(), QString(),
+                                                QStringLiteral("Resim (*.png *.jpg *.jpeg *.bmp *.gif)"));
+        },
+    });
+    bigPicture_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(bigPicture_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { pictureMenu_->menu()->popup(bigPicture_->mapToGlobal(at)); });
+    static_cast<QVBoxLayout*>(centre->layout())->addLayout(buttons);
+}
+
+void Tmenu_F::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (infoPanels_)
+        infoPanels_->place();
+    if (favourites_ && !favourites_->panel()->isHidden())
+        favourites_->place();
 }
 
 void Tmenu_F::installOwnCommands()
@@ -164,6 +258,16 @@ void Tmenu_F::installOwnCommands()
     setCommand(QStringLiteral("OtomatikHataDzelt1"), [this] { startup_->repair(false, false); });
     // The hidden split command only runs the production router again.
     setCommand(QStringLiteral("ParcalamaYap1"), [this] { acilacak_uretim_formu(); });
+    const std::pair<const char*, core::InfoPanel> panels[] = {
+        {"ProgramEgitimiVeTanitimVideolari1", core::InfoPanel::Education},
+        {"ProgramTeknikDestekIslemleri1", core::InfoPanel::Support},
+        {"SosyalMedyaVeInteraktifPlatformlar1", core::InfoPanel::Events},
+        {"KampanyaVeBilgilendirmeler1", core::InfoPanel::Campaigns},
+    };
+    for (const auto& [item, panel] : panels) {
+        const core::InfoPanel which = panel;
+        setCommand(QString::fromLatin1(item), [this, which] { infoPanels_->toggle(which); });
+    }
     if (services.companyCard)
         setCommand(QStringLiteral("IsyeriKaydi1"), [this] { startup_->companyCard(); });
     if (services.companyChooser)
@@ -209,14 +313,6 @@ void Tmenu_F::runItem(const QString& name)
 // ---- Menu states and quick buttons -------------------------------------------------------------
 
 namespace {
-
-QAction* topMenuAction(const QMenuBar* bar, const QString& title)
-{
-    for (QAction* action : bar->actions())
-        if (action->menu() && action->text() == title)
-            return action;
-    return nullptr;
-}
 
 // Disables every submenu none of whose shown entries can run; answers whether `menu` has one.
 bool updateSubmenus(QMenu* menu)

@@ -24,6 +24,14 @@
 
 class QLabel;
 class QToolBar;
+class QToolButton;
+
+namespace core {
+class FavouritesPanel;
+class InfoPanels;
+class MainClock;
+class PictureMenu;
+}
 
 class Tmenu_F : public QMainWindow, public core::StartupView {
     Q_OBJECT
@@ -71,6 +79,10 @@ public:
     void Cikis1Click();
 
     QToolBar* quickBar() const { return quickBar_; }
+    core::InfoPanels& infoPanels() const { return *infoPanels_; }
+    core::FavouritesPanel& favourites() const { return *favourites_; }
+    core::PictureMenu& pictureMenu() const { return *pictureMenu_; }
+    core::MainClock* clock() const { return clock_; }
     QString userName() const;
     void setUserName(const QString& name);
 
@@ -86,12 +98,14 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenus();
     void buildQuickBar();
     void buildCentre();
+    void buildPeriphery(QWidget* centre);
     void installOwnCommands();
     void screenClosed();
 
@@ -107,6 +121,11 @@ private:
     QLabel* bigPicture_ = nullptr;      // Image_BuyukResim
     QLabel* smallPicture_ = nullptr;    // Image_kucukresim
     QLabel* footer_ = nullptr;          // SecretPanel1
+    QWidget* globePanel_ = nullptr;     // Panel_dunya
+    core::InfoPanels* infoPanels_ = nullptr;
+    core::FavouritesPanel* favourites_ = nullptr;
+    core::PictureMenu* pictureMenu_ = nullptr;
+    core::MainClock* clock_ = nullptr;
     bool runsStartupWhenShown_ = false;
     bool startupScheduled_ = false;
     bool startupRunning_ = false;
