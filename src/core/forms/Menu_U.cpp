@@ -208,7 +208,7 @@ void Tmenu_F::buildPeriphery(QWidget* centre)
     globeLayout->setContentsMargins(0, 0, 0, 0);
     auto* globe = new QToolButton(globePanel_);
     globe->setObjectName(QStringLiteral("RxGIFAnimator_sk_kullanilanla"));
-    globe->setText(QStringLiteral("🌐"));
+    globe->setText(QStringLiteral("WWW"));
     globe->setToolTip(QStringLiteral("Sık Kullanılan Web Adresleri"));
     globeLayout->addWidget(globe);
     favourites_ = new core::FavouritesPanel(centre, {
