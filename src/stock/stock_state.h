@@ -120,6 +120,9 @@ KV_VALUE(qint64, secilen_carino);
 KV_FLAG(toplu_alis_faturasi_modu);
 // The key of the purchase invoice the grouped report's "Faturaya Kaydet" saved (-1: none).
 KV_VALUE(qint64, kaydedilen_alis_faturasi_no);
+// The menu's spreadsheet import of stock cards runs: set before the import screen opens and still
+// set when the stock list opens afterwards on the batch (the list clears it).
+KV_FLAG(excelden_stok_girisi);
 // The stock card's currency controls are being set by the program (its check box does not react).
 KV_FLAG(doviz_gorunumu_ayarlaniyor);
 

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
+#include <QTimer>
 #include <optional>
 
 #include "accounts/account_flags.h"
@@ -12,6 +14,8 @@
 #include "accounts/forms/c_grup_U.h"
 #include "accounts/forms/c_Virman_U.h"
 #include "accounts/forms/c_hrkt_U.h"
+#include "accounts/forms/c_hrkt_import_U.h"
+#include "accounts/forms/c_kart_import_U.h"
 #include "accounts/forms/c_kart_U.h"
 #include "accounts/forms/d_brm_U.h"
 #include "accounts/forms/r_kara_U.h"
@@ -24,6 +28,7 @@
 #include "accounts/forms/rd_kur_U.h"
 #include "accounts/report_flags.h"
 #include "core/data/data_modules.h"
+#include "core/helpers/sheet_import.h"
 #include "core/data/table_groups.h"
 #include "core/forms/Menu_U.h"
 #include "core/startup/startup.h"
@@ -174,6 +179,17 @@ void statementFromCard()
     openStatement(activeParent());
 }
 
+// A list opened on an import batch: its batch criteria hold the number and it lists at once.
+template <class List>
+void listBatch(List& list, std::initializer_list<const char*> edits, int batch)
+{
+    for (const char* name : edits)
+        if (QLineEdit* edit = list.edit(QLatin1String(name)))
+            edit->setText(QString::number(batch));
+    list.setListAtShow(false);
+    QTimer::singleShot(0, &list, [&list] { list.filterClicked(); });
+}
+
 } // namespace
 
 void openAccountCard(QWidget* parent)
@@ -268,7 +284,7 @@ void openRateReport(QWidget* parent)
     report.exec();
 }
 
-void openMovementReport(QWidget* parent, double oldMovementsOf)
+void openMovementReport(QWidget* parent, double oldMovementsOf, int batch)
 {
     std::optional<platform::FlagGuard> oldMode;
     if (oldMovementsOf > 0)
@@ -278,7 +294,31 @@ void openMovementReport(QWidget* parent, double oldMovementsOf)
     hooks.movementForm = [] { openMovementScreen(activeParent()); };
     hooks.finder = [] { return findAccount(activeParent()); };
     Trc_hrk_F report(core::Data(), hooks, oldMovementsOf, parent);
+    if (batch > 0)
+        listBatch(report, {"Edit_toplu"}, batch);
     report.exec();
+}
+
+void runAccountImport(QWidget* parent)
+{
+    const platform::FlagGuard importing(cari_excel_giris_modu);
+    const int batch = core::takeImportBatchNumber(core::Data().dty_ayar());
+    {
+        AccountCardImportScreen screen(core::Data(), batch, parent);
+        screen.exec();
+    }
+    openAccountList(parent, batch);
+}
+
+void runMovementImport(QWidget* parent)
+{
+    const platform::FlagGuard importing(cari_hareket_excel_giris_modu);
+    const int batch = core::takeImportBatchNumber(core::Data().dty_ayar());
+    {
+        MovementImportScreen screen(core::Data(), batch, parent);
+        screen.exec();
+    }
+    openMovementReport(parent, 0, batch);
 }
 
 void openStatement(QWidget* parent)
@@ -298,12 +338,14 @@ void openStatement(QWidget* parent)
     statement.exec();
 }
 
-void openAccountList(QWidget* parent)
+void openAccountList(QWidget* parent, int batch)
 {
     Trc_lst_F::Hooks hooks;
     hooks.accountCard = [] { openAccountCard(activeParent()); };
     hooks.finder = [] { return findAccount(activeParent()); };
     Trc_lst_F list(core::Data(), hooks, parent);
+    if (batch > 0)
+        listBatch(list, {"Edit_toplu1", "Edit_toplu2"}, batch);
     list.exec();
 }
 
@@ -369,6 +411,8 @@ void installAccountScreens(Tmenu_F& menu)
     menu.setCommand(QStringLiteral("DvizKurRaporu1"), [&menu] { openRateReport(&menu); });
 
     menu.setCommand(QStringLiteral("CariListesi2"), [&menu] { openAccountList(&menu); });
+    menu.setCommand(QStringLiteral("CariKartnaOtomatikKaytEkle1"), [&menu] { runAccountImport(&menu); });
+    menu.setCommand(QStringLiteral("CariHareketKaydnaOtomatikKaytEkle1"), [&menu] { runMovementImport(&menu); });
     menu.setCommand(QStringLiteral("AyrntlHesapExtresi1"), [&menu] { withChosenAccount(&menu, openStatement); });
     menu.setCommand(QStringLiteral("CariHareketRaporu1"), [&menu] { openMovementReport(&menu); });
     menu.setCommand(QStringLiteral("EskiCariHareketleri1"), [&menu] {

@@ -33,14 +33,19 @@ void openBalancesList(QWidget* parent = nullptr);
 void installCashBookScreens(Tmenu_F& menu);
 // The rate report of every currency.
 void openRateReport(QWidget* parent = nullptr);
-// The movement report; with an account number (> 0), the old movements of that account.
-void openMovementReport(QWidget* parent = nullptr, double oldMovementsOf = 0);
+// The movement report; with an account number (> 0), the old movements of that account; with a
+// batch number (> 0), listing the movements of that spreadsheet import.
+void openMovementReport(QWidget* parent = nullptr, double oldMovementsOf = 0, int batch = 0);
 // The detailed statement of the account current in Data.cari.
 void openStatement(QWidget* parent = nullptr);
-// The account list.
-void openAccountList(QWidget* parent = nullptr);
 // How the statement's "&Faturasını Aç" opens an invoice (the invoice subsystem installs it): the sales
 // or the purchase invoice screen on that invoice, through the menu and its rights.
 void setStatementInvoiceOpener(std::function<void(double fatno, bool sales)> opener);
+// The account list; with a batch number (> 0), listing the accounts of that spreadsheet import.
+void openAccountList(QWidget* parent = nullptr, int batch = 0);
+// The menu's spreadsheet imports: the import screen with a new batch number, then the account list
+// (accounts) or the movement report (movements) on that batch.
+void runAccountImport(QWidget* parent = nullptr);
+void runMovementImport(QWidget* parent = nullptr);
 
 } // namespace accounts

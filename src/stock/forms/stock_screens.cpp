@@ -1,10 +1,13 @@
 #include "stock/forms/stock_screens.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
 
 #include "accounts/forms/accounts_screens.h"
 #include "core/data/data_modules.h"
+#include "core/helpers/sheet_import.h"
 #include "core/forms/Menu_U.h"
 #include "db/table.h"
 #include "invoices/invoice_flags.h"
@@ -18,6 +21,7 @@
 #include "stock/forms/s_grup_U.h"
 #include "stock/forms/s_hrkt_U.h"
 #include "stock/forms/s_kart_U.h"
+#include "stock/forms/s_kart_import_U.h"
 #include "stock/forms/s_klt_U.h"
 #include "stock/forms/s_tptn_U.h"
 #include "stock/forms/rs_env_U.h"
@@ -76,6 +80,40 @@ Ts_kart_F::Hooks cardHooks()
         scrap.exec();
     };
     return hooks;
+}
+
+Trs_lst_F::Hooks listHooks()
+{
+    Trs_lst_F::Hooks hooks;
+    hooks.stockCard = [] { openStockCard(QApplication::activeModalWidget()); };
+    hooks.barcodeList = [] {
+        if (mainMenu)
+            mainMenu->runItem(QStringLiteral("CokluBarkodYazdr1"));
+    };
+    return hooks;
+}
+
+// "Stok Kartına Otomatik Kayıt Ekle": the card import screen with a new batch number, then the
+// stock list on the cards of that batch (its two batch bounds set and FİLTRELE run once shown).
+void importStockCards(Tmenu_F& menu)
+{
+    core::TData& data = core::Data();
+    const platform::FlagGuard importing(excelden_stok_girisi);
+    const int batch = core::takeImportBatchNumber(data.dty_ayar());
+    {
+        StockCardImportScreen screen(data, batch, &menu);
+        screen.exec();
+    }
+    Trs_lst_F list(data, listHooks(), &menu);
+    for (const char* edit : {"Edit_toplu1", "Edit_toplu2"})
+        if (QLineEdit* bound = list.edit(QLatin1String(edit)))
+            bound->setText(QString::number(batch));
+    list.setListAtShow(false);
+    QTimer::singleShot(0, &list, [&list] {
+        list.filterClicked();
+        platform::appState().setFlag(excelden_stok_girisi, false);
+    });
+    list.exec();
 }
 
 template <typename Form>
@@ -231,12 +269,10 @@ void installStockScreens(Tmenu_F& menu)
         openMovementReport(&menu);
     });
     menu.setCommand(QStringLiteral("Stoklistesi1"), [&menu] {
-        Trs_lst_F::Hooks hooks;
-        hooks.stockCard = [] { openStockCard(QApplication::activeModalWidget()); };
-        hooks.barcodeList = [&menu] { menu.runItem(QStringLiteral("CokluBarkodYazdr1")); };
-        Trs_lst_F list(core::Data(), hooks, &menu);
+        Trs_lst_F list(core::Data(), listHooks(), &menu);
         list.exec();
     });
+    menu.setCommand(QStringLiteral("StokKartnaOtomatikKaytEkle1"), [&menu] { importStockCards(menu); });
     const auto inventory = [&menu](bool valuation) {
         Trs_env_F::Hooks hooks;
         hooks.stockCard = [] { openStockCard(activeParent()); };

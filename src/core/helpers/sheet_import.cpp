@@ -1,0 +1,201 @@
+#include "core/helpers/sheet_import.h"
+
+#include <QRegularExpression>
+
+#include "db/errors.h"
+#include "db/table.h"
+#include "db/transaction.h"
+
+namespace core {
+
+namespace {
+
+using platform::CellType;
+
+QString cellReason(const QString& kind, const QString& text)
+{
+    return QStringLiteral("'%1' bir %2 değil").arg(text, kind);
+}
+
+} // namespace
+
+ImportCellError::ImportCellError(int row, int column, const QString& message)
+    : std::runtime_error(message.toStdString()), row_(row), column_(column), message_(message)
+{
+}
+
+QString columnLetters(int column)
+{
+    QString letters;
+    while (column > 0) {
+        const int rest = (column - 1) % 26;
+        letters.prepend(QChar(u'A' + rest));
+        column = (column - 1) / 26;
+    }
+    return letters;
+}
+
+std::optional<double> importNumberText(const QString& text)
+{
+    QString s = text;
+    s.remove(QRegularExpression(QStringLiteral("\\s")));
+    if (s.isEmpty())
+        return std::nullopt;
+    static const QRegularExpression plain(QStringLiteral("^[-+]?\\d*(,\\d*)?$"));
+    static const QRegularExpression grouped(QStringLiteral("^[-+]?\\d{1,3}(\\.\\d{3})+(,\\d*)?$"));
+    if (grouped.match(s).hasMatch())
+        s.remove(QLatin1Char('.'));
+    else if (!plain.match(s).hasMatch())
+        return std::nullopt;
+    s.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = s.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+const platform::SpreadsheetCell& ImportRow::cell(int column) const
+{
+    column_ = column;
+    if (column <= 0)
+        throw ImportCellError(row_, column, QStringLiteral("Sütun belirtilmemiş"));
+    return sheet_.cell(row_, column);
+}
+
+QString ImportRow::text(int column) const
+{
+    return cell(column).text();
+}
+
+double ImportRow::number(int column) const
+{
+    const platform::SpreadsheetCell& c = cell(column);
+    switch (c.type) {
+    case CellType::Empty: return 0.0;
+    case CellType::Number:
+    case CellType::Boolean: return *c.number();
+    case CellType::Text: {
+        const QString text = c.text();
+        if (text.trimmed().isEmpty())
+            return 0.0;
+        if (const auto value = importNumberText(text))
+            return *value;
+        throw ImportCellError(row_, column, cellReason(QStringLiteral("sayı"), text));
+    }
+    default: throw ImportCellError(row_, column, cellReason(QStringLiteral("sayı"), c.text()));
+    }
+}
+
+QVariant ImportRow::date(int column) const
+{
+    const platform::SpreadsheetCell& c = cell(column);
+    if (c.isEmpty() || (c.type == CellType::Text && c.text().trimmed().isEmpty()))
+        return {};
+    if (c.type != CellType::Error)
+        if (const auto date = c.date(); date && date->isValid())
+            return *date;
+    throw ImportCellError(row_, column, cellReason(QStringLiteral("tarih (gg.aa.yyyy)"), c.text()));
+}
+
+QVariant ImportRow::time(int column) const
+{
+    const platform::SpreadsheetCell& c = cell(column);
+    if (c.isEmpty() || (c.type == CellType::Text && c.text().trimmed().isEmpty()))
+        return {};
+    if (c.type != CellType::Error)
+        if (const auto time = c.time(); time && time->isValid())
+            return *time;
+    throw ImportCellError(row_, column, cellReason(QStringLiteral("saat (SS:dd:ss)"), c.text()));
+}
+
+QVariant ImportRow::value(int column, CellKind kind) const
+{
+    switch (kind) {
+    case CellKind::Text: return text(column);
+    case CellKind::Number: return number(column);
+    case CellKind::Date: return date(column);
+    case CellKind::Time: return time(column);
+    }
+    return {};
+}
+
+int takeImportBatchNumber(db::Table& dty_ayar)
+{
+    if (!dty_ayar.isActive())
+        dty_ayar.open();
+    dty_ayar.edit();  // an empty settings table gets its row
+    db::Field& last = dty_ayar.fieldByName(QStringLiteral("SHORT10"));
+    const int number = last.isNull() ? 1001 : int(last.asInteger()) + 1;
+    last.setAsInteger(number);
+    dty_ayar.post();
+    return number;
+}
+
+QString importFailureText(int row, int column, const QString& reason)
+{
+    QString text = QStringLiteral("Excel dosyasının %1. satırı").arg(row);
+    if (column > 0)
+        text += QStringLiteral(", %1 sütunu").arg(columnLetters(column));
+    text += QStringLiteral(" aktarılamadı.");
+    if (!reason.isEmpty())
+        text += QStringLiteral("\r\r") + reason;
+    return text;
+}
+
+QString importOutcomeText(const ImportOutcome& outcome, int batchNumber, const QString& listedIn)
+{
+    if (!outcome.ok())
+        return outcome.error + QStringLiteral("\r\rBu satırdan önce aktarılan %1 kayıt, Toplu İşlem Numarası %2 ile %3 "
+                                              "listelenir.").arg(outcome.written).arg(batchNumber).arg(listedIn);
+    if (outcome.cancelled)
+        return QStringLiteral("İşlem iptal edildi. Aktarılan %1 kayıt, Toplu İşlem Numarası %2 ile %3 listelenir.")
+            .arg(outcome.written).arg(batchNumber).arg(listedIn);
+    return {};
+}
+
+ImportOutcome runImport(const db::Database& database, const platform::SpreadsheetTable& sheet, const ImportRun& run)
+{
+    ImportOutcome outcome;
+    int row = run.firstRow;
+    int done = 0;
+    const int batchSize = std::max(1, run.batchSize);
+    while (row <= run.lastRow && outcome.ok() && !outcome.cancelled) {
+        db::Transaction batch(database);
+        for (int inBatch = 0; inBatch < batchSize && row <= run.lastRow; ++inBatch, ++row) {
+            ImportRow cells(sheet, row);
+            QString reason;
+            bool failed = true;
+            try {
+                db::Transaction savepoint(database);
+                const bool written = run.writeRow(cells);
+                savepoint.commit();
+                written ? ++outcome.written : ++outcome.skipped;
+                failed = false;
+            } catch (const ImportCellError& e) {
+                reason = e.message();
+            } catch (const db::Abort&) {
+                // The rule that refused the row has said why.
+            } catch (const std::exception& e) {
+                reason = QString::fromUtf8(e.what());
+            }
+            if (failed) {
+                if (run.cancelRow)
+                    run.cancelRow();
+                outcome.failedRow = row;
+                outcome.error = importFailureText(row, cells.column(), reason);
+                break;
+            }
+            ++done;
+            if (run.progress && !run.progress(done)) {
+                outcome.cancelled = row < run.lastRow;
+                ++row;
+                break;
+            }
+        }
+        batch.commit();
+    }
+    return outcome;
+}
+
+} // namespace core

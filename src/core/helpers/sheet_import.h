@@ -1,0 +1,121 @@
+#pragma once
+
+// What the spreadsheet imports of stock cards, accounts and account movements share: reading a
+// row's cells as the import fields want them, the batch number of an opening, and the run over a
+// row range with its transactions, progress, cancel and failure report.
+//
+// A run writes its rows in batches: one transaction per batch, each row in a savepoint of its own.
+// A row that fails is rolled back whole (its tables are cancelled by the caller's hook), the rows
+// before it are committed and the run stops with a message naming the spreadsheet row and, when
+// a cell was being read, its column. A cancel between two rows commits the rows written so far:
+// a cancelled run keeps whole rows only.
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+#include "platform/spreadsheet_table.h"
+
+namespace db {
+class Database;
+class Table;
+}
+
+namespace core {
+
+// The kinds of value an import field reads from its cell.
+enum class CellKind { Text, Number, Date, Time };
+
+// A cell that does not hold what its field needs.
+class ImportCellError : public std::runtime_error {
+public:
+    ImportCellError(int row, int column, const QString& message);
+    int row() const { return row_; }
+    int column() const { return column_; }
+    const QString& message() const { return message_; }
+
+private:
+    int row_;
+    int column_;
+    QString message_;
+};
+
+// The column letters of a column number ("A" for 1, "CG" for 85).
+QString columnLetters(int column);
+
+// A number typed as text with the program's decimal comma: "12,5", "-3", "1250,50", and with dots
+// grouping thousands "1.250,50" (blanks anywhere are dropped). A dot that groups no thousands, as
+// in "12.5", is no number here (it would silently read as 125). nullopt when it is no number.
+std::optional<double> importNumberText(const QString& text);
+
+// One spreadsheet row as the import fields read it. Every read remembers the column, so that a
+// failure while the row is written names the cell.
+class ImportRow {
+public:
+    ImportRow(const platform::SpreadsheetTable& sheet, int row) : sheet_(sheet), row_(row) {}
+
+    int row() const { return row_; }
+    // The column last read (0 before the first read).
+    int column() const { return column_; }
+
+    // The cell's value as text (numbers with a decimal comma, dates dd.MM.yyyy).
+    QString text(int column) const;
+    // An empty cell gives 0; a text is read by importNumberText; anything else throws.
+    double number(int column) const;
+    // An empty cell gives a blank (invalid) value; a date cell its date; a text dd.MM.yyyy.
+    QVariant date(int column) const;
+    // An empty cell gives a blank value; a time cell its time; a text HH:mm:ss.
+    QVariant time(int column) const;
+    // The value of a field of the given kind.
+    QVariant value(int column, CellKind kind) const;
+    // Every cell is read: a failure from here on (the post) names the row only.
+    void readingDone() { column_ = 0; }
+
+private:
+    const platform::SpreadsheetCell& cell(int column) const;
+
+    const platform::SpreadsheetTable& sheet_;
+    int row_;
+    mutable int column_ = 0;
+};
+
+// Takes the batch number of an import screen's opening: dty_ayar.SHORT10 + 1, or 1001 when it is
+// empty, posted. The number taken.
+int takeImportBatchNumber(db::Table& dty_ayar);
+
+// The outcome of a run.
+struct ImportOutcome {
+    int written = 0;      // rows written
+    int skipped = 0;      // rows the pass left out (an empty key with its box unticked, ...)
+    bool cancelled = false;
+    int failedRow = 0;    // the spreadsheet row that failed (0: none)
+    QString error;        // the message for the user (empty: the run went through or was cancelled)
+    bool ok() const { return error.isEmpty(); }
+};
+
+struct ImportRun {
+    int firstRow = 1;
+    int lastRow = 0;
+    int batchSize = 500;  // rows per transaction
+    // Writes one row; false when the row is skipped. A thrown error fails the row.
+    std::function<bool(ImportRow& row)> writeRow;
+    // Puts the tables a failed row left in insert or edit back to browse.
+    std::function<void()> cancelRow;
+    // Called after every row with the number of rows done; false cancels the run.
+    std::function<bool(int done)> progress;
+};
+
+// Runs the rows first..last of the sheet (none when last < first).
+ImportOutcome runImport(const db::Database& database, const platform::SpreadsheetTable& sheet, const ImportRun& run);
+
+// What the screen tells after a run that failed or was cancelled (empty after a run that went
+// through): the failure, or the cancel, with the rows kept and where the batch is listed
+// ("Stok Listesinde").
+QString importOutcomeText(const ImportOutcome& outcome, int batchNumber, const QString& listedIn);
+
+// The message of a failed row: "Excel dosyasının 7. satırında (C sütunu) kayıt yapılamadı: <reason>".
+QString importFailureText(int row, int column, const QString& reason);
+
+} // namespace core

@@ -1,0 +1,142 @@
+#pragma once
+
+// The screen of a spreadsheet import: pages of column boxes (one per target field, the letters "A"
+// to "Z" and "AA" to "CG", typed or picked; empty means the field is not read), each followed by
+// "Sütunundan"; the row range "Başlangıç Satırı" / "Bitiş Satırı"; the batch number with its note;
+// a button column the screen fills with its start buttons and "ÇIKIŞ". The letters and the first
+// row are stored with the screen's layout when it closes and restored when it is shown.
+//
+// What a run needs before it starts is checked here with the users' own messages: the row range,
+// the column letters (a letter outside "A" to "CG" is refused naming its field, before anything is
+// read), the file (chosen in a dialog, read whole; a file that cannot be read is reported). The
+// run itself reports through SheetImportProgress, which has a cancel button.
+
+#include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QStringList>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "platform/spreadsheet_table.h"
+#include "ui/screen.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QVBoxLayout;
+
+namespace ui {
+
+struct ImportColumnBox {
+    QString field;    // the target field (the key of the mapping)
+    QString caption;  // shown before the box
+    int page = 0;
+};
+
+class SheetImportScreen : public Screen {
+    Q_OBJECT
+public:
+    // The 85 column letters "A" .. "CG".
+    static QStringList columnLetters();
+    // The notice shown when an import screen opens ("LÜTFEN DİKKAT !").
+    static QString openingNotice();
+
+    SheetImportScreen(const QString& objectName, const QString& title, QWidget* parent = nullptr);
+    ~SheetImportScreen() override;
+
+    // Builds the pages (one tab per title; a single empty title: no tabs) with their "Sütun Bilgisi"
+    // groups, boxes laid out in columns of at most rowsPerColumn.
+    void buildColumnPages(const QStringList& pageTitles, const std::vector<ImportColumnBox>& boxes, int rowsPerColumn = 12);
+
+    QComboBox* columnBox(const QString& field) const { return boxes_.value(field); }
+    QComboBox* firstRowBox() const { return firstRow_; }
+    QComboBox* lastRowBox() const { return lastRow_; }
+    QTabWidget* pages() const { return pages_; }
+    QLabel* batchLabel() const { return batch_; }
+    // The right-hand column: the screen adds its start buttons, then the row range and "ÇIKIŞ"
+    // follow (addRowRange / addExitButton).
+    QVBoxLayout* buttonColumn() const { return buttons_; }
+    QPushButton* addStartButton(const QString& objectName, const QString& text);
+    void addRowRange(const QString& groupTitle);
+    QPushButton* addExitButton(const QString& text = QStringLiteral("ÇIKIŞ"));
+    // Space above the pages for a screen's own controls (the update key group, a key mode).
+    QVBoxLayout* topArea() const { return top_; }
+
+    void setBatchNumber(int number, const QString& note);
+
+    // The update key group above the pages (hidden until an update pass asks for it): the key box
+    // "Konumlanılacak Alan" and the two insert boxes, ticked; with a key chosen they read key + " aynı
+    // olan kayıt programda yoksa, eklensin." and "Exceldeki, " + key + " alanı boş kayıtlar da
+    // eklensin", the second shown only while the first is ticked; with no key both are hidden.
+    void addUpdateKeyGroup(const QString& title);
+    QGroupBox* keyGroup() const { return keyGroup_; }
+    QComboBox* keyBox() const { return key_; }
+    QCheckBox* addMissingBox() const { return addMissing_; }
+    QCheckBox* addEmptyKeyBox() const { return addEmptyKey_; }
+    void keyChanged();
+    // The update pass's key checks, with the users' messages (each focuses the key box): no key yet
+    // (the list is refilled with the given words of mapped fields and the user asked to pick), a
+    // key outside the list, a key whose own column box is empty. The key word, or nothing.
+    std::optional<QString> updateKey(const QStringList& allWords, const QStringList& mappedWords);
+
+    // Checks before a run (each shows its message and returns nothing when it fails).
+    std::optional<std::pair<int, int>> rowRange();
+    // The mapped fields with their column numbers; a box with letters outside "A".."CG" is refused.
+    std::optional<std::map<QString, int>> mappedColumns();
+    // The information box, then the file dialog; the first sheet of the chosen file, or nothing
+    // (cancelled, or the file could not be read: its message is shown).
+    std::optional<platform::SpreadsheetTable> chooseAndRead(const QString& information, const QString& filter);
+    // Tests choose the file here instead of the dialog.
+    void setFileChooser(std::function<QString()> chooser) { chooseFile_ = std::move(chooser); }
+
+    // Stores the letters and the first row with the screen's layout.
+    void storeMapping();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+    // Shown once, after the screen first shows (the notice; the batch number is taken by the
+    // screen's opener before).
+    bool noticeShown_ = false;
+
+private:
+    void restoreMapping();
+
+    QMap<QString, QComboBox*> boxes_;
+    QMap<QString, QString> captions_;
+    QTabWidget* pages_ = nullptr;
+    QVBoxLayout* top_ = nullptr;
+    QVBoxLayout* buttons_ = nullptr;
+    QComboBox* firstRow_ = nullptr;
+    QComboBox* lastRow_ = nullptr;
+    QLabel* batch_ = nullptr;
+    std::function<QString()> chooseFile_;
+    QGroupBox* keyGroup_ = nullptr;
+    QComboBox* key_ = nullptr;
+    QCheckBox* addMissing_ = nullptr;
+    QCheckBox* addEmptyKey_ = nullptr;
+    bool restored_ = false;
+};
+
+// The progress of a run with a cancel button: "Toplam N Kayıt Alınacak" and "n. Kayıt
+// İşleniyor..". step() is handed to the import rules; it answers false once the user cancelled.
+// The window closes when the run ends (the object goes), also when an error passes.
+class SheetImportProgress {
+public:
+    SheetImportProgress(QWidget* parent, const QString& title, int total);
+    ~SheetImportProgress();
+    bool step(int done);
+    QProgressDialog& dialog() { return dialog_; }
+
+private:
+    QProgressDialog dialog_;
+    int total_;
+    QElapsedTimer shown_;
+};
+
+} // namespace ui

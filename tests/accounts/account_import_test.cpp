@@ -1,0 +1,198 @@
+// Accounts and account movements from spreadsheets: the account add and update passes with their
+// key words and boxes, the movement import's account key modes and its debit/credit amounts
+// ("1.250,50"), a failing row named by row and column with nothing half-written, and the refusal of
+// a run whose key column box is empty.
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "accounts/account_import.h"
+#include "accounts_fixture.h"
+#include "platform/spreadsheet_reader.h"
+
+using kvtest::AccountsFixture;
+
+namespace {
+
+platform::SpreadsheetTable csv(QTemporaryDir& dir, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(QStringLiteral("sayfa.csv"));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    f.close();
+    return platform::readSpreadsheet(path);
+}
+
+double count(AccountsFixture& f, const QString& sql, const QVariantList& values = {})
+{
+    db::Query q(f.program.companyDatabase(), sql);
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    q.open();
+    return q.field(0).asFloat();
+}
+
+QString text(AccountsFixture& f, const QString& sql, const QVariantList& values = {})
+{
+    db::Query q(f.program.companyDatabase(), sql);
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    q.open();
+    return q.isEmpty() ? QStringLiteral("<none>") : q.field(0).asString();
+}
+
+} // namespace
+
+TEST(AccountImport, AddPassWritesTheMappedFieldsAndTheBatch)
+{
+    AccountsFixture f;
+    QTemporaryDir dir;
+    const auto sheet = csv(dir, QStringLiteral("Başlık;Kod\nKaya Ltd;K1\nDemir AŞ;D1\nÇelik;Ç1\n").toUtf8());
+    accounts::AccountImportSettings s;
+    s.columns = {{"TICARIUNVANI", 1}, {"CARIKODU", 2}, {"ISKONTO", 3}};
+    s.firstRow = 2;
+    s.lastRow = 4;
+    s.batchNumber = 1001;
+    const core::ImportOutcome outcome = accounts::importAccounts(f.data(), sheet, s, false);
+    ASSERT_TRUE(outcome.ok()) << outcome.error.toStdString();
+    EXPECT_EQ(outcome.written, 3);
+    EXPECT_EQ(count(f, "SELECT COUNT(*) FROM cari WHERE NUMBER5 = 1001"), 3);
+    EXPECT_EQ(text(f, "SELECT CARIKODU FROM cari WHERE TICARIUNVANI = ?", {QStringLiteral("Çelik")}), QStringLiteral("Ç1"));
+    // The discount box was mapped: the footer discount is switched on.
+    EXPECT_EQ(count(f, "SELECT COUNT(*) FROM cari WHERE FAT_ALTI_ISK_VAR = 1"), 3);
+    // Every account has its own-currency balance row from the rules.
+    EXPECT_EQ(count(f, "SELECT COUNT(*) FROM bakiye"), 3);
+}
+
+// Update keyed on the tax number: row 1 finds "Kaya", row 2 has a tax number nobody has, row 3 an
+// empty one.
+TEST(AccountImport, UpdatePassKeyAndBoxes)
+{
+    struct Case {
+        const char* key;
+        bool addMissing;
+        bool addEmptyKey;
+        int accountsAfter;
+    };
+    const Case cases[] = {
+        {"VERGINO", true, true, 3},
+        {"VERGINO", false, true, 2},
+        {"VERGINO", true, false, 2},
+        {"VERGINO", false, false, 1},
+        {"KIMLIKNO", false, false, 1},
+        {"CARIKODU", true, false, 2},
+        {"TICARIUNVANI", false, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + (c.addMissing ? " missing+" : " missing-") + (c.addEmptyKey ? " empty+" : " empty-"));
+        AccountsFixture f;
+        const double kaya = f.addAccount(QStringLiteral("Kaya"));
+        f.cari().edit();
+        f.cari().fieldByName("VERGINO").setAsString("111");
+        f.cari().fieldByName("ALPHA3").setAsString("111");
+        f.cari().fieldByName("CARIKODU").setAsString("111");
+        f.cari().post();
+        QTemporaryDir dir;
+        const QString keyText = QString::fromLatin1(c.key) == QLatin1String("TICARIUNVANI") ? QStringLiteral("Kaya") : QStringLiteral("111");
+        const auto sheet = csv(dir, (keyText + ";Yeni Ad\n999;İkinci\n;Üçüncü\n").toUtf8());
+        accounts::AccountImportSettings s;
+        const QString keyField = accounts::accountImportKeyField(QLatin1String(c.key));
+        s.columns = {{keyField, 1}, {QStringLiteral("ADI"), 2}};
+        s.lastRow = 3;
+        s.keyWord = QLatin1String(c.key);
+        s.addMissing = c.addMissing;
+        s.addEmptyKey = c.addEmptyKey;
+        s.batchNumber = 1500;
+        const core::ImportOutcome outcome = accounts::importAccounts(f.data(), sheet, s, true);
+        ASSERT_TRUE(outcome.ok()) << outcome.error.toStdString();
+        EXPECT_EQ(count(f, "SELECT COUNT(*) FROM cari"), c.accountsAfter);
+        EXPECT_EQ(text(f, "SELECT ADI FROM cari WHERE AUTO_CARINO = ?", {kaya}), QStringLiteral("Yeni Ad"));
+        EXPECT_EQ(count(f, "SELECT NUMBER5 FROM cari WHERE AUTO_CARINO = ?", {kaya}), 1500);
+    }
+}
+
+TEST(AccountImport, MovementsByAccountKeyModes)
+{
+    struct Case {
+        accounts::MovementAccountKey key;
+        bool update;
+        int accountsAfter;
+        const char* kayaTitle;
+    };
+    const Case cases[] = {
+        {accounts::MovementAccountKey::Code, false, 2, "Kaya"},
+        {accounts::MovementAccountKey::Code, true, 2, "Kaya Yeni"},
+        {accounts::MovementAccountKey::TaxNumber, true, 2, "Kaya Yeni"},
+        {accounts::MovementAccountKey::None, false, 4, "Kaya"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.key));
+        AccountsFixture f;
+        const double kaya = f.addAccount(QStringLiteral("Kaya"));
+        f.cari().edit();
+        f.cari().fieldByName("CARIKODU").setAsString("K1");
+        f.cari().fieldByName("VERGINO").setAsString("V1");
+        f.cari().post();
+        QTemporaryDir dir;
+        // Code; tax number; title; debit; credit; date
+        const auto sheet = csv(dir, QStringLiteral("K1;V1;Kaya Yeni;\"1.250,50\";;30.12.2019\n"
+                                                   "K1;V1;Kaya Yeni;;10;31.12.2019\n"
+                                                   "Y1;V9;Yeni Cari;5;6;01.01.2020\n").toUtf8());
+        accounts::MovementImportSettings s;
+        s.columns = {{"CARIKODU", 1}, {"VERGINO", 2}, {"TICARIUNVANI", 3}, {"BORC", 4}, {"ALACAK", 5}, {"ISL_TRH", 6}};
+        s.lastRow = 3;
+        s.batchNumber = 1700;
+        s.accountKey = c.key;
+        s.updateAccounts = c.update;
+        ASSERT_TRUE(accounts::movementImportRefusal(s).isEmpty());
+        const core::ImportOutcome outcome = accounts::importMovements(f.data(), sheet, s);
+        ASSERT_TRUE(outcome.ok()) << outcome.error.toStdString();
+        EXPECT_EQ(count(f, "SELECT COUNT(*) FROM cari"), c.accountsAfter);
+        EXPECT_EQ(text(f, "SELECT TICARIUNVANI FROM cari WHERE AUTO_CARINO = ?", {kaya}), QLatin1String(c.kayaTitle));
+        EXPECT_EQ(count(f, "SELECT COUNT(*) FROM c_hrkt WHERE NUMBER5 = 1700"), 4);
+        if (c.key != accounts::MovementAccountKey::None) {
+            EXPECT_DOUBLE_EQ(count(f, "SELECT SUM(KPB_TUTAR) FROM c_hrkt WHERE CARINO = ? AND TUTAR_TUR = 1", {kaya}), 1250.5);
+            EXPECT_DOUBLE_EQ(count(f, "SELECT SUM(KPB_TUTAR) FROM c_hrkt WHERE CARINO = ? AND TUTAR_TUR = 0", {kaya}), 10.0);
+            // The balance follows the movements.
+            EXPECT_DOUBLE_EQ(f.balanceRow(kaya, QStringLiteral("TL")).toplamBakiye, 1240.5);
+        }
+        EXPECT_EQ(text(f, "SELECT ISL_TRH FROM c_hrkt WHERE KPB_TUTAR = 10"), QStringLiteral("31.12.2019"));
+    }
+}
+
+TEST(AccountImport, MovementRunsRefusedBeforeTheyStart)
+{
+    accounts::MovementImportSettings s;
+    s.columns = {{"BORC", 1}};
+    EXPECT_TRUE(accounts::movementImportRefusal(s).startsWith(QStringLiteral("Cari Kartı Kaydı olmadan")));
+    s.columns = {{"BORC", 1}, {"TICARIUNVANI", 2}};
+    s.accountKey = accounts::MovementAccountKey::Code;
+    EXPECT_FALSE(accounts::movementImportRefusal(s).isEmpty());
+    s.accountKey = accounts::MovementAccountKey::TaxNumber;
+    EXPECT_FALSE(accounts::movementImportRefusal(s).isEmpty());
+    s.accountKey = accounts::MovementAccountKey::None;
+    EXPECT_TRUE(accounts::movementImportRefusal(s).isEmpty());
+}
+
+// Row 2's debit is no amount: row 1's account and movement stay, row 2 leaves neither its new
+// account nor a movement, and the message names row 2, column B.
+TEST(AccountImport, AFailingMovementRowIsNamedAndRolledBack)
+{
+    AccountsFixture f;
+    QTemporaryDir dir;
+    const auto sheet = csv(dir, QByteArray("Bir;10\nIki;12.5\nUc;3\n"));
+    accounts::MovementImportSettings s;
+    s.columns = {{"TICARIUNVANI", 1}, {"BORC", 2}};
+    s.lastRow = 3;
+    s.accountKey = accounts::MovementAccountKey::None;
+    s.batchNumber = 9;
+    const core::ImportOutcome outcome = accounts::importMovements(f.data(), sheet, s);
+    EXPECT_EQ(outcome.failedRow, 2);
+    EXPECT_TRUE(outcome.error.contains(QStringLiteral("2. satırı, B sütunu"))) << outcome.error.toStdString();
+    EXPECT_EQ(count(f, "SELECT COUNT(*) FROM cari"), 1);
+    EXPECT_EQ(count(f, "SELECT COUNT(*) FROM c_hrkt WHERE NUMBER5 = 9"), 1);
+    EXPECT_FALSE(f.cari().isEditing());
+    EXPECT_FALSE(f.c_hrkt().isEditing());
+}

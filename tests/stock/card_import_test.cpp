@@ -1,0 +1,273 @@
+// Stock cards from spreadsheets: the creation pass from xlsx, xls and csv files (UTF-8 and
+// Windows-1254, numbers with a decimal comma and grouped thousands), the update pass's key kinds, a
+// failing row (named by row and column, nothing half-written, the rows before it kept) and a
+// cancelled run.
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "../support/external_tool.h"
+#include "core/helpers/sheet_import.h"
+#include "db/table.h"
+#include "platform/spreadsheet_reader.h"
+#include "stock/card_import.h"
+#include "stock_test_support.h"
+
+namespace {
+
+using stock::CardImportKey;
+
+class CardImport : public kvtest::StockTest {
+protected:
+    QString path(const char* name) { return dir.filePath(QLatin1String(name)); }
+
+    void writeBytes(const QString& file, const QByteArray& bytes)
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    void python(const char* script, const QString& file)
+    {
+        const auto run = testsupport::runPython(QString::fromUtf8(script), {file});
+        ASSERT_TRUE(run.ok()) << run.describe(QStringLiteral("python3")).toStdString();
+    }
+
+    core::ImportOutcome import(const QString& file, stock::CardImportSettings settings, bool update = false,
+                               std::function<bool(int)> progress = {})
+    {
+        const platform::SpreadsheetTable sheet = platform::readSpreadsheet(file);
+        if (settings.lastRow == 0)
+            settings.lastRow = sheet.rowCount();
+        return stock::importCards(data(), sheet, settings, update, progress);
+    }
+
+    double count(const QString& where = QStringLiteral("1"), const QVariantList& values = {})
+    {
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM stok WHERE ") + where, values);
+    }
+    QVariant value(const QString& sql, const QVariantList& values = {})
+    {
+        db::Query q(database(), sql);
+        for (const QVariant& v : values)
+            q.addBindValue(v);
+        q.open();
+        return q.isEmpty() ? QVariant() : q.field(0).value();
+    }
+
+    QTemporaryDir dir;
+};
+
+stock::CardImportSettings nameCodePriceBarcode()
+{
+    stock::CardImportSettings s;
+    s.columns = {{"CINSI", 1}, {"STOKKODU", 2}, {"KPB_SATIS_1", 3}, {"BARKOD_NUMARASI", 4}};
+    s.batchNumber = 1001;
+    return s;
+}
+
+} // namespace
+
+TEST_F(CardImport, BatchNumberAtEveryOpening)
+{
+    EXPECT_EQ(core::takeImportBatchNumber(data().dty_ayar()), 1001);
+    EXPECT_EQ(core::takeImportBatchNumber(data().dty_ayar()), 1002);
+}
+
+// The same three cards from each kind of file: names with Turkish letters, codes, prices typed with
+// a decimal comma (also with grouped thousands) and barcodes, one of them empty.
+TEST_F(CardImport, CreationPassFromEveryFileKind)
+{
+    const QByteArray utf8 = QStringLiteral("Çay;Ç1;\"1.250,50\";8690000000001\n"
+                                           "Şeker;Ş2;12,5;\n"
+                                           "Süt;S3;7;8690000000003\n").toUtf8();
+    // The same lines in Windows-1254 (Ç C7, Ş DE, ü FC).
+    const QByteArray cp1254 = QByteArray("\xC7" "ay;\xC7" "1;\"1.250,50\";8690000000001\r\n"
+                                         "\xDE" "eker;\xDE" "2;12,5;\r\n"
+                                         "S\xFC" "t;S3;7;8690000000003\r\n");
+    writeBytes(path("utf8.csv"), utf8);
+    writeBytes(path("cp1254.csv"), cp1254);
+    python(R"PY(
+import sys, openpyxl
+wb = openpyxl.Workbook(); ws = wb.active
+for r in [('Çay', 'Ç1', 1250.5, '8690000000001'), ('Şeker', 'Ş2', '12,5', None), ('Süt', 'S3', 7, 8690000000003)]:
+    ws.append(list(r))
+wb.save(sys.argv[1])
+)PY", path("kartlar.xlsx"));
+    python(R"PY(
+import sys, xlwt
+wb = xlwt.Workbook(encoding='utf-8'); ws = wb.add_sheet('Sayfa1')
+for i, r in enumerate([('Çay', 'Ç1', 1250.5, '8690000000001'), ('Şeker', 'Ş2', '12,5', ''), ('Süt', 'S3', 7, 8690000000003)]):
+    for j, v in enumerate(r):
+        if v != '': ws.write(i, j, v)
+wb.save(sys.argv[1])
+)PY", path("kartlar.xls"));
+
+    // The barcodes of the later files are duplicates: the rules' notice only.
+    boxes->setFailureHandler([](const QString&) {});
+    int batch = 2000;
+    for (const char* file : {"utf8.csv", "cp1254.csv", "kartlar.xlsx", "kartlar.xls"}) {
+        SCOPED_TRACE(file);
+        stock::CardImportSettings settings = nameCodePriceBarcode();
+        settings.batchNumber = ++batch;
+        const core::ImportOutcome outcome = import(path(file), settings);
+        ASSERT_TRUE(outcome.ok()) << outcome.error.toStdString();
+        EXPECT_EQ(outcome.written, 3);
+        EXPECT_EQ(count(QStringLiteral("NUMBER5 = ?"), {batch}), 3);
+        const auto price = [&](const QString& name) {
+            return value(QStringLiteral("SELECT KPB_SATIS_1 FROM stok WHERE NUMBER5 = ? AND CINSI = ?"), {batch, name}).toDouble();
+        };
+        EXPECT_DOUBLE_EQ(price(QStringLiteral("Çay")), 1250.5);
+        EXPECT_DOUBLE_EQ(price(QStringLiteral("Şeker")), 12.5);
+        EXPECT_DOUBLE_EQ(price(QStringLiteral("Süt")), 7.0);
+        EXPECT_EQ(value(QStringLiteral("SELECT STOKKODU FROM stok WHERE NUMBER5 = ? AND CINSI = ?"),
+                        {batch, QStringLiteral("Şeker")}).toString(), QStringLiteral("Ş2"));
+        // Two barcodes: the empty cell added none. A number cell reads in full.
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM s_barkod b JOIN stok s ON s.AUTO_STOKNO = b.BARKOD_STOKNO "
+                                       "WHERE s.NUMBER5 = ?"), {batch}).toInt(), 2);
+        EXPECT_EQ(value(QStringLiteral("SELECT b.BARKOD_NUMARASI FROM s_barkod b JOIN stok s ON s.AUTO_STOKNO = b.BARKOD_STOKNO "
+                                       "WHERE s.NUMBER5 = ? AND s.CINSI = ?"), {batch, QStringLiteral("Süt")}).toString(),
+                  QStringLiteral("8690000000003"));
+    }
+}
+
+// The update pass's five key kinds with the two insert boxes. The company has the cards "Elma"
+// (code E1, special codes O1/P1, barcode 111) and "Armut" (code A1); the sheet's rows carry the
+// key in column A, a new price in column B:
+//   row 1: Elma's key           -> Elma edited
+//   row 2: a key nobody has      -> added when addMissing
+//   row 3: an empty key          -> added when addEmptyKey
+TEST_F(CardImport, UpdatePassKeyKinds)
+{
+    struct Case {
+        CardImportKey key;
+        const char* elmaKey;
+        bool addMissing;
+        bool addEmptyKey;
+        int cardsAfter;   // the two cards and those added
+        int written;
+    };
+    const std::vector<Case> cases = {
+        {CardImportKey::StockCode, "E1", true, true, 4, 3},
+        {CardImportKey::StockCode, "E1", false, true, 3, 2},
+        {CardImportKey::StockCode, "E1", true, false, 3, 2},
+        {CardImportKey::StockCode, "E1", false, false, 2, 1},
+        {CardImportKey::Barcode, "111", true, true, 4, 3},
+        {CardImportKey::Barcode, "111", false, false, 2, 1},
+        {CardImportKey::Name, "Elma", false, false, 2, 1},
+        {CardImportKey::SpecialCode1, "O1", false, false, 2, 1},
+        {CardImportKey::SpecialCode2, "P1", true, false, 3, 2},
+    };
+    const char* const keyColumn[] = {"STOKKODU", "BARKOD_NUMARASI", "CINSI", "OZKOD1", "OZKOD2"};
+    int batch = 3000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(stock::cardImportKeyWord(c.key).toStdString() + (c.addMissing ? " missing+" : " missing-") +
+                     (c.addEmptyKey ? " empty+" : " empty-"));
+        database().execute(QStringLiteral("DELETE FROM stok"));
+        database().execute(QStringLiteral("DELETE FROM s_barkod"));
+        data().stok().refresh();
+        const double elma = makeCard(QStringLiteral("Elma"));
+        data().stok().edit();
+        data().stok().fieldByName("STOKKODU").setAsString("E1");
+        data().stok().fieldByName("OZKOD1").setAsString("O1");
+        data().stok().fieldByName("OZKOD2").setAsString("P1");
+        data().stok().post();
+        data().s_barkod().insert();
+        data().s_barkod().fieldByName("BARKOD_NUMARASI").setAsString("111");
+        data().s_barkod().post();
+        makeCard(QStringLiteral("Armut"));
+        // A key differing only in case is no match.
+        const QString missing = c.key == CardImportKey::Name ? QStringLiteral("ELMA") : QStringLiteral("yok");
+        writeBytes(path("guncelle.csv"), (QString::fromUtf8(c.elmaKey) + ";9,5\n" + missing + ";8\n;7\n").toUtf8());
+
+        stock::CardImportSettings settings;
+        settings.columns = {{QLatin1String(keyColumn[int(c.key)]), 1}, {QStringLiteral("KPB_SATIS_1"), 2}};
+        settings.key = c.key;
+        settings.addMissing = c.addMissing;
+        settings.addEmptyKey = c.addEmptyKey;
+        settings.batchNumber = ++batch;
+        const core::ImportOutcome outcome = import(path("guncelle.csv"), settings, true);
+        ASSERT_TRUE(outcome.ok()) << outcome.error.toStdString();
+        EXPECT_EQ(outcome.written, c.written);
+        EXPECT_EQ(count(), c.cardsAfter);
+        EXPECT_DOUBLE_EQ(cardValue(elma, "KPB_SATIS_1"), 9.5);
+        EXPECT_DOUBLE_EQ(cardValue(elma, "NUMBER5"), batch);
+        // Found by its barcode, Elma gets no second barcode row.
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM s_barkod WHERE BARKOD_STOKNO = ?"), {elma}).toInt(), 1);
+    }
+}
+
+// Row 3's price is no number: the run stops there with the row and column named, rows 1 and 2 stay
+// with the batch number, nothing of row 3 is written and the card view is back in browse.
+TEST_F(CardImport, AFailingRowIsNamedAndLeavesNothingHalfWritten)
+{
+    writeBytes(path("hatali.csv"), QByteArray("Bir;1;5\nIki;2;6\nUc;3;on iki\nDort;4;7\n"));
+    stock::CardImportSettings settings;
+    settings.columns = {{"CINSI", 1}, {"BARKOD_NUMARASI", 2}, {"KPB_SATIS_1", 3}};
+    settings.batchNumber = 1234;
+    settings.transactionRows = 2;
+    const core::ImportOutcome outcome = import(path("hatali.csv"), settings);
+    EXPECT_EQ(outcome.failedRow, 3);
+    EXPECT_EQ(outcome.written, 2);
+    EXPECT_TRUE(outcome.error.contains(QStringLiteral("3. satırı, C sütunu"))) << outcome.error.toStdString();
+    EXPECT_TRUE(outcome.error.contains(QStringLiteral("on iki")));
+    EXPECT_EQ(count(QStringLiteral("NUMBER5 = 1234")), 2);
+    EXPECT_EQ(count(QStringLiteral("CINSI IN ('Uc', 'Dort')")), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM s_barkod")).toInt(), 2);
+    EXPECT_FALSE(data().stok().isEditing());
+    EXPECT_FALSE(data().s_barkod().isEditing());
+}
+
+// A card the rules refuse (no right to add cards) fails its row, named by the row alone.
+TEST_F(CardImport, ARefusedCardStopsTheRunAtItsRow)
+{
+    writeBytes(path("iki.csv"), QByteArray("Bir\nIki\n"));
+    boxes->setFailureHandler([](const QString&) {});
+    stock::CardImportSettings settings;
+    settings.columns = {{"CINSI", 1}};
+    settings.batchNumber = 77;
+    int rows = 0;
+    const core::ImportOutcome outcome = import(path("iki.csv"), settings, false, [&](int done) {
+        rows = done;
+        // Refused from the second row on.
+        stock::setRightCheck([](stock::StockRight) { return false; });
+        return true;
+    });
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(outcome.failedRow, 2);
+    EXPECT_TRUE(outcome.error.startsWith(QStringLiteral("Excel dosyasının 2. satırı aktarılamadı.")))
+        << outcome.error.toStdString();
+    EXPECT_EQ(count(), 1);
+    EXPECT_FALSE(data().stok().isEditing());
+    ASSERT_EQ(boxes->shown().size(), 1u);  // the rights refusal
+}
+
+// Cancelling after the second row keeps two whole cards (with their barcodes) and writes no more.
+TEST_F(CardImport, ACancelledRunKeepsWholeRows)
+{
+    writeBytes(path("dort.csv"), QByteArray("A;10\nB;20\nC;30\nD;40\n"));
+    stock::CardImportSettings settings;
+    settings.columns = {{"CINSI", 1}, {"BARKOD_NUMARASI", 2}};
+    settings.batchNumber = 5;
+    const core::ImportOutcome outcome = import(path("dort.csv"), settings, false, [](int done) { return done < 2; });
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_TRUE(outcome.ok());
+    EXPECT_EQ(outcome.written, 2);
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM s_barkod")).toInt(), 2);
+}
+
+// First row after the last: nothing is read.
+TEST_F(CardImport, AnEmptyRangeReadsNothing)
+{
+    writeBytes(path("bir.csv"), QByteArray("A\n"));
+    stock::CardImportSettings settings;
+    settings.columns = {{"CINSI", 1}};
+    settings.firstRow = 5;
+    settings.lastRow = 4;
+    const core::ImportOutcome outcome = import(path("bir.csv"), settings);
+    EXPECT_TRUE(outcome.ok());
+    EXPECT_EQ(outcome.written, 0);
+    EXPECT_EQ(count(), 0);
+}
