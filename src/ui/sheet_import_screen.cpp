@@ -121,7 +121,7 @@ void SheetImportScreen::buildColumnPages(const QStringList& pageTitles, const st
             box->addItems(columnLetters());
             box->setCurrentIndex(0);
             box->setObjectName(QStringLiteral("ComboBox_") + b.field);
-            box->setMinimumWidth(60);
+            box->setFixedWidth(72);
             box->setMaxVisibleItems(20);
             caption->setBuddy(box);
             grid->addWidget(caption, row, column);
@@ -132,6 +132,7 @@ void SheetImportScreen::buildColumnPages(const QStringList& pageTitles, const st
             ++at;
         }
         grid->setRowStretch(rowsPerColumn, 1);
+        grid->setColumnStretch(grid->columnCount(), 1);
         pageLayout->addWidget(group);
         if (pageTitles.size() == 1 && pageTitles.front().isEmpty()) {
             pages_->tabBar()->hide();
@@ -359,6 +360,14 @@ void SheetImportScreen::showEvent(QShowEvent* event)
         restored_ = true;
         restoreMapping();
     }
+}
+
+void SheetImportScreen::showNoticeOnce()
+{
+    if (noticeShown_)
+        return;
+    noticeShown_ = true;
+    messages().information(QStringLiteral("LÜTFEN DİKKAT !"), openingNotice());
 }
 
 void SheetImportScreen::done(int result)

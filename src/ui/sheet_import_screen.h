@@ -100,9 +100,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
 
-    // Shown once, after the screen first shows (the notice; the batch number is taken by the
-    // screen's opener before).
-    bool noticeShown_ = false;
+    // The notice "LÜTFEN DİKKAT !", once, over the screen once it shows (at once when the screen
+    // is not visible, as in tests).
+    void showNoticeOnce();
 
 private:
     void restoreMapping();
@@ -121,6 +121,7 @@ private:
     QCheckBox* addMissing_ = nullptr;
     QCheckBox* addEmptyKey_ = nullptr;
     bool restored_ = false;
+    bool noticeShown_ = false;
 };
 
 // The progress of a run with a cancel button: "Toplam N Kayıt Alınacak" and "n. Kayıt

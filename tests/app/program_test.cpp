@@ -108,6 +108,8 @@ TEST(Program, StartsThroughTheCompositionWithEveryHookFilled)
                                                    + QStringLiteral("/FIRMA1/tablolar.sqlite"))));
     EXPECT_TRUE(menu.action(QStringLiteral("YedeklemeAyarlari1"))->isEnabled());
     EXPECT_TRUE(menu.action(QStringLiteral("SistemBilgileri1"))->isEnabled());
+    for (const char* import : {"StokKartnaOtomatikKaytEkle1", "CariKartnaOtomatikKaytEkle1", "CariHareketKaydnaOtomatikKaytEkle1"})
+        EXPECT_TRUE(menu.action(QLatin1String(import))->isEnabled()) << import;
 
     EXPECT_EQ(menu.windowTitle(), kCaption);
     EXPECT_EQ(ui::programCaption(), kCaption) << "the caption every screen takes";

@@ -3,6 +3,7 @@
 // key requests, a refused column letter, and the letters kept for the next opening.
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -27,6 +28,7 @@ protected:
         boxes->expectMessage(ui::Answer::Ok, {.title = "LÜTFEN DİKKAT !"});
         auto screen = std::make_unique<StockCardImportScreen>(data(), batch);
         screen->show();
+        QCoreApplication::processEvents();
         screen->setFileChooser([this] { return file; });
         return screen;
     }

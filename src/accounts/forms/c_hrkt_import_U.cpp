@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -74,10 +75,8 @@ void MovementImportScreen::showEvent(QShowEvent* event)
             b->setChecked(true);
         modeChanged();
     }
-    if (!noticeShown_) {
-        noticeShown_ = true;
-        ui::messages().information(QStringLiteral("LÜTFEN DİKKAT !"), openingNotice());
-    }
+    // Over the screen, once it is painted.
+    QTimer::singleShot(0, this, [this] { showNoticeOnce(); });
 }
 
 void MovementImportScreen::done(int result)

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QTimer>
 
 #include "accounts/account_import.h"
 #include "core/data/data_modules.h"
@@ -39,10 +40,8 @@ AccountCardImportScreen::AccountCardImportScreen(core::TData& data, int batchNum
 void AccountCardImportScreen::showEvent(QShowEvent* event)
 {
     ui::SheetImportScreen::showEvent(event);
-    if (!noticeShown_) {
-        noticeShown_ = true;
-        ui::messages().information(QStringLiteral("LÜTFEN DİKKAT !"), openingNotice());
-    }
+    // Over the screen, once it is painted.
+    QTimer::singleShot(0, this, [this] { showNoticeOnce(); });
 }
 
 void AccountCardImportScreen::startCreation()

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -51,10 +52,8 @@ StockCardImportScreen::StockCardImportScreen(core::TData& data, int batchNumber,
 void StockCardImportScreen::showEvent(QShowEvent* event)
 {
     ui::SheetImportScreen::showEvent(event);
-    if (!noticeShown_) {
-        noticeShown_ = true;
-        ui::messages().information(QStringLiteral("LÜTFEN DİKKAT !"), openingNotice());
-    }
+    // Over the screen, once it is painted.
+    QTimer::singleShot(0, this, [this] { showNoticeOnce(); });
 }
 
 void StockCardImportScreen::startCreation()
