@@ -290,6 +290,7 @@ private:
     std::optional<Range> range_;
     DataSource* masterSource_ = nullptr;
     QString masterFields_;
+    QStringList masterFieldNames_;  // masterFields_ split
 
     // while open
     std::shared_ptr<detail::Connection> connection_;

@@ -193,7 +193,7 @@ void Table::post()
                 const QVariant& value = edit_.values[std::size_t(field->index())];
                 if (!value.isValid())
                     continue;
-                columns << quoteIdentifier(info_->columns[std::size_t(field->column_)].name);
+                columns << info_->columns[std::size_t(field->column_)].quoted;
                 values << value;
                 written[std::size_t(field->column_)] = 1;
             }
@@ -206,7 +206,7 @@ void Table::post()
                     const QVariant value = storageValue(linkValues_.at(i), info_->columns[std::size_t(column)].type);
                     if (!value.isValid())
                         continue;
-                    columns << quoteIdentifier(info_->columns[std::size_t(column)].name);
+                    columns << info_->columns[std::size_t(column)].quoted;
                     values << value;
                 }
             }
@@ -232,7 +232,7 @@ void Table::post()
                 const std::size_t i = std::size_t(field->index());
                 if (field->column_ < 0 || !assigned_[i])
                     continue;
-                sets << quoteIdentifier(info_->columns[std::size_t(field->column_)].name) + QLatin1String(" = ?");
+                sets << info_->columns[std::size_t(field->column_)].quoted + QLatin1String(" = ?");
                 values << edit_.values[i];
                 if (std::find(indexColumns_.begin(), indexColumns_.end(), field->column_) != indexColumns_.end())
                     keysUnchanged = false;

@@ -23,6 +23,9 @@ void Table::setMasterFields(const QString& fields)
     if (masterFields_ == fields)
         return;
     masterFields_ = fields;
+    masterFieldNames_.clear();
+    for (const QString& name : fields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        masterFieldNames_ << name.trimmed();
     if (isActive())
         syncLink();
 }
@@ -68,8 +71,8 @@ void Table::masterChanged(DataEvent event, Field* field, bool controlsDisabled)
         if (!field)
             return;
         bool linked = false;
-        for (const QString& name : masterFields_.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            linked = linked || name.trimmed().compare(field->name(), Qt::CaseInsensitive) == 0;
+        for (const QString& name : masterFieldNames_)
+            linked = linked || name.compare(field->name(), Qt::CaseInsensitive) == 0;
         if (!linked)
             return;
     }

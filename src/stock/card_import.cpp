@@ -173,6 +173,13 @@ core::ImportOutcome importCards(core::TData& data, const platform::SpreadsheetTa
     const auto keyAt = settings.columns.find(keyField);
     const int keyColumn = keyAt == settings.columns.end() ? 0 : keyAt->second;
 
+    // The detail views of the cards follow once the run is over, not at every card.
+    struct ControlsHeld {
+        db::Table& t;
+        explicit ControlsHeld(db::Table& table) : t(table) { t.disableControls(); }
+        ~ControlsHeld() { t.enableControls(); }
+    } held(stok);
+
     core::ImportRun run;
     run.firstRow = settings.firstRow;
     run.lastRow = settings.lastRow;

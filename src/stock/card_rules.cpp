@@ -44,6 +44,7 @@ constexpr std::array<const char*, 8> kCopied = {"CINSI", "STOKKODU", "OZKOD1", "
 
 struct CardMemory {
     std::array<QString, kCopied.size()> copied;
+    bool inserting = false;  // the post under way writes a new card
 };
 
 std::array<QString, kCopied.size()> copiedTexts(const db::Table& card)
@@ -143,8 +144,9 @@ void installCardRules(core::TData& data)
         memory->copied = copiedTexts(t);
         rememberCardGeneralInformation(t);
     };
-    card.beforePost = [&data](db::Table& t) {
+    card.beforePost = [&data, memory](db::Table& t) {
         const bool inserting = t.state() == db::DataSetState::Insert;
+        memory->inserting = inserting;
         if (!isSet(stok_kullanici_damgasiz))
             F(t, inserting ? "ALPHA1" : "ALPHA2").setAsString(platform::appState().value(core::kullanici_adi));
         const QDate today = QDate::currentDate();
@@ -187,7 +189,8 @@ void installCardRules(core::TData& data)
         if (StockCardView* view = stockCardView())
             view->cardPosted();
         const auto now = copiedTexts(t);
-        if (now != memory->copied)
+        // A new card has no movements or balance rows to carry its texts yet.
+        if (now != memory->copied && !memory->inserting)
             rewriteCopies(data, t);
         memory->copied = now;
         if (!isSet(stok_karti_acik))
