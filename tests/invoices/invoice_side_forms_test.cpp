@@ -129,5 +129,22 @@ TEST_F(InvoiceTest, TheActiveCompanysEDocumentNumbersAreTypedAndSaved)
         << company.fieldByName("E_FATURA_VERILECEKNO").asString().toStdString();
 }
 
+// A number typed and left without "&Kaydet" is not written when the form closes.
+TEST_F(InvoiceTest, ANumberLeftWithoutSavingIsDropped)
+{
+    invoices::Tf_sonislemler_F form(data());
+    showActive(form);
+    ASSERT_TRUE(form.eDocumentPanel()->isVisible());
+    type(form.numberBox("E_ARSIV_SIRANO"), "77");
+    press(form, Qt::Key_Tab);
+    EXPECT_TRUE(data().isyeri().isEditing());
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(data().isyeri().isEditing());
+    data().isyeri().refresh();
+    ASSERT_TRUE(core::locateActiveCompany(data()));
+    EXPECT_NE(data().isyeri().fieldByName("E_ARSIV_SIRANO").asFloat(), 77);
+}
+
 } // namespace
 } // namespace kvtest
