@@ -86,6 +86,12 @@ public:
     // of one of its side-by-side columns (each column: caption, first, second).
     void addCriterion(int group, const QString& caption, QWidget* first, QWidget* second = nullptr, int row = -1,
                       int column = 0);
+    // Whether Enter in a criterion added by addCriterion runs "FİLTRELE" (every criterion does by
+    // default); one that does not takes the screen's Enter order (the next control).
+    void setFiltersOnEnter(QWidget* criterion, bool filters);
+    // Enter runs "FİLTRELE" only from these criteria; every other criterion takes the Enter order.
+    void setFiltersOnEnterOnly(const std::vector<QWidget*>& criteria);
+    bool filtersOnEnter(QWidget* criterion) const;
     // A widget of the report's own right above or right below the result grid (a second grid).
     void insertAboveList(QWidget* widget);
     void insertBelowList(QWidget* widget);
@@ -165,6 +171,10 @@ protected:
 
 private:
     void build();
+    // Covers the main window where the screen would leave only slivers of it around itself.
+    void fitToMainWindow();
+    // Gives the subtotal titles a second (or third) line where their columns are too narrow.
+    void fitSubtotalHeader();
     void clearCriteria();
     void writeCount();
     void showListNow();  // paints the grid's rows and the count at once
@@ -224,6 +234,8 @@ private:
     QRadioButton* subtotalOwn_ = nullptr;
     std::function<void()> subtotalRerun_;
     std::vector<QPushButton*> actionButtons_;
+    QObject* enterFilter_ = nullptr;
+    std::vector<QWidget*> criteriaWidgets_;
 };
 
 } // namespace ui

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QSettings>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include "../support/scripted_messages_scope.h"
@@ -109,6 +112,37 @@ TEST(ReportScreen, FilterAndAllWithTheirStatusAndCount)
     EXPECT_TRUE(f.view.filter().isEmpty());
 }
 
+TEST(ReportScreen, EnterFiltersFromTheCriteriaThatAskForIt)
+{
+    Fixture f;
+    f.screen->show();
+    f.screen->activateWindow();
+    EXPECT_TRUE(f.screen->filtersOnEnter(f.code));  // every criterion by default
+    f.code->setText(QStringLiteral("b"));
+    QTest::keyClick(f.code, Qt::Key_Return);
+    EXPECT_EQ(f.screen->statusText(2), kFiltered);
+    EXPECT_EQ(f.screen->statusText(0), QStringLiteral("Listelenen Kayıt Sayısı = 2"));
+
+    // Only the amount filters now: Enter in the code moves on and lists nothing new.
+    f.screen->showAll();
+    f.screen->setFiltersOnEnterOnly({f.price1});
+    EXPECT_FALSE(f.screen->filtersOnEnter(f.code));
+    EXPECT_TRUE(f.screen->filtersOnEnter(f.price1));
+    f.code->setText(QStringLiteral("b"));
+    QTest::keyClick(f.code, Qt::Key_Return);
+    EXPECT_EQ(f.screen->statusText(2), kAll);
+    EXPECT_EQ(f.screen->statusText(0), QStringLiteral("Listelenen Kayıt Sayısı = 4"));
+    QTest::keyClick(f.price1, Qt::Key_Return);
+    EXPECT_EQ(f.screen->statusText(2), kFiltered);
+    EXPECT_EQ(f.screen->statusText(0), QStringLiteral("Listelenen Kayıt Sayısı = 2"));
+
+    // And back on.
+    f.screen->setFiltersOnEnter(f.code, true);
+    f.code->setText(QStringLiteral("a1"));
+    QTest::keyClick(f.code, Qt::Key_Return);
+    EXPECT_EQ(f.screen->statusText(0), QStringLiteral("Listelenen Kayıt Sayısı = 1"));
+}
+
 TEST(ReportScreen, AnOverLongFilterIsRefusedAndTheListStays)
 {
     Fixture f;
@@ -197,4 +231,54 @@ TEST(ReportScreen, ListedKeysAreASnapshotInTheListedOrder)
     ASSERT_EQ(keys.size(), 2u);
     EXPECT_EQ(keys[0].toString(), QStringLiteral("B1"));  // Armut before Çilek
     EXPECT_EQ(keys[1].toString(), QStringLiteral("B2"));
+}
+
+TEST(ReportScreen, CoversASmallMainWindowWithItsButtonColumnInside)
+{
+    // At 1024 x 768 a report would leave slivers of the main window (cut letters) around itself.
+    QMainWindow main;
+    main.setGeometry(0, 0, 1024, 700);
+    main.show();
+    Fixture f;
+    f.screen->addActionButton(QStringLiteral("Kartını Aç"), QStringLiteral("oxButton_kartini_ac"), QString());
+    f.screen->show();
+    EXPECT_EQ(f.screen->geometry(), main.geometry());
+    for (QPushButton* b : f.screen->findChildren<QPushButton*>()) {
+        if (!b->isVisible())
+            continue;
+        const QRect at(b->mapTo(f.screen.get(), QPoint(0, 0)), b->size());
+        EXPECT_LE(at.right(), f.screen->width()) << b->text().toStdString();
+    }
+    f.screen->close();
+
+    // On a large main window it stays a dialog of its own size.
+    main.setGeometry(0, 0, 1600, 1000);
+    Fixture large;
+    large.screen->show();
+    EXPECT_LT(large.screen->width(), 1200);
+}
+
+TEST(ReportScreen, ASubtotalTitleTooWideForItsColumnTakesASecondLine)
+{
+    Fixture f;
+    testsupport::TempDatabase totals({cardTable()});
+    db::Table table(totals.database(), QStringLiteral("kart"));
+    table.open();
+    db::DataSource source(&table);
+    f.screen->enableSubtotals(source, {{QStringLiteral("KODU"), QStringLiteral("Hesap"), 60},
+                                       {QStringLiteral("FIYAT"), QStringLiteral("Toplam"), 200}},
+                              [] {});
+    f.screen->show();
+    QHeaderView* header = f.screen->subtotalGrid()->horizontalHeader();
+    const int oneLine = header->minimumHeight();
+    f.screen->subtotalGrid()->setColumnTitle(1, QStringLiteral("Kar - Zarar Tutarları Toplamı (Kdv Dahil)"));
+    f.screen->subtotalGrid()->setColumnWidth(1, 150);
+    EXPECT_GT(header->minimumHeight(), oneLine);
+    f.screen->subtotalGrid()->setColumnWidth(1, 600);
+    EXPECT_EQ(header->minimumHeight(), oneLine);
+
+    // A single word is not broken: its column grows to hold it.
+    f.screen->subtotalGrid()->setColumnTitle(0, QStringLiteral("Bakiyeleriniztoplamı"));
+    f.screen->subtotalGrid()->setColumnWidth(0, 40);
+    EXPECT_GT(header->sectionSize(0), QFontMetrics(header->font()).horizontalAdvance(QStringLiteral("Bakiyeleriniztoplamı")));
 }

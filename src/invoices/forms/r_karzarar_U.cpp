@@ -228,9 +228,11 @@ void Tr_karzarar_F::buildCriteria()
     const QStringList dvzKpb = {QStringLiteral("Dvz"), QStringLiteral("Kpb")};
     QComboBox* kind = comboOf("ComboBox_fat_turu", 5, {QStringLiteral("Satış"), QStringLiteral("Alış")});
     kind->setEditText(QStringLiteral("Satış"));
+    QWidget* movementNo = digits("Edit_fhno", 12);
+    QWidget* movementCode = text("Edit_fh_kodu", 20);
     const std::pair<const char*, QWidget*> conditions[] = {
-        {"F.Hrkt.No", digits("Edit_fhno", 12)},
-        {"F.Hrkt. Kodu", text("Edit_fh_kodu", 20)},
+        {"F.Hrkt.No", movementNo},
+        {"F.Hrkt. Kodu", movementCode},
         {"Auto.Fatura No", digits("Edit_fatno", 12)},
         {"Cari Auto.No",
          withButton(digits("Edit_carino", 12), "BitBtn_caribul", QStringLiteral("Cari Bul (F9)"), [this] { cari_bul(); })},
@@ -274,6 +276,8 @@ void Tr_karzarar_F::buildCriteria()
                  ui::dateCriterion(QStringLiteral("DateEdit_irs_tar2")), 1, 1);
     addCriterion(1, QStringLiteral("Vade Tarih Aralığı"), ui::dateCriterion(QStringLiteral("DateEdit_vade_tar1")),
                  ui::dateCriterion(QStringLiteral("DateEdit_vade_tar2")), 2, 1);
+    // Enter lists from the two movement criteria only; elsewhere it moves on to the next criterion.
+    setFiltersOnEnterOnly({movementNo, movementCode});
 }
 
 void Tr_karzarar_F::fillLists()

@@ -242,6 +242,9 @@ void Trf_hrk_F::buildCriteria()
     auto place = [this](int group, const Item* items, int count) {
         for (int i = 0; i < count; ++i) {
             addCriterion(group, QString::fromUtf8(items[i].caption), items[i].widget, nullptr, i % 6, i / 6);
+            // Enter lists from every criterion but the variant ones and the invoice account.
+            if (items[i].label || QString::fromUtf8(items[i].caption) == QStringLiteral("Fatura Hesabı"))
+                setFiltersOnEnter(items[i].widget, false);
             if (items[i].label) {
                 QGridLayout* g = criteriaGroup(group);
                 for (int k = 0; k < g->count(); ++k)
