@@ -523,7 +523,10 @@ void ReportScreen::fitSubtotalHeader()
     QAbstractItemModel* model = header->model();
     if (!model)
         return;
-    const QFontMetrics metrics(header->font());
+    // Measured in bold: the titles over the selected subtotal row are drawn bold.
+    QFont titleFont = header->font();
+    titleFont.setBold(true);
+    const QFontMetrics metrics(titleFont);
     const int padding = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
     int lines = 1;
     for (int c = 0; c < header->count(); ++c) {
