@@ -366,6 +366,12 @@ void Connection::execute(const QString& sql)
     }
 }
 
+void Connection::runCached(const QString& sql)
+{
+    Statement statement = prepare(sql);
+    statement.run();
+}
+
 QStringList Connection::tableNames()
 {
     QStringList names;
@@ -557,6 +563,10 @@ void Connection::everythingWritten()
 
 void Connection::checkExternalChanges()
 {
+    // Inside a transaction no other connection can commit, and its start already counted as a
+    // change of everything: there is nothing to ask.
+    if (depth_ > 0)
+        return;
     Statement statement = prepare(QStringLiteral("PRAGMA data_version"));
     const qint64 version = statement.step() ? statement.int64(0) : -1;
     if (externalVersion_ >= 0 && version != externalVersion_)
@@ -574,7 +584,7 @@ void Connection::beginLevel()
         // read until this connection writes them. Rows read before it may not.
         everythingWritten();
     } else
-        execute(QStringLiteral("SAVEPOINT ") + savepointName(depth_));
+        runCached(QStringLiteral("SAVEPOINT ") + savepointName(depth_));
     ++depth_;
 }
 
@@ -585,7 +595,7 @@ void Connection::commitLevel()
     if (depth_ == 1)
         execute(QStringLiteral("COMMIT"));
     else
-        execute(QStringLiteral("RELEASE ") + savepointName(depth_ - 1));
+        runCached(QStringLiteral("RELEASE ") + savepointName(depth_ - 1));
     --depth_;
     levelChanges_.resize(std::size_t(depth_));
 }

@@ -127,6 +127,8 @@ public:
     Statement prepare(const QString& sql);
     // Runs SQL without results (one or several statements); not cached.
     void execute(const QString& sql);
+    // Runs one statement without results through the statement cache (savepoints, releases).
+    void runCached(const QString& sql);
     [[noreturn]] void fail(const QString& what) const;  // throws db::Error with SQLite's message
 
     // The name SQLite holds for a table matched without regard to case; empty when missing.

@@ -280,10 +280,17 @@ void Table::post()
 
 std::optional<Table::Record> Table::writtenRecord(Record written, qint64 rowid)
 {
-    // Without a condition on the view every row is visible, and the buffer holds exactly what
-    // was stored: the row need not be read back.
-    if (sql_.base.sql != QLatin1String("1") || recordFiltered())
-        return readRow(rowid, true);
+    // The buffer holds exactly what was stored: the row need not be read back. Under a condition
+    // (filter, range, link, record check) only whether the row still passes it is asked.
+    const bool conditioned = sql_.base.sql != QLatin1String("1") || recordFiltered();
+    if (conditioned) {
+        detail::Statement statement = connection_->prepare(
+            QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ? AND (%2)").arg(sql_.from, sql_.base.sql));
+        statement.bindInt(1, rowid);
+        statement.bindAll(sql_.base.binds, 2);
+        if (!statement.step())
+            return std::nullopt;
+    }
     written.rowid = rowid;
     written.keys.clear();
     for (int column : indexColumns_) {
@@ -296,6 +303,8 @@ std::optional<Table::Record> Table::writtenRecord(Record written, qint64 rowid)
     if (info_->autoIncColumn >= 0)
         if (const Field* field = fieldOfColumn(info_->autoIncColumn))
             written.values[std::size_t(field->index())] = rowid;
+    if (conditioned)
+        computeDerived(written);  // as a row read back would have them
     return written;
 }
 

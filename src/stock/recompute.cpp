@@ -2,6 +2,7 @@
 
 #include <QVariantList>
 #include <cmath>
+#include <optional>
 
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
@@ -203,8 +204,11 @@ void updateVariant(core::TData& data, double stockNo, const Variant& variant, co
         return;
     FlagGuard recomputing(alt_miktar_siliniyor);
     VariantViewFilter filter(data.sh_bky());
-    // The balance row and the card totals are written together or not at all.
-    db::Transaction transaction(card.database());
+    // The balance row and the card totals are written together or not at all. A move by a change
+    // runs inside the level of the movement's post or delete, which already holds them together.
+    std::optional<db::Transaction> transaction;
+    if (!change)
+        transaction.emplace(card.database());
 
     const BalanceRows rows = balanceRows(card.database(), stockNo, variant);
     const Sums sums = change && rows.keys.size() == 1 ? moved(rows.first, *change)
@@ -212,7 +216,8 @@ void updateVariant(core::TData& data, double stockNo, const Variant& variant, co
     writeBalanceRow(data, rows.keys, variant, sums);
 
     if (isSet(sadece_fire_depolari)) {
-        transaction.commit();
+        if (transaction)
+            transaction->commit();
         return;
     }
     const CardTotals t = cardTotals(card.database(), stockNo);
@@ -228,7 +233,8 @@ void updateVariant(core::TData& data, double stockNo, const Variant& variant, co
     if (isSet(core::prg_LOGICAL8))
         writeAutomaticAverage(card, stockNo);
     card.post();
-    transaction.commit();
+    if (transaction)
+        transaction->commit();
 }
 
 } // namespace

@@ -37,6 +37,8 @@ void recomputeVariant(core::TData& data, double stockNo, const Variant& variant)
 // Posting by difference: the variant's balance row moves by `change` (the new movement's share less
 // the old one's), then the card totals as in the recompute. The cost does not grow with the
 // variant's movements. A variant without a row, or with more than one, is recomputed in full.
+// Called only by a movement's after-post and after-delete rules, inside the level of that post or
+// delete: it opens no level of its own, a failure rolls back the movement's whole level.
 void moveVariantBalance(core::TData& data, double stockNo, const Variant& variant, const BalanceShare& change);
 
 // stokun_belirtilen_parasimgesinde_ortalama_fiyat_guncelle: the average purchase price of the
