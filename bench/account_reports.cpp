@@ -7,78 +7,43 @@
 //   ReportFirstRows:    the movement report over every movement (TÜMÜ): count and first 40 rows.
 //   ReportTotals:       the per-currency totals of every movement into ch_tmp.
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 #include "accounts/movement_totals.h"
 #include "bench_company.h"
+#include "bench_main.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
-#include "ratio_reporter.h"
+#include "first_rows.h"
 #include "ui/criteria_builder.h"
 
 namespace {
 
 constexpr int kAccounts = 10;
 constexpr int kMovements = 1000000;
-constexpr int kPage = 40;
 
-void exec(const db::Database& database, const QString& sql)
+void fill(const db::Database& d)
 {
-    db::Query q(database, sql);
-    q.exec();
+    db::Transaction t(d);
+    bench::exec(d, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                  "INSERT INTO cari (AUTO_CARINO, CARIKODU, TICARIUNVANI) SELECT i, 'C' || i, 'Cari ' || i FROM n")
+                       .arg(kAccounts));
+    bench::exec(d, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                  "INSERT INTO c_hrkt (CARINO, ISL_TUR, ISL_TRH, ISL_SAAT, TUTAR_TUR, ISLEM, HESAP, KPB_TUTAR, "
+                                  "DOVIZ_TUTAR, DOVIZ_SIMGE, H_TUTAR, H_PARABIRIMI) SELECT (i % %2) + 1, 'Nakit', "
+                                  "date('2020-01-01', '+' || (i / 400) || ' days'), substr('0' || (i % 24), -2, 2) || ':' || substr('0' || (i % 60), -2, 2) || ':00', "
+                                  "i % 3 = 0, i % 4 <> 0, i % 4 = 0, CASE WHEN i % 4 = 0 THEN 0 ELSE 10 + i % 90 END, "
+                                  "CASE WHEN i % 4 = 0 THEN 1 + i % 9 ELSE 0 END, CASE WHEN i % 4 = 0 THEN 'USD' END, "
+                                  "CASE WHEN i % 4 = 0 THEN 1 + i % 9 ELSE 10 + i % 90 END, "
+                                  "CASE WHEN i % 4 = 0 THEN 'USD' ELSE 'TL' END FROM n")
+                       .arg(kMovements)
+                       .arg(kAccounts));
+    t.commit();
+    bench::exec(d, QStringLiteral("ANALYZE"));
 }
 
-class Company {
-public:
-    Company() : company_("BENCH", [](const db::Database& d) { fill(d); })
-    {
-        company_.openTables();
-        db::Table& settings = company_.data().i_ayar();
-        if (settings.isEmpty())
-            settings.append();
-        else
-            settings.edit();
-        settings.fieldByName(QStringLiteral("KPBSIMGE")).setAsString(QStringLiteral("TL"));
-        settings.post();
-    }
-    core::TData& data() { return company_.data(); }
-    const db::Database& database() const { return company_.database(); }
-
-private:
-    static void fill(const db::Database& d)
-    {
-        db::Transaction t(d);
-        exec(d, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                               "INSERT INTO cari (AUTO_CARINO, CARIKODU, TICARIUNVANI) SELECT i, 'C' || i, 'Cari ' || i FROM n")
-                    .arg(kAccounts));
-        exec(d, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                               "INSERT INTO c_hrkt (CARINO, ISL_TUR, ISL_TRH, ISL_SAAT, TUTAR_TUR, ISLEM, HESAP, KPB_TUTAR, "
-                               "DOVIZ_TUTAR, DOVIZ_SIMGE, H_TUTAR, H_PARABIRIMI) SELECT (i % %2) + 1, 'Nakit', "
-                               "date('2020-01-01', '+' || (i / 400) || ' days'), substr('0' || (i % 24), -2, 2) || ':' || substr('0' || (i % 60), -2, 2) || ':00', "
-                               "i % 3 = 0, i % 4 <> 0, i % 4 = 0, CASE WHEN i % 4 = 0 THEN 0 ELSE 10 + i % 90 END, "
-                               "CASE WHEN i % 4 = 0 THEN 1 + i % 9 ELSE 0 END, CASE WHEN i % 4 = 0 THEN 'USD' END, "
-                               "CASE WHEN i % 4 = 0 THEN 1 + i % 9 ELSE 10 + i % 90 END, "
-                               "CASE WHEN i % 4 = 0 THEN 'USD' ELSE 'TL' END FROM n")
-                    .arg(kMovements)
-                    .arg(kAccounts));
-        t.commit();
-        exec(d, QStringLiteral("ANALYZE"));
-    }
-
-    BenchCompany company_;
-};
-
-std::unique_ptr<Company> company;
-
-Company& theCompany()
-{
-    if (!company)
-        company = std::make_unique<Company>();
-    return *company;
-}
+LazyFixture<BenchCompany> theCompany([] { return companyInTl(QStringLiteral("BENCH"), fill); });
 
 // The statement's view: account 1 from 01.01.2024 (about half of its movements), by date.
 void openStatement(db::Table& view)
@@ -94,34 +59,28 @@ void openStatement(db::Table& view)
 
 void BM_StatementFirstRows_Layer(benchmark::State& state)
 {
-    Company& c = theCompany();
+    BenchCompany& c = theCompany();
     db::Table view(c.database(), QStringLiteral("c_hrkt"));
     openStatement(view);
     for (auto _ : state) {
         view.refresh();
-        benchmark::DoNotOptimize(view.recordCount());
-        for (int r = 1; r <= kPage; ++r)
-            benchmark::DoNotOptimize(view.valueAt(r, 3));
+        readFirstRows(view, 3);
     }
 }
 
 void BM_StatementFirstRows_Sql(benchmark::State& state)
 {
-    Company& c = theCompany();
+    BenchCompany& c = theCompany();
     for (auto _ : state) {
-        db::Query count(c.database(), QStringLiteral("SELECT COUNT(*) FROM c_hrkt WHERE CARINO = 1 AND ISL_TRH >= '2024-01-01'"));
-        db::Query page(c.database(), QStringLiteral("SELECT * FROM c_hrkt WHERE CARINO = 1 AND ISL_TRH >= '2024-01-01' "
-                                                    "ORDER BY ISL_TRH, ISL_SAAT, rowid LIMIT 40"));
-        count.open();
-        page.open();
-        benchmark::DoNotOptimize(count.field(0).asFloat());
-        benchmark::DoNotOptimize(page.recordCount());
+        plainFirstRows(c.database(), QStringLiteral("SELECT COUNT(*) FROM c_hrkt WHERE CARINO = 1 AND ISL_TRH >= '2024-01-01'"),
+                       QStringLiteral("SELECT * FROM c_hrkt WHERE CARINO = 1 AND ISL_TRH >= '2024-01-01' "
+                                      "ORDER BY ISL_TRH, ISL_SAAT, rowid LIMIT 40"));
     }
 }
 
 void BM_StatementTotals_Layer(benchmark::State& state)
 {
-    Company& c = theCompany();
+    BenchCompany& c = theCompany();
     db::Table view(c.database(), QStringLiteral("c_hrkt"));
     openStatement(view);
     for (auto _ : state) {
@@ -136,7 +95,7 @@ void BM_StatementTotals_Layer(benchmark::State& state)
 
 void BM_StatementTotals_Sql(benchmark::State& state)
 {
-    Company& c = theCompany();
+    BenchCompany& c = theCompany();
     for (auto _ : state) {
         db::Query carried(c.database(), QStringLiteral("SELECT H_PARABIRIMI, TOTAL(CASE WHEN TUTAR_TUR THEN H_TUTAR END), "
                                                        "TOTAL(CASE WHEN NOT TUTAR_TUR THEN H_TUTAR END) FROM c_hrkt "
@@ -156,34 +115,28 @@ void BM_StatementTotals_Sql(benchmark::State& state)
 
 void BM_ReportFirstRows_Layer(benchmark::State& state)
 {
-    Company& c = theCompany();
+    BenchCompany& c = theCompany();
     db::Table view(c.database(), QStringLiteral("c_hrkt"));
     view.setIndexName(QStringLiteral("i_islemtarihi"));
     view.open();
     for (auto _ : state) {
         view.refresh();
-        benchmark::DoNotOptimize(view.recordCount());
-        for (int r = 1; r <= kPage; ++r)
-            benchmark::DoNotOptimize(view.valueAt(r, 3));
+        readFirstRows(view, 3);
     }
 }
 
 void BM_ReportFirstRows_Sql(benchmark::State& state)
 {
-    Company& c = theCompany();
+    BenchCompany& c = theCompany();
     for (auto _ : state) {
-        db::Query count(c.database(), QStringLiteral("SELECT COUNT(*) FROM c_hrkt"));
-        db::Query page(c.database(), QStringLiteral("SELECT * FROM c_hrkt ORDER BY ISL_TRH, ISL_SAAT, rowid LIMIT 40"));
-        count.open();
-        page.open();
-        benchmark::DoNotOptimize(count.field(0).asFloat());
-        benchmark::DoNotOptimize(page.recordCount());
+        plainFirstRows(c.database(), QStringLiteral("SELECT COUNT(*) FROM c_hrkt"),
+                       QStringLiteral("SELECT * FROM c_hrkt ORDER BY ISL_TRH, ISL_SAAT, rowid LIMIT 40"));
     }
 }
 
 void BM_ReportTotals_Layer(benchmark::State& state)
 {
-    Company& c = theCompany();
+    BenchCompany& c = theCompany();
     db::Table view(c.database(), QStringLiteral("c_hrkt"));
     view.open();
     const bool inOwn = state.range(0) == 1;
@@ -193,7 +146,7 @@ void BM_ReportTotals_Layer(benchmark::State& state)
 
 void BM_ReportTotals_Sql(benchmark::State& state)
 {
-    Company& c = theCompany();
+    BenchCompany& c = theCompany();
     for (auto _ : state) {
         db::Query q(c.database(), QStringLiteral("SELECT H_PARABIRIMI, TOTAL(CASE WHEN TUTAR_TUR THEN H_TUTAR END), "
                                                  "TOTAL(CASE WHEN NOT TUTAR_TUR THEN H_TUTAR END) FROM c_hrkt GROUP BY 1"));
@@ -214,14 +167,4 @@ BENCHMARK(BM_ReportTotals_Sql)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    company.reset();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarks(argc, argv, [] { theCompany.reset(); }); }

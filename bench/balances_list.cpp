@@ -5,81 +5,46 @@
 //           reads them with each account's own-currency balance; the screen closed again.
 //   Relist: "FİLTRELE" again on the open screen with the debtors only ("BORÇLULAR").
 
-#include <QApplication>
 #include <QComboBox>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 #include "accounts/forms/rc_bky_U.h"
 #include "bench_company.h"
+#include "bench_main.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
-#include "ratio_reporter.h"
 
 namespace {
 
 constexpr int kAccounts = 10000;
 constexpr int kPage = 40;
 
-void exec(const db::Database& database, const QString& sql)
+void fill(const db::Database& d)
 {
-    db::Query q(database, sql);
-    q.exec();
+    db::Transaction t(d);
+    bench::exec(d, QStringLiteral("INSERT INTO dvz_brm (SIMGESI, ADI) VALUES ('USD', 'Dolar'), ('EUR', 'Avro'), "
+                                  "('GBP', 'Sterlin'), ('CHF', 'Frank')"));
+    bench::exec(d, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                  "INSERT INTO cari (AUTO_CARINO, CARIKODU, ADI, SOYADI, TICARIUNVANI, GRUBU, KAYITTARIHI) "
+                                  "SELECT i, 'C' || i, 'Ad ' || (i * 7919 % %1), 'Soyad ' || i, 'Cari ' || i, 'Müşteri', "
+                                  "'2024-01-01' FROM n")
+                       .arg(kAccounts));
+    // Each account: a row per currency, debit, credit or zero by turns.
+    bench::exec(d, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1), "
+                                  "s(k, symbol) AS (VALUES (0, 'TL'), (1, 'USD'), (2, 'EUR'), (3, 'GBP'), (4, 'CHF')) "
+                                  "INSERT INTO bakiye (CARINO, PARASIMGE, HAREKET_BORC, HAREKET_ALACAK, TOPLAM_BORC, "
+                                  "TOPLAM_ALACAK, TOPLAM_BAKIYE, TOPLAM_BAKIYETUR) "
+                                  "SELECT i, symbol, 100 + (i + k) % 50, 100, 100 + (i + k) % 50, 100, (i + k) % 50, "
+                                  "CASE WHEN (i + k) % 50 = 0 THEN 'SIFIR' ELSE 'BORÇ' END FROM n, s ORDER BY i, k")
+                       .arg(kAccounts));
+    bench::exec(d, QStringLiteral("UPDATE bakiye SET TOPLAM_BAKIYETUR = 'ALACAK' WHERE (CARINO + 1) % 3 = 0 AND "
+                                  "TOPLAM_BAKIYETUR = 'BORÇ'"));
+    t.commit();
+    bench::exec(d, QStringLiteral("ANALYZE"));
 }
 
-class Company {
-public:
-    Company() : company_("BAKIYE", [](const db::Database& d) { fill(d); })
-    {
-        company_.openTables();
-        db::Table& settings = company_.data().i_ayar();
-        if (settings.isEmpty())
-            settings.append();
-        else
-            settings.edit();
-        settings.fieldByName(QStringLiteral("KPBSIMGE")).setAsString(QStringLiteral("TL"));
-        settings.post();
-    }
-    core::TData& data() { return company_.data(); }
-    const db::Database& database() const { return company_.database(); }
-
-private:
-    static void fill(const db::Database& d)
-    {
-        db::Transaction t(d);
-        exec(d, QStringLiteral("INSERT INTO dvz_brm (SIMGESI, ADI) VALUES ('USD', 'Dolar'), ('EUR', 'Avro'), "
-                               "('GBP', 'Sterlin'), ('CHF', 'Frank')"));
-        exec(d, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                               "INSERT INTO cari (AUTO_CARINO, CARIKODU, ADI, SOYADI, TICARIUNVANI, GRUBU, KAYITTARIHI) "
-                               "SELECT i, 'C' || i, 'Ad ' || (i * 7919 % %1), 'Soyad ' || i, 'Cari ' || i, 'Müşteri', "
-                               "'2024-01-01' FROM n")
-                    .arg(kAccounts));
-        // Each account: a row per currency, debit, credit or zero by turns.
-        exec(d, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1), "
-                               "s(k, symbol) AS (VALUES (0, 'TL'), (1, 'USD'), (2, 'EUR'), (3, 'GBP'), (4, 'CHF')) "
-                               "INSERT INTO bakiye (CARINO, PARASIMGE, HAREKET_BORC, HAREKET_ALACAK, TOPLAM_BORC, "
-                               "TOPLAM_ALACAK, TOPLAM_BAKIYE, TOPLAM_BAKIYETUR) "
-                               "SELECT i, symbol, 100 + (i + k) % 50, 100, 100 + (i + k) % 50, 100, (i + k) % 50, "
-                               "CASE WHEN (i + k) % 50 = 0 THEN 'SIFIR' ELSE 'BORÇ' END FROM n, s ORDER BY i, k")
-                    .arg(kAccounts));
-        exec(d, QStringLiteral("UPDATE bakiye SET TOPLAM_BAKIYETUR = 'ALACAK' WHERE (CARINO + 1) % 3 = 0 AND "
-                               "TOPLAM_BAKIYETUR = 'BORÇ'"));
-        t.commit();
-        exec(d, QStringLiteral("ANALYZE"));
-    }
-
-    BenchCompany company_;
-};
-
-std::unique_ptr<Company> company;
-
-Company& theCompany()
-{
-    if (!company)
-        company = std::make_unique<Company>();
-    return *company;
-}
+LazyFixture<BenchCompany> theCompany([] { return companyInTl(QStringLiteral("BAKIYE"), fill); });
 
 void readFirstRows(db::Table& cari)
 {
@@ -94,7 +59,7 @@ void readFirstRows(db::Table& cari)
 
 void BM_BalancesListOpen_Layer(benchmark::State& state)
 {
-    Company& c = theCompany();
+    BenchCompany& c = theCompany();
     for (auto _ : state) {
         Trc_bky_F list(c.data(), Trc_bky_F::Hooks{});
         list.show();
@@ -125,14 +90,14 @@ void plainList(const db::Database& database, const QString& where)
 
 void BM_BalancesListOpen_Sql(benchmark::State& state)
 {
-    Company& c = theCompany();
+    BenchCompany& c = theCompany();
     for (auto _ : state)
         plainList(c.database(), QStringLiteral("COALESCE(c.CARIKODU, '') <> 'EXCHANGE'"));
 }
 
 void BM_BalancesListDebtors_Layer(benchmark::State& state)
 {
-    Company& c = theCompany();
+    BenchCompany& c = theCompany();
     Trc_bky_F list(c.data(), Trc_bky_F::Hooks{});
     list.show();
     list.combo(QStringLiteral("ComboBox_bakiyedurumu"))->setCurrentText(QStringLiteral("BORÇLULAR"));
@@ -145,7 +110,7 @@ void BM_BalancesListDebtors_Layer(benchmark::State& state)
 
 void BM_BalancesListDebtors_Sql(benchmark::State& state)
 {
-    Company& c = theCompany();
+    BenchCompany& c = theCompany();
     for (auto _ : state)
         plainList(c.database(), QStringLiteral("COALESCE(c.CARIKODU, '') <> 'EXCHANGE' AND c.AUTO_CARINO IN "
                                                "(SELECT CARINO FROM bakiye WHERE TOPLAM_BAKIYETUR = 'BORÇ')"));
@@ -158,14 +123,4 @@ BENCHMARK(BM_BalancesListDebtors_Sql)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    company.reset();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarks(argc, argv, [] { theCompany.reset(); }); }

@@ -7,10 +7,18 @@
 //
 //   BenchCompany company("BENCH", [](const db::Database& d) { ... INSERT ... });
 //   company.openTables();
+//
+// A program's benchmarks share one company, made at the first use:
+//
+//   LazyFixture<BenchCompany> theCompany([] { return companyInTl("BENCH", fill); });
+//   ... BenchCompany& c = theCompany(); ...
+//   int main(int argc, char** argv) { return runBenchmarks(argc, argv, [] { theCompany.reset(); }); }
 
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "core/data/active_company.h"
 #include "core/data/data_modules.h"
@@ -18,6 +26,8 @@
 #include "core/data/table_walk.h"
 #include "core/data/template_folder.h"
 #include "db/database.h"
+#include "db/query.h"
+#include "db/table.h"
 
 class BenchCompany {
 public:
@@ -48,6 +58,19 @@ public:
     // The walk over all tables, as the program opens a company.
     void openTables() { core::tablolari_isyerine_gore_ac(modules_->data(), modules_->data2()); }
 
+    // The company's own currency written into its settings row (i_ayar), as the settings screen
+    // saves it; the account and invoice screens read it.
+    void setOwnCurrency(const QString& symbol)
+    {
+        db::Table& settings = data().i_ayar();
+        if (settings.isEmpty())
+            settings.append();
+        else
+            settings.edit();
+        settings.fieldByName(QStringLiteral("KPBSIMGE")).setAsString(symbol);
+        settings.post();
+    }
+
     core::TData& data() { return modules_->data(); }
     core::TData2& data2() { return modules_->data2(); }
     const db::Database& database() const { return database_; }
@@ -57,4 +80,54 @@ private:
     core::ProgramFolders folders_;
     std::unique_ptr<core::DataModules> modules_;
     db::Database database_;
+};
+
+// The company filled and its tables opened.
+template <class Fill>
+std::unique_ptr<BenchCompany> openedCompany(const QString& code, Fill fill)
+{
+    auto company = std::make_unique<BenchCompany>(code, fill);
+    company->openTables();
+    return company;
+}
+
+// The same with TL as the company's own currency.
+template <class Fill>
+std::unique_ptr<BenchCompany> companyInTl(const QString& code, Fill fill)
+{
+    auto company = openedCompany(code, fill);
+    company->setOwnCurrency(QStringLiteral("TL"));
+    return company;
+}
+
+namespace bench {
+
+// One statement of plain SQL on the company's connection, for filling its tables.
+inline void exec(const db::Database& database, const QString& sql)
+{
+    db::Query q(database, sql);
+    q.exec();
+}
+
+} // namespace bench
+
+// The object a program's benchmarks share (most often its company): made at the first call, dropped
+// by reset(), which the program's main calls before the application goes.
+template <class T>
+class LazyFixture {
+public:
+    LazyFixture() : make_([] { return std::make_unique<T>(); }) {}
+    explicit LazyFixture(std::function<std::unique_ptr<T>()> make) : make_(std::move(make)) {}
+
+    T& operator()()
+    {
+        if (!object_)
+            object_ = make_();
+        return *object_;
+    }
+    void reset() { object_.reset(); }
+
+private:
+    std::function<std::unique_ptr<T>()> make_;
+    std::unique_ptr<T> object_;
 };

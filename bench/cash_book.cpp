@@ -7,85 +7,50 @@
 //                    currency with every listed movement's running balance, written into the
 //                    three total tables.
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 #include "accounts/cash_book.h"
 #include "bench_company.h"
+#include "bench_main.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
-#include "ratio_reporter.h"
+#include "first_rows.h"
 #include "ui/criteria_builder.h"
 
 namespace {
 
 constexpr int kAccounts = 2000;
 constexpr int kMovements = 200000;
-constexpr int kPage = 40;
 
-void exec(const db::Database& database, const QString& sql)
+void fill(const db::Database& d)
 {
-    db::Query q(database, sql);
-    q.exec();
+    db::Transaction t(d);
+    bench::exec(d, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                  "INSERT INTO cari (AUTO_CARINO, CARIKODU, TICARIUNVANI) SELECT i, 'C' || i, 'Cari ' || i FROM n")
+                       .arg(kAccounts));
+    // i % 10 = 0: invoice posting ("F", "Fatura"); i % 20 = 5: a collected cheque due 10 days later.
+    bench::exec(d, QStringLiteral(
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                       "INSERT INTO c_hrkt (CARINO, ISLENDIGI_YER, ISL_TUR, LOGICAL1, ISL_TRH, ISL_SAAT, VADE_TRH, TIME1, "
+                       "TUTAR_TUR, ISLEM, HESAP, KPB_TUTAR, DOVIZ_TUTAR, DOVIZ_SIMGE, H_TUTAR, H_PARABIRIMI, CARIADISOYADI) "
+                       "SELECT (i % %2) + 1, CASE WHEN i % 10 = 0 THEN 'F' END, "
+                       "CASE WHEN i % 10 = 0 THEN 'Fatura' WHEN i % 20 = 5 THEN 'Çek' ELSE 'Nakit' END, i % 20 = 5, "
+                       "date('2025-01-01', '+' || (i * 365 / %1) || ' days'), "
+                       "substr('0' || (8 + i % 10), -2, 2) || ':' || substr('0' || (i % 60), -2, 2) || ':00', "
+                       "CASE WHEN i % 20 = 5 THEN date('2025-01-01', '+' || (i * 365 / %1 + 10) || ' days') END, "
+                       "CASE WHEN i % 20 = 5 THEN '10:00:00' END, "
+                       "i % 3 = 0, i % 4 <> 0, i % 4 = 0, CASE WHEN i % 4 = 0 THEN 0 ELSE 10 + i % 90 END, "
+                       "CASE WHEN i % 4 = 0 THEN 1 + i % 9 ELSE 0 END, CASE WHEN i % 4 = 0 THEN 'USD' END, "
+                       "CASE WHEN i % 4 = 0 THEN 1 + i % 9 ELSE 10 + i % 90 END, "
+                       "CASE WHEN i % 4 = 0 THEN 'USD' ELSE 'TL' END, 'Cari ' || ((i % %2) + 1) FROM n")
+                       .arg(kMovements)
+                       .arg(kAccounts));
+    t.commit();
+    bench::exec(d, QStringLiteral("ANALYZE"));
 }
 
-class Company {
-public:
-    Company() : company_("KASA", [](const db::Database& d) { fill(d); })
-    {
-        company_.openTables();
-        db::Table& settings = company_.data().i_ayar();
-        if (settings.isEmpty())
-            settings.append();
-        else
-            settings.edit();
-        settings.fieldByName(QStringLiteral("KPBSIMGE")).setAsString(QStringLiteral("TL"));
-        settings.post();
-    }
-    core::TData& data() { return company_.data(); }
-    const db::Database& database() const { return company_.database(); }
-
-private:
-    static void fill(const db::Database& d)
-    {
-        db::Transaction t(d);
-        exec(d, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                               "INSERT INTO cari (AUTO_CARINO, CARIKODU, TICARIUNVANI) SELECT i, 'C' || i, 'Cari ' || i FROM n")
-                    .arg(kAccounts));
-        // i % 10 = 0: invoice posting ("F", "Fatura"); i % 20 = 5: a collected cheque due 10 days later.
-        exec(d, QStringLiteral(
-                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                    "INSERT INTO c_hrkt (CARINO, ISLENDIGI_YER, ISL_TUR, LOGICAL1, ISL_TRH, ISL_SAAT, VADE_TRH, TIME1, "
-                    "TUTAR_TUR, ISLEM, HESAP, KPB_TUTAR, DOVIZ_TUTAR, DOVIZ_SIMGE, H_TUTAR, H_PARABIRIMI, CARIADISOYADI) "
-                    "SELECT (i % %2) + 1, CASE WHEN i % 10 = 0 THEN 'F' END, "
-                    "CASE WHEN i % 10 = 0 THEN 'Fatura' WHEN i % 20 = 5 THEN 'Çek' ELSE 'Nakit' END, i % 20 = 5, "
-                    "date('2025-01-01', '+' || (i * 365 / %1) || ' days'), "
-                    "substr('0' || (8 + i % 10), -2, 2) || ':' || substr('0' || (i % 60), -2, 2) || ':00', "
-                    "CASE WHEN i % 20 = 5 THEN date('2025-01-01', '+' || (i * 365 / %1 + 10) || ' days') END, "
-                    "CASE WHEN i % 20 = 5 THEN '10:00:00' END, "
-                    "i % 3 = 0, i % 4 <> 0, i % 4 = 0, CASE WHEN i % 4 = 0 THEN 0 ELSE 10 + i % 90 END, "
-                    "CASE WHEN i % 4 = 0 THEN 1 + i % 9 ELSE 0 END, CASE WHEN i % 4 = 0 THEN 'USD' END, "
-                    "CASE WHEN i % 4 = 0 THEN 1 + i % 9 ELSE 10 + i % 90 END, "
-                    "CASE WHEN i % 4 = 0 THEN 'USD' ELSE 'TL' END, 'Cari ' || ((i % %2) + 1) FROM n")
-                    .arg(kMovements)
-                    .arg(kAccounts));
-        t.commit();
-        exec(d, QStringLiteral("ANALYZE"));
-    }
-
-    BenchCompany company_;
-};
-
-std::unique_ptr<Company> company;
-
-Company& theCompany()
-{
-    if (!company)
-        company = std::make_unique<Company>();
-    return *company;
-}
+LazyFixture<BenchCompany> theCompany([] { return companyInTl(QStringLiteral("KASA"), fill); });
 
 accounts::CashWindow window()
 {
@@ -119,35 +84,28 @@ const QString kCarried = kCounted + QStringLiteral(" AND ((") + kCollected + QSt
 
 void BM_CashBookFirstRows_Layer(benchmark::State& state)
 {
-    Company& c = theCompany();
+    BenchCompany& c = theCompany();
     db::Table& view = c.data().c_hrkt_2();
     openListing(view);
     const int name = view.fieldByName(QStringLiteral("CARIADISOYADI")).index();
     for (auto _ : state) {
         view.refresh();
-        benchmark::DoNotOptimize(view.recordCount());
-        for (int r = 1; r <= kPage; ++r)
-            benchmark::DoNotOptimize(view.valueAt(r, name));
+        readFirstRows(view, name);
     }
 }
 
 void BM_CashBookFirstRows_Sql(benchmark::State& state)
 {
-    Company& c = theCompany();
-    for (auto _ : state) {
-        db::Query count(c.database(), QStringLiteral("SELECT COUNT(*) FROM c_hrkt WHERE ") + kListed);
-        db::Query page(c.database(), QStringLiteral("SELECT * FROM c_hrkt WHERE ") + kListed +
-                                         QStringLiteral(" ORDER BY ISL_TRH, ISL_SAAT, rowid LIMIT 40"));
-        count.open();
-        page.open();
-        benchmark::DoNotOptimize(count.field(0).asFloat());
-        benchmark::DoNotOptimize(page.recordCount());
-    }
+    BenchCompany& c = theCompany();
+    for (auto _ : state)
+        plainFirstRows(c.database(), QStringLiteral("SELECT COUNT(*) FROM c_hrkt WHERE ") + kListed,
+                       QStringLiteral("SELECT * FROM c_hrkt WHERE ") + kListed +
+                           QStringLiteral(" ORDER BY ISL_TRH, ISL_SAAT, rowid LIMIT 40"));
 }
 
 void BM_CashBookCarriedTotals_Layer(benchmark::State& state)
 {
-    Company& c = theCompany();
+    BenchCompany& c = theCompany();
     db::Table& view = c.data().c_hrkt_2();
     openListing(view);
     const QString own = QStringLiteral("TL");
@@ -165,7 +123,7 @@ void BM_CashBookCarriedTotals_Layer(benchmark::State& state)
 
 void BM_CashBookCarriedTotals_Sql(benchmark::State& state)
 {
-    Company& c = theCompany();
+    BenchCompany& c = theCompany();
     const QString kind = QStringLiteral("CASE WHEN LOGICAL1 = 1 THEN 'Nakit' ELSE ISL_TUR END");
     for (auto _ : state) {
         db::Query carried(c.database(), QStringLiteral("SELECT H_PARABIRIMI, %1, TOTAL(CASE WHEN TUTAR_TUR THEN H_TUTAR END), "
@@ -193,14 +151,4 @@ BENCHMARK(BM_CashBookCarriedTotals_Sql)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    company.reset();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarks(argc, argv, [] { theCompany.reset(); }); }

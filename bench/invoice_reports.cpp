@@ -10,18 +10,17 @@
 //                     with its profit computed from its card and today's rate): count and first 40.
 //   ProfitSubtotals:  its cost, sale value and profit per profit currency.
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 #include "bench_company.h"
+#include "bench_main.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
+#include "first_rows.h"
 #include "invoices/invoice_line_subtotals.h"
 #include "invoices/invoice_list_subtotals.h"
 #include "invoices/profit_and_loss.h"
-#include "ratio_reporter.h"
 #include "ui/criteria_builder.h"
 
 namespace {
@@ -29,101 +28,62 @@ namespace {
 constexpr int kCards = 20000;
 constexpr int kInvoices = 100000;
 constexpr int kLinesPerInvoice = 10;
-constexpr int kPage = 40;
 
-void exec(const db::Database& database, const QString& sql)
+void fill(const db::Database& d)
 {
-    db::Query q(database, sql);
-    q.exec();
+    db::Transaction t(d);
+    // Cards: every fifth priced in a currency (USD or EUR); EUR has no rate.
+    bench::exec(d, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                  "INSERT INTO stok (AUTO_STOKNO, STOKKODU, CINSI, BIRIMI, KPB_ALIS, DOVIZ_ALIS, "
+                                  "DOVIZ_PARASIMGE, DOVIZFIYATLARINI_KULLAN, A_KDV, A_ISK, FIYATLARA_KDV_DHL_HRC) "
+                                  "SELECT i, 'S' || i, 'Stok Kartı ' || i, 'Adet', i % 13 + 0.5, i % 7 + 0.1, "
+                                  "CASE WHEN i % 3 = 0 THEN 'USD' ELSE 'EUR' END, i % 5 = 0, 18, i % 4 * 5, i % 2 FROM n")
+                       .arg(kCards));
+    bench::exec(d, QStringLiteral("INSERT INTO dvz_dty (SIMGESI, TARIH, SAAT, ALISKURU, SATISKURU) "
+                                  "VALUES ('USD', '2025-01-01', '09:00:00', 30, 31)"));
+    // Invoices: two in three sales, every third priced and held in USD, footer discounts.
+    bench::exec(d, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                  "INSERT INTO fatura (AUTO_FATNO, FAT_NO, CARINO, TICUNV, ADI, HESAP, HESAP_PRM, FAT_TAR, "
+                                  "FAT_SAAT, FAT_TURU, DVZ_FYTLNDRMS, C_HESAP, DVZ_SMG, KPB_GENTOP, DVZ_GENTOP, "
+                                  "KPB_KDVTUTAR, NAKITYUZDE_TOPLAM, NAKITYUZDE_DISI_TOPLAM, FAT_ALTI_ISK_YUZDE, ISL_TUR) "
+                                  "SELECT i, 'F' || i, i % 500 + 1, 'Firma ' || (i % 500), 'Ad', 'Açık', '1', "
+                                  "date('2020-01-01', '+' || (i / 60) || ' days'), "
+                                  "substr('0' || (i % 24), -2, 2) || ':' || substr('0' || (i % 60), -2, 2) || ':00', "
+                                  "i % 3 <> 0, i % 3 = 1, i % 3 = 1, CASE WHEN i % 3 = 1 THEN 'USD' END, "
+                                  "1000 + i % 100, 30 + i % 10, 180, 1000, 0, CASE WHEN i % 7 = 0 THEN 5 ELSE 0 END, "
+                                  "'Nakit' FROM n")
+                       .arg(kInvoices));
+    bench::exec(d, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1 - 1) "
+                                  "INSERT INTO f_hrkt (FATNO, STOKNO, CINSI, MIKTAR, BIRIM, KPB_FIYATI, DVZ_FIYATI, "
+                                  "KPB_STR_TOP, DVZ_STR_TOP, HRKT_STR_TOP, KDV_YUZDE, KDV_DHL_HRC, ISLEM, HESAP, DVZ_SMG, "
+                                  "FAT_TAR, FAT_SAAT, FAT_TURU, CARINO, CARI_ADI, HESAP_PRM, ISL_TUR) "
+                                  "SELECT f.AUTO_FATNO, (n.i * 7919) % %2 + 1, 'Stok', 1 + n.i % 5, 'Adet', 100, 3, "
+                                  "100 * (1 + n.i % 5), 3 * (1 + n.i % 5), 100 * (1 + n.i % 5), 18, n.i % 2, "
+                                  "f.AUTO_FATNO % 3 <> 1, f.C_HESAP, f.DVZ_SMG, f.FAT_TAR, f.FAT_SAAT, f.FAT_TURU, "
+                                  "f.CARINO, f.ADI, '1', 'Nakit' FROM n JOIN fatura f ON f.AUTO_FATNO = n.i / %3 + 1")
+                       .arg(kInvoices * kLinesPerInvoice)
+                       .arg(kCards)
+                       .arg(kLinesPerInvoice));
+    t.commit();
+    bench::exec(d, QStringLiteral("ANALYZE"));
 }
 
-class Company {
-public:
-    Company() : company_("BENCH", [](const db::Database& d) { fill(d); })
-    {
-        company_.openTables();
-        db::Table& settings = company_.data().i_ayar();
-        if (settings.isEmpty())
-            settings.append();
-        else
-            settings.edit();
-        settings.fieldByName(QStringLiteral("KPBSIMGE")).setAsString(QStringLiteral("TL"));
-        settings.post();
-    }
-    core::TData& data() { return company_.data(); }
-    const db::Database& database() const { return company_.database(); }
-
-private:
-    static void fill(const db::Database& d)
-    {
-        db::Transaction t(d);
-        // Cards: every fifth priced in a currency (USD or EUR); EUR has no rate.
-        exec(d, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                               "INSERT INTO stok (AUTO_STOKNO, STOKKODU, CINSI, BIRIMI, KPB_ALIS, DOVIZ_ALIS, "
-                               "DOVIZ_PARASIMGE, DOVIZFIYATLARINI_KULLAN, A_KDV, A_ISK, FIYATLARA_KDV_DHL_HRC) "
-                               "SELECT i, 'S' || i, 'Stok Kartı ' || i, 'Adet', i % 13 + 0.5, i % 7 + 0.1, "
-                               "CASE WHEN i % 3 = 0 THEN 'USD' ELSE 'EUR' END, i % 5 = 0, 18, i % 4 * 5, i % 2 FROM n")
-                    .arg(kCards));
-        exec(d, QStringLiteral("INSERT INTO dvz_dty (SIMGESI, TARIH, SAAT, ALISKURU, SATISKURU) "
-                               "VALUES ('USD', '2025-01-01', '09:00:00', 30, 31)"));
-        // Invoices: two in three sales, every third priced and held in USD, footer discounts.
-        exec(d, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                               "INSERT INTO fatura (AUTO_FATNO, FAT_NO, CARINO, TICUNV, ADI, HESAP, HESAP_PRM, FAT_TAR, "
-                               "FAT_SAAT, FAT_TURU, DVZ_FYTLNDRMS, C_HESAP, DVZ_SMG, KPB_GENTOP, DVZ_GENTOP, "
-                               "KPB_KDVTUTAR, NAKITYUZDE_TOPLAM, NAKITYUZDE_DISI_TOPLAM, FAT_ALTI_ISK_YUZDE, ISL_TUR) "
-                               "SELECT i, 'F' || i, i % 500 + 1, 'Firma ' || (i % 500), 'Ad', 'Açık', '1', "
-                               "date('2020-01-01', '+' || (i / 60) || ' days'), "
-                               "substr('0' || (i % 24), -2, 2) || ':' || substr('0' || (i % 60), -2, 2) || ':00', "
-                               "i % 3 <> 0, i % 3 = 1, i % 3 = 1, CASE WHEN i % 3 = 1 THEN 'USD' END, "
-                               "1000 + i % 100, 30 + i % 10, 180, 1000, 0, CASE WHEN i % 7 = 0 THEN 5 ELSE 0 END, "
-                               "'Nakit' FROM n")
-                    .arg(kInvoices));
-        exec(d, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1 - 1) "
-                               "INSERT INTO f_hrkt (FATNO, STOKNO, CINSI, MIKTAR, BIRIM, KPB_FIYATI, DVZ_FIYATI, "
-                               "KPB_STR_TOP, DVZ_STR_TOP, HRKT_STR_TOP, KDV_YUZDE, KDV_DHL_HRC, ISLEM, HESAP, DVZ_SMG, "
-                               "FAT_TAR, FAT_SAAT, FAT_TURU, CARINO, CARI_ADI, HESAP_PRM, ISL_TUR) "
-                               "SELECT f.AUTO_FATNO, (n.i * 7919) % %2 + 1, 'Stok', 1 + n.i % 5, 'Adet', 100, 3, "
-                               "100 * (1 + n.i % 5), 3 * (1 + n.i % 5), 100 * (1 + n.i % 5), 18, n.i % 2, "
-                               "f.AUTO_FATNO % 3 <> 1, f.C_HESAP, f.DVZ_SMG, f.FAT_TAR, f.FAT_SAAT, f.FAT_TURU, "
-                               "f.CARINO, f.ADI, '1', 'Nakit' FROM n JOIN fatura f ON f.AUTO_FATNO = n.i / %3 + 1")
-                    .arg(kInvoices * kLinesPerInvoice)
-                    .arg(kCards)
-                    .arg(kLinesPerInvoice));
-        t.commit();
-        exec(d, QStringLiteral("ANALYZE"));
-    }
-
-    BenchCompany company_;
-};
-
-std::unique_ptr<Company> company;
-
-Company& theCompany()
-{
-    if (!company)
-        company = std::make_unique<Company>();
-    return *company;
-}
+LazyFixture<BenchCompany> theCompany([] { return companyInTl(QStringLiteral("BENCH"), fill); });
 
 // The report's filter run and the rows the grid shows first.
 void listFirstRows(db::Table& view, const db::Filter& filter, int column)
 {
     view.setFilter(filter);
     view.setFiltered(true);
-    benchmark::DoNotOptimize(view.recordCount());
-    for (int r = 1; r <= kPage; ++r)
-        benchmark::DoNotOptimize(view.valueAt(r, column));
+    readFirstRows(view, column);
 }
 
-void plainFirstRows(const db::Database& database, const QString& table, const QString& where, const QString& select)
+// The same by hand, in invoice date order.
+void plainDatedFirstRows(const db::Database& database, const QString& table, const QString& where, const QString& select)
 {
-    db::Query count(database, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where));
-    db::Query page(database, QStringLiteral("SELECT %3 FROM %1 WHERE %2 ORDER BY FAT_TAR, FAT_SAAT, rowid LIMIT 40")
-                                 .arg(table, where, select));
-    count.open();
-    page.open();
-    benchmark::DoNotOptimize(count.field(0).asFloat());
-    benchmark::DoNotOptimize(page.recordCount());
+    plainFirstRows(database, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where),
+                   QStringLiteral("SELECT %3 FROM %1 WHERE %2 ORDER BY FAT_TAR, FAT_SAAT, rowid LIMIT 40")
+                       .arg(table, where, select));
 }
 
 db::Filter salesOnly()
@@ -145,7 +105,7 @@ void BM_ListFirstRows_Layer(benchmark::State& state)
 void BM_ListFirstRows_Sql(benchmark::State& state)
 {
     for (auto _ : state)
-        plainFirstRows(theCompany().database(), QStringLiteral("fatura"), QStringLiteral("1"), QStringLiteral("*"));
+        plainDatedFirstRows(theCompany().database(), QStringLiteral("fatura"), QStringLiteral("1"), QStringLiteral("*"));
 }
 
 void BM_ListSubtotals_Layer(benchmark::State& state)
@@ -188,8 +148,8 @@ void BM_LinesFirstRows_Layer(benchmark::State& state)
 void BM_LinesFirstRows_Sql(benchmark::State& state)
 {
     for (auto _ : state)
-        plainFirstRows(theCompany().database(), QStringLiteral("f_hrkt"), QStringLiteral("1"),
-                       QStringLiteral("*, (SELECT TICUNV FROM fatura WHERE AUTO_FATNO = FATNO)"));
+        plainDatedFirstRows(theCompany().database(), QStringLiteral("f_hrkt"), QStringLiteral("1"),
+                            QStringLiteral("*, (SELECT TICUNV FROM fatura WHERE AUTO_FATNO = FATNO)"));
 }
 
 void BM_LinesSubtotals_Layer(benchmark::State& state)
@@ -260,14 +220,9 @@ const char* const kProfitLines =
 void BM_ProfitFirstRows_Sql(benchmark::State& state)
 {
     for (auto _ : state) {
-        db::Query count(theCompany().database(), QStringLiteral("SELECT COUNT(*) FROM f_hrkt WHERE FAT_TURU"));
-        db::Query page(theCompany().database(),
+        plainFirstRows(theCompany().database(), QStringLiteral("SELECT COUNT(*) FROM f_hrkt WHERE FAT_TURU"),
                        QStringLiteral("%1 ORDER BY l.FAT_TAR, l.FAT_SAAT, l.rowid LIMIT 40")
                            .arg(QLatin1String(kProfitLines)));
-        count.open();
-        page.open();
-        benchmark::DoNotOptimize(count.field(0).asFloat());
-        benchmark::DoNotOptimize(page.recordCount());
     }
 }
 
@@ -313,14 +268,4 @@ BENCHMARK(BM_ProfitSubtotals_Sql)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    company.reset();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarks(argc, argv, [] { theCompany.reset(); }); }

@@ -7,27 +7,19 @@
 //           five texts read and matched by the same folding rule.
 // Goals: a scan well under 1 ms, a filter run under 300 ms.
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 #include "bench_company.h"
+#include "bench_main.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
-#include "ratio_reporter.h"
 #include "stock/card_filters.h"
 #include "stock/finder.h"
 
 namespace {
 
 constexpr int kCards = 100000;
-
-void exec(const db::Database& database, const char* sql)
-{
-    db::Query q(database, QString::fromUtf8(sql));
-    q.exec();
-}
 
 class Company {
 public:
@@ -43,28 +35,21 @@ private:
     static void fill(const db::Database& database)
     {
         db::Transaction t(database);
-        exec(database, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
-                       "INSERT INTO stok (AUTO_STOKNO, STOKKODU, CINSI, TURU, BIRIMI, GRUBU, KALAN_MIKTAR) "
-                       "SELECT i, 'S' || i, CASE i % 3 WHEN 0 THEN 'Işık ' WHEN 1 THEN 'İnce ' ELSE 'Kalem ' END || i, "
-                       "'Tür ' || (i % 50), 'Adet', 'Grup ' || (i % 200), i % 5 FROM n");
-        exec(database, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
-                       "INSERT INTO s_barkod (BARKOD_STOKNO, BARKOD_NUMARASI, NUMBER1) "
-                       "SELECT (i % 100000) + 1, '869' || (1000000 + i), -1 FROM n");
+        bench::exec(database, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+                              "INSERT INTO stok (AUTO_STOKNO, STOKKODU, CINSI, TURU, BIRIMI, GRUBU, KALAN_MIKTAR) "
+                              "SELECT i, 'S' || i, CASE i % 3 WHEN 0 THEN 'Işık ' WHEN 1 THEN 'İnce ' ELSE 'Kalem ' END || i, "
+                              "'Tür ' || (i % 50), 'Adet', 'Grup ' || (i % 200), i % 5 FROM n");
+        bench::exec(database, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
+                              "INSERT INTO s_barkod (BARKOD_STOKNO, BARKOD_NUMARASI, NUMBER1) "
+                              "SELECT (i % 100000) + 1, '869' || (1000000 + i), -1 FROM n");
         t.commit();
-        exec(database, "ANALYZE");
+        bench::exec(database, "ANALYZE");
     }
 
     BenchCompany company_;
 };
 
-std::unique_ptr<Company> company;
-
-Company& theCompany()
-{
-    if (!company)
-        company = std::make_unique<Company>();
-    return *company;
-}
+LazyFixture<Company> theCompany;
 
 QString barcodeNumber(int i) { return QStringLiteral("869%1").arg(1000000 + (i * 7919) % 200000 + 1); }
 
@@ -167,14 +152,4 @@ BENCHMARK(Filter_Sql)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    company.reset();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarks(argc, argv, [] { theCompany.reset(); }); }

@@ -10,16 +10,15 @@
 //   Grouping:        the grouped movements per currency and stock over all 1,000,000 movements into
 //                    sg_hrkt.
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
-#include <memory>
 #include <vector>
 
 #include "bench_company.h"
+#include "bench_main.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
-#include "ratio_reporter.h"
+#include "first_rows.h"
 #include "stock/grouped_movements.h"
 #include "stock/inventory_report.h"
 #include "stock/movement_report.h"
@@ -32,66 +31,41 @@ constexpr int kCards = 100000;
 constexpr int kStocks = 20000;
 constexpr int kMovements = 1000000;
 constexpr int kOneStock = 100000;
-constexpr int kPage = 40;
 
-void exec(const db::Database& database, const QString& sql)
+void fill(const db::Database& d)
 {
-    db::Query q(database, sql);
-    q.exec();
+    db::Transaction t(d);
+    bench::exec(d, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                  "INSERT INTO stok (AUTO_STOKNO, STOKKODU, CINSI, GRUBU, BIRIMI, KALAN_MIKTAR, KPB_ALIS, "
+                                  "KPB_SATIS_1, DOVIZ_ALIS, DOVIZ_PARASIMGE, DOVIZFIYATLARINI_KULLAN, A_KDV, A_ISK, "
+                                  "FIYATLARA_KDV_DHL_HRC) SELECT i, 'S' || i, 'Stok Kartı ' || i, 'Grup ' || (i % 50), "
+                                  "'Adet', i % 90 - 5, i % 13 + 0.5, i % 17 + 1.25, i % 7 + 0.1, "
+                                  "CASE WHEN i % 3 = 0 THEN 'USD' ELSE 'EUR' END, i % 5 = 0, 18, i % 4 * 5, i % 2 FROM n")
+                       .arg(kCards));
+    // Movements: the first 100,000 on stock 1, the rest spread over the 20,000 stocks.
+    bench::exec(d, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                  "INSERT INTO s_hrkt (STOKNO, STOKKODU, STOKCINSI, STOKGRUBU, BIRIM, ISL_TUR, ISL_TRH, "
+                                  "ISL_SAAT, TUTAR_TUR, MIKTAR, BIRIM2_MIKTARI, KPB_TUTARI, H_TUTARI, H_PARASIMGE, DEPONO, "
+                                  "OZELKODU) SELECT CASE WHEN i <= %3 THEN 1 ELSE (i % %2) + 1 END, 'S' || i % %2, "
+                                  "'Stok', 'Grup ' || (i % 50), 'Adet', 'Nakit', "
+                                  "date('2025-01-01', '+' || (i % 365) || ' days'), '10:00:00', i % 3 = 0, 1 + i % 7, "
+                                  "i % 2, 2 * (1 + i % 7), CASE WHEN i % 4 = 0 THEN 0.05 ELSE 2 END * (1 + i % 7), "
+                                  "CASE WHEN i % 4 = 0 THEN 'USD' WHEN i % 9 = 0 THEN 'EUR' ELSE 'TL' END, "
+                                  "'Depo' || (i % 20), CASE WHEN i % 5 = 0 THEN 'x' ELSE i % 11 END FROM n")
+                       .arg(kMovements)
+                       .arg(kStocks)
+                       .arg(kOneStock));
+    bench::exec(d, QStringLiteral("INSERT INTO sh_bky (STOKNO, DEPONO, DEV_MIKTAR, BIRIM2_DEV_MIKTAR) "
+                                  "SELECT 1, 'Depo' || i, i, 1 FROM (SELECT 0 AS i UNION ALL SELECT 1 UNION ALL SELECT 2)"));
+    t.commit();
+    bench::exec(d, QStringLiteral("ANALYZE"));
 }
 
-class Company {
-public:
-    Company() : company_("BENCH", [](const db::Database& d) { fill(d); }) { company_.openTables(); }
-    core::TData& data() { return company_.data(); }
-    core::TData2& data2() { return company_.data2(); }
-    const db::Database& database() const { return company_.database(); }
-
-private:
-    static void fill(const db::Database& d)
-    {
-        db::Transaction t(d);
-        exec(d, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                               "INSERT INTO stok (AUTO_STOKNO, STOKKODU, CINSI, GRUBU, BIRIMI, KALAN_MIKTAR, KPB_ALIS, "
-                               "KPB_SATIS_1, DOVIZ_ALIS, DOVIZ_PARASIMGE, DOVIZFIYATLARINI_KULLAN, A_KDV, A_ISK, "
-                               "FIYATLARA_KDV_DHL_HRC) SELECT i, 'S' || i, 'Stok Kartı ' || i, 'Grup ' || (i % 50), "
-                               "'Adet', i % 90 - 5, i % 13 + 0.5, i % 17 + 1.25, i % 7 + 0.1, "
-                               "CASE WHEN i % 3 = 0 THEN 'USD' ELSE 'EUR' END, i % 5 = 0, 18, i % 4 * 5, i % 2 FROM n")
-                    .arg(kCards));
-        // Movements: the first 100,000 on stock 1, the rest spread over the 20,000 stocks.
-        exec(d, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                               "INSERT INTO s_hrkt (STOKNO, STOKKODU, STOKCINSI, STOKGRUBU, BIRIM, ISL_TUR, ISL_TRH, "
-                               "ISL_SAAT, TUTAR_TUR, MIKTAR, BIRIM2_MIKTARI, KPB_TUTARI, H_TUTARI, H_PARASIMGE, DEPONO, "
-                               "OZELKODU) SELECT CASE WHEN i <= %3 THEN 1 ELSE (i % %2) + 1 END, 'S' || i % %2, "
-                               "'Stok', 'Grup ' || (i % 50), 'Adet', 'Nakit', "
-                               "date('2025-01-01', '+' || (i % 365) || ' days'), '10:00:00', i % 3 = 0, 1 + i % 7, "
-                               "i % 2, 2 * (1 + i % 7), CASE WHEN i % 4 = 0 THEN 0.05 ELSE 2 END * (1 + i % 7), "
-                               "CASE WHEN i % 4 = 0 THEN 'USD' WHEN i % 9 = 0 THEN 'EUR' ELSE 'TL' END, "
-                               "'Depo' || (i % 20), CASE WHEN i % 5 = 0 THEN 'x' ELSE i % 11 END FROM n")
-                    .arg(kMovements)
-                    .arg(kStocks)
-                    .arg(kOneStock));
-        exec(d, QStringLiteral("INSERT INTO sh_bky (STOKNO, DEPONO, DEV_MIKTAR, BIRIM2_DEV_MIKTAR) "
-                               "SELECT 1, 'Depo' || i, i, 1 FROM (SELECT 0 AS i UNION ALL SELECT 1 UNION ALL SELECT 2)"));
-        t.commit();
-        exec(d, QStringLiteral("ANALYZE"));
-    }
-
-    BenchCompany company_;
-};
-
-std::unique_ptr<Company> company;
-
-Company& theCompany()
-{
-    if (!company)
-        company = std::make_unique<Company>();
-    return *company;
-}
+LazyFixture<BenchCompany> theCompany([] { return openedCompany(QStringLiteral("BENCH"), fill); });
 
 void BM_FirstRows_Layer(benchmark::State& state)
 {
-    Company& c = theCompany();
+    BenchCompany& c = theCompany();
     db::Table& view = c.data().s_hrkt_2();
     view.setIndexName(QStringLiteral("i_isl_trh"));
     db::Table& sums = c.data().sh_tmp();
@@ -100,16 +74,14 @@ void BM_FirstRows_Layer(benchmark::State& state)
         view.setFilter(ui::CriteriaBuilder().filter());
         view.setFiltered(true);
         ui::computeSubtotals(view, sums, plan, false);
-        benchmark::DoNotOptimize(view.recordCount());
-        for (int r = 1; r <= kPage; ++r)
-            benchmark::DoNotOptimize(view.valueAt(r, 3));
+        readFirstRows(view, 3);
     }
     view.setIndexName(QString());
 }
 
 void BM_FirstRows_Sql(benchmark::State& state)
 {
-    Company& c = theCompany();
+    BenchCompany& c = theCompany();
     for (auto _ : state) {
         db::Query sums(c.database(), QStringLiteral("SELECT H_PARASIMGE, TOTAL(CASE WHEN TUTAR_TUR THEN MIKTAR END), "
                                                     "TOTAL(CASE WHEN NOT TUTAR_TUR THEN MIKTAR END), "
@@ -130,35 +102,29 @@ void BM_FirstRows_Sql(benchmark::State& state)
 
 void BM_ListOnly_Layer(benchmark::State& state)
 {
-    Company& c = theCompany();
+    BenchCompany& c = theCompany();
     db::Table& view = c.data().s_hrkt_2();
     view.setIndexName(QStringLiteral("i_isl_trh"));
     for (auto _ : state) {
         view.setFilter(ui::CriteriaBuilder().filter());
         view.setFiltered(true);
-        benchmark::DoNotOptimize(view.recordCount());
-        for (int r = 1; r <= kPage; ++r)
-            benchmark::DoNotOptimize(view.valueAt(r, 3));
+        readFirstRows(view, 3);
     }
     view.setIndexName(QString());
 }
 
 void BM_ListOnly_Sql(benchmark::State& state)
 {
-    Company& c = theCompany();
+    BenchCompany& c = theCompany();
     for (auto _ : state) {
-        db::Query count(c.database(), QStringLiteral("SELECT COUNT(*) FROM s_hrkt"));
-        db::Query page(c.database(), QStringLiteral("SELECT * FROM s_hrkt ORDER BY ISL_TRH, rowid LIMIT 40"));
-        count.open();
-        page.open();
-        benchmark::DoNotOptimize(count.field(0).asFloat());
-        benchmark::DoNotOptimize(page.recordCount());
+        plainFirstRows(c.database(), QStringLiteral("SELECT COUNT(*) FROM s_hrkt"),
+                       QStringLiteral("SELECT * FROM s_hrkt ORDER BY ISL_TRH, rowid LIMIT 40"));
     }
 }
 
 void BM_RunningBalance_Layer(benchmark::State& state)
 {
-    Company& c = theCompany();
+    BenchCompany& c = theCompany();
     db::Table movements(c.database(), QStringLiteral("s_hrkt"));
     movements.setIndexName(QStringLiteral("i_isl_trh"));
     movements.open();
@@ -179,7 +145,7 @@ void BM_RunningBalance_Layer(benchmark::State& state)
 
 void BM_RunningBalance_Sql(benchmark::State& state)
 {
-    Company& c = theCompany();
+    BenchCompany& c = theCompany();
     for (auto _ : state) {
         db::Query start(c.database(), QStringLiteral("SELECT TOTAL(DEV_MIKTAR), TOTAL(BIRIM2_DEV_MIKTAR) FROM sh_bky "
                                                      "WHERE STOKNO = 1"));
@@ -205,7 +171,7 @@ void BM_RunningBalance_Sql(benchmark::State& state)
 
 void BM_Valuation_Layer(benchmark::State& state)
 {
-    Company& c = theCompany();
+    BenchCompany& c = theCompany();
     db::Table& cards = c.data().stok();
     cards.setIndexName(QStringLiteral("i_cinsi"));  // the screen's default order
     db::Table& totals = c.data().sb_tmp();
@@ -218,7 +184,7 @@ void BM_Valuation_Layer(benchmark::State& state)
 
 void BM_Valuation_Sql(benchmark::State& state)
 {
-    Company& c = theCompany();
+    BenchCompany& c = theCompany();
     for (auto _ : state) {
         db::Query q(c.database(),
                     QStringLiteral("SELECT CASE WHEN DOVIZFIYATLARINI_KULLAN THEN DOVIZ_PARASIMGE ELSE 'TL' END, "
@@ -235,7 +201,7 @@ void BM_Valuation_Sql(benchmark::State& state)
 
 void BM_Grouping_Layer(benchmark::State& state)
 {
-    Company& c = theCompany();
+    BenchCompany& c = theCompany();
     db::Table movements(c.database(), QStringLiteral("s_hrkt"));
     movements.setIndexName(QStringLiteral("i_isl_trh"));
     movements.open();
@@ -246,19 +212,19 @@ void BM_Grouping_Layer(benchmark::State& state)
 
 void BM_Grouping_Sql(benchmark::State& state)
 {
-    Company& c = theCompany();
+    BenchCompany& c = theCompany();
     for (auto _ : state) {
         db::Transaction t(c.database());
-        exec(c.database(), QStringLiteral("DELETE FROM sg_hrkt"));
-        exec(c.database(),
-             QStringLiteral("INSERT INTO sg_hrkt (HESAP, STOK_NO, STOK_KODU, STOK_CINSI, STOK_GIREN_MIKTAR, "
-                            "STOK_CIKAN_MIKTAR, STOK_GIRIS_TUTAR_TOP, STOK_CIKIS_TUTAR_TOP, NUMBER1, NUMBER2, ALPHA5) "
-                            "SELECT H_PARASIMGE, STOKNO, STOKKODU, STOKCINSI, TOTAL(CASE WHEN NOT TUTAR_TUR THEN MIKTAR END), "
-                            "TOTAL(CASE WHEN TUTAR_TUR THEN MIKTAR END), TOTAL(CASE WHEN NOT TUTAR_TUR THEN H_TUTARI END), "
-                            "TOTAL(CASE WHEN TUTAR_TUR THEN H_TUTARI END), "
-                            "TOTAL(CASE WHEN TUTAR_TUR AND OZELKODU NOT GLOB '*[^0-9]*' THEN CAST(OZELKODU AS INTEGER) END), "
-                            "TOTAL(CASE WHEN NOT TUTAR_TUR AND OZELKODU NOT GLOB '*[^0-9]*' THEN CAST(OZELKODU AS INTEGER) END), "
-                            "BIRIM FROM s_hrkt GROUP BY H_PARASIMGE, STOKNO"));
+        bench::exec(c.database(), QStringLiteral("DELETE FROM sg_hrkt"));
+        bench::exec(c.database(),
+                    QStringLiteral("INSERT INTO sg_hrkt (HESAP, STOK_NO, STOK_KODU, STOK_CINSI, STOK_GIREN_MIKTAR, "
+                                   "STOK_CIKAN_MIKTAR, STOK_GIRIS_TUTAR_TOP, STOK_CIKIS_TUTAR_TOP, NUMBER1, NUMBER2, ALPHA5) "
+                                   "SELECT H_PARASIMGE, STOKNO, STOKKODU, STOKCINSI, TOTAL(CASE WHEN NOT TUTAR_TUR THEN MIKTAR END), "
+                                   "TOTAL(CASE WHEN TUTAR_TUR THEN MIKTAR END), TOTAL(CASE WHEN NOT TUTAR_TUR THEN H_TUTARI END), "
+                                   "TOTAL(CASE WHEN TUTAR_TUR THEN H_TUTARI END), "
+                                   "TOTAL(CASE WHEN TUTAR_TUR AND OZELKODU NOT GLOB '*[^0-9]*' THEN CAST(OZELKODU AS INTEGER) END), "
+                                   "TOTAL(CASE WHEN NOT TUTAR_TUR AND OZELKODU NOT GLOB '*[^0-9]*' THEN CAST(OZELKODU AS INTEGER) END), "
+                                   "BIRIM FROM s_hrkt GROUP BY H_PARASIMGE, STOKNO"));
         t.commit();
     }
 }
@@ -276,14 +242,4 @@ BENCHMARK(BM_Grouping_Sql)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    company.reset();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarks(argc, argv, [] { theCompany.reset(); }); }

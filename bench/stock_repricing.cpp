@@ -9,28 +9,20 @@
 //           prices read and one prepared UPDATE of the price per card in one transaction.
 // Goal: at most 3 times the plain SQL.
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <memory>
 #include <vector>
 
 #include "bench_company.h"
+#include "bench_main.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
-#include "ratio_reporter.h"
 #include "stock/repricing.h"
 
 namespace {
 
 constexpr int kCards = 100000;
-
-void exec(const db::Database& database, const char* sql)
-{
-    db::Query q(database, QString::fromUtf8(sql));
-    q.exec();
-}
 
 class Company {
 public:
@@ -48,27 +40,20 @@ private:
     static void fill(const db::Database& database)
     {
         db::Transaction t(database);
-        exec(database, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
-                       "INSERT INTO stok (AUTO_STOKNO, STOKKODU, CINSI, GRUBU, KALAN_MIKTAR, KPB_ALIS, KPB_SATIS_1, "
-                       "NUMBER4, EKSIYEDUSME_UYARISI, LIMITSINIRLARI_UYARISI, ALTLIMIT) "
-                       "SELECT i, 'S' || i, 'Kalem ' || i, 'Grup ' || (i % 200), i % 5, 10 + (i % 997) / 10.0, "
-                       "15 + (i % 991) / 10.0, 0, 0, 0, NULL FROM n");
+        bench::exec(database, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+                              "INSERT INTO stok (AUTO_STOKNO, STOKKODU, CINSI, GRUBU, KALAN_MIKTAR, KPB_ALIS, KPB_SATIS_1, "
+                              "NUMBER4, EKSIYEDUSME_UYARISI, LIMITSINIRLARI_UYARISI, ALTLIMIT) "
+                              "SELECT i, 'S' || i, 'Kalem ' || i, 'Grup ' || (i % 200), i % 5, 10 + (i % 997) / 10.0, "
+                              "15 + (i % 991) / 10.0, 0, 0, 0, NULL FROM n");
         t.commit();
-        exec(database, "ANALYZE");
+        bench::exec(database, "ANALYZE");
     }
 
     BenchCompany company_;
     std::vector<QVariant> keys_;
 };
 
-std::unique_ptr<Company> company;
-
-Company& fixture()
-{
-    if (!company)
-        company = std::make_unique<Company>();
-    return *company;
-}
+LazyFixture<Company> fixture;
 
 stock::Repricing tenPercent(int run)
 {
@@ -156,14 +141,4 @@ BENCHMARK(Finish_Sql)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    company.reset();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarks(argc, argv, [] { fixture.reset(); }); }
