@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <QSet>
@@ -186,6 +187,20 @@ TEST(MenuWalk, EveryEnabledEntryOpensATitledScreenOrAnswersAndLeavesNothingBehin
     menu.show();
     ScreenCloser closer(current);
 
+    // The entries that start with a choice of account, stock or currency meet the empty company:
+    // their message, then the card to make the first one.
+    const QHash<QString, std::pair<QString, QString>> emptyFirst = {
+        {"CariBakiyesi1", {"Bilgi: Hiç Cari Kaydınız Yok!", "Tc_kart_F"}},
+        {"AyrntlHesapExtresi1", {"Bilgi: Hiç Cari Kaydınız Yok!", "Tc_kart_F"}},
+        {"ahsilatYap1", {"Bilgi: Hiç Cari Kaydınız Yok!", "Tc_kart_F"}},
+        {"demeYap1", {"Bilgi: Hiç Cari Kaydınız Yok!", "Tc_kart_F"}},
+        {"YeniCariHareket1", {"Bilgi: Hiç Cari Kaydınız Yok!", "Tc_kart_F"}},
+        {"EskiCariHareketleri1", {"Bilgi: Hiç Cari Kaydınız Yok!", "Tc_kart_F"}},
+        {"YeniKasaHareketi1", {"Bilgi: Hiç Cari Kaydınız Yok!", "Tc_kart_F"}},
+        {"StokHrktKayd1", {"Bilgi: Hiç Stok Kaydınız Yok!", "Ts_kart_F"}},
+        {"EskiStokHareketleri1", {"Bilgi: Hiç Stok Kaydınız Yok!", "Ts_kart_F"}},
+        {"YeniKurGirii1", {"Bilgi: Hiç Döviz Kaydınız Yok!", "Td_brm_F"}},
+    };
     int ran = 0;
     for (const core::MenuItemDef& def : core::mainMenuItems()) {
         const QString item = QString::fromLatin1(def.name);
@@ -224,6 +239,10 @@ TEST(MenuWalk, EveryEnabledEntryOpensATitledScreenOrAnswersAndLeavesNothingBehin
             std::cerr << def.name << " => " << summary << " main form [" << joined(seen.mainFormParts).toStdString() << "]\n";
 
         EXPECT_TRUE(seen.any()) << "enabled but does nothing";
+        if (const auto first = emptyFirst.constFind(item); first != emptyFirst.constEnd()) {
+            EXPECT_TRUE(!seen.messages.isEmpty() && seen.messages.first().startsWith(first->first)) << summary;
+            EXPECT_TRUE(!seen.screens.isEmpty() && seen.screens.first().startsWith(first->second)) << summary;
+        }
         EXPECT_TRUE(seen.errors.isEmpty()) << joined(seen.errors).toStdString() << "\n" << summary;
         EXPECT_TRUE(seen.untitled.isEmpty()) << "without a title: " << joined(seen.untitled).toStdString();
         EXPECT_TRUE(seen.refusedToClose.isEmpty()) << joined(seen.refusedToClose).toStdString();

@@ -416,6 +416,10 @@ void installAccountScreens(Tmenu_F& menu)
     menu.setCommand(QStringLiteral("AyrntlHesapExtresi1"), [&menu] { withChosenAccount(&menu, openStatement); });
     menu.setCommand(QStringLiteral("CariHareketRaporu1"), [&menu] { openMovementReport(&menu); });
     menu.setCommand(QStringLiteral("EskiCariHareketleri1"), [&menu] {
+        if (refusedWithoutAccounts(core::Data())) {
+            openAccountCard(&menu);
+            return;
+        }
         if (!findAccount(&menu))
             return;
         openMovementReport(&menu, core::Data().cari_2().fieldByName(QStringLiteral("AUTO_CARINO")).asFloat());

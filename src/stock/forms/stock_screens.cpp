@@ -263,6 +263,10 @@ void installStockScreens(Tmenu_F& menu)
     });
     menu.setCommand(QStringLiteral("StokHareketRaporu1"), [&menu] { openMovementReport(&menu); });
     menu.setCommand(QStringLiteral("EskiStokHareketleri1"), [&menu] {
+        if (refusedWithoutCards(core::Data())) {
+            openStockCard(&menu);
+            return;
+        }
         if (!runStockFinder(&menu))
             return;
         const platform::FlagGuard current(secili_stokun_hareketleri);
