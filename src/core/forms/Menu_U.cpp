@@ -186,6 +186,7 @@ void Tmenu_F::buildPeriphery(QWidget* centre)
         .runItem = [this](const QString& item) { runItem(item); },
     });
     auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(4);
     const std::pair<const char*, core::InfoPanel> speedButtons[] = {
         {"SpeedButton_videoegitimi", core::InfoPanel::Education},
         {"SpeedButton_destekplatformu", core::InfoPanel::Support},
@@ -196,6 +197,9 @@ void Tmenu_F::buildPeriphery(QWidget* centre)
         auto* button = new QToolButton(centre);
         button->setObjectName(QString::fromLatin1(name));
         button->setText(core::infoPanelTitle(panel));
+        // The row may give up the buttons' padding but never their text, so that the four buttons and
+        // the quick-access bar fit a 1024-pixel screen side by side.
+        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 6);
         const core::InfoPanel which = panel;
         connect(button, &QToolButton::clicked, this, [this, which] { infoPanels_->toggle(which); });
         buttons->addWidget(button);
