@@ -1,11 +1,16 @@
 #include "invoices/forms/line_report_commands.h"
 
+#include <QKeySequence>
+#include <QPushButton>
+
 #include "core/data/data_modules.h"
 #include "core/rights/rights.h"
 #include "core/startup/globals.h"
 #include "db/table.h"
 #include "invoices/invoice_flags.h"
 #include "ui/messages.h"
+#include "ui/report_screen.h"
+#include "ui/db_grid.h"
 
 namespace invoices {
 
@@ -75,6 +80,42 @@ void openLineMovement(core::TData& data, db::Table& line, const std::function<vo
         data.s_hrkt().locate(QStringLiteral("FAT_HAREKETIYSE_AUTO_FHNO;ISLENDIGI_YER"), {key, QStringLiteral("F")}) &&
         movementForm)
         movementForm();
+}
+
+LineReportButtons addLineReportButtons(ui::ReportScreen& screen, const LineReportActions& actions)
+{
+    LineReportButtons b;
+    b.invoice = screen.addActionButton(QStringLiteral("F&aturası"), QStringLiteral("faturasini_ac"),
+                                       QStringLiteral("Faturasını Aç"));
+    b.account = screen.addActionButton(QStringLiteral("&Cari Kartı"), QStringLiteral("SpeedButton_CKarti"),
+                                       QStringLiteral("Cari Kartını Aç (F10)"));
+    b.stock = screen.addActionButton(QStringLiteral("St&ok Kartı"), QStringLiteral("SpeedButton_SKarti"),
+                                     QStringLiteral("Stok Kartını Aç (F6)"));
+    b.movement = screen.addActionButton(QStringLiteral("S.&Hareket"), QStringLiteral("hrkt_kartini_ac"),
+                                        QStringLiteral("Stok Hareketini Aç"));
+    QObject::connect(b.invoice, &QPushButton::clicked, &screen, actions.invoice);
+    QObject::connect(b.account, &QPushButton::clicked, &screen, actions.account);
+    QObject::connect(b.stock, &QPushButton::clicked, &screen, actions.stock);
+    QObject::connect(b.movement, &QPushButton::clicked, &screen, actions.movement);
+    QObject::connect(screen.grid(), &QAbstractItemView::doubleClicked, &screen, [b, actions] {
+        if (b.invoice->isEnabled())
+            actions.invoice();
+    });
+    screen.bindKey(QKeySequence(Qt::Key_F10), [b, actions] {
+        if (b.account->isEnabled())
+            actions.account();
+    });
+    screen.bindKey(QKeySequence(Qt::Key_F6), [b, actions] {
+        if (b.stock->isEnabled())
+            actions.stock();
+    });
+    screen.bindKey(QKeySequence(Qt::Key_F9), actions.findAccount);
+    screen.bindKey(QKeySequence(Qt::Key_F5), actions.findStock);
+    screen.setButtonRule([b](bool hasRows) {
+        for (QPushButton* button : {b.invoice, b.account, b.stock, b.movement})
+            button->setEnabled(hasRows);
+    });
+    return b;
 }
 
 } // namespace invoices

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+class QPushButton;
+
 namespace core {
 class TData;
 }
@@ -19,11 +21,34 @@ namespace db {
 class Table;
 }
 
+namespace ui {
+class ReportScreen;
+}
+
 namespace invoices {
 
 bool handOverLineInvoice(db::Table& line);
 void openLineAccount(core::TData& data, db::Table& line, const std::function<void()>& accountCard);
 void openLineStock(core::TData& data, db::Table& line, const std::function<void()>& stockCard);
 void openLineMovement(core::TData& data, db::Table& line, const std::function<void()>& movementForm);
+
+// The buttons both line reports carry in their right column: "F&aturası" (also a double click on the
+// list), "&Cari Kartı" (F10), "St&ok Kartı" (F6) and "S.&Hareket", enabled while the list has rows,
+// and the finders on F9 (account) and F5 (stock).
+struct LineReportButtons {
+    QPushButton* invoice = nullptr;
+    QPushButton* account = nullptr;
+    QPushButton* stock = nullptr;
+    QPushButton* movement = nullptr;
+};
+struct LineReportActions {
+    std::function<void()> invoice;
+    std::function<void()> account;
+    std::function<void()> stock;
+    std::function<void()> movement;
+    std::function<void()> findAccount;
+    std::function<void()> findStock;
+};
+LineReportButtons addLineReportButtons(ui::ReportScreen& screen, const LineReportActions& actions);
 
 } // namespace invoices

@@ -85,36 +85,17 @@ Trf_hrk_F::Trf_hrk_F(core::TData& data, Hooks hooks, QWidget* parent)
                     });
     subtotalGrid()->installEventFilter(this);
 
-    invoice_ = addActionButton(QStringLiteral("F&aturası"), QStringLiteral("faturasini_ac"),
-                               QStringLiteral("Faturasını Aç"));
-    account_ = addActionButton(QStringLiteral("&Cari Kartı"), QStringLiteral("SpeedButton_CKarti"),
-                               QStringLiteral("Cari Kartını Aç (F10)"));
-    stock_ = addActionButton(QStringLiteral("St&ok Kartı"), QStringLiteral("SpeedButton_SKarti"),
-                             QStringLiteral("Stok Kartını Aç (F6)"));
-    movement_ = addActionButton(QStringLiteral("S.&Hareket"), QStringLiteral("hrkt_kartini_ac"),
-                                QStringLiteral("Stok Hareketini Aç"));
-    connect(invoice_, &QPushButton::clicked, this, [this] { faturasini_ac(); });
-    connect(account_, &QPushButton::clicked, this, [this] { cari_kartini_ac(); });
-    connect(stock_, &QPushButton::clicked, this, [this] { stok_kartini_ac(); });
-    connect(movement_, &QPushButton::clicked, this, [this] { hrkt_kartini_ac(); });
-    connect(grid(), &QAbstractItemView::doubleClicked, this, [this] {
-        if (invoice_->isEnabled())
-            faturasini_ac();
-    });
-    bindKey(QKeySequence(Qt::Key_F10), [this] {
-        if (account_->isEnabled())
-            cari_kartini_ac();
-    });
-    bindKey(QKeySequence(Qt::Key_F6), [this] {
-        if (stock_->isEnabled())
-            stok_kartini_ac();
-    });
-    bindKey(QKeySequence(Qt::Key_F9), [this] { cari_bul(); });
-    bindKey(QKeySequence(Qt::Key_F5), [this] { stok_bul(); });
-    setButtonRule([this](bool hasRows) {
-        for (QPushButton* b : {invoice_, account_, stock_, movement_})
-            b->setEnabled(hasRows);
-    });
+    const invoices::LineReportButtons buttons =
+        invoices::addLineReportButtons(*this, {.invoice = [this] { faturasini_ac(); },
+                                               .account = [this] { cari_kartini_ac(); },
+                                               .stock = [this] { stok_kartini_ac(); },
+                                               .movement = [this] { hrkt_kartini_ac(); },
+                                               .findAccount = [this] { cari_bul(); },
+                                               .findStock = [this] { stok_bul(); }});
+    invoice_ = buttons.invoice;
+    account_ = buttons.account;
+    stock_ = buttons.stock;
+    movement_ = buttons.movement;
     setExport([this] { exportList(); });
     setPrint([this] { printList(); });
 }
