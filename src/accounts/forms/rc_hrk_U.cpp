@@ -331,11 +331,6 @@ void Trc_hrk_F::exportList()
 
 void Trc_hrk_F::printList()
 {
-    printButton()->setEnabled(false);
-    struct Enable {
-        QPushButton* button;
-        ~Enable() { button->setEnabled(true); }
-    } enable{printButton()};
     Tyc_hrkt_F layout(data_, oldMovementMode());
     report::preview(layout.report(), this);
 }

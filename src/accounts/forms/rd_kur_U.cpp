@@ -159,11 +159,6 @@ void Trd_kur_F::exportList()
 
 void Trd_kur_F::printList()
 {
-    printButton()->setEnabled(false);
-    struct Enable {
-        QPushButton* button;
-        ~Enable() { button->setEnabled(true); }
-    } enable{printButton()};
     Tyd_kur_F layout(data_);
     report::preview(layout.report(), this);
 }

@@ -428,11 +428,6 @@ void Tr_karzarar_F::exportList()
 
 void Tr_karzarar_F::printList()
 {
-    printButton()->setEnabled(false);
-    struct Enable {
-        QPushButton* button;
-        ~Enable() { button->setEnabled(true); }
-    } enable{printButton()};
     Tyf_karzarar_F layout(data_, vatSuffix_);
     report::preview(layout.report(), this);
 }

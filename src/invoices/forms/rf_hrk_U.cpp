@@ -437,11 +437,6 @@ void Trf_hrk_F::exportList()
 
 void Trf_hrk_F::printList()
 {
-    printButton()->setEnabled(false);
-    struct Enable {
-        QPushButton* button;
-        ~Enable() { button->setEnabled(true); }
-    } enable{printButton()};
     Tyf_hrk_F layout(data_, subtotalsInOwnCurrency());
     report::preview(layout.report(), this);
 }

@@ -423,11 +423,6 @@ void Trf_lst_F::exportList()
 
 void Trf_lst_F::printList()
 {
-    printButton()->setEnabled(false);
-    struct Enable {
-        QPushButton* button;
-        ~Enable() { button->setEnabled(true); }
-    } enable{printButton()};
     Tyf_lst_F layout(data_, subtotalsInOwnCurrency());
     report::preview(layout.report(), this);
 }
