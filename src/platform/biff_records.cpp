@@ -303,6 +303,36 @@ FormulaResult formulaResult(std::span<const std::uint8_t> tokens)
     return stack.back() == Text ? FormulaResult::Text : FormulaResult::Other;
 }
 
+std::optional<CellReference> singleReference(std::span<const std::uint8_t> tokens, int row, int column)
+{
+    if (tokens.empty())
+        return std::nullopt;
+    const std::uint8_t ptg = tokens[0];
+    const std::uint8_t base = ptg < 0x20 ? ptg : std::uint8_t((ptg & 0x1F) | 0x20);
+    const auto u16At = [&](std::size_t i) { return std::uint16_t(tokens[i] | (tokens[i + 1] << 8)); };
+    switch (base) {
+    case 0x24:  // a cell of this sheet
+        if (tokens.size() != 5)
+            return std::nullopt;
+        return CellReference{u16At(1), u16At(3) & 0x3FFF, std::nullopt};
+    case 0x2C: {  // a cell of this sheet relative to the cell of a shared formula
+        if (tokens.size() != 5)
+            return std::nullopt;
+        const std::uint16_t rowField = u16At(1);
+        const std::uint16_t columnField = u16At(3);
+        // Offsets wrap round the sheet's 65,536 rows and 256 columns.
+        const int r = (columnField & 0x8000) ? (row + rowField) % 0x10000 : rowField;
+        const int c = (columnField & 0x4000) ? (column + (columnField & 0xFF)) % 0x100 : (columnField & 0x3FFF);
+        return CellReference{r, c, std::nullopt};
+    }
+    case 0x3A:  // a cell of a sheet named through EXTERNSHEET
+        if (tokens.size() != 7)
+            return std::nullopt;
+        return CellReference{u16At(3), u16At(5) & 0x3FFF, u16At(1)};
+    default: return std::nullopt;
+    }
+}
+
 double rkValue(std::uint32_t rk)
 {
     double value = 0;

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <vector>
@@ -22,6 +23,7 @@ public:
 namespace record {
 constexpr std::uint16_t Formula = 0x0006;
 constexpr std::uint16_t Eof = 0x000A;
+constexpr std::uint16_t ExternSheet = 0x0017;
 constexpr std::uint16_t DateMode = 0x0022;
 constexpr std::uint16_t FilePass = 0x002F;
 constexpr std::uint16_t Continue = 0x003C;
@@ -36,6 +38,7 @@ constexpr std::uint16_t Label = 0x0204;
 constexpr std::uint16_t BoolErr = 0x0205;
 constexpr std::uint16_t String = 0x0207;
 constexpr std::uint16_t SharedFormula = 0x04BC;
+constexpr std::uint16_t SupBook = 0x01AE;
 constexpr std::uint16_t Rk = 0x027E;
 constexpr std::uint16_t Format = 0x041E;
 constexpr std::uint16_t Bof = 0x0809;
@@ -95,6 +98,16 @@ double rkValue(std::uint32_t rk);
 // not follow: references, functions of fixed arguments it does not know, shared formulas).
 enum class FormulaResult { Text, Other, Unknown };
 FormulaResult formulaResult(std::span<const std::uint8_t> tokens);
+
+// The one cell a formula's tokens consist of (=A1, =$B$2, =Sayfa2!A1), rows and columns from 0.
+// Relative references of a shared formula are taken from the cell at (row, column); a reference to
+// another sheet carries its EXTERNSHEET entry.
+struct CellReference {
+    int row = 0;
+    int column = 0;
+    std::optional<std::uint16_t> externSheet;
+};
+std::optional<CellReference> singleReference(std::span<const std::uint8_t> tokens, int row, int column);
 
 // "#DIV/0!" and the other error values by their code.
 QString errorText(std::uint8_t code);

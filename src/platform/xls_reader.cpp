@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QHash>
 #include <QLocale>
+#include <map>
 #include <optional>
 
 #include "platform/biff_records.h"
@@ -22,7 +23,22 @@ constexpr std::uint16_t kGlobals = 0x0005;
 
 struct SheetEntry {
     QString name;
-    std::size_t offset = 0;  // of the sheet's BOF record in the stream
+    std::size_t offset = 0;       // of the sheet's BOF record in the stream
+    std::uint16_t position = 0;   // among all the workbook's sheets (charts and macro sheets too)
+};
+
+// An EXTERNSHEET entry: the sheets of a SUPBOOK a 3-D reference names.
+struct ExternSheet {
+    std::uint16_t supBook = 0;
+    std::uint16_t firstSheet = 0;
+    std::uint16_t lastSheet = 0;
+};
+
+// A formula cell that is only a reference to one cell.
+struct ReferenceCell {
+    std::uint16_t row = 0;
+    std::uint16_t column = 0;
+    biff::CellReference target;
 };
 
 class Biff8Workbook {
@@ -37,6 +53,14 @@ public:
     SpreadsheetTable readSheet();
 
 private:
+    // followOtherSheets: references onto other sheets are looked up there (not again from those).
+    SpreadsheetTable readSheetAt(std::size_t index, bool followOtherSheets);
+    void resolveReferences(SpreadsheetTable& table, const std::vector<ReferenceCell>& references, std::size_t index,
+                           bool followOtherSheets);
+    // The worksheet (its index in sheets_) an EXTERNSHEET entry names when it is one sheet of this
+    // workbook.
+    std::optional<std::size_t> sheetOf(std::uint16_t externSheet) const;
+
     excel::FormatKind kindOf(std::uint16_t xf) const
     {
         const std::uint16_t format = xf < xfFormats_.size() ? xfFormats_[xf] : 0;
@@ -61,6 +85,9 @@ private:
     QHash<std::uint16_t, excel::FormatKind> formats_;  // the workbook's own format codes
     std::vector<QString> strings_;              // the shared string table
     std::vector<SheetEntry> sheets_;
+    std::vector<bool> selfSupBooks_;            // per SUPBOOK: the one that stands for this workbook
+    std::vector<ExternSheet> externSheets_;
+    std::uint16_t sheetCount_ = 0;              // BOUNDSHEET records of every kind
     qint64 cells_ = 0;
 };
 
@@ -101,7 +128,24 @@ bool Biff8Workbook::readGlobals()
             const std::uint8_t type = c.u8();
             const QString name = c.string8();
             if (type == 0)  // a worksheet (not a chart or macro sheet)
-                sheets_.push_back({name, offset});
+                sheets_.push_back({name, offset, sheetCount_});
+            ++sheetCount_;
+            break;
+        }
+        case biff::record::SupBook: {
+            c.u16();  // sheets
+            selfSupBooks_.push_back(c.u16() == 0x0401);
+            break;
+        }
+        case biff::record::ExternSheet: {
+            const std::uint16_t count = c.u16();
+            for (std::uint16_t i = 0; i < count; ++i) {
+                ExternSheet entry;
+                entry.supBook = c.u16();
+                entry.firstSheet = c.u16();
+                entry.lastSheet = c.u16();
+                externSheets_.push_back(entry);
+            }
             break;
         }
         case biff::record::Sst: {
@@ -125,6 +169,19 @@ void Biff8Workbook::put(SpreadsheetTable& table, std::uint16_t row, std::uint16_
     table.setCell(int(row) + 1, int(column) + 1, std::move(cell));
 }
 
+std::optional<std::size_t> Biff8Workbook::sheetOf(std::uint16_t externSheet) const
+{
+    if (externSheet >= externSheets_.size())
+        return std::nullopt;
+    const ExternSheet& entry = externSheets_[externSheet];
+    if (entry.supBook >= selfSupBooks_.size() || !selfSupBooks_[entry.supBook] || entry.firstSheet != entry.lastSheet)
+        return std::nullopt;
+    for (std::size_t i = 0; i < sheets_.size(); ++i)
+        if (sheets_[i].position == entry.firstSheet)
+            return i;
+    return std::nullopt;
+}
+
 SpreadsheetTable Biff8Workbook::readSheet()
 {
     if (sheets_.empty())
@@ -133,7 +190,86 @@ SpreadsheetTable Biff8Workbook::readSheet()
         throw fileError(path_, QStringLiteral("%1. sayfa yok; dosyada %2 sayfa var.")
                                    .arg(options_.sheetIndex + 1)
                                    .arg(sheets_.size()));
-    const SheetEntry& sheet = sheets_[std::size_t(options_.sheetIndex)];
+    return readSheetAt(std::size_t(options_.sheetIndex), true);
+}
+
+// A formula that is only a reference to a cell shows that cell's value. Some programs store a number
+// as its result however the cell holds text, a Boolean or an error (LibreOffice stores 0 for a text
+// and 1 or 0 for a Boolean when it saves without calculating the formula again, and calculates it
+// when it opens the file): the referenced cell's value is taken then. A reference onto a reference
+// is followed; numbers and empty cells keep the stored result.
+void Biff8Workbook::resolveReferences(SpreadsheetTable& table, const std::vector<ReferenceCell>& references,
+                                      std::size_t index, bool followOtherSheets)
+{
+    const auto key = [](int row, int column) { return (qint64(row) << 16) | qint64(column); };
+    QHash<qint64, std::size_t> byCell;  // references of this sheet by their own cell
+    for (std::size_t i = 0; i < references.size(); ++i)
+        byCell.insert(key(references[i].row, references[i].column), i);
+
+    std::map<std::size_t, std::optional<SpreadsheetTable>> otherSheets;
+    // The sheet a reference points into; nullptr when it is not one this reader follows.
+    const auto sheetFor = [&](const biff::CellReference& target) -> const SpreadsheetTable* {
+        if (!target.externSheet)
+            return &table;
+        const auto other = sheetOf(*target.externSheet);
+        if (!other)
+            return nullptr;
+        if (*other == index)
+            return &table;
+        if (!followOtherSheets)
+            return nullptr;
+        auto it = otherSheets.find(*other);
+        if (it == otherSheets.end()) {
+            std::optional<SpreadsheetTable> read;
+            try {
+                read = readSheetAt(*other, false);
+            } catch (const SpreadsheetError&) {
+                // A sheet that cannot be read itself leaves the stored results as they are.
+            }
+            it = otherSheets.emplace(*other, std::move(read)).first;
+        }
+        return it->second ? &*it->second : nullptr;
+    };
+    const auto apply = [&](const ReferenceCell& ref) {
+        const SpreadsheetTable* source = sheetFor(ref.target);
+        if (!source || table.cell(ref.row + 1, ref.column + 1).type != CellType::Number)
+            return;
+        const SpreadsheetCell& value = source->cell(ref.target.row + 1, ref.target.column + 1);
+        if (value.type == CellType::Text || value.type == CellType::Boolean || value.type == CellType::Error)
+            table.setCell(ref.row + 1, ref.column + 1, SpreadsheetCell(value));
+    };
+    // Depth first, so that a chain is settled from its far end whatever the order of its cells.
+    enum State : std::uint8_t { Waiting, Open, Done };
+    std::vector<State> state(references.size(), Waiting);
+    std::vector<std::size_t> stack;
+    for (std::size_t first = 0; first < references.size(); ++first) {
+        if (state[first] != Waiting)
+            continue;
+        stack.push_back(first);
+        while (!stack.empty()) {
+            const std::size_t i = stack.back();
+            if (state[i] == Waiting) {
+                state[i] = Open;
+                const biff::CellReference& target = references[i].target;
+                if (sheetFor(target) == &table) {
+                    const auto next = byCell.constFind(key(target.row, target.column));
+                    if (next != byCell.constEnd() && state[*next] == Waiting)
+                        stack.push_back(*next);
+                }
+                continue;
+            }
+            stack.pop_back();
+            if (state[i] == Open) {
+                apply(references[i]);
+                state[i] = Done;
+            }
+        }
+    }
+}
+
+SpreadsheetTable Biff8Workbook::readSheetAt(std::size_t index, bool followOtherSheets)
+{
+    const SheetEntry& sheet = sheets_[index];
     SpreadsheetTable table(path_, sheet.name);
 
     biff::RecordReader records(stream_);
@@ -152,8 +288,15 @@ SpreadsheetTable Biff8Workbook::readSheet()
     struct TextRange {
         std::uint16_t firstRow, lastRow, firstColumn, lastColumn;
     };
+    // A shared formula that is only a (relative) reference to one cell.
+    struct ReferenceRange {
+        TextRange range;
+        std::vector<std::uint8_t> tokens;
+    };
     std::vector<SharedCell> sharedCells;
     std::vector<TextRange> textRanges;
+    std::vector<ReferenceRange> referenceRanges;
+    std::vector<ReferenceCell> references;
     const auto textNotStored = [&](std::uint16_t row, std::uint16_t column) {
         return fileError(path_, QStringLiteral("%1 hücresindeki formülün metin sonucu dosyada saklanmamış; dosyayı "
                                                "Excel (.xlsx) biçiminde kaydedip onu seçiniz.")
@@ -254,6 +397,8 @@ SpreadsheetTable Biff8Workbook::readSheet()
                                            std::uint16_t(tokens[3] | (tokens[4] << 8))});
                 else if (biff::formulaResult(tokens) == biff::FormulaResult::Text)
                     throw textNotStored(row, col);
+                else if (const auto target = biff::singleReference(tokens, row, col))
+                    references.push_back({row, col, *target});
                 biff::Record value;
                 value.parts.push_back(std::span<const std::uint8_t>(result, 8));
                 biff::Cursor v(value);
@@ -281,6 +426,8 @@ SpreadsheetTable Biff8Workbook::readSheet()
                 b = c.u8();
             if (biff::formulaResult(tokens) == biff::FormulaResult::Text)
                 textRanges.push_back({firstRow, lastRow, firstCol, lastCol});
+            else if (tokens.size() == 5 && biff::singleReference(tokens, firstRow, firstCol))  // not onto other sheets
+                referenceRanges.push_back({{firstRow, lastRow, firstCol, lastCol}, std::move(tokens)});
             break;
         }
         case biff::record::String:
@@ -295,11 +442,20 @@ SpreadsheetTable Biff8Workbook::readSheet()
     }
     if (pendingText)
         noTextPending();
-    for (const SharedCell& cell : sharedCells)
+    const auto inside = [](const SharedCell& cell, const TextRange& range) {
+        return cell.row >= range.firstRow && cell.row <= range.lastRow && cell.column >= range.firstColumn
+               && cell.column <= range.lastColumn;
+    };
+    for (const SharedCell& cell : sharedCells) {
         for (const TextRange& range : textRanges)
-            if (cell.row >= range.firstRow && cell.row <= range.lastRow && cell.column >= range.firstColumn
-                && cell.column <= range.lastColumn)
+            if (inside(cell, range))
                 throw textNotStored(cell.row, cell.column);
+        for (const ReferenceRange& shared : referenceRanges)
+            if (inside(cell, shared.range))
+                if (const auto target = biff::singleReference(shared.tokens, cell.row, cell.column))
+                    references.push_back({cell.row, cell.column, *target});
+    }
+    resolveReferences(table, references, index, followOtherSheets);
     return table;
 }
 

@@ -1,6 +1,7 @@
 // Workbooks saved by a real office suite read as the suite shows them. The fixtures were made once
-// from fixtures/libreoffice.fods with LibreOffice headless (--convert-to xlsx, xls, and csv of every
-// sheet with the cells as shown); the csv files are what the suite shows.
+// from fixtures/libreoffice.fods and fixtures/formula-results.fods with LibreOffice headless
+// (--convert-to xlsx, xls, and csv of every sheet with the cells as shown); the csv files are what
+// the suite shows.
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -32,6 +33,17 @@ QString shownAs(const SpreadsheetCell& cell)
     case CellType::Boolean: return cell.value.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     default: return cell.text();
     }
+}
+
+// Every cell of `read` against the suite's csv of the same sheet.
+void expectShownAs(const SpreadsheetTable& read, const SpreadsheetTable& shown)
+{
+    ASSERT_GE(shown.rowCount(), 1);
+    EXPECT_EQ(read.rowCount(), shown.rowCount());
+    for (int r = 1; r <= shown.rowCount(); ++r)
+        for (int col = 1; col <= std::max(shown.columnCount(), read.columnCount()); ++col)
+            EXPECT_EQ(shownAs(read.cell(r, col)).toStdString(), shown.text(r, col).toStdString())
+                << "row " << r << " column " << col;
 }
 
 } // namespace
@@ -144,4 +156,33 @@ TEST(OfficeFiles, TextResultsOfFormulas)
     }
     EXPECT_TRUE(message.contains(QStringLiteral("A2 hücresindeki formülün metin sonucu dosyada saklanmamış")))
         << message.toStdString();
+}
+
+// formula-results.xls: results LibreOffice calculated when it loaded the source (a reference onto a
+// text, CONCATENATE, IF giving a text, a comparison, a division by zero, an empty text: text results
+// in the STRING record after their formula) and references it saved without calculating them again,
+// whose stored result is the number 0 (or 1) whatever the cell they point to holds: onto a text on
+// the same sheet, onto such a reference, onto another sheet, and a reference copied down as a shared
+// formula.
+TEST(OfficeFiles, XlsFormulaResultsReadAsTheSuiteShowsThem)
+{
+    const SpreadsheetTable read = readSpreadsheet(fixture(QStringLiteral("formula-results.xls")));
+    expectShownAs(read, readSpreadsheet(fixture(QStringLiteral("formula-results.csv"))));
+
+    struct Case {
+        int row, column;
+        CellType type;
+    };
+    const std::vector<Case> cases{
+        {2, 1, CellType::Text},    {2, 2, CellType::Text},   {2, 3, CellType::Boolean}, {2, 4, CellType::Error},
+        {2, 5, CellType::Empty},   {2, 6, CellType::Text},   {2, 7, CellType::Number},  {2, 8, CellType::Number},
+        {4, 1, CellType::Text},    {4, 3, CellType::Boolean}, {4, 4, CellType::Number}, {4, 5, CellType::Number},
+        {5, 2, CellType::Text},    {6, 1, CellType::Text},   {6, 2, CellType::Text},    {6, 3, CellType::Number},
+        {7, 2, CellType::Text},    {9, 2, CellType::Text},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(int(read.cell(c.row, c.column).type), int(c.type)) << "row " << c.row << " column " << c.column;
+    EXPECT_EQ(read.text(5, 2), QStringLiteral("Çay Bardağı"));
+    EXPECT_EQ(read.text(6, 1), QStringLiteral("Şeker"));
+    EXPECT_EQ(read.text(9, 2), QStringLiteral("Pirinç"));
 }
