@@ -3,6 +3,7 @@
 // failing row (named by row and column, nothing half-written, the rows before it kept) and a
 // cancelled run.
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -129,6 +130,70 @@ wb.save(sys.argv[1])
         EXPECT_EQ(value(QStringLiteral("SELECT b.BARKOD_NUMARASI FROM s_barkod b JOIN stok s ON s.AUTO_STOKNO = b.BARKOD_STOKNO "
                                        "WHERE s.NUMBER5 = ? AND s.CINSI = ?"), {batch, QStringLiteral("Süt")}).toString(),
                   QStringLiteral("8690000000003"));
+    }
+}
+
+// The same three cards from files LibreOffice saved (fixtures/stock-cards.fods converted headless to
+// xlsx, xls, and csv in UTF-8 and in Windows-1254 with the cells as shown): codes made by a text
+// formula, sale prices made by a formula and shown with grouped thousands ("1.250,50" in the csv), a
+// description merged over two rows, dates, a Boolean column read into a text field, a number barcode
+// and an empty one, a heading row above them.
+TEST_F(CardImport, FilesSavedByAnOfficeSuite)
+{
+    struct File {
+        const char* name;
+        const char* trueText;   // a Boolean cell as text: the csv holds what the suite shows
+        const char* falseText;
+    };
+    const std::vector<File> files{{"stock-cards.xlsx", "True", "False"},
+                                  {"stock-cards.xls", "True", "False"},
+                                  {"stock-cards-utf8.csv", "TRUE", "FALSE"},
+                                  {"stock-cards-1254.csv", "TRUE", "FALSE"}};
+    struct Card {
+        const char* name;
+        const char* code;
+        double purchase, sale;
+        const char* description;
+        const char* made;  // IMALTARIHI, "" for none
+        bool local;
+        const char* barcode;  // "" for none
+    };
+    const std::vector<Card> cards{{"Çay", "ST-2", 1042.08, 1250.5, "Kahvaltılık", "2024-03-15", true, "8690000000001"},
+                                  {"Şeker", "ST-3", 10, 12, "", "2024-02-29", false, ""},
+                                  {"Süt", "ST-4", 5.5, 6.6, "Süt ürünü", "", true, "8690000000003"}};
+    int batch = 4000;
+    for (const File& file : files) {
+        SCOPED_TRACE(file.name);
+        database().execute(QStringLiteral("DELETE FROM stok"));
+        database().execute(QStringLiteral("DELETE FROM s_barkod"));
+        data().stok().refresh();
+        stock::CardImportSettings settings;
+        settings.columns = {{"CINSI", 1},    {"STOKKODU", 2},   {"KPB_ALIS", 3}, {"KPB_SATIS_1", 4},
+                            {"ACIKLAMA", 5}, {"IMALTARIHI", 6}, {"OZKOD1", 7},   {"BARKOD_NUMARASI", 8}};
+        settings.firstRow = 2;
+        settings.batchNumber = ++batch;
+        const core::ImportOutcome outcome =
+            import(QDir(QStringLiteral(KALVEROS_STOCK_FIXTURES)).filePath(QLatin1String(file.name)), settings);
+        ASSERT_TRUE(outcome.ok()) << outcome.error.toStdString();
+        EXPECT_EQ(outcome.written, 3);
+        EXPECT_EQ(count(QStringLiteral("NUMBER5 = ?"), {batch}), 3);
+        for (const Card& card : cards) {
+            SCOPED_TRACE(card.name);
+            const QString name = QString::fromUtf8(card.name);
+            const auto field = [&](const char* column) {
+                return value(QStringLiteral("SELECT %1 FROM stok WHERE CINSI = ?").arg(QLatin1String(column)), {name});
+            };
+            EXPECT_EQ(field("STOKKODU").toString(), QLatin1String(card.code));
+            EXPECT_DOUBLE_EQ(field("KPB_ALIS").toDouble(), card.purchase);
+            EXPECT_DOUBLE_EQ(field("KPB_SATIS_1").toDouble(), card.sale);
+            EXPECT_EQ(field("ACIKLAMA").toString(), QString::fromUtf8(card.description));
+            EXPECT_EQ(field("IMALTARIHI").toString().left(10), QLatin1String(card.made));
+            EXPECT_EQ(field("OZKOD1").toString(), QLatin1String(card.local ? file.trueText : file.falseText));
+            EXPECT_EQ(value(QStringLiteral("SELECT GROUP_CONCAT(b.BARKOD_NUMARASI) FROM s_barkod b JOIN stok s "
+                                           "ON s.AUTO_STOKNO = b.BARKOD_STOKNO WHERE s.CINSI = ?"), {name})
+                          .toString(),
+                      QLatin1String(card.barcode));
+        }
     }
 }
 
