@@ -8,7 +8,7 @@
 
 #include "accounts/account_flags.h"
 #include "accounts/card_form_rules.h"
-#include "accounts/currency_use.h"
+#include "accounts/daily_rate_prompt.h"
 #include "accounts/forms/c_bky_U.h"
 #include "accounts/forms/c_bul_U.h"
 #include "accounts/forms/c_grup_U.h"
@@ -101,31 +101,36 @@ void openNameList(QWidget* parent, const platform::Flag* mode)
     form.exec();
 }
 
-// The daily-rate question at the main form's activation: for each currency asking for a daily
-// rate that has none dated today, "... Dövizinin Bugünkü Kurunu Şimdi Girmek İster Misiniz?"; Yes
-// opens its card, which goes on to a new rate at once.
+// The currency card shown beneath the current screen, if any.
+Td_brm_F* shownCurrencyCard()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* card = qobject_cast<Td_brm_F*>(w); card && card->isVisible())
+            return card;
+    return nullptr;
+}
+
+// The daily-rate prompt at the main form's activation (accounts/daily_rate_prompt.h): a Yes opens
+// the currency card, which goes on to a new rate at once.
 void askDailyRates(QWidget* parent)
 {
     static bool asking = false;
-    if (asking || appState().flag(d_brm_F_acik))
+    if (asking)
         return;
     asking = true;
     struct Reset {
         ~Reset() { asking = false; }
     } reset;
-    core::TData& data = core::Data();
-    if (!data.dvz_brm().isActive())
-        return;
-    for (const DailyRateCurrency& currency : currenciesWithoutRateOn(QDate::currentDate())) {
-        const QString question = currency.name + QStringLiteral("(") + currency.symbol + QStringLiteral(")")
-            + QStringLiteral(" Dövizinin Bugünkü Kurunu Şimdi Girmek İster Misiniz?");
-        if (ui::messages().question(QStringLiteral("SORU"), question, ui::Buttons::YesNo) != ui::Answer::Yes)
-            continue;
-        if (!data.dvz_brm().locate(QStringLiteral("AUTO_DVZ_BRMNO"), {currency.key}))
-            continue;
+    DailyRatePromptSteps steps;
+    steps.openCurrencyCard = [parent] {
         const platform::FlagGuard prompted(gunluk_kur_istemi);
         openCurrencyCard(parent);
-    }
+    };
+    steps.newRateOnCard = [] {
+        if (Td_brm_F* card = shownCurrencyCard())
+            card->ToolButtonYENIHAREKETClick();
+    };
+    runDailyRatePrompt(core::Data(), QDate::currentDate(), steps);
 }
 
 // "Yeni Kur Girişi": without any currency the user is sent to the currency card; the only currency
