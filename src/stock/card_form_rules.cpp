@@ -84,8 +84,8 @@ bool refusedWithoutCards(core::TData& data)
     db::Table& card = data.stok();
     if (card.isActive() && !card.isEmpty())
         return false;
-    ui::messages().information(QStringLiteral("Bilgi"),
-                               QStringLiteral("Hiç Stok Kaydınız Yok! Lütfen Önce Stok Kaydınızı Yapınız."));
+    ui::messages().warning(QStringLiteral("Bilgi"),
+                           QStringLiteral("Hiç Stok Kaydınız Yok! Lütfen Önce Stok Kaydınızı Yapınız."));
     return true;
 }
 

@@ -49,7 +49,7 @@ QString currencyCardQuestion();
 // Tamamladıysanız,Önce İşleminizi Kaydedin." ("Uyarı") and true (the command does not run).
 bool refusedWhileCardUnsaved(core::TData& data);
 // Movement commands on an empty card table: "Hiç Stok Kaydınız Yok! Lütfen Önce Stok Kaydınızı
-// Yapınız." ("Bilgi") and true.
+// Yapınız." ("Bilgi", warning icon, like the account and currency twins) and true.
 bool refusedWithoutCards(core::TData& data);
 
 // The panel "Kaydı Ekleyen / Kaydı Düzenleyen" shows when g_ayar's LOGICAL2 and

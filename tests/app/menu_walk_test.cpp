@@ -5,11 +5,14 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QSet>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <iostream>
 
 #include "../support/program_folder_fixture.h"
+#include "accounts/forms/c_bul_U.h"
+#include "accounts/forms/d_bul_U.h"
 #include "app/program/program.h"
 #include "core/data/data_modules.h"
 #include "core/forms/Menu_U.h"
@@ -18,16 +21,23 @@
 #include "core/startup/startup.h"
 #include "db/database.h"
 #include "db/query.h"
+#include "db/table.h"
+#include "invoices/invoice_editor.h"
+#include "invoices/invoice_flags.h"
 #include "maintenance/backup/disk_fullness.h"
 #include "platform/app_state.h"
 #include "platform/file_opener.h"
+#include "stock/forms/s_bul_U.h"
+#include "ui/db_grid.h"
 #include "ui/messages.h"
 
 // Every enabled entry of the main menu run once in the program started through its composition,
 // offscreen: each screen it opens is recorded and closed as soon as it shows, every message box is
-// recorded and answered No (or Ok), every address the desktop would open is recorded. An entry fails when it crashes, raises (the error box of the application-wide
-// handler), does nothing at all, opens a screen without a title, leaves a program-wide flag on or
-// closes the program.
+// recorded and answered No (or Ok), every address the desktop would open is recorded. An entry
+// fails when it crashes, raises (the error box of the application-wide handler), does nothing at
+// all, opens a screen without a title, leaves a program-wide flag on or closes the program. The
+// walk runs on an empty company and on a small filled one, where the finders' first row is taken
+// so that the screens behind them are walked too.
 
 namespace {
 
@@ -35,6 +45,7 @@ struct Seen {
     QStringList screens;   // class: title
     QStringList untitled;  // screens without a title
     QStringList messages;  // title: text
+    QList<ui::Icon> icons; // the icon of each message box, in the same order
     QStringList errors;    // error boxes
     QStringList addresses;
     QStringList mainFormParts;  // parts of the main form shown or hidden (its panels)
@@ -43,6 +54,7 @@ struct Seen {
     {
         return !screens.isEmpty() || !messages.isEmpty() || !addresses.isEmpty() || !mainFormParts.isEmpty();
     }
+    std::string summary() const;
 };
 
 // Answers every box as a user who leaves without changing anything: No where the box offers it
@@ -77,10 +89,12 @@ private:
     Seen*& seen_;
 };
 
-// Closes whatever modal screen is on top, the innermost first, and notes it once.
+// Closes whatever modal screen is on top, the innermost first, and notes it once. With `choose`,
+// an account, stock or currency finder is first confirmed on its current (first) row, so the
+// screen behind it opens too.
 class ScreenCloser : public QObject {
 public:
-    explicit ScreenCloser(Seen*& seen) : seen_(seen)
+    explicit ScreenCloser(Seen*& seen, bool choose = false) : seen_(seen), choose_(choose)
     {
         timer_.setInterval(5);
         connect(&timer_, &QTimer::timeout, this, &ScreenCloser::closeTop);
@@ -100,6 +114,8 @@ private:
             seen_->screens << type + QStringLiteral(": ") + modal->windowTitle();
             if (modal->windowTitle().trimmed().isEmpty())
                 seen_->untitled << type;
+            if (choose_ && chooseIn(modal))
+                return;
         }
         if (++attempts_ > 50) {
             // A screen that keeps refusing to close: noted, then ended without its close protocol.
@@ -115,7 +131,24 @@ private:
         modal->close();
     }
 
+    // Enter on a finder's grid confirms its current row; false for any other screen.
+    static bool chooseIn(QWidget* modal)
+    {
+        ui::DbGrid* grid = nullptr;
+        if (auto* accounts = qobject_cast<Tc_bul_F*>(modal))
+            grid = accounts->grid();
+        else if (auto* stocks = qobject_cast<Ts_bul_F*>(modal))
+            grid = stocks->grid();
+        else if (auto* currencies = qobject_cast<Td_bul_F*>(modal))
+            grid = currencies->grid();
+        if (!grid)
+            return false;
+        QTest::keyClick(grid, Qt::Key_Return);
+        return true;
+    }
+
     Seen*& seen_;
+    bool choose_;
     QTimer timer_;
     QPointer<QWidget> last_;
     int attempts_ = 0;
@@ -156,17 +189,177 @@ QSet<QString> shownParts(const QMainWindow& form)
     return shown;
 }
 
-// The flags that are on, but for the stock finder's note that it has been shown once.
+// The flags that are on, but for the stock finder's note that it has been shown once and the
+// finders' answers (a choice stays confirmed until the finder is shown again).
 std::vector<std::string> flagsOn()
 {
     std::vector<std::string> on = platform::appState().flagsOn();
-    std::erase(on, std::string("stok_bul_gosterildi"));
+    for (const char* kept : {"stok_bul_gosterildi", "cari_bulundu", "stok_secildi", "doviz_secildi"})
+        std::erase(on, std::string(kept));
     return on;
 }
 
 QString joined(const QStringList& list)
 {
     return list.join(QStringLiteral(" | "));
+}
+
+std::string Seen::summary() const
+{
+    return "screens [" + joined(screens).toStdString() + "] messages [" + joined(messages).toStdString()
+        + "] addresses [" + joined(addresses).toStdString() + "]";
+}
+
+// Runs every enabled entry of the main menu once and gives what each did, in menu order. An entry
+// fails here when it does nothing, raises, shows an error box, opens a screen without a title or
+// one that will not close, leaves a flag on, or closes the program or the company's tables.
+std::vector<std::pair<QString, Seen>> walkEveryEntry(Tmenu_F& menu, LeavingMessages& boxes, Seen*& current)
+{
+    std::vector<std::pair<QString, Seen>> walked;
+    for (const core::MenuItemDef& def : core::mainMenuItems()) {
+        const QString item = QString::fromLatin1(def.name);
+        QAction* action = menu.action(item);
+        EXPECT_NE(action, nullptr) << def.name;
+        if (!action || def.hidden || !action->isEnabled())
+            continue;
+        SCOPED_TRACE(def.path);
+        const std::vector<std::string> flagsBefore = flagsOn();
+        const QSet<QString> partsBefore = shownParts(menu);
+        Seen seen;
+        const std::size_t shownBefore = boxes.shown.size();
+        const std::size_t askedBefore = boxes.asked.size();
+        current = &seen;
+        try {
+            action->trigger();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "raised: " << e.what();
+        }
+        QApplication::processEvents();
+        current = nullptr;
+        const QSet<QString> partsAfter = shownParts(menu);
+        seen.mainFormParts = QStringList((partsAfter - partsBefore).values()) + QStringList((partsBefore - partsAfter).values());
+        for (std::size_t i = shownBefore; i < boxes.shown.size(); ++i) {
+            const ui::Message& m = boxes.shown[i];
+            seen.messages << m.title + QStringLiteral(": ") + m.text.left(70);
+            seen.icons << m.icon;
+            if (m.icon == ui::Icon::Error)
+                seen.errors << m.title + QStringLiteral(": ") + m.text;
+        }
+        for (std::size_t i = askedBefore; i < boxes.asked.size(); ++i)
+            seen.messages << QStringLiteral("input: ") + boxes.asked[i].title;
+        const std::string summary = seen.summary();
+        if (qEnvironmentVariableIsSet("KV_WALK_DEBUG"))
+            std::cerr << def.name << " => " << summary << " main form [" << joined(seen.mainFormParts).toStdString() << "]\n";
+
+        EXPECT_TRUE(seen.any()) << "enabled but does nothing";
+        EXPECT_TRUE(seen.errors.isEmpty()) << joined(seen.errors).toStdString() << "\n" << summary;
+        EXPECT_TRUE(seen.untitled.isEmpty()) << "without a title: " << joined(seen.untitled).toStdString();
+        EXPECT_TRUE(seen.refusedToClose.isEmpty()) << joined(seen.refusedToClose).toStdString();
+        EXPECT_EQ(flagsOn(), flagsBefore) << "a flag left on; " << summary;
+        walked.emplace_back(item, seen);
+        if (!menu.isVisible()) {
+            ADD_FAILURE() << "the program closed";
+            break;
+        }
+        if (!core::Data().cari().isActive()) {
+            ADD_FAILURE() << "the company's tables were closed";
+            break;
+        }
+    }
+    return walked;
+}
+
+// Answers every box with Yes (or Ok) while the test writes its records.
+class AgreeingMessages : public ui::Messages {
+public:
+    ui::Answer show(const ui::Message& message) override
+    {
+        return message.buttons == ui::Buttons::Ok ? ui::Answer::Ok : ui::Answer::Yes;
+    }
+    std::optional<QString> input(const ui::InputRequest&) override { return std::nullopt; }
+};
+
+// A small company of its own, written through the program's tables and rules: a unit, a currency
+// with today's rate, two accounts, two stock cards (the second with three variants) with their
+// barcodes, and a sales invoice of the first account.
+void fillCompany()
+{
+    AgreeingMessages agree;
+    ui::MessagesInstaller installAgree(agree);
+    core::TData& data = core::Data();
+    db::Database company = data.stok().database();
+    db::Query(company, QStringLiteral("INSERT INTO s_birim (ADI, ALPHA3) VALUES ('Adet', 'C62')")).exec();
+
+    db::Table& currencies = data.dvz_brm();
+    currencies.append();
+    currencies.fieldByName(QStringLiteral("SIMGESI")).setAsString(QStringLiteral("USD"));
+    currencies.fieldByName(QStringLiteral("ADI")).setAsString(QStringLiteral("Amerikan Doları"));
+    currencies.post();
+    db::Table& rates = data.dvz_dty();
+    rates.append();
+    rates.fieldByName(QStringLiteral("TARIH")).setAsDate(QDate::currentDate());
+    rates.fieldByName(QStringLiteral("SAAT")).setAsTime(QTime(9, 0));
+    rates.fieldByName(QStringLiteral("ALISKURU")).setAsFloat(32.1);
+    rates.fieldByName(QStringLiteral("SATISKURU")).setAsFloat(32.4);
+    rates.post();
+
+    db::Table& accounts = data.cari();
+    for (const char* title : {"Ali Bakkal Ltd.", "Veli Toptan A.Ş."}) {
+        accounts.append();
+        accounts.fieldByName(QStringLiteral("TICARIUNVANI")).setAsString(QString::fromUtf8(title));
+        accounts.fieldByName(QStringLiteral("CARIKODU")).setAsString(QString::fromUtf8(title).left(4));
+        accounts.post();
+    }
+
+    db::Table& cards = data.stok();
+    const auto card = [&](const QString& name, double price) {
+        cards.append();
+        cards.fieldByName(QStringLiteral("CINSI")).setAsString(name);
+        cards.fieldByName(QStringLiteral("STOKKODU")).setAsString(name.left(6));
+        cards.fieldByName(QStringLiteral("BIRIMI")).setAsString(QStringLiteral("Adet"));
+        cards.fieldByName(QStringLiteral("KPB_SATIS_1")).setAsFloat(price);
+        cards.post();
+        return cards.fieldByName(QStringLiteral("AUTO_STOKNO")).asFloat();
+    };
+    const double pencil = card(QStringLiteral("Kurşun Kalem"), 5);
+    const double shirt = card(QStringLiteral("Gömlek"), 250);
+    db::Table& movements = data.s_hrkt();
+    for (const char* colour : {"Beyaz", "Mavi", "Kırmızı"}) {
+        cards.locate(QStringLiteral("AUTO_STOKNO"), {shirt});
+        movements.insert();
+        movements.fieldByName(QStringLiteral("MIKTAR")).setAsFloat(4);
+        movements.fieldByName(QStringLiteral("RENK")).setAsString(QString::fromUtf8(colour));
+        movements.fieldByName(QStringLiteral("BEDENNO")).setAsString(QStringLiteral("M"));
+        movements.post();
+    }
+    db::Query barcodes(company, QStringLiteral("INSERT INTO s_barkod (BARKOD_STOKNO, BARKOD_NUMARASI, NUMBER1) "
+                                               "VALUES (?, '8690000000011', -1), (?, '8690000000028', -1)"));
+    barcodes.addBindValue(pencil);
+    barcodes.addBindValue(shirt);
+    barcodes.exec();
+
+    const platform::FlagGuard salesScreen(invoices::F_sts_F_acik);
+    invoices::InvoiceEditor editor(data);
+    if (!editor.startNew()) {
+        ADD_FAILURE() << "no new invoice";
+        return;
+    }
+    accounts.first();
+    db::Table& header = editor.header();
+    header.fieldByName(QStringLiteral("CARINO")).setValue(accounts.fieldByName(QStringLiteral("AUTO_CARINO")).value());
+    header.fieldByName(QStringLiteral("CARIKODU")).setAsString(accounts.fieldByName(QStringLiteral("CARIKODU")).asString());
+    header.fieldByName(QStringLiteral("TICUNV")).setAsString(accounts.fieldByName(QStringLiteral("TICARIUNVANI")).asString());
+    if (!editor.addLine()) {
+        ADD_FAILURE() << "no invoice line";
+        return;
+    }
+    db::Table& line = editor.lines();
+    line.fieldByName(QStringLiteral("STOKNO")).setAsFloat(pencil);
+    line.fieldByName(QStringLiteral("CINSI")).setAsString(QStringLiteral("Kurşun Kalem"));
+    line.fieldByName(QStringLiteral("MIKTAR")).setAsFloat(10);
+    line.fieldByName(QStringLiteral("KPB_FIYATI")).setAsFloat(5);
+    line.post();
+    EXPECT_TRUE(editor.save()) << "the invoice was not saved";
 }
 
 } // namespace
@@ -188,7 +381,7 @@ TEST(MenuWalk, EveryEnabledEntryOpensATitledScreenOrAnswersAndLeavesNothingBehin
     ScreenCloser closer(current);
 
     // The entries that start with a choice of account, stock or currency meet the empty company:
-    // their message, then the card to make the first one.
+    // their message (titled "Bilgi", with the warning icon), then the card to make the first one.
     const QHash<QString, std::pair<QString, QString>> emptyFirst = {
         {"CariBakiyesi1", {"Bilgi: Hiç Cari Kaydınız Yok!", "Tc_kart_F"}},
         {"AyrntlHesapExtresi1", {"Bilgi: Hiç Cari Kaydınız Yok!", "Tc_kart_F"}},
@@ -201,54 +394,68 @@ TEST(MenuWalk, EveryEnabledEntryOpensATitledScreenOrAnswersAndLeavesNothingBehin
         {"EskiStokHareketleri1", {"Bilgi: Hiç Stok Kaydınız Yok!", "Ts_kart_F"}},
         {"YeniKurGirii1", {"Bilgi: Hiç Döviz Kaydınız Yok!", "Td_brm_F"}},
     };
-    int ran = 0;
-    for (const core::MenuItemDef& def : core::mainMenuItems()) {
-        const QString item = QString::fromLatin1(def.name);
-        QAction* action = menu.action(item);
-        ASSERT_NE(action, nullptr) << def.name;
-        if (def.hidden || !action->isEnabled())
+    const auto walked = walkEveryEntry(menu, boxes, current);
+    for (const auto& [item, seen] : walked) {
+        const auto first = emptyFirst.constFind(item);
+        if (first == emptyFirst.constEnd())
             continue;
-        SCOPED_TRACE(def.path);
-        const std::vector<std::string> flagsBefore = flagsOn();
-        const QSet<QString> partsBefore = shownParts(menu);
-        Seen seen;
-        const std::size_t shownBefore = boxes.shown.size();
-        const std::size_t askedBefore = boxes.asked.size();
-        current = &seen;
-        try {
-            action->trigger();
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << "raised: " << e.what();
-        }
-        QApplication::processEvents();
-        current = nullptr;
-        ++ran;
-        const QSet<QString> partsAfter = shownParts(menu);
-        seen.mainFormParts = QStringList((partsAfter - partsBefore).values()) + QStringList((partsBefore - partsAfter).values());
-        for (std::size_t i = shownBefore; i < boxes.shown.size(); ++i) {
-            const ui::Message& m = boxes.shown[i];
-            seen.messages << m.title + QStringLiteral(": ") + m.text.left(70);
-            if (m.icon == ui::Icon::Error)
-                seen.errors << m.title + QStringLiteral(": ") + m.text;
-        }
-        for (std::size_t i = askedBefore; i < boxes.asked.size(); ++i)
-            seen.messages << QStringLiteral("input: ") + boxes.asked[i].title;
-        const std::string summary = "screens [" + joined(seen.screens).toStdString() + "] messages ["
-            + joined(seen.messages).toStdString() + "] addresses [" + joined(seen.addresses).toStdString() + "]";
-        if (qEnvironmentVariableIsSet("KV_WALK_DEBUG"))
-            std::cerr << def.name << " => " << summary << " main form [" << joined(seen.mainFormParts).toStdString() << "]\n";
-
-        EXPECT_TRUE(seen.any()) << "enabled but does nothing";
-        if (const auto first = emptyFirst.constFind(item); first != emptyFirst.constEnd()) {
-            EXPECT_TRUE(!seen.messages.isEmpty() && seen.messages.first().startsWith(first->first)) << summary;
-            EXPECT_TRUE(!seen.screens.isEmpty() && seen.screens.first().startsWith(first->second)) << summary;
-        }
-        EXPECT_TRUE(seen.errors.isEmpty()) << joined(seen.errors).toStdString() << "\n" << summary;
-        EXPECT_TRUE(seen.untitled.isEmpty()) << "without a title: " << joined(seen.untitled).toStdString();
-        EXPECT_TRUE(seen.refusedToClose.isEmpty()) << joined(seen.refusedToClose).toStdString();
-        EXPECT_EQ(flagsOn(), flagsBefore) << "a flag left on; " << summary;
-        ASSERT_TRUE(menu.isVisible()) << "the program closed";
-        ASSERT_TRUE(core::Data().cari().isActive()) << "the company's tables were closed";
+        SCOPED_TRACE(item.toStdString());
+        EXPECT_TRUE(!seen.messages.isEmpty() && seen.messages.first().startsWith(first->first)) << seen.summary();
+        EXPECT_TRUE(!seen.icons.isEmpty() && seen.icons.first() == ui::Icon::Warning) << "the icon; " << seen.summary();
+        EXPECT_TRUE(!seen.screens.isEmpty() && seen.screens.first().startsWith(first->second)) << seen.summary();
     }
-    EXPECT_GT(ran, 60);
+    EXPECT_GT(walked.size(), 60u);
+}
+
+TEST(MenuWalk, OnAFilledCompanyTheFindersChoiceOpensTheScreenBehindThem)
+{
+    kvtest::ProgramFolderFixture folder;
+    settingsSaved(folder);
+    Seen* current = nullptr;
+    LeavingMessages boxes;
+    ui::MessagesInstaller installBoxes(boxes);
+    RecordingOpener opener(current);
+    platform::ScopedFileOpener installOpener(opener);
+
+    app::Program program(folder.programFolder());
+    Tmenu_F& menu = program.mainForm();
+    ASSERT_EQ(menu.runStartup(), core::ShowEnd::Completed);
+    menu.show();
+    fillCompany();
+    ASSERT_EQ(core::Data().fatura().recordCount(), 1);
+    ScreenCloser closer(current, true);
+
+    // The entries that start with a finder: its first row taken, the screens that follow in order.
+    const QHash<QString, QStringList> chosen = {
+        {"CariArama1", {"Tc_bul_F", "Tc_kart_F"}},
+        {"CariBakiyesi1", {"Tc_bul_F", "Tc_bky_F"}},
+        {"AyrntlHesapExtresi1", {"Tc_bul_F", "Trc_hra_F"}},
+        {"ahsilatYap1", {"Tc_bul_F", "Tc_hrkt_F"}},
+        {"demeYap1", {"Tc_bul_F", "Tc_hrkt_F"}},
+        {"YeniCariHareket1", {"Tc_bul_F", "Tc_hrkt_F"}},
+        {"EskiCariHareketleri1", {"Tc_bul_F", "Trc_hrk_F"}},
+        {"YeniKasaHareketi1", {"Tc_bul_F", "Tc_hrkt_F"}},
+        {"StokArama1", {"Ts_bul_F", "Ts_kart_F"}},
+        {"StokHrktKayd1", {"Ts_bul_F", "Ts_hrkt_F"}},
+        {"EskiStokHareketleri1", {"Ts_bul_F", "Trs_hrk_F"}},
+        {"DvizArama1", {"Td_bul_F", "Td_brm_F"}},
+        {"YeniKurGirii1", {"Td_kur_F"}},  // the only currency: its rate form at once
+    };
+    const auto walked = walkEveryEntry(menu, boxes, current);
+    QSet<QString> met;
+    for (const auto& [item, seen] : walked) {
+        SCOPED_TRACE(item.toStdString());
+        for (const QString& message : seen.messages)
+            EXPECT_FALSE(message.contains(QStringLiteral("Kaydınız Yok!"))) << seen.summary();
+        const auto expected = chosen.constFind(item);
+        if (expected == chosen.constEnd())
+            continue;
+        met.insert(item);
+        QStringList opened;
+        for (const QString& screen : seen.screens)
+            opened << screen.section(QLatin1Char(':'), 0, 0);
+        EXPECT_EQ(opened.mid(0, expected->size()), *expected) << seen.summary();
+    }
+    EXPECT_EQ(met.size(), chosen.size()) << "an entry with a finder was not enabled";
+    EXPECT_GT(walked.size(), 60u);
 }

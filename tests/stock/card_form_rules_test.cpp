@@ -168,7 +168,8 @@ TEST_F(CardFormRules, CurrencyControlsAsATableOfCardStates)
 TEST_F(CardFormRules, UnsavedCardAndEmptyTableRefusals)
 {
     EXPECT_FALSE(stock::refusedWhileCardUnsaved(data()));
-    boxes->expectMessage(ui::Answer::Ok, {.title = "Bilgi", .text = "Hiç Stok Kaydınız Yok! Lütfen Önce Stok Kaydınızı Yapınız."});
+    boxes->expectMessage(ui::Answer::Ok, {.title = "Bilgi", .text = "Hiç Stok Kaydınız Yok! Lütfen Önce Stok Kaydınızı Yapınız.",
+                                          .icon = ui::Icon::Warning});
     EXPECT_TRUE(stock::refusedWithoutCards(data()));
     data().stok().insert();
     boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı",
