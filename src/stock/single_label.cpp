@@ -1,0 +1,124 @@
+#include "stock/single_label.h"
+
+#include "core/data/data_modules.h"
+#include "core/data/table_groups.h"
+#include "db/query.h"
+#include "db/table.h"
+#include "labels/label_state.h"
+#include "stock/label_transfer.h"
+#include "stock/stock_state.h"
+
+namespace stock {
+
+namespace {
+
+QString text(const db::Table& t, const char* name) { return t.fieldByName(QLatin1String(name)).asString(); }
+double number(const db::Table& t, const char* name) { return t.fieldByName(QLatin1String(name)).asFloat(); }
+
+// The card's general barcode (its s_barkod row with NUMBER1 -1); empty when it has none.
+QString generalBarcode(const db::Database& database, const QVariant& stockNo)
+{
+    db::Query q(database, QStringLiteral("SELECT BARKOD_NUMARASI FROM s_barkod WHERE BARKOD_STOKNO = ? AND "
+                                         "NUMBER1 = -1 AND BARKOD_NUMARASI IS NOT NULL ORDER BY AUTO_BARKODNO LIMIT 1"));
+    q.addBindValue(stockNo);
+    q.open();
+    return q.isEmpty() ? QString() : q.field(0).asString();
+}
+
+// The label flags and the label group, cleared and closed however the command ends.
+class LabelRun {
+public:
+    explicit LabelRun(core::TData& data) : data_(data) {}
+    ~LabelRun()
+    {
+        platform::AppState& state = platform::appState();
+        state.setFlag(tekli_barkod_modu, false);
+        state.setFlag(tekli_barkod_secildi, false);
+        try {
+            core::barkod_tablolarini_kapat(data_);
+        } catch (...) {
+            // closing never hides the error that ended the command
+        }
+    }
+    LabelRun(const LabelRun&) = delete;
+    LabelRun& operator=(const LabelRun&) = delete;
+
+private:
+    core::TData& data_;
+};
+
+void fill(db::Table& label, const db::Table& card, const LabelCompany& company, bool picked)
+{
+    const platform::AppState& state = platform::appState();
+    auto set = [&label](const char* name, const QVariant& v) { label.fieldByName(QLatin1String(name)).setValue(v); };
+    if (picked) {
+        set("Numarasi", state.value(tekli_barkod_numarasi));
+    } else if (const QString general = generalBarcode(card.database(), card.fieldByName(QStringLiteral("AUTO_STOKNO")).value());
+               !general.isEmpty()) {
+        set("Numarasi", general);
+    }
+    const bool foreign = card.fieldByName(QStringLiteral("DOVIZFIYATLARINI_KULLAN")).asBoolean();
+    const QString symbol = foreign ? text(card, "DOVIZ_PARASIMGE") : company.ownSymbol;
+    const auto price = [&](const char* own, const char* other) { return labelNumber(number(card, foreign ? other : own)); };
+    set("YAZI_METNI_1", company.name);
+    set("YAZI_METNI_2", text(card, "CINSI"));
+    set("YAZI_METNI_3", price("KPB_SATIS_1", "DOVIZ_SATIS_1") + QLatin1Char(' ') + symbol);
+    set("YAZI_METNI_4", price("KPB_SATIS_2", "DOVIZ_SATIS_2") + QLatin1Char(' ') + symbol);
+    set("YAZI_METNI_9", (foreign ? QStringLiteral("#D") : QStringLiteral("#")) + price("KPB_ALIS", "DOVIZ_ALIS"));
+    set("YAZI_METNI_5", text(card, "STOKKODU"));
+    set("YAZI_METNI_6", text(card, "GRUBU"));
+    set("YAZI_METNI_7", text(card, "TURU"));
+    if (picked) {
+        set("YAZI_METNI_8", state.value(tekli_barkod_renk) + QLatin1Char(' ') + state.value(tekli_barkod_beden));
+        const int copies = state.value(tekli_barkod_miktari);
+        set("BASKI_ADEDI", copies >= 2 ? copies : 1);
+    }
+    set("YAZI_METNI_10", company.web);
+}
+
+} // namespace
+
+qint64 writeSingleLabel(core::TData& data, double stockNo, const SingleLabelSteps& steps)
+{
+    platform::AppState& state = platform::appState();
+    const LabelRun run(data);
+    core::modul_tablolarini_ac(data, QString::fromUtf8(core::kGroupLabels));
+    state.setFlag(tekli_barkod_modu, true);
+    db::Table& card = data.stok();
+    if (!card.locate(QStringLiteral("AUTO_STOKNO"), {stockNo}))
+        return 0;
+
+    // The variant: none for a stock with fewer than two variant rows, else the picker's choice.
+    state.setFlag(tekli_barkod_secildi, false);
+    state.setValue(tekli_barkod_ayrintino, qint64(-1));
+    db::Table& variants = data.sh_bky();
+    if (variants.isActive() && variants.recordCount() >= 2 && steps.pickVariant)
+        steps.pickVariant();
+    const bool picked = state.flag(tekli_barkod_secildi);
+    const qint64 variantNo = state.value(tekli_barkod_ayrintino);
+
+    db::Table& label = data.bar_bilgi();
+    const QVariant stockKey = card.fieldByName(QStringLiteral("AUTO_STOKNO")).value();
+    try {
+        if (label.locate(QStringLiteral("NUMBER10;NUMBER9"), {stockKey, double(variantNo)})) {
+            label.edit();
+        } else {
+            label.insert();
+            label.fieldByName(QStringLiteral("NUMBER10")).setValue(stockKey);
+            label.fieldByName(QStringLiteral("NUMBER9")).setValue(double(variantNo));
+        }
+        fill(label, card, labelCompany(data), picked);
+        label.post();
+    } catch (...) {
+        if (label.isEditing())
+            label.cancel();
+        throw;
+    }
+    const qint64 key = label.fieldByName(QStringLiteral("AUTO_BARBILGI_NO")).asInteger();
+    state.setValue(labels::gosterilecek_barkod_no, key);
+    if (steps.showLabelCard)
+        steps.showLabelCard();
+    return key;
+}
+
+} // namespace stock
