@@ -164,4 +164,12 @@ std::optional<bool> comboWord(QComboBox* combo, const QString& trueWord, const Q
     return word;
 }
 
+std::optional<bool> shownComboWord(QComboBox* combo, const QString& trueWord, const QString& falseWord)
+{
+    const std::optional<bool> word = comboWord(combo, trueWord, falseWord);
+    if (word)
+        combo->setEditText(*word ? trueWord : falseWord);
+    return word;
+}
+
 } // namespace ui

@@ -81,5 +81,8 @@ private:
 // nullopt; an empty text gives nullopt.
 std::optional<bool> comboWord(const QString& text, const QString& trueWord, const QString& falseWord);
 std::optional<bool> comboWord(QComboBox* combo, const QString& trueWord, const QString& falseWord);
+// The same, and a known word is shown again as the word is spelt ("satış" reads "Satış"): a word
+// criterion shows the word it stands for, or nothing.
+std::optional<bool> shownComboWord(QComboBox* combo, const QString& trueWord, const QString& falseWord);
 
 } // namespace ui

@@ -1,7 +1,11 @@
 #include "ui/criteria_edits.h"
 
 #include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 
 #include "ui/report_screen.h"
@@ -66,6 +70,51 @@ QComboBox* comboCriterion(const QString& objectName, bool editable, int maxLengt
     c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     c->setCurrentIndex(-1);
     return c;
+}
+
+QComboBox* comboCriterion(const QString& objectName, bool editable, int maxLength, const QStringList& items)
+{
+    QComboBox* c = comboCriterion(objectName, editable, maxLength);
+    c->addItems(items);
+    c->setCurrentIndex(-1);
+    return c;
+}
+
+QWidget* withPickButton(QLineEdit* edit, const QString& buttonName, const QString& hint, QObject* context,
+                        std::function<void()> run)
+{
+    auto* box = new QWidget;
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    row->addWidget(edit, 1);
+    auto* b = new QPushButton(QStringLiteral(".."));
+    b->setObjectName(buttonName);
+    b->setFixedWidth(24);
+    b->setAutoDefault(false);
+    if (!hint.isEmpty())
+        b->setToolTip(hint);
+    row->addWidget(b);
+    QObject::connect(b, &QPushButton::clicked, context, std::move(run));
+    return box;
+}
+
+void refillCombo(QComboBox* combo, const QStringList& items, bool keepTyped)
+{
+    const QString kept = combo->currentText();
+    combo->clear();
+    combo->addItems(items);
+    combo->setCurrentIndex(-1);
+    if (keepTyped)
+        combo->setEditText(kept);
+}
+
+void nameCriterionCaption(QGridLayout* group, const QString& caption, const QString& objectName)
+{
+    for (int i = 0; i < group->count(); ++i)
+        if (auto* l = qobject_cast<QLabel*>(group->itemAt(i)->widget());
+            l && l->objectName().isEmpty() && l->text() == caption)
+            l->setObjectName(objectName);
 }
 
 } // namespace ui

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <memory>
 
 #include "../support/temp_database.h"
 #include "db/table.h"
 #include "ui/criteria_builder.h"
+#include "ui/criteria_edits.h"
 
 using testsupport::alpha;
 using testsupport::column;
@@ -148,4 +152,57 @@ TEST(ReportCriteria, ComboWordsCompareInTurkishUpperCase)
     combo.setEditText(QStringLiteral("başka"));
     EXPECT_EQ(ui::comboWord(&combo, QStringLiteral("Yapılanlar"), QStringLiteral("Yapılmayanlar")), std::nullopt);
     EXPECT_TRUE(combo.currentText().isEmpty());  // an unknown word is cleared
+}
+
+TEST(ReportCriteria, WordCriterionShowsTheWordAsSpeltOrNothing)
+{
+    const struct {
+        const char* typed;
+        std::optional<bool> value;
+        const char* shown;
+    } cases[] = {
+        {"satış", true, "Satış"}, {"ALIŞ", false, "Alış"}, {"Satis", std::nullopt, ""}, {"", std::nullopt, ""},
+    };
+    for (const auto& c : cases) {
+        QComboBox combo;
+        combo.setEditable(true);
+        combo.addItems({QStringLiteral("Satış"), QStringLiteral("Alış")});
+        combo.setEditText(QString::fromUtf8(c.typed));
+        EXPECT_EQ(ui::shownComboWord(&combo, QStringLiteral("Satış"), QStringLiteral("Alış")), c.value) << c.typed;
+        EXPECT_EQ(combo.currentText(), QString::fromUtf8(c.shown)) << c.typed;
+    }
+}
+
+TEST(ReportCriteria, ComboListsStartWithNoneChosenAndKeepTypedTextOnlyWhenAsked)
+{
+    std::unique_ptr<QComboBox> combo(
+        ui::comboCriterion(QStringLiteral("ComboBox_x"), true, 5, {QStringLiteral("Evet"), QStringLiteral("Hayır")}));
+    EXPECT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->currentIndex(), -1);
+    EXPECT_TRUE(combo->currentText().isEmpty());
+
+    combo->setEditText(QStringLiteral("Ev"));
+    ui::refillCombo(combo.get(), {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}, true);
+    EXPECT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->currentIndex(), -1);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Ev"));
+    ui::refillCombo(combo.get(), {QStringLiteral("A")});
+    EXPECT_EQ(combo->count(), 1);
+    EXPECT_TRUE(combo->currentText().isEmpty());
+}
+
+TEST(ReportCriteria, PickButtonBesideAnEditRunsItsFinder)
+{
+    QObject owner;
+    int runs = 0;
+    auto* edit = ui::textCriterion(QStringLiteral("Edit_x"), 10);
+    std::unique_ptr<QWidget> box(
+        ui::withPickButton(edit, QStringLiteral("BitBtn_x"), QStringLiteral("Bul (F9)"), &owner, [&runs] { ++runs; }));
+    auto* button = box->findChild<QPushButton*>(QStringLiteral("BitBtn_x"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(edit->parentWidget(), box.get());
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Bul (F9)"));
+    EXPECT_FALSE(button->autoDefault());
+    button->click();
+    EXPECT_EQ(runs, 1);
 }
