@@ -15,8 +15,8 @@
 #include "db/data_source.h"
 #include "db/table.h"
 #include "invoices/company_settings.h"
+#include "invoices/forms/invoice_report_criteria.h"
 #include "invoices/forms/line_report_commands.h"
-#include "invoices/forms/report_lists.h"
 #include "invoices/forms/yf_karzarar_U.h"
 #include "invoices/invoice_flags.h"
 #include "invoices/profit_and_loss.h"
@@ -59,21 +59,7 @@ Tr_karzarar_F::Tr_karzarar_F(core::TData& data, Hooks hooks, QWidget* parent)
             calculator_->fillCalcFields(line);
     };
     buildColumns();
-    setSortItems({{QStringLiteral("Auto.F.Hrkt.No"), QString()},
-                  {QStringLiteral("F.Hrkt Kodu"), QStringLiteral("i_fh_kodu")},
-                  {QStringLiteral("Özel Kodu"), QStringLiteral("i_ozkod1")},
-                  {QStringLiteral("Auto.Fatura No"), QStringLiteral("i_fatno")},
-                  {QStringLiteral("Fatura Tarihi"), QStringLiteral("i_fat_tar")},
-                  {QStringLiteral("Fatura Saati"), QStringLiteral("i_fat_saat")},
-                  {QStringLiteral("Fatura Karşılığı"), QStringLiteral("i_isl_tur")},
-                  {QStringLiteral("Evrak No"), QStringLiteral("i_evrak_no")},
-                  {QStringLiteral("İrsaliye Tarihi"), QStringLiteral("i_irs_tar")},
-                  {QStringLiteral("Vade Tarihi"), QStringLiteral("i_vade_tar")},
-                  {QStringLiteral("Auto. Stok No"), QStringLiteral("i_stokno")},
-                  {QStringLiteral("Stok Cinsi"), QStringLiteral("i_cinsi")},
-                  {QStringLiteral("Auto.Cari No"), QStringLiteral("i_carino")},
-                  {QStringLiteral("Cari Adı"), QStringLiteral("i_cari_adi")}},
-                 4);
+    setSortItems(invoices::lineReportSortItems(), invoices::kLineReportDefaultSort);
     setTwoGroups(true);
     buildCriteria();
     setCriteria([this](ui::CriteriaBuilder& b) { criteria(b); });
@@ -183,98 +169,31 @@ void Tr_karzarar_F::buildColumns()
 
 void Tr_karzarar_F::buildCriteria()
 {
-    auto text = [](const char* name, int length) { return ui::textCriterion(QLatin1String(name), length); };
-    auto digits = [](const char* name, int length) { return ui::digitsCriterion(QLatin1String(name), length); };
-    auto comboOf = [](const char* name, int length, const QStringList& items = {}) {
-        QComboBox* c = ui::comboCriterion(QLatin1String(name), true, length);
-        c->addItems(items);
-        c->setCurrentIndex(-1);
-        return c;
-    };
-    auto withButton = [this](QLineEdit* e, const char* name, const QString& hint, std::function<void()> run) {
-        auto* box = new QWidget;
-        auto* row = new QHBoxLayout(box);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(2);
-        row->addWidget(e, 1);
-        auto* b = new QPushButton(QStringLiteral(".."));
-        b->setObjectName(QLatin1String(name));
-        b->setFixedWidth(24);
-        b->setAutoDefault(false);
-        b->setToolTip(hint);
-        row->addWidget(b);
-        connect(b, &QPushButton::clicked, this, std::move(run));
-        return box;
-    };
-    const QStringList dvzKpb = {QStringLiteral("Dvz"), QStringLiteral("Kpb")};
-    QComboBox* kind = comboOf("ComboBox_fat_turu", 5, {QStringLiteral("Satış"), QStringLiteral("Alış")});
-    kind->setEditText(QStringLiteral("Satış"));
-    QWidget* movementNo = digits("Edit_fhno", 12);
-    QWidget* movementCode = text("Edit_fh_kodu", 20);
-    const std::pair<const char*, QWidget*> conditions[] = {
-        {"F.Hrkt.No", movementNo},
-        {"F.Hrkt. Kodu", movementCode},
-        {"Auto.Fatura No", digits("Edit_fatno", 12)},
-        {"Cari Auto.No",
-         withButton(digits("Edit_carino", 12), "BitBtn_caribul", QStringLiteral("Cari Bul (F9)"), [this] { cari_bul(); })},
-        {"Cari Grubu", comboOf("ComboBox_cari_grubu", 30)},
-        {"Fatura Türü", kind},
-        {"Stok Auto.No",
-         withButton(digits("Edit_stokno", 12), "buton_stok_bul", QStringLiteral("Stok Bul (F5)"), [this] { stok_bul(); })},
-        {"Stok Grubu", comboOf("ComboBox_stok_grubu", 30)},
-        {"Stok Türü", comboOf("ComboBox_stok_turu", 30)},
-        {"Fatura Karşılığı",
-         comboOf("ComboBox_isl_tur", 15,
-                 {QStringLiteral("Nakit"), QStringLiteral("Çek"), QStringLiteral("Senet"), QStringLiteral("Kredi Kartı"),
-                  QStringLiteral("Dekont"), QStringLiteral("Slip"), QStringLiteral("Taksit"), QStringLiteral("Fatura"),
-                  QStringLiteral("Taahhüt"), QStringLiteral("Maaş"), QStringLiteral("Evrak")})},
-        {"Evrak No", text("Edit_evrak_no", 20)},
-        {"Muhasebelendi mi?", comboOf("ComboBox_muhasebelendi", 5, {QStringLiteral("Evet"), QStringLiteral("Hayır")})},
-        {"İşlem", comboOf("ComboBox_islem", 3, dvzKpb)},
-        {"Hesap", comboOf("ComboBox_hesap", 3, dvzKpb)},
-        {"Dvz.Smg", comboOf("ComboBox_dvz_smg", 4)},
-        {"Özel Kodu", text("Edit_ozkod1", 20)},
+    const invoices::LineConditions line =
+        invoices::makeLineConditions(this, [this] { cari_bul(); }, [this] { stok_bul(); });
+    qobject_cast<QComboBox*>(line.kind.widget)->setEditText(QStringLiteral("Satış"));
+    const invoices::ReportCriterion conditions[] = {
+        line.movementNo, line.movementCode, line.invoiceNo,  line.account,     line.accountGroup, line.kind,
+        line.stock,      line.stockGroup,   line.stockKind,  line.settlement,  line.documentNo,   line.posted,
+        line.priceEntry, line.accountSide,  line.currency,   line.specialCode,
     };
     int i = 0;
-    for (const auto& [caption, widget] : conditions) {
-        addCriterion(0, QString::fromUtf8(caption), widget, nullptr, i % 6, i / 6);
+    for (const invoices::ReportCriterion& c : conditions) {
+        addCriterion(0, c.caption, c.widget, nullptr, i % 6, i / 6);
         ++i;
     }
     criteriaGroup(0)->setVerticalSpacing(1);
 
-    auto amount = [](const char* name, const char* hint) {
-        return ui::amountCriterion(QLatin1String(name), QString::fromUtf8(hint));
-    };
-    addCriterion(1, QStringLiteral("Kpb Fiyat Aralığı"), amount("CurrencyEdit_kpb1", "Belirtilen Fiyattan İtibaren.."),
-                 amount("CurrencyEdit_kpb2", "Belirtilen Fiyata Kadar.."), 0, 0);
-    addCriterion(1, QStringLiteral("Dvz. Fiyat Aralığı"), amount("CurrencyEdit_dvz1", "Belirtilen Fiyattan İtibaren.."),
-                 amount("CurrencyEdit_dvz2", "Belirtilen Fiyata Kadar.."), 1, 0);
-    addCriterion(1, QStringLiteral("Fatura Tarih Aralığı"), ui::dateCriterion(QStringLiteral("DateEdit_fat_tar1")),
-                 ui::dateCriterion(QStringLiteral("DateEdit_fat_tar2")), 2, 0);
-    addCriterion(1, QStringLiteral("Fatura Saat Aralığı"), ui::timeCriterion(QStringLiteral("MaskEdit_fat_saat1")),
-                 ui::timeCriterion(QStringLiteral("MaskEdit_fat_saat2")), 0, 1);
-    addCriterion(1, QStringLiteral("İrsaliye Tarih Aralığı"), ui::dateCriterion(QStringLiteral("DateEdit_irs_tar1")),
-                 ui::dateCriterion(QStringLiteral("DateEdit_irs_tar2")), 1, 1);
-    addCriterion(1, QStringLiteral("Vade Tarih Aralığı"), ui::dateCriterion(QStringLiteral("DateEdit_vade_tar1")),
-                 ui::dateCriterion(QStringLiteral("DateEdit_vade_tar2")), 2, 1);
+    invoices::addInvoiceRanges(*this, 1,
+                               {QStringLiteral("Kpb Fiyat Aralığı"), QStringLiteral("Dvz. Fiyat Aralığı"),
+                                QStringLiteral("Belirtilen Fiyattan İtibaren.."), QStringLiteral("Belirtilen Fiyata Kadar..")});
     // Enter lists from the two movement criteria only; elsewhere it moves on to the next criterion.
-    setFiltersOnEnterOnly({movementNo, movementCode});
+    setFiltersOnEnterOnly({line.movementNo.widget, line.movementCode.widget});
 }
 
 void Tr_karzarar_F::fillLists()
 {
-    auto fill = [this](const char* name, const QStringList& items) {
-        QComboBox* c = combo(QLatin1String(name));
-        const QString kept = c->currentText();
-        c->clear();
-        c->addItems(items);
-        c->setCurrentIndex(-1);
-        c->setEditText(kept);
-    };
-    fill("ComboBox_cari_grubu", invoices::columnTexts(data_.c_grup(), "GRUPADI"));
-    fill("ComboBox_stok_grubu", invoices::columnTexts(data_.s_grup(), "ADI"));
-    fill("ComboBox_stok_turu", invoices::columnTexts(data_.s_tur(), "ADI"));
-    fill("ComboBox_dvz_smg", invoices::columnTexts(data_.dvz_brm_2(), "SIMGESI"));
+    invoices::fillLineLists(*this, data_, true);
 }
 
 QLineEdit* Tr_karzarar_F::edit(const QString& objectName) const
@@ -289,45 +208,9 @@ QComboBox* Tr_karzarar_F::combo(const QString& objectName) const
 
 void Tr_karzarar_F::criteria(ui::CriteriaBuilder& b)
 {
-    auto text = [this](const char* name) { return edit(QLatin1String(name))->text(); };
-    auto comboText = [this](const char* name) { return combo(QLatin1String(name))->currentText(); };
-    auto word = [this](const char* name, const QString& yes, const QString& no) {
-        QComboBox* c = combo(QLatin1String(name));
-        const std::optional<bool> value = ui::comboWord(c, yes, no);
-        if (value)
-            c->setEditText(*value ? yes : no);
-        return value;
-    };
-    b.exact(QStringLiteral("AUTO_FHNO"), text("Edit_fhno"));
-    b.prefix(QStringLiteral("FH_KODU"), text("Edit_fh_kodu"));
-    b.exact(QStringLiteral("FATNO"), text("Edit_fatno"));
-    b.exact(QStringLiteral("CARINO"), text("Edit_carino"));
-    b.prefix(QStringLiteral("CARI_GRUBU"), comboText("ComboBox_cari_grubu"));
-    b.boolean(QStringLiteral("FAT_TURU"), word("ComboBox_fat_turu", QStringLiteral("Satış"), QStringLiteral("Alış")));
-    b.exact(QStringLiteral("STOKNO"), text("Edit_stokno"));
-    b.prefix(QStringLiteral("STOK_GRUBU"), comboText("ComboBox_stok_grubu"));
-    b.prefix(QStringLiteral("STOK_TURU"), comboText("ComboBox_stok_turu"));
-    b.prefix(QStringLiteral("ISL_TUR"), comboText("ComboBox_isl_tur"));
-    b.prefix(QStringLiteral("EVRAK_NO"), text("Edit_evrak_no"));
-    b.boolean(QStringLiteral("MUHASEBELENDI"),
-              word("ComboBox_muhasebelendi", QStringLiteral("Evet"), QStringLiteral("Hayır")));
-    // ISLEM is true for a price entered in the own currency.
-    b.boolean(QStringLiteral("ISLEM"), word("ComboBox_islem", QStringLiteral("Kpb"), QStringLiteral("Dvz")));
-    b.boolean(QStringLiteral("HESAP"), word("ComboBox_hesap", QStringLiteral("Dvz"), QStringLiteral("Kpb")));
-    b.prefix(QStringLiteral("DVZ_SMG"), comboText("ComboBox_dvz_smg"));
-    b.prefix(QStringLiteral("OZKOD1"), text("Edit_ozkod1"));
-    b.amountFrom(QStringLiteral("KPB_FIYATI"), amountValue(edit(QStringLiteral("CurrencyEdit_kpb1"))));
-    b.amountTo(QStringLiteral("KPB_FIYATI"), amountValue(edit(QStringLiteral("CurrencyEdit_kpb2"))));
-    b.amountFrom(QStringLiteral("DVZ_FIYATI"), amountValue(edit(QStringLiteral("CurrencyEdit_dvz1"))));
-    b.amountTo(QStringLiteral("DVZ_FIYATI"), amountValue(edit(QStringLiteral("CurrencyEdit_dvz2"))));
-    b.dateFrom(QStringLiteral("FAT_TAR"), text("DateEdit_fat_tar1"));
-    b.dateTo(QStringLiteral("FAT_TAR"), text("DateEdit_fat_tar2"));
-    b.timeFrom(QStringLiteral("FAT_SAAT"), text("MaskEdit_fat_saat1"));
-    b.timeTo(QStringLiteral("FAT_SAAT"), text("MaskEdit_fat_saat2"));
-    b.dateFrom(QStringLiteral("IRS_TAR"), text("DateEdit_irs_tar1"));
-    b.dateTo(QStringLiteral("IRS_TAR"), text("DateEdit_irs_tar2"));
-    b.dateFrom(QStringLiteral("VADE_TAR"), text("DateEdit_vade_tar1"));
-    b.dateTo(QStringLiteral("VADE_TAR"), text("DateEdit_vade_tar2"));
+    invoices::addLineDocumentClauses(b, *this);
+    invoices::addLineEntryClauses(b, *this);
+    invoices::addInvoiceRangeClauses(b, *this, QStringLiteral("KPB_FIYATI"), QStringLiteral("DVZ_FIYATI"));
 }
 
 void Tr_karzarar_F::alt_toplami_hesapla()
@@ -398,16 +281,12 @@ void Tr_karzarar_F::hrkt_kartini_ac()
 
 void Tr_karzarar_F::cari_bul()
 {
-    if (hooks_.accountFinder && hooks_.accountFinder())
-        edit(QStringLiteral("Edit_carino"))
-            ->setText(QString::number(data_.cari_2().fieldByName(QStringLiteral("AUTO_CARINO")).asInteger()));
+    invoices::takeFoundAccount(data_, hooks_.accountFinder, edit(QStringLiteral("Edit_carino")));
 }
 
 void Tr_karzarar_F::stok_bul()
 {
-    if (hooks_.stockFinder && hooks_.stockFinder())
-        edit(QStringLiteral("Edit_stokno"))
-            ->setText(QString::number(data_.stok_2().fieldByName(QStringLiteral("AUTO_STOKNO")).asInteger()));
+    invoices::takeFoundStock(data_, hooks_.stockFinder, edit(QStringLiteral("Edit_stokno")));
 }
 
 void Tr_karzarar_F::bilgi()

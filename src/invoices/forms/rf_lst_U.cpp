@@ -16,6 +16,7 @@
 #include "core/startup/globals.h"
 #include "db/data_source.h"
 #include "db/table.h"
+#include "invoices/forms/invoice_report_criteria.h"
 #include "invoices/forms/report_lists.h"
 #include "invoices/forms/yf_lst_U.h"
 #include "invoices/invoice_flags.h"
@@ -171,24 +172,10 @@ void Trf_lst_F::buildCriteria()
     auto text = [](const char* name, int length) { return ui::textCriterion(QLatin1String(name), length); };
     auto digits = [](const char* name, int length) { return ui::digitsCriterion(QLatin1String(name), length); };
     auto comboOf = [](const char* name, int length, const QStringList& items = {}) {
-        QComboBox* c = ui::comboCriterion(QLatin1String(name), true, length);
-        c->addItems(items);
-        c->setCurrentIndex(-1);
-        return c;
+        return ui::comboCriterion(QLatin1String(name), true, length, items);
     };
-    auto* carino = digits("Edit_carino", 12);
-    auto* box = new QWidget;
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
-    row->addWidget(carino, 1);
-    auto* find = new QPushButton(QStringLiteral(".."));
-    find->setObjectName(QStringLiteral("BitBtn_caribul"));
-    find->setFixedWidth(24);
-    find->setAutoDefault(false);
-    find->setToolTip(QStringLiteral("Cari Bul (F9)"));
-    row->addWidget(find);
-    connect(find, &QPushButton::clicked, this, [this] { cari_bul(); });
+    QWidget* box = ui::withPickButton(digits("Edit_carino", 12), QStringLiteral("BitBtn_caribul"),
+                                      QStringLiteral("Cari Bul (F9)"), this, [this] { cari_bul(); });
 
     // Conditions: five rows in two columns in each of the first two groups (one group of four
     // columns would not fit a 1024-pixel screen beside the action buttons).
@@ -203,10 +190,7 @@ void Trf_lst_F::buildCriteria()
         {"Fatura Türü", comboOf("ComboBox_fat_turu", 5, {QStringLiteral("Satış"), QStringLiteral("Alış")})},
         {"Fatura Hesabı", comboOf("ComboBox_hesap", 15)},
         {"Fatura Karşılığı",
-         comboOf("ComboBox_isl_tur", 15,
-                 {QStringLiteral("Nakit"), QStringLiteral("Çek"), QStringLiteral("Senet"), QStringLiteral("Kredi Kartı"),
-                  QStringLiteral("Dekont"), QStringLiteral("Slip"), QStringLiteral("Taksit"), QStringLiteral("Fatura"),
-                  QStringLiteral("Taahhüt"), QStringLiteral("Maaş"), QStringLiteral("Evrak"), QStringLiteral("Mahsup")})},
+         comboOf("ComboBox_isl_tur", 15, invoices::settlementKinds() << QStringLiteral("Mahsup"))},
         {"Giriş Türü",
          comboOf("ComboBox_giris_turu", 25,
                  {QStringLiteral("Fatura"), QStringLiteral("E - Fatura"), QStringLiteral("E - Fatura İnt. Satışı"),
@@ -231,39 +215,16 @@ void Trf_lst_F::buildCriteria()
     }
 
     // Ranges: three rows in two columns of the third group.
-    auto amount = [](const char* name, const char* hint) {
-        return ui::amountCriterion(QLatin1String(name), QString::fromUtf8(hint));
-    };
-    addCriterion(2, QStringLiteral("Kpb Genel Toplam Aralığı"),
-                 amount("CurrencyEdit_kpb1", "Belirtilen Tutardan İtibaren.."),
-                 amount("CurrencyEdit_kpb2", "Belirtilen Tutara Kadar.."), 0, 0);
-    addCriterion(2, QStringLiteral("Dvz. Genel Toplam Aralığı"),
-                 amount("CurrencyEdit_dvz1", "Belirtilen Tutardan İtibaren.."),
-                 amount("CurrencyEdit_dvz2", "Belirtilen Tutara Kadar.."), 1, 0);
-    addCriterion(2, QStringLiteral("Fatura Tarih Aralığı"), ui::dateCriterion(QStringLiteral("DateEdit_fat_tar1")),
-                 ui::dateCriterion(QStringLiteral("DateEdit_fat_tar2")), 2, 0);
-    addCriterion(2, QStringLiteral("Fatura Saat Aralığı"), ui::timeCriterion(QStringLiteral("MaskEdit_fat_saat1")),
-                 ui::timeCriterion(QStringLiteral("MaskEdit_fat_saat2")), 0, 1);
-    addCriterion(2, QStringLiteral("İrsaliye Tarih Aralığı"), ui::dateCriterion(QStringLiteral("DateEdit_irs_tar1")),
-                 ui::dateCriterion(QStringLiteral("DateEdit_irs_tar2")), 1, 1);
-    addCriterion(2, QStringLiteral("Vade Tarih Aralığı"), ui::dateCriterion(QStringLiteral("DateEdit_vade_tar1")),
-                 ui::dateCriterion(QStringLiteral("DateEdit_vade_tar2")), 2, 1);
+    invoices::addInvoiceRanges(*this, 2,
+                               {QStringLiteral("Kpb Genel Toplam Aralığı"), QStringLiteral("Dvz. Genel Toplam Aralığı"),
+                                QStringLiteral("Belirtilen Tutardan İtibaren.."), QStringLiteral("Belirtilen Tutara Kadar..")});
 }
 
 void Trf_lst_F::fillLists()
 {
-    QComboBox* state = combo(QStringLiteral("ComboBox_hesap"));
-    state->clear();
-    state->addItems(invoices::stateWordsOf(invoices::kListStateKeys));
-    state->setCurrentIndex(-1);
-    QComboBox* groups = combo(QStringLiteral("ComboBox_grubu"));
-    groups->clear();
-    groups->addItems(invoices::columnTexts(data_.f_grup(), "ADI"));
-    groups->setCurrentIndex(-1);
-    QComboBox* symbols = combo(QStringLiteral("ComboBox_dvz_smg"));
-    symbols->clear();
-    symbols->addItems(invoices::columnTexts(data_.dvz_brm_2(), "SIMGESI"));
-    symbols->setCurrentIndex(-1);
+    ui::refillCombo(combo(QStringLiteral("ComboBox_hesap")), invoices::stateWordsOf(invoices::kListStateKeys));
+    ui::refillCombo(combo(QStringLiteral("ComboBox_grubu")), invoices::columnTexts(data_.f_grup(), "ADI"));
+    ui::refillCombo(combo(QStringLiteral("ComboBox_dvz_smg")), invoices::columnTexts(data_.dvz_brm_2(), "SIMGESI"));
 }
 
 QLineEdit* Trf_lst_F::edit(const QString& objectName) const
@@ -282,11 +243,7 @@ void Trf_lst_F::criteria(ui::CriteriaBuilder& b)
     auto comboText = [this](const char* name) { return combo(QLatin1String(name))->currentText(); };
     // A word criterion shows the word it stands for, or nothing.
     auto word = [this](const char* name, const QString& yes, const QString& no) {
-        QComboBox* c = combo(QLatin1String(name));
-        const std::optional<bool> value = ui::comboWord(c, yes, no);
-        if (value)
-            c->setEditText(*value ? yes : no);
-        return value;
+        return ui::shownComboWord(combo(QLatin1String(name)), yes, no);
     };
     b.exact(QStringLiteral("AUTO_FATNO"), text("Edit_fatno"));
     b.prefix(QStringLiteral("FAT_NO"), text("Edit_fat_no"));
@@ -314,18 +271,7 @@ void Trf_lst_F::criteria(ui::CriteriaBuilder& b)
     b.prefix(QStringLiteral("E_TURU"), text("Edit_e_turu"));
     b.boolean(QStringLiteral("C_HESAP"), word("ComboBox_c_hesap", QStringLiteral("Dvz"), QStringLiteral("Kpb")));
     b.prefix(QStringLiteral("DVZ_SMG"), comboText("ComboBox_dvz_smg"));
-    b.amountFrom(QStringLiteral("KPB_GENTOP"), amountValue(edit(QStringLiteral("CurrencyEdit_kpb1"))));
-    b.amountTo(QStringLiteral("KPB_GENTOP"), amountValue(edit(QStringLiteral("CurrencyEdit_kpb2"))));
-    b.amountFrom(QStringLiteral("DVZ_GENTOP"), amountValue(edit(QStringLiteral("CurrencyEdit_dvz1"))));
-    b.amountTo(QStringLiteral("DVZ_GENTOP"), amountValue(edit(QStringLiteral("CurrencyEdit_dvz2"))));
-    b.dateFrom(QStringLiteral("FAT_TAR"), text("DateEdit_fat_tar1"));
-    b.dateTo(QStringLiteral("FAT_TAR"), text("DateEdit_fat_tar2"));
-    b.timeFrom(QStringLiteral("FAT_SAAT"), text("MaskEdit_fat_saat1"));
-    b.timeTo(QStringLiteral("FAT_SAAT"), text("MaskEdit_fat_saat2"));
-    b.dateFrom(QStringLiteral("IRS_TAR"), text("DateEdit_irs_tar1"));
-    b.dateTo(QStringLiteral("IRS_TAR"), text("DateEdit_irs_tar2"));
-    b.dateFrom(QStringLiteral("VADE_TAR"), text("DateEdit_vade_tar1"));
-    b.dateTo(QStringLiteral("VADE_TAR"), text("DateEdit_vade_tar2"));
+    invoices::addInvoiceRangeClauses(b, *this, QStringLiteral("KPB_GENTOP"), QStringLiteral("DVZ_GENTOP"));
 }
 
 void Trf_lst_F::alt_toplami_hesapla()
@@ -410,9 +356,7 @@ void Trf_lst_F::cari_kartini_ac()
 
 void Trf_lst_F::cari_bul()
 {
-    if (hooks_.accountFinder && hooks_.accountFinder())
-        edit(QStringLiteral("Edit_carino"))
-            ->setText(QString::number(data_.cari_2().fieldByName(QStringLiteral("AUTO_CARINO")).asInteger()));
+    invoices::takeFoundAccount(data_, hooks_.accountFinder, edit(QStringLiteral("Edit_carino")));
 }
 
 void Trf_lst_F::exportList()
