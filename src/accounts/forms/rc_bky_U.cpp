@@ -16,6 +16,7 @@
 
 #include "accounts/account_flags.h"
 #include "accounts/balance_refresh.h"
+#include "accounts/forms/account_report_criteria.h"
 #include "accounts/report_flags.h"
 #include "accounts/forms/yc_bky_U.h"
 #include "accounts/store.h"
@@ -105,23 +106,12 @@ Trc_bky_F::Trc_bky_F(core::TData& data, Hooks hooks, QWidget* parent)
     setBeforeApply([this] { prepareChecks(); });
     setAfterFilter([this] { computeTotals(); });
     setBeforeFirstList([this] {
-        QComboBox* groups = combo(QStringLiteral("ComboBox_grubu"));
-        groups->clear();
-        db::Query g(data_.c_grup().database(),
-                    QStringLiteral("SELECT GRUPADI FROM c_grup WHERE GRUPADI IS NOT NULL AND GRUPADI <> '' "
-                                   "ORDER BY GRUPADI"));
-        g.open();
-        for (g.first(); !g.eof(); g.next())
-            groups->addItem(g.field(0).asString());
-        groups->setCurrentIndex(-1);
+        const db::Database& database = data_.c_grup().database();
+        ui::refillCombo(combo(QStringLiteral("ComboBox_grubu")), accounts::groupNamesInPlainOrder(database));
         const QSignalBlocker quiet(currency_);
         currency_->clear();
         currency_->addItem(QString());
-        db::Query s(data_.c_grup().database(), QStringLiteral("SELECT SIMGESI FROM dvz_brm ORDER BY AUTO_DVZ_BRMNO"));
-        s.open();
-        for (s.first(); !s.eof(); s.next())
-            if (!s.field(0).asString().isEmpty())
-                currency_->addItem(s.field(0).asString());
+        currency_->addItems(accounts::currencySymbolsInOrder(database));
         currency_->setCurrentIndex(0);
         chooseCurrency();
     });

@@ -12,9 +12,10 @@
 
 #include "accounts/account_flags.h"
 #include "accounts/card_form_rules.h"
+#include "accounts/forms/account_report_criteria.h"
 #include "accounts/forms/yc_hra_U.h"
+#include "accounts/movement_entry.h"
 #include "accounts/report_flags.h"
-#include "accounts/report_lists.h"
 #include "accounts/statement_file.h"
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
@@ -121,16 +122,7 @@ Trc_hra_F::Trc_hra_F(core::TData& data, Hooks hooks, double carino, QWidget* par
         {QStringLiteral("Calc_alacak_alani"), QStringLiteral("Alacak"), 90, separateColumns_},
         {QStringLiteral("AUTO_CHAREKETNO"), QStringLiteral("CH.No"), 60},
     });
-    setSortItems({{QStringLiteral("Cari Kodu"), QStringLiteral("i_carikodu")},
-                  {QStringLiteral("Cari Grubu"), QStringLiteral("i_carigrubu")},
-                  {QStringLiteral("Bilg.Kodu"), QStringLiteral("i_bilgkodu")},
-                  {QStringLiteral("Hrkt.Kodu"), QStringLiteral("i_hrktkodu")},
-                  {QStringLiteral("Özel Kodu"), QStringLiteral("i_ozelkodu")},
-                  {QStringLiteral("Evrak No"), QStringLiteral("i_evrakno")},
-                  {QStringLiteral("İşlem Türü"), QStringLiteral("i_islemturu")},
-                  {QStringLiteral("İşlem Tarihi"), QStringLiteral("i_islemtarihi")},
-                  {QStringLiteral("Vade Tarihi"), QStringLiteral("i_vadetarihi")}},
-                 7);
+    setSortItems(accounts::movementReportSortItems(), accounts::kMovementReportDefaultSort);
     buildCriteria();
     setCriteria([this](ui::CriteriaBuilder& b) { criteria(b); });
     setBeforeFirstList([this] {
@@ -233,30 +225,22 @@ void Trc_hra_F::buildCriteria()
     auto* number = ui::digitsCriterion(QStringLiteral("Edit_carino"), 10);
     number->setReadOnly(true);
     addCriterion(0, QStringLiteral("Auto.Cari No"), number, nullptr, 0, 0);
-    auto* pick = new QPushButton(QStringLiteral(".."));
-    pick->setObjectName(QStringLiteral("SpeedButton_carino"));
-    pick->setFixedWidth(18);
-    pick->setFocusPolicy(Qt::NoFocus);
-    pick->setToolTip(QStringLiteral("Cari Bul..  (F9)"));
+    auto* pick = accounts::criterionPickButton(QStringLiteral("SpeedButton_carino"), QStringLiteral("Cari Bul..  (F9)"));
     criteriaGroup(0)->addWidget(pick, 0, 2);
     connect(pick, &QPushButton::clicked, this, [this] { pickAccountNumber(); });
     addCriterion(0, QStringLiteral("C.Hrkt.No"), ui::digitsCriterion(QStringLiteral("Edit_chrktno"), 10), nullptr, 1, 0);
     addCriterion(0, QStringLiteral("C.Hrkt.Kodu"), ui::textCriterion(QStringLiteral("Edit_hrktkodu"), 20), nullptr, 2, 0);
     addCriterion(0, QStringLiteral("Özel Kodu"), ui::textCriterion(QStringLiteral("Edit_ozelkodu"), 20), nullptr, 3, 0);
     addCriterion(0, QStringLiteral("Evrak No"), ui::textCriterion(QStringLiteral("Edit_evrakno"), 20), nullptr, 0, 1);
-    auto* kind = ui::comboCriterion(QStringLiteral("ComboBox_islemturu"), true, 15);
-    kind->addItems({QStringLiteral("Nakit"), QStringLiteral("Çek"), QStringLiteral("Senet"), QStringLiteral("Kredi Kartı"),
-                    QStringLiteral("Dekont"), QStringLiteral("Slip"), QStringLiteral("Taksit"), QStringLiteral("Fatura"),
-                    QStringLiteral("Taahhüt"), QStringLiteral("Maaş"), QStringLiteral("Evrak"), QStringLiteral("Mahsup")});
-    kind->setCurrentIndex(-1);
-    addCriterion(0, QStringLiteral("İşlem Türü"), kind, nullptr, 1, 1);
+    // The statement offers every movement kind but the bank.
+    QStringList kinds = accounts::movementKinds();
+    kinds.removeOne(QStringLiteral("Banka"));
+    addCriterion(0, QStringLiteral("İşlem Türü"), ui::comboCriterion(QStringLiteral("ComboBox_islemturu"), true, 15, kinds),
+                 nullptr, 1, 1);
     addCriterion(0, QStringLiteral("Para Birimi"), ui::comboCriterion(QStringLiteral("ComboBox_parabirimi"), true, 4), nullptr, 2,
                  1);
-    auto words = [this](const char* name, const QString& caption, QStringList items, int row, int column) {
-        auto* c = ui::comboCriterion(QLatin1String(name), true, 15);
-        c->addItems(items);
-        c->setCurrentIndex(-1);
-        addCriterion(0, caption, c, nullptr, row, column);
+    auto words = [this](const char* name, const QString& caption, const QStringList& items, int row, int column) {
+        addCriterion(0, caption, ui::comboCriterion(QLatin1String(name), true, 15, items), nullptr, row, column);
     };
     words("ComboBox_tutarturu", QStringLiteral("Tutar.Türü"), {QStringLiteral("Borç"), QStringLiteral("Alacak")}, 3, 1);
     words("ComboBox_islem", QStringLiteral("İşlem"), {QStringLiteral("Kpb."), QStringLiteral("Döviz")}, 0, 2);
@@ -307,38 +291,15 @@ void Trc_hra_F::setAccount(double carino)
 
 void Trc_hra_F::fillCombos()
 {
-    QComboBox* groups = combo(QStringLiteral("ComboBox_carigrubu"));
-    groups->clear();
-    groups->addItems(accounts::accountGroupNames());
-    groups->setCurrentIndex(-1);
-    QComboBox* currencies = combo(QStringLiteral("ComboBox_parabirimi"));
-    currencies->clear();
-    currencies->addItems(accounts::currencySymbolsWithOwn());
-    currencies->setCurrentIndex(-1);
+    accounts::fillMovementLists(*this);
 }
 
 void Trc_hra_F::criteria(ui::CriteriaBuilder& b)
 {
     auto text = [this](const char* name) { return edit(QLatin1String(name))->text(); };
-    auto word = [this](const char* name, const QString& trueWord, const QString& falseWord) {
-        return ui::comboWord(combo(QLatin1String(name)), trueWord, falseWord);
-    };
     // The account number is never cleared: "TÜMÜ" keeps the statement's account.
     edit(QStringLiteral("Edit_carino"))->setText(carino_ > 0 ? QString::number(qint64(carino_)) : QString());
-    b.prefix(QStringLiteral("CARIKODU"), text("Edit_carikodu"));
-    b.prefix(QStringLiteral("CARIGRUBU"), combo(QStringLiteral("ComboBox_carigrubu"))->currentText());
-    b.exact(QStringLiteral("AUTO_CHAREKETNO"), text("Edit_chrktno"));
-    b.exact(QStringLiteral("CARINO"), text("Edit_carino"));
-    b.prefix(QStringLiteral("HRKT_KODU"), text("Edit_hrktkodu"));
-    b.prefix(QStringLiteral("OZELKODU"), text("Edit_ozelkodu"));
-    b.prefix(QStringLiteral("EVRAKNO"), text("Edit_evrakno"));
-    b.prefix(QStringLiteral("ISL_TUR"), combo(QStringLiteral("ComboBox_islemturu"))->currentText());
-    b.boolean(QStringLiteral("TUTAR_TUR"), word("ComboBox_tutarturu", QStringLiteral("Borç"), QStringLiteral("Alacak")));
-    b.prefix(QStringLiteral("H_PARABIRIMI"), combo(QStringLiteral("ComboBox_parabirimi"))->currentText());
-    b.boolean(QStringLiteral("ISLEM"), word("ComboBox_islem", QStringLiteral("Kpb."), QStringLiteral("Döviz")));
-    b.boolean(QStringLiteral("HESAP"), word("ComboBox_hesap", QStringLiteral("Döviz"), QStringLiteral("Kpb.")));
-    b.boolean(QStringLiteral("LOGICAL1"),
-              word("ComboBox_evraktahsilati", QStringLiteral("Yapılanlar"), QStringLiteral("Yapılmayanlar")));
+    accounts::addMovementClauses(b, *this, {.bank = false});
     // A date with a time is a moment: the list starts (ends) there, so that nothing before the
     // start moment is both carried over and listed. A time alone bounds the time of day.
     using Op = db::FilterTerm::Op;

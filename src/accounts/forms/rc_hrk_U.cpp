@@ -7,10 +7,11 @@
 #include <QShowEvent>
 
 #include "accounts/account_flags.h"
+#include "accounts/forms/account_report_criteria.h"
 #include "accounts/forms/yc_hrkt_U.h"
+#include "accounts/movement_entry.h"
 #include "accounts/movement_totals.h"
 #include "accounts/report_flags.h"
-#include "accounts/report_lists.h"
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
 #include "core/helpers/report_settings.h"
@@ -37,16 +38,6 @@ std::vector<ui::GridColumn> subtotalColumns()
             {QStringLiteral("TOPLAMALACAK"), QStringLiteral(" Toplam Alacak"), 130},
             {QStringLiteral("TOPLAMBAKIYE"), QStringLiteral(" Toplam Bakiye"), 130},
             {QStringLiteral("BAKIYETUR"), QStringLiteral(" Bakiye Türü"), 90}};
-}
-
-// A pick-button beside a criterion.
-QPushButton* pickButton(const QString& objectName)
-{
-    auto* b = new QPushButton(QStringLiteral(".."));
-    b->setObjectName(objectName);
-    b->setFixedWidth(18);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
 }
 
 } // namespace
@@ -83,16 +74,7 @@ Trc_hrk_F::Trc_hrk_F(core::TData& data, Hooks hooks, double oldMovementsOf, QWid
         {QStringLiteral("NUMBER5"), QStringLiteral("Toplu İşlem No"), 80},
         {QStringLiteral("AUTO_CHAREKETNO"), QStringLiteral("CH.No"), 60},
     });
-    setSortItems({{QStringLiteral("Cari Kodu"), QStringLiteral("i_carikodu")},
-                  {QStringLiteral("Cari Grubu"), QStringLiteral("i_carigrubu")},
-                  {QStringLiteral("Bilg.Kodu"), QStringLiteral("i_bilgkodu")},
-                  {QStringLiteral("Hrkt.Kodu"), QStringLiteral("i_hrktkodu")},
-                  {QStringLiteral("Özel Kodu"), QStringLiteral("i_ozelkodu")},
-                  {QStringLiteral("Evrak No"), QStringLiteral("i_evrakno")},
-                  {QStringLiteral("İşlem Türü"), QStringLiteral("i_islemturu")},
-                  {QStringLiteral("İşlem Tarihi"), QStringLiteral("i_islemtarihi")},
-                  {QStringLiteral("Vade Tarihi"), QStringLiteral("i_vadetarihi")}},
-                 7);
+    setSortItems(accounts::movementReportSortItems(), accounts::kMovementReportDefaultSort);
     buildCriteria();
     setCriteria([this](ui::CriteriaBuilder& b) { criteria(b); });
     setBeforeFirstList([this] { fillCombos(); });
@@ -142,7 +124,7 @@ void Trc_hrk_F::buildCriteria()
     // Conditions: three columns.
     auto* code = ui::textCriterion(QStringLiteral("Edit_carikodu"), 20);
     addCriterion(0, QStringLiteral("Cari Kodu"), code, nullptr, 0, 0);
-    auto* codePick = pickButton(QStringLiteral("SpeedButton_carikodu"));
+    auto* codePick = accounts::criterionPickButton(QStringLiteral("SpeedButton_carikodu"));
     criteriaGroup(0)->addWidget(codePick, 0, 2);
     connect(codePick, &QPushButton::clicked, this, [this] { pickAccountCode(); });
     addCriterion(0, QStringLiteral("Cari Grubu"), ui::comboCriterion(QStringLiteral("ComboBox_carigrubu"), true, 30), nullptr, 1,
@@ -150,8 +132,7 @@ void Trc_hrk_F::buildCriteria()
     addCriterion(0, QStringLiteral("C.Hrkt.No"), ui::digitsCriterion(QStringLiteral("Edit_chrktno"), 10), nullptr, 2, 0);
     auto* number = ui::digitsCriterion(QStringLiteral("Edit_carino"), 10);
     addCriterion(0, QStringLiteral("Auto.Cari No"), number, nullptr, 3, 0);
-    auto* numberPick = pickButton(QStringLiteral("SpeedButton_carino"));
-    numberPick->setToolTip(QStringLiteral("Cari Bul..  (F9)"));
+    auto* numberPick = accounts::criterionPickButton(QStringLiteral("SpeedButton_carino"), QStringLiteral("Cari Bul..  (F9)"));
     criteriaGroup(0)->addWidget(numberPick, 3, 2);
     connect(numberPick, &QPushButton::clicked, this, [this] { pickAccountNumber(); });
     addCriterion(0, QStringLiteral("C.Hrkt.Kodu"), ui::textCriterion(QStringLiteral("Edit_hrktkodu"), 20), nullptr, 4, 0);
@@ -159,20 +140,12 @@ void Trc_hrk_F::buildCriteria()
     addCriterion(0, QStringLiteral("Özel Kodu"), ui::textCriterion(QStringLiteral("Edit_ozelkodu"), 20), nullptr, 0, 1);
     addCriterion(0, QStringLiteral("Evrak No"), ui::textCriterion(QStringLiteral("Edit_evrakno"), 20), nullptr, 1, 1);
     addCriterion(0, QStringLiteral("Banka Adı"), ui::textCriterion(QStringLiteral("Edit_banka"), 100), nullptr, 2, 1);
-    auto* kind = ui::comboCriterion(QStringLiteral("ComboBox_islemturu"), true, 15);
-    kind->addItems({QStringLiteral("Nakit"), QStringLiteral("Çek"), QStringLiteral("Senet"), QStringLiteral("Kredi Kartı"),
-                    QStringLiteral("Banka"), QStringLiteral("Dekont"), QStringLiteral("Slip"), QStringLiteral("Taksit"),
-                    QStringLiteral("Fatura"), QStringLiteral("Taahhüt"), QStringLiteral("Maaş"), QStringLiteral("Evrak"),
-                    QStringLiteral("Mahsup")});
-    kind->setCurrentIndex(-1);
-    addCriterion(0, QStringLiteral("İşlem Türü"), kind, nullptr, 3, 1);
+    addCriterion(0, QStringLiteral("İşlem Türü"),
+                 ui::comboCriterion(QStringLiteral("ComboBox_islemturu"), true, 15, accounts::movementKinds()), nullptr, 3, 1);
     addCriterion(0, QStringLiteral("Toplu İşlem No"), ui::digitsCriterion(QStringLiteral("Edit_toplu"), 10), nullptr, 4, 1);
 
-    auto words = [this](const char* name, const QString& caption, QStringList items, int row) {
-        auto* c = ui::comboCriterion(QLatin1String(name), true, 15);
-        c->addItems(items);
-        c->setCurrentIndex(-1);
-        addCriterion(0, caption, c, nullptr, row, 2);
+    auto words = [this](const char* name, const QString& caption, const QStringList& items, int row) {
+        addCriterion(0, caption, ui::comboCriterion(QLatin1String(name), true, 15, items), nullptr, row, 2);
     };
     words("ComboBox_tutarturu", QStringLiteral("Tutar.Türü"), {QStringLiteral("Borç"), QStringLiteral("Alacak")}, 0);
     addCriterion(0, QStringLiteral("Para Birimi"), ui::comboCriterion(QStringLiteral("ComboBox_parabirimi"), true, 4), nullptr, 1,
@@ -211,41 +184,16 @@ QComboBox* Trc_hrk_F::combo(const QString& objectName) const
 
 void Trc_hrk_F::fillCombos()
 {
-    QComboBox* groups = combo(QStringLiteral("ComboBox_carigrubu"));
-    groups->clear();
-    groups->addItems(accounts::accountGroupNames());
-    groups->setCurrentIndex(-1);
-    QComboBox* currencies = combo(QStringLiteral("ComboBox_parabirimi"));
-    currencies->clear();
-    currencies->addItems(accounts::currencySymbolsWithOwn());
-    currencies->setCurrentIndex(-1);
+    accounts::fillMovementLists(*this);
 }
 
 void Trc_hrk_F::criteria(ui::CriteriaBuilder& b)
 {
     auto text = [this](const char* name) { return edit(QLatin1String(name))->text(); };
-    auto word = [this](const char* name, const QString& trueWord, const QString& falseWord) {
-        return ui::comboWord(combo(QLatin1String(name)), trueWord, falseWord);
-    };
     // The account of the old movements stays whatever the other criteria do.
     if (oldMovementMode())
         edit(QStringLiteral("Edit_carino"))->setText(QString::number(qint64(oldAccount_)));
-    b.prefix(QStringLiteral("CARIKODU"), text("Edit_carikodu"));
-    b.prefix(QStringLiteral("CARIGRUBU"), combo(QStringLiteral("ComboBox_carigrubu"))->currentText());
-    b.exact(QStringLiteral("AUTO_CHAREKETNO"), text("Edit_chrktno"));
-    b.exact(QStringLiteral("CARINO"), text("Edit_carino"));
-    b.prefix(QStringLiteral("HRKT_KODU"), text("Edit_hrktkodu"));
-    b.prefix(QStringLiteral("OZELKODU"), text("Edit_ozelkodu"));
-    b.prefix(QStringLiteral("EVRAKNO"), text("Edit_evrakno"));
-    b.prefix(QStringLiteral("ALPHA7"), text("Edit_banka"));
-    b.prefix(QStringLiteral("ISL_TUR"), combo(QStringLiteral("ComboBox_islemturu"))->currentText());
-    b.boolean(QStringLiteral("TUTAR_TUR"), word("ComboBox_tutarturu", QStringLiteral("Borç"), QStringLiteral("Alacak")));
-    b.prefix(QStringLiteral("H_PARABIRIMI"), combo(QStringLiteral("ComboBox_parabirimi"))->currentText());
-    b.boolean(QStringLiteral("ISLEM"), word("ComboBox_islem", QStringLiteral("Kpb."), QStringLiteral("Döviz")));
-    // "Hesap" "Kpb." is the own-currency account side: HESAP false.
-    b.boolean(QStringLiteral("HESAP"), word("ComboBox_hesap", QStringLiteral("Döviz"), QStringLiteral("Kpb.")));
-    b.boolean(QStringLiteral("LOGICAL1"),
-              word("ComboBox_evraktahsilati", QStringLiteral("Yapılanlar"), QStringLiteral("Yapılmayanlar")));
+    accounts::addMovementClauses(b, *this);
     b.exact(QStringLiteral("NUMBER5"), text("Edit_toplu"));
     b.dateFrom(QStringLiteral("ISL_TRH"), text("DateEdit_tarih1"));
     b.dateTo(QStringLiteral("ISL_TRH"), text("DateEdit_tarih2"));

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "accounts/account_name_case.h"
+#include "accounts/forms/account_report_criteria.h"
 #include "accounts/forms/yc_lst_U.h"
 #include "accounts/report_flags.h"
 #include "accounts/report_lists.h"
@@ -28,16 +29,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("CARİ LİSTESİ");
 const QString kBlackListed = QStringLiteral("Kara Listede");
-
-QPushButton* pickButton(const QString& objectName, const QString& hint)
-{
-    auto* b = new QPushButton(QStringLiteral(".."));
-    b->setObjectName(objectName);
-    b->setFixedWidth(18);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setToolTip(hint);
-    return b;
-}
 
 } // namespace
 
@@ -119,7 +110,7 @@ void Trc_lst_F::buildCriteria()
     criteriaGroup(0)->setHorizontalSpacing(1);
     auto* number = ui::digitsCriterion(QStringLiteral("Edit_carino"), 10);
     addCriterion(0, QStringLiteral("Cari No"), number, nullptr, 0, 0);
-    auto* numberPick = pickButton(QStringLiteral("SpeedButton_carino"), QStringLiteral("Cari Bul..  (F9)"));
+    auto* numberPick = accounts::criterionPickButton(QStringLiteral("SpeedButton_carino"), QStringLiteral("Cari Bul..  (F9)"));
     criteriaGroup(0)->addWidget(numberPick, 0, 2);
     connect(numberPick, &QPushButton::clicked, this, [this] {
         if (hooks_.finder && hooks_.finder())
@@ -127,7 +118,7 @@ void Trc_lst_F::buildCriteria()
                 ->setText(QString::number(qint64(data_.cari_2().fieldByName(QStringLiteral("AUTO_CARINO")).asFloat())));
     });
     addCriterion(0, QStringLiteral("Cari Kodu"), ui::textCriterion(QStringLiteral("Edit_carikodu"), 20), nullptr, 1, 0);
-    auto* codePick = pickButton(QStringLiteral("SpeedButton_carikodu"), QStringLiteral("Cari Bul.."));
+    auto* codePick = accounts::criterionPickButton(QStringLiteral("SpeedButton_carikodu"), QStringLiteral("Cari Bul.."));
     criteriaGroup(0)->addWidget(codePick, 1, 2);
     connect(codePick, &QPushButton::clicked, this, [this] {
         if (hooks_.finder && hooks_.finder())

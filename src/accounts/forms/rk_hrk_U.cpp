@@ -9,7 +9,9 @@
 #include <QVBoxLayout>
 
 #include "accounts/account_flags.h"
+#include "accounts/forms/account_report_criteria.h"
 #include "accounts/forms/yk_hrkt_U.h"
+#include "accounts/movement_entry.h"
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
 #include "core/helpers/report_settings.h"
@@ -105,16 +107,7 @@ Trk_hrk_F::Trk_hrk_F(core::TData& data, Hooks hooks, QWidget* parent)
         {QStringLiteral("Calc_devir"), QStringLiteral(" Devir"), 90},
         {QStringLiteral("Calc_devir_tur"), QStringLiteral(" D.T"), 30},
     });
-    setSortItems({{QStringLiteral("Cari Kodu"), QStringLiteral("i_carikodu")},
-                  {QStringLiteral("Cari Grubu"), QStringLiteral("i_carigrubu")},
-                  {QStringLiteral("Bilg.Kodu"), QStringLiteral("i_bilgkodu")},
-                  {QStringLiteral("Hrkt.Kodu"), QStringLiteral("i_hrktkodu")},
-                  {QStringLiteral("Özel Kodu"), QStringLiteral("i_ozelkodu")},
-                  {QStringLiteral("Evrak No"), QStringLiteral("i_evrakno")},
-                  {QStringLiteral("İşlem Türü"), QStringLiteral("i_islemturu")},
-                  {QStringLiteral("İşlem Tarihi"), QStringLiteral("i_islemtarihi")},
-                  {QStringLiteral("Vade Tarihi"), QStringLiteral("i_vadetarihi")}},
-                 7);
+    setSortItems(accounts::movementReportSortItems(), accounts::kMovementReportDefaultSort);
     buildCriteria();
     buildTotals();
     setCriteria([this](ui::CriteriaBuilder& b) { criteria(b); });
@@ -122,24 +115,10 @@ Trk_hrk_F::Trk_hrk_F(core::TData& data, Hooks hooks, QWidget* parent)
     setAfterFilter([this] { computeTotals(); });
     setBeforeFirstList([this] {
         // Group names and currency symbols for the drop-downs.
-        QComboBox* groups = combo(QStringLiteral("ComboBox_carigrubu"));
-        groups->clear();
-        db::Query g(data_.c_grup().database(),
-                    QStringLiteral("SELECT GRUPADI FROM c_grup WHERE GRUPADI IS NOT NULL AND GRUPADI <> '' "
-                                   "ORDER BY GRUPADI"));
-        g.open();
-        for (g.first(); !g.eof(); g.next())
-            groups->addItem(g.field(0).asString());
-        groups->setCurrentIndex(-1);
-        QComboBox* symbols = combo(QStringLiteral("ComboBox_parabirimi"));
-        symbols->clear();
-        symbols->addItem(accounts::ownCurrencySymbol());
-        db::Query s(data_.c_grup().database(), QStringLiteral("SELECT SIMGESI FROM dvz_brm ORDER BY AUTO_DVZ_BRMNO"));
-        s.open();
-        for (s.first(); !s.eof(); s.next())
-            if (!s.field(0).asString().isEmpty())
-                symbols->addItem(s.field(0).asString());
-        symbols->setCurrentIndex(-1);
+        const db::Database& database = data_.c_grup().database();
+        ui::refillCombo(combo(QStringLiteral("ComboBox_carigrubu")), accounts::groupNamesInPlainOrder(database));
+        ui::refillCombo(combo(QStringLiteral("ComboBox_parabirimi")),
+                        QStringList{accounts::ownCurrencySymbol()} + accounts::currencySymbolsInOrder(database));
         if (today_) {
             const QString now = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
             for (const char* name : {"DateEdit_isltrh1", "DateEdit_isltrh2"}) {
@@ -184,9 +163,7 @@ void Trk_hrk_F::buildCriteria()
     };
     auto choice = [this](int row, int column, const QString& caption, const char* name, const QStringList& items,
                          int length, int group = 0) {
-        QComboBox* c = ui::comboCriterion(QLatin1String(name), true, length);
-        c->addItems(items);
-        c->setCurrentIndex(-1);
+        QComboBox* c = ui::comboCriterion(QLatin1String(name), true, length, items);
         addCriterion(group, caption, c, nullptr, row, column);
         return c;
     };
@@ -200,12 +177,7 @@ void Trk_hrk_F::buildCriteria()
     text(1, 1, QStringLiteral("Özel Kodu"), "Edit_ozelkodu", 20);
     text(2, 1, QStringLiteral("Evrak No"), "Edit_evrakno", 20);
     text(3, 1, QStringLiteral("Banka Adı"), "Edit_banka", 20);
-    choice(0, 2, QStringLiteral("İşlem Türü"), "ComboBox_islemturu",
-           {QStringLiteral("Nakit"), QStringLiteral("Çek"), QStringLiteral("Senet"), QStringLiteral("Kredi Kartı"),
-            QStringLiteral("Banka"), QStringLiteral("Dekont"), QStringLiteral("Slip"), QStringLiteral("Taksit"),
-            QStringLiteral("Fatura"), QStringLiteral("Taahhüt"), QStringLiteral("Maaş"), QStringLiteral("Evrak"),
-            QStringLiteral("Mahsup")},
-           15);
+    choice(0, 2, QStringLiteral("İşlem Türü"), "ComboBox_islemturu", accounts::movementKinds(), 15);
     choice(1, 2, QStringLiteral("Tutar.Türü"), "ComboBox_tutartur", {QStringLiteral("Borç"), QStringLiteral("Alacak")}, 6);
     choice(2, 2, QStringLiteral("Para Birimi"), "ComboBox_parabirimi", {}, 4);
     // The Boolean choices share the second range group with the amounts (the condition group
@@ -346,24 +318,8 @@ void Trk_hrk_F::criteria(ui::CriteriaBuilder& b) const
             if (blankMask(edit(QLatin1String(name))->text()))
                 edit(QLatin1String(name))->setText(now);
     }
-    b.prefix(QStringLiteral("CARIKODU"), edit(QStringLiteral("Edit_carikodu"))->text());
-    b.prefix(QStringLiteral("CARIGRUBU"), combo(QStringLiteral("ComboBox_carigrubu"))->currentText());
-    b.exact(QStringLiteral("AUTO_CHAREKETNO"), edit(QStringLiteral("Edit_chno"))->text());
-    b.exact(QStringLiteral("CARINO"), edit(QStringLiteral("Edit_carino"))->text());
-    b.prefix(QStringLiteral("HRKT_KODU"), edit(QStringLiteral("Edit_hrktkodu"))->text());
-    b.prefix(QStringLiteral("OZELKODU"), edit(QStringLiteral("Edit_ozelkodu"))->text());
-    b.prefix(QStringLiteral("EVRAKNO"), edit(QStringLiteral("Edit_evrakno"))->text());
-    b.prefix(QStringLiteral("ALPHA7"), edit(QStringLiteral("Edit_banka"))->text());
-    b.prefix(QStringLiteral("ISL_TUR"), combo(QStringLiteral("ComboBox_islemturu"))->currentText());
-    b.boolean(QStringLiteral("TUTAR_TUR"),
-              ui::comboWord(combo(QStringLiteral("ComboBox_tutartur")), QStringLiteral("Borç"), QStringLiteral("Alacak")));
-    b.prefix(QStringLiteral("H_PARABIRIMI"), combo(QStringLiteral("ComboBox_parabirimi"))->currentText());
-    b.boolean(QStringLiteral("ISLEM"),
-              ui::comboWord(combo(QStringLiteral("ComboBox_islem")), QStringLiteral("Kpb."), QStringLiteral("Döviz")));
-    b.boolean(QStringLiteral("HESAP"),
-              ui::comboWord(combo(QStringLiteral("ComboBox_hesap")), QStringLiteral("Döviz"), QStringLiteral("Kpb.")));
-    b.boolean(QStringLiteral("LOGICAL1"), ui::comboWord(combo(QStringLiteral("ComboBox_tahsilat")),
-                                                        QStringLiteral("Yapılanlar"), QStringLiteral("Yapılmayanlar")));
+    accounts::addMovementClauses(b, *this,
+                                 {.movementNo = "Edit_chno", .amountSide = "ComboBox_tutartur", .collection = "ComboBox_tahsilat"});
     if (!linked_->isChecked()) {
         b.dateFrom(QStringLiteral("ISL_TRH"), edit(QStringLiteral("DateEdit_isltrh1"))->text());
         b.dateTo(QStringLiteral("ISL_TRH"), edit(QStringLiteral("DateEdit_isltrh2"))->text());
