@@ -19,6 +19,7 @@
 #include "platform/xlsx_writer.h"
 #include "report/output.h"
 #include "stock/card_form_rules.h"
+#include "stock/forms/card_report_criteria.h"
 #include "stock/forms/run_reported.h"
 #include "stock/forms/ys_env_U.h"
 #include "stock/inventory_report.h"
@@ -34,18 +35,6 @@ namespace {
 
 const QString kValuationTitle = QStringLiteral("STOK ENVANTERİ");
 const QString kInOutTitle = QStringLiteral("STOK GİRİŞ-ÇIKIŞ RAPORU");
-
-QStringList namesOf(db::Table& table)
-{
-    const QString name = db::Database::tableNameOf(table.tableName()).replace(QLatin1Char('"'), QString());
-    QStringList names;
-    db::Query q(table.database(), QStringLiteral("SELECT ADI FROM \"%1\" ORDER BY ADI COLLATE TR").arg(name));
-    q.open();
-    for (q.first(); !q.eof(); q.next())
-        names << q.fieldByName(QStringLiteral("ADI")).asString();
-    q.close();
-    return names;
-}
 
 // The card totals over all depots, hidden while one depot is chosen.
 const char* const kAllDepotColumns[] = {"DEV_MIKTAR",        "HRKT_GIREN",        "HRKT_CIKAN",
@@ -289,49 +278,24 @@ void Trs_env_F::buildColumns()
 
 void Trs_env_F::buildCriteria()
 {
-    auto text = [](const char* name, int length) { return ui::textCriterion(QLatin1String(name), length); };
-    auto comboOf = [](const char* name, int length) {
-        QComboBox* c = ui::comboCriterion(QLatin1String(name), true, length);
-        c->setCurrentIndex(-1);
-        return c;
+    auto comboOf = [](const char* name, int length, const QStringList& items = {}) {
+        return ui::comboCriterion(QLatin1String(name), true, length, items);
     };
     auto withButton = [this](QLineEdit* e, const char* name, std::function<void()> run) {
-        auto* box = new QWidget;
-        auto* row = new QHBoxLayout(box);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(2);
-        row->addWidget(e, 1);
-        auto* b = new QPushButton(QStringLiteral(".."));
-        b->setObjectName(QLatin1String(name));
-        b->setFixedWidth(24);
-        b->setAutoDefault(false);
-        row->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [run = std::move(run)] { stock::runReported(run); });
-        return box;
+        return ui::withPickButton(e, QLatin1String(name), {}, this, [run = std::move(run)] { stock::runReported(run); });
     };
     QLineEdit* stockNo = ui::digitsCriterion(QStringLiteral("Edit_AutoKodu"), 10);
-    addCriterion(0, QStringLiteral("Stok.No"), withButton(stockNo, "BitBtn_stok_bul2", [this, stockNo] {
-                     if (hooks_.stockFinder && hooks_.stockFinder())
-                         stockNo->setText(QString::number(data_.stok_2().fieldByName(QStringLiteral("AUTO_STOKNO")).asInteger()));
-                 }),
-                 nullptr, 0, 0);
-    QLineEdit* code = text("Edit_StokKodu", 20);
-    addCriterion(0, QStringLiteral("Stok Kodu"), withButton(code, "BitBtn_stokbul", [this, code] {
-                     if (hooks_.stockFinder && hooks_.stockFinder())
-                         code->setText(data_.stok_2().fieldByName(QStringLiteral("STOKKODU")).asString());
-                 }),
-                 nullptr, 1, 0);
-    addCriterion(0, QStringLiteral("Cinsi"), text("Edit_Cinsi", 30), nullptr, 2, 0);
-    addCriterion(0, QStringLiteral("Özel Kod 1"), text("Edit_ozkod1", 20), nullptr, 3, 0);
-    addCriterion(0, QStringLiteral("Özel Kod 2"), text("Edit_ozkod2", 20), nullptr, 4, 0);
-    addCriterion(0, QStringLiteral("Türü"), comboOf("ComboBox_turu", 20), nullptr, 0, 1);
-    addCriterion(0, QStringLiteral("Grubu"), comboOf("ComboBox_grubu", 30), nullptr, 1, 1);
-    addCriterion(0, QStringLiteral("Birimi"), comboOf("ComboBox_birimi", 20), nullptr, 2, 1);
-    addCriterion(0, QStringLiteral("Toptancısı"), comboOf("ComboBox_toptancisi", 30), nullptr, 3, 1);
-    addCriterion(0, QStringLiteral("Kalitesi"), comboOf("ComboBox_kalitesi", 15), nullptr, 4, 1);
-    QComboBox* currencyPricing = comboOf("ComboBox_dvzfiyatlandirmasi", 3);
-    currencyPricing->addItems({QStringLiteral("Var"), QStringLiteral("Yok")});
-    currencyPricing->setCurrentIndex(-1);
+    QLineEdit* code = ui::textCriterion(QStringLiteral("Edit_StokKodu"), 20);
+    QWidget* numberBox = withButton(stockNo, "BitBtn_stok_bul2", [this, stockNo] {
+        if (hooks_.stockFinder && hooks_.stockFinder())
+            stockNo->setText(QString::number(data_.stok_2().fieldByName(QStringLiteral("AUTO_STOKNO")).asInteger()));
+    });
+    QWidget* codeBox = withButton(code, "BitBtn_stokbul", [this, code] {
+        if (hooks_.stockFinder && hooks_.stockFinder())
+            code->setText(data_.stok_2().fieldByName(QStringLiteral("STOKKODU")).asString());
+    });
+    stock::addCardConditions(*this, QStringLiteral("Stok.No"), numberBox, codeBox);
+    QComboBox* currencyPricing = comboOf("ComboBox_dvzfiyatlandirmasi", 3, {QStringLiteral("Var"), QStringLiteral("Yok")});
     addCriterion(0, QStringLiteral("Dvz.Fiyatlandırması"), currencyPricing, nullptr, 0, 2);
     addCriterion(0, QStringLiteral("Dvz.Smg"), comboOf("ComboBox_dvzsimgesi", 4), nullptr, 1, 2);
     depot_ = comboOf("ComboBoxDepo", 20);
@@ -352,15 +316,7 @@ void Trs_env_F::buildCriteria()
     criteriaGroup(0)->addWidget(zero_, 3, 6, 2, 3);
     connect(zero_, &QCheckBox::clicked, this, [this] { filterClicked(); });
 
-    auto amounts = [&](int row, int column, const QString& caption, const char* from, const char* to) {
-        addCriterion(1, caption, ui::amountCriterion(QLatin1String(from), QStringLiteral("Belirtilen Fiyattan İtibaren..")),
-                     ui::amountCriterion(QLatin1String(to), QStringLiteral("Belirtilen Fiyata Kadar..")), row, column);
-    };
-    amounts(0, 0, QStringLiteral("Kpb Alış Fiyatı Aralığı"), "CurrencyEdit_kpbalis_baslangic", "CurrencyEdit_kpbalis_bitis");
-    amounts(1, 0, QStringLiteral("Kpb Satış Fiyatı Aralığı"), "CurrencyEdit_kpbsatis_baslangic", "CurrencyEdit_kpbsatis_bitis");
-    amounts(2, 0, QStringLiteral("Döviz Alış Fiyatı Aralığı"), "CurrencyEdit_dvzalis_baslangic", "CurrencyEdit_dvzalis_bitis");
-    amounts(3, 0, QStringLiteral("Döviz Satış Fiyatı Aralığı"), "CurrencyEdit_dvzsatis_baslangic",
-            "CurrencyEdit_dvzsatis_bitis");
+    stock::addCardPriceRanges(*this);
     addCriterion(1, QStringLiteral("Kayıt Tarihi Aralığı"), ui::dateCriterion(QStringLiteral("DateEdit_kayittar_baslangic")),
                  ui::dateCriterion(QStringLiteral("DateEdit_kayittar_bitis")), 0, 1);
     addCriterion(1, QStringLiteral("Son Kull. Tarihi Aralığı"), ui::dateCriterion(QStringLiteral("DateEdit_sonkulltar_baslangic")),
@@ -373,35 +329,18 @@ void Trs_env_F::buildCriteria()
                  digits("mxFlatEdit_stokta_gereken_min_baslangic"), digits("mxFlatEdit_stokta_gereken_min_bitis"), 1, 0);
     addCriterion(2, QStringLiteral("Stokta Bulunması Gereken Max. Miktar Aralığı"),
                  digits("mxFlatEdit_stokta_gereken_max_baslangic"), digits("mxFlatEdit_stokta_gereken_max_bitis"), 2, 0);
-    QComboBox* quantity = ui::comboCriterion(QStringLiteral("ComboBox_stok_miktar_kriteri"), true, 20);
-    quantity->addItems({QStringLiteral("Kalan Miktarı Eksiye (-) Düşenler"), QStringLiteral("Stokta Kalmayan Ürünler"),
-                        QStringLiteral("Stokta Olan Ürünler"), QStringLiteral("Alt Limiti Belirlenenler"),
-                        QStringLiteral("Alt Limiti Belirlenmeyenler"), QStringLiteral("Üst Limiti Belirlenenler"),
-                        QStringLiteral("Üst Limiti Belirlenmeyenler")});
-    quantity->setCurrentIndex(-1);
+    QComboBox* quantity =
+        comboOf("ComboBox_stok_miktar_kriteri", 20,
+                {QStringLiteral("Kalan Miktarı Eksiye (-) Düşenler"), QStringLiteral("Stokta Kalmayan Ürünler"),
+                 QStringLiteral("Stokta Olan Ürünler"), QStringLiteral("Alt Limiti Belirlenenler"),
+                 QStringLiteral("Alt Limiti Belirlenmeyenler"), QStringLiteral("Üst Limiti Belirlenenler"),
+                 QStringLiteral("Üst Limiti Belirlenmeyenler")});
     addCriterion(2, QStringLiteral("Stok Miktar Kriterleri"), quantity, nullptr, 0, 1);
 }
 
 void Trs_env_F::fillLists()
 {
-    struct Fill {
-        const char* combo;
-        db::Table& table;
-    } fills[] = {
-        {"ComboBox_turu", data_.s_tur()},         {"ComboBox_grubu", data_.s_grup()},
-        {"ComboBox_birimi", data_.s_birim()},     {"ComboBox_toptancisi", data_.s_toptanci()},
-        {"ComboBox_kalitesi", data_.s_kalite()},
-    };
-    for (const Fill& f : fills) {
-        QComboBox* c = combo(QLatin1String(f.combo));
-        c->clear();
-        c->addItems(namesOf(f.table));
-        c->setCurrentIndex(-1);
-    }
-    QComboBox* currency = combo(QStringLiteral("ComboBox_dvzsimgesi"));
-    currency->clear();
-    currency->addItems(stock::currencySymbols(data_));
-    currency->setCurrentIndex(-1);
+    stock::fillCardLists(*this, data_);
     if (!valuation_) {
         depot_->clear();
         depot_->addItem(QStringLiteral("---"));
@@ -431,34 +370,16 @@ std::optional<QString> Trs_env_F::chosenDepot() const
 void Trs_env_F::criteria(ui::CriteriaBuilder& b)
 {
     auto text = [this](const char* name) { return edit(QLatin1String(name))->text(); };
-    auto comboText = [this](const char* name) { return combo(QLatin1String(name))->currentText(); };
-    b.exact(QStringLiteral("AUTO_STOKNO"), text("Edit_AutoKodu"));
-    b.prefix(QStringLiteral("STOKKODU"), text("Edit_StokKodu"));
-    b.prefix(QStringLiteral("CINSI"), text("Edit_Cinsi"));
-    b.prefix(QStringLiteral("TURU"), comboText("ComboBox_turu"));
-    b.prefix(QStringLiteral("GRUBU"), comboText("ComboBox_grubu"));
-    b.prefix(QStringLiteral("BIRIMI"), comboText("ComboBox_birimi"));
-    b.prefix(QStringLiteral("TOPTANCISI"), comboText("ComboBox_toptancisi"));
-    b.prefix(QStringLiteral("KALITE"), comboText("ComboBox_kalitesi"));
+    stock::addCardConditionClauses(b, *this);
     // The word in quotes; another word is cleared and adds nothing.
     QComboBox* pricing = combo(QStringLiteral("ComboBox_dvzfiyatlandirmasi"));
     if (const auto foreign = ui::comboWord(pricing, QStringLiteral("Var"), QStringLiteral("Yok")))
         b.fixed(QStringLiteral("DOVIZFIYATLARINI_KULLAN='%1'").arg(*foreign ? QStringLiteral("TRUE") : QStringLiteral("FALSE")),
                 {{QStringLiteral("DOVIZFIYATLARINI_KULLAN"), db::FilterTerm::Op::Equal, *foreign}});
-    b.prefix(QStringLiteral("OZKOD1"), text("Edit_ozkod1"));
-    b.prefix(QStringLiteral("OZKOD2"), text("Edit_ozkod2"));
-    b.prefix(QStringLiteral("DOVIZ_PARASIMGE"), comboText("ComboBox_dvzsimgesi"));
+    stock::addCardCodeClauses(b, *this);
     if (zero_->isChecked())
         b.fixed(QStringLiteral("KALAN_MIKTAR<>'0'"), {{QStringLiteral("KALAN_MIKTAR"), db::FilterTerm::Op::NotEqual, 0.0}});
-    auto amount = [this](const char* name) { return amountValue(edit(QLatin1String(name))); };
-    b.amountFrom(QStringLiteral("KPB_ALIS"), amount("CurrencyEdit_kpbalis_baslangic"));
-    b.amountTo(QStringLiteral("KPB_ALIS"), amount("CurrencyEdit_kpbalis_bitis"));
-    b.amountFrom(QStringLiteral("KPB_SATIS_1"), amount("CurrencyEdit_kpbsatis_baslangic"));
-    b.amountTo(QStringLiteral("KPB_SATIS_1"), amount("CurrencyEdit_kpbsatis_bitis"));
-    b.amountFrom(QStringLiteral("DOVIZ_ALIS"), amount("CurrencyEdit_dvzalis_baslangic"));
-    b.amountTo(QStringLiteral("DOVIZ_ALIS"), amount("CurrencyEdit_dvzalis_bitis"));
-    b.amountFrom(QStringLiteral("DOVIZ_SATIS_1"), amount("CurrencyEdit_dvzsatis_baslangic"));
-    b.amountTo(QStringLiteral("DOVIZ_SATIS_1"), amount("CurrencyEdit_dvzsatis_bitis"));
+    stock::addCardPriceClauses(b, *this);
     b.dateFrom(QStringLiteral("KAYITTARIHI"), text("DateEdit_kayittar_baslangic"));
     b.dateTo(QStringLiteral("KAYITTARIHI"), text("DateEdit_kayittar_bitis"));
     b.dateFrom(QStringLiteral("SONKULTARIHI"), text("DateEdit_sonkulltar_baslangic"));

@@ -197,35 +197,16 @@ void Trs_hrk_F::buildCriteria()
     auto text = [](const char* name, int length) { return ui::textCriterion(QLatin1String(name), length); };
     auto digits = [](const char* name, int length) { return ui::digitsCriterion(QLatin1String(name), length); };
     auto comboOf = [](const char* name, int length, const QStringList& items = {}) {
-        QComboBox* c = ui::comboCriterion(QLatin1String(name), true, length);
-        c->addItems(items);
-        c->setCurrentIndex(-1);
-        return c;
+        return ui::comboCriterion(QLatin1String(name), true, length, items);
     };
     auto labelled = [this](int group, const char* label, const QString& caption, QWidget* w, int row, int column) {
         addCriterion(group, caption, w, nullptr, row, column);
         // The caption label takes the object name the variant captions are written to.
-        if (label) {
-            QGridLayout* g = criteriaGroup(group);
-            for (int i = 0; i < g->count(); ++i)
-                if (auto* l = qobject_cast<QLabel*>(g->itemAt(i)->widget()); l && l->objectName().isEmpty() &&
-                                                                          l->text() == caption)
-                    l->setObjectName(QLatin1String(label));
-        }
+        if (label)
+            ui::nameCriterionCaption(criteriaGroup(group), caption, QLatin1String(label));
     };
     auto withButton = [this](QLineEdit* e, const char* name, std::function<void()> run) {
-        auto* box = new QWidget;
-        auto* row = new QHBoxLayout(box);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(2);
-        row->addWidget(e, 1);
-        auto* b = new QPushButton(QStringLiteral(".."));
-        b->setObjectName(QLatin1String(name));
-        b->setFixedWidth(24);
-        b->setAutoDefault(false);
-        row->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [run = std::move(run)] { stock::runReported(run); });
-        return box;
+        return ui::withPickButton(e, QLatin1String(name), {}, this, [run = std::move(run)] { stock::runReported(run); });
     };
 
     // Group 1: the variant criteria, the stock and the scrap choice.

@@ -9,14 +9,13 @@
 
 #include "core/data/data_modules.h"
 #include "core/helpers/report_settings.h"
-#include "db/database.h"
-#include "db/query.h"
 #include "db/table.h"
 #include "platform/xlsx_writer.h"
 #include "report/output.h"
 #include "stock/card_filters.h"
 #include "stock/card_post_notices.h"
 #include "stock/card_form_rules.h"
+#include "stock/forms/card_report_criteria.h"
 #include "stock/forms/run_reported.h"
 #include "stock/forms/ys_lst_U.h"
 #include "stock/stock_list.h"
@@ -29,19 +28,6 @@
 namespace {
 
 const QString kTitle = QStringLiteral("STOK LİSTESİ");
-
-// The names of a code table, in Turkish order.
-QStringList namesOf(db::Table& table)
-{
-    const QString name = db::Database::tableNameOf(table.tableName()).replace(QLatin1Char('"'), QString());
-    QStringList names;
-    db::Query q(table.database(), QStringLiteral("SELECT ADI FROM \"%1\" ORDER BY ADI COLLATE TR").arg(name));
-    q.open();
-    for (q.first(); !q.eof(); q.next())
-        names << q.fieldByName(QStringLiteral("ADI")).asString();
-    q.close();
-    return names;
-}
 
 } // namespace
 
@@ -140,17 +126,8 @@ Trs_lst_F::~Trs_lst_F() = default;
 void Trs_lst_F::buildCriteria()
 {
     // Conditions: three columns of criteria.
-    auto* stockNo = ui::digitsCriterion(QStringLiteral("Edit_AutoKodu"), 10);
-    addCriterion(0, QStringLiteral("Stok No"), stockNo, nullptr, 0, 0);
-    addCriterion(0, QStringLiteral("Stok Kodu"), ui::textCriterion(QStringLiteral("Edit_StokKodu"), 20), nullptr, 1, 0);
-    addCriterion(0, QStringLiteral("Cinsi"), ui::textCriterion(QStringLiteral("Edit_Cinsi"), 30), nullptr, 2, 0);
-    addCriterion(0, QStringLiteral("Özel Kod 1"), ui::textCriterion(QStringLiteral("Edit_ozkod1"), 20), nullptr, 3, 0);
-    addCriterion(0, QStringLiteral("Özel Kod 2"), ui::textCriterion(QStringLiteral("Edit_ozkod2"), 20), nullptr, 4, 0);
-    addCriterion(0, QStringLiteral("Türü"), ui::comboCriterion(QStringLiteral("ComboBox_turu"), true, 20), nullptr, 0, 1);
-    addCriterion(0, QStringLiteral("Grubu"), ui::comboCriterion(QStringLiteral("ComboBox_grubu"), true, 30), nullptr, 1, 1);
-    addCriterion(0, QStringLiteral("Birimi"), ui::comboCriterion(QStringLiteral("ComboBox_birimi"), true, 20), nullptr, 2, 1);
-    addCriterion(0, QStringLiteral("Toptancısı"), ui::comboCriterion(QStringLiteral("ComboBox_toptancisi"), true, 30), nullptr, 3, 1);
-    addCriterion(0, QStringLiteral("Kalitesi"), ui::comboCriterion(QStringLiteral("ComboBox_kalitesi"), true, 15), nullptr, 4, 1);
+    stock::addCardConditions(*this, QStringLiteral("Stok No"), ui::digitsCriterion(QStringLiteral("Edit_AutoKodu"), 10),
+                             ui::textCriterion(QStringLiteral("Edit_StokKodu"), 20));
     auto* use = ui::comboCriterion(QStringLiteral("ComboBox_kullanim_durumu"), true);
     use->addItems({QStringLiteral("Hammadde"), QStringLiteral("Üretim")});
     addCriterion(0, QStringLiteral("Kullanım Durumu"), use, nullptr, 0, 2);
@@ -161,17 +138,7 @@ void Trs_lst_F::buildCriteria()
     connect(zero_, &QCheckBox::clicked, this, [this] { filterClicked(); });
 
     // Ranges 1: prices and dates.
-    auto amounts = [&](int row, int column, const QString& caption, const char* from, const char* to) {
-        addCriterion(1, caption, ui::amountCriterion(QLatin1String(from), QStringLiteral("Belirtilen Fiyattan İtibaren..")),
-                     ui::amountCriterion(QLatin1String(to), QStringLiteral("Belirtilen Fiyata Kadar..")), row, column);
-    };
-    amounts(0, 0, QStringLiteral("Kpb Alış Fiyatı Aralığı"), "CurrencyEdit_kpbalis_baslangic", "CurrencyEdit_kpbalis_bitis");
-    amounts(1, 0, QStringLiteral("Kpb Satış Fiyatı Aralığı"), "CurrencyEdit_kpbsatis_baslangic",
-            "CurrencyEdit_kpbsatis_bitis");
-    amounts(2, 0, QStringLiteral("Döviz Alış Fiyatı Aralığı"), "CurrencyEdit_dvzalis_baslangic",
-            "CurrencyEdit_dvzalis_bitis");
-    amounts(3, 0, QStringLiteral("Döviz Satış Fiyatı Aralığı"), "CurrencyEdit_dvzsatis_baslangic",
-            "CurrencyEdit_dvzsatis_bitis");
+    stock::addCardPriceRanges(*this);
     addCriterion(1, QStringLiteral("Kayıt Tarihi Aralığı"), ui::dateCriterion(QStringLiteral("DateEdit_kayit1")), ui::dateCriterion(QStringLiteral("DateEdit_kayit2")), 0, 1);
     addCriterion(1, QStringLiteral("Son Kull. Tarihi Aralığı"), ui::dateCriterion(QStringLiteral("DateEdit_skt1")), ui::dateCriterion(QStringLiteral("DateEdit_skt2")), 1,
                  1);
@@ -226,24 +193,7 @@ void Trs_lst_F::buildMenu()
 
 void Trs_lst_F::fillCombos()
 {
-    struct Fill {
-        const char* combo;
-        db::Table& table;
-    } fills[] = {
-        {"ComboBox_turu", data_.s_tur()},           {"ComboBox_grubu", data_.s_grup()},
-        {"ComboBox_birimi", data_.s_birim()},       {"ComboBox_toptancisi", data_.s_toptanci()},
-        {"ComboBox_kalitesi", data_.s_kalite()},
-    };
-    for (const Fill& f : fills) {
-        QComboBox* c = combo(QLatin1String(f.combo));
-        c->clear();
-        c->addItems(namesOf(f.table));
-        c->setCurrentIndex(-1);
-    }
-    QComboBox* currency = combo(QStringLiteral("ComboBox_dvzsimgesi"));
-    currency->clear();
-    currency->addItems(stock::currencySymbols(data_));
-    currency->setCurrentIndex(-1);
+    stock::fillCardLists(*this, data_);
 }
 
 QLineEdit* Trs_lst_F::edit(const QString& objectName) const
@@ -260,14 +210,7 @@ void Trs_lst_F::criteria(ui::CriteriaBuilder& b)
 {
     auto text = [this](const char* name) { return edit(QLatin1String(name))->text(); };
     auto comboText = [this](const char* name) { return combo(QLatin1String(name))->currentText(); };
-    b.exact(QStringLiteral("AUTO_STOKNO"), text("Edit_AutoKodu"));
-    b.prefix(QStringLiteral("STOKKODU"), text("Edit_StokKodu"));
-    b.prefix(QStringLiteral("CINSI"), text("Edit_Cinsi"));
-    b.prefix(QStringLiteral("TURU"), comboText("ComboBox_turu"));
-    b.prefix(QStringLiteral("GRUBU"), comboText("ComboBox_grubu"));
-    b.prefix(QStringLiteral("BIRIMI"), comboText("ComboBox_birimi"));
-    b.prefix(QStringLiteral("TOPTANCISI"), comboText("ComboBox_toptancisi"));
-    b.prefix(QStringLiteral("KALITE"), comboText("ComboBox_kalitesi"));
+    stock::addCardConditionClauses(b, *this);
     // Exact words only: another spelling adds nothing.
     const QString use = comboText("ComboBox_kullanim_durumu");
     if (use == QStringLiteral("Hammadde"))
@@ -276,18 +219,8 @@ void Trs_lst_F::criteria(ui::CriteriaBuilder& b)
         b.boolean(QStringLiteral("LOGICAL3"), true);
     if (zero_->isChecked())
         b.fixed(QStringLiteral("KALAN_MIKTAR<>'0'"), {{QStringLiteral("KALAN_MIKTAR"), db::FilterTerm::Op::NotEqual, 0.0}});
-    b.prefix(QStringLiteral("OZKOD1"), text("Edit_ozkod1"));
-    b.prefix(QStringLiteral("OZKOD2"), text("Edit_ozkod2"));
-    b.prefix(QStringLiteral("DOVIZ_PARASIMGE"), comboText("ComboBox_dvzsimgesi"));
-    auto amount = [this](const char* name) { return ReportScreen::amountValue(edit(QLatin1String(name))); };
-    b.amountFrom(QStringLiteral("KPB_ALIS"), amount("CurrencyEdit_kpbalis_baslangic"));
-    b.amountTo(QStringLiteral("KPB_ALIS"), amount("CurrencyEdit_kpbalis_bitis"));
-    b.amountFrom(QStringLiteral("KPB_SATIS_1"), amount("CurrencyEdit_kpbsatis_baslangic"));
-    b.amountTo(QStringLiteral("KPB_SATIS_1"), amount("CurrencyEdit_kpbsatis_bitis"));
-    b.amountFrom(QStringLiteral("DOVIZ_ALIS"), amount("CurrencyEdit_dvzalis_baslangic"));
-    b.amountTo(QStringLiteral("DOVIZ_ALIS"), amount("CurrencyEdit_dvzalis_bitis"));
-    b.amountFrom(QStringLiteral("DOVIZ_SATIS_1"), amount("CurrencyEdit_dvzsatis_baslangic"));
-    b.amountTo(QStringLiteral("DOVIZ_SATIS_1"), amount("CurrencyEdit_dvzsatis_bitis"));
+    stock::addCardCodeClauses(b, *this);
+    stock::addCardPriceClauses(b, *this);
     b.dateFrom(QStringLiteral("KAYITTARIHI"), text("DateEdit_kayit1"));
     b.dateTo(QStringLiteral("KAYITTARIHI"), text("DateEdit_kayit2"));
     b.dateFrom(QStringLiteral("SONKULTARIHI"), text("DateEdit_skt1"));
