@@ -155,7 +155,6 @@ void Tc_kart_F::build()
 
 QWidget* Tc_kart_F::buildGeneralPage()
 {
-    db::DataSource* source = &data_.source(QStringLiteral("cari_S"));
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheet1"));
     auto* row = new QHBoxLayout(page);

@@ -72,7 +72,7 @@ Tyc_hra_F::Tyc_hra_F(core::TData& data) : data_(data)
         columns.push_back({QStringLiteral("İşlem Tutarı"), QStringLiteral("H_TUTAR"), 45, 24, A::Right});
         columns.push_back({QStringLiteral("Ttr.Türü"), QStringLiteral("TUTAR_TUR"), 78, 12});
     }
-    columns.push_back({QString(), QStringLiteral("H_PARABIRIMI"), separate ? 91 : 70, 8});
+    columns.push_back({QString(), QStringLiteral("H_PARABIRIMI"), separate ? 91.0 : 70.0, 8});
     columns.push_back({QStringLiteral("Açıklama"), QStringLiteral("ACIKLAMA"), 100, 40});
     columns.push_back({QStringLiteral("Devir Tutarı"), QStringLiteral("Calc_devir_tutari"), 141, 22, A::Right});
     columns.push_back({QString(), QStringLiteral("Calc_devir_turu"), 164, 4, A::Center});
