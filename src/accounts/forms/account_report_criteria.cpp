@@ -23,6 +23,20 @@ std::vector<ui::ReportScreen::SortItem> movementReportSortItems()
             {QStringLiteral("Vade Tarihi"), QStringLiteral("i_vadetarihi")}};
 }
 
+std::vector<ui::ReportScreen::SortItem> accountListSortItems()
+{
+    return {{QStringLiteral("Bilg.Kodu"), QStringLiteral("i_bilgkodu")},
+            {QStringLiteral("Cari Kodu"), QStringLiteral("i_carikodu")},
+            {QStringLiteral("Grubu"), QStringLiteral("i_grubu")},
+            {QStringLiteral("Özel Kod 1"), QStringLiteral("i_ozkod1")},
+            {QStringLiteral("Özel Kod 2"), QStringLiteral("i_ozkod2")},
+            {QStringLiteral("Adı"), QStringLiteral("i_adi")},
+            {QStringLiteral("Soyadı"), QStringLiteral("i_soyadi")},
+            {QStringLiteral("Tic.Ünvanı"), QStringLiteral("i_ticunv")},
+            {QStringLiteral("Mesleği"), QStringLiteral("i_meslegi")},
+            {QStringLiteral("Baba Adı"), QStringLiteral("i_babaadi")}};
+}
+
 QPushButton* criterionPickButton(const QString& objectName, const QString& hint)
 {
     auto* b = new QPushButton(QStringLiteral(".."));

@@ -1,9 +1,11 @@
 #pragma once
 
-// The criteria the account movement reports share (the movement report, the statement and the
-// cash-book report, all on the account movements): the nine orders, the finder button beside an
-// account criterion, the lists of the group and currency combos, and the clauses of the account,
-// movement and word criteria, which each report names a little differently.
+// The criteria the account reports share. The movement reports (the movement report, the
+// statement and the cash-book report, all on the account movements) share their nine orders, the
+// lists of the group and currency combos and the clauses of the account, movement and word
+// criteria, which each report names a little differently; the account lists (the account list and
+// the balances list, on the accounts) their ten orders; all of them the finder button beside an
+// account criterion.
 
 #include <QString>
 #include <QStringList>
@@ -23,6 +25,10 @@ namespace accounts {
 // The movement reports' orders, by the movement date unless chosen otherwise.
 std::vector<ui::ReportScreen::SortItem> movementReportSortItems();
 inline constexpr int kMovementReportDefaultSort = 7;
+
+// The account lists' orders, by the name unless chosen otherwise.
+std::vector<ui::ReportScreen::SortItem> accountListSortItems();
+inline constexpr int kAccountListDefaultSort = 5;
 
 // A narrow ".." button placed beside an account criterion; it takes no focus, so the typed
 // criteria stay where they are.

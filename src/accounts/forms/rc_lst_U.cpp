@@ -60,17 +60,7 @@ Trc_lst_F::Trc_lst_F(core::TData& data, Hooks hooks, QWidget* parent)
         {QStringLiteral("MAIL"), QStringLiteral(" E-Mail"), 140},
         {QStringLiteral("AUTO_CARINO"), QStringLiteral(" C.No "), 60},
     });
-    setSortItems({{QStringLiteral("Bilg.Kodu"), QStringLiteral("i_bilgkodu")},
-                  {QStringLiteral("Cari Kodu"), QStringLiteral("i_carikodu")},
-                  {QStringLiteral("Grubu"), QStringLiteral("i_grubu")},
-                  {QStringLiteral("Özel Kod 1"), QStringLiteral("i_ozkod1")},
-                  {QStringLiteral("Özel Kod 2"), QStringLiteral("i_ozkod2")},
-                  {QStringLiteral("Adı"), QStringLiteral("i_adi")},
-                  {QStringLiteral("Soyadı"), QStringLiteral("i_soyadi")},
-                  {QStringLiteral("Tic.Ünvanı"), QStringLiteral("i_ticunv")},
-                  {QStringLiteral("Mesleği"), QStringLiteral("i_meslegi")},
-                  {QStringLiteral("Baba Adı"), QStringLiteral("i_babaadi")}},
-                 5);
+    setSortItems(accounts::accountListSortItems(), accounts::kAccountListDefaultSort);
     buildCriteria();
     setCriteria([this](ui::CriteriaBuilder& b) { criteria(b); });
     setBeforeFirstList([this] {

@@ -42,6 +42,20 @@ QString comboTextOf(const QWidget& screen, const char* name)
 
 } // namespace
 
+std::vector<ui::ReportScreen::SortItem> cardReportSortItems()
+{
+    return {{QStringLiteral("Auto.No"), QString()},
+            {QStringLiteral("Stok Kodu"), QStringLiteral("i_stokkodu")},
+            {QStringLiteral("Cinsi"), QStringLiteral("i_cinsi")},
+            {QStringLiteral("Türü"), QStringLiteral("i_turu")},
+            {QStringLiteral("Grubu"), QStringLiteral("i_grubu")},
+            {QStringLiteral("Birimi"), QStringLiteral("i_birimi")},
+            {QStringLiteral("Toptancısı"), QStringLiteral("i_toptanci")},
+            {QStringLiteral("Kalitesi"), QStringLiteral("i_kalitesi")},
+            {QStringLiteral("Özel Kod 1"), QStringLiteral("i_ozkod1")},
+            {QStringLiteral("Özel Kod 2"), QStringLiteral("i_ozkod2")}};
+}
+
 void addCardConditions(ui::ReportScreen& screen, const QString& numberCaption, QWidget* number, QWidget* code)
 {
     auto text = [](const char* name, int length) { return ui::textCriterion(QLatin1String(name), length); };

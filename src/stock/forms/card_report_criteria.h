@@ -1,9 +1,13 @@
 #pragma once
 
 // The criteria the two stock card reports share (the stock list and the inventory / in-out
-// report, both on the stock cards): the card conditions in two columns, the four price ranges,
-// the lists of the code-table combos, and the clauses of all these in the order the filter text
-// shows them. Each report adds its own criteria between and after them.
+// report, both on the stock cards): the ten orders, the card conditions in two columns, the four
+// price ranges, the lists of the code-table combos, and the clauses of all these in the order the
+// filter text shows them. Each report adds its own criteria between and after them.
+
+#include <vector>
+
+#include "ui/report_screen.h"
 
 class QString;
 class QWidget;
@@ -12,12 +16,11 @@ namespace core {
 class TData;
 }
 
-namespace ui {
-class CriteriaBuilder;
-class ReportScreen;
-}
-
 namespace stock {
+
+// The card reports' orders, by the stock name unless chosen otherwise.
+std::vector<ui::ReportScreen::SortItem> cardReportSortItems();
+inline constexpr int kCardReportDefaultSort = 2;
 
 // The card conditions of the conditions group: the stock number and code as the report made them
 // (the edits Edit_AutoKodu and Edit_StokKodu, alone or beside a finder button) at rows 0 and 1,

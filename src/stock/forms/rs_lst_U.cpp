@@ -84,17 +84,7 @@ Trs_lst_F::Trs_lst_F(core::TData& data, Hooks hooks, QWidget* parent)
     };
     columns[9].visible = false;  // the planned price shows only during a repricing
     setColumns(std::move(columns));
-    setSortItems({{QStringLiteral("Auto.No"), QString()},
-                  {QStringLiteral("Stok Kodu"), QStringLiteral("i_stokkodu")},
-                  {QStringLiteral("Cinsi"), QStringLiteral("i_cinsi")},
-                  {QStringLiteral("Türü"), QStringLiteral("i_turu")},
-                  {QStringLiteral("Grubu"), QStringLiteral("i_grubu")},
-                  {QStringLiteral("Birimi"), QStringLiteral("i_birimi")},
-                  {QStringLiteral("Toptancısı"), QStringLiteral("i_toptanci")},
-                  {QStringLiteral("Kalitesi"), QStringLiteral("i_kalitesi")},
-                  {QStringLiteral("Özel Kod 1"), QStringLiteral("i_ozkod1")},
-                  {QStringLiteral("Özel Kod 2"), QStringLiteral("i_ozkod2")}},
-                 2);
+    setSortItems(stock::cardReportSortItems(), stock::kCardReportDefaultSort);
     buildCriteria();
     setCriteria([this](ui::CriteriaBuilder& b) { criteria(b); });
     setBeforeApply([this] {
