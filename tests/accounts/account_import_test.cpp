@@ -3,6 +3,7 @@
 // ("1.250,50"), a failing row named by row and column with nothing half-written, and the refusal of
 // a run whose key column box is empty.
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -64,6 +65,64 @@ TEST(AccountImport, AddPassWritesTheMappedFieldsAndTheBatch)
     EXPECT_EQ(count(f, "SELECT COUNT(*) FROM cari WHERE FAT_ALTI_ISK_VAR = 1"), 3);
     // Every account has its own-currency balance row from the rules.
     EXPECT_EQ(count(f, "SELECT COUNT(*) FROM bakiye"), 3);
+}
+
+// The same three accounts from files LibreOffice saved (fixtures/accounts.fods converted headless to
+// xlsx, xls, and csv in UTF-8 and in Windows-1254 with the cells as shown): codes made by a text
+// formula, a discount made by a formula, a note merged over two rows, dates, a Boolean column read
+// into a text field, a heading row above them.
+TEST(AccountImport, FilesSavedByAnOfficeSuite)
+{
+    struct File {
+        const char* name;
+        const char* trueText;  // a Boolean cell as text: the csv holds what the suite shows
+        const char* falseText;
+    };
+    const File files[] = {{"accounts.xlsx", "True", "False"},
+                          {"accounts.xls", "True", "False"},
+                          {"accounts-utf8.csv", "TRUE", "FALSE"},
+                          {"accounts-1254.csv", "TRUE", "FALSE"}};
+    struct Account {
+        const char* name;
+        const char* code;
+        double purchaseDiscount, saleDiscount;
+        const char* note;
+        const char* born;  // DOGUMTARIHI as the field shows it, "" for none
+        bool dealer;
+    };
+    const Account accounts[] = {{"Kaya Ltd. Şti.", "C-2", 8.3, 12.45, "Toptancı", "30.06.1975", true},
+                                {"Demir AŞ", "C-3", 10, 15, "", "29.02.2000", false},
+                                {"Çelik İnşaat", "C-4", 2.5, 3.75, "Perakende", "", true}};
+    for (const File& file : files) {
+        SCOPED_TRACE(file.name);
+        AccountsFixture f;
+        const auto sheet = platform::readSpreadsheet(
+            QDir(QStringLiteral(KALVEROS_ACCOUNTS_FIXTURES)).filePath(QLatin1String(file.name)));
+        accounts::AccountImportSettings s;
+        s.columns = {{"TICARIUNVANI", 1}, {"CARIKODU", 2},    {"NUMBER1", 3}, {"ISKONTO", 4},
+                     {"NOT", 5},          {"DOGUMTARIHI", 6}, {"OZKOD1", 7}};
+        s.firstRow = 2;
+        s.lastRow = sheet.rowCount();
+        s.batchNumber = 1001;
+        const core::ImportOutcome outcome = accounts::importAccounts(f.data(), sheet, s, false);
+        ASSERT_TRUE(outcome.ok()) << outcome.error.toStdString();
+        EXPECT_EQ(outcome.written, 3);
+        for (const Account& a : accounts) {
+            SCOPED_TRACE(a.name);
+            const QString name = QString::fromUtf8(a.name);
+            const auto field = [&](const char* column) {
+                return text(f, QStringLiteral("SELECT \"%1\" FROM cari WHERE TICARIUNVANI = ?").arg(QLatin1String(column)),
+                            {name});
+            };
+            EXPECT_EQ(field("CARIKODU"), QLatin1String(a.code));
+            EXPECT_DOUBLE_EQ(count(f, "SELECT NUMBER1 FROM cari WHERE TICARIUNVANI = ?", {name}), a.purchaseDiscount);
+            EXPECT_DOUBLE_EQ(count(f, "SELECT ISKONTO FROM cari WHERE TICARIUNVANI = ?", {name}), a.saleDiscount);
+            EXPECT_EQ(field("NOT"), QString::fromUtf8(a.note));
+            EXPECT_EQ(field("DOGUMTARIHI"), QLatin1String(a.born));
+            EXPECT_EQ(field("OZKOD1"), QLatin1String(a.dealer ? file.trueText : file.falseText));
+            EXPECT_EQ(count(f, "SELECT NUMBER5 FROM cari WHERE TICARIUNVANI = ?", {name}), 1001);
+        }
+    }
 }
 
 // Update keyed on the tax number: row 1 finds "Kaya", row 2 has a tax number nobody has, row 3 an
