@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
 #include <algorithm>
 
 #include "ui/grid_delegate.h"
@@ -171,6 +172,62 @@ void DbGrid::moveToNextColumn()
             setCurrentIndex(model_->index(current.row(), logical));
             return;
         }
+    }
+}
+
+void DbGrid::setWrappedTitles(bool wrapped)
+{
+    if (wrapped == wrappedTitles_)
+        return;
+    wrappedTitles_ = wrapped;
+    QHeaderView* header = horizontalHeader();
+    if (!wrapped) {
+        header->setDefaultAlignment(Qt::AlignCenter);
+        header->setTextElideMode(Qt::ElideRight);
+        header->setMinimumHeight(0);
+        disconnect(header, nullptr, this, nullptr);
+        return;
+    }
+    header->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    // A single-line shortening would cut the title before it could wrap.
+    header->setTextElideMode(Qt::ElideNone);
+    connect(header, &QHeaderView::sectionResized, this, &DbGrid::fitTitles);
+    connect(header, &QHeaderView::sectionCountChanged, this, &DbGrid::fitTitles);
+    connect(header, &QHeaderView::geometriesChanged, this, &DbGrid::fitTitles);
+    fitTitles();
+}
+
+void DbGrid::fitTitles()
+{
+    QHeaderView* header = horizontalHeader();
+    if (!wrappedTitles_ || !header->model())
+        return;
+    // Measured in bold: the titles over the current cell's column are drawn bold.
+    QFont titleFont = header->font();
+    titleFont.setBold(true);
+    const QFontMetrics metrics(titleFont);
+    const int padding = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
+    int lines = 1;
+    for (int c = 0; c < header->count(); ++c) {
+        if (header->isSectionHidden(c))
+            continue;
+        const QString title = model_->headerData(c, Qt::Horizontal).toString().trimmed();
+        // A word cannot be broken: its column grows to hold the longest one.
+        int longestWord = 0;
+        for (const QString& word : title.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            longestWord = std::max(longestWord, metrics.horizontalAdvance(word));
+        if (longestWord + padding > header->sectionSize(c)) {
+            header->resizeSection(c, longestWord + padding);
+            return;  // sectionResized comes back here
+        }
+        const int room = std::max(1, header->sectionSize(c) - padding);
+        const QRect needed = metrics.boundingRect(QRect(0, 0, room, 1000), Qt::TextWordWrap, title);
+        lines = std::max(lines, std::min(3, (needed.height() + metrics.height() - 1) / metrics.height()));
+    }
+    const int height = lines * metrics.height() + padding;
+    if (header->minimumHeight() != height) {
+        header->setMinimumHeight(height);
+        QMetaObject::invokeMethod(this, "updateGeometries", Qt::QueuedConnection);
     }
 }
 

@@ -13,6 +13,8 @@
 //     cell editor, after its value was written).
 //   - columnLayouts()/applyColumnLayouts() give and take the stored layout (order, width, title,
 //     visibility); attachLayout() registers it with a screen's layout storage.
+//   - setWrappedTitles(true): a title wider than its column takes a second (or third) line instead
+//     of being cut, and a column grows to hold the title's longest word.
 
 #include <QTableView>
 #include <vector>
@@ -55,6 +57,8 @@ public:
     // Moves to the next visible column of the current row, back to the first after the last.
     void moveToNextColumn();
 
+    void setWrappedTitles(bool wrapped);
+
 signals:
     // The "..." button of a cell editor was pressed (column index).
     void ellipsisClicked(int column);
@@ -67,11 +71,13 @@ protected:
 private:
     void followCursor(int row);
     void applyColumnGeometry();
+    void fitTitles();
 
     DataSetModel* model_;
     bool following_ = false;
     bool rowSelect_ = false;
     bool multiSelect_ = false;
+    bool wrappedTitles_ = false;
 };
 
 } // namespace ui

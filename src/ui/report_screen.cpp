@@ -8,10 +8,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QMainWindow>
-#include <QScreen>
-#include <QStyle>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,19 +76,6 @@ protected:
 private:
     std::function<void()> run_;
 };
-
-// Narrower margins than this around a report screen would only show slivers of the main window
-// behind it (cut letters of its side panel).
-constexpr int kSliver = 40;
-
-QMainWindow* visibleMainWindow(const QWidget* besides)
-{
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (top != besides && top->isVisible())
-            if (auto* main = qobject_cast<QMainWindow*>(top))
-                return main;
-    return nullptr;
-}
 
 } // namespace
 
@@ -167,6 +150,8 @@ void ReportScreen::build()
     grid_->setObjectName(QStringLiteral("DBGrid1"));
     grid_->setDataSource(&source_);
     grid_->setMultiSelect(true);
+    // A title wider than the column its report gives takes a second line instead of being cut.
+    grid_->setWrappedTitles(true);
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     gridMenu_ = new QMenu(this);
     gridMenu_->setObjectName(QStringLiteral("PopupMenu1"));
@@ -207,11 +192,7 @@ void ReportScreen::build()
     subtotalGrid_->setRowSelect(true);
     subtotalGrid_->setMaximumHeight(110);
     // A subtotal title wider than its column takes a second line instead of being cut.
-    QHeaderView* subtotalHeader = subtotalGrid_->horizontalHeader();
-    subtotalHeader->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
-    connect(subtotalHeader, &QHeaderView::sectionResized, this, [this] { fitSubtotalHeader(); });
-    connect(subtotalHeader, &QHeaderView::sectionCountChanged, this, [this] { fitSubtotalHeader(); });
-    connect(subtotalHeader, &QHeaderView::geometriesChanged, this, [this] { fitSubtotalHeader(); });
+    subtotalGrid_->setWrappedTitles(true);
     subtotalLayout->addWidget(subtotalGrid_);
     subtotalPanel_->hide();
     for (QRadioButton* r : {subtotalOriginal_, subtotalOwn_})
@@ -512,44 +493,8 @@ void ReportScreen::enableSubtotals(db::DataSource& subtotals, std::vector<GridCo
 {
     subtotalGrid_->setDataSource(&subtotals);
     subtotalGrid_->setColumns(std::move(columns));
-    fitSubtotalHeader();
     subtotalRerun_ = std::move(rerun);
     subtotalPanel_->show();
-}
-
-void ReportScreen::fitSubtotalHeader()
-{
-    QHeaderView* header = subtotalGrid_->horizontalHeader();
-    QAbstractItemModel* model = header->model();
-    if (!model)
-        return;
-    // Measured in bold: the titles over the selected subtotal row are drawn bold.
-    QFont titleFont = header->font();
-    titleFont.setBold(true);
-    const QFontMetrics metrics(titleFont);
-    const int padding = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
-    int lines = 1;
-    for (int c = 0; c < header->count(); ++c) {
-        if (header->isSectionHidden(c))
-            continue;
-        const QString title = model->headerData(c, Qt::Horizontal).toString().trimmed();
-        // A word cannot be broken: its column grows to hold the longest one.
-        int longestWord = 0;
-        for (const QString& word : title.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            longestWord = std::max(longestWord, metrics.horizontalAdvance(word));
-        if (longestWord + padding > header->sectionSize(c)) {
-            header->resizeSection(c, longestWord + padding);
-            return;  // sectionResized comes back here
-        }
-        const int room = std::max(1, header->sectionSize(c) - padding);
-        const QRect needed = metrics.boundingRect(QRect(0, 0, room, 1000), Qt::TextWordWrap, title);
-        lines = std::max(lines, std::min(3, (needed.height() + metrics.height() - 1) / metrics.height()));
-    }
-    const int height = lines * metrics.height() + padding;
-    if (header->minimumHeight() != height) {
-        header->setMinimumHeight(height);
-        QMetaObject::invokeMethod(subtotalGrid_, "updateGeometries", Qt::QueuedConnection);
-    }
 }
 
 bool ReportScreen::subtotalsInOwnCurrency() const
@@ -810,7 +755,6 @@ void ReportScreen::showEvent(QShowEvent* event)
     if (prepared_)
         return;
     prepared_ = true;
-    fitToMainWindow();
     runGuarded([this] {
         setWindowTitle(programCaption());
         if (!sortItems_.empty())
@@ -830,25 +774,6 @@ void ReportScreen::showEvent(QShowEvent* event)
             if (edit->property("kvAmountEdit").toBool())
                 watchAmountEdit(edit);
     });
-}
-
-void ReportScreen::fitToMainWindow()
-{
-    QMainWindow* main = visibleMainWindow(this);
-    if (!main)
-        return;
-    if (options_.maximised) {
-        // Also where no window manager carries out the maximised state.
-        if (QScreen* screen = main->screen())
-            setGeometry(screen->availableGeometry());
-        return;
-    }
-    const QRect area = main->frameGeometry();
-    const QSize own = frameGeometry().size().expandedTo(size());
-    if (own.width() + 2 * kSliver < area.width() && own.height() + 2 * kSliver < area.height())
-        return;  // a dialog with the main window clearly around it
-    resize(main->size().expandedTo(minimumSizeHint()));
-    move(area.topLeft());
 }
 
 void ReportScreen::hideEvent(QHideEvent* event)

@@ -171,10 +171,6 @@ protected:
 
 private:
     void build();
-    // Covers the main window where the screen would leave only slivers of it around itself.
-    void fitToMainWindow();
-    // Gives the subtotal titles a second (or third) line where their columns are too narrow.
-    void fitSubtotalHeader();
     void clearCriteria();
     void writeCount();
     void showListNow();  // paints the grid's rows and the count at once

@@ -9,7 +9,10 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QTextEdit>
+#include <algorithm>
 #include <exception>
 
 #include "ui/errors.h"
@@ -42,19 +45,18 @@ QString programCaption()
 
 namespace {
 
-// A screen opened without a parent shows centred over the program's main window (the first
-// visible top-level main window), not wherever the window system puts it.
-void centreOverMainWindow(QWidget& screen)
+// Narrower margins than this around a screen would only show slivers of the main window behind it
+// (cut letters of its side panel).
+constexpr int kSliver = 40;
+
+// The program's main window: the first visible top-level main window besides the screen itself.
+QMainWindow* visibleMainWindow(const QWidget& besides)
 {
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (top == &screen || !top->isVisible() || !qobject_cast<QMainWindow*>(top))
-            continue;
-        const QRect frame = top->frameGeometry();
-        QRect own = screen.frameGeometry();
-        own.moveCenter(frame.center());
-        screen.move(own.topLeft());
-        return;
-    }
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != &besides && top->isVisible())
+            if (auto* main = qobject_cast<QMainWindow*>(top))
+                return main;
+    return nullptr;
 }
 
 } // namespace
@@ -174,6 +176,38 @@ void Screen::saveLayout()
     store.sync();
 }
 
+void Screen::fitToMainWindow()
+{
+    QMainWindow* main = visibleMainWindow(*this);
+    if (!main)
+        return;
+    if (windowState() & Qt::WindowMaximized) {
+        // Also where no window manager carries out the maximised state.
+        if (QScreen* screen = main->screen())
+            setGeometry(screen->availableGeometry());
+        return;
+    }
+    const QRect area = main->frameGeometry();
+    const QSize own = frameGeometry().size().expandedTo(size());
+    if (own.width() + 2 * kSliver < area.width() && own.height() + 2 * kSliver < area.height()) {
+        // A dialog with the main window clearly around it; without a parent it shows centred over
+        // the main window, not wherever the window system puts it.
+        if (!parentWidget()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(area.center());
+            move(frame.topLeft());
+        }
+        return;
+    }
+    // The main window's size; a screen that cannot take it (a fixed size) stays centred over it.
+    const QSize wanted = main->size().expandedTo(minimumSizeHint()).boundedTo(maximumSize());
+    resize(wanted);
+    const QSize decoration = area.size() - main->size();
+    QRect frame(QPoint(), wanted + decoration);
+    frame.moveCenter(area.center());
+    move(std::max(frame.left(), area.left()), std::max(frame.top(), area.top()));
+}
+
 void Screen::showEvent(QShowEvent* event)
 {
     if (shownFlag_ && !shownGuard_)
@@ -182,6 +216,9 @@ void Screen::showEvent(QShowEvent* event)
         layoutRestored_ = true;
         restoreLayout();
     }
+    // After the stored layout, which may hold the screen's size.
+    if (!event->spontaneous())
+        fitToMainWindow();
     QDialog::showEvent(event);
 }
 
@@ -228,8 +265,6 @@ bool Screen::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (event->type() == QEvent::Show && watched == this && !parentWidget())
-        centreOverMainWindow(*this);
     return QDialog::eventFilter(watched, event);
 }
 

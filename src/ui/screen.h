@@ -19,6 +19,10 @@
 //     also when an exception passes.
 //   - Stored layouts: parts (grids, named values) are restored when the screen is shown and
 //     written only by saveLayout().
+//   - Size: a screen that would leave only slivers of the main window around itself (less than
+//     40 px a side, as at 1024 x 768) covers the main window when shown; a larger main window keeps
+//     it at its own size, centred. A screen shown maximised takes the screen's working area also
+//     without a window manager.
 
 #include <QDialog>
 #include <QKeySequence>
@@ -79,6 +83,10 @@ public:
     void done(int result) override;
 
 protected:
+    // Covers the main window where the screen would leave only slivers of it around itself (done
+    // when the screen is shown; a screen that sets its own size later calls it again).
+    void fitToMainWindow();
+
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;

@@ -258,7 +258,7 @@ TEST(ReportScreen, CoversASmallMainWindowWithItsButtonColumnInside)
     EXPECT_LT(large.screen->width(), 1200);
 }
 
-TEST(ReportScreen, ASubtotalTitleTooWideForItsColumnTakesASecondLine)
+TEST(ReportScreen, ATitleTooWideForItsColumnTakesASecondLineInTheListAndTheSubtotals)
 {
     Fixture f;
     testsupport::TempDatabase totals({cardTable()});
@@ -269,16 +269,19 @@ TEST(ReportScreen, ASubtotalTitleTooWideForItsColumnTakesASecondLine)
                                        {QStringLiteral("FIYAT"), QStringLiteral("Toplam"), 200}},
                               [] {});
     f.screen->show();
-    QHeaderView* header = f.screen->subtotalGrid()->horizontalHeader();
-    const int oneLine = header->minimumHeight();
-    f.screen->subtotalGrid()->setColumnTitle(1, QStringLiteral("Kar - Zarar Tutarları Toplamı (Kdv Dahil)"));
-    f.screen->subtotalGrid()->setColumnWidth(1, 150);
-    EXPECT_GT(header->minimumHeight(), oneLine);
-    f.screen->subtotalGrid()->setColumnWidth(1, 600);
-    EXPECT_EQ(header->minimumHeight(), oneLine);
+    for (ui::DbGrid* grid : {f.screen->grid(), f.screen->subtotalGrid()}) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        QHeaderView* header = grid->horizontalHeader();
+        const int oneLine = header->minimumHeight();
+        grid->setColumnTitle(1, QStringLiteral("Kar - Zarar Tutarları Toplamı (Kdv Dahil)"));
+        grid->setColumnWidth(1, 150);
+        EXPECT_GT(header->minimumHeight(), oneLine);
+        grid->setColumnWidth(1, 600);
+        EXPECT_EQ(header->minimumHeight(), oneLine);
 
-    // A single word is not broken: its column grows to hold it.
-    f.screen->subtotalGrid()->setColumnTitle(0, QStringLiteral("Bakiyeleriniztoplamı"));
-    f.screen->subtotalGrid()->setColumnWidth(0, 40);
-    EXPECT_GT(header->sectionSize(0), QFontMetrics(header->font()).horizontalAdvance(QStringLiteral("Bakiyeleriniztoplamı")));
+        // A single word is not broken: its column grows to hold it.
+        grid->setColumnTitle(0, QStringLiteral("Bakiyeleriniztoplamı"));
+        grid->setColumnWidth(0, 40);
+        EXPECT_GT(header->sectionSize(0), QFontMetrics(header->font()).horizontalAdvance(QStringLiteral("Bakiyeleriniztoplamı")));
+    }
 }

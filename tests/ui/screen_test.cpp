@@ -159,6 +159,48 @@ TEST(Screen, WithoutAParentItShowsCentredOverTheMainWindow)
                                             << screen.frameGeometry().y();
 }
 
+TEST(Screen, CoversASmallMainWindowAndKeepsItsOwnSizeOverALargeOne)
+{
+    // At 1024 x 768 a screen about 1000 px wide would leave slivers of the main window (cut letters
+    // of its side panel) around itself.
+    struct Case {
+        const char* what;
+        QSize main;
+        QSize screen;
+        bool fixed;
+        bool child;    // opened with the main window as its parent
+        bool covers;   // else: its own size, centred over the main window
+    };
+    const Case cases[] = {
+        {"wide screen, small main window", {1024, 700}, {1000, 500}, false, false, true},
+        {"tall screen, small main window", {1024, 700}, {600, 680}, false, false, true},
+        {"child of the main window", {1024, 700}, {1000, 500}, false, true, true},
+        {"large main window", {1600, 1000}, {1000, 500}, false, false, false},
+        {"fixed size", {1024, 700}, {1000, 500}, true, false, false},
+        {"small screen", {1024, 700}, {500, 300}, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QMainWindow main;
+        main.setGeometry(QRect(QPoint(0, 0), c.main));
+        main.show();
+        ui::Screen screen(c.child ? &main : nullptr);
+        if (c.fixed)
+            screen.setFixedSize(c.screen);
+        else
+            screen.resize(c.screen);
+        screen.show();
+        if (c.covers) {
+            EXPECT_EQ(screen.geometry(), main.geometry());
+        } else {
+            EXPECT_EQ(screen.size(), c.screen);
+            const QPoint offset = screen.frameGeometry().center() - main.frameGeometry().center();
+            EXPECT_LE(offset.manhattanLength(), 2);
+        }
+        screen.close();
+    }
+}
+
 class CloseProtocol : public ::testing::Test {
 protected:
     kvtest::ScriptedMessagesScope boxes;

@@ -869,6 +869,7 @@ void InvoiceScreen::showEvent(QShowEvent* event)
                 // the screen's size (720 high on a screen taller than 600, else 610).
                 const QRect room = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
                 resize(std::min(1010, room.width()), room.height() > 600 ? 720 : 610);
+                fitToMainWindow();
                 afterActivation();
             });
         });
