@@ -327,11 +327,17 @@ void ReportScreen::build()
     areaLayout->addWidget(statusBar);
     main->addWidget(criteriaArea_);
 
-    // The separator and the right button column.
+    // The separator and the right button column. The separator is the gap between the list and
+    // the buttons, kept also while it is hidden: a filtered list shows it without widening the
+    // screen (at 1024 pixels a few more would push the buttons off the screen).
+    outer->setSpacing(0);
     separator_ = new QFrame;
     separator_->setObjectName(QStringLiteral("Separator_Sag"));
     separator_->setFrameShape(QFrame::VLine);
-    separator_->setFixedWidth(3);
+    separator_->setFixedWidth(6);
+    QSizePolicy keepsItsPlace = separator_->sizePolicy();
+    keepsItsPlace.setRetainSizeWhenHidden(true);
+    separator_->setSizePolicy(keepsItsPlace);
     separator_->hide();
     outer->addWidget(separator_);
     auto* right = new QFrame;

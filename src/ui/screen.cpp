@@ -190,11 +190,14 @@ void Screen::fitToMainWindow()
     const QRect area = main->frameGeometry();
     const QSize own = frameGeometry().size().expandedTo(size());
     if (own.width() + 2 * kSliver < area.width() && own.height() + 2 * kSliver < area.height()) {
-        // A dialog with the main window clearly around it; without a parent it shows centred over
-        // the main window, not wherever the window system puts it.
-        if (!parentWidget()) {
+        // A dialog with the main window clearly around it: centred over the window it belongs to
+        // (its parent's, else the main window), not where the window system or an estimate of the
+        // frames puts it, which may leave the main window's menu bar cut above it. A position its
+        // opener chose is kept, and so is the one of a screen shown again.
+        if (!testAttribute(Qt::WA_Moved)) {
+            const QWidget* over = parentWidget() ? parentWidget()->window() : main;
             QRect frame = frameGeometry();
-            frame.moveCenter(area.center());
+            frame.moveCenter(over->frameGeometry().center());
             move(frame.topLeft());
         }
         return;

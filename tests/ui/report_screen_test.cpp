@@ -258,6 +258,20 @@ TEST(ReportScreen, CoversASmallMainWindowWithItsButtonColumnInside)
     EXPECT_LT(large.screen->width(), 1200);
 }
 
+TEST(ReportScreen, AFilteredListShowsItsSeparatorWithoutWideningTheScreen)
+{
+    // At 1024 pixels a wider minimum would push the button column off the screen.
+    Fixture f;
+    f.screen->show();
+    const int shown = f.screen->minimumSizeHint().width();
+    f.code->setText(QStringLiteral("b"));
+    f.screen->filterClicked();
+    EXPECT_TRUE(f.screen->findChild<QWidget*>(QStringLiteral("Separator_Sag"))->isVisible());
+    EXPECT_EQ(f.screen->minimumSizeHint().width(), shown);
+    f.screen->showAll();
+    EXPECT_EQ(f.screen->minimumSizeHint().width(), shown);
+}
+
 TEST(ReportScreen, ATitleTooWideForItsColumnTakesASecondLineInTheListAndTheSubtotals)
 {
     Fixture f;
