@@ -201,6 +201,74 @@ TEST_F(CurrencyScreens, ARateEnteredOnTheRateFormIsTakenByALaterMovement)
     EXPECT_EQ(movementAt(QTime(9, 0)), std::pair(0.0, 0.0));
 }
 
+TEST_F(CurrencyScreens, TheDailyRatePromptGoesFromTheCardToANewRateAndAsksTheOthersAgainAfterIt)
+{
+    db::Table& currencies = data().dvz_brm();
+    for (const char* symbol : {"USD", "EUR"}) {
+        ASSERT_TRUE(currencies.locate("SIMGESI", {symbol}));
+        currencies.edit();
+        currencies.fieldByName("GUNLUKKURGIRISUYARISI").setAsBoolean(true);
+        currencies.post();
+    }
+    core::StartupServices services;
+    Tmenu_F menu(services);
+    accounts::installAccountScreens(menu);
+    const auto asked = [](const char* name, const char* symbol) {
+        return ui::Expect{.title = QStringLiteral("SORU"),
+                          .text = QString::fromUtf8(name) + "(" + symbol + ") Dövizinin Bugünkü Kurunu Şimdi Girmek İster Misiniz?",
+                          .icon = ui::Icon::Question, .buttons = ui::Buttons::YesNo};
+    };
+    boxes->expectMessage(ui::Answer::No, asked("Amerikan Doları", "USD"));
+    boxes->expectMessage(ui::Answer::Yes, asked("Avro", "EUR"));
+    boxes->expectMessage(ui::Answer::No, asked("Amerikan Doları", "USD"));
+
+    // The rate form is saved with a rate; the card closes once its rate form has been seen (or
+    // after a while, so a card that never goes on still ends the test).
+    QStringList screens;
+    int cardTicks = 0;
+    bool rateSeen = false;
+    QTimer closer;
+    closer.setInterval(5);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (qobject_cast<Td_kur_F*>(modal)) {
+            rateSeen = true;
+            db::Table& rate = data().dvz_dty();
+            screens << QStringLiteral("Td_kur_F ") + data().dvz_brm().fieldByName("SIMGESI").asString()
+                    + (rate.state() == db::DataSetState::Insert ? QStringLiteral(" new") : QString());
+            if (rate.isEditing()) {
+                rate.fieldByName("ALISKURU").setAsFloat(35);
+                rate.fieldByName("SATISKURU").setAsFloat(35.5);
+                rate.post();
+            }
+            modal->close();
+        } else if (qobject_cast<Td_brm_F*>(modal)) {
+            if (cardTicks++ == 0)
+                screens << QStringLiteral("Td_brm_F");
+            if (rateSeen || cardTicks > 100) {
+                cardTicks = 0;
+                rateSeen = false;
+                modal->close();
+            }
+        } else if (modal) {
+            screens << QString::fromLatin1(modal->metaObject()->className());
+            modal->close();
+        }
+    });
+    closer.start();
+    const auto& prompt = menu.startup().services().dailyRatePrompt;
+    ASSERT_TRUE(bool(prompt));
+    prompt();
+    closer.stop();
+    screens.sort();  // the card may go on to its rate form before the closer has seen it
+    EXPECT_EQ(screens.join(" | ").toStdString(), "Td_brm_F | Td_kur_F EUR new");
+    EXPECT_EQ(text("SELECT b.SIMGESI FROM dvz_dty d JOIN dvz_brm b ON b.AUTO_DVZ_BRMNO = d.DVZ_BRMNO WHERE d.TARIH = '"
+                   + QDate::currentDate().toString("yyyy-MM-dd") + "'"),
+              QStringLiteral("EUR"));
+    EXPECT_FALSE(appState().flag(accounts::gunluk_kur_istemi));
+    EXPECT_FALSE(appState().flag(accounts::yeni_kur_girisi_istegi));
+}
+
 TEST_F(CurrencyScreens, TheCurrencyFinderConfirmsOnlyAChoice)
 {
     Td_bul_F finder(data());
