@@ -45,6 +45,7 @@ Field::Field(DataSet& dataSet, int index, const FieldDef& def)
     : dataSet_(&dataSet), index_(index), def_(def), type_(def.type.value_or(FieldType::Alpha)),
       size_(def.size)
 {
+    splitDisplayValues();
 }
 
 void Field::bindColumn(FieldType type, int size, int column)
@@ -77,6 +78,13 @@ void Field::setEditFormat(const QString& format)
 void Field::setDisplayValues(const QString& values)
 {
     def_.displayValues = values;
+    splitDisplayValues();
+}
+
+void Field::splitDisplayValues()
+{
+    trueText_ = def_.displayValues.isEmpty() ? QStringLiteral("True") : def_.displayValues.section(QLatin1Char(';'), 0, 0);
+    falseText_ = def_.displayValues.isEmpty() ? QStringLiteral("False") : def_.displayValues.section(QLatin1Char(';'), 1, 1);
 }
 
 bool Field::isReadOnly() const
@@ -84,19 +92,6 @@ bool Field::isReadOnly() const
     return readOnly_ || type_ == FieldType::AutoInc || def_.kind == FieldKind::Lookup;
 }
 
-QString Field::trueText() const
-{
-    if (def_.displayValues.isEmpty())
-        return QStringLiteral("True");
-    return def_.displayValues.section(QLatin1Char(';'), 0, 0);
-}
-
-QString Field::falseText() const
-{
-    if (def_.displayValues.isEmpty())
-        return QStringLiteral("False");
-    return def_.displayValues.section(QLatin1Char(';'), 1, 1);
-}
 
 // ---------------------------------------------------------------------------------------------
 // Reading

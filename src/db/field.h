@@ -126,8 +126,10 @@ private:
     friend class DataSet;
     friend class Table;
     void bindColumn(FieldType type, int size, int column);
-    QString trueText() const;
-    QString falseText() const;
+    // The Boolean display words, split from displayValues when it is set.
+    const QString& trueText() const { return trueText_; }
+    const QString& falseText() const { return falseText_; }
+    void splitDisplayValues();
     [[noreturn]] void invalidValue(const QString& text, const char* what) const;
     QVariant normalizedBoolean(const QString& text) const;
 
@@ -139,6 +141,8 @@ private:
     int column_ = -1;  // column in the table (data fields), -1 otherwise
     bool readOnly_ = false;
     const QVariant* validating_ = nullptr;  // the new value while OnValidate runs
+    QString trueText_;
+    QString falseText_;
 };
 
 } // namespace db

@@ -3,6 +3,9 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 
 namespace db::format {
@@ -210,13 +213,170 @@ QString applyLayout(const Layout& layout, const QString& integerIn, const QStrin
 
 } // namespace
 
-QString formatFloat(const QString& format, double value)
+namespace {
+
+// A format split into its sections and scanned once: screens and reports format many values with
+// the same few formats.
+struct ParsedFormat {
+    QString text;
+    QStringList parts;
+    std::array<Layout, 3> layouts;  // of the first three sections (the only ones read)
+};
+
+const ParsedFormat& parsedFormat(const QString& format)
 {
-    if (format.isEmpty())
-        return formatGeneral(value);
-    if (!std::isfinite(value))
-        return formatGeneral(value);
-    const QStringList parts = sections(format);
+    constexpr std::size_t kKept = 8;
+    thread_local std::array<ParsedFormat, kKept> kept;
+    thread_local std::size_t used = 0;
+    thread_local std::size_t nextSlot = 0;
+    for (std::size_t i = 0; i < used; ++i)
+        if (kept[i].text == format)
+            return kept[i];
+    ParsedFormat& parsed = kept[nextSlot];
+    nextSlot = (nextSlot + 1) % kKept;
+    used = std::max(used, nextSlot == 0 ? kKept : nextSlot);
+    parsed.text = format;
+    parsed.parts = sections(format);
+    for (qsizetype i = 0; i < parsed.parts.size() && i < 3; ++i)
+        parsed.layouts[std::size_t(i)] = scan(parsed.parts.at(i));
+    return parsed;
+}
+
+// roundDecimal for the usual case, on the stack: the digits as char arrays. It takes the same 17
+// significant digits (correctly rounded by both) and rounds them the same way; it declines (false)
+// where the 17th digit could matter (the two digit generators may break an exact tie there
+// differently), which leaves the general path to those values.
+struct FastDigits {
+    char integer[24];
+    int integerSize = 0;
+    char fraction[24];
+    int fractionSize = 0;
+};
+
+bool roundDecimalFast(double value, int decimals, FastDigits& out)
+{
+    if (decimals > 15)
+        return false;
+    out.fractionSize = decimals;
+    std::fill_n(out.fraction, decimals, '0');
+    if (value == 0.0) {
+        out.integer[0] = '0';
+        out.integerSize = 1;
+        return true;
+    }
+    char text[40];
+    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 16);
+    if (written.ec != std::errc())
+        return false;
+    // d.dddddddddddddddde±XX
+    char digits[40];
+    int size = 0;
+    const char* e = std::find(text, written.ptr, 'e');
+    for (const char* p = text; p < e; ++p)
+        if (*p != '.')
+            digits[size++] = *p;
+    int exponent = 0;
+    std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), written.ptr, exponent);
+    int pointPos = exponent + 1;
+    const int keep = pointPos + decimals;
+    if (keep > 15)
+        return false;
+    if (keep < 0) {
+        out.integer[0] = '0';
+        out.integerSize = 1;
+        return true;
+    }
+    // Digits with room for a carry in front.
+    char rounded[40];
+    char* begin = rounded + 1;
+    std::copy_n(digits, keep, begin);
+    int count = keep;
+    if (digits[keep] >= '5') {
+        int i = keep - 1;
+        while (i >= 0 && begin[i] == '9') {
+            begin[i] = '0';
+            --i;
+        }
+        if (i >= 0) {
+            ++begin[i];
+        } else {
+            --begin;
+            begin[0] = '1';
+            ++count;
+            ++pointPos;
+        }
+    }
+    // Place the decimal point: zeros before the digits of a value below one.
+    char placed[48];
+    int placedSize = 0;
+    if (pointPos <= 0) {
+        std::fill_n(placed, -pointPos, '0');
+        placedSize = -pointPos;
+        pointPos = 0;
+    }
+    std::copy_n(begin, count, placed + placedSize);
+    placedSize += count;
+    while (placedSize < pointPos + decimals)
+        placed[placedSize++] = '0';
+    int start = 0;
+    while (pointPos - start > 1 && placed[start] == '0')
+        ++start;
+    if (pointPos == 0) {
+        out.integer[0] = '0';
+        out.integerSize = 1;
+    } else {
+        out.integerSize = pointPos - start;
+        std::copy_n(placed + start, out.integerSize, out.integer);
+    }
+    std::copy_n(placed + pointPos, decimals, out.fraction);
+    return true;
+}
+
+bool allZero(const char* digits, int size)
+{
+    return std::all_of(digits, digits + size, [](char c) { return c == '0'; });
+}
+
+// applyLayout on the digits of roundDecimalFast, in one string (for at most 40 integer places).
+QString applyLayoutFast(const Layout& layout, const FastDigits& digits, bool minus)
+{
+    char integer[64];
+    int integerSize = 0;
+    const bool dropZero = digits.integerSize == 1 && digits.integer[0] == '0' && layout.minInteger == 0;
+    const int given = dropZero ? 0 : digits.integerSize;
+    const int width = std::max(given, layout.minInteger);  // minInteger is at most 40 here
+    std::fill_n(integer, width - given, '0');
+    std::copy_n(digits.integer, given, integer + (width - given));
+    integerSize = width;
+    int fractionSize = digits.fractionSize;
+    while (fractionSize > layout.minDecimals && digits.fraction[fractionSize - 1] == '0')
+        --fractionSize;
+    QString result;
+    result.reserve(layout.prefix.size() + layout.suffix.size() + integerSize + integerSize / 3 + fractionSize + 2);
+    result += layout.prefix;
+    if (minus)
+        result += QLatin1Char('-');
+    if (layout.thousands && integerSize > 3) {
+        const int lead = integerSize % 3;
+        for (int i = 0; i < integerSize; ++i) {
+            if (i > 0 && (i - lead) % 3 == 0)
+                result += kThousandSeparator;
+            result += QLatin1Char(integer[i]);
+        }
+    } else {
+        result += QLatin1String(integer, integerSize);
+    }
+    if (fractionSize > 0) {
+        result += kDecimalSeparator;
+        result += QLatin1String(digits.fraction, fractionSize);
+    }
+    result += layout.suffix;
+    return result;
+}
+
+// The general path: any number of decimals and digits.
+QString formatFloatGeneral(const QStringList& parts, double value)
+{
     const bool negative = value < 0;
     int sectionIndex = (negative && parts.size() > 1 && !parts.at(1).isEmpty()) ? 1 : 0;
     Layout layout = scan(parts.at(sectionIndex));
@@ -234,6 +394,36 @@ QString formatFloat(const QString& format, double value)
         return applyLayout(layout, integer, fraction, false);
     }
     return applyLayout(layout, integer, fraction, negative && sectionIndex == 0);
+}
+
+} // namespace
+
+QString formatFloat(const QString& format, double value)
+{
+    if (format.isEmpty())
+        return formatGeneral(value);
+    if (!std::isfinite(value))
+        return formatGeneral(value);
+    const ParsedFormat& parsed = parsedFormat(format);
+    const QStringList& parts = parsed.parts;
+    const bool negative = value < 0;
+    const int sectionIndex = (negative && parts.size() > 1 && !parts.at(1).isEmpty()) ? 1 : 0;
+    const Layout* layout = &parsed.layouts[std::size_t(sectionIndex)];
+    FastDigits digits;
+    if (!roundDecimalFast(std::fabs(value), layout->maxDecimals, digits))
+        return formatFloatGeneral(parts, value);
+    if (allZero(digits.integer, digits.integerSize) && allZero(digits.fraction, digits.fractionSize)) {
+        if (parts.size() > 2 && !parts.at(2).isEmpty())
+            layout = &parsed.layouts[2];
+        else if (sectionIndex != 0)
+            layout = &parsed.layouts[0];
+        if (layout->minInteger > 40 || !roundDecimalFast(0.0, layout->maxDecimals, digits))
+            return formatFloatGeneral(parts, value);
+        return applyLayoutFast(*layout, digits, false);
+    }
+    if (layout->minInteger > 40)
+        return formatFloatGeneral(parts, value);
+    return applyLayoutFast(*layout, digits, negative && sectionIndex == 0);
 }
 
 QString formatGeneral(double value)
@@ -353,7 +543,20 @@ QString formatDateTime(const QString& format, const QDateTime& value)
 
 QString dateText(const QDate& date)
 {
-    return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+    if (!date.isValid())
+        return {};
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    if (year < 1000 || year > 9999)
+        return date.toString(QStringLiteral("dd.MM.yyyy"));
+    // Written out directly: reports and grids show many dates.
+    const char16_t text[10] = {char16_t(u'0' + day / 10),  char16_t(u'0' + day % 10),           u'.',
+                               char16_t(u'0' + month / 10), char16_t(u'0' + month % 10),         u'.',
+                               char16_t(u'0' + year / 1000), char16_t(u'0' + year / 100 % 10),
+                               char16_t(u'0' + year / 10 % 10), char16_t(u'0' + year % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
 }
 
 QString timeText(const QTime& time)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <sqlite3.h>
+#include <string_view>
 
 #include "db/connection.h"
 #include "db/errors.h"
@@ -19,6 +20,24 @@ constexpr int kMaxFetch = 256;
 constexpr std::size_t kMaxWindow = 512;
 constexpr int kGridBlock = 64;
 constexpr std::size_t kMaxGridBlocks = 64;
+
+// A date stored in its usual form "yyyy-MM-dd", read from the bytes; an invalid date for anything
+// else (which the general reading then takes).
+QDate isoDate(std::string_view text)
+{
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
+        return {};
+    int parts[3] = {0, 0, 0};
+    const std::size_t starts[3] = {0, 5, 8};
+    const std::size_t lengths[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p)
+        for (std::size_t i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return {};
+            parts[p] = parts[p] * 10 + (text[i] - '0');
+        }
+    return QDate(parts[0], parts[1], parts[2]);
+}
 
 // The stored value of a field, read through a source that gives a column's SQLite value (a
 // statement's column, a function's argument).
@@ -41,6 +60,8 @@ QVariant fromStored(const Source& source, FieldType type)
     case FieldType::AutoInc: return source.int64();
     case FieldType::Logical: return source.int64() != 0;
     case FieldType::Date: {
+        if (const QDate date = isoDate(source.utf8()); date.isValid())
+            return date;
         const QString text = source.text();
         QDate date = QDate::fromString(text, Qt::ISODate);
         if (!date.isValid())
@@ -72,6 +93,12 @@ struct ColumnSource {
     int column;
     bool isNull() const { return statement.isNull(column); }
     QString text() const { return statement.text(column); }
+    std::string_view utf8() const
+    {
+        const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(statement.handle(), column));
+        return data ? std::string_view(data, std::size_t(sqlite3_column_bytes(statement.handle(), column)))
+                    : std::string_view();
+    }
     double real() const { return statement.real(column); }
     qint64 int64() const { return statement.int64(column); }
     QByteArray blob() const { return statement.blob(column); }
@@ -91,6 +118,11 @@ struct ArgumentSource {
     {
         const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(value_));
         return QString::fromUtf8(data, sqlite3_value_bytes(value_));
+    }
+    std::string_view utf8() const
+    {
+        const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(value_));
+        return data ? std::string_view(data, std::size_t(sqlite3_value_bytes(value_))) : std::string_view();
     }
     double real() const { return sqlite3_value_double(value_); }
     qint64 int64() const { return sqlite3_value_int64(value_); }

@@ -36,11 +36,18 @@ void DataSetRowSource::willRead(const QStringList& fields)
 
 db::Field& DataSetRowSource::field(const QString& name) const
 {
-    const auto found = fields_.constFind(name);
-    if (found != fields_.cend())
-        return *found.value();
+    // A layout asks for the same few names, row after row, through the same strings: found by the
+    // text's address first (a kept name shares its text, so an equal address is the same name),
+    // then by the text.
+    for (const Known& known : fields_)
+        if (known.name.constData() == name.constData() && known.name.size() == name.size())
+            return *known.field;
+    for (const Known& known : fields_)
+        if (known.name == name)
+            return *known.field;
     db::Field& f = dataSet_.fieldByName(name);
-    fields_.insert(name, &f);
+    if (fields_.size() < kKnownFields)
+        fields_.push_back({name, &f});
     return f;
 }
 

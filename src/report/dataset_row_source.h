@@ -14,6 +14,7 @@
 
 #include <QHash>
 #include <memory>
+#include <vector>
 
 #include "report/row_source.h"
 
@@ -53,7 +54,13 @@ private:
     bool holding_ = false;
     bool narrowed_ = false;
     QStringList alsoRead_;
-    mutable QHash<QString, db::Field*> fields_;  // by the name as asked, for the walk
+    // The fields of the walk by the name as asked (a short list: a layout reads a few fields).
+    struct Known {
+        QString name;
+        db::Field* field;
+    };
+    static constexpr std::size_t kKnownFields = 64;
+    mutable std::vector<Known> fields_;
     QHash<QString, std::shared_ptr<DataSetRowSource>> children_;
 };
 

@@ -36,6 +36,11 @@ TEST(FieldFormat, FormatFloatLikeTheOldProgram)
         {"0.00 'TL'", 5, "5,00 TL"},
         {"0;-0;'sıfır'", 0, "sıfır"},
         {"", 1234.5, "1234,5"},
+        {",0.00;-,0.00", 999.995, "1.000,00"},  // the carry runs through every digit
+        {"000000.0000", 12.34567, "000012,3457"},
+        {",0.00", 123456789012.345, "123.456.789.012,35"},
+        {"0.0000000000000000000", 1.5, "1,5000000000000000000"},  // more decimals than digits
+        {",0.00;-,0.00", 1234567890123456.25, "1.234.567.890.123.456,30"},  // 17 significant digits
     };
     for (const Case& c : cases)
         EXPECT_EQ(db::format::formatFloat(QString::fromUtf8(c.format), c.value), QString::fromUtf8(c.text))
@@ -54,6 +59,8 @@ TEST(FieldFormat, NumberAndDateTextsAreRead)
     EXPECT_FALSE(db::format::parseNumber(""));
     EXPECT_EQ(db::format::parseDate("05.03.2024"), QDate(2024, 3, 5));
     EXPECT_EQ(db::format::parseDate("2024-03-05"), QDate(2024, 3, 5));
+    EXPECT_EQ(db::format::dateText(QDate(2024, 3, 5)), "05.03.2024");
+    EXPECT_EQ(db::format::dateText(QDate(999, 1, 2)), "02.01.0999");
     bool blank = false;
     EXPECT_FALSE(db::format::parseDate("  .  .    ", &blank));
     EXPECT_TRUE(blank);
