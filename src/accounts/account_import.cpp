@@ -188,6 +188,7 @@ core::ImportOutcome importAccounts(core::TData& data, const platform::Spreadshee
     run.lastRow = settings.lastRow;
     run.batchSize = settings.transactionRows;
     run.progress = progress;
+    run.codeSettings = &data.i_ayar();
     run.cancelRow = [&cari] { cancelEditing({&cari}); };
     run.writeRow = [&](core::ImportRow& row) {
         bool editing = false;
@@ -294,6 +295,7 @@ core::ImportOutcome importMovements(core::TData& data, const platform::Spreadshe
     run.lastRow = settings.lastRow;
     run.batchSize = settings.transactionRows;
     run.progress = progress;
+    run.codeSettings = &data.i_ayar();
     run.cancelRow = [&] { cancelEditing({&movements, &cari}); };
     run.writeRow = [&](core::ImportRow& row) {
         // The account of the row.

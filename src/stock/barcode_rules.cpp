@@ -90,6 +90,8 @@ void installBarcodeRules(core::TData& data)
             db::abort();
     };
     b.afterPost = b.afterDelete = [&data](db::Table&) {
+        if (isSet(stok_excelden_aktariliyor))
+            return;  // the import refreshes them once when it ends
         refresh(data.s_barkod_2());
         refresh(data.s_barkod_3());
     };

@@ -3,6 +3,7 @@
 #include "core/data/data_modules.h"
 #include "db/query.h"
 #include "db/table.h"
+#include "stock/stock_state.h"
 
 namespace stock {
 
@@ -64,9 +65,9 @@ bool cardHasBarcode(const db::Database& database, const QVariant& stockNo, const
     return !q.isEmpty();
 }
 
-// The mapped fields in writing order, with their columns.
+// The mapped fields in writing order, with their columns (looked up once per run).
 struct MappedField {
-    QString field;
+    db::Field* field;
     CellKind kind;
     int column;
 };
@@ -167,7 +168,7 @@ core::ImportOutcome importCards(core::TData& data, const platform::SpreadsheetTa
         if (QLatin1String(f.field) == QLatin1String(kBarcodeField))
             barcodeColumn = at->second;
         else
-            mapped.push_back({QLatin1String(f.field), f.kind, at->second});
+            mapped.push_back({&F(stok, QLatin1String(f.field)), f.kind, at->second});
     }
     const QString keyField = QLatin1String(cardImportKeyField(settings.key));
     const auto keyAt = settings.columns.find(keyField);
@@ -180,11 +181,16 @@ core::ImportOutcome importCards(core::TData& data, const platform::SpreadsheetTa
         ~ControlsHeld() { t.enableControls(); }
     } held(stok);
 
+    db::Field& batchField = F(stok, QStringLiteral("NUMBER5"));
+    db::Field& stockNoField = F(stok, kStockNo);
+    db::Field& barcodeField = F(barcodes, QLatin1String(kBarcodeField));
+
     core::ImportRun run;
     run.firstRow = settings.firstRow;
     run.lastRow = settings.lastRow;
     run.batchSize = settings.transactionRows;
     run.progress = progress;
+    run.codeSettings = &data.i_ayar();
     run.cancelRow = [&stok, &barcodes] {
         if (barcodes.isEditing())
             barcodes.cancel();
@@ -223,28 +229,36 @@ core::ImportOutcome importCards(core::TData& data, const platform::SpreadsheetTa
             stok.insert();
         for (const MappedField& m : mapped) {
             const QVariant value = row.value(m.column, m.kind);
-            db::Field& field = F(stok, m.field);
             if (value.isValid())
-                field.setValue(value);
+                m.field->setValue(value);
             else
-                field.clear();
+                m.field->clear();
         }
         row.readingDone();
-        F(stok, QStringLiteral("NUMBER5")).setAsFloat(settings.batchNumber);
+        batchField.setAsFloat(settings.batchNumber);
         stok.post();
         if (barcodeColumn > 0) {
             const QString number = row.text(barcodeColumn).trimmed();
             // An empty barcode cell adds no barcode row.
-            if (!number.isEmpty() && !(editing && cardHasBarcode(database, F(stok, kStockNo).value(), number))) {
+            if (!number.isEmpty() && !(editing && cardHasBarcode(database, stockNoField.value(), number))) {
                 barcodes.insert();
-                F(barcodes, QLatin1String(kBarcodeField)).setValue(number);
+                barcodeField.setValue(number);
                 row.readingDone();
                 barcodes.post();
             }
         }
         return true;
     };
-    return core::runImport(database, sheet, run);
+    core::ImportOutcome outcome;
+    {
+        const platform::FlagGuard importing(stok_excelden_aktariliyor);
+        outcome = core::runImport(database, sheet, run);
+    }
+    // The views the card and barcode rules left alone while the cards arrived.
+    for (db::Table* view : {&data.stok_2(), &data.s_barkod_2(), &data.s_barkod_3()})
+        if (view->isActive() && !view->isEditing())
+            view->refresh();
+    return outcome;
 }
 
 } // namespace stock

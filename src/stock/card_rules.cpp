@@ -6,6 +6,7 @@
 #include "stock/rules.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QTime>
 #include <array>
 #include <memory>
@@ -149,8 +150,9 @@ void installCardRules(core::TData& data)
         memory->inserting = inserting;
         if (!isSet(stok_kullanici_damgasiz))
             F(t, inserting ? "ALPHA1" : "ALPHA2").setAsString(platform::appState().value(core::kullanici_adi));
-        const QDate today = QDate::currentDate();
-        const QTime now = QTime::currentTime();
+        const QDateTime moment = QDateTime::currentDateTime();
+        const QDate today = moment.date();
+        const QTime now = moment.time();
         const QDate stamped = F(t, "DATE1").asDate();
         if (!stamped.isValid() || today > stamped || (today == stamped && now > F(t, "TIME1").asTime())) {
             F(t, "DATE1").setAsDate(today);
@@ -184,7 +186,7 @@ void installCardRules(core::TData& data)
             core::raiseCodeNumber(data.i_ayar(), core::CodeBlock::S);
     };
     card.afterPost = [&data, memory](db::Table& t) {
-        if (data.stok_2().isActive() && !data.stok_2().isEditing())
+        if (data.stok_2().isActive() && !data.stok_2().isEditing() && !isSet(stok_excelden_aktariliyor))
             data.stok_2().refresh();
         if (StockCardView* view = stockCardView())
             view->cardPosted();

@@ -67,6 +67,10 @@ KV_VALUE(QString, barkod_renk);
 KV_VALUE(QString, barkod_renkkodu);
 KV_VALUE(QString, barkod_bedenno);
 
+// Cards arrive from a spreadsheet (the card import): the finder view and the barcode lists are
+// refreshed once when the run ends, not after every card and barcode.
+KV_FLAG(stok_excelden_aktariliyor);
+
 // The variant picker TStokDetay_F.
 KV_FLAG(stok_detay_acik);
 // Which side of the transfer (1 exit, 2 entry) or the movement report's criteria (3) it fills.

@@ -1,7 +1,7 @@
 // Stock cards from spreadsheets: the creation pass from xlsx, xls and csv files (UTF-8 and
 // Windows-1254, numbers with a decimal comma and grouped thousands), the update pass's key kinds, a
-// failing row (named by row and column, nothing half-written, the rows before it kept) and a
-// cancelled run.
+// failing row (named by row and column, nothing half-written, the rows before it kept), a
+// cancelled run and the automatic codes of a run in batches.
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +9,7 @@
 
 #include "../support/external_tool.h"
 #include "core/helpers/sheet_import.h"
+#include "core/settings/auto_code.h"
 #include "db/table.h"
 #include "platform/spreadsheet_reader.h"
 #include "stock/card_import.h"
@@ -335,4 +336,54 @@ TEST_F(CardImport, AnEmptyRangeReadsNothing)
     EXPECT_TRUE(outcome.ok());
     EXPECT_EQ(outcome.written, 0);
     EXPECT_EQ(count(), 0);
+}
+
+// Without a code column every card takes the automatic code. The settings row is posted once per
+// batch, yet the cards get the codes one by one, and a row rolled back after its card was posted
+// (here its barcode fails) gives its number back: the five rows in batches of two leave four
+// cards with the next four codes and the number and offered code of the fifth in the settings.
+TEST_F(CardImport, AutomaticCodesAcrossBatchesAndAFailedRow)
+{
+    db::Table& codeSettings = data().i_ayar();
+    codeSettings.edit();
+    codeSettings.fieldByName(QStringLiteral("S_KODUNUOTOMATIKVER")).setAsBoolean(true);
+    codeSettings.fieldByName(QStringLiteral("S_VERILMEYEHAZIRNO")).setAsFloat(7);
+    codeSettings.post();
+    const auto settingsText = [&](const char* field) {
+        return value(QStringLiteral("SELECT %1 FROM i_ayar").arg(QLatin1String(field))).toString();
+    };
+    const auto codeOf = [&](double number) {
+        return core::offeredCode(settingsText("S_BASAEKLE"), number, value(QStringLiteral("SELECT S_BASAMAGATAMAMLA FROM i_ayar")).toDouble(),
+                                 settingsText("S_SONAEKLE"));
+    };
+    writeBytes(path("kodsuz.csv"), QByteArray("Bir;101\nIki;102\nUc;103\nDort;104\nBes;BOZUK\nAlti;106\n"));
+    db::Table& barcodes = data().s_barkod();
+    const auto rule = barcodes.beforePost;
+    barcodes.beforePost = [rule](db::Table& t) {
+        if (t.fieldByName(QStringLiteral("BARKOD_NUMARASI")).asString() == QLatin1String("BOZUK"))
+            throw std::runtime_error("barkod yazılamadı");
+        rule(t);
+    };
+    stock::CardImportSettings settings;
+    settings.columns = {{"CINSI", 1}, {"BARKOD_NUMARASI", 2}};
+    settings.batchNumber = 900;
+    settings.transactionRows = 2;
+    const core::ImportOutcome outcome = import(path("kodsuz.csv"), settings);
+    barcodes.beforePost = rule;
+
+    EXPECT_EQ(outcome.failedRow, 5);
+    EXPECT_EQ(outcome.written, 4);
+    const char* const names[] = {"Bir", "Iki", "Uc", "Dort"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(value(QStringLiteral("SELECT STOKKODU FROM stok WHERE CINSI = ?"), {QLatin1String(names[i])}).toString(),
+                  codeOf(7 + i)) << names[i];
+    EXPECT_EQ(count(QStringLiteral("CINSI = 'Bes'")), 0);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT S_VERILMEYEHAZIRNO FROM i_ayar")), 11);
+    EXPECT_EQ(settingsText("S_VERILECEKKOD"), codeOf(11));
+    EXPECT_FALSE(codeSettings.isEditing());
+    EXPECT_FALSE(data().stok().isEditing());
+    // The next card typed by hand takes the fifth code.
+    data().stok().insert();
+    EXPECT_EQ(data().stok().fieldByName(QStringLiteral("STOKKODU")).asString(), codeOf(11));
+    data().stok().cancel();
 }

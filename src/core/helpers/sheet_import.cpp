@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "core/settings/auto_code_engine.h"
 #include "db/errors.h"
 #include "db/table.h"
 #include "db/transaction.h"
@@ -15,6 +16,20 @@ using platform::CellType;
 QString cellReason(const QString& kind, const QString& text)
 {
     return QStringLiteral("'%1' bir %2 değil").arg(text, kind);
+}
+
+// Why a batch could not be stored.
+QString batchFailureText(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const db::Abort&) {
+        // The rule that refused has said why.
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    return QStringLiteral("Kayıt yapılamadı.");
 }
 
 } // namespace
@@ -160,12 +175,21 @@ ImportOutcome runImport(const db::Database& database, const platform::Spreadshee
     int row = run.firstRow;
     int done = 0;
     const int batchSize = std::max(1, run.batchSize);
+    std::optional<HeldCodeNumbers> numbers;
+    if (run.codeSettings)
+        numbers.emplace(*run.codeSettings);
     while (row <= run.lastRow && outcome.ok() && !outcome.cancelled) {
         db::Transaction batch(database);
+        if (numbers)
+            numbers->batchStarted();
+        const int writtenBefore = outcome.written;
+        const int skippedBefore = outcome.skipped;
         for (int inBatch = 0; inBatch < batchSize && row <= run.lastRow; ++inBatch, ++row) {
             ImportRow cells(sheet, row);
             QString reason;
             bool failed = true;
+            if (numbers)
+                numbers->rowStarted();
             try {
                 db::Transaction savepoint(database);
                 const bool written = run.writeRow(cells);
@@ -182,6 +206,8 @@ ImportOutcome runImport(const db::Database& database, const platform::Spreadshee
             if (failed) {
                 if (run.cancelRow)
                     run.cancelRow();
+                if (numbers)
+                    numbers->rowFailed();
                 outcome.failedRow = row;
                 outcome.error = importFailureText(row, cells.column(), reason);
                 break;
@@ -193,7 +219,18 @@ ImportOutcome runImport(const db::Database& database, const platform::Spreadshee
                 break;
             }
         }
-        batch.commit();
+        try {
+            if (numbers)
+                numbers->batchEnding();
+            batch.commit();
+        } catch (...) {
+            // Nothing of the batch is kept (its transaction rolls back).
+            outcome.written = writtenBefore;
+            outcome.skipped = skippedBefore;
+            if (outcome.ok())
+                outcome.error = batchFailureText(std::current_exception());
+            break;
+        }
     }
     return outcome;
 }

@@ -8,7 +8,8 @@
 // A row that fails is rolled back whole (its tables are cancelled by the caller's hook), the rows
 // before it are committed and the run stops with a message naming the spreadsheet row and, when
 // a cell was being read, its column. A cancel between two rows commits the rows written so far:
-// a cancelled run keeps whole rows only.
+// a cancelled run keeps whole rows only. The automatic code numbers the rows raise are posted to
+// the settings row once per batch (HeldCodeNumbers), not once per row.
 
 #include <QString>
 #include <QVariant>
@@ -105,6 +106,8 @@ struct ImportRun {
     std::function<void()> cancelRow;
     // Called after every row with the number of rows done; false cancels the run.
     std::function<bool(int done)> progress;
+    // The company settings row (i_ayar) whose automatic code numbers the rows raise; null: none.
+    db::Table* codeSettings = nullptr;
 };
 
 // Runs the rows first..last of the sheet (none when last < first).
