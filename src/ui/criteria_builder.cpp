@@ -101,6 +101,30 @@ void CriteriaBuilder::amountTo(const QString& field, std::optional<double> value
         add(field + QStringLiteral("<='") + numberText(*value) + QLatin1Char('\''), {field, Op::LessOrEqual, *value});
 }
 
+void CriteriaBuilder::range(const QString& field, const QString& fromText, const QString& toText)
+{
+    from(field, fromText);
+    to(field, toText);
+}
+
+void CriteriaBuilder::dateRange(const QString& field, const QString& fromText, const QString& toText)
+{
+    dateFrom(field, fromText);
+    dateTo(field, toText);
+}
+
+void CriteriaBuilder::timeRange(const QString& field, const QString& fromText, const QString& toText)
+{
+    timeFrom(field, fromText);
+    timeTo(field, toText);
+}
+
+void CriteriaBuilder::amountRange(const QString& field, std::optional<double> from, std::optional<double> to)
+{
+    amountFrom(field, from);
+    amountTo(field, to);
+}
+
 void CriteriaBuilder::boolean(const QString& field, std::optional<bool> value)
 {
     if (value)

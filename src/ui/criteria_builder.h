@@ -9,6 +9,7 @@
 //   b.prefix("STOKKODU", edit->text());               // STOKKODU='ab*'  (begins with)
 //   b.exact("AUTO_STOKNO", noEdit->text());            // AUTO_STOKNO='12'
 //   b.dateFrom("TARIH", fromEdit->text());             // ignored while it reads "  .  .    "
+//   b.dateRange("TARIH", fromEdit->text(), toEdit->text());   // TARIH>='…' AND TARIH<='…'
 //   b.boolean("LOGICAL3", ui::comboWord(combo, "Üretim", "Hammadde"));
 //   b.fixed("KALAN_MIKTAR < 0", {{"KALAN_MIKTAR", db::FilterTerm::Op::Less, 0.0}});
 //   if (b.tooLong()) ... ; view.setFilter(b.filter());
@@ -49,6 +50,11 @@ public:
     // Amount bounds: a number. nullopt adds nothing.
     void amountFrom(const QString& field, std::optional<double> value);
     void amountTo(const QString& field, std::optional<double> value);
+    // Both bounds of one field, the lower first (each as above: an empty one adds nothing).
+    void range(const QString& field, const QString& fromText, const QString& toText);
+    void dateRange(const QString& field, const QString& fromText, const QString& toText);
+    void timeRange(const QString& field, const QString& fromText, const QString& toText);
+    void amountRange(const QString& field, std::optional<double> from, std::optional<double> to);
     // FIELD=True / FIELD=False; nullopt adds nothing.
     void boolean(const QString& field, std::optional<bool> value);
     // A fixed condition (a combo item's or a check box's): its text and its terms.

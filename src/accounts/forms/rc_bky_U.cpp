@@ -281,10 +281,10 @@ void Trc_bky_F::criteria(ui::CriteriaBuilder& b) const
         b.fixed(QStringLiteral("LOGICAL1<>'FALSE'"), {{QStringLiteral("LOGICAL1"), Op::NotEqual, false}});
     if (noBlackList_->isChecked())
         b.fixed(QStringLiteral("LOGICAL1<>'TRUE'"), {{QStringLiteral("LOGICAL1"), Op::NotEqual, true}});
-    b.dateFrom(QStringLiteral("DATE2"), edit(QStringLiteral("DateEdit_sonislem1"))->text());
-    b.dateTo(QStringLiteral("DATE2"), edit(QStringLiteral("DateEdit_sonislem2"))->text());
-    b.dateFrom(QStringLiteral("KAYITTARIHI"), edit(QStringLiteral("DateEdit_kayit1"))->text());
-    b.dateTo(QStringLiteral("KAYITTARIHI"), edit(QStringLiteral("DateEdit_kayit2"))->text());
+    b.dateRange(QStringLiteral("DATE2"), edit(QStringLiteral("DateEdit_sonislem1"))->text(),
+                edit(QStringLiteral("DateEdit_sonislem2"))->text());
+    b.dateRange(QStringLiteral("KAYITTARIHI"), edit(QStringLiteral("DateEdit_kayit1"))->text(),
+                edit(QStringLiteral("DateEdit_kayit2"))->text());
 }
 
 // The balance state and the dormancy, found once per listing; the record check looks them up.

@@ -325,10 +325,9 @@ void Trc_hra_F::criteria(ui::CriteriaBuilder& b)
     };
     moment("DateEdit_tarih1", "MaskEdit_saat1", true);
     moment("DateEdit_tarih2", "MaskEdit_saat2", false);
-    b.dateFrom(QStringLiteral("VADE_TRH"), text("DateEdit_vade1"));
-    b.dateTo(QStringLiteral("VADE_TRH"), text("DateEdit_vade2"));
-    b.amountFrom(QStringLiteral("H_TUTAR"), amountValue(edit(QStringLiteral("CurrencyEdit_tutar1"))));
-    b.amountTo(QStringLiteral("H_TUTAR"), amountValue(edit(QStringLiteral("CurrencyEdit_tutar2"))));
+    b.dateRange(QStringLiteral("VADE_TRH"), text("DateEdit_vade1"), text("DateEdit_vade2"));
+    b.amountRange(QStringLiteral("H_TUTAR"), amountValue(edit(QStringLiteral("CurrencyEdit_tutar1"))),
+                  amountValue(edit(QStringLiteral("CurrencyEdit_tutar2"))));
 }
 
 // The carry-over to the start moment, the general totals seeded with it and the running balance

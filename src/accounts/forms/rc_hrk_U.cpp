@@ -195,14 +195,11 @@ void Trc_hrk_F::criteria(ui::CriteriaBuilder& b)
         edit(QStringLiteral("Edit_carino"))->setText(QString::number(qint64(oldAccount_)));
     accounts::addMovementClauses(b, *this);
     b.exact(QStringLiteral("NUMBER5"), text("Edit_toplu"));
-    b.dateFrom(QStringLiteral("ISL_TRH"), text("DateEdit_tarih1"));
-    b.dateTo(QStringLiteral("ISL_TRH"), text("DateEdit_tarih2"));
-    b.timeFrom(QStringLiteral("ISL_SAAT"), text("MaskEdit_saat1"));
-    b.timeTo(QStringLiteral("ISL_SAAT"), text("MaskEdit_saat2"));
-    b.dateFrom(QStringLiteral("VADE_TRH"), text("DateEdit_vade1"));
-    b.dateTo(QStringLiteral("VADE_TRH"), text("DateEdit_vade2"));
-    b.amountFrom(QStringLiteral("H_TUTAR"), amountValue(edit(QStringLiteral("CurrencyEdit_tutar1"))));
-    b.amountTo(QStringLiteral("H_TUTAR"), amountValue(edit(QStringLiteral("CurrencyEdit_tutar2"))));
+    b.dateRange(QStringLiteral("ISL_TRH"), text("DateEdit_tarih1"), text("DateEdit_tarih2"));
+    b.timeRange(QStringLiteral("ISL_SAAT"), text("MaskEdit_saat1"), text("MaskEdit_saat2"));
+    b.dateRange(QStringLiteral("VADE_TRH"), text("DateEdit_vade1"), text("DateEdit_vade2"));
+    b.amountRange(QStringLiteral("H_TUTAR"), amountValue(edit(QStringLiteral("CurrencyEdit_tutar1"))),
+                  amountValue(edit(QStringLiteral("CurrencyEdit_tutar2"))));
 }
 
 void Trc_hrk_F::alt_toplami_hesapla()

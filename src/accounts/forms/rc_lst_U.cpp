@@ -204,12 +204,9 @@ void Trc_lst_F::criteria(ui::CriteriaBuilder& b)
     }
     if (hideBlackList_->isChecked())
         b.fixed(QStringLiteral("LOGICAL1<>'TRUE'"), {{QStringLiteral("LOGICAL1"), Op::NotEqual, true}});
-    b.dateFrom(QStringLiteral("DATE2"), text("DateEdit_sonislem1"));
-    b.dateTo(QStringLiteral("DATE2"), text("DateEdit_sonislem2"));
-    b.dateFrom(QStringLiteral("KAYITTARIHI"), text("DateEdit_kayit1"));
-    b.dateTo(QStringLiteral("KAYITTARIHI"), text("DateEdit_kayit2"));
-    b.from(QStringLiteral("NUMBER5"), text("Edit_toplu1"));
-    b.to(QStringLiteral("NUMBER5"), text("Edit_toplu2"));
+    b.dateRange(QStringLiteral("DATE2"), text("DateEdit_sonislem1"), text("DateEdit_sonislem2"));
+    b.dateRange(QStringLiteral("KAYITTARIHI"), text("DateEdit_kayit1"), text("DateEdit_kayit2"));
+    b.range(QStringLiteral("NUMBER5"), text("Edit_toplu1"), text("Edit_toplu2"));
 }
 
 void Trc_lst_F::openAccountCard()

@@ -96,10 +96,10 @@ void Trd_kur_F::criteria(ui::CriteriaBuilder& b) const
 {
     b.prefix(QStringLiteral("SIMGESI"), symbol_->currentText());
     b.prefix(QStringLiteral("ADI"), edit(QStringLiteral("Edit_adi"))->text());
-    b.dateFrom(QStringLiteral("TARIH"), edit(QStringLiteral("DateEdit_tarih1"))->text());
-    b.dateTo(QStringLiteral("TARIH"), edit(QStringLiteral("DateEdit_tarih2"))->text());
-    b.timeFrom(QStringLiteral("SAAT"), edit(QStringLiteral("MaskEdit_saat1"))->text());
-    b.timeTo(QStringLiteral("SAAT"), edit(QStringLiteral("MaskEdit_saat2"))->text());
+    b.dateRange(QStringLiteral("TARIH"), edit(QStringLiteral("DateEdit_tarih1"))->text(),
+                edit(QStringLiteral("DateEdit_tarih2"))->text());
+    b.timeRange(QStringLiteral("SAAT"), edit(QStringLiteral("MaskEdit_saat1"))->text(),
+                edit(QStringLiteral("MaskEdit_saat2"))->text());
 }
 
 // Every currency symbol, in the currencies' own order.

@@ -321,15 +321,15 @@ void Trk_hrk_F::criteria(ui::CriteriaBuilder& b) const
     accounts::addMovementClauses(b, *this,
                                  {.movementNo = "Edit_chno", .amountSide = "ComboBox_tutartur", .collection = "ComboBox_tahsilat"});
     if (!linked_->isChecked()) {
-        b.dateFrom(QStringLiteral("ISL_TRH"), edit(QStringLiteral("DateEdit_isltrh1"))->text());
-        b.dateTo(QStringLiteral("ISL_TRH"), edit(QStringLiteral("DateEdit_isltrh2"))->text());
-        b.timeFrom(QStringLiteral("ISL_SAAT"), edit(QStringLiteral("MaskEdit_saat1"))->text());
-        b.timeTo(QStringLiteral("ISL_SAAT"), edit(QStringLiteral("MaskEdit_saat2"))->text());
+        b.dateRange(QStringLiteral("ISL_TRH"), edit(QStringLiteral("DateEdit_isltrh1"))->text(),
+                    edit(QStringLiteral("DateEdit_isltrh2"))->text());
+        b.timeRange(QStringLiteral("ISL_SAAT"), edit(QStringLiteral("MaskEdit_saat1"))->text(),
+                    edit(QStringLiteral("MaskEdit_saat2"))->text());
     }
-    b.dateFrom(QStringLiteral("VADE_TRH"), edit(QStringLiteral("DateEdit_vade1"))->text());
-    b.dateTo(QStringLiteral("VADE_TRH"), edit(QStringLiteral("DateEdit_vade2"))->text());
-    b.amountFrom(QStringLiteral("H_TUTAR"), amountValue(edit(QStringLiteral("Edit_tutar1"))));
-    b.amountTo(QStringLiteral("H_TUTAR"), amountValue(edit(QStringLiteral("Edit_tutar2"))));
+    b.dateRange(QStringLiteral("VADE_TRH"), edit(QStringLiteral("DateEdit_vade1"))->text(),
+                edit(QStringLiteral("DateEdit_vade2"))->text());
+    b.amountRange(QStringLiteral("H_TUTAR"), amountValue(edit(QStringLiteral("Edit_tutar1"))),
+                  amountValue(edit(QStringLiteral("Edit_tutar2"))));
     // Not typed text: the posting rows left out, and in linked mode the cash moment's window.
     b.checkedCondition(accounts::cashBookCountedRows());
     if (linked_->isChecked())

@@ -129,12 +129,12 @@ void Tr_kull_F::criteria(ui::CriteriaBuilder& b) const
     b.prefix(QStringLiteral("SOYADI"), edit(QStringLiteral("Edit_soyadi"))->text());
     b.prefix(QStringLiteral("KULLKODU"), edit(QStringLiteral("Edit_kullkodu"))->text());
     b.prefix(QStringLiteral("OZELKODU"), edit(QStringLiteral("Edit_ozelkodu"))->text());
-    b.dateFrom(QStringLiteral("KAYITTARIHI"), edit(QStringLiteral("DateEdit_kayit1"))->text());
-    b.dateTo(QStringLiteral("KAYITTARIHI"), edit(QStringLiteral("DateEdit_kayit2"))->text());
-    b.dateFrom(QStringLiteral("TARIH"), edit(QStringLiteral("DateEdit_giris1"))->text());
-    b.dateTo(QStringLiteral("TARIH"), edit(QStringLiteral("DateEdit_giris2"))->text());
-    b.timeFrom(QStringLiteral("SAAT"), edit(QStringLiteral("MaskEdit_saat1"))->text());
-    b.timeTo(QStringLiteral("SAAT"), edit(QStringLiteral("MaskEdit_saat2"))->text());
+    b.dateRange(QStringLiteral("KAYITTARIHI"), edit(QStringLiteral("DateEdit_kayit1"))->text(),
+                edit(QStringLiteral("DateEdit_kayit2"))->text());
+    b.dateRange(QStringLiteral("TARIH"), edit(QStringLiteral("DateEdit_giris1"))->text(),
+                edit(QStringLiteral("DateEdit_giris2"))->text());
+    b.timeRange(QStringLiteral("SAAT"), edit(QStringLiteral("MaskEdit_saat1"))->text(),
+                edit(QStringLiteral("MaskEdit_saat2"))->text());
 }
 
 bool Tr_kull_F::userOfRowExists()

@@ -155,18 +155,12 @@ void addInvoiceRangeClauses(ui::CriteriaBuilder& b, const QWidget& screen, const
                             const QString& foreignAmountField)
 {
     auto amount = [&screen](const char* name) { return ui::ReportScreen::amountValue(lineEdit(screen, name)); };
-    b.amountFrom(ownAmountField, amount("CurrencyEdit_kpb1"));
-    b.amountTo(ownAmountField, amount("CurrencyEdit_kpb2"));
-    b.amountFrom(foreignAmountField, amount("CurrencyEdit_dvz1"));
-    b.amountTo(foreignAmountField, amount("CurrencyEdit_dvz2"));
-    b.dateFrom(QStringLiteral("FAT_TAR"), textOf(screen, "DateEdit_fat_tar1"));
-    b.dateTo(QStringLiteral("FAT_TAR"), textOf(screen, "DateEdit_fat_tar2"));
-    b.timeFrom(QStringLiteral("FAT_SAAT"), textOf(screen, "MaskEdit_fat_saat1"));
-    b.timeTo(QStringLiteral("FAT_SAAT"), textOf(screen, "MaskEdit_fat_saat2"));
-    b.dateFrom(QStringLiteral("IRS_TAR"), textOf(screen, "DateEdit_irs_tar1"));
-    b.dateTo(QStringLiteral("IRS_TAR"), textOf(screen, "DateEdit_irs_tar2"));
-    b.dateFrom(QStringLiteral("VADE_TAR"), textOf(screen, "DateEdit_vade_tar1"));
-    b.dateTo(QStringLiteral("VADE_TAR"), textOf(screen, "DateEdit_vade_tar2"));
+    b.amountRange(ownAmountField, amount("CurrencyEdit_kpb1"), amount("CurrencyEdit_kpb2"));
+    b.amountRange(foreignAmountField, amount("CurrencyEdit_dvz1"), amount("CurrencyEdit_dvz2"));
+    b.dateRange(QStringLiteral("FAT_TAR"), textOf(screen, "DateEdit_fat_tar1"), textOf(screen, "DateEdit_fat_tar2"));
+    b.timeRange(QStringLiteral("FAT_SAAT"), textOf(screen, "MaskEdit_fat_saat1"), textOf(screen, "MaskEdit_fat_saat2"));
+    b.dateRange(QStringLiteral("IRS_TAR"), textOf(screen, "DateEdit_irs_tar1"), textOf(screen, "DateEdit_irs_tar2"));
+    b.dateRange(QStringLiteral("VADE_TAR"), textOf(screen, "DateEdit_vade_tar1"), textOf(screen, "DateEdit_vade_tar2"));
 }
 
 void takeFoundAccount(core::TData& data, const std::function<bool()>& finder, QLineEdit* edit)

@@ -125,14 +125,14 @@ void addCardPriceClauses(ui::CriteriaBuilder& b, const QWidget& screen)
     auto amount = [&screen](const char* name) {
         return ui::ReportScreen::amountValue(screen.findChild<QLineEdit*>(QLatin1String(name)));
     };
-    b.amountFrom(QStringLiteral("KPB_ALIS"), amount("CurrencyEdit_kpbalis_baslangic"));
-    b.amountTo(QStringLiteral("KPB_ALIS"), amount("CurrencyEdit_kpbalis_bitis"));
-    b.amountFrom(QStringLiteral("KPB_SATIS_1"), amount("CurrencyEdit_kpbsatis_baslangic"));
-    b.amountTo(QStringLiteral("KPB_SATIS_1"), amount("CurrencyEdit_kpbsatis_bitis"));
-    b.amountFrom(QStringLiteral("DOVIZ_ALIS"), amount("CurrencyEdit_dvzalis_baslangic"));
-    b.amountTo(QStringLiteral("DOVIZ_ALIS"), amount("CurrencyEdit_dvzalis_bitis"));
-    b.amountFrom(QStringLiteral("DOVIZ_SATIS_1"), amount("CurrencyEdit_dvzsatis_baslangic"));
-    b.amountTo(QStringLiteral("DOVIZ_SATIS_1"), amount("CurrencyEdit_dvzsatis_bitis"));
+    b.amountRange(QStringLiteral("KPB_ALIS"), amount("CurrencyEdit_kpbalis_baslangic"),
+                  amount("CurrencyEdit_kpbalis_bitis"));
+    b.amountRange(QStringLiteral("KPB_SATIS_1"), amount("CurrencyEdit_kpbsatis_baslangic"),
+                  amount("CurrencyEdit_kpbsatis_bitis"));
+    b.amountRange(QStringLiteral("DOVIZ_ALIS"), amount("CurrencyEdit_dvzalis_baslangic"),
+                  amount("CurrencyEdit_dvzalis_bitis"));
+    b.amountRange(QStringLiteral("DOVIZ_SATIS_1"), amount("CurrencyEdit_dvzsatis_baslangic"),
+                  amount("CurrencyEdit_dvzsatis_bitis"));
 }
 
 } // namespace stock

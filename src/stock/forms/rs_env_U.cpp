@@ -370,16 +370,15 @@ void Trs_env_F::criteria(ui::CriteriaBuilder& b)
     if (zero_->isChecked())
         b.fixed(QStringLiteral("KALAN_MIKTAR<>'0'"), {{QStringLiteral("KALAN_MIKTAR"), db::FilterTerm::Op::NotEqual, 0.0}});
     stock::addCardPriceClauses(b, *this);
-    b.dateFrom(QStringLiteral("KAYITTARIHI"), text("DateEdit_kayittar_baslangic"));
-    b.dateTo(QStringLiteral("KAYITTARIHI"), text("DateEdit_kayittar_bitis"));
-    b.dateFrom(QStringLiteral("SONKULTARIHI"), text("DateEdit_sonkulltar_baslangic"));
-    b.dateTo(QStringLiteral("SONKULTARIHI"), text("DateEdit_sonkulltar_bitis"));
-    b.from(QStringLiteral("KALAN_MIKTAR"), text("mxFlatEdit_stokta_kalan_baslangic"));
-    b.to(QStringLiteral("KALAN_MIKTAR"), text("mxFlatEdit_stokta_kalan_bitis"));
-    b.from(QStringLiteral("ALTLIMIT"), text("mxFlatEdit_stokta_gereken_min_baslangic"));
-    b.to(QStringLiteral("ALTLIMIT"), text("mxFlatEdit_stokta_gereken_min_bitis"));
-    b.from(QStringLiteral("USTLIMIT"), text("mxFlatEdit_stokta_gereken_max_baslangic"));
-    b.to(QStringLiteral("USTLIMIT"), text("mxFlatEdit_stokta_gereken_max_bitis"));
+    b.dateRange(QStringLiteral("KAYITTARIHI"), text("DateEdit_kayittar_baslangic"), text("DateEdit_kayittar_bitis"));
+    b.dateRange(QStringLiteral("SONKULTARIHI"), text("DateEdit_sonkulltar_baslangic"),
+                text("DateEdit_sonkulltar_bitis"));
+    b.range(QStringLiteral("KALAN_MIKTAR"), text("mxFlatEdit_stokta_kalan_baslangic"),
+            text("mxFlatEdit_stokta_kalan_bitis"));
+    b.range(QStringLiteral("ALTLIMIT"), text("mxFlatEdit_stokta_gereken_min_baslangic"),
+            text("mxFlatEdit_stokta_gereken_min_bitis"));
+    b.range(QStringLiteral("USTLIMIT"), text("mxFlatEdit_stokta_gereken_max_baslangic"),
+            text("mxFlatEdit_stokta_gereken_max_bitis"));
     QComboBox* quantity = combo(QStringLiteral("ComboBox_stok_miktar_kriteri"));
     const int item = quantity->findText(quantity->currentText());
     if (!quantity->currentText().isEmpty() && item >= 0)

@@ -512,14 +512,11 @@ void Trs_hrk_F::criteria(ui::CriteriaBuilder& b)
     b.boolean(QStringLiteral("LOGICAL1"), ui::comboWord(combo(QStringLiteral("ComboBox_evrak_tahsilati")),
                                                         QStringLiteral("Yapılanlar"), QStringLiteral("Yapılmayanlar")));
     b.exact(QStringLiteral("CARI_NO"), text("Edit_carino"));
-    b.dateFrom(QStringLiteral("ISL_TRH"), text("DateEdit_isl_trh_baslangic"));
-    b.dateTo(QStringLiteral("ISL_TRH"), text("DateEdit_isl_trh_bitis"));
-    b.timeFrom(QStringLiteral("ISL_SAAT"), text("MaskEdit_isl_saat_baslangic"));
-    b.timeTo(QStringLiteral("ISL_SAAT"), text("MaskEdit_isl_saat_bitis"));
-    b.dateFrom(QStringLiteral("VADE_TRH"), text("DateEdit_vade_trh_baslangic"));
-    b.dateTo(QStringLiteral("VADE_TRH"), text("DateEdit_vade_trh_bitis"));
-    b.amountFrom(QStringLiteral("H_TUTARI"), amountValue(edit(QStringLiteral("CurrencyEdit_isl_tutar_baslangic"))));
-    b.amountTo(QStringLiteral("H_TUTARI"), amountValue(edit(QStringLiteral("CurrencyEdit_isl_tutar_bitis"))));
+    b.dateRange(QStringLiteral("ISL_TRH"), text("DateEdit_isl_trh_baslangic"), text("DateEdit_isl_trh_bitis"));
+    b.timeRange(QStringLiteral("ISL_SAAT"), text("MaskEdit_isl_saat_baslangic"), text("MaskEdit_isl_saat_bitis"));
+    b.dateRange(QStringLiteral("VADE_TRH"), text("DateEdit_vade_trh_baslangic"), text("DateEdit_vade_trh_bitis"));
+    b.amountRange(QStringLiteral("H_TUTARI"), amountValue(edit(QStringLiteral("CurrencyEdit_isl_tutar_baslangic"))),
+                  amountValue(edit(QStringLiteral("CurrencyEdit_isl_tutar_bitis"))));
 }
 
 // Runs once the movement filter passed its length check: the account number and the variant filter.

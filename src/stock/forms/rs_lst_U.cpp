@@ -211,18 +211,12 @@ void Trs_lst_F::criteria(ui::CriteriaBuilder& b)
         b.fixed(QStringLiteral("KALAN_MIKTAR<>'0'"), {{QStringLiteral("KALAN_MIKTAR"), db::FilterTerm::Op::NotEqual, 0.0}});
     stock::addCardCodeClauses(b, *this);
     stock::addCardPriceClauses(b, *this);
-    b.dateFrom(QStringLiteral("KAYITTARIHI"), text("DateEdit_kayit1"));
-    b.dateTo(QStringLiteral("KAYITTARIHI"), text("DateEdit_kayit2"));
-    b.dateFrom(QStringLiteral("SONKULTARIHI"), text("DateEdit_skt1"));
-    b.dateTo(QStringLiteral("SONKULTARIHI"), text("DateEdit_skt2"));
-    b.from(QStringLiteral("KALAN_MIKTAR"), text("Edit_kalan1"));
-    b.to(QStringLiteral("KALAN_MIKTAR"), text("Edit_kalan2"));
-    b.from(QStringLiteral("ALTLIMIT"), text("Edit_alt1"));
-    b.to(QStringLiteral("ALTLIMIT"), text("Edit_alt2"));
-    b.from(QStringLiteral("USTLIMIT"), text("Edit_ust1"));
-    b.to(QStringLiteral("USTLIMIT"), text("Edit_ust2"));
-    b.from(QStringLiteral("NUMBER5"), text("Edit_toplu1"));
-    b.to(QStringLiteral("NUMBER5"), text("Edit_toplu2"));
+    b.dateRange(QStringLiteral("KAYITTARIHI"), text("DateEdit_kayit1"), text("DateEdit_kayit2"));
+    b.dateRange(QStringLiteral("SONKULTARIHI"), text("DateEdit_skt1"), text("DateEdit_skt2"));
+    b.range(QStringLiteral("KALAN_MIKTAR"), text("Edit_kalan1"), text("Edit_kalan2"));
+    b.range(QStringLiteral("ALTLIMIT"), text("Edit_alt1"), text("Edit_alt2"));
+    b.range(QStringLiteral("USTLIMIT"), text("Edit_ust1"), text("Edit_ust2"));
+    b.range(QStringLiteral("NUMBER5"), text("Edit_toplu1"), text("Edit_toplu2"));
     const auto quantity = stock::QuantityCriterion(combo(QStringLiteral("ComboBox_stok_miktar_kriteri"))->currentIndex());
     if (const auto condition = stock::quantityCondition(quantity))
         b.fixed(condition->text, condition->terms);
