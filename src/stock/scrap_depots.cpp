@@ -5,6 +5,7 @@
 #include "db/table.h"
 #include "platform/colors.h"
 #include "platform/sheet.h"
+#include "platform/xlsx_writer.h"
 #include "stock/card_form_rules.h"
 #include "ui/report_sheet.h"
 
@@ -48,9 +49,12 @@ std::vector<ListColumn> scrapDepotColumns()
     return columns;
 }
 
-platform::Sheet scrapDepotSheet(core::TData& data, const std::vector<ListColumn>& columns, const QDateTime& now)
+namespace {
+
+// Fills the sheet; `feed` hands complete rows to a stream when there is one.
+void fillScrapDepotSheet(platform::Sheet& sheet, ui::ListSheetFeed& feed, core::TData& data,
+                         const std::vector<ListColumn>& columns, const QDateTime& now)
 {
-    platform::Sheet sheet;
     const QColor blue = exportBlue();
     sheet.setText(1, 1, data.stok().fieldByName(QStringLiteral("CINSI")).asString() + QStringLiteral(" - ") +
                             kScrapDepotsTitle);
@@ -79,14 +83,35 @@ platform::Sheet scrapDepotSheet(core::TData& data, const std::vector<ListColumn>
     if (rows.isActive() && !rows.isEmpty()) {
         const db::Bookmark current = rows.bookmark();
         int row = 4;
-        for (rows.first(); !rows.eof(); rows.next(), ++row)
+        for (rows.first(); !rows.eof(); rows.next(), ++row) {
             for (int c = 0; c < int(columns.size()); ++c)
                 ui::putFieldValue(sheet, row, c + 1, rows.fieldByName(columns[std::size_t(c)].field));
+            feed.rowsDone(row);
+        }
         if (rows.bookmarkValid(current))
             rows.gotoBookmark(current);
     }
     sheet.autofitColumns({1, 1, 100, 26});
+}
+
+} // namespace
+
+platform::Sheet scrapDepotSheet(core::TData& data, const std::vector<ListColumn>& columns, const QDateTime& now)
+{
+    platform::Sheet sheet;
+    ui::ListSheetFeed feed(sheet, nullptr);
+    fillScrapDepotSheet(sheet, feed, data, columns, now);
     return sheet;
+}
+
+void writeScrapDepotSheet(const QString& path, core::TData& data, const std::vector<ListColumn>& columns,
+                          const QDateTime& now)
+{
+    platform::Sheet sheet;
+    platform::SheetStream stream(sheet, path);
+    ui::ListSheetFeed feed(sheet, &stream);
+    fillScrapDepotSheet(sheet, feed, data, columns, now);
+    stream.finish();
 }
 
 } // namespace stock

@@ -35,5 +35,9 @@ inline const QString kScrapDepotsTitle = QStringLiteral("STOK FİRE ALT GRUP Mİ
 // their display text, other fields as values); columns fitted over A1:Z100. The view's current
 // row is given back.
 platform::Sheet scrapDepotSheet(core::TData& data, const std::vector<ListColumn>& columns, const QDateTime& now);
+// The same sheet written to the file while the rows are read (platform::SheetStream). Throws
+// SpreadsheetError as platform::writeXlsx does.
+void writeScrapDepotSheet(const QString& path, core::TData& data, const std::vector<ListColumn>& columns,
+                          const QDateTime& now);
 
 } // namespace stock

@@ -249,10 +249,15 @@ void fillListSheet(platform::Sheet& sheet, const ListSheetOptions& options, cons
 } // namespace
 
 platform::Sheet listSheet(const ListSheetOptions& options, const std::vector<GridColumn>& gridColumns, db::Table& rows,
-                          db::Table* subtotals, const std::vector<GridColumn>& subtotalColumns)
+                          db::Table* subtotals, const std::vector<GridColumn>& subtotalColumns,
+                          const ListSheetExtras& extras)
 {
     platform::Sheet sheet;
     fillListSheet(sheet, options, gridColumns, rows, subtotals, subtotalColumns, {});
+    if (extras.above)
+        extras.above(sheet);
+    if (extras.below)
+        extras.below(sheet);
     return sheet;
 }
 
@@ -261,29 +266,48 @@ void ListSheetFeed::rowsDone(int row)
     if (!stream_ || row < kFittedRows + kStreamBatch || row - written_ < kStreamBatch)
         return;
     if (!fitted_) {  // rows 1..100 are final: fit the widths before they go
+        // Fitted as listSheet fits them, before the rows above the list are completed.
         sheet_.autofitColumns({1, 1, kFittedRows, 26});
+        completeTop();
         fitted_ = true;
     }
     stream_->writeRowsThrough(row);
     written_ = row;
 }
 
+void ListSheetFeed::completeTop()
+{
+    if (!top_)
+        return;
+    const std::function<void()> top = std::move(top_);
+    top_ = nullptr;
+    top();
+}
+
 void writeListSheet(const QString& path, const ListSheetOptions& options, const std::vector<GridColumn>& columns,
-                    db::Table& rows, db::Table* subtotals, const std::vector<GridColumn>& subtotalColumns)
+                    db::Table& rows, db::Table* subtotals, const std::vector<GridColumn>& subtotalColumns,
+                    const ListSheetExtras& extras)
 {
     platform::Sheet sheet;
     platform::SheetStream stream(sheet, path);
-    ListSheetFeed feed(sheet, &stream);
+    std::function<void()> top;
+    if (extras.above)
+        top = [&] { extras.above(sheet); };
+    ListSheetFeed feed(sheet, &stream, std::move(top));
     fillListSheet(sheet, options, columns, rows, subtotals, subtotalColumns, [&](int row) { feed.rowsDone(row); });
+    // A short list sent nothing yet: the rows above it are completed after it, as listSheet does.
+    feed.completeTop();
+    if (extras.below)
+        extras.below(sheet);
     stream.finish();
 }
 
 QString openListInSpreadsheet(const QString& title, const ListSheetOptions& options,
                               const std::vector<GridColumn>& columns, db::Table& rows, db::Table* subtotals,
-                              const std::vector<GridColumn>& subtotalColumns)
+                              const std::vector<GridColumn>& subtotalColumns, const ListSheetExtras& extras)
 {
     return platform::openInSpreadsheet(title, [&](const QString& path) {
-        writeListSheet(path, options, columns, rows, subtotals, subtotalColumns);
+        writeListSheet(path, options, columns, rows, subtotals, subtotalColumns, extras);
     });
 }
 

@@ -66,21 +66,39 @@ void putFieldValue(platform::Sheet& sheet, int row, int column, const db::Field&
 // "ondalık gösterim ( , den sonra): 2 basamak"
 QString decimalNoteText(const QString& separator, int places);
 
+// What a report writes into its sheet besides the list: `above` completes the rows above the list's
+// titles after the list has filled and fitted its own (it must not read the list's rows, and fits the
+// columns again when its texts are to count); `below` writes after the list and its subtotals. Either
+// may be empty.
+struct ListSheetExtras {
+    std::function<void(platform::Sheet&)> above;
+    std::function<void(platform::Sheet&)> below;
+};
+
 platform::Sheet listSheet(const ListSheetOptions& options, const std::vector<GridColumn>& columns, db::Table& rows,
-                          db::Table* subtotals = nullptr, const std::vector<GridColumn>& subtotalColumns = {});
+                          db::Table* subtotals = nullptr, const std::vector<GridColumn>& subtotalColumns = {},
+                          const ListSheetExtras& extras = {});
 
 // Hands a sheet's rows to a stream while a list fills it: rows 1..100 (whose texts decide the column
 // widths, fitted on A1:Z100) stay until the list has gone past them, then the widths are fitted and
-// complete rows go out every 1,000. Without a stream it does nothing.
+// complete rows go out every 1,000. Without a stream it does nothing. `top` (when given) completes
+// the rows above the list after that fitting, just before the first rows go, or at completeTop()
+// when none went.
 class ListSheetFeed {
 public:
-    ListSheetFeed(platform::Sheet& sheet, platform::SheetStream* stream) : sheet_(sheet), stream_(stream) {}
+    ListSheetFeed(platform::Sheet& sheet, platform::SheetStream* stream, std::function<void()> top = {})
+        : sheet_(sheet), stream_(stream), top_(std::move(top))
+    {
+    }
     // Rows up to and including `row` are complete.
     void rowsDone(int row);
+    // Runs `top` unless it ran already.
+    void completeTop();
 
 private:
     platform::Sheet& sheet_;
     platform::SheetStream* stream_;
+    std::function<void()> top_;
     int written_ = 0;
     bool fitted_ = false;
 };
@@ -88,11 +106,12 @@ private:
 // The same sheet written to the file while the rows are read (platform::SheetStream): memory stays
 // flat however long the list. Throws SpreadsheetError as writeXlsx does.
 void writeListSheet(const QString& path, const ListSheetOptions& options, const std::vector<GridColumn>& columns,
-                    db::Table& rows, db::Table* subtotals = nullptr, const std::vector<GridColumn>& subtotalColumns = {});
+                    db::Table& rows, db::Table* subtotals = nullptr, const std::vector<GridColumn>& subtotalColumns = {},
+                    const ListSheetExtras& extras = {});
 // "Excele Gönder": the list written so into a new file of the temporary folder, handed to the desktop's
 // spreadsheet program (platform::openInSpreadsheet). Returns the file's path.
 QString openListInSpreadsheet(const QString& title, const ListSheetOptions& options,
                               const std::vector<GridColumn>& columns, db::Table& rows, db::Table* subtotals = nullptr,
-                              const std::vector<GridColumn>& subtotalColumns = {});
+                              const std::vector<GridColumn>& subtotalColumns = {}, const ListSheetExtras& extras = {});
 
 } // namespace ui

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "../support/xlsx_compare.h"
 #include "accounts/account_flags.h"
 #include "accounts/cash_book.h"
 #include "accounts/forms/accounts_screens.h"
@@ -352,6 +353,11 @@ TEST_F(CashBook, SpreadsheetBlocksAndThePrintsCarryOverBand)
         s->filterClicked();
         const platform::Sheet sheet = s->exportSheet();
         EXPECT_EQ(sheet.text(1, 1), QStringLiteral("KASA HAREKET RAPORU"));
+        // "Excele Gönder" streams the same sheet.
+        const testsupport::XlsxComparison same =
+            testsupport::compareWithWhole(sheet, [&](const QString& path) { s->writeExport(path); });
+        ASSERT_TRUE(same.ran) << same.report.toStdString();
+        EXPECT_TRUE(same.same) << same.report.toStdString();
         for (const auto& [row, text] : c.cells)
             EXPECT_EQ(sheet.text(row, 1), text) << "row " << row;
         if (!c.heading.isEmpty()) {

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/external_tool.h"
+#include "../support/xlsx_compare.h"
 #include "accounts/forms/accounts_screens.h"
 #include "accounts/forms/rc_bky_U.h"
 #include "accounts/forms/rc_hra_U.h"
@@ -212,6 +213,14 @@ TEST_F(Statement, SpreadsheetCarryOverBlockAndTimesToTheMinute)
     EXPECT_EQ(sheet.text(7, 2), QStringLiteral("DEVİR SONRASI "));
     EXPECT_EQ(sheet.text(7, 3), QStringLiteral(" HAREKETLER;"));
     EXPECT_EQ(sheet.text(9, 2), QStringLiteral("10:00"));
+    // "Excele Gönder" streams the same sheet.
+    const auto streamed = [&] {
+        const testsupport::XlsxComparison same =
+            testsupport::compareWithWhole(sheet, [&](const QString& path) { s->writeExport(path); });
+        ASSERT_TRUE(same.ran) << same.report.toStdString();
+        EXPECT_TRUE(same.same) << same.report.toStdString();
+    };
+    streamed();
 
     listFrom(*s, QStringLiteral("02.03.2026"), QString());
     db::Table& v = data().c_hrkt_4();
@@ -224,6 +233,7 @@ TEST_F(Statement, SpreadsheetCarryOverBlockAndTimesToTheMinute)
     EXPECT_EQ(sheet.text(2, 1), QString());
     EXPECT_EQ(sheet.text(3, 1), QStringLiteral(" İşlem Tarihi "));
     EXPECT_EQ(sheet.text(4, 1), QStringLiteral("01.03.2026"));
+    streamed();
 }
 
 TEST_F(Statement, PrintedWordsAndCarryOverCaption)

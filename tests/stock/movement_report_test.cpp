@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 
+#include "../support/xlsx_compare.h"
 #include "db/table.h"
 #include "platform/app_state.h"
 #include "stock/forms/rs_hrk_U.h"
@@ -254,6 +255,14 @@ TEST_F(MovementReport, ExportPlacesTheCarriedOverBlockAboveTheList)
     EXPECT_EQ(plain.text(3, 1), QStringLiteral(" İşlem Tarihi"));
     EXPECT_TRUE(plain.text(4, 1).isEmpty());
     EXPECT_EQ(plain.text(5, 1), QStringLiteral("01.05.2026"));
+    // "Excele Gönder" streams the same sheet, with the carried-over view (below) too.
+    const auto streamed = [&](const platform::Sheet& whole) {
+        const testsupport::XlsxComparison same =
+            testsupport::compareWithWhole(whole, [&](const QString& path) { report->writeExport(path); });
+        ASSERT_TRUE(same.ran) << same.report.toStdString();
+        EXPECT_TRUE(same.same) << same.report.toStdString();
+    };
+    streamed(plain);
 
     // With it: the two variant rows from row 4, the list's titles two rows below them.
     report->oxbutton_devirliGosterClick();
@@ -264,4 +273,5 @@ TEST_F(MovementReport, ExportPlacesTheCarriedOverBlockAboveTheList)
     EXPECT_EQ(std::get<double>(sheet.value(6, 7)), 4);  // carried over 2 + 2
     EXPECT_EQ(sheet.text(8, 1), QStringLiteral(" İşlem Tarihi"));
     EXPECT_EQ(sheet.text(10, 1), QStringLiteral("01.05.2026"));
+    streamed(sheet);
 }

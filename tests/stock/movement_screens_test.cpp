@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "../support/xlsx_compare.h"
 #include "platform/app_state.h"
 #include "platform/sheet.h"
 #include "stock/forms/s_fire_U.h"
@@ -82,7 +83,12 @@ TEST_F(ScrapDepotScreen, ListsOnlyScrapRowsRefusesToDeleteAFilledRowAndRestoresT
         std::vector<stock::ListColumn> columns;
         for (const ui::ColumnLayout& c : scrap.grid()->columnLayouts())
             columns.push_back({c.field, c.title});
-        const platform::Sheet sheet = stock::scrapDepotSheet(data(), columns, QDateTime(QDate(2024, 2, 3), QTime(4, 5, 6)));
+        const QDateTime now(QDate(2024, 2, 3), QTime(4, 5, 6));
+        const platform::Sheet sheet = stock::scrapDepotSheet(data(), columns, now);
+        const testsupport::XlsxComparison streamed = testsupport::compareWithWhole(
+            sheet, [&](const QString& path) { stock::writeScrapDepotSheet(path, data(), columns, now); });
+        ASSERT_TRUE(streamed.ran) << streamed.report.toStdString();
+        EXPECT_TRUE(streamed.same) << streamed.report.toStdString();
         EXPECT_EQ(sheet.text(1, 1), "Kumaş - STOK FİRE ALT GRUP MİKTAR BİLGİLERİ");
         EXPECT_EQ(sheet.text(1, 8), "03.02.2024");
         EXPECT_EQ(sheet.text(1, 9), "04:05:06");

@@ -11,6 +11,7 @@
 
 #include "../support/external_tool.h"
 #include "../support/temp_database.h"
+#include "../support/xlsx_compare.h"
 #include "db/table.h"
 #include "platform/xlsx_writer.h"
 #include "report/dataset_row_source.h"
@@ -182,6 +183,55 @@ print(json.dumps({"same": a == b, "size": b["size"], "widths": b["widths"],
         EXPECT_TRUE(o[QStringLiteral("same")].toBool()) << r.out.toStdString();
         EXPECT_EQ(o[QStringLiteral("size")].toArray(), QJsonArray({count + 3 + 3, 14}));
         EXPECT_FALSE(o[QStringLiteral("widths")].toObject().isEmpty()) << "the fitted widths";
+    }
+}
+
+// Rows above the list (a heading in row 2 where the title's fill lies, a long text in row 4 that
+// widens column A when it counts) and below it, the columns fitted again after them or not: the
+// streamed file is the sheet written whole, for a list long enough to go out in batches and for a
+// short one.
+TEST(ReportOutput, RowsAboveAndBelowTheListStreamAsTheyAreWrittenWhole)
+{
+    for (const int count : {2500, 40}) {
+        for (const bool refit : {false, true}) {
+            SCOPED_TRACE(std::to_string(count) + (refit ? " refitted" : ""));
+            testsupport::TempDatabase store({listTable()});
+            db::Table rows(store.database(), QStringLiteral("liste"));
+            fill(rows, count);
+            ui::ListSheetOptions options;
+            options.title = QStringLiteral("EKSTRE");
+            options.numberFormat = QStringLiteral("#,##0.00");
+            options.headerRow = 6;
+            int belowAt = 0;
+            ui::ListSheetExtras extras;
+            extras.above = [&](platform::Sheet& sheet) {
+                platform::CellStyle heading;
+                heading.bold = true;
+                sheet.setText(2, 1, QStringLiteral("01.01.2026 TARİHİNE DEVREDEN;"));
+                sheet.setStyle(2, 1, heading);
+                sheet.setText(4, 1, QStringLiteral("Devreden bakiyenin uzun açıklaması"));
+                sheet.setNumber(4, 3, 1250.5);
+                if (refit)
+                    sheet.autofitColumns({1, 1, 100, 26});
+            };
+            extras.below = [&](platform::Sheet& sheet) {
+                belowAt = ui::rowAfterList(options, rows) + 1;
+                sheet.setText(belowAt, 1, QStringLiteral("GENEL TOPLAM"));
+                sheet.setNumber(belowAt, 3, 99.0);
+                if (refit)  // counts the rows above only when they were fitted themselves
+                    sheet.autofitColumns({1, 1, 100, 26});
+            };
+            QTemporaryDir dir;
+            const QString whole = dir.filePath(QStringLiteral("butun.xlsx"));
+            const QString streamed = dir.filePath(QStringLiteral("akis.xlsx"));
+            const platform::Sheet sheet = ui::listSheet(options, kColumns, rows, nullptr, {}, extras);
+            EXPECT_EQ(sheet.text(belowAt, 1), QStringLiteral("GENEL TOPLAM"));
+            platform::writeXlsx(sheet, whole);
+            ui::writeListSheet(streamed, options, kColumns, rows, nullptr, {}, extras);
+            const testsupport::XlsxComparison same = testsupport::compareXlsx(whole, streamed);
+            ASSERT_TRUE(same.ran) << same.report.toStdString();
+            EXPECT_TRUE(same.same) << same.report.toStdString();
+        }
     }
 }
 

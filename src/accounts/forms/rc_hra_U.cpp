@@ -480,49 +480,67 @@ bool Trc_hra_F::askInvoiceLines()
     return lines;
 }
 
-platform::Sheet Trc_hra_F::exportSheet()
+ui::ListSheetOptions Trc_hra_F::exportOptions()
 {
     ui::ListSheetOptions options = core::reportSheetOptions(kTitle);
     options.titleRange = {1, 1, 1, 10};
-    const QString startDate = appState().value(accounts::extre_baslangic_tarihi);
-    const QString startTime = appState().value(accounts::extre_baslangic_saati);
     db::Table& carried = data_.devir_ch_tmp();
-    const bool withCarry = !startDate.isEmpty();
-    const int carriedRows = withCarry && carried.isActive() ? carried.recordCount() : 0;
     // The carry-over's titles in row 3, its rows, one empty row, the "DEVİR SONRASI HAREKETLER"
     // heading, then the statement's titles.
-    if (withCarry)
-        options.headerRow = 3 + carriedRows + 3;
-    platform::Sheet sheet = ui::listSheet(options, grid()->columns(), view(), &data_.ch_tmp(), totalColumns());
-    if (!withCarry)
-        return sheet;
-    platform::CellStyle heading;
-    heading.bold = true;
-    heading.fontSize = 12;
-    heading.fontColor = platform::colors::fromTColor(32896);
-    heading.horizontal = platform::HorizontalAlignment::Center;
-    // The heading stands in the merged A2:C2, so that the merge shows it.
-    sheet.merge({2, 1, 2, 3});
-    sheet.setText(2, 1, startTime.isEmpty() ? startDate + QStringLiteral(" TARİHİNE DEVREDEN;")
-                                            : startDate + QStringLiteral(" TARİHİNE ; Saat ") + startTime +
-                                                  QStringLiteral(" İTİBARIYLA DEVREDEN;"));
-    sheet.setStyle(2, 1, heading);
-    std::vector<ui::GridColumn> columns = totalColumns();
-    for (ui::GridColumn& c : columns)
-        c.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    ui::writeTotalsBlock(sheet, 3, columns, carried, options, ui::paletteColor(19));
-    const int after = options.headerRow - 1;
-    sheet.setText(after, 2, QStringLiteral("DEVİR SONRASI "));
-    sheet.setText(after, 3, QStringLiteral(" HAREKETLER;"));
-    sheet.setStyle(after, 2, heading);
-    sheet.setStyle(after, 3, heading);
-    sheet.autofitColumns({1, 1, 100, 26});
-    return sheet;
+    if (!appState().value(accounts::extre_baslangic_tarihi).isEmpty())
+        options.headerRow = 3 + (carried.isActive() ? carried.recordCount() : 0) + 3;
+    return options;
+}
+
+ui::ListSheetExtras Trc_hra_F::exportExtras(const ui::ListSheetOptions& options)
+{
+    const QString startDate = appState().value(accounts::extre_baslangic_tarihi);
+    const QString startTime = appState().value(accounts::extre_baslangic_saati);
+    if (startDate.isEmpty())
+        return {};
+    return {[this, options, startDate, startTime](platform::Sheet& sheet) {
+                platform::CellStyle heading;
+                heading.bold = true;
+                heading.fontSize = 12;
+                heading.fontColor = platform::colors::fromTColor(32896);
+                heading.horizontal = platform::HorizontalAlignment::Center;
+                // The heading stands in the merged A2:C2, so that the merge shows it.
+                sheet.merge({2, 1, 2, 3});
+                sheet.setText(2, 1,
+                              startTime.isEmpty() ? startDate + QStringLiteral(" TARİHİNE DEVREDEN;")
+                                                  : startDate + QStringLiteral(" TARİHİNE ; Saat ") + startTime +
+                                                        QStringLiteral(" İTİBARIYLA DEVREDEN;"));
+                sheet.setStyle(2, 1, heading);
+                std::vector<ui::GridColumn> columns = totalColumns();
+                for (ui::GridColumn& c : columns)
+                    c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+                ui::writeTotalsBlock(sheet, 3, columns, data_.devir_ch_tmp(), options, ui::paletteColor(19));
+                const int after = options.headerRow - 1;
+                sheet.setText(after, 2, QStringLiteral("DEVİR SONRASI "));
+                sheet.setText(after, 3, QStringLiteral(" HAREKETLER;"));
+                sheet.setStyle(after, 2, heading);
+                sheet.setStyle(after, 3, heading);
+                sheet.autofitColumns({1, 1, 100, 26});
+            },
+            {}};
+}
+
+platform::Sheet Trc_hra_F::exportSheet()
+{
+    const ui::ListSheetOptions options = exportOptions();
+    return ui::listSheet(options, grid()->columns(), view(), &data_.ch_tmp(), totalColumns(), exportExtras(options));
+}
+
+void Trc_hra_F::writeExport(const QString& path)
+{
+    const ui::ListSheetOptions options = exportOptions();
+    ui::writeListSheet(path, options, grid()->columns(), view(), &data_.ch_tmp(), totalColumns(),
+                       exportExtras(options));
 }
 
 void Trc_hra_F::exportList()
 {
-    platform::openInSpreadsheet(exportSheet(), kTitle);
+    platform::openInSpreadsheet(kTitle, [this](const QString& path) { writeExport(path); });
 }
 
 void Trc_hra_F::printList()

@@ -14,6 +14,7 @@
 #include "accounts/movement_totals.h"
 #include "platform/sheet.h"
 #include "ui/report_screen.h"
+#include "ui/report_sheet.h"
 
 class QComboBox;
 class QLineEdit;
@@ -66,6 +67,7 @@ public:
     void exportList();             // "Excele Gönder"
     // Its spreadsheet: with a start date the carry-over block first, then the statement and the totals.
     platform::Sheet exportSheet();
+    void writeExport(const QString& path);  // the same sheet streamed into a file, as "Excele Gönder" writes it
     void printList();              // "Yazdır"
     // The PDF button: the statement into a file of the chosen folder; the path written, or empty.
     QString writePdf();
@@ -75,6 +77,8 @@ public:
     bool serialMode() const { return serial_; }
 
 private:
+    ui::ListSheetOptions exportOptions();
+    ui::ListSheetExtras exportExtras(const ui::ListSheetOptions& options);
     void buildCriteria();
     void buildCarryOverGrid();
     void criteria(ui::CriteriaBuilder& b);

@@ -526,7 +526,7 @@ void Trk_hrk_F::findAccountNumber()
         ->setText(QString::number(data_.cari_2().fieldByName(QStringLiteral("AUTO_CARINO")).value().toLongLong()));
 }
 
-platform::Sheet Trk_hrk_F::exportSheet()
+ui::ListSheetOptions Trk_hrk_F::exportOptions()
 {
     ui::ListSheetOptions options = core::reportSheetOptions(today_ ? kTodayTitle : kTitle);
     db::Table& carried = data_.devir_ch_tmp();
@@ -535,38 +535,70 @@ platform::Sheet Trk_hrk_F::exportSheet()
     // Heading in row 4, the carry-over's titles and rows below it, two empty rows, the heading of
     // the list, then the list's titles.
     options.headerRow = withCarry ? 4 + 1 + carriedRows + 3 + 1 : 4;
-    platform::Sheet sheet = ui::listSheet(options, grid()->columns(), view());
+    return options;
+}
+
+namespace {
+
+// A bold 12-point heading, merged over the first `lastColumn` columns of its row.
+void writeHeading(platform::Sheet& sheet, int row, const QString& text, int lastColumn)
+{
     platform::CellStyle heading;
     heading.bold = true;
     heading.fontSize = 12;
-    auto headingAt = [&](int row, const QString& text, int lastColumn) {
-        if (lastColumn > 1)
-            sheet.merge({row, 1, row, lastColumn});
-        sheet.setText(row, 1, text);
-        sheet.setStyle(row, 1, heading);
+    if (lastColumn > 1)
+        sheet.merge({row, 1, row, lastColumn});
+    sheet.setText(row, 1, text);
+    sheet.setStyle(row, 1, heading);
+}
+
+} // namespace
+
+ui::ListSheetExtras Trk_hrk_F::exportExtras(const ui::ListSheetOptions& options)
+{
+    const bool withCarry = !startDateText_.isEmpty();
+    ui::ListSheetExtras extras;
+    if (withCarry)
+        extras.above = [this, options](platform::Sheet& sheet) {
+            const QString text = startTimeText_.isEmpty()
+                                     ? startDateText_ + QStringLiteral(" TARİHİNE DEVREDEN;")
+                                     : startDateText_ + QStringLiteral(" TARİHİNE; SAAT ") + startTimeText_ +
+                                           QStringLiteral(" İTİBARIYLA DEVREDEN;");
+            writeHeading(sheet, 4, text, 5);
+            ui::writeTotalsBlock(sheet, 5, totalColumns(), data_.devir_ch_tmp(), options, ui::subtotalCaptionFill());
+            writeHeading(sheet, options.headerRow - 1, QStringLiteral("DEVİR SONRASI LİSTELENEN HAREKETLER"), 1);
+            // Its texts count in the widths before a long list's first rows go to the file.
+            sheet.autofitColumns({1, 1, 100, 26});
+        };
+    extras.below = [this, options, withCarry](platform::Sheet& sheet) {
+        int row = ui::rowAfterList(options, view()) + 2;
+        writeHeading(sheet, row,
+                     withCarry ? QStringLiteral("DEVİR SONRASI LİSTENİN TOPLAMI") : QStringLiteral("GÖRÜNTÜLENEN LİSTENİN TOPLAMI"),
+                     1);
+        row = ui::writeTotalsBlock(sheet, row + 1, totalColumns(), data_.cb_tmp2(), options, ui::subtotalCaptionFill()) + 2;
+        writeHeading(sheet, row, withCarry ? QStringLiteral("GENEL TOPLAM ( DEVİR + LİSTE )") : QStringLiteral("GENEL TOPLAM"),
+                     1);
+        ui::writeTotalsBlock(sheet, row + 1, totalColumns(), data_.ch_tmp(), options, ui::subtotalCaptionFill());
+        sheet.autofitColumns({1, 1, 100, 26});
     };
-    if (withCarry) {
-        const QString text = startTimeText_.isEmpty()
-                                 ? startDateText_ + QStringLiteral(" TARİHİNE DEVREDEN;")
-                                 : startDateText_ + QStringLiteral(" TARİHİNE; SAAT ") + startTimeText_ +
-                                       QStringLiteral(" İTİBARIYLA DEVREDEN;");
-        headingAt(4, text, 5);
-        ui::writeTotalsBlock(sheet, 5, totalColumns(), carried, options, ui::subtotalCaptionFill());
-        headingAt(options.headerRow - 1, QStringLiteral("DEVİR SONRASI LİSTELENEN HAREKETLER"), 1);
-    }
-    int row = ui::rowAfterList(options, view()) + 2;
-    headingAt(row, withCarry ? QStringLiteral("DEVİR SONRASI LİSTENİN TOPLAMI") : QStringLiteral("GÖRÜNTÜLENEN LİSTENİN TOPLAMI"),
-              1);
-    row = ui::writeTotalsBlock(sheet, row + 1, totalColumns(), data_.cb_tmp2(), options, ui::subtotalCaptionFill()) + 2;
-    headingAt(row, withCarry ? QStringLiteral("GENEL TOPLAM ( DEVİR + LİSTE )") : QStringLiteral("GENEL TOPLAM"), 1);
-    ui::writeTotalsBlock(sheet, row + 1, totalColumns(), data_.ch_tmp(), options, ui::subtotalCaptionFill());
-    sheet.autofitColumns({1, 1, 100, 26});
-    return sheet;
+    return extras;
+}
+
+platform::Sheet Trk_hrk_F::exportSheet()
+{
+    const ui::ListSheetOptions options = exportOptions();
+    return ui::listSheet(options, grid()->columns(), view(), nullptr, {}, exportExtras(options));
+}
+
+void Trk_hrk_F::writeExport(const QString& path)
+{
+    const ui::ListSheetOptions options = exportOptions();
+    ui::writeListSheet(path, options, grid()->columns(), view(), nullptr, {}, exportExtras(options));
 }
 
 void Trk_hrk_F::exportList()
 {
-    platform::openInSpreadsheet(exportSheet(), today_ ? kTodayTitle : kTitle);
+    platform::openInSpreadsheet(today_ ? kTodayTitle : kTitle, [this](const QString& path) { writeExport(path); });
 }
 
 void Trk_hrk_F::printList()

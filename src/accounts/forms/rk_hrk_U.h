@@ -12,6 +12,7 @@
 #include "accounts/cash_book.h"
 #include "platform/sheet.h"
 #include "ui/report_screen.h"
+#include "ui/report_sheet.h"
 
 class QCheckBox;
 class QComboBox;
@@ -57,6 +58,7 @@ public:
     // The spreadsheet: with a start date the carry-over first, then the list, the list's totals and
     // the general totals, each under its heading.
     platform::Sheet exportSheet();
+    void writeExport(const QString& path);  // the same sheet streamed into a file, as "Excele Gönder" writes it
     void printList();
 
     // The engine's results of the last listing.
@@ -67,6 +69,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    ui::ListSheetOptions exportOptions();
+    ui::ListSheetExtras exportExtras(const ui::ListSheetOptions& options);
     void buildCriteria();
     void buildTotals();
     void criteria(ui::CriteriaBuilder& b) const;

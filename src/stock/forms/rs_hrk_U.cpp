@@ -865,55 +865,76 @@ void Trs_hrk_F::formActivate()
 // The common spreadsheet with this report's differences: the list's data two rows below its titles;
 // with the carried-over view, the carried-over rows first (titles in row 4, each column at its
 // position in that grid) and the list's titles two rows below them; every subtotal column.
-platform::Sheet Trs_hrk_F::exportSheet()
+ui::ListSheetOptions Trs_hrk_F::exportOptions()
 {
     ui::ListSheetOptions options = core::reportSheetOptions(title());
     options.blankRowsAfterHeader = 1;
     db::Table& variants = data_.sh_bky3();
-    const bool carried = carriedOverShown() && variants.isActive();
-    const int carriedRows = carried ? variants.recordCount() : 0;
-    if (carried)
-        options.headerRow = 4 + carriedRows + 2;
-    platform::Sheet sheet = ui::listSheet(options, grid()->columns(), view(), &data_.sh_tmp(), subtotalGrid()->columns());
-    if (carried) {
-        const auto& columns = carriedGrid_->columns();
-        std::vector<std::pair<int, QString>> titles;
-        std::vector<platform::HorizontalAlignment> alignments;
-        for (int c = 0; c < int(columns.size()); ++c) {
-            if (carriedGrid_->isColumnHidden(c))
-                continue;
-            titles.emplace_back(c + 1, carriedGrid_->model()->headerData(c, Qt::Horizontal).toString());
-            const db::Field* f = variants.findField(columns[std::size_t(c)].field);
-            alignments.push_back(f && f->isNumeric() ? platform::HorizontalAlignment::Right
-                                                     : platform::HorizontalAlignment::Left);
-        }
-        ui::writeTitleRow(sheet, 4, titles, ui::subtotalCaptionFill(), alignments);
-        int row = 5;
-        ui::forEachListedRow(variants, [&] {
-            for (std::size_t t = 0; t < titles.size(); ++t) {
-                const ui::GridColumn& column = columns[std::size_t(titles[t].first - 1)];
-                platform::CellStyle style;
-                style.bold = true;
-                style.horizontal = alignments[t];
-                if (column.value) {
-                    const auto q = balance_.afterVariant(variants.fieldByName(column.keyField).asInteger());
-                    if (q)
-                        sheet.setNumber(row, titles[t].first, column.field == QStringLiteral("NUMBER2") ? q->second : q->first);
-                    style.numberFormat = options.numberFormat;
-                    sheet.setStyle(row, titles[t].first, style);
-                } else {
-                    ui::writeFieldCell(sheet, row, titles[t].first, variants.fieldByName(column.field), options, style);
+    if (carriedOverShown() && variants.isActive())
+        options.headerRow = 4 + variants.recordCount() + 2;
+    return options;
+}
+
+ui::ListSheetExtras Trs_hrk_F::exportExtras(const ui::ListSheetOptions& options)
+{
+    db::Table& variants = data_.sh_bky3();
+    if (!carriedOverShown() || !variants.isActive())
+        return {};
+    return {[this, options, &variants](platform::Sheet& sheet) {
+                const auto& columns = carriedGrid_->columns();
+                std::vector<std::pair<int, QString>> titles;
+                std::vector<platform::HorizontalAlignment> alignments;
+                for (int c = 0; c < int(columns.size()); ++c) {
+                    if (carriedGrid_->isColumnHidden(c))
+                        continue;
+                    titles.emplace_back(c + 1, carriedGrid_->model()->headerData(c, Qt::Horizontal).toString());
+                    const db::Field* f = variants.findField(columns[std::size_t(c)].field);
+                    alignments.push_back(f && f->isNumeric() ? platform::HorizontalAlignment::Right
+                                                             : platform::HorizontalAlignment::Left);
                 }
-            }
-            ++row;
-        });
-    }
-    return sheet;
+                ui::writeTitleRow(sheet, 4, titles, ui::subtotalCaptionFill(), alignments);
+                int row = 5;
+                ui::forEachListedRow(variants, [&] {
+                    for (std::size_t t = 0; t < titles.size(); ++t) {
+                        const ui::GridColumn& column = columns[std::size_t(titles[t].first - 1)];
+                        platform::CellStyle style;
+                        style.bold = true;
+                        style.horizontal = alignments[t];
+                        if (column.value) {
+                            const auto q = balance_.afterVariant(variants.fieldByName(column.keyField).asInteger());
+                            if (q)
+                                sheet.setNumber(row, titles[t].first,
+                                                column.field == QStringLiteral("NUMBER2") ? q->second : q->first);
+                            style.numberFormat = options.numberFormat;
+                            sheet.setStyle(row, titles[t].first, style);
+                        } else {
+                            ui::writeFieldCell(sheet, row, titles[t].first, variants.fieldByName(column.field), options,
+                                               style);
+                        }
+                    }
+                    ++row;
+                });
+            },
+            {}};
+}
+
+platform::Sheet Trs_hrk_F::exportSheet()
+{
+    const ui::ListSheetOptions options = exportOptions();
+    return ui::listSheet(options, grid()->columns(), view(), &data_.sh_tmp(), subtotalGrid()->columns(),
+                         exportExtras(options));
+}
+
+void Trs_hrk_F::writeExport(const QString& path)
+{
+    const ui::ListSheetOptions options = exportOptions();
+    ui::writeListSheet(path, options, grid()->columns(), view(), &data_.sh_tmp(), subtotalGrid()->columns(),
+                       exportExtras(options));
 }
 
 void Trs_hrk_F::exportList()
 {
-    platform::openInSpreadsheet(exportSheet(), title());
+    platform::openInSpreadsheet(title(), [this](const QString& path) { writeExport(path); });
 }
 
 void Trs_hrk_F::printList()

@@ -15,6 +15,7 @@
 #include "stock/movement_report.h"
 #include "stock/variant.h"
 #include "ui/report_screen.h"
+#include "ui/report_sheet.h"
 
 class QAction;
 class QComboBox;
@@ -82,6 +83,7 @@ public:
     void findStockNumber();            // ".." of the stock number (F5)
     void findAccount();                // ".." of the account number
     platform::Sheet exportSheet();  // the spreadsheet "Excele Gönder" opens
+    void writeExport(const QString& path);  // the same sheet streamed into a file, as "Excele Gönder" writes it
     void exportList();
     void printList();
 
@@ -91,6 +93,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    ui::ListSheetOptions exportOptions();
+    ui::ListSheetExtras exportExtras(const ui::ListSheetOptions& options);
     void buildColumns();
     void buildCriteria();
     void buildButtons();

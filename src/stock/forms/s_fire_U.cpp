@@ -148,6 +148,8 @@ void Ts_fire_F::exportRows()
     std::vector<stock::ListColumn> columns;
     for (const ui::ColumnLayout& c : grid_->columnLayouts())
         columns.push_back({c.field, c.title});
-    const platform::Sheet sheet = stock::scrapDepotSheet(data_, columns, QDateTime::currentDateTime());
-    platform::openInSpreadsheet(sheet, stock::kScrapDepotsTitle);
+    const QDateTime now = QDateTime::currentDateTime();
+    platform::openInSpreadsheet(stock::kScrapDepotsTitle, [&](const QString& path) {
+        stock::writeScrapDepotSheet(path, data_, columns, now);
+    });
 }
