@@ -54,6 +54,9 @@ KV_FLAG(bakiye_yeniden_hesaplaniyor);
 KV_FLAG(bakiye_onarimi_suruyor);
 // The refresh of the accounts in view is running (the balances list's filter lets every row pass).
 KV_FLAG(bakiye_guncellemesi_suruyor);
+// Accounts or account movements arrive from a spreadsheet (the imports): the finder and the
+// movement list views are refreshed once when the run ends, not after every account or movement.
+KV_FLAG(cari_excelden_aktariliyor);
 
 // The two silencers of the stock and account movement reactions: the counter-value after a rate change and the
 // rate look-up after a currency, date or time change.

@@ -81,6 +81,38 @@ void openAll(std::initializer_list<db::Table*> tables)
             t->open();
 }
 
+// The run of an import: its rows written with the account's detail views following once the run
+// is over (not at every row; a detail the rules use follows at that use), and the finder and
+// movement list views refreshed once at the end instead of after every account and movement.
+class ImportScope {
+public:
+    explicit ImportScope(core::TData& data) : data_(data), importing_(cari_excelden_aktariliyor) { data_.cari().disableControls(); }
+    ~ImportScope()
+    {
+        try {
+            data_.cari().enableControls();
+            for (db::Table* view : {&data_.cari_2(), &data_.c_hrkt_2(), &data_.c_hrkt_3()})
+                if (view->isActive() && !view->isEditing())
+                    view->refresh();
+        } catch (...) {
+            // A view that cannot be read now is read again at its next use.
+        }
+    }
+    ImportScope(const ImportScope&) = delete;
+    ImportScope& operator=(const ImportScope&) = delete;
+
+private:
+    core::TData& data_;
+    platform::FlagGuard importing_;
+};
+
+core::ImportOutcome runImportOf(core::TData& data, const platform::SpreadsheetTable& sheet, const core::ImportRun& run)
+{
+    const db::Database database = data.cari().database();
+    const ImportScope scope(data);
+    return core::runImport(database, sheet, run);
+}
+
 // An amount cell of the movement import: a number cell as it is; a text with its dots and blanks
 // taken out as thousands marks (a dot that groups no thousands is refused, not dropped). nullopt
 // for a cell with nothing left.
@@ -220,7 +252,7 @@ core::ImportOutcome importAccounts(core::TData& data, const platform::Spreadshee
         cari.post();
         return true;
     };
-    return core::runImport(database, sheet, run);
+    return runImportOf(data, sheet, run);
 }
 
 const std::vector<MovementImportField>& movementImportFields()
@@ -342,7 +374,7 @@ core::ImportOutcome importMovements(core::TData& data, const platform::Spreadshe
         }
         return true;
     };
-    return core::runImport(database, sheet, run);
+    return runImportOf(data, sheet, run);
 }
 
 } // namespace accounts

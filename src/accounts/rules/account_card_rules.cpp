@@ -154,7 +154,7 @@ void propagateNames(db::Table& t)
 void afterPost(db::Table& t)
 {
     core::TData& data = core::Data();
-    if (data.cari_2().isActive())
+    if (data.cari_2().isActive() && !appState().flag(cari_excelden_aktariliyor))
         data.cari_2().refresh();
     if (ownCurrencySymbol().isEmpty()) {
         tell(QStringLiteral("Uyarı"), QStringLiteral("Lütfen Kendi Para Biriminizin Simgesini Giriniz."));

@@ -346,6 +346,8 @@ void setLastMovementDate(const QDate& date)
 
 void refreshViews()
 {
+    if (appState().flag(cari_excelden_aktariliyor))
+        return;  // the import refreshes them once when it ends
     for (db::Table* view : {&core::Data().c_hrkt_2(), &core::Data().c_hrkt_3()})
         if (view->isActive())
             view->refresh();
