@@ -209,7 +209,9 @@ void DbGrid::fitTitles()
     const int padding = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
     int lines = 1;
     for (int c = 0; c < header->count(); ++c) {
-        if (header->isSectionHidden(c))
+        // A section being hidden is first given no width and only then marked hidden: growing it
+        // here would leave an empty gap in the header.
+        if (header->isSectionHidden(c) || header->sectionSize(c) == 0)
             continue;
         const QString title = model_->headerData(c, Qt::Horizontal).toString().trimmed();
         // A word cannot be broken: its column grows to hold the longest one.

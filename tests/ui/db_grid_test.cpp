@@ -215,6 +215,25 @@ TEST_F(DbGridTest, ColumnLayoutIsStoredOnlyWhenTheScreenAsks)
     EXPECT_EQ(shown[3].field, QStringLiteral("BIRIMI")) << "a column the layout does not know comes last";
 }
 
+TEST_F(DbGridTest, WrappedTitlesLeaveNoGapWhereAColumnIsHidden)
+{
+    // A hidden column keeps no room in the header, whether hidden by its definition or later.
+    grid->setWrappedTitles(true);
+    grid->setColumns({
+        {.field = "KODU", .title = "Kod", .width = 50},
+        {.field = "ADI", .title = "Adı Soyadı", .width = 20, .visible = false},
+        {.field = "FIYAT", .title = "Fiyat", .width = 60},
+    });
+    uitest::showActive(screen);
+    const QHeaderView* header = grid->horizontalHeader();
+    EXPECT_EQ(header->sectionViewportPosition(2), header->sectionViewportPosition(0) + header->sectionSize(0));
+    grid->setColumnVisible(1, true);
+    EXPECT_GT(header->sectionSize(1), 20) << "a shown column grows to hold its longest word";
+    grid->setColumnVisible(0, false);
+    grid->setColumnVisible(1, false);
+    EXPECT_EQ(header->sectionViewportPosition(2), 0);
+}
+
 // Counts the rows SQLite hands out on a connection (every statement, every row stepped).
 class RowCounter {
 public:
