@@ -780,6 +780,10 @@ void ReportScreen::showEvent(QShowEvent* event)
             if (edit->property("kvAmountEdit").toBool())
                 watchAmountEdit(edit);
     });
+    // The list opens with the focus in its grid (not on the first button of the title strip),
+    // unless the report has put it elsewhere.
+    if (!focusWidget())
+        grid_->setFocus();
 }
 
 void ReportScreen::hideEvent(QHideEvent* event)

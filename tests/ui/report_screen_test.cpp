@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -256,6 +257,20 @@ TEST(ReportScreen, CoversASmallMainWindowWithItsButtonColumnInside)
     Fixture large;
     large.screen->show();
     EXPECT_LT(large.screen->width(), 1200);
+}
+
+TEST(ReportScreen, OpensWithTheFocusInTheListUnlessTheReportPutItElsewhere)
+{
+    for (const bool ownFocus : {false, true}) {
+        SCOPED_TRACE(ownFocus ? "the report's own focus" : "the default");
+        Fixture f;
+        if (ownFocus)
+            f.code->setFocus();
+        f.screen->show();
+        QApplication::setActiveWindow(f.screen.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.screen.get()));
+        EXPECT_EQ(QApplication::focusWidget(), ownFocus ? static_cast<QWidget*>(f.code) : f.screen->grid());
+    }
 }
 
 TEST(ReportScreen, AFilteredListShowsItsSeparatorWithoutWideningTheScreen)
