@@ -640,6 +640,8 @@ void Connection::unregisterView(Table* view)
 {
     views_.erase(std::remove(views_.begin(), views_.end(), view), views_.end());
     viewsById_.remove(view->viewId());
+    if (lastCheckView_ == view)
+        lastCheckView_ = nullptr;
 }
 
 std::exception_ptr Connection::takeCheckFailure()
@@ -656,7 +658,12 @@ void Connection::runRecordCheck(sqlite3_context* context, int argc, sqlite3_valu
         sqlite3_result_error(context, "record check: too few arguments", -1);
         return;
     }
-    Table* view = connection->viewsById_.value(sqlite3_value_int64(argv[0]), nullptr);
+    const qint64 id = sqlite3_value_int64(argv[0]);
+    if (!connection->lastCheckView_ || connection->lastCheckId_ != id) {
+        connection->lastCheckView_ = connection->viewsById_.value(id, nullptr);
+        connection->lastCheckId_ = id;
+    }
+    Table* view = connection->lastCheckView_;
     if (!view) {
         sqlite3_result_error(context, "record check: the view is not open", -1);
         return;

@@ -208,6 +208,9 @@ private:
     bool lastRollbackChangedRows_ = true;
     std::vector<Table*> views_;
     QHash<qint64, Table*> viewsById_;
+    // The view of the last record check: a statement checks its rows for one view.
+    qint64 lastCheckId_ = 0;
+    Table* lastCheckView_ = nullptr;
     std::exception_ptr checkFailure_;
 };
 

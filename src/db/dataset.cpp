@@ -81,18 +81,65 @@ void remember(QHash<Key, int>& cache, const Key& key, int index)
     cache.insert(key, index);
 }
 
+// The field's name written exactly so (the usual case), without the general comparison.
+bool exactName(const QString& fieldName, QLatin1String name)
+{
+    if (fieldName.size() != name.size())
+        return false;
+    const QChar* own = fieldName.constData();
+    for (qsizetype i = 0; i < name.size(); ++i)
+        if (own[i].unicode() != static_cast<unsigned char>(name.data()[i]))
+            return false;
+    return true;
+}
+
+bool exactName(const QString& fieldName, const QString& name)
+{
+    return fieldName == name;
+}
+
 } // namespace
+
+template <class Text>
+Field* DataSet::recentField(const void* address, Text name) const
+{
+    for (const RecentName& recent : recentNames_) {
+        if (recent.address != address)
+            continue;
+        if (std::size_t(recent.index) >= fields_.size())
+            return nullptr;
+        Field* field = fields_[std::size_t(recent.index)].get();
+        return exactName(field->name(), name) ? field : nullptr;
+    }
+    return nullptr;
+}
+
+void DataSet::rememberRecent(const void* address, const Field* field) const
+{
+    for (RecentName& recent : recentNames_)
+        if (recent.address == address) {
+            recent.index = field->index();
+            return;
+        }
+    recentNames_[nextRecent_] = {address, field->index()};
+    nextRecent_ = (nextRecent_ + 1) % recentNames_.size();
+}
 
 Field* DataSet::findField(const QString& name) const
 {
-    if (Field* field = cachedField(fields_, fieldIndexByAddress_, name.constData(), name))
+    if (Field* field = recentField(name.constData(), name))
         return field;
+    if (Field* field = cachedField(fields_, fieldIndexByAddress_, name.constData(), name)) {
+        rememberRecent(name.constData(), field);
+        return field;
+    }
     const auto known = fieldIndexByName_.constFind(name);
     if (known != fieldIndexByName_.cend() && std::size_t(*known) < fields_.size()) {
         Field* field = fields_[std::size_t(*known)].get();
         if (sameName(field->name(), name)) {
             // A literal (QStringLiteral) keeps its address: found by it next time.
             remember(fieldIndexByAddress_, static_cast<const void*>(name.constData()), *known);
+            rememberRecent(name.constData(), field);
             return field;
         }
     }
@@ -105,13 +152,23 @@ Field* DataSet::findField(const QString& name) const
 
 Field* DataSet::findField(QLatin1String name) const
 {
-    if (Field* field = cachedField(fields_, fieldIndexByAddress_, name.data(), name))
+    if (Field* field = recentField(name.data(), name))
         return field;
-    const int index = scanFields(fields_, name);
-    if (index < 0)
-        return nullptr;
-    remember(fieldIndexByAddress_, static_cast<const void*>(name.data()), index);
-    return fields_[std::size_t(index)].get();
+    Field* field = cachedField(fields_, fieldIndexByAddress_, name.data(), name);
+    if (!field) {
+        const int index = scanFields(fields_, name);
+        if (index < 0)
+            return nullptr;
+        remember(fieldIndexByAddress_, static_cast<const void*>(name.data()), index);
+        field = fields_[std::size_t(index)].get();
+    }
+    rememberRecent(name.data(), field);
+    return field;
+}
+
+const QVariant* DataSet::storedValue(const Field&) const
+{
+    return nullptr;
 }
 
 Field& DataSet::fieldByName(const QString& name) const

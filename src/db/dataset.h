@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QHash>
+#include <array>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -100,6 +101,9 @@ protected:
 
     // The record the fields read: the current one, the edit buffer, or one being calculated.
     virtual QVariant readField(const Field& field) const = 0;
+    // The same value where the dataset keeps it, for a read that only looks at it (valid until the
+    // dataset moves or writes); nullptr when the dataset keeps none (readField is then asked).
+    virtual const QVariant* storedValue(const Field& field) const;
     virtual QVariant readOldField(const Field& field) const;
     virtual void writeField(Field& field, const QVariant& value) = 0;
 
@@ -120,6 +124,17 @@ protected:
     // the text; an entry is checked against the field's name before it is used.
     mutable QHash<const void*, int> fieldIndexByAddress_;
     mutable QHash<QString, int> fieldIndexByName_;
+    // The last names found by address, in front of fieldIndexByAddress_ (a record check reads two
+    // or three fields for each of a million rows).
+    struct RecentName {
+        const void* address = nullptr;
+        int index = -1;
+    };
+    mutable std::array<RecentName, 8> recentNames_{};
+    mutable std::size_t nextRecent_ = 0;
+    template <class Text>
+    Field* recentField(const void* address, Text name) const;
+    void rememberRecent(const void* address, const Field* field) const;
     DataSetState state_ = DataSetState::Inactive;
     bool eof_ = true;
     bool bof_ = true;

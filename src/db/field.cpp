@@ -103,9 +103,20 @@ QVariant Field::value() const
     return dataSet_->readField(*this);
 }
 
+const QVariant& Field::current(QVariant& copy) const
+{
+    if (validating_)
+        return *validating_;
+    if (const QVariant* stored = dataSet_->storedValue(*this))
+        return *stored;
+    copy = dataSet_->readField(*this);
+    return copy;
+}
+
 bool Field::isNull() const
 {
-    const QVariant v = value();
+    QVariant copy;
+    const QVariant& v = current(copy);
     return !v.isValid() || v.isNull();
 }
 
@@ -156,17 +167,20 @@ QString Field::displayTextOf(const QVariant& v) const
 
 QString Field::asString() const
 {
-    return textOf(value());
+    QVariant copy;
+    return textOf(current(copy));
 }
 
 QString Field::displayText() const
 {
-    return displayTextOf(value());
+    QVariant copy;
+    return displayTextOf(current(copy));
 }
 
 QString Field::editText() const
 {
-    const QVariant v = value();
+    QVariant copy;
+    const QVariant& v = current(copy);
     if (!v.isValid() || v.isNull())
         return {};
     if (isNumeric()) {
@@ -179,7 +193,8 @@ QString Field::editText() const
 
 double Field::asFloat() const
 {
-    const QVariant v = value();
+    QVariant copy;
+    const QVariant& v = current(copy);
     if (!v.isValid() || v.isNull())
         return 0.0;
     switch (type_) {
@@ -203,7 +218,8 @@ double Field::asFloat() const
 
 qint64 Field::asInteger() const
 {
-    const QVariant v = value();
+    QVariant copy;
+    const QVariant& v = current(copy);
     if (!v.isValid() || v.isNull())
         return 0;
     if (isIntegerType(type_))
@@ -215,7 +231,8 @@ qint64 Field::asInteger() const
 
 bool Field::asBoolean() const
 {
-    const QVariant v = value();
+    QVariant copy;
+    const QVariant& v = current(copy);
     if (!v.isValid() || v.isNull())
         return false;
     if (type_ == FieldType::Logical)
@@ -231,7 +248,8 @@ bool Field::asBoolean() const
 
 QDate Field::asDate() const
 {
-    const QVariant v = value();
+    QVariant copy;
+    const QVariant& v = current(copy);
     if (!v.isValid() || v.isNull())
         return {};
     if (const auto date = temporalPart(v, type_, FieldType::Date, &QDateTime::date, &format::parseDate))
@@ -241,7 +259,8 @@ QDate Field::asDate() const
 
 QTime Field::asTime() const
 {
-    const QVariant v = value();
+    QVariant copy;
+    const QVariant& v = current(copy);
     if (!v.isValid() || v.isNull())
         return {};
     if (const auto time = temporalPart(v, type_, FieldType::Time, &QDateTime::time, &format::parseTime))
@@ -251,7 +270,8 @@ QTime Field::asTime() const
 
 QDateTime Field::asDateTime() const
 {
-    const QVariant v = value();
+    QVariant copy;
+    const QVariant& v = current(copy);
     if (!v.isValid() || v.isNull())
         return {};
     switch (type_) {
@@ -266,7 +286,8 @@ QDateTime Field::asDateTime() const
 
 QByteArray Field::asBytes() const
 {
-    const QVariant v = value();
+    QVariant copy;
+    const QVariant& v = current(copy);
     if (!v.isValid() || v.isNull())
         return {};
     if (v.typeId() == QMetaType::QByteArray)

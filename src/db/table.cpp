@@ -475,11 +475,17 @@ Table::Record* Table::current()
 
 QVariant Table::readField(const Field& field) const
 {
+    return *storedValue(field);
+}
+
+const QVariant* Table::storedValue(const Field& field) const
+{
+    static const QVariant blank;
     if (linkStale_)
         const_cast<Table*>(this)->ensureLinked();
     const Record* record = nullptr;
     switch (state_) {
-    case DataSetState::Inactive: return {};
+    case DataSetState::Inactive: return &blank;
     case DataSetState::Edit:
     case DataSetState::Insert: record = &edit_; break;
     case DataSetState::CalcFields:
@@ -487,12 +493,12 @@ QVariant Table::readField(const Field& field) const
     case DataSetState::Browse: record = current(); break;
     }
     if (!record)
-        return {};
+        return &blank;
     if (record->readOnly && !(*record->readOnly)[std::size_t(field.index())])
         const_cast<Table*>(this)->completeRecord(*const_cast<Record*>(record));
     if (std::size_t(field.index()) >= record->values.size())
-        return {};
-    return record->values[std::size_t(field.index())];
+        return &blank;
+    return &record->values[std::size_t(field.index())];
 }
 
 QVariant Table::readOldField(const Field& field) const

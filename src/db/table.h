@@ -196,6 +196,7 @@ public:
 
 protected:
     QVariant readField(const Field& field) const override;
+    const QVariant* storedValue(const Field& field) const override;
     QVariant readOldField(const Field& field) const override;
     void writeField(Field& field, const QVariant& value) override;
 

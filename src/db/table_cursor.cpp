@@ -1,5 +1,6 @@
 // db::Table: reading rows in keyset blocks, the cursor window, navigation, counts, grid access.
 #include <QDate>
+#include <QStringDecoder>
 #include <QDateTime>
 #include <QTime>
 #include <algorithm>
@@ -142,6 +143,52 @@ struct ArgumentSource {
     }
 };
 
+// A function argument into a buffer slot, as fromStored reads it. Text goes into the slot's own
+// text when it holds one that nothing else shares: a record check is handed a row at a time, and
+// its text fields then cost no allocation per row.
+void storeArgument(QVariant& slot, sqlite3_value* value, FieldType type)
+{
+    // Numbers go over the slot's number of the last row.
+    if ((type == FieldType::Number || type == FieldType::Money || type == FieldType::Bcd)
+        && slot.metaType() == QMetaType::fromType<double>() && sqlite3_value_type(value) != SQLITE_NULL) {
+        *static_cast<double*>(slot.data()) = sqlite3_value_double(value);
+        return;
+    }
+    if ((type == FieldType::Alpha || type == FieldType::Memo) && sqlite3_value_type(value) != SQLITE_NULL
+        && slot.metaType() == QMetaType::fromType<QString>()) {
+        const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        const int bytes = sqlite3_value_bytes(value);
+        if (!data || bytes == 0) {
+            slot = QVariant();
+            return;
+        }
+        QString& text = *static_cast<QString*>(slot.data());
+        if (text.isDetached()) {
+            text.resize(bytes);
+            QChar* out = text.data();
+            int i = 0;
+            while (i < bytes && static_cast<unsigned char>(data[i]) < 0x80) {
+                out[i] = QChar(char16_t(data[i]));
+                ++i;
+            }
+            if (i < bytes) {
+                // The rest as QString::fromUtf8 reads it: bad bytes replaced, a byte-order mark
+                // dropped at the start of the text only.
+                thread_local QStringDecoder atStart(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+                thread_local QStringDecoder inside(
+                    QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+                QStringDecoder& decoder = i == 0 ? atStart : inside;
+                const QChar* end = decoder.appendToBuffer(out + i, QByteArrayView(data + i, bytes - i));
+                text.resize(end - text.constData());
+                if (text.isEmpty())
+                    slot = QVariant();  // an empty text is a blank field
+            }
+            return;
+        }
+    }
+    slot = fromStored(ArgumentSource{value}, type);
+}
+
 // Runs a state and an active record for a handler, and puts both back afterwards.
 class TemporaryState {
 public:
@@ -251,7 +298,7 @@ bool Table::acceptStoredRow(qint64 rowid, int argc, sqlite3_value** argv)
     const int given = std::min(argc, int(checkColumns_.size()));
     for (int i = 0; i < given; ++i) {
         const SelectedColumn& column = checkColumns_[std::size_t(i)];
-        record.values[column.field] = fromStored(ArgumentSource{argv[i]}, column.type);
+        storeArgument(record.values[column.field], argv[i], column.type);
     }
     // Handed the named data fields only, the derived fields are computed when the check reads a
     // field it did not name (completeRecord reads and calculates the whole row).
