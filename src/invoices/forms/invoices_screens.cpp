@@ -77,37 +77,21 @@ void openInvoiceList(Tmenu_F& menu)
     menu.acilacak_form();
 }
 
-// The invoice-line report; the invoice it hands over opens after it closed.
-void openInvoiceLineReport(Tmenu_F& menu)
+// A line report (the invoice-line report, the profit and loss report); the invoice it hands over
+// opens after it closed.
+template <class LineReport>
+void openLineReport(Tmenu_F& menu)
 {
     core::taksit_tablolarini_ac(core::Data());
     {
         auto active = [] { return QApplication::activeModalWidget(); };
-        Trf_hrk_F::Hooks hooks;
+        invoices::LineReportHooks hooks;
         hooks.accountCard = [active] { accounts::openAccountCard(active()); };
         hooks.stockCard = [active] { stock::openStockCard(active()); };
         hooks.movementForm = [active] { stock::openMovementForm(active()); };
         hooks.accountFinder = [active] { return accounts::findAccount(active()); };
         hooks.stockFinder = [active] { return stock::runStockFinder(active()); };
-        Trf_hrk_F report(core::Data(), hooks, &menu);
-        report.exec();
-    }
-    menu.acilacak_form();
-}
-
-// The profit and loss report; the invoice it hands over opens after it closed.
-void openProfitReport(Tmenu_F& menu)
-{
-    core::taksit_tablolarini_ac(core::Data());
-    {
-        auto active = [] { return QApplication::activeModalWidget(); };
-        Tr_karzarar_F::Hooks hooks;
-        hooks.accountCard = [active] { accounts::openAccountCard(active()); };
-        hooks.stockCard = [active] { stock::openStockCard(active()); };
-        hooks.movementForm = [active] { stock::openMovementForm(active()); };
-        hooks.accountFinder = [active] { return accounts::findAccount(active()); };
-        hooks.stockFinder = [active] { return stock::runStockFinder(active()); };
-        Tr_karzarar_F report(core::Data(), hooks, &menu);
+        LineReport report(core::Data(), hooks, &menu);
         report.exec();
     }
     menu.acilacak_form();
@@ -132,8 +116,8 @@ void installInvoiceScreens(Tmenu_F& menu)
         groups.exec();
     });
     menu.setCommand(QStringLiteral("FaturaListesi1"), [&menu] { openInvoiceList(menu); });
-    menu.setCommand(QStringLiteral("FaturaHareketRaporu1"), [&menu] { openInvoiceLineReport(menu); });
-    menu.setCommand(QStringLiteral("KarZararRaporu1"), [&menu] { openProfitReport(menu); });
+    menu.setCommand(QStringLiteral("FaturaHareketRaporu1"), [&menu] { openLineReport<Trf_hrk_F>(menu); });
+    menu.setCommand(QStringLiteral("KarZararRaporu1"), [&menu] { openLineReport<Tr_karzarar_F>(menu); });
     // The account and the stock of an invoice are picked through the program's finders.
     setInvoicePickers({[] { return accounts::findAccount(QApplication::activeModalWidget()); },
                        [](const std::optional<QString>& scanned) {

@@ -32,6 +32,15 @@ void openLineAccount(core::TData& data, db::Table& line, const std::function<voi
 void openLineStock(core::TData& data, db::Table& line, const std::function<void()>& stockCard);
 void openLineMovement(core::TData& data, db::Table& line, const std::function<void()>& movementForm);
 
+// What the line reports' commands open, installed by their opener.
+struct LineReportHooks {
+    std::function<void()> accountCard;    // the account card on the current Data.cari row
+    std::function<void()> stockCard;      // the stock card on the current Data.stok row
+    std::function<void()> movementForm;   // the movement form on the current Data.s_hrkt row
+    std::function<bool()> accountFinder;  // true when an account was chosen (Data.cari_2)
+    std::function<bool()> stockFinder;    // true when a stock was chosen (Data.stok_2)
+};
+
 // The buttons both line reports carry in their right column: "F&aturası" (also a double click on the
 // list), "&Cari Kartı" (F10), "St&ok Kartı" (F6) and "S.&Hareket", enabled while the list has rows,
 // and the finders on F9 (account) and F5 (stock).

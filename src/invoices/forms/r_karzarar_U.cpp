@@ -86,17 +86,12 @@ Tr_karzarar_F::Tr_karzarar_F(core::TData& data, Hooks hooks, QWidget* parent)
                     });
     subtotalGrid()->installEventFilter(this);
 
-    const invoices::LineReportButtons buttons =
-        invoices::addLineReportButtons(*this, {.invoice = [this] { faturasini_ac(); },
-                                               .account = [this] { cari_kartini_ac(); },
-                                               .stock = [this] { stok_kartini_ac(); },
-                                               .movement = [this] { hrkt_kartini_ac(); },
-                                               .findAccount = [this] { cari_bul(); },
-                                               .findStock = [this] { stok_bul(); }});
-    invoice_ = buttons.invoice;
-    account_ = buttons.account;
-    stock_ = buttons.stock;
-    movement_ = buttons.movement;
+    buttons_ = invoices::addLineReportButtons(*this, {.invoice = [this] { faturasini_ac(); },
+                                                      .account = [this] { cari_kartini_ac(); },
+                                                      .stock = [this] { stok_kartini_ac(); },
+                                                      .movement = [this] { hrkt_kartini_ac(); },
+                                                      .findAccount = [this] { cari_bul(); },
+                                                      .findStock = [this] { stok_bul(); }});
     setExport([this] { exportList(); });
     setPrint([this] { printList(); });
 
@@ -254,7 +249,7 @@ void Tr_karzarar_F::showEvent(QShowEvent* event)
 
 void Tr_karzarar_F::faturasini_ac()
 {
-    if (invoice_->isEnabled() && invoices::handOverLineInvoice(view()))
+    if (buttons_.invoice->isEnabled() && invoices::handOverLineInvoice(view()))
         accept();
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "invoices/forms/line_report_commands.h"
 #include "ui/report_screen.h"
 
 class QComboBox;
@@ -30,23 +31,17 @@ class ProfitCalculator;
 class Tr_karzarar_F : public ui::ReportScreen {
     Q_OBJECT
 public:
-    struct Hooks {
-        std::function<void()> accountCard;    // the account card on the current Data.cari row
-        std::function<void()> stockCard;      // the stock card on the current Data.stok row
-        std::function<void()> movementForm;   // the movement form on the current Data.s_hrkt row
-        std::function<bool()> accountFinder;  // true when an account was chosen (Data.cari_2)
-        std::function<bool()> stockFinder;    // true when a stock was chosen (Data.stok_2)
-    };
+    using Hooks = invoices::LineReportHooks;
 
     Tr_karzarar_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr);
     ~Tr_karzarar_F() override;
 
     QLineEdit* edit(const QString& objectName) const;
     QComboBox* combo(const QString& objectName) const;
-    QPushButton* invoiceButton() const { return invoice_; }
-    QPushButton* accountButton() const { return account_; }
-    QPushButton* stockButton() const { return stock_; }
-    QPushButton* movementButton() const { return movement_; }
+    QPushButton* invoiceButton() const { return buttons_.invoice; }
+    QPushButton* accountButton() const { return buttons_.account; }
+    QPushButton* stockButton() const { return buttons_.stock; }
+    QPushButton* movementButton() const { return buttons_.movement; }
 
     void alt_toplami_hesapla();
     void faturasini_ac();     // "F&aturası"
@@ -75,8 +70,5 @@ private:
     std::unique_ptr<invoices::ProfitCalculator> calculator_;
     QString vatSuffix_;
     bool openedView_ = false;
-    QPushButton* invoice_ = nullptr;
-    QPushButton* account_ = nullptr;
-    QPushButton* stock_ = nullptr;
-    QPushButton* movement_ = nullptr;
+    invoices::LineReportButtons buttons_;
 };

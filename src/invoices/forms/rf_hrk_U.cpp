@@ -70,17 +70,12 @@ Trf_hrk_F::Trf_hrk_F(core::TData& data, Hooks hooks, QWidget* parent)
                     });
     subtotalGrid()->installEventFilter(this);
 
-    const invoices::LineReportButtons buttons =
-        invoices::addLineReportButtons(*this, {.invoice = [this] { faturasini_ac(); },
-                                               .account = [this] { cari_kartini_ac(); },
-                                               .stock = [this] { stok_kartini_ac(); },
-                                               .movement = [this] { hrkt_kartini_ac(); },
-                                               .findAccount = [this] { cari_bul(); },
-                                               .findStock = [this] { stok_bul(); }});
-    invoice_ = buttons.invoice;
-    account_ = buttons.account;
-    stock_ = buttons.stock;
-    movement_ = buttons.movement;
+    buttons_ = invoices::addLineReportButtons(*this, {.invoice = [this] { faturasini_ac(); },
+                                                      .account = [this] { cari_kartini_ac(); },
+                                                      .stock = [this] { stok_kartini_ac(); },
+                                                      .movement = [this] { hrkt_kartini_ac(); },
+                                                      .findAccount = [this] { cari_bul(); },
+                                                      .findStock = [this] { stok_bul(); }});
     setExport([this] { exportList(); });
     setPrint([this] { printList(); });
 }
@@ -292,7 +287,7 @@ void Trf_hrk_F::showEvent(QShowEvent* event)
 
 void Trf_hrk_F::faturasini_ac()
 {
-    if (invoice_->isEnabled() && invoices::handOverLineInvoice(view()))
+    if (buttons_.invoice->isEnabled() && invoices::handOverLineInvoice(view()))
         accept();
 }
 

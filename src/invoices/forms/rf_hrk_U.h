@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "invoices/forms/line_report_commands.h"
 #include "ui/report_screen.h"
 
 class QComboBox;
@@ -22,20 +23,14 @@ class TData;
 class Trf_hrk_F : public ui::ReportScreen {
     Q_OBJECT
 public:
-    struct Hooks {
-        std::function<void()> accountCard;    // the account card on the current Data.cari row
-        std::function<void()> stockCard;      // the stock card on the current Data.stok row
-        std::function<void()> movementForm;   // the movement form on the current Data.s_hrkt row
-        std::function<bool()> accountFinder;  // true when an account was chosen (Data.cari_2)
-        std::function<bool()> stockFinder;    // true when a stock was chosen (Data.stok_2)
-    };
+    using Hooks = invoices::LineReportHooks;
 
     Trf_hrk_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr);
     ~Trf_hrk_F() override;
 
     QLineEdit* edit(const QString& objectName) const;
     QComboBox* combo(const QString& objectName) const;
-    QPushButton* invoiceButton() const { return invoice_; }
+    QPushButton* invoiceButton() const { return buttons_.invoice; }
 
     void alt_toplami_hesapla();
     void faturasini_ac();       // "F&aturası"
@@ -61,8 +56,5 @@ private:
     core::TData& data_;
     Hooks hooks_;
     QString ownSymbol_;
-    QPushButton* invoice_ = nullptr;
-    QPushButton* account_ = nullptr;
-    QPushButton* stock_ = nullptr;
-    QPushButton* movement_ = nullptr;
+    invoices::LineReportButtons buttons_;
 };
