@@ -1,7 +1,7 @@
 // Accounts and account movements from spreadsheets: the account add and update passes with their
 // key words and boxes, the movement import's account key modes and its debit/credit amounts
-// ("1.250,50"), a failing row named by row and column with nothing half-written, and the refusal of
-// a run whose key column box is empty.
+// ("1.250,50"), a failing row named by row and column with nothing half-written, the refusal of a
+// run whose key column box is empty and the automatic codes of a run in batches.
 
 #include <QDir>
 #include <QFile>
@@ -254,4 +254,42 @@ TEST(AccountImport, AFailingMovementRowIsNamedAndRolledBack)
     EXPECT_EQ(count(f, "SELECT COUNT(*) FROM c_hrkt WHERE NUMBER5 = 9"), 1);
     EXPECT_FALSE(f.cari().isEditing());
     EXPECT_FALSE(f.c_hrkt().isEditing());
+}
+
+// Each new account and movement takes its own automatic code although the settings row is posted
+// once per batch (batches of two here); the third row fails after its account was posted and gives
+// both its numbers back.
+TEST(AccountImport, AutomaticCodesAcrossBatchesAndAFailedRow)
+{
+    AccountsFixture f;
+    db::Table& settings = f.data().i_ayar();
+    settings.edit();
+    for (const char* on : {"C_KODUNUOTOMATIKVER", "CH_KODUNUOTOMATIKVER"})
+        settings.fieldByName(QLatin1String(on)).setAsBoolean(true);
+    settings.fieldByName("C_VERILMEYEHAZIRNO").setAsFloat(20);
+    settings.fieldByName("CH_VERILMEYEHAZIRNO").setAsFloat(50);
+    settings.post();
+    const QString firstAccountCode = settings.fieldByName("C_VERILECEKKOD").asString();
+    const QString firstMovementCode = settings.fieldByName("CH_VERILECEKKOD").asString();
+    QTemporaryDir dir;
+    const auto sheet = csv(dir, QByteArray("Bir;10\nIki;11\nUc;on iki\n"));
+    accounts::MovementImportSettings s;
+    s.columns = {{"TICARIUNVANI", 1}, {"BORC", 2}};
+    s.lastRow = 3;
+    s.accountKey = accounts::MovementAccountKey::None;
+    s.batchNumber = 31;
+    s.transactionRows = 2;
+    const core::ImportOutcome outcome = accounts::importMovements(f.data(), sheet, s);
+    EXPECT_EQ(outcome.failedRow, 3);
+    EXPECT_EQ(outcome.written, 2);
+    EXPECT_FALSE(settings.isEditing());
+    EXPECT_EQ(count(f, "SELECT C_VERILMEYEHAZIRNO FROM i_ayar"), 22);
+    EXPECT_EQ(count(f, "SELECT CH_VERILMEYEHAZIRNO FROM i_ayar"), 52);
+    EXPECT_EQ(text(f, "SELECT CARIKODU FROM cari WHERE TICARIUNVANI = 'Bir'"), firstAccountCode);
+    EXPECT_EQ(text(f, "SELECT HRKT_KODU FROM c_hrkt WHERE KPB_TUTAR = 10"), firstMovementCode);
+    EXPECT_EQ(count(f, "SELECT COUNT(DISTINCT CARIKODU) FROM cari"), 2);
+    EXPECT_EQ(count(f, "SELECT COUNT(DISTINCT HRKT_KODU) FROM c_hrkt"), 2);
+    // The settings row offers what the third account and movement would have taken.
+    EXPECT_NE(text(f, "SELECT C_VERILECEKKOD FROM i_ayar"), text(f, "SELECT CARIKODU FROM cari WHERE TICARIUNVANI = 'Iki'"));
+    EXPECT_EQ(text(f, "SELECT C_VERILECEKKOD FROM i_ayar"), settings.fieldByName("C_VERILECEKKOD").asString());
 }
