@@ -113,6 +113,14 @@ core::ImportOutcome runImportOf(core::TData& data, const platform::SpreadsheetTa
     return core::runImport(database, sheet, run);
 }
 
+// A mapped field with its column, looked up once per run.
+struct Mapped {
+    db::Field* field;
+    const char* name;
+    CellKind kind;
+    int column;
+};
+
 // An amount cell of the movement import: a number cell as it is; a text with its dots and blanks
 // taken out as thousands marks (a dot that groups no thousands is refused, not dropped). nullopt
 // for a cell with nothing left.
@@ -202,15 +210,12 @@ core::ImportOutcome importAccounts(core::TData& data, const platform::Spreadshee
     db::Table& cari = data.cari();
     openAll({&cari});
     const db::Database database = cari.database();
-    struct Mapped {
-        QString field;
-        CellKind kind;
-        int column;
-    };
     std::vector<Mapped> mapped;
     for (const AccountImportField& f : accountImportFields())
         if (const int column = columnOf(settings.columns, QLatin1String(f.field)))
-            mapped.push_back({QLatin1String(f.field), f.kind, column});
+            mapped.push_back({&F(cari, QLatin1String(f.field)), f.field, f.kind, column});
+    db::Field& footerDiscountField = F(cari, QStringLiteral("FAT_ALTI_ISK_VAR"));
+    db::Field& batchField = F(cari, QStringLiteral("NUMBER5"));
     const bool footerDiscount = settings.columns.count(QStringLiteral("NUMBER1")) || settings.columns.count(QStringLiteral("ISKONTO"));
     const KeyInfo* key = keyInfo(settings.keyWord);
     const int keyColumn = key ? columnOf(settings.columns, QLatin1String(key->field)) : 0;
@@ -244,11 +249,11 @@ core::ImportOutcome importAccounts(core::TData& data, const platform::Spreadshee
         if (!editing)
             cari.insert();
         for (const Mapped& m : mapped)
-            assign(F(cari, m.field), row.value(m.column, m.kind));
+            assign(*m.field, row.value(m.column, m.kind));
         row.readingDone();
         if (footerDiscount)
-            F(cari, QStringLiteral("FAT_ALTI_ISK_VAR")).setAsBoolean(true);
-        F(cari, QStringLiteral("NUMBER5")).setAsFloat(settings.batchNumber);
+            footerDiscountField.setAsBoolean(true);
+        batchField.setAsFloat(settings.batchNumber);
         cari.post();
         return true;
     };
@@ -306,20 +311,40 @@ core::ImportOutcome importMovements(core::TData& data, const platform::Spreadshe
     // Unknown account groups are added to the group list without asking.
     const platform::FlagGuard importing(cari_hareket_excel_giris_modu);
 
+    // The columns and fields, looked up once per run.
     const auto column = [&](const char* field) { return columnOf(settings.columns, QLatin1String(field)); };
-    const char* const accountFields[] = {"TICARIUNVANI", "ADI", "SOYADI", "CARIKODU", "VERGINO", "GRUBU"};
-    const char* const movementFields[] = {"HRKT_KODU", "OZELKODU", "ACIKLAMA", "ISL_TRH", "ISL_SAAT",
-                                          "VADE_TRH", "ISL_TUR", "EVRAKNO", "ALPHA7"};
     const auto kindOf = [](const char* field) {
         for (const MovementImportField& f : movementImportFields())
             if (qstrcmp(f.field, field) == 0)
                 return f.kind;
         return CellKind::Text;
     };
+    std::vector<Mapped> accountFields;
+    for (const char* field : {"TICARIUNVANI", "ADI", "SOYADI", "CARIKODU", "VERGINO", "GRUBU"})
+        if (const int c = column(field); c > 0)
+            accountFields.push_back({&F(cari, QLatin1String(field)), field, CellKind::Text, c});
+    std::vector<Mapped> movementFields;
+    for (const char* field : {"HRKT_KODU", "OZELKODU", "ACIKLAMA", "ISL_TRH", "ISL_SAAT", "VADE_TRH", "ISL_TUR",
+                              "EVRAKNO", "ALPHA7"})
+        if (const int c = column(field); c > 0)
+            movementFields.push_back({&F(movements, QLatin1String(field)), field, kindOf(field), c});
+    struct Amount {
+        int column;
+        bool debit;
+    };
+    std::vector<Amount> amounts;  // debit, then credit
+    for (const auto& [field, debit] : {std::pair{"BORC", true}, std::pair{"ALACAK", false}})
+        if (const int c = column(field); c > 0)
+            amounts.push_back({c, debit});
+    const char* keyField = settings.accountKey == MovementAccountKey::Code ? "CARIKODU" : "VERGINO";
+    const int keyColumn = column(keyField);
+    db::Field& amountField = F(movements, QStringLiteral("KPB_TUTAR"));
+    db::Field& debitField = F(movements, QStringLiteral("TUTAR_TUR"));
+    db::Field& batchField = F(movements, QStringLiteral("NUMBER5"));
     const auto setAccountFields = [&](core::ImportRow& row, const char* except) {
-        for (const char* field : accountFields)
-            if (const int c = column(field); c > 0 && qstrcmp(field, except) != 0)
-                assign(F(cari, QLatin1String(field)), row.text(c));
+        for (const Mapped& m : accountFields)
+            if (qstrcmp(m.name, except) != 0)
+                assign(*m.field, row.text(m.column));
     };
 
     core::ImportRun run;
@@ -332,9 +357,8 @@ core::ImportOutcome importMovements(core::TData& data, const platform::Spreadshe
     run.writeRow = [&](core::ImportRow& row) {
         // The account of the row.
         QVariant found;
-        const char* keyField = settings.accountKey == MovementAccountKey::Code ? "CARIKODU" : "VERGINO";
         if (settings.accountKey != MovementAccountKey::None) {
-            const QString key = row.text(column(keyField));
+            const QString key = row.text(keyColumn);
             if (!key.isEmpty())
                 found = accountWith(database, QLatin1String(keyField),
                                     settings.accountKey == MovementAccountKey::Code ? "TR" : "", key);
@@ -355,21 +379,17 @@ core::ImportOutcome importMovements(core::TData& data, const platform::Spreadshe
             cari.post();
         }
         // Its movements: debit, then credit.
-        for (const auto& [amountField, debit] : {std::pair{"BORC", true}, std::pair{"ALACAK", false}}) {
-            const int amountColumn = column(amountField);
-            if (amountColumn <= 0)
-                continue;
-            const std::optional<double> amount = amountOf(row, sheet, amountColumn);
+        for (const Amount& a : amounts) {
+            const std::optional<double> amount = amountOf(row, sheet, a.column);
             if (!amount)
                 continue;
             movements.insert();
-            F(movements, QStringLiteral("KPB_TUTAR")).setAsFloat(*amount);
-            F(movements, QStringLiteral("TUTAR_TUR")).setAsBoolean(debit);
-            for (const char* field : movementFields)
-                if (const int c = column(field); c > 0)
-                    assign(F(movements, QLatin1String(field)), row.value(c, kindOf(field)));
+            amountField.setAsFloat(*amount);
+            debitField.setAsBoolean(a.debit);
+            for (const Mapped& m : movementFields)
+                assign(*m.field, row.value(m.column, m.kind));
             row.readingDone();
-            F(movements, QStringLiteral("NUMBER5")).setAsFloat(settings.batchNumber);
+            batchField.setAsFloat(settings.batchNumber);
             movements.post();
         }
         return true;
