@@ -7,11 +7,11 @@
 #include "accounts/movement_entry.h"
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
+#include "core/helpers/transfer_rows.h"
 #include "core/rights/rights.h"
 #include "db/errors.h"
 #include "db/field_format.h"
 #include "db/table.h"
-#include "db/transaction.h"
 #include "ui/messages.h"
 
 namespace accounts {
@@ -19,18 +19,6 @@ namespace accounts {
 namespace {
 
 db::Field& F(const db::DataSet& d, const char* name) { return d.fieldByName(QLatin1String(name)); }
-
-// The masked time edit shows its empty places as "_".
-std::optional<QTime> transferTime(const QString& text)
-{
-    QString typed = text;
-    typed.replace(QLatin1Char('_'), QLatin1Char(' '));
-    bool blank = false;
-    const std::optional<QTime> time = db::format::parseTime(typed.trimmed(), &blank);
-    if (blank)
-        return std::nullopt;
-    return time;
-}
 
 bool foreignTransfer(const AccountTransfer& transfer) { return transfer.currency != ownCurrencySymbol(); }
 
@@ -112,7 +100,7 @@ std::optional<AccountTransferRefusal> checkAccountTransfer(const AccountTransfer
         return AccountTransferRefusal::NoRight;
     if (!documentWord(transfer.kind).isEmpty() && transfer.documentNo.isEmpty())
         return AccountTransferRefusal::NoDocumentNumber;
-    if (!transferTime(transfer.timeText) || !transfer.date.isValid())
+    if (!core::transferTime(transfer.timeText) || !transfer.date.isValid())
         return AccountTransferRefusal::BadTime;
     if (!accountOnFile(transfer.source.accountNo) || !accountOnFile(transfer.target.accountNo))
         return AccountTransferRefusal::MissingAccount;
@@ -167,26 +155,14 @@ bool writeAccountTransfer(core::TData& data, const AccountTransfer& transfer)
     db::Table& movements = data.c_hrkt();
     if (movements.isEditing())
         movements.cancel();
-    const QTime time = *transferTime(transfer.timeText);
-    try {
-        db::Transaction transaction(movements.database());
-        try {
+    const QTime time = *core::transferTime(transfer.timeText);
+    return core::writeTransferRows(
+        movements,
+        [&] {
             writeRow(data, transfer, time, true);
             writeRow(data, transfer, time, false);
-            transaction.commit();
-            return true;
-        } catch (...) {
-            // The row being written is given up before the transaction rolls the other back.
-            if (movements.isEditing())
-                movements.cancel();
-            throw;
-        }
-    } catch (const db::Abort&) {
-        ui::messages().warning(QStringLiteral("Uyarı"), kNothingWritten);
-    } catch (const std::exception& e) {
-        ui::messages().error(QStringLiteral("Hata"), QString::fromUtf8(e.what()) + QStringLiteral("\r\r") + kNothingWritten);
-    }
-    return false;
+        },
+        kNothingWritten);
 }
 
 void tellAccountTransferDone(const AccountTransfer& transfer)

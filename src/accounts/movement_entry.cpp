@@ -3,6 +3,7 @@
 #include "accounts/account_flags.h"
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
+#include "core/helpers/movement_rate_refusal.h"
 #include "core/helpers/rate_arithmetic.h"
 #include "core/rights/rights.h"
 #include "core/settings/state_words.h"
@@ -127,30 +128,7 @@ void foreignDealingUnticked(core::TData& data)
 
 std::optional<RateRefusal> rateWindowRefusal(const db::Table& c_hrkt)
 {
-    const QString symbol = F(c_hrkt, "DOVIZ_SIMGE").asString();
-    if (symbol.isEmpty())
-        return RateRefusal::NoCurrency;
-    if (!isKnownCurrency(symbol))
-        return RateRefusal::UnknownCurrency;
-    if (F(c_hrkt, "ISL_TRH").isNull())
-        return RateRefusal::NoDate;
-    if (F(c_hrkt, "ISL_SAAT").isNull())
-        return RateRefusal::NoTime;
-    return std::nullopt;
-}
-
-void tellRateRefusal(RateRefusal refusal)
-{
-    QString text;
-    switch (refusal) {
-    case RateRefusal::NoCurrency: text = QStringLiteral("Lütfen Önce Döviz Biriminizi Giriniz"); break;
-    case RateRefusal::UnknownCurrency:
-        text = QStringLiteral("Belittiğiniz Döviz Simgesi,Döviz Kayıtlarınızda Mevcut Değil! ");
-        break;
-    case RateRefusal::NoDate: text = QStringLiteral("Hareketin İşlem Tarihini Girmediniz! "); break;
-    case RateRefusal::NoTime: text = QStringLiteral("Hareketin İşlem Saatini Girmediniz! "); break;
-    }
-    ui::messages().warning(QStringLiteral("Uyarı"), text);
+    return core::rateWindowRefusal(c_hrkt, QStringLiteral("DOVIZ_SIMGE"), &isKnownCurrency);
 }
 
 QStringList movementKinds()

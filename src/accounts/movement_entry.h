@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "core/helpers/movement_rate_refusal.h"
+
 namespace core {
 class TData;
 }
@@ -44,9 +46,9 @@ void currencySymbolChosen(core::TData& data, const QString& symbol, const QStrin
 void foreignDealingUnticked(core::TData& data);
 
 // The refusals of the rate button "Kur", in order; nullopt when the rate window may open.
-enum class RateRefusal { NoCurrency, UnknownCurrency, NoDate, NoTime };
+using core::RateRefusal;
 std::optional<RateRefusal> rateWindowRefusal(const db::Table& c_hrkt);
-void tellRateRefusal(RateRefusal refusal);
+using core::tellRateRefusal;
 
 // The kinds the screen's kind box offers ("Nakit" ... "Mahsup"; free text is allowed too).
 QStringList movementKinds();

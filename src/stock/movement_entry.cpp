@@ -2,6 +2,7 @@
 
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
+#include "core/helpers/movement_rate_refusal.h"
 #include "core/helpers/rate_arithmetic.h"
 #include "core/helpers/rate_of_the_moment.h"
 #include "db/errors.h"
@@ -161,30 +162,7 @@ void pickCardPrice(core::TData& data, const QString& cardField)
 
 std::optional<RateRefusal> rateWindowRefusal(const db::Table& s_hrkt)
 {
-    const QString symbol = F(s_hrkt, "DVZ_SIMGESI").asString();
-    if (symbol.isEmpty())
-        return RateRefusal::NoCurrency;
-    if (!accounts::isKnownCurrency(symbol))
-        return RateRefusal::UnknownCurrency;
-    if (F(s_hrkt, "ISL_TRH").isNull())
-        return RateRefusal::NoDate;
-    if (F(s_hrkt, "ISL_SAAT").isNull())
-        return RateRefusal::NoTime;
-    return std::nullopt;
-}
-
-void tellRateRefusal(RateRefusal refusal)
-{
-    QString text;
-    switch (refusal) {
-    case RateRefusal::NoCurrency: text = QStringLiteral("Lütfen Önce Döviz Biriminizi Giriniz"); break;
-    case RateRefusal::UnknownCurrency:
-        text = QStringLiteral("Belittiğiniz Döviz Simgesi,Döviz Kayıtlarınızda Mevcut Değil! ");
-        break;
-    case RateRefusal::NoDate: text = QStringLiteral("Hareketin İşlem Tarihini Girmediniz! "); break;
-    case RateRefusal::NoTime: text = QStringLiteral("Hareketin İşlem Saatini Girmediniz! "); break;
-    }
-    ui::messages().warning(QStringLiteral("Uyarı"), text);
+    return core::rateWindowRefusal(s_hrkt, QStringLiteral("DVZ_SIMGESI"), &accounts::isKnownCurrency);
 }
 
 void takeRatesAt(core::TData& data, const QDate& date, const QTime& time)

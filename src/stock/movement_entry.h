@@ -13,6 +13,8 @@
 #include <QTime>
 #include <optional>
 
+#include "core/helpers/movement_rate_refusal.h"
+
 namespace core {
 class TData;
 }
@@ -64,10 +66,9 @@ void pickCardPrice(core::TData& data, const QString& cardField);
 bool cardPriceOffered(const QString& cardField, bool out);
 
 // The refusals of the rate button "Kur", in order; nullopt when the rate window may open.
-enum class RateRefusal { NoCurrency, UnknownCurrency, NoDate, NoTime };
+using core::RateRefusal;
 std::optional<RateRefusal> rateWindowRefusal(const db::Table& s_hrkt);
-// Shows the refusal's message ("Uyarı").
-void tellRateRefusal(RateRefusal refusal);
+using core::tellRateRefusal;
 
 // "İşlem Anındaki Kuru Aktar" (the row's date and time) and "Şu An Geçerli Kuru Aktar" (`now`):
 // the row goes into edit and gets the rates of DVZ_SIMGESI valid at that moment (0 without a rate).

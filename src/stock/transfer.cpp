@@ -4,10 +4,10 @@
 
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
+#include "core/helpers/transfer_rows.h"
 #include "db/errors.h"
 #include "db/field_format.h"
 #include "db/table.h"
-#include "db/transaction.h"
 #include "stock/balancing.h"
 #include "stock/permissions.h"
 #include "ui/messages.h"
@@ -17,18 +17,6 @@ namespace stock {
 namespace {
 
 db::Field& F(const db::DataSet& d, const char* name) { return d.fieldByName(QLatin1String(name)); }
-
-// The masked time edit shows its empty places as "_".
-std::optional<QTime> transferTime(const QString& text)
-{
-    QString typed = text;
-    typed.replace(QLatin1Char('_'), QLatin1Char(' '));
-    bool blank = false;
-    const std::optional<QTime> time = db::format::parseTime(typed.trimmed(), &blank);
-    if (blank)
-        return std::nullopt;
-    return time;
-}
 
 bool foreignTransfer(const Transfer& transfer) { return transfer.currency != accounts::ownCurrencySymbol(); }
 
@@ -112,7 +100,7 @@ std::optional<TransferRefusal> checkTransfer(const Transfer& transfer)
         return TransferRefusal::SidesEqual;
     if (!stockRight(StockRight::AddMovement))
         return TransferRefusal::NoRight;
-    if (!transferTime(transfer.timeText) || !transfer.date.isValid())
+    if (!core::transferTime(transfer.timeText) || !transfer.date.isValid())
         return TransferRefusal::BadTime;
     return std::nullopt;
 }
@@ -164,28 +152,16 @@ bool writeTransfer(core::TData& data, const Transfer& transfer)
         tellTransferRefusal(TransferRefusal::NoStock, transfer);
         return false;
     }
-    const QTime time = *transferTime(transfer.timeText);
+    const QTime time = *core::transferTime(transfer.timeText);
     // Balancing movements offered meanwhile are written after the commit.
     OuterStockOperation operation(data);
-    try {
-        db::Transaction transaction(movements.database());
-        try {
+    return core::writeTransferRows(
+        movements,
+        [&] {
             writeRow(data, transfer, time, true);
             writeRow(data, transfer, time, false);
-            transaction.commit();
-            return true;
-        } catch (...) {
-            // The row being written is given up before the transaction rolls the other back.
-            if (movements.isEditing())
-                movements.cancel();
-            throw;
-        }
-    } catch (const db::Abort&) {
-        ui::messages().warning(QStringLiteral("Uyarı"), kNothingWritten);
-    } catch (const std::exception& e) {
-        ui::messages().error(QStringLiteral("Hata"), QString::fromUtf8(e.what()) + QStringLiteral("\r\r") + kNothingWritten);
-    }
-    return false;
+        },
+        kNothingWritten);
 }
 
 void tellTransferDone(const Transfer& transfer, const QString& stockName)

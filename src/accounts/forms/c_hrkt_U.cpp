@@ -647,17 +647,8 @@ void Tc_hrkt_F::rateButton()
 {
     ui::commitPendingValues();
     if (const std::optional<accounts::RateRefusal> refusal = accounts::rateWindowRefusal(data_.c_hrkt())) {
-        accounts::tellRateRefusal(*refusal);
-        pages_->setCurrentIndex(0);
-        switch (*refusal) {
-        case accounts::RateRefusal::NoCurrency:
-        case accounts::RateRefusal::UnknownCurrency:
-            if (symbolCombo_->isVisible() && symbolCombo_->isEnabled())
-                symbolCombo_->setFocus();
-            break;
-        case accounts::RateRefusal::NoDate: control(QStringLiteral("ISL_TRH"))->setFocus(); break;
-        case accounts::RateRefusal::NoTime: control(QStringLiteral("ISL_SAAT"))->setFocus(); break;
-        }
+        core::showRateRefusal(*refusal, pages_, symbolCombo_, control(QStringLiteral("ISL_TRH")),
+                              control(QStringLiteral("ISL_SAAT")));
         return;
     }
     Tc_hkur_F rates(data_, hooks_.currencyCard, this);

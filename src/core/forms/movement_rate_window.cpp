@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "core/data/data_modules.h"
@@ -117,6 +118,21 @@ void MovementRateWindow::takeRatesOfNow()
     ui::commitPendingValues();
     const QDateTime now = QDateTime::currentDateTime();
     spec_.takeRatesAt(now.date(), now.time());
+}
+
+void showRateRefusal(RateRefusal refusal, QTabWidget* pages, QWidget* symbolBox, QWidget* date, QWidget* time)
+{
+    tellRateRefusal(refusal);
+    pages->setCurrentIndex(0);
+    switch (refusal) {
+    case RateRefusal::NoCurrency:
+    case RateRefusal::UnknownCurrency:
+        if (symbolBox->isVisible() && symbolBox->isEnabled())
+            symbolBox->setFocus();
+        break;
+    case RateRefusal::NoDate: date->setFocus(); break;
+    case RateRefusal::NoTime: time->setFocus(); break;
+    }
 }
 
 } // namespace core

@@ -10,10 +10,12 @@
 #include <QTime>
 #include <functional>
 
+#include "core/helpers/movement_rate_refusal.h"
 #include "ui/screen.h"
 
 class QMenu;
 class QPushButton;
+class QTabWidget;
 
 namespace core {
 class TData;
@@ -62,5 +64,9 @@ private:
     ui::Navigator* navigator_ = nullptr;
     QMenu* menu_ = nullptr;
 };
+
+// A movement screen's refused rate button: the refusal's message, then the screen's first page and
+// the focus on what is missing: the currency box (when it is shown and enabled), the date or the time.
+void showRateRefusal(RateRefusal refusal, QTabWidget* pages, QWidget* symbolBox, QWidget* date, QWidget* time);
 
 } // namespace core

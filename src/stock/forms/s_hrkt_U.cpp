@@ -743,17 +743,8 @@ void Ts_hrkt_F::rateButton()
     ui::commitPendingValues();
     const db::Table& t = data_.s_hrkt();
     if (const std::optional<stock::RateRefusal> refusal = stock::rateWindowRefusal(t)) {
-        stock::tellRateRefusal(*refusal);
-        pages_->setCurrentIndex(0);
-        switch (*refusal) {
-        case stock::RateRefusal::NoCurrency:
-        case stock::RateRefusal::UnknownCurrency:
-            if (symbolCombo_->isVisible() && symbolCombo_->isEnabled())
-                symbolCombo_->setFocus();
-            break;
-        case stock::RateRefusal::NoDate: control(QStringLiteral("ISL_TRH"))->setFocus(); break;
-        case stock::RateRefusal::NoTime: control(QStringLiteral("ISL_SAAT"))->setFocus(); break;
-        }
+        core::showRateRefusal(*refusal, pages_, symbolCombo_, control(QStringLiteral("ISL_TRH")),
+                              control(QStringLiteral("ISL_SAAT")));
         return;
     }
     Ts_hkur_F rates(data_, hooks_.currencyCard, this);

@@ -1,0 +1,27 @@
+#pragma once
+
+// What the two transfer screens (between stock cards, between accounts) share when they write: the
+// time typed in their masked time edit and the write of the transfer's two movement rows.
+
+#include <QString>
+#include <QTime>
+#include <functional>
+#include <optional>
+
+namespace db {
+class Table;
+}
+
+namespace core {
+
+// The time in a masked time edit's text, whose empty places show as "_"; nullopt when it is blank
+// or not a time.
+std::optional<QTime> transferTime(const QString& text);
+
+// Writes a transfer's two rows into `movements` in one transaction: `writeRows` inserts and posts
+// both. Anything refused (db::Abort) or failing gives up the row being written and rolls the other
+// back; the user is told `nothingWritten` ("Uyarı"; after a failure "Hata" with its text first).
+// True when both rows were written.
+bool writeTransferRows(db::Table& movements, const std::function<void()>& writeRows, const QString& nothingWritten);
+
+} // namespace core
