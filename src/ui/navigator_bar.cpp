@@ -2,8 +2,11 @@
 
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
+#include <QStatusBar>
 
+#include "db/data_source.h"
 #include "ui/navigator.h"
 
 namespace ui {
@@ -27,6 +30,19 @@ QPushButton* addNavigatorBar(QBoxLayout& layout, QDialog& screen, Navigator* nav
     bar->addWidget(close);
     layout.addLayout(bar);
     return close;
+}
+
+QLabel* addRecordCountBar(QBoxLayout& layout, QDialog& screen, db::DataSource* source, std::function<void()> refresh)
+{
+    auto* status = new QStatusBar;
+    status->setSizeGripEnabled(false);
+    auto* count = new QLabel;
+    count->setObjectName(QStringLiteral("StatusBar1_0"));
+    status->addWidget(count, 1);
+    layout.addWidget(status);
+    QObject::connect(source, &db::DataSource::dataSetChanged, &screen, refresh);
+    QObject::connect(source, &db::DataSource::stateChanged, &screen, refresh);
+    return count;
 }
 
 } // namespace ui

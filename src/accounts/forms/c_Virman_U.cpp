@@ -18,6 +18,7 @@
 #include "accounts/forms/form_parts.h"
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
+#include "core/forms/transfer_buttons.h"
 #include "db/field_format.h"
 #include "db/table.h"
 #include "stock/card_form_rules.h"
@@ -125,21 +126,8 @@ void Tc_Virman_F::build()
     grid->setColumnStretch(4, 1);
     main->addWidget(common);
 
-    auto* bottom = new QHBoxLayout;
-    auto* complete = new QPushButton(QStringLiteral("&VİRMAN İŞLEMİNİ TAMAMLA"));
-    complete->setObjectName(QStringLiteral("SpeedButton_Virmani_Tamamla"));
-    complete->setToolTip(QStringLiteral("VİRMAN (Çıkış ve Giriş) İŞLEMİNİ TAMAMLA.."));
-    complete->setAutoDefault(false);
-    complete->setMinimumHeight(36);
-    connect(complete, &QPushButton::clicked, this, [this] { ui::runReported([this] { this->complete(); }); });
-    auto* close = new QPushButton(QStringLiteral("KAPAT"));
-    close->setObjectName(QStringLiteral("SpeedButtonIPTAL"));
-    close->setToolTip(QStringLiteral("Esc"));
-    close->setAutoDefault(false);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    bottom->addWidget(complete, 1);
-    bottom->addWidget(close);
-    main->addLayout(bottom);
+    main->addLayout(core::newTransferButtonRow(this, QStringLiteral("SpeedButton_Virmani_Tamamla"),
+                                               QStringLiteral("SpeedButtonIPTAL"), [this] { complete(); }));
     main->addStretch();
     resize(900, 560);
 }

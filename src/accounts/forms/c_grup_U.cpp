@@ -2,7 +2,6 @@
 
 #include <QFormLayout>
 #include <QLabel>
-#include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -134,14 +133,7 @@ void Tc_grup_F::build()
     navigator_ = accounts::newRecordNavigator(source, this);
     ui::addNavigatorBar(*main, *this, navigator_, QStringLiteral("Çıkış"));
 
-    auto* status = new QStatusBar;
-    status->setSizeGripEnabled(false);
-    count_ = new QLabel;
-    count_->setObjectName(QStringLiteral("StatusBar1_0"));
-    status->addWidget(count_, 1);
-    main->addWidget(status);
-    connect(source, &db::DataSource::dataSetChanged, this, &Tc_grup_F::updateCount);
-    connect(source, &db::DataSource::stateChanged, this, &Tc_grup_F::updateCount);
+    count_ = ui::addRecordCountBar(*main, *this, source, [this] { updateCount(); });
     resize(560, 420);
 }
 

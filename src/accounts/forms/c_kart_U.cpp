@@ -34,6 +34,7 @@
 #include "ui/db_navigation.h"
 #include "ui/db_radio_group.h"
 #include "ui/db_screen.h"
+#include "ui/field_binder.h"
 #include "ui/errors.h"
 #include "ui/messages.h"
 #include "ui/navigator.h"
@@ -96,11 +97,7 @@ QAction* Tc_kart_F::action(const QString& objectName) const
 template <typename Control>
 Control* Tc_kart_F::bound(const char* field)
 {
-    auto* control = new Control;
-    control->setObjectName(QLatin1String(field));
-    control->bind(&data_.source(QStringLiteral("cari_S")), QLatin1String(field));
-    controls_.insert(QLatin1String(field), control);
-    return control;
+    return ui::FieldBinder(&data_.source(QStringLiteral("cari_S")), controls_).make<Control>(field);
 }
 
 // ---- Building ---------------------------------------------------------------------------------

@@ -2,7 +2,6 @@
 
 #include <QFormLayout>
 #include <QLabel>
-#include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -72,15 +71,8 @@ Tf_grup_F::Tf_grup_F(core::TData& data, QWidget* parent) : ui::Screen(parent), d
     navigator_->bindKeys(this);
     ui::addNavigatorBar(*main, *this, navigator_, QStringLiteral("Çıkış"));
 
-    auto* status = new QStatusBar;
-    status->setSizeGripEnabled(false);
-    count_ = new QLabel;
-    count_->setObjectName(QStringLiteral("StatusBar1_0"));
-    status->addWidget(count_, 1);
-    main->addWidget(status);
     // The count follows every post and delete of a group.
-    connect(source, &db::DataSource::dataSetChanged, this, &Tf_grup_F::updateCount);
-    connect(source, &db::DataSource::stateChanged, this, &Tf_grup_F::updateCount);
+    count_ = ui::addRecordCountBar(*main, *this, source, [this] { updateCount(); });
     resize(560, 400);
 }
 

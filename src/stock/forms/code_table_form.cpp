@@ -2,7 +2,6 @@
 
 #include <QFormLayout>
 #include <QLabel>
-#include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -93,15 +92,7 @@ void CodeTableForm::build()
     navigator_->bindKeys(this);
     ui::addNavigatorBar(*main, *this, navigator_, QStringLiteral("Çıkış"));
 
-    auto* status = new QStatusBar;
-    status->setSizeGripEnabled(false);
-    count_ = new QLabel;
-    count_->setObjectName(QStringLiteral("StatusBar1_0"));
-    status->addWidget(count_, 1);
-    main->addWidget(status);
-
-    connect(source_, &db::DataSource::dataSetChanged, this, &CodeTableForm::updateCount);
-    connect(source_, &db::DataSource::stateChanged, this, &CodeTableForm::updateCount);
+    count_ = ui::addRecordCountBar(*main, *this, source_, [this] { updateCount(); });
     resize(560, 420);
 }
 

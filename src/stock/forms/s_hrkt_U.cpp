@@ -29,6 +29,7 @@
 #include "ui/db_check_box.h"
 #include "ui/db_combo_box.h"
 #include "ui/db_grid.h"
+#include "ui/field_binder.h"
 #include "ui/db_image.h"
 #include "ui/db_line_edit.h"
 #include "ui/db_navigation.h"
@@ -198,26 +199,11 @@ QWidget* Ts_hrkt_F::buildRecordPage()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheet1"));
     db::DataSource* movements = &data_.source(QStringLiteral("s_hrkt_S"));
-    auto bind = [&](QWidget* w, ui::FieldControl& control, const char* name) {
-        w->setObjectName(QLatin1String(name));
-        control.bind(movements, QLatin1String(name));
-        controls_.insert(QLatin1String(name), w);
-    };
-    auto lineEdit = [&](const char* name) {
-        auto* e = new ui::DbLineEdit;
-        bind(e, *e, name);
-        return e;
-    };
-    auto number = [&](const char* name) {
-        auto* e = new ui::DbCurrencyEdit;
-        bind(e, *e, name);
-        return e;
-    };
-    auto combo = [&](const char* name) {
-        auto* c = new ui::DbComboBox;
-        bind(c, *c, name);
-        return c;
-    };
+    ui::FieldBinder fields(movements, controls_);
+    auto bind = [&](QWidget* w, ui::FieldControl& control, const char* name) { fields.bind(w, control, QLatin1String(name)); };
+    auto lineEdit = [&](const char* name) { return fields.make<ui::DbLineEdit>(name); };
+    auto number = [&](const char* name) { return fields.make<ui::DbCurrencyEdit>(name); };
+    auto combo = [&](const char* name) { return fields.make<ui::DbComboBox>(name); };
     auto caption = [&](const char* key, const QString& text) {
         auto* l = new QLabel(text);
         captions_.insert(QLatin1String(key), l);

@@ -15,6 +15,7 @@
 
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
+#include "core/forms/transfer_buttons.h"
 #include "core/settings/option_globals.h"
 #include "db/field_format.h"
 #include "db/table.h"
@@ -158,21 +159,8 @@ void Ts_virman_F::build()
     sides->addWidget(buildSide(entry_, QStringLiteral("GİRİŞ BİLGİSİ"), 2));
     main->addLayout(sides, 1);
 
-    auto* bottom = new QHBoxLayout;
-    auto* complete = new QPushButton(QStringLiteral("&VİRMAN İŞLEMİNİ TAMAMLA"));
-    complete->setObjectName(QStringLiteral("Button_tamamla"));
-    complete->setToolTip(QStringLiteral("VİRMAN (Çıkış ve Giriş) İŞLEMİNİ TAMAMLA.."));
-    complete->setAutoDefault(false);
-    complete->setMinimumHeight(36);
-    connect(complete, &QPushButton::clicked, this, [this] { stock::runReported([this] { this->complete(); }); });
-    auto* close = new QPushButton(QStringLiteral("KAPAT"));
-    close->setObjectName(QStringLiteral("Button_kapat"));
-    close->setToolTip(QStringLiteral("Esc"));
-    close->setAutoDefault(false);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    bottom->addWidget(complete, 1);
-    bottom->addWidget(close);
-    main->addLayout(bottom);
+    main->addLayout(core::newTransferButtonRow(this, QStringLiteral("Button_tamamla"), QStringLiteral("Button_kapat"),
+                                               [this] { complete(); }));
 
     bindKey(QKeySequence(Qt::Key_F5), [this, find] {
         if (find->isEnabled())
