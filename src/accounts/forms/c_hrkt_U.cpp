@@ -21,6 +21,7 @@
 #include "accounts/movement_entry.h"
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
+#include "core/forms/currency_card_offer.h"
 #include "core/rights/rights.h"
 #include "core/startup/welcome.h"
 #include "db/errors.h"
@@ -613,15 +614,8 @@ void Tc_hrkt_F::foreignBoxClicked()
     const bool ticked = t.isActive() && field(t, "DOVIZLI_ISLEM").asBoolean();
     updateCurrencyControls();
     if (ticked && data_.dvz_brm().isEmpty()) {
-        const ui::Answer answer = ui::messages().question(
-            QStringLiteral("Uyarı"),
-            QStringLiteral("Hiç Döviz Kaydınız Yok!\r\rDövizli İşlem Yapabilmeniz İçin\rDöviz Kaydı Yapmalısınız.\r\r"
-                           "Döviz Kaydını Şimdi Yapmak İster Misiniz?"),
-            ui::Buttons::YesNoCancel);
-        if (answer == ui::Answer::Yes && hooks_.currencyCard) {
-            hooks_.currencyCard();
+        if (core::offerCurrencyCard(hooks_.currencyCard))
             fillLists();
-        }
     }
     if (!ticked && t.isEditing()) {
         accounts::foreignDealingUnticked(data_);

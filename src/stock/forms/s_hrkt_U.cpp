@@ -16,6 +16,7 @@
 
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
+#include "core/forms/currency_card_offer.h"
 #include "core/settings/option_globals.h"
 #include "db/errors.h"
 #include "db/table.h"
@@ -596,15 +597,8 @@ void Ts_hrkt_F::foreignBoxClicked()
     foreignBox_->commitValue();
     db::Table& t = data_.s_hrkt();
     if (t.isEditing() && stock::currencyCardNeededForTick(data_, field(t, "DOVIZLI_ISLEM").asBoolean())) {
-        const ui::Answer answer = ui::messages().question(
-            QStringLiteral("Uyarı"),
-            QStringLiteral("Hiç Döviz Kaydınız Yok!\r\rDövizli İşlem Yapabilmeniz İçin\rDöviz Kaydı Yapmalısınız.\r\r"
-                           "Döviz Kaydını Şimdi Yapmak İster Misiniz?"),
-            ui::Buttons::YesNoCancel);
-        if (answer == ui::Answer::Yes && hooks_.currencyCard) {
-            hooks_.currencyCard();
+        if (core::offerCurrencyCard(hooks_.currencyCard))
             fillLists();
-        }
     }
     if (t.isEditing() && !field(t, "DOVIZLI_ISLEM").asBoolean())
         stock::foreignDealingUnticked(data_);
