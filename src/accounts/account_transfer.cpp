@@ -136,9 +136,7 @@ void tellAccountTransferRefusal(AccountTransferRefusal refusal, const AccountTra
         boxes.warning(warning, QStringLiteral("Çek - Senet Kayıtlarında \"Evrak Numarası\" Alanı Doldurulmalıdır ! "));
         break;
     case AccountTransferRefusal::BadTime:
-        boxes.warning(warning, transfer.date.isValid()
-                                   ? QStringLiteral("'%1' geçerli bir saat değil.").arg(transfer.timeText.trimmed())
-                                   : QStringLiteral("Hareketin İşlem Tarihini Girmediniz! "));
+        boxes.warning(warning, core::transferTimeRefusalText(transfer.date, transfer.timeText));
         break;
     case AccountTransferRefusal::MissingAccount:
         boxes.warning(warning, QStringLiteral("Seçilen cari hesaplardan biri artık kayıtlı değil; virman yapılmadı."));

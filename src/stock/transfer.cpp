@@ -130,11 +130,8 @@ void tellTransferRefusal(TransferRefusal refusal, const Transfer& transfer)
                     ui::Icon::Information, ui::Buttons::Ok});
         break;
     case TransferRefusal::BadTime:
-        boxes.show({warning,
-                    transfer.date.isValid()
-                        ? QStringLiteral("'%1' geçerli bir saat değil.").arg(transfer.timeText.trimmed())
-                        : QStringLiteral("Hareketin İşlem Tarihini Girmediniz! "),
-                    ui::Icon::Warning, ui::Buttons::Ok});
+        boxes.show({warning, core::transferTimeRefusalText(transfer.date, transfer.timeText), ui::Icon::Warning,
+                    ui::Buttons::Ok});
         break;
     }
 }

@@ -19,6 +19,12 @@ std::optional<QTime> transferTime(const QString& text)
     return time;
 }
 
+QString transferTimeRefusalText(const QDate& date, const QString& timeText)
+{
+    return date.isValid() ? QStringLiteral("'%1' geçerli bir saat değil.").arg(timeText.trimmed())
+                          : QStringLiteral("Hareketin İşlem Tarihini Girmediniz! ");
+}
+
 bool writeTransferRows(db::Table& movements, const std::function<void()>& writeRows, const QString& nothingWritten)
 {
     try {

@@ -3,6 +3,7 @@
 // What the two transfer screens (between stock cards, between accounts) share when they write: the
 // time typed in their masked time edit and the write of the transfer's two movement rows.
 
+#include <QDate>
 #include <QString>
 #include <QTime>
 #include <functional>
@@ -17,6 +18,10 @@ namespace core {
 // The time in a masked time edit's text, whose empty places show as "_"; nullopt when it is blank
 // or not a time.
 std::optional<QTime> transferTime(const QString& text);
+
+// Why a transfer's date and time were refused: no date ("Hareketin İşlem Tarihini Girmediniz! "),
+// else the typed time is not a time ("'<time>' geçerli bir saat değil.").
+QString transferTimeRefusalText(const QDate& date, const QString& timeText);
 
 // Writes a transfer's two rows into `movements` in one transaction: `writeRows` inserts and posts
 // both. Anything refused (db::Abort) or failing gives up the row being written and rolls the other
