@@ -60,8 +60,16 @@ public:
     virtual void next() = 0;
     virtual void prior() = 0;
     virtual int moveBy(int distance) = 0;  // rows actually moved, signed
-    bool eof() const { return eof_; }
-    bool bof() const { return bof_; }
+    bool eof() const
+    {
+        settleStale();
+        return eof_;
+    }
+    bool bof() const
+    {
+        settleStale();
+        return bof_;
+    }
     virtual bool isEmpty() = 0;
     virtual int recordCount() = 0;
     // 1-based number of the current record in the view; 0 when empty, -1 for a record being inserted.
@@ -108,6 +116,13 @@ protected:
     virtual void writeField(Field& field, const QVariant& value) = 0;
 
     void setState(DataSetState state);
+    // A view marked for a re-read at its next use (Table::refreshLater) re-reads here first.
+    void settleStale() const
+    {
+        if (stale_)
+            rereadStale();
+    }
+    virtual void rereadStale() const {}
     // Tells widgets (unless controls are disabled) and the detail views of this dataset's sources.
     void notify(DataEvent event, Field* field = nullptr);
     void checkActive() const;
@@ -136,6 +151,7 @@ protected:
     Field* recentField(const void* address, Text name) const;
     void rememberRecent(const void* address, const Field* field) const;
     DataSetState state_ = DataSetState::Inactive;
+    bool stale_ = false;  // re-read before the next use (Table::refreshLater)
     bool eof_ = true;
     bool bof_ = true;
 

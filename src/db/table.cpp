@@ -385,6 +385,7 @@ void Table::open()
         throw;
     }
     connection_->registerView(this);
+    stale_ = false;
     window_.clear();
     current_ = -1;
     state_ = DataSetState::Browse;
@@ -417,6 +418,7 @@ void Table::close()
     if (beforeClose)
         beforeClose(*this);
     state_ = DataSetState::Inactive;
+    stale_ = false;
     modified_ = false;
     window_.clear();
     current_ = -1;
@@ -481,7 +483,7 @@ QVariant Table::readField(const Field& field) const
 const QVariant* Table::storedValue(const Field& field) const
 {
     static const QVariant blank;
-    if (linkStale_)
+    if (linkStale_ || stale_)
         const_cast<Table*>(this)->ensureLinked();
     const Record* record = nullptr;
     switch (state_) {

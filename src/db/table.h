@@ -105,6 +105,12 @@ public:
     void checkBrowseMode();
     // Re-reads the view and stands on the same record (the next one when it is gone).
     void refresh();
+    // The same re-read, made at the view's next use: the widgets and detail views are told now
+    // (DataSetChanged) and the first read of a field, move, count, search, grid access, eof/bof,
+    // bookmark or edit re-reads as refresh() would have. A view no one reads again costs nothing.
+    // For rules that write a table through one view and keep the other views on it current. A
+    // view in edit or insert is refreshed at once (its record is posted or cancelled first).
+    void refreshLater();
     // Deletes every row of the table without events; the AutoInc counter is kept.
     void emptyTable();
 
@@ -246,6 +252,8 @@ private:
     bool stepForward();
     bool stepBackward();
     void ensureFresh();
+    void rereadStale() const override;
+    void rereadNow();
     void standOn(Record record);
     void standEmpty();
     void positionNear(const Record& anchor, bool inclusive);

@@ -812,6 +812,7 @@ Bookmark Table::bookmark() const
 {
     if (state_ == DataSetState::Insert)
         return {};
+    settleStale();
     if (const Record* record = current())
         return {record->rowid, true};
     return {};

@@ -396,13 +396,38 @@ void Table::refresh()
 {
     checkActive();
     checkBrowseMode();
+    rereadNow();
+    notify(DataEvent::DataSetChanged);
+}
+
+void Table::rereadNow()
+{
+    stale_ = false;
     connection_->checkExternalChanges();
     invalidateCaches();
     if (const Record* record = current())
         repositionOn(record->rowid);
     else
         loadFirst();
+}
+
+void Table::refreshLater()
+{
+    checkActive();
+    if (isEditing()) {
+        refresh();
+        return;
+    }
+    stale_ = true;
     notify(DataEvent::DataSetChanged);
+}
+
+void Table::rereadStale() const
+{
+    // Only in Browse: a view in a handler's temporary state (a record check, calculated fields)
+    // is in the middle of a read of its own.
+    if (stale_ && state_ == DataSetState::Browse)
+        const_cast<Table*>(this)->rereadNow();
 }
 
 void Table::emptyTable()
@@ -432,6 +457,7 @@ void Table::rereadAfterRollback() noexcept
         }
         invalidateCaches();
         if (!isEditing()) {
+            stale_ = false;
             if (const Record* record = current())
                 repositionOn(record->rowid);
             else

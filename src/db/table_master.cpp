@@ -85,6 +85,8 @@ void Table::masterChanged(DataEvent event, Field* field, bool controlsDisabled)
 
 void Table::ensureLinked()
 {
+    // Every read, move, search and edit begins here: a view marked by refreshLater re-reads first.
+    settleStale();
     if (linkStale_)
         syncLink();
 }

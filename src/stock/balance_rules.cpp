@@ -147,7 +147,7 @@ void installBalanceRules(core::TData& data)
         const qint64 editKey = std::exchange(memory->editKey, 0);
         const Variant oldVariant = std::exchange(memory->editVariant, {});
         if (data.sh_bky2().isActive())
-            data.sh_bky2().refresh();
+            data.sh_bky2().refreshLater();
         if (isSet(devir_islemi_acik) || isSet(siparis_miktarlari_yaziliyor))
             return;
         const double stockNo = F(t, "STOKNO").asFloat();
@@ -168,7 +168,7 @@ void installBalanceRules(core::TData& data)
     sh.afterDelete = [&data, memory](db::Table&) {
         OuterStockOperation operation(data);
         if (data.sh_bky2().isActive())
-            data.sh_bky2().refresh();
+            data.sh_bky2().refreshLater();
         if (isSet(devir_islemi_acik) || isSet(alt_miktar_siliniyor))
             return;
         recomputeVariant(data, memory->deleteStockNo, memory->deleteVariant);

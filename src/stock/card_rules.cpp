@@ -187,7 +187,7 @@ void installCardRules(core::TData& data)
     };
     card.afterPost = [&data, memory](db::Table& t) {
         if (data.stok_2().isActive() && !data.stok_2().isEditing() && !isSet(stok_excelden_aktariliyor))
-            data.stok_2().refresh();
+            data.stok_2().refreshLater();
         if (StockCardView* view = stockCardView())
             view->cardPosted();
         const auto now = copiedTexts(t);

@@ -395,11 +395,13 @@ private:
         moveVariantBalance(data_, deleted_.stockNo, deleted_.variant, -deletedShare_);
     }
 
+    // The other views on the movements re-read when they are next used (a post costs nothing for
+    // views no one reads again).
     void refreshViews()
     {
         for (db::Table* view : {&data_.s_hrkt_2(), &data_.s_hrkt_3()})
             if (view->isActive() && !view->isEditing())
-                view->refresh();
+                view->refreshLater();
     }
 
     core::TData& data_;

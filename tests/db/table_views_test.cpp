@@ -1,6 +1,9 @@
 // Several views on one table, and writes made from inside events through other views of the
 // same table and of other tables: every cursor stays consistent.
+#include <QSignalSpy>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "db/data_source.h"
 #include "db/errors.h"
@@ -147,6 +150,112 @@ TEST_F(ViewsOfOneTable, ViewsSeeEachOthersWritesAfterRefresh)
     hrkt2.refresh();
     EXPECT_EQ(hrkt2.fieldByName("ACIKLAMA").asString(), "iki");
     EXPECT_EQ(hrkt2.recordCount(), 1);
+}
+
+// A view marked with refreshLater re-reads at its first use, whatever that use is, exactly as a
+// refresh() at the moment of marking would have shown it; a view no one reads costs no statement.
+TEST_F(ViewsOfOneTable, RefreshLaterRereadsAtTheNextUse)
+{
+    struct Case {
+        const char* use;
+        std::function<void(db::Table&)> change;  // through the other view
+        std::function<QString(db::Table&)> read;
+        QString expected;
+    };
+    const auto editFirst = [](db::Table& t) {
+        ASSERT_TRUE(t.locate("ACIKLAMA", {"bir"}));
+        t.edit();
+        t.fieldByName("MIKTAR").setAsFloat(10);
+        t.post();
+    };
+    const auto deleteFirst = [](db::Table& t) {
+        ASSERT_TRUE(t.locate("ACIKLAMA", {"bir"}));
+        t.remove();
+    };
+    const auto deleteAll = [](db::Table& t) {
+        while (!t.isEmpty())
+            t.remove();
+    };
+    const auto text = [](db::Table& t, const char* field) { return t.fieldByName(field).asString(); };
+    const Case cases[] = {
+        {"field read", editFirst, [&](db::Table& t) { return text(t, "MIKTAR"); }, "10"},
+        {"old value", editFirst, [](db::Table& t) { return t.fieldByName("MIKTAR").oldValue().toString(); }, "10"},
+        {"row gone: field read", deleteFirst, [&](db::Table& t) { return text(t, "ACIKLAMA"); }, "iki"},
+        {"row gone: bookmark", deleteFirst,
+         [&](db::Table& t) {
+             const db::Bookmark mark = t.bookmark();
+             t.gotoBookmark(mark);
+             return text(t, "ACIKLAMA");
+         },
+         "iki"},
+        {"row gone: next", deleteFirst,
+         [&](db::Table& t) {
+             t.next();
+             return text(t, "ACIKLAMA");
+         },
+         "üç"},
+        {"row gone: record number", deleteFirst, [](db::Table& t) { return QString::number(t.recNo()); }, "1"},
+        {"all gone: eof", deleteAll, [](db::Table& t) { return QString::number(t.eof()); }, "1"},
+        {"all gone: bof", deleteAll, [](db::Table& t) { return QString::number(t.bof()); }, "1"},
+        {"all gone: empty", deleteAll, [](db::Table& t) { return QString::number(t.isEmpty()); }, "1"},
+        {"grid value", editFirst, [](db::Table& t) { return t.valueAt(1, t.fieldByName("MIKTAR").index()).toString(); },
+         "10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.use);
+        hrkt.emptyTable();
+        for (const char* name : {"bir", "iki", "üç"})
+            addRow(hrkt, {{"ACIKLAMA", name}, {"MIKTAR", 1}});
+        hrkt2.refresh();
+        ASSERT_TRUE(hrkt2.locate("ACIKLAMA", {"bir"}));
+        c.change(hrkt);
+        hrkt2.refreshLater();
+        EXPECT_EQ(c.read(hrkt2), c.expected);
+    }
+}
+
+TEST_F(ViewsOfOneTable, RefreshLaterTellsTheWidgetsAtOnceAndReadsNothingUntilUsed)
+{
+    addRow(hrkt, {{"ACIKLAMA", "bir"}, {"MIKTAR", 1}});
+    hrkt2.refresh();
+    db::DataSource source(&hrkt2);
+    QSignalSpy changed(&source, &db::DataSource::dataSetChanged);
+    struct StatementCounter {
+        explicit StatementCounter(sqlite3* handle) : handle(handle)
+        {
+            sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, &StatementCounter::trace, this);
+        }
+        ~StatementCounter() { sqlite3_trace_v2(handle, 0, nullptr, nullptr); }
+        static int trace(unsigned, void* self, void*, void*)
+        {
+            ++static_cast<StatementCounter*>(self)->statements;
+            return 0;
+        }
+        sqlite3* handle;
+        int statements = 0;
+    } counter(temp.database().handle());
+
+    hrkt.edit();
+    hrkt.fieldByName("MIKTAR").setAsFloat(7);
+    hrkt.post();
+    const int afterPost = counter.statements;
+    hrkt2.refreshLater();
+    hrkt2.refreshLater();
+    EXPECT_EQ(counter.statements, afterPost) << "marking reads nothing";
+    EXPECT_EQ(changed.count(), 2) << "the widgets hear of it at once";
+    EXPECT_EQ(hrkt2.fieldByName("MIKTAR").asFloat(), 7.0);
+    EXPECT_EQ(changed.count(), 2) << "the re-read itself is not announced again";
+    const int afterRead = counter.statements;
+    EXPECT_EQ(hrkt2.fieldByName("ACIKLAMA").asString(), "bir");
+    EXPECT_EQ(counter.statements, afterRead) << "one re-read per mark";
+
+    // A view in edit is refreshed at once: its record is posted first, as refresh() does.
+    hrkt2.edit();
+    hrkt2.fieldByName("MIKTAR").setAsFloat(8);
+    hrkt2.refreshLater();
+    EXPECT_EQ(hrkt2.state(), db::DataSetState::Browse);
+    hrkt.refresh();
+    EXPECT_EQ(hrkt.fieldByName("MIKTAR").asFloat(), 8.0);
 }
 
 TEST_F(ViewsOfOneTable, PostWritesOnlyTheFieldsAssignedDuringTheEdit)

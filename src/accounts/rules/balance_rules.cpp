@@ -217,7 +217,7 @@ void installBalanceRules(core::TData& data)
     b.afterCancel = afterCancel;
     auto refreshList = [&data](db::Table&) {
         if (data.bakiye_2().isActive())
-            data.bakiye_2().refresh();
+            data.bakiye_2().refreshLater();
     };
     b.afterPost = refreshList;
     b.afterDelete = refreshList;

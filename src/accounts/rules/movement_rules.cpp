@@ -350,7 +350,7 @@ void refreshViews()
         return;  // the import refreshes them once when it ends
     for (db::Table* view : {&core::Data().c_hrkt_2(), &core::Data().c_hrkt_3()})
         if (view->isActive())
-            view->refresh();
+            view->refreshLater();
 }
 
 void afterPostWork(db::Table& t, const RememberedMovement& old)
