@@ -274,6 +274,7 @@ private:
     void startEdit(bool append);
     void finishWrite(Record written, qint64 rowid, bool keepWindow, quint64 versionBefore);
     std::optional<Record> writtenRecord(Record written, qint64 rowid);
+    bool passesByLinkAlone(const Record& written) const;
     void discardEdit();
     Field* fieldOfColumn(int column) const;
     void applyConditions();
@@ -282,6 +283,7 @@ private:
     // searching (search.cpp)
     detail::SqlPart matchCondition(const QString& fields, const QVariantList& values, LocateOptions options);
     std::optional<Record> findFirst(const detail::SqlPart& condition);
+    bool standsOnOnlyMatch(const QString& fields, const QVariantList& values);
     QVariant storageValue(const QVariant& value, FieldType type) const;
     void moveToRecord(Record record);
 

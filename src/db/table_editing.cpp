@@ -283,7 +283,7 @@ std::optional<Table::Record> Table::writtenRecord(Record written, qint64 rowid)
     // The buffer holds exactly what was stored: the row need not be read back. Under a condition
     // (filter, range, link, record check) only whether the row still passes it is asked.
     const bool conditioned = sql_.base.sql != QLatin1String("1") || recordFiltered();
-    if (conditioned) {
+    if (conditioned && !passesByLinkAlone(written)) {
         detail::Statement statement = connection_->prepare(
             QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ? AND (%2)").arg(sql_.from, sql_.base.sql));
         statement.bindInt(1, rowid);
@@ -306,6 +306,43 @@ std::optional<Table::Record> Table::writtenRecord(Record written, qint64 rowid)
     if (conditioned)
         computeDerived(written);  // as a row read back would have them
     return written;
+}
+
+bool Table::passesByLinkAlone(const Record& written) const
+{
+    // A detail view without filter, range or record check lists the rows whose link columns hold
+    // the master's values: a row written with exactly those values passes without asking SQLite
+    // (numbers equal as numbers, texts and dates equal as stored, which every collation holds
+    // equal). Anything else is asked.
+    if (!linkActive_ || (filtered_ && !filter_.isEmpty()) || range_ || recordFiltered())
+        return false;
+    for (qsizetype i = 0; i < linkValues_.size(); ++i) {
+        const std::size_t key = std::size_t(i);
+        const int column = indexColumns_[key];
+        const Field* field = fieldOfColumn(column);
+        if (!field || column == info_->autoIncColumn)
+            return false;
+        const FieldType type = sql_.keys[key].type;
+        const QVariant wanted = storageValue(linkValues_.at(i), type);
+        const QVariant held = storageValue(written.values[std::size_t(field->index())], type);
+        if (!wanted.isValid() || !held.isValid())
+            return false;
+        const auto kind = [](const QVariant& value) {
+            switch (value.typeId()) {
+            case QMetaType::Double:
+            case QMetaType::Int:
+            case QMetaType::LongLong: return 1;
+            case QMetaType::QString: return 2;
+            default: return 0;
+            }
+        };
+        const int wantedKind = kind(wanted);
+        if (wantedKind == 0 || wantedKind != kind(held))
+            return false;
+        if (wantedKind == 1 ? wanted.toDouble() != held.toDouble() : wanted.toString() != held.toString())
+            return false;
+    }
+    return true;
 }
 
 void Table::finishWrite(Record written, qint64 rowid, bool keepWindow, quint64 versionBefore)

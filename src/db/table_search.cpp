@@ -1,4 +1,5 @@
 // db::Table: index switching, filters, ranges, key searches, Locate and Lookup.
+#include <algorithm>
 #include <cmath>
 
 #include "db/connection.h"
@@ -402,11 +403,99 @@ detail::SqlPart Table::matchCondition(const QString& fields, const QVariantList&
     return condition;
 }
 
+namespace {
+
+bool isNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return true;
+    default: return false;
+    }
+}
+
+bool isNumberType(FieldType type)
+{
+    switch (type) {
+    case FieldType::Number:
+    case FieldType::Money:
+    case FieldType::Bcd:
+    case FieldType::Short:
+    case FieldType::Long:
+    case FieldType::AutoInc: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+bool Table::standsOnOnlyMatch(const QString& fields, const QVariantList& values)
+{
+    // The view stands on a whole row read since the table was last written, the values name
+    // numbers of a key that allows one row only (the AutoInc column, or every column of a unique
+    // index), and the row holds them: no other row can be the first match. A record check may
+    // read the program's state, so a view with one always searches.
+    const Record* record = current();
+    if (state_ != DataSetState::Browse || stale_ || !record || record->readOnly || recordFiltered() ||
+        windowVersion_ != version())
+        return false;
+    const QStringList names = fields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (names.isEmpty() || names.size() != values.size())
+        return false;
+    std::vector<int> columns;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const int column = info_->columnIndex(names.at(i).trimmed());
+        if (column < 0 || !isNumberType(info_->columns[std::size_t(column)].type) || !isNumber(values.at(i)))
+            return false;
+        const Field* field = fieldOfColumn(column);
+        if (!field)
+            return false;
+        const QVariant& held = record->values[std::size_t(field->index())];
+        if (!isNumber(held) || held.toDouble() != values.at(i).toDouble())
+            return false;
+        columns.push_back(column);
+    }
+    const auto named = [&columns](int column) {
+        return std::find(columns.begin(), columns.end(), column) != columns.end();
+    };
+    if (info_->autoIncColumn >= 0 && named(info_->autoIncColumn))
+        return true;
+    const auto coversUnique = [&named](const detail::IndexInfo& index) {
+        if (!index.unique || index.columns.empty())
+            return false;
+        for (const detail::IndexColumn& column : index.columns)
+            if (!named(column.column))
+                return false;
+        return true;
+    };
+    if (info_->primary && coversUnique(*info_->primary))
+        return true;
+    return std::any_of(info_->indexes.begin(), info_->indexes.end(), coversUnique);
+}
+
 bool Table::locate(const QString& fields, const QVariantList& values, LocateOptions options)
 {
     checkActive();
     ensureLinked();
     checkBrowseMode();
+    // Already on the one row the values can name: the events run as for a move, nothing is read.
+    if (standsOnOnlyMatch(fields, values)) {
+        if (beforeScroll)
+            beforeScroll(*this);
+        if (standsOnOnlyMatch(fields, values)) {
+            eof_ = bof_ = false;
+            afterScrollEvents();
+            return true;
+        }
+        std::optional<Record> record = findFirst(matchCondition(fields, values, options));
+        if (!record)
+            return false;
+        moveToRecord(std::move(*record));
+        return true;
+    }
     const detail::SqlPart condition = matchCondition(fields, values, options);
     if (beforeScroll)
         beforeScroll(*this);

@@ -15,6 +15,24 @@ namespace {
 
 using namespace dbtest;
 
+// Counts the statements SQLite runs on a connection.
+struct StatementCounter {
+    explicit StatementCounter(sqlite3* handle) : handle(handle)
+    {
+        sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, &StatementCounter::trace, this);
+    }
+    ~StatementCounter() { sqlite3_trace_v2(handle, 0, nullptr, nullptr); }
+    StatementCounter(const StatementCounter&) = delete;
+    StatementCounter& operator=(const StatementCounter&) = delete;
+    static int trace(unsigned, void* self, void*, void*)
+    {
+        ++static_cast<StatementCounter*>(self)->statements;
+        return 0;
+    }
+    sqlite3* handle;
+    int statements = 0;
+};
+
 class ViewsOfOneTable : public ::testing::Test {
 protected:
     ViewsOfOneTable()
@@ -220,20 +238,7 @@ TEST_F(ViewsOfOneTable, RefreshLaterTellsTheWidgetsAtOnceAndReadsNothingUntilUse
     hrkt2.refresh();
     db::DataSource source(&hrkt2);
     QSignalSpy changed(&source, &db::DataSource::dataSetChanged);
-    struct StatementCounter {
-        explicit StatementCounter(sqlite3* handle) : handle(handle)
-        {
-            sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, &StatementCounter::trace, this);
-        }
-        ~StatementCounter() { sqlite3_trace_v2(handle, 0, nullptr, nullptr); }
-        static int trace(unsigned, void* self, void*, void*)
-        {
-            ++static_cast<StatementCounter*>(self)->statements;
-            return 0;
-        }
-        sqlite3* handle;
-        int statements = 0;
-    } counter(temp.database().handle());
+    StatementCounter counter(temp.database().handle());
 
     hrkt.edit();
     hrkt.fieldByName("MIKTAR").setAsFloat(7);
@@ -256,6 +261,71 @@ TEST_F(ViewsOfOneTable, RefreshLaterTellsTheWidgetsAtOnceAndReadsNothingUntilUse
     EXPECT_EQ(hrkt2.state(), db::DataSetState::Browse);
     hrkt.refresh();
     EXPECT_EQ(hrkt.fieldByName("MIKTAR").asFloat(), 8.0);
+}
+
+// A locate of the one row a unique number key names, on a view already standing on it and not
+// written since, reads nothing and runs the scroll events; any write of the table makes it search.
+TEST_F(ViewsOfOneTable, LocateOfTheRowTheViewStandsOnReadsNothing)
+{
+    for (const char* name : {"bir", "iki"})
+        addRow(hrkt, {{"ACIKLAMA", name}, {"MIKTAR", 1}});
+    const qint64 second = hrkt.fieldByName("AUTO_HRKNO").asInteger();
+    int scrolls = 0;
+    hrkt.beforeScroll = [&](db::Table&) { ++scrolls; };
+    hrkt.afterScroll = [&](db::Table&) { ++scrolls; };
+    StatementCounter counter(temp.database().handle());
+    ASSERT_TRUE(hrkt.locate("AUTO_HRKNO", {second}));
+    ASSERT_TRUE(hrkt.locate("AUTO_HRKNO", {double(second)}));
+    EXPECT_EQ(counter.statements, 0);
+    EXPECT_EQ(scrolls, 4);
+    EXPECT_EQ(hrkt.fieldByName("ACIKLAMA").asString(), "iki");
+
+    // Not a unique key, or a text: searched as always (the first match in view order).
+    ASSERT_TRUE(hrkt.locate("MIKTAR", {1}));
+    EXPECT_EQ(hrkt.fieldByName("ACIKLAMA").asString(), "bir");
+    const int searches = counter.statements;
+    EXPECT_GT(searches, 0);
+
+    // Written through another view: searched again, and the row is read as stored now.
+    ASSERT_TRUE(hrkt2.locate("AUTO_HRKNO", {second}));
+    hrkt2.edit();
+    hrkt2.fieldByName("ACIKLAMA").setAsString("İKİ");
+    hrkt2.post();
+    ASSERT_TRUE(hrkt.locate("AUTO_HRKNO", {second}));
+    EXPECT_EQ(hrkt.fieldByName("ACIKLAMA").asString(), "İKİ");
+    hrkt2.remove();
+    EXPECT_FALSE(hrkt.locate("AUTO_HRKNO", {second}));
+}
+
+// A detail view posting a row that holds the master's values keeps it without asking SQLite
+// whether it passes the link; a row moved to another master leaves the view as before.
+TEST_F(ViewsOfOneTable, ARowPostedWithTheMastersValuesStaysWithoutAQuery)
+{
+    db::Table card(temp.database(), "stok.DB", "stok");
+    card.open();
+    addRow(card, {{"KODU", "A"}});
+    addRow(card, {{"KODU", "B"}});
+    ASSERT_TRUE(card.locate("KODU", {"A"}));
+    const double first = card.fieldByName("AUTO_STOKNO").asFloat();
+    db::DataSource source(&card);
+    hrkt.setIndexName("i_stokno");
+    hrkt.setMasterSource(&source);
+    hrkt.setMasterFields("AUTO_STOKNO");
+
+    hrkt.append();
+    hrkt.fieldByName("ACIKLAMA").setAsString("bir");
+    StatementCounter counter(temp.database().handle());
+    hrkt.post();
+    EXPECT_EQ(counter.statements, 1) << "the INSERT alone";
+    EXPECT_EQ(hrkt.fieldByName("STOKNO").asFloat(), first);
+    EXPECT_EQ(hrkt.fieldByName("ACIKLAMA").asString(), "bir");
+
+    hrkt.edit();
+    hrkt.fieldByName("STOKNO").setAsFloat(first + 1);
+    hrkt.post();
+    EXPECT_TRUE(hrkt.isEmpty()) << "the row went to the other card";
+    ASSERT_TRUE(card.locate("KODU", {"B"}));
+    EXPECT_EQ(walk(hrkt, "ACIKLAMA"), QStringList{"bir"});
 }
 
 TEST_F(ViewsOfOneTable, PostWritesOnlyTheFieldsAssignedDuringTheEdit)
