@@ -312,7 +312,11 @@ void Connection::fail(const QString& what) const
 
 Statement Connection::prepare(const QString& sql)
 {
-    QByteArray utf8 = sql.toUtf8();
+    return prepare(sql.toUtf8());
+}
+
+Statement Connection::prepare(QByteArray utf8)
+{
     auto it = freeStatements_.find(utf8);
     if (it != freeStatements_.end() && !it->empty()) {
         sqlite3_stmt* statement = it->back();
@@ -326,14 +330,14 @@ Statement Connection::prepare(const QString& sql)
     if (rc != SQLITE_OK) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(handle_));
         sqlite3_finalize(statement);
-        throw Error(QStringLiteral("SQLite: %1 (in: %2)").arg(message, sql));
+        throw Error(QStringLiteral("SQLite: %1 (in: %2)").arg(message, QString::fromUtf8(utf8)));
     }
     if (!statement)
         throw Error(QStringLiteral("SQLite: empty statement"));
     // One statement at a time: text after the first statement is refused, not silently dropped.
     if (tail && !QByteArray(tail).trimmed().isEmpty()) {
         sqlite3_finalize(statement);
-        throw Error(QStringLiteral("SQLite: only one statement can be run at a time (in: %1)").arg(sql));
+        throw Error(QStringLiteral("SQLite: only one statement can be run at a time (in: %1)").arg(QString::fromUtf8(utf8)));
     }
     return Statement(this, std::move(utf8), statement);
 }
@@ -364,6 +368,16 @@ void Connection::execute(const QString& sql)
         sqlite3_free(error);
         throw Error(QStringLiteral("SQLite: %1 (in: %2)").arg(message, sql));
     }
+}
+
+const QByteArray& Connection::levelStatement(std::vector<QByteArray>& texts, const char* verb, int level)
+{
+    if (texts.size() <= std::size_t(level))
+        texts.resize(std::size_t(level) + 1);
+    QByteArray& text = texts[std::size_t(level)];
+    if (text.isEmpty())
+        text = QByteArray(verb) + savepointName(level).toUtf8();
+    return text;
 }
 
 void Connection::runCached(const QString& sql)
@@ -548,7 +562,13 @@ void Connection::schemaChanged()
 
 quint64 Connection::dataVersion(const QString& key) const
 {
-    return allGeneration_ + tableGenerations_.value(key, 0);
+    const auto it = tableGenerations_.find(key);
+    return allGeneration_ + (it == tableGenerations_.end() ? 0 : it->second);
+}
+
+const quint64* Connection::tableGeneration(const QString& key)
+{
+    return &tableGenerations_[key];
 }
 
 void Connection::tableWritten(const QString& key)
@@ -584,7 +604,7 @@ void Connection::beginLevel()
         // read until this connection writes them. Rows read before it may not.
         everythingWritten();
     } else
-        runCached(QStringLiteral("SAVEPOINT ") + savepointName(depth_));
+        prepare(levelStatement(savepointSql_, "SAVEPOINT ", depth_)).run();
     ++depth_;
 }
 
@@ -595,7 +615,7 @@ void Connection::commitLevel()
     if (depth_ == 1)
         execute(QStringLiteral("COMMIT"));
     else
-        runCached(QStringLiteral("RELEASE ") + savepointName(depth_ - 1));
+        prepare(levelStatement(releaseSql_, "RELEASE ", depth_ - 1)).run();
     --depth_;
     levelChanges_.resize(std::size_t(depth_));
 }

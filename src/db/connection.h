@@ -11,6 +11,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "db/schema.h"
@@ -27,6 +28,10 @@ class Table;
 namespace db::detail {
 
 class Connection;
+
+struct QStringHash {
+    std::size_t operator()(const QString& text) const noexcept { return qHash(text); }
+};
 
 // A prepared statement leased from the connection's cache; reset and returned on destruction, so
 // no statement keeps a read lock after its owner is done with it.
@@ -125,6 +130,7 @@ public:
     const QString& filePath() const { return filePath_; }
 
     Statement prepare(const QString& sql);
+    Statement prepare(QByteArray utf8);  // the same for a text kept in UTF-8 by its caller
     // Runs SQL without results (one or several statements); not cached.
     void execute(const QString& sql);
     // Runs one statement without results through the statement cache (savepoints, releases).
@@ -144,6 +150,10 @@ public:
     // Write generations: every write through the store raises its table's generation; writes whose
     // tables are unknown (SQL run by queries, rollbacks) raise all. Caches compare these numbers.
     quint64 dataVersion(const QString& tableKey) const;
+    // The generation counter of one table, for a view that asks for it at every read (stays
+    // valid while the connection lives); dataVersion is allWritten() plus its value.
+    const quint64* tableGeneration(const QString& tableKey);
+    quint64 allWritten() const { return allGeneration_; }
     void tableWritten(const QString& tableKey);
     void everythingWritten();
     // Notices commits made by other connections (other processes) since the last call.
@@ -186,6 +196,8 @@ private:
     Connection(QString folder, QString filePath, sqlite3* handle);
     void applySettings();  // journal, durability, page cache and statistics, once at opening
     void returnStatement(const QByteArray& sql, sqlite3_stmt* statement);
+    // "SAVEPOINT kv_level_n" / "RELEASE kv_level_n", made once per level.
+    static const QByteArray& levelStatement(std::vector<QByteArray>& texts, const char* verb, int level);
     static void runRecordCheck(sqlite3_context* context, int argc, sqlite3_value** argv);
     // The exception a record check threw inside a statement, for Statement::step to rethrow.
     std::exception_ptr takeCheckFailure();
@@ -198,7 +210,8 @@ private:
     sqlite3* handle_ = nullptr;
     QHash<QByteArray, std::vector<sqlite3_stmt*>> freeStatements_;
     QHash<QString, std::shared_ptr<const TableInfo>> tables_;  // by lower-case name
-    QHash<QString, quint64> tableGenerations_;
+    // Node-based, so that tableGeneration's pointers stay valid as tables are added.
+    std::unordered_map<QString, quint64, QStringHash> tableGenerations_;
     quint64 allGeneration_ = 0;
     qint64 externalVersion_ = -1;
     int schemaVersion_ = -1;
@@ -212,6 +225,8 @@ private:
     qint64 lastCheckId_ = 0;
     Table* lastCheckView_ = nullptr;
     std::exception_ptr checkFailure_;
+    std::vector<QByteArray> savepointSql_;
+    std::vector<QByteArray> releaseSql_;
 };
 
 inline QString tableKey(const QString& name)

@@ -85,7 +85,7 @@ void Table::setFieldDefs(std::vector<FieldDef> defs)
 
 quint64 Table::version() const
 {
-    return connection_->dataVersion(tableKey_);
+    return connection_->allWritten() + *generation_;
 }
 
 void Table::invalidateCaches()
@@ -365,6 +365,10 @@ void Table::open()
             fail(QStringLiteral("Table '%1' does not exist in folder '%2'")
                      .arg(table, QDir::toNativeSeparators(connection_->folder())));
         tableKey_ = detail::tableKey(info_->name);
+        generation_ = connection_->tableGeneration(tableKey_);
+        insertSql_ = {};
+        updateSql_ = {};
+        locateKey_ = {};
         bindFields();
         resolveIndex();
         filterSql_ = {};

@@ -307,6 +307,24 @@ private:
     std::shared_ptr<detail::Connection> connection_;
     std::shared_ptr<const detail::TableInfo> info_;
     QString tableKey_;
+    const quint64* generation_ = nullptr;  // the connection's counter of writes to this table
+    // The INSERT and UPDATE texts of the last column set written, kept for the next post of the
+    // same columns (an entry form or a rule posts the same fields again and again).
+    struct WriteSql {
+        std::vector<int> columns;
+        QByteArray sql;
+        bool made = false;
+    };
+    WriteSql insertSql_;
+    WriteSql updateSql_;
+    // The field list of the last locate: its fields, whether they hold a unique number key.
+    struct LocateKey {
+        QString fields;
+        std::vector<int> fieldIndexes;
+        bool unique = false;
+        bool parsed = false;
+    };
+    LocateKey locateKey_;
     const detail::IndexInfo* index_ = nullptr;
     std::vector<int> indexColumns_;  // table columns of the current order keys
     detail::ViewSql sql_;

@@ -184,8 +184,10 @@ void Table::post()
         bool keysUnchanged = !inserting;
         bool wrote = inserting;
         if (inserting) {
-            QStringList columns;
-            QVariantList values;
+            std::vector<int> columns;
+            std::vector<const QVariant*> values;
+            columns.reserve(fields_.size());
+            values.reserve(fields_.size());
             std::vector<char> written(info_->columns.size(), 0);
             for (const auto& field : fields_) {
                 if (field->column_ < 0 || field->type() == FieldType::AutoInc)
@@ -193,54 +195,74 @@ void Table::post()
                 const QVariant& value = edit_.values[std::size_t(field->index())];
                 if (!value.isValid())
                     continue;
-                columns << info_->columns[std::size_t(field->column_)].quoted;
-                values << value;
+                columns.push_back(field->column_);
+                values.push_back(&value);
                 written[std::size_t(field->column_)] = 1;
             }
             // Link columns the view has no field for still take the master's values.
+            std::vector<QVariant> linkOnly;
+            linkOnly.reserve(std::size_t(linkValues_.size()));
             if (linkActive_) {
                 for (qsizetype i = 0; i < linkValues_.size(); ++i) {
                     const int column = indexColumns_[std::size_t(i)];
                     if (written[std::size_t(column)] || column == info_->autoIncColumn)
                         continue;
-                    const QVariant value = storageValue(linkValues_.at(i), info_->columns[std::size_t(column)].type);
+                    QVariant value = storageValue(linkValues_.at(i), info_->columns[std::size_t(column)].type);
                     if (!value.isValid())
                         continue;
-                    columns << info_->columns[std::size_t(column)].quoted;
-                    values << value;
+                    columns.push_back(column);
+                    linkOnly.push_back(std::move(value));
+                    values.push_back(&linkOnly.back());
                 }
             }
-            QString sql;
-            if (columns.isEmpty()) {
-                sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(sql_.from);
-            } else {
-                QStringList marks;
-                for (qsizetype i = 0; i < columns.size(); ++i)
-                    marks << QStringLiteral("?");
-                sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                          .arg(sql_.from, columns.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+            if (!insertSql_.made || insertSql_.columns != columns) {
+                QString sql;
+                if (columns.empty()) {
+                    sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(sql_.from);
+                } else {
+                    QStringList names;
+                    QStringList marks;
+                    for (int column : columns) {
+                        names << info_->columns[std::size_t(column)].quoted;
+                        marks << QStringLiteral("?");
+                    }
+                    sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                              .arg(sql_.from, names.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+                }
+                insertSql_ = {columns, sql.toUtf8(), true};
             }
-            detail::Statement statement = connection_->prepare(sql);
-            statement.bindAll(values);
+            detail::Statement statement = connection_->prepare(insertSql_.sql);
+            for (std::size_t i = 0; i < values.size(); ++i)
+                statement.bind(int(i) + 1, *values[i]);
             statement.run();
             rowid = sqlite3_last_insert_rowid(connection_->handle());
         } else {
             rowid = original_.rowid;
-            QStringList sets;
-            QVariantList values;
+            std::vector<int> columns;
+            std::vector<const QVariant*> values;
             for (const auto& field : fields_) {
                 const std::size_t i = std::size_t(field->index());
                 if (field->column_ < 0 || !assigned_[i])
                     continue;
-                sets << info_->columns[std::size_t(field->column_)].quoted + QLatin1String(" = ?");
-                values << edit_.values[i];
+                columns.push_back(field->column_);
+                values.push_back(&edit_.values[i]);
                 if (std::find(indexColumns_.begin(), indexColumns_.end(), field->column_) != indexColumns_.end())
                     keysUnchanged = false;
             }
-            if (!sets.isEmpty()) {
-                detail::Statement statement = connection_->prepare(
-                    QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(sql_.from, sets.join(QLatin1String(", "))));
-                statement.bindAll(values);
+            if (!columns.empty()) {
+                if (!updateSql_.made || updateSql_.columns != columns) {
+                    QStringList sets;
+                    for (int column : columns)
+                        sets << info_->columns[std::size_t(column)].quoted + QLatin1String(" = ?");
+                    updateSql_ = {columns,
+                                  QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                                      .arg(sql_.from, sets.join(QLatin1String(", ")))
+                                      .toUtf8(),
+                                  true};
+                }
+                detail::Statement statement = connection_->prepare(updateSql_.sql);
+                for (std::size_t i = 0; i < values.size(); ++i)
+                    statement.bind(int(i) + 1, *values[i]);
                 statement.bindInt(int(values.size()) + 1, rowid);
                 statement.run();
                 if (sqlite3_changes(connection_->handle()) == 0)

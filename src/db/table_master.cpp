@@ -54,7 +54,11 @@ bool Table::computeLink(bool& active, QVariantList& values) const
     values.clear();
     if (!masterSource_ || masterFields_.trimmed().isEmpty() || !masterSource_->isActive())
         return false;
-    const std::vector<Field*> fields = masterSource_->dataSet()->fieldList(masterFields_);
+    const DataSet& master = *masterSource_->dataSet();
+    std::vector<const Field*> fields;
+    fields.reserve(std::size_t(masterFieldNames_.size()));
+    for (const QString& name : masterFieldNames_)
+        fields.push_back(&master.fieldByName(name));
     if (fields.size() > sql_.keys.size())
         fail(QStringLiteral("The index has fewer fields than the master fields '%1'").arg(masterFields_));
     for (const Field* field : fields)

@@ -442,38 +442,44 @@ bool Table::standsOnOnlyMatch(const QString& fields, const QVariantList& values)
     if (state_ != DataSetState::Browse || stale_ || !record || record->readOnly || recordFiltered() ||
         windowVersion_ != version())
         return false;
-    const QStringList names = fields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    if (names.isEmpty() || names.size() != values.size())
-        return false;
-    std::vector<int> columns;
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        const int column = info_->columnIndex(names.at(i).trimmed());
-        if (column < 0 || !isNumberType(info_->columns[std::size_t(column)].type) || !isNumber(values.at(i)))
-            return false;
-        const Field* field = fieldOfColumn(column);
-        if (!field)
-            return false;
-        const QVariant& held = record->values[std::size_t(field->index())];
-        if (!isNumber(held) || held.toDouble() != values.at(i).toDouble())
-            return false;
-        columns.push_back(column);
-    }
-    const auto named = [&columns](int column) {
-        return std::find(columns.begin(), columns.end(), column) != columns.end();
-    };
-    if (info_->autoIncColumn >= 0 && named(info_->autoIncColumn))
-        return true;
-    const auto coversUnique = [&named](const detail::IndexInfo& index) {
-        if (!index.unique || index.columns.empty())
-            return false;
-        for (const detail::IndexColumn& column : index.columns)
-            if (!named(column.column))
+    if (!locateKey_.parsed || locateKey_.fields != fields) {
+        // Rules locate by the same few field lists again and again: what a list names is kept.
+        locateKey_ = {fields, {}, false, true};
+        std::vector<int> columns;
+        for (const QString& name : fields.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const int column = info_->columnIndex(name.trimmed());
+            const Field* field = column < 0 ? nullptr : fieldOfColumn(column);
+            if (!field || !isNumberType(info_->columns[std::size_t(column)].type)) {
+                locateKey_.fieldIndexes.clear();
                 return false;
-        return true;
-    };
-    if (info_->primary && coversUnique(*info_->primary))
-        return true;
-    return std::any_of(info_->indexes.begin(), info_->indexes.end(), coversUnique);
+            }
+            columns.push_back(column);
+            locateKey_.fieldIndexes.push_back(field->index());
+        }
+        const auto named = [&columns](int column) {
+            return std::find(columns.begin(), columns.end(), column) != columns.end();
+        };
+        const auto coversUnique = [&named](const detail::IndexInfo& index) {
+            if (!index.unique || index.columns.empty())
+                return false;
+            for (const detail::IndexColumn& column : index.columns)
+                if (!named(column.column))
+                    return false;
+            return true;
+        };
+        locateKey_.unique = !columns.empty() &&
+                            ((info_->autoIncColumn >= 0 && named(info_->autoIncColumn)) ||
+                             (info_->primary && coversUnique(*info_->primary)) ||
+                             std::any_of(info_->indexes.begin(), info_->indexes.end(), coversUnique));
+    }
+    if (!locateKey_.unique || std::size_t(values.size()) != locateKey_.fieldIndexes.size())
+        return false;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const QVariant& held = record->values[std::size_t(locateKey_.fieldIndexes[std::size_t(i)])];
+        if (!isNumber(values.at(i)) || !isNumber(held) || held.toDouble() != values.at(i).toDouble())
+            return false;
+    }
+    return true;
 }
 
 bool Table::locate(const QString& fields, const QVariantList& values, LocateOptions options)
