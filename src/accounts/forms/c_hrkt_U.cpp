@@ -22,12 +22,12 @@
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
 #include "core/forms/currency_card_offer.h"
+#include "core/forms/movement_sides.h"
 #include "core/rights/rights.h"
 #include "core/startup/welcome.h"
 #include "db/errors.h"
 #include "db/query.h"
 #include "db/table.h"
-#include "platform/colors.h"
 #include "platform/file_opener.h"
 #include "stock/card_form_rules.h"
 #include "ui/db_check_box.h"
@@ -51,17 +51,6 @@ db::Field& field(const db::DataSet& d, const char* name) { return d.fieldByName(
 
 const QString kRecordPage = QStringLiteral("          CARİ HAREKET &KAYDI          ");
 const QString kCashRecordPage = QStringLiteral("         KASA HAREKET &KAYDI         ");
-
-// The shade of a disabled amount side (light grey).
-QColor shade() { return platform::colors::fromTColor(15134950); }
-
-void paintBase(QWidget* w, const QColor& colour)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, colour);
-    p.setColor(QPalette::Disabled, QPalette::Base, colour);
-    w->setPalette(p);
-}
 
 QStringList bankNames()
 {
@@ -559,22 +548,10 @@ void Tc_hrkt_F::updateAmountControls()
     const bool ownEntered = !t.isActive() || field(t, "ISLEM").isNull() || field(t, "ISLEM").asBoolean();
     ownGroup_->setTitle(ownEntered ? QStringLiteral("İşlem Tutarı") : QStringLiteral("Kpb Karşılığı"));
     foreignGroup_->setTitle(ownEntered ? QStringLiteral("Döviz Karşılığı") : QStringLiteral("İşlem Tutarı"));
-    const auto side = [](std::initializer_list<QWidget*> widgets, bool enabled) {
-        for (QWidget* w : widgets) {
-            w->setEnabled(enabled);
-            paintBase(w, enabled ? QColor(Qt::white) : shade());
-        }
-    };
-    side({control(QStringLiteral("KPB_TUTAR"))}, ownEntered);
-    side({control(QStringLiteral("DOVIZ_TUTAR")), symbolCombo_}, !ownEntered);
-    // In the grid the side that is not entered is read-only.
-    for (int i = 0; i < int(grid_->columns().size()); ++i) {
-        const QString& name = grid_->columns()[std::size_t(i)].field;
-        if (name == QLatin1String("KPB_TUTAR"))
-            grid_->setColumnReadOnly(i, !ownEntered);
-        else if (name == QLatin1String("DOVIZ_TUTAR") || name == QLatin1String("DOVIZ_SIMGE"))
-            grid_->setColumnReadOnly(i, ownEntered);
-    }
+    core::setSideEntered({control(QStringLiteral("KPB_TUTAR"))}, ownEntered);
+    core::setSideEntered({control(QStringLiteral("DOVIZ_TUTAR")), symbolCombo_}, !ownEntered);
+    core::setGridSides(*grid_, ownEntered, QStringLiteral("KPB_TUTAR"),
+                       {QStringLiteral("DOVIZ_TUTAR"), QStringLiteral("DOVIZ_SIMGE")});
 }
 
 void Tc_hrkt_F::updateReceiptCaption()

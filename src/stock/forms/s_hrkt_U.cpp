@@ -17,10 +17,10 @@
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
 #include "core/forms/currency_card_offer.h"
+#include "core/forms/movement_sides.h"
 #include "core/settings/option_globals.h"
 #include "db/errors.h"
 #include "db/table.h"
-#include "platform/colors.h"
 #include "stock/card_form_rules.h"
 #include "stock/forms/s_hkur_U.h"
 #include "stock/movement_entry.h"
@@ -57,16 +57,6 @@ constexpr int kSlideIn[] = {-518, -390, -262, -134, 3};
 constexpr int kSlideOut[] = {147, 277, 403, 531, 700};
 constexpr int kPanelTop = 6;
 
-// The shade of a disabled price side (BGR 15134950).
-QColor shade() { return platform::colors::fromTColor(15134950); }
-
-void paintBase(QWidget* w, const QColor& colour)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, colour);
-    p.setColor(QPalette::Disabled, QPalette::Base, colour);
-    w->setPalette(p);
-}
 
 QString lines(QString text) { return text.replace(QLatin1Char('\r'), QLatin1Char('\n')); }
 
@@ -566,22 +556,11 @@ void Ts_hrkt_F::updatePriceSides()
     const bool ownEntered = !t.isActive() || field(t, "ISLEM").isNull() || field(t, "ISLEM").asBoolean();
     ownGroup_->setTitle(ownEntered ? QStringLiteral("Fiyatı") : QStringLiteral("Kpb Karşılığı"));
     foreignGroup_->setTitle(ownEntered ? QStringLiteral("Döviz Karşılığı") : QStringLiteral("Fiyatı"));
-    const auto side = [](std::initializer_list<QWidget*> widgets, bool enabled) {
-        for (QWidget* w : widgets) {
-            w->setEnabled(enabled);
-            paintBase(w, enabled ? QColor(Qt::white) : shade());
-        }
-    };
-    side({control(QStringLiteral("KPB_FIYATI")), button(QStringLiteral("Button_kpb_fiyatlari"))}, ownEntered);
-    side({control(QStringLiteral("DVZ_FIYATI")), button(QStringLiteral("Button_dvz_fiyatlari")), symbolCombo_}, !ownEntered);
-    // In the grid the side that is not entered is read-only.
-    for (int i = 0; i < int(grid_->columns().size()); ++i) {
-        const QString& name = grid_->columns()[std::size_t(i)].field;
-        if (name == QLatin1String("KPB_FIYATI"))
-            grid_->setColumnReadOnly(i, !ownEntered);
-        else if (name == QLatin1String("DVZ_FIYATI") || name == QLatin1String("DVZ_SIMGESI"))
-            grid_->setColumnReadOnly(i, ownEntered);
-    }
+    core::setSideEntered({control(QStringLiteral("KPB_FIYATI")), button(QStringLiteral("Button_kpb_fiyatlari"))}, ownEntered);
+    core::setSideEntered({control(QStringLiteral("DVZ_FIYATI")), button(QStringLiteral("Button_dvz_fiyatlari")), symbolCombo_},
+                         !ownEntered);
+    core::setGridSides(*grid_, ownEntered, QStringLiteral("KPB_FIYATI"),
+                       {QStringLiteral("DVZ_FIYATI"), QStringLiteral("DVZ_SIMGESI")});
 }
 
 void Ts_hrkt_F::afterScroll()
@@ -620,7 +599,7 @@ void Ts_hrkt_F::openPanel(Panel panel)
         QWidget* price = control(name);
         const bool offered = stock::cardPriceOffered(name, out);
         price->setEnabled(offered);
-        paintBase(price, offered ? QColor(Qt::white) : frame->palette().color(QPalette::Window));
+        core::paintBase(price, offered ? QColor(Qt::white) : frame->palette().color(QPalette::Window));
     }
     (panel == Panel::Own ? foreignPanel_ : ownPanel_)->hide();
     panel_ = panel;
