@@ -221,6 +221,7 @@ core::ImportOutcome importAccounts(core::TData& data, const platform::Spreadshee
     const int keyColumn = key ? columnOf(settings.columns, QLatin1String(key->field)) : 0;
 
     core::ImportRun run;
+    run.title = QStringLiteral("LÜTFEN BEKLEYİN..   EXCELDEN CARİ LİSTESİ ALINIYOR..");
     run.firstRow = settings.firstRow;
     run.lastRow = settings.lastRow;
     run.batchSize = settings.transactionRows;
@@ -348,6 +349,7 @@ core::ImportOutcome importMovements(core::TData& data, const platform::Spreadshe
     };
 
     core::ImportRun run;
+    run.title = QStringLiteral("LÜTFEN BEKLEYİN.. Excelden Cari Hareket Girişi Yapılıyor..");
     run.firstRow = settings.firstRow;
     run.lastRow = settings.lastRow;
     run.batchSize = settings.transactionRows;

@@ -4,6 +4,7 @@
 #include "stock/rules.h"
 
 #include "core/data/data_modules.h"
+#include "core/helpers/run_notices.h"
 #include "db/errors.h"
 #include "db/query.h"
 #include "stock/stock_state.h"
@@ -42,13 +43,19 @@ void checkDuplicate(db::Table& t)
     if (q.isEmpty())
         return;
     const QString other = F(q, "CINSI").asString();
-    ui::messages().warning(QStringLiteral("BU BARKOD BAŞKA ÜRÜNDE DE KULLANILIYOR!"),
-                           QStringLiteral("BARKODU Aynı Olan %1 Adet Daha Stok Kaydınız Var!\r\rÖrneğin: %2 isimli "
+    const QString notice = QStringLiteral("BARKODU Aynı Olan %1 Adet Daha Stok Kaydınız Var!\r\rÖrneğin: %2 isimli "
                                           "stokta da aynı barkod kullanılıyor.")
                                .arg(F(q, "N").asInteger())
-                               .arg(other));
-    if (!isSet(stok_barkod_formu_acik))
+                               .arg(other);
+    if (!isSet(stok_barkod_formu_acik)) {
+        // A run of many posts (a bulk tool, an import) tells it once, with its other warnings.
+        if (core::RunWarnings* summary = core::RunWarnings::current())
+            summary->add(QStringLiteral("Barkod %1:").arg(barcode), notice);
+        else
+            ui::messages().warning(QStringLiteral("BU BARKOD BAŞKA ÜRÜNDE DE KULLANILIYOR!"), notice);
         return;
+    }
+    ui::messages().warning(QStringLiteral("BU BARKOD BAŞKA ÜRÜNDE DE KULLANILIYOR!"), notice);
     ui::messages().warning(QStringLiteral("KAYIT BAŞARISIZ!"),
                            QStringLiteral("İşlem İptal Edildi. Barkod okuturken sorun yaşamamak için; \r\r- %1 "
                                           "ürünündeki barkodu kaldırmalısınız.\r- yada bu ürüne farklı bir barkod "

@@ -186,6 +186,7 @@ core::ImportOutcome importCards(core::TData& data, const platform::SpreadsheetTa
     db::Field& barcodeField = F(barcodes, QLatin1String(kBarcodeField));
 
     core::ImportRun run;
+    run.title = QStringLiteral("LÜTFEN BEKLEYİN..   EXCELDEN STOK LİSTESİ ALINIYOR..");
     run.firstRow = settings.firstRow;
     run.lastRow = settings.lastRow;
     run.batchSize = settings.transactionRows;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/helpers/run_notices.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "db/turkish.h"
@@ -80,20 +81,10 @@ QStringList cardWarningTexts(const CardWarningFacts& card, const QDate& today)
     return texts;
 }
 
-namespace {
-
-CardWarningSummary*& collecting()
-{
-    static CardWarningSummary* current = nullptr;
-    return current;
-}
-
-} // namespace
-
 void cardWarnings(const CardWarningFacts& card, const QDate& today)
 {
     for (const QString& text : cardWarningTexts(card, today)) {
-        if (CardWarningSummary* summary = collecting())
+        if (core::RunWarnings* summary = core::RunWarnings::current())
             summary->add(card.name, text);
         else
             ui::messages().warning(QStringLiteral("Uyarı"), card.name + QLatin1Char('\r') + text);
@@ -103,38 +94,6 @@ void cardWarnings(const CardWarningFacts& card, const QDate& today)
 void cardWarnings(const db::Table& card, const QDate& today)
 {
     cardWarnings(cardWarningFacts(card), today);
-}
-
-CardWarningSummary::CardWarningSummary() : previous_(collecting())
-{
-    collecting() = this;
-}
-
-CardWarningSummary::~CardWarningSummary()
-{
-    collecting() = previous_;
-}
-
-void CardWarningSummary::add(const QString& name, const QString& text)
-{
-    warnings_ << name + QLatin1Char(' ') + text;
-}
-
-QString warningSummaryText(const QStringList& warnings)
-{
-    constexpr int kShown = 30;
-    QString text = QStringLiteral("İşlem sırasında %1 stok uyarısı oluştu:\r").arg(warnings.size());
-    for (int i = 0; i < warnings.size() && i < kShown; ++i)
-        text += QLatin1Char('\r') + warnings.at(i);
-    if (warnings.size() > kShown)
-        text += QStringLiteral("\r... ve %1 uyarı daha.").arg(warnings.size() - kShown);
-    return text;
-}
-
-void CardWarningSummary::show() const
-{
-    if (!warnings_.isEmpty())
-        ui::messages().warning(QStringLiteral("Uyarı"), warningSummaryText(warnings_));
 }
 
 int cardsWithSameName(const db::Table& card)

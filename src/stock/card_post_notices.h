@@ -37,32 +37,10 @@ CardWarningFacts cardWarningFacts(const db::Table& card);
 QStringList cardWarningTexts(const CardWarningFacts& card, const QDate& today);
 
 // The warnings of the card being posted, each a message titled "Uyarı" made of the card's name, a
-// line break and the text; while a CardWarningSummary is collecting, they go into it instead.
+// line break and the text; while a core::RunWarnings is collecting (a bulk walk, an import), they
+// go into it instead.
 void cardWarnings(const db::Table& card, const QDate& today);
 void cardWarnings(const CardWarningFacts& card, const QDate& today);
-
-// Collects the card warnings of a bulk walk (one post after another) instead of a box per card,
-// for as long as it lives; show() then gives them in one box.
-class CardWarningSummary {
-public:
-    CardWarningSummary();
-    ~CardWarningSummary();
-    CardWarningSummary(const CardWarningSummary&) = delete;
-    CardWarningSummary& operator=(const CardWarningSummary&) = delete;
-
-    void add(const QString& name, const QString& text);
-    // "<name> <text>" per warning, in the order raised.
-    const QStringList& warnings() const { return warnings_; }
-    // One box titled "Uyarı" listing the first 30 warnings and the number of the rest; nothing
-    // when there are none.
-    void show() const;
-
-private:
-    QStringList warnings_;
-    CardWarningSummary* previous_;
-};
-// The text of that box.
-QString warningSummaryText(const QStringList& warnings);
 
 // The other cards whose name (CINSI), respectively code (STOKKODU, when not empty), equals the
 // card's, compared with Turkish case folding; the card itself is left out when it is stored.

@@ -4,10 +4,10 @@
 #include "stock/rules.h"
 
 #include "core/data/data_modules.h"
+#include "core/helpers/run_notices.h"
 #include "db/errors.h"
 #include "db/query.h"
 #include "stock/card_view.h"
-#include "stock/code_name_answers.h"
 #include "ui/messages.h"
 
 namespace stock {
@@ -44,7 +44,8 @@ void offerCodeName(core::TData& data, const CodeField& code, const db::Field& fi
     found.open();
     if (!found.isEmpty())
         return;
-    CodeNameAnswers* answers = CodeNameAnswers::current();
+    // Asked once per name in a run of many posts: a "no" holds for the rest of the run.
+    core::RunAnswers* answers = core::RunAnswers::current();
     const QString table = QLatin1String(code.table);
     if (answers && answers->declined(table, name))
         return;

@@ -10,7 +10,7 @@
 // for each card in the snapshot's order: the edit right (once, before the first card), the user
 // stamp and the change moment, the foreign-price refusal (the walk stops at that card; the cards
 // before it keep their new values) and the warnings, which go into the running
-// CardWarningSummary (card_post_notices.h). The progress offers a cancel: the cards done so far
+// core::RunWarnings (core/helpers/run_notices.h). The progress offers a cancel: the cards done so far
 // keep their new values.
 
 #include <QString>

@@ -1,6 +1,5 @@
 #include "ui/sheet_import_screen.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -374,42 +373,6 @@ void SheetImportScreen::done(int result)
 {
     storeMapping();
     Screen::done(result);
-}
-
-SheetImportProgress::SheetImportProgress(QWidget* parent, const QString& title, int total)
-    : dialog_(parent), total_(std::max(0, total))
-{
-    dialog_.setWindowTitle(title);
-    dialog_.setWindowModality(Qt::WindowModal);
-    dialog_.setCancelButtonText(QStringLiteral("İptal"));
-    dialog_.setMinimumDuration(0);
-    dialog_.setAutoClose(false);
-    dialog_.setAutoReset(false);
-    dialog_.setRange(0, std::max(1, total_));
-    dialog_.setLabelText(QStringLiteral("%1\rToplam %2 Kayıt Alınacak\r0. Kayıt İşleniyor..").arg(title).arg(total_)
-                             .replace(QLatin1Char('\r'), QLatin1Char('\n')));
-    dialog_.setMinimumWidth(420);
-    dialog_.setValue(0);
-}
-
-SheetImportProgress::~SheetImportProgress()
-{
-    dialog_.close();
-}
-
-bool SheetImportProgress::step(int done)
-{
-    // The window is repainted a few times a second, not at every row.
-    if (done < total_ && shown_.isValid() && shown_.elapsed() < 100)
-        return !dialog_.wasCanceled();
-    shown_.start();
-    dialog_.setLabelText(QStringLiteral("%1\nToplam %2 Kayıt Alınacak\n%3. Kayıt İşleniyor..")
-                             .arg(dialog_.windowTitle()).arg(total_).arg(done));
-    dialog_.setValue(std::min(done, dialog_.maximum()));
-    // A window-modal dialog handles its events in setValue; without a shown window (tests) the
-    // cancel flag stays as it is.
-    QApplication::processEvents(QEventLoop::AllEvents, 5);
-    return !dialog_.wasCanceled();
 }
 
 } // namespace ui

@@ -9,10 +9,8 @@
 // What a run needs before it starts is checked here with the users' own messages: the row range,
 // the column letters (a letter outside "A" to "CG" is refused naming its field, before anything is
 // read), the file (chosen in a dialog, read whole; a file that cannot be read is reported). The
-// run itself reports through SheetImportProgress, which has a cancel button.
+// run itself shows its progress, with a cancel button, on the program's progress window.
 
-#include <QElapsedTimer>
-#include <QProgressDialog>
 #include <QStringList>
 #include <map>
 #include <optional>
@@ -122,22 +120,6 @@ private:
     QCheckBox* addEmptyKey_ = nullptr;
     bool restored_ = false;
     bool noticeShown_ = false;
-};
-
-// The progress of a run with a cancel button: "Toplam N Kayıt Alınacak" and "n. Kayıt
-// İşleniyor..". step() is handed to the import rules; it answers false once the user cancelled.
-// The window closes when the run ends (the object goes), also when an error passes.
-class SheetImportProgress {
-public:
-    SheetImportProgress(QWidget* parent, const QString& title, int total);
-    ~SheetImportProgress();
-    bool step(int done);
-    QProgressDialog& dialog() { return dialog_; }
-
-private:
-    QProgressDialog dialog_;
-    int total_;
-    QElapsedTimer shown_;
 };
 
 } // namespace ui

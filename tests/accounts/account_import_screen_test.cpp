@@ -14,8 +14,10 @@
 #include <gtest/gtest.h>
 
 #include "accounts/forms/c_hrkt_import_U.h"
+#include "accounts/account_flags.h"
 #include "accounts/forms/c_kart_import_U.h"
 #include "accounts_fixture.h"
+#include "platform/app_state.h"
 
 namespace {
 
@@ -91,4 +93,38 @@ TEST(AccountImportScreen, MovementRunWithoutItsKeyColumnIsRefusedFirst)
     EXPECT_EQ(count(f, "SELECT COUNT(*) FROM cari"), 2);
     EXPECT_EQ(count(f, "SELECT COUNT(*) FROM c_hrkt WHERE NUMBER5 = 1002"), 2);
     EXPECT_EQ(screen.result(), QDialog::Accepted);
+}
+
+// A group missing from the group list, named on every row: offered once for the run; a "no"
+// keeps the name on the accounts without adding it to the list.
+TEST(AccountImportScreen, AMissingGroupIsOfferedOncePerRun)
+{
+    kvtest::AccountsFixture f;
+    Files files;
+    const QString file = files.csv(QStringLiteral("Kaya Ltd;Toptancılar\nDemir AŞ;Toptancılar\nSu AŞ;Toptancılar\n").toUtf8());
+    const platform::FlagGuard importing(accounts::cari_excel_giris_modu);
+    f.boxes->expectMessage(ui::Answer::Ok, {.title = "LÜTFEN DİKKAT !"});
+    AccountCardImportScreen screen(f.data(), 1003);
+    screen.show();
+    QCoreApplication::processEvents();
+    screen.setFileChooser([&] { return file; });
+    screen.columnBox("TICARIUNVANI")->setCurrentText("A");
+    screen.columnBox("GRUBU")->setCurrentText("B");
+    screen.firstRowBox()->setCurrentText("1");
+    screen.lastRowBox()->setCurrentText("3");
+    f.boxes->expectMessage(ui::Answer::Ok, {.title = "Bilgi"});
+    f.boxes->expectMessage(ui::Answer::No, {.title = "Soru", .text = "Bu Cari Grubu, Cari Grup Kayıtlarınızda Mevcut Değil!\rŞimdi "
+                                                                     "Eklemek İster Misiniz?"});
+    screen.createButton()->click();
+    EXPECT_EQ(f.boxes->pending(), 0u);
+    EXPECT_EQ(screen.written(), 3);
+    const auto withGroup = [&f](const char* table, const char* column) {
+        db::Query q(f.program.companyDatabase(),
+                    QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(QLatin1String(table), QLatin1String(column)));
+        q.addBindValue(QStringLiteral("Toptancılar"));
+        q.open();
+        return q.field(0).asInteger();
+    };
+    EXPECT_EQ(withGroup("cari", "GRUBU"), 3);
+    EXPECT_EQ(withGroup("c_grup", "GRUPADI"), 0) << "declined, not added";
 }

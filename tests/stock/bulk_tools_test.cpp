@@ -11,6 +11,7 @@
 
 #include "accounts/store.h"
 #include "core/data/table_groups.h"
+#include "core/helpers/run_notices.h"
 #include "db/table.h"
 #include "db/transaction.h"
 #include "stock/bulk_overwrite.h"
@@ -128,6 +129,35 @@ TEST_F(BulkTools, ARefusedCardStopsTheOverwriteAndTheCardsBeforeItKeepTheirValue
     EXPECT_DOUBLE_EQ(cardValue(b, "KPB_ALIS"), 0);
     EXPECT_DOUBLE_EQ(cardValue(c, "KPB_ALIS"), 0) << "the walk stops at the refused card";
     EXPECT_FALSE(data().stok().isEditing());
+}
+
+// The code given as a barcode while another card carries it: one line per card in the run's
+// summary, no box per card.
+TEST_F(BulkTools, CodesUsedAsBarcodesElsewhereGoIntoTheRunsSummary)
+{
+    const double a = card(QStringLiteral("Ayva"), QStringLiteral("X1"), QString());
+    const double b = card(QStringLiteral("Bal"), QStringLiteral("X2"), QString());
+    const double other = card(QStringLiteral("Dut"), QStringLiteral("D1"), QString());
+    for (const char* number : {"X1", "X2"}) {
+        db::Query used(database(), QStringLiteral("INSERT INTO s_barkod (BARKOD_STOKNO, BARKOD_NUMARASI, NUMBER1) VALUES (?, ?, -1)"));
+        used.addBindValue(other);
+        used.addBindValue(QLatin1String(number));
+        used.exec();
+    }
+    stock::CardOverwrite o;
+    o.codeAsBarcode = true;
+    core::RunWarnings warnings;
+    const stock::BulkResult result = stock::overwriteCards(data(), data().stok(), {a, b}, o);
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM s_barkod WHERE BARKOD_STOKNO IN (?, ?)"), {a, b}), 2);
+    EXPECT_EQ(warnings.warnings(),
+              (QStringList{QStringLiteral("Barkod X1: BARKODU Aynı Olan 1 Adet Daha Stok Kaydınız Var! Örneğin: Dut isimli "
+                                          "stokta da aynı barkod kullanılıyor."),
+                           QStringLiteral("Barkod X2: BARKODU Aynı Olan 1 Adet Daha Stok Kaydınız Var! Örneğin: Dut isimli "
+                                          "stokta da aynı barkod kullanılıyor.")}));
+    boxes->expectMessage(ui::Answer::Ok, {QStringLiteral("Uyarı"), core::runWarningsText(warnings.warnings())});
+    warnings.show();
+    EXPECT_TRUE(core::runWarningsText(warnings.warnings()).startsWith(QStringLiteral("İşlem sırasında 2 uyarı oluştu:")));
 }
 
 TEST_F(BulkTools, LabelTransferWritesOneRowPerCardOrVariantAndRefreshesIt)

@@ -138,3 +138,44 @@ TEST_F(CardImportScreen, AFailingRowIsReportedAndTheRowsBeforeItStay)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM stok WHERE NUMBER5 = 1500"), 1);
     EXPECT_EQ(screen->result(), QDialog::Accepted);
 }
+
+// Every row of an update pass raises warnings (the minimum above the quantity on a card with the
+// limit warning on, a barcode another card carries) and names a quality missing from its list:
+// the quality is offered once, and the warnings come in one box at the end naming each card.
+TEST_F(CardImportScreen, TheRowsWarningsComeInOneBoxAtTheEnd)
+{
+    for (const char* name : {"Elma", "Armut", "Kiraz"})
+        makeCard(QLatin1String(name));
+    const double other = makeCard(QStringLiteral("Diğer"));
+    database().execute(QStringLiteral("UPDATE stok SET LIMITSINIRLARI_UYARISI = 1 WHERE CINSI <> 'Diğer'"));
+    db::Query used(database(), QStringLiteral("INSERT INTO s_barkod (BARKOD_STOKNO, BARKOD_NUMARASI, NUMBER1) VALUES (?, '999', -1)"));
+    used.addBindValue(other);
+    used.exec();
+    data().stok().refresh();
+    writeCsv(QByteArray("Elma;5;Birinci;999\nArmut;5;Birinci;\nKiraz;5;Birinci;999\n"));
+
+    auto screen = open(1700);
+    screen->columnBox("STOKKODU")->setCurrentText("A");
+    screen->columnBox("ALTLIMIT")->setCurrentText("B");
+    screen->columnBox("KALITE")->setCurrentText("C");
+    screen->columnBox("BARKOD_NUMARASI")->setCurrentText("D");
+    screen->firstRowBox()->setCurrentText("1");
+    screen->lastRowBox()->setCurrentText("3");
+    screen->keyBox()->setCurrentText("STOKKODU");
+    boxes->expectMessage(ui::Answer::Ok, {.title = "Bilgi", .text = "Stok Girişinin Yapılacağı Excel Dosyasını Seçiniz.."});
+    boxes->expectMessage(ui::Answer::No, {.title = "Soru"});
+    boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı"});
+    screen->updateButton()->click();
+    EXPECT_EQ(boxes->pending(), 0u);
+    EXPECT_EQ(screen->written(), 3);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM stok WHERE NUMBER5 = 1700 AND ALTLIMIT = 5 AND KALITE = 'Birinci'"), 3);
+
+    const QString told = boxes->shown().back().message.text;
+    EXPECT_TRUE(told.startsWith(QStringLiteral("İşlem sırasında 5 uyarı oluştu:"))) << told.toStdString();
+    for (const char* name : {"Elma", "Armut", "Kiraz"})
+        EXPECT_TRUE(told.contains(QLatin1String(name) + QStringLiteral(" Ürününün, Stokta Bulunan Miktarı Bulunması "
+                                                                       "Gereken Min.Miktarın Altına Düştü!")))
+            << name;
+    EXPECT_EQ(told.count(QStringLiteral("Barkod 999: BARKODU Aynı Olan")), 2) << told.toStdString();
+    EXPECT_EQ(screen->result(), QDialog::Accepted);
+}

@@ -13,6 +13,7 @@
 #include "db/table.h"
 #include "platform/spreadsheet_reader.h"
 #include "stock/card_import.h"
+#include "ui/progress.h"
 #include "stock_test_support.h"
 
 namespace {
@@ -322,6 +323,30 @@ TEST_F(CardImport, ACancelledRunKeepsWholeRows)
     EXPECT_EQ(outcome.written, 2);
     EXPECT_EQ(count(), 2);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM s_barkod")).toInt(), 2);
+}
+
+// The run shows its rows on the program's progress window; its cancel button stops the run after
+// whole rows, and the window closes.
+TEST_F(CardImport, TheProgressWindowShowsTheRowsAndItsCancelKeepsWholeRows)
+{
+    writeBytes(path("dort.csv"), QByteArray("A;10\nB;20\nC;30\nD;40\n"));
+    ui::ProgressRecorder progress;
+    const ui::ProgressInstaller installed(progress);
+    progress.cancelAt(2);
+    stock::CardImportSettings settings;
+    settings.columns = {{"CINSI", 1}, {"BARKOD_NUMARASI", 2}};
+    settings.batchNumber = 6;
+    const core::ImportOutcome outcome = import(path("dort.csv"), settings);
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_TRUE(outcome.ok());
+    EXPECT_EQ(outcome.written, 2);
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM s_barkod")).toInt(), 2);
+    EXPECT_EQ(progress.events().front().text,
+              QStringLiteral("LÜTFEN BEKLEYİN..   EXCELDEN STOK LİSTESİ ALINIYOR..\nToplam 4 Kayıt Alınacak\n0. Kayıt İşleniyor.."));
+    EXPECT_EQ(progress.maximum(), 4);
+    EXPECT_FALSE(progress.isShown()) << "closed when the run ends";
+    EXPECT_FALSE(progress.cancellable());
 }
 
 // First row after the last: nothing is read.

@@ -11,10 +11,10 @@
 #include <QTemporaryDir>
 #include <cmath>
 
+#include "core/helpers/run_notices.h"
 #include "db/table.h"
 #include "db/transaction.h"
 #include "ui/db_grid.h"
-#include "stock/card_post_notices.h"
 #include "stock/forms/rs_lst_U.h"
 #include "stock/forms/rs_lst_reprice.h"
 #include "stock/repricing.h"
@@ -230,13 +230,13 @@ TEST_F(Repricing, CardWarningsComeInOneSummaryAndARefusalStopsTheWalk)
     r.value = 1;
     stock::RepricingResult result;
     {
-        stock::CardWarningSummary summary;
+        core::RunWarnings summary;
         boxes->expectMessage(ui::Answer::Ok, {QStringLiteral("Uyarı"), QStringLiteral("Belittiğiniz Döviz Simgesi,Döviz "
                                                                                      "Kayıtlarınızda Mevcut Değil! ")});
         result = stock::planPrices(data(), {keys[0], keys[1], keys[2], keys[3]}, r);
         ASSERT_EQ(summary.warnings().size(), 2) << "collected, no box per card";
         EXPECT_EQ(summary.warnings()[0], QStringLiteral("Kart 001 Ürününün,  Stokta Bulunan Miktarı Eksi(-) ye Düştü!"));
-        boxes->expectMessage(ui::Answer::Ok, {QStringLiteral("Uyarı"), stock::warningSummaryText(summary.warnings())});
+        boxes->expectMessage(ui::Answer::Ok, {QStringLiteral("Uyarı"), core::runWarningsText(summary.warnings())});
         summary.show();
     }
     EXPECT_TRUE(result.refused);

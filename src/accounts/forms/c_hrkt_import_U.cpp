@@ -13,6 +13,7 @@
 
 #include "accounts/account_import.h"
 #include "core/data/data_modules.h"
+#include "core/helpers/run_notices.h"
 #include "ui/layout_store.h"
 #include "ui/messages.h"
 
@@ -130,15 +131,15 @@ void MovementImportScreen::start()
         return;
     settings.firstRow = rows->first;
     settings.lastRow = rows->second;
-    core::ImportOutcome outcome;
-    {
-        ui::SheetImportProgress progress(this, QStringLiteral("LÜTFEN BEKLEYİN.. Excelden Cari Hareket Girişi Yapılıyor.."),
-                                         std::max(0, settings.lastRow - settings.firstRow + 1));
-        outcome = accounts::importMovements(data_, *sheet, settings, [&progress](int done) { return progress.step(done); });
-    }
+    // The warnings of the rows come in one box once the run is over; a name missing from its list
+    // is offered once per run.
+    core::RunWarnings warnings;
+    const core::RunAnswers once;
+    const core::ImportOutcome outcome = accounts::importMovements(data_, *sheet, settings);
     written_ = outcome.written;
     storeMapping();
     const QString told = core::importOutcomeText(outcome, batchNumber_, QStringLiteral("Cari Hareket Raporunda"));
+    warnings.show();
     if (!outcome.ok())
         ui::messages().warning(QStringLiteral("UYARI"), told);
     else if (outcome.cancelled)

@@ -7,6 +7,7 @@
 
 #include "accounts/account_import.h"
 #include "core/data/data_modules.h"
+#include "core/helpers/run_notices.h"
 #include "ui/messages.h"
 
 namespace {
@@ -82,15 +83,15 @@ void AccountCardImportScreen::run(bool update, const std::map<QString, int>& col
         settings.addMissing = addMissingBox()->isChecked();
         settings.addEmptyKey = addEmptyKeyBox()->isChecked();
     }
-    core::ImportOutcome outcome;
-    {
-        ui::SheetImportProgress progress(this, QStringLiteral("LÜTFEN BEKLEYİN..   EXCELDEN CARİ LİSTESİ ALINIYOR.."),
-                                         std::max(0, settings.lastRow - settings.firstRow + 1));
-        outcome = accounts::importAccounts(data_, *sheet, settings, update, [&progress](int done) { return progress.step(done); });
-    }
+    // The warnings of the rows come in one box once the run is over; a name missing from its list
+    // is offered once per run.
+    core::RunWarnings warnings;
+    const core::RunAnswers once;
+    const core::ImportOutcome outcome = accounts::importAccounts(data_, *sheet, settings, update);
     written_ = outcome.written;
     storeMapping();
     const QString told = core::importOutcomeText(outcome, batchNumber_, QStringLiteral("Cari Listesinde"));
+    warnings.show();
     if (!outcome.ok())
         ui::messages().warning(QStringLiteral("UYARI"), told);
     else if (outcome.cancelled)

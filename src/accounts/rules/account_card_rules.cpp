@@ -9,6 +9,7 @@
 #include "accounts/rules/rules.h"
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
+#include "core/helpers/run_notices.h"
 #include "core/rights/rights.h"
 #include "core/settings/auto_code_engine.h"
 #include "core/startup/globals.h"
@@ -214,12 +215,20 @@ void groupChanged(db::Field& field)
     bool add = false;
     if (appState().flag(cari_hareket_excel_giris_modu))
         add = true;
-    else if (appState().flag(c_kart_F_acik))
+    else if (appState().flag(c_kart_F_acik) || appState().flag(cari_excel_giris_modu)) {
+        // The account import offers each group once per run: a "no" holds for its other rows.
+        core::RunAnswers* answers = core::RunAnswers::current();
+        const QString list = QStringLiteral("c_grup");
+        if (answers && answers->declined(list, group))
+            return;
         add = ui::messages().question(QStringLiteral("Soru"),
                                       QStringLiteral("Bu Cari Grubu, Cari Grup Kayıtlarınızda Mevcut Değil!\rŞimdi "
                                                      "Eklemek İster Misiniz?"),
                                       ui::Buttons::YesNoCancel)
             == ui::Answer::Yes;
+        if (!add && answers)
+            answers->decline(list, group);
+    }
     if (!add)
         return;
     execute(QStringLiteral("INSERT INTO c_grup (GRUPADI) VALUES (?)"), {group});

@@ -5,6 +5,7 @@
 #include "accounts/rules/rules.h"
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
+#include "core/helpers/run_notices.h"
 #include "core/rights/rights.h"
 #include "db/errors.h"
 #include "db/query.h"
@@ -71,6 +72,19 @@ void limitWarnings(db::Table& t)
             + limit.editText() + QStringLiteral(" ") + symbol + sideWord + QStringLiteral("\r") + blanks + symbol
             + QStringLiteral(" Hesabı Toplam Bakiyesi : ") + total.editText() + QStringLiteral(" ") + symbol
             + sideWord + QStringLiteral("\r\r");
+        // A run of many posts (the movement import) tells them once, naming the account.
+        if (core::RunWarnings* summary = core::RunWarnings::current()) {
+            const QString title = scalar(QStringLiteral("SELECT COALESCE(NULLIF(TICARIUNVANI, ''), TRIM(COALESCE(ADI, '') "
+                                                        "|| ' ' || COALESCE(SOYADI, ''))) FROM cari WHERE AUTO_CARINO = ?"),
+                                         {t.fieldByName(QStringLiteral("CARINO")).value()})
+                                      .toString();
+            summary->add(title, QStringLiteral("Carinin ") + symbol + QStringLiteral(" Hesabı Toplam Bakiyesi ") + side
+                                    + QStringLiteral(" Limitini Aştı! (") + symbol + QLatin1Char(' ')
+                                    + limitCaption.simplified() + QLatin1Char(' ') + limit.editText() + sideWord
+                                    + QStringLiteral(", Toplam Bakiye : ") + total.editText() + sideWord
+                                    + QLatin1Char(')'));
+            return;
+        }
         ui::messages().show({.title = QStringLiteral("Uyarı"), .text = text, .icon = ui::Icon::Warning});
     };
     db::Field& debitLimit = t.fieldByName(QStringLiteral("BORC_BAKIYESI_LIMITI"));

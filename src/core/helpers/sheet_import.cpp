@@ -1,11 +1,13 @@
 #include "core/helpers/sheet_import.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
 #include "core/settings/auto_code_engine.h"
 #include "db/errors.h"
 #include "db/table.h"
 #include "db/transaction.h"
+#include "ui/progress.h"
 
 namespace core {
 
@@ -169,11 +171,23 @@ QString importOutcomeText(const ImportOutcome& outcome, int batchNumber, const Q
     return {};
 }
 
+QString importProgressText(const QString& title, int total, int done)
+{
+    return QStringLiteral("%1\nToplam %2 Kayıt Alınacak\n%3. Kayıt İşleniyor..").arg(title).arg(total).arg(done);
+}
+
 ImportOutcome runImport(const db::Database& database, const platform::SpreadsheetTable& sheet, const ImportRun& run)
 {
     ImportOutcome outcome;
     int row = run.firstRow;
     int done = 0;
+    // The window closes when the run ends, also when an error passes.
+    const int total = std::max(0, run.lastRow - run.firstRow + 1);
+    ui::ProgressRun progress(importProgressText(run.title, total, 0), total);
+    progress.offerCancel();
+    // The bar follows every row; the text is repainted a few times a second.
+    QElapsedTimer sinceText;
+    sinceText.start();
     const int batchSize = std::max(1, run.batchSize);
     std::optional<HeldCodeNumbers> numbers;
     if (run.codeSettings)
@@ -213,7 +227,12 @@ ImportOutcome runImport(const db::Database& database, const platform::Spreadshee
                 break;
             }
             ++done;
-            if (run.progress && !run.progress(done)) {
+            progress.target().setPosition(done);
+            if (done == total || sinceText.elapsed() >= 100) {
+                progress.setLabel(importProgressText(run.title, total, done));
+                sinceText.restart();
+            }
+            if ((run.progress && !run.progress(done)) || progress.cancelRequested()) {
                 outcome.cancelled = row < run.lastRow;
                 ++row;
                 break;

@@ -4,6 +4,7 @@
 // row's cells as the import fields want them, the batch number of an opening, and the run over a
 // row range with its transactions, progress, cancel and failure report.
 //
+// A run shows its progress on the program's progress window, which offers a cancel.
 // A run writes its rows in batches: one transaction per batch, each row in a savepoint of its own.
 // A row that fails is rolled back whole (its tables are cancelled by the caller's hook), the rows
 // before it are committed and the run stops with a message naming the spreadsheet row and, when
@@ -97,6 +98,9 @@ struct ImportOutcome {
 };
 
 struct ImportRun {
+    // The heading of the progress window ("LÜTFEN BEKLEYİN.. ..."); under it "Toplam N Kayıt
+    // Alınacak" and "n. Kayıt İşleniyor..".
+    QString title;
     int firstRow = 1;
     int lastRow = 0;
     int batchSize = 500;  // rows per transaction
@@ -110,7 +114,12 @@ struct ImportRun {
     db::Table* codeSettings = nullptr;
 };
 
-// Runs the rows first..last of the sheet (none when last < first).
+// The progress window's text after `done` of `total` rows.
+QString importProgressText(const QString& title, int total, int done);
+
+// Runs the rows first..last of the sheet (none when last < first), on the program's progress
+// window (ui::progress()) with its cancel button: a cancel, there or by run.progress, stops the
+// run between two rows.
 ImportOutcome runImport(const db::Database& database, const platform::SpreadsheetTable& sheet, const ImportRun& run);
 
 // What the screen tells after a run that failed or was cancelled (empty after a run that went

@@ -9,11 +9,11 @@
 
 #include "core/data/data_modules.h"
 #include "core/helpers/report_settings.h"
+#include "core/helpers/run_notices.h"
 #include "db/table.h"
 #include "platform/xlsx_writer.h"
 #include "report/output.h"
 #include "stock/card_filters.h"
-#include "stock/card_post_notices.h"
 #include "stock/card_form_rules.h"
 #include "stock/forms/card_report_criteria.h"
 #include "stock/forms/run_reported.h"
@@ -260,7 +260,7 @@ void Trs_lst_F::stokkartini_ac()
 
 void Trs_lst_F::changeNames(stock::NameCase mode)
 {
-    stock::CardWarningSummary warnings;
+    core::RunWarnings warnings;
     const stock::BulkResult result = stock::applyNameCase(data_, view(), listedKeys(QStringLiteral("AUTO_STOKNO")), mode);
     warnings.show();
     if (!result.ok())
@@ -300,7 +300,7 @@ void Trs_lst_F::refreshPurchasePrices(bool fromLatest)
 void Trs_lst_F::markWeb(bool hidden)
 {
     const std::vector<QVariant> keys = listedKeys(QStringLiteral("AUTO_STOKNO"));
-    stock::CardWarningSummary warnings;
+    core::RunWarnings warnings;
     const stock::BulkResult result = stock::applyWebFlag(view(), keys, hidden);
     warnings.show();
     if (!result.ok()) {

@@ -5,9 +5,9 @@
 
 #include "core/data/data_modules.h"
 #include "core/data/table_groups.h"
+#include "core/helpers/run_notices.h"
 #include "db/table.h"
 #include "platform/app_state.h"
-#include "stock/card_post_notices.h"
 #include "stock/forms/rs_lst_U.h"
 #include "stock/forms/rs_lst_reprice.h"
 #include "stock/forms/s_topf_U.h"
@@ -110,7 +110,7 @@ void Trs_lst_F::oxButton_barkoda_aktarClick()
     {
         const ui::Answer variants = ui::messages().question(
             QStringLiteral("Uyarı"), QStringLiteral("Varyantlar (Alt Kırım Bilgileri) Gönderilsin Mi?"), ui::Buttons::YesNoCancel);
-        stock::CardWarningSummary warnings;
+        core::RunWarnings warnings;
         result = stock::transferToLabels(data_, view(), keys, variants == ui::Answer::Yes);
         warnings.show();
     }

@@ -15,8 +15,8 @@
 #include <QVBoxLayout>
 
 #include "core/data/data_modules.h"
+#include "core/helpers/run_notices.h"
 #include "db/table.h"
-#include "stock/card_post_notices.h"
 #include "ui/messages.h"
 
 namespace {
@@ -250,7 +250,7 @@ void RepricingPanel::oxbutton_Onizleme_OlusturClick()
         return;
     stock::RepricingResult result;
     {
-        stock::CardWarningSummary warnings;
+        core::RunWarnings warnings;
         result = stock::planPrices(data_, keys, r);
         if (host_.afterWrite)
             host_.afterWrite();
@@ -287,7 +287,7 @@ void RepricingPanel::oxButton_islemi_tamamlaClick()
     const std::vector<QVariant> keys = host_.listedKeys ? host_.listedKeys() : std::vector<QVariant>{};
     stock::RepricingResult result;
     {
-        stock::CardWarningSummary warnings;
+        core::RunWarnings warnings;
         result = stock::applyPlannedPrices(data_, keys, target, copyZeros);
         if (host_.afterWrite)
             host_.afterWrite();

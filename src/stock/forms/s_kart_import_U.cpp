@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/data/data_modules.h"
+#include "core/helpers/run_notices.h"
 #include "stock/card_import.h"
 #include "ui/messages.h"
 
@@ -99,15 +100,15 @@ void StockCardImportScreen::run(bool update, const std::map<QString, int>& colum
         // Its tick counts while it is hidden too.
         settings.addEmptyKey = addEmptyKeyBox()->isChecked();
     }
-    core::ImportOutcome outcome;
-    {
-        ui::SheetImportProgress progress(this, QStringLiteral("LÜTFEN BEKLEYİN..   EXCELDEN STOK LİSTESİ ALINIYOR.."),
-                                         std::max(0, settings.lastRow - settings.firstRow + 1));
-        outcome = stock::importCards(data_, *sheet, settings, update, [&progress](int done) { return progress.step(done); });
-    }
+    // The warnings of the rows come in one box once the run is over; a name missing from its list
+    // is offered once per run.
+    core::RunWarnings warnings;
+    const core::RunAnswers once;
+    const core::ImportOutcome outcome = stock::importCards(data_, *sheet, settings, update);
     written_ = outcome.written;
     storeMapping();
     const QString told = core::importOutcomeText(outcome, batchNumber_, QStringLiteral("Stok Listesinde"));
+    warnings.show();
     if (!outcome.ok())
         ui::messages().warning(QStringLiteral("UYARI"), told);
     else if (outcome.cancelled)

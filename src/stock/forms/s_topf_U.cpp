@@ -14,11 +14,11 @@
 #include <QVBoxLayout>
 
 #include "core/data/data_modules.h"
+#include "core/helpers/run_notices.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "stock/card_form_rules.h"
 #include "stock/card_post_notices.h"
-#include "stock/code_name_answers.h"
 #include "ui/criteria_edits.h"
 #include "ui/messages.h"
 
@@ -270,8 +270,8 @@ void Ts_topf_F::oxButton1Click()
     const std::vector<QVariant> keys = listedKeys_ ? listedKeys_() : std::vector<QVariant>{};
     stock::BulkResult result;
     {
-        stock::CardWarningSummary warnings;
-        const stock::CodeNameAnswers once;  // a new quality or wholesaler is offered once, not per card
+        core::RunWarnings warnings;
+        const core::RunAnswers once;  // a new quality or wholesaler is offered once, not per card
         result = stock::overwriteCards(data_, data_.stok(), keys, *overwrite);
         warnings.show();
     }
