@@ -50,7 +50,10 @@ void checkDuplicate(db::Table& t)
     if (!isSet(stok_barkod_formu_acik)) {
         // A run of many posts (a bulk tool, an import) tells it once, with its other warnings.
         if (core::RunWarnings* summary = core::RunWarnings::current())
-            summary->add(QStringLiteral("Barkod %1:").arg(barcode), notice);
+            summary->add(QStringLiteral("Barkod ") + barcode,
+                         QStringLiteral("başka üründe de kullanılıyor: %1 kayıt daha, örneğin %2.")
+                             .arg(F(q, "N").asInteger())
+                             .arg(other));
         else
             ui::messages().warning(QStringLiteral("BU BARKOD BAŞKA ÜRÜNDE DE KULLANILIYOR!"), notice);
         return;

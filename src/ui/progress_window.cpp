@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -38,7 +39,24 @@ ProgressWindow::ProgressWindow(QWidget* parent)
 
 void ProgressWindow::setLabel(const QString& text)
 {
+    if (label_->text() == text)
+        return;
     label_->setText(text);
+    fitHeight();
+}
+
+void ProgressWindow::fitHeight()
+{
+    QLayout* lines = layout();
+    if (!lines)
+        return;
+    if (builtHeight_ < 0)
+        builtHeight_ = testAttribute(Qt::WA_Resized) ? height() : 0;
+    lines->activate();
+    const int wanted = std::max({builtHeight_, lines->totalMinimumSize().height(),
+                                 lines->hasHeightForWidth() ? lines->totalHeightForWidth(width()) : 0});
+    if (wanted != height())
+        resize(width(), wanted);
 }
 
 void ProgressWindow::setMaximum(int maximum)
@@ -100,6 +118,7 @@ void ProgressWindow::setCancellable(bool cancellable)
     cancellable_ = cancellable;
     requested_ = false;
     cancel_->setVisible(cancellable);
+    fitHeight();
     sinceLook_.start();
     // A cancellable run's window is modal: a modal screen showing behind it (the list that started
     // the run) would otherwise keep the click from reaching "İptal".

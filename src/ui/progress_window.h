@@ -42,10 +42,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Makes the window as tall as its text needs at its width (a text of several lines is not
+    // cut), never lower than it was built.
+    void fitHeight();
+
     QLabel* label_;
     QProgressBar* bar_;
     QPushButton* cancel_;
     QElapsedTimer sinceLook_;
+    int builtHeight_ = -1;
     int position_ = 0;
     bool painting_ = false;
     bool cancellable_ = false;

@@ -151,10 +151,8 @@ TEST_F(BulkTools, CodesUsedAsBarcodesElsewhereGoIntoTheRunsSummary)
     ASSERT_TRUE(result.ok()) << result.error.toStdString();
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM s_barkod WHERE BARKOD_STOKNO IN (?, ?)"), {a, b}), 2);
     EXPECT_EQ(warnings.warnings(),
-              (QStringList{QStringLiteral("Barkod X1: BARKODU Aynı Olan 1 Adet Daha Stok Kaydınız Var! Örneğin: Dut isimli "
-                                          "stokta da aynı barkod kullanılıyor."),
-                           QStringLiteral("Barkod X2: BARKODU Aynı Olan 1 Adet Daha Stok Kaydınız Var! Örneğin: Dut isimli "
-                                          "stokta da aynı barkod kullanılıyor.")}));
+              (QStringList{QStringLiteral("Barkod X1 başka üründe de kullanılıyor: 1 kayıt daha, örneğin Dut."),
+                           QStringLiteral("Barkod X2 başka üründe de kullanılıyor: 1 kayıt daha, örneğin Dut.")}));
     boxes->expectMessage(ui::Answer::Ok, {QStringLiteral("Uyarı"), core::runWarningsText(warnings.warnings())});
     warnings.show();
     EXPECT_TRUE(core::runWarningsText(warnings.warnings()).startsWith(QStringLiteral("İşlem sırasında 2 uyarı oluştu:")));

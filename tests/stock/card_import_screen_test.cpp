@@ -176,6 +176,9 @@ TEST_F(CardImportScreen, TheRowsWarningsComeInOneBoxAtTheEnd)
         EXPECT_TRUE(told.contains(QLatin1String(name) + QStringLiteral(" Ürününün, Stokta Bulunan Miktarı Bulunması "
                                                                        "Gereken Min.Miktarın Altına Düştü!")))
             << name;
-    EXPECT_EQ(told.count(QStringLiteral("Barkod 999: BARKODU Aynı Olan")), 2) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("Barkod 999 başka üründe de kullanılıyor: 1 kayıt daha, örneğin Diğer.")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("Barkod 999 başka üründe de kullanılıyor: 2 kayıt daha, örneğin Diğer.")))
+        << told.toStdString();
     EXPECT_EQ(screen->result(), QDialog::Accepted);
 }

@@ -88,6 +88,28 @@ TEST(ProgressWindow, ShowsLabelAndBarAndRepaintsWithoutRunningTheEventLoop)
     EXPECT_TRUE(timerRan);
 }
 
+// A text of several lines (the imports' heading, total and row) makes the window taller, so that
+// no line is cut; a short text again gives the window its built height.
+TEST(ProgressWindow, GrowsForATextOfSeveralLinesAndShrinksBack)
+{
+    ui::ProgressWindow window;
+    window.resize(365, 69);
+    window.setLabel(QStringLiteral("Kaydediliyor"));
+    window.show();
+    const int built = window.height();
+    window.setCancellable(true);
+    window.setLabel(QStringLiteral("LÜTFEN BEKLEYİN..   EXCELDEN STOK LİSTESİ ALINIYOR..\nToplam 20000 Kayıt Alınacak\n"
+                                   "5823. Kayıt İşleniyor.."));
+    window.refresh();
+    EXPECT_GT(window.height(), built);
+    EXPECT_GE(window.label()->height(), window.label()->heightForWidth(window.label()->width()))
+        << "every line of the text shows";
+    EXPECT_EQ(window.width(), 365);
+    window.setCancellable(false);
+    window.setLabel(QStringLiteral("Kaydediliyor"));
+    EXPECT_EQ(window.height(), built);
+}
+
 void postClick(QWidget* widget)
 {
     const QPointF at(widget->width() / 2.0, widget->height() / 2.0);

@@ -50,7 +50,8 @@ void RunWarnings::add(const QString& subject, const QString& text)
 
 QString runWarningsText(const QStringList& warnings)
 {
-    constexpr int kShown = 30;
+    // A box of more lines would not fit the screen (a line may take two).
+    constexpr int kShown = 15;
     QString text = QStringLiteral("İşlem sırasında %1 uyarı oluştu:\r").arg(warnings.size());
     for (int i = 0; i < warnings.size() && i < kShown; ++i)
         text += QLatin1Char('\r') + warnings.at(i);

@@ -31,7 +31,7 @@ public:
     void add(const QString& subject, const QString& text);
     // "<subject> <text>" per warning, in the order raised.
     const QStringList& warnings() const { return warnings_; }
-    // One box titled "Uyarı" listing the first 30 warnings and the number of the rest; nothing
+    // One box titled "Uyarı" listing the first 15 warnings and the number of the rest; nothing
     // when there are none.
     void show() const;
 
