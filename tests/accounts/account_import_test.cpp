@@ -8,8 +8,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "accounts/account_flags.h"
 #include "accounts/account_import.h"
 #include "accounts_fixture.h"
+#include "core/helpers/run_notices.h"
+#include "platform/app_state.h"
 #include "platform/spreadsheet_reader.h"
 
 using kvtest::AccountsFixture;
@@ -292,4 +295,42 @@ TEST(AccountImport, AutomaticCodesAcrossBatchesAndAFailedRow)
     // The settings row offers what the third account and movement would have taken.
     EXPECT_NE(text(f, "SELECT C_VERILECEKKOD FROM i_ayar"), text(f, "SELECT CARIKODU FROM cari WHERE TICARIUNVANI = 'Iki'"));
     EXPECT_EQ(text(f, "SELECT C_VERILECEKKOD FROM i_ayar"), settings.fieldByName("C_VERILECEKKOD").asString());
+}
+
+// The movement import's rows each cross the account's debit limit: the warnings come in the run's
+// summary, naming the account, and no box is shown per row.
+TEST(AccountImport, BalanceLimitWarningsOfTheRowsGoIntoTheRunsSummary)
+{
+    AccountsFixture f;
+    f.addAccount(QStringLiteral("Kaya"));
+    f.cari().edit();
+    f.cari().fieldByName("CARIKODU").setAsString("K1");
+    f.cari().post();
+    f.addMovement({.amount = 450, .debit = true});
+    {
+        platform::FlagGuard program(accounts::cb_duzenleme_serbest);
+        db::Table& b = f.bakiye();
+        ASSERT_TRUE(b.locate("PARASIMGE", {"TL"}));
+        b.edit();
+        b.fieldByName("LIMIT_KULLAN").setAsBoolean(true);
+        b.fieldByName("BORC_BAKIYESI_LIMITI").setAsFloat(500);
+        b.fieldByName("BORC_LIMIT_UYARISI_VAR").setAsBoolean(true);
+        b.post();
+    }
+    QTemporaryDir dir;
+    const auto sheet = csv(dir, QByteArray("K1;100\nK1;100\n"));
+    accounts::MovementImportSettings s;
+    s.columns = {{"CARIKODU", 1}, {"BORC", 2}};
+    s.lastRow = 2;
+    s.batchNumber = 1800;
+    core::RunWarnings warnings;
+    const core::ImportOutcome outcome = accounts::importMovements(f.data(), sheet, s);
+    ASSERT_TRUE(outcome.ok()) << outcome.error.toStdString();
+    EXPECT_EQ(outcome.written, 2);
+    ASSERT_EQ(warnings.warnings().size(), 2);
+    for (const QString& line : warnings.warnings())
+        EXPECT_TRUE(line.startsWith(QStringLiteral("Kaya Carinin TL Hesabı Toplam Bakiyesi BORÇ Limitini Aştı! (TL Hesabı "
+                                                   "Borç Limiti : ")))
+            << line.toStdString();
+    EXPECT_TRUE(f.boxes->shown().empty());
 }
