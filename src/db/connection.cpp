@@ -217,6 +217,18 @@ QString savepointName(int level)
     return QStringLiteral("kv_level_%1").arg(level);
 }
 
+// A savepoint's journal (every post runs in one, nested in the user's action) is kept in memory up
+// to 4 MB instead of the library's 64 KB: a card post touches a few dozen pages, and above 64 KB
+// each of them went to a temporary file. Larger journals (bulk statements) still go to disk.
+// The setting is process-wide and only taken before the library's first use.
+void keepSubJournalsInMemory()
+{
+    static const bool configured = [] {
+        return sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 4 * 1024 * 1024) == SQLITE_OK;
+    }();
+    (void)configured;
+}
+
 } // namespace
 
 const IndexInfo* TableInfo::index(const QString& name) const
@@ -241,6 +253,7 @@ std::shared_ptr<Connection> Connection::forFolder(const QString& folder, bool cr
     if (!create && !QFileInfo::exists(path))
         throw Error(QStringLiteral("No database '%1' in folder '%2'")
                         .arg(QLatin1String(kFileName), QDir::toNativeSeparators(folder)));
+    keepSubJournalsInMemory();
     sqlite3* handle = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
