@@ -147,8 +147,9 @@ TEST_F(KeysetNavigation, AWalkReadingChosenFieldsStillReadsEveryFieldRight)
     for (view.first(); !view.eof(); view.next(), ++row) {
         ASSERT_LT(row, names.size());
         EXPECT_EQ(view.fieldByName("ADI").asString(), names[row]) << row;
-        if (row % 7 == 3)  // a field not chosen
+        if (row % 7 == 3) {  // a field not chosen
             EXPECT_EQ(view.fieldByName("TRH").asString(), dates[row]) << row;
+        }
     }
     EXPECT_EQ(row, names.size());
     view.prior();
@@ -478,8 +479,9 @@ TEST_F(ViewTurkishOrder, ExactLocateTellsApartTextsThatDifferOnlyInCaseOrDots)
         SCOPED_TRACE(c.typed);
         const bool found = stok.locate("ADI", {QString::fromUtf8(c.typed)});
         EXPECT_EQ(found, *c.found != 0);
-        if (found)
+        if (found) {
             EXPECT_EQ(stok.fieldByName("ADI").asString(), QString::fromUtf8(c.found));
+        }
     }
 }
 

@@ -264,8 +264,9 @@ TEST(PdfOutput, ALongReportStreamsToTheFileWithEveryPageAsLaidOut)
         for (int page = 1; page <= pages; ++page) {
             const QString& text = texts[page - 1];
             EXPECT_TRUE(text.contains(QStringLiteral("Sayfa %1").arg(page))) << page;
-            if (withCount)
+            if (withCount) {
                 EXPECT_TRUE(text.contains(QStringLiteral("Toplam %1").arg(pages))) << page;
+            }
             EXPECT_EQ(text.contains(QStringLiteral("STOK LİSTESİ")), page == 1) << page;
             qsizetype at = 0;
             for (; row <= kCount && pageOfRow(row) == page; ++row) {

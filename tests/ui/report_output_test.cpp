@@ -275,7 +275,8 @@ TEST(ReportOutput, ThePrintedListShowsSayfaOnlyOnSeveralPages)
         EXPECT_TRUE(out.contains(QStringLiteral("Şeker İçecek 3")));
         EXPECT_TRUE(out.contains(QStringLiteral("VORKANTIS - KALVEROS PROGRAMI")));
         EXPECT_EQ(out.contains(QStringLiteral("Sayfa")), count > 3);
-        if (count > 3)
+        if (count > 3) {
             EXPECT_TRUE(out.contains(QStringLiteral("Sayfa 2")));
+        }
     }
 }

@@ -57,9 +57,6 @@ constexpr int kSlideIn[] = {-518, -390, -262, -134, 3};
 constexpr int kSlideOut[] = {147, 277, 403, 531, 700};
 constexpr int kPanelTop = 6;
 
-
-QString lines(QString text) { return text.replace(QLatin1Char('\r'), QLatin1Char('\n')); }
-
 } // namespace
 
 Ts_hrkt_F::Ts_hrkt_F(core::TData& data, Hooks hooks, QWidget* parent)
