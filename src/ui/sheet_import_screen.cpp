@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/spreadsheet_error.h"
@@ -317,12 +318,13 @@ std::optional<std::map<QString, int>> SheetImportScreen::mappedColumns()
     return columns;
 }
 
-std::optional<platform::SpreadsheetTable> SheetImportScreen::chooseAndRead(const QString& information, const QString& filter)
+std::optional<platform::SpreadsheetTable> SheetImportScreen::chooseAndRead(const QString& information)
 {
     messages().information(QStringLiteral("Bilgi"), information);
     const QString path = chooseFile_ ? chooseFile_()
                                      : QFileDialog::getOpenFileName(this, QStringLiteral("Excelden Giriş Yapılacak Dosyayı Seçiniz.."),
-                                                                    QString(), filter);
+                                                                    QString(),
+                                                                    QStringLiteral("Excel dosyaları (*.xls *.xlsx *.csv)"));
     if (path.isEmpty())
         return std::nullopt;
     try {
@@ -359,6 +361,8 @@ void SheetImportScreen::showEvent(QShowEvent* event)
         restored_ = true;
         restoreMapping();
     }
+    // Over the screen, once it is painted.
+    QTimer::singleShot(0, this, [this] { showNoticeOnce(); });
 }
 
 void SheetImportScreen::showNoticeOnce()

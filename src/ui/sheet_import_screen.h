@@ -85,9 +85,9 @@ public:
     std::optional<std::pair<int, int>> rowRange();
     // The mapped fields with their column numbers; a box with letters outside "A".."CG" is refused.
     std::optional<std::map<QString, int>> mappedColumns();
-    // The information box, then the file dialog; the first sheet of the chosen file, or nothing
-    // (cancelled, or the file could not be read: its message is shown).
-    std::optional<platform::SpreadsheetTable> chooseAndRead(const QString& information, const QString& filter);
+    // The information box, then the file dialog (.xls, .xlsx, .csv); the first sheet of the chosen
+    // file, or nothing (cancelled, or the file could not be read: its message is shown).
+    std::optional<platform::SpreadsheetTable> chooseAndRead(const QString& information);
     // Tests choose the file here instead of the dialog.
     void setFileChooser(std::function<QString()> chooser) { chooseFile_ = std::move(chooser); }
 
@@ -99,7 +99,7 @@ protected:
     void done(int result) override;
 
     // The notice "LÜTFEN DİKKAT !", once, over the screen once it shows (at once when the screen
-    // is not visible, as in tests).
+    // is not visible, as in tests). Showing the screen asks for it after its first paint.
     void showNoticeOnce();
 
 private:

@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -19,7 +18,6 @@
 
 namespace {
 
-const QString kFilter = QStringLiteral("Excel dosyaları (*.xls *.xlsx *.csv)");
 const QString kModeKey = QStringLiteral("import/accountKey");
 
 } // namespace
@@ -76,8 +74,6 @@ void MovementImportScreen::showEvent(QShowEvent* event)
             b->setChecked(true);
         modeChanged();
     }
-    // Over the screen, once it is painted.
-    QTimer::singleShot(0, this, [this] { showNoticeOnce(); });
 }
 
 void MovementImportScreen::done(int result)
@@ -126,7 +122,7 @@ void MovementImportScreen::start()
         return;
     }
     const auto rows = rowRange();
-    const auto sheet = chooseAndRead(QStringLiteral("Cari Hareket Girişinin Yapılacağı Excel Dosyasını Seçiniz.."), kFilter);
+    const auto sheet = chooseAndRead(QStringLiteral("Cari Hareket Girişinin Yapılacağı Excel Dosyasını Seçiniz.."));
     if (!rows || !sheet)
         return;
     settings.firstRow = rows->first;

@@ -3,18 +3,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
-#include <QTimer>
 
 #include "accounts/account_import.h"
 #include "core/data/data_modules.h"
 #include "core/helpers/run_notices.h"
 #include "ui/messages.h"
-
-namespace {
-
-const QString kFilter = QStringLiteral("Excel dosyaları (*.xls *.xlsx *.csv)");
-
-} // namespace
 
 AccountCardImportScreen::AccountCardImportScreen(core::TData& data, int batchNumber, QWidget* parent)
     : ui::SheetImportScreen(QStringLiteral("c_kart_F_excel"), QStringLiteral("CARİ KART KAYDI - Excelden Cari Girişi"), parent),
@@ -36,13 +29,6 @@ AccountCardImportScreen::AccountCardImportScreen(core::TData& data, int batchNum
     addExitButton();
     setBatchNumber(batchNumber_, QStringLiteral("  ( Buradan toplu olarak eklenecek Carileri, Cari Listesinden bu numara ile "
                                                 "Filtreleyebilirsiniz.)  "));
-}
-
-void AccountCardImportScreen::showEvent(QShowEvent* event)
-{
-    ui::SheetImportScreen::showEvent(event);
-    // Over the screen, once it is painted.
-    QTimer::singleShot(0, this, [this] { showNoticeOnce(); });
 }
 
 void AccountCardImportScreen::startCreation()
@@ -70,7 +56,7 @@ void AccountCardImportScreen::startUpdate()
 void AccountCardImportScreen::run(bool update, const std::map<QString, int>& columns, const QString& information)
 {
     const auto rows = rowRange();
-    const auto sheet = chooseAndRead(information, kFilter);
+    const auto sheet = chooseAndRead(information);
     if (!rows || !sheet)
         return;
     accounts::AccountImportSettings settings;

@@ -26,9 +26,6 @@ public:
     void startUpdate();
     int written() const { return written_; }
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void run(bool update, const std::map<QString, int>& columns, const QString& information);
 

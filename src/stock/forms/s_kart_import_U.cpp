@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -14,12 +13,6 @@
 #include "core/helpers/run_notices.h"
 #include "stock/card_import.h"
 #include "ui/messages.h"
-
-namespace {
-
-const QString kFilter = QStringLiteral("Excel dosyaları (*.xls *.xlsx *.csv)");
-
-} // namespace
 
 StockCardImportScreen::StockCardImportScreen(core::TData& data, int batchNumber, QWidget* parent)
     : ui::SheetImportScreen(QStringLiteral("s_kart_F_excel"), QStringLiteral("STOK KART KAYDI - Excelden Stok Girişi"), parent),
@@ -48,13 +41,6 @@ StockCardImportScreen::StockCardImportScreen(core::TData& data, int batchNumber,
     addExitButton();
     setBatchNumber(batchNumber_, QStringLiteral("  ( Buradan toplu olarak eklenecek Stokları, Stok Listesinden bu numara ile "
                                                 "Filtreleyebilirsiniz.)"));
-}
-
-void StockCardImportScreen::showEvent(QShowEvent* event)
-{
-    ui::SheetImportScreen::showEvent(event);
-    // Over the screen, once it is painted.
-    QTimer::singleShot(0, this, [this] { showNoticeOnce(); });
 }
 
 void StockCardImportScreen::startCreation()
@@ -86,7 +72,7 @@ void StockCardImportScreen::startUpdate()
 void StockCardImportScreen::run(bool update, const std::map<QString, int>& columns, const QString& information)
 {
     const auto rows = rowRange();
-    const auto sheet = chooseAndRead(information, kFilter);
+    const auto sheet = chooseAndRead(information);
     if (!rows || !sheet)
         return;
     stock::CardImportSettings settings;

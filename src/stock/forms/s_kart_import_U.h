@@ -30,9 +30,6 @@ public:
     // Rows written by the last pass.
     int written() const { return written_; }
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void run(bool update, const std::map<QString, int>& columns, const QString& information);
 
