@@ -11,6 +11,7 @@
 #include <iostream>
 
 #include "../support/program_folder_fixture.h"
+#include "program_start.h"
 #include "accounts/forms/c_bul_U.h"
 #include "accounts/forms/d_bul_U.h"
 #include "app/program/program.h"
@@ -24,7 +25,6 @@
 #include "db/table.h"
 #include "invoices/invoice_editor.h"
 #include "invoices/invoice_flags.h"
-#include "maintenance/backup/disk_fullness.h"
 #include "platform/app_state.h"
 #include "platform/file_opener.h"
 #include "stock/forms/s_bul_U.h"
@@ -153,31 +153,6 @@ private:
     QPointer<QWidget> last_;
     int attempts_ = 0;
 };
-
-class RoomyDisks : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        meter_ = std::make_unique<maintenance::ScopedDriveMeter>([](const QString&) {
-            return std::optional<maintenance::DriveSpace>(maintenance::DriveSpace{QStringLiteral("/"), 100LL << 30, 50LL << 30});
-        });
-    }
-    void TearDown() override { meter_.reset(); }
-
-private:
-    std::unique_ptr<maintenance::ScopedDriveMeter> meter_;
-};
-[[maybe_unused]] ::testing::Environment* const roomyDisks = ::testing::AddGlobalTestEnvironment(new RoomyDisks);
-
-void settingsSaved(const kvtest::ProgramFolderFixture& folder)
-{
-    db::Database company = folder.companyDatabase();
-    db::Query(company, QStringLiteral("DELETE FROM i_ayar")).exec();
-    db::Query insert(company, QStringLiteral("INSERT INTO i_ayar (KPBSIMGE, ALPHA5) VALUES (?, ?)"));
-    insert.addBindValue(QStringLiteral("TL"));
-    insert.addBindValue(QStringLiteral("Kuruş"));
-    insert.exec();
-}
 
 // The named parts of the main form's picture area that are shown (its panels).
 QSet<QString> shownParts(const QMainWindow& form)
@@ -367,7 +342,7 @@ void fillCompany()
 TEST(MenuWalk, EveryEnabledEntryOpensATitledScreenOrAnswersAndLeavesNothingBehind)
 {
     kvtest::ProgramFolderFixture folder;
-    settingsSaved(folder);
+    kvtest::settingsSaved(folder);
     Seen* current = nullptr;
     LeavingMessages boxes;
     ui::MessagesInstaller installBoxes(boxes);
@@ -410,7 +385,7 @@ TEST(MenuWalk, EveryEnabledEntryOpensATitledScreenOrAnswersAndLeavesNothingBehin
 TEST(MenuWalk, OnAFilledCompanyTheFindersChoiceOpensTheScreenBehindThem)
 {
     kvtest::ProgramFolderFixture folder;
-    settingsSaved(folder);
+    kvtest::settingsSaved(folder);
     Seen* current = nullptr;
     LeavingMessages boxes;
     ui::MessagesInstaller installBoxes(boxes);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/program_folder_fixture.h"
+#include "program_start.h"
 #include "../support/scripted_messages_scope.h"
 #include "app/program/program.h"
 #include "core/data/data_modules.h"
@@ -15,8 +16,6 @@
 #include "core/startup/globals.h"
 #include "core/startup/startup.h"
 #include "db/database.h"
-#include "db/query.h"
-#include "maintenance/backup/disk_fullness.h"
 #include "maintenance/forms/hata_cozumu_U.h"
 #include "platform/file_opener.h"
 #include "ui/screen.h"
@@ -58,41 +57,12 @@ void closeNextModal(Modal& seen)
 
 const QString kCaption = QStringLiteral("VORKANTIS KALVEROS PROGRAMI v5.01");
 
-// The automatic backup at the first activation measures the disks: here they always have room, so
-// no test depends on how full the machine's disk is.
-class RoomyDisks : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        meter_ = std::make_unique<maintenance::ScopedDriveMeter>([](const QString&) {
-            return std::optional<maintenance::DriveSpace>(maintenance::DriveSpace{QStringLiteral("/"), 100LL << 30, 50LL << 30});
-        });
-    }
-    void TearDown() override { meter_.reset(); }
-
-private:
-    std::unique_ptr<maintenance::ScopedDriveMeter> meter_;
-};
-[[maybe_unused]] ::testing::Environment* const roomyDisks = ::testing::AddGlobalTestEnvironment(new RoomyDisks);
-
-// A company whose settings were saved once (own currency and its fraction named), so the start-up
-// does not open the settings in first-setup mode.
-void settingsSaved(const kvtest::ProgramFolderFixture& folder)
-{
-    db::Database company = folder.companyDatabase();
-    db::Query(company, QStringLiteral("DELETE FROM i_ayar")).exec();
-    db::Query insert(company, QStringLiteral("INSERT INTO i_ayar (KPBSIMGE, ALPHA5) VALUES (?, ?)"));
-    insert.addBindValue(QStringLiteral("TL"));
-    insert.addBindValue(QStringLiteral("Kuruş"));
-    insert.exec();
-}
-
 } // namespace
 
 TEST(Program, StartsThroughTheCompositionWithEveryHookFilled)
 {
     kvtest::ProgramFolderFixture folder;
-    settingsSaved(folder);
+    kvtest::settingsSaved(folder);
     kvtest::ScriptedMessagesScope boxes;
     app::Program program(folder.programFolder());
     Tmenu_F& menu = program.mainForm();
@@ -127,7 +97,7 @@ TEST(Program, StartsThroughTheCompositionWithEveryHookFilled)
 TEST(Program, AMissingFieldMetWhileRunningRunsItsUpgradeStep)
 {
     kvtest::ProgramFolderFixture folder;
-    settingsSaved(folder);
+    kvtest::settingsSaved(folder);
     kvtest::ScriptedMessagesScope boxes;
     app::Program program(folder.programFolder());
     Tmenu_F& menu = program.mainForm();
@@ -179,7 +149,7 @@ TEST(Program, ADamagedCompanyDatabaseOpensTheHelpFormWithAnExplanation)
 TEST(Program, RestoreFromBackupOpensTheHelpFormInRestoreMode)
 {
     kvtest::ProgramFolderFixture folder;
-    settingsSaved(folder);
+    kvtest::settingsSaved(folder);
     kvtest::ScriptedMessagesScope boxes;
     app::Program program(folder.programFolder());
     Tmenu_F& menu = program.mainForm();

@@ -1,0 +1,41 @@
+#include "program_start.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "db/database.h"
+#include "db/query.h"
+#include "maintenance/backup/disk_fullness.h"
+
+namespace kvtest {
+
+namespace {
+
+class RoomyDisks : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        meter_ = std::make_unique<maintenance::ScopedDriveMeter>([](const QString&) {
+            return std::optional<maintenance::DriveSpace>(maintenance::DriveSpace{QStringLiteral("/"), 100LL << 30, 50LL << 30});
+        });
+    }
+    void TearDown() override { meter_.reset(); }
+
+private:
+    std::unique_ptr<maintenance::ScopedDriveMeter> meter_;
+};
+[[maybe_unused]] ::testing::Environment* const roomyDisks = ::testing::AddGlobalTestEnvironment(new RoomyDisks);
+
+} // namespace
+
+void settingsSaved(const ProgramFolderFixture& folder)
+{
+    db::Database company = folder.companyDatabase();
+    db::Query(company, QStringLiteral("DELETE FROM i_ayar")).exec();
+    db::Query insert(company, QStringLiteral("INSERT INTO i_ayar (KPBSIMGE, ALPHA5) VALUES (?, ?)"));
+    insert.addBindValue(QStringLiteral("TL"));
+    insert.addBindValue(QStringLiteral("Kuruş"));
+    insert.exec();
+}
+
+} // namespace kvtest

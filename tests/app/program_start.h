@@ -1,0 +1,15 @@
+#pragma once
+
+// What the tests that start the whole program need of the company before the start.
+// This file's unit also makes the disks roomy for every test of the program: the automatic backup
+// at the first activation measures them, and no test may depend on how full the machine's disk is.
+
+#include "../support/program_folder_fixture.h"
+
+namespace kvtest {
+
+// A company whose settings were saved once (own currency and its fraction named), so the start-up
+// does not open the settings in first-setup mode.
+void settingsSaved(const ProgramFolderFixture& folder);
+
+} // namespace kvtest
