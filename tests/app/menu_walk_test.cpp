@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <optional>
 
 #include "../support/program_folder_fixture.h"
 #include "program_start.h"
@@ -339,20 +340,32 @@ void fillCompany()
 
 } // namespace
 
-TEST(MenuWalk, EveryEnabledEntryOpensATitledScreenOrAnswersAndLeavesNothingBehind)
-{
+// The program started on a company whose settings were saved, shown, with its message boxes
+// and outside addresses recorded into the entry being walked (`current`).
+class MenuWalk : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        kvtest::settingsSaved(folder);
+        program.emplace(folder.programFolder());
+        ASSERT_EQ(menu().runStartup(), core::ShowEnd::Completed);
+        menu().show();
+    }
+
+    Tmenu_F& menu() { return program->mainForm(); }
+
     kvtest::ProgramFolderFixture folder;
-    kvtest::settingsSaved(folder);
     Seen* current = nullptr;
     LeavingMessages boxes;
-    ui::MessagesInstaller installBoxes(boxes);
-    RecordingOpener opener(current);
-    platform::ScopedFileOpener installOpener(opener);
+    ui::MessagesInstaller installBoxes{boxes};
+    RecordingOpener opener{current};
+    platform::ScopedFileOpener installOpener{opener};
+    std::optional<app::Program> program;
+};
 
-    app::Program program(folder.programFolder());
-    Tmenu_F& menu = program.mainForm();
-    ASSERT_EQ(menu.runStartup(), core::ShowEnd::Completed);
-    menu.show();
+TEST_F(MenuWalk, EveryEnabledEntryOpensATitledScreenOrAnswersAndLeavesNothingBehind)
+{
+    Tmenu_F& menu = this->menu();
     ScreenCloser closer(current);
 
     // The entries that start with a choice of account, stock or currency meet the empty company:
@@ -382,20 +395,9 @@ TEST(MenuWalk, EveryEnabledEntryOpensATitledScreenOrAnswersAndLeavesNothingBehin
     EXPECT_GT(walked.size(), 60u);
 }
 
-TEST(MenuWalk, OnAFilledCompanyTheFindersChoiceOpensTheScreenBehindThem)
+TEST_F(MenuWalk, OnAFilledCompanyTheFindersChoiceOpensTheScreenBehindThem)
 {
-    kvtest::ProgramFolderFixture folder;
-    kvtest::settingsSaved(folder);
-    Seen* current = nullptr;
-    LeavingMessages boxes;
-    ui::MessagesInstaller installBoxes(boxes);
-    RecordingOpener opener(current);
-    platform::ScopedFileOpener installOpener(opener);
-
-    app::Program program(folder.programFolder());
-    Tmenu_F& menu = program.mainForm();
-    ASSERT_EQ(menu.runStartup(), core::ShowEnd::Completed);
-    menu.show();
+    Tmenu_F& menu = this->menu();
     fillCompany();
     ASSERT_EQ(core::Data().fatura().recordCount(), 1);
     ScreenCloser closer(current, true);
