@@ -264,4 +264,16 @@ int InvoiceTest::stockMovements(double fatno)
                  {fatno});
 }
 
+void noAutomaticNewInvoice(core::TData& data)
+{
+    db::Table& defaults = data.dty_ayar();
+    if (defaults.isEmpty())
+        defaults.append();
+    else
+        defaults.edit();
+    for (const char* field : {"LOGICAL11", "LOGICAL12"})
+        defaults.fieldByName(QLatin1String(field)).setAsBoolean(false);
+    defaults.post();
+}
+
 } // namespace kvtest

@@ -99,4 +99,8 @@ private:
     stock::RightCheck previousRights_;
 };
 
+// Only a company without invoices of the side starts a new one when an invoice screen shows: this
+// switches the automatic new invoice off for both sides.
+void noAutomaticNewInvoice(core::TData& data);
+
 } // namespace kvtest

@@ -25,19 +25,6 @@
 namespace kvtest {
 namespace {
 
-// Only a company without invoices of the side starts a new one when the screen shows.
-void noAutomaticNewInvoice(core::TData& data)
-{
-    db::Table& defaults = data.dty_ayar();
-    if (defaults.isEmpty())
-        defaults.append();
-    else
-        defaults.edit();
-    for (const char* field : {"LOGICAL11", "LOGICAL12"})
-        defaults.fieldByName(QLatin1String(field)).setAsBoolean(false);
-    defaults.post();
-}
-
 using platform::appState;
 
 void runMenuItem(invoices::InvoiceScreen& screen, const QString& text)
