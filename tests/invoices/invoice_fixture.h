@@ -79,7 +79,7 @@ protected:
         QString currency = {};  // priced in this currency when set
         double rate = 0;
         bool accountInCurrency = false;  // C_HESAP
-        std::vector<Line> lines;
+        std::vector<Line> lines = {};
     };
     // Writes a new invoice: header, lines, final header post (in one transaction). Returns its key.
     double saveInvoice(const Invoice& invoice);

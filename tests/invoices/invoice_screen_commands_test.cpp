@@ -108,8 +108,9 @@ TEST_F(InvoiceTest, TheInvoiceListIsHandedTheShownInvoice)
         appState().setValue(invoices::gosterilecek_fatno, 0.0);
         invoices::TF_sts_F screen(data(), hooks);
         showActive(screen);
-        if (c.editing)
+        if (c.editing) {
             ASSERT_TRUE(screen.editor().editCurrent());
+        }
         if (!c.listRight && !core::rightRefusalText("F_G").isEmpty())
             boxes->expectMessage(ui::Answer::Ok, {.title = "YETKİNİZ YOK!", .text = core::rightRefusalText("F_G")});
         if (c.editing)
