@@ -127,8 +127,9 @@ TEST(BalanceRefresh, TheQuestionTheProgressTheFlagAndTheClosingMessage)
             flagWhileRunning = platform::appState().flag(accounts::bakiye_guncellemesi_suruyor);
         });
         EXPECT_FALSE(platform::appState().flag(accounts::bakiye_guncellemesi_suruyor));
-        if (c.answer)
+        if (c.answer) {
             EXPECT_TRUE(f.boxes->shown().front().message.text.endsWith(question));
+        }
         EXPECT_EQ(flagWhileRunning, c.refreshes);
         EXPECT_EQ(f.balanceRow(accounts[1], "USD").hareketBorc == 12, c.refreshes);
         EXPECT_EQ(f.balanceRow(accounts[0], "USD").hareketBorc == 12, c.refreshes && !c.currentOnly);

@@ -235,7 +235,7 @@ TEST_F(SmallBalanceReset, RefusedWithoutTheAdministrator)
         auto answers = c.answers;
         auto s = open({.accountCard = {}, .balanceCard = {}, .finder = {}, .administratorCheck = [&] {
                            return asked < answers.size() ? bool(answers[asked++]) : false;
-                       }});
+                       }, .statement = {}});
         s->openReset();
         EXPECT_EQ(s->resetPanel()->isVisible(), c.panelShown);
         if (c.panelShown) {

@@ -84,16 +84,18 @@ TEST_F(MovementScreen, TheRowStartedForEachRequest)
         EXPECT_EQ(accounts::startRequestedMovement(data()), c.started);
         if (c.started == accounts::StartedMovement::None) {
             EXPECT_EQ(c_hrkt().state(), db::DataSetState::Browse);
-            if (c.request)
+            if (c.request) {
                 EXPECT_TRUE(appState().flag(*c.request));
+            }
             continue;
         }
         ASSERT_EQ(c_hrkt().state(), db::DataSetState::Insert);
         EXPECT_EQ(fld(c_hrkt(), "TUTAR_TUR").asBoolean(), c.debit);
         EXPECT_EQ(fld(c_hrkt(), "ISL_TUR").asString(), "Nakit");
         EXPECT_EQ(fld(c_hrkt(), "CARINO").asFloat(), cari().fieldByName("AUTO_CARINO").asFloat());
-        if (c.request)
+        if (c.request) {
             EXPECT_FALSE(appState().flag(*c.request));
+        }
         EXPECT_FALSE(appState().flag(accounts::yeni_cari_hareket));
         c_hrkt().cancel();
     }

@@ -66,8 +66,9 @@ TEST(WeighedBarcodeSplit, ModesPrefixesAndQuantities)
         EXPECT_EQ(split.code, c.code) << c.name;
         EXPECT_EQ(split.weighed, c.weighed) << c.name;
         EXPECT_EQ(split.quantityReadable, c.readable) << c.name;
-        if (c.weighed && c.readable)
+        if (c.weighed && c.readable) {
             EXPECT_DOUBLE_EQ(split.quantity, c.quantity) << c.name;
+        }
     }
 }
 
