@@ -7,17 +7,13 @@
 #include <sqlite3.h>
 
 #include <QRandomGenerator>
-#include <QTemporaryDir>
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
+#include <array>
+#include <span>
 #include <string>
+#include <vector>
 
-#include "core/catalogue/catalogue.h"
-#include "core/data/data_modules.h"
-#include "db/database.h"
-#include "db/table.h"
-#include "db/transaction.h"
+#include "catalogue_company.h"
+#include "sqlite_statement.h"
 
 namespace account_bench {
 
@@ -25,60 +21,53 @@ inline constexpr int kAccounts = 1000;
 inline constexpr int kPerAccount = 1000;
 inline constexpr double kAccount = 500;
 
-struct Fixture {
-    QTemporaryDir dir;
-    db::Database database;
-    std::unique_ptr<core::DataModules> modules;
-};
+// The two sums of an account's movements in one currency, debit and credit, in one SELECT (the
+// plain-SQL side of the balance recompute): ?1 the account, ?2 the currency.
+inline constexpr const char* kBalanceSumsSql = "SELECT TOTAL(CASE WHEN TUTAR_TUR = 1 THEN H_TUTAR END), "
+                                               "TOTAL(CASE WHEN TUTAR_TUR = 1 THEN NULL ELSE H_TUTAR END) "
+                                               "FROM c_hrkt WHERE CARINO = ? AND H_PARABIRIMI = ?";
 
-inline void exec(sqlite3* handle, const char* sql)
+// Account cards 1 … count titled "Hesap n", each with a balance row per symbol inserted by
+// `balanceSql` (?1 the account, ?2 the symbol), in the caller's transaction.
+inline void insertAccounts(sqlite3* h, int count, const char* balanceSql, std::span<const char* const> symbols)
 {
-    char* error = nullptr;
-    if (sqlite3_exec(handle, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n", error ? error : "sqlite error");
-        std::abort();
+    sqlite3_stmt* card = bench::prepare(h, "INSERT INTO cari (AUTO_CARINO, TICARIUNVANI) VALUES (?, ?)");
+    sqlite3_stmt* balance = bench::prepare(h, balanceSql);
+    for (int a = 1; a <= count; ++a) {
+        const std::string title = "Hesap " + std::to_string(a);
+        sqlite3_bind_int(card, 1, a);
+        sqlite3_bind_text(card, 2, title.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(card);
+        sqlite3_reset(card);
+        for (const char* symbol : symbols) {
+            sqlite3_bind_double(balance, 1, a);
+            sqlite3_bind_text(balance, 2, symbol, -1, SQLITE_STATIC);
+            sqlite3_step(balance);
+            sqlite3_reset(balance);
+        }
     }
+    sqlite3_finalize(card);
+    sqlite3_finalize(balance);
 }
+
+using Fixture = CatalogueCompany;
 
 inline Fixture& fixture()
 {
     static Fixture* f = [] {
         auto* fx = new Fixture;
-        fx->database = db::Database::create(fx->dir.path());
-        {
-            db::Transaction t(fx->database);
-            for (const db::TableDef& def : core::catalogue::allTables())
-                fx->database.createTable(def);
-            t.commit();
-        }
         sqlite3* h = fx->database.handle();
-        exec(h, "BEGIN");
-        exec(h, "INSERT INTO i_ayar (KPBSIMGE) VALUES ('TL')");
-        exec(h, "INSERT INTO dvz_brm (SIMGESI, ADI) VALUES ('USD', 'Dolar'), ('EUR', 'Avro')");
-        sqlite3_stmt* card = nullptr;
-        sqlite3_prepare_v2(h, "INSERT INTO cari (AUTO_CARINO, TICARIUNVANI) VALUES (?, ?)", -1, &card, nullptr);
-        sqlite3_stmt* balance = nullptr;
-        sqlite3_prepare_v2(h, "INSERT INTO bakiye (CARINO, PARASIMGE, HAREKET_BORC, HAREKET_ALACAK) VALUES (?, 'TL', 0, 0)",
-                           -1, &balance, nullptr);
-        for (int a = 1; a <= kAccounts; ++a) {
-            const std::string title = "Hesap " + std::to_string(a);
-            sqlite3_bind_int(card, 1, a);
-            sqlite3_bind_text(card, 2, title.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(card);
-            sqlite3_reset(card);
-            sqlite3_bind_double(balance, 1, a);
-            sqlite3_step(balance);
-            sqlite3_reset(balance);
-        }
-        sqlite3_finalize(card);
-        sqlite3_finalize(balance);
-        sqlite3_stmt* move = nullptr;
-        sqlite3_prepare_v2(h,
-                           "INSERT INTO c_hrkt (CARINO, KPB_TUTAR, DOVIZ_TUTAR, DOVIZ_SIMGE, ISL_TUR, ISL_TRH, "
-                           "ISL_SAAT, H_TUTAR, H_PARABIRIMI, TUTAR_TUR, CARITICUNVANI, ACIKLAMA, ALPHA10) "
-                           "VALUES (?, ?, ?, ?, 'Nakit', '2026-03-01', '10:00:00', ?, ?, ?, ?, "
-                           "'Hareket açıklaması', '#YÜZ TL#')",
-                           -1, &move, nullptr);
+        bench::exec(h, "BEGIN");
+        bench::exec(h, "INSERT INTO i_ayar (KPBSIMGE) VALUES ('TL')");
+        bench::exec(h, "INSERT INTO dvz_brm (SIMGESI, ADI) VALUES ('USD', 'Dolar'), ('EUR', 'Avro')");
+        insertAccounts(h, kAccounts,
+                       "INSERT INTO bakiye (CARINO, PARASIMGE, HAREKET_BORC, HAREKET_ALACAK) VALUES (?, ?, 0, 0)",
+                       std::array{"TL"});
+        sqlite3_stmt* move =
+            bench::prepare(h, "INSERT INTO c_hrkt (CARINO, KPB_TUTAR, DOVIZ_TUTAR, DOVIZ_SIMGE, ISL_TUR, ISL_TRH, "
+                              "ISL_SAAT, H_TUTAR, H_PARABIRIMI, TUTAR_TUR, CARITICUNVANI, ACIKLAMA, ALPHA10) "
+                              "VALUES (?, ?, ?, ?, 'Nakit', '2026-03-01', '10:00:00', ?, ?, ?, ?, "
+                              "'Hareket açıklaması', '#YÜZ TL#')");
         QRandomGenerator random(7);
         static const char* symbols[] = {"TL", "TL", "USD", "EUR"};
         for (int i = 0; i < kAccounts * kPerAccount; ++i) {
@@ -98,16 +87,14 @@ inline Fixture& fixture()
             sqlite3_reset(move);
         }
         sqlite3_finalize(move);
-        exec(h, "COMMIT");
-        exec(h, "ANALYZE");
+        bench::exec(h, "COMMIT");
+        bench::exec(h, "ANALYZE");
 
-        fx->modules = std::make_unique<core::DataModules>();
-        core::TData& data = fx->modules->data();
-        for (db::Table* view : {&data.i_ayar(), &data.dvz_brm(), &data.dvz_brm_2(), &data.cari(), &data.cari_2(),
-                                &data.bakiye(), &data.bakiye_2(), &data.c_hrkt(), &data.c_hrkt_2(), &data.c_hrkt_3()}) {
-            view->setDatabase(fx->database);
-            view->open();
-        }
+        fx->openViews([](core::TData& data) {
+            return std::vector<db::Table*>{&data.i_ayar(), &data.dvz_brm(), &data.dvz_brm_2(), &data.cari(),
+                                           &data.cari_2(), &data.bakiye(), &data.bakiye_2(), &data.c_hrkt(),
+                                           &data.c_hrkt_2(), &data.c_hrkt_3()};
+        });
         return fx;
     }();
     return *f;

@@ -12,25 +12,15 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QRandomGenerator>
-#include <QTemporaryDir>
-#include <cstdio>
-#include <map>
-#include <memory>
 #include <string>
 
 #include "accounts/account_flags.h"
-#include "core/catalogue/catalogue.h"
-#include "core/data/data_modules.h"
-#include "db/database.h"
 #include "db/table.h"
-#include "db/transaction.h"
 #include "platform/app_state.h"
 
 #include "account_company.h"
-#include "ratio_reporter.h"
+#include "bench_main.h"
+#include "benchmark_pair.h"
 
 namespace {
 
@@ -55,26 +45,18 @@ void Save_Layer(benchmark::State& state)
 void Save_Sql(benchmark::State& state)
 {
     sqlite3* h = fixture().database.handle();
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(h,
-                       "INSERT INTO c_hrkt (CARINO, KPB_TUTAR, DOVIZ_TUTAR, ISL_TUR, ISL_TRH, ISL_SAAT, H_TUTAR, "
-                       "H_PARABIRIMI, TUTAR_TUR, EVRAKNO, CARITICUNVANI, ALPHA10) "
-                       "VALUES (?, ?, 0, 'Nakit', '2026-03-01', '10:00:00', ?, 'TL', ?, ?, 'Hesap 500', '#YÜZ TL#')",
-                       -1, &insert, nullptr);
-    sqlite3_stmt* sum = nullptr;
-    sqlite3_prepare_v2(h,
-                       "SELECT TOTAL(CASE WHEN TUTAR_TUR = 1 THEN H_TUTAR END), "
-                       "TOTAL(CASE WHEN TUTAR_TUR = 1 THEN NULL ELSE H_TUTAR END) "
-                       "FROM c_hrkt WHERE CARINO = ? AND H_PARABIRIMI = ?",
-                       -1, &sum, nullptr);
-    sqlite3_stmt* update = nullptr;
-    sqlite3_prepare_v2(h, "UPDATE bakiye SET HAREKET_BORC = ?, HAREKET_ALACAK = ? WHERE CARINO = ? AND PARASIMGE = 'TL'",
-                       -1, &update, nullptr);
+    sqlite3_stmt* insert =
+        bench::prepare(h, "INSERT INTO c_hrkt (CARINO, KPB_TUTAR, DOVIZ_TUTAR, ISL_TUR, ISL_TRH, ISL_SAAT, H_TUTAR, "
+                          "H_PARABIRIMI, TUTAR_TUR, EVRAKNO, CARITICUNVANI, ALPHA10) "
+                          "VALUES (?, ?, 0, 'Nakit', '2026-03-01', '10:00:00', ?, 'TL', ?, ?, 'Hesap 500', '#YÜZ TL#')");
+    sqlite3_stmt* sum = bench::prepare(h, kBalanceSumsSql);
+    sqlite3_stmt* update =
+        bench::prepare(h, "UPDATE bakiye SET HAREKET_BORC = ?, HAREKET_ALACAK = ? WHERE CARINO = ? AND PARASIMGE = 'TL'");
     int i = 0;
     for (auto _ : state) {
         const double amount = 100.0 + i;
         const std::string document = "S-" + std::to_string(i);
-        exec(h, "BEGIN IMMEDIATE");
+        bench::exec(h, "BEGIN IMMEDIATE");
         sqlite3_bind_double(insert, 1, kAccount);
         sqlite3_bind_double(insert, 2, amount);
         sqlite3_bind_double(insert, 3, amount);
@@ -95,7 +77,7 @@ void Save_Sql(benchmark::State& state)
         sqlite3_bind_double(update, 3, kAccount);
         sqlite3_step(update);
         sqlite3_reset(update);
-        exec(h, "COMMIT");
+        bench::exec(h, "COMMIT");
         ++i;
     }
     sqlite3_finalize(insert);
@@ -103,20 +85,11 @@ void Save_Sql(benchmark::State& state)
     sqlite3_finalize(update);
 }
 
-BENCHMARK(Save_Layer)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(Save_Sql)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK_PAIR(Save)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    fixture();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return runPreparedBenchmarks<QCoreApplication>(argc, argv, [] { fixture(); }, UnknownArguments::Refused);
 }

@@ -10,24 +10,14 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QRandomGenerator>
-#include <QTemporaryDir>
-#include <cstdio>
-#include <map>
-#include <memory>
 #include <string>
 
 #include "accounts/balance_recompute.h"
-#include "core/catalogue/catalogue.h"
-#include "core/data/data_modules.h"
-#include "db/database.h"
 #include "db/table.h"
-#include "db/transaction.h"
 
 #include "account_company.h"
-#include "ratio_reporter.h"
+#include "bench_main.h"
+#include "benchmark_pair.h"
 
 namespace {
 
@@ -43,12 +33,7 @@ void Recompute_Layer(benchmark::State& state)
 void Recompute_Sql(benchmark::State& state)
 {
     sqlite3* h = fixture().database.handle();
-    sqlite3_stmt* sum = nullptr;
-    sqlite3_prepare_v2(h,
-                       "SELECT TOTAL(CASE WHEN TUTAR_TUR = 1 THEN H_TUTAR END), "
-                       "TOTAL(CASE WHEN TUTAR_TUR = 1 THEN NULL ELSE H_TUTAR END) "
-                       "FROM c_hrkt WHERE CARINO = ? AND H_PARABIRIMI = ?",
-                       -1, &sum, nullptr);
+    sqlite3_stmt* sum = bench::prepare(h, kBalanceSumsSql);
     double debit = 0;
     for (auto _ : state) {
         sqlite3_bind_double(sum, 1, kAccount);
@@ -61,20 +46,11 @@ void Recompute_Sql(benchmark::State& state)
     sqlite3_finalize(sum);
 }
 
-BENCHMARK(Recompute_Layer)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Recompute_Sql)->Unit(benchmark::kMicrosecond);
+BENCHMARK_PAIR(Recompute)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    fixture();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return runPreparedBenchmarks<QCoreApplication>(argc, argv, [] { fixture(); }, UnknownArguments::Refused);
 }

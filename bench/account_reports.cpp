@@ -12,6 +12,7 @@
 #include "accounts/movement_totals.h"
 #include "bench_company.h"
 #include "bench_main.h"
+#include "benchmark_pair.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
@@ -26,9 +27,7 @@ constexpr int kMovements = 1000000;
 void fill(const db::Database& d)
 {
     db::Transaction t(d);
-    bench::exec(d, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                  "INSERT INTO cari (AUTO_CARINO, CARIKODU, TICARIUNVANI) SELECT i, 'C' || i, 'Cari ' || i FROM n")
-                       .arg(kAccounts));
+    bench::fillAccounts(d, kAccounts);
     bench::exec(d, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                                   "INSERT INTO c_hrkt (CARINO, ISL_TUR, ISL_TRH, ISL_SAAT, TUTAR_TUR, ISLEM, HESAP, KPB_TUTAR, "
                                   "DOVIZ_TUTAR, DOVIZ_SIMGE, H_TUTAR, H_PARABIRIMI) SELECT (i % %2) + 1, 'Nakit', "
@@ -155,12 +154,9 @@ void BM_ReportTotals_Sql(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_StatementFirstRows_Layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StatementFirstRows_Sql)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StatementTotals_Layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StatementTotals_Sql)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReportFirstRows_Layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReportFirstRows_Sql)->Unit(benchmark::kMillisecond);
+BENCHMARK_PAIR(BM_StatementFirstRows)->Unit(benchmark::kMillisecond);
+BENCHMARK_PAIR(BM_StatementTotals)->Unit(benchmark::kMillisecond);
+BENCHMARK_PAIR(BM_ReportFirstRows)->Unit(benchmark::kMillisecond);
 // Argument 0: as recorded; 1: in own currency.
 BENCHMARK(BM_ReportTotals_Layer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportTotals_Sql)->Unit(benchmark::kMillisecond);

@@ -11,70 +11,15 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include "bench_main.h"
+#include "card_movement_fill.h"
 #include "core/data/template_folder.h"
 #include "db/database.h"
 #include "db/turkish.h"
 #include "maintenance/backup/database_copy.h"
 #include "maintenance/backup/folder_copy.h"
-#include "ratio_reporter.h"
 
 namespace {
-
-constexpr int kMovements = 1'000'000;
-constexpr int kCards = 100'000;
-
-void exec(sqlite3* db, const char* sql)
-{
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string message = error ? error : "sqlite error";
-        sqlite3_free(error);
-        throw std::runtime_error(message);
-    }
-}
-
-void fill(sqlite3* db)
-{
-    exec(db, "PRAGMA cache_size=-1000000; BEGIN");
-    sqlite3_stmt* card = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO stok (STOKKODU, CINSI, GRUBU, KPB_ALIS) VALUES (?, ?, ?, ?)", -1, &card, nullptr);
-    for (int i = 1; i <= kCards; ++i) {
-        const QByteArray code = QStringLiteral("S%1").arg(i, 6, 10, QLatin1Char('0')).toUtf8();
-        const QByteArray name = QStringLiteral("Ürün %1").arg(i).toUtf8();
-        sqlite3_bind_text(card, 1, code.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(card, 2, name.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(card, 3, i % 2 ? "GIDA" : "TEMİZLİK", -1, SQLITE_STATIC);
-        sqlite3_bind_double(card, 4, 10.0 + i % 50);
-        sqlite3_step(card);
-        sqlite3_reset(card);
-    }
-    sqlite3_finalize(card);
-    sqlite3_stmt* movement = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO s_hrkt (STOKNO, STOKKODU, MIKTAR, KPB_FIYATI, KPB_TUTARI, TUTAR_TUR, ISL_TRH, "
-                       "ISL_SAAT, DEPONO, ACIKLAMA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                       -1, &movement, nullptr);
-    const QDate start(2020, 1, 1);
-    for (int i = 0; i < kMovements; ++i) {
-        const int stock = int(1 + (qint64(i) * 7919) % kCards);
-        const QByteArray code = QStringLiteral("S%1").arg(stock, 6, 10, QLatin1Char('0')).toUtf8();
-        const QByteArray date = start.addDays(i % 1800).toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
-        sqlite3_bind_double(movement, 1, stock);
-        sqlite3_bind_text(movement, 2, code.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_double(movement, 3, 1 + i % 9);
-        sqlite3_bind_double(movement, 4, 12.5);
-        sqlite3_bind_double(movement, 5, 12.5 * (1 + i % 9));
-        sqlite3_bind_int(movement, 6, i % 3 == 0);
-        sqlite3_bind_text(movement, 7, date.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(movement, 8, "10:15:00", -1, SQLITE_STATIC);
-        sqlite3_bind_text(movement, 9, i % 4 ? "MERKEZ" : "DEPO2", -1, SQLITE_STATIC);
-        sqlite3_bind_text(movement, 10, "Satış faturası", -1, SQLITE_STATIC);
-        sqlite3_step(movement);
-        sqlite3_reset(movement);
-    }
-    sqlite3_finalize(movement);
-    exec(db, "COMMIT; ANALYZE;");
-}
 
 // One company folder for the whole run.
 struct Company {
@@ -91,7 +36,7 @@ struct Company {
         sqlite3* db = nullptr;
         sqlite3_open(QFile::encodeName(file).constData(), &db);
         db::turkish::registerOnHandle(db);
-        fill(db);
+        bench::fillCardsAndMovements(db, "Satış faturası");
         sqlite3_close(db);
     }
     QString target(const char* name) const
@@ -114,6 +59,14 @@ void removeCopy(const QString& folder)
     QDir().mkpath(folder);
 }
 
+// The target emptied outside the timing.
+void removeCopyUntimed(benchmark::State& state, const QString& folder)
+{
+    state.PauseTiming();
+    removeCopy(folder);
+    state.ResumeTiming();
+}
+
 void cliBackup(benchmark::State& state, const char* targetName)
 {
     const QString cli = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
@@ -124,9 +77,7 @@ void cliBackup(benchmark::State& state, const char* targetName)
     const QString target = company().target(targetName);
     const QString copy = QDir(target).filePath(QLatin1String(db::Database::kFileName));
     for (auto _ : state) {
-        state.PauseTiming();
-        removeCopy(target);
-        state.ResumeTiming();
+        removeCopyUntimed(state, target);
         QProcess process;
         process.start(cli, {company().file, QStringLiteral(".backup '%1'").arg(copy)});
         if (!process.waitForFinished(600000) || process.exitCode() != 0) {
@@ -142,9 +93,7 @@ void BM_Backup_Layer(benchmark::State& state)
     const QString target = company().target("yedek_layer");
     qint64 progressCalls = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        removeCopy(target);
-        state.ResumeTiming();
+        removeCopyUntimed(state, target);
         maintenance::CopyProgress progress;
         progress.advanced = [&](qint64) { ++progressCalls; };
         const maintenance::FolderCopyResult result = maintenance::copyFolderFiles(company().folder, target, progress);
@@ -163,35 +112,29 @@ void BM_Backup_Sql(benchmark::State& state)
 }
 BENCHMARK(BM_Backup_Sql)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_Copy_Layer(benchmark::State& state)
+// The database file copied by the backup's own copy in steps of 2048 pages, checked as `check` says.
+void layerCopy(benchmark::State& state, const char* targetName, maintenance::CopyCheck check)
 {
-    const QString target = company().target("kopya_layer");
+    const QString target = company().target(targetName);
     const QString copy = QDir(target).filePath(QLatin1String(db::Database::kFileName));
     for (auto _ : state) {
-        state.PauseTiming();
-        removeCopy(target);
-        state.ResumeTiming();
-        if (const auto failure = maintenance::copyDatabaseFile(company().file, copy, {}, {.pagesPerStep = 2048, .check = maintenance::CopyCheck::None})) {
+        removeCopyUntimed(state, target);
+        if (const auto failure = maintenance::copyDatabaseFile(company().file, copy, {}, {.pagesPerStep = 2048, .check = check})) {
             state.SkipWithError(failure->toUtf8().constData());
             return;
         }
     }
 }
+
+void BM_Copy_Layer(benchmark::State& state)
+{
+    layerCopy(state, "kopya_layer", maintenance::CopyCheck::None);
+}
 BENCHMARK(BM_Copy_Layer)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_QuickChecked_Layer(benchmark::State& state)
 {
-    const QString target = company().target("kontrol_layer");
-    const QString copy = QDir(target).filePath(QLatin1String(db::Database::kFileName));
-    for (auto _ : state) {
-        state.PauseTiming();
-        removeCopy(target);
-        state.ResumeTiming();
-        if (const auto failure = maintenance::copyDatabaseFile(company().file, copy, {}, {.pagesPerStep = 2048, .check = maintenance::CopyCheck::Quick})) {
-            state.SkipWithError(failure->toUtf8().constData());
-            return;
-        }
-    }
+    layerCopy(state, "kontrol_layer", maintenance::CopyCheck::Quick);
 }
 BENCHMARK(BM_QuickChecked_Layer)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -211,11 +154,5 @@ BENCHMARK(BM_Copy_Sql)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    company();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return runPreparedBenchmarks<QCoreApplication>(argc, argv, [] { company(); });
 }

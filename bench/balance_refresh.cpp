@@ -12,21 +12,16 @@
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
-#include <cstdio>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "accounts/balance_refresh.h"
-#include "core/catalogue/catalogue.h"
-#include "core/data/data_modules.h"
-#include "db/database.h"
-#include "db/table.h"
-#include "db/transaction.h"
-
-#include "ratio_reporter.h"
+#include "bench_main.h"
+#include "benchmark_pair.h"
+#include "account_company.h"
+#include "catalogue_company.h"
+#include "sqlite_statement.h"
 
 namespace {
 
@@ -34,58 +29,26 @@ constexpr int kAccounts = 10000;
 constexpr int kMovements = 200000;
 const char* const kSymbols[] = {"TL", "USD", "EUR", "GBP", "CHF"};
 
-struct Fixture {
-    QTemporaryDir dir;
-    db::Database database;
-    std::unique_ptr<core::DataModules> modules;
+struct Fixture : CatalogueCompany {
     std::vector<double> accounts;
 };
 
-void exec(sqlite3* handle, const char* sql)
-{
-    char* error = nullptr;
-    if (sqlite3_exec(handle, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n", error ? error : "sqlite error");
-        std::abort();
-    }
-}
+using account_bench::insertAccounts;
+using bench::exec;
 
 Fixture& fixture()
 {
     static Fixture* f = [] {
         auto* fx = new Fixture;
-        fx->database = db::Database::create(fx->dir.path());
-        {
-            db::Transaction t(fx->database);
-            for (const db::TableDef& def : core::catalogue::allTables())
-                fx->database.createTable(def);
-            t.commit();
-        }
         sqlite3* h = fx->database.handle();
         exec(h, "BEGIN");
         exec(h, "INSERT INTO i_ayar (KPBSIMGE) VALUES ('TL')");
-        sqlite3_stmt* card = nullptr;
-        sqlite3_prepare_v2(h, "INSERT INTO cari (AUTO_CARINO, TICARIUNVANI) VALUES (?, ?)", -1, &card, nullptr);
-        sqlite3_stmt* balance = nullptr;
-        sqlite3_prepare_v2(h, "INSERT INTO bakiye (CARINO, PARASIMGE, DEVIR_BORC, DEVIR_ALACAK, HAREKET_BORC, "
-                              "HAREKET_ALACAK) VALUES (?, ?, 0, 0, 1, 1)",
-                           -1, &balance, nullptr);
-        for (int a = 1; a <= kAccounts; ++a) {
-            const std::string title = "Hesap " + std::to_string(a);
-            sqlite3_bind_int(card, 1, a);
-            sqlite3_bind_text(card, 2, title.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(card);
-            sqlite3_reset(card);
-            for (const char* symbol : kSymbols) {
-                sqlite3_bind_double(balance, 1, a);
-                sqlite3_bind_text(balance, 2, symbol, -1, SQLITE_STATIC);
-                sqlite3_step(balance);
-                sqlite3_reset(balance);
-            }
+        insertAccounts(h, kAccounts,
+                       "INSERT INTO bakiye (CARINO, PARASIMGE, DEVIR_BORC, DEVIR_ALACAK, HAREKET_BORC, HAREKET_ALACAK) "
+                       "VALUES (?, ?, 0, 0, 1, 1)",
+                       kSymbols);
+        for (int a = 1; a <= kAccounts; ++a)
             fx->accounts.push_back(a);
-        }
-        sqlite3_finalize(card);
-        sqlite3_finalize(balance);
         sqlite3_stmt* move = nullptr;
         sqlite3_prepare_v2(h, "INSERT INTO c_hrkt (CARINO, H_TUTAR, H_PARABIRIMI, TUTAR_TUR) VALUES (?, ?, ?, ?)", -1,
                            &move, nullptr);
@@ -104,12 +67,9 @@ Fixture& fixture()
         exec(h, "COMMIT");
         exec(h, "ANALYZE");
 
-        fx->modules = std::make_unique<core::DataModules>();
-        core::TData& data = fx->modules->data();
-        for (db::Table* view : {&data.i_ayar(), &data.cari(), &data.bakiye(), &data.c_hrkt()}) {
-            view->setDatabase(fx->database);
-            view->open();
-        }
+        fx->openViews([](core::TData& data) {
+            return std::vector<db::Table*>{&data.i_ayar(), &data.cari(), &data.bakiye(), &data.c_hrkt()};
+        });
         return fx;
     }();
     return *f;
@@ -125,28 +85,22 @@ void Refresh_Layer(benchmark::State& state)
 void Refresh_Sql(benchmark::State& state)
 {
     sqlite3* h = fixture().database.handle();
-    sqlite3_stmt* symbols = nullptr;
-    sqlite3_prepare_v2(h, "SELECT H_PARABIRIMI FROM c_hrkt WHERE H_PARABIRIMI <> 'TL' GROUP BY H_PARABIRIMI UNION "
-                          "SELECT PARASIMGE FROM bakiye WHERE PARASIMGE <> 'TL' GROUP BY PARASIMGE",
-                       -1, &symbols, nullptr);
-    sqlite3_stmt* sums = nullptr;
-    sqlite3_prepare_v2(h,
-                       "SELECT CARINO, H_PARABIRIMI, TOTAL(CASE WHEN TUTAR_TUR = 1 THEN H_TUTAR END), "
-                       "TOTAL(CASE WHEN TUTAR_TUR = 1 THEN NULL ELSE H_TUTAR END) FROM c_hrkt "
-                       "WHERE CARINO IS NOT NULL GROUP BY CARINO, H_PARABIRIMI",
-                       -1, &sums, nullptr);
-    sqlite3_stmt* rows = nullptr;
-    sqlite3_prepare_v2(h, "SELECT AUTO_BAKIYENO, CARINO, PARASIMGE, DEVIR_BORC, DEVIR_ALACAK, LIMIT_KULLAN FROM bakiye "
-                          "WHERE CARINO IS NOT NULL ORDER BY AUTO_BAKIYENO",
-                       -1, &rows, nullptr);
-    sqlite3_stmt* update = nullptr;
-    sqlite3_prepare_v2(h,
-                       "UPDATE bakiye SET DEVIR_BORC = ?, DEVIR_ALACAK = ?, DEVIR_BAKIYE = ?, DEVIR_BAKIYETUR = ?, "
-                       "HAREKET_BORC = ?, HAREKET_ALACAK = ?, HAREKET_BAKIYE = ?, HAREKET_BAKIYETUR = ?, "
-                       "TOPLAM_BORC = ?, TOPLAM_ALACAK = ?, TOPLAM_BAKIYE = ?, TOPLAM_BAKIYETUR = ?, "
-                       "BORC_BAKIYESI_LIMITI = COALESCE(BORC_BAKIYESI_LIMITI, 0), "
-                       "ALACAK_BAKIYESI_LIMITI = COALESCE(ALACAK_BAKIYESI_LIMITI, 0) WHERE AUTO_BAKIYENO = ?",
-                       -1, &update, nullptr);
+    sqlite3_stmt* symbols =
+        bench::prepare(h, "SELECT H_PARABIRIMI FROM c_hrkt WHERE H_PARABIRIMI <> 'TL' GROUP BY H_PARABIRIMI UNION "
+                          "SELECT PARASIMGE FROM bakiye WHERE PARASIMGE <> 'TL' GROUP BY PARASIMGE");
+    sqlite3_stmt* sums =
+        bench::prepare(h, "SELECT CARINO, H_PARABIRIMI, TOTAL(CASE WHEN TUTAR_TUR = 1 THEN H_TUTAR END), "
+                          "TOTAL(CASE WHEN TUTAR_TUR = 1 THEN NULL ELSE H_TUTAR END) FROM c_hrkt "
+                          "WHERE CARINO IS NOT NULL GROUP BY CARINO, H_PARABIRIMI");
+    sqlite3_stmt* rows =
+        bench::prepare(h, "SELECT AUTO_BAKIYENO, CARINO, PARASIMGE, DEVIR_BORC, DEVIR_ALACAK, LIMIT_KULLAN FROM bakiye "
+                          "WHERE CARINO IS NOT NULL ORDER BY AUTO_BAKIYENO");
+    sqlite3_stmt* update =
+        bench::prepare(h, "UPDATE bakiye SET DEVIR_BORC = ?, DEVIR_ALACAK = ?, DEVIR_BAKIYE = ?, DEVIR_BAKIYETUR = ?, "
+                          "HAREKET_BORC = ?, HAREKET_ALACAK = ?, HAREKET_BAKIYE = ?, HAREKET_BAKIYETUR = ?, "
+                          "TOPLAM_BORC = ?, TOPLAM_ALACAK = ?, TOPLAM_BAKIYE = ?, TOPLAM_BAKIYETUR = ?, "
+                          "BORC_BAKIYESI_LIMITI = COALESCE(BORC_BAKIYESI_LIMITI, 0), "
+                          "ALACAK_BAKIYESI_LIMITI = COALESCE(ALACAK_BAKIYESI_LIMITI, 0) WHERE AUTO_BAKIYENO = ?");
     for (auto _ : state) {
         exec(h, "BEGIN");
         while (sqlite3_step(symbols) == SQLITE_ROW)
@@ -190,20 +144,11 @@ void Refresh_Sql(benchmark::State& state)
         sqlite3_finalize(s);
 }
 
-BENCHMARK(Refresh_Layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(Refresh_Sql)->Unit(benchmark::kMillisecond);
+BENCHMARK_PAIR(Refresh)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    fixture();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return runPreparedBenchmarks<QCoreApplication>(argc, argv, [] { fixture(); }, UnknownArguments::Refused);
 }

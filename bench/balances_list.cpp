@@ -11,6 +11,7 @@
 #include "accounts/forms/rc_bky_U.h"
 #include "bench_company.h"
 #include "bench_main.h"
+#include "benchmark_pair.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
@@ -116,10 +117,8 @@ void BM_BalancesListDebtors_Sql(benchmark::State& state)
                                                "(SELECT CARINO FROM bakiye WHERE TOPLAM_BAKIYETUR = 'BORÇ')"));
 }
 
-BENCHMARK(BM_BalancesListOpen_Layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BalancesListOpen_Sql)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BalancesListDebtors_Layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BalancesListDebtors_Sql)->Unit(benchmark::kMillisecond);
+BENCHMARK_PAIR(BM_BalancesListOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK_PAIR(BM_BalancesListDebtors)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -8,7 +8,8 @@
 //   BenchCompany company("BENCH", [](const db::Database& d) { ... INSERT ... });
 //   company.openTables();
 //
-// A program's benchmarks share one company, made at the first use:
+// A program's benchmarks share one company, made at the first use (or one per size at a time, by
+// SizedFixture):
 //
 //   LazyFixture<BenchCompany> theCompany([] { return companyInTl("BENCH", fill); });
 //   ... BenchCompany& c = theCompany(); ...
@@ -16,6 +17,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariantList>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -102,11 +104,22 @@ std::unique_ptr<BenchCompany> companyInTl(const QString& code, Fill fill)
 
 namespace bench {
 
-// One statement of plain SQL on the company's connection, for filling its tables.
-inline void exec(const db::Database& database, const QString& sql)
+// One statement of plain SQL on the company's connection, for filling its tables; `values` bound
+// to its places in order.
+inline void exec(const db::Database& database, const QString& sql, const QVariantList& values = {})
 {
     db::Query q(database, sql);
+    for (const QVariant& v : values)
+        q.addBindValue(v);
     q.exec();
+}
+
+// Accounts numbered 1 … count, coded "C1" … and titled "Cari 1" …, by one statement.
+inline void fillAccounts(const db::Database& database, int count)
+{
+    exec(database, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                  "INSERT INTO cari (AUTO_CARINO, CARIKODU, TICARIUNVANI) SELECT i, 'C' || i, 'Cari ' || i FROM n")
+                       .arg(count));
 }
 
 } // namespace bench
@@ -130,4 +143,30 @@ public:
 private:
     std::function<std::unique_ptr<T>()> make_;
     std::unique_ptr<T> object_;
+};
+
+// The object of one size (most often a company of N rows) a program's benchmarks share, one at a
+// time: the first call with a size makes it, the one of another size dropped first; reset() drops
+// it, which the program's main calls before the application goes.
+template <class T>
+class SizedFixture {
+public:
+    SizedFixture() : make_([](int size) { return std::make_unique<T>(size); }) {}
+    explicit SizedFixture(std::function<std::unique_ptr<T>(int)> make) : make_(std::move(make)) {}
+
+    T& operator()(int size)
+    {
+        if (!object_ || size != size_) {
+            object_.reset();
+            object_ = make_(size);
+            size_ = size;
+        }
+        return *object_;
+    }
+    void reset() { object_.reset(); }
+
+private:
+    std::function<std::unique_ptr<T>(int)> make_;
+    std::unique_ptr<T> object_;
+    int size_ = 0;
 };

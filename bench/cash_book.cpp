@@ -12,6 +12,7 @@
 #include "accounts/cash_book.h"
 #include "bench_company.h"
 #include "bench_main.h"
+#include "benchmark_pair.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
@@ -26,9 +27,7 @@ constexpr int kMovements = 200000;
 void fill(const db::Database& d)
 {
     db::Transaction t(d);
-    bench::exec(d, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                  "INSERT INTO cari (AUTO_CARINO, CARIKODU, TICARIUNVANI) SELECT i, 'C' || i, 'Cari ' || i FROM n")
-                       .arg(kAccounts));
+    bench::fillAccounts(d, kAccounts);
     // i % 10 = 0: invoice posting ("F", "Fatura"); i % 20 = 5: a collected cheque due 10 days later.
     bench::exec(d, QStringLiteral(
                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
@@ -144,10 +143,8 @@ void BM_CashBookCarriedTotals_Sql(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_CashBookFirstRows_Layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CashBookFirstRows_Sql)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CashBookCarriedTotals_Layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CashBookCarriedTotals_Sql)->Unit(benchmark::kMillisecond);
+BENCHMARK_PAIR(BM_CashBookFirstRows)->Unit(benchmark::kMillisecond);
+BENCHMARK_PAIR(BM_CashBookCarriedTotals)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

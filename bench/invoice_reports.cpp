@@ -14,6 +14,7 @@
 
 #include "bench_company.h"
 #include "bench_main.h"
+#include "benchmark_pair.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
@@ -253,18 +254,12 @@ void BM_ProfitSubtotals_Sql(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_ListFirstRows_Layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListFirstRows_Sql)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListSubtotals_Layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListSubtotals_Sql)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LinesFirstRows_Layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LinesFirstRows_Sql)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LinesSubtotals_Layer)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_LinesSubtotals_Sql)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ProfitFirstRows_Layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProfitFirstRows_Sql)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProfitSubtotals_Layer)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ProfitSubtotals_Sql)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_PAIR(BM_ListFirstRows)->Unit(benchmark::kMillisecond);
+BENCHMARK_PAIR(BM_ListSubtotals)->Unit(benchmark::kMillisecond);
+BENCHMARK_PAIR(BM_LinesFirstRows)->Unit(benchmark::kMillisecond);
+BENCHMARK_PAIR(BM_LinesSubtotals)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_PAIR(BM_ProfitFirstRows)->Unit(benchmark::kMillisecond);
+BENCHMARK_PAIR(BM_ProfitSubtotals)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -35,7 +35,8 @@
 #include "report/preview_dialog.h"
 #include "report/report.h"
 
-#include "ratio_reporter.h"
+#include "bench_main.h"
+#include "benchmark_pair.h"
 
 namespace {
 
@@ -195,12 +196,15 @@ double megabytes(const char* key)
     return 0;
 }
 
-void ReportRows_Layer(benchmark::State& state)
+// Every row walked through the report's row source, the six display texts read; `told`: the view
+// told the fields first (else it reads whole rows).
+void walkRows(benchmark::State& state, bool told)
 {
     MovementView view;
     for (auto _ : state) {
         report::DataSetRowSource rows(view.table());
-        rows.willRead(kFields);
+        if (told)
+            rows.willRead(kFields);
         qsizetype chars = 0;
         for (rows.first(); !rows.eof(); rows.next())
             for (const QString& field : kFields)
@@ -210,19 +214,15 @@ void ReportRows_Layer(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
+void ReportRows_Layer(benchmark::State& state)
+{
+    walkRows(state, true);
+}
+
 // The same walk reading whole rows (the view not told the fields): what reading every column costs.
 void ReportRowsWhole(benchmark::State& state)
 {
-    MovementView view;
-    for (auto _ : state) {
-        report::DataSetRowSource rows(view.table());
-        qsizetype chars = 0;
-        for (rows.first(); !rows.eof(); rows.next())
-            for (const QString& field : kFields)
-                chars += rows.displayText(field).size();
-        benchmark::DoNotOptimize(chars);
-    }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    walkRows(state, false);
 }
 
 void ReportRows_Sql(benchmark::State& state)
@@ -304,8 +304,7 @@ void PdfStream(benchmark::State& state)
 }
 
 BENCHMARK(FirstPage)->Unit(benchmark::kMillisecond);
-BENCHMARK(ReportRows_Layer)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(ReportRows_Sql)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_PAIR(ReportRows)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(ReportRowsWhole)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(LayoutAll)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(PdfStream)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -314,15 +313,5 @@ BENCHMARK(PdfStream)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    fixture();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return runPreparedBenchmarks<QApplication>(argc, argv, [] { fixture(); }, UnknownArguments::Refused);
 }

@@ -19,16 +19,17 @@
 // The sheet is built in memory (reading the file is the readers' own benchmark); the tables are
 // emptied before each run, outside the timing.
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <sqlite3.h>
 
 #include "accounts/account_import.h"
 #include "bench_company.h"
+#include "bench_main.h"
+#include "benchmark_pair.h"
 #include "db/query.h"
 #include "db/table.h"
-#include "ratio_reporter.h"
+#include "sqlite_statement.h"
 #include "stock/card_import.h"
 #include "ui/messages.h"
 #include "ui/scripted_messages.h"
@@ -103,17 +104,7 @@ void ImportCards_Layer(benchmark::State& state)
     }
 }
 
-struct Statement {
-    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s, nullptr); }
-    ~Statement() { sqlite3_finalize(s); }
-    void run()
-    {
-        while (sqlite3_step(s) == SQLITE_ROW) {
-        }
-        sqlite3_reset(s);
-    }
-    sqlite3_stmt* s = nullptr;
-};
+using bench::Statement;
 
 void bindText(sqlite3_stmt* s, int at, const QString& text)
 {
@@ -311,26 +302,17 @@ void ImportMovements_Sql(benchmark::State& state)
     }
 }
 
-BENCHMARK(ImportCards_Layer)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(ImportCards_Sql)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(ImportAccounts_Layer)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(ImportAccounts_Sql)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(ImportMovements_Layer)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(ImportMovements_Sql)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_PAIR(ImportCards)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_PAIR(ImportAccounts)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_PAIR(ImportMovements)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     // No box waits for an answer: the rules' notices are answered at once.
     ui::ScriptedMessages answers;
     answers.setFailureHandler([](const QString&) {});
     ui::MessagesInstaller installer(answers);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    company.reset();
-    return 0;
+    return runBenchmarks(argc, argv, [] { company.reset(); });
 }

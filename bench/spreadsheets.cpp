@@ -18,7 +18,8 @@
 #include "platform/sheet.h"
 #include "platform/spreadsheet_reader.h"
 #include "platform/xlsx_writer.h"
-#include "ratio_reporter.h"
+#include "bench_main.h"
+#include "benchmark_pair.h"
 
 namespace {
 
@@ -212,19 +213,11 @@ void ExportWholeSheet(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(ReadXlsx_Layer)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(ReadXlsx_Sql)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(Export_Layer)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(Export_Sql)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_PAIR(ReadXlsx)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_PAIR(Export)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ExportWholeSheet)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    files();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return runPreparedBenchmarks<QCoreApplication>(argc, argv, [] { files(); });
 }

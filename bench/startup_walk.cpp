@@ -9,6 +9,7 @@
 #include <memory>
 #include <sqlite3.h>
 
+#include "card_movement_fill.h"
 #include "core/data/active_company.h"
 #include "core/data/data_modules.h"
 #include "core/data/program_folders.h"
@@ -18,63 +19,6 @@
 #include "db/transaction.h"
 
 namespace {
-
-constexpr int kMovements = 1'000'000;
-constexpr int kCards = 100'000;
-
-void exec(sqlite3* db, const char* sql)
-{
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string message = error ? error : "sqlite error";
-        sqlite3_free(error);
-        throw std::runtime_error(message);
-    }
-}
-
-void fill(sqlite3* db)
-{
-    // A cache large enough for the ten movement indexes, so that the load does not spill pages
-    // (and sync the journal) while it runs; the walk runs with the store's own settings.
-    exec(db, "PRAGMA cache_size=-1000000; BEGIN");
-    sqlite3_stmt* card = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO stok (STOKKODU, CINSI, GRUBU, KPB_ALIS) VALUES (?, ?, ?, ?)", -1, &card, nullptr);
-    for (int i = 1; i <= kCards; ++i) {
-        const QByteArray code = QStringLiteral("S%1").arg(i, 6, 10, QLatin1Char('0')).toUtf8();
-        const QByteArray name = QStringLiteral("Ürün %1").arg(i).toUtf8();
-        sqlite3_bind_text(card, 1, code.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(card, 2, name.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(card, 3, i % 2 ? "GIDA" : "TEMİZLİK", -1, SQLITE_STATIC);
-        sqlite3_bind_double(card, 4, 10.0 + i % 50);
-        sqlite3_step(card);
-        sqlite3_reset(card);
-    }
-    sqlite3_finalize(card);
-    sqlite3_stmt* movement = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO s_hrkt (STOKNO, STOKKODU, MIKTAR, KPB_FIYATI, KPB_TUTARI, TUTAR_TUR, ISL_TRH, "
-                       "ISL_SAAT, DEPONO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                       -1, &movement, nullptr);
-    const QDate start(2020, 1, 1);
-    for (int i = 0; i < kMovements; ++i) {
-        const int stock = int(1 + (qint64(i) * 7919) % kCards);
-        const QByteArray code = QStringLiteral("S%1").arg(stock, 6, 10, QLatin1Char('0')).toUtf8();
-        const QByteArray date = start.addDays(i % 1800).toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
-        sqlite3_bind_double(movement, 1, stock);
-        sqlite3_bind_text(movement, 2, code.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_double(movement, 3, 1 + i % 9);
-        sqlite3_bind_double(movement, 4, 12.5);
-        sqlite3_bind_double(movement, 5, 12.5 * (1 + i % 9));
-        sqlite3_bind_int(movement, 6, i % 3 == 0);
-        sqlite3_bind_text(movement, 7, date.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(movement, 8, "10:15:00", -1, SQLITE_STATIC);
-        sqlite3_bind_text(movement, 9, i % 4 ? "MERKEZ" : "DEPO2", -1, SQLITE_STATIC);
-        sqlite3_step(movement);
-        sqlite3_reset(movement);
-    }
-    sqlite3_finalize(movement);
-    exec(db, "COMMIT; ANALYZE; PRAGMA cache_size=-2000;");
-}
 
 // One program folder for the whole run.
 struct Program {
@@ -97,7 +41,10 @@ struct Program {
         data.isyeri().post();
         core::isyeri_klasoru_olustur(QStringLiteral("FIRMA1"));
         core::isyerini_aktif_yap(data);
-        fill(db::Database::open(folders.companyFolder(QStringLiteral("FIRMA1"))).handle());
+        const db::Database company = db::Database::open(folders.companyFolder(QStringLiteral("FIRMA1")));
+        bench::fillCardsAndMovements(company.handle(), nullptr);
+        // The walk runs with the store's own cache.
+        bench::exec(company.handle(), "PRAGMA cache_size=-2000;");
     }
 
     QTemporaryDir dir;

@@ -15,6 +15,7 @@
 
 #include "bench_company.h"
 #include "bench_main.h"
+#include "benchmark_pair.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
@@ -229,16 +230,11 @@ void BM_Grouping_Sql(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_FirstRows_Layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FirstRows_Sql)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListOnly_Layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListOnly_Sql)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RunningBalance_Layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RunningBalance_Sql)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Valuation_Layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Valuation_Sql)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Grouping_Layer)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Grouping_Sql)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_PAIR(BM_FirstRows)->Unit(benchmark::kMillisecond);
+BENCHMARK_PAIR(BM_ListOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK_PAIR(BM_RunningBalance)->Unit(benchmark::kMillisecond);
+BENCHMARK_PAIR(BM_Valuation)->Unit(benchmark::kMillisecond);
+BENCHMARK_PAIR(BM_Grouping)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -15,6 +15,7 @@
 
 #include "bench_company.h"
 #include "bench_main.h"
+#include "benchmark_pair.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
@@ -134,10 +135,8 @@ void Finish_Sql(benchmark::State& state)
                     [](double p) { return p; });
 }
 
-BENCHMARK(Plan_Layer)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(Plan_Sql)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(Finish_Layer)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(Finish_Sql)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_PAIR(Plan)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_PAIR(Finish)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
