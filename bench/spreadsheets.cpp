@@ -107,9 +107,9 @@ Files& files()
     return f;
 }
 
-void ReadXlsx_Layer(benchmark::State& state)
+// The file read whole into a table by the spreadsheet reader, with the peak memory it took.
+void readSheet(benchmark::State& state, const QString& path)
 {
-    const QString path = files().xlsx;
     for (auto _ : state) {
         const qint64 base = resetPeak();
         const auto table = platform::readSpreadsheet(path);
@@ -118,15 +118,14 @@ void ReadXlsx_Layer(benchmark::State& state)
     }
 }
 
+void ReadXlsx_Layer(benchmark::State& state)
+{
+    readSheet(state, files().xlsx);
+}
+
 void ReadXlsx_Sql(benchmark::State& state)
 {
-    const QString path = files().csv;
-    for (auto _ : state) {
-        const qint64 base = resetPeak();
-        const auto table = platform::readSpreadsheet(path);
-        benchmark::DoNotOptimize(table.cellCount());
-        reportPeak(state, base);
-    }
+    readSheet(state, files().csv);
 }
 
 const QString kAmount = platform::xlsxAmountFormat(2);

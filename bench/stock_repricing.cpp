@@ -25,36 +25,32 @@ namespace {
 
 constexpr int kCards = 100000;
 
-class Company {
-public:
-    Company() : company_("BENCH", [](const db::Database& d) { fill(d); })
-    {
-        company_.openTables();
+void fill(const db::Database& database)
+{
+    db::Transaction t(database);
+    bench::exec(database, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+                          "INSERT INTO stok (AUTO_STOKNO, STOKKODU, CINSI, GRUBU, KALAN_MIKTAR, KPB_ALIS, KPB_SATIS_1, "
+                          "NUMBER4, EKSIYEDUSME_UYARISI, LIMITSINIRLARI_UYARISI, ALTLIMIT) "
+                          "SELECT i, 'S' || i, 'Kalem ' || i, 'Grup ' || (i % 200), i % 5, 10 + (i % 997) / 10.0, "
+                          "15 + (i % 991) / 10.0, 0, 0, 0, NULL FROM n");
+    t.commit();
+    bench::exec(database, "ANALYZE");
+}
+
+LazyFixture<BenchCompany> fixture([] { return openedCompany(QStringLiteral("BENCH"), fill); });
+
+// The keys of every card, as the listing passes them.
+const std::vector<QVariant>& allCards()
+{
+    static const std::vector<QVariant> keys = [] {
+        std::vector<QVariant> k;
         for (int i = 1; i <= kCards; ++i)
-            keys_.push_back(double(i));
-    }
-    core::TData& data() { return company_.data(); }
-    const db::Database& database() const { return company_.database(); }
-    const std::vector<QVariant>& keys() const { return keys_; }
+            k.push_back(double(i));
+        return k;
+    }();
+    return keys;
+}
 
-private:
-    static void fill(const db::Database& database)
-    {
-        db::Transaction t(database);
-        bench::exec(database, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
-                              "INSERT INTO stok (AUTO_STOKNO, STOKKODU, CINSI, GRUBU, KALAN_MIKTAR, KPB_ALIS, KPB_SATIS_1, "
-                              "NUMBER4, EKSIYEDUSME_UYARISI, LIMITSINIRLARI_UYARISI, ALTLIMIT) "
-                              "SELECT i, 'S' || i, 'Kalem ' || i, 'Grup ' || (i % 200), i % 5, 10 + (i % 997) / 10.0, "
-                              "15 + (i % 991) / 10.0, 0, 0, 0, NULL FROM n");
-        t.commit();
-        bench::exec(database, "ANALYZE");
-    }
-
-    BenchCompany company_;
-    std::vector<QVariant> keys_;
-};
-
-LazyFixture<Company> fixture;
 
 stock::Repricing tenPercent(int run)
 {
@@ -70,10 +66,11 @@ stock::Repricing tenPercent(int run)
 
 void Plan_Layer(benchmark::State& state)
 {
-    Company& c = fixture();
+    BenchCompany& c = fixture();
+    const std::vector<QVariant>& keys = allCards();
     int run = 0;
     for (auto _ : state) {
-        const stock::RepricingResult result = stock::planPrices(c.data(), c.keys(), tenPercent(run++));
+        const stock::RepricingResult result = stock::planPrices(c.data(), keys, tenPercent(run++));
         if (result.changed != kCards)
             state.SkipWithError("not every card was planned");
     }
@@ -105,7 +102,7 @@ void plainUpdate(sqlite3* h, const char* readSql, const char* writeSql, Formula&
 
 void Plan_Sql(benchmark::State& state)
 {
-    Company& c = fixture();
+    BenchCompany& c = fixture();
     sqlite3* h = c.database().handle();
     int run = 0;
     for (auto _ : state) {
@@ -117,10 +114,10 @@ void Plan_Sql(benchmark::State& state)
 
 void Finish_Layer(benchmark::State& state)
 {
-    Company& c = fixture();
+    BenchCompany& c = fixture();
+    const std::vector<QVariant>& keys = allCards();
     for (auto _ : state) {
-        const stock::RepricingResult result =
-            stock::applyPlannedPrices(c.data(), c.keys(), stock::PriceTag::Sale2, true);
+        const stock::RepricingResult result = stock::applyPlannedPrices(c.data(), keys, stock::PriceTag::Sale2, true);
         if (result.changed != kCards)
             state.SkipWithError("not every card was written");
     }
@@ -128,7 +125,7 @@ void Finish_Layer(benchmark::State& state)
 
 void Finish_Sql(benchmark::State& state)
 {
-    Company& c = fixture();
+    BenchCompany& c = fixture();
     sqlite3* h = c.database().handle();
     for (auto _ : state)
         plainUpdate(h, "SELECT AUTO_STOKNO, NUMBER4 FROM stok", "UPDATE stok SET KPB_SATIS_2 = ? WHERE AUTO_STOKNO = ?",
