@@ -12,7 +12,6 @@
 
 #include "accounts/account_import.h"
 #include "core/data/data_modules.h"
-#include "core/helpers/run_notices.h"
 #include "ui/layout_store.h"
 #include "ui/messages.h"
 
@@ -23,10 +22,9 @@ const QString kModeKey = QStringLiteral("import/accountKey");
 } // namespace
 
 MovementImportScreen::MovementImportScreen(core::TData& data, int batchNumber, QWidget* parent)
-    : ui::SheetImportScreen(QStringLiteral("c_hrkt_F_excel"), QStringLiteral("CARİ HAREKET KAYDI - Excelden Cari Hareket Girişi"),
-                            parent),
-      data_(data),
-      batchNumber_(batchNumber)
+    : core::RecordImportScreen(QStringLiteral("c_hrkt_F_excel"),
+                               QStringLiteral("CARİ HAREKET KAYDI - Excelden Cari Hareket Girişi"), batchNumber, parent),
+      data_(data)
 {
     std::vector<ui::ImportColumnBox> boxes;
     for (const accounts::MovementImportField& f : accounts::movementImportFields())
@@ -59,14 +57,14 @@ MovementImportScreen::MovementImportScreen(core::TData& data, int batchNumber, Q
     connect(start_, &QPushButton::clicked, this, [this] { start(); });
     addRowRange(QStringLiteral("Satır Aralığı"));
     addExitButton(QStringLiteral("Çıkış"));
-    setBatchNumber(batchNumber_, QStringLiteral("  ( Buradan eklenen Cari Hareketleri, Cari Hareket Raporundan bu numara ile "
-                                                "Filtreleyebilirsiniz.)  "));
+    setBatchNumber(batchNumber, QStringLiteral("  ( Buradan eklenen Cari Hareketleri, Cari Hareket Raporundan bu numara ile "
+                                               "Filtreleyebilirsiniz.)  "));
     modeChanged();
 }
 
 void MovementImportScreen::showEvent(QShowEvent* event)
 {
-    ui::SheetImportScreen::showEvent(event);
+    core::RecordImportScreen::showEvent(event);
     if (!modeRestored_) {
         modeRestored_ = true;
         const int mode = layoutStore().value(kModeKey, 0).toInt();
@@ -79,7 +77,7 @@ void MovementImportScreen::showEvent(QShowEvent* event)
 void MovementImportScreen::done(int result)
 {
     layoutStore().setValue(kModeKey, modes_->checkedId());
-    ui::SheetImportScreen::done(result);
+    core::RecordImportScreen::done(result);
 }
 
 void MovementImportScreen::modeChanged()
@@ -106,16 +104,14 @@ void MovementImportScreen::modeChanged()
 
 void MovementImportScreen::start()
 {
-    if (!rowRange())
-        return;
-    const auto columns = mappedColumns();
+    const auto columns = rangeAndColumns();
     if (!columns)
         return;
     accounts::MovementImportSettings settings;
     settings.columns = *columns;
     settings.accountKey = static_cast<accounts::MovementAccountKey>(std::clamp(modes_->checkedId(), 0, 2));
     settings.updateAccounts = updateAccounts_->isChecked();
-    settings.batchNumber = batchNumber_;
+    settings.batchNumber = batchNumber();
     // Refused before anything is read: no account column, or the key mode's own column box empty.
     if (const QString refusal = accounts::movementImportRefusal(settings); !refusal.isEmpty()) {
         ui::messages().warning(QStringLiteral("UYARI"), refusal);
@@ -127,18 +123,5 @@ void MovementImportScreen::start()
         return;
     settings.firstRow = rows->first;
     settings.lastRow = rows->second;
-    // The warnings of the rows come in one box once the run is over; a name missing from its list
-    // is offered once per run.
-    core::RunWarnings warnings;
-    const core::RunAnswers once;
-    const core::ImportOutcome outcome = accounts::importMovements(data_, *sheet, settings);
-    written_ = outcome.written;
-    storeMapping();
-    const QString told = core::importOutcomeText(outcome, batchNumber_, QStringLiteral("Cari Hareket Raporunda"));
-    warnings.show();
-    if (!outcome.ok())
-        ui::messages().warning(QStringLiteral("UYARI"), told);
-    else if (outcome.cancelled)
-        ui::messages().information(QStringLiteral("Bilgi"), told);
-    accept();
+    finishRun([&] { return accounts::importMovements(data_, *sheet, settings); }, QStringLiteral("Cari Hareket Raporunda"));
 }

@@ -7,7 +7,7 @@
 // Cari Hareket EKLEME İşlemini BAŞLAT". The run is the rules of accounts/account_import.h; it closes
 // the screen and the opener lists the batch on the account movement report.
 
-#include "ui/sheet_import_screen.h"
+#include "core/forms/record_import_screen.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -18,7 +18,7 @@ namespace core {
 class TData;
 }
 
-class MovementImportScreen : public ui::SheetImportScreen {
+class MovementImportScreen : public core::RecordImportScreen {
     Q_OBJECT
 public:
     MovementImportScreen(core::TData& data, int batchNumber, QWidget* parent = nullptr);
@@ -31,7 +31,6 @@ public:
     void start();
     // The key mode's click: explanation, update box, the key's column box in bold olive.
     void modeChanged();
-    int written() const { return written_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -39,11 +38,9 @@ protected:
 
 private:
     core::TData& data_;
-    int batchNumber_;
     QPushButton* start_ = nullptr;
     QButtonGroup* modes_ = nullptr;
     QCheckBox* updateAccounts_ = nullptr;
     QLabel* modeText_ = nullptr;
-    int written_ = 0;
     bool modeRestored_ = false;
 };

@@ -7,31 +7,23 @@
 // accounts/account_import.h; a pass that ran (or stopped) closes the screen and the opener lists
 // the batch on the account list.
 
-#include "ui/sheet_import_screen.h"
-
-class QPushButton;
+#include "core/forms/record_import_screen.h"
 
 namespace core {
 class TData;
 }
 
-class AccountCardImportScreen : public ui::SheetImportScreen {
+class AccountCardImportScreen : public core::CardImportScreen {
     Q_OBJECT
 public:
     AccountCardImportScreen(core::TData& data, int batchNumber, QWidget* parent = nullptr);
 
-    QPushButton* createButton() const { return create_; }
-    QPushButton* updateButton() const { return update_; }
-    void startCreation();
-    void startUpdate();
-    int written() const { return written_; }
+protected:
+    QStringList keyWords() const override;
+    QStringList keyWords(const std::map<QString, int>& columns) const override;
+    core::ImportOutcome importRows(const platform::SpreadsheetTable& sheet, const core::CardImportPass& pass,
+                                   bool update) override;
 
 private:
-    void run(bool update, const std::map<QString, int>& columns, const QString& information);
-
     core::TData& data_;
-    int batchNumber_;
-    QPushButton* create_ = nullptr;
-    QPushButton* update_ = nullptr;
-    int written_ = 0;
 };

@@ -7,35 +7,23 @@
 // The passes are the rules of stock/card_import.h; a pass that ran (or stopped) closes the screen,
 // and the opener then lists the batch on the stock list.
 
-#include "ui/sheet_import_screen.h"
-
-class QPushButton;
+#include "core/forms/record_import_screen.h"
 
 namespace core {
 class TData;
 }
 
-class StockCardImportScreen : public ui::SheetImportScreen {
+class StockCardImportScreen : public core::CardImportScreen {
     Q_OBJECT
 public:
     StockCardImportScreen(core::TData& data, int batchNumber, QWidget* parent = nullptr);
 
-    QPushButton* createButton() const { return create_; }
-    QPushButton* updateButton() const { return update_; }
-
-    // The two passes (the buttons' clicks).
-    void startCreation();
-    void startUpdate();
-
-    // Rows written by the last pass.
-    int written() const { return written_; }
+protected:
+    QStringList keyWords() const override;
+    QStringList keyWords(const std::map<QString, int>& columns) const override;
+    core::ImportOutcome importRows(const platform::SpreadsheetTable& sheet, const core::CardImportPass& pass,
+                                   bool update) override;
 
 private:
-    void run(bool update, const std::map<QString, int>& columns, const QString& information);
-
     core::TData& data_;
-    int batchNumber_;
-    QPushButton* create_ = nullptr;
-    QPushButton* update_ = nullptr;
-    int written_ = 0;
 };
