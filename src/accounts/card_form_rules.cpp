@@ -48,13 +48,18 @@ bool accountsExist(core::TData&)
     return scalar(QStringLiteral("SELECT 1 FROM cari LIMIT 1")).isValid();
 }
 
+bool refusedWhileEditing(const db::DataSet& table, const QString& text)
+{
+    if (!table.isEditing())
+        return false;
+    ui::messages().warning(QStringLiteral("Uyarı"), text);
+    return true;
+}
+
 bool refusedWhileAccountUnsaved(core::TData& data)
 {
-    if (!data.cari().isEditing())
-        return false;
-    ui::messages().warning(QStringLiteral("Uyarı"),
-                           QStringLiteral("Cari Karttaki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."));
-    return true;
+    return refusedWhileEditing(data.cari(),
+                               QStringLiteral("Cari Karttaki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."));
 }
 
 bool refusedWithoutAccounts(core::TData& data)

@@ -11,6 +11,9 @@
 namespace core {
 class TData;
 }
+namespace db {
+class DataSet;
+}
 
 namespace accounts {
 
@@ -34,8 +37,10 @@ QUrl webAddressUrl(const QString& web);
 // Whether cari has at least one account (the card's commands need one).
 bool accountsExist(core::TData& data);
 
-// The refusal of a command while the card is unsaved ("Cari Karttaki İşleminizi ..."): true when
-// cari is in edit or insert (the warning was shown).
+// The refusal of a screen's command while its table is unsaved: true when `table` is in edit or
+// insert (the warning `text`, titled "Uyarı", was shown).
+bool refusedWhileEditing(const db::DataSet& table, const QString& text);
+// That refusal on the card ("Cari Karttaki İşleminizi ...").
 bool refusedWhileAccountUnsaved(core::TData& data);
 // "Hiç Cari Kaydınız Yok! ..." when there is no account: true when refused.
 bool refusedWithoutAccounts(core::TData& data);

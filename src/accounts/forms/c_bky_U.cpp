@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "accounts/account_flags.h"
+#include "accounts/card_form_rules.h"
 #include "accounts/balance_recompute.h"
 #include "accounts/forms/form_parts.h"
 #include "accounts/store.h"
@@ -97,10 +98,7 @@ void Tc_bky_F::build()
 
     auto* buttons = new QVBoxLayout;
     auto add = [&](const char* name, const QString& text, const QString& hint, std::function<void()> command) {
-        auto* b = accounts::newCommandButton(name, text, hint);
-        connect(b, &QPushButton::clicked, this, [this, command = std::move(command)] { ui::runReported(command); });
-        buttons->addWidget(b);
-        return b;
+        return accounts::addCommandButton(buttons, name, text, std::move(command), hint);
     };
     add("ToolButton_carikarti", QStringLiteral("&Cari Kartını Aç"), QStringLiteral("Cari Kartını Aç..  (F10)"),
         [this] { openAccountCard(); })
@@ -330,24 +328,14 @@ void Tc_bky_F::para_renklerini_duzenle()
 
 bool Tc_bky_F::b_edityadainsertseuyar()
 {
-    if (!data_.bakiye().isEditing())
-        return false;
-    ui::messages().warning(QStringLiteral("Uyarı"),
-                           QStringLiteral("Cari Bakiyesindeki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."));
-    return true;
+    return accounts::refusedWhileEditing(data_.bakiye(),
+                                         QStringLiteral("Cari Bakiyesindeki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."));
 }
 
 void Tc_bky_F::openAccountCard()
 {
-    if (b_edityadainsertseuyar())
+    if (b_edityadainsertseuyar() || !accounts::openOrGoBack(*this, accounts::c_kart_F_acik, hooks_.accountCard))
         return;
-    if (appState().flag(accounts::c_kart_F_acik)) {
-        // The account card opened this card: back to it.
-        reject();
-        return;
-    }
-    if (hooks_.accountCard)
-        hooks_.accountCard();
     bakiye_form_ebatini_duzenle();
     para_renklerini_duzenle();
 }

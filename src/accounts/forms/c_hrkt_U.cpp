@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "accounts/account_flags.h"
+#include "accounts/card_form_rules.h"
 #include "accounts/forms/c_hkur_U.h"
 #include "accounts/forms/cek_senet_sorgu_U.h"
 #include "accounts/forms/form_parts.h"
@@ -125,18 +126,14 @@ void Tc_hrkt_F::build()
     main->addLayout(middle, 1);
 
     db::DataSource* source = &data_.source(QStringLiteral("c_hrkt_S"));
-    stampPanel_ = accounts::newUserStampPanel(source);
-    main->addWidget(stampPanel_);
-    navigator_ = accounts::newRecordNavigator(source, this);
+    const auto footer = accounts::addRecordFooter(main, source, this);
+    stampPanel_ = footer.stamps;
+    navigator_ = footer.navigator;
     using B = ui::Navigator::Button;
     navigator_->setCaption(B::Insert, QStringLiteral("Yeni Kayıt (F4)"));
     navigator_->setCaption(B::Post, QStringLiteral("Kaydet (F2)"));
     navigator_->setCaption(B::Cancel, QStringLiteral("İptal Et "));
     navigator_->setCaption(B::Delete, QStringLiteral("Kaydı Sil "));
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(navigator_);
-    bottom->addStretch();
-    main->addLayout(bottom);
 
     button(QStringLiteral("SpeedButton_makbuz"))->setEnabled(bool(hooks_.receipt));
     button(QStringLiteral("ToolButton_CARIBUL"))->setEnabled(bool(hooks_.finder));
@@ -397,10 +394,7 @@ QLayout* Tc_hrkt_F::buildToolBar()
 {
     auto* bar = new QVBoxLayout;
     auto add = [&](const char* name, const QString& text, const QString& hint, std::function<void()> command) {
-        auto* b = accounts::newCommandButton(name, text, hint);
-        connect(b, &QPushButton::clicked, this, [command = std::move(command)] { ui::runReported(command); });
-        bar->addWidget(b);
-        return b;
+        return accounts::addCommandButton(bar, name, text, std::move(command), hint);
     };
     add("ToolButton_KARTINIAC", QStringLiteral("&Cari Kartını Aç"), QStringLiteral("Cari Kartını Aç..  (F10)"),
         [this] { openAccountCard(); });
@@ -639,11 +633,8 @@ void Tc_hrkt_F::pickButton()
 bool Tc_hrkt_F::refusedWhileEditing()
 {
     ui::commitPendingValues();
-    if (!data_.c_hrkt().isEditing())
-        return false;
-    ui::messages().warning(QStringLiteral("Uyarı"),
-                           QStringLiteral("Cari Hareketteki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."));
-    return true;
+    return accounts::refusedWhileEditing(data_.c_hrkt(),
+                                         QStringLiteral("Cari Hareketteki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."));
 }
 
 bool Tc_hrkt_F::refusedWithoutCardRight()
@@ -673,27 +664,16 @@ void Tc_hrkt_F::openAccountCard()
 {
     if (refusedWithoutCardRight() || refusedWhileEditing())
         return;
-    if (appState().flag(accounts::c_kart_F_acik)) {
-        // The card opened this screen: back to it.
-        reject();
-        return;
-    }
-    if (hooks_.accountCard)
-        hooks_.accountCard();
-    reapply();
+    if (accounts::openOrGoBack(*this, accounts::c_kart_F_acik, hooks_.accountCard))
+        reapply();
 }
 
 void Tc_hrkt_F::openBalanceCard()
 {
     if (refusedWithoutCardRight() || refusedWhileEditing())
         return;
-    if (appState().flag(accounts::c_bky_F_acik)) {
-        reject();
-        return;
-    }
-    if (hooks_.balanceCard)
-        hooks_.balanceCard();
-    reapply();
+    if (accounts::openOrGoBack(*this, accounts::c_bky_F_acik, hooks_.balanceCard))
+        reapply();
 }
 
 void Tc_hrkt_F::findAccount()

@@ -135,13 +135,9 @@ void Tc_kart_F::build()
     middle->addLayout(buildToolBar());
     main->addLayout(middle, 1);
 
-    stampPanel_ = accounts::newUserStampPanel(source);
-    main->addWidget(stampPanel_);
-    navigator_ = accounts::newRecordNavigator(source, this);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(navigator_);
-    bottom->addStretch();
-    main->addLayout(bottom);
+    const auto footer = accounts::addRecordFooter(main, source, this);
+    stampPanel_ = footer.stamps;
+    navigator_ = footer.navigator;
 
     bindKey(QKeySequence(Qt::Key_F9), [this] {
         if (button(QStringLiteral("ToolButtonCARIBUL"))->isEnabled())
@@ -420,10 +416,7 @@ QLayout* Tc_kart_F::buildToolBar()
 {
     auto* bar = new QVBoxLayout;
     auto add = [&](const char* name, const QString& text, const QString& hint, std::function<void()> command) {
-        auto* b = accounts::newCommandButton(name, text, hint);
-        connect(b, &QPushButton::clicked, this, [this, command = std::move(command)] { ui::runReported(command); });
-        bar->addWidget(b);
-        return b;
+        return accounts::addCommandButton(bar, name, text, std::move(command), hint);
     };
     add("ToolButtonTAHSILATYAP", QStringLiteral("&Tahsilat Yap"), QStringLiteral("Tahsilat Yap..  (Alt+T)"),
         [this] { collection(false); });
@@ -559,15 +552,8 @@ void Tc_kart_F::collection(bool payment)
 
 void Tc_kart_F::openBalanceCard()
 {
-    if (accounts::refusedWhileAccountUnsaved(data_))
-        return;
-    if (appState().flag(accounts::c_bky_F_acik)) {
-        // The balance card opened this card: back to it.
-        reject();
-        return;
-    }
-    if (hooks_.balanceCard)
-        hooks_.balanceCard();
+    if (!accounts::refusedWhileAccountUnsaved(data_))
+        accounts::openOrGoBack(*this, accounts::c_bky_F_acik, hooks_.balanceCard);
 }
 
 void Tc_kart_F::openStatement()

@@ -10,7 +10,9 @@
 #include <QVBoxLayout>
 
 #include "accounts/account_flags.h"
+#include "accounts/card_form_rules.h"
 #include "accounts/currency_display.h"
+#include "accounts/forms/d_bul_U.h"
 #include "accounts/forms/form_parts.h"
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
@@ -116,10 +118,8 @@ void Td_brm_F::build()
 
     auto* buttons = new QVBoxLayout;
     auto add = [&](const char* name, const QString& text, std::function<void()> command, bool enabled) {
-        auto* b = accounts::newCommandButton(name, text);
-        b->setEnabled(enabled);
-        connect(b, &QPushButton::clicked, this, [this, command = std::move(command)] { runGuarded(command); });
-        buttons->addWidget(b);
+        accounts::addCommandButton(buttons, name, text, [this, command = std::move(command)] { runGuarded(command); })
+            ->setEnabled(enabled);
     };
     add("ToolButtonYENIHAREKET", QStringLiteral("&Yeni Kur Girişi"), [this] { ToolButtonYENIHAREKETClick(); },
         hooks_.rateForm || appState().flag(accounts::d_kur_F_acik));
@@ -131,13 +131,9 @@ void Td_brm_F::build()
     middle->addLayout(buttons);
     main->addLayout(middle, 1);
 
-    stampPanel_ = accounts::newUserStampPanel(source);
-    main->addWidget(stampPanel_);
-    navigator_ = accounts::newRecordNavigator(source, this);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(navigator_);
-    bottom->addStretch();
-    main->addLayout(bottom);
+    const auto footer = accounts::addRecordFooter(main, source, this);
+    stampPanel_ = footer.stamps;
+    navigator_ = footer.navigator;
 
     connect(source, &db::DataSource::scrolled, this, [this] { showRatesNow(); });
     connect(source, &db::DataSource::stateChanged, this, [this] {
@@ -187,11 +183,8 @@ void Td_brm_F::changeEvent(QEvent* event)
 
 bool Td_brm_F::refusedWhileEditing()
 {
-    if (!data_.dvz_brm().isEditing())
-        return false;
-    ui::messages().warning(QStringLiteral("Uyarı"),
-                           QStringLiteral("Döviz Kartındaki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."));
-    return true;
+    return accounts::refusedWhileEditing(data_.dvz_brm(),
+                                         QStringLiteral("Döviz Kartındaki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."));
 }
 
 void Td_brm_F::ToolButtonYENIHAREKETClick()
@@ -204,35 +197,19 @@ void Td_brm_F::ToolButtonYENIHAREKETClick()
         return;
     }
     appState().setFlag(accounts::yeni_kur_girisi_istegi, true);
-    if (appState().flag(accounts::d_kur_F_acik)) {
-        // The rate form opened this card: back to it, which starts the new rate.
-        reject();
-        return;
-    }
-    if (hooks_.rateForm)
-        hooks_.rateForm();
-    appState().setFlag(accounts::yeni_kur_girisi_istegi, false);
+    // When the rate form opened this card, the way back to it starts the new rate.
+    if (accounts::openOrGoBack(*this, accounts::d_kur_F_acik, hooks_.rateForm))
+        appState().setFlag(accounts::yeni_kur_girisi_istegi, false);
 }
 
 void Td_brm_F::openRateReport()
 {
-    if (refusedWhileEditing())
-        return;
-    if (appState().flag(accounts::rd_kur_F_acik)) {
-        reject();
-        return;
-    }
-    if (hooks_.rateReport)
-        hooks_.rateReport();
+    if (!refusedWhileEditing())
+        accounts::openOrGoBack(*this, accounts::rd_kur_F_acik, hooks_.rateReport);
 }
 
 void Td_brm_F::findCurrency()
 {
-    if (refusedWhileEditing() || !hooks_.finder)
-        return;
-    appState().setFlag(accounts::doviz_secildi, false);
-    hooks_.finder();
-    if (appState().flag(accounts::doviz_secildi))
-        data_.dvz_brm().locate(QStringLiteral("AUTO_DVZ_BRMNO"),
-                               {data_.dvz_brm_2().fieldByName(QStringLiteral("AUTO_DVZ_BRMNO")).value()});
+    if (!refusedWhileEditing())
+        accounts::findCurrency(data_, hooks_.finder);
 }

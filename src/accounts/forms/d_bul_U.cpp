@@ -76,3 +76,18 @@ void Td_bul_F::confirm()
     platform::appState().setFlag(accounts::doviz_secildi, true);
     accept();
 }
+
+namespace accounts {
+
+void findCurrency(core::TData& data, const std::function<void()>& finder)
+{
+    if (!finder)
+        return;
+    platform::appState().setFlag(doviz_secildi, false);
+    finder();
+    if (platform::appState().flag(doviz_secildi))
+        data.dvz_brm().locate(QStringLiteral("AUTO_DVZ_BRMNO"),
+                              {data.dvz_brm_2().fieldByName(QStringLiteral("AUTO_DVZ_BRMNO")).value()});
+}
+
+} // namespace accounts

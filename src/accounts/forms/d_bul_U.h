@@ -3,6 +3,8 @@
 // The currency finder Td_bul_F ("Döviz Arama") over Data.dvz_brm_2: "&TAMAM", Enter or a double
 // click sets doviz_secildi with dvz_brm_2 on the chosen currency; "İ&PTAL" or Esc leaves without.
 
+#include <functional>
+
 #include "ui/screen.h"
 
 class QPushButton;
@@ -33,3 +35,11 @@ private:
     core::TData& data_;
     ui::DbGrid* grid_ = nullptr;
 };
+
+namespace accounts {
+
+// "Döviz B&ul" of the currency card and the rate form: the finder through its opener (nothing
+// without one); a chosen currency becomes the current one of Data.dvz_brm.
+void findCurrency(core::TData& data, const std::function<void()>& finder);
+
+} // namespace accounts

@@ -10,7 +10,9 @@
 #include <QVBoxLayout>
 
 #include "accounts/account_flags.h"
+#include "accounts/card_form_rules.h"
 #include "accounts/currency_display.h"
+#include "accounts/forms/d_bul_U.h"
 #include "accounts/forms/form_parts.h"
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
@@ -115,10 +117,7 @@ void Td_kur_F::build()
 
     auto* buttons = new QVBoxLayout;
     auto add = [&](const char* name, const QString& text, std::function<void()> command, bool enabled) {
-        auto* b = accounts::newCommandButton(name, text);
-        b->setEnabled(enabled);
-        connect(b, &QPushButton::clicked, this, [this, command = std::move(command)] { ui::runReported(command); });
-        buttons->addWidget(b);
+        accounts::addCommandButton(buttons, name, text, std::move(command))->setEnabled(enabled);
     };
     add("Button_bilgi", QStringLiteral("Bilgi.."), [] {
         ui::messages().information(QStringLiteral("Bilgi"),
@@ -135,13 +134,9 @@ void Td_kur_F::build()
     middle->addLayout(buttons);
     main->addLayout(middle, 1);
 
-    stampPanel_ = accounts::newUserStampPanel(source);
-    main->addWidget(stampPanel_);
-    navigator_ = accounts::newRecordNavigator(source, this);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(navigator_);
-    bottom->addStretch();
-    main->addLayout(bottom);
+    const auto footer = accounts::addRecordFooter(main, source, this);
+    stampPanel_ = footer.stamps;
+    navigator_ = footer.navigator;
 
     connect(source, &db::DataSource::stateChanged, this, [this] {
         if (isVisible() && data_.dvz_dty().state() == db::DataSetState::Insert) {
@@ -202,44 +197,24 @@ void Td_kur_F::changeEvent(QEvent* event)
 
 bool Td_kur_F::refusedWhileEditing()
 {
-    if (!data_.dvz_dty().isEditing())
-        return false;
-    ui::messages().warning(QStringLiteral("Uyarı"),
-                           QStringLiteral("Döviz Kurundaki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."));
-    return true;
+    return accounts::refusedWhileEditing(data_.dvz_dty(),
+                                         QStringLiteral("Döviz Kurundaki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."));
 }
 
 void Td_kur_F::openCurrencyCard()
 {
-    if (refusedWhileEditing())
-        return;
-    if (appState().flag(accounts::d_brm_F_acik)) {
-        reject();
-        return;
-    }
-    if (hooks_.currencyCard)
-        hooks_.currencyCard();
+    if (!refusedWhileEditing())
+        accounts::openOrGoBack(*this, accounts::d_brm_F_acik, hooks_.currencyCard);
 }
 
 void Td_kur_F::openRateReport()
 {
-    if (refusedWhileEditing())
-        return;
-    if (appState().flag(accounts::rd_kur_F_acik)) {
-        reject();
-        return;
-    }
-    if (hooks_.rateReport)
-        hooks_.rateReport();
+    if (!refusedWhileEditing())
+        accounts::openOrGoBack(*this, accounts::rd_kur_F_acik, hooks_.rateReport);
 }
 
 void Td_kur_F::findCurrency()
 {
-    if (refusedWhileEditing() || !hooks_.finder)
-        return;
-    appState().setFlag(accounts::doviz_secildi, false);
-    hooks_.finder();
-    if (appState().flag(accounts::doviz_secildi))
-        data_.dvz_brm().locate(QStringLiteral("AUTO_DVZ_BRMNO"),
-                               {data_.dvz_brm_2().fieldByName(QStringLiteral("AUTO_DVZ_BRMNO")).value()});
+    if (!refusedWhileEditing())
+        accounts::findCurrency(data_, hooks_.finder);
 }

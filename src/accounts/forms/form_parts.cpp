@@ -1,11 +1,13 @@
 #include "accounts/forms/form_parts.h"
 
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
 #include "ui/db_image.h"
 #include "ui/db_navigation.h"
+#include "ui/errors.h"
 #include "ui/navigator.h"
 
 namespace accounts {
@@ -71,6 +73,37 @@ QPushButton* newCommandButton(const char* objectName, const QString& text, const
     button->setMinimumHeight(34);
     button->setMinimumWidth(140);
     return button;
+}
+
+QPushButton* addCommandButton(QBoxLayout* column, const char* objectName, const QString& text, std::function<void()> command,
+                              const QString& hint)
+{
+    auto* button = newCommandButton(objectName, text, hint);
+    QObject::connect(button, &QPushButton::clicked, button, [command = std::move(command)] { ui::runReported(command); });
+    column->addWidget(button);
+    return button;
+}
+
+RecordFooter addRecordFooter(QBoxLayout* main, db::DataSource* source, QWidget* screen)
+{
+    RecordFooter footer{newUserStampPanel(source), newRecordNavigator(source, screen)};
+    main->addWidget(footer.stamps);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(footer.navigator);
+    bottom->addStretch();
+    main->addLayout(bottom);
+    return footer;
+}
+
+bool openOrGoBack(QDialog& screen, platform::Flag shownFlag, const std::function<void()>& opener)
+{
+    if (platform::appState().flag(shownFlag)) {
+        screen.reject();
+        return false;
+    }
+    if (opener)
+        opener();
+    return true;
 }
 
 } // namespace accounts

@@ -1,8 +1,15 @@
 #pragma once
 
 // Parts the account screens share: the hidden panel with the users who added and last changed the
-// row, and the record navigator with its hints.
+// row, the record navigator with its hints, the side bar's command buttons, and the opening of a
+// related screen (or the way back to it).
 
+#include <functional>
+
+#include "platform/app_state.h"
+
+class QBoxLayout;
+class QDialog;
 class QLabel;
 class QPushButton;
 class QString;
@@ -30,5 +37,21 @@ QLabel* newHeading(const QString& text, bool centered = false);
 // A command button of a screen's side bar: no focus (the typed values are written before its
 // command runs), never the default button.
 QPushButton* newCommandButton(const char* objectName, const QString& text, const QString& hint = {});
+
+// Such a button added to `column`; its click runs `command`, an error reported (ui::runReported).
+QPushButton* addCommandButton(QBoxLayout* column, const char* objectName, const QString& text, std::function<void()> command,
+                              const QString& hint = {});
+
+// The user stamp panel and under it the record navigator at the left of its own row, added to
+// `main`.
+struct RecordFooter {
+    QWidget* stamps;
+    ui::Navigator* navigator;
+};
+RecordFooter addRecordFooter(QBoxLayout* main, db::DataSource* source, QWidget* screen);
+
+// A related screen's command: when that screen is open (`shownFlag`), it opened this one, and
+// `screen` closes to go back to it; else `opener` (when set) opens it. Whether `screen` stays.
+bool openOrGoBack(QDialog& screen, platform::Flag shownFlag, const std::function<void()>& opener);
 
 } // namespace accounts
