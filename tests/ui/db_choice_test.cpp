@@ -3,52 +3,26 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
-#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include "../support/qt_print.h"
-#include "../support/scripted_messages_scope.h"
-#include "sample_data.h"
+#include "bound_controls_fixture.h"
 #include "ui/db_check_box.h"
 #include "ui/db_combo_box.h"
 #include "ui/db_image.h"
 #include "ui/db_lookup_combo.h"
 #include "ui/db_radio_group.h"
-#include "ui/screen.h"
-
-using uitest::SampleData;
 
 namespace {
 
-class DbChoiceTest : public ::testing::Test {
+class DbChoiceTest : public uitest::BoundControlsTest {
 protected:
-    kvtest::ScriptedMessagesScope boxes;  // an unexpected box fails the test instead of waiting
-    SampleData data;
-    ui::Screen screen;
-    QVBoxLayout* layout = new QVBoxLayout(&screen);
-    QLineEdit* other = new QLineEdit;
-
     void SetUp() override
     {
         data.addCard("A1", "Birinci", 5, true);
         data.addCard("B2", "İkinci");
         data.cards->first();
     }
-    template <class W>
-    W* add(const char* field)
-    {
-        auto* w = new W;
-        w->bind(data.source.get(), QString::fromLatin1(field));
-        layout->addWidget(w);
-        return w;
-    }
-    void show()
-    {
-        layout->addWidget(other);
-        uitest::showActive(screen);
-        other->setFocus();
-    }
-    db::Field& field(const char* name) { return data.cards->fieldByName(QString::fromLatin1(name)); }
 };
 
 TEST_F(DbChoiceTest, ComboTakesItemsFromACodeTableAndFreeTyping)

@@ -1,32 +1,20 @@
 #include <QLineEdit>
 #include <QTest>
-#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include "../support/qt_print.h"
-
-#include "../support/scripted_messages_scope.h"
+#include "bound_controls_fixture.h"
 #include "db/errors.h"
-#include "sample_data.h"
 #include "ui/db_line_edit.h"
 #include "ui/db_memo.h"
 #include "ui/db_navigation.h"
 #include "ui/keys.h"
 #include "ui/navigator.h"
-#include "ui/screen.h"
-
-using uitest::SampleData;
 
 namespace {
 
-class DbEditTest : public ::testing::Test {
+class DbEditTest : public uitest::BoundControlsTest {
 protected:
-    kvtest::ScriptedMessagesScope boxes;  // an unexpected box fails the test instead of waiting
-    SampleData data;
-    ui::Screen screen;
-    QVBoxLayout* layout = new QVBoxLayout(&screen);
-    QLineEdit* other = new QLineEdit;
-
     void SetUp() override
     {
         data.addCard("A1", "Birinci", 1234.5, true);
@@ -34,21 +22,6 @@ protected:
         data.addCard("C3", "Üçüncü");
         data.cards->first();
     }
-    template <class W>
-    W* add(const char* field)
-    {
-        auto* w = new W;
-        w->bind(data.source.get(), QString::fromLatin1(field));
-        layout->addWidget(w);
-        return w;
-    }
-    void show()
-    {
-        layout->addWidget(other);
-        uitest::showActive(screen);
-        other->setFocus();
-    }
-    db::Field& field(const char* name) { return data.cards->fieldByName(QString::fromLatin1(name)); }
 };
 
 TEST_F(DbEditTest, TypingEditsTheRecordAndLeavingWritesTheField)

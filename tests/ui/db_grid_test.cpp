@@ -10,6 +10,7 @@
 
 #include "../support/qt_print.h"
 #include "../support/scripted_messages_scope.h"
+#include "bound_controls_fixture.h"
 #include "db/errors.h"
 #include "sample_data.h"
 #include "ui/db_grid.h"
@@ -20,12 +21,8 @@ using uitest::SampleData;
 
 namespace {
 
-class DbGridTest : public ::testing::Test {
+class DbGridTest : public uitest::SampleScreenTest {
 protected:
-    kvtest::ScriptedMessagesScope boxes;  // an unexpected box fails the test instead of waiting
-    SampleData data;
-    ui::Screen screen;
-    QVBoxLayout* layout = new QVBoxLayout(&screen);
     ui::DbGrid* grid = new ui::DbGrid;
 
     void SetUp() override

@@ -263,9 +263,7 @@ TEST(ReportOutput, ThePrintedListShowsSayfaOnlyOnSeveralPages)
                                {{QStringLiteral("TL"), QStringLiteral("Toplam")}});
             report::exportPdf(r, pdf);
         }
-        const testsupport::ToolResult text = testsupport::runTool(
-            QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
-                                          QStringLiteral("-")});
+        const testsupport::ToolResult text = testsupport::pdfText(pdf);
         ASSERT_TRUE(text.ok()) << text.describe(QStringLiteral("pdftotext")).toStdString();
         const QString out = QString::fromUtf8(text.out);
         EXPECT_TRUE(out.contains(QStringLiteral("KART LİSTESİ")));
