@@ -27,6 +27,13 @@ std::vector<db::ColumnDef> columns(std::initializer_list<Col> rows)
     return result;
 }
 
+std::vector<db::ColumnDef> columns(std::initializer_list<Col> leading, const std::vector<db::ColumnDef>& rest)
+{
+    std::vector<db::ColumnDef> result = columns(leading);
+    result.insert(result.end(), rest.begin(), rest.end());
+    return result;
+}
+
 db::IndexDef index(const char* name, const char* fields, int flags)
 {
     db::IndexDef def;

@@ -38,6 +38,8 @@ struct Col {
 
 // The columns of the rows, runs expanded in place.
 std::vector<db::ColumnDef> columns(std::initializer_list<Col> rows);
+// The leading rows' columns (keys of their own), then `rest` (the columns another table shares).
+std::vector<db::ColumnDef> columns(std::initializer_list<Col> leading, const std::vector<db::ColumnDef>& rest);
 void append(std::vector<db::ColumnDef>& to, std::initializer_list<Col> rows);
 
 enum IndexFlag { Plain = 0, CaseInsensitive = 1, Descending = 2, Unique = 4 };

@@ -122,9 +122,7 @@ const char* const kHeaderIndexes[][2] = {
 
 db::TableDef fatura()
 {
-    auto cols = columns({{"AUTO_FATNO", Auto}});
-    const auto header = headerColumns();
-    cols.insert(cols.end(), header.begin(), header.end());
+    auto cols = columns({{"AUTO_FATNO", Auto}}, headerColumns());
     std::vector<db::IndexDef> indexes;
     // The invoice views filter without regard to case; so do their sort orders.
     for (const auto& i : kHeaderIndexes)
@@ -136,9 +134,7 @@ db::TableDef f_tmp()
 {
     // The header buffer: its own key, then every header column; AUTO_FATNO holds the saved
     // invoice's key while an existing invoice is edited.
-    auto cols = columns({{"AUTO_FTMPNO", Auto}, {"AUTO_FATNO", N}});
-    const auto header = headerColumns();
-    cols.insert(cols.end(), header.begin(), header.end());
+    auto cols = columns({{"AUTO_FTMPNO", Auto}, {"AUTO_FATNO", N}}, headerColumns());
     return table("f_tmp.db", std::move(cols), "AUTO_FTMPNO");
 }
 
@@ -198,9 +194,7 @@ std::vector<db::ColumnDef> lineColumns()
 
 db::TableDef f_hrkt()
 {
-    auto cols = columns({{"AUTO_FHNO", Auto}});
-    const auto lines = lineColumns();
-    cols.insert(cols.end(), lines.begin(), lines.end());
+    auto cols = columns({{"AUTO_FHNO", Auto}}, lineColumns());
     return table("f_hrkt.DB", std::move(cols), "AUTO_FHNO", {
         index("i_fh_kodu", "FH_KODU", CaseInsensitive),
         index("i_fatno", "FATNO", CaseInsensitive),
@@ -231,9 +225,7 @@ db::TableDef fh_tmp()
 {
     // The line buffer: its own key, the saved line's key, then every line column, so that the
     // save engine copies each line field by name.
-    auto cols = columns({{"AUTO_FHTMPNO", Auto}, {"AUTO_FHNO", N}});
-    const auto lines = lineColumns();
-    cols.insert(cols.end(), lines.begin(), lines.end());
+    auto cols = columns({{"AUTO_FHTMPNO", Auto}, {"AUTO_FHNO", N}}, lineColumns());
     return table("fh_tmp.db", std::move(cols), "AUTO_FHTMPNO");
 }
 

@@ -75,9 +75,7 @@ std::vector<db::ColumnDef> productionColumns()
 
 db::TableDef uretim()
 {
-    auto cols = columns({{"AUTO_URNO", Auto}});
-    const auto rest = productionColumns();
-    cols.insert(cols.end(), rest.begin(), rest.end());
+    auto cols = columns({{"AUTO_URNO", Auto}}, productionColumns());
     // The production list's sort orders; its filters ignore case.
     return table("uretim.DB", std::move(cols), "AUTO_URNO", {
         index("i_u_ur_no", "UR_NO", CaseInsensitive),
@@ -96,9 +94,7 @@ db::TableDef uretim()
 
 db::TableDef u_tmp()
 {
-    auto cols = columns({{"AUTO_URTMPNO", Auto}, {"AUTO_URNO", N}});
-    const auto rest = productionColumns();
-    cols.insert(cols.end(), rest.begin(), rest.end());
+    auto cols = columns({{"AUTO_URTMPNO", Auto}, {"AUTO_URNO", N}}, productionColumns());
     return table("u_tmp.DB", std::move(cols), "AUTO_URTMPNO");
 }
 
