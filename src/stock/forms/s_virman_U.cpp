@@ -176,22 +176,18 @@ QWidget* Ts_virman_F::buildSide(Side& side, const QString& title, int number)
     auto* layout = new QHBoxLayout(box);
     auto* form = new QFormLayout;
     const QString suffix = number == 1 ? QStringLiteral("_Cikis") : QStringLiteral("_Giris");
-    side.renk = listBox(15);
-    side.renk->setObjectName(QStringLiteral("ComboBox_Renk") + suffix);
-    side.bedenno = listBox(15);
-    side.bedenno->setObjectName(QStringLiteral("ComboBox_Beden") + suffix);
-    side.depono = listBox(25);
-    side.depono->setObjectName(QStringLiteral("ComboBox_Depo") + suffix);
-    side.partino = textEdit(25);
-    side.partino->setObjectName(QStringLiteral("Edit_Parti") + suffix);
-    side.renkkodu = textEdit(25);
-    side.renkkodu->setObjectName(QStringLiteral("Edit_RKodu") + suffix);
-    side.hrktKodu = textEdit(25);
-    side.hrktKodu->setObjectName(QStringLiteral("Edit_HrktKodu") + suffix);
-    side.ozelKodu = textEdit(25);
-    side.ozelKodu->setObjectName(QStringLiteral("Edit_OzelKodu") + suffix);
-    side.aciklama = textEdit(253);
-    side.aciklama->setObjectName(QStringLiteral("Edit_Aciklama") + suffix);
+    const auto named = [&suffix](auto* widget, const char* name) {
+        widget->setObjectName(QLatin1String(name) + suffix);
+        return widget;
+    };
+    side.renk = named(listBox(15), "ComboBox_Renk");
+    side.bedenno = named(listBox(15), "ComboBox_Beden");
+    side.depono = named(listBox(25), "ComboBox_Depo");
+    side.partino = named(textEdit(25), "Edit_Parti");
+    side.renkkodu = named(textEdit(25), "Edit_RKodu");
+    side.hrktKodu = named(textEdit(25), "Edit_HrktKodu");
+    side.ozelKodu = named(textEdit(25), "Edit_OzelKodu");
+    side.aciklama = named(textEdit(253), "Edit_Aciklama");
     const auto caption = [this](const QString& text) {
         auto* label = new QLabel(text);
         variantCaptions_ << label;
