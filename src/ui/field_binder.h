@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QString>
+#include <utility>
 
 class QWidget;
 
@@ -24,13 +25,18 @@ public:
     // Binds a control made elsewhere; `widget` is `control`'s own widget.
     void bind(QWidget* widget, FieldControl& control, const QString& field);
 
-    // A new control of type `Control` on `field`.
-    template <typename Control>
-    Control* make(const char* field)
+    // A new control of type `Control` on `field`, made with `args` (a check box's caption).
+    template <typename Control, typename... Args>
+    Control* make(const QString& field, Args&&... args)
     {
-        auto* control = new Control;
-        bind(control, *control, QLatin1String(field));
+        auto* control = new Control(std::forward<Args>(args)...);
+        bind(control, *control, field);
         return control;
+    }
+    template <typename Control, typename... Args>
+    Control* make(const char* field, Args&&... args)
+    {
+        return make<Control>(QString(QLatin1String(field)), std::forward<Args>(args)...);
     }
 
 private:

@@ -33,12 +33,14 @@
 #include "invoices/state_words.h"
 #include "stock/stock_state.h"
 #include "stock/variant_names.h"
+#include "ui/command_button.h"
 #include "ui/db_check_box.h"
 #include "ui/db_combo_box.h"
 #include "ui/db_grid.h"
 #include "ui/db_image.h"
 #include "ui/db_line_edit.h"
 #include "ui/db_memo.h"
+#include "ui/field_binder.h"
 #include "ui/errors.h"
 #include "ui/messages.h"
 #include "ui/navigator.h"
@@ -54,18 +56,6 @@ using platform::FlagGuard;
 const QString kRefused = QStringLiteral("YETKİNİZ YOK!");
 
 QString qs(const char* text) { return QString::fromUtf8(text); }
-
-// A command button of the screen: no focus of its own (the typed values are written first by the
-// screen), errors reported.
-QPushButton* commandButton(const char* name, const QString& caption, const QString& hint)
-{
-    auto* b = new QPushButton(caption);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(hint);
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
 
 QString plainNumber(double value)
 {
@@ -220,25 +210,19 @@ QWidget* InvoiceScreen::buildGeneral()
     auto* panel = new QFrame;
     panel->setObjectName(QStringLiteral("Panel_genel"));
     panel->setFrameShape(QFrame::StyledPanel);
-    db::DataSource* header = &data_.source(QStringLiteral("fatura_S"));
+    ui::FieldBinder fields(&data_.source(QStringLiteral("fatura_S")), controls_);
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(4, 2, 4, 2);
     grid->setVerticalSpacing(1);
     auto edit = [&](const char* field, int width = 0) {
-        auto* e = new ui::DbLineEdit;
-        e->setObjectName(QLatin1String(field));
-        e->bind(header, QLatin1String(field));
+        auto* e = fields.make<ui::DbLineEdit>(field);
         if (width)
             e->setMaximumWidth(width);
-        controls_.insert(QLatin1String(field), e);
         return e;
     };
     auto combo = [&](const char* field, const QStringList& items) {
-        auto* c = new ui::DbComboBox;
-        c->setObjectName(QLatin1String(field));
-        c->bind(header, QLatin1String(field));
+        auto* c = fields.make<ui::DbComboBox>(field);
         c->setItems(items);
-        controls_.insert(QLatin1String(field), c);
         return c;
     };
     auto caption = [&](const QString& text) { return new QLabel(text); };
@@ -254,9 +238,9 @@ QWidget* InvoiceScreen::buildGeneral()
 
     // The account block.
     auto* account = new QVBoxLayout;
-    auto* find = commandButton("buton_caribul", QStringLiteral("CARİ \nSEÇ\n(F9)"), QStringLiteral("Cari Bul..       (F9)"));
+    auto* find = ui::newCommandButton("buton_caribul", QStringLiteral("CARİ \nSEÇ\n(F9)"), QStringLiteral("Cari Bul..       (F9)"));
     connect(find, &QPushButton::clicked, this, [this] { ui::runReported([this] { pickAccount(); }); });
-    auto* card = commandButton("buton_carikarti", QStringLiteral("Cari Kartı"), QStringLiteral("Cari Kart Kaydı..     (F10)"));
+    auto* card = ui::newCommandButton("buton_carikarti", QStringLiteral("Cari Kartı"), QStringLiteral("Cari Kart Kaydı..     (F10)"));
     connect(card, &QPushButton::clicked, this, [this] { ui::runReported([this] { openAccountCard(); }); });
     account->addWidget(find);
     account->addWidget(card);
@@ -272,11 +256,8 @@ QWidget* InvoiceScreen::buildGeneral()
     accountGrid->addWidget(caption(QStringLiteral(" Tic. Ünvanı ")), 1, 1);
     accountGrid->addWidget(edit("TICUNV"), 1, 2);
     accountGrid->addWidget(caption(QStringLiteral("Adresi ")), 2, 1);
-    auto* address = new ui::DbMemo;
-    address->setObjectName(QStringLiteral("ADRESI"));
-    address->bind(header, QStringLiteral("ADRESI"));
+    auto* address = fields.make<ui::DbMemo>("ADRESI");
     address->setMaximumHeight(38);
-    controls_.insert(QStringLiteral("ADRESI"), address);
     accountGrid->addWidget(address, 2, 2);
     accountGrid->addWidget(caption(QStringLiteral(" V.D. - Hes.No ")), 3, 1);
     accountGrid->addWidget(pair(edit("VDAIRE"), edit("VNUMARA")), 3, 2);
@@ -289,20 +270,12 @@ QWidget* InvoiceScreen::buildGeneral()
 
     grid->addWidget(caption(QStringLiteral("Fatura No ")), 0, 3);
     grid->addWidget(edit("FAT_NO", 130), 0, 4);
-    auto* date = new ui::DbDateEdit;
+    auto* date = fields.make<ui::DbDateEdit>("FAT_TAR");
     date->setObjectName(QStringLiteral("DBDateEdit_fat_tar"));
-    date->bind(header, QStringLiteral("FAT_TAR"));
-    controls_.insert(QStringLiteral("FAT_TAR"), date);
-    auto* time = new ui::DbTimeEdit;
-    time->setObjectName(QStringLiteral("FAT_SAAT"));
-    time->bind(header, QStringLiteral("FAT_SAAT"));
-    controls_.insert(QStringLiteral("FAT_SAAT"), time);
+    auto* time = fields.make<ui::DbTimeEdit>("FAT_SAAT");
     grid->addWidget(caption(QStringLiteral("Fatura Tarihi ")), 1, 3);
     grid->addWidget(pair(date, time), 1, 4);
-    auto* waybillDate = new ui::DbDateEdit;
-    waybillDate->setObjectName(QStringLiteral("IRS_TAR"));
-    waybillDate->bind(header, QStringLiteral("IRS_TAR"));
-    controls_.insert(QStringLiteral("IRS_TAR"), waybillDate);
+    auto* waybillDate = fields.make<ui::DbDateEdit>("IRS_TAR");
     grid->addWidget(caption(QStringLiteral("İrsaliye Tarihi ")), 2, 3);
     grid->addWidget(pair(waybillDate, edit("IRS_NO")), 2, 4);
     grid->addWidget(caption(QStringLiteral("Giriş Türü ")), 3, 3);
@@ -366,30 +339,16 @@ QWidget* InvoiceScreen::buildSpecial()
     auto* panel = new QFrame;
     panel->setObjectName(QStringLiteral("Panel_ozel"));
     panel->setFrameShape(QFrame::StyledPanel);
-    db::DataSource* header = &data_.source(QStringLiteral("fatura_S"));
+    ui::FieldBinder fields(&data_.source(QStringLiteral("fatura_S")), controls_);
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(4, 2, 4, 2);
     grid->setVerticalSpacing(1);
-    auto edit = [&](const char* field) {
-        auto* e = new ui::DbLineEdit;
-        e->setObjectName(QLatin1String(field));
-        e->bind(header, QLatin1String(field));
-        controls_.insert(QLatin1String(field), e);
-        return e;
-    };
-    auto check = [&](const char* field, const QString& text) {
-        auto* c = new ui::DbCheckBox(text);
-        c->setObjectName(QLatin1String(field));
-        c->bind(header, QLatin1String(field));
-        controls_.insert(QLatin1String(field), c);
-        return c;
-    };
+    auto edit = [&](const char* field) { return fields.make<ui::DbLineEdit>(field); };
+    auto check = [&](const char* field, const QString& text) { return fields.make<ui::DbCheckBox>(field, text); };
     auto combo = [&](const char* field, const char* name, const QStringList& items) {
-        auto* c = new ui::DbComboBox;
+        auto* c = fields.make<ui::DbComboBox>(field);
         c->setObjectName(QLatin1String(name));
-        c->bind(header, QLatin1String(field));
         c->setItems(items);
-        controls_.insert(QLatin1String(field), c);
         return c;
     };
 
@@ -399,7 +358,7 @@ QWidget* InvoiceScreen::buildSpecial()
     currency->setContentsMargins(3, 1, 3, 1);
     currency->addWidget(new QLabel(QStringLiteral("Dvz.Simgesi  ")), 0, 0);
     currency->addWidget(combo("DVZ_SMG", "DBComboBox_dovizsimge", {}), 0, 1);
-    auto* rates = commandButton("Button_dvz_kuru", QStringLiteral("Dvz.Kuru"), QString());
+    auto* rates = ui::newCommandButton("Button_dvz_kuru", QStringLiteral("Dvz.Kuru"), QString());
     connect(rates, &QPushButton::clicked, this, [this] { ui::runReported([this] { openRates(); }); });
     currency->addWidget(rates, 0, 2);
     currency->addWidget(check("C_HESAP", QStringLiteral("Faturayı Carinin Döviz Hesabına İşle")), 1, 0, 1, 3);
@@ -420,10 +379,7 @@ QWidget* InvoiceScreen::buildSpecial()
                            QStringLiteral("Dekont"), QStringLiteral("Slip"), QStringLiteral("Taksit"), QStringLiteral("Taahhüt"),
                            QStringLiteral("Maaş"), QStringLiteral("Evrak"), QStringLiteral("Mahsup")}),
                     3, 1);
-    auto* due = new ui::DbDateEdit;
-    due->setObjectName(QStringLiteral("VADE_TAR"));
-    due->bind(header, QStringLiteral("VADE_TAR"));
-    controls_.insert(QStringLiteral("VADE_TAR"), due);
+    auto* due = fields.make<ui::DbDateEdit>("VADE_TAR");
     grid->addWidget(new QLabel(QStringLiteral("Evrak No ")), 4, 0);
     auto* document = new QHBoxLayout;
     document->addWidget(edit("EVRAK_NO"), 1);
@@ -465,16 +421,16 @@ QWidget* InvoiceScreen::buildLines()
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(2);
     auto* buttons = new QVBoxLayout;
-    auto* add = commandButton("SpeedButton_stokbul", QStringLiteral(" LİSTEYE EKLE\n\n(F5)"), QStringLiteral("Stok Bul..(F5)"));
+    auto* add = ui::newCommandButton("SpeedButton_stokbul", QStringLiteral(" LİSTEYE EKLE\n\n(F5)"), QStringLiteral("Stok Bul..(F5)"));
     connect(add, &QPushButton::clicked, this, [this] { ui::runReported([this] { pickStock(); }); });
-    auto* remove = commandButton("SpeedButton_stoksil", QStringLiteral(" LİSTEDEN SİL\n\n(F7)"),
+    auto* remove = ui::newCommandButton("SpeedButton_stoksil", QStringLiteral(" LİSTEDEN SİL\n\n(F7)"),
                                  QStringLiteral("Fatura Hareketini Sil..   (F7)"));
     connect(remove, &QPushButton::clicked, this, [this] { ui::runReported([this] { deleteLine(); }); });
-    auto* details = commandButton("oxGraphicButton_stokdetay", QStringLiteral("Stok \nMiktar \nGrupları"),
+    auto* details = ui::newCommandButton("oxGraphicButton_stokdetay", QStringLiteral("Stok \nMiktar \nGrupları"),
                                   QStringLiteral("Stok Miktarı Detaylarını Görüntüle.. ( F8 )"));
     connect(details, &QPushButton::clicked, this, [this] { ui::runReported([this] { openVariantDetails(); }); });
     details->setEnabled(bool(hooks_.variantDetails));
-    auto* stockCard = commandButton("Button_stok_karti", QStringLiteral("Stok Kartı"), QStringLiteral("Stok Kart Kaydı..   (F6)"));
+    auto* stockCard = ui::newCommandButton("Button_stok_karti", QStringLiteral("Stok Kartı"), QStringLiteral("Stok Kart Kaydı..   (F6)"));
     connect(stockCard, &QPushButton::clicked, this, [this] { ui::runReported([this] { openStockCard(); }); });
     stockCard->setEnabled(bool(hooks_.stockCard));
     for (QPushButton* b : {add, remove, details, stockCard}) {
@@ -558,7 +514,7 @@ QWidget* InvoiceScreen::buildCommands()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     auto add = [&](const char* name, const QString& caption, const QString& hint, bool enabled) {
-        auto* b = commandButton(name, caption, hint);
+        auto* b = ui::newCommandButton(name, caption, hint);
         b->setEnabled(enabled);
         layout->addWidget(b);
         return b;
@@ -615,14 +571,12 @@ QWidget* InvoiceScreen::buildTotals()
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(4, 1, 4, 1);
     grid->setVerticalSpacing(1);
+    ui::FieldBinder fields(header, controls_);
     auto amount = [&](const char* field) {
-        auto* e = new ui::DbCurrencyEdit;
-        e->setObjectName(QLatin1String(field));
-        e->bind(header, QLatin1String(field));
+        auto* e = fields.make<ui::DbCurrencyEdit>(field);
         if (QLatin1String(field) != QLatin1String("FAT_ALTI_ISK_YUZDE"))
             e->setReadOnlyControl(true);
         e->setFocusPolicy(Qt::ClickFocus);
-        controls_.insert(QLatin1String(field), e);
         return e;
     };
     const char* rows[][3] = {{"Ara Toplam :", "KPB_ARATOPLAM", "DVZ_ARATOPLAM"},
@@ -636,10 +590,8 @@ QWidget* InvoiceScreen::buildTotals()
         if (r[0]) {
             grid->addWidget(new QLabel(qs(r[0])), row, 0);
         } else {
-            auto* box = new ui::DbCheckBox(QStringLiteral(" Fatura Altı İskonto :"));
+            auto* box = fields.make<ui::DbCheckBox>("FAT_ALTI_ISK", QStringLiteral(" Fatura Altı İskonto :"));
             box->setObjectName(QStringLiteral("DBCheckBox_fatalti_iskonto"));
-            box->bind(header, QStringLiteral("FAT_ALTI_ISK"));
-            controls_.insert(QStringLiteral("FAT_ALTI_ISK"), box);
             connect(box, &QCheckBox::clicked, this, [this, box] {
                 ui::runReported([this, box] {
                     box->commitValue();
@@ -666,10 +618,8 @@ QWidget* InvoiceScreen::buildTotals()
     vat->setItems({QStringLiteral("Dahil"), QStringLiteral("Hariç")});
     right->addWidget(new QLabel(QStringLiteral("Kdv ")), 0, 0);
     right->addWidget(vat, 0, 1);
-    auto* withholding = new ui::DbCheckBox(QStringLiteral("KDV Tevkifatı Uygula"));
+    auto* withholding = fields.make<ui::DbCheckBox>("LOGICAL2", QStringLiteral("KDV Tevkifatı Uygula"));
     withholding->setObjectName(QStringLiteral("DBCheckBox_tevkifat_uygula"));
-    withholding->bind(header, QStringLiteral("LOGICAL2"));
-    controls_.insert(QStringLiteral("LOGICAL2"), withholding);
     connect(withholding, &QCheckBox::clicked, this, [this, withholding] {
         ui::runReported([this, withholding] {
             withholding->commitValue();
@@ -683,11 +633,8 @@ QWidget* InvoiceScreen::buildTotals()
     wl->addWidget(new QLabel(QStringLiteral("Tevkifat Tutarı:")));
     wl->addWidget(amount("NUMBER8"));
     wl->addWidget(new QLabel(QStringLiteral("%")));
-    auto* rate = new ui::DbLineEdit;
-    rate->setObjectName(QStringLiteral("ALPHA6"));
-    rate->bind(header, QStringLiteral("ALPHA6"));
+    auto* rate = fields.make<ui::DbLineEdit>("ALPHA6");
     rate->setMaximumWidth(50);
-    controls_.insert(QStringLiteral("ALPHA6"), rate);
     // The withholding rate takes digits and the decimal comma only.
     rate->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), rate));
     wl->addWidget(rate);
@@ -714,25 +661,17 @@ QWidget* InvoiceScreen::buildNotes()
     auto* panel = new QFrame;
     panel->setObjectName(QStringLiteral("Panel_not"));
     panel->setFrameShape(QFrame::StyledPanel);
-    db::DataSource* header = &data_.source(QStringLiteral("fatura_S"));
+    ui::FieldBinder fields(&data_.source(QStringLiteral("fatura_S")), controls_);
     auto* layout = new QHBoxLayout(panel);
     layout->setContentsMargins(4, 1, 4, 1);
-    auto* note = new ui::DbMemo;
-    note->setObjectName(QStringLiteral("NOT"));
-    note->bind(header, QStringLiteral("NOT"));
-    controls_.insert(QStringLiteral("NOT"), note);
+    auto* note = fields.make<ui::DbMemo>("NOT");
     layout->addWidget(note, 1);
     auto* eNotes = new QWidget;
     eNotes->setObjectName(QStringLiteral("Panel_e_notlar"));
     auto* form = new QFormLayout(eNotes);
     form->setContentsMargins(0, 0, 0, 0);
     for (int i = 1; i <= 4; ++i) {
-        const QString field = QStringLiteral("E_NOTU_%1").arg(i);
-        auto* e = new ui::DbLineEdit;
-        e->setObjectName(field);
-        e->bind(header, field);
-        controls_.insert(field, e);
-        form->addRow(QStringLiteral("Not %1  ").arg(i), e);
+        form->addRow(QStringLiteral("Not %1  ").arg(i), fields.make<ui::DbLineEdit>(QStringLiteral("E_NOTU_%1").arg(i)));
     }
     controls_.insert(QStringLiteral("Panel_e_notlar"), eNotes);
     layout->addWidget(eNotes, 1);
@@ -754,10 +693,8 @@ QWidget* InvoiceScreen::buildStatus()
     status_->setFixedWidth(450);
     status_->setFrameShape(QFrame::StyledPanel);
     line->addWidget(status_);
-    auto* booked = new ui::DbCheckBox(QStringLiteral("Muhasebelendi"));
-    booked->setObjectName(QStringLiteral("MUHASEBELENDI"));
-    booked->bind(&data_.source(QStringLiteral("fatura_S")), QStringLiteral("MUHASEBELENDI"));
-    controls_.insert(QStringLiteral("MUHASEBELENDI"), booked);
+    auto* booked = ui::FieldBinder(&data_.source(QStringLiteral("fatura_S")), controls_)
+                       .make<ui::DbCheckBox>("MUHASEBELENDI", QStringLiteral("Muhasebelendi"));
     line->addWidget(booked);
     line->addStretch();
     barcodeLabel_ = new QLabel(QStringLiteral("Paneli Gizle (F12) "));
@@ -782,7 +719,7 @@ void InvoiceScreen::buildBarcodePanel()
     barcodeEdit_->setProperty("kvKeepsEnter", true);
     connect(barcodeEdit_, &QLineEdit::returnPressed, this, [this] { ui::runReported([this] { addByBarcode(); }); });
     line->addWidget(barcodeEdit_);
-    auto* find = commandButton("Button_bul_ekle", QStringLiteral("Bul && Ekle"), QString());
+    auto* find = ui::newCommandButton("Button_bul_ekle", QStringLiteral("Bul && Ekle"), QString());
     connect(find, &QPushButton::clicked, this, [this] { ui::runReported([this] { addByBarcode(); }); });
     line->addWidget(find);
     line->addWidget(buildCloneButton());

@@ -27,10 +27,12 @@
 #include "invoices/forms/invoice_screen.h"
 #include "invoices/invoice_flags.h"
 #include "invoices/numbering.h"
+#include "ui/command_button.h"
 #include "ui/db_combo_box.h"
 #include "ui/db_line_edit.h"
 #include "ui/db_radio_group.h"
 #include "ui/errors.h"
+#include "ui/field_binder.h"
 #include "ui/layout_store.h"
 #include "ui/messages.h"
 
@@ -42,16 +44,6 @@ const QStringList& kinds()
 {
     static const QStringList k = {QStringLiteral("Şahıs"), QStringLiteral("Şirket"), QStringLiteral("Kurum")};
     return k;
-}
-
-QPushButton* panelButton(const char* name, const QString& caption, const QString& hint)
-{
-    auto* b = new QPushButton(caption);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(hint);
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
 }
 
 const QColor kCream(255, 255, 240);
@@ -86,7 +78,7 @@ QWidget* InvoiceScreen::buildEAccountPanel()
     QPalette p = panel->palette();
     p.setColor(QPalette::Window, kCream);
     panel->setPalette(p);
-    db::DataSource* header = &data_.source(QStringLiteral("fatura_S"));
+    ui::FieldBinder fields(&data_.source(QStringLiteral("fatura_S")), controls_);
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(2, 1, 2, 1);
     grid->setVerticalSpacing(1);
@@ -98,22 +90,16 @@ QWidget* InvoiceScreen::buildEAccountPanel()
             line->addWidget(w, 1);
         grid->addLayout(line, r, 2);
     };
-    auto* province = new ui::DbComboBox;
-    province->setObjectName(QStringLiteral("E_IL"));
-    province->bind(header, QStringLiteral("E_IL"));
+    auto* province = fields.make<ui::DbComboBox>("E_IL");
     province->setItems(core::turkishProvinces());
-    controls_.insert(QStringLiteral("E_IL"), province);
     row(0, QStringLiteral("Adı Soyadı "), {panelEdit("ADI", false), panelEdit("SOYADI", false)});
     row(1, QStringLiteral("Mah.- İlçe- İl  "), {panelEdit("E_MAHALLE"), panelEdit("E_ILCE"), province});
     row(2, QStringLiteral("Cadde - Kapı No "), {panelEdit("E_CADDE"), panelEdit("E_DISKAPINO"), panelEdit("E_ICKAPINO")});
     row(3, QStringLiteral(" Tic. Ünvanı "), {panelEdit("TICUNV", false)});
     row(4, QStringLiteral(" V.D. - Ver. No "), {panelEdit("VDAIRE", false), panelEdit("VNUMARA", false)});
-    auto* kind = new ui::DbRadioGroup;
-    kind->setObjectName(QStringLiteral("SAHIS_FIRMA"));
-    kind->bind(header, QStringLiteral("SAHIS_FIRMA"));
+    auto* kind = fields.make<ui::DbRadioGroup>("SAHIS_FIRMA");
     lineUp(kind);
     kind->setItems(kinds());
-    controls_.insert(QStringLiteral("SAHIS_FIRMA"), kind);
     if (sales())
         grid->addWidget(kind, 5, 1, 1, 2);
     else
@@ -121,25 +107,25 @@ QWidget* InvoiceScreen::buildEAccountPanel()
 
     auto* buttons = new QGridLayout;
     buttons->setSpacing(1);
-    auto* find = panelButton("Button_e_caribul", QStringLiteral("CARİ \nSEÇ  "), QStringLiteral("Cari Bul..       (F9)"));
+    auto* find = ui::newCommandButton("Button_e_caribul", QStringLiteral("CARİ \nSEÇ  "), QStringLiteral("Cari Bul..       (F9)"));
     connect(find, &QPushButton::clicked, this, [this] { ui::runReported([this] { pickAccount(); }); });
-    auto* card = panelButton("Button_e_carikarti", QStringLiteral("Cari Kartı"), QStringLiteral("Cari Kart Kaydı..     (F10)"));
+    auto* card = ui::newCommandButton("Button_e_carikarti", QStringLiteral("Cari Kartı"), QStringLiteral("Cari Kart Kaydı..     (F10)"));
     card->setEnabled(bool(hooks_.accountCard));
     connect(card, &QPushButton::clicked, this, [this] { ui::runReported([this] { openAccountCard(); }); });
     buttons->addWidget(find, 0, 0);
     buttons->addWidget(card, 1, 0);
     if (sales()) {
-        auto* details = panelButton("Button_adres_detay", QStringLiteral("Adres Detay"), QString());
+        auto* details = ui::newCommandButton("Button_adres_detay", QStringLiteral("Adres Detay"), QString());
         connect(details, &QPushButton::clicked, this, [this] { showAddressDetails(); });
         buttons->addWidget(details, 2, 0);
         // The e-invoice user query needs the e-document service.
-        auto* query = panelButton("Image_E_Fatura_Kullanicisi_Mi", QStringLiteral("Sorgula "),
+        auto* query = ui::newCommandButton("Image_E_Fatura_Kullanicisi_Mi", QStringLiteral("Sorgula "),
                                   QStringLiteral("E-Fatura Kullanıcı Mı ? Sorgula.."));
         query->setEnabled(false);
         buttons->addWidget(query, 3, 0);
     } else {
         // The earlier lines come with the price tools.
-        auto* earlier = panelButton("Button_mukayese_e", QStringLiteral("Önceki"), QStringLiteral("Önceki Hareketler.."));
+        auto* earlier = ui::newCommandButton("Button_mukayese_e", QStringLiteral("Önceki"), QStringLiteral("Önceki Hareketler.."));
         earlier->setEnabled(false);
         buttons->addWidget(earlier, 2, 0);
     }
@@ -155,7 +141,7 @@ QWidget* InvoiceScreen::buildInternetSalePanel()
                                         : QStringLiteral("İnternet Alışı Ödeme ve Gönderici Bilgileri "));
     panel->setObjectName(QStringLiteral("Panel_internet_satis"));
     internetPanel_ = panel;
-    db::DataSource* header = &data_.source(QStringLiteral("fatura_S"));
+    ui::FieldBinder binder(&data_.source(QStringLiteral("fatura_S")), controls_);
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(3, 1, 3, 1);
     layout->setSpacing(1);
@@ -170,19 +156,10 @@ QWidget* InvoiceScreen::buildInternetSalePanel()
     auto* grid = new QGridLayout(fields);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setVerticalSpacing(1);
-    auto* paymentKind = new ui::DbComboBox;
-    paymentKind->setObjectName(QStringLiteral("E_INTSATIS_ODEMETIPI"));
-    paymentKind->bind(header, QStringLiteral("E_INTSATIS_ODEMETIPI"));
+    auto* paymentKind = binder.make<ui::DbComboBox>("E_INTSATIS_ODEMETIPI");
     paymentKind->setItems({QStringLiteral("KREDIKARTI/BANKAKARTI"), QStringLiteral("EFT/HAVALE"), QStringLiteral("KAPIDAODEME"),
                            QStringLiteral("ODEMEARACISI"), QStringLiteral("DIGER - \"Bu alana açıklama girilmelidir\"")});
-    controls_.insert(QStringLiteral("E_INTSATIS_ODEMETIPI"), paymentKind);
-    auto date = [&](const char* field) {
-        auto* d = new ui::DbDateEdit;
-        d->setObjectName(QLatin1String(field));
-        d->bind(header, QLatin1String(field));
-        controls_.insert(QLatin1String(field), d);
-        return d;
-    };
+    auto date = [&](const char* field) { return binder.make<ui::DbDateEdit>(field); };
     const std::pair<QString, QWidget*> rows[] = {
         {QStringLiteral("* Web Adresi  "), panelEdit("E_INTSATIS_WEBADRES")},
         {QStringLiteral("* Öd. Aracısı "), panelEdit("E_INTSATIS_ODEMEARACISI")},
@@ -244,7 +221,7 @@ void InvoiceScreen::buildAddressPanel()
     kind->setToolTip(QStringLiteral("Şahıs işaretlendiğinde; E-dokumana AD SOYAD alanları da eklenecektir.\n\nŞirket veya "
                                     "Kurum işaretlendiğinde; E-dokumana AD SOYAD alanları EKLENMEZ."));
     grid->addWidget(kind, 7, 0, 1, 2);
-    auto* close = panelButton("Button_adres_kapat", QStringLiteral("Kapat ( X )"), QString());
+    auto* close = ui::newCommandButton("Button_adres_kapat", QStringLiteral("Kapat ( X )"), QString());
     connect(close, &QPushButton::clicked, panel, &QWidget::hide);
     grid->addWidget(close, 8, 1, Qt::AlignRight);
     panel->adjustSize();
