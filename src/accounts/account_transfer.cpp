@@ -150,17 +150,9 @@ bool writeAccountTransfer(core::TData& data, const AccountTransfer& transfer)
         tellAccountTransferRefusal(*refusal, transfer);
         return false;
     }
-    db::Table& movements = data.c_hrkt();
-    if (movements.isEditing())
-        movements.cancel();
-    const QTime time = *core::transferTime(transfer.timeText);
-    return core::writeTransferRows(
-        movements,
-        [&] {
-            writeRow(data, transfer, time, true);
-            writeRow(data, transfer, time, false);
-        },
-        kNothingWritten);
+    return core::writeTransferPair(
+        data.c_hrkt(), transfer.timeText,
+        [&](const QTime& time, bool source) { writeRow(data, transfer, time, source); }, kNothingWritten);
 }
 
 void tellAccountTransferDone(const AccountTransfer& transfer)

@@ -111,27 +111,24 @@ void tellTransferRefusal(TransferRefusal refusal, const Transfer& transfer)
     const QString warning = QStringLiteral("Uyarı");
     switch (refusal) {
     case TransferRefusal::NoStock:
-        boxes.show({warning, QStringLiteral("Lütfen, Hareket Edecek Ürünü Seçiniz."), ui::Icon::Warning, ui::Buttons::Ok});
+        boxes.warning(warning, QStringLiteral("Lütfen, Hareket Edecek Ürünü Seçiniz."));
         break;
     case TransferRefusal::NoCurrency:
-        boxes.show({warning, QStringLiteral("Lütfen, Parabirimini seçiniz.."), ui::Icon::Warning, ui::Buttons::Ok});
+        boxes.warning(warning, QStringLiteral("Lütfen, Parabirimini seçiniz.."));
         break;
     case TransferRefusal::UnknownCurrency:
-        boxes.show({warning, QStringLiteral("Lütfen, Programda Olan Bir Parabirimi seçiniz.."), ui::Icon::Warning,
-                    ui::Buttons::Ok});
+        boxes.warning(warning, QStringLiteral("Lütfen, Programda Olan Bir Parabirimi seçiniz.."));
         break;
     case TransferRefusal::SidesEqual:
-        boxes.show({warning,
-                    QStringLiteral("Çıkış ve Giriş Bilgileri Aynı.\r\rLütfen, öncelikle virman yapma kriterini belirtiniz"),
-                    ui::Icon::Warning, ui::Buttons::Ok});
+        boxes.warning(warning,
+                      QStringLiteral("Çıkış ve Giriş Bilgileri Aynı.\r\rLütfen, öncelikle virman yapma kriterini belirtiniz"));
         break;
     case TransferRefusal::NoRight:
         boxes.show({QStringLiteral("YETKİNİZ YOK"), QStringLiteral("Stok Hareket Ekleme Yetkiniz Bulunmuyor."),
                     ui::Icon::Information, ui::Buttons::Ok});
         break;
     case TransferRefusal::BadTime:
-        boxes.show({warning, core::transferTimeRefusalText(transfer.date, transfer.timeText), ui::Icon::Warning,
-                    ui::Buttons::Ok});
+        boxes.warning(warning, core::transferTimeRefusalText(transfer.date, transfer.timeText));
         break;
     }
 }
@@ -149,15 +146,10 @@ bool writeTransfer(core::TData& data, const Transfer& transfer)
         tellTransferRefusal(TransferRefusal::NoStock, transfer);
         return false;
     }
-    const QTime time = *core::transferTime(transfer.timeText);
     // Balancing movements offered meanwhile are written after the commit.
     OuterStockOperation operation(data);
-    return core::writeTransferRows(
-        movements,
-        [&] {
-            writeRow(data, transfer, time, true);
-            writeRow(data, transfer, time, false);
-        },
+    return core::writeTransferPair(
+        movements, transfer.timeText, [&](const QTime& time, bool out) { writeRow(data, transfer, time, out); },
         kNothingWritten);
 }
 

@@ -47,4 +47,19 @@ bool writeTransferRows(db::Table& movements, const std::function<void()>& writeR
     return false;
 }
 
+bool writeTransferPair(db::Table& movements, const QString& timeText,
+                       const std::function<void(const QTime& time, bool exit)>& writeRow, const QString& nothingWritten)
+{
+    if (movements.isEditing())
+        movements.cancel();
+    const QTime time = *transferTime(timeText);
+    return writeTransferRows(
+        movements,
+        [&] {
+            writeRow(time, true);
+            writeRow(time, false);
+        },
+        nothingWritten);
+}
+
 } // namespace core

@@ -29,4 +29,10 @@ QString transferTimeRefusalText(const QDate& date, const QString& timeText);
 // True when both rows were written.
 bool writeTransferRows(db::Table& movements, const std::function<void()>& writeRows, const QString& nothingWritten);
 
+// The write of a checked transfer: gives up a row being edited in `movements`, then writes the
+// exit (credited) row, `writeRow(time, true)`, and the entry row, `writeRow(time, false)`, through
+// writeTransferRows at the time typed in `timeText` (a time: the transfer's check refuses others).
+bool writeTransferPair(db::Table& movements, const QString& timeText,
+                       const std::function<void(const QTime& time, bool exit)>& writeRow, const QString& nothingWritten);
+
 } // namespace core
