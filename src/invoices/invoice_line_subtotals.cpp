@@ -1,20 +1,11 @@
 #include "invoices/invoice_line_subtotals.h"
 
-#include <algorithm>
-
-#include "db/database.h"
-#include "db/query.h"
 #include "db/table.h"
+#include "invoices/currency_subtotals.h"
 
 namespace invoices {
 
 namespace {
-
-QString tableOf(const db::Table& t)
-{
-    return QLatin1Char('"') + db::Database::tableNameOf(t.tableName()).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-           QLatin1Char('"');
-}
 
 // A line total with its VAT.
 QString withVat(const QString& total)
@@ -27,35 +18,21 @@ QString withVat(const QString& total)
 
 std::vector<InvoiceLineSubtotal> invoiceLineSubtotals(db::Table& listed, const QString& ownSymbol, bool ownCurrency)
 {
+    const QString held = ownCurrency ? QStringLiteral("0") : QStringLiteral("(COALESCE(HESAP, 0) <> 0)");
+    const QString sale = QStringLiteral("(COALESCE(FAT_TURU, 0) <> 0)");
+    const QString own = withVat(QStringLiteral("COALESCE(KPB_STR_TOP, 0)"));
+    const QString amount =
+        QStringLiteral("CASE WHEN %1 THEN %2 ELSE %3 END").arg(held, withVat(QStringLiteral("COALESCE(DVZ_STR_TOP, 0)")), own);
+    const QString counter = ownCurrency ? QStringLiteral("NULL") : own;
+    const QString sums = QStringLiteral("TOTAL(CASE WHEN NOT %1 THEN %2 END), TOTAL(CASE WHEN %1 THEN %2 END), "
+                                        "TOTAL(CASE WHEN NOT %1 THEN %3 END), TOTAL(CASE WHEN %1 THEN %3 END)")
+                             .arg(sale, amount, counter);
     std::vector<InvoiceLineSubtotal> rows;
-    if (listed.isActive()) {
-        const db::SqlCondition where = listed.filterCondition();
-        const QString held = ownCurrency ? QStringLiteral("0") : QStringLiteral("(COALESCE(HESAP, 0) <> 0)");
-        const QString sale = QStringLiteral("(COALESCE(FAT_TURU, 0) <> 0)");
-        const QString own = withVat(QStringLiteral("COALESCE(KPB_STR_TOP, 0)"));
-        const QString amount =
-            QStringLiteral("CASE WHEN %1 THEN %2 ELSE %3 END").arg(held, withVat(QStringLiteral("COALESCE(DVZ_STR_TOP, 0)")), own);
-        const QString counter = ownCurrency ? QStringLiteral("NULL") : own;
-        const QString sql = QStringLiteral("SELECT CASE WHEN %1 THEN COALESCE(DVZ_SMG, '') ELSE ? END AS S, "
-                                           "TOTAL(CASE WHEN NOT %2 THEN %3 END), TOTAL(CASE WHEN %2 THEN %3 END), "
-                                           "TOTAL(CASE WHEN NOT %2 THEN %4 END), TOTAL(CASE WHEN %2 THEN %4 END) "
-                                           "FROM %5 WHERE %6 GROUP BY 1 ORDER BY MIN(rowid)")
-                                .arg(held, sale, amount, counter, tableOf(listed), where.sql);
-        db::Query q(listed.database(), sql);
-        q.addBindValue(ownSymbol);
-        for (const QVariant& v : where.binds)
-            q.addBindValue(v);
-        q.open();
-        for (q.first(); !q.eof(); q.next())
-            rows.push_back({q.field(0).asString(), q.field(1).asFloat(), q.field(2).asFloat(), q.field(3).asFloat(),
-                            q.field(4).asFloat()});
-        q.close();
-    }
-    auto first = std::find_if(rows.begin(), rows.end(), [&](const InvoiceLineSubtotal& r) { return r.hesap == ownSymbol; });
-    if (first == rows.end())
-        rows.insert(rows.begin(), InvoiceLineSubtotal{ownSymbol});
-    else
-        std::rotate(rows.begin(), first, first + 1);
+    groupByCurrency(listed, held, ownSymbol, sums, [&](const db::DataSet& q) {
+        rows.push_back({q.field(0).asString(), q.field(1).asFloat(), q.field(2).asFloat(), q.field(3).asFloat(),
+                        q.field(4).asFloat()});
+    });
+    putOwnRowFirst(rows, ownSymbol);
     return rows;
 }
 

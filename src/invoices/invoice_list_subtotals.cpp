@@ -1,69 +1,40 @@
 #include "invoices/invoice_list_subtotals.h"
 
-#include <algorithm>
-
-#include "db/database.h"
-#include "db/query.h"
 #include "db/table.h"
+#include "invoices/currency_subtotals.h"
 
 namespace invoices {
 
-namespace {
-
-QString tableOf(const db::Table& t)
-{
-    return QLatin1Char('"') + db::Database::tableNameOf(t.tableName()).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-           QLatin1Char('"');
-}
-
-} // namespace
-
 std::vector<InvoiceListSubtotal> invoiceListSubtotals(db::Table& listed, const QString& ownSymbol, bool ownCurrency)
 {
+    // A document held in its currency on both sides counts in that currency's row.
+    const QString held = ownCurrency ? QStringLiteral("0")
+                                     : QStringLiteral("(COALESCE(DVZ_FYTLNDRMS, 0) <> 0 AND COALESCE(C_HESAP, 0) <> 0)");
+    const QString sale = QStringLiteral("(COALESCE(FAT_TURU, 0) <> 0)");
+    const QString amount = QStringLiteral("CASE WHEN %1 THEN DVZ_GENTOP ELSE KPB_GENTOP END").arg(held);
+    const QString kpbCounter = ownCurrency ? QStringLiteral("NULL") : QStringLiteral("KPB_GENTOP");
+    const QString sums =
+        QStringLiteral("TOTAL(CASE WHEN NOT %1 THEN %2 END), TOTAL(CASE WHEN %1 THEN %2 END), "
+                       "TOTAL(CASE WHEN NOT %1 THEN %3 END), TOTAL(CASE WHEN %1 THEN %3 END), "
+                       "TOTAL(CASE WHEN %1 THEN KPB_KDVTUTAR END), TOTAL(CASE WHEN NOT %1 THEN KPB_KDVTUTAR END), "
+                       "TOTAL(NAKITYUZDE_TOPLAM), TOTAL(NAKITYUZDE_DISI_TOPLAM)")
+            .arg(sale, amount, kpbCounter);
     std::vector<InvoiceListSubtotal> rows;
-    if (listed.isActive()) {
-        const db::SqlCondition where = listed.filterCondition();
-        // A document held in its currency on both sides counts in that currency's row.
-        const QString held = ownCurrency
-                                 ? QStringLiteral("0")
-                                 : QStringLiteral("(COALESCE(DVZ_FYTLNDRMS, 0) <> 0 AND COALESCE(C_HESAP, 0) <> 0)");
-        const QString sale = QStringLiteral("(COALESCE(FAT_TURU, 0) <> 0)");
-        const QString amount = QStringLiteral("CASE WHEN %1 THEN DVZ_GENTOP ELSE KPB_GENTOP END").arg(held);
-        const QString kpbCounter = ownCurrency ? QStringLiteral("NULL") : QStringLiteral("KPB_GENTOP");
-        const QString sql =
-            QStringLiteral("SELECT CASE WHEN %1 THEN COALESCE(DVZ_SMG, '') ELSE ? END AS S, "
-                           "TOTAL(CASE WHEN NOT %2 THEN %3 END), TOTAL(CASE WHEN %2 THEN %3 END), "
-                           "TOTAL(CASE WHEN NOT %2 THEN %4 END), TOTAL(CASE WHEN %2 THEN %4 END), "
-                           "TOTAL(CASE WHEN %2 THEN KPB_KDVTUTAR END), TOTAL(CASE WHEN NOT %2 THEN KPB_KDVTUTAR END), "
-                           "TOTAL(NAKITYUZDE_TOPLAM), TOTAL(NAKITYUZDE_DISI_TOPLAM) "
-                           "FROM %5 WHERE %6 GROUP BY 1 ORDER BY MIN(rowid)")
-                .arg(held, sale, amount, kpbCounter, tableOf(listed), where.sql);
-        db::Query q(listed.database(), sql);
-        q.addBindValue(ownSymbol);
-        for (const QVariant& v : where.binds)
-            q.addBindValue(v);
-        q.open();
-        for (q.first(); !q.eof(); q.next()) {
-            InvoiceListSubtotal r;
-            r.hesap = q.field(0).asString();
-            r.alis = q.field(1).asFloat();
-            r.satis = q.field(2).asFloat();
-            r.alisKpb = q.field(3).asFloat();
-            r.satisKpb = q.field(4).asFloat();
-            r.satisKdv = q.field(5).asFloat();
-            r.alisKdv = q.field(6).asFloat();
-            r.nakit = q.field(7).asFloat();
-            r.vadeli = q.field(8).asFloat();
-            rows.push_back(r);
-        }
-        q.close();
-    }
+    groupByCurrency(listed, held, ownSymbol, sums, [&](const db::DataSet& q) {
+        InvoiceListSubtotal r;
+        r.hesap = q.field(0).asString();
+        r.alis = q.field(1).asFloat();
+        r.satis = q.field(2).asFloat();
+        r.alisKpb = q.field(3).asFloat();
+        r.satisKpb = q.field(4).asFloat();
+        r.satisKdv = q.field(5).asFloat();
+        r.alisKdv = q.field(6).asFloat();
+        r.nakit = q.field(7).asFloat();
+        r.vadeli = q.field(8).asFloat();
+        rows.push_back(r);
+    });
     // The own-currency row first, also when it stays zero.
-    auto own = std::find_if(rows.begin(), rows.end(), [&](const InvoiceListSubtotal& r) { return r.hesap == ownSymbol; });
-    if (own == rows.end())
-        rows.insert(rows.begin(), InvoiceListSubtotal{ownSymbol});
-    else
-        std::rotate(rows.begin(), own, own + 1);
+    putOwnRowFirst(rows, ownSymbol);
     return rows;
 }
 
