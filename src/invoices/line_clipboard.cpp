@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 
 #include "core/data/data_modules.h"
+#include "core/record_guard/clipboard_rows.h"
 #include "core/record_guard/record_clipboard.h"
 #include "core/rights/rights_table.h"
 #include "core/settings/option_globals.h"
@@ -61,20 +62,6 @@ std::string utf8(const QString& text)
     return text.toStdString();
 }
 
-void appendRow(pugi::xml_node root, const RowKind& kind, const db::Table& rows)
-{
-    pugi::xml_node row = root.append_child(kind.element);
-    for (int i = 0; i < rows.fieldCount(); ++i) {
-        const db::Field& f = rows.field(i);
-        if (f.kind() != db::FieldKind::Data)
-            continue;
-        pugi::xml_node element = row.append_child(utf8(f.name().toLower()).c_str());
-        const QString text = core::clipboardText(f);
-        if (!text.isEmpty())
-            element.append_child(pugi::node_pcdata).set_value(utf8(text).c_str());
-    }
-}
-
 QByteArray toBytes(const pugi::xml_document& document)
 {
     struct Writer : pugi::xml_writer {
@@ -112,9 +99,9 @@ bool copyRows(core::TData& data, const QString& name, const RowKind& kind, bool 
         pugi::xml_node root = document.append_child(utf8(name).c_str());
         if (allRows) {
             for (rows->first(); !rows->eof(); rows->next())
-                appendRow(root, kind, *rows);
+                core::appendClipboardRow(root, kind.element, *rows);
         } else {
-            appendRow(root, kind, *rows);
+            core::appendClipboardRow(root, kind.element, *rows);
         }
         core::recordClipboard().put(name, toBytes(document));
         return true;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/data/data_modules.h"
+#include "core/record_guard/clipboard_rows.h"
 #include "core/record_guard/record_guard_state.h"
 #include "db/errors.h"
 #include "db/field_format.h"
@@ -56,20 +57,6 @@ QString fromUtf8(const char* text)
 bool isFloat(db::FieldType type)
 {
     return type == db::FieldType::Number || type == db::FieldType::Money || type == db::FieldType::Bcd;
-}
-
-void appendRow(pugi::xml_node root, db::Table& view)
-{
-    pugi::xml_node row = root.append_child(kRow);
-    for (int i = 0; i < view.fieldCount(); ++i) {
-        const db::Field& f = view.field(i);
-        if (f.kind() != db::FieldKind::Data)
-            continue;
-        pugi::xml_node element = row.append_child(utf8(f.name().toLower()).c_str());
-        const QString text = clipboardText(f);
-        if (!text.isEmpty())
-            element.append_child(pugi::node_pcdata).set_value(utf8(text).c_str());
-    }
 }
 
 QByteArray toBytes(const pugi::xml_document& document)
@@ -176,6 +163,20 @@ QHash<QString, QByteArray>& documents()
 
 } // namespace
 
+void appendClipboardRow(pugi::xml_node root, const char* element, const db::Table& rows)
+{
+    pugi::xml_node row = root.append_child(element);
+    for (int i = 0; i < rows.fieldCount(); ++i) {
+        const db::Field& f = rows.field(i);
+        if (f.kind() != db::FieldKind::Data)
+            continue;
+        pugi::xml_node value = row.append_child(utf8(f.name().toLower()).c_str());
+        const QString text = clipboardText(f);
+        if (!text.isEmpty())
+            value.append_child(pugi::node_pcdata).set_value(utf8(text).c_str());
+    }
+}
+
 db::Table* recordGuardTable(const QString& key)
 {
     if (key == kStokKey)
@@ -253,10 +254,10 @@ QByteArray recordsToXml(const QString& root, db::Table& view, bool allRows)
     pugi::xml_document document;
     pugi::xml_node top = document.append_child(utf8(root).c_str());
     if (!allRows) {
-        appendRow(top, view);
+        appendClipboardRow(top, kRow, view);
     } else {
         for (view.first(); !view.eof(); view.next())
-            appendRow(top, view);
+            appendClipboardRow(top, kRow, view);
     }
     return toBytes(document);
 }

@@ -1,0 +1,17 @@
+#pragma once
+
+// One row of a clipboard document, as the record clipboard and the invoice line clipboard write
+// it: an element with one child per data field of the current record, named by the field name in
+// lower case and holding its clipboard text (nothing for a blank field).
+
+#include <pugixml.hpp>
+
+namespace db {
+class Table;
+}
+
+namespace core {
+
+void appendClipboardRow(pugi::xml_node root, const char* element, const db::Table& rows);
+
+} // namespace core
