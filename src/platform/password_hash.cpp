@@ -113,4 +113,13 @@ bool matchesLegacyClearText(const QString& stored, const QString& candidate)
            a.size() == b.size();
 }
 
+PasswordCheck checkPassword(const QString& stored, const QString& candidate)
+{
+    if (stored.isEmpty())
+        return candidate.isEmpty() ? PasswordCheck::Accepted : PasswordCheck::Refused;
+    if (isPasswordHash(stored))
+        return verifyPassword(stored, candidate) ? PasswordCheck::Accepted : PasswordCheck::Refused;
+    return matchesLegacyClearText(stored, candidate) ? PasswordCheck::AcceptedClearText : PasswordCheck::Refused;
+}
+
 } // namespace platform

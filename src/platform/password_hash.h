@@ -25,4 +25,10 @@ bool isPasswordHash(const QString& stored);
 // The caller replaces the stored text by hashPassword() after a successful match.
 bool matchesLegacyClearText(const QString& stored, const QString& candidate);
 
+// How a typed password meets the stored text: an empty stored text takes only an empty candidate;
+// a hash is verified; a clear text of an older folder is compared, and a match asks the caller to
+// replace it by hashPassword(candidate).
+enum class PasswordCheck { Refused, Accepted, AcceptedClearText };
+PasswordCheck checkPassword(const QString& stored, const QString& candidate);
+
 } // namespace platform

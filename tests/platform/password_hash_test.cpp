@@ -54,3 +54,28 @@ TEST(PasswordHash, OnlyAnExactHashCountsAsOne)
     EXPECT_TRUE(platform::verifyPassword(stored, longest));
     EXPECT_FALSE(platform::verifyPassword(stored, longest + QLatin1Char('k')));
 }
+
+TEST(PasswordHash, CheckAgainstTheStoredText)
+{
+    using platform::PasswordCheck;
+    const QString hashed = platform::hashPassword(QStringLiteral("gizli"));
+    const struct {
+        const char* what;
+        QString stored;
+        QString candidate;
+        PasswordCheck expected;
+    } cases[] = {
+        {"nothing stored, nothing typed", QString(), QString(), PasswordCheck::Accepted},
+        {"nothing stored, something typed", QString(), QStringLiteral("gizli"), PasswordCheck::Refused},
+        {"hash, right password", hashed, QStringLiteral("gizli"), PasswordCheck::Accepted},
+        {"hash, wrong password", hashed, QStringLiteral("Gizli"), PasswordCheck::Refused},
+        {"hash, the hash typed", hashed, hashed, PasswordCheck::Refused},
+        {"clear text, right password", QStringLiteral("gizli"), QStringLiteral("gizli"), PasswordCheck::AcceptedClearText},
+        {"clear text, wrong password", QStringLiteral("gizli"), QStringLiteral("gizl"), PasswordCheck::Refused},
+        {"clear text, nothing typed", QStringLiteral("gizli"), QString(), PasswordCheck::Refused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(platform::checkPassword(c.stored, c.candidate), c.expected);
+    }
+}

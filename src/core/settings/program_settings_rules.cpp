@@ -147,13 +147,9 @@ bool verifySecret(db::Table& g_ayar, const char* name, const QString& candidate,
 {
     if (!g_ayar.isActive() || g_ayar.isEmpty())
         return candidate.isEmpty();
-    const QString stored = field(g_ayar, name).asString();
-    if (stored.isEmpty())
-        return candidate.isEmpty();
-    if (platform::isPasswordHash(stored))
-        return platform::verifyPassword(stored, candidate);
-    if (!platform::matchesLegacyClearText(stored, candidate))
-        return false;
+    const platform::PasswordCheck check = platform::checkPassword(field(g_ayar, name).asString(), candidate);
+    if (check != platform::PasswordCheck::AcceptedClearText)
+        return check == platform::PasswordCheck::Accepted;
     if (g_ayar.isEditing())
         return true;  // replaced at a later check; a pending edit of the row is not posted here
     g_ayar.edit();

@@ -21,13 +21,9 @@ db::Field& F(const db::Table& t, const char* name)
 
 bool verifyUserPassword(db::Table& users, const QString& candidate)
 {
-    const QString stored = F(users, "PAROLA").asString();
-    if (stored.isEmpty())
-        return candidate.isEmpty();
-    if (platform::isPasswordHash(stored))
-        return platform::verifyPassword(stored, candidate);
-    if (!platform::matchesLegacyClearText(stored, candidate))
-        return false;
+    const platform::PasswordCheck check = platform::checkPassword(F(users, "PAROLA").asString(), candidate);
+    if (check != platform::PasswordCheck::AcceptedClearText)
+        return check == platform::PasswordCheck::Accepted;
     // A clear text of an older folder: replaced by its hash without running the user rules.
     const QString hash = platform::hashPassword(candidate);
     db::Query update(users.database(),
