@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "../support/external_tool.h"
+#include "../support/recording_opener.h"
 #include "../support/screen_test_support.h"
 #include "accounts/account_flags.h"
 #include "accounts/card_form_rules.h"
@@ -36,15 +38,7 @@ namespace {
 
 using platform::appState;
 
-class RecordingOpener : public platform::FileOpener {
-public:
-    bool open(const QUrl& url) override
-    {
-        opened.push_back(url);
-        return true;
-    }
-    std::vector<QUrl> opened;
-};
+using kvtest::RecordingOpener;
 
 class AccountCardScreen : public ::testing::Test, public AccountsFixture {
 protected:
@@ -216,12 +210,7 @@ TEST_F(AccountCardScreen, ThePhotoIsOnlyEverReadAsAPicture)
     // A path naming a program: no picture, the caption, and nothing runs.
     const QString script = QDir(program.programFolder()).filePath("foto.sh");
     const QString marker = QDir(program.programFolder()).filePath("calisti");
-    {
-        QFile file(script);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(marker).toUtf8());
-    }
-    QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+    ASSERT_TRUE(testsupport::writeMarkerScript(script, marker));
     RecordingOpener opener;
     platform::ScopedFileOpener use(opener);
     db::Query q(program.companyDatabase(), "UPDATE cari SET FOTO_YOLU = ?");

@@ -6,6 +6,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTime>
+#include <tuple>
+#include <vector>
 
 #include "accounts/account_flags.h"
 #include "accounts_fixture.h"
@@ -46,6 +48,21 @@ public:
         t.fieldByName(foreign ? QStringLiteral("DOVIZ_TUTAR") : QStringLiteral("KPB_TUTAR")).setAsFloat(m.amount);
         t.post();
         return t.fieldByName(QStringLiteral("AUTO_CHAREKETNO")).asFloat();
+    }
+
+    // The balance subtotal rows of a report table (ch_tmp, devir_ch_tmp ...): currency, debit,
+    // credit, balance and its word.
+    using BalanceRow = std::tuple<QString, double, double, double, QString>;
+    static std::vector<BalanceRow> balanceRows(db::Table& t)
+    {
+        std::vector<BalanceRow> rows;
+        for (t.first(); !t.eof(); t.next())
+            rows.emplace_back(t.fieldByName(QStringLiteral("HESAP")).asString(),
+                              t.fieldByName(QStringLiteral("TOPLAMBORC")).asFloat(),
+                              t.fieldByName(QStringLiteral("TOPLAMALACAK")).asFloat(),
+                              t.fieldByName(QStringLiteral("TOPLAMBAKIYE")).asFloat(),
+                              t.fieldByName(QStringLiteral("BAKIYETUR")).asString());
+        return rows;
     }
 
     QTemporaryDir layouts;

@@ -99,4 +99,15 @@ double AccountsFixture::currencyUseCount(const QString& symbol)
         .toDouble();
 }
 
+void AccountsFixture::setFinderCriterion(int position)
+{
+    db::Table& s = data().dty_ayar();
+    if (s.isEmpty())
+        s.append();
+    else
+        s.edit();
+    s.fieldByName("C_BUL_DEFAULTINDEXI").setAsInteger(position);
+    s.post();
+}
+
 } // namespace kvtest

@@ -13,6 +13,12 @@
 
 namespace kvtest {
 
+// A field of a view by its name.
+inline db::Field& fld(db::Table& t, const char* name)
+{
+    return t.fieldByName(QString::fromLatin1(name));
+}
+
 class AccountsFixture {
 public:
     AccountsFixture();
@@ -46,6 +52,8 @@ public:
     };
     Row balanceRow(double carino, const QString& symbol);
     double currencyUseCount(const QString& symbol);
+    // The account finder's stored search field (C_BUL_DEFAULTINDEXI of dty_ayar).
+    void setFinderCriterion(int position);
 
     ProgramFolderFixture program;
     ScriptedMessagesScope boxes;

@@ -49,17 +49,6 @@ protected:
         cari().post();
     }
 
-    void setStoredCriterion(int position)
-    {
-        db::Table& s = data().dty_ayar();
-        if (s.isEmpty())
-            s.append();
-        else
-            s.edit();
-        s.fieldByName("C_BUL_DEFAULTINDEXI").setAsInteger(position);
-        s.post();
-    }
-
     QStringList listed(const char* field)
     {
         QStringList names;
@@ -93,7 +82,7 @@ TEST_F(ContactLists, ThePhoneBookPositionsByATurkishBeginning)
         {2, "inc", "İnci Tekstil", "TICARIUNVANI"},
         {2, "Çı", "Çınar Ltd", "TICARIUNVANI"},
     };
-    setStoredCriterion(0);
+    setFinderCriterion(0);
     Trc_tlf_F book(data());
     showActive(book);
     EXPECT_TRUE(appState().flag(accounts::rc_tlf_F_acik));
@@ -115,7 +104,7 @@ TEST_F(ContactLists, ThePhoneBookPositionsByATurkishBeginning)
 
 TEST_F(ContactLists, ThePhoneBookFindsTheDigitsOfAnIncomingCallInAnyPhone)
 {
-    setStoredCriterion(0);
+    setFinderCriterion(0);
     Trc_tlf_F book(data());
     showActive(book);
     struct Case {

@@ -4,16 +4,8 @@
 #include "accounts_fixture.h"
 
 using kvtest::AccountsFixture;
+using kvtest::fld;
 using platform::FlagGuard;
-
-namespace {
-
-db::Field& fld(db::Table& t, const char* name)
-{
-    return t.fieldByName(QString::fromLatin1(name));
-}
-
-} // namespace
 
 // Both directions, with a rate and with zero rates: never a division by zero, 0 on the other side.
 TEST(CounterValues, BothWaysWithAndWithoutRates)

@@ -77,21 +77,11 @@ protected:
         return cari().fieldByName("AUTO_CARINO").asFloat();
     }
     QString current(const char* f) { return data().cari_2().fieldByName(QLatin1String(f)).asString(); }
-    void setCriterion(int position)
-    {
-        db::Table& s = data().dty_ayar();
-        if (s.isEmpty())
-            s.append();
-        else
-            s.edit();
-        s.fieldByName("C_BUL_DEFAULTINDEXI").setAsInteger(position);
-        s.post();
-    }
 };
 
 TEST_F(AccountFinder, TypingPositionsByTheChosenCriterionAndKeepsEveryAccountListed)
 {
-    setCriterion(3);  // "Tic.Ünvanı"
+    setFinderCriterion(3);  // "Tic.Ünvanı"
     Tc_bul_F finder(data());
     showActive(finder);
     EXPECT_TRUE(appState().flag(accounts::c_bul_F_acik));

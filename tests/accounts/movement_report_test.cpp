@@ -42,18 +42,7 @@ protected:
     }
 
     // The ch_tmp rows: symbol, debit, credit, balance, word.
-    std::vector<std::tuple<QString, double, double, double, QString>> totals()
-    {
-        std::vector<std::tuple<QString, double, double, double, QString>> rows;
-        db::Table& t = data().ch_tmp();
-        for (t.first(); !t.eof(); t.next())
-            rows.emplace_back(t.fieldByName(QStringLiteral("HESAP")).asString(),
-                              t.fieldByName(QStringLiteral("TOPLAMBORC")).asFloat(),
-                              t.fieldByName(QStringLiteral("TOPLAMALACAK")).asFloat(),
-                              t.fieldByName(QStringLiteral("TOPLAMBAKIYE")).asFloat(),
-                              t.fieldByName(QStringLiteral("BAKIYETUR")).asString());
-        return rows;
-    }
+    std::vector<BalanceRow> totals() { return balanceRows(data().ch_tmp()); }
 
     double ayse = 0, veli = 0;
 };

@@ -8,16 +8,8 @@
 #include "db/errors.h"
 
 using kvtest::AccountsFixture;
+using kvtest::fld;
 using platform::FlagGuard;
-
-namespace {
-
-db::Field& fld(db::Table& t, const char* name)
-{
-    return t.fieldByName(QString::fromLatin1(name));
-}
-
-} // namespace
 
 // Each refusal of the checks before a post: the message, its title, and nothing written.
 TEST(MovementPost, RefusalsInTheirOrderWithTheirMessages)

@@ -155,9 +155,7 @@ TEST_F(RateReport, ThePrintListsTheFilteredRates)
         Tyd_kur_F layout(data());
         report::exportPdf(layout.report(), pdf);
     }
-    const testsupport::ToolResult text = testsupport::runTool(
-        QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
-                                      QStringLiteral("-")});
+    const testsupport::ToolResult text = testsupport::pdfText(pdf);
     ASSERT_TRUE(text.ok()) << text.describe(QStringLiteral("pdftotext")).toStdString();
     const QString out = QString::fromUtf8(text.out);
     EXPECT_TRUE(out.contains(QStringLiteral("DÖVİZ KUR RAPORU")));

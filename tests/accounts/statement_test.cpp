@@ -66,18 +66,7 @@ protected:
         s.filterClicked();
     }
 
-    using Row = std::tuple<QString, double, double, double, QString>;
-    std::vector<Row> rowsOf(db::Table& t)
-    {
-        std::vector<Row> rows;
-        for (t.first(); !t.eof(); t.next())
-            rows.emplace_back(t.fieldByName(QStringLiteral("HESAP")).asString(),
-                              t.fieldByName(QStringLiteral("TOPLAMBORC")).asFloat(),
-                              t.fieldByName(QStringLiteral("TOPLAMALACAK")).asFloat(),
-                              t.fieldByName(QStringLiteral("TOPLAMBAKIYE")).asFloat(),
-                              t.fieldByName(QStringLiteral("BAKIYETUR")).asString());
-        return rows;
-    }
+    using Row = BalanceRow;
 
     // The running balance of each listed movement, in the order listed.
     std::vector<std::pair<double, QString>> running(Trc_hra_F& s)
@@ -104,27 +93,27 @@ TEST_F(Statement, CarryOverBoundaryAndRunningBalancesInTwoCurrencies)
     {
         SCOPED_TRACE("start date and time: the movement at that moment is listed");
         listFrom(*s, QStringLiteral("02.03.2026"), QStringLiteral("10:00:00"));
-        EXPECT_EQ(rowsOf(data().devir_ch_tmp()), (std::vector<Row>{{QStringLiteral("TL"), 120, 30, 90, QStringLiteral("BORÇ")},
+        EXPECT_EQ(balanceRows(data().devir_ch_tmp()), (std::vector<Row>{{QStringLiteral("TL"), 120, 30, 90, QStringLiteral("BORÇ")},
                                                                    {QStringLiteral("USD"), 0, 0, 0, QStringLiteral("SIFIR")}}));
         EXPECT_EQ(running(*s), (std::vector<B>{{40, QStringLiteral("B")},    // TL 120 / 80
                                                {40, QStringLiteral("B")},    // USD starts from itself
                                                {0, QStringLiteral("S")},     // USD 40 / 40
                                                {50, QStringLiteral("B")}})); // TL 130 / 80
-        EXPECT_EQ(rowsOf(data().ch_tmp()), (std::vector<Row>{{QStringLiteral("TL"), 130, 80, 50, QStringLiteral("BORÇ")},
+        EXPECT_EQ(balanceRows(data().ch_tmp()), (std::vector<Row>{{QStringLiteral("TL"), 130, 80, 50, QStringLiteral("BORÇ")},
                                                              {QStringLiteral("USD"), 40, 40, 0, QStringLiteral("SIFIR")}}));
         EXPECT_EQ(platform::appState().value(accounts::extre_baslangic_saati), QStringLiteral("10:00:00"));
     }
     {
         SCOPED_TRACE("start date alone: that whole day is listed");
         listFrom(*s, QStringLiteral("02.03.2026"), QString());
-        EXPECT_EQ(rowsOf(data().devir_ch_tmp()), (std::vector<Row>{{QStringLiteral("TL"), 120, 0, 120, QStringLiteral("BORÇ")},
+        EXPECT_EQ(balanceRows(data().devir_ch_tmp()), (std::vector<Row>{{QStringLiteral("TL"), 120, 0, 120, QStringLiteral("BORÇ")},
                                                                    {QStringLiteral("USD"), 0, 0, 0, QStringLiteral("SIFIR")}}));
         EXPECT_EQ(running(*s).front(), B(90, QStringLiteral("B")));
     }
     {
         SCOPED_TRACE("no start date: the year-opening balances only");
         s->showAll();
-        EXPECT_EQ(rowsOf(data().devir_ch_tmp()), (std::vector<Row>{{QStringLiteral("TL"), 20, 0, 20, QStringLiteral("BORÇ")},
+        EXPECT_EQ(balanceRows(data().devir_ch_tmp()), (std::vector<Row>{{QStringLiteral("TL"), 20, 0, 20, QStringLiteral("BORÇ")},
                                                                    {QStringLiteral("USD"), 0, 0, 0, QStringLiteral("SIFIR")}}));
         EXPECT_EQ(running(*s).front(), B(120, QStringLiteral("B")));
         EXPECT_EQ(s->statusText(0), QStringLiteral("Listelenen Kayıt Sayısı = 6"));
@@ -132,7 +121,7 @@ TEST_F(Statement, CarryOverBoundaryAndRunningBalancesInTwoCurrencies)
     {
         SCOPED_TRACE("in own currency: the USD movement with an own amount goes to TL");
         s->findChild<QRadioButton*>(QStringLiteral("RadioButton_kpb"))->click();
-        EXPECT_EQ(rowsOf(data().ch_tmp()), (std::vector<Row>{{QStringLiteral("TL"), 130, 1280, 1150, QStringLiteral("ALACAK")},
+        EXPECT_EQ(balanceRows(data().ch_tmp()), (std::vector<Row>{{QStringLiteral("TL"), 130, 1280, 1150, QStringLiteral("ALACAK")},
                                                              {QStringLiteral("USD"), 40, 0, 40, QStringLiteral("BORÇ")}}));
     }
     // An end moment ends the list there: a later time of day on an earlier date stays listed.
@@ -288,8 +277,7 @@ TEST_F(Statement, ThePdfGoesToTheChosenFolderAndReadsBack)
     ASSERT_FALSE(path.isEmpty());
     EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(folder).canonicalFilePath());
     EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("extre_Ayşe_.._Ticaret.pdf"));
-    const testsupport::ToolResult text = testsupport::runTool(
-        QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    const testsupport::ToolResult text = testsupport::pdfText(path);
     ASSERT_TRUE(text.ok()) << text.describe(QStringLiteral("pdftotext")).toStdString();
     const QString out = QString::fromUtf8(text.out);
     EXPECT_TRUE(out.contains(QStringLiteral("AYRINTILI HESAP EXTRESİ")));

@@ -4,6 +4,7 @@
 
 #include "../support/program_folder_fixture.h"
 #include "../support/scripted_messages_scope.h"
+#include "settings_rows.h"
 #include "core/settings/auto_code_engine.h"
 #include "core/settings/company_settings_rules.h"
 #include "core/settings/settings_globals.h"
@@ -11,17 +12,8 @@
 
 namespace {
 
-db::Field& field(db::Table& t, const char* name)
-{
-    return t.fieldByName(QString::fromLatin1(name));
-}
-
-void write(db::Table& t, const char* name, const QVariant& value)
-{
-    if (!t.isEditing())
-        t.edit();
-    field(t, name).setValue(value);
-}
+using settingstest::field;
+using settingstest::write;
 
 TEST(CompanySettings, NewCompanyRowHasItsDefaultsAndOffersTheFirstCodes)
 {

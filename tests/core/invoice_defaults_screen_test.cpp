@@ -8,6 +8,7 @@
 
 #include "../support/program_folder_fixture.h"
 #include "../support/scripted_messages_scope.h"
+#include "settings_rows.h"
 #include "core/data/data_modules.h"
 #include "core/forms/ia_fd1_U.h"
 #include "core/settings/invoice_defaults_rules.h"
@@ -22,14 +23,8 @@ namespace {
 
 using core::InvoiceSide;
 
-db::Field& field(db::Table& t, const char* name) { return t.fieldByName(QString::fromLatin1(name)); }
-
-void write(db::Table& t, const char* name, const QVariant& value)
-{
-    if (!t.isEditing())
-        t.edit();
-    field(t, name).setValue(value);
-}
+using settingstest::field;
+using settingstest::write;
 
 void exec(const db::Database& database, const QString& sql)
 {

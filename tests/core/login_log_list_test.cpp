@@ -168,9 +168,7 @@ TEST(LoginLogList, ThePrintListsTheListedLogins)
         Ty_kull_F layout(f.data());
         report::exportPdf(layout.report(), pdf);
     }
-    const testsupport::ToolResult text = testsupport::runTool(
-        QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
-                                      QStringLiteral("-")});
+    const testsupport::ToolResult text = testsupport::pdfText(pdf);
     ASSERT_TRUE(text.ok()) << text.describe(QStringLiteral("pdftotext")).toStdString();
     const QString out = QString::fromUtf8(text.out);
     EXPECT_TRUE(out.contains(QStringLiteral("KULLANICI KONTROL RAPORU")));

@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "../support/recording_opener.h"
 #include "../support/program_folder_fixture.h"
 #include "../support/scripted_messages_scope.h"
 #include "core/company/company_rules.h"
@@ -30,15 +31,7 @@ namespace {
 
 using core::InfoPanel;
 
-class RecordingOpener : public platform::FileOpener {
-public:
-    bool open(const QUrl& url) override
-    {
-        opened << url.toString();
-        return true;
-    }
-    QStringList opened;
-};
+using kvtest::RecordingOpener;
 
 std::vector<InfoPanel> shownPanels(Tmenu_F& menu)
 {
@@ -94,7 +87,7 @@ TEST(MainPeriphery, PanelButtonsHandTheMakersPagesToTheDesktop)
     click(InfoPanel::Support, "Button_geri_yukleme");
     click(InfoPanel::Education, "Button_reklam_videolari");
     click(InfoPanel::Education, "Button_pratik_kullanim");
-    EXPECT_EQ(opener.opened,
+    EXPECT_EQ(opener.openedTexts(),
               (QStringList{"http://www.vorkantis.com.tr/destek/bilgi_almak_istiyorum.aspx?dk=FORMATLAMA&dno=1264&yhus=",
                            "http://www.vorkantis.com.tr/destek/bilgi_almak_istiyorum.aspx?dk=YEDEKLEME_ISLEMLERI&dno=1278&yhus=",
                            "http://video.vorkantis.com.tr/vorkantis_reklam_tanitim_videolari.html"}));
@@ -138,7 +131,7 @@ TEST(MainPeriphery, FavouritesListTheCompanysAddressesOrOfferToAddThemOnce)
     EXPECT_EQ(core::favouriteAddresses(program.data()), (QStringList{"www.ilk.com.tr", "www.son.com.tr"}));
     ASSERT_EQ(favourites.list()->count(), 2);
     emit favourites.list()->itemClicked(favourites.list()->item(1));
-    EXPECT_EQ(opener.opened, QStringList{"http://www.son.com.tr"});
+    EXPECT_EQ(opener.openedTexts(), QStringList{"http://www.son.com.tr"});
     EXPECT_FALSE(favourites.panel()->isVisibleTo(menu.centralWidget()));
 
     // With nobody logged in the globe runs the login.

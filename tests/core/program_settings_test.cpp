@@ -4,6 +4,7 @@
 
 #include "../support/program_folder_fixture.h"
 #include "../support/scripted_messages_scope.h"
+#include "settings_rows.h"
 #include "core/settings/option_globals.h"
 #include "core/settings/option_loader.h"
 #include "core/settings/program_settings_rules.h"
@@ -16,17 +17,8 @@
 
 namespace {
 
-db::Field& field(db::Table& t, const char* name)
-{
-    return t.fieldByName(QString::fromLatin1(name));
-}
-
-void write(db::Table& t, const char* name, const QVariant& value)
-{
-    if (!t.isEditing())
-        t.edit();
-    field(t, name).setValue(value);
-}
+using settingstest::field;
+using settingstest::write;
 
 // ---------------------------------------------------------------- prg_ayar and its loader
 

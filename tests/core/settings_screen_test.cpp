@@ -9,6 +9,7 @@
 
 #include "../support/program_folder_fixture.h"
 #include "../support/scripted_messages_scope.h"
+#include "settings_rows.h"
 #include "core/forms/i_ayar_U.h"
 #include "core/forms/ia_fd2_U.h"
 #include "core/forms/ia_sd1_U.h"
@@ -21,17 +22,8 @@
 
 namespace {
 
-db::Field& field(db::Table& t, const char* name)
-{
-    return t.fieldByName(QString::fromLatin1(name));
-}
-
-void write(db::Table& t, const char* name, const QVariant& value)
-{
-    if (!t.isEditing())
-        t.edit();
-    field(t, name).setValue(value);
-}
+using settingstest::field;
+using settingstest::write;
 
 Ti_ayar_F::Hooks quietHooks()
 {

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QToolBar>
 
+#include "../support/recording_opener.h"
 #include "core/forms/Menu_U.h"
 #include "core/rights/rights.h"
 #include "core/settings/settings_globals.h"
@@ -205,19 +206,7 @@ TEST_F(MainFormUsers, PostingTheOpeningPasswordSettingsLocksTheMainForm)
 
 // ---- The user screen ------------------------------------------------------------------------------
 
-namespace {
-
-class RecordingOpener : public platform::FileOpener {
-public:
-    bool open(const QUrl& url) override
-    {
-        urls.push_back(url);
-        return true;
-    }
-    std::vector<QUrl> urls;
-};
-
-} // namespace
+using kvtest::RecordingOpener;
 
 TEST_F(MainFormUsers, TheEmailButtonHandsAMailtoAddressToTheDesktop)
 {
@@ -231,9 +220,9 @@ TEST_F(MainFormUsers, TheEmailButtonHandsAMailtoAddressToTheDesktop)
         platform::ScopedFileOpener scoped(opener);
         TKllnc_F screen(f.data(), f.program.data2(), {});
         screen.sendMail();
-        ASSERT_EQ(opener.urls.size(), 1u);
-        EXPECT_EQ(opener.urls[0].scheme(), QStringLiteral("mailto"));
-        EXPECT_EQ(opener.urls[0].path(), address);
+        ASSERT_EQ(opener.opened.size(), 1u);
+        EXPECT_EQ(opener.opened[0].scheme(), QStringLiteral("mailto"));
+        EXPECT_EQ(opener.opened[0].path(), address);
     }
 }
 

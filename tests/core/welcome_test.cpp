@@ -1,22 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "../support/recording_opener.h"
 #include "../support/scripted_messages_scope.h"
 #include "core/startup/welcome.h"
 #include "platform/file_opener.h"
 
-namespace {
-
-class RecordingOpener : public platform::FileOpener {
-public:
-    bool open(const QUrl& url) override
-    {
-        opened << url.toString();
-        return true;
-    }
-    QStringList opened;
-};
-
-} // namespace
+using kvtest::RecordingOpener;
 
 // Yes opens the training video page in the browser; No says where the video is found later.
 TEST(WelcomeQuestion, YesOpensTheVideoPageNoSaysWhereItIs)
@@ -27,7 +16,7 @@ TEST(WelcomeQuestion, YesOpensTheVideoPageNoSaysWhereItIs)
         platform::ScopedFileOpener use(opener);
         boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("HOŞGELDİNİZ.!"), .icon = ui::Icon::Question});
         core::askWelcomeQuestion();
-        EXPECT_EQ(opener.opened, QStringList{core::trainingVideoAddress()});
+        EXPECT_EQ(opener.openedTexts(), QStringList{core::trainingVideoAddress()});
         EXPECT_TRUE(core::trainingVideoAddress().startsWith(QStringLiteral("https://")));
     }
     {
@@ -40,6 +29,6 @@ TEST(WelcomeQuestion, YesOpensTheVideoPageNoSaysWhereItIs)
                               .text = QStringLiteral("İhtiyaç Duymanız Halinde, Ana Menüdeki Video İkonuna Tıklayıp "
                                                      "\r\rProfesyonel Kullanım Eğitimini İzleyebilirsiniz.")});
         core::askWelcomeQuestion();
-        EXPECT_TRUE(opener.opened.isEmpty());
+        EXPECT_TRUE(opener.opened.empty());
     }
 }

@@ -1,8 +1,8 @@
 #include "invoice_fixture.h"
 
 #include <cmath>
-#include <limits>
 
+#include "../support/sql_values.h"
 #include "core/settings/state_words.h"
 #include "core/settings/state_words_global.h"
 #include "db/query.h"
@@ -109,24 +109,12 @@ void InvoiceTest::addCurrency(const QString& symbol)
 
 void InvoiceTest::addRate(const QString& symbol, const QDate& date, const QTime& time, double buying, double selling)
 {
-    db::Query q(database(), "INSERT INTO dvz_dty (SIMGESI, TARIH, SAAT, ALISKURU, SATISKURU) VALUES (?, ?, ?, ?, ?)");
-    q.addBindValue(symbol);
-    q.addBindValue(date.toString("yyyy-MM-dd"));
-    q.addBindValue(time.toString("HH:mm:ss"));
-    q.addBindValue(buying);
-    q.addBindValue(selling);
-    q.exec();
+    testsupport::insertRate(database(), symbol, date, time, buying, selling);
 }
 
 double InvoiceTest::scalar(const QString& sql, const QVariantList& values)
 {
-    db::Query q(database(), sql);
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    q.open();
-    if (q.isEmpty() || q.field(0).isNull())
-        return std::numeric_limits<double>::quiet_NaN();
-    return q.field(0).asFloat();
+    return testsupport::firstNumber(database(), sql, values);
 }
 
 void InvoiceTest::writeLine(const Line& l, const Invoice& invoice)

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "../support/recording_opener.h"
 #include "../support/scripted_messages_scope.h"
 #include "core/forms/Menu_U.h"
 #include "core/forms/about_U.h"
@@ -17,15 +18,7 @@
 
 namespace {
 
-class RecordingOpener : public platform::FileOpener {
-public:
-    bool open(const QUrl& url) override
-    {
-        opened.push_back(url);
-        return true;
-    }
-    std::vector<QUrl> opened;
-};
+using kvtest::RecordingOpener;
 
 class RecordingLauncher : public maintenance::OutsideLauncher {
 public:

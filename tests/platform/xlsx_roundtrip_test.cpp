@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/external_tool.h"
+#include "../support/recording_opener.h"
 #include "platform/colors.h"
 #include "platform/file_opener.h"
 #include "platform/number_format.h"
@@ -200,28 +201,15 @@ TEST(XlsxRoundTrip, AnIndependentReaderSeesValuesMergesFormatsAndColours)
         << "the Turkish name is longer than the codes";
 }
 
-namespace {
-
-class RecordingOpener : public FileOpener {
-public:
-    bool open(const QUrl& url) override
-    {
-        urls.push_back(url);
-        return answer;
-    }
-    std::vector<QUrl> urls;
-    bool answer = true;
-};
-
-} // namespace
+using kvtest::RecordingOpener;
 
 TEST(XlsxExport, WrittenToTheTemporaryFolderAndHandedToTheOpener)
 {
     RecordingOpener recorder;
     ScopedFileOpener scoped(recorder);
     const QString path = openInSpreadsheet(exportLayout(), QStringLiteral("STOK LİSTESİ / Ocak"));
-    ASSERT_EQ(recorder.urls.size(), 1u);
-    EXPECT_EQ(recorder.urls.front(), QUrl::fromLocalFile(path));
+    ASSERT_EQ(recorder.opened.size(), 1u);
+    EXPECT_EQ(recorder.opened.front(), QUrl::fromLocalFile(path));
     const QFileInfo info(path);
     EXPECT_EQ(info.absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
     EXPECT_TRUE(info.fileName().startsWith(QStringLiteral("STOK_LİSTESİ_Ocak-"))) << path.toStdString();

@@ -20,16 +20,6 @@ class InventoryReport : public kvtest::StockTest {
 protected:
     InventoryReport() { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, layouts.path()); }
 
-    void set(double stockNo, const QString& assignments, const QVariantList& values)
-    {
-        db::Query q(database(), QStringLiteral("UPDATE stok SET ") + assignments + QStringLiteral(" WHERE AUTO_STOKNO = ?"));
-        for (const QVariant& v : values)
-            q.addBindValue(v);
-        q.addBindValue(stockNo);
-        q.exec();
-        data().stok().refresh();
-    }
-
     std::unique_ptr<Trs_env_F> open(bool valuation)
     {
         auto report = std::make_unique<Trs_env_F>(data(), valuation, Trs_env_F::Hooks{});
@@ -79,13 +69,13 @@ TEST_F(InventoryReport, ValuationPerCurrency)
     const double usd = makeCard(QStringLiteral("Dolarlı"));
     const double usdIncl = makeCard(QStringLiteral("Dolarlı dahil"));
     const double local = makeCard(QStringLiteral("Yerli"));
-    set(usd, "KALAN_MIKTAR = 10, DOVIZFIYATLARINI_KULLAN = 1, DOVIZ_PARASIMGE = 'USD', DOVIZ_ALIS = 5, KPB_ALIS = 99, "
-             "A_KDV = 18, A_ISK = 10, FIYATLARA_KDV_DHL_HRC = 0", {});
-    set(usdIncl, "KALAN_MIKTAR = 10, DOVIZFIYATLARINI_KULLAN = 1, DOVIZ_PARASIMGE = 'USD', DOVIZ_ALIS = 5, "
-                 "A_KDV = 18, A_ISK = 10, FIYATLARA_KDV_DHL_HRC = 1", {});
+    updateCard(usd, "KALAN_MIKTAR = 10, DOVIZFIYATLARINI_KULLAN = 1, DOVIZ_PARASIMGE = 'USD', DOVIZ_ALIS = 5, KPB_ALIS = 99, "
+                    "A_KDV = 18, A_ISK = 10, FIYATLARA_KDV_DHL_HRC = 0", {});
+    updateCard(usdIncl, "KALAN_MIKTAR = 10, DOVIZFIYATLARINI_KULLAN = 1, DOVIZ_PARASIMGE = 'USD', DOVIZ_ALIS = 5, "
+                        "A_KDV = 18, A_ISK = 10, FIYATLARA_KDV_DHL_HRC = 1", {});
     // Foreign price present but not used: valued at KPB_ALIS into the own row.
-    set(local, "KALAN_MIKTAR = 4, DOVIZFIYATLARINI_KULLAN = 0, DOVIZ_PARASIMGE = 'USD', DOVIZ_ALIS = 7, KPB_ALIS = 3, "
-               "A_KDV = 0, A_ISK = 0, FIYATLARA_KDV_DHL_HRC = 0", {});
+    updateCard(local, "KALAN_MIKTAR = 4, DOVIZFIYATLARINI_KULLAN = 0, DOVIZ_PARASIMGE = 'USD', DOVIZ_ALIS = 7, KPB_ALIS = 3, "
+                      "A_KDV = 0, A_ISK = 0, FIYATLARA_KDV_DHL_HRC = 0", {});
 
     auto report = open(true);
     std::vector<Total> rows = valuationRows();
@@ -100,19 +90,19 @@ TEST_F(InventoryReport, ValuationPerCurrency)
     // The currencies follow the list's order (by name): a EUR card named before the USD cards.
     addCurrency(QStringLiteral("EUR"));
     const double euro = makeCard(QStringLiteral("Avro"));
-    set(euro, "KALAN_MIKTAR = 1, DOVIZFIYATLARINI_KULLAN = 1, DOVIZ_PARASIMGE = 'EUR', DOVIZ_ALIS = 2", {});
+    updateCard(euro, "KALAN_MIKTAR = 1, DOVIZFIYATLARINI_KULLAN = 1, DOVIZ_PARASIMGE = 'EUR', DOVIZ_ALIS = 2", {});
     report->filterClicked();
     rows = valuationRows();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].hesap, own);
     EXPECT_EQ(rows[1].hesap, QStringLiteral("EUR"));
     EXPECT_EQ(rows[2].hesap, QStringLiteral("USD"));
-    set(euro, "CINSI = 'Zeytin'", {});
+    updateCard(euro, "CINSI = 'Zeytin'", {});
     report->filterClicked();
     rows = valuationRows();
     EXPECT_EQ(rows[1].hesap, QStringLiteral("USD"));
     EXPECT_EQ(rows[2].hesap, QStringLiteral("EUR"));
-    set(euro, "DOVIZFIYATLARINI_KULLAN = 0", {});
+    updateCard(euro, "DOVIZFIYATLARINI_KULLAN = 0", {});
 
     // Only foreign-priced cards listed: the own row still comes first, with zeros.
     report->combo(QStringLiteral("ComboBox_dvzfiyatlandirmasi"))->setEditText(QStringLiteral("Var"));

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "../support/external_tool.h"
 #include "../support/scripted_record_change_scope.h"
 #include "core/forms/Menu_U.h"
 #include "stock/forms/s_brkd_U.h"
@@ -326,12 +327,7 @@ TEST_F(StockCardScreen, ThePhotoIsShownFromItsPathAndItsCommandsLeaveTheCardUnsa
     // A path naming a program is only ever read as a picture: nothing runs.
     const QString script = QDir(program.programFolder()).filePath("foto.sh");
     const QString marker = QDir(program.programFolder()).filePath("calisti");
-    {
-        QFile file(script);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(marker).toUtf8());
-    }
-    QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+    ASSERT_TRUE(testsupport::writeMarkerScript(script, marker));
     db::Query(database(), QStringLiteral("UPDATE stok SET FOTO_YOLU = '%1'").arg(script)).exec();
     data().stok().refresh();
     card.cardScrolled();

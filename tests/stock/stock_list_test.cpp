@@ -19,16 +19,6 @@ class StockList : public kvtest::StockTest {
 protected:
     StockList() { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, layouts.path()); }
 
-    void set(double stockNo, const QString& assignments, const QVariantList& values)
-    {
-        db::Query q(database(), QStringLiteral("UPDATE stok SET ") + assignments + QStringLiteral(" WHERE AUTO_STOKNO = ?"));
-        for (const QVariant& v : values)
-            q.addBindValue(v);
-        q.addBindValue(stockNo);
-        q.exec();
-        data().stok().refresh();
-    }
-
     std::unique_ptr<Trs_lst_F> open()
     {
         auto list = std::make_unique<Trs_lst_F>(data(), Trs_lst_F::Hooks{});
@@ -58,11 +48,11 @@ TEST_F(StockList, QuantityModes)
     const double c = makeCard(QStringLiteral("C altında"));
     const double d = makeCard(QStringLiteral("D üstünde"));
     const double e = makeCard(QStringLiteral("E hiç"));  // never counted, no limits
-    set(a, "KALAN_MIKTAR = ?, ALTLIMIT = NULL, USTLIMIT = NULL", {-2.0});
-    set(b, "KALAN_MIKTAR = ?, ALTLIMIT = NULL, USTLIMIT = NULL", {0.0});
-    set(c, "KALAN_MIKTAR = ?, ALTLIMIT = ?, USTLIMIT = NULL", {3.0, 5.0});
-    set(e, "KALAN_MIKTAR = NULL, ALTLIMIT = NULL, USTLIMIT = NULL", {});
-    set(d, "KALAN_MIKTAR = ?, ALTLIMIT = ?, USTLIMIT = ?", {30.0, 1.0, 20.0});
+    updateCard(a, "KALAN_MIKTAR = ?, ALTLIMIT = NULL, USTLIMIT = NULL", {-2.0});
+    updateCard(b, "KALAN_MIKTAR = ?, ALTLIMIT = NULL, USTLIMIT = NULL", {0.0});
+    updateCard(c, "KALAN_MIKTAR = ?, ALTLIMIT = ?, USTLIMIT = NULL", {3.0, 5.0});
+    updateCard(e, "KALAN_MIKTAR = NULL, ALTLIMIT = NULL, USTLIMIT = NULL", {});
+    updateCard(d, "KALAN_MIKTAR = ?, ALTLIMIT = ?, USTLIMIT = ?", {30.0, 1.0, 20.0});
 
     struct Case {
         int item;
@@ -99,9 +89,9 @@ TEST_F(StockList, ExpiredIncludesTodayAndUseWordsMustBeExact)
     const double a = makeCard(QStringLiteral("Bugün biten"));
     const double b = makeCard(QStringLiteral("Yarın biten"));
     const double c = makeCard(QStringLiteral("Üretim malı"));
-    set(a, "SONKULTARIHI = ?", {QDate::currentDate().toString(Qt::ISODate)});
-    set(b, "SONKULTARIHI = ?", {QDate::currentDate().addDays(1).toString(Qt::ISODate)});
-    set(c, "LOGICAL3 = 1", {});
+    updateCard(a, "SONKULTARIHI = ?", {QDate::currentDate().toString(Qt::ISODate)});
+    updateCard(b, "SONKULTARIHI = ?", {QDate::currentDate().addDays(1).toString(Qt::ISODate)});
+    updateCard(c, "LOGICAL3 = 1", {});
     auto list = open();
     list->combo(QStringLiteral("ComboBox_skt_riski_"))->setCurrentIndex(1);
     list->filterClicked();
@@ -151,9 +141,9 @@ TEST_F(StockList, PurchasePriceFromTheNewestPurchaseLine)
 
     const double bought = makeCard(QStringLiteral("Alınan"));
     const double returned = makeCard(QStringLiteral("İade"));
-    set(returned, "KPB_ALIS = ?", {7.0});
+    updateCard(returned, "KPB_ALIS = ?", {7.0});
     for (const double card : {bought, returned})
-        set(card, "FIYATLARA_KDV_DHL_HRC = 0, DOVIZFIYATLARINI_KULLAN = 0", {});
+        updateCard(card, "FIYATLARA_KDV_DHL_HRC = 0, DOVIZFIYATLARINI_KULLAN = 0", {});
     auto line = [&](double stockNo, const char* date, double total, double quantity, bool isReturn) {
         db::Query q(database(), QStringLiteral("INSERT INTO f_hrkt (STOKNO, FAT_TAR, FAT_SAAT, FAT_TURU, LOGICAL1, "
                                                "KPB_STR_TOP, MIKTAR, KDV_DHL_HRC, KDV_YUZDE) VALUES (?, ?, '10:00:00', 0, ?, ?, ?, 0, 18)"));

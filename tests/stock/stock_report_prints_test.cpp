@@ -26,9 +26,7 @@ protected:
     {
         const QString pdf = folder.filePath(QStringLiteral("out.pdf"));
         write(pdf);
-        const testsupport::ToolResult text = testsupport::runTool(
-            QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
-                                          QStringLiteral("-")});
+        const testsupport::ToolResult text = testsupport::pdfText(pdf);
         EXPECT_TRUE(text.ok()) << text.describe(QStringLiteral("pdftotext")).toStdString();
         return QString::fromUtf8(text.out);
     }

@@ -1,8 +1,8 @@
 #include "stock_test_support.h"
 
 #include <cmath>
-#include <limits>
 
+#include "../support/sql_values.h"
 #include "platform/app_state.h"
 
 namespace kvtest {
@@ -62,24 +62,12 @@ void StockTest::addCurrency(const QString& symbol)
 
 void StockTest::addRate(const QString& symbol, const QDate& date, const QTime& time, double buying, double selling)
 {
-    db::Query q(database(), "INSERT INTO dvz_dty (SIMGESI, TARIH, SAAT, ALISKURU, SATISKURU) VALUES (?, ?, ?, ?, ?)");
-    q.addBindValue(symbol);
-    q.addBindValue(date.toString("yyyy-MM-dd"));
-    q.addBindValue(time.toString("HH:mm:ss"));
-    q.addBindValue(buying);
-    q.addBindValue(selling);
-    q.exec();
+    testsupport::insertRate(database(), symbol, date, time, buying, selling);
 }
 
 double StockTest::scalar(const QString& sql, const QVariantList& values)
 {
-    db::Query q(database(), sql);
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    q.open();
-    if (q.isEmpty() || q.field(0).isNull())
-        return std::numeric_limits<double>::quiet_NaN();
-    return q.field(0).asFloat();
+    return testsupport::firstNumber(database(), sql, values);
 }
 
 int StockTest::balanceRowCount(double stockNo)
@@ -99,6 +87,16 @@ double StockTest::balance(double stockNo, const stock::Variant& variant, const c
 double StockTest::cardValue(double stockNo, const char* column)
 {
     return scalar(QStringLiteral("SELECT %1 FROM stok WHERE AUTO_STOKNO = ?").arg(QLatin1String(column)), {stockNo});
+}
+
+void StockTest::updateCard(double stockNo, const QString& assignments, const QVariantList& values)
+{
+    db::Query q(database(), QStringLiteral("UPDATE stok SET ") + assignments + QStringLiteral(" WHERE AUTO_STOKNO = ?"));
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    q.addBindValue(stockNo);
+    q.exec();
+    data().stok().refresh();
 }
 
 } // namespace kvtest

@@ -49,6 +49,9 @@ protected:
     // A column of the balance row of the variant (exact texts); NaN when there is none.
     double balance(double stockNo, const stock::Variant& variant, const char* column);
     double cardValue(double stockNo, const char* column);
+    // Sets columns of a card in SQL, past the table rules ("A = ?, B = 1" with `values` for the
+    // marks), then refreshes Data.stok.
+    void updateCard(double stockNo, const QString& assignments, const QVariantList& values);
 
     ProgramFolderFixture program;
     ScriptedMessagesScope boxes;

@@ -1,6 +1,7 @@
 #include "external_tool.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -65,6 +66,22 @@ ToolResult runPython(const QString& script, const QStringList& arguments, int ti
     const QString python = pythonWithTestModules();
     return runTool(python.isEmpty() ? QStringLiteral("python3") : python,
                    QStringList{QStringLiteral("-c"), script} + arguments, timeoutMs);
+}
+
+ToolResult pdfText(const QString& pdf)
+{
+    return runTool(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+}
+
+bool writeMarkerScript(const QString& script, const QString& marker)
+{
+    QFile file(script);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(marker).toUtf8());
+    file.close();
+    return QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
 }
 
 } // namespace testsupport

@@ -27,4 +27,11 @@ ToolResult runTool(const QString& program, const QStringList& arguments, int tim
 // (openpyxl, xlwt): a python3 of a user's own installation may stand before the system's on PATH.
 ToolResult runPython(const QString& script, const QStringList& arguments = {}, int timeoutMs = 60000);
 
+// The text of a PDF file as pdftotext lays it out (-layout, UTF-8) on its output.
+ToolResult pdfText(const QString& pdf);
+
+// Writes an executable shell script at `script` that leaves the file `marker` behind if it ever
+// runs (for showing that a path is only read, never run); false when it could not be written.
+bool writeMarkerScript(const QString& script, const QString& marker);
+
 } // namespace testsupport
