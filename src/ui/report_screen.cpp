@@ -531,6 +531,16 @@ std::vector<QVariant> ReportScreen::listedKeys(const QString& keyField) const
     return keys;
 }
 
+QLineEdit* ReportScreen::edit(const QString& objectName) const
+{
+    return findChild<QLineEdit*>(objectName);
+}
+
+QComboBox* ReportScreen::combo(const QString& objectName) const
+{
+    return findChild<QComboBox*>(objectName);
+}
+
 bool ReportScreen::filtrele()
 {
     if (options_.openEmpty) {

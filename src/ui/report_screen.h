@@ -38,6 +38,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QButtonGroup;
+class QComboBox;
 class QWidget;
 
 namespace db {
@@ -159,6 +160,9 @@ public:
     QString title() const { return title_; }
     // The listed rows' keys in the grid's order (bulk commands walk this snapshot).
     std::vector<QVariant> listedKeys(const QString& keyField) const;
+    // A criterion's edit or combo box by its object name (nullptr when the report has none).
+    QLineEdit* edit(const QString& objectName) const;
+    QComboBox* combo(const QString& objectName) const;
 
     // Paints an amount edit's text black when it holds text, white otherwise (and wires it).
     static void watchAmountEdit(QLineEdit* edit);

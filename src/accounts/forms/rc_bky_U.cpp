@@ -247,16 +247,6 @@ void Trc_bky_F::buildCriteria()
     criteriaGroup(2)->setColumnStretch(3, 1);
 }
 
-QLineEdit* Trc_bky_F::edit(const QString& objectName) const
-{
-    return findChild<QLineEdit*>(objectName);
-}
-
-QComboBox* Trc_bky_F::combo(const QString& objectName) const
-{
-    return findChild<QComboBox*>(objectName);
-}
-
 void Trc_bky_F::criteria(ui::CriteriaBuilder& b) const
 {
     using Op = db::FilterTerm::Op;

@@ -18,7 +18,6 @@
 class QCheckBox;
 class QComboBox;
 class QFrame;
-class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
@@ -39,8 +38,6 @@ public:
     Trc_bky_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr);
     ~Trc_bky_F() override;
 
-    QLineEdit* edit(const QString& objectName) const;
-    QComboBox* combo(const QString& objectName) const;
     QCheckBox* blackListBox() const { return noBlackList_; }
     QComboBox* currencyCombo() const { return currency_; }
     QPushButton* resetButton() const { return reset_; }

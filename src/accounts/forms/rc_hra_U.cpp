@@ -268,16 +268,6 @@ void Trc_hra_F::buildCriteria()
                  ui::amountCriterion(QStringLiteral("CurrencyEdit_tutar2"), QStringLiteral("Belirtilen Tutara Kadar..")));
 }
 
-QLineEdit* Trc_hra_F::edit(const QString& objectName) const
-{
-    return findChild<QLineEdit*>(objectName);
-}
-
-QComboBox* Trc_hra_F::combo(const QString& objectName) const
-{
-    return findChild<QComboBox*>(objectName);
-}
-
 QPushButton* Trc_hra_F::button(const QString& objectName) const
 {
     return findChild<QPushButton*>(objectName);

@@ -16,8 +16,6 @@
 #include "ui/report_screen.h"
 #include "ui/report_sheet.h"
 
-class QComboBox;
-class QLineEdit;
 class QPushButton;
 
 namespace core {
@@ -48,8 +46,6 @@ public:
     Trc_hra_F(core::TData& data, Hooks hooks, double carino, QWidget* parent = nullptr);
     ~Trc_hra_F() override;
 
-    QLineEdit* edit(const QString& objectName) const;
-    QComboBox* combo(const QString& objectName) const;
     QPushButton* button(const QString& objectName) const;
     ui::DbGrid* carryOverGrid() const { return carryGrid_; }
     double account() const { return carino_; }

@@ -172,16 +172,6 @@ void Trc_hrk_F::buildCriteria()
     }
 }
 
-QLineEdit* Trc_hrk_F::edit(const QString& objectName) const
-{
-    return findChild<QLineEdit*>(objectName);
-}
-
-QComboBox* Trc_hrk_F::combo(const QString& objectName) const
-{
-    return findChild<QComboBox*>(objectName);
-}
-
 void Trc_hrk_F::fillCombos()
 {
     accounts::fillMovementLists(*this);

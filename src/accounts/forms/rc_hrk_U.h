@@ -11,8 +11,6 @@
 
 #include "ui/report_screen.h"
 
-class QComboBox;
-class QLineEdit;
 class QPushButton;
 
 namespace core {
@@ -31,8 +29,6 @@ public:
     Trc_hrk_F(core::TData& data, Hooks hooks, double oldMovementsOf = 0, QWidget* parent = nullptr);
     ~Trc_hrk_F() override;
 
-    QLineEdit* edit(const QString& objectName) const;
-    QComboBox* combo(const QString& objectName) const;
     QPushButton* accountButton() const { return account_; }
     QPushButton* movementButton() const { return movement_; }
     bool oldMovementMode() const { return oldAccount_ > 0; }

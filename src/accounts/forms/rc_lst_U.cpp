@@ -166,16 +166,6 @@ void Trc_lst_F::buildMenu()
     item("lkHarfiBykYap1", QStringLiteral("İlk Harfi Büyük Yap"), accounts::LetterCase::FirstLetters);
 }
 
-QLineEdit* Trc_lst_F::edit(const QString& objectName) const
-{
-    return findChild<QLineEdit*>(objectName);
-}
-
-QComboBox* Trc_lst_F::combo(const QString& objectName) const
-{
-    return findChild<QComboBox*>(objectName);
-}
-
 void Trc_lst_F::criteria(ui::CriteriaBuilder& b)
 {
     using Op = db::FilterTerm::Op;

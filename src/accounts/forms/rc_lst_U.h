@@ -12,7 +12,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QLineEdit;
 class QPushButton;
 
 namespace core {
@@ -32,8 +31,6 @@ public:
     Trc_lst_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr);
     ~Trc_lst_F() override;
 
-    QLineEdit* edit(const QString& objectName) const;
-    QComboBox* combo(const QString& objectName) const;
     QCheckBox* blackListCheck() const { return hideBlackList_; }
     QPushButton* cardButton() const { return card_; }
 

@@ -87,11 +87,6 @@ void Trd_kur_F::buildCriteria()
     criteriaGroup(1)->setColumnStretch(3, 1);
 }
 
-QLineEdit* Trd_kur_F::edit(const QString& objectName) const
-{
-    return findChild<QLineEdit*>(objectName);
-}
-
 void Trd_kur_F::criteria(ui::CriteriaBuilder& b) const
 {
     b.prefix(QStringLiteral("SIMGESI"), symbol_->currentText());

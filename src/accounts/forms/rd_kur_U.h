@@ -11,7 +11,6 @@
 #include "ui/report_screen.h"
 
 class QComboBox;
-class QLineEdit;
 class QPushButton;
 
 namespace core {
@@ -27,7 +26,6 @@ public:
     Trd_kur_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr);
     ~Trd_kur_F() override;
 
-    QLineEdit* edit(const QString& objectName) const;
     QComboBox* symbolCombo() const { return symbol_; }
     QPushButton* cardButton() const { return card_; }
 

@@ -289,16 +289,6 @@ void Trk_hrk_F::buildTotals()
     subtotalGrid()->setMaximumHeight(70);
 }
 
-QLineEdit* Trk_hrk_F::edit(const QString& objectName) const
-{
-    return findChild<QLineEdit*>(objectName);
-}
-
-QComboBox* Trk_hrk_F::combo(const QString& objectName) const
-{
-    return findChild<QComboBox*>(objectName);
-}
-
 accounts::CashWindow Trk_hrk_F::window() const
 {
     accounts::CashWindow w;

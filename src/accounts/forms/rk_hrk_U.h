@@ -15,9 +15,7 @@
 #include "ui/report_sheet.h"
 
 class QCheckBox;
-class QComboBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 namespace core {
@@ -38,8 +36,6 @@ public:
     Trk_hrk_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr);
     ~Trk_hrk_F() override;
 
-    QLineEdit* edit(const QString& objectName) const;
-    QComboBox* combo(const QString& objectName) const;
     QCheckBox* linkedBox() const { return linked_; }
     QLabel* rangeLabel() const { return rangeLabel_; }
     ui::DbGrid* carryOverGrid() const { return carryGrid_; }

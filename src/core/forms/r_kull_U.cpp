@@ -118,11 +118,6 @@ void Tr_kull_F::buildCriteria()
     criteriaGroup(1)->setColumnStretch(3, 1);
 }
 
-QLineEdit* Tr_kull_F::edit(const QString& objectName) const
-{
-    return findChild<QLineEdit*>(objectName);
-}
-
 void Tr_kull_F::criteria(ui::CriteriaBuilder& b) const
 {
     b.prefix(QStringLiteral("ADI"), edit(QStringLiteral("Edit_adi"))->text());

@@ -10,7 +10,6 @@
 
 #include "ui/report_screen.h"
 
-class QLineEdit;
 class QPushButton;
 
 namespace core {
@@ -27,7 +26,6 @@ public:
     Tr_kull_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr);
     ~Tr_kull_F() override;
 
-    QLineEdit* edit(const QString& objectName) const;
     QPushButton* cardButton() const { return card_; }
     QPushButton* deleteButton() const { return delete_; }
 

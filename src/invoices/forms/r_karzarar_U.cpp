@@ -191,16 +191,6 @@ void Tr_karzarar_F::fillLists()
     invoices::fillLineLists(*this, data_, true);
 }
 
-QLineEdit* Tr_karzarar_F::edit(const QString& objectName) const
-{
-    return findChild<QLineEdit*>(objectName);
-}
-
-QComboBox* Tr_karzarar_F::combo(const QString& objectName) const
-{
-    return findChild<QComboBox*>(objectName);
-}
-
 void Tr_karzarar_F::criteria(ui::CriteriaBuilder& b)
 {
     invoices::addLineDocumentClauses(b, *this);

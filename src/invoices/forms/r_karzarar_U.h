@@ -16,8 +16,6 @@
 #include "invoices/forms/line_report_commands.h"
 #include "ui/report_screen.h"
 
-class QComboBox;
-class QLineEdit;
 class QPushButton;
 
 namespace core {
@@ -36,8 +34,6 @@ public:
     Tr_karzarar_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr);
     ~Tr_karzarar_F() override;
 
-    QLineEdit* edit(const QString& objectName) const;
-    QComboBox* combo(const QString& objectName) const;
     QPushButton* invoiceButton() const { return buttons_.invoice; }
     QPushButton* accountButton() const { return buttons_.account; }
     QPushButton* stockButton() const { return buttons_.stock; }

@@ -222,16 +222,6 @@ void Trf_hrk_F::fillLists()
     }
 }
 
-QLineEdit* Trf_hrk_F::edit(const QString& objectName) const
-{
-    return findChild<QLineEdit*>(objectName);
-}
-
-QComboBox* Trf_hrk_F::combo(const QString& objectName) const
-{
-    return findChild<QComboBox*>(objectName);
-}
-
 void Trf_hrk_F::criteria(ui::CriteriaBuilder& b)
 {
     auto text = [this](const char* name) { return edit(QLatin1String(name))->text(); };

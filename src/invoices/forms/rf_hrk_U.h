@@ -12,8 +12,6 @@
 #include "invoices/forms/line_report_commands.h"
 #include "ui/report_screen.h"
 
-class QComboBox;
-class QLineEdit;
 class QPushButton;
 
 namespace core {
@@ -28,8 +26,6 @@ public:
     Trf_hrk_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr);
     ~Trf_hrk_F() override;
 
-    QLineEdit* edit(const QString& objectName) const;
-    QComboBox* combo(const QString& objectName) const;
     QPushButton* invoiceButton() const { return buttons_.invoice; }
 
     void alt_toplami_hesapla();

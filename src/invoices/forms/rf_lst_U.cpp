@@ -227,16 +227,6 @@ void Trf_lst_F::fillLists()
     ui::refillCombo(combo(QStringLiteral("ComboBox_dvz_smg")), invoices::columnTexts(data_.dvz_brm_2(), "SIMGESI"));
 }
 
-QLineEdit* Trf_lst_F::edit(const QString& objectName) const
-{
-    return findChild<QLineEdit*>(objectName);
-}
-
-QComboBox* Trf_lst_F::combo(const QString& objectName) const
-{
-    return findChild<QComboBox*>(objectName);
-}
-
 void Trf_lst_F::criteria(ui::CriteriaBuilder& b)
 {
     auto text = [this](const char* name) { return edit(QLatin1String(name))->text(); };

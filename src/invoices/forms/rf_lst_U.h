@@ -10,8 +10,6 @@
 
 #include "ui/report_screen.h"
 
-class QComboBox;
-class QLineEdit;
 class QPushButton;
 
 namespace core {
@@ -29,8 +27,6 @@ public:
     Trf_lst_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr);
     ~Trf_lst_F() override;
 
-    QLineEdit* edit(const QString& objectName) const;
-    QComboBox* combo(const QString& objectName) const;
     QPushButton* invoiceButton() const { return invoice_; }
     QPushButton* accountButton() const { return account_; }
 

@@ -339,16 +339,6 @@ void Trs_env_F::fillLists()
     }
 }
 
-QLineEdit* Trs_env_F::edit(const QString& objectName) const
-{
-    return findChild<QLineEdit*>(objectName);
-}
-
-QComboBox* Trs_env_F::combo(const QString& objectName) const
-{
-    return findChild<QComboBox*>(objectName);
-}
-
 std::optional<QString> Trs_env_F::chosenDepot() const
 {
     const QString text = depot_->currentText();

@@ -16,7 +16,6 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 namespace core {
@@ -38,8 +37,6 @@ public:
     ~Trs_env_F() override;
 
     bool valuation() const { return valuation_; }
-    QLineEdit* edit(const QString& objectName) const;
-    QComboBox* combo(const QString& objectName) const;
     QComboBox* depotCombo() const { return depot_; }
     QCheckBox* zeroCheck() const { return zero_; }
     ui::DbGrid* variantGrid() const { return variants_; }

@@ -394,16 +394,6 @@ void Trs_hrk_F::buildMenu()
     });
 }
 
-QLineEdit* Trs_hrk_F::edit(const QString& objectName) const
-{
-    return findChild<QLineEdit*>(objectName);
-}
-
-QComboBox* Trs_hrk_F::combo(const QString& objectName) const
-{
-    return findChild<QComboBox*>(objectName);
-}
-
 int Trs_hrk_F::scrapChoice() const
 {
     return scrap_->checkedId();

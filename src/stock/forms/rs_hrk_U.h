@@ -18,8 +18,6 @@
 #include "ui/report_sheet.h"
 
 class QAction;
-class QComboBox;
-class QLineEdit;
 class QPushButton;
 class QButtonGroup;
 class QRadioButton;
@@ -51,8 +49,6 @@ public:
     Trs_hrk_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr);
     ~Trs_hrk_F() override;
 
-    QLineEdit* edit(const QString& objectName) const;
-    QComboBox* combo(const QString& objectName) const;
     int scrapChoice() const;
     void setScrapChoice(int item);  // a click of the scrap choice (refilters unless presetting)
     bool oneStock() const { return oneStock_; }

@@ -186,16 +186,6 @@ void Trs_lst_F::fillCombos()
     stock::fillCardLists(*this, data_);
 }
 
-QLineEdit* Trs_lst_F::edit(const QString& objectName) const
-{
-    return findChild<QLineEdit*>(objectName);
-}
-
-QComboBox* Trs_lst_F::combo(const QString& objectName) const
-{
-    return findChild<QComboBox*>(objectName);
-}
-
 void Trs_lst_F::criteria(ui::CriteriaBuilder& b)
 {
     auto text = [this](const char* name) { return edit(QLatin1String(name))->text(); };

@@ -11,8 +11,6 @@
 #include "ui/report_screen.h"
 
 class QCheckBox;
-class QComboBox;
-class QLineEdit;
 class QPushButton;
 class RepricingPanel;
 
@@ -33,8 +31,6 @@ public:
     Trs_lst_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr);
     ~Trs_lst_F() override;
 
-    QLineEdit* edit(const QString& objectName) const;
-    QComboBox* combo(const QString& objectName) const;
     QCheckBox* zeroCheck() const { return zero_; }
     QPushButton* cardButton() const { return card_; }
 
