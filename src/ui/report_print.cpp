@@ -1,8 +1,10 @@
 #include "ui/report_print.h"
 
+#include "db/table.h"
 #include "report/band.h"
 #include "report/report.h"
 #include "report/units.h"
+#include "ui/report_sheet.h"
 
 namespace ui {
 
@@ -91,6 +93,18 @@ void addSummaryRows(report::Report& r, const std::vector<PrintColumn>& columns, 
                             font(8, true), columns[c].alignment);
     }
     summary.addLine({0, summary.height - report::px(2), width, 0.5});
+}
+
+std::vector<QStringList> summaryTexts(db::Table& totals, const std::vector<PrintColumn>& columns)
+{
+    std::vector<QStringList> rows;
+    forEachListedRow(totals, [&] {
+        QStringList row;
+        for (const PrintColumn& c : columns)
+            row << totals.fieldByName(c.field).displayText();
+        rows.push_back(row);
+    });
+    return rows;
 }
 
 } // namespace ui

@@ -18,6 +18,10 @@
 #include "report/fonts.h"
 #include "report/page_setup.h"
 
+namespace db {
+class Table;
+}
+
 namespace report {
 class Report;
 class RowSource;
@@ -60,5 +64,9 @@ void addListBands(report::Report& report, const PrintFrame& frame, const std::ve
 // under its column (Times New Roman 8 bold).
 void addSummaryRows(report::Report& report, const std::vector<PrintColumn>& columns,
                     const std::vector<QStringList>& rows);
+
+// The texts of those rows as a subtotal table holds them: per row of `totals`, the display text of
+// each column's field, in the columns' order (no rows while the table is closed).
+std::vector<QStringList> summaryTexts(db::Table& totals, const std::vector<PrintColumn>& columns);
 
 } // namespace ui

@@ -278,3 +278,28 @@ TEST(ReportOutput, ThePrintedListShowsSayfaOnlyOnSeveralPages)
         }
     }
 }
+
+TEST(ReportOutput, TheSummaryTextsAreTheSubtotalRowsInTheColumnsOrder)
+{
+    testsupport::TempDatabase store({subtotalTable()});
+    db::Table totals(store.database(), QStringLiteral("toplam"));
+    const std::vector<ui::PrintColumn> columns = {{QStringLiteral("Toplam"), QStringLiteral("TOPLAM"), 30, 40},
+                                                  {QStringLiteral("Hesap"), QStringLiteral("HESAP"), 0, 20}};
+    EXPECT_TRUE(ui::summaryTexts(totals, columns).empty());  // closed: no rows
+    totals.open();
+    for (const auto& [symbol, sum] : {std::pair{"TL", 12.5}, std::pair{"USD", 3.0}}) {
+        totals.append();
+        totals.fieldByName(QStringLiteral("HESAP")).setValue(QLatin1String(symbol));
+        totals.fieldByName(QStringLiteral("TOPLAM")).setValue(sum);
+        totals.post();
+    }
+    totals.first();
+    const QString firstSum = totals.fieldByName(QStringLiteral("TOPLAM")).displayText();
+    totals.last();
+    const QString lastSum = totals.fieldByName(QStringLiteral("TOPLAM")).displayText();
+    const std::vector<QStringList> rows = ui::summaryTexts(totals, columns);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], (QStringList{firstSum, QStringLiteral("TL")}));
+    EXPECT_EQ(rows[1], (QStringList{lastSum, QStringLiteral("USD")}));
+    EXPECT_EQ(totals.fieldByName(QStringLiteral("HESAP")).asString(), QStringLiteral("USD"));  // the cursor stays
+}

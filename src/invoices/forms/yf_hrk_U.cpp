@@ -3,9 +3,9 @@
 #include "core/data/data_modules.h"
 #include "core/helpers/report_settings.h"
 #include "db/table.h"
+#include "invoices/forms/invoice_totals_print.h"
 #include "report/dataset_row_source.h"
 #include "ui/report_print.h"
-#include "ui/report_sheet.h"
 
 namespace {
 
@@ -63,25 +63,9 @@ Tyf_hrk_F::Tyf_hrk_F(core::TData& data, bool ownCurrency)
                      },
                      *rows_);
 
-    std::vector<ui::PrintColumn> columns = {
-        {QStringLiteral("Hesap"), QStringLiteral("HESAP"), 0, 14},
-        {QStringLiteral("Alış Tutarları Toplamı"), QStringLiteral("ALIS_TUTARLARI_TOPLAMI"), 15, 40, A::Right},
-        {QStringLiteral("Satış Tutarları Toplamı"), QStringLiteral("SATIS_TUTARLARI_TOPLAMI"), 56, 40, A::Right},
-    };
-    if (!ownCurrency) {
-        columns.push_back({QStringLiteral("Alış Tutarları Kpb.Karşılığı"), QStringLiteral("ALIS_KPB_KARSILIGI"), 97, 45, A::Right});
-        columns.push_back({QStringLiteral("Satış Tutarları Kpb.Karşılığı"), QStringLiteral("SATIS_KPB_KARSILIGI"), 143, 45, A::Right});
-    }
-    std::vector<QStringList> lines;
-    db::Table& totals = data.rfh_tmp();
-    if (totals.isActive())
-        ui::forEachListedRow(totals, [&] {
-            QStringList line;
-            for (const ui::PrintColumn& c : columns)
-                line << totals.fieldByName(c.field).displayText();
-            lines.push_back(line);
-        });
-    ui::addSummaryRows(report_, columns, lines);
+    // The totals per currency.
+    const std::vector<ui::PrintColumn> columns = invoices::invoiceTotalsPrintColumns(ownCurrency);
+    ui::addSummaryRows(report_, columns, ui::summaryTexts(data.rfh_tmp(), columns));
 }
 
 Tyf_hrk_F::~Tyf_hrk_F() = default;

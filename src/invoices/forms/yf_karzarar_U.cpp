@@ -5,7 +5,6 @@
 #include "db/table.h"
 #include "report/dataset_row_source.h"
 #include "ui/report_print.h"
-#include "ui/report_sheet.h"
 
 Tyf_karzarar_F::Tyf_karzarar_F(core::TData& data, const QString& vatSuffix)
 {
@@ -33,16 +32,7 @@ Tyf_karzarar_F::Tyf_karzarar_F(core::TData& data, const QString& vatSuffix)
         {QStringLiteral("Kar - Zarar Tutarları Toplamı") + vatSuffix, QStringLiteral("NUMBER1"), 117, 55, A::Right},
         {QStringLiteral("Kar / Zarar"), QStringLiteral("ALPHA1"), 174, 16},
     };
-    std::vector<QStringList> lines;
-    db::Table& totals = data.rfh_tmp();
-    if (totals.isActive())
-        ui::forEachListedRow(totals, [&] {
-            QStringList line;
-            for (const ui::PrintColumn& c : columns)
-                line << totals.fieldByName(c.field).displayText();
-            lines.push_back(line);
-        });
-    ui::addSummaryRows(report_, columns, lines);
+    ui::addSummaryRows(report_, columns, ui::summaryTexts(data.rfh_tmp(), columns));
 }
 
 Tyf_karzarar_F::~Tyf_karzarar_F() = default;

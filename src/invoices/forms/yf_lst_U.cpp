@@ -3,8 +3,8 @@
 #include "core/data/data_modules.h"
 #include "core/helpers/report_settings.h"
 #include "db/table.h"
+#include "invoices/forms/invoice_totals_print.h"
 #include "ui/report_print.h"
-#include "ui/report_sheet.h"
 
 Tyf_lst_F::Tyf_lst_F(core::TData& data, bool ownCurrency)
 {
@@ -27,25 +27,8 @@ Tyf_lst_F::Tyf_lst_F(core::TData& data, bool ownCurrency)
                      *rows_);
 
     // The totals per currency.
-    std::vector<ui::PrintColumn> columns = {
-        {QStringLiteral("Hesap"), QStringLiteral("HESAP"), 0, 14},
-        {QStringLiteral("Alış Tutarları Toplamı"), QStringLiteral("ALIS_TUTARLARI_TOPLAMI"), 15, 40, A::Right},
-        {QStringLiteral("Satış Tutarları Toplamı"), QStringLiteral("SATIS_TUTARLARI_TOPLAMI"), 56, 40, A::Right},
-    };
-    if (!ownCurrency) {
-        columns.push_back({QStringLiteral("Alış Tutarları Kpb.Karşılığı"), QStringLiteral("ALIS_KPB_KARSILIGI"), 97, 45, A::Right});
-        columns.push_back({QStringLiteral("Satış Tutarları Kpb.Karşılığı"), QStringLiteral("SATIS_KPB_KARSILIGI"), 143, 45, A::Right});
-    }
-    std::vector<QStringList> lines;
-    db::Table& totals = data.rf_tmp();
-    if (totals.isActive())
-        ui::forEachListedRow(totals, [&] {
-            QStringList line;
-            for (const ui::PrintColumn& c : columns)
-                line << totals.fieldByName(c.field).displayText();
-            lines.push_back(line);
-        });
-    ui::addSummaryRows(report_, columns, lines);
+    const std::vector<ui::PrintColumn> columns = invoices::invoiceTotalsPrintColumns(ownCurrency);
+    ui::addSummaryRows(report_, columns, ui::summaryTexts(data.rf_tmp(), columns));
 }
 
 Tyf_lst_F::~Tyf_lst_F() = default;

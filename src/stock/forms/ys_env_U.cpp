@@ -84,14 +84,7 @@ Tys_env_F::Tys_env_F(core::TData& data)
         {QStringLiteral("Maliyet Toplamı (Kdv Hariç )"), QStringLiteral("KPB_GIRENTUTARLARTOPLAMI"), 86, 50, A::Right},
         {QStringLiteral("Maliyet Toplamı (Kdv Dahil)"), QStringLiteral("KPB_CIKANTUTARLARTOPLAMI"), 137, 50, A::Right},
     };
-    std::vector<QStringList> lines;
-    db::Table& totals = data.sb_tmp();
-    ui::forEachListedRow(totals, [&] {
-        QStringList line;
-        for (const ui::PrintColumn& c : columns)
-            line << totals.fieldByName(c.field).displayText();
-        lines.push_back(line);
-    });
+    const std::vector<QStringList> lines = ui::summaryTexts(data.sb_tmp(), columns);
     ui::addSummaryRows(report_, columns, lines);
     for (const ui::PrintColumn& c : columns)
         summary.addText({c.leftMm, 0, c.widthMm, report::px(20)}, c.caption, font(8, true), c.alignment);
