@@ -72,7 +72,7 @@ void addCardConditions(ui::ReportScreen& screen, const QString& numberCaption, Q
     screen.addCriterion(0, QStringLiteral("Kalitesi"), combo("ComboBox_kalitesi", 15), nullptr, 4, 1);
 }
 
-void addCardPriceRanges(ui::ReportScreen& screen)
+void addCardRanges(ui::ReportScreen& screen, const CardRangeNames& names)
 {
     auto amounts = [&screen](int row, const QString& caption, const char* from, const char* to) {
         screen.addCriterion(1, caption,
@@ -84,6 +84,16 @@ void addCardPriceRanges(ui::ReportScreen& screen)
     amounts(2, QStringLiteral("Döviz Alış Fiyatı Aralığı"), "CurrencyEdit_dvzalis_baslangic", "CurrencyEdit_dvzalis_bitis");
     amounts(3, QStringLiteral("Döviz Satış Fiyatı Aralığı"), "CurrencyEdit_dvzsatis_baslangic",
             "CurrencyEdit_dvzsatis_bitis");
+    screen.addCriterion(1, QStringLiteral("Kayıt Tarihi Aralığı"), ui::dateCriterion(names.registeredFrom),
+                        ui::dateCriterion(names.registeredTo), 0, 1);
+    screen.addCriterion(1, QStringLiteral("Son Kull. Tarihi Aralığı"), ui::dateCriterion(names.expiryFrom),
+                        ui::dateCriterion(names.expiryTo), 1, 1);
+    auto quantities = [&screen](int row, const QString& caption, const QString& from, const QString& to) {
+        screen.addCriterion(2, caption, ui::digitsCriterion(from, 15), ui::digitsCriterion(to, 15), row, 0);
+    };
+    quantities(0, QStringLiteral("Stokta Kalan Miktar Aralığı"), names.remainingFrom, names.remainingTo);
+    quantities(1, QStringLiteral("Stokta Bulunması Gereken Min. Miktar Aralığı"), names.minimumFrom, names.minimumTo);
+    quantities(2, QStringLiteral("Stokta Bulunması Gereken Max. Miktar Aralığı"), names.maximumFrom, names.maximumTo);
 }
 
 void fillCardLists(const QWidget& screen, core::TData& data)
@@ -120,11 +130,12 @@ void addCardCodeClauses(ui::CriteriaBuilder& b, const QWidget& screen)
     b.prefix(QStringLiteral("DOVIZ_PARASIMGE"), comboTextOf(screen, "ComboBox_dvzsimgesi"));
 }
 
-void addCardPriceClauses(ui::CriteriaBuilder& b, const QWidget& screen)
+void addCardRangeClauses(ui::CriteriaBuilder& b, const QWidget& screen, const CardRangeNames& names)
 {
     auto amount = [&screen](const char* name) {
         return ui::ReportScreen::amountValue(screen.findChild<QLineEdit*>(QLatin1String(name)));
     };
+    auto text = [&screen](const QString& name) { return screen.findChild<QLineEdit*>(name)->text(); };
     b.amountRange(QStringLiteral("KPB_ALIS"), amount("CurrencyEdit_kpbalis_baslangic"),
                   amount("CurrencyEdit_kpbalis_bitis"));
     b.amountRange(QStringLiteral("KPB_SATIS_1"), amount("CurrencyEdit_kpbsatis_baslangic"),
@@ -133,6 +144,11 @@ void addCardPriceClauses(ui::CriteriaBuilder& b, const QWidget& screen)
                   amount("CurrencyEdit_dvzalis_bitis"));
     b.amountRange(QStringLiteral("DOVIZ_SATIS_1"), amount("CurrencyEdit_dvzsatis_baslangic"),
                   amount("CurrencyEdit_dvzsatis_bitis"));
+    b.dateRange(QStringLiteral("KAYITTARIHI"), text(names.registeredFrom), text(names.registeredTo));
+    b.dateRange(QStringLiteral("SONKULTARIHI"), text(names.expiryFrom), text(names.expiryTo));
+    b.range(QStringLiteral("KALAN_MIKTAR"), text(names.remainingFrom), text(names.remainingTo));
+    b.range(QStringLiteral("ALTLIMIT"), text(names.minimumFrom), text(names.minimumTo));
+    b.range(QStringLiteral("USTLIMIT"), text(names.maximumFrom), text(names.maximumTo));
 }
 
 } // namespace stock

@@ -36,6 +36,19 @@ namespace {
 const QString kValuationTitle = QStringLiteral("STOK ENVANTERİ");
 const QString kInOutTitle = QStringLiteral("STOK GİRİŞ-ÇIKIŞ RAPORU");
 
+const stock::CardRangeNames kRangeNames = {
+    QStringLiteral("DateEdit_kayittar_baslangic"),
+    QStringLiteral("DateEdit_kayittar_bitis"),
+    QStringLiteral("DateEdit_sonkulltar_baslangic"),
+    QStringLiteral("DateEdit_sonkulltar_bitis"),
+    QStringLiteral("mxFlatEdit_stokta_kalan_baslangic"),
+    QStringLiteral("mxFlatEdit_stokta_kalan_bitis"),
+    QStringLiteral("mxFlatEdit_stokta_gereken_min_baslangic"),
+    QStringLiteral("mxFlatEdit_stokta_gereken_min_bitis"),
+    QStringLiteral("mxFlatEdit_stokta_gereken_max_baslangic"),
+    QStringLiteral("mxFlatEdit_stokta_gereken_max_bitis"),
+};
+
 // The card totals over all depots, hidden while one depot is chosen.
 const char* const kAllDepotColumns[] = {"DEV_MIKTAR",        "HRKT_GIREN",        "HRKT_CIKAN",
                                         "KALAN_MIKTAR",      "BIRIM2_DEV_MIKTAR", "BIRIM2_HRKT_GIREN",
@@ -306,19 +319,7 @@ void Trs_env_F::buildCriteria()
     criteriaGroup(0)->addWidget(zero_, 3, 6, 2, 3);
     connect(zero_, &QCheckBox::clicked, this, [this] { filterClicked(); });
 
-    stock::addCardPriceRanges(*this);
-    addCriterion(1, QStringLiteral("Kayıt Tarihi Aralığı"), ui::dateCriterion(QStringLiteral("DateEdit_kayittar_baslangic")),
-                 ui::dateCriterion(QStringLiteral("DateEdit_kayittar_bitis")), 0, 1);
-    addCriterion(1, QStringLiteral("Son Kull. Tarihi Aralığı"), ui::dateCriterion(QStringLiteral("DateEdit_sonkulltar_baslangic")),
-                 ui::dateCriterion(QStringLiteral("DateEdit_sonkulltar_bitis")), 1, 1);
-
-    auto digits = [](const char* name) { return ui::digitsCriterion(QLatin1String(name), 15); };
-    addCriterion(2, QStringLiteral("Stokta Kalan Miktar Aralığı"), digits("mxFlatEdit_stokta_kalan_baslangic"),
-                 digits("mxFlatEdit_stokta_kalan_bitis"), 0, 0);
-    addCriterion(2, QStringLiteral("Stokta Bulunması Gereken Min. Miktar Aralığı"),
-                 digits("mxFlatEdit_stokta_gereken_min_baslangic"), digits("mxFlatEdit_stokta_gereken_min_bitis"), 1, 0);
-    addCriterion(2, QStringLiteral("Stokta Bulunması Gereken Max. Miktar Aralığı"),
-                 digits("mxFlatEdit_stokta_gereken_max_baslangic"), digits("mxFlatEdit_stokta_gereken_max_bitis"), 2, 0);
+    stock::addCardRanges(*this, kRangeNames);
     QComboBox* quantity =
         comboOf("ComboBox_stok_miktar_kriteri", 20,
                 {QStringLiteral("Kalan Miktarı Eksiye (-) Düşenler"), QStringLiteral("Stokta Kalmayan Ürünler"),
@@ -349,7 +350,6 @@ std::optional<QString> Trs_env_F::chosenDepot() const
 
 void Trs_env_F::criteria(ui::CriteriaBuilder& b)
 {
-    auto text = [this](const char* name) { return edit(QLatin1String(name))->text(); };
     stock::addCardConditionClauses(b, *this);
     // The word in quotes; another word is cleared and adds nothing.
     QComboBox* pricing = combo(QStringLiteral("ComboBox_dvzfiyatlandirmasi"));
@@ -359,16 +359,7 @@ void Trs_env_F::criteria(ui::CriteriaBuilder& b)
     stock::addCardCodeClauses(b, *this);
     if (zero_->isChecked())
         b.fixed(QStringLiteral("KALAN_MIKTAR<>'0'"), {{QStringLiteral("KALAN_MIKTAR"), db::FilterTerm::Op::NotEqual, 0.0}});
-    stock::addCardPriceClauses(b, *this);
-    b.dateRange(QStringLiteral("KAYITTARIHI"), text("DateEdit_kayittar_baslangic"), text("DateEdit_kayittar_bitis"));
-    b.dateRange(QStringLiteral("SONKULTARIHI"), text("DateEdit_sonkulltar_baslangic"),
-                text("DateEdit_sonkulltar_bitis"));
-    b.range(QStringLiteral("KALAN_MIKTAR"), text("mxFlatEdit_stokta_kalan_baslangic"),
-            text("mxFlatEdit_stokta_kalan_bitis"));
-    b.range(QStringLiteral("ALTLIMIT"), text("mxFlatEdit_stokta_gereken_min_baslangic"),
-            text("mxFlatEdit_stokta_gereken_min_bitis"));
-    b.range(QStringLiteral("USTLIMIT"), text("mxFlatEdit_stokta_gereken_max_baslangic"),
-            text("mxFlatEdit_stokta_gereken_max_bitis"));
+    stock::addCardRangeClauses(b, *this, kRangeNames);
     QComboBox* quantity = combo(QStringLiteral("ComboBox_stok_miktar_kriteri"));
     const int item = quantity->findText(quantity->currentText());
     if (!quantity->currentText().isEmpty() && item >= 0)

@@ -29,6 +29,13 @@ namespace {
 
 const QString kTitle = QStringLiteral("STOK LİSTESİ");
 
+const stock::CardRangeNames kRangeNames = {
+    QStringLiteral("DateEdit_kayit1"), QStringLiteral("DateEdit_kayit2"), QStringLiteral("DateEdit_skt1"),
+    QStringLiteral("DateEdit_skt2"),   QStringLiteral("Edit_kalan1"),     QStringLiteral("Edit_kalan2"),
+    QStringLiteral("Edit_alt1"),       QStringLiteral("Edit_alt2"),       QStringLiteral("Edit_ust1"),
+    QStringLiteral("Edit_ust2"),
+};
+
 } // namespace
 
 Trs_lst_F::Trs_lst_F(core::TData& data, Hooks hooks, QWidget* parent)
@@ -127,19 +134,9 @@ void Trs_lst_F::buildCriteria()
     criteriaGroup(0)->addWidget(zero_, 2, 6, 1, 3);
     connect(zero_, &QCheckBox::clicked, this, [this] { filterClicked(); });
 
-    // Ranges 1: prices and dates.
-    stock::addCardPriceRanges(*this);
-    addCriterion(1, QStringLiteral("Kayıt Tarihi Aralığı"), ui::dateCriterion(QStringLiteral("DateEdit_kayit1")), ui::dateCriterion(QStringLiteral("DateEdit_kayit2")), 0, 1);
-    addCriterion(1, QStringLiteral("Son Kull. Tarihi Aralığı"), ui::dateCriterion(QStringLiteral("DateEdit_skt1")), ui::dateCriterion(QStringLiteral("DateEdit_skt2")), 1,
-                 1);
-
-    // Ranges 2: quantities, limits, the import batch and the fixed conditions.
-    addCriterion(2, QStringLiteral("Stokta Kalan Miktar Aralığı"), ui::digitsCriterion(QStringLiteral("Edit_kalan1"), 15),
-                 ui::digitsCriterion(QStringLiteral("Edit_kalan2"), 15), 0, 0);
-    addCriterion(2, QStringLiteral("Stokta Bulunması Gereken Min. Miktar Aralığı"), ui::digitsCriterion(QStringLiteral("Edit_alt1"), 15),
-                 ui::digitsCriterion(QStringLiteral("Edit_alt2"), 15), 1, 0);
-    addCriterion(2, QStringLiteral("Stokta Bulunması Gereken Max. Miktar Aralığı"), ui::digitsCriterion(QStringLiteral("Edit_ust1"), 15),
-                 ui::digitsCriterion(QStringLiteral("Edit_ust2"), 15), 2, 0);
+    // Ranges 1: prices and dates; ranges 2: quantities, limits, the import batch and the fixed
+    // conditions.
+    stock::addCardRanges(*this, kRangeNames);
     addCriterion(2, QStringLiteral("Toplu İşlem Başlama No - Bitiş No"), ui::digitsCriterion(QStringLiteral("Edit_toplu1"), 20),
                  ui::digitsCriterion(QStringLiteral("Edit_toplu2"), 20), 3, 0);
     auto* quantity = ui::comboCriterion(QStringLiteral("ComboBox_stok_miktar_kriteri"), false);
@@ -200,12 +197,7 @@ void Trs_lst_F::criteria(ui::CriteriaBuilder& b)
     if (zero_->isChecked())
         b.fixed(QStringLiteral("KALAN_MIKTAR<>'0'"), {{QStringLiteral("KALAN_MIKTAR"), db::FilterTerm::Op::NotEqual, 0.0}});
     stock::addCardCodeClauses(b, *this);
-    stock::addCardPriceClauses(b, *this);
-    b.dateRange(QStringLiteral("KAYITTARIHI"), text("DateEdit_kayit1"), text("DateEdit_kayit2"));
-    b.dateRange(QStringLiteral("SONKULTARIHI"), text("DateEdit_skt1"), text("DateEdit_skt2"));
-    b.range(QStringLiteral("KALAN_MIKTAR"), text("Edit_kalan1"), text("Edit_kalan2"));
-    b.range(QStringLiteral("ALTLIMIT"), text("Edit_alt1"), text("Edit_alt2"));
-    b.range(QStringLiteral("USTLIMIT"), text("Edit_ust1"), text("Edit_ust2"));
+    stock::addCardRangeClauses(b, *this, kRangeNames);
     b.range(QStringLiteral("NUMBER5"), text("Edit_toplu1"), text("Edit_toplu2"));
     const auto quantity = stock::QuantityCriterion(combo(QStringLiteral("ComboBox_stok_miktar_kriteri"))->currentIndex());
     if (const auto condition = stock::quantityCondition(quantity))
