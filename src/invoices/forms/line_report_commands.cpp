@@ -33,11 +33,11 @@ bool locateStock(core::TData& data, db::Table& line)
 
 } // namespace
 
-bool handOverLineInvoice(db::Table& line)
+bool handOverInvoice(db::Table& rows, const QString& invoiceNumberField)
 {
-    if (line.isEmpty())
+    if (rows.isEmpty())
         return false;
-    const bool sale = line.fieldByName(QStringLiteral("FAT_TURU")).asBoolean();
+    const bool sale = rows.fieldByName(QStringLiteral("FAT_TURU")).asBoolean();
     if (!core::hasRight(QStringLiteral("F_G")) &&
         !core::hasRight(sale ? QStringLiteral("satis_faturasi") : QStringLiteral("alis_faturasi"))) {
         ui::messages().warning(kNoRight, QStringLiteral("Fatura Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz."));
@@ -45,7 +45,7 @@ bool handOverLineInvoice(db::Table& line)
     }
     platform::AppState& state = platform::appState();
     state.setValue(core::acilacak_form_no, sale ? 1 : 2);
-    const db::Field& key = line.fieldByName(QStringLiteral("FATNO"));
+    const db::Field& key = rows.fieldByName(invoiceNumberField);
     state.setValue(gosterilecek_fatno, key.isNull() ? 0.0 : key.asFloat());
     return true;
 }

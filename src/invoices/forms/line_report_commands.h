@@ -1,17 +1,19 @@
 #pragma once
 
 // The commands of the reports that list saved invoice lines (the invoice-line report and the profit
-// and loss report), on the line under the view's cursor. Each checks the right of the screen it
-// opens and says so when it is missing ("YETKİNİZ YOK!"):
-//   the line's invoice: F_G or the side's invoice right; hands the invoice over (acilacak_form_no 1
-//     for a sale, 2 for a purchase; gosterilecek_fatno the line's FATNO) and returns true, so the
-//     report closes and its opener's router shows the invoice;
+// and loss report), on the line under the view's cursor; the invoice list uses the first two on its
+// invoice. Each checks the right of the screen it opens and says so when it is missing
+// ("YETKİNİZ YOK!"):
+//   the invoice: F_G or the side's invoice right; hands the invoice over (acilacak_form_no 1 for a
+//     sale, 2 for a purchase; gosterilecek_fatno the row's invoice number, FATNO on a line) and
+//     returns true, so the report closes and its opener's router shows the invoice;
 //   the account card: C_G; the stock card and the stock movement the line posted: S_G.
 // A card or movement that no longer exists does nothing.
 
 #include <functional>
 
 class QPushButton;
+class QString;
 
 namespace core {
 class TData;
@@ -27,7 +29,7 @@ class ReportScreen;
 
 namespace invoices {
 
-bool handOverLineInvoice(db::Table& line);
+bool handOverInvoice(db::Table& rows, const QString& invoiceNumberField);
 void openLineAccount(core::TData& data, db::Table& line, const std::function<void()>& accountCard);
 void openLineStock(core::TData& data, db::Table& line, const std::function<void()>& stockCard);
 void openLineMovement(core::TData& data, db::Table& line, const std::function<void()>& movementForm);

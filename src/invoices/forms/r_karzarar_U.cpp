@@ -1,7 +1,6 @@
 #include "invoices/forms/r_karzarar_U.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,7 +15,6 @@
 #include "db/table.h"
 #include "invoices/company_settings.h"
 #include "invoices/forms/invoice_report_criteria.h"
-#include "invoices/forms/line_report_commands.h"
 #include "invoices/forms/yf_karzarar_U.h"
 #include "invoices/invoice_flags.h"
 #include "invoices/profit_and_loss.h"
@@ -42,17 +40,13 @@ db::Table& openedLines(core::TData& data)
 } // namespace
 
 Tr_karzarar_F::Tr_karzarar_F(core::TData& data, Hooks hooks, QWidget* parent)
-    : ui::ReportScreen(kTitle, openedLines(data), data.source(QStringLiteral("f_hrkt6_S")),
-                       core::reportScreenOptions(data), parent),
-      data_(data),
-      hooks_(std::move(hooks)),
+    : LineReportScreen(kTitle, openedLines(data), data.source(QStringLiteral("f_hrkt6_S")), data, std::move(hooks),
+                       parent),
       calculator_(std::make_unique<invoices::ProfitCalculator>(data)),
       vatSuffix_(calculator_->settings().withoutVat ? QStringLiteral(" (Kdv Hariç)") : QStringLiteral(" (Kdv Dahil)"))
 {
     setObjectName(QStringLiteral("r_karzarar_F"));
     setShownFlag(invoices::r_karzarar_F_acik);
-    if (!data_.rfh_tmp().isActive())
-        data_.rfh_tmp().open();
     // The profit of a line is computed only while the report is shown.
     view().onCalcFields = [this](db::Table& line) {
         if (invoices::isSet(invoices::r_karzarar_F_acik))
@@ -66,7 +60,6 @@ Tr_karzarar_F::Tr_karzarar_F(core::TData& data, Hooks hooks, QWidget* parent)
     setBeforeFirstList([this] { fillLists(); });
     // Every listing reads the cards and today's rates afresh, once each.
     setBeforeApply([this] { calculator_->reset(); });
-    setAfterFilter([this] { alt_toplami_hesapla(); });
     // TÜMÜ lists the sales lines.
     setAfterClear([this] { combo(QStringLiteral("ComboBox_fat_turu"))->setEditText(QStringLiteral("Satış")); });
 
@@ -74,24 +67,12 @@ Tr_karzarar_F::Tr_karzarar_F(core::TData& data, Hooks hooks, QWidget* parent)
     const auto sub = [&](const char* f, const QString& title, int width = 150) {
         return ui::GridColumn{QLatin1String(f), core::kpb_yerine_simge_yaz(title, own), width};
     };
-    enableSubtotals(data_.source(QStringLiteral("rfh_tmp_S")),
-                    {sub("HESAP", QStringLiteral(" Hesap"), 60),
-                     sub("ALIS_TUTARLARI_TOPLAMI", QStringLiteral("Alış Tutarları Toplamı") + vatSuffix_),
-                     sub("SATIS_TUTARLARI_TOPLAMI", QStringLiteral("Satış Tutarları Toplamı") + vatSuffix_),
-                     sub("NUMBER1", QStringLiteral("Kar - Zarar Tutarları Toplamı") + vatSuffix_),
-                     sub("ALPHA1", QStringLiteral("Kar / Zarar"))},
-                    [this] {
-                        applySubtotalLayout();
-                        alt_toplami_hesapla();
-                    });
-    subtotalGrid()->installEventFilter(this);
-
-    buttons_ = invoices::addLineReportButtons(*this, {.invoice = [this] { faturasini_ac(); },
-                                                      .account = [this] { cari_kartini_ac(); },
-                                                      .stock = [this] { stok_kartini_ac(); },
-                                                      .movement = [this] { hrkt_kartini_ac(); },
-                                                      .findAccount = [this] { cari_bul(); },
-                                                      .findStock = [this] { stok_bul(); }});
+    enableLineSubtotals({sub("HESAP", QStringLiteral(" Hesap"), 60),
+                         sub("ALIS_TUTARLARI_TOPLAMI", QStringLiteral("Alış Tutarları Toplamı") + vatSuffix_),
+                         sub("SATIS_TUTARLARI_TOPLAMI", QStringLiteral("Satış Tutarları Toplamı") + vatSuffix_),
+                         sub("NUMBER1", QStringLiteral("Kar - Zarar Tutarları Toplamı") + vatSuffix_),
+                         sub("ALPHA1", QStringLiteral("Kar / Zarar"))});
+    addLineButtons();
     setExport([this] { exportList(); });
     setPrint([this] { printList(); });
 
@@ -114,8 +95,6 @@ Tr_karzarar_F::~Tr_karzarar_F()
         view().onCalcFields = nullptr;
         if (view().isActive())
             view().close();
-        if (data_.rfh_tmp().isActive())
-            data_.rfh_tmp().close();
     } catch (...) {
     }
 }
@@ -219,59 +198,19 @@ void Tr_karzarar_F::applySubtotalLayout()
     }
 }
 
-bool Tr_karzarar_F::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == subtotalGrid() && event->type() == QEvent::Resize)
-        applySubtotalLayout();
-    return ui::ReportScreen::eventFilter(watched, event);
-}
-
 void Tr_karzarar_F::showEvent(QShowEvent* event)
 {
     if (!view().isActive())
         view().open();
-    if (!data_.rfh_tmp().isActive())
-        data_.rfh_tmp().open();
-    ui::ReportScreen::showEvent(event);
+    LineReportScreen::showEvent(event);
     setWindowTitle(ui::programCaption() + QStringLiteral("-BETA SÜRÜMÜ"));
-    applySubtotalLayout();
 }
 
-void Tr_karzarar_F::faturasini_ac()
+// The card may have been changed: read it again.
+void Tr_karzarar_F::stockCardClosed()
 {
-    if (buttons_.invoice->isEnabled() && invoices::handOverLineInvoice(view()))
-        accept();
-}
-
-void Tr_karzarar_F::cari_kartini_ac()
-{
-    invoices::openLineAccount(data_, view(), hooks_.accountCard);
-    refreshButtons();
-}
-
-void Tr_karzarar_F::stok_kartini_ac()
-{
-    invoices::openLineStock(data_, view(), hooks_.stockCard);
-    // The card may have been changed: read it again.
     calculator_->reset();
     view().refresh();
-    refreshButtons();
-}
-
-void Tr_karzarar_F::hrkt_kartini_ac()
-{
-    invoices::openLineMovement(data_, view(), hooks_.movementForm);
-    refreshButtons();
-}
-
-void Tr_karzarar_F::cari_bul()
-{
-    invoices::takeFoundAccount(data_, hooks_.accountFinder, edit(QStringLiteral("Edit_carino")));
-}
-
-void Tr_karzarar_F::stok_bul()
-{
-    invoices::takeFoundStock(data_, hooks_.stockFinder, edit(QStringLiteral("Edit_stokno")));
 }
 
 void Tr_karzarar_F::bilgi()

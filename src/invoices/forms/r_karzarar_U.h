@@ -10,50 +10,29 @@
 // each check the right of the screen they open; the account (F9) and stock (F5) finders; the
 // spreadsheet export and the print Tyf_karzarar_F.
 
-#include <functional>
 #include <memory>
 
-#include "invoices/forms/line_report_commands.h"
-#include "ui/report_screen.h"
-
-class QPushButton;
-
-namespace core {
-class TData;
-}
+#include "invoices/forms/line_report_screen.h"
 
 namespace invoices {
 class ProfitCalculator;
 }
 
-class Tr_karzarar_F : public ui::ReportScreen {
+class Tr_karzarar_F : public invoices::LineReportScreen {
     Q_OBJECT
 public:
-    using Hooks = invoices::LineReportHooks;
-
     Tr_karzarar_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr);
     ~Tr_karzarar_F() override;
 
-    QPushButton* invoiceButton() const { return buttons_.invoice; }
-    QPushButton* accountButton() const { return buttons_.account; }
-    QPushButton* stockButton() const { return buttons_.stock; }
-    QPushButton* movementButton() const { return buttons_.movement; }
-
-    void alt_toplami_hesapla();
-    void faturasini_ac();     // "F&aturası"
-    void cari_kartini_ac();   // "&Cari Kartı"
-    void stok_kartini_ac();   // "St&ok Kartı"
-    void hrkt_kartini_ac();   // "S.&Hareket"
-    void cari_bul();
-    void stok_bul();
+    void alt_toplami_hesapla() override;
     void bilgi();             // "Bilgi.."
-    void applySubtotalLayout();
+    void applySubtotalLayout() override;
     void exportList();
     void printList();
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void stockCardClosed() override;
 
 private:
     void buildColumns();
@@ -61,10 +40,6 @@ private:
     void fillLists();
     void criteria(ui::CriteriaBuilder& b);
 
-    core::TData& data_;
-    Hooks hooks_;
     std::unique_ptr<invoices::ProfitCalculator> calculator_;
     QString vatSuffix_;
-    bool openedView_ = false;
-    invoices::LineReportButtons buttons_;
 };

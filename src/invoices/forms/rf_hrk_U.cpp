@@ -1,7 +1,6 @@
 #include "invoices/forms/rf_hrk_U.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,7 +18,6 @@
 #include "db/data_source.h"
 #include "db/table.h"
 #include "invoices/forms/invoice_report_criteria.h"
-#include "invoices/forms/line_report_commands.h"
 #include "invoices/forms/yf_hrk_U.h"
 #include "invoices/invoice_flags.h"
 #include "invoices/invoice_line_subtotals.h"
@@ -39,55 +37,30 @@ const QString kTitle = QStringLiteral("FATURA HAREKET RAPORU");
 } // namespace
 
 Trf_hrk_F::Trf_hrk_F(core::TData& data, Hooks hooks, QWidget* parent)
-    : ui::ReportScreen(kTitle, data.f_hrkt3(), data.source(QStringLiteral("f_hrkt3_S")), core::reportScreenOptions(data),
-                       parent),
-      data_(data),
-      hooks_(std::move(hooks)),
+    : LineReportScreen(kTitle, data.f_hrkt3(), data.source(QStringLiteral("f_hrkt3_S")), data, std::move(hooks), parent),
       ownSymbol_(accounts::ownCurrencySymbol())
 {
     setObjectName(QStringLiteral("rf_hrk_F"));
-    if (!data_.rfh_tmp().isActive())
-        data_.rfh_tmp().open();
     buildColumns();
     setSortItems(invoices::lineReportSortItems(), invoices::kLineReportDefaultSort);
     buildCriteria();
     setCriteria([this](ui::CriteriaBuilder& b) { criteria(b); });
     setBeforeFirstList([this] { fillLists(); });
-    setAfterFilter([this] { alt_toplami_hesapla(); });
 
     const auto sub = [this](const char* f, const QString& title, int width = 150) {
         return ui::GridColumn{QLatin1String(f), core::kpb_yerine_simge_yaz(title, ownSymbol_), width};
     };
-    enableSubtotals(data_.source(QStringLiteral("rfh_tmp_S")),
-                    {sub("HESAP", QStringLiteral(" Hesap"), 60),
-                     sub("ALIS_TUTARLARI_TOPLAMI", QStringLiteral("Alış Tutarları Toplamı")),
-                     sub("SATIS_TUTARLARI_TOPLAMI", QStringLiteral("Satış Tutarları Toplamı")),
-                     sub("ALIS_KPB_KARSILIGI", QStringLiteral("Alış Tutarları Kpb Karşılığı")),
-                     sub("SATIS_KPB_KARSILIGI", QStringLiteral("Satış Tutarları Kpb Karşılığı"))},
-                    [this] {
-                        applySubtotalLayout();
-                        alt_toplami_hesapla();
-                    });
-    subtotalGrid()->installEventFilter(this);
-
-    buttons_ = invoices::addLineReportButtons(*this, {.invoice = [this] { faturasini_ac(); },
-                                                      .account = [this] { cari_kartini_ac(); },
-                                                      .stock = [this] { stok_kartini_ac(); },
-                                                      .movement = [this] { hrkt_kartini_ac(); },
-                                                      .findAccount = [this] { cari_bul(); },
-                                                      .findStock = [this] { stok_bul(); }});
+    enableLineSubtotals({sub("HESAP", QStringLiteral(" Hesap"), 60),
+                         sub("ALIS_TUTARLARI_TOPLAMI", QStringLiteral("Alış Tutarları Toplamı")),
+                         sub("SATIS_TUTARLARI_TOPLAMI", QStringLiteral("Satış Tutarları Toplamı")),
+                         sub("ALIS_KPB_KARSILIGI", QStringLiteral("Alış Tutarları Kpb Karşılığı")),
+                         sub("SATIS_KPB_KARSILIGI", QStringLiteral("Satış Tutarları Kpb Karşılığı"))});
+    addLineButtons();
     setExport([this] { exportList(); });
     setPrint([this] { printList(); });
 }
 
-Trf_hrk_F::~Trf_hrk_F()
-{
-    try {
-        if (data_.rfh_tmp().isActive())
-            data_.rfh_tmp().close();
-    } catch (...) {
-    }
-}
+Trf_hrk_F::~Trf_hrk_F() = default;
 
 void Trf_hrk_F::buildColumns()
 {
@@ -258,55 +231,6 @@ void Trf_hrk_F::applySubtotalLayout()
         if (shown)
             g->setColumnWidth(c, width);
     }
-}
-
-bool Trf_hrk_F::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == subtotalGrid() && event->type() == QEvent::Resize)
-        applySubtotalLayout();
-    return ui::ReportScreen::eventFilter(watched, event);
-}
-
-void Trf_hrk_F::showEvent(QShowEvent* event)
-{
-    if (!data_.rfh_tmp().isActive())
-        data_.rfh_tmp().open();
-    ui::ReportScreen::showEvent(event);
-    applySubtotalLayout();
-}
-
-void Trf_hrk_F::faturasini_ac()
-{
-    if (buttons_.invoice->isEnabled() && invoices::handOverLineInvoice(view()))
-        accept();
-}
-
-void Trf_hrk_F::cari_kartini_ac()
-{
-    invoices::openLineAccount(data_, view(), hooks_.accountCard);
-    refreshButtons();
-}
-
-void Trf_hrk_F::stok_kartini_ac()
-{
-    invoices::openLineStock(data_, view(), hooks_.stockCard);
-    refreshButtons();
-}
-
-void Trf_hrk_F::hrkt_kartini_ac()
-{
-    invoices::openLineMovement(data_, view(), hooks_.movementForm);
-    refreshButtons();
-}
-
-void Trf_hrk_F::cari_bul()
-{
-    invoices::takeFoundAccount(data_, hooks_.accountFinder, edit(QStringLiteral("Edit_carino")));
-}
-
-void Trf_hrk_F::stok_bul()
-{
-    invoices::takeFoundStock(data_, hooks_.stockFinder, edit(QStringLiteral("Edit_stokno")));
 }
 
 void Trf_hrk_F::exportList()

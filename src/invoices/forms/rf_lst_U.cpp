@@ -11,12 +11,12 @@
 #include "core/data/data_modules.h"
 #include "core/helpers/currency_caption.h"
 #include "core/helpers/report_settings.h"
-#include "core/rights/rights.h"
 #include "core/settings/option_globals.h"
 #include "core/startup/globals.h"
 #include "db/data_source.h"
 #include "db/table.h"
 #include "invoices/forms/invoice_report_criteria.h"
+#include "invoices/forms/line_report_commands.h"
 #include "invoices/forms/report_lists.h"
 #include "invoices/forms/yf_lst_U.h"
 #include "invoices/invoice_flags.h"
@@ -31,7 +31,6 @@
 namespace {
 
 const QString kTitle = QStringLiteral("FATURA LİSTESİ");
-const QString kNoRight = QStringLiteral("YETKİNİZ YOK!");
 
 ui::ReportScreen::Options listOptions(core::TData& data)
 {
@@ -313,34 +312,15 @@ void Trf_lst_F::showEvent(QShowEvent* event)
 
 void Trf_lst_F::faturasini_ac()
 {
-    if (!invoice_->isEnabled() || view().isEmpty())
-        return;
-    const bool sale = view().fieldByName(QStringLiteral("FAT_TURU")).asBoolean();
-    const bool allowed =
-        core::hasRight(QStringLiteral("F_G")) ||
-        core::hasRight(sale ? QStringLiteral("satis_faturasi") : QStringLiteral("alis_faturasi"));
-    if (!allowed) {
-        ui::messages().warning(kNoRight, QStringLiteral("Fatura Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz."));
-        return;
-    }
-    platform::AppState& state = platform::appState();
-    state.setValue(core::acilacak_form_no, sale ? 1 : 2);
-    const db::Field& key = view().fieldByName(QStringLiteral("AUTO_FATNO"));
-    state.setValue(invoices::gosterilecek_fatno, key.isNull() ? 0.0 : key.asFloat());
-    accept();
+    if (invoice_->isEnabled() && invoices::handOverInvoice(view(), QStringLiteral("AUTO_FATNO")))
+        accept();
 }
 
 void Trf_lst_F::cari_kartini_ac()
 {
     if (!account_->isEnabled() || view().isEmpty())
         return;
-    if (!core::hasRight(QStringLiteral("C_G"))) {
-        ui::messages().warning(kNoRight, QStringLiteral("Cari Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz."));
-        return;
-    }
-    const QVariant account = view().fieldByName(QStringLiteral("CARINO")).value();
-    if (data_.cari().locate(QStringLiteral("AUTO_CARINO"), {account}) && hooks_.accountCard)
-        hooks_.accountCard();
+    invoices::openLineAccount(data_, view(), hooks_.accountCard);
     refreshButtons();
 }
 
