@@ -91,5 +91,5 @@ BENCHMARK_PAIR(Save)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 int main(int argc, char** argv)
 {
-    return runPreparedBenchmarks<QCoreApplication>(argc, argv, [] { fixture(); }, UnknownArguments::Refused);
+    return runBenchmarksOn<QCoreApplication>(argc, argv, fixture, UnknownArguments::Refused);
 }

@@ -52,5 +52,5 @@ BENCHMARK_PAIR(Recompute)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    return runPreparedBenchmarks<QCoreApplication>(argc, argv, [] { fixture(); }, UnknownArguments::Refused);
+    return runBenchmarksOn<QCoreApplication>(argc, argv, fixture, UnknownArguments::Refused);
 }

@@ -61,10 +61,8 @@ void BM_StatementFirstRows_Layer(benchmark::State& state)
     BenchCompany& c = theCompany();
     db::Table view(c.database(), QStringLiteral("c_hrkt"));
     openStatement(view);
-    for (auto _ : state) {
-        view.refresh();
-        readFirstRows(view, 3);
-    }
+    for (auto _ : state)
+        rereadFirstRows(view, 3);
 }
 
 void BM_StatementFirstRows_Sql(benchmark::State& state)
@@ -118,10 +116,8 @@ void BM_ReportFirstRows_Layer(benchmark::State& state)
     db::Table view(c.database(), QStringLiteral("c_hrkt"));
     view.setIndexName(QStringLiteral("i_islemtarihi"));
     view.open();
-    for (auto _ : state) {
-        view.refresh();
-        readFirstRows(view, 3);
-    }
+    for (auto _ : state)
+        rereadFirstRows(view, 3);
 }
 
 void BM_ReportFirstRows_Sql(benchmark::State& state)

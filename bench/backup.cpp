@@ -47,11 +47,7 @@ struct Company {
     }
 };
 
-Company& company()
-{
-    static Company instance;
-    return instance;
-}
+LazyFixture<Company> company;
 
 void removeCopy(const QString& folder)
 {
@@ -154,5 +150,5 @@ BENCHMARK(BM_Copy_Sql)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    return runPreparedBenchmarks<QCoreApplication>(argc, argv, [] { company(); });
+    return runBenchmarksOn<QCoreApplication>(argc, argv, company);
 }

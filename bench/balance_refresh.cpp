@@ -13,13 +13,16 @@
 #include <QCoreApplication>
 #include <QRandomGenerator>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "accounts/balance_refresh.h"
+
+#include "account_company.h"
+#include "bench_fixture.h"
 #include "bench_main.h"
 #include "benchmark_pair.h"
-#include "account_company.h"
 #include "catalogue_company.h"
 #include "sqlite_statement.h"
 
@@ -36,44 +39,40 @@ struct Fixture : CatalogueCompany {
 using account_bench::insertAccounts;
 using bench::exec;
 
-Fixture& fixture()
-{
-    static Fixture* f = [] {
-        auto* fx = new Fixture;
-        sqlite3* h = fx->database.handle();
-        exec(h, "BEGIN");
-        exec(h, "INSERT INTO i_ayar (KPBSIMGE) VALUES ('TL')");
-        insertAccounts(h, kAccounts,
-                       "INSERT INTO bakiye (CARINO, PARASIMGE, DEVIR_BORC, DEVIR_ALACAK, HAREKET_BORC, HAREKET_ALACAK) "
-                       "VALUES (?, ?, 0, 0, 1, 1)",
-                       kSymbols);
-        for (int a = 1; a <= kAccounts; ++a)
-            fx->accounts.push_back(a);
-        sqlite3_stmt* move = nullptr;
-        sqlite3_prepare_v2(h, "INSERT INTO c_hrkt (CARINO, H_TUTAR, H_PARABIRIMI, TUTAR_TUR) VALUES (?, ?, ?, ?)", -1,
-                           &move, nullptr);
-        QRandomGenerator random(7);
-        for (int i = 0; i < kMovements; ++i) {
-            // Every account has a movement in every currency, so the refresh keeps every row.
-            const int account = 1 + (i / 5) % kAccounts;
-            sqlite3_bind_double(move, 1, account);
-            sqlite3_bind_double(move, 2, double(1 + random.bounded(100000)) / 100.0);
-            sqlite3_bind_text(move, 3, kSymbols[i % 5], -1, SQLITE_STATIC);
-            sqlite3_bind_int(move, 4, int(random.bounded(2)));
-            sqlite3_step(move);
-            sqlite3_reset(move);
-        }
-        sqlite3_finalize(move);
-        exec(h, "COMMIT");
-        exec(h, "ANALYZE");
+LazyFixture<Fixture> fixture([] {
+    auto fx = std::make_unique<Fixture>();
+    sqlite3* h = fx->database.handle();
+    exec(h, "BEGIN");
+    exec(h, "INSERT INTO i_ayar (KPBSIMGE) VALUES ('TL')");
+    insertAccounts(h, kAccounts,
+                   "INSERT INTO bakiye (CARINO, PARASIMGE, DEVIR_BORC, DEVIR_ALACAK, HAREKET_BORC, HAREKET_ALACAK) "
+                   "VALUES (?, ?, 0, 0, 1, 1)",
+                   kSymbols);
+    for (int a = 1; a <= kAccounts; ++a)
+        fx->accounts.push_back(a);
+    sqlite3_stmt* move = nullptr;
+    sqlite3_prepare_v2(h, "INSERT INTO c_hrkt (CARINO, H_TUTAR, H_PARABIRIMI, TUTAR_TUR) VALUES (?, ?, ?, ?)", -1,
+                       &move, nullptr);
+    QRandomGenerator random(7);
+    for (int i = 0; i < kMovements; ++i) {
+        // Every account has a movement in every currency, so the refresh keeps every row.
+        const int account = 1 + (i / 5) % kAccounts;
+        sqlite3_bind_double(move, 1, account);
+        sqlite3_bind_double(move, 2, double(1 + random.bounded(100000)) / 100.0);
+        sqlite3_bind_text(move, 3, kSymbols[i % 5], -1, SQLITE_STATIC);
+        sqlite3_bind_int(move, 4, int(random.bounded(2)));
+        sqlite3_step(move);
+        sqlite3_reset(move);
+    }
+    sqlite3_finalize(move);
+    exec(h, "COMMIT");
+    exec(h, "ANALYZE");
 
-        fx->openViews([](core::TData& data) {
-            return std::vector<db::Table*>{&data.i_ayar(), &data.cari(), &data.bakiye(), &data.c_hrkt()};
-        });
-        return fx;
-    }();
-    return *f;
-}
+    fx->openViews([](core::TData& data) {
+        return std::vector<db::Table*>{&data.i_ayar(), &data.cari(), &data.bakiye(), &data.c_hrkt()};
+    });
+    return fx;
+});
 
 void Refresh_Layer(benchmark::State& state)
 {
@@ -150,5 +149,5 @@ BENCHMARK_PAIR(Refresh)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return runPreparedBenchmarks<QCoreApplication>(argc, argv, [] { fixture(); }, UnknownArguments::Refused);
+    return runBenchmarksOn<QCoreApplication>(argc, argv, fixture, UnknownArguments::Refused);
 }

@@ -22,6 +22,7 @@
 #include <memory>
 #include <utility>
 
+#include "bench_fixture.h"
 #include "core/data/active_company.h"
 #include "core/data/data_modules.h"
 #include "core/data/program_folders.h"
@@ -123,50 +124,3 @@ inline void fillAccounts(const db::Database& database, int count)
 }
 
 } // namespace bench
-
-// The object a program's benchmarks share (most often its company): made at the first call, dropped
-// by reset(), which the program's main calls before the application goes.
-template <class T>
-class LazyFixture {
-public:
-    LazyFixture() : make_([] { return std::make_unique<T>(); }) {}
-    explicit LazyFixture(std::function<std::unique_ptr<T>()> make) : make_(std::move(make)) {}
-
-    T& operator()()
-    {
-        if (!object_)
-            object_ = make_();
-        return *object_;
-    }
-    void reset() { object_.reset(); }
-
-private:
-    std::function<std::unique_ptr<T>()> make_;
-    std::unique_ptr<T> object_;
-};
-
-// The object of one size (most often a company of N rows) a program's benchmarks share, one at a
-// time: the first call with a size makes it, the one of another size dropped first; reset() drops
-// it, which the program's main calls before the application goes.
-template <class T>
-class SizedFixture {
-public:
-    SizedFixture() : make_([](int size) { return std::make_unique<T>(size); }) {}
-    explicit SizedFixture(std::function<std::unique_ptr<T>(int)> make) : make_(std::move(make)) {}
-
-    T& operator()(int size)
-    {
-        if (!object_ || size != size_) {
-            object_.reset();
-            object_ = make_(size);
-            size_ = size;
-        }
-        return *object_;
-    }
-    void reset() { object_.reset(); }
-
-private:
-    std::function<std::unique_ptr<T>(int)> make_;
-    std::unique_ptr<T> object_;
-    int size_ = 0;
-};

@@ -7,13 +7,14 @@
 //
 //   int main(int argc, char** argv) { return runBenchmarks(argc, argv, [] { theCompany.reset(); }); }
 //
-// A program that builds its shared fixture before the first benchmark runs (and keeps it to the
-// end), on the application class it names, and that may refuse the arguments the library does not
-// know (exit 1):
+// A program whose benchmarks share one fixture (a LazyFixture) that it builds before the first
+// benchmark runs and drops after the last, on the application class it names, and that may refuse
+// the arguments the library does not know (exit 1):
 //
+//   LazyFixture<Fixture> fixture;
 //   int main(int argc, char** argv)
 //   {
-//       return runPreparedBenchmarks<QCoreApplication>(argc, argv, [] { fixture(); }, UnknownArguments::Refused);
+//       return runBenchmarksOn<QCoreApplication>(argc, argv, fixture, UnknownArguments::Refused);
 //   }
 
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <functional>
 #include <type_traits>
 
+#include "bench_fixture.h"
 #include "ratio_reporter.h"
 
 enum class UnknownArguments { Ignored, Refused };
@@ -61,9 +63,8 @@ inline int runBenchmarks(int argc, char** argv, const std::function<void()>& dro
     return bench::detail::run<QApplication>(argc, argv, {}, dropFixtures, UnknownArguments::Ignored);
 }
 
-template <class Application>
-int runPreparedBenchmarks(int argc, char** argv, const std::function<void()>& build,
-                          UnknownArguments unknown = UnknownArguments::Ignored)
+template <class Application, class T>
+int runBenchmarksOn(int argc, char** argv, LazyFixture<T>& fixture, UnknownArguments unknown = UnknownArguments::Ignored)
 {
-    return bench::detail::run<Application>(argc, argv, build, {}, unknown);
+    return bench::detail::run<Application>(argc, argv, [&fixture] { fixture(); }, [&fixture] { fixture.reset(); }, unknown);
 }

@@ -87,10 +87,8 @@ void BM_CashBookFirstRows_Layer(benchmark::State& state)
     db::Table& view = c.data().c_hrkt_2();
     openListing(view);
     const int name = view.fieldByName(QStringLiteral("CARIADISOYADI")).index();
-    for (auto _ : state) {
-        view.refresh();
-        readFirstRows(view, name);
-    }
+    for (auto _ : state)
+        rereadFirstRows(view, name);
 }
 
 void BM_CashBookFirstRows_Sql(benchmark::State& state)

@@ -19,6 +19,21 @@ inline void readFirstRows(db::Table& view, int column)
         benchmark::DoNotOptimize(view.valueAt(r, column));
 }
 
+// The view run again (its filter and order as they stand) and its first rows read.
+inline void rereadFirstRows(db::Table& view, int column)
+{
+    view.refresh();
+    readFirstRows(view, column);
+}
+
+// A report's filter run on the view and its first rows read.
+inline void filteredFirstRows(db::Table& view, const db::Filter& filter, int column)
+{
+    view.setFilter(filter);
+    view.setFiltered(true);
+    readFirstRows(view, column);
+}
+
 // The count and the first page by plain SQL (the page statement ends in LIMIT 40): both prepared,
 // then run.
 inline void plainFirstRows(const db::Database& database, const QString& countSql, const QString& pageSql)

@@ -71,14 +71,6 @@ void fill(const db::Database& d)
 
 LazyFixture<BenchCompany> theCompany([] { return companyInTl(QStringLiteral("BENCH"), fill); });
 
-// The report's filter run and the rows the grid shows first.
-void listFirstRows(db::Table& view, const db::Filter& filter, int column)
-{
-    view.setFilter(filter);
-    view.setFiltered(true);
-    readFirstRows(view, column);
-}
-
 // The same by hand, in invoice date order.
 void plainDatedFirstRows(const db::Database& database, const QString& table, const QString& where, const QString& select)
 {
@@ -99,7 +91,7 @@ void BM_ListFirstRows_Layer(benchmark::State& state)
     db::Table& view = theCompany().data().fatura();
     view.setIndexName(QStringLiteral("i_fat_tar"));
     for (auto _ : state)
-        listFirstRows(view, ui::CriteriaBuilder().filter(), 5);
+        filteredFirstRows(view, ui::CriteriaBuilder().filter(), 5);
     view.setIndexName(QString());
 }
 
@@ -142,7 +134,7 @@ void BM_LinesFirstRows_Layer(benchmark::State& state)
     view.setIndexName(QStringLiteral("i_fat_tar"));
     const int title = view.fieldByName(QStringLiteral("TICUNV")).index();
     for (auto _ : state)
-        listFirstRows(view, ui::CriteriaBuilder().filter(), title);
+        filteredFirstRows(view, ui::CriteriaBuilder().filter(), title);
     view.setIndexName(QString());
 }
 
@@ -190,7 +182,7 @@ void BM_ProfitFirstRows_Layer(benchmark::State& state)
     const int profit = view.fieldByName(QStringLiteral("KARTUTARI")).index();
     for (auto _ : state) {
         calculator.reset();
-        listFirstRows(view, salesOnly(), profit);
+        filteredFirstRows(view, salesOnly(), profit);
     }
     view.setIndexName(QString());
     view.onCalcFields = nullptr;

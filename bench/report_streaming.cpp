@@ -124,11 +124,7 @@ struct Fixture {
     }
 };
 
-Fixture& fixture()
-{
-    static Fixture instance;
-    return instance;
-}
+LazyFixture<Fixture> fixture;
 
 // The view a movement report prints: every column as a persistent field, display formats on the
 // numbers and the direction, in date order.
@@ -313,5 +309,5 @@ BENCHMARK(PdfStream)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    return runPreparedBenchmarks<QApplication>(argc, argv, [] { fixture(); }, UnknownArguments::Refused);
+    return runBenchmarksOn<QApplication>(argc, argv, fixture, UnknownArguments::Refused);
 }

@@ -101,11 +101,7 @@ struct Files {
     }
 };
 
-Files& files()
-{
-    static Files f;
-    return f;
-}
+LazyFixture<Files> files;
 
 // The file read whole into a table by the spreadsheet reader, with the peak memory it took.
 void readSheet(benchmark::State& state, const QString& path)
@@ -218,5 +214,5 @@ BENCHMARK(ExportWholeSheet)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    return runPreparedBenchmarks<QCoreApplication>(argc, argv, [] { files(); });
+    return runBenchmarksOn<QCoreApplication>(argc, argv, files);
 }

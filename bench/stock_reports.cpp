@@ -106,11 +106,8 @@ void BM_ListOnly_Layer(benchmark::State& state)
     BenchCompany& c = theCompany();
     db::Table& view = c.data().s_hrkt_2();
     view.setIndexName(QStringLiteral("i_isl_trh"));
-    for (auto _ : state) {
-        view.setFilter(ui::CriteriaBuilder().filter());
-        view.setFiltered(true);
-        readFirstRows(view, 3);
-    }
+    for (auto _ : state)
+        filteredFirstRows(view, ui::CriteriaBuilder().filter(), 3);
     view.setIndexName(QString());
 }
 
