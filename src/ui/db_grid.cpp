@@ -25,6 +25,8 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent), model_(new DataSetModel(th
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditable(false);
     setTabKeyNavigation(true);
+    // Every grid's titles wrap instead of being cut at the widths its screen gives.
+    setWrappedTitles(true);
 }
 
 void DbGrid::setDataSource(db::DataSource* source)

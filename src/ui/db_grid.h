@@ -13,8 +13,9 @@
 //     cell editor, after its value was written).
 //   - columnLayouts()/applyColumnLayouts() give and take the stored layout (order, width, title,
 //     visibility); attachLayout() registers it with a screen's layout storage.
-//   - setWrappedTitles(true): a title wider than its column takes a second (or third) line instead
-//     of being cut, and a column grows to hold the title's longest word.
+//   - Wrapped titles (on unless setWrappedTitles(false)): a title wider than its column takes a
+//     second (or third) line instead of being cut, and a column grows to hold the title's longest
+//     word.
 
 #include <QTableView>
 #include <vector>

@@ -2,9 +2,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QHash>
+#include <QHeaderView>
 #include <QMainWindow>
 #include <QPointer>
 #include <QSet>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -36,15 +38,16 @@
 // offscreen: each screen it opens is recorded and closed as soon as it shows, every message box is
 // recorded and answered No (or Ok), every address the desktop would open is recorded. An entry
 // fails when it crashes, raises (the error box of the application-wide handler), does nothing at
-// all, opens a screen without a title, leaves a program-wide flag on or closes the program. The
-// walk runs on an empty company and on a small filled one, where the finders' first row is taken
-// so that the screens behind them are walked too.
+// all, opens a screen without a title or with a grid whose column titles are cut, leaves a
+// program-wide flag on or closes the program. The walk runs on an empty company and on a small
+// filled one, where the finders' first row is taken so that the screens behind them are walked too.
 
 namespace {
 
 struct Seen {
     QStringList screens;   // class: title
     QStringList untitled;  // screens without a title
+    QStringList cutTitles; // grid titles that do not fit their column: "class/grid: title"
     QStringList messages;  // title: text
     QList<ui::Icon> icons; // the icon of each message box, in the same order
     QStringList errors;    // error boxes
@@ -90,6 +93,35 @@ private:
     Seen*& seen_;
 };
 
+// The column titles of a screen's grids (on every tab page) that do not fit their column at the
+// width the screen gives: a word wider than the column, or more lines than the title row holds.
+QStringList cutGridTitles(QWidget* screen)
+{
+    QStringList cut;
+    for (const ui::DbGrid* grid : screen->findChildren<ui::DbGrid*>()) {
+        const QHeaderView* header = grid->horizontalHeader();
+        if (header->isHidden())
+            continue;
+        // The titles over the current cell are drawn bold.
+        QFont font = header->font();
+        font.setBold(true);
+        const QFontMetrics metrics(font);
+        const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        const int height = std::max(header->height(), header->minimumHeight()) - margins;
+        for (int c = 0; c < header->count(); ++c) {
+            if (header->isSectionHidden(c) || header->sectionSize(c) == 0)
+                continue;
+            const QString title = grid->model()->headerData(c, Qt::Horizontal).toString().trimmed();
+            const int room = header->sectionSize(c) - margins;
+            const QRect needed = metrics.boundingRect(QRect(0, 0, std::max(1, room), 1000), Qt::TextWordWrap, title);
+            if (needed.width() > room || needed.height() > height)
+                cut << QString::fromLatin1(screen->metaObject()->className()) + QLatin1Char('/') + grid->objectName()
+                        + QStringLiteral(": ") + title;
+        }
+    }
+    return cut;
+}
+
 // Closes whatever modal screen is on top, the innermost first, and notes it once. With `choose`,
 // an account, stock or currency finder is first confirmed on its current (first) row, so the
 // screen behind it opens too.
@@ -115,6 +147,7 @@ private:
             seen_->screens << type + QStringLiteral(": ") + modal->windowTitle();
             if (modal->windowTitle().trimmed().isEmpty())
                 seen_->untitled << type;
+            seen_->cutTitles << cutGridTitles(modal);
             if (choose_ && chooseIn(modal))
                 return;
         }
@@ -187,8 +220,9 @@ std::string Seen::summary() const
 }
 
 // Runs every enabled entry of the main menu once and gives what each did, in menu order. An entry
-// fails here when it does nothing, raises, shows an error box, opens a screen without a title or
-// one that will not close, leaves a flag on, or closes the program or the company's tables.
+// fails here when it does nothing, raises, shows an error box, opens a screen without a title, one
+// with cut grid titles or one that will not close, leaves a flag on, or closes the program or the
+// company's tables.
 std::vector<std::pair<QString, Seen>> walkEveryEntry(Tmenu_F& menu, LeavingMessages& boxes, Seen*& current)
 {
     std::vector<std::pair<QString, Seen>> walked;
@@ -230,6 +264,7 @@ std::vector<std::pair<QString, Seen>> walkEveryEntry(Tmenu_F& menu, LeavingMessa
         EXPECT_TRUE(seen.any()) << "enabled but does nothing";
         EXPECT_TRUE(seen.errors.isEmpty()) << joined(seen.errors).toStdString() << "\n" << summary;
         EXPECT_TRUE(seen.untitled.isEmpty()) << "without a title: " << joined(seen.untitled).toStdString();
+        EXPECT_TRUE(seen.cutTitles.isEmpty()) << "cut grid titles: " << joined(seen.cutTitles).toStdString();
         EXPECT_TRUE(seen.refusedToClose.isEmpty()) << joined(seen.refusedToClose).toStdString();
         EXPECT_EQ(flagsOn(), flagsBefore) << "a flag left on; " << summary;
         walked.emplace_back(item, seen);
