@@ -16,10 +16,20 @@
 //                 record count and the first 40 rows of three fields as the lazy grid reads them;
 //                 plain SQL states the same test as an expression
 //   CheckedJump   on that view, a jump to a far record and the 40 rows the grid shows from there
+//                 (jumps about 5,000 rows apart, as a user pages or drags through the list; plain SQL
+//                 reads each page by OFFSET from the start)
+//   CheckedFirstRows  on that view, open and the first 40 rows of three fields as the lazy grid
+//                 reads them before the view is counted (its first rows counted up to 256); plain
+//                 SQL: the first row and the first 40 rows by LIMIT
+//   GridFirstRows the grid itself (DbGrid shown offscreen, 1024x700) opened on that view until its
+//                 first rows are painted; plain SQL: the first 40 rows by LIMIT
+//   GridCount     the same until the grid shows every row (the view counted after the first
+//                 paint); plain SQL: the first 40 rows and COUNT(*)
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QRandomGenerator>
@@ -31,11 +41,13 @@
 #include <string>
 #include <unistd.h>
 
+#include "db/data_source.h"
 #include "db/database.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
 #include "db/turkish.h"
+#include "ui/db_grid.h"
 
 #include "ratio_reporter.h"
 
@@ -594,6 +606,114 @@ void CheckedJump_Sql(benchmark::State& state)
     }
 }
 
+void CheckedFirstRows_Layer(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        db::Table view(f.database, "s_hrkt.DB", "s_hrkt_2");
+        openChecked(view);
+        const int shown = view.countUpTo(256);
+        const int code = view.fieldByName("STOKKODU").index();
+        const int quantity = view.fieldByName("MIKTAR").index();
+        const int depot = view.fieldByName("DEPONO").index();
+        double sum = shown;
+        for (int row = 1; row <= 40 && row <= shown; ++row)
+            sum += view.valueAt(row, code).toString().size() + view.valueAt(row, quantity).toDouble()
+                   + view.valueAt(row, depot).toString().size();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void CheckedFirstRows_Sql(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const std::string where = kCheckedWhere;
+    Stmt first(f.raw, ("SELECT rowid, * FROM s_hrkt WHERE " + where + " ORDER BY rowid LIMIT 1").c_str());
+    Stmt rows(f.raw, ("SELECT rowid, * FROM s_hrkt WHERE " + where + " ORDER BY rowid LIMIT 40").c_str());
+    for (auto _ : state) {
+        sqlite3_step(first.s);
+        double sum = first.readRow();
+        first.reset();
+        while (sqlite3_step(rows.s) == SQLITE_ROW)
+            sum += rows.readRow();
+        rows.reset();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+// The grid as the user sees it: shown offscreen, bound to a freshly opened checked view. Manual
+// time: until the first rows are painted, or until the grid holds every row.
+void gridOpen(benchmark::State& state, bool untilCounted)
+{
+    Fixture& f = fixture();
+    ui::DbGrid grid;
+    grid.setColumns({{QStringLiteral("STOKKODU"), QStringLiteral("Kodu")},
+                     {QStringLiteral("MIKTAR"), QStringLiteral("Miktar")},
+                     {QStringLiteral("DEPONO"), QStringLiteral("Depo")}});
+    grid.resize(1024, 700);
+    grid.show();
+    QApplication::processEvents();
+    int rows = 0;
+    for (auto _ : state) {
+        db::Table view(f.database, "s_hrkt.DB", "s_hrkt_2");
+        db::DataSource source(&view);
+        const auto start = std::chrono::steady_clock::now();
+        openChecked(view);
+        grid.setDataSource(&source);
+        grid.repaint();
+        if (untilCounted)
+            grid.dataModel()->countAll();
+        const auto end = std::chrono::steady_clock::now();
+        rows = grid.dataModel()->rowCount();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        grid.setDataSource(nullptr);
+        QApplication::processEvents();
+    }
+    state.counters["rows"] = rows;
+}
+
+void GridFirstRows_Layer(benchmark::State& state)
+{
+    gridOpen(state, false);
+}
+
+void GridFirstRows_Sql(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const std::string where = kCheckedWhere;
+    Stmt rows(f.raw, ("SELECT rowid, * FROM s_hrkt WHERE " + where + " ORDER BY rowid LIMIT 40").c_str());
+    for (auto _ : state) {
+        double sum = 0;
+        while (sqlite3_step(rows.s) == SQLITE_ROW)
+            sum += rows.readRow();
+        rows.reset();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void GridCount_Layer(benchmark::State& state)
+{
+    gridOpen(state, true);
+}
+
+void GridCount_Sql(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const std::string where = kCheckedWhere;
+    Stmt rows(f.raw, ("SELECT rowid, * FROM s_hrkt WHERE " + where + " ORDER BY rowid LIMIT 40").c_str());
+    Stmt count(f.raw, ("SELECT COUNT(*) FROM s_hrkt WHERE " + where).c_str());
+    for (auto _ : state) {
+        double sum = 0;
+        while (sqlite3_step(rows.s) == SQLITE_ROW)
+            sum += rows.readRow();
+        rows.reset();
+        sqlite3_step(count.s);
+        sum += sqlite3_column_int(count.s, 0);
+        count.reset();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
 BENCHMARK(OpenLast_Layer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OpenLast_Sql)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FilterCount_Layer)->Unit(benchmark::kMillisecond);
@@ -612,11 +732,19 @@ BENCHMARK(CheckedGrid_Layer)->Unit(benchmark::kMillisecond);
 BENCHMARK(CheckedGrid_Sql)->Unit(benchmark::kMillisecond);
 BENCHMARK(CheckedJump_Layer)->Unit(benchmark::kMillisecond);
 BENCHMARK(CheckedJump_Sql)->Unit(benchmark::kMillisecond);
+BENCHMARK(CheckedFirstRows_Layer)->Unit(benchmark::kMillisecond);
+BENCHMARK(CheckedFirstRows_Sql)->Unit(benchmark::kMillisecond);
+BENCHMARK(GridFirstRows_Layer)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(GridFirstRows_Sql)->Unit(benchmark::kMillisecond);
+BENCHMARK(GridCount_Layer)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(GridCount_Sql)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);  // the grid benchmarks show a grid
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -213,6 +213,11 @@ std::vector<Field*> DataSet::fieldList(const QString& names) const
     return list;
 }
 
+int DataSet::countUpTo(int limit)
+{
+    return std::min(recordCount(), limit);
+}
+
 QString DataSet::displayTextAt(int recNo, int fieldIndex)
 {
     return field(fieldIndex).displayTextOf(valueAt(recNo, fieldIndex));

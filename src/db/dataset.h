@@ -72,6 +72,11 @@ public:
     }
     virtual bool isEmpty() = 0;
     virtual int recordCount() = 0;
+    // The number of records, counted no further than `limit` (a grid that shows its first rows
+    // before the whole view is counted): the count when it is below the limit, else the limit.
+    virtual int countUpTo(int limit);
+    // Whether recordCount() answers without counting.
+    virtual bool isCountKnown() { return true; }
     // 1-based number of the current record in the view; 0 when empty, -1 for a record being inserted.
     virtual int recNo() = 0;
     virtual void moveTo(int recNo) = 0;

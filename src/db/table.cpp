@@ -93,6 +93,7 @@ void Table::invalidateCaches()
     count_ = -1;
     recNo_ = 0;
     gridBlocks_.clear();
+    anchors_.clear();
     windowVersion_ = 0;
 }
 

@@ -85,6 +85,9 @@ public:
     int moveBy(int distance) override;
     bool isEmpty() override;
     int recordCount() override;
+    // A count below the limit is kept as the view's count (recordCount() then reads nothing).
+    int countUpTo(int limit) override;
+    bool isCountKnown() override;
     int recNo() override;
     void moveTo(int recNo) override;
     QVariant valueAt(int recNo, int fieldIndex) override;
@@ -245,6 +248,11 @@ private:
               int limit, std::vector<Record>& out, const detail::SqlPart* extra = nullptr,
               const NarrowRead* narrow = nullptr);
     int fetchFromEnd(bool backward, int limit, std::vector<Record>& out);
+    // The rows after the first `skip` rows that fetch would read from the anchor.
+    int fetchSkipping(const QVariantList& anchorKeys, std::optional<qint64> rowid, bool backward, bool inclusive,
+                      int skip, int limit, std::vector<Record>& out);
+    void syncGridCache();
+    void keepAnchor(int index, const Record& record);
     std::optional<Record> readRow(qint64 rowid, bool visibleOnly);
     std::optional<Record> recordAtOffset(int index);
     void loadFirst();
@@ -382,6 +390,13 @@ private:
     int recNo_ = 0;  // 0: unknown
     quint64 recNoVersion_ = 0;
     std::map<int, std::vector<Record>> gridBlocks_;
+    // Positions (0-based) of rows the grid blocks have read and those rows' order keys, kept after
+    // their blocks are dropped: a jump seeks from the nearest one instead of counting from the start.
+    struct Anchor {
+        QVariantList keys;
+        qint64 rowid = 0;
+    };
+    std::map<int, Anchor> anchors_;
     quint64 gridVersion_ = 0;
 };
 

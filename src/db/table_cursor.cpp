@@ -349,6 +349,54 @@ int Table::fetchFromEnd(bool backward, int limit, std::vector<Record>& out)
     return fetch({}, std::nullopt, backward, true, limit, out);
 }
 
+int Table::fetchSkipping(const QVariantList& anchorKeys, std::optional<qint64> rowid, bool backward, bool inclusive,
+                         int skip, int limit, std::vector<Record>& out)
+{
+    if (skip <= 0)
+        return fetch(anchorKeys, rowid, backward, inclusive, limit, out);
+    if (limit <= 0)
+        return 0;
+    const std::vector<detail::SqlPart> parts = sql_.following(anchorKeys, rowid, backward, inclusive);
+    std::vector<Record> raw;
+    {
+        detail::Connection::ReadScope scope(*connection_);
+        for (const detail::SqlPart& part : parts) {
+            const int need = limit - int(raw.size());
+            if (need <= 0)
+                break;
+            const QVariantList binds = sql_.base.binds + part.binds;
+            const int before = int(raw.size());
+            {
+                detail::Statement statement = connection_->prepare(
+                    skip > 0 ? sql_.selectSkippingSql(part.sql, backward) : sql_.selectSql(part.sql, backward));
+                statement.bindAll(binds);
+                statement.bindInt(int(binds.size()) + 1, need);
+                if (skip > 0)
+                    statement.bindInt(int(binds.size()) + 2, skip);
+                while (statement.step())
+                    raw.push_back(readRecord(statement));
+            }
+            if (skip == 0)
+                continue;
+            if (int(raw.size()) > before) {
+                skip = 0;
+                continue;
+            }
+            // This level holds no more rows than are skipped: how many it holds.
+            detail::Statement statement = connection_->prepare(sql_.countUpToSql(part.sql));
+            statement.bindAll(binds);
+            statement.bindInt(int(binds.size()) + 1, skip);
+            if (statement.step())
+                skip -= int(statement.int64(0));
+        }
+    }
+    for (Record& record : raw) {
+        computeDerived(record);
+        out.push_back(std::move(record));
+    }
+    return int(raw.size());
+}
+
 std::optional<Table::Record> Table::readRow(qint64 rowid, bool visibleOnly)
 {
     std::optional<Record> result;
@@ -370,14 +418,11 @@ std::optional<Table::Record> Table::readRow(qint64 rowid, bool visibleOnly)
 
 std::optional<Table::Record> Table::recordAtOffset(int index)
 {
-    if (index < 0 || index >= recordCount())
+    if (index < 0 || (isCountKnown() && index >= count_))
         return std::nullopt;
     // Through the grid's block of that row: a grid that moves to a row it shows reads nothing, and
     // a jump reads the block the grid then shows in the same statement.
-    if (gridVersion_ != version()) {
-        gridBlocks_.clear();
-        gridVersion_ = version();
-    }
+    syncGridCache();
     const int block = index / kGridBlock;
     if (gridBlocks_.find(block) == gridBlocks_.end())
         loadBlock(block);
@@ -683,6 +728,53 @@ int Table::recordCount()
     return count_;
 }
 
+int Table::countUpTo(int limit)
+{
+    checkActive();
+    ensureLinked();
+    if (count_ >= 0 && countVersion_ == version())
+        return std::min(count_, limit);
+    if (limit <= 0)
+        return 0;
+    // Counted on from the farthest row below the limit that a grid block has read (a grid that
+    // grows as it is scrolled counts only its new rows), else from the start.
+    syncGridCache();
+    int count = 0;
+    auto anchor = anchors_.lower_bound(limit);
+    if (anchor != anchors_.begin()) {
+        --anchor;
+        count = anchor->first + 1;
+        detail::Connection::ReadScope scope(*connection_);
+        for (const detail::SqlPart& part : sql_.following(anchor->second.keys, anchor->second.rowid, false, false)) {
+            if (count >= limit)
+                break;
+            detail::Statement statement = connection_->prepare(sql_.countUpToSql(part.sql));
+            statement.bindAll(sql_.base.binds + part.binds);
+            statement.bindInt(int(sql_.base.binds.size() + part.binds.size()) + 1, limit - count);
+            if (statement.step())
+                count += int(statement.int64(0));
+        }
+    } else {
+        detail::Statement statement = connection_->prepare(sql_.countUpToSql(QStringLiteral("1")));
+        statement.bindAll(sql_.base.binds);
+        statement.bindInt(int(sql_.base.binds.size()) + 1, limit);
+        if (statement.step())
+            count = int(statement.int64(0));
+    }
+    if (count < limit) {
+        count_ = count;
+        countVersion_ = version();
+    }
+    return count;
+}
+
+bool Table::isCountKnown()
+{
+    checkActive();
+    ensureLinked();
+    return count_ >= 0 && countVersion_ == version();
+}
+
 int Table::countBefore(const Record& record)
 {
     int count = 0;
@@ -717,17 +809,30 @@ void Table::moveTo(int target)
     checkActive();
     ensureLinked();
     checkBrowseMode();
-    const int total = recordCount();
-    if (total == 0)
+    // The row is read through its grid block; the view is counted only when the target lies
+    // beyond its last row (or the count is kept anyway).
+    if (!current() && recordCount() == 0)
         return;
-    target = std::clamp(target, 1, total);
-    if (current() && recNo_ > 0 && recNoVersion_ == version() && std::abs(target - recNo_) <= 256) {
+    target = std::max(target, 1);
+    if (isCountKnown()) {
+        if (count_ == 0)
+            return;
+        target = std::min(target, count_);
+    }
+    // A near target is reached by steps, forward only when it is known to exist (counted, or
+    // within the rows the cursor has read), so that a move never stops on the end marker.
+    if (current() && recNo_ > 0 && recNoVersion_ == version() && std::abs(target - recNo_) <= 256 &&
+        (isCountKnown() || target <= recNo_ || current_ + (target - recNo_) < int(window_.size()))) {
         moveBy(target - recNo_);
         return;
     }
     if (beforeScroll)
         beforeScroll(*this);
     std::optional<Record> record = recordAtOffset(target - 1);
+    if (!record && !isCountKnown() && recordCount() > 0) {
+        target = count_;
+        record = recordAtOffset(target - 1);
+    }
     if (!record) {
         loadLast();
     } else {
@@ -738,6 +843,28 @@ void Table::moveTo(int target)
         eof_ = false;
     }
     afterScrollEvents();
+}
+
+void Table::syncGridCache()
+{
+    if (gridVersion_ == version())
+        return;
+    gridBlocks_.clear();
+    anchors_.clear();
+    gridVersion_ = version();
+}
+
+void Table::keepAnchor(int index, const Record& record)
+{
+    constexpr std::size_t kMaxAnchors = 4096;
+    anchors_[index] = Anchor{record.keys, record.rowid};
+    while (anchors_.size() > kMaxAnchors) {
+        // The one farthest from this position goes.
+        if (index - anchors_.begin()->first > std::prev(anchors_.end())->first - index)
+            anchors_.erase(anchors_.begin());
+        else
+            anchors_.erase(std::prev(anchors_.end()));
+    }
 }
 
 void Table::loadBlock(int block)
@@ -753,25 +880,58 @@ void Table::loadBlock(int block)
         fetch(anchor.keys, anchor.rowid, true, false, kGridBlock, rows);
         std::reverse(rows.begin(), rows.end());
     } else {
-        // A far block by OFFSET, counted from the nearer end of the view.
-        const int total = recordCount();
+        // A far block: read from the nearest known row (a row a block has read, the start, or the
+        // end when the count is kept), skipping the rows between by OFFSET.
         const int first = block * kGridBlock;
-        const int end = std::min(total, first + kGridBlock);
-        if (first < total) {
-            const bool backward = first > total / 2;
-            {
-                detail::Statement statement = connection_->prepare(sql_.selectPageSql(backward));
-                statement.bindAll(sql_.base.binds);
-                statement.bindInt(int(sql_.base.binds.size()) + 1, end - first);
-                statement.bindInt(int(sql_.base.binds.size()) + 2, backward ? total - end : first);
-                while (statement.step())
-                    rows.push_back(readRecord(statement));
+        int skip = first;  // from the start
+        const Anchor* from = nullptr;
+        bool backward = false;
+        auto after = anchors_.upper_bound(first);
+        if (after != anchors_.begin()) {
+            auto before = std::prev(after);
+            if (first - before->first < skip) {
+                skip = first - before->first;
+                from = &before->second;
             }
+        }
+        for (; after != anchors_.end(); ++after) {
+            // A row after the block: read backward from it, excluding it.
+            if (after->first < first + kGridBlock)
+                continue;
+            if (after->first - (first + kGridBlock) < skip) {
+                skip = after->first - (first + kGridBlock);
+                from = &after->second;
+                backward = true;
+            }
+            break;
+        }
+        int count = kGridBlock;
+        bool fromEnd = false;
+        if (isCountKnown()) {
+            if (first >= count_)
+                count = 0;
+            count = std::min(count, count_ - first);
+            if (count > 0 && count_ - (first + count) < skip) {
+                skip = count_ - (first + count);
+                fromEnd = true;
+                backward = true;
+                from = nullptr;
+            }
+        }
+        if (count > 0) {
+            if (fromEnd)
+                fetchSkipping({}, std::nullopt, true, true, skip, count, rows);
+            else if (from)
+                fetchSkipping(from->keys, from->rowid, backward, !backward, skip, count, rows);
+            else
+                fetchSkipping({}, std::nullopt, false, true, skip, count, rows);
             if (backward)
                 std::reverse(rows.begin(), rows.end());
-            for (Record& record : rows)
-                computeDerived(record);
         }
+    }
+    if (!rows.empty()) {
+        keepAnchor(block * kGridBlock, rows.front());
+        keepAnchor(block * kGridBlock + int(rows.size()) - 1, rows.back());
     }
     while (gridBlocks_.size() >= kMaxGridBlocks) {
         auto farthest = gridBlocks_.begin();
@@ -791,10 +951,7 @@ QVariant Table::valueAt(int target, int fieldIndex)
         return {};
     if (state_ == DataSetState::Edit && target == recNo())
         return edit_.values[std::size_t(fieldIndex)];
-    if (gridVersion_ != version()) {
-        gridBlocks_.clear();
-        gridVersion_ = version();
-    }
+    syncGridCache();
     const int block = (target - 1) / kGridBlock;
     if (gridBlocks_.find(block) == gridBlocks_.end())
         loadBlock(block);

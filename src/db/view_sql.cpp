@@ -89,15 +89,19 @@ QString ViewSql::selectSql(const QString& partSql, bool backward, const QString&
         .arg(columns.isEmpty() ? selectList : columns, from, base.sql, partSql, orderBy(backward));
 }
 
-QString ViewSql::selectPageSql(bool backward) const
+QString ViewSql::selectSkippingSql(const QString& partSql, bool backward) const
 {
-    return QStringLiteral("SELECT %1 FROM %2 WHERE (%3) ORDER BY %4 LIMIT ? OFFSET ?")
-        .arg(selectList, from, base.sql, orderBy(backward));
+    return selectSql(partSql, backward) + QLatin1String(" OFFSET ?");
 }
 
 QString ViewSql::countSql(const QString& partSql) const
 {
     return QStringLiteral("SELECT COUNT(*) FROM %1 WHERE (%2) AND (%3)").arg(from, base.sql, partSql);
+}
+
+QString ViewSql::countUpToSql(const QString& partSql) const
+{
+    return QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 WHERE (%2) AND (%3) LIMIT ?)").arg(from, base.sql, partSql);
 }
 
 } // namespace db::detail

@@ -58,9 +58,12 @@ public:
     // SELECT ... WHERE base AND part ORDER BY ... LIMIT ? (the limit is the last bind); the select
     // list given, or selectList.
     QString selectSql(const QString& partSql, bool backward, const QString& columns = {}) const;
-    // SELECT ... WHERE base ORDER BY ... LIMIT ? OFFSET ? (limit and offset bound last).
-    QString selectPageSql(bool backward) const;
+    // The same with OFFSET ? after the limit (limit and offset bound last): the rows after the
+    // first `offset` of the part.
+    QString selectSkippingSql(const QString& partSql, bool backward) const;
     QString countSql(const QString& partSql) const;
+    // SELECT COUNT(*) of the rows of base AND part, counting no further than the limit bound last.
+    QString countUpToSql(const QString& partSql) const;
 
     // Equality of key i with a value under the key's collation ("k IS NULL" for a null).
     SqlPart keyEquals(std::size_t key, const QVariant& value) const;

@@ -12,7 +12,21 @@
 
 namespace ui {
 
-DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent) {}
+namespace {
+
+// The rows counted before the first paint (a screenful or two), and how many more at a time as the
+// grid is scrolled to its last row before the view is counted.
+constexpr int kFirstRows = 256;
+constexpr int kMoreRows = 1024;
+
+} // namespace
+
+DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent), countTimer_(new QTimer(this))
+{
+    countTimer_->setSingleShot(true);
+    countTimer_->setInterval(0);
+    connect(countTimer_, &QTimer::timeout, this, &DataSetModel::countAll);
+}
 
 DataSetModel::~DataSetModel()
 {
@@ -161,20 +175,46 @@ int DataSetModel::recNoOfRow(int row) const
 
 void DataSetModel::refreshRows()
 {
-    int n = 0;
-    int insertAt = -1;
+    int stored = 0;
+    bool counting = false;
     if (isActive()) {
         try {
-            n = dataSet()->recordCount();
+            db::DataSet* data = dataSet();
+            if (data->isCountKnown()) {
+                stored = data->recordCount();
+            } else {
+                // The first rows (and the cursor's row) now, the count after the first paint. Rows
+                // shown before stay until the count comes, so the grid keeps its place meanwhile.
+                const int wanted = std::max(kFirstRows, currentRow() + 1 + kFirstRows);
+                stored = data->countUpTo(wanted);
+                counting = stored >= wanted;
+                if (counting)
+                    stored = std::max(stored, rows_ - (insertRow_ >= 0 ? 1 : 0));
+            }
         } catch (const std::exception&) {
-            n = 0;
-        }
-        if (inserting()) {
-            insertAt = std::clamp(lastRow_, 0, n);
-            ++n;
+            stored = 0;
+            counting = false;
         }
     }
+    showRows(stored, counting);
+    if (rows_ > 0 && !columns_.empty())
+        emit dataChanged(index(0, 0), index(rows_ - 1, int(columns_.size()) - 1));
+}
+
+void DataSetModel::showRows(int stored, bool counting)
+{
+    int n = stored;
+    int insertAt = -1;
+    if (inserting()) {
+        insertAt = std::clamp(lastRow_, 0, n);
+        ++n;
+    }
     insertRow_ = insertAt;
+    counting_ = counting;
+    if (counting_)
+        countTimer_->start();
+    else
+        countTimer_->stop();
     if (n > rows_) {
         beginInsertRows(QModelIndex(), rows_, n - 1);
         rows_ = n;
@@ -184,8 +224,39 @@ void DataSetModel::refreshRows()
         rows_ = n;
         endRemoveRows();
     }
-    if (rows_ > 0 && !columns_.empty())
-        emit dataChanged(index(0, 0), index(rows_ - 1, int(columns_.size()) - 1));
+}
+
+void DataSetModel::countAll()
+{
+    if (!counting_)
+        return;
+    int stored = 0;
+    try {
+        if (isActive())
+            stored = dataSet()->recordCount();
+    } catch (const std::exception&) {
+        stored = 0;
+    }
+    showRows(stored, false);
+}
+
+bool DataSetModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && counting_;
+}
+
+void DataSetModel::fetchMore(const QModelIndex& parent)
+{
+    if (parent.isValid() || !counting_ || !isActive())
+        return;
+    const int shown = rows_ - (insertRow_ >= 0 ? 1 : 0);
+    const int wanted = shown + kMoreRows;
+    int stored = shown;
+    try {
+        stored = std::max(shown, dataSet()->countUpTo(wanted));
+    } catch (const std::exception&) {
+    }
+    showRows(stored, stored >= wanted);
 }
 
 void DataSetModel::sourceEvent()

@@ -5,10 +5,15 @@
 // rows on screen are read; the current record shows its edit buffer, and a record being inserted
 // shows as an extra row where the cursor stood. Editing a cell moves the cursor to its row, puts
 // the dataset into edit and assigns the field; refusals are reported (ui::reportError).
+// A view whose count is not known yet is not counted before its first rows show: the model takes
+// the first rows (counted no further than a screenful or two), offers more as the grid scrolls to
+// its end (canFetchMore/fetchMore), and counts the whole view once the event loop runs again
+// (after the first paint), or at once through countAll().
 
 #include <QAbstractTableModel>
 #include <QMetaObject>
 #include <QPointer>
+#include <QTimer>
 #include <vector>
 
 #include "db/data_source.h"
@@ -51,7 +56,14 @@ public:
     // Moves to the row and puts the dataset into edit; false when it cannot (reported).
     bool beginEdit(int row, int column);
 
+    // Whether the rows shown may be fewer than the view's (its count is still to come).
+    bool isCounting() const { return counting_; }
+    // Counts the whole view now and shows every row (the grid's way to its last row).
+    void countAll();
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
@@ -72,6 +84,7 @@ private:
     void recordChanged(db::Field* field);
     void scrolled();
     void refreshRows();
+    void showRows(int stored, bool counting);
     void takeDefaultColumns();
     int recNoOfRow(int row) const;
     bool inserting() const;
@@ -84,6 +97,8 @@ private:
     int rows_ = 0;
     int insertRow_ = -1;  // the row shown for a record being inserted
     int lastRow_ = 0;     // the cursor's last row outside insert state
+    bool counting_ = false;  // rows_ holds the rows counted so far; the count is due
+    QTimer* countTimer_ = nullptr;
 };
 
 } // namespace ui

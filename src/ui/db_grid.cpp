@@ -235,6 +235,13 @@ void DbGrid::fitTitles()
     }
 }
 
+QModelIndex DbGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    if (action == MoveEnd || action == MovePageDown)
+        model_->countAll();
+    return QTableView::moveCursor(action, modifiers);
+}
+
 void DbGrid::keyPressEvent(QKeyEvent* event)
 {
     const auto mods = event->modifiers() & ~Qt::KeypadModifier;

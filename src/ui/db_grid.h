@@ -66,6 +66,9 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // The way to the last row (End, Ctrl+End, Page Down) counts the view first when its count is
+    // still due.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 

@@ -560,12 +560,11 @@ bool ReportScreen::filtrele()
             beforeApply_();
         view_.setFilter(builder.filter());
         view_.setFiltered(true);
-        if (afterFilter_) {
-            // The first rows and the count are on screen before the after-filter work (subtotals
-            // over every listed row) runs.
-            showListNow();
+        // The grid's first rows are on screen before the view is counted, and the count before
+        // the after-filter work (subtotals over every listed row) runs.
+        showListNow();
+        if (afterFilter_)
             afterFilter_();
-        }
     } catch (const std::exception& e) {
         reportError(e);
         refreshButtons();
@@ -631,11 +630,11 @@ void ReportScreen::refreshButtons()
 
 void ReportScreen::showListNow()
 {
+    if (isVisible())
+        grid_->repaint();
     writeCount();
-    if (!isVisible())
-        return;
-    grid_->repaint();
-    status_[0]->repaint();
+    if (isVisible())
+        status_[0]->repaint();
 }
 
 void ReportScreen::writeCount()

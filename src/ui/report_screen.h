@@ -177,7 +177,7 @@ private:
     void build();
     void clearCriteria();
     void writeCount();
-    void showListNow();  // paints the grid's rows and the count at once
+    void showListNow();  // paints the grid's first rows, then counts and paints the count
     void runGuarded(const std::function<void()>& work);
 
     QString title_;

@@ -227,6 +227,82 @@ TEST_F(KeysetNavigation, CountsUnderARecordCheckAreRightWhateverFieldsItDeclares
     }
 }
 
+// A grid that reads a record-checked view before it is counted: far blocks are read from the
+// nearest row read before (forward or backward), from the start, or from the end once counted;
+// counts stop at their limit; a move beyond the last row lands on it. All agree with plain SQL in
+// every order, blank and repeated keys included, also after a write.
+TEST_F(KeysetNavigation, JumpsAndCountsUpToALimitUnderARecordCheckAgreeWithPlainSql)
+{
+    const std::vector<OrderCase> cases = {
+        {"", "AUTO_NO", "", "1"},
+        {"i_grup_adi", "GRUP, ADI COLLATE TR_NOCASE, AUTO_NO", "", "1"},
+        {"i_grup_desc", "GRUP DESC, ADI COLLATE TR DESC, AUTO_NO", "", "1"},
+        {"i_trh", "TRH, AUTO_NO", "", "1"},
+    };
+    const QString where = QStringLiteral("AUTO_NO % 3 <> 0");
+    auto openView = [&](db::Table& view, const char* index) {
+        view.setIndexName(index);
+        view.setOnFilterRecord([](db::Table& t) { return t.fieldByName("AUTO_NO").asInteger() % 3 != 0; },
+                               {"AUTO_NO"});
+        view.setFiltered(true);
+        view.open();
+    };
+    // Blocks of 64 rows: each jump lands on a block that is not read yet, some beside a row read
+    // before (forward and backward), some far from any.
+    const std::vector<int> jumps = {300, 40, 410, 170, 1, 333, 299, 65, 64, 128, 129, 455, 200};
+    for (const OrderCase& c : cases) {
+        SCOPED_TRACE(c.index);
+        QList<qint64> ids = expected(c.orderBy, where);
+        const int n = int(ids.size());
+        ASSERT_GT(n, 450);
+
+        db::Table lazy(temp.database(), "keys.db", "lazy");
+        openView(lazy, c.index);
+        EXPECT_FALSE(lazy.isCountKnown());
+        EXPECT_EQ(lazy.countUpTo(100), 100);
+        EXPECT_FALSE(lazy.isCountKnown()) << "a count that reaches its limit is not kept";
+        for (int recNo : jumps)
+            EXPECT_EQ(lazy.valueAt(recNo, 0).toLongLong(), ids.at(std::min(recNo, n) - 1)) << recNo;
+        EXPECT_FALSE(lazy.isCountKnown()) << "grid reads do not count the view";
+        EXPECT_EQ(lazy.countUpTo(350), 350) << "counted on from a row read before";
+        EXPECT_FALSE(lazy.valueAt(n + 1, 0).isValid());
+        lazy.moveTo(n - 100);
+        EXPECT_EQ(lazy.fieldByName("AUTO_NO").asInteger(), ids.at(n - 101));
+        lazy.moveTo(n + 50);
+        EXPECT_EQ(lazy.fieldByName("AUTO_NO").asInteger(), ids.last()) << "beyond the last row: the last";
+        EXPECT_EQ(lazy.recNo(), n);
+        EXPECT_FALSE(lazy.eof());
+        EXPECT_EQ(lazy.countUpTo(n + 10), n);
+        EXPECT_TRUE(lazy.isCountKnown()) << "a count below its limit is the view's count";
+        EXPECT_EQ(lazy.recordCount(), n);
+
+        db::Table counted(temp.database(), "keys.db", "counted");
+        openView(counted, c.index);
+        EXPECT_EQ(counted.recordCount(), n);
+        for (auto it = jumps.rbegin(); it != jumps.rend(); ++it)
+            EXPECT_EQ(counted.valueAt(*it, 0).toLongLong(), ids.at(*it - 1)) << *it;
+        counted.moveTo(n - 70);
+        EXPECT_EQ(counted.fieldByName("AUTO_NO").asInteger(), ids.at(n - 71));
+
+        // A write drops what was read: new rows are met where they belong.
+        {
+            db::Table writer(temp.database(), "keys.db", "writer");
+            writer.open();
+            for (int i = 0; i < 5; ++i) {
+                writer.append();
+                writer.fieldByName("GRUP").setAsInteger(i);
+                writer.fieldByName("ADI").setAsString(QStringLiteral("ç"));
+                writer.post();
+            }
+        }
+        ids = expected(c.orderBy, where);
+        EXPECT_FALSE(counted.isCountKnown());
+        for (int recNo : jumps)
+            EXPECT_EQ(counted.valueAt(recNo, 0).toLongLong(), ids.at(recNo - 1)) << recNo;
+        EXPECT_EQ(counted.recordCount(), int(ids.size()));
+    }
+}
+
 // A view with a calculated field counts under a check that names data fields only without
 // computing the field for every counted row; a check that reads the calculated field still sees it.
 TEST_F(KeysetNavigation, CountingUnderADeclaredCheckLeavesCalculatedFieldsAlone)

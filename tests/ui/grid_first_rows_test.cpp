@@ -1,0 +1,146 @@
+// A grid over a record-checked view that is not counted yet: its first rows show at once, the
+// count follows when the event loop runs (or at once on the way to the last row, or as the grid is
+// scrolled to its end), and the rows, their order and the count are those of a full read, also
+// after a filter change and after a post.
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include "../support/scripted_messages_scope.h"
+#include "db/query.h"
+#include "sample_data.h"
+#include "ui/db_grid.h"
+#include "ui/screen.h"
+
+namespace {
+
+constexpr int kRows = 1500;
+
+class GridFirstRows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        database = db::Database::create(dir.path());
+        db::TableDef def;
+        def.fileName = QStringLiteral("hareket.DB");
+        def.columns = {{QStringLiteral("AUTO_HAREKETNO"), db::FieldType::AutoInc, 0},
+                       {QStringLiteral("GRUP"), db::FieldType::Long, 0},
+                       {QStringLiteral("ACIKLAMA"), db::FieldType::Alpha, 20}};
+        def.primaryKey = {QStringLiteral("AUTO_HAREKETNO")};
+        db::IndexDef byGroup;
+        byGroup.name = QStringLiteral("i_grup");
+        byGroup.fields = {QStringLiteral("GRUP"), QStringLiteral("ACIKLAMA")};
+        def.indexes = {byGroup};
+        database.createTable(def);
+        database.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                        "INSERT INTO hareket (GRUP, ACIKLAMA) SELECT i % 5, 'satır ' || (i % 37) FROM n")
+                             .arg(kRows));
+        view = std::make_unique<db::Table>(database, QStringLiteral("hareket.DB"), QStringLiteral("hareket"));
+        view->setIndexName(QStringLiteral("i_grup"));
+        view->setOnFilterRecord([](db::Table& t) { return t.fieldByName("AUTO_HAREKETNO").asInteger() % 4 != 0; },
+                                {QStringLiteral("AUTO_HAREKETNO")});
+        view->setFiltered(true);
+        view->open();
+        source = std::make_unique<db::DataSource>(view.get());
+        layout->addWidget(grid);
+        grid->setColumns({{.field = "AUTO_HAREKETNO", .title = "No"}, {.field = "ACIKLAMA", .title = "Açıklama"}});
+        screen.resize(500, 400);
+        uitest::showActive(screen);
+    }
+
+    // The view's rows in order, read by plain SQL.
+    QStringList expected(const QString& where = QStringLiteral("1")) const
+    {
+        db::Query query(database, QStringLiteral("SELECT AUTO_HAREKETNO FROM hareket WHERE AUTO_HAREKETNO % 4 <> 0 "
+                                                 "AND %1 ORDER BY GRUP, ACIKLAMA COLLATE TR, AUTO_HAREKETNO")
+                                      .arg(where));
+        query.open();
+        QStringList ids;
+        for (; !query.eof(); query.next())
+            ids << query.field(0).asString();
+        return ids;
+    }
+    QStringList shown(int rows) const
+    {
+        QStringList ids;
+        for (int row = 0; row < rows; ++row)
+            ids << grid->model()->index(row, 0).data().toString();
+        return ids;
+    }
+    ui::DataSetModel& model() const { return *grid->dataModel(); }
+
+    kvtest::ScriptedMessagesScope boxes;
+    QTemporaryDir dir;
+    db::Database database;
+    std::unique_ptr<db::Table> view;
+    std::unique_ptr<db::DataSource> source;
+    ui::Screen screen;
+    QVBoxLayout* layout = new QVBoxLayout(&screen);
+    ui::DbGrid* grid = new ui::DbGrid;
+};
+
+TEST_F(GridFirstRows, ShowsTheFirstRowsThenTheSameRowsOrderAndCountAsAFullRead)
+{
+    QStringList ids = expected();
+    grid->setDataSource(source.get());
+    EXPECT_TRUE(model().isCounting());
+    EXPECT_FALSE(view->isCountKnown()) << "the view is not counted before its first rows show";
+    const int first = grid->model()->rowCount();
+    EXPECT_GE(first, 40);
+    EXPECT_LT(first, int(ids.size()));
+    EXPECT_EQ(shown(40), ids.mid(0, 40));
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(model().isCounting()) << "counted once the event loop runs";
+    ASSERT_EQ(grid->model()->rowCount(), int(ids.size()));
+    EXPECT_EQ(shown(int(ids.size())), ids);
+
+    // A filter change: the first rows at once, the count after.
+    view->setFilter(QStringLiteral("GRUP>=2"));
+    const QStringList filtered = expected(QStringLiteral("GRUP >= 2"));
+    EXPECT_EQ(shown(40), filtered.mid(0, 40));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(grid->model()->rowCount(), int(filtered.size()));
+    EXPECT_EQ(shown(int(filtered.size())), filtered);
+
+    // A post: the new row where the order puts it, counted.
+    view->append();
+    view->fieldByName("GRUP").setAsInteger(3);
+    view->fieldByName("ACIKLAMA").setAsString(QStringLiteral("satır 1"));
+    view->post();
+    QCoreApplication::processEvents();
+    const QStringList posted = expected(QStringLiteral("GRUP >= 2"));
+    ASSERT_EQ(posted.size(), filtered.size() + 1);
+    ASSERT_EQ(grid->model()->rowCount(), int(posted.size()));
+    EXPECT_EQ(shown(int(posted.size())), posted);
+    EXPECT_EQ(grid->currentIndex().row(), int(posted.indexOf(view->fieldByName("AUTO_HAREKETNO").asString())));
+
+    // A filter that lists fewer rows than the first screenfuls: exact at once.
+    view->setFilter(QStringLiteral("GRUP=4 AND ACIKLAMA='satır 3'"));
+    EXPECT_FALSE(model().isCounting());
+    EXPECT_EQ(shown(grid->model()->rowCount()), expected(QStringLiteral("GRUP = 4 AND ACIKLAMA = 'satır 3'")));
+}
+
+TEST_F(GridFirstRows, ScrollingToTheEndOrGoingToTheLastRowCountsTheRestFirst)
+{
+    const QStringList ids = expected();
+    grid->setDataSource(source.get());
+    ASSERT_TRUE(grid->model()->canFetchMore({}));
+    grid->model()->fetchMore({});
+    EXPECT_FALSE(grid->model()->canFetchMore({})) << "the rest fitted in one more step";
+    EXPECT_EQ(grid->model()->rowCount(), int(ids.size()));
+
+    view->setFilter(QStringLiteral("GRUP>=0"));
+    ASSERT_TRUE(model().isCounting());
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_FALSE(model().isCounting());
+    EXPECT_EQ(grid->model()->rowCount(), int(ids.size()));
+    EXPECT_EQ(grid->currentIndex().row(), int(ids.size()) - 1);
+    EXPECT_EQ(view->fieldByName("AUTO_HAREKETNO").asString(), ids.last());
+    EXPECT_EQ(view->recNo(), int(ids.size()));
+}
+
+} // namespace
