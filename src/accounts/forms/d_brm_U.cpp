@@ -5,27 +5,21 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "accounts/account_flags.h"
-#include "accounts/card_form_rules.h"
 #include "accounts/currency_display.h"
-#include "accounts/forms/d_bul_U.h"
 #include "accounts/forms/form_parts.h"
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
 #include "db/data_source.h"
 #include "db/table.h"
-#include "stock/card_form_rules.h"
 #include "ui/db_check_box.h"
 #include "ui/db_image.h"
 #include "ui/db_line_edit.h"
-#include "ui/db_screen.h"
 #include "ui/errors.h"
 #include "ui/messages.h"
-#include "ui/navigator.h"
 
 namespace {
 
@@ -34,27 +28,22 @@ using platform::appState;
 } // namespace
 
 Td_brm_F::Td_brm_F(core::TData& data, Hooks hooks, QWidget* parent)
-    : ui::Screen(parent), data_(data), hooks_(std::move(hooks))
+    : accounts::CurrencyScreen(data,
+                               {.formName = QStringLiteral("d_brm_F"),
+                                .shownFlag = accounts::d_brm_F_acik,
+                                .sourceName = QStringLiteral("dvz_brm_S"),
+                                .unsavedText = QStringLiteral("Döviz Kartındaki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."),
+                                .rateReport = std::move(hooks.rateReport),
+                                .finder = std::move(hooks.finder)},
+                               parent),
+      rateForm_(std::move(hooks.rateForm))
 {
-    setObjectName(QStringLiteral("d_brm_F"));
-    setShownFlag(accounts::d_brm_F_acik);
-    addEditedSource(ui::editedSource(data_.source(QStringLiteral("dvz_brm_S"))));
     build();
 }
 
 Td_brm_F::~Td_brm_F() = default;
 
-QWidget* Td_brm_F::control(const QString& field) const
-{
-    return findChild<QWidget*>(field);
-}
-
-QPushButton* Td_brm_F::button(const QString& objectName) const
-{
-    return findChild<QPushButton*>(objectName);
-}
-
-void Td_brm_F::runGuarded(const std::function<void()>& command)
+void Td_brm_F::runCommand(const std::function<void()>& command)
 {
     ui::runReported(command);
     showRatesNow();
@@ -62,7 +51,7 @@ void Td_brm_F::runGuarded(const std::function<void()>& command)
 
 void Td_brm_F::build()
 {
-    db::DataSource* source = &data_.source(QStringLiteral("dvz_brm_S"));
+    db::DataSource* source = this->source();
     auto* main = new QVBoxLayout(this);
     auto* heading = new QHBoxLayout;
     QLabel* title = accounts::newHeading(QStringLiteral("DÖVİZ KART KAYDI"));
@@ -117,23 +106,12 @@ void Td_brm_F::build()
     middle->addLayout(left, 1);
 
     auto* buttons = new QVBoxLayout;
-    auto add = [&](const char* name, const QString& text, std::function<void()> command, bool enabled) {
-        accounts::addCommandButton(buttons, name, text, [this, command = std::move(command)] { runGuarded(command); })
-            ->setEnabled(enabled);
-    };
-    add("ToolButtonYENIHAREKET", QStringLiteral("&Yeni Kur Girişi"), [this] { ToolButtonYENIHAREKETClick(); },
-        hooks_.rateForm || appState().flag(accounts::d_kur_F_acik));
-    add("ToolButtonKURRAPORU", QStringLiteral("Kur &Raporu"), [this] { openRateReport(); },
-        hooks_.rateReport || appState().flag(accounts::rd_kur_F_acik));
-    add("ToolButtonDOVIZBUL", QStringLiteral("Döviz B&ul"), [this] { findCurrency(); }, bool(hooks_.finder));
-    buttons->addStretch();
-    add("ToolButtonCIKIS", QStringLiteral("Çıkış"), [this] { reject(); }, true);
+    addCommand(buttons, "ToolButtonYENIHAREKET", QStringLiteral("&Yeni Kur Girişi"), [this] { ToolButtonYENIHAREKETClick(); },
+               rateForm_ || appState().flag(accounts::d_kur_F_acik));
+    addClosingCommands(buttons);
     middle->addLayout(buttons);
     main->addLayout(middle, 1);
-
-    const auto footer = accounts::addRecordFooter(main, source, this);
-    stampPanel_ = footer.stamps;
-    navigator_ = footer.navigator;
+    addFooter(main);
 
     connect(source, &db::DataSource::scrolled, this, [this] { showRatesNow(); });
     connect(source, &db::DataSource::stateChanged, this, [this] {
@@ -162,29 +140,23 @@ void Td_brm_F::showRatesNow()
 
 void Td_brm_F::showEvent(QShowEvent* event)
 {
-    ui::Screen::showEvent(event);
+    accounts::CurrencyScreen::showEvent(event);
     if (prepared_)
         return;
     prepared_ = true;
     showRatesNow();
-    stampPanel_->setVisible(stock::userStampsShown(data_));
+    showStampsAsSet();
     control(QStringLiteral("GUNLUKKURGIRISUYARISI"))->setFocus();
     timer_->start();
 }
 
 void Td_brm_F::changeEvent(QEvent* event)
 {
-    ui::Screen::changeEvent(event);
+    accounts::CurrencyScreen::changeEvent(event);
     // Opened by the daily-rate prompt: the new rate is entered at once.
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && appState().flag(accounts::gunluk_kur_istemi)
         && !appState().flag(accounts::d_kur_F_acik))
-        QTimer::singleShot(0, this, [this] { runGuarded([this] { ToolButtonYENIHAREKETClick(); }); });
-}
-
-bool Td_brm_F::refusedWhileEditing()
-{
-    return accounts::refusedWhileEditing(data_.dvz_brm(),
-                                         QStringLiteral("Döviz Kartındaki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."));
+        QTimer::singleShot(0, this, [this] { runCommand([this] { ToolButtonYENIHAREKETClick(); }); });
 }
 
 void Td_brm_F::ToolButtonYENIHAREKETClick()
@@ -198,18 +170,6 @@ void Td_brm_F::ToolButtonYENIHAREKETClick()
     }
     appState().setFlag(accounts::yeni_kur_girisi_istegi, true);
     // When the rate form opened this card, the way back to it starts the new rate.
-    if (accounts::openOrGoBack(*this, accounts::d_kur_F_acik, hooks_.rateForm))
+    if (accounts::openOrGoBack(*this, accounts::d_kur_F_acik, rateForm_))
         appState().setFlag(accounts::yeni_kur_girisi_istegi, false);
-}
-
-void Td_brm_F::openRateReport()
-{
-    if (!refusedWhileEditing())
-        accounts::openOrGoBack(*this, accounts::rd_kur_F_acik, hooks_.rateReport);
-}
-
-void Td_brm_F::findCurrency()
-{
-    if (!refusedWhileEditing())
-        accounts::findCurrency(data_, hooks_.finder);
 }

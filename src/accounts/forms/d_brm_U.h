@@ -5,22 +5,12 @@
 // every command); "&Yeni Kur Girişi" opens the rate form on a new rate, "Kur &Raporu" the rate
 // report, "Döviz B&ul" the currency finder. F4 new, F2 save, F3 cancel, Ctrl+F3 delete, Esc close.
 
-#include <functional>
-
-#include "ui/screen.h"
+#include "accounts/forms/currency_screen.h"
 
 class QLabel;
-class QPushButton;
 class QTimer;
 
-namespace core {
-class TData;
-}
-namespace ui {
-class Navigator;
-}
-
-class Td_brm_F : public ui::Screen {
+class Td_brm_F : public accounts::CurrencyScreen {
     Q_OBJECT
 
 public:
@@ -33,34 +23,26 @@ public:
     explicit Td_brm_F(core::TData& data, Hooks hooks = {}, QWidget* parent = nullptr);
     ~Td_brm_F() override;
 
-    QWidget* control(const QString& field) const;
-    QPushButton* button(const QString& objectName) const;
     QLabel* buyingLabel() const { return buying_; }
     QLabel* sellingLabel() const { return selling_; }
-    ui::Navigator* navigator() const { return navigator_; }
 
     // The rates valid now of the current currency on the card.
     void showRatesNow();
-    // "&Yeni Kur Girişi" (ToolButtonYENIHAREKETClick), "Kur &Raporu", "Döviz B&ul".
+    // "&Yeni Kur Girişi".
     void ToolButtonYENIHAREKETClick();
-    void openRateReport();
-    void findCurrency();
 
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Every command is followed by the rates valid now.
+    void runCommand(const std::function<void()>& command) override;
 
 private:
     void build();
-    bool refusedWhileEditing();
-    void runGuarded(const std::function<void()>& command);
 
-    core::TData& data_;
-    Hooks hooks_;
+    std::function<void()> rateForm_;
     QLabel* buying_ = nullptr;
     QLabel* selling_ = nullptr;
-    QWidget* stampPanel_ = nullptr;
-    ui::Navigator* navigator_ = nullptr;
     QTimer* timer_ = nullptr;
     bool prepared_ = false;
 };

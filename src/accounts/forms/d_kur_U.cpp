@@ -4,29 +4,23 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "accounts/account_flags.h"
-#include "accounts/card_form_rules.h"
 #include "accounts/currency_display.h"
-#include "accounts/forms/d_bul_U.h"
 #include "accounts/forms/form_parts.h"
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
 #include "core/rights/rights.h"
 #include "db/data_source.h"
 #include "db/table.h"
-#include "stock/card_form_rules.h"
 #include "ui/db_grid.h"
 #include "ui/db_image.h"
 #include "ui/db_line_edit.h"
-#include "ui/db_screen.h"
 #include "ui/errors.h"
 #include "ui/messages.h"
-#include "ui/navigator.h"
 
 namespace {
 
@@ -35,29 +29,24 @@ using platform::appState;
 } // namespace
 
 Td_kur_F::Td_kur_F(core::TData& data, Hooks hooks, QWidget* parent)
-    : ui::Screen(parent), data_(data), hooks_(std::move(hooks))
+    : accounts::CurrencyScreen(data,
+                               {.formName = QStringLiteral("d_kur_F"),
+                                .shownFlag = accounts::d_kur_F_acik,
+                                .sourceName = QStringLiteral("dvz_dty_S"),
+                                .unsavedText = QStringLiteral("Döviz Kurundaki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."),
+                                .rateReport = std::move(hooks.rateReport),
+                                .finder = std::move(hooks.finder)},
+                               parent),
+      currencyCard_(std::move(hooks.currencyCard))
 {
-    setObjectName(QStringLiteral("d_kur_F"));
-    setShownFlag(accounts::d_kur_F_acik);
-    addEditedSource(ui::editedSource(data_.source(QStringLiteral("dvz_dty_S"))));
     build();
 }
 
 Td_kur_F::~Td_kur_F() = default;
 
-QWidget* Td_kur_F::control(const QString& field) const
-{
-    return findChild<QWidget*>(field);
-}
-
-QPushButton* Td_kur_F::button(const QString& objectName) const
-{
-    return findChild<QPushButton*>(objectName);
-}
-
 void Td_kur_F::build()
 {
-    db::DataSource* source = &data_.source(QStringLiteral("dvz_dty_S"));
+    db::DataSource* source = this->source();
     db::DataSource* currencies = &data_.source(QStringLiteral("dvz_brm_S"));
     auto* main = new QVBoxLayout(this);
     QLabel* title = accounts::newHeading(QStringLiteral("DÖVİZ KURU KAYDI"));
@@ -116,27 +105,17 @@ void Td_kur_F::build()
     middle->addWidget(pages_, 1);
 
     auto* buttons = new QVBoxLayout;
-    auto add = [&](const char* name, const QString& text, std::function<void()> command, bool enabled) {
-        accounts::addCommandButton(buttons, name, text, std::move(command))->setEnabled(enabled);
-    };
-    add("Button_bilgi", QStringLiteral("Bilgi.."), [] {
+    addCommand(buttons, "Button_bilgi", QStringLiteral("Bilgi.."), [] {
         ui::messages().information(QStringLiteral("Bilgi"),
                                    QStringLiteral("Bir Döviz Kur Kaydının Silinmesi veya Sonradan Düzenlenmesi,\rO Kur "
                                                   "Kaydı Referans Alınarak İşlem Görmüş Hareketleri Etkilemez!"));
     }, true);
-    add("ToolButtonDOVIZKARTI", QStringLiteral("&Döviz Kartı"), [this] { openCurrencyCard(); },
-        hooks_.currencyCard || appState().flag(accounts::d_brm_F_acik));
-    add("ToolButtonKURRAPORU", QStringLiteral("Kur &Raporu"), [this] { openRateReport(); },
-        hooks_.rateReport || appState().flag(accounts::rd_kur_F_acik));
-    add("ToolButtonDOVIZBUL", QStringLiteral("Döviz B&ul"), [this] { findCurrency(); }, bool(hooks_.finder));
-    buttons->addStretch();
-    add("ToolButtonCIKIS", QStringLiteral("Çıkış"), [this] { reject(); }, true);
+    addCommand(buttons, "ToolButtonDOVIZKARTI", QStringLiteral("&Döviz Kartı"), [this] { openCurrencyCard(); },
+               currencyCard_ || appState().flag(accounts::d_brm_F_acik));
+    addClosingCommands(buttons);
     middle->addLayout(buttons);
     main->addLayout(middle, 1);
-
-    const auto footer = accounts::addRecordFooter(main, source, this);
-    stampPanel_ = footer.stamps;
-    navigator_ = footer.navigator;
+    addFooter(main);
 
     connect(source, &db::DataSource::stateChanged, this, [this] {
         if (isVisible() && data_.dvz_dty().state() == db::DataSetState::Insert) {
@@ -149,11 +128,11 @@ void Td_kur_F::build()
 
 void Td_kur_F::showEvent(QShowEvent* event)
 {
-    ui::Screen::showEvent(event);
+    accounts::CurrencyScreen::showEvent(event);
     if (prepared_)
         return;
     prepared_ = true;
-    stampPanel_->setVisible(stock::userStampsShown(data_));
+    showStampsAsSet();
     pages_->setCurrentIndex(RecordPage);
     ui::runReported([this] { startNewRateIfAsked(); });
 }
@@ -176,7 +155,7 @@ void Td_kur_F::startNewRateIfAsked()
 
 void Td_kur_F::changeEvent(QEvent* event)
 {
-    ui::Screen::changeEvent(event);
+    accounts::CurrencyScreen::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || !isActiveWindow())
         return;
     auto& state = appState();
@@ -195,26 +174,8 @@ void Td_kur_F::changeEvent(QEvent* event)
     });
 }
 
-bool Td_kur_F::refusedWhileEditing()
-{
-    return accounts::refusedWhileEditing(data_.dvz_dty(),
-                                         QStringLiteral("Döviz Kurundaki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."));
-}
-
 void Td_kur_F::openCurrencyCard()
 {
     if (!refusedWhileEditing())
-        accounts::openOrGoBack(*this, accounts::d_brm_F_acik, hooks_.currencyCard);
-}
-
-void Td_kur_F::openRateReport()
-{
-    if (!refusedWhileEditing())
-        accounts::openOrGoBack(*this, accounts::rd_kur_F_acik, hooks_.rateReport);
-}
-
-void Td_kur_F::findCurrency()
-{
-    if (!refusedWhileEditing())
-        accounts::findCurrency(data_, hooks_.finder);
+        accounts::openOrGoBack(*this, accounts::d_brm_F_acik, currencyCard_);
 }

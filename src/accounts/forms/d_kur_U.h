@@ -6,22 +6,15 @@
 // has none or when asked (yeni_kur_girisi_istegi). "Bilgi..", "&Döviz Kartı", "Kur &Raporu",
 // "Döviz B&ul"; F4 new, F2 save, F3 cancel, Ctrl+F3 delete, Esc close.
 
-#include <functional>
+#include "accounts/forms/currency_screen.h"
 
-#include "ui/screen.h"
-
-class QPushButton;
 class QTabWidget;
 
-namespace core {
-class TData;
-}
 namespace ui {
 class DbGrid;
-class Navigator;
 }
 
-class Td_kur_F : public ui::Screen {
+class Td_kur_F : public accounts::CurrencyScreen {
     Q_OBJECT
 
 public:
@@ -37,14 +30,10 @@ public:
     ~Td_kur_F() override;
 
     QTabWidget* pages() const { return pages_; }
-    QWidget* control(const QString& field) const;
-    QPushButton* button(const QString& objectName) const;
     ui::DbGrid* grid() const { return grid_; }
-    ui::Navigator* navigator() const { return navigator_; }
 
+    // "&Döviz Kartı".
     void openCurrencyCard();
-    void openRateReport();
-    void findCurrency();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -53,13 +42,9 @@ protected:
 private:
     void build();
     void startNewRateIfAsked();
-    bool refusedWhileEditing();
 
-    core::TData& data_;
-    Hooks hooks_;
+    std::function<void()> currencyCard_;
     QTabWidget* pages_ = nullptr;
     ui::DbGrid* grid_ = nullptr;
-    ui::Navigator* navigator_ = nullptr;
-    QWidget* stampPanel_ = nullptr;
     bool prepared_ = false;
 };
