@@ -64,15 +64,7 @@ std::string utf8(const QString& text)
 
 QByteArray toBytes(const pugi::xml_document& document)
 {
-    struct Writer : pugi::xml_writer {
-        QByteArray bytes;
-        void write(const void* data, size_t size) override
-        {
-            bytes.append(static_cast<const char*>(data), qsizetype(size));
-        }
-    } writer;
-    document.save(writer, "  ", pugi::format_default | pugi::format_no_declaration, pugi::encoding_utf8);
-    return writer.bytes;
+    return core::clipboardBytes(document, "  ", pugi::format_default | pugi::format_no_declaration);
 }
 
 bool nothingToCopy(db::Table& rows)

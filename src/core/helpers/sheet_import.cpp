@@ -41,17 +41,6 @@ ImportCellError::ImportCellError(int row, int column, const QString& message)
 {
 }
 
-QString columnLetters(int column)
-{
-    QString letters;
-    while (column > 0) {
-        const int rest = (column - 1) % 26;
-        letters.prepend(QChar(u'A' + rest));
-        column = (column - 1) / 26;
-    }
-    return letters;
-}
-
 std::optional<double> importNumberText(const QString& text)
 {
     QString s = text;

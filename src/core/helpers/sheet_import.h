@@ -18,6 +18,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/sheet_address.h"
 #include "platform/spreadsheet_table.h"
 
 namespace db {
@@ -45,7 +46,7 @@ private:
 };
 
 // The column letters of a column number ("A" for 1, "CG" for 85).
-QString columnLetters(int column);
+using platform::columnLetters;
 
 // A number typed as text with the program's decimal comma: "12,5", "-3", "1250,50", and with dots
 // grouping thousands "1.250,50" (blanks anywhere are dropped). A dot that groups no thousands, as

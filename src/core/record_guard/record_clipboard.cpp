@@ -61,16 +61,8 @@ bool isFloat(db::FieldType type)
 
 QByteArray toBytes(const pugi::xml_document& document)
 {
-    struct Writer : pugi::xml_writer {
-        QByteArray bytes;
-        void write(const void* data, size_t size) override
-        {
-            bytes.append(static_cast<const char*>(data), qsizetype(size));
-        }
-    } writer;
     // Raw: no indentation that a reader could take for part of a value.
-    document.save(writer, "", pugi::format_raw, pugi::encoding_utf8);
-    return writer.bytes;
+    return clipboardBytes(document, "", pugi::format_raw);
 }
 
 // Values keep every character: blanks-only texts and carriage returns are not normalised away.
@@ -162,6 +154,19 @@ QHash<QString, QByteArray>& documents()
 }
 
 } // namespace
+
+QByteArray clipboardBytes(const pugi::xml_document& document, const char* indent, unsigned format)
+{
+    struct Writer : pugi::xml_writer {
+        QByteArray bytes;
+        void write(const void* data, size_t size) override
+        {
+            bytes.append(static_cast<const char*>(data), qsizetype(size));
+        }
+    } writer;
+    document.save(writer, indent, format, pugi::encoding_utf8);
+    return writer.bytes;
+}
 
 void appendClipboardRow(pugi::xml_node root, const char* element, const db::Table& rows)
 {
