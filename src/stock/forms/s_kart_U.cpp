@@ -38,6 +38,7 @@
 #include "ui/db_navigation.h"
 #include "ui/db_radio_group.h"
 #include "ui/errors.h"
+#include "ui/field_binder.h"
 #include "ui/layout_store.h"
 #include "ui/navigator.h"
 
@@ -50,6 +51,14 @@ constexpr core::PictureFields kPhoto{"FOTO_YOLU", "FOTO_TRANSPARENT", "FOTO_ORTA
 db::Field& field(const db::Table& t, const char* name)
 {
     return t.fieldByName(QLatin1String(name));
+}
+
+// A combo box of the card on `name`, with its own object name (the combo boxes are editable).
+ui::DbComboBox* namedCombo(ui::FieldBinder& fields, const char* name, const char* objectName)
+{
+    auto* c = fields.make<ui::DbComboBox>(name);
+    c->setObjectName(QLatin1String(objectName));
+    return c;
 }
 
 QStringList warningDays()
@@ -211,21 +220,14 @@ QWidget* Ts_kart_F::buildGeneralPage()
     page->setObjectName(QStringLiteral("TabSheet1"));
     auto* row = new QHBoxLayout(page);
     auto* form = new QFormLayout;
+    ui::FieldBinder fields(source, controls_);
     auto edit = [&](const char* name, const char* objectName = nullptr) {
-        auto* e = new ui::DbLineEdit;
-        e->bind(source, QLatin1String(name));
-        e->setObjectName(QLatin1String(objectName ? objectName : name));
-        controls_.insert(QLatin1String(name), e);
+        auto* e = fields.make<ui::DbLineEdit>(name);
+        if (objectName)
+            e->setObjectName(QLatin1String(objectName));
         return e;
     };
-    auto combo = [&](const char* name, const char* objectName) {
-        auto* c = new ui::DbComboBox;
-        c->setEditable(true);
-        c->bind(source, QLatin1String(name));
-        c->setObjectName(QLatin1String(objectName));
-        controls_.insert(QLatin1String(name), c);
-        return c;
-    };
+    auto combo = [&](const char* name, const char* objectName) { return namedCombo(fields, name, objectName); };
     auto* number = edit("AUTO_STOKNO");
     number->setReadOnlyControl(true);
     number->setFocusPolicy(Qt::NoFocus);
@@ -250,14 +252,13 @@ QWidget* Ts_kart_F::buildGeneralPage()
     form->addRow(QStringLiteral("Özel Kod1"), edit("OZKOD1"));
     form->addRow(QStringLiteral("Özel Kod2"), edit("OZKOD2"));
     auto* kind = new ui::DbRadioGroup;
-    kind->setObjectName(QStringLiteral("DBRadioGroup_uretim"));
     kind->setItems({QStringLiteral("Hammadde"), QStringLiteral("Üretim")});
     kind->setValues({false, true});
-    kind->bind(source, QStringLiteral("LOGICAL3"));
+    fields.bind(kind, *kind, QStringLiteral("LOGICAL3"));
+    kind->setObjectName(QStringLiteral("DBRadioGroup_uretim"));
     auto* kindLayout = static_cast<QBoxLayout*>(kind->layout());
     if (kindLayout)
         kindLayout->setDirection(QBoxLayout::LeftToRight);
-    controls_.insert(QStringLiteral("LOGICAL3"), kind);
     // The production button follows the choice at once, before the value reaches the card.
     connect(kind->item(1), &QRadioButton::toggled, this,
             [this](bool production) { button(QStringLiteral("oxButton_uretim"))->setVisible(production); });
@@ -300,36 +301,11 @@ QWidget* Ts_kart_F::buildPrivatePage()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheet2"));
     auto* row = new QHBoxLayout(page);
-    auto remember = [&](const char* name, QWidget* w) {
-        w->setObjectName(QLatin1String(name));
-        controls_.insert(QLatin1String(name), w);
-    };
-    auto edit = [&](const char* name) {
-        auto* e = new ui::DbLineEdit;
-        e->bind(source, QLatin1String(name));
-        remember(name, e);
-        return e;
-    };
-    auto date = [&](const char* name) {
-        auto* e = new ui::DbDateEdit;
-        e->bind(source, QLatin1String(name));
-        remember(name, e);
-        return e;
-    };
-    auto check = [&](const char* name, const QString& caption) {
-        auto* c = new ui::DbCheckBox(caption);
-        c->bind(source, QLatin1String(name));
-        remember(name, c);
-        return c;
-    };
-    auto combo = [&](const char* name, const char* objectName) {
-        auto* c = new ui::DbComboBox;
-        c->setEditable(true);
-        c->bind(source, QLatin1String(name));
-        controls_.insert(QLatin1String(name), c);
-        c->setObjectName(QLatin1String(objectName));
-        return c;
-    };
+    ui::FieldBinder fields(source, controls_);
+    auto edit = [&](const char* name) { return fields.make<ui::DbLineEdit>(name); };
+    auto date = [&](const char* name) { return fields.make<ui::DbDateEdit>(name); };
+    auto check = [&](const char* name, const QString& caption) { return fields.make<ui::DbCheckBox>(name, caption); };
+    auto combo = [&](const char* name, const char* objectName) { return namedCombo(fields, name, objectName); };
 
     auto* left = new QVBoxLayout;
     auto* limits = new QGroupBox(QStringLiteral("Stokta Bulunması Gereken;"));
@@ -366,9 +342,7 @@ QWidget* Ts_kart_F::buildPrivatePage()
     auto* names = new QFormLayout;
     names->addRow(QStringLiteral("Kalitesi"), combo("KALITE", "DBComboBox_kalite"));
     names->addRow(QStringLiteral("Toptancısı"), combo("TOPTANCISI", "DBComboBox_toptanci"));
-    auto* remark = new ui::DbMemo;
-    remark->bind(source, QStringLiteral("ACIKLAMA"));
-    remember("ACIKLAMA", remark);
+    auto* remark = fields.make<ui::DbMemo>("ACIKLAMA");
     remark->setMaximumHeight(90);
     names->addRow(QStringLiteral("Açıklama"), remark);
     right->addLayout(names);
@@ -386,19 +360,11 @@ QWidget* Ts_kart_F::buildPricePage()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheet3"));
     auto* layout = new QVBoxLayout(page);
-    auto amount = [&](const char* name) {
-        auto* e = new ui::DbCurrencyEdit;
-        e->bind(source, QLatin1String(name));
-        e->setObjectName(QLatin1String(name));
-        controls_.insert(QLatin1String(name), e);
-        return e;
-    };
+    ui::FieldBinder fields(source, controls_);
+    auto amount = [&](const char* name) { return fields.make<ui::DbCurrencyEdit>(name); };
     auto rate = [&](const char* name) {
-        auto* e = new ui::DbLineEdit;
-        e->bind(source, QLatin1String(name));
-        e->setObjectName(QLatin1String(name));
+        auto* e = fields.make<ui::DbLineEdit>(name);
         e->setMaximumWidth(90);
-        controls_.insert(QLatin1String(name), e);
         return e;
     };
 
@@ -412,21 +378,15 @@ QWidget* Ts_kart_F::buildPricePage()
     layout->addLayout(vat);
 
     auto* currencyRow = new QHBoxLayout;
-    currencyBox_ = new ui::DbCheckBox(QStringLiteral("Döviz Fiyatlarını Kullan"));
+    currencyBox_ = fields.make<ui::DbCheckBox>("DOVIZFIYATLARINI_KULLAN", QStringLiteral("Döviz Fiyatlarını Kullan"));
     currencyBox_->setObjectName(QStringLiteral("DBCheckBox_doviz"));
-    currencyBox_->bind(source, QStringLiteral("DOVIZFIYATLARINI_KULLAN"));
-    controls_.insert(QStringLiteral("DOVIZFIYATLARINI_KULLAN"), currencyBox_);
     connect(currencyBox_, &QCheckBox::clicked, this, [this] { runGuarded([this] { currencyBoxClicked(); }); });
     currencyRow->addWidget(currencyBox_);
     currencyRow->addSpacing(16);
     symbolCaption_ = new QLabel(QStringLiteral("Dvz.Simgesi"));
     currencyRow->addWidget(symbolCaption_);
-    symbolCombo_ = new ui::DbComboBox;
-    symbolCombo_->setObjectName(QStringLiteral("DBComboBox_dvz_simge"));
-    symbolCombo_->setEditable(true);
-    symbolCombo_->bind(source, QStringLiteral("DOVIZ_PARASIMGE"));
+    symbolCombo_ = namedCombo(fields, "DOVIZ_PARASIMGE", "DBComboBox_dvz_simge");
     symbolCombo_->setMaximumWidth(90);
-    controls_.insert(QStringLiteral("DOVIZ_PARASIMGE"), symbolCombo_);
     currencyRow->addWidget(symbolCombo_);
     currencyRow->addStretch();
     layout->addLayout(currencyRow);
@@ -459,10 +419,7 @@ QWidget* Ts_kart_F::buildPricePage()
     prices->addWidget(foreign);
     layout->addLayout(prices);
 
-    auto* includes = new ui::DbCheckBox(QStringLiteral("Fiyatlara Kdv Dahildir"));
-    includes->setObjectName(QStringLiteral("FIYATLARA_KDV_DHL_HRC"));
-    includes->bind(source, QStringLiteral("FIYATLARA_KDV_DHL_HRC"));
-    controls_.insert(QStringLiteral("FIYATLARA_KDV_DHL_HRC"), includes);
+    auto* includes = fields.make<ui::DbCheckBox>("FIYATLARA_KDV_DHL_HRC", QStringLiteral("Fiyatlara Kdv Dahildir"));
     layout->addWidget(includes);
 
     auto* discounts = new QGroupBox;
