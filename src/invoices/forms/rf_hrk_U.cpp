@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <cmath>
@@ -23,8 +22,7 @@
 #include "invoices/invoice_line_subtotals.h"
 #include "platform/xlsx_writer.h"
 #include "report/output.h"
-#include "stock/card_form_rules.h"
-#include "stock/variant_names.h"
+#include "stock/forms/variant_criteria.h"
 #include "ui/criteria_edits.h"
 #include "ui/db_grid.h"
 #include "ui/messages.h"
@@ -167,43 +165,17 @@ void Trf_hrk_F::buildCriteria()
 
 void Trf_hrk_F::fillLists()
 {
-    auto fill = [this](const char* name, const QStringList& items) { ui::refillCombo(combo(QLatin1String(name)), items); };
-    fill("ComboBox_hesap_prm", core::hesap_kelimeleri().comboWords());
+    ui::refillCombo(combo(QStringLiteral("ComboBox_hesap_prm")), core::hesap_kelimeleri().comboWords());
     invoices::fillLineLists(*this, data_, false);
-    const stock::VariantNames names = stock::variantNames(data_);
-    fill("ComboBox_depono", names.depots);
-    fill("ComboBox_renk", names.colours);
-    fill("ComboBox_bedenno", names.sizes);
+    stock::fillVariantLists(*this, data_);
     // The variant captions of the program options.
-    const std::pair<const char*, const char*> captions[] = {
-        {"DEPONO", "StaticText_depono"},     {"PARTINO", "StaticText_partino"}, {"RENK", "StaticText_renk"},
-        {"RENKKODU", "StaticText_renkkodu"}, {"BEDENNO", "StaticText_bedenno"}, {"BIRIM2_MIKTARI", nullptr},
-        {"BIRIM2", nullptr}};
-    for (const auto& [fieldName, label] : captions) {
-        const QString f = QLatin1String(fieldName);
-        const QString caption =
-            stock::variantFieldCaption(f == QStringLiteral("BIRIM2_MIKTARI") ? QStringLiteral("BIRIM2_KALAN_MIKTAR") : f);
-        if (caption.isEmpty())
-            continue;
-        const auto& columns = grid()->columns();
-        for (int c = 0; c < int(columns.size()); ++c)
-            if (columns[std::size_t(c)].field == f)
-                grid()->setColumnTitle(c, caption);
-        if (label)
-            if (auto* l = findChild<QLabel*>(QLatin1String(label)))
-                l->setText(caption);
-    }
+    stock::applyVariantCaptions(*this, {grid()});
 }
 
 void Trf_hrk_F::criteria(ui::CriteriaBuilder& b)
 {
-    auto text = [this](const char* name) { return edit(QLatin1String(name))->text(); };
     auto comboText = [this](const char* name) { return combo(QLatin1String(name))->currentText(); };
-    b.exact(QStringLiteral("DEPONO"), comboText("ComboBox_depono"));
-    b.exact(QStringLiteral("PARTINO"), text("Edit_partino"));
-    b.exact(QStringLiteral("RENK"), comboText("ComboBox_renk"));
-    b.exact(QStringLiteral("RENKKODU"), text("Edit_renkkodu"));
-    b.exact(QStringLiteral("BEDENNO"), comboText("ComboBox_bedenno"));
+    stock::addVariantClauses(b, *this);
     invoices::addLineDocumentClauses(b, *this);
     // Any state text counts: a text that is no word filters on the key "0".
     if (!comboText("ComboBox_hesap_prm").isEmpty())

@@ -26,9 +26,9 @@
 #include "report/output.h"
 #include "stock/card_form_rules.h"
 #include "stock/forms/run_reported.h"
+#include "stock/forms/variant_criteria.h"
 #include "stock/forms/ys_hrk_U.h"
 #include "stock/stock_state.h"
-#include "stock/variant_names.h"
 #include "ui/criteria_edits.h"
 #include "ui/db_grid.h"
 #include "ui/messages.h"
@@ -424,61 +424,15 @@ void Trs_hrk_F::fillLists()
     currency->addItem(accounts::ownCurrencySymbol());
     currency->addItems(stock::currencySymbols(data_));
     currency->setCurrentIndex(-1);
-    const stock::VariantNames names = stock::variantNames(data_);
-    const std::pair<const char*, const QStringList*> lists[] = {
-        {"ComboBox_depono", &names.depots}, {"ComboBox_renk", &names.colours}, {"ComboBox_bedenno", &names.sizes}};
-    for (const auto& [name, items] : lists) {
-        QComboBox* c = combo(QLatin1String(name));
-        c->clear();
-        c->addItems(*items);
-        c->setCurrentIndex(-1);
-    }
-    applyCaptions();
-}
-
-void Trs_hrk_F::applyCaptions()
-{
-    const std::pair<const char*, const char*> captions[] = {
-        {"DEPONO", "StaticText_depono"},     {"PARTINO", "StaticText_partino"}, {"RENK", "StaticText_renk"},
-        {"RENKKODU", "StaticText_renkkodu"}, {"BEDENNO", "StaticText_bedenno"}, {"OZELKODU", "StaticText_ozelkodu"},
-        {"BIRIM2_MIKTARI", nullptr},         {"BIRIM2", nullptr}};
-    for (const auto& [fieldName, label] : captions) {
-        const QString f = QLatin1String(fieldName);
-        const QString caption = stock::variantFieldCaption(f == QStringLiteral("BIRIM2_MIKTARI")
-                                                               ? QStringLiteral("BIRIM2_KALAN_MIKTAR")
-                                                               : f);
-        if (caption.isEmpty())
-            continue;
-        const auto& columns = grid()->columns();
-        for (int c = 0; c < int(columns.size()); ++c)
-            if (columns[std::size_t(c)].field == f)
-                grid()->setColumnTitle(c, caption);
-        const auto& carried = carriedGrid_->columns();
-        for (int c = 0; c < int(carried.size()); ++c)
-            if (carried[std::size_t(c)].field == f)
-                carriedGrid_->setColumnTitle(c, caption);
-        if (label)
-            if (auto* l = findChild<QLabel*>(QLatin1String(label)))
-                l->setText(caption);
-    }
-}
-
-void Trs_hrk_F::variantCriteria(ui::CriteriaBuilder& b)
-{
-    auto comboText = [this](const char* name) { return combo(QLatin1String(name))->currentText(); };
-    auto text = [this](const char* name) { return edit(QLatin1String(name))->text(); };
-    b.exact(QStringLiteral("DEPONO"), comboText("ComboBox_depono"));
-    b.exact(QStringLiteral("PARTINO"), text("Edit_partino"));
-    b.exact(QStringLiteral("RENK"), comboText("ComboBox_renk"));
-    b.exact(QStringLiteral("RENKKODU"), text("Edit_renkkodu"));
-    b.exact(QStringLiteral("BEDENNO"), comboText("ComboBox_bedenno"));
+    stock::fillVariantLists(*this, data_);
+    stock::applyVariantCaptions(*this, {grid(), carriedGrid_}, {{"OZELKODU", "StaticText_ozelkodu"}});
 }
 
 void Trs_hrk_F::criteria(ui::CriteriaBuilder& b)
 {
     auto comboText = [this](const char* name) { return combo(QLatin1String(name))->currentText(); };
     auto text = [this](const char* name) { return edit(QLatin1String(name))->text(); };
-    variantCriteria(b);
+    stock::addVariantClauses(b, *this);
     b.prefix(QStringLiteral("STOKKODU"), text("Edit_stokkodu"));
     b.prefix(QStringLiteral("stokGRUBU"), comboText("ComboBox_grubu"));
     b.exact(QStringLiteral("AUTO_STOKHAREKETNO"), text("Edit_bilgkodu"));
@@ -522,7 +476,7 @@ void Trs_hrk_F::beforeApply()
         platform::appState().setValue(stock::secilen_carino, *number);
     }
     ui::CriteriaBuilder variants;
-    variantCriteria(variants);
+    stock::addVariantClauses(variants, *this);
     if (variants.tooLong()) {
         ui::messages().warning(QStringLiteral("Uyarı"), QStringLiteral("İşlem Başarısız! Çok Fazla Filtre Şartı Girdiniz."));
         throw db::Abort();

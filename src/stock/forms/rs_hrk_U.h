@@ -96,9 +96,7 @@ private:
     void buildButtons();
     void buildMenu();
     void fillLists();
-    void applyCaptions();
     void criteria(ui::CriteriaBuilder& b);
-    void variantCriteria(ui::CriteriaBuilder& b);
     void beforeApply();
     void afterFilter();
     void afterClear();
