@@ -1,9 +1,11 @@
 #pragma once
 
 // Counts the flushes (xSync calls) SQLite makes, by a file layer (VFS) put in front of the default
-// one. Install it before any database is opened; read flushCount() before and after the work.
+// one. Install it before any database is opened; read flushCount() before and after the work, or
+// let a PerIteration count a benchmark's run.
 
 #include <atomic>
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 namespace flushcount {
@@ -86,5 +88,19 @@ inline void install()
            nullptr, nullptr, nullptr};
     sqlite3_vfs_register(&vfs, 1);
 }
+
+// The flushes from its making to its end, per iteration of the benchmark, as the counter "flushes"
+// (the ratio reporter prints it beside the times). Made before the timed loop, ended after it.
+class PerIteration {
+public:
+    explicit PerIteration(benchmark::State& state) : state_(state), before_(flushCount()) {}
+    PerIteration(const PerIteration&) = delete;
+    PerIteration& operator=(const PerIteration&) = delete;
+    ~PerIteration() { state_.counters["flushes"] = double(flushCount() - before_) / double(state_.iterations()); }
+
+private:
+    benchmark::State& state_;
+    long long before_;
+};
 
 } // namespace flushcount

@@ -21,11 +21,13 @@
 #include <memory>
 
 #include "bench_company.h"
+#include "bench_main.h"
+#include "benchmark_pair.h"
 #include "db/data_source.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
-#include "ratio_reporter.h"
+#include "first_rows.h"
 #include "ui/criteria_builder.h"
 #include "ui/report_screen.h"
 #include "ui/report_sheet.h"
@@ -35,53 +37,29 @@ namespace {
 
 constexpr int kCards = 100000;
 constexpr int kMovements = 1000000;
-constexpr int kPage = 40;
 
-void exec(const db::Database& database, const QString& sql)
+void fill(const db::Database& d)
 {
-    db::Query q(database, sql);
-    q.exec();
+    db::Transaction t(d);
+    bench::exec(d, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                  "INSERT INTO stok (AUTO_STOKNO, STOKKODU, CINSI, GRUBU, BIRIMI, KALAN_MIKTAR, KPB_ALIS, "
+                                  "KPB_SATIS_1) SELECT i, 'S' || i, 'Stok Kartı ' || i, 'Grup ' || (i % 50), 'Adet', i % 90, "
+                                  "i % 13 + 0.5, i % 17 + 1.25 FROM n")
+                       .arg(kCards));
+    bench::exec(d, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                  "INSERT INTO s_hrkt (STOKNO, STOKCINSI, ISL_TUR, ISL_TRH, ISL_SAAT, TUTAR_TUR, MIKTAR, "
+                                  "KPB_TUTARI, H_TUTARI, H_PARASIMGE, DEPONO) SELECT (i % %2) + 1, 'Stok', 'Nakit', "
+                                  "date('2025-01-01', '+' || (i % 365) || ' days'), '10:00:00', i % 3 = 0, 1 + i % 7, "
+                                  "2 * (1 + i % 7), CASE WHEN i % 4 = 0 THEN 0.05 ELSE 2 END * (1 + i % 7), "
+                                  "CASE WHEN i % 4 = 0 THEN 'USD' WHEN i % 9 = 0 THEN 'EUR' ELSE 'TL' END, "
+                                  "'Depo' || (i % 20) FROM n")
+                       .arg(kMovements)
+                       .arg(kCards));
+    t.commit();
+    bench::exec(d, QStringLiteral("ANALYZE"));
 }
 
-class Company {
-public:
-    Company() : company_("BENCH", [](const db::Database& d) { fill(d); }) { company_.openTables(); }
-    core::TData& data() { return company_.data(); }
-    const db::Database& database() const { return company_.database(); }
-
-private:
-    static void fill(const db::Database& d)
-    {
-        db::Transaction t(d);
-        exec(d, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                               "INSERT INTO stok (AUTO_STOKNO, STOKKODU, CINSI, GRUBU, BIRIMI, KALAN_MIKTAR, KPB_ALIS, "
-                               "KPB_SATIS_1) SELECT i, 'S' || i, 'Stok Kartı ' || i, 'Grup ' || (i % 50), 'Adet', i % 90, "
-                               "i % 13 + 0.5, i % 17 + 1.25 FROM n")
-                    .arg(kCards));
-        exec(d, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                               "INSERT INTO s_hrkt (STOKNO, STOKCINSI, ISL_TUR, ISL_TRH, ISL_SAAT, TUTAR_TUR, MIKTAR, "
-                               "KPB_TUTARI, H_TUTARI, H_PARASIMGE, DEPONO) SELECT (i % %2) + 1, 'Stok', 'Nakit', "
-                               "date('2025-01-01', '+' || (i % 365) || ' days'), '10:00:00', i % 3 = 0, 1 + i % 7, "
-                               "2 * (1 + i % 7), CASE WHEN i % 4 = 0 THEN 0.05 ELSE 2 END * (1 + i % 7), "
-                               "CASE WHEN i % 4 = 0 THEN 'USD' WHEN i % 9 = 0 THEN 'EUR' ELSE 'TL' END, "
-                               "'Depo' || (i % 20) FROM n")
-                    .arg(kMovements)
-                    .arg(kCards));
-        t.commit();
-        exec(d, QStringLiteral("ANALYZE"));
-    }
-
-    BenchCompany company_;
-};
-
-std::unique_ptr<Company> company;
-
-Company& theCompany()
-{
-    if (!company)
-        company = std::make_unique<Company>();
-    return *company;
-}
+LazyFixture<BenchCompany> theCompany([] { return openedCompany(QStringLiteral("BENCH"), fill); });
 
 ui::CriteriaBuilder criteria(bool all)
 {
@@ -96,7 +74,7 @@ ui::CriteriaBuilder criteria(bool all)
 
 void BM_FirstRows_Layer(benchmark::State& state)
 {
-    Company& c = theCompany();
+    BenchCompany& c = theCompany();
     db::Table view(c.database(), QStringLiteral("s_hrkt"));
     view.setFilterCaseInsensitive(true);
     view.setIndexName(QStringLiteral("i_isl_trh"));
@@ -106,15 +84,13 @@ void BM_FirstRows_Layer(benchmark::State& state)
         view.setFiltered(false);
         view.setFilter(criteria(all).filter());
         view.setFiltered(true);
-        benchmark::DoNotOptimize(view.recordCount());
-        for (int r = 1; r <= kPage; ++r)
-            benchmark::DoNotOptimize(view.valueAt(r, 3));
+        readFirstRows(view, 3);
     }
 }
 
 void BM_FirstRows_Sql(benchmark::State& state)
 {
-    Company& c = theCompany();
+    BenchCompany& c = theCompany();
     const bool all = state.range(0) == 1;
     const QString where = all ? QStringLiteral("1")
                               : QStringLiteral("ISL_TRH >= ? AND ISL_TRH <= ? AND substr(DEPONO, 1, 5) COLLATE TR_NOCASE = ?");
@@ -149,7 +125,7 @@ ui::SubtotalSpec stockSpec()
 
 void BM_Subtotals_Layer(benchmark::State& state)
 {
-    Company& c = theCompany();
+    BenchCompany& c = theCompany();
     db::Table view(c.database(), QStringLiteral("s_hrkt"));
     view.open();
     view.setFilter(criteria(state.range(0) == 1).filter());
@@ -162,7 +138,7 @@ void BM_Subtotals_Layer(benchmark::State& state)
 
 void BM_Subtotals_Sql(benchmark::State& state)
 {
-    Company& c = theCompany();
+    BenchCompany& c = theCompany();
     const bool all = state.range(0) == 1;
     for (auto _ : state) {
         db::Query q(c.database(),
@@ -180,7 +156,7 @@ void BM_Subtotals_Sql(benchmark::State& state)
 
 void BM_Export_Layer(benchmark::State& state)
 {
-    Company& c = theCompany();
+    BenchCompany& c = theCompany();
     db::Table cards(c.database(), QStringLiteral("stok"));
     cards.open();
     const std::vector<ui::GridColumn> columns = {
@@ -198,7 +174,7 @@ void BM_Export_Layer(benchmark::State& state)
 
 void BM_Export_Sql(benchmark::State& state)
 {
-    Company& c = theCompany();
+    BenchCompany& c = theCompany();
     for (auto _ : state) {
         db::Query q(c.database(), QStringLiteral("SELECT STOKKODU, CINSI, GRUBU, KALAN_MIKTAR, KPB_ALIS, KPB_SATIS_1 FROM stok"));
         q.open();
@@ -219,7 +195,7 @@ void BM_Export_Sql(benchmark::State& state)
 // A movement report on the pattern: a few columns, the date and depot criteria, the currency
 // subtotals after each filter run. `subtotalsStart` is when the after-filter work began.
 struct MovementScreen {
-    explicit MovementScreen(Company& c)
+    explicit MovementScreen(BenchCompany& c)
         : view(c.database(), QStringLiteral("s_hrkt")), source(&view), sums(&c.data().sh_tmp())
     {
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, layouts.path());
@@ -278,7 +254,7 @@ struct MovementScreen {
 
 void screenClicks(benchmark::State& state, bool untilFirstRows)
 {
-    Company& c = theCompany();
+    BenchCompany& c = theCompany();
     MovementScreen s(c);
     const bool all = state.range(0) == 1;
     for (auto _ : state) {
@@ -305,7 +281,7 @@ void BM_ScreenSubtotals_Layer(benchmark::State& state)
 
 void BM_ScreenSubtotals_Sql(benchmark::State& state)
 {
-    Company& c = theCompany();
+    BenchCompany& c = theCompany();
     const bool all = state.range(0) == 1;
     const QString where = all ? QStringLiteral("1")
                               : QStringLiteral("ISL_TRH >= ? AND ISL_TRH <= ? AND substr(DEPONO, 1, 5) COLLATE TR_NOCASE = ?");
@@ -332,27 +308,14 @@ void BM_ScreenSubtotals_Sql(benchmark::State& state)
 }
 
 // Argument 0: the criteria; 1: TÜMÜ (every row).
-BENCHMARK(BM_FirstRows_Layer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FirstRows_Sql)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Subtotals_Layer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Subtotals_Sql)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_PAIR(BM_FirstRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_PAIR(BM_Subtotals)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScreenFirstRows_Layer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_ScreenFirstRows_Sql)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScreenSubtotals_Layer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_ScreenSubtotals_Sql)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Export_Layer)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_Export_Sql)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_PAIR(BM_Export)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    company.reset();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarks(argc, argv, [] { theCompany.reset(); }); }

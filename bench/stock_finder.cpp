@@ -11,6 +11,7 @@
 
 #include "bench_company.h"
 #include "bench_main.h"
+#include "benchmark_pair.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
@@ -21,41 +22,32 @@ namespace {
 
 constexpr int kCards = 100000;
 
-class Company {
-public:
-    Company() : company_("BENCH", [](const db::Database& d) { fill(d); })
-    {
-        company_.openTables();
-        company_.data().stok_2().setIndexName(QStringLiteral("i_cinsi"));
-    }
-    core::TData& data() { return company_.data(); }
-    const db::Database& database() const { return company_.database(); }
+void fill(const db::Database& database)
+{
+    db::Transaction t(database);
+    bench::exec(database, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+                          "INSERT INTO stok (AUTO_STOKNO, STOKKODU, CINSI, TURU, BIRIMI, GRUBU, KALAN_MIKTAR) "
+                          "SELECT i, 'S' || i, CASE i % 3 WHEN 0 THEN 'Işık ' WHEN 1 THEN 'İnce ' ELSE 'Kalem ' END || i, "
+                          "'Tür ' || (i % 50), 'Adet', 'Grup ' || (i % 200), i % 5 FROM n");
+    bench::exec(database, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
+                          "INSERT INTO s_barkod (BARKOD_STOKNO, BARKOD_NUMARASI, NUMBER1) "
+                          "SELECT (i % 100000) + 1, '869' || (1000000 + i), -1 FROM n");
+    t.commit();
+    bench::exec(database, "ANALYZE");
+}
 
-private:
-    static void fill(const db::Database& database)
-    {
-        db::Transaction t(database);
-        bench::exec(database, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
-                              "INSERT INTO stok (AUTO_STOKNO, STOKKODU, CINSI, TURU, BIRIMI, GRUBU, KALAN_MIKTAR) "
-                              "SELECT i, 'S' || i, CASE i % 3 WHEN 0 THEN 'Işık ' WHEN 1 THEN 'İnce ' ELSE 'Kalem ' END || i, "
-                              "'Tür ' || (i % 50), 'Adet', 'Grup ' || (i % 200), i % 5 FROM n");
-        bench::exec(database, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
-                              "INSERT INTO s_barkod (BARKOD_STOKNO, BARKOD_NUMARASI, NUMBER1) "
-                              "SELECT (i % 100000) + 1, '869' || (1000000 + i), -1 FROM n");
-        t.commit();
-        bench::exec(database, "ANALYZE");
-    }
-
-    BenchCompany company_;
-};
-
-LazyFixture<Company> theCompany;
+// The company with the finder's card view in name order.
+LazyFixture<BenchCompany> theCompany([] {
+    auto company = openedCompany(QStringLiteral("BENCH"), fill);
+    company->data().stok_2().setIndexName(QStringLiteral("i_cinsi"));
+    return company;
+});
 
 QString barcodeNumber(int i) { return QStringLiteral("869%1").arg(1000000 + (i * 7919) % 200000 + 1); }
 
 void Scan_Layer(benchmark::State& state)
 {
-    Company& c = theCompany();
+    BenchCompany& c = theCompany();
     int i = 0;
     for (auto _ : state) {
         const stock::ScanResult r = stock::lookUpBarcode(c.data(), barcodeNumber(i++));
@@ -66,7 +58,7 @@ void Scan_Layer(benchmark::State& state)
 
 void Scan_Sql(benchmark::State& state)
 {
-    Company& c = theCompany();
+    BenchCompany& c = theCompany();
     db::Query barcode(c.database(), QStringLiteral("SELECT BARKOD_STOKNO, NUMBER1, ALPHA2 FROM s_barkod "
                                                    "WHERE BARKOD_NUMARASI = ? COLLATE TR LIMIT 1"));
     db::Query card(c.database(), QStringLiteral("SELECT * FROM stok WHERE AUTO_STOKNO = ?"));
@@ -88,7 +80,7 @@ const char* const kTyped[] = {"Işık 5", "İnce 77", "Kalem 123", "Işık 9999"
 
 void Seek_Layer(benchmark::State& state)
 {
-    Company& c = theCompany();
+    BenchCompany& c = theCompany();
     db::Table& cards = c.data().stok_2();
     int i = 0;
     for (auto _ : state) {
@@ -99,7 +91,7 @@ void Seek_Layer(benchmark::State& state)
 
 void Seek_Sql(benchmark::State& state)
 {
-    Company& c = theCompany();
+    BenchCompany& c = theCompany();
     db::Query q(c.database(), QStringLiteral("SELECT * FROM stok WHERE CINSI >= ? COLLATE TR_NOCASE "
                                              "ORDER BY CINSI COLLATE TR_NOCASE LIMIT 1"));
     int i = 0;
@@ -114,7 +106,7 @@ void Seek_Sql(benchmark::State& state)
 
 void Filter_Layer(benchmark::State& state)
 {
-    Company& c = theCompany();
+    BenchCompany& c = theCompany();
     db::Table& cards = c.data().stok_2();
     for (auto _ : state) {
         stock::applyFinderFilter(cards, {QStringLiteral("ışık 1"), true});
@@ -126,7 +118,7 @@ void Filter_Layer(benchmark::State& state)
 
 void Filter_Sql(benchmark::State& state)
 {
-    Company& c = theCompany();
+    BenchCompany& c = theCompany();
     db::Query q(c.database(), QStringLiteral("SELECT STOKKODU, CINSI, TURU, BIRIMI, GRUBU FROM stok "
                                              "WHERE KALAN_MIKTAR <> 0 ORDER BY CINSI COLLATE TR_NOCASE"));
     const QString search = QStringLiteral("ışık 1");
@@ -143,12 +135,9 @@ void Filter_Sql(benchmark::State& state)
     }
 }
 
-BENCHMARK(Scan_Layer)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Scan_Sql)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Seek_Layer)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Seek_Sql)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Filter_Layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(Filter_Sql)->Unit(benchmark::kMillisecond);
+BENCHMARK_PAIR(Scan)->Unit(benchmark::kMicrosecond);
+BENCHMARK_PAIR(Seek)->Unit(benchmark::kMicrosecond);
+BENCHMARK_PAIR(Filter)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

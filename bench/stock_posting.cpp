@@ -11,19 +11,20 @@
 // one commit per movement (PostOne) or one for all (Post1000Tx). Flushes per iteration are counted
 // at the file layer and printed beside the times.
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
-#include <map>
-#include <memory>
 #include <sqlite3.h>
 
 #include "bench_company.h"
-#include "db/query.h"
+#include "bench_main.h"
+#include "benchmark_pair.h"
 #include "db/transaction.h"
 #include "flush_counter.h"
-#include "ratio_reporter.h"
+#include "sqlite_statement.h"
 
 namespace {
+
+using bench::exec;
+using bench::Statement;
 
 constexpr int kStocks = 20000;
 constexpr int kBackground = 200000;
@@ -42,14 +43,6 @@ public:
     const db::Database& database() const { return company_.database(); }
 
 private:
-    static void exec(const db::Database& database, const QString& sql, const QVariantList& values = {})
-    {
-        db::Query q(database, sql);
-        for (const QVariant& v : values)
-            q.addBindValue(v);
-        q.exec();
-    }
-
     static void fill(const db::Database& database, int inVariant)
     {
         db::Transaction t(database);
@@ -80,19 +73,7 @@ private:
 };
 
 // One company at a time (by N); emptied before the application object goes.
-std::map<int, std::unique_ptr<Company>> companies;
-
-Company& company(int inVariant)
-{
-    auto& c = companies[inVariant];
-    if (!c) {
-        companies.clear();
-        auto& fresh = companies[inVariant];
-        fresh = std::make_unique<Company>(inVariant);
-        return *fresh;
-    }
-    return *c;
-}
+SizedFixture<Company> company;
 
 void postThroughRules(core::TData& d, int i)
 {
@@ -104,18 +85,6 @@ void postThroughRules(core::TData& d, int i)
     t.fieldByName("DEPONO").setAsString("Depo1");
     t.post();
 }
-
-struct Statement {
-    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s, nullptr); }
-    ~Statement() { sqlite3_finalize(s); }
-    void run()
-    {
-        while (sqlite3_step(s) == SQLITE_ROW) {
-        }
-        sqlite3_reset(s);
-    }
-    sqlite3_stmt* s = nullptr;
-};
 
 // The plain side: insert, the balance row and the card totals moved by the difference.
 struct PlainPost {
@@ -145,19 +114,13 @@ struct PlainPost {
     Statement insert, row, card;
 };
 
-void countFlushes(benchmark::State& state, long long before)
-{
-    state.counters["flushes"] = double(flushcount::flushCount() - before) / double(state.iterations());
-}
-
 void PostOne_Layer(benchmark::State& state)
 {
     Company& c = company(int(state.range(0)));
     int i = 0;
-    const long long before = flushcount::flushCount();
+    const flushcount::PerIteration flushes(state);
     for (auto _ : state)
         postThroughRules(c.data(), i++);
-    countFlushes(state, before);
 }
 
 void PostOne_Sql(benchmark::State& state)
@@ -166,26 +129,24 @@ void PostOne_Sql(benchmark::State& state)
     sqlite3* db = c.database().handle();
     PlainPost plain(db);
     int i = 0;
-    const long long before = flushcount::flushCount();
+    const flushcount::PerIteration flushes(state);
     for (auto _ : state) {
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         plain.post(i++);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
-    countFlushes(state, before);
 }
 
 void Post1000Tx_Layer(benchmark::State& state)
 {
     Company& c = company(int(state.range(0)));
-    const long long before = flushcount::flushCount();
+    const flushcount::PerIteration flushes(state);
     for (auto _ : state) {
         db::Transaction t(c.database());
         for (int i = 0; i < 1000; ++i)
             postThroughRules(c.data(), i);
         t.commit();
     }
-    countFlushes(state, before);
 }
 
 void Post1000Tx_Sql(benchmark::State& state)
@@ -193,24 +154,21 @@ void Post1000Tx_Sql(benchmark::State& state)
     Company& c = company(int(state.range(0)));
     sqlite3* db = c.database().handle();
     PlainPost plain(db);
-    const long long before = flushcount::flushCount();
+    const flushcount::PerIteration flushes(state);
     for (auto _ : state) {
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         for (int i = 0; i < 1000; ++i)
             plain.post(i);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
-    countFlushes(state, before);
 }
 
 // By N, so each company is built once.
 void registerAll()
 {
     for (const int n : {50, 5000, 100000}) {
-        benchmark::RegisterBenchmark("PostOne_Layer", PostOne_Layer)->Arg(n)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-        benchmark::RegisterBenchmark("PostOne_Sql", PostOne_Sql)->Arg(n)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-        benchmark::RegisterBenchmark("Post1000Tx_Layer", Post1000Tx_Layer)->Arg(n)->Unit(benchmark::kMillisecond)->Iterations(3);
-        benchmark::RegisterBenchmark("Post1000Tx_Sql", Post1000Tx_Sql)->Arg(n)->Unit(benchmark::kMillisecond)->Iterations(3);
+        BenchmarkPair("PostOne", PostOne_Layer, PostOne_Sql).Arg(n)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+        BenchmarkPair("Post1000Tx", Post1000Tx_Layer, Post1000Tx_Sql).Arg(n)->Unit(benchmark::kMillisecond)->Iterations(3);
     }
 }
 
@@ -218,14 +176,7 @@ void registerAll()
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     flushcount::install();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     registerAll();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    companies.clear();
-    return 0;
+    return runBenchmarks(argc, argv, [] { company.reset(); });
 }
