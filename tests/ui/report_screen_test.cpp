@@ -287,7 +287,7 @@ TEST(ReportScreen, AFilteredListShowsItsSeparatorWithoutWideningTheScreen)
     EXPECT_EQ(f.screen->minimumSizeHint().width(), shown);
 }
 
-TEST(ReportScreen, ATitleTooWideForItsColumnTakesASecondLineInTheListAndTheSubtotals)
+TEST(ReportScreen, ATitleTooWideForItsColumnTakesASecondLineInTheListTheSubtotalsAndAnyOtherGrid)
 {
     Fixture f;
     testsupport::TempDatabase totals({cardTable()});
@@ -297,8 +297,13 @@ TEST(ReportScreen, ATitleTooWideForItsColumnTakesASecondLineInTheListAndTheSubto
     f.screen->enableSubtotals(source, {{QStringLiteral("KODU"), QStringLiteral("Hesap"), 60},
                                        {QStringLiteral("FIYAT"), QStringLiteral("Toplam"), 200}},
                               [] {});
+    // A grid of another screen, whose titles nobody asked to wrap.
+    auto* other = new ui::DbGrid(f.screen.get());
+    other->setObjectName(QStringLiteral("other"));
+    other->setDataSource(&source);
+    other->setColumns({{.field = "KODU", .title = "Hesap", .width = 60}, {.field = "FIYAT", .title = "Toplam", .width = 200}});
     f.screen->show();
-    for (ui::DbGrid* grid : {f.screen->grid(), f.screen->subtotalGrid()}) {
+    for (ui::DbGrid* grid : {f.screen->grid(), f.screen->subtotalGrid(), other}) {
         SCOPED_TRACE(grid->objectName().toStdString());
         QHeaderView* header = grid->horizontalHeader();
         const int oneLine = header->minimumHeight();
