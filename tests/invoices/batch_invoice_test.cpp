@@ -194,6 +194,7 @@ TEST_F(BatchInvoices, ThreeWaybillsBecomeOneInvoiceAndOnlyThenAreMarked)
     auto form = openForm(ali);
     EXPECT_EQ(form->accountKey(), ali);
     EXPECT_EQ(form->tradeTitle()->text(), "Ali Bakkal");
+    EXPECT_EQ(QApplication::focusWidget(), form->startDate()) << "the dates are typed next";
     criteria(*form, "01.03.2026", "31.03.2026", "Muhasebelenmeyen", true);
     EXPECT_FALSE(form->createButton()->isVisibleTo(form.get()));
     form->Button_FiltreleClick();

@@ -360,6 +360,7 @@ TEST_F(TransferScreen, ChoosesTheStockAtOnceBuildsTheDescriptionsAndWritesBothRo
     EXPECT_EQ(finderRuns, 1);
     EXPECT_EQ(screen.nameLabel()->text(), "Vida");
     EXPECT_EQ(screen.quantityEdit()->text(), "1,00");
+    EXPECT_EQ(QApplication::focusWidget(), screen.quantityEdit()) << "the quantity is typed next";
     EXPECT_EQ(screen.priceEdit()->text(), "7,50");
     EXPECT_EQ(screen.currencyCombo()->currentText(), "TL");
     EXPECT_EQ(screen.kindCombo()->currentText(), "Virman");

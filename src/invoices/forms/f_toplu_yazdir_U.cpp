@@ -284,6 +284,7 @@ void Tf_toplu_yazdir_F::buton_caribulClick()
     tradeTitle_->setText(text(chosen, "TICARIUNVANI"));
     name_->setText(text(chosen, "ADI") + QStringLiteral(" ") + text(chosen, "SOYADI"));
     accountKey_ = number(chosen, "AUTO_CARINO");
+    start_->setFocus();
 }
 
 // ---- filtering --------------------------------------------------------------------------------

@@ -272,6 +272,7 @@ void Ts_virman_F::chooseStock()
     secondQuantity_->setText(amountText(0));
     secondUnit_->setText(card.fieldByName(QStringLiteral("BIRIM2")).asString());
     key_->setText(QString::number(card.fieldByName(QStringLiteral("AUTO_STOKNO")).asInteger()));
+    quantity_->setFocus();
 }
 
 void Ts_virman_F::pickVariant(int side)
