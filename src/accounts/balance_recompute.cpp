@@ -110,7 +110,8 @@ void updateBalance(const QString& symbol, double carino, const MovementSums* cha
     platform::FlagGuard mayDelete(cb_silme_serbest);
 
     db::Table& b = core::Data().bakiye();
-    db::Transaction transaction(companyDatabase());
+    // Inside a movement's post or delete this shares its level (all of it is stored or none).
+    db::Transaction transaction(companyDatabase(), db::Transaction::Kind::Joined);
 
     int count = rowsOf(b, symbol);
     std::optional<MovementSums> movedSums;

@@ -73,6 +73,51 @@ void Statement::bindText(int position, const QString& text)
                                         SQLITE_TRANSIENT));
 }
 
+void Statement::bindAscii(int position, const char* text, int size)
+{
+    check(statement_, sqlite3_bind_text(statement_, position, text, size, SQLITE_TRANSIENT));
+}
+
+namespace {
+
+void writeDigits(char* at, int value, int count)
+{
+    for (int i = count - 1; i >= 0; --i) {
+        at[i] = char('0' + value % 10);
+        value /= 10;
+    }
+}
+
+}  // namespace
+
+// The stored forms yyyy-MM-dd and HH:mm:ss written without the locale machinery; false for what
+// they cannot hold (an invalid value, a year outside 1..9999), which the caller formats as before.
+bool Statement::writeDate(char* text, const QDate& date)
+{
+    if (!date.isValid() || date.year() < 1 || date.year() > 9999)
+        return false;
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    writeDigits(text, year, 4);
+    text[4] = '-';
+    writeDigits(text + 5, month, 2);
+    text[7] = '-';
+    writeDigits(text + 8, day, 2);
+    return true;
+}
+
+bool Statement::writeTime(char* text, const QTime& time)
+{
+    if (!time.isValid())
+        return false;
+    writeDigits(text, time.hour(), 2);
+    text[2] = ':';
+    writeDigits(text + 3, time.minute(), 2);
+    text[5] = ':';
+    writeDigits(text + 6, time.second(), 2);
+    return true;
+}
+
 void Statement::bindBlob(int position, const QByteArray& data)
 {
     check(statement_, sqlite3_bind_blob(statement_, position, data.constData(), int(data.size()),
@@ -100,11 +145,37 @@ void Statement::bind(int position, const QVariant& value)
     case QMetaType::UChar: bindInt(position, value.toLongLong()); return;
     case QMetaType::Double:
     case QMetaType::Float: bindDouble(position, value.toDouble()); return;
-    case QMetaType::QDate: bindText(position, value.toDate().toString(Qt::ISODate)); return;
-    case QMetaType::QTime: bindText(position, value.toTime().toString(QStringLiteral("HH:mm:ss"))); return;
-    case QMetaType::QDateTime:
-        bindText(position, value.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
+    case QMetaType::QDate: {
+        const QDate date = value.toDate();
+        char text[10];
+        if (writeDate(text, date)) {
+            bindAscii(position, text, sizeof text);
+            return;
+        }
+        bindText(position, date.toString(Qt::ISODate));
         return;
+    }
+    case QMetaType::QTime: {
+        const QTime time = value.toTime();
+        char text[8];
+        if (writeTime(text, time)) {
+            bindAscii(position, text, sizeof text);
+            return;
+        }
+        bindText(position, time.toString(QStringLiteral("HH:mm:ss")));
+        return;
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime moment = value.toDateTime();
+        char text[19];
+        if (moment.isValid() && writeDate(text, moment.date()) && writeTime(text + 11, moment.time())) {
+            text[10] = 'T';
+            bindAscii(position, text, sizeof text);
+            return;
+        }
+        bindText(position, moment.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
+        return;
+    }
     case QMetaType::QByteArray: bindBlob(position, value.toByteArray()); return;
     default: bindText(position, value.toString()); return;
     }
@@ -607,17 +678,21 @@ void Connection::checkExternalChanges()
     externalVersion_ = version;
 }
 
-void Connection::beginLevel()
+void Connection::beginLevel(bool joined)
 {
-    levelChanges_.resize(std::size_t(depth_));
-    levelChanges_.push_back(sqlite3_total_changes64(handle_));
-    if (depth_ == 0) {
+    levels_.resize(std::size_t(depth_));
+    Level level{sqlite3_total_changes64(handle_), joined, true, false};
+    if (joined && depth_ > 0 && levels_.back().joined) {
+        level.own = false;
+    } else if (depth_ == 0) {
         execute(QStringLiteral("BEGIN IMMEDIATE"));
         // From here on no other connection can write: rows read inside the transaction stay as
         // read until this connection writes them. Rows read before it may not.
         everythingWritten();
-    } else
+    } else {
         prepare(levelStatement(savepointSql_, "SAVEPOINT ", depth_)).run();
+    }
+    levels_.push_back(level);
     ++depth_;
 }
 
@@ -625,18 +700,37 @@ void Connection::commitLevel()
 {
     if (depth_ <= 0)
         throw Error(QStringLiteral("No transaction to commit"));
-    if (depth_ == 1)
-        execute(QStringLiteral("COMMIT"));
-    else
-        prepare(levelStatement(releaseSql_, "RELEASE ", depth_ - 1)).run();
+    const Level& level = levels_.back();
+    if (level.failed)
+        throw Error(QStringLiteral("A write inside the transaction failed; it cannot be committed"));
+    if (level.own) {
+        if (depth_ == 1)
+            execute(QStringLiteral("COMMIT"));
+        else
+            prepare(levelStatement(releaseSql_, "RELEASE ", depth_ - 1)).run();
+    }
     --depth_;
-    levelChanges_.resize(std::size_t(depth_));
+    levels_.resize(std::size_t(depth_));
 }
 
 void Connection::rollbackLevel() noexcept
 {
     if (depth_ <= 0)
         return;
+    const Level level = std::size_t(depth_) <= levels_.size() ? levels_[std::size_t(depth_) - 1] : Level{};
+    if (!level.own) {
+        // Nothing is undone here: the enclosing level holds what this one wrote and must roll
+        // back with it. The views keep their rows; edits begun inside this level are dropped.
+        --depth_;
+        levels_.resize(std::size_t(depth_));
+        levels_.back().failed = true;
+        lastRollbackChangedRows_ = false;
+        const std::vector<Table*> views = views_;
+        for (Table* view : views)
+            if (std::find(views_.begin(), views_.end(), view) != views_.end())
+                view->rereadAfterRollback();
+        return;
+    }
     try {
         if (depth_ == 1) {
             if (!sqlite3_get_autocommit(handle_))
@@ -649,9 +743,9 @@ void Connection::rollbackLevel() noexcept
         // A failed rollback leaves SQLite to undo the transaction itself; nothing more to do here.
     }
     --depth_;
-    lastRollbackChangedRows_ = std::size_t(depth_) >= levelChanges_.size()
-        || sqlite3_total_changes64(handle_) != levelChanges_[std::size_t(depth_)];
-    levelChanges_.resize(std::size_t(depth_));
+    lastRollbackChangedRows_ = std::size_t(depth_) >= levels_.size()
+        || sqlite3_total_changes64(handle_) != levels_[std::size_t(depth_)].changes;
+    levels_.resize(std::size_t(depth_));
     tables_.clear();
     schemaVersion_ = -1;
     if (lastRollbackChangedRows_)

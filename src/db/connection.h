@@ -5,6 +5,8 @@
 // list of open views (re-read after a rollback). Internal to db.
 
 #include <QByteArray>
+#include <QDate>
+#include <QTime>
 #include <QHash>
 #include <QString>
 #include <QVariant>
@@ -50,6 +52,10 @@ public:
     void bindDouble(int position, double value);
     void bindText(int position, const QString& text);
     void bindBlob(int position, const QByteArray& data);
+    void bindAscii(int position, const char* text, int size);  // copied at once
+    // The stored text of a date (10 characters) or a time (8); false when it has none.
+    static bool writeDate(char* text, const QDate& date);
+    static bool writeTime(char* text, const QTime& time);
     // By the value's own type: bool/integers as INTEGER, floating as REAL, QDate/QTime/QDateTime
     // as ISO text, QByteArray as BLOB, everything else as text; an invalid QVariant as NULL.
     void bind(int position, const QVariant& value);
@@ -160,10 +166,16 @@ public:
     void checkExternalChanges();
 
     // Transaction levels: the outermost is BEGIN IMMEDIATE ... COMMIT, inner ones savepoints.
+    // A joined level (a view's post or delete with its rules) begun while the innermost open
+    // level is joined too opens no savepoint: it shares that level. Its rollback undoes nothing
+    // by itself and marks the enclosing level failed, which then refuses to commit, so the
+    // failure always reaches a level that really rolls back (all of it or none is stored).
     int transactionDepth() const { return depth_; }
-    void beginLevel();
+    void beginLevel(bool joined = false);
     void commitLevel();
     void rollbackLevel() noexcept;
+    // Whether the innermost open level shares an enclosing one (no savepoint of its own).
+    bool innermostLevelShared() const { return !levels_.empty() && !levels_.back().own; }
     // Whether the level rolled back last had changed any row (a refused post changes none: the
     // views then keep their rows and only drop the edits begun inside it).
     bool lastRollbackChangedRows() const { return lastRollbackChangedRows_; }
@@ -217,7 +229,13 @@ private:
     int schemaVersion_ = -1;
     int depth_ = 0;
     int readDepth_ = 0;
-    std::vector<qint64> levelChanges_;  // rows changed on the connection when each level began
+    struct Level {
+        qint64 changes = 0;  // rows changed on the connection when the level began
+        bool joined = false;
+        bool own = true;      // has its own BEGIN or SAVEPOINT
+        bool failed = false;  // a level sharing it rolled back: it must not commit
+    };
+    std::vector<Level> levels_;
     bool lastRollbackChangedRows_ = true;
     std::vector<Table*> views_;
     QHash<qint64, Table*> viewsById_;

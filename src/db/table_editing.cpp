@@ -159,7 +159,7 @@ void Table::post()
     // (balances, totals, counters) are one transaction level: all of it is stored, or none.
     std::optional<Transaction> level;
     if (beforePost || afterPost)
-        level.emplace(database_);
+        level.emplace(database_, Transaction::Kind::Joined);
     if (beforePost)
         runBeforeHandler(beforePost, *this, level);
     if (!isEditing()) {
@@ -421,7 +421,7 @@ void Table::remove()
     // As for a post: the delete and what its rules write after it are one transaction level.
     std::optional<Transaction> level;
     if (beforeDelete || afterDelete)
-        level.emplace(database_);
+        level.emplace(database_, Transaction::Kind::Joined);
     if (beforeDelete)
         runBeforeHandler(beforeDelete, *this, level);
     if (beforeScroll)

@@ -5,11 +5,11 @@
 
 namespace db {
 
-Transaction::Transaction(const Database& database) : connection_(database.connection())
+Transaction::Transaction(const Database& database, Kind kind) : connection_(database.connection())
 {
     if (!connection_)
         throw Error(QStringLiteral("No database folder is set"));
-    connection_->beginLevel();
+    connection_->beginLevel(kind == Kind::Joined);
     level_ = connection_->transactionDepth();
     open_ = true;
 }

@@ -7,6 +7,7 @@
 
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
+#include "db/transaction.h"
 #include "stock/balancing.h"
 #include "stock/permissions.h"
 #include "stock/recompute.h"
@@ -103,8 +104,12 @@ void removeIfAllZero(db::Table& t)
             return;
         if (F(t, "HESAP").asString() == accounts::ownCurrencySymbol() && !F(t, "HESAP").asString().isEmpty())
             return;
-        if (allZero(t))
+        if (allZero(t)) {
+            // Its own level: a failed removal is undone alone and the post that moved the row goes on.
+            db::Transaction level(t.database());
             t.remove();
+            level.commit();
+        }
     } catch (...) {
         // A failed removal leaves the row; the balances are right either way.
     }

@@ -6,6 +6,7 @@
 
 #include "core/data/data_modules.h"
 #include "db/errors.h"
+#include "db/transaction.h"
 #include "ui/messages.h"
 
 namespace stock {
@@ -34,6 +35,9 @@ void postOne(core::TData& data, const PendingBalancing& p)
     if (!card.locate(QStringLiteral("AUTO_STOKNO"), {p.stockNo}))
         return;
     try {
+        // Its own level: the caller reports a failed balancing movement and keeps the post that
+        // offered it, so the movement's writes are undone alone.
+        db::Transaction level(movements.database());
         movements.insert();
         movements.fieldByName(QStringLiteral("ISL_TUR")).setAsString(QStringLiteral("Mahsup"));
         movements.fieldByName(QStringLiteral("TUTAR_TUR")).setAsBoolean(false);
@@ -42,6 +46,7 @@ void postOne(core::TData& data, const PendingBalancing& p)
         writeVariant(movements, p.variant);
         movements.fieldByName(QStringLiteral("ISLENDIGI_YER")).clear();
         movements.post();
+        level.commit();
     } catch (...) {
         if (movements.isEditing())
             movements.cancel();

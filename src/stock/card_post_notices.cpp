@@ -120,10 +120,10 @@ int cardsWithSameCode(const db::Table& card)
                  {code, db::turkish::upper(code), db::turkish::lower(code), ownNumber(card)});
 }
 
-void cardPostNotices(const db::Table& card)
+void cardPostNotices(const db::Table& card, const QDate& today)
 {
     if (!isSet(devir_islemi_acik) && !isSet(toplu_fiyat_guncelleniyor) && !isSet(bakiye_onarimi_suruyor))
-        cardWarnings(card, QDate::currentDate());
+        cardWarnings(card, today);
     if (!isSet(stok_karti_acik))
         return;
     const QString title = QStringLiteral("Bilginiz Olsun");

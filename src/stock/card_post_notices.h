@@ -48,7 +48,8 @@ int cardsWithSameName(const db::Table& card);
 int cardsWithSameCode(const db::Table& card);
 
 // The warnings (not during the year-end carry-over or the bulk price update) and, while the stock
-// card form is showing, the "Bilginiz Olsun" notices of the same name and the same code.
-void cardPostNotices(const db::Table& card);
+// card form is showing, the "Bilginiz Olsun" notices of the same name and the same code. `today`
+// is the date of the post's moment (the clock is read once per post).
+void cardPostNotices(const db::Table& card, const QDate& today);
 
 } // namespace stock

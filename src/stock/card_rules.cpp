@@ -180,7 +180,7 @@ void installCardRules(core::TData& data)
                 view->focusCurrencySymbol();
             db::abort();
         }
-        cardPostNotices(t);
+        cardPostNotices(t, today);
         cardRecordChangedCheck(t);
         if (inserting)
             core::raiseCodeNumber(data.i_ayar(), core::CodeBlock::S);

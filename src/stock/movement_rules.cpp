@@ -5,6 +5,7 @@
 #include "stock/rules.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QTime>
 #include <exception>
 #include <memory>
@@ -219,8 +220,9 @@ private:
             FlagGuard noCounterValue(karsilik_hesabini_durdur);
             FlagGuard noRates(kur_aramasini_durdur);
             F(t, "TUTAR_TUR").setAsBoolean(true);
-            F(t, "ISL_TRH").setAsDate(QDate::currentDate());
-            F(t, "ISL_SAAT").setAsTime(QTime::currentTime());
+            const QDateTime now = QDateTime::currentDateTime();  // one read of the clock
+            F(t, "ISL_TRH").setAsDate(now.date());
+            F(t, "ISL_SAAT").setAsTime(now.time());
             F(t, "ISL_TUR").setAsString(QStringLiteral("Nakit"));
             F(t, "ISLEM").setAsBoolean(true);
             F(t, "MIKTAR").setAsFloat(1.0);

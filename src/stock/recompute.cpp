@@ -7,6 +7,7 @@
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
 #include "db/query.h"
+#include "db/row_walk.h"
 #include "db/transaction.h"
 #include "stock/counter_value.h"
 #include "stock/stock_state.h"
@@ -21,24 +22,28 @@ db::Field& F(const db::DataSet& d, const char* name) { return d.fieldByName(QLat
 
 using Sums = BalanceShare;
 
+// The reads of a post are statements kept by the connection, their rows read by column without
+// fields (db::walkRows).
+QVariantList stockAndVariant(double stockNo, const Variant& variant)
+{
+    QVariantList binds{stockNo};
+    binds << variantValues(variant);
+    return binds;
+}
+
 // One aggregate over the variant's movements (the variant index on s_hrkt makes it a seek).
 Sums movementSums(const db::Database& database, double stockNo, const Variant& variant)
 {
-    db::Query q(database, QStringLiteral("SELECT COALESCE(TUTAR_TUR, 0) AS OUT_, TOTAL(MIKTAR) AS Q1, "
-                                         "TOTAL(BIRIM2_MIKTARI) AS Q2, TOTAL(KPB_TUTARI) AS A1 "
-                                         "FROM s_hrkt WHERE ") +
-                              variantCondition() + QStringLiteral(" GROUP BY 1"));
-    q.addBindValue(stockNo);
-    for (const QVariant& v : variantValues(variant))
-        q.addBindValue(v);
-    q.open();
+    static const QString sql = QStringLiteral("SELECT COALESCE(TUTAR_TUR, 0), TOTAL(MIKTAR), TOTAL(BIRIM2_MIKTARI), "
+                                              "TOTAL(KPB_TUTARI) FROM s_hrkt WHERE ") +
+                               variantCondition() + QStringLiteral(" GROUP BY 1");
     Sums s;
-    for (q.first(); !q.eof(); q.next()) {
-        const bool out = F(q, "OUT_").asFloat() != 0.0;
-        (out ? s.out : s.in) += F(q, "Q1").asFloat();
-        (out ? s.out2 : s.in2) += F(q, "Q2").asFloat();
-        (out ? s.outAmount : s.inAmount) += F(q, "A1").asFloat();
-    }
+    db::walkRows(database, sql, stockAndVariant(stockNo, variant), [&s](const db::RowReader& row) {
+        const bool out = row.boolean(0);
+        (out ? s.out : s.in) += row.number(1);
+        (out ? s.out2 : s.in2) += row.number(2);
+        (out ? s.outAmount : s.inAmount) += row.number(3);
+    });
     return s;
 }
 
@@ -50,21 +55,15 @@ struct BalanceRows {
 
 BalanceRows balanceRows(const db::Database& database, double stockNo, const Variant& variant)
 {
-    db::Query q(database, QStringLiteral("SELECT AUTO_SH_AYRINTINO, TOPGIREN, TOPCIKAN, BIRIM2_MIKTARI_GIREN, "
-                                         "BIRIM2_MIKTARI_CIKAN, KPB_TOPGIRISTUTARI, KPB_TOPCIKISTUTARI FROM sh_bky WHERE ") +
-                              variantCondition() + QStringLiteral(" ORDER BY AUTO_SH_AYRINTINO"));
-    q.addBindValue(stockNo);
-    for (const QVariant& v : variantValues(variant))
-        q.addBindValue(v);
-    q.open();
+    static const QString sql = QStringLiteral("SELECT AUTO_SH_AYRINTINO, TOPGIREN, TOPCIKAN, BIRIM2_MIKTARI_GIREN, "
+                                              "BIRIM2_MIKTARI_CIKAN, KPB_TOPGIRISTUTARI, KPB_TOPCIKISTUTARI FROM sh_bky WHERE ") +
+                               variantCondition() + QStringLiteral(" ORDER BY AUTO_SH_AYRINTINO");
     BalanceRows rows;
-    for (q.first(); !q.eof(); q.next()) {
+    db::walkRows(database, sql, stockAndVariant(stockNo, variant), [&rows](const db::RowReader& row) {
         if (rows.keys.empty())
-            rows.first = {F(q, "TOPGIREN").asFloat(),           F(q, "TOPCIKAN").asFloat(),
-                          F(q, "BIRIM2_MIKTARI_GIREN").asFloat(), F(q, "BIRIM2_MIKTARI_CIKAN").asFloat(),
-                          F(q, "KPB_TOPGIRISTUTARI").asFloat(),   F(q, "KPB_TOPCIKISTUTARI").asFloat()};
-        rows.keys.push_back(F(q, "AUTO_SH_AYRINTINO").asInteger());
-    }
+            rows.first = {row.number(1), row.number(2), row.number(3), row.number(4), row.number(5), row.number(6)};
+        rows.keys.push_back(row.integer(0));
+    });
     return rows;
 }
 
@@ -144,21 +143,19 @@ struct CardTotals {
 
 CardTotals cardTotals(const db::Database& database, double stockNo)
 {
-    db::Query q(database, QStringLiteral("SELECT DEPONO, TOPGIREN, TOPCIKAN, DEV_MIKTAR, BIRIM2_MIKTARI_GIREN, "
-                                         "BIRIM2_MIKTARI_CIKAN, BIRIM2_DEV_MIKTAR FROM sh_bky WHERE STOKNO = ?"));
-    q.addBindValue(stockNo);
-    q.open();
+    static const QString sql = QStringLiteral("SELECT DEPONO, TOPGIREN, TOPCIKAN, DEV_MIKTAR, BIRIM2_MIKTARI_GIREN, "
+                                              "BIRIM2_MIKTARI_CIKAN, BIRIM2_DEV_MIKTAR FROM sh_bky WHERE STOKNO = ?");
     CardTotals t;
-    for (q.first(); !q.eof(); q.next()) {
-        if (fire_deposu_mu(F(q, "DEPONO").asString()))
-            continue;
-        t.in += F(q, "TOPGIREN").asFloat();
-        t.out += F(q, "TOPCIKAN").asFloat();
-        t.carried += F(q, "DEV_MIKTAR").asFloat();
-        t.in2 += F(q, "BIRIM2_MIKTARI_GIREN").asFloat();
-        t.out2 += F(q, "BIRIM2_MIKTARI_CIKAN").asFloat();
-        t.carried2 += F(q, "BIRIM2_DEV_MIKTAR").asFloat();
-    }
+    db::walkRows(database, sql, {stockNo}, [&t](const db::RowReader& row) {
+        if (fire_deposu_mu(row.text(0)))
+            return;
+        t.in += row.number(1);
+        t.out += row.number(2);
+        t.carried += row.number(3);
+        t.in2 += row.number(4);
+        t.out2 += row.number(5);
+        t.carried2 += row.number(6);
+    });
     return t;
 }
 
@@ -166,27 +163,24 @@ CardTotals cardTotals(const db::Database& database, double stockNo)
 // out; those held in the card's foreign currency count as foreign, all others as own.
 void writeAutomaticAverage(db::Table& card, double stockNo)
 {
-    db::Query q(card.database(),
-                QStringLiteral("SELECT H_PARASIMGE, TOTAL(H_TUTARI) AS H, TOTAL(KPB_TUTARI) AS K, TOTAL(MIKTAR) AS M "
-                               "FROM s_hrkt WHERE STOKNO = ? AND COALESCE(TUTAR_TUR, 0) = 0 "
-                               "AND COALESCE(LOGICAL5, 0) = 0 GROUP BY H_PARASIMGE"));
-    q.addBindValue(stockNo);
-    q.open();
     const bool foreignPrices = F(card, "DOVIZFIYATLARINI_KULLAN").asBoolean();
     const QString cardSymbol = F(card, "DOVIZ_PARASIMGE").asString();
     bool anyForeign = false, anyOwn = false;
     double foreignSum = 0, foreignQty = 0, ownSum = 0, ownQty = 0;
-    for (q.first(); !q.eof(); q.next()) {
-        if (foreignPrices && F(q, "H_PARASIMGE").asString() == cardSymbol) {
+    static const QString sql = QStringLiteral("SELECT H_PARASIMGE, TOTAL(H_TUTARI), TOTAL(KPB_TUTARI), TOTAL(MIKTAR) "
+                                              "FROM s_hrkt WHERE STOKNO = ? AND COALESCE(TUTAR_TUR, 0) = 0 "
+                                              "AND COALESCE(LOGICAL5, 0) = 0 GROUP BY H_PARASIMGE");
+    db::walkRows(card.database(), sql, {stockNo}, [&](const db::RowReader& row) {
+        if (foreignPrices && row.text(0) == cardSymbol) {
             anyForeign = true;
-            foreignSum += F(q, "H").asFloat();
-            foreignQty += F(q, "M").asFloat();
+            foreignSum += row.number(1);
+            foreignQty += row.number(3);
         } else {
             anyOwn = true;
-            ownSum += F(q, "K").asFloat();
-            ownQty += F(q, "M").asFloat();
+            ownSum += row.number(2);
+            ownQty += row.number(3);
         }
-    }
+    });
     const bool withVat = F(card, "FIYATLARA_KDV_DHL_HRC").asBoolean();
     const double vat = F(card, "A_KDV").asFloat();
     if (anyForeign)
@@ -205,10 +199,11 @@ void updateVariant(core::TData& data, double stockNo, const Variant& variant, co
     FlagGuard recomputing(alt_miktar_siliniyor);
     VariantViewFilter filter(data.sh_bky());
     // The balance row and the card totals are written together or not at all. A move by a change
-    // runs inside the level of the movement's post or delete, which already holds them together.
+    // runs inside the level of the movement's post or delete, which already holds them together;
+    // a recompute inside a post's rules shares that post's level.
     std::optional<db::Transaction> transaction;
     if (!change)
-        transaction.emplace(card.database());
+        transaction.emplace(card.database(), db::Transaction::Kind::Joined);
 
     const BalanceRows rows = balanceRows(card.database(), stockNo, variant);
     const Sums sums = change && rows.keys.size() == 1 ? moved(rows.first, *change)

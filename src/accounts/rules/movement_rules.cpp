@@ -361,7 +361,7 @@ void afterPostWork(db::Table& t, const RememberedMovement& old)
     const QDate date = f(t, "ISL_TRH").asDate();
 
     const Share before = std::exchange(storedShare(), {});
-    db::Transaction transaction(companyDatabase());
+    db::Transaction transaction(companyDatabase(), db::Transaction::Kind::Joined);
     if (!appState().flag(bakiye_guncellemesini_durdur)) {
         refreshViews();
         // The balance rows move by the difference of the old and the new movement.
@@ -427,7 +427,7 @@ void afterDelete(db::Table&)
     const Share deleted = std::exchange(storedShare(), {});
     if (appState().flag(bakiye_guncellemesini_durdur))
         return;
-    db::Transaction transaction(companyDatabase());
+    db::Transaction transaction(companyDatabase(), db::Transaction::Kind::Joined);
     refreshViews();
     if (deleted.stored)
         moveBalance(deleted, MovementSums{} - deleted.sums);
