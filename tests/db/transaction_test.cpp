@@ -1,6 +1,7 @@
 // Transactions: a failure leaves nothing behind and every view on a valid record; savepoints nest.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sqlite3.h>
 
 #include "db/errors.h"
@@ -226,6 +227,61 @@ TEST_F(Transactions, ARefusedPostKeepsTheRulesOwnWritesAndLeavesOtherViewsAlone)
     EXPECT_EQ(stok.fieldByName("ADI").asString(), "pending");
     stok.post();
     EXPECT_EQ(stok.lookup("KODU", {"B"}, "ADI").toString(), "pending");
+}
+
+// A post inside another post's rules shares the outer post's level (no savepoint of its own). Its
+// failure rolls the outer post back whole: table contents and the views as they were, the outer
+// record still in insert. Rules that catch a nested failure and carry on open an own level around
+// the nested write; a failure swallowed without one makes the outer post fail rather than store half.
+TEST_F(Transactions, ANestedPostsFailureRollsTheOuterPostBackWhole)
+{
+    enum class Catch { No, InOwnLevel, Swallowed };
+    struct Case {
+        Catch caught;
+        bool outerStored;
+    };
+    addRow(hrkt, {{"MIKTAR", 1}});
+    for (const Case c : {Case{Catch::No, false}, Case{Catch::InOwnLevel, true}, Case{Catch::Swallowed, false}}) {
+        SCOPED_TRACE(int(c.caught));
+        stok.afterPost = [](db::Table&) { throw std::runtime_error("card totals failed"); };
+        hrkt.afterPost = [&](db::Table&) {
+            addRow(stok, {{"KODU", "COUNTER"}});  // the nested post fails after its write
+        };
+        if (c.caught != Catch::No)
+            hrkt.afterPost = [&](db::Table&) {
+                try {
+                    std::optional<db::Transaction> own;
+                    if (c.caught == Catch::InOwnLevel)
+                        own.emplace(temp.database());
+                    addRow(stok, {{"KODU", "COUNTER"}});
+                } catch (const std::runtime_error&) {
+                    if (stok.isEditing())
+                        stok.cancel();
+                }
+            };
+        ASSERT_TRUE(stok.locate("KODU", {"A"}));
+        hrkt.insert();
+        hrkt.fieldByName("MIKTAR").setAsFloat(7);
+        if (c.outerStored) {
+            hrkt.post();
+            EXPECT_EQ(rows("s_hrkt"), 2);
+            EXPECT_EQ(hrkt.state(), db::DataSetState::Browse);
+            hrkt.remove();
+        } else {
+            EXPECT_ANY_THROW(hrkt.post());
+            EXPECT_EQ(rows("s_hrkt"), 1);
+            EXPECT_EQ(hrkt.state(), db::DataSetState::Insert) << "the typed record stays for another try";
+            EXPECT_EQ(hrkt.fieldByName("MIKTAR").asFloat(), 7.0);
+            hrkt.cancel();
+        }
+        EXPECT_EQ(rows("stok"), 1) << "the nested row is never stored";
+        EXPECT_EQ(stok.state(), db::DataSetState::Browse);
+        EXPECT_EQ(stok.recordCount(), 1);
+        EXPECT_EQ(walk(stok, "KODU"), (QStringList{"A"}));
+        EXPECT_EQ(walk(hrkt, "MIKTAR"), (QStringList{"1"}));
+        stok.afterPost = nullptr;
+        hrkt.afterPost = nullptr;
+    }
 }
 
 } // namespace

@@ -380,5 +380,57 @@ TEST_F(VariantBalances, PostingByDifferenceEqualsTheFullRecompute)
     EXPECT_GT(movedRows.size(), 4u);
 }
 
+// The balance row and the card totals are posted inside the movement's post, sharing its level: a
+// card post that refuses (here a foreign-price card whose currency is unknown) rolls the whole
+// movement post back. Nothing is stored, the balance row and the card views hold their stored
+// values again, and the movement stays in insert for another try, which then stores all of it.
+TEST_F(VariantBalances, ARefusedCardPostRollsTheWholeMovementPostBack)
+{
+    const double card = makeCard("Cıvata");
+    const Variant depot{"Ana"};
+    post(card, {.miktar = 5, .variant = depot, .kpbFiyati = 2});
+    {
+        db::Query q(database(), "UPDATE stok SET DOVIZFIYATLARINI_KULLAN = 1, DOVIZ_PARASIMGE = 'XYZ' "
+                                "WHERE AUTO_STOKNO = ?");
+        q.addBindValue(card);
+        q.exec();
+    }
+    data().stok().refresh();
+    standOn(card);
+    db::Table& t = data().s_hrkt();
+    db::Table& rows = data().sh_bky();
+    const int movements = int(scalar("SELECT COUNT(*) FROM s_hrkt"));
+    t.insert();
+    t.fieldByName("MIKTAR").setAsFloat(3);
+    t.fieldByName("TUTAR_TUR").setAsBoolean(false);
+    stock::writeVariant(t, depot);
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"),
+                                           .text = QStringLiteral("Belittiğiniz Döviz Simgesi,Döviz Kayıtlarınızda Mevcut Değil! ")});
+    EXPECT_THROW(t.post(), db::Abort);
+    EXPECT_EQ(int(scalar("SELECT COUNT(*) FROM s_hrkt")), movements);
+    EXPECT_EQ(balance(card, depot, "TOPGIREN"), 5.0) << "the balance row moved inside the post is back";
+    EXPECT_EQ(cardValue(card, "HRKT_GIREN"), 5.0);
+    EXPECT_EQ(t.state(), db::DataSetState::Insert);
+    EXPECT_EQ(t.fieldByName("MIKTAR").asFloat(), 3.0);
+    EXPECT_EQ(data().stok().state(), db::DataSetState::Browse) << "the card's edit begun inside is dropped";
+    EXPECT_EQ(data().stok().fieldByName("HRKT_GIREN").asFloat(), 5.0);
+    EXPECT_EQ(rows.state(), db::DataSetState::Browse);
+    ASSERT_TRUE(rows.locate("DEPONO", {"Ana"}));
+    EXPECT_EQ(rows.fieldByName("TOPGIREN").asFloat(), 5.0);
+    EXPECT_EQ(rows.fieldByName("KALAN_MIKTAR").asFloat(), 5.0);
+
+    {
+        db::Query q(database(), "UPDATE stok SET DOVIZFIYATLARINI_KULLAN = 0 WHERE AUTO_STOKNO = ?");
+        q.addBindValue(card);
+        q.exec();
+    }
+    data().stok().refresh();
+    t.post();
+    EXPECT_EQ(int(scalar("SELECT COUNT(*) FROM s_hrkt")), movements + 1);
+    EXPECT_EQ(balance(card, depot, "TOPGIREN"), 8.0);
+    EXPECT_EQ(cardValue(card, "HRKT_GIREN"), 8.0);
+    EXPECT_EQ(stock::findStockBalanceFaults(data()).lines, QStringList());
+}
+
 } // namespace
 } // namespace kvtest
