@@ -1,5 +1,6 @@
 #include "db/data_source.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
 
 #include "db/table.h"
@@ -67,7 +68,7 @@ void DataSource::removeDetail(Table* detail)
 
 void DataSource::dataSetEvent(DataEvent event, Field* field, bool controlsDisabled)
 {
-    const std::vector<Table*> details = details_;
+    const QVarLengthArray<Table*, 8> details(details_.begin(), details_.end());
     for (Table* detail : details)
         if (std::find(details_.begin(), details_.end(), detail) != details_.end())
             detail->masterChanged(event, field, controlsDisabled);

@@ -1,5 +1,7 @@
 #include "db/dataset.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 
 #include "db/data_source.h"
@@ -238,7 +240,8 @@ void DataSet::setState(DataSetState state)
 
 void DataSet::notify(DataEvent event, Field* field)
 {
-    const std::vector<DataSource*> sources = sources_;
+    // A snapshot, as a listener may come or go while it is told; on the stack for the usual few.
+    const QVarLengthArray<DataSource*, 8> sources(sources_.begin(), sources_.end());
     for (DataSource* source : sources)
         if (std::find(sources_.begin(), sources_.end(), source) != sources_.end())
             source->dataSetEvent(event, field, disableCount_ > 0);

@@ -112,16 +112,14 @@ void Table::edit()
         fail(QStringLiteral("Cannot perform this operation on an empty dataset"));
     // Edit starts from the row as it is stored now, as the old datasets re-read it with a lock.
     // Inside a transaction a row read after it began and not written since is still as stored.
-    std::optional<Record> stored;
-    if (connection_->transactionDepth() > 0 && windowVersion_ == version() && !record->readOnly)
-        stored = *record;
-    else
-        stored = readRow(record->rowid, false);
-    if (!stored)
-        fail(QStringLiteral("Record/Key deleted."));
-    *record = *stored;
-    edit_ = *stored;
-    original_ = *stored;
+    if (!(connection_->transactionDepth() > 0 && windowVersion_ == version() && !record->readOnly)) {
+        std::optional<Record> stored = readRow(record->rowid, false);
+        if (!stored)
+            fail(QStringLiteral("Record/Key deleted."));
+        *record = std::move(*stored);
+    }
+    edit_ = *record;
+    original_ = *record;
     assigned_.assign(fields_.size(), 0);
     modified_ = false;
     editDepth_ = connection_->transactionDepth();
@@ -171,12 +169,12 @@ void Table::post()
     // nothing the user typed is lost and the post can be tried again.
     const DataSetState editState = state_;
     Record editBefore = edit_;
-    Record originalBefore = original_;
+    Record originalBefore;  // taken over when the write ends the edit
     const std::vector<char> assignedBefore = assigned_;
     const bool modifiedBefore = modified_;
     const int editDepthBefore = editDepth_;
     // The INSERT or UPDATE; then the view stands on the stored row.
-    auto write = [this] {
+    auto write = [this, &originalBefore] {
         const bool inserting = state_ == DataSetState::Insert;
         const quint64 before = version();
         const bool windowCurrent = windowVersion_ == before;
@@ -273,6 +271,7 @@ void Table::post()
         if (wrote)
             connection_->tableWritten(tableKey_);
         Record written = std::move(edit_);
+        originalBefore = std::move(original_);
         discardEdit();
         finishWrite(std::move(written), rowid, keysUnchanged && windowCurrent, before);
         notify(DataEvent::StateChanged);
