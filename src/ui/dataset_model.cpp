@@ -280,6 +280,8 @@ void DataSetModel::stateChanged()
 void DataSetModel::scrolled()
 {
     const int row = currentRow();
+    if (counting_ && row >= rows_)
+        countAll();  // the cursor went beyond the rows counted so far
     if (!inserting() && row >= 0)
         lastRow_ = row;
     emit cursorMoved(row);

@@ -123,7 +123,7 @@ TEST_F(GridFirstRows, ShowsTheFirstRowsThenTheSameRowsOrderAndCountAsAFullRead)
     EXPECT_EQ(shown(grid->model()->rowCount()), expected(QStringLiteral("GRUP = 4 AND ACIKLAMA = 'satır 3'")));
 }
 
-TEST_F(GridFirstRows, ScrollingToTheEndOrGoingToTheLastRowCountsTheRestFirst)
+TEST_F(GridFirstRows, ScrollingToTheEndOrMovingBeyondTheRowsShownCountsTheRestFirst)
 {
     const QStringList ids = expected();
     grid->setDataSource(source.get());
@@ -141,6 +141,16 @@ TEST_F(GridFirstRows, ScrollingToTheEndOrGoingToTheLastRowCountsTheRestFirst)
     EXPECT_EQ(grid->currentIndex().row(), int(ids.size()) - 1);
     EXPECT_EQ(view->fieldByName("AUTO_HAREKETNO").asString(), ids.last());
     EXPECT_EQ(view->recNo(), int(ids.size()));
+
+    // The cursor moved by a rule beyond the rows counted so far: the grid follows it.
+    view->setFilter(QStringLiteral("GRUP=4 AND ACIKLAMA='satır 3'"));
+    view->setFilter(QStringLiteral("GRUP>=1"));
+    const QStringList some = expected(QStringLiteral("GRUP >= 1"));
+    ASSERT_TRUE(model().isCounting());
+    view->moveBy(600);
+    EXPECT_EQ(view->fieldByName("AUTO_HAREKETNO").asString(), some.at(600));
+    EXPECT_EQ(grid->currentIndex().row(), 600);
+    EXPECT_EQ(grid->model()->rowCount(), int(some.size()));
 }
 
 } // namespace
