@@ -799,6 +799,12 @@ int Table::recNo()
         return 0;
     if (recNo_ > 0 && recNoVersion_ == version())
         return recNo_;
+    if (windowVersion_ == version() && windowEnd_ && current_ == int(window_.size()) - 1) {
+        // The last record: its number is the count (kept for the grid that shows it).
+        recNo_ = recordCount();
+        recNoVersion_ = version();
+        return recNo_;
+    }
     recNo_ = countBefore(*record) + 1;
     recNoVersion_ = version();
     return recNo_;
