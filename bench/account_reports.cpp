@@ -26,20 +26,19 @@ constexpr int kMovements = 1000000;
 
 void fill(const db::Database& d)
 {
-    db::Transaction t(d);
-    bench::fillAccounts(d, kAccounts);
-    bench::exec(d, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                  "INSERT INTO c_hrkt (CARINO, ISL_TUR, ISL_TRH, ISL_SAAT, TUTAR_TUR, ISLEM, HESAP, KPB_TUTAR, "
-                                  "DOVIZ_TUTAR, DOVIZ_SIMGE, H_TUTAR, H_PARABIRIMI) SELECT (i % %2) + 1, 'Nakit', "
-                                  "date('2020-01-01', '+' || (i / 400) || ' days'), substr('0' || (i % 24), -2, 2) || ':' || substr('0' || (i % 60), -2, 2) || ':00', "
-                                  "i % 3 = 0, i % 4 <> 0, i % 4 = 0, CASE WHEN i % 4 = 0 THEN 0 ELSE 10 + i % 90 END, "
-                                  "CASE WHEN i % 4 = 0 THEN 1 + i % 9 ELSE 0 END, CASE WHEN i % 4 = 0 THEN 'USD' END, "
-                                  "CASE WHEN i % 4 = 0 THEN 1 + i % 9 ELSE 10 + i % 90 END, "
-                                  "CASE WHEN i % 4 = 0 THEN 'USD' ELSE 'TL' END FROM n")
-                       .arg(kMovements)
-                       .arg(kAccounts));
-    t.commit();
-    bench::exec(d, QStringLiteral("ANALYZE"));
+    bench::fillAndAnalyze(d, {
+        bench::numberedAccountsSql(kAccounts),
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                       "INSERT INTO c_hrkt (CARINO, ISL_TUR, ISL_TRH, ISL_SAAT, TUTAR_TUR, ISLEM, HESAP, KPB_TUTAR, "
+                       "DOVIZ_TUTAR, DOVIZ_SIMGE, H_TUTAR, H_PARABIRIMI) SELECT (i % %2) + 1, 'Nakit', "
+                       "date('2020-01-01', '+' || (i / 400) || ' days'), substr('0' || (i % 24), -2, 2) || ':' || substr('0' || (i % 60), -2, 2) || ':00', "
+                       "i % 3 = 0, i % 4 <> 0, i % 4 = 0, CASE WHEN i % 4 = 0 THEN 0 ELSE 10 + i % 90 END, "
+                       "CASE WHEN i % 4 = 0 THEN 1 + i % 9 ELSE 0 END, CASE WHEN i % 4 = 0 THEN 'USD' END, "
+                       "CASE WHEN i % 4 = 0 THEN 1 + i % 9 ELSE 10 + i % 90 END, "
+                       "CASE WHEN i % 4 = 0 THEN 'USD' ELSE 'TL' END FROM n")
+            .arg(kMovements)
+            .arg(kAccounts)
+    });
 }
 
 LazyFixture<BenchCompany> theCompany([] { return companyInTl(QStringLiteral("BENCH"), fill); });

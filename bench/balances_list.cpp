@@ -23,26 +23,25 @@ constexpr int kPage = 40;
 
 void fill(const db::Database& d)
 {
-    db::Transaction t(d);
-    bench::exec(d, QStringLiteral("INSERT INTO dvz_brm (SIMGESI, ADI) VALUES ('USD', 'Dolar'), ('EUR', 'Avro'), "
-                                  "('GBP', 'Sterlin'), ('CHF', 'Frank')"));
-    bench::exec(d, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                  "INSERT INTO cari (AUTO_CARINO, CARIKODU, ADI, SOYADI, TICARIUNVANI, GRUBU, KAYITTARIHI) "
-                                  "SELECT i, 'C' || i, 'Ad ' || (i * 7919 % %1), 'Soyad ' || i, 'Cari ' || i, 'Müşteri', "
-                                  "'2024-01-01' FROM n")
-                       .arg(kAccounts));
-    // Each account: a row per currency, debit, credit or zero by turns.
-    bench::exec(d, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1), "
-                                  "s(k, symbol) AS (VALUES (0, 'TL'), (1, 'USD'), (2, 'EUR'), (3, 'GBP'), (4, 'CHF')) "
-                                  "INSERT INTO bakiye (CARINO, PARASIMGE, HAREKET_BORC, HAREKET_ALACAK, TOPLAM_BORC, "
-                                  "TOPLAM_ALACAK, TOPLAM_BAKIYE, TOPLAM_BAKIYETUR) "
-                                  "SELECT i, symbol, 100 + (i + k) % 50, 100, 100 + (i + k) % 50, 100, (i + k) % 50, "
-                                  "CASE WHEN (i + k) % 50 = 0 THEN 'SIFIR' ELSE 'BORÇ' END FROM n, s ORDER BY i, k")
-                       .arg(kAccounts));
-    bench::exec(d, QStringLiteral("UPDATE bakiye SET TOPLAM_BAKIYETUR = 'ALACAK' WHERE (CARINO + 1) % 3 = 0 AND "
-                                  "TOPLAM_BAKIYETUR = 'BORÇ'"));
-    t.commit();
-    bench::exec(d, QStringLiteral("ANALYZE"));
+    bench::fillAndAnalyze(d, {
+        QStringLiteral("INSERT INTO dvz_brm (SIMGESI, ADI) VALUES ('USD', 'Dolar'), ('EUR', 'Avro'), "
+                       "('GBP', 'Sterlin'), ('CHF', 'Frank')"),
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                       "INSERT INTO cari (AUTO_CARINO, CARIKODU, ADI, SOYADI, TICARIUNVANI, GRUBU, KAYITTARIHI) "
+                       "SELECT i, 'C' || i, 'Ad ' || (i * 7919 % %1), 'Soyad ' || i, 'Cari ' || i, 'Müşteri', "
+                       "'2024-01-01' FROM n")
+            .arg(kAccounts),
+        // Each account: a row per currency, debit, credit or zero by turns.
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1), "
+                       "s(k, symbol) AS (VALUES (0, 'TL'), (1, 'USD'), (2, 'EUR'), (3, 'GBP'), (4, 'CHF')) "
+                       "INSERT INTO bakiye (CARINO, PARASIMGE, HAREKET_BORC, HAREKET_ALACAK, TOPLAM_BORC, "
+                       "TOPLAM_ALACAK, TOPLAM_BAKIYE, TOPLAM_BAKIYETUR) "
+                       "SELECT i, symbol, 100 + (i + k) % 50, 100, 100 + (i + k) % 50, 100, (i + k) % 50, "
+                       "CASE WHEN (i + k) % 50 = 0 THEN 'SIFIR' ELSE 'BORÇ' END FROM n, s ORDER BY i, k")
+            .arg(kAccounts),
+        QStringLiteral("UPDATE bakiye SET TOPLAM_BAKIYETUR = 'ALACAK' WHERE (CARINO + 1) % 3 = 0 AND "
+                       "TOPLAM_BAKIYETUR = 'BORÇ'")
+    });
 }
 
 LazyFixture<BenchCompany> theCompany([] { return companyInTl(QStringLiteral("BAKIYE"), fill); });

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QVariantList>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <utility>
 
@@ -31,6 +32,7 @@
 #include "db/database.h"
 #include "db/query.h"
 #include "db/table.h"
+#include "db/transaction.h"
 
 class BenchCompany {
 public:
@@ -115,12 +117,22 @@ inline void exec(const db::Database& database, const QString& sql, const QVarian
     q.exec();
 }
 
-// Accounts numbered 1 … count, coded "C1" … and titled "Cari 1" …, by one statement.
-inline void fillAccounts(const db::Database& database, int count)
+// A company's fill: the statements run in order in one transaction, then ANALYZE.
+inline void fillAndAnalyze(const db::Database& database, std::initializer_list<QString> statements)
 {
-    exec(database, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                  "INSERT INTO cari (AUTO_CARINO, CARIKODU, TICARIUNVANI) SELECT i, 'C' || i, 'Cari ' || i FROM n")
-                       .arg(count));
+    db::Transaction t(database);
+    for (const QString& sql : statements)
+        exec(database, sql);
+    t.commit();
+    exec(database, QStringLiteral("ANALYZE"));
+}
+
+// The statement that makes accounts numbered 1 … count, coded "C1" … and titled "Cari 1" ….
+inline QString numberedAccountsSql(int count)
+{
+    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                          "INSERT INTO cari (AUTO_CARINO, CARIKODU, TICARIUNVANI) SELECT i, 'C' || i, 'Cari ' || i FROM n")
+        .arg(count);
 }
 
 } // namespace bench

@@ -26,27 +26,26 @@ constexpr int kMovements = 200000;
 
 void fill(const db::Database& d)
 {
-    db::Transaction t(d);
-    bench::fillAccounts(d, kAccounts);
-    // i % 10 = 0: invoice posting ("F", "Fatura"); i % 20 = 5: a collected cheque due 10 days later.
-    bench::exec(d, QStringLiteral(
-                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                       "INSERT INTO c_hrkt (CARINO, ISLENDIGI_YER, ISL_TUR, LOGICAL1, ISL_TRH, ISL_SAAT, VADE_TRH, TIME1, "
-                       "TUTAR_TUR, ISLEM, HESAP, KPB_TUTAR, DOVIZ_TUTAR, DOVIZ_SIMGE, H_TUTAR, H_PARABIRIMI, CARIADISOYADI) "
-                       "SELECT (i % %2) + 1, CASE WHEN i % 10 = 0 THEN 'F' END, "
-                       "CASE WHEN i % 10 = 0 THEN 'Fatura' WHEN i % 20 = 5 THEN 'Çek' ELSE 'Nakit' END, i % 20 = 5, "
-                       "date('2025-01-01', '+' || (i * 365 / %1) || ' days'), "
-                       "substr('0' || (8 + i % 10), -2, 2) || ':' || substr('0' || (i % 60), -2, 2) || ':00', "
-                       "CASE WHEN i % 20 = 5 THEN date('2025-01-01', '+' || (i * 365 / %1 + 10) || ' days') END, "
-                       "CASE WHEN i % 20 = 5 THEN '10:00:00' END, "
-                       "i % 3 = 0, i % 4 <> 0, i % 4 = 0, CASE WHEN i % 4 = 0 THEN 0 ELSE 10 + i % 90 END, "
-                       "CASE WHEN i % 4 = 0 THEN 1 + i % 9 ELSE 0 END, CASE WHEN i % 4 = 0 THEN 'USD' END, "
-                       "CASE WHEN i % 4 = 0 THEN 1 + i % 9 ELSE 10 + i % 90 END, "
-                       "CASE WHEN i % 4 = 0 THEN 'USD' ELSE 'TL' END, 'Cari ' || ((i % %2) + 1) FROM n")
-                       .arg(kMovements)
-                       .arg(kAccounts));
-    t.commit();
-    bench::exec(d, QStringLiteral("ANALYZE"));
+    bench::fillAndAnalyze(d, {
+        bench::numberedAccountsSql(kAccounts),
+        // i % 10 = 0: invoice posting ("F", "Fatura"); i % 20 = 5: a collected cheque due 10 days later.
+        QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+            "INSERT INTO c_hrkt (CARINO, ISLENDIGI_YER, ISL_TUR, LOGICAL1, ISL_TRH, ISL_SAAT, VADE_TRH, TIME1, "
+            "TUTAR_TUR, ISLEM, HESAP, KPB_TUTAR, DOVIZ_TUTAR, DOVIZ_SIMGE, H_TUTAR, H_PARABIRIMI, CARIADISOYADI) "
+            "SELECT (i % %2) + 1, CASE WHEN i % 10 = 0 THEN 'F' END, "
+            "CASE WHEN i % 10 = 0 THEN 'Fatura' WHEN i % 20 = 5 THEN 'Çek' ELSE 'Nakit' END, i % 20 = 5, "
+            "date('2025-01-01', '+' || (i * 365 / %1) || ' days'), "
+            "substr('0' || (8 + i % 10), -2, 2) || ':' || substr('0' || (i % 60), -2, 2) || ':00', "
+            "CASE WHEN i % 20 = 5 THEN date('2025-01-01', '+' || (i * 365 / %1 + 10) || ' days') END, "
+            "CASE WHEN i % 20 = 5 THEN '10:00:00' END, "
+            "i % 3 = 0, i % 4 <> 0, i % 4 = 0, CASE WHEN i % 4 = 0 THEN 0 ELSE 10 + i % 90 END, "
+            "CASE WHEN i % 4 = 0 THEN 1 + i % 9 ELSE 0 END, CASE WHEN i % 4 = 0 THEN 'USD' END, "
+            "CASE WHEN i % 4 = 0 THEN 1 + i % 9 ELSE 10 + i % 90 END, "
+            "CASE WHEN i % 4 = 0 THEN 'USD' ELSE 'TL' END, 'Cari ' || ((i % %2) + 1) FROM n")
+            .arg(kMovements)
+            .arg(kAccounts)
+    });
 }
 
 LazyFixture<BenchCompany> theCompany([] { return companyInTl(QStringLiteral("KASA"), fill); });

@@ -32,41 +32,40 @@ constexpr int kLinesPerInvoice = 10;
 
 void fill(const db::Database& d)
 {
-    db::Transaction t(d);
-    // Cards: every fifth priced in a currency (USD or EUR); EUR has no rate.
-    bench::exec(d, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                  "INSERT INTO stok (AUTO_STOKNO, STOKKODU, CINSI, BIRIMI, KPB_ALIS, DOVIZ_ALIS, "
-                                  "DOVIZ_PARASIMGE, DOVIZFIYATLARINI_KULLAN, A_KDV, A_ISK, FIYATLARA_KDV_DHL_HRC) "
-                                  "SELECT i, 'S' || i, 'Stok Kartı ' || i, 'Adet', i % 13 + 0.5, i % 7 + 0.1, "
-                                  "CASE WHEN i % 3 = 0 THEN 'USD' ELSE 'EUR' END, i % 5 = 0, 18, i % 4 * 5, i % 2 FROM n")
-                       .arg(kCards));
-    bench::exec(d, QStringLiteral("INSERT INTO dvz_dty (SIMGESI, TARIH, SAAT, ALISKURU, SATISKURU) "
-                                  "VALUES ('USD', '2025-01-01', '09:00:00', 30, 31)"));
-    // Invoices: two in three sales, every third priced and held in USD, footer discounts.
-    bench::exec(d, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                  "INSERT INTO fatura (AUTO_FATNO, FAT_NO, CARINO, TICUNV, ADI, HESAP, HESAP_PRM, FAT_TAR, "
-                                  "FAT_SAAT, FAT_TURU, DVZ_FYTLNDRMS, C_HESAP, DVZ_SMG, KPB_GENTOP, DVZ_GENTOP, "
-                                  "KPB_KDVTUTAR, NAKITYUZDE_TOPLAM, NAKITYUZDE_DISI_TOPLAM, FAT_ALTI_ISK_YUZDE, ISL_TUR) "
-                                  "SELECT i, 'F' || i, i % 500 + 1, 'Firma ' || (i % 500), 'Ad', 'Açık', '1', "
-                                  "date('2020-01-01', '+' || (i / 60) || ' days'), "
-                                  "substr('0' || (i % 24), -2, 2) || ':' || substr('0' || (i % 60), -2, 2) || ':00', "
-                                  "i % 3 <> 0, i % 3 = 1, i % 3 = 1, CASE WHEN i % 3 = 1 THEN 'USD' END, "
-                                  "1000 + i % 100, 30 + i % 10, 180, 1000, 0, CASE WHEN i % 7 = 0 THEN 5 ELSE 0 END, "
-                                  "'Nakit' FROM n")
-                       .arg(kInvoices));
-    bench::exec(d, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1 - 1) "
-                                  "INSERT INTO f_hrkt (FATNO, STOKNO, CINSI, MIKTAR, BIRIM, KPB_FIYATI, DVZ_FIYATI, "
-                                  "KPB_STR_TOP, DVZ_STR_TOP, HRKT_STR_TOP, KDV_YUZDE, KDV_DHL_HRC, ISLEM, HESAP, DVZ_SMG, "
-                                  "FAT_TAR, FAT_SAAT, FAT_TURU, CARINO, CARI_ADI, HESAP_PRM, ISL_TUR) "
-                                  "SELECT f.AUTO_FATNO, (n.i * 7919) % %2 + 1, 'Stok', 1 + n.i % 5, 'Adet', 100, 3, "
-                                  "100 * (1 + n.i % 5), 3 * (1 + n.i % 5), 100 * (1 + n.i % 5), 18, n.i % 2, "
-                                  "f.AUTO_FATNO % 3 <> 1, f.C_HESAP, f.DVZ_SMG, f.FAT_TAR, f.FAT_SAAT, f.FAT_TURU, "
-                                  "f.CARINO, f.ADI, '1', 'Nakit' FROM n JOIN fatura f ON f.AUTO_FATNO = n.i / %3 + 1")
-                       .arg(kInvoices * kLinesPerInvoice)
-                       .arg(kCards)
-                       .arg(kLinesPerInvoice));
-    t.commit();
-    bench::exec(d, QStringLiteral("ANALYZE"));
+    bench::fillAndAnalyze(d, {
+        // Cards: every fifth priced in a currency (USD or EUR); EUR has no rate.
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                       "INSERT INTO stok (AUTO_STOKNO, STOKKODU, CINSI, BIRIMI, KPB_ALIS, DOVIZ_ALIS, "
+                       "DOVIZ_PARASIMGE, DOVIZFIYATLARINI_KULLAN, A_KDV, A_ISK, FIYATLARA_KDV_DHL_HRC) "
+                       "SELECT i, 'S' || i, 'Stok Kartı ' || i, 'Adet', i % 13 + 0.5, i % 7 + 0.1, "
+                       "CASE WHEN i % 3 = 0 THEN 'USD' ELSE 'EUR' END, i % 5 = 0, 18, i % 4 * 5, i % 2 FROM n")
+            .arg(kCards),
+        QStringLiteral("INSERT INTO dvz_dty (SIMGESI, TARIH, SAAT, ALISKURU, SATISKURU) "
+                       "VALUES ('USD', '2025-01-01', '09:00:00', 30, 31)"),
+        // Invoices: two in three sales, every third priced and held in USD, footer discounts.
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                       "INSERT INTO fatura (AUTO_FATNO, FAT_NO, CARINO, TICUNV, ADI, HESAP, HESAP_PRM, FAT_TAR, "
+                       "FAT_SAAT, FAT_TURU, DVZ_FYTLNDRMS, C_HESAP, DVZ_SMG, KPB_GENTOP, DVZ_GENTOP, "
+                       "KPB_KDVTUTAR, NAKITYUZDE_TOPLAM, NAKITYUZDE_DISI_TOPLAM, FAT_ALTI_ISK_YUZDE, ISL_TUR) "
+                       "SELECT i, 'F' || i, i % 500 + 1, 'Firma ' || (i % 500), 'Ad', 'Açık', '1', "
+                       "date('2020-01-01', '+' || (i / 60) || ' days'), "
+                       "substr('0' || (i % 24), -2, 2) || ':' || substr('0' || (i % 60), -2, 2) || ':00', "
+                       "i % 3 <> 0, i % 3 = 1, i % 3 = 1, CASE WHEN i % 3 = 1 THEN 'USD' END, "
+                       "1000 + i % 100, 30 + i % 10, 180, 1000, 0, CASE WHEN i % 7 = 0 THEN 5 ELSE 0 END, "
+                       "'Nakit' FROM n")
+            .arg(kInvoices),
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1 - 1) "
+                       "INSERT INTO f_hrkt (FATNO, STOKNO, CINSI, MIKTAR, BIRIM, KPB_FIYATI, DVZ_FIYATI, "
+                       "KPB_STR_TOP, DVZ_STR_TOP, HRKT_STR_TOP, KDV_YUZDE, KDV_DHL_HRC, ISLEM, HESAP, DVZ_SMG, "
+                       "FAT_TAR, FAT_SAAT, FAT_TURU, CARINO, CARI_ADI, HESAP_PRM, ISL_TUR) "
+                       "SELECT f.AUTO_FATNO, (n.i * 7919) % %2 + 1, 'Stok', 1 + n.i % 5, 'Adet', 100, 3, "
+                       "100 * (1 + n.i % 5), 3 * (1 + n.i % 5), 100 * (1 + n.i % 5), 18, n.i % 2, "
+                       "f.AUTO_FATNO % 3 <> 1, f.C_HESAP, f.DVZ_SMG, f.FAT_TAR, f.FAT_SAAT, f.FAT_TURU, "
+                       "f.CARINO, f.ADI, '1', 'Nakit' FROM n JOIN fatura f ON f.AUTO_FATNO = n.i / %3 + 1")
+            .arg(kInvoices * kLinesPerInvoice)
+            .arg(kCards)
+            .arg(kLinesPerInvoice)
+    });
 }
 
 LazyFixture<BenchCompany> theCompany([] { return companyInTl(QStringLiteral("BENCH"), fill); });

@@ -40,23 +40,22 @@ constexpr int kMovements = 1000000;
 
 void fill(const db::Database& d)
 {
-    db::Transaction t(d);
-    bench::exec(d, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                  "INSERT INTO stok (AUTO_STOKNO, STOKKODU, CINSI, GRUBU, BIRIMI, KALAN_MIKTAR, KPB_ALIS, "
-                                  "KPB_SATIS_1) SELECT i, 'S' || i, 'Stok Kartı ' || i, 'Grup ' || (i % 50), 'Adet', i % 90, "
-                                  "i % 13 + 0.5, i % 17 + 1.25 FROM n")
-                       .arg(kCards));
-    bench::exec(d, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                  "INSERT INTO s_hrkt (STOKNO, STOKCINSI, ISL_TUR, ISL_TRH, ISL_SAAT, TUTAR_TUR, MIKTAR, "
-                                  "KPB_TUTARI, H_TUTARI, H_PARASIMGE, DEPONO) SELECT (i % %2) + 1, 'Stok', 'Nakit', "
-                                  "date('2025-01-01', '+' || (i % 365) || ' days'), '10:00:00', i % 3 = 0, 1 + i % 7, "
-                                  "2 * (1 + i % 7), CASE WHEN i % 4 = 0 THEN 0.05 ELSE 2 END * (1 + i % 7), "
-                                  "CASE WHEN i % 4 = 0 THEN 'USD' WHEN i % 9 = 0 THEN 'EUR' ELSE 'TL' END, "
-                                  "'Depo' || (i % 20) FROM n")
-                       .arg(kMovements)
-                       .arg(kCards));
-    t.commit();
-    bench::exec(d, QStringLiteral("ANALYZE"));
+    bench::fillAndAnalyze(d, {
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                       "INSERT INTO stok (AUTO_STOKNO, STOKKODU, CINSI, GRUBU, BIRIMI, KALAN_MIKTAR, KPB_ALIS, "
+                       "KPB_SATIS_1) SELECT i, 'S' || i, 'Stok Kartı ' || i, 'Grup ' || (i % 50), 'Adet', i % 90, "
+                       "i % 13 + 0.5, i % 17 + 1.25 FROM n")
+            .arg(kCards),
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                       "INSERT INTO s_hrkt (STOKNO, STOKCINSI, ISL_TUR, ISL_TRH, ISL_SAAT, TUTAR_TUR, MIKTAR, "
+                       "KPB_TUTARI, H_TUTARI, H_PARASIMGE, DEPONO) SELECT (i % %2) + 1, 'Stok', 'Nakit', "
+                       "date('2025-01-01', '+' || (i % 365) || ' days'), '10:00:00', i % 3 = 0, 1 + i % 7, "
+                       "2 * (1 + i % 7), CASE WHEN i % 4 = 0 THEN 0.05 ELSE 2 END * (1 + i % 7), "
+                       "CASE WHEN i % 4 = 0 THEN 'USD' WHEN i % 9 = 0 THEN 'EUR' ELSE 'TL' END, "
+                       "'Depo' || (i % 20) FROM n")
+            .arg(kMovements)
+            .arg(kCards)
+    });
 }
 
 LazyFixture<BenchCompany> theCompany([] { return openedCompany(QStringLiteral("BENCH"), fill); });

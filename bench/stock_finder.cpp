@@ -24,16 +24,15 @@ constexpr int kCards = 100000;
 
 void fill(const db::Database& database)
 {
-    db::Transaction t(database);
-    bench::exec(database, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
-                          "INSERT INTO stok (AUTO_STOKNO, STOKKODU, CINSI, TURU, BIRIMI, GRUBU, KALAN_MIKTAR) "
-                          "SELECT i, 'S' || i, CASE i % 3 WHEN 0 THEN 'Işık ' WHEN 1 THEN 'İnce ' ELSE 'Kalem ' END || i, "
-                          "'Tür ' || (i % 50), 'Adet', 'Grup ' || (i % 200), i % 5 FROM n");
-    bench::exec(database, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
-                          "INSERT INTO s_barkod (BARKOD_STOKNO, BARKOD_NUMARASI, NUMBER1) "
-                          "SELECT (i % 100000) + 1, '869' || (1000000 + i), -1 FROM n");
-    t.commit();
-    bench::exec(database, "ANALYZE");
+    bench::fillAndAnalyze(database, {
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+        "INSERT INTO stok (AUTO_STOKNO, STOKKODU, CINSI, TURU, BIRIMI, GRUBU, KALAN_MIKTAR) "
+        "SELECT i, 'S' || i, CASE i % 3 WHEN 0 THEN 'Işık ' WHEN 1 THEN 'İnce ' ELSE 'Kalem ' END || i, "
+        "'Tür ' || (i % 50), 'Adet', 'Grup ' || (i % 200), i % 5 FROM n",
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
+        "INSERT INTO s_barkod (BARKOD_STOKNO, BARKOD_NUMARASI, NUMBER1) "
+        "SELECT (i % 100000) + 1, '869' || (1000000 + i), -1 FROM n"
+    });
 }
 
 // The company with the finder's card view in name order.

@@ -35,31 +35,30 @@ constexpr int kOneStock = 100000;
 
 void fill(const db::Database& d)
 {
-    db::Transaction t(d);
-    bench::exec(d, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                  "INSERT INTO stok (AUTO_STOKNO, STOKKODU, CINSI, GRUBU, BIRIMI, KALAN_MIKTAR, KPB_ALIS, "
-                                  "KPB_SATIS_1, DOVIZ_ALIS, DOVIZ_PARASIMGE, DOVIZFIYATLARINI_KULLAN, A_KDV, A_ISK, "
-                                  "FIYATLARA_KDV_DHL_HRC) SELECT i, 'S' || i, 'Stok Kartı ' || i, 'Grup ' || (i % 50), "
-                                  "'Adet', i % 90 - 5, i % 13 + 0.5, i % 17 + 1.25, i % 7 + 0.1, "
-                                  "CASE WHEN i % 3 = 0 THEN 'USD' ELSE 'EUR' END, i % 5 = 0, 18, i % 4 * 5, i % 2 FROM n")
-                       .arg(kCards));
-    // Movements: the first 100,000 on stock 1, the rest spread over the 20,000 stocks.
-    bench::exec(d, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                  "INSERT INTO s_hrkt (STOKNO, STOKKODU, STOKCINSI, STOKGRUBU, BIRIM, ISL_TUR, ISL_TRH, "
-                                  "ISL_SAAT, TUTAR_TUR, MIKTAR, BIRIM2_MIKTARI, KPB_TUTARI, H_TUTARI, H_PARASIMGE, DEPONO, "
-                                  "OZELKODU) SELECT CASE WHEN i <= %3 THEN 1 ELSE (i % %2) + 1 END, 'S' || i % %2, "
-                                  "'Stok', 'Grup ' || (i % 50), 'Adet', 'Nakit', "
-                                  "date('2025-01-01', '+' || (i % 365) || ' days'), '10:00:00', i % 3 = 0, 1 + i % 7, "
-                                  "i % 2, 2 * (1 + i % 7), CASE WHEN i % 4 = 0 THEN 0.05 ELSE 2 END * (1 + i % 7), "
-                                  "CASE WHEN i % 4 = 0 THEN 'USD' WHEN i % 9 = 0 THEN 'EUR' ELSE 'TL' END, "
-                                  "'Depo' || (i % 20), CASE WHEN i % 5 = 0 THEN 'x' ELSE i % 11 END FROM n")
-                       .arg(kMovements)
-                       .arg(kStocks)
-                       .arg(kOneStock));
-    bench::exec(d, QStringLiteral("INSERT INTO sh_bky (STOKNO, DEPONO, DEV_MIKTAR, BIRIM2_DEV_MIKTAR) "
-                                  "SELECT 1, 'Depo' || i, i, 1 FROM (SELECT 0 AS i UNION ALL SELECT 1 UNION ALL SELECT 2)"));
-    t.commit();
-    bench::exec(d, QStringLiteral("ANALYZE"));
+    bench::fillAndAnalyze(d, {
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                       "INSERT INTO stok (AUTO_STOKNO, STOKKODU, CINSI, GRUBU, BIRIMI, KALAN_MIKTAR, KPB_ALIS, "
+                       "KPB_SATIS_1, DOVIZ_ALIS, DOVIZ_PARASIMGE, DOVIZFIYATLARINI_KULLAN, A_KDV, A_ISK, "
+                       "FIYATLARA_KDV_DHL_HRC) SELECT i, 'S' || i, 'Stok Kartı ' || i, 'Grup ' || (i % 50), "
+                       "'Adet', i % 90 - 5, i % 13 + 0.5, i % 17 + 1.25, i % 7 + 0.1, "
+                       "CASE WHEN i % 3 = 0 THEN 'USD' ELSE 'EUR' END, i % 5 = 0, 18, i % 4 * 5, i % 2 FROM n")
+            .arg(kCards),
+        // Movements: the first 100,000 on stock 1, the rest spread over the 20,000 stocks.
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                       "INSERT INTO s_hrkt (STOKNO, STOKKODU, STOKCINSI, STOKGRUBU, BIRIM, ISL_TUR, ISL_TRH, "
+                       "ISL_SAAT, TUTAR_TUR, MIKTAR, BIRIM2_MIKTARI, KPB_TUTARI, H_TUTARI, H_PARASIMGE, DEPONO, "
+                       "OZELKODU) SELECT CASE WHEN i <= %3 THEN 1 ELSE (i % %2) + 1 END, 'S' || i % %2, "
+                       "'Stok', 'Grup ' || (i % 50), 'Adet', 'Nakit', "
+                       "date('2025-01-01', '+' || (i % 365) || ' days'), '10:00:00', i % 3 = 0, 1 + i % 7, "
+                       "i % 2, 2 * (1 + i % 7), CASE WHEN i % 4 = 0 THEN 0.05 ELSE 2 END * (1 + i % 7), "
+                       "CASE WHEN i % 4 = 0 THEN 'USD' WHEN i % 9 = 0 THEN 'EUR' ELSE 'TL' END, "
+                       "'Depo' || (i % 20), CASE WHEN i % 5 = 0 THEN 'x' ELSE i % 11 END FROM n")
+            .arg(kMovements)
+            .arg(kStocks)
+            .arg(kOneStock),
+        QStringLiteral("INSERT INTO sh_bky (STOKNO, DEPONO, DEV_MIKTAR, BIRIM2_DEV_MIKTAR) "
+                       "SELECT 1, 'Depo' || i, i, 1 FROM (SELECT 0 AS i UNION ALL SELECT 1 UNION ALL SELECT 2)")
+    });
 }
 
 LazyFixture<BenchCompany> theCompany([] { return openedCompany(QStringLiteral("BENCH"), fill); });
