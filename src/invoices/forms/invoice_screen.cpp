@@ -57,6 +57,47 @@ const QString kRefused = QStringLiteral("YETKİNİZ YOK!");
 
 QString qs(const char* text) { return QString::fromUtf8(text); }
 
+// The button between two panels side by side that opens the folded one.
+QToolButton* newSlideButton(const char* name)
+{
+    auto* slide = new QToolButton;
+    slide->setObjectName(QLatin1String(name));
+    slide->setFocusPolicy(Qt::NoFocus);
+    return slide;
+}
+
+// A band of two panels side by side with their slide button between them.
+QWidget* slideBand(const char* name, QFrame* left, QToolButton* slide, QFrame* right)
+{
+    auto* band = new QFrame;
+    band->setObjectName(QLatin1String(name));
+    auto* line = new QHBoxLayout(band);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(2);
+    line->addWidget(left, 1);
+    line->addWidget(slide);
+    line->addWidget(right, 1);
+    return band;
+}
+
+// One panel of the two open, the other folded to a strip; the slide button points to the folded
+// one (">" while the left one is open) with the hint that opens it.
+void showSlidePanels(QFrame* left, QFrame* right, QToolButton* slide, bool leftOpen, const QString& openRightHint,
+                     const QString& openLeftHint)
+{
+    const int strip = 25;
+    left->setEnabled(leftOpen);
+    right->setEnabled(!leftOpen);
+    for (QWidget* w : left->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        w->setVisible(leftOpen);
+    for (QWidget* w : right->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        w->setVisible(!leftOpen);
+    left->setMaximumWidth(leftOpen ? QWIDGETSIZE_MAX : strip);
+    right->setMaximumWidth(leftOpen ? strip : QWIDGETSIZE_MAX);
+    slide->setText(leftOpen ? QStringLiteral(">") : QStringLiteral("<"));
+    slide->setToolTip(leftOpen ? openRightHint : openLeftHint);
+}
+
 QString plainNumber(double value)
 {
     return QString::number(value, 'g', 15);
@@ -188,21 +229,11 @@ void InvoiceScreen::build()
 
 QWidget* InvoiceScreen::buildHeader()
 {
-    auto* band = new QFrame;
-    band->setObjectName(QStringLiteral("Panel_ust"));
-    auto* line = new QHBoxLayout(band);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(2);
     generalPanel_ = qobject_cast<QFrame*>(buildGeneral());
     specialPanel_ = qobject_cast<QFrame*>(buildSpecial());
-    headerSlide_ = new QToolButton;
-    headerSlide_->setObjectName(QStringLiteral("SpeedButton_kizak"));
-    headerSlide_->setFocusPolicy(Qt::NoFocus);
+    headerSlide_ = newSlideButton("SpeedButton_kizak");
     connect(headerSlide_, &QToolButton::clicked, this, [this] { toggleHeaderPanels(); });
-    line->addWidget(generalPanel_, 1);
-    line->addWidget(headerSlide_);
-    line->addWidget(specialPanel_, 1);
-    return band;
+    return slideBand("Panel_ust", generalPanel_, headerSlide_, specialPanel_);
 }
 
 QWidget* InvoiceScreen::buildGeneral()
@@ -545,21 +576,11 @@ QWidget* InvoiceScreen::buildCommands()
 
 QWidget* InvoiceScreen::buildFooter()
 {
-    auto* band = new QFrame;
-    band->setObjectName(QStringLiteral("Panel_alt"));
-    auto* line = new QHBoxLayout(band);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(2);
     totalsPanel_ = qobject_cast<QFrame*>(buildTotals());
     notesPanel_ = qobject_cast<QFrame*>(buildNotes());
-    footerSlide_ = new QToolButton;
-    footerSlide_->setObjectName(QStringLiteral("SpeedButton_kizak2"));
-    footerSlide_->setFocusPolicy(Qt::NoFocus);
+    footerSlide_ = newSlideButton("SpeedButton_kizak2");
     connect(footerSlide_, &QToolButton::clicked, this, [this] { toggleFooterPanels(); });
-    line->addWidget(totalsPanel_, 1);
-    line->addWidget(footerSlide_);
-    line->addWidget(notesPanel_, 1);
-    return band;
+    return slideBand("Panel_alt", totalsPanel_, footerSlide_, notesPanel_);
 }
 
 QWidget* InvoiceScreen::buildTotals()
@@ -931,22 +952,11 @@ void InvoiceScreen::placeBarcodePanel()
 
 void InvoiceScreen::applyHeaderPanels()
 {
-    const int strip = 25;
-    generalPanel_->setEnabled(headerGeneral_);
-    specialPanel_->setEnabled(!headerGeneral_);
-    for (QWidget* w : generalPanel_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        w->setVisible(headerGeneral_);
-    for (QWidget* w : specialPanel_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        w->setVisible(!headerGeneral_);
-    generalPanel_->setMaximumWidth(headerGeneral_ ? QWIDGETSIZE_MAX : strip);
-    specialPanel_->setMaximumWidth(headerGeneral_ ? strip : QWIDGETSIZE_MAX);
+    showSlidePanels(generalPanel_, specialPanel_, headerSlide_, headerGeneral_,
+                    QStringLiteral("Özel Bilgileri Göster(Ctrl+ ->)"), QStringLiteral("Genel Bilgileri Göster(Ctrl+ <-)"));
     if (headerGeneral_) {
-        headerSlide_->setText(QStringLiteral(">"));
-        headerSlide_->setToolTip(QStringLiteral("Özel Bilgileri Göster(Ctrl+ ->)"));
         eDocumentPanel_->setVisible(e_islem_mi(data_.source(QStringLiteral("fatura_S")).dataSet()->fieldByName(QStringLiteral("GIRIS_TURU")).asString()));
     } else {
-        headerSlide_->setText(QStringLiteral("<"));
-        headerSlide_->setToolTip(QStringLiteral("Genel Bilgileri Göster(Ctrl+ <-)"));
         currencyView();
         returnView();
         eDocumentPanelsView(data_.source(QStringLiteral("fatura_S")).dataSet()->fieldByName(QStringLiteral("GIRIS_TURU")).asString());
@@ -955,18 +965,9 @@ void InvoiceScreen::applyHeaderPanels()
 
 void InvoiceScreen::applyFooterPanels()
 {
-    const int strip = 25;
-    totalsPanel_->setEnabled(footerTotals_);
-    notesPanel_->setEnabled(!footerTotals_);
-    for (QWidget* w : totalsPanel_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        w->setVisible(footerTotals_);
-    for (QWidget* w : notesPanel_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        w->setVisible(!footerTotals_);
-    totalsPanel_->setMaximumWidth(footerTotals_ ? QWIDGETSIZE_MAX : strip);
-    notesPanel_->setMaximumWidth(footerTotals_ ? strip : QWIDGETSIZE_MAX);
+    showSlidePanels(totalsPanel_, notesPanel_, footerSlide_, footerTotals_,
+                    QStringLiteral("Not Bilgisini Göster(Alt + ->)"), QStringLiteral("Toplam Bilgisini Göster(Alt + <-)"));
     if (footerTotals_) {
-        footerSlide_->setText(QStringLiteral(">"));
-        footerSlide_->setToolTip(QStringLiteral("Not Bilgisini Göster(Alt + ->)"));
         if (activated_) {
             currencyView();
             footerDiscountView();
@@ -974,8 +975,6 @@ void InvoiceScreen::applyFooterPanels()
             variantTitles();
         }
     } else {
-        footerSlide_->setText(QStringLiteral("<"));
-        footerSlide_->setToolTip(QStringLiteral("Toplam Bilgisini Göster(Alt + <-)"));
         if (auto* notes = control(QStringLiteral("Panel_e_notlar")))
             notes->setVisible(e_islem_mi(data_.source(QStringLiteral("fatura_S")).dataSet()->fieldByName(QStringLiteral("GIRIS_TURU")).asString()));
     }
