@@ -17,6 +17,7 @@
 #include "db/errors.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "platform/local_clock.h"
 #include "stock/card_currency_check.h"
 #include "stock/card_post_notices.h"
 #include "stock/card_view.h"
@@ -150,9 +151,9 @@ void installCardRules(core::TData& data)
         memory->inserting = inserting;
         if (!isSet(stok_kullanici_damgasiz))
             F(t, inserting ? "ALPHA1" : "ALPHA2").setAsString(platform::appState().value(core::kullanici_adi));
-        const QDateTime moment = QDateTime::currentDateTime();
-        const QDate today = moment.date();
-        const QTime now = moment.time();
+        const platform::LocalMoment moment = platform::localNow();
+        const QDate today = moment.date;
+        const QTime now = moment.time;
         const QDate stamped = F(t, "DATE1").asDate();
         if (!stamped.isValid() || today > stamped || (today == stamped && now > F(t, "TIME1").asTime())) {
             F(t, "DATE1").setAsDate(today);

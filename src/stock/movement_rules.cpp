@@ -5,7 +5,6 @@
 #include "stock/rules.h"
 
 #include <QDate>
-#include <QDateTime>
 #include <QTime>
 #include <exception>
 #include <memory>
@@ -17,6 +16,7 @@
 #include "core/helpers/rate_of_the_moment.h"
 #include "core/settings/auto_code_engine.h"
 #include "db/errors.h"
+#include "platform/local_clock.h"
 #include "stock/balancing.h"
 #include "stock/counter_value.h"
 #include "stock/movement_memory.h"
@@ -220,9 +220,9 @@ private:
             FlagGuard noCounterValue(karsilik_hesabini_durdur);
             FlagGuard noRates(kur_aramasini_durdur);
             F(t, "TUTAR_TUR").setAsBoolean(true);
-            const QDateTime now = QDateTime::currentDateTime();  // one read of the clock
-            F(t, "ISL_TRH").setAsDate(now.date());
-            F(t, "ISL_SAAT").setAsTime(now.time());
+            const platform::LocalMoment now = platform::localNow();  // one read of the clock
+            F(t, "ISL_TRH").setAsDate(now.date);
+            F(t, "ISL_SAAT").setAsTime(now.time);
             F(t, "ISL_TUR").setAsString(QStringLiteral("Nakit"));
             F(t, "ISLEM").setAsBoolean(true);
             F(t, "MIKTAR").setAsFloat(1.0);
