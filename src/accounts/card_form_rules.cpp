@@ -56,12 +56,6 @@ bool refusedWhileEditing(const db::DataSet& table, const QString& text)
     return true;
 }
 
-bool refusedWhileAccountUnsaved(core::TData& data)
-{
-    return refusedWhileEditing(data.cari(),
-                               QStringLiteral("Cari Karttaki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."));
-}
-
 bool refusedWithoutAccounts(core::TData& data)
 {
     if (accountsExist(data))

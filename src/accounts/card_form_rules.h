@@ -40,8 +40,6 @@ bool accountsExist(core::TData& data);
 // The refusal of a screen's command while its table is unsaved: true when `table` is in edit or
 // insert (the warning `text`, titled "Uyarı", was shown).
 bool refusedWhileEditing(const db::DataSet& table, const QString& text);
-// That refusal on the card ("Cari Karttaki İşleminizi ...").
-bool refusedWhileAccountUnsaved(core::TData& data);
 // "Hiç Cari Kaydınız Yok! ..." when there is no account: true when refused.
 bool refusedWithoutAccounts(core::TData& data);
 

@@ -11,20 +11,17 @@
 #include <QVBoxLayout>
 
 #include "accounts/account_flags.h"
-#include "accounts/card_form_rules.h"
 #include "accounts/balance_recompute.h"
 #include "accounts/forms/form_parts.h"
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
 #include "db/data_source.h"
 #include "db/table.h"
-#include "stock/card_form_rules.h"
 #include "ui/db_check_box.h"
 #include "ui/db_combo_box.h"
 #include "ui/db_grid.h"
 #include "ui/db_image.h"
 #include "ui/db_line_edit.h"
-#include "ui/db_screen.h"
 #include "ui/errors.h"
 #include "ui/messages.h"
 #include "ui/navigator.h"
@@ -48,21 +45,19 @@ const QString kInformation = QStringLiteral(
 } // namespace
 
 Tc_bky_F::Tc_bky_F(core::TData& data, Hooks hooks, QWidget* parent)
-    : ui::Screen(parent), data_(data), hooks_(std::move(hooks))
+    : accounts::RecordScreen(data,
+                             {.formName = QStringLiteral("c_bky_F"),
+                              .shownFlag = accounts::c_bky_F_acik,
+                              .sourceName = QStringLiteral("bakiye_S"),
+                              .unsavedText = QStringLiteral("Cari Bakiyesindeki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin.")},
+                             parent),
+      hooks_(std::move(hooks))
 {
-    setObjectName(QStringLiteral("c_bky_F"));
-    setShownFlag(accounts::c_bky_F_acik);
-    addEditedSource(ui::editedSource(data_.source(QStringLiteral("bakiye_S"))));
     build();
     followState();
 }
 
 Tc_bky_F::~Tc_bky_F() = default;
-
-QPushButton* Tc_bky_F::button(const QString& objectName) const
-{
-    return findChild<QPushButton*>(objectName);
-}
 
 void Tc_bky_F::build()
 {
@@ -114,8 +109,7 @@ void Tc_bky_F::build()
     middle->addLayout(buttons);
     main->addLayout(middle, 1);
 
-    stampPanel_ = accounts::newUserStampPanel(&data_.source(QStringLiteral("bakiye_S")));
-    main->addWidget(stampPanel_);
+    addStamps(main);
 
     bindKey(QKeySequence(Qt::Key_F10), [this] {
         if (button(QStringLiteral("ToolButton_carikarti"))->isEnabled())
@@ -189,9 +183,9 @@ QWidget* Tc_bky_F::buildRecordPage()
     }
     layout->addLayout(table);
 
-    navigator_ = accounts::newRecordNavigator(source, this, false);
+    setNavigator(accounts::newRecordNavigator(source, this, false));
     auto* navigatorRow = new QHBoxLayout;
-    navigatorRow->addWidget(navigator_);
+    navigatorRow->addWidget(navigator());
     navigatorRow->addStretch();
     layout->addLayout(navigatorRow);
 
@@ -290,7 +284,7 @@ void Tc_bky_F::followState()
 
 void Tc_bky_F::showEvent(QShowEvent* event)
 {
-    ui::Screen::showEvent(event);
+    accounts::RecordScreen::showEvent(event);
     if (prepared_)
         return;
     prepared_ = true;
@@ -298,7 +292,7 @@ void Tc_bky_F::showEvent(QShowEvent* event)
         pages_->setCurrentIndex(RecordPage);
         bakiye_form_ebatini_duzenle();
         para_renklerini_duzenle();
-        stampPanel_->setVisible(stock::userStampsShown(data_));
+        showStampsAsSet();
         control(QStringLiteral("DEVIR_BORC"))->setFocus();
     });
 }
@@ -328,8 +322,7 @@ void Tc_bky_F::para_renklerini_duzenle()
 
 bool Tc_bky_F::b_edityadainsertseuyar()
 {
-    return accounts::refusedWhileEditing(data_.bakiye(),
-                                         QStringLiteral("Cari Bakiyesindeki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."));
+    return refusedWhileEditing();
 }
 
 void Tc_bky_F::openAccountCard()

@@ -9,7 +9,7 @@
 #include <QHash>
 #include <functional>
 
-#include "ui/screen.h"
+#include "accounts/forms/record_screen.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -26,7 +26,7 @@ class DbGrid;
 class Navigator;
 }
 
-class Tc_bky_F : public ui::Screen {
+class Tc_bky_F : public accounts::RecordScreen {
     Q_OBJECT
 
 public:
@@ -42,11 +42,9 @@ public:
 
     QTabWidget* pages() const { return pages_; }
     QWidget* control(const QString& field) const { return controls_.value(field); }
-    QPushButton* button(const QString& objectName) const;
     ui::DbComboBox* currencyBox() const { return currencyBox_; }
     QGroupBox* limitGroup() const { return limits_; }
     ui::DbGrid* grid() const { return grid_; }
-    ui::Navigator* navigator() const { return navigator_; }
 
     // bakiye_form_ebatini_duzenle and para_renklerini_duzenle.
     void bakiye_form_ebatini_duzenle();
@@ -67,7 +65,6 @@ private:
     QWidget* buildAllPage();
     void followState();
 
-    core::TData& data_;
     Hooks hooks_;
     QHash<QString, QWidget*> controls_;
     QTabWidget* pages_ = nullptr;
@@ -76,7 +73,5 @@ private:
     QCheckBox* limitUse_ = nullptr;
     QGroupBox* limits_ = nullptr;
     ui::DbGrid* grid_ = nullptr;
-    ui::Navigator* navigator_ = nullptr;
-    QWidget* stampPanel_ = nullptr;
     bool prepared_ = false;
 };

@@ -15,7 +15,6 @@
 #include <QVBoxLayout>
 
 #include "accounts/account_flags.h"
-#include "accounts/card_form_rules.h"
 #include "accounts/forms/c_hkur_U.h"
 #include "accounts/forms/cek_senet_sorgu_U.h"
 #include "accounts/forms/form_parts.h"
@@ -38,7 +37,6 @@
 #include "ui/db_image.h"
 #include "ui/db_line_edit.h"
 #include "ui/db_radio_group.h"
-#include "ui/db_screen.h"
 #include "ui/errors.h"
 #include "ui/messages.h"
 #include "ui/navigator.h"
@@ -79,21 +77,19 @@ QPushButton* smallButton(const char* name, const QString& text, const QString& h
 } // namespace
 
 Tc_hrkt_F::Tc_hrkt_F(core::TData& data, Hooks hooks, QWidget* parent)
-    : ui::Screen(parent), data_(data), hooks_(std::move(hooks))
+    : accounts::RecordScreen(data,
+                             {.formName = QStringLiteral("c_hrkt_F"),
+                              .shownFlag = accounts::c_hrkt_F_acik,
+                              .sourceName = QStringLiteral("c_hrkt_S"),
+                              .unsavedText = QStringLiteral("Cari Hareketteki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin.")},
+                             parent),
+      hooks_(std::move(hooks))
 {
-    setObjectName(QStringLiteral("c_hrkt_F"));
-    setShownFlag(accounts::c_hrkt_F_acik);
-    addEditedSource(ui::editedSource(data_.source(QStringLiteral("c_hrkt_S"))));
     build();
     followRecord();
 }
 
 Tc_hrkt_F::~Tc_hrkt_F() = default;
-
-QPushButton* Tc_hrkt_F::button(const QString& objectName) const
-{
-    return findChild<QPushButton*>(objectName);
-}
 
 void Tc_hrkt_F::setCashMode()
 {
@@ -125,15 +121,12 @@ void Tc_hrkt_F::build()
     middle->addLayout(buildToolBar());
     main->addLayout(middle, 1);
 
-    db::DataSource* source = &data_.source(QStringLiteral("c_hrkt_S"));
-    const auto footer = accounts::addRecordFooter(main, source, this);
-    stampPanel_ = footer.stamps;
-    navigator_ = footer.navigator;
+    addFooter(main);
     using B = ui::Navigator::Button;
-    navigator_->setCaption(B::Insert, QStringLiteral("Yeni Kayıt (F4)"));
-    navigator_->setCaption(B::Post, QStringLiteral("Kaydet (F2)"));
-    navigator_->setCaption(B::Cancel, QStringLiteral("İptal Et "));
-    navigator_->setCaption(B::Delete, QStringLiteral("Kaydı Sil "));
+    navigator()->setCaption(B::Insert, QStringLiteral("Yeni Kayıt (F4)"));
+    navigator()->setCaption(B::Post, QStringLiteral("Kaydet (F2)"));
+    navigator()->setCaption(B::Cancel, QStringLiteral("İptal Et "));
+    navigator()->setCaption(B::Delete, QStringLiteral("Kaydı Sil "));
 
     button(QStringLiteral("SpeedButton_makbuz"))->setEnabled(bool(hooks_.receipt));
     button(QStringLiteral("ToolButton_CARIBUL"))->setEnabled(bool(hooks_.finder));
@@ -466,7 +459,7 @@ void Tc_hrkt_F::reapply()
 
 void Tc_hrkt_F::showEvent(QShowEvent* event)
 {
-    ui::Screen::showEvent(event);
+    accounts::RecordScreen::showEvent(event);
     if (prepared_)
         return;
     ui::runReported([this] { prepareOnShow(); });
@@ -487,7 +480,7 @@ void Tc_hrkt_F::prepareOnShow()
     updateReceiptCaption();
     prepared_ = true;
     applyKindRules();
-    stampPanel_->setVisible(stock::userStampsShown(data_));
+    showStampsAsSet();
     QWidget* own = control(QStringLiteral("KPB_TUTAR"));
     if (own->isEnabled())
         own->setFocus();
@@ -632,9 +625,9 @@ void Tc_hrkt_F::pickButton()
 
 bool Tc_hrkt_F::refusedWhileEditing()
 {
+    // A value still being typed counts.
     ui::commitPendingValues();
-    return accounts::refusedWhileEditing(data_.c_hrkt(),
-                                         QStringLiteral("Cari Hareketteki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."));
+    return accounts::RecordScreen::refusedWhileEditing();
 }
 
 bool Tc_hrkt_F::refusedWithoutCardRight()

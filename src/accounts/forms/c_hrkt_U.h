@@ -16,7 +16,7 @@
 #include <QHash>
 #include <functional>
 
-#include "ui/screen.h"
+#include "accounts/forms/record_screen.h"
 
 class QFrame;
 class QGroupBox;
@@ -35,7 +35,7 @@ class DbRadioGroup;
 class Navigator;
 }
 
-class Tc_hrkt_F : public ui::Screen {
+class Tc_hrkt_F : public accounts::RecordScreen {
     Q_OBJECT
 
 public:
@@ -60,15 +60,12 @@ public:
     QTabWidget* pages() const { return pages_; }
     QLabel* heading() const { return heading_; }
     QWidget* control(const QString& field) const { return controls_.value(field); }
-    QPushButton* button(const QString& objectName) const;
-    ui::Navigator* navigator() const { return navigator_; }
     ui::DbGrid* grid() const { return grid_; }
     QGroupBox* ownGroup() const { return ownGroup_; }
     QGroupBox* foreignGroup() const { return foreignGroup_; }
     QWidget* currencyLine() const { return currencyLine_; }
     QWidget* bankPanel() const { return bankPanel_; }
     QFrame* explanationPanel() const { return explanation_; }
-    QWidget* stampPanel() const { return stampPanel_; }
 
     // ch_doviz_nesneleri_gorunumu, ch_tutarlarin_enabled_ve_basliklari, the receipt caption and the
     // kind rules (DBComboBox_ISL_TURChange) for the kind `kind` (the row's kind when null).
@@ -105,12 +102,10 @@ private:
     bool refusedWithoutCardRight();
     void reapply();
 
-    core::TData& data_;
     Hooks hooks_;
     QHash<QString, QWidget*> controls_;
     QLabel* heading_ = nullptr;
     QTabWidget* pages_ = nullptr;
-    ui::Navigator* navigator_ = nullptr;
     ui::DbGrid* grid_ = nullptr;
     ui::DbCheckBox* foreignBox_ = nullptr;
     QWidget* currencyLine_ = nullptr;
@@ -122,6 +117,5 @@ private:
     QLabel* ownSymbol_ = nullptr;
     QWidget* bankPanel_ = nullptr;
     QFrame* explanation_ = nullptr;
-    QWidget* stampPanel_ = nullptr;
     bool prepared_ = false;
 };

@@ -33,7 +33,6 @@
 #include "ui/db_memo.h"
 #include "ui/db_navigation.h"
 #include "ui/db_radio_group.h"
-#include "ui/db_screen.h"
 #include "ui/field_binder.h"
 #include "ui/errors.h"
 #include "ui/messages.h"
@@ -73,21 +72,19 @@ QString lightStyle(accounts::QualityLight light)
 } // namespace
 
 Tc_kart_F::Tc_kart_F(core::TData& data, Hooks hooks, QWidget* parent)
-    : ui::Screen(parent), data_(data), hooks_(std::move(hooks))
+    : accounts::RecordScreen(data,
+                             {.formName = QStringLiteral("c_kart_F"),
+                              .shownFlag = accounts::c_kart_F_acik,
+                              .sourceName = QStringLiteral("cari_S"),
+                              .unsavedText = QStringLiteral("Cari Karttaki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin.")},
+                             parent),
+      hooks_(std::move(hooks))
 {
-    setObjectName(QStringLiteral("c_kart_F"));
-    setShownFlag(accounts::c_kart_F_acik);
-    addEditedSource(ui::editedSource(data_.source(QStringLiteral("cari_S"))));
     build();
     followState();
 }
 
 Tc_kart_F::~Tc_kart_F() = default;
-
-QPushButton* Tc_kart_F::button(const QString& objectName) const
-{
-    return findChild<QPushButton*>(objectName);
-}
 
 QAction* Tc_kart_F::action(const QString& objectName) const
 {
@@ -135,9 +132,7 @@ void Tc_kart_F::build()
     middle->addLayout(buildToolBar());
     main->addLayout(middle, 1);
 
-    const auto footer = accounts::addRecordFooter(main, source, this);
-    stampPanel_ = footer.stamps;
-    navigator_ = footer.navigator;
+    addFooter(main);
 
     bindKey(QKeySequence(Qt::Key_F9), [this] {
         if (button(QStringLiteral("ToolButtonCARIBUL"))->isEnabled())
@@ -469,7 +464,7 @@ void Tc_kart_F::followState()
 
 void Tc_kart_F::showEvent(QShowEvent* event)
 {
-    ui::Screen::showEvent(event);
+    accounts::RecordScreen::showEvent(event);
     if (prepared_)
         return;
     prepared_ = true;
@@ -491,7 +486,7 @@ void Tc_kart_F::prepareOnShow()
     }
     showPhoto();
     applyDiscountRates();
-    stampPanel_->setVisible(stock::userStampsShown(data_));
+    showStampsAsSet();
     applyIndicator();
 }
 
@@ -545,27 +540,27 @@ void Tc_kart_F::applyDiscountRates()
 
 void Tc_kart_F::collection(bool payment)
 {
-    if (accounts::refusedWhileAccountUnsaved(data_) || accounts::refusedWithoutAccounts(data_) || !hooks_.movementEntry)
+    if (refusedWhileEditing() || accounts::refusedWithoutAccounts(data_) || !hooks_.movementEntry)
         return;
     hooks_.movementEntry(payment);
 }
 
 void Tc_kart_F::openBalanceCard()
 {
-    if (!accounts::refusedWhileAccountUnsaved(data_))
+    if (!refusedWhileEditing())
         accounts::openOrGoBack(*this, accounts::c_bky_F_acik, hooks_.balanceCard);
 }
 
 void Tc_kart_F::openStatement()
 {
-    if (accounts::refusedWhileAccountUnsaved(data_) || accounts::refusedWithoutAccounts(data_) || !hooks_.statement)
+    if (refusedWhileEditing() || accounts::refusedWithoutAccounts(data_) || !hooks_.statement)
         return;
     hooks_.statement();
 }
 
 void Tc_kart_F::findAccount()
 {
-    if (accounts::refusedWhileAccountUnsaved(data_) || !hooks_.finder)
+    if (refusedWhileEditing() || !hooks_.finder)
         return;
     appState().setFlag(accounts::cari_bulundu, false);
     hooks_.finder();
@@ -578,7 +573,7 @@ void Tc_kart_F::findAccount()
 
 void Tc_kart_F::printAddressLabel()
 {
-    if (accounts::refusedWhileAccountUnsaved(data_) || !hooks_.addressLabel)
+    if (refusedWhileEditing() || !hooks_.addressLabel)
         return;
     QPushButton* b = button(QStringLiteral("SpeedButton_ae_yazdir"));
     b->setEnabled(false);

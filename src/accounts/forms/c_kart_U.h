@@ -13,7 +13,7 @@
 #include <QHash>
 #include <functional>
 
-#include "ui/screen.h"
+#include "accounts/forms/record_screen.h"
 
 class QAction;
 class QLabel;
@@ -33,7 +33,7 @@ class DbImage;
 class Navigator;
 }
 
-class Tc_kart_F : public ui::Screen {
+class Tc_kart_F : public accounts::RecordScreen {
     Q_OBJECT
 
 public:
@@ -55,11 +55,8 @@ public:
 
     QTabWidget* pages() const { return pages_; }
     QWidget* control(const QString& field) const { return controls_.value(field); }
-    QPushButton* button(const QString& objectName) const;
     QAction* action(const QString& objectName) const;
-    ui::Navigator* navigator() const { return navigator_; }
     QLabel* qualityLight() const { return light_; }
-    QWidget* stampPanel() const { return stampPanel_; }
     core::PicturePanel* photo() const { return photo_; }
     QWidget* discountRates() const { return discountRates_; }
 
@@ -100,13 +97,10 @@ private:
     void fillLists();
     void followState();
 
-    core::TData& data_;
     Hooks hooks_;
     QHash<QString, QWidget*> controls_;
     QTabWidget* pages_ = nullptr;
-    ui::Navigator* navigator_ = nullptr;
     QLabel* light_ = nullptr;
-    QWidget* stampPanel_ = nullptr;
     core::PicturePanel* photo_ = nullptr;
     QWidget* discountRates_ = nullptr;
     bool prepared_ = false;

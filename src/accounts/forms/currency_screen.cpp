@@ -4,23 +4,15 @@
 #include <QPushButton>
 
 #include "accounts/account_flags.h"
-#include "accounts/card_form_rules.h"
 #include "accounts/forms/d_bul_U.h"
 #include "accounts/forms/form_parts.h"
-#include "core/data/data_modules.h"
-#include "db/data_source.h"
-#include "stock/card_form_rules.h"
-#include "ui/db_screen.h"
 #include "ui/errors.h"
 
 namespace accounts {
 
-CurrencyScreen::CurrencyScreen(core::TData& data, Setup setup, QWidget* parent)
-    : ui::Screen(parent), data_(data), setup_(std::move(setup)), source_(&data_.source(setup_.sourceName))
+CurrencyScreen::CurrencyScreen(core::TData& data, const Setup& setup, Openers openers, QWidget* parent)
+    : RecordScreen(data, setup, parent), openers_(std::move(openers))
 {
-    setObjectName(setup_.formName);
-    setShownFlag(setup_.shownFlag);
-    addEditedSource(ui::editedSource(*source_));
 }
 
 CurrencyScreen::~CurrencyScreen() = default;
@@ -30,26 +22,16 @@ QWidget* CurrencyScreen::control(const QString& field) const
     return findChild<QWidget*>(field);
 }
 
-QPushButton* CurrencyScreen::button(const QString& objectName) const
-{
-    return findChild<QPushButton*>(objectName);
-}
-
-bool CurrencyScreen::refusedWhileEditing()
-{
-    return accounts::refusedWhileEditing(*source_->dataSet(), setup_.unsavedText);
-}
-
 void CurrencyScreen::openRateReport()
 {
     if (!refusedWhileEditing())
-        openOrGoBack(*this, rd_kur_F_acik, setup_.rateReport);
+        openOrGoBack(*this, rd_kur_F_acik, openers_.rateReport);
 }
 
 void CurrencyScreen::findCurrency()
 {
     if (!refusedWhileEditing())
-        accounts::findCurrency(data_, setup_.finder);
+        accounts::findCurrency(data_, openers_.finder);
 }
 
 void CurrencyScreen::runCommand(const std::function<void()>& command)
@@ -68,22 +50,10 @@ QPushButton* CurrencyScreen::addCommand(QBoxLayout* buttons, const char* objectN
 void CurrencyScreen::addClosingCommands(QBoxLayout* buttons)
 {
     addCommand(buttons, "ToolButtonKURRAPORU", QStringLiteral("Kur &Raporu"), [this] { openRateReport(); },
-               setup_.rateReport || platform::appState().flag(rd_kur_F_acik));
-    addCommand(buttons, "ToolButtonDOVIZBUL", QStringLiteral("Döviz B&ul"), [this] { findCurrency(); }, bool(setup_.finder));
+               openers_.rateReport || platform::appState().flag(rd_kur_F_acik));
+    addCommand(buttons, "ToolButtonDOVIZBUL", QStringLiteral("Döviz B&ul"), [this] { findCurrency(); }, bool(openers_.finder));
     buttons->addStretch();
     addCommand(buttons, "ToolButtonCIKIS", QStringLiteral("Çıkış"), [this] { reject(); }, true);
-}
-
-void CurrencyScreen::addFooter(QBoxLayout* main)
-{
-    const RecordFooter footer = addRecordFooter(main, source_, this);
-    stampPanel_ = footer.stamps;
-    navigator_ = footer.navigator;
-}
-
-void CurrencyScreen::showStampsAsSet()
-{
-    stampPanel_->setVisible(stock::userStampsShown(data_));
 }
 
 } // namespace accounts

@@ -32,9 +32,8 @@ Td_brm_F::Td_brm_F(core::TData& data, Hooks hooks, QWidget* parent)
                                {.formName = QStringLiteral("d_brm_F"),
                                 .shownFlag = accounts::d_brm_F_acik,
                                 .sourceName = QStringLiteral("dvz_brm_S"),
-                                .unsavedText = QStringLiteral("Döviz Kartındaki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."),
-                                .rateReport = std::move(hooks.rateReport),
-                                .finder = std::move(hooks.finder)},
+                                .unsavedText = QStringLiteral("Döviz Kartındaki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin.")},
+                               {.rateReport = std::move(hooks.rateReport), .finder = std::move(hooks.finder)},
                                parent),
       rateForm_(std::move(hooks.rateForm))
 {

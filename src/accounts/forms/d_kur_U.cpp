@@ -33,9 +33,8 @@ Td_kur_F::Td_kur_F(core::TData& data, Hooks hooks, QWidget* parent)
                                {.formName = QStringLiteral("d_kur_F"),
                                 .shownFlag = accounts::d_kur_F_acik,
                                 .sourceName = QStringLiteral("dvz_dty_S"),
-                                .unsavedText = QStringLiteral("Döviz Kurundaki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."),
-                                .rateReport = std::move(hooks.rateReport),
-                                .finder = std::move(hooks.finder)},
+                                .unsavedText = QStringLiteral("Döviz Kurundaki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin.")},
+                               {.rateReport = std::move(hooks.rateReport), .finder = std::move(hooks.finder)},
                                parent),
       currencyCard_(std::move(hooks.currencyCard))
 {
