@@ -531,6 +531,14 @@ std::vector<QVariant> ReportScreen::listedKeys(const QString& keyField) const
     return keys;
 }
 
+void ReportScreen::setDoubleClickButton(QPushButton* button)
+{
+    connect(grid_, &QAbstractItemView::doubleClicked, button, [button] {
+        if (button->isEnabled())
+            button->click();
+    });
+}
+
 QLineEdit* ReportScreen::edit(const QString& objectName) const
 {
     return findChild<QLineEdit*>(objectName);

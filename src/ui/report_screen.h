@@ -98,6 +98,8 @@ public:
     void insertBelowList(QWidget* widget);
     // The report's action buttons in the right column; the rule below enables them.
     QPushButton* addActionButton(const QString& text, const QString& objectName, const QString& hint);
+    // A double click on the list does what the button does, while the button is enabled.
+    void setDoubleClickButton(QPushButton* button);
     // Called after each filter run and at every button refresh with "the list has rows and is shown".
     void setButtonRule(std::function<void(bool hasRows)> rule) { buttonRule_ = std::move(rule); }
     // Runs when the filter passed the length check, right before it is applied (a record check

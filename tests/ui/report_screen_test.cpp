@@ -234,6 +234,25 @@ TEST(ReportScreen, ListedKeysAreASnapshotInTheListedOrder)
     EXPECT_EQ(keys[1].toString(), QStringLiteral("B2"));
 }
 
+TEST(ReportScreen, ADoubleClickOnTheListClicksTheOpenButtonOnlyWhileItIsEnabled)
+{
+    Fixture f;
+    QPushButton* open = f.screen->addActionButton(QStringLiteral("Kartını Aç"), QStringLiteral("oxButton_kartini_ac"), QString());
+    int clicks = 0;
+    QObject::connect(open, &QPushButton::clicked, [&clicks] { ++clicks; });
+    f.screen->setDoubleClickButton(open);
+    f.screen->setButtonRule([open](bool hasRows) { open->setEnabled(hasRows); });
+    f.screen->show();
+    const QModelIndex row = f.screen->grid()->model()->index(0, 0);
+    emit f.screen->grid()->doubleClicked(row);
+    EXPECT_EQ(clicks, 1);
+    f.code->setText(QStringLiteral("X"));  // lists nothing: the button is disabled
+    f.screen->filterClicked();
+    ASSERT_FALSE(open->isEnabled());
+    emit f.screen->grid()->doubleClicked(row);
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST(ReportScreen, CoversASmallMainWindowWithItsButtonColumnInside)
 {
     // At 1024 x 768 a report would leave slivers of the main window (cut letters) around itself.

@@ -153,10 +153,7 @@ Trc_hra_F::Trc_hra_F(core::TData& data, Hooks hooks, double carino, QWidget* par
     });
     serialPrint_ = action(QStringLiteral("Seri Extre Yazdır"), "SpeedButton_seri_extre",
                           QStringLiteral("Listelenen Carilerin Ayrıntılı Hesap Extrelerini Yazdır.."), [this] { serialPrint(); });
-    connect(grid(), &QAbstractItemView::doubleClicked, this, [this] {
-        if (movement_->isEnabled())
-            openMovement();
-    });
+    setDoubleClickButton(movement_);
     bindKey(QKeySequence(Qt::Key_F9), [this] { pickAccountNumber(); });
     bindKey(QKeySequence(Qt::Key_F10), [this] {
         if (account_->isEnabled())

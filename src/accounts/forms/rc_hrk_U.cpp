@@ -87,10 +87,7 @@ Trc_hrk_F::Trc_hrk_F(core::TData& data, Hooks hooks, double oldMovementsOf, QWid
                                 QStringLiteral("Cari Hareket Kaydını Aç.."));
     connect(account_, &QPushButton::clicked, this, [this] { openAccountCard(); });
     connect(movement_, &QPushButton::clicked, this, [this] { openMovement(); });
-    connect(grid(), &QAbstractItemView::doubleClicked, this, [this] {
-        if (movement_->isEnabled())
-            openMovement();
-    });
+    setDoubleClickButton(movement_);
     bindKey(QKeySequence(Qt::Key_F9), [this] { pickAccountNumber(); });
     setButtonRule([this](bool hasRows) {
         account_->setEnabled(hasRows);

@@ -73,10 +73,7 @@ Trc_lst_F::Trc_lst_F(core::TData& data, Hooks hooks, QWidget* parent)
     card_ = addActionButton(QStringLiteral("&Cari Kartını Aç"), QStringLiteral("oxButton_carikartini_ac"),
                             QStringLiteral("Cari Kart Kaydını Aç..  (F10)"));
     connect(card_, &QPushButton::clicked, this, [this] { openAccountCard(); });
-    connect(grid(), &QAbstractItemView::doubleClicked, this, [this] {
-        if (card_->isEnabled())
-            openAccountCard();
-    });
+    setDoubleClickButton(card_);
     bindKey(QKeySequence(Qt::Key_F10), [this] {
         if (card_->isEnabled())
             openAccountCard();

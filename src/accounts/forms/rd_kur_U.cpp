@@ -59,10 +59,7 @@ Trd_kur_F::Trd_kur_F(core::TData& data, Hooks hooks, QWidget* parent)
     card_ = addActionButton(QStringLiteral("&Dvz.Kartını Aç"), QStringLiteral("oxButton_kartini_ac"),
                             QStringLiteral("Döviz Kur Kaydını Aç..  (Alt+ D)"));
     connect(card_, &QPushButton::clicked, this, [this] { openRate(); });
-    connect(grid(), &QAbstractItemView::doubleClicked, this, [this] {
-        if (card_->isEnabled())
-            openRate();
-    });
+    setDoubleClickButton(card_);
     setButtonRule([this](bool hasRows) { card_->setEnabled(hasRows); });
     setExport([this] { exportList(); });
     setPrint([this] { printList(); });

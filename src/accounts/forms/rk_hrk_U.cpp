@@ -134,10 +134,7 @@ Trk_hrk_F::Trk_hrk_F(core::TData& data, Hooks hooks, QWidget* parent)
                                 QStringLiteral("Hareket Kartını Aç.."));
     connect(card_, &QPushButton::clicked, this, [this] { openAccount(); });
     connect(movement_, &QPushButton::clicked, this, [this] { openMovement(); });
-    connect(grid(), &QAbstractItemView::doubleClicked, this, [this] {
-        if (movement_->isEnabled())
-            openMovement();
-    });
+    setDoubleClickButton(movement_);
     setButtonRule([this](bool hasRows) {
         card_->setEnabled(hasRows);
         movement_->setEnabled(hasRows);

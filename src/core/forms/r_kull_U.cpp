@@ -71,10 +71,7 @@ Tr_kull_F::Tr_kull_F(core::TData& data, Hooks hooks, QWidget* parent)
     connect(card_, &QPushButton::clicked, this, [this] { openUserCard(); });
     connect(delete_, &QPushButton::clicked, this, [this] { deleteListed(); });
     bindKey(QKeySequence(Qt::Key_F6), [this] { deleteListed(); });
-    connect(grid(), &QAbstractItemView::doubleClicked, this, [this] {
-        if (card_->isEnabled())
-            openUserCard();
-    });
+    setDoubleClickButton(card_);
     setButtonRule([this](bool) { buton_gorunurlukleri(); });
     setExport([this] { exportList(); });
     setPrint([this] { printList(); });

@@ -97,10 +97,7 @@ LineReportButtons addLineReportButtons(ui::ReportScreen& screen, const LineRepor
     QObject::connect(b.account, &QPushButton::clicked, &screen, actions.account);
     QObject::connect(b.stock, &QPushButton::clicked, &screen, actions.stock);
     QObject::connect(b.movement, &QPushButton::clicked, &screen, actions.movement);
-    QObject::connect(screen.grid(), &QAbstractItemView::doubleClicked, &screen, [b, actions] {
-        if (b.invoice->isEnabled())
-            actions.invoice();
-    });
+    screen.setDoubleClickButton(b.invoice);
     screen.bindKey(QKeySequence(Qt::Key_F10), [b, actions] {
         if (b.account->isEnabled())
             actions.account();

@@ -98,10 +98,7 @@ Trf_lst_F::Trf_lst_F(core::TData& data, Hooks hooks, QWidget* parent)
                                QStringLiteral("Cari Kartını Aç (F10)"));
     connect(invoice_, &QPushButton::clicked, this, [this] { faturasini_ac(); });
     connect(account_, &QPushButton::clicked, this, [this] { cari_kartini_ac(); });
-    connect(grid(), &QAbstractItemView::doubleClicked, this, [this] {
-        if (invoice_->isEnabled())
-            faturasini_ac();
-    });
+    setDoubleClickButton(invoice_);
     bindKey(QKeySequence(Qt::Key_F10), [this] {
         if (account_->isEnabled())
             cari_kartini_ac();

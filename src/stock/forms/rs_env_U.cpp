@@ -170,10 +170,7 @@ Trs_env_F::Trs_env_F(core::TData& data, bool valuation, Hooks hooks, QWidget* pa
         if (QPushButton* b = findChild<QPushButton*>(QStringLiteral("BitBtn_stok_bul2")); b && b->isEnabled())
             b->click();
     });
-    connect(grid(), &QAbstractItemView::doubleClicked, this, [this] {
-        if (card_->isEnabled())
-            stock::runReported([this] { stokkartini_ac(); });
-    });
+    setDoubleClickButton(card_);
     info_ = new QPushButton(QStringLiteral("Bilgi"));
     info_->setObjectName(QStringLiteral("SpeedButtonBILGI"));
     info_->setToolTip(QStringLiteral("Bilgi.."));

@@ -295,10 +295,7 @@ void Trs_hrk_F::buildButtons()
         if (findChild<QPushButton*>(QStringLiteral("BitBtn_stokno"))->isEnabled())
             findStockNumber();
     });
-    connect(grid(), &QAbstractItemView::doubleClicked, this, [this] {
-        if (movement_->isEnabled())
-            stock::runReported([this] { hrkt_kartini_ac(); });
-    });
+    setDoubleClickButton(movement_);
 
     // The hand-back panel: only while the variant picker opened this report.
     handBackPanel_ = new QWidget;

@@ -107,10 +107,7 @@ Trs_lst_F::Trs_lst_F(core::TData& data, Hooks hooks, QWidget* parent)
         if (card_->isEnabled())
             stokkartini_ac();
     });
-    connect(grid(), &QAbstractItemView::doubleClicked, this, [this] {
-        if (card_->isEnabled())
-            stokkartini_ac();
-    });
+    setDoubleClickButton(card_);
     buildBulkTools();
     setButtonRule([this](bool) { butongorunurlukleri(); });
     setExport([this] { exportList(); });
