@@ -736,16 +736,28 @@ int Table::countUpTo(int limit)
         return std::min(count_, limit);
     if (limit <= 0)
         return 0;
-    // Counted on from the farthest row below the limit that a grid block has read (a grid that
-    // grows as it is scrolled counts only its new rows), else from the start.
+    // Counted on from the farthest row below the limit whose place is known: one a grid block has
+    // read (a grid that grows as it is scrolled counts only its new rows) or the cursor's when
+    // numbered (a grid refreshed after a post there); else from the start.
     syncGridCache();
     int count = 0;
+    const Anchor* from = nullptr;
+    Anchor cursor;
     auto anchor = anchors_.lower_bound(limit);
     if (anchor != anchors_.begin()) {
         --anchor;
         count = anchor->first + 1;
+        from = &anchor->second;
+    }
+    const Record* record = state_ == DataSetState::Browse ? current() : nullptr;
+    if (record && recNo_ > count && recNo_ <= limit && recNoVersion_ == version()) {
+        cursor = Anchor{record->keys, record->rowid};
+        count = recNo_;
+        from = &cursor;
+    }
+    if (from) {
         detail::Connection::ReadScope scope(*connection_);
-        for (const detail::SqlPart& part : sql_.following(anchor->second.keys, anchor->second.rowid, false, false)) {
+        for (const detail::SqlPart& part : sql_.following(from->keys, from->rowid, false, false)) {
             if (count >= limit)
                 break;
             detail::Statement statement = connection_->prepare(sql_.countUpToSql(part.sql));

@@ -300,6 +300,14 @@ TEST_F(KeysetNavigation, JumpsAndCountsUpToALimitUnderARecordCheckAgreeWithPlain
         for (int recNo : jumps)
             EXPECT_EQ(counted.valueAt(recNo, 0).toLongLong(), ids.at(recNo - 1)) << recNo;
         EXPECT_EQ(counted.recordCount(), int(ids.size()));
+
+        // Counted on from the cursor once its row is numbered (no grid block read).
+        db::Table stepped(temp.database(), "keys.db", "stepped");
+        openView(stepped, c.index);
+        stepped.moveBy(150);
+        EXPECT_EQ(stepped.fieldByName("AUTO_NO").asInteger(), ids.at(150));
+        EXPECT_EQ(stepped.countUpTo(200), 200);
+        EXPECT_EQ(stepped.countUpTo(int(ids.size()) + 1), int(ids.size()));
     }
 }
 
