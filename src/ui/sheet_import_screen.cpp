@@ -102,6 +102,7 @@ SheetImportScreen::~SheetImportScreen() = default;
 void SheetImportScreen::buildColumnPages(const QStringList& pageTitles, const std::vector<ImportColumnBox>& boxes,
                                          int rowsPerColumn)
 {
+    QComboBox* first = nullptr;
     for (int page = 0; page < pageTitles.size(); ++page) {
         auto* pageWidget = new QWidget;
         auto* pageLayout = new QVBoxLayout(pageWidget);
@@ -129,6 +130,8 @@ void SheetImportScreen::buildColumnPages(const QStringList& pageTitles, const st
             grid->addWidget(new QLabel(QStringLiteral("Sütunundan")), row, column + 2);
             boxes_.insert(b.field, box);
             captions_.insert(b.field, b.caption);
+            if (!first)
+                first = box;
             ++at;
         }
         grid->setRowStretch(rowsPerColumn, 1);
@@ -141,6 +144,9 @@ void SheetImportScreen::buildColumnPages(const QStringList& pageTitles, const st
             pages_->addTab(pageWidget, pageTitles[page]);
         }
     }
+    // The user starts with the letters of the first page's first box.
+    if (first)
+        first->setFocus();
 }
 
 QPushButton* SheetImportScreen::addStartButton(const QString& objectName, const QString& text)

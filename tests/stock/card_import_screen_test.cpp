@@ -54,6 +54,7 @@ TEST_F(CardImportScreen, CreationPassFromTheChosenFile)
     auto screen = open(1001);
     EXPECT_EQ(screen->batchLabel()->text().left(26), QStringLiteral("Toplu İşlem Numası : 1001 "));
     EXPECT_EQ(screen->pages()->count(), 3);
+    EXPECT_EQ(screen->focusWidget(), screen->columnBox("CINSI")) << "the letters of the first box are typed first";
     screen->columnBox("CINSI")->setCurrentText("A");
     screen->columnBox("KPB_SATIS_1")->setCurrentText("B");
     screen->firstRowBox()->setCurrentText("2");
