@@ -26,7 +26,7 @@ def dump(path):
             "size": [ws.max_row, ws.max_column]}
 a, b = dump(sys.argv[1]), dump(sys.argv[2])
 diff = {k: [str(a[k])[:400], str(b[k])[:400]] for k in a if a[k] != b[k]}
-print(json.dumps({"same": a == b, "diff": diff}))
+print(json.dumps({"same": a == b, "diff": diff, "size": b["size"], "widths": bool(b["widths"])}))
 )"),
                                    {first, second});
     XlsxComparison result;
@@ -38,6 +38,10 @@ print(json.dumps({"same": a == b, "diff": diff}))
     result.ran = true;
     result.same = o[QStringLiteral("same")].toBool();
     result.report = QString::fromUtf8(QJsonDocument(o[QStringLiteral("diff")].toObject()).toJson(QJsonDocument::Compact));
+    const QJsonArray size = o[QStringLiteral("size")].toArray();
+    result.rows = size.at(0).toInt();
+    result.columns = size.at(1).toInt();
+    result.secondHasWidths = o[QStringLiteral("widths")].toBool();
     return result;
 }
 

@@ -16,6 +16,9 @@ struct XlsxComparison {
     bool ran = false;     // the reader ran (its failure is in `report`)
     bool same = false;
     QString report;       // the parts that differ, or the reader's failure
+    int rows = 0;         // the second file's used area
+    int columns = 0;
+    bool secondHasWidths = false;  // the second file sets column widths
 };
 
 XlsxComparison compareXlsx(const QString& first, const QString& second);

@@ -156,33 +156,14 @@ TEST(ReportOutput, TheStreamedSheetIsTheSheetWrittenWhole)
         options.decimalNote = ui::decimalNoteText(QStringLiteral(","), 2);
         options.numberFormat = QStringLiteral("#,##0.00");
 
-        QTemporaryDir dir;
-        const QString whole = dir.filePath(QStringLiteral("butun.xlsx"));
-        const QString streamed = dir.filePath(QStringLiteral("akis.xlsx"));
-        platform::writeXlsx(ui::listSheet(options, kColumns, rows, &totals, subtotalColumns), whole);
-        ui::writeListSheet(streamed, options, kColumns, rows, &totals, subtotalColumns);
-
-        const testsupport::ToolResult r = testsupport::runPython(QStringLiteral(R"(
-import json, sys, openpyxl
-def dump(path):
-    ws = openpyxl.load_workbook(path).active
-    cells = [[c.coordinate, c.value, c.number_format, c.font.b, c.font.sz, c.font.color.rgb if c.font.color else None,
-              c.fill.fgColor.rgb, c.border.left.style, c.alignment.horizontal, c.alignment.vertical]
-             for row in ws.iter_rows() for c in row]
-    return {"cells": cells, "merged": sorted(str(m) for m in ws.merged_cells.ranges),
-            "heights": {k: v.height for k, v in ws.row_dimensions.items() if v.height},
-            "widths": {k: v.width for k, v in ws.column_dimensions.items() if v.width},
-            "size": [ws.max_row, ws.max_column]}
-a, b = dump(sys.argv[1]), dump(sys.argv[2])
-print(json.dumps({"same": a == b, "size": b["size"], "widths": b["widths"],
-                  "diff": [k for k in a if a[k] != b[k]]}))
-)"),
-                                                                       {whole, streamed});
-        ASSERT_TRUE(r.ok()) << r.describe(QStringLiteral("python3")).toStdString();
-        const QJsonObject o = QJsonDocument::fromJson(r.out).object();
-        EXPECT_TRUE(o[QStringLiteral("same")].toBool()) << r.out.toStdString();
-        EXPECT_EQ(o[QStringLiteral("size")].toArray(), QJsonArray({count + 3 + 3, 14}));
-        EXPECT_FALSE(o[QStringLiteral("widths")].toObject().isEmpty()) << "the fitted widths";
+        const testsupport::XlsxComparison c = testsupport::compareWithWhole(
+            ui::listSheet(options, kColumns, rows, &totals, subtotalColumns),
+            [&](const QString& path) { ui::writeListSheet(path, options, kColumns, rows, &totals, subtotalColumns); });
+        ASSERT_TRUE(c.ran) << c.report.toStdString();
+        EXPECT_TRUE(c.same) << c.report.toStdString();
+        EXPECT_EQ(c.rows, count + 3 + 3);
+        EXPECT_EQ(c.columns, 14);
+        EXPECT_TRUE(c.secondHasWidths) << "the fitted widths";
     }
 }
 
