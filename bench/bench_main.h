@@ -29,11 +29,6 @@
 
 enum class UnknownArguments { Ignored, Refused };
 
-// For a program that needs no application object at all.
-struct NoApplication {
-    NoApplication(int&, char**) {}
-};
-
 namespace bench::detail {
 
 template <class Application>

@@ -39,6 +39,10 @@ public:
     {
         return both([seconds](benchmark::internal::Benchmark* side) { side->MinTime(seconds); });
     }
+    BenchmarkPair* UseManualTime()
+    {
+        return both([](benchmark::internal::Benchmark* side) { side->UseManualTime(); });
+    }
 
 private:
     template <class Setting>

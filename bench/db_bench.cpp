@@ -49,7 +49,9 @@
 #include "db/turkish.h"
 #include "ui/db_grid.h"
 
-#include "ratio_reporter.h"
+#include "bench_fixture.h"
+#include "bench_main.h"
+#include "benchmark_pair.h"
 
 namespace {
 
@@ -188,11 +190,7 @@ struct Fixture {
     }
 };
 
-Fixture& fixture()
-{
-    static Fixture instance;
-    return instance;
-}
+LazyFixture<Fixture> fixture;
 
 // Prepared statement with the plain API.
 struct Stmt {
@@ -217,6 +215,31 @@ struct Stmt {
             }
         }
         return sum;
+    }
+    // Every row stepped and read, then the statement reset: the sum of what was read.
+    double readAll() const
+    {
+        double sum = 0;
+        while (sqlite3_step(s) == SQLITE_ROW)
+            sum += readRow();
+        reset();
+        return sum;
+    }
+    // The first row stepped and read, then the statement reset.
+    double readFirst() const
+    {
+        sqlite3_step(s);
+        const double sum = readRow();
+        reset();
+        return sum;
+    }
+    // The single integer a COUNT(*) statement gives, then the statement reset.
+    int countOf() const
+    {
+        sqlite3_step(s);
+        const int count = sqlite3_column_int(s, 0);
+        reset();
+        return count;
     }
 };
 
@@ -522,21 +545,26 @@ void openChecked(db::Table& view)
     view.open();
 }
 
+// The first 40 of `count` rows of a checked view as its grid reads them: three fields a row.
+void readCheckedRows(db::Table& view, int count)
+{
+    const int code = view.fieldByName("STOKKODU").index();
+    const int quantity = view.fieldByName("MIKTAR").index();
+    const int depot = view.fieldByName("DEPONO").index();
+    double sum = count;
+    for (int row = 1; row <= 40 && row <= count; ++row)
+        sum += view.valueAt(row, code).toString().size() + view.valueAt(row, quantity).toDouble()
+               + view.valueAt(row, depot).toString().size();
+    benchmark::DoNotOptimize(sum);
+}
+
 void CheckedGrid_Layer(benchmark::State& state)
 {
     Fixture& f = fixture();
     for (auto _ : state) {
         db::Table view(f.database, "s_hrkt.DB", "s_hrkt_2");
         openChecked(view);
-        const int count = view.recordCount();
-        const int code = view.fieldByName("STOKKODU").index();
-        const int quantity = view.fieldByName("MIKTAR").index();
-        const int depot = view.fieldByName("DEPONO").index();
-        double sum = count;
-        for (int row = 1; row <= 40 && row <= count; ++row)
-            sum += view.valueAt(row, code).toString().size() + view.valueAt(row, quantity).toDouble()
-                   + view.valueAt(row, depot).toString().size();
-        benchmark::DoNotOptimize(sum);
+        readCheckedRows(view, view.recordCount());
     }
 }
 
@@ -548,15 +576,9 @@ void CheckedGrid_Sql(benchmark::State& state)
     Stmt count(f.raw, ("SELECT COUNT(*) FROM s_hrkt WHERE " + where).c_str());
     Stmt rows(f.raw, ("SELECT rowid, * FROM s_hrkt WHERE " + where + " ORDER BY rowid LIMIT 40").c_str());
     for (auto _ : state) {
-        sqlite3_step(first.s);
-        double sum = first.readRow();
-        first.reset();
-        sqlite3_step(count.s);
-        sum += sqlite3_column_int(count.s, 0);
-        count.reset();
-        while (sqlite3_step(rows.s) == SQLITE_ROW)
-            sum += rows.readRow();
-        rows.reset();
+        double sum = first.readFirst();
+        sum += count.countOf();
+        sum += rows.readAll();
         benchmark::DoNotOptimize(sum);
     }
 }
@@ -612,15 +634,7 @@ void CheckedFirstRows_Layer(benchmark::State& state)
     for (auto _ : state) {
         db::Table view(f.database, "s_hrkt.DB", "s_hrkt_2");
         openChecked(view);
-        const int shown = view.countUpTo(256);
-        const int code = view.fieldByName("STOKKODU").index();
-        const int quantity = view.fieldByName("MIKTAR").index();
-        const int depot = view.fieldByName("DEPONO").index();
-        double sum = shown;
-        for (int row = 1; row <= 40 && row <= shown; ++row)
-            sum += view.valueAt(row, code).toString().size() + view.valueAt(row, quantity).toDouble()
-                   + view.valueAt(row, depot).toString().size();
-        benchmark::DoNotOptimize(sum);
+        readCheckedRows(view, view.countUpTo(256));
     }
 }
 
@@ -631,12 +645,8 @@ void CheckedFirstRows_Sql(benchmark::State& state)
     Stmt first(f.raw, ("SELECT rowid, * FROM s_hrkt WHERE " + where + " ORDER BY rowid LIMIT 1").c_str());
     Stmt rows(f.raw, ("SELECT rowid, * FROM s_hrkt WHERE " + where + " ORDER BY rowid LIMIT 40").c_str());
     for (auto _ : state) {
-        sqlite3_step(first.s);
-        double sum = first.readRow();
-        first.reset();
-        while (sqlite3_step(rows.s) == SQLITE_ROW)
-            sum += rows.readRow();
-        rows.reset();
+        double sum = first.readFirst();
+        sum += rows.readAll();
         benchmark::DoNotOptimize(sum);
     }
 }
@@ -683,11 +693,7 @@ void GridFirstRows_Sql(benchmark::State& state)
     const std::string where = kCheckedWhere;
     Stmt rows(f.raw, ("SELECT rowid, * FROM s_hrkt WHERE " + where + " ORDER BY rowid LIMIT 40").c_str());
     for (auto _ : state) {
-        double sum = 0;
-        while (sqlite3_step(rows.s) == SQLITE_ROW)
-            sum += rows.readRow();
-        rows.reset();
-        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(rows.readAll());
     }
 }
 
@@ -703,37 +709,22 @@ void GridCount_Sql(benchmark::State& state)
     Stmt rows(f.raw, ("SELECT rowid, * FROM s_hrkt WHERE " + where + " ORDER BY rowid LIMIT 40").c_str());
     Stmt count(f.raw, ("SELECT COUNT(*) FROM s_hrkt WHERE " + where).c_str());
     for (auto _ : state) {
-        double sum = 0;
-        while (sqlite3_step(rows.s) == SQLITE_ROW)
-            sum += rows.readRow();
-        rows.reset();
-        sqlite3_step(count.s);
-        sum += sqlite3_column_int(count.s, 0);
-        count.reset();
+        double sum = rows.readAll();
+        sum += count.countOf();
         benchmark::DoNotOptimize(sum);
     }
 }
 
-BENCHMARK(OpenLast_Layer)->Unit(benchmark::kMicrosecond);
-BENCHMARK(OpenLast_Sql)->Unit(benchmark::kMicrosecond);
-BENCHMARK(FilterCount_Layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(FilterCount_Sql)->Unit(benchmark::kMillisecond);
-BENCHMARK(Walk_Layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(Walk_Sql)->Unit(benchmark::kMillisecond);
-BENCHMARK(PostEach_Layer)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
-BENCHMARK(PostEach_Sql)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
-BENCHMARK(PostTx_Layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(PostTx_Sql)->Unit(benchmark::kMillisecond);
-BENCHMARK(EditTx_Layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(EditTx_Sql)->Unit(benchmark::kMillisecond);
-BENCHMARK(SumByKey_Layer)->Unit(benchmark::kMicrosecond);
-BENCHMARK(SumByKey_Sql)->Unit(benchmark::kMicrosecond);
-BENCHMARK(CheckedGrid_Layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(CheckedGrid_Sql)->Unit(benchmark::kMillisecond);
-BENCHMARK(CheckedJump_Layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(CheckedJump_Sql)->Unit(benchmark::kMillisecond);
-BENCHMARK(CheckedFirstRows_Layer)->Unit(benchmark::kMillisecond);
-BENCHMARK(CheckedFirstRows_Sql)->Unit(benchmark::kMillisecond);
+BENCHMARK_PAIR(OpenLast)->Unit(benchmark::kMicrosecond);
+BENCHMARK_PAIR(FilterCount)->Unit(benchmark::kMillisecond);
+BENCHMARK_PAIR(Walk)->Unit(benchmark::kMillisecond);
+BENCHMARK_PAIR(PostEach)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK_PAIR(PostTx)->Unit(benchmark::kMillisecond);
+BENCHMARK_PAIR(EditTx)->Unit(benchmark::kMillisecond);
+BENCHMARK_PAIR(SumByKey)->Unit(benchmark::kMicrosecond);
+BENCHMARK_PAIR(CheckedGrid)->Unit(benchmark::kMillisecond);
+BENCHMARK_PAIR(CheckedJump)->Unit(benchmark::kMillisecond);
+BENCHMARK_PAIR(CheckedFirstRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(GridFirstRows_Layer)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(GridFirstRows_Sql)->Unit(benchmark::kMillisecond);
 BENCHMARK(GridCount_Layer)->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -743,14 +734,6 @@ BENCHMARK(GridCount_Sql)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);  // the grid benchmarks show a grid
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    fixture();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    // A QApplication: the grid benchmarks show a grid.
+    return runBenchmarksOn<QApplication>(argc, argv, fixture, UnknownArguments::Refused);
 }
