@@ -100,11 +100,12 @@ bool allZero(const db::Table& t)
 void removeIfAllZero(db::Table& t)
 {
     try {
-        if (isSet(core::prg_LOGICAL64) || t.recordCount() <= 1)
+        // The row's own values first: the count of the card's rows is asked only for a row to remove.
+        if (isSet(core::prg_LOGICAL64) || !allZero(t))
             return;
         if (F(t, "HESAP").asString() == accounts::ownCurrencySymbol() && !F(t, "HESAP").asString().isEmpty())
             return;
-        if (allZero(t)) {
+        if (t.recordCount() > 1) {
             // Its own level: a failed removal is undone alone and the post that moved the row goes on.
             db::Transaction level(t.database());
             t.remove();
