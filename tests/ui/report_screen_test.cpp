@@ -18,6 +18,7 @@
 #include "db/table.h"
 #include "ui/db_grid.h"
 #include "ui/report_screen.h"
+#include "ui/resize_watch.h"
 
 using testsupport::alpha;
 using testsupport::column;
@@ -251,6 +252,22 @@ TEST(ReportScreen, ADoubleClickOnTheListClicksTheOpenButtonOnlyWhileItIsEnabled)
     ASSERT_FALSE(open->isEnabled());
     emit f.screen->grid()->doubleClicked(row);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST(ReportScreen, ALayoutByAGridsWidthFollowsEveryResizeUntilItsWatchEnds)
+{
+    QWidget grid;
+    grid.resize(300, 80);
+    grid.show();
+    int layouts = 0;
+    QObject* watch = ui::whenResized(&grid, [&layouts] { ++layouts; });
+    grid.resize(400, 80);
+    EXPECT_EQ(layouts, 1);
+    grid.resize(500, 80);
+    EXPECT_EQ(layouts, 2);
+    delete watch;
+    grid.resize(600, 80);
+    EXPECT_EQ(layouts, 2);
 }
 
 TEST(ReportScreen, CoversASmallMainWindowWithItsButtonColumnInside)

@@ -1,6 +1,5 @@
 #include "invoices/forms/line_report_screen.h"
 
-#include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -9,6 +8,7 @@
 #include "db/table.h"
 #include "invoices/forms/invoice_report_criteria.h"
 #include "ui/db_grid.h"
+#include "ui/resize_watch.h"
 
 namespace invoices {
 
@@ -25,7 +25,7 @@ LineReportScreen::LineReportScreen(const QString& title, db::Table& view, db::Da
 LineReportScreen::~LineReportScreen()
 {
     // The layout is the report's own, gone by now.
-    subtotalGrid()->removeEventFilter(this);
+    delete subtotalWatch_;
     try {
         if (data_.rfh_tmp().isActive())
             data_.rfh_tmp().close();
@@ -40,7 +40,7 @@ void LineReportScreen::enableLineSubtotals(std::vector<ui::GridColumn> columns)
         applySubtotalLayout();
         alt_toplami_hesapla();
     });
-    subtotalGrid()->installEventFilter(this);
+    subtotalWatch_ = ui::whenResized(subtotalGrid(), [this] { applySubtotalLayout(); });
 }
 
 void LineReportScreen::addLineButtons()
@@ -94,13 +94,6 @@ void LineReportScreen::showEvent(QShowEvent* event)
         data_.rfh_tmp().open();
     ui::ReportScreen::showEvent(event);
     applySubtotalLayout();
-}
-
-bool LineReportScreen::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == subtotalGrid() && event->type() == QEvent::Resize)
-        applySubtotalLayout();
-    return ui::ReportScreen::eventFilter(watched, event);
 }
 
 } // namespace invoices

@@ -49,11 +49,13 @@ protected:
     virtual void stockCardClosed() {}
 
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     core::TData& data_;
     Hooks hooks_;
     LineReportButtons buttons_;
+
+private:
+    QObject* subtotalWatch_ = nullptr;
 };
 
 } // namespace invoices

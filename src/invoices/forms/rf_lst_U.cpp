@@ -1,7 +1,6 @@
 #include "invoices/forms/rf_lst_U.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,6 +26,7 @@
 #include "ui/db_grid.h"
 #include "ui/messages.h"
 #include "ui/report_sheet.h"
+#include "ui/resize_watch.h"
 
 namespace {
 
@@ -90,7 +90,7 @@ Trf_lst_F::Trf_lst_F(core::TData& data, Hooks hooks, QWidget* parent)
                         applySubtotalLayout();
                         alt_toplami_hesapla();
                     });
-    subtotalGrid()->installEventFilter(this);
+    ui::whenResized(subtotalGrid(), [this] { applySubtotalLayout(); });
 
     invoice_ = addActionButton(QStringLiteral("F&atura"), QStringLiteral("faturasini_ac"),
                                QStringLiteral("Faturasını Aç"));
@@ -282,13 +282,6 @@ void Trf_lst_F::applySubtotalLayout()
         if (shown[c])
             g->setColumnWidth(c, width);
     }
-}
-
-bool Trf_lst_F::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == subtotalGrid() && event->type() == QEvent::Resize)
-        applySubtotalLayout();
-    return ui::ReportScreen::eventFilter(watched, event);
 }
 
 void Trf_lst_F::showEvent(QShowEvent* event)

@@ -30,6 +30,7 @@
 #include "ui/db_grid.h"
 #include "ui/messages.h"
 #include "ui/report_sheet.h"
+#include "ui/resize_watch.h"
 
 namespace {
 
@@ -183,8 +184,8 @@ Trs_env_F::Trs_env_F(core::TData& data, bool valuation, Hooks hooks, QWidget* pa
     setButtonRule([this](bool) { butongorunurlukleri(); });
     setExport([this] { exportList(); });
     setPrint([this] { printList(); });
-    subtotalGrid()->installEventFilter(this);
-    variants_->installEventFilter(this);
+    ui::whenResized(subtotalGrid(), [this] { fitColumns(); });
+    ui::whenResized(variants_, [this] { fitColumns(); });
 
     if (valuation_)
         showColumns(grid(), kValuationHidden, std::size(kValuationHidden), false);
@@ -199,13 +200,6 @@ Trs_env_F::~Trs_env_F()
             data_.sh_bky2().close();
     } catch (...) {
     }
-}
-
-bool Trs_env_F::eventFilter(QObject* watched, QEvent* event)
-{
-    if ((watched == subtotalGrid() || watched == variants_) && event->type() == QEvent::Resize)
-        fitColumns();
-    return ui::ReportScreen::eventFilter(watched, event);
 }
 
 void Trs_env_F::fitColumns()

@@ -53,7 +53,6 @@ public:
     void printList();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildColumns();

@@ -25,6 +25,7 @@
 #include "ui/messages.h"
 #include "ui/report_sheet.h"
 #include "ui/report_subtotals.h"
+#include "ui/resize_watch.h"
 
 namespace {
 
@@ -88,7 +89,14 @@ Trs_hgp_F::Trs_hgp_F(core::TData& data, int tag, Hooks hooks, QWidget* parent)
                      sub("GIRENTUTARLARTOPLAMI", QStringLiteral("Giren Tutarlar Toplamı"), 170),
                      sub("CIKANTUTARLARTOPLAMI", QStringLiteral("Çıkan Tutarlar Toplamı"), 170)},
                     [this] { alt_toplami_hesapla(); });
-    subtotalGrid()->installEventFilter(this);
+    // The subtotal columns share the grid's width.
+    ui::whenResized(subtotalGrid(), [this] {
+        const int width = subtotalGrid()->width() - 90;
+        subtotalGrid()->setColumnWidth(1, width / 6);
+        subtotalGrid()->setColumnWidth(2, width / 6);
+        subtotalGrid()->setColumnWidth(3, width / 3);
+        subtotalGrid()->setColumnWidth(4, width / 3);
+    });
 
     // The supplier of the purchase invoice.
     auto* supplier = new QGroupBox(QStringLiteral("Alış Faturasına İşlenecek Cari Bilgisi"));
@@ -247,18 +255,6 @@ bool Trs_hgp_F::event(QEvent* event)
             });
     }
     return ui::ReportScreen::event(event);
-}
-
-bool Trs_hgp_F::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == subtotalGrid() && event->type() == QEvent::Resize) {
-        const int width = subtotalGrid()->width() - 90;
-        subtotalGrid()->setColumnWidth(1, width / 6);
-        subtotalGrid()->setColumnWidth(2, width / 6);
-        subtotalGrid()->setColumnWidth(3, width / 3);
-        subtotalGrid()->setColumnWidth(4, width / 3);
-    }
-    return ui::ReportScreen::eventFilter(watched, event);
 }
 
 void Trs_hgp_F::exportList()

@@ -34,6 +34,7 @@
 #include "ui/messages.h"
 #include "ui/report_sheet.h"
 #include "ui/report_subtotals.h"
+#include "ui/resize_watch.h"
 
 namespace {
 
@@ -114,7 +115,12 @@ Trs_hrk_F::Trs_hrk_F(core::TData& data, Hooks hooks, QWidget* parent)
                     [this] { alt_toplami_hesapla(); });
     buildButtons();
     buildMenu();
-    subtotalGrid()->installEventFilter(this);
+    // The subtotal columns share the grid's width.
+    ui::whenResized(subtotalGrid(), [this] {
+        const int width = (subtotalGrid()->width() - 90) / 6;
+        for (int c = 1; c <= 6; ++c)
+            subtotalGrid()->setColumnWidth(c, width);
+    });
     setButtonRule([this](bool) { buton_gorunurlukleri(); });
     setExport([this] { exportList(); });
     setPrint([this] { printList(); });
@@ -743,16 +749,6 @@ bool Trs_hrk_F::event(QEvent* event)
             stock::runReported([this] { formActivate(); });
     }
     return ui::ReportScreen::event(event);
-}
-
-bool Trs_hrk_F::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == subtotalGrid() && event->type() == QEvent::Resize) {
-        const int width = (subtotalGrid()->width() - 90) / 6;
-        for (int c = 1; c <= 6; ++c)
-            subtotalGrid()->setColumnWidth(c, width);
-    }
-    return ui::ReportScreen::eventFilter(watched, event);
 }
 
 void Trs_hrk_F::formActivate()
