@@ -289,13 +289,18 @@ QString savepointName(int level)
 }
 
 // A savepoint's journal (every post runs in one, nested in the user's action) is kept in memory up
-// to 4 MB instead of the library's 64 KB: a card post touches a few dozen pages, and above 64 KB
-// each of them went to a temporary file. Larger journals (bulk statements) still go to disk.
-// The setting is process-wide and only taken before the library's first use.
+// to just under 128 KB instead of the library's 64 KB: a card post touches a few dozen pages, and
+// above 64 KB each of them went to a temporary file. Larger journals (bulk statements, a long
+// invoice saved again) still go to disk. The size must stay below 128 KB: when the journal moves
+// to disk the library writes what it held in memory in one call of the file layer, which writes at
+// most 128 KB - 1 bytes a call, and a larger journal made that statement fail with "database or
+// disk is full". The setting is process-wide and only taken before the library's first use.
+constexpr int kSubJournalInMemory = 128 * 1024 - 1;
+
 void keepSubJournalsInMemory()
 {
     static const bool configured = [] {
-        return sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 4 * 1024 * 1024) == SQLITE_OK;
+        return sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kSubJournalInMemory) == SQLITE_OK;
     }();
     (void)configured;
 }

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include "db/errors.h"
+#include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
 #include "db_test_tables.h"
@@ -90,6 +91,31 @@ TEST_F(Transactions, InnerLevelsAreSavepoints)
     }
     EXPECT_EQ(walk(stok, "KODU"), (QStringList{"A", "B", "D"}));
     EXPECT_EQ(rows("stok"), 3);
+}
+
+// A statement that rewrites more pages than a savepoint's journal keeps in memory moves its journal
+// to disk and still succeeds (it used to fail with "database or disk is full" once the journal
+// passed the in-memory size), both at the outer level and inside a savepoint.
+TEST_F(Transactions, AStatementWhoseJournalOutgrowsMemoryIsStored)
+{
+    db::Transaction outer(temp.database());
+    db::Query fill(temp.database(),
+                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 120000) "
+                   "INSERT INTO s_hrkt (STOKNO, MIKTAR, DEPONO, ACIKLAMA) "
+                   "SELECT i % 100, i, 'Depo ' || (i % 7), 'Hareket açıklaması ' || i FROM n");
+    fill.exec();
+    db::Query rewrite(temp.database(), "UPDATE s_hrkt SET ACIKLAMA = ACIKLAMA || '.', MIKTAR = MIKTAR + 1");
+    EXPECT_NO_THROW(rewrite.exec());
+    {
+        db::Transaction inner(temp.database());
+        EXPECT_NO_THROW(rewrite.exec());
+        inner.commit();
+    }
+    outer.commit();
+    db::Query sum(temp.database(), "SELECT COUNT(*), TOTAL(MIKTAR) FROM s_hrkt WHERE ACIKLAMA LIKE '%..'");
+    sum.open();
+    EXPECT_EQ(sum.field(0).asFloat(), 120000);
+    EXPECT_EQ(sum.field(1).asFloat(), 120000.0 * 120001 / 2 + 2 * 120000);
 }
 
 TEST_F(Transactions, EditInsideATransactionStartsFromTheStoredRow)
