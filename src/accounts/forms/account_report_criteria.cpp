@@ -37,6 +37,15 @@ std::vector<ui::ReportScreen::SortItem> accountListSortItems()
             {QStringLiteral("Baba Adı"), QStringLiteral("i_babaadi")}};
 }
 
+std::vector<ui::GridColumn> movementTotalColumns()
+{
+    return {{QStringLiteral("HESAP"), QStringLiteral(" Hesap"), 60},
+            {QStringLiteral("TOPLAMBORC"), QStringLiteral(" Toplam Borç"), 130},
+            {QStringLiteral("TOPLAMALACAK"), QStringLiteral(" Toplam Alacak"), 130},
+            {QStringLiteral("TOPLAMBAKIYE"), QStringLiteral(" Toplam Bakiye"), 130},
+            {QStringLiteral("BAKIYETUR"), QStringLiteral(" Bakiye Türü"), 90}};
+}
+
 QPushButton* criterionPickButton(const QString& objectName, const QString& hint)
 {
     auto* b = new QPushButton(QStringLiteral(".."));

@@ -5,7 +5,7 @@
 // lists of the group and currency combos and the clauses of the account, movement and word
 // criteria, which each report names a little differently; the account lists (the account list and
 // the balances list, on the accounts) their ten orders; all of them the finder button beside an
-// account criterion.
+// account criterion. The movement report and the statement also share their subtotal columns.
 
 #include <QString>
 #include <QStringList>
@@ -25,6 +25,10 @@ namespace accounts {
 // The movement reports' orders, by the movement date unless chosen otherwise.
 std::vector<ui::ReportScreen::SortItem> movementReportSortItems();
 inline constexpr int kMovementReportDefaultSort = 7;
+
+// The subtotal columns of the movement report and the statement (ch_tmp): the currency, the total
+// debit, credit and balance, and the balance's side.
+std::vector<ui::GridColumn> movementTotalColumns();
 
 // The account lists' orders, by the name unless chosen otherwise.
 std::vector<ui::ReportScreen::SortItem> accountListSortItems();

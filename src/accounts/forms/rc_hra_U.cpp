@@ -39,15 +39,6 @@ using platform::appState;
 const QString kTitle = QStringLiteral("AYRINTILI HESAP EXTRESİ");
 const QString kFolderValue = QStringLiteral("pdf_klasoru");
 
-std::vector<ui::GridColumn> totalColumns()
-{
-    return {{QStringLiteral("HESAP"), QStringLiteral(" Hesap"), 60},
-            {QStringLiteral("TOPLAMBORC"), QStringLiteral(" Toplam Borç"), 130},
-            {QStringLiteral("TOPLAMALACAK"), QStringLiteral(" Toplam Alacak"), 130},
-            {QStringLiteral("TOPLAMBAKIYE"), QStringLiteral(" Toplam Bakiye"), 130},
-            {QStringLiteral("BAKIYETUR"), QStringLiteral(" Bakiye Türü"), 90}};
-}
-
 // The box layout that holds `widget`, searched from `root`.
 QBoxLayout* layoutHolding(QLayout* root, QWidget* widget)
 {
@@ -129,7 +120,7 @@ Trc_hra_F::Trc_hra_F(core::TData& data, Hooks hooks, double carino, QWidget* par
         fillCombos();
         setSlideState(SlideState::Ranges1);
     });
-    enableSubtotals(data.source(QStringLiteral("ch_tmp_S")), totalColumns(), [this] { alt_toplami_hesapla(); });
+    enableSubtotals(data.source(QStringLiteral("ch_tmp_S")), accounts::movementTotalColumns(), [this] { alt_toplami_hesapla(); });
     setAfterFilter([this] { alt_toplami_hesapla(); });
     buildCarryOverGrid();
 
@@ -199,7 +190,7 @@ void Trc_hra_F::buildCarryOverGrid()
     carryGrid_->setRowSelect(true);
     carryGrid_->setMaximumHeight(90);
     carryGrid_->setDataSource(&data_.source(QStringLiteral("devir_ch_tmp_S")));
-    carryGrid_->setColumns(totalColumns());
+    carryGrid_->setColumns(accounts::movementTotalColumns());
     layout->addWidget(carryGrid_);
     if (QBoxLayout* holder = layoutHolding(this->layout(), grid()))
         holder->insertWidget(holder->indexOf(grid()), panel);
@@ -498,7 +489,7 @@ ui::ListSheetExtras Trc_hra_F::exportExtras(const ui::ListSheetOptions& options)
                                                   : startDate + QStringLiteral(" TARİHİNE ; Saat ") + startTime +
                                                         QStringLiteral(" İTİBARIYLA DEVREDEN;"));
                 sheet.setStyle(2, 1, heading);
-                std::vector<ui::GridColumn> columns = totalColumns();
+                std::vector<ui::GridColumn> columns = accounts::movementTotalColumns();
                 for (ui::GridColumn& c : columns)
                     c.alignment = Qt::AlignRight | Qt::AlignVCenter;
                 ui::writeTotalsBlock(sheet, 3, columns, data_.devir_ch_tmp(), options, ui::paletteColor(19));
@@ -515,13 +506,13 @@ ui::ListSheetExtras Trc_hra_F::exportExtras(const ui::ListSheetOptions& options)
 platform::Sheet Trc_hra_F::exportSheet()
 {
     const ui::ListSheetOptions options = exportOptions();
-    return ui::listSheet(options, grid()->columns(), view(), &data_.ch_tmp(), totalColumns(), exportExtras(options));
+    return ui::listSheet(options, grid()->columns(), view(), &data_.ch_tmp(), accounts::movementTotalColumns(), exportExtras(options));
 }
 
 void Trc_hra_F::writeExport(const QString& path)
 {
     const ui::ListSheetOptions options = exportOptions();
-    ui::writeListSheet(path, options, grid()->columns(), view(), &data_.ch_tmp(), totalColumns(),
+    ui::writeListSheet(path, options, grid()->columns(), view(), &data_.ch_tmp(), accounts::movementTotalColumns(),
                        exportExtras(options));
 }
 

@@ -31,15 +31,6 @@ using platform::appState;
 const QString kTitle = QStringLiteral("CARİ HAREKET RAPORU");
 const QString kOldTitle = QStringLiteral("Cari Eski Hareketleri");
 
-std::vector<ui::GridColumn> subtotalColumns()
-{
-    return {{QStringLiteral("HESAP"), QStringLiteral(" Hesap"), 60},
-            {QStringLiteral("TOPLAMBORC"), QStringLiteral(" Toplam Borç"), 130},
-            {QStringLiteral("TOPLAMALACAK"), QStringLiteral(" Toplam Alacak"), 130},
-            {QStringLiteral("TOPLAMBAKIYE"), QStringLiteral(" Toplam Bakiye"), 130},
-            {QStringLiteral("BAKIYETUR"), QStringLiteral(" Bakiye Türü"), 90}};
-}
-
 } // namespace
 
 Trc_hrk_F::Trc_hrk_F(core::TData& data, Hooks hooks, double oldMovementsOf, QWidget* parent)
@@ -78,7 +69,7 @@ Trc_hrk_F::Trc_hrk_F(core::TData& data, Hooks hooks, double oldMovementsOf, QWid
     buildCriteria();
     setCriteria([this](ui::CriteriaBuilder& b) { criteria(b); });
     setBeforeFirstList([this] { fillCombos(); });
-    enableSubtotals(data.source(QStringLiteral("ch_tmp_S")), subtotalColumns(), [this] { alt_toplami_hesapla(); });
+    enableSubtotals(data.source(QStringLiteral("ch_tmp_S")), accounts::movementTotalColumns(), [this] { alt_toplami_hesapla(); });
     setAfterFilter([this] { alt_toplami_hesapla(); });
 
     account_ = addActionButton(QStringLiteral("&Cari Kartını Aç"), QStringLiteral("oxButton_carikartini_ac"),
@@ -258,7 +249,7 @@ void Trc_hrk_F::pickAccountNumber()
 void Trc_hrk_F::exportList()
 {
     const QString heading = oldMovementMode() ? kOldTitle : kTitle;
-    ui::openListInSpreadsheet(heading, core::reportSheetOptions(heading), grid()->columns(), view(), &data_.ch_tmp(), subtotalColumns());
+    ui::openListInSpreadsheet(heading, core::reportSheetOptions(heading), grid()->columns(), view(), &data_.ch_tmp(), accounts::movementTotalColumns());
 }
 
 void Trc_hrk_F::printList()
