@@ -1,7 +1,8 @@
 #pragma once
 
-// The recompute of a variant's balance row and of the card totals, and the average purchase
-// prices. Balances are never adjusted by addition: every run sums the stored movements.
+// The balances of a variant and of its card: the full recompute from the stored movements (the
+// repair, the recompute commands and the checks), the move by a movement's difference that every
+// post uses, and the average purchase prices.
 
 #include <QString>
 
