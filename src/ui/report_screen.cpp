@@ -630,7 +630,7 @@ void ReportScreen::refreshButtons()
 {
     const bool rows = hasRows();
     exportButton_->setEnabled(rows);
-    printButton_->setEnabled(rows);
+    printButton_->setEnabled(rows && print_);  // a report without a print layout leaves it disabled
     if (buttonRule_)
         buttonRule_(rows);
     writeCount();

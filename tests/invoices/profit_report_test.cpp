@@ -223,6 +223,9 @@ TEST_F(ProfitReport, TheListShowsEachLinesProfitAndPurchasesWithout)
     s->showAll();
     EXPECT_EQ(s->combo("ComboBox_fat_turu")->currentText(), "Satış");
     EXPECT_EQ(s->statusText(0), "Listelenen Kayıt Sayısı = 4");
+    // The list goes to a spreadsheet; the report has no print layout, so "Yazdır" does nothing.
+    EXPECT_TRUE(s->exportButton()->isEnabled());
+    EXPECT_FALSE(s->printButton()->isEnabled());
 
     // Closed, the view computes nothing.
     s->close();

@@ -15,11 +15,9 @@
 #include "db/table.h"
 #include "invoices/company_settings.h"
 #include "invoices/forms/invoice_report_criteria.h"
-#include "invoices/forms/yf_karzarar_U.h"
 #include "invoices/invoice_flags.h"
 #include "invoices/profit_and_loss.h"
 #include "platform/xlsx_writer.h"
-#include "report/output.h"
 #include "ui/criteria_edits.h"
 #include "ui/db_grid.h"
 #include "ui/messages.h"
@@ -74,7 +72,7 @@ Tr_karzarar_F::Tr_karzarar_F(core::TData& data, Hooks hooks, QWidget* parent)
                          sub("ALPHA1", QStringLiteral("Kar / Zarar"))});
     addLineButtons();
     setExport([this] { exportList(); });
-    setPrint([this] { printList(); });
+    // The report has no print layout: "Yazdır" stays there without an action (disabled).
 
     // "Bilgi.." beside the title.
     if (auto* heading = findChild<QLabel*>(QStringLiteral("Label_baslik")))
@@ -227,10 +225,4 @@ void Tr_karzarar_F::exportList()
     const platform::Sheet sheet =
         ui::listSheet(options, grid()->columns(), view(), &data_.rfh_tmp(), subtotalGrid()->columns());
     platform::openInSpreadsheet(sheet, title());
-}
-
-void Tr_karzarar_F::printList()
-{
-    Tyf_karzarar_F layout(data_, vatSuffix_);
-    report::preview(layout.report(), this);
 }

@@ -8,7 +8,7 @@
 // per profit currency in rfh_tmp ("KAR", "ZARAR", "SIFIR"). The line's invoice is handed over to
 // its side's screen; the account card (F10), the stock card (F6) and the stock movement of the line
 // each check the right of the screen they open; the account (F9) and stock (F5) finders; the
-// spreadsheet export and the print Tyf_karzarar_F.
+// spreadsheet export. The report has no print layout: its "Yazdır" has no action.
 
 #include <memory>
 
@@ -28,7 +28,6 @@ public:
     void bilgi();             // "Bilgi.."
     void applySubtotalLayout() override;
     void exportList();
-    void printList();
 
 protected:
     void showEvent(QShowEvent* event) override;
