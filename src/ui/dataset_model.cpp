@@ -183,13 +183,12 @@ void DataSetModel::refreshRows()
             if (data->isCountKnown()) {
                 stored = data->recordCount();
             } else {
-                // The first rows (and the cursor's row) now, the count after the first paint. Rows
-                // shown before stay until the count comes, so the grid keeps its place meanwhile.
+                // The first rows (and the cursor's row) now, the count after the first paint. Only
+                // the rows known to be there show meanwhile: after a filter or a write the view
+                // may list fewer rows than the grid showed, and a row beyond them would read blank.
                 const int wanted = std::max(kFirstRows, currentRow() + 1 + kFirstRows);
                 stored = data->countUpTo(wanted);
                 counting = stored >= wanted;
-                if (counting)
-                    stored = std::max(stored, rows_ - (insertRow_ >= 0 ? 1 : 0));
             }
         } catch (const std::exception&) {
             stored = 0;

@@ -153,4 +153,26 @@ TEST_F(GridFirstRows, ScrollingToTheEndOrMovingBeyondTheRowsShownCountsTheRestFi
     EXPECT_EQ(grid->model()->rowCount(), int(some.size()));
 }
 
+TEST_F(GridFirstRows, ANarrowerFilterNeverShowsRowsBeyondTheViewBeforeItIsCounted)
+{
+    grid->setDataSource(source.get());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(grid->model()->rowCount(), int(expected().size()));
+
+    // Each filter lists fewer rows than the one before, yet more than the first rows, so the
+    // count is still to come when the grid shows them.
+    for (const auto& [filter, where] : {std::pair{"GRUP>=2", "GRUP >= 2"}, std::pair{"GRUP>=3", "GRUP >= 3"}}) {
+        SCOPED_TRACE(filter);
+        view->setFilter(QString::fromUtf8(filter));
+        const QStringList ids = expected(QString::fromUtf8(where));
+        ASSERT_TRUE(model().isCounting());
+        const int rows = grid->model()->rowCount();
+        EXPECT_LE(rows, int(ids.size())) << "no row beyond the view's end before the count";
+        EXPECT_EQ(shown(rows), ids.mid(0, rows)) << "no blank row before the count";
+        QCoreApplication::processEvents();
+        ASSERT_EQ(grid->model()->rowCount(), int(ids.size()));
+        EXPECT_EQ(shown(int(ids.size())), ids);
+    }
+}
+
 } // namespace
