@@ -5,6 +5,7 @@
 #include "accounts/balance_arithmetic.h"
 #include "db/database.h"
 #include "db/query.h"
+#include "db/sql_names.h"
 #include "db/table.h"
 
 namespace accounts {
@@ -144,11 +145,6 @@ private:
     QHash<QString, std::size_t> index_;
 };
 
-QString quoted(const QString& name)
-{
-    return QLatin1Char('"') + name + QLatin1Char('"');
-}
-
 // Walks the rows of the view's table that a condition picks, in the given order.
 template <typename Visit>
 void walk(db::Table& view, const db::SqlCondition& where, const QString& orderBy, CashAmounts amounts,
@@ -156,10 +152,10 @@ void walk(db::Table& view, const db::SqlCondition& where, const QString& orderBy
 {
     QStringList cols;
     for (const QString& c : walkedColumns())
-        cols << quoted(c);
+        cols << db::quotedName(c);
     QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
                       .arg(cols.join(QStringLiteral(", ")),
-                           quoted(db::Database::tableNameOf(view.tableName())), where.sql);
+                           db::quotedTableName(view), where.sql);
     if (!orderBy.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + orderBy;
     db::Query q(view.database(), sql);
@@ -257,7 +253,7 @@ void writeCashGroups(db::Table& target, const std::vector<CashGroup>& groups, co
     if (target.isFiltered() && !target.filter().isEmpty()) {
         const db::SqlCondition where = target.filterCondition();
         db::Query q(target.database(), QStringLiteral("DELETE FROM %1 WHERE %2")
-                                           .arg(quoted(db::Database::tableNameOf(target.tableName())), where.sql));
+                                           .arg(db::quotedTableName(target), where.sql));
         for (const QVariant& v : where.binds)
             q.addBindValue(v);
         q.exec();

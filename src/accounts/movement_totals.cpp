@@ -4,7 +4,9 @@
 #include "db/database.h"
 #include "db/filter.h"
 #include "db/query.h"
+#include "db/sql_names.h"
 #include "db/table.h"
+#include "db/table_refill.h"
 #include "ui/report_subtotals.h"
 
 namespace accounts {
@@ -30,12 +32,6 @@ Counting counting(const QString& ownSymbol, bool inOwnCurrency)
             {ownSymbol}};
 }
 
-QString quotedTable(const QString& tableName)
-{
-    return QLatin1Char('"') + db::Database::tableNameOf(tableName).replace(QLatin1Char('"'), QString()) +
-           QLatin1Char('"');
-}
-
 // Adds the grouped totals of the rows that `where` selects to `into`.
 void addGrouped(CurrencyTotals& into, const db::Database& database, const QString& tableName,
                 const db::SqlCondition& where, const QString& ownSymbol, bool inOwnCurrency)
@@ -44,7 +40,7 @@ void addGrouped(CurrencyTotals& into, const db::Database& database, const QStrin
     const QString sql =
         QStringLiteral("SELECT %1 AS S, TOTAL(CASE WHEN %2 THEN %3 END), TOTAL(CASE WHEN NOT %2 THEN %3 END) "
                        "FROM %4 WHERE %5 GROUP BY 1 ORDER BY MIN(rowid)")
-            .arg(c.symbol, kDebit, c.amount, quotedTable(tableName), where.sql);
+            .arg(c.symbol, kDebit, c.amount, db::quotedTableName(tableName), where.sql);
     db::Query q(database, sql);
     for (const QVariant& v : c.binds + where.binds)
         q.addBindValue(v);
@@ -137,10 +133,7 @@ CurrencyTotals carryOverTotals(double carino, const QDate& start, const std::opt
 
 void writeTotals(db::Table& target, const CurrencyTotals& totals, const QString& marker)
 {
-    if (!target.isActive())
-        target.open();
-    target.emptyTable();
-    target.refresh();
+    db::openEmptied(target);
     for (const CurrencyTotal& t : totals) {
         const ui::BalanceWord balance = ui::balanceOf(t.debit, t.credit);
         target.append();
@@ -173,7 +166,7 @@ RunningBalances runningBalances(db::Table& listed, CurrencyTotals& totals, const
     const Counting c = counting(ownSymbol, inOwnCurrency);
     const db::SqlCondition where = listed.filterCondition();
     const QString sql = QStringLiteral("SELECT AUTO_CHAREKETNO, %1, %2, %3 FROM %4 WHERE %5 ORDER BY %6")
-                            .arg(c.symbol, kDebit, c.amount, quotedTable(listed.tableName()), where.sql,
+                            .arg(c.symbol, kDebit, c.amount, db::quotedTableName(listed.tableName()), where.sql,
                                  listed.orderClause());
     db::Query q(listed.database(), sql);
     for (const QVariant& v : c.binds + where.binds)

@@ -2,19 +2,10 @@
 
 #include "db/database.h"
 #include "db/query.h"
+#include "db/sql_names.h"
 #include "db/table.h"
 
 namespace invoices {
-
-namespace {
-
-QString tableOf(const db::Table& t)
-{
-    return QLatin1Char('"') + db::Database::tableNameOf(t.tableName()).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-           QLatin1Char('"');
-}
-
-} // namespace
 
 void groupByCurrency(db::Table& listed, const QString& held, const QString& ownSymbol, const QString& sums,
                      const std::function<void(const db::DataSet& row)>& take)
@@ -24,7 +15,7 @@ void groupByCurrency(db::Table& listed, const QString& held, const QString& ownS
     const db::SqlCondition where = listed.filterCondition();
     const QString sql = QStringLiteral("SELECT CASE WHEN %1 THEN COALESCE(DVZ_SMG, '') ELSE ? END AS S, %2 "
                                        "FROM %3 WHERE %4 GROUP BY 1 ORDER BY MIN(rowid)")
-                            .arg(held, sums, tableOf(listed), where.sql);
+                            .arg(held, sums, db::quotedTableName(listed), where.sql);
     db::Query q(listed.database(), sql);
     q.addBindValue(ownSymbol);
     for (const QVariant& v : where.binds)

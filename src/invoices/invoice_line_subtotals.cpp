@@ -1,6 +1,7 @@
 #include "invoices/invoice_line_subtotals.h"
 
 #include "db/table.h"
+#include "db/table_refill.h"
 #include "invoices/currency_subtotals.h"
 
 namespace invoices {
@@ -38,10 +39,7 @@ std::vector<InvoiceLineSubtotal> invoiceLineSubtotals(db::Table& listed, const Q
 
 void writeInvoiceLineSubtotals(db::Table& rfh_tmp, const std::vector<InvoiceLineSubtotal>& rows)
 {
-    if (!rfh_tmp.isActive())
-        rfh_tmp.open();
-    rfh_tmp.emptyTable();
-    rfh_tmp.refresh();
+    db::openEmptied(rfh_tmp);
     for (const InvoiceLineSubtotal& r : rows) {
         rfh_tmp.append();
         rfh_tmp.fieldByName(QStringLiteral("HESAP")).setValue(r.hesap);

@@ -1,6 +1,7 @@
 #include "invoices/invoice_list_subtotals.h"
 
 #include "db/table.h"
+#include "db/table_refill.h"
 #include "invoices/currency_subtotals.h"
 
 namespace invoices {
@@ -40,10 +41,7 @@ std::vector<InvoiceListSubtotal> invoiceListSubtotals(db::Table& listed, const Q
 
 void writeInvoiceListSubtotals(db::Table& rf_tmp, const std::vector<InvoiceListSubtotal>& rows)
 {
-    if (!rf_tmp.isActive())
-        rf_tmp.open();
-    rf_tmp.emptyTable();
-    rf_tmp.refresh();
+    db::openEmptied(rf_tmp);
     for (const InvoiceListSubtotal& r : rows) {
         rf_tmp.append();
         rf_tmp.fieldByName(QStringLiteral("HESAP")).setValue(r.hesap);

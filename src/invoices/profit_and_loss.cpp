@@ -7,7 +7,9 @@
 #include "core/data/data_modules.h"
 #include "core/helpers/rate_of_the_moment.h"
 #include "db/row_walk.h"
+#include "db/sql_names.h"
 #include "db/table.h"
+#include "db/table_refill.h"
 #include "invoices/company_settings.h"
 
 namespace invoices {
@@ -15,11 +17,6 @@ namespace invoices {
 namespace {
 
 const QString kOwnWordEven = QStringLiteral("SIFIR");
-
-QString quoted(const QString& table)
-{
-    return QLatin1Char('"') + QString(table).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
 
 // The card's price with VAT and after its purchase discount.
 double purchasePrice(double price, const ProfitCard& card)
@@ -123,7 +120,7 @@ std::optional<ProfitCard> ProfitCalculator::card(qint64 stokno)
     std::optional<ProfitCard> found;
     db::walkRows(database_,
                  QStringLiteral("SELECT %1 FROM %2 WHERE AUTO_STOKNO = ?")
-                     .arg(QLatin1String(kCardColumns), quoted(stockTable_)),
+                     .arg(QLatin1String(kCardColumns), db::quotedName(stockTable_)),
                  {stokno}, [&](const db::RowReader& r) { found = cardOf(r, 0); });
     cards_.emplace(stokno, found);
     return found;
@@ -135,7 +132,7 @@ void ProfitCalculator::readAllCards()
         return;
     cards_.clear();
     db::walkRows(database_,
-                 QStringLiteral("SELECT AUTO_STOKNO, %1 FROM %2").arg(QLatin1String(kCardColumns), quoted(stockTable_)),
+                 QStringLiteral("SELECT AUTO_STOKNO, %1 FROM %2").arg(QLatin1String(kCardColumns), db::quotedName(stockTable_)),
                  {}, [&](const db::RowReader& r) { cards_.emplace(r.integer(0), cardOf(r, 1)); });
     allCards_ = true;
 }
@@ -210,11 +207,11 @@ std::vector<ProfitSubtotal> ProfitCalculator::profitSubtotals(db::Table& listed)
         std::unordered_map<qint64, double> discounts;
         db::walkRows(database_,
                      QStringLiteral("SELECT AUTO_FATNO, FAT_ALTI_ISK_YUZDE FROM %1 WHERE COALESCE(FAT_ALTI_ISK_YUZDE, 0) <> 0")
-                         .arg(quoted(invoiceTable_)),
+                         .arg(db::quotedName(invoiceTable_)),
                      {}, [&](const db::RowReader& r) { discounts.emplace(r.integer(0), r.number(1)); });
         const QString sql = QStringLiteral("SELECT rowid, FAT_TURU, MIKTAR, KDV_YUZDE, KDV_DHL_HRC, HESAP, DVZ_SMG, "
                                            "KPB_STR_TOP, DVZ_STR_TOP, FATNO, STOKNO FROM %1 WHERE %2")
-                                .arg(quoted(db::Database::tableNameOf(listed.tableName())), where.sql);
+                                .arg(db::quotedTableName(listed), where.sql);
         const auto rate = [this](const QString& s) { return sellingRate(s); };
         // The few currency symbols are made into texts once each.
         std::deque<std::pair<QByteArray, QString>> symbols;
@@ -270,10 +267,7 @@ std::vector<ProfitSubtotal> ProfitCalculator::profitSubtotals(db::Table& listed)
 
 void writeProfitSubtotals(db::Table& rfh_tmp, const std::vector<ProfitSubtotal>& rows)
 {
-    if (!rfh_tmp.isActive())
-        rfh_tmp.open();
-    rfh_tmp.emptyTable();
-    rfh_tmp.refresh();
+    db::openEmptied(rfh_tmp);
     for (const ProfitSubtotal& r : rows) {
         rfh_tmp.append();
         rfh_tmp.fieldByName(QStringLiteral("HESAP")).setValue(r.hesap);

@@ -6,18 +6,13 @@
 #include "db/database.h"
 #include "db/field.h"
 #include "db/query.h"
+#include "db/sql_names.h"
 #include "db/table.h"
 #include "db/transaction.h"
 
 namespace stock {
 
 namespace {
-
-QString tableOf(const db::Table& view)
-{
-    return QLatin1Char('"') + db::Database::tableNameOf(view.tableName()).replace(QLatin1Char('"'), QString()) +
-           QLatin1Char('"');
-}
 
 // The special code as a whole number, in SQL (NULL when it is none): an optional sign, then 1 to 10
 // digits of the 32-bit range.
@@ -69,7 +64,7 @@ QString firstMetKey(const db::Table& view)
 int groupMovements(db::Table& movements, db::Table& grouped, Grouping grouping)
 {
     const db::Database store = grouped.database();
-    const QString target = tableOf(grouped);
+    const QString target = db::quotedTableName(grouped);
     const bool byStock = grouping == Grouping::ByStock;
     db::Transaction transaction(store);
     db::Query clear(store, QStringLiteral("DELETE FROM %1").arg(target));
@@ -95,7 +90,7 @@ int groupMovements(db::Table& movements, db::Table& grouped, Grouping grouping)
             "               COALESCE(H_PARASIMGE, '') AS H, COALESCE(TUTAR_TUR, 0) AS O, %11 AS W, "
             "               %3 AS N FROM %2 WHERE %12) "
             "  GROUP BY %13 ORDER BY FIRST_N) AS G")
-                                .arg(target, tableOf(movements), firstMetKey(movements))
+                                .arg(target, db::quotedTableName(movements), firstMetKey(movements))
                                 .arg(byStock ? QStringLiteral("STOKNO") : QStringLiteral("NULL"),
                                      byStock ? QStringLiteral("STOKKODU") : QStringLiteral("NULL"),
                                      byStock ? QStringLiteral("STOKCINSI") : QStringLiteral("NULL"),
@@ -125,7 +120,7 @@ QStringList rowsWithoutCard(db::Table& grouped)
     db::Query q(grouped.database(),
                 QStringLiteral("SELECT COALESCE(STOK_CINSI, STOK_GRUBU, '') FROM %1 G WHERE STOK_NO IS NULL OR NOT EXISTS "
                                "(SELECT 1 FROM stok WHERE AUTO_STOKNO = G.STOK_NO) ORDER BY AUTO_SHG_NO")
-                    .arg(tableOf(grouped)));
+                    .arg(db::quotedTableName(grouped)));
     q.open();
     for (q.first(); !q.eof(); q.next())
         names << q.field(0).asString();

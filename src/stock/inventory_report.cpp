@@ -6,27 +6,11 @@
 
 #include "db/database.h"
 #include "db/query.h"
+#include "db/sql_names.h"
 #include "db/table.h"
+#include "db/table_refill.h"
 
 namespace stock {
-
-namespace {
-
-QString tableOf(const db::Table& view)
-{
-    return QLatin1Char('"') + db::Database::tableNameOf(view.tableName()).replace(QLatin1Char('"'), QString()) +
-           QLatin1Char('"');
-}
-
-void resetTotals(db::Table& totals)
-{
-    if (!totals.isActive())
-        totals.open();
-    totals.emptyTable();
-    totals.refresh();
-}
-
-} // namespace
 
 CardValue cardValue(double remaining, double price, double vatPercent, double discountPercent, bool priceIncludesVat)
 {
@@ -63,7 +47,7 @@ void valuationTotals(db::Table& cards, db::Table& totals, const QString& ownSymb
             "             COALESCE(FIYATLARA_KDV_DHL_HRC, 0) <> 0 AS INC "
             "      FROM %1 WHERE %2) "
             "GROUP BY S")
-                                .arg(tableOf(cards), where.sql, symbol);
+                                .arg(db::quotedTableName(cards), where.sql, symbol);
         db::Query q(cards.database(), sql);
         q.addBindValue(ownSymbol);
         for (const QVariant& v : where.binds)
@@ -77,7 +61,7 @@ void valuationTotals(db::Table& cards, db::Table& totals, const QString& ownSymb
             QHash<qint64, QString> firstCard;
             for (const Row& r : rows) {
                 db::Query first(cards.database(), QStringLiteral("SELECT rowid FROM %1 WHERE (%2) AND %3 = ? ORDER BY %4 LIMIT 1")
-                                                      .arg(tableOf(cards), where.sql, symbol, cards.orderClause()));
+                                                      .arg(db::quotedTableName(cards), where.sql, symbol, cards.orderClause()));
                 for (const QVariant& v : where.binds)
                     first.addBindValue(v);
                 first.addBindValue(ownSymbol);
@@ -91,7 +75,7 @@ void valuationTotals(db::Table& cards, db::Table& totals, const QString& ownSymb
             for (auto it = firstCard.cbegin(); it != firstCard.cend(); ++it)
                 keys << QString::number(it.key());
             db::Query order(cards.database(), QStringLiteral("SELECT rowid FROM %1 WHERE rowid IN (%2) ORDER BY %3")
-                                                  .arg(tableOf(cards), keys.join(QLatin1Char(',')), cards.orderClause()));
+                                                  .arg(db::quotedTableName(cards), keys.join(QLatin1Char(',')), cards.orderClause()));
             order.open();
             QStringList sequence;
             for (order.first(); !order.eof(); order.next())
@@ -108,7 +92,7 @@ void valuationTotals(db::Table& cards, db::Table& totals, const QString& ownSymb
     else
         std::rotate(rows.begin(), own, own + 1);
 
-    resetTotals(totals);
+    db::openEmptied(totals);
     for (const Row& r : rows) {
         totals.append();
         totals.fieldByName(QStringLiteral("HESAP")).setValue(r.symbol);
@@ -134,7 +118,7 @@ void inOutTotals(db::Table& cards, db::Table& totals, const std::optional<QStrin
                                    "TOTAL(COALESCE(BIRIM2_MIKTARI_GIREN, 0) + COALESCE(BIRIM2_DEV_MIKTAR, 0)), "
                                    "TOTAL(BIRIM2_MIKTARI_CIKAN) "
                                    "FROM sh_bky WHERE STOKNO IN (SELECT AUTO_STOKNO FROM %1 WHERE %2) AND %3")
-                        .arg(tableOf(cards), where.sql, depotCondition));
+                        .arg(db::quotedTableName(cards), where.sql, depotCondition));
         for (const QVariant& v : where.binds)
             q.addBindValue(v);
         if (depot && !depot->isEmpty())
@@ -144,7 +128,7 @@ void inOutTotals(db::Table& cards, db::Table& totals, const std::optional<QStrin
             sums[i] = q.field(i).asFloat();
         q.close();
     }
-    resetTotals(totals);
+    db::openEmptied(totals);
     totals.append();
     totals.fieldByName(QStringLiteral("KPB_GIRENTUTARLARTOPLAMI")).setValue(sums[0]);
     totals.fieldByName(QStringLiteral("KPB_CIKANTUTARLARTOPLAMI")).setValue(sums[1]);

@@ -4,20 +4,12 @@
 
 #include "db/database.h"
 #include "db/query.h"
+#include "db/sql_names.h"
 #include "db/table.h"
+#include "db/table_refill.h"
 #include "ui/report_sheet.h"
 
 namespace stock {
-
-namespace {
-
-QString tableOf(const db::Table& view)
-{
-    return QLatin1Char('"') + db::Database::tableNameOf(view.tableName()).replace(QLatin1Char('"'), QString()) +
-           QLatin1Char('"');
-}
-
-} // namespace
 
 void RunningBalance::clear()
 {
@@ -44,7 +36,7 @@ void RunningBalance::compute(db::Table& movements, db::Table& variantRows)
     db::Query walk(movements.database(),
                    QStringLiteral("SELECT AUTO_STOKHAREKETNO, COALESCE(TUTAR_TUR, 0), COALESCE(MIKTAR, 0), "
                                   "COALESCE(BIRIM2_MIKTARI, 0) FROM %1 WHERE %2 ORDER BY %3")
-                       .arg(tableOf(movements), where.sql, movements.orderClause()));
+                       .arg(db::quotedTableName(movements), where.sql, movements.orderClause()));
     for (const QVariant& v : where.binds)
         walk.addBindValue(v);
     walk.open();
@@ -101,7 +93,7 @@ void carriedOverSubtotals(db::Table& movements, const Quantities& carried, db::T
                                       "TOTAL(CASE WHEN COALESCE(TUTAR_TUR, 0) = 0 THEN BIRIM2_MIKTARI END), "
                                       "TOTAL(CASE WHEN COALESCE(TUTAR_TUR, 0) <> 0 THEN BIRIM2_MIKTARI END) "
                                       "FROM %1 WHERE %2")
-                           .arg(tableOf(movements), where.sql));
+                           .arg(db::quotedTableName(movements), where.sql));
         for (const QVariant& v : where.binds)
             sums.addBindValue(v);
         sums.open();
@@ -111,10 +103,7 @@ void carriedOverSubtotals(db::Table& movements, const Quantities& carried, db::T
         out2 = sums.field(3).asFloat();
         sums.close();
     }
-    if (!subtotals.isActive())
-        subtotals.open();
-    subtotals.emptyTable();
-    subtotals.refresh();
+    db::openEmptied(subtotals);
     subtotals.append();
     subtotals.fieldByName(QStringLiteral("HESAP")).setValue(ownSymbol);
     subtotals.fieldByName(QStringLiteral("TOPGIREN")).setValue(carried.first + in);

@@ -4,17 +4,13 @@
 
 #include "db/database.h"
 #include "db/query.h"
+#include "db/sql_names.h"
 #include "db/table.h"
+#include "db/table_refill.h"
 
 namespace ui {
 
 namespace {
-
-// A column or table name as SQL text (the names come from the report's code, never from input).
-QString quoted(const QString& name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
 
 struct Row {
     QString symbol;
@@ -27,19 +23,19 @@ std::vector<Row> groupedRows(db::Table& listed, const SubtotalSpec& plan, bool o
     const db::SqlCondition where = listed.listedCondition();
     QStringList columns;
     QVariantList binds;
-    const QString direction = QStringLiteral("(COALESCE(") + quoted(plan.directionField) + QStringLiteral(", 0) <> 0)");
+    const QString direction = QStringLiteral("(COALESCE(") + db::quotedName(plan.directionField) + QStringLiteral(", 0) <> 0)");
     for (const SubtotalSpec::Sum& s : plan.sums) {
         const QString source = ownCurrency && !s.ownCurrency.isEmpty() ? s.ownCurrency : s.original;
         columns << QStringLiteral("TOTAL(CASE WHEN %1 = %2 THEN %3 END)")
                        .arg(direction, s.whenDirection ? QStringLiteral("1") : QStringLiteral("0"),
-                            quoted(source));
+                            db::quotedName(source));
     }
-    const QString symbol = ownCurrency ? QStringLiteral("?") : QStringLiteral("COALESCE(%1, '')").arg(quoted(plan.symbolField));
+    const QString symbol = ownCurrency ? QStringLiteral("?") : QStringLiteral("COALESCE(%1, '')").arg(db::quotedName(plan.symbolField));
     if (ownCurrency)
         binds << plan.ownSymbol;
     const QString sql = QStringLiteral("SELECT %1 AS S, %2 FROM %3 WHERE %4 GROUP BY 1 ORDER BY MIN(rowid)")
                             .arg(symbol, columns.join(QStringLiteral(", ")),
-                                 quoted(db::Database::tableNameOf(listed.tableName())), where.sql);
+                                 db::quotedTableName(listed), where.sql);
     db::Query q(listed.database(), sql);
     for (const QVariant& v : binds + where.binds)
         q.addBindValue(v);
@@ -79,10 +75,7 @@ void computeSubtotals(db::Table& listed, db::Table& subtotals, const SubtotalSpe
     else
         std::rotate(rows.begin(), own, own + 1);
 
-    if (!subtotals.isActive())
-        subtotals.open();
-    subtotals.emptyTable();
-    subtotals.refresh();
+    db::openEmptied(subtotals);
     for (const Row& r : rows) {
         subtotals.append();
         subtotals.fieldByName(plan.keyField).setValue(r.symbol);

@@ -3,6 +3,7 @@
 #include "core/settings/state_words_global.h"
 #include "db/database.h"
 #include "db/query.h"
+#include "db/sql_names.h"
 #include "db/table.h"
 #include "invoices/state_words.h"
 
@@ -11,9 +12,8 @@ namespace invoices {
 QStringList columnTexts(db::Table& table, const char* column)
 {
     QStringList texts;
-    const QString name = db::Database::tableNameOf(table.tableName()).replace(QLatin1Char('"'), QString());
     db::Query q(table.database(),
-                QStringLiteral("SELECT DISTINCT \"%1\" FROM \"%2\" ORDER BY 1 COLLATE TR").arg(QLatin1String(column), name));
+                QStringLiteral("SELECT DISTINCT %1 FROM %2 ORDER BY 1 COLLATE TR").arg(db::quotedName(QLatin1String(column)), db::quotedTableName(table)));
     q.open();
     for (q.first(); !q.eof(); q.next())
         if (!q.field(0).asString().isEmpty())

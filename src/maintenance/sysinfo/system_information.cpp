@@ -6,6 +6,7 @@
 
 #include "db/database.h"
 #include "db/query.h"
+#include "db/sql_names.h"
 
 namespace maintenance {
 
@@ -53,7 +54,7 @@ std::optional<qint64> countOf(const QString& folder, const char* table)
         const db::Database database = db::Database::open(folder);
         if (!database.hasTable(QLatin1String(table)))
             return std::nullopt;
-        db::Query count(database, QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QLatin1String(table)));
+        db::Query count(database, QStringLiteral("SELECT COUNT(*) FROM %1").arg(db::quotedTableName(QLatin1String(table))));
         count.open();
         return count.field(0).asInteger();
     } catch (const std::exception&) {

@@ -6,6 +6,7 @@
 #include "core/catalogue/catalogue.h"
 #include "db/errors.h"
 #include "db/query.h"
+#include "db/sql_names.h"
 
 namespace maintenance::upgrade {
 
@@ -85,9 +86,7 @@ bool sameIndex(const db::Database& database, const QString& table, const db::Ind
 
 QString quoted(const QString& identifier)
 {
-    QString q = identifier;
-    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
+    return db::quotedName(identifier);
 }
 
 QStringList addMissingColumns(db::Database& database, const QString& table, const ColumnSet& columns)

@@ -7,6 +7,7 @@
 #include "core/data/data_modules.h"
 #include "db/database.h"
 #include "db/query.h"
+#include "db/sql_names.h"
 #include "db/table.h"
 #include "stock/card_form_rules.h"
 #include "ui/criteria_builder.h"
@@ -20,9 +21,8 @@ namespace {
 // The names of a code table, in Turkish order.
 QStringList namesOf(db::Table& table)
 {
-    const QString name = db::Database::tableNameOf(table.tableName()).replace(QLatin1Char('"'), QString());
     QStringList names;
-    db::Query q(table.database(), QStringLiteral("SELECT ADI FROM \"%1\" ORDER BY ADI COLLATE TR").arg(name));
+    db::Query q(table.database(), QStringLiteral("SELECT ADI FROM %1 ORDER BY ADI COLLATE TR").arg(db::quotedTableName(table)));
     q.open();
     for (q.first(); !q.eof(); q.next())
         names << q.fieldByName(QStringLiteral("ADI")).asString();

@@ -21,6 +21,7 @@
 #include "db/database.h"
 #include "db/errors.h"
 #include "db/query.h"
+#include "db/sql_names.h"
 #include "db/table.h"
 #include "platform/xlsx_writer.h"
 #include "report/output.h"
@@ -57,8 +58,7 @@ QString field(const db::Table& t, const char* name)
 QStringList namesOf(db::Table& table, const char* column)
 {
     QStringList names;
-    const QString name = db::Database::tableNameOf(table.tableName()).replace(QLatin1Char('"'), QString());
-    db::Query q(table.database(), QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY %1 COLLATE TR").arg(QLatin1String(column), name));
+    db::Query q(table.database(), QStringLiteral("SELECT %1 FROM %2 ORDER BY %1 COLLATE TR").arg(QLatin1String(column), db::quotedTableName(table)));
     q.open();
     for (q.first(); !q.eof(); q.next())
         if (!q.field(0).asString().isEmpty())

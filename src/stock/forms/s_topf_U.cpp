@@ -16,6 +16,7 @@
 #include "core/data/data_modules.h"
 #include "core/helpers/run_notices.h"
 #include "db/query.h"
+#include "db/sql_names.h"
 #include "db/table.h"
 #include "stock/card_form_rules.h"
 #include "stock/card_post_notices.h"
@@ -35,8 +36,7 @@ double amountOf(const QString& typed)
 QStringList codeNames(db::Table& table)
 {
     QStringList names;
-    const QString name = db::Database::tableNameOf(table.tableName()).replace(QLatin1Char('"'), QString());
-    db::Query q(table.database(), QStringLiteral("SELECT ADI FROM \"%1\" WHERE ADI IS NOT NULL ORDER BY ADI COLLATE TR").arg(name));
+    db::Query q(table.database(), QStringLiteral("SELECT ADI FROM %1 WHERE ADI IS NOT NULL ORDER BY ADI COLLATE TR").arg(db::quotedTableName(table)));
     q.open();
     for (q.first(); !q.eof(); q.next())
         names << q.field(0).asString();
