@@ -244,6 +244,8 @@ private:
     Record readRecord(detail::Statement& statement, const NarrowRead* narrow = nullptr) const;
     void completeRecord(Record& record);
     void computeDerived(Record& record);
+    // The rows read under one read transaction, their derived fields computed after it, onto `out`.
+    int keepDerived(std::vector<Record>& raw, std::vector<Record>& out);
     int fetch(const QVariantList& anchorKeys, std::optional<qint64> rowid, bool backward, bool inclusive,
               int limit, std::vector<Record>& out, const detail::SqlPart* extra = nullptr,
               const NarrowRead* narrow = nullptr);

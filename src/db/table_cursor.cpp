@@ -308,6 +308,15 @@ bool Table::acceptStoredRow(qint64 rowid, int argc, sqlite3_value** argv)
     return onFilterRecord_(*this);
 }
 
+int Table::keepDerived(std::vector<Record>& raw, std::vector<Record>& out)
+{
+    for (Record& record : raw) {
+        computeDerived(record);
+        out.push_back(std::move(record));
+    }
+    return int(raw.size());
+}
+
 int Table::fetch(const QVariantList& anchorKeys, std::optional<qint64> rowid, bool backward, bool inclusive,
                  int limit, std::vector<Record>& out, const detail::SqlPart* extra, const NarrowRead* narrow)
 {
@@ -337,11 +346,7 @@ int Table::fetch(const QVariantList& anchorKeys, std::optional<qint64> rowid, bo
                 raw.push_back(readRecord(statement, narrow));
         }
     }
-    for (Record& record : raw) {
-        computeDerived(record);
-        out.push_back(std::move(record));
-    }
-    return int(raw.size());
+    return keepDerived(raw, out);
 }
 
 int Table::fetchFromEnd(bool backward, int limit, std::vector<Record>& out)
@@ -390,11 +395,7 @@ int Table::fetchSkipping(const QVariantList& anchorKeys, std::optional<qint64> r
                 skip -= int(statement.int64(0));
         }
     }
-    for (Record& record : raw) {
-        computeDerived(record);
-        out.push_back(std::move(record));
-    }
-    return int(raw.size());
+    return keepDerived(raw, out);
 }
 
 std::optional<Table::Record> Table::readRow(qint64 rowid, bool visibleOnly)
