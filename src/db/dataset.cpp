@@ -102,29 +102,26 @@ bool exactName(const QString& fieldName, const QString& name)
 
 } // namespace
 
+std::size_t DataSet::recentSlot(const void* address)
+{
+    // Fibonacci hashing of the address: the top bits of the product pick one of the slots.
+    static_assert(kRecentSlots == 64);
+    return std::size_t((quint64(reinterpret_cast<quintptr>(address)) * 0x9E3779B97F4A7C15ULL) >> 58);
+}
+
 template <class Text>
 Field* DataSet::recentField(const void* address, Text name) const
 {
-    for (const RecentName& recent : recentNames_) {
-        if (recent.address != address)
-            continue;
-        if (std::size_t(recent.index) >= fields_.size())
-            return nullptr;
-        Field* field = fields_[std::size_t(recent.index)].get();
-        return exactName(field->name(), name) ? field : nullptr;
-    }
-    return nullptr;
+    const RecentName& recent = recentNames_[recentSlot(address)];
+    if (recent.address != address || std::size_t(recent.index) >= fields_.size())
+        return nullptr;
+    Field* field = fields_[std::size_t(recent.index)].get();
+    return exactName(field->name(), name) ? field : nullptr;
 }
 
 void DataSet::rememberRecent(const void* address, const Field* field) const
 {
-    for (RecentName& recent : recentNames_)
-        if (recent.address == address) {
-            recent.index = field->index();
-            return;
-        }
-    recentNames_[nextRecent_] = {address, field->index()};
-    nextRecent_ = (nextRecent_ + 1) % recentNames_.size();
+    recentNames_[recentSlot(address)] = {address, field->index()};
 }
 
 Field* DataSet::findField(const QString& name) const

@@ -2,6 +2,8 @@
 // texts in the Turkish style, OnValidate and OnChange, calculated and lookup fields.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "db/errors.h"
 #include "db/field_format.h"
 #include "db/table.h"
@@ -202,6 +204,30 @@ TEST_F(Fields, OnChangeFiresOnEveryAssignmentAndOnValidateCanRefuse)
     EXPECT_EQ(log, (QStringList{"validate 2", "change 2", "validate 2", "change 2", "validate -1", "validate ",
                                 "change "}));
     EXPECT_EQ(f("ACIKLAMA").asString(), "miktar ");
+}
+
+// Names are remembered by the address of their text: a buffer that holds another name later, names
+// of any case, and fields made again in another order still find the field named.
+TEST(FieldNames, FoundByTheirTextWhateverTheAddressHeldBefore)
+{
+    testsupport::TempDatabase temp({movementTable()});
+    db::Table view(temp.database(), "s_hrkt.DB", "s_hrkt");
+    view.open();
+    const char* names[] = {"AUTO_HRKNO", "STOKNO", "ISL_TRH", "ISL_SAAT", "MIKTAR", "TUTAR_TUR", "DEPONO", "ACIKLAMA"};
+    char buffer[16] = {};
+    for (int round = 0; round < 3; ++round)
+        for (const char* name : names) {
+            std::strcpy(buffer, name);
+            EXPECT_EQ(view.fieldByName(buffer).name(), name);
+            EXPECT_EQ(view.fieldByName(QLatin1String(name)).name(), name);
+            EXPECT_EQ(view.fieldByName(QString::fromLatin1(name).toLower()).name(), name);
+        }
+    view.close();
+    view.setFieldDefs({db::FieldDef::data("ACIKLAMA"), db::FieldDef::data("MIKTAR")});
+    view.open();
+    EXPECT_EQ(view.fieldByName(QLatin1String(names[4])).index(), 1);
+    EXPECT_EQ(view.fieldByName(QLatin1String(names[7])).index(), 0);
+    EXPECT_THROW(view.fieldByName(QLatin1String(names[1])), db::FieldNotFoundError);
 }
 
 TEST(PersistentFields, MissingFieldTextIsExact)
