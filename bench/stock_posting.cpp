@@ -4,6 +4,9 @@
 //
 //   PostOne      one movement posted and its balances moved, durable on return (one commit each)
 //   Post1000Tx   1,000 movements posted inside one transaction
+//   Post1000TxWideRow  the same, the plain side inserting the row the rules write (every column
+//                the rules fill, about 30, instead of the 9 the job needs): how much of the gap is
+//                the wider row and its index entries rather than the layer
 //
 // The rules move the variant's balance row by the difference of the movement (and rewrite the card
 // totals from the card's variant rows), so the time must not grow with N. Plain SQL does the same
@@ -13,6 +16,12 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+
+#include <QStringList>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <vector>
 
 #include "bench_company.h"
 #include "bench_main.h"
@@ -114,6 +123,66 @@ struct PlainPost {
     Statement insert, row, card;
 };
 
+// The movement row the rules write, as plain SQL: one is posted through the rules, its non-empty
+// columns are read back and inserted again with the same values (the direction bound per post).
+struct WidePlainPost {
+    explicit WidePlainPost(Company& c) : plain(c.database().handle())
+    {
+        sqlite3* db = c.database().handle();
+        {
+            db::Transaction t(c.database());
+            postThroughRules(c.data(), 0);
+            t.commit();
+        }
+        Statement read(db, "SELECT * FROM s_hrkt WHERE rowid = (SELECT MAX(rowid) FROM s_hrkt)");
+        if (sqlite3_step(read.s) != SQLITE_ROW)
+            std::abort();
+        QStringList names, marks;
+        for (int i = 0; i < sqlite3_column_count(read.s); ++i) {
+            const QString name = QString::fromUtf8(sqlite3_column_name(read.s, i));
+            if (name == QLatin1String("AUTO_STOKHAREKETNO") || sqlite3_column_type(read.s, i) == SQLITE_NULL)
+                continue;
+            if (name == QLatin1String("TUTAR_TUR"))
+                direction = int(values.size()) + 1;
+            names << name;
+            marks << QStringLiteral("?");
+            values.push_back(sqlite3_value_dup(sqlite3_column_value(read.s, i)));
+        }
+        sqlite3_reset(read.s);
+        columns = int(values.size());
+        insert.emplace(db, QStringLiteral("INSERT INTO s_hrkt (%1) VALUES (%2)")
+                               .arg(names.join(QLatin1String(", ")), marks.join(QLatin1String(", "))));
+        for (std::size_t i = 0; i < values.size(); ++i)
+            sqlite3_bind_value(insert->s, int(i) + 1, values[i]);
+    }
+    ~WidePlainPost()
+    {
+        for (sqlite3_value* v : values)
+            sqlite3_value_free(v);
+    }
+    void post(int i)
+    {
+        const bool out = i % 2;
+        sqlite3_bind_int(insert->s, direction, out);
+        if (sqlite3_step(insert->s) != SQLITE_DONE) {
+            std::fprintf(stderr, "%s\n", sqlite3_errmsg(sqlite3_db_handle(insert->s)));
+            std::abort();
+        }
+        sqlite3_reset(insert->s);
+        for (Statement* s : {&plain.row, &plain.card}) {
+            sqlite3_bind_double(s->s, 1, kStock);
+            sqlite3_bind_double(s->s, 2, out ? 0 : 1);
+            sqlite3_bind_double(s->s, 3, out ? 1 : 0);
+            s->run();
+        }
+    }
+    PlainPost plain;
+    std::vector<sqlite3_value*> values;
+    std::optional<Statement> insert;
+    int direction = 0;
+    int columns = 0;
+};
+
 void PostOne_Layer(benchmark::State& state)
 {
     Company& c = company(int(state.range(0)));
@@ -163,12 +232,31 @@ void Post1000Tx_Sql(benchmark::State& state)
     }
 }
 
+void Post1000TxWideRow_Sql(benchmark::State& state)
+{
+    Company& c = company(int(state.range(0)));
+    sqlite3* db = c.database().handle();
+    WidePlainPost plain(c);
+    state.counters["columns"] = plain.columns;
+    const flushcount::PerIteration flushes(state);
+    for (auto _ : state) {
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (int i = 0; i < 1000; ++i)
+            plain.post(i);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+}
+
 // By N, so each company is built once.
 void registerAll()
 {
     for (const int n : {50, 5000, 100000}) {
         BenchmarkPair("PostOne", PostOne_Layer, PostOne_Sql).Arg(n)->Unit(benchmark::kMillisecond)->MinTime(1.0);
         BenchmarkPair("Post1000Tx", Post1000Tx_Layer, Post1000Tx_Sql).Arg(n)->Unit(benchmark::kMillisecond)->Iterations(3);
+        BenchmarkPair("Post1000TxWideRow", Post1000Tx_Layer, Post1000TxWideRow_Sql)
+            .Arg(n)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
     }
 }
 
