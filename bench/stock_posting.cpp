@@ -218,11 +218,10 @@ void Post1000Tx_Layer(benchmark::State& state)
     }
 }
 
-void Post1000Tx_Sql(benchmark::State& state)
+// 1,000 plain posts in one transaction per iteration.
+template <class Plain>
+void thousandPlainPosts(benchmark::State& state, sqlite3* db, Plain& plain)
 {
-    Company& c = company(int(state.range(0)));
-    sqlite3* db = c.database().handle();
-    PlainPost plain(db);
     const flushcount::PerIteration flushes(state);
     for (auto _ : state) {
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
@@ -232,19 +231,21 @@ void Post1000Tx_Sql(benchmark::State& state)
     }
 }
 
+void Post1000Tx_Sql(benchmark::State& state)
+{
+    Company& c = company(int(state.range(0)));
+    sqlite3* db = c.database().handle();
+    PlainPost plain(db);
+    thousandPlainPosts(state, db, plain);
+}
+
 void Post1000TxWideRow_Sql(benchmark::State& state)
 {
     Company& c = company(int(state.range(0)));
     sqlite3* db = c.database().handle();
     WidePlainPost plain(c);
     state.counters["columns"] = plain.columns;
-    const flushcount::PerIteration flushes(state);
-    for (auto _ : state) {
-        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        for (int i = 0; i < 1000; ++i)
-            plain.post(i);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    }
+    thousandPlainPosts(state, db, plain);
 }
 
 // By N, so each company is built once.
