@@ -8,6 +8,10 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <cstdlib>
+
+#include "db/database.h"
+
 namespace flushcount {
 
 inline std::atomic<long long> syncs{0};
@@ -80,6 +84,9 @@ inline void install()
     static sqlite3_vfs vfs;
     if (detail::real)
         return;
+    // Registering a file layer starts the library: its settings must be taken before.
+    if (!db::Database::configureLibrary())
+        std::abort();
     detail::real = sqlite3_vfs_find(nullptr);
     vfs = {2, int(sizeof(detail::File)) + detail::real->szOsFile, detail::real->mxPathname, nullptr,
            "kv_flush_count", nullptr, detail::xOpen, detail::xDelete, detail::xAccess, detail::xFullPathname,

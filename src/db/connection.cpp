@@ -1,4 +1,5 @@
 #include "db/connection.h"
+#include "db/file_layer.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -289,23 +290,25 @@ QString savepointName(int level)
 }
 
 // A savepoint's journal (every post runs in one, nested in the user's action) is kept in memory up
-// to just under 128 KB instead of the library's 64 KB: a card post touches a few dozen pages, and
-// above 64 KB each of them went to a temporary file. Larger journals (bulk statements, a long
-// invoice saved again) still go to disk. The size must stay below 128 KB: when the journal moves
-// to disk the library writes what it held in memory in one call of the file layer, which writes at
-// most 128 KB - 1 bytes a call, and a larger journal made that statement fail with "database or
-// disk is full". The setting is process-wide and only taken before the library's first use.
-constexpr int kSubJournalInMemory = 128 * 1024 - 1;
+// to 4 MB instead of the library's 64 KB. A post with its balance row and card touches some
+// seventeen pages (about 70 KB), an invoice line more; once one savepoint of a transaction outgrew
+// the memory, its journal became a temporary file and every page of every later post in that
+// transaction cost two writes of the file layer. Larger journals (bulk statements, a long invoice
+// saved again) still go to disk, written in pieces by our file layer (file_layer.h): the default
+// layer writes at most 128 KB - 1 bytes a call, and the library hands it the whole memory at once.
+constexpr int kSubJournalInMemory = 4 * 1024 * 1024;
 
-void keepSubJournalsInMemory()
+} // namespace
+
+bool Connection::configureLibrary()
 {
+    // Process-wide settings are only taken before the library's first use (opening a connection,
+    // registering a file layer): later calls are refused and change nothing.
     static const bool configured = [] {
         return sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kSubJournalInMemory) == SQLITE_OK;
     }();
-    (void)configured;
+    return configured;
 }
-
-} // namespace
 
 const IndexInfo* TableInfo::index(const QString& name) const
 {
@@ -329,10 +332,10 @@ std::shared_ptr<Connection> Connection::forFolder(const QString& folder, bool cr
     if (!create && !QFileInfo::exists(path))
         throw Error(QStringLiteral("No database '%1' in folder '%2'")
                         .arg(QLatin1String(kFileName), QDir::toNativeSeparators(folder)));
-    keepSubJournalsInMemory();
+    configureLibrary();
     sqlite3* handle = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, fileLayerName());
     if (rc != SQLITE_OK) {
         const QString message = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString();
         sqlite3_close(handle);

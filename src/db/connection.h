@@ -127,6 +127,7 @@ public:
 
     // The shared connection of a folder; create makes the database file when it is missing.
     static std::shared_ptr<Connection> forFolder(const QString& folder, bool create);
+    static bool configureLibrary();  // see Database::configureLibrary
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;

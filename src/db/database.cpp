@@ -19,6 +19,11 @@ Database::Database() = default;
 
 Database::Database(std::shared_ptr<detail::Connection> connection) : connection_(std::move(connection)) {}
 
+bool Database::configureLibrary()
+{
+    return Connection::configureLibrary();
+}
+
 Database Database::open(const QString& folder)
 {
     return Database(Connection::forFolder(folder, false));

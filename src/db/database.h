@@ -1,8 +1,8 @@
 #pragma once
 
 // A data folder's table store: one SQLite file "tablolar.sqlite" per folder, reached through one
-// shared connection per folder (rollback journal, synchronous=FULL, Turkish collations
-// registered). Database is a cheap handle; copies share the connection.
+// shared connection per folder (WAL, synchronous=FULL, Turkish collations registered). Database is
+// a cheap handle; copies share the connection.
 
 #include <QString>
 #include <QStringList>
@@ -24,6 +24,12 @@ public:
     static constexpr const char* kFileName = "tablolar.sqlite";
 
     Database();  // no folder; isValid() false
+
+    // The library's process-wide settings (how much of a savepoint's journal stays in memory). The
+    // first open applies them; code that uses the library before any folder is opened (a file
+    // layer registered in front of the default one) calls this first. False when the library was
+    // already in use and kept its defaults.
+    static bool configureLibrary();
 
     // The database of a folder. Throws db::Error naming the folder when it has no database.
     static Database open(const QString& folder);

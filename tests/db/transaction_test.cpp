@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include "db/errors.h"
+#include "db/file_layer.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
@@ -98,6 +99,7 @@ TEST_F(Transactions, InnerLevelsAreSavepoints)
 // passed the in-memory size), both at the outer level and inside a savepoint.
 TEST_F(Transactions, AStatementWhoseJournalOutgrowsMemoryIsStored)
 {
+    const long long spillsBefore = db::detail::subJournalSpills();
     db::Transaction outer(temp.database());
     db::Query fill(temp.database(),
                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 120000) "
@@ -116,6 +118,38 @@ TEST_F(Transactions, AStatementWhoseJournalOutgrowsMemoryIsStored)
     sum.open();
     EXPECT_EQ(sum.field(0).asFloat(), 120000);
     EXPECT_EQ(sum.field(1).asFloat(), 120000.0 * 120001 / 2 + 2 * 120000);
+    EXPECT_GT(db::detail::subJournalSpills(), spillsBefore) << "the journals went to disk";
+}
+
+// Posts with their rules in one transaction keep each post's savepoint journal in memory, also a
+// post whose rules rewrite a few hundred kilobytes: once one journal of a transaction went to disk,
+// every page of every later post in it was written to a temporary file.
+TEST_F(Transactions, PostsInOneTransactionKeepTheirJournalsInMemory)
+{
+    db::Query(temp.database(), "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                               "INSERT INTO stok (KODU, ADI, FIYAT) SELECT 'K' || i, 'Kart adı ' || i, 0 FROM n")
+        .exec();
+    hrkt.afterPost = [&](db::Table& t) {
+        if (t.fieldByName("MIKTAR").asFloat() == 1)  // the first post's rules touch every card
+            db::Query(temp.database(), "UPDATE stok SET FIYAT = FIYAT + 1 WHERE KODU <> 'A'").exec();
+        stok.locate("KODU", {"A"});
+        stok.edit();
+        stok.fieldByName("FIYAT").setAsFloat(stok.fieldByName("FIYAT").asFloat() + t.fieldByName("MIKTAR").asFloat());
+        stok.post();
+    };
+    const long long spillsBefore = db::detail::subJournalSpills();
+    db::Transaction outer(temp.database());
+    for (int i = 1; i <= 300; ++i) {
+        hrkt.insert();
+        hrkt.fieldByName("MIKTAR").setAsFloat(i);
+        hrkt.fieldByName("DEPONO").setAsString(QStringLiteral("Depo %1").arg(i % 13));
+        hrkt.post();
+    }
+    outer.commit();
+    EXPECT_EQ(db::detail::subJournalSpills(), spillsBefore);
+    EXPECT_EQ(rows("s_hrkt"), 300);
+    EXPECT_EQ(stok.lookup("KODU", {"A"}, "FIYAT").toDouble(), 300.0 * 301 / 2);
+    EXPECT_EQ(stok.lookup("KODU", {"K20000"}, "FIYAT").toDouble(), 1.0);
 }
 
 TEST_F(Transactions, EditInsideATransactionStartsFromTheStoredRow)
