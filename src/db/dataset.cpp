@@ -289,11 +289,13 @@ void DataSet::unregisterSource(DataSource* source)
 
 void DataSet::checkDetailsBrowseMode()
 {
-    const std::vector<DataSource*> sources = sources_;
+    // Snapshots, as a detail's post may add or drop listeners; on the stack for the usual few
+    // (every post and every master notification of a detail passes here).
+    const QVarLengthArray<DataSource*, 8> sources(sources_.begin(), sources_.end());
     for (DataSource* source : sources) {
         if (std::find(sources_.begin(), sources_.end(), source) == sources_.end())
             continue;
-        const std::vector<Table*> details = source->details_;
+        const QVarLengthArray<Table*, 8> details(source->details_.begin(), source->details_.end());
         for (Table* detail : details)
             if (detail->isActive())
                 detail->checkBrowseMode();

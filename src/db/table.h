@@ -278,6 +278,7 @@ private:
     void syncLink();
     void ensureLinked();
     bool computeLink(bool& active, QVariantList& values) const;
+    bool linkUnchanged() const;
     void masterSourceGone();
 
     // editing (editing.cpp)
@@ -312,6 +313,7 @@ private:
     DataSource* masterSource_ = nullptr;
     QString masterFields_;
     QStringList masterFieldNames_;  // masterFields_ split
+    bool masterFieldsBlank_ = true;  // masterFields_ holds nothing but blanks
 
     // while open
     std::shared_ptr<detail::Connection> connection_;

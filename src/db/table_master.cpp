@@ -23,6 +23,7 @@ void Table::setMasterFields(const QString& fields)
     if (masterFields_ == fields)
         return;
     masterFields_ = fields;
+    masterFieldsBlank_ = fields.trimmed().isEmpty();
     masterFieldNames_.clear();
     for (const QString& name : fields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         masterFieldNames_ << name.trimmed();
@@ -52,7 +53,7 @@ bool Table::computeLink(bool& active, QVariantList& values) const
 {
     active = false;
     values.clear();
-    if (!masterSource_ || masterFields_.trimmed().isEmpty() || !masterSource_->isActive())
+    if (!masterSource_ || masterFieldsBlank_ || !masterSource_->isActive())
         return false;
     const DataSet& master = *masterSource_->dataSet();
     std::vector<const Field*> fields;
@@ -67,6 +68,28 @@ bool Table::computeLink(bool& active, QVariantList& values) const
     return true;
 }
 
+bool Table::linkUnchanged() const
+{
+    // What computeLink would give, compared in place without building it: most notifications of
+    // a master (an edit begun, a post of the same key, a record re-read) leave the link as it is.
+    // Anything unusual (a field not found, too few index fields) is left to computeLink.
+    if (!masterSource_ || masterFieldsBlank_ || !masterSource_->isActive())
+        return !linkActive_;
+    if (!linkActive_ || linkValues_.size() != masterFieldNames_.size() ||
+        std::size_t(masterFieldNames_.size()) > sql_.keys.size())
+        return false;
+    const DataSet& master = *masterSource_->dataSet();
+    for (qsizetype i = 0; i < masterFieldNames_.size(); ++i) {
+        const Field* field = master.findField(masterFieldNames_.at(i));
+        if (!field)
+            return false;
+        QVariant copy;
+        if (!(field->current(copy) == linkValues_.at(i)))
+            return false;
+    }
+    return true;
+}
+
 void Table::masterChanged(DataEvent event, Field* field, bool controlsDisabled)
 {
     if (!isActive())
@@ -74,9 +97,11 @@ void Table::masterChanged(DataEvent event, Field* field, bool controlsDisabled)
     if (event == DataEvent::FieldChanged) {
         if (!field)
             return;
+        // Names of another length never match (case folding keeps the length of these names).
+        const QString& changed = field->name();
         bool linked = false;
         for (const QString& name : masterFieldNames_)
-            linked = linked || name.compare(field->name(), Qt::CaseInsensitive) == 0;
+            linked = linked || (name.size() == changed.size() && name.compare(changed, Qt::CaseInsensitive) == 0);
         if (!linked)
             return;
     }
@@ -101,6 +126,8 @@ void Table::syncLink()
     if (!isActive())
         return;
     checkBrowseMode();
+    if (linkUnchanged())
+        return;
     bool active = false;
     QVariantList values;
     computeLink(active, values);

@@ -2,9 +2,14 @@
 // master's key, the source can be re-pointed and switched off.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "db/data_source.h"
 #include "db/errors.h"
 #include "db/table.h"
+#include "db/transaction.h"
 #include "db_test_tables.h"
 
 namespace {
@@ -148,6 +153,124 @@ TEST_F(MasterDetail, UnknownMasterFieldIsReported)
     detail.setMasterSource(&stokSource);
     detail.setMasterFields("AUTO_YOK");
     EXPECT_THROW(detail.open(), db::FieldNotFoundError);
+}
+
+// A detail linked by a field the master can change (the card's FIYAT holds the movements' STOKNO)
+// follows every kind of change of that value, and stays where it is when the value stays.
+struct PriceLinked {
+    PriceLinked()
+        : temp({cardTable(), movementTable()}), stok(temp.database(), "stok.DB", "stok"),
+          stok2(temp.database(), "stok.DB", "stok_2"), source(&stok), hrkt(temp.database(), "s_hrkt.DB", "s_hrkt")
+    {
+        stok.setIndexName("i_kodu");
+        stok.open();
+        stok2.open();
+        hrkt.open();
+        for (const auto& [stockNo, quantity] : {std::pair{1, 10}, {1, 11}, {2, 20}, {3, 30}})
+            addRow(hrkt, {{"STOKNO", stockNo}, {"MIKTAR", quantity}});
+        for (const auto& [code, price] : {std::pair{"A", 1}, {"B", 2}, {"C", 3}})
+            addRow(stok, {{"KODU", code}, {"FIYAT", price}});
+        hrkt.close();
+        hrkt.setIndexName("i_stokno");
+        hrkt.setMasterSource(&source);
+        hrkt.setMasterFields("FIYAT");
+        hrkt.open();
+        stok.first();  // A: the movements of stock 1
+        hrkt.afterScroll = [this](db::Table&) { ++detailScrolls; };
+    }
+    void setPrice(db::Table& view, double price)
+    {
+        view.edit();
+        view.fieldByName("FIYAT").setAsFloat(price);
+    }
+
+    testsupport::TempDatabase temp;
+    db::Table stok;
+    db::Table stok2;
+    db::DataSource source;
+    db::Table hrkt;
+    int detailScrolls = 0;
+};
+
+TEST(MasterDetailLink, DetailFollowsEachKindOfChangeOfTheLinkedValue)
+{
+    struct Case {
+        const char* change;
+        std::function<void(PriceLinked&)> run;
+        QStringList quantities;  // the detail's rows afterwards
+        bool follows;            // whether the detail was moved to its first row
+    };
+    const std::vector<Case> cases = {
+        {"an assignment in edit", [](PriceLinked& f) { f.setPrice(f.stok, 2); }, {"20"}, true},
+        {"a post of the new value",
+         [](PriceLinked& f) {
+             f.setPrice(f.stok, 3);
+             f.stok.post();
+         },
+         {"30"}, true},
+        {"a cancel of the new value",
+         [](PriceLinked& f) {
+             f.setPrice(f.stok, 2);
+             f.stok.cancel();
+         },
+         {"10", "11"}, true},
+        {"an insert (blank value)", [](PriceLinked& f) { f.stok.insert(); }, {}, true},
+        {"a cancelled insert",
+         [](PriceLinked& f) {
+             f.stok.insert();
+             f.stok.cancel();
+         },
+         {"10", "11"}, true},
+        {"a scroll", [](PriceLinked& f) { f.stok.next(); }, {"20"}, true},
+        {"a refresh after another view changed the row",
+         [](PriceLinked& f) {
+             ASSERT_TRUE(f.stok2.locate("KODU", {"A"}));
+             f.setPrice(f.stok2, 3);
+             f.stok2.post();
+             f.stok.refresh();
+         },
+         {"30"}, true},
+        {"a rollback of a posted value",
+         [](PriceLinked& f) {
+             db::Transaction transaction(f.temp.database());
+             f.setPrice(f.stok, 2);
+             f.stok.post();
+             transaction.rollback();
+         },
+         {"10", "11"}, true},
+        {"a post with controls disabled, followed at the next read",
+         [](PriceLinked& f) {
+             f.stok.disableControls();
+             f.setPrice(f.stok, 2);
+             f.stok.post();
+             EXPECT_EQ(f.hrkt.fieldByName("MIKTAR").asString(), "20");
+             f.stok.enableControls();
+         },
+         {"20"}, true},
+        {"an edit of another field and its post",
+         [](PriceLinked& f) {
+             f.stok.edit();
+             f.stok.fieldByName("KODU").setAsString("Z");
+             f.stok.post();
+         },
+         {"10", "11"}, false},
+        {"an edit that assigns the same value",
+         [](PriceLinked& f) {
+             f.setPrice(f.stok, 1);
+             f.stok.post();
+         },
+         {"10", "11"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        PriceLinked f;
+        ASSERT_EQ(f.hrkt.recordCount(), 2);
+        f.hrkt.next();  // off the first row: a follow shows as a move back to it
+        f.detailScrolls = 0;
+        c.run(f);
+        EXPECT_EQ(f.detailScrolls > 0, c.follows);
+        EXPECT_EQ(walk(f.hrkt, "MIKTAR"), c.quantities);
+    }
 }
 
 } // namespace
