@@ -102,26 +102,42 @@ bool exactName(const QString& fieldName, const QString& name)
 
 } // namespace
 
-std::size_t DataSet::recentSlot(const void* address)
+std::size_t DataSet::recentPair(const void* address)
 {
-    // Fibonacci hashing of the address: the top bits of the product pick one of the slots.
-    static_assert(kRecentSlots == 64);
-    return std::size_t((quint64(reinterpret_cast<quintptr>(address)) * 0x9E3779B97F4A7C15ULL) >> 58);
+    // Fibonacci hashing of the address: the top bits of the product pick one of the pairs.
+    static_assert(kRecentPairs == 64);
+    return 2 * std::size_t((quint64(reinterpret_cast<quintptr>(address)) * 0x9E3779B97F4A7C15ULL) >> 58);
 }
 
 template <class Text>
 Field* DataSet::recentField(const void* address, Text name) const
 {
-    const RecentName& recent = recentNames_[recentSlot(address)];
-    if (recent.address != address || std::size_t(recent.index) >= fields_.size())
-        return nullptr;
-    Field* field = fields_[std::size_t(recent.index)].get();
-    return exactName(field->name(), name) ? field : nullptr;
+    const std::size_t pair = recentPair(address);
+    for (std::size_t slot = pair; slot < pair + 2; ++slot) {
+        const RecentName& recent = recentNames_[slot];
+        if (recent.address != address)
+            continue;
+        if (std::size_t(recent.index) >= fields_.size())
+            return nullptr;
+        Field* field = fields_[std::size_t(recent.index)].get();
+        return exactName(field->name(), name) ? field : nullptr;
+    }
+    return nullptr;
 }
 
 void DataSet::rememberRecent(const void* address, const Field* field) const
 {
-    recentNames_[recentSlot(address)] = {address, field->index()};
+    // The newer name takes the first slot of the pair and the older one moves to the second; a
+    // name already in the pair keeps its slot.
+    const std::size_t pair = recentPair(address);
+    RecentName* first = &recentNames_[pair];
+    if (first[1].address == address) {
+        first[1].index = field->index();
+        return;
+    }
+    if (first[0].address != address)
+        first[1] = first[0];
+    first[0] = {address, field->index()};
 }
 
 Field* DataSet::findField(const QString& name) const

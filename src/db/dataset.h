@@ -144,16 +144,17 @@ protected:
     // the text; an entry is checked against the field's name before it is used.
     mutable QHash<const void*, int> fieldIndexByAddress_;
     mutable QHash<QString, int> fieldIndexByName_;
-    // The names found by address, in front of fieldIndexByAddress_: a slot chosen by the address
-    // (a record check reads two or three fields for each of a million rows, a post's rules some
-    // forty of one view), each entry checked against the field's name before it is used.
+    // The names found by address, in front of fieldIndexByAddress_: a pair of slots chosen by the
+    // address (a record check reads two or three fields for each of a million rows, a post's rules
+    // some forty of one view, so two names often share a pair's choice), the newer name first, each
+    // entry checked against the field's name before it is used.
     struct RecentName {
         const void* address = nullptr;
         int index = -1;
     };
-    static constexpr std::size_t kRecentSlots = 64;
-    static std::size_t recentSlot(const void* address);
-    mutable std::array<RecentName, kRecentSlots> recentNames_{};
+    static constexpr std::size_t kRecentPairs = 64;
+    static std::size_t recentPair(const void* address);
+    mutable std::array<RecentName, 2 * kRecentPairs> recentNames_{};
     template <class Text>
     Field* recentField(const void* address, Text name) const;
     void rememberRecent(const void* address, const Field* field) const;
