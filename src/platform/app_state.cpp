@@ -1,22 +1,49 @@
 #include "platform/app_state.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace platform {
 
+std::size_t AppState::slotOf(const char* name) noexcept
+{
+    const auto address = reinterpret_cast<std::uintptr_t>(name);
+    return (address ^ (address >> 6) ^ (address >> 12)) & 63;
+}
+
+// A flag asked for the first time gets its entry (off), so that every later read is found in a slot.
+AppState::Flags::value_type& AppState::flagEntry(const char* name) const
+{
+    FlagSlot& slot = flagSlots_[slotOf(name)];
+    if (slot.name == name && slot.entry->first == std::string_view(name))
+        return *slot.entry;
+    auto& entry = *flags_.try_emplace(std::string(name), false).first;
+    slot = {name, &entry};
+    return entry;
+}
+
 bool AppState::flag(Flag f) const
 {
-    const auto it = flags_.find(std::string_view(f.name));
-    return it != flags_.end() && it->second;
+    return flagEntry(f.name).second;
 }
 
 void AppState::setFlag(Flag f, bool on)
 {
-    const auto it = flags_.find(std::string_view(f.name));
-    if (it != flags_.end())
-        it->second = on;
-    else if (on)
-        flags_.emplace(f.name, true);
+    flagEntry(f.name).second = on;
+}
+
+// A value by a constant's text (its slot is tried first) or by any other name (constant null).
+AppState::Values::value_type* AppState::valueEntry(const char* constant, std::string_view name) const
+{
+    ValueSlot* slot = constant ? &valueSlots_[slotOf(constant)] : nullptr;
+    if (slot && slot->name == constant && slot->entry->first == name)
+        return slot->entry;
+    const auto it = values_.find(name);
+    if (it == values_.end())
+        return nullptr;
+    if (slot)
+        *slot = {constant, &*it};
+    return &*it;
 }
 
 std::vector<std::string> AppState::flagsOn() const
@@ -33,19 +60,34 @@ void AppState::clear()
 {
     flags_.clear();
     values_.clear();
+    flagSlots_.fill({});
+    valueSlots_.fill({});
 }
 
 const QVariant* AppState::find(std::string_view name) const
 {
-    const auto it = values_.find(name);
-    return it == values_.end() ? nullptr : &it->second;
+    const Values::value_type* entry = valueEntry(nullptr, name);
+    return entry ? &entry->second : nullptr;
+}
+
+const QVariant* AppState::find(const char* name) const
+{
+    const Values::value_type* entry = valueEntry(name, name);
+    return entry ? &entry->second : nullptr;
 }
 
 void AppState::store(std::string_view name, QVariant v)
 {
-    const auto it = values_.find(name);
-    if (it != values_.end())
-        it->second = std::move(v);
+    if (Values::value_type* entry = valueEntry(nullptr, name))
+        entry->second = std::move(v);
+    else
+        values_.emplace(std::string(name), std::move(v));
+}
+
+void AppState::store(const char* name, QVariant v)
+{
+    if (Values::value_type* entry = valueEntry(name, name))
+        entry->second = std::move(v);
     else
         values_.emplace(std::string(name), std::move(v));
 }
@@ -53,8 +95,12 @@ void AppState::store(std::string_view name, QVariant v)
 void AppState::erase(std::string_view name)
 {
     const auto it = values_.find(name);
-    if (it != values_.end())
-        values_.erase(it);
+    if (it == values_.end())
+        return;
+    for (ValueSlot& slot : valueSlots_)
+        if (slot.entry == &*it)
+            slot = {};
+    values_.erase(it);
 }
 
 AppState& appState()

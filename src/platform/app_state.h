@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <array>
 #include <unordered_map>
 #include <vector>
 
@@ -76,6 +77,9 @@ public:
     // Untyped access for guards and diagnostics.
     const QVariant* find(std::string_view name) const;
     void store(std::string_view name, QVariant v);
+    // The same by a constant's text (kept in a slot by its address).
+    const QVariant* find(const char* name) const;
+    void store(const char* name, QVariant v);
     void erase(std::string_view name);
 
 private:
@@ -83,8 +87,28 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
     };
-    std::unordered_map<std::string, bool, Hash, std::equal_to<>> flags_;
-    std::unordered_map<std::string, QVariant, Hash, std::equal_to<>> values_;
+    using Flags = std::unordered_map<std::string, bool, Hash, std::equal_to<>>;
+    using Values = std::unordered_map<std::string, QVariant, Hash, std::equal_to<>>;
+    // Rules ask the same few flags and values thousands of times a second, each by the text of its
+    // constant: the entry last found for a text's address is kept in one of 64 slots chosen by
+    // that address (the entry's name is still compared, so an address reused for another text
+    // finds nothing wrong). Entries of a map keep their addresses until they are erased.
+    struct FlagSlot {
+        const char* name = nullptr;
+        Flags::value_type* entry = nullptr;
+    };
+    struct ValueSlot {
+        const char* name = nullptr;
+        Values::value_type* entry = nullptr;
+    };
+    static std::size_t slotOf(const char* name) noexcept;
+    Flags::value_type& flagEntry(const char* name) const;
+    Values::value_type* valueEntry(const char* constant, std::string_view name) const;
+
+    mutable Flags flags_;
+    mutable Values values_;
+    mutable std::array<FlagSlot, 64> flagSlots_{};
+    mutable std::array<ValueSlot, 64> valueSlots_{};
 };
 
 // The process-wide state.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/app_state.h"
@@ -94,6 +95,43 @@ TEST_F(AppStateTest, ValueGuardRestoresOrUnsetsAlsoOnException)
     }
     EXPECT_EQ(state.value(kMode), QStringLiteral("EKLE"));
     EXPECT_FALSE(state.hasValue(kHandOff));
+}
+
+// Flags and values are found again by the address of their name's text; one buffer that holds
+// different names in turn must still reach a different flag or value each time, also after a value
+// was cleared and set again and after everything was forgotten.
+TEST_F(AppStateTest, OneTextBufferHoldingDifferentNamesReachesDifferentEntries)
+{
+    char name[32];
+    const auto named = [&name](const char* text) {
+        std::strcpy(name, text);
+        return platform::Flag{name};
+    };
+    const auto slot = [&name](const char* text) {
+        std::strcpy(name, text);
+        return platform::Slot<int>{name};
+    };
+    state.setFlag(named("deneme_a"), true);
+    EXPECT_FALSE(state.flag(named("deneme_b")));
+    state.setFlag(named("deneme_b"), true);
+    state.setFlag(named("deneme_a"), false);
+    EXPECT_TRUE(state.flag(named("deneme_b")));
+    EXPECT_FALSE(state.flag(platform::Flag{"deneme_a"}));
+    EXPECT_EQ(state.flagsOn(), (std::vector<std::string>{"deneme_b"}));
+
+    state.setValue(slot("deger_a"), 1);
+    state.setValue(slot("deger_b"), 2);
+    EXPECT_EQ(state.value(slot("deger_a")), 1);
+    EXPECT_EQ(state.value(slot("deger_b")), 2);
+    state.clearValue(slot("deger_a"));
+    EXPECT_FALSE(state.hasValue(slot("deger_a")));
+    EXPECT_EQ(state.value(slot("deger_b")), 2);
+    state.setValue(slot("deger_a"), 3);
+    EXPECT_EQ(state.value(platform::Slot<int>{"deger_a"}), 3);
+
+    state.clear();
+    EXPECT_FALSE(state.flag(named("deneme_b")));
+    EXPECT_FALSE(state.hasValue(slot("deger_b")));
 }
 
 } // namespace
