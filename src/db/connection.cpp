@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTime>
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <sqlite3.h>
 
@@ -20,37 +21,119 @@ namespace db::detail {
 // ---------------------------------------------------------------------------------------------
 // Statement
 
-Statement::Statement(Connection* connection, QByteArray sql, sqlite3_stmt* statement)
-    : connection_(connection), sql_(std::move(sql)), statement_(statement)
+// A cached text's statements not leased at the moment, each with its buffer of bound texts.
+struct StatementCacheEntry {
+    struct Free {
+        sqlite3_stmt* statement = nullptr;
+        std::unique_ptr<char[]> texts;
+        int textCapacity = 0;
+    };
+    QByteArray sql;    // its own copy, never shared with a caller
+    QString sql16;     // the same as asked in UTF-16 (its own copy), once asked so
+    std::vector<Free> free;
+};
+
+namespace {
+
+// The room a statement's bound texts start with, and the most it grows to (larger texts are
+// copied by SQLite, as they always were).
+constexpr int kFirstTextRoom = 256;
+constexpr int kMostTextRoom = 16 * 1024;
+constexpr int kFreePerText = 4;
+
+} // namespace
+
+Statement::Statement(Connection* connection, StatementCacheEntry* entry, quint64 generation,
+                     sqlite3_stmt* statement, std::unique_ptr<char[]> texts, int textCapacity)
+    : connection_(connection), entry_(entry), generation_(generation), statement_(statement),
+      texts_(std::move(texts)), textCapacity_(textCapacity)
 {
 }
 
 Statement::Statement(Statement&& other) noexcept
-    : connection_(other.connection_), sql_(std::move(other.sql_)), statement_(other.statement_)
+    : connection_(other.connection_), entry_(other.entry_), generation_(other.generation_),
+      statement_(other.statement_), texts_(std::move(other.texts_)), textCapacity_(other.textCapacity_),
+      textUsed_(other.textUsed_), textWanted_(other.textWanted_)
 {
     other.statement_ = nullptr;
+    other.textCapacity_ = 0;
+    other.textUsed_ = 0;
 }
 
 Statement::~Statement()
 {
     if (!statement_)
         return;
+    // The values are cleared before the text buffer may be used again or freed.
     sqlite3_reset(statement_);
     sqlite3_clear_bindings(statement_);
-    connection_->returnStatement(sql_, statement_);
+    connection_->returnStatement(*this);
 }
 
 namespace {
 
 void check(sqlite3_stmt* statement, int rc)
 {
-    if (rc != SQLITE_OK) {
+    if (rc != SQLITE_OK) [[unlikely]] {
         sqlite3* handle = sqlite3_db_handle(statement);
         throw Error(QStringLiteral("SQLite: %1").arg(QString::fromUtf8(sqlite3_errmsg(handle))));
     }
 }
 
+// Writes the UTF-8 form of `text` (room for three bytes per UTF-16 unit) and returns its length,
+// or -1 for a surrogate without its pair, which is left to QString::toUtf8. Valid UTF-16 has one
+// UTF-8 form, the one toUtf8 writes.
+qsizetype writeUtf8(char* out, const char16_t* text, qsizetype size)
+{
+    const char16_t* end = text + size;
+    char* at = out;
+    while (text < end) {
+        const char16_t unit = *text++;
+        if (unit < 0x80) {
+            *at++ = char(unit);
+        } else if (unit < 0x800) {
+            *at++ = char(0xC0 | (unit >> 6));
+            *at++ = char(0x80 | (unit & 0x3F));
+        } else if (unit < 0xD800 || unit >= 0xE000) {
+            *at++ = char(0xE0 | (unit >> 12));
+            *at++ = char(0x80 | ((unit >> 6) & 0x3F));
+            *at++ = char(0x80 | (unit & 0x3F));
+        } else if (unit < 0xDC00 && text < end && *text >= 0xDC00 && *text < 0xE000) {
+            const char32_t point = 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(*text++) - 0xDC00);
+            *at++ = char(0xF0 | (point >> 18));
+            *at++ = char(0x80 | ((point >> 12) & 0x3F));
+            *at++ = char(0x80 | ((point >> 6) & 0x3F));
+            *at++ = char(0x80 | (point & 0x3F));
+        } else {
+            return -1;
+        }
+    }
+    return at - out;
+}
+
 } // namespace
+
+char* Statement::textRoom(qsizetype size)
+{
+    textWanted_ += size;
+    if (!texts_) {
+        if (size > kMostTextRoom)
+            return nullptr;
+        textCapacity_ = int(std::max<qsizetype>(kFirstTextRoom, size));
+        texts_ = std::make_unique<char[]>(std::size_t(textCapacity_));
+        textUsed_ = 0;
+    }
+    if (size > textCapacity_ - textUsed_)
+        return nullptr;
+    char* room = texts_.get() + textUsed_;
+    textUsed_ += int(size);
+    return room;
+}
+
+void Statement::bindStaticText(int position, const char* text, qsizetype size)
+{
+    check(statement_, sqlite3_bind_text(statement_, position, text, int(size), SQLITE_STATIC));
+}
 
 void Statement::bindNull(int position)
 {
@@ -69,6 +152,17 @@ void Statement::bindDouble(int position, double value)
 
 void Statement::bindText(int position, const QString& text)
 {
+    const qsizetype size = text.size();
+    if (char* room = textRoom(size * 3)) {
+        const qsizetype written = writeUtf8(room, reinterpret_cast<const char16_t*>(text.constData()), size);
+        if (written >= 0) {
+            // Only what was written stays taken.
+            textUsed_ -= int(size * 3 - written);
+            bindStaticText(position, room, written);
+            return;
+        }
+        textUsed_ -= int(size * 3);
+    }
     const QByteArray utf8 = text.toUtf8();
     check(statement_, sqlite3_bind_text(statement_, position, utf8.constData(), int(utf8.size()),
                                         SQLITE_TRANSIENT));
@@ -76,6 +170,11 @@ void Statement::bindText(int position, const QString& text)
 
 void Statement::bindAscii(int position, const char* text, int size)
 {
+    if (char* room = textRoom(size)) {
+        std::memcpy(room, text, std::size_t(size));
+        bindStaticText(position, room, size);
+        return;
+    }
     check(statement_, sqlite3_bind_text(statement_, position, text, size, SQLITE_TRANSIENT));
 }
 
@@ -132,6 +231,7 @@ void Statement::bind(int position, const QVariant& value)
         return;
     }
     switch (value.typeId()) {
+    case QMetaType::QString: bindText(position, *static_cast<const QString*>(value.constData())); return;
     case QMetaType::Bool: bindInt(position, value.toBool() ? 1 : 0); return;
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -402,19 +502,70 @@ void Connection::fail(const QString& what) const
     throw Error(QStringLiteral("%1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(handle_))));
 }
 
-Statement Connection::prepare(const QString& sql)
+namespace {
+
+std::size_t textSlot(const void* address, std::size_t slotCount)
 {
-    return prepare(sql.toUtf8());
+    const auto bits = reinterpret_cast<quintptr>(address);
+    return std::size_t((bits >> 4) ^ (bits >> 11)) & (slotCount - 1);
 }
 
-Statement Connection::prepare(QByteArray utf8)
+} // namespace
+
+Statement Connection::prepare(const QString& sql)
 {
-    auto it = freeStatements_.find(utf8);
-    if (it != freeStatements_.end() && !it->empty()) {
-        sqlite3_stmt* statement = it->back();
-        it->pop_back();
-        return Statement(this, std::move(utf8), statement);
+    TextSlot& slot = utf16Slots_[textSlot(sql.constData(), kTextSlots)];
+    if (slot.address == sql.constData() && slot.generation == cacheGeneration_) {
+        const QString& known = slot.entry->sql16;
+        if (known.size() == sql.size()
+            && std::memcmp(known.constData(), sql.constData(), std::size_t(sql.size()) * sizeof(QChar)) == 0)
+            return lease(*slot.entry);
     }
+    bool created = false;
+    StatementCacheEntry& entry = cacheEntry(sql.toUtf8(), created);
+    Statement statement = leaseFrom(entry, created);
+    if (entry.sql16.isNull())
+        entry.sql16 = QString(sql.constData(), sql.size());
+    slot = {sql.constData(), &entry, cacheGeneration_};
+    return statement;
+}
+
+Statement Connection::prepare(const QByteArray& utf8)
+{
+    TextSlot& slot = utf8Slots_[textSlot(utf8.constData(), kTextSlots)];
+    if (slot.address == utf8.constData() && slot.generation == cacheGeneration_) {
+        const QByteArray& known = slot.entry->sql;
+        if (known.size() == utf8.size() && std::memcmp(known.constData(), utf8.constData(), std::size_t(utf8.size())) == 0)
+            return lease(*slot.entry);
+    }
+    bool created = false;
+    StatementCacheEntry& entry = cacheEntry(utf8, created);
+    Statement statement = leaseFrom(entry, created);
+    slot = {utf8.constData(), &entry, cacheGeneration_};
+    return statement;
+}
+
+StatementCacheEntry& Connection::cacheEntry(const QByteArray& utf8, bool& created)
+{
+    auto it = statementCache_.find(utf8);
+    created = it == statementCache_.end();
+    if (created) {
+        auto entry = std::make_unique<StatementCacheEntry>();
+        // Its own bytes: a caller's text may live in a buffer its owner changes.
+        entry->sql = QByteArray(utf8.constData(), utf8.size());
+        it = statementCache_.emplace(entry->sql, std::move(entry)).first;
+    }
+    return *it->second;
+}
+
+Statement Connection::lease(StatementCacheEntry& entry)
+{
+    if (!entry.free.empty()) {
+        StatementCacheEntry::Free free = std::move(entry.free.back());
+        entry.free.pop_back();
+        return Statement(this, &entry, cacheGeneration_, free.statement, std::move(free.texts), free.textCapacity);
+    }
+    const QByteArray& utf8 = entry.sql;
     sqlite3_stmt* statement = nullptr;
     const char* tail = nullptr;
     const int rc = sqlite3_prepare_v3(handle_, utf8.constData(), int(utf8.size()),
@@ -431,24 +582,45 @@ Statement Connection::prepare(QByteArray utf8)
         sqlite3_finalize(statement);
         throw Error(QStringLiteral("SQLite: only one statement can be run at a time (in: %1)").arg(QString::fromUtf8(utf8)));
     }
-    return Statement(this, std::move(utf8), statement);
+    return Statement(this, &entry, cacheGeneration_, statement, nullptr, 0);
 }
 
-void Connection::returnStatement(const QByteArray& sql, sqlite3_stmt* statement)
+Statement Connection::leaseFrom(StatementCacheEntry& entry, bool created)
 {
-    auto& list = freeStatements_[sql];
-    if (list.size() < 4)
-        list.push_back(statement);
-    else
-        sqlite3_finalize(statement);
+    try {
+        return lease(entry);
+    } catch (...) {
+        // A text that does not prepare is not kept.
+        if (created) {
+            const QByteArray key = entry.sql;
+            statementCache_.erase(key);
+        }
+        throw;
+    }
+}
+
+void Connection::returnStatement(Statement& statement)
+{
+    // A statement leased before the cache was emptied goes with the cache it came from.
+    if (statement.generation_ != cacheGeneration_ || statement.entry_->free.size() >= kFreePerText) {
+        sqlite3_finalize(statement.statement_);
+        return;
+    }
+    // Its values are cleared: a buffer too small for this lease's texts may be replaced now.
+    if (statement.textWanted_ > statement.textCapacity_ && statement.textCapacity_ < kMostTextRoom) {
+        statement.textCapacity_ = int(std::min<qsizetype>(kMostTextRoom, statement.textWanted_));
+        statement.texts_ = std::make_unique<char[]>(std::size_t(statement.textCapacity_));
+    }
+    statement.entry_->free.push_back({statement.statement_, std::move(statement.texts_), statement.textCapacity_});
 }
 
 void Connection::finalizeCached()
 {
-    for (auto& list : freeStatements_)
-        for (sqlite3_stmt* statement : list)
-            sqlite3_finalize(statement);
-    freeStatements_.clear();
+    for (auto& [sql, entry] : statementCache_)
+        for (StatementCacheEntry::Free& free : entry->free)
+            sqlite3_finalize(free.statement);
+    statementCache_.clear();
+    ++cacheGeneration_;
 }
 
 void Connection::execute(const QString& sql)

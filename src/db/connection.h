@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <array>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -30,16 +31,25 @@ class Table;
 namespace db::detail {
 
 class Connection;
+struct StatementCacheEntry;
 
 struct QStringHash {
     std::size_t operator()(const QString& text) const noexcept { return qHash(text); }
 };
 
+struct QByteArrayHash {
+    std::size_t operator()(const QByteArray& text) const noexcept { return qHash(text); }
+};
+
 // A prepared statement leased from the connection's cache; reset and returned on destruction, so
 // no statement keeps a read lock after its owner is done with it.
+//
+// Bound texts are written as UTF-8 into a buffer the statement keeps (and returns to the cache with
+// it), bound without a copy inside SQLite: the buffer stays as it is until the statement is reset
+// and its values cleared. A text that does not fit is copied by SQLite; the buffer grows for the
+// next lease.
 class Statement {
 public:
-    Statement(Connection* connection, QByteArray sql, sqlite3_stmt* statement);
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -50,7 +60,7 @@ public:
     void bindNull(int position);
     void bindInt(int position, qint64 value);
     void bindDouble(int position, double value);
-    void bindText(int position, const QString& text);
+    void bindText(int position, const QString& text);  // a null text binds an empty one, not NULL
     void bindBlob(int position, const QByteArray& data);
     void bindAscii(int position, const char* text, int size);  // copied at once
     // The stored text of a date (10 characters) or a time (8); false when it has none.
@@ -81,9 +91,22 @@ public:
     sqlite3_stmt* handle() const { return statement_; }
 
 private:
+    friend class Connection;
+    Statement(Connection* connection, StatementCacheEntry* entry, quint64 generation, sqlite3_stmt* statement,
+              std::unique_ptr<char[]> texts, int textCapacity);
+    // Room for `size` bytes of bound text that stay put until the values are cleared; nullptr when
+    // the buffer has no room left.
+    char* textRoom(qsizetype size);
+    void bindStaticText(int position, const char* text, qsizetype size);
+
     Connection* connection_ = nullptr;
-    QByteArray sql_;
+    StatementCacheEntry* entry_ = nullptr;  // valid while the cache's generation is generation_
+    quint64 generation_ = 0;
     sqlite3_stmt* statement_ = nullptr;
+    std::unique_ptr<char[]> texts_;
+    int textCapacity_ = 0;
+    int textUsed_ = 0;
+    qsizetype textWanted_ = 0;  // all the text bound since the lease, whether it fitted or not
 };
 
 struct ColumnInfo {
@@ -136,8 +159,11 @@ public:
     const QString& folder() const { return folder_; }
     const QString& filePath() const { return filePath_; }
 
+    // Statements are cached by their text. A caller that passes the same string object again (a
+    // static or member text) is recognised by its address without converting or hashing the text;
+    // the text is still compared, so a buffer reused for another text is never mistaken for it.
     Statement prepare(const QString& sql);
-    Statement prepare(QByteArray utf8);  // the same for a text kept in UTF-8 by its caller
+    Statement prepare(const QByteArray& utf8);  // the same for a text kept in UTF-8 by its caller
     // Runs SQL without results (one or several statements); not cached.
     void execute(const QString& sql);
     // Runs one statement without results through the statement cache (savepoints, releases).
@@ -208,7 +234,10 @@ public:
 private:
     Connection(QString folder, QString filePath, sqlite3* handle);
     void applySettings();  // journal, durability, page cache and statistics, once at opening
-    void returnStatement(const QByteArray& sql, sqlite3_stmt* statement);
+    StatementCacheEntry& cacheEntry(const QByteArray& utf8, bool& created);
+    Statement lease(StatementCacheEntry& entry);
+    Statement leaseFrom(StatementCacheEntry& entry, bool created);  // forgets a new entry that fails
+    void returnStatement(Statement& statement);
     // "SAVEPOINT kv_level_n" / "RELEASE kv_level_n", made once per level.
     static const QByteArray& levelStatement(std::vector<QByteArray>& texts, const char* verb, int level);
     static void runRecordCheck(sqlite3_context* context, int argc, sqlite3_value** argv);
@@ -221,7 +250,19 @@ private:
     QString folder_;
     QString filePath_;
     sqlite3* handle_ = nullptr;
-    QHash<QByteArray, std::vector<sqlite3_stmt*>> freeStatements_;
+    // The cached statements by their UTF-8 text; entries live until the cache is emptied, which
+    // raises the generation (statements leased before are then finalized when returned).
+    std::unordered_map<QByteArray, std::unique_ptr<StatementCacheEntry>, QByteArrayHash> statementCache_;
+    quint64 cacheGeneration_ = 1;
+    // The last texts asked by address (UTF-16 callers and UTF-8 callers apart), direct-mapped.
+    struct TextSlot {
+        const void* address = nullptr;
+        StatementCacheEntry* entry = nullptr;
+        quint64 generation = 0;
+    };
+    static constexpr std::size_t kTextSlots = 64;
+    std::array<TextSlot, kTextSlots> utf16Slots_{};
+    std::array<TextSlot, kTextSlots> utf8Slots_{};
     QHash<QString, std::shared_ptr<const TableInfo>> tables_;  // by lower-case name
     // Node-based, so that tableGeneration's pointers stay valid as tables are added.
     std::unordered_map<QString, quint64, QStringHash> tableGenerations_;

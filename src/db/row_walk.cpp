@@ -8,11 +8,12 @@
 
 namespace db {
 
+// SQLite reads NULL as 0 and as no text by itself.
 bool RowReader::isNull(int column) const { return statement_.isNull(column); }
-double RowReader::number(int column) const { return statement_.isNull(column) ? 0.0 : statement_.real(column); }
-qint64 RowReader::integer(int column) const { return statement_.isNull(column) ? 0 : statement_.int64(column); }
-bool RowReader::boolean(int column) const { return !statement_.isNull(column) && statement_.real(column) != 0.0; }
-QString RowReader::text(int column) const { return statement_.isNull(column) ? QString() : statement_.text(column); }
+double RowReader::number(int column) const { return sqlite3_column_double(statement_.handle(), column); }
+qint64 RowReader::integer(int column) const { return sqlite3_column_int64(statement_.handle(), column); }
+bool RowReader::boolean(int column) const { return sqlite3_column_double(statement_.handle(), column) != 0.0; }
+QString RowReader::text(int column) const { return statement_.text(column); }
 
 QByteArrayView RowReader::utf8(int column) const
 {

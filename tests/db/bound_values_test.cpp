@@ -1,0 +1,163 @@
+// Values bound to statements read back exactly: NULL stays NULL and an empty or null text stays an
+// empty text, texts keep their UTF-8 bytes whether they fit the statement's buffer of bound texts
+// or not, and a text is taken when it is bound, not when the statement runs.
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QVariant>
+
+#include "db/connection.h"
+#include "db/query.h"
+#include "db/row_walk.h"
+#include "db_test_tables.h"
+
+namespace {
+
+using namespace dbtest;
+
+struct Bound {
+    const char* name;
+    QVariant value;
+    QString type;      // typeof() of the bound value
+    QByteArray bytes;  // its stored bytes
+};
+
+QString repeated(const QString& piece, int times)
+{
+    QString text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+std::vector<Bound> boundValues()
+{
+    const QString turkish = QStringLiteral("İĞÜŞÇÖ ığüşçö");
+    const QString emoji = QString::fromUcs4(U"\U0001F600 ok");
+    const QString nonCharacter(QChar(0xFFFF));
+    const QString loneHigh = QString(QChar(0xD83D)) + "x";
+    const QString loneLow = "x" + QString(QChar(0xDE00));
+    const QString longText = repeated(turkish, 2000);  // more than any statement's buffer keeps
+    return {
+        {"invalid", QVariant(), "null", {}},
+        {"null text", QVariant(QString()), "text", {}},
+        {"empty text", QVariant(QString("")), "text", {}},
+        {"ascii", QVariant(QString("Depo1")), "text", "Depo1"},
+        {"turkish", QVariant(turkish), "text", turkish.toUtf8()},
+        {"surrogate pair", QVariant(emoji), "text", emoji.toUtf8()},
+        {"non-character", QVariant(nonCharacter), "text", nonCharacter.toUtf8()},
+        {"lone high surrogate", QVariant(loneHigh), "text", loneHigh.toUtf8()},
+        {"lone low surrogate", QVariant(loneLow), "text", loneLow.toUtf8()},
+        {"long", QVariant(longText), "text", longText.toUtf8()},
+        {"date", QVariant(QDate(2024, 1, 5)), "text", "2024-01-05"},
+        {"time", QVariant(QTime(9, 5, 7)), "text", "09:05:07"},
+        {"invalid date", QVariant(QDate()), "text", {}},
+        {"number", QVariant(2.5), "real", "2.5"},
+        {"blob", QVariant(QByteArray("a\0b", 3)), "blob", QByteArray("a\0b", 3)},
+    };
+}
+
+// Every value bound at once in one statement, twice (the second lease of the statement has a buffer
+// grown for the first one's texts), and each value alone.
+TEST(BoundValues, ReadBackExactly)
+{
+    testsupport::TempDatabase temp({cardTable()});
+    const std::vector<Bound> values = boundValues();
+    QStringList columns;
+    for (std::size_t i = 1; i <= values.size(); ++i)
+        columns << QStringLiteral("typeof(?%1), hex(?%1)").arg(i);
+    const QString all = "SELECT " + columns.join(", ");
+    for (int round = 0; round < 2; ++round) {
+        db::Query query(temp.database(), all);
+        for (const Bound& value : values)
+            query.addBindValue(value.value);
+        query.open();
+        ASSERT_EQ(query.recordCount(), 1);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            EXPECT_EQ(query.field(int(2 * i)).asString(), values[i].type) << values[i].name << " round " << round;
+            EXPECT_EQ(query.field(int(2 * i + 1)).asString().toLatin1(), values[i].bytes.toHex().toUpper())
+                << values[i].name << " round " << round;
+        }
+    }
+    for (const Bound& value : values) {
+        db::Query query(temp.database(), "SELECT typeof(?), hex(?1)");
+        query.addBindValue(value.value);
+        query.open();
+        EXPECT_EQ(query.field(0).asString(), value.type) << value.name;
+        EXPECT_EQ(query.field(1).asString().toLatin1(), value.bytes.toHex().toUpper()) << value.name;
+    }
+}
+
+// The text is the one given at binding: changing the string before the statement runs changes
+// nothing, and two leases of the same statement text open at once keep their own texts.
+TEST(BoundValues, TextIsTakenWhenBound)
+{
+    testsupport::TempDatabase temp({cardTable()});
+    auto& connection = *temp.database().connection();
+    const QString sql = QStringLiteral("SELECT ?1");
+    QString text = QStringLiteral("ışık");
+    db::detail::Statement first = connection.prepare(sql);
+    first.bindText(1, text);
+    text[0] = QChar('X');
+    text.append(QStringLiteral(" and more"));
+    db::detail::Statement second = connection.prepare(sql);
+    second.bindText(1, QStringLiteral("Ölçü"));
+    ASSERT_TRUE(first.step());
+    ASSERT_TRUE(second.step());
+    EXPECT_EQ(first.text(0), QStringLiteral("ışık"));
+    EXPECT_EQ(second.text(0), QStringLiteral("Ölçü"));
+}
+
+// A statement text in a buffer that is reused for another text is not mistaken for the first.
+TEST(BoundValues, ReusedTextBufferIsNotMistaken)
+{
+    testsupport::TempDatabase temp({cardTable()});
+    auto& connection = *temp.database().connection();
+    QString sql = QStringLiteral("SELECT 1");
+    sql.reserve(64);
+    const QChar* address = sql.constData();
+    EXPECT_EQ(connection.prepare(sql).step() ? 1 : 0, 1);
+    {
+        db::detail::Statement statement = connection.prepare(sql);
+        ASSERT_TRUE(statement.step());
+        EXPECT_EQ(statement.int64(0), 1);
+    }
+    sql[7] = QChar('2');
+    ASSERT_EQ(sql.constData(), address) << "the same buffer holds the new text";
+    db::detail::Statement statement = connection.prepare(sql);
+    ASSERT_TRUE(statement.step());
+    EXPECT_EQ(statement.int64(0), 2);
+
+    QByteArray utf8("SELECT 3");
+    EXPECT_EQ(connection.prepare(utf8).step() ? 1 : 0, 1);
+    utf8[7] = '4';
+    db::detail::Statement bytes = connection.prepare(utf8);
+    ASSERT_TRUE(bytes.step());
+    EXPECT_EQ(bytes.int64(0), 4);
+}
+
+// Rows walked read NULL as 0 and as a null text, and an empty text as an empty one.
+TEST(BoundValues, WalkedRowsReadNullsAsBefore)
+{
+    testsupport::TempDatabase temp({cardTable()});
+    int rows = 0;
+    db::walkRows(temp.database(), "SELECT NULL, '', 'ağ', 2.5, 0, '7'", {}, [&](const db::RowReader& row) {
+        ++rows;
+        EXPECT_TRUE(row.isNull(0));
+        EXPECT_EQ(row.number(0), 0.0);
+        EXPECT_EQ(row.integer(0), 0);
+        EXPECT_FALSE(row.boolean(0));
+        EXPECT_TRUE(row.text(0).isNull());
+        EXPECT_FALSE(row.isNull(1));
+        EXPECT_TRUE(row.text(1).isEmpty());
+        EXPECT_FALSE(row.text(1).isNull());
+        EXPECT_EQ(row.text(2), QStringLiteral("ağ"));
+        EXPECT_EQ(row.number(3), 2.5);
+        EXPECT_TRUE(row.boolean(3));
+        EXPECT_FALSE(row.boolean(4));
+        EXPECT_EQ(row.integer(5), 7);
+    });
+    EXPECT_EQ(rows, 1);
+}
+
+} // namespace
