@@ -58,9 +58,9 @@ void remainingQuantities(db::Table& t)
 {
     F(t, "KALAN_MIKTAR").setAsFloat(F(t, "DEV_MIKTAR").asFloat() + F(t, "TOPGIREN").asFloat() -
                                     F(t, "TOPCIKAN").asFloat());
-    F(t, "BIRIM2_KALAN_MIKTAR").setAsFloat(F(t, "BIRIM2_DEV_MIKTAR").asFloat() +
-                                           F(t, "BIRIM2_MIKTARI_GIREN").asFloat() -
-                                           F(t, "BIRIM2_MIKTARI_CIKAN").asFloat());
+    setNumberUnlessHeld(F(t, "BIRIM2_KALAN_MIKTAR"), F(t, "BIRIM2_DEV_MIKTAR").asFloat() +
+                                                         F(t, "BIRIM2_MIKTARI_GIREN").asFloat() -
+                                                         F(t, "BIRIM2_MIKTARI_CIKAN").asFloat());
 }
 
 // The negative-balance offer. It never cancels this post: it is made only when the user may add

@@ -93,6 +93,10 @@ void cardWarnings(const CardWarningFacts& card, const QDate& today)
 
 void cardWarnings(const db::Table& card, const QDate& today)
 {
+    // Every warning needs one of the card's four warning switches: without them nothing is read.
+    if (!F(card, "EKSIYEDUSME_UYARISI").asBoolean() && !F(card, "LIMITSINIRLARI_UYARISI").asBoolean() &&
+        !F(card, "SONKULLANMATARIH_UYARISI").asBoolean() && !F(card, "LOGICAL2").asBoolean())
+        return;
     cardWarnings(cardWarningFacts(card), today);
 }
 

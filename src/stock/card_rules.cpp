@@ -57,11 +57,16 @@ std::array<QString, kCopied.size()> copiedTexts(const db::Table& card)
     return texts;
 }
 
+void zeroIfBlank(db::Field& f)
+{
+    if (f.isNull())
+        f.setAsFloat(0.0);
+}
+
 void zeroIfBlank(db::Table& t, std::initializer_list<const char*> names)
 {
     for (const char* name : names)
-        if (F(t, name).isNull())
-            F(t, name).setAsFloat(0.0);
+        zeroIfBlank(F(t, name));
 }
 
 // Rewrites the card's texts on all its movements and balance rows: one statement per table, both
@@ -154,27 +159,35 @@ void installCardRules(core::TData& data)
         const platform::LocalMoment moment = platform::localNow();
         const QDate today = moment.date;
         const QTime now = moment.time;
-        const QDate stamped = F(t, "DATE1").asDate();
-        if (!stamped.isValid() || today > stamped || (today == stamped && now > F(t, "TIME1").asTime())) {
-            F(t, "DATE1").setAsDate(today);
-            F(t, "TIME1").setAsTime(now);
+        db::Field& date = F(t, "DATE1");
+        db::Field& time = F(t, "TIME1");
+        const QDate stamped = date.asDate();
+        if (!stamped.isValid() || today > stamped || (today == stamped && now > time.asTime())) {
+            // The stamp keeps whole seconds: a post within the second already stamped leaves it as it is.
+            setUnlessHeld(date, QVariant(today));
+            setUnlessHeld(time, QVariant(now));
         }
-        zeroIfBlank(t, {"DEV_MIKTAR", "HRKT_GIREN", "HRKT_CIKAN", "BIRIM2_DEV_MIKTAR", "BIRIM2_HRKT_GIREN",
-                        "BIRIM2_HRKT_CIKAN", "KPB_ALIS", "KPB_SATIS_1", "KPB_SATIS_2", "KPB_SATIS_3",
-                        "KPB_SATIS_4", "DOVIZ_ALIS", "DOVIZ_SATIS_1", "DOVIZ_SATIS_2", "DOVIZ_SATIS_3",
-                        "DOVIZ_SATIS_4", "A_ISK", "S_ISK"});
-        F(t, "KALAN_MIKTAR").setAsFloat(F(t, "HRKT_GIREN").asFloat() + F(t, "DEV_MIKTAR").asFloat() -
-                                        F(t, "HRKT_CIKAN").asFloat());
-        F(t, "BIRIM2_KALAN_MIKTAR").setAsFloat(F(t, "BIRIM2_HRKT_GIREN").asFloat() +
-                                               F(t, "BIRIM2_DEV_MIKTAR").asFloat() -
-                                               F(t, "BIRIM2_HRKT_CIKAN").asFloat());
+        db::Field& carried = F(t, "DEV_MIKTAR");
+        db::Field& in = F(t, "HRKT_GIREN");
+        db::Field& out = F(t, "HRKT_CIKAN");
+        db::Field& carried2 = F(t, "BIRIM2_DEV_MIKTAR");
+        db::Field& in2 = F(t, "BIRIM2_HRKT_GIREN");
+        db::Field& out2 = F(t, "BIRIM2_HRKT_CIKAN");
+        for (db::Field* f : {&carried, &in, &out, &carried2, &in2, &out2})
+            zeroIfBlank(*f);
+        zeroIfBlank(t, {"KPB_ALIS", "KPB_SATIS_1", "KPB_SATIS_2", "KPB_SATIS_3", "KPB_SATIS_4", "DOVIZ_ALIS",
+                        "DOVIZ_SATIS_1", "DOVIZ_SATIS_2", "DOVIZ_SATIS_3", "DOVIZ_SATIS_4", "A_ISK", "S_ISK"});
+        setNumberUnlessHeld(F(t, "KALAN_MIKTAR"), in.asFloat() + carried.asFloat() - out.asFloat());
+        setNumberUnlessHeld(F(t, "BIRIM2_KALAN_MIKTAR"), in2.asFloat() + carried2.asFloat() - out2.asFloat());
         if (F(t, "LOGICAL2").asBoolean() && F(t, "NUMBER2").asFloat() < 1.0)
             F(t, "NUMBER2").setAsFloat(1.0);
         const QString name = F(t, "CINSI").asString();
         if (name.contains(QLatin1Char('\'')))
             F(t, "CINSI").setAsString(QString(name).replace(QLatin1Char('\''), QLatin1Char(' ')));
-        const QString refusal = cardCurrencyRefusal(F(t, "DOVIZFIYATLARINI_KULLAN").asBoolean(),
-                                                    F(t, "DOVIZ_PARASIMGE").asString());
+        // The symbol matters only to a card that uses foreign prices.
+        const bool foreignPrices = F(t, "DOVIZFIYATLARINI_KULLAN").asBoolean();
+        const QString refusal =
+            cardCurrencyRefusal(foreignPrices, foreignPrices ? F(t, "DOVIZ_PARASIMGE").asString() : QString());
         if (!refusal.isEmpty()) {
             ui::messages().warning(QStringLiteral("Uyarı"), refusal);
             if (StockCardView* view = stockCardView())

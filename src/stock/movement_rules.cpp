@@ -187,9 +187,9 @@ private:
             f.setAsFloat(0.0);  // runs this handler again with the value 0
         const double quantity = F(t, "MIKTAR").asFloat();
         if (own)
-            F(t, "KPB_TUTARI").setAsFloat(quantity * F(t, "KPB_FIYATI").asFloat());
+            setNumberUnlessHeld(F(t, "KPB_TUTARI"), quantity * F(t, "KPB_FIYATI").asFloat());
         if (foreign)
-            F(t, "DVZ_TUTARI").setAsFloat(quantity * F(t, "DVZ_FIYATI").asFloat());
+            setNumberUnlessHeld(F(t, "DVZ_TUTARI"), quantity * F(t, "DVZ_FIYATI").asFloat());
     }
 
     // A rate typed on the movement form replaces the remembered rate of the symbol the edit began
@@ -227,12 +227,14 @@ private:
             F(t, "ISLEM").setAsBoolean(true);
             F(t, "MIKTAR").setAsFloat(1.0);
             F(t, "BIRIM2_MIKTARI").setAsFloat(0.0);
-            F(t, "BIRIM").setAsString(F(card, "BIRIMI").asString());
-            F(t, "BIRIM2").setAsString(F(card, "BIRIM2").asString());
+            // The card's texts are written only where they hold something (the new row is blank).
+            const QString unit = F(card, "BIRIMI").asString();
+            setTextUnlessHeld(F(t, "BIRIM"), unit);
+            setTextUnlessHeld(F(t, "BIRIM2"), F(card, "BIRIM2").asString());
             F(t, "LOGICAL1").setAsBoolean(false);
             F(t, "STOK_KPB_ALIS").setAsFloat(F(card, "KPB_ALIS").asFloat());
             F(t, "STOK_DVZ_ALIS").setAsFloat(F(card, "DOVIZ_ALIS").asFloat());
-            F(t, "STOK_ALIS_BIRIMI").setAsString(F(card, "BIRIMI").asString());
+            setTextUnlessHeld(F(t, "STOK_ALIS_BIRIMI"), unit);
             F(t, "DVZ_ALIS").setAsFloat(0.0);
             F(t, "DVZ_SATIS").setAsFloat(0.0);
         }
@@ -273,11 +275,13 @@ private:
     {
         const QString symbol = F(t, "DVZ_SIMGESI").asString();
         const bool known = accounts::isKnownCurrency(symbol);
+        db::Field& foreignPrice = F(t, "DVZ_FIYATI");
+        db::Field& heldInForeign = F(t, "HESAP");
         // 1-2: a foreign price or an amount held in foreign currency needs a known symbol.
-        if (F(t, "DVZ_FIYATI").asFloat() > 0.0 && !known)
+        if (foreignPrice.asFloat() > 0.0 && !known)
             refusePost(symbol.isEmpty() ? QStringLiteral("Döviz Simgesini Girmediniz! ")
                                         : QStringLiteral("Belirttiğiniz Döviz Simgesi,Döviz Kayıtlarınızda Mevcut Değil! "));
-        if (F(t, "HESAP").asBoolean() && !known)
+        if (heldInForeign.asBoolean() && !known)
             refusePost(symbol.isEmpty()
                            ? QStringLiteral("Tutarın Döviz Hesabına İşlenebilmesi İçin Döviz Simgesini Giriniz! ")
                            : QStringLiteral("Tutarın Döviz Hesabına İşlenebilmesi İçin,\rDöviz Kayıtlarınızda "
@@ -290,8 +294,9 @@ private:
         if (F(t, "ISL_SAAT").isNull())
             refusePost(QStringLiteral("Hareketin İşlem Saatini Girmediniz! "));
         // 6: user stamp
+        const bool inserting = t.state() == db::DataSetState::Insert;
         const QString user = platform::appState().value(core::kullanici_adi);
-        F(t, t.state() == db::DataSetState::Insert ? "ALPHA1" : "ALPHA2").setAsString(user);
+        setTextUnlessHeld(F(t, inserting ? "ALPHA1" : "ALPHA2"), user);
         // 7: completion, card copies and the counter-value. The empty fields are filled on every
         // post, whoever writes it: an emptied direction would be stored blank and counted as an
         // entry, an emptied ISLEM would let the foreign price overwrite the own price. The
@@ -299,30 +304,34 @@ private:
         {
             FlagGuard noCounterValue(karsilik_hesabini_durdur);
             FlagGuard noRates(kur_aramasini_durdur);
-            if (F(t, "ISLEM").isNull()) F(t, "ISLEM").setAsBoolean(true);
-            if (F(t, "HESAP").isNull()) F(t, "HESAP").setAsBoolean(false);
-            if (F(t, "TUTAR_TUR").isNull()) F(t, "TUTAR_TUR").setAsBoolean(true);
-            if (F(t, "DVZ_ALIS").isNull()) F(t, "DVZ_ALIS").setAsFloat(0.0);
-            if (F(t, "DVZ_SATIS").isNull()) F(t, "DVZ_SATIS").setAsFloat(0.0);
-            if (F(t, "MIKTAR").isNull()) F(t, "MIKTAR").setAsFloat(1.0);
+            const auto fill = [&t](const char* name, auto&& write) {
+                db::Field& f = F(t, name);
+                if (f.isNull())
+                    write(f);
+            };
+            fill("ISLEM", [](db::Field& f) { f.setAsBoolean(true); });
+            fill("HESAP", [](db::Field& f) { f.setAsBoolean(false); });
+            fill("TUTAR_TUR", [](db::Field& f) { f.setAsBoolean(true); });
+            fill("DVZ_ALIS", [](db::Field& f) { f.setAsFloat(0.0); });
+            fill("DVZ_SATIS", [](db::Field& f) { f.setAsFloat(0.0); });
+            fill("MIKTAR", [](db::Field& f) { f.setAsFloat(1.0); });
         }
         copyCard(t);
         platform::appState().setFlag(karsilik_hesabini_durdur, false);
         counterValue(t);
         // 8-9: amounts and the amount in the currency the movement is held in
+        // (the price handlers have mostly written them already: a value held is not written again)
         const double quantity = F(t, "MIKTAR").asFloat();
-        F(t, "KPB_TUTARI").setAsFloat(quantity * F(t, "KPB_FIYATI").asFloat());
-        F(t, "DVZ_TUTARI").setAsFloat(quantity * F(t, "DVZ_FIYATI").asFloat());
-        if (F(t, "HESAP").asBoolean()) {
-            F(t, "H_TUTARI").setAsFloat(F(t, "DVZ_TUTARI").asFloat());
-            F(t, "H_PARASIMGE").setAsString(symbol);
-        } else {
-            F(t, "H_TUTARI").setAsFloat(F(t, "KPB_TUTARI").asFloat());
-            F(t, "H_PARASIMGE").setAsString(accounts::ownCurrencySymbol());
-        }
+        db::Field& ownAmount = F(t, "KPB_TUTARI");
+        db::Field& foreignAmount = F(t, "DVZ_TUTARI");
+        setNumberUnlessHeld(ownAmount, quantity * F(t, "KPB_FIYATI").asFloat());
+        setNumberUnlessHeld(foreignAmount, quantity * foreignPrice.asFloat());
+        const bool foreign = heldInForeign.asBoolean();
+        setNumberUnlessHeld(F(t, "H_TUTARI"), (foreign ? foreignAmount : ownAmount).asFloat());
+        setTextUnlessHeld(F(t, "H_PARASIMGE"), foreign ? symbol : accounts::ownCurrencySymbol());
         movementRecordChangedCheck(t, memory_);
         // 11: the movement code counter
-        if (t.state() == db::DataSetState::Insert)
+        if (inserting)
             core::raiseCodeNumber(data_.i_ayar(), core::CodeBlock::SH);
         // What the stored row held: its balance moves by the difference after the write.
         stored_ = {};
@@ -336,11 +345,11 @@ private:
         const db::Table& card = data_.stok();
         if (F(card, "AUTO_STOKNO").asFloat() != F(t, "STOKNO").asFloat())
             return;
-        F(t, "STOKKODU").setAsString(F(card, "STOKKODU").asString());
-        F(t, "STOKCINSI").setAsString(F(card, "CINSI").asString());
-        F(t, "STOK_OZELKOD1").setAsString(F(card, "OZKOD1").asString());
-        F(t, "STOK_OZELKOD2").setAsString(F(card, "OZKOD2").asString());
-        F(t, "STOKGRUBU").setAsString(F(card, "GRUBU").asString());
+        setTextUnlessHeld(F(t, "STOKKODU"), F(card, "STOKKODU").asString());
+        setTextUnlessHeld(F(t, "STOKCINSI"), F(card, "CINSI").asString());
+        setTextUnlessHeld(F(t, "STOK_OZELKOD1"), F(card, "OZKOD1").asString());
+        setTextUnlessHeld(F(t, "STOK_OZELKOD2"), F(card, "OZKOD2").asString());
+        setTextUnlessHeld(F(t, "STOKGRUBU"), F(card, "GRUBU").asString());
     }
 
     void afterPost(db::Table& t)

@@ -10,6 +10,7 @@
 #include "db/row_walk.h"
 #include "db/transaction.h"
 #include "stock/counter_value.h"
+#include "stock/rules.h"
 #include "stock/stock_state.h"
 
 namespace stock {
@@ -128,11 +129,13 @@ void writeBalanceRow(core::TData& data, std::vector<qint64> keys, const Variant&
         sh.insert();
         writeVariant(sh, variant);
     }
+    // The second-unit sums seldom move: written only when they do. The others are written always,
+    // so that the row's update names the same columns from one post to the next.
     F(sh, "TOPCIKAN").setAsFloat(s.out);
-    F(sh, "BIRIM2_MIKTARI_CIKAN").setAsFloat(s.out2);
+    setNumberUnlessHeld(F(sh, "BIRIM2_MIKTARI_CIKAN"), s.out2);
     F(sh, "KPB_TOPCIKISTUTARI").setAsFloat(s.outAmount);
     F(sh, "TOPGIREN").setAsFloat(s.in);
-    F(sh, "BIRIM2_MIKTARI_GIREN").setAsFloat(s.in2);
+    setNumberUnlessHeld(F(sh, "BIRIM2_MIKTARI_GIREN"), s.in2);
     F(sh, "KPB_TOPGIRISTUTARI").setAsFloat(s.inAmount);
     sh.post();
 }
@@ -219,12 +222,14 @@ void updateVariant(core::TData& data, double stockNo, const Variant& variant, co
     FlagGuard programEdit(stok_programdan_duzenleniyor);
     FlagGuard noStamp(stok_kullanici_damgasiz);
     card.edit();
+    // The carried and second-unit totals seldom move: written only when they do (the in and out
+    // totals always, so that the card's update names the same columns from one post to the next).
     F(card, "HRKT_GIREN").setAsFloat(t.in);
     F(card, "HRKT_CIKAN").setAsFloat(t.out);
-    F(card, "DEV_MIKTAR").setAsFloat(t.carried);
-    F(card, "BIRIM2_HRKT_GIREN").setAsFloat(t.in2);
-    F(card, "BIRIM2_HRKT_CIKAN").setAsFloat(t.out2);
-    F(card, "BIRIM2_DEV_MIKTAR").setAsFloat(t.carried2);
+    setNumberUnlessHeld(F(card, "DEV_MIKTAR"), t.carried);
+    setNumberUnlessHeld(F(card, "BIRIM2_HRKT_GIREN"), t.in2);
+    setNumberUnlessHeld(F(card, "BIRIM2_HRKT_CIKAN"), t.out2);
+    setNumberUnlessHeld(F(card, "BIRIM2_DEV_MIKTAR"), t.carried2);
     if (isSet(core::prg_LOGICAL8))
         writeAutomaticAverage(card, stockNo);
     card.post();

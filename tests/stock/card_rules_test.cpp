@@ -2,6 +2,7 @@
 
 #include "db/errors.h"
 #include "platform/app_state.h"
+#include "platform/local_clock.h"
 #include "stock/stock_state.h"
 #include "stock_test_support.h"
 
@@ -38,6 +39,51 @@ TEST_F(CardRules, DefaultsDerivedQuantitiesQuotesAndTheCurrencyCheck)
     EXPECT_THROW(c.post(), db::Abort);
     addCurrency("USD");
     c.post();
+}
+
+// The change moment (DATE1, TIME1) only moves forward: a post stamps the day and the second of the
+// moment over an older stamp (also one of the same day) and leaves a later stamp as it is.
+TEST_F(CardRules, TheChangeMomentOnlyMovesForward)
+{
+    const double card = makeCard("Kalem");
+    const auto stamp = [&] {
+        db::Query q(database(), QStringLiteral("SELECT DATE1, TIME1 FROM stok WHERE AUTO_STOKNO = ?"));
+        q.addBindValue(card);
+        q.open();
+        return std::pair{q.field(0).asDate(), q.field(1).asTime()};
+    };
+    const auto postWithStamp = [&](const QString& date, const QString& time) {
+        updateCard(card, QStringLiteral("DATE1 = ?, TIME1 = ?"), {date, time});
+        standOn(card);
+        db::Table& c = data().stok();
+        c.edit();
+        c.fieldByName("USTLIMIT").setAsFloat(c.fieldByName("USTLIMIT").asFloat() + 1);
+        c.post();
+    };
+    const auto stampedNow = [&](const platform::LocalMoment& before, const platform::LocalMoment& after) {
+        const auto [date, time] = stamp();
+        const QDateTime at(date, time);
+        const QDateTime from(before.date, QTime(before.time.hour(), before.time.minute(), before.time.second()));
+        EXPECT_LE(from, at);
+        EXPECT_LE(at, QDateTime(after.date, after.time));
+        EXPECT_EQ(time.msec(), 0);
+    };
+
+    for (const QString& older : {QStringLiteral("2001-02-03"), QDate::currentDate().addDays(-1).toString(Qt::ISODate)}) {
+        SCOPED_TRACE(older.toStdString());
+        const platform::LocalMoment before = platform::localNow();
+        postWithStamp(older, QStringLiteral("23:59:59"));
+        stampedNow(before, platform::localNow());
+    }
+    // Earlier the same day: the time moves on.
+    const platform::LocalMoment before = platform::localNow();
+    if (before.time >= QTime(0, 0, 1)) {
+        postWithStamp(before.date.toString(Qt::ISODate), QStringLiteral("00:00:00"));
+        stampedNow(before, platform::localNow());
+    }
+    // A stamp after the moment stays.
+    postWithStamp(QStringLiteral("2999-12-31"), QStringLiteral("08:30:00"));
+    EXPECT_EQ(stamp(), std::pair(QDate(2999, 12, 31), QTime(8, 30)));
 }
 
 TEST_F(CardRules, RightsAndDeleteTakesRowsAndBarcodesWithIt)

@@ -12,9 +12,10 @@ bool transferRunning()
     return platform::appState().flag(transfer_ekrani_acik);
 }
 
+// The names are the constants of the code blocks: found by their address, no text is made.
 db::Field& field(db::Table& table, const char* name)
 {
-    return table.fieldByName(QString::fromLatin1(name));
+    return table.fieldByName(QLatin1String(name));
 }
 
 HeldCodeNumbers*& heldNumbers()

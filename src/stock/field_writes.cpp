@@ -1,0 +1,51 @@
+#include "stock/rules.h"
+
+#include <QString>
+#include <QVariant>
+#include <cmath>
+
+#include "db/field.h"
+
+namespace stock {
+
+namespace {
+
+bool hasHandler(const db::Field& f)
+{
+    return f.onChange || f.onValidate;
+}
+
+} // namespace
+
+void setNumberUnlessHeld(db::Field& f, double value)
+{
+    if (!hasHandler(f)) {
+        const QVariant held = f.value();
+        if (held.typeId() == QMetaType::Double) {
+            const double d = held.toDouble();
+            if (d == value && std::signbit(d) == std::signbit(value))
+                return;
+        }
+    }
+    f.setAsFloat(value);
+}
+
+void setUnlessHeld(db::Field& f, const QVariant& value)
+{
+    if (hasHandler(f)) {
+        f.setValue(value);
+        return;
+    }
+    const QVariant wanted = f.normalized(value);
+    const QVariant held = f.value();
+    if (held.typeId() == wanted.typeId() && held == wanted)
+        return;
+    f.setValue(wanted);
+}
+
+void setTextUnlessHeld(db::Field& f, const QString& text)
+{
+    setUnlessHeld(f, QVariant(text));
+}
+
+} // namespace stock
