@@ -1,8 +1,10 @@
 #include "stock/recompute.h"
 
 #include <QVariantList>
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
@@ -66,6 +68,60 @@ BalanceRows balanceRows(const db::Database& database, double stockNo, const Vari
         rows.keys.push_back(row.integer(0));
     });
     return rows;
+}
+
+// A balance row of the card as read before a move: its key, whether it is a row of the variant,
+// whether its depot is a scrap depot, and what it holds.
+struct CardRow {
+    qint64 key = 0;
+    bool inVariant = false;
+    bool scrap = false;
+    Sums sums;
+    double carried = 0, carried2 = 0;
+};
+
+// All balance rows of the card in one read, in the order the card totals read them. The variant's
+// rows are picked out as the variant condition picks them: each text exactly (the TR collation never
+// calls distinct texts equal), a blank text only matching a blank column.
+std::vector<CardRow> cardRows(const db::Database& database, double stockNo, const Variant& variant)
+{
+    static const QString sql = QStringLiteral("SELECT AUTO_SH_AYRINTINO, DEPONO, PARTINO, RENK, RENKKODU, BEDENNO, "
+                                              "TOPGIREN, TOPCIKAN, BIRIM2_MIKTARI_GIREN, BIRIM2_MIKTARI_CIKAN, "
+                                              "KPB_TOPGIRISTUTARI, KPB_TOPCIKISTUTARI, DEV_MIKTAR, BIRIM2_DEV_MIKTAR "
+                                              "FROM sh_bky WHERE STOKNO = ?");
+    const QString* texts[] = {&variant.depono, &variant.partino, &variant.renk, &variant.renkkodu, &variant.bedenno};
+    std::vector<CardRow> rows;
+    db::walkRows(database, sql, {stockNo}, [&](const db::RowReader& row) {
+        CardRow r;
+        r.key = row.integer(0);
+        r.inVariant = true;
+        for (int i = 0; i < 5 && r.inVariant; ++i)
+            r.inVariant = texts[i]->isEmpty() ? row.isNull(1 + i) : !row.isNull(1 + i) && row.text(1 + i) == *texts[i];
+        r.scrap = fire_deposu_mu(row.text(1));
+        r.sums = {row.number(6), row.number(7), row.number(8), row.number(9), row.number(10), row.number(11)};
+        r.carried = row.number(12);
+        r.carried2 = row.number(13);
+        rows.push_back(std::move(r));
+    });
+    return rows;
+}
+
+// The variant's rows among the card's, as balanceRows reads them.
+BalanceRows variantRows(const std::vector<CardRow>& rows)
+{
+    BalanceRows variant;
+    const CardRow* first = nullptr;
+    for (const CardRow& r : rows) {
+        if (!r.inVariant)
+            continue;
+        variant.keys.push_back(r.key);
+        if (!first || r.key < first->key)
+            first = &r;
+    }
+    std::sort(variant.keys.begin(), variant.keys.end());
+    if (first)
+        variant.first = first->sums;
+    return variant;
 }
 
 // A sum moved by a change. Sums of doubles carry rounding; a result that is zero but for it
@@ -144,6 +200,25 @@ struct CardTotals {
     double in = 0, out = 0, carried = 0, in2 = 0, out2 = 0, carried2 = 0;
 };
 
+// The card totals from the rows read before a move, the moved row holding its new sums: the sums
+// cardTotals reads after the write, added in the same order.
+CardTotals cardTotals(const std::vector<CardRow>& rows, qint64 writtenKey, const Sums& written)
+{
+    CardTotals t;
+    for (const CardRow& r : rows) {
+        if (r.scrap)
+            continue;
+        const Sums& s = r.key == writtenKey ? written : r.sums;
+        t.in += s.in;
+        t.out += s.out;
+        t.carried += r.carried;
+        t.in2 += s.in2;
+        t.out2 += s.out2;
+        t.carried2 += r.carried2;
+    }
+    return t;
+}
+
 CardTotals cardTotals(const db::Database& database, double stockNo)
 {
     static const QString sql = QStringLiteral("SELECT DEPONO, TOPGIREN, TOPCIKAN, DEV_MIKTAR, BIRIM2_MIKTARI_GIREN, "
@@ -208,9 +283,15 @@ void updateVariant(core::TData& data, double stockNo, const Variant& variant, co
     if (!change)
         transaction.emplace(card.database(), db::Transaction::Kind::Joined);
 
-    const BalanceRows rows = balanceRows(card.database(), stockNo, variant);
-    const Sums sums = change && rows.keys.size() == 1 ? moved(rows.first, *change)
-                                                      : movementSums(card.database(), stockNo, variant);
+    // A move reads the card's rows once: the variant's row among them, and the others for the card
+    // totals. The row written is the only one that changes, so the totals are the rows as read with
+    // its new sums (a row the write removes held only zeros).
+    std::vector<CardRow> all;
+    if (change)
+        all = cardRows(card.database(), stockNo, variant);
+    const BalanceRows rows = change ? variantRows(all) : balanceRows(card.database(), stockNo, variant);
+    const bool movedOne = change && rows.keys.size() == 1;
+    const Sums sums = movedOne ? moved(rows.first, *change) : movementSums(card.database(), stockNo, variant);
     writeBalanceRow(data, rows.keys, variant, sums);
 
     if (isSet(sadece_fire_depolari)) {
@@ -218,7 +299,7 @@ void updateVariant(core::TData& data, double stockNo, const Variant& variant, co
             transaction->commit();
         return;
     }
-    const CardTotals t = cardTotals(card.database(), stockNo);
+    const CardTotals t = movedOne ? cardTotals(all, rows.keys.front(), sums) : cardTotals(card.database(), stockNo);
     FlagGuard programEdit(stok_programdan_duzenleniyor);
     FlagGuard noStamp(stok_kullanici_damgasiz);
     card.edit();

@@ -99,6 +99,28 @@ TEST_F(VariantBalances, DuplicateRowsOfAVariantAreReducedToOne)
     EXPECT_EQ(cardValue(card, "HRKT_GIREN"), 5);
 }
 
+// A blank variant text matches only a blank column: a row written elsewhere with an empty text is
+// another variant, left as it is and counted in the card totals as it stands.
+TEST_F(VariantBalances, AnEmptyTextIsAnotherVariantThanABlankOne)
+{
+    const double card = makeCard("Tel");
+    post(card, {.miktar = 3, .variant = {"A"}});
+    db::Query other(database(), "INSERT INTO sh_bky (STOKNO, DEPONO, PARTINO, TOPGIREN, TOPCIKAN, DEV_MIKTAR) "
+                                "VALUES (?, 'A', '', 50, 0, 4)");
+    other.addBindValue(card);
+    other.exec();
+    data().sh_bky().refresh();
+    post(card, {.miktar = 2, .variant = {"A"}});
+    post(card, {.out = true, .miktar = 1, .variant = {"A"}});
+    EXPECT_EQ(balanceRowCount(card), 2);
+    EXPECT_EQ(balance(card, {"A"}, "TOPGIREN"), 5);
+    EXPECT_EQ(scalar("SELECT TOPGIREN FROM sh_bky WHERE STOKNO = ? AND PARTINO = ''", {card}), 50);
+    EXPECT_EQ(cardValue(card, "HRKT_GIREN"), 55);
+    EXPECT_EQ(cardValue(card, "HRKT_CIKAN"), 1);
+    EXPECT_EQ(cardValue(card, "DEV_MIKTAR"), 4);
+    EXPECT_EQ(cardValue(card, "KALAN_MIKTAR"), 58);
+}
+
 TEST_F(VariantBalances, MovingAMovementToAnotherDepotRecomputesBothAndDropsTheEmptyRow)
 {
     const double card = makeCard("Tel");
