@@ -68,6 +68,12 @@ void DataSource::removeDetail(Table* detail)
 
 void DataSource::dataSetEvent(DataEvent event, Field* field, bool controlsDisabled)
 {
+    // A lone detail is told directly; several from a snapshot, as one may go while another is told.
+    if (details_.size() <= 1) {
+        if (!details_.empty())
+            details_.front()->masterChanged(event, field, controlsDisabled);
+        return;
+    }
     const QVarLengthArray<Table*, 8> details(details_.begin(), details_.end());
     for (Table* detail : details)
         if (std::find(details_.begin(), details_.end(), detail) != details_.end())
@@ -76,7 +82,7 @@ void DataSource::dataSetEvent(DataEvent event, Field* field, bool controlsDisabl
 
 void DataSource::forward(DataEvent event, Field* field)
 {
-    if (!enabled_)
+    if (!enabled_ || !heard_)
         return;
     switch (event) {
     case DataEvent::StateChanged: emit stateChanged(); break;
@@ -85,6 +91,12 @@ void DataSource::forward(DataEvent event, Field* field)
     case DataEvent::RecordChanged: emit recordChanged(nullptr); break;
     case DataEvent::FieldChanged: emit recordChanged(field); break;
     }
+}
+
+void DataSource::connectNotify(const QMetaMethod& signal)
+{
+    heard_ = true;
+    QObject::connectNotify(signal);
 }
 
 void DataSource::dataSetDestroyed()

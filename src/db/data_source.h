@@ -34,6 +34,10 @@ signals:
     void scrolled();
     void recordChanged(db::Field* field);  // nullptr: the whole record
 
+protected:
+    // Marks the source as listened to: until a widget connects, forward() emits nothing.
+    void connectNotify(const QMetaMethod& signal) override;
+
 private:
     friend class DataSet;
     friend class Table;
@@ -46,6 +50,7 @@ private:
 
     DataSet* dataSet_ = nullptr;
     bool enabled_ = true;
+    bool heard_ = false;  // set for good once anything connected to a signal
     std::vector<Table*> details_;
 };
 

@@ -253,7 +253,21 @@ void DataSet::setState(DataSetState state)
 
 void DataSet::notify(DataEvent event, Field* field)
 {
-    // A snapshot, as a listener may come or go while it is told; on the stack for the usual few.
+    // The usual lone source is told directly; several are told from a snapshot, as a listener may
+    // come or go while it is told (on the stack for the usual few).
+    if (sources_.size() == 1) {
+        DataSource* source = sources_.front();
+        source->dataSetEvent(event, field, disableCount_ > 0);
+        if (disableCount_ > 0) {
+            pendingNotify_ = true;
+            return;
+        }
+        if (heard_)
+            emit dataEvent(event, field);
+        if (std::find(sources_.begin(), sources_.end(), source) != sources_.end())
+            source->forward(event, field);
+        return;
+    }
     const QVarLengthArray<DataSource*, 8> sources(sources_.begin(), sources_.end());
     for (DataSource* source : sources)
         if (std::find(sources_.begin(), sources_.end(), source) != sources_.end())
@@ -262,10 +276,17 @@ void DataSet::notify(DataEvent event, Field* field)
         pendingNotify_ = true;
         return;
     }
-    emit dataEvent(event, field);
+    if (heard_)
+        emit dataEvent(event, field);
     for (DataSource* source : sources)
         if (std::find(sources_.begin(), sources_.end(), source) != sources_.end())
             source->forward(event, field);
+}
+
+void DataSet::connectNotify(const QMetaMethod& signal)
+{
+    heard_ = true;
+    QObject::connectNotify(signal);
 }
 
 void DataSet::disableControls()
@@ -285,7 +306,8 @@ void DataSet::enableControls()
             source->detailsFollow();
     if (pendingNotify_) {
         pendingNotify_ = false;
-        emit dataEvent(DataEvent::DataSetChanged, nullptr);
+        if (heard_)
+            emit dataEvent(DataEvent::DataSetChanged, nullptr);
         for (DataSource* source : sources)
             if (std::find(sources_.begin(), sources_.end(), source) != sources_.end())
                 source->forward(DataEvent::DataSetChanged, nullptr);
@@ -305,6 +327,9 @@ void DataSet::unregisterSource(DataSource* source)
 
 void DataSet::checkDetailsBrowseMode()
 {
+    // Most datasets have no detail views: nothing to snapshot.
+    if (std::all_of(sources_.begin(), sources_.end(), [](const DataSource* s) { return s->details_.empty(); }))
+        return;
     // Snapshots, as a detail's post may add or drop listeners; on the stack for the usual few
     // (every post and every master notification of a detail passes here).
     const QVarLengthArray<DataSource*, 8> sources(sources_.begin(), sources_.end());

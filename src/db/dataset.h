@@ -137,6 +137,8 @@ protected:
     const std::vector<DataSource*>& sources() const { return sources_; }
     // Detail views of this dataset ask their masters to post pending rows first.
     void checkDetailsBrowseMode();
+    // Marks the dataset as listened to: until something connects, notify() emits no signal.
+    void connectNotify(const QMetaMethod& signal) override;
 
     std::vector<std::unique_ptr<Field>> fields_;
     // The field index last found for a name as the caller wrote it (rules and record checks look
@@ -168,6 +170,9 @@ private:
     int tag_ = 0;
     int disableCount_ = 0;
     bool pendingNotify_ = false;
+    // Set for good once anything connected to a signal of the dataset (a rule's post sets dozens
+    // of fields, each telling its listeners; most datasets have none).
+    bool heard_ = false;
     std::vector<DataSource*> sources_;
 };
 

@@ -360,6 +360,17 @@ QVariant Field::normalized(const QVariant& v) const
             invalidValue(v.toString(), what);
         return *parsed;
     };
+    // The usual writes keep their value as it came: a finite number to a number field, a text
+    // that fits to a text field.
+    if (typeId == QMetaType::Double &&
+        (type_ == FieldType::Number || type_ == FieldType::Money || type_ == FieldType::Bcd) &&
+        std::isfinite(*static_cast<const double*>(v.constData())))
+        return v;
+    if (isString && (type_ == FieldType::Alpha || type_ == FieldType::Memo)) {
+        const QString& text = *static_cast<const QString*>(v.constData());
+        if (!text.isEmpty() && (type_ == FieldType::Memo || size_ <= 0 || text.size() <= size_))
+            return v;
+    }
     switch (type_) {
     case FieldType::Alpha:
     case FieldType::Memo: {

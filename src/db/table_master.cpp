@@ -5,6 +5,29 @@
 
 namespace db {
 
+namespace {
+
+// QVariant's equality, without its general dispatch for the usual numbers and texts of one type
+// (for those it compares with the type's own ==, as here).
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    const int type = a.typeId();
+    if (type == b.typeId()) {
+        switch (type) {
+        case QMetaType::Double:
+            return *static_cast<const double*>(a.constData()) == *static_cast<const double*>(b.constData());
+        case QMetaType::LongLong:
+            return *static_cast<const qlonglong*>(a.constData()) == *static_cast<const qlonglong*>(b.constData());
+        case QMetaType::QString:
+            return *static_cast<const QString*>(a.constData()) == *static_cast<const QString*>(b.constData());
+        default: break;
+        }
+    }
+    return a == b;
+}
+
+} // namespace
+
 void Table::setMasterSource(DataSource* source)
 {
     if (masterSource_ == source)
@@ -84,7 +107,7 @@ bool Table::linkUnchanged() const
         if (!field)
             return false;
         QVariant copy;
-        if (!(field->current(copy) == linkValues_.at(i)))
+        if (!sameValue(field->current(copy), linkValues_.at(i)))
             return false;
     }
     return true;

@@ -77,4 +77,47 @@ TEST(Notifications, GridReadsShowTheRecordBeingEdited)
     EXPECT_EQ(stok.valueAt(1, kodu).toString(), "A");
 }
 
+// A dataset and a source tell nothing while no one listens; whatever connects later, and
+// however it connects, hears every change from then on.
+TEST(Notifications, ListenersConnectedLaterHearEveryChange)
+{
+    testsupport::TempDatabase temp({cardTable()});
+    db::Table stok(temp.database(), "stok", "stok");
+    db::DataSource source(&stok);
+    stok.open();
+    addRow(stok, {{"KODU", "A"}});
+    addRow(stok, {{"KODU", "B"}});
+
+    int fieldEvents = 0;
+    QObject::connect(&stok, &db::DataSet::dataEvent, [&](db::DataEvent event, db::Field*) {
+        fieldEvents += event == db::DataEvent::FieldChanged;
+    });
+    db::Field* told = nullptr;
+    QObject::connect(&source, &db::DataSource::recordChanged, [&](db::Field* field) { told = field; });
+    stok.first();
+    stok.edit();
+    stok.fieldByName("KODU").setAsString("X");
+    EXPECT_EQ(fieldEvents, 1);
+    EXPECT_EQ(told, &stok.fieldByName("KODU"));
+    stok.post();
+
+    // A second source, listened to through a spy, beside the first.
+    db::DataSource second(&stok);
+    QSignalSpy scrolled(&second, &db::DataSource::scrolled);
+    QSignalSpy firstScrolled(&source, &db::DataSource::scrolled);
+    stok.next();
+    EXPECT_EQ(scrolled.count(), 1);
+    EXPECT_EQ(firstScrolled.count(), 1);
+
+    // Held back while controls are disabled, then told once to every listener.
+    int changed = 0;
+    QObject::connect(&stok, &db::DataSet::dataEvent, [&](db::DataEvent event, db::Field*) {
+        changed += event == db::DataEvent::DataSetChanged;
+    });
+    stok.disableControls();
+    stok.first();
+    stok.enableControls();
+    EXPECT_EQ(changed, 1);
+}
+
 } // namespace
