@@ -230,9 +230,11 @@ void Statement::bind(int position, const QVariant& value)
         bindNull(position);
         return;
     }
+    // The common types are read in place, without the conversions of QVariant::toX.
     switch (value.typeId()) {
     case QMetaType::QString: bindText(position, *static_cast<const QString*>(value.constData())); return;
-    case QMetaType::Bool: bindInt(position, value.toBool() ? 1 : 0); return;
+    case QMetaType::Double: bindDouble(position, *static_cast<const double*>(value.constData())); return;
+    case QMetaType::Bool: bindInt(position, *static_cast<const bool*>(value.constData()) ? 1 : 0); return;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Long:
@@ -244,10 +246,9 @@ void Statement::bind(int position, const QVariant& value)
     case QMetaType::Char:
     case QMetaType::SChar:
     case QMetaType::UChar: bindInt(position, value.toLongLong()); return;
-    case QMetaType::Double:
     case QMetaType::Float: bindDouble(position, value.toDouble()); return;
     case QMetaType::QDate: {
-        const QDate date = value.toDate();
+        const QDate& date = *static_cast<const QDate*>(value.constData());
         char text[10];
         if (writeDate(text, date)) {
             bindAscii(position, text, sizeof text);
@@ -257,7 +258,7 @@ void Statement::bind(int position, const QVariant& value)
         return;
     }
     case QMetaType::QTime: {
-        const QTime time = value.toTime();
+        const QTime& time = *static_cast<const QTime*>(value.constData());
         char text[8];
         if (writeTime(text, time)) {
             bindAscii(position, text, sizeof text);
@@ -404,8 +405,12 @@ bool Connection::configureLibrary()
 {
     // Process-wide settings are only taken before the library's first use (opening a connection,
     // registering a file layer): later calls are refused and change nothing.
+    // The library's memory statistics are off: nothing here reads them, and keeping them takes a
+    // process-wide lock and a count at every allocation and release of the library (a post makes
+    // some three hundred).
     static const bool configured = [] {
-        return sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kSubJournalInMemory) == SQLITE_OK;
+        return sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kSubJournalInMemory) == SQLITE_OK
+            && sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
     }();
     return configured;
 }
