@@ -156,12 +156,16 @@ void installBalanceRules(core::TData& data)
             data.sh_bky2().refreshLater();
         if (isSet(devir_islemi_acik) || isSet(siparis_miktarlari_yaziliyor))
             return;
+        // A row written by a recompute recomputes nothing: only its removal when all zero.
+        if (isSet(alt_miktar_siliniyor)) {
+            removeIfAllZero(t);
+            return;
+        }
+        // Read before the removal, which moves the view off the row.
         const double stockNo = F(t, "STOKNO").asFloat();
         const Variant variant = variantOf(t);
         const qint64 key = F(t, "AUTO_SH_AYRINTINO").asInteger();
         removeIfAllZero(t);
-        if (isSet(alt_miktar_siliniyor))
-            return;
         recomputeVariant(data, stockNo, variant);
         if (key == editKey && oldVariant != variant)
             recomputeVariant(data, stockNo, oldVariant);
