@@ -253,34 +253,29 @@ void DataSet::setState(DataSetState state)
 
 void DataSet::notify(DataEvent event, Field* field)
 {
-    // The usual lone source is told directly; several are told from a snapshot, as a listener may
-    // come or go while it is told (on the stack for the usual few).
-    if (sources_.size() == 1) {
-        DataSource* source = sources_.front();
-        source->dataSetEvent(event, field, disableCount_ > 0);
-        if (disableCount_ > 0) {
-            pendingNotify_ = true;
-            return;
-        }
-        if (heard_)
-            emit dataEvent(event, field);
-        if (std::find(sources_.begin(), sources_.end(), source) != sources_.end())
-            source->forward(event, field);
-        return;
-    }
-    const QVarLengthArray<DataSource*, 8> sources(sources_.begin(), sources_.end());
-    for (DataSource* source : sources)
-        if (std::find(sources_.begin(), sources_.end(), source) != sources_.end())
-            source->dataSetEvent(event, field, disableCount_ > 0);
+    // Sources are told from a snapshot, as one may come or go while another is told (on the stack
+    // for the usual few); the usual lone source needs none.
+    DataSource* lone = sources_.size() == 1 ? sources_.front() : nullptr;
+    QVarLengthArray<DataSource*, 8> snapshot;
+    if (!lone)
+        snapshot.append(sources_.data(), qsizetype(sources_.size()));
+    DataSource* const* const first = lone ? &lone : snapshot.cbegin();
+    DataSource* const* const last = lone ? &lone + 1 : snapshot.cend();
+    const auto listening = [this](DataSource* source) {
+        return std::find(sources_.begin(), sources_.end(), source) != sources_.end();
+    };
+    for (auto source = first; source != last; ++source)
+        if (listening(*source))
+            (*source)->dataSetEvent(event, field, disableCount_ > 0);
     if (disableCount_ > 0) {
         pendingNotify_ = true;
         return;
     }
     if (heard_)
         emit dataEvent(event, field);
-    for (DataSource* source : sources)
-        if (std::find(sources_.begin(), sources_.end(), source) != sources_.end())
-            source->forward(event, field);
+    for (auto source = first; source != last; ++source)
+        if (listening(*source))
+            (*source)->forward(event, field);
 }
 
 void DataSet::connectNotify(const QMetaMethod& signal)
