@@ -200,8 +200,8 @@ struct CardTotals {
     double in = 0, out = 0, carried = 0, in2 = 0, out2 = 0, carried2 = 0;
 };
 
-// The card totals from the rows read before a move, the moved row holding its new sums: the sums
-// cardTotals reads after the write, added in the same order.
+// The card totals from the card's balance rows, the written row (its key) holding the given sums:
+// scrap depots are left out.
 CardTotals cardTotals(const std::vector<CardRow>& rows, qint64 writtenKey, const Sums& written)
 {
     CardTotals t;
@@ -216,24 +216,6 @@ CardTotals cardTotals(const std::vector<CardRow>& rows, qint64 writtenKey, const
         t.out2 += s.out2;
         t.carried2 += r.carried2;
     }
-    return t;
-}
-
-CardTotals cardTotals(const db::Database& database, double stockNo)
-{
-    static const QString sql = QStringLiteral("SELECT DEPONO, TOPGIREN, TOPCIKAN, DEV_MIKTAR, BIRIM2_MIKTARI_GIREN, "
-                                              "BIRIM2_MIKTARI_CIKAN, BIRIM2_DEV_MIKTAR FROM sh_bky WHERE STOKNO = ?");
-    CardTotals t;
-    db::walkRows(database, sql, {stockNo}, [&t](const db::RowReader& row) {
-        if (fire_deposu_mu(row.text(0)))
-            return;
-        t.in += row.number(1);
-        t.out += row.number(2);
-        t.carried += row.number(3);
-        t.in2 += row.number(4);
-        t.out2 += row.number(5);
-        t.carried2 += row.number(6);
-    });
     return t;
 }
 
@@ -299,7 +281,9 @@ void updateVariant(core::TData& data, double stockNo, const Variant& variant, co
             transaction->commit();
         return;
     }
-    const CardTotals t = movedOne ? cardTotals(all, rows.keys.front(), sums) : cardTotals(card.database(), stockNo);
+    // Otherwise the rows are read again after the write, all as stored (no row has the key 0).
+    const CardTotals t = movedOne ? cardTotals(all, rows.keys.front(), sums)
+                                  : cardTotals(cardRows(card.database(), stockNo, variant), 0, {});
     FlagGuard programEdit(stok_programdan_duzenleniyor);
     FlagGuard noStamp(stok_kullanici_damgasiz);
     card.edit();
