@@ -36,4 +36,14 @@ void walkRows(const Database& database, const QString& sql, const QVariantList& 
         row(reader);
 }
 
+int runStatement(const Database& database, const QString& sql, const QVariantList& binds)
+{
+    if (!database.isValid())
+        throw Error(QStringLiteral("runStatement: no database"));
+    detail::Statement statement = database.connection()->prepare(sql);
+    statement.bindAll(binds);
+    statement.run();
+    return int(sqlite3_changes(database.connection()->handle()));
+}
+
 } // namespace db

@@ -40,4 +40,9 @@ private:
 void walkRows(const Database& database, const QString& sql, const QVariantList& binds,
               const std::function<void(const RowReader&)>& row);
 
+// Runs one statement that writes (an UPDATE by key of the rules, say) with bound values, as walkRows
+// runs a read, and returns the number of rows it changed. Views of the written table learn of it
+// through Table::rowWritten.
+int runStatement(const Database& database, const QString& sql, const QVariantList& binds);
+
 } // namespace db

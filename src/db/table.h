@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "db/database.h"
@@ -114,6 +115,13 @@ public:
     // For rules that write a table through one view and keep the other views on it current. A
     // view in edit or insert is refreshed at once (its record is posted or cancelled first).
     void refreshLater();
+    // A row of the view's table written beside the view by one statement that returned what it
+    // stored (an UPDATE ... RETURNING of the rules): the table counts as written, and the view's
+    // cached copy of the row takes those values of its fields, as a read of the row would give
+    // them; its other cached rows and counts stay valid. A view under a filter, range or record
+    // check, or whose order the values could change, reads again at its next use instead. A view
+    // in edit or insert keeps its buffer and reads the row after it.
+    void rowWritten(qint64 rowid, const std::vector<std::pair<const Field*, QVariant>>& stored);
     // Deletes every row of the table without events; the AutoInc counter is kept.
     void emptyTable();
 

@@ -480,6 +480,46 @@ void Table::refreshLater()
     notify(DataEvent::DataSetChanged);
 }
 
+void Table::rowWritten(qint64 rowid, const std::vector<std::pair<const Field*, QVariant>>& stored)
+{
+    if (!isActive()) {
+        // The other views of the table still learn of the write.
+        if (const auto& connection = database_.connection())
+            connection->tableWritten(detail::tableKey(Database::tableNameOf(tableName_)));
+        return;
+    }
+    const quint64 before = version();
+    connection_->tableWritten(tableKey_);
+    if (isEditing())
+        return;
+    // Under a condition the row may have left the view or come into it; new order keys may move it.
+    bool moved = sql_.base.sql != QLatin1String("1") || recordFiltered();
+    for (const auto& [field, value] : stored)
+        moved = moved || &field->dataSet() != this ||
+                std::find(indexColumns_.begin(), indexColumns_.end(), field->column_) != indexColumns_.end();
+    if (moved) {
+        stale_ = true;
+        notify(DataEvent::DataSetChanged);
+        return;
+    }
+    // Only this row changed and none joined or left: what was current stays current.
+    const quint64 now = version();
+    if (windowVersion_ == before)
+        windowVersion_ = now;
+    if (countVersion_ == before)
+        countVersion_ = now;
+    if (recNoVersion_ == before)
+        recNoVersion_ = now;
+    const auto held = std::find_if(window_.begin(), window_.end(), [rowid](const Record& r) { return r.rowid == rowid; });
+    if (held == window_.end())
+        return;
+    for (const auto& [field, value] : stored)
+        held->values[std::size_t(field->index())] = field->normalized(value);
+    if (hasDerived_)
+        computeDerived(*held);
+    notify(DataEvent::DataSetChanged);
+}
+
 void Table::rereadStale() const
 {
     // Only in Browse: a view in a handler's temporary state (a record check, calculated fields)

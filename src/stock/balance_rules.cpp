@@ -4,10 +4,14 @@
 #include "stock/rules.h"
 
 #include <memory>
+#include <vector>
 
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
+#include "db/errors.h"
+#include "db/row_walk.h"
 #include "db/transaction.h"
+#include "stock/balance_moves.h"
 #include "stock/balancing.h"
 #include "stock/permissions.h"
 #include "stock/recompute.h"
@@ -34,21 +38,20 @@ QString captionLine(const QString& caption, const QString& value)
     return QStringLiteral("    * ") + caption.leftJustified(10, QLatin1Char(' '), false) + QStringLiteral(" : ") + value;
 }
 
-QString variantDescription(const db::Table& row)
+QString variantDescription(const Variant& variant)
 {
     auto& state = platform::appState();
-    const std::pair<const char*, QString> parts[] = {
-        {"RENK", state.value(core::renk_basligi)},       {"RENKKODU", state.value(core::renkkodu_basligi)},
-        {"DEPONO", state.value(core::depono_basligi)},     {"PARTINO", state.value(core::partino_basligi)},
-        {"BEDENNO", state.value(core::bedenno_basligi)},
+    const std::pair<const QString*, QString> parts[] = {
+        {&variant.renk, state.value(core::renk_basligi)},       {&variant.renkkodu, state.value(core::renkkodu_basligi)},
+        {&variant.depono, state.value(core::depono_basligi)},   {&variant.partino, state.value(core::partino_basligi)},
+        {&variant.bedenno, state.value(core::bedenno_basligi)},
     };
     QString text = QStringLiteral("\r");
-    for (const auto& [field, caption] : parts) {
-        const QString value = F(row, field).asString();
-        if (value.isEmpty())
+    for (const auto& [value, caption] : parts) {
+        if (value->isEmpty())
             continue;
-        text += captionLine(caption, value);
-        if (QLatin1String(field) != QLatin1String("BEDENNO"))
+        text += captionLine(caption, *value);
+        if (value != &variant.bedenno)
             text += QStringLiteral("\r");
     }
     return text;
@@ -63,27 +66,43 @@ void remainingQuantities(db::Table& t)
                                                          F(t, "BIRIM2_MIKTARI_CIKAN").asFloat());
 }
 
+// What the negative-balance offer reads of a balance row.
+struct NegativeBalance {
+    double stockNo = 0;
+    Variant variant;
+    QString name;  // CINSI
+    QString unit;  // BIRIMI
+    double remaining = 0;
+};
+
 // The negative-balance offer. It never cancels this post: it is made only when the user may add
-// movements, and an accepted offer is posted after the outer operation (balancing.h).
-void offerBalancingIfNegative(core::TData& data, db::Table& row)
+// movements, and an accepted offer is posted after the outer operation (balancing.h). `row` is
+// asked only when the offer is due.
+template <class Row>
+void offerBalancingIfNegative(core::TData& data, double remaining, Row row)
 {
     if (isSet(devir_islemi_acik) || isSet(bakiye_onarimi_suruyor))
         return;
     const bool warn = isSet(core::prg_LOGICAL65) || F(data.stok(), "EKSIYEDUSME_UYARISI").asBoolean();
-    const double remaining = F(row, "KALAN_MIKTAR").asFloat();
     if (!warn || remaining >= 0.0)
         return;
-    const double stockNo = F(row, "STOKNO").asFloat();
-    const Variant variant = variantOf(row);
-    if (!stockRight(StockRight::AddMovement) || balancingPendingFor(stockNo, variant))
+    const NegativeBalance b = row();
+    if (!stockRight(StockRight::AddMovement) || balancingPendingFor(b.stockNo, b.variant))
         return;
-    const QString text = F(row, "CINSI").asString() + variantDescription(row) + QStringLiteral("\r\r") +
+    const QString text = b.name + variantDescription(b.variant) + QStringLiteral("\r\r") +
                          QStringLiteral("Ürününün,  Stokta Bulunan Miktarı Eksiye Düştü!( ") + general(remaining) +
-                         QStringLiteral(" ") + F(row, "BIRIMI").asString() + QStringLiteral(" ) ") +
-                         QStringLiteral("\r\r") +
+                         QStringLiteral(" ") + b.unit + QStringLiteral(" ) ") + QStringLiteral("\r\r") +
                          QStringLiteral("Miktar Bilgisini Mahsup Girişi Yaparak Otomatik Sıfırlamak İster Misiniz ?");
     if (ui::messages().question(QStringLiteral("Soru"), text, ui::Buttons::YesNo) == ui::Answer::Yes)
-        offerBalancing({stockNo, variant, -remaining});
+        offerBalancing({b.stockNo, b.variant, -remaining});
+}
+
+void offerBalancingIfNegative(core::TData& data, db::Table& row)
+{
+    offerBalancingIfNegative(data, F(row, "KALAN_MIKTAR").asFloat(), [&row] {
+        return NegativeBalance{F(row, "STOKNO").asFloat(), variantOf(row), F(row, "CINSI").asString(),
+                               F(row, "BIRIMI").asString(), F(row, "KALAN_MIKTAR").asFloat()};
+    });
 }
 
 bool allZero(const db::Table& t)
@@ -195,6 +214,52 @@ void installBalanceRules(core::TData& data)
     const auto remaining = [](db::Field& f) { remainingQuantities(static_cast<db::Table&>(f.dataSet())); };
     F(sh, "DEV_MIKTAR").onChange = remaining;
     F(sh, "BIRIM2_DEV_MIKTAR").onChange = remaining;
+}
+
+bool writeBalanceRowBeside(core::TData& data, const MovedBalanceRow& row)
+{
+    const BalanceShare& s = row.sums;
+    // An all-zero row may go (removeIfAllZero), which only the view's post decides.
+    if (s.in == 0.0 && s.out == 0.0 && s.in2 == 0.0 && s.out2 == 0.0 && s.inAmount == 0.0 && s.outAmount == 0.0 &&
+        row.carried == 0.0 && row.carried2 == 0.0 && row.amountsZero)
+        return false;
+    // What the row's post writes: the sums and the remaining quantities (remainingQuantities).
+    const double remaining = row.carried + s.in - s.out;
+    const double remaining2 = row.carried2 + s.in2 - s.out2;
+    static const QString sql = QStringLiteral(
+        "UPDATE sh_bky SET TOPGIREN = ?, TOPCIKAN = ?, BIRIM2_MIKTARI_GIREN = ?, BIRIM2_MIKTARI_CIKAN = ?, "
+        "KPB_TOPGIRISTUTARI = ?, KPB_TOPCIKISTUTARI = ?, KALAN_MIKTAR = ?, BIRIM2_KALAN_MIKTAR = ? WHERE rowid = ?");
+    db::Table& view = data.sh_bky();
+    const std::pair<const char*, double> written[] = {
+        {"TOPGIREN", s.in},          {"TOPCIKAN", s.out},           {"BIRIM2_MIKTARI_GIREN", s.in2},
+        {"BIRIM2_MIKTARI_CIKAN", s.out2}, {"KPB_TOPGIRISTUTARI", s.inAmount}, {"KPB_TOPCIKISTUTARI", s.outAmount},
+        {"KALAN_MIKTAR", remaining}, {"BIRIM2_KALAN_MIKTAR", remaining2},
+    };
+    QVariantList binds;
+    std::vector<std::pair<const db::Field*, QVariant>> stored;
+    for (const auto& [name, value] : written) {
+        binds << value;
+        if (view.isActive())
+            if (const db::Field* f = view.findField(QLatin1String(name)))
+                stored.emplace_back(f, value);
+    }
+    binds << row.key;
+    // The row was read inside this post's level, which no one else can write into.
+    if (db::runStatement(view.database(), sql, binds) != 1)
+        throw db::Error(QStringLiteral("sh_bky: Record/Key deleted."));
+    view.rowWritten(row.key, stored);
+    if (data.sh_bky2().isActive())
+        data.sh_bky2().refreshLater();
+    offerBalancingIfNegative(data, remaining, [&] {
+        NegativeBalance b{row.stockNo, row.variant, {}, {}, remaining};
+        static const QString texts = QStringLiteral("SELECT CINSI, BIRIMI FROM sh_bky WHERE rowid = ?");
+        db::walkRows(view.database(), texts, {row.key}, [&b](const db::RowReader& r) {
+            b.name = r.text(0);
+            b.unit = r.text(1);
+        });
+        return b;
+    });
+    return true;
 }
 
 } // namespace stock

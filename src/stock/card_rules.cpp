@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QTime>
 #include <array>
+#include <span>
+#include <vector>
 #include <memory>
 
 #include "accounts/store.h"
@@ -16,8 +18,10 @@
 #include "core/settings/auto_code_engine.h"
 #include "db/errors.h"
 #include "db/query.h"
+#include "db/row_walk.h"
 #include "db/transaction.h"
 #include "platform/local_clock.h"
+#include "stock/balance_moves.h"
 #include "stock/card_currency_check.h"
 #include "stock/card_post_notices.h"
 #include "stock/card_view.h"
@@ -48,6 +52,12 @@ struct CardMemory {
     std::array<QString, kCopied.size()> copied;
     bool inserting = false;  // the post under way writes a new card
 };
+
+// The change moment (DATE1, TIME1) moves when the clock has passed it.
+bool stampDue(const QDate& stamped, const QTime& time, const platform::LocalMoment& now)
+{
+    return !stamped.isValid() || now.date > stamped || (now.date == stamped && now.time > time);
+}
 
 std::array<QString, kCopied.size()> copiedTexts(const db::Table& card)
 {
@@ -161,8 +171,7 @@ void installCardRules(core::TData& data)
         const QTime now = moment.time;
         db::Field& date = F(t, "DATE1");
         db::Field& time = F(t, "TIME1");
-        const QDate stamped = date.asDate();
-        if (!stamped.isValid() || today > stamped || (today == stamped && now > time.asTime())) {
+        if (stampDue(date.asDate(), time.asTime(), moment)) {
             // The stamp keeps whole seconds: a post within the second already stamped leaves it as it is.
             setUnlessHeld(date, QVariant(today));
             setUnlessHeld(time, QVariant(now));
@@ -254,6 +263,73 @@ void installCardRules(core::TData& data)
         if (StockCardView* view = stockCardView())
             view->cardDeleted();
     };
+}
+
+bool writeCardTotalsBeside(core::TData& data, double stockNo, const CardTotals& t)
+{
+    // Whether the change moment is due (stampDue on the stored texts, which sort as the moments
+    // do), and whether the rest of the card's post rules have work on it (beforePost: blank prices
+    // and discounts, the early-warning days, a quote in the name, the foreign-price check).
+    static const QString read = QStringLiteral(
+        "SELECT rowid, DATE1 IS NULL OR ?2 > DATE1 OR (?2 = DATE1 AND (TIME1 IS NULL OR ?3 > TIME1)), KPB_ALIS IS NULL OR KPB_SATIS_1 IS NULL OR KPB_SATIS_2 IS NULL OR "
+        "KPB_SATIS_3 IS NULL OR KPB_SATIS_4 IS NULL OR DOVIZ_ALIS IS NULL OR DOVIZ_SATIS_1 IS NULL OR "
+        "DOVIZ_SATIS_2 IS NULL OR DOVIZ_SATIS_3 IS NULL OR DOVIZ_SATIS_4 IS NULL OR A_ISK IS NULL OR S_ISK IS NULL "
+        "OR (COALESCE(LOGICAL2, 0) <> 0 AND COALESCE(NUMBER2, 0) < 1) OR instr(CINSI, '''') > 0, "
+        "COALESCE(DOVIZFIYATLARINI_KULLAN, 0) <> 0, DOVIZ_PARASIMGE FROM stok WHERE AUTO_STOKNO = ?1");
+    db::Table& card = data.stok();
+    const platform::LocalMoment moment = platform::localNow();
+    const QTime now(moment.time.hour(), moment.time.minute(), moment.time.second());
+    bool found = false, stamp = false, rulesLeft = false, foreignPrices = false;
+    qint64 rowid = 0;
+    QString symbol;
+    db::walkRows(card.database(), read, {stockNo, moment.date, now}, [&](const db::RowReader& row) {
+        found = true;
+        rowid = row.integer(0);
+        stamp = row.boolean(1);
+        rulesLeft = row.boolean(2);
+        foreignPrices = row.boolean(3);
+        symbol = row.text(4);
+    });
+    if (!found || rulesLeft || !cardCurrencyRefusal(foreignPrices, foreignPrices ? symbol : QString()).isEmpty())
+        return false;
+    const std::pair<const char*, QVariant> written[] = {
+        {"HRKT_GIREN", t.in},
+        {"HRKT_CIKAN", t.out},
+        {"DEV_MIKTAR", t.carried},
+        {"BIRIM2_HRKT_GIREN", t.in2},
+        {"BIRIM2_HRKT_CIKAN", t.out2},
+        {"BIRIM2_DEV_MIKTAR", t.carried2},
+        {"KALAN_MIKTAR", t.in + t.carried - t.out},
+        {"BIRIM2_KALAN_MIKTAR", t.in2 + t.carried2 - t.out2},
+        {"DATE1", moment.date},
+        {"TIME1", now},
+    };
+    // The change moment only when due: within the second already stamped it stays as it is.
+    static const QString totals = QStringLiteral(
+        "UPDATE stok SET HRKT_GIREN = ?, HRKT_CIKAN = ?, DEV_MIKTAR = ?, BIRIM2_HRKT_GIREN = ?, "
+        "BIRIM2_HRKT_CIKAN = ?, BIRIM2_DEV_MIKTAR = ?, KALAN_MIKTAR = ?, BIRIM2_KALAN_MIKTAR = ? WHERE rowid = ?");
+    static const QString totalsAndMoment = QStringLiteral(
+        "UPDATE stok SET HRKT_GIREN = ?, HRKT_CIKAN = ?, DEV_MIKTAR = ?, BIRIM2_HRKT_GIREN = ?, "
+        "BIRIM2_HRKT_CIKAN = ?, BIRIM2_DEV_MIKTAR = ?, KALAN_MIKTAR = ?, BIRIM2_KALAN_MIKTAR = ?, DATE1 = ?, "
+        "TIME1 = ? WHERE rowid = ?");
+    QVariantList binds;
+    std::vector<std::pair<const db::Field*, QVariant>> stored;
+    for (const auto& [name, value] : stamp ? std::span(written) : std::span(written).first(std::size(written) - 2)) {
+        binds << value;
+        if (card.isActive())
+            if (const db::Field* f = card.findField(QLatin1String(name)))
+                stored.emplace_back(f, value);
+    }
+    binds << rowid;
+    db::runStatement(card.database(), stamp ? totalsAndMoment : totals, binds);
+    card.rowWritten(rowid, stored);
+    // What the rest of the post and its after-post rules do for a program's edit of the totals.
+    cardPostNotices(card, moment.date);
+    if (data.stok_2().isActive() && !data.stok_2().isEditing() && !isSet(stok_excelden_aktariliyor))
+        data.stok_2().refreshLater();
+    if (StockCardView* view = stockCardView())
+        view->cardPosted();
+    return true;
 }
 
 void installStockRules(core::TData& data, core::TData2& data2)

@@ -11,6 +11,7 @@
 #include "db/query.h"
 #include "db/row_walk.h"
 #include "db/transaction.h"
+#include "stock/balance_moves.h"
 #include "stock/counter_value.h"
 #include "stock/rules.h"
 #include "stock/stock_state.h"
@@ -78,6 +79,7 @@ struct CardRow {
     bool scrap = false;
     Sums sums;
     double carried = 0, carried2 = 0;
+    bool amountsZero = false;  // TOPGIRISTUTARI and TOPCIKISTUTARI
 };
 
 // All balance rows of the card in one read, in the order the card totals read them. The variant's
@@ -87,7 +89,8 @@ std::vector<CardRow> cardRows(const db::Database& database, double stockNo, cons
 {
     static const QString sql = QStringLiteral("SELECT AUTO_SH_AYRINTINO, DEPONO, PARTINO, RENK, RENKKODU, BEDENNO, "
                                               "TOPGIREN, TOPCIKAN, BIRIM2_MIKTARI_GIREN, BIRIM2_MIKTARI_CIKAN, "
-                                              "KPB_TOPGIRISTUTARI, KPB_TOPCIKISTUTARI, DEV_MIKTAR, BIRIM2_DEV_MIKTAR "
+                                              "KPB_TOPGIRISTUTARI, KPB_TOPCIKISTUTARI, DEV_MIKTAR, BIRIM2_DEV_MIKTAR, "
+                                              "COALESCE(TOPGIRISTUTARI, 0) = 0 AND COALESCE(TOPCIKISTUTARI, 0) = 0 "
                                               "FROM sh_bky WHERE STOKNO = ?");
     const QString* texts[] = {&variant.depono, &variant.partino, &variant.renk, &variant.renkkodu, &variant.bedenno};
     std::vector<CardRow> rows;
@@ -101,6 +104,7 @@ std::vector<CardRow> cardRows(const db::Database& database, double stockNo, cons
         r.sums = {row.number(6), row.number(7), row.number(8), row.number(9), row.number(10), row.number(11)};
         r.carried = row.number(12);
         r.carried2 = row.number(13);
+        r.amountsZero = row.boolean(14);
         rows.push_back(std::move(r));
     });
     return rows;
@@ -196,10 +200,6 @@ void writeBalanceRow(core::TData& data, std::vector<qint64> keys, const Variant&
     sh.post();
 }
 
-struct CardTotals {
-    double in = 0, out = 0, carried = 0, in2 = 0, out2 = 0, carried2 = 0;
-};
-
 // The card totals from the card's balance rows, the written row (its key) holding the given sums:
 // scrap depots are left out.
 CardTotals cardTotals(const std::vector<CardRow>& rows, qint64 writtenKey, const Sums& written)
@@ -274,7 +274,17 @@ void updateVariant(core::TData& data, double stockNo, const Variant& variant, co
     const BalanceRows rows = change ? variantRows(all) : balanceRows(card.database(), stockNo, variant);
     const bool movedOne = change && rows.keys.size() == 1;
     const Sums sums = movedOne ? moved(rows.first, *change) : movementSums(card.database(), stockNo, variant);
-    writeBalanceRow(data, rows.keys, variant, sums);
+    // A move writes beside the views where the post rules of the row and the card need nothing
+    // more (balance_moves.h): not while the card form shows the card (its record-changed check and
+    // notices), the card is in edit, or the average purchase price follows every post.
+    const bool beside = movedOne && !isSet(stok_karti_acik) && !isSet(core::prg_LOGICAL8) &&
+                        card.state() == db::DataSetState::Browse;
+    const auto written = beside ? std::find_if(all.begin(), all.end(), [&](const CardRow& r) {
+        return r.key == rows.keys.front();
+    }) : all.end();
+    if (written == all.end() || !writeBalanceRowBeside(data, {written->key, stockNo, variant, sums, written->carried,
+                                                              written->carried2, written->amountsZero}))
+        writeBalanceRow(data, rows.keys, variant, sums);
 
     if (isSet(sadece_fire_depolari)) {
         if (transaction)
@@ -284,6 +294,8 @@ void updateVariant(core::TData& data, double stockNo, const Variant& variant, co
     // Otherwise the rows are read again after the write, all as stored (no row has the key 0).
     const CardTotals t = movedOne ? cardTotals(all, rows.keys.front(), sums)
                                   : cardTotals(cardRows(card.database(), stockNo, variant), 0, {});
+    if (beside && writeCardTotalsBeside(data, stockNo, t))
+        return;
     FlagGuard programEdit(stok_programdan_duzenleniyor);
     FlagGuard noStamp(stok_kullanici_damgasiz);
     card.edit();

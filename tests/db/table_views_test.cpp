@@ -9,6 +9,7 @@
 #include "db/errors.h"
 #include "db/query.h"
 #include "db/table.h"
+#include "db/transaction.h"
 #include "db_test_tables.h"
 
 namespace {
@@ -261,6 +262,72 @@ TEST_F(ViewsOfOneTable, RefreshLaterTellsTheWidgetsAtOnceAndReadsNothingUntilUse
     EXPECT_EQ(hrkt2.state(), db::DataSetState::Browse);
     hrkt.refresh();
     EXPECT_EQ(hrkt.fieldByName("MIKTAR").asFloat(), 8.0);
+}
+
+// A row written beside the views by a statement of the rules: the view told of it shows the stored
+// values at once without reading, keeps its place and counts, and the widgets hear of it; another
+// view of the table reads the row again at its next use; a view under a filter reads again, and a
+// view in edit keeps what was typed.
+TEST_F(ViewsOfOneTable, ARowWrittenBesideTheViewsIsShownAsStored)
+{
+    for (const char* name : {"bir", "iki", "üç"})
+        addRow(hrkt, {{"ACIKLAMA", name}, {"MIKTAR", 1}});
+    ASSERT_TRUE(hrkt.locate("ACIKLAMA", {"iki"}));
+    const qint64 key = hrkt.fieldByName("AUTO_HRKNO").asInteger();
+    hrkt2.refresh();
+    ASSERT_TRUE(hrkt2.locate("ACIKLAMA", {"iki"}));
+    const auto writeBeside = [&](double quantity) {
+        db::Query q(temp.database(), "UPDATE s_hrkt SET MIKTAR = ? WHERE rowid = ?");
+        q.addBindValue(quantity);
+        q.addBindValue(key);
+        q.exec();
+    };
+    db::DataSource source(&hrkt);
+    QSignalSpy changed(&source, &db::DataSource::dataSetChanged);
+    EXPECT_EQ(hrkt.recordCount(), 3);
+
+    {
+        // Inside the transaction of a post, as the rules write.
+        db::Transaction transaction(temp.database());
+        writeBeside(5);
+        StatementCounter counter(temp.database().handle());
+        hrkt.rowWritten(key, {{&hrkt.fieldByName("MIKTAR"), 5.0}});
+        EXPECT_EQ(hrkt.fieldByName("MIKTAR").asFloat(), 5.0);
+        EXPECT_EQ(hrkt.fieldByName("ACIKLAMA").asString(), "iki");
+        EXPECT_EQ(counter.statements, 0) << "the told view reads nothing";
+        EXPECT_EQ(changed.count(), 1);
+        EXPECT_EQ(hrkt.recordCount(), 3);
+        transaction.commit();
+    }
+    EXPECT_EQ(hrkt2.fieldByName("MIKTAR").asFloat(), 1.0) << "the other view's record as it read it";
+    hrkt2.refresh();
+    EXPECT_EQ(hrkt2.fieldByName("MIKTAR").asFloat(), 5.0);
+    hrkt.edit();
+    EXPECT_EQ(hrkt.fieldByName("MIKTAR").asFloat(), 5.0);
+    hrkt.cancel();
+
+    // Under a filter the row may have left the view: it is read again.
+    hrkt2.setFilter(QStringLiteral("MIKTAR < 6"));
+    hrkt2.setFiltered(true);
+    EXPECT_EQ(hrkt2.recordCount(), 3);
+    writeBeside(7);
+    hrkt2.rowWritten(key, {{&hrkt2.fieldByName("MIKTAR"), 7.0}});
+    EXPECT_EQ(hrkt2.recordCount(), 2);
+    EXPECT_EQ(walk(hrkt2, "ACIKLAMA"), QStringList({"bir", "üç"}));
+
+    // A view in edit keeps its buffer; its post writes what was typed.
+    hrkt.edit();
+    hrkt.fieldByName("ACIKLAMA").setAsString("İKİ");
+    writeBeside(9);
+    hrkt.rowWritten(key, {{&hrkt.fieldByName("MIKTAR"), 9.0}});
+    EXPECT_EQ(hrkt.state(), db::DataSetState::Edit);
+    EXPECT_EQ(hrkt.fieldByName("ACIKLAMA").asString(), "İKİ");
+    hrkt.post();
+    db::Query q(temp.database(), "SELECT ACIKLAMA, MIKTAR FROM s_hrkt WHERE rowid = ?");
+    q.addBindValue(key);
+    q.open();
+    EXPECT_EQ(q.field(0).asString(), "İKİ");
+    EXPECT_EQ(q.field(1).asFloat(), 9.0);
 }
 
 // A locate of the one row a unique number key names, on a view already standing on it and not
