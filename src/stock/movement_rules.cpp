@@ -6,6 +6,8 @@
 
 #include <QDate>
 #include <QTime>
+#include <algorithm>
+#include <cstddef>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -34,6 +36,41 @@ using platform::FlagGuard;
 
 db::Field& F(const db::DataSet& d, const char* name) { return d.fieldByName(QLatin1String(name)); }
 
+// A field name written in the code, as a template argument: each name has its own lookup slot.
+template <std::size_t N>
+struct FieldName {
+    char text[N];
+    constexpr FieldName(const char (&name)[N]) { std::copy_n(name, N, text); }
+};
+
+// The field a name last found and where: taken again while the view still holds that very field at
+// that place under that name, so a view whose fields were defined again is looked up afresh.
+struct FieldSlot {
+    const db::DataSet* view = nullptr;
+    int index = -1;
+    db::Field* field = nullptr;
+    const QChar* name = nullptr;
+};
+
+db::Field& slotField(FieldSlot& slot, const db::DataSet& d, const char* name)
+{
+    if (slot.view == &d && slot.index < d.fieldCount() && &d.field(slot.index) == slot.field &&
+        slot.field->name().constData() == slot.name)
+        return *slot.field;
+    db::Field& field = F(d, name);
+    slot = {&d, field.index(), &field, field.name().constData()};
+    return field;
+}
+
+// The rules run on every post and every field change of a movement: their fields are looked up
+// by name once, not on each use.
+template <FieldName name>
+db::Field& F(const db::DataSet& d)
+{
+    static FieldSlot slot;
+    return slotField(slot, d, name.text);
+}
+
 [[noreturn]] void refuse(const QString& title, const QString& text, ui::Icon icon)
 {
     ui::messages().show({title, text, icon, ui::Buttons::Ok});
@@ -45,7 +82,7 @@ void originGuard(const db::Table& t)
 {
     if (!isSet(stok_hareket_formu_acik))
         return;
-    const QString origin = F(t, "ISLENDIGI_YER").asString();
+    const QString origin = F<"ISLENDIGI_YER">(t).asString();
     QString from, section;
     if (origin == QStringLiteral("F")) {
         from = QStringLiteral("Faturadan");
@@ -77,14 +114,14 @@ void ensureEditing(db::Table& t)
 // The balance share of the movement as stored (the values read when its edit began) or as it is now.
 BalanceShare storedShare(const db::Table& t)
 {
-    return movementShare(F(t, "TUTAR_TUR").oldValue().toBool(), F(t, "MIKTAR").oldValue().toDouble(),
-                         F(t, "BIRIM2_MIKTARI").oldValue().toDouble(), F(t, "KPB_TUTARI").oldValue().toDouble());
+    return movementShare(F<"TUTAR_TUR">(t).oldValue().toBool(), F<"MIKTAR">(t).oldValue().toDouble(),
+                         F<"BIRIM2_MIKTARI">(t).oldValue().toDouble(), F<"KPB_TUTARI">(t).oldValue().toDouble());
 }
 
 BalanceShare currentShare(const db::Table& t)
 {
-    return movementShare(F(t, "TUTAR_TUR").asBoolean(), F(t, "MIKTAR").asFloat(), F(t, "BIRIM2_MIKTARI").asFloat(),
-                         F(t, "KPB_TUTARI").asFloat());
+    return movementShare(F<"TUTAR_TUR">(t).asBoolean(), F<"MIKTAR">(t).asFloat(), F<"BIRIM2_MIKTARI">(t).asFloat(),
+                         F<"KPB_TUTARI">(t).asFloat());
 }
 
 Variant storedVariant(const db::Table& t)
@@ -115,14 +152,14 @@ public:
     {
         ensureEditing(t);
         CounterValueInput in;
-        in.ownPriceLeads = F(t, "ISLEM").asBoolean();
-        in.kpbFiyati = optionalFloat(F(t, "KPB_FIYATI"));
-        in.dvzFiyati = optionalFloat(F(t, "DVZ_FIYATI"));
-        in.knownCurrency = accounts::isKnownCurrency(F(t, "DVZ_SIMGESI").asString());
-        in.dvzAlis = F(t, "DVZ_ALIS").asFloat();
-        in.dvzSatis = F(t, "DVZ_SATIS").asFloat();
+        in.ownPriceLeads = F<"ISLEM">(t).asBoolean();
+        in.kpbFiyati = optionalFloat(F<"KPB_FIYATI">(t));
+        in.dvzFiyati = optionalFloat(F<"DVZ_FIYATI">(t));
+        in.knownCurrency = accounts::isKnownCurrency(F<"DVZ_SIMGESI">(t).asString());
+        in.dvzAlis = F<"DVZ_ALIS">(t).asFloat();
+        in.dvzSatis = F<"DVZ_SATIS">(t).asFloat();
         const CounterValue result = stock::counterValue(in);
-        F(t, result.writesForeign ? "DVZ_FIYATI" : "KPB_FIYATI").setAsFloat(result.price);
+        (result.writesForeign ? F<"DVZ_FIYATI">(t) : F<"KPB_FIYATI">(t)).setAsFloat(result.price);
     }
 
     // sh_bu_harekete_ait_dovizkuru_ILE_islem_ani_gecerli_dovizkuru_kontrolu
@@ -130,9 +167,9 @@ public:
     {
         if (isSet(kur_aramasini_durdur))
             return;
-        const QString symbol = F(t, "DVZ_SIMGESI").asString();
-        const db::Field& date = F(t, "ISL_TRH");
-        const db::Field& time = F(t, "ISL_SAAT");
+        const QString symbol = F<"DVZ_SIMGESI">(t).asString();
+        const db::Field& date = F<"ISL_TRH">(t);
+        const db::Field& time = F<"ISL_SAAT">(t);
         ensureEditing(t);
         if (accounts::isKnownCurrency(symbol) && !date.isNull() && !time.isNull()) {
             if (symbol != memory_.dvzSimgesi) {
@@ -162,13 +199,13 @@ public:
         t.beforeDelete = [self](db::Table& t) { self->beforeDelete(t); };
         t.afterDelete = [self](db::Table&) { self->afterDelete(); };
 
-        F(t, "KPB_FIYATI").onChange = [](db::Field& f) { amounts(f, true, false); };
-        F(t, "DVZ_FIYATI").onChange = [](db::Field& f) { amounts(f, false, true); };
-        F(t, "MIKTAR").onChange = [](db::Field& f) { amounts(f, true, true); };
+        F<"KPB_FIYATI">(t).onChange = [](db::Field& f) { amounts(f, true, false); };
+        F<"DVZ_FIYATI">(t).onChange = [](db::Field& f) { amounts(f, false, true); };
+        F<"MIKTAR">(t).onChange = [](db::Field& f) { amounts(f, true, true); };
         for (const char* name : {"DVZ_SIMGESI", "ISL_TRH", "ISL_SAAT"})
             F(t, name).onChange = [self](db::Field& f) { self->ratesOfMovement(table(f)); };
-        F(t, "DVZ_ALIS").onChange = [self](db::Field& f) { self->typedRate(f, true); };
-        F(t, "DVZ_SATIS").onChange = [self](db::Field& f) { self->typedRate(f, false); };
+        F<"DVZ_ALIS">(t).onChange = [self](db::Field& f) { self->typedRate(f, true); };
+        F<"DVZ_SATIS">(t).onChange = [self](db::Field& f) { self->typedRate(f, false); };
     }
 
 private:
@@ -176,8 +213,8 @@ private:
 
     void setRates(db::Table& t, double buying, double selling)
     {
-        F(t, "DVZ_ALIS").setAsFloat(buying);
-        F(t, "DVZ_SATIS").setAsFloat(selling);
+        F<"DVZ_ALIS">(t).setAsFloat(buying);
+        F<"DVZ_SATIS">(t).setAsFloat(selling);
     }
 
     static void amounts(db::Field& f, bool own, bool foreign)
@@ -185,11 +222,11 @@ private:
         db::Table& t = table(f);
         if (f.isNull())
             f.setAsFloat(0.0);  // runs this handler again with the value 0
-        const double quantity = F(t, "MIKTAR").asFloat();
+        const double quantity = F<"MIKTAR">(t).asFloat();
         if (own)
-            setNumberUnlessHeld(F(t, "KPB_TUTARI"), quantity * F(t, "KPB_FIYATI").asFloat());
+            setNumberUnlessHeld(F<"KPB_TUTARI">(t), quantity * F<"KPB_FIYATI">(t).asFloat());
         if (foreign)
-            setNumberUnlessHeld(F(t, "DVZ_TUTARI"), quantity * F(t, "DVZ_FIYATI").asFloat());
+            setNumberUnlessHeld(F<"DVZ_TUTARI">(t), quantity * F<"DVZ_FIYATI">(t).asFloat());
     }
 
     // A rate typed on the movement form replaces the remembered rate of the symbol the edit began
@@ -200,7 +237,7 @@ private:
         if (f.isNull())
             f.setAsFloat(0.0);
         if (isSet(stok_hareket_formu_acik) && t.isEditing() &&
-            F(t, "DVZ_SIMGESI").asString() == memory_.dvzSimgesi)
+            F<"DVZ_SIMGESI">(t).asString() == memory_.dvzSimgesi)
             (buying ? memory_.dvzAlis : memory_.dvzSatis) = f.asFloat();
         if (!isSet(karsilik_hesabini_durdur))
             counterValue(t);
@@ -219,30 +256,30 @@ private:
         {
             FlagGuard noCounterValue(karsilik_hesabini_durdur);
             FlagGuard noRates(kur_aramasini_durdur);
-            F(t, "TUTAR_TUR").setAsBoolean(true);
+            F<"TUTAR_TUR">(t).setAsBoolean(true);
             const platform::LocalMoment now = platform::localNow();  // one read of the clock
-            F(t, "ISL_TRH").setAsDate(now.date);
-            F(t, "ISL_SAAT").setAsTime(now.time);
-            F(t, "ISL_TUR").setAsString(QStringLiteral("Nakit"));
-            F(t, "ISLEM").setAsBoolean(true);
-            F(t, "MIKTAR").setAsFloat(1.0);
-            F(t, "BIRIM2_MIKTARI").setAsFloat(0.0);
+            F<"ISL_TRH">(t).setAsDate(now.date);
+            F<"ISL_SAAT">(t).setAsTime(now.time);
+            F<"ISL_TUR">(t).setAsString(QStringLiteral("Nakit"));
+            F<"ISLEM">(t).setAsBoolean(true);
+            F<"MIKTAR">(t).setAsFloat(1.0);
+            F<"BIRIM2_MIKTARI">(t).setAsFloat(0.0);
             // The card's texts are written only where they hold something (the new row is blank).
-            const QString unit = F(card, "BIRIMI").asString();
-            setTextUnlessHeld(F(t, "BIRIM"), unit);
-            setTextUnlessHeld(F(t, "BIRIM2"), F(card, "BIRIM2").asString());
-            F(t, "LOGICAL1").setAsBoolean(false);
-            F(t, "STOK_KPB_ALIS").setAsFloat(F(card, "KPB_ALIS").asFloat());
-            F(t, "STOK_DVZ_ALIS").setAsFloat(F(card, "DOVIZ_ALIS").asFloat());
-            setTextUnlessHeld(F(t, "STOK_ALIS_BIRIMI"), unit);
-            F(t, "DVZ_ALIS").setAsFloat(0.0);
-            F(t, "DVZ_SATIS").setAsFloat(0.0);
+            const QString unit = F<"BIRIMI">(card).asString();
+            setTextUnlessHeld(F<"BIRIM">(t), unit);
+            setTextUnlessHeld(F<"BIRIM2">(t), F<"BIRIM2">(card).asString());
+            F<"LOGICAL1">(t).setAsBoolean(false);
+            F<"STOK_KPB_ALIS">(t).setAsFloat(F<"KPB_ALIS">(card).asFloat());
+            F<"STOK_DVZ_ALIS">(t).setAsFloat(F<"DOVIZ_ALIS">(card).asFloat());
+            setTextUnlessHeld(F<"STOK_ALIS_BIRIMI">(t), unit);
+            F<"DVZ_ALIS">(t).setAsFloat(0.0);
+            F<"DVZ_SATIS">(t).setAsFloat(0.0);
         }
-        F(t, "HESAP").setAsBoolean(false);
-        core::takeOfferedCode(data_.i_ayar(), core::CodeBlock::SH, F(t, "HRKT_KODU"));
-        const QString symbol = F(card, "DOVIZ_PARASIMGE").asString();
-        if (F(card, "DOVIZFIYATLARINI_KULLAN").asBoolean() && !symbol.isEmpty())
-            F(t, "DVZ_SIMGESI").setAsString(symbol);
+        F<"HESAP">(t).setAsBoolean(false);
+        core::takeOfferedCode(data_.i_ayar(), core::CodeBlock::SH, F<"HRKT_KODU">(t));
+        const QString symbol = F<"DOVIZ_PARASIMGE">(card).asString();
+        if (F<"DOVIZFIYATLARINI_KULLAN">(card).asBoolean() && !symbol.isEmpty())
+            F<"DVZ_SIMGESI">(t).setAsString(symbol);
     }
 
     void beforeEdit(db::Table& t)
@@ -250,20 +287,20 @@ private:
         if (!isSet(sh_programdan_duzenleniyor))
             requireStockRight(StockRight::EditMovement);
         originGuard(t);
-        memory_.key = F(t, "AUTO_STOKHAREKETNO").asInteger();
+        memory_.key = F<"AUTO_STOKHAREKETNO">(t).asInteger();
         memory_.variant = variantOf(t);
-        memory_.dvzSimgesi = F(t, "DVZ_SIMGESI").asString();
-        memory_.dvzAlis = F(t, "DVZ_ALIS").asFloat();
-        memory_.dvzSatis = F(t, "DVZ_SATIS").asFloat();
-        memory_.hParasimge = F(t, "H_PARASIMGE").asString();
-        memory_.tutarTurText = F(t, "TUTAR_TUR").asBoolean() ? QStringLiteral("Çıkış") : QStringLiteral("Giriş");
-        memory_.islTur = F(t, "ISL_TUR").asString();
-        memory_.islTrh = F(t, "ISL_TRH").asDate();
-        memory_.islSaat = F(t, "ISL_SAAT").asTime();
-        memory_.hTutari = F(t, "H_TUTARI").asFloat();
-        memory_.miktar = F(t, "MIKTAR").asFloat();
-        memory_.kpbFiyati = F(t, "KPB_FIYATI").asFloat();
-        memory_.dvzFiyati = F(t, "DVZ_FIYATI").asFloat();
+        memory_.dvzSimgesi = F<"DVZ_SIMGESI">(t).asString();
+        memory_.dvzAlis = F<"DVZ_ALIS">(t).asFloat();
+        memory_.dvzSatis = F<"DVZ_SATIS">(t).asFloat();
+        memory_.hParasimge = F<"H_PARASIMGE">(t).asString();
+        memory_.tutarTurText = F<"TUTAR_TUR">(t).asBoolean() ? QStringLiteral("Çıkış") : QStringLiteral("Giriş");
+        memory_.islTur = F<"ISL_TUR">(t).asString();
+        memory_.islTrh = F<"ISL_TRH">(t).asDate();
+        memory_.islSaat = F<"ISL_SAAT">(t).asTime();
+        memory_.hTutari = F<"H_TUTARI">(t).asFloat();
+        memory_.miktar = F<"MIKTAR">(t).asFloat();
+        memory_.kpbFiyati = F<"KPB_FIYATI">(t).asFloat();
+        memory_.dvzFiyati = F<"DVZ_FIYATI">(t).asFloat();
     }
 
     static void refusePost(const QString& text)
@@ -273,10 +310,10 @@ private:
 
     void beforePost(db::Table& t)
     {
-        const QString symbol = F(t, "DVZ_SIMGESI").asString();
+        const QString symbol = F<"DVZ_SIMGESI">(t).asString();
         const bool known = accounts::isKnownCurrency(symbol);
-        db::Field& foreignPrice = F(t, "DVZ_FIYATI");
-        db::Field& heldInForeign = F(t, "HESAP");
+        db::Field& foreignPrice = F<"DVZ_FIYATI">(t);
+        db::Field& heldInForeign = F<"HESAP">(t);
         // 1-2: a foreign price or an amount held in foreign currency needs a known symbol.
         if (foreignPrice.asFloat() > 0.0 && !known)
             refusePost(symbol.isEmpty() ? QStringLiteral("Döviz Simgesini Girmediniz! ")
@@ -287,16 +324,16 @@ private:
                            : QStringLiteral("Tutarın Döviz Hesabına İşlenebilmesi İçin,\rDöviz Kayıtlarınızda "
                                             "Varolan Bir Döviz Simgesi Seçiniz! "));
         // 3-5
-        if (F(t, "ISL_TUR").isNull())
+        if (F<"ISL_TUR">(t).isNull())
             refusePost(QStringLiteral("Hareketin İşlem Türünü Girmediniz! "));
-        if (F(t, "ISL_TRH").isNull())
+        if (F<"ISL_TRH">(t).isNull())
             refusePost(QStringLiteral("Hareketin İşlem Tarihini Girmediniz! "));
-        if (F(t, "ISL_SAAT").isNull())
+        if (F<"ISL_SAAT">(t).isNull())
             refusePost(QStringLiteral("Hareketin İşlem Saatini Girmediniz! "));
         // 6: user stamp
         const bool inserting = t.state() == db::DataSetState::Insert;
         const QString user = platform::appState().value(core::kullanici_adi);
-        setTextUnlessHeld(F(t, inserting ? "ALPHA1" : "ALPHA2"), user);
+        setTextUnlessHeld(inserting ? F<"ALPHA1">(t) : F<"ALPHA2">(t), user);
         // 7: completion, card copies and the counter-value. The empty fields are filled on every
         // post, whoever writes it: an emptied direction would be stored blank and counted as an
         // entry, an emptied ISLEM would let the foreign price overwrite the own price. The
@@ -304,31 +341,30 @@ private:
         {
             FlagGuard noCounterValue(karsilik_hesabini_durdur);
             FlagGuard noRates(kur_aramasini_durdur);
-            const auto fill = [&t](const char* name, auto&& write) {
-                db::Field& f = F(t, name);
+            const auto fill = [](db::Field& f, auto&& write) {
                 if (f.isNull())
                     write(f);
             };
-            fill("ISLEM", [](db::Field& f) { f.setAsBoolean(true); });
-            fill("HESAP", [](db::Field& f) { f.setAsBoolean(false); });
-            fill("TUTAR_TUR", [](db::Field& f) { f.setAsBoolean(true); });
-            fill("DVZ_ALIS", [](db::Field& f) { f.setAsFloat(0.0); });
-            fill("DVZ_SATIS", [](db::Field& f) { f.setAsFloat(0.0); });
-            fill("MIKTAR", [](db::Field& f) { f.setAsFloat(1.0); });
+            fill(F<"ISLEM">(t), [](db::Field& f) { f.setAsBoolean(true); });
+            fill(F<"HESAP">(t), [](db::Field& f) { f.setAsBoolean(false); });
+            fill(F<"TUTAR_TUR">(t), [](db::Field& f) { f.setAsBoolean(true); });
+            fill(F<"DVZ_ALIS">(t), [](db::Field& f) { f.setAsFloat(0.0); });
+            fill(F<"DVZ_SATIS">(t), [](db::Field& f) { f.setAsFloat(0.0); });
+            fill(F<"MIKTAR">(t), [](db::Field& f) { f.setAsFloat(1.0); });
         }
         copyCard(t);
         platform::appState().setFlag(karsilik_hesabini_durdur, false);
         counterValue(t);
         // 8-9: amounts and the amount in the currency the movement is held in
         // (the price handlers have mostly written them already: a value held is not written again)
-        const double quantity = F(t, "MIKTAR").asFloat();
-        db::Field& ownAmount = F(t, "KPB_TUTARI");
-        db::Field& foreignAmount = F(t, "DVZ_TUTARI");
-        setNumberUnlessHeld(ownAmount, quantity * F(t, "KPB_FIYATI").asFloat());
+        const double quantity = F<"MIKTAR">(t).asFloat();
+        db::Field& ownAmount = F<"KPB_TUTARI">(t);
+        db::Field& foreignAmount = F<"DVZ_TUTARI">(t);
+        setNumberUnlessHeld(ownAmount, quantity * F<"KPB_FIYATI">(t).asFloat());
         setNumberUnlessHeld(foreignAmount, quantity * foreignPrice.asFloat());
         const bool foreign = heldInForeign.asBoolean();
-        setNumberUnlessHeld(F(t, "H_TUTARI"), (foreign ? foreignAmount : ownAmount).asFloat());
-        setTextUnlessHeld(F(t, "H_PARASIMGE"), foreign ? symbol : accounts::ownCurrencySymbol());
+        setNumberUnlessHeld(F<"H_TUTARI">(t), (foreign ? foreignAmount : ownAmount).asFloat());
+        setTextUnlessHeld(F<"H_PARASIMGE">(t), foreign ? symbol : accounts::ownCurrencySymbol());
         movementRecordChangedCheck(t, memory_);
         // 11: the movement code counter
         if (inserting)
@@ -336,20 +372,20 @@ private:
         // What the stored row held: its balance moves by the difference after the write.
         stored_ = {};
         if (t.state() == db::DataSetState::Edit)
-            stored_ = {true, F(t, "STOKNO").oldValue().toDouble(), storedVariant(t), storedShare(t)};
+            stored_ = {true, F<"STOKNO">(t).oldValue().toDouble(), storedVariant(t), storedShare(t)};
     }
 
     // The card's texts on the movement, taken from the card of the movement's stock number.
     void copyCard(db::Table& t)
     {
         const db::Table& card = data_.stok();
-        if (F(card, "AUTO_STOKNO").asFloat() != F(t, "STOKNO").asFloat())
+        if (F<"AUTO_STOKNO">(card).asFloat() != F<"STOKNO">(t).asFloat())
             return;
-        setTextUnlessHeld(F(t, "STOKKODU"), F(card, "STOKKODU").asString());
-        setTextUnlessHeld(F(t, "STOKCINSI"), F(card, "CINSI").asString());
-        setTextUnlessHeld(F(t, "STOK_OZELKOD1"), F(card, "OZKOD1").asString());
-        setTextUnlessHeld(F(t, "STOK_OZELKOD2"), F(card, "OZKOD2").asString());
-        setTextUnlessHeld(F(t, "STOKGRUBU"), F(card, "GRUBU").asString());
+        setTextUnlessHeld(F<"STOKKODU">(t), F<"STOKKODU">(card).asString());
+        setTextUnlessHeld(F<"STOKCINSI">(t), F<"CINSI">(card).asString());
+        setTextUnlessHeld(F<"STOK_OZELKOD1">(t), F<"OZKOD1">(card).asString());
+        setTextUnlessHeld(F<"STOK_OZELKOD2">(t), F<"OZKOD2">(card).asString());
+        setTextUnlessHeld(F<"STOKGRUBU">(t), F<"GRUBU">(card).asString());
     }
 
     void afterPost(db::Table& t)
@@ -372,7 +408,7 @@ private:
         // recompute stays for the repair and the recompute commands): the new variant first,
         // then the variant the row came from.
         const StoredShare before = std::exchange(stored_, {});
-        const double stockNo = F(t, "STOKNO").asFloat();
+        const double stockNo = F<"STOKNO">(t).asFloat();
         const Variant variant = variantOf(t);
         const BalanceShare now = currentShare(t);
         if (before.stored && before.stockNo == stockNo && before.variant == variant) {
@@ -393,9 +429,9 @@ private:
             ui::messages().question(QStringLiteral("Onayla"), QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?"),
                                     ui::Buttons::YesNoCancel) != ui::Answer::Yes)
             db::abort();
-        const bool edited = memory_.key != 0 && memory_.key == F(t, "AUTO_STOKHAREKETNO").asInteger();
+        const bool edited = memory_.key != 0 && memory_.key == F<"AUTO_STOKHAREKETNO">(t).asInteger();
         deleted_.variant = edited ? memory_.variant : variantOf(t);
-        deleted_.stockNo = F(t, "STOKNO").asFloat();
+        deleted_.stockNo = F<"STOKNO">(t).asFloat();
         deletedShare_ = t.state() == db::DataSetState::Edit ? storedShare(t) : currentShare(t);
     }
 
@@ -431,7 +467,7 @@ void installMovementRules(core::TData& data)
     data.s_hrkt_wtransfer().setOnFilterRecord([](db::Table& t) {
         if (!isSet(core::transfer_ekrani_acik))
             return true;
-        const QDate date = F(t, "ISL_TRH").asDate();
+        const QDate date = F<"ISL_TRH">(t).asDate();
         auto& state = platform::appState();
         return state.value(core::transfer_baslangic_tarihi) <= date && date <= state.value(core::transfer_bitis_tarihi);
     }, {QStringLiteral("ISL_TRH")});
