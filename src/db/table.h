@@ -115,6 +115,11 @@ public:
     // For rules that write a table through one view and keep the other views on it current. A
     // view in edit or insert is refreshed at once (its record is posted or cancelled first).
     void refreshLater();
+    // Makes the record under the cursor the row as stored now, for rules that read it and write it
+    // beside the view: read again unless it was read, or given by rowWritten, inside the running
+    // transaction and not written since (the other rows the view holds are dropped then). The
+    // widgets hear of a re-read. Nothing in edit or insert.
+    void refreshRecord();
     // A row of the view's table written beside the view by one statement that returned what it
     // stored (an UPDATE ... RETURNING of the rules): the table counts as written, and the view's
     // cached copy of the row takes those values of its fields, as a read of the row would give
@@ -291,6 +296,7 @@ private:
 
     // editing (editing.cpp)
     void startEdit(bool append);
+    bool storedNow(const Record& record) const;
     void finishWrite(Record written, qint64 rowid, bool keepWindow, quint64 versionBefore);
     std::optional<Record> writtenRecord(Record written, qint64 rowid);
     bool passesByLinkAlone(const Record& written) const;

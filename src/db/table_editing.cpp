@@ -112,7 +112,7 @@ void Table::edit()
         fail(QStringLiteral("Cannot perform this operation on an empty dataset"));
     // Edit starts from the row as it is stored now, as the old datasets re-read it with a lock.
     // Inside a transaction a row read after it began and not written since is still as stored.
-    if (!(connection_->transactionDepth() > 0 && windowVersion_ == version() && !record->readOnly)) {
+    if (!storedNow(*record)) {
         std::optional<Record> stored = readRow(record->rowid, false);
         if (!stored)
             fail(QStringLiteral("Record/Key deleted."));
@@ -478,6 +478,35 @@ void Table::refreshLater()
     }
     stale_ = true;
     notify(DataEvent::DataSetChanged);
+}
+
+bool Table::storedNow(const Record& record) const
+{
+    // Inside a transaction a row read after it began and not written since is still as stored.
+    return connection_->transactionDepth() > 0 && windowVersion_ == version() && !record.readOnly;
+}
+
+void Table::refreshRecord()
+{
+    checkActive();
+    ensureLinked();
+    if (isEditing())
+        return;
+    const Record* record = current();
+    if (!record || storedNow(*record))
+        return;
+    const qint64 rowid = record->rowid;
+    std::optional<Record> stored = readRow(rowid, false);
+    if (!stored)
+        fail(QStringLiteral("Record/Key deleted."));
+    // The window is the record alone, read now.
+    ensureFresh();
+    Record* held = current();
+    if (!held || held->rowid != rowid)
+        return;
+    *held = std::move(*stored);
+    windowVersion_ = version();
+    notify(DataEvent::RecordChanged);
 }
 
 void Table::rowWritten(qint64 rowid, const std::vector<std::pair<const Field*, QVariant>>& stored)

@@ -267,31 +267,29 @@ void installCardRules(core::TData& data)
 
 bool writeCardTotalsBeside(core::TData& data, double stockNo, const CardTotals& t)
 {
-    // Whether the change moment is due (stampDue on the stored texts, which sort as the moments
-    // do), and whether the rest of the card's post rules have work on it (beforePost: blank prices
-    // and discounts, the early-warning days, a quote in the name, the foreign-price check).
-    static const QString read = QStringLiteral(
-        "SELECT rowid, DATE1 IS NULL OR ?2 > DATE1 OR (?2 = DATE1 AND (TIME1 IS NULL OR ?3 > TIME1)), KPB_ALIS IS NULL OR KPB_SATIS_1 IS NULL OR KPB_SATIS_2 IS NULL OR "
-        "KPB_SATIS_3 IS NULL OR KPB_SATIS_4 IS NULL OR DOVIZ_ALIS IS NULL OR DOVIZ_SATIS_1 IS NULL OR "
-        "DOVIZ_SATIS_2 IS NULL OR DOVIZ_SATIS_3 IS NULL OR DOVIZ_SATIS_4 IS NULL OR A_ISK IS NULL OR S_ISK IS NULL "
-        "OR (COALESCE(LOGICAL2, 0) <> 0 AND COALESCE(NUMBER2, 0) < 1) OR instr(CINSI, '''') > 0, "
-        "COALESCE(DOVIZFIYATLARINI_KULLAN, 0) <> 0, DOVIZ_PARASIMGE FROM stok WHERE AUTO_STOKNO = ?1");
     db::Table& card = data.stok();
-    const platform::LocalMoment moment = platform::localNow();
-    const QTime now(moment.time.hour(), moment.time.minute(), moment.time.second());
-    bool found = false, stamp = false, rulesLeft = false, foreignPrices = false;
-    qint64 rowid = 0;
-    QString symbol;
-    db::walkRows(card.database(), read, {stockNo, moment.date, now}, [&](const db::RowReader& row) {
-        found = true;
-        rowid = row.integer(0);
-        stamp = row.boolean(1);
-        rulesLeft = row.boolean(2);
-        foreignPrices = row.boolean(3);
-        symbol = row.text(4);
-    });
-    if (!found || rulesLeft || !cardCurrencyRefusal(foreignPrices, foreignPrices ? symbol : QString()).isEmpty())
+    card.refreshRecord();
+    const db::Bookmark row = card.bookmark();
+    if (!row || F(card, "AUTO_STOKNO").asFloat() != stockNo)
         return false;
+    // The rest of the card's post rules have work on it (its beforePost: blank prices and
+    // discounts to zero, the early-warning days, a quote in the name, the foreign-price check).
+    for (const char* name : {"KPB_ALIS", "KPB_SATIS_1", "KPB_SATIS_2", "KPB_SATIS_3", "KPB_SATIS_4", "DOVIZ_ALIS",
+                             "DOVIZ_SATIS_1", "DOVIZ_SATIS_2", "DOVIZ_SATIS_3", "DOVIZ_SATIS_4", "A_ISK", "S_ISK"})
+        if (F(card, name).isNull())
+            return false;
+    if ((F(card, "LOGICAL2").asBoolean() && F(card, "NUMBER2").asFloat() < 1.0) ||
+        F(card, "CINSI").asString().contains(QLatin1Char('\'')))
+        return false;
+    const bool foreignPrices = F(card, "DOVIZFIYATLARINI_KULLAN").asBoolean();
+    if (!cardCurrencyRefusal(foreignPrices, foreignPrices ? F(card, "DOVIZ_PARASIMGE").asString() : QString()).isEmpty())
+        return false;
+    // The change moment to the whole second, as the card keeps it: within the second already
+    // stamped it stays as it is.
+    const platform::LocalMoment moment = platform::localNow();
+    const platform::LocalMoment second{moment.date,
+                                       QTime(moment.time.hour(), moment.time.minute(), moment.time.second())};
+    const bool stamp = stampDue(F(card, "DATE1").asDate(), F(card, "TIME1").asTime(), second);
     const std::pair<const char*, QVariant> written[] = {
         {"HRKT_GIREN", t.in},
         {"HRKT_CIKAN", t.out},
@@ -301,10 +299,9 @@ bool writeCardTotalsBeside(core::TData& data, double stockNo, const CardTotals& 
         {"BIRIM2_DEV_MIKTAR", t.carried2},
         {"KALAN_MIKTAR", t.in + t.carried - t.out},
         {"BIRIM2_KALAN_MIKTAR", t.in2 + t.carried2 - t.out2},
-        {"DATE1", moment.date},
-        {"TIME1", now},
+        {"DATE1", second.date},
+        {"TIME1", second.time},
     };
-    // The change moment only when due: within the second already stamped it stays as it is.
     static const QString totals = QStringLiteral(
         "UPDATE stok SET HRKT_GIREN = ?, HRKT_CIKAN = ?, DEV_MIKTAR = ?, BIRIM2_HRKT_GIREN = ?, "
         "BIRIM2_HRKT_CIKAN = ?, BIRIM2_DEV_MIKTAR = ?, KALAN_MIKTAR = ?, BIRIM2_KALAN_MIKTAR = ? WHERE rowid = ?");
@@ -316,13 +313,14 @@ bool writeCardTotalsBeside(core::TData& data, double stockNo, const CardTotals& 
     std::vector<std::pair<const db::Field*, QVariant>> stored;
     for (const auto& [name, value] : stamp ? std::span(written) : std::span(written).first(std::size(written) - 2)) {
         binds << value;
-        if (card.isActive())
-            if (const db::Field* f = card.findField(QLatin1String(name)))
-                stored.emplace_back(f, value);
+        if (const db::Field* f = card.findField(QLatin1String(name)))
+            stored.emplace_back(f, value);
     }
-    binds << rowid;
-    db::runStatement(card.database(), stamp ? totalsAndMoment : totals, binds);
-    card.rowWritten(rowid, stored);
+    binds << row.rowid;
+    // The card was read inside this post's level, which no one else can write into.
+    if (db::runStatement(card.database(), stamp ? totalsAndMoment : totals, binds) != 1)
+        throw db::Error(QStringLiteral("stok: Record/Key deleted."));
+    card.rowWritten(row.rowid, stored);
     // What the rest of the post and its after-post rules do for a program's edit of the totals.
     cardPostNotices(card, moment.date);
     if (data.stok_2().isActive() && !data.stok_2().isEditing() && !isSet(stok_excelden_aktariliyor))

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "db/errors.h"
+#include "db/query.h"
 #include "db/transaction.h"
 #include "platform/app_state.h"
 #include "stock/balance_check.h"
@@ -400,6 +401,52 @@ TEST_F(VariantBalances, PostingByDifferenceEqualsTheFullRecompute)
     EXPECT_TRUE(same(movedRows, rows(balances)));
     EXPECT_TRUE(same(movedTotals, rows(totals)));
     EXPECT_GT(movedRows.size(), 4u);
+}
+
+// A move writes the balance row and the card beside their views where their post rules have no more
+// to do: the views show the stored values at once, and the change moment and the card's warnings
+// come as from the card's post. A card its post rules still work on (a blank price) is posted
+// through its view and stores what that post stores.
+TEST_F(VariantBalances, AMoveShowsTheStoredRowAndCardAndKeepsTheCardsPostRules)
+{
+    const double card = makeCard("Pim");
+    const Variant depot{"Ana"};
+    db::Table& stok = data().stok();
+    db::Table& rows = data().sh_bky();
+    auto shownAsStored = [&] {
+        for (const char* column : {"HRKT_GIREN", "HRKT_CIKAN", "KALAN_MIKTAR", "DEV_MIKTAR"})
+            EXPECT_EQ(stok.fieldByName(column).asFloat(), cardValue(card, column)) << column;
+        db::Query q(database(), "SELECT DATE1, TIME1 FROM stok WHERE AUTO_STOKNO = ?");
+        q.addBindValue(card);
+        q.open();
+        EXPECT_EQ(stok.fieldByName("DATE1").asDate(), q.field(0).asDate());
+        EXPECT_EQ(stok.fieldByName("TIME1").asTime(), q.field(1).asTime());
+        ASSERT_TRUE(rows.locate("DEPONO", {"Ana"}));
+        for (const char* column : {"TOPGIREN", "TOPCIKAN", "KALAN_MIKTAR"})
+            EXPECT_EQ(rows.fieldByName(column).asFloat(), balance(card, depot, column)) << column;
+    };
+    post(card, {.miktar = 5, .variant = depot, .kpbFiyati = 2});
+    updateCard(card, "DATE1 = '2020-01-01', TIME1 = '10:00:00'", {});
+    post(card, {.out = true, .miktar = 2, .variant = depot});
+    EXPECT_EQ(cardValue(card, "KALAN_MIKTAR"), 3.0);
+    EXPECT_GT(stok.fieldByName("DATE1").asDate(), QDate(2020, 1, 1)) << "the change moment moved";
+    shownAsStored();
+
+    updateCard(card, "LIMITSINIRLARI_UYARISI = 1, ALTLIMIT = 10", {});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = "Uyarı",
+                          .text = "Pim\rÜrününün, Stokta Bulunan Miktarı Bulunması Gereken Min.Miktarın Altına Düştü!",
+                          .icon = ui::Icon::Warning});
+    post(card, {.out = true, .miktar = 1, .variant = depot});
+    EXPECT_EQ(cardValue(card, "KALAN_MIKTAR"), 2.0);
+    shownAsStored();
+
+    updateCard(card, "LIMITSINIRLARI_UYARISI = 0, KPB_ALIS = NULL", {});
+    post(card, {.miktar = 4, .variant = depot});
+    EXPECT_EQ(scalar("SELECT KPB_ALIS IS NOT NULL AND KPB_ALIS = 0 FROM stok WHERE AUTO_STOKNO = ?", {card}), 1.0);
+    EXPECT_EQ(cardValue(card, "KALAN_MIKTAR"), 6.0);
+    shownAsStored();
+    EXPECT_EQ(stock::findStockBalanceFaults(data()).lines, QStringList());
 }
 
 // The balance row and the card totals are posted inside the movement's post, sharing its level: a
