@@ -44,21 +44,23 @@ struct FieldName {
 };
 
 // The field a name last found and where: taken again while the view still holds that very field at
-// that place under that name, so a view whose fields were defined again is looked up afresh.
+// that place under that very name. The slot keeps a share of the name's text, so the text cannot be
+// freed and its storage taken by another name: a view whose fields were defined again is looked up
+// afresh.
 struct FieldSlot {
     const db::DataSet* view = nullptr;
     int index = -1;
     db::Field* field = nullptr;
-    const QChar* name = nullptr;
+    QString name;
 };
 
 db::Field& slotField(FieldSlot& slot, const db::DataSet& d, const char* name)
 {
     if (slot.view == &d && slot.index < d.fieldCount() && &d.field(slot.index) == slot.field &&
-        slot.field->name().constData() == slot.name)
+        slot.field->name().constData() == slot.name.constData())
         return *slot.field;
     db::Field& field = F(d, name);
-    slot = {&d, field.index(), &field, field.name().constData()};
+    slot = {&d, field.index(), &field, field.name()};
     return field;
 }
 
