@@ -5,6 +5,7 @@
 #include "db/connection.h"
 #include "db/database.h"
 #include "db/errors.h"
+#include "db/table.h"
 
 namespace db {
 
@@ -44,6 +45,23 @@ int runStatement(const Database& database, const QString& sql, const QVariantLis
     statement.bindAll(binds);
     statement.run();
     return int(sqlite3_changes(database.connection()->handle()));
+}
+
+void updateRowBeside(Table& view, const QString& sql, qint64 rowid,
+                     std::span<const std::pair<const char*, QVariant>> values)
+{
+    QVariantList binds;
+    std::vector<std::pair<const Field*, QVariant>> stored;
+    for (const auto& [name, value] : values) {
+        binds << value;
+        if (view.isActive())
+            if (const Field* f = view.findField(QLatin1String(name)))
+                stored.emplace_back(f, value);
+    }
+    binds << rowid;
+    if (runStatement(view.database(), sql, binds) != 1)
+        throw Error(view.name() + QStringLiteral(": Record/Key deleted."));
+    view.rowWritten(rowid, stored);
 }
 
 } // namespace db

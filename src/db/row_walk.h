@@ -9,10 +9,13 @@
 #include <QString>
 #include <QVariantList>
 #include <functional>
+#include <span>
+#include <utility>
 
 namespace db {
 
 class Database;
+class Table;
 
 namespace detail {
 class Statement;
@@ -44,5 +47,12 @@ void walkRows(const Database& database, const QString& sql, const QVariantList& 
 // runs a read, and returns the number of rows it changed. Views of the written table learn of it
 // through Table::rowWritten.
 int runStatement(const Database& database, const QString& sql, const QVariantList& binds);
+
+// One row of a view's table updated beside the view: `sql` is an UPDATE whose marks take the
+// values in order and then the rowid ("... SET A = ?, B = ? WHERE rowid = ?"), `values` name the
+// columns it sets. Throws db::Error when the row is gone; the view then takes the stored values
+// of the fields it has (Table::rowWritten).
+void updateRowBeside(Table& view, const QString& sql, qint64 rowid,
+                     std::span<const std::pair<const char*, QVariant>> values);
 
 } // namespace db

@@ -120,12 +120,12 @@ public:
     // transaction and not written since (the other rows the view holds are dropped then). The
     // widgets hear of a re-read. Nothing in edit or insert.
     void refreshRecord();
-    // A row of the view's table written beside the view by one statement that returned what it
-    // stored (an UPDATE ... RETURNING of the rules): the table counts as written, and the view's
-    // cached copy of the row takes those values of its fields, as a read of the row would give
-    // them; its other cached rows and counts stay valid. A view under a filter, range or record
-    // check, or whose order the values could change, reads again at its next use instead. A view
-    // in edit or insert keeps its buffer and reads the row after it.
+    // A row of the view's table written beside the view by one statement of the rules (an UPDATE
+    // by rowid, db::updateRowBeside): the table counts as written, and the view's cached copy of
+    // the row takes the stored values given for its fields, as a read of the row would give them;
+    // its other cached rows and counts stay valid. A view under a filter, range or record check,
+    // or whose order the values could change, reads again at its next use instead. A view in edit
+    // or insert keeps its buffer and reads the row after it.
     void rowWritten(qint64 rowid, const std::vector<std::pair<const Field*, QVariant>>& stored);
     // Deletes every row of the table without events; the AutoInc counter is kept.
     void emptyTable();

@@ -8,7 +8,6 @@
 
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
-#include "db/errors.h"
 #include "db/row_walk.h"
 #include "db/transaction.h"
 #include "stock/balance_moves.h"
@@ -230,24 +229,13 @@ bool writeBalanceRowBeside(core::TData& data, const MovedBalanceRow& row)
         "UPDATE sh_bky SET TOPGIREN = ?, TOPCIKAN = ?, BIRIM2_MIKTARI_GIREN = ?, BIRIM2_MIKTARI_CIKAN = ?, "
         "KPB_TOPGIRISTUTARI = ?, KPB_TOPCIKISTUTARI = ?, KALAN_MIKTAR = ?, BIRIM2_KALAN_MIKTAR = ? WHERE rowid = ?");
     db::Table& view = data.sh_bky();
-    const std::pair<const char*, double> written[] = {
+    const std::pair<const char*, QVariant> written[] = {
         {"TOPGIREN", s.in},          {"TOPCIKAN", s.out},           {"BIRIM2_MIKTARI_GIREN", s.in2},
         {"BIRIM2_MIKTARI_CIKAN", s.out2}, {"KPB_TOPGIRISTUTARI", s.inAmount}, {"KPB_TOPCIKISTUTARI", s.outAmount},
         {"KALAN_MIKTAR", remaining}, {"BIRIM2_KALAN_MIKTAR", remaining2},
     };
-    QVariantList binds;
-    std::vector<std::pair<const db::Field*, QVariant>> stored;
-    for (const auto& [name, value] : written) {
-        binds << value;
-        if (view.isActive())
-            if (const db::Field* f = view.findField(QLatin1String(name)))
-                stored.emplace_back(f, value);
-    }
-    binds << row.key;
     // The row was read inside this post's level, which no one else can write into.
-    if (db::runStatement(view.database(), sql, binds) != 1)
-        throw db::Error(QStringLiteral("sh_bky: Record/Key deleted."));
-    view.rowWritten(row.key, stored);
+    db::updateRowBeside(view, sql, row.key, written);
     if (data.sh_bky2().isActive())
         data.sh_bky2().refreshLater();
     offerBalancingIfNegative(data, remaining, [&] {

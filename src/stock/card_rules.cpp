@@ -59,6 +59,21 @@ bool stampDue(const QDate& stamped, const QTime& time, const platform::LocalMome
     return !stamped.isValid() || now.date > stamped || (now.date == stamped && now.time > time);
 }
 
+// The prices and discounts a card's post writes as zero when blank.
+constexpr std::array<const char*, 12> kZeroWhenBlank = {"KPB_ALIS",      "KPB_SATIS_1",   "KPB_SATIS_2",
+                                                        "KPB_SATIS_3",   "KPB_SATIS_4",   "DOVIZ_ALIS",
+                                                        "DOVIZ_SATIS_1", "DOVIZ_SATIS_2", "DOVIZ_SATIS_3",
+                                                        "DOVIZ_SATIS_4", "A_ISK",         "S_ISK"};
+
+// What a card's post tells the other views and the card form, after the write.
+void cardWritten(core::TData& data)
+{
+    if (data.stok_2().isActive() && !data.stok_2().isEditing() && !isSet(stok_excelden_aktariliyor))
+        data.stok_2().refreshLater();
+    if (StockCardView* view = stockCardView())
+        view->cardPosted();
+}
+
 std::array<QString, kCopied.size()> copiedTexts(const db::Table& card)
 {
     std::array<QString, kCopied.size()> texts;
@@ -184,8 +199,8 @@ void installCardRules(core::TData& data)
         db::Field& out2 = F(t, "BIRIM2_HRKT_CIKAN");
         for (db::Field* f : {&carried, &in, &out, &carried2, &in2, &out2})
             zeroIfBlank(*f);
-        zeroIfBlank(t, {"KPB_ALIS", "KPB_SATIS_1", "KPB_SATIS_2", "KPB_SATIS_3", "KPB_SATIS_4", "DOVIZ_ALIS",
-                        "DOVIZ_SATIS_1", "DOVIZ_SATIS_2", "DOVIZ_SATIS_3", "DOVIZ_SATIS_4", "A_ISK", "S_ISK"});
+        for (const char* name : kZeroWhenBlank)
+            zeroIfBlank(F(t, name));
         setNumberUnlessHeld(F(t, "KALAN_MIKTAR"), in.asFloat() + carried.asFloat() - out.asFloat());
         setNumberUnlessHeld(F(t, "BIRIM2_KALAN_MIKTAR"), in2.asFloat() + carried2.asFloat() - out2.asFloat());
         if (F(t, "LOGICAL2").asBoolean() && F(t, "NUMBER2").asFloat() < 1.0)
@@ -209,10 +224,7 @@ void installCardRules(core::TData& data)
             core::raiseCodeNumber(data.i_ayar(), core::CodeBlock::S);
     };
     card.afterPost = [&data, memory](db::Table& t) {
-        if (data.stok_2().isActive() && !data.stok_2().isEditing() && !isSet(stok_excelden_aktariliyor))
-            data.stok_2().refreshLater();
-        if (StockCardView* view = stockCardView())
-            view->cardPosted();
+        cardWritten(data);
         const auto now = copiedTexts(t);
         // A new card has no movements or balance rows to carry its texts yet.
         if (now != memory->copied && !memory->inserting)
@@ -274,8 +286,7 @@ bool writeCardTotalsBeside(core::TData& data, double stockNo, const CardTotals& 
         return false;
     // The rest of the card's post rules have work on it (its beforePost: blank prices and
     // discounts to zero, the early-warning days, a quote in the name, the foreign-price check).
-    for (const char* name : {"KPB_ALIS", "KPB_SATIS_1", "KPB_SATIS_2", "KPB_SATIS_3", "KPB_SATIS_4", "DOVIZ_ALIS",
-                             "DOVIZ_SATIS_1", "DOVIZ_SATIS_2", "DOVIZ_SATIS_3", "DOVIZ_SATIS_4", "A_ISK", "S_ISK"})
+    for (const char* name : kZeroWhenBlank)
         if (F(card, name).isNull())
             return false;
     if ((F(card, "LOGICAL2").asBoolean() && F(card, "NUMBER2").asFloat() < 1.0) ||
@@ -309,24 +320,12 @@ bool writeCardTotalsBeside(core::TData& data, double stockNo, const CardTotals& 
         "UPDATE stok SET HRKT_GIREN = ?, HRKT_CIKAN = ?, DEV_MIKTAR = ?, BIRIM2_HRKT_GIREN = ?, "
         "BIRIM2_HRKT_CIKAN = ?, BIRIM2_DEV_MIKTAR = ?, KALAN_MIKTAR = ?, BIRIM2_KALAN_MIKTAR = ?, DATE1 = ?, "
         "TIME1 = ? WHERE rowid = ?");
-    QVariantList binds;
-    std::vector<std::pair<const db::Field*, QVariant>> stored;
-    for (const auto& [name, value] : stamp ? std::span(written) : std::span(written).first(std::size(written) - 2)) {
-        binds << value;
-        if (const db::Field* f = card.findField(QLatin1String(name)))
-            stored.emplace_back(f, value);
-    }
-    binds << row.rowid;
     // The card was read inside this post's level, which no one else can write into.
-    if (db::runStatement(card.database(), stamp ? totalsAndMoment : totals, binds) != 1)
-        throw db::Error(QStringLiteral("stok: Record/Key deleted."));
-    card.rowWritten(row.rowid, stored);
+    db::updateRowBeside(card, stamp ? totalsAndMoment : totals, row.rowid,
+                        stamp ? std::span(written) : std::span(written).first(std::size(written) - 2));
     // What the rest of the post and its after-post rules do for a program's edit of the totals.
     cardPostNotices(card, moment.date);
-    if (data.stok_2().isActive() && !data.stok_2().isEditing() && !isSet(stok_excelden_aktariliyor))
-        data.stok_2().refreshLater();
-    if (StockCardView* view = stockCardView())
-        view->cardPosted();
+    cardWritten(data);
     return true;
 }
 
