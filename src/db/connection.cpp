@@ -1,5 +1,6 @@
 #include "db/connection.h"
 #include "db/file_layer.h"
+#include "db/variant_peek.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -226,12 +227,12 @@ void Statement::bindBlob(int position, const QByteArray& data)
 
 void Statement::bind(int position, const QVariant& value)
 {
-    if (!value.isValid() || value.isNull()) {
+    if (isBlank(value)) {
         bindNull(position);
         return;
     }
     // The common types are read in place, without the conversions of QVariant::toX.
-    switch (value.typeId()) {
+    switch (typeIdOf(value)) {
     case QMetaType::QString: bindText(position, *static_cast<const QString*>(value.constData())); return;
     case QMetaType::Double: bindDouble(position, *static_cast<const double*>(value.constData())); return;
     case QMetaType::Bool: bindInt(position, *static_cast<const bool*>(value.constData()) ? 1 : 0); return;

@@ -8,6 +8,7 @@
 #include "db/field_format.h"
 #include "db/schema_sql.h"
 #include "db/turkish.h"
+#include "db/variant_peek.h"
 
 namespace db {
 
@@ -103,21 +104,20 @@ QVariant Field::value() const
     return dataSet_->readField(*this);
 }
 
-const QVariant& Field::current(QVariant& copy) const
+const QVariant& Field::current(std::optional<QVariant>& copy) const
 {
     if (validating_)
         return *validating_;
     if (const QVariant* stored = dataSet_->storedValue(*this))
         return *stored;
-    copy = dataSet_->readField(*this);
-    return copy;
+    return copy.emplace(dataSet_->readField(*this));
 }
 
 bool Field::isNull() const
 {
-    QVariant copy;
+    std::optional<QVariant> copy;
     const QVariant& v = current(copy);
-    return !v.isValid() || v.isNull();
+    return detail::isBlank(v);
 }
 
 QVariant Field::oldValue() const
@@ -127,7 +127,7 @@ QVariant Field::oldValue() const
 
 QString Field::textOf(const QVariant& v) const
 {
-    if (!v.isValid() || v.isNull())
+    if (detail::isBlank(v))
         return {};
     switch (type_) {
     case FieldType::Alpha:
@@ -150,7 +150,7 @@ QString Field::textOf(const QVariant& v) const
 
 QString Field::displayTextOf(const QVariant& v) const
 {
-    if (!v.isValid() || v.isNull())
+    if (detail::isBlank(v))
         return {};
     if (isNumeric() && !def_.displayFormat.isEmpty())
         return format::formatFloat(def_.displayFormat, v.toDouble());
@@ -167,21 +167,21 @@ QString Field::displayTextOf(const QVariant& v) const
 
 QString Field::asString() const
 {
-    QVariant copy;
+    std::optional<QVariant> copy;
     return textOf(current(copy));
 }
 
 QString Field::displayText() const
 {
-    QVariant copy;
+    std::optional<QVariant> copy;
     return displayTextOf(current(copy));
 }
 
 QString Field::editText() const
 {
-    QVariant copy;
+    std::optional<QVariant> copy;
     const QVariant& v = current(copy);
-    if (!v.isValid() || v.isNull())
+    if (detail::isBlank(v))
         return {};
     if (isNumeric()) {
         const QString& fmt = def_.editFormat.isEmpty() ? def_.displayFormat : def_.editFormat;
@@ -193,9 +193,9 @@ QString Field::editText() const
 
 double Field::asFloat() const
 {
-    QVariant copy;
+    std::optional<QVariant> copy;
     const QVariant& v = current(copy);
-    if (!v.isValid() || v.isNull())
+    if (detail::isBlank(v))
         return 0.0;
     switch (type_) {
     case FieldType::Alpha:
@@ -218,9 +218,9 @@ double Field::asFloat() const
 
 qint64 Field::asInteger() const
 {
-    QVariant copy;
+    std::optional<QVariant> copy;
     const QVariant& v = current(copy);
-    if (!v.isValid() || v.isNull())
+    if (detail::isBlank(v))
         return 0;
     if (isIntegerType(type_))
         return v.toLongLong();
@@ -231,9 +231,9 @@ qint64 Field::asInteger() const
 
 bool Field::asBoolean() const
 {
-    QVariant copy;
+    std::optional<QVariant> copy;
     const QVariant& v = current(copy);
-    if (!v.isValid() || v.isNull())
+    if (detail::isBlank(v))
         return false;
     if (type_ == FieldType::Logical)
         return v.toBool();
@@ -248,9 +248,9 @@ bool Field::asBoolean() const
 
 QDate Field::asDate() const
 {
-    QVariant copy;
+    std::optional<QVariant> copy;
     const QVariant& v = current(copy);
-    if (!v.isValid() || v.isNull())
+    if (detail::isBlank(v))
         return {};
     if (const auto date = temporalPart(v, type_, FieldType::Date, &QDateTime::date, &format::parseDate))
         return *date;
@@ -259,9 +259,9 @@ QDate Field::asDate() const
 
 QTime Field::asTime() const
 {
-    QVariant copy;
+    std::optional<QVariant> copy;
     const QVariant& v = current(copy);
-    if (!v.isValid() || v.isNull())
+    if (detail::isBlank(v))
         return {};
     if (const auto time = temporalPart(v, type_, FieldType::Time, &QDateTime::time, &format::parseTime))
         return *time;
@@ -270,9 +270,9 @@ QTime Field::asTime() const
 
 QDateTime Field::asDateTime() const
 {
-    QVariant copy;
+    std::optional<QVariant> copy;
     const QVariant& v = current(copy);
-    if (!v.isValid() || v.isNull())
+    if (detail::isBlank(v))
         return {};
     switch (type_) {
     case FieldType::Timestamp: return v.toDateTime();
@@ -286,11 +286,11 @@ QDateTime Field::asDateTime() const
 
 QByteArray Field::asBytes() const
 {
-    QVariant copy;
+    std::optional<QVariant> copy;
     const QVariant& v = current(copy);
-    if (!v.isValid() || v.isNull())
+    if (detail::isBlank(v))
         return {};
-    if (v.typeId() == QMetaType::QByteArray)
+    if (detail::typeIdOf(v) == QMetaType::QByteArray)
         return v.toByteArray();
     return asString().toUtf8();
 }
@@ -326,9 +326,9 @@ QVariant Field::normalizedBoolean(const QString& input) const
 
 QVariant Field::normalized(const QVariant& v) const
 {
-    if (!v.isValid() || v.isNull())
+    if (detail::isBlank(v))
         return {};
-    const int typeId = v.typeId();
+    const int typeId = detail::typeIdOf(v);
     const bool isString = typeId == QMetaType::QString;
     // The number a value stands for, no value for blank text; fails with `what` on anything that
     // is not a (finite; with wholeOnly, whole) number.

@@ -64,7 +64,8 @@ void Table::startEdit(bool /*append*/)
         beforeScroll(*this);
     edit_ = Record{};
     edit_.values.assign(fields_.size(), QVariant());
-    original_ = edit_;
+    // A new row has no stored values: its old values read as none (readOldField).
+    original_ = Record{};
     assigned_.assign(fields_.size(), 0);
     modified_ = false;
     editDepth_ = connection_->transactionDepth();

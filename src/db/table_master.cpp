@@ -106,7 +106,7 @@ bool Table::linkUnchanged() const
         const Field* field = master.findField(masterFieldNames_.at(i));
         if (!field)
             return false;
-        QVariant copy;
+        std::optional<QVariant> copy;
         if (!sameValue(field->current(copy), linkValues_.at(i)))
             return false;
     }

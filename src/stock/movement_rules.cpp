@@ -52,15 +52,30 @@ struct FieldSlot {
     int index = -1;
     db::Field* field = nullptr;
     QString name;
+
+    bool holds(const db::DataSet& d) const
+    {
+        return view == &d && index < d.fieldCount() && &d.field(index) == field &&
+               field->name().constData() == name.constData();
+    }
 };
 
-db::Field& slotField(FieldSlot& slot, const db::DataSet& d, const char* name)
+// Two slots a name: the rules read the same names on the movement and on its card by turns.
+struct FieldSlots {
+    FieldSlot slot[2];
+    int next = 0;
+};
+
+db::Field& slotField(FieldSlots& pair, const db::DataSet& d, const char* name)
 {
-    if (slot.view == &d && slot.index < d.fieldCount() && &d.field(slot.index) == slot.field &&
-        slot.field->name().constData() == slot.name.constData())
-        return *slot.field;
+    for (const FieldSlot& s : pair.slot)
+        if (s.holds(d))
+            return *s.field;
     db::Field& field = F(d, name);
-    slot = {&d, field.index(), &field, field.name()};
+    FieldSlot& s = pair.slot[pair.slot[0].view == &d ? 0 : pair.slot[1].view == &d ? 1 : pair.next];
+    if (&s == &pair.slot[pair.next])
+        pair.next ^= 1;
+    s = {&d, field.index(), &field, field.name()};
     return field;
 }
 
@@ -69,8 +84,8 @@ db::Field& slotField(FieldSlot& slot, const db::DataSet& d, const char* name)
 template <FieldName name>
 db::Field& F(const db::DataSet& d)
 {
-    static FieldSlot slot;
-    return slotField(slot, d, name.text);
+    static FieldSlots pair;
+    return slotField(pair, d, name.text);
 }
 
 [[noreturn]] void refuse(const QString& title, const QString& text, ui::Icon icon)
