@@ -14,6 +14,19 @@ namespace db {
 
 namespace {
 
+// The usual writes keep their value as it came: a finite number to a number field, a text that
+// fits to a text field.
+bool keptAsNumber(FieldType type, double value)
+{
+    return (type == FieldType::Number || type == FieldType::Money || type == FieldType::Bcd) && std::isfinite(value);
+}
+
+bool keptAsText(FieldType type, int size, const QString& text)
+{
+    return (type == FieldType::Alpha || type == FieldType::Memo) && !text.isEmpty() &&
+           (type == FieldType::Memo || size <= 0 || text.size() <= size);
+}
+
 // Times are stored to the second (HH:mm:ss); the buffer holds what the row will hold.
 QTime wholeSeconds(const QTime& time)
 {
@@ -360,17 +373,10 @@ QVariant Field::normalized(const QVariant& v) const
             invalidValue(v.toString(), what);
         return *parsed;
     };
-    // The usual writes keep their value as it came: a finite number to a number field, a text
-    // that fits to a text field.
-    if (typeId == QMetaType::Double &&
-        (type_ == FieldType::Number || type_ == FieldType::Money || type_ == FieldType::Bcd) &&
-        std::isfinite(*static_cast<const double*>(v.constData())))
+    if (typeId == QMetaType::Double && keptAsNumber(type_, *static_cast<const double*>(v.constData())))
         return v;
-    if (isString && (type_ == FieldType::Alpha || type_ == FieldType::Memo)) {
-        const QString& text = *static_cast<const QString*>(v.constData());
-        if (!text.isEmpty() && (type_ == FieldType::Memo || size_ <= 0 || text.size() <= size_))
-            return v;
-    }
+    if (isString && keptAsText(type_, size_, *static_cast<const QString*>(v.constData())))
+        return v;
     switch (type_) {
     case FieldType::Alpha:
     case FieldType::Memo: {
@@ -469,14 +475,21 @@ void Field::setValue(const QVariant& v)
     dataSet_->writeField(*this, normalized(v));
 }
 
+// The usual writes go to the dataset as they come, without a normalised copy.
 void Field::setAsString(const QString& text)
 {
-    setValue(QVariant(text));
+    if (keptAsText(type_, size_, text))
+        dataSet_->writeField(*this, QVariant(text));
+    else
+        setValue(QVariant(text));
 }
 
 void Field::setAsFloat(double value)
 {
-    setValue(QVariant(value));
+    if (keptAsNumber(type_, value))
+        dataSet_->writeField(*this, QVariant(value));
+    else
+        setValue(QVariant(value));
 }
 
 void Field::setAsInteger(qint64 value)
@@ -486,7 +499,10 @@ void Field::setAsInteger(qint64 value)
 
 void Field::setAsBoolean(bool value)
 {
-    setValue(QVariant(value));
+    if (type_ == FieldType::Logical)
+        dataSet_->writeField(*this, QVariant(value));
+    else
+        setValue(QVariant(value));
 }
 
 void Field::setAsDate(const QDate& date)

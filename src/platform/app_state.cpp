@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace platform {
 
@@ -15,7 +16,9 @@ std::size_t AppState::slotOf(const char* name) noexcept
 AppState::Flags::value_type& AppState::flagEntry(const char* name) const
 {
     FlagSlot& slot = flagSlots_[slotOf(name)];
-    if (slot.name == name && slot.entry->first == std::string_view(name))
+    // The same address with the same text (a name's storage could be reused for another text),
+    // compared up to the end of the shorter in one pass.
+    if (slot.name == name && std::strncmp(name, slot.entry->first.c_str(), slot.entry->first.size() + 1) == 0)
         return *slot.entry;
     auto& entry = *flags_.try_emplace(std::string(name), false).first;
     slot = {name, &entry};
