@@ -37,30 +37,57 @@ void walkRows(const Database& database, const QString& sql, const QVariantList& 
         row(reader);
 }
 
-int runStatement(const Database& database, const QString& sql, const QVariantList& binds)
+namespace {
+
+detail::Statement prepareWrite(const Database& database, const QString& sql)
 {
     if (!database.isValid())
         throw Error(QStringLiteral("runStatement: no database"));
-    detail::Statement statement = database.connection()->prepare(sql);
-    statement.bindAll(binds);
+    return database.connection()->prepare(sql);
+}
+
+// Runs the bound statement and returns the number of rows it changed.
+int changedRows(const Database& database, detail::Statement& statement)
+{
     statement.run();
     return int(sqlite3_changes(database.connection()->handle()));
+}
+
+} // namespace
+
+int runStatement(const Database& database, const QString& sql, const QVariantList& binds)
+{
+    detail::Statement statement = prepareWrite(database, sql);
+    statement.bindAll(binds);
+    return changedRows(database, statement);
 }
 
 void updateRowBeside(Table& view, const QString& sql, qint64 rowid,
                      std::span<const std::pair<const char*, QVariant>> values)
 {
-    QVariantList binds;
+    const Database& database = view.database();
+    {
+        // Bound straight from the values (a number, the most of them, without the QVariant's
+        // own dispatch); the statement goes back to the cache before the view hears of the write.
+        detail::Statement statement = prepareWrite(database, sql);
+        int position = 1;
+        for (const auto& [name, value] : values) {
+            if (value.typeId() == QMetaType::Double && !value.isNull())
+                statement.bindDouble(position++, *static_cast<const double*>(value.constData()));
+            else
+                statement.bind(position++, value);
+        }
+        statement.bindInt(position, rowid);
+        if (changedRows(database, statement) != 1)
+            throw Error(view.name() + QStringLiteral(": Record/Key deleted."));
+    }
     std::vector<std::pair<const Field*, QVariant>> stored;
-    for (const auto& [name, value] : values) {
-        binds << value;
-        if (view.isActive())
+    if (view.isActive()) {
+        stored.reserve(values.size());
+        for (const auto& [name, value] : values)
             if (const Field* f = view.findField(QLatin1String(name)))
                 stored.emplace_back(f, value);
     }
-    binds << rowid;
-    if (runStatement(view.database(), sql, binds) != 1)
-        throw Error(view.name() + QStringLiteral(": Record/Key deleted."));
     view.rowWritten(rowid, stored);
 }
 
