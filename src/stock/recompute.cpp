@@ -1,5 +1,6 @@
 #include "stock/recompute.h"
 
+#include <QAnyStringView>
 #include <QVariantList>
 #include <algorithm>
 #include <cmath>
@@ -94,13 +95,22 @@ std::vector<CardRow> cardRows(const db::Database& database, double stockNo, cons
                                               "FROM sh_bky WHERE STOKNO = ?");
     const QString* texts[] = {&variant.depono, &variant.partino, &variant.renk, &variant.renkkodu, &variant.bedenno};
     std::vector<CardRow> rows;
+    rows.reserve(4);
     db::walkRows(database, sql, {stockNo}, [&](const db::RowReader& row) {
         CardRow r;
         r.key = row.integer(0);
         r.inVariant = true;
+        // The stored texts are compared as their UTF-8 bytes, as a read would decode them, without
+        // making a QString of each.
         for (int i = 0; i < 5 && r.inVariant; ++i)
-            r.inVariant = texts[i]->isEmpty() ? row.isNull(1 + i) : !row.isNull(1 + i) && row.text(1 + i) == *texts[i];
-        r.scrap = fire_deposu_mu(row.text(1));
+            r.inVariant = texts[i]->isEmpty()
+                              ? row.isNull(1 + i)
+                              : !row.isNull(1 + i) &&
+                                    QAnyStringView::equal(*texts[i], QUtf8StringView(row.utf8(1 + i)));
+        // Every scrap depot's name begins with F or f: the others are never made a QString.
+        const QByteArrayView depot = row.utf8(1);
+        r.scrap = !depot.isEmpty() && (depot.front() == 'F' || depot.front() == 'f') &&
+                  fire_deposu_mu(QString::fromUtf8(depot));
         r.sums = {row.number(6), row.number(7), row.number(8), row.number(9), row.number(10), row.number(11)};
         r.carried = row.number(12);
         r.carried2 = row.number(13);
