@@ -21,15 +21,43 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <optional>
 #include <type_traits>
 
 #include "bench_fixture.h"
 #include "ratio_reporter.h"
+#include "ui/messages.h"
+#include "ui/qt_messages.h"
 
 enum class UnknownArguments { Ignored, Refused };
 
 namespace bench::detail {
+
+// No one answers a box in a benchmark: a message the program would show (a refused save, a failed
+// check) ends the run with its text instead of waiting offscreen for ever. A program that answers
+// its own boxes installs its answers before runBenchmarks.
+class NoBoxes : public ui::Messages {
+public:
+    ui::Answer show(const ui::Message& message) override
+    {
+        fail("message", message.title + QStringLiteral(": ") + ui::messageText(message.text));
+    }
+    std::optional<QString> input(const ui::InputRequest& request) override
+    {
+        fail("input box", request.title + QStringLiteral(": ") + request.prompt);
+    }
+
+private:
+    [[noreturn]] static void fail(const char* what, const QString& text)
+    {
+        std::fprintf(stderr, "benchmark stopped: the program showed a %s (%s)\n", what, qPrintable(text));
+        std::fflush(stderr);
+        std::abort();
+    }
+};
 
 template <class Application>
 int run(int argc, char** argv, const std::function<void()>& build, const std::function<void()>& drop,
@@ -41,6 +69,10 @@ int run(int argc, char** argv, const std::function<void()>& build, const std::fu
     benchmark::Initialize(&argc, argv);
     if (unknown == UnknownArguments::Refused && benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    NoBoxes noBoxes;
+    std::optional<ui::MessagesInstaller> boxes;
+    if (dynamic_cast<ui::QtMessages*>(&ui::messages()))
+        boxes.emplace(noBoxes);
     if (build)
         build();
     RatioReporter reporter;
