@@ -6,6 +6,7 @@
 #include "db/database.h"
 #include "db/errors.h"
 #include "db/table.h"
+#include "db/variant_peek.h"
 
 namespace db {
 
@@ -62,31 +63,54 @@ int runStatement(const Database& database, const QString& sql, const QVariantLis
     return changedRows(database, statement);
 }
 
+namespace {
+
+// Runs the UPDATE of one row with the values in order and the rowid last; throws when the row is
+// gone. The statement goes back to the cache before the view hears of the write.
+template <class Values>
+void updateRow(const Table& view, const QString& sql, qint64 rowid, const Values& values)
+{
+    const Database& database = view.database();
+    detail::Statement statement = prepareWrite(database, sql);
+    int position = 1;
+    for (const auto& [key, value] : values) {
+        // A number, the most of them, is bound without the QVariant's own dispatch.
+        if (detail::typeIdOf(value) == QMetaType::Double && !detail::isBlank(value))
+            statement.bindDouble(position++, *static_cast<const double*>(value.constData()));
+        else
+            statement.bind(position++, value);
+    }
+    statement.bindInt(position, rowid);
+    if (changedRows(database, statement) != 1)
+        throw Error(view.name() + QStringLiteral(": Record/Key deleted."));
+}
+
+} // namespace
+
 void updateRowBeside(Table& view, const QString& sql, qint64 rowid,
                      std::span<const std::pair<const char*, QVariant>> values)
 {
-    const Database& database = view.database();
-    {
-        // Bound straight from the values (a number, the most of them, without the QVariant's
-        // own dispatch); the statement goes back to the cache before the view hears of the write.
-        detail::Statement statement = prepareWrite(database, sql);
-        int position = 1;
-        for (const auto& [name, value] : values) {
-            if (value.typeId() == QMetaType::Double && !value.isNull())
-                statement.bindDouble(position++, *static_cast<const double*>(value.constData()));
-            else
-                statement.bind(position++, value);
-        }
-        statement.bindInt(position, rowid);
-        if (changedRows(database, statement) != 1)
-            throw Error(view.name() + QStringLiteral(": Record/Key deleted."));
-    }
+    updateRow(view, sql, rowid, values);
     std::vector<std::pair<const Field*, QVariant>> stored;
     if (view.isActive()) {
         stored.reserve(values.size());
         for (const auto& [name, value] : values)
             if (const Field* f = view.findField(QLatin1String(name)))
                 stored.emplace_back(f, value);
+    }
+    view.rowWritten(rowid, stored);
+}
+
+void updateRowBeside(Table& view, const QString& sql, qint64 rowid,
+                     std::span<const std::pair<const Field*, QVariant>> values)
+{
+    updateRow(view, sql, rowid, values);
+    std::vector<std::pair<const Field*, QVariant>> stored;
+    if (view.isActive()) {
+        stored.reserve(values.size());
+        for (const auto& [field, value] : values)
+            if (field)
+                stored.emplace_back(field, value);
     }
     view.rowWritten(rowid, stored);
 }

@@ -15,6 +15,7 @@
 namespace db {
 
 class Database;
+class Field;
 class Table;
 
 namespace detail {
@@ -54,5 +55,10 @@ int runStatement(const Database& database, const QString& sql, const QVariantLis
 // of the fields it has (Table::rowWritten).
 void updateRowBeside(Table& view, const QString& sql, qint64 rowid,
                      std::span<const std::pair<const char*, QVariant>> values);
+// The same with the view's fields found by the caller (a rule that writes the same columns on
+// every post keeps them): each value with the view's field for its column, nullptr where the view
+// has none.
+void updateRowBeside(Table& view, const QString& sql, qint64 rowid,
+                     std::span<const std::pair<const Field*, QVariant>> values);
 
 } // namespace db

@@ -12,6 +12,7 @@
 #include "db/transaction.h"
 #include "stock/balance_moves.h"
 #include "stock/balancing.h"
+#include "stock/field_slot.h"
 #include "stock/permissions.h"
 #include "stock/recompute.h"
 #include "stock/stock_state.h"
@@ -82,7 +83,7 @@ void offerBalancingIfNegative(core::TData& data, double remaining, Row row)
 {
     if (isSet(devir_islemi_acik) || isSet(bakiye_onarimi_suruyor))
         return;
-    const bool warn = isSet(core::prg_LOGICAL65) || F(data.stok(), "EKSIYEDUSME_UYARISI").asBoolean();
+    const bool warn = isSet(core::prg_LOGICAL65) || stock::F<"EKSIYEDUSME_UYARISI">(data.stok()).asBoolean();
     if (!warn || remaining >= 0.0)
         return;
     const NegativeBalance b = row();
@@ -229,10 +230,17 @@ bool writeBalanceRowBeside(core::TData& data, const MovedBalanceRow& row)
         "UPDATE sh_bky SET TOPGIREN = ?, TOPCIKAN = ?, BIRIM2_MIKTARI_GIREN = ?, BIRIM2_MIKTARI_CIKAN = ?, "
         "KPB_TOPGIRISTUTARI = ?, KPB_TOPCIKISTUTARI = ?, KALAN_MIKTAR = ?, BIRIM2_KALAN_MIKTAR = ? WHERE rowid = ?");
     db::Table& view = data.sh_bky();
-    const std::pair<const char*, QVariant> written[] = {
-        {"TOPGIREN", s.in},          {"TOPCIKAN", s.out},           {"BIRIM2_MIKTARI_GIREN", s.in2},
-        {"BIRIM2_MIKTARI_CIKAN", s.out2}, {"KPB_TOPGIRISTUTARI", s.inAmount}, {"KPB_TOPCIKISTUTARI", s.outAmount},
-        {"KALAN_MIKTAR", remaining}, {"BIRIM2_KALAN_MIKTAR", remaining2},
+    // The view's fields for the columns, only while it is open (a closed view may have none).
+    const bool shown = view.isActive();
+    const std::pair<const db::Field*, QVariant> written[] = {
+        {shown ? findF<"TOPGIREN">(view) : nullptr, s.in},
+        {shown ? findF<"TOPCIKAN">(view) : nullptr, s.out},
+        {shown ? findF<"BIRIM2_MIKTARI_GIREN">(view) : nullptr, s.in2},
+        {shown ? findF<"BIRIM2_MIKTARI_CIKAN">(view) : nullptr, s.out2},
+        {shown ? findF<"KPB_TOPGIRISTUTARI">(view) : nullptr, s.inAmount},
+        {shown ? findF<"KPB_TOPCIKISTUTARI">(view) : nullptr, s.outAmount},
+        {shown ? findF<"KALAN_MIKTAR">(view) : nullptr, remaining},
+        {shown ? findF<"BIRIM2_KALAN_MIKTAR">(view) : nullptr, remaining2},
     };
     // The row was read inside this post's level, which no one else can write into.
     db::updateRowBeside(view, sql, row.key, written);

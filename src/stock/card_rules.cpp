@@ -25,6 +25,7 @@
 #include "stock/card_currency_check.h"
 #include "stock/card_post_notices.h"
 #include "stock/card_view.h"
+#include "stock/field_slot.h"
 #include "stock/permissions.h"
 #include "stock/record_changed.h"
 #include "stock/stock_state.h"
@@ -282,36 +283,39 @@ bool writeCardTotalsBeside(core::TData& data, double stockNo, const CardTotals& 
     db::Table& card = data.stok();
     card.refreshRecord();
     const db::Bookmark row = card.bookmark();
-    if (!row || F(card, "AUTO_STOKNO").asFloat() != stockNo)
+    if (!row || F<"AUTO_STOKNO">(card).asFloat() != stockNo)
         return false;
     // The rest of the card's post rules have work on it (its beforePost: blank prices and
     // discounts to zero, the early-warning days, a quote in the name, the foreign-price check).
-    for (const char* name : kZeroWhenBlank)
-        if (F(card, name).isNull())
+    static std::array<FieldSlot, kZeroWhenBlank.size()> zeroWhenBlank;
+    for (std::size_t i = 0; i < kZeroWhenBlank.size(); ++i)
+        if (slotFieldByName(zeroWhenBlank[i], card, kZeroWhenBlank[i]).isNull())
             return false;
-    if ((F(card, "LOGICAL2").asBoolean() && F(card, "NUMBER2").asFloat() < 1.0) ||
-        F(card, "CINSI").asString().contains(QLatin1Char('\'')))
+    if ((F<"LOGICAL2">(card).asBoolean() && F<"NUMBER2">(card).asFloat() < 1.0) ||
+        F<"CINSI">(card).asString().contains(QLatin1Char('\'')))
         return false;
-    const bool foreignPrices = F(card, "DOVIZFIYATLARINI_KULLAN").asBoolean();
-    if (!cardCurrencyRefusal(foreignPrices, foreignPrices ? F(card, "DOVIZ_PARASIMGE").asString() : QString()).isEmpty())
+    const bool foreignPrices = F<"DOVIZFIYATLARINI_KULLAN">(card).asBoolean();
+    if (!cardCurrencyRefusal(foreignPrices, foreignPrices ? F<"DOVIZ_PARASIMGE">(card).asString() : QString()).isEmpty())
         return false;
     // The change moment to the whole second, as the card keeps it: within the second already
     // stamped it stays as it is.
     const platform::LocalMoment moment = platform::localNow();
     const platform::LocalMoment second{moment.date,
                                        QTime(moment.time.hour(), moment.time.minute(), moment.time.second())};
-    const bool stamp = stampDue(F(card, "DATE1").asDate(), F(card, "TIME1").asTime(), second);
-    const std::pair<const char*, QVariant> written[] = {
-        {"HRKT_GIREN", t.in},
-        {"HRKT_CIKAN", t.out},
-        {"DEV_MIKTAR", t.carried},
-        {"BIRIM2_HRKT_GIREN", t.in2},
-        {"BIRIM2_HRKT_CIKAN", t.out2},
-        {"BIRIM2_DEV_MIKTAR", t.carried2},
-        {"KALAN_MIKTAR", t.in + t.carried - t.out},
-        {"BIRIM2_KALAN_MIKTAR", t.in2 + t.carried2 - t.out2},
-        {"DATE1", second.date},
-        {"TIME1", second.time},
+    db::Field& date = F<"DATE1">(card);
+    db::Field& time = F<"TIME1">(card);
+    const bool stamp = stampDue(date.asDate(), time.asTime(), second);
+    const std::pair<const db::Field*, QVariant> written[] = {
+        {&F<"HRKT_GIREN">(card), t.in},
+        {&F<"HRKT_CIKAN">(card), t.out},
+        {&F<"DEV_MIKTAR">(card), t.carried},
+        {&F<"BIRIM2_HRKT_GIREN">(card), t.in2},
+        {&F<"BIRIM2_HRKT_CIKAN">(card), t.out2},
+        {&F<"BIRIM2_DEV_MIKTAR">(card), t.carried2},
+        {&F<"KALAN_MIKTAR">(card), t.in + t.carried - t.out},
+        {&F<"BIRIM2_KALAN_MIKTAR">(card), t.in2 + t.carried2 - t.out2},
+        {&date, second.date},
+        {&time, second.time},
     };
     static const QString totals = QStringLiteral(
         "UPDATE stok SET HRKT_GIREN = ?, HRKT_CIKAN = ?, DEV_MIKTAR = ?, BIRIM2_HRKT_GIREN = ?, "
