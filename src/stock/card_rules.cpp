@@ -287,7 +287,7 @@ bool writeCardTotalsBeside(core::TData& data, double stockNo, const CardTotals& 
         return false;
     // The rest of the card's post rules have work on it (its beforePost: blank prices and
     // discounts to zero, the early-warning days, a quote in the name, the foreign-price check).
-    static std::array<FieldSlot, kZeroWhenBlank.size()> zeroWhenBlank;
+    static std::array<FieldSlots, kZeroWhenBlank.size()> zeroWhenBlank;
     for (std::size_t i = 0; i < kZeroWhenBlank.size(); ++i)
         if (slotFieldByName(zeroWhenBlank[i], card, kZeroWhenBlank[i]).isNull())
             return false;

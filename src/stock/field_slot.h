@@ -37,21 +37,33 @@ struct FieldSlot {
     }
 };
 
+// Two slots a name: the rules read the same names on a movement and on its card by turns.
+struct FieldSlots {
+    FieldSlot slot[2];
+    int next = 0;  // the slot a third view takes
+};
+
 // The view's field of that name, nullptr when it has none.
-inline db::Field* slotField(FieldSlot& slot, const db::DataSet& d, const char* name)
+inline db::Field* slotField(FieldSlots& found, const db::DataSet& d, const char* name)
 {
-    if (slot.holds(d))
-        return slot.field;
+    for (const FieldSlot& s : found.slot)
+        if (s.holds(d))
+            return s.field;
     db::Field* field = d.findField(QLatin1String(name));
-    if (field)
-        slot = {&d, field->index(), field, field->name()};
+    if (!field)
+        return nullptr;
+    // The view's own slot when it has one (its fields were defined again), else the older one.
+    int i = found.slot[0].view == &d ? 0 : found.slot[1].view == &d ? 1 : found.next;
+    if (i == found.next)
+        found.next ^= 1;
+    found.slot[i] = {&d, field->index(), field, field->name()};
     return field;
 }
 
 // The same; throws db::Error when the view has none (as fieldByName).
-inline db::Field& slotFieldByName(FieldSlot& slot, const db::DataSet& d, const char* name)
+inline db::Field& slotFieldByName(FieldSlots& found, const db::DataSet& d, const char* name)
 {
-    if (db::Field* field = slotField(slot, d, name))
+    if (db::Field* field = slotField(found, d, name))
         return *field;
     return d.fieldByName(QLatin1String(name));
 }
@@ -60,16 +72,16 @@ inline db::Field& slotFieldByName(FieldSlot& slot, const db::DataSet& d, const c
 template <FieldName name>
 db::Field& F(const db::DataSet& d)
 {
-    static FieldSlot slot;
-    return slotFieldByName(slot, d, name.text);
+    static FieldSlots found;
+    return slotFieldByName(found, d, name.text);
 }
 
 // The field of that name, nullptr when the view has none.
 template <FieldName name>
 db::Field* findF(const db::DataSet& d)
 {
-    static FieldSlot slot;
-    return slotField(slot, d, name.text);
+    static FieldSlots found;
+    return slotField(found, d, name.text);
 }
 
 } // namespace stock

@@ -21,6 +21,7 @@
 #include "platform/local_clock.h"
 #include "stock/balancing.h"
 #include "stock/counter_value.h"
+#include "stock/field_slot.h"
 #include "stock/movement_memory.h"
 #include "stock/permissions.h"
 #include "stock/recompute.h"
@@ -35,58 +36,7 @@ namespace {
 using platform::FlagGuard;
 
 db::Field& F(const db::DataSet& d, const char* name) { return d.fieldByName(QLatin1String(name)); }
-
-// A field name written in the code, as a template argument: each name has its own lookup slot.
-template <std::size_t N>
-struct FieldName {
-    char text[N];
-    constexpr FieldName(const char (&name)[N]) { std::copy_n(name, N, text); }
-};
-
-// The field a name last found and where: taken again while the view still holds that very field at
-// that place under that very name. The slot keeps a share of the name's text, so the text cannot be
-// freed and its storage taken by another name: a view whose fields were defined again is looked up
-// afresh.
-struct FieldSlot {
-    const db::DataSet* view = nullptr;
-    int index = -1;
-    db::Field* field = nullptr;
-    QString name;
-
-    bool holds(const db::DataSet& d) const
-    {
-        return view == &d && index < d.fieldCount() && &d.field(index) == field &&
-               field->name().constData() == name.constData();
-    }
-};
-
-// Two slots a name: the rules read the same names on the movement and on its card by turns.
-struct FieldSlots {
-    FieldSlot slot[2];
-    int next = 0;
-};
-
-db::Field& slotField(FieldSlots& pair, const db::DataSet& d, const char* name)
-{
-    for (const FieldSlot& s : pair.slot)
-        if (s.holds(d))
-            return *s.field;
-    db::Field& field = F(d, name);
-    FieldSlot& s = pair.slot[pair.slot[0].view == &d ? 0 : pair.slot[1].view == &d ? 1 : pair.next];
-    if (&s == &pair.slot[pair.next])
-        pair.next ^= 1;
-    s = {&d, field.index(), &field, field.name()};
-    return field;
-}
-
-// The rules run on every post and every field change of a movement: their fields are looked up
-// by name once, not on each use.
-template <FieldName name>
-db::Field& F(const db::DataSet& d)
-{
-    static FieldSlots pair;
-    return slotField(pair, d, name.text);
-}
+using stock::F;  // F<"NAME">(view): the rules' fields kept in slots (field_slot.h)
 
 [[noreturn]] void refuse(const QString& title, const QString& text, ui::Icon icon)
 {
