@@ -6,7 +6,6 @@
 #include "db/database.h"
 #include "db/errors.h"
 #include "db/table.h"
-#include "db/variant_peek.h"
 
 namespace db {
 
@@ -73,13 +72,8 @@ void updateRow(const Table& view, const QString& sql, qint64 rowid, const Values
     const Database& database = view.database();
     detail::Statement statement = prepareWrite(database, sql);
     int position = 1;
-    for (const auto& [key, value] : values) {
-        // A number, the most of them, is bound without the QVariant's own dispatch.
-        if (detail::typeIdOf(value) == QMetaType::Double && !detail::isBlank(value))
-            statement.bindDouble(position++, *static_cast<const double*>(value.constData()));
-        else
-            statement.bind(position++, value);
-    }
+    for (const auto& [key, value] : values)
+        statement.bind(position++, value);
     statement.bindInt(position, rowid);
     if (changedRows(database, statement) != 1)
         throw Error(view.name() + QStringLiteral(": Record/Key deleted."));

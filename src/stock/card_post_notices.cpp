@@ -6,6 +6,7 @@
 #include "db/query.h"
 #include "db/table.h"
 #include "db/turkish.h"
+#include "stock/field_slot.h"
 #include "stock/stock_state.h"
 #include "ui/messages.h"
 
@@ -13,14 +14,12 @@ namespace stock {
 
 namespace {
 
-const db::Field& F(const db::Table& t, const char* name) { return t.fieldByName(QLatin1String(name)); }
-
 // A stored card is left out of its own duplicates; a card being inserted is not stored yet.
 QVariant ownNumber(const db::Table& card)
 {
     if (card.state() == db::DataSetState::Insert)
         return {};
-    return F(card, "AUTO_STOKNO").value();
+    return F<"AUTO_STOKNO">(card).value();
 }
 
 int count(const db::Table& card, const QString& sql, const QVariantList& values)
@@ -37,19 +36,19 @@ int count(const db::Table& card, const QString& sql, const QVariantList& values)
 CardWarningFacts cardWarningFacts(const db::Table& card)
 {
     CardWarningFacts f;
-    f.name = F(card, "CINSI").asString();
-    f.remaining = F(card, "KALAN_MIKTAR").asFloat();
-    f.negativeWarning = F(card, "EKSIYEDUSME_UYARISI").asBoolean();
-    f.limitWarning = F(card, "LIMITSINIRLARI_UYARISI").asBoolean();
-    if (!F(card, "ALTLIMIT").isNull())
-        f.lower = F(card, "ALTLIMIT").asFloat();
-    if (!F(card, "USTLIMIT").isNull())
-        f.upper = F(card, "USTLIMIT").asFloat();
-    f.expiry = F(card, "SONKULTARIHI").asDate();
-    f.expiredWarning = F(card, "SONKULLANMATARIH_UYARISI").asBoolean();
-    f.earlyWarning = F(card, "LOGICAL2").asBoolean();
-    if (!F(card, "NUMBER2").isNull())
-        f.earlyDays = F(card, "NUMBER2").asFloat();
+    f.name = F<"CINSI">(card).asString();
+    f.remaining = F<"KALAN_MIKTAR">(card).asFloat();
+    f.negativeWarning = F<"EKSIYEDUSME_UYARISI">(card).asBoolean();
+    f.limitWarning = F<"LIMITSINIRLARI_UYARISI">(card).asBoolean();
+    if (!F<"ALTLIMIT">(card).isNull())
+        f.lower = F<"ALTLIMIT">(card).asFloat();
+    if (!F<"USTLIMIT">(card).isNull())
+        f.upper = F<"USTLIMIT">(card).asFloat();
+    f.expiry = F<"SONKULTARIHI">(card).asDate();
+    f.expiredWarning = F<"SONKULLANMATARIH_UYARISI">(card).asBoolean();
+    f.earlyWarning = F<"LOGICAL2">(card).asBoolean();
+    if (!F<"NUMBER2">(card).isNull())
+        f.earlyDays = F<"NUMBER2">(card).asFloat();
     return f;
 }
 
@@ -94,15 +93,15 @@ void cardWarnings(const CardWarningFacts& card, const QDate& today)
 void cardWarnings(const db::Table& card, const QDate& today)
 {
     // Every warning needs one of the card's four warning switches: without them nothing is read.
-    if (!F(card, "EKSIYEDUSME_UYARISI").asBoolean() && !F(card, "LIMITSINIRLARI_UYARISI").asBoolean() &&
-        !F(card, "SONKULLANMATARIH_UYARISI").asBoolean() && !F(card, "LOGICAL2").asBoolean())
+    if (!F<"EKSIYEDUSME_UYARISI">(card).asBoolean() && !F<"LIMITSINIRLARI_UYARISI">(card).asBoolean() &&
+        !F<"SONKULLANMATARIH_UYARISI">(card).asBoolean() && !F<"LOGICAL2">(card).asBoolean())
         return;
     cardWarnings(cardWarningFacts(card), today);
 }
 
 int cardsWithSameName(const db::Table& card)
 {
-    const QString name = F(card, "CINSI").asString();
+    const QString name = F<"CINSI">(card).asString();
     if (name.isEmpty())
         return count(card, QStringLiteral("SELECT COUNT(*) FROM stok WHERE (CINSI IS NULL OR CINSI = '') "
                                           "AND AUTO_STOKNO IS NOT ?1"),
@@ -117,7 +116,7 @@ int cardsWithSameCode(const db::Table& card)
 {
     // Texts equal under Turkish folding lie together in the order of the code index (COLLATE TR,
     // where case decides last, upper case first): between the all-upper and the all-lower form.
-    const QString code = F(card, "STOKKODU").asString();
+    const QString code = F<"STOKKODU">(card).asString();
     return count(card,
                  QStringLiteral("SELECT COUNT(*) FROM stok WHERE STOKKODU COLLATE TR >= ?2 AND STOKKODU COLLATE TR <= ?3 "
                                 "AND STOKKODU = ?1 COLLATE TR_NOCASE AND AUTO_STOKNO IS NOT ?4"),
@@ -133,7 +132,7 @@ void cardPostNotices(const db::Table& card, const QDate& today)
     const QString title = QStringLiteral("Bilginiz Olsun");
     if (const int same = cardsWithSameName(card); same > 0)
         ui::messages().information(title, QStringLiteral("Adı/Cinsi Aynı Olan %1 Adet Daha Stok Kaydınız Var!").arg(same));
-    if (F(card, "STOKKODU").isNull())
+    if (F<"STOKKODU">(card).isNull())
         return;
     if (const int same = cardsWithSameCode(card); same > 0)
         ui::messages().information(title, QStringLiteral("STOK KODU Aynı Olan %1 Adet Daha Stok Kaydınız Var!").arg(same));
