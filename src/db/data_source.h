@@ -44,6 +44,8 @@ private:
     void addDetail(Table* detail);
     void removeDetail(Table* detail);
     void dataSetEvent(DataEvent event, Field* field, bool controlsDisabled);
+    // Nothing follows the source: no detail view and no widget (dataSetEvent and forward do nothing).
+    bool quiet() const { return details_.empty() && !heard_; }
     void forward(DataEvent event, Field* field);
     void dataSetDestroyed();
     void detailsFollow();

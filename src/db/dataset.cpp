@@ -256,6 +256,15 @@ void DataSet::notify(DataEvent event, Field* field)
     // Sources are told from a snapshot, as one may come or go while another is told (on the stack
     // for the usual few); the usual lone source needs none.
     DataSource* lone = sources_.size() == 1 ? sources_.front() : nullptr;
+    // The usual field change of a view no widget or detail follows (a rule's or a batch's
+    // write): nothing to tell.
+    if (sources_.empty() || (lone && lone->quiet())) {
+        if (disableCount_ > 0)
+            pendingNotify_ = true;
+        else if (heard_)
+            emit dataEvent(event, field);
+        return;
+    }
     QVarLengthArray<DataSource*, 8> snapshot;
     if (!lone)
         snapshot.append(sources_.data(), qsizetype(sources_.size()));

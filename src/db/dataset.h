@@ -118,7 +118,7 @@ protected:
     // dataset moves or writes); nullptr when the dataset keeps none (readField is then asked).
     virtual const QVariant* storedValue(const Field& field) const;
     virtual QVariant readOldField(const Field& field) const;
-    virtual void writeField(Field& field, const QVariant& value) = 0;
+    virtual void writeField(Field& field, QVariant value) = 0;
 
     void setState(DataSetState state);
     // A view marked for a re-read at its next use (Table::refreshLater) re-reads here first.

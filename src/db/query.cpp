@@ -323,7 +323,7 @@ QVariant Query::readField(const Field& field) const
     return rows_[std::size_t(current_)][std::size_t(field.index())];
 }
 
-void Query::writeField(Field&, const QVariant&)
+void Query::writeField(Field&, QVariant)
 {
     fail(QStringLiteral("Cannot modify a read-only dataset"));
 }

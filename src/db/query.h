@@ -58,7 +58,7 @@ public:
 
 protected:
     QVariant readField(const Field& field) const override;
-    void writeField(Field& field, const QVariant& value) override;
+    void writeField(Field& field, QVariant value) override;
 
 private:
     void bindParameters(class QueryStatement& statement) const;

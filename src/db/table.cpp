@@ -520,11 +520,11 @@ QVariant Table::readOldField(const Field& field) const
     return readField(field);
 }
 
-void Table::writeField(Field& field, const QVariant& value)
+void Table::writeField(Field& field, QVariant value)
 {
     const std::size_t i = std::size_t(field.index());
     if (state_ == DataSetState::CalcFields && field.kind() != FieldKind::Data && calcRecord_) {
-        const_cast<Record*>(calcRecord_)->values[i] = value;
+        const_cast<Record*>(calcRecord_)->values[i] = std::move(value);
         return;
     }
     if (!isEditing())
@@ -543,7 +543,7 @@ void Table::writeField(Field& field, const QVariant& value)
         if (!isEditing())
             return;
     }
-    edit_.values[i] = value;
+    edit_.values[i] = std::move(value);
     if (field.kind() == FieldKind::Data) {
         assigned_[i] = 1;
         modified_ = true;

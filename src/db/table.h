@@ -220,7 +220,7 @@ protected:
     QVariant readField(const Field& field) const override;
     const QVariant* storedValue(const Field& field) const override;
     QVariant readOldField(const Field& field) const override;
-    void writeField(Field& field, const QVariant& value) override;
+    void writeField(Field& field, QVariant value) override;
 
 private:
     friend class DataSource;
