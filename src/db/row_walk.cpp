@@ -62,19 +62,15 @@ int runStatement(const Database& database, const QString& sql, const QVariantLis
     return changedRows(database, statement);
 }
 
-namespace {
-
-// Runs the UPDATE of one row with the values in order and the rowid last, then tells the view the
-// values of the fields it has (`fieldOf` gives a value's field, nullptr for none); throws when the
-// row is gone. The statement goes back to the cache before the view hears of the write.
-template <class Values, class FieldOf>
-void updateAndTell(Table& view, const QString& sql, qint64 rowid, const Values& values, FieldOf fieldOf)
+void updateRowBeside(Table& view, const QString& sql, qint64 rowid,
+                     std::span<const std::pair<const Field*, QVariant>> values)
 {
     const Database& database = view.database();
     {
+        // The statement goes back to the cache before the view hears of the write.
         detail::Statement statement = prepareWrite(database, sql);
         int position = 1;
-        for (const auto& [key, value] : values)
+        for (const auto& [field, value] : values)
             statement.bind(position++, value);
         statement.bindInt(position, rowid);
         if (changedRows(database, statement) != 1)
@@ -83,25 +79,11 @@ void updateAndTell(Table& view, const QString& sql, qint64 rowid, const Values& 
     std::vector<std::pair<const Field*, QVariant>> stored;
     if (view.isActive()) {
         stored.reserve(values.size());
-        for (const auto& [key, value] : values)
-            if (const Field* f = fieldOf(key))
-                stored.emplace_back(f, value);
+        for (const auto& [field, value] : values)
+            if (field)
+                stored.emplace_back(field, value);
     }
     view.rowWritten(rowid, stored);
-}
-
-} // namespace
-
-void updateRowBeside(Table& view, const QString& sql, qint64 rowid,
-                     std::span<const std::pair<const char*, QVariant>> values)
-{
-    updateAndTell(view, sql, rowid, values, [&view](const char* name) { return view.findField(QLatin1String(name)); });
-}
-
-void updateRowBeside(Table& view, const QString& sql, qint64 rowid,
-                     std::span<const std::pair<const Field*, QVariant>> values)
-{
-    updateAndTell(view, sql, rowid, values, [](const Field* field) { return field; });
 }
 
 } // namespace db

@@ -50,14 +50,10 @@ void walkRows(const Database& database, const QString& sql, const QVariantList& 
 int runStatement(const Database& database, const QString& sql, const QVariantList& binds);
 
 // One row of a view's table updated beside the view: `sql` is an UPDATE whose marks take the
-// values in order and then the rowid ("... SET A = ?, B = ? WHERE rowid = ?"), `values` name the
-// columns it sets. Throws db::Error when the row is gone; the view then takes the stored values
-// of the fields it has (Table::rowWritten).
-void updateRowBeside(Table& view, const QString& sql, qint64 rowid,
-                     std::span<const std::pair<const char*, QVariant>> values);
-// The same with the view's fields found by the caller (a rule that writes the same columns on
-// every post keeps them): each value with the view's field for its column, nullptr where the view
-// has none.
+// values in order and then the rowid ("... SET A = ?, B = ? WHERE rowid = ?"); each value comes
+// with the view's field for its column (found by the caller, which writes the same columns on every
+// post), nullptr where the view has none. Throws db::Error when the row is gone; the view then takes
+// the stored values of the fields it has (Table::rowWritten).
 void updateRowBeside(Table& view, const QString& sql, qint64 rowid,
                      std::span<const std::pair<const Field*, QVariant>> values);
 

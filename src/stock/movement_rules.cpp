@@ -6,8 +6,6 @@
 
 #include <QDate>
 #include <QTime>
-#include <algorithm>
-#include <cstddef>
 #include <exception>
 #include <memory>
 #include <optional>

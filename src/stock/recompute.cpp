@@ -107,10 +107,7 @@ std::vector<CardRow> cardRows(const db::Database& database, double stockNo, cons
                               ? row.isNull(1 + i)
                               : !row.isNull(1 + i) &&
                                     QAnyStringView::equal(*texts[i], QUtf8StringView(row.utf8(1 + i)));
-        // Every scrap depot's name begins with F or f: the others are never made a QString.
-        const QByteArrayView depot = row.utf8(1);
-        r.scrap = !depot.isEmpty() && (depot.front() == 'F' || depot.front() == 'f') &&
-                  fire_deposu_mu(QString::fromUtf8(depot));
+        r.scrap = isScrapDepotName(row.utf8(1));
         r.sums = {row.number(6), row.number(7), row.number(8), row.number(9), row.number(10), row.number(11)};
         r.carried = row.number(12);
         r.carried2 = row.number(13);

@@ -1,6 +1,8 @@
 #include "stock/variant.h"
 
 #include <QVariant>
+#include <algorithm>
+#include <array>
 
 #include "db/dataset.h"
 #include "db/field.h"
@@ -23,12 +25,28 @@ void writeVariant(db::DataSet& d, const Variant& v)
     d.fieldByName(QStringLiteral("BEDENNO")).setAsString(v.bedenno);
 }
 
+namespace {
+
+// How a scrap depot's name begins (UTF-8).
+constexpr std::array<const char*, 5> kScrapBeginnings = {"F-", "FR-", "FİRE", "Fire", "fire"};
+
+} // namespace
+
 bool fire_deposu_mu(const QString& depot)
 {
-    if (depot.startsWith(QStringLiteral("F-")) || depot.startsWith(QStringLiteral("FR-")))
-        return true;
-    const QString four = depot.left(4);
-    return four == QStringLiteral("FİRE") || four == QStringLiteral("Fire") || four == QStringLiteral("fire");
+    static const auto beginnings = [] {
+        std::array<QString, kScrapBeginnings.size()> texts;
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            texts[i] = QString::fromUtf8(kScrapBeginnings[i]);
+        return texts;
+    }();
+    return std::any_of(beginnings.begin(), beginnings.end(), [&](const QString& b) { return depot.startsWith(b); });
+}
+
+bool isScrapDepotName(QByteArrayView utf8)
+{
+    return std::any_of(kScrapBeginnings.begin(), kScrapBeginnings.end(),
+                       [&](const char* b) { return utf8.startsWith(QByteArrayView(b)); });
 }
 
 QString variantCondition()

@@ -41,6 +41,7 @@ TEST_F(VariantBalances, SeveralVariantsAndScrapDepotsOutsideTheCardTotals)
         post(card, {.out = false, .miktar = 10.0 * n, .variant = v, .kpbFiyati = 2});
         post(card, {.out = true, .miktar = 1.0 * n, .variant = v});
         EXPECT_EQ(stock::fire_deposu_mu(c.depot), c.scrap) << c.depot;
+        EXPECT_EQ(stock::isScrapDepotName(QByteArrayView(c.depot)), c.scrap) << c.depot;
         if (!c.scrap)
             expectedIn += 10.0 * n;
     }
