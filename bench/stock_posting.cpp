@@ -3,7 +3,10 @@
 // in the posted variant (N = 50, 5,000, 100,000: a new product, a busy one, one over years).
 //
 //   PostOne      one movement posted and its balances moved, durable on return (one commit each)
-//   Post1000Tx   1,000 movements posted inside one transaction
+//   Post1000Tx   1,000 movements posted inside one transaction that stands or falls whole (a joined
+//                level, as an invoice save opens: the posts inside it open no savepoints)
+//   Post1000TxEachUndoable  the same inside an own transaction, each post in a savepoint of its own
+//                (as an import opens, which goes on after a refused row)
 //   Post1000TxWideRow  the same, the plain side inserting the row the rules write (every column
 //                the rules fill, about 30, instead of the 9 the job needs): how much of the gap is
 //                the wider row and its index entries rather than the layer
@@ -206,16 +209,26 @@ void PostOne_Sql(benchmark::State& state)
     }
 }
 
-void Post1000Tx_Layer(benchmark::State& state)
+void thousandPosts(benchmark::State& state, db::Transaction::Kind kind)
 {
     Company& c = company(int(state.range(0)));
     const flushcount::PerIteration flushes(state);
     for (auto _ : state) {
-        db::Transaction t(c.database());
+        db::Transaction t(c.database(), kind);
         for (int i = 0; i < 1000; ++i)
             postThroughRules(c.data(), i);
         t.commit();
     }
+}
+
+void Post1000Tx_Layer(benchmark::State& state)
+{
+    thousandPosts(state, db::Transaction::Kind::Joined);
+}
+
+void Post1000TxEachUndoable_Layer(benchmark::State& state)
+{
+    thousandPosts(state, db::Transaction::Kind::Own);
 }
 
 // 1,000 plain posts in one transaction per iteration.
@@ -254,6 +267,10 @@ void registerAll()
     for (const int n : {50, 5000, 100000}) {
         BenchmarkPair("PostOne", PostOne_Layer, PostOne_Sql).Arg(n)->Unit(benchmark::kMillisecond)->MinTime(1.0);
         BenchmarkPair("Post1000Tx", Post1000Tx_Layer, Post1000Tx_Sql).Arg(n)->Unit(benchmark::kMillisecond)->Iterations(3);
+        BenchmarkPair("Post1000TxEachUndoable", Post1000TxEachUndoable_Layer, Post1000Tx_Sql)
+            .Arg(n)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
         BenchmarkPair("Post1000TxWideRow", Post1000Tx_Layer, Post1000TxWideRow_Sql)
             .Arg(n)
             ->Unit(benchmark::kMillisecond)

@@ -632,7 +632,9 @@ void fatura_tamponunu_kaydet(core::TData& data, bool satis)
     };
     try {
         PostingNotesScope notes;
-        db::Transaction transaction(data.f_tmp().database());
+        // The invoice is saved whole or not at all: the posts of its header, lines and movements
+        // share this level and open no savepoints of their own.
+        db::Transaction transaction(data.f_tmp().database(), db::Transaction::Kind::Joined);
         SaveEngine(data, satis).run(action, mode);
         transaction.commit();
     } catch (const MissingInvoice&) {
