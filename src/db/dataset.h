@@ -87,6 +87,11 @@ public:
 
     int fieldCount() const { return int(fields_.size()); }
     Field& field(int index) const;
+    // The field at that index, nullptr when there is none (a look that cannot fail).
+    Field* fieldAt(int index) const noexcept
+    {
+        return std::size_t(index) < fields_.size() ? fields_[std::size_t(index)].get() : nullptr;
+    }
     // Case-insensitive; throws db::Error "<dataset>: Field 'X' not found". A name written as a
     // literal (QLatin1String, "TEXT") is looked up without making a QString.
     Field& fieldByName(const QString& name) const;

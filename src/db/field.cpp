@@ -133,6 +133,18 @@ bool Field::isNull() const
     return detail::isBlank(v);
 }
 
+bool Field::holdsText(const QString& text) const
+{
+    std::optional<QVariant> copy;
+    const QVariant& v = current(copy);
+    return detail::typeIdOf(v) == QMetaType::QString && *static_cast<const QString*>(v.constData()) == text;
+}
+
+bool Field::keepsTextAsIs(const QString& text) const
+{
+    return keptAsText(type_, size_, text);
+}
+
 QVariant Field::oldValue() const
 {
     return dataSet_->readOldField(*this);

@@ -87,6 +87,11 @@ public:
     // Reading the active record. A blank field reads 0, false, "" and invalid dates.
     QVariant value() const;
     bool isNull() const;
+    // Whether the field holds exactly this text, looked at where it is kept (no conversion: a
+    // number or a blank field holds no text).
+    bool holdsText(const QString& text) const;
+    // Whether an assigned text is stored as it comes: a text field it fits, the text not empty.
+    bool keepsTextAsIs(const QString& text) const;
     QString asString() const;
     double asFloat() const;
     qint64 asInteger() const;

@@ -32,8 +32,7 @@ struct FieldSlot {
 
     bool holds(const db::DataSet& d) const
     {
-        return view == &d && index < d.fieldCount() && &d.field(index) == field &&
-               field->name().constData() == name.constData();
+        return view == &d && d.fieldAt(index) == field && field->name().constData() == name.constData();
     }
 };
 

@@ -45,6 +45,12 @@ void setUnlessHeld(db::Field& f, const QVariant& value)
 
 void setTextUnlessHeld(db::Field& f, const QString& text)
 {
+    // A text the field keeps as it comes is compared with the held text in place.
+    if (!hasHandler(f) && f.keepsTextAsIs(text)) {
+        if (!f.holdsText(text))
+            f.setAsString(text);
+        return;
+    }
     setUnlessHeld(f, QVariant(text));
 }
 
