@@ -140,6 +140,16 @@ bool Field::holdsText(const QString& text) const
     return detail::typeIdOf(v) == QMetaType::QString && *static_cast<const QString*>(v.constData()) == text;
 }
 
+bool Field::holdsNumber(double value) const
+{
+    std::optional<QVariant> copy;
+    const QVariant& v = current(copy);
+    if (detail::typeIdOf(v) != QMetaType::Double)
+        return false;
+    const double held = *static_cast<const double*>(v.constData());
+    return held == value && std::signbit(held) == std::signbit(value);
+}
+
 bool Field::keepsTextAsIs(const QString& text) const
 {
     return keptAsText(type_, size_, text);
@@ -237,7 +247,11 @@ double Field::asFloat() const
     case FieldType::Graphic:
     case FieldType::Binary:
         dataSet_->fail(QStringLiteral("Field '%1' cannot be read as a number").arg(name()));
-    default: return v.toDouble();
+    default:
+        // A number field keeps a double; anything else is converted.
+        if (detail::typeIdOf(v) == QMetaType::Double)
+            return *static_cast<const double*>(v.constData());
+        return v.toDouble();
     }
 }
 
@@ -261,7 +275,7 @@ bool Field::asBoolean() const
     if (detail::isBlank(v))
         return false;
     if (type_ == FieldType::Logical)
-        return v.toBool();
+        return detail::typeIdOf(v) == QMetaType::Bool ? *static_cast<const bool*>(v.constData()) : v.toBool();
     if (isNumeric())
         return v.toDouble() != 0.0;
     if (isTextual()) {

@@ -90,6 +90,8 @@ public:
     // Whether the field holds exactly this text, looked at where it is kept (no conversion: a
     // number or a blank field holds no text).
     bool holdsText(const QString& text) const;
+    // Whether the field holds exactly this number as a double (-0 and 0 told apart).
+    bool holdsNumber(double value) const;
     // Whether an assigned text is stored as it comes: a text field it fits, the text not empty.
     bool keepsTextAsIs(const QString& text) const;
     QString asString() const;

@@ -19,14 +19,8 @@ bool hasHandler(const db::Field& f)
 
 void setNumberUnlessHeld(db::Field& f, double value)
 {
-    if (!hasHandler(f)) {
-        const QVariant held = f.value();
-        if (held.typeId() == QMetaType::Double) {
-            const double d = held.toDouble();
-            if (d == value && std::signbit(d) == std::signbit(value))
-                return;
-        }
-    }
+    if (!hasHandler(f) && f.holdsNumber(value))
+        return;
     f.setAsFloat(value);
 }
 
