@@ -1,9 +1,8 @@
 #include "stock/variant.h"
 
 #include <QVariant>
-#include <algorithm>
-#include <array>
 
+#include "accounts/depot_names.h"
 #include "db/dataset.h"
 #include "db/field.h"
 
@@ -25,28 +24,15 @@ void writeVariant(db::DataSet& d, const Variant& v)
     d.fieldByName(QStringLiteral("BEDENNO")).setAsString(v.bedenno);
 }
 
-namespace {
-
-// How a scrap depot's name begins (UTF-8).
-constexpr std::array<const char*, 5> kScrapBeginnings = {"F-", "FR-", "FİRE", "Fire", "fire"};
-
-} // namespace
-
+// The rule lives with the depot name lists (accounts/depot_names.h).
 bool fire_deposu_mu(const QString& depot)
 {
-    static const auto beginnings = [] {
-        std::array<QString, kScrapBeginnings.size()> texts;
-        for (std::size_t i = 0; i < texts.size(); ++i)
-            texts[i] = QString::fromUtf8(kScrapBeginnings[i]);
-        return texts;
-    }();
-    return std::any_of(beginnings.begin(), beginnings.end(), [&](const QString& b) { return depot.startsWith(b); });
+    return accounts::fire_deposu_mu(depot);
 }
 
 bool isScrapDepotName(QByteArrayView utf8)
 {
-    return std::any_of(kScrapBeginnings.begin(), kScrapBeginnings.end(),
-                       [&](const char* b) { return utf8.startsWith(QByteArrayView(b)); });
+    return accounts::isScrapDepotName(utf8);
 }
 
 QString variantCondition()
