@@ -2,7 +2,6 @@
 
 #include <QVariant>
 
-#include "accounts/depot_names.h"
 #include "db/dataset.h"
 #include "db/field.h"
 
@@ -22,17 +21,6 @@ void writeVariant(db::DataSet& d, const Variant& v)
     d.fieldByName(QStringLiteral("RENK")).setAsString(v.renk);
     d.fieldByName(QStringLiteral("RENKKODU")).setAsString(v.renkkodu);
     d.fieldByName(QStringLiteral("BEDENNO")).setAsString(v.bedenno);
-}
-
-// The rule lives with the depot name lists (accounts/depot_names.h).
-bool fire_deposu_mu(const QString& depot)
-{
-    return accounts::fire_deposu_mu(depot);
-}
-
-bool isScrapDepotName(QByteArrayView utf8)
-{
-    return accounts::isScrapDepotName(utf8);
 }
 
 QString variantCondition()

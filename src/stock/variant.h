@@ -4,8 +4,9 @@
 // colour, colour code, size). Texts are compared exactly, everywhere: the sum of the movements and
 // the balance row use the same rule, so "Depo1" and "DEPO1" are two variants.
 
-#include <QByteArrayView>
 #include <QString>
+
+#include "accounts/depot_names.h"
 
 namespace db {
 class DataSet;
@@ -27,10 +28,10 @@ Variant variantOf(const db::DataSet& dataSet);
 void writeVariant(db::DataSet& dataSet, const Variant& variant);
 
 // A scrap depot name: begins with "F-" or "FR-", or its first four characters are exactly "FİRE",
-// "Fire" or "fire" ("FIRE" with a dotless capital I is an ordinary depot).
-bool fire_deposu_mu(const QString& depot);
-// fire_deposu_mu of a name as stored (its UTF-8 bytes), without decoding it.
-bool isScrapDepotName(QByteArrayView utf8);
+// "Fire" or "fire" ("FIRE" with a dotless capital I is an ordinary depot); also for a name as
+// stored (its UTF-8 bytes). One rule with the depot name lists.
+using accounts::fire_deposu_mu;
+using accounts::isScrapDepotName;
 
 // The SQL condition that matches the five texts exactly, for a table alias-free statement; bind
 // the five texts with bindVariant (an empty text is bound as a blank field, which the table store
