@@ -1,5 +1,7 @@
 #include "db/dataset.h"
 
+#include <atomic>
+
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -11,6 +13,17 @@
 namespace db {
 
 DataSet::DataSet(const QString& name, QObject* parent) : QObject(parent), name_(name) {}
+
+std::uint64_t DataSet::newFieldsGeneration() noexcept
+{
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+void DataSet::fieldsRedefined() noexcept
+{
+    fieldsGeneration_ = newFieldsGeneration();
+}
 
 DataSet::~DataSet()
 {

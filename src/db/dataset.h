@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QHash>
 #include <array>
+#include <cstdint>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -92,6 +93,10 @@ public:
     {
         return std::size_t(index) < fields_.size() ? fields_[std::size_t(index)].get() : nullptr;
     }
+    // A number that no other field list of any dataset has had, given anew whenever this dataset's
+    // fields are defined again (opened with other columns, closed, redefined): a field found once
+    // may be taken again, without a look by name, while the number is the same.
+    std::uint64_t fieldsGeneration() const noexcept { return fieldsGeneration_; }
     // Case-insensitive; throws db::Error "<dataset>: Field 'X' not found". A name written as a
     // literal (QLatin1String, "TEXT") is looked up without making a QString.
     Field& fieldByName(const QString& name) const;
@@ -126,6 +131,8 @@ protected:
     virtual void writeField(Field& field, QVariant value) = 0;
 
     void setState(DataSetState state);
+    // Called after fields_ was changed: the fields found before are no longer taken by number.
+    void fieldsRedefined() noexcept;
     // A view marked for a re-read at its next use (Table::refreshLater) re-reads here first.
     void settleStale() const
     {
@@ -171,6 +178,8 @@ protected:
     bool bof_ = true;
 
 private:
+    static std::uint64_t newFieldsGeneration() noexcept;
+    std::uint64_t fieldsGeneration_ = newFieldsGeneration();
     QString name_;
     int tag_ = 0;
     int disableCount_ = 0;

@@ -186,6 +186,7 @@ void Query::open()
     fields_.clear();
     for (std::size_t i = 0; i < defs.size(); ++i)
         fields_.push_back(std::make_unique<Field>(*this, int(i), defs[i]));
+    fieldsRedefined();
     rows_ = std::move(rows);
     current_ = rows_.empty() ? -1 : 0;
     bof_ = true;
@@ -207,6 +208,7 @@ void Query::close()
     eof_ = bof_ = true;
     setState(DataSetState::Inactive);
     fields_.clear();
+    fieldsRedefined();
     notify(DataEvent::DataSetChanged);
 }
 

@@ -81,6 +81,7 @@ void Table::setFieldDefs(std::vector<FieldDef> defs)
     fields_.clear();
     for (std::size_t i = 0; i < fieldDefs_.size(); ++i)
         fields_.push_back(std::make_unique<Field>(*this, int(i), fieldDefs_[i]));
+    fieldsRedefined();
 }
 
 quint64 Table::version() const
@@ -130,6 +131,7 @@ void Table::bindFields()
             fields_.push_back(std::make_unique<Field>(*this, int(i), def));
             fields_.back()->bindColumn(c.type, c.size, int(i));
         }
+        fieldsRedefined();
     }
     hasDerived_ = std::any_of(fields_.begin(), fields_.end(),
                               [](const auto& f) { return f->kind() != FieldKind::Data; });
@@ -437,8 +439,10 @@ void Table::close()
     index_ = nullptr;
     info_.reset();
     linkActive_ = false;
-    if (!persistent_)
+    if (!persistent_) {
         fields_.clear();
+        fieldsRedefined();
+    }
     notify(DataEvent::StateChanged);
     notify(DataEvent::DataSetChanged);
     if (afterClose)

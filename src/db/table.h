@@ -328,6 +328,10 @@ private:
     QString masterFields_;
     QStringList masterFieldNames_;  // masterFields_ split
     bool masterFieldsBlank_ = true;  // masterFields_ holds nothing but blanks
+    // The master's fields of masterFieldNames_ (nullptr where it has none), found in the master's
+    // field list of that generation (DataSet::fieldsGeneration; 0: not looked up).
+    mutable std::uint64_t masterFieldsFoundIn_ = 0;
+    mutable std::vector<const Field*> masterFieldsFound_;
 
     // while open
     std::shared_ptr<detail::Connection> connection_;

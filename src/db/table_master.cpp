@@ -50,6 +50,7 @@ void Table::setMasterFields(const QString& fields)
     masterFieldNames_.clear();
     for (const QString& name : fields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         masterFieldNames_ << name.trimmed();
+    masterFieldsFoundIn_ = 0;
     if (isActive())
         syncLink();
 }
@@ -102,8 +103,14 @@ bool Table::linkUnchanged() const
         std::size_t(masterFieldNames_.size()) > sql_.keys.size())
         return false;
     const DataSet& master = *masterSource_->dataSet();
+    if (masterFieldsFoundIn_ != master.fieldsGeneration()) {
+        masterFieldsFound_.clear();
+        for (const QString& name : masterFieldNames_)
+            masterFieldsFound_.push_back(master.findField(name));
+        masterFieldsFoundIn_ = master.fieldsGeneration();
+    }
     for (qsizetype i = 0; i < masterFieldNames_.size(); ++i) {
-        const Field* field = master.findField(masterFieldNames_.at(i));
+        const Field* field = masterFieldsFound_[std::size_t(i)];
         if (!field)
             return false;
         std::optional<QVariant> copy;

@@ -1,6 +1,7 @@
 #include "platform/app_state.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 
@@ -25,14 +26,18 @@ AppState::Flags::value_type& AppState::flagEntry(const char* name) const
     return entry;
 }
 
-bool AppState::flag(Flag f) const
+AppState::Flags::value_type& AppState::flagEntrySlow(Flag f) const
 {
-    return flagEntry(f.name).second;
+    Flags::value_type& entry = flagEntry(f.name);
+    if (f.cell)
+        *f.cell = {epoch_, &entry};
+    return entry;
 }
 
-void AppState::setFlag(Flag f, bool on)
+std::uint64_t AppState::newEpoch() noexcept
 {
-    flagEntry(f.name).second = on;
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 // A value by a constant's text (its slot is tried first) or by any other name (constant null).
@@ -63,6 +68,7 @@ void AppState::clear()
 {
     flags_.clear();
     values_.clear();
+    epoch_ = newEpoch();  // the cells' entries were erased with the flags
     flagSlots_.fill({});
     valueSlots_.fill({});
 }

@@ -18,17 +18,29 @@
 #include <string>
 #include <string_view>
 #include <array>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
-#define KV_FLAG(name) inline constexpr ::platform::Flag name{#name}
+#define KV_FLAG(name)                     \
+    inline ::platform::FlagCell name##_cell_; \
+    inline constexpr ::platform::Flag name{#name, &name##_cell_}
 #define KV_VALUE(Type, name) inline constexpr ::platform::Slot<Type> name{#name}
 
 namespace platform {
 
-// The name of a program-wide Boolean. Unset flags read false.
+// Where a flag constant keeps the entry of the state it was last asked in, with that state's
+// epoch (AppState::flag): a flag asked again is then read without a look by name.
+struct FlagCell {
+    std::uint64_t epoch = 0;  // no state has 0
+    void* entry = nullptr;
+};
+
+// The name of a program-wide Boolean. Unset flags read false. A constant declared with KV_FLAG
+// has a cell; a flag named at run time has none and is looked up by its name.
 struct Flag {
     const char* name;
+    FlagCell* cell = nullptr;
 };
 
 // The name of a program-wide value of type T (a mode word, a hand-over value, a result).
@@ -40,12 +52,12 @@ struct Slot {
 
 class AppState {
 public:
-    AppState() = default;
+    AppState() : epoch_(newEpoch()) {}
     AppState(const AppState&) = delete;
     AppState& operator=(const AppState&) = delete;
 
-    bool flag(Flag f) const;
-    void setFlag(Flag f, bool on);
+    bool flag(Flag f) const { return flagEntry(f).second; }
+    void setFlag(Flag f, bool on) { flagEntry(f).second = on; }
 
     template <class T>
     T value(Slot<T> s) const
@@ -102,7 +114,18 @@ private:
         Values::value_type* entry = nullptr;
     };
     static std::size_t slotOf(const char* name) noexcept;
+    Flags::value_type& flagEntry(Flag f) const
+    {
+        if (f.cell && f.cell->epoch == epoch_)
+            return *static_cast<Flags::value_type*>(f.cell->entry);
+        return flagEntrySlow(f);
+    }
+    Flags::value_type& flagEntrySlow(Flag f) const;
     Flags::value_type& flagEntry(const char* name) const;
+    // A number no other state has had, given anew when the state forgets its flags (clear): the
+    // entries kept in the flags' cells belong to this state while their epoch is this one.
+    static std::uint64_t newEpoch() noexcept;
+    std::uint64_t epoch_;
     Values::value_type* valueEntry(const char* constant, std::string_view name) const;
 
     mutable Flags flags_;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 #include "db/dataset.h"
 #include "db/field.h"
@@ -20,34 +21,29 @@ struct FieldName {
     constexpr FieldName(const char (&name)[N]) { std::copy_n(name, N, text); }
 };
 
-// The field a name last found and where: taken again while the view still holds that very field
-// at that place under that very name. The slot keeps a share of the field's name, so the text
-// cannot be freed and its storage taken by another name: a view whose fields were defined again
-// is looked up afresh.
+// The field a name last found and the field list it was found in: taken again while the view
+// still has that very list (db::DataSet::fieldsGeneration, never the same for two lists, so a view
+// whose fields were defined again, or another view, is looked up afresh).
 struct FieldSlot {
-    const db::DataSet* view = nullptr;
-    int index = -1;
+    std::uint64_t generation = 0;  // no list has 0
     db::Field* field = nullptr;
-    QString name;
-
-    bool holds(const db::DataSet& d) const
-    {
-        return view == &d && d.fieldAt(index) == field && field->name().constData() == name.constData();
-    }
+    const db::DataSet* view = nullptr;  // only to choose the slot a new list of the view takes
 };
 
 // Two slots a name: the rules read the same names on a movement and on its card by turns.
 struct FieldSlots {
     FieldSlot slot[2];
-    int next = 0;  // the slot a third view takes
+    int next = 0;  // the slot a third list takes
 };
 
 // The view's field of that name, nullptr when it has none.
 inline db::Field* slotField(FieldSlots& found, const db::DataSet& d, const char* name)
 {
-    for (const FieldSlot& s : found.slot)
-        if (s.holds(d))
-            return s.field;
+    const std::uint64_t generation = d.fieldsGeneration();
+    if (found.slot[0].generation == generation)
+        return found.slot[0].field;
+    if (found.slot[1].generation == generation)
+        return found.slot[1].field;
     db::Field* field = d.findField(QLatin1String(name));
     if (!field)
         return nullptr;
@@ -55,7 +51,7 @@ inline db::Field* slotField(FieldSlots& found, const db::DataSet& d, const char*
     int i = found.slot[0].view == &d ? 0 : found.slot[1].view == &d ? 1 : found.next;
     if (i == found.next)
         found.next ^= 1;
-    found.slot[i] = {&d, field->index(), field, field->name()};
+    found.slot[i] = {generation, field, &d};
     return field;
 }
 

@@ -2,9 +2,14 @@
 
 #include <QDate>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 #include "platform/app_state.h"
+
+namespace deneme {
+KV_FLAG(deneme_hucreli);
+}
 
 namespace {
 
@@ -132,6 +137,38 @@ TEST_F(AppStateTest, OneTextBufferHoldingDifferentNamesReachesDifferentEntries)
     state.clear();
     EXPECT_FALSE(state.flag(named("deneme_b")));
     EXPECT_FALSE(state.hasValue(slot("deger_b")));
+}
+
+// A declared flag keeps the entry it was last found at: that entry belongs to one state and lasts
+// until the state forgets its flags, so another state, a state made again at the same place and a
+// cleared state each read their own value.
+TEST_F(AppStateTest, DeclaredFlagsReadTheirOwnStateAcrossStatesAndClears)
+{
+    using deneme::deneme_hucreli;
+    state.setFlag(deneme_hucreli, true);
+    {
+        platform::AppState other;
+        EXPECT_FALSE(other.flag(deneme_hucreli));
+        other.setFlag(deneme_hucreli, true);
+        other.setFlag(deneme_hucreli, false);
+        EXPECT_TRUE(state.flag(deneme_hucreli));
+        EXPECT_FALSE(other.flag(deneme_hucreli));
+    }
+    // The same name without a cell reaches the same entry.
+    EXPECT_TRUE(state.flag(platform::Flag{"deneme_hucreli"}));
+    state.setFlag(platform::Flag{"deneme_hucreli"}, false);
+    EXPECT_FALSE(state.flag(deneme_hucreli));
+
+    auto again = std::make_unique<platform::AppState>();
+    again->setFlag(deneme_hucreli, true);
+    again.reset();
+    again = std::make_unique<platform::AppState>();  // the allocator usually gives the same place
+    EXPECT_FALSE(again->flag(deneme_hucreli));
+
+    state.setFlag(deneme_hucreli, true);
+    state.clear();
+    EXPECT_FALSE(state.flag(deneme_hucreli));
+    EXPECT_TRUE(state.flagsOn().empty());
 }
 
 } // namespace
