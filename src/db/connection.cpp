@@ -510,18 +510,35 @@ void Connection::fail(const QString& what) const
 
 namespace {
 
-std::size_t textSlot(const void* address, std::size_t slotCount)
+std::size_t textPair(const void* address, std::size_t pairCount)
 {
     const auto bits = reinterpret_cast<quintptr>(address);
-    return std::size_t((bits >> 4) ^ (bits >> 11)) & (slotCount - 1);
+    return std::size_t((bits >> 4) ^ (bits >> 11)) & (pairCount - 1);
 }
 
 } // namespace
 
+// The texts asked last sit in a pair of slots chosen by their address: two statements of a post
+// whose addresses choose the same pair do not push each other out on every call.
+Connection::TextSlot* Connection::slotPair(std::array<TextSlot, kTextSlots>& ring, const void* address)
+{
+    return &ring[2 * textPair(address, kTextSlots / 2)];
+}
+
+void Connection::rememberText(TextSlot* pair, const void* address, StatementCacheEntry& entry)
+{
+    if (pair[0].address != address)
+        pair[1] = pair[0];
+    pair[0] = {address, &entry, cacheGeneration_};
+}
+
 Statement Connection::prepare(const QString& sql)
 {
-    TextSlot& slot = utf16Slots_[textSlot(sql.constData(), kTextSlots)];
-    if (slot.address == sql.constData() && slot.generation == cacheGeneration_) {
+    TextSlot* pair = slotPair(utf16Slots_, sql.constData());
+    for (int i = 0; i < 2; ++i) {
+        const TextSlot& slot = pair[i];
+        if (slot.address != sql.constData() || slot.generation != cacheGeneration_)
+            continue;
         const QString& known = slot.entry->sql16;
         if (known.size() == sql.size()
             && std::memcmp(known.constData(), sql.constData(), std::size_t(sql.size()) * sizeof(QChar)) == 0)
@@ -532,14 +549,17 @@ Statement Connection::prepare(const QString& sql)
     Statement statement = leaseFrom(entry, created);
     if (entry.sql16.isNull())
         entry.sql16 = QString(sql.constData(), sql.size());
-    slot = {sql.constData(), &entry, cacheGeneration_};
+    rememberText(pair, sql.constData(), entry);
     return statement;
 }
 
 Statement Connection::prepare(const QByteArray& utf8)
 {
-    TextSlot& slot = utf8Slots_[textSlot(utf8.constData(), kTextSlots)];
-    if (slot.address == utf8.constData() && slot.generation == cacheGeneration_) {
+    TextSlot* pair = slotPair(utf8Slots_, utf8.constData());
+    for (int i = 0; i < 2; ++i) {
+        const TextSlot& slot = pair[i];
+        if (slot.address != utf8.constData() || slot.generation != cacheGeneration_)
+            continue;
         const QByteArray& known = slot.entry->sql;
         if (known.size() == utf8.size() && std::memcmp(known.constData(), utf8.constData(), std::size_t(utf8.size())) == 0)
             return lease(*slot.entry);
@@ -547,7 +567,7 @@ Statement Connection::prepare(const QByteArray& utf8)
     bool created = false;
     StatementCacheEntry& entry = cacheEntry(utf8, created);
     Statement statement = leaseFrom(entry, created);
-    slot = {utf8.constData(), &entry, cacheGeneration_};
+    rememberText(pair, utf8.constData(), entry);
     return statement;
 }
 
@@ -836,7 +856,7 @@ quint64 Connection::dataVersion(const QString& key) const
     return allGeneration_ + (it == tableGenerations_.end() ? 0 : it->second);
 }
 
-const quint64* Connection::tableGeneration(const QString& key)
+quint64* Connection::tableGeneration(const QString& key)
 {
     return &tableGenerations_[key];
 }

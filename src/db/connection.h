@@ -185,7 +185,7 @@ public:
     quint64 dataVersion(const QString& tableKey) const;
     // The generation counter of one table, for a view that asks for it at every read (stays
     // valid while the connection lives); dataVersion is allWritten() plus its value.
-    const quint64* tableGeneration(const QString& tableKey);
+    quint64* tableGeneration(const QString& tableKey);
     quint64 allWritten() const { return allGeneration_; }
     void tableWritten(const QString& tableKey);
     void everythingWritten();
@@ -254,13 +254,16 @@ private:
     // raises the generation (statements leased before are then finalized when returned).
     std::unordered_map<QByteArray, std::unique_ptr<StatementCacheEntry>, QByteArrayHash> statementCache_;
     quint64 cacheGeneration_ = 1;
-    // The last texts asked by address (UTF-16 callers and UTF-8 callers apart), direct-mapped.
+    // The last texts asked by address (UTF-16 callers and UTF-8 callers apart), two slots for
+    // each choice of the address.
     struct TextSlot {
         const void* address = nullptr;
         StatementCacheEntry* entry = nullptr;
         quint64 generation = 0;
     };
-    static constexpr std::size_t kTextSlots = 64;
+    static constexpr std::size_t kTextSlots = 128;
+    static TextSlot* slotPair(std::array<TextSlot, kTextSlots>& ring, const void* address);
+    void rememberText(TextSlot* pair, const void* address, StatementCacheEntry& entry);
     std::array<TextSlot, kTextSlots> utf16Slots_{};
     std::array<TextSlot, kTextSlots> utf8Slots_{};
     QHash<QString, std::shared_ptr<const TableInfo>> tables_;  // by lower-case name

@@ -57,13 +57,16 @@ DataSetState DataSource::state() const
 
 void DataSource::addDetail(Table* detail)
 {
-    if (std::find(details_.begin(), details_.end(), detail) == details_.end())
+    if (std::find(details_.begin(), details_.end(), detail) == details_.end()) {
         details_.push_back(detail);
+        ++detailChanges_;
+    }
 }
 
 void DataSource::removeDetail(Table* detail)
 {
     details_.erase(std::remove(details_.begin(), details_.end(), detail), details_.end());
+    ++detailChanges_;
 }
 
 void DataSource::dataSetEvent(DataEvent event, Field* field, bool controlsDisabled)
@@ -74,9 +77,11 @@ void DataSource::dataSetEvent(DataEvent event, Field* field, bool controlsDisabl
             details_.front()->masterChanged(event, field, controlsDisabled);
         return;
     }
+    // Each is looked for in the list again only once a detail came or went while others were told.
     const QVarLengthArray<Table*, 8> details(details_.begin(), details_.end());
+    const std::uint64_t changes = detailChanges_;
     for (Table* detail : details)
-        if (std::find(details_.begin(), details_.end(), detail) != details_.end())
+        if (detailChanges_ == changes || std::find(details_.begin(), details_.end(), detail) != details_.end())
             detail->masterChanged(event, field, controlsDisabled);
 }
 

@@ -5,6 +5,7 @@
 // switched off; switched off, its widgets show nothing and its detail views drop the master link.
 
 #include <QObject>
+#include <cstdint>
 #include <vector>
 
 #include "db/dataset.h"
@@ -54,6 +55,7 @@ private:
     bool enabled_ = true;
     bool heard_ = false;  // set for good once anything connected to a signal
     std::vector<Table*> details_;
+    std::uint64_t detailChanges_ = 0;  // details added or removed so far
 };
 
 } // namespace db

@@ -491,25 +491,28 @@ QVariant Table::readField(const Field& field) const
 
 const QVariant* Table::storedValue(const Field& field) const
 {
+    // Every field read of the view comes here: the usual states first, the window reached in place.
     static const QVariant blank;
-    if (linkStale_ || stale_)
+    if (linkStale_ || stale_) [[unlikely]]
         const_cast<Table*>(this)->ensureLinked();
     const Record* record = nullptr;
-    switch (state_) {
-    case DataSetState::Inactive: return &blank;
-    case DataSetState::Edit:
-    case DataSetState::Insert: record = &edit_; break;
-    case DataSetState::CalcFields:
-    case DataSetState::Filter: record = calcRecord_; break;
-    case DataSetState::Browse: record = current(); break;
+    if (state_ == DataSetState::Browse) {
+        if (current_ < 0 || std::size_t(current_) >= window_.size())
+            return &blank;
+        record = &window_[std::size_t(current_)];
+    } else if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) {
+        record = &edit_;
+    } else if (state_ == DataSetState::CalcFields || state_ == DataSetState::Filter) {
+        record = calcRecord_;
+        if (!record)
+            return &blank;
+    } else {
+        return &blank;
     }
-    if (!record)
-        return &blank;
-    if (record->readOnly && !(*record->readOnly)[std::size_t(field.index())])
+    const std::size_t i = std::size_t(field.index());
+    if (record->readOnly && !(*record->readOnly)[i]) [[unlikely]]
         const_cast<Table*>(this)->completeRecord(*const_cast<Record*>(record));
-    if (std::size_t(field.index()) >= record->values.size())
-        return &blank;
-    return &record->values[std::size_t(field.index())];
+    return i < record->values.size() ? &record->values[i] : &blank;
 }
 
 QVariant Table::readOldField(const Field& field) const

@@ -10,7 +10,6 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,6 +21,7 @@
 #include "db/dataset.h"
 #include "db/field.h"
 #include "db/filter.h"
+#include "db/record_window.h"
 #include "db/view_sql.h"
 
 namespace db {
@@ -337,7 +337,7 @@ private:
     std::shared_ptr<detail::Connection> connection_;
     std::shared_ptr<const detail::TableInfo> info_;
     QString tableKey_;
-    const quint64* generation_ = nullptr;  // the connection's counter of writes to this table
+    quint64* generation_ = nullptr;  // the connection's counter of writes to this table (while open)
     // The INSERT and UPDATE texts of the last column set written, kept for the next post of the
     // same columns (an entry form or a rule posts the same fields again and again).
     struct WriteSql {
@@ -393,7 +393,7 @@ private:
     bool hasDerived_ = false;
 
     // cursor
-    std::deque<Record> window_;
+    detail::RecordWindow window_;
     int current_ = -1;
     bool windowStart_ = false;
     bool windowEnd_ = false;

@@ -270,7 +270,7 @@ void Table::post()
             }
         }
         if (wrote)
-            connection_->tableWritten(tableKey_);
+            ++*generation_;  // Connection::tableWritten, by the counter the view holds
         Record written = std::move(edit_);
         originalBefore = std::move(original_);
         discardEdit();
@@ -436,7 +436,7 @@ void Table::remove()
         statement.bindInt(1, anchor.rowid);
         statement.run();
     }
-    connection_->tableWritten(tableKey_);
+    ++*generation_;  // Connection::tableWritten, by the counter the view holds
     const bool wasEditing = isEditing();
     discardEdit();
     positionNear(anchor, false);
@@ -519,7 +519,7 @@ void Table::rowWritten(qint64 rowid, const std::vector<std::pair<const Field*, Q
         return;
     }
     const quint64 before = version();
-    connection_->tableWritten(tableKey_);
+    ++*generation_;  // Connection::tableWritten, by the counter the view holds
     if (isEditing())
         return;
     // Under a condition the row may have left the view or come into it; new order keys may move it.
@@ -540,8 +540,11 @@ void Table::rowWritten(qint64 rowid, const std::vector<std::pair<const Field*, Q
         countVersion_ = now;
     if (recNoVersion_ == before)
         recNoVersion_ = now;
-    const auto held = std::find_if(window_.begin(), window_.end(), [rowid](const Record& r) { return r.rowid == rowid; });
-    if (held == window_.end())
+    Record* held = nullptr;
+    for (std::size_t i = 0; i < window_.size() && !held; ++i)
+        if (window_[i].rowid == rowid)
+            held = &window_[i];
+    if (!held)
         return;
     for (const auto& [field, value] : stored)
         held->values[std::size_t(field->index())] = field->normalized(value);

@@ -2,6 +2,7 @@
 #include "db/data_source.h"
 #include "db/errors.h"
 #include "db/table.h"
+#include "db/variant_peek.h"
 
 namespace db {
 
@@ -11,8 +12,8 @@ namespace {
 // (for those it compares with the type's own ==, as here).
 bool sameValue(const QVariant& a, const QVariant& b)
 {
-    const int type = a.typeId();
-    if (type == b.typeId()) {
+    const int type = detail::typeIdOf(a);
+    if (type == detail::typeIdOf(b)) {
         switch (type) {
         case QMetaType::Double:
             return *static_cast<const double*>(a.constData()) == *static_cast<const double*>(b.constData());

@@ -489,9 +489,13 @@ bool Table::locate(const QString& fields, const QVariantList& values, LocateOpti
     checkBrowseMode();
     // Already on the one row the values can name: the events run as for a move, nothing is read.
     if (standsOnOnlyMatch(fields, values)) {
-        if (beforeScroll)
+        // A before-scroll handler may move the view: it is asked again only after one ran.
+        bool stillOn = true;
+        if (beforeScroll) {
             beforeScroll(*this);
-        if (standsOnOnlyMatch(fields, values)) {
+            stillOn = standsOnOnlyMatch(fields, values);
+        }
+        if (stillOn) {
             eof_ = bof_ = false;
             afterScrollEvents();
             return true;

@@ -19,21 +19,28 @@ LocalMoment localNow()
 {
     static std::mutex guard;
     static Offset cached;
-    const QDateTime utc = QDateTime::currentDateTimeUtc();
-    const qint64 now = utc.toMSecsSinceEpoch();
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
     qint64 offsetMs = 0;
     {
         std::lock_guard<std::mutex> lock(guard);
         if (now < cached.validFrom || now >= cached.validUntil) {
             constexpr qint64 minute = 60 * 1000;
-            cached.offsetMs = qint64(utc.toLocalTime().offsetFromUtc()) * 1000;
+            cached.offsetMs = qint64(QDateTime::fromMSecsSinceEpoch(now, Qt::UTC).toLocalTime().offsetFromUtc()) * 1000;
             cached.validFrom = now - now % minute;
             cached.validUntil = cached.validFrom + minute;
         }
         offsetMs = cached.offsetMs;
     }
-    const QDateTime local = QDateTime::fromMSecsSinceEpoch(now + offsetMs, Qt::UTC);
-    return {local.date(), local.time()};
+    // The local day and the time into it, counted from the epoch (day 2440588 of the Julian count).
+    constexpr qint64 day = 24 * 60 * 60 * 1000;
+    const qint64 local = now + offsetMs;
+    qint64 days = local / day;
+    qint64 intoDay = local % day;
+    if (intoDay < 0) {
+        intoDay += day;
+        --days;
+    }
+    return {QDate::fromJulianDay(days + 2440588), QTime::fromMSecsSinceStartOfDay(int(intoDay))};
 }
 
 } // namespace platform

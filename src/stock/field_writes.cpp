@@ -45,6 +45,9 @@ void setTextUnlessHeld(db::Field& f, const QString& text)
             f.setAsString(text);
         return;
     }
+    // A blank text is no value in every field type: a field that holds none already keeps it.
+    if (!hasHandler(f) && text.isEmpty() && f.isNull())
+        return;
     setUnlessHeld(f, QVariant(text));
 }
 

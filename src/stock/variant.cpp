@@ -4,23 +4,23 @@
 
 #include "db/dataset.h"
 #include "db/field.h"
+#include "stock/field_slot.h"
 
 namespace stock {
 
 Variant variantOf(const db::DataSet& d)
 {
-    return {d.fieldByName(QStringLiteral("DEPONO")).asString(), d.fieldByName(QStringLiteral("PARTINO")).asString(),
-            d.fieldByName(QStringLiteral("RENK")).asString(), d.fieldByName(QStringLiteral("RENKKODU")).asString(),
-            d.fieldByName(QStringLiteral("BEDENNO")).asString()};
+    return {F<"DEPONO">(d).asString(), F<"PARTINO">(d).asString(), F<"RENK">(d).asString(),
+            F<"RENKKODU">(d).asString(), F<"BEDENNO">(d).asString()};
 }
 
 void writeVariant(db::DataSet& d, const Variant& v)
 {
-    d.fieldByName(QStringLiteral("DEPONO")).setAsString(v.depono);
-    d.fieldByName(QStringLiteral("PARTINO")).setAsString(v.partino);
-    d.fieldByName(QStringLiteral("RENK")).setAsString(v.renk);
-    d.fieldByName(QStringLiteral("RENKKODU")).setAsString(v.renkkodu);
-    d.fieldByName(QStringLiteral("BEDENNO")).setAsString(v.bedenno);
+    F<"DEPONO">(d).setAsString(v.depono);
+    F<"PARTINO">(d).setAsString(v.partino);
+    F<"RENK">(d).setAsString(v.renk);
+    F<"RENKKODU">(d).setAsString(v.renkkodu);
+    F<"BEDENNO">(d).setAsString(v.bedenno);
 }
 
 QString variantCondition()
