@@ -88,11 +88,6 @@ public:
 
     int fieldCount() const { return int(fields_.size()); }
     Field& field(int index) const;
-    // The field at that index, nullptr when there is none (a look that cannot fail).
-    Field* fieldAt(int index) const noexcept
-    {
-        return std::size_t(index) < fields_.size() ? fields_[std::size_t(index)].get() : nullptr;
-    }
     // A number that no other field list of any dataset has had, given anew whenever this dataset's
     // fields are defined again (opened with other columns, closed, redefined): a field found once
     // may be taken again, without a look by name, while the number is the same.

@@ -491,15 +491,15 @@ QVariant Table::readField(const Field& field) const
 
 const QVariant* Table::storedValue(const Field& field) const
 {
-    // Every field read of the view comes here: the usual states first, the window reached in place.
+    // Every field read of the view comes here: the usual states first.
     static const QVariant blank;
     if (linkStale_ || stale_) [[unlikely]]
         const_cast<Table*>(this)->ensureLinked();
     const Record* record = nullptr;
     if (state_ == DataSetState::Browse) {
-        if (current_ < 0 || std::size_t(current_) >= window_.size())
+        record = current();
+        if (!record)
             return &blank;
-        record = &window_[std::size_t(current_)];
     } else if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) {
         record = &edit_;
     } else if (state_ == DataSetState::CalcFields || state_ == DataSetState::Filter) {
