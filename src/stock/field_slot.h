@@ -36,7 +36,13 @@ struct FieldSlots {
     int next = 0;  // the slot a third list takes
 };
 
-// The view's field of that name, nullptr when it has none.
+// The look-up by name when neither slot holds the view's list: found, kept in a slot and
+// returned (nullptr when the view has no such field), or, ByName, thrown as fieldByName throws.
+// Out of line: the rules have a few hundred call sites, each inlining only the two compares.
+[[gnu::cold]] db::Field* slotFieldFound(FieldSlots& found, const db::DataSet& d, const char* name);
+[[gnu::cold]] db::Field& slotFieldFoundByName(FieldSlots& found, const db::DataSet& d, const char* name);
+
+// The view's field of that name, nullptr when it has none. A slot holds only a field found.
 inline db::Field* slotField(FieldSlots& found, const db::DataSet& d, const char* name)
 {
     const std::uint64_t generation = d.fieldsGeneration();
@@ -44,23 +50,18 @@ inline db::Field* slotField(FieldSlots& found, const db::DataSet& d, const char*
         return found.slot[0].field;
     if (found.slot[1].generation == generation)
         return found.slot[1].field;
-    db::Field* field = d.findField(QLatin1String(name));
-    if (!field)
-        return nullptr;
-    // The view's own slot when it has one (its fields were defined again), else the older one.
-    int i = found.slot[0].view == &d ? 0 : found.slot[1].view == &d ? 1 : found.next;
-    if (i == found.next)
-        found.next ^= 1;
-    found.slot[i] = {generation, field, &d};
-    return field;
+    return slotFieldFound(found, d, name);
 }
 
 // The same; throws db::Error when the view has none (as fieldByName).
 inline db::Field& slotFieldByName(FieldSlots& found, const db::DataSet& d, const char* name)
 {
-    if (db::Field* field = slotField(found, d, name))
-        return *field;
-    return d.fieldByName(QLatin1String(name));
+    const std::uint64_t generation = d.fieldsGeneration();
+    if (found.slot[0].generation == generation)
+        return *found.slot[0].field;
+    if (found.slot[1].generation == generation)
+        return *found.slot[1].field;
+    return slotFieldFoundByName(found, d, name);
 }
 
 // The field of that name; throws db::Error when the view has none.
