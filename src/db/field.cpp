@@ -249,9 +249,7 @@ double Field::asFloat() const
         dataSet_->fail(QStringLiteral("Field '%1' cannot be read as a number").arg(name()));
     default:
         // A number field keeps a double; anything else is converted.
-        if (detail::typeIdOf(v) == QMetaType::Double)
-            return *static_cast<const double*>(v.constData());
-        return v.toDouble();
+        return detail::numberIn(v);
     }
 }
 

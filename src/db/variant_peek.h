@@ -34,4 +34,18 @@ inline bool isBlank(const QVariant& v)
     }
 }
 
+// The number a value holds, read in place for the usual number types (a double, an integer column
+// as SQLite gives it, a Boolean); anything else as QVariant::toDouble() converts it.
+inline double numberIn(const QVariant& v)
+{
+    const QVariant::Private& d = v.data_ptr();
+    switch (d.typeId()) {
+    case QMetaType::Double: return *static_cast<const double*>(v.constData());
+    case QMetaType::LongLong: return double(*static_cast<const qlonglong*>(v.constData()));
+    case QMetaType::Int: return double(*static_cast<const int*>(v.constData()));
+    case QMetaType::Bool: return *static_cast<const bool*>(v.constData()) ? 1.0 : 0.0;
+    default: return v.toDouble();
+    }
+}
+
 } // namespace db::detail
