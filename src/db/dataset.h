@@ -185,4 +185,14 @@ private:
     std::vector<DataSource*> sources_;
 };
 
+// Every typed read of a field starts here (field.cpp): inlined into each, the copy out of line.
+inline const QVariant& Field::current(std::optional<QVariant>& copy) const
+{
+    if (validating_) [[unlikely]]
+        return *validating_;
+    if (const QVariant* stored = dataSet_->storedValue(*this)) [[likely]]
+        return *stored;
+    return readCopy(copy);
+}
+
 } // namespace db

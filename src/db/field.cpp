@@ -117,12 +117,8 @@ QVariant Field::value() const
     return dataSet_->readField(*this);
 }
 
-const QVariant& Field::current(std::optional<QVariant>& copy) const
+const QVariant& Field::readCopy(std::optional<QVariant>& copy) const
 {
-    if (validating_)
-        return *validating_;
-    if (const QVariant* stored = dataSet_->storedValue(*this))
-        return *stored;
     return copy.emplace(dataSet_->readField(*this));
 }
 

@@ -135,6 +135,7 @@ private:
     void bindColumn(FieldType type, int size, int column);
     // The value read where the dataset keeps it (else read into `copy`), for reads that only look.
     const QVariant& current(std::optional<QVariant>& copy) const;
+    const QVariant& readCopy(std::optional<QVariant>& copy) const;
     // The Boolean display words, split from displayValues when it is set.
     const QString& trueText() const { return trueText_; }
     const QString& falseText() const { return falseText_; }

@@ -76,14 +76,7 @@ void updateRowBeside(Table& view, const QString& sql, qint64 rowid,
         if (changedRows(database, statement) != 1)
             throw Error(view.name() + QStringLiteral(": Record/Key deleted."));
     }
-    std::vector<std::pair<const Field*, QVariant>> stored;
-    if (view.isActive()) {
-        stored.reserve(values.size());
-        for (const auto& [field, value] : values)
-            if (field)
-                stored.emplace_back(field, value);
-    }
-    view.rowWritten(rowid, stored);
+    view.rowWritten(rowid, values);
 }
 
 } // namespace db

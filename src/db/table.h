@@ -11,9 +11,11 @@
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -125,8 +127,13 @@ public:
     // the row takes the stored values given for its fields, as a read of the row would give them;
     // its other cached rows and counts stay valid. A view under a filter, range or record check,
     // or whose order the values could change, reads again at its next use instead. A view in edit
-    // or insert keeps its buffer and reads the row after it.
-    void rowWritten(qint64 rowid, const std::vector<std::pair<const Field*, QVariant>>& stored);
+    // or insert keeps its buffer and reads the row after it. A value given without a field (one
+    // for a column the view has no field for) only counts as written.
+    void rowWritten(qint64 rowid, std::span<const std::pair<const Field*, QVariant>> stored);
+    void rowWritten(qint64 rowid, std::initializer_list<std::pair<const Field*, QVariant>> stored)
+    {
+        rowWritten(rowid, std::span(stored.begin(), stored.size()));
+    }
     // Deletes every row of the table without events; the AutoInc counter is kept.
     void emptyTable();
 
@@ -347,6 +354,12 @@ private:
     };
     WriteSql insertSql_;
     WriteSql updateSql_;
+    // A post's written columns and their values, kept from one post to the next so that each post
+    // fills them again without allocating (filled and bound with no handler running between).
+    std::vector<int> writeColumns_;
+    std::vector<const QVariant*> writeValues_;
+    std::vector<char> writeMarks_;      // by column: written from a field
+    std::vector<QVariant> writeLinks_;  // link values of columns the view has no field for
     // The field list of the last locate: its fields, whether they hold a unique number key.
     struct LocateKey {
         QString fields;

@@ -183,12 +183,13 @@ void Table::post()
         qint64 rowid = 0;
         bool keysUnchanged = !inserting;
         bool wrote = inserting;
+        std::vector<int>& columns = writeColumns_;
+        std::vector<const QVariant*>& values = writeValues_;
+        columns.clear();
+        values.clear();
         if (inserting) {
-            std::vector<int> columns;
-            std::vector<const QVariant*> values;
-            columns.reserve(fields_.size());
-            values.reserve(fields_.size());
-            std::vector<char> written(info_->columns.size(), 0);
+            std::vector<char>& written = writeMarks_;
+            written.assign(info_->columns.size(), 0);
             for (const auto& field : fields_) {
                 if (field->column_ < 0 || field->type() == FieldType::AutoInc)
                     continue;
@@ -199,8 +200,10 @@ void Table::post()
                 values.push_back(&value);
                 written[std::size_t(field->column_)] = 1;
             }
-            // Link columns the view has no field for still take the master's values.
-            std::vector<QVariant> linkOnly;
+            // Link columns the view has no field for still take the master's values (reserved
+            // first: the values are bound by address).
+            std::vector<QVariant>& linkOnly = writeLinks_;
+            linkOnly.clear();
             linkOnly.reserve(std::size_t(linkValues_.size()));
             if (linkActive_) {
                 for (qsizetype i = 0; i < linkValues_.size(); ++i) {
@@ -238,8 +241,6 @@ void Table::post()
             rowid = sqlite3_last_insert_rowid(connection_->handle());
         } else {
             rowid = original_.rowid;
-            std::vector<int> columns;
-            std::vector<const QVariant*> values;
             for (const auto& field : fields_) {
                 const std::size_t i = std::size_t(field->index());
                 if (field->column_ < 0 || !assigned_[i])
@@ -511,7 +512,7 @@ void Table::refreshRecord()
     notify(DataEvent::RecordChanged);
 }
 
-void Table::rowWritten(qint64 rowid, const std::vector<std::pair<const Field*, QVariant>>& stored)
+void Table::rowWritten(qint64 rowid, std::span<const std::pair<const Field*, QVariant>> stored)
 {
     if (!isActive()) {
         // The other views of the table still learn of the write.
@@ -526,8 +527,9 @@ void Table::rowWritten(qint64 rowid, const std::vector<std::pair<const Field*, Q
     // Under a condition the row may have left the view or come into it; new order keys may move it.
     bool moved = sql_.base.sql != QLatin1String("1") || recordFiltered();
     for (const auto& [field, value] : stored)
-        moved = moved || &field->dataSet() != this ||
-                std::find(indexColumns_.begin(), indexColumns_.end(), field->column_) != indexColumns_.end();
+        moved = moved || (field && (&field->dataSet() != this ||
+                                    std::find(indexColumns_.begin(), indexColumns_.end(), field->column_) !=
+                                        indexColumns_.end()));
     if (moved) {
         stale_ = true;
         notify(DataEvent::DataSetChanged);
@@ -548,7 +550,8 @@ void Table::rowWritten(qint64 rowid, const std::vector<std::pair<const Field*, Q
     if (!held)
         return;
     for (const auto& [field, value] : stored)
-        held->values[std::size_t(field->index())] = field->normalized(value);
+        if (field)
+            held->values[std::size_t(field->index())] = field->normalized(value);
     if (hasDerived_)
         computeDerived(*held);
     notify(DataEvent::DataSetChanged);
