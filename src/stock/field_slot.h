@@ -42,25 +42,31 @@ struct FieldSlots {
 [[gnu::cold]] db::Field* slotFieldFound(FieldSlots& found, const db::DataSet& d, const char* name);
 [[gnu::cold]] db::Field& slotFieldFoundByName(FieldSlots& found, const db::DataSet& d, const char* name);
 
-// The view's field of that name, nullptr when it has none. A slot holds only a field found.
-inline db::Field* slotField(FieldSlots& found, const db::DataSet& d, const char* name)
+// The field a slot holds for the view's list, nullptr when neither does (a slot holds only a
+// field found).
+inline db::Field* slotHeld(const FieldSlots& found, const db::DataSet& d)
 {
     const std::uint64_t generation = d.fieldsGeneration();
     if (found.slot[0].generation == generation)
         return found.slot[0].field;
     if (found.slot[1].generation == generation)
         return found.slot[1].field;
+    return nullptr;
+}
+
+// The view's field of that name, nullptr when it has none.
+inline db::Field* slotField(FieldSlots& found, const db::DataSet& d, const char* name)
+{
+    if (db::Field* field = slotHeld(found, d))
+        return field;
     return slotFieldFound(found, d, name);
 }
 
 // The same; throws db::Error when the view has none (as fieldByName).
 inline db::Field& slotFieldByName(FieldSlots& found, const db::DataSet& d, const char* name)
 {
-    const std::uint64_t generation = d.fieldsGeneration();
-    if (found.slot[0].generation == generation)
-        return *found.slot[0].field;
-    if (found.slot[1].generation == generation)
-        return *found.slot[1].field;
+    if (db::Field* field = slotHeld(found, d))
+        return *field;
     return slotFieldFoundByName(found, d, name);
 }
 
