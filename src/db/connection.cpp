@@ -1,4 +1,5 @@
 #include "db/connection.h"
+
 #include "db/file_layer.h"
 #include "db/variant_peek.h"
 
@@ -32,6 +33,8 @@ struct StatementCacheEntry {
     QByteArray sql;    // its own copy, never shared with a caller
     QString sql16;     // the same as asked in UTF-16 (its own copy), once asked so
     std::vector<Free> free;
+    // The mask of its parameter positions (Statement::allBound_), once prepared.
+    std::optional<std::uint64_t> allBound;
 };
 
 namespace {
@@ -49,12 +52,19 @@ Statement::Statement(Connection* connection, StatementCacheEntry* entry, quint64
     : connection_(connection), entry_(entry), generation_(generation), statement_(statement),
       texts_(std::move(texts)), textCapacity_(textCapacity)
 {
+    if (!entry->allBound) {
+        const int parameters = sqlite3_bind_parameter_count(statement);
+        entry->allBound = parameters > 64 ? 0 : parameters == 64 ? ~std::uint64_t(0)
+                                                               : (std::uint64_t(1) << parameters) - 1;
+    }
+    allBound_ = *entry->allBound;
 }
 
 Statement::Statement(Statement&& other) noexcept
     : connection_(other.connection_), entry_(other.entry_), generation_(other.generation_),
       statement_(other.statement_), texts_(std::move(other.texts_)), textCapacity_(other.textCapacity_),
-      textUsed_(other.textUsed_), textWanted_(other.textWanted_)
+      textUsed_(other.textUsed_), textWanted_(other.textWanted_), bound_(other.bound_),
+      allBound_(other.allBound_)
 {
     other.statement_ = nullptr;
     other.textCapacity_ = 0;
@@ -65,9 +75,11 @@ Statement::~Statement()
 {
     if (!statement_)
         return;
-    // The values are cleared before the text buffer may be used again or freed.
     sqlite3_reset(statement_);
-    sqlite3_clear_bindings(statement_);
+    // The values stay for the next lease, which binds its own or NULL before it steps (a statement
+    // too wide for the mask is cleared).
+    if (allBound_ == 0)
+        sqlite3_clear_bindings(statement_);
     connection_->returnStatement(*this);
 }
 
@@ -134,21 +146,25 @@ char* Statement::textRoom(qsizetype size)
 void Statement::bindStaticText(int position, const char* text, qsizetype size)
 {
     check(statement_, sqlite3_bind_text(statement_, position, text, int(size), SQLITE_STATIC));
+    bound(position);
 }
 
 void Statement::bindNull(int position)
 {
     check(statement_, sqlite3_bind_null(statement_, position));
+    bound(position);
 }
 
 void Statement::bindInt(int position, qint64 value)
 {
     check(statement_, sqlite3_bind_int64(statement_, position, value));
+    bound(position);
 }
 
 void Statement::bindDouble(int position, double value)
 {
     check(statement_, sqlite3_bind_double(statement_, position, value));
+    bound(position);
 }
 
 void Statement::bindText(int position, const QString& text)
@@ -167,6 +183,7 @@ void Statement::bindText(int position, const QString& text)
     const QByteArray utf8 = text.toUtf8();
     check(statement_, sqlite3_bind_text(statement_, position, utf8.constData(), int(utf8.size()),
                                         SQLITE_TRANSIENT));
+    bound(position);
 }
 
 void Statement::bindAscii(int position, const char* text, int size)
@@ -177,6 +194,7 @@ void Statement::bindAscii(int position, const char* text, int size)
         return;
     }
     check(statement_, sqlite3_bind_text(statement_, position, text, size, SQLITE_TRANSIENT));
+    bound(position);
 }
 
 namespace {
@@ -223,6 +241,7 @@ void Statement::bindBlob(int position, const QByteArray& data)
 {
     check(statement_, sqlite3_bind_blob(statement_, position, data.constData(), int(data.size()),
                                         SQLITE_TRANSIENT));
+    bound(position);
 }
 
 void Statement::bind(int position, const QVariant& value)
@@ -300,8 +319,17 @@ int Statement::parameterCount() const
     return sqlite3_bind_parameter_count(statement_);
 }
 
+void Statement::bindUnboundNull()
+{
+    for (int position = 1; position <= 64; ++position)
+        if ((allBound_ >> (position - 1) & 1) && !(bound_ >> (position - 1) & 1))
+            bindNull(position);
+}
+
 bool Statement::step()
 {
+    if (bound_ != allBound_) [[unlikely]]
+        bindUnboundNull();
     const int rc = sqlite3_step(statement_);
     if (rc == SQLITE_ROW)
         return true;

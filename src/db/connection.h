@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 #include <array>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -45,9 +46,13 @@ struct QByteArrayHash {
 // no statement keeps a read lock after its owner is done with it.
 //
 // Bound texts are written as UTF-8 into a buffer the statement keeps (and returns to the cache with
-// it), bound without a copy inside SQLite: the buffer stays as it is until the statement is reset
-// and its values cleared. A text that does not fit is copied by SQLite; the buffer grows for the
-// next lease.
+// it), bound without a copy inside SQLite: the buffer stays as it is until the statement is reset.
+// A text that does not fit is copied by SQLite; the buffer grows for the next lease.
+//
+// Every lease steps with the values it bound and NULL for the rest, as if the values were cleared
+// between leases: a statement of up to 64 parameters keeps the last lease's values and binds NULL
+// to the positions this lease left unbound at its first step (so a value of a lease before, or a
+// text in a buffer since reused, is never read); one of more is cleared when returned.
 class Statement {
 public:
     ~Statement();
@@ -98,6 +103,13 @@ private:
     // the buffer has no room left.
     char* textRoom(qsizetype size);
     void bindStaticText(int position, const char* text, qsizetype size);
+    // Marks a position bound in this lease.
+    void bound(int position) noexcept
+    {
+        if (position >= 1 && position <= 64)
+            bound_ |= std::uint64_t(1) << (position - 1);
+    }
+    void bindUnboundNull();
 
     Connection* connection_ = nullptr;
     StatementCacheEntry* entry_ = nullptr;  // valid while the cache's generation is generation_
@@ -107,6 +119,8 @@ private:
     int textCapacity_ = 0;
     int textUsed_ = 0;
     qsizetype textWanted_ = 0;  // all the text bound since the lease, whether it fitted or not
+    std::uint64_t bound_ = 0;      // the positions bound in this lease (1 to 64)
+    std::uint64_t allBound_ = 0;   // all of them; 0 for a statement cleared when returned
 };
 
 struct ColumnInfo {

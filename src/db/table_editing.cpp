@@ -63,8 +63,10 @@ void Table::startEdit(bool /*append*/)
         beforeInsert(*this);
     if (beforeScroll)
         beforeScroll(*this);
-    edit_ = Record{};
-    edit_.values.assign(fields_.size(), QVariant());
+    edit_.rowid = 0;
+    edit_.keys.clear();
+    edit_.readOnly.reset();
+    edit_.values.reset(fields_.size());
     // A new row has no stored values: its old values read as none (readOldField).
     original_ = Record{};
     assigned_.assign(fields_.size(), 0);

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QVariant>
+#include <sqlite3.h>
 
 #include "db/connection.h"
 #include "db/query.h"
@@ -134,6 +135,38 @@ TEST(BoundValues, ReusedTextBufferIsNotMistaken)
     db::detail::Statement bytes = connection.prepare(utf8);
     ASSERT_TRUE(bytes.step());
     EXPECT_EQ(bytes.int64(0), 4);
+}
+
+// A lease that leaves positions unbound steps with NULL there, never with a value of a lease
+// before it: a number, or a text whose buffer the new lease has written over. The same for a
+// statement of more parameters than the statement keeps track of, and for a second step.
+TEST(BoundValues, PositionsLeftUnboundAreNull)
+{
+    testsupport::TempDatabase temp({cardTable()});
+    auto& connection = *temp.database().connection();
+    for (const int parameters : {3, 64, 70}) {
+        QStringList columns;
+        for (int i = 1; i <= parameters; ++i)
+            columns << QStringLiteral("quote(?%1)").arg(i);
+        const QString sql = "SELECT " + columns.join(", ");
+        {
+            db::detail::Statement all = connection.prepare(sql);
+            for (int i = 1; i <= parameters; ++i)
+                i % 2 ? all.bindText(i, QStringLiteral("eski %1").arg(i)) : all.bindDouble(i, i);
+            ASSERT_TRUE(all.step());
+            EXPECT_EQ(all.text(0), QStringLiteral("'eski 1'"));
+            EXPECT_EQ(all.text(1), QStringLiteral("2.0"));
+        }
+        db::detail::Statement some = connection.prepare(sql);
+        some.bindText(2, QStringLiteral("yeni"));
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(some.step()) << parameters;
+            for (int i = 1; i <= parameters; ++i)
+                EXPECT_EQ(some.text(i - 1), i == 2 ? QStringLiteral("'yeni'") : QStringLiteral("NULL"))
+                    << parameters << " parameters, position " << i << " round " << round;
+            sqlite3_reset(some.handle());
+        }
+    }
 }
 
 // Rows walked read NULL as 0 and as a null text, and an empty text as an empty one.
