@@ -33,8 +33,8 @@ struct StatementCacheEntry {
     QByteArray sql;    // its own copy, never shared with a caller
     QString sql16;     // the same as asked in UTF-16 (its own copy), once asked so
     std::vector<Free> free;
-    // The mask of its parameter positions (Statement::allBound_), once prepared.
-    std::optional<std::uint64_t> allBound;
+    // Its parameter count, once prepared.
+    int parameters = -1;
 };
 
 namespace {
@@ -52,19 +52,18 @@ Statement::Statement(Connection* connection, StatementCacheEntry* entry, quint64
     : connection_(connection), entry_(entry), generation_(generation), statement_(statement),
       texts_(std::move(texts)), textCapacity_(textCapacity)
 {
-    if (!entry->allBound) {
-        const int parameters = sqlite3_bind_parameter_count(statement);
-        entry->allBound = parameters > 64 ? 0 : parameters == 64 ? ~std::uint64_t(0)
-                                                               : (std::uint64_t(1) << parameters) - 1;
-    }
-    allBound_ = *entry->allBound;
+    if (entry->parameters < 0)
+        entry->parameters = sqlite3_bind_parameter_count(statement);
+    const int tracked = std::min(entry->parameters, 64);
+    allBound_ = tracked == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << tracked) - 1;
+    clearOnReturn_ = entry->parameters > 64;
 }
 
 Statement::Statement(Statement&& other) noexcept
     : connection_(other.connection_), entry_(other.entry_), generation_(other.generation_),
       statement_(other.statement_), texts_(std::move(other.texts_)), textCapacity_(other.textCapacity_),
       textUsed_(other.textUsed_), textWanted_(other.textWanted_), bound_(other.bound_),
-      allBound_(other.allBound_)
+      allBound_(other.allBound_), clearOnReturn_(other.clearOnReturn_)
 {
     other.statement_ = nullptr;
     other.textCapacity_ = 0;
@@ -78,7 +77,7 @@ Statement::~Statement()
     sqlite3_reset(statement_);
     // The values stay for the next lease, which binds its own or NULL before it steps (a statement
     // too wide for the mask is cleared).
-    if (allBound_ == 0)
+    if (clearOnReturn_)
         sqlite3_clear_bindings(statement_);
     connection_->returnStatement(*this);
 }

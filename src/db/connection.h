@@ -52,7 +52,7 @@ struct QByteArrayHash {
 // Every lease steps with the values it bound and NULL for the rest, as if the values were cleared
 // between leases: a statement of up to 64 parameters keeps the last lease's values and binds NULL
 // to the positions this lease left unbound at its first step (so a value of a lease before, or a
-// text in a buffer since reused, is never read); one of more is cleared when returned.
+// text in a buffer since reused, is never read); one of more has the rest cleared when returned.
 class Statement {
 public:
     ~Statement();
@@ -120,7 +120,8 @@ private:
     int textUsed_ = 0;
     qsizetype textWanted_ = 0;  // all the text bound since the lease, whether it fitted or not
     std::uint64_t bound_ = 0;      // the positions bound in this lease (1 to 64)
-    std::uint64_t allBound_ = 0;   // all of them; 0 for a statement cleared when returned
+    std::uint64_t allBound_ = 0;   // all of them (the first 64 of a wider statement)
+    bool clearOnReturn_ = false;   // more than 64: the rest are cleared when it goes back
 };
 
 struct ColumnInfo {
