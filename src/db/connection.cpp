@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QTime>
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <map>
 #include <sqlite3.h>
@@ -320,9 +321,8 @@ int Statement::parameterCount() const
 
 void Statement::bindUnboundNull()
 {
-    for (int position = 1; position <= 64; ++position)
-        if ((allBound_ >> (position - 1) & 1) && !(bound_ >> (position - 1) & 1))
-            bindNull(position);
+    for (std::uint64_t unbound = allBound_ & ~bound_; unbound; unbound &= unbound - 1)
+        bindNull(std::countr_zero(unbound) + 1);
 }
 
 bool Statement::step()

@@ -70,10 +70,8 @@ void ValueRow::grow(std::size_t capacity)
     QVariant* block = takeBlock(capacity);
     // QVariant is relocatable (Qt moves it by its bytes in its own containers): the values move
     // to the new block as they are, and the old block is given back without dropping them.
-    for (std::size_t i = 0; i < size_; ++i) {
-        new (block + i) QVariant();
-        block[i].data_ptr() = data_[i].data_ptr();
-    }
+    for (std::size_t i = 0; i < size_; ++i)
+        placeBytes(block + i, data_[i]);
     if (data_)
         giveBack(data_, capacity_);
     data_ = block;

@@ -104,14 +104,19 @@ private:
         if (!heldInPlace(v))
             v.~QVariant();
     }
+    // A QVariant at `at` with the bytes of `v`: a copy of a value held in place, or the move of
+    // any value whose old place is then given up without dropping it (QVariant is relocatable).
+    static void placeBytes(QVariant* at, const QVariant& v) noexcept
+    {
+        new (at) QVariant();
+        at->data_ptr() = v.data_ptr();
+    }
     static void copyInto(QVariant* at, const QVariant& v)
     {
-        if (heldInPlace(v)) {
-            new (at) QVariant();
-            at->data_ptr() = v.data_ptr();
-        } else {
+        if (heldInPlace(v))
+            placeBytes(at, v);
+        else
             new (at) QVariant(v);
-        }
     }
     void dropValues() noexcept
     {

@@ -19,8 +19,8 @@ namespace db::detail {
 // One row as a view holds it.
 struct Record {
     qint64 rowid = 0;
-    QVariantList keys;             // the order-key columns as SQLite returned them
-    ValueRow values;  // one per field of the view
+    QVariantList keys;  // the order-key columns as SQLite returned them
+    ValueRow values;    // one per field of the view
     // A row read with only some of its columns: the fields marked here (by field index). Null for
     // a whole row.
     std::shared_ptr<const std::vector<char>> readOnly;
