@@ -24,12 +24,36 @@ namespace db::detail {
 // ---------------------------------------------------------------------------------------------
 // Statement
 
-// A cached text's statements not leased at the moment, each with its buffer of bound texts.
+// What one of a statement's first 64 positions holds since it was last bound.
+struct BoundValue {
+    enum Kind : std::uint8_t { Unknown, Null, Integer, Real, Text };
+    Kind kind = Unknown;
+    int size = 0;            // Text: its bytes
+    std::uint64_t bits = 0;  // Integer, Real: the value's bits; Text: its offset in the buffer
+};
+
+// A prepared statement's bound texts and what its positions hold, kept with it between leases.
+struct BindMemory {
+    std::unique_ptr<char[]> texts;
+    int textCapacity = 0;
+    int textUsed = 0;
+    std::vector<BoundValue> values;  // the first 64 positions
+
+    // The buffer emptied: no position holds a text in it any more.
+    void emptyTexts() noexcept
+    {
+        textUsed = 0;
+        for (BoundValue& value : values)
+            if (value.kind == BoundValue::Text)
+                value.kind = BoundValue::Unknown;
+    }
+};
+
+// A cached text's statements not leased at the moment, each with what it keeps between leases.
 struct StatementCacheEntry {
     struct Free {
         sqlite3_stmt* statement = nullptr;
-        std::unique_ptr<char[]> texts;
-        int textCapacity = 0;
+        std::unique_ptr<BindMemory> memory;
     };
     QByteArray sql;    // its own copy, never shared with a caller
     QString sql16;     // the same as asked in UTF-16 (its own copy), once asked so
@@ -45,30 +69,33 @@ namespace {
 constexpr int kFirstTextRoom = 256;
 constexpr int kMostTextRoom = 16 * 1024;
 constexpr int kFreePerText = 4;
+constexpr int kLeasesOfTextRoom = 4;
 
 } // namespace
 
 Statement::Statement(Connection* connection, StatementCacheEntry* entry, quint64 generation,
-                     sqlite3_stmt* statement, std::unique_ptr<char[]> texts, int textCapacity)
+                     sqlite3_stmt* statement, std::unique_ptr<BindMemory> memory)
     : connection_(connection), entry_(entry), generation_(generation), statement_(statement),
-      texts_(std::move(texts)), textCapacity_(textCapacity)
+      memory_(std::move(memory))
 {
     if (entry->parameters < 0)
         entry->parameters = sqlite3_bind_parameter_count(statement);
     const int tracked = std::min(entry->parameters, 64);
     allBound_ = tracked == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << tracked) - 1;
     clearOnReturn_ = entry->parameters > 64;
+    if (!memory_) {
+        memory_ = std::make_unique<BindMemory>();
+        memory_->values.resize(std::size_t(tracked));
+    }
 }
 
 Statement::Statement(Statement&& other) noexcept
     : connection_(other.connection_), entry_(other.entry_), generation_(other.generation_),
-      statement_(other.statement_), texts_(std::move(other.texts_)), textCapacity_(other.textCapacity_),
-      textUsed_(other.textUsed_), textWanted_(other.textWanted_), bound_(other.bound_),
-      allBound_(other.allBound_), clearOnReturn_(other.clearOnReturn_)
+      statement_(other.statement_), memory_(std::move(other.memory_)), textWanted_(other.textWanted_),
+      textFull_(other.textFull_), bound_(other.bound_), allBound_(other.allBound_),
+      clearOnReturn_(other.clearOnReturn_)
 {
     other.statement_ = nullptr;
-    other.textCapacity_ = 0;
-    other.textUsed_ = 0;
 }
 
 Statement::~Statement()
@@ -78,8 +105,11 @@ Statement::~Statement()
     sqlite3_reset(statement_);
     // The values stay for the next lease, which binds its own or NULL before it steps (a statement
     // too wide for the mask is cleared).
-    if (clearOnReturn_)
+    if (clearOnReturn_) {
         sqlite3_clear_bindings(statement_);
+        for (BoundValue& value : memory_->values)
+            value = {BoundValue::Null};
+    }
     connection_->returnStatement(*this);
 }
 
@@ -129,41 +159,89 @@ qsizetype writeUtf8(char* out, const char16_t* text, qsizetype size)
 char* Statement::textRoom(qsizetype size)
 {
     textWanted_ += size;
-    if (!texts_) {
+    BindMemory& memory = *memory_;
+    if (!memory.texts) {
         if (size > kMostTextRoom)
             return nullptr;
-        textCapacity_ = int(std::max<qsizetype>(kFirstTextRoom, size));
-        texts_ = std::make_unique<char[]>(std::size_t(textCapacity_));
-        textUsed_ = 0;
+        memory.textCapacity = int(std::max<qsizetype>(kFirstTextRoom, size));
+        memory.texts = std::make_unique<char[]>(std::size_t(memory.textCapacity));
+        memory.textUsed = 0;
     }
-    if (size > textCapacity_ - textUsed_)
+    if (size > memory.textCapacity - memory.textUsed) {
+        if (size <= kMostTextRoom)
+            textFull_ = true;
         return nullptr;
-    char* room = texts_.get() + textUsed_;
-    textUsed_ += int(size);
+    }
+    char* room = memory.texts.get() + memory.textUsed;
+    memory.textUsed += int(size);
     return room;
 }
 
-void Statement::bindStaticText(int position, const char* text, qsizetype size)
+[[gnu::always_inline]] inline BoundValue* Statement::held(int position) noexcept
 {
+    const std::size_t i = std::size_t(position - 1);
+    return i < memory_->values.size() ? &memory_->values[i] : nullptr;
+}
+
+// Each bind forgets what the position held before it asks SQLite, so a bind that fails leaves the
+// position to be bound again.
+void Statement::bindWrittenText(int position, char* text, qsizetype size)
+{
+    BindMemory& memory = *memory_;
+    BoundValue* value = held(position);
+    if (value && value->kind == BoundValue::Text && value->size == size &&
+        std::memcmp(memory.texts.get() + value->bits, text, std::size_t(size)) == 0) {
+        memory.textUsed -= int(size);  // the room was the last taken
+        bound(position);
+        return;
+    }
+    if (value)
+        value->kind = BoundValue::Unknown;
     check(statement_, sqlite3_bind_text(statement_, position, text, int(size), SQLITE_STATIC));
+    if (value)
+        *value = {BoundValue::Text, int(size), std::uint64_t(text - memory.texts.get())};
     bound(position);
 }
 
 void Statement::bindNull(int position)
 {
-    check(statement_, sqlite3_bind_null(statement_, position));
+    BoundValue* value = held(position);
+    if (!value || value->kind != BoundValue::Null) {
+        if (value)
+            value->kind = BoundValue::Unknown;
+        check(statement_, sqlite3_bind_null(statement_, position));
+        if (value)
+            *value = {BoundValue::Null};
+    }
     bound(position);
 }
 
 void Statement::bindInt(int position, qint64 value)
 {
-    check(statement_, sqlite3_bind_int64(statement_, position, value));
+    const auto bits = std::uint64_t(value);
+    BoundValue* known = held(position);
+    if (!known || known->kind != BoundValue::Integer || known->bits != bits) {
+        if (known)
+            known->kind = BoundValue::Unknown;
+        check(statement_, sqlite3_bind_int64(statement_, position, value));
+        if (known)
+            *known = {BoundValue::Integer, 0, bits};
+    }
     bound(position);
 }
 
 void Statement::bindDouble(int position, double value)
 {
-    check(statement_, sqlite3_bind_double(statement_, position, value));
+    // By the bits: 0.0 and -0.0 are bound apart, as SQLite would keep them.
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    BoundValue* known = held(position);
+    if (!known || known->kind != BoundValue::Real || known->bits != bits) {
+        if (known)
+            known->kind = BoundValue::Unknown;
+        check(statement_, sqlite3_bind_double(statement_, position, value));
+        if (known)
+            *known = {BoundValue::Real, 0, bits};
+    }
     bound(position);
 }
 
@@ -172,15 +250,16 @@ void Statement::bindText(int position, const QString& text)
     const qsizetype size = text.size();
     if (char* room = textRoom(size * 3)) {
         const qsizetype written = writeUtf8(room, reinterpret_cast<const char16_t*>(text.constData()), size);
+        // Only what was written stays taken.
+        memory_->textUsed -= int(size * 3 - std::max<qsizetype>(written, 0));
         if (written >= 0) {
-            // Only what was written stays taken.
-            textUsed_ -= int(size * 3 - written);
-            bindStaticText(position, room, written);
+            bindWrittenText(position, room, written);
             return;
         }
-        textUsed_ -= int(size * 3);
     }
     const QByteArray utf8 = text.toUtf8();
+    if (BoundValue* value = held(position))
+        value->kind = BoundValue::Unknown;
     check(statement_, sqlite3_bind_text(statement_, position, utf8.constData(), int(utf8.size()),
                                         SQLITE_TRANSIENT));
     bound(position);
@@ -190,9 +269,11 @@ void Statement::bindAscii(int position, const char* text, int size)
 {
     if (char* room = textRoom(size)) {
         std::memcpy(room, text, std::size_t(size));
-        bindStaticText(position, room, size);
+        bindWrittenText(position, room, size);
         return;
     }
+    if (BoundValue* value = held(position))
+        value->kind = BoundValue::Unknown;
     check(statement_, sqlite3_bind_text(statement_, position, text, size, SQLITE_TRANSIENT));
     bound(position);
 }
@@ -213,10 +294,10 @@ void writeDigits(char* at, int value, int count)
 // they cannot hold (an invalid value, a year outside 1..9999), which the caller formats as before.
 bool Statement::writeDate(char* text, const QDate& date)
 {
-    if (!date.isValid() || date.year() < 1 || date.year() > 9999)
-        return false;
     int year = 0, month = 0, day = 0;
-    date.getDate(&year, &month, &day);
+    date.getDate(&year, &month, &day);  // zeros for an invalid date
+    if (year < 1 || year > 9999)
+        return false;
     writeDigits(text, year, 4);
     text[4] = '-';
     writeDigits(text + 5, month, 2);
@@ -239,6 +320,8 @@ bool Statement::writeTime(char* text, const QTime& time)
 
 void Statement::bindBlob(int position, const QByteArray& data)
 {
+    if (BoundValue* value = held(position))
+        value->kind = BoundValue::Unknown;
     check(statement_, sqlite3_bind_blob(statement_, position, data.constData(), int(data.size()),
                                         SQLITE_TRANSIENT));
     bound(position);
@@ -616,7 +699,7 @@ Statement Connection::lease(StatementCacheEntry& entry)
     if (!entry.free.empty()) {
         StatementCacheEntry::Free free = std::move(entry.free.back());
         entry.free.pop_back();
-        return Statement(this, &entry, cacheGeneration_, free.statement, std::move(free.texts), free.textCapacity);
+        return Statement(this, &entry, cacheGeneration_, free.statement, std::move(free.memory));
     }
     const QByteArray& utf8 = entry.sql;
     sqlite3_stmt* statement = nullptr;
@@ -635,7 +718,7 @@ Statement Connection::lease(StatementCacheEntry& entry)
         sqlite3_finalize(statement);
         throw Error(QStringLiteral("SQLite: only one statement can be run at a time (in: %1)").arg(QString::fromUtf8(utf8)));
     }
-    return Statement(this, &entry, cacheGeneration_, statement, nullptr, 0);
+    return Statement(this, &entry, cacheGeneration_, statement, nullptr);
 }
 
 Statement Connection::leaseFrom(StatementCacheEntry& entry, bool created)
@@ -659,12 +742,19 @@ void Connection::returnStatement(Statement& statement)
         sqlite3_finalize(statement.statement_);
         return;
     }
-    // Its values are cleared: a buffer too small for this lease's texts may be replaced now.
-    if (statement.textWanted_ > statement.textCapacity_ && statement.textCapacity_ < kMostTextRoom) {
-        statement.textCapacity_ = int(std::min<qsizetype>(kMostTextRoom, statement.textWanted_));
-        statement.texts_ = std::make_unique<char[]>(std::size_t(statement.textCapacity_));
+    // A buffer that ran out is emptied, and replaced by a larger one while it holds less than a few
+    // leases' texts (so that texts which change from lease to lease do not empty it every time);
+    // the next lease binds every text afresh.
+    BindMemory& memory = *statement.memory_;
+    if (statement.textFull_) {
+        const qsizetype wanted = kLeasesOfTextRoom * statement.textWanted_;
+        if (wanted > memory.textCapacity && memory.textCapacity < kMostTextRoom) {
+            memory.textCapacity = int(std::min<qsizetype>(kMostTextRoom, std::max<qsizetype>(wanted, 2 * memory.textCapacity)));
+            memory.texts = std::make_unique<char[]>(std::size_t(memory.textCapacity));
+        }
+        memory.emptyTexts();
     }
-    statement.entry_->free.push_back({statement.statement_, std::move(statement.texts_), statement.textCapacity_});
+    statement.entry_->free.push_back({statement.statement_, std::move(statement.memory_)});
 }
 
 void Connection::finalizeCached()

@@ -46,13 +46,22 @@ struct QByteArrayHash {
 // no statement keeps a read lock after its owner is done with it.
 //
 // Bound texts are written as UTF-8 into a buffer the statement keeps (and returns to the cache with
-// it), bound without a copy inside SQLite: the buffer stays as it is until the statement is reset.
-// A text that does not fit is copied by SQLite; the buffer grows for the next lease.
+// it), bound without a copy inside SQLite. The buffer is only appended to, from lease to lease; a
+// text that does not fit is copied by SQLite, and the buffer is emptied (grown if need be) when the
+// statement goes back, so the next lease binds every text afresh.
 //
 // Every lease steps with the values it bound and NULL for the rest, as if the values were cleared
 // between leases: a statement of up to 64 parameters keeps the last lease's values and binds NULL
-// to the positions this lease left unbound at its first step (so a value of a lease before, or a
-// text in a buffer since reused, is never read); one of more has the rest cleared when returned.
+// to the positions this lease left unbound at its first step (so a value of a lease before is never
+// read); one of more has the rest cleared when returned.
+//
+// The statement remembers what each of its first 64 positions holds (NULL, the bits of a number,
+// the bytes of a text in its buffer). A value bound again unchanged is left bound as it is: most
+// positions of a statement run once per row (a movement, a line) hold the same value as the row
+// before, and SQLite's bind costs more than the comparison.
+struct BindMemory;
+struct BoundValue;
+
 class Statement {
 public:
     ~Statement();
@@ -98,11 +107,15 @@ public:
 private:
     friend class Connection;
     Statement(Connection* connection, StatementCacheEntry* entry, quint64 generation, sqlite3_stmt* statement,
-              std::unique_ptr<char[]> texts, int textCapacity);
-    // Room for `size` bytes of bound text that stay put until the values are cleared; nullptr when
-    // the buffer has no room left.
+              std::unique_ptr<BindMemory> memory);
+    // Room for `size` bytes of bound text at the end of the buffer, which stay put until the buffer
+    // is emptied; nullptr when it has no room left.
     char* textRoom(qsizetype size);
-    void bindStaticText(int position, const char* text, qsizetype size);
+    // Binds the text just written at the end of the buffer, unless the position holds those bytes
+    // already (the room is then given back).
+    void bindWrittenText(int position, char* text, qsizetype size);
+    // What the position holds, for the first 64 positions; nullptr for the others.
+    BoundValue* held(int position) noexcept;
     // Marks a position bound in this lease.
     void bound(int position) noexcept
     {
@@ -115,10 +128,9 @@ private:
     StatementCacheEntry* entry_ = nullptr;  // valid while the cache's generation is generation_
     quint64 generation_ = 0;
     sqlite3_stmt* statement_ = nullptr;
-    std::unique_ptr<char[]> texts_;
-    int textCapacity_ = 0;
-    int textUsed_ = 0;
+    std::unique_ptr<BindMemory> memory_;  // travels with statement_ to and from the cache
     qsizetype textWanted_ = 0;  // all the text bound since the lease, whether it fitted or not
+    bool textFull_ = false;     // a text that an emptied buffer could hold did not fit
     std::uint64_t bound_ = 0;      // the positions bound in this lease (1 to 64)
     std::uint64_t allBound_ = 0;   // all of them (the first 64 of a wider statement)
     bool clearOnReturn_ = false;   // more than 64: the rest are cleared when it goes back

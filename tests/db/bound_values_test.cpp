@@ -1,6 +1,7 @@
 // Values bound to statements read back exactly: NULL stays NULL and an empty or null text stays an
 // empty text, texts keep their UTF-8 bytes whether they fit the statement's buffer of bound texts
-// or not, and a text is taken when it is bound, not when the statement runs.
+// or not, a text is taken when it is bound, not when the statement runs, and a value bound again
+// in a later lease reads back as bound whether it changed or not.
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -166,6 +167,63 @@ TEST(BoundValues, PositionsLeftUnboundAreNull)
                     << parameters << " parameters, position " << i << " round " << round;
             sqlite3_reset(some.handle());
         }
+    }
+}
+
+// A value bound again unchanged is left bound, so every kind of change from one lease to the next
+// must still reach SQLite: a number to the same bits of another kind, a text to another of the same
+// length, a value to NULL and back, a position left unbound. Many leases of one statement, so that
+// its buffer of texts runs out and is emptied (and grown) along the way, each checked position by
+// position against what it bound.
+TEST(BoundValues, ValuesBoundAgainAcrossLeasesReadBackAsBound)
+{
+    testsupport::TempDatabase temp({cardTable()});
+    auto& connection = *temp.database().connection();
+    constexpr int kPositions = 8;
+    QStringList columns;
+    for (int i = 1; i <= kPositions; ++i)
+        columns << QStringLiteral("quote(?%1)").arg(i);
+    const QString sql = "SELECT " + columns.join(", ");
+    const QString longText = repeated(QStringLiteral("Çiğdem "), 150);
+    // What each choice binds, and how quote() shows it.
+    const std::vector<std::pair<QVariant, QString>> choices = {
+        {QVariant(), "NULL"},
+        {QVariant(1), "1"},
+        {QVariant(1.0), "1.0"},
+        {QVariant(2.5), "2.5"},
+        {QVariant(qint64(0x4000000000000000)), "4611686018427387904"},  // the bits of 2.0
+        {QVariant(2.0), "2.0"},
+        {QVariant(QString("Depo1")), "'Depo1'"},
+        {QVariant(QString("Depo2")), "'Depo2'"},
+        {QVariant(QString("ığdır")), "'ığdır'"},
+        {QVariant(QString("")), "''"},
+        {QVariant(longText), "'" + longText + "'"},
+        {QVariant(QDate(2026, 12, 16)), "'2026-12-16'"},
+        {QVariant(QDate(2026, 12, 17)), "'2026-12-17'"},
+        {QVariant(QTime(10, 0, 0)), "'10:00:00'"},
+    };
+    std::uint32_t seed = 12345;
+    auto next = [&seed](int below) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % std::uint32_t(below));
+    };
+    std::vector<int> last(kPositions, 0);
+    for (int lease = 0; lease < 400; ++lease) {
+        db::detail::Statement statement = connection.prepare(sql);
+        std::vector<QString> expected(kPositions, QStringLiteral("NULL"));
+        for (int i = 0; i < kPositions; ++i) {
+            const int roll = next(10);
+            if (roll < 2)
+                continue;  // left unbound: NULL
+            // Mostly the value of the lease before, as rows of one document bind them.
+            const int choice = roll < 7 ? last[std::size_t(i)] : next(int(choices.size()));
+            last[std::size_t(i)] = choice;
+            statement.bind(i + 1, choices[std::size_t(choice)].first);
+            expected[std::size_t(i)] = choices[std::size_t(choice)].second;
+        }
+        ASSERT_TRUE(statement.step());
+        for (int i = 0; i < kPositions; ++i)
+            ASSERT_EQ(statement.text(i), expected[std::size_t(i)]) << "lease " << lease << ", position " << i + 1;
     }
 }
 
