@@ -183,8 +183,7 @@ char* Statement::textRoom(qsizetype size)
     return i < memory_->values.size() ? &memory_->values[i] : nullptr;
 }
 
-// Each bind forgets what the position held before it asks SQLite, so a bind that fails leaves the
-// position to be bound again.
+// A text held is compared by its bytes; otherwise as bindUnlessHeld below.
 void Statement::bindWrittenText(int position, char* text, qsizetype size)
 {
     BindMemory& memory = *memory_;
@@ -203,45 +202,42 @@ void Statement::bindWrittenText(int position, char* text, qsizetype size)
     bound(position);
 }
 
+namespace {
+
+// Asks SQLite to bind (bind()) unless the position holds the same value already. What the position
+// held is forgotten first, so a bind that fails leaves the position to be bound again.
+template <class Bind>
+void bindUnlessHeld(sqlite3_stmt* statement, BoundValue* held, BoundValue::Kind kind, std::uint64_t bits, Bind bind)
+{
+    if (held && held->kind == kind && held->bits == bits)
+        return;
+    if (held)
+        held->kind = BoundValue::Unknown;
+    check(statement, bind());
+    if (held)
+        *held = {kind, 0, bits};
+}
+
+} // namespace
+
 void Statement::bindNull(int position)
 {
-    BoundValue* value = held(position);
-    if (!value || value->kind != BoundValue::Null) {
-        if (value)
-            value->kind = BoundValue::Unknown;
-        check(statement_, sqlite3_bind_null(statement_, position));
-        if (value)
-            *value = {BoundValue::Null};
-    }
+    bindUnlessHeld(statement_, held(position), BoundValue::Null, 0, [&] { return sqlite3_bind_null(statement_, position); });
     bound(position);
 }
 
 void Statement::bindInt(int position, qint64 value)
 {
-    const auto bits = std::uint64_t(value);
-    BoundValue* known = held(position);
-    if (!known || known->kind != BoundValue::Integer || known->bits != bits) {
-        if (known)
-            known->kind = BoundValue::Unknown;
-        check(statement_, sqlite3_bind_int64(statement_, position, value));
-        if (known)
-            *known = {BoundValue::Integer, 0, bits};
-    }
+    bindUnlessHeld(statement_, held(position), BoundValue::Integer, std::uint64_t(value),
+                   [&] { return sqlite3_bind_int64(statement_, position, value); });
     bound(position);
 }
 
 void Statement::bindDouble(int position, double value)
 {
     // By the bits: 0.0 and -0.0 are bound apart, as SQLite would keep them.
-    const auto bits = std::bit_cast<std::uint64_t>(value);
-    BoundValue* known = held(position);
-    if (!known || known->kind != BoundValue::Real || known->bits != bits) {
-        if (known)
-            known->kind = BoundValue::Unknown;
-        check(statement_, sqlite3_bind_double(statement_, position, value));
-        if (known)
-            *known = {BoundValue::Real, 0, bits};
-    }
+    bindUnlessHeld(statement_, held(position), BoundValue::Real, std::bit_cast<std::uint64_t>(value),
+                   [&] { return sqlite3_bind_double(statement_, position, value); });
     bound(position);
 }
 
