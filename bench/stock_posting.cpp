@@ -16,6 +16,12 @@
 // with statements prepared once: insert, balance-row update by the difference, card-total update,
 // one commit per movement (PostOne) or one for all (Post1000Tx). Flushes per iteration are counted
 // at the file layer and printed beside the times.
+//
+// A batch of 1,000 posts writes about 130 pages to the write-ahead log, which is checkpointed at
+// 1,000: about one commit in eight pays the checkpoint's two flushes and the next one a flush of
+// the log's new header. The batches run eight iterations a repetition, so that every repetition of
+// either side carries its share of them (with fewer, the median repetition of one side could hold
+// a checkpoint where the other's did not, and the two sides were timed at unequal flushes).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -41,6 +47,7 @@ using bench::Statement;
 constexpr int kStocks = 20000;
 constexpr int kBackground = 200000;
 constexpr double kStock = 777;
+constexpr int kBatchIterations = 8;  // one checkpoint cycle of the log a repetition (see above)
 
 class Company {
 public:
@@ -266,15 +273,18 @@ void registerAll()
 {
     for (const int n : {50, 5000, 100000}) {
         BenchmarkPair("PostOne", PostOne_Layer, PostOne_Sql).Arg(n)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-        BenchmarkPair("Post1000Tx", Post1000Tx_Layer, Post1000Tx_Sql).Arg(n)->Unit(benchmark::kMillisecond)->Iterations(3);
+        BenchmarkPair("Post1000Tx", Post1000Tx_Layer, Post1000Tx_Sql)
+            .Arg(n)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(kBatchIterations);
         BenchmarkPair("Post1000TxEachUndoable", Post1000TxEachUndoable_Layer, Post1000Tx_Sql)
             .Arg(n)
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(3);
+            ->Iterations(kBatchIterations);
         BenchmarkPair("Post1000TxWideRow", Post1000Tx_Layer, Post1000TxWideRow_Sql)
             .Arg(n)
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(3);
+            ->Iterations(kBatchIterations);
     }
 }
 
