@@ -183,6 +183,12 @@ char* Statement::textRoom(qsizetype size)
     return i < memory_->values.size() ? &memory_->values[i] : nullptr;
 }
 
+void Statement::forget(int position) noexcept
+{
+    if (BoundValue* value = held(position))
+        value->kind = BoundValue::Unknown;
+}
+
 // A text held is compared by its bytes; otherwise as bindUnlessHeld below.
 void Statement::bindWrittenText(int position, char* text, qsizetype size)
 {
@@ -222,7 +228,8 @@ void bindUnlessHeld(sqlite3_stmt* statement, BoundValue* held, BoundValue::Kind 
 
 void Statement::bindNull(int position)
 {
-    bindUnlessHeld(statement_, held(position), BoundValue::Null, 0, [&] { return sqlite3_bind_null(statement_, position); });
+    bindUnlessHeld(statement_, held(position), BoundValue::Null, 0,
+                   [&] { return sqlite3_bind_null(statement_, position); });
     bound(position);
 }
 
@@ -254,8 +261,7 @@ void Statement::bindText(int position, const QString& text)
         }
     }
     const QByteArray utf8 = text.toUtf8();
-    if (BoundValue* value = held(position))
-        value->kind = BoundValue::Unknown;
+    forget(position);
     check(statement_, sqlite3_bind_text(statement_, position, utf8.constData(), int(utf8.size()),
                                         SQLITE_TRANSIENT));
     bound(position);
@@ -268,8 +274,7 @@ void Statement::bindAscii(int position, const char* text, int size)
         bindWrittenText(position, room, size);
         return;
     }
-    if (BoundValue* value = held(position))
-        value->kind = BoundValue::Unknown;
+    forget(position);
     check(statement_, sqlite3_bind_text(statement_, position, text, size, SQLITE_TRANSIENT));
     bound(position);
 }
@@ -316,8 +321,7 @@ bool Statement::writeTime(char* text, const QTime& time)
 
 void Statement::bindBlob(int position, const QByteArray& data)
 {
-    if (BoundValue* value = held(position))
-        value->kind = BoundValue::Unknown;
+    forget(position);
     check(statement_, sqlite3_bind_blob(statement_, position, data.constData(), int(data.size()),
                                         SQLITE_TRANSIENT));
     bound(position);
@@ -745,7 +749,8 @@ void Connection::returnStatement(Statement& statement)
     if (statement.textFull_) {
         const qsizetype wanted = kLeasesOfTextRoom * statement.textWanted_;
         if (wanted > memory.textCapacity && memory.textCapacity < kMostTextRoom) {
-            memory.textCapacity = int(std::min<qsizetype>(kMostTextRoom, std::max<qsizetype>(wanted, 2 * memory.textCapacity)));
+            memory.textCapacity =
+                int(std::min<qsizetype>(kMostTextRoom, std::max<qsizetype>(wanted, 2 * memory.textCapacity)));
             memory.texts = std::make_unique<char[]>(std::size_t(memory.textCapacity));
         }
         memory.emptyTexts();

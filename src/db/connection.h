@@ -116,6 +116,8 @@ private:
     void bindWrittenText(int position, char* text, qsizetype size);
     // What the position holds, for the first 64 positions; nullptr for the others.
     BoundValue* held(int position) noexcept;
+    // The position's value is no longer known (bound by a path that does not remember it).
+    void forget(int position) noexcept;
     // Marks a position bound in this lease.
     void bound(int position) noexcept
     {
