@@ -209,7 +209,12 @@ void Builder::header()
     write("CopyIndicator", QStringLiteral("false"));
     write("UUID", inv_.text("E_UUID"));
     write("IssueDate", dateText(inv_.date("FAT_TAR")));
-    write("IssueTime", timeText(inv_.time("FAT_SAAT")));
+    // The issue time is optional in UBL but must be a time when present: an invoice without one
+    // sends none rather than an empty element.
+    if (inv_.time("FAT_SAAT").isValid())
+        write("IssueTime", timeText(inv_.time("FAT_SAAT")));
+    else if (pugi::xml_node time = x::childNamed(invoice_, QStringLiteral("IssueTime")))
+        remove(time);
     write("InvoiceTypeCode", typeCode());
 }
 

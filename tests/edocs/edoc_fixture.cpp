@@ -187,7 +187,8 @@ double EdocTest::addInvoice(const EdocInvoice& inv)
     // Blank texts and dates stay NULL, as the store keeps them.
     for (auto it = h.begin(); it != h.end();) {
         if ((it.value().typeId() == QMetaType::QString && it.value().toString().isEmpty())
-            || (it.value().typeId() == QMetaType::QDate && !it.value().toDate().isValid()))
+            || (it.value().typeId() == QMetaType::QDate && !it.value().toDate().isValid())
+            || (it.value().typeId() == QMetaType::QTime && !it.value().toTime().isValid()))
             it = h.erase(it);
         else
             ++it;

@@ -174,6 +174,13 @@ TEST_F(EnvelopeRules, RefusesAnEmptyInvoiceDateOrPaymentDateAndATemplateWithoutI
     EXPECT_TRUE(refusal(c, fiveNotes).contains(QStringLiteral("Note")));
     EXPECT_TRUE(refusal(c, "<bozuk").contains(QStringLiteral("efatura_sablonu.xml")));
     EXPECT_TRUE(refusal(c).isEmpty());
+
+    // An invoice without a time sends no issue time (an empty one is not a time).
+    EdocInvoice noTime = invoice();
+    noTime.time = QTime();
+    const QString text = QString::fromUtf8(build(addInvoice(noTime)).xml);
+    EXPECT_FALSE(text.contains(QStringLiteral("IssueTime"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("1899")));
 }
 
 TEST_F(EnvelopeRules, ZeroRateLinesWithDifferentCodesAreToldAboutAndTheFirstCodeIsSent)
