@@ -312,15 +312,9 @@ void Builder::parties()
             x::setText(at(who, 0), company_.text("E_ADI"));
             x::setText(at(who, 1), company_.text("E_SOYADI"));
             x::setText(at(who, 2), company_.text("E_TICARI_UNVAN"));
-        }
-        // GİB takes no empty identifier: a company without a MERSİS or trade-registry number sends
-        // neither (removed last, so the positions above are the template's).
-        if (company_.text("SAHIS_FIRMA") != person)
+        } else {
             remove(who);
-        if (company_.text("E_TICARET_SICILNO").isEmpty())
-            remove(at(party, 2));
-        if (company_.text("E_MERSIS_NO").isEmpty())
-            remove(at(party, 1));
+        }
     }
     {
         const Record none;

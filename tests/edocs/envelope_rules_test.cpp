@@ -183,6 +183,27 @@ TEST_F(EnvelopeRules, RefusesAnEmptyInvoiceDateOrPaymentDateAndATemplateWithoutI
     EXPECT_FALSE(text.contains(QStringLiteral("1899")));
 }
 
+TEST_F(EnvelopeRules, HeaderKeepsTheTemplateNumberDropsAWaybillWithoutDateAndRefusesAnInvoiceWithoutLines)
+{
+    EdocInvoice inv = invoice();
+    inv.eId.clear();
+    inv.waybillNo = QStringLiteral("IRS2026000000099");  // a number without its date
+    const QString text = QString::fromUtf8(build(addInvoice(inv)).xml);
+    EXPECT_TRUE(text.contains(QStringLiteral(">KLV2020000000001</ID>"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("DespatchDocumentReference")));
+    EXPECT_FALSE(text.contains(QStringLiteral("IRS2026000000099")));
+    EXPECT_FALSE(text.contains(QStringLiteral("OrderReference")));  // the company's switch is off
+
+    EdocInvoice empty = invoice();
+    empty.lines.clear();
+    try {
+        build(addInvoice(empty));
+        ADD_FAILURE() << "an invoice without lines was built";
+    } catch (const edocs::BuildError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("satır"))) << e.message().toStdString();
+    }
+}
+
 TEST_F(EnvelopeRules, ZeroRateLinesWithDifferentCodesAreToldAboutAndTheFirstCodeIsSent)
 {
     EdocInvoice inv = invoice();
