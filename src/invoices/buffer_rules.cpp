@@ -698,10 +698,8 @@ public:
 
     void percentInRange(const db::Field& f, const QString& caption)
     {
-        if (busy())
-            return;
-        if (const std::optional<QString> refusal = percentRefusal(caption, f.asFloat()))
-            refuse(*refusal);
+        if (!busy())
+            core::refusePercentOutOfRange(f, caption);
     }
 
     // A footer discount amount typed (or written outside the footer rules) as the percentage it

@@ -2,7 +2,6 @@
 
 #include <QRegularExpression>
 
-#include "invoices/footer_totals.h"
 
 namespace invoices {
 
@@ -28,14 +27,6 @@ std::optional<double> decimalOf(const QString& text)
 }
 
 } // namespace
-
-std::optional<QString> percentRefusal(const QString& caption, double value)
-{
-    if (value >= 0.0 && value <= 100.0)
-        return std::nullopt;
-    return QStringLiteral("%1 : %2 kabul edilmedi.\r\r%1, 0 ile 100 arasında bir oran olmalıdır.")
-        .arg(caption, rateText(value));
-}
 
 std::optional<double> withholdingPercent(const QString& text)
 {

@@ -13,11 +13,13 @@
 #include <QString>
 #include <optional>
 
+#include "core/helpers/percent_range.h"
+
 namespace invoices {
 
-// The refusal text of a percentage outside 0–100 (nullopt when it lies inside), naming the
-// field's caption and the refused value.
-std::optional<QString> percentRefusal(const QString& caption, double value);
+// The refusal text of a percentage outside 0–100 (core/helpers/percent_range.h, shared with the
+// stock card's rates).
+using core::percentRefusal;
 
 // A withholding rate as it may be typed, as a percentage 0–100:
 //   "50", "50,5", "50.5"       a percentage (the comma or a dot is the decimal sign);

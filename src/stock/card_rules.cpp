@@ -15,6 +15,7 @@
 
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
+#include "core/helpers/percent_range.h"
 #include "core/settings/auto_code_engine.h"
 #include "db/errors.h"
 #include "db/query.h"
@@ -172,6 +173,12 @@ void installCardRules(core::TData& data)
         if (StockCardView* view = stockCardView())
             view->cardInserted();
     };
+    // The card's rates go onto invoice lines: each lies in 0–100 (a refused value keeps the field).
+    const std::pair<const char*, QString> rates[] = {
+        {"A_KDV", QStringLiteral("Alış Kdvsi %")}, {"S_KDV", QStringLiteral("Satış Kdvsi %")},
+        {"A_ISK", QStringLiteral("Alış Faturası İsk.%")}, {"S_ISK", QStringLiteral("Satış Faturası İsk.%")}};
+    for (const auto& [name, caption] : rates)
+        F(card, name).onValidate = [caption](db::Field& f) { core::refusePercentOutOfRange(f, caption); };
     card.beforeEdit = [memory](db::Table& t) {
         if (!isSet(stok_programdan_duzenleniyor))
             requireStockRight(StockRight::EditCard);
