@@ -21,6 +21,7 @@
 #include "invoices/invoice_flags.h"
 #include "invoices/recalculation.h"
 #include "invoices/state_words.h"
+#include "stock/quantity.h"
 #include "ui/messages.h"
 
 namespace invoices {
@@ -181,7 +182,7 @@ BatchRow batchRow(const db::DataSet& query)
         row.name = text(query, "STOK_GRUBU");
     }
     row.quantity = number(query, "MIKTARI");
-    row.zeroQuantity = row.quantity == 0.0 || number(query, "SIFIR_MIKTAR") != 0.0;
+    row.zeroQuantity = stock::quantityIsZero(row.quantity) || number(query, "SIFIR_MIKTAR") != 0.0;
     row.price = row.zeroQuantity ? 0.0 : number(query, "ORT_BIRIM_FIYAT");
     return row;
 }

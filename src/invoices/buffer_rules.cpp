@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QTime>
+#include <cmath>
 #include <memory>
 
 #include "accounts/account_flags.h"
@@ -18,6 +19,7 @@
 #include "db/query.h"
 #include "db/table.h"
 #include "invoices/company_settings.h"
+#include "invoices/entry_ranges.h"
 #include "invoices/fields.h"
 #include "invoices/footer_totals.h"
 #include "invoices/invoice_flags.h"
@@ -46,6 +48,14 @@ const QString kDahil = QStringLiteral("Dahil");
 bool busy()
 {
     return isSet(fatura_tamponu_islemde);
+}
+
+// A value the ranges refuse: told with the field's caption, and the assignment cancelled, so the
+// field keeps what it held.
+[[noreturn]] void refuse(const QString& text)
+{
+    ui::messages().warning(QStringLiteral("Uyarı"), text);
+    db::abort();
 }
 
 // A number field written only when it differs (or is blank), so that an unchanged value does not
@@ -420,6 +430,27 @@ public:
         fld(line, "HESAP").setAsBoolean(foreign);
     }
 
+    // The current line priced under the header's currency and rates: a line kept in the
+    // document's currency is led by its foreign price (when it has one), any other by its own.
+    void priceUnderHeader(db::Table& line, const QString& symbol)
+    {
+        const bool foreign = keptInCurrency(line, symbol);
+        setKeptIn(line, foreign);
+        recalcLine(foreign && number(line, "DVZ_FIYATI") != 0.0 ? LineInput::ForeignPrice : LineInput::OwnPrice);
+    }
+
+    void repriceLine(double ownPrice, double foreignPrice)
+    {
+        db::Table& line = data_.fh_tmp();
+        {
+            FlagGuard writing(satir_hesaplaniyor);
+            editCurrentLine(data_);
+            put(fld(line, "KPB_FIYATI"), ownPrice);
+            put(fld(line, "DVZ_FIYATI"), foreignPrice);
+        }
+        priceUnderHeader(line, text(header(), "DVZ_SMG"));
+    }
+
     void currencyPricingChanged()
     {
         if (headerRuleStands())
@@ -456,11 +487,7 @@ public:
         }
         fld(header(), "ALIS_KURU").setAsFloat(rates.buying);  // the rate rules keep the rates equal
         fld(header(), "SATIS_KURU").setAsFloat(rates.selling);
-        forEachLine([&](db::Table& line) {
-            const bool foreign = keptInCurrency(line, symbol);
-            setKeptIn(line, foreign);
-            recalcLine(foreign && number(line, "DVZ_FIYATI") != 0.0 ? LineInput::ForeignPrice : LineInput::OwnPrice);
-        });
+        forEachLine([&](db::Table& line) { priceUnderHeader(line, symbol); });
         recalculation.finish(footerCall());
     }
 
@@ -582,6 +609,15 @@ public:
         if (headerRuleStands())
             return;
         Recalculation recalculation(who);
+        if (who == Requester::WithholdingPercent) {
+            // The rate is kept as the percentage it was read as ("5/10" and "%50" become "50"),
+            // so whoever reads the saved invoice reads a plain percentage.
+            const QString typed = text(header(), "ALPHA6");
+            if (const std::optional<double> percent = withholdingPercent(typed); percent && !typed.trimmed().isEmpty()) {
+                FlagGuard writing(ust_bilgi_yaziliyor);
+                putText(fld(header(), "ALPHA6"), rateText(*percent));
+            }
+        }
         recalculation.finish(footerCall());
     }
 
@@ -658,6 +694,38 @@ public:
         fatura_giris_turune_gore_numara_atamasi(data_, text(header(), "GIRIS_TURU"));
     }
 
+    // ---- ranges (entry_ranges.h) ----------------------------------------------------------------
+
+    void percentInRange(const db::Field& f, const QString& caption)
+    {
+        if (!busy())
+            core::refusePercentOutOfRange(f, caption);
+    }
+
+    // A footer discount amount typed (or written outside the footer rules) as the percentage it
+    // makes of its base; the footer's own writes follow a percentage already checked.
+    void footerAmountInRange(const db::Field& f, bool own)
+    {
+        if (headerRuleStands())
+            return;
+        const FooterBases b = bases();
+        double percent = safeDivide(f.asFloat() * 100.0, own ? b.own : b.foreign);
+        // A typed amount equal to its base is 100 % whatever the rounding of the division.
+        if (std::abs(percent - 100.0) < 1e-9)
+            percent = 100.0;
+        if (const std::optional<QString> refusal = percentRefusal(QStringLiteral("Fatura Altı İskonto %"), percent))
+            refuse(*refusal);
+    }
+
+    void withholdingReadable(const db::Field& f)
+    {
+        if (busy())
+            return;
+        const QString typed = f.asString();
+        if (!withholdingPercent(typed))
+            refuse(withholdingRefusal(QStringLiteral("Tevkifat Oranı"), typed));
+    }
+
     core::TData& data_;
     bool seventhRateTold_ = false;
 };
@@ -701,7 +769,21 @@ void BufferRules::install()
                                                     "İster Misiniz?"));
     };
 
+    const std::pair<const char*, QString> linePercents[] = {
+        {"ISK_YUZDE", QStringLiteral("İsk.%")}, {"KDV_YUZDE", QStringLiteral("Kdv.%")}};
+    for (const auto& [name, caption] : linePercents)
+        fld(line, name).onValidate = [self, caption](db::Field& f) { self->percentInRange(f, caption); };
+
     db::Table& h = data_.f_tmp();
+    const std::pair<const char*, QString> headerPercents[] = {
+        {"STNDRT_KDV", QStringLiteral("Standart Kdv %")},
+        {"STNDRT_URUN_ISK", QStringLiteral("Standart Ürün İskontosu %")},
+        {"FAT_ALTI_ISK_YUZDE", QStringLiteral("Fatura Altı İskonto %")}};
+    for (const auto& [name, caption] : headerPercents)
+        fld(h, name).onValidate = [self, caption](db::Field& f) { self->percentInRange(f, caption); };
+    fld(h, "KPB_FATALTIISK").onValidate = [self](db::Field& f) { self->footerAmountInRange(f, true); };
+    fld(h, "DVZ_FATALTIISK").onValidate = [self](db::Field& f) { self->footerAmountInRange(f, false); };
+    fld(h, "ALPHA6").onValidate = [self](db::Field& f) { self->withholdingReadable(f); };
     fld(h, "DVZ_FYTLNDRMS").onChange = [self](db::Field&) { self->currencyPricingChanged(); };
     fld(h, "DVZ_SMG").onChange = [self](db::Field&) { self->currencyChanged(); };
     fld(h, "ALIS_KURU").onChange = [self](db::Field&) { self->rateChanged(true); };
@@ -747,6 +829,12 @@ void recalculateLine(core::TData& data, LineInput changed)
 {
     if (auto& rules = installed(); rules && &rules->data_ == &data)
         rules->recalcLine(changed);
+}
+
+void repriceCurrentLine(core::TData& data, double ownPrice, double foreignPrice)
+{
+    if (auto& rules = installed(); rules && &rules->data_ == &data)
+        rules->repriceLine(ownPrice, foreignPrice);
 }
 
 db::Table& headerOfSource(core::TData& data)

@@ -31,6 +31,12 @@ void recomputeFooter(core::TData& data, Requester who);
 // amounts, its price in the other currency, and (as owner) the footer.
 void recalculateLine(core::TData& data, LineInput changed);
 
+// The current line of fh_tmp given these prices and priced again under the header's currency and
+// rates, as a change of the header's currency prices every line: a line kept in the document's
+// currency is led by its foreign price (when not 0), any other by its own price; its amounts and
+// (as owner) the footer follow. The line clipboard prices each pasted line so.
+void repriceCurrentLine(core::TData& data, double ownPrice, double foreignPrice);
+
 // fatura_giris_turune_gore_numara_atamasi: the numbers of the header reached through fatura_S
 // for its entry type (only while the sales screen is open, no batch invoice is built, the engine
 // is idle and the header is being edited).

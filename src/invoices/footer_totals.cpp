@@ -1,6 +1,7 @@
 #include "invoices/footer_totals.h"
 
 #include "core/settings/auto_code.h"
+#include "invoices/entry_ranges.h"
 #include "invoices/line_arithmetic.h"
 
 namespace invoices {
@@ -54,11 +55,7 @@ QString rateText(double rate)
 
 double percentOfText(const QString& text)
 {
-    QString t = text.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double value = t.toDouble(&ok);
-    return ok ? value : 0.0;
+    return withholdingPercent(text).value_or(0.0);
 }
 
 FooterBases footerDiscountBases(double ownGross, double ownLineDiscount, double foreignGross,

@@ -90,7 +90,8 @@ double netSubtotal(double total, double vat, bool vatIncluded);
 
 // The VAT % as the buckets and the screens write it: "18", "8", "0", "18,5".
 QString rateText(double rate);
-// A percentage typed as text ("50", "50,5", "50.5"); a text that is not a number counts as 0.
+// The withholding percentage of a stored rate text in any form withholdingPercent reads
+// (entry_ranges.h); a text it cannot read (refused on entry, so only older data) counts as 0.
 double percentOfText(const QString& text);
 
 // The status text of the lines: " Listelenen Kayıt Sayısı = n  -  Listedeki Parça Sayısı = q".

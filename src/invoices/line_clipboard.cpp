@@ -15,6 +15,7 @@
 #include "db/table.h"
 #include "invoices/account_into_invoice.h"
 #include "invoices/buffer_engine.h"
+#include "invoices/buffer_rules.h"
 #include "invoices/invoice_flags.h"
 #include "ui/messages.h"
 
@@ -126,9 +127,17 @@ bool loadCopy(const QString& name, pugi::xml_document& document)
     return true;
 }
 
+// The prices of a pasted row as it was copied (each read right after its assignment, before the
+// other price's rule changes it).
+struct PastedPrices {
+    double own = 0.0;      // KPB_FIYATI
+    double foreign = 0.0;  // DVZ_FIYATI
+};
+
 // The row's values into the record being inserted, field by field in the dataset's order.
-void fillRow(db::Table& rows, const RowKind& kind, pugi::xml_node row)
+PastedPrices fillRow(db::Table& rows, const RowKind& kind, pugi::xml_node row)
 {
+    PastedPrices prices;
     for (int i = 0; i < rows.fieldCount(); ++i) {
         db::Field& f = rows.field(i);
         if (f.kind() != db::FieldKind::Data || f.type() == db::FieldType::AutoInc)
@@ -142,14 +151,23 @@ void fillRow(db::Table& rows, const RowKind& kind, pugi::xml_node row)
             && (text.isEmpty() || text == QLatin1String("0")))
             continue;
         core::setFromClipboardText(f, text);
+        if (f.name().compare(QLatin1String("KPB_FIYATI"), Qt::CaseInsensitive) == 0)
+            prices.own = f.asFloat();
+        else if (f.name().compare(QLatin1String("DVZ_FIYATI"), Qt::CaseInsensitive) == 0)
+            prices.foreign = f.asFloat();
     }
+    return prices;
 }
 
-void insertRow(db::Table& rows, const RowKind& kind, pugi::xml_node row)
+void insertRow(core::TData& data, db::Table& rows, const RowKind& kind, pugi::xml_node row)
 {
     if (rows.state() != db::DataSetState::Insert)
         rows.append();
-    fillRow(rows, kind, row);
+    const PastedPrices prices = fillRow(rows, kind, row);
+    // An invoice line's amounts were copied under its source's currency and rates: the line is
+    // priced again under this invoice's, by the line rule (the copied amounts never stay).
+    if (&kind == &invoiceLines() && &rows == &data.fh_tmp())
+        repriceCurrentLine(data, prices.own, prices.foreign);
     rows.post();
 }
 
@@ -181,7 +199,7 @@ void cloneRow(core::TData& data, const QString& name, const RowKind& kind)
     rows->last();
     const pugi::xml_node row = document.document_element().child(kind.element);
     if (row)
-        insertRow(*rows, kind, row);
+        insertRow(data, *rows, kind, row);
 }
 
 } // namespace
@@ -226,7 +244,7 @@ void fatura_satirlarini_xmlden_yapistir(core::TData& data, const QString& name)
     }
     for (pugi::xml_node row = document.document_element().child(kind.element); row;
          row = row.next_sibling(kind.element))
-        insertRow(rows, kind, row);
+        insertRow(data, rows, kind, row);
 }
 
 void fatura_satirini_xmlden_klonla(core::TData& data, const QString& name)

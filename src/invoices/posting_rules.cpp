@@ -27,6 +27,7 @@
 #include "invoices/screen_hooks.h"
 #include "invoices/state_words.h"
 #include "stock/balancing.h"
+#include "stock/quantity.h"
 #include "stock/recompute.h"
 #include "stock/stock_state.h"
 #include "stock/variant.h"
@@ -437,6 +438,15 @@ public:
         return stokno > 0 && card.locate(QStringLiteral("AUTO_STOKNO"), {stokno});
     }
 
+    // The line total after its discount (in the currency the line is kept in) per piece; a line
+    // without a quantity gives its total (which is then 0).
+    static double lineUnitPrice(const db::Table& line)
+    {
+        const double t = flagOf(line, "HESAP") ? number(line, "DVZ_STR_TOP") : number(line, "KPB_STR_TOP");
+        const double quantity = number(line, "MIKTAR");
+        return stock::quantityIsZero(quantity) ? t : t / quantity;
+    }
+
     std::optional<qint64> stockMovementKey(double fhno)
     {
         const QVariant key = scalarOn(data_.s_hrkt(),
@@ -450,13 +460,13 @@ public:
     }
 
     // The unit price of a line's stock movement: the line total after its discount per piece,
-    // with VAT when the invoice's prices exclude it.
+    // with VAT when the invoice's prices exclude it. A negative quantity (a line that takes goods
+    // back) divides its negative total too, so the price is the line's unit price and the
+    // movement's amount (quantity × price) keeps the line's sign.
     static double movementUnitPrice(const db::Table& line, const db::Table& header)
     {
         const double k = (number(line, "KDV_YUZDE") + 100.0) / 100.0;
-        const double t = flagOf(line, "HESAP") ? number(line, "DVZ_STR_TOP") : number(line, "KPB_STR_TOP");
-        const double quantity = number(line, "MIKTAR");
-        const double u = quantity > 0 ? t / quantity : t;
+        const double u = lineUnitPrice(line);
         return asciiUpper(text(header, "KDV_DHL_HRC")) == asciiUpper(QStringLiteral("Hariç")) ? u * k : u;
     }
 
@@ -532,9 +542,7 @@ public:
         if (cardDate.isValid() && cardDate > fld(header, "FAT_TAR").asDate())
             return;
         const double k = (number(line, "KDV_YUZDE") + 100.0) / 100.0;
-        const double t = flagOf(line, "HESAP") ? number(line, "DVZ_STR_TOP") : number(line, "KPB_STR_TOP");
-        const double quantity = number(line, "MIKTAR");
-        const double u = quantity > 0 ? t / quantity : t;
+        const double u = lineUnitPrice(line);
         const bool invoiceIncludes = asciiUpper(text(header, "KDV_DHL_HRC")) != asciiUpper(QStringLiteral("Hariç"));
         const bool cardIncludes = flagOf(card, "FIYATLARA_KDV_DHL_HRC");
         double price = u;

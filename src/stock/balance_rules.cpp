@@ -14,6 +14,7 @@
 #include "stock/balancing.h"
 #include "stock/field_slot.h"
 #include "stock/permissions.h"
+#include "stock/quantity.h"
 #include "stock/recompute.h"
 #include "stock/stock_state.h"
 #include "ui/messages.h"
@@ -59,11 +60,11 @@ QString variantDescription(const Variant& variant)
 
 void remainingQuantities(db::Table& t)
 {
-    F(t, "KALAN_MIKTAR").setAsFloat(F(t, "DEV_MIKTAR").asFloat() + F(t, "TOPGIREN").asFloat() -
-                                    F(t, "TOPCIKAN").asFloat());
-    setNumberUnlessHeld(F(t, "BIRIM2_KALAN_MIKTAR"), F(t, "BIRIM2_DEV_MIKTAR").asFloat() +
-                                                         F(t, "BIRIM2_MIKTARI_GIREN").asFloat() -
-                                                         F(t, "BIRIM2_MIKTARI_CIKAN").asFloat());
+    F(t, "KALAN_MIKTAR").setAsFloat(remainingQuantity(F(t, "DEV_MIKTAR").asFloat(), F(t, "TOPGIREN").asFloat(),
+                                                      F(t, "TOPCIKAN").asFloat()));
+    setNumberUnlessHeld(F(t, "BIRIM2_KALAN_MIKTAR"), remainingQuantity(F(t, "BIRIM2_DEV_MIKTAR").asFloat(),
+                                                                       F(t, "BIRIM2_MIKTARI_GIREN").asFloat(),
+                                                                       F(t, "BIRIM2_MIKTARI_CIKAN").asFloat()));
 }
 
 // What the negative-balance offer reads of a balance row.
@@ -84,7 +85,8 @@ void offerBalancingIfNegative(core::TData& data, double remaining, Row row)
     if (isSet(devir_islemi_acik) || isSet(bakiye_onarimi_suruyor))
         return;
     const bool warn = isSet(core::prg_LOGICAL65) || stock::F<"EKSIYEDUSME_UYARISI">(data.stok()).asBoolean();
-    if (!warn || remaining >= 0.0)
+    // A remaining quantity that is zero but for rounding is no shortage.
+    if (!warn || compareQuantities(remaining, 0.0) >= 0)
         return;
     const NegativeBalance b = row();
     if (!stockRight(StockRight::AddMovement) || balancingPendingFor(b.stockNo, b.variant))
@@ -111,7 +113,7 @@ bool allZero(const db::Table& t)
     for (const char* name : {"TOPGIREN", "TOPCIKAN", "DEV_MIKTAR", "TOPGIRISTUTARI", "TOPCIKISTUTARI",
                              "KPB_TOPGIRISTUTARI", "KPB_TOPCIKISTUTARI", "BIRIM2_DEV_MIKTAR",
                              "BIRIM2_MIKTARI_GIREN", "BIRIM2_MIKTARI_CIKAN"})
-        if (F(t, name).asFloat() != 0.0)
+        if (!quantityIsZero(F(t, name).asFloat()))
             return false;
     return true;
 }
@@ -224,8 +226,8 @@ bool writeBalanceRowBeside(core::TData& data, const MovedBalanceRow& row)
         row.carried == 0.0 && row.carried2 == 0.0 && row.amountsZero)
         return false;
     // What the row's post writes: the sums and the remaining quantities (remainingQuantities).
-    const double remaining = row.carried + s.in - s.out;
-    const double remaining2 = row.carried2 + s.in2 - s.out2;
+    const double remaining = remainingQuantity(row.carried, s.in, s.out);
+    const double remaining2 = remainingQuantity(row.carried2, s.in2, s.out2);
     static const QString sql = QStringLiteral(
         "UPDATE sh_bky SET TOPGIREN = ?, TOPCIKAN = ?, BIRIM2_MIKTARI_GIREN = ?, BIRIM2_MIKTARI_CIKAN = ?, "
         "KPB_TOPGIRISTUTARI = ?, KPB_TOPCIKISTUTARI = ?, KALAN_MIKTAR = ?, BIRIM2_KALAN_MIKTAR = ? WHERE rowid = ?");

@@ -7,6 +7,7 @@
 #include "db/table.h"
 #include "db/turkish.h"
 #include "stock/field_slot.h"
+#include "stock/quantity.h"
 #include "stock/stock_state.h"
 #include "ui/messages.h"
 
@@ -55,12 +56,12 @@ CardWarningFacts cardWarningFacts(const db::Table& card)
 QStringList cardWarningTexts(const CardWarningFacts& card, const QDate& today)
 {
     QStringList texts;
-    if (card.negativeWarning && card.remaining < 0.0)
+    if (card.negativeWarning && compareQuantities(card.remaining, 0.0) < 0)
         texts << QStringLiteral("Ürününün,  Stokta Bulunan Miktarı Eksi(-) ye Düştü!");
     if (card.limitWarning) {
-        if (card.lower && *card.lower > card.remaining)
+        if (card.lower && compareQuantities(*card.lower, card.remaining) > 0)
             texts << QStringLiteral("Ürününün, Stokta Bulunan Miktarı Bulunması Gereken Min.Miktarın Altına Düştü!");
-        if (card.upper && card.remaining > *card.upper)
+        if (card.upper && compareQuantities(card.remaining, *card.upper) > 0)
             texts << QStringLiteral("Ürününün, Stokta Bulunan Miktarı Bulunması Gereken Max.Miktarın Üstünde!");
     }
     const QDate expiry = card.expiry;

@@ -15,6 +15,7 @@
 
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
+#include "core/helpers/percent_range.h"
 #include "core/settings/auto_code_engine.h"
 #include "db/errors.h"
 #include "db/query.h"
@@ -27,6 +28,7 @@
 #include "stock/card_view.h"
 #include "stock/field_slot.h"
 #include "stock/permissions.h"
+#include "stock/quantity.h"
 #include "stock/record_changed.h"
 #include "stock/stock_state.h"
 #include "ui/messages.h"
@@ -171,6 +173,12 @@ void installCardRules(core::TData& data)
         if (StockCardView* view = stockCardView())
             view->cardInserted();
     };
+    // The card's rates go onto invoice lines: each lies in 0–100 (a refused value keeps the field).
+    const std::pair<const char*, QString> rates[] = {
+        {"A_KDV", QStringLiteral("Alış Kdvsi %")}, {"S_KDV", QStringLiteral("Satış Kdvsi %")},
+        {"A_ISK", QStringLiteral("Alış Faturası İsk.%")}, {"S_ISK", QStringLiteral("Satış Faturası İsk.%")}};
+    for (const auto& [name, caption] : rates)
+        F(card, name).onValidate = [caption](db::Field& f) { core::refusePercentOutOfRange(f, caption); };
     card.beforeEdit = [memory](db::Table& t) {
         if (!isSet(stok_programdan_duzenleniyor))
             requireStockRight(StockRight::EditCard);
@@ -202,8 +210,9 @@ void installCardRules(core::TData& data)
             zeroIfBlank(*f);
         for (const char* name : kZeroWhenBlank)
             zeroIfBlank(F(t, name));
-        setNumberUnlessHeld(F(t, "KALAN_MIKTAR"), in.asFloat() + carried.asFloat() - out.asFloat());
-        setNumberUnlessHeld(F(t, "BIRIM2_KALAN_MIKTAR"), in2.asFloat() + carried2.asFloat() - out2.asFloat());
+        setNumberUnlessHeld(F(t, "KALAN_MIKTAR"), remainingQuantity(carried.asFloat(), in.asFloat(), out.asFloat()));
+        setNumberUnlessHeld(F(t, "BIRIM2_KALAN_MIKTAR"),
+                            remainingQuantity(carried2.asFloat(), in2.asFloat(), out2.asFloat()));
         if (F(t, "LOGICAL2").asBoolean() && F(t, "NUMBER2").asFloat() < 1.0)
             F(t, "NUMBER2").setAsFloat(1.0);
         const QString name = F(t, "CINSI").asString();
@@ -312,8 +321,8 @@ bool writeCardTotalsBeside(core::TData& data, double stockNo, const CardTotals& 
         {&F<"BIRIM2_HRKT_GIREN">(card), t.in2},
         {&F<"BIRIM2_HRKT_CIKAN">(card), t.out2},
         {&F<"BIRIM2_DEV_MIKTAR">(card), t.carried2},
-        {&F<"KALAN_MIKTAR">(card), t.in + t.carried - t.out},
-        {&F<"BIRIM2_KALAN_MIKTAR">(card), t.in2 + t.carried2 - t.out2},
+        {&F<"KALAN_MIKTAR">(card), remainingQuantity(t.carried, t.in, t.out)},
+        {&F<"BIRIM2_KALAN_MIKTAR">(card), remainingQuantity(t.carried2, t.in2, t.out2)},
         {&date, second.date},
         {&time, second.time},
     };

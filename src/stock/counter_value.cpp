@@ -1,6 +1,7 @@
 #include "stock/counter_value.h"
 
 #include "core/helpers/rate_arithmetic.h"
+#include "stock/quantity.h"
 
 namespace stock {
 
@@ -18,7 +19,7 @@ CounterValue counterValue(const CounterValueInput& in)
 
 double averagePurchasePrice(double amountSum, double quantitySum, bool pricesIncludeVat, double purchaseVat)
 {
-    double average = quantitySum == 0.0 ? 0.0 : amountSum / quantitySum;
+    double average = quantityIsZero(quantitySum) ? 0.0 : amountSum / quantitySum;
     if (!pricesIncludeVat && purchaseVat > 0.0)
         average = average / ((purchaseVat + 100.0) / 100.0);
     return average;

@@ -14,6 +14,7 @@
 #include "db/transaction.h"
 #include "stock/balance_moves.h"
 #include "stock/counter_value.h"
+#include "stock/quantity.h"
 #include "stock/rules.h"
 #include "stock/stock_state.h"
 
@@ -139,8 +140,7 @@ BalanceRows variantRows(const std::vector<CardRow>& rows)
 // is zero, so that a variant whose movements are all gone holds zeros (and its row can go).
 double moved(double sum, double change)
 {
-    const double result = sum + change;
-    return std::abs(result) <= 1e-9 * (std::abs(sum) + std::abs(change)) ? 0.0 : result;
+    return settledQuantity(sum + change, std::abs(sum) + std::abs(change));
 }
 
 Sums moved(const Sums& sums, const Sums& change)

@@ -10,6 +10,7 @@
 #include "platform/app_state.h"
 #include "stock/name_case.h"
 #include "stock/card_walk.h"
+#include "stock/quantity.h"
 #include "stock/recompute.h"
 #include "stock/stock_state.h"
 #include "ui/progress.h"
@@ -86,7 +87,8 @@ BulkResult applyWebFlag(db::Table& stok, const std::vector<QVariant>& keys, bool
 
 double purchaseUnitPrice(double lineTotal, double quantity, bool lineIncludesVat, double vatPercent, bool cardIncludesVat)
 {
-    double price = quantity > 0 ? lineTotal / quantity : lineTotal;
+    // A negative quantity divides its negative total too: the price is the unit price.
+    double price = quantityIsZero(quantity) ? lineTotal : lineTotal / quantity;
     const double factor = (vatPercent + 100) / 100;
     if (lineIncludesVat && !cardIncludesVat)
         price /= factor;

@@ -7,6 +7,7 @@
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
+#include "stock/quantity.h"
 #include "stock/stock_state.h"
 #include "ui/messages.h"
 
@@ -166,12 +167,13 @@ QString handedBackVariantMissingMessage()
     return QStringLiteral("Seçilen Stok Hareketine Ait, Stok Miktar Alt Grubu Bulunamadı..");
 }
 
-QString remainingQuantityNotice(double remaining, const QString& unit)
+QString remainingQuantityNotice(double quantity, const QString& unit)
 {
+    const double remaining = settledQuantity(quantity);
     const QString tail = QStringLiteral("%1 %2\n\nBilginiz Olsun..").arg(number(remaining), unit);
-    if (remaining == 0)
+    if (remaining == 0.0)
         return QStringLiteral("Stok Miktar Alt Grubundaki, Kalan Miktar : ") + tail;
-    if (remaining < 0)
+    if (remaining < 0.0)
         return QStringLiteral("Stok Miktar Alt Grubundaki, Kalan Miktar Eksi(-)ye Düşmüş.\n\nKalan Miktar : ") + tail;
     return {};
 }

@@ -175,7 +175,8 @@ TEST(FooterTotals, TextsOfRatesPercentagesAndTheStatus)
     EXPECT_EQ(rateText(18.5), "18,5");
     EXPECT_EQ(percentOfText("50"), 50);
     EXPECT_EQ(percentOfText("50,5"), 50.5);
-    EXPECT_EQ(percentOfText("5/10"), 0) << "a text that is not a number counts as 0";
+    EXPECT_EQ(percentOfText("5/10"), 50) << "the fraction withheld, as invoices print it";
+    EXPECT_EQ(percentOfText("yarım"), 0) << "a stored text that is no rate counts as 0";
     EXPECT_EQ(linesStatusText(3, 12), " Listelenen Kayıt Sayısı = 3  -  Listedeki Parça Sayısı = 12");
     EXPECT_EQ(linesStatusText(3, 12, false), " Listelenen Kayıt Sayısı = 3  Listedeki Parça Sayısı = 12");
 }

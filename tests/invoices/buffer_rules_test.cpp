@@ -73,7 +73,11 @@ TEST_F(BufferRules, ANewLineTakesItsDefaults)
     EXPECT_TRUE(line().fieldByName("KDV_DHL_HRC").asBoolean());
     line().cancel();
 
-    header().fieldByName("STNDRT_KDV").setAsFloat(-5);
+    {
+        // A negative standard is refused on entry; one stored before that is loaded as it is.
+        FlagGuard loading(invoices::fatura_tamponu_islemde);
+        header().fieldByName("STNDRT_KDV").setAsFloat(-5);
+    }
     header().fieldByName("KDV_DHL_HRC").setAsString("Hariç");
     line().append();
     EXPECT_EQ(l("KDV_YUZDE"), 0) << "a negative standard gives 0";

@@ -16,6 +16,7 @@
 #include "db/table.h"
 #include "invoice_fixture.h"
 #include "invoices/account_into_invoice.h"
+#include "invoices/entry_ranges.h"
 #include "invoices/forms/F_als_U.h"
 #include "invoices/forms/F_sts_U.h"
 #include "invoices/forms/invoice_start.h"
@@ -49,12 +50,15 @@ protected:
     ~InvoiceScreens() override { invoices::setInvoicePickers(previousPickers_); }
 
     // Types into the quantity cell of the current line and leaves it with Enter.
-    void typeQuantity(invoices::InvoiceScreen& screen, const QString& quantity)
+    void typeQuantity(invoices::InvoiceScreen& screen, const QString& quantity) { typeCell(screen, "MIKTAR", quantity); }
+
+    // Types into a cell of the current line and leaves it with Enter.
+    void typeCell(invoices::InvoiceScreen& screen, const QString& field, const QString& quantity)
     {
         ui::DbGrid* grid = screen.grid();
         int column = -1;
         for (int i = 0; i < int(grid->columns().size()); ++i)
-            if (grid->columns()[size_t(i)].field == "MIKTAR")
+            if (grid->columns()[size_t(i)].field == field)
                 column = i;
         ASSERT_GE(column, 0);
         grid->setFocus();
@@ -139,6 +143,35 @@ TEST_F(InvoiceScreens, AKeyboardOnlySalesInvoiceIsWrittenReopenedAndChanged)
 }
 
 // The close question with a new invoice holding an unsaved line, answered each way.
+TEST_F(InvoiceScreens, ADiscountAboveAHundredTypedIntoTheGridIsRefusedAndNeverSaved)
+{
+    chosenAccount_ = addAccount("Ali Bakkal");
+    Card vida{"Vida"};
+    vida.sales[0] = 10;
+    vida.sKdv = 18;
+    chosenCard_ = addCard(vida);
+
+    invoices::TF_sts_F screen(data());
+    showActive(screen);
+    press(screen, Qt::Key_F9);
+    press(screen, Qt::Key_F5);
+    typeQuantity(screen, "3");
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = "Uyarı", .text = *invoices::percentRefusal("İsk.%", 150)});
+    typeCell(screen, "ISK_YUZDE", "150");
+    EXPECT_EQ(data().fh_tmp().fieldByName("ISK_YUZDE").asFloat(), 0) << "the cell keeps its value";
+    EXPECT_EQ(data().fh_tmp().fieldByName("KPB_STR_TOP").asFloat(), 30);
+    if (QApplication::focusWidget() != screen.grid())
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+
+    press(screen, Qt::Key_F2);
+    ASSERT_FALSE(screen.editor().isEditing());
+    EXPECT_EQ(scalar("SELECT ISK_YUZDE FROM f_hrkt"), 0);
+    EXPECT_EQ(scalar("SELECT KPB_GENTOP FROM fatura"), 30) << "never a negative invoice";
+    EXPECT_EQ(scalar("SELECT KPB_TUTAR FROM c_hrkt WHERE TUTAR_TUR = 1"), 30);
+    screen.close();
+}
+
 TEST_F(InvoiceScreens, TheCloseQuestionAnsweredEachWay)
 {
     struct Case {

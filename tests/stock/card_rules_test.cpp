@@ -1,5 +1,6 @@
 // Rules of the stock card, its code tables, barcodes and report buffers.
 
+#include "core/helpers/percent_range.h"
 #include "db/errors.h"
 #include "platform/app_state.h"
 #include "platform/local_clock.h"
@@ -43,6 +44,42 @@ TEST_F(CardRules, DefaultsDerivedQuantitiesQuotesAndTheCurrencyCheck)
 
 // The change moment (DATE1, TIME1) only moves forward: a post stamps the day and the second of the
 // moment over an older stamp (also one of the same day) and leaves a later stamp as it is.
+TEST_F(CardRules, RatesOutsideZeroToHundredAreRefusedAndTheFieldKeepsItsValue)
+{
+    const double card = makeCard("Vida");
+    standOn(card);
+    db::Table& c = data().stok();
+    c.edit();
+    struct Case {
+        const char* field;
+        const char* caption;
+        double value;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"S_KDV", "Satış Kdvsi %", 118, true},   {"A_KDV", "Alış Kdvsi %", -1, true},
+        {"S_ISK", "Satış Faturası İsk.%", 150, true}, {"A_ISK", "Alış Faturası İsk.%", 100.01, true},
+        {"S_KDV", "Satış Kdvsi %", 20, false},   {"S_ISK", "Satış Faturası İsk.%", 100, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.field);
+        db::Field& f = c.fieldByName(k.field);
+        const double before = f.asFloat();
+        if (k.refused) {
+            boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı",
+                                                  .text = *core::percentRefusal(QString::fromUtf8(k.caption), k.value)});
+            EXPECT_THROW(f.setAsFloat(k.value), db::Abort);
+            EXPECT_EQ(f.asFloat(), before);
+        } else {
+            f.setAsFloat(k.value);
+            EXPECT_EQ(f.asFloat(), k.value);
+        }
+    }
+    c.post();
+    EXPECT_EQ(cardValue(card, "S_ISK"), 100);
+    EXPECT_EQ(cardValue(card, "S_KDV"), 20);
+}
+
 TEST_F(CardRules, TheChangeMomentOnlyMovesForward)
 {
     const double card = makeCard("Kalem");

@@ -137,6 +137,7 @@ TEST_F(StockList, PurchasePriceFromTheNewestPurchaseLine)
 {
     EXPECT_DOUBLE_EQ(stock::purchaseUnitPrice(236, 2, true, 18, false), 100);   // VAT out
     EXPECT_DOUBLE_EQ(stock::purchaseUnitPrice(200, 2, false, 18, true), 118);   // VAT in
+    EXPECT_DOUBLE_EQ(stock::purchaseUnitPrice(-200, -2, true, 18, true), 100);  // a negative line
     EXPECT_DOUBLE_EQ(stock::purchaseUnitPrice(50, 0, false, 18, false), 50);    // no quantity
 
     const double bought = makeCard(QStringLiteral("Alınan"));

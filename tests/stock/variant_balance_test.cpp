@@ -12,6 +12,7 @@
 #include "platform/app_state.h"
 #include "stock/balance_check.h"
 #include "stock/balancing.h"
+#include "stock/quantity.h"
 #include "stock/recompute.h"
 #include "stock/stock_state.h"
 #include "stock_test_support.h"
@@ -232,6 +233,57 @@ TEST_F(NegativeOffer, NoOrNoAddRightLeavesTheNegativeBalanceStored)
     }
     EXPECT_EQ(balance(card, {"Raf"}, "KALAN_MIKTAR"), -5);
     EXPECT_EQ(cardValue(card, "KALAN_MIKTAR"), -5);
+}
+
+TEST(Quantities, ZeroButForRoundingIsZero)
+{
+    const double tenths = 0.1 + 0.2;  // 0.30000000000000004
+    struct Case {
+        const char* what;
+        double carried, in, out;
+        double remaining;
+    };
+    const Case cases[] = {
+        {"out in two parts", 0, 0.3, tenths, 0},
+        {"in in two parts", 0, tenths, 0.3, 0},
+        {"over a large carry-over", 1e6 + 0.1, 0.2, 1e6 + 0.3, 0},
+        {"the finest kept decimal stays", 0, 0.3, 0.2999, 0.0001},
+        {"a shortage of the finest decimal stays", 0, 0.2999, 0.3, -0.0001},
+        {"a real remainder stays", 2, 1, 0.5, 2.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NEAR(stock::remainingQuantity(c.carried, c.in, c.out), c.remaining, 1e-12);
+        EXPECT_EQ(stock::remainingQuantity(c.carried, c.in, c.out) == 0.0, c.remaining == 0.0);
+    }
+    EXPECT_TRUE(stock::quantityIsZero(-3.6e-16));
+    EXPECT_FALSE(stock::quantityIsZero(0.0001));
+    EXPECT_EQ(stock::settledQuantity(-3.6e-16), 0.0);
+    EXPECT_EQ(stock::compareQuantities(tenths, 0.3), 0);
+    EXPECT_EQ(stock::compareQuantities(0.3, 0.3001), -1);
+    EXPECT_EQ(stock::compareQuantities(-3.6e-16, 0), 0);
+}
+
+TEST_F(NegativeOffer, ARemainingQuantityZeroButForRoundingAsksNothing)
+{
+    const double card = makeCard("Civata", true);
+    post(card, {.miktar = 0.3, .variant = {"Raf"}});
+    {
+        // 0.3 − (0.1 + 0.2) is −5.6e-17 in doubles: no shortage, no question, no balancing movement.
+        stock::OuterStockOperation save(data());
+        post(card, {.out = true, .miktar = 0.1, .variant = {"Raf"}});
+        post(card, {.out = true, .miktar = 0.2, .variant = {"Raf"}});
+    }
+    EXPECT_EQ(balance(card, {"Raf"}, "KALAN_MIKTAR"), 0.0);
+    EXPECT_EQ(cardValue(card, "KALAN_MIKTAR"), 0.0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_hrkt WHERE ISL_TUR = 'Mahsup'"), 0);
+    EXPECT_TRUE(stock::pendingBalancings().empty());
+
+    // A real shortage of the finest decimal is still offered.
+    boxes->expectMessage(ui::Answer::No, {.title = "Soru"});
+    boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı"});
+    post(card, {.out = true, .miktar = 0.0001, .variant = {"Raf"}});
+    EXPECT_NEAR(balance(card, {"Raf"}, "KALAN_MIKTAR"), -0.0001, 1e-12);
 }
 
 TEST_F(VariantBalances, AveragePurchasePriceFromInMovements)

@@ -54,6 +54,8 @@ TEST(VariantPickerNotice, RemainingQuantities)
     EXPECT_EQ(stock::remainingQuantityNotice(-3, "Kg"), "Stok Miktar Alt Grubundaki, Kalan Miktar Eksi(-)ye Düşmüş.\n\n"
                                                         "Kalan Miktar : -3 Kg\n\nBilginiz Olsun..");
     EXPECT_EQ(stock::remainingQuantityNotice(2, "Adet"), "");
+    EXPECT_EQ(stock::remainingQuantityNotice(0.3 - (0.1 + 0.2), "Adet"), stock::remainingQuantityNotice(0, "Adet"))
+        << "zero but for rounding is zero";
 }
 
 class VariantPicker : public StockTest {

@@ -656,8 +656,9 @@ QWidget* InvoiceScreen::buildTotals()
     wl->addWidget(new QLabel(QStringLiteral("%")));
     auto* rate = fields.make<ui::DbLineEdit>("ALPHA6");
     rate->setMaximumWidth(50);
-    // The withholding rate takes digits and the decimal comma only.
-    rate->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), rate));
+    // The withholding rate takes the characters of its forms (50, 50,5, %50, 5/10); the header
+    // rule reads it or refuses it.
+    rate->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,./% ]*")), rate));
     wl->addWidget(rate);
     right->addWidget(withholdingPanel_, 2, 0, 1, 2);
     auto* cash = new QWidget;
