@@ -774,6 +774,17 @@ void TableRules::install()
             self->totals(currentRequester());
     };
 
+    // Production groups and bills of materials: a delete asks first; a bill row of a card being
+    // entered posts the card first, so that the row takes the card's key through the master link.
+    data_.u_grup().beforeDelete = [](db::Table&) { askOrAbort(kSureDeleteRecord); };
+    db::Table& plan = data_.ur_plan();
+    plan.beforeDelete = [](db::Table&) { askOrAbort(kSureDeleteRecord); };
+    plan.beforeInsert = [self](db::Table&) {
+        db::Table& card = self->data_.stok();
+        if (card.state() == db::DataSetState::Insert)
+            card.post();
+    };
+
     const std::pair<const char*, std::pair<RowInput, Requester>> inputs[] = {
         {"KPB_FIYATI", {RowInput::OwnPrice, Requester::OwnPrice}},
         {"DVZ_FIYATI", {RowInput::ForeignPrice, Requester::ForeignPrice}},

@@ -105,5 +105,31 @@ TEST_F(ProductionNames, APartialProductionStartsFromItsOrder)
     data().u_tmp().cancel();
 }
 
+TEST_F(ProductionNames, GroupsAndBillRowsAreDeletedOnlyAfterTheQuestion)
+{
+    db::Table& groups = data().u_grup();
+    groups.append();
+    groups.fieldByName("ADI").setAsString(QStringLiteral("Mobilya"));
+    groups.post();
+    const ui::Expect question{.title = QStringLiteral("Onayla"),
+                              .text = QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?")};
+    for (const ui::Answer answer : {ui::Answer::No, ui::Answer::Cancel}) {
+        boxes->expectMessage(answer, question);
+        EXPECT_THROW(groups.remove(), db::Abort);
+    }
+    boxes->expectMessage(ui::Answer::Yes, question);
+    groups.remove();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM u_grup"), 0);
+
+    // A group typed on the production that the list lacks is offered for it.
+    openNew();
+    boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Soru"),
+                                           .text = QStringLiteral("Bu Üretim Grubu, Üretim Grup Kayıtlarınızda Mevcut "
+                                                                  "Değil!\rŞimdi Eklemek İster Misiniz?")});
+    data().u_tmp().fieldByName("UR_GRUBU").setAsString(QStringLiteral("Mobilya"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM u_grup WHERE ADI = 'Mobilya'"), 1);
+    data().u_tmp().cancel();
+}
+
 } // namespace
 } // namespace kvtest
