@@ -742,6 +742,11 @@ void TableRules::install()
     db::Table& saved = data_.uretim();
     saved.beforeInsert = [self](db::Table& t) { self->headerBeforeInsert(t); };
     saved.beforeEdit = [self](db::Table& t) { self->headerBeforeEdit(t); };
+    // The own-currency symbol shown beside the production's amounts.
+    saved.onCalcFields = [self](db::Table& t) {
+        if (db::Field* symbol = t.findField(QStringLiteral("KPB_SIMGE")))
+            symbol->setAsString(companyText(self->data_, "KPBSIMGE"));
+    };
 
     db::Table& savedRows = data_.u_hrkt();
     savedRows.beforeInsert = [self](db::Table& t) { self->rowBeforeInsert(t); };

@@ -114,6 +114,9 @@ TEST_F(ProductionEngine, ACompletedProductionWritesProductWasteAndLabour)
                             {legs}),
                      25);
     EXPECT_EQ(count("SELECT COUNT(*) FROM u_hrkt WHERE URNO = ? AND CARI_ADI = 'Masa' AND HESAP_PRM = '66'", {urno}), 2);
+    ASSERT_TRUE(data().uretim().locate("AUTO_URNO", {urno}));
+    EXPECT_EQ(data().uretim().fieldByName("KPB_SIMGE").asString(), QStringLiteral("TL"));
+    EXPECT_EQ(data().uretim().fieldByName("FASONCU_TIC_UNVAN").asString(), QStringLiteral("Atölye Usta - Atölye "));
 
     // "Fire Hariç": the unit cost over all 10 units, and the waste carries it.
     editProduction(urno, [](db::Table& h, db::Table&) { h.fieldByName("LOGICAL10").setAsBoolean(true); });
