@@ -31,8 +31,8 @@ void Recalculation::finish(const std::function<void(Requester)>& totals)
     if (!owns_ || owner() != who_)
         return;
     owns_ = false;
-    // Released before the totals run, so that a rule the totals set off finds the token free only
-    // after them: the totals hold it under their own number meanwhile.
+    // The token stays with the owner while the totals run (a rule they set off finds it taken) and
+    // is freed after them, also when they fail.
     struct Release {
         ~Release() { owner() = Requester::None; }
     } release;

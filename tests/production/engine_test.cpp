@@ -89,7 +89,7 @@ TEST_F(ProductionEngine, EachStateWordLeavesItsMovements)
 TEST_F(ProductionEngine, ACompletedProductionWritesProductWasteAndLabour)
 {
     const double urno = saveProduction(table());
-    // Parts 100 + 50 (VAT inside), over 10 − 2 units ("Fire Dahil").
+    // The part rows 100 + 50 (VAT inside), over 10 − 2 units ("Fire Dahil").
     EXPECT_DOUBLE_EQ(scalar("SELECT UR_KPB_GENELMALIYET FROM uretim WHERE AUTO_URNO = ?", {urno}), 150);
     EXPECT_DOUBLE_EQ(scalar("SELECT UR_KPB_BIRIMMALIYET FROM uretim WHERE AUTO_URNO = ?", {urno}), 18.75);
     EXPECT_DOUBLE_EQ(scalar("SELECT KPB_ISCILIK_TUTAR FROM uretim WHERE AUTO_URNO = ?", {urno}), 50);
