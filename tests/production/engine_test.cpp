@@ -266,6 +266,45 @@ TEST_F(ProductionEngine, TypingInTheBuffersRecalculatesTheRowAndTheTotals)
     h.cancel();
 }
 
+TEST_F(ProductionEngine, APartPricedInAnotherCurrencyIsConvertedThroughBothRates)
+{
+    db::Table& currencies = data().dvz_brm();
+    currencies.append();
+    currencies.fieldByName("SIMGESI").setAsString("EUR");
+    currencies.post();
+    addRate("EUR", QDate(2026, 1, 1), QTime(0, 0), 32, 33);
+    const double imported = addCard({.name = "Menteşe", .currency = "EUR", .dovizAlis = 29});
+    const double local = addCard({.name = "Tutkal", .kpbAlis = 118, .pricesIncludeVat = true});
+    FlagGuard screen(production::uretim_formu_acik);
+    EXPECT_THROW(data().uretim().insert(), db::Abort);
+    db::Table& h = data().u_tmp();
+    db::Table& rows = data().uh_tmp();
+    h.fieldByName("DVZ_FYTLNDRMS").setAsBoolean(true);
+    h.fieldByName("DVZ_SIMGE").setAsString("USD");
+    ASSERT_TRUE(production::stogu_uretime_ekle(data(), imported));
+    // 29 EUR at 32 over the production's 29: 32 USD, held in USD, 928 in own currency.
+    EXPECT_TRUE(rows.fieldByName("HESAP").asBoolean());
+    EXPECT_EQ(rows.fieldByName("DVZ_SMG").asString(), QStringLiteral("USD"));
+    EXPECT_EQ(rows.fieldByName("STOK_DOVIZ_PARASIMGE").asString(), QStringLiteral("USD"));
+    EXPECT_NEAR(rows.fieldByName("DVZ_FIYATI").asFloat(), 32, 1e-9);
+    EXPECT_NEAR(rows.fieldByName("KPB_FIYATI").asFloat(), 928, 1e-9);
+    rows.post();
+    // A card priced with VAT into a production without: its price less the VAT.
+    h.fieldByName("KDV_DHL_HRC").setAsString("Hariç");
+    ASSERT_TRUE(production::stogu_uretime_ekle(data(), local));
+    EXPECT_FALSE(rows.fieldByName("HESAP").asBoolean());
+    EXPECT_NEAR(rows.fieldByName("KPB_FIYATI").asFloat(), 100, 1e-9);
+    rows.fieldByName("KDV_YUZDE").setAsFloat(0);
+    rows.post();
+    // The standard VAT goes onto the rows without a rate only.
+    h.fieldByName("STNDRT_KDV").setAsFloat(8);
+    rows.first();
+    EXPECT_EQ(rows.fieldByName("KDV_YUZDE").asFloat(), 18);
+    rows.last();
+    EXPECT_EQ(rows.fieldByName("KDV_YUZDE").asFloat(), 8);
+    h.cancel();
+}
+
 TEST_F(ProductionEngine, MoreWasteThanProductIsRefusedAtTheBufferPost)
 {
     FlagGuard screen(production::uretim_formu_acik);

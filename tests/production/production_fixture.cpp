@@ -55,6 +55,12 @@ void ProductionTest::setCompany(const char* field, const QVariant& value)
     settings.post();
 }
 
+void ProductionTest::addRate(const QString& symbol, const QDate& date, const QTime& time, double buying,
+                             double selling)
+{
+    testsupport::insertRate(database(), symbol, date, time, buying, selling);
+}
+
 double ProductionTest::addCard(const Card& c)
 {
     db::Table& card = data().stok();

@@ -43,6 +43,7 @@ public:
     double addCard(const QString& name) { return addCard(Card{name}); }
     double addAccount(const QString& title, const QString& usualCurrency = {});
     void setCompany(const char* field, const QVariant& value);
+    void addRate(const QString& symbol, const QDate& date, const QTime& time, double buying, double selling);
 
     double scalar(const QString& sql, const QVariantList& values = {});
     int count(const QString& sql, const QVariantList& values = {}) { return int(scalar(sql, values)); }
