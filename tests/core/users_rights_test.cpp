@@ -40,7 +40,24 @@ TEST(UsersRights, AUserWithoutARightsRowGetsTheDefaultsOfANewRowNotEverything)
     EXPECT_FALSE(granted("alis_faturasi"));
     // Rights that are not loaded are always granted.
     EXPECT_TRUE(granted("S_RG"));
+    // The production rights are loaded like the others: a new row leaves them empty.
+    for (const char* right : {"U_E", "U_D", "U_D_tampon", "U_S", "UH_E", "UH_E_tampon", "UH_D", "UH_S"})
+        EXPECT_FALSE(granted(right)) << right;
+}
+
+TEST(UsersRights, TheProductionRightsComeFromTheirFields)
+{
+    kvtest::UsersFixture f;
+    const qint64 ali = f.addUser(QStringLiteral("ali"), QStringLiteral("Parola1"));
+    f.setSwitches(true, true);
+    f.setRights(ali, {QStringLiteral("U_E"), QStringLiteral("UH_S")}, true);
+    f.setRights(ali, {QStringLiteral("U_D"), QStringLiteral("U_S"), QStringLiteral("UH_E"), QStringLiteral("UH_D")},
+                false);
+    f.logIn(QStringLiteral("ali"), ali);
     EXPECT_TRUE(granted("U_E"));
+    EXPECT_TRUE(granted("UH_S"));
+    for (const char* right : {"U_D", "U_D_tampon", "U_S", "UH_E", "UH_E_tampon", "UH_D"})
+        EXPECT_FALSE(granted(right)) << right;
 }
 
 TEST(UsersRights, TheInvoiceKindRightsComeFromTheirOwnFields)

@@ -7,6 +7,7 @@
 #include "core/users/user_rules.h"
 #include "invoices/install.h"
 #include "labels/rules.h"
+#include "production/engine.h"
 #include "stock/rules.h"
 
 namespace core {
@@ -20,6 +21,7 @@ void installTableRules(TData& data, TData2& data2)
     stock::installStockRules(data, data2);
     invoices::installInvoiceRules(data, data2);
     labels::installLabelRules(data);
+    production::installProductionRules(data, data2);
 }
 
 } // namespace core

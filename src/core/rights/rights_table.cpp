@@ -65,6 +65,16 @@ const std::vector<RightDef> kRights = {
     {"TH_E_odeme", "TH_E", "Taksit Ödeme Hareketi Ekleme İşlemi İçin Yetkilendirilmemişsiniz.", nullptr},
     {"TH_D_odeme", "TH_D", "Taksit Hareketi Düzenleme İşlemi İçin Yetkilendirilmemişsiniz.", nullptr},
     {"TH_S_odeme", "TH_S", "Taksit Ödeme Hareketi Silme İşlemi İçin Yetkilendirilmemişsiniz.", nullptr},
+    // Productions and their part rows: the saved tables and the edit buffers word a few texts
+    // differently.
+    {"U_E", "U_E", "Üretim Ekleme İşlemi İçin Yetkilendirilmemişsiniz.", nullptr},
+    {"U_D", "U_D", "  Üretim Düzenleme İşlemi İçin Yetkilendirilmemişsiniz.", nullptr},
+    {"U_D_tampon", "U_D", "Üretim Düzenleme İşlemi İçin Yetkilendirilmemişsiniz.", nullptr},
+    {"U_S", "U_S", "Üretim Silme İşlemi İçin Yetkilendirilmemişsiniz.", nullptr},
+    {"UH_E", "UH_E", "Uretim Hareketi Ekleme İşlemi İçin Yetkilendirilmemişsiniz.", nullptr},
+    {"UH_E_tampon", "UH_E", "Üretim Hareketi Ekleme İşlemi İçin Yetkilendirilmemişsiniz.", nullptr},
+    {"UH_D", "UH_D", "Üretim Hareketi Düzenleme İşlemi İçin Yetkilendirilmemişsiniz.", nullptr},
+    {"UH_S", "UH_S", "Üretim Hareketi Silme İşlemi İçin Yetkilendirilmemişsiniz.", nullptr},
     {"U_G", "U_G", "Üretim Kartı Görme İşlemi İçin Yetkilendirilmemişsiniz.",
      "uretim Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz."},
     {"ET_G", "U_G", nullptr, nullptr},

@@ -1,0 +1,58 @@
+#pragma once
+
+// The production engine: a production is edited as a copy in the header buffer u_tmp and the
+// part-row buffer uh_tmp, and written back as one document.
+//
+// uretim_tamponunu_hazirla opens the copy: a new production with the company's defaults
+// (uretim_islem_modu other than "DUZENLE"), or the production current in `uretim` with its part
+// rows ("DUZENLE"). uretim_tamponunu_kaydet ends the cycle by uretim_kayit_islemi: "KAYDET" writes
+// the buffers into uretim and u_hrkt (whose post rules write the stock and labour movements),
+// "IPTAL" drops them, "SIL" deletes the saved production. While a production is open uretim_S and
+// u_hrkt_S show the buffers; afterwards the saved tables.
+//
+// A save is one transaction: the header, the part rows, their movements and recomputes are all
+// written or none. A save that fails (a refused post, a production deleted meanwhile, an error of
+// a rule) says so, leaves every table as it was and the buffers open with the user's rows, and
+// ends with db::Abort. Every flag of the run is given back by a scope guard.
+
+#include <QString>
+#include <optional>
+
+namespace core {
+class TData;
+class TData2;
+}
+
+namespace production {
+
+// Every rule of the production tables, on the views of the data module (core::installTableRules).
+void installProductionRules(core::TData& data, core::TData2& data2);
+
+void uretim_tamponunu_hazirla(core::TData& data, bool kind);
+void uretim_tamponunu_kaydet(core::TData& data, bool kind);
+
+// True while the buffers hold a production (uretim_S shows the header buffer).
+bool productionInBuffers(core::TData& data);
+
+// The totals of the production in the buffers, written into u_tmp (as the running requester
+// asks: a part-row requester counts the row being typed).
+void uretim_altini_hesapla(core::TData& data);
+
+// The new buffer header of a partial production, from the order values the screen kept
+// (parcali_uretim_degerleri).
+void parcali_uretim_defaultlarini_yukle(core::TData& data);
+
+// The pickers, given what the finder chose: the produced stock, the subcontractor's account, and a
+// part (a new buffer row, or the stock of the row `replaceRow` (AUTO_URHTMPNO) replaced). False
+// when the card or account is not found (nothing changes).
+bool uretilecek_stogu_ata(core::TData& data, double stokno);
+bool fasoncuyu_uretime_ata(core::TData& data, double carino);
+bool stogu_uretime_ekle(core::TData& data, double stokno, std::optional<double> quantity = std::nullopt,
+                        std::optional<double> replaceRow = std::nullopt);
+
+// Messages of the engine and the rules.
+QString saveFailedText(const QString& reason);
+QString missingProductionText();
+QString wasteAboveProducedText();
+
+} // namespace production

@@ -1,0 +1,58 @@
+#pragma once
+
+// Program-wide flags and values of the production rules and the buffer engine. Screens set their
+// open flags and requests; program writers set the waivers around their own writes, always through
+// platform::FlagGuard / ValueGuard so that a failure clears them too.
+
+#include <QString>
+#include <QVariantMap>
+
+#include "accounts/account_flags.h"
+#include "platform/app_state.h"
+#include "stock/stock_state.h"
+
+namespace production {
+
+using platform::Flag;
+
+// The production screen is shown (the stock rules read the same flag).
+using stock::uretim_formu_acik;
+// The year-end carry-over copies tables: every rule of uretim stands aside.
+using accounts::devir_F_acik;
+
+// Opened for subcontract production; a partial production of an order is to start.
+KV_FLAG(fason_uretim_modu);
+KV_FLAG(parcali_uretim_yapilacak);
+// The order values a partial production starts from (field name -> value), kept by the screen.
+KV_VALUE(QVariantMap, parcali_uretim_degerleri);
+
+// The editing cycle (buffer engine).
+KV_VALUE(QString, uretim_islem_modu);    // "EKLE", "DUZENLE"
+KV_VALUE(QString, uretim_kayit_islemi);  // "KAYDET", "IPTAL", "SIL"
+KV_FLAG(uretim_tamponu_isleniyor);   // buffers being prepared or saved: field rules stand aside
+KV_FLAG(uretim_kaydediliyor);        // the engine writes uretim / u_hrkt
+KV_FLAG(uretim_toplu_silme);         // all part rows of a production are being deleted
+KV_FLAG(uh_tmp_toplu_islem);         // a header rule or the engine walks the part-row buffer
+
+// Waivers of the rights for the program's own writes.
+KV_FLAG(uretim_ekle_izinli);
+KV_FLAG(uretim_duzenle_izinli);
+KV_FLAG(uretim_sil_izinli);
+KV_FLAG(u_tmp_ekle_izinli);
+KV_FLAG(u_tmp_duzenle_izinli);
+KV_FLAG(u_tmp_sil_izinli);
+KV_FLAG(u_hrkt_ekle_izinli);
+KV_FLAG(u_hrkt_duzenle_izinli);
+KV_FLAG(u_hrkt_sil_izinli);
+KV_FLAG(uh_tmp_ekle_izinli);
+KV_FLAG(uh_tmp_duzenle_izinli);
+KV_FLAG(uh_tmp_sil_izinli);
+
+// Silent deletes (no confirmation), one per table.
+KV_FLAG(uretim_sormadan_sil);
+KV_FLAG(u_tmp_sormadan_sil);
+KV_FLAG(uh_tmp_sormadan_sil);
+
+inline bool isSet(Flag flag) { return platform::appState().flag(flag); }
+
+} // namespace production

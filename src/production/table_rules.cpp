@@ -1,0 +1,878 @@
+// Rules of the production tables outside the postings: the rights and the redirection of every
+// change of a saved production into the buffers (uretim, u_hrkt), the defaults, checks and
+// hand-over of the header buffer u_tmp to the engine, the part-row buffer uh_tmp, the field rules
+// of both buffers (row arithmetic, header currency, rates, VAT mode, standard VAT, labour, state
+// word, scrap depot and name lists) and the totals.
+
+#include <QDate>
+#include <QTime>
+#include <memory>
+
+#include "accounts/store.h"
+#include "core/data/data_modules.h"
+#include "core/helpers/rate_of_the_moment.h"
+#include "core/rights/rights.h"
+#include "core/rights/rights_table.h"
+#include "core/settings/option_globals.h"
+#include "db/errors.h"
+#include "db/query.h"
+#include "db/table.h"
+#include "production/arithmetic.h"
+#include "production/engine.h"
+#include "production/fields.h"
+#include "production/posting.h"
+#include "production/production_flags.h"
+#include "production/recalculation.h"
+#include "production/table_rules.h"
+#include "stock/variant.h"
+#include "ui/messages.h"
+
+namespace production {
+
+namespace {
+
+using platform::Flag;
+using platform::FlagGuard;
+
+// The rules' own guards: a row is written by its rule, the totals are written, a header rule
+// writes a header field it derives, the currency rule sets the rates.
+constexpr platform::Flag satir_yaziliyor{"uretim.satir_yaziliyor"};
+constexpr platform::Flag toplam_yaziliyor{"uretim.toplam_yaziliyor"};
+constexpr platform::Flag ust_bilgi_yaziliyor{"uretim.ust_bilgi_yaziliyor"};
+constexpr platform::Flag doviz_kurali_calisiyor{"uretim.doviz_kurali_calisiyor"};
+
+const QString kSureDeleteRecord = QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?");
+const QString kAddNow = QStringLiteral("\rŞimdi Eklemek İster Misiniz?");
+
+bool busy()
+{
+    return isSet(uretim_tamponu_isleniyor);
+}
+
+bool carryOver()
+{
+    return isSet(devir_F_acik);
+}
+
+void requireUnlessWaived(Flag waiver, const char* right)
+{
+    if (!isSet(waiver))
+        core::requireRight(QLatin1String(right));
+}
+
+void cancelIfEditing(db::Table& view)
+{
+    if (view.isEditing())
+        view.cancel();
+}
+
+void askOrAbort(const QString& text)
+{
+    if (ui::messages().question(QStringLiteral("Onayla"), text, ui::Buttons::YesNoCancel) != ui::Answer::Yes)
+        db::abort();
+}
+
+// A number written only when it differs (or is blank), so that an unchanged value notifies nobody.
+void put(db::Field& f, double value)
+{
+    if (f.isNull() || f.asFloat() != value)
+        f.setAsFloat(value);
+}
+
+void putText(db::Field& f, const QString& value)
+{
+    if (f.asString() != value)
+        f.setAsString(value);
+}
+
+std::optional<double> optionalOf(const db::Field& f)
+{
+    return f.isNull() ? std::nullopt : std::optional<double>(f.asFloat());
+}
+
+TotalsRow totalsRowOf(const db::DataSet& row)
+{
+    return {number(row, "KPB_TUTARI"), number(row, "DVZ_TUTARI"), number(row, "ISK_YUZDE"), number(row, "KDV_YUZDE"),
+            number(row, "KPB_STR_TOP"), number(row, "DVZ_STR_TOP"), number(row, "MIKTAR")};
+}
+
+class TableRules : public std::enable_shared_from_this<TableRules> {
+public:
+    explicit TableRules(core::TData& data) : data_(data) {}
+
+    void install();
+
+    db::Table& header() { return data_.u_tmp(); }
+    db::Table& rows() { return data_.uh_tmp(); }
+
+    void editHeader()
+    {
+        db::Table& h = header();
+        if (h.isEditing())
+            return;
+        FlagGuard mayEdit(u_tmp_duzenle_izinli);
+        h.edit();
+    }
+
+    void editRow()
+    {
+        db::Table& r = rows();
+        if (r.isEditing())
+            return;
+        FlagGuard mayEdit(uh_tmp_duzenle_izinli);
+        r.edit();
+    }
+
+    // ---- totals -------------------------------------------------------------------------------
+
+    void totals(Requester who)
+    {
+        db::Table& h = header();
+        if (!h.isActive() || (h.isEmpty() && !h.isEditing()))
+            return;
+        db::Table& r = rows();
+        std::vector<TotalsRow> stored;
+        std::vector<double> keys;
+        {
+            db::Query q(r.database(),
+                        QStringLiteral("SELECT AUTO_URHTMPNO, KPB_TUTARI, DVZ_TUTARI, ISK_YUZDE, KDV_YUZDE, KPB_STR_TOP, "
+                                       "DVZ_STR_TOP, MIKTAR FROM uh_tmp ORDER BY AUTO_URHTMPNO"));
+            q.open();
+            for (q.first(); !q.eof(); q.next()) {
+                keys.push_back(q.field(0).asFloat());
+                stored.push_back({q.field(1).asFloat(), q.field(2).asFloat(), q.field(3).asFloat(),
+                                  q.field(4).asFloat(), q.field(5).asFloat(), q.field(6).asFloat(),
+                                  q.field(7).asFloat()});
+            }
+        }
+        std::optional<EditedRow> edited;
+        if (countsEditedRow(who) && r.isActive() && r.isEditing()) {
+            EditedRow e{totalsRowOf(r), std::nullopt};
+            if (r.state() == db::DataSetState::Edit) {
+                const double key = number(r, "AUTO_URHTMPNO");
+                for (std::size_t i = 0; i < keys.size(); ++i)
+                    if (keys[i] == key)
+                        e.stored = stored[i];
+            }
+            edited = e;
+        }
+        TotalsHeader th;
+        th.vatIncluded = totalsIncludeVat(text(h, "KDV_DHL_HRC"));
+        th.produced = number(h, "UR_STOKMIKTARI");
+        th.waste = number(h, "UR_STOKFIRESI");
+        th.wasteExcluded = flagOf(h, "LOGICAL10");
+        th.labourInCost = flagOf(h, "MALIYETE_ISCILIK_DAHIL");
+        th.ownLabourPrice = number(h, "KPB_ISCILIK_FIYAT");
+        th.foreignLabourPrice = number(h, "DVZ_ISCILIK_FIYAT");
+        const Totals t = computeTotals(stored, edited, th);
+        editHeader();
+        FlagGuard writing(toplam_yaziliyor);
+        put(fld(h, "UR_KPB_ARATOPLAM"), t.ownGross);
+        put(fld(h, "UR_DVZ_ARATOPLAM"), t.foreignGross);
+        put(fld(h, "UR_KPB_KDVTUTAR"), t.ownVat);
+        put(fld(h, "UR_DVZ_KDVTUTAR"), t.foreignVat);
+        put(fld(h, "KPB_ISCILIK_TUTAR"), t.ownLabour);
+        put(fld(h, "DVZ_ISCILIK_TUTAR"), t.foreignLabour);
+        put(fld(h, "UR_KPB_GENELMALIYET"), t.ownCost);
+        put(fld(h, "UR_DVZ_GENELMALIYET"), t.foreignCost);
+        put(fld(h, "UR_KPB_BIRIMMALIYET"), t.ownUnitCost);
+        put(fld(h, "UR_DVZ_BIRIMMALIYET"), t.foreignUnitCost);
+    }
+
+    std::function<void(Requester)> totalsRun()
+    {
+        auto self = shared_from_this();
+        return [self](Requester who) { self->totals(who); };
+    }
+
+    void refreshRowView()
+    {
+        db::Table& v = data_.uh_tmp2();
+        if (v.isActive() && !v.isEditing())
+            v.refresh();
+    }
+
+    // ---- one part row -------------------------------------------------------------------------
+
+    ProductionCurrency currency()
+    {
+        const db::Table& h = header();
+        const QString symbol = text(h, "DVZ_SIMGE");
+        return {!symbol.isEmpty() && accounts::isKnownCurrency(symbol), number(h, "DVZ_ALIS_KURU"),
+                number(h, "DVZ_SATIS_KURU")};
+    }
+
+    // Computes the current row from its inputs and writes what it derives.
+    void writeRow(RowInput input)
+    {
+        db::Table& r = rows();
+        const ProductionCurrency c = currency();
+        const RowInputs in{optionalOf(fld(r, "MIKTAR")), optionalOf(fld(r, "KPB_FIYATI")),
+                           optionalOf(fld(r, "DVZ_FIYATI")), optionalOf(fld(r, "ISK_YUZDE")),
+                           optionalOf(fld(r, "KDV_YUZDE"))};
+        const RowValues v = computeRow(in, c, input);
+        FlagGuard writing(satir_yaziliyor);
+        put(fld(r, "MIKTAR"), v.quantity);
+        put(fld(r, "KPB_FIYATI"), v.ownPrice);
+        put(fld(r, "DVZ_FIYATI"), v.foreignPrice);
+        put(fld(r, "ISK_YUZDE"), v.discount);
+        put(fld(r, "KDV_YUZDE"), v.vat);
+        put(fld(r, "KPB_TUTARI"), v.ownGross);
+        put(fld(r, "DVZ_TUTARI"), v.foreignGross);
+        put(fld(r, "KPB_STR_TOP"), v.ownNet);
+        put(fld(r, "DVZ_STR_TOP"), v.foreignNet);
+        if (input == RowInput::OwnPrice && c.listed)
+            putText(fld(r, "DVZ_SMG"), text(header(), "DVZ_SIMGE").left(4));
+    }
+
+    void rowFieldChanged(RowInput input, Requester who)
+    {
+        if (busy() || isSet(satir_yaziliyor))
+            return;
+        Recalculation recalc(who);
+        editRow();
+        writeRow(input);
+        recalc.finish(totalsRun());
+    }
+
+    // A header rule walks every part row: `each` changes the current row, which is then posted.
+    template <class Each>
+    void walkRows(Each each)
+    {
+        db::Table& r = rows();
+        if (!r.isActive())
+            return;
+        if (r.isEditing())
+            r.post();
+        FlagGuard walking(uh_tmp_toplu_islem);
+        FlagGuard mayEdit(uh_tmp_duzenle_izinli);
+        for (r.first(); !r.eof(); r.next()) {
+            r.edit();
+            each(r);
+            r.post();
+        }
+        refreshRowView();
+    }
+
+    void markRow(db::Table& r, bool foreign)
+    {
+        FlagGuard writing(satir_yaziliyor);
+        fld(r, "ISLEM").setAsBoolean(!foreign);
+        fld(r, "HESAP").setAsBoolean(foreign);
+    }
+
+    bool rowPricedInProductionCurrency(const db::Table& r)
+    {
+        const db::Table& h = header();
+        return flagOf(h, "DVZ_FYTLNDRMS") && flagOf(r, "DOVIZFIYATLARINI_KULLAN")
+               && text(r, "STOK_DOVIZ_PARASIMGE") == text(h, "DVZ_SIMGE");
+    }
+
+    // ---- header rules -------------------------------------------------------------------------
+
+    bool headerRuleIdle() { return !busy() && !isSet(ust_bilgi_yaziliyor) && !isSet(toplam_yaziliyor); }
+
+    void vatModeChanged()
+    {
+        if (!headerRuleIdle())
+            return;
+        Recalculation recalc(Requester::VatMode);
+        db::Table& h = header();
+        const QString mode = text(h, "KDV_DHL_HRC");
+        if (h.isEditing()) {
+            FlagGuard writing(ust_bilgi_yaziliyor);
+            const QString haric = QStringLiteral("Hariç");
+            const QString dahil = QStringLiteral("Dahil");
+            if (asciiUpper(mode) == asciiUpper(haric))
+                putText(fld(h, "KDV_DHL_HRC"), haric);
+            else if (asciiUpper(mode) != asciiUpper(dahil))
+                putText(fld(h, "KDV_DHL_HRC"), dahil);
+        }
+        const bool included = rowsIncludeVat(text(h, "KDV_DHL_HRC"));
+        walkRows([&](db::Table& r) { fld(r, "KDV_DHL_HRC").setAsBoolean(included); });
+        recalc.finish(totalsRun());
+    }
+
+    void standardVatChanged()
+    {
+        if (!headerRuleIdle())
+            return;
+        Recalculation recalc(Requester::StandardVat);
+        db::Table& h = header();
+        if (fld(h, "STNDRT_KDV").isNull() && h.isEditing()) {
+            FlagGuard writing(ust_bilgi_yaziliyor);
+            fld(h, "STNDRT_KDV").setAsFloat(0.0);
+        }
+        const double vat = number(h, "STNDRT_KDV");
+        walkRows([&](db::Table& r) {
+            if (number(r, "KDV_YUZDE") == 0.0) {
+                FlagGuard writing(satir_yaziliyor);
+                fld(r, "KDV_YUZDE").setAsFloat(vat);
+            }
+        });
+        recalc.finish(totalsRun());
+    }
+
+    void currencyPricingChanged()
+    {
+        if (!headerRuleIdle())
+            return;
+        Recalculation recalc(Requester::CurrencyPricing);
+        db::Table& h = header();
+        if (!flagOf(h, "DVZ_FYTLNDRMS")) {
+            fld(h, "C_HESAP").setAsBoolean(false);
+            fld(h, "FASON_HESAP_DVZ").setAsBoolean(false);
+            if (!text(h, "DVZ_SIMGE").isEmpty())
+                fld(h, "DVZ_SIMGE").clear();  // the currency rule sets the rates to 0
+            else
+                setRates(0.0, 0.0);
+        }
+        walkRows([&](db::Table& r) {
+            markRow(r, rowPricedInProductionCurrency(r));
+            writeRow(RowInput::OwnPrice);
+        });
+        recalc.finish(totalsRun());
+    }
+
+    void setRates(double buying, double selling)
+    {
+        FlagGuard quiet(doviz_kurali_calisiyor);
+        db::Table& h = header();
+        put(fld(h, "DVZ_ALIS_KURU"), buying);
+        put(fld(h, "DVZ_SATIS_KURU"), selling);
+    }
+
+    // The labour price in the other currency: from the foreign one when the production posts to
+    // the foreign balance, else from the own one.
+    void convertLabour()
+    {
+        db::Table& h = header();
+        FlagGuard writing(ust_bilgi_yaziliyor);
+        if (flagOf(h, "C_HESAP"))
+            put(fld(h, "KPB_ISCILIK_FIYAT"), ownFromForeign(number(h, "DVZ_ISCILIK_FIYAT"), number(h, "DVZ_ALIS_KURU")));
+        else
+            put(fld(h, "DVZ_ISCILIK_FIYAT"),
+                foreignFromOwn(number(h, "KPB_ISCILIK_FIYAT"), number(h, "DVZ_SATIS_KURU")));
+    }
+
+    core::ExchangeRates ratesAtProduction(const QString& symbol)
+    {
+        const db::Table& h = header();
+        QDate date = fld(h, "UR_TARIHI").asDate();
+        QTime time = fld(h, "UR_SAATI").asTime();
+        if (fld(h, "UR_TARIHI").isNull() || fld(h, "UR_SAATI").isNull()) {
+            date = QDate::currentDate();
+            time = QTime::currentTime();
+        }
+        return core::rateOfTheMoment(h.database().handle(), symbol, date, time);
+    }
+
+    void currencyChanged()
+    {
+        if (!headerRuleIdle())
+            return;
+        Recalculation recalc(Requester::Currency);
+        db::Table& h = header();
+        const QString symbol = text(h, "DVZ_SIMGE");
+        if (flagOf(h, "DVZ_FYTLNDRMS") && !symbol.isEmpty() && accounts::isKnownCurrency(symbol)) {
+            const core::ExchangeRates rates = ratesAtProduction(symbol);
+            const Rates equal = equaliseRates({rates.buying, rates.selling}, rateChoiceOf(companyText(data_, "FATURADA_DOVIZ_KURU")));
+            setRates(equal.buying, equal.selling);
+        } else {
+            setRates(0.0, 0.0);
+        }
+        convertLabour();
+        walkRows([&](db::Table& r) {
+            if (rowPricedInProductionCurrency(r)) {
+                markRow(r, true);
+                writeRow(number(r, "DVZ_FIYATI") != 0.0 ? RowInput::ForeignPrice : RowInput::OwnPrice);
+            } else {
+                markRow(r, false);
+                writeRow(RowInput::OwnPrice);
+            }
+        });
+        recalc.finish(totalsRun());
+    }
+
+    void rateChanged(bool buying)
+    {
+        if (busy() || isSet(ust_bilgi_yaziliyor) || isSet(toplam_yaziliyor) || isSet(doviz_kurali_calisiyor))
+            return;
+        Recalculation recalc(buying ? Requester::BuyingRate : Requester::SellingRate);
+        db::Table& h = header();
+        const RateChoice choice = rateChoiceOf(companyText(data_, "FATURADA_DOVIZ_KURU"));
+        {
+            FlagGuard writing(ust_bilgi_yaziliyor);
+            const Rates equal = equaliseRates({number(h, "DVZ_ALIS_KURU"), number(h, "DVZ_SATIS_KURU")}, choice);
+            put(fld(h, "DVZ_ALIS_KURU"), equal.buying);
+            put(fld(h, "DVZ_SATIS_KURU"), equal.selling);
+        }
+        if (!rateReprices(buying, choice))
+            return;
+        const bool pricing = flagOf(h, "DVZ_FYTLNDRMS");
+        walkRows([&](db::Table&) { writeRow(pricing ? RowInput::ForeignPrice : RowInput::OwnPrice); });
+        convertLabour();
+        recalc.finish(totalsRun());
+    }
+
+    void labourChanged(bool own)
+    {
+        if (!headerRuleIdle())
+            return;
+        Recalculation recalc(Requester::LabourPrice);
+        db::Table& h = header();
+        if (currency().listed) {
+            FlagGuard writing(ust_bilgi_yaziliyor);
+            if (own)
+                put(fld(h, "DVZ_ISCILIK_FIYAT"), foreignFromOwn(number(h, "KPB_ISCILIK_FIYAT"), number(h, "DVZ_SATIS_KURU")));
+            else
+                put(fld(h, "KPB_ISCILIK_FIYAT"), ownFromForeign(number(h, "DVZ_ISCILIK_FIYAT"), number(h, "DVZ_ALIS_KURU")));
+        }
+        recalc.finish(totalsRun());
+    }
+
+    void totalsOnly(Requester who)
+    {
+        if (!headerRuleIdle())
+            return;
+        Recalculation recalc(who);
+        recalc.finish(totalsRun());
+    }
+
+    void stateWordChanged()
+    {
+        if (busy() || isSet(ust_bilgi_yaziliyor))
+            return;
+        db::Table& h = header();
+        FlagGuard writing(ust_bilgi_yaziliyor);
+        if (h.isEditing())
+            putText(fld(h, "HESAP"), chooseStateWord(fld(h, "HESAP").displayText(), stateWords()));
+        putText(fld(h, "HESAP_PRM"), stateKey(text(h, "HESAP"), stateWords()));
+    }
+
+    void scrapDepotChanged(db::Field& f)
+    {
+        if (busy() || isSet(ust_bilgi_yaziliyor))
+            return;
+        const QString name = f.asString();
+        if (name.isEmpty())
+            return;
+        if (!stock::fire_deposu_mu(name)) {
+            ui::messages().warning(QStringLiteral("Uyarı"), scrapDepotNameText());
+            FlagGuard writing(ust_bilgi_yaziliyor);
+            f.clear();
+            db::abort();
+        }
+        if (accounts::scalar(QStringLiteral("SELECT 1 FROM c_grup WHERE ALPHA3 = ? AND LOGICAL5 = 1 LIMIT 1"), {name})
+                .isValid())
+            return;
+        if (ui::messages().question(QStringLiteral("Soru"),
+                                    QStringLiteral("Bu Fire Deposu Adı, Fire Deposu Kayıtlarında Mevcut Değil!") + kAddNow,
+                                    ui::Buttons::YesNoCancel)
+            != ui::Answer::Yes)
+            return;
+        db::Table& names = data_.c_grup();
+        names.append();
+        fld(names, "ALPHA3").setAsString(name);
+        fld(names, "LOGICAL5").setAsBoolean(true);
+        names.post();
+    }
+
+    void nameCheck(db::Field& f, const char* column, const QString& firstLine)
+    {
+        if (busy() || isSet(satir_yaziliyor) || isSet(ust_bilgi_yaziliyor))
+            return;
+        const QString value = f.asString();
+        if (value.isEmpty())
+            return;
+        if (f.name() == QLatin1String("DEPONO") && stock::fire_deposu_mu(value))
+            return;
+        if (accounts::scalar(QStringLiteral("SELECT 1 FROM c_grup WHERE %1 = ? LIMIT 1").arg(QLatin1String(column)),
+                             {value})
+                .isValid())
+            return;
+        if (ui::messages().question(QStringLiteral("Soru"), firstLine + kAddNow, ui::Buttons::YesNoCancel)
+            != ui::Answer::Yes)
+            return;
+        db::Table& names = data_.c_grup();
+        names.append();
+        fld(names, column).setAsString(value);
+        names.post();
+    }
+
+    void groupChanged(db::Field& f)
+    {
+        if (busy() || isSet(ust_bilgi_yaziliyor))
+            return;
+        const QString group = f.asString();
+        db::Table& groups = data_.u_grup();
+        if (group.isEmpty() || !groups.isActive()
+            || accounts::scalar(QStringLiteral("SELECT 1 FROM u_grup WHERE ADI = ? LIMIT 1"), {group}).isValid())
+            return;
+        if (ui::messages().question(QStringLiteral("Soru"),
+                                    QStringLiteral("Bu Üretim Grubu, Üretim Grup Kayıtlarınızda Mevcut Değil!") + kAddNow,
+                                    ui::Buttons::YesNoCancel)
+            != ui::Answer::Yes)
+            return;
+        groups.append();
+        fld(groups, "ADI").setAsString(group.left(30));
+        groups.post();
+    }
+
+    // ---- uretim: a change of a saved production opens it in the buffers --------------------------
+
+    void headerBeforeInsert(db::Table&)
+    {
+        if (carryOver())
+            return;
+        requireUnlessWaived(uretim_ekle_izinli, "U_E");
+        if (isSet(uretim_kaydediliyor))
+            return;
+        auto& state = platform::appState();
+        state.setValue(uretim_islem_modu, QStringLiteral("EKLE"));
+        if (isSet(uretim_formu_acik)) {
+            uretim_tamponunu_hazirla(data_, true);
+            cancelIfEditing(data_.u_hrkt());
+            cancelIfEditing(data_.uretim());
+            if (isSet(parcali_uretim_yapilacak)) {
+                state.setFlag(parcali_uretim_yapilacak, false);
+                parcali_uretim_defaultlarini_yukle(data_);
+            }
+        } else {
+            state.setValue(uretim_islem_modu, QString());
+        }
+        db::abort();
+    }
+
+    void headerBeforeEdit(db::Table& saved)
+    {
+        if (carryOver())
+            return;
+        requireUnlessWaived(uretim_duzenle_izinli, "U_D");
+        if (isSet(uretim_kaydediliyor))
+            return;
+        platform::appState().setValue(uretim_islem_modu, QStringLiteral("DUZENLE"));
+        uretim_tamponunu_hazirla(data_, fld(saved, "UR_TURU").isNull() || flagOf(saved, "UR_TURU"));
+        cancelIfEditing(data_.u_hrkt());
+        cancelIfEditing(data_.uretim());
+        db::abort();
+    }
+
+    // ---- u_hrkt -------------------------------------------------------------------------------
+
+    void openWholeProduction()
+    {
+        cancelIfEditing(data_.u_hrkt());
+        db::Table& saved = data_.uretim();
+        if (saved.isEmpty()) {
+            FlagGuard mayInsert(uretim_ekle_izinli);
+            saved.insert();
+        } else {
+            FlagGuard mayEdit(uretim_duzenle_izinli);
+            saved.edit();
+        }
+        db::abort();
+    }
+
+    void rowBeforeInsert(db::Table&)
+    {
+        requireUnlessWaived(u_hrkt_ekle_izinli, "UH_E");
+        if (!isSet(uretim_kaydediliyor))
+            openWholeProduction();
+    }
+
+    void rowBeforeEdit(db::Table&)
+    {
+        requireUnlessWaived(u_hrkt_duzenle_izinli, "UH_D");
+        if (!isSet(uretim_kaydediliyor))
+            openWholeProduction();
+    }
+
+    void rowBeforeDelete(db::Table& row)
+    {
+        requireUnlessWaived(u_hrkt_sil_izinli, "UH_S");
+        if (!isSet(uretim_toplu_silme))
+            openWholeProduction();
+        removePartMovement(data_, number(row, "AUTO_UHNO"), number(row, "STOKNO"));
+    }
+
+    // ---- u_tmp --------------------------------------------------------------------------------
+
+    void bufferAfterInsert(db::Table& h)
+    {
+        FlagGuard writing(ust_bilgi_yaziliyor);
+        auto& state = platform::appState();
+        fld(h, "FASON_HESAP_DVZ").setAsBoolean(state.flag(core::prg_LOGICAL63));
+        fld(h, "UR_BITIS_TARIHI").setAsDate(QDate::currentDate());
+        fld(h, "UR_EMIR_TARIHI").setAsDate(QDate::currentDate());
+        fld(h, "UR_TARIHI").setAsDate(QDate::currentDate());
+        fld(h, "UR_SAATI").setAsTime(QTime::currentTime());
+        fld(h, "UR_STOKMIKTARI").setAsFloat(1);
+        fld(h, "LOGICAL1").setAsBoolean(companyOn(data_, "LOGICAL3"));
+        fld(h, "LOGICAL10").setAsBoolean(false);
+        const bool subcontract = isSet(fason_uretim_modu);
+        fld(h, "FASON_URETIM").setAsBoolean(subcontract);
+        fld(h, "MALIYETE_ISCILIK_DAHIL").setAsBoolean(subcontract);
+    }
+
+    void bufferBeforePost(db::Table& h)
+    {
+        db::Table& r = rows();
+        if (r.isActive() && r.isEditing())
+            r.post();
+        if (isSet(uretim_formu_acik)) {
+            if (fld(h, "UR_TARIHI").isNull()) {
+                ui::messages().show({QString(), QStringLiteral("Üretim Tarihini Girmediniz"), ui::Icon::Warning,
+                                     ui::Buttons::Ok});
+                db::abort();
+            }
+            if (fld(h, "UR_SAATI").isNull()) {
+                ui::messages().show({QString(), QStringLiteral("Üretim Saatini Girmediniz"), ui::Icon::Warning,
+                                     ui::Buttons::Ok});
+                db::abort();
+            }
+        }
+        if (flagOf(h, "DVZ_FYTLNDRMS")) {
+            const QString symbol = text(h, "DVZ_SIMGE");
+            if (symbol.isEmpty()) {
+                ui::messages().warning(QStringLiteral("Uyarı"), QStringLiteral("Kullanılan Döviz Birimini Belirtmediniz."));
+                db::abort();
+            }
+            if (!accounts::isKnownCurrency(symbol)) {
+                ui::messages().warning(QStringLiteral("Uyarı"),
+                                       QStringLiteral("Belirttiğiniz Döviz Simgesi Döviz Kayıtlarınızda Mevcut Değil."));
+                db::abort();
+            }
+        }
+        // The waste is a part of the produced quantity: more waste than product would post a
+        // negative product movement and a unit cost over a negative quantity.
+        if (number(h, "UR_STOKFIRESI") > number(h, "UR_STOKMIKTARI")) {
+            ui::messages().warning(QStringLiteral("Uyarı"), wasteAboveProducedText());
+            db::abort();
+        }
+        if (fld(h, "UR_TURU").isNull()) {
+            FlagGuard writing(ust_bilgi_yaziliyor);
+            fld(h, "UR_TURU").setAsBoolean(true);
+        }
+    }
+
+    void handOver(const char* action, const db::Table& h)
+    {
+        platform::appState().setValue(uretim_kayit_islemi, QString::fromLatin1(action));
+        uretim_tamponunu_kaydet(data_, fld(h, "UR_TURU").isNull() || flagOf(h, "UR_TURU"));
+    }
+
+    void bufferAfterPost(db::Table& h)
+    {
+        if (!busy())
+            handOver("KAYDET", h);
+    }
+
+    void bufferAfterCancel(db::Table& h)
+    {
+        if (!busy())
+            handOver("IPTAL", h);
+    }
+
+    void bufferBeforeDelete(db::Table& h)
+    {
+        requireUnlessWaived(u_tmp_sil_izinli, "U_S");
+        if (isSet(u_tmp_sormadan_sil))
+            return;
+        askOrAbort(QStringLiteral("Üretim Silmek İstediğinizden Emin Misiniz?"));
+        if (busy())
+            return;
+        handOver("SIL", h);
+        // The engine has emptied the buffers itself: the buffer row's own delete has nothing left.
+        db::abort();
+    }
+
+    // ---- uh_tmp -------------------------------------------------------------------------------
+
+    void rowBufferAfterInsert(db::Table& r)
+    {
+        FlagGuard writing(satir_yaziliyor);
+        const db::Table& h = header();
+        fld(r, "ISLEM").setAsBoolean(true);
+        fld(r, "HESAP").setAsBoolean(false);
+        const double vat = number(h, "STNDRT_KDV");
+        fld(r, "KDV_YUZDE").setAsFloat(vat > 0 ? vat : 0.0);
+        fld(r, "ISK_YUZDE").setAsFloat(0.0);
+        fld(r, "KPB_FIYATI").setAsFloat(0.0);
+        fld(r, "DVZ_FIYATI").setAsFloat(0.0);
+        fld(r, "DOVIZFIYATLARINI_KULLAN").setAsBoolean(false);
+        fld(r, "STOK_DOVIZ_PARASIMGE").clear();
+        fld(r, "MIKTAR").setAsFloat(1);
+        fld(r, "KDV_DHL_HRC").setAsBoolean(rowsIncludeVat(text(h, "KDV_DHL_HRC")));
+    }
+
+    void rowBufferBeforePost(db::Table& r)
+    {
+        if (busy())
+            return;
+        const QString user = core::loggedInUserName();
+        if (r.state() == db::DataSetState::Insert)
+            fld(r, "ALPHA1").setAsString(user.left(10));
+        else
+            fld(r, "ALPHA2").setAsString(user.left(15));
+    }
+
+    void rowBufferWritten()
+    {
+        if (busy() || isSet(uh_tmp_toplu_islem))
+            return;
+        totals(currentRequester());
+        refreshRowView();
+    }
+
+    core::TData& data_;
+};
+
+std::shared_ptr<TableRules>& installedRules()
+{
+    static std::shared_ptr<TableRules> rules;
+    return rules;
+}
+
+void TableRules::install()
+{
+    auto self = shared_from_this();
+    installedRules() = self;
+
+    db::Table& saved = data_.uretim();
+    saved.beforeInsert = [self](db::Table& t) { self->headerBeforeInsert(t); };
+    saved.beforeEdit = [self](db::Table& t) { self->headerBeforeEdit(t); };
+    // The own-currency symbol shown beside the production's amounts.
+    saved.onCalcFields = [self](db::Table& t) {
+        if (db::Field* symbol = t.findField(QStringLiteral("KPB_SIMGE")))
+            symbol->setAsString(companyText(self->data_, "KPBSIMGE"));
+    };
+
+    db::Table& savedRows = data_.u_hrkt();
+    savedRows.beforeInsert = [self](db::Table& t) { self->rowBeforeInsert(t); };
+    savedRows.beforeEdit = [self](db::Table& t) { self->rowBeforeEdit(t); };
+    savedRows.beforeDelete = [self](db::Table& t) { self->rowBeforeDelete(t); };
+
+    db::Table& h = data_.u_tmp();
+    h.beforeInsert = [](db::Table&) { requireUnlessWaived(u_tmp_ekle_izinli, "U_E"); };
+    h.beforeEdit = [](db::Table&) { requireUnlessWaived(u_tmp_duzenle_izinli, "U_D_tampon"); };
+    h.afterInsert = [self](db::Table& t) { self->bufferAfterInsert(t); };
+    h.beforePost = [self](db::Table& t) { self->bufferBeforePost(t); };
+    h.afterPost = [self](db::Table& t) { self->bufferAfterPost(t); };
+    h.afterCancel = [self](db::Table& t) { self->bufferAfterCancel(t); };
+    h.beforeDelete = [self](db::Table& t) { self->bufferBeforeDelete(t); };
+
+    db::Table& r = data_.uh_tmp();
+    r.beforeInsert = [](db::Table&) { requireUnlessWaived(uh_tmp_ekle_izinli, "UH_E_tampon"); };
+    r.beforeEdit = [](db::Table&) { requireUnlessWaived(uh_tmp_duzenle_izinli, "UH_D"); };
+    r.beforeDelete = [](db::Table&) {
+        requireUnlessWaived(uh_tmp_sil_izinli, "UH_S");
+        if (!isSet(uh_tmp_sormadan_sil))
+            askOrAbort(kSureDeleteRecord);
+    };
+    r.afterInsert = [self](db::Table& t) { self->rowBufferAfterInsert(t); };
+    r.beforePost = [self](db::Table& t) { self->rowBufferBeforePost(t); };
+    r.afterPost = [self](db::Table&) { self->rowBufferWritten(); };
+    r.afterDelete = [self](db::Table&) { self->rowBufferWritten(); };
+    r.afterCancel = [self](db::Table&) {
+        if (!busy() && !isSet(uh_tmp_toplu_islem))
+            self->totals(currentRequester());
+    };
+
+    // Production groups and bills of materials: a delete asks first; a bill row of a card being
+    // entered posts the card first, so that the row takes the card's key through the master link.
+    data_.u_grup().beforeDelete = [](db::Table&) { askOrAbort(kSureDeleteRecord); };
+    db::Table& plan = data_.ur_plan();
+    plan.beforeDelete = [](db::Table&) { askOrAbort(kSureDeleteRecord); };
+    plan.beforeInsert = [self](db::Table&) {
+        db::Table& card = self->data_.stok();
+        if (card.state() == db::DataSetState::Insert)
+            card.post();
+    };
+
+    const std::pair<const char*, std::pair<RowInput, Requester>> inputs[] = {
+        {"KPB_FIYATI", {RowInput::OwnPrice, Requester::OwnPrice}},
+        {"DVZ_FIYATI", {RowInput::ForeignPrice, Requester::ForeignPrice}},
+        {"MIKTAR", {RowInput::Quantity, Requester::Quantity}},
+        {"ISK_YUZDE", {RowInput::Discount, Requester::Discount}},
+        {"KDV_YUZDE", {RowInput::Vat, Requester::RowVat}},
+    };
+    for (const auto& [name, what] : inputs) {
+        const RowInput input = what.first;
+        const Requester who = what.second;
+        fld(r, name).onChange = [self, input, who](db::Field&) { self->rowFieldChanged(input, who); };
+    }
+    for (db::Table* t : {&h, &r}) {
+        fld(*t, "DEPONO").onChange = [self](db::Field& f) {
+            self->nameCheck(f, "ALPHA3", QStringLiteral("Bu Depo Adı, Depo Tablonuzda Mevcut Değil!"));
+        };
+        fld(*t, "RENK").onChange = [self](db::Field& f) {
+            self->nameCheck(f, "ALPHA2", QStringLiteral("Bu Renk Adı, Renk Tablonuzda Mevcut Değil!"));
+        };
+        fld(*t, "BEDENNO").onChange = [self](db::Field& f) {
+            self->nameCheck(f, "ALPHA1", QStringLiteral("Bu BedenNo, BedenNo Tablonuzda Mevcut Değil!"));
+        };
+    }
+
+    fld(h, "KDV_DHL_HRC").onChange = [self](db::Field&) { self->vatModeChanged(); };
+    fld(h, "STNDRT_KDV").onChange = [self](db::Field&) { self->standardVatChanged(); };
+    fld(h, "DVZ_FYTLNDRMS").onChange = [self](db::Field&) { self->currencyPricingChanged(); };
+    fld(h, "DVZ_SIMGE").onChange = [self](db::Field&) { self->currencyChanged(); };
+    fld(h, "DVZ_ALIS_KURU").onChange = [self](db::Field&) { self->rateChanged(true); };
+    fld(h, "DVZ_SATIS_KURU").onChange = [self](db::Field&) { self->rateChanged(false); };
+    fld(h, "KPB_ISCILIK_FIYAT").onChange = [self](db::Field&) { self->labourChanged(true); };
+    fld(h, "DVZ_ISCILIK_FIYAT").onChange = [self](db::Field&) { self->labourChanged(false); };
+    fld(h, "UR_STOKMIKTARI").onChange = [self](db::Field&) { self->totalsOnly(Requester::Produced); };
+    fld(h, "UR_STOKFIRESI").onChange = [self](db::Field&) { self->totalsOnly(Requester::Produced); };
+    fld(h, "MALIYETE_ISCILIK_DAHIL").onChange = [self](db::Field&) { self->totalsOnly(Requester::LabourInCost); };
+    fld(h, "LOGICAL10").onChange = [self](db::Field&) { self->totalsOnly(Requester::WasteTreatment); };
+    fld(h, "HESAP").onChange = [self](db::Field&) { self->stateWordChanged(); };
+    fld(h, "DEPONO_FIRE").onChange = [self](db::Field& f) { self->scrapDepotChanged(f); };
+    fld(h, "UR_GRUBU").onChange = [self](db::Field& f) { self->groupChanged(f); };
+}
+
+} // namespace
+
+void installTableRules(core::TData& data)
+{
+    std::make_shared<TableRules>(data)->install();
+}
+
+void uretim_altini_hesapla(core::TData& data)
+{
+    if (auto& rules = installedRules(); rules && &rules->data_ == &data)
+        rules->totals(currentRequester());
+}
+
+void setPartPrice(core::TData& data, bool foreign, double price)
+{
+    auto& rules = installedRules();
+    if (!rules || &rules->data_ != &data)
+        return;
+    db::Table& r = data.uh_tmp();
+    {
+        FlagGuard writing(satir_yaziliyor);
+        fld(r, foreign ? "DVZ_FIYATI" : "KPB_FIYATI").setAsFloat(price);
+    }
+    rules->writeRow(foreign ? RowInput::ForeignPrice : RowInput::OwnPrice);
+}
+
+void writeRowFields(core::TData&, const std::function<void()>& write)
+{
+    FlagGuard writing(satir_yaziliyor);
+    write();
+}
+
+void writeHeaderFields(core::TData&, const std::function<void()>& write)
+{
+    FlagGuard writing(ust_bilgi_yaziliyor);
+    write();
+}
+
+QString wasteAboveProducedText()
+{
+    return QStringLiteral("Fire Miktarı, Üretilen Miktardan Büyük Olamaz.\r\r"
+                          "Üretilen Miktar Fire Dahil Girilir; Lütfen Miktarları Kontrol Ediniz.");
+}
+
+} // namespace production

@@ -1,0 +1,429 @@
+// Productions entered, changed and deleted through the rules and the buffer engine: the movements
+// each state word leaves, the product card's price, a change of product, subcontractor and part
+// stock, the buffer arithmetic, the refusals, and the balances after a random run.
+
+#include <random>
+
+#include "core/rights/rights.h"
+#include "core/settings/option_globals.h"
+#include "db/errors.h"
+#include "db/query.h"
+#include "platform/app_state.h"
+#include "production/engine.h"
+#include "production/production_flags.h"
+#include "production_fixture.h"
+
+namespace kvtest {
+namespace {
+
+using platform::FlagGuard;
+
+class ProductionEngine : public ProductionTest {
+protected:
+    ProductionEngine()
+    {
+        product = addCard("Masa");
+        legs = addCard("Ayak");
+        top = addCard("Tabla");
+        screws = addCard("Vida");
+        workshop = addAccount("Atölye Usta");
+    }
+
+    Production table(const QString& word = QStringLiteral("Tamamlandı"))
+    {
+        Production p;
+        p.product = product;
+        p.produced = 10;
+        p.waste = 2;
+        p.hesap = word;
+        p.subcontractor = workshop;
+        p.labour = 5;
+        p.parts = {{legs, 4, 25}, {top, 1, 50}};
+        return p;
+    }
+
+    double cardPrice(double stokno) { return scalar("SELECT KPB_ALIS FROM stok WHERE AUTO_STOKNO = ?", {stokno}); }
+
+    double product = 0, legs = 0, top = 0, screws = 0, workshop = 0;
+};
+
+TEST_F(ProductionEngine, EachStateWordLeavesItsMovements)
+{
+    struct Case {
+        const char* typed;
+        const char* stored;
+        int product, waste, parts, labour;
+        bool cardPrice;
+    };
+    // A typed return word becomes the completed word; the return word's own matrix (stock only)
+    // is the arithmetic test's.
+    const std::vector<Case> cases = {
+        {"Tamamlandı", "Tamamlandı", 1, 1, 2, 1, true}, {"Açık", "Açık", 1, 1, 2, 1, true},
+        {"Kapalı", "Kapalı", 1, 1, 2, 1, true},         {"Taksit", "Taksit", 1, 1, 2, 0, true},
+        {"İade", "Tamamlandı", 1, 1, 2, 1, true},       {"Sipariş", "Sipariş", 0, 0, 0, 0, false},
+        {"İptal", "İptal", 0, 0, 0, 0, false},          {"Teklif", "Teklif", 0, 0, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const double urno = saveProduction(table());
+        EXPECT_DOUBLE_EQ(cardPrice(product), 18.75);
+        db::Query reset(database(), "UPDATE stok SET KPB_ALIS = 0");
+        reset.exec();
+        data().stok().refresh();
+        editProduction(urno, [&](db::Table& h, db::Table&) { h.fieldByName("HESAP").setAsString(QString::fromUtf8(c.typed)); });
+        EXPECT_EQ(count("SELECT COUNT(*) FROM uretim WHERE AUTO_URNO = ? AND HESAP = ?", {urno, QString::fromUtf8(c.stored)}), 1);
+        EXPECT_EQ(productMovements(urno, false), c.product);
+        EXPECT_EQ(productMovements(urno, true), c.waste);
+        EXPECT_EQ(partMovements(urno), c.parts);
+        EXPECT_EQ(labourMovements(urno), c.labour);
+        EXPECT_DOUBLE_EQ(cardPrice(product), c.cardPrice ? 18.75 : 0.0);
+        EXPECT_EQ(disagreements(), 0);
+        // Back to the completed word: everything is written again.
+        editProduction(urno, [&](db::Table& h, db::Table&) { h.fieldByName("HESAP").setAsString("Tamamlandı"); });
+        EXPECT_EQ(productMovements(urno, false) + productMovements(urno, true) + partMovements(urno)
+                      + labourMovements(urno),
+                  5);
+    }
+}
+
+TEST_F(ProductionEngine, ACompletedProductionWritesProductWasteAndLabour)
+{
+    const double urno = saveProduction(table());
+    // The part rows 100 + 50 (VAT inside), over 10 − 2 units ("Fire Dahil").
+    EXPECT_DOUBLE_EQ(scalar("SELECT UR_KPB_GENELMALIYET FROM uretim WHERE AUTO_URNO = ?", {urno}), 150);
+    EXPECT_DOUBLE_EQ(scalar("SELECT UR_KPB_BIRIMMALIYET FROM uretim WHERE AUTO_URNO = ?", {urno}), 18.75);
+    EXPECT_DOUBLE_EQ(scalar("SELECT KPB_ISCILIK_TUTAR FROM uretim WHERE AUTO_URNO = ?", {urno}), 50);
+    const QString product = QStringLiteral("FROM s_hrkt WHERE FAT_HAREKETIYSE_AUTO_FHNO = ? AND ISLENDIGI_YER = 'U' "
+                                           "AND COALESCE(LOGICAL5, 0) = 0");
+    EXPECT_DOUBLE_EQ(scalar("SELECT MIKTAR " + product, {urno}), 8);
+    EXPECT_EQ(count("SELECT COUNT(*) " + product + " AND DEPONO = 'Depo1' AND COALESCE(TUTAR_TUR, 0) = 0", {urno}), 1);
+    EXPECT_DOUBLE_EQ(scalar("SELECT KPB_FIYATI " + product, {urno}), 18.75);
+    const QString waste = QStringLiteral("FROM s_hrkt WHERE FAT_HAREKETIYSE_AUTO_FHNO = ? AND ISLENDIGI_YER = 'U' "
+                                         "AND LOGICAL5 = 1");
+    EXPECT_DOUBLE_EQ(scalar("SELECT MIKTAR " + waste, {urno}), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) " + waste + " AND DEPONO = 'FR-Depo' AND OZELKODU = 'Fire'", {urno}), 1);
+    EXPECT_DOUBLE_EQ(scalar("SELECT KPB_FIYATI " + waste, {urno}), 0);  // "Fire Dahil"
+    // The subcontractor is credited 10 × 5 for the labour.
+    EXPECT_DOUBLE_EQ(scalar("SELECT KPB_TUTAR FROM c_hrkt WHERE FATURAYSA_AUTO_FATNO = ? AND ISLENDIGI_YER = 'U' "
+                            "AND COALESCE(TUTAR_TUR, 0) = 0 AND ISL_TUR = 'Taahhüt'",
+                            {urno}),
+                     50);
+    // The parts leave at their VAT-inclusive unit price.
+    EXPECT_DOUBLE_EQ(scalar("SELECT m.KPB_FIYATI FROM s_hrkt m JOIN u_hrkt r ON m.FAT_HAREKETIYSE_AUTO_FHNO = "
+                            "r.AUTO_UHNO WHERE m.ISLENDIGI_YER = 'Ü' AND r.STOKNO = ? AND m.TUTAR_TUR = 1",
+                            {legs}),
+                     25);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM u_hrkt WHERE URNO = ? AND CARI_ADI = 'Masa' AND HESAP_PRM = '66'", {urno}), 2);
+    ASSERT_TRUE(data().uretim().locate("AUTO_URNO", {urno}));
+    EXPECT_EQ(data().uretim().fieldByName("KPB_SIMGE").asString(), QStringLiteral("TL"));
+    EXPECT_EQ(data().uretim().fieldByName("FASONCU_TIC_UNVAN").asString(), QStringLiteral("Atölye Usta - Atölye "));
+
+    // "Fire Hariç": the unit cost over all 10 units, and the waste carries it.
+    editProduction(urno, [](db::Table& h, db::Table&) { h.fieldByName("LOGICAL10").setAsBoolean(true); });
+    EXPECT_DOUBLE_EQ(scalar("SELECT UR_KPB_BIRIMMALIYET FROM uretim WHERE AUTO_URNO = ?", {urno}), 15);
+    EXPECT_DOUBLE_EQ(scalar("SELECT KPB_FIYATI " + waste, {urno}), 15);
+    // No waste left: its movement goes.
+    editProduction(urno, [](db::Table& h, db::Table&) { h.fieldByName("UR_STOKFIRESI").setAsFloat(0); });
+    EXPECT_EQ(productMovements(urno, true), 0);
+    EXPECT_EQ(productMovements(urno, false), 1);
+    EXPECT_EQ(disagreements(), 0);
+}
+
+TEST_F(ProductionEngine, TheCardPriceFollowsTheCardsVatAndTheOption)
+{
+    const double excluding = addCard({.name = "Sehpa", .pricesIncludeVat = false, .aKdv = 18});
+    Production p = table();
+    p.product = excluding;
+    p.waste = 0;
+    p.parts = {{legs, 1, 118}};
+    p.produced = 1;
+    saveProduction(p);
+    EXPECT_NEAR(cardPrice(excluding), 100, 1e-9);
+
+    platform::appState().setFlag(core::prg_LOGICAL62, true);
+    p.parts = {{legs, 1, 236}};
+    saveProduction(p);
+    EXPECT_NEAR(cardPrice(excluding), 100, 1e-9);
+}
+
+TEST_F(ProductionEngine, ChangingProductSubcontractorAndPartStockLeavesNoOldMovement)
+{
+    const double urno = saveProduction(table());
+    const double other = addCard("Dolap");
+    const double otherWorkshop = addAccount("Yan Atölye");
+    editProduction(urno, [&](db::Table&, db::Table& rows) {
+        ASSERT_TRUE(production::uretilecek_stogu_ata(data(), other));
+        data().u_tmp().fieldByName("UR_STOKMIKTARI").setAsFloat(10);
+        data().u_tmp().fieldByName("UR_STOKFIRESI").setAsFloat(2);
+        ASSERT_TRUE(production::fasoncuyu_uretime_ata(data(), otherWorkshop));
+        rows.first();
+        ASSERT_TRUE(production::stogu_uretime_ekle(data(), screws, std::nullopt,
+                                                   rows.fieldByName("AUTO_URHTMPNO").asFloat()));
+        rows.fieldByName("MIKTAR").setAsFloat(4);
+        rows.fieldByName("KPB_FIYATI").setAsFloat(25);
+        rows.post();
+    });
+    const auto on = [&](double stokno) {
+        return count("SELECT COUNT(*) FROM s_hrkt WHERE STOKNO = ? AND ISLENDIGI_YER IN ('U', 'Ü')", {stokno});
+    };
+    EXPECT_EQ(on(product), 0);
+    EXPECT_EQ(on(legs), 0);
+    EXPECT_EQ(on(other), 2);
+    EXPECT_EQ(on(screws), 1);
+    EXPECT_EQ(on(top), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM c_hrkt WHERE CARINO = ? AND ISLENDIGI_YER = 'U'", {workshop}), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM c_hrkt WHERE CARINO = ? AND ISLENDIGI_YER = 'U'", {otherWorkshop}), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM s_hrkt WHERE STOKNO = ? AND CARI_ADI_SOYADI = 'Dolap'", {screws}), 1);
+    EXPECT_EQ(disagreements(), 0);
+}
+
+TEST_F(ProductionEngine, ARowRemovedInTheBufferTakesItsMovementAndDeleteTakesEverything)
+{
+    const double urno = saveProduction(table());
+    editProduction(urno, [&](db::Table&, db::Table& rows) {
+        ASSERT_TRUE(rows.locate("STOKNO", {top}));
+        boxes->expectMessage(ui::Answer::Yes, {.text = QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?")});
+        rows.remove();
+    });
+    EXPECT_EQ(partMovements(urno), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM u_hrkt WHERE URNO = ?", {urno}), 1);
+    EXPECT_DOUBLE_EQ(scalar("SELECT UR_KPB_GENELMALIYET FROM uretim WHERE AUTO_URNO = ?", {urno}), 100);
+
+    deleteProduction(urno);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM uretim"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM u_hrkt"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM s_hrkt WHERE ISLENDIGI_YER IN ('U', 'Ü')"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM c_hrkt WHERE ISLENDIGI_YER = 'U'"), 0);
+    EXPECT_EQ(disagreements(), 0);
+}
+
+TEST_F(ProductionEngine, CancellingLeavesTheSavedProductionAsItWas)
+{
+    const double urno = saveProduction(table());
+    FlagGuard screen(production::uretim_formu_acik);
+    openProduction(urno);
+    data().u_tmp().fieldByName("UR_STOKMIKTARI").setAsFloat(99);
+    data().u_tmp().cancel();
+    EXPECT_FALSE(production::productionInBuffers(data()));
+    EXPECT_DOUBLE_EQ(scalar("SELECT UR_STOKMIKTARI FROM uretim WHERE AUTO_URNO = ?", {urno}), 10);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM u_tmp"), 0);
+}
+
+TEST_F(ProductionEngine, TypingInTheBuffersRecalculatesTheRowAndTheTotals)
+{
+    FlagGuard screen(production::uretim_formu_acik);
+    EXPECT_THROW(data().uretim().insert(), db::Abort);
+    db::Table& h = data().u_tmp();
+    db::Table& rows = data().uh_tmp();
+    // A new production: today, quantity 1, "Fire Dahil", the completed word, the company's VAT.
+    EXPECT_EQ(h.fieldByName("UR_TARIHI").asDate(), QDate::currentDate());
+    EXPECT_DOUBLE_EQ(h.fieldByName("UR_STOKMIKTARI").asFloat(), 1);
+    EXPECT_FALSE(h.fieldByName("LOGICAL10").asBoolean());
+    EXPECT_EQ(h.fieldByName("HESAP").asString(), QStringLiteral("Tamamlandı"));
+    EXPECT_EQ(h.fieldByName("HESAP_PRM").asString(), QStringLiteral("66"));
+    EXPECT_DOUBLE_EQ(h.fieldByName("STNDRT_KDV").asFloat(), 18);
+    ASSERT_TRUE(production::uretilecek_stogu_ata(data(), product));
+    ASSERT_TRUE(production::stogu_uretime_ekle(data(), legs));
+    rows.fieldByName("MIKTAR").setAsFloat(4);
+    rows.fieldByName("KPB_FIYATI").setAsFloat(25);
+    rows.fieldByName("ISK_YUZDE").setAsFloat(10);
+    EXPECT_DOUBLE_EQ(rows.fieldByName("KPB_TUTARI").asFloat(), 100);
+    EXPECT_DOUBLE_EQ(rows.fieldByName("KPB_STR_TOP").asFloat(), 90);
+    // The row being typed counts in the totals before it is posted.
+    EXPECT_DOUBLE_EQ(h.fieldByName("UR_KPB_GENELMALIYET").asFloat(), 90);
+    rows.post();
+    h.fieldByName("UR_STOKMIKTARI").setAsFloat(3);
+    EXPECT_DOUBLE_EQ(h.fieldByName("UR_KPB_BIRIMMALIYET").asFloat(), 30);
+    h.fieldByName("UR_STOKFIRESI").setAsFloat(3);
+    EXPECT_DOUBLE_EQ(h.fieldByName("UR_KPB_BIRIMMALIYET").asFloat(), 0);  // nothing left but waste
+    h.fieldByName("KDV_DHL_HRC").setAsString("hariç");
+    EXPECT_EQ(h.fieldByName("KDV_DHL_HRC").asString(), QStringLiteral("Hariç"));
+    EXPECT_NEAR(h.fieldByName("UR_KPB_GENELMALIYET").asFloat(), 90 * 1.18, 1e-9);
+    h.fieldByName("HESAP").setAsString("sipariş");
+    EXPECT_EQ(h.fieldByName("HESAP").asString(), QStringLiteral("Sipariş"));
+    EXPECT_EQ(h.fieldByName("HESAP_PRM").asString(), QStringLiteral("4"));
+
+    // Currency pricing in USD: both rates the buying rate (the company follows "ALIS"), the row's
+    // foreign price from its own price, and back.
+    h.fieldByName("DVZ_FYTLNDRMS").setAsBoolean(true);
+    h.fieldByName("DVZ_SIMGE").setAsString("USD");
+    EXPECT_DOUBLE_EQ(h.fieldByName("DVZ_ALIS_KURU").asFloat(), 29);
+    EXPECT_DOUBLE_EQ(h.fieldByName("DVZ_SATIS_KURU").asFloat(), 29);
+    rows.first();
+    rows.edit();
+    rows.fieldByName("KPB_FIYATI").setAsFloat(58);
+    EXPECT_DOUBLE_EQ(rows.fieldByName("DVZ_FIYATI").asFloat(), 2);
+    rows.fieldByName("DVZ_FIYATI").setAsFloat(3);
+    EXPECT_DOUBLE_EQ(rows.fieldByName("KPB_FIYATI").asFloat(), 87);
+    rows.post();
+    // Switching currency pricing off empties the currency, sets the rates to 0 and the foreign price to 0.
+    h.fieldByName("DVZ_FYTLNDRMS").setAsBoolean(false);
+    EXPECT_TRUE(h.fieldByName("DVZ_SIMGE").asString().isEmpty());
+    EXPECT_DOUBLE_EQ(h.fieldByName("DVZ_ALIS_KURU").asFloat(), 0);
+    rows.first();
+    EXPECT_DOUBLE_EQ(rows.fieldByName("DVZ_FIYATI").asFloat(), 0);
+    EXPECT_DOUBLE_EQ(rows.fieldByName("KPB_FIYATI").asFloat(), 87);
+    h.cancel();
+}
+
+TEST_F(ProductionEngine, APartPricedInAnotherCurrencyIsConvertedThroughBothRates)
+{
+    db::Table& currencies = data().dvz_brm();
+    currencies.append();
+    currencies.fieldByName("SIMGESI").setAsString("EUR");
+    currencies.post();
+    addRate("EUR", QDate(2026, 1, 1), QTime(0, 0), 32, 33);
+    const double imported = addCard({.name = "Menteşe", .currency = "EUR", .dovizAlis = 29});
+    const double local = addCard({.name = "Tutkal", .kpbAlis = 118, .pricesIncludeVat = true});
+    FlagGuard screen(production::uretim_formu_acik);
+    EXPECT_THROW(data().uretim().insert(), db::Abort);
+    db::Table& h = data().u_tmp();
+    db::Table& rows = data().uh_tmp();
+    h.fieldByName("DVZ_FYTLNDRMS").setAsBoolean(true);
+    h.fieldByName("DVZ_SIMGE").setAsString("USD");
+    ASSERT_TRUE(production::stogu_uretime_ekle(data(), imported));
+    // 29 EUR at 32 over the production's 29: 32 USD, held in USD, 928 in own currency.
+    EXPECT_TRUE(rows.fieldByName("HESAP").asBoolean());
+    EXPECT_EQ(rows.fieldByName("DVZ_SMG").asString(), QStringLiteral("USD"));
+    EXPECT_EQ(rows.fieldByName("STOK_DOVIZ_PARASIMGE").asString(), QStringLiteral("USD"));
+    EXPECT_NEAR(rows.fieldByName("DVZ_FIYATI").asFloat(), 32, 1e-9);
+    EXPECT_NEAR(rows.fieldByName("KPB_FIYATI").asFloat(), 928, 1e-9);
+    rows.post();
+    // A card priced with VAT into a production without: its price less the VAT.
+    h.fieldByName("KDV_DHL_HRC").setAsString("Hariç");
+    ASSERT_TRUE(production::stogu_uretime_ekle(data(), local));
+    EXPECT_FALSE(rows.fieldByName("HESAP").asBoolean());
+    EXPECT_NEAR(rows.fieldByName("KPB_FIYATI").asFloat(), 100, 1e-9);
+    rows.fieldByName("KDV_YUZDE").setAsFloat(0);
+    rows.post();
+    // The standard VAT goes onto the rows without a rate only.
+    h.fieldByName("STNDRT_KDV").setAsFloat(8);
+    rows.first();
+    EXPECT_EQ(rows.fieldByName("KDV_YUZDE").asFloat(), 18);
+    rows.last();
+    EXPECT_EQ(rows.fieldByName("KDV_YUZDE").asFloat(), 8);
+    h.cancel();
+}
+
+TEST_F(ProductionEngine, MoreWasteThanProductIsRefusedAtTheBufferPost)
+{
+    FlagGuard screen(production::uretim_formu_acik);
+    EXPECT_THROW(data().uretim().insert(), db::Abort);
+    ASSERT_TRUE(production::uretilecek_stogu_ata(data(), product));
+    db::Table& h = data().u_tmp();
+    h.fieldByName("UR_STOKMIKTARI").setAsFloat(2);
+    h.fieldByName("UR_STOKFIRESI").setAsFloat(3);
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"), .text = production::wasteAboveProducedText()});
+    EXPECT_THROW(h.post(), db::Abort);
+    EXPECT_TRUE(production::productionInBuffers(data()));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM uretim"), 0);
+    h.cancel();
+}
+
+TEST_F(ProductionEngine, AProductionDeletedMeanwhileIsNotSavedAndSaysSo)
+{
+    const double urno = saveProduction(table());
+    FlagGuard screen(production::uretim_formu_acik);
+    openProduction(urno);
+    db::Query gone(database(), "DELETE FROM uretim WHERE AUTO_URNO = ?");
+    gone.addBindValue(urno);
+    gone.exec();
+    data().u_tmp().fieldByName("UR_STOKMIKTARI").setAsFloat(12);
+    boxes->expectMessage(ui::Answer::Ok, {.text = production::missingProductionText()});
+    EXPECT_THROW(data().u_tmp().post(), db::Abort);
+    EXPECT_TRUE(production::productionInBuffers(data()));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM uretim"), 0);
+    // The user's change is still in the open header buffer, for another try or a cancel.
+    EXPECT_TRUE(data().u_tmp().isEditing());
+    EXPECT_DOUBLE_EQ(data().u_tmp().fieldByName("UR_STOKMIKTARI").asFloat(), 12);
+    EXPECT_EQ(data().u_tmp().fieldByName("AUTO_URNO").asFloat(), urno);
+    EXPECT_EQ(platform::appState().value(production::uretim_islem_modu), QStringLiteral("DUZENLE"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM uh_tmp"), 2);
+    data().u_tmp().cancel();
+    EXPECT_FALSE(production::productionInBuffers(data()));
+}
+
+TEST_F(ProductionEngine, TheProductionRightsAreEnforced)
+{
+    struct Case {
+        const char* right;
+        const char* text;
+        std::function<void(ProductionEngine&, double)> operation;
+    };
+    const double urno = saveProduction(table());
+    const std::vector<Case> cases = {
+        {"U_E", "Üretim Ekleme İşlemi İçin Yetkilendirilmemişsiniz.",
+         [](ProductionEngine& t, double) { t.data().uretim().insert(); }},
+        {"U_D", "  Üretim Düzenleme İşlemi İçin Yetkilendirilmemişsiniz.",
+         [](ProductionEngine& t, double n) {
+             t.data().uretim().locate("AUTO_URNO", {n});
+             t.data().uretim().edit();
+         }},
+        {"UH_E", "Uretim Hareketi Ekleme İşlemi İçin Yetkilendirilmemişsiniz.",
+         [](ProductionEngine& t, double n) {
+             t.data().uretim().locate("AUTO_URNO", {n});
+             t.data().u_hrkt().insert();
+         }},
+        {"U_S", "Üretim Silme İşlemi İçin Yetkilendirilmemişsiniz.",
+         [](ProductionEngine& t, double n) {
+             t.data().uretim().locate("AUTO_URNO", {n});
+             t.data().uretim().remove();
+         }},
+    };
+    FlagGuard screen(production::uretim_formu_acik);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.right);
+        const QString denied = QLatin1String(c.right);
+        core::RightsScope rights([denied](const QString& r) { return !r.startsWith(denied); });
+        boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("YETKİNİZ YOK!"), .text = QString::fromUtf8(c.text)});
+        EXPECT_THROW(c.operation(*this, urno), db::Abort);
+        EXPECT_FALSE(production::productionInBuffers(data()));
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM uretim"), 1);
+}
+
+TEST_F(ProductionEngine, EveryVariantBalanceEqualsItsMovementsAfterARandomRun)
+{
+    std::mt19937 random(61);
+    auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    const QString words[] = {"Tamamlandı", "Sipariş", "İptal", "Taksit", "Açık"};
+    const double cards[] = {legs, top, screws};
+    const stock::Variant variants[] = {{"Depo1"}, {"Depo2", "P1"}, {"Depo1", "", "Kırmızı"}};
+    db::Query colour(database(), "INSERT INTO c_grup (ALPHA2) VALUES ('Kırmızı')");
+    colour.exec();
+    std::vector<double> saved;
+    for (int step = 0; step < 40; ++step) {
+        const int op = saved.empty() ? 0 : pick(4);
+        if (op == 0) {
+            Production p = table();
+            p.product = pick(2) ? product : screws;
+            p.waste = pick(3);
+            p.scrapDepot = pick(2) ? QStringLiteral("FR-Depo") : QStringLiteral("FR-Yan");
+            p.parts.clear();
+            for (int i = 0, n = 1 + pick(3); i < n; ++i)
+                p.parts.push_back({cards[pick(3)], double(1 + pick(5)), double(pick(40)), 18, 0, variants[pick(3)]});
+            saved.push_back(saveProduction(p));
+        } else if (op == 3) {
+            const std::size_t at = std::size_t(pick(int(saved.size())));
+            deleteProduction(saved[at]);
+            saved.erase(saved.begin() + std::ptrdiff_t(at));
+        } else {
+            editProduction(saved[std::size_t(pick(int(saved.size())))], [&](db::Table& h, db::Table& rows) {
+                h.fieldByName("UR_STOKMIKTARI").setAsFloat(5 + pick(5));
+                h.fieldByName("HESAP").setAsString(words[pick(5)]);
+                rows.first();
+                rows.edit();
+                rows.fieldByName("MIKTAR").setAsFloat(1 + pick(7));
+                stock::writeVariant(rows, variants[pick(3)]);
+                rows.post();
+                if (pick(2)) {
+                    ASSERT_TRUE(production::stogu_uretime_ekle(data(), cards[pick(3)]));
+                }
+            });
+        }
+        ASSERT_EQ(disagreements(), 0) << "after step " << step;
+    }
+}
+
+} // namespace
+} // namespace kvtest
