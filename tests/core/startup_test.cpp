@@ -352,6 +352,7 @@ public:
         return answer_;
     }
     std::optional<QString> input(const ui::InputRequest&) override { return std::nullopt; }
+    std::optional<QString> saveFile(const ui::SaveFileRequest&) override { return std::nullopt; }
     QStringList titles;
     QList<bool> defaultNo;
 
