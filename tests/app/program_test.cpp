@@ -222,6 +222,10 @@ TEST(Program, AStartWithoutTheTemplateStopsAtTheHelpFormAndRunsNoTableCommand)
     closeNextModal(about);
     menu.runItem(QStringLiteral("ProgramHakkinda1"));
     EXPECT_EQ(about.type, QStringLiteral("Tabout_F"));
+    Modal restore;
+    closeNextModal(restore);
+    menu.runItem(QStringLiteral("YedektenAl1"));
+    EXPECT_EQ(restore.title, QStringLiteral("BİLGİLERİN YEDEKTEN GERİ ALINMASI"));
 }
 
 // The program's install holds the Help folder with the user guide (HTML, and the PDF and .doc names

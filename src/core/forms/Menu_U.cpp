@@ -331,6 +331,7 @@ bool Tmenu_F::commandRunsWithoutTables(const QString& name)
         QStringLiteral("OnlineDestekPaneli2"),    QStringLiteral("ProgramEgitimVideolari1"),
         QStringLiteral("ProgramDestekVideolari1"), QStringLiteral("menuWEB"),
         QStringLiteral("VeritabanOnarmYap1"),     QStringLiteral("ProgramHakkinda1"),
+        QStringLiteral("YedektenAl1"),            QStringLiteral("YedektenGeriYkle1"),
         QStringLiteral("Cikis1"),                 QStringLiteral("Cikis2"),
     };
     return items.contains(name);

@@ -58,7 +58,8 @@ public:
     // start-up that stopped before the tables were open, a command that needs them is refused
     // with a message (commandRunsWithoutTables).
     void runItem(const QString& name);
-    // The commands that need no table: the help files and pages, the repair tool, about, exit.
+    // The commands that need no table: the help files and pages, the repair tool, the restore guide
+    // (it reads the backup folder from the data root's file itself), about, exit.
     static bool commandRunsWithoutTables(const QString& name);
 
     // The lock and the rights open or close a top menu by its title ("Stok").
@@ -135,6 +136,7 @@ private:
     bool startupRunning_ = false;
     bool activationPending_ = false;
     // The start-up stopped before the tables were opened (a missing or unreadable folder, a
-    // database error): only the commands that need no table run (help, repair tool, about, exit).
+    // database error): only the commands that need no table run (help, repair tool, restore, about,
+    // exit).
     bool startupStopped_ = false;
 };
