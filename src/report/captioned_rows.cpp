@@ -43,6 +43,10 @@ void fitCaptions(Band& band, double minPoints)
         const double width = t.rect.width();
         if (metrics::widthMm(t.font, t.text) <= width && !t.text.contains(u'\n'))
             continue;  // it fits on its line
+        // Blanks around a title only pad it: without them it may fit.
+        t.text = t.text.trimmed();
+        if (metrics::widthMm(t.font, t.text) <= width && !t.text.contains(u'\n'))
+            continue;
         FontSpec font = t.font;
         while (widestWord(font, t.text) > width && font.pointSize - 0.5 >= minPoints)
             font.pointSize -= 0.5;

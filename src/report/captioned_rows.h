@@ -24,7 +24,7 @@ struct CaptionedRows {
 };
 
 // Makes the captions of a band (its texts of fixed text that clip) fit their columns, so that no
-// caption is cut: a caption whose longest word is wider than its column takes a smaller font (by
+// caption is cut: a caption that does not fit loses the blanks around it first; one whose longest word is wider than its column takes a smaller font (by
 // half points, down to minPoints); one that is still wider than its column breaks into lines between
 // words. A caption that needs more lines than its height holds grows downwards, the band grows by as
 // much and the elements below the captions (the line under them) move down with it. The layout

@@ -365,6 +365,7 @@ TEST(Layout, ColumnTitlesFitTheirColumns)
         {"Devreden Miktar", 13, 17},      // two words, one line too wide
         {"Açıklamalarınız", 31, 14},      // one word wider than its column
         {"Maliyet Toplamı (Kdv Hariç )", 46, 20},
+        {"          Kalan          ", 67, 12},  // padded: fits without its blanks
     };
     for (const Title& t : titles)
         header.addText({t.left, 0.5, t.width, 5}, QString::fromUtf8(t.text), bold, Alignment::Right);
@@ -392,6 +393,10 @@ TEST(Layout, ColumnTitlesFitTheirColumns)
         if (title == "Devreden Miktar") {
             EXPECT_EQ(found->lines.size(), 2);
             EXPECT_EQ(found->font.pointSize, 10) << "words that fit keep their size";
+        }
+        if (title.starts_with("    ")) {
+            EXPECT_EQ(found->lines, QStringList{QStringLiteral("Kalan")});
+            EXPECT_EQ(found->font.pointSize, 10);
         }
         if (title == "Açıklamalarınız") {
             EXPECT_LT(found->font.pointSize, 10);
