@@ -81,9 +81,10 @@ QString cellFormat(const db::Field& field, const ListSheetOptions& options)
 void writeCell(platform::Sheet& sheet, int row, int column, const db::Field& field, const ListSheetOptions& options,
                platform::CellStyle style)
 {
+    // The style first: the value then finds the cell's format set and leaves it.
     style.numberFormat = cellFormat(field, options);
-    putFieldValue(sheet, row, column, field);
     sheet.setStyle(row, column, style);
+    putFieldValue(sheet, row, column, field);
 }
 
 void writeHeaderRow(platform::Sheet& sheet, int row, const std::vector<GridColumn>& columns, db::Table& rows,
@@ -140,15 +141,15 @@ void putFieldValue(platform::Sheet& sheet, int row, int column, const db::Field&
                                                           : field.asDateTime());
         if (serial) {
             sheet.setNumber(row, column, *serial);
-            sheet.changeStyle({row, column, row, column},
-                              [code = momentFormat(field)](platform::CellStyle& s) { s.numberFormat = code; });
+            if (const QString code = momentFormat(field); sheet.style(row, column).numberFormat != code)
+                sheet.changeStyle({row, column, row, column}, [&code](platform::CellStyle& s) { s.numberFormat = code; });
         } else {
             sheet.setText(row, column, field.displayText());
         }
     } else if (field.isNumeric()) {
         sheet.setNumber(row, column, field.asFloat());
         // A cell without a format of its own shows the number as the field does.
-        if (sheet.style(row, column).numberFormat.isEmpty())
+        if (!field.displayFormat().isEmpty() && sheet.style(row, column).numberFormat.isEmpty())
             sheet.changeStyle({row, column, row, column},
                               [code = platform::xlsxCodeOfDisplayFormat(field.displayFormat())](
                                   platform::CellStyle& s) { s.numberFormat = code; });
