@@ -49,6 +49,10 @@ public:
     {
         fail("input box", request.title + QStringLiteral(": ") + request.prompt);
     }
+    std::optional<QString> saveFile(const ui::SaveFileRequest& request) override
+    {
+        fail("save-file dialog", request.title + QStringLiteral(": ") + request.suggestedPath);
+    }
 
 private:
     [[noreturn]] static void fail(const char* what, const QString& text)

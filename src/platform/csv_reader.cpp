@@ -125,6 +125,9 @@ SpreadsheetTable readCsv(const QString& path, const SpreadsheetReadOptions& opti
             return true;
         if (++cells > options.limits.maxCells)
             throw fileTooLarge(path, QStringLiteral("%1 hücreden fazla").arg(options.limits.maxCells));
+        if (value.size() > options.limits.maxCellText)
+            throw fileError(path, QStringLiteral("%1 hücresinin metni çok uzun (bir hücre en çok %2 karakter tutar).")
+                                      .arg(cellName(record, field), QLocale(QLocale::Turkish).toString(options.limits.maxCellText)));
         if (!value.isEmpty())
             table.setCell(record, field, SpreadsheetCell{CellType::Text, value});
         return true;

@@ -26,6 +26,86 @@ std::optional<QDateTime> dateTimeFromSerial(double serial, bool date1904)
     return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
 }
 
+std::optional<double> serialFromDateTime(const QDateTime& moment)
+{
+    if (!moment.isValid())
+        return std::nullopt;
+    const QDate date = moment.date();
+    if (date < QDate(1900, 1, 1) || date > QDate(9999, 12, 31))
+        return std::nullopt;
+    // The days before 01.03.1900 count from 31.12.1899; from then on one more (the 29.02.1900).
+    const qint64 days = date < QDate(1900, 3, 1) ? QDate(1899, 12, 31).daysTo(date) : QDate(1899, 12, 30).daysTo(date);
+    return static_cast<double>(days) + serialFromTime(moment.time());
+}
+
+double serialFromTime(const QTime& time)
+{
+    return time.isValid() ? time.msecsSinceStartOfDay() / 86400000.0 : 0.0;
+}
+
+QString dateFormatCode(const QString& programFormat)
+{
+    QString code = programFormat;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        if (code[i] == u'"') {  // quoted text stays
+            const qsizetype close = code.indexOf(u'"', i + 1);
+            if (close < 0)
+                break;
+            i = close;
+        } else if (code[i] == u'n' || code[i] == u'N') {
+            code[i] = u'm';
+        }
+    }
+    return code;
+}
+
+QString formatDateTime(const QDateTime& moment, const QString& code)
+{
+    QString out;
+    const qsizetype n = code.size();
+    QChar previous;
+    for (qsizetype i = 0; i < n;) {
+        const QChar l = code[i].toLower();
+        qsizetype run = 1;
+        while (i + run < n && code[i + run].toLower() == l)
+            ++run;
+        const auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
+        if (l == u'"') {
+            const qsizetype close = code.indexOf(u'"', i + 1);
+            out += code.mid(i + 1, (close < 0 ? n : close) - i - 1);
+            i = close < 0 ? n : close + 1;
+            continue;
+        }
+        if (l == u'y') {
+            out += run <= 2 ? two(moment.date().year() % 100) : QString::number(moment.date().year());
+        } else if (l == u'd') {
+            out += run == 1 ? QString::number(moment.date().day()) : two(moment.date().day());
+        } else if (l == u'h') {
+            out += run == 1 ? QString::number(moment.time().hour()) : two(moment.time().hour());
+        } else if (l == u's') {
+            out += run == 1 ? QString::number(moment.time().second()) : two(moment.time().second());
+        } else if (l == u'm') {
+            bool minutes = previous == u'h';
+            for (qsizetype j = i + run; !minutes && j < n; ++j) {
+                const QChar lj = code[j].toLower();
+                if (lj == u's')
+                    minutes = true;
+                else if (lj == u'y' || lj == u'd' || lj == u'h')
+                    break;
+            }
+            const int v = minutes ? moment.time().minute() : moment.date().month();
+            out += run == 1 ? QString::number(v) : two(v);
+        } else {
+            out += code.mid(i, run);
+            i += run;
+            continue;
+        }
+        previous = l;
+        i += run;
+    }
+    return out;
+}
+
 FormatKind builtInFormatKind(int id)
 {
     if ((id >= 14 && id <= 17) || (id >= 27 && id <= 31) || (id >= 34 && id <= 36) || (id >= 50 && id <= 58))

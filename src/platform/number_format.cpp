@@ -1,5 +1,7 @@
 #include "platform/number_format.h"
 
+#include <QRegularExpression>
+#include <QStringList>
 #include <algorithm>
 
 namespace platform {
@@ -34,6 +36,20 @@ QString xlsxNumberFormat(const QString& programFormat)
             return xlsxAmountFormat(static_cast<int>(zeros.size()));
     }
     return programFormat;
+}
+
+QString xlsxCodeOfDisplayFormat(const QString& displayFormat)
+{
+    QStringList sections = displayFormat.split(u';');
+    for (QString& section : sections) {
+        if (section.contains(QStringLiteral("#,##")) || !section.contains(u','))
+            continue;
+        section.remove(u',');
+        const qsizetype digit = section.indexOf(QRegularExpression(QStringLiteral("[0#]")));
+        if (digit >= 0)
+            section.insert(digit, QStringLiteral("#,##"));
+    }
+    return sections.join(u';');
 }
 
 } // namespace platform

@@ -32,4 +32,10 @@ QString xlsxNumberFormat(const QString& programFormat);
 // The xlsx code for amounts with the given decimals: 0 -> "#,##0", 2 -> "#,##0.00".
 QString xlsxAmountFormat(int decimalPlaces);
 
+// The xlsx code for a number display format of the program's fields: a "," anywhere in a section
+// groups the thousands, as the program shows them (",0.00;-,0.00" -> "#,##0.00;-#,##0.00"); a
+// section already in the xlsx notation ("#,##0.00") stays; an empty format gives an empty code
+// (General).
+QString xlsxCodeOfDisplayFormat(const QString& displayFormat);
+
 } // namespace platform

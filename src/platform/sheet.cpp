@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/excel_dates.h"
 #include "platform/number_format.h"
 #include "platform/spreadsheet_error.h"
 
@@ -120,7 +121,10 @@ SheetValue Sheet::value(int row, int column) const
 
 QString Sheet::text(int row, int column) const
 {
-    return displayText(value(row, column), QString());
+    // A date shows as the date its format shows; other numbers in their shortest form.
+    const QString& format = styles_[styleId(row, column)].numberFormat;
+    const bool moment = !format.isEmpty() && excel::formatCodeKind(format) != excel::FormatKind::Number;
+    return displayText(value(row, column), moment ? format : QString());
 }
 
 void Sheet::setStyle(int row, int column, const CellStyle& style)
@@ -248,6 +252,11 @@ QString Sheet::displayText(const SheetValue& value, const QString& numberFormat)
         return {};
     if (!std::isfinite(*number))
         return {};
+    const excel::FormatKind kind = excel::formatCodeKind(numberFormat);
+    if (kind != excel::FormatKind::Number) {
+        const std::optional<QDateTime> moment = excel::dateTimeFromSerial(*number);
+        return moment ? excel::formatDateTime(*moment, numberFormat) : QString();
+    }
     bool grouped = false;
     if (const auto decimals = decimalsOf(numberFormat, &grouped)) {
         QLocale c = QLocale::c();

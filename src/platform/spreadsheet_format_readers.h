@@ -24,7 +24,8 @@ SpreadsheetError fileError(const QString& path, const QString& reason);
 
 // A number cell as its number format shows it: a date, time or date-time when the format shows one.
 // A date the spreadsheet format cannot hold (before its first day, 01.01.1900 or 01.01.1904; some
-// programs save such dates as negative serials) is refused with a message that names the cell.
+// programs save such dates as negative serials) is a Refused cell whose reason names the cell, so
+// its row is refused and the rest of the sheet reads.
 SpreadsheetCell numberCell(double value, excel::FormatKind kind, bool date1904, const QString& path, int row,
                            int column);
 

@@ -35,11 +35,11 @@ SpreadsheetCell numberCell(double value, excel::FormatKind kind, bool date1904, 
     const bool showsDate = kind != excel::FormatKind::Time;
     const auto dt = excel::dateTimeFromSerial(value, date1904);
     if (!dt || (showsDate && !date1904 && value < 1)) {
-        throw fileError(path, QStringLiteral("%1 hücresindeki tarih bir Excel tarihi olarak tutulamaz (%2 tarihinden "
-                                             "önce ya da çok ileride); tarihi metin olarak yazıp dosyayı yeniden "
-                                             "kaydediniz.")
-                                  .arg(cellName(row, column),
-                                       date1904 ? QStringLiteral("01.01.1904") : QStringLiteral("01.01.1900")));
+        Q_UNUSED(path);
+        return {CellType::Refused,
+                QStringLiteral("%1 hücresindeki tarih bir Excel tarihi olarak tutulamaz (%2 tarihinden önce ya da çok "
+                               "ileride); tarihi metin olarak yazıp dosyayı yeniden kaydediniz.")
+                    .arg(cellName(row, column), date1904 ? QStringLiteral("01.01.1904") : QStringLiteral("01.01.1900"))};
     }
     switch (kind) {
     case excel::FormatKind::Date: return {CellType::Date, dt->date()};

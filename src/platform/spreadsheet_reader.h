@@ -11,7 +11,12 @@
 //
 // Dates: an .xlsx number is a date, time or date-time when its cell's number format shows one (the
 // 1904 date system of a workbook is honoured), in .xls the same way; a date the format cannot hold
-// (before 1900) is refused naming the cell. Formula cells read the results the saving program stored.
+// (before 1900) refuses its row (SpreadsheetTable::rowRefusal names the cell), the other rows read.
+// Formula cells read the results the saving program stored.
+//
+// A cell's text is at most SpreadsheetReadLimits::maxCellText characters (32,767, as in the
+// spreadsheet programs): a longer one refuses the file while it is read, before it is gathered (an
+// .xlsx stops unpacking at a bounded length), naming the cell where the reader knows it.
 //
 // Failures throw SpreadsheetError with a message for the user that names the file: missing file,
 // damaged or unsupported file, encrypted workbook, a sheet beyond the limits below.
@@ -26,6 +31,7 @@ struct SpreadsheetReadLimits {
     qint64 maxFileBytes = 512LL * 1024 * 1024;      // the file on disk (.xls and .csv are read whole)
     qint64 maxPartBytes = 512LL * 1024 * 1024;      // one unpacked part of an .xlsx (zip-bomb guard)
     qint64 maxCells = 20'000'000;                   // cells of the sheet read
+    qint64 maxCellText = 32'767;                    // characters of one cell's text
 };
 
 struct SpreadsheetReadOptions {

@@ -61,7 +61,8 @@ const SpreadsheetCell& emptyCell()
 QString SpreadsheetCell::text() const
 {
     switch (type) {
-    case CellType::Empty: return {};
+    case CellType::Empty:
+    case CellType::Refused: return {};
     case CellType::Text:
     case CellType::Error: return value.toString();
     case CellType::Number: return numberText(value.toDouble());
@@ -139,10 +140,18 @@ const SpreadsheetCell& SpreadsheetTable::cell(int row, int column) const
     return at != cells.end() && at->first == column ? at->second : emptyCell();
 }
 
+QString SpreadsheetTable::rowRefusal(int row) const
+{
+    const auto found = refusals_.find(row);
+    return found == refusals_.end() ? QString() : found->second;
+}
+
 void SpreadsheetTable::setCell(int row, int column, SpreadsheetCell cell)
 {
     if (row < 1 || column < 1 || cell.isEmpty())
         return;
+    if (cell.type == CellType::Refused)
+        refusals_.try_emplace(row, cell.value.toString());
     Row& cells = rows_[row];
     // Readers give the cells of a row in column order: the common case appends.
     auto at = cells.end();

@@ -13,11 +13,13 @@
 
 namespace platform {
 
-enum class CellType { Empty, Text, Number, Boolean, Date, DateTime, Time, Error };
+// Refused: a value the reader could not take (a date before the spreadsheet's first day); its value
+// is the reason, which also refuses the cell's row (SpreadsheetTable::rowRefusal).
+enum class CellType { Empty, Text, Number, Boolean, Date, DateTime, Time, Error, Refused };
 
 struct SpreadsheetCell {
     CellType type = CellType::Empty;
-    // QString (Text, Error: the error's text such as "#DIV/0!"), double (Number), bool (Boolean),
+    // QString (Text, Error: the error's text such as "#DIV/0!", Refused: the reason), double (Number), bool (Boolean),
     // QDate, QDateTime, QTime.
     QVariant value;
 
@@ -25,7 +27,8 @@ struct SpreadsheetCell {
 
     // The value as text, as the program's Turkish settings write it: numbers in their shortest form
     // with a decimal comma and no grouping (12,5; 8690000000001), dates dd.MM.yyyy, date-times
-    // "dd.MM.yyyy HH:mm:ss", times HH:mm:ss, Booleans "True"/"False"; empty for an empty cell.
+    // "dd.MM.yyyy HH:mm:ss", times HH:mm:ss, Booleans "True"/"False"; empty for an empty or a
+    // refused cell.
     QString text() const;
 
     // A number cell's value (a Boolean gives 1 or 0); a text is read with the given decimal separator
@@ -56,7 +59,12 @@ public:
     const SpreadsheetCell& cell(int row, int column) const;
     QString text(int row, int column) const { return cell(row, column).text(); }
 
-    // Used by the readers. row and column from 1.
+    // Why a row cannot be taken (its first refused cell, named: "B7 hücresindeki tarih ..."); empty
+    // for a row the reader took whole. The other rows read as they are.
+    QString rowRefusal(int row) const;
+    const std::map<int, QString>& refusedRows() const { return refusals_; }
+
+    // Used by the readers. row and column from 1. A Refused cell refuses its row.
     void setCell(int row, int column, SpreadsheetCell cell);
 
 private:
@@ -68,6 +76,7 @@ private:
     std::map<int, Row> rows_;
     int columnCount_ = 0;
     qint64 cellCount_ = 0;
+    std::map<int, QString> refusals_;
 };
 
 } // namespace platform

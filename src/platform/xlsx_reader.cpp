@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QHash>
 #include <QLocale>
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <pugixml.hpp>
@@ -53,6 +54,21 @@ pugi::xml_attribute attribute(const pugi::xml_node& node, const char* local)
 
 // Characters the format cannot hold are written as _xHHHH_ (and "_" itself as _x005F_ before such a
 // pattern).
+// The most bytes the text of one cell may take in the XML before it is decoded: every character may
+// be written as a character reference ("&#x1F600;").
+std::size_t pieceBytes(const SpreadsheetReadLimits& limits)
+{
+    return std::size_t(std::max<qint64>(limits.maxCellText, 1)) * 32 + 4096;
+}
+
+// "<dosya>" dosyası okunamadı: B2 hücresinin metni çok uzun (bir hücre en çok 32.767 karakter tutar).
+SpreadsheetError cellTextTooLong(const QString& path, const QString& where, qint64 limit)
+{
+    return fileError(path, QStringLiteral("%1 metni çok uzun (bir hücre en çok %2 karakter tutar).")
+                               .arg(where.isEmpty() ? QStringLiteral("bir hücrenin") : where + QStringLiteral(" hücresinin"),
+                                    QLocale(QLocale::Turkish).toString(limit)));
+}
+
 QString decodeEscapes(QString text)
 {
     if (!text.contains(QStringLiteral("_x")))
@@ -180,6 +196,8 @@ public:
         return data;
     }
 
+    const QString& path() const { return path_; }
+
     // The part to stream from; nullptr when the archive has no such part.
     std::unique_ptr<ZipEntry> open(const QString& name) const
     {
@@ -193,10 +211,14 @@ public:
     }
 
     // The end of streaming a part: a failure of the unpacking or of the XML names the part.
-    [[noreturn]] void streamFailed(const QString& name, const ZipEntry& entry, const XmlScanner& xml) const
+    // `where` names the cell being read, when there is one.
+    [[noreturn]] void streamFailed(const QString& name, const ZipEntry& entry, const XmlScanner& xml,
+                                   const QString& where = {}) const
     {
         if (entry.tooLarge())
             throw tooLarge(name);
+        if (xml.tooLong())
+            throw cellTextTooLong(path_, where, limits_.maxCellText);
         if (entry.failed())
             throw damagedFile(path_, name);
         throw damagedFile(path_, name + QStringLiteral(": ") + xml.error());
@@ -331,8 +353,13 @@ bool stringItem(XmlScanner& xml, std::string& text)
         case XmlScanner::Token::StartElement:
             if (xml.name() == "rPh")
                 xml.skipElement();
-            else if (xml.name() == "t")
+            else if (xml.name() == "t") {
                 text += xml.elementText();
+                if (text.size() > xml.maxPieceBytes()) {
+                    xml.refuseTooLong();
+                    return false;
+                }
+            }
             else
                 ++depth;
             break;
@@ -349,7 +376,7 @@ QString stringFrom(const std::string& utf8)
     return decodeEscapes(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
 }
 
-std::vector<QString> readSharedStrings(const Archive& zip, const QString& part)
+std::vector<QString> readSharedStrings(const Archive& zip, const QString& part, const SpreadsheetReadLimits& limits)
 {
     std::vector<QString> strings;
     if (part.isEmpty())
@@ -358,6 +385,7 @@ std::vector<QString> readSharedStrings(const Archive& zip, const QString& part)
     if (!entry)
         return strings;
     XmlScanner xml(entry->source());
+    xml.setMaxPieceBytes(pieceBytes(limits));
     std::string text;
     for (;;) {
         const auto token = xml.next();
@@ -369,6 +397,8 @@ std::vector<QString> readSharedStrings(const Archive& zip, const QString& part)
             if (!stringItem(xml, text))
                 zip.streamFailed(part, *entry, xml);
             strings.push_back(stringFrom(text));
+            if (strings.back().size() > limits.maxCellText)
+                throw cellTextTooLong(zip.path(), QString(), limits.maxCellText);
         }
     }
     return strings;
@@ -463,10 +493,11 @@ SpreadsheetTable readXlsx(const QString& path, const SpreadsheetReadOptions& opt
         throw damagedFile(path, QStringLiteral("\"%1\" sayfası bulunamadı").arg(sheetName));
     const Styles styles = readStyles(zip, relationshipOfType(bookRels, QStringLiteral("styles")));
     const std::vector<QString> shared =
-        readSharedStrings(zip, relationshipOfType(bookRels, QStringLiteral("sharedStrings")));
+        readSharedStrings(zip, relationshipOfType(bookRels, QStringLiteral("sharedStrings")), options.limits);
 
     const auto entry = zip.open(sheetPart);
     XmlScanner xml(entry->source());
+    xml.setMaxPieceBytes(pieceBytes(options.limits));
     SpreadsheetTable table(path, sheetName);
     qint64 cells = 0;
     int rowNumber = 0;
@@ -529,13 +560,13 @@ SpreadsheetTable readXlsx(const QString& path, const SpreadsheetReadOptions& opt
                     value = xml.elementText();
                 else if (xml.name() == "is") {
                     if (!stringItem(xml, inlineText))
-                        zip.streamFailed(sheetPart, *entry, xml);
+                        zip.streamFailed(sheetPart, *entry, xml, cellName(r, col));
                 } else {
                     xml.skipElement();
                 }
                 break;
             case XmlScanner::Token::Text: break;
-            default: zip.streamFailed(sheetPart, *entry, xml);
+            default: zip.streamFailed(sheetPart, *entry, xml, cellName(r, col));
             }
         }
 
@@ -582,6 +613,8 @@ SpreadsheetTable readXlsx(const QString& path, const SpreadsheetReadOptions& opt
             }
             break;
         }
+        if (cell.type == CellType::Text && cell.value.toString().size() > options.limits.maxCellText)
+            throw cellTextTooLong(path, cellName(r, col), options.limits.maxCellText);
         table.setCell(r, col, std::move(cell));
     }
     return table;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryFile>
 #include <QUrl>
@@ -331,6 +332,47 @@ QString openInSpreadsheet(const QString& title, const std::function<void(const Q
             QStringLiteral("Excel dosyası oluşturuldu ancak açacak bir program bulunamadı: %1")
                 .arg(QDir::toNativeSeparators(path)));
     return path;
+}
+
+QString spreadsheetFileName(const QString& title)
+{
+    return fileStem(title) + QStringLiteral(".xlsx");
+}
+
+void saveAndOpenSpreadsheet(const QString& path, const std::function<void(const QString&)>& write)
+{
+    saveAndOpenSpreadsheet(path, write, fileOpener());
+}
+
+void saveAndOpenSpreadsheet(const QString& path, const std::function<void(const QString&)>& write, FileOpener& opener)
+{
+    const QFileInfo target(path);
+    QTemporaryFile file(target.dir().filePath(QStringLiteral(".") + target.completeBaseName() + QStringLiteral("-XXXXXX.xlsx")));
+    file.setAutoRemove(false);
+    if (!file.open())
+        throw SpreadsheetError(QStringLiteral("Excel dosyası kaydedilemedi, klasöre yazılamıyor: %1")
+                                   .arg(QDir::toNativeSeparators(target.absolutePath())));
+    const QString written = file.fileName();
+    file.close();
+    try {
+        write(written);
+    } catch (...) {
+        QFile::remove(written);
+        throw;
+    }
+    // The new file takes the place of one that stood there (the user agreed in the dialog).
+    if ((target.exists() && !QFile::remove(path)) || !QFile::rename(written, path)) {
+        QFile::remove(written);
+        throw SpreadsheetError(QStringLiteral("Excel dosyası kaydedilemedi: %1 (dosya başka bir programda açık olabilir)")
+                                   .arg(QDir::toNativeSeparators(path)));
+    }
+    // A saved file is the user's document: readable as any file they save, not only the temporary one's 0600.
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                    | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    if (!opener.open(QUrl::fromLocalFile(path)))
+        throw SpreadsheetError(
+            QStringLiteral("Excel dosyası kaydedildi ancak açacak bir program bulunamadı: %1")
+                .arg(QDir::toNativeSeparators(path)));
 }
 
 } // namespace platform

@@ -54,4 +54,15 @@ QString openInSpreadsheet(const QString& title, const std::function<void(const Q
 QString openInSpreadsheet(const QString& title, const std::function<void(const QString& path)>& write,
                           FileOpener& opener);
 
+// The file name an export of the title is offered under: its letters and digits, runs of anything
+// else as one "_", at most 60 characters, ".xlsx" ("STOK LİSTESİ" -> "STOK_LİSTESİ.xlsx").
+QString spreadsheetFileName(const QString& title);
+
+// Writes the file by the given function to the chosen path and hands it to the opener. The file is
+// written beside the path first and put in its place only when complete, so a failing write leaves
+// a file that stood there as it was. Throws SpreadsheetError that names the file.
+void saveAndOpenSpreadsheet(const QString& path, const std::function<void(const QString& path)>& write);
+void saveAndOpenSpreadsheet(const QString& path, const std::function<void(const QString& path)>& write,
+                            FileOpener& opener);
+
 } // namespace platform

@@ -69,9 +69,19 @@ std::size_t XmlScanner::find(std::string_view what, std::size_t from)
         if (found != std::string::npos)
             return found;
         offset = buffer_.size() > at_ + what.size() ? buffer_.size() - at_ - what.size() + 1 : 0;
+        if (buffer_.size() - at_ > maxPiece_) {  // stop before the piece is gathered
+            tooLong_ = true;
+            return std::string::npos;
+        }
         if (!fill())
             return std::string::npos;
     }
+}
+
+XmlScanner::Token XmlScanner::refuseTooLong()
+{
+    tooLong_ = true;
+    return fail(QStringLiteral("metin çok uzun"));
 }
 
 XmlScanner::Token XmlScanner::fail(const QString& why)
@@ -144,7 +154,11 @@ XmlScanner::Token XmlScanner::next()
         }
         if (buffer_[at_] != '<') {
             const std::size_t lt = find("<", at_);
+            if (tooLong_)
+                return refuseTooLong();
             const std::size_t end = lt == std::string::npos ? buffer_.size() : lt;
+            if (end - at_ > maxPiece_)
+                return refuseTooLong();
             const std::string_view raw(buffer_.data() + at_, end - at_);
             at_ = end;
             if (open_.empty()) {
@@ -164,6 +178,8 @@ XmlScanner::Token XmlScanner::next()
         const std::string_view head(buffer_.data() + at_, std::min<std::size_t>(9, buffer_.size() - at_));
         if (head.starts_with("<?")) {
             const std::size_t end = find("?>", at_ + 2);
+            if (tooLong_)
+                return refuseTooLong();
             if (end == std::string::npos)
                 return fail(QStringLiteral("belge erken bitiyor"));
             at_ = end + 2;
@@ -171,6 +187,8 @@ XmlScanner::Token XmlScanner::next()
         }
         if (head.starts_with("<!--")) {
             const std::size_t end = find("-->", at_ + 4);
+            if (tooLong_)
+                return refuseTooLong();
             if (end == std::string::npos)
                 return fail(QStringLiteral("belge erken bitiyor"));
             at_ = end + 3;
@@ -178,6 +196,8 @@ XmlScanner::Token XmlScanner::next()
         }
         if (head.starts_with("<![CDATA[")) {
             const std::size_t end = find("]]>", at_ + 9);
+            if (tooLong_)
+                return refuseTooLong();
             if (end == std::string::npos || open_.empty())
                 return fail(QStringLiteral("geçersiz CDATA"));
             text_.assign(buffer_.data() + at_ + 9, end - at_ - 9);
@@ -192,6 +212,8 @@ XmlScanner::Token XmlScanner::next()
         char quote = 0;
         for (;;) {
             if (at_ + rel >= buffer_.size()) {
+                if (rel > maxPiece_)
+                    return refuseTooLong();
                 if (!fill())
                     return fail(QStringLiteral("belge erken bitiyor"));
                 continue;
@@ -286,7 +308,13 @@ std::string XmlScanner::elementText()
         switch (next()) {
         case Token::StartElement: ++depth; break;
         case Token::EndElement: --depth; break;
-        case Token::Text: out += text_; break;
+        case Token::Text:
+            out += text_;
+            if (out.size() > maxPiece_) {
+                refuseTooLong();
+                return out;
+            }
+            break;
         default: return out;
         }
     }

@@ -4,7 +4,9 @@
 // are unpacked: start and end tags with their local names, attributes and text, with the standard
 // entities and character references decoded. It checks what a reader of these parts needs (tags
 // nest and close, the document ends with its root closed) and refuses document type declarations;
-// it keeps only the text between two tags, so memory does not follow the part's size.
+// it keeps only the text between two tags, so memory does not follow the part's size; with a limit
+// on one piece (a tag, a text, an element's text) a longer piece fails while it is read, before it
+// is gathered (tooLong()).
 
 #include <QString>
 #include <functional>
@@ -39,6 +41,14 @@ public:
     // From a StartElement to its end, passing over everything inside.
     void skipElement();
 
+    // The most bytes one piece may take (a tag, the text between two tags, an element's text).
+    void setMaxPieceBytes(std::size_t bytes) { maxPiece_ = bytes; }
+    std::size_t maxPieceBytes() const { return maxPiece_; }
+    // The scan failed on a piece longer than that (or the reader said so with refuseTooLong).
+    bool tooLong() const { return tooLong_; }
+    // For a reader that joins pieces (the runs of a string): fails the scan as too long.
+    Token refuseTooLong();
+
 private:
     bool fill();
     // Finds `what` at or after `from`, reading more as needed; npos at the end of the input.
@@ -51,6 +61,8 @@ private:
     std::size_t at_ = 0;
     bool ended_ = false;
     bool failed_ = false;
+    bool tooLong_ = false;
+    std::size_t maxPiece_ = std::string::npos;
     std::vector<std::string> open_;  // the qualified names of the open elements
     bool rootSeen_ = false;
     bool pendingEnd_ = false;        // a self-closing tag: its end comes next

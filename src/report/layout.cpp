@@ -4,6 +4,7 @@
 #include <QSet>
 #include <algorithm>
 
+#include "report/captioned_rows.h"
 #include "report/report.h"
 #include "report/row_source.h"
 #include "report/text_metrics.h"
@@ -182,6 +183,12 @@ private:
 
     void start()
     {
+        // No column title is cut: the titles of the column header and of the sub-details' headers
+        // fit their columns before the first page.
+        if (Band* columns = report_.columnHeaderIfAny())
+            fitCaptions(*columns);
+        if (DataBand* top = report_.detailIfAny())
+            fitSubDetailCaptions(*top);
         DataBand* detail = report_.detailIfAny();
         RowSource* main = detail && detail->enabled ? detail->source : nullptr;
         mainRows_.own = main;
@@ -425,6 +432,15 @@ private:
         const double height = metrics::lineHeightMm(font);
         lineHeights_.emplace_back(font, height);
         return height;
+    }
+
+    static void fitSubDetailCaptions(DataBand& band)
+    {
+        for (const auto& sub : band.subDetails()) {
+            if (Band* header = sub->headerIfAny())
+                fitCaptions(*header);
+            fitSubDetailCaptions(*sub);
+        }
     }
 
     PreparedItem layoutText(const Text& t, const Rows& rows)

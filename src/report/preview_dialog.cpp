@@ -336,6 +336,17 @@ void PreviewDialog::resizeEvent(QResizeEvent* event)
     }
 }
 
+void PreviewDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (zoom_ == Zoom::Fixed)
+        return;
+    if (layout())
+        layout()->activate();
+    scale_ = fittedScale();
+    render();
+}
+
 void PreviewDialog::keyPressEvent(QKeyEvent* event)
 {
     const bool control = event->modifiers() & Qt::ControlModifier;

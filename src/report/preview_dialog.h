@@ -54,6 +54,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The page is fitted again to the room the shown window gives it (the window opens fitting
+    // the page's width).
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

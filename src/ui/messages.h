@@ -29,6 +29,13 @@ struct InputRequest {
     bool password = false;  // typed characters are not shown
 };
 
+// The save-file dialog: where a file the program writes (an exported sheet) goes.
+struct SaveFileRequest {
+    QString title;
+    QString suggestedPath;  // the folder and file name offered
+    QString filter;         // "Excel Dosyası (*.xlsx)"
+};
+
 class Messages {
 public:
     virtual ~Messages();
@@ -38,6 +45,8 @@ public:
     virtual Answer show(const Message& message) = 0;
     // The one-line input box; nullopt when the user cancels.
     virtual std::optional<QString> input(const InputRequest& request) = 0;
+    // The save-file dialog (an existing file is confirmed there); nullopt when the user cancels.
+    virtual std::optional<QString> saveFile(const SaveFileRequest& request) = 0;
 
     void information(const QString& title, const QString& text);
     void warning(const QString& title, const QString& text);

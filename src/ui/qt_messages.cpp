@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -144,6 +145,14 @@ std::optional<QString> QtMessages::input(const InputRequest& request)
     if (dialog->exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog->textValue();
+}
+
+std::optional<QString> QtMessages::saveFile(const SaveFileRequest& request)
+{
+    const QString path = QFileDialog::getSaveFileName(dialogParent(), request.title, request.suggestedPath, request.filter);
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
 }
 
 } // namespace ui

@@ -1,7 +1,7 @@
 #pragma once
 
 // The program's real message boxes: QMessageBox with Turkish buttons (Tamam, Evet, Hayır, İptal)
-// and QInputDialog for the input box.
+// , QInputDialog for the input box and QFileDialog for the save-file dialog.
 
 #include <QMessageBox>
 #include <memory>
@@ -16,6 +16,7 @@ class QtMessages : public Messages {
 public:
     Answer show(const Message& message) override;
     std::optional<QString> input(const InputRequest& request) override;
+    std::optional<QString> saveFile(const SaveFileRequest& request) override;
 
     // The box for a message, ready to exec(); its buttons map back through answerOf().
     static std::unique_ptr<QMessageBox> buildBox(const Message& message, QWidget* parent = nullptr);

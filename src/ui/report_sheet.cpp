@@ -3,8 +3,10 @@
 #include "db/field.h"
 #include "db/table.h"
 #include "platform/colors.h"
+#include "platform/excel_dates.h"
 #include "platform/number_format.h"
 #include "platform/xlsx_writer.h"
+#include "ui/sheet_export.h"
 
 namespace ui {
 
@@ -45,14 +47,44 @@ QString titleOf(const GridColumn& column, db::Table& rows)
     return field ? field->displayLabel() : column.field;
 }
 
+bool isMoment(const db::Field& field)
+{
+    const db::FieldType t = field.type();
+    return t == db::FieldType::Date || t == db::FieldType::Time || t == db::FieldType::Timestamp;
+}
+
+// The spreadsheet format of a date, time or date-time field: its display format.
+QString momentFormat(const db::Field& field)
+{
+    QString shown = field.displayFormat();
+    if (shown.isEmpty())
+        shown = field.type() == db::FieldType::Date   ? QStringLiteral("dd.mm.yyyy")
+                : field.type() == db::FieldType::Time ? QStringLiteral("hh:nn:ss")
+                                                      : QStringLiteral("dd.mm.yyyy hh:nn:ss");
+    return platform::excel::dateFormatCode(shown);
+}
+
+// The format of a field's cell: dates and times as the field shows them; numbers in the export's
+// amount format, or as the field shows them when the export sets none; the rest as text.
+QString cellFormat(const db::Field& field, const ListSheetOptions& options)
+{
+    if (isMoment(field))
+        return momentFormat(field);
+    const bool number = field.type() != db::FieldType::Logical && field.isNumeric();
+    if (!number || options.allText)
+        return platform::kTextFormat;
+    if (!options.numberFormat.isEmpty() && options.numberFormat != platform::kTextFormat)
+        return options.numberFormat;
+    return platform::xlsxCodeOfDisplayFormat(field.displayFormat());
+}
+
 void writeCell(platform::Sheet& sheet, int row, int column, const db::Field& field, const ListSheetOptions& options,
                platform::CellStyle style)
 {
-    const bool number = field.type() != db::FieldType::Logical && field.isNumeric();
-    style.numberFormat = number && !options.allText && !options.numberFormat.isEmpty() ? options.numberFormat
-                                                                                        : platform::kTextFormat;
-    putFieldValue(sheet, row, column, field);
+    // The style first: the value then finds the cell's format set and leaves it.
+    style.numberFormat = cellFormat(field, options);
     sheet.setStyle(row, column, style);
+    putFieldValue(sheet, row, column, field);
 }
 
 void writeHeaderRow(platform::Sheet& sheet, int row, const std::vector<GridColumn>& columns, db::Table& rows,
@@ -97,12 +129,33 @@ void putFieldValue(platform::Sheet& sheet, int row, int column, const db::Field&
 {
     if (field.isNull())
         return;
-    if (field.type() == db::FieldType::Logical)
+    if (field.type() == db::FieldType::Logical) {
         sheet.setText(row, column, field.displayText());
-    else if (field.isNumeric())
+    } else if (isMoment(field)) {
+        // A date the spreadsheet cannot hold (before 1900) stays its text.
+        const std::optional<double> serial =
+            field.type() == db::FieldType::Time
+                ? std::optional<double>(platform::excel::serialFromTime(field.asTime()))
+                : platform::excel::serialFromDateTime(field.type() == db::FieldType::Date
+                                                          ? QDateTime(field.asDate(), QTime(0, 0))
+                                                          : field.asDateTime());
+        if (serial) {
+            sheet.setNumber(row, column, *serial);
+            if (const QString code = momentFormat(field); sheet.style(row, column).numberFormat != code)
+                sheet.changeStyle({row, column, row, column}, [&code](platform::CellStyle& s) { s.numberFormat = code; });
+        } else {
+            sheet.setText(row, column, field.displayText());
+        }
+    } else if (field.isNumeric()) {
         sheet.setNumber(row, column, field.asFloat());
-    else
+        // A cell without a format of its own shows the number as the field does.
+        if (!field.displayFormat().isEmpty() && sheet.style(row, column).numberFormat.isEmpty())
+            sheet.changeStyle({row, column, row, column},
+                              [code = platform::xlsxCodeOfDisplayFormat(field.displayFormat())](
+                                  platform::CellStyle& s) { s.numberFormat = code; });
+    } else {
         sheet.setText(row, column, field.displayText());
+    }
 }
 
 void writeTitleRow(platform::Sheet& sheet, int row, const std::vector<std::pair<int, QString>>& titles,
@@ -306,7 +359,7 @@ QString openListInSpreadsheet(const QString& title, const ListSheetOptions& opti
                               const std::vector<GridColumn>& columns, db::Table& rows, db::Table* subtotals,
                               const std::vector<GridColumn>& subtotalColumns, const ListSheetExtras& extras)
 {
-    return platform::openInSpreadsheet(title, [&](const QString& path) {
+    return exportSpreadsheet(title, [&](const QString& path) {
         writeListSheet(path, options, columns, rows, subtotals, subtotalColumns, extras);
     });
 }

@@ -5,7 +5,8 @@
 //   row 3 the column titles (bold, blue, thin border, the light turquoise fill in rows 1 to 3 of each
 //   column, height 28.571428571428573 pt, aligned as the column); data from row 4, one row per listed
 //   record in the view's order: a Boolean as its display text ("@"), a number as its value with the
-//   amount format, any other field as its text ("@"); then, when given, one blank row, the subtotal
+//   amount format (without one, the field's display format), a date or time as a date value with
+//   the field's display format, any other field as its text ("@"); then, when given, one blank row, the subtotal
 //   titles (bold, light yellow fill, border) and one bold row per subtotal row; columns of A1:Z100
 //   fitted. A list longer than the sheet is refused with a clear message before anything is read.
 
@@ -60,7 +61,9 @@ void writeFieldCell(platform::Sheet& sheet, int row, int column, const db::Field
 void forEachListedRow(db::Table& rows, const std::function<void()>& each);
 
 // A field's value into a cell as the exports write it: a Boolean as its display text, a number as
-// a number, anything else as its text; a blank field leaves the cell empty.
+// a number (shown as the field shows it when the cell has no format of its own), a date, time or
+// date-time as a spreadsheet date under the field's display format (one before 1900, which a date
+// cell cannot hold, as its text), anything else as its text; a blank field leaves the cell empty.
 void putFieldValue(platform::Sheet& sheet, int row, int column, const db::Field& field);
 
 // "ondalık gösterim ( , den sonra): 2 basamak"
@@ -108,8 +111,9 @@ private:
 void writeListSheet(const QString& path, const ListSheetOptions& options, const std::vector<GridColumn>& columns,
                     db::Table& rows, db::Table* subtotals = nullptr, const std::vector<GridColumn>& subtotalColumns = {},
                     const ListSheetExtras& extras = {});
-// "Excele Gönder": the list written so into a new file of the temporary folder, handed to the desktop's
-// spreadsheet program (platform::openInSpreadsheet). Returns the file's path.
+// "Excele Gönder": asks where the file goes (ui::exportSpreadsheet), writes the list so into it and
+// hands it to the desktop's spreadsheet program. Returns the file's path, empty when the user
+// cancelled.
 QString openListInSpreadsheet(const QString& title, const ListSheetOptions& options,
                               const std::vector<GridColumn>& columns, db::Table& rows, db::Table* subtotals = nullptr,
                               const std::vector<GridColumn>& subtotalColumns = {}, const ListSheetExtras& extras = {});

@@ -84,6 +84,12 @@ ScriptedMessages& ScriptedMessages::expectInput(std::optional<QString> answer, E
     return *this;
 }
 
+ScriptedMessages& ScriptedMessages::expectSaveFile(std::optional<QString> answer, Expect expect)
+{
+    steps_.push_back(SaveStep{std::move(answer), std::move(expect)});
+    return *this;
+}
+
 QString ScriptedMessages::describe(const Message& m)
 {
     return QStringLiteral("[%1] \"%2\": \"%3\" (%4)")
@@ -144,12 +150,35 @@ std::optional<QString> ScriptedMessages::input(const InputRequest& request)
     return step->answer;
 }
 
+std::optional<QString> ScriptedMessages::saveFile(const SaveFileRequest& request)
+{
+    saveDialogs_.push_back(request);
+    const QString what = QStringLiteral("save-file dialog \"%1\": \"%2\"").arg(request.title, request.suggestedPath);
+    if (next_ >= steps_.size()) {
+        fail(QStringLiteral("unexpected %1").arg(what));
+        return std::nullopt;
+    }
+    const auto* step = std::get_if<SaveStep>(&steps_[next_]);
+    ++next_;
+    if (!step) {
+        fail(QStringLiteral("another box was expected, got %1").arg(what));
+        return std::nullopt;
+    }
+    const QString diff = mismatch(step->expect, request.title, request.suggestedPath, std::nullopt, std::nullopt);
+    if (!diff.isEmpty()) {
+        fail(QStringLiteral("%1 does not match: %2").arg(what, diff));
+        return std::nullopt;
+    }
+    return step->answer;
+}
+
 void ScriptedMessages::reset()
 {
     steps_.clear();
     next_ = 0;
     shown_.clear();
     asked_.clear();
+    saveDialogs_.clear();
 }
 
 void ScriptedMessages::setFailureHandler(std::function<void(const QString&)> handler)

@@ -1,6 +1,6 @@
 #pragma once
 
-// Messages for tests: every message and input box is recorded and answered from a queue of
+// Messages for tests: every message, input box and save-file dialog is recorded and answered from a queue of
 // expected steps, in order. A message nobody expected, one that does not match its step, or an
 // answer the box does not offer is a failure: the failure handler is called (by default it
 // throws UnexpectedMessage; the test support installs one that reports a test failure) and the box
@@ -22,7 +22,7 @@ public:
 };
 
 // What a step requires of the message it answers; an unset field matches anything. For an input
-// box, text is the prompt.
+// box, text is the prompt; for a save-file dialog, the suggested path.
 struct Expect {
     std::optional<QString> title = std::nullopt;
     std::optional<QString> text = std::nullopt;
@@ -47,12 +47,16 @@ public:
     ScriptedMessages& expectMessage(Answer answer, Expect expect = {});
     // Queues the answer for the next input box (nullopt: the user cancels).
     ScriptedMessages& expectInput(std::optional<QString> answer, Expect expect = {});
+    // Queues the path chosen in the next save-file dialog (nullopt: the user cancels).
+    ScriptedMessages& expectSaveFile(std::optional<QString> answer, Expect expect = {});
 
     Answer show(const Message& message) override;
     std::optional<QString> input(const InputRequest& request) override;
+    std::optional<QString> saveFile(const SaveFileRequest& request) override;
 
     const std::vector<Shown>& shown() const { return shown_; }
     const std::vector<Asked>& asked() const { return asked_; }
+    const std::vector<SaveFileRequest>& saveDialogs() const { return saveDialogs_; }
     // Steps queued and not yet used.
     std::size_t pending() const { return steps_.size() - next_; }
     // Forgets the records and the queue.
@@ -71,7 +75,11 @@ private:
         std::optional<QString> answer;
         Expect expect;
     };
-    using Step = std::variant<MessageStep, InputStep>;
+    struct SaveStep {
+        std::optional<QString> answer;
+        Expect expect;
+    };
+    using Step = std::variant<MessageStep, InputStep, SaveStep>;
 
     void fail(const QString& why);
 
@@ -79,6 +87,7 @@ private:
     std::size_t next_ = 0;
     std::vector<Shown> shown_;
     std::vector<Asked> asked_;
+    std::vector<SaveFileRequest> saveDialogs_;
     std::function<void(const QString&)> onFailure_;
 };
 

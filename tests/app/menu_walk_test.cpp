@@ -75,6 +75,8 @@ public:
         asked.push_back(request);
         return std::nullopt;
     }
+    // A save-file dialog is cancelled.
+    std::optional<QString> saveFile(const ui::SaveFileRequest&) override { return std::nullopt; }
     std::vector<ui::Message> shown;
     std::vector<ui::InputRequest> asked;
 };
@@ -288,6 +290,7 @@ public:
         return message.buttons == ui::Buttons::Ok ? ui::Answer::Ok : ui::Answer::Yes;
     }
     std::optional<QString> input(const ui::InputRequest&) override { return std::nullopt; }
+    std::optional<QString> saveFile(const ui::SaveFileRequest&) override { return std::nullopt; }
 };
 
 // A small company of its own, written through the program's tables and rules: a unit, a currency

@@ -4,10 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "../support/external_tool.h"
 #include "../support/program_folder_fixture.h"
+#include "../support/recording_opener.h"
 #include "program_start.h"
 #include "../support/scripted_messages_scope.h"
 #include "app/program/program.h"
@@ -17,6 +21,7 @@
 #include "core/startup/startup.h"
 #include "db/database.h"
 #include "maintenance/forms/hata_cozumu_U.h"
+#include "maintenance/forms/help_screens.h"
 #include "platform/file_opener.h"
 #include "ui/screen.h"
 
@@ -184,4 +189,78 @@ TEST(Program, TheFirstStartCanBeLeftThroughTheExitQuestion)
     QApplication::processEvents();
     EXPECT_FALSE(menu.isVisible()) << "the program ends";
     EXPECT_TRUE(platform::appState().flag(core::programdan_cikis_onaylandi));
+}
+
+// A start without the template folder stops at the database-error help form with its Turkish
+// explanation; afterwards no menu command runs on the tables that were never opened (it is refused
+// with a message), while the commands that need no table (about, help) still run.
+TEST(Program, AStartWithoutTheTemplateStopsAtTheHelpFormAndRunsNoTableCommand)
+{
+    kvtest::ProgramFolderFixture folder({.dataRoot = false, .company = false, .openTables = false});
+    ASSERT_TRUE(QDir(folder.templateFolder()).removeRecursively());
+    kvtest::ScriptedMessagesScope boxes;
+    app::Program program(folder.programFolder());
+    Tmenu_F& menu = program.mainForm();
+    Modal seen;
+    closeNextModal(seen);
+    EXPECT_EQ(menu.runStartup(), core::ShowEnd::TemplateMissing);
+    EXPECT_EQ(seen.type, QStringLiteral("Thata_cozumu_F"));
+    EXPECT_TRUE(seen.errorText.startsWith(QStringLiteral("Programın şablon veritabanı klasörü (freedb) bulunamadı")))
+        << seen.errorText.toStdString();
+    EXPECT_TRUE(seen.errorText.contains(QDir::toNativeSeparators(folder.templateFolder())));
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder.programFolder()).filePath(QStringLiteral("DATA"))))
+        << "no data root made from nothing";
+
+    bool ran = false;
+    menu.setCommand(QStringLiteral("StokBirimleri1"), [&ran] { ran = true; });
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"), .icon = ui::Icon::Warning});
+    menu.runItem(QStringLiteral("StokBirimleri1"));
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(boxes->shown().back().message.text.startsWith(QStringLiteral("Program açılışı tamamlanamadığı için")));
+
+    Modal about;
+    closeNextModal(about);
+    menu.runItem(QStringLiteral("ProgramHakkinda1"));
+    EXPECT_EQ(about.type, QStringLiteral("Tabout_F"));
+    Modal restore;
+    closeNextModal(restore);
+    menu.runItem(QStringLiteral("YedektenAl1"));
+    EXPECT_EQ(restore.title, QStringLiteral("BİLGİLERİN YEDEKTEN GERİ ALINMASI"));
+}
+
+// The program's install holds the Help folder with the user guide (HTML, and the PDF and .doc names
+// the menu's "Kullanım Klavuzu" entries open), and the menu's entry opens the installed file.
+TEST(Program, TheHelpFolderIsInstalledWithTheUserGuideTheMenuOpens)
+{
+    QTemporaryDir prefix;
+    QProcess install;
+    install.start(QStringLiteral(KALVEROS_CMAKE), {QStringLiteral("--install"), QStringLiteral(KALVEROS_BUILD_ROOT),
+                                                    QStringLiteral("--prefix"), prefix.path(),
+                                                    QStringLiteral("--component"), QStringLiteral("help")});
+    ASSERT_TRUE(install.waitForFinished(120000));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+
+    const QDir help(QDir(prefix.path()).filePath(QStringLiteral("Help")));
+    const QString pdf = help.filePath(QString::fromLatin1(maintenance::kManualPdfFile));
+    const QString doc = help.filePath(QString::fromLatin1(maintenance::kManualDocFile));
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    ASSERT_TRUE(QFileInfo::exists(doc));
+    ASSERT_TRUE(QFileInfo::exists(help.filePath(QStringLiteral("kullanim_kilavuzu.html"))));
+    const testsupport::ToolResult text = testsupport::pdfText(pdf);
+    ASSERT_TRUE(text.ok()) << text.describe(QStringLiteral("pdftotext")).toStdString();
+    const QString shown = QString::fromUtf8(text.out);
+    for (const char* heading : {"Kullanım Kılavuzu", "İlk Açılış", "Kartlar", "Faturalar", "Tahsilat, Ödeme ve Kasa",
+                                "Raporlar ve Listeler", "Yedekler"})
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(heading))) << heading;
+
+    kvtest::ScriptedMessagesScope boxes;
+    kvtest::RecordingOpener opener;
+    platform::ScopedFileOpener useOpener(opener);
+    app::Program program(prefix.path());
+    for (const auto& [item, file] : {std::pair{"KullanimKlavuzuPdf1", pdf}, std::pair{"KullanimKlavuzuDoc1", doc}}) {
+        ASSERT_TRUE(program.mainForm().action(QLatin1String(item))->isEnabled()) << item;
+        program.mainForm().runItem(QLatin1String(item));
+        ASSERT_FALSE(opener.opened.empty()) << item;
+        EXPECT_EQ(opener.opened.back(), QUrl::fromLocalFile(file)) << item;
+    }
 }

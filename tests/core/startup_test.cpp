@@ -252,20 +252,26 @@ TEST(Startup, WithoutAnUpgradeRunnerAFolderThatNeedsOneStopsTheStartUp)
     EXPECT_TRUE(platform::appState().flag(core::acilis_devam_ediyor));
 }
 
-// The repair's abort is silent: its own message is the only box (no help form saying
-// "Operation aborted"), and start-up stops with the tables closed.
-TEST(Startup, AMissingTemplateStopsTheRepairWithItsOwnMessageOnly)
+// Without the template folder no table is made or opened: the start-up stops at once at the
+// database-error form (the default hook: one error box), which names the folder; no other box
+// (no repair message, no "Operation aborted").
+TEST(Startup, AMissingTemplateStopsTheStartUpAtTheDatabaseErrorForm)
 {
     kvtest::ProgramFolderFixture program;
     ASSERT_TRUE(QDir(program.templateFolder()).removeRecursively());
     core::tum_tablolari_kapat(program.data(), program.data2());
     kvtest::ScriptedMessagesScope boxes;
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("freedb isimli Klasör Bulunamadı!"),
-                                          .icon = ui::Icon::Warning});
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("VERİTABANINIZ AÇILIRKEN HATA OLUŞTU"),
+                                          .icon = ui::Icon::Error});
     kvtest::RecordingStartupView view;
     core::Startup startup({}, view);
-    EXPECT_EQ(startup.formShow(), core::ShowEnd::LoopAborted);
+    EXPECT_EQ(startup.formShow(), core::ShowEnd::TemplateMissing);
+    ASSERT_EQ(boxes->shown().size(), 1u);
+    EXPECT_TRUE(boxes->shown()[0].message.text.contains(QDir::toNativeSeparators(program.templateFolder())))
+        << boxes->shown()[0].message.text.toStdString();
     EXPECT_FALSE(program.data().aktif().isActive());
+    EXPECT_FALSE(program.data().stok().isActive());
+    EXPECT_FALSE(startup.started());
     EXPECT_FALSE(platform::appState().flag(maintenance::otomatik_duzeltme_sessiz));
 }
 
@@ -352,6 +358,7 @@ public:
         return answer_;
     }
     std::optional<QString> input(const ui::InputRequest&) override { return std::nullopt; }
+    std::optional<QString> saveFile(const ui::SaveFileRequest&) override { return std::nullopt; }
     QStringList titles;
     QList<bool> defaultNo;
 

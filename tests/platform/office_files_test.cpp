@@ -121,19 +121,18 @@ TEST(OfficeFiles, FormulaResultsBooleansAndDatesKeepTheirTypes)
     }
 }
 
-TEST(OfficeFiles, ADateTheFormatCannotHoldIsRefusedNamingTheCell)
+TEST(OfficeFiles, ADateTheFormatCannotHoldRefusesItsRowNamingTheCell)
 {
-    // 15.03.1850, which LibreOffice saves as a negative date serial.
+    // 15.03.1850, which LibreOffice saves as a negative date serial: its row is refused, naming the
+    // cell, and the file still reads.
     for (const QString& file : {QStringLiteral("libreoffice.xlsx"), QStringLiteral("libreoffice.xls")}) {
-        QString message;
-        try {
-            sheetOf(file, 3);
-        } catch (const SpreadsheetError& e) {
-            message = e.message();
-        }
-        EXPECT_TRUE(message.contains(QStringLiteral("B1 hücresindeki tarih"))) << message.toStdString();
+        const SpreadsheetTable t = sheetOf(file, 3);
+        const QString message = t.rowRefusal(1);
+        EXPECT_TRUE(message.contains(QStringLiteral("B1 hücresindeki tarih"))) << file.toStdString() << message.toStdString();
         EXPECT_TRUE(message.contains(QStringLiteral("01.01.1900"))) << message.toStdString();
-        EXPECT_TRUE(message.contains(file)) << message.toStdString();
+        EXPECT_EQ(t.cell(1, 2).type, CellType::Refused);
+        EXPECT_TRUE(t.text(1, 2).isEmpty());
+        EXPECT_FALSE(t.cell(1, 2).date());
     }
 }
 

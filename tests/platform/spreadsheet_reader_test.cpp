@@ -403,3 +403,112 @@ z.close()
     ASSERT_GT(before, 0);
     EXPECT_LT(after - before, 64 * 1024) << "peak grew by " << (after - before) << " kB";
 }
+
+TEST(SpreadsheetReader, ACellTextBeyondTheLimitIsRefusedWhileItIsRead)
+{
+    // Small files whose one cell unpacks to 64 MB: a shared string, an inline string, a CSV field.
+    QTemporaryDir dir;
+    const QString shared = dir.filePath(QStringLiteral("paylasilan.xlsx"));
+    const QString inlined = dir.filePath(QStringLiteral("satirici.xlsx"));
+    python(R"PY(
+import sys, zipfile
+huge = 'a' * (64 * 1024 * 1024)
+def book(path, sheet, strings):
+    z = zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED)
+    z.writestr('[Content_Types].xml', '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>')
+    z.writestr('_rels/.rels', '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+      '<Relationship Id="r1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>')
+    z.writestr('xl/workbook.xml', '<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" '
+      'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="S" sheetId="1" r:id="s1"/></sheets></workbook>')
+    z.writestr('xl/_rels/workbook.xml.rels', '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+      '<Relationship Id="s1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="s.xml"/>'
+      '<Relationship Id="t1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="t.xml"/></Relationships>')
+    z.writestr('xl/t.xml', '<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">' + strings + '</sst>')
+    z.writestr('xl/s.xml', '<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>' + sheet + '</sheetData></worksheet>')
+    z.close()
+book(sys.argv[1], '<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c></row>',
+     '<si><t>kısa</t></si><si><t>' + huge + '</t></si>')
+book(sys.argv[2], '<row r="1"><c r="A1" t="s"><v>0</v></c></row><row r="2"><c r="C2" t="inlineStr"><is><t>' + huge + '</t></is></c></row>',
+     '<si><t>kısa</t></si>')
+)PY",
+           {shared, inlined});
+    ASSERT_LT(QFileInfo(shared).size(), 1024 * 1024);
+
+    EXPECT_TRUE(messageOf(shared).contains(QStringLiteral("bir hücrenin metni çok uzun (bir hücre en çok 32.767 karakter tutar)")))
+        << messageOf(shared).toStdString();
+    EXPECT_TRUE(messageOf(inlined).contains(QStringLiteral("C2 hücresinin metni çok uzun"))) << messageOf(inlined).toStdString();
+
+    // A text at the limit reads; one character more does not (the limit is the decoded text's).
+    SpreadsheetReadOptions small;
+    small.limits.maxCellText = 5;
+    const QString exact = dir.filePath(QStringLiteral("sinir.csv"));
+    writeBytes(exact, "ab;x\nçşğüö;x\n");
+    EXPECT_EQ(readSpreadsheet(exact, small).text(2, 1), QStringLiteral("çşğüö"));
+    writeBytes(exact, "ab;x\nçşğüöı;x\n");
+    EXPECT_TRUE(messageOf(exact, small).contains(QStringLiteral("A2 hücresinin metni çok uzun"))) << messageOf(exact, small).toStdString();
+}
+
+TEST(SpreadsheetReader, ADateBefore1900RefusesItsRowAndTheOtherRowsRead)
+{
+    // LibreOffice saves a date before 1900 as a negative serial under a date format.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("eski_tarih.xlsx"));
+    python(R"PY(
+import sys, zipfile
+z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)
+z.writestr('[Content_Types].xml', '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>')
+z.writestr('_rels/.rels', '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+  '<Relationship Id="r1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>')
+z.writestr('xl/workbook.xml', '<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" '
+  'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="S" sheetId="1" r:id="s1"/></sheets></workbook>')
+z.writestr('xl/_rels/workbook.xml.rels', '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+  '<Relationship Id="s1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="s.xml"/>'
+  '<Relationship Id="y1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="y.xml"/></Relationships>')
+z.writestr('xl/y.xml', '<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
+  '<cellXfs count="2"><xf numFmtId="0"/><xf numFmtId="14"/></cellXfs></styleSheet>')
+z.writestr('xl/s.xml', '<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>'
+  '<row r="1"><c r="A1" t="inlineStr"><is><t>Bir</t></is></c><c r="B1" s="1"><v>45731</v></c></row>'
+  '<row r="2"><c r="A2" t="inlineStr"><is><t>İki</t></is></c><c r="B2" s="1"><v>-18189</v></c></row>'
+  '<row r="3"><c r="A3" t="inlineStr"><is><t>Üç</t></is></c><c r="B3" s="1"><v>1</v></c></row>'
+  '</sheetData></worksheet>')
+z.close()
+)PY",
+           {path});
+    const SpreadsheetTable t = readSpreadsheet(path);
+    EXPECT_EQ(t.cell(1, 2).date(), QDate(2025, 3, 15));
+    EXPECT_EQ(t.cell(3, 2).date(), QDate(1900, 1, 1));
+    EXPECT_EQ(t.text(2, 1), QStringLiteral("İki")) << "the refused row's other cells are read";
+    EXPECT_TRUE(t.rowRefusal(1).isEmpty());
+    EXPECT_TRUE(t.rowRefusal(3).isEmpty());
+    EXPECT_TRUE(t.rowRefusal(2).startsWith(QStringLiteral("B2 hücresindeki tarih bir Excel tarihi olarak tutulamaz")))
+        << t.rowRefusal(2).toStdString();
+    EXPECT_EQ(t.refusedRows().size(), 1u);
+}
+
+TEST(CsvReader, ValidUtf8IsReadAsUtf8WhereverItsLettersStand)
+{
+    // The choice looks at the whole file: Turkish letters only far down in a UTF-8 file, and a
+    // Windows-1254 file whose first megabyte is plain ASCII.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("uzun.csv"));
+    QByteArray ascii;
+    for (int i = 0; i < 40000; ++i)
+        ascii += "Kod" + QByteArray::number(i) + ";Ad\n";
+    struct Case {
+        const char* name;
+        QByteArray last;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"utf-8", QStringLiteral("Şeker;Çay").toUtf8(), QStringLiteral("Şeker")},
+        {"windows-1254", QByteArray("\xde" "eker;\xc7" "ay"), QStringLiteral("Şeker")},
+        {"windows-1254, one letter a field", QByteArray("\xfc;\xe7"), QStringLiteral("ü")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(path, ascii + c.last + "\n");
+        const SpreadsheetTable t = readSpreadsheet(path);
+        EXPECT_EQ(t.text(40001, 1), c.expected);
+        EXPECT_EQ(t.text(1, 1), QStringLiteral("Kod0"));
+    }
+}

@@ -64,3 +64,43 @@ TEST(XmlScanner, MalformedDocumentsAreErrors)
         EXPECT_NE(tokens.find('!'), std::string::npos) << document << " gave " << tokens;
     }
 }
+
+TEST(XmlScanner, APieceBeyondItsLimitStopsTheScanBeforeItIsGathered)
+{
+    // An endless text, an endless tag and runs that only together pass the limit: the scan fails
+    // as too long after reading little more than the limit, never the whole input.
+    for (const char* start : {"<a>", "<a b=\""}) {
+        SCOPED_TRACE(start);
+        std::size_t given = 0;
+        const std::string head(start);
+        XmlScanner xml([&](char* data, long long size) -> long long {
+            for (long long i = 0; i < size; ++i)
+                data[i] = given + std::size_t(i) < head.size() ? head[given + std::size_t(i)] : 'x';
+            given += std::size_t(size);
+            return size;  // never ends
+        });
+        xml.setMaxPieceBytes(100000);
+        XmlScanner::Token token = xml.next();
+        while (token == XmlScanner::Token::StartElement)
+            token = xml.next();
+        EXPECT_EQ(token, XmlScanner::Token::Error);
+        EXPECT_TRUE(xml.tooLong());
+        EXPECT_LT(given, 100000u + 3 * 65536u);
+    }
+    std::string runs = "<a>";
+    for (int i = 0; i < 10; ++i)
+        runs += "<b>" + std::string(30, 'y') + "</b>";
+    runs += "</a>";
+    std::size_t at = 0;
+    XmlScanner xml([&](char* data, long long size) -> long long {
+        const std::size_t n = std::min(std::size_t(size), runs.size() - at);
+        std::copy_n(runs.data() + at, n, data);
+        at += n;
+        return static_cast<long long>(n);
+    });
+    xml.setMaxPieceBytes(100);
+    ASSERT_EQ(xml.next(), XmlScanner::Token::StartElement);
+    xml.elementText();
+    EXPECT_TRUE(xml.tooLong());
+    EXPECT_EQ(xml.next(), XmlScanner::Token::Error);
+}

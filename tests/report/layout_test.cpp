@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string_view>
+
 #include "report/captioned_rows.h"
 #include "report/layout.h"
 #include "report/report.h"
 #include "report/row_source.h"
+#include "report/text_metrics.h"
 #include "report/units.h"
 
 using namespace report;
@@ -336,4 +340,72 @@ TEST(Layout, PagesAreKeptCompactlyAndReadBackWhole)
     EXPECT_EQ(texts, 51);
     EXPECT_EQ(p.pageTexts(p.pageCount() - 1).last(), QStringLiteral("Sayfa %1").arg(p.pageCount()));
     EXPECT_FALSE(last.items.empty());
+}
+
+// No column title is cut: a title wider than its column breaks between words, a word wider than the
+// column takes a smaller font first; the header grows and its line moves below the titles; titles
+// that fit stay as they were. The same for a sub-detail's header.
+TEST(Layout, ColumnTitlesFitTheirColumns)
+{
+    MemoryRowSource rows = numberedRows(2);
+    Report r;
+    r.detail().source = &rows;
+    r.detail().height = 5;
+    r.detail().addField({0, 0, 20, 5}, QStringLiteral("NO"));
+    Band& header = r.columnHeader();
+    header.height = 7;
+    const FontSpec bold{QStringLiteral("Times New Roman"), 10, true};
+    struct Title {
+        const char* text;
+        double left;
+        double width;
+    };
+    const Title titles[] = {
+        {"No", 0, 12},                    // fits
+        {"Devreden Miktar", 13, 17},      // two words, one line too wide
+        {"Açıklamalarınız", 31, 14},      // one word wider than its column
+        {"Maliyet Toplamı (Kdv Hariç )", 46, 20},
+        {"          Kalan          ", 67, 12},  // padded: fits without its blanks
+    };
+    for (const Title& t : titles)
+        header.addText({t.left, 0.5, t.width, 5}, QString::fromUtf8(t.text), bold, Alignment::Right);
+    Line& under = header.addLine({0, 6, 190, 0.5});
+
+    const PreparedReport p = layOut(r);
+    const PreparedPage page = p.page(0);
+    double lowestTitle = 0;
+    for (const Title& t : titles) {
+        SCOPED_TRACE(t.text);
+        const auto found = std::find_if(page.items.begin(), page.items.end(), [&](const PreparedItem& item) {
+            return item.kind == Element::Kind::Text && item.lines.join(u' ').remove(u' ')
+                                                           == QString::fromUtf8(t.text).remove(u' ');
+        });
+        ASSERT_NE(found, page.items.end());
+        for (const QString& line : found->lines)
+            EXPECT_LE(metrics::widthMm(found->font, line), t.width + 1e-6) << line.toStdString();
+        EXPECT_LE(double(found->lines.size()) * found->lineHeight, found->rect.height() + 1e-6) << "no line cut off below";
+        EXPECT_GE(found->font.pointSize, 6);
+        lowestTitle = std::max(lowestTitle, found->rect.bottom());
+        const std::string_view title(t.text);
+        if (title == "No") {
+            EXPECT_EQ(found->lines, QStringList{QStringLiteral("No")});
+        }
+        if (title == "Devreden Miktar") {
+            EXPECT_EQ(found->lines.size(), 2);
+            EXPECT_EQ(found->font.pointSize, 10) << "words that fit keep their size";
+        }
+        if (title.starts_with("    ")) {
+            EXPECT_EQ(found->lines, QStringList{QStringLiteral("Kalan")});
+            EXPECT_EQ(found->font.pointSize, 10);
+        }
+        if (title == "Açıklamalarınız") {
+            EXPECT_LT(found->font.pointSize, 10);
+        }
+    }
+    EXPECT_GT(header.height, 7);
+    EXPECT_GT(under.rect.top(), 6);
+    const auto line = std::find_if(page.items.begin(), page.items.end(),
+                                   [](const PreparedItem& item) { return item.kind == Element::Kind::Line; });
+    ASSERT_NE(line, page.items.end());
+    EXPECT_GE(line->rect.top(), lowestTitle - 1e-6) << "the line stays under the titles";
 }

@@ -1,7 +1,9 @@
 // The preview window: modal, without a minimise button, the first page at once and the others laid
 // out while it is open; stepping through the pages; layout errors reach the caller.
 
+#include <QCoreApplication>
 #include <QPrinter>
+#include <QScrollArea>
 #include <gtest/gtest.h>
 #include <functional>
 #include <stdexcept>
@@ -125,4 +127,30 @@ TEST(Preview, ALayoutErrorAfterTheFirstPageClosesTheWindowAndReachesTheCaller)
     ScopedPreviewRunner scoped(runner);
     EXPECT_THROW(preview(r), std::runtime_error);
     EXPECT_TRUE(closed);
+}
+
+TEST(Preview, OpensFittingThePageWidth)
+{
+    // Shown at the size of a small screen, the page fills the width the window gives it.
+    MemoryRowSource rows = numbers(100);
+    Report r;
+    numberList(r, rows);
+    r.page.orientation = Orientation::Portrait;
+    InspectingRunner runner;
+    runner.look = [](PreviewDialog& dialog) {
+        dialog.resize(1000, 700);
+        dialog.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialog.zoom(), PreviewDialog::Zoom::FitWidth);
+        const auto* scroll = dialog.findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr);
+        const double pageWidthPx = 210 * dialog.scale();
+        const int room = scroll->viewport()->width();
+        EXPECT_LE(pageWidthPx, room);
+        EXPECT_GE(pageWidthPx, room - 80) << "the page fills the window's width, not a thumbnail";
+        dialog.hide();
+    };
+    ScopedPreviewRunner scoped(runner);
+    preview(r);
+    EXPECT_EQ(runner.runs, 1);
 }

@@ -412,3 +412,24 @@ TEST_F(CardImport, AutomaticCodesAcrossBatchesAndAFailedRow)
     EXPECT_EQ(data().stok().fieldByName(QStringLiteral("STOKKODU")).asString(), codeOf(11));
     data().stok().cancel();
 }
+
+// A row the reader refused (a date before 1900 in it) fails the run at that row with the reader's
+// reason naming the cell; the rows before it are written.
+TEST_F(CardImport, ARowTheReaderRefusedIsNamedWithItsCell)
+{
+    platform::SpreadsheetTable sheet(path("eski.xlsx"), QStringLiteral("S"));
+    sheet.setCell(1, 1, {platform::CellType::Text, QStringLiteral("Bir")});
+    sheet.setCell(2, 1, {platform::CellType::Text, QStringLiteral("İki")});
+    sheet.setCell(2, 3, {platform::CellType::Refused, QStringLiteral("C2 hücresindeki tarih bir Excel tarihi olarak tutulamaz")});
+    sheet.setCell(3, 1, {platform::CellType::Text, QStringLiteral("Üç")});
+    stock::CardImportSettings settings;
+    settings.columns = {{"CINSI", 1}};
+    settings.batchNumber = 55;
+    settings.lastRow = 3;
+    const core::ImportOutcome outcome = stock::importCards(data(), sheet, settings, false, {});
+    EXPECT_EQ(outcome.failedRow, 2);
+    EXPECT_EQ(outcome.written, 1);
+    EXPECT_TRUE(outcome.error.contains(QStringLiteral("2. satır"))) << outcome.error.toStdString();
+    EXPECT_TRUE(outcome.error.contains(QStringLiteral("C2 hücresindeki tarih"))) << outcome.error.toStdString();
+    EXPECT_EQ(count(), 1);
+}

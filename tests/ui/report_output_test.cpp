@@ -4,15 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include "../support/external_tool.h"
+#include "../support/recording_opener.h"
+#include "../support/scripted_messages_scope.h"
 #include "../support/temp_database.h"
 #include "../support/xlsx_compare.h"
 #include "db/table.h"
+#include "platform/file_opener.h"
 #include "platform/xlsx_writer.h"
 #include "report/dataset_row_source.h"
 #include "report/output.h"
@@ -283,4 +289,123 @@ TEST(ReportOutput, TheSummaryTextsAreTheSubtotalRowsInTheColumnsOrder)
     EXPECT_EQ(rows[0], (QStringList{firstSum, QStringLiteral("TL")}));
     EXPECT_EQ(rows[1], (QStringList{lastSum, QStringLiteral("USD")}));
     EXPECT_EQ(totals.fieldByName(QStringLiteral("HESAP")).asString(), QStringLiteral("USD"));  // the cursor stays
+}
+
+namespace {
+
+db::TableDef datedTable()
+{
+    db::TableDef def;
+    def.fileName = QStringLiteral("tarihli.db");
+    def.columns = {column("NO", db::FieldType::AutoInc), column("TARIH", db::FieldType::Date),
+                   column("ANI", db::FieldType::Timestamp), column("SAAT", db::FieldType::Time),
+                   column("TUTAR", db::FieldType::Number)};
+    def.primaryKey = {QStringLiteral("NO")};
+    return def;
+}
+
+db::FieldDef shown(const char* name, const char* format)
+{
+    db::FieldDef def = db::FieldDef::data(QLatin1String(name));
+    def.displayFormat = QLatin1String(format);
+    return def;
+}
+
+} // namespace
+
+TEST(ReportOutput, ExportAsksWhereAndWritesNumbersAndDatesAsTyped)
+{
+    // "Excele Gönder" offers the title's file in the folder of the last export, writes numbers and
+    // dates as values under the formats the list shows them in (read back by openpyxl), keeps a date
+    // before 1900 as its text, and hands the file to the spreadsheet program; a cancelled dialog
+    // writes nothing.
+    QTemporaryDir dir;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.filePath(QStringLiteral("ayarlar")));
+    QDir(dir.path()).mkpath(QStringLiteral("disa"));
+    testsupport::TempDatabase store({datedTable()});
+    db::Table rows(store.database(), QStringLiteral("tarihli"));
+    rows.setFieldDefs({db::FieldDef::data(QStringLiteral("NO")), shown("TARIH", "dd.mm.yyyy"),
+                       shown("ANI", "dd.mm.yyyy hh:nn"), shown("SAAT", "hh:nn:ss"), shown("TUTAR", ",0.00;-,0.00")});
+    rows.open();
+    const auto add = [&](QDate date, double amount) {
+        rows.append();
+        rows.fieldByName(QStringLiteral("TARIH")).setAsDate(date);
+        rows.fieldByName(QStringLiteral("ANI")).setAsDateTime(QDateTime(date, QTime(14, 30)));
+        rows.fieldByName(QStringLiteral("SAAT")).setAsTime(QTime(8, 5, 9));
+        rows.fieldByName(QStringLiteral("TUTAR")).setAsFloat(amount);
+        rows.post();
+    };
+    add(QDate(2025, 3, 15), 1234.5);
+    add(QDate(1900, 2, 27), -7);  // before the spreadsheet's 29.02.1900
+    add(QDate(1899, 12, 1), 0);   // no spreadsheet date
+    const std::vector<ui::GridColumn> columns = {{QStringLiteral("TARIH"), QStringLiteral("Tarih")},
+                                                 {QStringLiteral("ANI"), QStringLiteral("An")},
+                                                 {QStringLiteral("SAAT"), QStringLiteral("Saat")},
+                                                 {QStringLiteral("TUTAR"), QStringLiteral("Tutar")}};
+    ui::ListSheetOptions options;  // no amount format set in the options: the field's own
+    options.title = QStringLiteral("CARİ EKSTRE");
+
+    kvtest::RecordingOpener opener;
+    platform::ScopedFileOpener useOpener(opener);
+    const QString chosen = dir.filePath(QStringLiteral("disa/ekstre"));  // ".xlsx" is added
+    {
+        kvtest::ScriptedMessagesScope boxes;
+        boxes->expectSaveFile(chosen, {.title = QStringLiteral("Excel Dosyasını Kaydet")});
+        EXPECT_EQ(ui::openListInSpreadsheet(options.title, options, columns, rows), chosen + QStringLiteral(".xlsx"));
+        ASSERT_EQ(boxes->saveDialogs().size(), 1u);
+        EXPECT_TRUE(boxes->saveDialogs()[0].suggestedPath.endsWith(QStringLiteral("/CARİ_EKSTRE.xlsx")));
+    }
+    const QString path = chosen + QStringLiteral(".xlsx");
+    ASSERT_TRUE(QFileInfo::exists(path));
+    EXPECT_TRUE(QFileInfo(path).permissions().testFlag(QFileDevice::ReadOther)) << "a document, not a 0600 temporary file";
+    EXPECT_EQ(opener.opened, std::vector<QUrl>{QUrl::fromLocalFile(path)});
+    EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("disa"))).entryList(QDir::Files | QDir::Hidden).contains(
+        QStringLiteral("ekstre.xlsx")));
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("disa"))).entryList(QDir::Files | QDir::Hidden).size(), 1)
+        << "no half-written file stays beside it";
+
+    const testsupport::ToolResult r = testsupport::runPython(QStringLiteral(R"(
+import json, sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+out = []
+for row in range(4, 7):
+    cells = []
+    for col in range(1, 5):
+        c = ws.cell(row, col)
+        v = c.value
+        cells.append([c.data_type, c.is_date, v.isoformat() if hasattr(v, "isoformat") else v, c.number_format])
+    out.append(cells)
+print(json.dumps(out))
+)"),
+                                                                   {path});
+    ASSERT_TRUE(r.ok()) << r.describe(QStringLiteral("python3")).toStdString();
+    const QJsonArray got = QJsonDocument::fromJson(r.out).array();
+    const auto cell = [&](int row, int col) { return got[row][col].toArray(); };
+    const auto expectCell = [&](int row, int col, const char* type, bool date, const QJsonValue& value, const char* format) {
+        const QJsonArray c = cell(row, col);
+        EXPECT_EQ(c[0].toString(), QLatin1String(type)) << row << "," << col;
+        EXPECT_EQ(c[1].toBool(), date) << row << "," << col;
+        EXPECT_EQ(c[2], value) << row << "," << col;
+        EXPECT_EQ(c[3].toString(), QLatin1String(format)) << row << "," << col;
+    };
+    // openpyxl gives a number under a date format as a date ("d"), a plain number as "n".
+    expectCell(0, 0, "d", true, QStringLiteral("2025-03-15T00:00:00"), "dd.mm.yyyy");
+    expectCell(0, 1, "d", true, QStringLiteral("2025-03-15T14:30:00"), "dd.mm.yyyy hh:mm");
+    expectCell(0, 2, "d", true, QStringLiteral("08:05:09"), "hh:mm:ss");
+    expectCell(0, 3, "n", false, 1234.5, "#,##0.00;-#,##0.00");
+    expectCell(1, 0, "d", true, QStringLiteral("1900-02-27T00:00:00"), "dd.mm.yyyy");
+    expectCell(1, 3, "n", false, -7.0, "#,##0.00;-#,##0.00");
+    EXPECT_EQ(cell(2, 0)[0].toString(), QStringLiteral("s"));
+    EXPECT_EQ(cell(2, 0)[2].toString(), QStringLiteral("01.12.1899"));
+
+    // The next export offers the same folder; a cancelled dialog writes and opens nothing.
+    {
+        kvtest::ScriptedMessagesScope boxes;
+        boxes->expectSaveFile(std::nullopt);
+        EXPECT_TRUE(ui::openListInSpreadsheet(options.title, options, columns, rows).isEmpty());
+        ASSERT_EQ(boxes->saveDialogs().size(), 1u);
+        EXPECT_EQ(boxes->saveDialogs()[0].suggestedPath,
+                  QDir(dir.filePath(QStringLiteral("disa"))).filePath(QStringLiteral("CARİ_EKSTRE.xlsx")));
+    }
+    EXPECT_EQ(opener.opened.size(), 1u);
 }

@@ -31,6 +31,7 @@
 #include "ui/layout_store.h"
 #include "ui/messages.h"
 #include "ui/report_sheet.h"
+#include "ui/sheet_export.h"
 
 namespace {
 
@@ -518,7 +519,7 @@ void Trc_hra_F::writeExport(const QString& path)
 
 void Trc_hra_F::exportList()
 {
-    platform::openInSpreadsheet(kTitle, [this](const QString& path) { writeExport(path); });
+    ui::exportSpreadsheet(kTitle, [this](const QString& path) { writeExport(path); });
 }
 
 void Trc_hra_F::printList()

@@ -25,6 +25,7 @@
 #include "ui/db_grid.h"
 #include "ui/messages.h"
 #include "ui/report_sheet.h"
+#include "ui/sheet_export.h"
 
 namespace {
 
@@ -585,7 +586,7 @@ void Trk_hrk_F::writeExport(const QString& path)
 
 void Trk_hrk_F::exportList()
 {
-    platform::openInSpreadsheet(today_ ? kTodayTitle : kTitle, [this](const QString& path) { writeExport(path); });
+    ui::exportSpreadsheet(today_ ? kTodayTitle : kTitle, [this](const QString& path) { writeExport(path); });
 }
 
 void Trk_hrk_F::printList()

@@ -299,6 +299,14 @@ void Tmenu_F::runItem(const QString& name)
     const auto it = commands_.constFind(name);
     if (it == commands_.constEnd() || !*it)
         return;
+    if (startupStopped_ && !commandRunsWithoutTables(name)) {
+        ui::messages().warning(QStringLiteral("Uyarı"),
+                               QStringLiteral("Program açılışı tamamlanamadığı için bu işlem yapılamaz; veritabanı "
+                                              "tabloları açılmadı.\r\rAçılışta gösterilen hatayı gideriniz (Hakkında > "
+                                              "Yardım menüsündeki onarım ve yedekten geri yükleme yollarına bakınız) "
+                                              "ve programı yeniden başlatınız."));
+        return;
+    }
     // A closed top menu does not stop quick buttons, routers or other screens: the right is
     // asked here, whichever way the item was reached.
     const QString right = core::seeRightOfItem(name);
@@ -312,6 +320,21 @@ void Tmenu_F::runItem(const QString& name)
     } catch (const std::exception& e) {
         startup_->reportError(e);
     }
+}
+
+bool Tmenu_F::commandRunsWithoutTables(const QString& name)
+{
+    static const QStringList items = {
+        QStringLiteral("PratikKullanimKlavuzu1"), QStringLiteral("PratikKullanimKlavuzu2"),
+        QStringLiteral("KullanimKlavuzuDoc1"),    QStringLiteral("KullanimKlavuzuPdf1"),
+        QStringLiteral("SSS1"),                   QStringLiteral("OnlineDestekPaneli1"),
+        QStringLiteral("OnlineDestekPaneli2"),    QStringLiteral("ProgramEgitimVideolari1"),
+        QStringLiteral("ProgramDestekVideolari1"), QStringLiteral("menuWEB"),
+        QStringLiteral("VeritabanOnarmYap1"),     QStringLiteral("ProgramHakkinda1"),
+        QStringLiteral("YedektenAl1"),            QStringLiteral("YedektenGeriYkle1"),
+        QStringLiteral("Cikis1"),                 QStringLiteral("Cikis2"),
+    };
+    return items.contains(name);
 }
 
 // ---- Menu states and quick buttons -------------------------------------------------------------
@@ -484,6 +507,7 @@ core::ShowEnd Tmenu_F::runStartup()
     startupRunning_ = true;
     const core::ShowEnd end = startup_->formShow();
     startupRunning_ = false;
+    startupStopped_ = end != core::ShowEnd::Completed && end != core::ShowEnd::NoCompany;
     // The first start left without a company, after the exit question: the program ends.
     if (end == core::ShowEnd::NoCompany && platform::appState().flag(core::programdan_cikis_onaylandi)) {
         QTimer::singleShot(0, this, &QWidget::close);

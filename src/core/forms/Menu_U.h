@@ -54,8 +54,13 @@ public:
     void setCommand(const QString& name, std::function<void()> command);
     bool hasCommand(const QString& name) const { return commands_.contains(name); }
     // Runs the item's command after its see-right; nothing when it has none or the right is
-    // refused (with the right's refusal). Its errors go to the application-wide handler.
+    // refused (with the right's refusal). Its errors go to the application-wide handler. After a
+    // start-up that stopped before the tables were open, a command that needs them is refused
+    // with a message (commandRunsWithoutTables).
     void runItem(const QString& name);
+    // The commands that need no table: the help files and pages, the repair tool, the restore guide
+    // (it reads the backup folder from the data root's file itself), about, exit.
+    static bool commandRunsWithoutTables(const QString& name);
 
     // The lock and the rights open or close a top menu by its title ("Stok").
     void setTopMenuOpen(const QString& title, bool open);
@@ -130,4 +135,8 @@ private:
     bool startupScheduled_ = false;
     bool startupRunning_ = false;
     bool activationPending_ = false;
+    // The start-up stopped before the tables were opened (a missing or unreadable folder, a
+    // database error): only the commands that need no table run (help, repair tool, restore, about,
+    // exit).
+    bool startupStopped_ = false;
 };

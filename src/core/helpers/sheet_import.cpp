@@ -194,6 +194,9 @@ ImportOutcome runImport(const db::Database& database, const platform::Spreadshee
             if (numbers)
                 numbers->rowStarted();
             try {
+                // A row the reader could not take whole (a date before 1900) is refused, naming its cell.
+                if (const QString refused = sheet.rowRefusal(row); !refused.isEmpty())
+                    throw ImportCellError(row, 0, refused);
                 db::Transaction savepoint(database);
                 const bool written = run.writeRow(cells);
                 savepoint.commit();

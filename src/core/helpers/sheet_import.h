@@ -8,7 +8,8 @@
 // A run writes its rows in batches: one transaction per batch, each row in a savepoint of its own.
 // A row that fails is rolled back whole (its tables are cancelled by the caller's hook), the rows
 // before it are committed and the run stops with a message naming the spreadsheet row and, when
-// a cell was being read, its column. A cancel between two rows commits the rows written so far:
+// a cell was being read, its column. A row the reader refused (platform::SpreadsheetTable::rowRefusal,
+// a date before 1900) fails so with the reader's reason, which names the cell. A cancel between two rows commits the rows written so far:
 // a cancelled run keeps whole rows only. The automatic code numbers the rows raise are posted to
 // the settings row once per batch (HeldCodeNumbers), not once per row.
 

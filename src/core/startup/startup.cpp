@@ -89,6 +89,14 @@ void unwritableFolder(const QString& path)
                                               "verilerinizi yazılabilir bir yere taşıyınız."));
 }
 
+// The database-error form's text for a missing template folder (the help form explains it).
+QString templateMissingText(const QString& folder)
+{
+    return QStringLiteral("Hata Mesajı : Programın şablon veritabanı klasörü bulunamadı: ")
+           + QDir::toNativeSeparators(folder.isEmpty() ? QStringLiteral("freedb") : folder)
+           + QStringLiteral("\r\rHata Sınıfı : FolderError");
+}
+
 db::Table* findView(const QString& name)
 {
     if (db::Table* t = Data().findTable(name))
@@ -142,6 +150,14 @@ ShowEnd Startup::showSteps()
 {
     TData& data = Data();
     const ProgramFolders& folders = programFolders();
+
+    // Every start makes or repairs tables from the template: without it no table is opened and the
+    // start stops at the database-error help form.
+    if (!hasDatabase(folders.freedb_klasoru)) {
+        tum_tablolari_kapat();
+        databaseErrorForm(templateMissingText(folders.freedb_klasoru));
+        return ShowEnd::TemplateMissing;
+    }
 
     // The root tables; at the very first start the data root is made from the template.
     ensureDataRoot(folders.data_klasoru, folders.freedb_klasoru);

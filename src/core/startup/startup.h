@@ -42,6 +42,7 @@ enum class ShowEnd {
     FolderMissing,  // the data root or the company folder is missing (its message was shown)
     FolderReadOnly, // the data root or the company folder cannot be written (its message was shown)
     LoopAborted,    // an unrecognised database error: tables closed, help form shown
+    TemplateMissing,// the template folder freedb is missing: no table opened, help form shown
     Failed,         // an error ended a step (shown through the application-wide handler)
 };
 

@@ -22,6 +22,7 @@
 #include "ui/db_grid.h"
 #include "ui/messages.h"
 #include "ui/report_sheet.h"
+#include "ui/sheet_export.h"
 
 namespace {
 
@@ -224,5 +225,5 @@ void Tr_karzarar_F::exportList()
     const ui::ListSheetOptions options = core::reportSheetOptions(title());
     const platform::Sheet sheet =
         ui::listSheet(options, grid()->columns(), view(), &data_.rfh_tmp(), subtotalGrid()->columns());
-    platform::openInSpreadsheet(sheet, title());
+    ui::exportSpreadsheet(sheet, title());
 }

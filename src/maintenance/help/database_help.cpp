@@ -150,6 +150,11 @@ QString openingErrorExplanation(const QString& errorText)
         const char* explanation;
     };
     static const Case cases[] = {
+        {{QStringLiteral("şablon veritabanı klasörü bulunamadı")},
+         "Programın şablon veritabanı klasörü (freedb) bulunamadı. Bu klasör programla birlikte kurulur ve "
+         "program her açılışta tablolarını ondan hazırlar; o olmadan hiçbir tablo açılamaz. Programı yeniden "
+         "kurunuz ya da freedb klasörünü programın klasörüne geri koyunuz. Verileriniz DATA klasöründe durur, "
+         "kurulum onlara dokunmaz."},
         {{QStringLiteral("malformed"), QStringLiteral("file is not a database"), QStringLiteral("file is encrypted"),
           QStringLiteral("corrupt")},
          "Çalışılan işyerinin veritabanı dosyası hasar görmüş, program bu dosyayı okuyamıyor. Bu genellikle "

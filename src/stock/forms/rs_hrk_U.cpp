@@ -36,6 +36,7 @@
 #include "ui/report_sheet.h"
 #include "ui/report_subtotals.h"
 #include "ui/resize_watch.h"
+#include "ui/sheet_export.h"
 
 namespace {
 
@@ -871,7 +872,7 @@ void Trs_hrk_F::writeExport(const QString& path)
 
 void Trs_hrk_F::exportList()
 {
-    platform::openInSpreadsheet(title(), [this](const QString& path) { writeExport(path); });
+    ui::exportSpreadsheet(title(), [this](const QString& path) { writeExport(path); });
 }
 
 void Trs_hrk_F::printList()

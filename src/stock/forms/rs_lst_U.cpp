@@ -24,6 +24,7 @@
 #include "ui/criteria_edits.h"
 #include "ui/db_grid.h"
 #include "ui/messages.h"
+#include "ui/sheet_export.h"
 
 namespace {
 
@@ -303,7 +304,7 @@ void Trs_lst_F::exportList()
     if (variants == ui::Answer::Yes &&
         ui::messages().question(QStringLiteral("Soru"), QStringLiteral("Varyant (Alt Kırım) Bilgileri Ürünle Aynı Satırda Olsun Mu ?"),
                                 ui::Buttons::YesNoCancel) == ui::Answer::Yes) {
-        platform::openInSpreadsheet(kTitle, [&](const QString& path) {
+        ui::exportSpreadsheet(kTitle, [&](const QString& path) {
             stock::writeStockListSideBySideSheet(path, data_, view(), kTitle, now);
         });
         return;
@@ -311,7 +312,7 @@ void Trs_lst_F::exportList()
     std::vector<stock::ListColumn> columns;
     for (const ui::GridColumn& c : grid()->columns())
         columns.push_back({c.field, c.title});
-    platform::openInSpreadsheet(kTitle, [&](const QString& path) {
+    ui::exportSpreadsheet(kTitle, [&](const QString& path) {
         stock::writeStockListSheet(path, data_, view(), columns, variants == ui::Answer::Yes, kTitle, now);
     });
 }

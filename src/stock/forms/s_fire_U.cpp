@@ -19,6 +19,7 @@
 #include "ui/db_image.h"
 #include "stock/forms/run_reported.h"
 #include "ui/errors.h"
+#include "ui/sheet_export.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ void Ts_fire_F::exportRows()
     for (const ui::ColumnLayout& c : grid_->columnLayouts())
         columns.push_back({c.field, c.title});
     const QDateTime now = QDateTime::currentDateTime();
-    platform::openInSpreadsheet(stock::kScrapDepotsTitle, [&](const QString& path) {
+    ui::exportSpreadsheet(stock::kScrapDepotsTitle, [&](const QString& path) {
         stock::writeScrapDepotSheet(path, data_, columns, now);
     });
 }
