@@ -5,7 +5,6 @@
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -237,47 +236,52 @@ void Trs_lst_F::butongorunurlukleri()
 
 void Trs_lst_F::buildOrderFrame()
 {
+    // Two short lines, so that the list keeps its width on a small screen: the cards, the firm.
     orderFrame_ = new QGroupBox(QStringLiteral("Sipariş"));
     orderFrame_->setObjectName(QStringLiteral("fraspr"));
-    auto* row = new QHBoxLayout(orderFrame_);
-    row->setContentsMargins(6, 2, 6, 2);
-    row->addWidget(new QLabel(QStringLiteral("Sipariş Adedi :")));
-    orderQuantity_ = new QDoubleSpinBox;
-    orderQuantity_->setObjectName(QStringLiteral("Edit_siparis_adedi"));
-    orderQuantity_->setDecimals(2);
-    orderQuantity_->setRange(0.01, 999999999.0);
-    orderQuantity_->setValue(1);
-    orderQuantity_->setMinimumWidth(90);
-    row->addWidget(orderQuantity_);
+    auto* lines = new QGridLayout(orderFrame_);
+    lines->setContentsMargins(6, 2, 6, 2);
+    lines->setVerticalSpacing(2);
     auto button = [&](const char* name, const QString& text, const QString& hint, std::function<void()> run) {
         auto* b = new QPushButton(text);
         b->setObjectName(QLatin1String(name));
         b->setToolTip(hint);
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, [run = std::move(run)] { stock::runReported(run); });
-        row->addWidget(b);
         return b;
     };
-    button("Button_siparise_ekle", QStringLiteral("Siparişe Ekle"),
-           QStringLiteral("Seçili Stoğu, Yazılan Adetle Sipariş Edilecekler Arasına Ekle.."),
-           [this] { markCurrentForOrder(true); });
-    button("Button_siparisten_cikar", QStringLiteral("Siparişten Çıkar"),
-           QStringLiteral("Seçili Stoğu, Sipariş Edilecekler Arasından Çıkar.."), [this] { markCurrentForOrder(false); });
+    lines->addWidget(new QLabel(QStringLiteral("Sipariş Adedi :")), 0, 0);
+    orderQuantity_ = new QDoubleSpinBox;
+    orderQuantity_->setObjectName(QStringLiteral("Edit_siparis_adedi"));
+    orderQuantity_->setDecimals(2);
+    orderQuantity_->setRange(0.01, 999999999.0);
+    orderQuantity_->setValue(1);
+    orderQuantity_->setMinimumWidth(90);
+    lines->addWidget(orderQuantity_, 0, 1);
+    lines->addWidget(button("Button_siparise_ekle", QStringLiteral("Siparişe Ekle"),
+                            QStringLiteral("Seçili Stoğu, Yazılan Adetle Sipariş Edilecekler Arasına Ekle.."),
+                            [this] { markCurrentForOrder(true); }),
+                     0, 2);
+    lines->addWidget(button("Button_siparisten_cikar", QStringLiteral("Siparişten Çıkar"),
+                            QStringLiteral("Seçili Stoğu, Sipariş Edilecekler Arasından Çıkar.."),
+                            [this] { markCurrentForOrder(false); }),
+                     0, 3);
     orderCount_ = new QLabel;
     orderCount_->setObjectName(QStringLiteral("Label_siparis_sayisi"));
-    row->addWidget(orderCount_);
-    row->addSpacing(16);
-    row->addWidget(new QLabel(QStringLiteral("Sipariş Yapılacak Firma :")));
+    lines->addWidget(orderCount_, 0, 4);
+    lines->addWidget(new QLabel(QStringLiteral("Firma :")), 1, 0);
     orderFirmName_ = new QLabel;
     orderFirmName_->setObjectName(QStringLiteral("Label_siparis_firma"));
-    orderFirmName_->setMinimumWidth(120);
-    row->addWidget(orderFirmName_, 1);
-    button("Button_firma_sec", QStringLiteral("Firma Seç"), QStringLiteral("Sipariş Yapılacak Firmayı Seç.."),
-           [this] { chooseOrderFirm(); })
-        ->setEnabled(bool(hooks_.accountFinder));
-    button("oxButton1", QStringLiteral("Siparişi Kaydet"),
-           QStringLiteral("Listedeki, Sipariş Edilecek Stokları Firmaya Alış Faturası Olarak Kaydet.."),
-           [this] { saveOrder(); });
+    lines->addWidget(orderFirmName_, 1, 1, 1, 2);
+    QPushButton* firm = button("Button_firma_sec", QStringLiteral("Firma Seç"), QStringLiteral("Sipariş Yapılacak Firmayı Seç.."),
+                               [this] { chooseOrderFirm(); });
+    firm->setEnabled(bool(hooks_.accountFinder));
+    lines->addWidget(firm, 1, 3);
+    lines->addWidget(button("oxButton1", QStringLiteral("Siparişi Kaydet"),
+                            QStringLiteral("Listedeki, Sipariş Edilecek Stokları Firmaya Alış Faturası Olarak Kaydet.."),
+                            [this] { saveOrder(); }),
+                     1, 4, Qt::AlignLeft);
+    lines->setColumnStretch(5, 1);
     insertBelowList(orderFrame_);
     showOrderState();
 }
