@@ -207,6 +207,10 @@ void assignAltLetters(QTabWidget& tabs)
                 note(l->text());
         for (QGroupBox* g : window->findChildren<QGroupBox*>())
             note(g->title());
+        for (QTabWidget* other : window->findChildren<QTabWidget*>())
+            if (other != &tabs)
+                for (int i = 0; i < other->count(); ++i)
+                    note(other->tabText(i));
     }
     QStringList captions;
     for (int i = 0; i < tabs.count(); ++i)

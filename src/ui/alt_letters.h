@@ -35,8 +35,8 @@ QStringList withAltLetters(const QStringList& captions, const QSet<int>& taken =
 // The menus of the bar and, in each menu and sub-menu, its entries.
 void assignAltLetters(QMenuBar& bar);
 void assignAltLetters(QMenu& menu);
-// The tabs; letters of the other marked buttons, labels and group boxes of the tab widget's window
-// are avoided where the tabs can do without them.
+// The tabs; letters of the other marked buttons, labels, group boxes and tabs of the tab widget's
+// window are avoided where the tabs can do without them.
 void assignAltLetters(QTabWidget& tabs);
 
 } // namespace ui

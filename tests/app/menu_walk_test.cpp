@@ -533,9 +533,9 @@ struct LetterCheck {
 
 } // namespace
 
-// Every top menu, every entry within one menu and the tabs of each tab widget of the stock and
-// invoice screens answer to an Alt letter that no sibling shares.
-TEST_F(MenuWalk, MenusAndTheStockAndInvoiceTabsHaveAltLettersOfTheirOwn)
+// Every top menu, every entry within one menu and the tabs of each tab widget (the stock and invoice
+// screens', and every other screen with tabs) answer to an Alt letter that no sibling shares.
+TEST_F(MenuWalk, MenusAndTabsHaveAltLettersOfTheirOwn)
 {
     LetterCheck check;
     check.menu(QString(), menu().menuBar()->actions());
@@ -547,7 +547,9 @@ TEST_F(MenuWalk, MenusAndTheStockAndInvoiceTabsHaveAltLettersOfTheirOwn)
         check.tabs(screen);
     });
     for (const char* item : {"StokKartKaydi1", "StokHrktKayd1", "StokBirimleri1", "StokGrupKayd1", "Stok2", "Stok3",
-                             "optanclar1", "SatFaturas1", "AlFaturas1", "FaturaGrupKayd1"}) {
+                             "optanclar1", "SatFaturas1", "AlFaturas1", "FaturaGrupKayd1", "CariKartKaydi1",
+                             "CariGrupKayd1", "CariBakiyesi1", "YeniCariHareket1", "YeniKurGirii1", "IsyeriKaydi1",
+                             "IsyeriAyarlari1", "KullaniciKaydi1"}) {
         SCOPED_TRACE(item);
         Seen seen;
         current = &seen;
@@ -560,7 +562,9 @@ TEST_F(MenuWalk, MenusAndTheStockAndInvoiceTabsHaveAltLettersOfTheirOwn)
         check.tabs(&bulk);
         inspected << QStringLiteral("Ts_topf_F");
     }
-    for (const char* screen : {"Ts_kart_F", "Ts_hrkt_F", "stock::CodeTableForm", "invoices::TF_sts_F", "invoices::TF_als_F", "invoices::Tf_grup_F", "Ts_topf_F"})
+    for (const char* screen : {"Ts_kart_F", "Ts_hrkt_F", "stock::CodeTableForm", "invoices::TF_sts_F", "invoices::TF_als_F",
+                               "invoices::Tf_grup_F", "Ts_topf_F", "Tc_kart_F", "Tc_grup_F", "Tc_bky_F", "Tc_hrkt_F",
+                               "Td_kur_F", "Tisyeri_F", "Ti_ayar_F", "TKllnc_F"})
         EXPECT_TRUE(inspected.contains(QLatin1String(screen))) << screen << " was not reached: " << inspected.join(' ').toStdString();
     EXPECT_TRUE(check.clashes.isEmpty()) << check.clashes.join(QStringLiteral("\n")).toStdString();
     EXPECT_TRUE(check.unmarked.isEmpty()) << check.unmarked.join(QStringLiteral("\n")).toStdString();
