@@ -4,6 +4,7 @@
 #include "accounts/finder_text.h"
 #include "core/data/data_modules.h"
 #include "db/table.h"
+#include "db/turkish.h"
 
 namespace accounts {
 
@@ -58,6 +59,25 @@ void filterFinder(db::Table& cari2, const QString& text)
         cari2.setFiltered(false);  // a changed text is applied anew
     cari2.setFiltered(true);
     cari2.first();
+}
+
+bool finderRowMatches(db::Table& cari2, const QString& text)
+{
+    if (cari2.isEmpty())
+        return false;
+    if (text.isEmpty())
+        return true;
+    const FinderCriterion* criterion = criterionOfIndex(cari2.indexName());
+    if (!criterion || appState().flag(c_bul_filtreli))
+        return finderTextMatches(finderRowText({str(cari2, "CARIKODU"), str(cari2, "ADI"), str(cari2, "SOYADI"),
+                                                str(cari2, "TICARIUNVANI"), str(cari2, "GRUBU")}),
+                                 text);
+    return db::turkish::fold(str(cari2, criterion->field)).startsWith(db::turkish::fold(text));
+}
+
+QString finderNoMatchText(const QString& text)
+{
+    return QStringLiteral("\"%1\" İle Eşleşen Bir Cari Bulunamadı.\rHiçbir Cari Seçilmedi.").arg(text);
 }
 
 bool confirmFinderChoice(db::Table& cari2)

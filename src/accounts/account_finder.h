@@ -40,6 +40,15 @@ void positionFinder(db::Table& cari2, const QString& text);
 // Narrows cari_2 to the accounts containing `text` (c_bul_filtreli) and goes to the first row.
 void filterFinder(db::Table& cari2, const QString& text);
 
+// Whether the current row of cari_2 answers the typed text: its key (the current criterion's field)
+// begins with the text under the Turkish case folding; with the list narrowed, or with no criterion
+// index, the text occurs in the row as the narrowing finds it. An empty text always answers; an
+// empty list never does.
+bool finderRowMatches(db::Table& cari2, const QString& text);
+
+// The message of a typed text that matches no account (nothing is chosen).
+QString finderNoMatchText(const QString& text);
+
 // The user confirms the current row. An empty list confirms nothing (false). Otherwise sets
 // cari_bulundu and, when the list was narrowed, widens it again standing on the chosen account.
 bool confirmFinderChoice(db::Table& cari2);

@@ -7,6 +7,8 @@
 #include "db/table.h"
 #include "invoices/buffer_engine.h"
 #include "invoices/buffer_rules.h"
+#include "invoices/fields.h"
+#include "invoices/invoice_flags.h"
 
 namespace invoices {
 
@@ -110,6 +112,24 @@ bool InvoiceEditor::deleteLine()
     if (!isEditing() || data_.fh_tmp().isEmpty())
         return false;
     return attempt([&] { data_.fh_tmp().remove(); });
+}
+
+bool InvoiceEditor::holdsEmptyNewInvoice() const
+{
+    if (!isEditing() || platform::appState().value(fatura_islem_modu) != QLatin1String("EKLE"))
+        return false;
+    db::Table& header = data_.f_tmp();
+    if (number(header, "CARINO") > 0)
+        return false;
+    for (const char* name : {"TICUNV", "ADI", "SOYADI"})
+        if (!text(header, name).trimmed().isEmpty())
+            return false;
+    db::Table& lines = data_.fh_tmp();
+    if (lines.isEmpty())
+        return true;
+    // Only a line just begun, with nothing in it yet.
+    return lines.state() == db::DataSetState::Insert && lines.recordCount() <= 1 && number(lines, "STOKNO") <= 0
+           && text(lines, "CINSI").trimmed().isEmpty();
 }
 
 } // namespace invoices

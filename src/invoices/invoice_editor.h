@@ -43,6 +43,11 @@ public:
     bool addLine();
     bool deleteLine();
 
+    // True while the buffers hold a new invoice ("EKLE") with neither an account (no account
+    // chosen, no name typed) nor a line (a line being added that names no stock and no item does
+    // not count): there is nothing in it to save, and leaving it uses up no number.
+    bool holdsEmptyNewInvoice() const;
+
 private:
     core::TData& data_;
 };

@@ -108,6 +108,10 @@ bool Screen::confirmClose()
     for (EditedSource& source : sources_) {
         if (!source.pending || !source.pending())
             continue;
+        if (source.nothingToKeep && source.nothingToKeep()) {
+            source.cancel();
+            continue;
+        }
         const QString text = source.question.isEmpty() ? defaultCloseQuestion() : source.question;
         const Answer answer = messages().question(QStringLiteral("Soru"), text, closeButtons_);
         if (answer == Answer::Cancel)
@@ -264,7 +268,11 @@ bool Screen::eventFilter(QObject* watched, QEvent* event)
         auto* widget = static_cast<QWidget*>(watched);
         auto* key = static_cast<QKeyEvent*>(event);
         if (widget->window() == this && isEnter(key) && !keepsEnter(widget)) {
-            focusNextChild();
+            // Only the control the key is delivered to moves on: an Enter a control kept and then
+            // passed on to its parents (a line edit's, after its returnPressed) ends there.
+            QWidget* focused = QApplication::focusWidget();
+            if (!focused || widget == focused)
+                focusNextChild();
             return true;
         }
     }

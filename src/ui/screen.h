@@ -10,7 +10,8 @@
 //     still in edit or insert state is asked about in the order it was added:
 //     "Değişiklikleri Kaydetmek İster Misiniz?" titled "Soru" with Yes, No and Cancel (or Yes and
 //     No only). Yes posts (a refused post keeps the screen open), No cancels, Cancel keeps the
-//     screen open.
+//     screen open. A source whose pending edit holds nothing worth keeping (nothingToKeep) is
+//     cancelled without the question.
 //   - Function keys are bound with bindKey (ui/keys.h names the shared ones).
 //   - A click on a control that takes no focus (a tool button) first writes the typed values not
 //     yet in their fields, as leaving the focused control would; a refused value stops the click.
@@ -50,6 +51,8 @@ struct EditedSource {
     std::function<void()> post;     // throws when refused
     std::function<void()> cancel;
     QString question;               // empty: "Değişiklikleri Kaydetmek İster Misiniz?"
+    // True when the pending edit holds nothing worth keeping: it is cancelled without the question.
+    std::function<bool()> nothingToKeep;
 };
 
 class Screen : public QDialog {

@@ -1,5 +1,6 @@
 // The account finder: the Turkish folding of its "contains" search, the key-search positioning by
-// criterion, the confirmation (also of an empty narrowed list) and the new-account round trip.
+// criterion, the confirmation (also of an empty narrowed list, and of a text that matches no
+// account) and the new-account round trip.
 
 #include <QApplication>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include "accounts/forms/c_kart_U.h"
 #include "accounts_fixture.h"
 #include "db/table.h"
+#include "ui/db_grid.h"
 #include "ui/db_radio_group.h"
 
 namespace kvtest {
@@ -144,6 +146,9 @@ TEST_F(AccountFinder, AnEmptyFilteredListConfirmsNothing)
     QTest::mouseClick(finder.button("oxButton1"), Qt::LeftButton);
     EXPECT_TRUE(data().cari_2().isEmpty());
 
+    // Each way of confirming says that nothing matches.
+    for (int i = 0; i < 2; ++i)
+        boxes->expectMessage(ui::Answer::Ok, {.title = "CARİ BULUNAMADI", .text = accounts::finderNoMatchText("yok böyle")});
     QTest::keyClick(finder.searchEdit(), Qt::Key_Return);
     QTest::mouseClick(finder.button("SpeedButtonTAMAM"), Qt::LeftButton);
     EXPECT_TRUE(finder.isVisible());
@@ -155,6 +160,60 @@ TEST_F(AccountFinder, AnEmptyFilteredListConfirmsNothing)
     EXPECT_FALSE(appState().flag(accounts::cari_bulundu));
     EXPECT_FALSE(data().cari_2().isFiltered());
     EXPECT_EQ(data().cari_2().recordCount(), 5);
+}
+
+// A typed text that matches no account chooses nothing: Enter in the text and "&TAMAM" say so and
+// the finder stays open (the nearest row is never taken for it); a matching text is confirmed;
+// a row the user then moves to in the list is chosen as it is.
+TEST_F(AccountFinder, ATextThatMatchesNoAccountChoosesNothingAndSaysSo)
+{
+    struct Case {
+        int criterion;   // 0 "Cari  Kodu", 3 "Tic.Ünvanı"
+        QString typed;
+        QString chosen;  // TICARIUNVANI of the confirmed account; empty: nothing matches
+    };
+    const Case cases[] = {
+        {3, "zzz", ""},                     // after the last account
+        {3, "Deniz X", ""},                 // between two accounts: the next one is not taken
+        {3, "den", "Deniz Ticaret"},
+        {3, "ıl", "ılgaz Yapı"},
+        {3, "İNCİ", "İnci Tekstil"},
+        {0, "c00", "ılgaz Yapı"},           // C001 first
+        {0, "C0042", ""},
+        {0, "C004", "iplik Ticaret"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        setFinderCriterion(c.criterion);
+        Tc_bul_F finder(data());
+        showActive(finder);
+        keys(finder.searchEdit(), c.typed);
+        if (c.chosen.isEmpty()) {
+            boxes->expectMessage(ui::Answer::Ok, {.title = "CARİ BULUNAMADI", .text = accounts::finderNoMatchText(c.typed)});
+            boxes->expectMessage(ui::Answer::Ok, {.title = "CARİ BULUNAMADI", .text = accounts::finderNoMatchText(c.typed)});
+        }
+        QTest::keyClick(finder.searchEdit(), Qt::Key_Return);
+        if (!c.chosen.isEmpty()) {
+            EXPECT_EQ(finder.result(), QDialog::Accepted);
+            EXPECT_TRUE(appState().flag(accounts::cari_bulundu));
+            EXPECT_EQ(current("TICARIUNVANI"), c.chosen);
+            continue;
+        }
+        QTest::mouseClick(finder.button("SpeedButtonTAMAM"), Qt::LeftButton);
+        EXPECT_TRUE(finder.isVisible());
+        EXPECT_FALSE(appState().flag(accounts::cari_bulundu));
+        EXPECT_EQ(boxes->pending(), 0u);
+        EXPECT_EQ(finder.searchEdit()->selectedText(), c.typed) << "the text is ready to be typed over";
+
+        // A row chosen in the list is the user's choice.
+        finder.grid()->setFocus();
+        data().cari_2().first();
+        const QString first = current("TICARIUNVANI");
+        QTest::keyClick(finder.grid(), Qt::Key_Return);
+        EXPECT_EQ(finder.result(), QDialog::Accepted);
+        EXPECT_TRUE(appState().flag(accounts::cari_bulundu));
+        EXPECT_EQ(current("TICARIUNVANI"), first);
+    }
 }
 
 TEST_F(AccountFinder, ANewAccountAddedFromTheFinderIsItsAnswer)

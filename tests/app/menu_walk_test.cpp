@@ -3,13 +3,18 @@
 #include <QDialog>
 #include <QHash>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QSet>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <functional>
 #include <iostream>
 #include <optional>
 
@@ -31,7 +36,9 @@
 #include "platform/app_state.h"
 #include "platform/file_opener.h"
 #include "stock/forms/s_bul_U.h"
+#include "stock/forms/s_topf_U.h"
 #include "ui/db_grid.h"
+#include "ui/alt_letters.h"
 #include "ui/messages.h"
 
 // Every enabled entry of the main menu run once in the program started through its composition,
@@ -129,7 +136,8 @@ QStringList cutGridTitles(QWidget* screen)
 // screen behind it opens too.
 class ScreenCloser : public QObject {
 public:
-    explicit ScreenCloser(Seen*& seen, bool choose = false) : seen_(seen), choose_(choose)
+    explicit ScreenCloser(Seen*& seen, bool choose = false, std::function<void(QWidget*)> inspect = {})
+        : seen_(seen), choose_(choose), inspect_(std::move(inspect))
     {
         timer_.setInterval(5);
         connect(&timer_, &QTimer::timeout, this, &ScreenCloser::closeTop);
@@ -150,6 +158,8 @@ private:
             if (modal->windowTitle().trimmed().isEmpty())
                 seen_->untitled << type;
             seen_->cutTitles << cutGridTitles(modal);
+            if (inspect_)
+                inspect_(modal);
             if (choose_ && chooseIn(modal))
                 return;
         }
@@ -185,6 +195,7 @@ private:
 
     Seen*& seen_;
     bool choose_;
+    std::function<void(QWidget*)> inspect_;
     QTimer timer_;
     QPointer<QWidget> last_;
     int attempts_ = 0;
@@ -473,4 +484,91 @@ TEST_F(MenuWalk, OnAFilledCompanyTheFindersChoiceOpensTheScreenBehindThem)
     }
     EXPECT_EQ(met.size(), chosen.size()) << "an entry with a finder was not enabled";
     EXPECT_GT(walked.size(), 60u);
+}
+
+namespace {
+
+// The Alt letters that siblings share ("where: first / second") and the siblings without one, by
+// the key Qt reads from each caption.
+struct LetterCheck {
+    QStringList clashes;
+    QStringList unmarked;
+    void siblings(const QString& where, const QStringList& captions)
+    {
+        QHash<int, QString> keys;
+        for (const QString& caption : captions) {
+            const QKeySequence mnemonic = QKeySequence::mnemonic(caption);
+            if (mnemonic.isEmpty()) {
+                unmarked << where + caption;
+                continue;
+            }
+            const int key = int(mnemonic[0].key());
+            if (keys.contains(key))
+                clashes << where + keys.value(key) + QStringLiteral(" / ") + caption;
+            else
+                keys.insert(key, caption);
+        }
+    }
+    void menu(const QString& where, const QList<QAction*>& actions)
+    {
+        QStringList captions;
+        for (QAction* a : actions) {
+            if (a->isSeparator() || a->text().isEmpty())
+                continue;
+            captions << a->text();
+            if (a->menu())
+                menu(where + ui::plainCaption(a->text()) + QLatin1Char('|'), a->menu()->actions());
+        }
+        siblings(where, captions);
+    }
+    void tabs(QWidget* screen)
+    {
+        for (QTabWidget* tabs : screen->findChildren<QTabWidget*>()) {
+            QStringList captions;
+            for (int i = 0; i < tabs->count(); ++i)
+                captions << tabs->tabText(i);
+            siblings(QString::fromLatin1(screen->metaObject()->className()) + QLatin1Char('/') + tabs->objectName()
+                         + QStringLiteral(": "),
+                     captions);
+        }
+    }
+};
+
+} // namespace
+
+// Every top menu, every entry within one menu and the tabs of each tab widget (the stock and invoice
+// screens', and every other screen with tabs) answer to an Alt letter that no sibling shares.
+TEST_F(MenuWalk, MenusAndTabsHaveAltLettersOfTheirOwn)
+{
+    LetterCheck check;
+    check.menu(QString(), menu().menuBar()->actions());
+
+    fillCompany();
+    QStringList inspected;
+    ScreenCloser closer(current, true, [&](QWidget* screen) {
+        inspected << QString::fromLatin1(screen->metaObject()->className());
+        check.tabs(screen);
+    });
+    for (const char* item : {"StokKartKaydi1", "StokHrktKayd1", "StokBirimleri1", "StokGrupKayd1", "Stok2", "Stok3",
+                             "optanclar1", "SatFaturas1", "AlFaturas1", "FaturaGrupKayd1", "CariKartKaydi1",
+                             "CariGrupKayd1", "CariBakiyesi1", "YeniCariHareket1", "YeniKurGirii1", "IsyeriKaydi1",
+                             "IsyeriAyarlari1", "KullaniciKaydi1"}) {
+        SCOPED_TRACE(item);
+        Seen seen;
+        current = &seen;
+        menu().runItem(QString::fromLatin1(item));
+        QApplication::processEvents();
+        current = nullptr;
+    }
+    {
+        Ts_topf_F bulk(core::Data(), [] { return std::vector<QVariant>{}; }, &menu());
+        check.tabs(&bulk);
+        inspected << QStringLiteral("Ts_topf_F");
+    }
+    for (const char* screen : {"Ts_kart_F", "Ts_hrkt_F", "stock::CodeTableForm", "invoices::TF_sts_F", "invoices::TF_als_F",
+                               "invoices::Tf_grup_F", "Ts_topf_F", "Tc_kart_F", "Tc_grup_F", "Tc_bky_F", "Tc_hrkt_F",
+                               "Td_kur_F", "Tisyeri_F", "Ti_ayar_F", "TKllnc_F"})
+        EXPECT_TRUE(inspected.contains(QLatin1String(screen))) << screen << " was not reached: " << inspected.join(' ').toStdString();
+    EXPECT_TRUE(check.clashes.isEmpty()) << check.clashes.join(QStringLiteral("\n")).toStdString();
+    EXPECT_TRUE(check.unmarked.isEmpty()) << check.unmarked.join(QStringLiteral("\n")).toStdString();
 }

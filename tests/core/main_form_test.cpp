@@ -16,6 +16,7 @@
 #include "core/startup/single_instance_guard.h"
 #include "db/errors.h"
 #include "platform/single_instance.h"
+#include "ui/alt_letters.h"
 
 using core::MenuCommand;
 
@@ -131,7 +132,7 @@ TEST(MainForm, ItemsWithoutAScreenAreDisabledAndTheQuickBarFollowsThem)
     EXPECT_TRUE(menu.action(QStringLiteral("Cikis1"))->isEnabled());
     EXPECT_TRUE(menu.action(QStringLiteral("OtomatikHataDzelt1"))->isEnabled());
     EXPECT_FALSE(menu.action(QStringLiteral("ParcalamaYap1"))->isVisible());
-    EXPECT_EQ(menu.action(QStringLiteral("SatFaturas1"))->text(), QStringLiteral("Satış Faturası"));
+    EXPECT_EQ(ui::plainCaption(menu.action(QStringLiteral("SatFaturas1"))->text()), QStringLiteral("Satış Faturası"));
 
     auto quick = [&](const char* name) { return menu.quickBar()->findChild<QAction*>(QLatin1String(name)); };
     ASSERT_NE(quick("oxButton_menu_satis_faturasi"), nullptr);

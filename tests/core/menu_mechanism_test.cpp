@@ -11,6 +11,7 @@
 #include "core/forms/menu_structure.h"
 #include "core/rights/rights.h"
 #include "platform/app_state.h"
+#include "ui/alt_letters.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ QAction* menuAction(const Tmenu_F& menu, const QString& path)
     for (const QString& title : path.split(QLatin1Char('|'))) {
         found = nullptr;
         for (QAction* a : actions)
-            if (a->text() == title)
+            if (ui::plainCaption(a->text()) == ui::plainCaption(title))  // with or without its Alt letter
                 found = a;
         if (!found)
             return nullptr;

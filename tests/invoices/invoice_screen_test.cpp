@@ -1,14 +1,22 @@
 // The invoice screens driven from the keyboard: a sales invoice written with F9, F5, a quantity
-// typed into the grid and F2, reopened and changed; the close question answered each way; the
-// start of each side; the purchase order built from marked cards.
+// typed into the grid and F2, reopened and changed; the close question answered each way, and not
+// asked about an empty new invoice; the focus after a barcode's "Bul && Ekle"; the start of each
+// side; the purchase order built from marked cards, also from the stock list's order frame.
 
+#include <QAction>
 #include <QApplication>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "../support/screen_test_support.h"
+#include "accounts/forms/c_bul_U.h"
 #include "core/forms/Menu_U.h"
 #include "core/rights/rights.h"
 #include "core/startup/startup_services.h"
@@ -22,6 +30,7 @@
 #include "invoices/forms/invoice_start.h"
 #include "invoices/forms/invoices_screens.h"
 #include "invoices/invoice_flags.h"
+#include "stock/forms/rs_lst_U.h"
 #include "stock/forms/stock_screens.h"
 #include "stock/stock_state.h"
 #include "ui/db_grid.h"
@@ -208,6 +217,116 @@ TEST_F(InvoiceScreens, TheCloseQuestionAnsweredEachWay)
     }
 }
 
+// Closing a new invoice: one that holds neither an account nor a line is dropped without a
+// question, is never saved and uses up no number; one that holds either is asked about.
+TEST_F(InvoiceScreens, ANewInvoiceWithoutAnAccountOrALineClosesWithoutAQuestion)
+{
+    struct Case {
+        const char* what;
+        bool account;
+        bool line;
+        bool sales;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"sales, untouched", false, false, true, false},
+        {"purchase, untouched", false, false, false, false},
+        {"sales, an account chosen", true, false, true, true},
+        {"sales, a line added", false, true, true, true},
+    };
+    chosenAccount_ = addAccount("Ali Bakkal");
+    chosenCard_ = addCard("Vida");
+    setCompany("F_VERILECEKNO", 100);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            std::unique_ptr<invoices::InvoiceScreen> screen;
+            if (c.sales)
+                screen = std::make_unique<invoices::TF_sts_F>(data());
+            else
+                screen = std::make_unique<invoices::TF_als_F>(data());
+            showActive(*screen);
+            ASSERT_TRUE(screen->editor().isEditing()) << "a company without invoices starts a new one";
+            if (c.account)
+                press(*screen, Qt::Key_F9);
+            if (c.line)
+                press(*screen, Qt::Key_F5);
+            EXPECT_EQ(screen->editor().holdsEmptyNewInvoice(), !c.asks);
+            if (c.asks)
+                boxes->expectMessage(ui::Answer::No, {.title = "Soru", .text = "Fatura Üzerindeki Değişiklikleri Kaydetmek İster Misiniz?"});
+            screen->close();
+            EXPECT_FALSE(screen->isVisible());
+            EXPECT_FALSE(screen->editor().isEditing());
+        }
+        EXPECT_EQ(count("SELECT COUNT(*) FROM fatura"), 0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM f_hrkt"), 0);
+        EXPECT_EQ(scalar("SELECT F_VERILECEKNO FROM i_ayar"), 100) << "no number used up";
+        EXPECT_FALSE(appState().flag(invoices::F_sts_F_acik));
+        EXPECT_FALSE(appState().flag(invoices::F_als_F_acik));
+    }
+}
+
+// "Bul && Ekle" (the button or Enter in the barcode box) leaves the keys on the new line's quantity
+// cell, on a new invoice and on a saved one it opens; a barcode that finds nothing leaves them in
+// the barcode box.
+TEST_F(InvoiceScreens, AfterFindAndAddTheKeysGoToTheNewLinesQuantity)
+{
+    struct Case {
+        const char* what;
+        bool savedFirst;  // the screen opens on a saved invoice, in browse mode
+        bool found;
+        bool byEnter;
+    };
+    const Case cases[] = {
+        {"new invoice, button", false, true, false},
+        {"new invoice, Enter", false, true, true},
+        {"saved invoice, button", true, true, false},
+        {"nothing found", false, false, false},
+    };
+    const double firm = addAccount("Ali Bakkal");
+    const double vida = addCard("Vida");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db::Query wipe(database(), "DELETE FROM fatura");
+        wipe.exec();
+        db::Query wipeLines(database(), "DELETE FROM f_hrkt");
+        wipeLines.exec();
+        data().fatura().refresh();
+        if (c.savedFirst)
+            saveInvoice({.sale = true, .carino = firm, .fatNo = "1", .lines = {{.stokno = vida, .miktar = 1, .price = 1, .cinsi = "Vida"}}});
+        chosenCard_ = c.found ? vida : 0;
+        invoices::TF_sts_F screen(data());
+        showActive(screen);
+        ASSERT_TRUE(screen.barcodePanel()->isVisible());
+        if (c.savedFirst && screen.editor().isEditing())
+            screen.editor().cancel();  // the saved invoice shown, in browse mode
+        ASSERT_EQ(screen.editor().isEditing(), !c.savedFirst);
+        const int before = screen.editor().lines().recordCount();
+        type(screen.barcodeEdit(), "8690000000011");
+        if (c.byEnter)
+            QTest::keyClick(screen.barcodeEdit(), Qt::Key_Return);
+        else
+            QTest::mouseClick(screen.button("Button_bul_ekle"), Qt::LeftButton);
+        QTest::qWait(20);  // anything queued after the add has run
+        EXPECT_TRUE(screen.barcodeEdit()->text().isEmpty());
+        if (!c.found) {
+            EXPECT_EQ(QApplication::focusWidget(), screen.barcodeEdit());
+        } else {
+            ASSERT_TRUE(screen.editor().isEditing());
+            EXPECT_EQ(screen.editor().lines().recordCount(), before + 1);
+            EXPECT_EQ(QApplication::focusWidget(), screen.grid()) << (QApplication::focusWidget()
+                                                                          ? QApplication::focusWidget()->objectName().toStdString()
+                                                                          : std::string("nothing"));
+            const int column = screen.grid()->currentIndex().column();
+            ASSERT_GE(column, 0);
+            EXPECT_EQ(screen.grid()->columns()[size_t(column)].field, "MIKTAR");
+        }
+        if (screen.editor().isEditing() && !screen.editor().holdsEmptyNewInvoice())
+            boxes->expectMessage(ui::Answer::No, {.title = "Soru"});
+        screen.close();
+    }
+}
+
 // What each side starts with when it is shown.
 TEST(InvoiceStart, EachCase)
 {
@@ -352,6 +471,70 @@ TEST_F(InvoiceScreens, TheGroupedMovementsBecomeAPurchaseInvoiceThroughTheMenu)
     EXPECT_EQ(scalar("SELECT CARINO FROM fatura"), firm);
     EXPECT_EQ(count("SELECT COUNT(*) FROM f_hrkt WHERE FATNO = ?", {double(key)}), 2);
     EXPECT_EQ(scalar("SELECT SUM(MIKTAR) FROM f_hrkt WHERE FATNO = ?", {double(key)}), 10);
+}
+
+// The stock list's order frame, reached from the menu in the composition of the stock and invoice
+// screens: two cards marked with their quantities, the firm chosen in the account finder, and
+// "Siparişi Kaydet" saves one purchase invoice of them and takes their marks off.
+TEST_F(InvoiceScreens, TheStockListsOrderFrameSavesThePurchaseOrderOfTheMarkedCards)
+{
+    const double firm = addAccount("Toptancı");
+    const double vida = addCard("Vida");
+    const double somun = addCard("Somun");
+    const double pul = addCard("Pul");
+    core::StartupServices services;
+    Tmenu_F menu(services);
+    stock::installStockScreens(menu);
+    invoices::installInvoiceScreens(menu);
+    ASSERT_TRUE(menu.action("Stoklistesi1")->isEnabled());
+
+    bool drove = false;
+    QString firmShown;
+    QTimer::singleShot(0, [&] {
+        auto* list = qobject_cast<Trs_lst_F*>(QApplication::activeModalWidget());
+        ASSERT_NE(list, nullptr);
+        drove = true;
+        auto frameButton = [list](const char* name) { return list->orderFrame()->findChild<QPushButton*>(name); };
+        ASSERT_TRUE(list->orderFrame()->isVisible());
+        EXPECT_FALSE(frameButton("oxButton1")->isEnabled()) << "nothing marked yet";
+        for (const auto& [card, quantity] : {std::pair{vida, 4.0}, std::pair{pul, 6.0}}) {
+            ASSERT_TRUE(data().stok().locate("AUTO_STOKNO", {card}));
+            list->orderQuantity()->setValue(quantity);
+            QTest::mouseClick(frameButton("Button_siparise_ekle"), Qt::LeftButton);
+        }
+        // Marked and taken off again: not ordered.
+        ASSERT_TRUE(data().stok().locate("AUTO_STOKNO", {somun}));
+        QTest::mouseClick(frameButton("Button_siparise_ekle"), Qt::LeftButton);
+        QTest::mouseClick(frameButton("Button_siparisten_cikar"), Qt::LeftButton);
+        EXPECT_EQ(list->findChild<QLabel*>("Label_siparis_sayisi")->text(), "Sipariş Edilecek Stok Sayısı : 2");
+        ASSERT_TRUE(frameButton("oxButton1")->isEnabled());
+
+        QTimer::singleShot(0, [&] {
+            auto* finder = qobject_cast<Tc_bul_F*>(QApplication::activeModalWidget());
+            ASSERT_NE(finder, nullptr);
+            ASSERT_TRUE(data().cari_2().locate("AUTO_CARINO", {firm}));
+            finder->confirmFromList();
+        });
+        QTest::mouseClick(frameButton("Button_firma_sec"), Qt::LeftButton);
+        EXPECT_EQ(list->orderFirm(), qint64(firm));
+        firmShown = list->findChild<QLabel*>("Label_siparis_firma")->text();
+
+        boxes->expectMessage(ui::Answer::Ok, {.title = "Bilgi"});
+        QTest::mouseClick(frameButton("oxButton1"), Qt::LeftButton);
+        EXPECT_EQ(list->findChild<QLabel*>("Label_siparis_sayisi")->text(), "Sipariş Edilecek Stok Sayısı : 0");
+        list->close();
+    });
+    menu.runItem("Stoklistesi1");
+    EXPECT_TRUE(drove);
+    EXPECT_EQ(firmShown, "Toptancı");
+
+    const double fatno = scalar("SELECT AUTO_FATNO FROM fatura WHERE FAT_TURU = 0");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM fatura"), 1);
+    EXPECT_EQ(scalar("SELECT CARINO FROM fatura"), firm);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM f_hrkt WHERE FATNO = ?", {fatno}), 2);
+    EXPECT_EQ(scalar("SELECT SUM(MIKTAR) FROM f_hrkt WHERE FATNO = ?", {fatno}), 10);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM f_hrkt WHERE STOKNO = ?", {somun}), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM stok WHERE LOGICAL1 = 1"), 0) << "the ordered cards lose their marks";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The stock card form, its code-table forms and the barcodes form, driven through their widgets
-// and keys with scripted message boxes, on a company of the test program folder.
+// and keys with scripted message boxes, on a company of the test program folder: also how the card
+// opens on its name, its open orders, and Enter in the new-barcode boxes.
 
 #include <QAction>
 #include <QApplication>
@@ -450,6 +451,81 @@ TEST_F(StockCardScreen, TheBarcodesFormWithAndWithoutVariantRows)
     press(form, Qt::Key_F3, Qt::ControlModifier);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_barkod"), 2);
     form.reject();
+}
+
+// Enter in a new-barcode box adds the barcode as its button does, and the form stays open for the
+// next one.
+TEST_F(StockCardScreen, EnterInANewBarcodeBoxAddsTheBarcode)
+{
+    const double stockNo = makeCard("Gömlek");
+    post(stockNo, {.miktar = 3, .variant = {.depono = "Depo1", .renk = "Beyaz", .bedenno = "L"}});
+    standOn(stockNo);
+    Ts_barkod_F form(data());
+    showActive(form);
+    ASSERT_EQ(QApplication::focusWidget(), form.generalEdit());
+
+    type(form.generalEdit(), "869000333");
+    QTest::keyClick(form.generalEdit(), Qt::Key_Return);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_barkod WHERE BARKOD_NUMARASI = '869000333' AND NUMBER1 = -1"), 1);
+    EXPECT_TRUE(form.generalEdit()->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), form.generalEdit());
+    EXPECT_TRUE(form.isVisible());
+
+    type(form.variantEdit(), "869000444");
+    QTest::keyClick(form.variantEdit(), Qt::Key_Return);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_barkod WHERE BARKOD_NUMARASI = '869000444' AND NUMBER1 > 0"), 1);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_barkod"), 2);
+    form.reject();
+}
+
+// The card opens with the caret in its name and nothing selected: the first key typed does not
+// wipe the name out.
+TEST_F(StockCardScreen, TheCardOpensOnItsNameWithoutSelectingIt)
+{
+    const double stockNo = makeCard("Gömlek");
+    standOn(stockNo);
+    Ts_kart_F card(data());
+    showActive(card);
+    QTest::qWait(20);  // whatever the activation queues has run
+    auto* name = qobject_cast<QLineEdit*>(card.control("CINSI"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), name);
+    EXPECT_FALSE(name->hasSelectedText()) << name->selectedText().toStdString();
+    EXPECT_EQ(name->cursorPosition(), name->text().size());
+    card.reject();
+    EXPECT_EQ(nameOf(stockNo), "Gömlek");
+}
+
+// The card's "&Siparişler" opens the card's open orders in the composition of the stock screens.
+TEST_F(StockCardScreen, TheOrdersButtonOpensTheOpenOrdersOfTheCard)
+{
+    const double stockNo = makeCard("Gömlek");
+    standOn(stockNo);
+    boxes->expectMessage(ui::Answer::Yes, {.title = "Onayla"});  // the exit question when the menu closes
+    Tmenu_F menu;
+    stock::installStockScreens(menu);
+    QString opened;
+    bool enabled = false;
+    QTimer::singleShot(0, [&] {
+        auto* card = qobject_cast<Ts_kart_F*>(QApplication::activeModalWidget());
+        if (!card)
+            return;
+        QPushButton* orders = card->button("Button_siparisler");
+        enabled = orders->isEnabled();
+        QTimer::singleShot(0, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                opened = QString::fromLatin1(modal->metaObject()->className());
+                modal->close();
+            }
+        });
+        orders->click();
+        card->close();
+    });
+    menu.runItem("StokKartKaydi1");
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(opened, "Ts_siparisler_F");
+    menu.close();
 }
 
 TEST_F(StockCardScreen, CodeTableFormsCountTheirRowsAskBeforeClosingAndCloseTheirTable)

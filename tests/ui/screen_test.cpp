@@ -38,6 +38,7 @@ void showActive(QWidget& w)
 // A source whose edit state the test controls; post may be refused.
 struct FakeSource {
     bool editing = true;
+    bool nothingToKeep = false;  // the edit holds nothing worth saving
     bool refusePost = false;
     bool postThrowsError = false;
     int posts = 0;
@@ -58,9 +59,37 @@ struct FakeSource {
                     ++cancels;
                     editing = false;
                 },
-                question};
+                question,
+                [this] { return nothingToKeep; }};
     }
 };
+
+// A control that keeps Enter (a scanner's box) runs its own command; the Enter it passes on to its
+// parents moves the focus nowhere, so the focus stays where the command put it.
+TEST(Screen, AnEnterAControlKeptMovesTheFocusNowhere)
+{
+    ui::Screen screen;
+    auto* form = new QFormLayout(&screen);
+    auto* scanner = new QLineEdit;
+    scanner->setProperty("kvKeepsEnter", true);
+    auto* quiet = new QLineEdit;
+    quiet->setProperty("kvKeepsEnter", true);
+    auto* next = new QLineEdit;
+    auto* target = new QLineEdit;
+    auto* after = new QLineEdit;
+    for (QWidget* w : std::initializer_list<QWidget*>{scanner, quiet, next, target, after})
+        form->addRow(w);
+    QObject::connect(scanner, &QLineEdit::returnPressed, target, [target] { target->setFocus(); });
+    showActive(screen);
+
+    scanner->setFocus();
+    QTest::keyClick(scanner, Qt::Key_Return);
+    EXPECT_TRUE(target->hasFocus()) << "where the command put it, not the control after it";
+    quiet->setFocus();
+    QTest::keyClick(quiet, Qt::Key_Return);
+    EXPECT_TRUE(quiet->hasFocus());
+    EXPECT_TRUE(screen.isVisible());
+}
 
 TEST(Screen, EnterMovesToTheNextControlButAMemoKeepsIt)
 {
@@ -267,6 +296,16 @@ TEST_F(CloseProtocol, ARefusedPostKeepsTheScreenOpen)
     pressEscape();
     EXPECT_FALSE(screen.isVisible());
     EXPECT_EQ(source.posts, 1);
+}
+
+TEST_F(CloseProtocol, AnEditWithNothingToKeepIsCancelledWithoutTheQuestion)
+{
+    source.nothingToKeep = true;
+    pressEscape();
+    EXPECT_FALSE(screen.isVisible());
+    EXPECT_TRUE(boxes->shown().empty());
+    EXPECT_EQ(source.cancels, 1);
+    EXPECT_EQ(source.posts, 0);
 }
 
 TEST_F(CloseProtocol, NothingIsAskedWithoutPendingEdits)

@@ -17,6 +17,7 @@
 #include "core/data/data_modules.h"
 #include "db/data_source.h"
 #include "db/table.h"
+#include "ui/alt_letters.h"
 #include "ui/db_check_box.h"
 #include "ui/db_combo_box.h"
 #include "ui/db_grid.h"
@@ -88,6 +89,7 @@ void Tc_bky_F::build()
     pages_->setObjectName(QStringLiteral("PageControl1"));
     pages_->addTab(buildRecordPage(), QStringLiteral("Bakiye &Kaydı"));
     pages_->addTab(buildAllPage(), QStringLiteral("&Tüm Bakiyesi"));
+    ui::assignAltLetters(*pages_);
     connect(pages_, &QTabWidget::currentChanged, this, [this] { ui::runReported([this] { bakiye_form_ebatini_duzenle(); }); });
     middle->addWidget(pages_, 1);
 

@@ -107,7 +107,7 @@ void Tc_bul_F::build()
         ->setObjectName(QStringLiteral("IzgaraSablonunuKaydet1"));
     connect(grid_, &QWidget::customContextMenuRequested, this,
             [this, menu](const QPoint& at) { menu->popup(grid_->viewport()->mapToGlobal(at)); });
-    connect(grid_, &QAbstractItemView::doubleClicked, this, [this] { ui::runReported([this] { confirm(); }); });
+    connect(grid_, &QAbstractItemView::doubleClicked, this, [this] { ui::runReported([this] { confirmFromList(); }); });
     main->addWidget(grid_, 1);
     resize(820, 520);
 }
@@ -144,7 +144,8 @@ bool Tc_bul_F::eventFilter(QObject* watched, QEvent* event)
     if ((watched == search_ || watched == grid_) && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
-            ui::runReported([this] { confirm(); });
+            const bool fromList = watched == grid_;
+            ui::runReported([this, fromList] { confirmChoice(fromList); });
             return true;
         }
     }
@@ -159,7 +160,14 @@ bool Tc_bul_F::eventFilter(QObject* watched, QEvent* event)
 void Tc_bul_F::konumlan()
 {
     accounts::positionFinder(data_.cari_2(), search_->text());
+    placedOn_ = currentKey();
     search_->setFocus();
+}
+
+QVariant Tc_bul_F::currentKey() const
+{
+    db::Table& list = data_.cari_2();
+    return list.isEmpty() ? QVariant() : list.fieldByName(QStringLiteral("AUTO_CARINO")).value();
 }
 
 void Tc_bul_F::criterionClicked(int position)
@@ -173,12 +181,37 @@ void Tc_bul_F::criterionClicked(int position)
 void Tc_bul_F::filterList()
 {
     accounts::filterFinder(data_.cari_2(), search_->text());
+    placedOn_ = currentKey();
 }
 
 void Tc_bul_F::confirm()
 {
+    confirmChoice(false);
+}
+
+void Tc_bul_F::confirmFromList()
+{
+    confirmChoice(true);
+}
+
+void Tc_bul_F::confirmChoice(bool fromList)
+{
+    db::Table& list = data_.cari_2();
+    const QString typed = search_->text();
+    // The row the text placed the list on is taken only when it matches the text: the nearest
+    // account is never chosen in place of one that does not exist.
+    const bool placedByText = !list.isEmpty() && currentKey() == placedOn_;
+    const bool unmatched = list.isEmpty() || (!fromList && placedByText && !accounts::finderRowMatches(list, typed));
+    if (unmatched) {
+        if (!typed.isEmpty()) {
+            ui::messages().warning(QStringLiteral("CARİ BULUNAMADI"), accounts::finderNoMatchText(typed));
+            search_->setFocus();
+            search_->selectAll();
+        }
+        return;
+    }
     // An empty (narrowed) list has nothing to choose: the finder stays open.
-    if (!accounts::confirmFinderChoice(data_.cari_2()))
+    if (!accounts::confirmFinderChoice(list))
         return;
     accept();
 }

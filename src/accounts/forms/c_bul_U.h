@@ -5,8 +5,12 @@
 // narrows it to the accounts containing the text, "&TAMAM" (Enter, a double click) confirms the
 // current account (cari_bulundu), "İ&PTAL" (Esc) leaves without one, "Yeni Cari Ekle" adds an
 // account through the account card and confirms it. The criterion persists in
-// dty_ayar.C_BUL_DEFAULTINDEXI.
+// dty_ayar.C_BUL_DEFAULTINDEXI. A typed text that matches no account confirms nothing: while the
+// list stands on the row the text placed it on and that row does not match (or the list is empty),
+// "&TAMAM" and Enter in the text say so and the finder stays open; a row the user moved to in the
+// list, or chose there (Enter in the list, a double click), is confirmed as it is.
 
+#include <QVariant>
 #include <functional>
 
 #include "ui/screen.h"
@@ -40,6 +44,7 @@ public:
     void konumlan();
     void filterList();
     void confirm();
+    void confirmFromList();
     void cancel();
     void addNewAccount();
 
@@ -51,6 +56,8 @@ protected:
 private:
     void build();
     void criterionClicked(int position);
+    void confirmChoice(bool fromList);
+    QVariant currentKey() const;
 
     core::TData& data_;
     std::function<void()> accountCard_;
@@ -58,4 +65,5 @@ private:
     ui::DbRadioGroup* criteria_ = nullptr;
     ui::DbGrid* grid_ = nullptr;
     bool prepared_ = false;
+    QVariant placedOn_;  // the account the typed text placed the list on
 };

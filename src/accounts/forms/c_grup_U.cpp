@@ -10,6 +10,7 @@
 #include "core/data/data_modules.h"
 #include "db/data_source.h"
 #include "db/table.h"
+#include "ui/alt_letters.h"
 #include "ui/db_grid.h"
 #include "ui/db_line_edit.h"
 #include "ui/db_navigation.h"
@@ -128,6 +129,7 @@ void Tc_grup_F::build()
     grid_->setColumns(columns);
     grid_->setEditable(true);
     pages_->addTab(grid_, QString::fromUtf8(plan.listPage));
+    ui::assignAltLetters(*pages_);
     main->addWidget(pages_, 1);
 
     navigator_ = accounts::newRecordNavigator(source, this);

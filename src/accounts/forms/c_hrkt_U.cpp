@@ -30,6 +30,7 @@
 #include "db/table.h"
 #include "platform/file_opener.h"
 #include "stock/card_form_rules.h"
+#include "ui/alt_letters.h"
 #include "ui/db_check_box.h"
 #include "ui/db_combo_box.h"
 #include "ui/db_grid.h"
@@ -116,6 +117,7 @@ void Tc_hrkt_F::build()
     QWidget* recordPage = buildRecordPage();
     pages_->addTab(recordPage, kRecordPage);
     pages_->addTab(buildGridPage(), QStringLiteral("         &TÜM HAREKETLERİ        "));
+    ui::assignAltLetters(*pages_);
     explanation_ = buildExplanationPanel(recordPage);
     middle->addWidget(pages_, 1);
     middle->addLayout(buildToolBar());

@@ -26,6 +26,7 @@
 #include "db/table.h"
 #include "platform/file_opener.h"
 #include "stock/card_form_rules.h"
+#include "ui/alt_letters.h"
 #include "ui/db_check_box.h"
 #include "ui/db_combo_box.h"
 #include "ui/db_image.h"
@@ -128,6 +129,7 @@ void Tc_kart_F::build()
     pages_->addTab(buildEDocumentPage(), QStringLiteral("&E - BİLGİLER"));
     pages_->addTab(buildPrivatePage(), QStringLiteral("Ö&ZEL BİLGİLER"));
     pages_->addTab(buildAccountPage(), QStringLiteral("&HESAP BİLGİLERİ"));
+    ui::assignAltLetters(*pages_);
     middle->addWidget(pages_, 1);
     middle->addLayout(buildToolBar());
     main->addLayout(middle, 1);

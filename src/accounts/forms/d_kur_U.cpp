@@ -16,6 +16,7 @@
 #include "core/rights/rights.h"
 #include "db/data_source.h"
 #include "db/table.h"
+#include "ui/alt_letters.h"
 #include "ui/db_grid.h"
 #include "ui/db_image.h"
 #include "ui/db_line_edit.h"
@@ -101,6 +102,7 @@ void Td_kur_F::build()
                        {QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"), 220}});
     grid_->setEditable(true);
     pages_->addTab(grid_, QStringLiteral("&Tüm Kurları"));
+    ui::assignAltLetters(*pages_);
     middle->addWidget(pages_, 1);
 
     auto* buttons = new QVBoxLayout;

@@ -18,6 +18,7 @@
 #include "db/errors.h"
 #include "db/table.h"
 #include "platform/file_opener.h"
+#include "ui/alt_letters.h"
 #include "ui/db_check_box.h"
 #include "ui/db_image.h"
 #include "ui/db_line_edit.h"
@@ -92,6 +93,8 @@ TKllnc_F::TKllnc_F(core::TData& data, core::TData2& data2, std::function<void()>
     tabs_->addTab(rights, QStringLiteral("YETKİSİ"));
     buildGeneralTab(general);
     buildRightsTab(rights);
+    ui::assignAltLetters(*pages_);
+    ui::assignAltLetters(*tabs_);
     connect(tabs_, &QTabWidget::currentChanged, this, &TKllnc_F::tabChanged);
 
     db::DataSource* users = &data.source(QStringLiteral("kullanici_S"));

@@ -29,6 +29,7 @@
 #include "core/rights/rights_table.h"
 #include "core/users/see_rights.h"
 #include "db/errors.h"
+#include "ui/alt_letters.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
 
@@ -48,10 +49,12 @@ QMenu* subMenu(QWidget* parent, QMenuBar* bar, const QString& title)
     return bar->addMenu(title);
 }
 
+// A top menu by its title, with or without its Alt letter.
 QAction* topMenuAction(const QMenuBar* bar, const QString& title)
 {
+    const QString plain = ui::plainCaption(title);
     for (QAction* action : bar->actions())
-        if (action->menu() && action->text() == title)
+        if (action->menu() && ui::plainCaption(action->text()) == plain)
             return action;
     return nullptr;
 }
@@ -115,6 +118,8 @@ void Tmenu_F::buildMenus()
         connect(action, &QAction::changed, this, &Tmenu_F::refreshMenuStates);
         actions_.insert(name, action);
     }
+    // Every top menu and every entry of one menu answer to an Alt letter of their own.
+    ui::assignAltLetters(*bar);
     // Esc on the main form asks the exit question ("Çıkış (Esc)").
     auto* exit = new QAction(QStringLiteral("Çıkış (Esc)"), this);
     exit->setObjectName(QStringLiteral("Cikis"));
@@ -363,13 +368,13 @@ bool updateSubmenus(QMenu* menu)
 
 void Tmenu_F::setTopMenuOpen(const QString& title, bool open)
 {
-    topOpen_.insert(title, open);
+    topOpen_.insert(ui::plainCaption(title), open);
     refreshMenuStates();
 }
 
 bool Tmenu_F::topMenuOpen(const QString& title) const
 {
-    return topMenuAction(menuBar(), title) && topOpen_.value(title, true);
+    return topMenuAction(menuBar(), title) && topOpen_.value(ui::plainCaption(title), true);
 }
 
 void Tmenu_F::refreshMenuStates()
@@ -380,7 +385,7 @@ void Tmenu_F::refreshMenuStates()
     const auto done = qScopeGuard([this] { refreshing_ = false; });
     for (QAction* top : menuBar()->actions())
         if (QMenu* menu = top->menu())
-            top->setEnabled(updateSubmenus(menu) && topOpen_.value(top->text(), true));
+            top->setEnabled(updateSubmenus(menu) && topOpen_.value(ui::plainCaption(top->text()), true));
     for (QAction* quick : quickBar_->actions())
         quick->setEnabled(quickButtonMayRun(quick->objectName()));
 }
@@ -398,7 +403,7 @@ bool Tmenu_F::quickButtonMayRun(const QString& button) const
         return true;
     const QString title = QString::fromUtf8(def->topMenu);
     const QAction* top = topMenuAction(menuBar(), title);
-    if (top && top->isVisible() && topOpen_.value(title, true))
+    if (top && top->isVisible() && topOpen_.value(ui::plainCaption(title), true))
         return true;
     const QString right = core::quickButtonRight(*def);
     return !right.isEmpty() && core::hasRight(right);

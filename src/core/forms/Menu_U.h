@@ -12,7 +12,9 @@
 // the lock and the rights say (setTopMenuOpen). Every path to an item's command (menu, quick
 // button, router, another screen through runItem) first checks the item's see-right
 // (core::seeRightOfItem). A quick-access button runs only while its top menu is open and shown;
-// the invoice buttons also with their invoice right.
+// the invoice buttons also with their invoice right. Every top menu and every entry within one menu
+// has an Alt letter of its own (ui/alt_letters.h); top menus are named by their titles with or
+// without the letter.
 
 #include <QHash>
 #include <QMainWindow>

@@ -22,6 +22,7 @@
 #include "core/settings/settings_globals.h"
 #include "core/startup/globals.h"
 #include "db/errors.h"
+#include "ui/alt_letters.h"
 #include "ui/db_check_box.h"
 #include "ui/db_combo_box.h"
 #include "ui/db_line_edit.h"
@@ -310,6 +311,7 @@ void Ti_ayar_F::build()
     navigator_ = ui::newSaveCancelNavigator();
     ui::bindNavigator(*navigator_, settings);
     ui::addNavigatorBar(*main, *this, navigator_, QStringLiteral(" ÇIKIŞ "));
+    ui::assignAltLetters(*tabs_);
 }
 
 void Ti_ayar_F::showEvent(QShowEvent* event)

@@ -26,6 +26,7 @@
 #include "core/startup/globals.h"
 #include "db/errors.h"
 #include "platform/colors.h"
+#include "ui/alt_letters.h"
 #include "ui/db_check_box.h"
 #include "ui/db_combo_box.h"
 #include "ui/db_line_edit.h"
@@ -383,6 +384,8 @@ void Tisyeri_F::build()
         pageWidgets_[FavouritesPage] = page;
         pages_->addTab(page, QStringLiteral("&Sık Kullanılanlar"));
     }
+    ui::assignAltLetters(*ePages_);
+    ui::assignAltLetters(*pages_);
     connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == EDocumentsPage)
             eDocumentsShown();

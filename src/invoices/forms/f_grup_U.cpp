@@ -10,6 +10,7 @@
 #include "db/data_source.h"
 #include "db/table.h"
 #include "invoices/invoice_flags.h"
+#include "ui/alt_letters.h"
 #include "ui/db_grid.h"
 #include "ui/db_line_edit.h"
 #include "ui/db_navigation.h"
@@ -55,6 +56,7 @@ Tf_grup_F::Tf_grup_F(core::TData& data, QWidget* parent) : ui::Screen(parent), d
                        {QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"), 300}});
     grid_->setEditable(true);
     pages_->addTab(grid_, QStringLiteral("&Tüm Gruplar"));
+    ui::assignAltLetters(*pages_);
     main->addWidget(pages_, 1);
 
     navigator_ = new ui::Navigator;

@@ -122,11 +122,14 @@ InvoiceScreen::InvoiceScreen(core::TData& data, Side side, Hooks hooks, QWidget*
                          else if (auto* t = qobject_cast<db::Table*>(data_.source(QStringLiteral("fatura_S")).dataSet()))
                              t->cancel();
                      },
-                     question});
+                     question,
+                     // A new invoice without an account or a line is dropped without the question.
+                     [this] { return editor_.holdsEmptyNewInvoice(); }});
     addEditedSource({[this] { return editor_.lines().isEditing(); },
                      [this] { editor_.lines().post(); },
                      [this] { editor_.lines().cancel(); },
-                     question});
+                     question,
+                     {}});
     build();
 }
 
@@ -1108,15 +1111,22 @@ void InvoiceScreen::replaceLineStock()
 
 void InvoiceScreen::addByBarcode()
 {
+    bool added = false;
     if (barcodeEdit_->text().trimmed().isEmpty()) {
         ui::messages().information(QStringLiteral("Uyarı"), QStringLiteral("Bulunacak Barkod Numarasını Girmediniz.."));
     } else {
         FlagGuard scanner(barkodla_ekle);
         const platform::ValueGuard<QString> scanned(barkod_paneli_metni, barcodeEdit_->text().trimmed());
+        appState().setFlag(stock::stok_secildi, false);
         pickStock();
+        added = appState().flag(stock::stok_secildi) && !editor_.lines().isEmpty();
     }
     barcodeEdit_->clear();
-    barcodeEdit_->setFocus();
+    // The keys that follow a found barcode go to the new line's quantity, never to a header field.
+    if (added)
+        focusQuantity();
+    else
+        barcodeEdit_->setFocus();
 }
 
 void InvoiceScreen::focusQuantity()

@@ -7,6 +7,7 @@
 
 #include "core/data/data_modules.h"
 #include "db/data_source.h"
+#include "ui/alt_letters.h"
 #include "ui/db_grid.h"
 #include "ui/db_line_edit.h"
 #include "ui/db_navigation.h"
@@ -82,6 +83,7 @@ void CodeTableForm::build()
     grid_->setColumns(spec_.columns);
     grid_->setEditable(true);
     pages_->addTab(grid_, spec_.listPage);
+    ui::assignAltLetters(*pages_);
     main->addWidget(pages_, 1);
 
     navigator_ = new ui::Navigator;

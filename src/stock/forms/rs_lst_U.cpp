@@ -2,7 +2,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -18,6 +21,7 @@
 #include "stock/forms/card_report_criteria.h"
 #include "stock/forms/run_reported.h"
 #include "stock/forms/ys_lst_U.h"
+#include "stock/order_marks.h"
 #include "stock/stock_list.h"
 #include "stock/stock_list_export.h"
 #include "stock/stock_state.h"
@@ -110,6 +114,7 @@ Trs_lst_F::Trs_lst_F(core::TData& data, Hooks hooks, QWidget* parent)
     });
     setDoubleClickButton(card_);
     buildBulkTools();
+    buildOrderFrame();
     setButtonRule([this](bool) { butongorunurlukleri(); });
     setExport([this] { exportList(); });
     setPrint([this] { printList(); });
@@ -225,6 +230,121 @@ void Trs_lst_F::butongorunurlukleri()
 {
     card_->setEnabled(hasRows());
     bulkButtonStates(hasRows());
+    showOrderState();
+}
+
+// ---- The order frame ----------------------------------------------------------------------------
+
+void Trs_lst_F::buildOrderFrame()
+{
+    // Two short lines, so that the list keeps its width on a small screen: the cards, the firm.
+    orderFrame_ = new QGroupBox(QStringLiteral("Sipariş"));
+    orderFrame_->setObjectName(QStringLiteral("fraspr"));
+    auto* lines = new QGridLayout(orderFrame_);
+    lines->setContentsMargins(6, 2, 6, 2);
+    lines->setVerticalSpacing(2);
+    auto button = [&](const char* name, const QString& text, const QString& hint, std::function<void()> run) {
+        auto* b = new QPushButton(text);
+        b->setObjectName(QLatin1String(name));
+        b->setToolTip(hint);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [run = std::move(run)] { stock::runReported(run); });
+        return b;
+    };
+    lines->addWidget(new QLabel(QStringLiteral("Sipariş Adedi :")), 0, 0);
+    orderQuantity_ = new QDoubleSpinBox;
+    orderQuantity_->setObjectName(QStringLiteral("Edit_siparis_adedi"));
+    orderQuantity_->setDecimals(2);
+    orderQuantity_->setRange(0.01, 999999999.0);
+    orderQuantity_->setValue(1);
+    orderQuantity_->setMinimumWidth(90);
+    lines->addWidget(orderQuantity_, 0, 1);
+    lines->addWidget(button("Button_siparise_ekle", QStringLiteral("Siparişe Ekle"),
+                            QStringLiteral("Seçili Stoğu, Yazılan Adetle Sipariş Edilecekler Arasına Ekle.."),
+                            [this] { markCurrentForOrder(true); }),
+                     0, 2);
+    lines->addWidget(button("Button_siparisten_cikar", QStringLiteral("Siparişten Çıkar"),
+                            QStringLiteral("Seçili Stoğu, Sipariş Edilecekler Arasından Çıkar.."),
+                            [this] { markCurrentForOrder(false); }),
+                     0, 3);
+    orderCount_ = new QLabel;
+    orderCount_->setObjectName(QStringLiteral("Label_siparis_sayisi"));
+    lines->addWidget(orderCount_, 0, 4);
+    lines->addWidget(new QLabel(QStringLiteral("Firma :")), 1, 0);
+    orderFirmName_ = new QLabel;
+    orderFirmName_->setObjectName(QStringLiteral("Label_siparis_firma"));
+    lines->addWidget(orderFirmName_, 1, 1, 1, 2);
+    QPushButton* firm = button("Button_firma_sec", QStringLiteral("Firma Seç"), QStringLiteral("Sipariş Yapılacak Firmayı Seç.."),
+                               [this] { chooseOrderFirm(); });
+    firm->setEnabled(bool(hooks_.accountFinder));
+    lines->addWidget(firm, 1, 3);
+    lines->addWidget(button("oxButton1", QStringLiteral("Siparişi Kaydet"),
+                            QStringLiteral("Listedeki, Sipariş Edilecek Stokları Firmaya Alış Faturası Olarak Kaydet.."),
+                            [this] { saveOrder(); }),
+                     1, 4, Qt::AlignLeft);
+    lines->setColumnStretch(5, 1);
+    insertBelowList(orderFrame_);
+    showOrderState();
+}
+
+void Trs_lst_F::showOrderState()
+{
+    if (!orderFrame_)
+        return;
+    const bool rows = hasRows();
+    const std::size_t marked = rows ? stock::cardsMarkedForOrder(view()).size() : 0;
+    orderCount_->setText(QStringLiteral("Sipariş Edilecek Stok Sayısı : ") + QString::number(marked));
+    for (const char* name : {"Button_siparise_ekle", "Button_siparisten_cikar"})
+        orderFrame_->findChild<QPushButton*>(QLatin1String(name))->setEnabled(rows);
+    orderFrame_->findChild<QPushButton*>(QStringLiteral("oxButton1"))
+        ->setEnabled(marked > 0 && bool(hooks_.purchaseOrder) && bool(hooks_.accountFinder));
+}
+
+void Trs_lst_F::markCurrentForOrder(bool marked)
+{
+    if (!hasRows())
+        return;
+    stock::markForOrder(view(), marked ? orderQuantity_->value() : 0.0);
+    showOrderState();
+}
+
+void Trs_lst_F::chooseOrderFirm()
+{
+    if (!hooks_.accountFinder || !hooks_.accountFinder())
+        return;
+    const db::Table& chosen = data_.cari_2();
+    orderFirm_ = qint64(chosen.fieldByName(QStringLiteral("AUTO_CARINO")).asFloat());
+    const QString title = chosen.fieldByName(QStringLiteral("TICARIUNVANI")).asString();
+    const QString name = (chosen.fieldByName(QStringLiteral("ADI")).asString() + QLatin1Char(' ') +
+                          chosen.fieldByName(QStringLiteral("SOYADI")).asString())
+                             .trimmed();
+    orderFirmName_->setText(title.isEmpty() ? name : title);
+}
+
+void Trs_lst_F::saveOrder()
+{
+    if (!hooks_.purchaseOrder)
+        return;
+    const std::vector<QVariant> marked = stock::cardsMarkedForOrder(view());
+    if (marked.empty()) {
+        ui::messages().warning(QStringLiteral("Uyarı"), QStringLiteral("Listede Sipariş Edilecek Stok Yok.."));
+        return;
+    }
+    if (orderFirm_ <= 0) {
+        ui::messages().warning(QStringLiteral("Uyarı"), QStringLiteral("Lütfen Önce Sipariş Yapılacak Firmayı Seçiniz.."));
+        chooseOrderFirm();
+        if (orderFirm_ <= 0)
+            return;
+    }
+    const qint64 invoice = hooks_.purchaseOrder(orderFirm_);
+    // An order that was not saved keeps its marks for the next try.
+    if (invoice > 0) {
+        stock::clearOrderMarks(data_, marked);
+        ui::messages().information(QStringLiteral("Bilgi"),
+                                   QStringLiteral("Sipariş, Alış Faturası Olarak Kaydedildi.\r\rSipariş Edilen Stok Sayısı: ") +
+                                       QString::number(marked.size()));
+    }
+    refreshButtons();
 }
 
 void Trs_lst_F::stokkartini_ac()

@@ -4,13 +4,18 @@
 // balances and prices, narrowed by the card criteria, the ranges and the quantity and expiry boxes;
 // the name case tools, the purchase-price refresh and the web-shop flag over exactly the listed
 // cards; its own spreadsheet forms (with or without variants, or side by side) and the print
-// Tys_lst_F.
+// Tys_lst_F. Its order frame marks the current card for ordering with a quantity ("Siparişe Ekle",
+// "Siparişten Çıkar"), names the ordering firm ("Firma Seç") and turns the marked cards of the list
+// into a purchase invoice of that firm ("Siparişi Kaydet"), whose cards then lose their marks.
 
 #include <functional>
 
 #include "ui/report_screen.h"
 
 class QCheckBox;
+class QDoubleSpinBox;
+class QGroupBox;
+class QLabel;
 class QPushButton;
 class RepricingPanel;
 
@@ -27,6 +32,10 @@ public:
     struct Hooks {
         std::function<void()> stockCard;    // opens the stock card on the current card
         std::function<void()> barcodeList;  // the barcode list for printing many labels
+        std::function<bool()> accountFinder;  // true when an account was chosen (Data.cari_2)
+        // The purchase screen's order of the marked cards for the firm: the saved invoice's key, or
+        // -1 when none was saved.
+        std::function<qint64(qint64 firm)> purchaseOrder;
     };
     Trs_lst_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr);
     ~Trs_lst_F() override;
@@ -41,6 +50,14 @@ public:
     void markWeb(bool hidden);                    // the web-shop flag
     void exportList();                            // "Excele Gönder"
     void printList();                             // "Yazdır"
+
+    // The order frame.
+    void markCurrentForOrder(bool marked);  // "Siparişe Ekle" / "Siparişten Çıkar"
+    void chooseOrderFirm();                 // "Firma Seç"
+    void saveOrder();                       // "Siparişi Kaydet"
+    QGroupBox* orderFrame() const { return orderFrame_; }
+    QDoubleSpinBox* orderQuantity() const { return orderQuantity_; }
+    qint64 orderFirm() const { return orderFirm_; }
 
     // The bulk tools over the listed cards (rs_lst_bulk.cpp).
     void SpeedButton_toplufiyatlandirClick();  // "Toplu Fiyatlandır"
@@ -62,6 +79,8 @@ private:
     void buildBulkTools();
     void bulkButtonStates(bool hasRows);
     void bulkFilterRun();
+    void buildOrderFrame();
+    void showOrderState();
 
     core::TData& data_;
     Hooks hooks_;
@@ -72,4 +91,9 @@ private:
     QPushButton* labels_ = nullptr;
     RepricingPanel* repricing_ = nullptr;
     std::function<void(class Ts_topf_F&)> bulkFormHook_;
+    QGroupBox* orderFrame_ = nullptr;
+    QDoubleSpinBox* orderQuantity_ = nullptr;
+    QLabel* orderCount_ = nullptr;
+    QLabel* orderFirmName_ = nullptr;
+    qint64 orderFirm_ = 0;
 };

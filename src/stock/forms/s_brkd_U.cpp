@@ -144,6 +144,14 @@ void Ts_barkod_F::build()
     main->addLayout(bottom);
 
     connect(general_, &QLineEdit::textChanged, variant_, &QLineEdit::setText);
+    // Enter in a new-barcode box adds the barcode as its button does (a scanner ends with Enter).
+    general_->setProperty("kvKeepsEnter", true);
+    variant_->setProperty("kvKeepsEnter", true);
+    connect(general_, &QLineEdit::returnPressed, generalButton_, &QPushButton::click);
+    connect(variant_, &QLineEdit::returnPressed, this, [this] {
+        if (variantButton_->isEnabled())
+            variantButton_->click();
+    });
     connect(generalButton_, &QPushButton::clicked, this, [this] { stock::runReported([this] { makeGeneralBarcode(); }); });
     connect(variantButton_, &QPushButton::clicked, this, [this] { stock::runReported([this] { matchVariant(); }); });
     connect(help, &QPushButton::clicked, this, &Ts_barkod_F::showHelp);

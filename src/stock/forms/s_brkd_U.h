@@ -5,7 +5,8 @@
 // general barcode ("Genel Barkod Yap") and a new barcode tied to the selected variant row
 // ("<=   Alt Kırımla Eşleştir") with the variant fields a scan of it selects. What is typed as a
 // general barcode is copied into the variant barcode edit, so one scan serves either button. A
-// card without variant rows offers the general barcode only, with the explanation why.
+// card without variant rows offers the general barcode only, with the explanation why. Enter in
+// either new-barcode edit runs its button.
 
 #include "ui/screen.h"
 

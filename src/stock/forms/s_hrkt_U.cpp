@@ -27,6 +27,7 @@
 #include "stock/permissions.h"
 #include "stock/stock_state.h"
 #include "stock/variant_names.h"
+#include "ui/alt_letters.h"
 #include "ui/db_check_box.h"
 #include "ui/db_combo_box.h"
 #include "ui/db_grid.h"
@@ -110,6 +111,7 @@ void Ts_hrkt_F::build()
     pages_->setObjectName(QStringLiteral("PageControl1"));
     pages_->addTab(buildRecordPage(), QStringLiteral("&HAREKET BİLGİLERİ"));
     pages_->addTab(buildGridPage(), QStringLiteral("&TÜM HAREKETLERİ"));
+    ui::assignAltLetters(*pages_);
     main->addWidget(pages_, 1);
 
     auto* bottom = new QHBoxLayout;

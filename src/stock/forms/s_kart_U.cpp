@@ -8,11 +8,13 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -29,6 +31,7 @@
 #include "stock/name_case.h"
 #include "stock/stock_state.h"
 #include "stock/variant_row_commands.h"
+#include "ui/alt_letters.h"
 #include "ui/db_check_box.h"
 #include "ui/db_combo_box.h"
 #include "ui/db_grid.h"
@@ -210,6 +213,7 @@ void Ts_kart_F::build()
                           move(store.value(QStringLiteral("position")).toPoint());
                   },
                   [this](ui::LayoutStore& store) { store.setValue(QStringLiteral("position"), pos()); });
+    ui::assignAltLetters(*pages_);
     resize(980, 660);
 }
 
@@ -621,6 +625,14 @@ void Ts_kart_F::showEvent(QShowEvent* event)
         return;
     prepared_ = true;
     runGuarded([this] { prepareOnShow(); });
+    // Showing the dialog hands the focused name a tab focus, which selects all of it: the caret
+    // goes to the end instead, so that a key typed at once does not replace the name.
+    QTimer::singleShot(0, this, [this] {
+        if (auto* name = qobject_cast<QLineEdit*>(control(QStringLiteral("CINSI"))); name && name == focusWidget()) {
+            name->deselect();
+            name->end(false);
+        }
+    });
 }
 
 void Ts_kart_F::prepareOnShow()

@@ -20,6 +20,7 @@
 #include "db/table.h"
 #include "stock/card_form_rules.h"
 #include "stock/card_post_notices.h"
+#include "ui/alt_letters.h"
 #include "ui/criteria_edits.h"
 #include "ui/messages.h"
 
@@ -121,6 +122,7 @@ Ts_topf_F::Ts_topf_F(core::TData& data, std::function<std::vector<QVariant>()> l
     layout->addLayout(buttons);
     connect(apply1_, &QPushButton::clicked, this, [this] { oxButton1Click(); });
     connect(exit, &QPushButton::clicked, this, [this] { reject(); });
+    ui::assignAltLetters(*tabs_);
     resize(760, 420);
 }
 

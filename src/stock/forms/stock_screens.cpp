@@ -23,6 +23,7 @@
 #include "stock/forms/s_kart_U.h"
 #include "stock/forms/s_kart_import_U.h"
 #include "stock/forms/s_klt_U.h"
+#include "stock/forms/s_siparisler_U.h"
 #include "stock/forms/s_tptn_U.h"
 #include "stock/forms/rs_env_U.h"
 #include "stock/forms/rs_hgp_U.h"
@@ -75,6 +76,10 @@ Ts_kart_F::Hooks cardHooks()
     hooks.variantPicker = [] { runVariantPicker(activeParent()); };
     hooks.movementForm = [] { openMovementForm(QApplication::activeModalWidget()); };
     hooks.movementReport = [] { openMovementReport(activeParent()); };
+    hooks.orders = [] {
+        Ts_siparisler_F orders(core::Data(), activeParent());
+        orders.exec();
+    };
     hooks.scrapDepots = [] {
         Ts_fire_F scrap(core::Data(), QApplication::activeModalWidget());
         scrap.exec();
@@ -90,6 +95,9 @@ Trs_lst_F::Hooks listHooks()
         if (mainMenu)
             mainMenu->runItem(QStringLiteral("CokluBarkodYazdr1"));
     };
+    hooks.accountFinder = [] { return accounts::findAccount(activeParent()); };
+    if (mainMenu && mainMenu->hasCommand(QStringLiteral("AlFaturas1")))
+        hooks.purchaseOrder = [](qint64 firm) { return purchaseOrderOfMarkedCards(firm); };
     return hooks;
 }
 
@@ -179,6 +187,21 @@ qint64 purchaseInvoiceFromGroupedRows()
     {
         const platform::FlagGuard order(invoices::siparis_faturasi_modu);
         const platform::FlagGuard fromGroups(invoices::siparis_satirlari_gruptan);
+        mainMenu->runItem(QStringLiteral("AlFaturas1"));
+    }
+    const double key = state.value(invoices::siparis_donen_fatno);
+    return key > 0 ? qint64(key) : -1;
+}
+
+qint64 purchaseOrderOfMarkedCards(qint64 firm)
+{
+    if (!mainMenu || !mainMenu->hasCommand(QStringLiteral("AlFaturas1")) || firm <= 0)
+        return -1;
+    platform::AppState& state = platform::appState();
+    state.setValue(invoices::siparis_carino, double(firm));
+    state.setValue(invoices::siparis_donen_fatno, -1.0);
+    {
+        const platform::FlagGuard order(invoices::siparis_faturasi_modu);
         mainMenu->runItem(QStringLiteral("AlFaturas1"));
     }
     const double key = state.value(invoices::siparis_donen_fatno);

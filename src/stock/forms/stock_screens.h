@@ -37,6 +37,9 @@ void openMovementReport(QWidget* parent = nullptr);
 // (secilen_carino): the purchase screen builds, saves and closes in its order mode. The saved
 // invoice's key, or -1 when none was saved.
 qint64 purchaseInvoiceFromGroupedRows();
+// The cards marked for ordering among the stock list's rows as a purchase invoice of `firm`: the
+// purchase screen builds, saves and closes in its order mode. The saved invoice's key, or -1.
+qint64 purchaseOrderOfMarkedCards(qint64 firm);
 // Opens the stock movement form on the card current in Data.stok.
 void openMovementForm(QWidget* parent = nullptr);
 

@@ -1,0 +1,92 @@
+// The Alt letters of sibling commands: own marks kept unless an earlier sibling holds the letter,
+// word beginnings before inner letters, Turkish letters compared as Qt reads a mnemonic, literal
+// "&&" kept, letters of the window avoided for tabs, and menus given letters down their sub-menus.
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "ui/alt_letters.h"
+
+namespace {
+
+TEST(AltLetters, SiblingsGetLettersOfTheirOwn)
+{
+    struct Case {
+        const char* what;
+        QStringList captions;
+        QStringList expected;
+        QSet<int> taken = {};
+    };
+    const Case cases[] = {
+        {"own marks stay", {"&İşyeri", "Stok", "&Ayarlar"}, {"&İşyeri", "&Stok", "&Ayarlar"}},
+        {"an earlier sibling keeps a shared mark", {"&Oturumu Kapat", "Kullanıcı K&aydı", "Kullanıcı K&ontrol"},
+         {"&Oturumu Kapat", "Kullanıcı K&aydı", "&Kullanıcı Kontrol"}},
+        {"a word beginning before an inner letter", {"Kasa", "Kullanıcı", "Kar - Zarar Raporu"},
+         {"&Kasa", "K&ullanıcı", "Kar - &Zarar Raporu"}},
+        {"an own mark is not taken by an earlier caption without one", {"Stok", "&Satış"}, {"S&tok", "&Satış"}},
+        {"i and ı are one key, İ another", {"ılık", "iplik", "İnce"}, {"&ılık", "i&plik", "&İnce"}},
+        {"a literal ampersand stays", {"Adres && Etiket", "Ayarlar"}, {"&Adres && Etiket", "A&yarlar"}},
+        {"no letter left", {"A", "a"}, {"&A", "a"}},
+        {"an earlier sibling moves over to leave a letter", {"&Kullanıcı", "&Ayarlar", "Stok", "Kasa"},
+         {"&Kullanıcı", "&Ayarlar", "S&tok", "Ka&sa"}},
+        {"keys around are avoided while others remain", {"MİKTAR BİLGİLERİ"}, {"MİKTAR &BİLGİLERİ"}, {int('M')}},
+        {"keys around are used when nothing else remains", {"M"}, {"&M"}, {int('M')}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList given = ui::withAltLetters(c.captions, c.taken);
+        EXPECT_EQ(given, c.expected) << given.join(QLatin1Char('|')).toStdString();
+        QSet<int> keys;
+        for (const QString& caption : given) {
+            EXPECT_EQ(ui::plainCaption(caption), ui::plainCaption(c.captions.at(given.indexOf(caption))));
+            const QKeySequence mnemonic = QKeySequence::mnemonic(caption);
+            if (mnemonic.isEmpty())
+                continue;
+            EXPECT_EQ(int(mnemonic[0].key()), ui::altKey(caption)) << "the key Qt reads";
+            EXPECT_FALSE(keys.contains(ui::altKey(caption))) << caption.toStdString();
+            keys.insert(ui::altKey(caption));
+        }
+    }
+}
+
+TEST(AltLetters, MenusDownTheirSubMenusAndTabsAwayFromTheButtons)
+{
+    QMenuBar bar;
+    QMenu* stock = bar.addMenu(QStringLiteral("Stok"));
+    bar.addMenu(QStringLiteral("Sistem"));
+    stock->addAction(QStringLiteral("Stok Kartı"));
+    stock->addSeparator();
+    QAction* hidden = stock->addAction(QStringLiteral("Stok Listesi"));
+    hidden->setVisible(false);
+    QMenu* reports = stock->addMenu(QStringLiteral("Raporlar"));
+    reports->addAction(QStringLiteral("Envanter"));
+    reports->addAction(QStringLiteral("Envanter Değeri"));
+    ui::assignAltLetters(bar);
+    EXPECT_EQ(stock->title(), QStringLiteral("&Stok"));
+    EXPECT_EQ(bar.actions().at(1)->text(), QStringLiteral("S&istem"));
+    EXPECT_EQ(stock->actions().at(0)->text(), QStringLiteral("&Stok Kartı"));
+    EXPECT_TRUE(stock->actions().at(1)->text().isEmpty()) << "the separator";
+    EXPECT_EQ(hidden->text(), QStringLiteral("Stok &Listesi")) << "a hidden entry keeps a letter of its own";
+    EXPECT_EQ(reports->title(), QStringLiteral("&Raporlar"));
+    EXPECT_EQ(reports->actions().at(1)->text(), QStringLiteral("Envanter &Değeri"));
+
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* tabs = new QTabWidget;
+    tabs->addTab(new QWidget, QStringLiteral("&GENEL"));
+    tabs->addTab(new QWidget, QStringLiteral("MİKTAR"));
+    layout->addWidget(tabs);
+    layout->addWidget(new QPushButton(QStringLiteral("&Mal Kabul")));
+    ui::assignAltLetters(*tabs);
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("&GENEL"));
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("M&İKTAR")) << "the button holds M";
+}
+
+} // namespace
