@@ -855,19 +855,26 @@ void writePlanFields(core::TData& data, const std::vector<std::pair<const char*,
 
 } // namespace
 
+namespace {
+
+int countOn(core::TData& data, const QString& sql, double planNo)
+{
+    int n = 0;
+    db::walkRows(data.taksit().database(), sql, {planNo}, [&](const db::RowReader& r) { n = int(r.integer(0)); });
+    return n;
+}
+
+} // namespace
+
 int instalmentRowCount(core::TData& data, double planNo)
 {
-    return accounts::scalar(QStringLiteral("SELECT COUNT(*) FROM t_hrkt WHERE TAKSITNO = ? AND COALESCE(LOGICAL1, 0) = 0"),
-                            {planNo})
-        .toInt();
-    Q_UNUSED(data);
+    return countOn(data, QStringLiteral("SELECT COUNT(*) FROM t_hrkt WHERE TAKSITNO = ? AND COALESCE(LOGICAL1, 0) = 0"),
+                   planNo);
 }
 
 int paymentRowCount(core::TData& data, double planNo)
 {
-    Q_UNUSED(data);
-    return accounts::scalar(QStringLiteral("SELECT COUNT(*) FROM t_hrkt WHERE TAKSITNO = ? AND LOGICAL1 = 1"), {planNo})
-        .toInt();
+    return countOn(data, QStringLiteral("SELECT COUNT(*) FROM t_hrkt WHERE TAKSITNO = ? AND LOGICAL1 = 1"), planNo);
 }
 
 QStringList paymentDescriptions(core::TData& data, double planNo)

@@ -280,18 +280,27 @@ TEST_F(Rules, TheAccountChangeMovesEveryMovementAndRecomputesBothAccounts)
                 0, 1e-9);
 
     // The guarantor, the date and the group follow into the rows; the date into their movements.
+    // A group known only in another letter case is offered for adding.
+    db::Query group(program.companyDatabase(), "INSERT INTO t_grup (GRUPADI) VALUES ('beyaz eşya')");
+    group.exec();
     plan().edit();
     plan().fieldByName("KEFILADI").setAsString("Ali");
     plan().fieldByName("KEFILNO").setAsFloat(ali);
     plan().fieldByName("ISL_TRH").setAsDate(QDate(2024, 1, 20));
-    boxes->expectMessage(ui::Answer::No, {.title = "Soru"});
+    boxes->expectMessage(ui::Answer::Yes, {.title = "Soru", .text = "Bu Taksit Grubu, Taksit Grup Kayıtlarınızda "
+                                                                    "Mevcut Değil!\rŞimdi Eklemek İster Misiniz?"});
     plan().fieldByName("GRUBU").setAsString("Beyaz Eşya");
     plan().post();
     EXPECT_EQ(count("SELECT COUNT(*) FROM t_hrkt WHERE TAKSITNO = ? AND KEFILNO = ? AND TAKSITGRUBU = 'Beyaz Eşya'",
                     {planNo, ali}),
               4);
     EXPECT_EQ(count("SELECT COUNT(*) FROM c_hrkt WHERE CARINO = ? AND ISL_TRH = '2024-01-20'", {veli}), 3);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM t_grup"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM t_grup WHERE GRUPADI = 'Beyaz Eşya'"), 1);
+    // Known exactly: not asked again.
+    plan().edit();
+    plan().fieldByName("GRUBU").clear();
+    plan().fieldByName("GRUBU").setAsString("Beyaz Eşya");
+    plan().cancel();
 }
 
 TEST_F(Rules, DeletingAPlanWithPaymentsNamesThemAndNeedsThePaymentDeleteRight)
@@ -334,6 +343,53 @@ TEST_F(Rules, DeletingAPlanWithPaymentsNamesThemAndNeedsThePaymentDeleteRight)
                                                                       "Misiniz?"});
     plan().remove();
     EXPECT_EQ(count("SELECT COUNT(*) FROM taksit WHERE AUTO_TAKSIT_NO = ?", {other}), 0);
+}
+
+TEST_F(Rules, AnInvoiceWhosePlanHoldsPaymentsAsksBeforeItIsDeleted)
+{
+    const double account = addAccount("Ali", "Kaya");
+    db::Query invoice(program.companyDatabase(), "INSERT INTO fatura (AUTO_FATNO, FAT_TURU, FAT_NO, HESAP) VALUES "
+                                                 "(7, 1, 'A-7', 'Taksit')");
+    invoice.exec();
+    const double planNo = newPlan({.carino = account, .total = 200, .count = 2});
+    plan().edit();
+    plan().fieldByName("FATURAYSA_AUTOFATNO").setAsFloat(7);
+    plan().fieldByName("CARI_FATURA").setAsBoolean(true);
+    plan().post();
+    ASSERT_TRUE(instalments::yeniden_taksitlendir(data()).generated);
+    addPayment(60, QDate(2024, 2, 5));
+    data().fatura().refresh();
+    ASSERT_TRUE(data().fatura().locate("AUTO_FATNO", {7}));
+
+    // The invoice's own question, then the payments named; No keeps the invoice, the plan and its rows.
+    boxes->expectMessage(ui::Answer::Yes, {.title = "Onayla", .text = "Faturayı Silmek İstediğinizden Emin Misiniz?"});
+    boxes->expectMessage(ui::Answer::No, {.title = "Onayla"});
+    EXPECT_THROW(data().fatura().remove(), db::Abort);
+    EXPECT_TRUE(boxes->shown().back().message.text.contains("05.02.2024 Nakit 60,00 TL"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM fatura WHERE AUTO_FATNO = 7"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM t_hrkt WHERE TAKSITNO = ?", {planNo}), 3);
+
+    // Without the payment delete right the invoice is not deleted either.
+    {
+        core::RightsScope noPaymentDelete([](const QString& right) { return right != "TH_S_odeme"; });
+        boxes->expectMessage(ui::Answer::Yes, {.title = "Onayla"});
+        boxes->expectMessage(ui::Answer::Ok, {.title = "YETKİNİZ YOK!"});
+        EXPECT_THROW(data().fatura().remove(), db::Abort);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM fatura WHERE AUTO_FATNO = 7"), 1);
+    }
+
+    // Yes: the invoice goes with its plan, rows, payment and movements; the plan's rights and
+    // plain question are not asked for an invoice's plan.
+    {
+        core::RightsScope noPlanRights([](const QString& right) { return right != "T_S" && right != "TH_S"; });
+        boxes->expectMessage(ui::Answer::Yes, {.title = "Onayla"});
+        boxes->expectMessage(ui::Answer::Yes, {.title = "Onayla"});
+        data().fatura().remove();
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM fatura WHERE AUTO_FATNO = 7"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM taksit WHERE AUTO_TAKSIT_NO = ?", {planNo}), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM t_hrkt WHERE TAKSITNO = ?", {planNo}), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM c_hrkt WHERE CARINO = ?", {account}), 0);
 }
 
 // Answers every question Yes (the payments question by a coin) and records the titles shown.
