@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -742,9 +743,11 @@ public:
     void install();
 };
 
-std::shared_ptr<Rules>& rulesInstance()
+// The rules of each data module, alive as long as the program: a module made again at the same
+// address (a test's next fixture) replaces the rules of the one gone before it.
+std::map<const core::TData*, std::unique_ptr<Rules>>& installedRules()
 {
-    static std::shared_ptr<Rules> rules;
+    static std::map<const core::TData*, std::unique_ptr<Rules>> rules;
     return rules;
 }
 
@@ -994,24 +997,23 @@ void t_hrkt_odenme_durumunu_denetle(core::TData& data)
 
 void repostPlanRows(core::TData& data, bool instalmentRows, bool payments)
 {
-    auto& rules = rulesInstance();
-    if (!rules || planNumberOf(data) <= 0)
+    if (planNumberOf(data) <= 0)
         return;
+    Rules rules(data);
     const PlanValues p = planValues(data.taksit());
     if (instalmentRows)
-        rules->repost(p, false, [] {});
+        rules.repost(p, false, [] {});
     if (payments)
-        rules->repost(p, true, [] {});
+        rules.repost(p, true, [] {});
     refreshInstalmentViews(data);
 }
 
 void deletePlanRows(core::TData& data, bool payments, const std::function<void()>& step)
 {
-    auto& rules = rulesInstance();
     const double planNo = planNumberOf(data);
-    if (!rules || planNo <= 0)
+    if (planNo <= 0)
         return;
-    rules->deleteRows(planNo, payments ? 1 : 0, step);
+    Rules(data).deleteRows(planNo, payments ? 1 : 0, step);
     refreshInstalmentViews(data);
 }
 
@@ -1022,9 +1024,9 @@ QString balanceSymbolOf(const QString& planCurrency)
 
 void installInstalmentRules(core::TData& data)
 {
-    auto rules = std::make_shared<Rules>(data);
+    auto rules = std::make_unique<Rules>(data);
     rules->install();
-    rulesInstance() = rules;
+    installedRules()[&data] = std::move(rules);
 }
 
 } // namespace instalments
