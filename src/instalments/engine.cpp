@@ -420,8 +420,26 @@ public:
 
     void accountChanged(db::Table& plan)
     {
-        if (!planHasNumber(plan))
+        if (!planHasNumber(plan) || restoringAccount_)
             return;
+        try {
+            moveToAccount(plan);
+        } catch (...) {
+            // Nothing moved (the level rolled back): the plan keeps the account its rows have.
+            restoringAccount_ = true;
+            try {
+                fieldOf(plan, "CARINO").setValue(fieldOf(plan, "CARINO").oldValue());
+            } catch (...) {
+            }
+            restoringAccount_ = false;
+            throw;
+        }
+    }
+
+    bool restoringAccount_ = false;
+
+    void moveToAccount(db::Table& plan)
+    {
         const PlanValues p = planValues(plan);
         const double previous = remembered(onceki_taksit_carino);
         db::Transaction transaction(database());

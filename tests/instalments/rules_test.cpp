@@ -279,6 +279,25 @@ TEST_F(Rules, TheAccountChangeMovesEveryMovementAndRecomputesBothAccounts)
                        {ali}),
                 0, 1e-9);
 
+    // A movement refused while the rows move: nothing moves and the plan keeps its account.
+    {
+        auto movementPost = data().c_hrkt().beforePost;
+        data().c_hrkt().beforePost = [&](db::Table& t) {
+            movementPost(t);
+            if (t.fieldByName("CARINO").asFloat() == ali)
+                db::abort();
+        };
+        plan().edit();
+        EXPECT_THROW(plan().fieldByName("CARINO").setAsFloat(ali), db::Abort);
+        data().c_hrkt().beforePost = movementPost;
+        EXPECT_EQ(plan().fieldByName("CARINO").asFloat(), veli);
+        plan().cancel();
+        EXPECT_EQ(count("SELECT COUNT(*) FROM c_hrkt WHERE CARINO = ?", {veli}), 4);
+        EXPECT_FALSE(data().c_hrkt().isEditing());
+        EXPECT_FALSE(platform::appState().flag(accounts::bakiye_guncellemesini_durdur));
+        expectConsistent(planNo, veli);
+    }
+
     // The guarantor, the date and the group follow into the rows; the date into their movements.
     // A group known only in another letter case is offered for adding.
     db::Query group(program.companyDatabase(), "INSERT INTO t_grup (GRUPADI) VALUES ('beyaz eşya')");
