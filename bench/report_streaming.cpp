@@ -1,5 +1,5 @@
 // The report engine over a view of 1,000,000 stock movements of 70 columns, made once per run in a
-// temporary folder. The report is a movement list reading six of the columns (date, code, name,
+// temporary folder and opened again with the store's own page cache for its size. The report is a movement list reading six of the columns (date, code, name,
 // quantity, amount, direction) with display formats, as the report screens print it.
 //
 //   FirstPage         preview: the first page laid out and the preview window made and painted
@@ -127,6 +127,10 @@ struct Fixture {
         sqlite3_finalize(insert);
         sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
         std::fprintf(stderr, "generated\n");
+        // Opened again as the program opens a company of this size: the page cache the store
+        // gives the file, not the smallest one it gave the empty file.
+        database = db::Database();
+        database = db::Database::open(dir.path());
     }
 };
 

@@ -5,7 +5,7 @@
 // and its first rows stepped, as the views read their first block.
 // Also the start-up loop's repair pass as a start runs it (buffer tables made anew, every table
 // opened again): after a clean close, and after an unclean one, which checks every balance against
-// the movements. Each reports the company connection's page cache in use afterwards (cacheMiB).
+// the movements.
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -108,14 +108,6 @@ void startRepair(Program& p)
                                    {{}, maintenance::BalanceCheck::AfterUncleanClose});
 }
 
-void reportCache(benchmark::State& state, Program& p)
-{
-    int used = 0;
-    int highest = 0;
-    sqlite3_db_status(p.modules->data().s_hrkt().database().handle(), SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
-    state.counters["cacheMiB"] = double(used) / (1024.0 * 1024.0);
-}
-
 void BM_StartRepairAfterCleanClose(benchmark::State& state)
 {
     Program& p = program();
@@ -125,7 +117,6 @@ void BM_StartRepairAfterCleanClose(benchmark::State& state)
         maintenance::leaveCompany();  // the clean close before the next start
         state.ResumeTiming();
     }
-    reportCache(state, p);
 }
 BENCHMARK(BM_StartRepairAfterCleanClose)->Unit(benchmark::kMillisecond);
 
@@ -140,7 +131,6 @@ void BM_StartRepairAfterUncleanClose(benchmark::State& state)
         startRepair(p);
     }
     maintenance::leaveCompany();
-    reportCache(state, p);
 }
 BENCHMARK(BM_StartRepairAfterUncleanClose)->Unit(benchmark::kMillisecond)->Iterations(2);
 
