@@ -5,6 +5,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <QUrl>
+#include <exception>
 
 #include "accounts/forms/accounts_screens.h"
 #include "core/data/data_modules.h"
@@ -178,8 +179,9 @@ Program::Program(const QString& programFolder, const std::function<void()>& step
 Program::~Program()
 {
     // The program closes cleanly: the company it worked on loses its in-use mark, so the next start
-    // does not check its balances in full.
-    maintenance::leaveCompany();
+    // does not check its balances in full. An error on its way out of the program is no clean close.
+    if (std::uncaught_exceptions() == 0)
+        maintenance::leaveCompany();
     // The hooks point at the main form: none outlives it.
     maintenance::setExceptionHandlerHooks({});
     parts_->installProgress.reset();
