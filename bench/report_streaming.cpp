@@ -1,5 +1,5 @@
 // The report engine over a view of 1,000,000 stock movements of 70 columns, made once per run in a
-// temporary folder. The report is a movement list reading six of the columns (date, code, name,
+// temporary folder and opened again with the store's own page cache for its size. The report is a movement list reading six of the columns (date, code, name,
 // quantity, amount, direction) with display formats, as the report screens print it.
 //
 //   FirstPage         preview: the first page laid out and the preview window made and painted
@@ -9,6 +9,10 @@
 //   ReportRowsWhole   the same walk reading whole rows (all 70 columns), for comparison
 //   ReportRows_Sql    the same rows in the same order in plain SQL: the six columns stepped and
 //                     turned into text
+//   ReportRowsRange_Layer / _Sql  the same with a date range as the report screens set it (a filter
+//                     on the view's index field, 2021-03-01 to 2024-10-31: about 917,000 rows);
+//                     counters: the time of the walk's first and last tenth (ms), which are equal
+//                     when every block costs the same
 //   LayoutAll         every page laid out and kept (the preview's background work, the last page);
 //                     counters: pages, bytes kept per page, the kept pages in MB, process memory
 //   PdfStream         the report written as PDF, page by page; counters: pages, process memory
@@ -20,12 +24,14 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPrinter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "db/database.h"
 #include "db/table.h"
@@ -121,6 +127,10 @@ struct Fixture {
         sqlite3_finalize(insert);
         sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
         std::fprintf(stderr, "generated\n");
+        // Opened again as the program opens a company of this size: the page cache the store
+        // gives the file, not the smallest one it gave the empty file.
+        database = db::Database();
+        database = db::Database::open(dir.path());
     }
 };
 
@@ -130,7 +140,8 @@ LazyFixture<Fixture> fixture;
 // numbers and the direction, in date order.
 class MovementView {
 public:
-    MovementView() : table_(fixture().database, QStringLiteral("s_hrkt"), QStringLiteral("s_hrkt_rapor"))
+    explicit MovementView(const QString& filter = {})
+        : table_(fixture().database, QStringLiteral("s_hrkt"), QStringLiteral("s_hrkt_rapor"))
     {
         std::vector<db::FieldDef> defs;
         for (const db::ColumnDef& column : movements().columns) {
@@ -145,6 +156,10 @@ public:
         table_.setFieldDefs(defs);
         table_.setIndexName(QStringLiteral("i_isl_trh"));
         table_.open();
+        if (!filter.isEmpty()) {
+            table_.setFilter(filter);
+            table_.setFiltered(true);
+        }
     }
     db::Table& table() { return table_; }
 
@@ -192,22 +207,47 @@ double megabytes(const char* key)
     return 0;
 }
 
+const QString kRangeFilter = QStringLiteral("ISL_TRH>='01.03.2021' AND ISL_TRH<='31.10.2024'");
+const char* const kRangeFrom = "2021-03-01";
+const char* const kRangeTo = "2024-10-31";
+
 // Every row walked through the report's row source, the six display texts read; `told`: the view
-// told the fields first (else it reads whole rows).
-void walkRows(benchmark::State& state, bool told)
+// told the fields first (else it reads whole rows). With a filter, the time of the walk's first
+// tenth and of its last tenth are reported too.
+void walkRows(benchmark::State& state, bool told, const QString& filter = {})
 {
-    MovementView view;
+    MovementView view(filter);
+    qint64 rowsRead = 0;
+    double firstTenth = 0;
+    double lastTenth = 0;
     for (auto _ : state) {
         report::DataSetRowSource rows(view.table());
         if (told)
             rows.willRead(kFields);
         qsizetype chars = 0;
-        for (rows.first(); !rows.eof(); rows.next())
+        QElapsedTimer clock;
+        clock.start();
+        std::vector<qint64> marks;  // the time at every 1,024th row
+        qint64 n = 0;
+        for (rows.first(); !rows.eof(); rows.next()) {
             for (const QString& field : kFields)
                 chars += rows.displayText(field).size();
+            if (++n % 1024 == 0)
+                marks.push_back(clock.nsecsElapsed());
+        }
+        rowsRead += n;
         benchmark::DoNotOptimize(chars);
+        const std::size_t tenth = marks.size() / 10;
+        if (tenth > 0) {
+            firstTenth += double(marks[tenth]) / 1e6;
+            lastTenth += double(marks.back() - marks[marks.size() - 1 - tenth]) / 1e6;
+        }
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(rowsRead);
+    if (!filter.isEmpty()) {
+        state.counters["first10pc_ms"] = firstTenth / double(state.iterations());
+        state.counters["last10pc_ms"] = lastTenth / double(state.iterations());
+    }
 }
 
 void ReportRows_Layer(benchmark::State& state)
@@ -246,6 +286,44 @@ void ReportRows_Sql(benchmark::State& state)
     }
     sqlite3_finalize(select);
     state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void ReportRowsRange_Layer(benchmark::State& state)
+{
+    walkRows(state, true, kRangeFilter);
+}
+
+// The best plain SQL for the range: one statement over the date index from the range's start to
+// its end.
+void ReportRowsRange_Sql(benchmark::State& state)
+{
+    sqlite3* raw = fixture().database.handle();
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(raw,
+                       "SELECT ISL_TRH, STOKKODU, STOKCINSI, MIKTAR, KPB_TUTARI, TUTAR_TUR FROM s_hrkt "
+                       "WHERE ISL_TRH >= ? AND ISL_TRH <= ? ORDER BY ISL_TRH, rowid",
+                       -1, &select, nullptr);
+    sqlite3_bind_text(select, 1, kRangeFrom, -1, SQLITE_STATIC);
+    sqlite3_bind_text(select, 2, kRangeTo, -1, SQLITE_STATIC);
+    const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+    qint64 rowsRead = 0;
+    for (auto _ : state) {
+        qsizetype chars = 0;
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            for (int c : {0, 1, 2})
+                chars += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, c)),
+                                           sqlite3_column_bytes(select, c))
+                             .size();
+            chars += turkish.toString(sqlite3_column_double(select, 3), 'f', 2).size();
+            chars += turkish.toString(sqlite3_column_double(select, 4), 'f', 2).size();
+            chars += QString(sqlite3_column_int(select, 5) ? QStringLiteral("Çıkış") : QStringLiteral("Giriş")).size();
+            ++rowsRead;
+        }
+        sqlite3_reset(select);
+        benchmark::DoNotOptimize(chars);
+    }
+    sqlite3_finalize(select);
+    state.SetItemsProcessed(rowsRead);
 }
 
 void FirstPage(benchmark::State& state)
@@ -301,6 +379,7 @@ void PdfStream(benchmark::State& state)
 
 BENCHMARK(FirstPage)->Unit(benchmark::kMillisecond);
 BENCHMARK_PAIR(ReportRows)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_PAIR(ReportRowsRange)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(ReportRowsWhole)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(LayoutAll)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(PdfStream)->Unit(benchmark::kMillisecond)->Iterations(1);

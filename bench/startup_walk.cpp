@@ -3,6 +3,9 @@
 // of the start-up loop and every company switch does), and the same with the data modules made
 // afresh (a program start). Baseline: the same tables read by plain SQL, each statement prepared
 // and its first rows stepped, as the views read their first block.
+// Also the start-up loop's repair pass as a start runs it (buffer tables made anew, every table
+// opened again): after a clean close, and after an unclean one, which checks every balance against
+// the movements.
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -17,6 +20,10 @@
 #include "core/data/template_folder.h"
 #include "db/database.h"
 #include "db/transaction.h"
+#include "maintenance/repair/automatic_repair.h"
+#include "maintenance/repair/company_session.h"
+#include "platform/app_state.h"
+#include "stock/balance_check.h"
 
 namespace {
 
@@ -45,6 +52,9 @@ struct Program {
         bench::fillCardsAndMovements(company.handle(), nullptr);
         // The walk runs with the store's own cache.
         bench::exec(company.handle(), "PRAGMA cache_size=-2000;");
+        // A consistent company: the balance rows and card totals as the movements give them.
+        core::tablolari_isyerine_gore_ac(data, modules->data2());
+        stock::repairStockBalances(data);
     }
 
     QTemporaryDir dir;
@@ -87,6 +97,42 @@ void BM_StartupWalkWithNewModules(benchmark::State& state)
     data.aktif().open();
 }
 BENCHMARK(BM_StartupWalkWithNewModules)->Unit(benchmark::kMillisecond);
+
+// The start-up loop's silent repair, with its final opening of every table.
+void startRepair(Program& p)
+{
+    platform::AppState& state = platform::appState();
+    state.setFlag(maintenance::otomatik_duzeltme_sessiz, true);
+    state.setFlag(maintenance::otomatik_duzeltme_tablolari_kapatma, true);
+    maintenance::OtomatikHataDzelt(p.modules->data(), p.modules->data2(),
+                                   {{}, maintenance::BalanceCheck::AfterUncleanClose});
+}
+
+void BM_StartRepairAfterCleanClose(benchmark::State& state)
+{
+    Program& p = program();
+    for (auto _ : state) {
+        startRepair(p);
+        state.PauseTiming();
+        maintenance::leaveCompany();  // the clean close before the next start
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartRepairAfterCleanClose)->Unit(benchmark::kMillisecond);
+
+void BM_StartRepairAfterUncleanClose(benchmark::State& state)
+{
+    Program& p = program();
+    for (auto _ : state) {
+        state.PauseTiming();
+        maintenance::leaveCompany();
+        db::Database(p.modules->data().s_hrkt().database()).setInUseMark(true);  // left by a killed program
+        state.ResumeTiming();
+        startRepair(p);
+    }
+    maintenance::leaveCompany();
+}
+BENCHMARK(BM_StartRepairAfterUncleanClose)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Plain SQL: the tables the walk opens, each read like a view's first block.
 void BM_PlainSqlFirstRows(benchmark::State& state)

@@ -70,6 +70,8 @@ constexpr int kFirstTextRoom = 256;
 constexpr int kMostTextRoom = 16 * 1024;
 constexpr int kFreePerText = 4;
 constexpr int kLeasesOfTextRoom = 4;
+// The most a folder's page cache holds.
+constexpr qint64 kMostCacheKib = 64 * 1024;
 
 } // namespace
 
@@ -577,10 +579,12 @@ void Connection::applySettings()
     // WAL with synchronous FULL: a commit is on disk when it returns, at one flush per commit, and
     // reading never waits for the writer. Closing the folder checkpoints it into one file.
     execute(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"));
-    // The page cache holds the whole file up to 256 MB (at least 16 MB): pages are taken only as
-    // they are read, so a small folder costs little. Set once, when the folder opens.
+    // The page cache holds the whole file up to 64 MB (at least 16 MB): pages are taken only as
+    // they are read, so a small folder costs little. A larger folder's pages beyond it are read
+    // again from the operating system's file cache, which holds them anyway; a cache of the whole
+    // file only doubled them in the program's memory. Set once, when the folder opens.
     const qint64 fileKib = QFileInfo(filePath_).size() / 1024;
-    const qint64 cacheKib = std::clamp<qint64>(fileKib + fileKib / 4, 16 * 1024, 256 * 1024);
+    const qint64 cacheKib = std::clamp<qint64>(fileKib + fileKib / 4, 16 * 1024, kMostCacheKib);
     execute(QStringLiteral("PRAGMA cache_size=-%1").arg(cacheKib));
     // A folder that has never been analysed (an older release, a fresh import) gets the planner's
     // statistics now, from a bounded sample of each index, if it holds more than a little data.

@@ -272,4 +272,16 @@ void Database::execute(const QString& sql)
     connection.schemaChanged();
 }
 
+bool Database::inUseMark() const
+{
+    detail::Statement statement = checked().prepare(QStringLiteral("PRAGMA user_version"));
+    return statement.step() && statement.int64(0) != 0;
+}
+
+void Database::setInUseMark(bool set)
+{
+    // One statement: its own transaction outside a level, part of the running one inside.
+    checked().execute(set ? QStringLiteral("PRAGMA user_version = 1") : QStringLiteral("PRAGMA user_version = 0"));
+}
+
 } // namespace db

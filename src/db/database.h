@@ -70,6 +70,14 @@ public:
     // Runs SQL text of our own (no outside input) without results: scripts of the upgrade steps.
     void execute(const QString& sql);
 
+    // The folder's in-use mark, kept in the file's header (SQLite's user_version, 0 or 1): a
+    // program sets it while it works on the folder and clears it when it closes the folder
+    // cleanly, so a mark found set by a program that did not set it itself tells that the last
+    // program on the folder ended without closing it (a crash, a power cut, a killed process).
+    // Setting it outside a transaction is on disk when it returns.
+    bool inUseMark() const;
+    void setInUseMark(bool set);
+
     sqlite3* handle() const;
     const std::shared_ptr<detail::Connection>& connection() const { return connection_; }
     explicit Database(std::shared_ptr<detail::Connection> connection);

@@ -333,11 +333,12 @@ int Table::fetch(const QVariantList& anchorKeys, std::optional<qint64> rowid, bo
             if (need <= 0)
                 break;
             QString condition = part.sql;
-            QVariantList binds = sql_.base.binds + part.binds;
+            QVariantList binds = part.binds;
             if (extra) {
                 condition += QLatin1String(") AND (") + extra->sql;
                 binds += extra->binds;
             }
+            binds += sql_.base.binds;
             detail::Statement statement =
                 connection_->prepare(sql_.selectSql(condition, backward, narrow ? narrow->selectList : QString()));
             statement.bindAll(binds);
@@ -369,7 +370,7 @@ int Table::fetchSkipping(const QVariantList& anchorKeys, std::optional<qint64> r
             const int need = limit - int(raw.size());
             if (need <= 0)
                 break;
-            const QVariantList binds = sql_.base.binds + part.binds;
+            const QVariantList binds = sql_.binds(part);
             const int before = int(raw.size());
             {
                 detail::Statement statement = connection_->prepare(
@@ -762,8 +763,9 @@ int Table::countUpTo(int limit)
             if (count >= limit)
                 break;
             detail::Statement statement = connection_->prepare(sql_.countUpToSql(part.sql));
-            statement.bindAll(sql_.base.binds + part.binds);
-            statement.bindInt(int(sql_.base.binds.size() + part.binds.size()) + 1, limit - count);
+            const QVariantList binds = sql_.binds(part);
+            statement.bindAll(binds);
+            statement.bindInt(int(binds.size()) + 1, limit - count);
             if (statement.step())
                 count += int(statement.int64(0));
         }
@@ -794,7 +796,7 @@ int Table::countBefore(const Record& record)
     detail::Connection::ReadScope scope(*connection_);
     for (const detail::SqlPart& part : sql_.following(record.keys, record.rowid, true, false)) {
         detail::Statement statement = connection_->prepare(sql_.countSql(part.sql));
-        statement.bindAll(sql_.base.binds + part.binds);
+        statement.bindAll(sql_.binds(part));
         if (statement.step())
             count += int(statement.int64(0));
     }

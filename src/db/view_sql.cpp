@@ -83,10 +83,19 @@ std::vector<SqlPart> ViewSql::following(const QVariantList& anchorKeys, std::opt
     return parts;
 }
 
+QVariantList ViewSql::binds(const SqlPart& part) const
+{
+    return part.binds + base.binds;
+}
+
+// The part comes first: where the part and the view's condition both bound the same key (a keyset
+// after the anchor and the view's range or filter from its start), SQLite takes the first such
+// term it meets as the start of the index range and tests the other on each row, so every block
+// seeks to its anchor instead of walking from the start of the view's range.
 QString ViewSql::selectSql(const QString& partSql, bool backward, const QString& columns) const
 {
     return QStringLiteral("SELECT %1 FROM %2 WHERE (%3) AND (%4) ORDER BY %5 LIMIT ?")
-        .arg(columns.isEmpty() ? selectList : columns, from, base.sql, partSql, orderBy(backward));
+        .arg(columns.isEmpty() ? selectList : columns, from, partSql, base.sql, orderBy(backward));
 }
 
 QString ViewSql::selectSkippingSql(const QString& partSql, bool backward) const
@@ -96,12 +105,12 @@ QString ViewSql::selectSkippingSql(const QString& partSql, bool backward) const
 
 QString ViewSql::countSql(const QString& partSql) const
 {
-    return QStringLiteral("SELECT COUNT(*) FROM %1 WHERE (%2) AND (%3)").arg(from, base.sql, partSql);
+    return QStringLiteral("SELECT COUNT(*) FROM %1 WHERE (%2) AND (%3)").arg(from, partSql, base.sql);
 }
 
 QString ViewSql::countUpToSql(const QString& partSql) const
 {
-    return QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 WHERE (%2) AND (%3) LIMIT ?)").arg(from, base.sql, partSql);
+    return QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 WHERE (%2) AND (%3) LIMIT ?)").arg(from, partSql, base.sql);
 }
 
 } // namespace db::detail

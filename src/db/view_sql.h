@@ -56,15 +56,19 @@ public:
     std::vector<SqlPart> following(const QVariantList& anchorKeys, std::optional<qint64> rowid,
                                    bool backward, bool inclusive) const;
 
-    // SELECT ... WHERE base AND part ORDER BY ... LIMIT ? (the limit is the last bind); the select
-    // list given, or selectList.
+    // SELECT ... WHERE part AND base ORDER BY ... LIMIT ? (the part's values bound first, then
+    // base's: binds(part), and the limit last); the select list given, or selectList. The part
+    // comes first so that its bound on a key is the one SQLite seeks to (see view_sql.cpp).
     QString selectSql(const QString& partSql, bool backward, const QString& columns = {}) const;
     // The same with OFFSET ? after the limit (limit and offset bound last): the rows after the
     // first `offset` of the part.
     QString selectSkippingSql(const QString& partSql, bool backward) const;
+    // SELECT COUNT(*) of the rows of part AND base (binds(part)).
     QString countSql(const QString& partSql) const;
-    // SELECT COUNT(*) of the rows of base AND part, counting no further than the limit bound last.
+    // The same, counting no further than the limit bound last.
     QString countUpToSql(const QString& partSql) const;
+    // The values of part AND base in the order the statements above take them.
+    QVariantList binds(const SqlPart& part) const;
 
     // Equality of key i with a value under the key's collation ("k IS NULL" for a null).
     SqlPart keyEquals(std::size_t key, const QVariant& value) const;

@@ -189,4 +189,31 @@ TEST(Store, WriteAheadLogBackupIsWholeAndAClosedFolderIsOneFile)
     EXPECT_EQ(rowsIn(file), 40);
 }
 
+// The page cache follows the file's size (and a quarter) between 16 MB and 64 MB: a large folder
+// does not hold its whole file in the program's memory a second time.
+TEST(Store, ThePageCacheFollowsTheFileBetween16And64Megabytes)
+{
+    QTemporaryDir dir;
+    auto cacheKib = [&] {
+        const db::Database database = db::Database::open(dir.path());
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(database.handle(), "PRAGMA cache_size", -1, &statement, nullptr);
+        sqlite3_step(statement);
+        const int value = sqlite3_column_int(statement, 0);
+        sqlite3_finalize(statement);
+        return -value;
+    };
+    auto grow = [&](int megabytes) {
+        db::Database database = db::Database::open(dir.path());
+        database.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS ballast (B BLOB)"));
+        database.execute(QStringLiteral("INSERT INTO ballast VALUES (zeroblob(%1))").arg(megabytes * 1024 * 1024));
+    };
+    db::Database::create(dir.path());
+    EXPECT_EQ(cacheKib(), 16 * 1024) << "an empty folder";
+    grow(20);
+    EXPECT_NEAR(cacheKib(), 25 * 1024, 256) << "20 MB and a quarter";
+    grow(40);
+    EXPECT_EQ(cacheKib(), 64 * 1024) << "60 MB: the most";
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <QUrl>
+#include <exception>
 
 #include "accounts/forms/accounts_screens.h"
 #include "core/data/data_modules.h"
@@ -29,6 +30,7 @@
 #include "maintenance/forms/help_screens.h"
 #include "maintenance/forms/maintenance_screens.h"
 #include "maintenance/forms/restore_from_backup.h"
+#include "maintenance/repair/company_session.h"
 #include "maintenance/upgrade/program_wiring.h"
 #include "platform/file_opener.h"
 #include "stock/forms/stock_screens.h"
@@ -176,6 +178,10 @@ Program::Program(const QString& programFolder, const std::function<void()>& step
 
 Program::~Program()
 {
+    // The program closes cleanly: the company it worked on loses its in-use mark, so the next start
+    // does not check its balances in full. An error on its way out of the program is no clean close.
+    if (std::uncaught_exceptions() == 0)
+        maintenance::leaveCompany();
     // The hooks point at the main form: none outlives it.
     maintenance::setExceptionHandlerHooks({});
     parts_->installProgress.reset();

@@ -303,7 +303,8 @@ LoopResult Startup::runLoop(LoopKind kind)
         platform::AppState& state = platform::appState();
         state.setFlag(maintenance::otomatik_duzeltme_sessiz, true);
         state.setFlag(maintenance::otomatik_duzeltme_tablolari_kapatma, true);
-        maintenance::OtomatikHataDzelt(Data(), Data2(), {services_.companySettings});
+        maintenance::OtomatikHataDzelt(Data(), Data2(),
+                                       {services_.companySettings, maintenance::BalanceCheck::AfterUncleanClose});
     };
     loop.runStep = services_.upgradeStep ? services_.upgradeStep : upgradeStepRunner();
     loop.closeDataset = [](const QString& name) {

@@ -14,6 +14,7 @@
 #include "db/database.h"
 #include "db/errors.h"
 #include "db/transaction.h"
+#include "maintenance/repair/company_session.h"
 #include "maintenance/upgrade/schema_change.h"
 #include "maintenance/upgrade/upgrade_plan.h"
 #include "stock/balance_check.h"
@@ -253,9 +254,14 @@ RepairResult OtomatikHataDzelt(core::TData& data, core::TData2& data2, const Rep
     core::locateActiveCompany(data);
     core::tablolari_isyerine_gore_ac(data, data2);
 
-    if (result.outcome == RepairOutcome::Repaired && hasBalanceTables(data.s_hrkt().database())) {
+    const db::Database opened = data.s_hrkt().database();
+    // The loops' repair takes the company as this run's at once (setting its in-use mark), so a
+    // crash from here on is noticed at the next start.
+    const bool checkDue = services.balanceCheck == BalanceCheck::Always || companyBalanceCheckDue(opened);
+    if (checkDue && result.outcome == RepairOutcome::Repaired && hasBalanceTables(opened)) {
         try {
             repairBalances(data, result);
+            companyBalancesChecked(opened);
         } catch (const db::Abort&) {
             throw;
         } catch (const std::exception& e) {

@@ -47,16 +47,25 @@ struct RepairResult {
     QString error;               // why it failed
 };
 
+// When the repair checks every balance against its movements.
+enum class BalanceCheck {
+    Always,             // the repair command, the system information button
+    AfterUncleanClose,  // the start-up and chooser loops: only when the company's last program
+                        // ended without closing it (maintenance/repair/company_session.h)
+};
+
 struct RepairServices {
     // Opens the company settings in their first-setup mode (isyeri_ayarlari_zorunlu is set around
     // the call); run when the own-currency symbol or its small symbol is empty.
     std::function<void()> openCompanySettings;
+    BalanceCheck balanceCheck = BalanceCheck::Always;
 };
 
 // After the tables are open again, the balances of a real company are checked against their
-// movements: every stock variant's balance row, every card's totals and every account balance row
-// that disagrees is recomputed from its movements (one transaction per subsystem), and a report
-// ("Bilgi") names them, also in silent mode.
+// movements (always, or after an unclean close only, as `balanceCheck` says): every stock
+// variant's balance row, every card's totals and every account balance row that disagrees is
+// recomputed from its movements (one transaction per subsystem), and a report ("Bilgi") names
+// them, also in silent mode.
 //
 // Uses the folders of this run (core::programFolders()). Raises db::Abort after its message when
 // the template folder or the company folder is missing, and lets the error of the final opening of
