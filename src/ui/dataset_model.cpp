@@ -6,9 +6,11 @@
 #include <exception>
 
 #include "db/dataset.h"
+#include "db/errors.h"
 #include "db/field.h"
 #include "db/table.h"
 #include "ui/errors.h"
+#include "ui/field_link.h"
 
 namespace ui {
 
@@ -421,7 +423,15 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
         return false;
     field = fieldAt(index.column());
     try {
-        field->setAsString(text);
+        assignOrKeep(*field, [&text](db::Field& f) { f.setAsString(text); });
+    } catch (const db::ValueError& e) {
+        // The cell's own value refused: told with the column's title, the caption the user sees.
+        const QString title = headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString().simplified();
+        if (e.field() == field->name() && !title.isEmpty())
+            reportError(db::ValueError(e.field(), e.messageWith(title)));
+        else
+            reportError(e);
+        return false;
     } catch (const std::exception& e) {
         reportError(e);
         return false;

@@ -48,8 +48,10 @@ bool FieldControl::commitValue()
     committing_ = true;
     const bool ok = link_.write(assign);
     committing_ = false;
-    if (ok)
-        loadValue();
+    if (!ok && keepsRefusedValue())
+        return false;
+    modified_ = false;
+    loadValue();
     return ok;
 }
 

@@ -9,6 +9,24 @@
 
 namespace ui {
 
+void assignOrKeep(db::Field& field, const std::function<void(db::Field&)>& assign)
+{
+    const QVariant before = field.value();
+    try {
+        assign(field);
+    } catch (...) {
+        const QVariant after = field.value();
+        if (after.isValid() != before.isValid() || (before.isValid() && after != before)) {
+            try {
+                field.setValue(before);
+            } catch (const std::exception&) {
+                // The earlier value was refused too: the refusal of the new one is the one told.
+            }
+        }
+        throw;
+    }
+}
+
 FieldLink::FieldLink(QObject* parent) : QObject(parent) {}
 
 FieldLink::~FieldLink()
@@ -114,7 +132,7 @@ bool FieldLink::write(const std::function<void(db::Field&)>& assign)
     if (!f || !edit())
         return false;
     try {
-        assign(*f);
+        assignOrKeep(*f, assign);
     } catch (const std::exception& e) {
         reportError(e);
         return false;
