@@ -15,6 +15,11 @@ class QWidget;
 
 namespace ui {
 
+// The caption a user sees for a control: the text of the label whose buddy it is, else of the
+// label before it in its row (a form, grid or box layout); mnemonics and rich text taken out.
+// Empty when there is none.
+QString controlCaption(const QWidget* control);
+
 class FieldControl : public PendingValue {
 public:
     // `widget` is the control itself; it shows the field again whenever the link asks.

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "db/data_source.h"
+#include "db/errors.h"
 #include "db/field.h"
 #include "db/table.h"
 #include "ui/errors.h"
@@ -126,13 +127,20 @@ bool FieldLink::edit()
     return t->isEditing();
 }
 
-bool FieldLink::write(const std::function<void(db::Field&)>& assign)
+bool FieldLink::write(const std::function<void(db::Field&)>& assign, const std::function<QString()>& caption)
 {
     db::Field* f = field();
     if (!f || !edit())
         return false;
     try {
         assignOrKeep(*f, assign);
+    } catch (const db::ValueError& e) {
+        const QString shown = caption && e.field() == f->name() ? caption() : QString();
+        if (shown.isEmpty())
+            reportError(e);
+        else
+            reportError(db::ValueError(e.field(), e.messageWith(shown)));
+        return false;
     } catch (const std::exception& e) {
         reportError(e);
         return false;

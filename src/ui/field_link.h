@@ -54,8 +54,9 @@ public:
     // be changed or the edit was refused.
     bool edit();
     // Runs an assignment to the field (by assignOrKeep); false when there is no field or the
-    // assignment was refused.
-    bool write(const std::function<void(db::Field&)>& assign);
+    // assignment was refused. A refusal of the field's own value is told with `caption` (what the
+    // user sees beside the control) when it gives one, else with the field's display label.
+    bool write(const std::function<void(db::Field&)>& assign, const std::function<QString()>& caption = {});
 
 signals:
     // Show the field's value (and its read-only state) again.

@@ -1,3 +1,8 @@
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <optional>
@@ -9,6 +14,7 @@
 #include "db/errors.h"
 #include "ui/db_line_edit.h"
 #include "ui/db_memo.h"
+#include "ui/field_control.h"
 #include "ui/db_navigation.h"
 #include "ui/keys.h"
 #include "ui/navigator.h"
@@ -239,6 +245,65 @@ TEST_F(DbEditTest, TypedNumbersAreReadTheTurkishWayAndARefusedOneLeavesTheFieldA
     const auto& last = boxes->shown().back().message;
     EXPECT_EQ(last.text, QString::fromUtf8("\"FIYAT\" alanına yazılan \"9999999999999999999999999999999999999999…\" "
                                            "çok büyük: bir sayı en çok 999.999.999.999.999 olabilir."));
+}
+
+// The caption of a control is the label the user sees for it: its buddy, the label before it in
+// its grid row, form row or box; nothing when another control stands between.
+TEST(ControlCaption, IsTheLabelBesideTheControl)
+{
+    QWidget window;
+    auto* grid = new QGridLayout(&window);
+    auto* inGrid = new QLineEdit;
+    grid->addWidget(new QLabel(QStringLiteral("Standart &Kdv Oranı % :")), 0, 0);
+    grid->addWidget(inGrid, 0, 1);
+    auto* behindACheckBox = new QLineEdit;
+    grid->addWidget(new QLabel(QStringLiteral("Uzak")), 1, 0);
+    grid->addWidget(new QCheckBox, 1, 1);
+    grid->addWidget(behindACheckBox, 1, 2);
+    auto* form = new QFormLayout;
+    grid->addLayout(form, 2, 0, 1, 3);
+    auto* inForm = new QLineEdit;
+    form->addRow(QStringLiteral("Miktar"), inForm);
+    auto* row = new QHBoxLayout;
+    grid->addLayout(row, 3, 0, 1, 3);
+    auto* inRow = new QLineEdit;
+    row->addWidget(new QLabel(QStringLiteral("<b>Birim Fiyatı</b>")));
+    row->addWidget(inRow);
+    auto* withBuddy = new QLineEdit;
+    auto* buddyLabel = new QLabel(QStringLiteral("Tutar && Ücret"));
+    buddyLabel->setBuddy(withBuddy);
+    grid->addWidget(buddyLabel, 4, 2);
+    grid->addWidget(withBuddy, 5, 0);
+    auto* alone = new QLineEdit;
+    grid->addWidget(alone, 6, 0);
+    const std::pair<QWidget*, QString> cases[] = {
+        {inGrid, QStringLiteral("Standart Kdv Oranı % :")}, {behindACheckBox, QString()},
+        {inForm, QStringLiteral("Miktar")},                  {inRow, QStringLiteral("Birim Fiyatı")},
+        {withBuddy, QStringLiteral("Tutar & Ücret")},        {alone, QString()},
+    };
+    for (const auto& [control, caption] : cases)
+        EXPECT_EQ(ui::controlCaption(control), caption);
+}
+
+// A refused number is told with the caption beside the edit, not the field's name.
+TEST_F(DbEditTest, ARefusedNumberIsToldWithTheCaptionBesideTheEdit)
+{
+    auto* row = new QHBoxLayout;
+    layout->addLayout(row);
+    row->addWidget(new QLabel(QStringLiteral("Birim Fiyatı :")));
+    auto* price = new ui::DbCurrencyEdit;
+    price->bind(data.source.get(), QStringLiteral("FIYAT"));
+    row->addWidget(price);
+    show();
+    price->setFocus();
+    price->selectAll();
+    QTest::keyClicks(price, QStringLiteral("1.00"));
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.text = "\"Birim Fiyatı\" alanına yazılan \"1.00\" bir sayı değil. Sayılar 1.234,56 "
+                                  "biçiminde yazılır: nokta binlikleri ayırır, virgül ondalık işaretidir."});
+    other->setFocus();
+    QTest::qWait(1);
+    EXPECT_EQ(field("FIYAT").asFloat(), 1234.5);
 }
 
 TEST_F(DbEditTest, AMemoKeepsARefusedTextAndTakesTheFocusBack)
