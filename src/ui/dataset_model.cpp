@@ -425,12 +425,16 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     try {
         assignOrKeep(*field, [&text](db::Field& f) { f.setAsString(text); });
     } catch (const db::ValueError& e) {
-        // The cell's own value refused: told with the column's title, the caption the user sees.
-        const QString title = headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString().simplified();
-        if (e.field() == field->name() && !title.isEmpty())
-            reportError(db::ValueError(e.field(), e.messageWith(title)));
-        else
+        // Told with the title of the refused field's column (the cell's own, or the column of an
+        // amount that followed from it), the caption the user sees.
+        QString title;
+        for (int c = 0; c < columnCount() && title.isEmpty(); ++c)
+            if (const db::Field* shown = fieldAt(c); shown && shown->name().compare(e.field(), Qt::CaseInsensitive) == 0)
+                title = headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().simplified();
+        if (title.isEmpty())
             reportError(e);
+        else
+            reportError(db::ValueError(e.field(), e.messageWith(title)));
         return false;
     } catch (const std::exception& e) {
         reportError(e);

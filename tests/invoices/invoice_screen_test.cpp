@@ -167,6 +167,13 @@ TEST_F(InvoiceScreens, TheQuantityCellReadsThousandsAndRefusesWhatDoesNotFit)
                                         .arg(QString::fromLatin1(typed))))
             << told.toStdString();
     }
+    // A quantity that fits but whose amount would not is refused as well, told by the amount's column.
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.text = "\"Tutarı\" alanına yazılan \"9E15\" çok büyük: bir sayı en çok 999.999.999.999.999 "
+                                  "olabilir."});
+    typeQuantity(screen, "900.000.000.000.000");
+    EXPECT_EQ(data().fh_tmp().fieldByName("MIKTAR").asFloat(), 1000.0);
+    EXPECT_EQ(data().fh_tmp().fieldByName("KPB_TUTARI").asFloat(), 10000.0);
 
     press(screen, Qt::Key_F2);
     ASSERT_FALSE(screen.editor().isEditing());
