@@ -31,7 +31,9 @@ QString refusedValueText(const QString& caption, const QString& text, RefusedAs 
     QString label = caption.trimmed();
     while (label.endsWith(QLatin1Char(':')))
         label.chop(1);
-    const QString typed = QStringLiteral("\"%1\" alanına yazılan \"%2\" ").arg(label.trimmed(), shown);
+    label = label.trimmed();
+    const QString typed = label.isEmpty() ? QStringLiteral("Yazılan \"%1\" ").arg(shown)
+                                          : QStringLiteral("\"%1\" alanına yazılan \"%2\" ").arg(label, shown);
     switch (what) {
     case RefusedAs::Number:
         return typed + QStringLiteral("bir sayı değil. Sayılar 1.234,56 biçiminde yazılır: nokta binlikleri "

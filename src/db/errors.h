@@ -34,7 +34,8 @@ private:
 enum class RefusedAs { Number, WholeNumber, TooLarge, Date, Time, DateTime, Choice };
 
 // The refusal of `text` for a field with the caption `caption`, in Turkish ("\"Miktar\" alanına
-// yazılan \"abc\" bir sayı değil. …"); a long text is shown by its beginning.
+// yazılan \"abc\" bir sayı değil. …", without a caption "Yazılan \"abc\" …"); a long text is shown
+// by its beginning.
 QString refusedValueText(const QString& caption, const QString& text, RefusedAs what);
 
 // A value refused by a field (a text that is no number, date or time of the field, a number too

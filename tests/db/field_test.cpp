@@ -258,6 +258,10 @@ TEST_F(Fields, RefusedValuesAreToldByCaptionAndLeaveTheFieldAsItWas)
         }
         EXPECT_EQ(field.value(), before);
     }
+    EXPECT_EQ(db::refusedValueText(" Miktarı : ", "x", db::RefusedAs::WholeNumber),
+              QString::fromUtf8("\"Miktarı\" alanına yazılan \"x\" bir tam sayı değil."));
+    EXPECT_EQ(db::refusedValueText(" ", "x", db::RefusedAs::WholeNumber),
+              QString::fromUtf8("Yazılan \"x\" bir tam sayı değil.")) << "without a caption";
     f("MIKTAR").setAsFloat(-999999999999999.0);
     EXPECT_EQ(f("MIKTAR").asFloat(), -999999999999999.0) << "the largest value below the limit is taken";
     hrkt.post();

@@ -412,6 +412,13 @@ TEST_F(TransferScreen, ChoosesTheStockAtOnceBuildsTheDescriptionsAndWritesBothRo
     screen.exitSide().renk->setCurrentText("Kırmızı");
     EXPECT_EQ(screen.entrySide().aciklama->text(), "Kırmızı> | A>B | ");
     screen.exitSide().renk->setCurrentText("");
+    // A quantity that is no number by the Turkish rule is told with its caption.
+    screen.quantityEdit()->setText("1.00");
+    boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı",
+                                          .text = "\"Miktarı\" alanına yazılan \"1.00\" bir sayı değil. Sayılar 1.234,56 "
+                                                  "biçiminde yazılır: nokta binlikleri ayırır, virgül ondalık işaretidir."});
+    screen.button("Button_tamamla")->click();
+    EXPECT_TRUE(screen.isVisible());
     screen.quantityEdit()->setText("4");
 
     boxes->expectMessage(ui::Answer::Ok, {.title = "Stok Virmanı Tamamlandı", .text = "4 Adet Vida\rÇıkış ve Giriş İşlemi Yapıldı.",
