@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 namespace db {
@@ -27,6 +28,33 @@ public:
 private:
     QString dataSet_;
     QString field_;
+};
+
+// What a refused text was meant to be, for the wording of its refusal.
+enum class RefusedAs { Number, WholeNumber, TooLarge, Date, Time, DateTime, Choice };
+
+// The refusal of `text` for a field with the caption `caption`, in Turkish ("\"Miktar\" alanına
+// yazılan \"abc\" bir sayı değil. …", without a caption "Yazılan \"abc\" …"); a long text is shown
+// by its beginning.
+QString refusedValueText(const QString& caption, const QString& text, RefusedAs what);
+
+// A value refused by a field (a text that is no number, date or time of the field, a number too
+// large, an integer out of range). Its text is for the user: Turkish, naming the field by its
+// caption, without the dataset's name.
+class ValueError : public Error {
+public:
+    ValueError(const QString& field, const QString& message);
+    // The refusal of `text` as refusedValueText words it.
+    ValueError(const QString& field, const QString& caption, const QString& text, RefusedAs what);
+    const QString& field() const { return field_; }
+    // The same refusal told with another caption (a grid's column title), where it was worded
+    // from its parts; else the message as it is.
+    QString messageWith(const QString& caption) const;
+
+private:
+    QString field_;
+    QString text_;
+    std::optional<RefusedAs> what_;
 };
 
 // Silent cancellation of the running operation. A Before handler throws it (after showing any

@@ -14,17 +14,18 @@ namespace db {
 
 namespace {
 
-// The usual writes keep their value as it came: a finite number to a number field, a text that
-// fits to a text field.
+// The usual writes keep their value as it came: a number within the limit to a number field
+// (NaN and infinities compare false), a clean text that fits to a text field.
 bool keptAsNumber(FieldType type, double value)
 {
-    return (type == FieldType::Number || type == FieldType::Money || type == FieldType::Bcd) && std::isfinite(value);
+    return (type == FieldType::Number || type == FieldType::Money || type == FieldType::Bcd) &&
+           std::fabs(value) < format::kNumberLimit;
 }
 
 bool keptAsText(FieldType type, int size, const QString& text)
 {
     return (type == FieldType::Alpha || type == FieldType::Memo) && !text.isEmpty() &&
-           (type == FieldType::Memo || size <= 0 || text.size() <= size);
+           (type == FieldType::Memo || size <= 0 || text.size() <= size) && !format::hasStrippedCharacters(text);
 }
 
 // Times are stored to the second (HH:mm:ss); the buffer holds what the row will hold.
@@ -233,7 +234,7 @@ double Field::asFloat() const
     case FieldType::Memo: {
         const auto number = format::parseNumber(v.toString());
         if (!number)
-            invalidValue(v.toString(), "floating point");
+            refuse(v.toString(), RefusedAs::Number);
         return *number;
     }
     case FieldType::Logical: return v.toBool() ? 1.0 : 0.0;
@@ -331,10 +332,9 @@ QByteArray Field::asBytes() const
 // ---------------------------------------------------------------------------------------------
 // Conversion to the storage form
 
-void Field::invalidValue(const QString& text, const char* what) const
+void Field::refuse(const QString& text, RefusedAs what) const
 {
-    dataSet_->fail(QStringLiteral("'%1' is not a valid %2 value for field '%3'")
-                       .arg(text, QLatin1String(what), name()));
+    throw ValueError(name(), displayLabel(), text, what);
 }
 
 QVariant Field::normalizedBoolean(const QString& input) const
@@ -354,7 +354,7 @@ QVariant Field::normalizedBoolean(const QString& input) const
         return true;
     if (folded == QLatin1String("FALSE") || folded == QLatin1String("0"))
         return false;
-    invalidValue(text, "boolean");
+    refuse(text, RefusedAs::Choice);
 }
 
 QVariant Field::normalized(const QVariant& v) const
@@ -363,34 +363,41 @@ QVariant Field::normalized(const QVariant& v) const
         return {};
     const int typeId = detail::typeIdOf(v);
     const bool isString = typeId == QMetaType::QString;
-    // The number a value stands for, no value for blank text; fails with `what` on anything that
-    // is not a (finite; with wholeOnly, whole) number.
-    const auto numberOf = [&](const char* what, bool wholeOnly) -> std::optional<double> {
+    // The number a value stands for, no value for blank text; refuses anything that is not a
+    // number (with wholeOnly, a whole number) within the limit.
+    const auto numberOf = [&](bool wholeOnly) -> std::optional<double> {
+        const RefusedAs notANumber = wholeOnly ? RefusedAs::WholeNumber : RefusedAs::Number;
         if (isString) {
             const QString text = v.toString();
-            if (text.trimmed().isEmpty())
-                return std::nullopt;
-            const auto parsed = format::parseNumber(text);
-            if (!parsed || (wholeOnly && *parsed != std::floor(*parsed)))
-                invalidValue(text, what);
-            return *parsed;
+            const format::NumberReading reading = format::readNumber(text);
+            switch (reading.kind) {
+            case format::NumberText::Blank: return std::nullopt;
+            case format::NumberText::Malformed: refuse(text, notANumber);
+            case format::NumberText::TooLarge: refuse(text, RefusedAs::TooLarge);
+            case format::NumberText::Number: break;
+            }
+            if (wholeOnly && reading.value != std::floor(reading.value))
+                refuse(text, notANumber);
+            return reading.value;
         }
         if (typeId == QMetaType::Bool)
             return v.toBool() ? 1.0 : 0.0;
         bool ok = false;
         const double number = v.toDouble(&ok);
-        if (!ok || !std::isfinite(number))
-            invalidValue(v.toString(), what);
+        if (!ok)
+            refuse(v.toString(), notANumber);
+        if (!format::fitsNumberLimit(number))
+            refuse(format::formatGeneral(number), RefusedAs::TooLarge);
         return number;
     };
     // A date, time or timestamp written as text: blank text is no value.
-    const auto parsedText = [&](auto parse, const char* what) -> QVariant {
+    const auto parsedText = [&](auto parse, RefusedAs what) -> QVariant {
         bool blank = false;
         const auto parsed = parse(v.toString(), &blank);
         if (blank)
             return {};
         if (!parsed)
-            invalidValue(v.toString(), what);
+            refuse(v.toString(), what);
         return *parsed;
     };
     if (typeId == QMetaType::Double && keptAsNumber(type_, *static_cast<const double*>(v.constData())))
@@ -413,6 +420,7 @@ QVariant Field::normalized(const QVariant& v) const
             text = v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
         else
             text = v.toString();
+        format::removeStrippedCharacters(text);
         if (type_ == FieldType::Alpha && size_ > 0 && text.size() > size_)
             text.truncate(size_);
         if (text.isEmpty())
@@ -422,26 +430,25 @@ QVariant Field::normalized(const QVariant& v) const
     case FieldType::Number:
     case FieldType::Money:
     case FieldType::Bcd: {
-        const auto number = numberOf("floating point", false);
+        const auto number = numberOf(false);
         if (!number)
             return {};
-        if (!std::isfinite(*number))
-            invalidValue(v.toString(), "floating point");
         return *number;
     }
     case FieldType::Short:
     case FieldType::Long:
     case FieldType::AutoInc: {
-        const auto whole = numberOf("integer", true);
+        const auto whole = numberOf(true);
         if (!whole)
             return {};
         const double number = std::nearbyint(*whole);
         const double low = type_ == FieldType::Short ? -32768.0 : double(std::numeric_limits<qint32>::min());
         const double high = type_ == FieldType::Short ? 32767.0 : double(std::numeric_limits<qint32>::max());
         if (type_ != FieldType::AutoInc && (number < low || number > high))
-            dataSet_->fail(QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
-                               .arg(QString::number(qint64(number)), name(), QString::number(qint64(low)),
-                                    QString::number(qint64(high))));
+            throw ValueError(name(), QStringLiteral("\"%1\" alanına yazılan %2 izin verilen aralığın dışında: "
+                                                    "%3 ile %4 arasında olmalıdır.")
+                                         .arg(displayLabel().trimmed(), QString::number(qint64(number)),
+                                              QString::number(qint64(low)), QString::number(qint64(high))));
         return qint64(number);
     }
     case FieldType::Logical:
@@ -456,16 +463,16 @@ QVariant Field::normalized(const QVariant& v) const
         if (typeId == QMetaType::QDateTime)
             return v.toDateTime().isValid() ? QVariant(v.toDateTime().date()) : QVariant();
         if (isString)
-            return parsedText(&format::parseDate, "date");
-        invalidValue(v.toString(), "date");
+            return parsedText(&format::parseDate, RefusedAs::Date);
+        refuse(v.toString(), RefusedAs::Date);
     case FieldType::Time:
         if (typeId == QMetaType::QTime)
             return v.toTime().isValid() ? QVariant(wholeSeconds(v.toTime())) : QVariant();
         if (typeId == QMetaType::QDateTime)
             return v.toDateTime().isValid() ? QVariant(wholeSeconds(v.toDateTime().time())) : QVariant();
         if (isString)
-            return parsedText(&format::parseTime, "time");
-        invalidValue(v.toString(), "time");
+            return parsedText(&format::parseTime, RefusedAs::Time);
+        refuse(v.toString(), RefusedAs::Time);
     case FieldType::Timestamp:
         if (typeId == QMetaType::QDateTime)
             return v.toDateTime().isValid()
@@ -474,8 +481,8 @@ QVariant Field::normalized(const QVariant& v) const
         if (typeId == QMetaType::QDate)
             return v.toDate().isValid() ? QVariant(QDateTime(v.toDate(), QTime(0, 0))) : QVariant();
         if (isString)
-            return parsedText(&format::parseDateTime, "date and time");
-        invalidValue(v.toString(), "date and time");
+            return parsedText(&format::parseDateTime, RefusedAs::DateTime);
+        refuse(v.toString(), RefusedAs::DateTime);
     case FieldType::Graphic:
     case FieldType::Binary: {
         const QByteArray bytes = typeId == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();

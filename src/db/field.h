@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+#include "db/errors.h"
 #include "db/schema.h"
 
 namespace db {
@@ -140,7 +141,7 @@ private:
     const QString& trueText() const { return trueText_; }
     const QString& falseText() const { return falseText_; }
     void splitDisplayValues();
-    [[noreturn]] void invalidValue(const QString& text, const char* what) const;
+    [[noreturn]] void refuse(const QString& text, RefusedAs what) const;
     QVariant normalizedBoolean(const QString& text) const;
 
     DataSet* dataSet_;

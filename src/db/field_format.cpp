@@ -569,25 +569,104 @@ QString dateTimeText(const QDateTime& dt)
     return dt.isValid() ? dt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) : QString();
 }
 
-std::optional<double> parseNumber(const QString& input)
+namespace {
+
+bool isGroupBlank(QChar c)
 {
-    QString text = input.trimmed();
-    text.remove(QLatin1Char(' '));
+    return c == QLatin1Char(' ') || c == QChar(0x00A0) || c == QChar(0x202F);
+}
+
+} // namespace
+
+NumberReading readNumber(const QString& input)
+{
+    const QString text = input.trimmed();
     if (text.isEmpty())
-        return std::nullopt;
-    if (text.contains(kDecimalSeparator)) {
-        text.remove(kThousandSeparator);
-        text.replace(kDecimalSeparator, QLatin1Char('.'));
+        return {NumberText::Blank, 0.0};
+    const NumberReading malformed{NumberText::Malformed, 0.0};
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    QString plain;  // the number in the form the C library reads: no groups, '.' for the decimals
+    plain.reserve(n);
+    const auto digitAt = [&](qsizetype at) {
+        return at < n && text.at(at) >= QLatin1Char('0') && text.at(at) <= QLatin1Char('9');
+    };
+    const auto digitsFrom = [&](qsizetype at) {
+        qsizetype end = at;
+        while (digitAt(end))
+            ++end;
+        return end - at;
+    };
+    if (i < n && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
+        plain += text.at(i++);
+    // The whole part: plain digits, or one to three digits and groups of exactly three after one
+    // kind of mark (dots, or blanks).
+    const qsizetype lead = digitsFrom(i);
+    plain += text.mid(i, lead);
+    i += lead;
+    if (lead >= 1 && lead <= 3 && i < n && (text.at(i) == kThousandSeparator || isGroupBlank(text.at(i)))) {
+        const bool dots = text.at(i) == kThousandSeparator;
+        while (i < n && (dots ? text.at(i) == kThousandSeparator : isGroupBlank(text.at(i)))) {
+            if (digitsFrom(i + 1) != 3)
+                return malformed;
+            plain += text.mid(i + 1, 3);
+            i += 4;
+        }
     }
-    static const QRegularExpression number(
-        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-    if (!number.match(text).hasMatch())
-        return std::nullopt;
+    qsizetype fraction = 0;
+    if (i < n && text.at(i) == kDecimalSeparator) {
+        fraction = digitsFrom(i + 1);
+        plain += QLatin1Char('.') + text.mid(i + 1, fraction);
+        i += 1 + fraction;
+    }
+    if (lead == 0 && fraction == 0)
+        return malformed;
+    // The general form's exponent ("1,5E-6").
+    if (i < n && (text.at(i) == QLatin1Char('e') || text.at(i) == QLatin1Char('E'))) {
+        plain += QLatin1Char('e');
+        ++i;
+        if (i < n && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
+            plain += text.at(i++);
+        const qsizetype power = digitsFrom(i);
+        if (power == 0 || power > 3)
+            return malformed;
+        plain += text.mid(i, power);
+        i += power;
+    }
+    if (i != n)
+        return malformed;
+    // Well formed: what does not convert went beyond the double's range (below it, it is 0).
     bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
+    const double value = plain.toDouble(&ok);
+    if (!ok && plain.contains(QLatin1String("e-")))
+        return {NumberText::Number, 0.0};
+    if (!ok || !fitsNumberLimit(value))
+        return {NumberText::TooLarge, 0.0};
+    return {NumberText::Number, value};
+}
+
+std::optional<double> parseNumber(const QString& text)
+{
+    const NumberReading reading = readNumber(text);
+    if (reading.kind != NumberText::Number)
         return std::nullopt;
-    return value;
+    return reading.value;
+}
+
+bool fitsNumberLimit(double value)
+{
+    return std::isfinite(value) && std::fabs(value) < kNumberLimit;
+}
+
+bool hasStrippedCharacters(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(), isStrippedCharacter);
+}
+
+void removeStrippedCharacters(QString& text)
+{
+    if (hasStrippedCharacters(text))
+        text.removeIf(isStrippedCharacter);
 }
 
 bool isBlankMaskText(const QString& text)

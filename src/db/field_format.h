@@ -34,8 +34,33 @@ QString dateText(const QDate& date);        // dd.mm.yyyy
 QString timeText(const QTime& time);        // hh:mm:ss
 QString dateTimeText(const QDateTime& dt);  // dd.mm.yyyy hh:mm:ss
 
-// Number text as users and transfer files write it: "1.234,5", "1234,5", "-0,75", and also
-// "1234.5" (a dot is the decimal point when the text has no comma). nullopt when it is no number.
+// Number text as users and transfer files write it, the Turkish way; the one rule of every number
+// edit, grid cell, field assignment by text and text cell of an import:
+//   [sign] whole [',' decimals] [exponent]
+// - sign: '-' or '+'; blanks around the text are ignored.
+// - whole: plain digits ("1000"), or one to three digits followed by groups of exactly three
+//   digits, each after a dot ("1.000", "12.345.678") or each after a blank ("1 000"); one kind of
+//   mark in a number. It may be left out before a comma (",5" is 0,5).
+// - ',' is the decimal sign, followed by any number of digits ("1,5", "1000,", "1.000,25").
+// - exponent: 'E' or 'e', an optional sign and one to three digits, as the general form writes
+//   very small values ("1,5E-6").
+// Anything else is no number and is never guessed: a dot that does not group thousands ("1.5",
+// "1.00", "1000.5", "1.2.3,4"), a comma before a dot ("1,000.5"), two commas, letters, "inf" or
+// "nan", blanks inside other than as thousands marks.
+//
+// Numbers stay below kNumberLimit in magnitude: every whole number below it has at most 15
+// digits, all of which a double holds exactly (amounts to the kuruş are exact up to
+// 9.999.999.999.999,99). A well-formed text of a larger value ("1e308", 300 digits) is too large.
+inline constexpr double kNumberLimit = 1e15;
+bool fitsNumberLimit(double value);  // finite and below kNumberLimit in magnitude
+
+enum class NumberText { Number, Blank, Malformed, TooLarge };
+struct NumberReading {
+    NumberText kind;
+    double value;  // the number when kind is Number, else 0
+};
+NumberReading readNumber(const QString& text);
+// The number of a text by readNumber; nullopt when it is blank, malformed or too large.
 std::optional<double> parseNumber(const QString& text);
 
 // "dd.mm.yyyy" (also d.m.yy, '/' or '-' separated) and ISO "yyyy-MM-dd". A text of blanks and
@@ -43,6 +68,18 @@ std::optional<double> parseNumber(const QString& text);
 std::optional<QDate> parseDate(const QString& text, bool* blank = nullptr);
 std::optional<QTime> parseTime(const QString& text, bool* blank = nullptr);
 std::optional<QDateTime> parseDateTime(const QString& text, bool* blank = nullptr);
+
+// Characters taken out of every text a text field is given (typed, pasted, imported, set by
+// code): NUL, and the bidirectional embeddings, overrides and isolates U+202A-U+202E and
+// U+2066-U+2069, which make a name or code show in another order than it is kept and compared.
+// The marks U+200E and U+200F stay: they reorder nothing around them.
+inline bool isStrippedCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == 0 || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+bool hasStrippedCharacters(const QString& text);
+void removeStrippedCharacters(QString& text);
 
 // True when the text holds nothing but blanks and the separators of an empty edit mask.
 bool isBlankMaskText(const QString& text);

@@ -6,9 +6,11 @@
 #include <exception>
 
 #include "db/dataset.h"
+#include "db/errors.h"
 #include "db/field.h"
 #include "db/table.h"
 #include "ui/errors.h"
+#include "ui/field_link.h"
 
 namespace ui {
 
@@ -421,7 +423,19 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
         return false;
     field = fieldAt(index.column());
     try {
-        field->setAsString(text);
+        assignOrKeep(*field, [&text](db::Field& f) { f.setAsString(text); });
+    } catch (const db::ValueError& e) {
+        // Told with the title of the refused field's column (the cell's own, or the column of an
+        // amount that followed from it), the caption the user sees.
+        QString title;
+        for (int c = 0; c < columnCount() && title.isEmpty(); ++c)
+            if (const db::Field* shown = fieldAt(c); shown && shown->name().compare(e.field(), Qt::CaseInsensitive) == 0)
+                title = headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().simplified();
+        if (title.isEmpty())
+            reportError(e);
+        else
+            reportError(db::ValueError(e.field(), e.messageWith(title)));
+        return false;
     } catch (const std::exception& e) {
         reportError(e);
         return false;

@@ -133,7 +133,7 @@ void DbDateEdit::writeText(db::Field& field)
         return;
     }
     if (!date)
-        throw db::Error(QStringLiteral("'%1' geçerli bir tarih değil.").arg(typed.trimmed()));
+        throw db::ValueError(field.name(), field.displayLabel(), typed, db::RefusedAs::Date);
     field.setAsDate(*date);
 }
 
@@ -162,7 +162,7 @@ void DbTimeEdit::writeText(db::Field& field)
         return;
     }
     if (!time)
-        throw db::Error(QStringLiteral("'%1' geçerli bir saat değil.").arg(typed.trimmed()));
+        throw db::ValueError(field.name(), field.displayLabel(), typed, db::RefusedAs::Time);
     field.setAsTime(*time);
 }
 
@@ -183,10 +183,12 @@ void DbCurrencyEdit::writeText(db::Field& field)
         field.clear();
         return;
     }
-    const std::optional<double> number = db::format::parseNumber(typed);
-    if (!number)
-        throw db::Error(QStringLiteral("'%1' geçerli bir sayı değil.").arg(typed));
-    field.setAsFloat(*number);
+    const db::format::NumberReading number = db::format::readNumber(typed);
+    if (number.kind != db::format::NumberText::Number)
+        throw db::ValueError(field.name(), field.displayLabel(), typed,
+                             number.kind == db::format::NumberText::TooLarge ? db::RefusedAs::TooLarge
+                                                                             : db::RefusedAs::Number);
+    field.setAsFloat(number.value);
 }
 
 QString DbCurrencyEdit::fieldText(const db::Field& field, bool editing) const

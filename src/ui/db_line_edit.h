@@ -4,7 +4,8 @@
 // edit text while it has focus), takes its maximum length from a text field's size, puts the
 // dataset into edit on the first keystroke (a refused edit swallows the key), and writes the typed
 // text when focus leaves it or before a command posts or moves (commitPendingValues). A refused
-// value is reported and the focus goes back to the edit with the text kept. Read-only when the
+// value is reported, the field keeps its value, which the edit shows again, and the focus goes back
+// to the edit with its text selected. Read-only when the
 // field or the dataset cannot be changed, or when setReadOnlyControl(true).
 
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 
 // Data-aware memo: several lines of a text or memo field; Enter is a line break in it. It puts the
 // dataset into edit on the first keystroke and writes its text when focus leaves it or before a
-// command posts or moves.
+// command posts or moves. A refused text stays in the memo to be mended.
 
 #include <QPlainTextEdit>
 
@@ -25,6 +25,7 @@ protected:
 
 private:
     std::function<void(db::Field&)> assignment() override;
+    bool keepsRefusedValue() const override { return true; }
 };
 
 } // namespace ui

@@ -2,7 +2,8 @@
 
 // What the data-aware edit controls share: the link to their field, the control's own read-only
 // switch and the typed value that waits until focus leaves (or a command writes it first). A
-// refused value is reported; the control keeps it and takes the focus back.
+// refused value is reported, the field stays as it was and the control takes the focus back; it
+// shows the field's value again (or, when keepsRefusedValue, keeps what was typed).
 
 #include <QVariant>
 #include <functional>
@@ -13,6 +14,11 @@
 class QWidget;
 
 namespace ui {
+
+// The caption a user sees for a control: the text of the label whose buddy it is, else of the
+// label before it in its row (a form, grid or box layout); mnemonics and rich text taken out.
+// Empty when there is none.
+QString controlCaption(const QWidget* control);
 
 class FieldControl : public PendingValue {
 public:
@@ -34,6 +40,9 @@ protected:
     virtual std::function<void(db::Field&)> assignment() = 0;
     // Gives the focus back after a refused value (queued, once the focus has moved on).
     virtual void takeFocusBack();
+    // Whether a refused value stays in the control to be mended (a long text) rather than the
+    // field's value being shown again.
+    virtual bool keepsRefusedValue() const { return false; }
 
     // A write of `value`, a blank field for an invalid one.
     static std::function<void(db::Field&)> valueOrBlank(const QVariant& value);

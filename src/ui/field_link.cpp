@@ -3,11 +3,30 @@
 #include <exception>
 
 #include "db/data_source.h"
+#include "db/errors.h"
 #include "db/field.h"
 #include "db/table.h"
 #include "ui/errors.h"
 
 namespace ui {
+
+void assignOrKeep(db::Field& field, const std::function<void(db::Field&)>& assign)
+{
+    const QVariant before = field.value();
+    try {
+        assign(field);
+    } catch (...) {
+        const QVariant after = field.value();
+        if (after.isValid() != before.isValid() || (before.isValid() && after != before)) {
+            try {
+                field.setValue(before);
+            } catch (const std::exception&) {
+                // The earlier value was refused too: the refusal of the new one is the one told.
+            }
+        }
+        throw;
+    }
+}
 
 FieldLink::FieldLink(QObject* parent) : QObject(parent) {}
 
@@ -108,13 +127,20 @@ bool FieldLink::edit()
     return t->isEditing();
 }
 
-bool FieldLink::write(const std::function<void(db::Field&)>& assign)
+bool FieldLink::write(const std::function<void(db::Field&)>& assign, const std::function<QString()>& caption)
 {
     db::Field* f = field();
     if (!f || !edit())
         return false;
     try {
-        assign(*f);
+        assignOrKeep(*f, assign);
+    } catch (const db::ValueError& e) {
+        const QString shown = caption && e.field() == f->name() ? caption() : QString();
+        if (shown.isEmpty())
+            reportError(e);
+        else
+            reportError(db::ValueError(e.field(), e.messageWith(shown)));
+        return false;
     } catch (const std::exception& e) {
         reportError(e);
         return false;

@@ -22,6 +22,12 @@ class Table;
 
 namespace ui {
 
+// Runs an assignment to `field`. When it is refused after the value was stored (a handler of the
+// change refused what followed from it, such as an amount too large for a quantity), the field's
+// earlier value is assigned again, so that the handlers put back what follows from it: a refused
+// value leaves the field as it was. The refusal is thrown on.
+void assignOrKeep(db::Field& field, const std::function<void(db::Field&)>& assign);
+
 class FieldLink : public QObject {
     Q_OBJECT
 public:
@@ -47,8 +53,10 @@ public:
     // Puts the dataset into edit unless it is in edit or insert already; false when it cannot
     // be changed or the edit was refused.
     bool edit();
-    // Runs an assignment to the field; false when there is no field or the assignment was refused.
-    bool write(const std::function<void(db::Field&)>& assign);
+    // Runs an assignment to the field (by assignOrKeep); false when there is no field or the
+    // assignment was refused. A refusal of the field's own value is told with `caption` (what the
+    // user sees beside the control) when it gives one, else with the field's display label.
+    bool write(const std::function<void(db::Field&)>& assign, const std::function<QString()>& caption = {});
 
 signals:
     // Show the field's value (and its read-only state) again.

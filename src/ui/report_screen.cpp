@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "db/data_source.h"
+#include "db/field_format.h"
 #include "db/table.h"
 #include "ui/db_grid.h"
 #include "ui/errors.h"
@@ -764,12 +765,7 @@ std::optional<double> ReportScreen::amountValue(const QLineEdit* edit)
     const QString text = edit->text().trimmed();
     if (text.isEmpty() || edit->palette().color(QPalette::Text) == QColor(Qt::white))
         return std::nullopt;
-    QString plain = text;
-    if (plain.contains(QLatin1Char(',')))
-        plain = plain.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double v = plain.toDouble(&ok);
-    return ok ? std::optional<double>(v) : std::nullopt;
+    return db::format::parseNumber(text);
 }
 
 void ReportScreen::showEvent(QShowEvent* event)

@@ -297,7 +297,7 @@ TEST(CompanyCard, TheCodeTakesPlainLatinLettersAndRefusesALongOne)
     boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"), .icon = ui::Icon::Warning});
     EXPECT_FALSE(static_cast<ui::DbLineEdit*>(code)->commitValue());
     EXPECT_TRUE(field(program.data().isyeri(), "KODU").isNull());
-    EXPECT_EQ(code->text(), QStringLiteral("ABCDEFGHI"));
+    EXPECT_EQ(code->text(), QString()) << "the field's value is shown again";
 
     program.data().isyeri().cancel();
     EXPECT_TRUE(code->isReadOnly());  // back on a saved company: its code cannot change

@@ -129,7 +129,8 @@ TEST_F(Clipboard, ValuesRoundTripExactly)
         QStringLiteral("satır\r\nsatır\rson\t "),
         QStringLiteral("]]> <![CDATA[ x"),
     };
-    const double numbers[] = {0.1 + 0.2, -1234567.125, 1e-9, 123456789012345678.0, 0.0};
+    // The largest has 16 significant digits just below the limit of number fields (1e15).
+    const double numbers[] = {0.1 + 0.2, -1234567.125, 1e-9, 987654321098765.4, 0.0};
     for (std::size_t i = 0; i < std::size(texts); ++i) {
         source.insert();
         in("ADI").setAsString(texts[i]);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <limits>
 
 #include "db/errors.h"
 #include "db/field_format.h"
@@ -56,7 +58,7 @@ TEST(FieldFormat, NumberAndDateTextsAreRead)
 {
     EXPECT_EQ(db::format::parseNumber("1.234,5"), 1234.5);
     EXPECT_EQ(db::format::parseNumber(" -0,75 "), -0.75);
-    EXPECT_EQ(db::format::parseNumber("1234.5"), 1234.5);
+    EXPECT_FALSE(db::format::parseNumber("1234.5")) << "a dot groups thousands, never marks decimals";
     EXPECT_FALSE(db::format::parseNumber("12a"));
     EXPECT_FALSE(db::format::parseNumber(""));
     EXPECT_EQ(db::format::parseDate("05.03.2024"), QDate(2024, 3, 5));
@@ -72,6 +74,68 @@ TEST(FieldFormat, NumberAndDateTextsAreRead)
     EXPECT_EQ(db::format::formatDateTime("dd.mm.yyyy hh:nn", QDateTime(QDate(2024, 3, 5), QTime(7, 8))),
               "05.03.2024 07:08");
     EXPECT_EQ(db::format::formatDateTime("d/m/yy h:mm", QDateTime(QDate(2024, 3, 5), QTime(7, 8))), "5.3.24 7:08");
+}
+
+// The one rule of number texts: the dot groups thousands, the comma is the decimal sign; a text that
+// is not plainly a number by it is refused, never guessed; a number beyond the limit is too large.
+TEST(FieldFormat, NumberTextsByTheTurkishRule)
+{
+    using db::format::NumberText;
+    struct Case {
+        const char* text;
+        NumberText kind;
+        double value;
+    };
+    const Case cases[] = {
+        {"1000", NumberText::Number, 1000},
+        {"1.000", NumberText::Number, 1000},
+        {"1000,5", NumberText::Number, 1000.5},
+        {"1.000,5", NumberText::Number, 1000.5},
+        {"-1.234.567,89", NumberText::Number, -1234567.89},
+        {"1,5", NumberText::Number, 1.5},
+        {"+12", NumberText::Number, 12},
+        {",5", NumberText::Number, 0.5},
+        {"7,", NumberText::Number, 7},
+        {" 1 250,50 ", NumberText::Number, 1250.5},
+        {"1\u00A0250", NumberText::Number, 1250},
+        {"1,5E-6", NumberText::Number, 1.5e-6},
+        {"999.999.999.999.999", NumberText::Number, 999999999999999.0},
+        {"", NumberText::Blank, 0},
+        {"   ", NumberText::Blank, 0},
+        {"1.00", NumberText::Malformed, 0},
+        {"1.5", NumberText::Malformed, 0},
+        {"1000.5", NumberText::Malformed, 0},
+        {"1.0000", NumberText::Malformed, 0},
+        {"1,000.5", NumberText::Malformed, 0},
+        {"1.2.3,4", NumberText::Malformed, 0},
+        {"12.34.567", NumberText::Malformed, 0},
+        {"1.000 000", NumberText::Malformed, 0},
+        {"1 2", NumberText::Malformed, 0},
+        {"1,2,3", NumberText::Malformed, 0},
+        {"- 5", NumberText::Malformed, 0},
+        {"-", NumberText::Malformed, 0},
+        {",", NumberText::Malformed, 0},
+        {"abc", NumberText::Malformed, 0},
+        {"12a", NumberText::Malformed, 0},
+        {"inf", NumberText::Malformed, 0},
+        {"nan", NumberText::Malformed, 0},
+        {"0x10", NumberText::Malformed, 0},
+        {"1e", NumberText::Malformed, 0},
+        {"1.000.000.000.000.000", NumberText::TooLarge, 0},
+        {"1e308", NumberText::TooLarge, 0},
+        {"-1E15", NumberText::TooLarge, 0},
+        {"1e999", NumberText::TooLarge, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const db::format::NumberReading reading = db::format::readNumber(QString::fromUtf8(c.text));
+        EXPECT_EQ(int(reading.kind), int(c.kind));
+        EXPECT_EQ(reading.value, c.value);
+        EXPECT_EQ(db::format::parseNumber(QString::fromUtf8(c.text)).has_value(), c.kind == NumberText::Number);
+    }
+    const QString hundreds(300, QLatin1Char('9'));
+    EXPECT_EQ(int(db::format::readNumber(hundreds).kind), int(NumberText::TooLarge)) << "300 digits";
+    EXPECT_EQ(int(db::format::readNumber(QString(400, QLatin1Char('9'))).kind), int(NumberText::TooLarge));
 }
 
 class Fields : public ::testing::Test {
@@ -141,6 +205,100 @@ TEST_F(Fields, ValuesConvertByFieldType)
     EXPECT_EQ(f("ISL_TRH").asDate(), QDate(2024, 3, 5));
     EXPECT_EQ(f("MIKTAR").asFloat(), 1234.5);
     EXPECT_TRUE(f("TUTAR_TUR").asBoolean());
+}
+
+// A value refused by a field is told in Turkish with the field's caption, and the field keeps
+// what it held: texts that are no number, date or time, numbers beyond the limit by text or by code.
+TEST_F(Fields, RefusedValuesAreToldByCaptionAndLeaveTheFieldAsItWas)
+{
+    f("MIKTAR").setDisplayLabel("Miktar");
+    f("ISL_TRH").setDisplayLabel("İşlem Tarihi");
+    f("MIKTAR").setAsString("1.000");
+    f("ISL_TRH").setAsDate(QDate(2024, 3, 5));
+    struct Case {
+        const char* field;
+        std::function<void(db::Field&)> assign;
+        const char* message;
+    };
+    const auto text = [](const char* t) { return [t](db::Field& x) { x.setAsString(QString::fromUtf8(t)); }; };
+    const auto number = [](double v) { return [v](db::Field& x) { x.setAsFloat(v); }; };
+    const Case cases[] = {
+        {"MIKTAR", text("abc"),
+         "\"Miktar\" alanına yazılan \"abc\" bir sayı değil. Sayılar 1.234,56 biçiminde yazılır: nokta binlikleri "
+         "ayırır, virgül ondalık işaretidir."},
+        {"MIKTAR", text("1.00"), "\"Miktar\" alanına yazılan \"1.00\" bir sayı değil. Sayılar 1.234,56 biçiminde "
+                                 "yazılır: nokta binlikleri ayırır, virgül ondalık işaretidir."},
+        {"MIKTAR", text("1e308"),
+         "\"Miktar\" alanına yazılan \"1e308\" çok büyük: bir sayı en çok 999.999.999.999.999 olabilir."},
+        {"MIKTAR", number(-1e308),
+         "\"Miktar\" alanına yazılan \"-1E308\" çok büyük: bir sayı en çok 999.999.999.999.999 olabilir."},
+        {"MIKTAR", number(std::numeric_limits<double>::infinity()),
+         "\"Miktar\" alanına yazılan \"INF\" çok büyük: bir sayı en çok 999.999.999.999.999 olabilir."},
+        {"MIKTAR", number(1e15),
+         "\"Miktar\" alanına yazılan \"1E15\" çok büyük: bir sayı en çok 999.999.999.999.999 olabilir."},
+        {"MIKTAR", text("123456789012345678901234567890123456789012345678901234567890"),
+         "\"Miktar\" alanına yazılan \"1234567890123456789012345678901234567890…\" çok büyük: bir sayı en çok "
+         "999.999.999.999.999 olabilir."},
+        {"ISL_TRH", text("31.02.2024"),
+         "\"İşlem Tarihi\" alanına yazılan \"31.02.2024\" geçerli bir tarih değil (gün.ay.yıl, örneğin 05.03.2024)."},
+        {"ISL_SAAT", text("25:61"),
+         "\"ISL_SAAT\" alanına yazılan \"25:61\" geçerli bir saat değil (saat:dakika:saniye, örneğin 09:30:00)."},
+        {"TUTAR_TUR", text("belki"), "\"TUTAR_TUR\" alanına yazılan \"belki\" bu alanın seçeneklerinden biri değil."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        db::Field& field = f(c.field);
+        const QVariant before = field.value();
+        try {
+            c.assign(field);
+            ADD_FAILURE() << "taken";
+        } catch (const db::ValueError& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
+            EXPECT_EQ(e.field(), QString::fromLatin1(c.field));
+        }
+        EXPECT_EQ(field.value(), before);
+    }
+    EXPECT_EQ(db::refusedValueText(" Miktarı : ", "x", db::RefusedAs::WholeNumber),
+              QString::fromUtf8("\"Miktarı\" alanına yazılan \"x\" bir tam sayı değil."));
+    EXPECT_EQ(db::refusedValueText(" ", "x", db::RefusedAs::WholeNumber),
+              QString::fromUtf8("Yazılan \"x\" bir tam sayı değil.")) << "without a caption";
+    f("MIKTAR").setAsFloat(-999999999999999.0);
+    EXPECT_EQ(f("MIKTAR").asFloat(), -999999999999999.0) << "the largest value below the limit is taken";
+    hrkt.post();
+    EXPECT_EQ(f("MIKTAR").asFloat(), -999999999999999.0);
+}
+
+// NUL and the bidirectional embeddings, overrides and isolates are taken out of every text a text
+// field is given; the left-to-right and right-to-left marks stay.
+TEST_F(Fields, TextsLoseNulAndDirectionControls)
+{
+    struct Case {
+        std::u16string given;
+        std::u16string kept;
+    };
+    const Case cases[] = {
+        {u"VIDA", u"VIDA"},
+        {u"VI\u202EADIV", u"VIADIV"},
+        {u"\u202A\u202B\u202C\u202D\u202Ekod", u"kod"},
+        {u"a\u2066b\u2067c\u2068d\u2069", u"abcd"},
+        {std::u16string(u"a\0b", 3), u"ab"},
+        {u"\u200Eşık\u200F", u"\u200Eşık\u200F"},
+        {u"\u202E", u""},
+    };
+    for (const Case& c : cases) {
+        const QString given = QString::fromStdU16String(c.given);
+        SCOPED_TRACE(given.toStdString());
+        f("ACIKLAMA").setAsString(given);
+        EXPECT_EQ(f("ACIKLAMA").value().toString(), QString::fromStdU16String(c.kept));
+        EXPECT_EQ(f("ACIKLAMA").isNull(), c.kept.empty());
+        f("DEPONO").setValue(given);
+        EXPECT_EQ(f("DEPONO").asString(), QString::fromStdU16String(c.kept));
+    }
+    // Cut to the size after the controls are out: 25 letters stay.
+    f("DEPONO").setAsString(QString(10, QChar(0x202E)) + QString(25, QLatin1Char('x')));
+    EXPECT_EQ(f("DEPONO").asString(), QString(25, QLatin1Char('x')));
+    hrkt.post();
+    EXPECT_EQ(f("DEPONO").asString(), QString(25, QLatin1Char('x')));
 }
 
 TEST_F(Fields, DisplayFormatsAndBooleanDisplayValues)

@@ -151,7 +151,8 @@ TEST_F(InvoiceScreens, AKeyboardOnlySalesInvoiceIsWrittenReopenedAndChanged)
     EXPECT_FALSE(appState().flag(invoices::F_sts_F_acik));
 }
 
-// The close question with a new invoice holding an unsaved line, answered each way.
+// A discount above a hundred typed into the grid is refused: the cell keeps its value and F2 saves
+// a positive invoice.
 TEST_F(InvoiceScreens, ADiscountAboveAHundredTypedIntoTheGridIsRefusedAndNeverSaved)
 {
     chosenAccount_ = addAccount("Ali Bakkal");
@@ -181,6 +182,52 @@ TEST_F(InvoiceScreens, ADiscountAboveAHundredTypedIntoTheGridIsRefusedAndNeverSa
     screen.close();
 }
 
+// The quantity cell reads "1.000" as a thousand. A quantity that does not fit is refused with its
+// caption named: the line keeps its quantity and F2 saves a line whose amounts agree with it.
+TEST_F(InvoiceScreens, TheQuantityCellReadsThousandsAndRefusesWhatDoesNotFit)
+{
+    chosenAccount_ = addAccount("Ali Bakkal");
+    Card vida{"Vida"};
+    vida.sales[0] = 10;
+    vida.sKdv = 18;
+    chosenCard_ = addCard(vida);
+
+    invoices::TF_sts_F screen(data());
+    showActive(screen);
+    press(screen, Qt::Key_F9);
+    press(screen, Qt::Key_F5);
+    typeQuantity(screen, "1.000");
+    EXPECT_EQ(data().fh_tmp().fieldByName("MIKTAR").asFloat(), 1000.0);
+
+    for (const char* typed : {"1e308", "1.00", "-1e308"}) {
+        SCOPED_TRACE(typed);
+        boxes->expectMessage(ui::Answer::Ok);
+        typeQuantity(screen, QString::fromLatin1(typed));
+        EXPECT_EQ(data().fh_tmp().fieldByName("MIKTAR").asFloat(), 1000.0);
+        ASSERT_FALSE(boxes->shown().empty());
+        const QString told = boxes->shown().back().message.text;
+        EXPECT_TRUE(told.startsWith(QString::fromUtf8("\"Miktarı (Net)\" alanına yazılan \"%1\"")
+                                        .arg(QString::fromLatin1(typed))))
+            << told.toStdString();
+    }
+    // A quantity that fits but whose amount would not is refused as well, told by the amount's column.
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.text = "\"Tutarı\" alanına yazılan \"9E15\" çok büyük: bir sayı en çok 999.999.999.999.999 "
+                                  "olabilir."});
+    typeQuantity(screen, "900.000.000.000.000");
+    EXPECT_EQ(data().fh_tmp().fieldByName("MIKTAR").asFloat(), 1000.0);
+    EXPECT_EQ(data().fh_tmp().fieldByName("KPB_TUTARI").asFloat(), 10000.0);
+
+    press(screen, Qt::Key_F2);
+    ASSERT_FALSE(screen.editor().isEditing());
+    const double fatno = scalar("SELECT AUTO_FATNO FROM fatura");
+    EXPECT_EQ(scalar("SELECT MIKTAR FROM f_hrkt WHERE FATNO = ?", {fatno}), 1000);
+    EXPECT_EQ(scalar("SELECT KPB_GENTOP FROM fatura"), 10000);
+    EXPECT_EQ(stockMovements(fatno), 1);
+    screen.close();
+}
+
+// The close question with a new invoice holding an unsaved line, answered each way.
 TEST_F(InvoiceScreens, TheCloseQuestionAnsweredEachWay)
 {
     struct Case {

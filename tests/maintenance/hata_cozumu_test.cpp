@@ -293,6 +293,8 @@ TEST(OpeningErrorExplanation, EngineTextsAreExplainedOthersLeftAlone)
         {"database or disk is full", "Diskte yer kalmadığı için"},
         {"database is locked", "Veritabanı başka bir program tarafından kullanılıyor"},
         {"unable to open database file", "Veritabanı dosyası açılamadı"},
+        {"Hata Mesajı : s_birim: Table 's_birim' does not exist in folder '/veri/DATA/corrupt'",
+         "Çalışılan işyerinin veri klasöründe \"s_birim\" tablosu bulunamadı."},
         {"stok: Index does not exist. Index: i_cinsi", ""},
         {"c_hrkt: Field 'YENI_ALAN' not found", ""},
     };

@@ -253,6 +253,40 @@ TEST_F(MovementFormScreen, PricePanelOffersThePurchasePriceOnEntryAndEscClosesTh
     EXPECT_DOUBLE_EQ(balance(card, {}, "KALAN_MIKTAR"), 1);
 }
 
+// The quantity edit reads "1.000" as a thousand; a quantity too large is refused, the movement
+// keeps its quantity and is saved with it.
+TEST_F(MovementFormScreen, TheQuantityReadsThousandsAndRefusesWhatDoesNotFit)
+{
+    const double card = makeCard("Pul");
+    standOn(card);
+    Ts_hrkt_F form(data());
+    showActive(form);
+    ASSERT_EQ(movements().state(), db::DataSetState::Insert);
+    qobject_cast<ui::DbRadioGroup*>(form.control("TUTAR_TUR"))->item(1)->click();  // "Giriş"
+    auto* quantity = qobject_cast<QLineEdit*>(form.control("MIKTAR"));
+    ASSERT_TRUE(quantity);
+    const auto type = [&](const QString& text) {
+        quantity->setFocus();
+        quantity->selectAll();
+        QTest::keyClicks(quantity, text);
+        form.control("KPB_FIYATI")->setFocus();
+        QTest::qWait(1);
+    };
+    type(QStringLiteral("1.000"));
+    EXPECT_DOUBLE_EQ(value("MIKTAR"), 1000);
+    for (const char* typed : {"-9999999999999999999", "1.00", "1,000.5", "1.2.3,4"}) {
+        SCOPED_TRACE(typed);
+        boxes->expectMessage(ui::Answer::Ok);
+        type(QString::fromLatin1(typed));
+        EXPECT_DOUBLE_EQ(value("MIKTAR"), 1000);
+        EXPECT_EQ(QApplication::focusWidget(), quantity) << "the focus comes back to the quantity";
+    }
+    boxes->expectMessage(ui::Answer::Yes, {.title = "Soru", .text = "Değişiklikleri Kaydetmek İster Misiniz?"});
+    press(form, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_DOUBLE_EQ(balance(card, {}, "KALAN_MIKTAR"), 1000);
+}
+
 TEST_F(MovementFormScreen, TheSalePricesOfAShownPanelFormARing)
 {
     standOn(makeCard("Pul"));
@@ -378,6 +412,13 @@ TEST_F(TransferScreen, ChoosesTheStockAtOnceBuildsTheDescriptionsAndWritesBothRo
     screen.exitSide().renk->setCurrentText("Kırmızı");
     EXPECT_EQ(screen.entrySide().aciklama->text(), "Kırmızı> | A>B | ");
     screen.exitSide().renk->setCurrentText("");
+    // A quantity that is no number by the Turkish rule is told with its caption.
+    screen.quantityEdit()->setText("1.00");
+    boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı",
+                                          .text = "\"Miktarı\" alanına yazılan \"1.00\" bir sayı değil. Sayılar 1.234,56 "
+                                                  "biçiminde yazılır: nokta binlikleri ayırır, virgül ondalık işaretidir."});
+    screen.button("Button_tamamla")->click();
+    EXPECT_TRUE(screen.isVisible());
     screen.quantityEdit()->setText("4");
 
     boxes->expectMessage(ui::Answer::Ok, {.title = "Stok Virmanı Tamamlandı", .text = "4 Adet Vida\rÇıkış ve Giriş İşlemi Yapıldı.",

@@ -1,5 +1,12 @@
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <optional>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "../support/qt_print.h"
@@ -7,9 +14,11 @@
 #include "db/errors.h"
 #include "ui/db_line_edit.h"
 #include "ui/db_memo.h"
+#include "ui/field_control.h"
 #include "ui/db_navigation.h"
 #include "ui/keys.h"
 #include "ui/navigator.h"
+#include "ui/pending_value.h"
 
 namespace {
 
@@ -169,13 +178,132 @@ TEST_F(DbEditTest, AnImpossibleDateIsRefusedAndTheFocusStays)
     date->setFocus();
     date->home(false);
     QTest::keyClicks(date, QStringLiteral("31022024"));
-    boxes->expectMessage(ui::Answer::Ok, {.title = "Hata", .icon = ui::Icon::Error});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = "Hata",
+                          .text = "\"TARIH\" alanına yazılan \"31.02.2024\" geçerli bir tarih değil (gün.ay.yıl, "
+                                  "örneğin 05.03.2024).",
+                          .icon = ui::Icon::Error});
     other->setFocus();
     QTest::qWait(1);  // the edit takes the focus back
     EXPECT_TRUE(date->hasFocus());
     EXPECT_TRUE(field("TARIH").isNull());
-    EXPECT_TRUE(date->hasPendingValue());
-    EXPECT_EQ(date->displayText(), QStringLiteral("31.02.2024"));
+    EXPECT_FALSE(date->hasPendingValue()) << "the refused date is not kept";
+    EXPECT_EQ(date->displayText(), QStringLiteral("  .  .    ")) << "the field's value is shown again";
+}
+
+// Typed numbers are read the Turkish way, the dot grouping thousands. A number that is malformed,
+// ambiguous or too large is told, the field keeps its value, the edit shows that value again and
+// takes the focus back.
+TEST_F(DbEditTest, TypedNumbersAreReadTheTurkishWayAndARefusedOneLeavesTheFieldAsItWas)
+{
+    auto* plain = add<ui::DbLineEdit>("FIYAT");
+    auto* amount = add<ui::DbCurrencyEdit>("FIYAT");
+    show();
+    struct Case {
+        const char* typed;
+        std::optional<double> value;  // nullopt: refused
+    };
+    const QString nines(300, QLatin1Char('9'));
+    const Case cases[] = {
+        {"1.000", 1000},          {"1000,5", 1000.5},     {"1.000,5", 1000.5}, {"-1.234.567,89", -1234567.89},
+        {"1,5", 1.5},             {"1.00", std::nullopt}, {"1,000.5", std::nullopt},
+        {"1.2.3,4", std::nullopt}, {"1000.5", std::nullopt},
+    };
+    for (QLineEdit* edit : {static_cast<QLineEdit*>(plain), static_cast<QLineEdit*>(amount)}) {
+        auto* pending = dynamic_cast<ui::PendingValue*>(edit);
+        std::vector<std::pair<QString, std::optional<double>>> typed;
+        for (const Case& c : cases)
+            typed.emplace_back(QString::fromUtf8(c.typed), c.value);
+        typed.emplace_back(nines, std::nullopt);
+        if (edit == plain) {
+            typed.emplace_back(QStringLiteral("abc"), std::nullopt);
+            typed.emplace_back(QStringLiteral("1e308"), std::nullopt);
+        }
+        for (const auto& [text, value] : typed) {
+            SCOPED_TRACE(text.left(20).toStdString());
+            const double before = field("FIYAT").asFloat();
+            edit->setFocus();
+            const QString shown = edit->text();
+            edit->selectAll();
+            QTest::keyClicks(edit, text);
+            if (!value)
+                boxes->expectMessage(ui::Answer::Ok, {.title = "Hata", .icon = ui::Icon::Error});
+            other->setFocus();
+            QTest::qWait(1);
+            if (value) {
+                EXPECT_DOUBLE_EQ(field("FIYAT").asFloat(), *value);
+                EXPECT_TRUE(other->hasFocus());
+            } else {
+                EXPECT_EQ(field("FIYAT").asFloat(), before);
+                EXPECT_TRUE(edit->hasFocus()) << "the focus comes back";
+                EXPECT_FALSE(pending->hasPendingValue());
+                EXPECT_EQ(edit->text(), shown) << "the field's value is shown again";
+                other->setFocus();
+            }
+        }
+    }
+    const auto& last = boxes->shown().back().message;
+    EXPECT_EQ(last.text, QString::fromUtf8("\"FIYAT\" alanına yazılan \"9999999999999999999999999999999999999999…\" "
+                                           "çok büyük: bir sayı en çok 999.999.999.999.999 olabilir."));
+}
+
+// The caption of a control is the label the user sees for it: its buddy, the label before it in
+// its grid row, form row or box; nothing when another control stands between.
+TEST(ControlCaption, IsTheLabelBesideTheControl)
+{
+    QWidget window;
+    auto* grid = new QGridLayout(&window);
+    auto* inGrid = new QLineEdit;
+    grid->addWidget(new QLabel(QStringLiteral("Standart &Kdv Oranı % :")), 0, 0);
+    grid->addWidget(inGrid, 0, 1);
+    auto* behindACheckBox = new QLineEdit;
+    grid->addWidget(new QLabel(QStringLiteral("Uzak")), 1, 0);
+    grid->addWidget(new QCheckBox, 1, 1);
+    grid->addWidget(behindACheckBox, 1, 2);
+    auto* form = new QFormLayout;
+    grid->addLayout(form, 2, 0, 1, 3);
+    auto* inForm = new QLineEdit;
+    form->addRow(QStringLiteral("Miktar"), inForm);
+    auto* row = new QHBoxLayout;
+    grid->addLayout(row, 3, 0, 1, 3);
+    auto* inRow = new QLineEdit;
+    row->addWidget(new QLabel(QStringLiteral("<b>Birim Fiyatı</b>")));
+    row->addWidget(inRow);
+    auto* withBuddy = new QLineEdit;
+    auto* buddyLabel = new QLabel(QStringLiteral("Tutar && Ücret"));
+    buddyLabel->setBuddy(withBuddy);
+    grid->addWidget(buddyLabel, 4, 2);
+    grid->addWidget(withBuddy, 5, 0);
+    auto* alone = new QLineEdit;
+    grid->addWidget(alone, 6, 0);
+    const std::pair<QWidget*, QString> cases[] = {
+        {inGrid, QStringLiteral("Standart Kdv Oranı % :")}, {behindACheckBox, QString()},
+        {inForm, QStringLiteral("Miktar")},                  {inRow, QStringLiteral("Birim Fiyatı")},
+        {withBuddy, QStringLiteral("Tutar & Ücret")},        {alone, QString()},
+    };
+    for (const auto& [control, caption] : cases)
+        EXPECT_EQ(ui::controlCaption(control), caption);
+}
+
+// A refused number is told with the caption beside the edit, not the field's name.
+TEST_F(DbEditTest, ARefusedNumberIsToldWithTheCaptionBesideTheEdit)
+{
+    auto* row = new QHBoxLayout;
+    layout->addLayout(row);
+    row->addWidget(new QLabel(QStringLiteral("Birim Fiyatı :")));
+    auto* price = new ui::DbCurrencyEdit;
+    price->bind(data.source.get(), QStringLiteral("FIYAT"));
+    row->addWidget(price);
+    show();
+    price->setFocus();
+    price->selectAll();
+    QTest::keyClicks(price, QStringLiteral("1.00"));
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.text = "\"Birim Fiyatı\" alanına yazılan \"1.00\" bir sayı değil. Sayılar 1.234,56 "
+                                  "biçiminde yazılır: nokta binlikleri ayırır, virgül ondalık işaretidir."});
+    other->setFocus();
+    QTest::qWait(1);
+    EXPECT_EQ(field("FIYAT").asFloat(), 1234.5);
 }
 
 TEST_F(DbEditTest, AMemoKeepsARefusedTextAndTakesTheFocusBack)

@@ -126,6 +126,57 @@ TEST_F(DbGridTest, EditableGridWritesCellsAndEnterMovesToTheNextColumnAndWraps)
     EXPECT_EQ(data.openCards()->fieldByName("ADI").asString(), QStringLiteral("Yeni"));
 }
 
+// A number typed into a cell is read the Turkish way; a refused one (too large, or refused by what
+// its change sets off once stored) leaves the field and the cell as they were, and is told with the
+// column's title.
+TEST_F(DbGridTest, ARefusedCellValueLeavesTheFieldAsItWas)
+{
+    grid->setEditable(true);
+    data.cards->first();
+    uitest::showActive(screen);
+    db::Field& price = data.cards->fieldByName("FIYAT");
+    // What a quantity's change sets off: an amount that would be too large refuses the quantity.
+    price.onChange = [](db::Field& f) {
+        if (f.asFloat() > 5000)
+            throw db::ValueError(f.name(), QStringLiteral("tutar çok büyük"));
+    };
+    const auto type = [&](const QString& text) {
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, 2));
+        QTest::keyClick(grid, text.at(0).toLatin1());
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, grid);
+        QTest::keyClicks(editor, text.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::qWait(1);
+    };
+    type(QStringLiteral("1.000"));
+    EXPECT_EQ(price.asFloat(), 1000.0);
+    EXPECT_EQ(cell(0, 2), QStringLiteral("1.000,00"));
+    struct Case {
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"1e308", "\"Fiyat\" alanına yazılan \"1e308\" çok büyük: bir sayı en çok 999.999.999.999.999 olabilir."},
+        {"1.00", nullptr},
+        {"6.000", "tutar çok büyük"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        if (c.message)
+            boxes->expectMessage(ui::Answer::Ok, {.text = QString::fromUtf8(c.message)});
+        else
+            boxes->expectMessage(ui::Answer::Ok);
+        type(QString::fromUtf8(c.typed));
+        EXPECT_EQ(price.asFloat(), 1000.0);
+        EXPECT_EQ(cell(0, 2), QStringLiteral("1.000,00"));
+    }
+    price.onChange = nullptr;
+    data.cards->post();
+    EXPECT_EQ(data.openCards()->fieldByName("FIYAT").asFloat(), 1000.0);
+}
+
 TEST_F(DbGridTest, ARowBeingInsertedShowsWhereTheCursorStood)
 {
     data.cards->moveTo(3);

@@ -24,6 +24,7 @@
 #include "core/helpers/report_settings.h"
 #include "db/data_source.h"
 #include "db/errors.h"
+#include "db/field_format.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "platform/xlsx_writer.h"
@@ -418,7 +419,8 @@ void Trc_bky_F::buildResetPanel()
     amount->setObjectName(QStringLiteral("Edit_sifirlamiktar"));
     amount->setAlignment(Qt::AlignRight);
     amount->setFixedWidth(70);
-    amount->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*[.,]?[0-9]{0,2}")), amount));
+    // The comma is the decimal sign (a dot would group thousands, which a limit this small never needs).
+    amount->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*(,[0-9]{0,2})?")), amount));
     amountRow->addWidget(amount);
     auto* words = new QLabel(QStringLiteral("ve daha az bakiyesi kalanların bakiyesini sıfırla"));
     words->setWordWrap(true);
@@ -475,7 +477,7 @@ void Trc_bky_F::confirmReset()
     const bool both = findChild<QRadioButton*>(QStringLiteral("RadioButton_ikisi"))->isChecked();
     reset.debtors = both || findChild<QRadioButton*>(QStringLiteral("RadioButton_borclular"))->isChecked();
     reset.creditors = both || findChild<QRadioButton*>(QStringLiteral("RadioButton_alacaklilar"))->isChecked();
-    reset.limit = edit(QStringLiteral("Edit_sifirlamiktar"))->text().replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    reset.limit = db::format::parseNumber(edit(QStringLiteral("Edit_sifirlamiktar"))->text()).value_or(0.0);
     reset.note = edit(QStringLiteral("Edit_sifirlaaciklama"))->text();
     reset.kind = edit(QStringLiteral("Edit_sifirlaislemturu"))->text();
 

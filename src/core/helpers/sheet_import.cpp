@@ -1,10 +1,10 @@
 #include "core/helpers/sheet_import.h"
 
 #include <QElapsedTimer>
-#include <QRegularExpression>
 
 #include "core/settings/auto_code_engine.h"
 #include "db/errors.h"
+#include "db/field_format.h"
 #include "db/table.h"
 #include "db/transaction.h"
 #include "ui/progress.h"
@@ -43,22 +43,7 @@ ImportCellError::ImportCellError(int row, int column, const QString& message)
 
 std::optional<double> importNumberText(const QString& text)
 {
-    QString s = text;
-    s.remove(QRegularExpression(QStringLiteral("\\s")));
-    if (s.isEmpty())
-        return std::nullopt;
-    static const QRegularExpression plain(QStringLiteral("^[-+]?\\d*(,\\d*)?$"));
-    static const QRegularExpression grouped(QStringLiteral("^[-+]?\\d{1,3}(\\.\\d{3})+(,\\d*)?$"));
-    if (grouped.match(s).hasMatch())
-        s.remove(QLatin1Char('.'));
-    else if (!plain.match(s).hasMatch())
-        return std::nullopt;
-    s.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double value = s.toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return value;
+    return db::format::parseNumber(text);
 }
 
 const platform::SpreadsheetCell& ImportRow::cell(int column) const
@@ -85,8 +70,11 @@ double ImportRow::number(int column) const
         const QString text = c.text();
         if (text.trimmed().isEmpty())
             return 0.0;
-        if (const auto value = importNumberText(text))
-            return *value;
+        const db::format::NumberReading reading = db::format::readNumber(text);
+        if (reading.kind == db::format::NumberText::Number)
+            return reading.value;
+        if (reading.kind == db::format::NumberText::TooLarge)
+            throw ImportCellError(row_, column, QStringLiteral("'%1' çok büyük bir sayı").arg(text.trimmed().left(40)));
         throw ImportCellError(row_, column, cellReason(QStringLiteral("sayı"), text));
     }
     default: throw ImportCellError(row_, column, cellReason(QStringLiteral("sayı"), c.text()));

@@ -49,9 +49,10 @@ private:
 // The column letters of a column number ("A" for 1, "CG" for 85).
 using platform::columnLetters;
 
-// A number typed as text with the program's decimal comma: "12,5", "-3", "1250,50", and with dots
-// grouping thousands "1.250,50" (blanks anywhere are dropped). A dot that groups no thousands, as
-// in "12.5", is no number here (it would silently read as 125). nullopt when it is no number.
+// A number typed as text, read by the program's one rule (db::format::parseNumber): "12,5", "-3",
+// "1250,50", with dots or blanks grouping thousands "1.250,50", "1 250,50". A dot that groups no
+// thousands, as in "12.5", is no number (it is never guessed). nullopt when it is no number or too
+// large.
 std::optional<double> importNumberText(const QString& text);
 
 // One spreadsheet row as the import fields read it. Every read remembers the column, so that a

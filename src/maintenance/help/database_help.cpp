@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "db/database.h"
 #include "db/table.h"
@@ -173,6 +174,13 @@ QString openingErrorExplanation(const QString& errorText)
          "Veritabanı dosyası açılamadı: dosya ya da klasör bulunamıyor, erişim izni yok veya disk hatası var. "
          "Klasörü ve izinlerini kontrol ediniz; sorun sürerse aşağıdaki adımlarla yedekten geri yükleyiniz."},
     };
+    // A table the data folder lacks, named as the table store names it.
+    static const QRegularExpression missingTable(QStringLiteral("Table '([^']*)' does not exist in folder"));
+    if (const QRegularExpressionMatch m = missingTable.match(errorText); m.hasMatch())
+        return QStringLiteral("Çalışılan işyerinin veri klasöründe \"%1\" tablosu bulunamadı. Tablo dosyası "
+                              "silinmiş ya da veri klasörü eksik kopyalanmış olabilir. Aşağıdaki adımlarla "
+                              "veritabanını onarmayı ya da sağlam son yedeğinizden geri yüklemeyi deneyiniz.")
+            .arg(m.captured(1));
     const QString text = errorText.toLower();
     for (const Case& c : cases)
         for (const QString& phrase : c.phrases)

@@ -26,8 +26,8 @@ QString missingToolText(const QString& programFolder, const QString& fileName, c
 QString toolNotStartedText(const QString& toolPath);
 
 // What an opening error that the table store reports in its own words (a damaged, unreadable,
-// read-only, full or locked database file) means and what the user can do, in Turkish; empty for
-// any other text. The help form shows it above the raw message.
+// read-only, full or locked database file, a missing table, which it names) means and what the
+// user can do, in Turkish; empty for any other text. The help form shows it above the raw message.
 QString openingErrorExplanation(const QString& errorText);
 
 // "Kısa Bir Bilgilendirme..": static text, one entry per line.

@@ -16,6 +16,8 @@
 
 #include "core/data/data_modules.h"
 #include "core/helpers/run_notices.h"
+#include "db/errors.h"
+#include "db/field_format.h"
 #include "db/table.h"
 #include "ui/messages.h"
 
@@ -27,13 +29,11 @@ QStringList saleItems()
             QStringLiteral("Satış Fiyatı-4")};
 }
 
-// The value edit's number: "12,5", "1.250,5" or "12.5".
+// The value edit's number by the program's one rule ("12,5", "1.250,5", "1.000" a thousand); 0
+// while it holds no number (the preview refuses to start then).
 double amountOf(const QString& typed)
 {
-    QString plain = typed.trimmed();
-    if (plain.contains(QLatin1Char(',')))
-        plain = plain.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
-    return plain.toDouble();
+    return db::format::parseNumber(typed).value_or(0.0);
 }
 
 QString amountText(double value, int decimals)
@@ -233,6 +233,17 @@ void RepricingPanel::RadioGroup_Fiyat_KaynakClick()
 
 void RepricingPanel::oxbutton_Onizleme_OlusturClick()
 {
+    const QString typed = value_->text();
+    if (const db::format::NumberReading number = db::format::readNumber(typed);
+        number.kind == db::format::NumberText::Malformed || number.kind == db::format::NumberText::TooLarge) {
+        ui::messages().warning(QStringLiteral("Uyarı"),
+                               db::refusedValueText(QStringLiteral("Fiyatı"), typed,
+                                                    number.kind == db::format::NumberText::TooLarge
+                                                        ? db::RefusedAs::TooLarge
+                                                        : db::RefusedAs::Number));
+        value_->setFocus();
+        return;
+    }
     const stock::Repricing r = settings();
     exampleSource_->setText(stock::priceCaption(r.source));
     exampleTargetCaption_->setText(stock::priceCaption(r.target));

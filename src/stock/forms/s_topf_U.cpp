@@ -15,6 +15,8 @@
 
 #include "core/data/data_modules.h"
 #include "core/helpers/run_notices.h"
+#include "db/errors.h"
+#include "db/field_format.h"
 #include "db/query.h"
 #include "db/sql_names.h"
 #include "db/table.h"
@@ -26,13 +28,6 @@
 
 namespace {
 
-double amountOf(const QString& typed)
-{
-    QString plain = typed.trimmed();
-    if (plain.contains(QLatin1Char(',')))
-        plain = plain.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
-    return plain.toDouble();
-}
 
 QStringList codeNames(db::Table& table)
 {
@@ -172,6 +167,7 @@ void Ts_topf_F::addField(QGridLayout* grid, int row, int column, const QString& 
         editor = e;
     }
     editor->setObjectName(field);
+    editor->setAccessibleName(caption);
     editors_.insert(field, editor);
     grid->addWidget(editor, row, column + 2);
 }
@@ -226,7 +222,21 @@ std::optional<stock::CardOverwrite> Ts_topf_F::chosen() const
         switch (kinds_.value(field)) {
         case Kind::Boolean: value = values_.value(field)->isChecked(); break;
         case Kind::Amount1:
-        case Kind::Amount2: value = amountOf(edit(field)->text()); break;
+        case Kind::Amount2: {
+            // An empty edit is 0; a number is read by the program's one rule ("1.000" a thousand).
+            const QString text = edit(field)->text();
+            const db::format::NumberReading number = db::format::readNumber(text);
+            if (number.kind == db::format::NumberText::Malformed || number.kind == db::format::NumberText::TooLarge) {
+                ui::messages().warning(QStringLiteral("Uyarı"),
+                                       db::refusedValueText(edit(field)->accessibleName(), text,
+                                                            number.kind == db::format::NumberText::TooLarge
+                                                                ? db::RefusedAs::TooLarge
+                                                                : db::RefusedAs::Number));
+                return std::nullopt;
+            }
+            value = number.value;
+            break;
+        }
         case Kind::Text: {
             const QString text = edit(field)->text();
             value = text.isEmpty() ? QVariant() : QVariant(text);

@@ -17,6 +17,7 @@
 #include "core/data/data_modules.h"
 #include "core/forms/transfer_buttons.h"
 #include "core/settings/option_globals.h"
+#include "db/errors.h"
 #include "db/field_format.h"
 #include "db/table.h"
 #include "stock/card_form_rules.h"
@@ -25,6 +26,7 @@
 #include "stock/variant_names.h"
 #include "stock/forms/run_reported.h"
 #include "ui/errors.h"
+#include "ui/field_control.h"
 #include "ui/messages.h"
 
 namespace {
@@ -331,8 +333,13 @@ bool Ts_virman_F::numbersRead()
 {
     for (QLineEdit* edit : {quantity_, secondQuantity_, price_}) {
         const QString text = edit->text().trimmed();
-        if (!text.isEmpty() && !db::format::parseNumber(text)) {
-            ui::messages().warning(QStringLiteral("Uyarı"), QStringLiteral("'%1' geçerli bir sayı değil.").arg(text));
+        const db::format::NumberReading number = db::format::readNumber(text);
+        if (number.kind == db::format::NumberText::Malformed || number.kind == db::format::NumberText::TooLarge) {
+            ui::messages().warning(QStringLiteral("Uyarı"),
+                                   db::refusedValueText(ui::controlCaption(edit), text,
+                                                        number.kind == db::format::NumberText::TooLarge
+                                                            ? db::RefusedAs::TooLarge
+                                                            : db::RefusedAs::Number));
             edit->setFocus();
             return false;
         }
