@@ -169,6 +169,9 @@ TEST(CleanClose, AKilledProgramLeavesTheCheckToTheNextStart)
     process.kill();
     process.waitForFinished(10000);
     EXPECT_EQ(storedIn(company), 99);
+    // The killed program may have taken the day's backup before it died: the next start is not to
+    // ask about a second one.
+    db::Query(folder.rootDatabase(), QStringLiteral("UPDATE g_ayar SET OTOMATIKYEDEKLEME_AKTIF = 0")).exec();
 
     kvtest::ScriptedMessagesScope boxes;
     boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bilgi"), .text = kReport});
