@@ -266,8 +266,9 @@ Tseri_baski_F::Tseri_baski_F(Design design, PrintRun run, QWidget* parent)
     appState().setValue(sayfa_kapasitesi, design_.grid.capacity());
     auto* figures = new QGridLayout;
     const std::pair<QString, int> rows[] = {
-        {QStringLiteral("Başlangıç Etiketi :"), run_.sheets.empty() ? 0 : run_.sheets.front().first},
-        {QStringLiteral("Bitiş Etiketi :"), run_.sheets.empty() ? 0 : run_.sheets.back().last},
+        // The range as the dialog left it.
+        {QStringLiteral("Başlangıç Etiketi :"), appState().value(ilk_etiket)},
+        {QStringLiteral("Bitiş Etiketi :"), appState().value(son_etiket)},
         {QStringLiteral("Aktif Dizayn Kağıdındaki Etiket Sayısı :"), design_.grid.capacity()},
         {QStringLiteral("Oluşacak Toplam Etiket Sayısı :"), total},
         {QStringLiteral("Yazdırılacak Toplam Sayfa Sayısı :"), sheets},
