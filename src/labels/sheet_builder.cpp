@@ -191,6 +191,74 @@ PrintRun listRun(const std::vector<LabelRecord>& records, int firstSlot, int cap
     return run;
 }
 
+namespace {
+
+const QString kFitHeader = QStringLiteral("Yazdığınız Barkod Numarası - Tanımladığınız Etikete SIĞMIYOR!\r\r");
+
+QString fitText(bool width, const QString& header, int size, int offset, int label, const QStringList& hints)
+{
+    const int sum = size + offset;
+    QString t = kFitHeader + header + QString::number(size) + QStringLiteral(" mm\r");
+    if (width) {
+        t += QStringLiteral("Barkodun Dizaynı- Sol Mesafe               : ") + QString::number(offset)
+             + QStringLiteral(" mm Belirtilmiş.\r");
+        t += QStringLiteral("Oluşan Genişlik Değeri Toplamı              : ") + QString::number(sum)
+             + QStringLiteral(" mm\r\r");
+        t += QStringLiteral("Bir Etiketin Ölçüsü-Genişlik                     : ") + QString::number(label)
+             + QStringLiteral(" mm Belirtilmiş.\r");
+    } else {
+        t += QStringLiteral("Barkodun Dizaynı- Üst Mesafe                : ") + QString::number(offset)
+             + QStringLiteral(" mm Belirtilmiş.\r");
+        t += QStringLiteral("Oluşan Yükseklik Değeri Toplamı              : ") + QString::number(sum)
+             + QStringLiteral(" mm\r\r");
+        t += QStringLiteral("Bir Etiketin Ölçüsü-Yükseklik                     : ") + QString::number(label)
+             + QStringLiteral(" mm Belirtilmiş.\r");
+    }
+    t += QStringLiteral("******** ******** ******** ******** ******** ******** \r\r\r\rNe Yapabilirsiniz ?\r");
+    // The first two hints only when their value is above 0, the third always.
+    if (size > 0)
+        t += hints[0] + QLatin1Char('\r');
+    if (offset > 0)
+        t += hints[1] + QLatin1Char('\r');
+    t += hints[2] + QLatin1Char('\r');
+    return t;
+}
+
+int wholeMm(double mm) { return static_cast<int>(roundHalfEven(mm)); }
+
+} // namespace
+
+QStringList fitWarnings(const Design& d, const LabelRecord& record)
+{
+    QStringList warnings;
+    const int barMm = wholeMm(d.barHeightPx * 25.4 / 96.0);
+    const int left = wholeMm(d.grid.barcodeLeft);
+    const int top = wholeMm(d.grid.barcodeTop);
+    const int width = wholeMm(d.grid.labelWidth);
+    const int height = wholeMm(d.grid.labelHeight);
+    const QString heightHeader = QStringLiteral("Barkod Numarasının Yaklaşık Yüksekliği   : ");
+    const QString shorterBars = QStringLiteral("* Barkodun Dizaynı - Bar Boyu nu Kısaltabilirsiniz..");
+    const QString lessTop = QStringLiteral("* Barkodun Dizaynı - Üst Mesafeyi Azaltabilirsiniz..");
+    const QString higher = QStringLiteral("* Bir Etiketin Ölçüsü - Yüksekliği Artırabilirsiniz..");
+    if (d.rotation == 0 || d.rotation == 180) {
+        if (barMm + top > height)
+            warnings << fitText(false, heightHeader, barMm, top, height, {shorterBars, lessTop, higher});
+    } else if (d.rotation == 90 || d.rotation == 270) {
+        if (barMm + left > width)
+            warnings << fitText(true, QStringLiteral("Barkod Numarasının Yaklaşık Genişliği : "), barMm, left, width,
+                                {shorterBars, QStringLiteral("* Barkodun Dizaynı - Sol Mesafeyi Azaltabilirsiniz.."),
+                                 QStringLiteral("* Bir Etiketin Ölçüsü - Genişliği Artırabilirsiniz..")});
+        // The turned symbol is as high as its number's natural length.
+        platform::barcode::Style flat = symbolStyle(d);
+        flat.rotation = 0;
+        const int length = wholeMm(platform::barcode::naturalWidthMm(record.symbology, record.number, flat));
+        if (length + top > height)
+            warnings << fitText(false, heightHeader, length, top, height,
+                                {QStringLiteral("* Yazdığınız Barkodu Kısaltabilirsiniz.."), lessTop, higher});
+    }
+    return warnings;
+}
+
 PrintRun sheetOf(const PrintRun& run, size_t index)
 {
     PrintRun one;

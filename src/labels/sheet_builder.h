@@ -85,6 +85,13 @@ PrintRun singleRun(const LabelRecord& record, int firstSlot, int count, int capa
 // takes; no label is dropped.
 PrintRun listRun(const std::vector<LabelRecord>& records, int firstSlot, int capacity);
 
+// The fit check of a sheet's symbol: a warning text for each sum of the symbol's approximate size
+// and its offset that is larger than the label (whole millimetres). At 0 and 180 degrees the
+// height (BAR_BOYU) against ETIKET_BOYU; at 90 and 270 the width (BAR_BOYU) against ETIKET_ENI and
+// the height (the number's natural length) against ETIKET_BOYU. Shown as warnings titled "Bilgi";
+// the labels print as laid out all the same.
+QStringList fitWarnings(const Design& design, const LabelRecord& record);
+
 // Sheet `index` of a run on its own: its slots and its labels.
 PrintRun sheetOf(const PrintRun& run, size_t index);
 

@@ -183,3 +183,38 @@ TEST(SheetBuilder, ASingleRecordFillsItsSlotsFromTheFirstSlotOnly)
     const QStringList texts = prepared.pageTexts(0);
     EXPECT_EQ(texts.count(QStringLiteral("Uzun bir ürün açıklaması")), 3);
 }
+
+TEST(SheetBuilder, TheFitCheckWarnsOfASymbolLargerThanItsLabel)
+{
+    labels::Design d; // 60 × 30 mm labels, symbol at 3/10 mm
+    labels::LabelRecord r = record("869012345678", "EAN 13", "x");
+    d.barHeightPx = 45; // 12 mm: 12 + 10 fits 30
+    EXPECT_TRUE(labels::fitWarnings(d, r).isEmpty());
+    d.barHeightPx = 96; // 25 mm + 10 > 30
+    QStringList w = labels::fitWarnings(d, r);
+    ASSERT_EQ(w.size(), 1);
+    EXPECT_EQ(w[0], QStringLiteral("Yazdığınız Barkod Numarası - Tanımladığınız Etikete SIĞMIYOR!\r\r"
+                                   "Barkod Numarasının Yaklaşık Yüksekliği   : 25 mm\r"
+                                   "Barkodun Dizaynı- Üst Mesafe                : 10 mm Belirtilmiş.\r"
+                                   "Oluşan Yükseklik Değeri Toplamı              : 35 mm\r\r"
+                                   "Bir Etiketin Ölçüsü-Yükseklik                     : 30 mm Belirtilmiş.\r"
+                                   "******** ******** ******** ******** ******** ******** \r\r\r\r"
+                                   "Ne Yapabilirsiniz ?\r"
+                                   "* Barkodun Dizaynı - Bar Boyu nu Kısaltabilirsiniz..\r"
+                                   "* Barkodun Dizaynı - Üst Mesafeyi Azaltabilirsiniz..\r"
+                                   "* Bir Etiketin Ölçüsü - Yüksekliği Artırabilirsiniz..\r"));
+
+    // Turned by 90: BAR_BOYU is the width (25 + 3 fits 60); the EAN 13's length (about 28 mm
+    // with its margins) + 10 exceeds a 30 mm label; with no left offset its hint is left out.
+    d.rotation = 90;
+    d.grid.barcodeLeft = 0;
+    w = labels::fitWarnings(d, r);
+    ASSERT_EQ(w.size(), 1);
+    EXPECT_TRUE(w[0].contains(QStringLiteral("* Yazdığınız Barkodu Kısaltabilirsiniz..")));
+    d.grid.labelWidth = 20;
+    w = labels::fitWarnings(d, r);
+    ASSERT_EQ(w.size(), 2);
+    EXPECT_TRUE(w[0].startsWith(QStringLiteral("Yazdığınız Barkod Numarası - Tanımladığınız Etikete SIĞMIYOR!\r\r"
+                                               "Barkod Numarasının Yaklaşık Genişliği : 25 mm\r")));
+    EXPECT_FALSE(w[0].contains(QStringLiteral("Sol Mesafeyi")));
+}

@@ -239,6 +239,9 @@ void Tkactan_kaca_F::print()
     run.frames = frames_->isChecked();
     if (run.sheets.empty())
         return;
+    // The fit check only warns; the labels print as laid out.
+    for (const QString& warning : fitWarnings(design, run.labels.front()))
+        ui::messages().warning(QStringLiteral("Bilgi"), warning);
     if (run.sheets.size() > 1 || needsManySheets(first, last, capacity)) {
         Tseri_baski_F series(design, run, this);
         sheetOutput().showSeries(series);
