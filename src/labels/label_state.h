@@ -11,4 +11,24 @@ namespace labels {
 // acilacak_barkod_kaydi); the card sets it back to -1 once it has used it.
 KV_VALUE(qint64, gosterilecek_barkod_no);
 
+// A label row is being given its defaults.
+KV_FLAG(barkod_ekleniyor);
+// Bulk deletes: rows and designs go without a question.
+KV_FLAG(sormadan_sil);
+// Bulk updates and selections: posts and deletes leave the other views alone.
+KV_FLAG(toplu_islem_suruyor);
+// bar_bilgi, while its filtering is on, shows the selected rows (SECILDI) only.
+KV_FLAG(sadece_secilenler);
+// Copies of the current label row printed so far; 0 again whenever bar_bilgi moves.
+KV_VALUE(int, kopya_sayaci);
+
+// The print run: first and last slot of the sheet being printed, the slots it fills, labels per
+// sheet, labels of the whole print, and whether it is a list print.
+KV_VALUE(int, ilk_etiket);
+KV_VALUE(int, son_etiket);
+KV_VALUE(int, sayfadaki_etiket_sayisi);
+KV_VALUE(int, sayfa_kapasitesi);
+KV_VALUE(int, toplam_etiket);
+KV_FLAG(liste_baskisi);
+
 } // namespace labels

@@ -24,6 +24,7 @@
 #include "core/startup/upgrade_runner.h"
 #include "core/startup/welcome.h"
 #include "invoices/forms/invoices_screens.h"
+#include "labels/forms/label_screens.h"
 #include "maintenance/advice/exception_advice.h"
 #include "maintenance/advice/guarded_application.h"
 #include "maintenance/forms/hata_cozumu_U.h"
@@ -167,6 +168,7 @@ Program::Program(const QString& programFolder, const std::function<void()>& step
     stock::installStockScreens(menu);
     accounts::installAccountScreens(menu);
     invoices::installInvoiceScreens(menu);
+    labels::installLabelScreens(menu);
     maintenance::installMaintenanceScreens(menu, help);
     maintenance::installHelpScreens(menu, help);
     menu.startup().formCreate(programFolder);

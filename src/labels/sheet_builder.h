@@ -1,0 +1,101 @@
+#pragma once
+
+// The sheet builder: a label design and the labels of a print become a report of one page per
+// sheet, each label's symbol, texts and (on request) cut frame at its slot. Preview, print and PDF
+// are the report engine's.
+
+#include <QString>
+#include <QVariant>
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "labels/sheet_layout.h"
+#include "platform/barcode.h"
+#include "report/fonts.h"
+
+namespace db {
+class Table;
+}
+namespace report {
+class Report;
+}
+
+namespace labels {
+
+// One text item of a design.
+struct TextItem {
+    bool printed = false;
+    int left = 0;      // whole millimetres from the label's left edge
+    int top = 0;       // whole millimetres from the label's top edge
+    int overflow = 0;  // 0 clip at the label's right edge, 1 wrap inside the label, 2 run past the edge
+    int alignment = 0; // 0 left, 1 centre, 2 right
+    report::FontSpec font;
+};
+
+// A design (a row of bardzyn) as the builder reads it.
+struct Design {
+    SheetGrid grid;
+    QString paper = QStringLiteral("Default"); // Kagit_Boyutu
+    QString bin = QStringLiteral("Auto");      // Kagit_Cikis_Birimi
+    QString orientation = QStringLiteral("DİKEY");
+    double paperWidth = 0;  // KAGIT_ENI, for a paper of the design's own size (0: not given)
+    double paperHeight = 0; // KAGIT_BOYU
+    int rotation = 0;       // BARKOD_ACI: 0, 90, 180 or 270
+    double barHeightPx = 45; // BAR_BOYU: the symbol's height in display pixels
+    int marginLeft = 5, marginTop = 5, marginRight = 5, marginBottom = 5; // in modules
+    bool hideBars = false;   // BAR_CIZGILERINI_GOSTERME
+    report::FontSpec barFont{QStringLiteral("Arial"), 8};
+    std::array<TextItem, 10> items;
+};
+
+// One label's data (a row of barbilgi).
+struct LabelRecord {
+    QString number;     // Numarasi
+    QString symbology;  // Formati
+    std::array<QString, 10> texts;
+    QVariant copies;    // BASKI_ADEDI
+};
+
+// The design on the current row of `bar_dzyn` and the record on the current row of `bar_bilgi`.
+Design readDesign(const db::Table& design);
+LabelRecord readRecord(const db::Table& record);
+
+// Width of one module of the symbols: one display pixel.
+inline constexpr double kModuleMm = 25.4 / 96.0;
+
+// The barcode layer's style of a design's symbols.
+platform::barcode::Style symbolStyle(const Design& design);
+
+// How the report's paper is set from the design: the name compared without regard to case against
+// the standard names; "Custom", "Ozel", "Yeni" and "New" (and an empty name with the design's own
+// width and height) the design's own size; any other name A4. Landscape only for "YATAY" exactly.
+void applyPaper(report::Report& report, const Design& design);
+
+struct PrintRun {
+    // The labels in print order (one entry per label: a record repeated for its copies).
+    std::vector<LabelRecord> labels;
+    std::vector<SheetSlots> sheets; // the slots each sheet fills; labels are taken in turn
+    bool frames = true;             // "Çizgi Yazdır": cut frames around the labels
+};
+
+// A single record on `count` slots from `firstSlot` (one sheet, or more when it runs past it).
+PrintRun singleRun(const LabelRecord& record, int firstSlot, int count, int capacity);
+// A list print: every record for its copies (copiesOf), from `firstSlot` on as many sheets as it
+// takes; no label is dropped.
+PrintRun listRun(const std::vector<LabelRecord>& records, int firstSlot, int capacity);
+
+// The fit check of a sheet's symbol: a warning text for each sum of the symbol's approximate size
+// and its offset that is larger than the label (whole millimetres). At 0 and 180 degrees the
+// height (BAR_BOYU) against ETIKET_BOYU; at 90 and 270 the width (BAR_BOYU) against ETIKET_ENI and
+// the height (the number's natural length) against ETIKET_BOYU. Shown as warnings titled "Bilgi";
+// the labels print as laid out all the same.
+QStringList fitWarnings(const Design& design, const LabelRecord& record);
+
+// Sheet `index` of a run on its own: its slots and its labels.
+PrintRun sheetOf(const PrintRun& run, size_t index);
+
+// The report of a run: one page per sheet (it keeps its own copy of the design and the run).
+std::unique_ptr<report::Report> buildSheets(const Design& design, const PrintRun& run);
+
+} // namespace labels

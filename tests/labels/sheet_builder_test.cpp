@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "core/data/table_groups.h"
+#include "labels/label_state.h"
+#include "labels/sheet_builder.h"
+#include "report/layout.h"
+#include "report/output.h"
+#include "report/report.h"
+#include "../support/external_tool.h"
+#include "../support/program_folder_fixture.h"
+#include "../support/scripted_messages_scope.h"
+
+namespace {
+
+labels::LabelRecord record(const char* number, const char* symbology, const char* name, QVariant copies = 1)
+{
+    labels::LabelRecord r;
+    r.number = QString::fromUtf8(number);
+    r.symbology = QString::fromUtf8(symbology);
+    r.texts[0] = QStringLiteral("Deneme İşyeri");
+    r.texts[1] = QString::fromUtf8(name);
+    r.copies = copies;
+    return r;
+}
+
+// The design a new company gets, through the table's own rules.
+labels::Design firstDesign(kvtest::ProgramFolderFixture& program)
+{
+    core::TData& data = program.data();
+    core::modul_tablolarini_ac(data, QString::fromUtf8(core::kGroupLabels));
+    db::Table& list = data.bar_bilgi();
+    list.append();
+    list.fieldByName(QStringLiteral("Numarasi")).setAsString(QStringLiteral("869012345678"));
+    list.post();
+    data.bar_dzyn().first();
+    return labels::readDesign(data.bar_dzyn());
+}
+
+} // namespace
+
+TEST(LabelTables, TheFirstLabelRowMakesDesignOneWithItsDefaults)
+{
+    kvtest::ProgramFolderFixture program;
+    const labels::Design d = firstDesign(program);
+    core::TData& data = program.data();
+    EXPECT_EQ(data.bar_dzyn().recordCount(), 1);
+    EXPECT_EQ(data.bar_dzyn().fieldByName(QStringLiteral("DIZAYN_ADI")).asString(), QStringLiteral("Dizayn-1"));
+    EXPECT_EQ(data.bar_bilgi().fieldByName(QStringLiteral("Formati")).asString(), QStringLiteral("Code 128"));
+    EXPECT_EQ(d.grid.across, 3);
+    EXPECT_EQ(d.grid.down, 8);
+    EXPECT_EQ(d.grid.labelWidth, 60);
+    EXPECT_EQ(d.paper, QStringLiteral("Default"));
+    EXPECT_EQ(d.barHeightPx, 45);
+    EXPECT_TRUE(d.items[0].printed);
+    EXPECT_FALSE(d.items[5].printed);
+    EXPECT_EQ(d.items[2].left, 21);
+    EXPECT_EQ(d.items[2].font.color, QColor(93, 0, 0)); // "00000093" is the decimal colour 93
+    EXPECT_TRUE(d.items[9].font.bold);
+    EXPECT_EQ(data.bar_dzyn().fieldByName(QStringLiteral("F_COLOR_1")).asString(), QStringLiteral("-16777208"));
+
+    // A second design asks for its name and keeps it empty; its empty items are filled before post.
+    kvtest::ScriptedMessagesScope boxes;
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Dizayn İsmi"),
+                                          .text = QStringLiteral("Lütfen, bu yeni dizayna bir isim giriniz.")});
+    db::Table& designs = data.bar_dzyn();
+    designs.append();
+    designs.fieldByName(QStringLiteral("F_NAME_7")).clear();
+    designs.fieldByName(QStringLiteral("F_SIZE_7")).clear();
+    designs.fieldByName(QStringLiteral("SOL_7")).clear();
+    designs.post();
+    EXPECT_TRUE(designs.fieldByName(QStringLiteral("DIZAYN_ADI")).asString().isEmpty());
+    EXPECT_EQ(designs.fieldByName(QStringLiteral("F_NAME_7")).asString(), QStringLiteral("Arial"));
+    EXPECT_EQ(designs.fieldByName(QStringLiteral("F_SIZE_7")).asFloat(), 10);
+    EXPECT_EQ(designs.fieldByName(QStringLiteral("SOL_7")).asFloat(), 0);
+
+    // Deleting asks; anything but Yes keeps the row. A bulk delete asks nothing.
+    boxes->expectMessage(ui::Answer::No, {.title = QStringLiteral("Onayla"),
+                                          .text = QStringLiteral("Bu Dizaynı Silmek İstediğinizden Emin Misiniz?")});
+    EXPECT_ANY_THROW(designs.remove());
+    EXPECT_EQ(designs.recordCount(), 2);
+    {
+        platform::FlagGuard bulk(labels::sormadan_sil);
+        designs.remove();
+    }
+    EXPECT_EQ(designs.recordCount(), 1);
+}
+
+TEST(SheetBuilder, PaperFollowsTheDesign)
+{
+    const struct {
+        const char* paper;
+        const char* orientation;
+        double width, height; // KAGIT_ENI, KAGIT_BOYU
+        const char* expected;
+        bool landscape;
+    } cases[] = {
+        {"A4", "DİKEY", 0, 0, "A4", false},
+        {"a4", "YATAY", 0, 0, "A4", true},
+        {"Letter", "yatay", 0, 0, "Letter", false}, // only "YATAY" turns the page
+        {"Ozel", "DİKEY", 100, 150, "Custom", false},
+        {"new", "DİKEY", 100, 150, "Custom", false},
+        {"", "DİKEY", 100, 150, "Custom", false},
+        {"Papyrus", "DİKEY", 0, 0, "A4", false},
+        {"Default", "DİKEY", 0, 0, "Default", false},
+    };
+    for (const auto& c : cases) {
+        labels::Design d;
+        d.paper = QString::fromUtf8(c.paper);
+        d.orientation = QString::fromUtf8(c.orientation);
+        d.paperWidth = c.width;
+        d.paperHeight = c.height;
+        report::Report r;
+        labels::applyPaper(r, d);
+        EXPECT_EQ(r.page.paperName, QString::fromUtf8(c.expected)) << c.paper;
+        EXPECT_EQ(r.page.orientation == report::Orientation::Landscape, c.landscape) << c.paper;
+        if (r.page.paperName == QStringLiteral("Custom")) {
+            EXPECT_EQ(r.page.customSizeMm, QSizeF(100, 150));
+        }
+    }
+}
+
+TEST(SheetBuilder, AListPrintPastTheSheetRunsOnToTheNextAndThePdfCarriesEveryLabel)
+{
+    kvtest::ProgramFolderFixture program;
+    labels::Design design = firstDesign(program);
+    design.paper = QStringLiteral("A4");
+
+    // Records of 0, 2 and 1 copies and one of -1 and one of 2.6 (rounded to 3): six labels from
+    // slot 21 of a 24-label sheet fill 21–24 and 1–2 of a second sheet.
+    std::vector<labels::LabelRecord> records = {
+        record("111", "Code 128", "Sıfır Ürün", 0),      record("869012345678", "EAN 13", "Çikolata", 2),
+        record("9638507", "EAN 8", "Şeker", 1),          record("222", "Code 128", "Eksi Ürün", -1),
+        record("KALV-7", "Code 39", "Üç Kopya", 2.6),
+    };
+    const labels::PrintRun run = labels::listRun(records, 21, design.grid.capacity());
+    ASSERT_EQ(run.labels.size(), 6u);
+    ASSERT_EQ(run.sheets.size(), 2u);
+
+    auto report = labels::buildSheets(design, run);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("etiket.pdf"));
+    report::exportPdf(*report, pdf);
+
+    const testsupport::ToolResult info = testsupport::runTool(QStringLiteral("pdfinfo"), {pdf});
+    ASSERT_TRUE(info.ok()) << info.describe(QStringLiteral("pdfinfo")).toStdString();
+    EXPECT_TRUE(QString::fromUtf8(info.out).contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\b"))));
+    const testsupport::ToolResult text = testsupport::pdfText(pdf);
+    ASSERT_TRUE(text.ok()) << text.describe(QStringLiteral("pdftotext")).toStdString();
+    const QString all = QString::fromUtf8(text.out);
+    const QStringList pages = all.split(QLatin1Char('\f'));
+    ASSERT_GE(pages.size(), 2);
+    // Sheet 1: both copies of the chocolate, the sugar and one of the three; sheet 2: the other two.
+    EXPECT_EQ(pages[0].count(QStringLiteral("8690123456789")), 2) << pages[0].toStdString();
+    EXPECT_EQ(pages[0].count(QStringLiteral("Çikolata")), 2);
+    EXPECT_EQ(pages[0].count(QStringLiteral("96385074")), 1);
+    EXPECT_EQ(pages[0].count(QStringLiteral("Üç Kopya")), 1);
+    EXPECT_EQ(pages[1].count(QStringLiteral("Üç Kopya")), 2) << pages[1].toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("Sıfır Ürün")));
+    EXPECT_FALSE(all.contains(QStringLiteral("Eksi Ürün")));
+    EXPECT_EQ(all.count(QStringLiteral("Deneme İşyeri")), 6);
+}
+
+TEST(SheetBuilder, ASingleRecordFillsItsSlotsFromTheFirstSlotOnly)
+{
+    labels::Design design;
+    design.paper = QStringLiteral("A4");
+    design.items[0].printed = true;
+    design.items[0].left = 50; // a long text 50 mm into a 60 mm label
+    design.items[0].overflow = 0;
+    labels::LabelRecord r = record("123", "Code 128", "x");
+    r.texts[0] = QStringLiteral("Uzun bir ürün açıklaması");
+    const labels::PrintRun run = labels::singleRun(r, 5, 3, design.grid.capacity());
+    ASSERT_EQ(run.sheets.size(), 1u);
+    EXPECT_EQ(run.sheets[0].first, 5);
+    EXPECT_EQ(run.sheets[0].last, 7);
+
+    auto report = labels::buildSheets(design, run);
+    report::PreparedReport prepared = report::prepare(*report);
+    ASSERT_EQ(prepared.pageCount(), 1);
+    const QStringList texts = prepared.pageTexts(0);
+    EXPECT_EQ(texts.count(QStringLiteral("Uzun bir ürün açıklaması")), 3);
+}
+
+TEST(SheetBuilder, TheFitCheckWarnsOfASymbolLargerThanItsLabel)
+{
+    labels::Design d; // 60 × 30 mm labels, symbol at 3/10 mm
+    labels::LabelRecord r = record("869012345678", "EAN 13", "x");
+    d.barHeightPx = 45; // 12 mm: 12 + 10 fits 30
+    EXPECT_TRUE(labels::fitWarnings(d, r).isEmpty());
+    d.barHeightPx = 96; // 25 mm + 10 > 30
+    QStringList w = labels::fitWarnings(d, r);
+    ASSERT_EQ(w.size(), 1);
+    EXPECT_EQ(w[0], QStringLiteral("Yazdığınız Barkod Numarası - Tanımladığınız Etikete SIĞMIYOR!\r\r"
+                                   "Barkod Numarasının Yaklaşık Yüksekliği   : 25 mm\r"
+                                   "Barkodun Dizaynı- Üst Mesafe                : 10 mm Belirtilmiş.\r"
+                                   "Oluşan Yükseklik Değeri Toplamı              : 35 mm\r\r"
+                                   "Bir Etiketin Ölçüsü-Yükseklik                     : 30 mm Belirtilmiş.\r"
+                                   "******** ******** ******** ******** ******** ******** \r\r\r\r"
+                                   "Ne Yapabilirsiniz ?\r"
+                                   "* Barkodun Dizaynı - Bar Boyu nu Kısaltabilirsiniz..\r"
+                                   "* Barkodun Dizaynı - Üst Mesafeyi Azaltabilirsiniz..\r"
+                                   "* Bir Etiketin Ölçüsü - Yüksekliği Artırabilirsiniz..\r"));
+
+    // Turned by 90: BAR_BOYU is the width (25 + 3 fits 60); the EAN 13's length (about 28 mm
+    // with its margins) + 10 exceeds a 30 mm label; with no left offset its hint is left out.
+    d.rotation = 90;
+    d.grid.barcodeLeft = 0;
+    w = labels::fitWarnings(d, r);
+    ASSERT_EQ(w.size(), 1);
+    EXPECT_TRUE(w[0].contains(QStringLiteral("* Yazdığınız Barkodu Kısaltabilirsiniz..")));
+    d.grid.labelWidth = 20;
+    w = labels::fitWarnings(d, r);
+    ASSERT_EQ(w.size(), 2);
+    EXPECT_TRUE(w[0].startsWith(QStringLiteral("Yazdığınız Barkod Numarası - Tanımladığınız Etikete SIĞMIYOR!\r\r"
+                                               "Barkod Numarasının Yaklaşık Genişliği : 25 mm\r")));
+    EXPECT_FALSE(w[0].contains(QStringLiteral("Sol Mesafeyi")));
+}
