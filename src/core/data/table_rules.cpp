@@ -5,6 +5,7 @@
 #include "core/data/data_modules.h"
 #include "core/settings/settings_rules.h"
 #include "core/users/user_rules.h"
+#include "designs/design_store.h"
 #include "invoices/install.h"
 #include "labels/rules.h"
 #include "production/engine.h"
@@ -21,6 +22,7 @@ void installTableRules(TData& data, TData2& data2)
     stock::installStockRules(data, data2);
     invoices::installInvoiceRules(data, data2);
     labels::installLabelRules(data);
+    designs::installDesignRules(data);
     production::installProductionRules(data, data2);
 }
 
