@@ -22,6 +22,8 @@ inline constexpr int kAddressLabel = 50;
 inline constexpr int kQuote = 60;
 inline constexpr int kShelfLabel = 70;
 inline constexpr int kInfoSheet = 80;
+// A kind selector outside the kind list: every design is listed.
+inline constexpr int kEveryKind = 30;
 
 // "fatura", "tahsilat_makbuzu", … ; "tanimsiz_dizayn" for any other code.
 QString kindWord(int kind);

@@ -113,7 +113,7 @@ QString pdfFileName(const db::Table& invoice)
 bool printDocument(core::TData& data, int kind, DocumentOutput output, bool sales, QWidget* parent,
                    const PrintServices& services)
 {
-    ensureDefaultDocumentDesign(data, kind);
+    ensureDefaultDocumentDesigns(data);
     db::Table& designs = data.f_dzyn();
     KindSelection selection(designs, kind);
     if (designs.isEmpty()) {

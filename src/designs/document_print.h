@@ -32,7 +32,7 @@ struct PrintServices {
 
 // Prints the current invoice of `fatura` as a document of `kind` (0 invoice, 40 waybill, 60 quote,
 // 80 information sheet). `sales` says which screen asks: the purchase screen always previews.
-// A company without a design of the kind gets the default one first. Returns true when printed.
+// A company without any design gets the default ones first. Returns true when printed.
 bool printDocument(core::TData& data, int kind, DocumentOutput output, bool sales, QWidget* parent,
                    const PrintServices& services);
 

@@ -2,6 +2,9 @@
 // kind, the name and file name at the second post, the change stamp and its silent mode, the only
 // design becoming active with a designer open, and the delete question with its cascade.
 
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
 #include <gtest/gtest.h>
 
 #include "../support/program_folder_fixture.h"
@@ -13,6 +16,7 @@
 #include "designs/design_kinds.h"
 #include "designs/design_state.h"
 #include "designs/design_store.h"
+#include "designs/forms/f_c_dzyn_U.h"
 
 namespace kvtest {
 namespace {
@@ -182,6 +186,35 @@ TEST_F(DesignStoreTest, DeletingADesignAsksThenTakesItsObjectsAndClearsTheSettin
     // Keys are never given again.
     designs::ensureDefaultDocumentDesign(data(), designs::kInvoice);
     EXPECT_GT(designs::activeDesign(data(), designs::kInvoice), waybill);
+}
+
+} // namespace
+} // namespace kvtest
+
+namespace kvtest {
+namespace {
+
+TEST_F(DesignStoreTest, TheChooserMakesThePickedDesignOfTheListedKindActive)
+{
+    const qint64 first = newDesign(designs::kWaybill);
+    const qint64 second = newDesign(designs::kWaybill);
+    newDesign(designs::kInvoice);
+    const qint64 invoice = designs::activeDesign(data(), designs::kInvoice);
+    ASSERT_EQ(designs::activeDesign(data(), designs::kWaybill), first);
+
+    designs::KindSelection waybills(data().f_dzyn(), designs::kWaybill);
+    designs::Tf_c_dzyn_F chooser(data());
+    ASSERT_EQ(chooser.list()->count(), 2) << "only the waybill designs";
+    EXPECT_EQ(chooser.activeName()->text(), designs::dizayn_adi_olustur(0, invoice)) << "the invoice kind's name shows";
+    chooser.list()->setCurrentRow(1);
+    if (const QString shot = qEnvironmentVariable("KV_CHOOSER_SHOT"); !shot.isEmpty()) {
+        chooser.show();
+        QApplication::processEvents();
+        chooser.grab().save(shot);
+    }
+    chooser.tamamClick();
+    EXPECT_EQ(designs::activeDesign(data(), designs::kWaybill), second);
+    EXPECT_EQ(designs::activeDesign(data(), designs::kInvoice), invoice) << "only the listed kind's setting is written";
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 // exists, the PDF file's name and an existing file, the paper of a design, the computed fields and
 // the design geometry in design pixels whatever the screen.
 
+#include <QApplication>
 #include <QDir>
+#include <QPushButton>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSettings>
@@ -16,7 +18,11 @@
 #include "designs/design_kinds.h"
 #include "designs/document_print.h"
 #include "designs/document_renderer.h"
+#include "../support/screen_test_support.h"
 #include "invoice_fixture.h"
+#include "invoices/forms/F_sts_U.h"
+#include "report/preview_dialog.h"
+#include "report/output.h"
 #include "invoices/invoice_flags.h"
 #include "report/layout.h"
 #include "report/prepared_report.h"
@@ -89,9 +95,11 @@ TEST_F(DocumentPrintTest, AnInvoicePrintsToPdfThroughTheDefaultDesignOnTheFirstD
 
     ASSERT_TRUE(designs::printDocument(data(), designs::kInvoice, DocumentOutput::Pdf, true, nullptr, services));
 
-    // The default invoice design: 31 objects, active, printed through the layout built at run time.
-    ASSERT_EQ(designCount(designs::kInvoice), 1);
-    const double design = scalar("SELECT AUTO_F_DZYNNO FROM f_dzyn");
+    // The default designs of the four kinds; the invoice's: 31 objects, active, printed through the
+    // layout built at run time.
+    for (int kind : {designs::kInvoice, designs::kWaybill, designs::kQuote, designs::kInfoSheet})
+        EXPECT_EQ(designCount(kind), 1) << kind;
+    const double design = scalar("SELECT AUTO_F_DZYNNO FROM f_dzyn WHERE ANADIZAYN_NO IS NULL");
     EXPECT_EQ(count("SELECT COUNT(*) FROM fd_nesne WHERE F_DZYNNO = ?", {design}), 31);
     EXPECT_EQ(designs::activeDesign(data(), designs::kInvoice), qint64(design));
     EXPECT_EQ(data().i_ayar().fieldByName("F_AKTIFDIZAYN_ADI").asString(), designs::dizayn_adi_olustur(0, qint64(design)));
@@ -140,9 +148,30 @@ TEST_F(DocumentPrintTest, AWaybillGetsTheHeaderAndLineFieldsOnlyAndTheQuoteTheWh
     EXPECT_EQ(count("SELECT COUNT(*) FROM f_dzyn WHERE DATE1 IS NOT NULL"), 0);
 }
 
+TEST_F(DocumentPrintTest, TheInformationSheetPrintsOnItsNarrowPaperUnderTheCompanysName)
+{
+    saveFixtureInvoice();
+    ASSERT_TRUE(designs::printDocument(data(), designs::kInfoSheet, DocumentOutput::Pdf, true, nullptr, services));
+    const double sheet = scalar("SELECT AUTO_F_DZYNNO FROM f_dzyn WHERE ANADIZAYN_NO = 80");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM fd_nesne WHERE F_DZYNNO = ?", {sheet}), 20);
+    EXPECT_EQ(scalar("SELECT SATIR_YUKSEKLIK FROM f_dzyn WHERE AUTO_F_DZYNNO = ?", {sheet}), 18);
+    const QString pdf = QString::fromUtf8(testsupport::pdfText(pdfPath()).out);
+    for (const char* expected : {"Deneme İşyeri", "Fiş Kodu:", "Vida M8 Çelik", "Somun İnce Diş", "Genel Toplam :",
+                                 "** BİLGİ AMAÇLIDIR. MALİ DEĞERİ YOKTUR. **"})
+        EXPECT_TRUE(pdf.contains(QString::fromUtf8(expected))) << expected << "\n" << pdf.toStdString();
+    // 80 × 140 mm.
+    const QString info = QString::fromUtf8(testsupport::runTool(QStringLiteral("pdfinfo"), {pdfPath()}).out);
+    const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(info);
+    ASSERT_TRUE(size.hasMatch()) << info.toStdString();
+    EXPECT_NEAR(size.captured(1).toDouble(), 80 / 25.4 * 72, 1);
+    EXPECT_NEAR(size.captured(2).toDouble(), 140 / 25.4 * 72, 1);
+}
+
 TEST_F(DocumentPrintTest, WithoutADesignTheDesignerIsOfferedAndWithoutAnActiveOneTheChooser)
 {
     saveFixtureInvoice();
+    // A company with designs but none of the kind (they were deleted): the designer is offered.
+    ASSERT_TRUE(designs::ensureDefaultDocumentDesign(data(), designs::kQuote));
     // No information sheet design: the question, and No prints nothing.
     boxes->expectMessage(ui::Answer::No, {.text = "Bilgi Fişi Dizaynınızı Yapmadınız.\r\rDizaynı Şimdi Yapmak İster Misiniz?"});
     int designerRuns = 0;
@@ -315,6 +344,58 @@ TEST_F(DocumentPrintTest, TheSameDesignHasTheSameGeometryUnderAnyLogicalDpi)
     EXPECT_DOUBLE_EQ(first.height(), 21 * 25.4 / 96);
     EXPECT_DOUBLE_EQ(doc->report.detail().height, 35 * 25.4 / 96);
     EXPECT_DOUBLE_EQ(doc->report.summary().height, 200 * 25.4 / 96);
+}
+
+} // namespace
+} // namespace kvtest
+
+namespace kvtest {
+namespace {
+
+class RecordingPreview : public report::PreviewRunner {
+public:
+    void run(report::PreviewDialog& dialog) override
+    {
+        ++runs;
+        pages = dialog.pageCount();
+        if (!shotPath.isEmpty()) {
+            dialog.resize(1000, 740);
+            dialog.show();
+            QApplication::processEvents();
+            dialog.grab().save(shotPath);
+        }
+    }
+    int runs = 0;
+    int pages = 0;
+    QString shotPath;
+};
+
+TEST_F(DocumentPrintTest, FaturaYazdirOnTheSalesScreenPreviewsTheShownInvoice)
+{
+    saveFixtureInvoice();
+    noAutomaticNewInvoice(data());
+    invoices::InvoiceScreen::Hooks hooks;
+    hooks.printDocument = [this](int kind, bool pdf, bool sales) {
+        designs::printDocument(data(), kind, pdf ? DocumentOutput::Pdf : DocumentOutput::Print, sales, nullptr, services);
+    };
+    RecordingPreview preview;
+    preview.shotPath = qEnvironmentVariable("KV_PRINT_SHOT");
+    report::ScopedPreviewRunner runner(preview);
+    {
+        invoices::TF_sts_F bare(data());
+        EXPECT_FALSE(bare.button(QStringLiteral("Button_yazdir"))->isEnabled()) << "no print without the hook";
+        bare.close();
+    }
+    invoices::TF_sts_F sales(data(), hooks);
+    showActive(sales);
+    for (const char* name : {"Button_yazdir", "Button_irsaliye", "Button_teklif", "Button_bilgi_fisi", "Image_pdf"})
+        EXPECT_TRUE(sales.button(QString::fromLatin1(name))->isEnabled()) << name;
+    sales.button(QStringLiteral("Button_yazdir"))->click();
+    EXPECT_EQ(preview.runs, 1);
+    EXPECT_EQ(preview.pages, 1);
+    sales.button(QStringLiteral("Image_pdf"))->click();
+    EXPECT_TRUE(QFile::exists(pdfPath()));
+    sales.close();
 }
 
 } // namespace
