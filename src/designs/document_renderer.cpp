@@ -147,6 +147,15 @@ std::unique_ptr<DocumentReport> buildDocumentReport(core::TData& data)
         footer.addText({0, 0, 5, report::px(13)}, QStringLiteral("."), {QStringLiteral("Arial"), 8});
     }
 
+    // The group-end bar: a grey strip with a dot after the lines (one group: the whole document),
+    // at the foot of the page when the design says so.
+    if (fld(design, "LOGICAL29").asBoolean()) {
+        report::Group& group = detail.addGroup([](const report::RowSource&) { return QVariant(0); }, 0, report::px(13));
+        group.footer->color = QColor(216, 216, 216);
+        group.footer->alignToBottom = fld(design, "LOGICAL28").asBoolean();
+        group.footer->addText({0, 0, 5, report::px(13)}, QStringLiteral("."), {QStringLiteral("Arial"), 8});
+    }
+
     for (objects.first(); !objects.eof(); objects.next()) {
         const QString bandName = fld(objects, "PARENTI").asString().trimmed().toUpper();
         report::Band* band = bandName == QLatin1String("FAT_UST") ? &title

@@ -207,11 +207,6 @@ TEST_F(DesignStoreTest, TheChooserMakesThePickedDesignOfTheListedKindActive)
     ASSERT_EQ(chooser.list()->count(), 2) << "only the waybill designs";
     EXPECT_EQ(chooser.activeName()->text(), designs::dizayn_adi_olustur(0, invoice)) << "the invoice kind's name shows";
     chooser.list()->setCurrentRow(1);
-    if (const QString shot = qEnvironmentVariable("KV_CHOOSER_SHOT"); !shot.isEmpty()) {
-        chooser.show();
-        QApplication::processEvents();
-        chooser.grab().save(shot);
-    }
     chooser.tamamClick();
     EXPECT_EQ(designs::activeDesign(data(), designs::kWaybill), second);
     EXPECT_EQ(designs::activeDesign(data(), designs::kInvoice), invoice) << "only the listed kind's setting is written";

@@ -326,6 +326,29 @@ TEST_F(DocumentPrintTest, ComputedFieldsFollowTheInvoice)
     EXPECT_TRUE(designs::computedFieldLines(data(), QStringLiteral("CARI_BAKIYESI"))->isEmpty());
 }
 
+TEST_F(DocumentPrintTest, TheBarsAndTheSummaryPlaceFollowTheDesign)
+{
+    saveFixtureInvoice();
+    ASSERT_TRUE(designs::ensureDefaultDocumentDesign(data(), designs::kInvoice));
+    designs::KindSelection selection(data().f_dzyn(), designs::kInvoice);
+    db::Table& design = data().f_dzyn();
+    {
+        std::unique_ptr<designs::DocumentReport> doc = designs::buildDocumentReport(data());
+        EXPECT_TRUE(doc->report.summary().alignToBottom) << "the totals stand at the page bottom";
+        EXPECT_TRUE(doc->report.detail().groups().empty());
+    }
+    design.edit();
+    for (const char* option : {"LOGICAL27", "LOGICAL28", "LOGICAL29", "LOGICAL30"})
+        design.fieldByName(option).setAsBoolean(true);
+    design.post();
+    std::unique_ptr<designs::DocumentReport> doc = designs::buildDocumentReport(data());
+    EXPECT_FALSE(doc->report.summary().alignToBottom) << "the totals follow the lines";
+    EXPECT_EQ(doc->report.pageFooter().color, QColor(235, 235, 235));
+    ASSERT_EQ(doc->report.detail().groups().size(), 1u);
+    EXPECT_EQ(doc->report.detail().groups().front().footer->color, QColor(216, 216, 216));
+    EXPECT_TRUE(doc->report.detail().groups().front().footer->alignToBottom);
+}
+
 // Run twice by ctest: at the screen's usual logical DPI and at 144 (QT_FONT_DPI): the page geometry
 // is the same, design pixels being 1/96 inch whatever the screen says.
 TEST_F(DocumentPrintTest, TheSameDesignHasTheSameGeometryUnderAnyLogicalDpi)
@@ -358,16 +381,9 @@ public:
     {
         ++runs;
         pages = dialog.pageCount();
-        if (!shotPath.isEmpty()) {
-            dialog.resize(1000, 740);
-            dialog.show();
-            QApplication::processEvents();
-            dialog.grab().save(shotPath);
-        }
     }
     int runs = 0;
     int pages = 0;
-    QString shotPath;
 };
 
 TEST_F(DocumentPrintTest, FaturaYazdirOnTheSalesScreenPreviewsTheShownInvoice)
@@ -379,7 +395,6 @@ TEST_F(DocumentPrintTest, FaturaYazdirOnTheSalesScreenPreviewsTheShownInvoice)
         designs::printDocument(data(), kind, pdf ? DocumentOutput::Pdf : DocumentOutput::Print, sales, nullptr, services);
     };
     RecordingPreview preview;
-    preview.shotPath = qEnvironmentVariable("KV_PRINT_SHOT");
     report::ScopedPreviewRunner runner(preview);
     {
         invoices::TF_sts_F bare(data());
