@@ -56,6 +56,7 @@ void BM_DocumentPdf(benchmark::State& state)
         std::unique_ptr<designs::DocumentReport> doc = designs::buildDocumentReport(data);
         report::exportPdf(doc->report, path);
     }
+    state.counters["lines"] = data.f_hrkt().recordCount();
     state.counters["peak_MB"] = peakMb();
 }
 BENCHMARK(BM_DocumentPdf)->Arg(50)->Arg(2000)->Unit(benchmark::kMillisecond);
@@ -70,6 +71,14 @@ void BM_DocumentFirstPage(benchmark::State& state)
         std::unique_ptr<designs::DocumentReport> doc = designs::buildDocumentReport(data);
         report::PageLayouter layouter(doc->report);
         benchmark::DoNotOptimize(layouter.layOutNextPage());
+    }
+    {
+        designs::KindSelection selection(data.f_dzyn(), designs::kInvoice);
+        data.f_dzyn().locate(QStringLiteral("AUTO_F_DZYNNO"), {designs::activeDesign(data, designs::kInvoice)});
+        std::unique_ptr<designs::DocumentReport> doc = designs::buildDocumentReport(data);
+        report::PageLayouter layouter(doc->report);
+        layouter.finish();
+        state.counters["pages"] = layouter.pages().pageCount();
     }
     state.counters["peak_MB"] = peakMb();
 }
