@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QFile>
 #include <QRegularExpression>
@@ -411,6 +412,26 @@ TEST_F(DocumentPrintTest, FaturaYazdirOnTheSalesScreenPreviewsTheShownInvoice)
     sales.button(QStringLiteral("Image_pdf"))->click();
     EXPECT_TRUE(QFile::exists(pdfPath()));
     sales.close();
+}
+
+TEST_F(DocumentPrintTest, TheSalesScreenPrintsWithoutPreviewWhenTheCompanySaysSoAndThePurchaseScreenAlwaysPreviews)
+{
+    saveFixtureInvoice();
+    setCompany("LOGICAL17", true);  // print without preview
+    setCompany("LOGICAL30", true);  // the information sheet previews
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "a default printer would print the page";
+    RecordingPreview preview;
+    report::ScopedPreviewRunner runner(preview);
+    // Straight to the printer: the machine has none, which the print reports.
+    EXPECT_THROW(designs::printDocument(data(), designs::kInvoice, DocumentOutput::Print, true, nullptr, services),
+                 report::OutputError);
+    EXPECT_THROW(designs::printDocument(data(), designs::kWaybill, DocumentOutput::Print, true, nullptr, services),
+                 report::OutputError);
+    EXPECT_EQ(preview.runs, 0);
+    EXPECT_TRUE(designs::printDocument(data(), designs::kInfoSheet, DocumentOutput::Print, true, nullptr, services));
+    EXPECT_TRUE(designs::printDocument(data(), designs::kInvoice, DocumentOutput::Print, false, nullptr, services));
+    EXPECT_EQ(preview.runs, 2);
 }
 
 } // namespace
