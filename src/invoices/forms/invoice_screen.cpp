@@ -1155,14 +1155,17 @@ void InvoiceScreen::deleteLine()
     statusBarValues();
 }
 
-// ---- cards and rates ------------------------------------------------------------------------------
+// ---- printing ------------------------------------------------------------------------------------
 
+// The saved invoice shown: refused while it is being edited, nothing to print without one.
 void InvoiceScreen::printDocument(int kind, bool pdf)
 {
     if (!hooks_.printDocument || refusedWhileEditing() || editor_.header().isEmpty())
         return;
     hooks_.printDocument(kind, pdf, sales());
 }
+
+// ---- cards and rates ------------------------------------------------------------------------------
 
 bool InvoiceScreen::refusedWhileEditing()
 {
