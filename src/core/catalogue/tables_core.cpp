@@ -279,7 +279,7 @@ db::TableDef dty_ayar()
         {"C_BUL_DEFAULTINDEXI", S}, {"S_BUL_DEFAULTINDEXI", S},
         {"LOGICAL40", L},
         {"SHORT10", S},                             // last spreadsheet import batch
-        {"NUMBER5", N}, {"NUMBER6", N}, {"NUMBER8", N}, {"SHORT9", S},   // active designs
+        {"NUMBER5", N}, {"NUMBER6", N}, {"NUMBER8", N}, {"SHORT9", I},   // active designs
         {"SHORT1", S},
         {"VERILMEYE_HAZIR_FNO", N}, {"VERILMEYE_HAZIR_FHNO", N}, {"LOGICAL13", L},
     }), "");

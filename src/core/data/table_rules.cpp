@@ -6,6 +6,7 @@
 #include "core/settings/settings_rules.h"
 #include "core/users/user_rules.h"
 #include "instalments/engine.h"
+#include "designs/design_store.h"
 #include "invoices/install.h"
 #include "labels/rules.h"
 #include "production/engine.h"
@@ -23,6 +24,7 @@ void installTableRules(TData& data, TData2& data2)
     invoices::installInvoiceRules(data, data2);
     instalments::installInstalmentRules(data);
     labels::installLabelRules(data);
+    designs::installDesignRules(data);
     production::installProductionRules(data, data2);
 }
 

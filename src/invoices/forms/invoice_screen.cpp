@@ -557,12 +557,18 @@ QWidget* InvoiceScreen::buildCommands()
     auto* list = add("SpeedButton_fat_list", QStringLiteral("Fat. &Listesi"), QString(), hooks_.invoiceList);
     connect(list, &QPushButton::clicked, this, [this] { ui::runReported([this] { openInvoiceList(); }); });
     add("Button_dizayn", QStringLiteral("Fat. &Dizaynı"), QString(), false);
-    add("Button_yazdir", sales() ? QStringLiteral("Fatura &Yazdır") : QStringLiteral("&Yazdır"), QString(), false);
+    const bool prints = bool(hooks_.printDocument);
+    auto print = [&](const char* name, const QString& caption, int kind, bool pdf) {
+        auto* b = add(name, caption, QString(), prints);
+        connect(b, &QPushButton::clicked, this, [this, kind, pdf] { ui::runReported([=, this] { printDocument(kind, pdf); }); });
+    };
+    print("Button_yazdir", sales() ? QStringLiteral("Fatura &Yazdır") : QStringLiteral("&Yazdır"), 0, false);
     add("SpeedButton_taksit", QStringLiteral("&Taksit Bilgisi"), QString(), false);
     if (sales()) {
-        add("Button_irsaliye", QStringLiteral("İrsaliye Yazdı&r"), QString(), false);
-        add("Button_teklif", QStringLiteral("T&eklif Yazdır"), QString(), false);
-        add("Button_bilgi_fisi", QStringLiteral("Bilgi Fişi Yazdır"), QString(), false);
+        print("Button_irsaliye", QStringLiteral("İrsaliye Yazdı&r"), 40, false);
+        print("Button_teklif", QStringLiteral("T&eklif Yazdır"), 60, false);
+        print("Button_bilgi_fisi", QStringLiteral("Bilgi Fişi Yazdır"), 80, false);
+        print("Image_pdf", QStringLiteral("PDF"), 0, true);
     }
     auto* pay = add("SpeedButton_odeme", sales() ? QStringLiteral("Tah&silat Yap") : QStringLiteral("Öde&me Yap"),
                     sales() ? QStringLiteral("Satış Yapılan Cariden, Tahsilat Yap..        (Alt+ M)")
@@ -1157,6 +1163,16 @@ void InvoiceScreen::deleteLine()
         editor_.deleteLine();
     }
     statusBarValues();
+}
+
+// ---- printing ------------------------------------------------------------------------------------
+
+// The saved invoice shown: refused while it is being edited, nothing to print without one.
+void InvoiceScreen::printDocument(int kind, bool pdf)
+{
+    if (!hooks_.printDocument || refusedWhileEditing() || editor_.header().isEmpty())
+        return;
+    hooks_.printDocument(kind, pdf, sales());
 }
 
 // ---- cards and rates ------------------------------------------------------------------------------

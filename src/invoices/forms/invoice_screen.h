@@ -57,6 +57,9 @@ public:
         std::function<void()> accountMovement;  // the account movement form (collection / payment)
         std::function<void()> companySettings;  // the company settings ("Fatura Default/Özel Ayarları")
         bool invoiceList = false;               // the hand-off to the invoice list is served
+        // Prints the shown invoice as a document of the kind (0 invoice, 40 waybill, 60 quote,
+        // 80 information sheet), to a PDF file when asked; `sales` tells the screen's side.
+        std::function<void(int kind, bool pdf, bool sales)> printDocument;
     };
 
     InvoiceScreen(core::TData& data, Side side, Hooks hooks, QWidget* parent);
@@ -67,6 +70,8 @@ public:
     InvoiceEditor& editor() { return editor_; }
 
     QWidget* control(const QString& field) const { return controls_.value(field); }
+    // "Fatura Yazdır", "İrsaliye Yazdır", "Teklif Yazdır", "Bilgi Fişi Yazdır" and "PDF".
+    void printDocument(int kind, bool pdf);
     QPushButton* button(const QString& objectName) const;
     ui::DbGrid* grid() const { return grid_; }
     ui::Navigator* navigator() const { return navigator_; }

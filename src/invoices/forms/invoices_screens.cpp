@@ -17,6 +17,8 @@
 #include "invoices/forms/rf_hrk_U.h"
 #include "invoices/forms/rf_lst_U.h"
 #include "invoices/forms/r_karzarar_U.h"
+#include "designs/document_print.h"
+#include "designs/forms/designs_screens.h"
 #include "stock/forms/stock_screens.h"
 #include "stock/stock_state.h"
 #include "ui/errors.h"
@@ -34,6 +36,10 @@ InvoiceScreen::Hooks screenHooks(Tmenu_F* menu)
     hooks.variantDetails = [active] { stock::runVariantPicker(active()); };
     hooks.currencyCard = [active] { accounts::openCurrencyCard(active()); };
     hooks.accountMovement = [active] { accounts::openMovementScreen(active(), false); };
+    hooks.printDocument = [active](int kind, bool pdf, bool sales) {
+        designs::printDocument(core::Data(), kind, pdf ? designs::DocumentOutput::Pdf : designs::DocumentOutput::Print,
+                               sales, active(), designs::programPrintServices());
+    };
     if (menu) {
         if (menu->hasCommand(QStringLiteral("IsyeriAyarlari1")))
             hooks.companySettings = [menu] { menu->runItem(QStringLiteral("IsyeriAyarlari1")); };

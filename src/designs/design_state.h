@@ -1,0 +1,13 @@
+#pragma once
+
+// Program-wide flags of the design store.
+
+#include "platform/app_state.h"
+
+namespace designs {
+
+// Raised while default objects are added to a new design, a dragged object's position is stored or
+// a layout's stamp is written: posts of designs and objects then leave the change stamp alone.
+KV_FLAG(sessiz_nesne_kaydi);
+
+} // namespace designs

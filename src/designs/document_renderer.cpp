@@ -1,0 +1,231 @@
+#include "designs/document_renderer.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <cmath>
+
+#include "core/data/data_modules.h"
+#include "db/query.h"
+#include "db/table.h"
+#include "platform/colors.h"
+#include "report/dataset_row_source.h"
+#include "report/units.h"
+
+namespace designs {
+
+namespace {
+
+db::Field& fld(const db::DataSet& t, const char* name) { return t.fieldByName(QLatin1String(name)); }
+
+const char* const kComputed[] = {"CARI_BAKIYESI", "CARI_EVTEL", "CARI_ISTEL", "CARI_CEPTEL",
+                                 "TEVKIFAT_ONCESI_KDV_TOPLAM", "TEVKIFAT_ONCESI_GEN_TOPLAM", "KDVSIZ_ARATOPLAM"};
+
+// ASCII-only upper-casing, as the VAT mode words are compared.
+QString asciiUpper(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 32);
+    return out;
+}
+
+double number(const db::DataSet& t, const char* name) { return fld(t, name).asFloat(); }
+
+report::Alignment alignmentOf(qint64 code)
+{
+    return code == 1 ? report::Alignment::Center : code == 2 ? report::Alignment::Right : report::Alignment::Left;
+}
+
+} // namespace
+
+report::PageSetup pageSetupOf(const DesignPaper& paper)
+{
+    report::PageSetup page;
+    if (!paper.name.trimmed().isEmpty())
+        page.paperName = paper.name.trimmed();  // the engine gives A4 for a name it does not know
+    if (page.isCustom()) {
+        QSizeF size(210, 297);
+        if (paper.customWidthMm > 0)
+            size.setWidth(paper.customWidthMm);
+        if (paper.customHeightMm > 0)
+            size.setHeight(paper.customHeightMm);
+        page.customSizeMm = size;
+    }
+    page.orientation = asciiUpper(paper.orientation.trimmed()) == QLatin1String("YATAY") ? report::Orientation::Landscape
+                                                                                          : report::Orientation::Portrait;
+    page.marginsMm.top = paper.topMm;
+    page.marginsMm.left = paper.leftMm;
+    return page;
+}
+
+bool isComputedField(const QString& name)
+{
+    for (const char* c : kComputed)
+        if (name.compare(QLatin1String(c), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+std::optional<QStringList> computedFieldLines(core::TData& data, const QString& requested)
+{
+    if (!isComputedField(requested))
+        return std::nullopt;
+    const QString name = requested.toUpper();
+    db::Table& invoice = data.fatura();
+    if (name == QLatin1String("TEVKIFAT_ONCESI_KDV_TOPLAM")) {
+        const db::Field& vat = fld(invoice, "KPB_KDVTUTAR");
+        return QStringList{vat.displayTextOf(vat.asFloat() + number(invoice, "NUMBER8"))};
+    }
+    const db::Field& total = fld(invoice, "KPB_GENTOP");
+    if (name == QLatin1String("TEVKIFAT_ONCESI_GEN_TOPLAM"))
+        return QStringList{total.displayTextOf(total.asFloat() + number(invoice, "NUMBER8"))};
+    if (name == QLatin1String("KDVSIZ_ARATOPLAM")) {
+        double subtotal = number(invoice, "KPB_ARATOPLAM");
+        if (asciiUpper(fld(invoice, "KDV_DHL_HRC").asString().trimmed()) == QLatin1String("DAHIL"))
+            subtotal -= number(invoice, "KPB_KDVTUTAR");
+        return QStringList{total.displayTextOf(subtotal)};
+    }
+    // The account's fields: only for an invoice with an account that exists.
+    const qint64 account = fld(invoice, "CARINO").isNull() ? 0 : qint64(std::llround(number(invoice, "CARINO")));
+    if (account <= 0)
+        return QStringList{};
+    db::Table& accounts = data.cari();
+    if (name == QLatin1String("CARI_BAKIYESI")) {
+        db::Table& balances = data.bakiye();
+        db::Query rows(balances.database(),
+                       QStringLiteral("SELECT b.TOPLAM_BAKIYE, b.PARASIMGE, b.TOPLAM_BAKIYETUR FROM bakiye b "
+                                      "WHERE b.CARINO = ? AND EXISTS (SELECT 1 FROM cari c WHERE c.AUTO_CARINO = ?) "
+                                      "ORDER BY b.rowid"));
+        rows.addBindValue(account);
+        rows.addBindValue(account);
+        rows.open();
+        QStringList lines;
+        const db::Field& shown = fld(balances, "TOPLAM_BAKIYE");
+        for (rows.first(); !rows.eof(); rows.next())
+            lines << shown.displayTextOf(fld(rows, "TOPLAM_BAKIYE").value()) + QLatin1Char(' ')
+                         + fld(rows, "PARASIMGE").asString() + QLatin1Char(' ') + fld(rows, "TOPLAM_BAKIYETUR").asString();
+        return lines;
+    }
+    const QString field = name.mid(5);  // EVTEL, ISTEL, CEPTEL
+    const QVariant value = accounts.lookup(QStringLiteral("AUTO_CARINO"), {account}, field);
+    if (!value.isValid())
+        return QStringList{};
+    return QStringList{value.toString()};
+}
+
+DocumentReport::DocumentReport() = default;
+DocumentReport::~DocumentReport() = default;
+
+std::unique_ptr<DocumentReport> buildDocumentReport(core::TData& data)
+{
+    auto doc = std::make_unique<DocumentReport>();
+    db::Table& design = data.f_dzyn();
+    db::Table& objects = data.fd_nesne();
+    db::Table& invoice = data.fatura();
+    db::Table& lines = data.f_hrkt();
+    report::Report& r = doc->report;
+
+    r.documentName = fld(design, "DIZAYN_ADI").asString();
+    r.page = pageSetupOf({fld(design, "ALPHA7").asString(), fld(design, "ALPHA8").asString(), number(design, "KAGIT_ENI"),
+                          number(design, "KAGIT_BOYU"), number(design, "NUMBER1"), number(design, "NUMBER2")});
+
+    report::Band& title = r.title();
+    title.height = report::px(number(design, "USTPANEL_YUKSEKLIK"));
+    report::DataBand& detail = r.detail();
+    detail.height = report::px(number(design, "SATIR_YUKSEKLIK"));
+    doc->lines = std::make_unique<report::DataSetRowSource>(lines);
+    detail.source = doc->lines.get();
+    report::Band& summary = r.summary();
+    summary.height = report::px(number(design, "ALTPANEL_YUKSEKLIK"));
+    summary.alignToBottom = !fld(design, "LOGICAL30").asBoolean();
+    // The page-end bar: a light grey strip with a dot, on every page when the design shows it.
+    if (fld(design, "LOGICAL27").asBoolean()) {
+        report::Band& footer = r.pageFooter();
+        footer.height = report::px(13);
+        footer.color = QColor(235, 235, 235);
+        footer.addText({0, 0, 5, report::px(13)}, QStringLiteral("."), {QStringLiteral("Arial"), 8});
+    }
+
+    // The group-end bar: a grey strip with a dot after the lines (one group: the whole document),
+    // at the foot of the page when the design says so.
+    if (fld(design, "LOGICAL29").asBoolean()) {
+        report::Group& group = detail.addGroup([](const report::RowSource&) { return QVariant(0); }, 0, report::px(13));
+        group.footer->color = QColor(216, 216, 216);
+        group.footer->alignToBottom = fld(design, "LOGICAL28").asBoolean();
+        group.footer->addText({0, 0, 5, report::px(13)}, QStringLiteral("."), {QStringLiteral("Arial"), 8});
+    }
+
+    for (objects.first(); !objects.eof(); objects.next()) {
+        const QString bandName = fld(objects, "PARENTI").asString().trimmed().toUpper();
+        report::Band* band = bandName == QLatin1String("FAT_UST") ? &title
+                             : bandName == QLatin1String("SATIR") ? static_cast<report::Band*>(&detail)
+                             : bandName == QLatin1String("FAT_ALT") ? &summary
+                                                                    : nullptr;
+        if (!band)
+            continue;
+        const QRectF rect(report::px(std::round(number(objects, "SOL"))), report::px(std::round(number(objects, "UST"))),
+                          report::px(std::round(number(objects, "GENISLIK"))),
+                          report::px(std::round(number(objects, "YUKSEKLIK"))));
+        report::Frame frame;
+        frame.left = fld(objects, "LOGICAL1").asBoolean();
+        frame.top = fld(objects, "LOGICAL2").asBoolean();
+        frame.bottom = fld(objects, "LOGICAL3").asBoolean();
+        frame.right = fld(objects, "LOGICAL4").asBoolean();
+        frame.widthPx = fld(objects, "LOGICAL5").asBoolean() ? 2 : 1;
+        const qint64 overflow = fld(objects, "SIGMAYINCA").asInteger();
+        const QString kind = fld(objects, "TURU").asString().trimmed().toUpper();
+        const QString field = fld(objects, "ALAN_ADI").asString().trimmed();
+        const QString content = fld(objects, "ALAN_TITLE_MEMO").asString();
+
+        if (kind == QLatin1String("RESIM") && !isComputedField(field)) {
+            // Only a readable image file is loaded; anything else is an empty picture.
+            QImage picture;
+            const QFileInfo file(content);
+            if (file.isFile() && !QImageReader::imageFormat(content).isEmpty())
+                picture.load(content);
+            const report::ImageMode mode = overflow == 1 ? report::ImageMode::Stretch : report::ImageMode::Natural;
+            band->addImage(rect, picture, mode).frame = frame;
+            continue;
+        }
+
+        report::FontSpec font;
+        font.family = fld(objects, "F_NAME").asString().trimmed().isEmpty() ? QStringLiteral("Arial")
+                                                                            : fld(objects, "F_NAME").asString().trimmed();
+        font.pointSize = fld(objects, "F_SIZE").isNull() ? 8 : double(std::llround(number(objects, "F_SIZE")));
+        font.bold = fld(objects, "F_BOLD").asBoolean();
+        font.italic = fld(objects, "F_ITALIC").asBoolean();
+        font.underline = fld(objects, "F_UNDERLINE").asBoolean();
+        font.strikeOut = fld(objects, "F_STRIKEOUT").asBoolean();
+        const QColor colour = platform::colors::fromTColorText(fld(objects, "F_COLOR").asString());
+        if (colour.isValid() && colour.alpha() > 0)
+            font.color = colour;
+
+        report::Text* text = nullptr;
+        if (const std::optional<QStringList> computed = computedFieldLines(data, field)) {
+            text = &band->addText(rect, computed->join(QLatin1Char('\n')), font);
+        } else if (kind == QLatin1String("VERI")) {
+            const bool header = fld(objects, "TABLO_ADI").asString().trimmed().compare(QLatin1String("FATURA"),
+                                                                                       Qt::CaseInsensitive) == 0;
+            if (header) {
+                // The invoice's field as it stands when the print starts.
+                const db::Field* source = invoice.findField(field);
+                text = &band->addText(rect, source ? source->displayText() : QString(), font);
+            } else if (band == &detail && lines.findField(field)) {
+                text = &band->addField(rect, field, font);
+            } else {
+                text = &band->addText(rect, QString(), font);  // a field the lines do not have
+            }
+        } else {
+            text = &band->addText(rect, content, font);
+        }
+        text->alignment = alignmentOf(fld(objects, "HIZALAMA").asInteger());
+        text->overflow = overflow == 1   ? report::Overflow::WrapAndGrow
+                         : overflow == 2 ? report::Overflow::AutoWidth
+                                         : report::Overflow::Clip;
+        text->frame = frame;
+    }
+    return doc;
+}
+
+} // namespace designs

@@ -1,0 +1,55 @@
+#pragma once
+
+// The document renderer: the printable report of a document design (invoice, waybill, quote,
+// information sheet) for the current invoice of `fatura` and its lines in `f_hrkt`, built on the
+// report engine. Positions and sizes of a design are design pixels (1/96 inch) whatever the
+// screen: a design prints the same size on every machine.
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+#include "report/page_setup.h"
+#include "report/report.h"
+
+namespace core {
+class TData;
+}
+namespace report {
+class DataSetRowSource;
+}
+
+namespace designs {
+
+// The paper of a design: the size name (ALPHA7; empty keeps A4, an unknown name gives A4, "Custom"
+// the custom width × height), the orientation (ALPHA8: landscape when it reads "YATAY" in any
+// case) and the top and left margins in mm (NUMBER1, NUMBER2; the right and bottom ones 10 mm).
+struct DesignPaper {
+    QString name;
+    QString orientation;
+    double customWidthMm = 0;   // KAGIT_ENI
+    double customHeightMm = 0;  // KAGIT_BOYU
+    double topMm = 0;
+    double leftMm = 0;
+};
+report::PageSetup pageSetupOf(const DesignPaper& paper);
+
+// The names of the fields the renderer works out itself.
+bool isComputedField(const QString& name);
+// The lines of a computed field for the current invoice of `fatura`; nullopt for other names.
+std::optional<QStringList> computedFieldLines(core::TData& data, const QString& name);
+
+// A report built for one print, with the row source it reads; used once, then dropped.
+struct DocumentReport {
+    DocumentReport();
+    ~DocumentReport();
+    report::Report report;
+    std::unique_ptr<report::DataSetRowSource> lines;
+};
+
+// Builds the report of the current design of f_dzyn (its objects in fd_nesne) for the current
+// invoice of `fatura` and its lines.
+std::unique_ptr<DocumentReport> buildDocumentReport(core::TData& data);
+
+} // namespace designs
