@@ -19,9 +19,11 @@
 #include "../support/recording_opener.h"
 #include "../support/scripted_messages_scope.h"
 #include "edoc_fixture.h"
+#include "core/company/integrator_password.h"
 #include "edocs/forms/e_islem_U.h"
 #include "edocs/integrator_answers.h"
 #include "edocs/integrator_service.h"
+#include "platform/file_secret_store.h"
 #include "platform/http_post.h"
 #include "platform/xml_document.h"
 
@@ -423,6 +425,30 @@ TEST_F(IntegratorTest, ScreenFitsAt1024x768)
                                                                         : QStringLiteral("/e_islem_live.png")));
         screen.hide();
     }
+}
+
+// Through the program's opener: the company's integrator user from its row, the password from the
+// secret store (never from the table), sent to the live service.
+TEST_F(IntegratorTest, TheOpenerTakesThePasswordFromTheSecretStore)
+{
+    const double fatno = invoice();
+    platform::FileSecretStore store(work.filePath(QStringLiteral("secrets.json")));
+    ASSERT_TRUE(store.write(QString::fromLatin1(core::kIntegratorSecretService), QStringLiteral("FIRMA1"), kPassword));
+    core::setIntegratorSecretStore([&store] { return &store; });
+    struct Restore {
+        ~Restore() { core::setIntegratorSecretStore({}); }
+    } restore;
+    setCompany({{QStringLiteral("E_ENTEGRATOR_KULLANICI_AD"), kUser}});
+    program.data().isyeri().refresh();
+    scenario({{QStringLiteral("IsEInvoiceUser"), QStringLiteral("true")}});
+    kvtest::ScriptedMessagesScope boxes;
+    boxes->expectMessage(Answer::Ok, {.title = QStringLiteral("E-FATURA KULLANICISI")});
+    edocs::runEInvoiceUserQuery(fatno, nullptr);
+    const std::vector<QJsonObject> r = requests();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].value(QStringLiteral("username")).toString(), kUser);
+    EXPECT_EQ(r[0].value(QStringLiteral("password")).toString(), kPassword);
+    EXPECT_FALSE(r[0].value(QStringLiteral("rejected")).toBool());
 }
 
 TEST(IntegratorXml, CredentialsAndRedaction)
