@@ -19,6 +19,7 @@
 #include "invoice_fixture.h"
 #include "invoices/forms/F_als_U.h"
 #include "invoices/forms/F_sts_U.h"
+#include "invoices/edoc_commands.h"
 #include "invoices/invoice_flags.h"
 #include "invoices/line_clipboard.h"
 
@@ -125,6 +126,64 @@ TEST_F(InvoiceTest, TheInvoiceListIsHandedTheShownInvoice)
     }
     appState().setValue(core::acilacak_form_no, 0);
     appState().setValue(invoices::gosterilecek_fatno, 0.0);
+}
+
+
+// The e-document command and the e-invoice user query hand the shown invoice to the e-document
+// openers the program installs: a refusal of the checks is shown and stops, an edited invoice is
+// refused first, and without openers both commands stay disabled.
+TEST_F(InvoiceTest, TheEDocumentCommandsHandTheShownInvoiceToTheEDocumentScreen)
+{
+    Invoice sale;
+    sale.lines = {{.stokno = addCard("Vida"), .miktar = 1, .price = 10}};
+    const double fatno = saveInvoice(sale);
+    noAutomaticNewInvoice(data());
+    {
+        invoices::TF_sts_F screen(data(), {});
+        showActive(screen);
+        EXPECT_FALSE(screen.button("Button_e_fatura")->isEnabled());
+        EXPECT_FALSE(screen.findChild<QPushButton*>("Image_E_Fatura_Kullanicisi_Mi")->isEnabled());
+        screen.close();
+    }
+    std::vector<std::pair<QString, double>> handed;
+    QString refusal;
+    invoices::EDocumentCommands commands;
+    commands.check = [&](double f) {
+        handed.emplace_back(QStringLiteral("check"), f);
+        return invoices::EDocumentCommands::Refusal{QStringLiteral("UYARI"), refusal};
+    };
+    commands.send = [&](double f, QWidget*, const std::function<void()>& changed) {
+        handed.emplace_back(QStringLiteral("send"), f);
+        changed();
+    };
+    commands.userQuery = [&](double f, QWidget*) { handed.emplace_back(QStringLiteral("query"), f); };
+    invoices::setEDocumentCommands(commands);
+    struct Restore {
+        ~Restore() { invoices::setEDocumentCommands({}); }
+    } restore;
+
+    invoices::TF_sts_F screen(data(), {});
+    showActive(screen);
+    ASSERT_TRUE(screen.button("Button_e_fatura")->isEnabled());
+    screen.button("Button_e_fatura")->click();
+    screen.findChild<QPushButton*>("Image_E_Fatura_Kullanicisi_Mi")->click();
+    const std::vector<std::pair<QString, double>> expected = {
+        {QStringLiteral("check"), fatno}, {QStringLiteral("send"), fatno}, {QStringLiteral("query"), fatno}};
+    EXPECT_EQ(handed, expected);
+
+    handed.clear();
+    refusal = QStringLiteral("Vergi Numarası Alanı Dolu Olmalıdır..");
+    boxes->expectMessage(ui::Answer::Ok, {.title = "UYARI", .text = refusal, .icon = ui::Icon::Warning});
+    screen.button("Button_e_fatura")->click();
+    EXPECT_EQ(handed.size(), 1u) << "checked, not sent";
+
+    handed.clear();
+    ASSERT_TRUE(screen.editor().editCurrent());
+    boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı", .text = "Fatura İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."});
+    screen.button("Button_e_fatura")->click();
+    EXPECT_TRUE(handed.empty());
+    screen.editor().cancel();
+    screen.close();
 }
 
 } // namespace

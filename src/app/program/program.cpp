@@ -23,6 +23,11 @@
 #include "core/settings/option_loader.h"
 #include "core/startup/upgrade_runner.h"
 #include "core/startup/welcome.h"
+#include "core/settings/state_words_global.h"
+#include "edocs/forms/e_islem_U.h"
+#include "edocs/integrator_service.h"
+#include "edocs/send_checks.h"
+#include "invoices/edoc_commands.h"
 #include "invoices/forms/invoices_screens.h"
 #include "labels/forms/label_screens.h"
 #include "maintenance/advice/exception_advice.h"
@@ -47,6 +52,25 @@ db::Table* findView(const QString& name)
     if (db::Table* view = core::Data().findTable(name))
         return view;
     return core::Data2().findTable(name);
+}
+
+// The e-document screen behind the sales invoice's commands, against the integrator's addresses of
+// the program's settings.
+void installEDocuments()
+{
+    edocs::setIntegratorEndpoints(edocs::endpointsFromSettings());
+    invoices::EDocumentCommands commands;
+    commands.check = [](double fatno) {
+        invoices::EDocumentCommands::Refusal out;
+        const std::optional<edocs::SendRefusal> refusal =
+            edocs::sendRefusal(core::Data().fatura().database(), fatno, core::hesap_kelimeleri().word(6));
+        if (refusal)
+            out = {refusal->title, refusal->text, refusal->line, refusal->showSpecialPanel};
+        return out;
+    };
+    commands.send = &edocs::runEDocumentSend;
+    commands.userQuery = &edocs::runEInvoiceUserQuery;
+    invoices::setEDocumentCommands(std::move(commands));
 }
 
 } // namespace
@@ -89,6 +113,7 @@ Program::Program(const QString& programFolder, const std::function<void()>& step
     maintenance::installUpgradeWiring();
     maintenance::installApplicationExceptionHandler();
     core::installRecordChangeDialog();
+    installEDocuments();
 
     Tmenu_F*& mainForm = parts_->mainForm;
     core::StartupServices services;
@@ -232,6 +257,9 @@ QStringList Program::emptyHooks() const
             empty << QString::fromLatin1(name);
     if (!ui::hasErrorHandler())
         empty << QStringLiteral("errorHandler");
+    const invoices::EDocumentCommands& e = invoices::eDocumentCommands();
+    if (!e.check || !e.send || !e.userQuery)
+        empty << QStringLiteral("invoice.eDocument");
     return empty;
 }
 

@@ -1,5 +1,7 @@
 #include "invoices/forms/invoice_screen.h"
 
+#include "invoices/edoc_commands.h"
+
 #include <QApplication>
 #include <QScreen>
 #include <QStackedWidget>
@@ -575,8 +577,10 @@ QWidget* InvoiceScreen::buildCommands()
                             : QStringLiteral("Alış Yapılan Cariye, Ödeme Yap..        (Alt+ M)"),
                     bool(hooks_.accountMovement));
     connect(pay, &QPushButton::clicked, this, [this] { ui::runReported([this] { collectOrPay(); }); });
-    if (sales())
-        add("Button_e_fatura", QStringLiteral("E - Fatura "), QString(), false);
+    if (sales()) {
+        auto* edoc = add("Button_e_fatura", QStringLiteral("E - Fatura "), QString(), bool(eDocumentCommands().send));
+        connect(edoc, &QPushButton::clicked, this, [this] { ui::runReported([this] { sendEDocument(); }); });
+    }
     auto* exit = add("Button_cikis", QStringLiteral(" ÇIKIŞ "), QStringLiteral("Formu Kapat..          (Esc)"), true);
     connect(exit, &QPushButton::clicked, this, [this] { close(); });
     layout->addStretch();

@@ -106,6 +106,8 @@ public:
     void cloneLine();                         // "Aktif Satırı Clonla" / "Satır Clonla"
     void openInvoiceList();                   // "Fat. &Listesi"
     void openInvoiceSettings(bool special);   // "Fatura Default Ayarları" / "Fatura Özel Ayarları"
+    void sendEDocument();                     // "E - Fatura " (sales; the installed e-document screen)
+    void queryEInvoiceUser();                 // "Sorgula " (sales)
     QMenu* settingsMenu() const { return settingsMenu_; }
 
     // The e-document panels and pop-ups (invoice_screen_panels.cpp).

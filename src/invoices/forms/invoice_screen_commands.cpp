@@ -15,6 +15,8 @@
 #include "db/table.h"
 #include "invoices/forms/f_sonislemler_U.h"
 #include "invoices/forms/invoice_screen.h"
+
+#include "invoices/edoc_commands.h"
 #include "invoices/invoice_flags.h"
 #include "invoices/line_clipboard.h"
 #include "ui/db_grid.h"
@@ -123,6 +125,46 @@ void InvoiceScreen::openInvoiceList()
     state.setValue(gosterilecek_fatno, key.isNull() ? 0.0 : key.asFloat());
     state.setValue(core::acilacak_form_no, 3);
     close();
+}
+
+// The e-document command: the edit guard, the checks on the stored invoice, then the e-document
+// screen, which refreshes the invoice shown when it wrote the send's result.
+void InvoiceScreen::sendEDocument()
+{
+    const EDocumentCommands& commands = eDocumentCommands();
+    if (!commands.send || refusedWhileEditing())
+        return;
+    const db::Field& key = editor_.header().fieldByName(QStringLiteral("AUTO_FATNO"));
+    if (key.isNull())
+        return;
+    const double fatno = key.asFloat();
+    if (commands.check) {
+        const EDocumentCommands::Refusal refusal = commands.check(fatno);
+        if (!refusal.text.isEmpty()) {
+            if (refusal.line >= 0) {
+                editor_.lines().first();
+                editor_.lines().moveBy(refusal.line);
+            }
+            if (refusal.showSpecialPanel && headerShowsGeneral())
+                toggleHeaderPanels();
+            ui::messages().warning(refusal.title, refusal.text);
+            return;
+        }
+    }
+    commands.send(fatno, this, [this] {
+        editor_.header().refreshRecord();
+        refreshAllViews();
+    });
+}
+
+void InvoiceScreen::queryEInvoiceUser()
+{
+    const EDocumentCommands& commands = eDocumentCommands();
+    if (!commands.userQuery || refusedWhileEditing())
+        return;
+    const db::Field& key = editor_.header().fieldByName(QStringLiteral("AUTO_FATNO"));
+    if (!key.isNull())
+        commands.userQuery(key.asFloat(), this);
 }
 
 } // namespace invoices

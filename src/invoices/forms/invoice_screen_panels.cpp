@@ -25,6 +25,8 @@
 #include "db/table.h"
 #include "invoices/buffer_rules.h"
 #include "invoices/forms/invoice_screen.h"
+
+#include "invoices/edoc_commands.h"
 #include "invoices/invoice_flags.h"
 #include "invoices/numbering.h"
 #include "ui/command_button.h"
@@ -118,10 +120,10 @@ QWidget* InvoiceScreen::buildEAccountPanel()
         auto* details = ui::newCommandButton("Button_adres_detay", QStringLiteral("Adres Detay"), QString());
         connect(details, &QPushButton::clicked, this, [this] { showAddressDetails(); });
         buttons->addWidget(details, 2, 0);
-        // The e-invoice user query needs the e-document service.
         auto* query = ui::newCommandButton("Image_E_Fatura_Kullanicisi_Mi", QStringLiteral("Sorgula "),
                                   QStringLiteral("E-Fatura Kullanıcı Mı ? Sorgula.."));
-        query->setEnabled(false);
+        query->setEnabled(bool(eDocumentCommands().userQuery));
+        connect(query, &QPushButton::clicked, this, [this] { ui::runReported([this] { queryEInvoiceUser(); }); });
         buttons->addWidget(query, 3, 0);
     } else {
         // The earlier lines come with the price tools.

@@ -1,0 +1,105 @@
+#pragma once
+
+// Te_islem_F: the one screen through which the program talks to the e-invoice integrator. Its
+// opener creates it for one request (send an invoice, ask whether a tax number is an e-invoice
+// user, ask for a number's aliases) and start() does that work; a send then shows the screen so
+// that the user can send the prepared document to the test or the live service. The rules live in
+// edocs (integrator_service.h, integrator_answers.h, invoice_document.h); the screen calls them.
+
+#include <QByteArray>
+#include <functional>
+
+#include "core/data/program_folders.h"
+#include "db/database.h"
+#include "edocs/integrator_service.h"
+#include "ui/screen.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTreeWidget;
+
+namespace edocs {
+
+class Te_islem_F : public ui::Screen {
+    Q_OBJECT
+
+public:
+    enum class Request { Send, UserQueryFromInvoice, Build };
+
+    struct Context {
+        db::Database company, root;
+        core::ProgramFolders folders;
+        IntegratorAccount account;
+        bool drafts = false;       // the company's E_EK_BOOL_4
+        double fatno = 0;          // the invoice
+        std::function<void()> invoiceChanged;  // the invoice's fields were written
+    };
+
+    Te_islem_F(Context context, QWidget* parent = nullptr);
+    ~Te_islem_F() override;
+
+    // The creation work of the request: the user query, and for a send the build when the
+    // customer's status fits the entry type or in test mode.
+    void start(Request request);
+
+    bool testMode() const { return service_.testMode(); }
+    // The customer's e-invoice status fits the invoice's entry type (set by the send request).
+    bool entryTypeFits() const { return entryTypeFits_; }
+
+    // The commands.
+    void queryUserStatus();   // "e-Fatura Durumu"
+    void queryAliases();      // "Kullanıcı Bilgileri"
+    void testConnection();    // "Bağlantı Test"
+    void downloadPdf();       // "PDF İndir"
+    void build();             // "Fatura Gönderime Hazır"
+    void sendLive();          // "ENTEGRATÖRE GÖNDER"
+    void sendTest();          // "Test Portalına Gönder"
+    void showTree();          // "Ağaç Görünüm Göster"
+
+    // For the tests and the screenshots.
+    QPushButton* button(const QString& objectName) const;
+    QPlainTextEdit* memo(const QString& objectName) const;
+    QLineEdit* modeBox() const { return mode_; }
+    QTabWidget* tabs() const { return tabs_; }
+    const IntegratorService& service() const { return service_; }
+    QString pdfPath() const;
+
+private:
+    void buildLayout();
+    void refreshInvoiceFields();
+    void logQuery(const Exchange& exchange);
+    bool send(bool test);
+
+    Context context_;
+    IntegratorService service_;
+    bool entryTypeFits_ = false;
+    bool sending_ = false;
+    QByteArray envelope_;
+    QString entryType_;
+    QLabel* title_ = nullptr;
+    QLineEdit* mode_ = nullptr;
+    QLineEdit* taxNumber_ = nullptr;
+    QLineEdit* uuid_ = nullptr;
+    QLineEdit* result_ = nullptr;
+    QLabel* draftLabel_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    QTreeWidget* tree_ = nullptr;
+    QComboBox* action_ = nullptr;
+    QPushButton* liveButton_ = nullptr;
+    QPushButton* testButton_ = nullptr;
+    QPushButton* smallTestButton_ = nullptr;
+};
+
+// The openers, installed for the sales invoice screen by the program.
+// The e-document command on the invoice `fatno` (after its checks, sendRefusal()): asks the
+// integrator about the customer, builds the document and shows the screen when the status fits or
+// in test mode. `invoiceChanged` refreshes the invoice shown.
+void runEDocumentSend(double fatno, QWidget* parent, const std::function<void()>& invoiceChanged);
+// "E-Fatura Kullanıcı Mı ? Sorgula..": asks about the invoice's tax number and reports the answer.
+void runEInvoiceUserQuery(double fatno, QWidget* parent);
+
+} // namespace edocs

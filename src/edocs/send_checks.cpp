@@ -1,0 +1,109 @@
+#include "edocs/send_checks.h"
+
+#include <QVariantMap>
+
+#include "db/row_walk.h"
+
+namespace edocs {
+
+namespace {
+
+QVariantMap header(const db::Database& company, double fatno)
+{
+    QVariantMap h;
+    db::walkRows(company,
+                 QStringLiteral("SELECT VNUMARA, TICUNV, SAHIS_FIRMA, ADI, SOYADI, GIRIS_TURU, E_INTSATIS_ODEMETARIHI, "
+                                "E_INTSATIS_ODEMETIPI, E_INTSATIS_WEBADRES, E_UUID, HESAP, LOGICAL2, E_SONUCU "
+                                "FROM fatura WHERE AUTO_FATNO = ?"),
+                 {fatno}, [&](const db::RowReader& r) {
+                     const char* names[] = {"VNUMARA", "TICUNV", "SAHIS_FIRMA", "ADI", "SOYADI", "GIRIS_TURU",
+                                            "E_INTSATIS_ODEMETARIHI", "E_INTSATIS_ODEMETIPI", "E_INTSATIS_WEBADRES",
+                                            "E_UUID", "HESAP", "LOGICAL2", "E_SONUCU"};
+                     for (int i = 0; i < 13; ++i)
+                         h.insert(QString::fromLatin1(names[i]), r.text(i));
+                     h.insert(QStringLiteral("LOGICAL2"), r.boolean(11));
+                 });
+    return h;
+}
+
+} // namespace
+
+std::optional<SendRefusal> sendRefusal(const db::Database& company, double fatno, const QString& cancelledWord)
+{
+    const QString warning = QStringLiteral("UYARI");
+    QStringList units, unitNames;
+    db::walkRows(company, QStringLiteral("SELECT E_BIRIM_KOD, BIRIM FROM f_hrkt WHERE FATNO = ? ORDER BY AUTO_FHNO"),
+                 {fatno}, [&](const db::RowReader& r) {
+                     units << r.text(0);
+                     unitNames << r.text(1);
+                 });
+    if (units.isEmpty())
+        return SendRefusal{warning, QStringLiteral("Fatura Satırları Boş Görünüyor..")};
+    for (int i = 0; i < units.size(); ++i)
+        if (units[i].isEmpty())
+            return SendRefusal{
+                QStringLiteral("E-Birimi ALANI DOLU OLMALIDIR"),
+                QStringLiteral("Fatura satırlarında E-Birimi Alanı boş olan kayıt var..\r\rE-Birimi alanını; GIB Ölçü "
+                               "Birimi Kodlarına uygun olarak doldurunuz.\r\r\r( AnaMenü > Parametreler > Stok "
+                               "Birimleri formunda da ")
+                    + unitNames[i]
+                    + QStringLiteral(" E - Birim Kodunu tanımlarsanız, her defasında yazmak zorunda kalmazsınız )"),
+                i};
+    const QVariantMap h = header(company, fatno);
+    auto text = [&](const char* f) { return h.value(QString::fromLatin1(f)).toString(); };
+    if (text("VNUMARA").size() < 9)
+        return SendRefusal{warning, QStringLiteral("Vergi Numarası Alanı Dolu Olmalıdır..")};
+    const bool person = text("SAHIS_FIRMA") == QStringLiteral("Şahıs");
+    if (text("TICUNV").isEmpty() && !person)
+        return SendRefusal{warning, QStringLiteral("Şirket veya Kurumun Ticari Ünvan Bilgisi Girilmelidir")};
+    if (person && (text("ADI").isEmpty() || text("SOYADI").isEmpty()))
+        return SendRefusal{warning, QStringLiteral("Bu Cari \"Şahıs\" olarak işaretlenmiş..\r\rŞahıs ise ADI ve SOYADI "
+                                                   "Bilgisi Girilmelidir")};
+    const QString entry = text("GIRIS_TURU");
+    if (entry == QStringLiteral("E - Fatura İnt. Satışı") || entry == QStringLiteral("E - Arşiv İnt. Satışı")) {
+        const QString t = QStringLiteral(
+            "İnternet Satışı Yapılacak Faturalarda, Fatura Formunun Üst Kısmında (Özel Bölümündeki) İnternet Satış "
+            "Bilgileri doldurulmalıdır:\r\rÖdeme Tipi \rÖdeme Aracısı \rÖdemeTarihi\rWeb Adresi\r\r(Ürünü Gönderici "
+            "(Kargo) Bilgileri de Doldurulmalıdır.)");
+        const std::pair<const char*, const char*> internet[] = {
+            {"E_INTSATIS_ODEMETARIHI", "Ödeme Tarihi Girilmememiş..\r\r"},
+            {"E_INTSATIS_ODEMETIPI", "Ödeme Tipi Girilmememiş..\r\r"},
+            {"E_INTSATIS_WEBADRES", "Web Adres Girilmememiş..\r\r"},
+        };
+        for (const auto& [field, message] : internet)
+            if (text(field).isEmpty())
+                return SendRefusal{QString(), QString::fromUtf8(message) + t, -1, true};
+    }
+    if (text("E_UUID").isEmpty())
+        return SendRefusal{warning, QStringLiteral("Fatura UUID (EETN) değeri boş görünüyor.\r\rUUID (EETN) değerinin "
+                                                   "dolu olması için; faturayı düzenleme yapıp tekrar kaydetmeniz "
+                                                   "yeterlidir..")};
+    if (!cancelledWord.isEmpty() && text("HESAP") == cancelledWord)
+        return SendRefusal{warning, QStringLiteral("Yukarıdaki Hesap alanında \"İptal\" işaretlenmiş.. İptal faturaları "
+                                                   "şu an e-fatura sistemine gönderilemez.\r\r ( İleriki sürümlerde "
+                                                   "buna benzer çalışmalar yapılabilecektir. ) \r\rİşleminizi PORTAL "
+                                                   "üzerinden yapmayı deneyebilirsiniz.")};
+    if (h.value(QStringLiteral("LOGICAL2")).toBool())
+        return SendRefusal{warning, QStringLiteral("Tevkifatlı faturalar şu an e-fatura sisteminden gönderilemez.\r\r "
+                                                   "( İleriki sürümlerde buna benzer çalışmalar yapılabilecektir. ) "
+                                                   "\r\rİşleminizi PORTAL üzerinden yapmayı deneyebilirsiniz.")};
+    return std::nullopt;
+}
+
+InvoiceEDocFields readInvoiceEDocFields(const db::Database& company, double fatno)
+{
+    InvoiceEDocFields f;
+    f.fatno = fatno;
+    db::walkRows(company,
+                 QStringLiteral("SELECT VNUMARA, GIRIS_TURU, E_UUID, E_SONUCU FROM fatura WHERE AUTO_FATNO = ?"),
+                 {fatno}, [&](const db::RowReader& r) {
+                     f.taxNumber = r.text(0);
+                     f.entryType = r.text(1);
+                     f.uuid = r.text(2);
+                     f.result = r.text(3);
+                     f.found = true;
+                 });
+    return f;
+}
+
+} // namespace edocs

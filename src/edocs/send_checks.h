@@ -1,0 +1,38 @@
+#pragma once
+
+// The checks of the sales invoice's e-document command, run before the e-document screen is
+// created: the first that fails refuses the command with its message (warning icon). The invoice
+// is read as stored (the screen refuses the command while the invoice is being edited).
+
+#include <QString>
+#include <optional>
+
+namespace db {
+class Database;
+}
+
+namespace edocs {
+
+struct SendRefusal {
+    QString title;
+    QString text;
+    int line = -1;                 // the line to make current (0-based), -1 none
+    bool showSpecialPanel = false; // slide the header to "ÖZEL" (internet-sale fields)
+};
+
+// nullopt when the invoice `fatno` may go to the e-document screen. `cancelledWord` is the
+// company's state word of a cancelled document (key 6).
+std::optional<SendRefusal> sendRefusal(const db::Database& company, double fatno, const QString& cancelledWord);
+
+// The invoice's fields the e-document screen shows and uses.
+struct InvoiceEDocFields {
+    double fatno = 0;
+    QString taxNumber;  // VNUMARA
+    QString entryType;  // GIRIS_TURU
+    QString uuid;       // E_UUID
+    QString result;     // E_SONUCU
+    bool found = false;
+};
+InvoiceEDocFields readInvoiceEDocFields(const db::Database& company, double fatno);
+
+} // namespace edocs

@@ -1,0 +1,34 @@
+#pragma once
+
+// One HTTP POST over libcurl, blocking until the answer came or a time limit passed. HTTPS
+// addresses are verified (peer certificate and host name) against the system's certificates; only
+// http and https are followed, never a redirect. The body goes as given; the answer comes back as
+// the bytes received, whatever the status, so that a caller can read a fault carried by a 500.
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <chrono>
+
+namespace platform {
+
+struct HttpPostRequest {
+    QString url;
+    QList<QPair<QByteArray, QByteArray>> headers;  // name, value
+    QByteArray body;
+    std::chrono::milliseconds connectTimeout{10000};
+    std::chrono::milliseconds transferTimeout{60000};  // the whole exchange, connection included
+};
+
+struct HttpPostResult {
+    bool answered = false;  // a status line came back (whatever the status)
+    long status = 0;        // the HTTP status when answered
+    QByteArray body;        // the answer's body as received
+    QString error;          // why nothing (or no whole answer) came back; empty when answered
+    bool ok() const { return answered && status >= 200 && status < 300; }
+};
+
+HttpPostResult httpPost(const HttpPostRequest& request);
+
+} // namespace platform

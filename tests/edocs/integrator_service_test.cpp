@@ -1,0 +1,481 @@
+// The integrator's service, its answers and the e-document screen against a local stand-in of the
+// service (fixtures/fake_integrator.py) that speaks the service's own description and rejects a
+// request that does not fit it.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTabWidget>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "../support/recording_opener.h"
+#include "../support/scripted_messages_scope.h"
+#include "edoc_fixture.h"
+#include "core/company/integrator_password.h"
+#include "edocs/forms/e_islem_U.h"
+#include "edocs/integrator_answers.h"
+#include "edocs/integrator_service.h"
+#include "platform/file_secret_store.h"
+#include "platform/http_post.h"
+#include "platform/xml_document.h"
+
+namespace {
+
+using edocs::Te_islem_F;
+using ui::Answer;
+using ui::Icon;
+
+const QString kUser = QStringLiteral("firma_kullanici");
+// A password that breaks XML when put in unescaped.
+const QString kPassword = QStringLiteral("p&\"<'>ş1");
+
+class IntegratorTest : public kvtest::EdocTest {
+protected:
+    IntegratorTest()
+    {
+        server.setProgram(QStringLiteral("python3"));
+        server.setArguments({kvtest::edocFixtures() + QStringLiteral("/fake_integrator.py"),
+                             kvtest::peersFolder() + QStringLiteral("/integrator"), work.path()});
+        server.start();
+        EXPECT_TRUE(server.waitForReadyRead(10000)) << server.readAllStandardError().toStdString();
+        const QByteArray port = server.readLine().trimmed();
+        address = QStringLiteral("http://127.0.0.1:%1/Services/BasicIntegration").arg(QString::fromLatin1(port));
+        edocs::IntegratorEndpoints e = edocs::defaultIntegratorEndpoints();
+        e.testAddress = address;
+        e.liveAddress = address;
+        e.readTimeout = std::chrono::milliseconds(1500);
+        e.connectTimeout = std::chrono::milliseconds(1000);
+        edocs::setIntegratorEndpoints(e);
+        scenario({});
+    }
+    ~IntegratorTest() override
+    {
+        edocs::setIntegratorEndpoints(edocs::defaultIntegratorEndpoints());
+        server.kill();
+        server.waitForFinished(3000);
+    }
+
+    void scenario(const QVariantMap& outcomes)
+    {
+        QFile f(work.filePath(QStringLiteral("scenario.json")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QJsonDocument(QJsonObject::fromVariantMap(outcomes)).toJson());
+    }
+
+    std::vector<QJsonObject> requests() const
+    {
+        std::vector<QJsonObject> out;
+        QFile f(work.filePath(QStringLiteral("requests.jsonl")));
+        if (!f.open(QIODevice::ReadOnly))
+            return out;
+        while (!f.atEnd()) {
+            const QByteArray line = f.readLine().trimmed();
+            if (!line.isEmpty())
+                out.push_back(QJsonDocument::fromJson(line).object());
+        }
+        return out;
+    }
+
+    double invoice(const QString& entryType = QStringLiteral("E - Fatura"))
+    {
+        kvtest::EdocInvoice inv;
+        inv.entryType = entryType;
+        inv.uuid = QStringLiteral("5b3e8a10-2c4d-4e6f-8a9b-0c1d2e3f4a5b");
+        inv.lines = {{.name = QStringLiteral("Çağlayan Şişe Ğ"), .quantity = 2, .price = 50, .vat = 20}};
+        return addInvoice(inv);
+    }
+
+    Te_islem_F::Context context(double fatno, const QString& user, bool drafts = false)
+    {
+        Te_islem_F::Context c;
+        c.company = company();
+        c.root = root();
+        c.folders = program.folders();
+        c.account = {user, user.isEmpty() ? QString() : kPassword};
+        c.drafts = drafts;
+        c.fatno = fatno;
+        return c;
+    }
+
+    QString answersFolder() const { return program.programFolder() + QStringLiteral("/e_islemler/02_HAZIRLANAN/eFatura"); }
+
+    QTemporaryDir work;
+    QProcess server;
+    QString address;
+};
+
+// Every outcome of a live send: what the invoice holds afterwards and which message appeared.
+TEST_F(IntegratorTest, LiveSendOutcomes)
+{
+    struct Case {
+        const char* outcome;
+        QString title;
+        Icon icon;
+        QString textPart;
+        bool recorded;   // E_SONUCU, E_ID, FAT_NO, E_UUID, E_TURU written
+        bool logged;     // an entry in MEMO1
+    };
+    const Case cases[] = {
+        {"success", QStringLiteral("E - FaturaOLUŞTURULDU"), Icon::Information,
+         QStringLiteral("KLV2026000000123 Numaralı E - Fatura OLUŞTURULDU. \r\r\r\rGönderim Sonucunu PORTALDAN"), true, true},
+        {"refused", QStringLiteral("Gönderim YAPILAMADI"), Icon::Warning,
+         QStringLiteral("Entegratöre Gönderim YAPILAMADI..\r\rGelen Mesaj: Şema hatası: Alıcı vergi numarası geçersiz "
+                        "(İĞÜŞÖÇ ığüşöç)"), false, false},
+        {"nonumber", QStringLiteral("NUMARA ALINAMADI"), Icon::Information,
+         QStringLiteral("Fatura Numarası ALINAMADI..\r\r\r\rGönderim Sonucunu PORTALDAN"), false, true},
+        {"fault", QStringLiteral("Gönderim YAPILAMADI"), Icon::Warning,
+         QStringLiteral("HTTP 500\rs:Client\rKullanıcı adı veya şifre hatalı (ğüşiöç)"), false, false},
+        {"sleep", QStringLiteral("Gönderim YAPILAMADI"), Icon::Warning, QStringLiteral("Zaman aşımı"), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outcome);
+        QDir(answersFolder()).removeRecursively();
+        const double fatno = invoice();
+        scenario({{QStringLiteral("SendInvoice"), QString::fromLatin1(c.outcome)}});
+        kvtest::ScriptedMessagesScope boxes;
+        Te_islem_F screen(context(fatno, kUser));
+        screen.start(Te_islem_F::Request::Build);
+        boxes->expectMessage(Answer::Yes, {.title = QStringLiteral("Gönderimi Onayla"), .icon = Icon::Question});
+        boxes->expectMessage(Answer::Ok, {.title = c.title, .icon = c.icon});
+        screen.sendLive();
+        ASSERT_EQ(boxes->shown().size(), 2u);
+        EXPECT_TRUE(boxes->shown()[1].message.text.contains(c.textPart)) << boxes->shown()[1].message.text.toStdString();
+        EXPECT_TRUE(screen.button(QStringLiteral("Button_ENTAGRATORE_GONDER"))->isEnabled());
+
+        EXPECT_EQ(invoiceValue(fatno, QStringLiteral("E_SONUCU")).toString(), c.recorded ? QStringLiteral("BAŞARILI") : QString());
+        EXPECT_EQ(invoiceValue(fatno, QStringLiteral("E_ID")).toString(), c.recorded ? QStringLiteral("KLV2026000000123") : QString());
+        EXPECT_EQ(invoiceValue(fatno, QStringLiteral("E_UUID")).toString(),
+                  c.recorded ? QStringLiteral("0f7c2a3e-1111-4a5b-9c8d-abcdefabcdef") : QStringLiteral("5b3e8a10-2c4d-4e6f-8a9b-0c1d2e3f4a5b"));
+        EXPECT_EQ(invoiceValue(fatno, QStringLiteral("E_TURU")).toString(), c.recorded ? QStringLiteral("E - Fatura") : QString());
+        EXPECT_EQ(invoiceValue(fatno, QStringLiteral("E_GONDERIM_TARIHI")).toDate().isValid(), c.recorded);
+        const QString memo = invoiceValue(fatno, QStringLiteral("MEMO1")).toString();
+        EXPECT_EQ(memo.contains(QStringLiteral("(GERÇEK)\r")), c.logged) << memo.toStdString();
+        // Only an answer that came is kept; a failure leaves no send answer behind.
+        EXPECT_EQ(QFile::exists(answersFolder() + QStringLiteral("/Fatura_Gonderim.xml")),
+                  QLatin1String(c.outcome) != QLatin1String("fault") && QLatin1String(c.outcome) != QLatin1String("sleep"));
+    }
+}
+
+// The request of a live and of a test send: the SOAP action, the credentials (only a live send
+// carries the company's, escaped), UTF-8 with the Turkish letters; no password in a file.
+TEST_F(IntegratorTest, SendRequestsCarryActionAndCredentials)
+{
+    const double fatno = invoice();
+    {
+        kvtest::ScriptedMessagesScope boxes;
+        Te_islem_F screen(context(fatno, kUser));
+        screen.start(Te_islem_F::Request::Build);
+        EXPECT_FALSE(screen.testMode());
+        boxes->expectMessage(Answer::Yes, {.title = QStringLiteral("Gönderimi Onayla")});
+        boxes->expectMessage(Answer::Ok, {.title = QStringLiteral("E - FaturaOLUŞTURULDU")});
+        screen.sendLive();
+        // The memo of the envelope never shows the password.
+        EXPECT_FALSE(screen.memo(QStringLiteral("Memo_gonderilecek"))->toPlainText().contains(kPassword));
+    }
+    setCompany({{QStringLiteral("E_EK_BOOL_4"), true}});  // drafts
+    {
+        kvtest::ScriptedMessagesScope boxes;
+        Te_islem_F screen(context(fatno, QString(), true));
+        screen.start(Te_islem_F::Request::Build);
+        EXPECT_TRUE(screen.testMode());
+        EXPECT_FALSE(screen.button(QStringLiteral("Button_ENTAGRATORE_GONDER"))->isEnabled());
+        boxes->expectMessage(Answer::Ok, {.title = QStringLiteral("E - Fatura OLUŞTURULDU (TEST)")});
+        screen.sendTest();
+        EXPECT_TRUE(boxes->shown().back().message.text.contains(QStringLiteral("TASLAK OLARAK OLUŞTURULDU. ")));
+    }
+    const std::vector<QJsonObject> r = requests();
+    ASSERT_EQ(r.size(), 2u);
+    for (const QJsonObject& q : r)
+        EXPECT_FALSE(q.value(QStringLiteral("rejected")).toBool()) << q.value(QStringLiteral("why")).toString().toStdString();
+    EXPECT_EQ(r[0].value(QStringLiteral("soapAction")).toString(), QStringLiteral("http://tempuri.org/IBasicIntegration/SendInvoice"));
+    EXPECT_EQ(r[0].value(QStringLiteral("username")).toString(), kUser);
+    EXPECT_EQ(r[0].value(QStringLiteral("password")).toString(), kPassword);
+    EXPECT_TRUE(r[0].value(QStringLiteral("body")).toString().contains(QStringLiteral("Çağlayan Şişe Ğ")));
+    EXPECT_TRUE(r[0].value(QStringLiteral("contentType")).toString().startsWith(QStringLiteral("text/xml;charset=utf-8")));
+    EXPECT_EQ(r[1].value(QStringLiteral("soapAction")).toString(), QStringLiteral("http://tempuri.org/IBasicIntegration/SaveAsDraft"));
+    EXPECT_EQ(r[1].value(QStringLiteral("username")).toString(), QStringLiteral("Tarvolen"));
+    EXPECT_EQ(r[1].value(QStringLiteral("password")).toString(), QStringLiteral("Tarvolen"));
+    // The test send is logged only; the live send's result stays.
+    EXPECT_EQ(invoiceValue(fatno, QStringLiteral("E_SONUCU")).toString(), QStringLiteral("BAŞARILI"));
+    const QString memo = invoiceValue(fatno, QStringLiteral("MEMO1")).toString();
+    EXPECT_LT(memo.indexOf(QStringLiteral("(TEST)")), memo.indexOf(QStringLiteral("(GERÇEK)")));  // newest first
+
+    for (const QFileInfo& file : QDir(answersFolder()).entryInfoList(QDir::Files)) {
+        QFile f(file.filePath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        EXPECT_FALSE(text.contains(QStringLiteral("p&amp;"))) << file.fileName().toStdString();
+        EXPECT_FALSE(text.contains(kPassword)) << file.fileName().toStdString();
+    }
+}
+
+// A second live send of an invoice already sent asks first; No posts nothing.
+TEST_F(IntegratorTest, SecondSendAsksFirst)
+{
+    const double fatno = invoice();
+    kvtest::ScriptedMessagesScope boxes;
+    Te_islem_F screen(context(fatno, kUser));
+    screen.start(Te_islem_F::Request::Build);
+    boxes->expectMessage(Answer::Yes, {.title = QStringLiteral("Gönderimi Onayla")});
+    boxes->expectMessage(Answer::Ok, {.title = QStringLiteral("E - FaturaOLUŞTURULDU")});
+    screen.sendLive();
+    boxes->expectMessage(Answer::No, {.title = QStringLiteral("Gönderimi Onayla"), .buttons = ui::Buttons::YesNo});
+    screen.sendLive();
+    boxes->expectMessage(Answer::Yes, {.title = QStringLiteral("Gönderimi Onayla"), .buttons = ui::Buttons::YesNo});
+    boxes->expectMessage(Answer::Cancel, {.title = QStringLiteral("Gönderimi Onayla"), .buttons = ui::Buttons::YesNoCancel});
+    screen.sendLive();  // Cancel to the send's own question posts nothing either
+    EXPECT_EQ(requests().size(), 1u);
+    EXPECT_TRUE(screen.button(QStringLiteral("Button_ENTAGRATORE_GONDER"))->isEnabled());
+}
+
+// The IsEInvoiceUser answer against the invoice's entry type, for a send request.
+TEST_F(IntegratorTest, EInvoiceUserAnswerAgainstEntryType)
+{
+    struct Case {
+        const char* outcome;
+        QString entryType;
+        bool testMode;
+        std::optional<bool> fits;
+        QString title;  // empty: no message
+    };
+    const Case cases[] = {
+        {"true", QStringLiteral("E - Fatura"), false, true, {}},
+        {"true", QStringLiteral("Fatura"), false, true, {}},
+        {"true", QStringLiteral("E - Arşiv"), false, false, QStringLiteral("Bu Müşteri E-FATURA KULLANICISI")},
+        {"false", QStringLiteral("E - Fatura İnt. Satışı"), false, false, QStringLiteral("E-Fatura Kullanıcısı DEĞİLDİR")},
+        {"false", QStringLiteral("E - Arşiv"), false, true, {}},
+        {"notok", QStringLiteral("E - Fatura"), false, std::nullopt, QStringLiteral("Sorgulama YAPILAMADI")},
+        {"fault", QStringLiteral("E - Fatura"), false, std::nullopt, QStringLiteral("Bilgilendirme")},
+        {"fault", QStringLiteral("E - Fatura"), true, std::nullopt, QStringLiteral("Bilgilendirme")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.outcome) + " " + c.entryType.toStdString());
+        scenario({{QStringLiteral("IsEInvoiceUser"), QString::fromLatin1(c.outcome)}});
+        edocs::IntegratorService service(program.folders(), {c.testMode ? QString() : kUser, kPassword});
+        const edocs::Exchange e = service.query(edocs::Operation::IsEInvoiceUser, {QStringLiteral("1234567801"), QString()});
+        ASSERT_FALSE(e.answerPath.isEmpty()) << e.error.toStdString();
+        kvtest::ScriptedMessagesScope boxes;
+        if (!c.title.isEmpty())
+            boxes->expectMessage(Answer::Ok, {.title = c.title});
+        const edocs::UserAnswerResult r =
+            edocs::handleEInvoiceUserAnswer(e.answerPath, edocs::UserQueryPurpose::SendRequest, c.entryType, c.testMode);
+        EXPECT_EQ(r.entryTypeFits, c.fits);
+        if (QLatin1String(c.outcome) == QLatin1String("fault")) {
+            EXPECT_EQ(boxes->shown().back().message.text.contains(QStringLiteral("Kullanıcı adı veya şifre hatalı (ğüşiöç)")),
+                      !c.testMode);
+        }
+    }
+    // Each query's request and answer are kept, the password masked in the request.
+    QFile before(answersFolder() + QStringLiteral("/IsEInvoiceUser_before.xml"));
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray request = before.readAll();
+    EXPECT_TRUE(request.contains("Password=\"********\""));
+    EXPECT_TRUE(QFile::exists(answersFolder() + QStringLiteral("/IsEInvoiceUser_after.xml")));
+    for (const QJsonObject& q : requests()) {
+        EXPECT_FALSE(q.value(QStringLiteral("rejected")).toBool());
+        EXPECT_EQ(q.value(QStringLiteral("soapAction")).toString(), QStringLiteral("http://tempuri.org/IBasicIntegration/IsEInvoiceUser"));
+    }
+}
+
+// The queries of the screen: user status, aliases, connection test, each outcome's message.
+TEST_F(IntegratorTest, ScreenQueries)
+{
+    const double fatno = invoice();
+    struct Case {
+        const char* operation;
+        const char* outcome;
+        QString title;
+        Icon icon;
+        QString textPart;
+    };
+    const Case cases[] = {
+        {"IsEInvoiceUser", "true", QStringLiteral("E-FATURA KULLANICISI"), Icon::Information,
+         QStringLiteral("Belirtilen Vergi Numarası E-FATURA KULLANICISIDIR..")},
+        {"IsEInvoiceUser", "false", QStringLiteral("E-Fatura Kullanıcısı DEĞİLDİR"), Icon::Information,
+         QStringLiteral("DEĞİLDİR..")},
+        {"GetUserAliasses", "found", QStringLiteral("Cari E-Bilgi Web Sorgulama"), Icon::Information,
+         QStringLiteral("Tipi    : Özel\rBaşlık  : Örnek Ticaret A.Ş.\rV.Numara :1234567801\r\rAlım E-Mail   : "
+                        "urn:mail:defaultpk@ornek.com.tr\rGönderim E-Mail   : urn:mail:defaultgb@ornek.com.tr")},
+        {"GetUserAliasses", "none", QStringLiteral("İşlem Yapılamadı"), Icon::Warning,
+         QStringLiteral("Firma Bulunamadı / Sorgulanamadı...!")},
+        {"TestConnection", "true", QStringLiteral("BAĞLANTI TEST"), Icon::Information,
+         QStringLiteral("TEST SUNUCU CEVABI       :  BAŞARILI")},
+        {"TestConnection", "false", QStringLiteral("BAĞLANTI TEST"), Icon::Warning,
+         QStringLiteral("TEST SUNUCU CEVABI       :  BAŞARISIZ")},
+        {"TestConnection", "notok", QStringLiteral("BAĞLANTI TEST"), Icon::Warning,
+         QStringLiteral("TEST BAĞLANTI SONUCU  :  BAŞARISIZ")},
+        {"TestConnection", "sleep", QStringLiteral("BAĞLANTI TEST"), Icon::Warning, QStringLiteral("Zaman aşımı")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.operation) + " " + c.outcome);
+        scenario({{QString::fromLatin1(c.operation), QString::fromLatin1(c.outcome)}});
+        kvtest::ScriptedMessagesScope boxes;
+        Te_islem_F screen(context(fatno, kUser));
+        boxes->expectMessage(Answer::Ok, {.title = c.title, .icon = c.icon});
+        const QLatin1String op(c.operation);
+        if (op == QLatin1String("IsEInvoiceUser"))
+            screen.queryUserStatus();
+        else if (op == QLatin1String("GetUserAliasses"))
+            screen.queryAliases();
+        else
+            screen.testConnection();
+        ASSERT_EQ(boxes->shown().size(), 1u);
+        EXPECT_TRUE(boxes->shown()[0].message.text.contains(c.textPart)) << boxes->shown()[0].message.text.toStdString();
+        EXPECT_FALSE(screen.memo(QStringLiteral("Memo_sorgu_oncesi"))->toPlainText().contains(kPassword));
+    }
+    for (const QJsonObject& q : requests())
+        EXPECT_FALSE(q.value(QStringLiteral("rejected")).toBool()) << q.value(QStringLiteral("why")).toString().toStdString();
+}
+
+// The PDF is written under the invoice's UUID: in test mode into TEST with the prefix "TEST-".
+TEST_F(IntegratorTest, PdfDownload)
+{
+    const double fatno = invoice();
+    const QString uuid = QStringLiteral("5b3e8a10-2c4d-4e6f-8a9b-0c1d2e3f4a5b");
+    const QString folder = program.programFolder() + QStringLiteral("/e_islemler/04_GIDENLER");
+    struct Case {
+        QString user;
+        QString path;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {QString(), folder + QStringLiteral("/TEST/TEST-") + uuid + QStringLiteral(".PDF"), "pdf"},
+        {kUser, folder + QLatin1Char('/') + uuid + QStringLiteral(".PDF"), "pdf"},
+        {kUser, {}, "none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        scenario({{QStringLiteral("GetOutboxInvoicePdf"), QString::fromLatin1(c.outcome)}});
+        kvtest::RecordingOpener opener;
+        platform::ScopedFileOpener use(opener);
+        kvtest::ScriptedMessagesScope boxes;
+        Te_islem_F screen(context(fatno, c.user));
+        if (c.path.isEmpty()) {
+            boxes->expectMessage(Answer::Ok, {.title = QStringLiteral("PDF İNDİRİLEMEDİ"), .icon = Icon::Warning});
+            screen.downloadPdf();
+            EXPECT_TRUE(opener.opened.empty());
+            continue;
+        }
+        boxes->expectMessage(Answer::Ok, {.title = QStringLiteral("PDF İNDİRME"), .icon = Icon::Information});
+        screen.downloadPdf();
+        QFile pdf(c.path);
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(pdf.readAll().startsWith("%PDF-1.4"));
+        ASSERT_EQ(opener.opened.size(), 1u);
+        EXPECT_EQ(opener.opened[0].toLocalFile(), c.path);
+    }
+}
+
+// The local service holds requests to the description: a wrong action or an operation under
+// another action is refused, so the tests above prove that ours fit.
+TEST_F(IntegratorTest, LocalServiceRejectsRequestsThatDoNotFit)
+{
+    const QByteArray good = edocs::queryEnvelope(QStringLiteral("http://tempuri.org/"), edocs::Operation::TestConnection,
+                                                 {kUser, kPassword}, {});
+    struct Case {
+        QByteArray action;
+        QByteArray body;
+        long status;
+    };
+    const Case cases[] = {
+        {"http://tempuri.org/IBasicIntegration/TestConnection", good, 200},
+        {"\"http://tempuri.org/IBasicIntegration/TestConnection\"", good, 400},
+        {"http://tempuri.org/IBasicIntegration/IsEInvoiceUser", good, 400},
+        {"http://tempuri.org/IBasicIntegration/TestConnection", QByteArray(good).replace("tem:userInfo", "tem:userInformation"), 400},
+    };
+    for (const Case& c : cases) {
+        platform::HttpPostRequest r;
+        r.url = address;
+        r.body = c.body;
+        r.headers = {{"Content-Type", "text/xml;charset=utf-8"}, {"SOAPAction", c.action}};
+        EXPECT_EQ(platform::httpPost(r).status, c.status) << c.action.toStdString();
+    }
+}
+
+// The screen at 1024 x 768: every button shows its whole caption; the conditions tab is open.
+// With KALVEROS_SCREENSHOTS set to a folder the screen is also saved there as a picture.
+TEST_F(IntegratorTest, ScreenFitsAt1024x768)
+{
+    const double fatno = invoice();
+    for (const bool drafts : {false, true}) {
+        setCompany({{QStringLiteral("E_EK_BOOL_4"), drafts}});
+        kvtest::ScriptedMessagesScope boxes;
+        Te_islem_F screen(context(fatno, drafts ? QString() : kUser, drafts));
+        screen.start(Te_islem_F::Request::Build);
+        screen.resize(1024, 700);
+        screen.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(screen.tabs()->currentIndex(), 0);
+        EXPECT_EQ(screen.modeBox()->text(), drafts ? QStringLiteral("TEST") : QStringLiteral("GERÇEK"));
+        for (QPushButton* b : screen.findChildren<QPushButton*>()) {
+            if (b->isVisible()) {
+                EXPECT_GE(b->width(), b->sizeHint().width()) << b->objectName().toStdString();
+            }
+        }
+        if (const QByteArray folder = qgetenv("KALVEROS_SCREENSHOTS"); !folder.isEmpty())
+            screen.grab().save(QString::fromLocal8Bit(folder) + (drafts ? QStringLiteral("/e_islem_test.png")
+                                                                        : QStringLiteral("/e_islem_live.png")));
+        screen.hide();
+    }
+}
+
+// Through the program's opener: the company's integrator user from its row, the password from the
+// secret store (never from the table), sent to the live service.
+TEST_F(IntegratorTest, TheOpenerTakesThePasswordFromTheSecretStore)
+{
+    const double fatno = invoice();
+    platform::FileSecretStore store(work.filePath(QStringLiteral("secrets.json")));
+    ASSERT_TRUE(store.write(QString::fromLatin1(core::kIntegratorSecretService), QStringLiteral("FIRMA1"), kPassword));
+    core::setIntegratorSecretStore([&store] { return &store; });
+    struct Restore {
+        ~Restore() { core::setIntegratorSecretStore({}); }
+    } restore;
+    setCompany({{QStringLiteral("E_ENTEGRATOR_KULLANICI_AD"), kUser}});
+    program.data().isyeri().refresh();
+    scenario({{QStringLiteral("IsEInvoiceUser"), QStringLiteral("true")}});
+    kvtest::ScriptedMessagesScope boxes;
+    boxes->expectMessage(Answer::Ok, {.title = QStringLiteral("E-FATURA KULLANICISI")});
+    edocs::runEInvoiceUserQuery(fatno, nullptr);
+    const std::vector<QJsonObject> r = requests();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].value(QStringLiteral("username")).toString(), kUser);
+    EXPECT_EQ(r[0].value(QStringLiteral("password")).toString(), kPassword);
+    EXPECT_FALSE(r[0].value(QStringLiteral("rejected")).toBool());
+}
+
+TEST(IntegratorXml, CredentialsAndRedaction)
+{
+    // Mode: empty or exactly the public test account.
+    EXPECT_TRUE((edocs::IntegratorAccount{QString(), {}}).testMode());
+    EXPECT_TRUE((edocs::IntegratorAccount{QStringLiteral("Tarvolen"), {}}).testMode());
+    EXPECT_FALSE((edocs::IntegratorAccount{QStringLiteral("tarvolen"), {}}).testMode());
+
+    const QByteArray envelope =
+        "<e xmlns:t=\"http://tempuri.org/\"><t:userInfo Username=\"Tarvolen\" Password=\"Tarvolen\"/>"
+        "<t:other Username=\"baska\" Password=\"baska\"/><SoftwareDefinitionId xmlns=\"IntegrationClient\"/>"
+        "<SoftwareDefinitionId xmlns=\"Baska\"/></e>";
+    const QByteArray live = edocs::withLiveCredentials(envelope, {kUser, kPassword});
+    pugi::xml_document doc;
+    platform::xml::loadBytes(doc, live);
+    const pugi::xml_node root = doc.document_element();
+    EXPECT_EQ(platform::xml::attribute(root.child("t:userInfo"), QStringLiteral("Password")), kPassword);
+    EXPECT_EQ(platform::xml::attribute(root.child("t:userInfo"), QStringLiteral("Username")), kUser);
+    EXPECT_EQ(platform::xml::attribute(root.child("t:other"), QStringLiteral("Password")), QStringLiteral("baska"));
+    EXPECT_EQ(platform::xml::text(platform::xml::childAt(root, 2)), QString::fromLatin1(edocs::kSoftwareIdentifier));
+    EXPECT_EQ(platform::xml::text(platform::xml::childAt(root, 3)), QString());
+
+    const QByteArray masked = edocs::redactPasswords(live);
+    EXPECT_FALSE(QString::fromUtf8(masked).contains(QStringLiteral("ş1")));
+    EXPECT_EQ(masked.count("Password=\"********\""), 2);
+    EXPECT_EQ(edocs::redactPasswords("not xml Password=\"gizli\" <"), QByteArray("not xml Password=\"********\" <"));
+}
+
+} // namespace

@@ -1,0 +1,81 @@
+// The checks of the sales invoice's e-document command, first failure first.
+
+#include <gtest/gtest.h>
+
+#include "edoc_fixture.h"
+#include "edocs/send_checks.h"
+
+namespace {
+
+class SendChecksTest : public kvtest::EdocTest {};
+
+TEST_F(SendChecksTest, FirstFailingCheckRefuses)
+{
+    const QString cancelled = QStringLiteral("İPTAL");
+    auto base = [] {
+        kvtest::EdocInvoice inv;
+        inv.uuid = QStringLiteral("5b3e8a10-2c4d-4e6f-8a9b-0c1d2e3f4a5b");
+        inv.lines = {{.name = QStringLiteral("Kalem"), .quantity = 1, .price = 10}};
+        return inv;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(kvtest::EdocInvoice&)> change;
+        QString textStart;  // empty: the invoice may go
+        int line = -1;
+        bool special = false;
+    };
+    const Case cases[] = {
+        {"fit", [](auto&) {}, {}},
+        {"no lines", [](auto& i) { i.lines.clear(); }, QStringLiteral("Fatura Satırları Boş Görünüyor..")},
+        {"second line without e-unit",
+         [](auto& i) { i.lines.push_back({.name = QStringLiteral("Birimsiz"), .price = 5, .unit = QString()}); },
+         QStringLiteral("Fatura satırlarında E-Birimi Alanı boş olan kayıt var.."), 1},
+        {"short tax number", [](auto& i) { i.taxNumber = QStringLiteral("12345678"); },
+         QStringLiteral("Vergi Numarası Alanı Dolu Olmalıdır..")},
+        {"company without title", [](auto& i) { i.extra.insert(QStringLiteral("TICUNV"), QString()); },
+         QStringLiteral("Şirket veya Kurumun Ticari Ünvan Bilgisi Girilmelidir")},
+        {"person without names",
+         [](auto& i) {
+             i.person = QStringLiteral("Şahıs");
+             i.extra.insert(QStringLiteral("TICUNV"), QString());
+         },
+         QStringLiteral("Bu Cari \"Şahıs\" olarak işaretlenmiş..")},
+        {"person with names",
+         [](auto& i) {
+             i.person = QStringLiteral("Şahıs");
+             i.extra.insert(QStringLiteral("TICUNV"), QString());
+             i.extra.insert(QStringLiteral("ADI"), QStringLiteral("Ayşe"));
+             i.extra.insert(QStringLiteral("SOYADI"), QStringLiteral("Yılmaz"));
+         },
+         {}},
+        {"internet sale without payment date",
+         [](auto& i) {
+             i.entryType = QStringLiteral("E - Arşiv İnt. Satışı");
+             i.extra.insert(QStringLiteral("E_INTSATIS_ODEMETIPI"), QStringLiteral("KREDIKARTI/BANKAKARTI"));
+             i.extra.insert(QStringLiteral("E_INTSATIS_WEBADRES"), QStringLiteral("www.ornek.com.tr"));
+         },
+         QStringLiteral("Ödeme Tarihi Girilmememiş.."), -1, true},
+        {"no UUID", [](auto& i) { i.uuid.clear(); }, QStringLiteral("Fatura UUID (EETN) değeri boş görünüyor.")},
+        {"cancelled", [&](auto& i) { i.extra.insert(QStringLiteral("HESAP"), cancelled); },
+         QStringLiteral("Yukarıdaki Hesap alanında \"İptal\" işaretlenmiş..")},
+        {"withholding", [](auto& i) { i.withholding = QStringLiteral("5/10"); },
+         QStringLiteral("Tevkifatlı faturalar şu an e-fatura sisteminden gönderilemez.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kvtest::EdocInvoice inv = base();
+        c.change(inv);
+        const std::optional<edocs::SendRefusal> r = edocs::sendRefusal(company(), addInvoice(inv), cancelled);
+        if (c.textStart.isEmpty()) {
+            EXPECT_FALSE(r.has_value()) << r->text.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(r.has_value());
+        EXPECT_TRUE(r->text.startsWith(c.textStart)) << r->text.toStdString();
+        EXPECT_EQ(r->line, c.line);
+        EXPECT_EQ(r->showSpecialPanel, c.special);
+    }
+}
+
+} // namespace
