@@ -5,6 +5,7 @@
 #include "core/data/data_modules.h"
 #include "core/settings/settings_rules.h"
 #include "core/users/user_rules.h"
+#include "instalments/engine.h"
 #include "invoices/install.h"
 #include "labels/rules.h"
 #include "production/engine.h"
@@ -20,6 +21,7 @@ void installTableRules(TData& data, TData2& data2)
     accounts::installAccountRules(data, data2);
     stock::installStockRules(data, data2);
     invoices::installInvoiceRules(data, data2);
+    instalments::installInstalmentRules(data);
     labels::installLabelRules(data);
     production::installProductionRules(data, data2);
 }

@@ -1,0 +1,1050 @@
+// The rules of the instalment views (plans, instalment rows, payment rows, groups), the postings
+// of rows into account movements, the plan totals and the payment matching.
+
+#include "instalments/engine.h"
+
+#include <QLocale>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "accounts/account_flags.h"
+#include "accounts/balance_recompute.h"
+#include "accounts/store.h"
+#include "core/data/data_modules.h"
+#include "core/rights/rights.h"
+#include "core/rights/rights_table.h"
+#include "core/settings/auto_code_engine.h"
+#include "core/settings/settings_globals.h"
+#include "db/errors.h"
+#include "db/row_walk.h"
+#include "db/table.h"
+#include "db/transaction.h"
+#include "instalments/amounts.h"
+#include "instalments/fields.h"
+#include "instalments/instalment_flags.h"
+#include "invoices/invoice_flags.h"
+#include "ui/messages.h"
+#include "ui/progress.h"
+
+namespace instalments {
+
+namespace {
+
+using platform::FlagGuard;
+
+const QString kOrigin = QStringLiteral("T");
+
+void refreshView(db::Table& view)
+{
+    if (view.isActive() && !view.isEditing())
+        view.refreshLater();
+}
+
+// The plan's values the rows copy, read from the current record of `taksit` (its edit buffer
+// while it is being edited).
+struct PlanValues {
+    double number = 0;
+    QString currency;  // TAKSITLER_PARA_BIRIMI
+    bool sale = false;
+    double carino = 0, kefilno = 0;
+    QString cariKodu, kefilKodu, cariGrubu, kefilGrubu, cariAdi, kefilAdi, grubu;
+    QDate islTrh;
+    QTime islSaat;
+};
+
+PlanValues planValues(const db::Table& plan)
+{
+    PlanValues p;
+    p.number = number(plan, "AUTO_TAKSIT_NO");
+    p.currency = text(plan, "TAKSITLER_PARA_BIRIMI");
+    p.sale = flagOf(plan, "TAKSIT_TURU");
+    p.carino = number(plan, "CARINO");
+    p.kefilno = number(plan, "KEFILNO");
+    p.cariKodu = text(plan, "CARIKODU");
+    p.kefilKodu = text(plan, "KEFILKODU");
+    p.cariGrubu = text(plan, "CARIGRUBU").left(20);
+    p.kefilGrubu = text(plan, "KEFILGRUBU").left(20);
+    p.cariAdi = text(plan, "CARIADI_SOYADI");
+    p.kefilAdi = text(plan, "KEFILADI_SOYADI");
+    p.grubu = text(plan, "GRUBU");
+    p.islTrh = fieldOf(plan, "ISL_TRH").asDate();
+    p.islSaat = fieldOf(plan, "ISL_SAAT").asTime();
+    return p;
+}
+
+// One row of t_hrkt as the posting reads and writes it.
+struct RowRecord {
+    qint64 rowid = 0;
+    bool payment = false;
+    bool isNew = false;
+    QDate taksitTarihi;
+    QString islTur, evrakNo, aciklama, ozkod1;
+    double amount = 0;   // TAKSITLENEN_TUTAR
+    double paid = 0;     // ODENEN_TUTAR
+    double chNo = 0;     // TAKSIT_CH_NO (0: none)
+    double carino = 0;   // the row's account before this post
+    QTime odemeSaat;     // ODEME_ISL_SAAT
+    QDate vade;          // ODEME_VADE_TAR
+    // written by the posting
+    QDate islTrh;
+    QTime islSaat;
+};
+
+QVariant textValue(const QString& s)
+{
+    return s.isEmpty() ? QVariant() : QVariant(s);
+}
+QVariant dateValue(const QDate& d)
+{
+    return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant();
+}
+QVariant timeValue(const QTime& t)
+{
+    return t.isValid() ? QVariant(t.toString(QStringLiteral("HH:mm:ss"))) : QVariant();
+}
+QVariant numberValue(double n, bool empty = false)
+{
+    return empty ? QVariant() : QVariant(n);
+}
+
+class Rules {
+public:
+    explicit Rules(core::TData& data) : data_(data) {}
+
+    core::TData& data_;
+
+    db::Database database() const { return data_.taksit().database(); }
+
+    // ---- movements -----------------------------------------------------------------------------
+
+    bool locateAccount(double carino)
+    {
+        return carino > 0 && data_.cari().locate(QStringLiteral("AUTO_CARINO"), {carino});
+    }
+
+    // Deletes the movement `chNo` when it is one of the movements of account `carino`.
+    void deleteMovement(double carino, double chNo)
+    {
+        if (chNo <= 0 || !locateAccount(carino))
+            return;
+        db::Table& m = data_.c_hrkt();
+        if (!m.locate(QStringLiteral("AUTO_CHAREKETNO"), {chNo}))
+            return;
+        FlagGuard mayDelete(accounts::ch_silme_serbest);
+        FlagGuard silent(accounts::ch_sormadan_sil);
+        m.remove();
+    }
+
+    // The row's movement: the old one removed when the account moved, then edited in place or
+    // written anew under the row's account. Gives the movement number the row keeps.
+    double writeMovement(const PlanValues& plan, RowRecord& row, double previousCarino)
+    {
+        if (previousCarino != 0 && previousCarino != plan.carino)
+            deleteMovement(previousCarino, row.chNo);
+        if (!locateAccount(plan.carino))
+            return row.chNo;
+        db::Table& m = data_.c_hrkt();
+        FlagGuard mayAdd(accounts::ch_ekleme_serbest);
+        FlagGuard mayEdit(accounts::ch_duzenleme_serbest);
+        if (row.chNo > 0 && m.locate(QStringLiteral("AUTO_CHAREKETNO"), {row.chNo}))
+            m.edit();
+        else
+            m.insert();
+        fieldOf(m, "ISLENDIGI_YER").setAsString(kOrigin);
+        fieldOf(m, "TUTAR_TUR").setAsBoolean(row.payment ? !plan.sale : plan.sale);
+        fieldOf(m, "ISL_TRH").setAsDate(row.islTrh);
+        fieldOf(m, "ISL_SAAT").setAsTime(row.islSaat);
+        fieldOf(m, "ISL_TUR").setAsString(row.islTur);
+        fieldOf(m, "EVRAKNO").setAsString(row.evrakNo);
+        if (row.payment) {
+            if (row.vade.isValid())
+                fieldOf(m, "VADE_TRH").setAsDate(row.vade);
+            else
+                fieldOf(m, "VADE_TRH").clear();
+        } else {
+            fieldOf(m, "VADE_TRH").setAsDate(row.taksitTarihi);
+        }
+        fieldOf(m, "OZELKODU").setAsString(row.ozkod1);
+        fieldOf(m, "ACIKLAMA").setAsString(row.aciklama);
+        if (accounts::isKnownCurrency(plan.currency)) {
+            fieldOf(m, "ISLEM").setAsBoolean(false);
+            fieldOf(m, "HESAP").setAsBoolean(true);
+            fieldOf(m, "DOVIZLI_ISLEM").setAsBoolean(true);
+            fieldOf(m, "DOVIZ_SIMGE").setAsString(plan.currency);
+            fieldOf(m, "DOVIZ_TUTAR").setAsFloat(row.amount);
+        } else {
+            fieldOf(m, "ISLEM").setAsBoolean(true);
+            fieldOf(m, "HESAP").setAsBoolean(false);
+            fieldOf(m, "DOVIZLI_ISLEM").setAsBoolean(false);
+            fieldOf(m, "DOVIZ_SIMGE").clear();
+            fieldOf(m, "DOVIZ_TUTAR").setAsFloat(0.0);
+            fieldOf(m, "KPB_TUTAR").setAsFloat(row.amount);
+        }
+        try {
+            m.post();
+        } catch (...) {
+            // A movement the account rules refuse is not left pending on the movement view.
+            if (m.isEditing())
+                m.cancel();
+            throw;
+        }
+        return number(m, "AUTO_CHAREKETNO");
+    }
+
+    // The posting of a row: the dates it takes and its movement. The checks ran before.
+    double postRow(const PlanValues& plan, RowRecord& row, double previousCarino)
+    {
+        if (row.payment) {
+            row.islTrh = row.taksitTarihi;
+            row.islSaat = row.odemeSaat;
+        } else {
+            row.islTrh = plan.islTrh;
+            row.islSaat = plan.islSaat;
+        }
+        return writeMovement(plan, row, previousCarino);
+    }
+
+    // ---- rights ----------------------------------------------------------------------------------
+
+    // The invoice engine or the invoice's delete works on a plan made from the invoice: the
+    // instalment rights and the plan's question are not asked (the payments' question is).
+    bool invoiceAtWork(const db::Table& plan)
+    {
+        if (isSet(invoices::fatura_tamponu_islemde) || isSet(invoices::fatura_kaydi_yaziliyor))
+            return true;
+        const double fatno = number(plan, "FATURAYSA_AUTOFATNO");
+        if (fatno <= 0)
+            return false;
+        db::Table& invoice = data_.fatura();
+        return invoice.isActive() && !invoice.isEmpty() && number(invoice, "AUTO_FATNO") == fatno;
+    }
+
+    void require(const char* right, platform::Flag waiver)
+    {
+        if (!isSet(waiver))
+            core::requireRight(QString::fromLatin1(right));
+    }
+
+    // ---- the plan's number for a new row -----------------------------------------------------------
+
+    void ensurePlanNumber()
+    {
+        db::Table& plan = data_.taksit();
+        if (plan.state() == db::DataSetState::Insert) {
+            if (plan.isModified())
+                plan.post();
+            else
+                plan.cancel();
+        }
+        if (plan.state() == db::DataSetState::Edit)
+            plan.post();
+        if (plan.isEmpty() || fieldOf(plan, "AUTO_TAKSIT_NO").isNull() || plan.state() == db::DataSetState::Insert) {
+            plan.insert();
+            plan.post();
+        }
+    }
+
+    // ---- plan rules ------------------------------------------------------------------------------
+
+    void planAfterInsert(db::Table& plan)
+    {
+        fieldOf(plan, "TAKSIT_ADEDI").setAsFloat(1);
+        fieldOf(plan, "TAKSITLENECEK_TUTAR").setAsFloat(0);
+        fieldOf(plan, "TAKSIT_PESINAT").setAsFloat(0);
+        fieldOf(plan, "TAKSIT_TUTARI").setAsFloat(0);
+        const QString own = accounts::ownCurrencySymbol();
+        fieldOf(plan, "PARA_BIRIMI").setAsString(own);
+        fieldOf(plan, "TAKSITLER_PARA_BIRIMI").setAsString(own);
+        fieldOf(plan, "ISL_TRH").setAsDate(QDate::currentDate());
+        fieldOf(plan, "ISL_SAAT").setAsTime(QTime::currentTime());
+        for (const char* total : {"TOPLAM_TAKSITLENEN_TUTAR", "TOPLAM_ODENEN_TUTAR", "TOPLAM_BAKIYE",
+                                  "TOPLAM_TAKSIT_ADEDI"})
+            fieldOf(plan, total).setAsFloat(0);
+        fieldOf(plan, "TAKSIT_AY_ARALIGI").setAsFloat(1);
+        fieldOf(plan, "CARI_FATURA").setAsBoolean(false);
+        fieldOf(plan, "ISL_TUR").setAsString(QStringLiteral("Taksit"));
+        if (isSet(taksitli_satis_acik))
+            fieldOf(plan, "TAKSIT_TURU").setAsBoolean(true);
+        else if (isSet(taksitli_alis_acik))
+            fieldOf(plan, "TAKSIT_TURU").setAsBoolean(false);
+        core::takeOfferedCode(data_.i_ayar(), core::CodeBlock::T, fieldOf(plan, "TAKSITKODU"));
+    }
+
+    void planBeforePost(db::Table& plan)
+    {
+        if (isSet(invoices::fatura_tamponu_islemde))
+            return;
+        if (fieldOf(plan, "TAKSIT_BSLM_TRH").isNull())
+            fieldOf(plan, "TAKSIT_BSLM_TRH").setAsDate(QDate::currentDate());
+        if (fieldOf(plan, "TAKSIT_AY_ARALIGI").isNull() && fieldOf(plan, "TAKSIT_GUN_ARALIGI").isNull())
+            fieldOf(plan, "TAKSIT_AY_ARALIGI").setAsFloat(1);
+        fieldOf(plan, "CARIADI_SOYADI").setAsString(text(plan, "CARIADI") + QStringLiteral(" ") + text(plan, "CARISOYADI"));
+        fieldOf(plan, "KEFILADI_SOYADI").setAsString(text(plan, "KEFILADI") + QStringLiteral(" ") + text(plan, "KEFILSOYADI"));
+        if (number(plan, "TAKSIT_TUTARI") > number(plan, "TAKSITLENECEK_TUTAR"))
+            accounts::refuse(QStringLiteral("HATA"),
+                             QStringLiteral("Mantıksal Hata: Toplam Taksitlenecek Tutar, bir Taksit Tutarından daha küçük"));
+        if (!(number(plan, "TAKSIT_ADEDI") >= 1))
+            accounts::refuse(QStringLiteral("Uyarı"), QStringLiteral("Taksit Adedini Girmediniz!"));
+        const bool isNew = plan.state() == db::DataSetState::Insert;
+        fieldOf(plan, isNew ? "ALPHA1" : "ALPHA2").setAsString(core::loggedInUserName());
+        if (isNew)
+            core::raiseCodeNumber(data_.i_ayar(), core::CodeBlock::T);
+    }
+
+    // The five amount rules under their guard.
+    double remainingTotal(const db::Table& plan)
+    {
+        return number(plan, "TAKSITLENECEK_TUTAR") - number(plan, "TAKSIT_PESINAT");
+    }
+
+    std::optional<int> digitOf(const db::Table& plan)
+    {
+        const db::Field& f = fieldOf(plan, "KUSURAT_HASSASIYETI");
+        if (f.isNull())
+            return std::nullopt;
+        return static_cast<int>(f.asFloat());
+    }
+
+    void recomputeAmount(db::Table& plan)
+    {
+        if (isSet(taksit_tutari_hesaplaniyor))
+            return;
+        FlagGuard guard(taksit_tutari_hesaplaniyor);
+        editOnRulesBehalf(plan);
+        fieldOf(plan, "TAKSIT_TUTARI")
+            .setAsFloat(instalmentAmount(number(plan, "TAKSITLENECEK_TUTAR"), number(plan, "TAKSIT_PESINAT"),
+                                         number(plan, "TAKSIT_ADEDI"), digitOf(plan)));
+    }
+
+    void editOnRulesBehalf(db::Table& plan)
+    {
+        if (plan.isEditing())
+            return;
+        FlagGuard mayEdit(taksit_duzenleme_serbest);
+        plan.edit();
+    }
+
+    void emptyBecomesZero(db::Table& plan, const char* name)
+    {
+        if (fieldOf(plan, name).isNull()) {
+            editOnRulesBehalf(plan);
+            fieldOf(plan, name).setAsFloat(0);
+        }
+    }
+
+    void countChanged(db::Table& plan)
+    {
+        const db::Field& count = fieldOf(plan, "TAKSIT_ADEDI");
+        if (count.isNull() || count.asFloat() < 1) {
+            editOnRulesBehalf(plan);
+            fieldOf(plan, "TAKSIT_ADEDI").setAsFloat(1);
+            return;  // the assignment ran this rule again
+        }
+        recomputeAmount(plan);
+    }
+
+    void amountChanged(db::Table& plan)
+    {
+        if (fieldOf(plan, "TAKSIT_TUTARI").isNull()) {
+            editOnRulesBehalf(plan);
+            fieldOf(plan, "TAKSIT_TUTARI").setAsFloat(0);
+            return;
+        }
+        if (isSet(taksit_tutari_hesaplaniyor))
+            return;
+        const double amount = number(plan, "TAKSIT_TUTARI");
+        if (amount != 0) {
+            FlagGuard guard(taksit_tutari_hesaplaniyor);
+            editOnRulesBehalf(plan);
+            fieldOf(plan, "TAKSIT_ADEDI").setAsFloat(std::trunc(remainingTotal(plan) / amount));
+        } else {
+            recomputeAmount(plan);
+        }
+    }
+
+    void planBeforeDelete(db::Table& plan)
+    {
+        const double planNo = number(plan, "AUTO_TAKSIT_NO");
+        const bool forInvoice = invoiceAtWork(plan);
+        const int rows = instalmentRowCount(data_, planNo);
+        const QStringList payments = paymentDescriptions(data_, planNo);
+        if (!forInvoice) {
+            require("T_S", taksit_silme_serbest);
+            if (rows > 0 && !isSet(taksit_hareketi_silme_serbest) && !core::hasRight(QStringLiteral("TH_S")))
+                core::refuseRight(QStringLiteral("TH_S"));
+        }
+        if (!payments.isEmpty()) {
+            // Received payments go with the plan only when the user may delete payments, and only
+            // after a question that names them.
+            require("TH_S_odeme", taksit_odemesi_silme_serbest);
+            if (!isSet(taksit_odemesi_silme_onayi_sorulmasin)
+                && ui::messages().question(QStringLiteral("Onayla"),
+                                           QStringLiteral("Bu Taksitlendirmeye Ait Ödemeler Var:\r\r") +
+                                               payments.join(QStringLiteral("\r")) +
+                                               QStringLiteral("\r\rÖdemeler ve Cari Hareketleri de Silinecek!\r\r"
+                                                              "Taksitlendirmeyi Silmek İstediğinizden Emin Misiniz?"),
+                                           ui::Buttons::YesNoCancel)
+                       != ui::Answer::Yes)
+                db::abort();
+        } else if (!forInvoice && !isSet(taksit_silme_onayi_sorulmasin)
+                   && ui::messages().question(QStringLiteral("Onayla"),
+                                              QStringLiteral("Taksitlendirmeyi Silmek İstediğinizden Emin Misiniz?"),
+                                              ui::Buttons::YesNoCancel)
+                          != ui::Answer::Yes) {
+            db::abort();
+        }
+        db::Transaction transaction(database(), db::Transaction::Kind::Joined);
+        const double carino = number(plan, "CARINO");
+        const QString currency = text(plan, "TAKSITLER_PARA_BIRIMI");
+        {
+            FlagGuard bulk(accounts::bakiye_guncellemesini_durdur);
+            ui::ProgressRun progress(QStringLiteral("Taksitlendirme Siliniyor.."), rows + 1, 1);
+            deleteRows(planNo, 0, [&] { progress.step(); });
+            deleteRows(planNo, 1, [] {});
+        }
+        if (carino > 0)
+            accounts::carinin_belirtilen_parasimgesi_hareket_bakiyesini_guncelle(balanceSymbol(currency), carino);
+        transaction.commit();
+        refreshInstalmentViews(data_);
+    }
+
+    // ---- cascades of the plan's fields --------------------------------------------------------------
+
+    bool planHasNumber(const db::Table& plan)
+    {
+        return plan.state() != db::DataSetState::Insert && number(plan, "AUTO_TAKSIT_NO") > 0;
+    }
+
+    void accountChanged(db::Table& plan)
+    {
+        if (!planHasNumber(plan) || restoringAccount_)
+            return;
+        try {
+            moveToAccount(plan);
+        } catch (...) {
+            // Nothing moved (the level rolled back): the plan keeps the account its rows have.
+            restoringAccount_ = true;
+            try {
+                fieldOf(plan, "CARINO").setValue(fieldOf(plan, "CARINO").oldValue());
+            } catch (...) {
+            }
+            restoringAccount_ = false;
+            throw;
+        }
+    }
+
+    bool restoringAccount_ = false;
+
+    void moveToAccount(db::Table& plan)
+    {
+        const PlanValues p = planValues(plan);
+        const double previous = remembered(onceki_taksit_carino);
+        db::Transaction transaction(database());
+        {
+            FlagGuard bulk(accounts::bakiye_guncellemesini_durdur);
+            const int rows = instalmentRowCount(data_, p.number);
+            ui::ProgressRun progress(QStringLiteral("Taksitler Belirtilen Cariye Aktarılıyor.."), rows + 1, 1);
+            repost(p, false, [&] { progress.step(); });
+            repost(p, true, [] {});
+        }
+        const QString symbol = balanceSymbol(p.currency);
+        if (p.carino > 0)
+            accounts::carinin_belirtilen_parasimgesi_hareket_bakiyesini_guncelle(symbol, p.carino);
+        if (previous > 0 && previous != p.carino && !p.currency.isEmpty())
+            accounts::carinin_belirtilen_parasimgesi_hareket_bakiyesini_guncelle(symbol, previous);
+        transaction.commit();
+        refreshInstalmentViews(data_);
+    }
+
+    // Copies of the plan into its rows without touching the movements (guarantor, group).
+    void copyIntoRows(db::Table& plan, const QString& sets, const QVariantList& values)
+    {
+        if (!planHasNumber(plan))
+            return;
+        QVariantList binds = values;
+        binds.push_back(number(plan, "AUTO_TAKSIT_NO"));
+        db::runStatement(database(), QStringLiteral("UPDATE t_hrkt SET %1 WHERE TAKSITNO = ?").arg(sets), binds);
+        refreshInstalmentViews(data_);
+    }
+
+    void guarantorChanged(db::Table& plan)
+    {
+        const PlanValues p = planValues(plan);
+        copyIntoRows(plan, QStringLiteral("KEFILNO = ?, KEFILKODU = ?, KEFILGRUBU = ?, KEFILADI_SOYADI = ?"),
+                     {numberValue(p.kefilno, fieldOf(plan, "KEFILNO").isNull()), textValue(p.kefilKodu),
+                      textValue(p.kefilGrubu), textValue(p.kefilAdi)});
+    }
+
+    // The plan's date or time goes into every instalment row and its movement (not the payments).
+    void dateOrTimeChanged(db::Table& plan, bool date)
+    {
+        if (!planHasNumber(plan))
+            return;
+        const double planNo = number(plan, "AUTO_TAKSIT_NO");
+        const QVariant value = date ? dateValue(fieldOf(plan, "ISL_TRH").asDate())
+                                    : timeValue(fieldOf(plan, "ISL_SAAT").asTime());
+        const QString column = date ? QStringLiteral("ISL_TRH") : QStringLiteral("ISL_SAAT");
+        db::Transaction transaction(database());
+        db::runStatement(database(),
+                         QStringLiteral("UPDATE t_hrkt SET %1 = ? WHERE TAKSITNO = ? AND COALESCE(LOGICAL1, 0) = 0")
+                             .arg(column),
+                         {value, planNo});
+        db::runStatement(database(),
+                         QStringLiteral("UPDATE c_hrkt SET %1 = ?, ALPHA2 = ? WHERE AUTO_CHAREKETNO IN (SELECT "
+                                        "TAKSIT_CH_NO FROM t_hrkt WHERE TAKSITNO = ? AND COALESCE(LOGICAL1, 0) = 0 "
+                                        "AND TAKSIT_CH_NO > 0)")
+                             .arg(column),
+                         {value, textValue(core::loggedInUserName().left(10)), planNo});
+        transaction.commit();
+        refreshInstalmentViews(data_);
+    }
+
+    void groupChanged(db::Table& plan)
+    {
+        const QString group = text(plan, "GRUBU");
+        copyIntoRows(plan, QStringLiteral("TAKSITGRUBU = ?"), {textValue(group)});
+        if (group.isEmpty())
+            return;
+        const bool known = accounts::scalar(QStringLiteral("SELECT 1 FROM t_grup WHERE GRUPADI = ? COLLATE BINARY LIMIT 1"),
+                                            {group})
+                               .isValid();
+        if (known)
+            return;
+        if (ui::messages().question(QStringLiteral("Soru"),
+                                    QStringLiteral("Bu Taksit Grubu, Taksit Grup Kayıtlarınızda Mevcut Değil!\r"
+                                                   "Şimdi Eklemek İster Misiniz?"),
+                                    ui::Buttons::YesNoCancel)
+            != ui::Answer::Yes)
+            return;
+        db::runStatement(database(), QStringLiteral("INSERT INTO t_grup (GRUPADI) VALUES (?)"), {group.left(30)});
+        refreshView(data_.t_grup());
+    }
+
+    // ---- rows --------------------------------------------------------------------------------------
+
+    RowRecord rowOf(const db::Table& row, bool payment)
+    {
+        RowRecord r;
+        r.payment = payment;
+        r.isNew = row.state() == db::DataSetState::Insert;
+        r.taksitTarihi = fieldOf(row, "TAKSIT_TARIHI").asDate();
+        r.islTur = text(row, "ISL_TUR");
+        r.evrakNo = text(row, "EVRAKNO");
+        r.aciklama = text(row, "ACIKLAMA");
+        r.ozkod1 = text(row, "OZKOD1");
+        r.amount = number(row, "TAKSITLENEN_TUTAR");
+        r.paid = number(row, "ODENEN_TUTAR");
+        r.chNo = number(row, "TAKSIT_CH_NO");
+        r.odemeSaat = fieldOf(row, "ODEME_ISL_SAAT").asTime();
+        r.vade = fieldOf(row, "ODEME_VADE_TAR").asDate();
+        return r;
+    }
+
+    void copyPlanInto(db::Table& row, const PlanValues& p, bool payment)
+    {
+        fieldOf(row, "PARA_BIRIMI").setAsString(p.currency);
+        fieldOf(row, "TAKSIT_TURU").setAsBoolean(p.sale);
+        if (p.carino != 0 || !fieldOf(data_.taksit(), "CARINO").isNull())
+            fieldOf(row, "CARINO").setAsFloat(p.carino);
+        else
+            fieldOf(row, "CARINO").clear();
+        if (!fieldOf(data_.taksit(), "KEFILNO").isNull())
+            fieldOf(row, "KEFILNO").setAsFloat(p.kefilno);
+        else
+            fieldOf(row, "KEFILNO").clear();
+        fieldOf(row, "CARIKODU").setAsString(p.cariKodu);
+        fieldOf(row, "KEFILKODU").setAsString(p.kefilKodu);
+        fieldOf(row, "CARIGRUBU").setAsString(p.cariGrubu);
+        fieldOf(row, "KEFILGRUBU").setAsString(p.kefilGrubu);
+        fieldOf(row, "CARIADI_SOYADI").setAsString(p.cariAdi);
+        fieldOf(row, "KEFILADI_SOYADI").setAsString(p.kefilAdi);
+        fieldOf(row, "TAKSITGRUBU").setAsString(p.grubu);
+        fieldOf(row, "LOGICAL1").setAsBoolean(payment);
+    }
+
+    void rowBeforeInsert(bool payment)
+    {
+        if (payment)
+            require("TH_E_odeme", taksit_odemesi_ekleme_serbest);
+        else
+            require("TH_E", taksit_hareketi_ekleme_serbest);
+        ensurePlanNumber();
+        remember(payment ? onceki_odeme_carino : onceki_hareket_carino, 0.0);
+    }
+
+    void rowAfterInsert(db::Table& row, bool payment)
+    {
+        fieldOf(row, "ISL_TUR").setAsString(payment ? QStringLiteral("Nakit") : QStringLiteral("Taksit"));
+        if (payment) {
+            fieldOf(row, "TAKSIT_TARIHI").setAsDate(QDate::currentDate());
+            fieldOf(row, "ISL_TRH").setAsDate(QDate::currentDate());
+            fieldOf(row, "ODEME_ISL_SAAT").setAsTime(QTime::currentTime());
+            fieldOf(row, "ISL_SAAT").setAsTime(QTime::currentTime());
+        }
+        fieldOf(row, "PARA_BIRIMI").setAsString(text(data_.taksit(), "TAKSITLER_PARA_BIRIMI"));
+        core::takeOfferedCode(data_.i_ayar(), core::CodeBlock::TH, fieldOf(row, "THRKT_KODU"));
+    }
+
+    void rowBeforeEdit(db::Table& row, bool payment)
+    {
+        if (payment)
+            require("TH_D_odeme", taksit_odemesi_duzenleme_serbest);
+        else
+            require("TH_D", taksit_hareketi_duzenleme_serbest);
+        const double carino = number(row, "CARINO");
+        remember(payment ? onceki_odeme_carino : onceki_hareket_carino, carino > 0 ? carino : 0.0);
+    }
+
+    void rowBeforePost(db::Table& row, bool payment)
+    {
+        if (payment) {
+            fieldOf(row, "LOGICAL1").setAsBoolean(true);
+            if (fieldOf(row, "TAKSIT_TARIHI").isNull())
+                accounts::refuse(QStringLiteral("Uyarı"),
+                                 QStringLiteral("Taksit Ödeme Hareketinin İşlem Tarihini Girmediniz!"));
+            if (text(row, "ISL_TUR").isEmpty())
+                accounts::refuse(QStringLiteral("Uyarı"),
+                                 QStringLiteral("Taksit Ödeme Hareketinin İşlem Türünü Girmediniz!"));
+            if (text(row, "ISL_TUR") == QStringLiteral("Taksit"))
+                accounts::refuse(QStringLiteral("Uyarı"),
+                                 QStringLiteral("Taksit Ödeme Hareketinin Ödeme İşlem Türü Taksit Olamaz!"));
+            if (fieldOf(row, "TAKSITLENEN_TUTAR").isNull())
+                fieldOf(row, "TAKSITLENEN_TUTAR").setAsFloat(0);
+            if (fieldOf(row, "ODEME_ISL_SAAT").isNull())
+                fieldOf(row, "ODEME_ISL_SAAT").setAsTime(QTime::currentTime());
+        } else {
+            if (fieldOf(row, "TAKSIT_TARIHI").isNull())
+                accounts::refuse(QStringLiteral("Uyarı"), QStringLiteral("Taksit Hareketinin Tarihini Girmediniz!"));
+            if (text(row, "ISL_TUR").isEmpty())
+                accounts::refuse(QStringLiteral("Uyarı"),
+                                 QStringLiteral("Taksit Hareketinin İşlem Türünü Girmediniz!"));
+            if (fieldOf(row, "TAKSITLENEN_TUTAR").isNull())
+                fieldOf(row, "TAKSITLENEN_TUTAR").setAsFloat(0);
+            if (fieldOf(row, "ODENEN_TUTAR").isNull())
+                fieldOf(row, "ODENEN_TUTAR").setAsFloat(0);
+            const RowStatus status = rowStatus(number(row, "TAKSITLENEN_TUTAR"), number(row, "ODENEN_TUTAR"));
+            fieldOf(row, "ODEME_DURUMU").setAsString(status.word);
+            fieldOf(row, "KALAN_TUTAR").setAsFloat(status.remaining);
+        }
+        const PlanValues p = planValues(data_.taksit());
+        copyPlanInto(row, p, payment);
+        RowRecord r = rowOf(row, payment);
+        const double previous = remembered(payment ? onceki_odeme_carino : onceki_hareket_carino);
+        const double chNo = postRow(p, r, previous);
+        fieldOf(row, "ISL_TRH").setAsDate(r.islTrh);
+        fieldOf(row, "ISL_SAAT").setAsTime(r.islSaat);
+        if (chNo > 0)
+            fieldOf(row, "TAKSIT_CH_NO").setAsFloat(chNo);
+        fieldOf(row, r.isNew ? "ALPHA1" : "ALPHA2").setAsString(core::loggedInUserName());
+        if (r.isNew)
+            core::raiseCodeNumber(data_.i_ayar(), core::CodeBlock::TH);
+    }
+
+    void rowBeforeDelete(db::Table& row, bool payment)
+    {
+        if (payment)
+            require("TH_S_odeme", taksit_odemesi_silme_serbest);
+        else
+            require("TH_S", taksit_hareketi_silme_serbest);
+        const platform::Flag silent = payment ? taksit_odemesi_silme_onayi_sorulmasin : taksit_hareketi_silme_onayi_sorulmasin;
+        if (!isSet(silent)
+            && ui::messages().question(QStringLiteral("Onayla"),
+                                       payment ? QStringLiteral("Taksit Ödeme Hareketini Silmek İstediğinizden Emin Misiniz? ")
+                                               : QStringLiteral("Taksit Hareketini Silmek İstediğinizden Emin Misiniz? "),
+                                       ui::Buttons::YesNoCancel)
+                   != ui::Answer::Yes)
+            db::abort();
+        deleteMovement(number(row, "CARINO"), number(row, "TAKSIT_CH_NO"));
+    }
+
+    void rowAfterWrite(bool payment)
+    {
+        if (payment) {
+            refreshView(data_.t_odeme2());
+            t_odeme_S_datasetinin_alt_toplamini_hesapla(data_);
+            if (!isSet(odeme_eslestirme_calisiyor))
+                t_hrkt_odenme_durumunu_denetle(data_);
+            return;
+        }
+        if (isSet(accounts::bakiye_guncellemesini_durdur))
+            return;
+        refreshView(data_.t_hrkt2());
+        refreshView(data_.t_hrkt3());
+        t_hrkt_S_datasetinin_alt_toplamini_hesapla(data_);
+        if (!isSet(odeme_eslestirme_calisiyor))
+            t_hrkt_odenme_durumunu_denetle(data_);
+    }
+
+    // The status rule on a view whose amounts changed.
+    void statusRule(db::Table& row, const char* amountField)
+    {
+        if (fieldOf(row, amountField).isNull()) {
+            fieldOf(row, amountField).setAsFloat(0);
+            return;
+        }
+        const RowStatus status = rowStatus(number(row, "TAKSITLENEN_TUTAR"), number(row, "ODENEN_TUTAR"));
+        fieldOf(row, "ODEME_DURUMU").setAsString(status.word);
+        fieldOf(row, "KALAN_TUTAR").setAsFloat(status.remaining);
+    }
+
+    // Re-posts the rows of one kind by statements: copies, dates, movement.
+    template <typename Step>
+    void repost(const PlanValues& p, bool payments, Step step)
+    {
+        std::vector<RowRecord> rows;
+        std::vector<double> carinos;
+        db::walkRows(database(),
+                     QStringLiteral("SELECT rowid, TAKSIT_TARIHI, ISL_TUR, EVRAKNO, ACIKLAMA, OZKOD1, TAKSITLENEN_TUTAR, "
+                                    "ODENEN_TUTAR, TAKSIT_CH_NO, CARINO, ODEME_ISL_SAAT, ODEME_VADE_TAR FROM t_hrkt "
+                                    "WHERE TAKSITNO = ? AND COALESCE(LOGICAL1, 0) = ? ORDER BY TAKSIT_TARIHI, "
+                                    "AUTO_THRKT_NO"),
+                     {p.number, payments ? 1 : 0}, [&](const db::RowReader& r) {
+                         RowRecord row;
+                         row.rowid = r.integer(0);
+                         row.payment = payments;
+                         row.taksitTarihi = QDate::fromString(r.text(1), Qt::ISODate);
+                         row.islTur = r.text(2);
+                         row.evrakNo = r.text(3);
+                         row.aciklama = r.text(4);
+                         row.ozkod1 = r.text(5);
+                         row.amount = r.number(6);
+                         row.paid = r.number(7);
+                         row.chNo = r.number(8);
+                         row.carino = r.number(9);
+                         row.odemeSaat = QTime::fromString(r.text(10), QStringLiteral("HH:mm:ss"));
+                         row.vade = QDate::fromString(r.text(11), Qt::ISODate);
+                         rows.push_back(row);
+                     });
+        const QString user = core::loggedInUserName().left(10);
+        for (RowRecord& row : rows) {
+            const double chNo = postRow(p, row, row.carino > 0 ? row.carino : 0.0);
+            db::runStatement(
+                database(),
+                QStringLiteral("UPDATE t_hrkt SET ISL_TRH = ?, ISL_SAAT = ?, PARA_BIRIMI = ?, TAKSIT_TURU = ?, "
+                               "CARINO = ?, KEFILNO = ?, CARIKODU = ?, KEFILKODU = ?, CARIGRUBU = ?, KEFILGRUBU = ?, "
+                               "CARIADI_SOYADI = ?, KEFILADI_SOYADI = ?, TAKSITGRUBU = ?, TAKSIT_CH_NO = ?, "
+                               "ALPHA2 = ? WHERE rowid = ?"),
+                {dateValue(row.islTrh), timeValue(row.islSaat), textValue(p.currency), p.sale ? 1 : 0,
+                 p.carino, p.kefilno, textValue(p.cariKodu), textValue(p.kefilKodu), textValue(p.cariGrubu),
+                 textValue(p.kefilGrubu), textValue(p.cariAdi), textValue(p.kefilAdi), textValue(p.grubu),
+                 chNo > 0 ? QVariant(chNo) : QVariant(), textValue(user), row.rowid});
+            step();
+        }
+    }
+
+    QString balanceSymbol(const QString& currency) { return balanceSymbolOf(currency); }
+
+    // Deletes the rows of one kind (0 instalments, 1 payments) of a plan with their movements.
+    void deleteRows(double planNo, int kind, const std::function<void()>& step)
+    {
+        struct Doomed {
+            qint64 rowid;
+            double carino, chNo;
+        };
+        std::vector<Doomed> doomed;
+        db::walkRows(database(),
+                     QStringLiteral("SELECT rowid, CARINO, TAKSIT_CH_NO FROM t_hrkt WHERE TAKSITNO = ? AND "
+                                    "COALESCE(LOGICAL1, 0) = ? ORDER BY TAKSIT_TARIHI, AUTO_THRKT_NO"),
+                     {planNo, kind}, [&](const db::RowReader& r) {
+                         doomed.push_back({r.integer(0), r.number(1), r.number(2)});
+                     });
+        for (const Doomed& d : doomed) {
+            deleteMovement(d.carino, d.chNo);
+            db::runStatement(database(), QStringLiteral("DELETE FROM t_hrkt WHERE rowid = ?"), {d.rowid});
+            step();
+        }
+    }
+
+    void install();
+};
+
+// The rules of each data module, alive as long as the program: a module made again at the same
+// address (a test's next fixture) replaces the rules of the one gone before it.
+std::map<const core::TData*, std::unique_ptr<Rules>>& installedRules()
+{
+    static std::map<const core::TData*, std::unique_ptr<Rules>> rules;
+    return rules;
+}
+
+void Rules::install()
+{
+    db::Table& plan = data_.taksit();
+    plan.beforeInsert = [this](db::Table&) {
+        require("T_E", taksit_ekleme_serbest);
+        remember(onceki_taksit_carino, 0.0);
+    };
+    plan.afterInsert = [this](db::Table& t) { planAfterInsert(t); };
+    plan.beforeEdit = [this](db::Table& t) {
+        if (!invoiceAtWork(t))
+            require("T_D", taksit_duzenleme_serbest);
+        const double carino = number(t, "CARINO");
+        remember(onceki_taksit_carino, carino > 0 ? carino : 0.0);
+    };
+    plan.beforePost = [this](db::Table& t) { planBeforePost(t); };
+    plan.afterPost = [this](db::Table&) { refreshView(data_.taksit_2()); };
+    plan.afterDelete = [this](db::Table&) {
+        refreshView(data_.taksit_2());
+        refreshInstalmentViews(data_);
+    };
+    plan.beforeDelete = [this](db::Table& t) { planBeforeDelete(t); };
+    fieldOf(plan, "TAKSITLENECEK_TUTAR").onChange = [this, &plan](db::Field&) {
+        emptyBecomesZero(plan, "TAKSITLENECEK_TUTAR");
+        recomputeAmount(plan);
+    };
+    fieldOf(plan, "TAKSIT_PESINAT").onChange = [this, &plan](db::Field&) {
+        emptyBecomesZero(plan, "TAKSIT_PESINAT");
+        recomputeAmount(plan);
+    };
+    fieldOf(plan, "KUSURAT_HASSASIYETI").onChange = [this, &plan](db::Field&) { recomputeAmount(plan); };
+    fieldOf(plan, "TAKSIT_ADEDI").onChange = [this, &plan](db::Field&) { countChanged(plan); };
+    fieldOf(plan, "TAKSIT_TUTARI").onChange = [this, &plan](db::Field&) { amountChanged(plan); };
+    fieldOf(plan, "CARINO").onChange = [this, &plan](db::Field&) { accountChanged(plan); };
+    fieldOf(plan, "KEFILNO").onChange = [this, &plan](db::Field&) { guarantorChanged(plan); };
+    fieldOf(plan, "ISL_TRH").onChange = [this, &plan](db::Field&) { dateOrTimeChanged(plan, true); };
+    fieldOf(plan, "ISL_SAAT").onChange = [this, &plan](db::Field&) { dateOrTimeChanged(plan, false); };
+    fieldOf(plan, "GRUBU").onChange = [this, &plan](db::Field&) { groupChanged(plan); };
+
+    const QStringList kind{QStringLiteral("LOGICAL1")};
+    for (db::Table* v : {&data_.t_hrkt(), &data_.t_hrkt2(), &data_.t_hrkt3()})
+        v->setOnFilterRecord([](db::Table& t) { return !flagOf(t, "LOGICAL1"); }, kind);
+    for (db::Table* v : {&data_.t_odeme(), &data_.t_odeme2()})
+        v->setOnFilterRecord([](db::Table& t) { return flagOf(t, "LOGICAL1"); }, kind);
+
+    for (const bool payment : {false, true}) {
+        db::Table& rows = payment ? data_.t_odeme() : data_.t_hrkt();
+        rows.beforeInsert = [this, payment](db::Table&) { rowBeforeInsert(payment); };
+        rows.afterInsert = [this, payment](db::Table& t) { rowAfterInsert(t, payment); };
+        rows.beforeEdit = [this, payment](db::Table& t) { rowBeforeEdit(t, payment); };
+        rows.beforePost = [this, payment](db::Table& t) { rowBeforePost(t, payment); };
+        rows.afterPost = [this, payment](db::Table&) { rowAfterWrite(payment); };
+        rows.beforeDelete = [this, payment](db::Table& t) { rowBeforeDelete(t, payment); };
+        rows.afterDelete = [this, payment](db::Table&) { rowAfterWrite(payment); };
+    }
+    db::Table& rows = data_.t_hrkt();
+    fieldOf(rows, "TAKSITLENEN_TUTAR").onChange = [this, &rows](db::Field&) { statusRule(rows, "TAKSITLENEN_TUTAR"); };
+    db::Table& rows2 = data_.t_hrkt2();
+    rows2.beforePost = [](db::Table& t) { fieldOf(t, "LOGICAL1").setAsBoolean(false); };
+    fieldOf(rows2, "ODENEN_TUTAR").onChange = [this, &rows2](db::Field&) { statusRule(rows2, "ODENEN_TUTAR"); };
+    data_.t_hrkt3().beforePost = [](db::Table& t) {
+        if (!isSet(accounts::devir_F_acik))
+            fieldOf(t, "LOGICAL1").setAsBoolean(false);
+    };
+    data_.t_odeme2().beforePost = [](db::Table& t) { fieldOf(t, "LOGICAL1").setAsBoolean(true); };
+    data_.t_grup().beforeDelete = [](db::Table&) {
+        if (ui::messages().question(QStringLiteral("Onayla"), QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?"),
+                                    ui::Buttons::YesNoCancel)
+            != ui::Answer::Yes)
+            db::abort();
+    };
+}
+
+double planNumberOf(core::TData& data)
+{
+    db::Table& plan = data.taksit();
+    if (!plan.isActive() || plan.isEmpty())
+        return 0;
+    return number(plan, "AUTO_TAKSIT_NO");
+}
+
+// Writes plan totals by statement and into the plan's buffer when it is being edited, so that its
+// own post keeps them.
+void writePlanFields(core::TData& data, const std::vector<std::pair<const char*, double>>& values)
+{
+    db::Table& plan = data.taksit();
+    const double planNo = number(plan, "AUTO_TAKSIT_NO");
+    QStringList sets;
+    QVariantList binds;
+    for (const auto& [name, value] : values) {
+        sets << QStringLiteral("%1 = ?").arg(QString::fromLatin1(name));
+        binds << value;
+    }
+    binds << planNo;
+    db::runStatement(plan.database(),
+                     QStringLiteral("UPDATE taksit SET %1 WHERE AUTO_TAKSIT_NO = ?").arg(sets.join(QStringLiteral(", "))),
+                     binds);
+    if (plan.isEditing()) {
+        for (const auto& [name, value] : values)
+            fieldOf(plan, name).setAsFloat(value);
+    } else {
+        plan.refreshLater();
+    }
+    refreshView(data.taksit_2());
+}
+
+} // namespace
+
+namespace {
+
+int countOn(core::TData& data, const QString& sql, double planNo)
+{
+    int n = 0;
+    db::walkRows(data.taksit().database(), sql, {planNo}, [&](const db::RowReader& r) { n = int(r.integer(0)); });
+    return n;
+}
+
+} // namespace
+
+int instalmentRowCount(core::TData& data, double planNo)
+{
+    return countOn(data, QStringLiteral("SELECT COUNT(*) FROM t_hrkt WHERE TAKSITNO = ? AND COALESCE(LOGICAL1, 0) = 0"),
+                   planNo);
+}
+
+int paymentRowCount(core::TData& data, double planNo)
+{
+    return countOn(data, QStringLiteral("SELECT COUNT(*) FROM t_hrkt WHERE TAKSITNO = ? AND LOGICAL1 = 1"), planNo);
+}
+
+QStringList paymentDescriptions(core::TData& data, double planNo)
+{
+    QStringList out;
+    const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+    db::walkRows(data.taksit().database(),
+                 QStringLiteral("SELECT TAKSIT_TARIHI, ISL_TUR, TAKSITLENEN_TUTAR, PARA_BIRIMI FROM t_hrkt WHERE "
+                                "TAKSITNO = ? AND LOGICAL1 = 1 ORDER BY TAKSIT_TARIHI, AUTO_THRKT_NO"),
+                 {planNo}, [&](const db::RowReader& r) {
+                     const QDate date = QDate::fromString(r.text(0), Qt::ISODate);
+                     out << QStringLiteral("%1 %2 %3 %4")
+                                .arg(date.toString(QStringLiteral("dd.MM.yyyy")), r.text(1),
+                                     turkish.toString(r.number(2), 'f', 2), r.text(3))
+                                .trimmed();
+                 });
+    return out;
+}
+
+void refreshInstalmentViews(core::TData& data)
+{
+    for (db::Table* v : {&data.t_hrkt(), &data.t_hrkt2(), &data.t_hrkt3(), &data.t_odeme(), &data.t_odeme2(),
+                         &data.c_hrkt(), &data.c_hrkt_2(), &data.c_hrkt_3()})
+        refreshView(*v);
+}
+
+void t_hrkt_S_datasetinin_alt_toplamini_hesapla(core::TData& data)
+{
+    const double planNo = planNumberOf(data);
+    if (planNo <= 0)
+        return;
+    double sum = 0;
+    int count = 0;
+    db::walkRows(data.taksit().database(),
+                 QStringLiteral("SELECT COALESCE(SUM(TAKSITLENEN_TUTAR), 0), COUNT(*) FROM t_hrkt WHERE TAKSITNO = ? "
+                                "AND COALESCE(LOGICAL1, 0) = 0"),
+                 {planNo}, [&](const db::RowReader& r) {
+                     sum = r.number(0);
+                     count = static_cast<int>(r.integer(1));
+                 });
+    const double paid = number(data.taksit(), "TOPLAM_ODENEN_TUTAR");
+    writePlanFields(data, {{"TOPLAM_TAKSITLENEN_TUTAR", sum}, {"TOPLAM_BAKIYE", sum - paid},
+                           {"TOPLAM_TAKSIT_ADEDI", double(count)}});
+}
+
+void t_odeme_S_datasetinin_alt_toplamini_hesapla(core::TData& data)
+{
+    const double planNo = planNumberOf(data);
+    if (planNo <= 0)
+        return;
+    const double paid = accounts::scalar(QStringLiteral("SELECT COALESCE(SUM(TAKSITLENEN_TUTAR), 0) FROM t_hrkt WHERE "
+                                                        "TAKSITNO = ? AND LOGICAL1 = 1"),
+                                         {planNo})
+                            .toDouble();
+    const double total = number(data.taksit(), "TOPLAM_TAKSITLENEN_TUTAR");
+    writePlanFields(data, {{"TOPLAM_ODENEN_TUTAR", paid}, {"TOPLAM_BAKIYE", total - paid}});
+}
+
+void t_hrkt_odenme_durumunu_denetle(core::TData& data)
+{
+    const double planNo = planNumberOf(data);
+    if (planNo <= 0)
+        return;
+    FlagGuard running(odeme_eslestirme_calisiyor);
+    const db::Database database = data.taksit().database();
+    double p = number(data.taksit(), "TOPLAM_ODENEN_TUTAR");
+    if (number(data.taksit(), "TOPLAM_TAKSITLENEN_TUTAR") < p)
+        ui::messages().information(QStringLiteral("Bilginiz Olsun!"),
+                                   QStringLiteral(" Toplam Ödeme Tutarı, Toplam Taksitlenen Tutardan Daha Büyük!"));
+    ui::ProgressRun progress(QStringLiteral("Otomatik Ödeme İşlemi Yapılıyor.."),
+                             static_cast<int>(number(data.taksit(), "TAKSIT_ADEDI")) + 1, 1);
+    struct Row {
+        qint64 rowid;
+        double t, o, chNo;
+    };
+    std::vector<Row> rows;
+    db::walkRows(database,
+                 QStringLiteral("SELECT rowid, TAKSITLENEN_TUTAR, ODENEN_TUTAR, TAKSIT_CH_NO FROM t_hrkt WHERE "
+                                "TAKSITNO = ? AND COALESCE(LOGICAL1, 0) = 0 ORDER BY TAKSIT_TARIHI, AUTO_THRKT_NO"),
+                 {planNo}, [&](const db::RowReader& r) {
+                     rows.push_back({r.integer(0), r.number(1), r.number(2), r.number(3)});
+                 });
+    db::Transaction transaction(database, db::Transaction::Kind::Joined);
+    bool written = false;
+    for (const Row& row : rows) {
+        std::optional<double> paid;
+        bool collected = false;
+        if (p > 0 && row.t > p) {
+            if (row.o != p)
+                paid = p;
+            p = 0;
+        } else if (p > 0) {
+            if (row.o != row.t)
+                paid = row.t;
+            collected = true;
+            p -= row.t;
+        } else if (row.o != 0) {
+            paid = 0.0;
+        }
+        if (paid) {
+            const RowStatus status = rowStatus(row.t, *paid);
+            db::runStatement(database,
+                             QStringLiteral("UPDATE t_hrkt SET ODENEN_TUTAR = ?, ODEME_DURUMU = ?, KALAN_TUTAR = ? "
+                                            "WHERE rowid = ?"),
+                             {*paid, status.word, status.remaining, row.rowid});
+            if (row.chNo > 0)
+                db::runStatement(database, QStringLiteral("UPDATE c_hrkt SET LOGICAL1 = ? WHERE AUTO_CHAREKETNO = ?"),
+                                 {collected ? 1 : 0, row.chNo});
+            written = true;
+        }
+        progress.step();
+    }
+    transaction.commit();
+    if (written)
+        refreshInstalmentViews(data);
+}
+
+void repostPlanRows(core::TData& data, bool instalmentRows, bool payments)
+{
+    if (planNumberOf(data) <= 0)
+        return;
+    Rules rules(data);
+    const PlanValues p = planValues(data.taksit());
+    if (instalmentRows)
+        rules.repost(p, false, [] {});
+    if (payments)
+        rules.repost(p, true, [] {});
+    refreshInstalmentViews(data);
+}
+
+void deletePlanRows(core::TData& data, bool payments, const std::function<void()>& step)
+{
+    const double planNo = planNumberOf(data);
+    if (planNo <= 0)
+        return;
+    Rules(data).deleteRows(planNo, payments ? 1 : 0, step);
+    refreshInstalmentViews(data);
+}
+
+QString balanceSymbolOf(const QString& planCurrency)
+{
+    return accounts::isKnownCurrency(planCurrency) ? planCurrency : accounts::ownCurrencySymbol();
+}
+
+void installInstalmentRules(core::TData& data)
+{
+    auto rules = std::make_unique<Rules>(data);
+    rules->install();
+    installedRules()[&data] = std::move(rules);
+}
+
+} // namespace instalments

@@ -1,0 +1,408 @@
+#include "instalments/generation.h"
+
+#include <QLocale>
+#include <cmath>
+#include <optional>
+
+#include "accounts/account_flags.h"
+#include "accounts/balance_recompute.h"
+#include "accounts/store.h"
+#include "core/data/data_modules.h"
+#include "core/data/table_groups.h"
+#include "core/rights/rights.h"
+#include "core/rights/rights_table.h"
+#include "db/errors.h"
+#include "db/filter.h"
+#include "db/table.h"
+#include "db/transaction.h"
+#include "instalments/amounts.h"
+#include "instalments/engine.h"
+#include "instalments/fields.h"
+#include "instalments/instalment_flags.h"
+#include "ui/messages.h"
+#include "ui/progress.h"
+
+namespace instalments {
+
+namespace {
+
+using platform::FlagGuard;
+
+struct Stop {
+    GenerationFocus focus = GenerationFocus::None;
+};
+
+[[noreturn]] void warn(const QString& title, const QString& text, GenerationFocus focus = GenerationFocus::None)
+{
+    ui::messages().warning(title, text);
+    throw Stop{focus};
+}
+
+std::optional<int> wholeOrEmpty(const db::Field& f)
+{
+    if (f.isNull())
+        return std::nullopt;
+    return static_cast<int>(f.asFloat());
+}
+
+bool nearlyEqual(double a, double b)
+{
+    return std::fabs(a - b) <= 1e-6 * std::max(1.0, std::max(std::fabs(a), std::fabs(b)));
+}
+
+class Generation {
+public:
+    Generation(core::TData& data, bool replan) : data_(data), plan_(data.taksit()), replan_(replan) {}
+
+    GenerationResult run()
+    {
+        try {
+            if (!data_.t_hrkt().isActive())
+                core::modul_tablolarini_ac(data_, QString::fromUtf8(core::kGroupInstalments));
+            if (replan_)
+                replanChecks();
+            else
+                addOnChecks();
+            commonChecks();
+            if (replan_ && !askDeletions())
+                return {};
+            write();
+            return {true, GenerationFocus::None};
+        } catch (const Stop& stop) {
+            return {false, stop.focus};
+        } catch (const db::Abort&) {
+            return {};
+        }
+    }
+
+private:
+    void insertPlanWhenNone()
+    {
+        if (!plan_.isEditing() && plan_.isEmpty())
+            plan_.insert();
+    }
+
+    void postPlan()
+    {
+        if (plan_.isEditing())
+            plan_.post();
+    }
+
+    double planNo() const { return number(plan_, "AUTO_TAKSIT_NO"); }
+    double downPayment() const { return number(plan_, "TAKSIT_PESINAT"); }
+
+    void replanChecks()
+    {
+        insertPlanWhenNone();
+        core::requireRight(QStringLiteral("T_D"));
+        if (planNo() > 0 && instalmentRowCount(data_, planNo()) > 0)
+            core::requireRight(QStringLiteral("TH_S"));
+        core::requireRight(QStringLiteral("TH_E"));
+        if (downPayment() != 0)
+            core::requireRight(QStringLiteral("TH_E_odeme"));
+        formerCurrency_ = text(plan_, "TAKSITLER_PARA_BIRIMI");
+        postPlan();
+    }
+
+    void addOnChecks()
+    {
+        core::requireRight(QStringLiteral("T_D"));
+        core::requireRight(QStringLiteral("TH_E"));
+        if (downPayment() != 0)
+            core::requireRight(QStringLiteral("TH_E_odeme"));
+        if (text(plan_, "PARA_BIRIMI") != text(plan_, "TAKSITLER_PARA_BIRIMI"))
+            warn(QStringLiteral("Dikkat"),
+                 QStringLiteral("Üzerine Taksitlendirme Yapacağınız Önceki Taksitlerinizin Para Birimi, \r"
+                                "Şu An Belirttiğiniz Para Biriminden Farklı!"),
+                 GenerationFocus::Currency);
+        insertPlanWhenNone();
+        formerCurrency_ = text(plan_, "TAKSITLER_PARA_BIRIMI");
+        postPlan();
+    }
+
+    static QString upperAscii(const QString& s)
+    {
+        QString out = s;
+        for (QChar& c : out)
+            if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+                c = QChar(c.unicode() - 32);
+        return out;
+    }
+
+    bool knownCurrency(const QString& symbol)
+    {
+        const QString upper = upperAscii(symbol);
+        if (upper == upperAscii(accounts::ownCurrencySymbol()))
+            return true;
+        return accounts::isKnownCurrency(symbol) || accounts::isKnownCurrency(upper);
+    }
+
+    // Checks 7 to 12 of both generations, with the down payment and the sum of the instalments.
+    void commonChecks()
+    {
+        const QString currency = text(plan_, "PARA_BIRIMI");
+        if (currency.isEmpty())
+            warn(QStringLiteral("Uyarı"), QStringLiteral("Tutarın Para Birimini Girmediniz!"), GenerationFocus::Currency);
+        if (!knownCurrency(currency))
+            warn(QStringLiteral("Uyarı"), QStringLiteral("Belirttiğiniz Para Birimi Sistem Kayıtlarında Mevcut Değil!"),
+                 GenerationFocus::Currency);
+        if (text(plan_, "ISL_TUR").isEmpty())
+            warn(QStringLiteral("Uyarı"), QStringLiteral("İşlem Türünü Girmediniz!"), GenerationFocus::Kind);
+        const double total = number(plan_, "TAKSITLENECEK_TUTAR");
+        if (downPayment() > total)
+            warn(QStringLiteral("Uyarı"), QStringLiteral("Peşinat Tutarı, Taksitlenecek Tutardan Büyük Olamaz!"));
+        const double count = number(plan_, "TAKSIT_ADEDI");
+        count_ = count > 0 ? static_cast<int>(count) : 0;
+        if (count > 100)
+            warn(QStringLiteral("Uyarı"),
+                 QStringLiteral("Taksit adedi 100 ün üzerindeki taksitlendirme işlemlerinizi\rtek celsede yapmanız uzun "
+                                "süre alacağı için önerilmez.\r\r100 e kadar taksitlendirmenizi yapıp sonrası için "
+                                "\"Üzerine\rTaksitlendirme\" yöntemiyle taksit ekleyebilirsiniz."));
+        if (count >= 50
+            && ui::messages().question(QStringLiteral("Soru"),
+                                       QStringLiteral("%1 Adet taksitin eklenmesi işlemi biraz zaman alabilir.\r"
+                                                      "Devam Etmek İstediğinizden Emin Misiniz?")
+                                           .arg(QString::number(static_cast<qint64>(count))),
+                                       ui::Buttons::YesNoCancel)
+                   != ui::Answer::Yes)
+            throw Stop{};
+        amount_ = number(plan_, "TAKSIT_TUTARI");
+        const std::optional<int> digit = wholeOrEmpty(fieldOf(plan_, "KUSURAT_HASSASIYETI"));
+        remainder_ = roundingRemainder(total, downPayment(), count_, amount_, digit);
+        remainderAt_ = wholeOrEmpty(fieldOf(plan_, "KUSURATIN_EKLENECEGI_TKST"));
+        if (digit && remainder_ != 0) {
+            if (!remainderAt_)
+                warn(QStringLiteral("Uyarı"), QStringLiteral("Küsüratın ekleneceği taksiti seçmediniz."),
+                     GenerationFocus::RemainderInstalment);
+            if (*remainderAt_ > count_ || *remainderAt_ <= 0)
+                warn(QStringLiteral("Uyarı"), QStringLiteral("Küsüratın ekleneceği taksit yanlış girilmiş!"),
+                     GenerationFocus::RemainderInstalment);
+        }
+        // A typed instalment amount may not add up to the total: said before anything is written.
+        const double generated = downPayment() + count_ * amount_ + (digit ? remainder_ : 0.0);
+        if (!nearlyEqual(generated, total)) {
+            const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+            if (ui::messages().question(
+                    QStringLiteral("Soru"),
+                    QStringLiteral("Oluşacak Taksitlerin Peşinatla Birlikte Toplamı (%1),\rTaksitlenecek Tutara (%2) "
+                                   "Eşit Değil!\r\rDevam Etmek İstediğinizden Emin Misiniz?")
+                        .arg(turkish.toString(generated, 'f', 2), turkish.toString(total, 'f', 2)),
+                    ui::Buttons::YesNo)
+                != ui::Answer::Yes)
+                throw Stop{};
+        }
+    }
+
+    // The re-planning's questions, asked before anything is written.
+    bool askDeletions()
+    {
+        hadRows_ = instalmentRowCount(data_, planNo()) > 0;
+        if (hadRows_
+            && ui::messages().question(QStringLiteral("Soru"),
+                                       QStringLiteral("Varolan Taksit Hareketleri Silinecek!\r\r"
+                                                      "Devam Etmek İstediğinizden Emin Misiniz?"),
+                                       ui::Buttons::YesNoCancel)
+                   != ui::Answer::Yes)
+            return false;
+        if (paymentRowCount(data_, planNo()) == 0)
+            return true;
+        // Payments kept over a plan re-planned into another currency would be counted in it as
+        // they are: a currency change takes the payments with it or does not happen.
+        const bool currencyChanges = text(plan_, "PARA_BIRIMI") != formerCurrency_;
+        if (core::hasRight(QStringLiteral("TH_S_odeme")))
+            deletePayments_ = ui::messages().question(QStringLiteral("Soru"),
+                                                      QStringLiteral("Varolan Ödeme Hareketleride Silinsin Mi?"),
+                                                      ui::Buttons::YesNo)
+                              == ui::Answer::Yes;
+        if (currencyChanges && !deletePayments_)
+            warn(QStringLiteral("Uyarı"),
+                 QStringLiteral("Varolan Ödeme Hareketleri Önceki Para Biriminde Kalacağı İçin\r"
+                                "Taksitlendirme Yeni Para Birimiyle Yapılamaz!"),
+                 GenerationFocus::Currency);
+        return true;
+    }
+
+    // A write refused midway leaves no record of the views in edit: the level's rollback must not
+    // find one to post when the views read again.
+    void dropPendingEdits()
+    {
+        for (db::Table* view : {&data_.c_hrkt(), &data_.t_hrkt(), &data_.t_odeme(), &plan_})
+            if (view->isEditing())
+                view->cancel();
+    }
+
+    void write()
+    {
+        db::Transaction transaction(plan_.database());
+        try {
+            writeAll();
+        } catch (...) {
+            dropPendingEdits();
+            throw;
+        }
+        transaction.commit();
+    }
+
+    void writeAll()
+    {
+        {
+            FlagGuard bulk(accounts::bakiye_guncellemesini_durdur);
+            if (replan_) {
+                FlagGuard mayEdit(taksit_duzenleme_serbest);
+                plan_.edit();
+                fieldOf(plan_, "TAKSITLER_PARA_BIRIMI").setAsString(text(plan_, "PARA_BIRIMI"));
+                plan_.post();
+                if (hadRows_) {
+                    ui::ProgressRun progress(QStringLiteral("Varolan Taksitler Siliniyor.."),
+                                             instalmentRowCount(data_, planNo()) + 1, 1);
+                    deletePlanRows(data_, false, [&] { progress.step(); });
+                }
+                if (deletePayments_)
+                    deletePlanRows(data_, true, [] {});
+            }
+            ui::ProgressRun progress(replan_ ? QStringLiteral("Otomatik Taksitlendirme Yapılıyor..")
+                                             : QStringLiteral("Yeni Taksitler Ekleniyor.."),
+                                     count_ + 1, 1);
+            writeRows(progress);
+        }
+        refreshInstalmentViews(data_);
+        t_hrkt_S_datasetinin_alt_toplamini_hesapla(data_);
+        t_odeme_S_datasetinin_alt_toplamini_hesapla(data_);
+        t_hrkt_odenme_durumunu_denetle(data_);
+        const double carino = number(plan_, "CARINO");
+        const QString currency = text(plan_, "TAKSITLER_PARA_BIRIMI");
+        if (carino > 0) {
+            accounts::carinin_belirtilen_parasimgesi_hareket_bakiyesini_guncelle(balanceSymbolOf(currency), carino);
+            if (!formerCurrency_.isEmpty() && formerCurrency_ != currency
+                && balanceSymbolOf(formerCurrency_) != balanceSymbolOf(currency))
+                accounts::carinin_belirtilen_parasimgesi_hareket_bakiyesini_guncelle(balanceSymbolOf(formerCurrency_),
+                                                                                   carino);
+        }
+        if (downPayment() != 0)
+            writeDownPaymentPayment();
+    }
+
+    void writeRows(ui::ProgressRun& progress)
+    {
+        db::Table& rows = data_.t_hrkt();
+        FlagGuard mayAdd(taksit_hareketi_ekleme_serbest);
+        const QString evrakNo = text(plan_, "EVRAKNO");
+        const QString description = text(plan_, "TAKSIT_ACIKLAMASI");
+        if (downPayment() != 0) {
+            rows.append();
+            fieldOf(rows, "ISL_TUR").setAsString(QStringLiteral("Taksit"));
+            fieldOf(rows, "EVRAKNO").setAsString(evrakNo);
+            fieldOf(rows, "TAKSIT_TARIHI").setAsDate(fieldOf(plan_, "ISL_TRH").asDate());
+            fieldOf(rows, "TAKSITLENEN_TUTAR").setAsFloat(downPayment());
+            fieldOf(rows, "ODENEN_TUTAR").setAsFloat(downPayment());
+            fieldOf(rows, "ACIKLAMA").setAsString(description);
+            rows.post();
+        }
+        QDate date = fieldOf(plan_, "TAKSIT_BSLM_TRH").asDate();
+        int anchor = date.day();
+        const std::optional<int> months = wholeOrEmpty(fieldOf(plan_, "TAKSIT_AY_ARALIGI"));
+        const std::optional<int> days = wholeOrEmpty(fieldOf(plan_, "TAKSIT_GUN_ARALIGI"));
+        for (int i = 1; i <= count_; ++i) {
+            rows.append();
+            fieldOf(rows, "TAKSIT_TARIHI").setAsDate(date);
+            fieldOf(rows, "ISL_TUR").setAsString(QStringLiteral("Taksit"));
+            fieldOf(rows, "EVRAKNO").setAsString(evrakNo);
+            fieldOf(rows, "TAKSITLENEN_TUTAR").setAsFloat(amount_ + (remainderAt_ && i == *remainderAt_ ? remainder_ : 0.0));
+            fieldOf(rows, "ACIKLAMA").setAsString(description);
+            rows.post();
+            const NextDate next = nextInstalmentDate(date, anchor, months, days);
+            date = next.date;
+            anchor = next.anchor;
+            progress.step();
+        }
+    }
+
+    void writeDownPaymentPayment()
+    {
+        db::Table& payments = data_.t_odeme();
+        FlagGuard mayAdd(taksit_odemesi_ekleme_serbest);
+        payments.append();
+        fieldOf(payments, "ISL_TUR").setAsString(QStringLiteral("Nakit"));
+        fieldOf(payments, "TAKSIT_TARIHI").setAsDate(fieldOf(plan_, "ISL_TRH").asDate());
+        fieldOf(payments, "ODEME_ISL_SAAT").setAsTime(fieldOf(plan_, "ISL_SAAT").asTime());
+        fieldOf(payments, "TAKSITLENEN_TUTAR").setAsFloat(downPayment());
+        fieldOf(payments, "ODENEN_TUTAR").setAsFloat(downPayment());
+        fieldOf(payments, "ACIKLAMA").setAsString(text(plan_, "TAKSIT_ACIKLAMASI"));
+        payments.post();
+    }
+
+    core::TData& data_;
+    db::Table& plan_;
+    bool replan_;
+    QString formerCurrency_;
+    int count_ = 0;
+    double amount_ = 0;
+    double remainder_ = 0;
+    std::optional<int> remainderAt_;
+    bool hadRows_ = false;
+    bool deletePayments_ = false;
+};
+
+bool blackListed(core::TData& data, double carino)
+{
+    if (carino <= 0)
+        return false;
+    Q_UNUSED(data);
+    return accounts::scalar(QStringLiteral("SELECT 1 FROM cari WHERE AUTO_CARINO = ? AND LOGICAL1 = 1 LIMIT 1"), {carino})
+        .isValid();
+}
+
+} // namespace
+
+GenerationResult yeniden_taksitlendir(core::TData& data)
+{
+    return Generation(data, true).run();
+}
+
+GenerationResult uzerine_taksitlendir(core::TData& data)
+{
+    return Generation(data, false).run();
+}
+
+int RiskFindings::panelHeight() const
+{
+    return 120 + 38 * (int(sameAccount) + int(accountBlackListed) + int(guarantorBlackListed)) +
+           (swappedPlans.empty() ? 0 : 119);
+}
+
+RiskFindings kontrol_merkezi(core::TData& data)
+{
+    RiskFindings found;
+    db::Table& plan = data.taksit();
+    const db::Field& account = fieldOf(plan, "CARINO");
+    const db::Field& guarantor = fieldOf(plan, "KEFILNO");
+    const double carino = account.asFloat();
+    const double kefilno = guarantor.asFloat();
+    found.sameAccount = !account.isNull() && !guarantor.isNull() && carino == kefilno;
+    found.accountBlackListed = blackListed(data, carino);
+    found.guarantorBlackListed = blackListed(data, kefilno);
+    if (carino > 0 && kefilno > 0) {
+        using Op = db::FilterTerm::Op;
+        std::vector<db::FilterTerm> terms;
+        const double own = number(plan, "AUTO_TAKSIT_NO");
+        if (own > 0)
+            terms.push_back({QStringLiteral("AUTO_TAKSIT_NO"), Op::NotEqual, own});
+        terms.push_back({QStringLiteral("CARINO"), Op::Greater, 0});
+        terms.push_back({QStringLiteral("KEFILNO"), Op::Greater, 0});
+        terms.push_back({QStringLiteral("CARINO"), Op::Equal, kefilno});
+        terms.push_back({QStringLiteral("KEFILNO"), Op::Equal, carino});
+        terms.push_back({QStringLiteral("CARINO"), Op::NotEqual, carino});
+        terms.push_back({QStringLiteral("KEFILNO"), Op::NotEqual, kefilno});
+        db::Table& others = data.taksit_2();
+        if (!others.isActive())
+            core::modul_tablolarini_ac(data, QString::fromUtf8(core::kGroupInstalments));
+        others.setFilter(db::Filter::allOf(terms));
+        others.setFiltered(true);
+        for (others.first(); !others.eof(); others.next())
+            found.swappedPlans.push_back(number(others, "AUTO_TAKSIT_NO"));
+        others.first();
+    }
+    return found;
+}
+
+} // namespace instalments
