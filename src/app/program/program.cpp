@@ -22,6 +22,7 @@
 #include "core/settings/option_loader.h"
 #include "core/startup/upgrade_runner.h"
 #include "core/startup/welcome.h"
+#include "instalments/forms/instalment_screens.h"
 #include "invoices/forms/invoices_screens.h"
 #include "maintenance/advice/exception_advice.h"
 #include "maintenance/advice/guarded_application.h"
@@ -165,6 +166,7 @@ Program::Program(const QString& programFolder, const std::function<void()>& step
     stock::installStockScreens(menu);
     accounts::installAccountScreens(menu);
     invoices::installInvoiceScreens(menu);
+    instalments::installInstalmentScreens(menu);
     maintenance::installMaintenanceScreens(menu, help);
     maintenance::installHelpScreens(menu, help);
     menu.startup().formCreate(programFolder);
