@@ -518,8 +518,10 @@ QWidget* InstalmentScreen::buildTotals()
     };
     for (const auto& [caption, field] : totals) {
         auto* v = new QVBoxLayout;
-        v->setSpacing(0);
-        v->addWidget(new QLabel(QString::fromUtf8(caption)));
+        v->setSpacing(1);
+        auto* label = new QLabel(QString::fromUtf8(caption));
+        label->setMinimumHeight(label->sizeHint().height());
+        v->addWidget(label);
         auto* e = fields.make<ui::DbLineEdit>(field);
         e->setReadOnlyControl(true);
         v->addWidget(e);
@@ -529,7 +531,7 @@ QWidget* InstalmentScreen::buildTotals()
     symbol->setReadOnlyControl(true);
     symbol->setMaximumWidth(60);
     auto* v = new QVBoxLayout;
-    v->setSpacing(0);
+    v->setSpacing(1);
     v->addWidget(new QLabel(QStringLiteral("P.Birimi")));
     v->addWidget(symbol);
     h->addLayout(v);
@@ -684,6 +686,7 @@ void InstalmentScreen::prepare()
     }
     showUpperPanel(0);
     showPayments(false);
+    rowsGrid_->setFocus();
 }
 
 void InstalmentScreen::hideEvent(QHideEvent* event)
