@@ -190,6 +190,7 @@ double hundredRowPlan()
     struct Yes : ui::Messages {
         ui::Answer show(const ui::Message&) override { return ui::Answer::Yes; }
         std::optional<QString> input(const ui::InputRequest&) override { return std::nullopt; }
+        std::optional<QString> saveFile(const ui::SaveFileRequest&) override { return std::nullopt; }
     } yes;
     ui::MessagesInstaller answering(yes);
     instalments::yeniden_taksitlendir(data);

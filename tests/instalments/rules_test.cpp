@@ -425,6 +425,7 @@ public:
         return ui::Answer::Yes;
     }
     std::optional<QString> input(const ui::InputRequest&) override { return std::nullopt; }
+    std::optional<QString> saveFile(const ui::SaveFileRequest&) override { return std::nullopt; }
     QStringList titles;
 
 private:
