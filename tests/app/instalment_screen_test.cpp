@@ -13,6 +13,7 @@
 #include "../support/program_folder_fixture.h"
 #include "../support/screen_test_support.h"
 #include "../support/scripted_messages_scope.h"
+#include "accounts/account_flags.h"
 #include "accounts/forms/c_bul_U.h"
 #include "app/program/program.h"
 #include "core/data/data_modules.h"
@@ -289,6 +290,47 @@ TEST_F(InstalmentScreens, ClosingAsksForEachEditedSourceInTurn)
         EXPECT_FALSE(core::Data().t_hrkt().isEditing());
         EXPECT_FALSE(core::Data().t_odeme().isEditing());
     }
+}
+
+// Handed over from the account movement screen ("Taksit"): an account without a plan gets a new,
+// unsaved plan with the hint and the open parameters; an account whose plan has rows shows its
+// payments.
+TEST_F(InstalmentScreens, HandedAnAccountOverFromTheMovementScreen)
+{
+    auto handOver = [this] {
+        platform::appState().setFlag(accounts::taksit_carisi_secili, true);
+        platform::appState().setValue(accounts::taksit_carino, account);
+    };
+    handOver();
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = QString(),
+                          .text = QStringLiteral("Henüz taksitlendirmesi oluşturulmamış.\r\rLütfen, öncelikle taksit "
+                                                 "bilgilerini girerek \"Taksitlendir\" butonuna tıklayınız.. "),
+                          .icon = ui::Icon::Information});
+    openAndDrive("aksitliSat1", [&](InstalmentScreen& screen) {
+        db::Table& t = core::Data().taksit();
+        EXPECT_EQ(t.state(), db::DataSetState::Insert) << "left unsaved for the user";
+        EXPECT_EQ(t.fieldByName("CARINO").asFloat(), account);
+        EXPECT_EQ(t.fieldByName("CARIADI_SOYADI").asString(), QStringLiteral("Şükrü Işık"));
+        EXPECT_EQ(t.fieldByName("CARIEVTEL").asString(), QStringLiteral("0212 555 11 22"));
+        EXPECT_TRUE(screen.parametersShown());
+        EXPECT_FALSE(platform::appState().flag(accounts::taksit_carisi_secili));
+        typeOver(screen.control("TAKSITLENECEK_TUTAR"), QStringLiteral("500"));
+        screen.button("SpeedButton_taksitlendir")->click();
+        kvtest::showActive(screen);
+    });
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM taksit WHERE CARINO = ?", {account}), 1);
+
+    handOver();
+    openAndDrive("aksitliSat1", [&](InstalmentScreen& screen) {
+        EXPECT_FALSE(core::Data().taksit().isEditing());
+        EXPECT_EQ(core::Data().taksit().fieldByName("CARINO").asFloat(), account);
+        EXPECT_TRUE(screen.paymentsShown()) << "the plan has rows: its payments in front";
+        EXPECT_FALSE(screen.parametersShown());
+    });
+    // Opened afterwards from the menu: no hint, no hand-over.
+    openAndDrive("aksitliSat1", [&](InstalmentScreen& screen) { EXPECT_FALSE(screen.paymentsShown()); });
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM taksit WHERE CARINO = ?", {account}), 1);
 }
 
 } // namespace

@@ -687,6 +687,50 @@ void InstalmentScreen::prepare()
     showUpperPanel(0);
     showPayments(false);
     rowsGrid_->setFocus();
+    if (sales() && appState().flag(accounts::taksit_carisi_secili)) {
+        appState().setFlag(accounts::taksit_carisi_secili, false);
+        openForAccount(appState().value(accounts::taksit_carino));
+    }
+}
+
+// Handed over from the account movement screen: the account's first plan, or a new plan for it
+// (left unsaved); with rows the payments come forward, without them the parameters open.
+void InstalmentScreen::openForAccount(double carino)
+{
+    db::Table& t = plan();
+    if (carino <= 0)
+        return;
+    if (!t.locate(QStringLiteral("CARINO"), {carino})) {
+        db::Table& cari = data_.cari();
+        if (!cari.locate(QStringLiteral("AUTO_CARINO"), {carino}))
+            return;
+        t.insert();
+        t.fieldByName(QStringLiteral("CARI_FATURA")).setAsBoolean(false);
+        t.fieldByName(QStringLiteral("TAKSIT_TURU")).setAsBoolean(true);
+        auto text = [&cari](const char* field) { return cari.fieldByName(QLatin1String(field)).asString(); };
+        t.fieldByName(QStringLiteral("CARIADI")).setAsString(text("ADI"));
+        t.fieldByName(QStringLiteral("CARISOYADI")).setAsString(text("SOYADI"));
+        t.fieldByName(QStringLiteral("CARIADI_SOYADI")).setAsString(text("ADI") + QLatin1Char(' ') + text("SOYADI"));
+        t.fieldByName(QStringLiteral("CARIIS_ADRES")).setAsString(text("IS_ADRESI"));
+        t.fieldByName(QStringLiteral("CARIEVTEL")).setAsString(text("EVTEL"));
+        t.fieldByName(QStringLiteral("CARIISTEL")).setAsString(text("ISTEL"));
+        t.fieldByName(QStringLiteral("CARIEV_ADRES")).setAsString(text("EV_ADRESI"));
+        t.fieldByName(QStringLiteral("CARIKODU")).setAsString(text("CARIKODU"));
+        t.fieldByName(QStringLiteral("CARIGRUBU")).setAsString(text("GRUBU"));
+        t.fieldByName(QStringLiteral("CARINO")).setAsFloat(carino);
+    }
+    followPlan();
+    const double planNo = t.state() == db::DataSetState::Insert ? 0 : t.fieldByName(QStringLiteral("AUTO_TAKSIT_NO")).asFloat();
+    if (planNo > 0 && instalmentRowCount(data_, planNo) > 0) {
+        showPayments(true);
+        return;
+    }
+    ui::messages().show({.title = QString(),
+                         .text = QStringLiteral("Henüz taksitlendirmesi oluşturulmamış.\r\rLütfen, öncelikle taksit "
+                                                "bilgilerini girerek \"Taksitlendir\" butonuna tıklayınız.. "),
+                         .icon = ui::Icon::Information,
+                         .buttons = ui::Buttons::Ok});
+    setParametersShown(true);
 }
 
 void InstalmentScreen::hideEvent(QHideEvent* event)

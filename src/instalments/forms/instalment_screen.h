@@ -116,6 +116,7 @@ private:
     void fillLists();
     void fillRemainderList();
     void followPlan();
+    void openForAccount(double carino);
     void runRiskCheck();
     void copyAccount(bool guarantor);
     void afterGeneration(bool generated, int focus);

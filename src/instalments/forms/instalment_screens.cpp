@@ -7,6 +7,8 @@
 #include "core/data/table_groups.h"
 #include "core/forms/Menu_U.h"
 #include "instalments/forms/instalment_screen.h"
+#include "instalments/instalment_flags.h"
+#include "platform/app_state.h"
 
 namespace instalments {
 
@@ -41,6 +43,12 @@ void installInstalmentScreens(Tmenu_F& menu)
     menu.setCommand(QStringLiteral("aksitliSat1"), [&menu] { openInstalmentScreen(menu, InstalmentScreen::Side::Sale); });
     menu.setCommand(QStringLiteral("aksitliAl1"),
                     [&menu] { openInstalmentScreen(menu, InstalmentScreen::Side::Purchase); });
+    // The account movement screen's "Taksit" hands its account over to the sale screen (not while
+    // a sale screen is already open below it).
+    accounts::setInstalmentSaleOpener([&menu] {
+        if (!platform::appState().flag(taksitli_satis_acik))
+            menu.runItem(QStringLiteral("aksitliSat1"));
+    });
 }
 
 } // namespace instalments
