@@ -14,6 +14,7 @@
 #include "../support/screen_test_support.h"
 #include "../support/scripted_messages_scope.h"
 #include "accounts/account_flags.h"
+#include "accounts/forms/accounts_screens.h"
 #include "accounts/forms/c_bul_U.h"
 #include "app/program/program.h"
 #include "core/data/data_modules.h"
@@ -331,6 +332,43 @@ TEST_F(InstalmentScreens, HandedAnAccountOverFromTheMovementScreen)
     // Opened afterwards from the menu: no hint, no hand-over.
     openAndDrive("aksitliSat1", [&](InstalmentScreen& screen) { EXPECT_FALSE(screen.paymentsShown()); });
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM taksit WHERE CARINO = ?", {account}), 1);
+}
+
+// The whole road: the account movement screen of the running program, a movement of kind "Taksit",
+// its "TAKSİT" button; the sale screen opens on that account.
+TEST_F(InstalmentScreens, TheMovementScreensTaksitButtonOpensTheSaleScreenOnItsAccount)
+{
+    ASSERT_TRUE(core::Data().cari().locate(QStringLiteral("AUTO_CARINO"), {account}));
+    bool saleShown = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* screen = qobject_cast<InstalmentScreen*>(modal)) {
+            poll.stop();
+            saleShown = true;
+            EXPECT_EQ(core::Data().taksit().fieldByName("CARINO").asFloat(), account);
+            EXPECT_TRUE(screen->parametersShown());
+            screen->done(0);
+        } else if (modal && modal->objectName() == QLatin1String("c_hrkt_F") && !modal->property("kvDriven").toBool()) {
+            modal->setProperty("kvDriven", true);
+            db::Table& movement = core::Data().c_hrkt();
+            if (!movement.isEditing())
+                movement.append();
+            movement.fieldByName("ISL_TUR").setAsString(QStringLiteral("Taksit"));
+            auto* pick = modal->findChild<QPushButton*>(QStringLiteral("oxButton_cek_senet_sec"));
+            ASSERT_TRUE(pick);
+            EXPECT_TRUE(pick->isEnabled()) << "the running program installs the hand-over";
+            pick->click();
+        }
+    });
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("BİLGİ")});
+    boxes->expectMessage(ui::Answer::Ok, {.title = QString(), .icon = ui::Icon::Information});
+    boxes->expectMessage(ui::Answer::No, {.title = QStringLiteral("Soru")});
+    poll.start();
+    accounts::openMovementScreen(&program->mainForm(), false);
+    poll.stop();
+    EXPECT_TRUE(saleShown);
 }
 
 } // namespace
