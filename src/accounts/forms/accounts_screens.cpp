@@ -47,6 +47,13 @@ std::function<void(double fatno, bool sales)>& statementInvoiceOpener()
     return opener;
 }
 
+// The instalment sale screen the movement screen hands its account over to ("Taksit").
+std::function<void()>& instalmentSaleOpener()
+{
+    static std::function<void()> opener;
+    return opener;
+}
+
 QWidget* activeParent()
 {
     return QApplication::activeModalWidget();
@@ -241,6 +248,7 @@ void openMovementScreen(QWidget* parent, bool cash)
     hooks.balanceCard = [] { openBalanceCard(activeParent()); };
     hooks.finder = [] { return findAccount(activeParent()); };
     hooks.currencyCard = [] { openCurrencyCard(activeParent()); };
+    hooks.instalmentSale = instalmentSaleOpener();
     {
         Tc_hrkt_F screen(core::Data(), hooks, parent);
         if (cash)
@@ -352,6 +360,11 @@ void openAccountList(QWidget* parent, int batch)
     if (batch > 0)
         listBatch(list, {"Edit_toplu1", "Edit_toplu2"}, batch);
     list.exec();
+}
+
+void setInstalmentSaleOpener(std::function<void()> opener)
+{
+    instalmentSaleOpener() = std::move(opener);
 }
 
 void setStatementInvoiceOpener(std::function<void(double fatno, bool sales)> opener)

@@ -38,6 +38,9 @@ void openRateReport(QWidget* parent = nullptr);
 void openMovementReport(QWidget* parent = nullptr, double oldMovementsOf = 0, int batch = 0);
 // The detailed statement of the account current in Data.cari.
 void openStatement(QWidget* parent = nullptr);
+// The instalment sale screen, opened after the movement screen handed its account over (its
+// "Taksit" button sets taksit_carisi_secili and taksit_carino); the instalment subsystem installs it.
+void setInstalmentSaleOpener(std::function<void()> opener);
 // How the statement's "&Faturasını Aç" opens an invoice (the invoice subsystem installs it): the sales
 // or the purchase invoice screen on that invoice, through the menu and its rights.
 void setStatementInvoiceOpener(std::function<void(double fatno, bool sales)> opener);

@@ -28,6 +28,7 @@
 #include "edocs/integrator_service.h"
 #include "edocs/send_checks.h"
 #include "invoices/edoc_commands.h"
+#include "instalments/forms/instalment_screens.h"
 #include "invoices/forms/invoices_screens.h"
 #include "labels/forms/label_screens.h"
 #include "maintenance/advice/exception_advice.h"
@@ -194,6 +195,7 @@ Program::Program(const QString& programFolder, const std::function<void()>& step
     accounts::installAccountScreens(menu);
     invoices::installInvoiceScreens(menu);
     labels::installLabelScreens(menu);
+    instalments::installInstalmentScreens(menu);
     maintenance::installMaintenanceScreens(menu, help);
     maintenance::installHelpScreens(menu, help);
     menu.startup().formCreate(programFolder);

@@ -1,0 +1,374 @@
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+#include "../support/program_folder_fixture.h"
+#include "../support/screen_test_support.h"
+#include "../support/scripted_messages_scope.h"
+#include "accounts/account_flags.h"
+#include "accounts/forms/accounts_screens.h"
+#include "accounts/forms/c_bul_U.h"
+#include "app/program/program.h"
+#include "core/data/data_modules.h"
+#include "core/forms/Menu_U.h"
+#include "db/query.h"
+#include "db/table.h"
+#include "instalments/forms/instalment_screen.h"
+#include "instalments/instalment_flags.h"
+#include "platform/app_state.h"
+#include "program_start.h"
+#include "ui/db_grid.h"
+#include "ui/navigator.h"
+
+// The instalment sale and purchase screens opened from the main menu of the program started
+// through its composition, offscreen, driven as a user drives them.
+
+namespace {
+
+using instalments::InstalmentScreen;
+
+class InstalmentScreens : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        kvtest::settingsSaved(folder);
+        program = std::make_unique<app::Program>(folder.programFolder());
+        ASSERT_EQ(program->mainForm().runStartup(), core::ShowEnd::Completed);
+        db::Table& cari = core::Data().cari();
+        cari.append();
+        cari.fieldByName("ADI").setAsString(QStringLiteral("Şükrü"));
+        cari.fieldByName("SOYADI").setAsString(QStringLiteral("Işık"));
+        cari.fieldByName("TICARIUNVANI").setAsString(QStringLiteral("Şükrü Işık"));
+        cari.fieldByName("CARIKODU").setAsString(QStringLiteral("SUKRU"));
+        cari.fieldByName("EVTEL").setAsString(QStringLiteral("0212 555 11 22"));
+        cari.post();
+        account = cari.fieldByName("AUTO_CARINO").asFloat();
+    }
+
+    // Runs the menu item; `drive` works on the screen once it shows and leaves it closed or open
+    // (an open screen is closed after it, answering nothing).
+    void openAndDrive(const char* item, const std::function<void(InstalmentScreen&)>& drive)
+    {
+        bool driven = false;
+        QTimer::singleShot(0, [&] {
+            auto* screen = qobject_cast<InstalmentScreen*>(QApplication::activeModalWidget());
+            if (!screen) {
+                ADD_FAILURE() << "no instalment screen shown";
+                if (QWidget* other = QApplication::activeModalWidget())
+                    other->close();
+                return;
+            }
+            driven = true;
+            kvtest::showActive(*screen);
+            drive(*screen);
+            if (screen->isVisible())
+                screen->done(0);
+        });
+        program->mainForm().runItem(QLatin1String(item));
+        EXPECT_TRUE(driven);
+    }
+
+    // Takes the first account of the finder the next key or click opens.
+    static void takeFirstAccount()
+    {
+        QTimer::singleShot(0, [] {
+            auto* finder = qobject_cast<Tc_bul_F*>(QApplication::activeModalWidget());
+            if (!finder) {
+                ADD_FAILURE() << "no account finder shown";
+                return;
+            }
+            QTest::keyClick(finder->grid(), Qt::Key_Return);
+        });
+    }
+
+    double scalar(const QString& sql, const QVariantList& binds = {})
+    {
+        db::Query q(folder.companyDatabase(), sql);
+        for (const QVariant& b : binds)
+            q.addBindValue(b);
+        q.open();
+        return q.eof() ? 0.0 : q.field(0).asFloat();
+    }
+
+    // Types into a cell as the keyboard does: the first key opens the editor, Enter writes.
+    static void typeCell(ui::DbGrid* grid, int column, const QString& text)
+    {
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(std::max(grid->currentIndex().row(), 0), column));
+        QTest::keyClick(grid, text.at(0).toLatin1());
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, grid);
+        QTest::keyClicks(editor, text.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::qWait(1);  // the editor commits through a queued call
+    }
+
+    // Types over a box's text, as after a Tab into it.
+    static void typeOver(QWidget* control, const QString& text)
+    {
+        control->setFocus();
+        if (auto* line = qobject_cast<QLineEdit*>(control))
+            line->selectAll();
+        else if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit())
+            combo->lineEdit()->selectAll();
+        kvtest::keys(control, text);
+    }
+
+    kvtest::ProgramFolderFixture folder;
+    kvtest::ScriptedMessagesScope boxes;
+    std::unique_ptr<app::Program> program;
+    double account = 0;
+};
+
+TEST_F(InstalmentScreens, ASaleMadeThroughTheScreenPlanGenerationPaymentAndBalances)
+{
+    double planNo = 0;
+    openAndDrive("aksitliSat1", [&](InstalmentScreen& screen) {
+        EXPECT_EQ(screen.objectName(), QStringLiteral("Tt_sts_F"));
+        EXPECT_TRUE(platform::appState().flag(instalments::taksitli_satis_acik));
+        EXPECT_FALSE(screen.parametersShown()) << "the parameter panel starts folded";
+        EXPECT_EQ(screen.upperPanel(), 0);
+        EXPECT_FALSE(screen.paymentsShown());
+
+        kvtest::press(screen, Qt::Key_F4);
+        ASSERT_EQ(core::Data().taksit().state(), db::DataSetState::Insert);
+        takeFirstAccount();
+        kvtest::press(screen, Qt::Key_F9);
+        kvtest::showActive(screen);
+        EXPECT_FALSE(core::Data().taksit().isEditing()) << "the finder posts the plan";
+        EXPECT_EQ(core::Data().taksit().fieldByName("CARINO").asFloat(), account);
+        EXPECT_EQ(core::Data().taksit().fieldByName("CARIADI_SOYADI").asString(), QStringLiteral("Şükrü Işık"));
+        EXPECT_FALSE(screen.riskPanelShown());
+
+        kvtest::press(screen, Qt::Key_G, Qt::AltModifier);
+        ASSERT_TRUE(screen.parametersShown());
+        typeOver(screen.control("TAKSITLENECEK_TUTAR"), QStringLiteral("1000"));
+        typeOver(screen.control("TAKSIT_PESINAT"), QStringLiteral("100"));
+        typeOver(screen.control("TAKSIT_ADEDI"), QStringLiteral("3"));
+        typeOver(screen.control("KUSURAT_HASSASIYETI"), QStringLiteral("0"));
+        screen.button("SpeedButton_taksitlendir")->click();
+        EXPECT_FALSE(screen.parametersShown()) << "the panel folds after a generation";
+        planNo = core::Data().taksit().fieldByName("AUTO_TAKSIT_NO").asFloat();
+        EXPECT_EQ(screen.button("SpeedButton_taksitlendir")->text(), QStringLiteral("Yeniden &Taksitlendir"));
+        EXPECT_TRUE(screen.button("SpeedButton_uzerine_taksitlendir")->isEnabled());
+        EXPECT_EQ(screen.rowsGrid()->model()->rowCount(), 4) << "the down payment and three instalments";
+        kvtest::showActive(screen);  // the progress window had the activation
+
+        // A payment of 250 typed into the payments grid.
+        kvtest::press(screen, Qt::Key_Right, Qt::AltModifier);
+        ASSERT_TRUE(screen.paymentsShown());
+        kvtest::press(screen, Qt::Key_F5);
+        ASSERT_EQ(core::Data().t_odeme().state(), db::DataSetState::Insert);
+        typeCell(screen.paymentsGrid(), 1, QStringLiteral("250"));
+        EXPECT_DOUBLE_EQ(core::Data().t_odeme().fieldByName("TAKSITLENEN_TUTAR").asFloat(), 250);
+        kvtest::showActive(screen);
+        kvtest::press(screen, Qt::Key_F7);
+        EXPECT_FALSE(core::Data().t_odeme().isEditing());
+        kvtest::press(screen, Qt::Key_Escape);
+        EXPECT_FALSE(screen.isVisible()) << "nothing pending: no question";
+    });
+    ASSERT_GT(planNo, 0);
+    EXPECT_FALSE(platform::appState().flag(instalments::taksitli_satis_acik));
+    EXPECT_TRUE(core::Data().taksit().filter().isEmpty()) << "the plans' filter goes with the screen";
+
+    EXPECT_EQ(scalar("SELECT TAKSIT_TURU FROM taksit WHERE AUTO_TAKSIT_NO = ?", {planNo}), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM t_hrkt WHERE TAKSITNO = ? AND COALESCE(LOGICAL1, 0) = 0", {planNo}), 4);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM t_hrkt WHERE TAKSITNO = ? AND LOGICAL1 = 1", {planNo}), 2)
+        << "the down payment's cash payment and the typed one";
+    EXPECT_DOUBLE_EQ(scalar("SELECT TOPLAM_TAKSITLENEN_TUTAR FROM taksit WHERE AUTO_TAKSIT_NO = ?", {planNo}), 1000);
+    EXPECT_DOUBLE_EQ(scalar("SELECT TOPLAM_ODENEN_TUTAR FROM taksit WHERE AUTO_TAKSIT_NO = ?", {planNo}), 350);
+    EXPECT_DOUBLE_EQ(scalar("SELECT TOPLAM_BAKIYE FROM taksit WHERE AUTO_TAKSIT_NO = ?", {planNo}), 650);
+    // The payment is laid over the first open instalment: 250 of its 300.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM t_hrkt WHERE TAKSITNO = ? AND COALESCE(LOGICAL1, 0) = 0 AND "
+                     "ODEME_DURUMU = 'Eksik Ödeme' AND ODENEN_TUTAR = 250",
+                     {planNo}),
+              1);
+    EXPECT_DOUBLE_EQ(scalar("SELECT COALESCE(HAREKET_BORC, 0) - COALESCE(HAREKET_ALACAK, 0) FROM bakiye WHERE "
+                            "CARINO = ? AND PARASIMGE = 'TL'",
+                            {account}),
+                     650);
+}
+
+TEST_F(InstalmentScreens, APlanMadeOnThePurchaseScreenIsAPurchasePlanTheSaleScreenDoesNotList)
+{
+    openAndDrive("aksitliAl1", [&](InstalmentScreen& screen) {
+        EXPECT_EQ(screen.objectName(), QStringLiteral("Tt_als_F"));
+        kvtest::press(screen, Qt::Key_F4);
+        takeFirstAccount();
+        kvtest::press(screen, Qt::Key_F9);
+        kvtest::showActive(screen);
+        EXPECT_FALSE(core::Data().taksit().isEditing());
+    });
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM taksit WHERE COALESCE(TAKSIT_TURU, 0) = 0 AND CARINO = ?", {account}), 1);
+    openAndDrive("aksitliSat1", [&](InstalmentScreen&) {
+        EXPECT_TRUE(core::Data().taksit().isEmpty()) << "the sale screen lists sale plans only";
+    });
+}
+
+// Closing asks for each source in edit in turn: the plan, the instalment row, the payment row.
+TEST_F(InstalmentScreens, ClosingAsksForEachEditedSourceInTurn)
+{
+    // A plan with rows to edit.
+    openAndDrive("aksitliSat1", [&](InstalmentScreen& screen) {
+        kvtest::press(screen, Qt::Key_F4);
+        takeFirstAccount();
+        kvtest::press(screen, Qt::Key_F9);
+        kvtest::showActive(screen);
+        kvtest::press(screen, Qt::Key_G, Qt::AltModifier);
+        typeOver(screen.control("TAKSITLENECEK_TUTAR"), QStringLiteral("600"));
+        typeOver(screen.control("TAKSIT_ADEDI"), QStringLiteral("2"));
+        screen.button("SpeedButton_taksitlendir")->click();
+        kvtest::showActive(screen);
+    });
+    const QString planQuestion = QStringLiteral("Taksit Bilgilerindeki Son Değişiklikleri Kaydetmek İster Misiniz?");
+    const QString rowQuestion = QStringLiteral("Taksit Haraketlerindeki Değişiklikleri Kaydetmek İster Misiniz?");
+    struct Case {
+        const char* name;
+        const char* source;  // "plan", "row", "payment"
+        ui::Answer answer;
+        bool staysOpen;
+        bool kept;  // the typed text stored
+    };
+    const Case cases[] = {
+        {"plan, Yes posts", "plan", ui::Answer::Yes, false, true},
+        {"plan, No cancels", "plan", ui::Answer::No, false, false},
+        {"plan, Cancel keeps the screen", "plan", ui::Answer::Cancel, true, false},
+        {"row, Yes posts", "row", ui::Answer::Yes, false, true},
+        {"row, No cancels", "row", ui::Answer::No, false, false},
+        {"row, Cancel keeps the screen", "row", ui::Answer::Cancel, true, false},
+        {"payment, Yes posts", "payment", ui::Answer::Yes, false, true},
+        {"payment, No cancels", "payment", ui::Answer::No, false, false},
+        {"payment, Cancel keeps the screen", "payment", ui::Answer::Cancel, true, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = QStringLiteral("not%1").arg(++n);
+        const QString source = QLatin1String(c.source);
+        openAndDrive("aksitliSat1", [&](InstalmentScreen& screen) {
+            db::Table* table = nullptr;
+            if (source == QLatin1String("plan")) {
+                table = &core::Data().taksit();
+                kvtest::showActive(screen);
+                screen.showUpperPanel(1);
+                typeOver(screen.control("GENEL_ACIKLAMA"), text);
+                kvtest::press(screen, Qt::Key_Tab);
+            } else {
+                const bool payment = source == QLatin1String("payment");
+                table = payment ? &core::Data().t_odeme() : &core::Data().t_hrkt();
+                screen.showPayments(payment);
+                if (payment)
+                    kvtest::press(screen, Qt::Key_F5);
+                if (payment)
+                    typeCell(screen.paymentsGrid(), 1, QStringLiteral("10"));
+                typeCell(payment ? screen.paymentsGrid() : screen.rowsGrid(), payment ? 8 : 10, text);
+            }
+            ASSERT_TRUE(table->isEditing());
+            boxes->expectMessage(c.answer, {.title = QStringLiteral("Soru"),
+                                            .text = source == QLatin1String("plan") ? planQuestion : rowQuestion});
+            screen.reject();
+            EXPECT_EQ(screen.isVisible(), c.staysOpen);
+            if (c.staysOpen) {
+                EXPECT_TRUE(table->isEditing());
+                table->cancel();
+            }
+            EXPECT_FALSE(table->isEditing());
+        });
+        const char* field = source == QLatin1String("plan") ? "GENEL_ACIKLAMA" : "ACIKLAMA";
+        const char* from = source == QLatin1String("plan") ? "taksit" : "t_hrkt";
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(QLatin1String(from), QLatin1String(field)),
+                         {text}),
+                  c.kept ? 1 : 0);
+        EXPECT_FALSE(core::Data().taksit().isEditing());
+        EXPECT_FALSE(core::Data().t_hrkt().isEditing());
+        EXPECT_FALSE(core::Data().t_odeme().isEditing());
+    }
+}
+
+// Handed over from the account movement screen ("Taksit"): an account without a plan gets a new,
+// unsaved plan with the hint and the open parameters; an account whose plan has rows shows its
+// payments.
+TEST_F(InstalmentScreens, HandedAnAccountOverFromTheMovementScreen)
+{
+    auto handOver = [this] {
+        platform::appState().setFlag(accounts::taksit_carisi_secili, true);
+        platform::appState().setValue(accounts::taksit_carino, account);
+    };
+    handOver();
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = QString(),
+                          .text = QStringLiteral("Henüz taksitlendirmesi oluşturulmamış.\r\rLütfen, öncelikle taksit "
+                                                 "bilgilerini girerek \"Taksitlendir\" butonuna tıklayınız.. "),
+                          .icon = ui::Icon::Information});
+    openAndDrive("aksitliSat1", [&](InstalmentScreen& screen) {
+        db::Table& t = core::Data().taksit();
+        EXPECT_EQ(t.state(), db::DataSetState::Insert) << "left unsaved for the user";
+        EXPECT_EQ(t.fieldByName("CARINO").asFloat(), account);
+        EXPECT_EQ(t.fieldByName("CARIADI_SOYADI").asString(), QStringLiteral("Şükrü Işık"));
+        EXPECT_EQ(t.fieldByName("CARIEVTEL").asString(), QStringLiteral("0212 555 11 22"));
+        EXPECT_TRUE(screen.parametersShown());
+        EXPECT_FALSE(platform::appState().flag(accounts::taksit_carisi_secili));
+        typeOver(screen.control("TAKSITLENECEK_TUTAR"), QStringLiteral("500"));
+        screen.button("SpeedButton_taksitlendir")->click();
+        kvtest::showActive(screen);
+    });
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM taksit WHERE CARINO = ?", {account}), 1);
+
+    handOver();
+    openAndDrive("aksitliSat1", [&](InstalmentScreen& screen) {
+        EXPECT_FALSE(core::Data().taksit().isEditing());
+        EXPECT_EQ(core::Data().taksit().fieldByName("CARINO").asFloat(), account);
+        EXPECT_TRUE(screen.paymentsShown()) << "the plan has rows: its payments in front";
+        EXPECT_FALSE(screen.parametersShown());
+    });
+    // Opened afterwards from the menu: no hint, no hand-over.
+    openAndDrive("aksitliSat1", [&](InstalmentScreen& screen) { EXPECT_FALSE(screen.paymentsShown()); });
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM taksit WHERE CARINO = ?", {account}), 1);
+}
+
+// The whole road: the account movement screen of the running program, a movement of kind "Taksit",
+// its "TAKSİT" button; the sale screen opens on that account.
+TEST_F(InstalmentScreens, TheMovementScreensTaksitButtonOpensTheSaleScreenOnItsAccount)
+{
+    ASSERT_TRUE(core::Data().cari().locate(QStringLiteral("AUTO_CARINO"), {account}));
+    bool saleShown = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* screen = qobject_cast<InstalmentScreen*>(modal)) {
+            poll.stop();
+            saleShown = true;
+            EXPECT_EQ(core::Data().taksit().fieldByName("CARINO").asFloat(), account);
+            EXPECT_TRUE(screen->parametersShown());
+            screen->done(0);
+        } else if (modal && modal->objectName() == QLatin1String("c_hrkt_F") && !modal->property("kvDriven").toBool()) {
+            modal->setProperty("kvDriven", true);
+            db::Table& movement = core::Data().c_hrkt();
+            if (!movement.isEditing())
+                movement.append();
+            movement.fieldByName("ISL_TUR").setAsString(QStringLiteral("Taksit"));
+            auto* pick = modal->findChild<QPushButton*>(QStringLiteral("oxButton_cek_senet_sec"));
+            ASSERT_TRUE(pick);
+            EXPECT_TRUE(pick->isEnabled()) << "the running program installs the hand-over";
+            pick->click();
+        }
+    });
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("BİLGİ")});
+    boxes->expectMessage(ui::Answer::Ok, {.title = QString(), .icon = ui::Icon::Information});
+    boxes->expectMessage(ui::Answer::No, {.title = QStringLiteral("Soru")});
+    poll.start();
+    accounts::openMovementScreen(&program->mainForm(), false);
+    poll.stop();
+    EXPECT_TRUE(saleShown);
+}
+
+} // namespace
