@@ -31,6 +31,7 @@
 #include "maintenance/forms/restore_from_backup.h"
 #include "maintenance/upgrade/program_wiring.h"
 #include "platform/file_opener.h"
+#include "production/forms/production_screens.h"
 #include "stock/forms/stock_screens.h"
 #include "ui/errors.h"
 #include "ui/progress.h"
@@ -165,6 +166,7 @@ Program::Program(const QString& programFolder, const std::function<void()>& step
     stock::installStockScreens(menu);
     accounts::installAccountScreens(menu);
     invoices::installInvoiceScreens(menu);
+    production::installProductionScreens(menu);
     maintenance::installMaintenanceScreens(menu, help);
     maintenance::installHelpScreens(menu, help);
     menu.startup().formCreate(programFolder);

@@ -1,0 +1,308 @@
+// The production screen driven from the keyboard: a production entered on an empty company (the
+// product with F9, its quantity and depots typed, parts by the finder with F5 and their quantities
+// typed into the grid, F2) and the stock balances it leaves; the close question; the stock card's
+// see-right on F6 as on its button; a labour price typed a key at a time; the menu entry.
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <deque>
+
+#include "../support/screen_test_support.h"
+#include "core/rights/rights.h"
+#include "production/engine.h"
+#include "production/forms/Tu_sts_F.h"
+#include "production/production_flags.h"
+#include "production_fixture.h"
+#include "ui/db_grid.h"
+
+namespace kvtest {
+namespace {
+
+class ProductionScreen : public ProductionTest {
+protected:
+    ProductionScreen()
+    {
+        product = addCard("Masa");
+        legs = addCard("Ayak");
+        top = addCard("Tabla");
+        workshop = addAccount("Atölye Usta");
+    }
+
+    // The finders answer with the cards and the account the test queued.
+    production::Tu_sts_F::Hooks hooks()
+    {
+        production::Tu_sts_F::Hooks h;
+        h.stockFinder = [this] {
+            if (cards.empty())
+                return false;
+            const double next = cards.front();
+            cards.pop_front();
+            return data().stok_2().locate("AUTO_STOKNO", {next});
+        };
+        h.accountFinder = [this] { return account > 0 && data().cari_2().locate("AUTO_CARINO", {account}); };
+        h.stockCard = [this] { ++stockCardsOpened; };
+        return h;
+    }
+
+    // Types into a header edit and leaves it with Tab.
+    void typeInto(production::Tu_sts_F& screen, const char* field, const QString& text)
+    {
+        auto* edit = qobject_cast<QLineEdit*>(screen.control(QLatin1String(field)));
+        ASSERT_NE(edit, nullptr) << field;
+        edit->setFocus();
+        edit->selectAll();
+        keys(edit, text);
+        QTest::keyClick(edit, Qt::Key_Tab);
+    }
+
+    // Types into a cell of the current part row and leaves it with Enter.
+    void typeCell(production::Tu_sts_F& screen, const QString& field, const QString& text)
+    {
+        ui::DbGrid* grid = screen.grid();
+        int column = -1;
+        for (int i = 0; i < int(grid->columns().size()); ++i)
+            if (grid->columns()[size_t(i)].field == field)
+                column = i;
+        ASSERT_GE(column, 0);
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(std::max(0, grid->currentIndex().row()), column));
+        QTest::keyClick(grid, text.at(0).toLatin1());
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, grid) << "typing opens the cell editor";
+        QTest::keyClicks(editor, text.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::qWait(1);  // the editor writes through a queued call
+    }
+
+    // The invoice defaults of dty_ayar.
+    void setDefaults(const char* field, bool on)
+    {
+        db::Table& defaults = data().dty_ayar();
+        if (defaults.isEmpty())
+            defaults.append();
+        else
+            defaults.edit();
+        defaults.fieldByName(QLatin1String(field)).setAsBoolean(on);
+        defaults.post();
+    }
+
+    // The balance of a stock over its variant rows (in − out).
+    double balance(double stokno, const char* depot)
+    {
+        return scalar("SELECT TOTAL(COALESCE(TOPGIREN, 0) - COALESCE(TOPCIKAN, 0)) FROM sh_bky WHERE STOKNO = ? AND DEPONO = ?",
+                      {stokno, QString::fromUtf8(depot)});
+    }
+
+    double product = 0, legs = 0, top = 0, workshop = 0;
+    std::deque<double> cards;
+    double account = 0;
+    int stockCardsOpened = 0;
+};
+
+TEST_F(ProductionScreen, AProductionEnteredFromTheKeyboardMovesTheStocks)
+{
+    production::Tu_sts_F screen(data(), hooks());
+    showActive(screen);
+    ASSERT_TRUE(screen.editing()) << "a company without productions starts a new one";
+    EXPECT_EQ(screen.titleLabel()->text(), "ÜRETİM KAYIT FORMU");
+
+    cards = {product};
+    press(screen, Qt::Key_F9);
+    EXPECT_EQ(data().u_tmp().fieldByName("UR_STOKAUTONO").asFloat(), product);
+    EXPECT_EQ(data().u_tmp().fieldByName("UR_STOKCINSI").asString(), "Masa");
+    typeInto(screen, "UR_STOKMIKTARI", "10");
+    typeInto(screen, "UR_STOKFIRESI", "2");
+    data().u_tmp().fieldByName("DEPONO").setAsString("Depo1");
+    data().u_tmp().fieldByName("DEPONO_FIRE").setAsString("FR-Depo");
+
+    cards = {legs};
+    press(screen, Qt::Key_F5);
+    EXPECT_EQ(data().uh_tmp().fieldByName("CINSI").asString(), "Ayak");
+    typeCell(screen, "MIKTAR", "4");
+    typeCell(screen, "DEPONO", "Depo1");
+    typeCell(screen, "KPB_FIYATI", "25");
+    cards = {top};
+    press(screen, Qt::Key_F5);
+    ASSERT_EQ(data().uh_tmp().recordCount(), 1) << "the first row was posted, the second is being typed";
+    EXPECT_EQ(data().uh_tmp().fieldByName("CINSI").asString(), "Tabla");
+    typeCell(screen, "DEPONO", "Depo1");
+    typeCell(screen, "KPB_FIYATI", "50");
+
+    press(screen, Qt::Key_F2);
+    ASSERT_FALSE(screen.editing()) << "saved";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM uretim"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM u_hrkt"), 2);
+    // 4 × 25 + 1 × 50 over 10 − 2 units.
+    EXPECT_DOUBLE_EQ(scalar("SELECT UR_KPB_GENELMALIYET FROM uretim"), 150);
+    EXPECT_DOUBLE_EQ(scalar("SELECT UR_KPB_BIRIMMALIYET FROM uretim"), 18.75);
+    EXPECT_DOUBLE_EQ(balance(product, "Depo1"), 8);
+    EXPECT_DOUBLE_EQ(balance(product, "FR-Depo"), 2);
+    EXPECT_DOUBLE_EQ(balance(legs, "Depo1"), -4);
+    EXPECT_DOUBLE_EQ(balance(top, "Depo1"), -1);
+    EXPECT_EQ(disagreements(), 0);
+    EXPECT_EQ(screen.statusText()->text(), " Listelenen Kayıt Sayısı = 2  -  Listedeki Parça Sayısı = 5")
+        << "the saved rows are counted";
+
+    // Reopened with F5 on the saved production: a third part, saved again.
+    cards = {legs};
+    press(screen, Qt::Key_F5);
+    ASSERT_TRUE(screen.editing());
+    EXPECT_EQ(data().uh_tmp().recordCount(), 2);
+    EXPECT_EQ(data().uh_tmp().fieldByName("CINSI").asString(), "Ayak");
+    typeCell(screen, "DEPONO", "Depo1");
+    press(screen, Qt::Key_F2);
+    ASSERT_FALSE(screen.editing());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM uretim"), 1);
+    EXPECT_DOUBLE_EQ(balance(legs, "Depo1"), -5);
+    EXPECT_EQ(disagreements(), 0);
+}
+
+TEST_F(ProductionScreen, ClosingAsksAboutTheProductionInTheBuffers)
+{
+    struct Case {
+        const char* name;
+        ui::Answer answer;
+        bool closes;
+        int saved;
+    };
+    const Case cases[] = {
+        {"cancel keeps the screen", ui::Answer::Cancel, false, 0},
+        {"no drops it", ui::Answer::No, true, 0},
+        {"yes saves it", ui::Answer::Yes, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        production::Tu_sts_F screen(data(), hooks());
+        showActive(screen);
+        if (!screen.editing())
+            press(screen, Qt::Key_F4);
+        ASSERT_TRUE(screen.editing());
+        cards = {product};
+        press(screen, Qt::Key_F9);
+        data().u_tmp().fieldByName("UR_STOKMIKTARI").setAsFloat(1);
+        data().u_tmp().fieldByName("DEPONO").setAsString("Depo1");
+        const int before = count("SELECT COUNT(*) FROM uretim");
+        boxes->expectMessage(c.answer, {.text = QStringLiteral("Üretim Üzerindeki Değişiklikleri Kaydetmek İster Misiniz?")});
+        screen.close();
+        EXPECT_EQ(screen.isVisible(), !c.closes);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM uretim") - before, c.saved);
+        if (!c.closes) {
+            press(screen, Qt::Key_F3);  // dropped, then closed without a question
+            EXPECT_FALSE(screen.editing());
+            screen.close();
+        }
+        EXPECT_FALSE(production::productionInBuffers(data()));
+        EXPECT_FALSE(platform::appState().flag(production::uretim_formu_acik));
+    }
+}
+
+TEST_F(ProductionScreen, F6AsksForTheStockCardsSeeRightAsItsButtonDoes)
+{
+    const double urno = saveProduction({.product = product, .produced = 2, .parts = {{legs, 1, 10}}});
+    ASSERT_GT(urno, 0);
+    setDefaults("LOGICAL11", false);
+    production::Tu_sts_F screen(data(), hooks());
+    showActive(screen);
+    ASSERT_FALSE(screen.editing()) << "a saved production is shown";
+    const auto byKey = [&] { press(screen, Qt::Key_F6); };
+    const auto byButton = [&] { screen.button("Button_stok_karti")->click(); };
+    for (const auto& open : {std::function<void()>(byKey), std::function<void()>(byButton)}) {
+        stockCardsOpened = 0;
+        {
+            const core::RightsScope refused([](const QString& r) { return r != "S_G"; });
+            boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("YETKİNİZ YOK!"),
+                                                   .text = QStringLiteral("Stok Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz.")});
+            open();
+            EXPECT_EQ(stockCardsOpened, 0);
+        }
+        open();
+        EXPECT_EQ(stockCardsOpened, 1);
+        EXPECT_EQ(data().stok().fieldByName("AUTO_STOKNO").asFloat(), legs) << "on the part row's card";
+    }
+    screen.close();
+}
+
+TEST_F(ProductionScreen, TheShowSequenceStartsANewProductionOrShowsTheOneHandedOver)
+{
+    const double first = saveProduction({.product = product, .produced = 1, .parts = {{legs, 1, 10}}});
+    const double second = saveProduction({.product = product, .produced = 2, .parts = {{top, 1, 10}}});
+    struct Case {
+        const char* name;
+        bool ownSettings, newFromMenu;
+        double handedOver;
+        bool starts;
+        double shown;
+    };
+    const Case cases[] = {
+        {"the last one", false, false, 0, false, second},
+        {"one setting is not enough", true, false, 0, false, second},
+        {"both settings start a new one", true, true, 0, true, 0},
+        {"the one handed over", false, false, first, false, first},
+        {"the one handed over, whatever the settings", true, true, first, false, first},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setDefaults("LOGICAL9", c.ownSettings);
+        setDefaults("LOGICAL11", c.newFromMenu);
+        platform::appState().setValue(production::acilacak_uretim_no, int(c.handedOver));
+        production::Tu_sts_F screen(data(), hooks());
+        showActive(screen);
+        EXPECT_EQ(screen.editing(), c.starts);
+        if (!c.starts) {
+            EXPECT_EQ(data().uretim().fieldByName("AUTO_URNO").asFloat(), c.shown);
+        }
+        EXPECT_EQ(platform::appState().value(production::acilacak_uretim_no), 0);
+        if (screen.editing())
+            press(screen, Qt::Key_F3);
+        screen.close();
+    }
+}
+
+TEST_F(ProductionScreen, ALabourPriceIsTakenOnlyOnceItIsANumber)
+{
+    struct Case {
+        const char* typed;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {"", std::nullopt},     {"1,", std::nullopt},  {"-", std::nullopt},     {"1.", std::nullopt},
+        {"1,2,", std::nullopt}, {"abc", std::nullopt}, {"12", 12.0},            {"1,5", 1.5},
+        {"1,50", 1.5},          {"-3", -3.0},          {"1.234,5", 1234.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(production::typedLabourPrice(QString::fromUtf8(c.typed)), c.value);
+    }
+
+    // Typed a key at a time on a subcontracted production: no box on "1,", the price follows each
+    // whole number, and the text stays as typed.
+    account = workshop;
+    const platform::FlagGuard subcontract(production::fason_uretim_modu);  // "Fason Üretim Yaptır"
+    production::Tu_sts_F screen(data(), hooks());
+    showActive(screen);
+    ASSERT_TRUE(screen.editing());
+    screen.pickSubcontractor();
+    ASSERT_TRUE(data().u_tmp().fieldByName("FASON_URETIM").asBoolean());
+    auto* edit = qobject_cast<QLineEdit*>(screen.control("KPB_ISCILIK_FIYAT"));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(edit->isVisible()) << "the labour group shows for a subcontracted production";
+    edit->setFocus();
+    edit->selectAll();
+    const std::pair<const char*, double> steps[] = {{"1", 1}, {",", 1}, {"5", 1.5}, {"0", 1.5}};
+    QString typed;
+    for (const auto& [key, price] : steps) {
+        keys(edit, QString::fromUtf8(key));
+        typed += QString::fromUtf8(key);
+        EXPECT_EQ(edit->text(), typed);
+        EXPECT_DOUBLE_EQ(data().u_tmp().fieldByName("KPB_ISCILIK_FIYAT").asFloat(), price) << typed.toStdString();
+    }
+    press(screen, Qt::Key_F3);
+    screen.close();
+}
+
+} // namespace
+} // namespace kvtest
