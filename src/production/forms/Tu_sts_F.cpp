@@ -407,13 +407,13 @@ QWidget* Tu_sts_F::buildParts()
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(2);
     auto* buttons = new QVBoxLayout;
-    auto* add = ui::newCommandButton("SpeedButton_stokbul", QStringLiteral("Listeye Ekle (F5)"), QStringLiteral("Stok Bul..(F5)"));
+    auto* add = ui::newCommandButton("SpeedButton_stokbul", QStringLiteral("Listeye Ekle\n(F5)"), QStringLiteral("Stok Bul..(F5)"));
     add->setEnabled(bool(hooks_.stockFinder));
     connect(add, &QPushButton::clicked, this, [this] { ui::runReported([this] { addParts(); }); });
-    auto* remove = ui::newCommandButton("SpeedButton_stoksil", QStringLiteral("Listeden Çıkar (F7)"),
+    auto* remove = ui::newCommandButton("SpeedButton_stoksil", QStringLiteral("Listeden Çıkar\n(F7)"),
                                         QStringLiteral("Üretim Hareketini Sil..   (F7)"));
     connect(remove, &QPushButton::clicked, this, [this] { ui::runReported([this] { removePart(); }); });
-    auto* card = ui::newCommandButton("Button_stok_karti", QStringLiteral("Stok Kartı (F6)"), QStringLiteral("Stok Kart Kaydı..   (F6)"));
+    auto* card = ui::newCommandButton("Button_stok_karti", QStringLiteral("Stok Kartı\n(F6)"), QStringLiteral("Stok Kart Kaydı..   (F6)"));
     card->setEnabled(bool(hooks_.stockCard));
     connect(card, &QPushButton::clicked, this, [this] { ui::runReported([this] { openPartCard(); }); });
     for (QPushButton* b : {add, remove, card}) {
@@ -523,12 +523,12 @@ QWidget* Tu_sts_F::buildFooter()
     grid->addWidget(shown("UR_KPB_BIRIMMALIYET"), 0, 1);
     grid->addWidget(symbol("KPB_SIMGE"), 0, 2);
     grid->addWidget(shown("UR_DVZ_BIRIMMALIYET"), 0, 3);
-    grid->addWidget(symbol("DVZ_SIMGE"), 0, 4);
+    grid->addWidget(foreignSymbols_.emplace_back(symbol("DVZ_SIMGE")), 0, 4);
     grid->addWidget(new QLabel(QStringLiteral("Üretim Genel Maliyeti :")), 1, 0);
     grid->addWidget(shown("UR_KPB_GENELMALIYET"), 1, 1);
     grid->addWidget(symbol("KPB_SIMGE"), 1, 2);
     grid->addWidget(shown("UR_DVZ_GENELMALIYET"), 1, 3);
-    grid->addWidget(symbol("DVZ_SIMGE"), 1, 4);
+    grid->addWidget(foreignSymbols_.emplace_back(symbol("DVZ_SIMGE")), 1, 4);
     labourTotals_ = new QWidget;
     auto* lt = new QHBoxLayout(labourTotals_);
     lt->setContentsMargins(0, 0, 0, 0);
@@ -841,6 +841,8 @@ void Tu_sts_F::currencyView()
     for (const char* field : {"UR_DVZ_BIRIMMALIYET", "UR_DVZ_GENELMALIYET"})
         if (QWidget* w = control(QLatin1String(field)))
             w->setVisible(on && footerTotals_);
+    for (QWidget* w : foreignSymbols_)
+        w->setVisible(on && footerTotals_);
     const auto& columns = grid_->columns();
     for (int i = 0; i < int(columns.size()); ++i) {
         const QString& f = columns[size_t(i)].field;

@@ -14,6 +14,7 @@
 #include <QHash>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "ui/screen.h"
 
@@ -136,6 +137,7 @@ private:
     QGroupBox* labourGroup_ = nullptr;
     QGroupBox* currencyGroup_ = nullptr;
     QWidget* labourTotals_ = nullptr;
+    std::vector<QWidget*> foreignSymbols_;  // the symbols beside the foreign costs
     ui::DbGrid* grid_ = nullptr;
     ui::Navigator* navigator_ = nullptr;
     QLabel* status_ = nullptr;
