@@ -28,6 +28,9 @@ KV_FLAG(parcali_uretim_yapilacak);
 // The order values a partial production starts from (field name -> value), kept by the screen.
 KV_VALUE(QVariantMap, parcali_uretim_degerleri);
 
+// The production group screen is shown.
+KV_FLAG(u_grup_F_acik);
+
 // The production the screen locates when it opens (AUTO_URNO; 0: none), handed over by the
 // production list; the screen sets it back to 0.
 KV_VALUE(int, acilacak_uretim_no);

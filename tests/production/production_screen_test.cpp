@@ -14,9 +14,12 @@
 #include "../support/screen_test_support.h"
 #include "core/rights/rights.h"
 #include "production/engine.h"
+#include "core/data/table_groups.h"
+#include "production/forms/Tu_grup_F.h"
 #include "production/forms/Tu_sts_F.h"
 #include "production/production_flags.h"
 #include "production_fixture.h"
+#include "ui/db_combo_box.h"
 #include "ui/db_grid.h"
 
 namespace kvtest {
@@ -300,6 +303,39 @@ TEST_F(ProductionScreen, ALabourPriceIsTakenOnlyOnceItIsANumber)
         EXPECT_EQ(edit->text(), typed);
         EXPECT_DOUBLE_EQ(data().u_tmp().fieldByName("KPB_ISCILIK_FIYAT").asFloat(), price) << typed.toStdString();
     }
+    press(screen, Qt::Key_F3);
+    screen.close();
+}
+
+// A group saved on the group screen is offered by the production screen; the list stays open for
+// it while the production tables are open, and is closed with them closed.
+TEST_F(ProductionScreen, AProductionGroupSavedOnItsScreenIsOfferedToProductions)
+{
+    for (const bool productionTablesOpen : {true, false}) {
+        SCOPED_TRACE(productionTablesOpen ? "production tables open" : "production tables closed");
+        if (!productionTablesOpen)
+            core::uretim_tablolarini_kapat(data());
+        production::Tu_grup_F groups(data());
+        showActive(groups);
+        EXPECT_TRUE(platform::appState().flag(production::u_grup_F_acik));
+        const QString name = productionTablesOpen ? QStringLiteral("Montaj") : QStringLiteral("Boyahane");
+        press(groups, Qt::Key_F4);
+        type(groups.nameEdit(), name);
+        press(groups, Qt::Key_F2);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM u_grup WHERE ADI = ?", {name}), 1);
+        groups.close();
+        EXPECT_FALSE(platform::appState().flag(production::u_grup_F_acik));
+        EXPECT_EQ(data().u_grup().isActive(), productionTablesOpen);
+    }
+    core::uretim_tablolarini_ac(data());
+    production::Tu_sts_F screen(data(), hooks());
+    showActive(screen);
+    auto* group = qobject_cast<ui::DbComboBox*>(screen.control("UR_GRUBU"));
+    ASSERT_NE(group, nullptr);
+    QStringList offered;
+    for (int i = 0; i < group->count(); ++i)
+        offered << group->itemText(i);
+    EXPECT_EQ(offered, QStringList({"Boyahane", "Montaj"})) << "in the table's order";
     press(screen, Qt::Key_F3);
     screen.close();
 }

@@ -7,6 +7,7 @@
 #include "core/data/data_modules.h"
 #include "core/data/table_groups.h"
 #include "core/forms/Menu_U.h"
+#include "production/forms/Tu_grup_F.h"
 #include "production/forms/Tu_sts_F.h"
 #include "production/production_flags.h"
 #include "stock/forms/stock_screens.h"
@@ -53,6 +54,10 @@ void installProductionScreens(Tmenu_F& menu)
     menu.setCommand(QStringLiteral("FasonretimYaptr1"), [&menu] { openProductionScreen(menu, true, false); });
     menu.setCommand(QStringLiteral("retimSipariiYap1"), [&menu] { openProductionScreen(menu, false, true); });
     menu.setCommand(QStringLiteral("FasonretimSipariiVer1"), [&menu] { openProductionScreen(menu, true, true); });
+    menu.setCommand(QStringLiteral("UretimGruplar1"), [&menu] {
+        Tu_grup_F groups(core::Data(), &menu);
+        groups.exec();
+    });
 }
 
 } // namespace production
