@@ -16,6 +16,7 @@
 #include "production/engine.h"
 #include "core/data/table_groups.h"
 #include "production/forms/Tu_grup_F.h"
+#include "production/forms/Tu_kur_F.h"
 #include "production/forms/Tu_sts_F.h"
 #include "production/production_flags.h"
 #include "production_fixture.h"
@@ -303,6 +304,66 @@ TEST_F(ProductionScreen, ALabourPriceIsTakenOnlyOnceItIsANumber)
         EXPECT_EQ(edit->text(), typed);
         EXPECT_DOUBLE_EQ(data().u_tmp().fieldByName("KPB_ISCILIK_FIYAT").asFloat(), price) << typed.toStdString();
     }
+    press(screen, Qt::Key_F3);
+    screen.close();
+}
+
+// "Dvz.Kuru" names what is missing on the side that holds it; the picker shows the company's rate
+// choice and takes the currency's rates of the production's moment (0 before its first rate).
+TEST_F(ProductionScreen, TheRatePickerChecksTheCurrencyAndTakesTheRatesOfTheMoment)
+{
+    production::Tu_sts_F screen(data(), hooks());
+    showActive(screen);
+    ASSERT_TRUE(screen.editing());
+    db::Table& h = data().u_tmp();
+    struct Case {
+        const char* name;
+        const char* symbol;
+        bool clearDate, clearTime;
+        const char* message;
+        bool special;
+    };
+    const Case cases[] = {
+        {"no symbol", "", false, false, "Lütfen Önce Döviz Biriminizi Giriniz", true},
+        {"unknown symbol", "XYZ", false, false, "Belittiğiniz Döviz Simgesi,Döviz Kayıtlarınızda Mevcut Değil! ", true},
+        {"no date", "USD", true, false, "Üretim Tarihini Girmediniz! ", false},
+        {"no time", "USD", false, true, "Üretim Saatini Girmediniz! ", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.fieldByName("DVZ_FYTLNDRMS").setAsBoolean(true);
+        h.fieldByName("DVZ_SIMGE").setAsString(QString::fromUtf8(c.symbol));
+        h.fieldByName("UR_TARIHI").setAsDate(QDate(2026, 3, 2));
+        h.fieldByName("UR_SAATI").setAsTime(QTime(10, 0));
+        if (c.clearDate)
+            h.fieldByName("UR_TARIHI").clear();
+        if (c.clearTime)
+            h.fieldByName("UR_SAATI").clear();
+        boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"), .text = QString::fromUtf8(c.message)});
+        screen.openRates();
+        EXPECT_EQ(screen.headerShowsGeneral(), !c.special);
+    }
+
+    h.fieldByName("UR_TARIHI").setAsDate(QDate(2026, 3, 2));
+    h.fieldByName("UR_SAATI").setAsTime(QTime(10, 0));
+    h.fieldByName("DVZ_SIMGE").setAsString("USD");
+    production::Tu_kur_F rates(data(), {}, &screen);
+    for (const auto& [choice, buying, selling] :
+         {std::tuple{"SATIS", false, true}, std::tuple{"ALIS", true, false}, std::tuple{"", true, true}}) {
+        SCOPED_TRACE(choice);
+        setCompany("FATURADA_DOVIZ_KURU", QString::fromLatin1(choice));
+        showActive(rates);
+        EXPECT_EQ(rates.buyingBox()->isVisible(), buying);
+        EXPECT_EQ(rates.sellingBox()->isVisible(), selling);
+        rates.hide();
+    }
+    rates.takeRates(true);
+    EXPECT_DOUBLE_EQ(h.fieldByName("DVZ_ALIS_KURU").asFloat(), 29);
+    EXPECT_DOUBLE_EQ(h.fieldByName("DVZ_SATIS_KURU").asFloat(), 30);
+    h.fieldByName("UR_TARIHI").setAsDate(QDate(2025, 12, 31));  // before the first rate
+    rates.takeRates(true);
+    EXPECT_DOUBLE_EQ(h.fieldByName("DVZ_ALIS_KURU").asFloat(), 0);
+    EXPECT_DOUBLE_EQ(h.fieldByName("DVZ_SATIS_KURU").asFloat(), 0);
     press(screen, Qt::Key_F3);
     screen.close();
 }

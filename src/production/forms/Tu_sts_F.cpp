@@ -24,6 +24,7 @@
 #include "db/table.h"
 #include "production/engine.h"
 #include "production/fields.h"
+#include "production/forms/Tu_kur_F.h"
 #include "production/production_flags.h"
 #include "stock/stock_state.h"
 #include "stock/variant_names.h"
@@ -389,7 +390,7 @@ QWidget* Tu_sts_F::buildSpecial()
     cg->addWidget(caption("Dvz.Simgesi  "), 0, 0);
     cg->addWidget(fields.make<ui::DbComboBox>("DVZ_SIMGE"), 0, 1);
     auto* rates = ui::newCommandButton("Button_dvz_kuru", QStringLiteral("Dvz.Kuru"), QString());
-    rates->setEnabled(false);  // the production's rate picker comes with the rate screen
+    connect(rates, &QPushButton::clicked, this, [this] { ui::runReported([this] { openRates(); }); });
     cg->addWidget(rates, 0, 2);
     cg->addWidget(fields.make<ui::DbCheckBox>("C_HESAP", QStringLiteral("Tutarı Stoğun Döviz Hesabına İşle")), 1, 0, 1, 3);
     cg->addWidget(fields.make<ui::DbCheckBox>("FASON_HESAP_DVZ", QStringLiteral("Tutarı Fasoncunun Döviz Hesabına İşle")), 2, 0, 1, 3);
@@ -1068,6 +1069,36 @@ void Tu_sts_F::openSubcontractorCard()
     if (carino > 0)
         data_.cari().locate(QStringLiteral("AUTO_CARINO"), {carino});
     hooks_.accountCard();
+}
+
+void Tu_sts_F::openRates()
+{
+    db::DataSet* h = data_.source(QStringLiteral("uretim_S")).dataSet();
+    if (!h || h->isEmpty())
+        return;
+    // A missing value is shown on its side of the header, focused.
+    auto refuse = [&](bool special, const QString& field, const QString& text) {
+        if (headerGeneral_ == special)
+            toggleHeaderPanels();
+        if (QWidget* w = control(field))
+            w->setFocus();
+        ui::messages().warning(QStringLiteral("Uyarı"), text);
+    };
+    const QString symbol = h->fieldByName(QStringLiteral("DVZ_SIMGE")).asString();
+    if (symbol.isEmpty())
+        return refuse(true, QStringLiteral("DVZ_SIMGE"), QStringLiteral("Lütfen Önce Döviz Biriminizi Giriniz"));
+    if (!data_.dvz_brm_2().locate(QStringLiteral("SIMGESI"), {symbol}))
+        return refuse(true, QStringLiteral("DVZ_SIMGE"),
+                      QStringLiteral("Belittiğiniz Döviz Simgesi,Döviz Kayıtlarınızda Mevcut Değil! "));
+    if (h->fieldByName(QStringLiteral("UR_TARIHI")).isNull())
+        return refuse(false, QStringLiteral("UR_TARIHI"), QStringLiteral("Üretim Tarihini Girmediniz! "));
+    if (h->fieldByName(QStringLiteral("UR_SAATI")).isNull())
+        return refuse(true, QStringLiteral("UR_SAATI"), QStringLiteral("Üretim Saatini Girmediniz! "));
+    Tu_kur_F rates(data_, hooks_.currencyCard, this);
+    rates.exec();
+    subcontractView();
+    currencyView();
+    statusBarValues();
 }
 
 void Tu_sts_F::labourTyped(bool own, const QString& typed)

@@ -52,6 +52,7 @@ public:
         std::function<bool()> accountFinder;  // true when an account was chosen (Data.cari_2)
         std::function<void()> stockCard;      // on the card current in Data.stok
         std::function<void()> accountCard;    // on the account current in Data.cari
+        std::function<void()> currencyCard;   // the main menu's currency card (rate picker)
     };
 
     Tu_sts_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr);
@@ -80,6 +81,7 @@ public:
     void openProductCard();      // "Stok Kartı" (F10)
     void openPartCard();         // "Stok Kartı (F6)" and F6
     void openSubcontractorCard();
+    void openRates();            // "Dvz.Kuru": the rate picker after its checks
     void toggleHeaderPanels();   // Ctrl+Left/Right
     void toggleFooterPanels();   // Alt+Left/Right
     void toggleBarcodePanel();   // F12

@@ -25,6 +25,7 @@ Tu_sts_F::Hooks screenHooks()
     hooks.accountFinder = [active] { return accounts::findAccount(active()); };
     hooks.stockCard = [active] { stock::openStockCard(active()); };
     hooks.accountCard = [active] { accounts::openAccountCard(active()); };
+    hooks.currencyCard = [active] { accounts::openCurrencyCard(active()); };
     return hooks;
 }
 
