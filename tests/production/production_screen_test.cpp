@@ -13,6 +13,7 @@
 
 #include "../support/screen_test_support.h"
 #include "core/rights/rights.h"
+#include "db/query.h"
 #include "production/engine.h"
 #include "core/data/table_groups.h"
 #include "production/forms/Tu_grup_F.h"
@@ -364,6 +365,89 @@ TEST_F(ProductionScreen, TheRatePickerChecksTheCurrencyAndTakesTheRatesOfTheMome
     rates.takeRates(true);
     EXPECT_DOUBLE_EQ(h.fieldByName("DVZ_ALIS_KURU").asFloat(), 0);
     EXPECT_DOUBLE_EQ(h.fieldByName("DVZ_SATIS_KURU").asFloat(), 0);
+    press(screen, Qt::Key_F3);
+    screen.close();
+}
+
+// "Üretim İçerik Planını Getir": the bill's quantities for one unit times the produced quantity,
+// waste included (asked about first), the variant of the bill, the card's price in the production's
+// VAT mode; the rows there are replaced after a question; an empty bill leaves none.
+TEST_F(ProductionScreen, TheBillFillScalesTheBillByTheProducedQuantityWithWaste)
+{
+    setCompany("F_STANDARTKDV", 18);
+    db::Query card(database(), "UPDATE stok SET KPB_ALIS = 118, FIYATLARA_KDV_DHL_HRC = 1, BIRIM2 = 'Paket' WHERE AUTO_STOKNO = ?");
+    card.addBindValue(legs);
+    card.exec();
+    db::Query bill(database(), "INSERT INTO u_plani (URETILECEK_STOKNO, KULLANILACAK_STOKNO, KULLANILACAK_MIKTAR, "
+                               "BIRIM2_MIKTARI, BIRIM2, DEPONO) VALUES (?, ?, 0.5, 0.25, 'Paket', 'Depo2')");
+    bill.addBindValue(product);
+    bill.addBindValue(legs);
+    bill.exec();
+
+    production::Tu_sts_F screen(data(), hooks());
+    showActive(screen);
+    ASSERT_TRUE(screen.editing());
+    db::Table& h = data().u_tmp();
+    db::Table& rows = data().uh_tmp();
+    const QString replaceQuestion =
+        QStringLiteral("Aşağıda görüntülenen üretim hareketleri (Üretime Girenler) Silinecek! Devam Edilsin Mi?");
+
+    // Without a product the fill first asks for one.
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Üretilecek Ürünü Seçiniz.."),
+                                           .text = QStringLiteral("Lütfen Öncelikle, Üretilen Ürünü Seçiniz..")});
+    cards = {product};
+    screen.button("oxButton_uretim")->click();
+    EXPECT_EQ(h.fieldByName("UR_STOKAUTONO").asFloat(), product);
+    ASSERT_EQ(rows.recordCount(), 1) << "filled once the product was picked";
+
+    struct Case {
+        const char* name;
+        double produced, waste, wasteSecond;
+        const char* vatMode;
+        double quantity, price;
+    };
+    const Case cases[] = {
+        {"no waste, no question", 4, 0, 0, "Dahil", 2, 118},
+        {"waste inside the produced quantity", 10, 2, 0, "Dahil", 5, 118},
+        {"waste in the second unit only", 3, 0, 1, "Hariç", 1.5, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.fieldByName("KDV_DHL_HRC").setAsString(QString::fromUtf8(c.vatMode));
+        h.fieldByName("UR_STOKMIKTARI").setAsFloat(c.produced);
+        h.fieldByName("UR_STOKFIRESI").setAsFloat(c.waste);
+        h.fieldByName("BIRIM2_MIKTAR_FIRE").setAsFloat(c.wasteSecond);
+        if (c.waste != 0 || c.wasteSecond != 0)
+            boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Onayla"), .icon = ui::Icon::Question});
+        boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Onayla"), .text = replaceQuestion});
+        screen.button("oxButton_uretim")->click();
+        ASSERT_EQ(rows.recordCount(), 1);
+        rows.first();
+        EXPECT_DOUBLE_EQ(rows.fieldByName("MIKTAR").asFloat(), c.quantity);
+        EXPECT_DOUBLE_EQ(rows.fieldByName("BIRIM2_MIKTARI").asFloat(), 0.25 * c.produced);
+        EXPECT_EQ(rows.fieldByName("BIRIM2").asString(), "Paket");
+        EXPECT_EQ(rows.fieldByName("DEPONO").asString(), "Depo2");
+        EXPECT_DOUBLE_EQ(rows.fieldByName("KDV_YUZDE").asFloat(), 18) << "the production's standard VAT";
+        EXPECT_NEAR(rows.fieldByName("KPB_FIYATI").asFloat(), c.price, 1e-9);
+    }
+
+    // Declined questions change nothing.
+    h.fieldByName("UR_STOKMIKTARI").setAsFloat(20);
+    boxes->expectMessage(ui::Answer::No, {.text = QStringLiteral("Fireler Dahil Toplam Üretilen : 20 Adet\r\r "
+                                                                  "Reçete içeriği getirilecek.\r\r Devam Edilsin Mi?")});
+    screen.button("oxButton_uretim")->click();
+    h.fieldByName("BIRIM2_MIKTAR_FIRE").setAsFloat(0);
+    boxes->expectMessage(ui::Answer::Cancel, {.text = replaceQuestion});
+    screen.button("oxButton_uretim")->click();
+    rows.first();
+    EXPECT_DOUBLE_EQ(rows.fieldByName("MIKTAR").asFloat(), 1.5);
+
+    // A product without a bill: the rows go, none come.
+    cards = {top};
+    press(screen, Qt::Key_F9);
+    boxes->expectMessage(ui::Answer::Yes, {.text = replaceQuestion});
+    screen.button("oxButton_uretim")->click();
+    EXPECT_EQ(rows.recordCount(), 0);
     press(screen, Qt::Key_F3);
     screen.close();
 }

@@ -22,6 +22,7 @@
 #include "db/errors.h"
 #include "db/field_format.h"
 #include "db/table.h"
+#include "production/bill_fill.h"
 #include "production/engine.h"
 #include "production/fields.h"
 #include "production/forms/Tu_kur_F.h"
@@ -488,7 +489,9 @@ QWidget* Tu_sts_F::buildCommands()
     };
     // The list, the bill of materials, the prints and the export come with their own screens.
     add("SpeedButton_uretim_listesi", QStringLiteral("Üretim &Listesi"), false);
-    add("oxButton_uretim", QStringLiteral("Üretim İçerik\nPlanını Getir"), false);
+    auto* bill = add("oxButton_uretim", QStringLiteral("Üretim İçerik\nPlanını Getir"), true);
+    bill->setToolTip(QStringLiteral("Üretilen Miktar X Reçete İçerik Miktarını => Otomatik Getir"));
+    connect(bill, &QPushButton::clicked, this, [this] { ui::runReported([this] { fillFromBill(); }); });
     add("Button_kayit_yazdir", QStringLiteral("Üretim &Kayıt\nFormunu Yazdır"), false);
     add("Button_emir_yazdir", QStringLiteral("Üretim &Emri Yazdır"), false);
     add("Button_plan_yazdir", QStringLiteral("Stok Kartı\nÜr.&Planını Yazdır"), false);
@@ -1069,6 +1072,20 @@ void Tu_sts_F::openSubcontractorCard()
     if (carino > 0)
         data_.cari().locate(QStringLiteral("AUTO_CARINO"), {carino});
     hooks_.accountCard();
+}
+
+void Tu_sts_F::fillFromBill()
+{
+    if (!startEditing(false))
+        return;
+    if (number(data_.u_tmp(), "UR_STOKAUTONO") <= 0) {
+        ui::messages().information(QStringLiteral("Üretilecek Ürünü Seçiniz.."), QStringLiteral("Lütfen Öncelikle, Üretilen Ürünü Seçiniz.."));
+        pickProduct();
+        if (number(data_.u_tmp(), "UR_STOKAUTONO") <= 0)
+            return;
+    }
+    uretim_icerik_planini_getir(data_);
+    statusBarValues();
 }
 
 void Tu_sts_F::openRates()

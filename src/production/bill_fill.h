@@ -1,0 +1,27 @@
+#pragma once
+
+// The fill of the production in the buffers from its product's bill of materials (ur_plan): every
+// part row is replaced by the bill's rows, each quantity (and second-unit quantity) multiplied by
+// the produced quantity, waste included, and priced from the part's card as a picked part is
+// (stogu_uretime_ekle: the card's purchase price in the production's VAT mode and currency).
+
+namespace core {
+class TData;
+}
+
+namespace production {
+
+enum class BillFill {
+    Filled,
+    NoProduct,  // the production names no product (the screen offers the product pick)
+    NoCard,     // the product's card is gone
+    Declined,   // a question was answered other than Yes
+};
+
+// Asks "Fireler Dahil Toplam Üretilen : …" when the production has waste (in either unit), and
+// "Aşağıda görüntülenen üretim hareketleri (Üretime Girenler) Silinecek! …" when it has part rows;
+// anything but Yes changes nothing. A bill row whose part card is gone is added with its
+// quantities and variant and no price.
+BillFill uretim_icerik_planini_getir(core::TData& data);
+
+} // namespace production
