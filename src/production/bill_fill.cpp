@@ -118,4 +118,58 @@ BillFill uretim_icerik_planini_getir(core::TData& data)
     return BillFill::Filled;
 }
 
+bool billRowAdd(core::TData& data, double partStokno)
+{
+    db::Table& part = data.stok_2();
+    if (!(partStokno > 0) || !part.locate(QStringLiteral("AUTO_STOKNO"), {partStokno}))
+        return false;
+    db::Table& plan = data.ur_plan();
+    if (!plan.isActive())
+        plan.open();
+    if (plan.isEditing())
+        plan.post();
+    plan.insert();
+    fld(plan, "KULLANILACAK_STOKNO").setAsFloat(partStokno);
+    fld(plan, "KULLANILACAK_MIKTAR").setAsFloat(1);
+    fld(plan, "BIRIM2_MIKTARI").setAsFloat(0);
+    fld(plan, "BIRIM2").setValue(fld(part, "BIRIM2").value());
+    plan.post();
+    return true;
+}
+
+void billPricesWrite(core::TData& data)
+{
+    db::Table& plan = data.ur_plan();
+    if (!plan.isActive())
+        plan.open();
+    if (plan.isEditing())
+        plan.post();
+    db::Table& part = data.stok_2();
+    for (plan.first(); !plan.eof(); plan.next()) {
+        if (!part.locate(QStringLiteral("AUTO_STOKNO"), {fld(plan, "KULLANILACAK_STOKNO").value()}))
+            continue;
+        const double price = flagOf(part, "FIYATLARA_KDV_DHL_HRC")
+                                 ? number(part, "KPB_ALIS")
+                                 : number(part, "KPB_ALIS") * (number(part, "A_KDV") + 100) / 100;
+        plan.edit();
+        fld(plan, "NUMBER1").setAsFloat(price);
+        fld(plan, "NUMBER2").setAsFloat(number(plan, "KULLANILACAK_MIKTAR") * price);
+        plan.post();
+    }
+    plan.first();
+}
+
+double billCostTotal(core::TData& data)
+{
+    db::Table& mirror = data.ur_plan_mirror();
+    if (!mirror.isActive())
+        mirror.open();
+    else
+        mirror.refresh();
+    double total = 0;
+    for (mirror.first(); !mirror.eof(); mirror.next())
+        total += number(mirror, "NUMBER2");
+    return total;
+}
+
 } // namespace production

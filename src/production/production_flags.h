@@ -28,8 +28,9 @@ KV_FLAG(parcali_uretim_yapilacak);
 // The order values a partial production starts from (field name -> value), kept by the screen.
 KV_VALUE(QVariantMap, parcali_uretim_degerleri);
 
-// The production group screen is shown.
+// The production group screen and the bill-of-materials editor are shown.
 KV_FLAG(u_grup_F_acik);
+KV_FLAG(ur_plan_F_acik);
 
 // The production the screen locates when it opens (AUTO_URNO; 0: none), handed over by the
 // production list; the screen sets it back to 0.

@@ -19,6 +19,7 @@
 #include "production/forms/Tu_grup_F.h"
 #include "production/forms/Tu_kur_F.h"
 #include "production/forms/Tu_sts_F.h"
+#include "production/forms/Tur_plan_F.h"
 #include "production/production_flags.h"
 #include "production_fixture.h"
 #include "ui/db_combo_box.h"
@@ -450,6 +451,73 @@ TEST_F(ProductionScreen, TheBillFillScalesTheBillByTheProducedQuantityWithWaste)
     EXPECT_EQ(rows.recordCount(), 0);
     press(screen, Qt::Key_F3);
     screen.close();
+}
+
+// The bill-of-materials editor of a card: a part added by the finder with 1 and the part's second
+// unit; the prices worked out from the cards (with the purchase VAT for a card without VAT) each
+// time they are shown; the total; a removal after the table's question.
+TEST_F(ProductionScreen, TheBillEditorAddsPartsAndWorksOutTheirPrices)
+{
+    db::Query card(database(), "UPDATE stok SET KPB_ALIS = 100, FIYATLARA_KDV_DHL_HRC = 0, A_KDV = 18, "
+                               "BIRIM2 = 'Paket' WHERE AUTO_STOKNO = ?");
+    card.addBindValue(legs);
+    card.exec();
+    db::Query priced(database(), "UPDATE stok SET KPB_ALIS = 50, FIYATLARA_KDV_DHL_HRC = 1 WHERE AUTO_STOKNO = ?");
+    priced.addBindValue(top);
+    priced.exec();
+    data().stok().refresh();
+    ASSERT_TRUE(data().stok().locate("AUTO_STOKNO", {product}));
+
+    production::Tur_plan_F::Hooks h;
+    h.stockFinder = hooks().stockFinder;
+    production::Tur_plan_F editor(data(), h);
+    showActive(editor);
+    EXPECT_TRUE(platform::appState().flag(production::ur_plan_F_acik));
+    EXPECT_EQ(editor.heading()->text(), "Masa   1  Adet   Üretebilmek İçin;");
+    EXPECT_FALSE(editor.costTotal()->isVisible()) << "the prices start hidden";
+
+    cards = {legs};
+    press(editor, Qt::Key_F5);
+    cards = {top};
+    press(editor, Qt::Key_F5);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM u_plani WHERE URETILECEK_STOKNO = ?", {product}), 2);
+    EXPECT_DOUBLE_EQ(scalar("SELECT KULLANILACAK_MIKTAR FROM u_plani WHERE KULLANILACAK_STOKNO = ?", {legs}), 1);
+    EXPECT_DOUBLE_EQ(scalar("SELECT BIRIM2_MIKTARI FROM u_plani WHERE KULLANILACAK_STOKNO = ?", {legs}), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM u_plani WHERE KULLANILACAK_STOKNO = ? AND BIRIM2 = 'Paket'", {legs}), 1);
+    db::Query twice(database(), "UPDATE u_plani SET KULLANILACAK_MIKTAR = 2 WHERE KULLANILACAK_STOKNO = ?");
+    twice.addBindValue(legs);
+    twice.exec();
+    data().ur_plan().refresh();
+
+    editor.togglePrices();
+    EXPECT_TRUE(editor.costTotal()->isVisible());
+    EXPECT_DOUBLE_EQ(scalar("SELECT NUMBER1 FROM u_plani WHERE KULLANILACAK_STOKNO = ?", {legs}), 118);
+    EXPECT_DOUBLE_EQ(scalar("SELECT NUMBER2 FROM u_plani WHERE KULLANILACAK_STOKNO = ?", {legs}), 236);
+    EXPECT_DOUBLE_EQ(scalar("SELECT NUMBER1 FROM u_plani WHERE KULLANILACAK_STOKNO = ?", {top}), 50);
+    EXPECT_EQ(editor.costTotal()->text(), "286,00");
+    EXPECT_EQ(editor.button("Button_fiyat")->text(), "&Fiyat Bilgilerini Gizle");
+
+    // Hidden, the card's price changed, shown again: worked out anew.
+    editor.togglePrices();
+    EXPECT_FALSE(editor.costTotal()->isVisible());
+    db::Query dearer(database(), "UPDATE stok SET KPB_ALIS = 60 WHERE AUTO_STOKNO = ?");
+    dearer.addBindValue(top);
+    dearer.exec();
+    data().stok_2().refresh();
+    editor.togglePrices();
+    EXPECT_EQ(editor.costTotal()->text(), "296,00");
+
+    ASSERT_TRUE(data().ur_plan().locate("KULLANILACAK_STOKNO", {top}));
+    boxes->expectMessage(ui::Answer::No, {.text = QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?")});
+    press(editor, Qt::Key_F7);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM u_plani"), 2);
+    boxes->expectMessage(ui::Answer::Yes, {.text = QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?")});
+    press(editor, Qt::Key_F7);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM u_plani"), 1);
+    EXPECT_EQ(editor.costTotal()->text(), "236,00");
+    editor.close();
+    EXPECT_FALSE(data().ur_plan().isActive()) << "the editor closes the views it opened";
+    EXPECT_FALSE(platform::appState().flag(production::ur_plan_F_acik));
 }
 
 // A group saved on the group screen is offered by the production screen; the list stays open for

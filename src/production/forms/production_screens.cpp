@@ -8,6 +8,7 @@
 #include "core/data/table_groups.h"
 #include "core/forms/Menu_U.h"
 #include "production/forms/Tu_grup_F.h"
+#include "production/forms/Tur_plan_F.h"
 #include "production/forms/Tu_sts_F.h"
 #include "production/production_flags.h"
 #include "stock/forms/stock_screens.h"
@@ -55,6 +56,13 @@ void installProductionScreens(Tmenu_F& menu)
     menu.setCommand(QStringLiteral("FasonretimYaptr1"), [&menu] { openProductionScreen(menu, true, false); });
     menu.setCommand(QStringLiteral("retimSipariiYap1"), [&menu] { openProductionScreen(menu, false, true); });
     menu.setCommand(QStringLiteral("FasonretimSipariiVer1"), [&menu] { openProductionScreen(menu, true, true); });
+    // The stock card's "Üretiminde Kullanılacak Malzemeler": the bill of its current card.
+    stock::setBillOfMaterialsOpener([](QWidget* parent) {
+        Tur_plan_F::Hooks hooks;
+        hooks.stockFinder = [] { return stock::runStockFinder(QApplication::activeModalWidget()); };
+        Tur_plan_F editor(core::Data(), hooks, parent);
+        editor.exec();
+    });
     menu.setCommand(QStringLiteral("UretimGruplar1"), [&menu] {
         Tu_grup_F groups(core::Data(), &menu);
         groups.exec();
