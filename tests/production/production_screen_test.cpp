@@ -520,6 +520,68 @@ TEST_F(ProductionScreen, TheBillEditorAddsPartsAndWorksOutTheirPrices)
     EXPECT_FALSE(platform::appState().flag(production::ur_plan_F_acik));
 }
 
+// "Aktif Satırı Clonla" adds a row like the current one, also on a saved production (which it
+// opens); the copy takes no key of the row it came from.
+TEST_F(ProductionScreen, ACloneAddsARowLikeTheCurrentOne)
+{
+    saveProduction({.product = product, .produced = 2, .parts = {{legs, 3, 10}}});
+    setDefaults("LOGICAL11", false);
+    production::Tu_sts_F screen(data(), hooks());
+    showActive(screen);
+    ASSERT_FALSE(screen.editing());
+    screen.clonePart();
+    ASSERT_TRUE(screen.editing()) << "the saved production is opened";
+    db::Table& rows = data().uh_tmp();
+    if (rows.isEditing())
+        rows.post();
+    ASSERT_EQ(rows.recordCount(), 2);
+    rows.last();
+    EXPECT_EQ(rows.fieldByName("STOKNO").asFloat(), legs);
+    EXPECT_DOUBLE_EQ(rows.fieldByName("MIKTAR").asFloat(), 3);
+    EXPECT_DOUBLE_EQ(rows.fieldByName("KPB_FIYATI").asFloat(), 10);
+    EXPECT_TRUE(rows.fieldByName("AUTO_UHNO").isNull()) << "a new row";
+    press(screen, Qt::Key_F2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM u_hrkt WHERE STOKNO = ?", {legs}), 2);
+    EXPECT_EQ(disagreements(), 0);
+    screen.close();
+}
+
+// "Parçalı Üretim Yap" on an order: refused without the order's number (shown and focused), then
+// a new production with the order's product, number and variant.
+TEST_F(ProductionScreen, APartialProductionStartsFromTheOrder)
+{
+    const double order = saveProduction({.product = product, .produced = 10, .hesap = "Sipariş", .depot = "Depo2",
+                                         .parts = {{legs, 1, 10}}});
+    setDefaults("LOGICAL11", false);
+    production::Tu_sts_F screen(data(), hooks());
+    showActive(screen);
+    ASSERT_FALSE(screen.editing());
+    ASSERT_EQ(data().uretim().fieldByName("AUTO_URNO").asFloat(), order);
+    QPushButton* partial = screen.button("oxButton_parcaliuretim");
+    ASSERT_TRUE(partial->isVisible()) << "shown for an order";
+    screen.toggleHeaderPanels();  // the special side open: the refusal shows the general one
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"), .icon = ui::Icon::Information});
+    screen.partialProduction();
+    EXPECT_FALSE(screen.editing());
+    EXPECT_TRUE(screen.headerShowsGeneral()) << "the order number's side";
+
+    db::Query number(database(), "UPDATE uretim SET UR_EVRAKNO = 'S-17' WHERE AUTO_URNO = ?");
+    number.addBindValue(order);
+    number.exec();
+    data().uretim().refresh();
+    ASSERT_TRUE(data().uretim().locate("AUTO_URNO", {order}));
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Parçalı Üretim Yap")});
+    partial->click();
+    ASSERT_TRUE(screen.editing());
+    db::Table& h = data().u_tmp();
+    EXPECT_EQ(h.fieldByName("UR_STOKAUTONO").asFloat(), product);
+    EXPECT_EQ(h.fieldByName("UR_EVRAKNO").asString(), "S-17");
+    EXPECT_EQ(h.fieldByName("DEPONO").asString(), "Depo2");
+    EXPECT_EQ(data().uh_tmp().recordCount(), 0);
+    press(screen, Qt::Key_F3);
+    screen.close();
+}
+
 // A group saved on the group screen is offered by the production screen; the list stays open for
 // it while the production tables are open, and is closed with them closed.
 TEST_F(ProductionScreen, AProductionGroupSavedOnItsScreenIsOfferedToProductions)

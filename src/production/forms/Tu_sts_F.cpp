@@ -22,6 +22,8 @@
 #include "db/errors.h"
 #include "db/field_format.h"
 #include "db/table.h"
+#include "invoices/line_clipboard.h"
+#include "production/arithmetic.h"
 #include "production/bill_fill.h"
 #include "production/engine.h"
 #include "production/fields.h"
@@ -206,6 +208,10 @@ void Tu_sts_F::build()
     find->setEnabled(bool(hooks_.stockScanner));
     connect(find, &QPushButton::clicked, this, [this] { ui::runReported([this] { addByBarcode(); }); });
     line->addWidget(find);
+    auto* clone = ui::newCommandButton("oxButton_clonla", QStringLiteral("Aktif Satırı Clonla"),
+                                       QStringLiteral("Aynı satırdan bir tane daha klonla.."));
+    connect(clone, &QPushButton::clicked, this, [this] { ui::runReported([this] { clonePart(); }); });
+    line->addWidget(clone);
     line->addStretch();
     main->insertWidget(main->count() - 2, barcodePanel_);
     bindKeys();
@@ -316,7 +322,7 @@ QWidget* Tu_sts_F::buildGeneral()
     grid->addWidget(state, 2, 5);
     auto* partial = ui::newCommandButton("oxButton_parcaliuretim", QStringLiteral("Parçalı Üretim Yap"),
                                          QStringLiteral("Siparişin Parçalı Üretimini Yapmak İçin Tıklayın.."));
-    partial->setEnabled(false);  // the partial production comes with the production list
+    connect(partial, &QPushButton::clicked, this, [this] { ui::runReported([this] { partialProduction(); }); });
     grid->addWidget(partial, 3, 5);
 
     // The labour group (subcontracted productions).
@@ -1072,6 +1078,56 @@ void Tu_sts_F::openSubcontractorCard()
     if (carino > 0)
         data_.cari().locate(QStringLiteral("AUTO_CARINO"), {carino});
     hooks_.accountCard();
+}
+
+void Tu_sts_F::partialProduction()
+{
+    db::DataSet* h = data_.source(QStringLiteral("uretim_S")).dataSet();
+    if (!h || h->isEmpty())
+        return;
+    if (isOrderWord(text(*h, "HESAP"), stateWords()) && text(*h, "UR_EVRAKNO").trimmed().isEmpty()) {
+        ui::messages().information(QStringLiteral("Uyarı"),
+                                   QStringLiteral("Raporlamalarda;\rbu siparişle - parçalı üretimleri ilişkilendirebilmek için,\r\r"
+                                                  "Lütfen, Siparişin Evrak Numarası Alanını Doldurunuz.."));
+        if (!headerGeneral_)
+            toggleHeaderPanels();
+        if (QWidget* number = control(QStringLiteral("UR_EVRAKNO")))
+            number->setFocus();
+        return;
+    }
+    if (refusedWhileEditing())
+        return;
+    // The order's values for the new production (the rules fill it from them).
+    QVariantMap kept;
+    for (const char* name : {"UR_STOKAUTONO", "RENK", "RENKKODU", "PARTINO", "BEDENNO", "DEPONO", "FASONCU_AUTO_NO",
+                             "FASON_URETIM", "MALIYETE_ISCILIK_DAHIL", "KPB_ISCILIK_FIYAT", "DVZ_ISCILIK_FIYAT",
+                             "DVZ_FYTLNDRMS", "DVZ_SIMGE", "C_HESAP", "FASON_HESAP_DVZ", "UR_EMIR_TARIHI", "UR_EVRAKNO",
+                             "UR_GRUBU", "UR_KODU", "UR_OZKOD1", "UR_OZKOD2", "UR_ADI"})
+        kept.insert(QLatin1String(name), fld(*h, name).value());
+    auto& state = appState();
+    state.setValue(parcali_uretim_degerleri, kept);
+    state.setFlag(parcali_uretim_yapilacak, true);
+    startEditing(true);
+    state.setFlag(parcali_uretim_yapilacak, false);
+    subcontractView();
+    currencyView();
+    partialButtonView();
+}
+
+void Tu_sts_F::clonePart()
+{
+    // The current row is copied as shown (a saved row or a buffer row), then the production is
+    // opened and the copy added after its last row; the clipboard keeps no keys or links.
+    try {
+        if (!invoices::uretim_satirini_xmle_kopyala(data_, invoices::kProductionLineClipboard))
+            return;
+        if (!startEditing(false))
+            return;
+        invoices::uretim_satirini_xmlden_klonla(data_, invoices::kProductionLineClipboard);
+    } catch (const db::Abort&) {
+        // A refusal already said why.
+    }
+    statusBarValues();
 }
 
 void Tu_sts_F::fillFromBill()

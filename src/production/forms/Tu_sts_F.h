@@ -82,7 +82,9 @@ public:
     void openPartCard();         // "Stok Kartı (F6)" and F6
     void openSubcontractorCard();
     void openRates();            // "Dvz.Kuru": the rate picker after its checks
-    void fillFromBill();         // "Üretim İçerik Planını Getir": the parts from the bill of materials
+    void fillFromBill();
+    void clonePart();
+    void partialProduction();    // "Parçalı Üretim Yap": a new production filled from this order            // "Aktif Satırı Clonla": one more row like the current one         // "Üretim İçerik Planını Getir": the parts from the bill of materials
     void toggleHeaderPanels();   // Ctrl+Left/Right
     void toggleFooterPanels();   // Alt+Left/Right
     void toggleBarcodePanel();   // F12
