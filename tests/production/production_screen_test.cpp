@@ -520,6 +520,32 @@ TEST_F(ProductionScreen, TheBillEditorAddsPartsAndWorksOutTheirPrices)
     EXPECT_FALSE(platform::appState().flag(production::ur_plan_F_acik));
 }
 
+// The barcode panel: an empty edit is refused; Enter on a scanned code adds its part through the
+// scanner (not the finder) and empties the edit.
+TEST_F(ProductionScreen, TheBarcodePanelAddsTheScannedPart)
+{
+    QStringList scanned;
+    production::Tu_sts_F::Hooks h = hooks();
+    h.stockScanner = [&](const QString& code) {
+        scanned << code;
+        return data().stok_2().locate("AUTO_STOKNO", {legs});
+    };
+    production::Tu_sts_F screen(data(), h);
+    showActive(screen);
+    ASSERT_TRUE(screen.editing());
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"),
+                                           .text = QStringLiteral("Bulunacak Barkod Numarasını Girmediniz..")});
+    screen.addByBarcode();
+    type(screen.barcodeEdit(), "8690001");
+    QTest::keyClick(screen.barcodeEdit(), Qt::Key_Return);
+    EXPECT_EQ(scanned, QStringList{"8690001"});
+    EXPECT_EQ(data().uh_tmp().fieldByName("STOKNO").asFloat(), legs);
+    EXPECT_TRUE(screen.barcodeEdit()->text().isEmpty());
+    EXPECT_TRUE(screen.barcodeEdit()->hasFocus());
+    press(screen, Qt::Key_F3);
+    screen.close();
+}
+
 // "Aktif Satırı Clonla" adds a row like the current one, also on a saved production (which it
 // opens); the copy takes no key of the row it came from.
 TEST_F(ProductionScreen, ACloneAddsARowLikeTheCurrentOne)

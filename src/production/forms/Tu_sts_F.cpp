@@ -980,15 +980,15 @@ void Tu_sts_F::addParts()
     if (!hooks_.stockFinder || !startEditing(false))
         return;
     const bool replacing = replacing_;
-    const bool serial = companyOn(data_, "LOGICAL5") && !replacing && barcodeEdit_->text().trimmed().isEmpty();
+    const bool serial = companyOn(data_, "LOGICAL5") && !replacing && !scanning_;
     std::optional<double> replaceRow;
     if (replacing && !data_.uh_tmp().isEmpty())
         replaceRow = data_.uh_tmp().fieldByName(QStringLiteral("AUTO_URHTMPNO")).asFloat();
     replacing_ = false;
     bool chosen = false;
     do {
-        const QString scanned = barcodeEdit_->text().trimmed();
-        chosen = scanned.isEmpty() ? hooks_.stockFinder() : (hooks_.stockScanner && hooks_.stockScanner(scanned));
+        chosen = scanning_ ? (hooks_.stockScanner && hooks_.stockScanner(barcodeEdit_->text().trimmed()))
+                           : hooks_.stockFinder();
         if (chosen)
             stogu_uretime_ekle(data_, data_.stok_2().fieldByName(QStringLiteral("AUTO_STOKNO")).asFloat(), std::nullopt, replaceRow);
     } while (chosen && serial);
@@ -1006,13 +1006,16 @@ void Tu_sts_F::addByBarcode()
     if (barcodeEdit_->text().trimmed().isEmpty()) {
         ui::messages().information(QStringLiteral("Uyarı"), QStringLiteral("Bulunacak Barkod Numarasını Girmediniz.."));
     } else {
+        scanning_ = true;
         try {
             addParts();
         } catch (...) {
+            scanning_ = false;
             barcodeEdit_->clear();
             barcodeEdit_->setFocus();
             throw;
         }
+        scanning_ = false;
     }
     barcodeEdit_->clear();
     barcodeEdit_->setFocus();

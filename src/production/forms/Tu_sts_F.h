@@ -151,6 +151,7 @@ private:
     QLineEdit* barcodeEdit_ = nullptr;
     bool prepared_ = false;
     bool replacing_ = false;  // the next part pick replaces the current row's stock
+    bool scanning_ = false;   // the part pick reads the barcode panel's text (barkod_ile_ekleme)
 };
 
 } // namespace production
