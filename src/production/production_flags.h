@@ -22,9 +22,19 @@ using accounts::devir_F_acik;
 
 // Opened for subcontract production; a partial production of an order is to start.
 KV_FLAG(fason_uretim_modu);
+// Opened to enter an order: the production being entered when the screen shows becomes an order.
+KV_FLAG(uretim_siparisi_istegi);
 KV_FLAG(parcali_uretim_yapilacak);
 // The order values a partial production starts from (field name -> value), kept by the screen.
 KV_VALUE(QVariantMap, parcali_uretim_degerleri);
+
+// The production group screen and the bill-of-materials editor are shown.
+KV_FLAG(u_grup_F_acik);
+KV_FLAG(ur_plan_F_acik);
+
+// The production the screen locates when it opens (AUTO_URNO; 0: none), handed over by the
+// production list; the screen sets it back to 0.
+KV_VALUE(int, acilacak_uretim_no);
 
 // The editing cycle (buffer engine).
 KV_VALUE(QString, uretim_islem_modu);    // "EKLE", "DUZENLE"

@@ -40,6 +40,7 @@
 #include "maintenance/repair/company_session.h"
 #include "maintenance/upgrade/program_wiring.h"
 #include "platform/file_opener.h"
+#include "production/forms/production_screens.h"
 #include "stock/forms/stock_screens.h"
 #include "ui/errors.h"
 #include "ui/progress.h"
@@ -196,6 +197,7 @@ Program::Program(const QString& programFolder, const std::function<void()>& step
     invoices::installInvoiceScreens(menu);
     labels::installLabelScreens(menu);
     instalments::installInstalmentScreens(menu);
+    production::installProductionScreens(menu);
     maintenance::installMaintenanceScreens(menu, help);
     maintenance::installHelpScreens(menu, help);
     menu.startup().formCreate(programFolder);

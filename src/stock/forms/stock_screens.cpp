@@ -38,6 +38,7 @@ namespace stock {
 namespace {
 
 QPointer<Tmenu_F> mainMenu;
+std::function<void(QWidget*)> billOfMaterialsOpener;
 
 // The main menu's currency card, when the program offers it.
 std::function<void()> currencyCard()
@@ -84,6 +85,8 @@ Ts_kart_F::Hooks cardHooks()
         Ts_fire_F scrap(core::Data(), QApplication::activeModalWidget());
         scrap.exec();
     };
+    if (billOfMaterialsOpener)
+        hooks.billOfMaterials = [] { billOfMaterialsOpener(QApplication::activeModalWidget()); };
     return hooks;
 }
 
@@ -245,6 +248,11 @@ void openMovementForm(QWidget* parent)
     };
     Ts_hrkt_F form(core::Data(), hooks, parent);
     form.exec();
+}
+
+void setBillOfMaterialsOpener(std::function<void(QWidget*)> opener)
+{
+    billOfMaterialsOpener = std::move(opener);
 }
 
 void openStockCard(QWidget* parent)

@@ -42,5 +42,9 @@ qint64 purchaseInvoiceFromGroupedRows();
 qint64 purchaseOrderOfMarkedCards(qint64 firm);
 // Opens the stock movement form on the card current in Data.stok.
 void openMovementForm(QWidget* parent = nullptr);
+// The opener of the bill-of-materials editor that the stock card's "Üretiminde Kullanılacak
+// Malzemeler" runs on its current card (installed by the production screens; none: the button
+// stays disabled).
+void setBillOfMaterialsOpener(std::function<void(QWidget* parent)> opener);
 
 } // namespace stock

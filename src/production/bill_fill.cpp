@@ -1,0 +1,175 @@
+#include "production/bill_fill.h"
+
+#include <vector>
+
+#include "core/data/data_modules.h"
+#include "db/field_format.h"
+#include "db/table.h"
+#include "production/engine.h"
+#include "production/fields.h"
+#include "production/production_flags.h"
+#include "production/recalculation.h"
+#include "production/table_rules.h"
+#include "ui/messages.h"
+
+namespace production {
+
+namespace {
+
+using platform::FlagGuard;
+
+// One row of the bill, read before the card cursor moves (the bill follows the stock card).
+struct BillRow {
+    double stokno = 0;
+    double quantity = 0;
+    double secondQuantity = 0;
+    QVariant secondUnit, colour, colourCode, depot, size, batch;
+};
+
+std::vector<BillRow> billOf(core::TData& data)
+{
+    db::Table& plan = data.ur_plan();
+    const bool wasOpen = plan.isActive();
+    if (!wasOpen)
+        plan.open();
+    else
+        plan.refresh();
+    std::vector<BillRow> rows;
+    for (plan.first(); !plan.eof(); plan.next())
+        rows.push_back({number(plan, "KULLANILACAK_STOKNO"), number(plan, "KULLANILACAK_MIKTAR"),
+                        number(plan, "BIRIM2_MIKTARI"), fld(plan, "BIRIM2").value(), fld(plan, "RENK").value(),
+                        fld(plan, "RENKKODU").value(), fld(plan, "DEPONO").value(), fld(plan, "BEDENNO").value(),
+                        fld(plan, "PARTINO").value()});
+    if (!wasOpen)
+        plan.close();
+    return rows;
+}
+
+bool yes(const QString& text, ui::Icon icon)
+{
+    ui::Message message;
+    message.title = QStringLiteral("Onayla");
+    message.text = text;
+    message.icon = icon;
+    message.buttons = ui::Buttons::YesNoCancel;
+    return ui::messages().show(message) == ui::Answer::Yes;
+}
+
+} // namespace
+
+BillFill uretim_icerik_planini_getir(core::TData& data)
+{
+    db::Table& h = data.u_tmp();
+    if (!productionInBuffers(data) || fld(h, "UR_STOKAUTONO").isNull() || !(number(h, "UR_STOKAUTONO") > 0))
+        return BillFill::NoProduct;
+    const double produced = number(h, "UR_STOKMIKTARI");
+    if (number(h, "UR_STOKFIRESI") != 0 || number(h, "BIRIM2_MIKTAR_FIRE") != 0) {
+        const QString question = QStringLiteral("Fireler Dahil Toplam Üretilen : ") + db::format::formatGeneral(produced)
+            + QStringLiteral(" ") + text(h, "UR_STOKBIRIMI") + QStringLiteral("\r\r Reçete içeriği getirilecek.\r\r Devam Edilsin Mi?");
+        if (!yes(question, ui::Icon::Question))
+            return BillFill::Declined;
+    }
+    if (!data.stok().locate(QStringLiteral("AUTO_STOKNO"), {number(h, "UR_STOKAUTONO")}))
+        return BillFill::NoCard;
+    if (!h.isEditing()) {
+        FlagGuard mayEdit(u_tmp_duzenle_izinli);
+        h.edit();
+    }
+    db::Table& r = data.uh_tmp();
+    if (r.isEditing())
+        r.cancel();
+    if (!r.isEmpty()) {
+        if (!yes(QStringLiteral("Aşağıda görüntülenen üretim hareketleri (Üretime Girenler) Silinecek! Devam Edilsin Mi?"),
+                 ui::Icon::Information))
+            return BillFill::Declined;
+        FlagGuard mayDelete(uh_tmp_sil_izinli);
+        FlagGuard silent(uh_tmp_sormadan_sil);
+        FlagGuard walking(uh_tmp_toplu_islem);
+        while (!r.isEmpty()) {
+            r.first();
+            r.remove();
+        }
+    }
+    const std::vector<BillRow> bill = billOf(data);
+    for (const BillRow& row : bill) {
+        const double quantity = row.quantity * produced;
+        if (!stogu_uretime_ekle(data, row.stokno, quantity)) {
+            // The part's card is gone: the row keeps the bill's values, unpriced.
+            FlagGuard mayInsert(uh_tmp_ekle_izinli);
+            r.insert();
+            writeRowFields(data, [&] {
+                fld(r, "STOKNO").setAsFloat(row.stokno);
+                fld(r, "MIKTAR").setAsFloat(quantity);
+            });
+        }
+        writeRowFields(data, [&] {
+            fld(r, "BIRIM2_MIKTARI").setAsFloat(row.secondQuantity * produced);
+            fld(r, "BIRIM2").setValue(row.secondUnit);
+            fld(r, "RENK").setValue(row.colour);
+            fld(r, "RENKKODU").setValue(row.colourCode);
+            fld(r, "DEPONO").setValue(row.depot);
+            fld(r, "BEDENNO").setValue(row.size);
+            fld(r, "PARTINO").setValue(row.batch);
+        });
+        r.post();
+    }
+    uretim_altini_hesapla(data);
+    r.first();
+    return BillFill::Filled;
+}
+
+bool billRowAdd(core::TData& data, double partStokno)
+{
+    db::Table& part = data.stok_2();
+    if (!(partStokno > 0) || !part.locate(QStringLiteral("AUTO_STOKNO"), {partStokno}))
+        return false;
+    db::Table& plan = data.ur_plan();
+    if (!plan.isActive())
+        plan.open();
+    if (plan.isEditing())
+        plan.post();
+    plan.insert();
+    fld(plan, "KULLANILACAK_STOKNO").setAsFloat(partStokno);
+    fld(plan, "KULLANILACAK_MIKTAR").setAsFloat(1);
+    fld(plan, "BIRIM2_MIKTARI").setAsFloat(0);
+    fld(plan, "BIRIM2").setValue(fld(part, "BIRIM2").value());
+    plan.post();
+    return true;
+}
+
+void billPricesWrite(core::TData& data)
+{
+    db::Table& plan = data.ur_plan();
+    if (!plan.isActive())
+        plan.open();
+    if (plan.isEditing())
+        plan.post();
+    db::Table& part = data.stok_2();
+    for (plan.first(); !plan.eof(); plan.next()) {
+        if (!part.locate(QStringLiteral("AUTO_STOKNO"), {fld(plan, "KULLANILACAK_STOKNO").value()}))
+            continue;
+        const double price = flagOf(part, "FIYATLARA_KDV_DHL_HRC")
+                                 ? number(part, "KPB_ALIS")
+                                 : number(part, "KPB_ALIS") * (number(part, "A_KDV") + 100) / 100;
+        plan.edit();
+        fld(plan, "NUMBER1").setAsFloat(price);
+        fld(plan, "NUMBER2").setAsFloat(number(plan, "KULLANILACAK_MIKTAR") * price);
+        plan.post();
+    }
+    plan.first();
+}
+
+double billCostTotal(core::TData& data)
+{
+    db::Table& mirror = data.ur_plan_mirror();
+    if (!mirror.isActive())
+        mirror.open();
+    else
+        mirror.refresh();
+    double total = 0;
+    for (mirror.first(); !mirror.eof(); mirror.next())
+        total += number(mirror, "NUMBER2");
+    return total;
+}
+
+} // namespace production

@@ -1,0 +1,1201 @@
+#include "production/forms/Tu_sts_F.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/data/data_modules.h"
+#include "core/rights/rights.h"
+#include "core/settings/option_globals.h"
+#include "core/settings/state_words.h"
+#include "core/settings/state_words_global.h"
+#include "core/startup/globals.h"
+#include "db/errors.h"
+#include "db/field_format.h"
+#include "db/table.h"
+#include "invoices/line_clipboard.h"
+#include "production/arithmetic.h"
+#include "production/bill_fill.h"
+#include "production/engine.h"
+#include "production/fields.h"
+#include "production/forms/Tu_kur_F.h"
+#include "production/production_flags.h"
+#include "stock/stock_state.h"
+#include "stock/variant_names.h"
+#include "ui/command_button.h"
+#include "ui/db_check_box.h"
+#include "ui/db_combo_box.h"
+#include "ui/db_grid.h"
+#include "ui/db_line_edit.h"
+#include "ui/db_memo.h"
+#include "ui/errors.h"
+#include "ui/field_binder.h"
+#include "ui/messages.h"
+#include "ui/navigator.h"
+
+namespace production {
+
+namespace {
+
+using platform::appState;
+using platform::FlagGuard;
+
+const QString kRefused = QStringLiteral("YETKİNİZ YOK!");
+const QString kTitle = QStringLiteral("ÜRETİM KAYIT FORMU");
+
+QToolButton* newSlideButton(const char* name)
+{
+    auto* slide = new QToolButton;
+    slide->setObjectName(QLatin1String(name));
+    slide->setFocusPolicy(Qt::NoFocus);
+    return slide;
+}
+
+QWidget* slideBand(const char* name, QFrame* left, QToolButton* slide, QFrame* right)
+{
+    auto* band = new QFrame;
+    band->setObjectName(QLatin1String(name));
+    auto* line = new QHBoxLayout(band);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(2);
+    line->addWidget(left, 1);
+    line->addWidget(slide);
+    line->addWidget(right, 1);
+    return band;
+}
+
+// One side open, the other folded to a strip; the slide button points to the folded one.
+void showSlidePanels(QFrame* left, QFrame* right, QToolButton* slide, bool leftOpen, const QString& openRightHint,
+                     const QString& openLeftHint)
+{
+    const int strip = 20;
+    left->setEnabled(leftOpen);
+    right->setEnabled(!leftOpen);
+    for (QWidget* w : left->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        w->setVisible(leftOpen);
+    for (QWidget* w : right->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        w->setVisible(!leftOpen);
+    left->setMaximumWidth(leftOpen ? QWIDGETSIZE_MAX : strip);
+    right->setMaximumWidth(leftOpen ? strip : QWIDGETSIZE_MAX);
+    slide->setText(leftOpen ? QStringLiteral(">") : QStringLiteral("<"));
+    slide->setToolTip(leftOpen ? openRightHint : openLeftHint);
+}
+
+QFrame* newPanel(const char* name)
+{
+    auto* panel = new QFrame;
+    panel->setObjectName(QLatin1String(name));
+    panel->setFrameShape(QFrame::StyledPanel);
+    return panel;
+}
+
+bool isScrapDepot(const QString& name)
+{
+    return name.startsWith(QStringLiteral("F-")) || name.startsWith(QStringLiteral("FR-"))
+        || name.left(4) == QStringLiteral("FİRE") || name.left(4) == QStringLiteral("Fire")
+        || name.left(4) == QStringLiteral("fire");
+}
+
+} // namespace
+
+std::optional<double> typedLabourPrice(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    // A separator or sign still waiting for its digits.
+    const QChar last = t.back();
+    if (last == QLatin1Char(',') || last == QLatin1Char('.') || last == QLatin1Char('-') || last == QLatin1Char('+'))
+        return std::nullopt;
+    return db::format::parseNumber(t);
+}
+
+Tu_sts_F::Tu_sts_F(core::TData& data, Hooks hooks, QWidget* parent)
+    : ui::Screen(parent), data_(data), hooks_(std::move(hooks))
+{
+    setObjectName(QStringLiteral("u_sts_F"));
+    setShownFlag(uretim_formu_acik);
+    // The close questions: the production in the buffers, then a part row being typed.
+    const QString question = QStringLiteral("Üretim Üzerindeki Değişiklikleri Kaydetmek İster Misiniz?");
+    addEditedSource({[this] { return editing() && data_.u_tmp().isEditing(); },
+                     [this] { data_.u_tmp().post(); },
+                     [this] {
+                         if (data_.uh_tmp().isEditing())
+                             data_.uh_tmp().cancel();
+                         data_.u_tmp().cancel();
+                     },
+                     question,
+                     {}});
+    addEditedSource({[this] { return editing() && data_.uh_tmp().isEditing(); },
+                     [this] { data_.uh_tmp().post(); },
+                     [this] { data_.uh_tmp().cancel(); },
+                     question,
+                     {}});
+    build();
+}
+
+Tu_sts_F::~Tu_sts_F() = default;
+
+QPushButton* Tu_sts_F::button(const QString& objectName) const
+{
+    return findChild<QPushButton*>(objectName);
+}
+
+bool Tu_sts_F::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == barcodeLabel_) {
+            toggleBarcodePanel();
+            return true;
+        }
+        if (watched == control(QStringLiteral("FASONCU_TIC_UNVAN"))) {
+            ui::runReported([this] { openSubcontractorCard(); });
+            return true;
+        }
+    }
+    return ui::Screen::eventFilter(watched, event);
+}
+
+bool Tu_sts_F::editing() const
+{
+    return productionInBuffers(data_);
+}
+
+// ---- building ------------------------------------------------------------------------------------
+
+void Tu_sts_F::build()
+{
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(6, 4, 6, 4);
+    main->setSpacing(3);
+    title_ = new QLabel(kTitle);
+    title_->setObjectName(QStringLiteral("Label_baslik"));
+    QFont bold = title_->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.3);
+    title_->setFont(bold);
+    main->addWidget(title_);
+    main->addWidget(buildHeader());
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(buildParts(), 1);
+    middle->addWidget(buildCommands());
+    main->addLayout(middle, 1);
+    main->addWidget(buildFooter());
+    main->addWidget(buildStatus());
+    buildNavigator(main);
+
+    barcodePanel_ = new QFrame;
+    barcodePanel_->setObjectName(QStringLiteral("Panel_BarkodNumarasindenStokBul"));
+    barcodePanel_->setFrameShape(QFrame::Box);
+    auto* line = new QHBoxLayout(barcodePanel_);
+    line->setContentsMargins(4, 2, 4, 2);
+    line->addWidget(new QLabel(QStringLiteral("Barkod Numarası :")));
+    barcodeEdit_ = new QLineEdit;
+    barcodeEdit_->setObjectName(QStringLiteral("Edit_barkod"));
+    barcodeEdit_->setProperty("kvKeepsEnter", true);
+    connect(barcodeEdit_, &QLineEdit::returnPressed, this, [this] { ui::runReported([this] { addByBarcode(); }); });
+    line->addWidget(barcodeEdit_, 1);
+    auto* find = ui::newCommandButton("Button_bul_ekle", QStringLiteral("Bul && Ekle"), QString());
+    find->setEnabled(bool(hooks_.stockScanner));
+    connect(find, &QPushButton::clicked, this, [this] { ui::runReported([this] { addByBarcode(); }); });
+    line->addWidget(find);
+    auto* clone = ui::newCommandButton("oxButton_clonla", QStringLiteral("Aktif Satırı Clonla"),
+                                       QStringLiteral("Aynı satırdan bir tane daha klonla.."));
+    connect(clone, &QPushButton::clicked, this, [this] { ui::runReported([this] { clonePart(); }); });
+    line->addWidget(clone);
+    line->addStretch();
+    main->insertWidget(main->count() - 2, barcodePanel_);
+    bindKeys();
+    resize(1010, 720);
+}
+
+QWidget* Tu_sts_F::buildHeader()
+{
+    generalPanel_ = qobject_cast<QFrame*>(buildGeneral());
+    specialPanel_ = qobject_cast<QFrame*>(buildSpecial());
+    headerSlide_ = newSlideButton("SpeedButton_kizak");
+    connect(headerSlide_, &QToolButton::clicked, this, [this] { toggleHeaderPanels(); });
+    return slideBand("Panel_ust", generalPanel_, headerSlide_, specialPanel_);
+}
+
+QWidget* Tu_sts_F::buildGeneral()
+{
+    QFrame* panel = newPanel("Panel_genel");
+    ui::FieldBinder fields(&data_.source(QStringLiteral("uretim_S")), controls_);
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(4, 2, 4, 2);
+    grid->setVerticalSpacing(1);
+    grid->setHorizontalSpacing(4);
+    auto edit = [&](const char* field, bool readOnly = false) {
+        auto* e = fields.make<ui::DbLineEdit>(field);
+        if (readOnly)
+            e->setReadOnlyControl(true);
+        return e;
+    };
+    // A second control on a field already shown (a unit, a symbol): read-only and unnamed.
+    auto shownOnly = [this](const char* field) {
+        auto* e = new ui::DbLineEdit;
+        ui::FieldBinder(&data_.source(QStringLiteral("uretim_S")), unnamed_).bind(e, *e, QLatin1String(field));
+        e->setReadOnlyControl(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        return e;
+    };
+    auto caption = [](const char* text) { return new QLabel(QString::fromUtf8(text)); };
+    auto pair = [](QWidget* a, QWidget* b, int second = 1) {
+        auto* w = new QWidget;
+        auto* l = new QHBoxLayout(w);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(2);
+        l->addWidget(a, 2);
+        l->addWidget(b, second);
+        return w;
+    };
+
+    // Left column: what is produced and how much.
+    grid->addWidget(caption("Üretim Tarihi "), 0, 0);
+    grid->addWidget(fields.make<ui::DbDateEdit>("UR_TARIHI"), 0, 1);
+    grid->addWidget(caption("Üretilen "), 1, 0);
+    auto* product = edit("UR_STOKCINSI");
+    auto* pick = ui::newCommandButton("Button_uretilen_sec", QStringLiteral("Üretileni Seç"),
+                                      QStringLiteral("Üretilecek Stoğu Seç..  (F9)"));
+    pick->setEnabled(bool(hooks_.stockFinder));
+    connect(pick, &QPushButton::clicked, this, [this] { ui::runReported([this] { pickProduct(); }); });
+    auto* card = ui::newCommandButton("Button_uretilen_kart", QStringLiteral("Stok Kartı"),
+                                      QStringLiteral("Üretilen Stoğun Kartı..  (F10)"));
+    card->setEnabled(bool(hooks_.stockCard));
+    connect(card, &QPushButton::clicked, this, [this] { ui::runReported([this] { openProductCard(); }); });
+    auto* productLine = new QWidget;
+    auto* pl = new QHBoxLayout(productLine);
+    pl->setContentsMargins(0, 0, 0, 0);
+    pl->setSpacing(2);
+    pl->addWidget(product, 1);
+    pl->addWidget(pick);
+    pl->addWidget(card);
+    grid->addWidget(productLine, 1, 1, 1, 3);
+    auto* quantity = edit("UR_STOKMIKTARI");
+    quantity->setToolTip(QStringLiteral("Fireler Dahil - Üretilen Miktarı Giriniz.."));
+    grid->addWidget(caption("Üretilen Miktar "), 2, 0);
+    grid->addWidget(pair(quantity, edit("UR_STOKBIRIMI", true)), 2, 1);
+    auto* second = edit("BIRIM2_MIKTARI");
+    second->setToolTip(QStringLiteral("Fireler Dahil - Üretilen Birim2 Miktarını Giriniz.."));
+    grid->addWidget(caption("2.Birim "), 3, 0);
+    grid->addWidget(pair(second, edit("BIRIM2", true)), 3, 1);
+    auto* waste = edit("UR_STOKFIRESI");
+    waste->setToolTip(QStringLiteral("Fire Miktarını Giriniz.. ( Fire Miktarı; Yukarıdaki Üretilen Miktara Dahildir. )"));
+    grid->addWidget(caption("Fire Miktarı  "), 4, 0);
+    grid->addWidget(pair(waste, shownOnly("UR_STOKBIRIMI")), 4, 1);
+    grid->addWidget(caption("F.2.Birim "), 5, 0);
+    grid->addWidget(pair(edit("BIRIM2_MIKTAR_FIRE"), shownOnly("BIRIM2")), 5, 1);
+    grid->addWidget(caption("F.Depo "), 6, 0);
+    grid->addWidget(fields.make<ui::DbComboBox>("DEPONO_FIRE"), 6, 1);
+
+    // Middle column: the variant, the order and the state.
+    const std::pair<const char*, const char*> middle[] = {
+        {"Depo ", "DEPONO"}, {"Renk ", "RENK"}, {"Beden No ", "BEDENNO"}, {"Renk Kodu ", "RENKKODU"}, {"Parti No ", "PARTINO"}};
+    int row = 2;
+    for (const auto& [text, field] : middle) {
+        auto* label = caption(text);
+        label->setObjectName(QStringLiteral("Label_") + QLatin1String(field));
+        grid->addWidget(label, row, 2);
+        if (QLatin1String(field) == QLatin1String("RENKKODU") || QLatin1String(field) == QLatin1String("PARTINO"))
+            grid->addWidget(edit(field), row, 3);
+        else
+            grid->addWidget(fields.make<ui::DbComboBox>(field), row, 3);
+        ++row;
+    }
+    grid->addWidget(caption("Ü.Emir Tarihi "), 0, 4);
+    grid->addWidget(fields.make<ui::DbDateEdit>("UR_EMIR_TARIHI"), 0, 5);
+    grid->addWidget(caption("Sipariş No "), 1, 4);
+    grid->addWidget(edit("UR_EVRAKNO"), 1, 5);
+    grid->addWidget(caption("Ür.Durumu "), 2, 4);
+    auto* state = fields.make<ui::DbComboBox>("HESAP");
+    connect(state, &QComboBox::currentTextChanged, this, [this] { partialButtonView(); });
+    grid->addWidget(state, 2, 5);
+    auto* partial = ui::newCommandButton("oxButton_parcaliuretim", QStringLiteral("Parçalı Üretim Yap"),
+                                         QStringLiteral("Siparişin Parçalı Üretimini Yapmak İçin Tıklayın.."));
+    connect(partial, &QPushButton::clicked, this, [this] { ui::runReported([this] { partialProduction(); }); });
+    grid->addWidget(partial, 3, 5);
+
+    // The labour group (subcontracted productions).
+    labourGroup_ = new QGroupBox(QStringLiteral("İşçilik Birim Fiyatı (Kdv Dahil) :     "));
+    labourGroup_->setObjectName(QStringLiteral("GroupBox_iscilik"));
+    auto* lg = new QGridLayout(labourGroup_);
+    lg->setContentsMargins(4, 2, 4, 2);
+    lg->setVerticalSpacing(1);
+    auto* choose = ui::newCommandButton("Button_fasoncu_sec", QStringLiteral("FASONCU SEÇ"), QString());
+    choose->setEnabled(bool(hooks_.accountFinder));
+    connect(choose, &QPushButton::clicked, this, [this] { ui::runReported([this] { pickSubcontractor(); }); });
+    lg->addWidget(choose, 0, 0);
+    auto* name = edit("FASONCU_TIC_UNVAN", true);
+    name->setToolTip(QStringLiteral("Fasoncunun Cari Kartı.."));
+    name->installEventFilter(this);
+    lg->addWidget(name, 0, 1, 1, 3);
+    auto* own = edit("KPB_ISCILIK_FIYAT");
+    connect(own, &QLineEdit::textEdited, this, [this](const QString& t) { ui::runReported([this, t] { labourTyped(true, t); }); });
+    auto* foreign = edit("DVZ_ISCILIK_FIYAT");
+    connect(foreign, &QLineEdit::textEdited, this, [this](const QString& t) { ui::runReported([this, t] { labourTyped(false, t); }); });
+    lg->addWidget(own, 1, 0);
+    lg->addWidget(shownOnly("KPB_SIMGE"), 1, 1);
+    lg->addWidget(foreign, 1, 2);
+    lg->addWidget(shownOnly("DVZ_SIMGE"), 1, 3);
+    lg->addWidget(fields.make<ui::DbCheckBox>("MALIYETE_ISCILIK_DAHIL", QStringLiteral("İşçilik Maliyete Dahil Edilsin")), 2, 0, 1, 4);
+    grid->addWidget(labourGroup_, 4, 4, 3, 2);
+    grid->setColumnStretch(1, 3);
+    grid->setColumnStretch(3, 2);
+    grid->setColumnStretch(5, 2);
+    return panel;
+}
+
+QWidget* Tu_sts_F::buildSpecial()
+{
+    QFrame* panel = newPanel("Panel_ozel");
+    ui::FieldBinder fields(&data_.source(QStringLiteral("uretim_S")), controls_);
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(4, 2, 4, 2);
+    grid->setVerticalSpacing(1);
+    auto caption = [](const char* text) { return new QLabel(QString::fromUtf8(text)); };
+    auto* key = fields.make<ui::DbLineEdit>("AUTO_URNO");
+    key->setReadOnlyControl(true);
+    const std::pair<const char*, QWidget*> left[] = {
+        {"Auto.No ", key},
+        {"Özel Kod 1 ", fields.make<ui::DbLineEdit>("UR_OZKOD1")},
+        {"Özel Kod 2 ", fields.make<ui::DbLineEdit>("UR_OZKOD2")},
+        {"Üretim Kodu ", fields.make<ui::DbLineEdit>("UR_KODU")},
+        {"Üretim Adı  ", fields.make<ui::DbLineEdit>("UR_ADI")},
+    };
+    int row = 0;
+    for (const auto& [text, w] : left) {
+        grid->addWidget(caption(text), row, 0);
+        grid->addWidget(w, row++, 1);
+    }
+    grid->addWidget(caption("Ür.Bitiş Tarihi "), 0, 2);
+    grid->addWidget(fields.make<ui::DbDateEdit>("UR_BITIS_TARIHI"), 0, 3);
+    grid->addWidget(caption("Ür.Bitiş Saati "), 1, 2);
+    grid->addWidget(fields.make<ui::DbTimeEdit>("UR_SAATI"), 1, 3);
+    grid->addWidget(caption("Üretim Grubu "), 2, 2);
+    grid->addWidget(fields.make<ui::DbComboBox>("UR_GRUBU"), 2, 3);
+    grid->addWidget(caption("Üretim No "), 3, 2);
+    grid->addWidget(fields.make<ui::DbLineEdit>("UR_NO"), 3, 3);
+    auto* pricing = fields.make<ui::DbCheckBox>("DVZ_FYTLNDRMS", QStringLiteral("Döviz Fiyatlandırması Kullan"));
+    connect(pricing, &QCheckBox::toggled, this, [this] { currencyView(); });
+    grid->addWidget(pricing, 4, 2, 1, 2);
+
+    currencyGroup_ = new QGroupBox;
+    currencyGroup_->setObjectName(QStringLiteral("GroupBox_doviz"));
+    auto* cg = new QGridLayout(currencyGroup_);
+    cg->setContentsMargins(4, 2, 4, 2);
+    cg->setVerticalSpacing(1);
+    cg->addWidget(caption("Dvz.Simgesi  "), 0, 0);
+    cg->addWidget(fields.make<ui::DbComboBox>("DVZ_SIMGE"), 0, 1);
+    auto* rates = ui::newCommandButton("Button_dvz_kuru", QStringLiteral("Dvz.Kuru"), QString());
+    connect(rates, &QPushButton::clicked, this, [this] { ui::runReported([this] { openRates(); }); });
+    cg->addWidget(rates, 0, 2);
+    cg->addWidget(fields.make<ui::DbCheckBox>("C_HESAP", QStringLiteral("Tutarı Stoğun Döviz Hesabına İşle")), 1, 0, 1, 3);
+    cg->addWidget(fields.make<ui::DbCheckBox>("FASON_HESAP_DVZ", QStringLiteral("Tutarı Fasoncunun Döviz Hesabına İşle")), 2, 0, 1, 3);
+    grid->addWidget(currencyGroup_, 0, 4, 5, 1);
+    grid->setColumnStretch(1, 2);
+    grid->setColumnStretch(3, 2);
+    grid->setColumnStretch(4, 3);
+    return panel;
+}
+
+QWidget* Tu_sts_F::buildParts()
+{
+    auto* area = new QWidget;
+    auto* line = new QHBoxLayout(area);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(2);
+    auto* buttons = new QVBoxLayout;
+    auto* add = ui::newCommandButton("SpeedButton_stokbul", QStringLiteral("Listeye Ekle\n(F5)"), QStringLiteral("Stok Bul..(F5)"));
+    add->setEnabled(bool(hooks_.stockFinder));
+    connect(add, &QPushButton::clicked, this, [this] { ui::runReported([this] { addParts(); }); });
+    auto* remove = ui::newCommandButton("SpeedButton_stoksil", QStringLiteral("Listeden Çıkar\n(F7)"),
+                                        QStringLiteral("Üretim Hareketini Sil..   (F7)"));
+    connect(remove, &QPushButton::clicked, this, [this] { ui::runReported([this] { removePart(); }); });
+    auto* card = ui::newCommandButton("Button_stok_karti", QStringLiteral("Stok Kartı\n(F6)"), QStringLiteral("Stok Kart Kaydı..   (F6)"));
+    card->setEnabled(bool(hooks_.stockCard));
+    connect(card, &QPushButton::clicked, this, [this] { ui::runReported([this] { openPartCard(); }); });
+    for (QPushButton* b : {add, remove, card}) {
+        b->setMinimumHeight(44);
+        b->setMaximumWidth(96);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+    line->addLayout(buttons);
+
+    grid_ = new ui::DbGrid;
+    grid_->setObjectName(QStringLiteral("DBGrid1"));
+    grid_->setDataSource(&data_.source(QStringLiteral("u_hrkt_S")));
+    const QStringList hesap = {QStringLiteral("Kpb"), QStringLiteral("Dvz")};
+    std::vector<ui::GridColumn> columns = {
+        {QStringLiteral("S_KODU"), QStringLiteral("S.Kodu"), 90, true, {}, {}, true},
+        {QStringLiteral("CINSI"), QStringLiteral("Üretime Giren Mal Adı/Cinsi"), 200, true, {}, {}, true},
+        {QStringLiteral("MIKTAR"), QStringLiteral("Miktarı (Net)"), 80},
+        {QStringLiteral("BIRIM"), QStringLiteral("Birimi"), 50},
+        {QStringLiteral("RENK"), QStringLiteral("Renk"), 60},
+        {QStringLiteral("BEDENNO"), QStringLiteral("Beden No"), 60},
+        {QStringLiteral("DEPONO"), QStringLiteral("Depo No"), 60},
+        {QStringLiteral("KPB_FIYATI"), QStringLiteral("Kpb.Fiyatı"), 80},
+        {QStringLiteral("DVZ_FIYATI"), QStringLiteral("Dvz. Fiyatı"), 80},
+        {QStringLiteral("DVZ_SMG"), QStringLiteral("Dvz. Simge"), 45},
+        {QStringLiteral("KPB_TUTARI"), QStringLiteral("Kpb.Tutarı"), 85, true, {}, {}, false, true},
+        {QStringLiteral("DVZ_TUTARI"), QStringLiteral("Dvz.Tutarı"), 85, true, {}, {}, false, true},
+        {QStringLiteral("ISK_YUZDE"), QStringLiteral("İsk.%"), 45},
+        {QStringLiteral("KDV_YUZDE"), QStringLiteral("Kdv.%"), 45},
+        {QStringLiteral("KPB_STR_TOP"), QStringLiteral("Kpb.Satır Toplamı"), 95, true, {}, {}, false, true},
+        {QStringLiteral("DVZ_STR_TOP"), QStringLiteral("Dvz.Satır Toplamı"), 95, true, {}, {}, false, true},
+        {QStringLiteral("HESAP"), QStringLiteral("Hesap"), 45, true, {}, hesap},
+        {QStringLiteral("OZKOD1"), QStringLiteral("Özel Kodu"), 70},
+        {QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"), 120},
+        {QStringLiteral("BIRIM2_MIKTARI"), QStringLiteral("2.Birim Miktarı"), 70},
+        {QStringLiteral("BIRIM2"), QStringLiteral("2.Birimi"), 50},
+        {QStringLiteral("RENKKODU"), QStringLiteral("Renk Kodu"), 60},
+        {QStringLiteral("PARTINO"), QStringLiteral("Parti No"), 60},
+        {QStringLiteral("UH_KODU"), QStringLiteral("UH.Kodu"), 70},
+        {QStringLiteral("STOK_GRUBU"), QStringLiteral(" Stok Grubu"), 80},
+        {QStringLiteral("ALPHA2"), QStringLiteral("Kaydı Düzenleyen"), 80, false, {}, {}, false, true},
+        {QStringLiteral("ALPHA1"), QStringLiteral("Kaydı Ekleyen"), 80, false, {}, {}, false, true},
+        {QStringLiteral("AUTO_UHNO"), QStringLiteral("Auto.No"), 60, true, {}, {}, false, true},
+    };
+    // The own-currency titles go without "Kpb".
+    for (ui::GridColumn& c : columns) {
+        c.title.replace(QStringLiteral("Kpb."), QStringLiteral(" "), Qt::CaseInsensitive);
+        c.title.replace(QStringLiteral("Kpb"), QStringLiteral(" "), Qt::CaseInsensitive);
+    }
+    grid_->setColumns(std::move(columns));
+    grid_->setEditable(true);
+    connect(grid_, &ui::DbGrid::ellipsisClicked, this, [this] { ui::runReported([this] { replacePartStock(); }); });
+    grid_->attachLayout(*this, QStringLiteral("DBGrid1"));
+    line->addWidget(grid_, 1);
+    return area;
+}
+
+QWidget* Tu_sts_F::buildCommands()
+{
+    auto* column = new QWidget;
+    column->setObjectName(QStringLiteral("Panel_komutlar"));
+    column->setMaximumWidth(112);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    auto add = [&](const char* name, const QString& caption, bool enabled) {
+        auto* b = ui::newCommandButton(name, caption, QString());
+        b->setEnabled(enabled);
+        layout->addWidget(b);
+        return b;
+    };
+    // The list, the bill of materials, the prints and the export come with their own screens.
+    add("SpeedButton_uretim_listesi", QStringLiteral("Üretim &Listesi"), false);
+    auto* bill = add("oxButton_uretim", QStringLiteral("Üretim İçerik\nPlanını Getir"), true);
+    bill->setToolTip(QStringLiteral("Üretilen Miktar X Reçete İçerik Miktarını => Otomatik Getir"));
+    connect(bill, &QPushButton::clicked, this, [this] { ui::runReported([this] { fillFromBill(); }); });
+    add("Button_kayit_yazdir", QStringLiteral("Üretim &Kayıt\nFormunu Yazdır"), false);
+    add("Button_emir_yazdir", QStringLiteral("Üretim &Emri Yazdır"), false);
+    add("Button_plan_yazdir", QStringLiteral("Stok Kartı\nÜr.&Planını Yazdır"), false);
+    add("Button_excel", QStringLiteral("E&xcele Gönder"), false);
+    auto* exit = add("Button_cikis", QStringLiteral(" ÇIKIŞ "), true);
+    exit->setToolTip(QStringLiteral("Formu Kapat..          (Esc)"));
+    connect(exit, &QPushButton::clicked, this, [this] { close(); });
+    layout->addStretch();
+    return column;
+}
+
+QWidget* Tu_sts_F::buildFooter()
+{
+    ui::FieldBinder fields(&data_.source(QStringLiteral("uretim_S")), controls_);
+    totalsPanel_ = newPanel("Panel_toplam");
+    auto* grid = new QGridLayout(totalsPanel_);
+    grid->setContentsMargins(4, 2, 4, 2);
+    grid->setVerticalSpacing(1);
+    auto shown = [&](const char* field) {
+        auto* e = fields.make<ui::DbLineEdit>(field);
+        e->setReadOnlyControl(true);
+        return e;
+    };
+    auto symbol = [&](const char* field) {
+        auto* e = new ui::DbLineEdit;
+        ui::FieldBinder(&data_.source(QStringLiteral("uretim_S")), unnamed_).bind(e, *e, QLatin1String(field));
+        e->setFocusPolicy(Qt::NoFocus);
+        e->setReadOnlyControl(true);
+        e->setMaximumWidth(40);
+        return e;
+    };
+    grid->addWidget(new QLabel(QStringLiteral("Üretim Birim Maliyeti :")), 0, 0);
+    grid->addWidget(shown("UR_KPB_BIRIMMALIYET"), 0, 1);
+    grid->addWidget(symbol("KPB_SIMGE"), 0, 2);
+    grid->addWidget(shown("UR_DVZ_BIRIMMALIYET"), 0, 3);
+    grid->addWidget(foreignSymbols_.emplace_back(symbol("DVZ_SIMGE")), 0, 4);
+    grid->addWidget(new QLabel(QStringLiteral("Üretim Genel Maliyeti :")), 1, 0);
+    grid->addWidget(shown("UR_KPB_GENELMALIYET"), 1, 1);
+    grid->addWidget(symbol("KPB_SIMGE"), 1, 2);
+    grid->addWidget(shown("UR_DVZ_GENELMALIYET"), 1, 3);
+    grid->addWidget(foreignSymbols_.emplace_back(symbol("DVZ_SIMGE")), 1, 4);
+    labourTotals_ = new QWidget;
+    auto* lt = new QHBoxLayout(labourTotals_);
+    lt->setContentsMargins(0, 0, 0, 0);
+    lt->addWidget(new QLabel(QStringLiteral("Fason İşçilik Tutarı :")));
+    lt->addWidget(shown("KPB_ISCILIK_TUTAR"));
+    lt->addWidget(shown("DVZ_ISCILIK_TUTAR"));
+    grid->addWidget(labourTotals_, 2, 0, 1, 5);
+    auto* wasteMode = fields.make<ui::DbComboBox>("LOGICAL10");
+    wasteMode->setItems({QStringLiteral("Fire Hariç"), QStringLiteral("Fire Dahil")});
+    grid->addWidget(wasteMode, 0, 5);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+
+    notesPanel_ = newPanel("Panel_not");
+    auto* notes = new QVBoxLayout(notesPanel_);
+    notes->setContentsMargins(4, 2, 4, 2);
+    auto* memo = fields.make<ui::DbMemo>("MEMO1");
+    memo->setMaximumHeight(70);
+    notes->addWidget(memo);
+
+    footerSlide_ = newSlideButton("SpeedButton_kizak2");
+    connect(footerSlide_, &QToolButton::clicked, this, [this] { toggleFooterPanels(); });
+    return slideBand("Panel_alt", totalsPanel_, footerSlide_, notesPanel_);
+}
+
+QWidget* Tu_sts_F::buildStatus()
+{
+    auto* strip = new QFrame;
+    strip->setObjectName(QStringLiteral("Panel_durum"));
+    auto* line = new QHBoxLayout(strip);
+    line->setContentsMargins(2, 0, 2, 0);
+    ui::FieldBinder fields(&data_.source(QStringLiteral("uretim_S")), controls_);
+    line->addWidget(fields.make<ui::DbCheckBox>("MUHASEBELENDI", QStringLiteral("Muhasebelendi")));
+    line->addWidget(new QLabel(QStringLiteral("Kdv ")));
+    auto* vat = fields.make<ui::DbComboBox>("KDV_DHL_HRC");
+    vat->setItems({QStringLiteral("Dahil"), QStringLiteral("Hariç")});
+    line->addWidget(vat);
+    status_ = new QLabel(QStringLiteral(" Listelenen Kayıt Sayısı = 0  -  Listedeki Parça Sayısı = 0"));
+    status_->setObjectName(QStringLiteral("StatusBar1"));
+    status_->setFrameShape(QFrame::StyledPanel);
+    line->addWidget(status_, 1);
+    barcodeLabel_ = new QLabel(QStringLiteral("Paneli Gizle (F12) "));
+    barcodeLabel_->setObjectName(QStringLiteral("Label_barkod_paneli"));
+    barcodeLabel_->setToolTip(QStringLiteral("Barkod Numarasından Hızlı Ürün Arama Panelini Gizle.. (F12)"));
+    barcodeLabel_->installEventFilter(this);
+    line->addWidget(barcodeLabel_);
+    return strip;
+}
+
+void Tu_sts_F::buildNavigator(QVBoxLayout* main)
+{
+    navigator_ = new ui::Navigator;
+    navigator_->setObjectName(QStringLiteral("DBNavigator1"));
+    using B = ui::Navigator::Button;
+    navigator_->setVisibleButtons({B::First, B::Prior, B::Insert, B::Post, B::Cancel, B::Edit, B::Delete, B::Next, B::Last});
+    navigator_->setCaption(B::First, QStringLiteral("İlk Kayıt"));
+    navigator_->setCaption(B::Prior, QStringLiteral("Önceki Kayıt"));
+    navigator_->setCaption(B::Insert, QStringLiteral("Yeni Kayıt (F4)"));
+    navigator_->setCaption(B::Post, QStringLiteral("Kaydet (F2)"));
+    navigator_->setCaption(B::Cancel, QStringLiteral("İptal Et"));
+    navigator_->setCaption(B::Edit, QStringLiteral("Düzenle"));
+    navigator_->setCaption(B::Delete, QStringLiteral("Kaydı Sil"));
+    navigator_->setCaption(B::Next, QStringLiteral("Sonraki Kayıt"));
+    navigator_->setCaption(B::Last, QStringLiteral("Son Kayıt"));
+    ui::Navigator::Target target;
+    target.state = [this] {
+        ui::Navigator::State s;
+        db::DataSet* d = data_.source(QStringLiteral("uretim_S")).dataSet();
+        if (!d || !d->isActive())
+            return s;
+        s.active = true;
+        s.bof = d->bof();
+        s.eof = d->eof();
+        s.editing = editing() || d->isEditing();
+        s.canModify = true;
+        s.empty = d->isEmpty();
+        return s;
+    };
+    target.run = [this](ui::Navigator::Button b) {
+        db::DataSet* d = data_.source(QStringLiteral("uretim_S")).dataSet();
+        auto* table = qobject_cast<db::Table*>(d);
+        try {
+            switch (b) {
+            case B::First: d->first(); break;
+            case B::Prior: d->prior(); break;
+            case B::Next: d->next(); break;
+            case B::Last: d->last(); break;
+            case B::Insert: startEditing(true); break;
+            case B::Edit: startEditing(false); break;
+            case B::Post:
+                if (table && table->isEditing()) {
+                    if (data_.uh_tmp().isEditing())
+                        data_.uh_tmp().post();
+                    table->post();
+                }
+                break;
+            case B::Cancel:
+                if (table && editing()) {
+                    if (data_.uh_tmp().isEditing())
+                        data_.uh_tmp().cancel();
+                    table->cancel();
+                } else if (table && table->isEditing()) {
+                    table->cancel();
+                }
+                break;
+            case B::Delete:
+                if (table && !table->isEmpty())
+                    table->remove();
+                break;
+            }
+        } catch (const db::Abort&) {
+            // A refusal already said why; the engine's ends of a cycle end with it too.
+        }
+        subcontractView();
+        currencyView();
+        partialButtonView();
+        statusBarValues();
+    };
+    navigator_->setTarget(std::move(target));
+    for (const char* name : {"uretim_S", "u_hrkt_S"}) {
+        db::DataSource* source = &data_.source(QLatin1String(name));
+        connect(source, &db::DataSource::stateChanged, navigator_, &ui::Navigator::updateState);
+        connect(source, &db::DataSource::dataSetChanged, navigator_, &ui::Navigator::updateState);
+        connect(source, &db::DataSource::scrolled, navigator_, &ui::Navigator::updateState);
+    }
+    connect(&data_.source(QStringLiteral("uretim_S")), &db::DataSource::scrolled, this, [this] {
+        if (prepared_ && !editing())
+            ui::runReported([this] {
+                subcontractView();
+                currencyView();
+                partialButtonView();
+                statusBarValues();
+            });
+    });
+    for (auto signal : {&db::DataSource::stateChanged, &db::DataSource::dataSetChanged})
+        connect(&data_.source(QStringLiteral("u_hrkt_S")), signal, this, [this] {
+            if (prepared_)
+                ui::runReported([this] { statusBarValues(); });
+        });
+    navigator_->bindKeys(this);
+    main->addWidget(navigator_);
+}
+
+void Tu_sts_F::bindKeys()
+{
+    auto whenEnabled = [this](const char* name, void (Tu_sts_F::*command)()) {
+        return [this, name, command] {
+            if (QPushButton* b = button(QLatin1String(name)); b && b->isEnabled())
+                (this->*command)();
+        };
+    };
+    bindKey(QKeySequence(Qt::Key_F5), whenEnabled("SpeedButton_stokbul", &Tu_sts_F::addParts));
+    // F6 asks for the stock card's see-right as its button does.
+    bindKey(QKeySequence(Qt::Key_F6), whenEnabled("Button_stok_karti", &Tu_sts_F::openPartCard));
+    bindKey(QKeySequence(Qt::Key_F7), whenEnabled("SpeedButton_stoksil", &Tu_sts_F::removePart));
+    bindKey(QKeySequence(Qt::Key_F9), whenEnabled("Button_uretilen_sec", &Tu_sts_F::pickProduct));
+    bindKey(QKeySequence(Qt::Key_F10), whenEnabled("Button_uretilen_kart", &Tu_sts_F::openProductCard));
+    bindKey(QKeySequence(Qt::Key_F12), [this] { toggleBarcodePanel(); }, Commit::No);
+    bindKey(QKeySequence(Qt::CTRL | Qt::Key_Left), [this] { toggleHeaderPanels(); }, Commit::No);
+    bindKey(QKeySequence(Qt::CTRL | Qt::Key_Right), [this] { toggleHeaderPanels(); }, Commit::No);
+    bindKey(QKeySequence(Qt::ALT | Qt::Key_Left), [this] { toggleFooterPanels(); }, Commit::No);
+    bindKey(QKeySequence(Qt::ALT | Qt::Key_Right), [this] { toggleFooterPanels(); }, Commit::No);
+}
+
+// ---- show and close ---------------------------------------------------------------------------------
+
+void Tu_sts_F::showEvent(QShowEvent* event)
+{
+    if (!prepared_) {
+        prepared_ = true;
+        ui::runReported([this] { prepareOnShow(); });
+    }
+    ui::Screen::showEvent(event);
+}
+
+void Tu_sts_F::hideEvent(QHideEvent* event)
+{
+    ui::Screen::hideEvent(event);
+    restoreOnClose();
+}
+
+void Tu_sts_F::prepareOnShow()
+{
+    appState().setFlag(uretim_formu_acik, true);
+    appState().setFlag(uretim_tamponu_isleniyor, false);
+    appState().setFlag(uretim_kaydediliyor, false);
+    if (auto* state = qobject_cast<ui::DbComboBox*>(control(QStringLiteral("HESAP")))) {
+        const core::StateWords& words = core::hesap_kelimeleri();
+        state->setItems({words.word(4), words.word(66), words.word(6)});
+    }
+    db::Table& uretim = data_.uretim();
+    if (!uretim.isActive())
+        uretim.open();
+    uretim.setFilter(QStringLiteral("UR_TURU='TRUE'"));
+    uretim.setFiltered(true);
+    headerGeneral_ = true;
+    footerTotals_ = true;
+    applyHeaderPanels();
+    applyFooterPanels();
+    fillLists();
+    subcontractView();
+
+    // The show sequence: a new production when there is none, or when both automatic new-record
+    // settings are on and no production was handed over; then the handed-over one.
+    auto& state = appState();
+    const int handedOver = state.value(acilacak_uretim_no);
+    if (!editing()) {
+        if (uretim.isEmpty())
+            startEditing(true);
+        else if (handedOver <= 0 && defaultsOn(data_, "LOGICAL9") && defaultsOn(data_, "LOGICAL11"))
+            startEditing(true);
+        else
+            uretim.last();
+    }
+    if (handedOver > 0) {
+        if (!editing())
+            uretim.locate(QStringLiteral("AUTO_URNO"), {handedOver});
+        state.setValue(acilacak_uretim_no, 0);
+    }
+    state.setValue(core::acilacak_uretim_formu_no, 0);
+    // Opened to enter an order: the production being entered becomes one.
+    if (state.flag(uretim_siparisi_istegi)) {
+        state.setFlag(uretim_siparisi_istegi, false);
+        if (editing()) {
+            db::Table& h = data_.u_tmp();
+            if (!h.isEditing())
+                h.edit();
+            h.fieldByName(QStringLiteral("HESAP")).setAsString(core::hesap_kelimeleri().word(4));
+        }
+    }
+    subcontractView();
+    currencyView();
+    partialButtonView();
+    statusBarValues();
+    if (barcodePanel_->isVisible())
+        barcodeEdit_->setFocus();
+}
+
+void Tu_sts_F::restoreOnClose()
+{
+    if (!prepared_)
+        return;
+    prepared_ = false;
+    try {
+        data_.uretim().setFilter(QString());
+        data_.uretim().setFiltered(false);
+    } catch (...) {
+    }
+    appState().setFlag(uretim_tamponu_isleniyor, false);
+    appState().setFlag(uretim_kaydediliyor, false);
+    appState().setFlag(uretim_formu_acik, false);
+}
+
+void Tu_sts_F::fillLists()
+{
+    const stock::VariantNames names = stock::variantNames(data_);
+    QStringList depots;
+    QStringList scrap;
+    for (const QString& name : names.depots)
+        (isScrapDepot(name) ? scrap : depots) << name;
+    std::vector<ui::GridColumn> columns = grid_->columns();
+    for (ui::GridColumn& c : columns) {
+        if (c.field == QLatin1String("DEPONO"))
+            c.pickList = names.depots;
+        else if (c.field == QLatin1String("RENK"))
+            c.pickList = names.colours;
+        else if (c.field == QLatin1String("BEDENNO"))
+            c.pickList = names.sizes;
+    }
+    grid_->setColumns(std::move(columns));
+    const std::pair<const char*, QStringList> lists[] = {
+        {"DEPONO", depots}, {"DEPONO_FIRE", scrap}, {"RENK", names.colours}, {"BEDENNO", names.sizes}};
+    for (const auto& [field, items] : lists)
+        if (auto* combo = qobject_cast<ui::DbComboBox*>(control(QLatin1String(field))))
+            combo->setItems(items);
+
+    QStringList groups;
+    db::Table& u_grup = data_.u_grup();
+    if (u_grup.isActive())
+        for (u_grup.first(); !u_grup.eof(); u_grup.next())
+            groups << u_grup.fieldByName(QStringLiteral("ADI")).asString();
+    if (auto* group = qobject_cast<ui::DbComboBox*>(control(QStringLiteral("UR_GRUBU"))))
+        group->setItems(groups);
+    QStringList symbols;
+    db::Table& currencies = data_.dvz_brm_2();
+    if (currencies.isActive())
+        for (currencies.first(); !currencies.eof(); currencies.next())
+            symbols << currencies.fieldByName(QStringLiteral("SIMGESI")).asString();
+    if (auto* symbol = qobject_cast<ui::DbComboBox*>(control(QStringLiteral("DVZ_SIMGE"))))
+        symbol->setItems(symbols);
+}
+
+// ---- views ----------------------------------------------------------------------------------------
+
+void Tu_sts_F::subcontractView()
+{
+    db::DataSet* h = data_.source(QStringLiteral("uretim_S")).dataSet();
+    const bool subcontract = h && h->isActive() && !h->isEmpty() && h->fieldByName(QStringLiteral("FASON_URETIM")).asBoolean();
+    labourGroup_->setVisible(subcontract && headerGeneral_);
+    labourTotals_->setVisible(subcontract && footerTotals_);
+    if (QWidget* box = control(QStringLiteral("FASON_HESAP_DVZ")))
+        box->setVisible(subcontract);
+}
+
+void Tu_sts_F::currencyView()
+{
+    db::DataSet* h = data_.source(QStringLiteral("uretim_S")).dataSet();
+    const bool on = h && h->isActive() && !h->isEmpty() && h->fieldByName(QStringLiteral("DVZ_FYTLNDRMS")).asBoolean();
+    currencyGroup_->setVisible(on && !headerGeneral_);
+    for (const char* field : {"UR_DVZ_BIRIMMALIYET", "UR_DVZ_GENELMALIYET"})
+        if (QWidget* w = control(QLatin1String(field)))
+            w->setVisible(on && footerTotals_);
+    for (QWidget* w : foreignSymbols_)
+        w->setVisible(on && footerTotals_);
+    const auto& columns = grid_->columns();
+    for (int i = 0; i < int(columns.size()); ++i) {
+        const QString& f = columns[size_t(i)].field;
+        if (f == QLatin1String("DVZ_FIYATI") || f == QLatin1String("DVZ_TUTARI") || f == QLatin1String("DVZ_SMG")
+            || f == QLatin1String("DVZ_STR_TOP") || f == QLatin1String("HESAP"))
+            grid_->setColumnVisible(i, on);
+    }
+}
+
+void Tu_sts_F::partialButtonView()
+{
+    QPushButton* partial = button(QStringLiteral("oxButton_parcaliuretim"));
+    auto* state = qobject_cast<QComboBox*>(control(QStringLiteral("HESAP")));
+    if (!partial || !state)
+        return;
+    partial->setVisible(core::upperAsciiOnly(state->currentText()) == core::upperAsciiOnly(core::hesap_kelimeleri().word(4)));
+}
+
+void Tu_sts_F::statusBarValues()
+{
+    // The part rows on show: the buffer rows while editing, else the saved rows.
+    db::DataSet& rows = editing() ? static_cast<db::DataSet&>(data_.uh_tmp()) : static_cast<db::DataSet&>(data_.u_hrkt());
+    int count = 0;
+    double pieces = 0;
+    if (rows.isActive()) {
+        const int quantity = rows.fieldByName(QStringLiteral("MIKTAR")).index();
+        count = rows.recordCount();
+        for (int i = 1; i <= count; ++i)
+            pieces += rows.valueAt(i, quantity).toDouble();
+    }
+    status_->setText(QStringLiteral(" Listelenen Kayıt Sayısı = ") + db::format::formatGeneral(count)
+                     + QStringLiteral("  -  Listedeki Parça Sayısı = ") + db::format::formatGeneral(pieces));
+}
+
+void Tu_sts_F::applyHeaderPanels()
+{
+    showSlidePanels(generalPanel_, specialPanel_, headerSlide_, headerGeneral_,
+                    QStringLiteral("Özel Bilgileri Göster(Ctrl+ ->)"), QStringLiteral("Genel Bilgileri Göster(Ctrl+ <-)"));
+    subcontractView();
+    currencyView();
+}
+
+void Tu_sts_F::applyFooterPanels()
+{
+    showSlidePanels(totalsPanel_, notesPanel_, footerSlide_, footerTotals_,
+                    QStringLiteral("Not Bilgisini Göster(Alt + ->)"), QStringLiteral("Toplam Bilgisini Göster(Alt + <-)"));
+    subcontractView();
+    currencyView();
+}
+
+void Tu_sts_F::toggleHeaderPanels()
+{
+    headerGeneral_ = !headerGeneral_;
+    applyHeaderPanels();
+}
+
+void Tu_sts_F::toggleFooterPanels()
+{
+    footerTotals_ = !footerTotals_;
+    applyFooterPanels();
+}
+
+void Tu_sts_F::toggleBarcodePanel()
+{
+    if (barcodePanel_->isVisible()) {
+        barcodePanel_->hide();
+        barcodeLabel_->setText(QStringLiteral("Barkod Okuyucu (F12)"));
+        barcodeLabel_->setToolTip(QStringLiteral("Barkod Numarasından Hızlı Ürün Arama Panelini Göster.. (F12)"));
+    } else {
+        barcodePanel_->show();
+        barcodeLabel_->setText(QStringLiteral("Paneli Gizle (F12) "));
+        barcodeLabel_->setToolTip(QStringLiteral("Barkod Numarasından Hızlı Ürün Arama Panelini Gizle.. (F12)"));
+        barcodeEdit_->setFocus();
+    }
+}
+
+// ---- commands -------------------------------------------------------------------------------------
+
+bool Tu_sts_F::startEditing(bool newProduction)
+{
+    if (editing())
+        return true;
+    db::Table& uretim = data_.uretim();
+    try {
+        // The rules open the buffers and stop the insert or edit of the saved table itself.
+        if (newProduction || uretim.isEmpty())
+            uretim.insert();
+        else
+            uretim.edit();
+    } catch (const db::Abort&) {
+    }
+    subcontractView();
+    currencyView();
+    partialButtonView();
+    statusBarValues();
+    return editing();
+}
+
+void Tu_sts_F::pickProduct()
+{
+    if (!hooks_.stockFinder)
+        return;
+    if (!startEditing(false))
+        return;
+    if (hooks_.stockFinder())
+        uretilecek_stogu_ata(data_, data_.stok_2().fieldByName(QStringLiteral("AUTO_STOKNO")).asFloat());
+    statusBarValues();
+}
+
+void Tu_sts_F::pickSubcontractor()
+{
+    if (!hooks_.accountFinder)
+        return;
+    if (!startEditing(false))
+        return;
+    if (hooks_.accountFinder())
+        fasoncuyu_uretime_ata(data_, data_.cari_2().fieldByName(QStringLiteral("AUTO_CARINO")).asFloat());
+    subcontractView();
+    currencyView();
+}
+
+void Tu_sts_F::addParts()
+{
+    grid_->setFocus();
+    if (!hooks_.stockFinder || !startEditing(false))
+        return;
+    const bool replacing = replacing_;
+    const bool serial = companyOn(data_, "LOGICAL5") && !replacing && !scanning_;
+    std::optional<double> replaceRow;
+    if (replacing && !data_.uh_tmp().isEmpty())
+        replaceRow = data_.uh_tmp().fieldByName(QStringLiteral("AUTO_URHTMPNO")).asFloat();
+    replacing_ = false;
+    bool chosen = false;
+    do {
+        chosen = scanning_ ? (hooks_.stockScanner && hooks_.stockScanner(barcodeEdit_->text().trimmed()))
+                           : hooks_.stockFinder();
+        if (chosen)
+            stogu_uretime_ekle(data_, data_.stok_2().fieldByName(QStringLiteral("AUTO_STOKNO")).asFloat(), std::nullopt, replaceRow);
+    } while (chosen && serial);
+    statusBarValues();
+}
+
+void Tu_sts_F::replacePartStock()
+{
+    replacing_ = true;
+    addParts();
+}
+
+void Tu_sts_F::addByBarcode()
+{
+    if (barcodeEdit_->text().trimmed().isEmpty()) {
+        ui::messages().information(QStringLiteral("Uyarı"), QStringLiteral("Bulunacak Barkod Numarasını Girmediniz.."));
+    } else {
+        scanning_ = true;
+        try {
+            addParts();
+        } catch (...) {
+            scanning_ = false;
+            barcodeEdit_->clear();
+            barcodeEdit_->setFocus();
+            throw;
+        }
+        scanning_ = false;
+    }
+    barcodeEdit_->clear();
+    barcodeEdit_->setFocus();
+}
+
+void Tu_sts_F::removePart()
+{
+    db::DataSet* rows = data_.source(QStringLiteral("u_hrkt_S")).dataSet();
+    auto* table = qobject_cast<db::Table*>(rows);
+    if (!table || table->isEmpty())
+        return;
+    try {
+        // A saved row is removed through the buffers: the rules open the production first.
+        table->remove();
+    } catch (const db::Abort&) {
+    }
+    statusBarValues();
+}
+
+bool Tu_sts_F::refusedWhileEditing()
+{
+    if (!editing() && !data_.uretim().isEditing() && !data_.u_hrkt().isEditing())
+        return false;
+    ui::messages().warning(QStringLiteral("Uyarı"), QStringLiteral("Üretim İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."));
+    return true;
+}
+
+bool Tu_sts_F::stockCard(double stokno)
+{
+    if (!core::hasRight(QStringLiteral("S_G"))) {
+        ui::messages().warning(kRefused, QStringLiteral("Stok Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz."));
+        return false;
+    }
+    if (!hooks_.stockCard || refusedWhileEditing())
+        return false;
+    if (stokno > 0)
+        data_.stok().locate(QStringLiteral("AUTO_STOKNO"), {stokno});
+    hooks_.stockCard();
+    return true;
+}
+
+void Tu_sts_F::openProductCard()
+{
+    db::DataSet* h = data_.source(QStringLiteral("uretim_S")).dataSet();
+    stockCard(h && !h->isEmpty() ? h->fieldByName(QStringLiteral("UR_STOKAUTONO")).asFloat() : 0);
+}
+
+void Tu_sts_F::openPartCard()
+{
+    db::DataSet* rows = data_.source(QStringLiteral("u_hrkt_S")).dataSet();
+    stockCard(rows && !rows->isEmpty() ? rows->fieldByName(QStringLiteral("STOKNO")).asFloat() : 0);
+}
+
+void Tu_sts_F::openSubcontractorCard()
+{
+    if (!core::hasRight(QStringLiteral("C_G"))) {
+        ui::messages().warning(kRefused, QStringLiteral("Cari Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz."));
+        return;
+    }
+    if (!hooks_.accountCard || refusedWhileEditing())
+        return;
+    const double carino = data_.uretim().fieldByName(QStringLiteral("FASONCU_AUTO_NO")).asFloat();
+    if (carino > 0)
+        data_.cari().locate(QStringLiteral("AUTO_CARINO"), {carino});
+    hooks_.accountCard();
+}
+
+void Tu_sts_F::partialProduction()
+{
+    db::DataSet* h = data_.source(QStringLiteral("uretim_S")).dataSet();
+    if (!h || h->isEmpty())
+        return;
+    if (isOrderWord(text(*h, "HESAP"), stateWords()) && text(*h, "UR_EVRAKNO").trimmed().isEmpty()) {
+        ui::messages().information(QStringLiteral("Uyarı"),
+                                   QStringLiteral("Raporlamalarda;\rbu siparişle - parçalı üretimleri ilişkilendirebilmek için,\r\r"
+                                                  "Lütfen, Siparişin Evrak Numarası Alanını Doldurunuz.."));
+        if (!headerGeneral_)
+            toggleHeaderPanels();
+        if (QWidget* number = control(QStringLiteral("UR_EVRAKNO")))
+            number->setFocus();
+        return;
+    }
+    if (refusedWhileEditing())
+        return;
+    // The order's values for the new production (the rules fill it from them).
+    QVariantMap kept;
+    for (const char* name : {"UR_STOKAUTONO", "RENK", "RENKKODU", "PARTINO", "BEDENNO", "DEPONO", "FASONCU_AUTO_NO",
+                             "FASON_URETIM", "MALIYETE_ISCILIK_DAHIL", "KPB_ISCILIK_FIYAT", "DVZ_ISCILIK_FIYAT",
+                             "DVZ_FYTLNDRMS", "DVZ_SIMGE", "C_HESAP", "FASON_HESAP_DVZ", "UR_EMIR_TARIHI", "UR_EVRAKNO",
+                             "UR_GRUBU", "UR_KODU", "UR_OZKOD1", "UR_OZKOD2", "UR_ADI"})
+        kept.insert(QLatin1String(name), fld(*h, name).value());
+    auto& state = appState();
+    state.setValue(parcali_uretim_degerleri, kept);
+    state.setFlag(parcali_uretim_yapilacak, true);
+    startEditing(true);
+    state.setFlag(parcali_uretim_yapilacak, false);
+    subcontractView();
+    currencyView();
+    partialButtonView();
+}
+
+void Tu_sts_F::clonePart()
+{
+    // The current row is copied as shown (a saved row or a buffer row), then the production is
+    // opened and the copy added after its last row; the clipboard keeps no keys or links.
+    try {
+        if (!invoices::uretim_satirini_xmle_kopyala(data_, invoices::kProductionLineClipboard))
+            return;
+        if (!startEditing(false))
+            return;
+        invoices::uretim_satirini_xmlden_klonla(data_, invoices::kProductionLineClipboard);
+    } catch (const db::Abort&) {
+        // A refusal already said why.
+    }
+    statusBarValues();
+}
+
+void Tu_sts_F::fillFromBill()
+{
+    if (!startEditing(false))
+        return;
+    if (number(data_.u_tmp(), "UR_STOKAUTONO") <= 0) {
+        ui::messages().information(QStringLiteral("Üretilecek Ürünü Seçiniz.."), QStringLiteral("Lütfen Öncelikle, Üretilen Ürünü Seçiniz.."));
+        pickProduct();
+        if (number(data_.u_tmp(), "UR_STOKAUTONO") <= 0)
+            return;
+    }
+    uretim_icerik_planini_getir(data_);
+    statusBarValues();
+}
+
+void Tu_sts_F::openRates()
+{
+    db::DataSet* h = data_.source(QStringLiteral("uretim_S")).dataSet();
+    if (!h || h->isEmpty())
+        return;
+    // A missing value is shown on its side of the header, focused.
+    auto refuse = [&](bool special, const QString& field, const QString& text) {
+        if (headerGeneral_ == special)
+            toggleHeaderPanels();
+        if (QWidget* w = control(field))
+            w->setFocus();
+        ui::messages().warning(QStringLiteral("Uyarı"), text);
+    };
+    const QString symbol = h->fieldByName(QStringLiteral("DVZ_SIMGE")).asString();
+    if (symbol.isEmpty())
+        return refuse(true, QStringLiteral("DVZ_SIMGE"), QStringLiteral("Lütfen Önce Döviz Biriminizi Giriniz"));
+    if (!data_.dvz_brm_2().locate(QStringLiteral("SIMGESI"), {symbol}))
+        return refuse(true, QStringLiteral("DVZ_SIMGE"),
+                      QStringLiteral("Belittiğiniz Döviz Simgesi,Döviz Kayıtlarınızda Mevcut Değil! "));
+    if (h->fieldByName(QStringLiteral("UR_TARIHI")).isNull())
+        return refuse(false, QStringLiteral("UR_TARIHI"), QStringLiteral("Üretim Tarihini Girmediniz! "));
+    if (h->fieldByName(QStringLiteral("UR_SAATI")).isNull())
+        return refuse(true, QStringLiteral("UR_SAATI"), QStringLiteral("Üretim Saatini Girmediniz! "));
+    Tu_kur_F rates(data_, hooks_.currencyCard, this);
+    rates.exec();
+    subcontractView();
+    currencyView();
+    statusBarValues();
+}
+
+void Tu_sts_F::labourTyped(bool own, const QString& typed)
+{
+    // Each whole number typed so far is written at once, so the rules show the other currency's
+    // price and the totals while the user types; a text that is no number yet waits for its next key.
+    const std::optional<double> value = typedLabourPrice(typed);
+    if (!value || !editing())
+        return;
+    db::Table& h = data_.u_tmp();
+    auto* edit = qobject_cast<QLineEdit*>(control(own ? QStringLiteral("KPB_ISCILIK_FIYAT") : QStringLiteral("DVZ_ISCILIK_FIYAT")));
+    const int caret = edit ? edit->cursorPosition() : 0;
+    db::Field& field = h.fieldByName(own ? QStringLiteral("KPB_ISCILIK_FIYAT") : QStringLiteral("DVZ_ISCILIK_FIYAT"));
+    if (!h.isEditing())
+        h.edit();
+    field.setAsFloat(*value);
+    // The edit keeps the text as typed ("1,50" stays, not "1,5").
+    if (edit && edit->text() != typed) {
+        edit->setText(typed);
+        edit->setCursorPosition(caret);
+    }
+}
+
+} // namespace production

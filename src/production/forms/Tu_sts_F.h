@@ -1,0 +1,157 @@
+#pragma once
+
+// The production screen Tu_sts_F ("ÜRETİM KAYIT FORMU"): the productions of Data.uretim (UR_TURU
+// true) with their part rows in a grid. A production is edited as a copy in the buffers: an insert
+// or edit of the header makes the production rules prepare them (uretim_S and u_hrkt_S then show
+// u_tmp and uh_tmp), and the buffer header's post, cancel and delete save, drop or delete it through
+// the engine. The screen holds no production arithmetic: it starts edits, hands the finders' choices
+// to the engine's pickers and shows and hides controls by the production's settings.
+//
+// Keys: F2 save, F3 cancel, F4 new, Ctrl+F3 delete (the navigator), F5 add parts, F6 part's stock
+// card, F7 remove part, F9 produced stock, F10 product's stock card, F12 barcode panel,
+// Ctrl+Left/Right header sides, Alt+Left/Right footer sides, Esc close.
+
+#include <QHash>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "ui/screen.h"
+
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+
+namespace core {
+class TData;
+}
+namespace ui {
+class DbGrid;
+class Navigator;
+}
+
+namespace production {
+
+// A labour price as typed so far: its value once the text is a whole number, nothing while it is
+// not one yet ("", "1,", "-", "1,2,") — a key never ends with an error.
+std::optional<double> typedLabourPrice(const QString& text);
+
+class Tu_sts_F : public ui::Screen {
+    Q_OBJECT
+
+public:
+    // Screens and finders of other parts of the program the production screen reaches; a command
+    // whose screen is not offered stays disabled.
+    struct Hooks {
+        std::function<bool()> stockFinder;    // true when a card was chosen (Data.stok_2)
+        std::function<bool(const QString&)> stockScanner;  // a barcode chooses its card (Data.stok_2)
+        std::function<bool()> accountFinder;  // true when an account was chosen (Data.cari_2)
+        std::function<void()> stockCard;      // on the card current in Data.stok
+        std::function<void()> accountCard;    // on the account current in Data.cari
+        std::function<void()> currencyCard;   // the main menu's currency card (rate picker)
+    };
+
+    Tu_sts_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr);
+    ~Tu_sts_F() override;
+
+    QWidget* control(const QString& field) const { return controls_.value(field); }
+    QPushButton* button(const QString& objectName) const;
+    ui::DbGrid* grid() const { return grid_; }
+    ui::Navigator* navigator() const { return navigator_; }
+    QLabel* titleLabel() const { return title_; }
+    QLabel* statusText() const { return status_; }
+    QLineEdit* barcodeEdit() const { return barcodeEdit_; }
+    QFrame* barcodePanel() const { return barcodePanel_; }
+    bool headerShowsGeneral() const { return headerGeneral_; }
+
+    // True while the buffers hold a production.
+    bool editing() const;
+
+    // The commands.
+    void pickProduct();          // "Üretileni Seç" (F9)
+    void pickSubcontractor();    // "FASONCU SEÇ"
+    void addParts();             // "Listeye Ekle (F5)"
+    void replacePartStock();     // ellipsis of the grid
+    void addByBarcode();         // "Bul && Ekle"
+    void removePart();           // "Listeden Çıkar (F7)"
+    void openProductCard();      // "Stok Kartı" (F10)
+    void openPartCard();         // "Stok Kartı (F6)" and F6
+    void openSubcontractorCard();
+    void openRates();            // "Dvz.Kuru": the rate picker after its checks
+    void fillFromBill();
+    void clonePart();
+    void partialProduction();    // "Parçalı Üretim Yap": a new production filled from this order            // "Aktif Satırı Clonla": one more row like the current one         // "Üretim İçerik Planını Getir": the parts from the bill of materials
+    void toggleHeaderPanels();   // Ctrl+Left/Right
+    void toggleFooterPanels();   // Alt+Left/Right
+    void toggleBarcodePanel();   // F12
+
+    // The views.
+    void subcontractView();      // fason_uretim_bilgi_gorunurlugu
+    void currencyView();         // u_doviz_nesneleri_gorunumu
+    void statusBarValues();
+    void partialButtonView();
+
+    // The edit guard of the commands that leave the production: true (after the warning) while the
+    // header or a part row is being edited.
+    bool refusedWhileEditing();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    QWidget* buildHeader();
+    QWidget* buildGeneral();
+    QWidget* buildSpecial();
+    QWidget* buildParts();
+    QWidget* buildCommands();
+    QWidget* buildFooter();
+    QWidget* buildStatus();
+    void buildNavigator(QVBoxLayout* main);
+    void bindKeys();
+    void prepareOnShow();
+    void restoreOnClose();
+    void fillLists();
+    void applyHeaderPanels();
+    void applyFooterPanels();
+    // Opens the buffers for a pick made before editing: the current production, or a new one when
+    // there is none. False when the rules refused.
+    bool startEditing(bool newProduction);
+    void labourTyped(bool own, const QString& text);
+    bool stockCard(double stokno);
+
+    core::TData& data_;
+    Hooks hooks_;
+    QHash<QString, QWidget*> controls_;
+    QHash<QString, QWidget*> unnamed_;  // second controls of a field (units, symbols)
+    QLabel* title_ = nullptr;
+    QFrame* generalPanel_ = nullptr;
+    QFrame* specialPanel_ = nullptr;
+    QToolButton* headerSlide_ = nullptr;
+    QFrame* totalsPanel_ = nullptr;
+    QFrame* notesPanel_ = nullptr;
+    QToolButton* footerSlide_ = nullptr;
+    bool headerGeneral_ = true;
+    bool footerTotals_ = true;
+    QGroupBox* labourGroup_ = nullptr;
+    QGroupBox* currencyGroup_ = nullptr;
+    QWidget* labourTotals_ = nullptr;
+    std::vector<QWidget*> foreignSymbols_;  // the symbols beside the foreign costs
+    ui::DbGrid* grid_ = nullptr;
+    ui::Navigator* navigator_ = nullptr;
+    QLabel* status_ = nullptr;
+    QLabel* barcodeLabel_ = nullptr;
+    QFrame* barcodePanel_ = nullptr;
+    QLineEdit* barcodeEdit_ = nullptr;
+    bool prepared_ = false;
+    bool replacing_ = false;  // the next part pick replaces the current row's stock
+    bool scanning_ = false;   // the part pick reads the barcode panel's text (barkod_ile_ekleme)
+};
+
+} // namespace production
