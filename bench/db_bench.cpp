@@ -21,6 +21,12 @@
 //   CheckedFirstRows  on that view, open and the first 40 rows of three fields as the lazy grid
 //                 reads them before the view is counted (its first rows counted up to 256); plain
 //                 SQL: the first row and the first 40 rows by LIMIT
+//   ConditionGrid a grid opened on a view whose record check is stated as SQL (setRecordCheck: the
+//                 quantity above 10 and below the account number, a field against a field, the
+//                 depot not a scrap depot): open, count, first 40 rows; plain SQL the same expression
+//   ConditionJump on that view, the jumps of CheckedJump
+//   ConditionRest the same test with the scrap depot left to a function that names DEPONO alone
+//                 (what SQL cannot say stays a function, called only on the rows SQL let through)
 //   GridFirstRows the grid itself (DbGrid shown offscreen, 1024x700) opened on that view until its
 //                 first rows are painted; plain SQL: the first 40 rows by LIMIT
 //   GridCount     the same until the grid shows every row (the view counted after the first
@@ -583,6 +589,72 @@ void CheckedGrid_Sql(benchmark::State& state)
     }
 }
 
+// The record check of ConditionGrid / ConditionJump / ConditionRest, and the same as plain SQL.
+db::Filter quantityCondition()
+{
+    return db::Filter::conjunction(
+        {db::Filter::parse(QStringLiteral("MIKTAR>10")),
+         db::Filter::compareFields(QStringLiteral("MIKTAR"), db::FilterTerm::Op::Less, QStringLiteral("CARI_NO"))});
+}
+const char* kConditionWhere = "MIKTAR > 10 AND MIKTAR < CARI_NO AND (DEPONO IS NULL OR substr(DEPONO, 1, 2) <> 'F-')";
+
+void openConditioned(db::Table& view, bool scrapByFunction)
+{
+    if (scrapByFunction)
+        view.setRecordCheck(quantityCondition(), [](db::Table& t) {
+            return !t.fieldByName("DEPONO").asString().startsWith(QLatin1String("F-"));
+        }, {QStringLiteral("DEPONO")});
+    else
+        view.setRecordCheck(db::Filter::conjunction({quantityCondition(), db::Filter::parse("DEPONO<>'F-*'")}));
+    view.setFiltered(true);
+    view.open();
+}
+
+void conditionGrid(benchmark::State& state, bool scrapByFunction)
+{
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        db::Table view(f.database, "s_hrkt.DB", "s_hrkt_2");
+        openConditioned(view, scrapByFunction);
+        readCheckedRows(view, view.recordCount());
+    }
+}
+
+void conditionGridSql(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const std::string where = kConditionWhere;
+    Stmt first(f.raw, ("SELECT rowid, * FROM s_hrkt WHERE " + where + " ORDER BY rowid LIMIT 1").c_str());
+    Stmt count(f.raw, ("SELECT COUNT(*) FROM s_hrkt WHERE " + where).c_str());
+    Stmt rows(f.raw, ("SELECT rowid, * FROM s_hrkt WHERE " + where + " ORDER BY rowid LIMIT 40").c_str());
+    for (auto _ : state) {
+        double sum = first.readFirst();
+        sum += count.countOf();
+        sum += rows.readAll();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void ConditionGrid_Layer(benchmark::State& state)
+{
+    conditionGrid(state, false);
+}
+
+void ConditionGrid_Sql(benchmark::State& state)
+{
+    conditionGridSql(state);
+}
+
+void ConditionRest_Layer(benchmark::State& state)
+{
+    conditionGrid(state, true);
+}
+
+void ConditionRest_Sql(benchmark::State& state)
+{
+    conditionGridSql(state);
+}
+
 // Jumps around the middle, to a block never read before each time (a view keeps 64 grid blocks).
 int nextJump(int target, int middle)
 {
@@ -611,6 +683,45 @@ void CheckedJump_Sql(benchmark::State& state)
 {
     Fixture& f = fixture();
     const std::string where = kCheckedWhere;
+    Stmt count(f.raw, ("SELECT COUNT(*) FROM s_hrkt WHERE " + where).c_str());
+    sqlite3_step(count.s);
+    const int middle = sqlite3_column_int(count.s, 0) / 2;
+    count.reset();
+    Stmt page(f.raw, ("SELECT rowid, * FROM s_hrkt WHERE " + where + " ORDER BY rowid LIMIT 40 OFFSET ?").c_str());
+    int target = middle;
+    for (auto _ : state) {
+        sqlite3_bind_int(page.s, 1, target - 1);
+        double sum = 0;
+        while (sqlite3_step(page.s) == SQLITE_ROW)
+            sum += page.readRow();
+        page.reset();
+        benchmark::DoNotOptimize(sum);
+        target = nextJump(target, middle);
+    }
+}
+
+void ConditionJump_Layer(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    db::Table view(f.database, "s_hrkt.DB", "s_hrkt_2");
+    openConditioned(view, false);
+    const int middle = view.recordCount() / 2;
+    const int quantity = view.fieldByName("MIKTAR").index();
+    int target = middle;
+    for (auto _ : state) {
+        view.moveTo(target);
+        double sum = view.fieldByName("MIKTAR").asFloat();
+        for (int row = target; row < target + 40; ++row)
+            sum += view.valueAt(row, quantity).toDouble();
+        benchmark::DoNotOptimize(sum);
+        target = nextJump(target, middle);
+    }
+}
+
+void ConditionJump_Sql(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const std::string where = kConditionWhere;
     Stmt count(f.raw, ("SELECT COUNT(*) FROM s_hrkt WHERE " + where).c_str());
     sqlite3_step(count.s);
     const int middle = sqlite3_column_int(count.s, 0) / 2;
@@ -725,6 +836,9 @@ BENCHMARK_PAIR(SumByKey)->Unit(benchmark::kMicrosecond);
 BENCHMARK_PAIR(CheckedGrid)->Unit(benchmark::kMillisecond);
 BENCHMARK_PAIR(CheckedJump)->Unit(benchmark::kMillisecond);
 BENCHMARK_PAIR(CheckedFirstRows)->Unit(benchmark::kMillisecond);
+BENCHMARK_PAIR(ConditionGrid)->Unit(benchmark::kMillisecond);
+BENCHMARK_PAIR(ConditionJump)->Unit(benchmark::kMillisecond);
+BENCHMARK_PAIR(ConditionRest)->Unit(benchmark::kMillisecond);
 BENCHMARK(GridFirstRows_Layer)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(GridFirstRows_Sql)->Unit(benchmark::kMillisecond);
 BENCHMARK(GridCount_Layer)->Unit(benchmark::kMillisecond)->UseManualTime();
