@@ -4,7 +4,7 @@
 // ratio of each pair.
 //
 //   OpenLast      open a view on an index and go to its last record
-//   FilterCount   a begins-with plus date-range filter and its record count
+//   FilterCount   a begins-with plus date-range filter, its first row and its record count
 //   Walk          read 10,000 records in index order
 //   PostEach      1,000 new rows posted one by one (each durable on return: fsync bound;
 //                 both sides alternate in rounds of 100, each benchmark times its own side)
@@ -297,14 +297,13 @@ void FilterCount_Sql(benchmark::State& state)
 {
     Fixture& f = fixture();
     // The best plain SQL: the begins-with as a range on the code's index (TR_NOCASE), then the
-    // exact test of the leading characters and the date range.
-    Stmt count(f.raw, "SELECT COUNT(*) FROM s_hrkt WHERE STOKKODU COLLATE TR_NOCASE >= 'STK001' "
+    // exact test of the leading characters and the date range; the count and the first row's
+    // rowid in one pass (the range is not in rowid order, so finding the first row reads every
+    // row of it anyway), then that row.
+    Stmt count(f.raw, "SELECT COUNT(*), MIN(rowid) FROM s_hrkt WHERE STOKKODU COLLATE TR_NOCASE >= 'STK001' "
                       "AND STOKKODU COLLATE TR_NOCASE < 'STK001\xF4\x8F\xBF\xBF' AND substr(STOKKODU, 1, ?) = ? "
                       "AND ISL_TRH >= ? AND ISL_TRH <= ?");
-    // The view also takes its first row when the filter is applied.
-    Stmt first(f.raw, "SELECT rowid, * FROM s_hrkt WHERE STOKKODU COLLATE TR_NOCASE >= 'STK001' "
-                      "AND STOKKODU COLLATE TR_NOCASE < 'STK001\xF4\x8F\xBF\xBF' AND substr(STOKKODU, 1, ?) = ? "
-                      "AND ISL_TRH >= ? AND ISL_TRH <= ? ORDER BY rowid LIMIT 1");
+    Stmt first(f.raw, "SELECT rowid, * FROM s_hrkt WHERE rowid = ?");
     for (auto _ : state) {
         sqlite3_bind_int(count.s, 1, 6);
         sqlite3_bind_text(count.s, 2, "STK001", -1, SQLITE_STATIC);
@@ -312,11 +311,8 @@ void FilterCount_Sql(benchmark::State& state)
         sqlite3_bind_text(count.s, 4, "2024-06-30", -1, SQLITE_STATIC);
         sqlite3_step(count.s);
         benchmark::DoNotOptimize(sqlite3_column_int(count.s, 0));
+        sqlite3_bind_int64(first.s, 1, sqlite3_column_int64(count.s, 1));
         count.reset();
-        sqlite3_bind_int(first.s, 1, 6);
-        sqlite3_bind_text(first.s, 2, "STK001", -1, SQLITE_STATIC);
-        sqlite3_bind_text(first.s, 3, "2024-03-01", -1, SQLITE_STATIC);
-        sqlite3_bind_text(first.s, 4, "2024-06-30", -1, SQLITE_STATIC);
         sqlite3_step(first.s);
         benchmark::DoNotOptimize(first.readRow());
         first.reset();

@@ -215,4 +215,57 @@ TEST(RecordCheckCondition, TheFunctionSeesOnlyTheRowsTheConditionPasses)
     EXPECT_EQ(moves.recordCount(), 7);
 }
 
+// A view in rowid order whose condition an index serves: SQLite reads every row it lets through
+// to find the first, and the count comes from that same pass. Right whatever the condition and
+// the check (a condition no index serves is walked in rowid order and counted only when asked).
+TEST(FirstRowAndCount, AFilterServedByAnIndexCountsInThePassThatFindsTheFirstRow)
+{
+    testsupport::TempDatabase temp({movementTable()});
+    db::Table moves(temp.database(), "s_hrkt.DB", "s_hrkt");
+    moves.open();
+    for (int i = 0; i < 40; ++i)
+        addRow(moves, {{"STOKNO", i % 4}, {"ISL_TRH", QDate(2024, 1, 1).addDays((i * 7) % 40)},
+                       {"DEPONO", i % 3 == 0 ? QStringLiteral("F-1") : QStringLiteral("A")}});
+    struct Case {
+        const char* filter;
+        bool check;  // the scrap depots left out by a record check
+        const char* first;
+        int count;
+    };
+    // On or after 2024-02-01: rows 6 12 17 18 23 29 34 35 40 (34 and 40 in a scrap depot).
+    const Case cases[] = {
+        {"ISL_TRH>='01.02.2024'", false, "6", 9},
+        {"ISL_TRH>='01.02.2024'", true, "6", 7},
+        {"ISL_TRH>='01.02.2024' AND STOKNO=0", false, "17", 2},
+        {"ISL_TRH>='01.03.2024'", false, "", 0},
+        {"STOKNO=3", true, "8", 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.filter) + (c.check ? " + check" : ""));
+        moves.setFiltered(false);
+        moves.setFilter(QString::fromLatin1(c.filter));
+        if (c.check)
+            moves.setOnFilterRecord([](db::Table& t) {
+                return !t.fieldByName("DEPONO").asString().startsWith(QLatin1String("F-"));
+            }, {QStringLiteral("DEPONO")});
+        else
+            moves.setOnFilterRecord({});
+        moves.setFiltered(true);
+        EXPECT_EQ(moves.fieldByName("AUTO_HRKNO").asString(), QString::fromLatin1(c.first));
+        EXPECT_EQ(moves.recordCount(), c.count);
+        EXPECT_EQ(walk(moves, "AUTO_HRKNO").size(), c.count);
+    }
+    // A range of card numbers is served by their index, so its first row came with the count.
+    moves.setFiltered(false);
+    moves.setOnFilterRecord({});
+    moves.setFilter(QStringLiteral("STOKNO>=1 AND STOKNO<=2"));
+    moves.setFiltered(true);
+    EXPECT_TRUE(moves.isCountKnown());
+    EXPECT_EQ(moves.fieldByName("AUTO_HRKNO").asString(), "2");
+    EXPECT_EQ(moves.recordCount(), 20);
+    // Written since, the count is taken again.
+    addRow(moves, {{"STOKNO", 2}, {"ISL_TRH", QDate(2024, 2, 20)}});
+    EXPECT_EQ(moves.recordCount(), 21);
+}
+
 } // namespace
