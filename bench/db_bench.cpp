@@ -4,7 +4,7 @@
 // ratio of each pair.
 //
 //   OpenLast      open a view on an index and go to its last record
-//   FilterCount   a begins-with plus date-range filter and its record count
+//   FilterCount   a begins-with plus date-range filter, its first row and its record count
 //   Walk          read 10,000 records in index order
 //   PostEach      1,000 new rows posted one by one (each durable on return: fsync bound;
 //                 both sides alternate in rounds of 100, each benchmark times its own side)
@@ -21,6 +21,12 @@
 //   CheckedFirstRows  on that view, open and the first 40 rows of three fields as the lazy grid
 //                 reads them before the view is counted (its first rows counted up to 256); plain
 //                 SQL: the first row and the first 40 rows by LIMIT
+//   ConditionGrid a grid opened on a view whose record check is stated as SQL (setRecordCheck: the
+//                 quantity above 10 and below the account number, a field against a field, the
+//                 depot not a scrap depot): open, count, first 40 rows; plain SQL the same expression
+//   ConditionJump on that view, the jumps of CheckedJump
+//   ConditionRest the same test with the scrap depot left to a function that names DEPONO alone
+//                 (what SQL cannot say stays a function, called only on the rows SQL let through)
 //   GridFirstRows the grid itself (DbGrid shown offscreen, 1024x700) opened on that view until its
 //                 first rows are painted; plain SQL: the first 40 rows by LIMIT
 //   GridCount     the same until the grid shows every row (the view counted after the first
@@ -291,14 +297,13 @@ void FilterCount_Sql(benchmark::State& state)
 {
     Fixture& f = fixture();
     // The best plain SQL: the begins-with as a range on the code's index (TR_NOCASE), then the
-    // exact test of the leading characters and the date range.
-    Stmt count(f.raw, "SELECT COUNT(*) FROM s_hrkt WHERE STOKKODU COLLATE TR_NOCASE >= 'STK001' "
+    // exact test of the leading characters and the date range; the count and the first row's
+    // rowid in one pass (the range is not in rowid order, so finding the first row reads every
+    // row of it anyway), then that row.
+    Stmt count(f.raw, "SELECT COUNT(*), MIN(rowid) FROM s_hrkt WHERE STOKKODU COLLATE TR_NOCASE >= 'STK001' "
                       "AND STOKKODU COLLATE TR_NOCASE < 'STK001\xF4\x8F\xBF\xBF' AND substr(STOKKODU, 1, ?) = ? "
                       "AND ISL_TRH >= ? AND ISL_TRH <= ?");
-    // The view also takes its first row when the filter is applied.
-    Stmt first(f.raw, "SELECT rowid, * FROM s_hrkt WHERE STOKKODU COLLATE TR_NOCASE >= 'STK001' "
-                      "AND STOKKODU COLLATE TR_NOCASE < 'STK001\xF4\x8F\xBF\xBF' AND substr(STOKKODU, 1, ?) = ? "
-                      "AND ISL_TRH >= ? AND ISL_TRH <= ? ORDER BY rowid LIMIT 1");
+    Stmt first(f.raw, "SELECT rowid, * FROM s_hrkt WHERE rowid = ?");
     for (auto _ : state) {
         sqlite3_bind_int(count.s, 1, 6);
         sqlite3_bind_text(count.s, 2, "STK001", -1, SQLITE_STATIC);
@@ -306,11 +311,8 @@ void FilterCount_Sql(benchmark::State& state)
         sqlite3_bind_text(count.s, 4, "2024-06-30", -1, SQLITE_STATIC);
         sqlite3_step(count.s);
         benchmark::DoNotOptimize(sqlite3_column_int(count.s, 0));
+        sqlite3_bind_int64(first.s, 1, sqlite3_column_int64(count.s, 1));
         count.reset();
-        sqlite3_bind_int(first.s, 1, 6);
-        sqlite3_bind_text(first.s, 2, "STK001", -1, SQLITE_STATIC);
-        sqlite3_bind_text(first.s, 3, "2024-03-01", -1, SQLITE_STATIC);
-        sqlite3_bind_text(first.s, 4, "2024-06-30", -1, SQLITE_STATIC);
         sqlite3_step(first.s);
         benchmark::DoNotOptimize(first.readRow());
         first.reset();
@@ -583,6 +585,72 @@ void CheckedGrid_Sql(benchmark::State& state)
     }
 }
 
+// The record check of ConditionGrid / ConditionJump / ConditionRest, and the same as plain SQL.
+db::Filter quantityCondition()
+{
+    return db::Filter::conjunction(
+        {db::Filter::parse(QStringLiteral("MIKTAR>10")),
+         db::Filter::compareFields(QStringLiteral("MIKTAR"), db::FilterTerm::Op::Less, QStringLiteral("CARI_NO"))});
+}
+const char* kConditionWhere = "MIKTAR > 10 AND MIKTAR < CARI_NO AND (DEPONO IS NULL OR substr(DEPONO, 1, 2) <> 'F-')";
+
+void openConditioned(db::Table& view, bool scrapByFunction)
+{
+    if (scrapByFunction)
+        view.setRecordCheck(quantityCondition(), [](db::Table& t) {
+            return !t.fieldByName("DEPONO").asString().startsWith(QLatin1String("F-"));
+        }, {QStringLiteral("DEPONO")});
+    else
+        view.setRecordCheck(db::Filter::conjunction({quantityCondition(), db::Filter::parse("DEPONO<>'F-*'")}));
+    view.setFiltered(true);
+    view.open();
+}
+
+void conditionGrid(benchmark::State& state, bool scrapByFunction)
+{
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        db::Table view(f.database, "s_hrkt.DB", "s_hrkt_2");
+        openConditioned(view, scrapByFunction);
+        readCheckedRows(view, view.recordCount());
+    }
+}
+
+void conditionGridSql(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const std::string where = kConditionWhere;
+    Stmt first(f.raw, ("SELECT rowid, * FROM s_hrkt WHERE " + where + " ORDER BY rowid LIMIT 1").c_str());
+    Stmt count(f.raw, ("SELECT COUNT(*) FROM s_hrkt WHERE " + where).c_str());
+    Stmt rows(f.raw, ("SELECT rowid, * FROM s_hrkt WHERE " + where + " ORDER BY rowid LIMIT 40").c_str());
+    for (auto _ : state) {
+        double sum = first.readFirst();
+        sum += count.countOf();
+        sum += rows.readAll();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void ConditionGrid_Layer(benchmark::State& state)
+{
+    conditionGrid(state, false);
+}
+
+void ConditionGrid_Sql(benchmark::State& state)
+{
+    conditionGridSql(state);
+}
+
+void ConditionRest_Layer(benchmark::State& state)
+{
+    conditionGrid(state, true);
+}
+
+void ConditionRest_Sql(benchmark::State& state)
+{
+    conditionGridSql(state);
+}
+
 // Jumps around the middle, to a block never read before each time (a view keeps 64 grid blocks).
 int nextJump(int target, int middle)
 {
@@ -611,6 +679,45 @@ void CheckedJump_Sql(benchmark::State& state)
 {
     Fixture& f = fixture();
     const std::string where = kCheckedWhere;
+    Stmt count(f.raw, ("SELECT COUNT(*) FROM s_hrkt WHERE " + where).c_str());
+    sqlite3_step(count.s);
+    const int middle = sqlite3_column_int(count.s, 0) / 2;
+    count.reset();
+    Stmt page(f.raw, ("SELECT rowid, * FROM s_hrkt WHERE " + where + " ORDER BY rowid LIMIT 40 OFFSET ?").c_str());
+    int target = middle;
+    for (auto _ : state) {
+        sqlite3_bind_int(page.s, 1, target - 1);
+        double sum = 0;
+        while (sqlite3_step(page.s) == SQLITE_ROW)
+            sum += page.readRow();
+        page.reset();
+        benchmark::DoNotOptimize(sum);
+        target = nextJump(target, middle);
+    }
+}
+
+void ConditionJump_Layer(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    db::Table view(f.database, "s_hrkt.DB", "s_hrkt_2");
+    openConditioned(view, false);
+    const int middle = view.recordCount() / 2;
+    const int quantity = view.fieldByName("MIKTAR").index();
+    int target = middle;
+    for (auto _ : state) {
+        view.moveTo(target);
+        double sum = view.fieldByName("MIKTAR").asFloat();
+        for (int row = target; row < target + 40; ++row)
+            sum += view.valueAt(row, quantity).toDouble();
+        benchmark::DoNotOptimize(sum);
+        target = nextJump(target, middle);
+    }
+}
+
+void ConditionJump_Sql(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const std::string where = kConditionWhere;
     Stmt count(f.raw, ("SELECT COUNT(*) FROM s_hrkt WHERE " + where).c_str());
     sqlite3_step(count.s);
     const int middle = sqlite3_column_int(count.s, 0) / 2;
@@ -725,6 +832,9 @@ BENCHMARK_PAIR(SumByKey)->Unit(benchmark::kMicrosecond);
 BENCHMARK_PAIR(CheckedGrid)->Unit(benchmark::kMillisecond);
 BENCHMARK_PAIR(CheckedJump)->Unit(benchmark::kMillisecond);
 BENCHMARK_PAIR(CheckedFirstRows)->Unit(benchmark::kMillisecond);
+BENCHMARK_PAIR(ConditionGrid)->Unit(benchmark::kMillisecond);
+BENCHMARK_PAIR(ConditionJump)->Unit(benchmark::kMillisecond);
+BENCHMARK_PAIR(ConditionRest)->Unit(benchmark::kMillisecond);
 BENCHMARK(GridFirstRows_Layer)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(GridFirstRows_Sql)->Unit(benchmark::kMillisecond);
 BENCHMARK(GridCount_Layer)->Unit(benchmark::kMillisecond)->UseManualTime();

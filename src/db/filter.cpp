@@ -5,6 +5,7 @@
 #include "db/turkish.h"
 
 #include <QStringList>
+#include <utility>
 
 // Turning a parsed filter into an SQL condition with bound values.
 
@@ -122,8 +123,39 @@ private:
         return lit.text;
     }
 
+    std::pair<FilterColumn, Storage> resolved(const QString& field, int position) const
+    {
+        const std::optional<FilterColumn> column = resolve_ ? resolve_(field) : std::nullopt;
+        if (!column)
+            throw FilterError(QStringLiteral("Filter names the unknown field '%1'%2.")
+                                  .arg(field, positionText(position))
+                                  .toStdString());
+        return {*column, storageOf(column->type)};
+    }
+
+    // Two fields of the row: both must hold a value of the same kind for any comparison to hold.
+    QString compareColumns(const Node& node)
+    {
+        const auto [left, leftStorage] = resolved(node.field, node.fieldPosition);
+        const auto [right, rightStorage] = resolved(node.otherField, 0);
+        const bool comparable = leftStorage == rightStorage &&
+                                (leftStorage == Storage::Numeric || leftStorage == Storage::Date ||
+                                 leftStorage == Storage::Time || leftStorage == Storage::Timestamp);
+        if (!comparable || node.opText == QLatin1String("*"))
+            throw FilterError(QStringLiteral("The fields %1 and %2 cannot be compared with %3.")
+                                  .arg(node.field, node.otherField, node.opText)
+                                  .toStdString());
+        const QString held = QStringLiteral("%1 AND %2").arg(blankTest(left.sqlName, leftStorage, false),
+                                                              blankTest(right.sqlName, rightStorage, false));
+        if (node.op == CompareOp::NotEqual)
+            return QStringLiteral("(NOT (%1 AND %2 = %3))").arg(held, left.sqlName, right.sqlName);
+        return QStringLiteral("(%1 AND %2 %3 %4)").arg(held, left.sqlName, QLatin1String(sqlOp(node.op)), right.sqlName);
+    }
+
     QString compare(const Node& node)
     {
+        if (!node.otherField.isEmpty())
+            return compareColumns(node);
         const std::optional<FilterColumn> column = resolve_ ? resolve_(node.field) : std::nullopt;
         if (!column)
             throw FilterError(QStringLiteral("Filter names the unknown field '%1'%2.")

@@ -64,6 +64,12 @@ public:
     // the expression syntax, values quoted with quoteFilterText (for showing and measuring); a text
     // value ending in '*' stays data here, as an exact value.
     static Filter allOf(const std::vector<FilterTerm>& terms);
+    // A field against another field of the same row (`field op other`), which the expression syntax
+    // cannot write: numbers with numbers, dates with dates, times with times, date-times with
+    // date-times (Equal to GreaterOrEqual; BeginsWith is refused by toSql). Two-valued like every
+    // comparison: false when either field is blank, NotEqual its exact complement. Its text() reads
+    // "FIELD<OTHER" (for showing; it does not parse back).
+    static Filter compareFields(const QString& field, FilterTerm::Op op, const QString& other);
     // Filters joined by AND / OR (empty ones left out); the text is theirs, each in parentheses.
     static Filter conjunction(const std::vector<Filter>& parts);
     static Filter disjunction(const std::vector<Filter>& parts);

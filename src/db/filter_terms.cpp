@@ -110,6 +110,20 @@ Filter Filter::allOf(const std::vector<FilterTerm>& terms)
     return filter;
 }
 
+Filter Filter::compareFields(const QString& field, FilterTerm::Op op, const QString& other)
+{
+    auto node = std::make_shared<Node>();
+    node->kind = Node::Kind::Compare;
+    node->field = field;
+    node->op = compareOp(op);
+    node->opText = op == FilterTerm::Op::BeginsWith ? QStringLiteral("*") : opText(op);
+    node->otherField = other;
+    Filter filter;
+    filter.text_ = field + node->opText + other;
+    filter.root_ = std::move(node);
+    return filter;
+}
+
 Filter Filter::conjunction(const std::vector<Filter>& parts)
 {
     return combined(parts, int(Node::Kind::And));

@@ -34,6 +34,7 @@ struct Filter::Node {
     QString opText;
     FilterLiteral value;
     bool negated = false;  // Compare: the comparison is under an odd number of NOTs
+    QString otherField;    // Compare: the field compared with, instead of the value (compareFields)
 };
 
 namespace filtersyntax {

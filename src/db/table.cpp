@@ -278,6 +278,10 @@ SqlCondition Table::filterCondition() const
 SqlCondition Table::listedCondition() const
 {
     SqlCondition condition = filterCondition();
+    if (isActive() && filtered_ && !checkCondition_.isEmpty()) {
+        condition.sql = QStringLiteral("(%1) AND (%2)").arg(condition.sql, checkConditionSql_.sql);
+        condition.binds += checkConditionSql_.binds;
+    }
     if (!isActive() || !recordFiltered())
         return condition;
     const detail::SqlPart check = recordCheckTerm();
@@ -337,7 +341,12 @@ detail::SqlPart Table::buildBase()
             binds += eq.binds;
         }
     }
-    // The record check last, so that SQLite runs it only on rows the other terms let through.
+    // The record check's condition, then its function last, so that SQLite calls the function only
+    // on rows the other terms let through.
+    if (filtered_ && !checkCondition_.isEmpty()) {
+        terms << QLatin1Char('(') + checkConditionSql_.sql + QLatin1Char(')');
+        binds += checkConditionSql_.binds;
+    }
     if (recordFiltered()) {
         const detail::SqlPart check = recordCheckTerm();
         terms << check.sql;
@@ -378,6 +387,14 @@ void Table::open()
         if (filtered_ && !filter_.isEmpty()) {
             try {
                 filterSql_ = filter_.toSql(filterResolver(), filterCaseInsensitive_);
+            } catch (const FilterError& e) {
+                fail(QString::fromUtf8(e.what()));
+            }
+        }
+        checkConditionSql_ = {};
+        if (!checkCondition_.isEmpty()) {
+            try {
+                checkConditionSql_ = checkCondition_.toSql(filterResolver(), false);
             } catch (const FilterError& e) {
                 fail(QString::fromUtf8(e.what()));
             }

@@ -182,7 +182,18 @@ public:
     // handed every column of the view. A check reads the row and the program's state; it must not
     // write, and what it throws reaches the caller of the read.
     void setOnFilterRecord(std::function<bool(Table&)> accept, const QStringList& readFields = {});
-    bool hasOnFilterRecord() const { return bool(onFilterRecord_); }
+    // A record check stated as what SQL can say and, only for the rest, a function: `condition`
+    // (a filter, also with a field against another field: Filter::compareFields) becomes a term of
+    // the view's SQL, so SQLite tests it as it reads the rows (an index may serve it) and the
+    // program is never called for a row it refuses; `rest`, when given, runs on the rows the
+    // condition lets through and is handed only `restFields`. Text compares exactly (TR). Both
+    // apply while the view is filtered, like setOnFilterRecord, which this replaces (and which
+    // clears the condition). A condition naming an unknown field throws FilterError when set on an
+    // open view (or at open); the old check then stays.
+    void setRecordCheck(const Filter& condition, std::function<bool(Table&)> rest = {},
+                        const QStringList& restFields = {});
+    // A record check is set (a function, a condition or both).
+    bool hasOnFilterRecord() const { return bool(onFilterRecord_) || !checkCondition_.isEmpty(); }
 
     // Range on the current index fields, both ends included; fewer values than index fields
     // bound only the leading fields; a blank value leaves that end open from there on.
@@ -330,6 +341,8 @@ private:
     bool filtered_ = false;
     bool filterCaseInsensitive_ = false;
     std::function<bool(Table&)> onFilterRecord_;
+    Filter checkCondition_;             // the record check's SQL part (setRecordCheck)
+    SqlCondition checkConditionSql_;    // of the open view
     std::optional<Range> range_;
     DataSource* masterSource_ = nullptr;
     QString masterFields_;

@@ -214,6 +214,18 @@ private:
     const detail::Record* oldRecord_;
 };
 
+
+// SQLite finds the first row of this statement only by reading every row its condition lets
+// through and sorting them (no index gives the order): its plan holds a temporary sort.
+bool firstRowSortsAll(detail::Connection& connection, const QString& selectSql)
+{
+    detail::Statement plan = connection.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + selectSql);
+    while (plan.step())
+        if (plan.text(3).contains(QLatin1String("TEMP B-TREE FOR ORDER BY")))
+            return true;
+    return false;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -464,7 +476,37 @@ void Table::loadFirst()
     // One row to stand on; the window grows in blocks as the cursor moves on.
     std::vector<Record> rows;
     const int wanted = 1;
-    const int n = fetchFromEnd(false, wanted, rows);
+    int n = 0;
+    // In rowid order under a condition that no index orders, SQLite reads every row the condition
+    // lets through to find the first: the count is taken in that same pass (the grid asks it next)
+    // and the first row read by its rowid.
+    const bool rowidOrder = sql_.keys.empty() || (sql_.keys.size() == 1 && sql_.lastKeyIsRowid);
+    if (rowidOrder && sql_.base.sql != QLatin1String("1") && !(count_ >= 0 && countVersion_ == version()) &&
+        firstRowSortsAll(*connection_, sql_.selectSql(QStringLiteral("1"), false))) {
+        std::optional<qint64> first;
+        int count = 0;
+        {
+            detail::Connection::ReadScope scope(*connection_);
+            detail::Statement statement = connection_->prepare(
+                QStringLiteral("SELECT COUNT(*), MIN(rowid) FROM %1 WHERE %2").arg(sql_.from, sql_.base.sql));
+            statement.bindAll(sql_.base.binds);
+            if (statement.step()) {
+                count = int(statement.int64(0));
+                if (!statement.isNull(1))
+                    first = statement.int64(1);
+            }
+        }
+        if (first) {
+            const detail::SqlPart byRowid{QStringLiteral("rowid = ?"), {*first}};
+            n = fetch({}, std::nullopt, false, true, wanted, rows, &byRowid);
+        }
+        if (n == (count > 0 ? 1 : 0)) {  // else the table changed in between: counted again when asked
+            count_ = count;
+            countVersion_ = version();
+        }
+    } else {
+        n = fetchFromEnd(false, wanted, rows);
+    }
     window_.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
     current_ = n > 0 ? 0 : -1;
     windowStart_ = true;

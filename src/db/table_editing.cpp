@@ -340,7 +340,8 @@ bool Table::passesByLinkAlone(const Record& written) const
     // the master's values: a row written with exactly those values passes without asking SQLite
     // (numbers equal as numbers, texts and dates equal as stored, which every collation holds
     // equal). Anything else is asked.
-    if (!linkActive_ || (filtered_ && !filter_.isEmpty()) || range_ || recordFiltered())
+    if (!linkActive_ || (filtered_ && (!filter_.isEmpty() || !checkCondition_.isEmpty())) || range_ ||
+        recordFiltered())
         return false;
     for (qsizetype i = 0; i < linkValues_.size(); ++i) {
         const std::size_t key = std::size_t(i);

@@ -247,8 +247,24 @@ void Table::setFilterCaseInsensitive(bool caseInsensitive)
 
 void Table::setOnFilterRecord(std::function<bool(Table&)> acceptRecord, const QStringList& readFields)
 {
+    setRecordCheck(Filter(), std::move(acceptRecord), readFields);
+}
+
+void Table::setRecordCheck(const Filter& condition, std::function<bool(Table&)> acceptRecord,
+                           const QStringList& readFields)
+{
+    SqlCondition conditionSql;
+    if (isActive() && !condition.isEmpty()) {
+        try {
+            conditionSql = condition.toSql(filterResolver(), false);
+        } catch (const FilterError& e) {
+            throw FilterError(QStringLiteral("%1: %2").arg(name(), QString::fromUtf8(e.what())).toStdString());
+        }
+    }
     if (isActive() && filtered_)
         checkBrowseMode();
+    checkCondition_ = condition;
+    checkConditionSql_ = std::move(conditionSql);
     onFilterRecord_ = std::move(acceptRecord);
     filterReadFieldNames_ = onFilterRecord_ ? readFields : QStringList();
     buildCheckColumns();

@@ -490,6 +490,63 @@ TEST(FilterErrors, ValuesThatDoNotFitTheField)
     }
 }
 
+// A field against another field of the row (what a record check states as SQL): false when either
+// is blank, <> its exact complement; only fields of one kind of value compare.
+TEST_F(FilterTable, FieldAgainstFieldIsTwoValuedAndRefusesMixedKinds)
+{
+    using Op = FilterTerm::Op;
+    struct FieldCase {
+        const char* left;
+        Op op;
+        const char* right;
+        const char* expected;
+    };
+    const FieldCase cases[] = {
+        {"AMOUNT", Op::Greater, "QTY", "1 5"},
+        {"AMOUNT", Op::Less, "QTY", "4"},
+        {"AMOUNT", Op::Equal, "QTY", "2 6 8 9 10"},
+        {"AMOUNT", Op::NotEqual, "QTY", "1 3 4 5 7"},  // blank against blank differs too
+        {"amount", Op::LessOrEqual, "qty", "2 4 6 8 9 10"},
+        {"DAY", Op::GreaterOrEqual, "DAY", "1 2 4 5 10"},  // a row without a date has no value to compare
+        {"CLOCK", Op::Less, "CLOCK", ""},
+    };
+    for (const FieldCase& c : cases) {
+        const Filter filter = Filter::compareFields(QString::fromLatin1(c.left), c.op, QString::fromLatin1(c.right));
+        SCOPED_TRACE(filter.text().toStdString());
+        const SqlCondition condition = filter.toSql(testResolver(), false);
+        EXPECT_TRUE(condition.binds.isEmpty());
+        EXPECT_EQ(db.column(QStringLiteral("SELECT ID FROM t WHERE ") + condition.sql + QStringLiteral(" ORDER BY ID"))
+                      .join(QLatin1Char(' '))
+                      .toStdString(),
+                  c.expected);
+    }
+    const Filter joined = Filter::conjunction(
+        {Filter::parse(QStringLiteral("AMOUNT>5")), Filter::compareFields(QStringLiteral("AMOUNT"), Op::Greater,
+                                                                          QStringLiteral("QTY"))});
+    const SqlCondition both = joined.toSql(testResolver(), false);
+    EXPECT_EQ(db.column(QStringLiteral("SELECT ID FROM t WHERE ") + both.sql, both.binds).join(QLatin1Char(' ')),
+              QStringLiteral("1 5"));
+
+    const FieldCase refused[] = {
+        {"NAME", Op::Equal, "CITY", "cannot be compared"},  // texts: a filter compares them with a value
+        {"AMOUNT", Op::Less, "DAY", "cannot be compared"},
+        {"DAY", Op::Less, "STAMP", "cannot be compared"},
+        {"AMOUNT", Op::BeginsWith, "QTY", "cannot be compared"},
+        {"FLAG", Op::Equal, "FLAG", "cannot be compared"},
+        {"AMOUNT", Op::Less, "NOSUCH", "unknown field 'NOSUCH'"},
+    };
+    for (const FieldCase& c : refused) {
+        SCOPED_TRACE(std::string(c.left) + " / " + c.right);
+        try {
+            Filter::compareFields(QString::fromLatin1(c.left), c.op, QString::fromLatin1(c.right))
+                .toSql(testResolver(), false);
+            ADD_FAILURE() << "turned into SQL";
+        } catch (const FilterError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(FilterValue, CopiesShareTheParsedText)
 {
     Filter a = Filter::parse(QStringLiteral("NAME='x'"));
