@@ -6,6 +6,7 @@
 #include "core/forms/Menu_U.h"
 #include "core/forms/main_form_lock.h"
 #include "maintenance/forms/backup_screens.h"
+#include "maintenance/forms/gelistirici_U.h"
 #include "maintenance/forms/hata_cozumu_U.h"
 
 namespace maintenance {
@@ -25,6 +26,7 @@ void installMaintenanceScreens(Tmenu_F& menu, const HelpFormEnvironment& help)
             form->runItem(QStringLiteral("YedektenAl1"));
     });
     installBackupScreens(menu);
+    installDeveloperTools(menu);
 }
 
 } // namespace maintenance

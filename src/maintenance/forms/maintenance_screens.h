@@ -11,7 +11,8 @@ struct HelpFormEnvironment;
 
 // "Yedekten Al" (the database-error help form in its restore mode) and "Yardım > Yedekten Geri
 // Yükle", which runs it while the item and the "&Ayarlar" menu can be used; the backup screens and
-// the system information (installBackupScreens).
+// the system information (installBackupScreens); "Yazılım Geliştirici" behind the administrator
+// password.
 void installMaintenanceScreens(Tmenu_F& menu, const HelpFormEnvironment& help);
 
 } // namespace maintenance
