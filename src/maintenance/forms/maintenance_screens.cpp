@@ -8,6 +8,7 @@
 #include "maintenance/forms/backup_screens.h"
 #include "maintenance/forms/gelistirici_U.h"
 #include "maintenance/forms/hata_cozumu_U.h"
+#include "maintenance/update/program_update.h"
 
 namespace maintenance {
 
@@ -27,6 +28,11 @@ void installMaintenanceScreens(Tmenu_F& menu, const HelpFormEnvironment& help)
     });
     installBackupScreens(menu);
     installDeveloperTools(menu);
+    menu.setCommand(QStringLiteral("OtomatikExeGncelle1"), [] {
+        UpdateEnvironment environment;
+        environment.programFolder = core::programFolders().program_klasoru;
+        checkProgramUpdate(environment);
+    });
 }
 
 } // namespace maintenance
