@@ -19,6 +19,7 @@
 #include "maintenance/forms/gelistirici_U.h"
 #include "maintenance/forms/maintenance_screens.h"
 #include "maintenance/forms/hata_cozumu_U.h"
+#include "platform/sheet.h"
 #include "ui/db_grid.h"
 
 namespace {
@@ -147,4 +148,33 @@ TEST_F(DeveloperTools, RawListingsReadTheTablesAndReopenTheirViews)
         }
     }
     EXPECT_TRUE(stok.isActive());
+}
+
+TEST_F(DeveloperTools, TheExportWritesTitleAndHeadersEvenWithoutRowsAndBooleansAsText)
+{
+    db::Query& query = program.data().genel_sorgu_Q();
+    query.close();
+    query.setSql(QStringLiteral("select KODU, ADI, E_FATURA_KULLAN from isyeri where 1=0"));
+    query.setDatabase(program.rootDatabase());
+    query.open();
+    platform::Sheet empty = maintenance::developerSheet(query);
+    EXPECT_EQ(empty.text(1, 1), QStringLiteral("VORKANTIS - Sorgu Sonuç"));
+    EXPECT_TRUE(empty.style(1, 1).bold);
+    EXPECT_EQ(empty.style(1, 1).fontColor, QColor(255, 0, 0));
+    EXPECT_EQ(empty.text(3, 1), QStringLiteral("KODU"));
+    EXPECT_EQ(empty.text(3, 3), QStringLiteral("E_FATURA_KULLAN"));
+    EXPECT_EQ(empty.style(3, 2).fontColor, QColor(0, 0, 128));
+    EXPECT_TRUE(empty.text(4, 1).isEmpty());
+
+    query.close();
+    query.setSql(QStringLiteral("select AUTO_ISYERINO, KODU, E_FATURA_KULLAN from isyeri"));
+    db::Query set(program.rootDatabase(), QStringLiteral("update isyeri set E_FATURA_KULLAN = 1"));
+    set.exec();
+    query.open();
+    ASSERT_GE(query.recordCount(), 1);
+    platform::Sheet rows = maintenance::developerSheet(query);
+    EXPECT_EQ(rows.text(4, 2), QStringLiteral("FIRMA1"));
+    EXPECT_EQ(rows.text(4, 3), query.field(2).displayTextOf(true));
+    EXPECT_FALSE(rows.text(4, 3) == QStringLiteral("1"));
+    EXPECT_TRUE(std::holds_alternative<double>(rows.value(4, 1)));
 }

@@ -190,9 +190,8 @@ void Tgelistirici_F::calistir()
     query.exec();
 }
 
-void Tgelistirici_F::excelGonder()
+platform::Sheet developerSheet(db::Query& query)
 {
-    db::Query& query = data_.genel_sorgu_Q();
     platform::Sheet sheet;
     platform::CellStyle title;
     title.bold = true;
@@ -212,7 +211,7 @@ void Tgelistirici_F::excelGonder()
         for (int r = 0; r < query.recordCount(); ++r, ++row) {
             for (int c = 0; c < query.fieldCount(); ++c) {
                 const db::Field& field = query.field(c);
-                const QVariant value = query.valueAt(r, c);
+                const QVariant value = query.valueAt(r + 1, c);  // record numbers count from 1
                 if (value.isNull())
                     continue;
                 switch (field.type()) {
@@ -224,17 +223,19 @@ void Tgelistirici_F::excelGonder()
                 case db::FieldType::AutoInc:
                     sheet.setNumber(row, c + 1, value.toDouble());
                     break;
-                case db::FieldType::Logical:
-                    sheet.setText(row, c + 1, field.displayTextOf(value));
-                    break;
-                default:
+                default:  // a Boolean as its display text, like every other value
                     sheet.setText(row, c + 1, field.displayTextOf(value));
                 }
             }
         }
     }
     sheet.autofitColumns(platform::Range{1, 1, 100, 26});
-    ui::exportSpreadsheet(sheet, QStringLiteral("VORKANTIS - Sorgu Sonuç"));
+    return sheet;
+}
+
+void Tgelistirici_F::excelGonder()
+{
+    ui::exportSpreadsheet(developerSheet(data_.genel_sorgu_Q()), QStringLiteral("VORKANTIS - Sorgu Sonuç"));
 }
 
 void Tgelistirici_F::reopen(const QStringList& names)

@@ -23,6 +23,12 @@ class TData;
 namespace ui {
 class DbGrid;
 }
+namespace db {
+class Query;
+}
+namespace platform {
+class Sheet;
+}
 
 namespace maintenance {
 
@@ -74,6 +80,11 @@ private:
     QLabel* count_ = nullptr;
     QMenu* popup_ = nullptr;
 };
+
+// The export of "Excele Gönder": A1 the title (bold, 12 pt, red), row 3 the field titles (bold,
+// navy), one row per result row from row 4 (numbers as values, a Boolean and any other value as
+// its display text); a closed query gives the title alone.
+platform::Sheet developerSheet(db::Query& query);
 
 // The menu command: the administrator check, then the screen modally. False when it was refused.
 bool openDeveloperTools(core::TData& data, QWidget* parent, const std::function<bool()>& administratorCheck);
