@@ -9,6 +9,10 @@
 #include <functional>
 #include <optional>
 
+namespace db {
+class Database;
+}
+
 namespace maintenance {
 
 // Why a typed name cannot be the new company's folder: empty, longer than 8 characters, or
@@ -34,6 +38,25 @@ using CarryOverStepProbe = std::function<void(const char* step)>;
 // folder name, an existing folder ("Belirttiğiniz Klasör Adı Kullanılıyor.Lütfen Farklı Bir İsim
 // Giriniz.") and a missing old folder. Returns the new row's AUTO_ISYERINO.
 qint64 makeCarryOverCompany(const NewCompanyRequest& request, const CarryOverStepProbe& probe = {});
+
+// What makeCarryOverCompany does in the new folder before the company row is written: runs in one
+// transaction of the new folder's database; a failure removes the folder with it.
+using NewFolderFill = std::function<void(const db::Database& newFolder)>;
+qint64 makeCarryOverCompany(const NewCompanyRequest& request, const NewFolderFill& fill,
+                            const CarryOverStepProbe& probe);
+
+// The whole carry-over without criteria (the old company's balances already refreshed from its
+// movements): the new company made as above and, in its folder, every account balance row turned
+// into its opening value (DEVIR = the netted totals, HAREKET 0, the three balances and their words
+// again; an all-zero foreign row without limit use removed), stock cards and variant rows with their
+// remaining quantities as opening quantities and the movement counters 0; account and stock
+// movements, invoices and their lines, instalment plans and instalments, productions and their
+// parts, exchange rates and ch_tmp emptied (the counters of invoices, invoice lines, stock and
+// account movements restarted). Then, in one transaction of the data root: the new row, the old
+// row's marker (ALPHA5) and `aktif` naming the new company. Returns the new row's key.
+qint64 carryOverWithoutCriteria(const NewCompanyRequest& request, const CarryOverStepProbe& probe = {});
+
+inline constexpr const char* kCarryOverMarker = "HESAP DEVİR YAPILDI. Silme Düzenleme YAPMAYINIZ !";
 
 // Removes a company made by makeCarryOverCompany: its row (by key) and its folder.
 void removeCarryOverCompany(const QString& dataRoot, const QString& code, qint64 key);
