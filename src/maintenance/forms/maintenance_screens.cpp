@@ -6,7 +6,10 @@
 #include "core/forms/Menu_U.h"
 #include "core/forms/main_form_lock.h"
 #include "maintenance/forms/backup_screens.h"
+#include "maintenance/forms/devir_U.h"
+#include "maintenance/forms/gelistirici_U.h"
 #include "maintenance/forms/hata_cozumu_U.h"
+#include "maintenance/update/program_update.h"
 
 namespace maintenance {
 
@@ -25,6 +28,13 @@ void installMaintenanceScreens(Tmenu_F& menu, const HelpFormEnvironment& help)
             form->runItem(QStringLiteral("YedektenAl1"));
     });
     installBackupScreens(menu);
+    installDeveloperTools(menu);
+    installCarryOverScreen(menu);
+    menu.setCommand(QStringLiteral("OtomatikExeGncelle1"), [] {
+        UpdateEnvironment environment;
+        environment.programFolder = core::programFolders().program_klasoru;
+        checkProgramUpdate(environment);
+    });
 }
 
 } // namespace maintenance
