@@ -180,6 +180,13 @@ void Screen::saveLayout()
     store.sync();
 }
 
+void Screen::resizeWithinScreen(QSize wanted)
+{
+    const QRect room = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    resize(std::min(wanted.width(), room.width()), std::min(wanted.height(), room.height()));
+    fitToMainWindow();
+}
+
 void Screen::fitToMainWindow()
 {
     QMainWindow* main = visibleMainWindow(*this);

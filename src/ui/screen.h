@@ -89,6 +89,9 @@ protected:
     // Covers the main window where the screen would leave only slivers of it around itself (done
     // when the screen is shown; a screen that sets its own size later calls it again).
     void fitToMainWindow();
+    // Resizes the screen to `wanted`, no larger than the room its screen offers, then fits it as
+    // above: for screens whose panels, shown while they are prepared, widen them past their size.
+    void resizeWithinScreen(QSize wanted);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;

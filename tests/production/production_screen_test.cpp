@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <deque>
 
@@ -115,6 +116,9 @@ TEST_F(ProductionScreen, AProductionEnteredFromTheKeyboardMovesTheStocks)
     showActive(screen);
     ASSERT_TRUE(screen.editing()) << "a company without productions starts a new one";
     EXPECT_EQ(screen.titleLabel()->text(), "ÜRETİM KAYIT FORMU");
+    // The panels shown while the screen is prepared do not widen it past the room its screen has.
+    ASSERT_NE(screen.screen(), nullptr);
+    EXPECT_LE(screen.width(), std::min(1010, screen.screen()->availableGeometry().width()));
 
     cards = {product};
     press(screen, Qt::Key_F9);

@@ -710,6 +710,9 @@ void Tu_sts_F::showEvent(QShowEvent* event)
     if (!prepared_) {
         prepared_ = true;
         ui::runReported([this] { prepareOnShow(); });
+        // The panels shown while preparing widen the screen to their wish once they are laid out:
+        // back within the room its screen has.
+        QTimer::singleShot(0, this, [this] { resizeWithinScreen(QSize(1010, 720)); });
     }
     ui::Screen::showEvent(event);
 }
