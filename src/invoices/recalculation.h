@@ -1,13 +1,9 @@
 #pragma once
 
-// Who asked for the running recalculation of the invoice in the buffers. A rule that changes a
-// line or a footer-relevant header field opens a Recalculation; the first one opened (nothing
-// running) owns it, and only the owner recomputes the footer when it finishes. Rules started from
-// inside another rule do their own field work and leave the footer to the owner, so the footer is
-// computed once per user change. An owner that does not finish (a refusal, an error) releases
-// ownership when it goes out of scope without computing anything.
+// Who asked for the running recalculation of the invoice in the buffers: the requesters of the
+// invoice rules and their token (core/helpers/recalculation_token.h, which says how ownership works).
 
-#include <functional>
+#include "core/helpers/recalculation_token.h"
 
 namespace invoices {
 
@@ -39,26 +35,11 @@ enum class Requester : int {
 
 inline bool countsEditedLine(Requester r) { return static_cast<int>(r) >= 20; }
 
-class Recalculation {
-public:
-    explicit Recalculation(Requester who);
-    ~Recalculation();
-    Recalculation(const Recalculation&) = delete;
-    Recalculation& operator=(const Recalculation&) = delete;
-
-    bool owns() const { return owns_; }
-    // The owner runs `footer` (with itself as the requester) and releases ownership; anyone
-    // else does nothing.
-    void finish(const std::function<void(Requester)>& footer);
-
-private:
-    Requester who_;
-    bool owns_ = false;
-};
+using Recalculation = core::RecalculationToken<Requester>;
 
 // The owner of the running recalculation (None when idle).
-Requester currentRequester();
+inline Requester currentRequester() { return Recalculation::current(); }
 // Forgets any owner (the buffer engine, at the start of a load and at the end of a save).
-void resetRecalculation();
+inline void resetRecalculation() { Recalculation::reset(); }
 
 } // namespace invoices

@@ -1,53 +1,35 @@
 #include "production/fields.h"
 
 #include "core/data/data_modules.h"
+#include "core/settings/settings_row.h"
 #include "core/settings/state_words.h"
 #include "core/settings/state_words_global.h"
-#include "db/table.h"
 
 namespace production {
 
-namespace {
-
-const db::Field* fieldOf(db::Table& table, const char* field)
-{
-    if (!table.isActive() || table.isEmpty())
-        return nullptr;
-    return &fld(table, field);
-}
-
-} // namespace
-
 QString companyText(core::TData& data, const char* field)
 {
-    const db::Field* f = fieldOf(data.i_ayar(), field);
-    return f ? f->asString() : QString();
+    return core::settingText(data.i_ayar(), field);
 }
 
 std::optional<double> companyNumber(core::TData& data, const char* field)
 {
-    const db::Field* f = fieldOf(data.i_ayar(), field);
-    if (!f || f->isNull())
-        return std::nullopt;
-    return f->asFloat();
+    return core::settingNumber(data.i_ayar(), field);
 }
 
 bool companyOn(core::TData& data, const char* field)
 {
-    const db::Field* f = fieldOf(data.i_ayar(), field);
-    return f && f->asBoolean();
+    return core::settingOn(data.i_ayar(), field);
 }
 
 QString defaultsText(core::TData& data, const char* field)
 {
-    const db::Field* f = fieldOf(data.dty_ayar(), field);
-    return f ? f->asString() : QString();
+    return core::settingText(data.dty_ayar(), field);
 }
 
 bool defaultsOn(core::TData& data, const char* field)
 {
-    const db::Field* f = fieldOf(data.dty_ayar(), field);
-    return f && f->asBoolean();
+    return core::settingOn(data.dty_ayar(), field);
 }
 
 std::function<QString(int)> stateWords()

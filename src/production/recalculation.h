@@ -1,12 +1,9 @@
 #pragma once
 
-// Who asked for the running recalculation of the production in the buffers. A rule that may set
-// off other rules opens a Recalculation; the first one opened (nothing running) owns it, and only
-// the owner computes the totals when it finishes. Rules started inside another rule do their own
-// field work and leave the totals to the owner, so one user action recalculates once. An owner
-// that does not finish (a refusal, an error) releases ownership without computing anything.
+// Who asked for the running recalculation of the production in the buffers: the requesters of the
+// production rules and their token (core/helpers/recalculation_token.h, which says how ownership works).
 
-#include <functional>
+#include "core/helpers/recalculation_token.h"
 
 namespace production {
 
@@ -34,23 +31,11 @@ enum class Requester : int {
 // A part-row requester: the row being typed counts in the totals with its current values.
 inline bool countsEditedRow(Requester r) { return static_cast<int>(r) > 19; }
 
-class Recalculation {
-public:
-    explicit Recalculation(Requester who);
-    ~Recalculation();
-    Recalculation(const Recalculation&) = delete;
-    Recalculation& operator=(const Recalculation&) = delete;
+using Recalculation = core::RecalculationToken<Requester>;
 
-    bool owns() const { return owns_; }
-    // The owner runs `totals` with itself as the requester and releases ownership.
-    void finish(const std::function<void(Requester)>& totals);
-
-private:
-    Requester who_;
-    bool owns_ = false;
-};
-
-Requester currentRequester();
-void resetRecalculation();
+// The owner of the running recalculation (None when idle).
+inline Requester currentRequester() { return Recalculation::current(); }
+// Forgets any owner (the buffer engine, at the start of a load and at the end of a save).
+inline void resetRecalculation() { Recalculation::reset(); }
 
 } // namespace production

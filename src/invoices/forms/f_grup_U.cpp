@@ -1,116 +1,20 @@
 #include "invoices/forms/f_grup_U.h"
 
-#include <QFormLayout>
 #include <QLabel>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 #include "accounts/forms/form_parts.h"
 #include "core/data/data_modules.h"
-#include "db/data_source.h"
-#include "db/table.h"
 #include "invoices/invoice_flags.h"
-#include "ui/alt_letters.h"
-#include "ui/db_grid.h"
-#include "ui/db_line_edit.h"
-#include "ui/db_navigation.h"
-#include "ui/db_screen.h"
-#include "ui/errors.h"
-#include "ui/navigator.h"
-#include "ui/navigator_bar.h"
 
 namespace invoices {
 
-Tf_grup_F::Tf_grup_F(core::TData& data, QWidget* parent) : ui::Screen(parent), data_(data)
+Tf_grup_F::Tf_grup_F(core::TData& data, QWidget* parent)
+    : core::GroupScreen(data,
+                        {data.f_grup(), QStringLiteral("f_grup_S"),
+                         [] { return accounts::newHeading(QStringLiteral("Fatura Grupları"), true); }, f_grup_F_acik,
+                         QStringLiteral("f_grup_F")},
+                        parent)
 {
-    setObjectName(QStringLiteral("f_grup_F"));
-    setShownFlag(f_grup_F_acik);
-    db::Table& groups = data_.f_grup();
-    if (!groups.isActive())
-        groups.open();
-    db::DataSource* source = &data_.source(QStringLiteral("f_grup_S"));
-    addEditedSource(ui::editedSource(*source));
-
-    auto* main = new QVBoxLayout(this);
-    main->addWidget(accounts::newHeading(QStringLiteral("Fatura Grupları"), true));
-    pages_ = new QTabWidget;
-    pages_->setObjectName(QStringLiteral("PageControl1"));
-    auto* record = new QWidget;
-    auto* form = new QFormLayout(record);
-    auto edit = [&](const char* field) {
-        auto* e = new ui::DbLineEdit;
-        e->setObjectName(QLatin1String(field));
-        e->bind(source, QLatin1String(field));
-        return e;
-    };
-    auto* name = edit("ADI");
-    name_ = name;
-    form->addRow(QStringLiteral("Grup Adı  "), name);
-    form->addRow(QStringLiteral("Açıklama  "), edit("ACIKLAMA"));
-    pages_->addTab(record, QStringLiteral("Grup &Kaydı"));
-
-    grid_ = new ui::DbGrid;
-    grid_->setObjectName(QStringLiteral("DBGrid1"));
-    grid_->setDataSource(source);
-    grid_->setColumns({{QStringLiteral("ADI"), QStringLiteral("Grup Adı"), 200},
-                       {QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"), 300}});
-    grid_->setEditable(true);
-    pages_->addTab(grid_, QStringLiteral("&Tüm Gruplar"));
-    ui::assignAltLetters(*pages_);
-    main->addWidget(pages_, 1);
-
-    navigator_ = new ui::Navigator;
-    navigator_->setObjectName(QStringLiteral("DBNavigator1"));
-    using B = ui::Navigator::Button;
-    navigator_->setVisibleButtons({B::First, B::Prior, B::Insert, B::Post, B::Cancel, B::Delete, B::Next, B::Last});
-    const std::pair<B, const char*> captions[] = {{B::Insert, "Kayıt Ekle (F4)"}, {B::Post, "Kaydet (F2)"},
-                                                  {B::Cancel, "İptal Et (F3)"}, {B::Delete, "Kaydı Sil (Ctrl+F3)"}};
-    for (const auto& [button, caption] : captions) {
-        navigator_->setCaption(button, QString::fromUtf8(caption));
-        navigator_->setHint(button, QString::fromUtf8(caption));
-    }
-    ui::bindNavigator(*navigator_, source);
-    navigator_->bindKeys(this);
-    ui::addNavigatorBar(*main, *this, navigator_, QStringLiteral("Çıkış"));
-
-    // The count follows every post and delete of a group.
-    count_ = ui::addRecordCountBar(*main, *this, source, [this] { updateCount(); });
-    resize(560, 400);
-}
-
-Tf_grup_F::~Tf_grup_F() = default;
-
-void Tf_grup_F::updateCount()
-{
-    db::Table& groups = data_.f_grup();
-    if (!groups.isActive() || !grid_->dataSource() || !grid_->dataSource()->isEnabled()) {
-        count_->clear();
-        return;
-    }
-    count_->setText(QStringLiteral("Listelenen Kayıt Sayısı =") + QString::number(groups.recordCount()));
-}
-
-void Tf_grup_F::showEvent(QShowEvent* event)
-{
-    ui::Screen::showEvent(event);
-    if (prepared_)
-        return;
-    prepared_ = true;
-    ui::runReported([this] {
-        data_.f_grup().first();
-        pages_->setCurrentIndex(0);
-        name_->setFocus();
-        updateCount();
-    });
-}
-
-void Tf_grup_F::hideEvent(QHideEvent* event)
-{
-    ui::Screen::hideEvent(event);
-    ui::runReported([this] {
-        if (data_.f_grup().isActive())
-            data_.f_grup().close();
-    });
 }
 
 } // namespace invoices

@@ -1,119 +1,21 @@
 #include "invoices/forms/f_kur_U.h"
 
-#include <QDateTime>
-#include <QGridLayout>
-#include <QLabel>
-#include <QMenu>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include <utility>
 
 #include "accounts/currency_display.h"
-#include "core/data/data_modules.h"
-#include "db/table.h"
 #include "invoices/company_settings.h"
-#include "ui/db_line_edit.h"
-#include "ui/db_navigation.h"
-#include "ui/errors.h"
-#include "ui/messages.h"
-#include "ui/navigator.h"
 
 namespace invoices {
 
 Tf_kur_F::Tf_kur_F(core::TData& data, std::function<void()> currencyCard, QWidget* parent)
-    : ui::Screen(parent), data_(data), currencyCard_(std::move(currencyCard))
+    : core::RateScreen(data,
+                       {QStringLiteral("f_kur_F"), QStringLiteral("fatura_S"), QStringLiteral("ALIS_KURU"),
+                        QStringLiteral("SATIS_KURU"), QStringLiteral("FAT_TAR"), QStringLiteral("FAT_SAAT"),
+                        QStringLiteral("DVZ_SMG"), companyText(data, "KPBSIMGE"),
+                        [&data] { return invoiceRateChoice(data); },
+                        [](const QString& symbol, const QDateTime& moment) { return accounts::ratesAt(symbol, moment); }},
+                       std::move(currencyCard), parent)
 {
-    setObjectName(QStringLiteral("f_kur_F"));
-    db::DataSource* header = &data_.source(QStringLiteral("fatura_S"));
-    auto* main = new QVBoxLayout(this);
-    auto* heading = new QLabel(QStringLiteral("Bu Harekete Ait Döviz Kuru"));
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
-    main->addWidget(heading);
-
-    auto* rates = new QGridLayout;
-    const QString own = companyText(data_, "KPBSIMGE");
-    auto rateRow = [&](int row, const char* field, const QString& caption) {
-        auto* line = new QWidget;
-        auto* layout = new QHBoxLayout(line);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new QLabel(caption));
-        auto* box = new ui::DbCurrencyEdit;
-        box->setObjectName(QLatin1String(field));
-        box->bind(header, QLatin1String(field));
-        layout->addWidget(box, 1);
-        layout->addWidget(new QLabel(own));
-        rates->addWidget(line, row, 0);
-        return line;
-    };
-    buying_ = rateRow(0, "ALIS_KURU", QStringLiteral("Alış Kuru  "));
-    selling_ = rateRow(1, "SATIS_KURU", QStringLiteral("Satış Kuru  "));
-    main->addLayout(rates);
-
-    auto* buttons = new QHBoxLayout;
-    auto button = [&](const char* name, const QString& caption, const QString& hint) {
-        auto* b = new QPushButton(caption);
-        b->setObjectName(QLatin1String(name));
-        b->setToolTip(hint);
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        return b;
-    };
-    auto* newRate = button("Button_yeni_kur", QStringLiteral("&Yeni Kur Girişi"), QStringLiteral("Yeni Kur Girişi Yap..   (Alt+ Y)"));
-    newRate->setEnabled(bool(currencyCard_));
-    connect(newRate, &QPushButton::clicked, this, [this] { ui::runReported([this] { currencyCard_(); }); });
-    auto* transfer = button("Button_kur_aktar", QStringLiteral("Kur &Aktar"), QStringLiteral("Kur Aktarımı Yap..       (Alt+ A)"));
-    menu_ = new QMenu(this);
-    menu_->addAction(QStringLiteral("İşlem Anındaki Kuru Aktar"), this, [this] { ui::runReported([this] { takeRates(true); }); });
-    menu_->addAction(QStringLiteral("Şu An Geçerli Kuru Aktar"), this, [this] { ui::runReported([this] { takeRates(false); }); });
-    connect(transfer, &QPushButton::clicked, this, [this, transfer] {
-        menu_->popup(mapToGlobal(QPoint(buying_->width() + 3, transfer->y() + 3)));
-    });
-    auto* info = button("Button_bilgi", QStringLiteral("?"), QStringLiteral("Bilgi.."));
-    connect(info, &QPushButton::clicked, this, [] {
-        ui::messages().information(QStringLiteral("Bilgi"),
-                                   QStringLiteral("Döviz kurları bu harekete ait döviz kurlarıdır.\r\rBu kurlardaki değişiklik , "
-                                                  "döviz kur hareketlerini\retkilemez."));
-    });
-    auto* exit = button("Button_cikis", QStringLiteral("Çıkış"), QStringLiteral("Formu Kapat..      (Esc)"));
-    connect(exit, &QPushButton::clicked, this, [this] { close(); });
-    main->addLayout(buttons);
-
-    auto* navigator = new ui::Navigator;
-    navigator->setObjectName(QStringLiteral("DBNavigator1"));
-    using B = ui::Navigator::Button;
-    navigator->setVisibleButtons({B::Post, B::Cancel});
-    navigator->setCaption(B::Post, QStringLiteral("Kaydet (F2)"));
-    navigator->setCaption(B::Cancel, QStringLiteral("İptal Et (F3)"));
-    ui::bindNavigator(*navigator, header);
-    navigator->setAllowed(B::Insert, false);
-    navigator->setAllowed(B::Delete, false);
-    navigator->bindKeys(this);
-    main->addWidget(navigator);
-}
-
-void Tf_kur_F::showEvent(QShowEvent* event)
-{
-    const QString choice = invoiceRateChoice(data_);
-    buying_->setVisible(choice != QLatin1String("SATIS"));
-    selling_->setVisible(choice != QLatin1String("ALIS"));
-    ui::Screen::showEvent(event);
-}
-
-void Tf_kur_F::takeRates(bool invoiceMoment)
-{
-    db::DataSet* d = data_.source(QStringLiteral("fatura_S")).dataSet();
-    auto* header = qobject_cast<db::Table*>(d);
-    if (!header)
-        return;
-    QDateTime moment = QDateTime::currentDateTime();
-    if (invoiceMoment)
-        moment = QDateTime(header->fieldByName(QStringLiteral("FAT_TAR")).asDate(), header->fieldByName(QStringLiteral("FAT_SAAT")).asTime());
-    const core::ExchangeRates rates = accounts::ratesAt(header->fieldByName(QStringLiteral("DVZ_SMG")).asString(), moment);
-    if (!header->isEditing())
-        header->edit();
-    header->fieldByName(QStringLiteral("ALIS_KURU")).setAsFloat(rates.buying);
-    header->fieldByName(QStringLiteral("SATIS_KURU")).setAsFloat(rates.selling);
 }
 
 } // namespace invoices
