@@ -657,11 +657,9 @@ int nextJump(int target, int middle)
     return target + 5003 < middle + middle / 2 ? target + 5003 : middle / 2 + target % 997;
 }
 
-void CheckedJump_Layer(benchmark::State& state)
+// Jumps to rows far apart in a checked view, reading the 40 rows a grid shows there.
+void jumpThroughView(benchmark::State& state, db::Table& view)
 {
-    Fixture& f = fixture();
-    db::Table view(f.database, "s_hrkt.DB", "s_hrkt_2");
-    openChecked(view);
     const int middle = view.recordCount() / 2;
     const int quantity = view.fieldByName("MIKTAR").index();
     int target = middle;
@@ -675,10 +673,10 @@ void CheckedJump_Layer(benchmark::State& state)
     }
 }
 
-void CheckedJump_Sql(benchmark::State& state)
+// The same jumps in plain SQL: the rows of the condition counted once, then each page by OFFSET.
+void jumpThroughSql(benchmark::State& state, const std::string& where)
 {
     Fixture& f = fixture();
-    const std::string where = kCheckedWhere;
     Stmt count(f.raw, ("SELECT COUNT(*) FROM s_hrkt WHERE " + where).c_str());
     sqlite3_step(count.s);
     const int middle = sqlite3_column_int(count.s, 0) / 2;
@@ -695,44 +693,32 @@ void CheckedJump_Sql(benchmark::State& state)
         target = nextJump(target, middle);
     }
 }
+
+void CheckedJump_Layer(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    db::Table view(f.database, "s_hrkt.DB", "s_hrkt_2");
+    openChecked(view);
+    jumpThroughView(state, view);
+}
+
+void CheckedJump_Sql(benchmark::State& state)
+{
+    jumpThroughSql(state, kCheckedWhere);
+}
+
 
 void ConditionJump_Layer(benchmark::State& state)
 {
     Fixture& f = fixture();
     db::Table view(f.database, "s_hrkt.DB", "s_hrkt_2");
     openConditioned(view, false);
-    const int middle = view.recordCount() / 2;
-    const int quantity = view.fieldByName("MIKTAR").index();
-    int target = middle;
-    for (auto _ : state) {
-        view.moveTo(target);
-        double sum = view.fieldByName("MIKTAR").asFloat();
-        for (int row = target; row < target + 40; ++row)
-            sum += view.valueAt(row, quantity).toDouble();
-        benchmark::DoNotOptimize(sum);
-        target = nextJump(target, middle);
-    }
+    jumpThroughView(state, view);
 }
 
 void ConditionJump_Sql(benchmark::State& state)
 {
-    Fixture& f = fixture();
-    const std::string where = kConditionWhere;
-    Stmt count(f.raw, ("SELECT COUNT(*) FROM s_hrkt WHERE " + where).c_str());
-    sqlite3_step(count.s);
-    const int middle = sqlite3_column_int(count.s, 0) / 2;
-    count.reset();
-    Stmt page(f.raw, ("SELECT rowid, * FROM s_hrkt WHERE " + where + " ORDER BY rowid LIMIT 40 OFFSET ?").c_str());
-    int target = middle;
-    for (auto _ : state) {
-        sqlite3_bind_int(page.s, 1, target - 1);
-        double sum = 0;
-        while (sqlite3_step(page.s) == SQLITE_ROW)
-            sum += page.readRow();
-        page.reset();
-        benchmark::DoNotOptimize(sum);
-        target = nextJump(target, middle);
-    }
+    jumpThroughSql(state, kConditionWhere);
 }
 
 void CheckedFirstRows_Layer(benchmark::State& state)
