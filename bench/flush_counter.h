@@ -1,6 +1,6 @@
 #pragma once
 
-// Counts the flushes (xSync calls) SQLite makes, by a file layer (VFS) put in front of the default
+// Counts the flushes (xSync calls) SQLite makes on the calling thread, by a file layer (VFS) put in front of the default
 // one. Install it before any database is opened; read flushCount() before and after the work, or
 // let a PerIteration count a benchmark's run.
 
@@ -14,8 +14,10 @@
 
 namespace flushcount {
 
-inline std::atomic<long long> syncs{0};
-inline long long flushCount() { return syncs.load(); }
+// The flushes made on the calling thread: the ones a user waits for (the folder's checkpointer
+// flushes on a thread of its own, off the user's path).
+inline thread_local long long syncs = 0;
+inline long long flushCount() { return syncs; }
 
 namespace detail {
 

@@ -17,11 +17,12 @@
 // one commit per movement (PostOne) or one for all (Post1000Tx). Flushes per iteration are counted
 // at the file layer and printed beside the times.
 //
-// A batch of 1,000 posts writes about 130 pages to the write-ahead log, which is checkpointed at
-// 1,000: about one commit in eight pays the checkpoint's two flushes and the next one a flush of
-// the log's new header. The batches run eight iterations a repetition, so that every repetition of
-// either side carries its share of them (with fewer, the median repetition of one side could hold
-// a checkpoint where the other's did not, and the two sides were timed at unequal flushes).
+// A batch of 1,000 posts writes about 130 pages to the write-ahead log. Both sides commit on the
+// folder's connection, whose checkpointer moves the log into the file on a thread of its own at
+// 1,000 pages: the committing thread pays one flush a commit (with SQLite's automatic checkpoint
+// about one commit in eight paid the checkpoint's two flushes and the next one a flush of the log's
+// new header). The batches still run eight iterations a repetition, one cycle of the log each. The
+// flushes counted are those of the committing thread.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -47,7 +48,7 @@ using bench::Statement;
 constexpr int kStocks = 20000;
 constexpr int kBackground = 200000;
 constexpr double kStock = 777;
-constexpr int kBatchIterations = 8;  // one checkpoint cycle of the log a repetition (see above)
+constexpr int kBatchIterations = 8;  // one cycle of the log a repetition (see above)
 
 class Company {
 public:

@@ -579,6 +579,9 @@ void Connection::applySettings()
     // WAL with synchronous FULL: a commit is on disk when it returns, at one flush per commit, and
     // reading never waits for the writer. Closing the folder checkpoints it into one file.
     execute(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"));
+    // Checkpoints run on the checkpointer's thread, never on the committing one (this hook takes
+    // the place of SQLite's automatic checkpoint).
+    sqlite3_wal_hook(handle_, &Connection::logCommitted, checkpointer_.get());
     // The page cache holds the whole file up to 64 MB (at least 16 MB): pages are taken only as
     // they are read, so a small folder costs little. A larger folder's pages beyond it are read
     // again from the operating system's file cache, which holds them anyway; a cache of the whole
@@ -599,13 +602,27 @@ void Connection::applySettings()
 }
 
 Connection::Connection(QString folder, QString filePath, sqlite3* handle)
-    : folder_(std::move(folder)), filePath_(std::move(filePath)), handle_(handle)
+    : folder_(std::move(folder)),
+      filePath_(std::move(filePath)),
+      handle_(handle),
+      checkpointer_(std::make_unique<detail::LogCheckpointer>(filePath_, fileLayerName()))
 {
+}
+
+int Connection::logCommitted(void* checkpointer, sqlite3*, const char* schema, int pages)
+{
+    if (std::strcmp(schema, "main") == 0)
+        static_cast<detail::LogCheckpointer*>(checkpointer)->logGrew(pages);
+    return SQLITE_OK;
 }
 
 Connection::~Connection()
 {
     finalizeCached();
+    // The checkpointer's connection closes first, so that this one is the last and its checkpoint
+    // below empties the log.
+    sqlite3_wal_hook(handle_, nullptr, nullptr);
+    checkpointer_.reset();
     // The statistics follow the data (bounded sample), and the log goes into the database file,
     // so that a closed folder is one self-contained file.
     sqlite3_exec(handle_, "PRAGMA analysis_limit=1000; PRAGMA optimize; PRAGMA wal_checkpoint(TRUNCATE);",

@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "db/log_checkpointer.h"
 #include "db/schema.h"
 
 struct sqlite3;
@@ -221,6 +222,9 @@ public:
     // Notices commits made by other connections (other processes) since the last call.
     void checkExternalChanges();
 
+    // The thread that moves the write-ahead log into the file (see log_checkpointer.h).
+    detail::LogCheckpointer& logCheckpointer() { return *checkpointer_; }
+
     // Transaction levels: the outermost is BEGIN IMMEDIATE ... COMMIT, inner ones savepoints.
     // A joined level (a view's post or delete with its rules) begun while the innermost open
     // level is joined too opens no savepoint: it shares that level. Its rollback undoes nothing
@@ -276,9 +280,12 @@ private:
     TableInfo readTableInfo(const QString& name);
     friend class Statement;
 
+    static int logCommitted(void* checkpointer, sqlite3*, const char* schema, int pages);
+
     QString folder_;
     QString filePath_;
     sqlite3* handle_ = nullptr;
+    std::unique_ptr<detail::LogCheckpointer> checkpointer_;
     // The cached statements by their UTF-8 text; entries live until the cache is emptied, which
     // raises the generation (statements leased before are then finalized when returned).
     std::unordered_map<QByteArray, std::unique_ptr<StatementCacheEntry>, QByteArrayHash> statementCache_;
