@@ -55,31 +55,36 @@ QString cardListFilterText(const CardListCriteria& criteria, const QDate& today)
     return parts.join(QStringLiteral(" AND "));
 }
 
-bool cardListNeedsRecordCheck(const CardListCriteria& criteria)
+CardListRecordCheck cardListRecordCheck(const CardListCriteria& criteria, const QDate& today)
 {
-    return criteria.quantity == QuantityCriterion::BelowLowerLimit
-           || criteria.quantity == QuantityCriterion::AboveUpperLimit || criteria.expiry == ExpiryCriterion::AtRisk;
+    using Op = db::FilterTerm::Op;
+    const QString remaining = QStringLiteral("KALAN_MIKTAR");
+    // The remaining quantity against a limit, a blank quantity read as 0.
+    const auto againstLimit = [&](Op op, const QString& limit, Op blankOp) {
+        return db::Filter::disjunction(
+            {db::Filter::compareFields(remaining, op, limit),
+             db::Filter::allOf({{remaining, Op::Equal, QVariant()}, {limit, blankOp, 0.0}})});
+    };
+    CardListRecordCheck check;
+    if (criteria.quantity == QuantityCriterion::BelowLowerLimit)
+        check.condition = againstLimit(Op::Less, QStringLiteral("ALTLIMIT"), Op::Greater);
+    if (criteria.quantity == QuantityCriterion::AboveUpperLimit)
+        check.condition = againstLimit(Op::Greater, QStringLiteral("USTLIMIT"), Op::Less);
+    if (criteria.expiry == ExpiryCriterion::AtRisk) {
+        check.rest = [today](db::Table& card) { return expiryAtRisk(card, today); };
+        check.restFields = {QStringLiteral("LOGICAL2"), QStringLiteral("SONKULTARIHI"), QStringLiteral("NUMBER2"),
+                            QStringLiteral("SONKULLANMATARIH_UYARISI")};
+    }
+    return check;
 }
 
-QStringList cardListCheckFields()
+void setCardListRecordCheck(db::Table& stok, const CardListCriteria& criteria, const QDate& today)
 {
-    return {QStringLiteral("KALAN_MIKTAR"), QStringLiteral("ALTLIMIT"), QStringLiteral("USTLIMIT"),
-            QStringLiteral("LOGICAL2"), QStringLiteral("SONKULTARIHI"), QStringLiteral("NUMBER2"),
-            QStringLiteral("SONKULLANMATARIH_UYARISI")};
-}
-
-bool cardListAccepts(const db::Table& card, const CardListCriteria& criteria, const QDate& today)
-{
-    const double remaining = F(card, "KALAN_MIKTAR").asFloat();
-    const db::Field& lower = F(card, "ALTLIMIT");
-    const db::Field& upper = F(card, "USTLIMIT");
-    if (criteria.quantity == QuantityCriterion::BelowLowerLimit && (lower.isNull() || !(remaining < lower.asFloat())))
-        return false;
-    if (criteria.quantity == QuantityCriterion::AboveUpperLimit && (upper.isNull() || !(remaining > upper.asFloat())))
-        return false;
-    if (criteria.expiry == ExpiryCriterion::AtRisk)
-        return expiryAtRisk(card, today);
-    return true;
+    CardListRecordCheck check = cardListRecordCheck(criteria, today);
+    if (check.isEmpty())
+        stok.setOnFilterRecord({});
+    else
+        stok.setRecordCheck(check.condition, std::move(check.rest), check.restFields);
 }
 
 void applyCardListFilter(db::Table& stok, const QString& listFilter, const CardListCriteria& criteria,
@@ -90,11 +95,7 @@ void applyCardListFilter(db::Table& stok, const QString& listFilter, const CardL
     if (!own.isEmpty())
         text = text.isEmpty() ? own : QStringLiteral("(%1) AND (%2)").arg(text, own);
     stok.setFilter(text);
-    if (cardListNeedsRecordCheck(criteria))
-        stok.setOnFilterRecord([criteria, today](db::Table& t) { return cardListAccepts(t, criteria, today); },
-                               cardListCheckFields());
-    else
-        stok.setOnFilterRecord({});
+    setCardListRecordCheck(stok, criteria, today);
     stok.setFiltered(true);
 }
 

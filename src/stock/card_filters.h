@@ -4,7 +4,8 @@
 // decide and the branch transfer's date range, on `stok_2` the stock finder's text search. What a
 // filter expression can say becomes the view's filter text (SQL with bound values); only what it
 // cannot say — one field against another, the days left to expiry, the folded text search — is a
-// record check (onFilterRecord), which then runs only on the rows the SQL lets through.
+// record check: a field against another as an SQL condition of the check, the rest a function that
+// runs only on the rows the SQL lets through.
 //
 // The screens call the apply functions while they show (the stock list, the transfer screen, the
 // finder with its filter on and not in scanner mode) and clearCardFilter when they stop.
@@ -12,6 +13,9 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+#include "db/filter.h"
 
 namespace db {
 class Table;
@@ -50,13 +54,20 @@ struct CardListCriteria {
 // of a limit criterion is set (a blank limit is no limit, as in the card's warnings); the expiry risk: LOGICAL2 on, SONKULTARIHI and NUMBER2 set, and the expiry today or ahead, or
 // passed with the expired warning (SONKULLANMATARIH_UYARISI) off.
 QString cardListFilterText(const CardListCriteria& criteria, const QDate& today);
-// The whole rule for one card, as the record check runs it: KALAN_MIKTAR below ALTLIMIT, resp.
-// above USTLIMIT (a card without that limit never), and the expiry risk, where an expiry ahead counts only
-// within NUMBER2 days.
-bool cardListAccepts(const db::Table& card, const CardListCriteria& criteria, const QDate& today);
-bool cardListNeedsRecordCheck(const CardListCriteria& criteria);
-// The fields cardListAccepts reads (the record check hands only these to it).
-QStringList cardListCheckFields();
+// The record check of the criteria the filter text cannot state. The limits are a field against
+// another, said in SQL: KALAN_MIKTAR below ALTLIMIT, resp. above USTLIMIT (a card without that limit
+// never; a blank remaining quantity counts as 0). The expiry risk needs the days to the expiry, so
+// it stays a function: an expiry ahead counts only within NUMBER2 days. Empty when nothing is left
+// to check.
+struct CardListRecordCheck {
+    db::Filter condition;
+    std::function<bool(db::Table&)> rest;
+    QStringList restFields;
+    bool isEmpty() const { return condition.isEmpty() && !rest; }
+};
+CardListRecordCheck cardListRecordCheck(const CardListCriteria& criteria, const QDate& today);
+// Sets the check on the view (or clears it when there is none).
+void setCardListRecordCheck(db::Table& stok, const CardListCriteria& criteria, const QDate& today);
 
 // Sets on `stok` the list's own filter text ANDed with cardListFilterText, the record check when
 // one is needed (none otherwise), and switches the filter on. A list filter that does not parse

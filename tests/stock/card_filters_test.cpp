@@ -84,6 +84,8 @@ TEST_F(CardFilters, StockListCriteriaOfLimitsAndExpiryRisk)
         {.name = "Tarihsiz", .earlyWarning = true, .warnDays = 5},
         {.name = "Kapalı", .earlyWarning = false, .warnDays = 5, .expiry = 0},
         {.name = "AzRiskli", .remaining = 1, .lower = 2, .earlyWarning = true, .warnDays = 5, .expiry = 2, .group = "A"},
+        {.name = "Boş", .lower = 3},        // no remaining quantity written: 0 is below 3
+        {.name = "BoşEksi", .upper = -2},   // and 0 is above -2
     });
     struct Case {
         QString listFilter;
@@ -92,8 +94,8 @@ TEST_F(CardFilters, StockListCriteriaOfLimitsAndExpiryRisk)
         bool recordCheck;
     };
     const Case cases[] = {
-        {"", {QuantityCriterion::BelowLowerLimit}, {"AzRiskli", "Az"}, true},
-        {"", {QuantityCriterion::AboveUpperLimit}, {"Çok"}, true},
+        {"", {QuantityCriterion::BelowLowerLimit}, {"AzRiskli", "Az", "Boş"}, true},
+        {"", {QuantityCriterion::AboveUpperLimit}, {"BoşEksi", "Çok"}, true},
         {"", {QuantityCriterion::None, ExpiryCriterion::AtRisk}, {"AzRiskli", "Bugün", "Geçmiş", "Risk3"}, true},
         {"", {QuantityCriterion::BelowLowerLimit, ExpiryCriterion::AtRisk}, {"AzRiskli"}, true},
         {"GRUBU='a'", {QuantityCriterion::BelowLowerLimit}, {"AzRiskli", "Az"}, true},
@@ -110,7 +112,7 @@ TEST_F(CardFilters, StockListCriteriaOfLimitsAndExpiryRisk)
         EXPECT_EQ(stok.hasOnFilterRecord(), c.recordCheck);
     }
     stock::clearCardFilter(stok);
-    EXPECT_EQ(stok.recordCount(), 12);
+    EXPECT_EQ(stok.recordCount(), 14);
 }
 
 TEST_F(CardFilters, BranchTransferListsTheCardsPostedBetweenItsDatesInSql)

@@ -211,19 +211,14 @@ void Trs_lst_F::criteria(ui::CriteriaBuilder& b)
     }
 }
 
-// The two criteria a filter cannot state (a field against another, the days to expiry) are a
-// record check on the view, for as long as the list shows.
+// The two criteria a filter text cannot state (a field against another, the days to expiry) are a
+// record check on the view (the first in SQL), for as long as the list shows.
 void Trs_lst_F::setRecordCheck()
 {
     stock::CardListCriteria rules;
     rules.quantity = stock::QuantityCriterion(combo(QStringLiteral("ComboBox_stok_miktar_kriteri"))->currentIndex());
     rules.expiry = stock::ExpiryCriterion(combo(QStringLiteral("ComboBox_skt_riski_"))->currentIndex());
-    if (stock::cardListNeedsRecordCheck(rules))
-        view().setOnFilterRecord(
-            [rules](db::Table& card) { return stock::cardListAccepts(card, rules, QDate::currentDate()); },
-            stock::cardListCheckFields());
-    else
-        view().setOnFilterRecord({});
+    stock::setCardListRecordCheck(view(), rules, QDate::currentDate());
 }
 
 void Trs_lst_F::butongorunurlukleri()
