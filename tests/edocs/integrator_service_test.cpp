@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTabWidget>
 #include <QFile>
 #include <QJsonDocument>
@@ -632,5 +633,87 @@ TEST_F(AccountCardQueryTest, TheAliasesAreOfferedForTheCard)
         EXPECT_EQ(stored(cari, QStringLiteral("TICARIUNVANI")).toString(), c.tradeTitle) << "the card saves it";
         if (cari.isEditing())
             cari.cancel();
+    }
+}
+
+// ---- HTTPS ---------------------------------------------------------------------------------------
+
+namespace {
+
+// The local service behind TLS with one of the fixture certificates.
+struct TlsService {
+    QTemporaryDir work;
+    QProcess server;
+    QString address;
+    explicit TlsService(const QString& certificate)
+    {
+        const QString tls = kvtest::edocFixtures() + QStringLiteral("/tls/");
+        server.setProgram(QStringLiteral("python3"));
+        server.setArguments({kvtest::edocFixtures() + QStringLiteral("/fake_integrator.py"),
+                             kvtest::peersFolder() + QStringLiteral("/integrator"), work.path(),
+                             tls + certificate + QStringLiteral(".pem"), tls + certificate + QStringLiteral(".key")});
+        QFile scenario(work.filePath(QStringLiteral("scenario.json")));
+        if (scenario.open(QIODevice::WriteOnly))
+            scenario.write("{\"TestConnection\": \"true\"}");
+        scenario.close();
+        server.start();
+        EXPECT_TRUE(server.waitForReadyRead(10000)) << server.readAllStandardError().toStdString();
+        address = QStringLiteral("https://127.0.0.1:%1/Services/BasicIntegration")
+                      .arg(QString::fromLatin1(server.readLine().trimmed()));
+    }
+    ~TlsService()
+    {
+        server.kill();
+        server.waitForFinished(3000);
+    }
+};
+
+} // namespace
+
+// HTTPS is verified: a certificate no trusted authority signed, or one made out for another name,
+// is refused at once (well before the time limits), the request never reaching the service; the
+// same service is answered when its authority is trusted and the name fits.
+TEST(IntegratorHttps, TheServiceCertificateIsVerified)
+{
+    kvtest::ProgramFolderFixture program;
+    const QString ca = kvtest::edocFixtures() + QStringLiteral("/tls/ca.pem");
+    struct Case {
+        const char* certificate;
+        bool trustTestAuthority;
+        bool answered;
+    };
+    const Case cases[] = {
+        {"selfsigned", false, false},
+        {"selfsigned", true, false},
+        {"local", false, false},  // signed by an authority the system does not know
+        {"other", true, false},   // the right authority, another name
+        {"local", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.certificate) + (c.trustTestAuthority ? " trusted" : ""));
+        TlsService service(QString::fromLatin1(c.certificate));
+        edocs::IntegratorEndpoints e = edocs::defaultIntegratorEndpoints();
+        e.testAddress = e.liveAddress = service.address;
+        e.connectTimeout = std::chrono::milliseconds(8000);
+        e.readTimeout = std::chrono::milliseconds(8000);
+        if (c.trustTestAuthority)
+            e.trustedCertificates = ca;
+        edocs::IntegratorService integrator(program.folders(), {}, e);
+        QElapsedTimer clock;
+        clock.start();
+        const edocs::Exchange x = integrator.query(edocs::Operation::TestConnection, {});
+        EXPECT_LT(clock.elapsed(), 8000) << "ended by the verification, not by a time limit";
+        EXPECT_EQ(x.ok, c.answered) << x.error.toStdString();
+        QFile log(service.work.filePath(QStringLiteral("requests.jsonl")));
+        EXPECT_EQ(log.exists(), c.answered) << "a refused connection sends nothing";
+        if (!c.answered) {
+            EXPECT_FALSE(x.error.isEmpty());
+            EXPECT_FALSE(x.error.startsWith(QStringLiteral("Zaman aşımı")));
+            EXPECT_TRUE(x.error.contains(QStringLiteral("certificate"), Qt::CaseInsensitive)
+                        || x.error.contains(QStringLiteral("127.0.0.1"))) << x.error.toStdString();
+            EXPECT_TRUE(x.answerPath.isEmpty());
+        } else {
+            EXPECT_TRUE(x.answer.contains("TestConnectionResult"));
+        }
     }
 }
