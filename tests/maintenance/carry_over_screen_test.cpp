@@ -6,9 +6,11 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include "../support/program_folder_fixture.h"
+#include "../support/recording_opener.h"
 #include "../support/scripted_messages_scope.h"
 #include "db/query.h"
 #include "maintenance/forms/devir_U.h"
@@ -105,6 +107,14 @@ TEST(CarryOverScreen, TheCriteriaAndTheCurrencyChangeReachTheRun)
     int ended = 0;
     maintenance::Tdevir_F screen(program.data(), [&ended] { ++ended; });
     screen.show();
+    {
+        // The maker's page on the carry-over goes to the desktop's open service, nothing else.
+        kvtest::RecordingOpener opener;
+        platform::ScopedFileOpener use(opener);
+        screen.findChild<QPushButton*>(QStringLiteral("oxButton2"))->click();
+        ASSERT_EQ(opener.opened.size(), 1u);
+        EXPECT_EQ(opener.opened[0].host(), QStringLiteral("www.vorkantis.com.tr"));
+    }
     EXPECT_TRUE(screen.criteriaPanel()->isHidden());
     screen.criteriaBox()->setChecked(true);
     EXPECT_FALSE(screen.criteriaPanel()->isHidden());

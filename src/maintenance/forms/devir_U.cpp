@@ -20,6 +20,7 @@
 #include "core/data/program_folders.h"
 #include "core/data/table_walk.h"
 #include "core/forms/Menu_U.h"
+#include "core/forms/web_links.h"
 #include "core/startup/globals.h"
 #include "db/database.h"
 #include "db/errors.h"
@@ -139,6 +140,13 @@ Tdevir_F::Tdevir_F(core::TData& data, std::function<void()> endProgram, QWidget*
         connect(e, &QLineEdit::textChanged, this, &Tdevir_F::echoRatio);
 
     auto* info = new QPushButton(QStringLiteral("Bilgi.."), this);
+    auto* details = new QPushButton(QStringLiteral("Devir İşlemi Hakkında Detaylı Bilgi"), this);
+    details->setObjectName(QStringLiteral("oxButton2"));
+    details->setAutoDefault(false);
+    // The maker's page on the carry-over, through the desktop's open service only.
+    connect(details, &QPushButton::clicked, this, [] {
+        core::openWebAddress(core::kMakerSite + QStringLiteral("/?sayfa=hesap_devri&") + core::programQuery());
+    });
     auto* run = new QPushButton(QStringLiteral("&HESAP DEVİR İŞLEMİNİ GERÇEKLEŞTİR"), this);
     auto* exit = new QPushButton(QStringLiteral("Çıkış"), this);
     info->setAutoDefault(false);
@@ -150,6 +158,7 @@ Tdevir_F::Tdevir_F(core::TData& data, std::function<void()> endProgram, QWidget*
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(info);
+    buttons->addWidget(details);
     buttons->addStretch(1);
     buttons->addWidget(run);
     buttons->addWidget(exit);

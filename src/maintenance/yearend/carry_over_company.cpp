@@ -355,8 +355,26 @@ void carryBalancesKeeping(const db::Database& company, const CarryOverCriteria& 
                  });
     if (stages)
         (*stages)(1, QStringLiteral(" Cari Hareketler Temizleniyor..  "));
-    db::runStatement(company,
-                     QStringLiteral("DELETE FROM c_hrkt WHERE CARINO IN (SELECT AUTO_CARINO FROM cari) AND ") + carried, {});
+    const QString carriedRows = QStringLiteral("CARINO IN (SELECT AUTO_CARINO FROM cari) AND ") + carried;
+    double all = 0, gone = 0;
+    db::walkRows(company, QStringLiteral("SELECT COUNT(*), TOTAL(") + carriedRows + QStringLiteral(") FROM c_hrkt"), {},
+                 [&](const db::RowReader& r) {
+                     all = r.number(0);
+                     gone = r.number(1);
+                 });
+    if (gone <= all / 2) {
+        db::runStatement(company, QStringLiteral("DELETE FROM c_hrkt WHERE ") + carriedRows, {});
+        return;
+    }
+    // Most rows go: the kept ones are put aside, the table emptied at once and they come back
+    // under their own numbers (the table's counter is not touched), cheaper than deleting each
+    // row from every index.
+    db::runStatement(company, QStringLiteral("DROP TABLE IF EXISTS temp.devir_kalan_hareketler"), {});
+    db::runStatement(company, QStringLiteral("CREATE TEMP TABLE devir_kalan_hareketler AS SELECT * FROM c_hrkt WHERE NOT (")
+                                  + carriedRows + QStringLiteral(")"), {});
+    db::runStatement(company, QStringLiteral("DELETE FROM c_hrkt"), {});
+    db::runStatement(company, QStringLiteral("INSERT INTO c_hrkt SELECT * FROM temp.devir_kalan_hareketler"), {});
+    db::runStatement(company, QStringLiteral("DROP TABLE temp.devir_kalan_hareketler"), {});
 }
 
 void carryStock(const db::Database& company, Stages* stages)
