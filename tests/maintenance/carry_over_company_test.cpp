@@ -229,6 +229,7 @@ TEST_F(CarryOverCompany, WithoutCriteriaTheNewCompanyOpensWithTheBalancesAndNoth
               QString::fromUtf8(maintenance::kCarryOverMarker));
     EXPECT_EQ(text(root, QStringLiteral("SELECT KODU FROM aktif")), QStringLiteral("F2027"));
     EXPECT_EQ(number(root, QStringLiteral("SELECT AKTIFISYERINO FROM aktif")), double(key));
+    EXPECT_EQ(text(root, QStringLiteral("SELECT ADI FROM aktif")), QStringLiteral("Deneme 2027")) << "the name the main form shows";
     EXPECT_EQ(folderDigest(program.companyFolder()), before) << "the old company is only read";
     EXPECT_EQ(number(old, QStringLiteral("SELECT COUNT(*) FROM c_hrkt")), 2);
 }

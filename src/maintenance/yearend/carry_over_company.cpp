@@ -152,8 +152,13 @@ qint64 makeCompany(const NewCompanyRequest& request, const NewFolderFill& fill, 
         if (fill) {
             db::runStatement(database, QStringLiteral("UPDATE isyeri SET ALPHA5 = ? WHERE KODU = ?"),
                              {QString::fromUtf8(kCarryOverMarker), request.oldCode});
-            db::runStatement(database, QStringLiteral("UPDATE aktif SET KODU = ?, AKTIFISYERINO = ?"),
-                             {request.newCode, key});
+            // The active company's row carries the company's name and contact lines, as making a
+            // company active copies them.
+            db::runStatement(database,
+                             QStringLiteral("UPDATE aktif SET (AKTIFISYERINO, KODU, ADI, ALPHA7, TEL1, FAX, EMAIL, WEB, ADRES) = "
+                                            "(SELECT AUTO_ISYERINO, KODU, ADI, ALPHA5, TEL1, FAX, EMAIL, WEB, ADRES FROM isyeri "
+                                            "WHERE AUTO_ISYERINO = ?)"),
+                             {key});
         }
         call(probe, "row");
         transaction.commit();
