@@ -455,6 +455,19 @@ TEST_F(CarryOverCompany, TheOwnCurrencyChangeConvertsEveryOwnAmount)
 {
     fillCompanyWithKinds(program.companyDatabase());
     const double r = 0.000001;
+    // A symbol a currency of the company already has would merge two currencies: refused first.
+    Fixture::run(program.companyDatabase(), QStringLiteral("INSERT INTO dvz_brm (SIMGESI, ADI) VALUES ('GBP', 'Sterlin')"));
+    const QStringList entries = rootEntries();
+    for (const char* taken : {"USD", "GBP"}) {
+        const maintenance::OwnCurrencyChange change{QString::fromLatin1(taken), QStringLiteral("x"), r};
+        EXPECT_THROW(maintenance::carryOver(request(QStringLiteral("YTL")), {.criteria = {}, .currency = change}), db::Error)
+            << taken;
+        EXPECT_TRUE(maintenance::ownCurrencySymbolClash(program.companyDatabase(), QString::fromLatin1(taken)).has_value());
+        EXPECT_EQ(rootEntries(), entries);
+    }
+    EXPECT_FALSE(maintenance::ownCurrencySymbolClash(program.companyDatabase(), QStringLiteral("TL")).has_value())
+        << "the own symbol kept, only the amounts change";
+    EXPECT_FALSE(maintenance::ownCurrencySymbolClash(program.companyDatabase(), QStringLiteral("YTL")).has_value());
     maintenance::carryOver(request(QStringLiteral("YTL")),
                            {.criteria = {.keepChequesAndBonds = true, .keepInstalments = true},
                             .currency = maintenance::OwnCurrencyChange{QStringLiteral("YTL"), QStringLiteral("Ykr"), r}});

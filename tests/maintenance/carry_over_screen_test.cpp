@@ -98,6 +98,7 @@ TEST(CarryOverScreen, TheCriteriaAndTheCurrencyChangeReachTheRun)
     const db::Database old = program.companyDatabase();
     for (const char* sql : {"UPDATE i_ayar SET KPBSIMGE = 'TL', ALPHA5 = 'Kr'",
                             "INSERT INTO cari (AUTO_CARINO, ADI) VALUES (1, 'Ayşe')",
+                            "INSERT INTO dvz_brm (SIMGESI, ADI) VALUES ('USD', 'Dolar')",
                             "INSERT INTO c_hrkt (CARINO, H_PARABIRIMI, H_TUTAR, TUTAR_TUR, ISL_TUR, KPB_TUTAR) "
                             "VALUES (1, 'TL', 300, 1, 'Nakit', 300), (1, 'TL', 100, 0, 'Çek', 100)"}) {
         db::Query q(old, QString::fromUtf8(sql));
@@ -133,6 +134,8 @@ TEST(CarryOverScreen, TheCriteriaAndTheCurrencyChangeReachTheRun)
         {"YTL", "", "0", QStringLiteral("Değiştirmek İstediğiniz Yeni KPB (Kendi Para Biriminizin) Küçük Simgesini Girmediniz..")},
         {"YTL", "Ykr", "0", QStringLiteral("Eski ve Yeni Parabirimlerinin Birbirlerine Oranını Belirtmediniz..")},
         {"YTL", "Ykr", "", QStringLiteral("Eski ve Yeni Parabirimlerinin Birbirlerine Oranını Belirtmediniz..")},
+        {"USD", "Cent", "0,5", QStringLiteral("Yeni KPB Simgesi \"USD\" Bir Döviz Birimi Olarak Kullanılıyor.\rLütfen "
+                                                "Farklı Bir Simge Giriniz..")},
     };
     for (const auto& [symbol, small, ratio, message] : refusals) {
         SCOPED_TRACE(message.toStdString());
@@ -144,6 +147,7 @@ TEST(CarryOverScreen, TheCriteriaAndTheCurrencyChangeReachTheRun)
         EXPECT_EQ(boxes->shown().size(), 1u) << "nothing asked before the boxes are right";
         boxes->reset();
     }
+    screen.newSymbolBox()->setText(QStringLiteral("YTL"));
     screen.ratioBox()->setText(QStringLiteral("0,5"));
     EXPECT_EQ(screen.ratioLine()->text(), QStringLiteral("1 TL = 0,500000 YTL"));
 

@@ -256,6 +256,14 @@ bool Tdevir_F::devriYap()
                 warn(refusal->second, box);
                 return false;
             }
+            if (!oldFolder_->text().isEmpty()) {
+                const db::Database company =
+                    db::Database::open(QDir(core::programFolders().data_klasoru).filePath(oldFolder_->text()));
+                if (const auto clash = ownCurrencySymbolClash(company, options.currency->symbol)) {
+                    warn(*clash, newSymbol_);
+                    return false;
+                }
+            }
         }
     }
     const QString folder = newFolder_->text().trimmed();

@@ -464,11 +464,31 @@ std::optional<std::pair<CurrencyBox, QString>> ownCurrencyChangeRefusal(const Ow
     return std::nullopt;
 }
 
+std::optional<QString> ownCurrencySymbolClash(const db::Database& company, const QString& newSymbol)
+{
+    const QString symbol = newSymbol.trimmed();
+    bool used = false;
+    db::walkRows(company,
+                 QStringLiteral("SELECT 1 WHERE ?1 <> COALESCE((SELECT KPBSIMGE FROM i_ayar LIMIT 1), '') AND "
+                                "(EXISTS (SELECT 1 FROM dvz_brm WHERE SIMGESI = ?1) "
+                                "OR EXISTS (SELECT 1 FROM bakiye WHERE PARASIMGE = ?1))"),
+                 {symbol}, [&used](const db::RowReader&) { used = true; });
+    if (!used)
+        return std::nullopt;
+    return QStringLiteral("Yeni KPB Simgesi \"") + symbol
+           + QStringLiteral("\" Bir Döviz Birimi Olarak Kullanılıyor.\rLütfen Farklı Bir Simge Giriniz..");
+}
+
 qint64 carryOver(const NewCompanyRequest& request, const CarryOverOptions& options, const CarryOverStepProbe& probe)
 {
     if (options.currency) {
         if (const auto refusal = ownCurrencyChangeRefusal(*options.currency))
             throw db::Error(refusal->second);
+        const QString oldFolder = QDir(request.dataRoot).filePath(request.oldCode);
+        if (!carryOverFolderRefusal(request.oldCode) && QFileInfo::exists(oldFolder)) {
+            if (const auto clash = ownCurrencySymbolClash(db::Database::open(oldFolder), options.currency->symbol))
+                throw db::Error(*clash);
+        }
     }
     Stages stages;
     return makeCompany(

@@ -70,6 +70,11 @@ struct OwnCurrencyChange {
 enum class CurrencyBox { Symbol, SmallSymbol, Ratio };
 std::optional<std::pair<CurrencyBox, QString>> ownCurrencyChangeRefusal(const OwnCurrencyChange& change);
 
+// A new own-currency symbol that a currency of the company already uses (a currency card's SIMGESI
+// or a balance row's PARASIMGE, the own symbol apart) would put two currencies under one symbol:
+// the message saying so, nullopt when the symbol is free.
+std::optional<QString> ownCurrencySymbolClash(const db::Database& company, const QString& newSymbol);
+
 struct CarryOverOptions {
     CarryOverCriteria criteria;
     std::optional<OwnCurrencyChange> currency;
@@ -93,6 +98,8 @@ struct CarryOverOptions {
 // - with a currency change, last: account movements (own amounts and rates; their own-currency
 //   amounts and symbol), own-currency balance rows (also their limits), stock card prices,
 //   instalment plans and instalments in the old symbol, and the company settings' symbols.
+// A currency change that ownCurrencyChangeRefusal or ownCurrencySymbolClash refuses is refused
+// (db::Error with the message) before anything is made.
 // Then, in one transaction of the data root: the new row, the old row's marker (ALPHA5) and
 // `aktif` naming the new company. Returns the new row's key. The old company is only read.
 qint64 carryOver(const NewCompanyRequest& request, const CarryOverOptions& options,
