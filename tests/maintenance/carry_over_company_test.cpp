@@ -558,3 +558,18 @@ TEST_F(CarryOverCompany, AFailureInTheMiddleOfAFullRunLeavesNothingBehind)
     EXPECT_EQ(text(db::Database::open(program.dataRoot() + QStringLiteral("/F2027")),
                    QStringLiteral("SELECT KPBSIMGE FROM i_ayar")), QStringLiteral("YTL"));
 }
+
+// A carried currency that has no balance row (a folder whose balances were not refreshed) gets one:
+// its movements go, so their sum must not go with them.
+TEST_F(CarryOverCompany, ACarriedCurrencyWithoutABalanceRowGetsOne)
+{
+    const db::Database old = program.companyDatabase();
+    fillCompanyWithKinds(old);
+    Fixture::run(old, QStringLiteral("INSERT INTO c_hrkt (CARINO, H_PARABIRIMI, H_TUTAR, TUTAR_TUR, ISL_TUR) "
+                                     "VALUES (1, 'GBP', 12, 1, 'Nakit'), (1, 'GBP', 2, 0, 'Nakit')"));
+    maintenance::carryOver(request(QStringLiteral("F2027")),
+                           {.criteria = {.keepChequesAndBonds = true, .keepInstalments = false}, .currency = std::nullopt});
+    const db::Database d = db::Database::open(program.dataRoot() + QStringLiteral("/F2027"));
+    expectBalances(d, {{1, "GBP", 10, 0, 0, 0}, {1, "TL", 120, 0, 0, 50}}, 5);
+    EXPECT_EQ(number(d, QStringLiteral("SELECT COUNT(*) FROM c_hrkt WHERE H_PARABIRIMI = 'GBP'")), 0);
+}
