@@ -1,8 +1,10 @@
-// The year-end carry-over without criteria of a company with 1,000,000 stock movements (100,000
-// stock cards), 1,000,000 account movements (10,000 accounts with a balance row in two currencies)
-// and 100,000 invoices with 300,000 lines: the copy of the folder, the opening values, the emptied
-// movement tables and the switch in the data root, as the İşyeri Hesap Devri run does them. The new
-// company is removed between iterations, outside the timing.
+// The year-end carry-over of a company with 1,000,000 stock movements (100,000 stock cards),
+// 1,000,000 account movements (10,000 accounts with a balance row in two currencies; a tenth of
+// them cheques, a tenth bonds, a twentieth written by instalments) and 100,000 invoices with 300,000
+// lines: the copy of the folder, the opening values, the emptied movement tables and the switch in
+// the data root, as the İşyeri Hesap Devri run does them; once without criteria, once keeping
+// cheques, bonds and instalments with a change of the own currency. The new company is removed
+// between iterations, outside the timing.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -58,8 +60,10 @@ struct Company {
                 "INSERT INTO bakiye (CARINO, PARASIMGE, HAREKET_BORC, HAREKET_ALACAK, TOPLAM_BORC, TOPLAM_ALACAK) "
                 "SELECT i, 'TL', i * 3, i, i * 3, i FROM n UNION ALL SELECT i, 'USD', i, i * 2, i, i * 2 FROM n");
         run(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000) "
-                "INSERT INTO c_hrkt (CARINO, H_PARABIRIMI, H_TUTAR, TUTAR_TUR) "
-                "SELECT i % 10000 + 1, CASE WHEN i % 3 = 0 THEN 'USD' ELSE 'TL' END, i % 997, i % 2 FROM n");
+                "INSERT INTO c_hrkt (CARINO, H_PARABIRIMI, H_TUTAR, TUTAR_TUR, ISL_TUR, ISLENDIGI_YER, KPB_TUTAR) "
+                "SELECT i % 10000 + 1, CASE WHEN i % 3 = 0 THEN 'USD' ELSE 'TL' END, i % 997, i % 2, "
+                "CASE i % 10 WHEN 0 THEN 'Çek' WHEN 1 THEN 'Senet' ELSE 'Nakit' END, "
+                "CASE WHEN i % 20 = 2 THEN 'T' ELSE 'C' END, i % 997 FROM n");
         run(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
                 "INSERT INTO fatura (FAT_NO) SELECT 'F' || i FROM n");
         run(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000) "
@@ -72,13 +76,13 @@ struct Company {
 
 LazyFixture<Company> company;
 
-void carryOverWithoutCriteria(benchmark::State& state)
+void carryOverRun(benchmark::State& state, const maintenance::CarryOverOptions& options)
 {
     const QString root = company().root;
     qint64 key = 0;
     for (auto _ : state) {
-        key = maintenance::carryOverWithoutCriteria(
-            {root, QStringLiteral("BENCH"), QStringLiteral("YENI"), QStringLiteral("Yeni Dönem")});
+        key = maintenance::carryOver({root, QStringLiteral("BENCH"), QStringLiteral("YENI"), QStringLiteral("Yeni Dönem")},
+                                     options);
         state.PauseTiming();
         maintenance::removeCarryOverCompany(root, QStringLiteral("YENI"), key);
         const db::Database r = db::Database::open(root);
@@ -87,7 +91,18 @@ void carryOverWithoutCriteria(benchmark::State& state)
         state.ResumeTiming();
     }
 }
+void carryOverWithoutCriteria(benchmark::State& state)
+{
+    carryOverRun(state, {});
+}
 BENCHMARK(carryOverWithoutCriteria)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
+
+void carryOverKeepingWithCurrencyChange(benchmark::State& state)
+{
+    carryOverRun(state, {.criteria = {.keepChequesAndBonds = true, .keepInstalments = true},
+                         .currency = maintenance::OwnCurrencyChange{QStringLiteral("YTL"), QStringLiteral("Ykr"), 0.001}});
+}
+BENCHMARK(carryOverKeepingWithCurrencyChange)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
 
 } // namespace
 

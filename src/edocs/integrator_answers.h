@@ -69,8 +69,8 @@ struct UserAnswerResult {
 };
 
 // `EFatura_Kullanici_Sonucu_Isle`: the IsEInvoiceUser answer saved at `answerPath`; `entryType`
-// is the invoice's GIRIS_TURU (send requests). Shows the Part's messages; an unreadable answer is
-// shown with its text ("Sorgulama Hatası").
+// is the invoice's GIRIS_TURU (send requests). Shows the answer's message to the user; an
+// unreadable answer is shown with its text ("Sorgulama Hatası").
 UserAnswerResult handleEInvoiceUserAnswer(const QString& answerPath, UserQueryPurpose purpose,
                                           const QString& entryType, bool testMode);
 

@@ -81,6 +81,7 @@ IntegratorEndpoints endpointsFromSettings()
     e.serviceNamespace = settings.value(QStringLiteral("ServisAdAlani"), e.serviceNamespace).toString();
     e.testPortal = settings.value(QStringLiteral("TestPortali"), e.testPortal).toString();
     e.livePortal = settings.value(QStringLiteral("GercekPortal"), e.livePortal).toString();
+    e.trustedCertificates = settings.value(QStringLiteral("GuvenilenSertifikalar"), e.trustedCertificates).toString();
     return e;
 }
 
@@ -211,6 +212,7 @@ Exchange IntegratorService::post(const QString& address, const QString& operatio
     request.body = body;
     request.connectTimeout = endpoints_.connectTimeout;
     request.transferTimeout = endpoints_.readTimeout;
+    request.trustedCertificates = endpoints_.trustedCertificates;
     request.headers = {
         {"Content-Type", "text/xml;charset=utf-8"},
         {"Accept-Charset", "UTF-8"},

@@ -28,6 +28,9 @@ struct IntegratorEndpoints {
     QString livePortal;
     std::chrono::milliseconds connectTimeout{10000};
     std::chrono::milliseconds readTimeout{60000};
+    // A PEM file of the certificate authorities trusted instead of the system's, for a service
+    // whose certificate a private authority signed; empty: the system's. HTTPS is verified always.
+    QString trustedCertificates;
 };
 
 // The defaults: the integrator's HTTPS addresses.

@@ -1,7 +1,8 @@
 #pragma once
 
 // One HTTP POST over libcurl, blocking until the answer came or a time limit passed. HTTPS
-// addresses are verified (peer certificate and host name) against the system's certificates; only
+// addresses are verified (peer certificate and host name) against the system's certificates, or
+// against the authorities of a given file instead; only
 // http and https are followed, never a redirect. The body goes as given; the answer comes back as
 // the bytes received, whatever the status, so that a caller can read a fault carried by a 500.
 
@@ -19,6 +20,9 @@ struct HttpPostRequest {
     QByteArray body;
     std::chrono::milliseconds connectTimeout{10000};
     std::chrono::milliseconds transferTimeout{60000};  // the whole exchange, connection included
+    // A PEM file of the certificate authorities trusted instead of the system's (a service whose
+    // certificate a private authority signed); empty: the system's. Verification stays on either way.
+    QString trustedCertificates;
 };
 
 struct HttpPostResult {

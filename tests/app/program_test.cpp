@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -263,4 +264,57 @@ TEST(Program, TheHelpFolderIsInstalledWithTheUserGuideTheMenuOpens)
         ASSERT_FALSE(opener.opened.empty()) << item;
         EXPECT_EQ(opener.opened.back(), QUrl::fromLocalFile(file)) << item;
     }
+}
+
+// The e-document set-up notes open from "Hakkında" and from the company card; the account card's
+// e-document queries are enabled, their opener installed by the composition.
+TEST(Program, TheEDocumentNotesAndTheAccountCardQueriesAreReachable)
+{
+    kvtest::ProgramFolderFixture folder;
+    kvtest::settingsSaved(folder);
+    kvtest::ScriptedMessagesScope boxes;
+    app::Program program(folder.programFolder());
+    Tmenu_F& menu = program.mainForm();
+    ASSERT_EQ(menu.runStartup(), core::ShowEnd::Completed);
+
+    ASSERT_TRUE(menu.action(QStringLiteral("E_islemler_Bilgilendirme"))->isEnabled());
+    Modal seen;
+    closeNextModal(seen);
+    menu.runItem(QStringLiteral("E_islemler_Bilgilendirme"));
+    EXPECT_EQ(seen.type, QStringLiteral("edocs::Te_fatura_bilgilendirme_F"));
+    EXPECT_EQ(seen.windowTitle, kCaption);
+
+    // The company card's button opens the same notes over the card.
+    QStringList opened;
+    QTimer::singleShot(0, [&opened] {
+        QWidget* card = QApplication::activeModalWidget();
+        if (!card)
+            return;
+        auto* info = card->findChild<QPushButton*>(QStringLiteral("SpeedButton4"));
+        if (info && !info->isHidden()) {
+            QTimer::singleShot(0, [&opened] {
+                if (QWidget* notes = QApplication::activeModalWidget()) {
+                    opened << QString::fromLatin1(notes->metaObject()->className());
+                    notes->close();
+                }
+            });
+            info->click();
+        }
+        card->close();
+    });
+    menu.runItem(QStringLiteral("IsyeriKaydi1"));
+    EXPECT_EQ(opened, QStringList{QStringLiteral("edocs::Te_fatura_bilgilendirme_F")});
+
+    QStringList enabled;
+    QTimer::singleShot(0, [&enabled] {
+        QWidget* card = QApplication::activeModalWidget();
+        if (!card)
+            return;
+        for (const char* name : {"Button_Sor_efatura_kullancisi_Mi", "Button_ebilgi"})
+            if (auto* b = card->findChild<QPushButton*>(QLatin1String(name)); b && b->isEnabled())
+                enabled << QLatin1String(name);
+        card->close();
+    });
+    menu.runItem(QStringLiteral("CariKartKaydi1"));
+    EXPECT_EQ(enabled, (QStringList{QStringLiteral("Button_Sor_efatura_kullancisi_Mi"), QStringLiteral("Button_ebilgi")}));
 }

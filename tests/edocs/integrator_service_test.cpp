@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTabWidget>
 #include <QFile>
 #include <QJsonDocument>
@@ -15,11 +16,14 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "../support/recording_opener.h"
 #include "../support/scripted_messages_scope.h"
 #include "edoc_fixture.h"
 #include "core/company/integrator_password.h"
+#include "db/query.h"
+#include "db/table.h"
 #include "edocs/forms/e_islem_U.h"
 #include "edocs/integrator_answers.h"
 #include "edocs/integrator_service.h"
@@ -479,3 +483,237 @@ TEST(IntegratorXml, CredentialsAndRedaction)
 }
 
 } // namespace
+
+// ---- The account card's "sor" and "e-bilgi" ---------------------------------------------------------
+
+namespace {
+
+class AccountCardQueryTest : public IntegratorTest {
+protected:
+    // An account shown on the card (Data.cari standing on it).
+    db::Table& accountOnCard(const QVariantMap& fields)
+    {
+        const double carino = addAccount(fields);
+        db::Table& cari = program.data().cari();
+        cari.refresh();
+        EXPECT_TRUE(cari.locate(QStringLiteral("AUTO_CARINO"), {carino}));
+        return cari;
+    }
+    QVariant stored(const db::Table& cari, const QString& column)
+    {
+        db::Query q(company(), QStringLiteral("SELECT \"%1\" FROM cari WHERE AUTO_CARINO = ?").arg(column));
+        q.addBindValue(const_cast<db::Table&>(cari).fieldByName(QStringLiteral("AUTO_CARINO")).value());
+        q.open();
+        return q.field(0).value();
+    }
+    ~AccountCardQueryTest() override
+    {
+        db::Table& cari = program.data().cari();
+        if (cari.isEditing())
+            cari.cancel();
+    }
+};
+
+} // namespace
+
+// "sor": the answer sets the e-invoice-user flag of the row on the card, put into edit and left for
+// the card to save; a fault, a refusal and an empty tax number leave the row as it was.
+TEST_F(AccountCardQueryTest, TheUserQuerySetsTheFlagOfTheShownAccountWithoutSavingIt)
+{
+    struct Case {
+        const char* outcome;
+        QString taxNumber;
+        bool storedBefore;
+        QString title;
+        std::optional<bool> flag;  // the row in edit with this value; nullopt: untouched, not in edit
+        int requests;
+    };
+    const Case cases[] = {
+        {"true", QStringLiteral("1234567801"), false, QStringLiteral("E-FATURA KULLANICISI"), true, 1},
+        {"false", QStringLiteral("1234567801"), true, QStringLiteral("E-Fatura Kullanıcısı DEĞİLDİR"), false, 1},
+        {"fault", QStringLiteral("1234567801"), true, QStringLiteral("Bilgilendirme"), std::nullopt, 1},
+        {"notok", QStringLiteral("1234567801"), false, QStringLiteral("Sorgulama YAPILAMADI"), std::nullopt, 1},
+        {"true", QString(), false, QString(), std::nullopt, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.outcome) + " " + c.taxNumber.toStdString());
+        QFile::remove(work.filePath(QStringLiteral("requests.jsonl")));
+        scenario({{QStringLiteral("IsEInvoiceUser"), QString::fromLatin1(c.outcome)}});
+        db::Table& cari = accountOnCard({{QStringLiteral("TICARIUNVANI"), QStringLiteral("Çiğdem Gıda")},
+                                         {QStringLiteral("VERGINO"), c.taxNumber},
+                                         {QStringLiteral("E_FATURA_KULLANICISI"), c.storedBefore}});
+        kvtest::ScriptedMessagesScope boxes;
+        boxes->expectMessage(Answer::Ok, {.title = c.title});
+        edocs::runAccountEInvoiceQuery(cari, false, nullptr);
+        ASSERT_EQ(boxes->shown().size(), 1u);
+        if (c.taxNumber.isEmpty()) {
+            EXPECT_EQ(boxes->shown()[0].message.text, QStringLiteral("Vergi Numarası / Kimlik Numarası alanına değer GİRMEDİNİZ.."));
+        }
+        const std::vector<QJsonObject> r = requests();
+        ASSERT_EQ(int(r.size()), c.requests);
+        if (!r.empty()) {
+            EXPECT_FALSE(r[0].value(QStringLiteral("rejected")).toBool());
+            EXPECT_TRUE(r[0].value(QStringLiteral("body")).toString().contains(c.taxNumber));
+        }
+        EXPECT_EQ(cari.state() == db::DataSetState::Edit, c.flag.has_value());
+        EXPECT_EQ(cari.fieldByName(QStringLiteral("E_FATURA_KULLANICISI")).asBoolean(), c.flag.value_or(c.storedBefore));
+        EXPECT_EQ(stored(cari, QStringLiteral("E_FATURA_KULLANICISI")).toBool(), c.storedBefore) << "the card saves it";
+        if (cari.isEditing())
+            cari.cancel();
+    }
+}
+
+// A row the user is already typing into stays in its state with what was typed; the answer joins it.
+TEST_F(AccountCardQueryTest, ARowBeingEditedKeepsWhatWasTyped)
+{
+    scenario({{QStringLiteral("IsEInvoiceUser"), QStringLiteral("true")}});
+    db::Table& cari = accountOnCard({{QStringLiteral("VERGINO"), QStringLiteral("1234567801")}});
+    cari.edit();
+    cari.fieldByName(QStringLiteral("TICARIUNVANI")).setAsString(QStringLiteral("Yazılan Ünvan"));
+    kvtest::ScriptedMessagesScope boxes;
+    boxes->expectMessage(Answer::Ok, {.title = QStringLiteral("E-FATURA KULLANICISI")});
+    edocs::runAccountEInvoiceQuery(cari, false, nullptr);
+    EXPECT_EQ(cari.state(), db::DataSetState::Edit);
+    EXPECT_EQ(cari.fieldByName(QStringLiteral("TICARIUNVANI")).asString(), QStringLiteral("Yazılan Ünvan"));
+    EXPECT_TRUE(cari.fieldByName(QStringLiteral("E_FATURA_KULLANICISI")).asBoolean());
+    EXPECT_FALSE(stored(cari, QStringLiteral("E_FATURA_KULLANICISI")).toBool());
+}
+
+// "e-bilgi": the registered title, number and receiving alias are offered for the card; only Yes
+// copies them (an empty alias never clears the card's), an account that already holds them is not
+// asked, and a number too short to ask is refused before anything is sent.
+TEST_F(AccountCardQueryTest, TheAliasesAreOfferedForTheCard)
+{
+    const QString title = QStringLiteral("Örnek Ticaret A.Ş.");
+    const QString alias = QStringLiteral("urn:mail:defaultpk@ornek.com.tr");
+    struct Case {
+        const char* name;
+        const char* outcome;
+        QString taxNumber, tradeTitle, email;
+        std::optional<Answer> question;  // the offer was made and answered so
+        QString messageTitle;            // without an offer: the message shown
+        bool copied;
+    };
+    const Case cases[] = {
+        {"yes", "found", QStringLiteral("1234567801"), QStringLiteral("Eski Ünvan"), QString(), Answer::Yes, {}, true},
+        {"no", "found", QStringLiteral("1234567801"), QStringLiteral("Eski Ünvan"), QString(), Answer::No, {}, false},
+        {"cancel", "found", QStringLiteral("1234567801"), QString(), QStringLiteral("x@y"), Answer::Cancel, {}, false},
+        {"same", "found", QStringLiteral("1234567801"), title, alias, std::nullopt,
+         QStringLiteral("Cari E-Bilgi Web Sorgulama"), false},
+        {"none", "none", QStringLiteral("1234567801"), QString(), QString(), std::nullopt,
+         QStringLiteral("İşlem Yapılamadı"), false},
+        {"short", "found", QStringLiteral("1234"), QString(), QString(), std::nullopt, QStringLiteral("Uyarı"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(work.filePath(QStringLiteral("requests.jsonl")));
+        scenario({{QStringLiteral("GetUserAliasses"), QString::fromLatin1(c.outcome)}});
+        db::Table& cari = accountOnCard({{QStringLiteral("TICARIUNVANI"), c.tradeTitle},
+                                         {QStringLiteral("VERGINO"), c.taxNumber},
+                                         {QStringLiteral("E_EMAIL"), c.email}});
+        kvtest::ScriptedMessagesScope boxes;
+        if (c.question)
+            boxes->expectMessage(*c.question, {.title = QStringLiteral("Cari E-Bilgi Web Sorgulama")});
+        else
+            boxes->expectMessage(Answer::Ok, {.title = c.messageTitle});
+        edocs::runAccountEInvoiceQuery(cari, true, nullptr);
+        ASSERT_EQ(boxes->shown().size(), 1u);
+        const QString text = boxes->shown()[0].message.text;
+        if (c.question) {
+            EXPECT_TRUE(text.endsWith(QStringLiteral("\r\rBu Bilgiler Cari Kartında Otomatik Güncellensin Mi?")));
+            EXPECT_EQ(boxes->shown()[0].message.buttons, ui::Buttons::YesNoCancel);
+        }
+        if (QLatin1String(c.name) == QLatin1String("same")) {
+            EXPECT_TRUE(text.endsWith(QStringLiteral("defaultgb@ornek.com.tr\r"))) << text.toStdString();
+        }
+        EXPECT_EQ(requests().size(), QLatin1String(c.name) == QLatin1String("short") ? 0u : 1u);
+        EXPECT_EQ(cari.state() == db::DataSetState::Edit, c.copied);
+        EXPECT_EQ(cari.fieldByName(QStringLiteral("TICARIUNVANI")).asString(), c.copied ? title : c.tradeTitle);
+        EXPECT_EQ(cari.fieldByName(QStringLiteral("E_EMAIL")).asString(), c.copied ? alias : c.email);
+        EXPECT_EQ(stored(cari, QStringLiteral("TICARIUNVANI")).toString(), c.tradeTitle) << "the card saves it";
+        if (cari.isEditing())
+            cari.cancel();
+    }
+}
+
+// ---- HTTPS ---------------------------------------------------------------------------------------
+
+namespace {
+
+// The local service behind TLS with one of the fixture certificates.
+struct TlsService {
+    QTemporaryDir work;
+    QProcess server;
+    QString address;
+    explicit TlsService(const QString& certificate)
+    {
+        const QString tls = kvtest::edocFixtures() + QStringLiteral("/tls/");
+        server.setProgram(QStringLiteral("python3"));
+        server.setArguments({kvtest::edocFixtures() + QStringLiteral("/fake_integrator.py"),
+                             kvtest::peersFolder() + QStringLiteral("/integrator"), work.path(),
+                             tls + certificate + QStringLiteral(".pem"), tls + certificate + QStringLiteral(".key")});
+        QFile scenario(work.filePath(QStringLiteral("scenario.json")));
+        if (scenario.open(QIODevice::WriteOnly))
+            scenario.write("{\"TestConnection\": \"true\"}");
+        scenario.close();
+        server.start();
+        EXPECT_TRUE(server.waitForReadyRead(10000)) << server.readAllStandardError().toStdString();
+        address = QStringLiteral("https://127.0.0.1:%1/Services/BasicIntegration")
+                      .arg(QString::fromLatin1(server.readLine().trimmed()));
+    }
+    ~TlsService()
+    {
+        server.kill();
+        server.waitForFinished(3000);
+    }
+};
+
+} // namespace
+
+// HTTPS is verified: a certificate no trusted authority signed, or one made out for another name,
+// is refused at once (well before the time limits), the request never reaching the service; the
+// same service is answered when its authority is trusted and the name fits.
+TEST(IntegratorHttps, TheServiceCertificateIsVerified)
+{
+    kvtest::ProgramFolderFixture program;
+    const QString ca = kvtest::edocFixtures() + QStringLiteral("/tls/ca.pem");
+    struct Case {
+        const char* certificate;
+        bool trustTestAuthority;
+        bool answered;
+    };
+    const Case cases[] = {
+        {"selfsigned", false, false},
+        {"selfsigned", true, false},
+        {"local", false, false},  // signed by an authority the system does not know
+        {"other", true, false},   // the right authority, another name
+        {"local", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.certificate) + (c.trustTestAuthority ? " trusted" : ""));
+        TlsService service(QString::fromLatin1(c.certificate));
+        edocs::IntegratorEndpoints e = edocs::defaultIntegratorEndpoints();
+        e.testAddress = e.liveAddress = service.address;
+        e.connectTimeout = std::chrono::milliseconds(8000);
+        e.readTimeout = std::chrono::milliseconds(8000);
+        if (c.trustTestAuthority)
+            e.trustedCertificates = ca;
+        edocs::IntegratorService integrator(program.folders(), {}, e);
+        QElapsedTimer clock;
+        clock.start();
+        const edocs::Exchange x = integrator.query(edocs::Operation::TestConnection, {});
+        EXPECT_LT(clock.elapsed(), 8000) << "ended by the verification, not by a time limit";
+        EXPECT_EQ(x.ok, c.answered) << x.error.toStdString();
+        QFile log(service.work.filePath(QStringLiteral("requests.jsonl")));
+        EXPECT_EQ(log.exists(), c.answered) << "a refused connection sends nothing";
+        if (!c.answered) {
+            EXPECT_FALSE(x.error.isEmpty());
+            EXPECT_FALSE(x.error.startsWith(QStringLiteral("Zaman aşımı")));
+            EXPECT_TRUE(x.error.contains(QStringLiteral("certificate"), Qt::CaseInsensitive)
+                        || x.error.contains(QStringLiteral("127.0.0.1"))) << x.error.toStdString();
+            EXPECT_TRUE(x.answerPath.isEmpty());
+        } else {
+            EXPECT_TRUE(x.answer.contains("TestConnectionResult"));
+        }
+    }
+}

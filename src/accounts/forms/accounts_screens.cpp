@@ -47,6 +47,13 @@ std::function<void(double fatno, bool sales)>& statementInvoiceOpener()
     return opener;
 }
 
+// The account card's e-document queries ("sor" / "e-bilgi"), installed by the e-document subsystem.
+std::function<void(bool details)>& eInvoiceQueryOpener()
+{
+    static std::function<void(bool)> opener;
+    return opener;
+}
+
 // The instalment sale screen the movement screen hands its account over to ("Taksit").
 std::function<void()>& instalmentSaleOpener()
 {
@@ -221,6 +228,7 @@ void openAccountCard(QWidget* parent)
     hooks.balanceCard = [] { openBalanceCard(activeParent()); };
     hooks.finder = [] { findAccount(activeParent()); };
     hooks.statement = [] { statementFromCard(); };
+    hooks.eInvoiceQuery = eInvoiceQueryOpener();
     Tc_kart_F card(core::Data(), hooks, parent);
     card.exec();
 }
@@ -365,6 +373,11 @@ void openAccountList(QWidget* parent, int batch)
 void setInstalmentSaleOpener(std::function<void()> opener)
 {
     instalmentSaleOpener() = std::move(opener);
+}
+
+void setAccountEInvoiceQuery(std::function<void(bool details)> opener)
+{
+    eInvoiceQueryOpener() = std::move(opener);
 }
 
 void setStatementInvoiceOpener(std::function<void(double fatno, bool sales)> opener)

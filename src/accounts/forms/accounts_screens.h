@@ -41,6 +41,9 @@ void openStatement(QWidget* parent = nullptr);
 // The instalment sale screen, opened after the movement screen handed its account over (its
 // "Taksit" button sets taksit_carisi_secili and taksit_carino); the instalment subsystem installs it.
 void setInstalmentSaleOpener(std::function<void()> opener);
+// The account card's "sor" (details false) and "e-bilgi" (details true) on the current row of
+// Data.cari (the e-document subsystem installs them); the buttons are disabled without it.
+void setAccountEInvoiceQuery(std::function<void(bool details)> opener);
 // How the statement's "&Faturasını Aç" opens an invoice (the invoice subsystem installs it): the sales
 // or the purchase invoice screen on that invoice, through the menu and its rights.
 void setStatementInvoiceOpener(std::function<void(double fatno, bool sales)> opener);

@@ -24,6 +24,7 @@
 #include "core/startup/upgrade_runner.h"
 #include "core/startup/welcome.h"
 #include "core/settings/state_words_global.h"
+#include "edocs/forms/e_fatura_bilgilendirme.h"
 #include "edocs/forms/e_islem_U.h"
 #include "edocs/integrator_service.h"
 #include "edocs/send_checks.h"
@@ -73,6 +74,9 @@ void installEDocuments()
     commands.send = &edocs::runEDocumentSend;
     commands.userQuery = &edocs::runEInvoiceUserQuery;
     invoices::setEDocumentCommands(std::move(commands));
+    accounts::setAccountEInvoiceQuery([](bool details) {
+        edocs::runAccountEInvoiceQuery(core::Data().cari(), details, QApplication::activeModalWidget());
+    });
 }
 
 } // namespace
@@ -200,6 +204,7 @@ Program::Program(const QString& programFolder, const std::function<void()>& step
     production::installProductionScreens(menu);
     maintenance::installMaintenanceScreens(menu, help);
     maintenance::installHelpScreens(menu, help);
+    edocs::installEDocumentInformation(menu);
     menu.startup().formCreate(programFolder);
     repaint();
 

@@ -1,5 +1,6 @@
 #include "core/forms/company_screens.h"
 
+#include <QAction>
 #include <memory>
 
 #include "core/company/integrator_password.h"
@@ -20,7 +21,11 @@ void installCompanyScreens(StartupServices& services, Tmenu_F*& mainForm)
     });
 
     services.companyCard = [&mainForm] {
-        Tisyeri_F card(Data(), {}, mainForm);
+        Tisyeri_F::Hooks hooks;
+        // "E-İşlemler Bilgilendirme" is the main menu's command of the same name.
+        if (QAction* command = mainForm ? mainForm->action(QStringLiteral("E_islemler_Bilgilendirme")) : nullptr)
+            hooks.eDocumentInformation = [command] { command->trigger(); };
+        Tisyeri_F card(Data(), hooks, mainForm);
         card.exec();
     };
     services.companyChooser = [&mainForm] {

@@ -243,7 +243,7 @@ void Te_islem_F::refreshInvoiceFields()
     const InvoiceEDocFields f = readInvoiceEDocFields(context_.company, context_.fatno);
     entryType_ = f.entryType;
     title_->setText(f.entryType.isEmpty() ? QStringLiteral("E - İŞLEM ADI") : f.entryType);
-    taxNumber_->setText(f.taxNumber);
+    taxNumber_->setText(context_.accountCard ? queriedNumber() : f.taxNumber);
     uuid_->setText(f.uuid);
     result_->setText(f.result);
 }
@@ -254,11 +254,30 @@ void Te_islem_F::logQuery(const Exchange& exchange)
     memo(QStringLiteral("Memo_sorgu_sonrasi"))->setPlainText(QString::fromUtf8(exchange.answer));
 }
 
+QString Te_islem_F::queriedNumber() const
+{
+    if (context_.accountCard)
+        return context_.accountCard->fieldByName(QStringLiteral("VERGINO")).asString();
+    return readInvoiceEDocFields(context_.company, context_.fatno).taxNumber;
+}
+
+void Te_islem_F::setAccountField(const QString& field, const QVariant& value)
+{
+    db::Table& account = *context_.accountCard;
+    if (!account.isEditing())
+        account.edit();
+    account.fieldByName(field).setValue(value);
+}
+
 void Te_islem_F::start(Request request)
 {
     switch (request) {
     case Request::UserQueryFromInvoice:
+    case Request::UserQueryFromAccount:
         queryUserStatus();
+        return;
+    case Request::AliasesFromAccount:
+        queryAliases();
         return;
     case Request::Send: {
         entryTypeFits_ = false;
@@ -293,7 +312,7 @@ void Te_islem_F::start(Request request)
 
 void Te_islem_F::queryUserStatus()
 {
-    const QString number = readInvoiceEDocFields(context_.company, context_.fatno).taxNumber;
+    const QString number = queriedNumber();
     if (number.isEmpty()) {
         ui::messages().warning(QString(), QStringLiteral("Vergi Numarası / Kimlik Numarası alanına değer GİRMEDİNİZ.."));
         return;
@@ -304,12 +323,16 @@ void Te_islem_F::queryUserStatus()
         ui::messages().warning(QStringLiteral("Bağlantı Hatası"), QStringLiteral("Entegratöre bağlanılamadı..\r\r") + e.error);
         return;
     }
-    handleEInvoiceUserAnswer(e.answerPath, UserQueryPurpose::Query, entryType_, testMode());
+    const UserAnswerResult r = handleEInvoiceUserAnswer(
+        e.answerPath, context_.accountCard ? UserQueryPurpose::QueryFromAccount : UserQueryPurpose::Query, entryType_,
+        testMode());
+    if (context_.accountCard && r.registered)
+        setAccountField(QStringLiteral("E_FATURA_KULLANICISI"), *r.registered);
 }
 
 void Te_islem_F::queryAliases()
 {
-    const QString number = readInvoiceEDocFields(context_.company, context_.fatno).taxNumber;
+    const QString number = queriedNumber();
     if (number.size() <= 4) {
         ui::messages().information(QStringLiteral("Uyarı"), QStringLiteral("Lütfen vergi numarasını girerek tekrar deneyiniz."));
         return;
@@ -330,7 +353,30 @@ void Te_islem_F::queryAliases()
         ui::messages().warning(QStringLiteral("İşlem Yapılamadı"), QStringLiteral("Firma Bulunamadı / Sorgulanamadı...!"));
         return;
     }
-    ui::messages().information(QStringLiteral("Cari E-Bilgi Web Sorgulama"), aliasesText(*aliases));
+    const QString title = QStringLiteral("Cari E-Bilgi Web Sorgulama");
+    const QString text = aliasesText(*aliases);
+    if (!context_.accountCard) {
+        ui::messages().information(title, text);
+        return;
+    }
+    db::Table& account = *context_.accountCard;
+    auto stored = [&account](const char* field) { return account.fieldByName(QLatin1String(field)).asString(); };
+    if (stored("TICARIUNVANI") == aliases->title && stored("VERGINO") == aliases->identifier
+        && stored("E_EMAIL") == aliases->receiverAlias) {
+        ui::messages().information(title, text + QLatin1Char('\r'));
+        return;
+    }
+    ui::Message m;
+    m.title = title;
+    m.text = text + QStringLiteral("\r\rBu Bilgiler Cari Kartında Otomatik Güncellensin Mi?");
+    m.icon = ui::Icon::Question;
+    m.buttons = ui::Buttons::YesNoCancel;
+    if (ui::messages().show(m) != ui::Answer::Yes)
+        return;
+    setAccountField(QStringLiteral("TICARIUNVANI"), aliases->title);
+    setAccountField(QStringLiteral("VERGINO"), aliases->identifier);
+    if (!aliases->receiverAlias.isEmpty())
+        setAccountField(QStringLiteral("E_EMAIL"), aliases->receiverAlias);
 }
 
 void Te_islem_F::testConnection()
@@ -519,6 +565,14 @@ void runEInvoiceUserQuery(double fatno, QWidget* parent)
 {
     Te_islem_F screen(contextOf(fatno, {}), parent);
     screen.start(Te_islem_F::Request::UserQueryFromInvoice);
+}
+
+void runAccountEInvoiceQuery(db::Table& account, bool details, QWidget* parent)
+{
+    Te_islem_F::Context context = contextOf(0, {});
+    context.accountCard = &account;
+    Te_islem_F screen(std::move(context), parent);
+    screen.start(details ? Te_islem_F::Request::AliasesFromAccount : Te_islem_F::Request::UserQueryFromAccount);
 }
 
 } // namespace edocs

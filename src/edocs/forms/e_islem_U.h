@@ -2,7 +2,8 @@
 
 // Te_islem_F: the one screen through which the program talks to the e-invoice integrator. Its
 // opener creates it for one request (send an invoice, ask whether a tax number is an e-invoice
-// user, ask for a number's aliases) and start() does that work; a send then shows the screen so
+// user, ask for a number's aliases, from the invoice or from the account card) and start() does
+// that work; a send then shows the screen so
 // that the user can send the prepared document to the test or the live service. The rules live in
 // edocs (integrator_service.h, integrator_answers.h, invoice_document.h); the screen calls them.
 
@@ -11,6 +12,7 @@
 
 #include "core/data/program_folders.h"
 #include "db/database.h"
+#include "db/table.h"
 #include "edocs/integrator_service.h"
 #include "ui/screen.h"
 
@@ -28,7 +30,7 @@ class Te_islem_F : public ui::Screen {
     Q_OBJECT
 
 public:
-    enum class Request { Send, UserQueryFromInvoice, Build };
+    enum class Request { Send, UserQueryFromInvoice, UserQueryFromAccount, AliasesFromAccount, Build };
 
     struct Context {
         db::Database company, root;
@@ -37,6 +39,10 @@ public:
         bool drafts = false;       // the company's E_EK_BOOL_4
         double fatno = 0;          // the invoice
         std::function<void()> invoiceChanged;  // the invoice's fields were written
+        // The account card's view of `cari` when the request came from the card: its VERGINO is
+        // asked, and the answers are written into its current row (put into edit when it is not
+        // already being edited or inserted, never posted here: the card saves it).
+        db::Table* accountCard = nullptr;
     };
 
     Te_islem_F(Context context, QWidget* parent = nullptr);
@@ -72,6 +78,10 @@ private:
     void buildLayout();
     void refreshInvoiceFields();
     void logQuery(const Exchange& exchange);
+    // The tax number asked: the account's VERGINO from the card, else the invoice's VNUMARA.
+    QString queriedNumber() const;
+    // Puts the account's row into edit (unless it is edited or inserted already) and sets a field.
+    void setAccountField(const QString& field, const QVariant& value);
     bool send(bool test);
 
     Context context_;
@@ -101,5 +111,9 @@ private:
 void runEDocumentSend(double fatno, QWidget* parent, const std::function<void()>& invoiceChanged);
 // "E-Fatura Kullanıcı Mı ? Sorgula..": asks about the invoice's tax number and reports the answer.
 void runEInvoiceUserQuery(double fatno, QWidget* parent);
+// The account card's "sor" (details false: is the account's VERGINO an e-invoice user; the answer
+// sets E_FATURA_KULLANICISI) and "e-bilgi" (details true: the registered title, number and
+// aliases, with the offer to copy them into the card), on the current row of `account`.
+void runAccountEInvoiceQuery(db::Table& account, bool details, QWidget* parent);
 
 } // namespace edocs

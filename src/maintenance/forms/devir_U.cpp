@@ -1,12 +1,17 @@
 #include "maintenance/forms/devir_U.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "accounts/account_flags.h"
@@ -15,6 +20,7 @@
 #include "core/data/program_folders.h"
 #include "core/data/table_walk.h"
 #include "core/forms/Menu_U.h"
+#include "core/forms/web_links.h"
 #include "core/startup/globals.h"
 #include "db/database.h"
 #include "db/errors.h"
@@ -74,7 +80,73 @@ Tdevir_F::Tdevir_F(core::TData& data, std::function<void()> endProgram, QWidget*
     form->addRow(QStringLiteral("Yeni İşyeri Adı"), newName_);
     form->addRow(QStringLiteral("Yeni İşyeri Klasör Adı"), newFolder_);
 
+    criteria_ = new QCheckBox(QStringLiteral("Devir İşleminde Kriter Belirlemek İstiyorum"), this);
+    criteria_->setObjectName(QStringLiteral("CheckBox_kriter"));
+    criteriaPanel_ = new QWidget(this);
+    criteriaPanel_->setObjectName(QStringLiteral("Panel_kriter"));
+    keepCheques_ = new QCheckBox(QStringLiteral("Çek - Senet Hareketlerim Devrettirilmesin"), criteriaPanel_);
+    keepCheques_->setObjectName(QStringLiteral("CheckBox_ceksenet"));
+    keepInstalments_ = new QCheckBox(QStringLiteral("Taksitlendirme Bilgilerim Devrettirilmesin"), criteriaPanel_);
+    keepInstalments_->setObjectName(QStringLiteral("CheckBox_taksit"));
+    currencyChange_ = new QCheckBox(QStringLiteral("KPB (Kendi Para Birimi) Simgesini Değiştirmek İstiyorum"), criteriaPanel_);
+    currencyChange_->setObjectName(QStringLiteral("CheckBox_kpbdegistir"));
+    currencyPanel_ = new QWidget(criteriaPanel_);
+    currencyPanel_->setObjectName(QStringLiteral("Panel_kpb"));
+    oldSymbol_ = new QLineEdit(currencyPanel_);
+    oldSmallSymbol_ = new QLineEdit(currencyPanel_);
+    newSymbol_ = new QLineEdit(currencyPanel_);
+    newSmallSymbol_ = new QLineEdit(currencyPanel_);
+    ratio_ = new QLineEdit(currencyPanel_);
+    oldSymbol_->setObjectName(QStringLiteral("Edit_eski_kpbsimge"));
+    oldSmallSymbol_->setObjectName(QStringLiteral("Edit_eski_kpbkucuksimge"));
+    newSymbol_->setObjectName(QStringLiteral("Edit_Yenikpbsimge"));
+    newSmallSymbol_->setObjectName(QStringLiteral("Edit_Yenikpbkucuksimge"));
+    ratio_->setObjectName(QStringLiteral("Edit_oran"));
+    for (QLineEdit* e : {oldSymbol_, oldSmallSymbol_}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::ClickFocus);
+    }
+    newSymbol_->setMaxLength(4);          // KPBSIMGE
+    newSmallSymbol_->setMaxLength(15);    // ALPHA5 of the company settings
+    // A positive number with at most 10 decimals, ',' or '.' as its decimal sign.
+    ratio_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,12}([.,]\\d{0,10})?")),
+                                                         ratio_));
+    ratioLine_ = new QLabel(currencyPanel_);
+    ratioLine_->setObjectName(QStringLiteral("Label_oran"));
+    auto* currencyGrid = new QGridLayout(currencyPanel_);
+    currencyGrid->setContentsMargins(18, 0, 0, 0);
+    currencyGrid->addWidget(new QLabel(QStringLiteral("Eski KPB Simgesi")), 0, 0);
+    currencyGrid->addWidget(oldSymbol_, 0, 1);
+    currencyGrid->addWidget(new QLabel(QStringLiteral("Eski KPB Küçük Simgesi")), 0, 2);
+    currencyGrid->addWidget(oldSmallSymbol_, 0, 3);
+    currencyGrid->addWidget(new QLabel(QStringLiteral("Yeni KPB Simgesi")), 1, 0);
+    currencyGrid->addWidget(newSymbol_, 1, 1);
+    currencyGrid->addWidget(new QLabel(QStringLiteral("Yeni KPB Küçük Simgesi")), 1, 2);
+    currencyGrid->addWidget(newSmallSymbol_, 1, 3);
+    currencyGrid->addWidget(new QLabel(QStringLiteral("Oran")), 2, 0);
+    currencyGrid->addWidget(ratio_, 2, 1);
+    currencyGrid->addWidget(ratioLine_, 2, 2, 1, 2);
+    auto* criteriaLayout = new QVBoxLayout(criteriaPanel_);
+    criteriaLayout->setContentsMargins(18, 0, 0, 0);
+    criteriaLayout->addWidget(keepCheques_);
+    criteriaLayout->addWidget(keepInstalments_);
+    criteriaLayout->addWidget(currencyChange_);
+    criteriaLayout->addWidget(currencyPanel_);
+    criteriaPanel_->setVisible(false);
+    currencyPanel_->setVisible(false);
+    connect(criteria_, &QCheckBox::toggled, this, &Tdevir_F::criteriaClicked);
+    connect(currencyChange_, &QCheckBox::toggled, this, &Tdevir_F::currencyChangeClicked);
+    for (QLineEdit* e : {oldSymbol_, newSymbol_, ratio_})
+        connect(e, &QLineEdit::textChanged, this, &Tdevir_F::echoRatio);
+
     auto* info = new QPushButton(QStringLiteral("Bilgi.."), this);
+    auto* details = new QPushButton(QStringLiteral("Devir İşlemi Hakkında Detaylı Bilgi"), this);
+    details->setObjectName(QStringLiteral("oxButton2"));
+    details->setAutoDefault(false);
+    // The maker's page on the carry-over, through the desktop's open service only.
+    connect(details, &QPushButton::clicked, this, [] {
+        core::openWebAddress(core::kMakerSite + QStringLiteral("/?sayfa=hesap_devri&") + core::programQuery());
+    });
     auto* run = new QPushButton(QStringLiteral("&HESAP DEVİR İŞLEMİNİ GERÇEKLEŞTİR"), this);
     auto* exit = new QPushButton(QStringLiteral("Çıkış"), this);
     info->setAutoDefault(false);
@@ -86,14 +158,19 @@ Tdevir_F::Tdevir_F(core::TData& data, std::function<void()> endProgram, QWidget*
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(info);
+    buttons->addWidget(details);
     buttons->addStretch(1);
     buttons->addWidget(run);
     buttons->addWidget(exit);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(title);
     layout->addLayout(form);
+    layout->addWidget(criteria_);
+    layout->addWidget(criteriaPanel_);
+    layout->addStretch(1);
     layout->addLayout(buttons);
-    resize(560, sizeHint().height());
+    layout->setSizeConstraint(QLayout::SetMinAndMaxSize);
+    resize(620, sizeHint().height());
 
     const QString code = core::activeCompanyCode(data_);
     oldFolder_->setText(code);
@@ -112,6 +189,53 @@ void Tdevir_F::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
+void Tdevir_F::criteriaClicked(bool on)
+{
+    criteriaPanel_->setVisible(on);
+    if (!on) {
+        keepCheques_->setChecked(false);
+        keepInstalments_->setChecked(false);
+        currencyChange_->setChecked(false);
+    }
+}
+
+void Tdevir_F::currencyChangeClicked(bool on)
+{
+    if (on) {
+        db::walkRows(db::Database::open(QDir(core::programFolders().data_klasoru).filePath(oldFolder_->text())),
+                     QStringLiteral("SELECT KPBSIMGE, ALPHA5 FROM i_ayar LIMIT 1"), {}, [this](const db::RowReader& r) {
+                         oldSymbol_->setText(r.text(0));
+                         oldSmallSymbol_->setText(r.text(1));
+                     });
+        newSymbol_->clear();
+        newSmallSymbol_->clear();
+        ratio_->setText(QStringLiteral("0"));
+    } else {
+        for (QLineEdit* e : {oldSymbol_, oldSmallSymbol_, newSymbol_, newSmallSymbol_})
+            e->clear();
+        ratio_->setText(QStringLiteral("1"));
+    }
+    currencyPanel_->setVisible(on);
+    if (on)
+        newSymbol_->setFocus();
+    echoRatio();
+}
+
+void Tdevir_F::echoRatio()
+{
+    ratioLine_->setText(QStringLiteral("1 ") + oldSymbol_->text() + QStringLiteral(" = ")
+                        + QLocale(QLocale::Turkish).toString(ratio(), 'f', 6) + QLatin1Char(' ') + newSymbol_->text());
+}
+
+double Tdevir_F::ratio() const
+{
+    QString text = ratio_->text().trimmed();
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok ? value : 0.0;
+}
+
 void Tdevir_F::kisaBilgi()
 {
     ui::messages().show({QStringLiteral("Kısa Bir Bilgi"), kShortInformation, ui::Icon::Information});
@@ -119,6 +243,29 @@ void Tdevir_F::kisaBilgi()
 
 bool Tdevir_F::devriYap()
 {
+    CarryOverOptions options;
+    if (criteria_->isChecked()) {
+        options.criteria.keepChequesAndBonds = keepCheques_->isChecked();
+        options.criteria.keepInstalments = keepInstalments_->isChecked();
+        if (currencyChange_->isChecked()) {
+            options.currency = OwnCurrencyChange{newSymbol_->text().trimmed(), newSmallSymbol_->text().trimmed(), ratio()};
+            if (const auto refusal = ownCurrencyChangeRefusal(*options.currency)) {
+                QLineEdit* box = refusal->first == CurrencyBox::Symbol        ? newSymbol_
+                                 : refusal->first == CurrencyBox::SmallSymbol ? newSmallSymbol_
+                                                                              : ratio_;
+                warn(refusal->second, box);
+                return false;
+            }
+            if (!oldFolder_->text().isEmpty()) {
+                const db::Database company =
+                    db::Database::open(QDir(core::programFolders().data_klasoru).filePath(oldFolder_->text()));
+                if (const auto clash = ownCurrencySymbolClash(company, options.currency->symbol)) {
+                    warn(*clash, newSymbol_);
+                    return false;
+                }
+            }
+        }
+    }
     const QString folder = newFolder_->text().trimmed();
     const QString name = newName_->text().trimmed();
     if (folder.isEmpty()) {
@@ -156,7 +303,7 @@ bool Tdevir_F::devriYap()
         return false;
     }
     try {
-        carryOverWithoutCriteria({dataRoot, oldCode, folder, name});
+        carryOver({dataRoot, oldCode, folder, name}, options);
     } catch (const std::exception& e) {
         ui::messages().show({QStringLiteral("Hata"),
                              QStringLiteral("Hesap devri yapılamadı. Yeni işyeri kaydı ve klasörü geri alındı; eski "
