@@ -1032,6 +1032,18 @@ TEST_F(ProductionScreen, TheVariantPickerWritesIntoThePartRowOrTheHeader)
     EXPECT_EQ(pickedOn.back(), top);
     EXPECT_EQ(data().u_tmp().fieldByName("PARTINO").asString(), "P-9") << "into the header";
     EXPECT_FALSE(platform::appState().flag(stock::uretilecek_stok_seciliyor));
+    // And a part with variant rows added by the finder: into its row, the header left alone.
+    data().u_tmp().fieldByName("PARTINO").setAsString("H-1");
+    cards = {top};
+    press(screen, Qt::Key_F5);
+    EXPECT_EQ(pickedOn.size(), 3u);
+    EXPECT_EQ(data().uh_tmp().fieldByName("STOKNO").asFloat(), top);
+    EXPECT_EQ(data().uh_tmp().fieldByName("PARTINO").asString(), "P-9");
+    EXPECT_EQ(data().u_tmp().fieldByName("PARTINO").asString(), "H-1");
+    // A card without variant rows opens nothing.
+    cards = {addCard("Vida")};
+    press(screen, Qt::Key_F5);
+    EXPECT_EQ(pickedOn.size(), 3u);
     press(screen, Qt::Key_F3);
     screen.close();
 }

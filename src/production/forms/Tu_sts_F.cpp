@@ -516,7 +516,7 @@ QWidget* Tu_sts_F::buildCommands()
     connect(bill, &QPushButton::clicked, this, [this] { ui::runReported([this] { fillFromBill(); }); });
     const std::pair<const char*, std::pair<QString, void (Tu_sts_F::*)()>> commands[] = {
         {"Button_kayit_yazdir", {QStringLiteral("Üretim &Kayıt\nFormunu Yazdır"), &Tu_sts_F::printRecord}},
-        {"Button_emir_yazdir", {QStringLiteral("Üretim &Emri Yazdır"), &Tu_sts_F::printOrder}},
+        {"Button_emir_yazdir", {QStringLiteral("Üretim &Emri\nYazdır"), &Tu_sts_F::printOrder}},
         {"Button_plan_yazdir", {QStringLiteral("Stok Kartı\nÜr.&Planını Yazdır"), &Tu_sts_F::printPlan}},
         {"Button_excel", {QStringLiteral("E&xcele Gönder"), &Tu_sts_F::exportSheet}},
     };
