@@ -731,9 +731,12 @@ TEST_F(ProductionScreen, TheRecordFormPrintsTheSavedProductionWithItsPartsAndCos
         ASSERT_TRUE(data().uretim().locate("AUTO_URNO", {urno}));
         const db::Table& h = data().uretim();
         ASSERT_EQ(h.fieldByName("DVZ_FYTLNDRMS").asBoolean(), c.currency);
+        data().u_hrkt().first();
+        const double current = data().u_hrkt().fieldByName("AUTO_UHNO").asFloat();
         const QString pdf = pdfText(*this, [&](const production::ReportOutput& out) {
             production::printProduction(data(), production::ProductionPrint::Record, out);
         });
+        EXPECT_EQ(data().u_hrkt().fieldByName("AUTO_UHNO").asFloat(), current) << "the grid stays on its row";
         for (const char* expected : {"Üretim Kayıt Formu", "Üretim No :", "ÜR-0007", "Üretilen Ürün :", "Masa",
                                      "Üretim Tarihi :", "02.03.2026", "Üretim Saati :", "10:00",
                                      "Üretiminde Kullanılan Malzeme Adı", "Kpb.Satır Toplamı",

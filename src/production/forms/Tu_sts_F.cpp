@@ -218,8 +218,7 @@ void Tu_sts_F::build()
     find->setEnabled(bool(hooks_.stockScanner));
     connect(find, &QPushButton::clicked, this, [this] { ui::runReported([this] { addByBarcode(); }); });
     line->addWidget(find);
-    auto* variants = ui::newCommandButton("SpeedButton_stokmiktargrublari", QStringLiteral("Stok Miktar Grupları"),
-                                          QStringLiteral("Stok Miktar Gruplarını Göster.."));
+    auto* variants = ui::newCommandButton("SpeedButton_stokmiktargrublari", QStringLiteral("Stok Miktar Grupları"), QString());
     variants->setEnabled(bool(hooks_.variantPicker));
     connect(variants, &QPushButton::clicked, this, [this] { ui::runReported([this] { pickPartVariant(); }); });
     line->addWidget(variants);

@@ -76,6 +76,30 @@ QString productRecipe(core::TData& data, double stokno)
     return text(cards, "ACIKLAMA");
 }
 
+// The rows' cursor as it was before the print walked them (the screens' grids stay on their row).
+class KeepPlace {
+public:
+    explicit KeepPlace(db::Table& rows) : rows_(rows)
+    {
+        if (rows_.isActive() && !rows_.isEmpty())
+            place_ = rows_.bookmark();
+    }
+    ~KeepPlace()
+    {
+        try {
+            if (place_ && rows_.isActive() && rows_.bookmarkValid(*place_))
+                rows_.gotoBookmark(*place_);
+        } catch (...) {
+        }
+    }
+    KeepPlace(const KeepPlace&) = delete;
+    KeepPlace& operator=(const KeepPlace&) = delete;
+
+private:
+    db::Table& rows_;
+    std::optional<db::Bookmark> place_;
+};
+
 } // namespace
 
 void printProduction(core::TData& data, ProductionPrint kind, const ReportOutput& output)
@@ -116,6 +140,7 @@ void printProduction(core::TData& data, ProductionPrint kind, const ReportOutput
     columns.addText({95, 13, 32, 5}, QStringLiteral(" Üretim Saati :"), font(10));
     columns.addText({127, 13, 40, 5}, display(header, "UR_SAATI"), font(10));
 
+    const KeepPlace place(rows);
     report::DataSetRowSource parts(rows);
     report::DataBand& detail = r.detail();
     detail.source = &parts;
@@ -221,6 +246,7 @@ void printMaterialPlan(core::TData& data, double planned, const ReportOutput& ou
     columns.addLine({0, 20, kWidth, 0});
     columns.height = 21;
 
+    const KeepPlace place(data.ur_plan());
     report::DataSetRowSource rows(data.ur_plan());
     rows.alsoRead({QStringLiteral("KULLANILACAK_MIKTAR")});
     report::DataBand& detail = r.detail();
