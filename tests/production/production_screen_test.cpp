@@ -1110,5 +1110,45 @@ TEST_F(ProductionScreen, TheRowCloneTakesNoKeysAndRefusesValuesOfAnotherKind)
     screen.close();
 }
 
+// A scanned variant barcode names the new row's variant at once; the picker is not opened for it,
+// even with automatic variants on.
+TEST_F(ProductionScreen, AVariantBarcodeNamesThePartRowsVariant)
+{
+    db::Query names(database(), "INSERT INTO c_grup (ALPHA2, ALPHA1) VALUES ('Mavi', '40')");
+    names.exec();
+    db::Query variantRow(database(), "INSERT INTO sh_bky (STOKNO, DEPONO, RENK, BEDENNO) VALUES (?, 'Depo2', 'Mavi', '40')");
+    variantRow.addBindValue(top);
+    variantRow.exec();
+    platform::appState().setFlag(core::prg_LOGICAL70, true);
+    production::Tu_sts_F::Hooks h = hooks();
+    int pickers = 0;
+    h.variantPicker = [&] { ++pickers; };
+    h.stockScanner = [&](const QString&) {
+        // As the finder leaves a variant barcode's reading.
+        auto& state = platform::appState();
+        state.setFlag(stock::alt_kirim_barkodu_okundu, true);
+        state.setValue(stock::barkod_depono, QStringLiteral("Depo2"));
+        state.setValue(stock::barkod_partino, QString());
+        state.setValue(stock::barkod_renk, QStringLiteral("Mavi"));
+        state.setValue(stock::barkod_renkkodu, QString());
+        state.setValue(stock::barkod_bedenno, QStringLiteral("40"));
+        return data().stok_2().locate("AUTO_STOKNO", {top});
+    };
+    production::Tu_sts_F screen(data(), h);
+    showActive(screen);
+    ASSERT_TRUE(screen.editing());
+    type(screen.barcodeEdit(), "8690002");
+    QTest::keyClick(screen.barcodeEdit(), Qt::Key_Return);
+    db::Table& row = data().uh_tmp();
+    EXPECT_EQ(row.fieldByName("STOKNO").asFloat(), top);
+    EXPECT_EQ(row.fieldByName("DEPONO").asString(), "Depo2");
+    EXPECT_EQ(row.fieldByName("RENK").asString(), "Mavi");
+    EXPECT_EQ(row.fieldByName("BEDENNO").asString(), "40");
+    EXPECT_EQ(pickers, 0);
+    EXPECT_FALSE(platform::appState().flag(stock::alt_kirim_barkodu_okundu)) << "taken once";
+    press(screen, Qt::Key_F3);
+    screen.close();
+}
+
 } // namespace
 } // namespace kvtest
