@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/data/data_modules.h"
+#include "core/helpers/empty_new_document.h"
 #include "db/errors.h"
 #include "db/table.h"
 #include "invoices/buffer_engine.h"
@@ -118,18 +119,7 @@ bool InvoiceEditor::holdsEmptyNewInvoice() const
 {
     if (!isEditing() || platform::appState().value(fatura_islem_modu) != QLatin1String("EKLE"))
         return false;
-    db::Table& header = data_.f_tmp();
-    if (number(header, "CARINO") > 0)
-        return false;
-    for (const char* name : {"TICUNV", "ADI", "SOYADI"})
-        if (!text(header, name).trimmed().isEmpty())
-            return false;
-    db::Table& lines = data_.fh_tmp();
-    if (lines.isEmpty())
-        return true;
-    // Only a line just begun, with nothing in it yet.
-    return lines.state() == db::DataSetState::Insert && lines.recordCount() <= 1 && number(lines, "STOKNO") <= 0
-           && text(lines, "CINSI").trimmed().isEmpty();
+    return core::holdsNothingYet(data_.f_tmp(), {{"CARINO"}, {"TICUNV", "ADI", "SOYADI"}}, data_.fh_tmp());
 }
 
 } // namespace invoices

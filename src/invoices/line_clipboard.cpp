@@ -163,12 +163,19 @@ void insertRow(core::TData& data, db::Table& rows, const RowKind& kind, pugi::xm
 {
     if (rows.state() != db::DataSetState::Insert)
         rows.append();
-    const PastedPrices prices = fillRow(rows, kind, row);
-    // An invoice line's amounts were copied under its source's currency and rates: the line is
-    // priced again under this invoice's, by the line rule (the copied amounts never stay).
-    if (&kind == &invoiceLines() && &rows == &data.fh_tmp())
-        repriceCurrentLine(data, prices.own, prices.foreign);
-    rows.post();
+    try {
+        const PastedPrices prices = fillRow(rows, kind, row);
+        // An invoice line's amounts were copied under its source's currency and rates: the line is
+        // priced again under this invoice's, by the line rule (the copied amounts never stay).
+        if (&kind == &invoiceLines() && &rows == &data.fh_tmp())
+            repriceCurrentLine(data, prices.own, prices.foreign);
+        rows.post();
+    } catch (...) {
+        // A value its field refuses (a text where a number belongs) adds no half-filled row.
+        if (rows.state() == db::DataSetState::Insert)
+            rows.cancel();
+        throw;
+    }
 }
 
 // The lines shown are the buffers; a saved invoice is opened for editing first. False when it

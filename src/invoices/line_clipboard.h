@@ -9,7 +9,8 @@
 // A paste reads every field but the document's keys and links (AUTO_FHTMPNO, AUTO_FHNO, FATNO,
 // CARINO; for production rows AUTO_URHTMPNO, AUTO_UHNO, URNO, CARINO) in field order, each through
 // the field's change rules: a Boolean only from a non-empty text, DVZ_FIYATI only from a text that
-// is neither empty nor "0", anything else from the text (empty clears it). The lines work on the
+// is neither empty nor "0", anything else from the text (empty clears it); a text its field refuses
+// (no number where a number belongs) leaves no half-filled row behind. The lines work on the
 // rows shown through f_hrkt_S (u_hrkt_S); a paste or clone on a saved invoice opens it for editing
 // first.
 //

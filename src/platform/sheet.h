@@ -22,6 +22,7 @@ enum class VerticalAlignment { Bottom, Center, Top };
 struct CellStyle {
     bool bold = false;
     bool italic = false;
+    bool underline = false; // single
     double fontSize = 0;    // points; 0 is the sheet's default (11)
     QColor fontColor{};     // invalid: automatic (black)
     QColor fill{};          // invalid: no fill

@@ -33,6 +33,8 @@ lxw_format* makeFormat(lxw_workbook* book, const CellStyle& style)
         format_set_bold(f);
     if (style.italic)
         format_set_italic(f);
+    if (style.underline)
+        format_set_underline(f, LXW_UNDERLINE_SINGLE);
     if (style.fontSize > 0)
         format_set_font_size(f, style.fontSize);
     if (style.fontColor.isValid() && style.fontColor.alpha() > 0)

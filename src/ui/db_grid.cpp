@@ -1,5 +1,6 @@
 #include "ui/db_grid.h"
 
+#include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStyle>
@@ -158,6 +159,16 @@ void DbGrid::attachLayout(Screen& screen, const QString& gridName)
 {
     screen.addLayoutPart([this, gridName](LayoutStore& store) { applyColumnLayouts(store.columns(gridName)); },
                          [this, gridName](LayoutStore& store) { store.setColumns(gridName, columnLayouts()); });
+}
+
+QAction* DbGrid::addLayoutSaveCommand(Screen& screen)
+{
+    auto* save = new QAction(QStringLiteral("Izgara Şablonunu Kaydet"), this);
+    save->setObjectName(QStringLiteral("IzgaraSablonunuKaydet1"));
+    connect(save, &QAction::triggered, &screen, [&screen] { screen.saveLayout(); });
+    addAction(save);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    return save;
 }
 
 void DbGrid::moveToNextColumn()

@@ -23,6 +23,8 @@
 #include "ui/dataset_model.h"
 #include "ui/layout_store.h"
 
+class QAction;
+
 namespace ui {
 
 class Screen;
@@ -54,6 +56,9 @@ public:
     void applyColumnLayouts(const std::vector<ColumnLayout>& layouts);
     // Restores this grid's layout when the screen is shown and writes it on saveLayout().
     void attachLayout(Screen& screen, const QString& gridName);
+    // The grid's context command "Izgara Şablonunu Kaydet" (object "IzgaraSablonunuKaydet1"): the
+    // screen's stored layout is written (Screen::saveLayout); nothing else stores it.
+    QAction* addLayoutSaveCommand(Screen& screen);
 
     // Moves to the next visible column of the current row, back to the first after the last.
     void moveToNextColumn();

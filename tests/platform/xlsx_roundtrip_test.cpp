@@ -42,7 +42,7 @@ Sheet exportLayout()
     sheet.merge(*Range::parse(u"A1:G2"));
 
     sheet.setText(2, 11, QStringLiteral("ondalık gösterim ( , den sonra): 2 basamak"));
-    sheet.setStyle(2, 11, CellStyle{.fontSize = 8, .horizontal = HorizontalAlignment::Center});
+    sheet.setStyle(2, 11, CellStyle{.underline = true, .fontSize = 8, .horizontal = HorizontalAlignment::Center});
     sheet.merge(*Range::parse(u"K2:N2"));
 
     const QStringList headers{QStringLiteral("Stok Kodu"), QStringLiteral("Cinsi"), QStringLiteral("Fiyat"),
@@ -109,7 +109,7 @@ for row in ws.iter_rows():
     for c in row:
         if c.value is None and not c.has_style: continue
         cells[c.coordinate] = {
-            'value': c.value, 'format': c.number_format, 'bold': bool(c.font.b),
+            'value': c.value, 'format': c.number_format, 'bold': bool(c.font.b), 'underline': c.font.u,
             'size': c.font.sz, 'color': rgb(c.font.color),
             'fill': rgb(c.fill.fgColor) if c.fill.fill_type == 'solid' else None,
             'border': [c.border.left.style, c.border.top.style, c.border.right.style, c.border.bottom.style],
@@ -171,6 +171,8 @@ TEST(XlsxRoundTrip, AnIndependentReaderSeesValuesMergesFormatsAndColours)
     EXPECT_EQ(title[QStringLiteral("v")].toString(), QStringLiteral("center"));
     EXPECT_EQ(title[QStringLiteral("fill")].toString(), QStringLiteral("CCFFFF")) << "palette 34 in row 1";
     EXPECT_EQ(cell("K2")[QStringLiteral("size")].toDouble(), 8);
+    EXPECT_EQ(cell("K2")[QStringLiteral("underline")].toString(), QStringLiteral("single"));
+    EXPECT_TRUE(title[QStringLiteral("underline")].isNull()) << "underlined only when asked";
 
     const QJsonObject header = cell("C3");
     EXPECT_EQ(header[QStringLiteral("value")].toString(), QStringLiteral("Fiyat"));

@@ -10,9 +10,24 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QDir>
+#include <QFile>
 #include <deque>
+#include <variant>
 
+#include "../support/external_tool.h"
+#include "../support/recording_opener.h"
 #include "../support/screen_test_support.h"
+#include "core/record_guard/record_clipboard.h"
+#include "core/settings/option_globals.h"
+#include "invoices/line_clipboard.h"
+#include "platform/sheet.h"
+#include "production/forms/production_prints.h"
+#include "production/forms/production_sheet.h"
+#include "report/output.h"
+#include "report/preview_dialog.h"
+#include "report/report.h"
+#include "stock/variant_picker.h"
 #include "core/rights/rights.h"
 #include "db/query.h"
 #include "production/engine.h"
@@ -641,6 +656,496 @@ TEST_F(ProductionScreen, AProductionGroupSavedOnItsScreenIsOfferedToProductions)
     for (int i = 0; i < group->count(); ++i)
         offered << group->itemText(i);
     EXPECT_EQ(offered, QStringList({"Boyahane", "Montaj"})) << "in the table's order";
+    press(screen, Qt::Key_F3);
+    screen.close();
+}
+
+
+// ---- prints, export, variants, the empty new production, the row clone ------------------------
+
+// The PDF text of a print (pdftotext -layout), written into the program folder.
+QString pdfText(ProductionTest& t, const std::function<void(const production::ReportOutput&)>& print)
+{
+    const QString path = QDir(t.program.programFolder()).filePath(QStringLiteral("uretim_baski.pdf"));
+    QFile::remove(path);
+    print([&](report::Report& r) { report::exportPdf(r, path); });
+    const testsupport::ToolResult text = testsupport::pdfText(path);
+    EXPECT_TRUE(text.ok()) << text.describe(QStringLiteral("pdftotext")).toStdString();
+    return QString::fromUtf8(text.out);
+}
+
+// A line of the text that holds every given piece, in order (the columns of one printed row).
+bool hasLine(const QString& text, const QStringList& pieces)
+{
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        qsizetype at = 0;
+        bool all = true;
+        for (const QString& piece : pieces) {
+            at = line.indexOf(piece, at);
+            if (at < 0) {
+                all = false;
+                break;
+            }
+            at += piece.size();
+        }
+        if (all)
+            return true;
+    }
+    return false;
+}
+
+class RecordingPreview : public report::PreviewRunner {
+public:
+    void run(report::PreviewDialog& dialog) override
+    {
+        ++runs;
+        pages = dialog.pageCount();
+    }
+    int runs = 0;
+    int pages = 0;
+};
+
+// The record form of a saved production: its number, product, quantity, date and time, each part
+// with quantity, unit, prices and row totals, the costs and the product's recipe; the foreign
+// columns and costs only for a currency-priced production.
+TEST_F(ProductionScreen, TheRecordFormPrintsTheSavedProductionWithItsPartsAndCosts)
+{
+    db::Query recipe(database(), "UPDATE stok SET ACIKLAMA = 'Ayaklar tablaya vidalanır.' WHERE AUTO_STOKNO = ?");
+    recipe.addBindValue(product);
+    recipe.exec();
+    const double urno = saveProduction({.product = product, .produced = 4, .parts = {{legs, 16, 25}, {top, 4, 150}}});
+    editProduction(urno, [](db::Table& h, db::Table&) { h.fieldByName("UR_NO").setAsString("ÜR-0007"); });
+
+    struct Case {
+        const char* name;
+        bool currency;
+    };
+    const Case cases[] = {{"own currency: no foreign columns", false}, {"currency-priced", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.currency)
+            editProduction(urno, [](db::Table& h, db::Table&) {
+                h.fieldByName("DVZ_FYTLNDRMS").setAsBoolean(true);
+                h.fieldByName("DVZ_SIMGE").setAsString("USD");
+            });
+        ASSERT_TRUE(data().uretim().locate("AUTO_URNO", {urno}));
+        const db::Table& h = data().uretim();
+        ASSERT_EQ(h.fieldByName("DVZ_FYTLNDRMS").asBoolean(), c.currency);
+        data().u_hrkt().first();
+        const double current = data().u_hrkt().fieldByName("AUTO_UHNO").asFloat();
+        const QString pdf = pdfText(*this, [&](const production::ReportOutput& out) {
+            production::printProduction(data(), production::ProductionPrint::Record, out);
+        });
+        EXPECT_EQ(data().u_hrkt().fieldByName("AUTO_UHNO").asFloat(), current) << "the grid stays on its row";
+        for (const char* expected : {"Üretim Kayıt Formu", "Üretim No :", "ÜR-0007", "Üretilen Ürün :", "Masa",
+                                     "Üretim Tarihi :", "02.03.2026", "Üretim Saati :", "10:00",
+                                     "Üretiminde Kullanılan Malzeme Adı", "Kpb.Satır Toplamı",
+                                     "Ayaklar tablaya vidalanır."})
+            EXPECT_TRUE(pdf.contains(QString::fromUtf8(expected))) << expected << "\n" << pdf.toStdString();
+        EXPECT_TRUE(hasLine(pdf, {"Üretilen Miktar :", h.fieldByName("UR_STOKMIKTARI").displayText() + " Adet"}))
+            << pdf.toStdString();
+        EXPECT_TRUE(hasLine(pdf, {"TARİFİ :", "Ayaklar"}));
+        const QString own = data().u_hrkt().fieldByName("KPB_FIYATI").displayText();
+        db::Table& rows = data().u_hrkt();
+        int printed = 0;
+        for (rows.first(); !rows.eof(); rows.next(), ++printed) {
+            QStringList line = {rows.fieldByName("CINSI").asString(), rows.fieldByName("MIKTAR").displayText(), "Adet",
+                                rows.fieldByName("KPB_FIYATI").displayText(), rows.fieldByName("KPB_STR_TOP").displayText(), "TL"};
+            if (c.currency)
+                line << rows.fieldByName("DVZ_FIYATI").displayText() << rows.fieldByName("DVZ_STR_TOP").displayText() << "USD";
+            EXPECT_TRUE(hasLine(pdf, line)) << line.join(" | ").toStdString() << "\n" << pdf.toStdString();
+        }
+        EXPECT_EQ(printed, 2);
+        EXPECT_TRUE(hasLine(pdf, {"Üretim Birim Maliyeti :", h.fieldByName("UR_KPB_BIRIMMALIYET").displayText(), "TL"}));
+        EXPECT_TRUE(hasLine(pdf, {"Üretim Genel Maliyeti :", h.fieldByName("UR_KPB_GENELMALIYET").displayText(), "TL"}));
+        EXPECT_EQ(pdf.contains("Dvz.Fiyatı"), c.currency);
+        EXPECT_EQ(pdf.contains("Dvz.Satır Toplamı"), c.currency);
+        EXPECT_EQ(pdf.contains("USD"), c.currency);
+        if (c.currency) {
+            EXPECT_TRUE(hasLine(pdf, {"Üretim Genel Maliyeti :", h.fieldByName("UR_DVZ_GENELMALIYET").displayText(), "USD"}));
+        }
+    }
+}
+
+// The production order: no prices; a production without parts prints its header and summary; a
+// product whose card is gone prints "TARİFİ :" without a text.
+TEST_F(ProductionScreen, TheProductionOrderListsThePartsWithoutPrices)
+{
+    const double kept = addCard("Sehpa");
+    db::Query recipes(database(), "UPDATE stok SET ACIKLAMA = 'Zımparala ve cilala.' WHERE AUTO_STOKNO IN (?, ?)");
+    recipes.addBindValue(product);
+    recipes.addBindValue(kept);
+    recipes.exec();
+    const double withParts = saveProduction({.product = product, .produced = 3, .parts = {{legs, 12, 25}}});
+    const double empty = saveProduction({.product = kept, .produced = 2});
+    ASSERT_TRUE(data().uretim().locate("AUTO_URNO", {withParts}));
+    QString pdf = pdfText(*this, [&](const production::ReportOutput& out) {
+        production::printProduction(data(), production::ProductionPrint::Order, out);
+    });
+    for (const char* expected : {"Üretim Emri", "Üretilecek Ürün :", "Masa", "Üretiminde Kullanılacak Malzeme Adı",
+                                 "Kullanılacak Toplam Miktar", "Zımparala ve cilala."})
+        EXPECT_TRUE(pdf.contains(QString::fromUtf8(expected))) << expected << "\n" << pdf.toStdString();
+    EXPECT_TRUE(hasLine(pdf, {"Üretilecek Miktar :", data().uretim().fieldByName("UR_STOKMIKTARI").displayText() + " Adet"}));
+    data().u_hrkt().first();
+    EXPECT_TRUE(hasLine(pdf, {"Ayak", data().u_hrkt().fieldByName("MIKTAR").displayText(), "Adet"})) << pdf.toStdString();
+    EXPECT_FALSE(pdf.contains("25")) << "no prices";
+    EXPECT_FALSE(pdf.contains("Maliyeti"));
+
+    // No parts: the header and the summary all the same.
+    ASSERT_TRUE(data().uretim().locate("AUTO_URNO", {empty}));
+    pdf = pdfText(*this, [&](const production::ReportOutput& out) {
+        production::printProduction(data(), production::ProductionPrint::Order, out);
+    });
+    EXPECT_TRUE(pdf.contains("Sehpa"));
+    EXPECT_TRUE(hasLine(pdf, {"TARİFİ :", "Zımparala ve cilala."}));
+    EXPECT_FALSE(pdf.contains("Ayak"));
+
+    // The product's card gone: the label stays, no recipe, and never another card's.
+    db::Query gone(database(), "DELETE FROM stok WHERE AUTO_STOKNO = ?");
+    gone.addBindValue(product);
+    gone.exec();
+    data().stok().refresh();
+    ASSERT_TRUE(data().stok().locate("AUTO_STOKNO", {kept}));
+    ASSERT_TRUE(data().uretim().locate("AUTO_URNO", {withParts}));
+    for (const auto kind : {production::ProductionPrint::Order, production::ProductionPrint::Record}) {
+        pdf = pdfText(*this, [&](const production::ReportOutput& out) { production::printProduction(data(), kind, out); });
+        EXPECT_TRUE(pdf.contains("TARİFİ :"));
+        EXPECT_FALSE(pdf.contains("Zımparala")) << pdf.toStdString();
+    }
+}
+
+// The material plan: each bill row per one unit and × the planned quantity (2,5 × 4 = 10).
+TEST_F(ProductionScreen, TheMaterialPlanScalesTheBillByThePlannedQuantity)
+{
+    db::Query bill(database(), "INSERT INTO u_plani (URETILECEK_STOKNO, KULLANILACAK_STOKNO, KULLANILACAK_MIKTAR) "
+                               "VALUES (?, ?, 4), (?, ?, 0.5)");
+    bill.addBindValue(product);
+    bill.addBindValue(legs);
+    bill.addBindValue(product);
+    bill.addBindValue(top);
+    bill.exec();
+    db::Table& plan = data().ur_plan();
+    if (!plan.isActive())
+        plan.open();
+    ASSERT_TRUE(data().stok().locate("AUTO_STOKNO", {product}));
+    plan.refresh();
+    const QString pdf = pdfText(*this, [&](const production::ReportOutput& out) {
+        production::printMaterialPlan(data(), 2.5, out);
+    });
+    for (const char* expected : {"Üretim Malzeme Planlaması", "Tarih :", "Saat :", "Masa Ürününün Üretimi Aşamasında ;",
+                                 "Kullanılacak Malzeme Adı / Cinsi", "( Kullanılacak Birim Miktar )",
+                                 "( Kullanılacak Toplam Miktar )", "TARİFİ :"})
+        EXPECT_TRUE(pdf.contains(QString::fromUtf8(expected))) << expected << "\n" << pdf.toStdString();
+    EXPECT_TRUE(hasLine(pdf, {"1 Adet İÇİN", "2,5 Adet İÇİN"})) << pdf.toStdString();
+    EXPECT_TRUE(hasLine(pdf, {"Ayak", "4", "Adet", "10", "Adet"})) << pdf.toStdString();
+    EXPECT_TRUE(hasLine(pdf, {"Tabla", "0,5", "Adet", "1,25", "Adet"})) << pdf.toStdString();
+}
+
+// The screen's print commands: refused while a production is being edited; the two production
+// prints preview the saved one; the plan asks for the planned quantity (the produced quantity
+// offered; an answer that is no number ends it silently), wants the product's card, and opens the
+// bill's view only for the print. The bill editor prints the plan too.
+TEST_F(ProductionScreen, ThePrintCommandsPreviewTheSavedProduction)
+{
+    db::Query bill(database(), "INSERT INTO u_plani (URETILECEK_STOKNO, KULLANILACAK_STOKNO, KULLANILACAK_MIKTAR) VALUES (?, ?, 4)");
+    bill.addBindValue(product);
+    bill.addBindValue(legs);
+    bill.exec();
+    saveProduction({.product = product, .produced = 6, .parts = {{legs, 24, 25}}});
+    setDefaults("LOGICAL11", false);
+    if (data().ur_plan().isActive())
+        data().ur_plan().close();
+    RecordingPreview preview;
+    report::ScopedPreviewRunner runner(preview);
+    production::Tu_sts_F screen(data(), hooks());
+    showActive(screen);
+    ASSERT_FALSE(screen.editing());
+    const char* const prints[] = {"Button_kayit_yazdir", "Button_emir_yazdir", "Button_plan_yazdir"};
+    for (const char* name : prints)
+        ASSERT_TRUE(screen.button(QLatin1String(name))->isEnabled()) << name;
+
+    screen.button("Button_kayit_yazdir")->click();
+    screen.button("Button_emir_yazdir")->click();
+    EXPECT_EQ(preview.runs, 2);
+    EXPECT_EQ(preview.pages, 1);
+
+    const QString unit = QStringLiteral("Üretilmesi Planlanan Adet");
+    boxes->expectInput(QStringLiteral("iki"), {.title = unit, .text = QStringLiteral("Lütfen Üretilmesi Planlanan Miktarı Giriniz..")});
+    screen.button("Button_plan_yazdir")->click();
+    EXPECT_EQ(preview.runs, 2) << "no number, no print, no message";
+    EXPECT_EQ(boxes->asked().back().request.initial, "6") << "the produced quantity offered";
+    boxes->expectInput(QStringLiteral("2,5"), {.title = unit});
+    screen.button("Button_plan_yazdir")->click();
+    EXPECT_EQ(preview.runs, 3);
+    EXPECT_FALSE(data().ur_plan().isActive()) << "the bill's view is closed again";
+
+    // While editing every print is refused.
+    press(screen, Qt::Key_F4);
+    ASSERT_TRUE(screen.editing());
+    for (const char* name : prints) {
+        boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"),
+                                               .text = QStringLiteral("Üretim İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin.")});
+        screen.button(QLatin1String(name))->click();
+    }
+    EXPECT_EQ(preview.runs, 3);
+    press(screen, Qt::Key_F3);
+
+    // The product's card gone: the plan has nothing to print.
+    db::Query gone(database(), "DELETE FROM stok WHERE AUTO_STOKNO = ?");
+    gone.addBindValue(product);
+    gone.exec();
+    data().stok().refresh();
+    boxes->expectMessage(ui::Answer::Ok, {.text = QStringLiteral("Yazdırılacak Stok Bulunamadı..")});
+    screen.button("Button_plan_yazdir")->click();
+    EXPECT_EQ(preview.runs, 3);
+    screen.close();
+
+    // The bill editor of a card prints its plan for 1 unit unless told otherwise.
+    ASSERT_TRUE(data().stok().locate("AUTO_STOKNO", {legs}));
+    production::Tur_plan_F editor(data(), {});
+    showActive(editor);
+    ASSERT_TRUE(editor.button("Button_yazdir")->isEnabled());
+    boxes->expectInput(QStringLiteral("3"), {.title = unit});
+    editor.button("Button_yazdir")->click();
+    EXPECT_EQ(boxes->asked().back().request.initial, "1");
+    EXPECT_EQ(preview.runs, 4);
+    editor.close();
+}
+
+// "E&xcele Gönder": the title, the production's header, the grid's titles (hidden columns too), one
+// row per part row and the costs two rows under them; written where the user chose and opened.
+TEST_F(ProductionScreen, TheExportWritesTheProductionAndItsPartsIntoASheet)
+{
+    const double urno = saveProduction({.product = product, .produced = 4, .parts = {{legs, 16, 25}, {top, 4, 150}}});
+    setDefaults("LOGICAL11", false);
+    production::Tu_sts_F screen(data(), hooks());
+    showActive(screen);
+    ASSERT_TRUE(data().uretim().locate("AUTO_URNO", {urno}));
+    std::vector<production::SheetColumn> columns;
+    for (const ui::GridColumn& c : screen.grid()->columns())
+        columns.push_back({c.field, c.title});
+    const platform::Sheet sheet = production::productionSheet(data(), columns);
+    EXPECT_EQ(sheet.text(1, 1), "ÜRETİM KAYIT FORMU");
+    EXPECT_TRUE(sheet.style(1, 1).bold && sheet.style(1, 1).underline);
+    EXPECT_EQ(sheet.style(1, 1).fontColor, QColor(255, 0, 0));
+    EXPECT_EQ(sheet.text(2, 2), "Üretilen Ürün");
+    EXPECT_EQ(sheet.style(2, 2).fontColor, QColor(0, 0, 128));
+    EXPECT_EQ(sheet.text(3, 2), "Masa");
+    EXPECT_EQ(sheet.text(3, 3), data().uretim().fieldByName("UR_STOKMIKTARI").displayText() + " Adet");
+    EXPECT_TRUE(std::holds_alternative<double>(sheet.value(3, 4))) << "the date as a date value";
+    EXPECT_EQ(sheet.text(3, 4), "02.03.2026");
+    ASSERT_EQ(sheet.usedColumns(5), int(columns.size())) << "every grid column, hidden ones too";
+    EXPECT_EQ(sheet.text(5, 2), "Üretime Giren Mal Adı/Cinsi");
+    EXPECT_EQ(sheet.text(6, 2), "Ayak");
+    EXPECT_EQ(sheet.value(6, 3), platform::SheetValue(16.0));
+    EXPECT_EQ(sheet.text(7, 2), "Tabla");
+    EXPECT_EQ(sheet.value(8, 2), platform::SheetValue()) << "one blank row under the parts";
+    const db::Table& h = data().uretim();
+    EXPECT_EQ(sheet.text(9, 4), "Üretim Birim Maliyeti:");
+    EXPECT_EQ(sheet.text(9, 5), h.fieldByName("UR_KPB_BIRIMMALIYET").displayText() + " TL");
+    EXPECT_EQ(sheet.text(10, 4), "Genel Toplam Maliyeti:");
+    EXPECT_EQ(sheet.text(10, 5), h.fieldByName("UR_KPB_GENELMALIYET").displayText() + " TL");
+
+    RecordingOpener opener;
+    platform::ScopedFileOpener use(opener);
+    const QString path = QDir(program.programFolder()).filePath(QStringLiteral("uretim.xlsx"));
+    boxes->expectSaveFile(path);
+    ASSERT_TRUE(screen.button("Button_excel")->isEnabled());
+    screen.button("Button_excel")->click();
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(opener.opened.size(), 1u);
+    screen.close();
+}
+
+// Closing a new production: nothing in it closes without the question; anything the user chose or
+// typed is asked about.
+TEST_F(ProductionScreen, ANewProductionHoldingNothingClosesWithoutTheQuestion)
+{
+    struct Case {
+        const char* name;
+        std::function<void(production::Tu_sts_F&)> fill;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"nothing", [](production::Tu_sts_F&) {}, false},
+        {"a part row begun and left empty", [this](production::Tu_sts_F&) { data().uh_tmp().append(); }, false},
+        {"a product", [this](production::Tu_sts_F& s) { cards = {product}; press(s, Qt::Key_F9); }, true},
+        {"a part", [this](production::Tu_sts_F& s) { cards = {legs}; press(s, Qt::Key_F5); }, true},
+        {"a name", [this](production::Tu_sts_F&) { data().u_tmp().fieldByName("UR_ADI").setAsString("Deneme"); }, true},
+        {"a subcontractor", [this](production::Tu_sts_F& s) { account = workshop; s.pickSubcontractor(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        production::Tu_sts_F screen(data(), hooks());
+        showActive(screen);
+        ASSERT_TRUE(screen.editing()) << "no production yet: a new one";
+        c.fill(screen);
+        if (c.asked)
+            boxes->expectMessage(ui::Answer::No, {.text = QStringLiteral("Üretim Üzerindeki Değişiklikleri Kaydetmek İster Misiniz?")});
+        screen.close();
+        EXPECT_FALSE(screen.isVisible());
+        EXPECT_FALSE(production::productionInBuffers(data()));
+        EXPECT_EQ(count("SELECT COUNT(*) FROM uretim"), 0);
+        account = 0;
+    }
+}
+
+// The variant picker writes into the part row (a saved production is opened, the same row kept) or,
+// after the produced stock is picked with automatic variants on, into the header.
+TEST_F(ProductionScreen, TheVariantPickerWritesIntoThePartRowOrTheHeader)
+{
+    const double urno = saveProduction({.product = product, .produced = 2, .parts = {{legs, 1, 10}, {top, 2, 20}}});
+    setDefaults("LOGICAL11", false);
+    auto h = hooks();
+    std::vector<double> pickedOn;
+    const stock::Variant chosen{QStringLiteral("Depo2"), QStringLiteral("P-9"), QStringLiteral("Kırmızı"),
+                                QStringLiteral("K1"), QStringLiteral("42")};
+    h.variantPicker = [&] {
+        pickedOn.push_back(data().stok().fieldByName("AUTO_STOKNO").asFloat());
+        stock::deliverVariantToDocuments(data(), chosen, true, 1, QStringLiteral("Adet"));
+    };
+    db::Query names(database(), "INSERT INTO c_grup (ALPHA2, ALPHA1) VALUES ('Kırmızı', '42')");
+    names.exec();
+    production::Tu_sts_F screen(data(), h);
+    showActive(screen);
+    ASSERT_TRUE(data().uretim().locate("AUTO_URNO", {urno}));
+    data().u_hrkt().last();
+    const double row = data().u_hrkt().fieldByName("AUTO_UHNO").asFloat();
+    const double part = data().u_hrkt().fieldByName("STOKNO").asFloat();
+    screen.button("SpeedButton_stokmiktargrublari")->click();
+    ASSERT_TRUE(screen.editing());
+    EXPECT_EQ(pickedOn, std::vector<double>({part})) << "on the row's card";
+    db::Table& rows = data().uh_tmp();
+    EXPECT_EQ(rows.fieldByName("AUTO_UHNO").asFloat(), row) << "the same row";
+    EXPECT_EQ(rows.fieldByName("DEPONO").asString(), "Depo2");
+    EXPECT_EQ(rows.fieldByName("RENK").asString(), "Kırmızı");
+    EXPECT_EQ(rows.fieldByName("BEDENNO").asString(), "42");
+    press(screen, Qt::Key_F2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM u_hrkt WHERE AUTO_UHNO = ? AND PARTINO = 'P-9'", {row}), 1);
+    EXPECT_EQ(disagreements(), 0);
+
+    // Automatic variants: picking a product that has variant rows opens the picker for the header.
+    platform::appState().setFlag(core::prg_LOGICAL70, true);
+    db::Query variantRow(database(), "INSERT INTO sh_bky (STOKNO, DEPONO) VALUES (?, 'Depo1')");
+    variantRow.addBindValue(top);
+    variantRow.exec();
+    press(screen, Qt::Key_F4);
+    cards = {top};
+    press(screen, Qt::Key_F9);
+    EXPECT_EQ(pickedOn.back(), top);
+    EXPECT_EQ(data().u_tmp().fieldByName("PARTINO").asString(), "P-9") << "into the header";
+    EXPECT_FALSE(platform::appState().flag(stock::uretilecek_stok_seciliyor));
+    // And a part with variant rows added by the finder: into its row, the header left alone.
+    data().u_tmp().fieldByName("PARTINO").setAsString("H-1");
+    cards = {top};
+    press(screen, Qt::Key_F5);
+    EXPECT_EQ(pickedOn.size(), 3u);
+    EXPECT_EQ(data().uh_tmp().fieldByName("STOKNO").asFloat(), top);
+    EXPECT_EQ(data().uh_tmp().fieldByName("PARTINO").asString(), "P-9");
+    EXPECT_EQ(data().u_tmp().fieldByName("PARTINO").asString(), "H-1");
+    // A card without variant rows opens nothing.
+    cards = {addCard("Vida")};
+    press(screen, Qt::Key_F5);
+    EXPECT_EQ(pickedOn.size(), 3u);
+    press(screen, Qt::Key_F3);
+    screen.close();
+}
+
+// The row clone keeps its copy in memory only (no file in the program folder), and a copy is read
+// back with its fields' types: keys and links never come from it, and a text where a price belongs
+// adds no row.
+TEST_F(ProductionScreen, TheRowCloneTakesNoKeysAndRefusesValuesOfAnotherKind)
+{
+    saveProduction({.product = product, .produced = 2, .parts = {{legs, 3, 10}}});
+    setDefaults("LOGICAL11", false);
+    production::Tu_sts_F screen(data(), hooks());
+    showActive(screen);
+    screen.clonePart();
+    ASSERT_TRUE(screen.editing());
+    EXPECT_FALSE(invoices::clipboardContent(invoices::kProductionLineClipboard).isEmpty());
+    const QStringList files = QDir(program.programFolder()).entryList({QStringLiteral("*.xml")}, QDir::Files);
+    EXPECT_TRUE(files.isEmpty()) << files.join(", ").toStdString();
+    db::Table& rows = data().uh_tmp();
+    if (rows.isEditing())
+        rows.post();
+    ASSERT_EQ(rows.recordCount(), 2);
+    const double urtmp = rows.fieldByName("URNO").asFloat();
+
+    struct Case {
+        const char* name;
+        const char* price;
+        int added;
+    };
+    const Case cases[] = {{"keys and links of another production", "12,5", 1}, {"a text where the price belongs", "on iki", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = rows.recordCount();
+        const QString copy = QStringLiteral("<xml_satis_u_hrkt_pano><row_uhrkt><auto_urhtmpno>900</auto_urhtmpno>"
+                                            "<auto_uhno>901</auto_uhno><urno>902</urno><carino>903</carino>"
+                                            "<stokno>%1</stokno><cinsi>Tabla</cinsi><miktar>2</miktar>"
+                                            "<kpb_fiyati>%2</kpb_fiyati></row_uhrkt></xml_satis_u_hrkt_pano>")
+                                 .arg(top)
+                                 .arg(QString::fromUtf8(c.price));
+        core::recordClipboard().put(invoices::kProductionLineClipboard, copy.toUtf8());
+        if (c.added == 0) {
+            // The field refuses the text (the screen swallows the refusal); nothing half-filled stays.
+            EXPECT_ANY_THROW(invoices::uretim_satirini_xmlden_klonla(data(), invoices::kProductionLineClipboard));
+            EXPECT_FALSE(rows.isEditing());
+        } else {
+            invoices::uretim_satirini_xmlden_klonla(data(), invoices::kProductionLineClipboard);
+        }
+        if (rows.isEditing())
+            rows.post();
+        EXPECT_EQ(rows.recordCount(), before + c.added);
+        if (c.added) {
+            rows.last();
+            EXPECT_EQ(rows.fieldByName("STOKNO").asFloat(), top);
+            EXPECT_DOUBLE_EQ(rows.fieldByName("KPB_FIYATI").asFloat(), 12.5);
+            EXPECT_TRUE(rows.fieldByName("AUTO_UHNO").isNull());
+            EXPECT_NE(rows.fieldByName("AUTO_URHTMPNO").asFloat(), 900);
+            EXPECT_EQ(rows.fieldByName("URNO").asFloat(), urtmp) << "the production's own link";
+        }
+    }
+    press(screen, Qt::Key_F3);
+    screen.close();
+}
+
+// A scanned variant barcode names the new row's variant at once; the picker is not opened for it,
+// even with automatic variants on.
+TEST_F(ProductionScreen, AVariantBarcodeNamesThePartRowsVariant)
+{
+    db::Query names(database(), "INSERT INTO c_grup (ALPHA2, ALPHA1) VALUES ('Mavi', '40')");
+    names.exec();
+    db::Query variantRow(database(), "INSERT INTO sh_bky (STOKNO, DEPONO, RENK, BEDENNO) VALUES (?, 'Depo2', 'Mavi', '40')");
+    variantRow.addBindValue(top);
+    variantRow.exec();
+    platform::appState().setFlag(core::prg_LOGICAL70, true);
+    production::Tu_sts_F::Hooks h = hooks();
+    int pickers = 0;
+    h.variantPicker = [&] { ++pickers; };
+    h.stockScanner = [&](const QString&) {
+        // As the finder leaves a variant barcode's reading.
+        auto& state = platform::appState();
+        state.setFlag(stock::alt_kirim_barkodu_okundu, true);
+        state.setValue(stock::barkod_depono, QStringLiteral("Depo2"));
+        state.setValue(stock::barkod_partino, QString());
+        state.setValue(stock::barkod_renk, QStringLiteral("Mavi"));
+        state.setValue(stock::barkod_renkkodu, QString());
+        state.setValue(stock::barkod_bedenno, QStringLiteral("40"));
+        return data().stok_2().locate("AUTO_STOKNO", {top});
+    };
+    production::Tu_sts_F screen(data(), h);
+    showActive(screen);
+    ASSERT_TRUE(screen.editing());
+    type(screen.barcodeEdit(), "8690002");
+    QTest::keyClick(screen.barcodeEdit(), Qt::Key_Return);
+    db::Table& row = data().uh_tmp();
+    EXPECT_EQ(row.fieldByName("STOKNO").asFloat(), top);
+    EXPECT_EQ(row.fieldByName("DEPONO").asString(), "Depo2");
+    EXPECT_EQ(row.fieldByName("RENK").asString(), "Mavi");
+    EXPECT_EQ(row.fieldByName("BEDENNO").asString(), "40");
+    EXPECT_EQ(pickers, 0);
+    EXPECT_FALSE(platform::appState().flag(stock::alt_kirim_barkodu_okundu)) << "taken once";
     press(screen, Qt::Key_F3);
     screen.close();
 }

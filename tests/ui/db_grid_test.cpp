@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -228,6 +229,9 @@ TEST_F(DbGridTest, ColumnLayoutIsStoredOnlyWhenTheScreenAsks)
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     screen.setObjectName(QStringLiteral("Tkart_lst_F"));
     grid->attachLayout(screen, QStringLiteral("DBGrid1"));
+    QAction* save = grid->addLayoutSaveCommand(screen);
+    EXPECT_EQ(save->text(), QStringLiteral("Izgara Şablonunu Kaydet"));
+    EXPECT_EQ(grid->contextMenuPolicy(), Qt::ActionsContextMenu) << "offered on the grid's context menu";
     uitest::showActive(screen);
 
     grid->horizontalHeader()->moveSection(2, 0);  // the user drags "Fiyat" to the front
@@ -242,7 +246,7 @@ TEST_F(DbGridTest, ColumnLayoutIsStoredOnlyWhenTheScreenAsks)
     screen.close();
     EXPECT_TRUE(ui::LayoutStore(QStringLiteral("Tkart_lst_F")).columns(QStringLiteral("DBGrid1")).empty());
 
-    screen.saveLayout();  // "Izgara Şablonunu Kaydet"
+    save->trigger();  // "Izgara Şablonunu Kaydet"
     EXPECT_EQ(ui::LayoutStore(QStringLiteral("Tkart_lst_F")).columns(QStringLiteral("DBGrid1")), expected);
 
     // A new screen with the grid's columns in their design order takes the stored layout at show.

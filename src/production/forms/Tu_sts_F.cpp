@@ -21,6 +21,8 @@
 #include "core/startup/globals.h"
 #include "db/errors.h"
 #include "db/field_format.h"
+#include "core/helpers/empty_new_document.h"
+#include "db/query.h"
 #include "db/table.h"
 #include "invoices/line_clipboard.h"
 #include "production/arithmetic.h"
@@ -28,7 +30,12 @@
 #include "production/engine.h"
 #include "production/fields.h"
 #include "production/forms/Tu_kur_F.h"
+#include "production/forms/production_prints.h"
+#include "production/forms/production_sheet.h"
+#include "platform/sheet.h"
+#include "platform/xlsx_writer.h"
 #include "production/production_flags.h"
+#include "report/output.h"
 #include "stock/stock_state.h"
 #include "stock/variant_names.h"
 #include "ui/command_button.h"
@@ -41,6 +48,7 @@
 #include "ui/field_binder.h"
 #include "ui/messages.h"
 #include "ui/navigator.h"
+#include "ui/sheet_export.h"
 
 namespace production {
 
@@ -134,7 +142,9 @@ Tu_sts_F::Tu_sts_F(core::TData& data, Hooks hooks, QWidget* parent)
                          data_.u_tmp().cancel();
                      },
                      question,
-                     {}});
+                     // A new production that names no product, subcontractor or part is dropped
+                     // without the question.
+                     [this] { return holdsNothingYet(); }});
     addEditedSource({[this] { return editing() && data_.uh_tmp().isEditing(); },
                      [this] { data_.uh_tmp().post(); },
                      [this] { data_.uh_tmp().cancel(); },
@@ -208,6 +218,10 @@ void Tu_sts_F::build()
     find->setEnabled(bool(hooks_.stockScanner));
     connect(find, &QPushButton::clicked, this, [this] { ui::runReported([this] { addByBarcode(); }); });
     line->addWidget(find);
+    auto* variants = ui::newCommandButton("SpeedButton_stokmiktargrublari", QStringLiteral("Stok Miktar Grupları"), QString());
+    variants->setEnabled(bool(hooks_.variantPicker));
+    connect(variants, &QPushButton::clicked, this, [this] { ui::runReported([this] { pickPartVariant(); }); });
+    line->addWidget(variants);
     auto* clone = ui::newCommandButton("oxButton_clonla", QStringLiteral("Aktif Satırı Clonla"),
                                        QStringLiteral("Aynı satırdan bir tane daha klonla.."));
     connect(clone, &QPushButton::clicked, this, [this] { ui::runReported([this] { clonePart(); }); });
@@ -475,6 +489,7 @@ QWidget* Tu_sts_F::buildParts()
     grid_->setEditable(true);
     connect(grid_, &ui::DbGrid::ellipsisClicked, this, [this] { ui::runReported([this] { replacePartStock(); }); });
     grid_->attachLayout(*this, QStringLiteral("DBGrid1"));
+    grid_->addLayoutSaveCommand(*this);
     line->addWidget(grid_, 1);
     return area;
 }
@@ -493,15 +508,21 @@ QWidget* Tu_sts_F::buildCommands()
         layout->addWidget(b);
         return b;
     };
-    // The list, the bill of materials, the prints and the export come with their own screens.
+    // The production list comes with its own screen.
     add("SpeedButton_uretim_listesi", QStringLiteral("Üretim &Listesi"), false);
     auto* bill = add("oxButton_uretim", QStringLiteral("Üretim İçerik\nPlanını Getir"), true);
     bill->setToolTip(QStringLiteral("Üretilen Miktar X Reçete İçerik Miktarını => Otomatik Getir"));
     connect(bill, &QPushButton::clicked, this, [this] { ui::runReported([this] { fillFromBill(); }); });
-    add("Button_kayit_yazdir", QStringLiteral("Üretim &Kayıt\nFormunu Yazdır"), false);
-    add("Button_emir_yazdir", QStringLiteral("Üretim &Emri Yazdır"), false);
-    add("Button_plan_yazdir", QStringLiteral("Stok Kartı\nÜr.&Planını Yazdır"), false);
-    add("Button_excel", QStringLiteral("E&xcele Gönder"), false);
+    const std::pair<const char*, std::pair<QString, void (Tu_sts_F::*)()>> commands[] = {
+        {"Button_kayit_yazdir", {QStringLiteral("Üretim &Kayıt\nFormunu Yazdır"), &Tu_sts_F::printRecord}},
+        {"Button_emir_yazdir", {QStringLiteral("Üretim &Emri\nYazdır"), &Tu_sts_F::printOrder}},
+        {"Button_plan_yazdir", {QStringLiteral("Stok Kartı\nÜr.&Planını Yazdır"), &Tu_sts_F::printPlan}},
+        {"Button_excel", {QStringLiteral("E&xcele Gönder"), &Tu_sts_F::exportSheet}},
+    };
+    for (const auto& [name, command] : commands) {
+        QPushButton* b = add(name, command.first, true);
+        connect(b, &QPushButton::clicked, this, [this, run = command.second] { ui::runReported([this, run] { (this->*run)(); }); });
+    }
     auto* exit = add("Button_cikis", QStringLiteral(" ÇIKIŞ "), true);
     exit->setToolTip(QStringLiteral("Formu Kapat..          (Esc)"));
     connect(exit, &QPushButton::clicked, this, [this] { close(); });
@@ -960,8 +981,12 @@ void Tu_sts_F::pickProduct()
         return;
     if (!startEditing(false))
         return;
-    if (hooks_.stockFinder())
-        uretilecek_stogu_ata(data_, data_.stok_2().fieldByName(QStringLiteral("AUTO_STOKNO")).asFloat());
+    if (hooks_.stockFinder()) {
+        const double stokno = data_.stok_2().fieldByName(QStringLiteral("AUTO_STOKNO")).asFloat();
+        uretilecek_stogu_ata(data_, stokno);
+        if (appState().flag(core::prg_LOGICAL70) && hasVariantRows(stokno))
+            pickVariant(true);
+    }
     statusBarValues();
 }
 
@@ -989,12 +1014,33 @@ void Tu_sts_F::addParts()
         replaceRow = data_.uh_tmp().fieldByName(QStringLiteral("AUTO_URHTMPNO")).asFloat();
     replacing_ = false;
     bool chosen = false;
+    bool added = false;
     do {
         chosen = scanning_ ? (hooks_.stockScanner && hooks_.stockScanner(barcodeEdit_->text().trimmed()))
                            : hooks_.stockFinder();
-        if (chosen)
+        if (chosen) {
             stogu_uretime_ekle(data_, data_.stok_2().fieldByName(QStringLiteral("AUTO_STOKNO")).asFloat(), std::nullopt, replaceRow);
+            added = true;
+        }
     } while (chosen && serial);
+    auto& state = appState();
+    if (state.flag(stock::alt_kirim_barkodu_okundu)) {
+        // A scanned variant barcode names the row's variant.
+        state.setFlag(stock::alt_kirim_barkodu_okundu, false);
+        db::Table& row = data_.uh_tmp();
+        if (editing() && !row.isEmpty()) {
+            const std::pair<const char*, platform::Slot<QString>> variant[] = {
+                {"DEPONO", stock::barkod_depono}, {"PARTINO", stock::barkod_partino}, {"RENK", stock::barkod_renk},
+                {"RENKKODU", stock::barkod_renkkodu}, {"BEDENNO", stock::barkod_bedenno}};
+            if (!row.isEditing())
+                row.edit();
+            for (const auto& [field, value] : variant)
+                row.fieldByName(QLatin1String(field)).setAsString(state.value(value));
+        }
+    } else if (added && state.flag(core::prg_LOGICAL70) && editing() && !data_.uh_tmp().isEmpty()
+               && hasVariantRows(data_.uh_tmp().fieldByName(QStringLiteral("STOKNO")).asFloat())) {
+        pickVariant(false);
+    }
     statusBarValues();
 }
 
@@ -1130,8 +1176,8 @@ void Tu_sts_F::clonePart()
         if (!startEditing(false))
             return;
         invoices::uretim_satirini_xmlden_klonla(data_, invoices::kProductionLineClipboard);
-    } catch (const db::Abort&) {
-        // A refusal already said why.
+    } catch (const std::exception&) {
+        // A refusal already said why; a value the row refuses adds nothing.
     }
     statusBarValues();
 }
@@ -1147,6 +1193,132 @@ void Tu_sts_F::fillFromBill()
             return;
     }
     uretim_icerik_planini_getir(data_);
+    statusBarValues();
+}
+
+bool Tu_sts_F::holdsNothingYet()
+{
+    if (!editing() || appState().value(uretim_islem_modu) != QLatin1String("EKLE"))
+        return false;
+    return core::holdsNothingYet(data_.u_tmp(),
+                                 {{"UR_STOKAUTONO", "FASONCU_AUTO_NO"},
+                                  {"UR_STOKCINSI", "UR_ADI", "UR_KODU", "UR_EVRAKNO", "UR_OZKOD1", "UR_OZKOD2", "MEMO1"}},
+                                 data_.uh_tmp());
+}
+
+bool Tu_sts_F::hasVariantRows(double stokno)
+{
+    if (stokno <= 0)
+        return false;
+    db::Query rows(data_.sh_bky().database(), QStringLiteral("SELECT 1 FROM sh_bky WHERE STOKNO = ? LIMIT 1"));
+    rows.addBindValue(stokno);
+    rows.open();
+    return !rows.eof();
+}
+
+void Tu_sts_F::pickVariant(bool product)
+{
+    if (!hooks_.variantPicker || !editing())
+        return;
+    // The picker writes the chosen variant into the header (the produced stock) or into the
+    // current part row, whichever it is told; it works on the card current in Data.stok.
+    const double stokno = product ? number(data_.u_tmp(), "UR_STOKAUTONO")
+                                  : (data_.uh_tmp().isEmpty() ? 0 : number(data_.uh_tmp(), "STOKNO"));
+    if (stokno <= 0 || !data_.stok().locate(QStringLiteral("AUTO_STOKNO"), {stokno}))
+        return;
+    std::optional<FlagGuard> header;
+    if (product)
+        header.emplace(stock::uretilecek_stok_seciliyor);
+    hooks_.variantPicker();
+}
+
+void Tu_sts_F::pickPartVariant()
+{
+    if (!hooks_.variantPicker)
+        return;
+    db::DataSet* rows = data_.source(QStringLiteral("u_hrkt_S")).dataSet();
+    if (!rows || rows->isEmpty())
+        return;
+    if (!editing()) {
+        // A saved row: the production is opened and the same row found in the buffers.
+        const QVariant key = rows->fieldByName(QStringLiteral("AUTO_UHNO")).value();
+        if (!startEditing(false))
+            return;
+        if (!key.isNull())
+            data_.uh_tmp().locate(QStringLiteral("AUTO_UHNO"), {key});
+    }
+    pickVariant(false);
+    statusBarValues();
+}
+
+void Tu_sts_F::printRecord()
+{
+    printSaved(true);
+}
+
+void Tu_sts_F::printOrder()
+{
+    printSaved(false);
+}
+
+void Tu_sts_F::printSaved(bool record)
+{
+    if (refusedWhileEditing() || data_.uretim().isEmpty())
+        return;
+    printProduction(data_, record ? ProductionPrint::Record : ProductionPrint::Order,
+                    [this](report::Report& r) { report::preview(r, this); });
+    statusBarValues();
+}
+
+void Tu_sts_F::printPlan()
+{
+    if (refusedWhileEditing())
+        return;
+    db::Table& header = data_.uretim();
+    db::Table& cards = data_.stok();
+    const double stokno = header.isEmpty() ? 0 : number(header, "UR_STOKAUTONO");
+    if (stokno <= 0 || !cards.isActive() || !cards.locate(QStringLiteral("AUTO_STOKNO"), {stokno})) {
+        ui::messages().information(QStringLiteral("Uyarı"), QStringLiteral("Yazdırılacak Stok Bulunamadı.."));
+        return;
+    }
+    const std::optional<double> planned =
+        askPlannedQuantity(text(cards, "BIRIMI"), db::format::formatGeneral(number(header, "UR_STOKMIKTARI")));
+    if (!planned)
+        return;
+    db::Table& plan = data_.ur_plan();
+    // The bill's view is open only while it is needed: opened here, closed again after the print.
+    const bool opened = !plan.isActive();
+    if (opened) {
+        try {
+            plan.open();
+        } catch (const std::exception&) {
+            try {
+                plan.close();
+            } catch (...) {
+            }
+            ui::messages().warning(QStringLiteral("Uyarı"), QStringLiteral("Üretim Planlama Tablosu Açılamadı.."));
+            return;
+        }
+    }
+    struct CloseAfter {
+        db::Table& plan;
+        bool opened;
+        ~CloseAfter()
+        {
+            if (opened && plan.isActive())
+                plan.close();
+        }
+    } closeAfter{plan, opened};
+    printMaterialPlan(data_, *planned, [this](report::Report& r) { report::preview(r, this); });
+}
+
+void Tu_sts_F::exportSheet()
+{
+    std::vector<SheetColumn> columns;
+    for (const ui::GridColumn& c : grid_->columns())
+        columns.push_back({c.field, c.title});
+    ui::exportSpreadsheet(kProductionSheetTitle,
+                          [&](const QString& path) { platform::writeXlsx(productionSheet(data_, columns), path); });
     statusBarValues();
 }
 

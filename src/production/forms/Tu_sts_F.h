@@ -53,6 +53,9 @@ public:
         std::function<void()> stockCard;      // on the card current in Data.stok
         std::function<void()> accountCard;    // on the account current in Data.cari
         std::function<void()> currencyCard;   // the main menu's currency card (rate picker)
+        // The variant picker on the card current in Data.stok; it writes the chosen variant into
+        // the production's header (stock::uretilecek_stok_seciliyor set) or its current part row.
+        std::function<void()> variantPicker;
     };
 
     Tu_sts_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr);
@@ -82,9 +85,14 @@ public:
     void openPartCard();         // "Stok Kartı (F6)" and F6
     void openSubcontractorCard();
     void openRates();            // "Dvz.Kuru": the rate picker after its checks
-    void fillFromBill();
-    void clonePart();
-    void partialProduction();    // "Parçalı Üretim Yap": a new production filled from this order            // "Aktif Satırı Clonla": one more row like the current one         // "Üretim İçerik Planını Getir": the parts from the bill of materials
+    void fillFromBill();          // "Üretim İçerik Planını Getir": the parts from the bill of materials
+    void clonePart();             // "Aktif Satırı Clonla": one more row like the current one
+    void partialProduction();    // "Parçalı Üretim Yap": a new production filled from this order
+    void pickPartVariant();      // "Stok Miktar Grupları": the current part row's variant
+    void printRecord();          // "Üretim &Kayıt Formunu Yazdır"
+    void printOrder();           // "Üretim &Emri Yazdır"
+    void printPlan();            // "Stok Kartı Ür.&Planını Yazdır": for a planned quantity
+    void exportSheet();          // "E&xcele Gönder"
     void toggleHeaderPanels();   // Ctrl+Left/Right
     void toggleFooterPanels();   // Alt+Left/Right
     void toggleBarcodePanel();   // F12
@@ -98,6 +106,10 @@ public:
     // The edit guard of the commands that leave the production: true (after the warning) while the
     // header or a part row is being edited.
     bool refusedWhileEditing();
+
+    // A new production in the buffers that names no product, subcontractor, name, code or part:
+    // closing drops it without the question.
+    bool holdsNothingYet();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -124,6 +136,10 @@ private:
     // there is none. False when the rules refused.
     bool startEditing(bool newProduction);
     void labourTyped(bool own, const QString& text);
+    bool hasVariantRows(double stokno);
+    // The variant picker for the produced stock (true) or the current part row; only while editing.
+    void pickVariant(bool product);
+    void printSaved(bool record);
     bool stockCard(double stokno);
 
     core::TData& data_;

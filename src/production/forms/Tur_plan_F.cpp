@@ -13,6 +13,7 @@
 #include "db/table.h"
 #include "production/bill_fill.h"
 #include "production/fields.h"
+#include "production/forms/production_prints.h"
 #include "production/production_flags.h"
 #include "stock/variant_names.h"
 #include "ui/command_button.h"
@@ -21,6 +22,7 @@
 #include "ui/db_screen.h"
 #include "ui/errors.h"
 #include "ui/navigator.h"
+#include "report/output.h"
 
 namespace production {
 
@@ -77,6 +79,7 @@ Tur_plan_F::Tur_plan_F(core::TData& data, Hooks hooks, QWidget* parent)
             ui::runReported([this] { addPart(); });
     });
     grid_->attachLayout(*this, QStringLiteral("DBGrid1"));
+    grid_->addLayoutSaveCommand(*this);
     middle->addWidget(grid_, 1);
 
     auto* side = new QVBoxLayout;
@@ -93,8 +96,7 @@ Tur_plan_F::Tur_plan_F(core::TData& data, Hooks hooks, QWidget* parent)
         ->setEnabled(bool(hooks_.stockFinder));
     add("Button_cikar", QStringLiteral("Listeden Çıkar (F7)"), QStringLiteral("Listeden Çıkar..   (F7)"),
         [this] { removePart(); });
-    // The material-plan print comes with the production prints.
-    add("Button_yazdir", QStringLiteral("&İçerik Bilgilerini\nYazdır"), QString(), {})->setEnabled(false);
+    add("Button_yazdir", QStringLiteral("&İçerik Bilgilerini\nYazdır"), QString(), [this] { printPlan(); });
     add("Button_fiyat", kShow, QString(), [this] { togglePrices(); });
     side->addStretch();
     add("Button_cikis", QStringLiteral("Çıkış"), QStringLiteral("Formu Kapat..      (Esc)"), [this] { close(); });
@@ -211,6 +213,18 @@ void Tur_plan_F::togglePrices()
     if (!pricesShown_)
         billPricesWrite(data_);
     showPrices(!pricesShown_);
+}
+
+void Tur_plan_F::printPlan()
+{
+    db::Table& plan = data_.ur_plan();
+    // The rows as the grid shows them: a row being typed is saved first, as the navigator would.
+    if (plan.isEditing())
+        plan.post();
+    const std::optional<double> planned = askPlannedQuantity(text(data_.stok(), "BIRIMI"), QStringLiteral("1"));
+    if (!planned)
+        return;
+    printMaterialPlan(data_, *planned, [this](report::Report& r) { report::preview(r, this); });
 }
 
 void Tur_plan_F::addPart()
