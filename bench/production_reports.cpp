@@ -5,7 +5,9 @@
 //                    count and the first 40 rows as the lazy grid reads them.
 //   ListSubtotals:   its subtotals per currency (one GROUP BY over the listed rows, the few result
 //                    rows written to ru_tmp).
-//   PartsFirstRows:  the inputs report as it opens (order rows hidden, by production date).
+//   PartsFirstRows:  the inputs report as it opens (order rows hidden, by production date): the
+//                    count and the first rows; PartsFirstPage the first rows alone, as the screen
+//                    paints them before it counts.
 //   PartsSubtotals:  its VAT-inclusive subtotals per currency into ruh_tmp.
 //   OrderCompletion: the 10,000 orders' ordered, received and outstanding quantities worked out and
 //                    written into the work table (two GROUP BYs, the matching in memory, one
@@ -162,6 +164,32 @@ void BM_PartsFirstRows_Sql(benchmark::State& state)
                        QStringLiteral("SELECT * FROM u_hrkt WHERE NOT LOGICAL5 ORDER BY UR_TAR, UR_SAAT, AUTO_UHNO LIMIT 40"));
 }
 
+// The first 40 rows alone: what the screen paints before it counts the listed rows.
+void BM_PartsFirstPage_Layer(benchmark::State& state)
+{
+    BenchCompany& c = theCompany();
+    db::Table view(c.database(), QStringLiteral("u_hrkt"));
+    openView(view, "i_u_h_fat_tar", db::Filter());
+    for (auto _ : state) {
+        view.setFiltered(false);
+        view.setFilter(partsFilter());
+        view.setFiltered(true);
+        for (int r = 1; r <= kFirstRows; ++r)
+            benchmark::DoNotOptimize(view.valueAt(r, 3));
+    }
+}
+
+void BM_PartsFirstPage_Sql(benchmark::State& state)
+{
+    BenchCompany& c = theCompany();
+    for (auto _ : state) {
+        db::Query page(c.database(),
+                       QStringLiteral("SELECT * FROM u_hrkt WHERE NOT LOGICAL5 ORDER BY UR_TAR, UR_SAAT, AUTO_UHNO LIMIT 40"));
+        page.open();
+        benchmark::DoNotOptimize(page.recordCount());
+    }
+}
+
 void BM_PartsSubtotals_Layer(benchmark::State& state)
 {
     BenchCompany& c = theCompany();
@@ -228,6 +256,7 @@ void BM_OrderCompletion_Sql(benchmark::State& state)
 BENCHMARK_PAIR(BM_ListFirstRows)->Unit(benchmark::kMillisecond);
 BENCHMARK_PAIR(BM_ListSubtotals)->Unit(benchmark::kMillisecond);
 BENCHMARK_PAIR(BM_PartsFirstRows)->Unit(benchmark::kMillisecond);
+BENCHMARK_PAIR(BM_PartsFirstPage)->Unit(benchmark::kMillisecond);
 BENCHMARK_PAIR(BM_PartsSubtotals)->Unit(benchmark::kMillisecond);
 BENCHMARK_PAIR(BM_OrderCompletion)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -1,6 +1,7 @@
 #include "production/report_subtotals.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "db/query.h"
 #include "db/sql_names.h"
@@ -11,34 +12,45 @@ namespace production {
 
 namespace {
 
-// "SELECT <symbol>, <sums> FROM <listed> WHERE <listed's condition> GROUP BY 1": the symbol is the
-// row's currency field when `held` is true, else the own symbol.
+// The sums of one kind of row (production or split) held in one currency.
+struct KindSums {
+    double amount = 0;   // in the currency the rows are held in
+    double counter = 0;  // the own-currency equivalent (0 in the own-currency mode)
+    double vat = 0;      // own-currency VAT
+};
+
+// "SELECT <symbol>, <production?>, <held?>, TOTAL(own), TOTAL(foreign), TOTAL(vat) FROM <listed>
+// WHERE <listed's condition> GROUP BY 1, 2, 3": the symbol is the row's currency field when
+// `held` is true, else the own symbol. Each amount is worked out once per row; `take` puts a
+// group's sums into the row of its currency (the currencies in the order of their first rows).
 std::vector<ProductionSubtotal> groupByCurrency(db::Table& listed, const QString& held, const QString& currencyField,
-                                                const QString& ownSymbol, const QString& sums, bool withVat)
+                                                const QString& ownSymbol, bool ownCurrency, const QString& ownAmount,
+                                                const QString& foreignAmount, const QString& vat,
+                                                const std::function<void(ProductionSubtotal&, bool, const KindSums&)>& take)
 {
     std::vector<ProductionSubtotal> rows;
     if (listed.isActive()) {
         const db::SqlCondition where = listed.listedCondition();
-        const QString sql = QStringLiteral("SELECT CASE WHEN %1 THEN COALESCE(%2, '') ELSE ? END AS S, %3 "
-                                           "FROM %4 WHERE %5 GROUP BY 1 ORDER BY MIN(rowid)")
-                                .arg(held, currencyField, sums, db::quotedTableName(listed), where.sql);
+        const QString heldNow = ownCurrency ? QStringLiteral("0") : held;
+        const QString sql = QStringLiteral("SELECT CASE WHEN %1 THEN COALESCE(%2, '') ELSE ? END AS S, "
+                                           "COALESCE(UR_TURU, 0) <> 0 AS P, %1 AS H, TOTAL(%3), TOTAL(%4), TOTAL(%5) "
+                                           "FROM %6 WHERE %7 GROUP BY 1, 2, 3 ORDER BY MIN(rowid)")
+                                .arg(heldNow, currencyField, ownAmount, ownCurrency ? QStringLiteral("NULL") : foreignAmount,
+                                     vat, db::quotedTableName(listed), where.sql);
         db::Query q(listed.database(), sql);
         q.addBindValue(ownSymbol);
         for (const QVariant& v : where.binds)
             q.addBindValue(v);
         q.open();
         for (q.first(); !q.eof(); q.next()) {
-            ProductionSubtotal r;
-            r.hesap = q.field(0).asString();
-            r.alis = q.field(1).asFloat();
-            r.satis = q.field(2).asFloat();
-            r.alisKpb = q.field(3).asFloat();
-            r.satisKpb = q.field(4).asFloat();
-            if (withVat) {
-                r.splitVat = q.field(5).asFloat();
-                r.productionVat = q.field(6).asFloat();
-            }
-            rows.push_back(r);
+            const QString symbol = q.field(0).asString();
+            auto row = std::find_if(rows.begin(), rows.end(), [&](const ProductionSubtotal& r) { return r.hesap == symbol; });
+            if (row == rows.end())
+                row = rows.insert(rows.end(), ProductionSubtotal{symbol});
+            const bool inCurrency = q.field(2).asBoolean();
+            const double own = q.field(3).asFloat();
+            take(*row, q.field(1).asBoolean(),
+                 {inCurrency ? q.field(4).asFloat() : own, ownCurrency ? 0.0 : own, q.field(5).asFloat()});
         }
         q.close();
     }
@@ -55,36 +67,42 @@ std::vector<ProductionSubtotal> groupByCurrency(db::Table& listed, const QString
 
 std::vector<ProductionSubtotal> productionListSubtotals(db::Table& listed, const QString& ownSymbol, bool ownCurrency)
 {
-    const QString held = ownCurrency ? QStringLiteral("0")
-                                     : QStringLiteral("(COALESCE(DVZ_FYTLNDRMS, 0) <> 0 AND COALESCE(C_HESAP, 0) <> 0)");
-    const QString production = QStringLiteral("(COALESCE(UR_TURU, 0) <> 0)");
-    const QString cost = QStringLiteral("CASE WHEN %1 THEN UR_DVZ_GENELMALIYET ELSE UR_KPB_GENELMALIYET END").arg(held);
-    const QString counter = ownCurrency ? QStringLiteral("NULL") : QStringLiteral("UR_KPB_GENELMALIYET");
-    const QString sums = QStringLiteral("TOTAL(CASE WHEN %1 THEN %2 END), TOTAL(CASE WHEN NOT %1 THEN %2 END), "
-                                        "TOTAL(CASE WHEN %1 THEN %3 END), TOTAL(CASE WHEN NOT %1 THEN %3 END), "
-                                        "TOTAL(CASE WHEN NOT %1 THEN UR_KPB_KDVTUTAR END), "
-                                        "TOTAL(CASE WHEN %1 THEN UR_KPB_KDVTUTAR END)")
-                             .arg(production, cost, counter);
-    return groupByCurrency(listed, held, QStringLiteral("DVZ_SIMGE"), ownSymbol, sums, true);
+    // A production adds to the first sums, a split to the second.
+    return groupByCurrency(listed, QStringLiteral("(COALESCE(DVZ_FYTLNDRMS, 0) <> 0 AND COALESCE(C_HESAP, 0) <> 0)"),
+                           QStringLiteral("DVZ_SIMGE"), ownSymbol, ownCurrency, QStringLiteral("UR_KPB_GENELMALIYET"),
+                           QStringLiteral("UR_DVZ_GENELMALIYET"), QStringLiteral("UR_KPB_KDVTUTAR"),
+                           [](ProductionSubtotal& r, bool production, const KindSums& s) {
+                               if (production) {
+                                   r.alis += s.amount;
+                                   r.alisKpb += s.counter;
+                                   r.productionVat += s.vat;
+                               } else {
+                                   r.satis += s.amount;
+                                   r.satisKpb += s.counter;
+                                   r.splitVat += s.vat;
+                               }
+                           });
 }
 
 std::vector<ProductionSubtotal> partReportSubtotals(db::Table& listed, const QString& ownSymbol, bool ownCurrency)
 {
-    const QString held = ownCurrency ? QStringLiteral("0") : QStringLiteral("(COALESCE(HESAP, 0) <> 0)");
-    const QString production = QStringLiteral("(COALESCE(UR_TURU, 0) <> 0)");
     // An amount with its VAT: as it is when the VAT is included, else with the rate added.
     const auto counted = [](const char* field) {
-        return QStringLiteral("(CASE WHEN COALESCE(KDV_DHL_HRC, 0) <> 0 THEN COALESCE(%1, 0) "
-                              "ELSE COALESCE(%1, 0) * (COALESCE(KDV_YUZDE, 0) + 100) / 100 END)")
+        return QStringLiteral("(CASE WHEN KDV_DHL_HRC THEN %1 ELSE %1 * (COALESCE(KDV_YUZDE, 0) + 100) / 100 END)")
             .arg(QLatin1String(field));
     };
-    const QString own = counted("KPB_STR_TOP");
-    const QString amount = QStringLiteral("CASE WHEN %1 THEN %2 ELSE %3 END").arg(held, counted("DVZ_STR_TOP"), own);
-    const QString counter = ownCurrency ? QStringLiteral("NULL") : own;
-    const QString sums = QStringLiteral("TOTAL(CASE WHEN NOT %1 THEN %2 END), TOTAL(CASE WHEN %1 THEN %2 END), "
-                                        "TOTAL(CASE WHEN NOT %1 THEN %3 END), TOTAL(CASE WHEN %1 THEN %3 END)")
-                             .arg(production, amount, counter);
-    return groupByCurrency(listed, held, QStringLiteral("DVZ_SMG"), ownSymbol, sums, false);
+    // A production's part adds to the sales-side sums, a split's to the purchase side.
+    return groupByCurrency(listed, QStringLiteral("(COALESCE(HESAP, 0) <> 0)"), QStringLiteral("DVZ_SMG"), ownSymbol,
+                           ownCurrency, counted("KPB_STR_TOP"), counted("DVZ_STR_TOP"), QStringLiteral("NULL"),
+                           [](ProductionSubtotal& r, bool production, const KindSums& s) {
+                               if (production) {
+                                   r.satis += s.amount;
+                                   r.satisKpb += s.counter;
+                               } else {
+                                   r.alis += s.amount;
+                                   r.alisKpb += s.counter;
+                               }
+                           });
 }
 
 void writeProductionSubtotals(db::Table& buffer, const std::vector<ProductionSubtotal>& rows)

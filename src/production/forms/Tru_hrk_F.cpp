@@ -70,7 +70,8 @@ Tru_hrk_F::Tru_hrk_F(core::TData& data, Hooks hooks, QWidget* parent)
     setAfterFilter([this] { alt_toplami_hesapla(); });
 
     const auto sub = [this](const char* f, const QString& title, int width = 150) {
-        return ui::GridColumn{QLatin1String(f), core::kpb_yerine_simge_yaz(title, ownSymbol_), width};
+        // "Kpb" gives way to the own symbol (one blank after it).
+        return ui::GridColumn{QLatin1String(f), core::kpb_yerine_simge_yaz(title, ownSymbol_).simplified(), width};
     };
     enableSubtotals(data_.source(QStringLiteral("ruh_tmp_S")),
                     {sub("HESAP", QStringLiteral(" Hesap"), 60),

@@ -155,7 +155,7 @@ void Tru_lst_F::buildColumns()
     };
     setColumns({
         col("HESAP", QStringLiteral("Üretim Durumu"), 85),
-        col("FASON_URETIM", QStringLiteral("Fason Mu?"), 60),
+        col("FASON_URETIM", QStringLiteral("Fason Mu?"), 72),
         col("FASONCU_TIC_UNVAN", QStringLiteral("Fasoncu Ünvanı"), 140),
         col("UR_EVRAKNO", QStringLiteral(" Sipariş No"), 80),
         col("UR_TARIHI", QStringLiteral(" Üretim Tarihi"), 80),
