@@ -302,6 +302,37 @@ TEST_F(ProductionReports, TheOpenButtonHandsOverAndThePickerRefusesASplit)
     EXPECT_FALSE(stock::isSet(stock::uretim_listesi_acik)) << "lowered when the list closed";
 }
 
+TEST_F(ProductionReports, SentBackFromTheProductionScreenTheListStandsOnThatProduction)
+{
+    addRecord({.name = "A1"});
+    const double order = addRecord({.hesap = "Sipariş", .orderNo = "SP-1", .name = "A2"});
+    const double done = addRecord({.name = "A3"});
+    addRecord({.name = "A4"});
+    data().uretim().refresh();
+    setCompany("LOGICAL12", true);  // "Açılışında İçeriği Boş Gelsin"
+    auto& state = platform::appState();
+    const struct {
+        const char* what;
+        double handedOver;
+        bool ordersHidden;
+        int rows;
+    } cases[] = {
+        {"a production", done, true, 3},
+        {"an order: listed with the orders", order, false, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        state.setValue(production::acilacak_uretim_no, int(c.handedOver));
+        state.setValue(core::acilacak_uretim_formu_no, 23);
+        auto s = openList(Tru_lst_F::Mode::List);
+        EXPECT_EQ(s->statusText(0), QStringLiteral("Listelenen Kayıt Sayısı = %1").arg(c.rows)) << "filled, not empty";
+        EXPECT_EQ(data().uretim().fieldByName("AUTO_URNO").asFloat(), c.handedOver);
+        EXPECT_EQ(s->hideOrdersBox()->isChecked(), c.ordersHidden);
+        EXPECT_EQ(state.value(core::acilacak_uretim_formu_no), 0);
+        s->close();
+    }
+}
+
 TEST_F(ProductionReports, TheListPrintsItsRecordsAndSubtotalsReadBackFromThePdf)
 {
     addRecord({.kpb = 250, .name = "Masa Takımı"});

@@ -398,8 +398,15 @@ void Tru_lst_F::showEvent(QShowEvent* event)
         applySubtotalLayout();
         platform::AppState& state = platform::appState();
         const int wanted = state.value(production::acilacak_uretim_no);
-        if (wanted > 0 && view().isActive())
-            view().locate(QStringLiteral("AUTO_URNO"), {wanted});
+        if (wanted > 0 && view().isActive() && !view().locate(QStringLiteral("AUTO_URNO"), {wanted}) &&
+            mode_ == Mode::List && hideOrders_->isChecked()) {
+            // An order sent back from the production screen is listed with the orders shown.
+            hideOrders_->setChecked(false);
+            if (filtrele() && !view().locate(QStringLiteral("AUTO_URNO"), {wanted})) {
+                hideOrders_->setChecked(true);
+                filtrele();
+            }
+        }
         state.setValue(core::acilacak_uretim_formu_no, 0);
     }
 }
