@@ -537,6 +537,17 @@ TEST_F(OrderCompletion, OrderedReceivedAndOutstandingAgainstTheFixture)
         report.setRange(r.range, r.percent);
         EXPECT_EQ(data().table_2().recordCount(), r.rows);
     }
+    // The export: the title, the moment in H1 and I1, the column titles in row 3, the rows from row 4.
+    report.setRange(Tek_raporlar_F::Range::All, 50);
+    const platform::Sheet sheet = report.exportSheet();
+    EXPECT_EQ(sheet.text(1, 1), report.title());
+    EXPECT_EQ(sheet.text(1, 8), QDate::currentDate().toString("dd.MM.yyyy"));
+    EXPECT_EQ(sheet.text(1, 9).size(), 8);
+    EXPECT_EQ(sheet.text(3, 1), "FASONCU BİLGİSİ");
+    EXPECT_EQ(sheet.text(3, 12), "BIRIMI");
+    EXPECT_EQ(sheet.text(5, 2), "Sandalye");
+    EXPECT_EQ(sheet.text(8, 3), "SP-1");
+
     // The choice is kept for the next showing.
     report.setRange(Tek_raporlar_F::Range::Above, 60);
     report.close();

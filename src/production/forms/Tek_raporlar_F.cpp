@@ -1,5 +1,6 @@
 #include "production/forms/Tek_raporlar_F.h"
 
+#include <QDateTime>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -190,12 +191,37 @@ void Tek_raporlar_F::sorgula()
     export_->setEnabled(!t.isEmpty());
 }
 
+namespace {
+
+// The moment of the export above the list: the date in H1, the time in I1, both as texts.
+ui::ListSheetExtras momentAbove()
+{
+    ui::ListSheetExtras extras;
+    const QDateTime now = QDateTime::currentDateTime();
+    extras.above = [now](platform::Sheet& sheet) {
+        sheet.setText(1, 8, now.date().toString(QStringLiteral("dd.MM.yyyy")));
+        sheet.setText(1, 9, now.time().toString(QStringLiteral("hh:mm:ss")));
+    };
+    return extras;
+}
+
+} // namespace
+
 void Tek_raporlar_F::exportList()
 {
     db::Table& t = data_.table_2();
     if (!t.isActive() || t.isEmpty())
         return;
-    ui::openListInSpreadsheet(title(), core::reportSheetOptions(title()), grid_->columns(), t);
+    ui::openListInSpreadsheet(title(), core::reportSheetOptions(title()), grid_->columns(), t, nullptr, {},
+                              momentAbove());
+}
+
+platform::Sheet Tek_raporlar_F::exportSheet()
+{
+    db::Table& t = data_.table_2();
+    if (!t.isActive())
+        t.open();
+    return ui::listSheet(core::reportSheetOptions(title()), grid_->columns(), t, nullptr, {}, momentAbove());
 }
 
 void Tek_raporlar_F::showEvent(QShowEvent* event)

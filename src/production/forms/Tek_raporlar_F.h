@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include "platform/sheet.h"
 #include "ui/screen.h"
 
 class QLabel;
@@ -40,7 +41,9 @@ public:
     QPushButton* exportButton() const { return export_; }
 
     void sorgula();  // applies the percentage choice to the listed rows
+    // "Excele Gönder": the listed rows in the common form, today's date in H1 and the time in I1.
     void exportList();
+    platform::Sheet exportSheet();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -450,7 +450,9 @@ void Tru_lst_F::stok_kartini_ac()
 
 void Tru_lst_F::exportList()
 {
-    const ui::ListSheetOptions options = core::reportSheetOptions(title());
+    // Every column of the list and of the subtotals, the hidden ones too.
+    ui::ListSheetOptions options = core::reportSheetOptions(title());
+    options.hiddenColumnsToo = true;
     if (mode_ == Mode::Picker)
         ui::openListInSpreadsheet(title(), options, grid()->columns(), view());
     else
