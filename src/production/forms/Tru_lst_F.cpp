@@ -6,7 +6,6 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <cmath>
 
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
