@@ -32,6 +32,10 @@ KV_VALUE(QVariantMap, parcali_uretim_degerleri);
 KV_FLAG(u_grup_F_acik);
 KV_FLAG(ur_plan_F_acik);
 
+// Set by the production list's order picker: the production screen starts a partial production
+// of the order it locates (acilacak_uretim_no) shortly after it opens, and clears the request.
+KV_FLAG(parcali_uretim_baslatilacak);
+
 // The production the screen locates when it opens (AUTO_URNO; 0: none), handed over by the
 // production list; the screen sets it back to 0.
 KV_VALUE(int, acilacak_uretim_no);

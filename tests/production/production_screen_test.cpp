@@ -29,6 +29,7 @@
 #include "report/report.h"
 #include "stock/variant_picker.h"
 #include "core/rights/rights.h"
+#include "core/startup/globals.h"
 #include "db/query.h"
 #include "production/engine.h"
 #include "core/data/table_groups.h"
@@ -285,6 +286,59 @@ TEST_F(ProductionScreen, TheShowSequenceStartsANewProductionOrShowsTheOneHandedO
             press(screen, Qt::Key_F3);
         screen.close();
     }
+}
+
+TEST_F(ProductionScreen, TheOrderPickersRequestStartsAPartialProductionOfTheOrderHandedOverOnly)
+{
+    const double order = saveProduction({.product = product, .produced = 5, .hesap = "Sipariş", .parts = {{legs, 1, 10}}});
+    db::Query number(database(), "UPDATE uretim SET UR_EVRAKNO = 'SP-7' WHERE AUTO_URNO = ?");
+    number.addBindValue(order);
+    number.exec();
+    data().uretim().refresh();
+    setDefaults("LOGICAL11", false);
+    auto& state = platform::appState();
+    struct Case {
+        const char* name;
+        double handedOver;
+        bool starts;
+    };
+    const Case cases[] = {
+        {"the order handed over", order, true},
+        {"an order that is gone: nothing starts", 9999, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state.setValue(production::acilacak_uretim_no, int(c.handedOver));
+        state.setFlag(production::parcali_uretim_baslatilacak, true);
+        production::Tu_sts_F screen(data(), hooks());
+        showActive(screen);
+        EXPECT_FALSE(state.flag(production::parcali_uretim_baslatilacak)) << "the request never outlives the showing";
+        EXPECT_FALSE(screen.editing()) << "not before the screen is up";
+        if (c.starts)
+            boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Parçalı Üretim Yap")});
+        QTest::qWait(450);
+        EXPECT_EQ(screen.editing(), c.starts);
+        if (c.starts) {
+            EXPECT_EQ(data().u_tmp().fieldByName("UR_EVRAKNO").asString(), "SP-7");
+            EXPECT_EQ(data().u_tmp().fieldByName("UR_STOKAUTONO").asFloat(), product);
+            press(screen, Qt::Key_F3);
+        }
+        screen.close();
+    }
+}
+
+TEST_F(ProductionScreen, TheListButtonSendsTheUserBackToTheListOnThisProduction)
+{
+    const double urno = saveProduction({.product = product, .produced = 2, .parts = {{legs, 1, 10}}});
+    setDefaults("LOGICAL11", false);
+    auto& state = platform::appState();
+    production::Tu_sts_F screen(data(), hooks());
+    showActive(screen);
+    ASSERT_FALSE(screen.editing());
+    screen.button("SpeedButton_uretim_listesi")->click();
+    EXPECT_EQ(state.value(core::acilacak_uretim_formu_no), 23);
+    EXPECT_EQ(state.value(production::acilacak_uretim_no), int(urno));
+    EXPECT_FALSE(screen.isVisible());
 }
 
 TEST_F(ProductionScreen, ALabourPriceIsTakenOnlyOnceItIsANumber)

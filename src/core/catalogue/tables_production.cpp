@@ -305,8 +305,11 @@ void productionMeta(std::vector<ColumnMeta>& m)
     partRowMetaOf(m, "u_hrkt", 20);
     partRowMetaOf(m, "uh_tmp", 10);
     meta(m, "u_hrkt", {shows("MUHASEBELENDI", "Evet;Hayır")});
-    tagAll(m, "ru_tmp", 10, {"ALIS_TUTARLARI_TOPLAMI"});
-    tagAll(m, "ruh_tmp", 10, {"ALIS_TUTARLARI_TOPLAMI"});
+    // The subtotals read in the own currency's decimals, the counter-values and VAT sums too.
+    tagAll(m, "ru_tmp", 10, {"ALIS_TUTARLARI_TOPLAMI", "SATIS_TUTARLARI_TOPLAMI", "ALIS_KPB_KARSILIGI",
+                             "SATIS_KPB_KARSILIGI", "NUMBER1", "NUMBER2"});
+    tagAll(m, "ruh_tmp", 10, {"ALIS_TUTARLARI_TOPLAMI", "SATIS_TUTARLARI_TOPLAMI", "ALIS_KPB_KARSILIGI",
+                              "SATIS_KPB_KARSILIGI"});
 }
 
 } // namespace core::catalogue::detail

@@ -508,8 +508,16 @@ QWidget* Tu_sts_F::buildCommands()
         layout->addWidget(b);
         return b;
     };
-    // The production list comes with its own screen.
-    add("SpeedButton_uretim_listesi", QStringLiteral("Üretim &Listesi"), false);
+    // Back to the production list, standing on this production (hand-off 23).
+    auto* list = add("SpeedButton_uretim_listesi", QStringLiteral("Üretim &Listesi"), true);
+    connect(list, &QPushButton::clicked, this, [this] {
+        if (refusedWhileEditing())
+            return;
+        db::Table& u = data_.uretim();
+        appState().setValue(acilacak_uretim_no, u.isEmpty() ? 0 : int(u.fieldByName(QStringLiteral("AUTO_URNO")).asInteger()));
+        appState().setValue(core::acilacak_uretim_formu_no, 23);
+        close();
+    });
     auto* bill = add("oxButton_uretim", QStringLiteral("Üretim İçerik\nPlanını Getir"), true);
     bill->setToolTip(QStringLiteral("Üretilen Miktar X Reçete İçerik Miktarını => Otomatik Getir"));
     connect(bill, &QPushButton::clicked, this, [this] { ui::runReported([this] { fillFromBill(); }); });
@@ -783,6 +791,14 @@ void Tu_sts_F::prepareOnShow()
         state.setValue(acilacak_uretim_no, 0);
     }
     state.setValue(core::acilacak_uretim_formu_no, 0);
+    // Sent by the order picker: once the screen is up, a partial production of the order handed
+    // over (only of that one; the request never outlives this showing).
+    if (state.flag(parcali_uretim_baslatilacak)) {
+        state.setFlag(parcali_uretim_baslatilacak, false);
+        if (handedOver > 0 && !editing() && !uretim.isEmpty() &&
+            uretim.fieldByName(QStringLiteral("AUTO_URNO")).asInteger() == handedOver)
+            QTimer::singleShot(300, this, [this] { ui::runReported([this] { partialProduction(); }); });
+    }
     // Opened to enter an order: the production being entered becomes one.
     if (state.flag(uretim_siparisi_istegi)) {
         state.setFlag(uretim_siparisi_istegi, false);

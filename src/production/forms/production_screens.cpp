@@ -7,6 +7,10 @@
 #include "core/data/data_modules.h"
 #include "core/data/table_groups.h"
 #include "core/forms/Menu_U.h"
+#include "core/startup/globals.h"
+#include "production/forms/Tek_raporlar_F.h"
+#include "production/forms/Tru_hrk_F.h"
+#include "production/forms/Tru_lst_F.h"
 #include "production/forms/Tu_grup_F.h"
 #include "production/forms/Tur_plan_F.h"
 #include "production/forms/Tu_sts_F.h"
@@ -49,6 +53,42 @@ void openProductionScreen(Tmenu_F& menu, bool subcontract, bool order)
     menu.acilacak_uretim_formu();
 }
 
+// The production list in one of its modes; the production it hands over opens after it closed.
+void openProductionList(Tmenu_F& menu, Tru_lst_F::Mode mode)
+{
+    core::uretim_tablolarini_ac(core::Data());
+    {
+        auto active = [] { return QApplication::activeModalWidget(); };
+        Tru_lst_F::Hooks hooks;
+        hooks.stockCard = [active] { stock::openStockCard(active()); };
+        hooks.stockFinder = [active] { return stock::runStockFinder(active()); };
+        hooks.accountFinder = [active] { return accounts::findAccount(active()); };
+        Tru_lst_F list(core::Data(), mode, hooks, &menu);
+        list.exec();
+    }
+    // A partial production is asked for only with the production screen to open.
+    platform::AppState& state = platform::appState();
+    if (state.value(core::acilacak_uretim_formu_no) != 21)
+        state.setFlag(parcali_uretim_baslatilacak, false);
+    menu.acilacak_uretim_formu();
+}
+
+// The production inputs report; the production it hands over opens after it closed.
+void openInputsReport(Tmenu_F& menu)
+{
+    core::uretim_tablolarini_ac(core::Data());
+    {
+        auto active = [] { return QApplication::activeModalWidget(); };
+        Tru_hrk_F::Hooks hooks;
+        hooks.stockCard = [active] { stock::openStockCard(active()); };
+        hooks.movementForm = [active] { stock::openMovementForm(active()); };
+        hooks.stockFinder = [active] { return stock::runStockFinder(active()); };
+        Tru_hrk_F report(core::Data(), hooks, &menu);
+        report.exec();
+    }
+    menu.acilacak_uretim_formu();
+}
+
 } // namespace
 
 void installProductionScreens(Tmenu_F& menu)
@@ -64,6 +104,12 @@ void installProductionScreens(Tmenu_F& menu)
         Tur_plan_F editor(core::Data(), hooks, parent);
         editor.exec();
     });
+    menu.setCommand(QStringLiteral("retimListesi1"), [&menu] { openProductionList(menu, Tru_lst_F::Mode::List); });
+    menu.setCommand(QStringLiteral("retimSiparileriListesi1"),
+                    [&menu] { openProductionList(menu, Tru_lst_F::Mode::Orders); });
+    menu.setCommand(QStringLiteral("ParalretimOlutur1"), [&menu] { openProductionList(menu, Tru_lst_F::Mode::Picker); });
+    menu.setCommand(QStringLiteral("retimHareketRaporu1"), [&menu] { openInputsReport(menu); });
+    menu.setCommand(QStringLiteral("SipariSonular1"), [&menu] { siparis_sonuclarini_goster(core::Data(), &menu); });
     menu.setCommand(QStringLiteral("UretimGruplar1"), [&menu] {
         Tu_grup_F groups(core::Data(), &menu);
         groups.exec();
