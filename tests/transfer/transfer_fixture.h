@@ -15,7 +15,11 @@ namespace kvtest {
 
 class TransferTest : public InvoiceTest {
 protected:
-    TransferTest() : screenOpen_(transfer::transfer_ekrani_acik) {}
+    // The transfer screen is shown for the guard's lifetime (the rules then work the transfer's way).
+    static platform::FlagGuard screenShown() { return platform::FlagGuard(transfer::transfer_ekrani_acik); }
+
+    // Adds a company, makes it active, opens its tables and gives it the invoice tests' settings.
+    void switchToNewCompany(const QString& code, const QString& name);
 
     // Runs `sql` on the active company with `values` bound.
     void exec(const QString& sql, const QVariantList& values = {});
@@ -32,8 +36,15 @@ protected:
     // The stored balances agree with the movements, for accounts and stock.
     void expectBalancesMatchMovements();
 
-private:
-    platform::FlagGuard screenOpen_;
+    // The active company's database (the fixture's own follows only the company it made first).
+    db::Database active() { return data().cari().database(); }
+    double number(const QString& sql, const QVariantList& values = {});
+    int rows(const QString& sql, const QVariantList& values = {}) { return int(number(sql, values)); }
+
+    // An account movement and a stock movement through their views, as the movement screens write.
+    void addAccountMovement(const QString& accountCode, const QString& code, double amount, bool debit);
+    void addStockMovement(const QString& cardCode, const QString& code, double quantity, bool out, int depot = 0,
+                          const QString& colour = {});
 };
 
 } // namespace kvtest
