@@ -1,6 +1,8 @@
 #include "transfer/transfer_exchange.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 
 #include "core/data/active_company.h"
 #include "core/data/data_modules.h"
@@ -192,6 +194,126 @@ bool receiveTransfer(const ExchangeEnvironment& env, Mode mode, const Kinds& kin
              QStringLiteral("Aşağıdaki stok kartları alınamadı:\r") + merged.skippedCards.join(QLatin1Char('\r')),
              ui::Icon::Warning);
     tell(kInfo, QStringLiteral("Dosya alma İşlemi BAŞARIYLA Gerçekleştirildi ! "));
+    return true;
+}
+
+} // namespace transfer
+
+namespace transfer {
+
+bool testConnection(const ExchangeEnvironment& env, const platform::FtpAccount& account)
+{
+    const platform::RemoteResult r = platform::ftpLogin(account, env.limits);
+    if (!r.ok) {
+        if (env.online && !env.online())
+            tell(QStringLiteral("Bağlantı BAŞARISIZ"),
+                 QStringLiteral("Bilgisayarınız şu an internete bağlı değil! Lütfen kontrol ediniz.."), ui::Icon::Warning);
+        else
+            tell(QStringLiteral("Bağlantı BAŞARISIZ!"),
+                 withDetail(QStringLiteral("FTP ye bağlanırken Hata Oluştu! Lütfen FTP bağlantı bilgilerini kontrol ediniz.."),
+                            r.error),
+                 ui::Icon::Warning);
+        return false;
+    }
+    tell(QStringLiteral("TEBRİKLER!"), QStringLiteral("FTP Bağlantısı: BAŞARILI !!"));
+    return true;
+}
+
+bool testFolders(const ExchangeEnvironment& env, const platform::FtpAccount& account, const QString& sendFolderText,
+                 const QString& receiveAddressText, Mode mode, const QDateTime& now)
+{
+    const bool shop = mode == Mode::Shop;
+    const QString sendFolder = sendFolderText.trimmed();
+    const QString receive = receiveAddressText.trimmed();
+    if (sendFolder.isEmpty()) {
+        tell(kInfo, QStringLiteral("Lütfen, \"Bilgilerin Gönderileceği URL Adresini\" giriniz.."));
+        return false;
+    }
+    if (receive.isEmpty()) {
+        tell(kInfo, QStringLiteral("Lütfen, \"Bilgilerin Alınacağı URL Adresini\" giriniz.."));
+        return false;
+    }
+    if (const std::optional<QString> refusal = folderRefusal(sendFolder)) {
+        tell(kError, *refusal, ui::Icon::Warning);
+        return false;
+    }
+    if (const std::optional<QString> refusal = addressRefusal(receive)) {
+        tell(kError, *refusal, ui::Icon::Warning);
+        return false;
+    }
+
+    const QString name = testName(now);
+    const QString local = QDir(env.programFolder).filePath(name + QStringLiteral(".xml"));
+    {
+        QString body = QStringLiteral("<%1><upload_bilgileri>").arg(name);
+        for (const char* child : {"host", "port", "username", "password", "passive"})
+            body += QStringLiteral("<%1>Test</%1>").arg(QLatin1String(child));
+        body += QStringLiteral("</upload_bilgileri></%1>").arg(name);
+        QFile file(local);
+        if (!file.open(QIODevice::WriteOnly) || file.write(body.toUtf8()) < 0) {
+            tell(kError, QStringLiteral("Dosya yazılamadı: ") + QDir::toNativeSeparators(local));
+            return false;
+        }
+    }
+
+    const platform::RemoteResult connected = platform::ftpLogin(account, env.limits);
+    if (!connected.ok) {
+        if (env.online && !env.online())
+            tell(QStringLiteral("Test BAŞARISIZ"),
+                 QStringLiteral("Bilgisayarınız şu an internete bağlı değil! Lütfen kontrol ediniz.."), ui::Icon::Warning);
+        else
+            tell(QStringLiteral("Test Gönderimi BAŞARISIZ!"),
+                 withDetail(QStringLiteral("FTP ye bağlanırken Hata Oluştu! Lütfen FTP bağlantı bilgilerini kontrol ediniz.."),
+                            connected.error),
+                 ui::Icon::Warning);
+        return false;
+    }
+    const QString sent = shop ? QStringLiteral("Bilgilerin Gönderilmesi :  Test İşlemi ")
+                              : QStringLiteral("Bilgilerin Gönderilmesi:  Test İşlemi ");
+    const platform::RemoteResult stored =
+        platform::ftpStore(account, sendFolder + QLatin1Char('/') + name + QStringLiteral(".xml"), local, env.limits);
+    if (!stored.ok) {
+        tell(QStringLiteral("Test BAŞARISIZ"),
+             withDetail(sent + QStringLiteral("BAŞARISIZ !! Lütfen, \"Bilgilerin Gönderilecegi Url\" bilgilerini kontrol "
+                                              "ediniz..\r\rMuhtemel Hata Nedenleri:\r"
+                                              "-Dosyanın gönderileceği adres bilgisi yanlış girilmiş olabilir.(kontrol ediniz)\r"
+                                              "-Hostinginiz ilgili klasöre \"yazma izni\" vermemiş olabilir.(hosting firmanızla "
+                                              "görüşünüz)"),
+                        stored.error),
+             ui::Icon::Warning);
+        return false;
+    }
+    tell(QStringLiteral("TEBRİKLER!"), sent + QStringLiteral("BAŞARILI !!"));
+
+    const QString received = shop ? QStringLiteral("Bilgilerin Alınması :  Test İşlemi ")
+                                  : QStringLiteral("Bilgilerin Alınması:  Test İşlemi ");
+    const QString back = QDir(env.programFolder).filePath(name + QStringLiteral("_alim.xml"));
+    const platform::RemoteResult downloaded =
+        platform::downloadUrl(fileAddress(receive, name + QStringLiteral(".xml")), back, env.limits);
+    if (!QFile::exists(back)) {
+        tell(QStringLiteral("Test BAŞARISIZ"),
+             withDetail(received + QStringLiteral("BAŞARISIZ !! Lütfen, \"Bilgilerin Alınacağı Url\" bilgilerini kontrol "
+                                                  "ediniz..\r\rMuhtemel Hata Nedenleri:\r")
+                            + (shop ? QString() : QStringLiteral("\r"))
+                            + QStringLiteral("-Dosyanın alınacağı adres bilgisi yanlış girilmiş olabilir.(kontrol ediniz)\r"
+                                             "-Hostinginiz ilgili klasöre erişimi kısıtlamış olabilir.(hosting firmanızla "
+                                             "görüşünüz)\r\rNot:Bilgilerin gönderileceği ve alınacağı klasörler birbirinden "
+                                             "farklıysa,\r   eğer \"Bilgilerin Alınacağı\" adresin doğruluğundan eminseniz bu "
+                                             "uyarıyı dikkate almayınız."),
+                        downloaded.error),
+             ui::Icon::Warning);
+        return false;
+    }
+    if (!downloaded.ok) {
+        tell(QStringLiteral("Test BAŞARISIZ"),
+             QStringLiteral("Bilgilerin Alınması :  Test İşlemi BAŞARISIZ !! Lütfen, \"Bilgilerin Alınacağı Url\" bilgilerini "
+                            "kontrol ediniz..\r\rMuhtemel Hata Nedenleri:\r"
+                            "-Dosyanın alınacağı adres bilgisi yanlış girilmiş olabilir.(kontrol ediniz)\r"
+                            "-Hostinginiz ilgili klasöre erişimi kısıtlamış olabilir.(hosting firmanızla görüşünüz)"),
+             ui::Icon::Warning);
+        return false;
+    }
+    tell(QStringLiteral("TEBRİKLER!"), received + QStringLiteral("BAŞARILI !!"));
     return true;
 }
 

@@ -11,6 +11,7 @@
 // "son_gon.xml" and "son_alinan.xml" in the program folder.
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <functional>
 
@@ -59,5 +60,17 @@ QString receiveAddress(const ExchangeEnvironment& env, Mode mode);
 
 // The address of the partner's file: the folder's address + "/son_gon.xml" (one "/" between).
 QString fileAddress(const QString& folderAddress, const QString& fileName);
+
+} // namespace transfer
+
+namespace transfer {
+
+// The settings form's tests. The connection test logs in with the account; the folder test writes
+// a small test file, stores it in the send folder and downloads it back from the receive address
+// (both files stay where they were written), saying each outcome as the form does for the branch
+// or the shop folders. True when everything worked.
+bool testConnection(const ExchangeEnvironment& env, const platform::FtpAccount& account);
+bool testFolders(const ExchangeEnvironment& env, const platform::FtpAccount& account, const QString& sendFolder,
+                 const QString& receiveAddress, Mode mode, const QDateTime& now);
 
 } // namespace transfer
