@@ -146,6 +146,7 @@ bool sendTransfer(const ExchangeEnvironment& env, const SendRequest& request)
         return false;
     }
     at(env, Stage::Uploaded);
+    at(env, Stage::Finished);
     tell(kInfo, QStringLiteral("Gönderim İşlemi BAŞARIYLA Gerçekleştirildi ! "));
     return true;
 }
@@ -193,6 +194,7 @@ bool receiveTransfer(const ExchangeEnvironment& env, Mode mode, const Kinds& kin
         tell(QStringLiteral("UYARI"),
              QStringLiteral("Aşağıdaki stok kartları alınamadı:\r") + merged.skippedCards.join(QLatin1Char('\r')),
              ui::Icon::Warning);
+    at(env, Stage::Finished);
     tell(kInfo, QStringLiteral("Dosya alma İşlemi BAŞARIYLA Gerçekleştirildi ! "));
     return true;
 }

@@ -28,7 +28,7 @@ namespace transfer {
 enum class Mode { Branch, Shop };
 
 // A stage the screen shows with its bars ("dosya oluşturuluyor..", ...).
-enum class Stage { Writing, Written, Uploading, Uploaded, Downloading, Downloaded, Merging, Merged };
+enum class Stage { Writing, Written, Uploading, Uploaded, Downloading, Downloaded, Merging, Merged, Finished };
 
 struct ExchangeEnvironment {
     core::TData* data = nullptr;

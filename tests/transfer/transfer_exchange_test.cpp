@@ -353,6 +353,41 @@ TEST_F(TransferExchange, ThePasswordIsKeptInTheSecretStoreNotInTheSettingsFile)
     EXPECT_TRUE(why.contains("fns.xml"));
 }
 
+TEST_F(TransferExchange, TheSettingsTestsStoreAndFetchBackATestFile)
+{
+    ASSERT_TRUE(servers.running()) << servers.problem;
+    servers.folder("A");
+    const platform::FtpAccount right = account().account;
+
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("TEBRİKLER!"), .text = QStringLiteral("FTP Bağlantısı: BAŞARILI !!")});
+    EXPECT_TRUE(transfer::testConnection(env, right));
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bağlantı BAŞARISIZ!")});
+    EXPECT_FALSE(transfer::testConnection(env, account("yanlış").account));
+
+    const QDateTime at(QDate(2026, 12, 13), QTime(9, 5, 7, 123));
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("TEBRİKLER!"),
+                                          .text = QStringLiteral("Bilgilerin Gönderilmesi:  Test İşlemi BAŞARILI !!")});
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("TEBRİKLER!"),
+                                          .text = QStringLiteral("Bilgilerin Alınması:  Test İşlemi BAŞARILI !!")});
+    EXPECT_TRUE(transfer::testFolders(env, right, "A", servers.web("A"), transfer::Mode::Branch, at));
+    EXPECT_TRUE(QFile::exists(programPath("test2612130957123.xml")));
+    EXPECT_EQ(readFile(programPath("test2612130957123_alim.xml")), readFile(programPath("test2612130957123.xml")));
+    EXPECT_TRUE(readFile(programPath("test2612130957123.xml")).startsWith("<test2612130957123><upload_bilgileri><host>Test</host>"));
+
+    // The shop's wording; a receive address where the file is not: sent, then not fetched.
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("TEBRİKLER!"),
+                                          .text = QStringLiteral("Bilgilerin Gönderilmesi :  Test İşlemi BAŞARILI !!")});
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Test BAŞARISIZ")});
+    EXPECT_FALSE(transfer::testFolders(env, right, "A", servers.web("YOK"), transfer::Mode::Shop, at.addSecs(1)));
+    expectSaid("Test BAŞARISIZ", "Bilgilerin Alınması :  Test İşlemi BAŞARISIZ !!");
+    EXPECT_TRUE(boxes->shown().back().message.text.contains("Muhtemel Hata Nedenleri:\r-Dosyanın"));
+
+    // A folder the server lacks: the store fails.
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Test BAŞARISIZ")});
+    EXPECT_FALSE(transfer::testFolders(env, right, "YOK", servers.web("A"), transfer::Mode::Branch, at.addSecs(2)));
+    expectSaid("Test BAŞARISIZ", "Bilgilerin Gönderilmesi:  Test İşlemi BAŞARISIZ !!");
+}
+
 TEST_F(TransferExchange, TestFileNames)
 {
     EXPECT_EQ(transfer::testName(QDateTime(QDate(2026, 12, 13), QTime(9, 5, 7, 123))), "test2612130957123");

@@ -32,6 +32,7 @@ QLineEdit* edit(QWidget* parent, const char* name, const QString& hint = {})
     auto* e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
     e->setPlaceholderText(hint);
+    e->setMinimumWidth(300);
     return e;
 }
 

@@ -261,6 +261,11 @@ void Twebtransfer_F::atStage(transfer::Stage s)
     case transfer::Stage::Downloaded: finish(2); break;
     case transfer::Stage::Merging: show(3); break;
     case transfer::Stage::Merged: finish(3); break;
+    case transfer::Stage::Finished:
+        // The success is said with the busy label gone.
+        blinkTimer_->stop();
+        busy_->setVisible(false);
+        break;
     }
     repaint();
 }
