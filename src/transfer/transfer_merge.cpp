@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/data/data_modules.h"
+#include "core/helpers/field_text.h"
 #include "db/errors.h"
 #include "db/field.h"
 #include "db/field_format.h"
@@ -22,6 +23,8 @@ namespace transfer {
 namespace {
 
 namespace xml = platform::xml;
+
+using Reading = core::FieldTextReading;
 
 class MergeError : public std::runtime_error {
 public:
@@ -47,76 +50,12 @@ QString codeOf(const pugi::xml_node& record, const char* name)
     return childText(record, str(name)).value_or(QString());
 }
 
-// What a record does to one field.
-struct Reading {
-    enum Action { Keep, Clear, Set } action = Keep;
-    QVariant value;
-};
-
-[[noreturn]] void unreadable(const pugi::xml_node& record, const db::Field& field, const QString& text)
-{
-    throw MergeError(QStringLiteral("%1 / %2: \"%3\" okunamadı.").arg(str(record.name()), field.name().toLower(), text));
-}
-
 Reading readingOf(const db::Field& field, const pugi::xml_node& record)
 {
-    const std::optional<QString> found = childText(record, field.name().toLower());
-    if (!found)
-        return {};
-    const QString& text = *found;
-    const db::FieldType type = field.type();
-    if (type == db::FieldType::Logical) {
-        if (text.isEmpty())
-            return {};
-        if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-            return {Reading::Set, true};
-        if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
-            return {Reading::Set, false};
-        const std::optional<double> n = db::format::parseNumber(text);
-        if (!n)
-            unreadable(record, field, text);
-        return {Reading::Set, *n != 0};
-    }
-    if (text.isEmpty())
-        return {Reading::Clear, {}};
-    switch (type) {
-    case db::FieldType::Alpha:
-    case db::FieldType::Memo: return {Reading::Set, text};
-    case db::FieldType::Number:
-    case db::FieldType::Money:
-    case db::FieldType::Bcd: {
-        const std::optional<double> n = db::format::parseNumber(text);
-        if (!n)
-            unreadable(record, field, text);
-        return {Reading::Set, *n};
-    }
-    case db::FieldType::Short:
-    case db::FieldType::Long:
-    case db::FieldType::AutoInc: {
-        const std::optional<double> n = db::format::parseNumber(text);
-        if (!n || *n != double(qint64(*n)))
-            unreadable(record, field, text);
-        return {Reading::Set, qint64(*n)};
-    }
-    case db::FieldType::Date: {
-        const std::optional<QDate> d = db::format::parseDate(text);
-        if (!d)
-            unreadable(record, field, text);
-        return {Reading::Set, *d};
-    }
-    case db::FieldType::Time: {
-        const std::optional<QTime> t = db::format::parseTime(text);
-        if (!t)
-            unreadable(record, field, text);
-        return {Reading::Set, *t};
-    }
-    case db::FieldType::Timestamp: {
-        const std::optional<QDateTime> t = db::format::parseDateTime(text);
-        if (!t)
-            unreadable(record, field, text);
-        return {Reading::Set, *t};
-    }
-    default: return {};  // pictures never travel
+    try {
+        return core::readFieldText(field, childText(record, field.name().toLower()), str(record.name()));
+    } catch (const core::FieldTextError& e) {
+        throw MergeError(QString::fromUtf8(e.what()));
     }
 }
 
@@ -453,6 +392,32 @@ MergeResult mergeFile(core::TData& data, const QString& programFolder, const Kin
 }
 
 } // namespace
+
+std::deque<invoices::AutomaticInvoice> shopInvoicesOf(const pugi::xml_node& first)
+{
+    auto textsOf = [](const pugi::xml_node& element, const QString& skipPrefix) {
+        invoices::ElementTexts texts;
+        for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling()) {
+            if (c.type() != pugi::node_element)
+                continue;
+            const QString name = str(c.name());
+            if (!skipPrefix.isEmpty() && name.startsWith(skipPrefix))
+                continue;
+            if (!texts.contains(name))
+                texts.insert(name, xml::text(c));
+        }
+        return texts;
+    };
+    std::deque<invoices::AutomaticInvoice> out;
+    for (const pugi::xml_node& r : recordsOf(first.parent(), QStringLiteral("row_fatura"))) {
+        invoices::AutomaticInvoice invoice;
+        invoice.header = textsOf(r, QStringLiteral("row_f_hrkt"));
+        for (const pugi::xml_node& line : recordsOf(r, QStringLiteral("row_f_hrkt") + codeOf(r, "fat_kodu")))
+            invoice.lines.push_back(textsOf(line, QString()));
+        out.push_back(std::move(invoice));
+    }
+    return out;
+}
 
 MergeResult Subeden_Gelen_Xml_Isle(core::TData& data, const QString& programFolder, const Kinds& kinds)
 {

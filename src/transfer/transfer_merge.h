@@ -22,6 +22,7 @@
 #include <functional>
 #include <pugixml.hpp>
 
+#include "invoices/automatic_invoice.h"
 #include "transfer/transfer_file.h"
 
 namespace core {
@@ -54,5 +55,9 @@ MergeResult Subeden_Gelen_Xml_Isle(core::TData& data, const QString& programFold
 // `makeInvoices` (none made when it is empty or the file has no row_fatura).
 MergeResult Magazadan_Gelen_Xml_Isle(core::TData& data, const QString& programFolder, const Kinds& kinds,
                                      const ShopInvoiceMaker& makeInvoices);
+
+// The invoice elements of a shop file from `first` on (each row_fatura sibling in a row) as the
+// sales invoice screen's automatic mode takes them: the header's and each line's child texts.
+std::deque<invoices::AutomaticInvoice> shopInvoicesOf(const pugi::xml_node& first);
 
 } // namespace transfer

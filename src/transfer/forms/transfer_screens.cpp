@@ -36,12 +36,13 @@ void openFtpSettings(core::TData& data, QWidget* parent)
     form.exec();
 }
 
-void openTransferScreen(core::TData& data, QWidget* parent)
+void openTransferScreen(core::TData& data, QWidget* parent, std::function<void()> openSalesInvoices)
 {
     Twebtransfer_F::Environment env;
     env.programFolder = core::programFolders().program_klasoru;
     env.dataRoot = core::programFolders().data_klasoru;
     env.openSettings = [&data](QWidget* owner) { openFtpSettings(data, owner); };
+    env.openSalesInvoices = std::move(openSalesInvoices);
     Twebtransfer_F screen(data, env, parent);
     screen.exec();
 }
@@ -53,7 +54,9 @@ void installTransferScreens(Tmenu_F& menu)
         static std::unique_ptr<platform::SecretStore> store = platform::createSecretStore();
         return store.get();
     });
-    auto transferScreen = [&menu] { openTransferScreen(core::Data(), &menu); };
+    auto transferScreen = [&menu] {
+        openTransferScreen(core::Data(), &menu, [&menu] { menu.runItem(QStringLiteral("SatFaturas1")); });
+    };
     menu.setCommand(QStringLiteral("SanalMagazaVeriTransferi"), transferScreen);
     menu.setCommand(QStringLiteral("ubelerArasVeriTransferi1"), transferScreen);
     menu.setCommand(QStringLiteral("FtpBaglantiAyarlar1"), [&menu] { openFtpSettings(core::Data(), &menu); });

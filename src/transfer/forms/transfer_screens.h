@@ -6,6 +6,7 @@
 // with the secret store that keeps the FTP password.
 
 #include <QWidget>
+#include <functional>
 
 class Tmenu_F;
 
@@ -19,6 +20,7 @@ void installTransferScreens(Tmenu_F& menu);
 
 // The settings form as the screen's "Ftp Bilgileri" and the menu open it.
 void openFtpSettings(core::TData& data, QWidget* parent);
-void openTransferScreen(core::TData& data, QWidget* parent);
+// `openSalesInvoices` runs the main menu's sales invoice entry (the shop file's invoices).
+void openTransferScreen(core::TData& data, QWidget* parent, std::function<void()> openSalesInvoices);
 
 } // namespace transfer

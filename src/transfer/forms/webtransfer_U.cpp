@@ -226,16 +226,16 @@ transfer::ExchangeEnvironment Twebtransfer_F::exchange()
         e.online = env_.online;
     e.limits = env_.limits;
     e.stage = [this](transfer::Stage s) { atStage(s); };
-    // The shop's invoices are not made into sales invoices here: the user is told how many stayed.
-    e.makeShopInvoices = [](const pugi::xml_node& first) {
-        int count = 0;
-        for (pugi::xml_node n = first; n && std::string_view(n.name()) == "row_fatura"; n = n.next_sibling())
-            ++count;
-        ui::messages().show({QStringLiteral("UYARI"),
-                             QStringLiteral("Sanal mağaza dosyasındaki %1 fatura programa aktarılmadı: mağaza faturalarından "
-                                            "otomatik satış faturası yapılması henüz desteklenmiyor.")
-                                 .arg(count),
-                             ui::Icon::Warning, ui::Buttons::Ok});
+    // The shop's invoices: the sales invoice screen makes them in its automatic mode.
+    e.makeShopInvoices = [this](const pugi::xml_node& first) {
+        invoices::AutomaticInvoiceQueue& queue = invoices::automaticInvoices();
+        queue.invoices = transfer::shopInvoicesOf(first);
+        queue.withLines = receive_.faturaHareketi->isChecked();
+        if (env_.openSalesInvoices) {
+            platform::FlagGuard automatic(transfer::otomatik_fatura_modu);
+            env_.openSalesInvoices();
+        }
+        queue.invoices.clear();
     };
     return e;
 }

@@ -32,6 +32,9 @@ public:
         QString dataRoot;
         std::function<void(QWidget*)> openSettings;  // the settings form, after the password when asked
         std::function<bool()> online;                // the network check (the platform's when empty)
+        // The main menu's sales invoice entry (returns when the screen closed): makes a shop file's
+        // invoices in its automatic mode.
+        std::function<void()> openSalesInvoices;
         platform::TransferLimits limits;
     };
 
