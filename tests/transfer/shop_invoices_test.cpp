@@ -76,9 +76,9 @@ TEST_F(ShopInvoices, TheSalesScreenMakesEachNewInvoiceOfTheFileFromTheLocalCards
     EXPECT_EQ(number("SELECT CARINO FROM fatura WHERE FAT_KODU = 'WEB-1'"), carino);
     EXPECT_EQ(text("SELECT FAT_TAR FROM fatura WHERE FAT_KODU = 'WEB-1'"), "05.03.2026");
     EXPECT_EQ(number("SELECT FAT_TURU FROM fatura WHERE FAT_KODU = 'WEB-1'"), 1);
-    // The file's price does not survive: the card's 118 with VAT stays 118, the other card's 100
-    // without VAT gets the VAT put on, as the invoice includes VAT; the saved lines keep the price
-    // without VAT (100 each) and the invoice totals 3 × 118.
+    // The file's price does not survive: each line is priced from its card's purchase price, the
+    // card's 118 with VAT and the other card's 100 without VAT coming to the same 100 without VAT;
+    // the invoice totals 3 × 118.
     EXPECT_DOUBLE_EQ(number("SELECT h.KPB_FIYATI FROM f_hrkt h JOIN fatura f ON f.AUTO_FATNO = h.FATNO "
                             "WHERE f.FAT_KODU = 'WEB-1' AND h.S_KODU = 'Çay'"), 100);
     EXPECT_DOUBLE_EQ(number("SELECT h.KPB_FIYATI FROM f_hrkt h JOIN fatura f ON f.AUTO_FATNO = h.FATNO "
