@@ -363,6 +363,19 @@ TEST_F(TransferExchange, TheSettingsTestsStoreAndFetchBackATestFile)
     EXPECT_TRUE(transfer::testConnection(env, right));
     boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bağlantı BAŞARISIZ!")});
     EXPECT_FALSE(transfer::testConnection(env, account("yanlış").account));
+    // FTPS asked of a server without TLS: nothing goes in clear, the login fails.
+    platform::FtpAccount secure = right;
+    secure.secure = true;
+    EXPECT_FALSE(platform::ftpLogin(secure, env.limits).ok);
+    // A port or passive text the account cannot use is a failed connection, before any connection.
+    for (const auto& [port, passive] : {std::pair{"yirmi bir", "True"}, std::pair{"0", "True"}, std::pair{"21", "Evet"}}) {
+        platform::FtpAccount odd = right;
+        odd.port = QString::fromUtf8(port);
+        odd.passive = QString::fromUtf8(passive);
+        const platform::RemoteResult r = platform::ftpLogin(odd, env.limits);
+        EXPECT_FALSE(r.ok) << port << " " << passive;
+        EXPECT_FALSE(r.error.isEmpty());
+    }
 
     const QDateTime at(QDate(2026, 12, 13), QTime(9, 5, 7, 123));
     boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("TEBRİKLER!"),
