@@ -28,6 +28,7 @@
 #include "edocs/forms/e_islem_U.h"
 #include "edocs/integrator_service.h"
 #include "edocs/send_checks.h"
+#include "transfer/forms/transfer_screens.h"
 #include "invoices/edoc_commands.h"
 #include "instalments/forms/instalment_screens.h"
 #include "invoices/forms/invoices_screens.h"
@@ -202,6 +203,7 @@ Program::Program(const QString& programFolder, const std::function<void()>& step
     labels::installLabelScreens(menu);
     instalments::installInstalmentScreens(menu);
     production::installProductionScreens(menu);
+    transfer::installTransferScreens(menu);
     maintenance::installMaintenanceScreens(menu, help);
     maintenance::installHelpScreens(menu, help);
     edocs::installEDocumentInformation(menu);

@@ -7,6 +7,8 @@
 #include "db/table.h"
 #include "invoices/forms/invoice_start.h"
 #include "invoices/forms/start_common.h"
+#include "core/settings/settings_globals.h"
+#include "invoices/automatic_invoice.h"
 #include "invoices/batch_invoice.h"
 #include "invoices/invoice_flags.h"
 #include "ui/errors.h"
@@ -48,8 +50,37 @@ double TF_sts_F::toplu_faturayi_kaydet()
     return buildBatchInvoice(data(), editor()).savedKey;
 }
 
+void TF_sts_F::otomatik_fatura_yap()
+{
+    AutomaticInvoiceQueue& queue = automaticInvoices();
+    if (!queue.invoices.empty()) {
+        ui::runReported([&] {
+            if (makeAutomaticInvoice(data(), editor(), queue.invoices.front(), queue.withLines) == AutomaticOutcome::Made)
+                ++made_;
+        });
+    }
+    // However it went, the repeater moves on.
+    QTimer::singleShot(500, this, [this] { Timer_repeaterTimer(); });
+}
+
+void TF_sts_F::Timer_repeaterTimer()
+{
+    AutomaticInvoiceQueue& queue = automaticInvoices();
+    if (!queue.invoices.empty())
+        queue.invoices.pop_front();
+    if (!queue.invoices.empty() && isVisible()) {
+        QTimer::singleShot(500, this, [this] { otomatik_fatura_yap(); });
+        return;
+    }
+    close();
+}
+
 void TF_sts_F::afterActivation()
 {
+    if (isSet(otomatik_fatura_modu) && platform::appState().flag(core::transfer_ekrani_acik)) {
+        QTimer::singleShot(500, this, [this] { otomatik_fatura_yap(); });
+        return;
+    }
     if (!isSet(toplu_fatura_modu))
         return;
     double saved = -1;

@@ -5,6 +5,8 @@
 // (with the add right) or when both automatic new-invoice settings are on. Opened while a batch
 // invoice is being built (toplu_fatura_modu) it builds and saves that invoice at its first
 // activation, hands back the key it saved in toplu_fatura_donen_fatno (-1 when none) and closes.
+// Opened by the transfer screen with otomatik_fatura_modu set, it makes the queued invoices of a web
+// shop's file (automaticInvoices()), one per pair of 500 ms ticks, and closes after the last.
 
 #include "invoices/forms/invoice_screen.h"
 
@@ -19,12 +21,21 @@ public:
     // else -1.
     double toplu_faturayi_kaydet();
 
+    // One invoice of the queue (the first), then the repeater's tick.
+    void otomatik_fatura_yap();
+    // How many invoices the automatic mode made, found already there, and failed.
+    int automaticMade() const { return made_; }
+
 protected:
     QString screenTitle() const override;
     QString returnTitle() const override;
     QStringList entryTypes() const override;
     void startInvoice() override;
     void afterActivation() override;
+
+private:
+    void Timer_repeaterTimer();
+    int made_ = 0;
 };
 
 } // namespace invoices

@@ -1,0 +1,90 @@
+#pragma once
+
+// The transfer screen Twebtransfer_F ("Sanal Mağaza Veri Transferi"): sends the records of a date
+// range to a branch or the web shop and receives theirs (transfer::sendTransfer /
+// receiveTransfer), with the two groups of kinds to send and to take, their bars and the blinking
+// busy label. While it is shown, core::transfer_ekrani_acik is set.
+
+#include <QDialog>
+#include <functional>
+#include <optional>
+
+#include "platform/app_state.h"
+#include "transfer/transfer_exchange.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+namespace core {
+class TData;
+}
+
+class Twebtransfer_F : public QDialog {
+    Q_OBJECT
+
+public:
+    struct Environment {
+        QString programFolder;
+        QString dataRoot;
+        std::function<void(QWidget*)> openSettings;  // the settings form, after the password when asked
+        std::function<bool()> online;                // the network check (the platform's when empty)
+        // The main menu's sales invoice entry (returns when the screen closed): makes a shop file's
+        // invoices in its automatic mode.
+        std::function<void()> openSalesInvoices;
+        platform::TransferLimits limits;
+    };
+
+    Twebtransfer_F(core::TData& data, Environment environment, QWidget* parent = nullptr);
+    ~Twebtransfer_F() override;
+
+    // One group of six boxes ("ver" or "al").
+    struct Boxes {
+        QCheckBox* cari = nullptr;
+        QCheckBox* cariHareketi = nullptr;
+        QCheckBox* stok = nullptr;
+        QCheckBox* stokHareketi = nullptr;
+        QCheckBox* fatura = nullptr;
+        QCheckBox* faturaHareketi = nullptr;
+        transfer::Kinds kinds() const;
+    };
+    const Boxes& sendBoxes() const { return send_; }
+    const Boxes& receiveBoxes() const { return receive_; }
+
+    // The button commands (the buttons run them).
+    bool Btn_GONDERClick() { return sendIn(transfer::Mode::Branch); }
+    bool oxButton_sm_gonderClick() { return sendIn(transfer::Mode::Shop); }
+    bool Btn_ALClick() { return receiveIn(transfer::Mode::Branch); }
+    bool oxButton_sm_alClick() { return receiveIn(transfer::Mode::Shop); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+private:
+    QWidget* buildSendGroup();
+    QWidget* buildReceiveGroup();
+    Boxes buildBoxes(QWidget* parent, const char* suffix);
+    void applyDependencies(const Boxes& boxes);
+    bool sendIn(transfer::Mode mode);
+    bool receiveIn(transfer::Mode mode);
+    transfer::ExchangeEnvironment exchange();
+    void atStage(transfer::Stage stage);
+    void startBusy();
+    void endBusy();
+    void blink();
+
+    core::TData& data_;
+    Environment env_;
+    std::optional<platform::FlagGuard> shown_;
+    QLineEdit* from_ = nullptr;
+    QLineEdit* to_ = nullptr;
+    Boxes send_, receive_;
+    QProgressBar* bars_[4] = {};
+    QLabel* barLabels_[4] = {};
+    QLabel* busy_ = nullptr;
+    QTimer* blinkTimer_ = nullptr;
+};

@@ -1,0 +1,273 @@
+// The merges of a received transfer file: a branch's file between two companies, fields a file
+// lacks against fields it empties, the file checks, and failures that leave the company as it was.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "db/query.h"
+#include "invoices/invoice_flags.h"
+#include "transfer/transfer_file.h"
+#include "transfer/transfer_merge.h"
+#include "transfer_fixture.h"
+
+namespace kvtest {
+namespace {
+
+using transfer::Kinds;
+
+class TransferMerge : public TransferTest {
+protected:
+    // FIRMA1's records: an account with a sales invoice of two lines and a movement of its own, two
+    // stock cards (one with a movement in a depot and a colour).
+    void fillSender()
+    {
+        const double carino = addAccount("Ayşe Yılmaz");
+        const double tea = addCard(Card{"Çay", 40, {100, 0, 0, 0}});
+        const double sugar = addCard(Card{"Şeker", 20, {50, 0, 0, 0}});
+        Invoice sale;
+        sale.carino = carino;
+        sale.lines = {Line{tea, 3, 100, 18, 0, "Çay"}, Line{sugar, 2, 50, 18, 0, "Şeker"}};
+        const double fatno = saveInvoice(sale);
+        exec("UPDATE fatura SET FAT_KODU = 'FT0001' WHERE AUTO_FATNO = ?", {fatno});
+        addAccountMovement("Ayşe Yılmaz", "CH-1", 250, true);
+        addStockMovement("Şeker", "SH-1", 7, false, 2, "Mavi");
+    }
+
+    // Writes FIRMA1's file as the received file of the program folder.
+    void sendToReceived()
+    {
+        const platform::FlagGuard shown = screenShown();
+        transfer::WriteRequest r;
+        r.from = QDate(2026, 1, 1);
+        r.to = QDate::currentDate().addDays(1);
+        ASSERT_TRUE(transfer::Transfer_Xml_Olustur(data(), program.programFolder(), "son_gon", r).ok);
+        QFile::remove(programPath("son_alinan.xml"));
+        ASSERT_TRUE(QFile::copy(programPath("son_gon.xml"), programPath("son_alinan.xml")));
+    }
+
+    transfer::MergeResult merge(const Kinds& kinds = {})
+    {
+        const platform::FlagGuard shown = screenShown();
+        return transfer::Subeden_Gelen_Xml_Isle(data(), program.programFolder(), kinds);
+    }
+
+    // Counts and sums that show whether a company changed.
+    QString snapshot()
+    {
+        QStringList parts;
+        for (const char* sql : {"SELECT COUNT(*) FROM cari", "SELECT COUNT(*) FROM stok", "SELECT COUNT(*) FROM fatura",
+                                "SELECT COUNT(*) FROM f_hrkt", "SELECT COUNT(*) FROM c_hrkt", "SELECT COUNT(*) FROM s_hrkt",
+                                "SELECT TOTAL(TOPLAM_BAKIYE) FROM bakiye", "SELECT TOTAL(KALAN_MIKTAR) FROM stok",
+                                "SELECT GROUP_CONCAT(AUTO_FATNO) FROM fatura", "SELECT GROUP_CONCAT(ADI) FROM cari"})
+            parts << text(QString::fromLatin1(sql));
+        return parts.join(QLatin1Char('|'));
+    }
+};
+
+TEST_F(TransferMerge, ABranchFileMakesTheSameRecordsInTheOtherCompanyAndASecondReceiptReplacesOnlyTheInvoice)
+{
+    fillSender();
+    sendToReceived();
+    switchToNewCompany("FIRMA2", "Şube 2");
+    // Records of its own, so that the received ones get other keys here than at the sender.
+    addAccount("Önceki");
+    addCard("Önce");
+
+    const transfer::MergeResult first = merge();
+    ASSERT_TRUE(first.ok) << first.error.toStdString();
+    EXPECT_EQ(first.accounts, 1);
+    EXPECT_EQ(first.cards, 2);
+    EXPECT_EQ(first.accountMovements, 1);  // the invoice's own movement is rebuilt by the invoice
+    EXPECT_EQ(first.stockMovements, 1);    // the lines' movements likewise
+    EXPECT_EQ(first.invoices, 1);
+
+    const double carino = number("SELECT AUTO_CARINO FROM cari WHERE CARIKODU = 'Ayşe Yılmaz'");
+    EXPECT_EQ(carino, 2);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM c_hrkt WHERE HRKT_KODU = 'CH-1' AND CARINO = ?", {carino}), 1);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM s_hrkt h JOIN stok s ON s.AUTO_STOKNO = h.STOKNO WHERE h.HRKT_KODU = 'SH-1' "
+                   "AND s.STOKKODU = 'Şeker'"), 1);
+    EXPECT_EQ(number("SELECT CARINO FROM fatura WHERE FAT_KODU = 'FT0001'"), carino);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM f_hrkt h JOIN fatura f ON f.AUTO_FATNO = h.FATNO WHERE f.FAT_KODU = 'FT0001'"), 2);
+    // The lines are tied to the local cards and moved their stock.
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM f_hrkt h JOIN stok s ON s.AUTO_STOKNO = h.STOKNO AND s.STOKKODU = h.S_KODU"), 2);
+    EXPECT_DOUBLE_EQ(number("SELECT HRKT_CIKAN FROM stok WHERE STOKKODU = 'Çay'"), 3);
+    EXPECT_DOUBLE_EQ(number("SELECT HRKT_CIKAN FROM stok WHERE STOKKODU = 'Şeker'"), 2);
+    EXPECT_DOUBLE_EQ(number("SELECT HRKT_GIREN FROM stok WHERE STOKKODU = 'Şeker'"), 7);
+    // The account owes the invoice and the movement, as at the sender.
+    EXPECT_DOUBLE_EQ(number("SELECT TOTAL(KPB_TUTAR) FROM c_hrkt WHERE CARINO = ? AND TUTAR_TUR = 1", {carino}),
+                     3 * 100 + 2 * 50 + 250);
+    // The file carries no variant: the new movement stands in the card's general balance.
+    EXPECT_EQ(text("SELECT COALESCE(DEPONO, '') || COALESCE(RENK, '') FROM s_hrkt WHERE HRKT_KODU = 'SH-1'"), "");
+    expectBalancesMatchMovements();
+
+    const QString keyBefore = text("SELECT AUTO_FATNO FROM fatura WHERE FAT_KODU = 'FT0001'");
+    const transfer::MergeResult second = merge();
+    ASSERT_TRUE(second.ok) << second.error.toStdString();
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM cari"), 2);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM stok"), 3);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM fatura"), 1);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM f_hrkt"), 2);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM c_hrkt"), 2);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM s_hrkt"), 3);
+    EXPECT_NE(text("SELECT AUTO_FATNO FROM fatura WHERE FAT_KODU = 'FT0001'"), keyBefore);
+    EXPECT_DOUBLE_EQ(number("SELECT HRKT_CIKAN FROM stok WHERE STOKKODU = 'Çay'"), 3);
+    expectBalancesMatchMovements();
+    EXPECT_FALSE(platform::appState().flag(invoices::fatura_sormadan_sil));
+    EXPECT_FALSE(platform::appState().flag(invoices::fatura_sil_izinli));
+}
+
+TEST_F(TransferMerge, AnAbsentElementKeepsTheFieldAPresentEmptyOneEmptiesIt)
+{
+    exec("INSERT INTO cari (CARIKODU, ADI, MESLEGI, LOGICAL1, NUMBER1, DOGUMTARIHI, ALPHA1) VALUES "
+         "('K1', 'Eski Ad', 'Öğretmen', 1, 5, '1980-05-06', 'a1')");
+    data().cari().refresh();
+    struct Case {
+        const char* field;
+        const char* element;  // nullptr: the file lacks it
+        QString after;        // as the table holds it afterwards
+    };
+    const Case cases[] = {
+        {"ADI", "<adi/>", ""},                          // present and empty: emptied
+        {"MESLEGI", nullptr, "Öğretmen"},               // absent: kept
+        {"LOGICAL1", "<logical1/>", "1"},               // an empty Boolean: kept
+        {"NUMBER1", "<number1>7,5</number1>", "7,5"},   // present: set
+        {"DOGUMTARIHI", "<dogumtarihi/>", ""},          // an empty date: emptied
+        {"ALPHA1", nullptr, "a1"},
+    };
+    QByteArray record = "<row_cari><carikodu>K1</carikodu>";
+    for (const Case& c : cases)
+        if (c.element)
+            record += c.element;
+    record += "<son_bakiyesi>ignored</son_bakiyesi></row_cari>";
+    // A new account: what the file lacks keeps the account rules' defaults (DATE2 today, LOGICAL1 off).
+    record += "<row_cari><carikodu>K2</carikodu><adi>Yeni</adi></row_cari>";
+    writeReceived("<son_gon>" + record + "</son_gon>");
+    Kinds onlyAccounts = Kinds::none();
+    onlyAccounts.cari = true;
+    const transfer::MergeResult result = merge(onlyAccounts);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(text(QStringLiteral("SELECT COALESCE(%1, '') FROM cari WHERE CARIKODU = 'K1'").arg(QLatin1String(c.field)))
+                      .toStdString(),
+                  c.after.toStdString())
+            << c.field;
+    EXPECT_EQ(text("SELECT DATE2 FROM cari WHERE CARIKODU = 'K2'").toStdString(),
+              QDate::currentDate().toString("dd.MM.yyyy").toStdString());
+    EXPECT_EQ(text("SELECT COALESCE(LOGICAL1, '') FROM cari WHERE CARIKODU = 'K2'").toStdString(), "0");
+}
+
+TEST_F(TransferMerge, OwnMovementsReceivedBackKeepTheirVariantAndBalances)
+{
+    addCard(Card{"Un", 10});
+    addStockMovement("Un", "SH-9", 3, false, 2, "Mavi");
+    // The partner sends the movement back, changed, without the variant fields its file never carries.
+    writeReceived("<son_gon><row_s_hrkt><stokkodu>Un</stokkodu><hrkt_kodu>SH-9</hrkt_kodu><miktar>5</miktar>"
+                  "<tutar_tur>False</tutar_tur><islendigi_yer/></row_s_hrkt></son_gon>");
+    Kinds onlyStockMovements = Kinds::none();
+    onlyStockMovements.stokHareketi = true;
+    const transfer::MergeResult result = merge(onlyStockMovements);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(result.stockMovements, 1);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM s_hrkt"), 1);
+    EXPECT_EQ(text("SELECT DEPONO || '/' || RENK || '/' || MIKTAR FROM s_hrkt WHERE HRKT_KODU = 'SH-9'"), "2/Mavi/5.0");
+    EXPECT_DOUBLE_EQ(number("SELECT TOTAL(TOPGIREN) FROM sh_bky WHERE DEPONO = '2' AND RENK = 'Mavi'"), 5);
+    expectBalancesMatchMovements();
+}
+
+TEST_F(TransferMerge, AFailureLeavesTheCompanyAsItWasAndTheOldInvoiceInPlace)
+{
+    fillSender();
+    sendToReceived();
+    const QByteArray good = readFile(programPath("son_alinan.xml"));
+    switchToNewCompany("FIRMA2", "Şube 2");
+    ASSERT_TRUE(merge().ok);
+    const QString before = snapshot();
+
+    // A line value that is no number: refused before anything is written.
+    QByteArray bad = good;
+    bad.replace("<miktar>2</miktar>", "<miktar>iki</miktar>");
+    ASSERT_NE(bad, good);
+    writeReceived(bad);
+    const transfer::MergeResult refused = merge();
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.error.contains("iki")) << refused.error.toStdString();
+    EXPECT_EQ(snapshot().toStdString(), before.toStdString());
+
+    // A failure of the line rules while the invoice is being replaced: everything merged before it
+    // (accounts, cards, movements, the deletion of the old invoice) goes back.
+    writeReceived(good);
+    exec("UPDATE cari SET ADI = 'Yerel' WHERE CARIKODU = 'Ayşe Yılmaz'");
+    data().cari().refresh();
+    const QString changed = snapshot();
+    auto rule = data().f_hrkt().beforePost;
+    data().f_hrkt().beforePost = [rule](db::Table& t) {
+        if (rule)
+            rule(t);
+        if (t.fieldByName("S_KODU").asString() == QStringLiteral("Şeker"))
+            throw std::runtime_error("line rule failed");
+    };
+    const transfer::MergeResult failed = merge();
+    data().f_hrkt().beforePost = rule;
+    EXPECT_FALSE(failed.ok);
+    EXPECT_EQ(failed.error.toStdString(), "line rule failed");
+    EXPECT_EQ(snapshot().toStdString(), changed.toStdString());
+    EXPECT_FALSE(data().fatura().isEditing());
+    EXPECT_FALSE(data().f_hrkt().isEditing());
+    EXPECT_FALSE(data().cari().isEditing());
+    for (const std::string& on : platform::appState().flagsOn())
+        EXPECT_EQ(on.find("sil"), std::string::npos) << on;
+    expectBalancesMatchMovements();
+}
+
+TEST_F(TransferMerge, FilesThatCannotBeMergedAreRefusedBeforeAnyWrite)
+{
+    addAccount("Yerel");
+    const QString before = snapshot();
+    struct Case {
+        const char* name;
+        QByteArray file;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"not xml", "<son_gon><row_cari>", ""},
+        {"no root", "", ""},
+        {"split kind", "<son_gon><row_cari><carikodu>A</carikodu></row_cari><row_stok><stokkodu>S</stokkodu></row_stok>"
+                       "<row_cari><carikodu>B</carikodu></row_cari></son_gon>",
+         "row_cari"},
+        {"account without code", "<son_gon><row_cari><adi>Adsız</adi></row_cari></son_gon>", "carikodu"},
+        {"date that is no date", "<son_gon><row_cari><carikodu>A</carikodu><date1>31.02.2026</date1></row_cari></son_gon>",
+         "31.02.2026"},
+        {"Boolean that is none", "<son_gon><row_cari><carikodu>A</carikodu><logical1>Evet</logical1></row_cari></son_gon>",
+         "Evet"},
+        {"movement without code",
+         "<son_gon><row_c_hrkt><carikodu>Yerel</carikodu><kpb_tutar>5</kpb_tutar></row_c_hrkt></son_gon>", "hrkt_kodu"},
+        {"invoice without code", "<son_gon><row_fatura><carikodu>Yerel</carikodu></row_fatura></son_gon>", "fat_kodu"},
+    };
+    for (const Case& c : cases) {
+        writeReceived(c.file);
+        const transfer::MergeResult r = merge();
+        EXPECT_FALSE(r.ok) << c.name;
+        EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.says))) << c.name << ": " << r.error.toStdString();
+        EXPECT_EQ(snapshot().toStdString(), before.toStdString()) << c.name;
+    }
+}
+
+TEST_F(TransferMerge, EntitiesOfTheFileAreNeverExpandedAndAStockCardThatFailsIsSkipped)
+{
+    writeReceived("<!DOCTYPE son_gon [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+                  "<son_gon><row_cari><carikodu>A</carikodu><adi>&x;</adi></row_cari>"
+                  "<row_stok><stokkodu>S1</stokkodu><cinsi>Bir</cinsi></row_stok>"
+                  "<row_stok><stokkodu>S2</stokkodu><kpb_alis>on iki</kpb_alis></row_stok>"
+                  "<row_stok><stokkodu>S3</stokkodu><cinsi>Üç</cinsi></row_stok></son_gon>");
+    const transfer::MergeResult r = merge();
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_FALSE(text("SELECT ADI FROM cari WHERE CARIKODU = 'A'").contains("root:"));
+    EXPECT_EQ(r.cards, 2);
+    ASSERT_EQ(r.skippedCards.size(), 1);
+    EXPECT_TRUE(r.skippedCards.front().startsWith("S2: ")) << r.skippedCards.front().toStdString();
+    EXPECT_EQ(text("SELECT GROUP_CONCAT(STOKKODU) FROM (SELECT STOKKODU FROM stok ORDER BY STOKKODU)"), "S1,S3");
+}
+
+} // namespace
+} // namespace kvtest
