@@ -11,6 +11,7 @@
 #include "designs/default_designs.h"
 #include "designs/design_kinds.h"
 #include "designs/document_renderer.h"
+#include "designs/layout_generation.h"
 #include "report/output.h"
 #include "ui/messages.h"
 
@@ -141,6 +142,13 @@ bool printDocument(core::TData& data, int kind, DocumentOutput output, bool sale
             return false;
     }
 
+    // A design printed through its layout file reads the file; the others are built from the
+    // design at run time.
+    std::unique_ptr<DocumentReport> document =
+        fld(designs, "LOGICAL25").asBoolean() ? loadDocumentReport(data) : buildDocumentReport(data);
+    if (!document)
+        return false;
+
     QString path;
     if (output == DocumentOutput::Pdf) {
         const QString folder = services.pdfFolder ? services.pdfFolder(rememberedPdfFolder()) : QString();
@@ -155,7 +163,6 @@ bool printDocument(core::TData& data, int kind, DocumentOutput output, bool sale
             return false;
     }
 
-    std::unique_ptr<DocumentReport> document = buildDocumentReport(data);
     if (output == DocumentOutput::Pdf)
         report::exportPdf(document->report, path);
     else if (printsWithoutPreview(data, kind, sales))

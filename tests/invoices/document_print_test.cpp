@@ -247,33 +247,36 @@ TEST(DocumentPrintNames, PdfFileNamesAreMadeSafe)
     EXPECT_EQ(designs::safeFileName(QString(300, QLatin1Char('a'))).size(), 100);
 }
 
-TEST(DocumentPrintPaper, PaperNamesAndOrientationMapToThePage)
+TEST(DocumentPrintPaper, PaperNamesOrientationAndBinsMapToThePage)
 {
     const struct {
         const char* name;
         const char* orientation;
         double width, height;  // custom, mm
         double printedWidth, printedHeight;
+        const char* bin;
+        QPrinter::PaperSource source;
     } cases[] = {
-        {"A4", "Dikey", 0, 0, 210, 297},
-        {"a4", "yatay", 0, 0, 297, 210},
-        {"A5", "YATAY", 0, 0, 210, 148},
-        {"A3", "", 0, 0, 297, 420},
-        {"Letter", "Dikey", 0, 0, 215.9, 279.4},
-        {"Custom", "Dikey", 100, 40, 100, 40},
-        {"custom", "Dikey", 80, 140, 80, 140},
-        {"Bilinmeyen", "Dikey", 0, 0, 210, 297},
-        {"", "", 0, 0, 210, 297},
+        {"A4", "Dikey", 0, 0, 210, 297, "Auto", QPrinter::Auto},
+        {"a4", "yatay", 0, 0, 297, 210, "upper", QPrinter::Upper},
+        {"A5", "YATAY", 0, 0, 210, 148, "Lower", QPrinter::Lower},
+        {"A3", "", 0, 0, 297, 420, "EnvManual", QPrinter::EnvelopeManual},
+        {"Letter", "Dikey", 0, 0, 215.9, 279.4, "First", QPrinter::OnlyOne},
+        {"Custom", "Dikey", 100, 40, 100, 40, "Last", QPrinter::Cassette},
+        {"custom", "Dikey", 80, 140, 80, 140, "Tractor", QPrinter::Tractor},
+        {"Bilinmeyen", "Dikey", 0, 0, 210, 297, "Bilinmeyen", QPrinter::Auto},
+        {"", "", 0, 0, 210, 297, "", QPrinter::Auto},
     };
     for (const auto& c : cases) {
-        const report::PageSetup page =
-            designs::pageSetupOf({QString::fromUtf8(c.name), QString::fromUtf8(c.orientation), c.width, c.height, 7, 12});
+        const report::PageSetup page = designs::pageSetupOf(
+            {QString::fromUtf8(c.name), QString::fromUtf8(c.orientation), c.width, c.height, 7, 12, QString::fromUtf8(c.bin)});
         const QSizeF size = page.paperSizeMm();
         EXPECT_NEAR(size.width(), c.printedWidth, 0.6) << c.name << " " << c.orientation;
         EXPECT_NEAR(size.height(), c.printedHeight, 0.6) << c.name << " " << c.orientation;
         EXPECT_EQ(page.marginsMm.top, 7);
         EXPECT_EQ(page.marginsMm.left, 12);
         EXPECT_EQ(page.marginsMm.right, 10);
+        EXPECT_EQ(report::paperSourceOf(page.paperSource), c.source) << c.bin;
     }
 }
 
