@@ -11,5 +11,8 @@ namespace designs {
 KV_FLAG(sessiz_nesne_kaydi);
 // Raised while a layout file's generation stamp (DATE2/TIME2) is posted: the change stamp stays.
 KV_FLAG(fr3_uretim_modu);
+// Raised while the information sheet is printed after a saved sale: it goes to the printer
+// without a preview.
+KV_FLAG(bilgi_fisi_otomatik_yazdir);
 
 } // namespace designs

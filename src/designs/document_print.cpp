@@ -10,6 +10,7 @@
 #include "db/table.h"
 #include "designs/default_designs.h"
 #include "designs/design_kinds.h"
+#include "designs/design_state.h"
 #include "designs/document_renderer.h"
 #include "designs/layout_generation.h"
 #include "report/output.h"
@@ -54,7 +55,7 @@ bool printsWithoutPreview(core::TData& data, int kind, bool sales)
     if (!settings.isActive() || settings.isEmpty())
         return false;
     if (kind == kInfoSheet)
-        return !fld(settings, "LOGICAL30").asBoolean();
+        return platform::appState().flag(bilgi_fisi_otomatik_yazdir) || !fld(settings, "LOGICAL30").asBoolean();
     return fld(settings, "LOGICAL17").asBoolean();
 }
 

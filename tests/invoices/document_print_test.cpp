@@ -17,6 +17,8 @@
 #include "db/table.h"
 #include "designs/default_designs.h"
 #include "designs/design_kinds.h"
+#include "designs/design_state.h"
+#include "ui/errors.h"
 #include "designs/document_print.h"
 #include "designs/document_renderer.h"
 #include "../support/screen_test_support.h"
@@ -435,6 +437,48 @@ TEST_F(DocumentPrintTest, TheSalesScreenPrintsWithoutPreviewWhenTheCompanySaysSo
     EXPECT_TRUE(designs::printDocument(data(), designs::kInfoSheet, DocumentOutput::Print, true, nullptr, services));
     EXPECT_TRUE(designs::printDocument(data(), designs::kInvoice, DocumentOutput::Print, false, nullptr, services));
     EXPECT_EQ(preview.runs, 2);
+}
+
+// After a sale is saved with "Satış yapıldığında, Bilgi Fişini ... Otomatik Yazdır" on, the
+// information sheet goes to the printer without a preview, even where the sheet would preview.
+TEST_F(DocumentPrintTest, AfterASavedSaleTheInformationSheetGoesStraightToThePrinter)
+{
+    const double fatno = saveFixtureInvoice();
+    noAutomaticNewInvoice(data());
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "a default printer would print the page";
+    setCompany("LOGICAL30", true);  // a sheet asked for by hand previews
+    invoices::InvoiceScreen::Hooks hooks;
+    std::vector<int> printed;
+    hooks.printDocument = [&](int kind, bool pdf, bool sales) {
+        printed.push_back(kind);
+        designs::printDocument(data(), kind, pdf ? DocumentOutput::Pdf : DocumentOutput::Print, sales, nullptr, services);
+    };
+    QStringList errors;
+    ui::setErrorHandler([&](const std::exception& e) { errors << QString::fromUtf8(e.what()); });
+    RecordingPreview preview;
+    report::ScopedPreviewRunner runner(preview);
+    invoices::TF_sts_F sales(data(), hooks);
+    showActive(sales);
+
+    resaveInvoice(fatno, [](db::Table& h) { h.fieldByName("IRS_NO").setAsString(QStringLiteral("IRS-0043")); });
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(printed.empty()) << "not asked for";
+
+    setCompany("LOGICAL31", true);
+    resaveInvoice(fatno, [](db::Table& h) { h.fieldByName("IRS_NO").setAsString(QStringLiteral("IRS-0044")); });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(printed, std::vector<int>{designs::kInfoSheet});
+    EXPECT_EQ(preview.runs, 0) << "no preview";
+    ASSERT_EQ(errors.size(), 1) << "the machine has no printer, which the print reports";
+    EXPECT_TRUE(errors.first().contains(QStringLiteral("yazıcı"))) << errors.first().toStdString();
+    EXPECT_FALSE(platform::appState().flag(designs::bilgi_fisi_otomatik_yazdir));
+
+    // By hand the sheet previews as the company says.
+    sales.button(QStringLiteral("Button_bilgi_fisi"))->click();
+    EXPECT_EQ(preview.runs, 1);
+    ui::setErrorHandler({});
+    sales.close();
 }
 
 } // namespace

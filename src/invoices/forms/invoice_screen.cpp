@@ -1,5 +1,8 @@
 #include "invoices/forms/invoice_screen.h"
 
+#include "designs/design_kinds.h"
+#include "designs/design_state.h"
+
 #include "invoices/edoc_commands.h"
 
 #include <QApplication>
@@ -1177,6 +1180,25 @@ void InvoiceScreen::printDocument(int kind, bool pdf)
     if (!hooks_.printDocument || refusedWhileEditing() || editor_.header().isEmpty())
         return;
     hooks_.printDocument(kind, pdf, sales());
+}
+
+// After a sale is saved, when the company asks for it: the information sheet straight to the
+// printer, once the save has ended.
+void InvoiceScreen::printInformationSheet()
+{
+    if (!hooks_.printDocument || !sales())
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (editor_.header().isEmpty())
+                return;
+            ui::runReported([this] {
+                const platform::FlagGuard direct(designs::bilgi_fisi_otomatik_yazdir);
+                hooks_.printDocument(designs::kInfoSheet, false, true);
+            });
+        },
+        Qt::QueuedConnection);
 }
 
 // ---- cards and rates ------------------------------------------------------------------------------

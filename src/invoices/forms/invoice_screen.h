@@ -147,6 +147,7 @@ public:
     void returnModeChanged() override;
     void eDocumentControlsChanged(const QString& entryType) override;
     void instalmentCommandChanged() override;
+    void printInformationSheet() override;
     void statusTextChanged(const QString& text) override;
     void groupAdded(const QString& name) override;
     void pickListChanged(const QString& field) override;
