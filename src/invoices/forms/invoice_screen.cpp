@@ -27,10 +27,12 @@
 #include "core/settings/option_globals.h"
 #include "core/settings/state_words_global.h"
 #include "db/errors.h"
+#include "db/query.h"
 #include "db/table.h"
 #include "invoices/account_into_invoice.h"
 #include "invoices/buffer_engine.h"
 #include "invoices/buffer_rules.h"
+#include "invoices/earlier_prices.h"
 #include "invoices/company_settings.h"
 #include "invoices/forms/f_kur_U.h"
 #include "invoices/invoice_flags.h"
@@ -281,8 +283,12 @@ QWidget* InvoiceScreen::buildGeneral()
     connect(find, &QPushButton::clicked, this, [this] { ui::runReported([this] { pickAccount(); }); });
     auto* card = ui::newCommandButton("buton_carikarti", QStringLiteral("Cari Kartı"), QStringLiteral("Cari Kart Kaydı..     (F10)"));
     connect(card, &QPushButton::clicked, this, [this] { ui::runReported([this] { openAccountCard(); }); });
+    auto* earlier = ui::newCommandButton("Button_mukayese", QStringLiteral("Önceki\nHareketler.."),
+                                         QStringLiteral("Bu Cariye Bu Ürünün Önceki Fiyatları.."));
+    connect(earlier, &QPushButton::clicked, this, [this] { ui::runReported([this] { showEarlierLines(); }); });
     account->addWidget(find);
     account->addWidget(card);
+    account->addWidget(earlier);
     account->addStretch();
     // The account block; for an e-document the e-account panel takes its place.
     auto* plainAccount = new QWidget;
@@ -541,7 +547,101 @@ QWidget* InvoiceScreen::buildLines()
     connect(grid_, &ui::DbGrid::ellipsisClicked, this, [this] { ui::runReported([this] { replaceLineStock(); }); });
     grid_->attachLayout(*this, QStringLiteral("DBGrid1"));
     line->addWidget(grid_, 1);
+    line->addWidget(buildEarlierLinesPanel(), 1);
     return area;
+}
+
+// The earlier lines of the current line's stock for the invoice's account, in place of the lines.
+QWidget* InvoiceScreen::buildEarlierLinesPanel()
+{
+    auto* panel = new QFrame;
+    panel->setObjectName(QStringLiteral("Panel_oncekiler"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setMinimumHeight(200);
+    panel->hide();
+    earlierPanel_ = panel;
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+    auto* top = new QHBoxLayout;
+    auto* title = new QLabel(QStringLiteral("Önceki Hareketler.."));
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    top->addWidget(title);
+    top->addStretch();
+    auto* copy = ui::newCommandButton("oxButton_fiyat_bilgilerini_getir", QStringLiteral("Fiyat Bilgilerini Bu Faturaya Getir"),
+                                      QString());
+    connect(copy, &QPushButton::clicked, this, [this] { ui::runReported([this] { copyEarlierPrice(); }); });
+    auto* hide = ui::newCommandButton("Button_oncekiler_gizle", QStringLiteral("( X ) Gizle "), QString());
+    connect(hide, &QPushButton::clicked, this, [this] { ui::runReported([this] { showEarlierLines(); }); });
+    top->addWidget(copy);
+    top->addWidget(hide);
+    layout->addLayout(top);
+    earlierGrid_ = new ui::DbGrid;
+    earlierGrid_->setObjectName(QStringLiteral("DBGrid_oncekiler"));
+    earlierGrid_->setDataSource(&data_.source(QStringLiteral("sorQ_S")));
+    earlierGrid_->setColumns({
+        {QStringLiteral("FAT_TURU"), QStringLiteral("Fat.Türü"), 55},
+        {QStringLiteral("FAT_TAR"), QStringLiteral("Fat.Tarihi"), 75},
+        {QStringLiteral("FAT_SAAT"), QStringLiteral("Fat.Saati"), 60},
+        {QStringLiteral("Cari_Bilgisi"), QStringLiteral(" Cari Bilgisi"), 160},
+        {QStringLiteral("CINSI"), QStringLiteral(" Stok Adı / Cinsi"), 160},
+        {QStringLiteral("MIKTAR"), QStringLiteral(" Miktar"), 60},
+        {QStringLiteral("BIRIM"), QStringLiteral(" Birimi"), 50},
+        {QStringLiteral("KPB_FIYATI"), QStringLiteral(" Kpb. Fiyatı"), 80},
+        {QStringLiteral("ISK_YUZDE"), QStringLiteral("İsk.%"), 45},
+        {QStringLiteral("KDV_YUZDE"), QStringLiteral("Kdv%"), 45},
+        {QStringLiteral("KDV_DHL_HRC"), QStringLiteral("Kdv"), 45},
+        {QStringLiteral("FAT_ALTI_ISK"), QStringLiteral("Fat.Altı İsk"), 60},
+        {QStringLiteral("FAT_ALTI_ISK_YUZDE"), QStringLiteral("Alt İsk%"), 55},
+        {QStringLiteral("DVZ_FIYATI"), QStringLiteral("Dvz.Fiyatı"), 70},
+        {QStringLiteral("DVZ_SMG"), QStringLiteral(" "), 35},
+    });
+    earlierGrid_->setEditable(false);
+    earlierGrid_->setRowSelect(true);
+    earlierGrid_->setMultiSelect(true);
+    connect(earlierGrid_, &QAbstractItemView::doubleClicked, this,
+            [this] { ui::runReported([this] { copyEarlierPrice(); }); });
+    layout->addWidget(earlierGrid_, 1);
+    return panel;
+}
+
+bool InvoiceScreen::earlierLinesShown() const { return earlierPanel_ && !earlierPanel_->isHidden(); }
+
+// "Önceki Hareketler..": shows the earlier lines in place of the lines, or hides them again.
+void InvoiceScreen::showEarlierLines()
+{
+    if (earlierLinesShown()) {
+        earlierPanel_->hide();
+        grid_->show();
+        if (barcodeHiddenForEarlier_ && barcodePanel_->isHidden())
+            toggleBarcodePanel();
+        barcodeHiddenForEarlier_ = false;
+        return;
+    }
+    db::Table& header = editor_.header();
+    db::Table& lines = editor_.lines();
+    const double carino = header.isEmpty() ? 0 : header.fieldByName(QStringLiteral("CARINO")).asFloat();
+    const double stokno = lines.isEmpty() ? 0 : lines.fieldByName(QStringLiteral("STOKNO")).asFloat();
+    openEarlierLines(data_, carino, stokno);
+    earlierPanel_->show();
+    grid_->hide();
+    barcodeHiddenForEarlier_ = !barcodePanel_->isHidden();
+    if (barcodeHiddenForEarlier_)
+        toggleBarcodePanel();
+}
+
+// "Fiyat Bilgilerini Bu Faturaya Getir" (or a double click): the chosen earlier line's price into
+// the current line, then the lines again.
+void InvoiceScreen::copyEarlierPrice()
+{
+    db::Query& earlier = data_.sorQ();
+    if (!earlier.isActive() || earlier.isEmpty())
+        return;
+    copyEarlierLine(data_, editor_, earlier);
+    if (earlierLinesShown())
+        showEarlierLines();
 }
 
 QWidget* InvoiceScreen::buildCommands()

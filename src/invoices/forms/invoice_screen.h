@@ -98,6 +98,13 @@ public:
     void toggleHeaderPanels();                // Ctrl+Left/Right
     void toggleFooterPanels();                // Alt+Left/Right
     void toggleBarcodePanel();                // F12
+    // The price tools: "Önceki Hareketler.." (shows or hides the earlier lines of the current
+    // line's stock for this account) and "Fiyat Bilgilerini Bu Faturaya Getir".
+    void showEarlierLines();
+    void copyEarlierPrice();
+    bool earlierLinesShown() const;
+    QFrame* earlierLinesPanel() const { return earlierPanel_; }
+    ui::DbGrid* earlierLinesGrid() const { return earlierGrid_; }
 
     // The side forms, the line clipboard and the hand-offs (invoice_screen_commands.cpp).
     void openLastInvoices();                  // "Son Faturalar Kimlere Kesilmiş ?" (sales)
@@ -182,6 +189,7 @@ private:
     QWidget* buildGeneral();
     QWidget* buildSpecial();
     QWidget* buildLines();
+    QWidget* buildEarlierLinesPanel();
     QWidget* buildFooter();
     QWidget* buildTotals();
     QWidget* buildNotes();
@@ -255,6 +263,9 @@ private:
     QPoint dragOffset_;
     bool dragging_ = false;
     bool barcodePanelPlaced_ = false;  // dragged, or its stored place restored
+    QFrame* earlierPanel_ = nullptr;
+    ui::DbGrid* earlierGrid_ = nullptr;
+    bool barcodeHiddenForEarlier_ = false;
 };
 
 } // namespace invoices
