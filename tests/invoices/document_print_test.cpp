@@ -387,9 +387,12 @@ public:
     {
         ++runs;
         pages = dialog.pageCount();
+        if (during)
+            during();
     }
     int runs = 0;
     int pages = 0;
+    std::function<void()> during;  // while the preview is open
 };
 
 TEST_F(DocumentPrintTest, FaturaYazdirOnTheSalesScreenPreviewsTheShownInvoice)
@@ -411,8 +414,12 @@ TEST_F(DocumentPrintTest, FaturaYazdirOnTheSalesScreenPreviewsTheShownInvoice)
     showActive(sales);
     for (const char* name : {"Button_yazdir", "Button_irsaliye", "Button_teklif", "Button_bilgi_fisi", "Image_pdf"})
         EXPECT_TRUE(sales.button(QString::fromLatin1(name))->isEnabled()) << name;
+    bool offWhilePrinting = false;
+    preview.during = [&] { offWhilePrinting = !sales.button(QStringLiteral("Button_yazdir"))->isEnabled(); };
     sales.button(QStringLiteral("Button_yazdir"))->click();
     EXPECT_EQ(preview.runs, 1);
+    EXPECT_TRUE(offWhilePrinting) << "the button is off while the document prints";
+    EXPECT_TRUE(sales.button(QStringLiteral("Button_yazdir"))->isEnabled()) << "and on again after";
     EXPECT_EQ(preview.pages, 1);
     sales.button(QStringLiteral("Image_pdf"))->click();
     EXPECT_TRUE(QFile::exists(pdfPath()));

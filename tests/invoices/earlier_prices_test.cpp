@@ -121,5 +121,29 @@ TEST_F(EarlierPricesScreen, AnEarlierPriceWithVatComesIntoAnInvoiceWithoutAsTheP
     screen.close();
 }
 
+// On a new invoice without an account or a line, every line of the company is listed; the screen
+// stays as it was but for the panel.
+TEST_F(EarlierPricesScreen, OnANewInvoiceThePanelListsEveryLineAndHidesAgain)
+{
+    invoices::TF_sts_F screen(data());
+    showActive(screen);
+    ASSERT_TRUE(screen.editor().isEditing()) << "a company without sales invoices starts a new one";
+    const bool barcode = !screen.barcodePanel()->isHidden();
+    screen.button(QStringLiteral("Button_mukayese"))->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(screen.isVisible());
+    EXPECT_TRUE(screen.earlierLinesShown());
+    EXPECT_TRUE(screen.barcodePanel()->isHidden());
+    EXPECT_EQ(data().sorQ().recordCount(), 0);
+    screen.button(QStringLiteral("Button_oncekiler_gizle"))->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(screen.isVisible());
+    EXPECT_FALSE(screen.earlierLinesShown());
+    EXPECT_FALSE(screen.grid()->isHidden());
+    EXPECT_EQ(!screen.barcodePanel()->isHidden(), barcode) << "the barcode panel as it was";
+    screen.editor().cancel();
+    screen.close();
+}
+
 } // namespace
 } // namespace kvtest

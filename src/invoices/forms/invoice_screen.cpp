@@ -1279,6 +1279,22 @@ void InvoiceScreen::printDocument(int kind, bool pdf)
 {
     if (!hooks_.printDocument || refusedWhileEditing() || editor_.header().isEmpty())
         return;
+    // The command's button is off while the document prints (the PDF disables the invoice's).
+    const char* name = kind == designs::kWaybill     ? "Button_irsaliye"
+                       : kind == designs::kQuote     ? "Button_teklif"
+                       : kind == designs::kInfoSheet ? "Button_bilgi_fisi"
+                                                     : "Button_yazdir";
+    QPushButton* command = button(QLatin1String(name));
+    struct Enable {
+        QPushButton* button;
+        ~Enable()
+        {
+            if (button)
+                button->setEnabled(true);
+        }
+    } enable{command};
+    if (command)
+        command->setEnabled(false);
     hooks_.printDocument(kind, pdf, sales());
 }
 
