@@ -58,7 +58,15 @@ CopiedPrice copiedPrice(const EarlierPrice& earlier, const PriceTarget& invoice)
 
 bool copyEarlierLine(core::TData& data, InvoiceEditor& editor, db::DataSet& earlier)
 {
-    if (earlier.isEmpty() || !editor.editCurrent())
+    if (earlier.isEmpty())
+        return false;
+    // The chosen row as it stands: putting the invoice into edit may list the earlier lines again.
+    QVariantMap row;
+    for (const char* f : {"KDV_DHL_HRC", "DVZ_FYTLNDRMS", "DVZ_SMG", "KPB_FIYATI", "DVZ_FIYATI", "KDV_YUZDE", "ISK_YUZDE",
+                          "FAT_ALTI_ISK", "FAT_ALTI_ISK_YUZDE", "PARTINO", "BEDENNO", "DEPONO", "RENK", "RENKKODU"})
+        row.insert(QLatin1String(f), fld(earlier, f).value());
+    auto value = [&row](const char* f) { return row.value(QLatin1String(f)); };
+    if (!editor.editCurrent())
         return false;
     db::Table& header = editor.header();
     db::Table& line = editor.lines();
@@ -69,7 +77,7 @@ bool copyEarlierLine(core::TData& data, InvoiceEditor& editor, db::DataSet& earl
     editCurrentLine(data);
 
     // The VAT inclusion: the earlier invoice's, when the user wants it here too.
-    const bool earlierIncluded = fld(earlier, "KDV_DHL_HRC").asBoolean();
+    const bool earlierIncluded = value("KDV_DHL_HRC").toBool();
     const QString earlierWord = vatWord(earlierIncluded);
     if (earlierIncluded != headerIncludesVat(header)) {
         const QString question = QStringLiteral("Seçtiğiniz faturada kdv \"") + earlierWord
@@ -86,11 +94,11 @@ bool copyEarlierLine(core::TData& data, InvoiceEditor& editor, db::DataSet& earl
     // The price, turned when the VAT inclusion still differs; the discount and the VAT rate.
     EarlierPrice from;
     from.vatIncluded = earlierIncluded;
-    from.currencyPricing = fld(earlier, "DVZ_FYTLNDRMS").asBoolean();
-    from.currency = fld(earlier, "DVZ_SMG").asString();
-    from.kpbPrice = fld(earlier, "KPB_FIYATI").asFloat();
-    from.dvzPrice = fld(earlier, "DVZ_FIYATI").asFloat();
-    from.vatRate = fld(earlier, "KDV_YUZDE").asFloat();
+    from.currencyPricing = value("DVZ_FYTLNDRMS").toBool();
+    from.currency = value("DVZ_SMG").toString();
+    from.kpbPrice = value("KPB_FIYATI").toDouble();
+    from.dvzPrice = value("DVZ_FIYATI").toDouble();
+    from.vatRate = value("KDV_YUZDE").toDouble();
     PriceTarget to;
     to.vatIncluded = headerIncludesVat(header);
     to.currencyPricing = fld(header, "DVZ_FYTLNDRMS").asBoolean();
@@ -98,20 +106,20 @@ bool copyEarlierLine(core::TData& data, InvoiceEditor& editor, db::DataSet& earl
     const CopiedPrice price = copiedPrice(from, to);
     editCurrentLine(data);
     line.fieldByName(price.field).setAsFloat(price.price);
-    fld(line, "ISK_YUZDE").setValue(fld(earlier, "ISK_YUZDE").value());
-    fld(line, "KDV_YUZDE").setValue(fld(earlier, "KDV_YUZDE").value());
+    fld(line, "ISK_YUZDE").setValue(value("ISK_YUZDE"));
+    fld(line, "KDV_YUZDE").setValue(value("KDV_YUZDE"));
 
     // The footer discount of the earlier invoice, when the user wants it.
-    if (fld(earlier, "FAT_ALTI_ISK").value() != fld(header, "FAT_ALTI_ISK").value()
-        || fld(earlier, "FAT_ALTI_ISK_YUZDE").asFloat() != fld(header, "FAT_ALTI_ISK_YUZDE").asFloat()) {
+    if (value("FAT_ALTI_ISK").toBool() != fld(header, "FAT_ALTI_ISK").asBoolean()
+        || value("FAT_ALTI_ISK_YUZDE").toDouble() != fld(header, "FAT_ALTI_ISK_YUZDE").asFloat()) {
         if (ui::messages().question(QStringLiteral("SORU"),
                                     QStringLiteral("Bu faturadaki Fatura Altı İskonto bilgileri de, seçtiğiniz faturadaki "
                                                    "gibi ayarlansın mı? "))
             == ui::Answer::Yes) {
             if (!header.isEditing())
                 editHeaderBuffer(data);
-            fld(header, "FAT_ALTI_ISK").setValue(fld(earlier, "FAT_ALTI_ISK").value());
-            fld(header, "FAT_ALTI_ISK_YUZDE").setValue(fld(earlier, "FAT_ALTI_ISK_YUZDE").value());
+            fld(header, "FAT_ALTI_ISK").setValue(value("FAT_ALTI_ISK"));
+            fld(header, "FAT_ALTI_ISK_YUZDE").setValue(value("FAT_ALTI_ISK_YUZDE"));
         }
     }
 
@@ -122,7 +130,7 @@ bool copyEarlierLine(core::TData& data, InvoiceEditor& editor, db::DataSet& earl
         == ui::Answer::Yes) {
         editCurrentLine(data);
         for (const char* f : {"PARTINO", "BEDENNO", "DEPONO", "RENK", "RENKKODU"})
-            fld(line, f).setValue(fld(earlier, f).value());
+            fld(line, f).setValue(value(f));
     }
     if (line.isEditing())
         line.post();

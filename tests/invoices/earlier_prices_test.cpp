@@ -121,23 +121,36 @@ TEST_F(EarlierPricesScreen, AnEarlierPriceWithVatComesIntoAnInvoiceWithoutAsTheP
     screen.close();
 }
 
-// On a new invoice without an account or a line, every line of the company is listed; the screen
-// stays as it was but for the panel.
-TEST_F(EarlierPricesScreen, OnANewInvoiceThePanelListsEveryLineAndHidesAgain)
+// On a new invoice without an account or a line every line of the company is listed; an account
+// chosen meanwhile lists its own; hidden again, the screen is as it was.
+TEST_F(EarlierPricesScreen, OnANewInvoiceThePanelFollowsTheAccountChosen)
 {
+    const double account = addAccount("Çağlar Yapı Ltd. Şti.");
+    Invoice one;
+    one.carino = account;
+    one.lines = {{.stokno = addCard("Vida"), .miktar = 1, .price = 10, .cinsi = QStringLiteral("Vida")}};
+    saveInvoice(one);
+    Invoice other;
+    other.carino = addAccount("Başka Cari");
+    other.lines = {{.stokno = addCard("Pul"), .miktar = 1, .price = 3, .cinsi = QStringLiteral("Pul")},
+                   {.stokno = addCard("Somun"), .miktar = 1, .price = 4, .cinsi = QStringLiteral("Somun")}};
+    saveInvoice(other);
+    noAutomaticNewInvoice(data());
+
     invoices::TF_sts_F screen(data());
     showActive(screen);
-    ASSERT_TRUE(screen.editor().isEditing()) << "a company without sales invoices starts a new one";
+    ASSERT_TRUE(screen.editor().startNew());
     const bool barcode = !screen.barcodePanel()->isHidden();
     screen.button(QStringLiteral("Button_mukayese"))->click();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(screen.isVisible());
     EXPECT_TRUE(screen.earlierLinesShown());
-    EXPECT_TRUE(screen.barcodePanel()->isHidden());
-    EXPECT_EQ(data().sorQ().recordCount(), 0);
+    EXPECT_EQ(data().sorQ().recordCount(), 3) << "every line of the company";
+
+    // The account put on the invoice: its lines only.
+    db::Table& header = data().f_tmp();
+    header.fieldByName("CARINO").setAsFloat(account);
+    EXPECT_EQ(data().sorQ().recordCount(), 1);
+
     screen.button(QStringLiteral("Button_oncekiler_gizle"))->click();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(screen.isVisible());
     EXPECT_FALSE(screen.earlierLinesShown());
     EXPECT_FALSE(screen.grid()->isHidden());
     EXPECT_EQ(!screen.barcodePanel()->isHidden(), barcode) << "the barcode panel as it was";

@@ -609,10 +609,28 @@ QWidget* InvoiceScreen::buildEarlierLinesPanel()
 
 bool InvoiceScreen::earlierLinesShown() const { return earlierPanel_ && !earlierPanel_->isHidden(); }
 
-// "Önceki Hareketler..": shows the earlier lines in place of the lines, or hides them again.
-void InvoiceScreen::showEarlierLines()
+// The earlier lines of the current line's stock for the invoice's account (of the other side only,
+// after a return line was picked).
+void InvoiceScreen::loadEarlierLines(std::optional<bool> kind)
 {
-    if (earlierLinesShown()) {
+    db::Table& header = editor_.header();
+    db::Table& lines = editor_.lines();
+    const double carino = header.isEmpty() ? 0 : header.fieldByName(QStringLiteral("CARINO")).asFloat();
+    const double stokno = lines.isEmpty() ? 0 : lines.fieldByName(QStringLiteral("STOKNO")).asFloat();
+    openEarlierLines(data_, carino, stokno, kind);
+}
+
+// The account changed: the earlier lines shown are those of the new account.
+void InvoiceScreen::previousLinesChanged()
+{
+    if (earlierLinesShown())
+        loadEarlierLines();
+}
+
+// "Önceki Hareketler..": shows the earlier lines in place of the lines, or hides them again.
+void InvoiceScreen::showEarlierLines(bool returnLine)
+{
+    if (earlierLinesShown() && !returnLine) {
         earlierPanel_->hide();
         grid_->show();
         if (barcodeHiddenForEarlier_ && barcodePanel_->isHidden())
@@ -620,11 +638,9 @@ void InvoiceScreen::showEarlierLines()
         barcodeHiddenForEarlier_ = false;
         return;
     }
-    db::Table& header = editor_.header();
-    db::Table& lines = editor_.lines();
-    const double carino = header.isEmpty() ? 0 : header.fieldByName(QStringLiteral("CARINO")).asFloat();
-    const double stokno = lines.isEmpty() ? 0 : lines.fieldByName(QStringLiteral("STOKNO")).asFloat();
-    openEarlierLines(data_, carino, stokno);
+    loadEarlierLines(returnLine ? std::optional<bool>(!sales()) : std::nullopt);
+    if (earlierLinesShown())
+        return;
     earlierPanel_->show();
     grid_->hide();
     barcodeHiddenForEarlier_ = !barcodePanel_->isHidden();
@@ -1194,7 +1210,11 @@ void InvoiceScreen::pickStock()
             break;
     } while (serial && !isSet(barkodla_ekle));
     state.setFlag(satir_degistir, false);
+    // A return line was picked: its earlier lines on the other side, for its price.
+    const bool returnPicked = state.flag(onceki_hareketleri_goster);
     state.setFlag(onceki_hareketleri_goster, false);
+    if (returnPicked)
+        showEarlierLines(true);
     // A scanned variant barcode names the line's variant.
     if (state.flag(stock::alt_kirim_barkodu_okundu)) {
         state.setFlag(stock::alt_kirim_barkodu_okundu, false);

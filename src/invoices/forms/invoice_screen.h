@@ -11,6 +11,7 @@
 // Ctrl+Left/Right header panels, Alt+Left/Right footer panels, Esc close.
 
 #include <QHash>
+#include <optional>
 #include <QPoint>
 #include <functional>
 #include <memory>
@@ -100,7 +101,9 @@ public:
     void toggleBarcodePanel();                // F12
     // The price tools: "Önceki Hareketler.." (shows or hides the earlier lines of the current
     // line's stock for this account) and "Fiyat Bilgilerini Bu Faturaya Getir".
-    void showEarlierLines();
+    // After a return line was picked (`returnLine`) the panel opens (or stays) on the earlier lines
+    // of the other side.
+    void showEarlierLines(bool returnLine = false);
     void copyEarlierPrice();
     bool earlierLinesShown() const;
     QFrame* earlierLinesPanel() const { return earlierPanel_; }
@@ -155,6 +158,7 @@ public:
     void eDocumentControlsChanged(const QString& entryType) override;
     void instalmentCommandChanged() override;
     void printInformationSheet() override;
+    void previousLinesChanged() override;
     void statusTextChanged(const QString& text) override;
     void groupAdded(const QString& name) override;
     void pickListChanged(const QString& field) override;
@@ -190,6 +194,7 @@ private:
     QWidget* buildSpecial();
     QWidget* buildLines();
     QWidget* buildEarlierLinesPanel();
+    void loadEarlierLines(std::optional<bool> kind = std::nullopt);
     QWidget* buildFooter();
     QWidget* buildTotals();
     QWidget* buildNotes();
