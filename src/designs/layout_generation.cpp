@@ -343,6 +343,12 @@ std::unique_ptr<DocumentReport> loadDocumentReport(core::TData& data)
         return nullptr;
     }
 
+    return documentReportFrom(data, file);
+}
+
+std::unique_ptr<DocumentReport> documentReportFrom(core::TData& data, const layout::LayoutFile& file)
+{
+    db::Table& design = data.f_dzyn();
     auto doc = std::make_unique<DocumentReport>();
     db::Table& invoice = data.fatura();
     doc->lines = std::make_unique<report::DataSetRowSource>(data.f_hrkt());

@@ -63,5 +63,7 @@ bool updateDesignLayoutFile(core::TData& data, bool askBeforeReplacing = true);
 // no file name ("Hiç Aktif Dizayn Yok. …"), the file is missing ("<path> dizayn dosyası
 // bulunamadı. …") or cannot be read.
 std::unique_ptr<DocumentReport> loadDocumentReport(core::TData& data);
+// The same from a layout already read.
+std::unique_ptr<DocumentReport> documentReportFrom(core::TData& data, const layout::LayoutFile& file);
 
 } // namespace designs
