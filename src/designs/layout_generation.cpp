@@ -251,6 +251,33 @@ QString designLayoutPath(core::TData& data)
     return folder.isEmpty() ? QString() : QDir(folder).filePath(name);
 }
 
+bool isStale(const QDate& changed, const QTime& changedAt, const QDate& generated, const QTime& generatedAt)
+{
+    if (!generated.isValid())
+        return true;
+    if (!changed.isValid())
+        return false;
+    if (generated != changed)
+        return generated < changed;
+    if (!generatedAt.isValid())
+        return changedAt.isValid();
+    return changedAt.isValid() && generatedAt < changedAt;
+}
+
+LayoutFileState designLayoutFileState(core::TData& data)
+{
+    db::Table& design = data.f_dzyn();
+    if (design.isEmpty())
+        return LayoutFileState::Missing;
+    const QString path = designLayoutPath(data);
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return LayoutFileState::Missing;
+    return isStale(fld(design, "DATE1").asDate(), fld(design, "TIME1").asTime(), fld(design, "DATE2").asDate(),
+                   fld(design, "TIME2").asTime())
+               ? LayoutFileState::Stale
+               : LayoutFileState::Current;
+}
+
 bool updateDesignLayoutFile(core::TData& data, bool askBeforeReplacing)
 {
     db::Table& design = data.f_dzyn();

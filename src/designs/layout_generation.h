@@ -8,7 +8,9 @@
 // band at the bottom (the receipt, voucher, address-label and shelf-label templates only the
 // first). The design's objects go into the bands of the markers.
 
+#include <QDate>
 #include <QString>
+#include <QTime>
 #include <memory>
 
 #include "designs/layout_file.h"
@@ -44,6 +46,14 @@ QString activeCompanyFolder(core::TData& data);
 // Where the current design's layout file lies: the company folder and its file name (ALPHA10 when
 // it is a plain file name, else the name made from its kind and number).
 QString designLayoutPath(core::TData& data);
+
+// Whether the current design's layout file needs an update: missing, stale (the generation stamp
+// DATE2/TIME2 older than the change stamp DATE1/TIME1: an earlier date, or the same date and an
+// earlier time) or current. The designer's reminder asks on a stale file and updates a missing one.
+enum class LayoutFileState { Missing, Stale, Current };
+LayoutFileState designLayoutFileState(core::TData& data);
+// The stamp rule alone (null stamps are older than any other).
+bool isStale(const QDate& changed, const QTime& changedAt, const QDate& generated, const QTime& generatedAt);
 
 // The update of the current design's layout file, as the designer runs it:
 // 1. the kind's template missing: "kaynak dosya (<path>) bulunamadı." ("Hata Bilgi"), stop;

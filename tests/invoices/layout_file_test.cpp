@@ -304,6 +304,35 @@ TEST(LayoutFileTest, AFilledLayoutPrintsTheHeaderFieldsEveryLineAndTheTaggedLine
     EXPECT_EQ(texts.count(QStringLiteral("Vida M8 Çelik")), 1);
 }
 
+TEST(LayoutFileStamps, AFileIsStaleWhenTheDesignChangedAfterItWasMade)
+{
+    const QDate d1(2026, 3, 2);
+    const QDate d0(2026, 3, 1);
+    const QTime t1(10, 0, 5);
+    const QTime t0(10, 0, 4);
+    const struct {
+        QDate changed;
+        QTime changedAt;
+        QDate generated;
+        QTime generatedAt;
+        bool stale;
+    } cases[] = {
+        {d1, t1, d1, t1, false},  // made at the moment of the change
+        {d1, t1, d1, t0, true},   // same day, a second earlier
+        {d1, t0, d1, t1, false},
+        {d1, t0, d0, t1, true},   // an earlier day, whatever the time
+        {d0, t1, d1, t0, false},  // a later day, whatever the time
+        {d1, t1, {}, {}, true},   // never made
+        {{}, {}, d0, t0, false},  // never changed
+        {d1, {}, d1, t0, false},
+        {d1, t1, d1, {}, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(designs::isStale(c.changed, c.changedAt, c.generated, c.generatedAt), c.stale)
+            << c.changed.toString().toStdString() << " " << c.changedAt.toString().toStdString() << " / "
+            << c.generated.toString().toStdString() << " " << c.generatedAt.toString().toStdString();
+}
+
 class DesignLayoutFileTest : public InvoiceTest {
 protected:
     DesignLayoutFileTest()
@@ -367,12 +396,14 @@ TEST_F(DesignLayoutFileTest, AGeneratedLayoutFilePrintsTheInvoiceAndAnUpdateNeve
     const qint64 design = layoutFileDesign();
     const QString changed = stamp("DATE1", "TIME1");
     ASSERT_TRUE(QDir(program.programFolder()).mkpath(QStringLiteral("Help")));
+    EXPECT_EQ(designs::designLayoutFileState(data()), designs::LayoutFileState::Missing);
 
     ASSERT_TRUE(designs::updateDesignLayoutFile(data(), false));
     ASSERT_TRUE(QFile::exists(layoutPath(design)));
     EXPECT_EQ(memoCount(layoutPath(design)), 31) << "one object per design object";
     EXPECT_FALSE(data().f_dzyn().fieldByName("DATE2").isNull());
     EXPECT_EQ(stamp("DATE1", "TIME1"), changed) << "the generation is no change of the design";
+    EXPECT_EQ(designs::designLayoutFileState(data()), designs::LayoutFileState::Current);
     const L::LayoutFile file = L::readLayoutFile(layoutPath(design));
     const L::Object* first = file.findObject(QStringLiteral("Memo1"));
     ASSERT_NE(first, nullptr);
@@ -381,10 +412,20 @@ TEST_F(DesignLayoutFileTest, AGeneratedLayoutFilePrintsTheInvoiceAndAnUpdateNeve
     EXPECT_EQ(first->rect, QRectF(26, 36, 250, 21)) << "design pixels, unscaled";
     EXPECT_EQ(file.page.marginsMm.right, 0);
 
+    // A change of the design afterwards makes the file stale.
+    QTest::qWait(1100);
+    db::Table& d = data().f_dzyn();
+    d.edit();
+    d.fieldByName("NUMBER1").setAsFloat(5);
+    d.post();
+    EXPECT_EQ(designs::designLayoutFileState(data()), designs::LayoutFileState::Stale);
+
     // The update again: asked first, then the template afresh, the day's backup kept.
     boxes->expectMessage(ui::Answer::Yes, {.title = "Onayla"});
     ASSERT_TRUE(designs::updateDesignLayoutFile(data(), true));
     EXPECT_EQ(memoCount(layoutPath(design)), 31) << "never every object twice";
+    EXPECT_EQ(designs::designLayoutFileState(data()), designs::LayoutFileState::Current);
+    EXPECT_EQ(L::readLayoutFile(layoutPath(design)).page.marginsMm.top, 5) << "the changed margin";
     EXPECT_TRUE(QFile::exists(QDir(program.programFolder())
                                   .filePath(QStringLiteral("Help/") + designs::dizayn_dosya_adi(0, design) + QStringLiteral("__")
                                             + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")))));
