@@ -149,8 +149,8 @@ L::LayoutFile statementTemplate(bool separate)
     // Column heads.
     L::Band heads = band(L::BandKind::ColumnHeader, QStringLiteral("Header1"), 22);
     const report::FontSpec head = font("Tahoma", 7, true);
-    heads.objects.push_back(text(QStringLiteral("Memo_h_tarih"), {0, 2, 62, 16}, QStringLiteral("İşlem Tarihi"), head));
-    heads.objects.push_back(text(QStringLiteral("Memo_h_saat"), {64, 2, 40, 16}, QStringLiteral("Saati"), head));
+    heads.objects.push_back(text(QStringLiteral("Memo_h_tarih"), {0, 2, 68, 16}, QStringLiteral("İşlem Tarihi"), head));
+    heads.objects.push_back(text(QStringLiteral("Memo_h_saat"), {72, 2, 34, 16}, QStringLiteral("Saati"), head));
     if (separate) {
         heads.objects.push_back(text(QStringLiteral("Memo_h_borc"), {106, 2, 80, 16}, QStringLiteral("Borç   "), head, A::Right));
         heads.objects.push_back(
@@ -174,7 +174,7 @@ L::LayoutFile statementTemplate(bool separate)
     master.alternateColor = platform::colors::fromTColor(16514043);
     const report::FontSpec cell = font("Tahoma", 7);
     master.objects.push_back(field(QStringLiteral("Memo_tarih_d"), {0, 1, 62, 15}, movements, QStringLiteral("ISL_TRH"), cell));
-    master.objects.push_back(field(QStringLiteral("Memo_saat_d"), {64, 1, 40, 15}, movements, QStringLiteral("ISL_SAAT"), cell));
+    master.objects.push_back(field(QStringLiteral("Memo_saat_d"), {72, 1, 34, 15}, movements, QStringLiteral("ISL_SAAT"), cell));
     if (separate) {
         master.objects.push_back(
             field(QStringLiteral("Memo_borc"), {106, 1, 80, 15}, movements, QStringLiteral("Calc_borc_alani"), cell, A::Right));
