@@ -457,6 +457,15 @@ TEST_F(DesignLayoutFileTest, AMissingLayoutFileIsSaidAndNothingPrints)
     EXPECT_FALSE(designs::printDocument(data(), designs::kInvoice, designs::DocumentOutput::Pdf, true, nullptr, services));
     EXPECT_TRUE(QDir(pdfDir.path()).isEmpty());
 
+    // A file name that would leave the company folder is not followed: the design's own name is.
+    for (const char* stored : {"../disari.fr3", "/etc/hostname", "alt\\..\\x.fr3"}) {
+        db::Table& d = data().f_dzyn();
+        d.edit();
+        d.fieldByName("ALPHA10").setAsString(QString::fromUtf8(stored));
+        d.post();
+        EXPECT_EQ(designs::designLayoutPath(data()), layoutPath(design)) << stored;
+    }
+
     // A template without its markers makes no file.
     QFile::remove(QDir(program.templateFolder()).filePath(designs::fr3_sablon_dosya_adi(designs::kInvoice)));
     boxes->expectMessage(ui::Answer::Ok, {.title = "Hata Bilgi"});
