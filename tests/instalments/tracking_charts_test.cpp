@@ -3,7 +3,6 @@
 // the column header on every page; the compact chart on its 120 × 100 mm paper with the account
 // code and no guarantor; the company line; which chart a side prints.
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -46,7 +45,6 @@ protected:
     {
         const QString path = dir.filePath(QStringLiteral("chart.pdf"));
         report::exportPdf(chart.report(), path);
-        if (qEnvironmentVariableIsSet("KV_CHART_COPY")) QFile::copy(path, qEnvironmentVariable("KV_CHART_COPY") + QString::number(++copies) + ".pdf");
         const testsupport::ToolResult text = testsupport::pdfText(path);
         EXPECT_TRUE(text.ok()) << text.describe(QStringLiteral("pdftotext")).toStdString();
         if (size) {
@@ -74,7 +72,6 @@ protected:
 
     InstalmentsFixture f;
     QTemporaryDir dir;
-    int copies = 0;
 };
 
 TEST_F(TrackingCharts, TheFullChartShowsThePlanItsRowsAndItsStoredTotalsOnOneA4Page)
