@@ -522,6 +522,63 @@ TEST_F(InstalmentScreens, AnInvoiceHandsItsPlanOverAndTheButtonsLeadBackAndForth
 }
 
 
+// A plan made from an invoice takes the invoice's side and its total in the currency the invoice is
+// held in; "Fatura" hands the invoice back to the invoice screen of that side.
+TEST_F(InstalmentScreens, APlanMadeFromAnInvoiceTakesItsSideAndTheCurrencyItIsHeldIn)
+{
+    db::Table& cards = core::Data().dvz_brm();
+    cards.append();
+    cards.fieldByName("SIMGESI").setAsString(QStringLiteral("USD"));
+    cards.fieldByName("ADI").setAsString(QStringLiteral("Amerikan Doları"));
+    cards.post();
+    const struct {
+        bool sale;
+        bool heldInCurrency;
+        const char* item;
+        double total;
+        const char* currency;
+        int code;
+    } cases[] = {
+        {true, false, "aksitliSat1", 1200, "TL", 11},
+        {true, true, "aksitliSat1", 40, "USD", 11},
+        {false, false, "aksitliAl1", 1200, "TL", 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + (c.heldInCurrency ? " USD" : " TL"));
+        const double fatno = saveInstalmentInvoice(folder, account, c.sale);
+        if (c.heldInCurrency) {
+            db::Query q(folder.companyDatabase(),
+                        QStringLiteral("UPDATE fatura SET C_HESAP = 1, DVZ_GENTOP = 40, DVZ_SMG = 'USD' WHERE AUTO_FATNO = ?"));
+            q.addBindValue(fatno);
+            q.exec();
+            core::Data().fatura().refresh();
+        }
+        platform::appState().setFlag(invoices::taksit_formu_faturadan, true);
+        platform::appState().setValue(invoices::taksit_acilacak_fatno, fatno);
+        openAndDrive(c.item, [&](InstalmentScreen& screen) {
+            db::Table& t = core::Data().taksit();
+            ASSERT_EQ(t.state(), db::DataSetState::Insert);
+            EXPECT_EQ(t.fieldByName("TAKSIT_TURU").asBoolean(), c.sale);
+            EXPECT_EQ(t.fieldByName("FATURAYSA_AUTOFATNO").asFloat(), fatno);
+            EXPECT_DOUBLE_EQ(t.fieldByName("TAKSITLENECEK_TUTAR").asFloat(), c.total);
+            EXPECT_EQ(t.fieldByName("PARA_BIRIMI").asString(), QString::fromLatin1(c.currency));
+            kvtest::showActive(screen);
+            screen.rowsGrid()->setFocus();
+            kvtest::press(screen, Qt::Key_F2);
+            ASSERT_FALSE(t.isEditing());
+            screen.button(QStringLiteral("SpeedButton_fatura"))->click();
+            EXPECT_FALSE(screen.isVisible());
+            // The router would open the invoice screen now; the test only reads what was left.
+            EXPECT_EQ(platform::appState().value(core::acilacak_taksit_formu_no), c.code);
+            EXPECT_EQ(platform::appState().value(invoices::gosterilecek_fatno), fatno);
+            platform::appState().setValue(core::acilacak_taksit_formu_no, 0);
+            platform::appState().setValue(invoices::gosterilecek_fatno, 0.0);
+        });
+        EXPECT_FALSE(platform::appState().flag(invoices::taksit_formu_faturadan));
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM taksit WHERE COALESCE(TAKSIT_TURU, 0) = 0"), 1);
+}
+
 // "&Yazdır" previews the tracking chart of the plan shown: the compact one for a sale when the
 // company says so, the full one otherwise and always on the purchase screen.
 TEST_F(InstalmentScreens, ThePrintButtonPreviewsTheChartOfTheSideAndTheSetting)
