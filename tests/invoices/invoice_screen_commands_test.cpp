@@ -216,6 +216,7 @@ TEST_F(InvoiceTest, AnInstalmentInvoiceSavedWithoutAPlanIsOfferedOneAtOnce)
         {"a plan exists: no question", "Taksit", true, true, std::nullopt},
         {"saved as Açık: no question", "Açık", true, false, std::nullopt},
         {"no instalment screens: no question", "Taksit", false, false, std::nullopt},
+        {"a batch being built: no question", "Taksit", true, false, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,7 +248,11 @@ TEST_F(InvoiceTest, AnInstalmentInvoiceSavedWithoutAPlanIsOfferedOneAtOnce)
         press(screen, Qt::Key_F2);
         ASSERT_FALSE(screen.editor().isEditing());
         EXPECT_EQ(data().fatura().fieldByName("HESAP").asString(), QString::fromUtf8(c.state));
+        std::optional<platform::FlagGuard> batch;
+        if (QByteArray(c.name).startsWith("a batch"))
+            batch.emplace(invoices::toplu_fatura_modu);
         QTest::qWait(1);  // the offer follows the save once it has ended
+        batch.reset();
         const bool handed = c.answer == ui::Answer::Yes;
         EXPECT_EQ(screen.isVisible(), !handed);
         EXPECT_EQ(appState().value(core::acilacak_form_no), handed ? 11 : 0);

@@ -171,6 +171,10 @@ void InvoiceScreen::offerInstalments(double fatno)
     // account only through a plan, so a saved one without a plan is offered one at once.
     if (!hooks_.instalments || !isVisible() || editor_.isEditing() || fatno <= 0)
         return;
+    // Invoices the program builds one after another (a batch, an order, a transfer) are not
+    // interrupted: the invoice list finds them ("Taksit Planı" "Yok").
+    if (isSet(toplu_fatura_modu) || isSet(siparis_faturasi_modu) || isSet(otomatik_fatura_modu) || isSet(ocart_siparis_modu))
+        return;
     db::Table& header = editor_.header();
     if (header.isEmpty() || header.fieldByName(QStringLiteral("AUTO_FATNO")).asFloat() != fatno)
         return;
