@@ -602,6 +602,8 @@ TEST_F(InstalmentScreens, ThePrintButtonPreviewsTheChartOfTheSideAndTheSetting)
         report::ScopedPreviewRunner runner(preview);
         openAndDrive(c.item, [&](InstalmentScreen& screen) {
             if (core::Data().taksit().isEmpty()) {
+                screen.button(QStringLiteral("SpeedButton_yazdir"))->click();
+                EXPECT_EQ(preview.runs, 0) << "no plan, no chart";
                 kvtest::press(screen, Qt::Key_F4);
                 takeFirstAccount();
                 kvtest::press(screen, Qt::Key_F9);

@@ -1218,7 +1218,7 @@ void InstalmentScreen::openList()
 
 void InstalmentScreen::printChart()
 {
-    if (refusedWhileEditing())
+    if (refusedWhileEditing() || !plan().isActive() || plan().isEmpty())
         return;
     QPushButton* print = button(QStringLiteral("SpeedButton_yazdir"));
     print->setEnabled(false);
