@@ -652,6 +652,11 @@ void fatura_tamponunu_kaydet(core::TData& data, bool satis)
         ui::messages().warning(QStringLiteral("Uyarı"), action == kKaydet ? saveFailedText(reason) : reason);
         db::abort();
     }
+    // The open screen of the side hears of a committed save (an instalment invoice without a plan
+    // is offered one).
+    if (action == kKaydet && !webTransfer())
+        if (InvoiceScreenHooks* s = screenOfKind(satis); s && data.fatura().isActive() && !data.fatura().isEmpty())
+            s->invoiceSaved(data.fatura().fieldByName(QStringLiteral("AUTO_FATNO")).asFloat());
 }
 
 } // namespace invoices

@@ -44,6 +44,10 @@ KV_VALUE(QString, toplu_fatura_hesap_kelimesi);
 KV_VALUE(double, gosterilecek_fatno);
 KV_VALUE(double, toplu_fatura_donen_fatno);
 KV_VALUE(double, siparis_donen_fatno);
+// An invoice screen's "&Taksit Bilgisi" hands its invoice over to the instalment screen of its side
+// (the plan made from that invoice, or a new one from it): the request and the invoice (0: none).
+KV_FLAG(taksit_formu_faturadan);
+KV_VALUE(double, taksit_acilacak_fatno);
 
 // The editing cycle (buffer engine).
 KV_VALUE(QString, fatura_islem_modu);    // "EKLE", "DUZENLE"

@@ -33,6 +33,8 @@ public:
     virtual void focusHeaderField(const QString& field) { (void)field; }
     // The buffers hold an invoice: no other invoice can be reached until it is saved or dropped.
     virtual void editingChanged(bool editing) { (void)editing; }
+    // A save of the buffers ended and was committed: the saved invoice's number.
+    virtual void invoiceSaved(double fatno) { (void)fatno; }
 };
 
 // The hooks of the open screen of a side; nullptr when that screen is not open.

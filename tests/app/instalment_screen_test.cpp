@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -19,12 +21,17 @@
 #include "app/program/program.h"
 #include "core/data/data_modules.h"
 #include "core/forms/Menu_U.h"
+#include "core/startup/globals.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "instalments/forms/instalment_screen.h"
 #include "instalments/instalment_flags.h"
+#include "invoices/forms/invoice_screen.h"
+#include "invoices/invoice_flags.h"
 #include "platform/app_state.h"
 #include "program_start.h"
+#include "report/output.h"
+#include "report/preview_dialog.h"
 #include "ui/db_grid.h"
 #include "ui/navigator.h"
 
@@ -34,6 +41,23 @@
 namespace {
 
 using instalments::InstalmentScreen;
+
+// Looks at the preview the print button opens: its paper, its pages.
+class PaperOfPreview : public report::PreviewRunner {
+public:
+    void run(report::PreviewDialog& dialog) override
+    {
+        ++runs;
+        dialog.finishLayout();
+        pages = dialog.pageCount();
+        const QSizeF size = dialog.printer().pageLayout().fullRect(QPageLayout::Millimeter).size();
+        paper = QStringLiteral("%1x%2").arg(qRound(size.width())).arg(qRound(size.height()));
+    }
+    int runs = 0;
+    int pages = 0;
+    QString paper;
+};
+
 
 class InstalmentScreens : public ::testing::Test {
 protected:
@@ -172,6 +196,16 @@ TEST_F(InstalmentScreens, ASaleMadeThroughTheScreenPlanGenerationPaymentAndBalan
         kvtest::showActive(screen);
         kvtest::press(screen, Qt::Key_F7);
         EXPECT_FALSE(core::Data().t_odeme().isEditing());
+
+        // The tracking chart of the plan: previewed on A4, its rows on one page.
+        PaperOfPreview preview;
+        {
+            report::ScopedPreviewRunner runner(preview);
+            screen.button(QStringLiteral("SpeedButton_yazdir"))->click();
+        }
+        EXPECT_EQ(preview.runs, 1);
+        EXPECT_EQ(preview.pages, 1);
+        EXPECT_EQ(preview.paper, QStringLiteral("210x297"));
         kvtest::press(screen, Qt::Key_Escape);
         EXPECT_FALSE(screen.isVisible()) << "nothing pending: no question";
     });
@@ -369,6 +403,220 @@ TEST_F(InstalmentScreens, TheMovementScreensTaksitButtonOpensTheSaleScreenOnItsA
     accounts::openMovementScreen(&program->mainForm(), false);
     poll.stop();
     EXPECT_TRUE(saleShown);
+}
+
+// An instalment invoice saved without a plan (written as the save engine leaves it).
+double saveInstalmentInvoice(const kvtest::ProgramFolderFixture& folder, double account, bool sale)
+{
+    db::Query header(folder.companyDatabase(),
+                     QStringLiteral("INSERT INTO fatura (FAT_TURU, HESAP, ADI, SOYADI, TICUNV, ADRESI, CARINO, KPB_GENTOP, "
+                                    "DVZ_GENTOP, C_HESAP, ALPHA8, FAT_TAR, FAT_SAAT, GIRIS_TURU, ISL_TUR) VALUES (?, 'Taksit', "
+                                    "'Şükrü', 'Işık', 'Şükrü Işık', 'Kadıköy', ?, 1200, 0, 0, 'Buzdolabı,Fırın', '2026-03-02', "
+                                    "'10:00:00', 'Fatura', 'Nakit')"));
+    header.addBindValue(sale ? 1 : 0);
+    header.addBindValue(account);
+    header.exec();
+    const double fatno = double(header.lastInsertId());
+    db::Query line(folder.companyDatabase(),
+                   QStringLiteral("INSERT INTO f_hrkt (FATNO, FAT_TURU, CINSI, MIKTAR, BIRIM, KPB_FIYATI, KPB_TUTARI) "
+                                  "VALUES (?, ?, 'Buzdolabı', 1, 'Adet', 1200, 1200)"));
+    line.addBindValue(fatno);
+    line.addBindValue(sale ? 1 : 0);
+    line.exec();
+    for (db::Table* t : {&core::Data().fatura(), &core::Data().f_hrkt()})
+        if (t->isActive())
+            t->refresh();
+    return fatno;
+}
+
+// The road between an invoice and its plan: "&Taksitlendir" on the saved instalment invoice opens
+// the sale screen on a new plan made from the invoice; "Fatura" brings the invoice back, whose
+// "&Taksit Bilgisi" then opens the same plan again.
+TEST_F(InstalmentScreens, AnInvoiceHandsItsPlanOverAndTheButtonsLeadBackAndForth)
+{
+    db::Table& cari = core::Data().cari();
+    ASSERT_TRUE(cari.locate(QStringLiteral("AUTO_CARINO"), {account}));
+    cari.edit();
+    cari.fieldByName("IS_ADRESI").setAsString(QStringLiteral("Moda Cad. 5"));
+    cari.post();
+    const double fatno = saveInstalmentInvoice(folder, account, true);
+    ASSERT_GT(fatno, 0);
+
+    int stage = 0;
+    double planNo = 0;
+    QWidget* handled = nullptr;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == handled)
+            return;
+        if (auto* invoice = qobject_cast<invoices::InvoiceScreen*>(modal)) {
+            if (!invoice->isVisible() || (stage != 0 && stage != 2))
+                return;
+            handled = modal;
+            EXPECT_EQ(core::Data().fatura().fieldByName("AUTO_FATNO").asFloat(), fatno) << "stage " << stage;
+            QPushButton* instalment = invoice->button(QStringLiteral("SpeedButton_taksit"));
+            EXPECT_TRUE(instalment->isVisibleTo(invoice));
+            EXPECT_TRUE(instalment->isEnabled()) << "the running program serves the hand-over";
+            EXPECT_EQ(instalment->text(), stage == 0 ? QStringLiteral("&Taksitlendir") : QStringLiteral("&Taksit Bilgisi"));
+            ++stage;
+            instalment->click();
+        } else if (auto* screen = qobject_cast<InstalmentScreen*>(modal)) {
+            if (!screen->isVisible())
+                return;
+            handled = modal;
+            kvtest::showActive(*screen);
+            screen->rowsGrid()->setFocus();
+            db::Table& t = core::Data().taksit();
+            if (stage == 1) {
+                EXPECT_EQ(t.state(), db::DataSetState::Insert) << "a new plan, left unsaved for the user";
+                EXPECT_EQ(t.fieldByName("FATURAYSA_AUTOFATNO").asFloat(), fatno);
+                EXPECT_TRUE(t.fieldByName("CARI_FATURA").asBoolean());
+                EXPECT_TRUE(t.fieldByName("TAKSIT_TURU").asBoolean());
+                EXPECT_EQ(t.fieldByName("CARIADI_SOYADI").asString(), QStringLiteral("Şükrü Işık"));
+                EXPECT_EQ(t.fieldByName("CARIIS_ADRES").asString(), QStringLiteral("Moda Cad. 5")) << "the account's work address";
+                EXPECT_EQ(t.fieldByName("CARIKODU").asString(), QStringLiteral("SUKRU"));
+                EXPECT_EQ(t.fieldByName("CARINO").asFloat(), account);
+                EXPECT_EQ(t.fieldByName("TAKSIT_ACIKLAMASI").asString(), QStringLiteral("Buzdolabı,Fırın"));
+                EXPECT_DOUBLE_EQ(t.fieldByName("TAKSITLENECEK_TUTAR").asFloat(), 1200);
+                EXPECT_EQ(t.fieldByName("PARA_BIRIMI").asString(), QStringLiteral("TL"));
+                EXPECT_DOUBLE_EQ(t.fieldByName("TAKSIT_TUTARI").asFloat(), 1200) << "the amount rules ran";
+                EXPECT_TRUE(screen->stockPanelOffered());
+                EXPECT_FALSE(screen->button(QStringLiteral("caribul"))->isEnabled()) << "the invoice's account stays";
+                kvtest::press(*screen, Qt::Key_Right, Qt::ControlModifier);
+                kvtest::press(*screen, Qt::Key_Right, Qt::ControlModifier);
+                EXPECT_EQ(screen->upperPanel(), 2) << "the STOK panel";
+                // "Fatura" waits for the plan to be saved.
+                boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"),
+                                                      .text = QStringLiteral("Taksit İşleminizi Tamamladıysanız,Önce "
+                                                                             "İşleminizi Kaydedin.")});
+                screen->button(QStringLiteral("SpeedButton_fatura"))->click();
+                EXPECT_TRUE(screen->isVisible());
+                kvtest::press(*screen, Qt::Key_F2);
+                EXPECT_FALSE(t.isEditing());
+                planNo = t.fieldByName("AUTO_TAKSIT_NO").asFloat();
+                ++stage;
+                screen->button(QStringLiteral("SpeedButton_fatura"))->click();
+                EXPECT_FALSE(screen->isVisible()) << "the screen closes for the invoice";
+            } else {
+                EXPECT_FALSE(t.isEditing());
+                EXPECT_EQ(t.fieldByName("AUTO_TAKSIT_NO").asFloat(), planNo) << "the same plan, not a second one";
+                EXPECT_TRUE(screen->stockPanelOffered());
+                ++stage;
+                poll.stop();
+                screen->done(0);
+            }
+        }
+    });
+    poll.start();
+    platform::appState().setValue(invoices::gosterilecek_fatno, fatno);
+    program->mainForm().runItem(QStringLiteral("SatFaturas1"));
+    poll.stop();
+    EXPECT_EQ(stage, 4);
+    EXPECT_GT(planNo, 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM taksit WHERE FATURAYSA_AUTOFATNO = ?", {fatno}), 1);
+    EXPECT_FALSE(platform::appState().flag(invoices::taksit_formu_faturadan));
+    EXPECT_EQ(platform::appState().value(core::acilacak_form_no), 0);
+    EXPECT_EQ(platform::appState().value(core::acilacak_taksit_formu_no), 0);
+}
+
+
+// A plan made from an invoice takes the invoice's side and its total in the currency the invoice is
+// held in; "Fatura" hands the invoice back to the invoice screen of that side.
+TEST_F(InstalmentScreens, APlanMadeFromAnInvoiceTakesItsSideAndTheCurrencyItIsHeldIn)
+{
+    db::Table& cards = core::Data().dvz_brm();
+    cards.append();
+    cards.fieldByName("SIMGESI").setAsString(QStringLiteral("USD"));
+    cards.fieldByName("ADI").setAsString(QStringLiteral("Amerikan Doları"));
+    cards.post();
+    const struct {
+        bool sale;
+        bool heldInCurrency;
+        const char* item;
+        double total;
+        const char* currency;
+        int code;
+    } cases[] = {
+        {true, false, "aksitliSat1", 1200, "TL", 11},
+        {true, true, "aksitliSat1", 40, "USD", 11},
+        {false, false, "aksitliAl1", 1200, "TL", 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + (c.heldInCurrency ? " USD" : " TL"));
+        const double fatno = saveInstalmentInvoice(folder, account, c.sale);
+        if (c.heldInCurrency) {
+            db::Query q(folder.companyDatabase(),
+                        QStringLiteral("UPDATE fatura SET C_HESAP = 1, DVZ_GENTOP = 40, DVZ_SMG = 'USD' WHERE AUTO_FATNO = ?"));
+            q.addBindValue(fatno);
+            q.exec();
+            core::Data().fatura().refresh();
+        }
+        platform::appState().setFlag(invoices::taksit_formu_faturadan, true);
+        platform::appState().setValue(invoices::taksit_acilacak_fatno, fatno);
+        openAndDrive(c.item, [&](InstalmentScreen& screen) {
+            db::Table& t = core::Data().taksit();
+            ASSERT_EQ(t.state(), db::DataSetState::Insert);
+            EXPECT_EQ(t.fieldByName("TAKSIT_TURU").asBoolean(), c.sale);
+            EXPECT_EQ(t.fieldByName("FATURAYSA_AUTOFATNO").asFloat(), fatno);
+            EXPECT_DOUBLE_EQ(t.fieldByName("TAKSITLENECEK_TUTAR").asFloat(), c.total);
+            EXPECT_EQ(t.fieldByName("PARA_BIRIMI").asString(), QString::fromLatin1(c.currency));
+            kvtest::showActive(screen);
+            screen.rowsGrid()->setFocus();
+            kvtest::press(screen, Qt::Key_F2);
+            ASSERT_FALSE(t.isEditing());
+            screen.button(QStringLiteral("SpeedButton_fatura"))->click();
+            EXPECT_FALSE(screen.isVisible());
+            // The router would open the invoice screen now; the test only reads what was left.
+            EXPECT_EQ(platform::appState().value(core::acilacak_taksit_formu_no), c.code);
+            EXPECT_EQ(platform::appState().value(invoices::gosterilecek_fatno), fatno);
+            platform::appState().setValue(core::acilacak_taksit_formu_no, 0);
+            platform::appState().setValue(invoices::gosterilecek_fatno, 0.0);
+        });
+        EXPECT_FALSE(platform::appState().flag(invoices::taksit_formu_faturadan));
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM taksit WHERE COALESCE(TAKSIT_TURU, 0) = 0"), 1);
+}
+
+// "&Yazdır" previews the tracking chart of the plan shown: the compact one for a sale when the
+// company says so, the full one otherwise and always on the purchase screen.
+TEST_F(InstalmentScreens, ThePrintButtonPreviewsTheChartOfTheSideAndTheSetting)
+{
+    const struct {
+        const char* item;
+        bool compact;
+        const char* paper;
+    } cases[] = {
+        {"aksitliSat1", false, "210x297"},
+        {"aksitliSat1", true, "120x100"},
+        {"aksitliAl1", true, "210x297"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + (c.compact ? " compact" : " full"));
+        db::Table& settings = core::Data().i_ayar();
+        settings.edit();
+        settings.fieldByName("LOGICAL7").setAsBoolean(c.compact);
+        settings.post();
+        PaperOfPreview preview;
+        report::ScopedPreviewRunner runner(preview);
+        openAndDrive(c.item, [&](InstalmentScreen& screen) {
+            if (core::Data().taksit().isEmpty()) {
+                screen.button(QStringLiteral("SpeedButton_yazdir"))->click();
+                EXPECT_EQ(preview.runs, 0) << "no plan, no chart";
+                kvtest::press(screen, Qt::Key_F4);
+                takeFirstAccount();
+                kvtest::press(screen, Qt::Key_F9);
+                kvtest::showActive(screen);
+            }
+            QPushButton* print = screen.button(QStringLiteral("SpeedButton_yazdir"));
+            print->click();
+            EXPECT_TRUE(print->isEnabled()) << "enabled again after the preview";
+        });
+        EXPECT_EQ(preview.runs, 1);
+        EXPECT_EQ(preview.pages, 1);
+        EXPECT_EQ(preview.paper, QString::fromLatin1(c.paper));
+    }
 }
 
 } // namespace

@@ -164,6 +164,63 @@ TEST_F(InvoiceList, WordCriteriaAndAmounts)
     EXPECT_EQ(s->statusText(0), "Listelenen Kayıt Sayısı = 3");
 }
 
+// "Taksit Planı": the invoices in the instalment state with a plan made from them ("Var") or
+// without one ("Yok", goods gone and the amount in no account); the plans are read at each filter.
+TEST_F(InvoiceList, TheInstalmentInvoicesWithoutAPlanAreListedApart)
+{
+    const double planned = addHeader({.kpb = 100, .hesap = "Taksit", .fatNo = "T1"});
+    const double unplanned = addHeader({.kpb = 200, .hesap = "Taksit", .fatNo = "T2"});
+    addHeader({.kpb = 300, .hesap = "TAKSIT", .fatNo = "T3"});  // the word in other letters a to z
+    addHeader({.kpb = 400, .hesap = "Açık", .fatNo = "A1"});
+    auto plan = [this](double fatno) {
+        db::Query q(database(), "INSERT INTO taksit (FATURAYSA_AUTOFATNO, CARI_FATURA, TAKSIT_TURU) VALUES (?, 1, 1)");
+        q.addBindValue(fatno);
+        q.exec();
+    };
+    plan(planned);
+    const struct {
+        const char* typed;
+        const char* shown;
+        int rows;
+    } cases[] = {
+        {"Yok", "Yok", 2},
+        {"var", "Var", 1},
+        {"", "", 4},
+        {"belki", "", 4},
+    };
+    auto s = open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        s->showAll();
+        s->combo("ComboBox_taksit_plani")->setEditText(QString::fromUtf8(c.typed));
+        s->filterClicked();
+        EXPECT_EQ(s->combo("ComboBox_taksit_plani")->currentText(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(s->statusText(0), QStringLiteral("Listelenen Kayıt Sayısı = %1").arg(c.rows));
+    }
+    // A plan made meanwhile: the invoice leaves the "Yok" list at the next filter.
+    plan(unplanned);
+    s->combo("ComboBox_taksit_plani")->setEditText("Yok");
+    s->filterClicked();
+    EXPECT_EQ(s->statusText(0), "Listelenen Kayıt Sayısı = 1");
+    EXPECT_EQ(s->view().fieldByName("FAT_NO").asString(), "T3");
+    // With the state criterion as well.
+    s->combo("ComboBox_hesap")->setEditText("Açık");
+    s->filterClicked();
+    EXPECT_EQ(s->statusText(0), "Listelenen Kayıt Sayısı = 0");
+}
+
+// Many instalment invoices without a plan still make one filter SQLite can run.
+TEST_F(InvoiceList, ThousandsOfInvoicesWithoutAPlanAreListed)
+{
+    db::Query q(database(), "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                            "INSERT INTO fatura (FAT_TURU, HESAP, KPB_GENTOP) SELECT 1, 'Taksit', i FROM n");
+    q.exec();
+    auto s = open();
+    s->combo("ComboBox_taksit_plani")->setEditText("Yok");
+    s->filterClicked();
+    EXPECT_EQ(s->statusText(0), "Listelenen Kayıt Sayısı = 3000");
+}
+
 TEST_F(InvoiceList, TheInvoiceButtonHandsTheInvoiceToItsSideWithTheRights)
 {
     addFixture();

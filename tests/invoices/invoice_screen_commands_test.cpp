@@ -1,12 +1,16 @@
 // The invoice screens' line clipboard and hand-offs: content copied on the sales screen pasted on
 // the purchase screen and saved, the current line cloned, the invoice list handed the shown invoice
-// only with the list's right and never while an invoice is being edited.
+// only with the list's right and never while an invoice is being edited; "&Taksit Bilgisi" hands it to
+// the instalment screen of its side, and an instalment invoice saved without a plan is offered one.
 
 #include <QAction>
 #include <QMenu>
 #include <QToolButton>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 
 #include "../support/screen_test_support.h"
 #include "core/rights/rights.h"
@@ -19,6 +23,7 @@
 #include "invoice_fixture.h"
 #include "invoices/forms/F_als_U.h"
 #include "invoices/forms/F_sts_U.h"
+#include "invoices/forms/invoice_screen.h"
 #include "invoices/edoc_commands.h"
 #include "invoices/invoice_flags.h"
 #include "invoices/line_clipboard.h"
@@ -128,6 +133,135 @@ TEST_F(InvoiceTest, TheInvoiceListIsHandedTheShownInvoice)
     appState().setValue(invoices::gosterilecek_fatno, 0.0);
 }
 
+
+// "&Taksit Bilgisi" hands the shown invoice to the instalment screen of the screen's side (11 sales,
+// 12 purchase) and closes; without the instalment menu's right, or while the invoice is being
+// edited, it says so and stays.
+TEST_F(InvoiceTest, TheInstalmentCommandHandsTheShownInvoiceToItsSide)
+{
+    noAutomaticNewInvoice(data());
+    invoices::InvoiceScreen::Hooks hooks;
+    hooks.instalments = true;
+    struct Case {
+        bool sale;
+        bool right;
+        bool editing;
+        int code;  // 0: nothing handed over
+    };
+    const Case cases[] = {
+        {true, true, false, 11},
+        {false, true, false, 12},
+        {true, false, false, 0},
+        {true, true, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sale << c.right << c.editing);
+        Invoice invoice;
+        invoice.sale = c.sale;
+        invoice.hesap = QStringLiteral("Taksit");
+        invoice.lines = {{.stokno = addCard("Vida"), .miktar = 1, .price = 10}};
+        const double fatno = saveInvoice(invoice);
+        core::RightsScope rights([&c](const QString& name) { return c.right || name != "T_G"; });
+        appState().setValue(core::acilacak_form_no, 0);
+        appState().setFlag(invoices::taksit_formu_faturadan, false);
+        appState().setValue(invoices::taksit_acilacak_fatno, 0.0);
+        std::unique_ptr<invoices::InvoiceScreen> screen;
+        if (c.sale)
+            screen = std::make_unique<invoices::TF_sts_F>(data(), hooks);
+        else
+            screen = std::make_unique<invoices::TF_als_F>(data(), hooks);
+        showActive(*screen);
+        data().fatura().locate("AUTO_FATNO", {fatno});
+        screen->instalmentView();
+        QPushButton* command = screen->button("SpeedButton_taksit");
+        ASSERT_TRUE(command->isVisibleTo(screen.get()));
+        EXPECT_EQ(command->text(), QStringLiteral("&Taksitlendir")) << "no plan yet";
+        if (c.editing) {
+            ASSERT_TRUE(screen->editor().editCurrent());
+        }
+        if (!c.right)
+            boxes->expectMessage(ui::Answer::Ok, {.title = "YETKİNİZ YOK!",
+                                                  .text = "Taksit Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz."});
+        if (c.editing)
+            boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı", .text = "Fatura İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."});
+        command->click();
+        EXPECT_EQ(screen->isVisible(), c.code == 0);
+        EXPECT_EQ(appState().value(core::acilacak_form_no), c.code);
+        EXPECT_EQ(appState().flag(invoices::taksit_formu_faturadan), c.code != 0);
+        EXPECT_EQ(appState().value(invoices::taksit_acilacak_fatno), c.code != 0 ? fatno : 0.0);
+        if (c.editing)
+            screen->editor().cancel();
+        screen->close();
+    }
+    appState().setValue(core::acilacak_form_no, 0);
+    appState().setFlag(invoices::taksit_formu_faturadan, false);
+}
+
+// An invoice saved in the instalment state posts its goods, but its amount reaches the account
+// only through a plan: saved without one, the screen offers the plan at once. Yes hands the
+// invoice over as "&Taksitlendir" does; No keeps the screen.
+TEST_F(InvoiceTest, AnInstalmentInvoiceSavedWithoutAPlanIsOfferedOneAtOnce)
+{
+    noAutomaticNewInvoice(data());
+    struct Case {
+        const char* name;
+        const char* state;    // the state word the invoice is saved with
+        bool hook;            // the program serves the instalment screens
+        bool planExists;
+        std::optional<ui::Answer> answer;  // nullopt: no question
+    };
+    const Case cases[] = {
+        {"saved as Taksit, Yes hands it over", "Taksit", true, false, ui::Answer::Yes},
+        {"saved as Taksit, No keeps the screen", "Taksit", true, false, ui::Answer::No},
+        {"a plan exists: no question", "Taksit", true, true, std::nullopt},
+        {"saved as Açık: no question", "Açık", true, false, std::nullopt},
+        {"no instalment screens: no question", "Taksit", false, false, std::nullopt},
+        {"a batch being built: no question", "Taksit", true, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Written as an invoice of that state, then opened on the screen and saved again.
+        Invoice invoice;
+        invoice.hesap = QString::fromUtf8(c.state);
+        invoice.lines = {{.stokno = addCard("Vida"), .miktar = 1, .price = 10}};
+        const double fatno = saveInvoice(invoice);
+        if (c.planExists) {
+            db::Table& plans = data().taksit();
+            if (!plans.isActive())
+                plans.open();
+            plans.append();
+            plans.fieldByName("FATURAYSA_AUTOFATNO").setAsFloat(fatno);
+            plans.fieldByName("CARI_FATURA").setAsBoolean(true);
+            plans.post();
+        }
+        appState().setValue(core::acilacak_form_no, 0);
+        appState().setFlag(invoices::taksit_formu_faturadan, false);
+        invoices::InvoiceScreen::Hooks hooks;
+        hooks.instalments = c.hook;
+        invoices::TF_sts_F screen(data(), hooks);
+        showActive(screen);
+        data().fatura().locate("AUTO_FATNO", {fatno});
+        ASSERT_TRUE(screen.editor().editCurrent());
+        data().f_tmp().fieldByName("HESAP").setAsString(QString::fromUtf8(c.state));
+        if (c.answer)
+            boxes->expectMessage(*c.answer, {.title = "Soru", .text = invoices::instalmentOfferText(), .icon = ui::Icon::Question});
+        press(screen, Qt::Key_F2);
+        ASSERT_FALSE(screen.editor().isEditing());
+        EXPECT_EQ(data().fatura().fieldByName("HESAP").asString(), QString::fromUtf8(c.state));
+        std::optional<platform::FlagGuard> batch;
+        if (QByteArray(c.name).startsWith("a batch"))
+            batch.emplace(invoices::toplu_fatura_modu);
+        QTest::qWait(1);  // the offer follows the save once it has ended
+        batch.reset();
+        const bool handed = c.answer == ui::Answer::Yes;
+        EXPECT_EQ(screen.isVisible(), !handed);
+        EXPECT_EQ(appState().value(core::acilacak_form_no), handed ? 11 : 0);
+        EXPECT_EQ(appState().flag(invoices::taksit_formu_faturadan), handed);
+        screen.close();
+    }
+    appState().setValue(core::acilacak_form_no, 0);
+    appState().setFlag(invoices::taksit_formu_faturadan, false);
+}
 
 // The e-document command and the e-invoice user query hand the shown invoice to the e-document
 // openers the program installs: a refusal of the checks is shown and stops, an edited invoice is

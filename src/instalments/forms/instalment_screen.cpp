@@ -15,13 +15,17 @@
 #include "accounts/account_flags.h"
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
+#include "core/startup/globals.h"
 #include "db/data_source.h"
 #include "db/errors.h"
 #include "db/table.h"
 #include "instalments/engine.h"
+#include "instalments/forms/tracking_charts.h"
 #include "instalments/generation.h"
 #include "instalments/instalment_flags.h"
+#include "invoices/invoice_flags.h"
 #include "platform/app_state.h"
+#include "report/output.h"
 #include "stock/card_form_rules.h"
 #include "ui/command_button.h"
 #include "ui/db_combo_box.h"
@@ -189,23 +193,29 @@ QWidget* InstalmentScreen::buildUpper()
     upper_ = new QStackedWidget;
     upper_->setObjectName(QStringLiteral("Panel_ust"));
 
-    // Each page: the open panel with the strip of the other one beside it.
-    auto page = [this](QWidget* panel, const QString& otherCaption, int other, bool stripLeft) {
+    // Each page: the open panel with the strips of the other two in their places; the "STOK" strips
+    // only for a plan made from an invoice.
+    const QString captions[] = {QStringLiteral("CARİ"), QStringLiteral("GENEL"), QStringLiteral("STOK")};
+    QWidget* panels[] = {buildAccountPanel(), buildGeneralPanel(), buildStockPanel()};
+    const QString hints[] = {QStringLiteral("Genel Bilgiler"), QStringLiteral("Hesap Bilgileri"),
+                             QStringLiteral("Hesap Bilgileri")};
+    for (int open = 0; open < 3; ++open) {
         auto* w = new QWidget;
         auto* h = new QHBoxLayout(w);
         h->setContentsMargins(0, 0, 0, 0);
-        auto* strip = new Strip(otherCaption, [this, other] { showUpperPanel(other); });
-        if (stripLeft)
+        for (int i = 0; i < 3; ++i) {
+            if (i == open) {
+                h->addWidget(panels[i], 1);
+                continue;
+            }
+            auto* strip = new Strip(captions[i], [this, i] { showUpperPanel(i); });
+            strip->setToolTip(hints[i]);
+            if (i == 2)
+                stockStrips_ << strip;
             h->addWidget(strip);
-        h->addWidget(panel, 1);
-        if (!stripLeft)
-            h->addWidget(strip);
-        return w;
-    };
-    upper_->addWidget(page(buildAccountPanel(), QStringLiteral("GENEL"), 1, false));
-    upper_->addWidget(page(buildGeneralPanel(), QStringLiteral("CARİ"), 0, true));
-    upper_->widget(0)->setToolTip(QStringLiteral("Genel Bilgiler"));
-    upper_->widget(1)->setToolTip(QStringLiteral("Hesap Bilgileri"));
+        }
+        upper_->addWidget(w);
+    }
     row->addWidget(upper_, 1);
     box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     return box;
@@ -306,6 +316,47 @@ QWidget* InstalmentScreen::buildGeneralPanel()
     put(5, 0, QStringLiteral("Genel Açıklama "), fields.make<ui::DbLineEdit>("GENEL_ACIKLAMA"), 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
+    return panel;
+}
+
+QWidget* InstalmentScreen::buildStockPanel()
+{
+    auto* panel = new QFrame;
+    panel->setObjectName(QStringLiteral("Panel_stok"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    auto* h = new QHBoxLayout(panel);
+    h->setContentsMargins(4, 2, 4, 2);
+    auto* fieldsBox = new QGridLayout;
+    fieldsBox->setVerticalSpacing(2);
+    ui::FieldBinder fields(&data_.source(kPlanSource), controls_);
+    QPushButton* invoice = ui::newCommandButton("SpeedButton_fatura", QStringLiteral("Fatura"),
+                                                QStringLiteral("Taksitin Faturasını Göster.."));
+    connect(invoice, &QPushButton::clicked, this, [this] { ui::runReported([this] { openInvoice(); }); });
+    fieldsBox->addWidget(invoice, 0, 0, 1, 2);
+    fieldsBox->addWidget(new QLabel(QStringLiteral("Teslimat Tarihi")), 1, 0);
+    fieldsBox->addWidget(fields.make<ui::DbDateEdit>("TESLIMAT_TARIHI"), 1, 1);
+    fieldsBox->addWidget(new QLabel(QStringLiteral("Teslimat Durumu")), 2, 0);
+    auto* delivery = fields.make<ui::DbComboBox>("TESLIMAT_DURUMU");
+    delivery->setItems({QStringLiteral("Teslim Edildi"), QStringLiteral("Hemen Teslim"), QStringLiteral("İleri Teslim")});
+    fieldsBox->addWidget(delivery, 2, 1);
+    fieldsBox->setRowStretch(3, 1);
+    h->addLayout(fieldsBox);
+
+    // The invoice's lines, read only.
+    linesGrid_ = new ui::DbGrid;
+    linesGrid_->setObjectName(QStringLiteral("DBGrid_fatura_satirlari"));
+    linesGrid_->setDataSource(&data_.source(QStringLiteral("f_hrkt_S")));
+    linesGrid_->setColumns({
+        {.field = QStringLiteral("CINSI"), .title = QStringLiteral("Ürün Adı / Cinsi"), .width = 200, .readOnly = true},
+        {.field = QStringLiteral("MIKTAR"), .title = QStringLiteral("Miktarı"), .width = 70, .readOnly = true},
+        {.field = QStringLiteral("BIRIM"), .title = QStringLiteral("Birimi"), .width = 50, .readOnly = true},
+        {.field = QStringLiteral("KPB_FIYATI"), .title = QStringLiteral("Kpb.Fiyatı"), .width = 80, .readOnly = true},
+        {.field = QStringLiteral("KPB_TUTARI"), .title = QStringLiteral("Kpb.Tutarı"), .width = 85, .readOnly = true},
+        {.field = QStringLiteral("KDV_YUZDE"), .title = QStringLiteral("Kdv.%"), .width = 45, .readOnly = true},
+    });
+    linesGrid_->setEditable(false);
+    linesGrid_->setMaximumHeight(110);
+    h->addWidget(linesGrid_, 1);
     return panel;
 }
 
@@ -561,6 +612,17 @@ QWidget* InstalmentScreen::buildCommands()
     QPushButton* exit = ui::newCommandButton("SpeedButton_cikis", QStringLiteral(" ÇIKIŞ "),
                                              QStringLiteral("Formu Kapat..          (Esc)"));
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    QPushButton* list = ui::newCommandButton("SpeedButton_taksitlist", QStringLiteral("Taksit &Listesi"),
+                                             sales() ? QStringLiteral("Taksit Listesini Görüntüle..     (Alt+ L)")
+                                                     : QStringLiteral("Taksit Listesini Görüntüle..       (Alt+ L)"));
+    list->setEnabled(hooks_.instalmentList);
+    connect(list, &QPushButton::clicked, this, [this] { ui::runReported([this] { openList(); }); });
+    QPushButton* print = ui::newCommandButton("SpeedButton_yazdir", QStringLiteral("&Yazdır"),
+                                              sales() ? QStringLiteral("Taksit Takip Çizelgesi Yazdır..      (Alt+ Y)")
+                                                      : QStringLiteral("Taksit Takip Çizelgesi Yazdır..       (Alt+ Y)"));
+    connect(print, &QPushButton::clicked, this, [this] { ui::runReported([this] { printChart(); }); });
+    v->addWidget(list);
+    v->addWidget(print);
     v->addWidget(info);
     v->addStretch();
     auto* stamps = new QFrame;
@@ -641,8 +703,8 @@ void InstalmentScreen::bindKeys()
         if (button(QStringLiteral("cari_karti"))->isEnabled())
             openAccountCardOf("CARINO");
     });
-    bindKey(QKeySequence(Qt::CTRL | Qt::Key_Left), [this] { showUpperPanel(0); }, Commit::No);
-    bindKey(QKeySequence(Qt::CTRL | Qt::Key_Right), [this] { showUpperPanel(1); }, Commit::No);
+    bindKey(QKeySequence(Qt::CTRL | Qt::Key_Left), [this] { showUpperPanel(std::max(upperPanel() - 1, 0)); }, Commit::No);
+    bindKey(QKeySequence(Qt::CTRL | Qt::Key_Right), [this] { showUpperPanel(upperPanel() + 1); }, Commit::No);
     bindKey(QKeySequence(Qt::ALT | Qt::Key_Left), [this] { showPayments(false); });
     bindKey(QKeySequence(Qt::ALT | Qt::Key_Right), [this] { showPayments(true); });
     bindKey(QKeySequence(Qt::ALT | Qt::Key_G), [this] {
@@ -690,7 +752,76 @@ void InstalmentScreen::prepare()
     if (sales() && appState().flag(accounts::taksit_carisi_secili)) {
         appState().setFlag(accounts::taksit_carisi_secili, false);
         openForAccount(appState().value(accounts::taksit_carino));
+    } else if (appState().flag(invoices::taksit_formu_faturadan)) {
+        appState().setFlag(invoices::taksit_formu_faturadan, false);
+        openForInvoice(appState().value(invoices::taksit_acilacak_fatno));
+    } else if (const double wanted = appState().value(acilacak_taksit_no); wanted > 0) {
+        appState().setValue(acilacak_taksit_no, 0.0);
+        t.locate(QStringLiteral("AUTO_TAKSIT_NO"), {wanted});
     }
+    appState().setValue(core::acilacak_taksit_formu_no, 0);
+    appState().setValue(core::acilacak_form_no, 0);
+}
+
+// Handed over from an invoice: the plan made from it, or a new plan from the invoice (left unsaved
+// for the user): its kind, names, line digest and general total in its currency, the account's
+// details when the invoice has an account, the number last.
+void InstalmentScreen::openForInvoice(double fatno)
+{
+    db::Table& t = plan();
+    if (fatno <= 0)
+        return;
+    if (t.locate(QStringLiteral("FATURAYSA_AUTOFATNO"), {fatno})) {
+        followPlan();
+        return;
+    }
+    db::Table& invoice = data_.fatura();
+    if (!invoice.isActive() || !invoice.locate(QStringLiteral("AUTO_FATNO"), {fatno}))
+        return;
+    auto text = [&invoice](const char* field) { return invoice.fieldByName(QLatin1String(field)).asString(); };
+    auto set = [&t](const char* field, const QString& value) { t.fieldByName(QLatin1String(field)).setAsString(value); };
+    t.insert();
+    t.fieldByName(QStringLiteral("CARI_FATURA")).setAsBoolean(true);
+    t.fieldByName(QStringLiteral("TAKSIT_TURU")).setAsBoolean(invoice.fieldByName(QStringLiteral("FAT_TURU")).asBoolean());
+    t.fieldByName(QStringLiteral("FATURAYSA_AUTOFATNO")).setAsFloat(fatno);
+    set("CARIADI", text("ADI"));
+    set("CARISOYADI", text("SOYADI"));
+    set("CARIADI_SOYADI", text("ADI") + QLatin1Char(' ') + text("SOYADI"));
+    set("CARIIS_ADRES", text("ADRESI"));
+    set("TAKSIT_ACIKLAMASI", text("ALPHA8"));
+    const double carino = invoice.fieldByName(QStringLiteral("CARINO")).asFloat();
+    db::Table& cari = data_.cari();
+    if (carino > 0 && cari.locate(QStringLiteral("AUTO_CARINO"), {carino})) {
+        auto account = [&cari](const char* field) { return cari.fieldByName(QLatin1String(field)).asString(); };
+        set("CARIEVTEL", account("EVTEL"));
+        set("CARIISTEL", account("ISTEL"));
+        set("CARIIS_ADRES", account("IS_ADRESI"));
+        set("CARIKODU", account("CARIKODU"));
+        set("CARIGRUBU", account("GRUBU"));
+        t.fieldByName(QStringLiteral("CARINO")).setAsFloat(carino);
+    }
+    // The total in the invoice's currency; the amount rules compute the instalment amount.
+    if (invoice.fieldByName(QStringLiteral("C_HESAP")).asBoolean()) {
+        set("PARA_BIRIMI", text("DVZ_SMG"));
+        t.fieldByName(QStringLiteral("TAKSITLENECEK_TUTAR")).setAsFloat(invoice.fieldByName(QStringLiteral("DVZ_GENTOP")).asFloat());
+    } else {
+        set("PARA_BIRIMI", accounts::ownCurrencySymbol());
+        t.fieldByName(QStringLiteral("TAKSITLENECEK_TUTAR")).setAsFloat(invoice.fieldByName(QStringLiteral("KPB_GENTOP")).asFloat());
+    }
+    followPlan();
+}
+
+double InstalmentScreen::planInvoice() const
+{
+    db::Table& t = plan();
+    if (!t.isActive() || (t.isEmpty() && t.state() != db::DataSetState::Insert))
+        return 0;
+    return t.fieldByName(QStringLiteral("FATURAYSA_AUTOFATNO")).asFloat();
+}
+
+bool InstalmentScreen::stockPanelOffered() const
+{
+    return planInvoice() > 0;
 }
 
 // Handed over from the account movement screen: the account's first plan, or a new plan for it
@@ -788,6 +919,18 @@ void InstalmentScreen::followPlan()
         mainButton_->setText(hasRows ? QStringLiteral("Yeniden &Taksitlendir") : QStringLiteral("&Taksitlendir"));
     addOnButton_->setEnabled(hasRows);
     fillRemainderList();
+    // A plan made from an invoice: its lines in the "STOK" panel, its account follows the invoice.
+    const double fatno = planInvoice();
+    for (QWidget* strip : stockStrips_)
+        strip->setVisible(fatno > 0);
+    if (QPushButton* finder = button(QStringLiteral("caribul")))
+        finder->setEnabled(bool(hooks_.accountFinder) && fatno <= 0);
+    if (fatno <= 0 && upperPanel() == 2)
+        showUpperPanel(0);
+    db::Table& invoice = data_.fatura();
+    if (fatno > 0 && invoice.isActive() && !invoice.isEditing() &&
+        (invoice.isEmpty() || invoice.fieldByName(QStringLiteral("AUTO_FATNO")).asFloat() != fatno))
+        invoice.locate(QStringLiteral("AUTO_FATNO"), {fatno});
 }
 
 // ---- panels ----------------------------------------------------------------------------------------
@@ -799,6 +942,8 @@ int InstalmentScreen::upperPanel() const
 
 void InstalmentScreen::showUpperPanel(int index)
 {
+    if (index < 0 || index > 2 || (index == 2 && !stockPanelOffered()))
+        return;
     upper_->setCurrentIndex(index);
 }
 
@@ -1034,6 +1179,55 @@ void InstalmentScreen::openRowMovement()
     if (!movements.isActive() || !movements.locate(QStringLiteral("AUTO_CHAREKETNO"), {movement}))
         return;
     hooks_.accountMovement();
+}
+
+// ---- leaving and printing ----------------------------------------------------------------------------
+
+bool InstalmentScreen::refusedWhileEditing()
+{
+    db::Table& t = plan();
+    db::Table& rows = data_.t_hrkt();
+    if (!(t.isActive() && t.isEditing()) && !(rows.isActive() && rows.isEditing()))
+        return false;
+    ui::messages().warning(QStringLiteral("Uyarı"), QStringLiteral("Taksit İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."));
+    return true;
+}
+
+void InstalmentScreen::openInvoice()
+{
+    if (refusedWhileEditing())
+        return;
+    const double fatno = planInvoice();
+    if (fatno <= 0 || !data_.fatura().isActive() || !data_.fatura().locate(QStringLiteral("AUTO_FATNO"), {fatno}))
+        return;
+    appState().setValue(core::acilacak_taksit_formu_no, sales() ? 11 : 12);
+    appState().setValue(invoices::gosterilecek_fatno, fatno);
+    close();
+}
+
+void InstalmentScreen::openList()
+{
+    if (!hooks_.instalmentList || refusedWhileEditing())
+        return;
+    db::Table& t = plan();
+    appState().setValue(core::acilacak_taksit_formu_no, 3);
+    appState().setValue(acilacak_taksit_no,
+                        t.isActive() && !t.isEmpty() ? t.fieldByName(QStringLiteral("AUTO_TAKSIT_NO")).asFloat() : 0.0);
+    close();
+}
+
+void InstalmentScreen::printChart()
+{
+    if (refusedWhileEditing() || !plan().isActive() || plan().isEmpty())
+        return;
+    QPushButton* print = button(QStringLiteral("SpeedButton_yazdir"));
+    print->setEnabled(false);
+    struct Enable {
+        QPushButton* button;
+        ~Enable() { button->setEnabled(true); }
+    } enable{print};
+    TrackingChart chart(data_, trackingChartKind(data_, sales()));
+    report::preview(chart.report(), this);
 }
 
 } // namespace instalments

@@ -8,6 +8,10 @@
 // the title, the texts of "Bilgi.."). Every rule runs in the engine behind the views; the screen
 // only binds controls and starts the engine's operations.
 //
+// A plan made from an invoice shows the "STOK" panel: the invoice's lines, the delivery fields and
+// "Fatura", which hands the invoice back to its invoice screen. "Taksit &Listesi" hands the plan to
+// the instalment list, "&Yazdır" previews the plan's tracking chart (tracking_charts.h).
+//
 // Keys: F4, F2, F3, Ctrl+F3 the plan; F5, F7, F8, Ctrl+F8 a row of the grid shown; F6 the account
 // movement of that row; F9 the account finder; F10 the account card; Ctrl+Left/Right the upper
 // panels; Alt+Left/Right the two grids; Alt+G the parameter panel; Esc closes. Closing asks for the
@@ -15,6 +19,7 @@
 // keeps the screen).
 
 #include <QHash>
+#include <QList>
 #include <functional>
 
 #include "ui/screen.h"
@@ -53,6 +58,8 @@ public:
         std::function<void()> accountCard;
         // The account movement screen on the current account and movement.
         std::function<void()> accountMovement;
+        // The hand-off to the instalment list is served.
+        bool instalmentList = false;
     };
 
     InstalmentScreen(core::TData& data, Side side, Hooks hooks, QWidget* parent = nullptr);
@@ -67,12 +74,14 @@ public:
     ui::DbGrid* paymentsGrid() const { return paymentsGrid_; }
     ui::Navigator* navigator() const { return navigator_; }
 
-    // The upper area: 0 "CARİ", 1 "GENEL".
+    // The upper area: 0 "CARİ", 1 "GENEL", 2 "STOK" (a plan made from an invoice).
     int upperPanel() const;
     void showUpperPanel(int index);
     // The rows area: the payments grid in front, or the instalment grid.
     bool paymentsShown() const;
     void showPayments(bool payments);
+
+    bool stockPanelOffered() const;
 
     bool parametersShown() const { return parametersOpen_; }
     void setParametersShown(bool shown);
@@ -96,6 +105,15 @@ public:
     void deleteRow();
     void openRowMovement();
 
+    // The guard of the buttons that leave the screen: true (after the warning) while the plan or an
+    // instalment row is being edited.
+    bool refusedWhileEditing();
+    // "Fatura": the plan's invoice handed back to its invoice screen; "Taksit &Listesi": the plan
+    // handed to the instalment list; "&Yazdır": the tracking chart previewed.
+    void openInvoice();
+    void openList();
+    void printChart();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -106,6 +124,7 @@ private:
     QWidget* buildUpper();
     QWidget* buildAccountPanel();
     QWidget* buildGeneralPanel();
+    QWidget* buildStockPanel();
     QWidget* buildParameters();
     QWidget* buildRows();
     QWidget* buildTotals();
@@ -117,6 +136,8 @@ private:
     void fillRemainderList();
     void followPlan();
     void openForAccount(double carino);
+    void openForInvoice(double fatno);
+    double planInvoice() const;
     void runRiskCheck();
     void copyAccount(bool guarantor);
     void afterGeneration(bool generated, int focus);
@@ -142,6 +163,8 @@ private:
     QFrame* risk_ = nullptr;
     QHash<QString, QWidget*> riskParts_;
     QLabel* rowsStrip_ = nullptr;
+    QList<QWidget*> stockStrips_;
+    ui::DbGrid* linesGrid_ = nullptr;
     bool parametersOpen_ = false;
     bool prepared_ = false;
 };

@@ -14,13 +14,14 @@ namespace instalments {
 
 namespace {
 
-InstalmentScreen::Hooks screenHooks()
+InstalmentScreen::Hooks screenHooks(Tmenu_F& menu)
 {
     auto active = [] { return QApplication::activeModalWidget(); };
     InstalmentScreen::Hooks hooks;
     hooks.accountFinder = [active] { return accounts::findAccount(active()); };
     hooks.accountCard = [active] { accounts::openAccountCard(active()); };
     hooks.accountMovement = [active] { accounts::openMovementScreen(active(), false); };
+    hooks.instalmentList = menu.hasCommand(QStringLiteral("aksitListesi1"));
     return hooks;
 }
 
@@ -30,7 +31,7 @@ void openInstalmentScreen(Tmenu_F& menu, InstalmentScreen::Side side)
 {
     core::modul_tablolarini_ac(core::Data(), QString::fromUtf8(core::kGroupInstalments));
     {
-        InstalmentScreen screen(core::Data(), side, screenHooks(), &menu);
+        InstalmentScreen screen(core::Data(), side, screenHooks(menu), &menu);
         screen.exec();
     }
     menu.acilacak_taksit_formu();

@@ -684,7 +684,8 @@ QWidget* InvoiceScreen::buildCommands()
         connect(b, &QPushButton::clicked, this, [this, kind, pdf] { ui::runReported([=, this] { printDocument(kind, pdf); }); });
     };
     print("Button_yazdir", sales() ? QStringLiteral("Fatura &Yazdır") : QStringLiteral("&Yazdır"), 0, false);
-    add("SpeedButton_taksit", QStringLiteral("&Taksit Bilgisi"), QString(), false);
+    auto* instalment = add("SpeedButton_taksit", QStringLiteral("&Taksit Bilgisi"), QString(), hooks_.instalments);
+    connect(instalment, &QPushButton::clicked, this, [this] { ui::runReported([this] { openInstalments(); }); });
     if (sales()) {
         print("Button_irsaliye", QStringLiteral("İrsaliye Yazdı&r"), 40, false);
         print("Button_teklif", QStringLiteral("T&eklif Yazdır"), 60, false);

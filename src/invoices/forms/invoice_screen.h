@@ -44,6 +44,9 @@ class Navigator;
 
 namespace invoices {
 
+// The question that offers a plan for an invoice saved in the instalment state without one.
+QString instalmentOfferText();
+
 class InvoiceScreen : public ui::Screen, public InvoiceScreenHooks {
     Q_OBJECT
 
@@ -58,6 +61,7 @@ public:
         std::function<void()> accountMovement;  // the account movement form (collection / payment)
         std::function<void()> companySettings;  // the company settings ("Fatura Default/Özel Ayarları")
         bool invoiceList = false;               // the hand-off to the invoice list is served
+        bool instalments = false;               // the hand-off to the instalment screens is served
         // Prints the shown invoice as a document of the kind (0 invoice, 40 waybill, 60 quote,
         // 80 information sheet), to a PDF file when asked; `sales` tells the screen's side.
         std::function<void(int kind, bool pdf, bool sales)> printDocument;
@@ -115,6 +119,12 @@ public:
     void pasteContent();                      // "Fatura İçeriğini Yapıştır"
     void cloneLine();                         // "Aktif Satırı Clonla" / "Satır Clonla"
     void openInvoiceList();                   // "Fat. &Listesi"
+    // "&Taksit Bilgisi" / "&Taksitlendir": the invoice handed over to the instalment screen of the
+    // side, which stands on the invoice's plan or starts one from it.
+    void openInstalments();
+    // After an invoice was saved in the instalment state without a plan: offers its plan at once
+    // (Yes hands it over as "&Taksitlendir" does).
+    void offerInstalments(double fatno);
     void openInvoiceSettings(bool special);   // "Fatura Default Ayarları" / "Fatura Özel Ayarları"
     void sendEDocument();                     // "E - Fatura " (sales; the installed e-document screen)
     void queryEInvoiceUser();                 // "Sorgula " (sales)
@@ -165,6 +175,7 @@ public:
     void blackListWarning() override;
     void focusHeaderField(const QString& field) override;
     void editingChanged(bool editing) override;
+    void invoiceSaved(double fatno) override;
 
 protected:
     // The side's own parts.

@@ -1,14 +1,18 @@
 // The invoice screens' side forms, line clipboard and hand-offs: the last sales documents with the
 // next numbers, the settings menu of the status strip (copy and paste of the invoice's content, the
 // invoice default and special settings), the clone of the current line on the quick barcode panel,
-// and the hand-off to the invoice list.
+// and the hand-offs to the invoice list and to the instalment screens.
 
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 
+#include "accounts/store.h"
+#include "core/rights/rights.h"
 #include "core/rights/rights_table.h"
+#include "core/settings/state_words_global.h"
 #include "core/settings/settings_globals.h"
 #include "core/startup/globals.h"
 #include "core/users/see_rights.h"
@@ -19,8 +23,10 @@
 #include "invoices/edoc_commands.h"
 #include "invoices/invoice_flags.h"
 #include "invoices/line_clipboard.h"
+#include "invoices/state_words.h"
 #include "ui/db_grid.h"
 #include "ui/errors.h"
+#include "ui/messages.h"
 
 namespace invoices {
 
@@ -125,6 +131,66 @@ void InvoiceScreen::openInvoiceList()
     state.setValue(gosterilecek_fatno, key.isNull() ? 0.0 : key.asFloat());
     state.setValue(core::acilacak_form_no, 3);
     close();
+}
+
+namespace {
+
+bool planOfInvoiceExists(double fatno)
+{
+    return fatno > 0
+           && accounts::scalar(QStringLiteral("SELECT 1 FROM taksit WHERE FATURAYSA_AUTOFATNO = ? LIMIT 1"), {fatno})
+                  .isValid();
+}
+
+} // namespace
+
+void InvoiceScreen::openInstalments()
+{
+    if (!hooks_.instalments)
+        return;
+    if (!core::checkSeeRight(QStringLiteral("T_G")) || refusedWhileEditing())
+        return;
+    const db::Field& key = editor_.header().fieldByName(QStringLiteral("AUTO_FATNO"));
+    auto& state = platform::appState();
+    state.setFlag(taksit_formu_faturadan, true);
+    state.setValue(taksit_acilacak_fatno, key.isNull() ? 0.0 : key.asFloat());
+    state.setValue(core::acilacak_form_no, sales() ? 11 : 12);
+    close();
+}
+
+void InvoiceScreen::invoiceSaved(double fatno)
+{
+    // Asked once the save has fully ended (the header's last post included).
+    if (hooks_.instalments && isVisible())
+        QTimer::singleShot(0, this, [this, fatno] { ui::runReported([this, fatno] { offerInstalments(fatno); }); });
+}
+
+void InvoiceScreen::offerInstalments(double fatno)
+{
+    // An invoice in the instalment state posts its goods but not its amount: the amount reaches the
+    // account only through a plan, so a saved one without a plan is offered one at once.
+    if (!hooks_.instalments || !isVisible() || editor_.isEditing() || fatno <= 0)
+        return;
+    // Invoices the program builds one after another (a batch, an order, a transfer) are not
+    // interrupted: the invoice list finds them ("Taksit Planı" "Yok").
+    if (isSet(toplu_fatura_modu) || isSet(siparis_faturasi_modu) || isSet(otomatik_fatura_modu) || isSet(ocart_siparis_modu))
+        return;
+    db::Table& header = editor_.header();
+    if (header.isEmpty() || header.fieldByName(QStringLiteral("AUTO_FATNO")).asFloat() != fatno)
+        return;
+    if (!isStateWord(header.fieldByName(QStringLiteral("HESAP")).asString(), Taksit, core::hesap_kelimeleri())
+        || planOfInvoiceExists(fatno) || !core::hasRight(QStringLiteral("T_G")))
+        return;
+    if (ui::messages().show({QStringLiteral("Soru"), instalmentOfferText(), ui::Icon::Question, ui::Buttons::YesNo})
+        == ui::Answer::Yes)
+        openInstalments();
+}
+
+QString instalmentOfferText()
+{
+    return QStringLiteral("Bu Fatura \"Taksit\" Olarak Kaydedildi, Ancak Henüz Taksitlendirilmedi.\r\rFaturanın "
+                          "Tutarı, Cari Hesaba Ancak Taksitlendirme İle İşlenir.\r\rFaturayı Şimdi Taksitlendirmek "
+                          "İster Misiniz?");
 }
 
 // The e-document command: the edit guard, the checks on the stored invoice, then the e-document

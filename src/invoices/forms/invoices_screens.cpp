@@ -44,6 +44,7 @@ InvoiceScreen::Hooks screenHooks(Tmenu_F* menu)
         if (menu->hasCommand(QStringLiteral("IsyeriAyarlari1")))
             hooks.companySettings = [menu] { menu->runItem(QStringLiteral("IsyeriAyarlari1")); };
         hooks.invoiceList = menu->hasCommand(QStringLiteral("FaturaListesi1"));
+        hooks.instalments = menu->hasCommand(QStringLiteral("aksitliSat1")) && menu->hasCommand(QStringLiteral("aksitliAl1"));
     }
     return hooks;
 }

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <cmath>
+#include <optional>
 
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
@@ -19,6 +20,7 @@
 #include "invoices/forms/report_lists.h"
 #include "invoices/forms/yf_lst_U.h"
 #include "invoices/invoice_flags.h"
+#include "invoices/instalment_invoices.h"
 #include "invoices/invoice_list_subtotals.h"
 #include "platform/xlsx_writer.h"
 #include "report/output.h"
@@ -214,6 +216,11 @@ void Trf_lst_F::buildCriteria()
     invoices::addInvoiceRanges(*this, 2,
                                {QStringLiteral("Kpb Genel Toplam Aralığı"), QStringLiteral("Dvz. Genel Toplam Aralığı"),
                                 QStringLiteral("Belirtilen Tutardan İtibaren.."), QStringLiteral("Belirtilen Tutara Kadar..")});
+    // The instalment invoices with or without their plan ("Yok": the goods left, the amount was
+    // never taken into the account).
+    QComboBox* plan = comboOf("ComboBox_taksit_plani", 3, {QStringLiteral("Var"), QStringLiteral("Yok")});
+    plan->setToolTip(QStringLiteral("Taksit Hesabındaki Faturalardan, Taksitlendirmesi Olanlar (Var) veya Olmayanlar (Yok)"));
+    addCriterion(2, QStringLiteral("Taksit Planı"), plan, nullptr, 3, 0);
 }
 
 void Trf_lst_F::fillLists()
@@ -258,6 +265,8 @@ void Trf_lst_F::criteria(ui::CriteriaBuilder& b)
     b.boolean(QStringLiteral("C_HESAP"), word("ComboBox_c_hesap", QStringLiteral("Dvz"), QStringLiteral("Kpb")));
     b.prefix(QStringLiteral("DVZ_SMG"), comboText("ComboBox_dvz_smg"));
     invoices::addInvoiceRangeClauses(b, *this, QStringLiteral("KPB_GENTOP"), QStringLiteral("DVZ_GENTOP"));
+    if (const std::optional<bool> withPlan = word("ComboBox_taksit_plani", QStringLiteral("Var"), QStringLiteral("Yok")))
+        b.checkedCondition(invoices::invoiceNumberFilter(invoices::instalmentInvoices(data_, *withPlan)));
 }
 
 void Trf_lst_F::alt_toplami_hesapla()
