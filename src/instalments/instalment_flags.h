@@ -34,6 +34,13 @@ KV_FLAG(taksitli_satis_acik);
 KV_FLAG(taksitli_alis_acik);
 KV_FLAG(taksit_grup_ekrani_acik);
 
+// The plan the next instalment screen or instalment report stands on (its AUTO_TAKSIT_NO; 0 for
+// none). Set by the screens that hand a plan over; nothing clears it, so later openings still stand
+// on the last plan handed over.
+KV_VALUE(double, acilacak_taksit_no);
+// The movement report opens as "Ödenmeyenler Listesi" (set by its menu item, cleared when it closes).
+KV_FLAG(odenmeyenler_raporu_istegi);
+
 // The account of a plan, an instalment row or a payment row when its edit began (0 for a new one).
 KV_VALUE(double, onceki_taksit_carino);
 KV_VALUE(double, onceki_hareket_carino);

@@ -15,6 +15,7 @@
 #include "accounts/account_flags.h"
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
+#include "core/startup/globals.h"
 #include "db/data_source.h"
 #include "db/errors.h"
 #include "db/table.h"
@@ -558,6 +559,10 @@ QWidget* InstalmentScreen::buildCommands()
                                "bulunur.\r\rTaksit ödemesi yapıldığında bu ekrandaki ÖDEMELER bölümüne tıklanarak,ödenen "
                                "tutar girilir."));
     });
+    QPushButton* list = ui::newCommandButton("SpeedButton_taksitlist", QStringLiteral("Taksit &Listesi"),
+                                             QStringLiteral("Taksit Listesini Görüntüle..     (Alt+ L)"));
+    connect(list, &QPushButton::clicked, this, [this] { ui::runReported([this] { openList(); }); });
+    v->addWidget(list);
     QPushButton* exit = ui::newCommandButton("SpeedButton_cikis", QStringLiteral(" ÇIKIŞ "),
                                              QStringLiteral("Formu Kapat..          (Esc)"));
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
@@ -690,7 +695,34 @@ void InstalmentScreen::prepare()
     if (sales() && appState().flag(accounts::taksit_carisi_secili)) {
         appState().setFlag(accounts::taksit_carisi_secili, false);
         openForAccount(appState().value(accounts::taksit_carino));
+    } else {
+        // A plan handed over by the instalment list or an instalment report.
+        const double handed = appState().value(acilacak_taksit_no);
+        if (handed > 0)
+            t.locate(QStringLiteral("AUTO_TAKSIT_NO"), {handed});
+        appState().setValue(core::acilacak_taksit_formu_no, 0);
     }
+}
+
+bool InstalmentScreen::refusedWhileEditing()
+{
+    const bool editing = (plan().isActive() && plan().isEditing()) ||
+                         (data_.t_hrkt().isActive() && data_.t_hrkt().isEditing());
+    if (editing)
+        ui::messages().warning(QStringLiteral("Uyarı"),
+                               QStringLiteral("Taksit İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."));
+    return editing;
+}
+
+void InstalmentScreen::openList()
+{
+    if (refusedWhileEditing())
+        return;
+    db::Table& t = plan();
+    const double number = t.isActive() && !t.isEmpty() ? t.fieldByName(QStringLiteral("AUTO_TAKSIT_NO")).asFloat() : 0;
+    appState().setValue(core::acilacak_taksit_formu_no, 3);
+    appState().setValue(acilacak_taksit_no, number);
+    accept();
 }
 
 // Handed over from the account movement screen: the account's first plan, or a new plan for it

@@ -95,6 +95,9 @@ public:
     void cancelRow();
     void deleteRow();
     void openRowMovement();
+    // "Taksit &Listesi": hands the current plan over to the instalment list and closes (refused
+    // while the plan or an instalment row is being edited).
+    void openList();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -117,6 +120,7 @@ private:
     void fillRemainderList();
     void followPlan();
     void openForAccount(double carino);
+    bool refusedWhileEditing();
     void runRiskCheck();
     void copyAccount(bool guarantor);
     void afterGeneration(bool generated, int focus);
