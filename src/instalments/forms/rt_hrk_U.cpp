@@ -171,9 +171,14 @@ void Trt_hrk_F::exportList()
 void Trt_hrk_F::printList()
 {
     printButton()->setEnabled(false);
-    Tyt_hrk_F layout(data_, view(), data_.rt_hrkt());
-    report::preview(layout.report(), this);
+    printTo([this](report::Report& r) { report::preview(r, this); });
     printButton()->setEnabled(hasRows());
+}
+
+void Trt_hrk_F::printTo(const std::function<void(report::Report&)>& out)
+{
+    Tyt_hrk_F layout(data_, view(), data_.rt_hrkt());
+    out(layout.report());
 }
 
 } // namespace instalments

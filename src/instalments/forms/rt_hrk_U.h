@@ -10,7 +10,13 @@
 // "Ödeme Durumu" becomes "Eksik Ödemeler ve Ödenmeyenler", the upper "Taksit Tarihi Aralığı" date
 // today, and the list is filtered again; other criteria keep what the user typed.
 
+#include <functional>
+
 #include "instalments/forms/instalment_report.h"
+
+namespace report {
+class Report;
+}
 
 namespace instalments {
 
@@ -22,6 +28,9 @@ public:
     void alttoplamihesapla();   // the subtotals
     void exportList();
     void printList();
+    // Builds the print layout of the list as it stands and hands its report to `out` (the preview,
+    // or a file).
+    void printTo(const std::function<void(report::Report&)>& out);
     // The unpaid preset, when asked for (run at every activation).
     void applyUnpaidPreset();
     QString heading() const;

@@ -82,11 +82,16 @@ void Trt_kfl_F::exportList()
 
 void Trt_kfl_F::printList()
 {
-    // The list shown here, as filtered and sorted here.
     printButton()->setEnabled(false);
-    Tyt_lst_F layout(data_, view(), nullptr, Tyt_lst_F::Variant::Guarantors);
-    report::preview(layout.report(), this);
+    printTo([this](report::Report& r) { report::preview(r, this); });
     printButton()->setEnabled(hasRows());
+}
+
+void Trt_kfl_F::printTo(const std::function<void(report::Report&)>& out)
+{
+    // The list shown here, as filtered and sorted here.
+    Tyt_lst_F layout(data_, view(), nullptr, Tyt_lst_F::Variant::Guarantors);
+    out(layout.report());
 }
 
 } // namespace instalments

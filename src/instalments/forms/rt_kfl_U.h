@@ -8,7 +8,13 @@
 // instalment screen; the account and guarantor cards; the spreadsheet export; the print is this
 // list as shown (its filter and order).
 
+#include <functional>
+
 #include "instalments/forms/instalment_report.h"
+
+namespace report {
+class Report;
+}
 
 namespace instalments {
 
@@ -19,6 +25,9 @@ public:
 
     void exportList();
     void printList();
+    // Builds the print layout of the list as it stands and hands its report to `out` (the preview,
+    // or a file).
+    void printTo(const std::function<void(report::Report&)>& out);
 
 protected:
     void showEvent(QShowEvent* event) override;

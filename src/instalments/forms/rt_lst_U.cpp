@@ -122,9 +122,14 @@ void Trt_lst_F::exportList()
 void Trt_lst_F::printList()
 {
     printButton()->setEnabled(false);
-    Tyt_lst_F layout(data_, view(), &data_.tl_tmp());
-    report::preview(layout.report(), this);
+    printTo([this](report::Report& r) { report::preview(r, this); });
     printButton()->setEnabled(hasRows());
+}
+
+void Trt_lst_F::printTo(const std::function<void(report::Report&)>& out)
+{
+    Tyt_lst_F layout(data_, view(), &data_.tl_tmp());
+    out(layout.report());
 }
 
 } // namespace instalments

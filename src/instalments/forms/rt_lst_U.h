@@ -7,7 +7,13 @@
 // export and the print Tyt_lst_F. Opened with a plan handed over (acilacak_taksit_no), the list
 // stands on it, also with the "open empty" setting.
 
+#include <functional>
+
 #include "instalments/forms/instalment_report.h"
+
+namespace report {
+class Report;
+}
 
 namespace instalments {
 
@@ -19,6 +25,9 @@ public:
     void alttoplamihesapla();   // the subtotals
     void exportList();
     void printList();
+    // Builds the print layout of the list as it stands and hands its report to `out` (the preview,
+    // or a file).
+    void printTo(const std::function<void(report::Report&)>& out);
 
 protected:
     void showEvent(QShowEvent* event) override;
