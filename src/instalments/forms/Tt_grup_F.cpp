@@ -15,7 +15,7 @@ Tt_grup_F::Tt_grup_F(core::TData& data, QWidget* parent)
                          [] { return accounts::newHeading(QStringLiteral("Taksit Grupları"), true); },
                          taksit_grup_ekrani_acik, QStringLiteral("t_grup_F"),
                          // The instalment tables keep the list open for the instalment screens.
-                         [&data] { return data.taksit_2().isActive(); }},
+                         [&data] { return data.taksit_2().isActive(); }, QStringLiteral("GRUPADI")},
                         parent)
 {
 }
