@@ -171,6 +171,8 @@ void instalmentsMeta(std::vector<ColumnMeta>& m)
 {
     tagAll(m, "taksit", 20, {"TAKSITLENECEK_TUTAR", "TAKSIT_PESINAT", "TAKSIT_TUTARI",
                              "TOPLAM_TAKSITLENEN_TUTAR", "TOPLAM_ODENEN_TUTAR", "TOPLAM_BAKIYE"});
+    // Instalment and payment amounts show like the plan's, in the foreign-amount decimals.
+    tagAll(m, "t_hrkt", 20, {"TAKSITLENEN_TUTAR", "ODENEN_TUTAR", "KALAN_TUTAR"});
     meta(m, "taksit", {shows("TAKSIT_TURU", "Satış;Alış")});
     meta(m, "t_hrkt", {shows("TAKSIT_TURU", "Satış;Alış")});
     // The instalment list sums amounts of one currency per row (foreign decimals); the movement

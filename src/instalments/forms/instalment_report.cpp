@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <cmath>
 
 #include "accounts/store.h"
@@ -293,6 +294,14 @@ void InstalmentReport::hesapBul(const char* objectName, bool name)
                         found.fieldByName(QStringLiteral("SOYADI")).asString());
     else
         target->setText(QString::number(found.fieldByName(QStringLiteral("AUTO_CARINO")).asInteger()));
+}
+
+void InstalmentReport::showOneSubtotalMode()
+{
+    // The totals are always as recorded, each in its currency: no choice of mode.
+    for (const char* name : {"RadioButton_orjinal", "RadioButton_kpb"})
+        if (auto* radio = findChild<QRadioButton*>(QLatin1String(name)))
+            radio->hide();
 }
 
 void InstalmentReport::fitSubtotalColumns()

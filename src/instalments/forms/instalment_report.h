@@ -78,6 +78,8 @@ protected:
     void setCriteriaTable(std::vector<Criterion> criteria);
     // The record field of the plan's number and of its side.
     void setPlanFields(const QString& planNumber) { planNumberField_ = planNumber; }
+    // Hides the report screen's choice between the recorded and the own-currency totals.
+    void showOneSubtotalMode();
     // The subtotal grid's six amount columns (1..6): (grid width − 90) / 3 each.
     void fitSubtotalColumns();
     // Positions the list on the plan handed over, when one was (acilacak_taksit_no above 0).

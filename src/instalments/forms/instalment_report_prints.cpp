@@ -119,7 +119,7 @@ Tyt_hrk_F::Tyt_hrk_F(core::TData& data, db::Table& rows, db::Table& subtotals)
                          {QStringLiteral("Cari Adı-Soyadı"), QStringLiteral("CARIADI_SOYADI"), 26.2, 27},
                          {QStringLiteral("Taksit Tutarı"), QStringLiteral("TAKSITLENEN_TUTAR"), 53.4, 24, A::Right},
                          {QStringLiteral("Ödenen"), QStringLiteral("ODENEN_TUTAR"), 77.8, 24.5, A::Right},
-                         {QStringLiteral("Kalan"), QStringLiteral("KALAN_TUTAR"), 102.7, 24, A::Right},
+                         {QStringLiteral("Kalan"), QStringLiteral("KALAN_TUTAR"), 102.7, 23, A::Right},
                          {QString(), QStringLiteral("PARA_BIRIMI"), 127.0, 7.5},
                          {QStringLiteral("Açıklama"), QStringLiteral("ACIKLAMA"), 134.9, 53.4, A::Right},
                      },

@@ -103,6 +103,7 @@ Trt_hrk_F::Trt_hrk_F(core::TData& data, Hooks hooks, QWidget* parent)
     });
     setAfterFilter([this] { alttoplamihesapla(); });
     enableSubtotals(data_.source(QStringLiteral("rt_hrkt_S")), rowSubtotalColumns(), [this] { alttoplamihesapla(); });
+    showOneSubtotalMode();
     ui::whenResized(subtotalGrid(), [this] { fitSubtotalColumns(); });
     setExport([this] { exportList(); });
     setPrint([this] { printList(); });

@@ -87,6 +87,7 @@ Trt_lst_F::Trt_lst_F(core::TData& data, Hooks hooks, QWidget* parent)
     });
     setAfterFilter([this] { alttoplamihesapla(); });
     enableSubtotals(data_.source(QStringLiteral("tl_tmp_S")), planSubtotalColumns(), [this] { alttoplamihesapla(); });
+    showOneSubtotalMode();
     ui::whenResized(subtotalGrid(), [this] { fitSubtotalColumns(); });
     setExport([this] { exportList(); });
     setPrint([this] { printList(); });
