@@ -8,6 +8,7 @@
 #include "db/sql_names.h"
 #include "db/table.h"
 #include "db/table_refill.h"
+#include "db/turkish.h"
 
 namespace instalments {
 
@@ -41,33 +42,43 @@ std::vector<InstalmentSubtotal> instalmentSubtotals(db::Table& listed, const Sub
     std::vector<InstalmentSubtotal> rows;
     if (listed.isActive()) {
         const db::SqlCondition where = listed.listedCondition();
-        const QString sale = QStringLiteral("(COALESCE(TAKSIT_TURU, 0) <> 0)");
         const QString total = db::quotedName(source.total);
         const QString paid = db::quotedName(source.paid);
-        // The symbol exactly as stored: a currency written in another case is a row of its own.
-        const QString sql =
-            QStringLiteral("SELECT COALESCE(%1, '') COLLATE BINARY AS S, "
-                           "TOTAL(CASE WHEN %2 THEN %3 END), TOTAL(CASE WHEN %2 THEN %4 END), "
-                           "TOTAL(CASE WHEN NOT %2 THEN %3 END), TOTAL(CASE WHEN NOT %2 THEN %4 END), "
-                           "TOTAL(%2), TOTAL(NOT %2) "
-                           "FROM %5 WHERE %6 GROUP BY 1 ORDER BY MIN(rowid)")
-                .arg(db::quotedName(source.symbol), sale, total, paid, db::quotedTableName(listed), where.sql);
+        // One group per currency and side. The symbol exactly as stored (a currency written in
+        // other letters is a row of its own: the case-sensitive Turkish collation never calls
+        // distinct texts equal); the bare columns are grouped so that an index leading with them
+        // gives the groups in order without sorting the rows. A blank symbol and an empty one, and
+        // a blank side and a purchase, are put together below.
+        const QString symbol = db::quotedName(source.symbol);
+        const QString sql = QStringLiteral("SELECT %1, TAKSIT_TURU, TOTAL(%2), TOTAL(%3), COUNT(*), MIN(rowid) "
+                                           "FROM %4 WHERE %5 GROUP BY %1 COLLATE %6, TAKSIT_TURU")
+                                .arg(symbol, total, paid, db::quotedTableName(listed), where.sql,
+                                     QLatin1String(db::turkish::kCollation));
         db::Query q(listed.database(), sql);
         for (const QVariant& v : where.binds)
             q.addBindValue(v);
         q.open();
+        std::vector<std::pair<qint64, InstalmentSubtotal>> found;
         for (q.first(); !q.eof(); q.next()) {
-            InstalmentSubtotal r;
-            r.hesap = q.field(0).asString();
-            r.satisTaksitlenen = q.field(1).asFloat();
-            r.satisOdenen = q.field(2).asFloat();
-            r.alisTaksitlenen = q.field(3).asFloat();
-            r.alisOdenen = q.field(4).asFloat();
-            r.sales = int(q.field(5).asFloat());
-            r.purchases = int(q.field(6).asFloat());
-            rows.push_back(r);
+            const QString hesap = q.field(0).asString();
+            const bool sale = q.field(1).value().toDouble() != 0;
+            const qint64 first = q.field(5).asInteger();
+            auto same = std::find_if(found.begin(), found.end(), [&](const auto& f) { return f.second.hesap == hesap; });
+            if (same == found.end()) {
+                found.emplace_back(first, InstalmentSubtotal{hesap});
+                same = found.end() - 1;
+            }
+            same->first = std::min(same->first, first);
+            InstalmentSubtotal& r = same->second;
+            (sale ? r.satisTaksitlenen : r.alisTaksitlenen) += q.field(2).asFloat();
+            (sale ? r.satisOdenen : r.alisOdenen) += q.field(3).asFloat();
+            (sale ? r.sales : r.purchases) += int(q.field(4).asInteger());
         }
         q.close();
+        // In the order the rows first meet each currency.
+        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& f : found)
+            rows.push_back(f.second);
     }
     // The own currency first, also when nothing of it is listed.
     auto own = std::find_if(rows.begin(), rows.end(), [&](const InstalmentSubtotal& r) { return r.hesap == ownSymbol; });
