@@ -395,6 +395,24 @@ TEST_F(InstalmentReports, TheUnpaidPresetIsAppliedAgainAtEveryActivation)
     EXPECT_EQ(s.edit("Edit_carino")->text(), QString::number(carino)) << "the user's own criterion stays";
     EXPECT_EQ(keys(), (std::vector<double>{due, unpaid}));
 
+    // Too many criteria under the preset: refused once with the message; the activation that the
+    // message's closing brings does not run the preset again, the next one does.
+    for (const char* name : {"Edit_thrkt_kodu", "Edit_evrakno", "Edit_ozkod1", "Edit_ozkod2"})
+        s.edit(name)->setText(QString(20, QLatin1Char('Q')));
+    for (const char* name : {"ComboBox_grubu", "ComboBox_carigrubu", "ComboBox_para_birimi", "ComboBox_isl_tur"})
+        s.combo(name)->setEditText(QString(15, QLatin1Char('W')));
+    const ui::Expect tooMany{.title = QStringLiteral("Uyarı"),
+                                            .text = QStringLiteral("İşlem Başarısız! Çok Fazla Filtre Şartı Girdiniz.")};
+    boxes->expectMessage(ui::Answer::Ok, tooMany);
+    QEvent activation(QEvent::WindowActivate);
+    QApplication::sendEvent(&s, &activation);
+    QApplication::sendEvent(&s, &activation);  // the message closed: nothing asked
+    boxes->expectMessage(ui::Answer::Ok, tooMany);
+    QApplication::sendEvent(&s, &activation);
+    EXPECT_EQ(keys(), (std::vector<double>{due, unpaid})) << "the list stays";
+    s.showAll();
+    s.applyUnpaidPreset();
+
     // The print keeps the report's own title.
     const QString pdf = pdfOf([&](const auto& out) { s.printTo(out); });
     EXPECT_TRUE(pdf.contains(QStringLiteral("TAKSİT HAREKET RAPORU"))) << pdf.toStdString();

@@ -85,13 +85,15 @@ protected:
     // Positions the list on the plan handed over, when one was (acilacak_taksit_no above 0).
     void locateHandedOverPlan();
 
+    // The report's criteria as the filter run builds them.
+    void criteria(ui::CriteriaBuilder& b);
+
     core::TData& data_;
     Hooks hooks_;
     QString ownSymbol_;
 
 private:
     void buildCriteria();
-    void criteria(ui::CriteriaBuilder& b);
     void fillLists();
 
     std::vector<Criterion> criteria_;

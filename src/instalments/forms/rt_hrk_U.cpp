@@ -115,8 +115,12 @@ Trt_hrk_F::Trt_hrk_F(core::TData& data, Hooks hooks, QWidget* parent)
 bool Trt_hrk_F::event(QEvent* e)
 {
     const bool handled = InstalmentReport::event(e);
-    if (e->type() == QEvent::WindowActivate)
-        ui::runReported([this] { applyUnpaidPreset(); });
+    if (e->type() == QEvent::WindowActivate) {
+        if (skipNextActivation_)
+            skipNextActivation_ = false;
+        else
+            ui::runReported([this] { applyUnpaidPreset(); });
+    }
     return handled;
 }
 
@@ -136,6 +140,9 @@ void Trt_hrk_F::applyUnpaidPreset()
     state->setCurrentIndex(3);
     rangeEnd("Edit_taksit_tarihi")->setText(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
     fitSubtotalColumns();
+    ui::CriteriaBuilder check;
+    criteria(check);
+    skipNextActivation_ = check.tooLong();
     filterClicked();
 }
 

@@ -41,6 +41,9 @@ protected:
 
 private:
     bool presetRunning_ = false;
+    // The preset's filter was refused (too many criteria): the activation that follows the
+    // refusal's message does not run it again.
+    bool skipNextActivation_ = false;
 };
 
 } // namespace instalments
