@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +22,7 @@
 #include <memory>
 
 #include "../support/external_tool.h"
+#include "../support/recording_opener.h"
 #include "../support/screen_test_support.h"
 #include "core/startup/globals.h"
 #include "db/query.h"
@@ -489,6 +492,48 @@ TEST_F(InstalmentReports, TheListPrintsItsPlansInOrderAndTheFourSumsPerCurrency)
     // The remaining amounts are not printed: 600 (TL sales) and 374,50 (TL purchases) appear only as
     // the plans' own remaining column, once each.
     EXPECT_EQ(pdf.count(QStringLiteral("374,50")), 1);
+}
+
+TEST_F(InstalmentReports, TheSpreadsheetHasTheListAndItsTotalsUnderTheTitleShown)
+{
+    const double p = addPlan({.customer = "Şükrü Işık", .sale = true});
+    addRow({.plan = p, .amount = 100, .paid = 40, .due = QDate::currentDate().addDays(-1), .customer = "Şükrü Işık"});
+    addRow({.plan = p, .amount = 250.5, .due = QDate::currentDate(), .customer = "Şükrü Işık"});
+    addRow({.plan = p, .amount = 70, .paid = 70, .due = QDate::currentDate().addDays(-9), .customer = "Şükrü Işık"});
+    platform::appState().setFlag(instalments::odenmeyenler_raporu_istegi, true);
+    refreshViews();
+    instalments::Trt_hrk_F s(data(), {});
+    showActive(s);
+    QTest::qWait(20);
+    ASSERT_EQ(s.listedKeys("AUTO_THRKT_NO").size(), 2u);
+
+    kvtest::RecordingOpener opener;
+    platform::ScopedFileOpener useOpener(opener);
+    const QString path = layouts.filePath(QStringLiteral("odenmeyenler.xlsx"));
+    boxes->expectSaveFile(path, {.title = QStringLiteral("Excel Dosyasını Kaydet")});
+    s.exportList();
+    ASSERT_EQ(opener.opened.size(), 1u);
+    const testsupport::ToolResult r = testsupport::runPython(QStringLiteral(R"(
+import json, sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+print(json.dumps([[ws.cell(row, col).value for col in range(1, 9)] for row in range(1, 10)], default=str))
+)"), {path});
+    ASSERT_TRUE(r.ok()) << r.describe(QStringLiteral("python3")).toStdString();
+    const QJsonArray rows = QJsonDocument::fromJson(r.out).array();
+    auto cell = [&](int row, int col) { return rows.at(row - 1).toArray().at(col - 1).toVariant(); };
+    EXPECT_EQ(cell(1, 1).toString(), QStringLiteral("Ödenmeyenler Listesi"));
+    EXPECT_EQ(cell(3, 1).toString().trimmed(), QStringLiteral("Taksit Tarihi"));
+    EXPECT_EQ(cell(4, 2).toString(), QStringLiteral("Şükrü Işık"));
+    EXPECT_DOUBLE_EQ(cell(4, 3).toDouble() + cell(5, 3).toDouble(), 350.5);
+    // One empty row, the totals' titles, the own-currency row.
+    EXPECT_TRUE(cell(6, 1).isNull());
+    EXPECT_EQ(cell(7, 1).toString(), QStringLiteral("Hesap"));
+    EXPECT_EQ(cell(7, 2).toString(), QStringLiteral("Taksitli Satış Toplamı"));
+    EXPECT_EQ(cell(8, 1).toString(), QStringLiteral("TL"));
+    EXPECT_DOUBLE_EQ(cell(8, 2).toDouble(), 350.5);
+    EXPECT_DOUBLE_EQ(cell(8, 3).toDouble(), 40);
+    EXPECT_DOUBLE_EQ(cell(8, 4).toDouble(), 310.5);
+    s.close();
 }
 
 TEST_F(InstalmentReports, TaksitHandsThePlanOverToItsSidesScreen)
