@@ -471,6 +471,13 @@ TEST_F(InstalmentReports, TheGuarantorReportListsAndPrintsItsOwnPlansLeavingTheI
     s->edit("Edit_kefiladi_soyadi")->setText("D'Angelo");
     s->filterClicked();
     EXPECT_EQ(keys(), (std::vector<double>{c}));
+    // Nothing listed: the row buttons and the export off, the print still offered.
+    s->edit("Edit_kefiladi_soyadi")->setText("Yok");
+    s->filterClicked();
+    EXPECT_TRUE(keys().empty());
+    for (QPushButton* b : {s->planButton(), s->accountButton(), s->guarantorButton(), s->exportButton()})
+        EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+    EXPECT_TRUE(s->printButton()->isEnabled());
     s->close();
     EXPECT_TRUE(data().taksit_2().filter().isEmpty());
     EXPECT_FALSE(data().taksit_2().isFiltered());

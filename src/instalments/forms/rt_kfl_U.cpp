@@ -63,6 +63,13 @@ Trt_kfl_F::Trt_kfl_F(core::TData& data, Hooks hooks, QWidget* parent)
     });
     setExport([this] { exportList(); });
     setPrint([this] { printList(); });
+    // "Yazdır" stays enabled, also for an empty list (it prints the headings).
+    setButtonRule([this](bool hasRows) {
+        planButton()->setEnabled(hasRows);
+        accountButton()->setEnabled(hasRows);
+        guarantorButton()->setEnabled(hasRows);
+        printButton()->setEnabled(true);
+    });
 }
 
 void Trt_kfl_F::showEvent(QShowEvent* event)
@@ -84,7 +91,7 @@ void Trt_kfl_F::printList()
 {
     printButton()->setEnabled(false);
     printTo([this](report::Report& r) { report::preview(r, this); });
-    printButton()->setEnabled(hasRows());
+    printButton()->setEnabled(true);
 }
 
 void Trt_kfl_F::printTo(const std::function<void(report::Report&)>& out)
