@@ -807,11 +807,15 @@ void Rules::install()
     fieldOf(plan, "ISL_SAAT").onChange = [this, &plan](db::Field&) { dateOrTimeChanged(plan, false); };
     fieldOf(plan, "GRUBU").onChange = [this, &plan](db::Field&) { groupChanged(plan); };
 
-    const QStringList kind{QStringLiteral("LOGICAL1")};
+    // The row kind as a condition of the views' SQL: SQLite tests it as it reads (the movement
+    // report over every instalment row never calls back into the program per row).
+    const db::Filter instalmentRows =
+        db::Filter::allOf({{QStringLiteral("LOGICAL1"), db::FilterTerm::Op::NotEqual, true}});
+    const db::Filter paymentRows = db::Filter::allOf({{QStringLiteral("LOGICAL1"), db::FilterTerm::Op::Equal, true}});
     for (db::Table* v : {&data_.t_hrkt(), &data_.t_hrkt2(), &data_.t_hrkt3()})
-        v->setOnFilterRecord([](db::Table& t) { return !flagOf(t, "LOGICAL1"); }, kind);
+        v->setRecordCheck(instalmentRows);
     for (db::Table* v : {&data_.t_odeme(), &data_.t_odeme2()})
-        v->setOnFilterRecord([](db::Table& t) { return flagOf(t, "LOGICAL1"); }, kind);
+        v->setRecordCheck(paymentRows);
 
     for (const bool payment : {false, true}) {
         db::Table& rows = payment ? data_.t_odeme() : data_.t_hrkt();

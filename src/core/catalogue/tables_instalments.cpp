@@ -126,6 +126,15 @@ db::TableDef t_hrkt()
         index("i_taksit_tarihi", "TAKSIT_TARIHI", CaseInsensitive),
         index("i_odeme_durumu", "ODEME_DURUMU", CaseInsensitive),
         index("i_odeme_isl_tar", "ODEME_ISL_TAR;ODEME_ISL_SAAT", CaseInsensitive),
+        // What the instalment movement report counts and sums over the instalment rows, read from
+        // narrow indexes instead of the wide rows: every row by currency and side (the totals meet
+        // them in order, exact symbols), and the rows of some payment states by due date
+        // (the unpaid list).
+        index("i_rapor_ozeti",
+              "PARA_BIRIMI;TAKSIT_TURU;LOGICAL1;ODEME_DURUMU;TAKSIT_TARIHI;TAKSITLENEN_TUTAR;ODENEN_TUTAR"),
+        index("i_rapor_durumu",
+              "ODEME_DURUMU;TAKSIT_TARIHI;LOGICAL1;PARA_BIRIMI;TAKSIT_TURU;TAKSITLENEN_TUTAR;ODENEN_TUTAR",
+              CaseInsensitive),
     });
 }
 
@@ -171,6 +180,8 @@ void instalmentsMeta(std::vector<ColumnMeta>& m)
 {
     tagAll(m, "taksit", 20, {"TAKSITLENECEK_TUTAR", "TAKSIT_PESINAT", "TAKSIT_TUTARI",
                              "TOPLAM_TAKSITLENEN_TUTAR", "TOPLAM_ODENEN_TUTAR", "TOPLAM_BAKIYE"});
+    // Instalment and payment amounts show like the plan's, in the foreign-amount decimals.
+    tagAll(m, "t_hrkt", 20, {"TAKSITLENEN_TUTAR", "ODENEN_TUTAR", "KALAN_TUTAR"});
     meta(m, "taksit", {shows("TAKSIT_TURU", "Satış;Alış")});
     meta(m, "t_hrkt", {shows("TAKSIT_TURU", "Satış;Alış")});
     // The instalment list sums amounts of one currency per row (foreign decimals); the movement

@@ -37,22 +37,22 @@ GroupScreen::GroupScreen(TData& data, Setup setup, QWidget* parent)
     pages_->setObjectName(QStringLiteral("PageControl1"));
     auto* record = new QWidget;
     auto* form = new QFormLayout(record);
-    auto edit = [&](const char* field) {
+    auto edit = [&](const QString& field) {
         auto* e = new ui::DbLineEdit;
-        e->setObjectName(QLatin1String(field));
-        e->bind(source, QLatin1String(field));
+        e->setObjectName(field);
+        e->bind(source, field);
         return e;
     };
-    auto* name = edit("ADI");
+    auto* name = edit(setup.nameField);
     name_ = name;
     form->addRow(QStringLiteral("Grup Adı  "), name);
-    form->addRow(QStringLiteral("Açıklama  "), edit("ACIKLAMA"));
+    form->addRow(QStringLiteral("Açıklama  "), edit(QStringLiteral("ACIKLAMA")));
     pages_->addTab(record, QStringLiteral("Grup &Kaydı"));
 
     grid_ = new ui::DbGrid;
     grid_->setObjectName(QStringLiteral("DBGrid1"));
     grid_->setDataSource(source);
-    grid_->setColumns({{QStringLiteral("ADI"), QStringLiteral("Grup Adı"), 200},
+    grid_->setColumns({{setup.nameField, QStringLiteral("Grup Adı"), 200},
                        {QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"), 300}});
     grid_->setEditable(true);
     pages_->addTab(grid_, QStringLiteral("&Tüm Gruplar"));

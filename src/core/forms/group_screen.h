@@ -38,6 +38,7 @@ public:
         platform::Flag shownFlag;          // set while the screen is shown
         QString objectName;
         std::function<bool()> keepOpen{};  // true: the table stays open when the screen closes
+        QString nameField = QStringLiteral("ADI");  // the group's name column
     };
 
     GroupScreen(TData& data, Setup setup, QWidget* parent = nullptr);

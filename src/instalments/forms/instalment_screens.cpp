@@ -1,12 +1,17 @@
 #include "instalments/forms/instalment_screens.h"
 
 #include <QApplication>
+#include <optional>
 
 #include "accounts/forms/accounts_screens.h"
 #include "core/data/data_modules.h"
 #include "core/data/table_groups.h"
 #include "core/forms/Menu_U.h"
+#include "instalments/forms/Tt_grup_F.h"
 #include "instalments/forms/instalment_screen.h"
+#include "instalments/forms/rt_hrk_U.h"
+#include "instalments/forms/rt_kfl_U.h"
+#include "instalments/forms/rt_lst_U.h"
 #include "instalments/instalment_flags.h"
 #include "platform/app_state.h"
 
@@ -37,6 +42,31 @@ void openInstalmentScreen(Tmenu_F& menu, InstalmentScreen::Side side)
     menu.acilacak_taksit_formu();
 }
 
+InstalmentReport::Hooks reportHooks()
+{
+    auto active = [] { return QApplication::activeModalWidget(); };
+    InstalmentReport::Hooks hooks;
+    hooks.accountFinder = [active] { return accounts::findAccount(active()); };
+    hooks.accountCard = [active] { accounts::openAccountCard(active()); };
+    return hooks;
+}
+
+// Opens a report modally with the instalment tables at hand, then follows the hand-off code the
+// report left ("T&aksit": the plan's instalment screen).
+template <class Report>
+void openInstalmentReport(Tmenu_F& menu, bool unpaid = false)
+{
+    core::modul_tablolarini_ac(core::Data(), QString::fromUtf8(core::kGroupInstalments));
+    {
+        std::optional<platform::FlagGuard> preset;
+        if (unpaid)
+            preset.emplace(odenmeyenler_raporu_istegi);
+        Report screen(core::Data(), reportHooks(), &menu);
+        screen.exec();
+    }
+    menu.acilacak_taksit_formu();
+}
+
 } // namespace
 
 void installInstalmentScreens(Tmenu_F& menu)
@@ -44,6 +74,16 @@ void installInstalmentScreens(Tmenu_F& menu)
     menu.setCommand(QStringLiteral("aksitliSat1"), [&menu] { openInstalmentScreen(menu, InstalmentScreen::Side::Sale); });
     menu.setCommand(QStringLiteral("aksitliAl1"),
                     [&menu] { openInstalmentScreen(menu, InstalmentScreen::Side::Purchase); });
+    menu.setCommand(QStringLiteral("aksitListesi1"), [&menu] { openInstalmentReport<Trt_lst_F>(menu); });
+    menu.setCommand(QStringLiteral("aksitHrktRaporu1"), [&menu] { openInstalmentReport<Trt_hrk_F>(menu); });
+    menu.setCommand(QStringLiteral("denmeyenTaksitHareketleri1"),
+                    [&menu] { openInstalmentReport<Trt_hrk_F>(menu, true); });
+    menu.setCommand(QStringLiteral("KefilRaporu1"), [&menu] { openInstalmentReport<Trt_kfl_F>(menu); });
+    // The group screen does not open the instalment tables.
+    menu.setCommand(QStringLiteral("TaksitGruplari1"), [&menu] {
+        Tt_grup_F groups(core::Data(), &menu);
+        groups.exec();
+    });
     // The account movement screen's "Taksit" hands its account over to the sale screen (not while
     // a sale screen is already open below it).
     accounts::setInstalmentSaleOpener([&menu] {
