@@ -41,7 +41,14 @@ DbRadioGroup::DbRadioGroup(const QString& title, QWidget* parent)
 {
     new QVBoxLayout(this);
     connect(group_, &QButtonGroup::idClicked, this, &DbRadioGroup::userClicked);
-    connect(qApp, &QApplication::focusChanged, this, &DbRadioGroup::focusMoved);
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, &DbRadioGroup::focusMoved);
+}
+
+// The program-wide focus signal is let go first: the widget's own destructor may move the focus
+// while this group's members are already gone.
+DbRadioGroup::~DbRadioGroup()
+{
+    disconnect(focusWatch_);
 }
 
 void DbRadioGroup::setItems(const QStringList& captions)

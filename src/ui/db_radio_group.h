@@ -21,6 +21,7 @@ class DbRadioGroup : public QGroupBox, public FieldControl {
 public:
     explicit DbRadioGroup(QWidget* parent = nullptr);
     explicit DbRadioGroup(const QString& title, QWidget* parent = nullptr);
+    ~DbRadioGroup() override;
 
     void setItems(const QStringList& captions);
     void setValues(const QVariantList& values);
@@ -41,6 +42,7 @@ private:
     QButtonGroup* group_;
     QStringList captions_;
     QVariantList values_;
+    QMetaObject::Connection focusWatch_;
 };
 
 } // namespace ui

@@ -59,6 +59,17 @@ TEST_F(StockIndexes, TheVariantSumAndTheBarcodeSearchSeekOnTheirIndexes)
                     .contains("stok__i_cinsi"));
 }
 
+TEST_F(StockIndexes, TheInstalmentReportIndexesComeToAnOlderCompanyWithTheRepair)
+{
+    core::tum_tablolari_kapat(data(), program.data2());
+    database().dropIndex("t_hrkt", "i_rapor_ozeti");
+    database().dropIndex("t_hrkt", "i_rapor_durumu");
+    maintenance::RepairResult result = silentRepair();
+    EXPECT_EQ(result.madeIndexes, (QStringList{"t_hrkt.i_rapor_ozeti", "t_hrkt.i_rapor_durumu"}));
+    EXPECT_TRUE(indexNames("t_hrkt").contains("i_rapor_ozeti"));
+    EXPECT_TRUE(indexNames("t_hrkt").contains("i_rapor_durumu"));
+}
+
 TEST_F(StockIndexes, AnOldCompanyGetsThemFromTheRepairOnceWithItsRows)
 {
     const double card = makeCard("Vida");

@@ -149,7 +149,7 @@ std::vector<Action> stockIndexActions()
     return {index("s_hrkt", "i_variant"), index("s_barkod", "i_barkod_numarasi"),
             index("c_hrkt", "i_faturaysa_auto_fatno"), index("s_hrkt", "i_fat_hareketi"),
             index("f_hrkt", "i_son_fiyat"), index("c_hrkt", "i_carino_islemtarihi"),
-            index("f_hrkt", "i_alt_toplam")};
+            index("f_hrkt", "i_alt_toplam"), index("t_hrkt", "i_rapor_ozeti"), index("t_hrkt", "i_rapor_durumu")};
 }
 
 Plan upgradePlan(UpgradeStep step)

@@ -47,8 +47,8 @@ struct Plan {
 
 Plan upgradePlan(UpgradeStep step);
 
-// The index actions of the stock-index step: the indexes later releases added to the movement and
-// invoice-line tables (the automatic repair tests them on every run).
+// The index actions of the stock-index step: the indexes later releases added to the movement,
+// invoice-line and instalment tables (the automatic repair tests them on every run).
 std::vector<Action> stockIndexActions();
 
 } // namespace maintenance::upgrade

@@ -69,7 +69,12 @@ Ts_hrkt_F::Ts_hrkt_F(core::TData& data, Hooks hooks, QWidget* parent)
     build();
 }
 
-Ts_hrkt_F::~Ts_hrkt_F() = default;
+// The program-wide focus signal is let go first: the dialog's own destructor hides the window,
+// which moves the focus while this screen's members are already gone.
+Ts_hrkt_F::~Ts_hrkt_F()
+{
+    disconnect(focusWatch_);
+}
 
 QPushButton* Ts_hrkt_F::button(const QString& objectName) const
 {
@@ -158,7 +163,8 @@ void Ts_hrkt_F::build()
     connect(slideTimer_, &QTimer::timeout, this, [this] { stock::runReported([this] { slideStep(); }); });
     // The sale prices of a shown panel form a ring: leaving the fourth for a control outside
     // them goes back to the first, and leaving the first foreign one goes on to the fourth.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) { wrapSalePriceFocus(old, now); });
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
+                          [this](QWidget* old, QWidget* now) { wrapSalePriceFocus(old, now); });
     resize(1000, 640);
 }
 

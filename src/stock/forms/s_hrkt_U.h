@@ -121,6 +121,7 @@ private:
     QFrame* ownPanel_ = nullptr;
     QFrame* foreignPanel_ = nullptr;
     QTimer* slideTimer_ = nullptr;
+    QMetaObject::Connection focusWatch_;
     Panel panel_ = Panel::None;
     bool slidingIn_ = false;
     int tick_ = 0;
