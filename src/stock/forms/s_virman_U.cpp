@@ -104,7 +104,7 @@ void Ts_virman_F::build()
     name_->setObjectName(QStringLiteral("Label_cinsi"));
     name_->setStyleSheet(QStringLiteral("color: maroon; font-weight: bold"));
     grid->addWidget(name_, 0, 2, 1, 5);
-    key_ = new QLabel(QStringLiteral("0"));
+    key_ = new QLabel(QStringLiteral("0"), this);  // never laid out: owned by the screen
     key_->setObjectName(QStringLiteral("Label_stokno"));
     key_->hide();
 
