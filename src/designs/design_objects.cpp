@@ -177,8 +177,6 @@ void setNewObjectFields(db::Table& o, const QString& band, const QString& type)
 
 } // namespace
 
-std::span<const FieldChoice> headerFieldList() { return kHeaderFields; }
-std::span<const FieldChoice> lineFieldList() { return kLineFields; }
 std::span<const char* const> runtimePaperNames() { return kRuntimePapers; }
 std::span<const char* const> layoutFilePaperNames() { return kLayoutFilePapers; }
 std::span<const char* const> outputBinNames() { return kOutputBins; }
@@ -241,23 +239,28 @@ bool storeObjectText(core::TData& data, qint64 number, const QString& text)
     return writeObject(data, number, [&](db::Table& o) { fld(o, "ALAN_TITLE_MEMO").setAsString(text); });
 }
 
-QString chooseObjectField(core::TData& data, qint64 number, int item)
+FieldList documentHeaderFields()
 {
-    if (!locateObject(data, number))
+    return {kHeaderFields, [](const QString& field) {
+                return field == QLatin1String("ADRESI") || field == QLatin1String("YAZIYLA_GENTOP") ? QStringLiteral("EDIT")
+                                                                                                   : QStringLiteral("MEMO");
+            }};
+}
+
+FieldList documentLineFields() { return {kLineFields, nullptr}; }
+
+QString chooseObjectField(core::TData& data, qint64 number, const FieldList& list, int item)
+{
+    const bool chosen = item >= 0 && item < int(list.choices.size());
+    const QString title = chosen ? QString::fromUtf8(list.choices[item].title) : QString();
+    const QString field = chosen ? QString::fromUtf8(list.choices[item].field) : QString();
+    if (!writeObject(data, number, [&](db::Table& o) {
+            fld(o, "ALAN_ADI").setAsString(field);
+            fld(o, "ALAN_TITLE_MEMO").setAsString(title);
+            if (list.nesneOf)
+                fld(o, "NESNE").setAsString(list.nesneOf(field));
+        }))
         return QString();
-    const bool line = fld(data.fd_nesne(), "TABLO_ADI").asString() == QLatin1String("F_HRKT");
-    const std::span<const FieldChoice> list = line ? lineFieldList() : headerFieldList();
-    const bool chosen = item >= 0 && item < int(list.size());
-    const QString title = chosen ? QString::fromUtf8(list[item].title) : QString();
-    const QString field = chosen ? QString::fromUtf8(list[item].field) : QString();
-    writeObject(data, number, [&](db::Table& o) {
-        fld(o, "ALAN_ADI").setAsString(field);
-        fld(o, "ALAN_TITLE_MEMO").setAsString(title);
-        if (!line)
-            fld(o, "NESNE").setAsString(field == QLatin1String("ADRESI") || field == QLatin1String("YAZIYLA_GENTOP")
-                                            ? QStringLiteral("EDIT")
-                                            : QStringLiteral("MEMO"));
-    });
     return title;
 }
 

@@ -40,10 +40,6 @@ struct FieldChoice {
     const char* title;
     const char* field;
 };
-// The 60 fields of the invoice header (TABLO_ADI "FATURA") and the 26 of the invoice line
-// ("F_HRKT"), in the order the panels list them.
-std::span<const FieldChoice> headerFieldList();
-std::span<const FieldChoice> lineFieldList();
 
 // Alignment (HIZALAMA) and overflow (SIGMAYINCA) as the panels list them: the stored code is the
 // position in the list, whatever order the toolkit gives its own alignment values.
@@ -67,10 +63,20 @@ bool storeObjectPosition(core::TData& data, qint64 number, int left, int top);
 // The text typed into a fixed text or picture object; a data object's title is not typed (false).
 bool storeObjectText(core::TData& data, qint64 number, const QString& text);
 
-// The field of a data object chosen by its position in its band's list (-1: none, empty field and
-// title). A header choice also sets NESNE: "EDIT" for "Adresi" and "Yazıyla Genel Toplam",
-// "MEMO" otherwise; a line choice leaves NESNE alone. Returns the title now shown.
-QString chooseObjectField(core::TData& data, qint64 number, int item);
+// The list of a data-field panel: its titles and, where a choice also sets NESNE, that rule.
+struct FieldList {
+    std::span<const FieldChoice> choices;
+    QString (*nesneOf)(const QString& field) = nullptr;  // nullptr: NESNE stays as it is
+};
+// The document designer's lists, in the order the panels show them: the 60 fields of the invoice
+// header (TABLO_ADI "FATURA") and the 26 of the invoice line ("F_HRKT"). The header's sets NESNE "EDIT" for "Adresi" and "Yazıyla Genel
+// Toplam" and "MEMO" for every other choice; the line's leaves NESNE alone.
+FieldList documentHeaderFields();
+FieldList documentLineFields();
+
+// The field of a data object chosen by its position in the list (-1: none, empty field and
+// title). Returns the title now shown.
+QString chooseObjectField(core::TData& data, qint64 number, const FieldList& list, int item);
 
 // Geometry of an object in whole pixels; an empty value leaves the field as it was.
 struct Geometry {

@@ -137,7 +137,8 @@ std::optional<FontChoice> FontColorDialog::ask(const FontChoice& start, QWidget*
 
 // ---- ObjectPanel ----
 
-ObjectPanel::ObjectPanel(core::TData& data, Kind kind, QWidget* parent) : QFrame(parent), data_(data), kind_(kind)
+ObjectPanel::ObjectPanel(core::TData& data, Kind kind, FieldList fields, QWidget* parent)
+    : QFrame(parent), data_(data), kind_(kind), list_(fields)
 {
     setObjectName(kind == Kind::HeaderField ? QStringLiteral("Frame1_F")
                   : kind == Kind::LineField ? QStringLiteral("Frame2_F")
@@ -154,7 +155,7 @@ ObjectPanel::ObjectPanel(core::TData& data, Kind kind, QWidget* parent) : QFrame
     int row = 0;
     if (kind != Kind::Text) {
         QStringList titles{QString()};
-        for (const FieldChoice& c : kind == Kind::HeaderField ? headerFieldList() : lineFieldList())
+        for (const FieldChoice& c : list_.choices)
             titles << QString::fromUtf8(c.title);
         fields_ = newList("ComboBox_alan_title", titles);
         fields_->setMaxVisibleItems(20);
@@ -164,7 +165,7 @@ ObjectPanel::ObjectPanel(core::TData& data, Kind kind, QWidget* parent) : QFrame
             if (filling_)
                 return;
             ui::runReported([&] {
-                const QString title = chooseObjectField(data_, number_, index - 1);
+                const QString title = chooseObjectField(data_, number_, list_, index - 1);
                 emit titleChosen(number_, title);
             });
         });

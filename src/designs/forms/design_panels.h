@@ -58,10 +58,10 @@ private:
 class ObjectPanel : public QFrame {
     Q_OBJECT
 public:
-    // The header panel lists the invoice header's fields, the line panel the line's; the text
-    // panel has no field list.
+    // A data-field panel of a header (or footer) or of a line band, with the host's field list;
+    // the text panel (fixed texts and pictures) has no field list.
     enum class Kind { HeaderField, LineField, Text };
-    ObjectPanel(core::TData& data, Kind kind, QWidget* parent);
+    ObjectPanel(core::TData& data, Kind kind, FieldList fields, QWidget* parent);
 
     Kind kind() const { return kind_; }
     qint64 number() const { return number_; }
@@ -100,6 +100,7 @@ signals:
 private:
     core::TData& data_;
     Kind kind_;
+    FieldList list_;
     qint64 number_ = 0;
     bool filling_ = false;
     QComboBox* fields_ = nullptr;

@@ -133,9 +133,9 @@ Tf_dzyn_F::Tf_dzyn_F(core::TData& data, QWidget* parent) : ui::Screen(parent), d
     bottom->addStretch();
     main->addLayout(bottom);
 
-    panels_[0] = new ObjectPanel(data_, ObjectPanel::Kind::HeaderField, this);
-    panels_[1] = new ObjectPanel(data_, ObjectPanel::Kind::LineField, this);
-    panels_[2] = new ObjectPanel(data_, ObjectPanel::Kind::Text, this);
+    panels_[0] = new ObjectPanel(data_, ObjectPanel::Kind::HeaderField, documentHeaderFields(), this);
+    panels_[1] = new ObjectPanel(data_, ObjectPanel::Kind::LineField, documentLineFields(), this);
+    panels_[2] = new ObjectPanel(data_, ObjectPanel::Kind::Text, {}, this);
     heights_ = new HeightsPanel(data_, this);
     for (ObjectPanel* panel : panels_) {
         connect(panel, &ObjectPanel::objectChanged, this, [this](qint64 n) { reflect(n); });
