@@ -401,6 +401,16 @@ TEST_F(DocumentDesignerTest, BordersGeometryAndFontAreStoredAndShownOnTheControl
     panel->fontButton()->click();
     EXPECT_EQ(objectText(text->number(), "F_NAME"), QStringLiteral("Tahoma"));
 
+    // The panel's background drags the panel; the object stays.
+    const QPoint panelAt = panel->pos();
+    const QRect objectAt = text->geometry();
+    const QPoint grip = panel->mapToGlobal(QPoint(2, 2));
+    QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseMove(panel, panel->mapFromGlobal(grip + QPoint(-30, -20)));
+    QTest::mouseRelease(panel, Qt::LeftButton, {}, panel->mapFromGlobal(grip + QPoint(-30, -20)));
+    EXPECT_EQ(panel->pos(), panelAt + QPoint(-30, -20));
+    EXPECT_EQ(text->geometry(), objectAt);
+
     // "Sil" deletes at once, without a question.
     const qint64 gone = text->number();
     panel->deleteButton()->click();

@@ -11,10 +11,12 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "core/data/data_modules.h"
@@ -135,10 +137,47 @@ std::optional<FontChoice> FontColorDialog::ask(const FontChoice& start, QWidget*
     return dialog.choice();
 }
 
+// ---- FloatingPanel ----
+
+FloatingPanel::FloatingPanel(QWidget* parent) : QFrame(parent) {}
+
+void FloatingPanel::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QFrame::mousePressEvent(event);
+        return;
+    }
+    dragging_ = true;
+    pressGlobal_ = event->globalPosition().toPoint();
+    pressPos_ = pos();
+    event->accept();
+}
+
+void FloatingPanel::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!dragging_) {
+        QFrame::mouseMoveEvent(event);
+        return;
+    }
+    QPoint p = pressPos_ + (event->globalPosition().toPoint() - pressGlobal_);
+    if (const QWidget* host = parentWidget()) {
+        p.setX(std::clamp(p.x(), 0, std::max(0, host->width() - width())));
+        p.setY(std::clamp(p.y(), 0, std::max(0, host->height() - height())));
+    }
+    move(p);
+    event->accept();
+}
+
+void FloatingPanel::mouseReleaseEvent(QMouseEvent* event)
+{
+    dragging_ = false;
+    QFrame::mouseReleaseEvent(event);
+}
+
 // ---- ObjectPanel ----
 
 ObjectPanel::ObjectPanel(core::TData& data, Kind kind, FieldList fields, QWidget* parent)
-    : QFrame(parent), data_(data), kind_(kind), list_(fields)
+    : FloatingPanel(parent), data_(data), kind_(kind), list_(fields)
 {
     setObjectName(kind == Kind::HeaderField ? QStringLiteral("Frame1_F")
                   : kind == Kind::LineField ? QStringLiteral("Frame2_F")
@@ -327,7 +366,7 @@ void ObjectPanel::chooseFontNow()
 
 // ---- HeightsPanel ----
 
-HeightsPanel::HeightsPanel(core::TData& data, QWidget* parent) : QFrame(parent)
+HeightsPanel::HeightsPanel(core::TData& data, QWidget* parent) : FloatingPanel(parent)
 {
     setObjectName(QStringLiteral("Frame4_F"));
     setFrameShape(QFrame::Panel);

@@ -55,7 +55,24 @@ private:
     void showColor();
 };
 
-class ObjectPanel : public QFrame {
+// A panel floating over its designer: the left button on its background drags it.
+class FloatingPanel : public QFrame {
+    Q_OBJECT
+public:
+    explicit FloatingPanel(QWidget* parent);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool dragging_ = false;
+    QPoint pressGlobal_;
+    QPoint pressPos_;
+};
+
+class ObjectPanel : public FloatingPanel {
     Q_OBJECT
 public:
     // A data-field panel of a header (or footer) or of a line band, with the host's field list;
@@ -115,7 +132,7 @@ private:
 };
 
 // The paper size and the band heights of the current design, on f_dzyn as typed.
-class HeightsPanel : public QFrame {
+class HeightsPanel : public FloatingPanel {
     Q_OBJECT
 public:
     HeightsPanel(core::TData& data, QWidget* parent);
