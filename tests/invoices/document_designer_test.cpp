@@ -362,11 +362,15 @@ TEST_F(DocumentDesignerTest, BordersGeometryAndFontAreStoredAndShownOnTheControl
     panel->borderBox(3)->click();
     EXPECT_EQ(objectValue(text->number(), "LOGICAL3"), 0) << "unticking Alt stores False at once";
 
-    // Geometry is written when the edit is left.
+    // Geometry is written when the focus leaves the edit, not while it is typed.
+    designer->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(designer.get()));
     QLineEdit* width = panel->geometryEdit(3);
-    width->setText(QStringLiteral("99"));
-    width->setModified(true);
-    emit width->editingFinished();
+    width->setFocus();
+    width->selectAll();
+    QTest::keyClicks(width, QStringLiteral("99"));
+    EXPECT_EQ(objectValue(text->number(), "GENISLIK"), 65) << "nothing yet";
+    panel->geometryEdit(0)->setFocus();
     EXPECT_EQ(objectValue(text->number(), "GENISLIK"), 99);
     EXPECT_EQ(text->width(), 99);
 

@@ -463,24 +463,18 @@ void Tf_dzyn_F::storeMove(qint64 number, int left, int top)
 {
     if (number <= 0 || !storeObjectPosition(data_, number, left, top))
         return;
-    // The open panel follows the pressed object where it is of the panel's kind.
+    // The open panel of the object's kind follows it; the others close.
     if (!locateObject(data_, number))
         return;
     const db::Table& o = data_.fd_nesne();
-    const QString type = fld(o, "TURU").asString();
-    const QString table = fld(o, "TABLO_ADI").asString();
-    ObjectPanel* keep = nullptr;
-    if (type == kDataObject)
-        keep = table == QLatin1String("F_HRKT") ? panels_[1] : panels_[0];
+    ObjectPanel* own = panels_[2];
+    if (fld(o, "TURU").asString() == kDataObject)
+        own = fld(o, "TABLO_ADI").asString() == QLatin1String("F_HRKT") ? panels_[1] : panels_[0];
     for (ObjectPanel* panel : panels_) {
-        if (panel == keep && panel->isVisible())
-            panel->showPlacement(number);
-        else if (type == kDataObject && panel != panels_[2])
+        if (panel != own)
             panel->hide();
-        else if (type != kDataObject && panel == panels_[2] && panel->isVisible())
+        else if (panel->isVisible())
             panel->showPlacement(number);
-        else if (type != kDataObject && panel != panels_[2])
-            panel->hide();
     }
 }
 
