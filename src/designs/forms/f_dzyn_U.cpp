@@ -1,6 +1,5 @@
 #include "designs/forms/f_dzyn_U.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -15,9 +14,9 @@
 #include "designs/default_designs.h"
 #include "designs/design_kinds.h"
 #include "designs/design_objects.h"
-#include "designs/design_state.h"
 #include "designs/document_renderer.h"
 #include "designs/forms/design_canvas.h"
+#include "designs/forms/design_editing.h"
 #include "designs/forms/fat_ayar_yardimi_U.h"
 #include "designs/forms/fd_yazici_U.h"
 #include "report/output.h"
@@ -137,27 +136,9 @@ Tf_dzyn_F::Tf_dzyn_F(core::TData& data, QWidget* parent) : ui::Screen(parent), d
     panels_[1] = new ObjectPanel(data_, ObjectPanel::Kind::LineField, documentLineFields(), this);
     panels_[2] = new ObjectPanel(data_, ObjectPanel::Kind::Text, {}, this);
     heights_ = new HeightsPanel(data_, this);
-    for (ObjectPanel* panel : panels_) {
-        connect(panel, &ObjectPanel::objectChanged, this, [this](qint64 n) { reflect(n); });
-        connect(panel, &ObjectPanel::titleChosen, this, [this](qint64 n, const QString& title) {
-            if (DesignObjectEdit* o = canvas_->object(n))
-                o->showText(title);
-        });
-        connect(panel, &ObjectPanel::alignmentChosen, this, [this](qint64 n, int code) {
-            if (DesignObjectEdit* o = canvas_->object(n))
-                o->setAlignmentCode(code);
-        });
-        connect(panel, &ObjectPanel::deleteRequested, this, [this] { ui::runReported([this] { deleteSelected(); }); });
-        connect(panel, &ObjectPanel::closeRequested, this, [this, panel] { ui::runReported([&] { closeObjectPanel(panel); }); });
-    }
+    editing_ = new DesignEditing(data_, *canvas_, *this, {panels_[0], panels_[1], panels_[2]}, QStringLiteral("F_HRKT"));
     connect(heights_, &HeightsPanel::closeRequested, this, [this] { ui::runReported([this] { closeHeights(); }); });
 
-    connect(canvas_, &DesignCanvas::objectMoved, this,
-            [this](qint64 n, int left, int top) { ui::runReported([&] { storeMove(n, left, top); }); });
-    connect(canvas_, &DesignCanvas::objectReleased, this,
-            [this](qint64 n, Qt::MouseButton b) { ui::runReported([&] { objectReleased(n, b); }); });
-    connect(canvas_, &DesignCanvas::objectTyped, this,
-            [this](qint64 n, const QString& text) { ui::runReported([&] { storeObjectText(data_, n, text); }); });
     connect(canvas_, &DesignCanvas::bandMenuRequested, this, [this](const QString& band, const QPoint& at) {
         QMenu* menu = bandMenu(band);
         menu->exec(at);
@@ -337,8 +318,7 @@ void Tf_dzyn_F::designShown()
 {
     db::Table& designs = data_.f_dzyn();
     shownDesign_ = numberOf(designs);
-    for (ObjectPanel* panel : panels_)
-        panel->hide();
+    editing_->hidePanels();
     applyBandHeights();
     fazlaliklari_temizle();
     if (!designs.isEmpty())
@@ -396,22 +376,9 @@ void Tf_dzyn_F::addDefaultObjects()
     alanlari_formda_goster();
 }
 
-void Tf_dzyn_F::fazlaliklari_temizle()
-{
-    canvas_->clearObjects();
-    selected_ = 0;
-}
+void Tf_dzyn_F::fazlaliklari_temizle() { editing_->clearObjects(); }
 
-void Tf_dzyn_F::alanlari_formda_goster()
-{
-    canvas_->clearObjects();
-    db::Table& objects = data_.fd_nesne();
-    if (!objects.isActive())
-        return;
-    objects.checkBrowseMode();
-    for (objects.first(); !objects.eof(); objects.next())
-        canvas_->addObject(lookOfRow(objects));
-}
+void Tf_dzyn_F::alanlari_formda_goster() { editing_->showObjects(); }
 
 qint64 Tf_dzyn_F::addObject(const QString& band, const QString& type)
 {
@@ -421,14 +388,14 @@ qint64 Tf_dzyn_F::addObject(const QString& band, const QString& type)
         if (designs.isEditing())
             designs.post();
     }
-    if (designs.isEditing())
-        designs.post();
-    const qint64 number = addDesignObject(data_, band, type);
-    if (number > 0 && locateObject(data_, number))
-        if (DesignObjectEdit* o = canvas_->addObject(lookOfRow(data_.fd_nesne())))
-            o->setFocus();
-    return number;
+    return editing_->addObject(band, type);
 }
+
+void Tf_dzyn_F::openPanelFor(qint64 number) { editing_->openPanelFor(number); }
+
+void Tf_dzyn_F::deleteSelected() { editing_->deleteSelected(); }
+
+qint64 Tf_dzyn_F::selectedObject() const { return editing_->selected(); }
 
 QMenu* Tf_dzyn_F::bandMenu(const QString& band)
 {
@@ -459,95 +426,6 @@ void Tf_dzyn_F::placementMenu(QPushButton* button, const QString& type)
     menu.exec(button->mapToGlobal(QPoint(0, button->height())));
 }
 
-void Tf_dzyn_F::storeMove(qint64 number, int left, int top)
-{
-    if (number <= 0 || !storeObjectPosition(data_, number, left, top))
-        return;
-    // The open panel of the object's kind follows it; the others close.
-    if (!locateObject(data_, number))
-        return;
-    const db::Table& o = data_.fd_nesne();
-    ObjectPanel* own = panels_[2];
-    if (fld(o, "TURU").asString() == kDataObject)
-        own = fld(o, "TABLO_ADI").asString() == QLatin1String("F_HRKT") ? panels_[1] : panels_[0];
-    for (ObjectPanel* panel : panels_) {
-        if (panel != own)
-            panel->hide();
-        else if (panel->isVisible())
-            panel->showPlacement(number);
-    }
-}
-
-void Tf_dzyn_F::objectReleased(qint64 number, Qt::MouseButton button)
-{
-    const bool panelOpen = std::any_of(panels_.begin(), panels_.end(), [](ObjectPanel* p) { return p->isVisible(); });
-    if (button == Qt::RightButton || panelOpen)
-        openPanelFor(number);
-}
-
-void Tf_dzyn_F::openPanelFor(qint64 number)
-{
-    DesignObjectEdit* control = canvas_->object(number);
-    if (!control || !locateObject(data_, number))
-        return;
-    selected_ = number;
-    const db::Table& o = data_.fd_nesne();
-    for (ObjectPanel* panel : panels_)
-        panel->hide();
-    ObjectPanel* panel = panels_[2];
-    if (fld(o, "TURU").asString() == kDataObject)
-        panel = fld(o, "TABLO_ADI").asString() == QLatin1String("F_HRKT") ? panels_[1] : panels_[0];
-    panel->showObject(number);
-    panel->adjustSize();
-    // Beside the object: 5 pixels right of its left edge and under its top, kept on the form.
-    QPoint at = control->mapTo(this, QPoint(5, control->height() + 5));
-    at.setX(std::clamp(at.x(), 0, std::max(0, width() - panel->width())));
-    if (at.y() + panel->height() > height())
-        at.setY(std::max(0, control->mapTo(this, QPoint(0, 0)).y() - panel->height() - 5));
-    panel->move(at);
-    panel->show();
-    panel->raise();
-}
-
-void Tf_dzyn_F::reflect(qint64 number)
-{
-    // Nothing while a silent write is under way, on an empty design list or for an object
-    // without a control.
-    if (platform::appState().flag(sessiz_nesne_kaydi) || data_.f_dzyn().isEmpty())
-        return;
-    DesignObjectEdit* control = canvas_->object(number);
-    if (!control || !locateObject(data_, number))
-        return;
-    const ObjectLook look = lookOfRow(data_.fd_nesne());
-    if (DesignBand* band = canvas_->band(look.band); band && control->parentWidget() != band) {
-        control->setParent(band);
-        control->show();
-    }
-    control->apply(look, true);
-}
-
-void Tf_dzyn_F::closeObjectPanel(ObjectPanel* panel)
-{
-    panel->commitGeometry();
-    panel->writeBorders();
-    reflect(panel->number());
-    panel->hide();
-}
-
-void Tf_dzyn_F::deleteSelected()
-{
-    const qint64 number = selected_;
-    for (ObjectPanel* panel : panels_)
-        panel->hide();
-    if (DesignObjectEdit* control = canvas_->object(number)) {
-        control->hide();
-        control->setParent(nullptr);
-        control->deleteLater();
-    }
-    deleteObject(data_, number);
-    selected_ = 0;
-}
-
 void Tf_dzyn_F::showHeights(int focus)
 {
     heights_->adjustSize();
@@ -569,11 +447,8 @@ void Tf_dzyn_F::closeHeights()
 
 bool Tf_dzyn_F::closeTopPanel()
 {
-    for (ObjectPanel* panel : panels_)
-        if (panel->isVisible()) {
-            closeObjectPanel(panel);
-            return true;
-        }
+    if (editing_->closeOpenPanel())
+        return true;
     if (heights_->isVisible()) {
         closeHeights();
         return true;

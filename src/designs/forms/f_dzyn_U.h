@@ -34,6 +34,7 @@ class Navigator;
 namespace designs {
 
 class DesignCanvas;
+class DesignEditing;
 
 class Tf_dzyn_F : public ui::Screen, public DesignerHost {
     Q_OBJECT
@@ -70,7 +71,7 @@ public:
     QLabel* activeLabel() const { return activeLabel_; }
     QLabel* titleLabel() const { return title_; }
     ui::Navigator* navigator() const { return navigator_; }
-    qint64 selectedObject() const { return selected_; }
+    qint64 selectedObject() const;
     // The menu a band's right click opens (built each time).
     QMenu* bandMenu(const QString& band);
 
@@ -85,10 +86,6 @@ private:
     void designShown();
     void applyBandHeights();
     void showEngine();
-    void storeMove(qint64 number, int left, int top);
-    void objectReleased(qint64 number, Qt::MouseButton button);
-    void reflect(qint64 number);
-    void closeObjectPanel(ObjectPanel* panel);
     void closeHeights();
     void placementMenu(QPushButton* button, const QString& type);
     void helpForm();
@@ -100,8 +97,8 @@ private:
     std::optional<DesignerScope> scope_;
     bool shownOnce_ = false;
     qint64 shownDesign_ = -1;
-    qint64 selected_ = 0;
     DesignCanvas* canvas_ = nullptr;
+    DesignEditing* editing_ = nullptr;
     QScrollArea* area_ = nullptr;
     std::array<ObjectPanel*, 3> panels_{};
     HeightsPanel* heights_ = nullptr;
