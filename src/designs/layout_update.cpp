@@ -22,7 +22,7 @@ bool before(const Stamp& a, const Stamp& b)
     return ta < tb;
 }
 
-bool makeBackup(const QString& target, const QString& folder, const QDate& today)
+bool backupInto(const QString& target, const QString& folder, const QDate& today)
 {
     if (folder.isEmpty() || !QDir().mkpath(folder))
         return false;
@@ -30,6 +30,14 @@ bool makeBackup(const QString& target, const QString& folder, const QDate& today
     if (QFileInfo::exists(backup) && !QFile::remove(backup))
         return false;
     return QFile::copy(target, backup);
+}
+
+bool makeBackup(const QString& target, const QStringList& folders, const QDate& today)
+{
+    for (const QString& folder : folders)
+        if (backupInto(target, folder, today))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -49,7 +57,7 @@ QString dayBackupName(const QString& fileName, const QDate& day)
 }
 
 UpdateOutcome updateLayoutFile(const LayoutUpdatePaths& paths, bool confirmed, const QDate& today,
-                               const std::function<void()>& generate)
+                               const std::function<bool()>& generate)
 {
     if (!QFileInfo::exists(paths.templateFile)) {
         ui::messages().warning(QStringLiteral("Hata Bilgi"),
@@ -65,7 +73,7 @@ UpdateOutcome updateLayoutFile(const LayoutUpdatePaths& paths, bool confirmed, c
                != ui::Answer::Yes)
         return UpdateOutcome::Declined;
     // A file changed by hand is never replaced silently without its backup of the day.
-    if (exists && !makeBackup(paths.target, paths.backupFolder, today)
+    if (exists && !makeBackup(paths.target, paths.backupFolders, today)
         && ui::messages().question(QStringLiteral("Uyarı"),
                                    QStringLiteral("hedef dosya yedeklenirken hata oluştu.\r\rDosya yedeklenmeden güncellensin mi?"),
                                    ui::Buttons::YesNo)
@@ -81,8 +89,7 @@ UpdateOutcome updateLayoutFile(const LayoutUpdatePaths& paths, bool confirmed, c
         return UpdateOutcome::CopyFailed;
     }
     QFile(paths.target).setPermissions(QFile(paths.target).permissions() | QFileDevice::WriteOwner);
-    generate();
-    return UpdateOutcome::Updated;
+    return generate() ? UpdateOutcome::Updated : UpdateOutcome::NotGenerated;
 }
 
 } // namespace designs

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <functional>
 
@@ -34,19 +35,21 @@ QString dayBackupName(const QString& fileName, const QDate& day);
 struct LayoutUpdatePaths {
     QString templateFile;  // the kind's template in the template folder
     QString target;        // the design's file in the company folder
-    QString backupFolder;  // where the day's backups go (made when missing)
+    // Where the day's backups go, tried in order (each made when missing): the first that takes
+    // the copy keeps it.
+    QStringList backupFolders;
 };
 
-enum class UpdateOutcome { Updated, NoTemplate, Declined, BackupRefused, CopyFailed };
+enum class UpdateOutcome { Updated, NoTemplate, Declined, BackupRefused, CopyFailed, NotGenerated };
 
 // The update: a missing template is reported and nothing happens; an existing file is replaced
 // only after the question (unless `confirmed`, as after the reminder's Yes) and after its backup
-// of the day (an earlier backup of the same day is replaced). A backup that cannot be made
-// (the folder cannot be made, the copy fails) is reported and the user decides whether the file
-// is replaced without it. A template that cannot be copied stops the update before the design is
+// of the day (an earlier backup of the same day is replaced). A backup that cannot be made in any
+// of the folders (none can be made, every copy fails) is reported and the user decides whether the
+// file is replaced without it. A template that cannot be copied stops the update before the design is
 // written, so that the old file is never filled a second time. `generate` writes the design into
-// the fresh copy and stamps it.
+// the fresh copy and stamps it; false when it could not (it has said why).
 UpdateOutcome updateLayoutFile(const LayoutUpdatePaths& paths, bool confirmed, const QDate& today,
-                               const std::function<void()>& generate);
+                               const std::function<bool()>& generate);
 
 } // namespace designs

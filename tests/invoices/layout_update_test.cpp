@@ -51,7 +51,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         paths.templateFile = dir.filePath(QStringLiteral("fr3_fatura.fr3"));
         paths.target = dir.filePath(QStringLiteral("fr3_fatura_7.fr3"));
-        paths.backupFolder = dir.filePath(QStringLiteral("yedek/help"));
+        paths.backupFolders = {dir.filePath(QStringLiteral("yedek/help")), dir.filePath(QStringLiteral("kullanici/help"))};
         write(paths.templateFile, "template");
     }
     static void write(const QString& path, const QByteArray& content)
@@ -71,8 +71,10 @@ protected:
         return designs::updateLayoutFile(paths, confirmed, day, [&] {
             ++generated;
             QFile f(paths.target);
-            ASSERT_TRUE(f.open(QIODevice::Append));
+            if (!f.open(QIODevice::Append))
+                return false;
             f.write("+" + design);
+            return true;
         });
     }
     QTemporaryDir dir;
@@ -86,38 +88,46 @@ TEST_F(LayoutUpdateTest, TwoUpdatesOfADayLeaveOneBackupHoldingTheFileAsItWasBefo
     const QDate day(2026, 12, 16);
     EXPECT_EQ(update(false, day, "a"), designs::UpdateOutcome::Updated) << "no file yet: no question";
     EXPECT_EQ(read(paths.target), QByteArray("template+a"));
-    EXPECT_FALSE(QDir(paths.backupFolder).exists()) << "nothing to back up";
+    EXPECT_FALSE(QDir(paths.backupFolders[0]).exists()) << "nothing to back up";
 
     write(paths.target, "template+a, edited by hand");
     boxes->expectMessage(ui::Answer::Yes, {.title = "Onayla"});
     EXPECT_EQ(update(false, day, "b"), designs::UpdateOutcome::Updated);
-    const QString backup = QDir(paths.backupFolder).filePath(QStringLiteral("fr3_fatura_7.fr3__20261216"));
+    const QString backup = QDir(paths.backupFolders[0]).filePath(QStringLiteral("fr3_fatura_7.fr3__20261216"));
     EXPECT_EQ(read(backup), QByteArray("template+a, edited by hand")) << "the missing folder was made";
     EXPECT_EQ(read(paths.target), QByteArray("template+b")) << "always from the template, never the old file";
 
     EXPECT_EQ(update(true, day, "c"), designs::UpdateOutcome::Updated) << "after the reminder's Yes: no second question";
     EXPECT_EQ(read(backup), QByteArray("template+b"));
-    EXPECT_EQ(QDir(paths.backupFolder).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(QDir(paths.backupFolders[0]).entryList(QDir::Files).size(), 1);
 
     EXPECT_EQ(update(true, day.addDays(1), "d"), designs::UpdateOutcome::Updated);
-    EXPECT_EQ(QDir(paths.backupFolder).entryList(QDir::Files).size(), 2) << "one a day";
+    EXPECT_EQ(QDir(paths.backupFolders[0]).entryList(QDir::Files).size(), 2) << "one a day";
     EXPECT_EQ(generated, 4);
 }
 
 TEST_F(LayoutUpdateTest, AFileIsNeverReplacedWithoutItsBackupUnlessTheUserSaysSo)
 {
     write(paths.target, "edited by hand");
-    // Where the backup folder should be lies a file: the folder cannot be made.
+    // Where the first backup folder should be lies a file: the next folder takes the backup.
     write(dir.filePath(QStringLiteral("yedek")), "in the way");
+    EXPECT_EQ(update(true, QDate(2026, 1, 1), "x"), designs::UpdateOutcome::Updated);
+    EXPECT_EQ(read(QDir(paths.backupFolders[1]).filePath(QStringLiteral("fr3_fatura_7.fr3__20260101"))),
+              QByteArray("edited by hand"));
+
+    // No folder can take it: the user decides.
+    write(paths.target, "edited by hand again");
+    ASSERT_TRUE(QDir(dir.filePath(QStringLiteral("kullanici"))).removeRecursively());
+    write(dir.filePath(QStringLiteral("kullanici")), "in the way too");
     const QString backupFailed = QStringLiteral("hedef dosya yedeklenirken hata oluştu.\r\rDosya yedeklenmeden güncellensin mi?");
     boxes->expectMessage(ui::Answer::No, {.text = backupFailed});
-    EXPECT_EQ(update(true, QDate(2026, 1, 1), "x"), designs::UpdateOutcome::BackupRefused);
-    EXPECT_EQ(read(paths.target), QByteArray("edited by hand"));
-    EXPECT_EQ(generated, 0);
+    EXPECT_EQ(update(true, QDate(2026, 1, 2), "y"), designs::UpdateOutcome::BackupRefused);
+    EXPECT_EQ(read(paths.target), QByteArray("edited by hand again"));
+    EXPECT_EQ(generated, 1);
 
     boxes->expectMessage(ui::Answer::Yes, {.text = backupFailed});
-    EXPECT_EQ(update(true, QDate(2026, 1, 1), "x"), designs::UpdateOutcome::Updated);
-    EXPECT_EQ(read(paths.target), QByteArray("template+x"));
+    EXPECT_EQ(update(true, QDate(2026, 1, 2), "y"), designs::UpdateOutcome::Updated);
+    EXPECT_EQ(read(paths.target), QByteArray("template+y"));
 }
 
 TEST_F(LayoutUpdateTest, AMissingTemplateOrAnAnswerOtherThanYesChangesNothing)
@@ -133,7 +143,7 @@ TEST_F(LayoutUpdateTest, AMissingTemplateOrAnAnswerOtherThanYesChangesNothing)
                                                   + QStringLiteral(") bulunamadı.")});
     EXPECT_EQ(update(true, QDate(2026, 1, 1), "x"), designs::UpdateOutcome::NoTemplate);
     EXPECT_EQ(read(paths.target), QByteArray("old"));
-    EXPECT_FALSE(QDir(paths.backupFolder).exists());
+    EXPECT_FALSE(QDir(paths.backupFolders[0]).exists());
     EXPECT_EQ(generated, 0);
 }
 
