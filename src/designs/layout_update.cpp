@@ -73,7 +73,7 @@ UpdateOutcome updateLayoutFile(const LayoutUpdatePaths& paths, bool confirmed, c
                != ui::Answer::Yes)
         return UpdateOutcome::Declined;
     // A file changed by hand is never replaced silently without its backup of the day.
-    if (exists && !makeBackup(paths.target, paths.backupFolders, today)
+    if (QFileInfo(paths.target).isFile() && !makeBackup(paths.target, paths.backupFolders, today)
         && ui::messages().question(QStringLiteral("Uyarı"),
                                    QStringLiteral("hedef dosya yedeklenirken hata oluştu.\r\rDosya yedeklenmeden güncellensin mi?"),
                                    ui::Buttons::YesNo)
@@ -85,7 +85,7 @@ UpdateOutcome updateLayoutFile(const LayoutUpdatePaths& paths, bool confirmed, c
     if (!QFile::copy(paths.templateFile, fresh)
         || (QFileInfo::exists(paths.target) && !QFile::remove(paths.target)) || !QFile::rename(fresh, paths.target)) {
         QFile::remove(fresh);
-        ui::messages().error(QStringLiteral("Hata"), QStringLiteral("kaynaktan hedefe dosya kopyalarken hata oluştu."));
+        ui::messages().plain(QStringLiteral("kaynaktan hedefe dosya kopyalarken hata oluştu."));
         return UpdateOutcome::CopyFailed;
     }
     QFile(paths.target).setPermissions(QFile(paths.target).permissions() | QFileDevice::WriteOwner);
