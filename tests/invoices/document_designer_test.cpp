@@ -562,5 +562,30 @@ TEST_F(DocumentDesignerTest, ThePrinterDialogShowsTheEnginesListAndRefusesToClos
     EXPECT_EQ(number(QStringLiteral("SELECT LOGICAL25 FROM f_dzyn WHERE AUTO_F_DZYNNO = ?"), {designs::numberOf(designs())}), 0);
 }
 
+TEST_F(DocumentDesignerTest, ThePrinterDialogShowsTheCustomSizeForTheExactNameAtOpeningAndClosesUnchangedWithoutAQuestion)
+{
+    open(designs::kInvoice);
+    const struct {
+        const char* paper;
+        bool custom;
+    } cases[] = {{"Custom", true}, {"custom", false}, {"A4", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.paper);
+        {
+            platform::FlagGuard quiet(designs::sessiz_nesne_kaydi);
+            designs().edit();
+            designs().fieldByName("LOGICAL25").setAsBoolean(false);
+            designs().fieldByName("ALPHA7").setAsString(QString::fromUtf8(c.paper));
+            designs().post();
+        }
+        designs::Tfd_yazici_F dialog(data(), designer.get());
+        dialog.show();
+        EXPECT_EQ(dialog.customSize()->isVisibleTo(&dialog), c.custom);
+        EXPECT_TRUE(dialog.runtimeSwitches()->isVisibleTo(&dialog));
+        dialog.reject();  // nothing changed: no question
+        EXPECT_FALSE(dialog.isVisible());
+    }
+}
+
 } // namespace
 } // namespace kvtest
