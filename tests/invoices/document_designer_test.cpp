@@ -424,6 +424,24 @@ TEST_F(DocumentDesignerTest, BordersGeometryAndFontAreStoredAndShownOnTheControl
     EXPECT_FALSE(panel->isVisible());
 }
 
+TEST(DesignFontDialog, ReturnsTheStartAsItIsWrittenWithItsColourUntilChanged)
+{
+    designs::FontChoice start;
+    start.color = QStringLiteral("-16777208");
+    start.name = QStringLiteral("Arial");  // perhaps not on this machine
+    start.size = 9;
+    start.italic = true;
+    designs::FontColorDialog dialog(start);
+    designs::FontChoice same = dialog.choice();
+    EXPECT_EQ(same.name, QStringLiteral("Arial"));
+    EXPECT_EQ(same.color, QStringLiteral("-16777208"));
+    EXPECT_EQ(same.size, 9);
+    EXPECT_TRUE(same.italic);
+    EXPECT_FALSE(same.bold);
+    dialog.setColor(QColor(0, 0, 255));
+    EXPECT_EQ(dialog.choice().color, QStringLiteral("16711680")) << "blue as a Windows colour number";
+}
+
 TEST(DesignFontChoice, AColourThatIsNoNumberLeavesTheRestAtTheDialogsStart)
 {
     ProgramFolderFixture program;

@@ -62,8 +62,13 @@ FontColorDialog::FontColorDialog(const FontChoice& start, QWidget* parent) : QDi
     auto* form = new QFormLayout(this);
     family_ = new QFontComboBox;
     family_->setObjectName(QStringLiteral("yazi_tipi"));
-    if (!start.name.isEmpty())
+    family_->setEditable(true);
+    // The stored name stays as it is written, also where this machine has no such font (a design
+    // drawn here prints on others).
+    if (!start.name.isEmpty()) {
         family_->setCurrentFont(QFont(start.name));
+        family_->setEditText(start.name);
+    }
     form->addRow(QStringLiteral("Yazı Tipi:"), family_);
     size_ = new QSpinBox;
     size_->setObjectName(QStringLiteral("boyut"));
@@ -120,7 +125,9 @@ FontChoice FontColorDialog::choice() const
 {
     FontChoice c;
     c.color = colorText_.isEmpty() ? colorText(color_) : colorText_;
-    c.name = family_->currentFont().family();
+    c.name = family_->currentText().trimmed();
+    if (c.name.isEmpty())
+        c.name = family_->currentFont().family();
     c.size = size_->value();
     c.bold = styles_[0]->isChecked();
     c.italic = styles_[1]->isChecked();
