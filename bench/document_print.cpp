@@ -5,6 +5,9 @@
 //   DocumentPdf/50      a 50-line invoice to PDF (goal: under 300 ms)
 //   DocumentPdf/2000    a 2,000-line invoice to PDF: pages stream, memory stays flat (goal: peak < 150 MB)
 //   DocumentFirstPage/2000  the first page of a 2,000-line invoice laid out (goal: under 500 ms)
+//   DocumentPdfFromLayoutFile/50  the same invoice design made into a layout file once, then each
+//                           time the file read, filled and written as PDF (as a design printed
+//                           through its layout file)
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -14,6 +17,8 @@
 #include "designs/default_designs.h"
 #include "designs/design_kinds.h"
 #include "designs/document_renderer.h"
+#include "designs/layout_file.h"
+#include "designs/layout_generation.h"
 #include "report/layout.h"
 #include "report/output.h"
 #include "trade_company.h"
@@ -83,6 +88,28 @@ void BM_DocumentFirstPage(benchmark::State& state)
     state.counters["peak_MB"] = peakMb();
 }
 BENCHMARK(BM_DocumentFirstPage)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BM_DocumentPdfFromLayoutFile(benchmark::State& state)
+{
+    Printing& p = printing(int(state.range(0)));
+    QTemporaryDir dir;
+    const QString layoutPath = dir.filePath(QStringLiteral("fr3_fatura_1.fr3"));
+    const QString path = dir.filePath(QStringLiteral("fatura.pdf"));
+    core::TData& data = p.company.data();
+    designs::KindSelection selection(data.f_dzyn(), designs::kInvoice);
+    data.f_dzyn().locate(QStringLiteral("AUTO_F_DZYNNO"), {designs::activeDesign(data, designs::kInvoice)});
+    designs::layout::LayoutFile made = designs::kindTemplate(designs::kInvoice);
+    designs::addDesignToLayout(data, made);
+    designs::layout::writeLayoutFile(made, layoutPath);
+    for (auto _ : state) {
+        const designs::layout::LayoutFile file = designs::layout::readLayoutFile(layoutPath);
+        std::unique_ptr<designs::DocumentReport> doc = designs::documentReportFrom(data, file);
+        report::exportPdf(doc->report, path);
+    }
+    state.counters["lines"] = data.f_hrkt().recordCount();
+    state.counters["peak_MB"] = peakMb();
+}
+BENCHMARK(BM_DocumentPdfFromLayoutFile)->Arg(50)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

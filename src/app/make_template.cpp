@@ -1,10 +1,13 @@
 // Makes the template folder freedb from the schema catalogue: kalveros_make_template <folder>.
-// The build runs it so that the program folder holds freedb/tablolar.sqlite beside the program.
+// The build runs it so that the program folder holds freedb/tablolar.sqlite beside the program,
+// with the layout templates the program copies into the company folders.
 
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include "accounts/statement_layout.h"
 #include "core/data/template_folder.h"
+#include "designs/layout_generation.h"
 
 int main(int argc, char* argv[])
 {
@@ -17,6 +20,8 @@ int main(int argc, char* argv[])
     }
     try {
         core::buildTemplateDatabase(args.at(1));
+        designs::writeKindTemplates(args.at(1));       // the layout templates of the design kinds
+        accounts::writeStatementTemplates(args.at(1));  // and of the account statement
     } catch (const std::exception& e) {
         err << "kalveros_make_template: " << QString::fromUtf8(e.what()) << '\n';
         return 1;

@@ -9,5 +9,10 @@ namespace designs {
 // Raised while default objects are added to a new design, a dragged object's position is stored or
 // a layout's stamp is written: posts of designs and objects then leave the change stamp alone.
 KV_FLAG(sessiz_nesne_kaydi);
+// Raised while a layout file's generation stamp (DATE2/TIME2) is posted: the change stamp stays.
+KV_FLAG(fr3_uretim_modu);
+// Raised while the information sheet is printed after a saved sale: it goes to the printer
+// without a preview.
+KV_FLAG(bilgi_fisi_otomatik_yazdir);
 
 } // namespace designs

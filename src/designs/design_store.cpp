@@ -148,7 +148,7 @@ void installDesignRules(core::TData& data)
             setIfEmpty(t, "ALPHA10", dizayn_dosya_adi(kindOf(t), number));
             setIfEmpty(t, "DIZAYN_ADI", dizayn_adi_olustur(kindOf(t), number));
         }
-        if (!platform::appState().flag(sessiz_nesne_kaydi))
+        if (!platform::appState().flag(sessiz_nesne_kaydi) && !platform::appState().flag(fr3_uretim_modu))
             stampChange(t);
     };
 
@@ -199,7 +199,7 @@ void installDesignRules(core::TData& data)
         if (deletingDesign || designs.isEmpty())
             return;
         fillFileName(designs);
-        if (platform::appState().flag(sessiz_nesne_kaydi))
+        if (platform::appState().flag(sessiz_nesne_kaydi) || platform::appState().flag(fr3_uretim_modu))
             return;
         designs.edit();  // its post stamps the change
         designs.post();

@@ -10,7 +10,9 @@
 #include "db/table.h"
 #include "designs/default_designs.h"
 #include "designs/design_kinds.h"
+#include "designs/design_state.h"
 #include "designs/document_renderer.h"
+#include "designs/layout_generation.h"
 #include "report/output.h"
 #include "ui/messages.h"
 
@@ -53,7 +55,7 @@ bool printsWithoutPreview(core::TData& data, int kind, bool sales)
     if (!settings.isActive() || settings.isEmpty())
         return false;
     if (kind == kInfoSheet)
-        return !fld(settings, "LOGICAL30").asBoolean();
+        return platform::appState().flag(bilgi_fisi_otomatik_yazdir) || !fld(settings, "LOGICAL30").asBoolean();
     return fld(settings, "LOGICAL17").asBoolean();
 }
 
@@ -141,6 +143,13 @@ bool printDocument(core::TData& data, int kind, DocumentOutput output, bool sale
             return false;
     }
 
+    // A design printed through its layout file reads the file; the others are built from the
+    // design at run time.
+    std::unique_ptr<DocumentReport> document =
+        fld(designs, "LOGICAL25").asBoolean() ? loadDocumentReport(data) : buildDocumentReport(data);
+    if (!document)
+        return false;
+
     QString path;
     if (output == DocumentOutput::Pdf) {
         const QString folder = services.pdfFolder ? services.pdfFolder(rememberedPdfFolder()) : QString();
@@ -155,7 +164,6 @@ bool printDocument(core::TData& data, int kind, DocumentOutput output, bool sale
             return false;
     }
 
-    std::unique_ptr<DocumentReport> document = buildDocumentReport(data);
     if (output == DocumentOutput::Pdf)
         report::exportPdf(document->report, path);
     else if (printsWithoutPreview(data, kind, sales))

@@ -56,6 +56,7 @@ report::PageSetup pageSetupOf(const DesignPaper& paper)
                                                                                           : report::Orientation::Portrait;
     page.marginsMm.top = paper.topMm;
     page.marginsMm.left = paper.leftMm;
+    page.paperSource = paper.bin.trimmed().isEmpty() ? QStringLiteral("Auto") : paper.bin.trimmed();
     return page;
 }
 
@@ -128,7 +129,8 @@ std::unique_ptr<DocumentReport> buildDocumentReport(core::TData& data)
 
     r.documentName = fld(design, "DIZAYN_ADI").asString();
     r.page = pageSetupOf({fld(design, "ALPHA7").asString(), fld(design, "ALPHA8").asString(), number(design, "KAGIT_ENI"),
-                          number(design, "KAGIT_BOYU"), number(design, "NUMBER1"), number(design, "NUMBER2")});
+                          number(design, "KAGIT_BOYU"), number(design, "NUMBER1"), number(design, "NUMBER2"),
+                          fld(design, "ALPHA9").asString()});
 
     report::Band& title = r.title();
     title.height = report::px(number(design, "USTPANEL_YUKSEKLIK"));

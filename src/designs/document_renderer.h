@@ -24,7 +24,8 @@ namespace designs {
 
 // The paper of a design: the size name (ALPHA7; empty keeps A4, an unknown name gives A4, "Custom"
 // the custom width × height), the orientation (ALPHA8: landscape when it reads "YATAY" in any
-// case) and the top and left margins in mm (NUMBER1, NUMBER2; the right and bottom ones 10 mm).
+// case), the top and left margins in mm (NUMBER1, NUMBER2; the right and bottom ones 10 mm) and
+// the output bin (ALPHA9).
 struct DesignPaper {
     QString name;
     QString orientation;
@@ -32,6 +33,7 @@ struct DesignPaper {
     double customHeightMm = 0;  // KAGIT_BOYU
     double topMm = 0;
     double leftMm = 0;
+    QString bin;                // ALPHA9: the printer's paper source by name; empty or unknown "Auto"
 };
 report::PageSetup pageSetupOf(const DesignPaper& paper);
 

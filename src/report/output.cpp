@@ -112,12 +112,42 @@ bool paintPages(const PreparedReport& pages, QPagedPaintDevice& device, int firs
     return painter.end();
 }
 
+QPrinter::PaperSource paperSourceOf(const QString& bin)
+{
+    struct Named {
+        const char* name;
+        QPrinter::PaperSource source;
+    };
+    static const Named kSources[] = {
+        {"Auto", QPrinter::Auto},           {"Cassette", QPrinter::Cassette},
+        {"Envelope", QPrinter::Envelope},   {"EnvManual", QPrinter::EnvelopeManual},
+        {"First", QPrinter::OnlyOne},       {"LargeCapacity", QPrinter::LargeCapacity},
+        {"LargeFormat", QPrinter::LargeFormat}, {"Last", QPrinter::Cassette},
+        {"Lower", QPrinter::Lower},         {"Manual", QPrinter::Manual},
+        {"Middle", QPrinter::Middle},       {"SmallFormat", QPrinter::SmallFormat},
+        {"Tractor", QPrinter::Tractor},     {"Upper", QPrinter::Upper},
+    };
+    const QString wanted = bin.trimmed();
+    for (const Named& n : kSources)
+        if (wanted.compare(QLatin1String(n.name), Qt::CaseInsensitive) == 0)
+            return n.source;
+    return QPrinter::Auto;
+}
+
+bool applyPaperSource(QPrinter& printer, const QString& bin)
+{
+    const QPrinter::PaperSource source = paperSourceOf(bin);
+    printer.setPaperSource(source);
+    return printer.paperSource() == source;
+}
+
 void preview(Report& report, QWidget* parent)
 {
     QPrinter printer(QPrinter::HighResolution);
     PageLayouter layouter(report, optionsFor(report, printer));
     layouter.layOutNextPage();  // the first page before the window opens; its errors reach the caller
     setUp(printer, layouter.pages());
+    applyPaperSource(printer, report.page.paperSource);
 
     PreviewDialog dialog(layouter, printer, parent);
     dialog.setWindowFlags((dialog.windowFlags() & ~Qt::WindowMinimizeButtonHint) | Qt::CustomizeWindowHint
@@ -133,6 +163,7 @@ void print(Report& report, QPrinter& printer)
 {
     PageLayouter layouter(report, optionsFor(report, printer));
     setUp(printer, layouter.pages());
+    applyPaperSource(printer, report.page.paperSource);
     bool painted = false;
     try {
         painted = paintStreamed(layouter, printer);

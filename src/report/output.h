@@ -8,11 +8,11 @@
 // pages after it, until the last page is known.) The preview shows its first page at once and lays
 // the others out while it is open.
 
+#include <QPrinter>
 #include <QString>
 #include <stdexcept>
 
 class QPagedPaintDevice;
-class QPrinter;
 class QWidget;
 
 namespace report {
@@ -76,6 +76,15 @@ void printOn(Report& report, const QString& printerName = QString());
 
 // Writes a PDF file (fonts embedded). Throws OutputError when the file cannot be written.
 void exportPdf(Report& report, const QString& path);
+
+// The printer's paper source of a bin name, compared without regard to case: "Auto", "Cassette",
+// "Envelope", "EnvManual", "First" (the upper bin), "LargeCapacity", "LargeFormat", "Last" (the
+// cassette, as the printer drivers number their last bin), "Lower", "Manual", "Middle",
+// "SmallFormat", "Tractor", "Upper"; any other name gives Auto.
+QPrinter::PaperSource paperSourceOf(const QString& bin);
+// Sets the paper source on the printer; false when the printer's driver does not take it (the
+// driver's own source stays; a PDF file has no paper source).
+bool applyPaperSource(QPrinter& printer, const QString& bin);
 
 // Paints prepared pages (from first to last, from 0; -1: to the end) on a device whose page layout is
 // already set (full page, no margins). False when painting cannot begin.

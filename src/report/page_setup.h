@@ -35,6 +35,9 @@ struct PageSetup {
     QSizeF customSizeMm;                       // width × height of a "Custom" paper
     Orientation orientation = Orientation::Portrait;
     Margins marginsMm;
+    // The printer's paper source (bin) by name, applied where the printer offers it (outputs.h,
+    // paperSourceOf); a PDF file has no paper source.
+    QString paperSource = QStringLiteral("Auto");
 
     bool isCustom() const;
     bool usesPrinterPaper() const;  // "Default"

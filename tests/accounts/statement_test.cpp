@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,6 +31,7 @@
 #include "core/startup/startup_services.h"
 #include "core/rights/rights.h"
 #include "db/table.h"
+#include "designs/layout_file.h"
 #include "invoices/forms/invoices_screens.h"
 #include "invoices/invoice_flags.h"
 #include "maintenance/repair/automatic_repair.h"
@@ -290,6 +292,96 @@ TEST_F(Statement, ThePdfGoesToTheChosenFolderAndReadsBack)
     boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Soru")});
     boxes->expectMessage(ui::Answer::No, {.title = QStringLiteral("Soru")});
     EXPECT_TRUE(s->writePdf().isEmpty());
+}
+
+// The preview and the PDF read the company's copy of the statement's layout: made from the master
+// in the template folder at the first print, then kept, so that a company may change its own.
+TEST_F(Statement, ThePdfIsPrintedThroughTheCompanysCopyOfTheLayout)
+{
+    QTemporaryDir dir;
+    auto s = open({.accountCard = {}, .movementForm = {}, .newMovement = {}, .invoice = {}, .finder = {},
+                   .pickFolder = [&](const QString&) { return dir.path(); }, .printDirect = {}});
+    listFrom(*s, QStringLiteral("02.03.2026"), QStringLiteral("10:00:00"));
+    const QString working = QDir(program.companyFolder()).filePath(QStringLiteral("fr3_ayrintili_hesap_extresi.fr3"));
+    ASSERT_FALSE(QFile::exists(working));
+
+    boxes->expectMessage(ui::Answer::No, {.title = QStringLiteral("Soru")});
+    QString path = s->writePdf();
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_TRUE(QFile::exists(working)) << "the working copy comes from the template folder";
+    testsupport::ToolResult text = testsupport::pdfText(path);
+    ASSERT_TRUE(text.ok()) << text.describe(QStringLiteral("pdftotext")).toStdString();
+    QString out = QString::fromUtf8(text.out);
+    // The heading, the company, the account, the carry-over caption and its rows, the columns,
+    // every listed movement, the general totals per currency.
+    for (const QString& expected :
+         {QStringLiteral("AYRINTILI HESAP EXTRESİ"), QStringLiteral("Ayşe Ticaret"), QStringLiteral("Deneme İşyeri"),
+          QStringLiteral("02.03.2026 Tarihine ; Saat 10:00:00 İtibarıyla ;"), QStringLiteral("Devreden Miktar"),
+          QStringLiteral("İşlem Tarihi"), QStringLiteral("İşlem Tutarı"), QStringLiteral("Genel Toplam"),
+          QStringLiteral("BORÇLU"), QStringLiteral("USD"), QStringLiteral("03.03.2026")})
+        EXPECT_TRUE(out.contains(expected)) << expected.toStdString() << "\n" << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("01.03.2026"))) << "before the start moment: carried over";
+    db::Table& totals = data().ch_tmp();
+    int currencies = 0;
+    for (totals.first(); !totals.eof(); totals.next(), ++currencies)
+        EXPECT_TRUE(out.contains(totals.fieldByName(QStringLiteral("TOPLAMBAKIYE")).displayText()));
+    EXPECT_EQ(currencies, 2);
+
+    // The company's own copy is what prints next time.
+    designs::layout::LayoutFile own = designs::layout::readLayoutFile(working);
+    ASSERT_NE(own.findObject(QStringLiteral("Memo_baslik")), nullptr);
+    own.findObject(QStringLiteral("Memo_baslik"))->text = QStringLiteral("ŞUBE HESAP DÖKÜMÜ");
+    designs::layout::writeLayoutFile(own, working);
+    boxes->expectMessage(ui::Answer::No, {.title = QStringLiteral("Soru")});
+    boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Soru")});  // the same file again
+    path = s->writePdf();
+    ASSERT_FALSE(path.isEmpty());
+    out = QString::fromUtf8(testsupport::pdfText(path).out);
+    EXPECT_TRUE(out.contains(QStringLiteral("ŞUBE HESAP DÖKÜMÜ"))) << out.toStdString();
+
+    // Debit and credit apart: the other template, its own working copy.
+    db::Table& settings = data().i_ayar();
+    settings.edit();
+    settings.fieldByName(QStringLiteral("LOGICAL13")).setAsBoolean(true);
+    settings.post();
+    boxes->expectMessage(ui::Answer::No, {.title = QStringLiteral("Soru")});
+    boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Soru")});
+    path = s->writePdf();
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_TRUE(QFile::exists(QDir(program.companyFolder()).filePath(QStringLiteral("fr3_ayrintili_hesap_extresi_borcalacak.fr3"))));
+    out = QString::fromUtf8(testsupport::pdfText(path).out);
+    EXPECT_TRUE(out.contains(QStringLiteral("Alacak"))) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("İşlem Tutarı")));
+}
+
+TEST_F(Statement, WithoutItsLayoutTheStatementSaysSoAndPrintsNothing)
+{
+    QTemporaryDir dir;
+    auto s = open({.accountCard = {}, .movementForm = {}, .newMovement = {}, .invoice = {}, .finder = {},
+                   .pickFolder = [&](const QString&) { return dir.path(); }, .printDirect = {}});
+    listFrom(*s, QStringLiteral("02.03.2026"), QStringLiteral("10:00:00"));
+    const QString name = QStringLiteral("fr3_ayrintili_hesap_extresi.fr3");
+    const QString master = QDir(program.templateFolder()).filePath(name);
+    const QString working = QDir(program.companyFolder()).filePath(name);
+
+    // Something in the working copy's place that the master cannot be copied over.
+    ASSERT_TRUE(QDir().mkpath(working + QStringLiteral("/icerik")));
+    boxes->expectMessage(ui::Answer::No, {.title = QStringLiteral("Soru")});
+    boxes->expectMessage(ui::Answer::Ok, {.text = QStringLiteral("kaynaktan hedefe dosya kopyalarken hata oluştu.")});
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bilgi"),
+                                          .text = QDir::toNativeSeparators(working) +
+                                                  QStringLiteral(" fr3 dosyası bulunamadı.. İşlem İptal Edildi. ")});
+    EXPECT_TRUE(s->writePdf().isEmpty());
+
+    // No master either.
+    ASSERT_TRUE(QDir(working).removeRecursively());
+    ASSERT_TRUE(QFile::remove(master));
+    boxes->expectMessage(ui::Answer::No, {.title = QStringLiteral("Soru")});
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Hata Bilgi"),
+                                          .text = QStringLiteral("kaynak dosya (") + QDir::toNativeSeparators(master) +
+                                                  QStringLiteral(") bulunamadı. Programı yeniden yüklemeniz gerekebilir..")});
+    EXPECT_TRUE(s->writePdf().isEmpty());
+    EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::Files)) << "no PDF written";
 }
 
 TEST_F(Statement, TheMenuAndTheCardOpenTheStatement)

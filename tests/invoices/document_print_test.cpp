@@ -17,6 +17,8 @@
 #include "db/table.h"
 #include "designs/default_designs.h"
 #include "designs/design_kinds.h"
+#include "designs/design_state.h"
+#include "ui/errors.h"
 #include "designs/document_print.h"
 #include "designs/document_renderer.h"
 #include "../support/screen_test_support.h"
@@ -247,33 +249,36 @@ TEST(DocumentPrintNames, PdfFileNamesAreMadeSafe)
     EXPECT_EQ(designs::safeFileName(QString(300, QLatin1Char('a'))).size(), 100);
 }
 
-TEST(DocumentPrintPaper, PaperNamesAndOrientationMapToThePage)
+TEST(DocumentPrintPaper, PaperNamesOrientationAndBinsMapToThePage)
 {
     const struct {
         const char* name;
         const char* orientation;
         double width, height;  // custom, mm
         double printedWidth, printedHeight;
+        const char* bin;
+        QPrinter::PaperSource source;
     } cases[] = {
-        {"A4", "Dikey", 0, 0, 210, 297},
-        {"a4", "yatay", 0, 0, 297, 210},
-        {"A5", "YATAY", 0, 0, 210, 148},
-        {"A3", "", 0, 0, 297, 420},
-        {"Letter", "Dikey", 0, 0, 215.9, 279.4},
-        {"Custom", "Dikey", 100, 40, 100, 40},
-        {"custom", "Dikey", 80, 140, 80, 140},
-        {"Bilinmeyen", "Dikey", 0, 0, 210, 297},
-        {"", "", 0, 0, 210, 297},
+        {"A4", "Dikey", 0, 0, 210, 297, "Auto", QPrinter::Auto},
+        {"a4", "yatay", 0, 0, 297, 210, "upper", QPrinter::Upper},
+        {"A5", "YATAY", 0, 0, 210, 148, "Lower", QPrinter::Lower},
+        {"A3", "", 0, 0, 297, 420, "EnvManual", QPrinter::EnvelopeManual},
+        {"Letter", "Dikey", 0, 0, 215.9, 279.4, "First", QPrinter::OnlyOne},
+        {"Custom", "Dikey", 100, 40, 100, 40, "Last", QPrinter::Cassette},
+        {"custom", "Dikey", 80, 140, 80, 140, "Tractor", QPrinter::Tractor},
+        {"Bilinmeyen", "Dikey", 0, 0, 210, 297, "Bilinmeyen", QPrinter::Auto},
+        {"", "", 0, 0, 210, 297, "", QPrinter::Auto},
     };
     for (const auto& c : cases) {
-        const report::PageSetup page =
-            designs::pageSetupOf({QString::fromUtf8(c.name), QString::fromUtf8(c.orientation), c.width, c.height, 7, 12});
+        const report::PageSetup page = designs::pageSetupOf(
+            {QString::fromUtf8(c.name), QString::fromUtf8(c.orientation), c.width, c.height, 7, 12, QString::fromUtf8(c.bin)});
         const QSizeF size = page.paperSizeMm();
         EXPECT_NEAR(size.width(), c.printedWidth, 0.6) << c.name << " " << c.orientation;
         EXPECT_NEAR(size.height(), c.printedHeight, 0.6) << c.name << " " << c.orientation;
         EXPECT_EQ(page.marginsMm.top, 7);
         EXPECT_EQ(page.marginsMm.left, 12);
         EXPECT_EQ(page.marginsMm.right, 10);
+        EXPECT_EQ(report::paperSourceOf(page.paperSource), c.source) << c.bin;
     }
 }
 
@@ -382,9 +387,12 @@ public:
     {
         ++runs;
         pages = dialog.pageCount();
+        if (during)
+            during();
     }
     int runs = 0;
     int pages = 0;
+    std::function<void()> during;  // while the preview is open
 };
 
 TEST_F(DocumentPrintTest, FaturaYazdirOnTheSalesScreenPreviewsTheShownInvoice)
@@ -406,8 +414,12 @@ TEST_F(DocumentPrintTest, FaturaYazdirOnTheSalesScreenPreviewsTheShownInvoice)
     showActive(sales);
     for (const char* name : {"Button_yazdir", "Button_irsaliye", "Button_teklif", "Button_bilgi_fisi", "Image_pdf"})
         EXPECT_TRUE(sales.button(QString::fromLatin1(name))->isEnabled()) << name;
+    bool offWhilePrinting = false;
+    preview.during = [&] { offWhilePrinting = !sales.button(QStringLiteral("Button_yazdir"))->isEnabled(); };
     sales.button(QStringLiteral("Button_yazdir"))->click();
     EXPECT_EQ(preview.runs, 1);
+    EXPECT_TRUE(offWhilePrinting) << "the button is off while the document prints";
+    EXPECT_TRUE(sales.button(QStringLiteral("Button_yazdir"))->isEnabled()) << "and on again after";
     EXPECT_EQ(preview.pages, 1);
     sales.button(QStringLiteral("Image_pdf"))->click();
     EXPECT_TRUE(QFile::exists(pdfPath()));
@@ -432,6 +444,48 @@ TEST_F(DocumentPrintTest, TheSalesScreenPrintsWithoutPreviewWhenTheCompanySaysSo
     EXPECT_TRUE(designs::printDocument(data(), designs::kInfoSheet, DocumentOutput::Print, true, nullptr, services));
     EXPECT_TRUE(designs::printDocument(data(), designs::kInvoice, DocumentOutput::Print, false, nullptr, services));
     EXPECT_EQ(preview.runs, 2);
+}
+
+// After a sale is saved with "Satış yapıldığında, Bilgi Fişini ... Otomatik Yazdır" on, the
+// information sheet goes to the printer without a preview, even where the sheet would preview.
+TEST_F(DocumentPrintTest, AfterASavedSaleTheInformationSheetGoesStraightToThePrinter)
+{
+    const double fatno = saveFixtureInvoice();
+    noAutomaticNewInvoice(data());
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "a default printer would print the page";
+    setCompany("LOGICAL30", true);  // a sheet asked for by hand previews
+    invoices::InvoiceScreen::Hooks hooks;
+    std::vector<int> printed;
+    hooks.printDocument = [&](int kind, bool pdf, bool sales) {
+        printed.push_back(kind);
+        designs::printDocument(data(), kind, pdf ? DocumentOutput::Pdf : DocumentOutput::Print, sales, nullptr, services);
+    };
+    QStringList errors;
+    ui::setErrorHandler([&](const std::exception& e) { errors << QString::fromUtf8(e.what()); });
+    RecordingPreview preview;
+    report::ScopedPreviewRunner runner(preview);
+    invoices::TF_sts_F sales(data(), hooks);
+    showActive(sales);
+
+    resaveInvoice(fatno, [](db::Table& h) { h.fieldByName("IRS_NO").setAsString(QStringLiteral("IRS-0043")); });
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(printed.empty()) << "not asked for";
+
+    setCompany("LOGICAL31", true);
+    resaveInvoice(fatno, [](db::Table& h) { h.fieldByName("IRS_NO").setAsString(QStringLiteral("IRS-0044")); });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(printed, std::vector<int>{designs::kInfoSheet});
+    EXPECT_EQ(preview.runs, 0) << "no preview";
+    ASSERT_EQ(errors.size(), 1) << "the machine has no printer, which the print reports";
+    EXPECT_TRUE(errors.first().contains(QStringLiteral("yazıcı"))) << errors.first().toStdString();
+    EXPECT_FALSE(platform::appState().flag(designs::bilgi_fisi_otomatik_yazdir));
+
+    // By hand the sheet previews as the company says.
+    sales.button(QStringLiteral("Button_bilgi_fisi"))->click();
+    EXPECT_EQ(preview.runs, 1);
+    ui::setErrorHandler({});
+    sales.close();
 }
 
 } // namespace

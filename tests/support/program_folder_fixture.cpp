@@ -3,10 +3,12 @@
 #include <QDir>
 #include <stdexcept>
 
+#include "accounts/statement_layout.h"
 #include "core/data/active_company.h"
 #include "core/data/table_walk.h"
 #include "core/data/template_folder.h"
 #include "db/transaction.h"
+#include "designs/layout_generation.h"
 #include "platform/app_state.h"
 
 namespace kvtest {
@@ -30,6 +32,8 @@ void ProgramFolderFixture::makeTemplate(const QString& folder)
 {
     QDir().mkpath(folder);
     db::Database::open(cachedTemplate()).backupTo(QDir(folder).filePath(QLatin1String(db::Database::kFileName)));
+    designs::writeKindTemplates(folder);
+    accounts::writeStatementTemplates(folder);
 }
 
 void ProgramFolderFixture::removeColumn(const db::Database& database, const QString& table, const QString& column)

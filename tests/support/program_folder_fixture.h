@@ -55,7 +55,7 @@ public:
     void openTables();
 
     // A copy of the catalogue's template database in `folder` (made once per test program, then
-    // copied with the backup API).
+    // copied with the backup API), with the layout templates the program installs beside it.
     static void makeTemplate(const QString& folder);
     // Rebuilds a table of a database without one of its columns (an older company folder).
     static void removeColumn(const db::Database& database, const QString& table, const QString& column);

@@ -526,8 +526,9 @@ void Trc_hra_F::printList()
 {
     const platform::FlagGuard declined(accounts::extre_fatura_detaysiz, false);
     askInvoiceLines();
-    Tyc_hra_F layout(data_);
-    report::preview(layout.report(), this);
+    Tyc_hra_F layout(data_, Tyc_hra_F::Engine::LayoutFile);
+    if (layout.ready())
+        report::preview(layout.report(), this);
 }
 
 QString Trc_hra_F::writePdf()
@@ -557,7 +558,9 @@ QString Trc_hra_F::writePdf()
         !ui::messages().confirm(QStringLiteral("Soru"),
                                 path + QStringLiteral("\r\rBu Dosya Zaten Var. Üzerine Yazılsın Mı?")))
         return {};
-    Tyc_hra_F layout(data_);
+    Tyc_hra_F layout(data_, Tyc_hra_F::Engine::LayoutFile);
+    if (!layout.ready())
+        return {};
     report::exportPdf(layout.report(), path);
     return path;
 }

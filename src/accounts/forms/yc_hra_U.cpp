@@ -1,12 +1,14 @@
 #include "accounts/forms/yc_hra_U.h"
 
 #include "accounts/report_flags.h"
+#include "accounts/statement_layout.h"
 #include "core/data/data_modules.h"
 #include "core/helpers/report_settings.h"
 #include "db/table.h"
 #include "db/turkish.h"
 #include "report/band.h"
 #include "report/units.h"
+#include "ui/messages.h"
 #include "ui/report_print.h"
 #include "ui/report_sheet.h"
 
@@ -47,8 +49,170 @@ std::vector<QStringList> balanceRows(db::Table& totals)
 
 } // namespace
 
-Tyc_hra_F::Tyc_hra_F(core::TData& data) : data_(data)
+Tyc_hra_F::Tyc_hra_F(core::TData& data, Engine engine) : data_(data)
 {
+    if (engine == Engine::LayoutFile)
+        buildFromLayoutFile();
+    else
+        buildBuiltIn();
+}
+
+namespace {
+
+// The account's name and trade title while the statement stands on it.
+std::pair<QString, QString> accountCaptions(core::TData& data)
+{
+    QString name, tradeTitle;
+    const double carino = appState().value(accounts::extre_carino);
+    if (carino > 0) {
+        const QVariant found = data.cari().lookup(QStringLiteral("AUTO_CARINO"), {carino},
+                                                  QStringLiteral("ADI;SOYADI;TICARIUNVANI"));
+        const QVariantList values = found.toList();
+        if (values.size() == 3) {
+            name = values.at(0).toString() + QStringLiteral(" ") + values.at(1).toString();
+            tradeTitle = values.at(2).toString();
+        }
+    }
+    return {name, tradeTitle};
+}
+
+// The description of a movement row: its own, or the invoice's footer discount and rate; a
+// collected document says so.
+QString rowDescription(db::Table& movements)
+{
+    auto field = [&movements](const char* name) -> db::Field& { return movements.fieldByName(QLatin1String(name)); };
+    if (field("ISLENDIGI_YER").asString() != QStringLiteral("F"))
+        return (field("LOGICAL1").asBoolean() ? QStringLiteral("# Tahsil Edildi # ") : QString()) + field("ACIKLAMA").asString();
+    QString info;
+    if (field("ISL_TUR").asString() == QStringLiteral("Fatura")) {
+        if (field("FAT_ALTI_ISK").asFloat() > 0)
+            info = QStringLiteral("(Fat.Altı İsk.%: ") + field("FAT_ALTI_ISK").displayText() + QStringLiteral(" )");
+        if (field("DOVIZLI_ISLEM").asBoolean())
+            info += QStringLiteral("( ") + field("DOVIZ_SIMGE").asString() + QStringLiteral(" Kuru: ") +
+                    field("DVZ_SATIS").displayText() + QStringLiteral(" )");
+    }
+    return info;
+}
+
+bool printsInvoiceLines(db::Table& movements)
+{
+    return movements.fieldByName(QStringLiteral("ISLENDIGI_YER")).asString() == QStringLiteral("F") &&
+           movements.fieldByName(QStringLiteral("ISL_TUR")).asString() == QStringLiteral("Fatura");
+}
+
+} // namespace
+
+void Tyc_hra_F::buildFromLayoutFile()
+{
+    namespace L = designs::layout;
+    db::Table& movements = data_.c_hrkt_4();
+    const bool separate = data_.i_ayar().isActive() && !data_.i_ayar().isEmpty() &&
+                          data_.i_ayar().fieldByName(QStringLiteral("LOGICAL13")).asBoolean();
+    const bool withLines = !appState().flag(accounts::extre_fatura_detaysiz);
+    const QString path = accounts::statementLayoutPath(data_, separate);
+    if (path.isEmpty()) {
+        ready_ = false;
+        return;
+    }
+    L::LayoutFile file;
+    try {
+        file = L::readLayoutFile(path);
+    } catch (const L::LayoutFileError& e) {
+        ui::messages().warning(QStringLiteral("Uyarı"), e.message());
+        ready_ = false;
+        return;
+    }
+    if (!withLines)
+        for (const char* name : {"GroupHeader1", "DetailData1", "GroupFooter1"})
+            if (L::Band* band = file.findBand(QLatin1String(name)))
+                band->enabled = false;
+    accounts::layOutCarryOver(file, balanceRows(data_.devir_ch_tmp()));
+    accounts::layOutTotals(file, balanceRows(data_.ch_tmp()));
+
+    rows_ = std::make_unique<report::DataSetRowSource>(movements);
+    rows_->alsoRead({QStringLiteral("ISLENDIGI_YER"), QStringLiteral("ISL_TUR"), QStringLiteral("FAT_ALTI_ISK"),
+                     QStringLiteral("DOVIZLI_ISLEM"), QStringLiteral("DOVIZ_SIMGE"), QStringLiteral("DVZ_SATIS"),
+                     QStringLiteral("LOGICAL1"), QStringLiteral("TUTAR_TUR"), QStringLiteral("H_TUTAR"),
+                     QStringLiteral("ACIKLAMA"), QStringLiteral("HESAP")});
+    db::Table& lines = data_.f_hrkt4();
+    if (withLines) {
+        if (!lines.isActive()) {
+            lines.open();
+            openedLines_ = true;
+        }
+        rows_->addChild(QStringLiteral("f_hrkt4"), lines);
+    }
+
+    const auto [name, tradeTitle] = accountCaptions(data_);
+    const QString companyLine = core::companyPrintLine(data_);
+    const QString caption = carryOverCaption(appState().value(accounts::extre_baslangic_tarihi),
+                                             appState().value(accounts::extre_baslangic_saati));
+    L::Bindings bindings;
+    bindings.rows[QStringLiteral("c_hrkt4")] = rows_.get();
+    bindings.taggedLines = [&](const QString& tag) -> std::optional<QStringList> {
+        if (tag.compare(QLatin1String("frx_isletme_bilgisi"), Qt::CaseInsensitive) == 0)
+            return QStringList{companyLine};
+        if (tag.compare(QLatin1String("frx_adi_soyadi"), Qt::CaseInsensitive) == 0)
+            return QStringList{name};
+        if (tag.compare(QLatin1String("frx_tic_unvani"), Qt::CaseInsensitive) == 0)
+            return QStringList{tradeTitle};
+        if (tag.compare(QLatin1String("frx_devir_bilgisi"), Qt::CaseInsensitive) == 0)
+            return QStringList{caption};
+        return std::nullopt;
+    };
+    // The program options are offered to the layout by name.
+    bindings.fieldText = [](const QString& dataset, const QString& fieldName) -> std::optional<QString> {
+        if (dataset.compare(QLatin1String("prg_ayar"), Qt::CaseInsensitive) != 0 || !core::dataModulesExist())
+            return std::nullopt;
+        db::Table& options = core::Data2().prg_ayar();
+        if (!options.isActive() || options.isEmpty())
+            return std::nullopt;
+        const db::Field* f = options.findField(fieldName);
+        return f ? std::optional<QString>(f->displayText()) : std::nullopt;
+    };
+    const L::Built built = L::buildReport(file, report_, bindings);
+
+    // Each row's description; the invoice lines only under an invoice, in the account's currency.
+    if (report::DataBand* detail = report_.detailIfAny()) {
+        auto* description = dynamic_cast<report::Text*>(built.element(QStringLiteral("frx_aciklama")));
+        detail->beforePrint = [&movements, description](report::Band&) {
+            if (description) {
+                description->field.clear();
+                description->text = rowDescription(movements);
+            }
+            return true;
+        };
+        for (const auto& sub : detail->subDetails()) {
+            auto* price = dynamic_cast<report::Text*>(built.element(QStringLiteral("frx_fiyat")));
+            auto* total = dynamic_cast<report::Text*>(built.element(QStringLiteral("frx_satir_toplami")));
+            auto* symbol = dynamic_cast<report::Text*>(built.element(QStringLiteral("frx_satir_simge")));
+            auto* discount = dynamic_cast<report::Text*>(built.element(QStringLiteral("frx_isk")));
+            const QString ownSymbol = data_.i_ayar().isActive() && !data_.i_ayar().isEmpty()
+                                          ? data_.i_ayar().fieldByName(QStringLiteral("KPBSIMGE")).asString()
+                                          : QString();
+            sub->beforePrint = [&movements, &lines, price, total, symbol, discount, ownSymbol](report::Band&) {
+                if (!printsInvoiceLines(movements))
+                    return false;
+                const bool foreign = movements.fieldByName(QStringLiteral("HESAP")).asBoolean();
+                if (price)
+                    price->field = foreign ? QStringLiteral("DVZ_FIYATI") : QStringLiteral("KPB_FIYATI");
+                if (total)
+                    total->field = foreign ? QStringLiteral("DVZ_STR_TOP") : QStringLiteral("HRKT_STR_TOP");
+                if (symbol) {
+                    symbol->field = foreign ? QStringLiteral("DVZ_SMG") : QString();
+                    symbol->text = foreign ? QString() : ownSymbol;
+                }
+                if (discount)
+                    discount->visible = lines.fieldByName(QStringLiteral("ISK_YUZDE")).asFloat() > 0;
+                return true;
+            };
+        }
+    }
+}
+
+void Tyc_hra_F::buildBuiltIn()
+{
+    core::TData& data = data_;
     using A = report::Alignment;
     db::Table& movements = data.c_hrkt_4();
     const bool separate = data.i_ayar().isActive() && !data.i_ayar().isEmpty() &&

@@ -7,7 +7,8 @@
 // separate columns when the company asks for it), the description or the invoice's footer discount
 // and rate, and the invoice's lines under an invoice movement unless they were declined
 // (`extre_fatura_detaysiz`); the general totals per currency at the end. The same layout is
-// previewed, printed and written to PDF.
+// printed by the serial print. The statement's preview and PDF go through the statement's layout
+// file instead (accounts/statement_layout.h): the company's working copy, filled the same way.
 
 #include <QString>
 #include <memory>
@@ -21,13 +22,23 @@ class TData;
 
 class Tyc_hra_F {
 public:
-    explicit Tyc_hra_F(core::TData& data);
+    enum class Engine {
+        BuiltIn,     // the layout built here (serial printing)
+        LayoutFile,  // the company's statement layout file (preview, PDF)
+    };
+    explicit Tyc_hra_F(core::TData& data, Engine engine = Engine::BuiltIn);
     ~Tyc_hra_F();
 
     report::Report& report() { return report_; }
+    // False when the layout file could not be had; the user has been told and nothing prints.
+    bool ready() const { return ready_; }
 
 private:
+    void buildBuiltIn();
+    void buildFromLayoutFile();
+
     core::TData& data_;
+    bool ready_ = true;
     report::Report report_;
     std::unique_ptr<report::DataSetRowSource> rows_;
     bool openedLines_ = false;

@@ -1,5 +1,8 @@
 #include "invoices/forms/invoice_screen.h"
 
+#include "designs/design_kinds.h"
+#include "designs/design_state.h"
+
 #include "invoices/edoc_commands.h"
 
 #include <QApplication>
@@ -25,10 +28,12 @@
 #include "core/settings/option_globals.h"
 #include "core/settings/state_words_global.h"
 #include "db/errors.h"
+#include "db/query.h"
 #include "db/table.h"
 #include "invoices/account_into_invoice.h"
 #include "invoices/buffer_engine.h"
 #include "invoices/buffer_rules.h"
+#include "invoices/earlier_prices.h"
 #include "invoices/company_settings.h"
 #include "invoices/forms/f_kur_U.h"
 #include "invoices/invoice_flags.h"
@@ -279,8 +284,12 @@ QWidget* InvoiceScreen::buildGeneral()
     connect(find, &QPushButton::clicked, this, [this] { ui::runReported([this] { pickAccount(); }); });
     auto* card = ui::newCommandButton("buton_carikarti", QStringLiteral("Cari Kartı"), QStringLiteral("Cari Kart Kaydı..     (F10)"));
     connect(card, &QPushButton::clicked, this, [this] { ui::runReported([this] { openAccountCard(); }); });
+    auto* earlier = ui::newCommandButton("Button_mukayese", QStringLiteral("Önceki\nHareketler.."),
+                                         QStringLiteral("Bu Cariye Bu Ürünün Önceki Fiyatları.."));
+    connect(earlier, &QPushButton::clicked, this, [this] { ui::runReported([this] { showEarlierLines(); }); });
     account->addWidget(find);
     account->addWidget(card);
+    account->addWidget(earlier);
     account->addStretch();
     // The account block; for an e-document the e-account panel takes its place.
     auto* plainAccount = new QWidget;
@@ -539,7 +548,117 @@ QWidget* InvoiceScreen::buildLines()
     connect(grid_, &ui::DbGrid::ellipsisClicked, this, [this] { ui::runReported([this] { replaceLineStock(); }); });
     grid_->attachLayout(*this, QStringLiteral("DBGrid1"));
     line->addWidget(grid_, 1);
+    line->addWidget(buildEarlierLinesPanel(), 1);
     return area;
+}
+
+// The earlier lines of the current line's stock for the invoice's account, in place of the lines.
+QWidget* InvoiceScreen::buildEarlierLinesPanel()
+{
+    auto* panel = new QFrame;
+    panel->setObjectName(QStringLiteral("Panel_oncekiler"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setMinimumHeight(200);
+    panel->hide();
+    earlierPanel_ = panel;
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+    auto* top = new QHBoxLayout;
+    auto* title = new QLabel(QStringLiteral("Önceki Hareketler.."));
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    top->addWidget(title);
+    top->addStretch();
+    auto* copy = ui::newCommandButton("oxButton_fiyat_bilgilerini_getir", QStringLiteral("Fiyat Bilgilerini Bu Faturaya Getir"),
+                                      QString());
+    connect(copy, &QPushButton::clicked, this, [this] { ui::runReported([this] { copyEarlierPrice(); }); });
+    auto* hide = ui::newCommandButton("Button_oncekiler_gizle", QStringLiteral("( X ) Gizle "), QString());
+    connect(hide, &QPushButton::clicked, this, [this] { ui::runReported([this] { showEarlierLines(); }); });
+    top->addWidget(copy);
+    top->addWidget(hide);
+    layout->addLayout(top);
+    earlierGrid_ = new ui::DbGrid;
+    earlierGrid_->setObjectName(QStringLiteral("DBGrid_oncekiler"));
+    earlierGrid_->setDataSource(&data_.source(QStringLiteral("sorQ_S")));
+    earlierGrid_->setColumns({
+        {QStringLiteral("FAT_TURU"), QStringLiteral("Fat.Türü"), 55},
+        {QStringLiteral("FAT_TAR"), QStringLiteral("Fat.Tarihi"), 75},
+        {QStringLiteral("FAT_SAAT"), QStringLiteral("Fat.Saati"), 60},
+        {QStringLiteral("Cari_Bilgisi"), QStringLiteral(" Cari Bilgisi"), 160},
+        {QStringLiteral("CINSI"), QStringLiteral(" Stok Adı / Cinsi"), 160},
+        {QStringLiteral("MIKTAR"), QStringLiteral(" Miktar"), 60},
+        {QStringLiteral("BIRIM"), QStringLiteral(" Birimi"), 50},
+        {QStringLiteral("KPB_FIYATI"), QStringLiteral(" Kpb. Fiyatı"), 80},
+        {QStringLiteral("ISK_YUZDE"), QStringLiteral("İsk.%"), 45},
+        {QStringLiteral("KDV_YUZDE"), QStringLiteral("Kdv%"), 45},
+        {QStringLiteral("KDV_DHL_HRC"), QStringLiteral("Kdv"), 45},
+        {QStringLiteral("FAT_ALTI_ISK"), QStringLiteral("Fat.Altı İsk"), 60},
+        {QStringLiteral("FAT_ALTI_ISK_YUZDE"), QStringLiteral("Alt İsk%"), 55},
+        {QStringLiteral("DVZ_FIYATI"), QStringLiteral("Dvz.Fiyatı"), 70},
+        {QStringLiteral("DVZ_SMG"), QStringLiteral(" "), 35},
+    });
+    earlierGrid_->setEditable(false);
+    earlierGrid_->setRowSelect(true);
+    earlierGrid_->setMultiSelect(true);
+    connect(earlierGrid_, &QAbstractItemView::doubleClicked, this,
+            [this] { ui::runReported([this] { copyEarlierPrice(); }); });
+    layout->addWidget(earlierGrid_, 1);
+    return panel;
+}
+
+bool InvoiceScreen::earlierLinesShown() const { return earlierPanel_ && !earlierPanel_->isHidden(); }
+
+// The earlier lines of the current line's stock for the invoice's account (of the other side only,
+// after a return line was picked).
+void InvoiceScreen::loadEarlierLines(std::optional<bool> kind)
+{
+    db::Table& header = editor_.header();
+    db::Table& lines = editor_.lines();
+    const double carino = header.isEmpty() ? 0 : header.fieldByName(QStringLiteral("CARINO")).asFloat();
+    const double stokno = lines.isEmpty() ? 0 : lines.fieldByName(QStringLiteral("STOKNO")).asFloat();
+    openEarlierLines(data_, carino, stokno, kind);
+}
+
+// The account changed: the earlier lines shown are those of the new account.
+void InvoiceScreen::previousLinesChanged()
+{
+    if (earlierLinesShown())
+        loadEarlierLines();
+}
+
+// "Önceki Hareketler..": shows the earlier lines in place of the lines, or hides them again.
+void InvoiceScreen::showEarlierLines(bool returnLine)
+{
+    if (earlierLinesShown() && !returnLine) {
+        earlierPanel_->hide();
+        grid_->show();
+        if (barcodeHiddenForEarlier_ && barcodePanel_->isHidden())
+            toggleBarcodePanel();
+        barcodeHiddenForEarlier_ = false;
+        return;
+    }
+    loadEarlierLines(returnLine ? std::optional<bool>(!sales()) : std::nullopt);
+    if (earlierLinesShown())
+        return;
+    earlierPanel_->show();
+    grid_->hide();
+    barcodeHiddenForEarlier_ = !barcodePanel_->isHidden();
+    if (barcodeHiddenForEarlier_)
+        toggleBarcodePanel();
+}
+
+// "Fiyat Bilgilerini Bu Faturaya Getir" (or a double click): the chosen earlier line's price into
+// the current line, then the lines again.
+void InvoiceScreen::copyEarlierPrice()
+{
+    db::Query& earlier = data_.sorQ();
+    if (!earlier.isActive() || earlier.isEmpty())
+        return;
+    copyEarlierLine(data_, editor_, earlier);
+    if (earlierLinesShown())
+        showEarlierLines();
 }
 
 QWidget* InvoiceScreen::buildCommands()
@@ -1093,7 +1212,11 @@ void InvoiceScreen::pickStock()
             break;
     } while (serial && !isSet(barkodla_ekle));
     state.setFlag(satir_degistir, false);
+    // A return line was picked: its earlier lines on the other side, for its price.
+    const bool returnPicked = state.flag(onceki_hareketleri_goster);
     state.setFlag(onceki_hareketleri_goster, false);
+    if (returnPicked)
+        showEarlierLines(true);
     // A scanned variant barcode names the line's variant.
     if (state.flag(stock::alt_kirim_barkodu_okundu)) {
         state.setFlag(stock::alt_kirim_barkodu_okundu, false);
@@ -1178,6 +1301,22 @@ void InvoiceScreen::printDocument(int kind, bool pdf)
 {
     if (!hooks_.printDocument || refusedWhileEditing() || editor_.header().isEmpty())
         return;
+    // The command's button is off while the document prints (the PDF disables the invoice's).
+    const char* name = kind == designs::kWaybill     ? "Button_irsaliye"
+                       : kind == designs::kQuote     ? "Button_teklif"
+                       : kind == designs::kInfoSheet ? "Button_bilgi_fisi"
+                                                     : "Button_yazdir";
+    QPushButton* command = button(QLatin1String(name));
+    struct Enable {
+        QPushButton* button;
+        ~Enable()
+        {
+            if (button)
+                button->setEnabled(true);
+        }
+    } enable{command};
+    if (command)
+        command->setEnabled(false);
     hooks_.printDocument(kind, pdf, sales());
 }
 
@@ -1186,6 +1325,25 @@ void InvoiceScreen::designDocuments()
     if (!hooks_.designDocuments || !core::checkSeeRight(QStringLiteral("AYAR_G")) || refusedWhileEditing())
         return;
     hooks_.designDocuments();
+}
+
+// After a sale is saved, when the company asks for it: the information sheet straight to the
+// printer, once the save has ended.
+void InvoiceScreen::printInformationSheet()
+{
+    if (!hooks_.printDocument || !sales())
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (editor_.header().isEmpty())
+                return;
+            ui::runReported([this] {
+                const platform::FlagGuard direct(designs::bilgi_fisi_otomatik_yazdir);
+                hooks_.printDocument(designs::kInfoSheet, false, true);
+            });
+        },
+        Qt::QueuedConnection);
 }
 
 // ---- cards and rates ------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 // Ctrl+Left/Right header panels, Alt+Left/Right footer panels, Esc close.
 
 #include <QHash>
+#include <optional>
 #include <QPoint>
 #include <functional>
 #include <memory>
@@ -102,6 +103,15 @@ public:
     void toggleHeaderPanels();                // Ctrl+Left/Right
     void toggleFooterPanels();                // Alt+Left/Right
     void toggleBarcodePanel();                // F12
+    // The price tools: "Önceki Hareketler.." (shows or hides the earlier lines of the current
+    // line's stock for this account) and "Fiyat Bilgilerini Bu Faturaya Getir".
+    // After a return line was picked (`returnLine`) the panel opens (or stays) on the earlier lines
+    // of the other side.
+    void showEarlierLines(bool returnLine = false);
+    void copyEarlierPrice();
+    bool earlierLinesShown() const;
+    QFrame* earlierLinesPanel() const { return earlierPanel_; }
+    ui::DbGrid* earlierLinesGrid() const { return earlierGrid_; }
 
     // The side forms, the line clipboard and the hand-offs (invoice_screen_commands.cpp).
     void openLastInvoices();                  // "Son Faturalar Kimlere Kesilmiş ?" (sales)
@@ -151,6 +161,8 @@ public:
     void returnModeChanged() override;
     void eDocumentControlsChanged(const QString& entryType) override;
     void instalmentCommandChanged() override;
+    void printInformationSheet() override;
+    void previousLinesChanged() override;
     void statusTextChanged(const QString& text) override;
     void groupAdded(const QString& name) override;
     void pickListChanged(const QString& field) override;
@@ -185,6 +197,8 @@ private:
     QWidget* buildGeneral();
     QWidget* buildSpecial();
     QWidget* buildLines();
+    QWidget* buildEarlierLinesPanel();
+    void loadEarlierLines(std::optional<bool> kind = std::nullopt);
     QWidget* buildFooter();
     QWidget* buildTotals();
     QWidget* buildNotes();
@@ -258,6 +272,9 @@ private:
     QPoint dragOffset_;
     bool dragging_ = false;
     bool barcodePanelPlaced_ = false;  // dragged, or its stored place restored
+    QFrame* earlierPanel_ = nullptr;
+    ui::DbGrid* earlierGrid_ = nullptr;
+    bool barcodeHiddenForEarlier_ = false;
 };
 
 } // namespace invoices

@@ -126,9 +126,8 @@ QWidget* InvoiceScreen::buildEAccountPanel()
         connect(query, &QPushButton::clicked, this, [this] { ui::runReported([this] { queryEInvoiceUser(); }); });
         buttons->addWidget(query, 3, 0);
     } else {
-        // The earlier lines come with the price tools.
         auto* earlier = ui::newCommandButton("Button_mukayese_e", QStringLiteral("Önceki"), QStringLiteral("Önceki Hareketler.."));
-        earlier->setEnabled(false);
+        connect(earlier, &QPushButton::clicked, this, [this] { ui::runReported([this] { showEarlierLines(); }); });
         buttons->addWidget(earlier, 2, 0);
     }
     buttons->setRowStretch(4, 1);

@@ -1,0 +1,397 @@
+#include "designs/layout_generation.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTime>
+#include <cmath>
+
+#include "core/data/data_modules.h"
+#include "core/data/program_folders.h"
+#include "core/data/table_walk.h"
+#include "db/table.h"
+#include "designs/design_kinds.h"
+#include "designs/design_state.h"
+#include "designs/document_renderer.h"
+#include "platform/colors.h"
+#include "report/dataset_row_source.h"
+#include "ui/messages.h"
+
+namespace designs {
+
+namespace {
+
+db::Field& fld(const db::DataSet& t, const char* name) { return t.fieldByName(QLatin1String(name)); }
+double number(const db::DataSet& t, const char* name) { return fld(t, name).asFloat(); }
+bool isEmpty(const db::DataSet& t, const char* name)
+{
+    const db::Field& f = fld(t, name);
+    return f.isNull() || (f.isTextual() && f.asString().trimmed().isEmpty());
+}
+
+layout::Object marker(const QString& name)
+{
+    layout::Object o;
+    o.name = name;
+    o.rect = QRectF(0, 0, 1, 1);
+    o.visible = false;
+    return o;
+}
+
+// The dataset a kind's top band prints, for the kinds printed from one record.
+QString singleRecordDataset(int kind)
+{
+    switch (kind) {
+    case kReceipt:
+    case kVoucher: return QStringLiteral("c_hrkt");
+    case kAddressLabel: return QStringLiteral("cari");
+    case kShelfLabel: return QStringLiteral("stok");
+    default: return {};
+    }
+}
+
+bool isDocumentKind(int kind) { return kind == kInvoice || kind == kWaybill || kind == kQuote || kind == kInfoSheet; }
+
+QString helpFolder()
+{
+    const QString program = core::programFolders().program_klasoru;
+    for (const char* name : {"Help", "help"}) {
+        const QString folder = QDir(program).filePath(QLatin1String(name));
+        if (QFileInfo(folder).isDir())
+            return folder;
+    }
+    return {};
+}
+
+bool isPlainFileName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+           && !name.contains(QLatin1String("..")) && !name.contains(QLatin1Char(':'));
+}
+
+} // namespace
+
+layout::LayoutFile kindTemplate(int kind)
+{
+    layout::LayoutFile file;
+    file.title = kindWord(kind);
+    file.page.marginsMm = {0, 0, 0, 0};
+    layout::Band top;
+    top.kind = layout::BandKind::Title;
+    top.name = QStringLiteral("fat_ust");
+    top.height = 190;
+    top.objects.push_back(marker(kTopMarker));
+    if (!isDocumentKind(kind)) {
+        // One band over one record: the record's dataset is read once.
+        file.bands.push_back(top);
+        return file;
+    }
+    file.bands.push_back(top);
+    layout::Band lines;
+    lines.kind = layout::BandKind::Detail;
+    lines.name = QStringLiteral("fat_satir");
+    lines.dataset = QStringLiteral("f_hrkt");
+    lines.height = 35;
+    lines.objects.push_back(marker(kLineMarker));
+    file.bands.push_back(lines);
+    layout::Band bottom;
+    bottom.kind = layout::BandKind::Summary;
+    bottom.name = QStringLiteral("fat_alt");
+    bottom.height = 200;
+    bottom.alignToBottom = true;
+    bottom.objects.push_back(marker(kBottomMarker));
+    file.bands.push_back(bottom);
+    return file;
+}
+
+void writeKindTemplates(const QString& templateFolder)
+{
+    QDir().mkpath(templateFolder);
+    for (int kind : {kInvoice, kReceipt, kVoucher, kWaybill, kAddressLabel, kQuote, kShelfLabel, kInfoSheet})
+        layout::writeLayoutFile(kindTemplate(kind), QDir(templateFolder).filePath(fr3_sablon_dosya_adi(kind)));
+}
+
+bool isLayoutPaperName(const QString& name)
+{
+    for (const char* known : {"Letter", "Tabloid", "Legal", "Statement", "Executive", "A3", "A4", "A5", "Custom"})
+        if (name.trimmed().compare(QLatin1String(known), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void addDesignToLayout(core::TData& data, layout::LayoutFile& file)
+{
+    db::Table& design = data.f_dzyn();
+    db::Table& objects = data.fd_nesne();
+    const int kind = kindOf(design);
+
+    // Paper, orientation and margins.
+    layout::Page& page = file.page;
+    if (!isEmpty(design, "ALPHA7")) {
+        const QString paper = fld(design, "ALPHA7").asString().trimmed();
+        page.paper = isLayoutPaperName(paper) ? paper : QStringLiteral("A4");
+        page.customSizeMm = {};
+        if (page.paper.compare(QLatin1String("Custom"), Qt::CaseInsensitive) == 0) {
+            page.paper = QStringLiteral("Custom");
+            page.customSizeMm = QSizeF(isEmpty(design, "KAGIT_ENI") ? 210 : number(design, "KAGIT_ENI"),
+                                       isEmpty(design, "KAGIT_BOYU") ? 297 : number(design, "KAGIT_BOYU"));
+        }
+    }
+    if (!isEmpty(design, "ALPHA8"))
+        page.orientation = fld(design, "ALPHA8").asString().trimmed().toUpper() == QLatin1String("YATAY")
+                               ? report::Orientation::Landscape
+                               : report::Orientation::Portrait;
+    if (!isEmpty(design, "NUMBER1"))
+        page.marginsMm.top = number(design, "NUMBER1");
+    if (!isEmpty(design, "NUMBER2"))
+        page.marginsMm.left = number(design, "NUMBER2");
+    page.marginsMm.right = 0;
+    page.marginsMm.bottom = 0;
+
+    // The markers' bands and their heights, whole design pixels.
+    struct Target {
+        QString band;  // PARENTI
+        const QString* marker;
+        const char* height;
+        layout::Band* found = nullptr;
+    };
+    std::vector<Target> targets = {{QStringLiteral("FAT_UST"), &kTopMarker, "USTPANEL_YUKSEKLIK"}};
+    if (isDocumentKind(kind)) {
+        targets.push_back({QStringLiteral("SATIR"), &kLineMarker, "SATIR_YUKSEKLIK"});
+        targets.push_back({QStringLiteral("FAT_ALT"), &kBottomMarker, "ALTPANEL_YUKSEKLIK"});
+    }
+    for (Target& t : targets) {
+        t.found = file.bandOf(*t.marker);
+        if (!t.found)
+            throw layout::LayoutFileError(QStringLiteral("Yerleşim şablonunda \"") + *t.marker
+                                          + QStringLiteral("\" nesnesi yok; dosya oluşturulmadı."));
+        t.found->height = std::round(number(design, t.height));
+    }
+
+    const QString recordDataset = singleRecordDataset(kind);
+    for (objects.first(); !objects.eof(); objects.next()) {
+        const QString bandName = fld(objects, "PARENTI").asString().trimmed().toUpper();
+        layout::Band* band = nullptr;
+        for (const Target& t : targets)
+            if (t.band == bandName)
+                band = t.found;
+        if (!band)
+            continue;
+        const QString kindText = fld(objects, "TURU").asString().trimmed().toUpper();
+        const QString field = fld(objects, "ALAN_ADI").asString().trimmed();
+        const QString content = fld(objects, "ALAN_TITLE_MEMO").asString();
+        const qint64 overflow = fld(objects, "SIGMAYINCA").asInteger();
+
+        layout::Object o;
+        o.rect = QRectF(std::round(number(objects, "SOL")), std::round(number(objects, "UST")),
+                        std::round(number(objects, "GENISLIK")), std::round(number(objects, "YUKSEKLIK")));
+        o.frame.left = fld(objects, "LOGICAL1").asBoolean();
+        o.frame.top = fld(objects, "LOGICAL2").asBoolean();
+        o.frame.bottom = fld(objects, "LOGICAL3").asBoolean();
+        o.frame.right = fld(objects, "LOGICAL4").asBoolean();
+        o.frame.widthPx = fld(objects, "LOGICAL5").asBoolean() ? 2 : 1;
+        const bool computed = isDocumentKind(kind) && isComputedField(field);
+        if (kindText == QLatin1String("RESIM") && !computed) {
+            o.kind = layout::Object::Kind::Picture;
+            o.name = file.uniqueName(QStringLiteral("Picture"));
+            o.file = content;
+            o.imageMode = overflow == 1 ? report::ImageMode::Stretch : report::ImageMode::Natural;
+            band->objects.push_back(std::move(o));
+            continue;
+        }
+        o.name = file.uniqueName(QStringLiteral("Memo"));
+        o.font.family = isEmpty(objects, "F_NAME") ? QStringLiteral("Arial") : fld(objects, "F_NAME").asString().trimmed();
+        o.font.pointSize = isEmpty(objects, "F_SIZE") ? 8 : double(std::llround(number(objects, "F_SIZE")));
+        o.font.bold = fld(objects, "F_BOLD").asBoolean();
+        o.font.italic = fld(objects, "F_ITALIC").asBoolean();
+        o.font.underline = fld(objects, "F_UNDERLINE").asBoolean();
+        o.font.strikeOut = fld(objects, "F_STRIKEOUT").asBoolean();
+        const QColor colour = platform::colors::fromTColorText(fld(objects, "F_COLOR").asString());
+        if (colour.isValid() && colour.alpha() > 0)
+            o.font.color = colour;
+        const qint64 alignment = fld(objects, "HIZALAMA").asInteger();
+        o.alignment = alignment == 1 ? report::Alignment::Center
+                      : alignment == 2 ? report::Alignment::Right
+                                       : report::Alignment::Left;
+        o.overflow = overflow == 1   ? report::Overflow::WrapAndGrow
+                     : overflow == 2 ? report::Overflow::AutoWidth
+                                     : report::Overflow::Clip;
+        if (computed) {
+            o.tag = 9;
+            o.tagText = field.toUpper();
+        } else if (kindText == QLatin1String("VERI")) {
+            const QString table = fld(objects, "TABLO_ADI").asString().trimmed();
+            if (isDocumentKind(kind))
+                o.dataset = table.compare(QLatin1String("FATURA"), Qt::CaseInsensitive) == 0 ? QStringLiteral("fatura")
+                                                                                             : QStringLiteral("f_hrkt");
+            else if (table.compare(recordDataset, Qt::CaseInsensitive) == 0)
+                o.dataset = recordDataset;
+            o.field = o.dataset.isEmpty() ? QString() : field;
+        } else {
+            o.text = content;
+        }
+        band->objects.push_back(std::move(o));
+    }
+}
+
+QString activeCompanyFolder(core::TData& data)
+{
+    const QString code = core::activeCompanyCode(data);
+    return code.isEmpty() ? QString() : core::programFolders().companyFolder(code);
+}
+
+QString designLayoutPath(core::TData& data)
+{
+    db::Table& design = data.f_dzyn();
+    QString name = fld(design, "ALPHA10").asString().trimmed();
+    if (!isPlainFileName(name))
+        name = dizayn_dosya_adi(kindOf(design), numberOf(design));
+    const QString folder = activeCompanyFolder(data);
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(name);
+}
+
+bool isStale(const QDate& changed, const QTime& changedAt, const QDate& generated, const QTime& generatedAt)
+{
+    if (!generated.isValid())
+        return true;
+    if (!changed.isValid())
+        return false;
+    if (generated != changed)
+        return generated < changed;
+    if (!generatedAt.isValid())
+        return changedAt.isValid();
+    return changedAt.isValid() && generatedAt < changedAt;
+}
+
+LayoutFileState designLayoutFileState(core::TData& data)
+{
+    db::Table& design = data.f_dzyn();
+    if (design.isEmpty())
+        return LayoutFileState::Missing;
+    const QString path = designLayoutPath(data);
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return LayoutFileState::Missing;
+    return isStale(fld(design, "DATE1").asDate(), fld(design, "TIME1").asTime(), fld(design, "DATE2").asDate(),
+                   fld(design, "TIME2").asTime())
+               ? LayoutFileState::Stale
+               : LayoutFileState::Current;
+}
+
+bool updateDesignLayoutFile(core::TData& data, bool askBeforeReplacing)
+{
+    db::Table& design = data.f_dzyn();
+    if (design.isEmpty())
+        return false;
+    const int kind = kindOf(design);
+    const QString fileName = dizayn_dosya_adi(kind, numberOf(design));
+    const QString templatePath = QDir(core::programFolders().freedb_klasoru).filePath(fr3_sablon_dosya_adi(kind));
+    if (!QFileInfo(templatePath).isFile()) {
+        ui::messages().warning(QStringLiteral("Hata Bilgi"), QStringLiteral("kaynak dosya (")
+                                                                  + QDir::toNativeSeparators(templatePath)
+                                                                  + QStringLiteral(") bulunamadı."));
+        return false;
+    }
+    const QString folder = activeCompanyFolder(data);
+    if (folder.isEmpty())
+        return false;
+    const QString target = QDir(folder).filePath(fileName);
+    if (QFileInfo::exists(target) && askBeforeReplacing
+        && ui::messages().question(
+               QStringLiteral("Onayla"),
+               QStringLiteral("Sürükle-Bırak Dizayn Ekranını > Fast Report Dizaynına Aktarmak İstediğinizden Emin misiniz?"),
+               ui::Buttons::YesNoCancel)
+               != ui::Answer::Yes)
+        return false;
+
+    // The day's backup of the file as it was.
+    if (QFileInfo::exists(target)) {
+        if (const QString help = helpFolder(); !help.isEmpty()) {
+            const QString backup =
+                QDir(help).filePath(fileName + QStringLiteral("__") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
+            if ((QFileInfo::exists(backup) && !QFile::remove(backup)) || !QFile::copy(target, backup))
+                ui::messages().plain(QStringLiteral("hedef dosya yedeklenirken hata oluştu."));
+        }
+    }
+
+    // A fresh copy of the template: without it the file is not generated at all, so that the
+    // design's objects never go into a file that already holds them.
+    if ((QFileInfo::exists(target) && !QFile::remove(target)) || !QFile::copy(templatePath, target)) {
+        ui::messages().plain(QStringLiteral("kaynaktan hedefe dosya kopyalarken hata oluştu."));
+        return false;
+    }
+    QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
+
+    if (!QFileInfo(target).isFile()) {
+        ui::messages().plain(QDir::toNativeSeparators(target) + QStringLiteral(" yazdırılacak fast report dosyası bulunamadı."));
+        return false;
+    }
+    try {
+        layout::LayoutFile file = layout::readLayoutFile(target);
+        addDesignToLayout(data, file);
+        layout::writeLayoutFile(file, target);
+    } catch (const layout::LayoutFileError& e) {
+        ui::messages().error(QStringLiteral("HATA"), e.message());
+        return false;
+    }
+
+    // The generation stamp, which is no change of the design.
+    platform::FlagGuard generating(fr3_uretim_modu);
+    design.edit();
+    fld(design, "DATE2").setAsDate(QDate::currentDate());
+    fld(design, "TIME2").setAsTime(QTime::currentTime());
+    if (isEmpty(design, "ALPHA10"))
+        fld(design, "ALPHA10").setAsString(fileName);
+    design.post();
+    return true;
+}
+
+std::unique_ptr<DocumentReport> loadDocumentReport(core::TData& data)
+{
+    db::Table& design = data.f_dzyn();
+    if (isEmpty(design, "ALPHA10")) {
+        ui::messages().information(QStringLiteral("Bilgi"), QStringLiteral("Hiç Aktif Dizayn Yok. Ayarlar > Fatura Dizaynı "
+                                                                            "menüsünden dizayn yapmalısınız."));
+        return nullptr;
+    }
+    const QString path = designLayoutPath(data);
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        ui::messages().information(QStringLiteral("Bilgi"),
+                                   QDir::toNativeSeparators(path)
+                                       + QStringLiteral(" dizayn dosyası bulunamadı. Ayarlar > Fatura Dizaynı menüsünden "
+                                                        "dizayn yapmalısınız. "));
+        return nullptr;
+    }
+    layout::LayoutFile file;
+    try {
+        file = layout::readLayoutFile(path);
+    } catch (const layout::LayoutFileError& e) {
+        ui::messages().warning(QStringLiteral("Uyarı"), e.message());
+        return nullptr;
+    }
+
+    return documentReportFrom(data, file);
+}
+
+std::unique_ptr<DocumentReport> documentReportFrom(core::TData& data, const layout::LayoutFile& file)
+{
+    db::Table& design = data.f_dzyn();
+    auto doc = std::make_unique<DocumentReport>();
+    db::Table& invoice = data.fatura();
+    doc->lines = std::make_unique<report::DataSetRowSource>(data.f_hrkt());
+    layout::Bindings bindings;
+    bindings.rows[QStringLiteral("f_hrkt")] = doc->lines.get();
+    bindings.fieldText = [&invoice](const QString& dataset, const QString& field) -> std::optional<QString> {
+        if (dataset.compare(QLatin1String("fatura"), Qt::CaseInsensitive) != 0)
+            return std::nullopt;
+        const db::Field* f = invoice.findField(field);
+        return f ? std::optional<QString>(f->displayText()) : std::nullopt;
+    };
+    bindings.taggedLines = [&data](const QString& name) { return computedFieldLines(data, name); };
+    layout::buildReport(file, doc->report, bindings);
+    if (doc->report.documentName.isEmpty() || doc->report.documentName == kindWord(kindOf(design)))
+        doc->report.documentName = fld(design, "DIZAYN_ADI").asString();
+    return doc;
+}
+
+} // namespace designs
