@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -32,6 +33,8 @@
 #include "designs/forms/design_panels.h"
 #include "designs/forms/f_dzyn_U.h"
 #include "designs/forms/fd_yazici_U.h"
+#include "designs/forms/layout_editor_U.h"
+#include "designs/layout_file.h"
 #include "designs/layout_generation.h"
 #include "designs/layout_update.h"
 #include "ui/db_check_box.h"
@@ -598,6 +601,29 @@ TEST_F(DocumentDesignerTest, TheLayoutFileIsMadeWhenMissingAndItsUpdateIsOffered
     designs().post();
     d.fr3_olustur_veya_guncelleme_hatirlatmasi_yap();
     EXPECT_TRUE(QFileInfo(path).isFile());
+}
+
+TEST_F(DocumentDesignerTest, TheLayoutFileEditorSavesOnlyATextThatReadsAsALayout)
+{
+    open(designs::kInvoice);
+    const QString path = designs::designLayoutPath(data());
+    ASSERT_TRUE(QFileInfo(path).isFile());
+    const QByteArray made = read(path);
+    designs::Tlayout_editor_F editor(data(), path, designer.get());
+    EXPECT_TRUE(editor.text()->toPlainText().contains(QStringLiteral("kalveros-layout")));
+
+    editor.text()->setPlainText(QStringLiteral("<html><body>no layout</body></html>"));
+    boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı"});
+    EXPECT_FALSE(editor.save());
+    EXPECT_EQ(read(path), made) << "nothing written";
+
+    // A title changed by hand is kept (until the next update starts again from the template).
+    QString text = QString::fromUtf8(made);
+    text.replace(QStringLiteral("title=\"fatura\""), QStringLiteral("title=\"elle\""));
+    editor.text()->setPlainText(text);
+    EXPECT_TRUE(editor.save());
+    EXPECT_EQ(designs::layout::readLayoutFile(path).title, QStringLiteral("elle"));
+    EXPECT_FALSE(editor.text()->document()->isModified());
 }
 
 TEST(DesignPaper, TheLayoutFileEngineTakesOnlyItsNineNamesWithTheirCase)
