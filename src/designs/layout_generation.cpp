@@ -56,6 +56,15 @@ QString singleRecordDataset(int kind)
 
 bool isDocumentKind(int kind) { return kind == kInvoice || kind == kWaybill || kind == kQuote || kind == kInfoSheet; }
 
+
+bool isPlainFileName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+           && !name.contains(QLatin1String("..")) && !name.contains(QLatin1Char(':'));
+}
+
+} // namespace
+
 // The program folder's Help folder (made when missing), then the user's own data folder: the
 // program folder may be one the user cannot write to.
 QStringList layoutBackupFolders()
@@ -72,14 +81,6 @@ QStringList layoutBackupFolders()
         folders << QDir(user).filePath(QStringLiteral("help"));
     return folders;
 }
-
-bool isPlainFileName(const QString& name)
-{
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-           && !name.contains(QLatin1String("..")) && !name.contains(QLatin1Char(':'));
-}
-
-} // namespace
 
 layout::LayoutFile kindTemplate(int kind)
 {
