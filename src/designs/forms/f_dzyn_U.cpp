@@ -242,12 +242,14 @@ QWidget* Tf_dzyn_F::buildTitleStrip()
     auto* group = new QGroupBox(QStringLiteral("Fast Report Dosyasını"));
     group->setObjectName(QStringLiteral("GroupBox_fastreport"));
     auto* groupLayout = new QVBoxLayout(group);
-    groupLayout->setContentsMargins(4, 2, 4, 2);
-    groupLayout->setSpacing(2);
+    groupLayout->setContentsMargins(4, 0, 4, 2);
+    groupLayout->setSpacing(1);
     update_ = toolButton("Button_guncelle", QStringLiteral("Bu Dizayna Göre Güncelle"));
     editFile_ = toolButton("Button_fr_duzenle", QStringLiteral("Fast Reportu Gör && Düzenle"));
-    groupLayout->addWidget(update_);
-    groupLayout->addWidget(editFile_);
+    for (QPushButton* b : {update_, editFile_}) {
+        b->setFixedHeight(22);
+        groupLayout->addWidget(b);
+    }
     fileGroup_ = group;
     layout->addWidget(group);
     connect(update_, &QPushButton::clicked, this, [this] { ui::runReported([this] { updateLayoutFile(); }); });
