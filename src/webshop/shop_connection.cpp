@@ -206,6 +206,33 @@ void ShopConnection::rollback() noexcept
     db.rollback();
 }
 
+namespace {
+std::function<platform::SecretStore*()>& storeProvider()
+{
+    static std::function<platform::SecretStore*()> p;
+    return p;
+}
+} // namespace
+
+void setShopSecretStore(std::function<platform::SecretStore*()> provider)
+{
+    storeProvider() = std::move(provider);
+}
+
+platform::SecretStore* shopSecretStore()
+{
+    return storeProvider() ? storeProvider()() : nullptr;
+}
+
+ShopConnection openSavedShop()
+{
+    const ShopSettings settings = ShopSettings::load();
+    platform::SecretStore* store = shopSecretStore();
+    if (!store)
+        return ShopConnection(settings, QString());
+    return ShopConnection::fromStore(settings, *store);
+}
+
 void addProductLinkColumns(ShopConnection& shop)
 {
     shop.execute(QStringLiteral("ALTER TABLE oc_product ADD VK_WEB_STOKKODU varchar(50)"));

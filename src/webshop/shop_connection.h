@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <stdexcept>
 
 namespace platform {
@@ -43,6 +44,14 @@ struct ShopSettings {
     static ShopSettings load();
     void save() const;
 };
+
+// The store of the shop's password: the program installs its provider (the keyring, else the
+// secrets file), opened the first time a password is needed.
+void setShopSecretStore(std::function<platform::SecretStore*()> provider);
+platform::SecretStore* shopSecretStore();
+// Opens the shop of the saved settings with the stored password.
+class ShopConnection;
+ShopConnection openSavedShop();
 
 // A failed statement or connection; the text is the database's own error.
 class ShopError : public std::runtime_error {

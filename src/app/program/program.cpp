@@ -44,6 +44,7 @@
 #include "production/forms/production_screens.h"
 #include "stock/forms/stock_screens.h"
 #include "ui/errors.h"
+#include "webshop/forms/webshop_screens.h"
 #include "ui/progress.h"
 
 namespace app {
@@ -205,6 +206,7 @@ Program::Program(const QString& programFolder, const std::function<void()>& step
     maintenance::installMaintenanceScreens(menu, help);
     maintenance::installHelpScreens(menu, help);
     edocs::installEDocumentInformation(menu);
+    webshop::installWebShopScreens(menu);
     menu.startup().formCreate(programFolder);
     repaint();
 
