@@ -5,6 +5,8 @@
 // (with the add right) or when both automatic new-invoice settings are on. Opened while a batch
 // invoice is being built (toplu_fatura_modu) it builds and saves that invoice at its first
 // activation, hands back the key it saved in toplu_fatura_donen_fatno (-1 when none) and closes.
+// Opened in the web-shop order mode (ocart_siparis_modu) it starts, at its first activation, the
+// timer that converts the installed shop orders one per second (invoices/shop_order_run.h).
 
 #include "invoices/forms/invoice_screen.h"
 
@@ -18,6 +20,9 @@ public:
     // Builds and saves the batch invoice from the batch query; the key of the invoice it saved,
     // else -1.
     double toplu_faturayi_kaydet();
+    // One tick of the shop-order timer: the current order, or the end of the run.
+    void Timer_opencart_coklu_faturaTimer();
+    QTimer* shopOrderTimer() const { return shopOrderTimer_; }
 
 protected:
     QString screenTitle() const override;
@@ -25,6 +30,10 @@ protected:
     QStringList entryTypes() const override;
     void startInvoice() override;
     void afterActivation() override;
+
+private:
+    QTimer* shopOrderTimer_ = nullptr;
+    bool convertingOrder_ = false;
 };
 
 } // namespace invoices
