@@ -1,6 +1,14 @@
 // Orders of a fixture shop on a private MariaDB become sales invoices with their accounts, lines,
 // shipping line, footer discount and back-links; the shop's rows are read back with SQL.
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QProgressBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
@@ -12,6 +20,9 @@
 #include "invoices/invoice_flags.h"
 #include "platform/app_state.h"
 #include "shop_server.h"
+#include "invoices/forms/F_sts_U.h"
+#include "platform/file_secret_store.h"
+#include "webshop/forms/e_ocarttan_al.h"
 #include "webshop/order_receipt.h"
 #include "webshop/shop_connection.h"
 
@@ -119,6 +130,8 @@ protected:
     std::unique_ptr<webshop::ShopConnection> shop;
     invoices::InvoiceEditor editor{program.data()};
     double card = 0;
+    QTemporaryDir secrets;
+    std::unique_ptr<platform::FileSecretStore> store;
 };
 
 TEST_F(OrderReceiptTest, OrdersBecomeInvoicesWithTheirAccountsLinesShippingDiscountAndBackLinks)
@@ -185,6 +198,54 @@ TEST_F(OrderReceiptTest, RemakingRebuildsTheLinesOfTheSameInvoiceAndAGoneInvoice
     EXPECT_EQ(shopText(QStringLiteral("SELECT VK_FATURANO FROM oc_order WHERE order_id = 2")),
               QString::number(qint64(again[1])));
     EXPECT_EQ(count("SELECT COUNT(*) FROM cari"), 2) << "the linked accounts are used again";
+}
+
+} // namespace
+} // namespace kvtest
+
+namespace kvtest {
+namespace {
+
+// The receive screen and the sales screen's timer: one order per tick; an order that fails is
+// reported and skipped, the others are invoiced, and the mode is off when the run is over.
+TEST_F(OrderReceiptTest, TheReceiveScreenInvoicesOneOrderPerTickAndSkipsAFailingOne)
+{
+    store = std::make_unique<platform::FileSecretStore>(secrets.filePath(QStringLiteral("secrets.json")));
+    webshop::setShopSecretStore([this] { return store.get(); });
+    settings.save();
+    store->write(QString::fromLatin1(webshop::kShopSecretService), settings.secretKey(), ShopServer::password());
+    // Customer 2's link cannot be written: its order fails after its account was made.
+    run("DELIMITER //\nCREATE TRIGGER kilit BEFORE UPDATE ON oc_customer FOR EACH ROW BEGIN IF NEW.customer_id = 2 "
+        "THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'kilitli'; END IF; END//\nDELIMITER ;\n"
+        "UPDATE oc_order SET date_added = '2026-03-02 18:00:00' WHERE order_id = 4;");
+
+    bool timerStopped = false;
+    webshop::Te_ocarttan_al_F screen(data(), [&] {
+        EXPECT_TRUE(platform::appState().flag(invoices::ocart_siparis_modu));
+        invoices::TF_sts_F sales(data());
+        sales.show();
+        QDeadlineTimer deadline(30000);
+        while (!deadline.hasExpired() && !(sales.shopOrderTimer() && !sales.shopOrderTimer()->isActive()))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        timerStopped = sales.shopOrderTimer() && !sales.shopOrderTimer()->isActive();
+        sales.close();
+    });
+    screen.startDate()->setDate(QDate(2026, 3, 2));
+    screen.endDate()->setDate(QDate(2026, 3, 2));
+    boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Onayla"), .buttons = ui::Buttons::YesNoCancel});
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"), .icon = ui::Icon::Warning});
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("İŞLEM SONU"),
+                                          .text = QStringLiteral("opencart Fatura Ekleme İşlemi Tamamlandı.")});
+    screen.oxButton_sm_alClick();
+    EXPECT_TRUE(timerStopped);
+    EXPECT_EQ(screen.orderList()->rowCount(), 3);
+    EXPECT_EQ(screen.failedOrders(), 1);
+    EXPECT_EQ(screen.progress()->value(), 3);
+    EXPECT_FALSE(platform::appState().flag(invoices::ocart_siparis_modu));
+    EXPECT_EQ(shopText(QStringLiteral("SELECT order_id FROM oc_order WHERE VK_FATURANO IS NOT NULL ORDER BY order_id")),
+              QStringLiteral("1\n4"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM fatura"), 2);
+    webshop::setShopSecretStore({});
 }
 
 } // namespace

@@ -295,6 +295,10 @@ void Te_entegre_ayar_F::Button3Click()
     try {
         ShopConnection shop = openSavedShop();
         addProductLinkColumns(shop);
+        // The order and customer links too, where the shop has none yet.
+        if (!shopHasColumn(shop, QStringLiteral("oc_order"), QStringLiteral("VK_FATURANO")) &&
+            !shopHasColumn(shop, QStringLiteral("oc_customer"), QStringLiteral("VK_CARIKODU")))
+            addOrderLinkColumns(shop);
     } catch (const ShopError& e) {
         ui::messages().error(QStringLiteral("Hata"), e.message());
         return;
