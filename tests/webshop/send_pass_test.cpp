@@ -20,8 +20,7 @@ class SendPassTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!ShopServer::instance().available())
-            GTEST_SKIP() << ShopServer::instance().reason().toStdString();
+        KV_REQUIRE_SHOP_SERVER();
         settings = ShopServer::instance().freshShop();
         shop = std::make_unique<webshop::ShopConnection>(settings, ShopServer::password());
         webshop::emptyShopProducts(*shop);

@@ -30,8 +30,7 @@ class ShopScreensTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!ShopServer::instance().available())
-            GTEST_SKIP() << ShopServer::instance().reason().toStdString();
+        KV_REQUIRE_SHOP_SERVER();
         store = std::make_unique<platform::FileSecretStore>(secrets.filePath(QStringLiteral("secrets.json")));
         webshop::setShopSecretStore([this] { return store.get(); });
         settings = ShopServer::instance().freshShop();

@@ -1,6 +1,7 @@
 #include "shop_server.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -83,6 +84,7 @@ bool ShopServer::start()
     const QString installDb = findProgram(QStringLiteral("mariadb-install-db"));
     const QString client = findProgram(QStringLiteral("mariadb"));
     if (daemon.isEmpty() || installDb.isEmpty() || client.isEmpty()) {
+        installed_ = false;
         reason_ = QStringLiteral("MariaDB server is not installed (mariadbd, mariadb-install-db, mariadb; Debian "
                                  "package mariadb-server): the web-shop tests against the shop database are skipped");
         return false;
@@ -95,11 +97,16 @@ bool ShopServer::start()
     socket_ = dir_.filePath(QStringLiteral("s.sock"));
     adminUser_ = currentUser();
     const QString userArg = QStringLiteral("--user=") + adminUser_;
+    // The server's temporary files in our own folder: servers of test programs that run at the
+    // same time must not meet in /tmp.
+    const QString tmp = dir_.filePath(QStringLiteral("tmp"));
+    QDir().mkpath(tmp);
+    const QString tmpArg = QStringLiteral("--tmpdir=") + tmp;
 
     QProcess install;
     install.start(installDb, {QStringLiteral("--no-defaults"), userArg, QStringLiteral("--datadir=") + data,
                               QStringLiteral("--auth-root-authentication-method=socket"),
-                              QStringLiteral("--skip-test-db")});
+                              QStringLiteral("--skip-test-db"), tmpArg});
     if (!install.waitForFinished(120000) || install.exitCode() != 0) {
         reason_ = QStringLiteral("mariadb-install-db failed: ") + QString::fromLocal8Bit(install.readAllStandardError());
         return false;
@@ -108,7 +115,7 @@ bool ShopServer::start()
     server_->setProcessChannelMode(QProcess::MergedChannels);
     server_->setStandardOutputFile(dir_.filePath(QStringLiteral("server.log")));
     server_->start(daemon, {QStringLiteral("--no-defaults"), userArg, QStringLiteral("--datadir=") + data,
-                            QStringLiteral("--socket=") + socket_, QStringLiteral("--skip-networking"),
+                            QStringLiteral("--socket=") + socket_, QStringLiteral("--skip-networking"), tmpArg,
                             QStringLiteral("--pid-file=") + dir_.filePath(QStringLiteral("server.pid")),
                             QStringLiteral("--innodb-buffer-pool-size=16M"),
                             QStringLiteral("--innodb-flush-log-at-trx-commit=0"),

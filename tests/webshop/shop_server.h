@@ -3,7 +3,8 @@
 // A private MariaDB server for the web-shop tests: started once per test program on a socket in a
 // temporary folder (no network), as the current user, with OpenCart's own schema loaded once into a
 // template database; every test takes a fresh copy of it (freshShop). When the server program is
-// not installed, available() is false and the tests skip with reason().
+// not installed, installed() is false and the tests skip with reason(); a server that is installed
+// but does not start fails them (requireServer).
 
 #include <QString>
 #include <QTemporaryDir>
@@ -22,6 +23,7 @@ public:
     ~ShopServer();
 
     bool available() const { return available_; }
+    bool installed() const { return installed_; }
     const QString& reason() const { return reason_; }
 
     // A new database copied from the template (OpenCart's tables with their sample rows); the
@@ -43,8 +45,18 @@ private:
     QString socket_;
     QString adminUser_;
     bool available_ = false;
+    bool installed_ = true;
     QString reason_;
     int databases_ = 0;
 };
 
 } // namespace kvtest
+
+// In a test's SetUp: skips when the server is not installed, fails when it did not start.
+#define KV_REQUIRE_SHOP_SERVER()                                                                    \
+    do {                                                                                            \
+        if (!::kvtest::ShopServer::instance().installed())                                          \
+            GTEST_SKIP() << ::kvtest::ShopServer::instance().reason().toStdString();                \
+        if (!::kvtest::ShopServer::instance().available())                                          \
+            FAIL() << ::kvtest::ShopServer::instance().reason().toStdString();                      \
+    } while (false)
