@@ -594,7 +594,9 @@ std::vector<ProgramRow> readProgramRows(const db::Database& company, const SendC
         add(" AND s.STOKKODU = ?", c.stockCode);
     if (!c.groupName.isEmpty())
         add(" AND s.GRUBU = ?", c.groupName);
-    sql += QStringLiteral(" ORDER BY s.CINSI, shb.RENK, shb.BEDENNO, shb.AUTO_SH_AYRINTINO");
+    // In the Turkish alphabet's order, as the program lists names.
+    sql += QStringLiteral(" ORDER BY s.CINSI COLLATE TR, shb.RENK COLLATE TR, shb.BEDENNO COLLATE TR, "
+                          "shb.AUTO_SH_AYRINTINO");
     std::vector<ProgramRow> rows;
     db::walkRows(company, sql, binds, [&](const db::RowReader& r) {
         ProgramRow row;

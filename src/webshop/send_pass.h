@@ -37,10 +37,12 @@ QString webPicturePath(const QString& webPath, const QString& localPath);
 QString tidyWebPath(const QString& text);
 
 struct SendCriteria {
-    std::optional<QDate> lastChangeFrom, lastChangeTo;  // stok.DATE1
-    std::optional<QDate> recordedFrom, recordedTo;      // stok.KAYITTARIHI
-    QString stockCode;                                   // stok.STOKKODU
-    QString groupName;                                   // stok.GRUBU
+    std::optional<QDate> lastChangeFrom = std::nullopt;  // stok.DATE1
+    std::optional<QDate> lastChangeTo = std::nullopt;
+    std::optional<QDate> recordedFrom = std::nullopt;    // stok.KAYITTARIHI
+    std::optional<QDate> recordedTo = std::nullopt;
+    QString stockCode = QString();                        // stok.STOKKODU
+    QString groupName = QString();                        // stok.GRUBU
 };
 
 struct SendOptions {

@@ -296,3 +296,45 @@ TEST(WebShopTexts, KeysPicturesAndReports)
 }
 
 } // namespace
+
+namespace {
+
+// The criteria of the send narrow the program rows with bound values: a quote or a wildcard in a
+// criterion is only data.
+TEST(SendCriteria, NarrowTheProgramRowsWithBoundValues)
+{
+    kvtest::ProgramFolderFixture program;
+    const db::Database company = program.companyDatabase();
+    db::runStatement(company, QStringLiteral("INSERT INTO s_grup (ADI) VALUES ('Kadın ''Yaz'''), ('Erkek')"), {});
+    db::runStatement(company,
+                     QStringLiteral("INSERT INTO stok (STOKKODU, CINSI, GRUBU, DATE1, KAYITTARIHI) VALUES "
+                                    "('A1', 'Bir', 'Kadın ''Yaz''', '2026-03-01', '2025-01-10'), "
+                                    "('B2', 'İki', 'Erkek', '2026-03-20', '2026-02-01'), "
+                                    "('C''3', 'Üç', 'Erkek', NULL, NULL)"),
+                     {});
+    db::runStatement(company, QStringLiteral("INSERT INTO sh_bky (STOKNO, KALAN_MIKTAR) SELECT AUTO_STOKNO, 1 FROM stok"), {});
+    auto codes = [&](const webshop::SendCriteria& c) {
+        QStringList out;
+        for (const webshop::ProgramRow& r : webshop::readProgramRows(company, c))
+            out << r.stockCode;
+        return out.join(QLatin1Char(','));
+    };
+    const struct {
+        const char* name;
+        webshop::SendCriteria criteria;
+        const char* codes;
+    } cases[] = {
+        {"everything", {}, "A1,B2,C'3"},
+        {"group with quotes", {.groupName = QStringLiteral("Kadın 'Yaz'")}, "A1"},
+        {"code with a quote", {.stockCode = QStringLiteral("C'3")}, "C'3"},
+        {"a code that is SQL", {.stockCode = QStringLiteral("' OR '1'='1")}, ""},
+        {"a wildcard is a letter", {.stockCode = QStringLiteral("%")}, ""},
+        {"last change from", {.lastChangeFrom = QDate(2026, 3, 10)}, "B2"},
+        {"last change up to, both ends kept", {.lastChangeTo = QDate(2026, 3, 1)}, "A1"},
+        {"recorded in a range", {.recordedFrom = QDate(2025, 1, 10), .recordedTo = QDate(2025, 12, 31)}, "A1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(codes(c.criteria), QString::fromUtf8(c.codes)) << c.name;
+}
+
+} // namespace
