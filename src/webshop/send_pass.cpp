@@ -78,6 +78,30 @@ SizeValues readSizeValues(ShopConnection& shop, qint64 optionId)
     return values;
 }
 
+// The sizes of one product's rows with their quantities: rows of the same size (the same size in
+// several depots) are one size of the shop with their quantities summed, in the order the sizes
+// first appear. Rows without a size are left out.
+struct SizeQuantity {
+    QString size;
+    double quantity = 0;
+};
+
+std::vector<SizeQuantity> foldSizes(std::vector<ProgramRow>::const_iterator first,
+                                    std::vector<ProgramRow>::const_iterator end, const QString& key)
+{
+    std::vector<SizeQuantity> sizes;
+    for (auto it = first; it != end && it->key == key; ++it) {
+        if (it->size.isEmpty())
+            continue;
+        auto same = std::find_if(sizes.begin(), sizes.end(), [&](const SizeQuantity& s) { return s.size == it->size; });
+        if (same == sizes.end())
+            sizes.push_back({it->size, it->quantity});
+        else
+            same->quantity += it->quantity;
+    }
+    return sizes;
+}
+
 class Pass {
 public:
     Pass(const db::Database& company, ShopConnection& shop, const SendOptions& options, const SendObserver& observer)
@@ -99,7 +123,7 @@ private:
     void deleteProduct(qint64 productId);
     void addProduct(const std::vector<const ProgramRow*>& rows);
     std::optional<qint64> productOptionOf(qint64 productId);
-    void writeSize(qint64 productId, const ProgramRow& row, bool update);
+    void writeSize(qint64 productId, const SizeQuantity& size);
     QString picturePath(const ProgramRow& row) const { return webPicturePath(options_.webPath, row.picture); }
     void advance()
     {
@@ -347,11 +371,11 @@ void Pass::updateProduct(const ShopProduct& product)
             changed = true;
         }
     }
-    for (auto it = first; it != rows.end() && it->key == product.key; ++it) {
-        if (it->size.isEmpty() || !sizes_.find(it->size))
+    for (const SizeQuantity& size : foldSizes(first, rows.end(), product.key)) {
+        if (!sizes_.find(size.size))
             continue;
-        const qint64 v = *sizes_.find(it->size);
-        const qint64 q = shopQuantity(it->quantity);
+        const qint64 v = *sizes_.find(size.size);
+        const qint64 q = shopQuantity(size.quantity);
         const int s = subtractFlag(q);
         QSqlQuery existing = shop_.run(QStringLiteral("SELECT quantity, subtract FROM oc_product_option_value WHERE "
                                                       "product_id = ? AND option_value_id = ? ORDER BY "
@@ -365,7 +389,7 @@ void Pass::updateProduct(const ShopProduct& product)
                 changed = true;
             }
         } else {
-            writeSize(p, *it, true);
+            writeSize(p, size);
             changed = true;
         }
     }
@@ -384,10 +408,10 @@ std::optional<qint64> Pass::productOptionOf(qint64 productId)
     return id.toLongLong();
 }
 
-void Pass::writeSize(qint64 productId, const ProgramRow& row, bool)
+void Pass::writeSize(qint64 productId, const SizeQuantity& size)
 {
-    const std::optional<qint64> v = sizes_.find(row.size);
-    if (row.size.isEmpty() || !v)
+    const std::optional<qint64> v = sizes_.find(size.size);
+    if (!v)
         return;
     std::optional<qint64> option = productOptionOf(productId);
     if (!option) {
@@ -396,7 +420,7 @@ void Pass::writeSize(qint64 productId, const ProgramRow& row, bool)
                                      "VALUES (?, ?, ?, 1)"),
                       {*option, productId, optionId_});
     }
-    const qint64 q = shopQuantity(row.quantity);
+    const qint64 q = shopQuantity(size.quantity);
     shop_.execute(QStringLiteral("INSERT INTO oc_product_option_value (product_option_id, product_id, option_id, "
                                  "option_value_id, quantity, subtract) VALUES (?, ?, ?, ?, ?, ?)"),
                   {*option, productId, optionId_, *v, q, subtractFlag(q)});
@@ -436,8 +460,11 @@ void Pass::addProduct(const std::vector<const ProgramRow*>& rows)
     shop_.execute(QStringLiteral("INSERT INTO oc_product_to_category (product_id, category_id) VALUES (?, ?)"),
                   {n, row.categoryId.value_or(0)});
     shop_.execute(QStringLiteral("INSERT INTO oc_product_to_store (product_id, store_id) VALUES (?, 0)"), {n});
+    std::vector<ProgramRow> run;
     for (const ProgramRow* r : rows)
-        writeSize(n, *r, false);
+        run.push_back(*r);
+    for (const SizeQuantity& size : foldSizes(run.cbegin(), run.cend(), row.key))
+        writeSize(n, size);
     t.commit();
     ++result_.productsAdded;
 }

@@ -207,6 +207,27 @@ TEST_F(SendPassTest, AnUpdateBringsPriceQuantityNameAndSizesUpToDate)
               QStringLiteral("2|L|4|0\n2|M|7|0\n2|S|3|0"));
 }
 
+TEST_F(SendPassTest, TheSameSizeInTwoDepotsIsOneSizeOfTheProductWithBothQuantities)
+{
+    sql(QStringLiteral("INSERT INTO s_grup (ADI) VALUES ('Çorap')"));
+    sql(QStringLiteral("INSERT INTO c_grup (ALPHA1) VALUES ('S'), ('M')"));
+    const qint64 c = card(QStringLiteral("CRP"), QStringLiteral("Çorap"), QStringLiteral("Çorap"), 20);
+    balance(c, QStringLiteral("Beyaz"), QStringLiteral("S"), 2);
+    balance(c, QStringLiteral("Beyaz"), QStringLiteral("S"), 3);
+    balance(c, QStringLiteral("Beyaz"), QStringLiteral("M"), 0);
+    ASSERT_EQ(webshop::runSendPass(company, *shop, everything()).productsAdded, 1);
+    const QString sizes = QStringLiteral("SELECT d.name, o.quantity, o.subtract FROM oc_product_option_value o JOIN "
+                                         "oc_option_value_description d USING (option_value_id) ORDER BY d.name");
+    EXPECT_EQ(rows(sizes), QStringLiteral("M|0|1\nS|5|0"));
+    // The depots' quantities change: the size takes their new sum, and the next pass nothing.
+    sql(QStringLiteral("UPDATE sh_bky SET KALAN_MIKTAR = 1 WHERE BEDENNO = 'S'"));
+    EXPECT_EQ(webshop::runSendPass(company, *shop, everything()).productsUpdated, 1);
+    EXPECT_EQ(rows(sizes), QStringLiteral("M|0|1\nS|2|0"));
+    const QString before = snapshot();
+    EXPECT_EQ(webshop::runSendPass(company, *shop, everything()).productsUpdated, 0);
+    EXPECT_EQ(snapshot(), before);
+}
+
 TEST_F(SendPassTest, ACardMarkedNotToBeShownIsDeletedFromTheShopWithAllItsRows)
 {
     standardCompany();
