@@ -56,8 +56,11 @@ QString ShopSettings::connectOptions() const
     options << QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10") << QStringLiteral("MYSQL_OPT_READ_TIMEOUT=300")
             << QStringLiteral("MYSQL_OPT_WRITE_TIMEOUT=300");
     if (tls) {
+        // The system's authorities unless a file of them is named.
         if (!tlsCa.isEmpty())
             addOption(options, QStringLiteral("SSL_CA"), tlsCa);
+        else
+            addOption(options, QStringLiteral("SSL_CAPATH"), QStringLiteral("/etc/ssl/certs"));
         if (!tlsCert.isEmpty())
             addOption(options, QStringLiteral("SSL_CERT"), tlsCert);
         if (!tlsKey.isEmpty())
@@ -123,9 +126,25 @@ ShopConnection::ShopConnection(const ShopSettings& settings, const QString& pass
             throw ShopError(text);
         }
     }
-    // As the shop software itself runs: columns a statement leaves out take their defaults.
-    execute(QStringLiteral("SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION'"));
-    execute(QStringLiteral("SET NAMES utf8mb4"));
+    try {
+        // An encrypted connection that was asked for and not made is no connection.
+        if (settings.tls) {
+            QSqlQuery cipher = run(QStringLiteral("SHOW SESSION STATUS LIKE 'Ssl_cipher'"));
+            if (!cipher.next() || cipher.value(1).toString().isEmpty())
+                throw ShopError(QStringLiteral("Şifreli (TLS) bağlantı kurulamadı: sunucu şifreli bağlantı sunmuyor."));
+        }
+        // As the shop software itself runs: columns a statement leaves out take their defaults.
+        execute(QStringLiteral("SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION'"));
+        execute(QStringLiteral("SET NAMES utf8mb4"));
+    } catch (...) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(name_, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name_);
+        name_.clear();
+        throw;
+    }
 }
 
 ShopConnection ShopConnection::fromStore(const ShopSettings& settings, platform::SecretStore& store)

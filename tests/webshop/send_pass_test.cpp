@@ -359,3 +359,35 @@ TEST(SendCriteria, NarrowTheProgramRowsWithBoundValues)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ShopConnectionSettings, OptionsAndThePasswordKey)
+{
+    webshop::ShopSettings s;
+    s.host = QStringLiteral("magaza.example");
+    s.database = QStringLiteral("oc");
+    s.user = QStringLiteral("satis");
+    EXPECT_EQ(s.secretKey(), QStringLiteral("satis@magaza.example:3306/oc"));
+    EXPECT_FALSE(s.connectOptions().contains(QStringLiteral("SSL")));
+    s.tls = true;
+    EXPECT_TRUE(s.connectOptions().contains(QStringLiteral("SSL_CAPATH=/etc/ssl/certs")));
+    s.tlsCa = QStringLiteral("/etc/magaza/ca.pem");
+    EXPECT_TRUE(s.connectOptions().contains(QStringLiteral("SSL_CA=/etc/magaza/ca.pem")));
+    // A path cannot carry another option in.
+    s.tlsCa = QStringLiteral("/tmp/a.pem;UNIX_SOCKET=/tmp/x");
+    EXPECT_THROW(s.connectOptions(), webshop::ShopError);
+}
+
+TEST(ShopConnectionSettings, AnEncryptedConnectionThatIsNotMadeIsRefused)
+{
+    KV_REQUIRE_SHOP_SERVER();
+    webshop::ShopSettings s = kvtest::ShopServer::instance().freshShop();
+    s.tls = true;  // the test server offers no TLS
+    EXPECT_THROW(webshop::ShopConnection(s, kvtest::ShopServer::password()), webshop::ShopError);
+    s.tls = false;
+    EXPECT_NO_THROW(webshop::ShopConnection(s, kvtest::ShopServer::password()));
+    EXPECT_THROW(webshop::ShopConnection(s, QStringLiteral("yanlış")), webshop::ShopError);
+}
+
+} // namespace
