@@ -342,6 +342,8 @@ void stogu_faturaya_ekle(core::TData& data, bool satis)
                 const BatchRow row = batchRow(batchQuery(data));
                 fld(line, "MIKTAR").setAsFloat(row.quantity);
                 fld(line, "KPB_FIYATI").setAsFloat(row.price);
+            } else if (isSet(ocart_siparis_modu)) {
+                fld(line, "MIKTAR").setAsFloat(state.value(ocart_satir_miktari));
             } else if (state.flag(stock::tartili_barkod_okundu)) {
                 fld(line, "MIKTAR").setAsFloat(state.value(stock::tartili_barkod_miktari));
             } else {
@@ -369,6 +371,12 @@ void stogu_faturaya_ekle(core::TData& data, bool satis)
                     priced.priceFromSales();
                 else
                     priced.priceFromPurchases(groupedPrice);
+            }
+            if (isSet(ocart_siparis_modu)) {
+                // The shop order line's own price, colour and size.
+                fld(line, "KPB_FIYATI").setAsFloat(state.value(ocart_satir_fiyati));
+                fld(line, "RENK").setAsString(state.value(ocart_satir_rengi));
+                fld(line, "BEDENNO").setAsString(state.value(ocart_satir_bedeni));
             }
             line.post();
             if (preset || isSet(stok_secimi_bekliyor))

@@ -31,6 +31,11 @@ KV_FLAG(otomatik_fatura_modu);    // invoices from a transfer file
 KV_FLAG(siparis_faturasi_modu);  // purchase order from a stock list
 KV_FLAG(siparis_satirlari_gruptan);
 KV_FLAG(ocart_siparis_modu);        // web-shop orders
+// The web-shop order line a stock line is made from while ocart_siparis_modu is on.
+KV_VALUE(double, ocart_satir_miktari);
+KV_VALUE(double, ocart_satir_fiyati);
+KV_VALUE(QString, ocart_satir_rengi);
+KV_VALUE(QString, ocart_satir_bedeni);
 // The accounts an order from a stock list and a batch invoice hand over.
 KV_VALUE(double, siparis_carino);
 KV_VALUE(double, toplu_fatura_carino);

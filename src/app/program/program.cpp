@@ -40,12 +40,15 @@
 #include "maintenance/forms/help_screens.h"
 #include "maintenance/forms/maintenance_screens.h"
 #include "maintenance/forms/restore_from_backup.h"
+#include "maintenance/repair/automatic_repair.h"
 #include "maintenance/repair/company_session.h"
 #include "maintenance/upgrade/program_wiring.h"
+#include "platform/app_state.h"
 #include "platform/file_opener.h"
 #include "production/forms/production_screens.h"
 #include "stock/forms/stock_screens.h"
 #include "ui/errors.h"
+#include "webshop/forms/webshop_screens.h"
 #include "ui/progress.h"
 
 namespace app {
@@ -209,6 +212,11 @@ Program::Program(const QString& programFolder, const std::function<void()>& step
     maintenance::installMaintenanceScreens(menu, help);
     maintenance::installHelpScreens(menu, help);
     edocs::installEDocumentInformation(menu);
+    // "Siteden Bilgi Al" repairs the buffer tables first, without the question.
+    webshop::installWebShopScreens(menu, [] {
+        platform::appState().setFlag(maintenance::otomatik_duzeltme_sessiz, true);
+        maintenance::OtomatikHataDzelt(core::Data(), core::Data2(), {{}, maintenance::BalanceCheck::AfterUncleanClose});
+    });
     menu.startup().formCreate(programFolder);
     repaint();
 

@@ -11,6 +11,8 @@
 #include "invoices/automatic_invoice.h"
 #include "invoices/batch_invoice.h"
 #include "invoices/invoice_flags.h"
+#include "invoices/shop_order_run.h"
+#include "ui/messages.h"
 #include "ui/errors.h"
 
 namespace invoices {
@@ -75,10 +77,43 @@ void TF_sts_F::Timer_repeaterTimer()
     close();
 }
 
+void TF_sts_F::Timer_opencart_coklu_faturaTimer()
+{
+    if (convertingOrder_)
+        return;
+    const ShopOrderRun& run = shopOrderRun();
+    if (!run.atEnd || run.atEnd()) {
+        shopOrderTimer_->stop();
+        if (run.finished)
+            run.finished();
+        ui::messages().information(QStringLiteral("İŞLEM SONU"), QStringLiteral("opencart Fatura Ekleme İşlemi Tamamlandı."));
+        return;
+    }
+    convertingOrder_ = true;
+    struct Clear {
+        bool& flag;
+        ~Clear() { flag = false; }
+    } clear{convertingOrder_};
+    // The run reports an order that fails and leaves it; the next tick takes the next order.
+    ui::runReported([&] { run.convert(editor()); });
+    if (editor().isEditing())
+        ui::runReported([this] { editor().cancel(); });
+    if (run.next)
+        run.next();
+}
+
 void TF_sts_F::afterActivation()
 {
     if (isSet(otomatik_fatura_modu) && platform::appState().flag(core::transfer_ekrani_acik)) {
         QTimer::singleShot(500, this, [this] { otomatik_fatura_yap(); });
+        return;
+    }
+    if (isSet(ocart_siparis_modu) && !shopOrderTimer_) {
+        shopOrderTimer_ = new QTimer(this);
+        shopOrderTimer_->setObjectName(QStringLiteral("Timer_opencart_coklu_fatura"));
+        shopOrderTimer_->setInterval(1000);
+        connect(shopOrderTimer_, &QTimer::timeout, this, &TF_sts_F::Timer_opencart_coklu_faturaTimer);
+        shopOrderTimer_->start();
         return;
     }
     if (!isSet(toplu_fatura_modu))

@@ -7,6 +7,8 @@
 // activation, hands back the key it saved in toplu_fatura_donen_fatno (-1 when none) and closes.
 // Opened by the transfer screen with otomatik_fatura_modu set, it makes the queued invoices of a web
 // shop's file (automaticInvoices()), one per pair of 500 ms ticks, and closes after the last.
+// Opened in the web-shop order mode (ocart_siparis_modu) it starts, at its first activation, the
+// timer that converts the installed shop orders one per second (invoices/shop_order_run.h).
 
 #include "invoices/forms/invoice_screen.h"
 
@@ -20,6 +22,9 @@ public:
     // Builds and saves the batch invoice from the batch query; the key of the invoice it saved,
     // else -1.
     double toplu_faturayi_kaydet();
+    // One tick of the shop-order timer: the current order, or the end of the run.
+    void Timer_opencart_coklu_faturaTimer();
+    QTimer* shopOrderTimer() const { return shopOrderTimer_; }
 
     // One invoice of the queue (the first), then the repeater's tick.
     void otomatik_fatura_yap();
@@ -36,6 +41,8 @@ protected:
 private:
     void Timer_repeaterTimer();
     int made_ = 0;
+    QTimer* shopOrderTimer_ = nullptr;
+    bool convertingOrder_ = false;
 };
 
 } // namespace invoices

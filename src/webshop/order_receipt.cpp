@@ -1,0 +1,233 @@
+#include "webshop/order_receipt.h"
+
+#include <QSqlQuery>
+
+#include "core/data/data_modules.h"
+#include "db/errors.h"
+#include "db/table.h"
+#include "invoices/account_into_invoice.h"
+#include "invoices/invoice_editor.h"
+#include "invoices/invoice_flags.h"
+#include "platform/app_state.h"
+#include "webshop/shop_connection.h"
+
+namespace webshop {
+
+namespace {
+
+QString stamp(const QDate& d, const char* time)
+{
+    return d.toString(QStringLiteral("yyyy-MM-dd ")) + QLatin1String(time);
+}
+
+db::Field& field(const db::Table& t, const char* name)
+{
+    return t.fieldByName(name);
+}
+
+struct OrderLine {
+    QString stockCode;
+    QString colour;
+    qint64 productId = 0;
+    QString name;
+    double price = 0;
+    double quantity = 0;
+    QString size;
+};
+
+// Finds the card of a code, or makes it (and links the shop product to it).
+void placeOnCard(core::TData& data, ShopConnection& shop, const OrderLine& line)
+{
+    db::Table& stok = data.stok();
+    if (stok.locate(QStringLiteral("STOKKODU"), {line.stockCode}))
+        return;
+    stok.insert();
+    field(stok, "KPB_SATIS_1").setAsFloat(line.price);
+    field(stok, "STOKKODU").setAsString(line.stockCode);
+    field(stok, "CINSI").setAsString(line.name);
+    field(stok, "BIRIMI").setAsString(QStringLiteral("Adet"));
+    stok.post();
+    shop.execute(QStringLiteral("UPDATE oc_product SET VK_STOKKODU = ? WHERE product_id = ?"),
+                 {field(stok, "STOKKODU").asString(), line.productId});
+}
+
+void addLine(core::TData& data, double quantity, double price, const QString& colour, const QString& size)
+{
+    auto& state = platform::appState();
+    state.setValue(invoices::ocart_satir_miktari, quantity);
+    state.setValue(invoices::ocart_satir_fiyati, price);
+    state.setValue(invoices::ocart_satir_rengi, colour);
+    state.setValue(invoices::ocart_satir_bedeni, size);
+    data.stok_2().locate(QStringLiteral("AUTO_STOKNO"), {field(data.stok(), "AUTO_STOKNO").value()});
+    invoices::stogu_faturaya_ekle(data, true);
+}
+
+// Adds (or updates) the account of the order's customer; answers its key.
+double accountFromCustomer(core::TData& data, ShopConnection& shop, const ShopOrder& order, bool add)
+{
+    db::Table& cari = data.cari();
+    bool adding = add;
+    if (!add && !cari.locate(QStringLiteral("AUTO_CARINO"), {order.accountLink.toDouble()}))
+        adding = true;
+    if (adding)
+        cari.insert();
+    else
+        cari.edit();
+    field(cari, "ADI").setAsString(order.firstName);
+    field(cari, "SOYADI").setAsString(order.lastName);
+    field(cari, "MAIL").setAsString(order.email);
+    field(cari, "CEPTEL").setAsString(order.telephone);
+    field(cari, "FAX").setAsString(order.fax);
+    field(cari, "TICARIUNVANI").setAsString(order.paymentCompany);
+    field(cari, "IS_ADRESI").setAsString(order.paymentAddress);
+    field(cari, "EV_ADRESI").setAsString(order.shippingAddress);
+    cari.post();
+    const double key = field(cari, "AUTO_CARINO").asFloat();
+    if (adding)
+        shop.execute(QStringLiteral("UPDATE oc_customer SET VK_CARIKODU = ? WHERE customer_id = ?"),
+                     {QString::number(qint64(key)), order.customerId});
+    return key;
+}
+
+} // namespace
+
+bool orderColumnsPresent(ShopConnection& shop)
+{
+    return shopHasColumn(shop, QStringLiteral("oc_order"), QStringLiteral("VK_FATURANO")) &&
+           shopHasColumn(shop, QStringLiteral("oc_customer"), QStringLiteral("VK_CARIKODU"));
+}
+
+std::vector<ShopOrder> readOrders(ShopConnection& shop, const ReceiveOptions& o)
+{
+    QString sql = QStringLiteral(
+        "SELECT o.order_id, o.customer_id, o.VK_FATURANO, o.currency_code, o.total, c.VK_CARIKODU, c.firstname, "
+        "c.lastname, c.email, c.telephone, c.fax, "
+        "(SELECT ot.value FROM oc_order_total ot WHERE ot.order_id = o.order_id AND ot.code = ? ORDER BY "
+        "ot.order_total_id LIMIT 1) AS kargo_ucreti, "
+        "o.payment_company, CONCAT_WS('', o.payment_address_1, o.payment_address_2, o.payment_city, "
+        "o.payment_postcode, o.payment_country), CONCAT_WS('', o.shipping_address_1, o.shipping_address_2, "
+        "o.shipping_city, o.shipping_postcode, o.shipping_country) "
+        "FROM oc_order o, oc_customer c WHERE o.customer_id = c.customer_id AND o.date_added >= ? AND "
+        "o.date_added <= ?");
+    if (!(o.addInvoices && o.remakeInvoices)) {
+        if (o.remakeInvoices)
+            sql += QStringLiteral(" AND o.VK_FATURANO IS NOT NULL");
+        else if (o.addInvoices)
+            sql += QStringLiteral(" AND o.VK_FATURANO IS NULL");
+    }
+    sql += QStringLiteral(" ORDER BY o.order_id");
+    QSqlQuery q = shop.run(sql, {QStringLiteral("shipping"), stamp(o.from, "00:00:00"), stamp(o.to, "23:59:59")});
+    std::vector<ShopOrder> orders;
+    while (q.next()) {
+        ShopOrder order;
+        order.orderId = q.value(0).toLongLong();
+        order.customerId = q.value(1).toLongLong();
+        order.invoiceLink = q.value(2).toString();
+        order.currency = q.value(3).toString();
+        order.total = q.value(4).toDouble();
+        order.accountLink = q.value(5).toString();
+        order.firstName = q.value(6).toString();
+        order.lastName = q.value(7).toString();
+        order.email = q.value(8).toString();
+        order.telephone = q.value(9).toString();
+        order.fax = q.value(10).toString();
+        order.shipping = q.value(11).toDouble();
+        order.paymentCompany = q.value(12).toString();
+        order.paymentAddress = q.value(13).toString();
+        order.shippingAddress = q.value(14).toString();
+        orders.push_back(std::move(order));
+    }
+    return orders;
+}
+
+OrderAction orderAction(core::TData& data, const ShopOrder& order, const ReceiveOptions& options)
+{
+    const bool linked = !order.invoiceLink.isEmpty() &&
+                        data.fatura().locate(QStringLiteral("AUTO_FATNO"), {order.invoiceLink.toDouble()});
+    if (linked)
+        return options.remakeInvoices ? OrderAction::Remake : OrderAction::None;
+    return options.addInvoices ? OrderAction::Make : OrderAction::None;
+}
+
+double convertOrder(core::TData& data, invoices::InvoiceEditor& editor, ShopConnection& shop, ShopOrder& order,
+                    const ReceiveOptions& options, OrderAction action)
+{
+    using namespace invoices;
+    if (action == OrderAction::None)
+        return 0;
+    const bool fresh = action == OrderAction::Make;
+    if (fresh) {
+        if (!editor.startNew())
+            throw db::Error(QStringLiteral("Sipariş %1: yeni fatura açılamadı.").arg(order.orderId));
+    } else {
+        if (!data.fatura().locate(QStringLiteral("AUTO_FATNO"), {order.invoiceLink.toDouble()}) || !editor.editCurrent())
+            throw db::Error(QStringLiteral("Sipariş %1: fatura düzenlemeye açılamadı.").arg(order.orderId));
+        platform::FlagGuard silent(fh_tmp_sormadan_sil);
+        for (int pass = 0; pass < 2; ++pass)
+            while (!data.fh_tmp().isEmpty())
+                if (!editor.deleteLine())
+                    throw db::Error(QStringLiteral("Sipariş %1: fatura satırları silinemedi.").arg(order.orderId));
+    }
+
+    // The account.
+    if (!order.accountLink.isEmpty() && options.updateAccounts)
+        accountFromCustomer(data, shop, order, false);
+    else if (order.accountLink.isEmpty() && options.addAccounts)
+        order.accountLink = QString::number(qint64(accountFromCustomer(data, shop, order, true)));
+    if (!order.accountLink.isEmpty() && data.cari().locate(QStringLiteral("AUTO_CARINO"), {order.accountLink.toDouble()}))
+        cariyi_faturaya_ata(data);
+
+    // The lines.
+    std::vector<OrderLine> lines;
+    {
+        QSqlQuery q = shop.run(QStringLiteral(
+                                   "SELECT p.VK_STOKKODU, p.VK_RENK, op.product_id, op.name, op.price, op.quantity, "
+                                   "(SELECT oo.value FROM oc_order_option oo WHERE oo.order_product_id = "
+                                   "op.order_product_id ORDER BY oo.order_option_id LIMIT 1) AS VK_BEDENNO "
+                                   "FROM oc_order_product op, oc_product p WHERE p.product_id = op.product_id AND "
+                                   "op.order_id = ? ORDER BY op.order_product_id"),
+                               {order.orderId});
+        while (q.next())
+            lines.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toLongLong(), q.value(3).toString(),
+                             q.value(4).toDouble(), q.value(5).toDouble(), q.value(6).toString()});
+    }
+    for (const OrderLine& line : lines) {
+        if (line.stockCode.isEmpty())
+            continue;
+        placeOnCard(data, shop, line);
+        addLine(data, line.quantity, line.price, line.colour, line.size);
+    }
+
+    // Shipping.
+    if (order.shipping > 0) {
+        db::Table& stok = data.stok();
+        if (!stok.locate(QStringLiteral("STOKKODU"), {QStringLiteral("KARGO")})) {
+            stok.insert();
+            field(stok, "STOKKODU").setAsString(QStringLiteral("KARGO"));
+            field(stok, "BIRIMI").setAsString(QStringLiteral("Adet"));
+            field(stok, "CINSI").setAsString(QStringLiteral("KARGO ÜCRETİ"));
+            stok.post();
+        }
+        addLine(data, 1, order.shipping, QString(), QString());
+    }
+
+    // The footer discount: a shop total below the invoice's grand total.
+    db::Table& header = data.f_tmp();
+    const double grandTotal = field(header, "KPB_GENTOP").asFloat();
+    if (order.total < grandTotal - 0.005) {
+        if (!header.isEditing())
+            header.edit();
+        field(header, "FAT_ALTI_ISK").setAsBoolean(true);
+        field(header, "KPB_FATALTIISK").setAsFloat(grandTotal - order.total);
+    }
+
+    if (!editor.save())
+        throw db::Error(QStringLiteral("Sipariş %1: fatura kaydedilemedi.").arg(order.orderId));
+    const double saved = field(data.fatura(), "AUTO_FATNO").asFloat();
+    if (fresh)
+        shop.execute(QStringLiteral("UPDATE oc_order SET VK_FATURANO = ? WHERE order_id = ?"),
+                     {QString::number(qint64(saved)), order.orderId});
+    return saved;
+}
+
+} // namespace webshop

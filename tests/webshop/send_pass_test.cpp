@@ -1,0 +1,393 @@
+// The send pass against a real OpenCart database on a private MariaDB server: the shop's rows are
+// read back with SQL.
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <gtest/gtest.h>
+
+#include "db/row_walk.h"
+#include "../support/program_folder_fixture.h"
+#include "../support/qt_print.h"
+#include "shop_server.h"
+#include "webshop/send_pass.h"
+#include "webshop/shop_connection.h"
+
+namespace {
+
+using kvtest::ShopServer;
+
+class SendPassTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        KV_REQUIRE_SHOP_SERVER();
+        settings = ShopServer::instance().freshShop();
+        shop = std::make_unique<webshop::ShopConnection>(settings, ShopServer::password());
+        webshop::emptyShopProducts(*shop);
+        webshop::addProductLinkColumns(*shop);
+        company = program.companyDatabase();
+        largestCategory = shop->scalar(QStringLiteral("SELECT MAX(category_id) FROM oc_category")).toLongLong();
+        largestValue = shop->scalar(QStringLiteral("SELECT MAX(option_value_id) FROM oc_option_value")).toLongLong();
+    }
+
+    void sql(const QString& statement, const QVariantList& binds = {}) { db::runStatement(company, statement, binds); }
+
+    qint64 card(const QString& code, const QString& name, const QString& group, double price, QVariant hidden = {})
+    {
+        sql(QStringLiteral("INSERT INTO stok (STOKKODU, CINSI, GRUBU, KPB_SATIS_1, LOGICAL5, ACIKLAMA) VALUES (?, ?, ?, ?, ?, ?)"),
+            {code.isEmpty() ? QVariant() : code, name, group, price, hidden, QStringLiteral("Açıklama ") + name});
+        qint64 id = 0;
+        db::walkRows(company, QStringLiteral("SELECT MAX(AUTO_STOKNO) FROM stok"), {},
+                     [&](const db::RowReader& r) { id = r.integer(0); });
+        return id;
+    }
+    void balance(qint64 stokno, const QString& colour, const QString& size, double quantity)
+    {
+        sql(QStringLiteral("INSERT INTO sh_bky (STOKNO, RENK, BEDENNO, KALAN_MIKTAR) VALUES (?, ?, ?, ?)"),
+            {double(stokno), colour.isEmpty() ? QVariant() : colour, size.isEmpty() ? QVariant() : size, quantity});
+        sql(QStringLiteral("UPDATE stok SET KALAN_MIKTAR = (SELECT SUM(KALAN_MIKTAR) FROM sh_bky WHERE STOKNO = ?) "
+                           "WHERE AUTO_STOKNO = ?"),
+            {double(stokno), stokno});
+    }
+
+    // Two groups, three sizes, a card in two colours with sizes, a card without colour and size, a
+    // card without a code, a hidden one, and one whose "show" flag is empty.
+    void standardCompany()
+    {
+        sql(QStringLiteral("INSERT INTO s_grup (ADI, ACIKLAMA) VALUES ('Gömlek', 'Erkek gömlekleri'), "
+                           "('Pantolon ''Kot'' \\', NULL)"));
+        sql(QStringLiteral("INSERT INTO c_grup (ALPHA1) VALUES ('S'), ('M'), ('L')"));
+        const qint64 g = card(QStringLiteral("GMK-1"), QStringLiteral("Gömlek İnce"), QStringLiteral("Gömlek"), 149.9, 0);
+        balance(g, QStringLiteral("Mavi"), QStringLiteral("S"), 3);
+        balance(g, QStringLiteral("Mavi"), QStringLiteral("M"), 0);
+        balance(g, QStringLiteral("Kırmızı"), QStringLiteral("L"), 2);
+        const qint64 p = card(QStringLiteral("PNT"), QStringLiteral("Kot Pantolon"), QStringLiteral("Pantolon 'Kot' \\"), 1250.5);
+        balance(p, QString(), QString(), 5.6);
+        const qint64 none = card(QString(), QStringLiteral("Kodsuz"), QStringLiteral("Gömlek"), 10);
+        balance(none, QStringLiteral("Mavi"), QStringLiteral("S"), 1);
+        const qint64 hidden = card(QStringLiteral("GZL"), QStringLiteral("Gizli Ürün"), QStringLiteral("Gömlek"), 10, 1);
+        balance(hidden, QStringLiteral("Mavi"), QStringLiteral("S"), 1);
+    }
+
+    webshop::SendOptions everything() const
+    {
+        webshop::SendOptions o;
+        o.addMissing = o.updateExisting = o.descriptions = o.pictures = true;
+        return o;
+    }
+
+    QString rows(const QString& statement, const QVariantList& binds = {})
+    {
+        QSqlQuery q = shop->run(statement, binds);
+        QStringList out;
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.record().count(); ++i)
+                cells << q.value(i).toString();
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out.join(QLatin1Char('\n'));
+    }
+
+    // Every row of the tables the pass writes, for comparing a shop before and after.
+    QString snapshot()
+    {
+        QString all;
+        for (const char* table : {"oc_category", "oc_category_description", "oc_category_path", "oc_category_to_store",
+                                  "oc_option_value", "oc_option_value_description", "oc_product",
+                                  "oc_product_description", "oc_product_image", "oc_product_reward",
+                                  "oc_product_to_category", "oc_product_to_store", "oc_product_option",
+                                  "oc_product_option_value"})
+            all += QString::fromLatin1(table) + QLatin1Char('\n') +
+                   rows(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(QLatin1String(table))) + QLatin1Char('\n');
+        return all;
+    }
+
+    QString groupLinks()
+    {
+        QStringList out;
+        db::walkRows(company, QStringLiteral("SELECT ADI, NUMBER4 FROM s_grup ORDER BY ADI"), {},
+                     [&](const db::RowReader& r) { out << r.text(0) + QLatin1Char('=') + QString::number(r.integer(1)); });
+        return out.join(QLatin1Char(','));
+    }
+
+    kvtest::ProgramFolderFixture program;
+    db::Database company;
+    webshop::ShopSettings settings;
+    std::unique_ptr<webshop::ShopConnection> shop;
+    qint64 largestCategory = 0;
+    qint64 largestValue = 0;
+};
+
+TEST_F(SendPassTest, FirstPassIntoAnEmptyShopMakesCategoriesSizesAndOneProductPerCardAndColour)
+{
+    standardCompany();
+    const webshop::SendResult r = webshop::runSendPass(company, *shop, everything());
+    ASSERT_EQ(r.outcome, webshop::SendOutcome::Done);
+    EXPECT_EQ(r.categoriesAdded, 2);
+    EXPECT_EQ(r.sizeValuesAdded, 3);
+    EXPECT_EQ(r.productsAdded, 3);
+    EXPECT_TRUE(program.data().stok().isActive()) << "the tables are open again after the pass";
+
+    const qint64 c1 = largestCategory + 1, c2 = largestCategory + 2;
+    EXPECT_EQ(rows(QStringLiteral("SELECT d.category_id, d.language_id, d.name, d.description, d.meta_title, c.parent_id, "
+                                  "c.top, c.status FROM oc_category_description d JOIN oc_category c USING (category_id) "
+                                  "WHERE category_id > ? ORDER BY 1"),
+                   {largestCategory}),
+              QStringLiteral("%1|1|Gömlek|Erkek gömlekleri|Gömlek|0|1|1\n%2|1|Pantolon 'Kot' \\||Pantolon 'Kot' \\|0|1|1")
+                  .arg(c1)
+                  .arg(c2));
+    EXPECT_EQ(rows(QStringLiteral("SELECT category_id, path_id, level FROM oc_category_path WHERE category_id > ?"),
+                   {largestCategory}),
+              QStringLiteral("%1|%1|0\n%2|%2|0").arg(c1).arg(c2));
+    EXPECT_EQ(groupLinks(), QStringLiteral("Gömlek=%1,Pantolon 'Kot' \\=%2").arg(c1).arg(c2));
+
+    // Sizes are values of the shop's first select option (5 in OpenCart's sample data).
+    EXPECT_EQ(rows(QStringLiteral("SELECT v.option_value_id, v.option_id, d.name FROM oc_option_value v JOIN "
+                                  "oc_option_value_description d USING (option_value_id) WHERE option_value_id > ? "
+                                  "ORDER BY 1"),
+                   {largestValue}),
+              QStringLiteral("%1|5|S\n%2|5|M\n%3|5|L").arg(largestValue + 1).arg(largestValue + 2).arg(largestValue + 3));
+
+    // Products: key, stock code, colour; the card's quantity (rounded), the price with a point.
+    EXPECT_EQ(rows(QStringLiteral("SELECT product_id, model, VK_WEB_STOKKODU, VK_STOKKODU, VK_RENK, quantity, CAST(price AS CHAR), "
+                                  "minimum, status, image FROM oc_product ORDER BY product_id")),
+              QStringLiteral("1|gmk-1vkırmızı|gmk-1vkırmızı|GMK-1|Kırmızı|5|149.9000|1|1|\n"
+                             "2|gmk-1vmavi|gmk-1vmavi|GMK-1|Mavi|5|149.9000|1|1|\n"
+                             "3|pntv|pntv|PNT||6|1250.5000|1|1|"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT product_id, language_id, name, meta_title FROM oc_product_description ORDER BY 1")),
+              QStringLiteral("1|1|Gömlek İnce Kırmızı|Gömlek İnce Kırmızı\n2|1|Gömlek İnce Mavi|Gömlek İnce Mavi\n"
+                             "3|1|Kot Pantolon |Kot Pantolon "));
+    EXPECT_EQ(rows(QStringLiteral("SELECT product_id, category_id FROM oc_product_to_category ORDER BY 1")),
+              QStringLiteral("1|%1\n2|%1\n3|%2").arg(c1).arg(c2));
+    EXPECT_EQ(rows(QStringLiteral("SELECT product_id, store_id FROM oc_product_to_store ORDER BY 1")),
+              QStringLiteral("1|0\n2|0\n3|0"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT product_option_id, product_id, option_id, required FROM oc_product_option ORDER BY 1")),
+              QStringLiteral("1|1|5|1\n2|2|5|1")) << "a product without sizes has no option row";
+    // In stock: subtract 0; none left: 1.
+    EXPECT_EQ(rows(QStringLiteral("SELECT o.product_option_id, o.product_id, o.option_id, d.name, o.quantity, o.subtract "
+                                  "FROM oc_product_option_value o JOIN oc_option_value_description d USING "
+                                  "(option_value_id) ORDER BY o.product_id, d.name")),
+              QStringLiteral("1|1|5|L|2|0\n2|2|5|M|0|1\n2|2|5|S|3|0"));
+    // Descriptions of the shown cards.
+    EXPECT_EQ(rows(QStringLiteral("SELECT product_id, description FROM oc_product_description ORDER BY 1")),
+              QStringLiteral("1|Açıklama Gömlek İnce\n2|Açıklama Gömlek İnce\n3|Açıklama Kot Pantolon"));
+}
+
+TEST_F(SendPassTest, ASecondPassChangesNothing)
+{
+    standardCompany();
+    ASSERT_EQ(webshop::runSendPass(company, *shop, everything()).outcome, webshop::SendOutcome::Done);
+    const QString before = snapshot();
+    const webshop::SendResult again = webshop::runSendPass(company, *shop, everything());
+    EXPECT_EQ(again.categoriesAdded + again.sizeValuesAdded + again.productsAdded + again.productsUpdated +
+                  again.productsDeleted + again.descriptionsUpdated,
+              0);
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(SendPassTest, AnUpdateBringsPriceQuantityNameAndSizesUpToDate)
+{
+    standardCompany();
+    ASSERT_EQ(webshop::runSendPass(company, *shop, everything()).outcome, webshop::SendOutcome::Done);
+    sql(QStringLiteral("UPDATE stok SET KPB_SATIS_1 = 99.75, CINSI = 'Gömlek Geniş', FOTO_YOLU = 'C:\\Resim\\gmk.jpg' "
+                       "WHERE STOKKODU = 'GMK-1'"));
+    sql(QStringLiteral("UPDATE sh_bky SET KALAN_MIKTAR = 7 WHERE RENK = 'Mavi' AND BEDENNO = 'M'"));
+    balance(1, QStringLiteral("Mavi"), QStringLiteral("L"), 4);  // a size the shop product does not have yet
+    const webshop::SendResult r = webshop::runSendPass(company, *shop, everything());
+    EXPECT_EQ(r.productsAdded, 0);
+    EXPECT_EQ(r.productsUpdated, 2);
+    EXPECT_EQ(rows(QStringLiteral("SELECT product_id, quantity, CAST(price AS CHAR), image FROM oc_product ORDER BY 1 LIMIT 2")),
+              QStringLiteral("1|16|99.7500|catalog/demo/gmk.jpg\n2|16|99.7500|catalog/demo/gmk.jpg"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT name FROM oc_product_description WHERE product_id = 2")),
+              QStringLiteral("Gömlek Geniş Mavi"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT o.product_option_id, d.name, o.quantity, o.subtract FROM oc_product_option_value o "
+                                  "JOIN oc_option_value_description d USING (option_value_id) WHERE o.product_id = 2 "
+                                  "ORDER BY d.name")),
+              QStringLiteral("2|L|4|0\n2|M|7|0\n2|S|3|0"));
+}
+
+TEST_F(SendPassTest, TheSameSizeInTwoDepotsIsOneSizeOfTheProductWithBothQuantities)
+{
+    sql(QStringLiteral("INSERT INTO s_grup (ADI) VALUES ('Çorap')"));
+    sql(QStringLiteral("INSERT INTO c_grup (ALPHA1) VALUES ('S'), ('M')"));
+    const qint64 c = card(QStringLiteral("CRP"), QStringLiteral("Çorap"), QStringLiteral("Çorap"), 20);
+    balance(c, QStringLiteral("Beyaz"), QStringLiteral("S"), 2);
+    balance(c, QStringLiteral("Beyaz"), QStringLiteral("S"), 3);
+    balance(c, QStringLiteral("Beyaz"), QStringLiteral("M"), 0);
+    ASSERT_EQ(webshop::runSendPass(company, *shop, everything()).productsAdded, 1);
+    const QString sizes = QStringLiteral("SELECT d.name, o.quantity, o.subtract FROM oc_product_option_value o JOIN "
+                                         "oc_option_value_description d USING (option_value_id) ORDER BY d.name");
+    EXPECT_EQ(rows(sizes), QStringLiteral("M|0|1\nS|5|0"));
+    // The depots' quantities change: the size takes their new sum, and the next pass nothing.
+    sql(QStringLiteral("UPDATE sh_bky SET KALAN_MIKTAR = 1 WHERE BEDENNO = 'S'"));
+    EXPECT_EQ(webshop::runSendPass(company, *shop, everything()).productsUpdated, 1);
+    EXPECT_EQ(rows(sizes), QStringLiteral("M|0|1\nS|2|0"));
+    const QString before = snapshot();
+    EXPECT_EQ(webshop::runSendPass(company, *shop, everything()).productsUpdated, 0);
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(SendPassTest, ACardMarkedNotToBeShownIsDeletedFromTheShopWithAllItsRows)
+{
+    standardCompany();
+    ASSERT_EQ(webshop::runSendPass(company, *shop, everything()).outcome, webshop::SendOutcome::Done);
+    sql(QStringLiteral("UPDATE stok SET LOGICAL5 = 1 WHERE STOKKODU = 'GMK-1'"));
+    const webshop::SendResult r = webshop::runSendPass(company, *shop, everything());
+    EXPECT_EQ(r.productsDeleted, 2);
+    // Only the pantolon is left (it has no sizes, so no option rows).
+    for (const char* table : {"oc_product", "oc_product_description", "oc_product_image", "oc_product_option",
+                              "oc_product_option_value", "oc_product_reward", "oc_product_to_category",
+                              "oc_product_to_store"}) {
+        const bool options = QByteArray(table).startsWith("oc_product_option");
+        EXPECT_EQ(rows(QStringLiteral("SELECT COALESCE(GROUP_CONCAT(DISTINCT product_id), '-') FROM %1").arg(QLatin1String(table))),
+                  options ? QStringLiteral("-") : QStringLiteral("3"))
+            << table;
+    }
+}
+
+TEST_F(SendPassTest, TheStepsThatStopAPass)
+{
+    // Shared codes: nothing is written.
+    standardCompany();
+    card(QStringLiteral("PNT"), QStringLiteral("İkinci Pantolon"), QStringLiteral("Gömlek"), 1);
+    const QString before = snapshot();
+    EXPECT_EQ(webshop::runSendPass(company, *shop, everything()).outcome, webshop::SendOutcome::SharedCodes);
+    EXPECT_EQ(snapshot(), before);
+    sql(QStringLiteral("DELETE FROM stok WHERE CINSI = 'İkinci Pantolon'"));
+
+    // No select option: the groups are written, no product.
+    shop->execute(QStringLiteral("UPDATE oc_option SET type = 'radio' WHERE type = 'select'"));
+    EXPECT_EQ(webshop::runSendPass(company, *shop, everything()).outcome, webshop::SendOutcome::NoSelectOption);
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM oc_category WHERE category_id > ?"), {largestCategory}),
+              QStringLiteral("2"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM oc_product")), QStringLiteral("0"));
+}
+
+TEST_F(SendPassTest, LinkColumnsComeOnlyFromTheButtonAndASecondPressFails)
+{
+    const webshop::ShopSettings other = ShopServer::instance().freshShop();
+    webshop::ShopConnection bare(other, ShopServer::password());
+    standardCompany();
+    EXPECT_EQ(webshop::runSendPass(company, bare, everything()).outcome, webshop::SendOutcome::MissingColumns);
+    EXPECT_FALSE(webshop::shopHasColumn(bare, QStringLiteral("oc_product"), QStringLiteral("VK_STOKKODU")));
+    webshop::addProductLinkColumns(bare);
+    for (const char* column : {"VK_WEB_STOKKODU", "VK_STOKKODU", "VK_RENK"})
+        EXPECT_TRUE(webshop::shopHasColumn(bare, QStringLiteral("oc_product"), QString::fromLatin1(column))) << column;
+    EXPECT_THROW(webshop::addProductLinkColumns(bare), webshop::ShopError);
+}
+
+TEST_F(SendPassTest, TheTablesAreOpenAgainWhenThePassFailsHalfWay)
+{
+    standardCompany();
+    // The shop lost a table the add step writes: the first product fails.
+    shop->execute(QStringLiteral("DROP TABLE oc_product_reward"));
+    EXPECT_THROW(webshop::runSendPass(company, *shop, everything()), webshop::ShopError);
+    EXPECT_TRUE(program.data().stok().isActive());
+    EXPECT_TRUE(program.data().cari().isActive());
+}
+
+TEST(WebShopTexts, KeysPicturesAndReports)
+{
+    EXPECT_EQ(webshop::variantKey(QStringLiteral("İĞNE-1"), QStringLiteral("SİYAH")), QStringLiteral("iğne-1vsiyah"));
+    EXPECT_EQ(webshop::variantKey(QStringLiteral("ABC"), QString()), QStringLiteral("abcv"));
+    const struct {
+        const char* path;
+        const char* web;
+    } pictures[] = {
+        {"C:\\Resim\\a.jpg", "catalog/demo/a.jpg"},
+        {"/home/k/resim/b.png", "catalog/demo/b.png"},
+        {"c.gif", "catalog/demo/c.gif"},
+        {"", ""},
+    };
+    for (const auto& p : pictures)
+        EXPECT_EQ(webshop::webPicturePath(QStringLiteral("catalog/demo"), QString::fromUtf8(p.path)), QString::fromUtf8(p.web))
+            << p.path;
+    const struct {
+        const char* in;
+        const char* out;
+    } paths[] = {{"catalog/demo/", "catalog/demo"}, {"catalog\\", "catalog"}, {"catalog//", "catalog//"},
+                 {"/", "/"}, {"catalog", "catalog"}};
+    for (const auto& p : paths)
+        EXPECT_EQ(webshop::tidyWebPath(QString::fromUtf8(p.in)), QString::fromUtf8(p.out)) << p.in;
+    webshop::SendOptions o;
+    EXPECT_EQ(webshop::sendReport(o), QStringLiteral("Test İşlemi Tamamlandı"));
+    o.addMissing = o.updateExisting = true;
+    EXPECT_EQ(webshop::sendReport(o), QStringLiteral("   Stok Ekleme   Stok Güncelleme İşlemi Tamamlandı"));
+}
+
+} // namespace
+
+namespace {
+
+// The criteria of the send narrow the program rows with bound values: a quote or a wildcard in a
+// criterion is only data.
+TEST(SendCriteria, NarrowTheProgramRowsWithBoundValues)
+{
+    kvtest::ProgramFolderFixture program;
+    const db::Database company = program.companyDatabase();
+    db::runStatement(company, QStringLiteral("INSERT INTO s_grup (ADI) VALUES ('Kadın ''Yaz'''), ('Erkek')"), {});
+    db::runStatement(company,
+                     QStringLiteral("INSERT INTO stok (STOKKODU, CINSI, GRUBU, DATE1, KAYITTARIHI) VALUES "
+                                    "('A1', 'Bir', 'Kadın ''Yaz''', '2026-03-01', '2025-01-10'), "
+                                    "('B2', 'İki', 'Erkek', '2026-03-20', '2026-02-01'), "
+                                    "('C''3', 'Üç', 'Erkek', NULL, NULL)"),
+                     {});
+    db::runStatement(company, QStringLiteral("INSERT INTO sh_bky (STOKNO, KALAN_MIKTAR) SELECT AUTO_STOKNO, 1 FROM stok"), {});
+    auto codes = [&](const webshop::SendCriteria& c) {
+        QStringList out;
+        for (const webshop::ProgramRow& r : webshop::readProgramRows(company, c))
+            out << r.stockCode;
+        return out.join(QLatin1Char(','));
+    };
+    const struct {
+        const char* name;
+        webshop::SendCriteria criteria;
+        const char* codes;
+    } cases[] = {
+        {"everything", {}, "A1,B2,C'3"},
+        {"group with quotes", {.groupName = QStringLiteral("Kadın 'Yaz'")}, "A1"},
+        {"code with a quote", {.stockCode = QStringLiteral("C'3")}, "C'3"},
+        {"a code that is SQL", {.stockCode = QStringLiteral("' OR '1'='1")}, ""},
+        {"a wildcard is a letter", {.stockCode = QStringLiteral("%")}, ""},
+        {"last change from", {.lastChangeFrom = QDate(2026, 3, 10)}, "B2"},
+        {"last change up to, both ends kept", {.lastChangeTo = QDate(2026, 3, 1)}, "A1"},
+        {"recorded in a range", {.recordedFrom = QDate(2025, 1, 10), .recordedTo = QDate(2025, 12, 31)}, "A1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(codes(c.criteria), QString::fromUtf8(c.codes)) << c.name;
+}
+
+} // namespace
+
+namespace {
+
+TEST(ShopConnectionSettings, OptionsAndThePasswordKey)
+{
+    webshop::ShopSettings s;
+    s.host = QStringLiteral("magaza.example");
+    s.database = QStringLiteral("oc");
+    s.user = QStringLiteral("satis");
+    EXPECT_EQ(s.secretKey(), QStringLiteral("satis@magaza.example:3306/oc"));
+    EXPECT_FALSE(s.connectOptions().contains(QStringLiteral("SSL")));
+    s.tls = true;
+    EXPECT_TRUE(s.connectOptions().contains(QStringLiteral("SSL_CAPATH=/etc/ssl/certs")));
+    s.tlsCa = QStringLiteral("/etc/magaza/ca.pem");
+    EXPECT_TRUE(s.connectOptions().contains(QStringLiteral("SSL_CA=/etc/magaza/ca.pem")));
+    // A path cannot carry another option in.
+    s.tlsCa = QStringLiteral("/tmp/a.pem;UNIX_SOCKET=/tmp/x");
+    EXPECT_THROW(s.connectOptions(), webshop::ShopError);
+}
+
+TEST(ShopConnectionSettings, AnEncryptedConnectionThatIsNotMadeIsRefused)
+{
+    KV_REQUIRE_SHOP_SERVER();
+    webshop::ShopSettings s = kvtest::ShopServer::instance().freshShop();
+    s.tls = true;  // the test server offers no TLS
+    EXPECT_THROW(webshop::ShopConnection(s, kvtest::ShopServer::password()), webshop::ShopError);
+    s.tls = false;
+    EXPECT_NO_THROW(webshop::ShopConnection(s, kvtest::ShopServer::password()));
+    EXPECT_THROW(webshop::ShopConnection(s, QStringLiteral("yanlış")), webshop::ShopError);
+}
+
+} // namespace

@@ -1,0 +1,163 @@
+// The web-shop screens driven as a user would: the settings screen keeps the connection (the
+// password only in the secret store) and adds the link columns; the send screen runs the pass.
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "../support/program_folder_fixture.h"
+#include "../support/qt_print.h"
+#include "../support/scripted_messages_scope.h"
+#include "db/row_walk.h"
+#include "platform/file_secret_store.h"
+#include "shop_server.h"
+#include "webshop/forms/e_entegre_ayar_U.h"
+#include "webshop/forms/e_ocarta_gonder.h"
+#include "webshop/send_pass.h"
+#include "webshop/shop_connection.h"
+
+namespace {
+
+using kvtest::ShopServer;
+
+class ShopScreensTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        KV_REQUIRE_SHOP_SERVER();
+        store = std::make_unique<platform::FileSecretStore>(secrets.filePath(QStringLiteral("secrets.json")));
+        webshop::setShopSecretStore([this] { return store.get(); });
+        settings = ShopServer::instance().freshShop();
+    }
+    void TearDown() override { webshop::setShopSecretStore({}); }
+
+    void typeConnection(webshop::Te_entegre_ayar_F& screen)
+    {
+        screen.findChild<QLineEdit*>(QStringLiteral("Edit_soket"))->setText(settings.socket);
+        screen.findChild<QLineEdit*>(QStringLiteral("Edit_veritabani"))->setText(settings.database);
+        screen.findChild<QLineEdit*>(QStringLiteral("Edit_kullanici"))->setText(settings.user);
+        screen.findChild<QLineEdit*>(QStringLiteral("Edit_sifre"))->setText(ShopServer::password());
+    }
+
+    kvtest::ProgramFolderFixture program;
+    QTemporaryDir secrets;
+    std::unique_ptr<platform::FileSecretStore> store;
+    webshop::ShopSettings settings;
+};
+
+TEST_F(ShopScreensTest, TheSettingsKeepThePasswordInTheSecretStoreAndAddTheLinkColumnsOnce)
+{
+    kvtest::ScriptedMessagesScope boxes;
+    webshop::Te_entegre_ayar_F screen(program.data());
+    EXPECT_EQ(screen.pages()->tabText(screen.pages()->currentIndex()), QStringLiteral("Resim Ayarları"));
+    typeConnection(screen);
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bilgilendirme"),
+                                          .text = QStringLiteral("Connection Succesful")});
+    screen.testConnection();
+    // The password is in the store, never in the settings file.
+    const platform::SecretReadResult read =
+        store->read(QString::fromLatin1(webshop::kShopSecretService), settings.secretKey());
+    EXPECT_EQ(read.status, platform::SecretStatus::Ok);
+    EXPECT_EQ(read.secret, ShopServer::password());
+    QSettings file(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("kalveros-tests"), QStringLiteral("ayarlar"));
+    QFile ini(file.fileName());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(QString::fromUtf8(ini.readAll()).contains(QStringLiteral("parola")));
+    EXPECT_EQ(webshop::ShopSettings::load().database, settings.database);
+
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bilgilendirme"),
+                                          .text = QStringLiteral("Alanlar ekleme işlemi tamamlandı")});
+    screen.Button3Click();
+    webshop::ShopConnection shop = webshop::openSavedShop();
+    EXPECT_TRUE(webshop::shopHasColumn(shop, QStringLiteral("oc_product"), QStringLiteral("VK_RENK")));
+    // A second press fails on the first column, which is there already.
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Hata"), .icon = ui::Icon::Error});
+    screen.Button3Click();
+}
+
+TEST_F(ShopScreensTest, PicturesAreRenamedAfterTheirCodesAndUnsafeCodesAreRefused)
+{
+    QTemporaryDir pictures;
+    auto file = [&](const QString& name) {
+        QFile f(pictures.filePath(name));
+        f.open(QIODevice::WriteOnly);
+        f.write("x");
+        return pictures.filePath(name);
+    };
+    const struct {
+        const char* code;
+        QString path;
+        const char* expected;  // the new name, or "" when the card stays as it is
+    } cards[] = {
+        {"GMK-1", file(QStringLiteral("mavi gömlek.jpg")), "GMK-1.jpg"},
+        {"PNT", file(QStringLiteral("PNT.png")), ""},          // already named after its code: not counted
+        {"BOS", file(QStringLiteral("uzantisiz")), "BOS."},    // no extension: ends in "."
+        {"../x", file(QStringLiteral("kaçak.jpg")), ""},        // no way out of the folder
+    };
+    for (const auto& c : cards)
+        db::runStatement(program.companyDatabase(), QStringLiteral("INSERT INTO stok (STOKKODU, FOTO_YOLU) VALUES (?, ?)"),
+                         {QString::fromUtf8(c.code), c.path});
+    program.data().stok().refresh();
+    kvtest::ScriptedMessagesScope boxes;
+    webshop::Te_entegre_ayar_F screen(program.data());
+    boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Uyarı"), .buttons = ui::Buttons::YesNoCancel});
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"), .icon = ui::Icon::Warning});
+    screen.Button4Click();
+    EXPECT_TRUE(screen.resultBox()->toPlainText().contains(QStringLiteral("kaçak.jpg  >>başarısız<<  ")));
+    EXPECT_TRUE(screen.resultBox()->toPlainText().endsWith(QStringLiteral("2 adet resim ismi değiştirildi.")));
+    QStringList stored;
+    db::walkRows(program.companyDatabase(), QStringLiteral("SELECT FOTO_YOLU FROM stok ORDER BY AUTO_STOKNO"), {},
+                 [&](const db::RowReader& r) { stored << QFileInfo(r.text(0)).fileName(); });
+    EXPECT_EQ(stored, (QStringList{QStringLiteral("GMK-1.jpg"), QStringLiteral("PNT.png"), QStringLiteral("BOS."),
+                                   QStringLiteral("kaçak.jpg")}));
+    EXPECT_TRUE(QFile::exists(pictures.filePath(QStringLiteral("GMK-1.jpg"))));
+    EXPECT_TRUE(QFile::exists(pictures.filePath(QStringLiteral("kaçak.jpg"))));
+    EXPECT_FALSE(QFile::exists(QDir(pictures.path()).absoluteFilePath(QStringLiteral("../x.jpg"))));
+}
+
+TEST_F(ShopScreensTest, TheSendScreenRunsThePassAndShowsBothSides)
+{
+    settings.save();
+    store->write(QString::fromLatin1(webshop::kShopSecretService), settings.secretKey(), ShopServer::password());
+    {
+        webshop::ShopConnection shop = webshop::openSavedShop();
+        webshop::emptyShopProducts(shop);
+        webshop::addProductLinkColumns(shop);
+    }
+    const db::Database company = program.companyDatabase();
+    db::runStatement(company, QStringLiteral("INSERT INTO s_grup (ADI) VALUES ('Çanta')"), {});
+    db::runStatement(company, QStringLiteral("INSERT INTO stok (STOKKODU, CINSI, GRUBU, KPB_SATIS_1, KALAN_MIKTAR) VALUES "
+                                             "('CNT', 'Deri Çanta', 'Çanta', 300, 2)"),
+                     {});
+    db::runStatement(company, QStringLiteral("INSERT INTO sh_bky (STOKNO, RENK, KALAN_MIKTAR) VALUES (1, 'Siyah', 2)"), {});
+
+    kvtest::ScriptedMessagesScope boxes;
+    webshop::Te_ocarta_gonder_F screen(program.data());
+    screen.check(QStringLiteral("CheckBox_stok_ekle"))->setChecked(true);
+    screen.check(QStringLiteral("CheckBox_stok_guncelle"))->setChecked(true);
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("BİLGİLENDİRME"),
+                                          .text = QStringLiteral("   Stok Ekleme   Stok Güncelleme İşlemi Tamamlandı")});
+    screen.oxButton_sm_gonderClick();
+    EXPECT_EQ(screen.programList()->rowCount(), 1);
+    EXPECT_EQ(screen.programList()->item(0, 1)->text(), QStringLiteral("cntvsiyah"));
+    webshop::ShopConnection shop = webshop::openSavedShop();
+    EXPECT_EQ(shop.scalar(QStringLiteral("SELECT name FROM oc_product_description")).toString(),
+              QStringLiteral("Deri Çanta Siyah"));
+    screen.resize(1024, 768);
+    screen.pages()->setCurrentIndex(0);
+    if (qEnvironmentVariableIsSet("KALVEROS_SHOTS")) {
+        screen.grab().save(qEnvironmentVariable("KALVEROS_SHOTS") + QStringLiteral("/gonder.png"));
+        webshop::Te_entegre_ayar_F settingsScreen(program.data());
+        settingsScreen.resize(1024, 768);
+        settingsScreen.pages()->setCurrentIndex(0);
+        settingsScreen.grab().save(qEnvironmentVariable("KALVEROS_SHOTS") + QStringLiteral("/ayar.png"));
+    }
+}
+
+} // namespace
