@@ -31,6 +31,16 @@
 
 namespace instalments {
 
+db::Filter instalmentRowsCondition()
+{
+    return db::Filter::parse(QStringLiteral("LOGICAL1<>True"));
+}
+
+db::Filter paymentRowsCondition()
+{
+    return db::Filter::parse(QStringLiteral("LOGICAL1=True"));
+}
+
 namespace {
 
 using platform::FlagGuard;
@@ -807,11 +817,12 @@ void Rules::install()
     fieldOf(plan, "ISL_SAAT").onChange = [this, &plan](db::Field&) { dateOrTimeChanged(plan, false); };
     fieldOf(plan, "GRUBU").onChange = [this, &plan](db::Field&) { groupChanged(plan); };
 
-    const QStringList kind{QStringLiteral("LOGICAL1")};
+    // The instalment rows are the rows never marked as payments (a blank mark is an instalment),
+    // the payment rows the marked ones: conditions SQLite tests as it reads the rows.
     for (db::Table* v : {&data_.t_hrkt(), &data_.t_hrkt2(), &data_.t_hrkt3()})
-        v->setOnFilterRecord([](db::Table& t) { return !flagOf(t, "LOGICAL1"); }, kind);
+        v->setRecordCheck(instalmentRowsCondition());
     for (db::Table* v : {&data_.t_odeme(), &data_.t_odeme2()})
-        v->setOnFilterRecord([](db::Table& t) { return flagOf(t, "LOGICAL1"); }, kind);
+        v->setRecordCheck(paymentRowsCondition());
 
     for (const bool payment : {false, true}) {
         db::Table& rows = payment ? data_.t_odeme() : data_.t_hrkt();
