@@ -39,6 +39,13 @@ public:
     {
         return both([seconds](benchmark::internal::Benchmark* side) { side->MinTime(seconds); });
     }
+    // Repetitions whose median the ratio reporter compares; run them in turns
+    // (--benchmark_enable_random_interleaving=true) so that a slow phase of the machine falls on
+    // both sides.
+    BenchmarkPair* Repetitions(int count)
+    {
+        return both([count](benchmark::internal::Benchmark* side) { side->Repetitions(count)->ReportAggregatesOnly(true); });
+    }
     BenchmarkPair* UseManualTime()
     {
         return both([](benchmark::internal::Benchmark* side) { side->UseManualTime(); });

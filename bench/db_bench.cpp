@@ -31,6 +31,14 @@
 //                 first rows are painted; plain SQL: the first 40 rows by LIMIT
 //   GridCount     the same until the grid shows every row (the view counted after the first
 //                 paint); plain SQL: the first 40 rows and COUNT(*)
+//   ColdGrid      from a cold disk (the folder closed and opened again, so the page cache is new,
+//                 and the file dropped from the operating system's cache by posix_fadvise): a view
+//                 in date order opened, counted and its first 40 rows of three fields read; plain
+//                 SQL: COUNT(*) and the first 40 rows by LIMIT
+//   ColdJump      from a cold disk, a view in date order just opened jumps to its middle row and
+//                 reads the 40 rows shown there; plain SQL: the rowids of those rows by LIMIT and
+//                 OFFSET over the date index, then the rows (the fastest plain form: OFFSET over
+//                 whole rows reads every row skipped)
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -45,6 +53,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "db/data_source.h"
@@ -808,6 +817,108 @@ void GridCount_Sql(benchmark::State& state)
     }
 }
 
+// The folder closed and opened again (a new page cache), then its file dropped from the operating
+// system's cache: the next reads come from the disk. Opening twice leaves the first open's
+// analysis and optimisation (if any) behind.
+void coldFolder(Fixture& f)
+{
+    for (int i = 0; i < 2; ++i) {
+        f.raw = nullptr;
+        f.database = db::Database();
+        f.database = db::Database::open(f.dir.path());
+        f.raw = f.database.handle();
+    }
+    const QByteArray file = QDir(f.dir.path()).filePath(QString::fromLatin1(db::Database::kFileName)).toLocal8Bit();
+    const int fd = ::open(file.constData(), O_RDONLY);
+    if (fd >= 0) {
+        ::fdatasync(fd);
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+    }
+}
+
+using Clock = std::chrono::steady_clock;
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+constexpr int kColdIterations = 3;
+
+void ColdGrid_Layer(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        coldFolder(f);
+        const auto start = Clock::now();
+        {
+            db::Table view(f.database, "s_hrkt.DB", "s_hrkt_2");
+            view.setIndexName("i_isl_trh");
+            view.open();
+            readCheckedRows(view, view.recordCount());
+        }
+        state.SetIterationTime(secondsSince(start));
+    }
+}
+
+void ColdGrid_Sql(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        coldFolder(f);
+        const auto start = Clock::now();
+        {
+            Stmt count(f.raw, "SELECT COUNT(*) FROM s_hrkt");
+            Stmt rows(f.raw, "SELECT rowid, * FROM s_hrkt ORDER BY ISL_TRH, rowid LIMIT 40");
+            double sum = count.countOf();
+            sum += rows.readAll();
+            benchmark::DoNotOptimize(sum);
+        }
+        state.SetIterationTime(secondsSince(start));
+    }
+}
+
+constexpr int kColdJumpTarget = kRows / 2;
+
+void ColdJump_Layer(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        coldFolder(f);
+        db::Table view(f.database, "s_hrkt.DB", "s_hrkt_2");
+        view.setIndexName("i_isl_trh");
+        view.open();
+        const auto start = Clock::now();
+        view.moveTo(kColdJumpTarget);
+        const int quantity = view.fieldByName("MIKTAR").index();
+        double sum = view.fieldByName("MIKTAR").asFloat();
+        for (int row = kColdJumpTarget; row < kColdJumpTarget + 40; ++row)
+            sum += view.valueAt(row, quantity).toDouble();
+        benchmark::DoNotOptimize(sum);
+        state.SetIterationTime(secondsSince(start));
+    }
+}
+
+void ColdJump_Sql(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        coldFolder(f);
+        {
+            Stmt first(f.raw, "SELECT rowid, * FROM s_hrkt ORDER BY ISL_TRH, rowid LIMIT 1");
+            benchmark::DoNotOptimize(first.readFirst());
+        }
+        const auto start = Clock::now();
+        {
+            Stmt page(f.raw, "SELECT rowid, * FROM s_hrkt WHERE rowid IN (SELECT rowid FROM s_hrkt ORDER BY ISL_TRH, rowid "
+                             "LIMIT 40 OFFSET ?) ORDER BY ISL_TRH, rowid");
+            sqlite3_bind_int(page.s, 1, kColdJumpTarget - 1);
+            benchmark::DoNotOptimize(page.readAll());
+        }
+        state.SetIterationTime(secondsSince(start));
+    }
+}
+
 BENCHMARK_PAIR(OpenLast)->Unit(benchmark::kMicrosecond);
 BENCHMARK_PAIR(FilterCount)->Unit(benchmark::kMillisecond);
 BENCHMARK_PAIR(Walk)->Unit(benchmark::kMillisecond);
@@ -825,6 +936,8 @@ BENCHMARK(GridFirstRows_Layer)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(GridFirstRows_Sql)->Unit(benchmark::kMillisecond);
 BENCHMARK(GridCount_Layer)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(GridCount_Sql)->Unit(benchmark::kMillisecond);
+BENCHMARK_PAIR(ColdGrid)->Unit(benchmark::kMillisecond)->Iterations(kColdIterations)->UseManualTime();
+BENCHMARK_PAIR(ColdJump)->Unit(benchmark::kMillisecond)->Iterations(kColdIterations)->UseManualTime();
 
 } // namespace
 

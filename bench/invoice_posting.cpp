@@ -1,5 +1,5 @@
 // Saving a 50-line sales invoice with all its postings, through the invoice rules, against the same
-// inserts and sums written by hand. A company holds N stock movements over 20,000 stocks and N
+// inserts and balance moves written by hand. A company holds N stock movements over 20,000 stocks and N
 // account movements over 1,000 accounts (balance rows to match). Each iteration saves one invoice
 // in one transaction: the header, 50 lines of 50 stocks, their 50 stock movements with the variant
 // and card recomputes, the account movement and the account's balance row. The cost per invoice
@@ -7,7 +7,8 @@
 //
 //   InvoiceSave_Layer  the header and lines written through Data.fatura / Data.f_hrkt, whose
 //                      rules post through the stock and account movement views
-//   InvoiceSave_Sql    the same rows and sums by hand (prepared once)
+//   InvoiceSave_Sql    the same rows by hand (prepared once), the balance rows, cards and account
+//                      balance moved by the difference each movement makes, as the rules move them
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -64,7 +65,7 @@ void BM_InvoiceSave_Sql(benchmark::State& state)
     Statement account(db, "INSERT INTO c_hrkt (CARINO, FATURAYSA_AUTO_FATNO, ISLENDIGI_YER, ISL_TUR, ISL_TRH, ISL_SAAT, "
                           "TUTAR_TUR, KPB_TUTAR, H_TUTAR, H_PARABIRIMI, ACIKLAMA) VALUES (?1, ?2, 'F', 'Fatura', "
                           "'2026-03-02', '10:00:00', 1, ?3, ?3, 'TL', 'Stok..')");
-    TotalsBySql totals(db);
+    TotalsByDifference totals(db);
     int invoice = 0;
     for (auto _ : state) {
         ++invoice;
@@ -75,10 +76,10 @@ void BM_InvoiceSave_Sql(benchmark::State& state)
             const double stock = stockOf(invoice, i);
             line.run({fatno, stock, kAccount});
             movement.run({stock, double(sqlite3_last_insert_rowid(db)), kAccount});
-            totals.stock(stock);
+            totals.stockOut(stock, 2);
         }
         account.run({kAccount, fatno, kLines * 20.0});
-        totals.account(kAccount);
+        totals.debit(kAccount, kLines * 20.0);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
     state.counters["invoices/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);

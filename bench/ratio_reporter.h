@@ -3,8 +3,10 @@
 // A console reporter for benchmarks that come in pairs named <pair>_Layer and <pair>_Sql, with or
 // without arguments ("Post_Layer/50000" pairs with "Post_Sql/50000"): prints the usual table, then
 // for each pair and argument the time per iteration of both sides and layer / plain SQL. With
-// repetitions the median of the runs is taken (the aggregate), else the single run. User counters
-// named "flushes" (per iteration) are printed beside the times.
+// repetitions the median of the runs is taken (the aggregate), else the single run, and beside the
+// ratio its span when each side's median moves by one standard deviation of its repetitions (the
+// slower layer over the faster plain side, and the other way round): a goal holds when the whole
+// span is within it. User counters named "flushes" (per iteration) are printed beside the times.
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -21,7 +23,7 @@ public:
             if (run.error_occurred || run.iterations == 0)
                 continue;
             const bool aggregate = run.run_type == Run::RT_Aggregate;
-            if (aggregate && run.aggregate_name != "median")
+            if (aggregate && run.aggregate_name != "median" && run.aggregate_name != "stddev")
                 continue;
             std::string name = run.run_name.function_name;
             const auto underscore = name.rfind('_');
@@ -31,6 +33,10 @@ public:
             if (!run.run_name.args.empty())
                 pair += "/" + run.run_name.args;
             Side& side = times_[pair][name.substr(underscore + 1)];
+            if (aggregate && run.aggregate_name == "stddev") {
+                side.deviation = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                continue;
+            }
             if (side.fromAggregate && !aggregate)
                 continue;  // the median of the repetitions stands for them
             side.fromAggregate = aggregate;
@@ -43,7 +49,8 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-28s %14s %14s %8s %16s\n", "pair", "layer", "plain SQL", "ratio", "flushes L / S");
+        std::printf("\n%-28s %14s %14s %8s %16s %16s\n", "pair", "layer", "plain SQL", "ratio", "flushes L / S",
+                    "ratio +/- 1 sd");
         for (const auto& [pair, sides] : times_) {
             const auto layer = sides.find("Layer");
             const auto sql = sides.find("Sql");
@@ -52,8 +59,14 @@ public:
             char flushes[40] = "";
             if (layer->second.flushes >= 0 && sql->second.flushes >= 0)
                 std::snprintf(flushes, sizeof flushes, "%.1f / %.1f", layer->second.flushes, sql->second.flushes);
-            std::printf("%-28s %11.3f ms %11.3f ms %7.2fx %16s\n", pair.c_str(), layer->second.seconds * 1e3,
-                        sql->second.seconds * 1e3, layer->second.seconds / sql->second.seconds, flushes);
+            char span[40] = "";
+            const Side& l = layer->second;
+            const Side& q = sql->second;
+            if (l.deviation >= 0 && q.deviation >= 0 && q.seconds > q.deviation)
+                std::snprintf(span, sizeof span, "%.2f-%.2fx", (l.seconds - l.deviation) / (q.seconds + q.deviation),
+                              (l.seconds + l.deviation) / (q.seconds - q.deviation));
+            std::printf("%-28s %11.3f ms %11.3f ms %7.2fx %16s %16s\n", pair.c_str(), l.seconds * 1e3, q.seconds * 1e3,
+                        l.seconds / q.seconds, flushes, span);
         }
     }
 
@@ -61,6 +74,7 @@ private:
     struct Side {
         double seconds = 0;
         double flushes = -1;
+        double deviation = -1;  // the standard deviation of the repetitions, when repeated
         bool fromAggregate = false;
     };
     std::map<std::string, std::map<std::string, Side>> times_;

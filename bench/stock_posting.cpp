@@ -49,6 +49,9 @@ constexpr int kStocks = 20000;
 constexpr int kBackground = 200000;
 constexpr double kStock = 777;
 constexpr int kBatchIterations = 8;  // one cycle of the log a repetition (see above)
+// Post1000Tx's ratio is the median of this many repetitions of each side (taken in turns with
+// --benchmark_enable_random_interleaving=true, one size at a time): five spanned 1.4-2.1x.
+constexpr int kBatchRepetitions = 15;
 
 class Company {
 public:
@@ -277,7 +280,8 @@ void registerAll()
         BenchmarkPair("Post1000Tx", Post1000Tx_Layer, Post1000Tx_Sql)
             .Arg(n)
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(kBatchIterations);
+            ->Iterations(kBatchIterations)
+            ->Repetitions(kBatchRepetitions);
         BenchmarkPair("Post1000TxEachUndoable", Post1000TxEachUndoable_Layer, Post1000Tx_Sql)
             .Arg(n)
             ->Unit(benchmark::kMillisecond)

@@ -179,4 +179,31 @@ private:
     bench::Statement sum_, row_, cardSum_, card_, balanceSum_, balance_;
 };
 
+// The same totals moved as the rules move them: by the difference a new movement makes (a sales
+// line's quantity goes out of the stock's row in store Depo1 and out of its card, the invoice's
+// amount is a debit of the account's TL balance row), never summed again.
+class TotalsByDifference {
+public:
+    explicit TotalsByDifference(sqlite3* db)
+        : row_(db, "UPDATE sh_bky SET TOPCIKAN = COALESCE(TOPCIKAN, 0) + ?2, KALAN_MIKTAR = COALESCE(KALAN_MIKTAR, 0) - ?2 "
+                   "WHERE STOKNO = ?1 AND DEPONO = 'Depo1'"),
+          card_(db, "UPDATE stok SET HRKT_CIKAN = COALESCE(HRKT_CIKAN, 0) + ?2, KALAN_MIKTAR = COALESCE(KALAN_MIKTAR, 0) - ?2 "
+                    "WHERE AUTO_STOKNO = ?1"),
+          balance_(db, "UPDATE bakiye SET HAREKET_BORC = COALESCE(HAREKET_BORC, 0) + ?2 WHERE CARINO = ?1 AND "
+                       "PARASIMGE = 'TL'")
+    {
+    }
+
+    void stockOut(double stock, double quantity)
+    {
+        row_.run({stock, quantity});
+        card_.run({stock, quantity});
+    }
+
+    void debit(double account, double amount) { balance_.run({account, amount}); }
+
+private:
+    bench::Statement row_, card_, balance_;
+};
+
 } // namespace trade_bench

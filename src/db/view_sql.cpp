@@ -98,13 +98,24 @@ QString ViewSql::selectSql(const QString& partSql, bool backward, const QString&
         .arg(columns.isEmpty() ? selectList : columns, from, partSql, base.sql, orderBy(backward));
 }
 
+// The rows skipped are found by their rowids alone, in a subquery that an index of the order keys
+// serves by itself (it holds the keys and the rowid): the skip reads index pages, never the rows,
+// and only the rows kept are read whole, by rowid. Where the condition names other columns, the
+// subquery reads those rows as any read of the condition would.
 QString ViewSql::selectSkippingSql(const QString& partSql, bool backward) const
 {
-    return selectSql(partSql, backward) + QLatin1String(" OFFSET ?");
+    const QString order = orderBy(backward);
+    return QStringLiteral("SELECT %1 FROM %2 WHERE rowid IN (SELECT rowid FROM %2 WHERE (%3) AND (%4) ORDER BY %5 "
+                          "LIMIT ? OFFSET ?) ORDER BY %5")
+        .arg(selectList, from, partSql, base.sql, order);
 }
 
 QString ViewSql::countSql(const QString& partSql) const
 {
+    // Every row: without a WHERE SQLite counts the entries of its smallest index page by page
+    // (a quarter of the time of stepping each entry).
+    if (partSql == QLatin1String("1") && base.sql == QLatin1String("1"))
+        return QStringLiteral("SELECT COUNT(*) FROM %1").arg(from);
     return QStringLiteral("SELECT COUNT(*) FROM %1 WHERE (%2) AND (%3)").arg(from, partSql, base.sql);
 }
 

@@ -60,8 +60,8 @@ public:
     // base's: binds(part), and the limit last); the select list given, or selectList. The part
     // comes first so that its bound on a key is the one SQLite seeks to (see view_sql.cpp).
     QString selectSql(const QString& partSql, bool backward, const QString& columns = {}) const;
-    // The same with OFFSET ? after the limit (limit and offset bound last): the rows after the
-    // first `offset` of the part.
+    // The rows after the first `offset` of the part (binds(part), then limit and offset): the
+    // rowids chosen by LIMIT ? OFFSET ? in a subquery, then only those rows read.
     QString selectSkippingSql(const QString& partSql, bool backward) const;
     // SELECT COUNT(*) of the rows of part AND base (binds(part)).
     QString countSql(const QString& partSql) const;

@@ -31,6 +31,16 @@
 
 namespace instalments {
 
+db::Filter instalmentRowsCondition()
+{
+    return db::Filter::parse(QStringLiteral("LOGICAL1<>True"));
+}
+
+db::Filter paymentRowsCondition()
+{
+    return db::Filter::parse(QStringLiteral("LOGICAL1=True"));
+}
+
 namespace {
 
 using platform::FlagGuard;
@@ -807,15 +817,12 @@ void Rules::install()
     fieldOf(plan, "ISL_SAAT").onChange = [this, &plan](db::Field&) { dateOrTimeChanged(plan, false); };
     fieldOf(plan, "GRUBU").onChange = [this, &plan](db::Field&) { groupChanged(plan); };
 
-    // The row kind as a condition of the views' SQL: SQLite tests it as it reads (the movement
-    // report over every instalment row never calls back into the program per row).
-    const db::Filter instalmentRows =
-        db::Filter::allOf({{QStringLiteral("LOGICAL1"), db::FilterTerm::Op::NotEqual, true}});
-    const db::Filter paymentRows = db::Filter::allOf({{QStringLiteral("LOGICAL1"), db::FilterTerm::Op::Equal, true}});
+    // The instalment rows are the rows never marked as payments (a blank mark is an instalment),
+    // the payment rows the marked ones: conditions SQLite tests as it reads the rows.
     for (db::Table* v : {&data_.t_hrkt(), &data_.t_hrkt2(), &data_.t_hrkt3()})
-        v->setRecordCheck(instalmentRows);
+        v->setRecordCheck(instalmentRowsCondition());
     for (db::Table* v : {&data_.t_odeme(), &data_.t_odeme2()})
-        v->setRecordCheck(paymentRows);
+        v->setRecordCheck(paymentRowsCondition());
 
     for (const bool payment : {false, true}) {
         db::Table& rows = payment ? data_.t_odeme() : data_.t_hrkt();

@@ -13,6 +13,8 @@
 #include <functional>
 #include <vector>
 
+#include "db/filter.h"
+
 namespace core {
 class TData;
 }
@@ -20,6 +22,11 @@ class TData;
 namespace instalments {
 
 void installInstalmentRules(core::TData& data);
+
+// The record checks of the row views: instalment rows (t_hrkt, t_hrkt2, t_hrkt3) are the rows whose
+// LOGICAL1 is not set (blank or False), payment rows (t_odeme, t_odeme2) those whose LOGICAL1 is True.
+db::Filter instalmentRowsCondition();
+db::Filter paymentRowsCondition();
 
 // The instalment totals of the current plan: TOPLAM_TAKSITLENEN_TUTAR, TOPLAM_TAKSIT_ADEDI and
 // TOPLAM_BAKIYE (t_hrkt_S_datasetinin_alt_toplamini_hesapla).

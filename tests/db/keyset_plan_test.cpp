@@ -194,3 +194,74 @@ TEST_F(KeysetPlan, EveryBlockOfARangedWalkSeeksToItsAnchor)
         EXPECT_EQ(ids, expected(where, orderBy));
     }
 }
+
+namespace {
+
+struct JumpCase {
+    const char* name;
+    const char* index;
+    bool ranged;  // the view's range on its index field, else every row
+};
+
+} // namespace
+
+// A far jump skips the rows between over the index alone (their rowids, which an index of the
+// order keys holds) and reads whole only the rows of the block it lands on.
+TEST_F(KeysetPlan, AFarJumpSkipsOverTheIndexAndReadsOnlyTheRowsItShows)
+{
+    const QDate from(2024, 2, 1);
+    const QDate to = from.addDays(300);
+    const JumpCase cases[] = {
+        {"every row", "i_isl_trh", false},
+        {"range", "i_isl_trh", true},
+        {"descending index, range", "i_isl_trh_desc", true},
+    };
+    for (const JumpCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool descending = QLatin1String(c.index).endsWith(QLatin1String("_desc"));
+        db::Table view(temp.database(), "hareket", "hareket");
+        view.setIndexName(QLatin1String(c.index));
+        view.open();
+        if (c.ranged && descending)
+            view.setRange({to}, {from});
+        else if (c.ranged)
+            view.setRange({from}, {to});
+        const QString where = c.ranged ? QStringLiteral("ISL_TRH >= '%1' AND ISL_TRH <= '%2'")
+                                             .arg(from.toString(Qt::ISODate), to.toString(Qt::ISODate))
+                                       : QStringLiteral("1");
+        const QList<qint64> all =
+            expected(where, descending ? QStringLiteral("ISL_TRH DESC, rowid") : QStringLiteral("ISL_TRH, rowid"));
+        const int number = view.fieldByName("AUTO_NO").index();
+
+        std::vector<StatementSteps::Run> runs;
+        {
+            StatementSteps steps(temp.database().handle());
+            // From the start, on from the block read, back towards the start from it, and (once the
+            // view is counted) back from the end; the first and the last row of a block too.
+            for (int target : {9001, 11000, 4000, 4033, -1, 20}) {
+                if (target == -1) {
+                    ASSERT_EQ(view.recordCount(), all.size());
+                    target = int(all.size()) - 70;
+                }
+                SCOPED_TRACE(target);
+                EXPECT_EQ(view.valueAt(target, number).toLongLong(), all.at(target - 1));
+                EXPECT_EQ(view.valueAt(target + 1, number).toLongLong(), all.at(target));
+            }
+            view.moveTo(7777);
+            EXPECT_EQ(view.fieldByName("AUTO_NO").asInteger(), all.at(7776));
+            runs = steps.runs;
+        }
+        int skips = 0;
+        for (const StatementSteps::Run& run : runs) {
+            if (!run.sql.contains(QLatin1String("OFFSET")))
+                continue;
+            ++skips;
+            const QString plan = queryPlan(temp.database().handle(), run.sql);
+            EXPECT_TRUE(plan.contains(QStringLiteral("COVERING INDEX hareket__%1").arg(QLatin1String(c.index))))
+                << plan.toStdString();
+            EXPECT_TRUE(plan.startsWith(QLatin1String("SEARCH hareket USING INTEGER PRIMARY KEY (rowid=?)")))
+                << plan.toStdString();
+        }
+        EXPECT_GE(skips, 4);
+    }
+}
