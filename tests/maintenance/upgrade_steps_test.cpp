@@ -180,7 +180,7 @@ TEST(UpgradeSteps, WorkOnTheTablesTheirStatementsName)
          {"company:stok", "company:s_hrkt", "company:f_hrkt", "company:fh_tmp", "company:uretim", "company:u_tmp",
           "company:u_hrkt", "company:uh_tmp", "company:u_plani"}},
         {UpgradeStep::TicUnv100, {"company:fatura", "company:f_tmp", "company:cari", "company:c_hrkt"}},
-        {UpgradeStep::StockIndexes, {"company:s_hrkt", "company:s_barkod", "company:c_hrkt", "company:f_hrkt"}},
+        {UpgradeStep::StockIndexes, {"company:s_hrkt", "company:s_barkod", "company:c_hrkt", "company:f_hrkt", "company:t_hrkt"}},
     };
     ASSERT_EQ(expected.size(), maintenance::allUpgradeSteps().size());
     for (const auto& [step, tables] : expected) {
