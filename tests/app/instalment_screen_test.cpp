@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPageLayout>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
@@ -444,7 +445,8 @@ TEST_F(InstalmentScreens, AnInvoiceHandsItsPlanOverAndTheButtonsLeadBackAndForth
 
     int stage = 0;
     double planNo = 0;
-    QWidget* handled = nullptr;
+    // Guarded: a screen made after another one closed may take its address.
+    QPointer<QWidget> handled;
     QTimer poll;
     poll.setInterval(20);
     QObject::connect(&poll, &QTimer::timeout, [&] {
