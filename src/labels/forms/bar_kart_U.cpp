@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -30,6 +29,7 @@
 #include "labels/label_card.h"
 #include "labels/label_state.h"
 #include "platform/barcode.h"
+#include "platform/file_opener.h"
 #include "platform/spreadsheet_error.h"
 #include "platform/spreadsheet_reader.h"
 #include "ui/db_grid.h"
@@ -52,7 +52,7 @@ const QStringList kGroups = {
     QStringLiteral("Ü"), QStringLiteral("V"), QStringLiteral("Y"), QStringLiteral("Z")};
 
 const QString kWarning = QStringLiteral("Barkod Numarası Belirtilen Formata Uygun Değil..!!");
-const QString kHelpVideo = QStringLiteral("https://www.kalveros.com.tr/egitim/barkod-etiketi");
+const QString kHelpVideo = QStringLiteral("http://www.vorkantis.com.tr/video/barkod-etiketi-dizayni");
 
 QStringList range(int from, int to)
 {
@@ -169,8 +169,8 @@ void Tbar_kart_F::build()
     mainArea_ = new QWidget(stack);
     auto* main = new QHBoxLayout(mainArea_);
     main->setContentsMargins(0, 0, 0, 0);
-    main->addWidget(buildRecordSide(), 3);
-    main->addWidget(buildDesignSide(), 2);
+    main->addWidget(buildRecordSide(), 1);
+    main->addWidget(buildDesignSide(), 1);
     stack->addWidget(mainArea_);
     importPanel_ = buildImportPanel();
     stack->addWidget(importPanel_);
@@ -283,6 +283,7 @@ QWidget* Tbar_kart_F::buildRecordSide()
     textCommands->addWidget(save);
     textCommands->addWidget(cancel);
     tg->addLayout(textCommands, 10, 0, 1, 2);
+    tg->setRowStretch(11, 1);
     v->addWidget(textsBox, 1);
     return side;
 }
@@ -426,12 +427,13 @@ QWidget* Tbar_kart_F::buildDesignSide()
         });
         refresh();
     };
-    previews->addWidget(live, 3);
+    previews->addWidget(live, 5);
     auto* page = new QGroupBox(QStringLiteral("Sayfa Önizleme"), side);
     auto* pv = new QVBoxLayout(page);
     pagePreview_ = new PagePreview(page);
     pv->addWidget(pagePreview_, 1);
     previews->addWidget(page, 2);
+    page->setMinimumWidth(110);
     v->addLayout(previews, 1);
     return side;
 }
@@ -1101,8 +1103,9 @@ Tdizayn_yardimi_F::Tdizayn_yardimi_F(QWidget* parent) : ui::Screen(parent)
     para(QStringLiteral("İpucu: Önizlemedeki nesneleri farenin sol tuşuyla sürükleyip bırakabilir, sağ tuşuyla "
                         "ayarlarını açabilirsiniz."));
     auto* link = new QLabel(QStringLiteral("<a href=\"%1\">Profesyonel Video Eğitimi İçin Tıklayın</a>").arg(kHelpVideo), this);
+    link->setObjectName(QStringLiteral("Label_video"));
     link->setTextInteractionFlags(Qt::TextBrowserInteraction);
-    link->setOpenExternalLinks(true);
+    connect(link, &QLabel::linkActivated, this, [](const QString& address) { platform::fileOpener().open(QUrl(address)); });
     v->addWidget(link);
     auto* close = button(QStringLiteral("Kapat"), QStringLiteral("Button_kapat"), this);
     connect(close, &QPushButton::clicked, this, [this] { accept(); });

@@ -9,7 +9,7 @@ namespace labels {
 PagePreview::PagePreview(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("sayfa_onizleme"));
-    setMinimumSize(120, 120);
+    setMinimumSize(90, 120);
 }
 
 void PagePreview::setDesign(const Design& design)
