@@ -1,11 +1,14 @@
 #include "labels/forms/label_screens.h"
 
+#include <QApplication>
+
 #include "core/data/data_modules.h"
 #include "core/data/table_groups.h"
 #include "core/forms/Menu_U.h"
 #include "db/table.h"
 #include "labels/forms/bar_kart_U.h"
 #include "labels/forms/range_print.h"
+#include "labels/forms/rbc_lst_U.h"
 #include "stock/forms/stock_screens.h"
 #include "stock/single_label.h"
 
@@ -40,7 +43,11 @@ void printSingleLabel(core::TData& data, double stockNo, QWidget* parent)
 
 void installLabelScreens(Tmenu_F& menu)
 {
-    menu.setCommand(QStringLiteral("CokluBarkodYazdr1"), [&menu] { printLabelList(core::Data(), &menu); });
+    menu.setCommand(QStringLiteral("CokluBarkodYazdr1"), [&menu] {
+        openLabelList(
+            core::Data(), &menu, [&menu] { showLabelCard(core::Data(), QApplication::activeModalWidget() ? QApplication::activeModalWidget() : &menu); },
+            [&menu] { return stock::runStockFinder(QApplication::activeModalWidget() ? QApplication::activeModalWidget() : &menu); });
+    });
     menu.setCommand(QStringLiteral("BarkodEtiketiDizayn1"), [&menu] { openLabelCard(core::Data(), &menu); });
     menu.setCommand(QStringLiteral("ekliBarkodYazdr1"), [&menu] {
         // The finder leaves its choice on Data.stok_2.
