@@ -186,23 +186,23 @@ Trbc_lst_F::Trbc_lst_F(core::TData& data, QWidget* parent)
     tl->addStretch(1);
     insertAboveList(tools);
 
-    card_ = addActionButton(QStringLiteral("&Barkod Kartını Aç"), QStringLiteral("kartini_ac"), QStringLiteral("Barkod Kartını Aç.. (F10)"));
+    card_ = addActionButton(QStringLiteral("&Barkod\nKartını Aç"), QStringLiteral("kartini_ac"), QStringLiteral("Barkod Kartını Aç.. (F10)"));
     connect(card_, &QPushButton::clicked, this, [this] { ui::runReported([this] { openCard(); }); });
     bindKey(QKeySequence(Qt::Key_F10), [this] {
         if (card_->isEnabled())
             openCard();
     });
-    printListed_ = addActionButton(QStringLiteral("Görüntülenen Kayıtları Yazdır"), QStringLiteral("goruntuleneni_yazdir"),
+    printListed_ = addActionButton(QStringLiteral("Görüntülenen\nKayıtları\nYazdır"), QStringLiteral("goruntuleneni_yazdir"),
                                    QStringLiteral("Listede görüntülenen kayıtların etiketleri"));
     connect(printListed_, &QPushButton::clicked, this, [this] { ui::runReported([this] { printListed(); }); });
-    printTicked_ = addActionButton(QStringLiteral("Seçilen Kayıtları Yazdır"), QStringLiteral("secileni_yazdir"),
+    printTicked_ = addActionButton(QStringLiteral("Seçilen\nKayıtları\nYazdır"), QStringLiteral("secileni_yazdir"),
                                    QStringLiteral("Seçilen kayıtların etiketleri"));
     connect(printTicked_, &QPushButton::clicked, this, [this] { ui::runReported([this] { printTicked(); }); });
-    auto* serial = addActionButton(QStringLiteral("Seri Barkod Oluştur"), QStringLiteral("oxButton11"), QString());
+    auto* serial = addActionButton(QStringLiteral("Seri Barkod\nOluştur"), QStringLiteral("oxButton11"), QString());
     connect(serial, &QPushButton::clicked, this, [this] { ui::runReported([this] { openSerialTool(); }); });
     auto* update = addActionButton(QStringLiteral("Toplu\nGüncelle"), QStringLiteral("Button_detaylari_goster"), QString());
     connect(update, &QPushButton::clicked, this, [this] { ui::runReported([this] { openUpdateTool(); }); });
-    deleteTool_ = addActionButton(QStringLiteral("Toplu Barkod Sil"), QStringLiteral("oxButton_barkodsil"), QString());
+    deleteTool_ = addActionButton(QStringLiteral("Toplu\nBarkod Sil"), QStringLiteral("oxButton_barkodsil"), QString());
     connect(deleteTool_, &QPushButton::clicked, this, [this] { ui::runReported([this] { openDeleteTool(); }); });
     setButtonRule([this](bool hasRows) {
         for (QPushButton* b : {card_, printListed_, printTicked_, deleteTool_})
