@@ -4,7 +4,10 @@
 #include "db/table.h"
 #include "db/transaction.h"
 #include "labels/label_state.h"
+#include "platform/colors.h"
 #include "platform/spreadsheet_table.h"
+
+#include <cmath>
 
 namespace labels {
 
@@ -124,6 +127,42 @@ void applyPaperChoice(db::Table& design, QSizeF& lastApplied)
     field(design, QStringLiteral("KAGIT_ENI")).setAsFloat(size->width());
     field(design, QStringLiteral("KAGIT_BOYU")).setAsFloat(size->height());
     lastApplied = *size;
+}
+
+ItemFont readItemFont(const db::Table& design, int n)
+{
+    ItemFont f;
+    const auto name = [n](const char* stem) { return QLatin1String(stem) + QString::number(n); };
+    const db::Field& color = design.fieldByName(name("F_COLOR_"));
+    if (!color.asString().isEmpty()) {
+        const QColor c = platform::colors::fromTColorText(color.asString());
+        if (c.isValid())
+            f.color = c;
+    }
+    if (!design.fieldByName(name("F_NAME_")).asString().isEmpty())
+        f.family = design.fieldByName(name("F_NAME_")).asString();
+    if (!design.fieldByName(name("F_SIZE_")).isNull())
+        f.size = static_cast<int>(std::lround(design.fieldByName(name("F_SIZE_")).asFloat()));
+    f.bold = design.fieldByName(name("F_BOLD_")).asBoolean();
+    f.italic = design.fieldByName(name("F_ITALIC_")).asBoolean();
+    f.underline = design.fieldByName(name("F_UNDERLINE_")).asBoolean();
+    f.strikeOut = design.fieldByName(name("F_STRIKEOUT_")).asBoolean();
+    return f;
+}
+
+void writeItemFont(db::Table& design, int n, const ItemFont& f)
+{
+    const auto name = [n](const char* stem) { return QLatin1String(stem) + QString::number(n); };
+    if (!design.isEditing())
+        design.edit();
+    field(design, name("F_COLOR_")).setAsString(QString::number(platform::colors::toTColor(f.color)));
+    field(design, name("F_NAME_")).setAsString(f.family);
+    field(design, name("F_SIZE_")).setAsFloat(f.size);
+    field(design, name("F_BOLD_")).setAsBoolean(f.bold);
+    field(design, name("F_ITALIC_")).setAsBoolean(f.italic);
+    field(design, name("F_UNDERLINE_")).setAsBoolean(f.underline);
+    field(design, name("F_STRIKEOUT_")).setAsBoolean(f.strikeOut);
+    design.post();
 }
 
 bool locateLabelNumber(db::Table& view, const QString& number)

@@ -3,6 +3,7 @@
 // What the label card does to the label tables, apart from its screen: the sample record of an
 // empty print list, the exact searches, and the import of label rows from a spreadsheet.
 
+#include <QColor>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,20 @@ int labelColumnNumber(const QString& letters);
 // Exact, case-sensitive searches; the view stays where it was when nothing matches.
 bool locateLabelNumber(db::Table& view, const QString& number);
 bool locateDesignName(db::Table& view, const QString& name);
+
+// The font of text item n (1..10) of the design on the current row: colour (a system colour
+// value gives the window text's black), name, whole points and the four styles; an empty field
+// leaves the given default.
+struct ItemFont {
+    QColor color = Qt::black;
+    QString family = QStringLiteral("Arial");
+    int size = 10;
+    bool bold = false, italic = false, underline = false, strikeOut = false;
+    friend bool operator==(const ItemFont&, const ItemFont&) = default;
+};
+ItemFont readItemFont(const db::Table& design, int n);
+// Writes the font of item n (the colour as the decimal text of its colour value) and saves the design.
+void writeItemFont(db::Table& design, int n, const ItemFont& font);
 
 // The paper names a design offers ("A3" .. "Tabloid", "Custom" among them).
 QStringList paperNames();

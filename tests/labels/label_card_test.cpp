@@ -379,3 +379,62 @@ TEST_F(LabelCardTest, AStandardPaperWritesItsSizeAndAnotherKeepsTheTypedOne)
         designs().post();
     }
 }
+
+TEST_F(LabelCardTest, TheTextItemDialogEditsTheTextOnTheRowAndThePlaceFontAndRulesOnTheDesign)
+{
+    labels::Tbar_kart_F card(program.data());
+    card.opening();
+    // A row being inserted is saved before the dialog edits its text.
+    card.newRecord();
+    ASSERT_EQ(list().state(), db::DataSetState::Insert);
+    card.numberEdit()->setText(QString());
+    QTest::keyClicks(card.numberEdit(), QStringLiteral("777"));
+    card.itemRunner = [&](labels::Tbar_dzyn_detay_F& dialog) {
+        EXPECT_EQ(dialog.item(), 3);
+        db::Table& stored = program.data().bar_bilgi2();
+        stored.refresh();
+        EXPECT_EQ(count(stored), 2) << "the new row was saved first";
+        dialog.textEdit()->setText(QString());
+        QTest::keyClicks(dialog.textEdit(), QStringLiteral("Özel Fiyat"));
+        dialog.leftEdit()->setText(QStringLiteral("12,5"));
+        emit dialog.leftEdit()->editingFinished();
+        dialog.overflowBox()->setCurrentIndex(2);
+        emit dialog.overflowBox()->activated(2);
+        dialog.alignmentBox()->setCurrentIndex(1);
+        emit dialog.alignmentBox()->activated(1);
+
+        // Cancelling the font leaves the font fields and saves nothing.
+        dialog.chooseFont = [](const labels::ItemFont&) { return std::optional<labels::ItemFont>(); };
+        dialog.editFont();
+        EXPECT_TRUE(designs().isEditing()) << "the typed place is not saved by a cancelled font";
+        // Bold and italic chosen: the four styles written and the design saved.
+        dialog.chooseFont = [](const labels::ItemFont& f) {
+            labels::ItemFont chosen = f;
+            chosen.bold = true;
+            chosen.italic = true;
+            chosen.underline = false;
+            chosen.strikeOut = false;
+            chosen.size = 11;
+            chosen.color = QColor(0, 0, 128);
+            return std::optional<labels::ItemFont>(chosen);
+        };
+        dialog.editFont();
+        EXPECT_FALSE(designs().isEditing());
+        dialog.save();
+    };
+    card.editItem(3);
+    EXPECT_FALSE(list().isEditing());
+    EXPECT_EQ(text(list(), QStringLiteral("Numarasi")), QStringLiteral("777"));
+    EXPECT_EQ(text(list(), QStringLiteral("YAZI_METNI_3")), QStringLiteral("Özel Fiyat"));
+    EXPECT_EQ(card.textEdit(3)->text(), QStringLiteral("Özel Fiyat"));
+    EXPECT_EQ(designs().fieldByName(QStringLiteral("SOL_3")).asFloat(), 12.5);
+    EXPECT_EQ(designs().fieldByName(QStringLiteral("SIGMAYINCA_3")).asInteger(), 2);
+    EXPECT_EQ(designs().fieldByName(QStringLiteral("HIZALAMA_3")).asInteger(), 1);
+    const labels::ItemFont f = labels::readItemFont(designs(), 3);
+    EXPECT_TRUE(f.bold);
+    EXPECT_TRUE(f.italic);
+    EXPECT_FALSE(f.underline);
+    EXPECT_FALSE(f.strikeOut);
+    EXPECT_EQ(f.size, 11);
+    EXPECT_EQ(text(designs(), QStringLiteral("F_COLOR_3")), QStringLiteral("8388608")) << "navy as its colour value";
+}

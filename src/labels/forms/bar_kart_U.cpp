@@ -1,8 +1,10 @@
 #include "labels/forms/bar_kart_U.h"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -271,8 +273,14 @@ QWidget* Tbar_kart_F::buildRecordSide()
         connect(edit, &QLineEdit::textEdited, this, [this] { refresh(); });
         captions_[static_cast<size_t>(n - 1)] = caption;
         texts_[static_cast<size_t>(n - 1)] = edit;
+        auto* settings = button(QStringLiteral("..."), QStringLiteral("btn%1").arg(n), textsBox);
+        settings->setToolTip(QStringLiteral("Yazının Fontu ve Yazının Etiketteki Olması Gereken Yeri Ayarla.. "));
+        settings->setMaximumWidth(30);
+        connect(settings, &QPushButton::clicked, this, [this, n] { ui::runReported([this, n] { editItem(n); }); });
+        settingsButtons_[static_cast<size_t>(n - 1)] = settings;
         tg->addWidget(caption, n - 1, 0);
         tg->addWidget(edit, n - 1, 1);
+        tg->addWidget(settings, n - 1, 2);
     }
     auto* textCommands = new QHBoxLayout;
     QPushButton* save = button(QStringLiteral("Kaydet"), QStringLiteral("Button_yazi_kaydet"), textsBox);
@@ -282,7 +290,7 @@ QWidget* Tbar_kart_F::buildRecordSide()
     textCommands->addStretch(1);
     textCommands->addWidget(save);
     textCommands->addWidget(cancel);
-    tg->addLayout(textCommands, 10, 0, 1, 2);
+    tg->addLayout(textCommands, 10, 0, 1, 3);
     tg->setRowStretch(11, 1);
     v->addWidget(textsBox, 1);
     return side;
@@ -427,6 +435,7 @@ QWidget* Tbar_kart_F::buildDesignSide()
         });
         refresh();
     };
+    preview_->settingsAsked = [this](int item) { ui::runReported([this, item] { editItem(item); }); };
     previews->addWidget(live, 5);
     auto* page = new QGroupBox(QStringLiteral("Sayfa Önizleme"), side);
     auto* pv = new QVBoxLayout(page);
@@ -626,6 +635,7 @@ void Tbar_kart_F::loadDesign()
         captions_[static_cast<size_t>(n - 1)]->setText(QStringLiteral("%1) %2").arg(n).arg(caption));
         captions_[static_cast<size_t>(n - 1)]->setVisible(on);
         texts_[static_cast<size_t>(n - 1)]->setVisible(on);
+        settingsButtons_[static_cast<size_t>(n - 1)]->setVisible(on);
         importCaptions_[static_cast<size_t>(n - 1)]->setText(caption);
     }
     loading_ = false;
@@ -888,6 +898,25 @@ void Tbar_kart_F::showHelp()
     help.exec();
 }
 
+void Tbar_kart_F::editItem(int n)
+{
+    writeTextOnExit(n);
+    // The row must exist before its text is edited in the dialog.
+    if (list_.state() == db::DataSetState::Insert) {
+        list_.post();
+        list_.edit();
+    }
+    {
+        Tbar_dzyn_detay_F dialog(data_, n, this);
+        if (itemRunner)
+            itemRunner(dialog);
+        else
+            dialog.exec();
+    }
+    loadRecord();
+    loadDesign();
+}
+
 void Tbar_kart_F::enterImportMode()
 {
     appState().setFlag(excelden_barkod_girisi, true);
@@ -1069,6 +1098,173 @@ Tdzyn_ara_F::Tdzyn_ara_F(core::TData& data, QWidget* parent)
     grid()->setColumns({{QStringLiteral("DIZAYN_ADI"), QStringLiteral("DIZAYN ADI"), 220},
                         {QStringLiteral("Syf_Etiket_Sayisi_Yatayda"), QStringLiteral("E.SAYISI-YATAYDA"), 120},
                         {QStringLiteral("Syf_Etiket_Sayisi_Dikeyde"), QStringLiteral("E.SAYISI-DİKEYDE"), 120}});
+}
+
+// --- text item dialog ----------------------------------------------------------------------
+
+Tbar_dzyn_detay_F::Tbar_dzyn_detay_F(core::TData& data, int item, QWidget* parent)
+    : ui::Screen(parent), data_(data), item_(item)
+{
+    setObjectName(QStringLiteral("bar_dzyn_detay_F"));
+    setWindowTitle(ui::programCaption());
+    auto* v = new QVBoxLayout(this);
+    auto* textGroup = new QGroupBox(QStringLiteral(" Yazı Bilgisi"), this);
+    auto* tg = new QHBoxLayout(textGroup);
+    text_ = new QLineEdit(textGroup);
+    text_->setObjectName(QStringLiteral("DBEdit_yazi"));
+    text_->setMaxLength(255);
+    connect(text_, &QLineEdit::textEdited, this, [this](const QString& t) {
+        write(data_.bar_bilgi(), QStringLiteral("YAZI_METNI_%1").arg(item_), t);
+    });
+    auto* font = button(QStringLiteral("Font"), QStringLiteral("oxButton16"), textGroup);
+    connect(font, &QPushButton::clicked, this, [this] { ui::runReported([this] { editFont(); }); });
+    tg->addWidget(new QLabel(QStringLiteral("Eklenecek Yazı :"), textGroup));
+    tg->addWidget(text_, 1);
+    tg->addWidget(font);
+    v->addWidget(textGroup);
+
+    auto* placeGroup = new QGroupBox(QStringLiteral("Yazının Barkod Etiketindeki Yeri"), this);
+    auto* pg = new QGridLayout(placeGroup);
+    auto numberEdit = [this, placeGroup](const QString& field) {
+        auto* e = new QLineEdit(placeGroup);
+        e->setObjectName(field);
+        e->setMaximumWidth(80);
+        connect(e, &QLineEdit::editingFinished, this, [this, e, field] {
+            const QString text = e->text().trimmed();
+            bool ok = false;
+            const double mm = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+            if (text.isEmpty())
+                write(data_.bar_dzyn(), field, QVariant());
+            else if (ok)
+                write(data_.bar_dzyn(), field, mm);
+            else
+                load();
+        });
+        return e;
+    };
+    left_ = numberEdit(QStringLiteral("SOL_%1").arg(item));
+    top_ = numberEdit(QStringLiteral("UST_%1").arg(item));
+    pg->addWidget(new QLabel(QStringLiteral("Sol Mesafe:"), placeGroup), 0, 0);
+    pg->addWidget(left_, 0, 1);
+    pg->addWidget(new QLabel(QStringLiteral("mm."), placeGroup), 0, 2);
+    pg->addWidget(new QLabel(QStringLiteral("Üst Mesafe:"), placeGroup), 1, 0);
+    pg->addWidget(top_, 1, 1);
+    pg->addWidget(new QLabel(QStringLiteral("mm."), placeGroup), 1, 2);
+    overflow_ = new QComboBox(placeGroup);
+    overflow_->addItems({QStringLiteral("sığmayan kalsın"), QStringLiteral("alt satıra geç"), QStringLiteral("alanı genişlet")});
+    connect(overflow_, &QComboBox::activated, this, [this](int index) {
+        write(data_.bar_dzyn(), QStringLiteral("SIGMAYINCA_%1").arg(item_), index);
+    });
+    alignment_ = new QComboBox(placeGroup);
+    alignment_->addItems({QStringLiteral("Sola"), QStringLiteral("Ortaya"), QStringLiteral("Sağa")});
+    connect(alignment_, &QComboBox::activated, this, [this](int index) {
+        write(data_.bar_dzyn(), QStringLiteral("HIZALAMA_%1").arg(item_), index);
+    });
+    pg->addWidget(new QLabel(QStringLiteral("Sığmadığında"), placeGroup), 2, 0);
+    pg->addWidget(overflow_, 2, 1, 1, 2);
+    pg->addWidget(new QLabel(QStringLiteral("Hizalama"), placeGroup), 3, 0);
+    pg->addWidget(alignment_, 3, 1, 1, 2);
+    v->addWidget(placeGroup);
+
+    auto* buttons = new QHBoxLayout;
+    auto* saveButton = button(QStringLiteral("Kaydet (F2)"), QStringLiteral("Button_kaydet"), this);
+    connect(saveButton, &QPushButton::clicked, this, [this] { ui::runReported([this] { save(); }); });
+    auto* cancelButton = button(QStringLiteral("İptal Et (F3)"), QStringLiteral("Button_iptal"), this);
+    connect(cancelButton, &QPushButton::clicked, this, [this] { ui::runReported([this] { cancel(); }); });
+    auto* exit = button(QStringLiteral("Çıkış"), QStringLiteral("oxButton7"), this);
+    connect(exit, &QPushButton::clicked, this, [this] { accept(); });
+    buttons->addWidget(saveButton);
+    buttons->addWidget(cancelButton);
+    buttons->addStretch(1);
+    buttons->addWidget(exit);
+    v->addLayout(buttons);
+    bindKey(QKeySequence(Qt::Key_F2), [this] { save(); });
+    bindKey(QKeySequence(Qt::Key_F3), [this] { cancel(); }, Commit::No);
+    bindKey(QKeySequence(Qt::Key_Escape), [this] { accept(); }, Commit::No);
+    load();
+}
+
+void Tbar_dzyn_detay_F::load()
+{
+    db::Table& list = data_.bar_bilgi();
+    db::Table& design = data_.bar_dzyn();
+    const auto numberText = [](const db::Field& f) {
+        return f.isNull() ? QString() : QString::number(f.asFloat(), 'g', 12).replace(QLatin1Char('.'), QLatin1Char(','));
+    };
+    const QString k = QString::number(item_);
+    text_->setText(list.isActive() && (!list.isEmpty() || list.isEditing())
+                       ? list.fieldByName(QStringLiteral("YAZI_METNI_") + k).asString()
+                       : QString());
+    const bool has = design.isActive() && (!design.isEmpty() || design.isEditing());
+    left_->setText(has ? numberText(design.fieldByName(QStringLiteral("SOL_") + k)) : QString());
+    top_->setText(has ? numberText(design.fieldByName(QStringLiteral("UST_") + k)) : QString());
+    overflow_->setCurrentIndex(has ? std::clamp(int(design.fieldByName(QStringLiteral("SIGMAYINCA_") + k).asInteger()), 0, 2) : 0);
+    alignment_->setCurrentIndex(has ? std::clamp(int(design.fieldByName(QStringLiteral("HIZALAMA_") + k).asInteger()), 0, 2) : 0);
+}
+
+void Tbar_dzyn_detay_F::write(db::Table& table, const QString& field, const QVariant& value)
+{
+    ui::runReported([&] {
+        if (!table.isActive() || (table.isEmpty() && !table.isEditing()))
+            return;
+        if (!table.isEditing())
+            table.edit();
+        db::Field& f = table.fieldByName(field);
+        if (!value.isValid())
+            f.clear();
+        else if (value.typeId() == QMetaType::QString)
+            f.setAsString(value.toString());
+        else
+            f.setAsFloat(value.toDouble());
+    });
+}
+
+void Tbar_dzyn_detay_F::editFont()
+{
+    db::Table& design = data_.bar_dzyn();
+    if (!design.isActive() || (design.isEmpty() && !design.isEditing()))
+        return;
+    const ItemFont current = readItemFont(design, item_);
+    std::optional<ItemFont> chosen;
+    if (chooseFont) {
+        chosen = chooseFont(current);
+    } else {
+        QFont f(current.family, current.size);
+        f.setBold(current.bold);
+        f.setItalic(current.italic);
+        f.setUnderline(current.underline);
+        f.setStrikeOut(current.strikeOut);
+        bool ok = false;
+        const QFont picked = QFontDialog::getFont(&ok, f, this, ui::programCaption());
+        if (ok) {
+            ItemFont r = current;
+            r.family = picked.family();
+            r.size = picked.pointSize() > 0 ? picked.pointSize() : current.size;
+            r.bold = picked.bold();
+            r.italic = picked.italic();
+            r.underline = picked.underline();
+            r.strikeOut = picked.strikeOut();
+            chosen = r;
+        }
+    }
+    if (!chosen)
+        return;
+    writeItemFont(design, item_, *chosen);
+}
+
+void Tbar_dzyn_detay_F::save()
+{
+    for (db::Table* t : {&data_.bar_bilgi(), &data_.bar_dzyn()})
+        if (t->isEditing())
+            t->post();
+}
+
+void Tbar_dzyn_detay_F::cancel()
+{
+    for (db::Table* t : {&data_.bar_bilgi(), &data_.bar_dzyn()})
+        if (t->isEditing())
+            t->cancel();
+    load();
 }
 
 // --- help ------------------------------------------------------------------------------------

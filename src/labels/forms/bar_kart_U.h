@@ -12,6 +12,9 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+
+#include "labels/label_card.h"
 
 #include "ui/screen.h"
 
@@ -38,6 +41,7 @@ class DbGrid;
 namespace labels {
 
 class LabelPreview;
+class Tbar_dzyn_detay_F;
 class PagePreview;
 
 class Tbar_kart_F : public ui::Screen {
@@ -84,6 +88,9 @@ public:
     std::function<void(QDialog&)> rangeRunner;
     // "Dizayn Nasıl Yapılır?"
     void showHelp();
+    // The settings of text item n (the row beside it, or a right click on it in the preview).
+    void editItem(int n);
+    std::function<void(Tbar_dzyn_detay_F&)> itemRunner;
 
     // The import mode: the notice, then the panel over the card.
     void enterImportMode();
@@ -132,6 +139,7 @@ private:
     QComboBox* group_ = nullptr;
     std::array<QLineEdit*, 10> texts_{};
     std::array<QLabel*, 10> captions_{};
+    std::array<QPushButton*, 10> settingsButtons_{};
     QLabel* warning_ = nullptr;
     QTimer blink_;
     QComboBox* designs_ = nullptr;
@@ -192,6 +200,41 @@ class Tdzyn_ara_F : public LabelSearchDialog {
     Q_OBJECT
 public:
     Tdzyn_ara_F(core::TData& data, QWidget* parent = nullptr);
+};
+
+// The settings of text item n: its text on the current label row, its place in whole millimetres
+// from the label's corner, what happens when it does not fit, its alignment and its font. Typed
+// values go into the rows at once; F2 saves both rows, F3 cancels both, the font is saved at once.
+class Tbar_dzyn_detay_F : public ui::Screen {
+    Q_OBJECT
+public:
+    Tbar_dzyn_detay_F(core::TData& data, int item, QWidget* parent = nullptr);
+
+    int item() const { return item_; }
+    QLineEdit* textEdit() const { return text_; }
+    QLineEdit* leftEdit() const { return left_; }
+    QLineEdit* topEdit() const { return top_; }
+    QComboBox* overflowBox() const { return overflow_; }
+    QComboBox* alignmentBox() const { return alignment_; }
+
+    // The font button: `chooseFont` (a font dialog when empty) gets the item's font and gives the
+    // chosen one, or nothing when cancelled.
+    std::function<std::optional<ItemFont>(const ItemFont&)> chooseFont;
+    void editFont();
+    void save();
+    void cancel();
+
+private:
+    void write(db::Table& table, const QString& field, const QVariant& value);
+    void load();
+
+    core::TData& data_;
+    int item_;
+    QLineEdit* text_ = nullptr;
+    QLineEdit* left_ = nullptr;
+    QLineEdit* top_ = nullptr;
+    QComboBox* overflow_ = nullptr;
+    QComboBox* alignment_ = nullptr;
 };
 
 // "Dizayn Nasıl Yapılır?"
