@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "core/data/data_modules.h"
+#include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
 #include "labels/label_state.h"
+#include "stock/label_transfer.h"
 #include "ui/criteria_builder.h"
 
 namespace labels {
@@ -15,6 +17,7 @@ namespace {
 using platform::appState;
 
 db::Field& field(db::Table& t, const QString& name) { return t.fieldByName(name); }
+db::Field& field(db::Table& t, QLatin1String name) { return t.fieldByName(name); }
 
 void refreshOtherViews(core::TData& data)
 {
@@ -182,6 +185,57 @@ int createSerialLabels(core::TData& data, const SerialSpec& spec, const std::fun
         list.post();
         ++written;
     }
+    transaction.commit();
+    return written;
+}
+
+int refreshListedFromStock(core::TData& data)
+{
+    db::Table& list = data.bar_bilgi();
+    if (list.isEditing())
+        list.post();
+    const stock::LabelCompany company = stock::labelCompany(data);
+    const db::Database database = list.database();
+    db::Transaction transaction(database);
+    int written = 0;
+    forEachListed(list, [&](db::Table& row) {
+        const db::Field& stockNo = field(row, QStringLiteral("NUMBER10"));
+        if (stockNo.isNull())
+            return;
+        db::Query card(database, QStringLiteral("SELECT CINSI, DOVIZFIYATLARINI_KULLAN, DOVIZ_PARASIMGE, KPB_SATIS_1, "
+                                                "KPB_SATIS_2, DOVIZ_SATIS_1, DOVIZ_SATIS_2, KPB_ALIS, DOVIZ_ALIS, "
+                                                "STOKKODU, GRUBU, TURU, OZKOD1 FROM stok WHERE AUTO_STOKNO = ?"));
+        card.addBindValue(stockNo.value());
+        card.open();
+        if (card.isEmpty())
+            return;
+        db::Query barcode(database, QStringLiteral("SELECT BARKOD_NUMARASI FROM s_barkod WHERE BARKOD_STOKNO = ? "
+                                                   "ORDER BY AUTO_BARKODNO LIMIT 1"));
+        barcode.addBindValue(stockNo.value());
+        barcode.open();
+        const auto text = [&card](const char* name) { return card.fieldByName(QLatin1String(name)).asString(); };
+        const auto number = [&card](const char* name) { return card.fieldByName(QLatin1String(name)).asFloat(); };
+        const bool foreign = card.fieldByName(QStringLiteral("DOVIZFIYATLARINI_KULLAN")).asBoolean();
+        const QString symbol = foreign ? text("DOVIZ_PARASIMGE") : company.ownSymbol;
+        const auto price = [&](const char* own, const char* other) {
+            return stock::labelNumber(number(foreign ? other : own));
+        };
+        row.edit();
+        const auto set = [&row](const char* name, const QString& value) { field(row, QLatin1String(name)).setAsString(value); };
+        set("Numarasi", barcode.isEmpty() ? QString() : barcode.field(0).asString());
+        set("YAZI_METNI_1", company.name);
+        set("YAZI_METNI_2", text("CINSI"));
+        set("YAZI_METNI_3", price("KPB_SATIS_1", "DOVIZ_SATIS_1") + QLatin1Char(' ') + symbol);
+        set("YAZI_METNI_4", price("KPB_SATIS_2", "DOVIZ_SATIS_2") + QLatin1Char(' ') + symbol);
+        set("YAZI_METNI_9", price("KPB_ALIS", "DOVIZ_ALIS"));
+        set("YAZI_METNI_5", text("STOKKODU"));
+        set("YAZI_METNI_6", text("GRUBU"));
+        set("YAZI_METNI_7", text("TURU"));
+        set("YAZI_METNI_8", text("OZKOD1"));
+        set("YAZI_METNI_10", company.web);
+        row.post();
+        ++written;
+    });
     transaction.commit();
     return written;
 }

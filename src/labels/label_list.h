@@ -52,6 +52,13 @@ void setListedSymbology(core::TData& data, const QString& symbology);
 // Text n (1..10) of every listed row; an empty value empties it.
 void setListedText(core::TData& data, int n, const QString& value);
 
+// "Stok Kartından Otomatik Güncelle": every listed row made from a stock card (NUMBER10 names an
+// existing card) takes the card's texts again: the card's first barcode (empty without one), the
+// company's label name, the name, both sales prices with their currency, the plain purchase price,
+// code, group, type, special code 1 and the company's web address. Rows typed by hand stay as they
+// are. The rows written.
+int refreshListedFromStock(core::TData& data);
+
 // The labels of the listed rows in order, each for its copies (an empty copies field counts 1),
 // and their sum.
 std::vector<LabelRecord> listedLabels(db::Table& list);

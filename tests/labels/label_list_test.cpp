@@ -7,6 +7,7 @@
 #include <QSpinBox>
 
 #include "core/data/table_groups.h"
+#include "db/query.h"
 #include "db/table.h"
 #include "labels/forms/range_print.h"
 #include "labels/forms/rbc_lst_U.h"
@@ -315,4 +316,41 @@ TEST_F(LabelListTest, BulkUpdateAndDeleteWorkOnTheListedRows)
     EXPECT_TRUE(listed().isEmpty());
     list().setFiltered(false);
     EXPECT_EQ(listed(), (QStringList{"8690001", "C00001", "869X"}));
+}
+
+TEST_F(LabelListTest, RowsFromStockCardsTakeTheCardsTextsAgainAndHandMadeRowsStay)
+{
+    const db::Database database = program.companyDatabase();
+    {
+        db::Query card(database, QStringLiteral("INSERT INTO stok (CINSI, STOKKODU, GRUBU, TURU, OZKOD1, KPB_SATIS_1, "
+                                                "KPB_SATIS_2, KPB_ALIS) VALUES ('Çay 1 kg', 'ST-9', 'İçecek', 'Kuru', "
+                                                "'Özel', 12.5, 11, 8.25)"));
+        card.exec();
+    }
+    const double stockNo = [&] {
+        db::Query q(database, QStringLiteral("SELECT AUTO_STOKNO FROM stok WHERE STOKKODU = 'ST-9'"));
+        q.open();
+        return q.field(0).asFloat();
+    }();
+    {
+        db::Query barcode(database, QStringLiteral("INSERT INTO s_barkod (BARKOD_STOKNO, BARKOD_NUMARASI, NUMBER1) VALUES (?, '8690000000029', -1)"));
+        barcode.addBindValue(stockNo);
+        barcode.exec();
+    }
+    add({"eski", "Code 128", "A", "Eski Ad", 1, false, stockNo});
+    add({"el yazısı", "Code 128", "A", "Elle", 1, false, 0});
+    add({"kayıp kart", "Code 128", "A", "Yok", 1, false, 99999});
+    EXPECT_EQ(labels::refreshListedFromStock(program.data()), 1);
+    list().first();
+    EXPECT_EQ(list().fieldByName(QStringLiteral("Numarasi")).asString(), QStringLiteral("8690000000029"));
+    EXPECT_EQ(list().fieldByName(QStringLiteral("YAZI_METNI_2")).asString(), QStringLiteral("Çay 1 kg"));
+    EXPECT_EQ(list().fieldByName(QStringLiteral("YAZI_METNI_3")).asString().section(QLatin1Char(' '), 0, 0), QStringLiteral("12,5"));
+    EXPECT_EQ(list().fieldByName(QStringLiteral("YAZI_METNI_9")).asString(), QStringLiteral("8,25")) << "plain, without a mark";
+    EXPECT_EQ(list().fieldByName(QStringLiteral("YAZI_METNI_8")).asString(), QStringLiteral("Özel"));
+    EXPECT_EQ(list().fieldByName(QStringLiteral("YAZI_METNI_5")).asString(), QStringLiteral("ST-9"));
+    list().next();
+    EXPECT_EQ(list().fieldByName(QStringLiteral("Numarasi")).asString(), QStringLiteral("el yazısı"));
+    EXPECT_EQ(list().fieldByName(QStringLiteral("YAZI_METNI_2")).asString(), QStringLiteral("Elle"));
+    list().next();
+    EXPECT_EQ(list().fieldByName(QStringLiteral("YAZI_METNI_2")).asString(), QStringLiteral("Yok")) << "its card is gone";
 }

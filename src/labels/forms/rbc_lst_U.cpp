@@ -3,7 +3,9 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -284,6 +286,11 @@ void Trbc_lst_F::chooseDesign()
         if (QLabel* label = textCaptions_[static_cast<size_t>(n - 1)])
             label->setText(caption);
         grid()->setColumnTitle(3 + n, caption);
+        // A design's caption may be longer than the column: the column widens to show it whole.
+        QHeaderView* header = grid()->horizontalHeader();
+        const int wanted = QFontMetrics(header->font()).horizontalAdvance(caption) + 24;
+        if (header->sectionSize(3 + n) < wanted)
+            header->resizeSection(3 + n, wanted);
     }
 }
 
@@ -587,6 +594,9 @@ Trbc_toplu_F::Trbc_toplu_F(core::TData& data, const std::array<QString, 10>& cap
         grid->addWidget(apply, n, 2);
     }
     v->addLayout(grid);
+    auto* fromStock = plainButton(QStringLiteral("Stok Kartından Otomatik Güncelle"), QStringLiteral("Button1"), this);
+    connect(fromStock, &QPushButton::clicked, this, [this] { ui::runReported([this] { refreshFromStock(); }); });
+    v->addWidget(fromStock);
     auto* close = plainButton(QStringLiteral("Çıkış"), QStringLiteral("Button_cikis"), this);
     connect(close, &QPushButton::clicked, this, [this] { accept(); });
     v->addWidget(close, 0, Qt::AlignRight);
@@ -611,6 +621,15 @@ void Trbc_toplu_F::applyText(int n)
                                 ui::Buttons::YesNoCancel) != ui::Answer::Yes)
         return;
     setListedText(data_, n, value);
+}
+
+void Trbc_toplu_F::refreshFromStock()
+{
+    struct Close {
+        Trbc_toplu_F* dialog;
+        ~Close() { dialog->accept(); }
+    } close{this};
+    refreshListedFromStock(data_);
 }
 
 // --- bulk delete -----------------------------------------------------------------------------

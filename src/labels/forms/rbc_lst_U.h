@@ -147,6 +147,8 @@ public:
     QLineEdit* textEdit(int n) const { return texts_[static_cast<size_t>(n - 1)]; }
     void applySymbology();
     void applyText(int n);
+    // "Stok Kartından Otomatik Güncelle"; the dialog closes.
+    void refreshFromStock();
 
 private:
     core::TData& data_;
