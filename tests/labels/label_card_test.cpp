@@ -61,6 +61,11 @@ protected:
 
 TEST_F(LabelCardTest, OpeningOnAnEmptyListWritesTheSampleRecordAndTheFirstDesign)
 {
+    db::Table& settings = program.data().g_ayar();
+    if (settings.isEmpty()) {
+        settings.append();
+        settings.post();
+    }
     labels::Tbar_kart_F card(program.data());
     card.opening();
     ASSERT_EQ(count(list()), 1);
@@ -77,6 +82,7 @@ TEST_F(LabelCardTest, OpeningOnAnEmptyListWritesTheSampleRecordAndTheFirstDesign
     EXPECT_EQ(card.numberEdit()->text(), QStringLiteral("12345"));
     EXPECT_EQ(card.designChooser()->currentText(), QStringLiteral("Dizayn-1"));
     EXPECT_TRUE(appState().flag(labels::barkod_karti_acik));
+    EXPECT_TRUE(program.data().g_ayar().fieldByName(QStringLiteral("LOGICAL35")).asBoolean()) << "the samples were offered";
     card.reject();
     EXPECT_FALSE(appState().flag(labels::barkod_karti_acik));
 }

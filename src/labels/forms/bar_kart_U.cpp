@@ -552,10 +552,23 @@ void Tbar_kart_F::opening()
     number_->setFocus();
 
     // The sample record of an empty list (never while importing); its design only when the
-    // company has none.
-    if (list_.isEmpty() && !list_.isEditing() && !state.flag(excelden_barkod_girisi)) {
-        addSampleRecord(data_);
-        fillDesignChooser();
+    // company has none. The program's settings remember that the samples were offered.
+    if (!state.flag(excelden_barkod_girisi)) {
+        db::Table& settings = data_.g_ayar();
+        const bool hasSettings = settings.isActive() && !settings.isEmpty();
+        const bool offered = hasSettings && settings.fieldByName(QStringLiteral("LOGICAL35")).asBoolean();
+        if (!offered || list_.isEmpty()) {
+            if (list_.isEmpty() && !list_.isEditing())
+                ui::runReported([this] { addSampleRecord(data_); });
+            fillDesignChooser();
+            if (hasSettings)
+                ui::runReported([&settings] {
+                    if (!settings.isEditing())
+                        settings.edit();
+                    settings.fieldByName(QStringLiteral("LOGICAL35")).setAsBoolean(true);
+                    settings.post();
+                });
+        }
     }
     loadRecord();
     loadDesign();
