@@ -314,7 +314,7 @@ TEST_F(LabelCardTest, DraggingAnItemStoresWholeMillimetres)
         {1, 40, 0, 16, 3},    // 59 px is 15.6 mm
         {1, 2, 0, 6, 3},      // 21 px is 5.56 mm
         {1, 1, 8, 5, 5},      // 20 px is 5.29 mm, 19 px 5.03 mm
-        {1, -100, -100, 0, 0}, // nothing goes out of the label's corner
+        {1, -100, -100, -21, -24}, // left of and above the label: -81/-89 px
         {0, 10, 4, 6, 11},    // the symbol: 21/42 px
     };
     for (const auto& c : cases) {
@@ -443,4 +443,41 @@ TEST_F(LabelCardTest, TheTextItemDialogEditsTheTextOnTheRowAndThePlaceFontAndRul
     EXPECT_FALSE(f.strikeOut);
     EXPECT_EQ(f.size, 11);
     EXPECT_EQ(text(designs(), QStringLiteral("F_COLOR_3")), QStringLiteral("8388608")) << "navy as its colour value";
+}
+
+TEST_F(LabelCardTest, TheNumberLineFontAndTheBarcodeDefaults)
+{
+    kvtest::ScriptedMessagesScope boxes;
+    labels::Tbar_kart_F card(program.data());
+    card.opening();
+    card.chooseFont = [](const labels::ItemFont& f) {
+        EXPECT_EQ(f.family, QStringLiteral("Arial"));
+        EXPECT_EQ(f.size, 8);
+        labels::ItemFont chosen = f;
+        chosen.family = QStringLiteral("Courier New");
+        chosen.size = 9;
+        chosen.bold = true;
+        return std::optional<labels::ItemFont>(chosen);
+    };
+    card.editNumberFont();
+    EXPECT_FALSE(designs().isEditing()) << "the chosen font is saved";
+    EXPECT_EQ(text(designs(), QStringLiteral("BAR_F_NAME")), QStringLiteral("Courier New"));
+    EXPECT_EQ(designs().fieldByName(QStringLiteral("BAR_F_SIZE")).asFloat(), 9);
+    EXPECT_TRUE(designs().fieldByName(QStringLiteral("BAR_F_BOLD")).asBoolean());
+    EXPECT_FALSE(designs().fieldByName(QStringLiteral("BAR_F_ITALIC")).asBoolean());
+
+    // The defaults: only after Yes, and left unsaved.
+    boxes->expectMessage(ui::Answer::No, {.title = QStringLiteral("Onayla"),
+                                          .text = QStringLiteral("Barkodun Default Dizayn Değerleri Yüklenecek. Devam Edilsin Mi?")});
+    card.restoreBarcodeDefaults();
+    EXPECT_FALSE(designs().isEditing());
+    EXPECT_EQ(designs().fieldByName(QStringLiteral("BARKOD_UST_MESAFE")).asFloat(), 10);
+    boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Onayla")});
+    card.restoreBarcodeDefaults();
+    EXPECT_TRUE(designs().isEditing());
+    EXPECT_EQ(designs().fieldByName(QStringLiteral("BARKOD_UST_MESAFE")).asFloat(), 0);
+    EXPECT_EQ(designs().fieldByName(QStringLiteral("BAR_BOYU")).asFloat(), 45);
+    EXPECT_EQ(text(designs(), QStringLiteral("BAR_F_NAME")), QStringLiteral("Tahoma"));
+    EXPECT_FALSE(designs().fieldByName(QStringLiteral("BAR_F_BOLD")).asBoolean());
+    designs().cancel();
 }

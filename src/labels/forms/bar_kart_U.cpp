@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <algorithm>
+#include <cmath>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -31,6 +32,7 @@
 #include "labels/label_card.h"
 #include "labels/label_state.h"
 #include "platform/barcode.h"
+#include "platform/colors.h"
 #include "platform/file_opener.h"
 #include "platform/spreadsheet_error.h"
 #include "platform/spreadsheet_reader.h"
@@ -355,6 +357,12 @@ QWidget* Tbar_kart_F::buildDesignSide()
     auto* pagePage = new QWidget;
     auto* pageForm = new QFormLayout(pagePage);
     addBox(pageForm, QStringLiteral("Kağıt Boyutu :"), QStringLiteral("Kagit_Boyutu"), paperNames(), false);
+    designBoxes_.back()->combo->setToolTip(paperGuidance().replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    auto* paperInfo = button(QStringLiteral("Bilgi.."), QStringLiteral("SpeedButton1"), pagePage);
+    connect(paperInfo, &QPushButton::clicked, this, [] {
+        ui::messages().information(QStringLiteral("Bilgi"), paperGuidance());
+    });
+    pageForm->addRow(QString(), paperInfo);
     addBox(pageForm, QStringLiteral("Çıkış Birimi :"), QStringLiteral("Kagit_Cikis_Birimi"),
            {QStringLiteral("Auto"), QStringLiteral("Cassette"), QStringLiteral("Envelope"), QStringLiteral("EnvManual"),
             QStringLiteral("First"), QStringLiteral("LargeCapacity"), QStringLiteral("LargeFormat"), QStringLiteral("Last"),
@@ -391,6 +399,16 @@ QWidget* Tbar_kart_F::buildDesignSide()
             QStringLiteral("100"), QStringLiteral("200"), QStringLiteral("500")},
            true);
     addTick(contentForm, QStringLiteral("Barkod Çizgilerinin Baskısını Yapma"), QStringLiteral("BAR_CIZGILERINI_GOSTERME"));
+    addBox(contentForm, QStringLiteral("Marjin SOL:"), QStringLiteral("BARKOD_SOL_MARGIN"), range(0, 10), true);
+    addBox(contentForm, QStringLiteral("Marjin ÜST:"), QStringLiteral("BARKOD_UST_MARGIN"), range(0, 10), true);
+    addBox(contentForm, QStringLiteral("Marjin ALT:"), QStringLiteral("BARKOD_ALT_MARGIN"), range(0, 10), true);
+    addBox(contentForm, QStringLiteral("Marjin SAĞ:"), QStringLiteral("BARKOD_SAG_MARGIN"), range(0, 10), true);
+    numberFont_ = button(QStringLiteral("Barkodun Altındaki Yazının Fontu"), QStringLiteral("oxButton_barkod_yazi_fontu"), contentPage);
+    connect(numberFont_, &QPushButton::clicked, this, [this] { ui::runReported([this] { editNumberFont(); }); });
+    contentForm->addRow(numberFont_);
+    auto* defaults = button(QStringLiteral("Varsayılan Değerleri Geri Yükle"), QStringLiteral("oxButton26"), contentPage);
+    connect(defaults, &QPushButton::clicked, this, [this] { ui::runReported([this] { restoreBarcodeDefaults(); }); });
+    contentForm->addRow(defaults);
     for (int n = 1; n <= 10; ++n)
         addTick(contentForm, QStringLiteral("Etikete Yazı Ekle -%1").arg(n), QStringLiteral("Yazi_Ekle_%1").arg(n));
     auto* scroll = new QScrollArea;
@@ -641,6 +659,7 @@ void Tbar_kart_F::loadDesign()
         else
             box->setText(!f ? QString() : box->number ? numberText(*f) : f->asString());
     }
+    numberFont_->setVisible(!(has && design_.fieldByName(QStringLiteral("Barkod_No_Yazsin")).asBoolean()));
     // Each text row shows while its item is switched on, under the design's caption.
     for (int n = 1; n <= 10; ++n) {
         const bool on = has && design_.fieldByName(QStringLiteral("Yazi_Ekle_%1").arg(n)).asBoolean();
@@ -878,6 +897,93 @@ void Tbar_kart_F::deleteDesign()
         return;
     design_.remove();
     fillDesignChooser();
+    loadDesign();
+}
+
+QString Tbar_kart_F::paperGuidance()
+{
+    return QStringLiteral("Normal Kağıt Boyutu İçin: \"A4\" seçiniz..\rÖzel Kağıt Boyutu İçin: \"Custom\" seçiniz..\r"
+                          "Mevcut Kağıda Baskı İçin: \"Default\" seçiniz..\rEbadını Bildiğiniz farklı bir Kağıtsa "
+                          "listeden seçiniz..\rYazıcınızın desteklediği farklı isimde bir kağıtsa listeye yazabilirsiniz..");
+}
+
+void Tbar_kart_F::editNumberFont()
+{
+    if (design_.isEmpty() && !design_.isEditing())
+        return;
+    if (design_.state() == db::DataSetState::Insert) {
+        design_.post();
+        design_.edit();
+    }
+    const auto field = [this](const char* name) -> db::Field& { return design_.fieldByName(QLatin1String(name)); };
+    ItemFont current;
+    if (!field("BAR_F_COLOR").asString().isEmpty()) {
+        const QColor c = platform::colors::fromTColorText(field("BAR_F_COLOR").asString());
+        if (c.isValid())
+            current.color = c;
+    }
+    if (!field("BAR_F_NAME").asString().isEmpty())
+        current.family = field("BAR_F_NAME").asString();
+    if (!field("BAR_F_SIZE").isNull())
+        current.size = int(std::lround(field("BAR_F_SIZE").asFloat()));
+    current.bold = field("BAR_F_BOLD").asBoolean();
+    current.italic = field("BAR_F_ITALIC").asBoolean();
+    current.underline = field("BAR_F_UNDERLINE").asBoolean();
+    current.strikeOut = field("BAR_F_STRIKEOUT").asBoolean();
+    std::optional<ItemFont> chosen;
+    if (chooseFont) {
+        chosen = chooseFont(current);
+    } else {
+        QFont f(current.family, current.size);
+        f.setBold(current.bold);
+        f.setItalic(current.italic);
+        f.setUnderline(current.underline);
+        f.setStrikeOut(current.strikeOut);
+        bool ok = false;
+        const QFont picked = QFontDialog::getFont(&ok, f, this, ui::programCaption());
+        if (ok)
+            chosen = ItemFont{current.color, picked.family(), picked.pointSize() > 0 ? picked.pointSize() : current.size,
+                              picked.bold(), picked.italic(), picked.underline(), picked.strikeOut()};
+    }
+    if (chosen) {
+        if (!design_.isEditing())
+            design_.edit();
+        field("BAR_F_COLOR").setAsString(QString::number(platform::colors::toTColor(chosen->color)));
+        field("BAR_F_NAME").setAsString(chosen->family);
+        field("BAR_F_SIZE").setAsFloat(chosen->size);
+        field("BAR_F_BOLD").setAsBoolean(chosen->bold);
+        field("BAR_F_ITALIC").setAsBoolean(chosen->italic);
+        field("BAR_F_UNDERLINE").setAsBoolean(chosen->underline);
+        field("BAR_F_STRIKEOUT").setAsBoolean(chosen->strikeOut);
+        design_.post();
+    }
+    loadDesign();
+}
+
+void Tbar_kart_F::restoreBarcodeDefaults()
+{
+    if (ui::messages().question(QStringLiteral("Onayla"),
+                                QStringLiteral("Barkodun Default Dizayn Değerleri Yüklenecek. Devam Edilsin Mi?"),
+                                ui::Buttons::YesNoCancel) != ui::Answer::Yes)
+        return;
+    if (design_.isEmpty() && !design_.isEditing())
+        return;
+    if (!design_.isEditing())
+        design_.edit();
+    const auto set = [this](const char* name, const QVariant& v) { design_.fieldByName(QLatin1String(name)).setValue(v); };
+    set("BARKOD_UST_MESAFE", 0);
+    set("BARKOD_SOL_MESAFE", 0);
+    set("BARKOD_ACI", 0);
+    set("BAR_BOYU", 45);
+    set("BAR_KALINLIGI", 10);
+    set("BAR_CIZGILERINI_GOSTERME", false);
+    for (const char* m : {"BARKOD_SOL_MARGIN", "BARKOD_UST_MARGIN", "BARKOD_SAG_MARGIN", "BARKOD_ALT_MARGIN"})
+        set(m, 5);
+    set("BAR_F_COLOR", QStringLiteral("-16777208"));
+    set("BAR_F_NAME", QStringLiteral("Tahoma"));
+    set("BAR_F_SIZE", 8);
+    for (const char* f : {"BAR_F_BOLD", "BAR_F_ITALIC", "BAR_F_UNDERLINE", "BAR_F_STRIKEOUT"})
+        set(f, false);
     loadDesign();
 }
 

@@ -88,6 +88,13 @@ public:
     std::function<void(QDialog&)> rangeRunner;
     // "Dizayn Nasıl Yapılır?"
     void showHelp();
+    // "Barkodun Altındaki Yazının Fontu" (through `chooseFont`, a font dialog when empty) and
+    // "Varsayılan Değerleri Geri Yükle" (asked first; the design stays unsaved).
+    void editNumberFont();
+    void restoreBarcodeDefaults();
+    std::function<std::optional<ItemFont>(const ItemFont&)> chooseFont;
+    // The paper guidance of "Bilgi..".
+    static QString paperGuidance();
     // The settings of text item n (the row beside it, or a right click on it in the preview).
     void editItem(int n);
     std::function<void(Tbar_dzyn_detay_F&)> itemRunner;
@@ -146,6 +153,7 @@ private:
     QTabWidget* pages_ = nullptr;
     LabelPreview* preview_ = nullptr;
     PagePreview* pagePreview_ = nullptr;
+    QPushButton* numberFont_ = nullptr;
     bool warningShown_ = false;
     QSizeF lastPaper_{210, 297};
     QWidget* mainArea_ = nullptr;

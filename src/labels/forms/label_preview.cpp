@@ -156,9 +156,9 @@ void LabelPreview::mouseReleaseEvent(QMouseEvent* event)
     const Drag d = *drag_;
     const QPoint at = event->position().toPoint() - d.grab;
     drag_.reset();
-    // The place is kept in whole millimetres from the label's corner; nothing goes left of or above it.
-    const int left = std::max(0, pxToMm(at.x() - kOrigin, ppi()));
-    const int top = std::max(0, pxToMm(at.y() - kOrigin, ppi()));
+    // The place is kept in whole millimetres from the label's corner (left of or above it: below 0).
+    const int left = pxToMm(at.x() - kOrigin, ppi());
+    const int top = pxToMm(at.y() - kOrigin, ppi());
     if (d.item == 0) {
         design_.grid.barcodeLeft = left;
         design_.grid.barcodeTop = top;

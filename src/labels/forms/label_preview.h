@@ -3,7 +3,8 @@
 // The live preview of one label of a design: its frame, the symbol and the text items switched on,
 // drawn at the screen's logical resolution (one millimetre is ppi / 25.4 display pixels). The
 // symbol and each text can be dragged with the left button; where it is let go, its position in
-// the label is told in whole millimetres (display pixels rounded to millimetres, halves to even).
+// the label is told in whole millimetres (display pixels rounded to millimetres, halves to even;
+// left of or above the label below 0).
 // The right button on a text asks for its settings.
 
 #include <QWidget>
