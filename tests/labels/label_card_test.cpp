@@ -481,3 +481,22 @@ TEST_F(LabelCardTest, TheNumberLineFontAndTheBarcodeDefaults)
     EXPECT_FALSE(designs().fieldByName(QStringLiteral("BAR_F_BOLD")).asBoolean());
     designs().cancel();
 }
+
+TEST_F(LabelCardTest, ATextCaptionTypedOnTheDesignPageTitlesItsRow)
+{
+    labels::Tbar_kart_F card(program.data());
+    card.opening();
+    auto* caption = card.findChild<QComboBox*>(QStringLiteral("Yazi_2_Tanim"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->currentText(), QStringLiteral("Ürün Adı"));
+    caption->setCurrentText(QStringLiteral("Ürünün Adı"));
+    emit caption->lineEdit()->editingFinished();
+    EXPECT_TRUE(designs().isEditing());
+    EXPECT_EQ(text(designs(), QStringLiteral("Yazi_2_Tanim")), QStringLiteral("Ürünün Adı"));
+    const QList<QLabel*> rowCaption = card.findChildren<QLabel*>();
+    bool shown = false;
+    for (QLabel* l : rowCaption)
+        shown = shown || l->text() == QStringLiteral("2) Ürünün Adı");
+    EXPECT_TRUE(shown);
+    designs().cancel();
+}

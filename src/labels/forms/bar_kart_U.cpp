@@ -409,8 +409,10 @@ QWidget* Tbar_kart_F::buildDesignSide()
     auto* defaults = button(QStringLiteral("Varsayılan Değerleri Geri Yükle"), QStringLiteral("oxButton26"), contentPage);
     connect(defaults, &QPushButton::clicked, this, [this] { ui::runReported([this] { restoreBarcodeDefaults(); }); });
     contentForm->addRow(defaults);
-    for (int n = 1; n <= 10; ++n)
+    for (int n = 1; n <= 10; ++n) {
         addTick(contentForm, QStringLiteral("Etikete Yazı Ekle -%1").arg(n), QStringLiteral("Yazi_Ekle_%1").arg(n));
+        addBox(contentForm, QStringLiteral("   Başlığı :"), QStringLiteral("Yazi_%1_Tanim").arg(n), {}, false);
+    }
     auto* scroll = new QScrollArea;
     scroll->setWidget(contentPage);
     scroll->setWidgetResizable(true);
