@@ -11,6 +11,14 @@ namespace labels {
 // acilacak_barkod_kaydi); the card sets it back to -1 once it has used it.
 KV_VALUE(qint64, gosterilecek_barkod_no);
 
+// The label card is shown; the table rules update it only then.
+KV_FLAG(barkod_karti_acik);
+// The label card opens in its spreadsheet-import mode (no sample record is written then).
+KV_FLAG(excelden_barkod_girisi);
+// The card's search dialogs were closed with "TAMAM".
+KV_FLAG(barkod_arama_secildi);
+KV_FLAG(dizayn_arama_secildi);
+
 // A label row is being given its defaults.
 KV_FLAG(barkod_ekleniyor);
 // Bulk deletes: rows and designs go without a question.

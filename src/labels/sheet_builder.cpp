@@ -166,6 +166,8 @@ void applyPaper(report::Report& r, const Design& d)
     }
     page.orientation = d.orientation == QStringLiteral("YATAY") ? report::Orientation::Landscape
                                                                 : report::Orientation::Portrait;
+    // The output bin by its name; the printer takes it where its driver offers it.
+    page.paperSource = d.bin.trimmed().isEmpty() ? QStringLiteral("Auto") : d.bin.trimmed();
 }
 
 PrintRun singleRun(const LabelRecord& record, int firstSlot, int count, int capacity)

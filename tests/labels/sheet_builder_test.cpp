@@ -122,6 +122,25 @@ TEST(SheetBuilder, PaperFollowsTheDesign)
     }
 }
 
+TEST(SheetBuilder, TheDesignsOutputBinGoesToThePage)
+{
+    const struct {
+        const char* bin;
+        const char* source;
+        QPrinter::PaperSource printer;
+    } cases[] = {{"Auto", "Auto", QPrinter::Auto},      {"Manual", "Manual", QPrinter::Manual},
+                 {"lower", "lower", QPrinter::Lower},   {"", "Auto", QPrinter::Auto},
+                 {"Tepsi 9", "Tepsi 9", QPrinter::Auto}};
+    for (const auto& c : cases) {
+        labels::Design d;
+        d.bin = QString::fromUtf8(c.bin);
+        report::Report r;
+        labels::applyPaper(r, d);
+        EXPECT_EQ(r.page.paperSource, QString::fromUtf8(c.source)) << c.bin;
+        EXPECT_EQ(report::paperSourceOf(r.page.paperSource), c.printer) << c.bin;
+    }
+}
+
 TEST(SheetBuilder, AListPrintPastTheSheetRunsOnToTheNextAndThePdfCarriesEveryLabel)
 {
     kvtest::ProgramFolderFixture program;

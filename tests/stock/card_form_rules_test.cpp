@@ -308,6 +308,64 @@ TEST_F(CardFormRules, VariantRowCommands)
     EXPECT_FALSE(data().sh_bky2().isActive());  // given back its closed state
 }
 
+TEST_F(CardFormRules, RecomputesLeaveEveryVariantBalanceEqualToItsMovements)
+{
+    const double card = makeCard("Gömlek");
+    const double other = makeCard("Pantolon");
+    const stock::Variant blueM{.depono = "Depo1", .renk = "Mavi", .bedenno = "M"};
+    const stock::Variant blueL{.depono = "Depo1", .renk = "Mavi", .bedenno = "L"};
+    const stock::Variant redM{.depono = "Depo2", .renk = "Kırmızı", .bedenno = "M"};
+    post(card, {.miktar = 10, .variant = blueM});
+    post(card, {.out = true, .miktar = 3, .variant = blueM});
+    post(card, {.miktar = 2.5, .variant = blueL});
+    post(card, {.miktar = 7, .variant = redM});
+    post(card, {.out = true, .miktar = 9, .variant = redM}); // below zero: allowed without the warning
+    post(other, {.miktar = 4, .variant = blueM});
+    // Every balance of the card spoiled by hand, the other card's left alone.
+    {
+        db::Query spoil(database(), "UPDATE sh_bky SET TOPGIREN = 1000, TOPCIKAN = -5, KALAN_MIKTAR = 77 WHERE STOKNO = ?");
+        spoil.addBindValue(card);
+        spoil.exec();
+        db::Query total(database(), "UPDATE stok SET KALAN_MIKTAR = 12345 WHERE AUTO_STOKNO = ?");
+        total.addBindValue(card);
+        total.exec();
+    }
+    standOn(card);
+    data().sh_bky().refresh();
+
+    const auto expectBalancesMatchMovements = [&](const char* step) {
+        double remaining = 0;
+        for (const stock::Variant* v : {&blueM, &blueL, &redM}) {
+            const auto sum = [&](bool out) {
+                return scalar("SELECT COALESCE(SUM(MIKTAR), 0) FROM s_hrkt WHERE STOKNO = ? AND DEPONO = ? AND RENK = ? "
+                              "AND BEDENNO = ? AND TUTAR_TUR = ?",
+                              {card, v->depono, v->renk, v->bedenno, out});
+            };
+            const double in = balance(card, *v, "TOPGIREN");
+            const double out = balance(card, *v, "TOPCIKAN");
+            EXPECT_DOUBLE_EQ(in, sum(false)) << step << " " << v->bedenno.toStdString();
+            EXPECT_DOUBLE_EQ(out, sum(true)) << step << " " << v->bedenno.toStdString();
+            EXPECT_DOUBLE_EQ(balance(card, *v, "KALAN_MIKTAR"), balance(card, *v, "DEV_MIKTAR") + in - out) << step;
+            remaining += balance(card, *v, "KALAN_MIKTAR");
+        }
+        EXPECT_EQ(balanceRowCount(card), 3) << step;
+        EXPECT_DOUBLE_EQ(cardValue(card, "KALAN_MIKTAR"), remaining) << step;
+    };
+
+    // The current row's recompute mends that row; all of them mends the rest.
+    ASSERT_TRUE(data().sh_bky().locate("BEDENNO", {"L"}));
+    boxes->expectMessage(ui::Answer::Ok, {.title = "Bilgi", .text = "Alt Kırım Miktar Bilgisi Güncellendi."});
+    stock::recomputeCurrentVariantRow(data());
+    EXPECT_DOUBLE_EQ(balance(card, blueL, "TOPGIREN"), 2.5);
+    EXPECT_DOUBLE_EQ(balance(card, blueM, "TOPGIREN"), 1000) << "the other rows wait for their own recompute";
+
+    boxes->expectMessage(ui::Answer::Ok, {.title = "Bilgi", .text = "Tüm Alt Kırımların Miktar Bilgileri Güncellendi."});
+    stock::recomputeAllVariantRows(data());
+    expectBalancesMatchMovements("all rows");
+    EXPECT_DOUBLE_EQ(balance(card, redM, "KALAN_MIKTAR"), -2);
+    EXPECT_DOUBLE_EQ(balance(other, blueM, "TOPGIREN"), 4) << "another card's rows are not touched";
+}
+
 TEST_F(CardFormRules, RecomputingAllRowsOfACardWithOnlyScrapRowsListedNothingStillReports)
 {
     const double card = makeCard("Fire Kumaş");

@@ -31,6 +31,9 @@
 #include "stock/forms/rs_lst_U.h"
 #include "stock/forms/s_tur_U.h"
 #include "stock/forms/s_virman_U.h"
+#include "stock/forms/variant_export.h"
+#include "ui/db_grid.h"
+#include "labels/forms/label_screens.h"
 #include "stock/stock_state.h"
 
 namespace stock {
@@ -75,6 +78,16 @@ Ts_kart_F::Hooks cardHooks()
     hooks.stockFinder = [] { runStockFinder(activeParent()); };
     hooks.barcodeFinder = [] { openBarcodeFinder(activeParent()); };
     hooks.variantPicker = [] { runVariantPicker(activeParent()); };
+    hooks.exportVariants = [] {
+        auto* card = qobject_cast<Ts_kart_F*>(activeParent());
+        if (!card)
+            return;
+        exportVariantGrid(core::Data(), card->variantGrid()->columns());
+    };
+    hooks.barcodeLabel = [] {
+        const double stockNo = core::Data().stok().fieldByName(QStringLiteral("AUTO_STOKNO")).asFloat();
+        labels::printSingleLabel(core::Data(), stockNo, activeParent());
+    };
     hooks.movementForm = [] { openMovementForm(QApplication::activeModalWidget()); };
     hooks.movementReport = [] { openMovementReport(activeParent()); };
     hooks.orders = [] {

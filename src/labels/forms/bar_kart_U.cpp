@@ -1,0 +1,1442 @@
+#include "labels/forms/bar_kart_U.h"
+
+#include <QCheckBox>
+#include <algorithm>
+#include <cmath>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "core/data/data_modules.h"
+#include "core/data/table_groups.h"
+#include "db/data_source.h"
+#include "db/table.h"
+#include "labels/forms/label_preview.h"
+#include "labels/forms/page_preview.h"
+#include "labels/forms/range_print.h"
+#include "labels/label_card.h"
+#include "labels/label_state.h"
+#include "platform/barcode.h"
+#include "platform/colors.h"
+#include "platform/file_opener.h"
+#include "platform/spreadsheet_error.h"
+#include "platform/spreadsheet_reader.h"
+#include "ui/db_grid.h"
+#include "ui/errors.h"
+#include "ui/layout_store.h"
+#include "ui/messages.h"
+
+namespace labels {
+
+namespace {
+
+using platform::appState;
+
+const QStringList kGroups = {
+    QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("Ç"), QStringLiteral("D"),
+    QStringLiteral("E"), QStringLiteral("F"), QStringLiteral("G"), QStringLiteral("Ğ"), QStringLiteral("H"),
+    QStringLiteral("I"), QStringLiteral("İ"), QStringLiteral("J"), QStringLiteral("K"), QStringLiteral("L"),
+    QStringLiteral("M"), QStringLiteral("N"), QStringLiteral("O"), QStringLiteral("Ö"), QStringLiteral("P"),
+    QStringLiteral("R"), QStringLiteral("S"), QStringLiteral("Ş"), QStringLiteral("T"), QStringLiteral("U"),
+    QStringLiteral("Ü"), QStringLiteral("V"), QStringLiteral("Y"), QStringLiteral("Z")};
+
+const QString kWarning = QStringLiteral("Barkod Numarası Belirtilen Formata Uygun Değil..!!");
+const QString kHelpVideo = QStringLiteral("http://www.vorkantis.com.tr/video/barkod-etiketi-dizayni");
+
+QStringList range(int from, int to)
+{
+    QStringList l;
+    for (int i = from; i <= to; ++i)
+        l << QString::number(i);
+    return l;
+}
+
+QStringList columnLetters()
+{
+    QStringList l{QString()};
+    for (int i = 1; i <= 85; ++i) {
+        QString s;
+        if (i > 26)
+            s += QChar(u'A' + (i - 1) / 26 - 1);
+        s += QChar(u'A' + (i - 1) % 26);
+        l << s;
+    }
+    return l;
+}
+
+QString numberText(const db::Field& f)
+{
+    if (f.isNull())
+        return QString();
+    QString s = QString::number(f.asFloat(), 'g', 12);
+    return s.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QPushButton* button(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+// One design setting on the pages: a box (editable drop-down or line edit, or a tick box) bound to
+// a field of bar_dzyn.
+struct Tbar_kart_F::DesignBox {
+    QString field;
+    bool number = false;
+    QComboBox* combo = nullptr;
+    QLineEdit* edit = nullptr;
+    QCheckBox* tick = nullptr;
+
+    QString text() const { return combo ? combo->currentText() : edit ? edit->text() : QString(); }
+    void setText(const QString& t)
+    {
+        if (combo)
+            combo->setCurrentText(t);
+        else if (edit)
+            edit->setText(t);
+    }
+};
+
+Tbar_kart_F::Tbar_kart_F(core::TData& data, QWidget* parent)
+    : ui::Screen(parent), data_(data), list_(data.bar_bilgi()), design_(data.bar_dzyn()),
+      listSource_(std::make_unique<db::DataSource>(&data.bar_bilgi())),
+      designSource_(std::make_unique<db::DataSource>(&data.bar_dzyn()))
+{
+    setObjectName(QStringLiteral("bar_kart_F"));
+    setWindowTitle(ui::programCaption());
+    setShownFlag(barkod_karti_acik);
+    blink_.setInterval(300);
+    connect(&blink_, &QTimer::timeout, this, [this] { blinkTick(); });
+    build();
+
+    connect(listSource_.get(), &db::DataSource::scrolled, this, [this] {
+        loadRecord();
+        checkValidity();
+    });
+    connect(listSource_.get(), &db::DataSource::stateChanged, this, [this] { loadRecord(); });
+    connect(designSource_.get(), &db::DataSource::scrolled, this, [this] { loadDesign(); });
+    connect(designSource_.get(), &db::DataSource::stateChanged, this, [this] { loadDesign(); });
+
+    bindKey(QKeySequence(Qt::Key_F4), [this] { newRecord(); });
+    bindKey(QKeySequence(Qt::Key_F2), [this] { saveRecord(); });
+    bindKey(QKeySequence(Qt::Key_F3), [this] { cancelRecord(); }, Commit::No);
+    bindKey(QKeySequence(Qt::CTRL | Qt::Key_F3), [this] { deleteRecord(); });
+    bindKey(QKeySequence(Qt::Key_Escape), [this] { reject(); }, Commit::No);
+
+    // The card's place and the import boxes' letters are kept with the layout.
+    addLayoutPart(
+        [this](ui::LayoutStore& store) {
+            if (store.contains(QStringLiteral("geometry")))
+                restoreGeometry(store.value(QStringLiteral("geometry")).toByteArray());
+            firstRow_->setCurrentText(store.value(QStringLiteral("baslangic_satiri")).toString());
+            for (size_t i = 0; i < importColumns_.size(); ++i)
+                importColumns_[i]->setCurrentText(store.value(QStringLiteral("sutun_%1").arg(i)).toString());
+            const QString format = store.value(QStringLiteral("format"), QStringLiteral("Code 128")).toString();
+            importSymbology_->setCurrentText(format);
+        },
+        [this](ui::LayoutStore& store) {
+            store.setValue(QStringLiteral("geometry"), saveGeometry());
+            store.setValue(QStringLiteral("baslangic_satiri"), firstRow_->currentText());
+            for (size_t i = 0; i < importColumns_.size(); ++i)
+                store.setValue(QStringLiteral("sutun_%1").arg(i), importColumns_[i]->currentText());
+            store.setValue(QStringLiteral("format"), importSymbology_->currentText());
+        });
+}
+
+Tbar_kart_F::~Tbar_kart_F() = default;
+
+void Tbar_kart_F::build()
+{
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(6, 6, 6, 6);
+
+    auto* stack = new QStackedWidget(this);
+    mainArea_ = new QWidget(stack);
+    auto* main = new QHBoxLayout(mainArea_);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->addWidget(buildRecordSide(), 1);
+    main->addWidget(buildDesignSide(), 1);
+    stack->addWidget(mainArea_);
+    importPanel_ = buildImportPanel();
+    stack->addWidget(importPanel_);
+    outer->addWidget(stack, 1);
+
+    commandBar_ = new QWidget(this);
+    auto* bar = new QVBoxLayout(commandBar_);
+    bar->setContentsMargins(0, 0, 0, 0);
+    QPushButton* printButton = button(QStringLiteral("YAZDIR"), QStringLiteral("oxButton1"), commandBar_);
+    printButton->setMinimumHeight(48);
+    connect(printButton, &QPushButton::clicked, this, [this] { ui::runReported([this] { print(); }); });
+    QPushButton* importButton = button(QStringLiteral("Excelden\nBarkod Al"), QStringLiteral("Button_excelden_al"), commandBar_);
+    connect(importButton, &QPushButton::clicked, this, [this] { enterImportMode(); });
+    QPushButton* help = button(QStringLiteral("Dizayn Nasıl\nYapılır?"), QStringLiteral("oxButton24"), commandBar_);
+    connect(help, &QPushButton::clicked, this, [this] { showHelp(); });
+    QPushButton* exit = button(QStringLiteral("Çıkış"), QStringLiteral("oxButton7"), commandBar_);
+    connect(exit, &QPushButton::clicked, this, [this] { reject(); });
+    bar->addWidget(printButton);
+    bar->addWidget(importButton);
+    bar->addWidget(help);
+    bar->addStretch(1);
+    bar->addWidget(exit);
+    outer->addWidget(commandBar_);
+    connect(this, &QDialog::finished, stack, [] {});
+    importPanel_->setProperty("stack", QVariant::fromValue<QObject*>(stack));
+}
+
+QWidget* Tbar_kart_F::buildRecordSide()
+{
+    auto* side = new QWidget(this);
+    auto* v = new QVBoxLayout(side);
+    v->setContentsMargins(0, 0, 0, 0);
+
+    auto* head = new QGroupBox(QStringLiteral("Barkod Bilgisi"), side);
+    auto* grid = new QGridLayout(head);
+    number_ = new QLineEdit(head);
+    number_->setObjectName(QStringLiteral("DBEdit_Numarasi"));
+    number_->setMaxLength(255);
+    connect(number_, &QLineEdit::textEdited, this, [this](const QString& t) { writeField(QStringLiteral("Numarasi"), t); });
+    symbology_ = new QComboBox(head);
+    symbology_->setObjectName(QStringLiteral("RxDBComboBox_Formati"));
+    symbology_->setEditable(true);
+    symbology_->addItems(platform::barcode::symbologyNames());
+    connect(symbology_, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+        if (!loading_)
+            writeField(QStringLiteral("Formati"), t);
+    });
+    group_ = new QComboBox(head);
+    group_->setObjectName(QStringLiteral("RxDBComboBox_Grubu"));
+    group_->setEditable(true);
+    group_->addItems(kGroups);
+    connect(group_, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+        if (!loading_)
+            writeField(QStringLiteral("Grubu"), t);
+    });
+    grid->addWidget(new QLabel(QStringLiteral("BARKOD NO:"), head), 0, 0);
+    grid->addWidget(number_, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("FORMATI:"), head), 1, 0);
+    grid->addWidget(symbology_, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Toplu Yazdırma Grubu :"), head), 2, 0);
+    grid->addWidget(group_, 2, 1);
+    warning_ = new QLabel(kWarning, head);
+    warning_->setObjectName(QStringLiteral("Label_uyari"));
+    warning_->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
+    warning_->setVisible(false);
+    grid->addWidget(warning_, 3, 0, 1, 2);
+
+    auto* commands = new QHBoxLayout;
+    const struct {
+        const char* text;
+        const char* name;
+        void (Tbar_kart_F::*run)();
+    } recordButtons[] = {{"Yeni Barkod", "Button_yeni_barkod", &Tbar_kart_F::newRecord},
+                         {"Değişikliği Kaydet", "Button_kaydet", &Tbar_kart_F::saveRecord},
+                         {"İptal Et", "Button_iptal", &Tbar_kart_F::cancelRecord},
+                         {"Barkodu Sil", "Button_sil", &Tbar_kart_F::deleteRecord},
+                         {"Barkod Bul", "oxButton17", &Tbar_kart_F::findRecord}};
+    for (const auto& b : recordButtons) {
+        QPushButton* p = button(QString::fromUtf8(b.text), QLatin1String(b.name), head);
+        auto run = b.run;
+        connect(p, &QPushButton::clicked, this, [this, run] { ui::runReported([this, run] { (this->*run)(); }); });
+        commands->addWidget(p);
+    }
+    grid->addLayout(commands, 4, 0, 1, 2);
+    v->addWidget(head);
+
+    // "YAZI EKLE": the texts of the items switched on in the design.
+    auto* textsBox = new QGroupBox(QStringLiteral("YAZI EKLE"), side);
+    textsBox->setObjectName(QStringLiteral("Panel_YAZIEKLE"));
+    auto* tg = new QGridLayout(textsBox);
+    tg->setVerticalSpacing(2);
+    for (int n = 1; n <= 10; ++n) {
+        auto* caption = new QLabel(textsBox);
+        auto* edit = new QLineEdit(textsBox);
+        edit->setObjectName(QStringLiteral("dbe%1").arg(n));
+        edit->setMaxLength(255);
+        connect(edit, &QLineEdit::editingFinished, this, [this, n] { writeTextOnExit(n); });
+        connect(edit, &QLineEdit::textEdited, this, [this] { refresh(); });
+        captions_[static_cast<size_t>(n - 1)] = caption;
+        texts_[static_cast<size_t>(n - 1)] = edit;
+        auto* settings = button(QStringLiteral("..."), QStringLiteral("btn%1").arg(n), textsBox);
+        settings->setToolTip(QStringLiteral("Yazının Fontu ve Yazının Etiketteki Olması Gereken Yeri Ayarla.. "));
+        settings->setMaximumWidth(30);
+        connect(settings, &QPushButton::clicked, this, [this, n] { ui::runReported([this, n] { editItem(n); }); });
+        settingsButtons_[static_cast<size_t>(n - 1)] = settings;
+        tg->addWidget(caption, n - 1, 0);
+        tg->addWidget(edit, n - 1, 1);
+        tg->addWidget(settings, n - 1, 2);
+    }
+    auto* textCommands = new QHBoxLayout;
+    QPushButton* save = button(QStringLiteral("Kaydet"), QStringLiteral("Button_yazi_kaydet"), textsBox);
+    connect(save, &QPushButton::clicked, this, [this] { ui::runReported([this] { saveRecord(); }); });
+    QPushButton* cancel = button(QStringLiteral("İptal Et"), QStringLiteral("Button_yazi_iptal"), textsBox);
+    connect(cancel, &QPushButton::clicked, this, [this] { ui::runReported([this] { cancelRecord(); }); });
+    textCommands->addStretch(1);
+    textCommands->addWidget(save);
+    textCommands->addWidget(cancel);
+    tg->addLayout(textCommands, 10, 0, 1, 3);
+    tg->setRowStretch(11, 1);
+    v->addWidget(textsBox, 1);
+    return side;
+}
+
+QWidget* Tbar_kart_F::buildDesignSide()
+{
+    auto* side = new QWidget(this);
+    auto* v = new QVBoxLayout(side);
+    v->setContentsMargins(0, 0, 0, 0);
+
+    auto* chooserRow = new QHBoxLayout;
+    designs_ = new QComboBox(side);
+    designs_->setObjectName(QStringLiteral("ComboBox_dizaynadi"));
+    connect(designs_, &QComboBox::activated, this, [this](int) { ui::runReported([this] { chooseDesign(designs_->currentText()); }); });
+    QPushButton* find = button(QStringLiteral("Dizayn\nBul"), QStringLiteral("oxButton16"), side);
+    connect(find, &QPushButton::clicked, this, [this] { ui::runReported([this] { findDesign(); }); });
+    chooserRow->addWidget(new QLabel(QStringLiteral("Aktif Dizayn :"), side));
+    chooserRow->addWidget(designs_, 1);
+    chooserRow->addWidget(find);
+    v->addLayout(chooserRow);
+
+    auto addBox = [this](QFormLayout* form, const QString& caption, const QString& field, const QStringList& choices,
+                         bool number) {
+        auto box = std::make_unique<DesignBox>();
+        box->field = field;
+        box->number = number;
+        QWidget* w = nullptr;
+        if (!choices.isEmpty() || !number) {
+            box->combo = new QComboBox;
+            box->combo->setEditable(true);
+            box->combo->addItems(choices);
+            box->combo->setObjectName(field);
+            connect(box->combo, &QComboBox::activated, this, [this](int) { designEdited(); });
+            connect(box->combo->lineEdit(), &QLineEdit::editingFinished, this, [this] { designEdited(); });
+            w = box->combo;
+        } else {
+            box->edit = new QLineEdit;
+            box->edit->setObjectName(field);
+            connect(box->edit, &QLineEdit::editingFinished, this, [this] { designEdited(); });
+            w = box->edit;
+        }
+        form->addRow(caption, w);
+        designBoxes_.push_back(std::move(box));
+    };
+    auto addTick = [this](QFormLayout* form, const QString& caption, const QString& field) {
+        auto box = std::make_unique<DesignBox>();
+        box->field = field;
+        box->tick = new QCheckBox(caption);
+        box->tick->setObjectName(field);
+        connect(box->tick, &QCheckBox::clicked, this, [this] { designEdited(); });
+        form->addRow(box->tick);
+        designBoxes_.push_back(std::move(box));
+    };
+
+    auto* nameRow = new QFormLayout;
+    addBox(nameRow, QStringLiteral("DİZAYN ADI : "), QStringLiteral("DIZAYN_ADI"), {}, false);
+    v->addLayout(nameRow);
+
+    pages_ = new QTabWidget(side);
+    pages_->setObjectName(QStringLiteral("PageControl_dizayn"));
+    auto* pagePage = new QWidget;
+    auto* pageForm = new QFormLayout(pagePage);
+    addBox(pageForm, QStringLiteral("Kağıt Boyutu :"), QStringLiteral("Kagit_Boyutu"), paperNames(), false);
+    designBoxes_.back()->combo->setToolTip(paperGuidance().replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    auto* paperInfo = button(QStringLiteral("Bilgi.."), QStringLiteral("SpeedButton1"), pagePage);
+    connect(paperInfo, &QPushButton::clicked, this, [] {
+        ui::messages().information(QStringLiteral("Bilgi"), paperGuidance());
+    });
+    pageForm->addRow(QString(), paperInfo);
+    addBox(pageForm, QStringLiteral("Çıkış Birimi :"), QStringLiteral("Kagit_Cikis_Birimi"),
+           {QStringLiteral("Auto"), QStringLiteral("Cassette"), QStringLiteral("Envelope"), QStringLiteral("EnvManual"),
+            QStringLiteral("First"), QStringLiteral("LargeCapacity"), QStringLiteral("LargeFormat"), QStringLiteral("Last"),
+            QStringLiteral("Lower"), QStringLiteral("Manual"), QStringLiteral("Middle"), QStringLiteral("SmallFormat"),
+            QStringLiteral("Tractor"), QStringLiteral("Upper")},
+           false);
+    addBox(pageForm, QStringLiteral("Kağıt Yönü :"), QStringLiteral("KAGIT_YONU"), {QStringLiteral("YATAY"), QStringLiteral("DİKEY")}, false);
+    addBox(pageForm, QStringLiteral("Üst Boşluk :"), QStringLiteral("Sayfa_Kenar_Bosluk_Ust"), {}, true);
+    addBox(pageForm, QStringLiteral("Sol Boşluk :"), QStringLiteral("Sayfa_Kenar_Bosluk_Sol"), {}, true);
+    addBox(pageForm, QStringLiteral("Kağıt Eni :"), QStringLiteral("KAGIT_ENI"), {}, true);
+    addBox(pageForm, QStringLiteral("Kağıt Boyu :"), QStringLiteral("KAGIT_BOYU"), {}, true);
+    pages_->addTab(pagePage, QStringLiteral("Sayfanın Dizaynı"));
+
+    auto* labelPage = new QWidget;
+    auto* labelForm = new QFormLayout(labelPage);
+    addBox(labelForm, QStringLiteral("Yatayda (adet) :"), QStringLiteral("Syf_Etiket_Sayisi_Yatayda"), range(1, 15), true);
+    addBox(labelForm, QStringLiteral("Dikeyde (adet) :"), QStringLiteral("Syf_Etiket_Sayisi_Dikeyde"),
+           range(1, 15) + QStringList{QStringLiteral("20"), QStringLiteral("25"), QStringLiteral("30")}, true);
+    addBox(labelForm, QStringLiteral("Arası Boşluk Yatayda :"), QStringLiteral("Etiketlerin_Arasi_Yatayda"), {}, true);
+    addBox(labelForm, QStringLiteral("Arası Boşluk Dikeyde :"), QStringLiteral("Etiketlerin_Arasi_Dikeyde"), {}, true);
+    addBox(labelForm, QStringLiteral("Genişlik :"), QStringLiteral("ETIKET_ENI"), {}, true);
+    addBox(labelForm, QStringLiteral("Yükseklik :"), QStringLiteral("ETIKET_BOYU"), {}, true);
+    pages_->addTab(labelPage, QStringLiteral("Sayfadaki Etiketlerin Dizaynı"));
+
+    auto* contentPage = new QWidget;
+    auto* contentForm = new QFormLayout(contentPage);
+    addBox(contentForm, QStringLiteral("Soldan Boşluk Mesafe:"), QStringLiteral("BARKOD_SOL_MESAFE"), {}, true);
+    addBox(contentForm, QStringLiteral("Üstten Boşluk Mesafesi :"), QStringLiteral("BARKOD_UST_MESAFE"), {}, true);
+    addBox(contentForm, QStringLiteral("Baskı Açısı (derece) :"), QStringLiteral("BARKOD_ACI"),
+           {QStringLiteral("0"), QStringLiteral("90"), QStringLiteral("180"), QStringLiteral("270")}, true);
+    addBox(contentForm, QStringLiteral("Çizgilerinin Boyu (px.):"), QStringLiteral("BAR_BOYU"),
+           {QStringLiteral("30"), QStringLiteral("35"), QStringLiteral("40"), QStringLiteral("45"), QStringLiteral("50"),
+            QStringLiteral("55"), QStringLiteral("60"), QStringLiteral("70"), QStringLiteral("80"), QStringLiteral("90"),
+            QStringLiteral("100"), QStringLiteral("200"), QStringLiteral("500")},
+           true);
+    addTick(contentForm, QStringLiteral("Barkod Çizgilerinin Baskısını Yapma"), QStringLiteral("BAR_CIZGILERINI_GOSTERME"));
+    addBox(contentForm, QStringLiteral("Marjin SOL:"), QStringLiteral("BARKOD_SOL_MARGIN"), range(0, 10), true);
+    addBox(contentForm, QStringLiteral("Marjin ÜST:"), QStringLiteral("BARKOD_UST_MARGIN"), range(0, 10), true);
+    addBox(contentForm, QStringLiteral("Marjin ALT:"), QStringLiteral("BARKOD_ALT_MARGIN"), range(0, 10), true);
+    addBox(contentForm, QStringLiteral("Marjin SAĞ:"), QStringLiteral("BARKOD_SAG_MARGIN"), range(0, 10), true);
+    numberFont_ = button(QStringLiteral("Barkodun Altındaki Yazının Fontu"), QStringLiteral("oxButton_barkod_yazi_fontu"), contentPage);
+    connect(numberFont_, &QPushButton::clicked, this, [this] { ui::runReported([this] { editNumberFont(); }); });
+    contentForm->addRow(numberFont_);
+    auto* defaults = button(QStringLiteral("Varsayılan Değerleri Geri Yükle"), QStringLiteral("oxButton26"), contentPage);
+    connect(defaults, &QPushButton::clicked, this, [this] { ui::runReported([this] { restoreBarcodeDefaults(); }); });
+    contentForm->addRow(defaults);
+    for (int n = 1; n <= 10; ++n) {
+        addTick(contentForm, QStringLiteral("Etikete Yazı Ekle -%1").arg(n), QStringLiteral("Yazi_Ekle_%1").arg(n));
+        addBox(contentForm, QStringLiteral("   Başlığı :"), QStringLiteral("Yazi_%1_Tanim").arg(n), {}, false);
+    }
+    auto* scroll = new QScrollArea;
+    scroll->setWidget(contentPage);
+    scroll->setWidgetResizable(true);
+    pages_->addTab(scroll, QStringLiteral("Etiket İçeriği - Barkodun Dizaynı"));
+    v->addWidget(pages_, 1);
+
+    auto* designCommands = new QHBoxLayout;
+    const struct {
+        const char* text;
+        const char* name;
+        void (Tbar_kart_F::*run)();
+    } designButtons[] = {{"Yeni Dizayn", "Button_yeni_dizayn", &Tbar_kart_F::newDesign},
+                         {"Kaydet", "Button_dizayn_kaydet", &Tbar_kart_F::saveDesign},
+                         {"İptal Et", "Button_dizayn_iptal", &Tbar_kart_F::cancelDesign},
+                         {"Dizaynı Sil", "Button_dizayn_sil", &Tbar_kart_F::deleteDesign}};
+    for (const auto& b : designButtons) {
+        QPushButton* p = button(QString::fromUtf8(b.text), QLatin1String(b.name), side);
+        auto run = b.run;
+        connect(p, &QPushButton::clicked, this, [this, run] { ui::runReported([this, run] { (this->*run)(); }); });
+        designCommands->addWidget(p);
+    }
+    v->addLayout(designCommands);
+
+    auto* previews = new QHBoxLayout;
+    auto* live = new QGroupBox(QStringLiteral("Barkod Önizleme"), side);
+    auto* lv = new QVBoxLayout(live);
+    preview_ = new LabelPreview(live);
+    lv->addWidget(preview_, 1);
+    preview_->moved = [this](int item, int left, int top) {
+        ui::runReported([&] {
+            if (!design_.isEditing())
+                design_.edit();
+            if (item == 0) {
+                design_.fieldByName(QStringLiteral("BARKOD_SOL_MESAFE")).setAsFloat(left);
+                design_.fieldByName(QStringLiteral("BARKOD_UST_MESAFE")).setAsFloat(top);
+            } else {
+                design_.fieldByName(QStringLiteral("SOL_%1").arg(item)).setAsFloat(left);
+                design_.fieldByName(QStringLiteral("UST_%1").arg(item)).setAsFloat(top);
+            }
+        });
+        refresh();
+    };
+    preview_->settingsAsked = [this](int item) { ui::runReported([this, item] { editItem(item); }); };
+    previews->addWidget(live, 5);
+    auto* page = new QGroupBox(QStringLiteral("Sayfa Önizleme"), side);
+    auto* pv = new QVBoxLayout(page);
+    pagePreview_ = new PagePreview(page);
+    pv->addWidget(pagePreview_, 1);
+    previews->addWidget(page, 2);
+    page->setMinimumWidth(110);
+    v->addLayout(previews, 1);
+    return side;
+}
+
+QWidget* Tbar_kart_F::buildImportPanel()
+{
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel_excel"));
+    auto* v = new QVBoxLayout(panel);
+    auto* note = new QLabel(QStringLiteral("Excel dosyasında bulunan sütunların, programınızda aşağıdaki hangi alana denk "
+                                           "geldiğini belirterek BAŞLAT butonuna basınız.."),
+                            panel);
+    note->setWordWrap(true);
+    v->addWidget(note);
+
+    auto* rows = new QGroupBox(QStringLiteral("Satır Bilgisi Aralığı"), panel);
+    auto* rf = new QFormLayout(rows);
+    firstRow_ = new QComboBox(rows);
+    firstRow_->setEditable(true);
+    firstRow_->addItems(QStringList{QString()} + range(1, 20));
+    lastRow_ = new QComboBox(rows);
+    lastRow_->setEditable(true);
+    lastRow_->addItems(QStringList{QString()} + range(1, 20) +
+                       QStringList{QStringLiteral("100"), QStringLiteral("200"), QStringLiteral("500")});
+    rf->addRow(QStringLiteral("Kayıtların Başladığı Satır :"), firstRow_);
+    rf->addRow(QStringLiteral("Kayıtların Bittiği Satır :"), lastRow_);
+    v->addWidget(rows);
+
+    auto* columns = new QGroupBox(QStringLiteral("Sütun Bilgisi"), panel);
+    auto* cg = new QGridLayout(columns);
+    cg->setVerticalSpacing(2);
+    const QStringList letters = columnLetters();
+    for (int i = 0; i <= 10; ++i) {
+        auto* box = new QComboBox(columns);
+        box->setEditable(true);
+        box->addItems(letters);
+        box->setObjectName(i == 0 ? QStringLiteral("excel_barkod_no") : QStringLiteral("excel_yazi_%1").arg(i));
+        importColumns_[static_cast<size_t>(i)] = box;
+        const QString caption = i == 0 ? QStringLiteral("BARKOD NUMARASI :") : QStringLiteral("Yazı Ekle -%1 :").arg(i);
+        cg->addWidget(new QLabel(caption, columns), i, 0);
+        cg->addWidget(new QLabel(QStringLiteral("Exceldeki"), columns), i, 1);
+        cg->addWidget(box, i, 2);
+        cg->addWidget(new QLabel(QStringLiteral("Sütunundan Al"), columns), i, 3);
+        if (i > 0) {
+            auto* designCaption = new QLabel(columns);
+            designCaption->setStyleSheet(QStringLiteral("color: #404080;"));
+            importCaptions_[static_cast<size_t>(i - 1)] = designCaption;
+            cg->addWidget(designCaption, i, 4);
+        }
+    }
+    importSymbology_ = new QComboBox(columns);
+    importSymbology_->setObjectName(QStringLiteral("excel_format"));
+    importSymbology_->addItems(platform::barcode::symbologyNames());
+    importSymbology_->setCurrentText(QStringLiteral("Code 128"));
+    cg->addWidget(new QLabel(QStringLiteral("Barkod Formatı :"), columns), 11, 0);
+    cg->addWidget(importSymbology_, 11, 2, 1, 2);
+    v->addWidget(columns);
+
+    progressTotal_ = new QLabel(panel);
+    progressRow_ = new QLabel(panel);
+    progress_ = new QProgressBar(panel);
+    progressTotal_->setVisible(false);
+    progressRow_->setVisible(false);
+    progress_->setVisible(false);
+    v->addWidget(progressTotal_);
+    v->addWidget(progress_);
+    v->addWidget(progressRow_);
+
+    auto* commands = new QHBoxLayout;
+    QPushButton* start = button(QStringLiteral("EXCELDEN BİLGİ GİRİŞİNİ BAŞLAT"),
+                                QStringLiteral("SpeedButton_excelden_Barkod_girisini_BASLAT"), panel);
+    start->setMinimumHeight(40);
+    connect(start, &QPushButton::clicked, this, [this] { ui::runReported([this] { runImport(); }); });
+    QPushButton* exit = button(QStringLiteral("Çıkış"), QStringLiteral("Button_excel_cikis"), panel);
+    connect(exit, &QPushButton::clicked, this, [this] { reject(); });
+    commands->addWidget(start, 1);
+    commands->addWidget(exit);
+    v->addLayout(commands);
+    v->addStretch(1);
+    return panel;
+}
+
+void Tbar_kart_F::showEvent(QShowEvent* event)
+{
+    ui::Screen::showEvent(event);
+    if (!opened_)
+        ui::runReported([this] { opening(); });
+}
+
+void Tbar_kart_F::opening()
+{
+    if (opened_)
+        return;
+    opened_ = true;
+    platform::AppState& state = appState();
+    state.setFlag(barkod_karti_acik, true);
+    setWindowTitle(ui::programCaption());
+
+    const qint64 handed = state.value(gosterilecek_barkod_no);
+    if (handed >= 1) {
+        list_.locate(QStringLiteral("AUTO_BARBILGI_NO"), {handed});
+        state.setValue(gosterilecek_barkod_no, qint64(-1));
+    }
+    design_.first();
+    fillDesignChooser();
+    pages_->setCurrentIndex(1);
+    number_->setFocus();
+
+    // The sample record of an empty list (never while importing); its design only when the
+    // company has none. The program's settings remember that the samples were offered.
+    if (!state.flag(excelden_barkod_girisi)) {
+        db::Table& settings = data_.g_ayar();
+        const bool hasSettings = settings.isActive() && !settings.isEmpty();
+        const bool offered = hasSettings && settings.fieldByName(QStringLiteral("LOGICAL35")).asBoolean();
+        if (!offered || list_.isEmpty()) {
+            if (list_.isEmpty() && !list_.isEditing())
+                ui::runReported([this] { addSampleRecord(data_); });
+            fillDesignChooser();
+            if (hasSettings)
+                ui::runReported([&settings] {
+                    if (!settings.isEditing())
+                        settings.edit();
+                    settings.fieldByName(QStringLiteral("LOGICAL35")).setAsBoolean(true);
+                    settings.post();
+                });
+        }
+    }
+    loadRecord();
+    loadDesign();
+    checkValidity();
+    if (state.flag(excelden_barkod_girisi))
+        enterImportMode();
+}
+
+void Tbar_kart_F::fillDesignChooser()
+{
+    const QString current = design_.isEmpty() ? QString() : design_.fieldByName(QStringLiteral("DIZAYN_ADI")).asString();
+    db::Table& all = data_.bar_dzyn2();
+    all.refresh();
+    designs_->clear();
+    for (all.first(); !all.eof(); all.next())
+        designs_->addItem(all.fieldByName(QStringLiteral("DIZAYN_ADI")).asString());
+    const int at = designs_->findText(current);
+    designs_->setCurrentIndex(at >= 0 ? at : (designs_->count() > 0 ? 0 : -1));
+}
+
+void Tbar_kart_F::writeField(const QString& field, const QString& text)
+{
+    if (loading_ || !list_.isActive())
+        return;
+    // The edit state changing must not put the stored values back into the boxes being typed in.
+    loading_ = true;
+    ui::runReported([&] {
+        db::Field& f = list_.fieldByName(field);
+        if (f.asString() == text)
+            return;
+        if (!list_.isEditing())
+            list_.edit();
+        f.setAsString(text);
+    });
+    loading_ = false;
+    refresh();
+}
+
+void Tbar_kart_F::writeTextOnExit(int n)
+{
+    writeField(QStringLiteral("YAZI_METNI_%1").arg(n), texts_[static_cast<size_t>(n - 1)]->text());
+}
+
+void Tbar_kart_F::loadRecord()
+{
+    if (loading_)
+        return;
+    loading_ = true;
+    const bool has = list_.isActive() && (!list_.isEmpty() || list_.isEditing());
+    auto text = [&](const QString& name) { return has ? list_.fieldByName(name).asString() : QString(); };
+    number_->setText(text(QStringLiteral("Numarasi")));
+    symbology_->setCurrentText(text(QStringLiteral("Formati")));
+    group_->setCurrentText(text(QStringLiteral("Grubu")));
+    for (int n = 1; n <= 10; ++n)
+        texts_[static_cast<size_t>(n - 1)]->setText(text(QStringLiteral("YAZI_METNI_%1").arg(n)));
+    loading_ = false;
+    refresh();
+}
+
+void Tbar_kart_F::loadDesign()
+{
+    if (loading_)
+        return;
+    loading_ = true;
+    const bool has = design_.isActive() && (!design_.isEmpty() || design_.isEditing());
+    for (const auto& box : designBoxes_) {
+        const db::Field* f = has ? &design_.fieldByName(box->field) : nullptr;
+        if (box->tick)
+            box->tick->setChecked(f && f->asBoolean());
+        else
+            box->setText(!f ? QString() : box->number ? numberText(*f) : f->asString());
+    }
+    numberFont_->setVisible(!(has && design_.fieldByName(QStringLiteral("Barkod_No_Yazsin")).asBoolean()));
+    // Each text row shows while its item is switched on, under the design's caption.
+    for (int n = 1; n <= 10; ++n) {
+        const bool on = has && design_.fieldByName(QStringLiteral("Yazi_Ekle_%1").arg(n)).asBoolean();
+        const QString caption = has ? design_.fieldByName(QStringLiteral("Yazi_%1_Tanim").arg(n)).asString() : QString();
+        captions_[static_cast<size_t>(n - 1)]->setText(QStringLiteral("%1) %2").arg(n).arg(caption));
+        captions_[static_cast<size_t>(n - 1)]->setVisible(on);
+        texts_[static_cast<size_t>(n - 1)]->setVisible(on);
+        settingsButtons_[static_cast<size_t>(n - 1)]->setVisible(on);
+        importCaptions_[static_cast<size_t>(n - 1)]->setText(caption);
+    }
+    loading_ = false;
+    refresh();
+}
+
+void Tbar_kart_F::designEdited()
+{
+    if (loading_ || !design_.isActive())
+        return;
+    bool changed = false;
+    ui::runReported([&] {
+        for (const auto& box : designBoxes_) {
+            db::Field& f = design_.fieldByName(box->field);
+            if (box->tick) {
+                if (f.asBoolean() == box->tick->isChecked())
+                    continue;
+                if (!design_.isEditing())
+                    design_.edit();
+                f.setAsBoolean(box->tick->isChecked());
+                changed = true;
+                continue;
+            }
+            const QString text = box->text().trimmed();
+            const QString stored = box->number ? numberText(f) : f.asString();
+            if (text == stored)
+                continue;
+            if (!design_.isEditing())
+                design_.edit();
+            if (box->number) {
+                bool ok = false;
+                const double value = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+                if (text.isEmpty())
+                    f.clear();
+                else if (!ok) {
+                    ui::messages().warning(QStringLiteral("UYARI"), QStringLiteral("'%1' geçerli bir sayı değil.").arg(text));
+                    box->setText(stored);
+                    continue;
+                } else
+                    f.setAsFloat(value);
+            } else {
+                f.setAsString(text);
+            }
+            if (box->field == QLatin1String("Kagit_Boyutu"))
+                applyPaperChoice(design_, lastPaper_);
+            changed = true;
+        }
+    });
+    if (changed)
+        loadDesign();
+}
+
+void Tbar_kart_F::refresh()
+{
+    const bool hasDesign = design_.isActive() && (!design_.isEmpty() || design_.isEditing());
+    if (!hasDesign) {
+        preview_->setContent(Design{}, LabelRecord{});
+        pagePreview_->setDesign(Design{});
+        return;
+    }
+    // The paper's own size can be typed only for a paper that is not one of the standard names.
+    const bool ownSize = !isStandardPaper(design_.fieldByName(QStringLiteral("Kagit_Boyutu")).asString());
+    for (const auto& box : designBoxes_)
+        if (box->field == QLatin1String("KAGIT_ENI") || box->field == QLatin1String("KAGIT_BOYU"))
+            box->edit->setEnabled(ownSize);
+    Design d = readDesign(design_);
+    LabelRecord r;
+    r.number = number_->text();
+    r.symbology = symbology_->currentText();
+    for (int n = 1; n <= 10; ++n)
+        r.texts[static_cast<size_t>(n - 1)] = texts_[static_cast<size_t>(n - 1)]->text();
+    preview_->setContent(d, r);
+    pagePreview_->setDesign(d);
+}
+
+void Tbar_kart_F::checkValidity()
+{
+    const bool has = list_.isActive() && !list_.isEmpty();
+    const QString number = number_->text();
+    const QString symbology = has ? list_.fieldByName(QStringLiteral("Formati")).asString() : QString();
+    if (has && !platform::barcode::isValid(symbology, number)) {
+        if (!blink_.isActive())
+            blink_.start();
+        return;
+    }
+    blink_.stop();
+    warningShown_ = false;
+    warning_->setVisible(false);
+}
+
+void Tbar_kart_F::blinkTick()
+{
+    if (!list_.isActive() || list_.isEmpty()) {
+        warning_->setVisible(false);
+        return;
+    }
+    warningShown_ = !warningShown_;
+    warning_->setVisible(warningShown_);
+}
+
+void Tbar_kart_F::newRecord()
+{
+    if (list_.isEmpty() && !list_.isEditing() && !appState().flag(excelden_barkod_girisi)) {
+        // An empty list starts with the sample record.
+        addSampleRecord(data_);
+        fillDesignChooser();
+        loadRecord();
+        checkValidity();
+        return;
+    }
+    list_.insert();
+    loadRecord();
+    number_->setFocus();
+}
+
+void Tbar_kart_F::saveRecord()
+{
+    for (int n = 1; n <= 10; ++n)
+        writeTextOnExit(n);
+    if (list_.isEditing())
+        list_.post();
+    checkValidity();
+}
+
+void Tbar_kart_F::cancelRecord()
+{
+    if (list_.isEditing())
+        list_.cancel();
+    loadRecord();
+    checkValidity();
+}
+
+void Tbar_kart_F::deleteRecord()
+{
+    if (list_.isEditing())
+        list_.cancel();
+    if (list_.isEmpty())
+        return;
+    list_.remove();
+    loadRecord();
+    checkValidity();
+}
+
+void Tbar_kart_F::findRecord()
+{
+    {
+        Tarama_F dialog(data_, this);
+        db::Table& view = data_.bar_bilgi_arama();
+        view.refresh();
+        if (!list_.isEmpty())
+            view.locate(QStringLiteral("AUTO_BARBILGI_NO"), {list_.fieldByName(QStringLiteral("AUTO_BARBILGI_NO")).value()});
+        appState().setFlag(barkod_arama_secildi, false);
+        if (searchRunner)
+            searchRunner(dialog);
+        else
+            dialog.exec();
+        appState().setFlag(barkod_arama_secildi, dialog.chosen());
+        if (dialog.chosen() && !view.isEmpty()) {
+            if (list_.isEditing())
+                list_.post();
+            list_.locate(QStringLiteral("AUTO_BARBILGI_NO"), {view.fieldByName(QStringLiteral("AUTO_BARBILGI_NO")).value()});
+        }
+    }
+    loadRecord();
+    checkValidity();
+}
+
+void Tbar_kart_F::findDesign()
+{
+    db::Table& view = data_.bar_dzyn2();
+    view.refresh();
+    if (!design_.isEmpty())
+        view.locate(QStringLiteral("AUTO_BARDZYN_NO"), {design_.fieldByName(QStringLiteral("AUTO_BARDZYN_NO")).value()});
+    Tdzyn_ara_F dialog(data_, this);
+    appState().setFlag(dizayn_arama_secildi, false);
+    if (searchRunner)
+        searchRunner(dialog);
+    else
+        dialog.exec();
+    appState().setFlag(dizayn_arama_secildi, dialog.chosen());
+    if (!dialog.chosen() || view.isEmpty())
+        return;
+    if (design_.isEditing())
+        design_.post();
+    design_.locate(QStringLiteral("AUTO_BARDZYN_NO"), {view.fieldByName(QStringLiteral("AUTO_BARDZYN_NO")).value()});
+    designs_->setCurrentText(design_.fieldByName(QStringLiteral("DIZAYN_ADI")).asString());
+    loadDesign();
+}
+
+void Tbar_kart_F::chooseDesign(const QString& name)
+{
+    if (design_.isEditing())
+        design_.post();
+    locateDesignName(design_, name);
+    loadDesign();
+}
+
+void Tbar_kart_F::newDesign()
+{
+    if (design_.isEditing())
+        design_.post();
+    design_.insert();
+    loadDesign();
+}
+
+void Tbar_kart_F::saveDesign()
+{
+    designEdited();
+    if (design_.isEditing())
+        design_.post();
+    fillDesignChooser();
+    loadDesign();
+}
+
+void Tbar_kart_F::cancelDesign()
+{
+    if (design_.isEditing())
+        design_.cancel();
+    loadDesign();
+}
+
+void Tbar_kart_F::deleteDesign()
+{
+    if (design_.isEditing())
+        design_.cancel();
+    if (design_.isEmpty())
+        return;
+    design_.remove();
+    fillDesignChooser();
+    loadDesign();
+}
+
+QString Tbar_kart_F::paperGuidance()
+{
+    return QStringLiteral("Normal Kağıt Boyutu İçin: \"A4\" seçiniz..\rÖzel Kağıt Boyutu İçin: \"Custom\" seçiniz..\r"
+                          "Mevcut Kağıda Baskı İçin: \"Default\" seçiniz..\rEbadını Bildiğiniz farklı bir Kağıtsa "
+                          "listeden seçiniz..\rYazıcınızın desteklediği farklı isimde bir kağıtsa listeye yazabilirsiniz..");
+}
+
+void Tbar_kart_F::editNumberFont()
+{
+    if (design_.isEmpty() && !design_.isEditing())
+        return;
+    if (design_.state() == db::DataSetState::Insert) {
+        design_.post();
+        design_.edit();
+    }
+    const auto field = [this](const char* name) -> db::Field& { return design_.fieldByName(QLatin1String(name)); };
+    ItemFont current;
+    if (!field("BAR_F_COLOR").asString().isEmpty()) {
+        const QColor c = platform::colors::fromTColorText(field("BAR_F_COLOR").asString());
+        if (c.isValid())
+            current.color = c;
+    }
+    if (!field("BAR_F_NAME").asString().isEmpty())
+        current.family = field("BAR_F_NAME").asString();
+    if (!field("BAR_F_SIZE").isNull())
+        current.size = int(std::lround(field("BAR_F_SIZE").asFloat()));
+    current.bold = field("BAR_F_BOLD").asBoolean();
+    current.italic = field("BAR_F_ITALIC").asBoolean();
+    current.underline = field("BAR_F_UNDERLINE").asBoolean();
+    current.strikeOut = field("BAR_F_STRIKEOUT").asBoolean();
+    std::optional<ItemFont> chosen;
+    if (chooseFont) {
+        chosen = chooseFont(current);
+    } else {
+        QFont f(current.family, current.size);
+        f.setBold(current.bold);
+        f.setItalic(current.italic);
+        f.setUnderline(current.underline);
+        f.setStrikeOut(current.strikeOut);
+        bool ok = false;
+        const QFont picked = QFontDialog::getFont(&ok, f, this, ui::programCaption());
+        if (ok)
+            chosen = ItemFont{current.color, picked.family(), picked.pointSize() > 0 ? picked.pointSize() : current.size,
+                              picked.bold(), picked.italic(), picked.underline(), picked.strikeOut()};
+    }
+    if (chosen) {
+        if (!design_.isEditing())
+            design_.edit();
+        field("BAR_F_COLOR").setAsString(QString::number(platform::colors::toTColor(chosen->color)));
+        field("BAR_F_NAME").setAsString(chosen->family);
+        field("BAR_F_SIZE").setAsFloat(chosen->size);
+        field("BAR_F_BOLD").setAsBoolean(chosen->bold);
+        field("BAR_F_ITALIC").setAsBoolean(chosen->italic);
+        field("BAR_F_UNDERLINE").setAsBoolean(chosen->underline);
+        field("BAR_F_STRIKEOUT").setAsBoolean(chosen->strikeOut);
+        design_.post();
+    }
+    loadDesign();
+}
+
+void Tbar_kart_F::restoreBarcodeDefaults()
+{
+    if (ui::messages().question(QStringLiteral("Onayla"),
+                                QStringLiteral("Barkodun Default Dizayn Değerleri Yüklenecek. Devam Edilsin Mi?"),
+                                ui::Buttons::YesNoCancel) != ui::Answer::Yes)
+        return;
+    if (design_.isEmpty() && !design_.isEditing())
+        return;
+    if (!design_.isEditing())
+        design_.edit();
+    const auto set = [this](const char* name, const QVariant& v) { design_.fieldByName(QLatin1String(name)).setValue(v); };
+    set("BARKOD_UST_MESAFE", 0);
+    set("BARKOD_SOL_MESAFE", 0);
+    set("BARKOD_ACI", 0);
+    set("BAR_BOYU", 45);
+    set("BAR_KALINLIGI", 10);
+    set("BAR_CIZGILERINI_GOSTERME", false);
+    for (const char* m : {"BARKOD_SOL_MARGIN", "BARKOD_UST_MARGIN", "BARKOD_SAG_MARGIN", "BARKOD_ALT_MARGIN"})
+        set(m, 5);
+    set("BAR_F_COLOR", QStringLiteral("-16777208"));
+    set("BAR_F_NAME", QStringLiteral("Tahoma"));
+    set("BAR_F_SIZE", 8);
+    for (const char* f : {"BAR_F_BOLD", "BAR_F_ITALIC", "BAR_F_UNDERLINE", "BAR_F_STRIKEOUT"})
+        set(f, false);
+    loadDesign();
+}
+
+void Tbar_kart_F::print()
+{
+    for (int n = 1; n <= 10; ++n)
+        writeTextOnExit(n);
+    if (design_.isEditing())
+        design_.post();
+    if (design_.isEmpty()) {
+        design_.insert();
+        design_.post();
+    }
+    LabelRecord record;
+    if (!list_.isEmpty() || list_.isEditing())
+        record = readRecord(list_);
+    Tkactan_kaca_F dialog(data_, {record}, false, this);
+    const int chosen = dialog.designChooser()->findText(design_.fieldByName(QStringLiteral("DIZAYN_ADI")).asString());
+    if (chosen >= 0)
+        dialog.designChooser()->setCurrentIndex(chosen);
+    if (rangeRunner)
+        rangeRunner(dialog);
+    else
+        dialog.exec();
+    pages_->setCurrentIndex(2);
+}
+
+void Tbar_kart_F::showHelp()
+{
+    Tdizayn_yardimi_F help(this);
+    help.exec();
+}
+
+void Tbar_kart_F::editItem(int n)
+{
+    writeTextOnExit(n);
+    // The row must exist before its text is edited in the dialog.
+    if (list_.state() == db::DataSetState::Insert) {
+        list_.post();
+        list_.edit();
+    }
+    {
+        Tbar_dzyn_detay_F dialog(data_, n, this);
+        if (itemRunner)
+            itemRunner(dialog);
+        else
+            dialog.exec();
+    }
+    loadRecord();
+    loadDesign();
+}
+
+void Tbar_kart_F::enterImportMode()
+{
+    appState().setFlag(excelden_barkod_girisi, true);
+    ui::messages().information(
+        QStringLiteral("KISA BİR BİLGİLENDİRME !"),
+        QStringLiteral("Öncelikle, Bilgi Alınacak Excel Dosyasında Tek Sayfa (Sadece Sayfa1) Olmalıdır.\r\rExcelden bilgi "
+                       "aldırılabilmesi için, Başlangıç ve Bitiş satırları arası;\r\r-Satırlar (Kayıtlar) alt alta "
+                       "olmalıdır.\r-Satırlar arasında boş satırlar veya başlıklar olmamalıdır.)"));
+    if (auto* stack = qobject_cast<QStackedWidget*>(importPanel_->property("stack").value<QObject*>()))
+        stack->setCurrentWidget(importPanel_);
+    commandBar_->setVisible(false);
+    firstRow_->setFocus();
+}
+
+void Tbar_kart_F::runImport()
+{
+    if (design_.isEditing())
+        design_.post();
+    auto rowOf = [](QComboBox* box, const QString& missing) -> std::optional<int> {
+        const QString text = box->currentText().trimmed();
+        if (text.isEmpty()) {
+            ui::messages().warning(QStringLiteral("UYARI"), missing);
+            box->setFocus();
+            return std::nullopt;
+        }
+        bool ok = false;
+        const int row = text.toInt(&ok);
+        if (!ok) {
+            ui::messages().error(QStringLiteral("HATA"), QStringLiteral("'%1' geçerli bir tam sayı değil.").arg(text));
+            box->setFocus();
+            return std::nullopt;
+        }
+        return row;
+    };
+    const auto first = rowOf(firstRow_, QStringLiteral("Excel Dosyasındaki Kayıt Başlangıcı Satırını Belirtmeniz Gerekir!"));
+    if (!first)
+        return;
+    const auto last = rowOf(lastRow_, QStringLiteral("Excel Dosyasındaki Kayıt Bitiş Satırını Belirtmeniz Gerekir!"));
+    if (!last)
+        return;
+    ui::messages().information(QStringLiteral("Bilgi"), QStringLiteral("Barkod Girişinin Yapılacağı Excel Dosyasını Seçiniz.."));
+    const QString path = chooseFile ? chooseFile()
+                                    : QFileDialog::getOpenFileName(this, QStringLiteral("Excelden Giriş Yapılacak Dosyayı Seçiniz.."),
+                                                                   QString(),
+                                                                   QStringLiteral("Excel dosyaları (*.xls *.xlsx *.csv)"));
+    if (path.isEmpty())
+        return;
+    platform::SpreadsheetTable sheet;
+    try {
+        sheet = platform::readSpreadsheet(path);
+    } catch (const platform::SpreadsheetError& e) {
+        ui::messages().error(QStringLiteral("HATA"), QString::fromUtf8(e.what()));
+        return;
+    }
+    LabelImport spec;
+    spec.firstRow = *first;
+    spec.lastRow = *last;
+    spec.numberColumn = importColumns_[0]->currentText().trimmed();
+    spec.symbology = importSymbology_->currentText();
+    for (size_t i = 0; i < 10; ++i)
+        spec.textColumns[i] = importColumns_[i + 1]->currentText().trimmed();
+
+    const int total = std::max(0, *last - *first + 1);
+    progressTotal_->setText(QStringLiteral("Toplam %1 Kayıt Alınacak").arg(total));
+    progress_->setRange(0, std::max(1, total));
+    progress_->setValue(0);
+    progressRow_->setText(QStringLiteral("0. Kayıt İşleniyor.."));
+    progressTotal_->setVisible(true);
+    progress_->setVisible(true);
+    progressRow_->setVisible(true);
+    try {
+        importLabelRows(data_, sheet, spec, [this](int n) {
+            progress_->setValue(n);
+            progressRow_->setText(QStringLiteral("%1. Kayıt İşleniyor..").arg(n));
+        });
+    } catch (...) {
+        progress_->setVisible(false);
+        progressTotal_->setVisible(false);
+        progressRow_->setVisible(false);
+        throw;
+    }
+    progress_->setVisible(false);
+    progressTotal_->setVisible(false);
+    progressRow_->setVisible(false);
+    accept();
+}
+
+void Tbar_kart_F::done(int result)
+{
+    // Closing keeps what was typed: the record, then the design.
+    appState().setFlag(excelden_barkod_girisi, false);
+    blink_.stop();
+    ui::runReported([this] {
+        for (int n = 1; n <= 10; ++n)
+            writeTextOnExit(n);
+        if (list_.isEditing())
+            list_.post();
+        if (design_.isEditing())
+            design_.post();
+    });
+    appState().setFlag(barkod_karti_acik, false);
+    ui::Screen::done(result);
+}
+
+// --- search dialogs -------------------------------------------------------------------------
+
+LabelSearchDialog::LabelSearchDialog(db::Table& view, const QString& field, const QString& header, const QString& prompt,
+                                     const QString& okText, const QString& cancelText, QWidget* parent)
+    : ui::Screen(parent), view_(view), field_(field), source_(std::make_unique<db::DataSource>(&view))
+{
+    setWindowTitle(ui::programCaption());
+    auto* v = new QVBoxLayout(this);
+    auto* title = new QLabel(header, this);
+    QFont f = title->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.3);
+    title->setFont(f);
+    v->addWidget(title);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(prompt, this));
+    search_ = new QLineEdit(this);
+    search_->setObjectName(QStringLiteral("Edit_ara"));
+    connect(search_, &QLineEdit::textEdited, this, [this](const QString& t) { typed(t); });
+    connect(search_, &QLineEdit::returnPressed, this, [this] { choose(); });
+    row->addWidget(search_, 1);
+    v->addLayout(row);
+    grid_ = new ui::DbGrid(this);
+    grid_->setEditable(false);
+    grid_->setRowSelect(true);
+    grid_->setDataSource(source_.get());
+    connect(grid_, &QAbstractItemView::doubleClicked, this, [this] { choose(); });
+    v->addWidget(grid_, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* ok = button(okText, QStringLiteral("Button_tamam"), this);
+    connect(ok, &QPushButton::clicked, this, [this] { choose(); });
+    auto* cancel = button(cancelText, QStringLiteral("Button_iptal"), this);
+    connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    v->addLayout(buttons);
+    resize(640, 420);
+    search_->setFocus();
+}
+
+LabelSearchDialog::~LabelSearchDialog() = default;
+
+void LabelSearchDialog::typed(const QString& text)
+{
+    // The whole typed text, exactly; the grid stays where it was when nothing matches.
+    view_.locate(field_, {text});
+    search_->setFocus();
+}
+
+void LabelSearchDialog::choose()
+{
+    chosen_ = true;
+    accept();
+}
+
+Tarama_F::Tarama_F(core::TData& data, QWidget* parent)
+    : LabelSearchDialog(data.bar_bilgi_arama(), QStringLiteral("Numarasi"), QStringLiteral("Barkod Arama Formu"),
+                        QStringLiteral("Aranacak Barkod No :"), QStringLiteral("TAMAM"), QStringLiteral("&İPTAL"), parent)
+{
+    setObjectName(QStringLiteral("Tarama_F"));
+    grid()->setColumns({{QStringLiteral("Numarasi"), QStringLiteral("BARKOD NUMARASI"), 160},
+                        {QStringLiteral("Grubu"), QStringLiteral("GRUBU"), 50},
+                        {QStringLiteral("YAZI_METNI_1"), QStringLiteral("YAZI_1"), 110},
+                        {QStringLiteral("YAZI_METNI_2"), QStringLiteral("YAZI_2"), 110},
+                        {QStringLiteral("YAZI_METNI_3"), QStringLiteral("YAZI_3"), 90},
+                        {QStringLiteral("Formati"), QStringLiteral("FORMATI"), 90}});
+}
+
+Tdzyn_ara_F::Tdzyn_ara_F(core::TData& data, QWidget* parent)
+    : LabelSearchDialog(data.bar_dzyn2(), QStringLiteral("DIZAYN_ADI"), QStringLiteral("Dizayn Arama"),
+                        QStringLiteral("Aranacak Dizayn Adı :"), QStringLiteral("&TAMAM"), QStringLiteral("İ&PTAL"), parent)
+{
+    setObjectName(QStringLiteral("Tdzyn_ara_F"));
+    grid()->setColumns({{QStringLiteral("DIZAYN_ADI"), QStringLiteral("DIZAYN ADI"), 220},
+                        {QStringLiteral("Syf_Etiket_Sayisi_Yatayda"), QStringLiteral("E.SAYISI-YATAYDA"), 120},
+                        {QStringLiteral("Syf_Etiket_Sayisi_Dikeyde"), QStringLiteral("E.SAYISI-DİKEYDE"), 120}});
+}
+
+// --- text item dialog ----------------------------------------------------------------------
+
+Tbar_dzyn_detay_F::Tbar_dzyn_detay_F(core::TData& data, int item, QWidget* parent)
+    : ui::Screen(parent), data_(data), item_(item)
+{
+    setObjectName(QStringLiteral("bar_dzyn_detay_F"));
+    setWindowTitle(ui::programCaption());
+    auto* v = new QVBoxLayout(this);
+    auto* textGroup = new QGroupBox(QStringLiteral(" Yazı Bilgisi"), this);
+    auto* tg = new QHBoxLayout(textGroup);
+    text_ = new QLineEdit(textGroup);
+    text_->setObjectName(QStringLiteral("DBEdit_yazi"));
+    text_->setMaxLength(255);
+    connect(text_, &QLineEdit::textEdited, this, [this](const QString& t) {
+        write(data_.bar_bilgi(), QStringLiteral("YAZI_METNI_%1").arg(item_), t);
+    });
+    auto* font = button(QStringLiteral("Font"), QStringLiteral("oxButton16"), textGroup);
+    connect(font, &QPushButton::clicked, this, [this] { ui::runReported([this] { editFont(); }); });
+    tg->addWidget(new QLabel(QStringLiteral("Eklenecek Yazı :"), textGroup));
+    tg->addWidget(text_, 1);
+    tg->addWidget(font);
+    v->addWidget(textGroup);
+
+    auto* placeGroup = new QGroupBox(QStringLiteral("Yazının Barkod Etiketindeki Yeri"), this);
+    auto* pg = new QGridLayout(placeGroup);
+    auto numberEdit = [this, placeGroup](const QString& field) {
+        auto* e = new QLineEdit(placeGroup);
+        e->setObjectName(field);
+        e->setMaximumWidth(80);
+        connect(e, &QLineEdit::editingFinished, this, [this, e, field] {
+            const QString text = e->text().trimmed();
+            bool ok = false;
+            const double mm = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+            if (text.isEmpty())
+                write(data_.bar_dzyn(), field, QVariant());
+            else if (ok)
+                write(data_.bar_dzyn(), field, mm);
+            else
+                load();
+        });
+        return e;
+    };
+    left_ = numberEdit(QStringLiteral("SOL_%1").arg(item));
+    top_ = numberEdit(QStringLiteral("UST_%1").arg(item));
+    pg->addWidget(new QLabel(QStringLiteral("Sol Mesafe:"), placeGroup), 0, 0);
+    pg->addWidget(left_, 0, 1);
+    pg->addWidget(new QLabel(QStringLiteral("mm."), placeGroup), 0, 2);
+    pg->addWidget(new QLabel(QStringLiteral("Üst Mesafe:"), placeGroup), 1, 0);
+    pg->addWidget(top_, 1, 1);
+    pg->addWidget(new QLabel(QStringLiteral("mm."), placeGroup), 1, 2);
+    overflow_ = new QComboBox(placeGroup);
+    overflow_->addItems({QStringLiteral("sığmayan kalsın"), QStringLiteral("alt satıra geç"), QStringLiteral("alanı genişlet")});
+    connect(overflow_, &QComboBox::activated, this, [this](int index) {
+        write(data_.bar_dzyn(), QStringLiteral("SIGMAYINCA_%1").arg(item_), index);
+    });
+    alignment_ = new QComboBox(placeGroup);
+    alignment_->addItems({QStringLiteral("Sola"), QStringLiteral("Ortaya"), QStringLiteral("Sağa")});
+    connect(alignment_, &QComboBox::activated, this, [this](int index) {
+        write(data_.bar_dzyn(), QStringLiteral("HIZALAMA_%1").arg(item_), index);
+    });
+    pg->addWidget(new QLabel(QStringLiteral("Sığmadığında"), placeGroup), 2, 0);
+    pg->addWidget(overflow_, 2, 1, 1, 2);
+    pg->addWidget(new QLabel(QStringLiteral("Hizalama"), placeGroup), 3, 0);
+    pg->addWidget(alignment_, 3, 1, 1, 2);
+    v->addWidget(placeGroup);
+
+    auto* buttons = new QHBoxLayout;
+    auto* saveButton = button(QStringLiteral("Kaydet (F2)"), QStringLiteral("Button_kaydet"), this);
+    connect(saveButton, &QPushButton::clicked, this, [this] { ui::runReported([this] { save(); }); });
+    auto* cancelButton = button(QStringLiteral("İptal Et (F3)"), QStringLiteral("Button_iptal"), this);
+    connect(cancelButton, &QPushButton::clicked, this, [this] { ui::runReported([this] { cancel(); }); });
+    auto* exit = button(QStringLiteral("Çıkış"), QStringLiteral("oxButton7"), this);
+    connect(exit, &QPushButton::clicked, this, [this] { accept(); });
+    buttons->addWidget(saveButton);
+    buttons->addWidget(cancelButton);
+    buttons->addStretch(1);
+    buttons->addWidget(exit);
+    v->addLayout(buttons);
+    bindKey(QKeySequence(Qt::Key_F2), [this] { save(); });
+    bindKey(QKeySequence(Qt::Key_F3), [this] { cancel(); }, Commit::No);
+    bindKey(QKeySequence(Qt::Key_Escape), [this] { accept(); }, Commit::No);
+    load();
+}
+
+void Tbar_dzyn_detay_F::load()
+{
+    db::Table& list = data_.bar_bilgi();
+    db::Table& design = data_.bar_dzyn();
+    const auto numberText = [](const db::Field& f) {
+        return f.isNull() ? QString() : QString::number(f.asFloat(), 'g', 12).replace(QLatin1Char('.'), QLatin1Char(','));
+    };
+    const QString k = QString::number(item_);
+    text_->setText(list.isActive() && (!list.isEmpty() || list.isEditing())
+                       ? list.fieldByName(QStringLiteral("YAZI_METNI_") + k).asString()
+                       : QString());
+    const bool has = design.isActive() && (!design.isEmpty() || design.isEditing());
+    left_->setText(has ? numberText(design.fieldByName(QStringLiteral("SOL_") + k)) : QString());
+    top_->setText(has ? numberText(design.fieldByName(QStringLiteral("UST_") + k)) : QString());
+    overflow_->setCurrentIndex(has ? std::clamp(int(design.fieldByName(QStringLiteral("SIGMAYINCA_") + k).asInteger()), 0, 2) : 0);
+    alignment_->setCurrentIndex(has ? std::clamp(int(design.fieldByName(QStringLiteral("HIZALAMA_") + k).asInteger()), 0, 2) : 0);
+}
+
+void Tbar_dzyn_detay_F::write(db::Table& table, const QString& field, const QVariant& value)
+{
+    ui::runReported([&] {
+        if (!table.isActive() || (table.isEmpty() && !table.isEditing()))
+            return;
+        if (!table.isEditing())
+            table.edit();
+        db::Field& f = table.fieldByName(field);
+        if (!value.isValid())
+            f.clear();
+        else if (value.typeId() == QMetaType::QString)
+            f.setAsString(value.toString());
+        else
+            f.setAsFloat(value.toDouble());
+    });
+}
+
+void Tbar_dzyn_detay_F::editFont()
+{
+    db::Table& design = data_.bar_dzyn();
+    if (!design.isActive() || (design.isEmpty() && !design.isEditing()))
+        return;
+    const ItemFont current = readItemFont(design, item_);
+    std::optional<ItemFont> chosen;
+    if (chooseFont) {
+        chosen = chooseFont(current);
+    } else {
+        QFont f(current.family, current.size);
+        f.setBold(current.bold);
+        f.setItalic(current.italic);
+        f.setUnderline(current.underline);
+        f.setStrikeOut(current.strikeOut);
+        bool ok = false;
+        const QFont picked = QFontDialog::getFont(&ok, f, this, ui::programCaption());
+        if (ok) {
+            ItemFont r = current;
+            r.family = picked.family();
+            r.size = picked.pointSize() > 0 ? picked.pointSize() : current.size;
+            r.bold = picked.bold();
+            r.italic = picked.italic();
+            r.underline = picked.underline();
+            r.strikeOut = picked.strikeOut();
+            chosen = r;
+        }
+    }
+    if (!chosen)
+        return;
+    writeItemFont(design, item_, *chosen);
+}
+
+void Tbar_dzyn_detay_F::save()
+{
+    for (db::Table* t : {&data_.bar_bilgi(), &data_.bar_dzyn()})
+        if (t->isEditing())
+            t->post();
+}
+
+void Tbar_dzyn_detay_F::cancel()
+{
+    for (db::Table* t : {&data_.bar_bilgi(), &data_.bar_dzyn()})
+        if (t->isEditing())
+            t->cancel();
+    load();
+}
+
+// --- help ------------------------------------------------------------------------------------
+
+Tdizayn_yardimi_F::Tdizayn_yardimi_F(QWidget* parent) : ui::Screen(parent)
+{
+    setObjectName(QStringLiteral("Tdizayn_yardimi_F"));
+    setWindowTitle(ui::programCaption());
+    auto* v = new QVBoxLayout(this);
+    auto heading = [this, v](const QString& text) {
+        auto* l = new QLabel(text, this);
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+        v->addWidget(l);
+    };
+    auto para = [this, v](const QString& text) {
+        auto* l = new QLabel(text, this);
+        l->setWordWrap(true);
+        v->addWidget(l);
+    };
+    heading(QStringLiteral("Kısaca.. Etiketleri Dizaynı Nasıl Yapılır ?"));
+    para(QStringLiteral("Barkod numarasını ve formatını yazarak başlayınız."));
+    heading(QStringLiteral("Önce.. Sayfanın Dizaynı Yapılır."));
+    para(QStringLiteral("\"Sayfanın Dizaynı\" bölümünde kağıdı, sol ve üst kenar boşluklarını belirtiniz."));
+    heading(QStringLiteral("Sonra..  Sayfadaki Etiketlerin Özellikleri Belirtilir."));
+    para(QStringLiteral("\"Sayfadaki Etiketlerin Dizaynı\" bölümünde yatay ve dikeydeki etiket sayısını, bir etiketin "
+                        "genişliğini, yüksekliğini ve etiketler arası boşlukları giriniz."));
+    heading(QStringLiteral("Son Olarak.. Etiketin İçeriği Dizayn Edilir."));
+    para(QStringLiteral("Barkod çizgilerini yerleştiriniz ve etikete en fazla on yazı ekleyiniz; yazıların yeri, soldan ve "
+                        "üstten milimetre olarak, her yazının yanındaki ayar düğmesiyle belirtilir."));
+    para(QStringLiteral("İpucu: Önizlemedeki nesneleri farenin sol tuşuyla sürükleyip bırakabilir, sağ tuşuyla "
+                        "ayarlarını açabilirsiniz."));
+    auto* link = new QLabel(QStringLiteral("<a href=\"%1\">Profesyonel Video Eğitimi İçin Tıklayın</a>").arg(kHelpVideo), this);
+    link->setObjectName(QStringLiteral("Label_video"));
+    link->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    connect(link, &QLabel::linkActivated, this, [](const QString& address) { platform::fileOpener().open(QUrl(address)); });
+    v->addWidget(link);
+    auto* close = button(QStringLiteral("Kapat"), QStringLiteral("Button_kapat"), this);
+    connect(close, &QPushButton::clicked, this, [this] { accept(); });
+    v->addWidget(close, 0, Qt::AlignRight);
+}
+
+// --- opener ----------------------------------------------------------------------------------
+
+void showLabelCard(core::TData& data, QWidget* parent, bool importMode)
+{
+    const platform::FlagGuard mode(excelden_barkod_girisi, importMode);
+    Tbar_kart_F card(data, parent);
+    card.setWindowState(card.windowState() | Qt::WindowMaximized);
+    card.exec();
+}
+
+} // namespace labels

@@ -1,0 +1,261 @@
+#include "labels/label_list.h"
+
+#include <cmath>
+
+#include "core/data/data_modules.h"
+#include "db/query.h"
+#include "db/table.h"
+#include "db/transaction.h"
+#include "labels/label_state.h"
+#include "stock/label_transfer.h"
+#include "ui/criteria_builder.h"
+
+namespace labels {
+
+namespace {
+
+using platform::appState;
+
+db::Field& field(db::Table& t, const QString& name) { return t.fieldByName(name); }
+db::Field& field(db::Table& t, QLatin1String name) { return t.fieldByName(name); }
+
+void refreshOtherViews(core::TData& data)
+{
+    for (db::Table* view : {&data.bar_bilgi_arama(), &data.bar_bilgi2()})
+        if (view->isActive())
+            view->refresh();
+}
+
+// A bulk change of the listed rows: the flag, one transaction, the other views refreshed once.
+void bulk(core::TData& data, const std::function<void(db::Table&)>& change)
+{
+    db::Table& list = data.bar_bilgi();
+    if (list.isEditing())
+        list.post();
+    struct Refresh {
+        core::TData& data;
+        ~Refresh() { refreshOtherViews(data); }
+    } refresh{data};
+    platform::FlagGuard running(toplu_islem_suruyor);
+    db::Transaction transaction(list.database());
+    forEachListed(list, [&](db::Table& row) {
+        row.edit();
+        change(row);
+        row.post();
+    });
+    transaction.commit();
+}
+
+} // namespace
+
+void buildLabelFilter(ui::CriteriaBuilder& b, const LabelListCriteria& c)
+{
+    b.from(QStringLiteral("AUTO_BARBILGI_NO"), c.autoFrom);
+    b.to(QStringLiteral("AUTO_BARBILGI_NO"), c.autoTo);
+    b.exact(QStringLiteral("Formati"), c.symbology);
+    b.exact(QStringLiteral("Grubu"), c.group);
+    b.prefix(QStringLiteral("Numarasi"), c.number);
+    for (int n = 1; n <= 10; ++n)
+        b.prefix(QStringLiteral("YAZI_METNI_%1").arg(n), c.texts[static_cast<size_t>(n - 1)]);
+    b.exact(QStringLiteral("NUMBER10"), c.stockNo);
+    if (c.selection == 1)
+        b.fixed(QStringLiteral("SECILDI =True"), {{QStringLiteral("SECILDI"), db::FilterTerm::Op::Equal, true}});
+    else if (c.selection == 2)
+        b.fixed(QStringLiteral("SECILDI <>True"), {{QStringLiteral("SECILDI"), db::FilterTerm::Op::NotEqual, true}});
+}
+
+void forEachListed(db::Table& list, const std::function<void(db::Table&)>& work)
+{
+    std::vector<QVariant> keys;
+    for (list.first(); !list.eof(); list.next())
+        keys.push_back(field(list, QStringLiteral("AUTO_BARBILGI_NO")).value());
+    for (const QVariant& key : keys)
+        if (list.locate(QStringLiteral("AUTO_BARBILGI_NO"), {key}))
+            work(list);
+    list.first();
+}
+
+void tickListed(core::TData& data, bool ticked)
+{
+    bulk(data, [ticked](db::Table& row) { field(row, QStringLiteral("SECILDI")).setAsBoolean(ticked); });
+}
+
+void setListedCopies(core::TData& data, int copies)
+{
+    bulk(data, [copies](db::Table& row) { field(row, QStringLiteral("BASKI_ADEDI")).setAsFloat(copies); });
+}
+
+void fillEmptyCopies(core::TData& data)
+{
+    db::Table& list = data.bar_bilgi();
+    if (list.isEditing())
+        list.post();
+    struct Refresh {
+        core::TData& data;
+        ~Refresh() { refreshOtherViews(data); }
+    } refresh{data};
+    platform::FlagGuard running(toplu_islem_suruyor);
+    db::Transaction transaction(list.database());
+    forEachListed(list, [](db::Table& row) {
+        if (!field(row, QStringLiteral("BASKI_ADEDI")).isNull())
+            return;
+        row.edit();
+        field(row, QStringLiteral("BASKI_ADEDI")).setAsFloat(1);
+        row.post();
+    });
+    transaction.commit();
+}
+
+void setListedSymbology(core::TData& data, const QString& symbology)
+{
+    bulk(data, [&symbology](db::Table& row) { field(row, QStringLiteral("Formati")).setAsString(symbology); });
+}
+
+void setListedText(core::TData& data, int n, const QString& value)
+{
+    bulk(data, [n, &value](db::Table& row) { field(row, QStringLiteral("YAZI_METNI_%1").arg(n)).setAsString(value); });
+}
+
+std::vector<LabelRecord> listedLabels(db::Table& list)
+{
+    std::vector<LabelRecord> records;
+    for (list.first(); !list.eof(); list.next()) {
+        LabelRecord r = readRecord(list);
+        if (!r.copies.isValid() || r.copies.isNull())
+            r.copies = 1;
+        records.push_back(std::move(r));
+    }
+    list.first();
+    return records;
+}
+
+int labelTotal(const std::vector<LabelRecord>& records)
+{
+    int total = 0;
+    for (const LabelRecord& r : records)
+        total += copiesOf(r.copies);
+    return total;
+}
+
+namespace {
+
+QString shortest(double value)
+{
+    // Whole numbers without a decimal separator; others in their shortest form with the decimal comma.
+    if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15)
+        return QString::number(static_cast<qint64>(value));
+    return QString::number(value, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString padded(const QString& number, int digits)
+{
+    return number.size() >= digits ? number : QString(digits - number.size(), QLatin1Char('0')) + number;
+}
+
+} // namespace
+
+QString serialNumber(const SerialSpec& spec, int index)
+{
+    return spec.prefix + padded(shortest(spec.start + spec.step * index), spec.digits) + spec.suffix;
+}
+
+QString firstSerialNumber(const QString& prefix, const QString& typedStart, int digits, const QString& suffix)
+{
+    return prefix + padded(typedStart, digits) + suffix;
+}
+
+int createSerialLabels(core::TData& data, const SerialSpec& spec, const std::function<void(int)>& progress)
+{
+    db::Table& list = data.bar_bilgi();
+    if (list.isEditing())
+        list.cancel();
+    db::Transaction transaction(list.database());
+    int written = 0;
+    for (int i = 0; i < spec.count; ++i) {
+        if (progress)
+            progress(i + 1);
+        list.insert();
+        for (int n = 1; n <= 10; ++n)
+            field(list, QStringLiteral("YAZI_METNI_%1").arg(n)).setAsString(spec.texts[static_cast<size_t>(n - 1)]);
+        field(list, QStringLiteral("BASKI_ADEDI")).setAsFloat(spec.copies);
+        field(list, QStringLiteral("Grubu")).setAsString(spec.batch);
+        if (!spec.symbology.isEmpty())
+            field(list, QStringLiteral("Formati")).setAsString(spec.symbology);
+        field(list, QStringLiteral("Numarasi")).setAsString(serialNumber(spec, i));
+        list.post();
+        ++written;
+    }
+    transaction.commit();
+    return written;
+}
+
+int refreshListedFromStock(core::TData& data)
+{
+    db::Table& list = data.bar_bilgi();
+    if (list.isEditing())
+        list.post();
+    const stock::LabelCompany company = stock::labelCompany(data);
+    const db::Database database = list.database();
+    db::Transaction transaction(database);
+    int written = 0;
+    forEachListed(list, [&](db::Table& row) {
+        const db::Field& stockNo = field(row, QStringLiteral("NUMBER10"));
+        if (stockNo.isNull())
+            return;
+        db::Query card(database, QStringLiteral("SELECT CINSI, DOVIZFIYATLARINI_KULLAN, DOVIZ_PARASIMGE, KPB_SATIS_1, "
+                                                "KPB_SATIS_2, DOVIZ_SATIS_1, DOVIZ_SATIS_2, KPB_ALIS, DOVIZ_ALIS, "
+                                                "STOKKODU, GRUBU, TURU, OZKOD1 FROM stok WHERE AUTO_STOKNO = ?"));
+        card.addBindValue(stockNo.value());
+        card.open();
+        if (card.isEmpty())
+            return;
+        db::Query barcode(database, QStringLiteral("SELECT BARKOD_NUMARASI FROM s_barkod WHERE BARKOD_STOKNO = ? "
+                                                   "ORDER BY AUTO_BARKODNO LIMIT 1"));
+        barcode.addBindValue(stockNo.value());
+        barcode.open();
+        const auto text = [&card](const char* name) { return card.fieldByName(QLatin1String(name)).asString(); };
+        const auto number = [&card](const char* name) { return card.fieldByName(QLatin1String(name)).asFloat(); };
+        const bool foreign = card.fieldByName(QStringLiteral("DOVIZFIYATLARINI_KULLAN")).asBoolean();
+        const QString symbol = foreign ? text("DOVIZ_PARASIMGE") : company.ownSymbol;
+        const auto price = [&](const char* own, const char* other) {
+            return stock::labelNumber(number(foreign ? other : own));
+        };
+        row.edit();
+        const auto set = [&row](const char* name, const QString& value) { field(row, QLatin1String(name)).setAsString(value); };
+        set("Numarasi", barcode.isEmpty() ? QString() : barcode.field(0).asString());
+        set("YAZI_METNI_1", company.name);
+        set("YAZI_METNI_2", text("CINSI"));
+        set("YAZI_METNI_3", price("KPB_SATIS_1", "DOVIZ_SATIS_1") + QLatin1Char(' ') + symbol);
+        set("YAZI_METNI_4", price("KPB_SATIS_2", "DOVIZ_SATIS_2") + QLatin1Char(' ') + symbol);
+        set("YAZI_METNI_9", price("KPB_ALIS", "DOVIZ_ALIS"));
+        set("YAZI_METNI_5", text("STOKKODU"));
+        set("YAZI_METNI_6", text("GRUBU"));
+        set("YAZI_METNI_7", text("TURU"));
+        set("YAZI_METNI_8", text("OZKOD1"));
+        set("YAZI_METNI_10", company.web);
+        row.post();
+        ++written;
+    });
+    transaction.commit();
+    return written;
+}
+
+int deleteListed(core::TData& data, bool tickedOnly)
+{
+    db::Table& list = data.bar_bilgi();
+    if (list.isEditing())
+        list.cancel();
+    platform::FlagGuard quiet(sormadan_sil);
+    db::Transaction transaction(list.database());
+    int deleted = 0;
+    forEachListed(list, [&](db::Table& row) {
+        if (tickedOnly && !field(row, QStringLiteral("SECILDI")).asBoolean())
+            return;
+        row.remove();
+        ++deleted;
+    });
+    transaction.commit();
+    return deleted;
+}
+
+} // namespace labels

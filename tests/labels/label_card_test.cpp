@@ -1,0 +1,502 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTest>
+
+#include "core/data/table_groups.h"
+#include "db/table.h"
+#include "labels/forms/bar_kart_U.h"
+#include "labels/forms/label_preview.h"
+#include "labels/forms/range_print.h"
+#include "labels/label_card.h"
+#include "labels/label_state.h"
+#include "platform/spreadsheet_reader.h"
+#include "../support/program_folder_fixture.h"
+#include "../support/scripted_messages_scope.h"
+
+namespace {
+
+using platform::appState;
+
+QString fixture(const char* name) { return QDir(QStringLiteral(KALVEROS_LABEL_FIXTURES)).filePath(QLatin1String(name)); }
+
+class LabelCardTest : public ::testing::Test {
+protected:
+    void SetUp() override { core::modul_tablolarini_ac(program.data(), QString::fromUtf8(core::kGroupLabels)); }
+    void TearDown() override
+    {
+        appState().setValue(labels::gosterilecek_barkod_no, qint64(-1));
+        appState().setFlag(labels::excelden_barkod_girisi, false);
+    }
+
+    db::Table& list() { return program.data().bar_bilgi(); }
+    db::Table& designs() { return program.data().bar_dzyn(); }
+    QString text(db::Table& t, const QString& field) { return t.fieldByName(field).asString(); }
+
+    qint64 addRow(const QString& number, const QString& symbology = QStringLiteral("Code 128"))
+    {
+        list().append();
+        list().fieldByName(QStringLiteral("Numarasi")).setAsString(number);
+        list().fieldByName(QStringLiteral("Formati")).setAsString(symbology);
+        list().post();
+        return list().fieldByName(QStringLiteral("AUTO_BARBILGI_NO")).asInteger();
+    }
+
+    int count(db::Table& t)
+    {
+        int n = 0;
+        for (t.first(); !t.eof(); t.next())
+            ++n;
+        return n;
+    }
+
+    kvtest::ProgramFolderFixture program;
+};
+
+} // namespace
+
+TEST_F(LabelCardTest, OpeningOnAnEmptyListWritesTheSampleRecordAndTheFirstDesign)
+{
+    db::Table& settings = program.data().g_ayar();
+    if (settings.isEmpty()) {
+        settings.append();
+        settings.post();
+    }
+    labels::Tbar_kart_F card(program.data());
+    card.opening();
+    ASSERT_EQ(count(list()), 1);
+    list().first();
+    EXPECT_EQ(text(list(), QStringLiteral("Numarasi")), QStringLiteral("12345"));
+    EXPECT_EQ(text(list(), QStringLiteral("Formati")), QStringLiteral("Code 128"));
+    EXPECT_EQ(text(list(), QStringLiteral("Grubu")), QStringLiteral("A"));
+    for (int n = 1; n <= 10; ++n)
+        EXPECT_EQ(text(list(), QStringLiteral("YAZI_METNI_%1").arg(n)), labels::sampleTexts()[size_t(n - 1)]) << n;
+    EXPECT_FALSE(list().isEditing());
+    ASSERT_EQ(count(designs()), 1);
+    designs().first();
+    EXPECT_EQ(text(designs(), QStringLiteral("DIZAYN_ADI")), QStringLiteral("Dizayn-1"));
+    EXPECT_EQ(card.numberEdit()->text(), QStringLiteral("12345"));
+    EXPECT_EQ(card.designChooser()->currentText(), QStringLiteral("Dizayn-1"));
+    EXPECT_TRUE(appState().flag(labels::barkod_karti_acik));
+    EXPECT_TRUE(program.data().g_ayar().fieldByName(QStringLiteral("LOGICAL35")).asBoolean()) << "the samples were offered";
+    card.reject();
+    EXPECT_FALSE(appState().flag(labels::barkod_karti_acik));
+}
+
+TEST_F(LabelCardTest, TheSampleRecordNeverRenamesTheUsersDesign)
+{
+    designs().insert();
+    designs().fieldByName(QStringLiteral("DIZAYN_ADI")).setAsString(QStringLiteral("Raf Etiketi 40x20"));
+    designs().post();
+    labels::Tbar_kart_F card(program.data());
+    card.opening();
+    EXPECT_EQ(count(list()), 1);
+    ASSERT_EQ(count(designs()), 1);
+    designs().first();
+    EXPECT_EQ(text(designs(), QStringLiteral("DIZAYN_ADI")), QStringLiteral("Raf Etiketi 40x20"));
+    // A list that holds a row gets no sample.
+    EXPECT_FALSE(labels::addSampleRecord(program.data()));
+    EXPECT_EQ(count(list()), 1);
+}
+
+TEST_F(LabelCardTest, TheCardOpensOnTheRowHandedOverAndClearsTheHandOver)
+{
+    addRow(QStringLiteral("111"));
+    const qint64 second = addRow(QStringLiteral("222"));
+    addRow(QStringLiteral("333"));
+    list().first();
+    appState().setValue(labels::gosterilecek_barkod_no, second);
+    labels::Tbar_kart_F card(program.data());
+    card.opening();
+    EXPECT_EQ(card.numberEdit()->text(), QStringLiteral("222"));
+    EXPECT_EQ(appState().value(labels::gosterilecek_barkod_no), -1);
+    EXPECT_EQ(count(list()), 3); // no sample into a list that has rows
+}
+
+TEST_F(LabelCardTest, AnInvalidNumberBlinksTheWarningUntilTheRecordIsValid)
+{
+    const qint64 bad = addRow(QStringLiteral("ABC"), QStringLiteral("EAN 13"));
+    addRow(QStringLiteral("5901234123457"), QStringLiteral("EAN 13"));
+    appState().setValue(labels::gosterilecek_barkod_no, bad);
+    labels::Tbar_kart_F card(program.data());
+    card.opening();
+    ASSERT_TRUE(card.warningTimer().isActive());
+    EXPECT_EQ(card.warningTimer().interval(), 300);
+    EXPECT_EQ(card.warning()->text(), QStringLiteral("Barkod Numarası Belirtilen Formata Uygun Değil..!!"));
+    card.blinkTick();
+    const bool first = !card.warning()->isHidden();
+    card.blinkTick();
+    EXPECT_NE(first, !card.warning()->isHidden()) << "the warning flips at every tick";
+
+    // The symbology changed to one that takes letters, then away and back: the warning stops.
+    card.symbologyBox()->setCurrentText(QStringLiteral("Code 128"));
+    EXPECT_TRUE(list().isEditing());
+    list().post();
+    list().last();
+    list().locate(QStringLiteral("AUTO_BARBILGI_NO"), {bad});
+    EXPECT_FALSE(card.warningTimer().isActive());
+    EXPECT_TRUE(card.warning()->isHidden());
+}
+
+TEST_F(LabelCardTest, SearchesMatchTheWholeTextExactly)
+{
+    addRow(QStringLiteral("99999"));
+    addRow(QStringLiteral("12345"));
+    addRow(QStringLiteral("ABC-1"));
+    const struct {
+        const char* typed;
+        const char* standsOn;
+    } cases[] = {
+        {"1234", "99999"},   // a beginning is no match
+        {"12345 ", "99999"}, // nor a trailing blank
+        {"abc-1", "99999"},  // nor another case
+        {"12345", "12345"},
+        {"ABC-1", "ABC-1"},
+    };
+    for (const auto& c : cases) {
+        labels::Tarama_F dialog(program.data());
+        db::Table& view = program.data().bar_bilgi_arama();
+        view.refresh();
+        view.first();
+        dialog.typed(QString::fromUtf8(c.typed));
+        EXPECT_EQ(text(view, QStringLiteral("Numarasi")), QString::fromUtf8(c.standsOn)) << c.typed;
+    }
+
+    // Through the card: TAMAM moves the card's row; İPTAL leaves it.
+    list().first();
+    labels::Tbar_kart_F card(program.data());
+    card.opening();
+    card.searchRunner = [](QDialog& d) {
+        auto& search = static_cast<labels::LabelSearchDialog&>(d);
+        search.typed(QStringLiteral("ABC-1"));
+        search.choose();
+    };
+    card.findRecord();
+    EXPECT_EQ(card.numberEdit()->text(), QStringLiteral("ABC-1"));
+    EXPECT_TRUE(appState().flag(labels::barkod_arama_secildi));
+    card.searchRunner = [](QDialog& d) {
+        static_cast<labels::LabelSearchDialog&>(d).typed(QStringLiteral("12345"));
+        d.reject();
+    };
+    card.findRecord();
+    EXPECT_EQ(card.numberEdit()->text(), QStringLiteral("ABC-1"));
+    EXPECT_FALSE(appState().flag(labels::barkod_arama_secildi));
+}
+
+TEST_F(LabelCardTest, ColumnLettersOfTheImportBoxes)
+{
+    const struct {
+        const char* letters;
+        int column;
+    } cases[] = {{"A", 1}, {"Z", 26}, {"AA", 27}, {"AZ", 52}, {"BA", 53}, {"CG", 85},
+                 {"CH", 0}, {"ZZ", 0}, {"a", 0}, {"", 0}, {" B", 0}, {"1", 0}, {"AAA", 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(labels::labelColumnNumber(QString::fromUtf8(c.letters)), c.column) << c.letters;
+}
+
+// The same four label rows in files LibreOffice made from label-records.csv (headless conversion):
+// row 1 heads the columns; A the product, B the number, C the price (empty in row 3), D the code.
+TEST_F(LabelCardTest, ImportReadsLabelRowsFromFilesAnOfficeSuiteSaved)
+{
+    for (const char* file : {"label-records.xlsx", "label-records.xls", "label-records.csv"}) {
+        SCOPED_TRACE(file);
+        list().first();
+        while (!list().isEmpty()) {
+            platform::FlagGuard quiet(labels::sormadan_sil);
+            list().remove();
+        }
+        const platform::SpreadsheetTable sheet = platform::readSpreadsheet(fixture(file));
+        labels::LabelImport spec;
+        spec.firstRow = 2;
+        spec.lastRow = 4;
+        spec.numberColumn = QStringLiteral("B");
+        spec.symbology = QStringLiteral("EAN 13");
+        spec.textColumns[1] = QStringLiteral("A");
+        spec.textColumns[2] = QStringLiteral("C");
+        spec.textColumns[4] = QStringLiteral("D");
+        std::vector<int> progress;
+        EXPECT_EQ(labels::importLabelRows(program.data(), sheet, spec, [&](int n) { progress.push_back(n); }), 3);
+        EXPECT_EQ(progress, (std::vector<int>{1, 2, 3}));
+        ASSERT_EQ(count(list()), 3);
+        const struct {
+            const char* number;
+            const char* name;
+            const char* price;
+            const char* code;
+        } rows[] = {{"8690526012341", "Çay Bardağı", "12,50 TL", "ST-001"},
+                    {"8690000000012", "Şeker 1 kg", "", "ST-002"},
+                    {"ABC-99", "İpek Eşarp", "149,90 TL", "ST-003"}};
+        list().first();
+        for (const auto& r : rows) {
+            EXPECT_EQ(text(list(), QStringLiteral("Numarasi")), QString::fromUtf8(r.number));
+            EXPECT_EQ(text(list(), QStringLiteral("Formati")), QStringLiteral("EAN 13"));
+            EXPECT_EQ(text(list(), QStringLiteral("Grubu")), QStringLiteral("A"));
+            EXPECT_EQ(text(list(), QStringLiteral("YAZI_METNI_1")), QString());
+            EXPECT_EQ(text(list(), QStringLiteral("YAZI_METNI_2")), QString::fromUtf8(r.name));
+            EXPECT_EQ(text(list(), QStringLiteral("YAZI_METNI_3")), QString::fromUtf8(r.price));
+            EXPECT_EQ(text(list(), QStringLiteral("YAZI_METNI_5")), QString::fromUtf8(r.code));
+            list().next();
+        }
+    }
+}
+
+TEST_F(LabelCardTest, TheCardImportsOnlyTheNumberColumnAndCloses)
+{
+    kvtest::ScriptedMessagesScope boxes;
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("KISA BİR BİLGİLENDİRME !")});
+    appState().setFlag(labels::excelden_barkod_girisi, true);
+    labels::Tbar_kart_F card(program.data());
+    card.opening();
+    EXPECT_EQ(count(list()), 0) << "no sample record in import mode";
+    EXPECT_FALSE(card.commandBar()->isVisibleTo(&card));
+
+    // The start row missing: told, nothing read.
+    card.lastRowBox()->setCurrentText(QStringLiteral("4"));
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("UYARI"),
+                                          .text = QStringLiteral("Excel Dosyasındaki Kayıt Başlangıcı Satırını Belirtmeniz Gerekir!")});
+    card.chooseFile = [] {
+        ADD_FAILURE() << "no file is asked for without the rows";
+        return QString();
+    };
+    card.runImport();
+
+    card.firstRowBox()->setCurrentText(QStringLiteral("2"));
+    card.importNumberColumn()->setCurrentText(QStringLiteral("B"));
+    card.importSymbology()->setCurrentText(QStringLiteral("Code 39"));
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bilgi")});
+    card.chooseFile = [] { return fixture("label-records.xlsx"); };
+    card.runImport();
+    EXPECT_EQ(card.result(), QDialog::Accepted);
+    ASSERT_EQ(count(list()), 3);
+    for (list().first(); !list().eof(); list().next()) {
+        EXPECT_EQ(text(list(), QStringLiteral("Formati")), QStringLiteral("Code 39"));
+        for (int n = 1; n <= 10; ++n)
+            EXPECT_TRUE(text(list(), QStringLiteral("YAZI_METNI_%1").arg(n)).isEmpty());
+    }
+    EXPECT_FALSE(appState().flag(labels::excelden_barkod_girisi));
+}
+
+TEST_F(LabelCardTest, AnImportWhoseEndRowIsAboveItsStartCreatesNothing)
+{
+    const platform::SpreadsheetTable sheet = platform::readSpreadsheet(fixture("label-records.csv"));
+    labels::LabelImport spec;
+    spec.firstRow = 4;
+    spec.lastRow = 2;
+    spec.numberColumn = QStringLiteral("B");
+    EXPECT_EQ(labels::importLabelRows(program.data(), sheet, spec), 0);
+    EXPECT_EQ(count(list()), 0);
+    // Rows past the sheet's end are taken as they are: empty rows, never skipped.
+    spec.firstRow = 5;
+    spec.lastRow = 7;
+    EXPECT_EQ(labels::importLabelRows(program.data(), sheet, spec), 3);
+    list().last();
+    EXPECT_EQ(text(list(), QStringLiteral("Numarasi")), QString());
+}
+
+TEST_F(LabelCardTest, DraggingAnItemStoresWholeMillimetres)
+{
+    labels::Tbar_kart_F card(program.data());
+    card.opening();
+    labels::LabelPreview* preview = card.preview();
+    preview->setPpi(96); // 3.7795 pixels a millimetre
+    preview->resize(400, 300);
+    // Text 1 of the default design stands at 5/3 mm, the symbol at 3/10 mm.
+    const struct {
+        int item;
+        int dx, dy;
+        int left, top;
+    } cases[] = {
+        {1, 0, 0, 5, 3},      // 19/11 px back to 5/3 mm
+        {1, 40, 0, 16, 3},    // 59 px is 15.6 mm
+        {1, 2, 0, 6, 3},      // 21 px is 5.56 mm
+        {1, 1, 8, 5, 5},      // 20 px is 5.29 mm, 19 px 5.03 mm
+        {1, -100, -100, -21, -24}, // left of and above the label: -81/-89 px
+        {0, 10, 4, 6, 11},    // the symbol: 21/42 px
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        card.refresh();
+        const QRect r = preview->itemRect(c.item);
+        ASSERT_FALSE(r.isEmpty());
+        const QPoint press = r.topLeft() + QPoint(2, 2);
+        ASSERT_EQ(preview->itemAt(press), c.item);
+        QTest::mousePress(preview, Qt::LeftButton, {}, press);
+        QTest::mouseMove(preview, press + QPoint(c.dx, c.dy));
+        QTest::mouseRelease(preview, Qt::LeftButton, {}, press + QPoint(c.dx, c.dy));
+        const QString left = c.item == 0 ? QStringLiteral("BARKOD_SOL_MESAFE") : QStringLiteral("SOL_%1").arg(c.item);
+        const QString top = c.item == 0 ? QStringLiteral("BARKOD_UST_MESAFE") : QStringLiteral("UST_%1").arg(c.item);
+        EXPECT_EQ(designs().fieldByName(left).asFloat(), c.left) << c.dx;
+        EXPECT_EQ(designs().fieldByName(top).asFloat(), c.top) << c.dy;
+        card.saveRecord();
+        designs().post();
+        // Put the item back for the next case.
+        designs().edit();
+        designs().fieldByName(left).setAsFloat(c.item == 0 ? 3 : 5);
+        designs().fieldByName(top).setAsFloat(c.item == 0 ? 10 : 3);
+        designs().post();
+    }
+}
+
+TEST_F(LabelCardTest, ClosingKeepsWhatWasTypedAndPrintOffersTheDesignsSheet)
+{
+    labels::Tbar_kart_F card(program.data());
+    card.opening();
+    card.numberEdit()->setText(QString());
+    QTest::keyClicks(card.numberEdit(), QStringLiteral("869123"));
+    EXPECT_TRUE(list().isEditing());
+    card.textEdit(2)->setText(QStringLiteral("Kırmızı Kalem"));
+
+    int offered = 0;
+    card.rangeRunner = [&](QDialog& d) {
+        auto& range = static_cast<labels::Tkactan_kaca_F&>(d);
+        offered = range.lastSlot()->maximum();
+        EXPECT_EQ(range.designChooser()->currentText(), QStringLiteral("Dizayn-1"));
+    };
+    card.print();
+    EXPECT_EQ(offered, 24);
+
+    card.reject();
+    EXPECT_FALSE(list().isEditing());
+    list().first();
+    EXPECT_EQ(text(list(), QStringLiteral("Numarasi")), QStringLiteral("869123"));
+    EXPECT_EQ(text(list(), QStringLiteral("YAZI_METNI_2")), QStringLiteral("Kırmızı Kalem"));
+}
+
+TEST_F(LabelCardTest, AStandardPaperWritesItsSizeAndAnotherKeepsTheTypedOne)
+{
+    designs().insert();
+    designs().post();
+    QSizeF last(210, 297);
+    const struct {
+        const char* paper;
+        double width, length;
+    } cases[] = {{"A5", 148, 210}, {"Default", 148, 210}, {"Letter", 215.9, 279.4},
+                 {"Custom", 215.9, 279.4}, {"a4", 215.9, 279.4}, {"A3", 297, 420}};
+    for (const auto& c : cases) {
+        designs().edit();
+        designs().fieldByName(QStringLiteral("Kagit_Boyutu")).setAsString(QString::fromUtf8(c.paper));
+        labels::applyPaperChoice(designs(), last);
+        EXPECT_DOUBLE_EQ(designs().fieldByName(QStringLiteral("KAGIT_ENI")).asFloat(), c.width) << c.paper;
+        EXPECT_DOUBLE_EQ(designs().fieldByName(QStringLiteral("KAGIT_BOYU")).asFloat(), c.length) << c.paper;
+        designs().post();
+    }
+}
+
+TEST_F(LabelCardTest, TheTextItemDialogEditsTheTextOnTheRowAndThePlaceFontAndRulesOnTheDesign)
+{
+    labels::Tbar_kart_F card(program.data());
+    card.opening();
+    // A row being inserted is saved before the dialog edits its text.
+    card.newRecord();
+    ASSERT_EQ(list().state(), db::DataSetState::Insert);
+    card.numberEdit()->setText(QString());
+    QTest::keyClicks(card.numberEdit(), QStringLiteral("777"));
+    card.itemRunner = [&](labels::Tbar_dzyn_detay_F& dialog) {
+        EXPECT_EQ(dialog.item(), 3);
+        db::Table& stored = program.data().bar_bilgi2();
+        stored.refresh();
+        EXPECT_EQ(count(stored), 2) << "the new row was saved first";
+        dialog.textEdit()->setText(QString());
+        QTest::keyClicks(dialog.textEdit(), QStringLiteral("Özel Fiyat"));
+        dialog.leftEdit()->setText(QStringLiteral("12,5"));
+        emit dialog.leftEdit()->editingFinished();
+        dialog.overflowBox()->setCurrentIndex(2);
+        emit dialog.overflowBox()->activated(2);
+        dialog.alignmentBox()->setCurrentIndex(1);
+        emit dialog.alignmentBox()->activated(1);
+
+        // Cancelling the font leaves the font fields and saves nothing.
+        dialog.chooseFont = [](const labels::ItemFont&) { return std::optional<labels::ItemFont>(); };
+        dialog.editFont();
+        EXPECT_TRUE(designs().isEditing()) << "the typed place is not saved by a cancelled font";
+        // Bold and italic chosen: the four styles written and the design saved.
+        dialog.chooseFont = [](const labels::ItemFont& f) {
+            labels::ItemFont chosen = f;
+            chosen.bold = true;
+            chosen.italic = true;
+            chosen.underline = false;
+            chosen.strikeOut = false;
+            chosen.size = 11;
+            chosen.color = QColor(0, 0, 128);
+            return std::optional<labels::ItemFont>(chosen);
+        };
+        dialog.editFont();
+        EXPECT_FALSE(designs().isEditing());
+        dialog.save();
+    };
+    card.editItem(3);
+    EXPECT_FALSE(list().isEditing());
+    EXPECT_EQ(text(list(), QStringLiteral("Numarasi")), QStringLiteral("777"));
+    EXPECT_EQ(text(list(), QStringLiteral("YAZI_METNI_3")), QStringLiteral("Özel Fiyat"));
+    EXPECT_EQ(card.textEdit(3)->text(), QStringLiteral("Özel Fiyat"));
+    EXPECT_EQ(designs().fieldByName(QStringLiteral("SOL_3")).asFloat(), 12.5);
+    EXPECT_EQ(designs().fieldByName(QStringLiteral("SIGMAYINCA_3")).asInteger(), 2);
+    EXPECT_EQ(designs().fieldByName(QStringLiteral("HIZALAMA_3")).asInteger(), 1);
+    const labels::ItemFont f = labels::readItemFont(designs(), 3);
+    EXPECT_TRUE(f.bold);
+    EXPECT_TRUE(f.italic);
+    EXPECT_FALSE(f.underline);
+    EXPECT_FALSE(f.strikeOut);
+    EXPECT_EQ(f.size, 11);
+    EXPECT_EQ(text(designs(), QStringLiteral("F_COLOR_3")), QStringLiteral("8388608")) << "navy as its colour value";
+}
+
+TEST_F(LabelCardTest, TheNumberLineFontAndTheBarcodeDefaults)
+{
+    kvtest::ScriptedMessagesScope boxes;
+    labels::Tbar_kart_F card(program.data());
+    card.opening();
+    card.chooseFont = [](const labels::ItemFont& f) {
+        EXPECT_EQ(f.family, QStringLiteral("Arial"));
+        EXPECT_EQ(f.size, 8);
+        labels::ItemFont chosen = f;
+        chosen.family = QStringLiteral("Courier New");
+        chosen.size = 9;
+        chosen.bold = true;
+        return std::optional<labels::ItemFont>(chosen);
+    };
+    card.editNumberFont();
+    EXPECT_FALSE(designs().isEditing()) << "the chosen font is saved";
+    EXPECT_EQ(text(designs(), QStringLiteral("BAR_F_NAME")), QStringLiteral("Courier New"));
+    EXPECT_EQ(designs().fieldByName(QStringLiteral("BAR_F_SIZE")).asFloat(), 9);
+    EXPECT_TRUE(designs().fieldByName(QStringLiteral("BAR_F_BOLD")).asBoolean());
+    EXPECT_FALSE(designs().fieldByName(QStringLiteral("BAR_F_ITALIC")).asBoolean());
+
+    // The defaults: only after Yes, and left unsaved.
+    boxes->expectMessage(ui::Answer::No, {.title = QStringLiteral("Onayla"),
+                                          .text = QStringLiteral("Barkodun Default Dizayn Değerleri Yüklenecek. Devam Edilsin Mi?")});
+    card.restoreBarcodeDefaults();
+    EXPECT_FALSE(designs().isEditing());
+    EXPECT_EQ(designs().fieldByName(QStringLiteral("BARKOD_UST_MESAFE")).asFloat(), 10);
+    boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Onayla")});
+    card.restoreBarcodeDefaults();
+    EXPECT_TRUE(designs().isEditing());
+    EXPECT_EQ(designs().fieldByName(QStringLiteral("BARKOD_UST_MESAFE")).asFloat(), 0);
+    EXPECT_EQ(designs().fieldByName(QStringLiteral("BAR_BOYU")).asFloat(), 45);
+    EXPECT_EQ(text(designs(), QStringLiteral("BAR_F_NAME")), QStringLiteral("Tahoma"));
+    EXPECT_FALSE(designs().fieldByName(QStringLiteral("BAR_F_BOLD")).asBoolean());
+    designs().cancel();
+}
+
+TEST_F(LabelCardTest, ATextCaptionTypedOnTheDesignPageTitlesItsRow)
+{
+    labels::Tbar_kart_F card(program.data());
+    card.opening();
+    auto* caption = card.findChild<QComboBox*>(QStringLiteral("Yazi_2_Tanim"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->currentText(), QStringLiteral("Ürün Adı"));
+    caption->setCurrentText(QStringLiteral("Ürünün Adı"));
+    emit caption->lineEdit()->editingFinished();
+    EXPECT_TRUE(designs().isEditing());
+    EXPECT_EQ(text(designs(), QStringLiteral("Yazi_2_Tanim")), QStringLiteral("Ürünün Adı"));
+    const QList<QLabel*> rowCaption = card.findChildren<QLabel*>();
+    bool shown = false;
+    for (QLabel* l : rowCaption)
+        shown = shown || l->text() == QStringLiteral("2) Ürünün Adı");
+    EXPECT_TRUE(shown);
+    designs().cancel();
+}
