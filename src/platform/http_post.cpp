@@ -2,29 +2,13 @@
 
 #include <curl/curl.h>
 
-#include <mutex>
+#include "platform/curl_support.h"
 
 namespace platform {
 
-namespace {
-
-void initialiseOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-size_t collect(char* data, size_t size, size_t count, void* target)
-{
-    static_cast<QByteArray*>(target)->append(data, qsizetype(size * count));
-    return size * count;
-}
-
-} // namespace
-
 HttpPostResult httpPost(const HttpPostRequest& request)
 {
-    initialiseOnce();
+    detail::initialiseCurl();
     HttpPostResult result;
     CURL* curl = curl_easy_init();
     if (!curl) {
@@ -54,7 +38,7 @@ HttpPostResult httpPost(const HttpPostRequest& request)
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(request.connectTimeout.count()));
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(request.transferTimeout.count()));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &detail::appendToBytes);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
 

@@ -6,24 +6,13 @@
 #include <QUrl>
 #include <curl/curl.h>
 
-#include <mutex>
+#include "platform/curl_support.h"
+
 #include <optional>
 
 namespace platform {
 
 namespace {
-
-void initialiseOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-size_t collect(char* data, size_t size, size_t count, void* target)
-{
-    static_cast<QByteArray*>(target)->append(data, qsizetype(size * count));
-    return size * count;
-}
 
 size_t readFromFile(char* buffer, size_t size, size_t count, void* source)
 {
@@ -136,7 +125,7 @@ void setCommon(CURL* curl, const TransferLimits& limits, char* errors)
 RemoteResult ftpRun(const FtpAccount& account, const QString& remotePath, QFile* upload,
                     const TransferLimits& limits)
 {
-    initialiseOnce();
+    detail::initialiseCurl();
     const FtpTarget target = targetOf(account, remotePath);
     if (!target.error.isEmpty())
         return {false, target.error};
@@ -190,7 +179,7 @@ RemoteResult downloadUrl(const QString& url, const QString& localFile, const Tra
 {
     if (!isDownloadAddress(url))
         return {false, QStringLiteral("Adres geçersiz (yalnızca http ve https): ") + url};
-    initialiseOnce();
+    detail::initialiseCurl();
     Handle handle;
     CURL* curl = handle.get();
     if (!curl)
@@ -200,7 +189,7 @@ RemoteResult downloadUrl(const QString& url, const QString& localFile, const Tra
     setCommon(curl, limits, handle.errors());
     curl_easy_setopt(curl, CURLOPT_URL, address.constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &detail::appendToBytes);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
     const CURLcode code = curl_easy_perform(curl);
     if (code != CURLE_OK)
