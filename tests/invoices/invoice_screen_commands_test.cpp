@@ -92,6 +92,48 @@ TEST_F(InvoiceTest, ContentCopiedOnTheSalesScreenIsPastedOnThePurchaseScreenAndA
     purchase.close();
 }
 
+// "Fat. &Dizaynı" opens the invoice designer only for a user with the settings right and never
+// while an invoice is being edited; without the hook the button stays disabled.
+TEST_F(InvoiceTest, TheDesignCommandNeedsTheSettingsRightAndASavedInvoice)
+{
+    Invoice sale;
+    sale.lines = {{.stokno = addCard("Vida"), .miktar = 1, .price = 10}};
+    saveInvoice(sale);
+    noAutomaticNewInvoice(data());
+    {
+        invoices::TF_als_F bare(data());
+        EXPECT_FALSE(bare.button("Button_dizayn")->isEnabled());
+        bare.close();
+    }
+    int opened = 0;
+    invoices::InvoiceScreen::Hooks hooks;
+    hooks.designDocuments = [&opened] { ++opened; };
+    struct Case {
+        bool settingsRight;
+        bool editing;
+        bool opens;
+    };
+    for (const Case& c : {Case{true, false, true}, Case{false, false, false}, Case{true, true, false}}) {
+        SCOPED_TRACE(testing::Message() << c.settingsRight << c.editing);
+        opened = 0;
+        core::RightsScope rights([&c](const QString& name) { return c.settingsRight || name != "AYAR_G"; });
+        invoices::TF_sts_F screen(data(), hooks);
+        showActive(screen);
+        if (c.editing) {
+            ASSERT_TRUE(screen.editor().editCurrent());
+        }
+        if (!c.settingsRight)
+            boxes->expectMessage(ui::Answer::Ok, {.title = "YETKİNİZ YOK!", .text = "Ayarlar Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz."});
+        if (c.editing)
+            boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı", .text = "Fatura İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."});
+        screen.button("Button_dizayn")->click();
+        EXPECT_EQ(opened, c.opens ? 1 : 0);
+        if (c.editing)
+            screen.editor().cancel();
+        screen.close();
+    }
+}
+
 // "Fat. &Listesi" leaves the hand-off to the list with the shown invoice and closes the screen; it
 // is refused without the list's right (the screen stays) and while an invoice is being edited.
 TEST_F(InvoiceTest, TheInvoiceListIsHandedTheShownInvoice)

@@ -24,6 +24,7 @@
 #include "core/startup/upgrade_runner.h"
 #include "core/startup/welcome.h"
 #include "core/settings/state_words_global.h"
+#include "designs/forms/designs_screens.h"
 #include "edocs/forms/e_fatura_bilgilendirme.h"
 #include "edocs/forms/e_islem_U.h"
 #include "edocs/integrator_service.h"
@@ -200,6 +201,7 @@ Program::Program(const QString& programFolder, const std::function<void()>& step
     stock::installStockScreens(menu);
     accounts::installAccountScreens(menu);
     invoices::installInvoiceScreens(menu);
+    designs::installDesignScreens(menu);
     labels::installLabelScreens(menu);
     instalments::installInstalmentScreens(menu);
     production::installProductionScreens(menu);

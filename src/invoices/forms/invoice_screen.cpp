@@ -24,6 +24,7 @@
 #include "core/data/data_modules.h"
 #include "accounts/account_flags.h"
 #include "core/rights/rights.h"
+#include "core/rights/rights_table.h"
 #include "core/settings/option_globals.h"
 #include "core/settings/state_words_global.h"
 #include "db/errors.h"
@@ -677,7 +678,8 @@ QWidget* InvoiceScreen::buildCommands()
     // The designs, printing and the e-documents come with their own screens.
     auto* list = add("SpeedButton_fat_list", QStringLiteral("Fat. &Listesi"), QString(), hooks_.invoiceList);
     connect(list, &QPushButton::clicked, this, [this] { ui::runReported([this] { openInvoiceList(); }); });
-    add("Button_dizayn", QStringLiteral("Fat. &Dizaynı"), QString(), false);
+    auto* design = add("Button_dizayn", QStringLiteral("Fat. &Dizaynı"), QString(), bool(hooks_.designDocuments));
+    connect(design, &QPushButton::clicked, this, [this] { ui::runReported([this] { designDocuments(); }); });
     const bool prints = bool(hooks_.printDocument);
     auto print = [&](const char* name, const QString& caption, int kind, bool pdf) {
         auto* b = add(name, caption, QString(), prints);
@@ -1336,6 +1338,13 @@ void InvoiceScreen::printInformationSheet()
             });
         },
         Qt::QueuedConnection);
+}
+
+void InvoiceScreen::designDocuments()
+{
+    if (!hooks_.designDocuments || !core::checkSeeRight(QStringLiteral("AYAR_G")) || refusedWhileEditing())
+        return;
+    hooks_.designDocuments();
 }
 
 // ---- cards and rates ------------------------------------------------------------------------------

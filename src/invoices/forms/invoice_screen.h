@@ -65,6 +65,8 @@ public:
         // Prints the shown invoice as a document of the kind (0 invoice, 40 waybill, 60 quote,
         // 80 information sheet), to a PDF file when asked; `sales` tells the screen's side.
         std::function<void(int kind, bool pdf, bool sales)> printDocument;
+        // The invoice designs' designer ("Fat. &Dizaynı").
+        std::function<void()> designDocuments;
     };
 
     InvoiceScreen(core::TData& data, Side side, Hooks hooks, QWidget* parent);
@@ -77,6 +79,8 @@ public:
     QWidget* control(const QString& field) const { return controls_.value(field); }
     // "Fatura Yazdır", "İrsaliye Yazdır", "Teklif Yazdır", "Bilgi Fişi Yazdır" and "PDF".
     void printDocument(int kind, bool pdf);
+    // "Fat. &Dizaynı": with the settings right and no invoice being edited, the invoice designer.
+    void designDocuments();
     QPushButton* button(const QString& objectName) const;
     ui::DbGrid* grid() const { return grid_; }
     ui::Navigator* navigator() const { return navigator_; }

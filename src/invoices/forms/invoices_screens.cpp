@@ -18,7 +18,9 @@
 #include "invoices/forms/rf_lst_U.h"
 #include "invoices/forms/r_karzarar_U.h"
 #include "designs/document_print.h"
+#include "designs/design_kinds.h"
 #include "designs/forms/designs_screens.h"
+#include "designs/forms/f_dzyn_U.h"
 #include "stock/forms/stock_screens.h"
 #include "stock/stock_state.h"
 #include "ui/errors.h"
@@ -40,6 +42,7 @@ InvoiceScreen::Hooks screenHooks(Tmenu_F* menu)
         designs::printDocument(core::Data(), kind, pdf ? designs::DocumentOutput::Pdf : designs::DocumentOutput::Print,
                                sales, active(), designs::programPrintServices());
     };
+    hooks.designDocuments = [active] { designs::openDocumentDesigner(core::Data(), designs::kInvoice, active()); };
     if (menu) {
         if (menu->hasCommand(QStringLiteral("IsyeriAyarlari1")))
             hooks.companySettings = [menu] { menu->runItem(QStringLiteral("IsyeriAyarlari1")); };

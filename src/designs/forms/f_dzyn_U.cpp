@@ -1,0 +1,532 @@
+#include "designs/forms/f_dzyn_U.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "core/data/data_modules.h"
+#include "db/table.h"
+#include "designs/default_designs.h"
+#include "designs/design_kinds.h"
+#include "designs/design_objects.h"
+#include "designs/document_renderer.h"
+#include "designs/forms/design_canvas.h"
+#include "designs/forms/design_editing.h"
+#include "designs/forms/fat_ayar_yardimi_U.h"
+#include "designs/forms/fd_yazici_U.h"
+#include "report/output.h"
+#include "stock/stock_state.h"
+#include "ui/db_check_box.h"
+#include "ui/db_line_edit.h"
+#include "ui/db_navigation.h"
+#include "ui/errors.h"
+#include "ui/field_binder.h"
+#include "ui/navigator.h"
+#include "ui/pending_value.h"
+
+namespace designs {
+
+namespace {
+
+constexpr int kWidth = 915;
+constexpr int kHeight = 720;
+constexpr int kAreaWidth = 860;
+
+const char* const kHeightFields[] = {"USTPANEL_YUKSEKLIK", "SATIR_YUKSEKLIK", "ALTPANEL_YUKSEKLIK"};
+
+db::Field& fld(const db::Table& t, const char* name) { return t.fieldByName(QLatin1String(name)); }
+
+QString bandOfHeightField(const QString& field)
+{
+    if (field == QLatin1String("USTPANEL_YUKSEKLIK"))
+        return kHeaderBand;
+    if (field == QLatin1String("SATIR_YUKSEKLIK"))
+        return kLineBand;
+    if (field == QLatin1String("ALTPANEL_YUKSEKLIK"))
+        return kFooterBand;
+    return QString();
+}
+
+QString titleOfKind(int tag)
+{
+    switch (tag) {
+    case kWaybill: return QStringLiteral("İRSALİYE DİZAYNI");
+    case kQuote: return QStringLiteral("TEKLİF FORMU DİZAYNI");
+    case kInfoSheet: return QStringLiteral("BİLGİ FİŞİ DİZAYNI");
+    default: return QStringLiteral("FATURA DİZAYNI");
+    }
+}
+
+std::vector<BandSpec> documentBands()
+{
+    const QColor red(0xd0, 0, 0);
+    const QColor navy(0, 0, 0x80);
+    BandSpec header{kHeaderBand, QStringLiteral("ÜSTBÖLÜM"), red, 4, 5,
+                    QStringLiteral("En üstte bulunan (bu bölüm), \nyatay iki kırmızı renkli çizgi arası -> kağıdın üstünü temsil eder."),
+                    190, QString()};
+    BandSpec line{kLineBand, QStringLiteral("SATIR"), navy, 2, 2,
+                  QStringLiteral("Ortada bulunan (bu bölüm), \nyatay iki lacivert renkli çizgi arası -> satır bilgisini temsil eder."),
+                  35, QStringLiteral("Panel_hareketler")};
+    BandSpec footer{kFooterBand, QStringLiteral("ALTBÖLÜM"), red, 4, 4,
+                    QStringLiteral("En altta bulunan (bu bölüm), \nyatay iki kırmızı renkli çizgi arası -> kağıdın alt kısmını temsil eder."),
+                    200, QString()};
+    return {header, line, footer};
+}
+
+QPushButton* toolButton(const char* name, const QString& text)
+{
+    auto* b = new QPushButton(text);
+    b->setObjectName(QLatin1String(name));
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+Tf_dzyn_F::Tf_dzyn_F(core::TData& data, QWidget* parent) : ui::Screen(parent), data_(data)
+{
+    setObjectName(QStringLiteral("Tf_dzyn_F"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // Designs are drawn in pixels of the unscaled designer: the window keeps its size.
+    setFixedSize(kWidth, kHeight);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    setPalette(p);
+    setToolTip(QStringLiteral("Foksiyonları İçin Sağ Tıklayın"));
+
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(0);
+    main->addWidget(buildTitleStrip());
+    main->addWidget(buildEngineStrip());
+    main->addWidget(buildToolStrip());
+
+    canvas_ = new DesignCanvas(documentBands(), kAreaWidth);
+    area_ = new QScrollArea;
+    area_->setObjectName(QStringLiteral("ScrollBox_dizayn"));
+    area_->setWidget(canvas_);
+    area_->setWidgetResizable(false);
+    area_->setFrameShape(QFrame::NoFrame);
+    area_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    main->addWidget(area_, 1);
+
+    navigator_ = new ui::Navigator;
+    navigator_->setObjectName(QStringLiteral("DBNavigator1"));
+    navigator_->setVisibleButtons({ui::Navigator::Button::First, ui::Navigator::Button::Prior, ui::Navigator::Button::Insert,
+                                   ui::Navigator::Button::Delete, ui::Navigator::Button::Next, ui::Navigator::Button::Last});
+    navigator_->setCaption(ui::Navigator::Button::Insert, QStringLiteral("Yeni Dizayn Ekle (F4)"));
+    navigator_->setCaption(ui::Navigator::Button::Delete, QStringLiteral("Dizaynı Sil "));
+    navigator_->setHint(ui::Navigator::Button::Delete, QStringLiteral("Görüntülenen Kaydı Sil (Ctrl+F3)"));
+    ui::bindNavigator(*navigator_, &data_.source(QStringLiteral("f_dzyn_S")));
+    navigator_->bindKeys(this);
+    auto* bottom = new QHBoxLayout;
+    bottom->setContentsMargins(6, 3, 6, 3);
+    bottom->addWidget(navigator_);
+    bottom->addStretch();
+    main->addLayout(bottom);
+
+    panels_[0] = new ObjectPanel(data_, ObjectPanel::Kind::HeaderField, documentHeaderFields(), this);
+    panels_[1] = new ObjectPanel(data_, ObjectPanel::Kind::LineField, documentLineFields(), this);
+    panels_[2] = new ObjectPanel(data_, ObjectPanel::Kind::Text, {}, this);
+    heights_ = new HeightsPanel(data_, this);
+    editing_ = new DesignEditing(data_, *canvas_, *this, {panels_[0], panels_[1], panels_[2]}, QStringLiteral("F_HRKT"));
+    connect(heights_, &HeightsPanel::closeRequested, this, [this] { ui::runReported([this] { closeHeights(); }); });
+
+    connect(canvas_, &DesignCanvas::bandMenuRequested, this, [this](const QString& band, const QPoint& at) {
+        QMenu* menu = bandMenu(band);
+        menu->exec(at);
+        menu->deleteLater();
+    });
+    connect(canvas_, &DesignCanvas::holderMenuRequested, this, [this](const QString&, const QPoint& at) {
+        QMenu menu;
+        menu.addAction(QStringLiteral("Fatura Sayfası Yüksekliği"), this, [this] { showHeights(0); });
+        menu.addAction(QStringLiteral("Fatura Sayfası Genişliği"), this, [this] { showHeights(1); });
+        menu.exec(at);
+    });
+
+    // The bands follow their heights, the controls the design shown.
+    db::Table& designs = data_.f_dzyn();
+    connect(&designs, &db::DataSet::dataEvent, this, [this](db::DataEvent event, db::Field* field) {
+        db::Table& t = data_.f_dzyn();
+        switch (event) {
+        case db::DataEvent::FieldChanged:
+            if (field) {
+                const QString band = bandOfHeightField(field->name());
+                if (!band.isEmpty())
+                    canvas_->setBandHeight(band, field->isNull() ? 0 : int(std::lround(field->asFloat())));
+                if (field->name() == QLatin1String("LOGICAL25"))
+                    showEngine();
+            }
+            break;
+        case db::DataEvent::Scrolled:
+        case db::DataEvent::DataSetChanged:
+            if (!t.isEditing() && numberOf(t) != shownDesign_ && isVisible())
+                designShown();
+            showEngine();
+            break;
+        default: showEngine(); break;
+        }
+    });
+}
+
+Tf_dzyn_F::~Tf_dzyn_F() = default;
+
+QWidget* Tf_dzyn_F::buildTitleStrip()
+{
+    auto* strip = new QFrame;
+    strip->setObjectName(QStringLiteral("Panel_baslik"));
+    strip->setFixedHeight(73);
+    strip->setStyleSheet(QStringLiteral("#Panel_baslik { background: #e8eef8; border-bottom: 1px solid #8090b0; }"));
+    auto* layout = new QHBoxLayout(strip);
+    layout->setContentsMargins(3, 2, 6, 2);
+
+    // The design box: the preview under the active-design button, the name.
+    auto* box = new QVBoxLayout;
+    auto* stack = new QStackedWidget;
+    stack->setObjectName(QStringLiteral("Stack_aktif"));
+    activate_ = toolButton("Button_aktifyap", QStringLiteral("Bu Dizaynı Aktif Yap"));
+    auto* activePage = new QWidget;
+    auto* activeRow = new QHBoxLayout(activePage);
+    activeRow->setContentsMargins(0, 0, 0, 0);
+    preview_ = toolButton("Button_onizleme", QStringLiteral("ÖNİZLEME"));
+    activeLabel_ = new QLabel(QStringLiteral("Bu Dizayn \nAktif"));
+    activeLabel_->setObjectName(QStringLiteral("Label_aktif"));
+    activeLabel_->setStyleSheet(QStringLiteral("color: #008000; font-weight: bold;"));
+    activeRow->addWidget(preview_);
+    activeRow->addWidget(activeLabel_);
+    stack->addWidget(activate_);
+    stack->addWidget(activePage);
+    stack->setFixedWidth(200);
+    connect(activate_, &QPushButton::clicked, this, [this] { ui::runReported([this] { makeActive(); }); });
+    connect(preview_, &QPushButton::clicked, this, [this] { ui::runReported([this] { preview(); }); });
+    box->addWidget(stack);
+    auto* nameRow = new QHBoxLayout;
+    QHash<QString, QWidget*> controls;
+    ui::FieldBinder binder(&data_.source(QStringLiteral("f_dzyn_S")), controls);
+    name_ = binder.make<ui::DbLineEdit>("DIZAYN_ADI");
+    name_->setFixedWidth(140);
+    auto* nameCaption = new QLabel(QStringLiteral(" Dizayn Adı:  "));
+    nameCaption->setBuddy(name_);
+    nameRow->addWidget(nameCaption);
+    nameRow->addWidget(name_);
+    box->addLayout(nameRow);
+    layout->addLayout(box);
+
+    auto* banner = new QVBoxLayout;
+    title_ = new QLabel(QStringLiteral("FATURA DİZAYNI"));
+    title_->setObjectName(QStringLiteral("Label_baslik"));
+    QFont big = title_->font();
+    big.setPointSize(14);
+    big.setBold(true);
+    title_->setFont(big);
+    title_->setAlignment(Qt::AlignCenter);
+    auto* hint = new QLabel(QStringLiteral("Sürükle - Bırak Yöntemiyle.."));
+    hint->setObjectName(QStringLiteral("Label_surukle"));
+    hint->setAlignment(Qt::AlignCenter);
+    banner->addWidget(title_);
+    banner->addWidget(hint);
+    layout->addLayout(banner, 1);
+    return strip;
+}
+
+QWidget* Tf_dzyn_F::buildEngineStrip()
+{
+    auto* strip = new QWidget;
+    strip->setObjectName(QStringLiteral("Panel_motor"));
+    strip->setFixedHeight(19);
+    auto* layout = new QHBoxLayout(strip);
+    layout->setContentsMargins(6, 0, 6, 0);
+    QHash<QString, QWidget*> controls;
+    ui::FieldBinder binder(&data_.source(QStringLiteral("f_dzyn_S")), controls);
+    engine_ = binder.make<ui::DbCheckBox>("LOGICAL25", QStringLiteral("Fast Report Kullanarak Çıktı Al"));
+    fileLine_ = new QLabel;
+    fileLine_->setObjectName(QStringLiteral("Label_dosya"));
+    layout->addWidget(engine_);
+    layout->addWidget(fileLine_, 1);
+    return strip;
+}
+
+QWidget* Tf_dzyn_F::buildToolStrip()
+{
+    auto* strip = new QWidget;
+    strip->setObjectName(QStringLiteral("Panel_araclar"));
+    strip->setFixedHeight(38);
+    auto* layout = new QHBoxLayout(strip);
+    layout->setContentsMargins(6, 3, 6, 3);
+    auto* paper = toolButton("Button_kagit", QStringLiteral("Kağıt Ayarı"));
+    auto* heights = toolButton("Button_yukseklik", QStringLiteral("Yükseklik Ayarı"));
+    auto* text = toolButton("Button_etiket_ekle", QStringLiteral("Sabit Yazı (Etiket) Alanı EKLE"));
+    auto* field = toolButton("Button_veri_ekle", QStringLiteral("Dinamik Bilgi (Veri) Alanı EKLE"));
+    auto* edit = toolButton("Button_duzenle", QStringLiteral("Alanı Düzenle"));
+    auto* remove = toolButton("Button_sil", QStringLiteral("Alanı SİL"));
+    auto* help = toolButton("Button_yardim", QStringLiteral("Yardım"));
+    for (QPushButton* b : {paper, heights, text, field, edit, remove, help})
+        layout->addWidget(b);
+    layout->addStretch();
+    connect(paper, &QPushButton::clicked, this, [this] { ui::runReported([this] { printerDialog(); }); });
+    connect(heights, &QPushButton::clicked, this, [this] { showHeights(3); });
+    connect(text, &QPushButton::clicked, this, [this, text] { placementMenu(text, kTextObject); });
+    connect(field, &QPushButton::clicked, this, [this, field] { placementMenu(field, kDataObject); });
+    connect(edit, &QPushButton::clicked, this, [] {
+        ui::messages().information(QStringLiteral("Bilgi"),
+                                   QStringLiteral("Özelliğine müdahale etmek istediğiniz alanın üzerinde; fare ile sağ tıklamanız yeterli.."));
+    });
+    connect(remove, &QPushButton::clicked, this, [] {
+        ui::messages().information(QStringLiteral("Bilgi"),
+                                   QStringLiteral("Öncelikle, hangi alanı silmek istiyorsanız o alanın üzerinde; fare ile sağ tıklayın\r\r"
+                                                  "Sonra, gelen küçük ekranda bulunan SİL butonuna tıklayın.."));
+    });
+    connect(help, &QPushButton::clicked, this, [this] { helpForm(); });
+    return strip;
+}
+
+void Tf_dzyn_F::showEvent(QShowEvent* event)
+{
+    ui::Screen::showEvent(event);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        ui::runReported([this] { formShow(); });
+    }
+}
+
+void Tf_dzyn_F::formShow()
+{
+    scope_.emplace(*this);
+    db::Table& designs = data_.f_dzyn();
+    title_->setText(titleOfKind(designs.tag()));
+    name_->setFocus();
+    if (designs.isEmpty()) {
+        // The store fills and posts the new design and, this designer being open, adds its
+        // default objects.
+        designs.insert();
+        if (designs.isEditing())
+            designs.post();
+    } else if (const qint64 active = activeDesign(data_, documentKindOfSelector(designs.tag())); active > 0) {
+        designs.locate(QStringLiteral("AUTO_F_DZYNNO"), {active});  // not found: the first design stays
+    }
+    designShown();
+}
+
+void Tf_dzyn_F::designShown()
+{
+    db::Table& designs = data_.f_dzyn();
+    shownDesign_ = numberOf(designs);
+    editing_->hidePanels();
+    applyBandHeights();
+    fazlaliklari_temizle();
+    if (!designs.isEmpty())
+        alanlari_formda_goster();
+    showActive(isCurrentDesignActive(data_));
+    showEngine();
+}
+
+void Tf_dzyn_F::applyBandHeights()
+{
+    db::Table& designs = data_.f_dzyn();
+    if (designs.isEmpty())
+        return;
+    for (const char* name : kHeightFields) {
+        const db::Field& f = fld(designs, name);
+        if (!f.isNull())
+            canvas_->setBandHeight(bandOfHeightField(QLatin1String(name)), int(std::lround(f.asFloat())));
+    }
+}
+
+void Tf_dzyn_F::showEngine()
+{
+    db::Table& designs = data_.f_dzyn();
+    const bool layoutFile = !designs.isEmpty() && fld(designs, "LOGICAL25").asBoolean();
+    fileLine_->setVisible(layoutFile);
+    if (layoutFile) {
+        const db::Field& date = fld(designs, "DATE2");
+        const db::Field& time = fld(designs, "TIME2");
+        fileLine_->setText(QStringLiteral("%1   ( Dosya Adı: %2 )   ( Son Güncelleme : %3 %4 )")
+                               .arg(numberOf(designs))
+                               .arg(fld(designs, "ALPHA10").asString(),
+                                    date.isNull() ? QString() : date.asDate().toString(QStringLiteral("dd.MM.yyyy")),
+                                    time.isNull() ? QString() : time.asTime().toString(QStringLiteral("hh:mm:ss"))));
+    }
+}
+
+void Tf_dzyn_F::showActive(bool active)
+{
+    auto* stack = qobject_cast<QStackedWidget*>(activate_->parentWidget());
+    if (stack)
+        stack->setCurrentIndex(active ? 1 : 0);
+}
+
+void Tf_dzyn_F::addDefaultObjects()
+{
+    // A new design: the bands of a new design, no controls of the one shown before, then the
+    // kind's default objects on screen.
+    canvas_->setBandHeight(kHeaderBand, 190);
+    canvas_->setBandHeight(kLineBand, 35);
+    canvas_->setBandHeight(kFooterBand, 200);
+    fazlaliklari_temizle();
+    addDefaultDocumentObjects(data_, kindOf(data_.f_dzyn()));
+    shownDesign_ = numberOf(data_.f_dzyn());
+    applyBandHeights();
+    alanlari_formda_goster();
+}
+
+void Tf_dzyn_F::fazlaliklari_temizle() { editing_->clearObjects(); }
+
+void Tf_dzyn_F::alanlari_formda_goster() { editing_->showObjects(); }
+
+qint64 Tf_dzyn_F::addObject(const QString& band, const QString& type)
+{
+    db::Table& designs = data_.f_dzyn();
+    if (designs.isEmpty()) {
+        designs.insert();
+        if (designs.isEditing())
+            designs.post();
+    }
+    return editing_->addObject(band, type);
+}
+
+void Tf_dzyn_F::openPanelFor(qint64 number) { editing_->openPanelFor(number); }
+
+void Tf_dzyn_F::deleteSelected() { editing_->deleteSelected(); }
+
+qint64 Tf_dzyn_F::selectedObject() const { return editing_->selected(); }
+
+QMenu* Tf_dzyn_F::bandMenu(const QString& band)
+{
+    auto* menu = new QMenu(this);
+    QMenu* add = menu->addMenu(QStringLiteral("Yeni"));
+    const struct {
+        const char* caption;
+        QString type;
+    } items[] = {{"Veri Alanı", kDataObject}, {"Etiket", kTextObject}, {"Resim", kPictureObject}};
+    for (const auto& item : items) {
+        const QString type = item.type;
+        add->addAction(QString::fromUtf8(item.caption), this, [this, band, type] {
+            ui::runReported([&] { addObject(band, type); });
+        });
+    }
+    const bool line = band == kLineBand;
+    menu->addAction(line ? QStringLiteral("Satır Yükseliği") : QStringLiteral("Yükseklik"), this,
+                    [this, band, line] { showHeights(line ? 3 : band == kHeaderBand ? 2 : 4); });
+    return menu;
+}
+
+void Tf_dzyn_F::placementMenu(QPushButton* button, const QString& type)
+{
+    QMenu menu;
+    menu.addAction(QStringLiteral("Faturanın Üst Bölümüne"), this, [&] { ui::runReported([&] { addObject(kHeaderBand, type); }); });
+    menu.addAction(QStringLiteral("Faturanın Satırına"), this, [&] { ui::runReported([&] { addObject(kLineBand, type); }); });
+    menu.addAction(QStringLiteral("Faturanın Alt Bölümüne"), this, [&] { ui::runReported([&] { addObject(kFooterBand, type); }); });
+    menu.exec(button->mapToGlobal(QPoint(0, button->height())));
+}
+
+void Tf_dzyn_F::showHeights(int focus)
+{
+    heights_->adjustSize();
+    heights_->move((width() - heights_->width()) / 2, 140);
+    heights_->show();
+    heights_->raise();
+    heights_->edit(std::clamp(focus, 0, 4))->setFocus();
+}
+
+void Tf_dzyn_F::closeHeights()
+{
+    if (!ui::commitPendingValues())
+        return;
+    heights_->hide();
+    db::Table& designs = data_.f_dzyn();
+    if (designs.isEditing())
+        designs.post();
+}
+
+bool Tf_dzyn_F::closeTopPanel()
+{
+    if (editing_->closeOpenPanel())
+        return true;
+    if (heights_->isVisible()) {
+        closeHeights();
+        return true;
+    }
+    return false;
+}
+
+void Tf_dzyn_F::makeActive()
+{
+    if (makeCurrentDesignActive(data_))
+        showActive(true);
+}
+
+void Tf_dzyn_F::preview()
+{
+    db::Table& designs = data_.f_dzyn();
+    if (designs.isEditing())
+        designs.post();
+    db::Table& invoices = data_.fatura();
+    if (invoices.isActive() && invoices.isEmpty()) {
+        ui::messages().information(QStringLiteral("Bilgi"),
+                                   QStringLiteral("Programda kayıtlı bir faturanız henüz yok. Bir fatura kaydı yaparak, önizleme "
+                                                  "ekranını daha etkin görüntüleyebilirsiniz."));
+    } else if (invoices.isActive()) {
+        auto& state = platform::appState();
+        // An open invoice screen previews its own invoice.
+        if (!state.flag(stock::satis_faturasi_acik) && !state.flag(stock::alis_faturasi_acik))
+            invoices.last();
+    }
+    std::unique_ptr<DocumentReport> document = buildDocumentReport(data_);
+    report::preview(document->report, this);
+}
+
+void Tf_dzyn_F::printerDialog()
+{
+    {
+        Tfd_yazici_F dialog(data_, this);
+        dialog.exec();
+    }
+    showEngine();
+}
+
+void Tf_dzyn_F::helpForm()
+{
+    Tfat_ayar_yardimi_F help(this);
+    help.exec();
+}
+
+void Tf_dzyn_F::reject()
+{
+    bool closed = false;
+    ui::runReported([&] { closed = closeTopPanel(); });
+    if (!closed)
+        ui::Screen::reject();
+}
+
+void Tf_dzyn_F::done(int result)
+{
+    if (!ui::commitPendingValues())
+        return;
+    bool posted = false;
+    ui::runReported([&] {
+        for (db::Table* t : {&data_.fd_nesne(), &data_.f_dzyn()})
+            if (t->isEditing())
+                t->post();
+        posted = true;
+    });
+    if (!posted)
+        return;
+    scope_.reset();
+    ui::Screen::done(result);
+}
+
+void openDocumentDesigner(core::TData& data, int kind, QWidget* parent)
+{
+    KindSelection selection(data.f_dzyn(), kind);
+    Tf_dzyn_F designer(data, parent);
+    designer.exec();
+}
+
+} // namespace designs
