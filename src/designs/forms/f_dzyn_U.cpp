@@ -6,6 +6,7 @@
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -14,6 +15,7 @@
 #include "designs/default_designs.h"
 #include "designs/design_kinds.h"
 #include "designs/design_objects.h"
+#include "designs/design_state.h"
 #include "designs/document_renderer.h"
 #include "designs/forms/design_canvas.h"
 #include "designs/forms/design_editing.h"
@@ -293,6 +295,9 @@ void Tf_dzyn_F::showEvent(QShowEvent* event)
     if (!shownOnce_) {
         shownOnce_ = true;
         ui::runReported([this] { formShow(); });
+        // Opened from the printer settings: the printer dialog at once.
+        if (platform::appState().flag(kagit_ayari_ile_ac))
+            QTimer::singleShot(0, this, [this] { ui::runReported([this] { printerDialog(); }); });
     }
 }
 
