@@ -90,6 +90,7 @@ Tp_ayar_F::Tp_ayar_F(core::TData& data, std::function<void(int kind)> opener, QW
     ui::bindNavigator(*navigator_, settings);
     navigator_->bindKeys(this);
 
+    setMinimumWidth(360);
     auto* main = new QVBoxLayout(this);
     main->addWidget(margins);
     main->addWidget(designers);
