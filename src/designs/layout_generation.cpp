@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
+#include <QStringList>
 #include <QTime>
 #include <cmath>
 
@@ -14,6 +16,7 @@
 #include "designs/design_kinds.h"
 #include "designs/design_state.h"
 #include "designs/document_renderer.h"
+#include "designs/layout_update.h"
 #include "platform/colors.h"
 #include "report/dataset_row_source.h"
 #include "ui/messages.h"
@@ -53,16 +56,6 @@ QString singleRecordDataset(int kind)
 
 bool isDocumentKind(int kind) { return kind == kInvoice || kind == kWaybill || kind == kQuote || kind == kInfoSheet; }
 
-QString helpFolder()
-{
-    const QString program = core::programFolders().program_klasoru;
-    for (const char* name : {"Help", "help"}) {
-        const QString folder = QDir(program).filePath(QLatin1String(name));
-        if (QFileInfo(folder).isDir())
-            return folder;
-    }
-    return {};
-}
 
 bool isPlainFileName(const QString& name)
 {
@@ -71,6 +64,23 @@ bool isPlainFileName(const QString& name)
 }
 
 } // namespace
+
+// The program folder's Help folder (made when missing), then the user's own data folder: the
+// program folder may be one the user cannot write to.
+QStringList layoutBackupFolders()
+{
+    QStringList folders;
+    const QString program = core::programFolders().program_klasoru;
+    if (!program.isEmpty()) {
+        QString help = QDir(program).filePath(QStringLiteral("Help"));
+        if (!QFileInfo(help).isDir() && QFileInfo(QDir(program).filePath(QStringLiteral("help"))).isDir())
+            help = QDir(program).filePath(QStringLiteral("help"));
+        folders << help;
+    }
+    if (const QString user = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation); !user.isEmpty())
+        folders << QDir(user).filePath(QStringLiteral("help"));
+    return folders;
+}
 
 layout::LayoutFile kindTemplate(int kind)
 {
@@ -285,65 +295,56 @@ bool updateDesignLayoutFile(core::TData& data, bool askBeforeReplacing)
         return false;
     const int kind = kindOf(design);
     const QString fileName = dizayn_dosya_adi(kind, numberOf(design));
-    const QString templatePath = QDir(core::programFolders().freedb_klasoru).filePath(fr3_sablon_dosya_adi(kind));
-    if (!QFileInfo(templatePath).isFile()) {
-        ui::messages().warning(QStringLiteral("Hata Bilgi"), QStringLiteral("kaynak dosya (")
-                                                                  + QDir::toNativeSeparators(templatePath)
-                                                                  + QStringLiteral(") bulunamadı."));
-        return false;
-    }
+    LayoutUpdatePaths paths;
+    paths.templateFile = QDir(core::programFolders().freedb_klasoru).filePath(fr3_sablon_dosya_adi(kind));
     const QString folder = activeCompanyFolder(data);
-    if (folder.isEmpty())
+    if (folder.isEmpty() && QFileInfo(paths.templateFile).isFile())
         return false;
-    const QString target = QDir(folder).filePath(fileName);
-    if (QFileInfo::exists(target) && askBeforeReplacing
-        && ui::messages().question(
-               QStringLiteral("Onayla"),
-               QStringLiteral("Sürükle-Bırak Dizayn Ekranını > Fast Report Dizaynına Aktarmak İstediğinizden Emin misiniz?"),
-               ui::Buttons::YesNoCancel)
-               != ui::Answer::Yes)
-        return false;
-
-    // The day's backup of the file as it was.
-    if (QFileInfo::exists(target)) {
-        if (const QString help = helpFolder(); !help.isEmpty()) {
-            const QString backup =
-                QDir(help).filePath(fileName + QStringLiteral("__") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
-            if ((QFileInfo::exists(backup) && !QFile::remove(backup)) || !QFile::copy(target, backup))
-                ui::messages().plain(QStringLiteral("hedef dosya yedeklenirken hata oluştu."));
+    paths.target = QDir(folder).filePath(fileName);
+    paths.backupFolders = layoutBackupFolders();
+    const auto generate = [&] {
+        if (!QFileInfo(paths.target).isFile()) {
+            ui::messages().plain(QDir::toNativeSeparators(paths.target) + QStringLiteral(" yazdırılacak fast report dosyası bulunamadı."));
+            return false;
         }
-    }
+        try {
+            layout::LayoutFile file = layout::readLayoutFile(paths.target);
+            addDesignToLayout(data, file);
+            layout::writeLayoutFile(file, paths.target);
+        } catch (const layout::LayoutFileError& e) {
+            ui::messages().error(QStringLiteral("HATA"), e.message());
+            return false;
+        }
+        // The generation stamp, which is no change of the design.
+        platform::FlagGuard generating(fr3_uretim_modu);
+        design.edit();
+        fld(design, "DATE2").setAsDate(QDate::currentDate());
+        fld(design, "TIME2").setAsTime(QTime::currentTime());
+        if (isEmpty(design, "ALPHA10"))
+            fld(design, "ALPHA10").setAsString(fileName);
+        design.post();
+        return true;
+    };
+    // The template checked, the question, the day's backup (never skipped without the user's
+    // word), a fresh copy of the template, and only then the design written into it.
+    return updateLayoutFile(paths, !askBeforeReplacing, QDate::currentDate(), generate) == UpdateOutcome::Updated;
+}
 
-    // A fresh copy of the template: without it the file is not generated at all, so that the
-    // design's objects never go into a file that already holds them.
-    if ((QFileInfo::exists(target) && !QFile::remove(target)) || !QFile::copy(templatePath, target)) {
-        ui::messages().plain(QStringLiteral("kaynaktan hedefe dosya kopyalarken hata oluştu."));
+bool remindDesignLayoutFile(core::TData& data)
+{
+    db::Table& design = data.f_dzyn();
+    if (design.isEmpty() || numberOf(design) == 0)
         return false;
-    }
-    QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
-
-    if (!QFileInfo(target).isFile()) {
-        ui::messages().plain(QDir::toNativeSeparators(target) + QStringLiteral(" yazdırılacak fast report dosyası bulunamadı."));
+    const Reminder reminder = reminderFor(fld(design, "LOGICAL25").asBoolean(), QFileInfo(designLayoutPath(data)).isFile(),
+                                          {fld(design, "DATE1").asDate(), fld(design, "TIME1").asTime()},
+                                          {fld(design, "DATE2").asDate(), fld(design, "TIME2").asTime()});
+    if (reminder == Reminder::Nothing)
         return false;
-    }
-    try {
-        layout::LayoutFile file = layout::readLayoutFile(target);
-        addDesignToLayout(data, file);
-        layout::writeLayoutFile(file, target);
-    } catch (const layout::LayoutFileError& e) {
-        ui::messages().error(QStringLiteral("HATA"), e.message());
+    if (reminder == Reminder::AskToUpdate
+        && ui::messages().question(QStringLiteral("Onayla"), kReminderQuestion, ui::Buttons::YesNoCancel) != ui::Answer::Yes)
         return false;
-    }
-
-    // The generation stamp, which is no change of the design.
-    platform::FlagGuard generating(fr3_uretim_modu);
-    design.edit();
-    fld(design, "DATE2").setAsDate(QDate::currentDate());
-    fld(design, "TIME2").setAsTime(QTime::currentTime());
-    if (isEmpty(design, "ALPHA10"))
-        fld(design, "ALPHA10").setAsString(fileName);
-    design.post();
-    return true;
+    // Asked once: the update asks no second question.
+    return updateDesignLayoutFile(data, false);
 }
 
 std::unique_ptr<DocumentReport> loadDocumentReport(core::TData& data)

@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <memory>
 
@@ -59,14 +60,24 @@ bool isStale(const QDate& changed, const QTime& changedAt, const QDate& generate
 // 1. the kind's template missing: "kaynak dosya (<path>) bulunamadı." ("Hata Bilgi"), stop;
 // 2. when the file exists and `askBeforeReplacing`, the question whether to replace it (anything but
 //    Yes stops);
-// 3. the existing file is backed up into the help folder as "<file>__YYYYMMDD" (a failure says
-//    "hedef dosya yedeklenirken hata oluştu." and goes on);
+// 3. the existing file is backed up as "<file>__YYYYMMDD" into the first of layoutBackupFolders()
+//    that takes it (each made when missing); when none does, "hedef dosya yedeklenirken hata
+//    oluştu." asks whether to go on without the backup (No stops, the file stays);
 // 4. the template is copied over the file; a failed copy says "kaynaktan hedefe dosya kopyalarken
 //    hata oluştu." and stops: the file is never generated twice over, the stamp stays;
 // 5. the design is added (a missing copy: "<path> yazdırılacak fast report dosyası bulunamadı."),
 //    the file saved, and then the generation stamp DATE2/TIME2 posted without a change stamp.
 // True when the file was made.
 bool updateDesignLayoutFile(core::TData& data, bool askBeforeReplacing = true);
+
+// The designers' reminder for the current design (with a number): nothing without the layout-file
+// engine or with a current file; a missing file is made at once; a stale one after "Bu Dizayna
+// Göre; Fast Report Dosyası Şimdi Güncellensin Mi?" ("Onayla", only Yes updates). True when the
+// file was made.
+bool remindDesignLayoutFile(core::TData& data);
+// Where the day's backups of layout files go, in order: the program folder's Help folder, then the
+// user's own data folder (the program folder may not be writable).
+QStringList layoutBackupFolders();
 
 // The report of the current design read from its layout file and filled with the current invoice
 // of `fatura` and its lines (computed fields by tag). nullptr after the message when the design has

@@ -4,23 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "designs/layout_generation.h"
 #include "ui/messages.h"
 
 namespace designs {
 
 namespace {
-
-// Earlier-than with empty parts as the earliest.
-bool before(const Stamp& a, const Stamp& b)
-{
-    const QDate da = a.date.isValid() ? a.date : QDate(1, 1, 1);
-    const QDate db = b.date.isValid() ? b.date : QDate(1, 1, 1);
-    if (da != db)
-        return da < db;
-    const QTime ta = a.time.isValid() ? a.time : QTime(0, 0);
-    const QTime tb = b.time.isValid() ? b.time : QTime(0, 0);
-    return ta < tb;
-}
 
 bool backupInto(const QString& target, const QString& folder, const QDate& today)
 {
@@ -48,7 +37,7 @@ Reminder reminderFor(bool layoutFileEngine, bool fileExists, const Stamp& change
         return Reminder::Nothing;
     if (!fileExists)
         return Reminder::UpdateWithoutAsking;
-    return before(generated, changed) ? Reminder::AskToUpdate : Reminder::Nothing;
+    return isStale(changed.date, changed.time, generated.date, generated.time) ? Reminder::AskToUpdate : Reminder::Nothing;
 }
 
 QString dayBackupName(const QString& fileName, const QDate& day)

@@ -12,7 +12,8 @@
 
 namespace designs {
 
-// A date and time stamp of a design; an empty part counts as the earliest.
+// A date and time stamp of a design (compared by isStale of layout_generation.h: a file never
+// stamped as made is stale).
 struct Stamp {
     QDate date;
     QTime time;
@@ -23,7 +24,7 @@ enum class Reminder {
     UpdateWithoutAsking,  // the file is missing: it is made at once
     AskToUpdate,          // the design changed after the file was made
 };
-// `changed` is DATE1/TIME1, `generated` DATE2/TIME2.
+// `changed` is DATE1/TIME1, `generated` DATE2/TIME2; the engine flag is LOGICAL25.
 Reminder reminderFor(bool layoutFileEngine, bool fileExists, const Stamp& changed, const Stamp& generated);
 
 // The question of the reminder.

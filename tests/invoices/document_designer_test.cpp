@@ -8,9 +8,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -29,6 +33,10 @@
 #include "designs/forms/design_panels.h"
 #include "designs/forms/f_dzyn_U.h"
 #include "designs/forms/fd_yazici_U.h"
+#include "designs/forms/layout_editor_U.h"
+#include "designs/layout_file.h"
+#include "designs/layout_generation.h"
+#include "designs/layout_update.h"
 #include "ui/db_check_box.h"
 #include "ui/db_combo_box.h"
 #include "ui/db_line_edit.h"
@@ -75,6 +83,25 @@ protected:
         designs().fieldByName("TIME1").setAsTime(QTime(3, 4, 5));
         designs().post();
         return stamp();
+    }
+    static void write(const QString& path, const QByteArray& content)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+    }
+    static QByteArray read(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // The shown design printed through the run-time layout, silently.
+    void runtimeLayout()
+    {
+        platform::FlagGuard quiet(designs::sessiz_nesne_kaydi);
+        designs().edit();
+        designs().fieldByName("LOGICAL25").setAsBoolean(false);
+        designs().post();
     }
     QString stamp()
     {
@@ -471,6 +498,7 @@ TEST(DesignFontChoice, AColourThatIsNoNumberLeavesTheRestAtTheDialogsStart)
 TEST_F(DocumentDesignerTest, EscClosesTheOpenPanelFirstAndTheHeightsPanelPostsTheDesign)
 {
     designs::Tf_dzyn_F& d = open(designs::kInvoice);
+    runtimeLayout();  // no layout-file reminder when the designer closes
     d.showHeights(2);
     ASSERT_TRUE(d.heightsPanel()->isVisible());
     ui::DbLineEdit* header = d.heightsPanel()->edit(2);
@@ -522,6 +550,80 @@ TEST_F(DocumentDesignerTest, NewAndDeletedDesignsRebuildTheCanvasAndTheActiveBut
     EXPECT_EQ(designs::numberOf(designs()), second);
     EXPECT_EQ(int(d.canvas()->objects().size()), 12);
     EXPECT_TRUE(d.activeLabel()->isVisibleTo(&d));
+}
+
+TEST_F(DocumentDesignerTest, TheLayoutFileIsMadeWhenMissingAndItsUpdateIsOfferedWhenTheDesignIsNewer)
+{
+    designs::Tf_dzyn_F& d = open(designs::kInvoice);
+    ASSERT_TRUE(designs().fieldByName("LOGICAL25").asBoolean()) << "a new design prints through its layout file";
+    const QString path = designs::designLayoutPath(data());
+    EXPECT_TRUE(QFileInfo(path).isFile()) << "made without a question when the designer showed the design";
+    EXPECT_TRUE(d.layoutFileGroup()->isVisibleTo(&d));
+
+    // Made before the design's last change: asked; No keeps the file as it is.
+    auto makeStale = [&] {
+        platform::FlagGuard quiet(designs::sessiz_nesne_kaydi);
+        designs().edit();
+        designs().fieldByName("DATE2").setAsDate(QDate(2020, 1, 1));
+        designs().post();
+    };
+    makeStale();
+    boxes->expectMessage(ui::Answer::No, {.title = "Onayla", .text = designs::kReminderQuestion});
+    d.fr3_olustur_veya_guncelleme_hatirlatmasi_yap();
+    EXPECT_EQ(designs().fieldByName("DATE2").asDate(), QDate(2020, 1, 1));
+
+    // Yes updates without a second question, after the day's backup of the file.
+    write(path, "edited by hand");
+    boxes->expectMessage(ui::Answer::Yes, {.title = "Onayla", .text = designs::kReminderQuestion});
+    d.fr3_olustur_veya_guncelleme_hatirlatmasi_yap();
+    EXPECT_EQ(designs().fieldByName("DATE2").asDate(), QDate::currentDate());
+    const QString backup = QDir(program.programFolder())
+                               .filePath(QStringLiteral("Help/") + designs::dayBackupName(QFileInfo(path).fileName(), QDate::currentDate()));
+    EXPECT_EQ(read(backup), QByteArray("edited by hand"));
+    EXPECT_NE(read(path), QByteArray("edited by hand"));
+    d.fr3_olustur_veya_guncelleme_hatirlatmasi_yap();  // current: nothing asked
+
+    // The update button asks before it replaces the file.
+    boxes->expectMessage(ui::Answer::Cancel, {.title = "Onayla"});
+    d.updateButton()->click();
+
+    // The engine switched off: the group hides, the file stays; a missing file is not made.
+    d.engineBox()->click();
+    EXPECT_FALSE(d.layoutFileGroup()->isVisibleTo(&d));
+    designs().post();
+    EXPECT_TRUE(QFileInfo(path).isFile());
+    QFile::remove(path);
+    d.fr3_olustur_veya_guncelleme_hatirlatmasi_yap();
+    EXPECT_FALSE(QFileInfo(path).isFile());
+    // On again: made at once.
+    d.engineBox()->click();
+    EXPECT_TRUE(d.layoutFileGroup()->isVisibleTo(&d));
+    designs().post();
+    d.fr3_olustur_veya_guncelleme_hatirlatmasi_yap();
+    EXPECT_TRUE(QFileInfo(path).isFile());
+}
+
+TEST_F(DocumentDesignerTest, TheLayoutFileEditorSavesOnlyATextThatReadsAsALayout)
+{
+    open(designs::kInvoice);
+    const QString path = designs::designLayoutPath(data());
+    ASSERT_TRUE(QFileInfo(path).isFile());
+    const QByteArray made = read(path);
+    designs::Tlayout_editor_F editor(data(), path, designer.get());
+    EXPECT_TRUE(editor.text()->toPlainText().contains(QStringLiteral("kalveros-layout")));
+
+    editor.text()->setPlainText(QStringLiteral("<html><body>no layout</body></html>"));
+    boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı"});
+    EXPECT_FALSE(editor.save());
+    EXPECT_EQ(read(path), made) << "nothing written";
+
+    // A title changed by hand is kept (until the next update starts again from the template).
+    QString text = QString::fromUtf8(made);
+    text.replace(QStringLiteral("title=\"fatura\""), QStringLiteral("title=\"elle\""));
+    editor.text()->setPlainText(text);
+    EXPECT_TRUE(editor.save());
+    EXPECT_EQ(designs::layout::readLayoutFile(path).title, QStringLiteral("elle"));
+    EXPECT_FALSE(editor.text()->document()->isModified());
 }
 
 TEST(DesignPaper, TheLayoutFileEngineTakesOnlyItsNineNamesWithTheirCase)

@@ -37,7 +37,7 @@ TEST(LayoutFileReminder, TheFileIsStaleWhenTheDesignChangedAfterItWasMade)
         {true, true, {d1, t2}, {d2, t1}, Reminder::Nothing},                // a later day, an earlier hour
         {true, true, {d1, t1}, {}, Reminder::AskToUpdate},                  // never stamped as made
         {true, true, {}, {d1, t1}, Reminder::Nothing},                      // never stamped as changed
-        {true, true, {}, {}, Reminder::Nothing},
+        {true, true, {}, {}, Reminder::AskToUpdate},                        // never stamped as made
     };
     int i = 0;
     for (const auto& c : cases)

@@ -23,6 +23,7 @@
 #include "designs/forms/design_panels.h"
 #include "designs/forms/p_ayar_U.h"
 #include "designs/forms/single_band_designer.h"
+#include "designs/layout_generation.h"
 #include "designs/single_band.h"
 #include "invoice_fixture.h"
 #include "platform/app_state.h"
@@ -384,6 +385,38 @@ TEST_F(SingleBandPrintTest, ThePrinterSettingsOpenEachDesignerWithItsPrinterDial
     EXPECT_EQ(settings.designerButtons()[3]->text(), QStringLiteral("Makbuz Yazdırma - Yazıcı Ayarları"));
     EXPECT_EQ(kinds, (QList<int>{designs::kInvoice, designs::kQuote, designs::kWaybill, designs::kReceipt, designs::kVoucher,
                                  designs::kAddressLabel, designs::kShelfLabel, designs::kInfoSheet}));
+}
+
+TEST_F(SingleBandPrintTest, ALayoutFileDesignPrintsTheRecordAndTheShelfLabelsBarcodeFromItsFile)
+{
+    ASSERT_TRUE(QDir(program.programFolder()).mkpath(QStringLiteral("Help")));
+    const qint64 design = makeDesign(designs::kShelfLabel);
+    run(QStringLiteral("UPDATE f_dzyn SET LOGICAL25 = 1 WHERE AUTO_F_DZYNNO = ?"), {design});
+    run(QStringLiteral("INSERT INTO fd_nesne (F_DZYNNO, NESNE, TURU, PARENTI, TABLO_ADI, ALAN_ADI, ALAN_TITLE_MEMO, SOL, UST, "
+                       "GENISLIK, YUKSEKLIK, F_NAME, F_SIZE) VALUES (?, 'MEMO', 'VERI', 'FAT_UST', 'STOK', 'BARKODU', "
+                       "'Barkod Numarası', 5, 110, 200, 21, 'Arial', 10)"),
+        {design});
+    const double stock = addCard(QStringLiteral("Çay Bardağı Altılı"));
+    run(QStringLiteral("INSERT INTO s_barkod (BARKOD_STOKNO, BARKOD_NUMARASI, NUMBER1) VALUES (?, '8691234567893', -1)"), {stock});
+    data().stok().refresh();
+    ASSERT_TRUE(data().stok().locate("AUTO_STOKNO", {stock}));
+
+    {
+        designs::KindSelection selection(data().f_dzyn(), designs::kShelfLabel);
+        data().f_dzyn().refresh();
+        ASSERT_TRUE(data().f_dzyn().locate("AUTO_F_DZYNNO", {design}));
+        // Without its file the print says so and shows nothing.
+        boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bilgi")});
+        EXPECT_FALSE(designs::loadSingleBandReport(data(), designs::kShelfLabel));
+        const QString changed = data().f_dzyn().fieldByName("DATE1").asString() + data().f_dzyn().fieldByName("TIME1").asString();
+        ASSERT_TRUE(designs::updateDesignLayoutFile(data(), false));
+        EXPECT_EQ(data().f_dzyn().fieldByName("DATE1").asString() + data().f_dzyn().fieldByName("TIME1").asString(), changed)
+            << "making the file is no change of the design";
+        EXPECT_EQ(designs::designLayoutFileState(data()), designs::LayoutFileState::Current);
+    }
+    const QString label = printed(designs::kShelfLabel);
+    for (const char* expected : {"Çay Bardağı Altılı", "TL /", "8691234567893"})
+        EXPECT_TRUE(label.contains(QString::fromUtf8(expected))) << expected << "\n" << label.toStdString();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "designs/forms/f_dzyn_U.h"
 
+#include <QFileInfo>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -21,6 +23,9 @@
 #include "designs/forms/design_editing.h"
 #include "designs/forms/fat_ayar_yardimi_U.h"
 #include "designs/forms/fd_yazici_U.h"
+#include "designs/forms/layout_editor_U.h"
+#include "designs/layout_generation.h"
+#include "designs/layout_update.h"
 #include "report/output.h"
 #include "stock/stock_state.h"
 #include "ui/db_check_box.h"
@@ -235,6 +240,22 @@ QWidget* Tf_dzyn_F::buildTitleStrip()
     banner->addWidget(title_);
     banner->addWidget(hint);
     layout->addLayout(banner, 1);
+
+    auto* group = new QGroupBox(QStringLiteral("Fast Report Dosyasını"));
+    group->setObjectName(QStringLiteral("GroupBox_fastreport"));
+    auto* groupLayout = new QVBoxLayout(group);
+    groupLayout->setContentsMargins(4, 0, 4, 2);
+    groupLayout->setSpacing(1);
+    update_ = toolButton("Button_guncelle", QStringLiteral("Bu Dizayna Göre Güncelle"));
+    editFile_ = toolButton("Button_fr_duzenle", QStringLiteral("Fast Reportu Gör && Düzenle"));
+    for (QPushButton* b : {update_, editFile_}) {
+        b->setFixedHeight(22);
+        groupLayout->addWidget(b);
+    }
+    fileGroup_ = group;
+    layout->addWidget(group);
+    connect(update_, &QPushButton::clicked, this, [this] { ui::runReported([this] { updateLayoutFile(); }); });
+    connect(editFile_, &QPushButton::clicked, this, [this] { ui::runReported([this] { editLayoutFile(); }); });
     return strip;
 }
 
@@ -252,6 +273,14 @@ QWidget* Tf_dzyn_F::buildEngineStrip()
     fileLine_->setObjectName(QStringLiteral("Label_dosya"));
     layout->addWidget(engine_);
     layout->addWidget(fileLine_, 1);
+    connect(engine_, &QCheckBox::clicked, this, [this](bool on) {
+        // The switch is written at once (posted later); nothing else of the design changes.
+        if (engine_->hasPendingValue() && !engine_->commitValue())
+            return;
+        showEngine();
+        if (on)
+            update_->setFocus();
+    });
     return strip;
 }
 
@@ -330,6 +359,7 @@ void Tf_dzyn_F::designShown()
         alanlari_formda_goster();
     showActive(isCurrentDesignActive(data_));
     showEngine();
+    fr3_olustur_veya_guncelleme_hatirlatmasi_yap();
 }
 
 void Tf_dzyn_F::applyBandHeights()
@@ -349,6 +379,7 @@ void Tf_dzyn_F::showEngine()
     db::Table& designs = data_.f_dzyn();
     const bool layoutFile = !designs.isEmpty() && fld(designs, "LOGICAL25").asBoolean();
     fileLine_->setVisible(layoutFile);
+    fileGroup_->setVisible(layoutFile);
     if (layoutFile) {
         const db::Field& date = fld(designs, "DATE2");
         const db::Field& time = fld(designs, "TIME2");
@@ -472,6 +503,7 @@ void Tf_dzyn_F::preview()
     db::Table& designs = data_.f_dzyn();
     if (designs.isEditing())
         designs.post();
+    fr3_olustur_veya_guncelleme_hatirlatmasi_yap();
     db::Table& invoices = data_.fatura();
     if (invoices.isActive() && invoices.isEmpty()) {
         ui::messages().information(QStringLiteral("Bilgi"),
@@ -483,8 +515,10 @@ void Tf_dzyn_F::preview()
         if (!state.flag(stock::satis_faturasi_acik) && !state.flag(stock::alis_faturasi_acik))
             invoices.last();
     }
-    std::unique_ptr<DocumentReport> document = buildDocumentReport(data_);
-    report::preview(document->report, this);
+    std::unique_ptr<DocumentReport> document =
+        fld(designs, "LOGICAL25").asBoolean() ? loadDocumentReport(data_) : buildDocumentReport(data_);
+    if (document)
+        report::preview(document->report, this);
 }
 
 void Tf_dzyn_F::printerDialog()
@@ -494,6 +528,37 @@ void Tf_dzyn_F::printerDialog()
         dialog.exec();
     }
     showEngine();
+    // The paper reaches the layout file.
+    if (!data_.f_dzyn().isEmpty() && fld(data_.f_dzyn(), "LOGICAL25").asBoolean())
+        updateLayoutFile();
+}
+
+void Tf_dzyn_F::fr3_olustur_veya_guncelleme_hatirlatmasi_yap()
+{
+    if (remindDesignLayoutFile(data_))
+        showEngine();
+}
+
+void Tf_dzyn_F::updateLayoutFile()
+{
+    db::Table& designs = data_.f_dzyn();
+    if (designs.isEditing())
+        designs.post();
+    updateDesignLayoutFile(data_, true);
+    showEngine();
+}
+
+void Tf_dzyn_F::editLayoutFile()
+{
+    db::Table& designs = data_.f_dzyn();
+    if (designs.isEditing())
+        designs.post();
+    fr3_olustur_veya_guncelleme_hatirlatmasi_yap();
+    const QString path = designLayoutPath(data_);
+    if (!QFileInfo(path).isFile())
+        return;
+    Tlayout_editor_F editor(data_, path, this);
+    editor.exec();
 }
 
 void Tf_dzyn_F::helpForm()
@@ -523,6 +588,7 @@ void Tf_dzyn_F::done(int result)
     });
     if (!posted)
         return;
+    ui::runReported([this] { fr3_olustur_veya_guncelleme_hatirlatmasi_yap(); });
     scope_.reset();
     ui::Screen::done(result);
 }

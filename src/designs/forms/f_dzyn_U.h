@@ -62,6 +62,11 @@ public:
     void makeActive();
     void preview();
     void printerDialog();
+    // The layout file: the reminder when it is older than the design (made at once when missing),
+    // "Bu Dizayna Göre Güncelle" and "Fast Reportu Gör && Düzenle".
+    void fr3_olustur_veya_guncelleme_hatirlatmasi_yap();
+    void updateLayoutFile();
+    void editLayoutFile();
     void deleteSelected();
 
     DesignCanvas* canvas() const { return canvas_; }
@@ -70,6 +75,10 @@ public:
     QPushButton* activateButton() const { return activate_; }
     QLabel* activeLabel() const { return activeLabel_; }
     QLabel* titleLabel() const { return title_; }
+    QWidget* layoutFileGroup() const { return fileGroup_; }
+    QPushButton* updateButton() const { return update_; }
+    QPushButton* editFileButton() const { return editFile_; }
+    ui::DbCheckBox* engineBox() const { return engine_; }
     ui::Navigator* navigator() const { return navigator_; }
     qint64 selectedObject() const;
     // The menu a band's right click opens (built each time).
@@ -109,6 +118,9 @@ private:
     ui::DbLineEdit* name_ = nullptr;
     ui::DbCheckBox* engine_ = nullptr;
     QLabel* fileLine_ = nullptr;
+    QWidget* fileGroup_ = nullptr;
+    QPushButton* update_ = nullptr;
+    QPushButton* editFile_ = nullptr;
     ui::Navigator* navigator_ = nullptr;
 };
 

@@ -357,17 +357,7 @@ void SingleBandDesigner::makeActive()
 
 void SingleBandDesigner::remindLayoutFile()
 {
-    db::Table& designs = data_.f_dzyn();
-    if (designs.isEmpty() || !fld(designs, "LOGICAL25").asBoolean())
-        return;
-    switch (designLayoutFileState(data_)) {
-    case LayoutFileState::Missing: updateDesignLayoutFile(data_, false); break;
-    case LayoutFileState::Stale:
-        if (ui::messages().confirm(QStringLiteral("Soru"), kReminderQuestion))
-            updateDesignLayoutFile(data_, false);
-        break;
-    case LayoutFileState::Current: break;
-    }
+    remindDesignLayoutFile(data_);
     showEngine();
 }
 

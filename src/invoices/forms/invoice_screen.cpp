@@ -1321,6 +1321,13 @@ void InvoiceScreen::printDocument(int kind, bool pdf)
     hooks_.printDocument(kind, pdf, sales());
 }
 
+void InvoiceScreen::designDocuments()
+{
+    if (!hooks_.designDocuments || !core::checkSeeRight(QStringLiteral("AYAR_G")) || refusedWhileEditing())
+        return;
+    hooks_.designDocuments();
+}
+
 // After a sale is saved, when the company asks for it: the information sheet straight to the
 // printer, once the save has ended.
 void InvoiceScreen::printInformationSheet()
@@ -1338,13 +1345,6 @@ void InvoiceScreen::printInformationSheet()
             });
         },
         Qt::QueuedConnection);
-}
-
-void InvoiceScreen::designDocuments()
-{
-    if (!hooks_.designDocuments || !core::checkSeeRight(QStringLiteral("AYAR_G")) || refusedWhileEditing())
-        return;
-    hooks_.designDocuments();
 }
 
 // ---- cards and rates ------------------------------------------------------------------------------
