@@ -135,13 +135,13 @@ bool writeObject(core::TData& data, qint64 number, Write write)
     return true;
 }
 
-void setNewObjectFields(db::Table& o, const QString& band, const QString& type)
+void setNewObjectFields(db::Table& o, const QString& band, const QString& type, const NewObjectOptions& options)
 {
     int top = 0, left = 0, width = 193;
     QString table;
     QString text;
     if (type == kDataObject) {
-        table = band == kLineBand ? QStringLiteral("F_HRKT") : QStringLiteral("FATURA");
+        table = !options.table.isEmpty() ? options.table : band == kLineBand ? QStringLiteral("F_HRKT") : QStringLiteral("FATURA");
         if (band == kLineBand) {
             top = 7;
             left = 16;
@@ -171,6 +171,8 @@ void setNewObjectFields(db::Table& o, const QString& band, const QString& type)
     if (type != kPictureObject)
         for (const char* style : {"F_BOLD", "F_ITALIC", "F_UNDERLINE", "F_STRIKEOUT"})
             fld(o, style).setAsBoolean(false);
+    if (options.bold && type != kPictureObject)
+        fld(o, "F_BOLD").setAsBoolean(true);
     fld(o, "SIGMAYINCA").setAsInteger(0);
     fld(o, "HIZALAMA").setAsInteger(0);
 }
@@ -199,13 +201,13 @@ bool locateObject(core::TData& data, qint64 number)
     return objects.locate(QStringLiteral("AUTO_FD_NESNE_NO"), {number});
 }
 
-qint64 addDesignObject(core::TData& data, const QString& band, const QString& type)
+qint64 addDesignObject(core::TData& data, const QString& band, const QString& type, const NewObjectOptions& options)
 {
     db::Table& objects = data.fd_nesne();
     objects.checkBrowseMode();
     objects.append();  // with no design listed, the store makes one first
     try {
-        setNewObjectFields(objects, band, type);
+        setNewObjectFields(objects, band, type, options);
         objects.post();
     } catch (...) {
         if (objects.isEditing())

@@ -53,9 +53,17 @@ int listCode(int item);
 bool locateObject(core::TData& data, qint64 number);
 qint64 objectNumberOf(db::Table& objects);
 
+// How a designer's new objects differ from the document designer's: the table of their data
+// fields (empty: "FATURA" in the header and footer, "F_HRKT" in the line) and bold data fields and
+// fixed texts.
+struct NewObjectOptions {
+    QString table;
+    bool bold = false;
+};
+
 // Adds an object of type `type` (VERI, ETIKET, RESIM) to `band` of the current design (a design is
 // made first when the kind has none) and returns its number.
-qint64 addDesignObject(core::TData& data, const QString& band, const QString& type);
+qint64 addDesignObject(core::TData& data, const QString& band, const QString& type, const NewObjectOptions& options = {});
 
 // Stores a dragged object's left and top (whole pixels) without stamping the design as changed.
 bool storeObjectPosition(core::TData& data, qint64 number, int left, int top);

@@ -9,6 +9,7 @@
 #include "db/transaction.h"
 #include "designs/design_kinds.h"
 #include "designs/design_state.h"
+#include "designs/single_band.h"
 #include "ui/messages.h"
 
 namespace designs {
@@ -107,13 +108,15 @@ void installDesignRules(core::TData& data)
     designs.afterInsert = [](db::Table& t) {
         for (const char* f : {"LOGICAL30", "LOGICAL29", "LOGICAL28", "LOGICAL27", "LOGICAL26"})
             fld(t, f).setAsBoolean(false);
-        fld(t, "USTPANEL_YUKSEKLIK").setAsFloat(190);
+        // A receipt's or voucher's top band holds its default objects, which reach below 190 px.
+        const std::optional<int> newKind = newDesignKind(t.tag());
+        fld(t, "USTPANEL_YUKSEKLIK").setAsFloat(newKind ? defaultBandHeight(*newKind) : 190);
         fld(t, "ALTPANEL_YUKSEKLIK").setAsFloat(200);
         fld(t, "SATIR_YUKSEKLIK").setAsFloat(35);
         fld(t, "KAGIT_BOYU").setAsFloat(297);
         fld(t, "KAGIT_ENI").setAsFloat(210);
-        if (const std::optional<int> kind = newDesignKind(t.tag()))
-            fld(t, "ANADIZAYN_NO").setAsFloat(*kind);
+        if (newKind)
+            fld(t, "ANADIZAYN_NO").setAsFloat(*newKind);
         const int tag = t.tag();
         if (tag == kReceipt || tag == kVoucher || tag == kInfoSheet || tag == kShelfLabel) {
             fld(t, "NUMBER1").setAsFloat(0);

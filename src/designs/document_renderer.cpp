@@ -115,6 +115,66 @@ std::optional<QStringList> computedFieldLines(core::TData& data, const QString& 
     return QStringList{value.toString()};
 }
 
+QRectF objectRect(const db::Table& objects)
+{
+    return QRectF(report::px(std::round(number(objects, "SOL"))), report::px(std::round(number(objects, "UST"))),
+                  report::px(std::round(number(objects, "GENISLIK"))), report::px(std::round(number(objects, "YUKSEKLIK"))));
+}
+
+namespace {
+
+report::Frame objectFrame(const db::Table& objects)
+{
+    report::Frame frame;
+    frame.left = fld(objects, "LOGICAL1").asBoolean();
+    frame.top = fld(objects, "LOGICAL2").asBoolean();
+    frame.bottom = fld(objects, "LOGICAL3").asBoolean();
+    frame.right = fld(objects, "LOGICAL4").asBoolean();
+    frame.widthPx = fld(objects, "LOGICAL5").asBoolean() ? 2 : 1;
+    return frame;
+}
+
+} // namespace
+
+report::FontSpec objectFont(const db::Table& objects)
+{
+    report::FontSpec font;
+    font.family = fld(objects, "F_NAME").asString().trimmed().isEmpty() ? QStringLiteral("Arial")
+                                                                        : fld(objects, "F_NAME").asString().trimmed();
+    font.pointSize = fld(objects, "F_SIZE").isNull() ? 8 : double(std::llround(number(objects, "F_SIZE")));
+    font.bold = fld(objects, "F_BOLD").asBoolean();
+    font.italic = fld(objects, "F_ITALIC").asBoolean();
+    font.underline = fld(objects, "F_UNDERLINE").asBoolean();
+    font.strikeOut = fld(objects, "F_STRIKEOUT").asBoolean();
+    const QColor colour = platform::colors::fromTColorText(fld(objects, "F_COLOR").asString());
+    if (colour.isValid() && colour.alpha() > 0)
+        font.color = colour;
+    return font;
+}
+
+void styleObjectText(report::Text& text, const db::Table& objects)
+{
+    const qint64 overflow = fld(objects, "SIGMAYINCA").asInteger();
+    text.alignment = alignmentOf(fld(objects, "HIZALAMA").asInteger());
+    text.overflow = overflow == 1   ? report::Overflow::WrapAndGrow
+                    : overflow == 2 ? report::Overflow::AutoWidth
+                                    : report::Overflow::Clip;
+    text.frame = objectFrame(objects);
+}
+
+void addObjectPicture(report::Band& band, const db::Table& objects)
+{
+    // Only a readable image file is loaded; anything else is an empty picture.
+    const QString content = fld(objects, "ALAN_TITLE_MEMO").asString();
+    QImage picture;
+    const QFileInfo file(content);
+    if (file.isFile() && !QImageReader::imageFormat(content).isEmpty())
+        picture.load(content);
+    const report::ImageMode mode =
+        fld(objects, "SIGMAYINCA").asInteger() == 1 ? report::ImageMode::Stretch : report::ImageMode::Natural;
+    band.addImage(objectRect(objects), picture, mode).frame = objectFrame(objects);
+}
+
 DocumentReport::DocumentReport() = default;
 DocumentReport::~DocumentReport() = default;
 
@@ -166,42 +226,16 @@ std::unique_ptr<DocumentReport> buildDocumentReport(core::TData& data)
                                                                     : nullptr;
         if (!band)
             continue;
-        const QRectF rect(report::px(std::round(number(objects, "SOL"))), report::px(std::round(number(objects, "UST"))),
-                          report::px(std::round(number(objects, "GENISLIK"))),
-                          report::px(std::round(number(objects, "YUKSEKLIK"))));
-        report::Frame frame;
-        frame.left = fld(objects, "LOGICAL1").asBoolean();
-        frame.top = fld(objects, "LOGICAL2").asBoolean();
-        frame.bottom = fld(objects, "LOGICAL3").asBoolean();
-        frame.right = fld(objects, "LOGICAL4").asBoolean();
-        frame.widthPx = fld(objects, "LOGICAL5").asBoolean() ? 2 : 1;
-        const qint64 overflow = fld(objects, "SIGMAYINCA").asInteger();
+        const QRectF rect = objectRect(objects);
         const QString kind = fld(objects, "TURU").asString().trimmed().toUpper();
         const QString field = fld(objects, "ALAN_ADI").asString().trimmed();
         const QString content = fld(objects, "ALAN_TITLE_MEMO").asString();
 
         if (kind == QLatin1String("RESIM") && !isComputedField(field)) {
-            // Only a readable image file is loaded; anything else is an empty picture.
-            QImage picture;
-            const QFileInfo file(content);
-            if (file.isFile() && !QImageReader::imageFormat(content).isEmpty())
-                picture.load(content);
-            const report::ImageMode mode = overflow == 1 ? report::ImageMode::Stretch : report::ImageMode::Natural;
-            band->addImage(rect, picture, mode).frame = frame;
+            addObjectPicture(*band, objects);
             continue;
         }
-
-        report::FontSpec font;
-        font.family = fld(objects, "F_NAME").asString().trimmed().isEmpty() ? QStringLiteral("Arial")
-                                                                            : fld(objects, "F_NAME").asString().trimmed();
-        font.pointSize = fld(objects, "F_SIZE").isNull() ? 8 : double(std::llround(number(objects, "F_SIZE")));
-        font.bold = fld(objects, "F_BOLD").asBoolean();
-        font.italic = fld(objects, "F_ITALIC").asBoolean();
-        font.underline = fld(objects, "F_UNDERLINE").asBoolean();
-        font.strikeOut = fld(objects, "F_STRIKEOUT").asBoolean();
-        const QColor colour = platform::colors::fromTColorText(fld(objects, "F_COLOR").asString());
-        if (colour.isValid() && colour.alpha() > 0)
-            font.color = colour;
+        const report::FontSpec font = objectFont(objects);
 
         report::Text* text = nullptr;
         if (const std::optional<QStringList> computed = computedFieldLines(data, field)) {
@@ -221,11 +255,7 @@ std::unique_ptr<DocumentReport> buildDocumentReport(core::TData& data)
         } else {
             text = &band->addText(rect, content, font);
         }
-        text->alignment = alignmentOf(fld(objects, "HIZALAMA").asInteger());
-        text->overflow = overflow == 1   ? report::Overflow::WrapAndGrow
-                         : overflow == 2 ? report::Overflow::AutoWidth
-                                         : report::Overflow::Clip;
-        text->frame = frame;
+        styleObjectText(*text, objects);
     }
     return doc;
 }

@@ -16,6 +16,9 @@
 namespace core {
 class TData;
 }
+namespace db {
+class Table;
+}
 namespace report {
 class DataSetRowSource;
 }
@@ -49,6 +52,14 @@ struct DocumentReport {
     report::Report report;
     std::unique_ptr<report::DataSetRowSource> lines;
 };
+
+// One design object, the current row of fd_nesne, on the report engine: its place in design
+// pixels, its font and colour; a text's alignment, overflow and frame; a picture (loaded only from
+// a readable image file).
+QRectF objectRect(const db::Table& objects);
+report::FontSpec objectFont(const db::Table& objects);
+void styleObjectText(report::Text& text, const db::Table& objects);
+void addObjectPicture(report::Band& band, const db::Table& objects);
 
 // Builds the report of the current design of f_dzyn (its objects in fd_nesne) for the current
 // invoice of `fatura` and its lines.

@@ -330,6 +330,23 @@ bool updateDesignLayoutFile(core::TData& data, bool askBeforeReplacing)
     return updateLayoutFile(paths, !askBeforeReplacing, QDate::currentDate(), generate) == UpdateOutcome::Updated;
 }
 
+bool remindDesignLayoutFile(core::TData& data)
+{
+    db::Table& design = data.f_dzyn();
+    if (design.isEmpty() || numberOf(design) == 0)
+        return false;
+    const Reminder reminder = reminderFor(fld(design, "LOGICAL25").asBoolean(), QFileInfo(designLayoutPath(data)).isFile(),
+                                          {fld(design, "DATE1").asDate(), fld(design, "TIME1").asTime()},
+                                          {fld(design, "DATE2").asDate(), fld(design, "TIME2").asTime()});
+    if (reminder == Reminder::Nothing)
+        return false;
+    if (reminder == Reminder::AskToUpdate
+        && ui::messages().question(QStringLiteral("Onayla"), kReminderQuestion, ui::Buttons::YesNoCancel) != ui::Answer::Yes)
+        return false;
+    // Asked once: the update asks no second question.
+    return updateDesignLayoutFile(data, false);
+}
+
 std::unique_ptr<DocumentReport> loadDocumentReport(core::TData& data)
 {
     db::Table& design = data.f_dzyn();

@@ -69,6 +69,12 @@ bool isStale(const QDate& changed, const QTime& changedAt, const QDate& generate
 //    the file saved, and then the generation stamp DATE2/TIME2 posted without a change stamp.
 // True when the file was made.
 bool updateDesignLayoutFile(core::TData& data, bool askBeforeReplacing = true);
+
+// The designers' reminder for the current design (with a number): nothing without the layout-file
+// engine or with a current file; a missing file is made at once; a stale one after "Bu Dizayna
+// Göre; Fast Report Dosyası Şimdi Güncellensin Mi?" ("Onayla", only Yes updates). True when the
+// file was made.
+bool remindDesignLayoutFile(core::TData& data);
 // Where the day's backups of layout files go, in order: the program folder's Help folder, then the
 // user's own data folder (the program folder may not be writable).
 QStringList layoutBackupFolders();

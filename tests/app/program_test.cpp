@@ -21,6 +21,8 @@
 #include "core/startup/globals.h"
 #include "core/startup/startup.h"
 #include "db/database.h"
+#include "db/table.h"
+#include "designs/design_kinds.h"
 #include "maintenance/forms/hata_cozumu_U.h"
 #include "maintenance/forms/help_screens.h"
 #include "platform/file_opener.h"
@@ -317,4 +319,39 @@ TEST(Program, TheEDocumentNotesAndTheAccountCardQueriesAreReachable)
     });
     menu.runItem(QStringLiteral("CariKartKaydi1"));
     EXPECT_EQ(enabled, (QStringList{QStringLiteral("Button_Sor_efatura_kullancisi_Mi"), QStringLiteral("Button_ebilgi")}));
+}
+
+// The receipt, voucher and label designers and the printer settings are reached from the main menu
+// and open their own screens; each designer opens on a new design of its kind, made active.
+TEST(Program, TheSingleBandDesignersAndThePrinterSettingsOpenFromTheMenu)
+{
+    kvtest::ProgramFolderFixture folder;
+    kvtest::settingsSaved(folder);
+    kvtest::ScriptedMessagesScope boxes;
+    app::Program program(folder.programFolder());
+    Tmenu_F& menu = program.mainForm();
+    ASSERT_EQ(menu.runStartup(), core::ShowEnd::Completed);
+    const struct {
+        const char* item;
+        const char* screen;
+        int kind;
+    } items[] = {
+        {"MakbuzDizayn1", "designs::Tt_dzyn_F", 10},
+        {"ediyeFiiDizayn1", "designs::Ttd_dzyn_F", 20},
+        {"AdresEtiketDizayn1", "designs::Tae_dzyn_F", 50},
+        {"rnRafEtiketDizayn1", "designs::Turun_dzyn_F", 70},
+        {"YaziciAyarlari1", "designs::Tp_ayar_F", -1},
+    };
+    for (const auto& i : items) {
+        SCOPED_TRACE(i.item);
+        ASSERT_TRUE(menu.action(QLatin1String(i.item))->isEnabled());
+        Modal seen;
+        closeNextModal(seen);
+        menu.runItem(QLatin1String(i.item));
+        EXPECT_EQ(seen.type, QLatin1String(i.screen));
+        if (i.kind > 0) {
+            EXPECT_GT(designs::activeDesign(core::Data(), i.kind), 0);
+        }
+    }
+    EXPECT_FALSE(core::Data().f_dzyn().isFiltered()) << "the kind selection is put back";
 }

@@ -61,6 +61,19 @@ std::function<void()>& instalmentSaleOpener()
     return opener;
 }
 
+// The receipt or voucher of the current movement and the address label of the current account,
+// installed by the design screens.
+std::function<void(bool debit)>& receiptPrinter()
+{
+    static std::function<void(bool)> printer;
+    return printer;
+}
+std::function<void()>& addressLabelPrinter()
+{
+    static std::function<void()> printer;
+    return printer;
+}
+
 QWidget* activeParent()
 {
     return QApplication::activeModalWidget();
@@ -229,6 +242,7 @@ void openAccountCard(QWidget* parent)
     hooks.finder = [] { findAccount(activeParent()); };
     hooks.statement = [] { statementFromCard(); };
     hooks.eInvoiceQuery = eInvoiceQueryOpener();
+    hooks.addressLabel = addressLabelPrinter();
     Tc_kart_F card(core::Data(), hooks, parent);
     card.exec();
 }
@@ -257,6 +271,7 @@ void openMovementScreen(QWidget* parent, bool cash)
     hooks.finder = [] { return findAccount(activeParent()); };
     hooks.currencyCard = [] { openCurrencyCard(activeParent()); };
     hooks.instalmentSale = instalmentSaleOpener();
+    hooks.receipt = receiptPrinter();
     {
         Tc_hrkt_F screen(core::Data(), hooks, parent);
         if (cash)
@@ -370,6 +385,12 @@ void openAccountList(QWidget* parent, int batch)
     list.exec();
 }
 
+void setReceiptPrinters(std::function<void(bool debit)> receipt, std::function<void()> addressLabel)
+{
+    receiptPrinter() = std::move(receipt);
+    addressLabelPrinter() = std::move(addressLabel);
+}
+
 void setInstalmentSaleOpener(std::function<void()> opener)
 {
     instalmentSaleOpener() = std::move(opener);
@@ -409,6 +430,7 @@ void installAccountScreens(Tmenu_F& menu)
     menu.setCommand(QStringLiteral("TelefonFihristi1"), [&menu] {
         Trc_tlf_F::Hooks hooks;
         hooks.accountCard = [] { openAccountCard(activeParent()); };
+        hooks.addressLabel = addressLabelPrinter();
         Trc_tlf_F list(core::Data(), hooks, &menu);
         list.exec();
     });

@@ -41,6 +41,10 @@ void openStatement(QWidget* parent = nullptr);
 // The instalment sale screen, opened after the movement screen handed its account over (its
 // "Taksit" button sets taksit_carisi_secili and taksit_carino); the instalment subsystem installs it.
 void setInstalmentSaleOpener(std::function<void()> opener);
+// The movement screen's "Makbuz &Yazdır" / "Tediye &Yazdır" (the receipt of a credit, the voucher
+// of a debit movement) and the address label of the account card and the phone book, installed by
+// the design screens; the buttons are disabled without them.
+void setReceiptPrinters(std::function<void(bool debit)> receipt, std::function<void()> addressLabel);
 // The account card's "sor" (details false) and "e-bilgi" (details true) on the current row of
 // Data.cari (the e-document subsystem installs them); the buttons are disabled without it.
 void setAccountEInvoiceQuery(std::function<void(bool details)> opener);

@@ -67,7 +67,7 @@ qint64 DesignEditing::addObject(const QString& band, const QString& type)
     db::Table& designs = data_.f_dzyn();
     if (designs.isEditing())
         designs.post();
-    const qint64 number = addDesignObject(data_, band, type);
+    const qint64 number = addDesignObject(data_, band, type, newObjects_);
     if (number > 0 && locateObject(data_, number))
         if (DesignObjectEdit* o = canvas_.addObject(lookOfRow(data_.fd_nesne())))
             o->setFocus();

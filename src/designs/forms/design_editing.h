@@ -11,6 +11,8 @@
 #include <QString>
 #include <vector>
 
+#include "designs/design_objects.h"
+
 class QWidget;
 
 namespace core {
@@ -37,6 +39,8 @@ public:
     // The controls of the current design's objects, built anew.
     void showObjects();
     void clearObjects();
+    // How new objects are made (the single-band designers' table and bold type).
+    void setNewObjectOptions(NewObjectOptions options) { newObjects_ = std::move(options); }
     // Adds an object of type VERI, ETIKET or RESIM to the band and shows it; its number.
     qint64 addObject(const QString& band, const QString& type);
 
@@ -62,6 +66,7 @@ private:
     Panels panels_;
     QString lineTable_;
     qint64 selected_ = 0;
+    NewObjectOptions newObjects_;
 };
 
 } // namespace designs

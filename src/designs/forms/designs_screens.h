@@ -13,7 +13,10 @@ namespace designs {
 PrintServices programPrintServices();
 
 // The menu items "Fatura Dizaynı", "İrsaliye Dizaynı", "Teklif Formu Dizaynı" and "Bilgi Fişi
-// Dizaynı" open the document designer over their kind.
+// Dizaynı" open the document designer over their kind; "Makbuz Dizaynı", "Tediye Dizaynı",
+// "Adres-Etiket Dizaynı" and "Ürün Raf Etiketi Dizaynı" the single-band designer of theirs;
+// "Yazıcı Ayarları" the printer settings. Also installs the prints of the receipt, the voucher and
+// the address label (account screens) and of the shelf label (stock card).
 void installDesignScreens(Tmenu_F& menu);
 
 } // namespace designs

@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -16,6 +17,7 @@
 #include "designs/default_designs.h"
 #include "designs/design_kinds.h"
 #include "designs/design_objects.h"
+#include "designs/design_state.h"
 #include "designs/document_renderer.h"
 #include "designs/forms/design_canvas.h"
 #include "designs/forms/design_editing.h"
@@ -322,6 +324,9 @@ void Tf_dzyn_F::showEvent(QShowEvent* event)
     if (!shownOnce_) {
         shownOnce_ = true;
         ui::runReported([this] { formShow(); });
+        // Opened from the printer settings: the printer dialog at once.
+        if (platform::appState().flag(kagit_ayari_ile_ac))
+            QTimer::singleShot(0, this, [this] { ui::runReported([this] { printerDialog(); }); });
     }
 }
 
@@ -530,20 +535,8 @@ void Tf_dzyn_F::printerDialog()
 
 void Tf_dzyn_F::fr3_olustur_veya_guncelleme_hatirlatmasi_yap()
 {
-    db::Table& designs = data_.f_dzyn();
-    if (designs.isEmpty() || numberOf(designs) == 0)
-        return;
-    const Reminder reminder = reminderFor(fld(designs, "LOGICAL25").asBoolean(), QFileInfo(designLayoutPath(data_)).isFile(),
-                                          {fld(designs, "DATE1").asDate(), fld(designs, "TIME1").asTime()},
-                                          {fld(designs, "DATE2").asDate(), fld(designs, "TIME2").asTime()});
-    if (reminder == Reminder::Nothing)
-        return;
-    if (reminder == Reminder::AskToUpdate
-        && ui::messages().question(QStringLiteral("Onayla"), kReminderQuestion, ui::Buttons::YesNoCancel) != ui::Answer::Yes)
-        return;
-    // Asked once: the update asks no second question.
-    updateDesignLayoutFile(data_, false);
-    showEngine();
+    if (remindDesignLayoutFile(data_))
+        showEngine();
 }
 
 void Tf_dzyn_F::updateLayoutFile()

@@ -42,6 +42,7 @@ namespace {
 
 QPointer<Tmenu_F> mainMenu;
 std::function<void(QWidget*)> billOfMaterialsOpener;
+std::function<void()> shelfLabelPrinter;
 
 // The main menu's currency card, when the program offers it.
 std::function<void()> currencyCard()
@@ -98,6 +99,7 @@ Ts_kart_F::Hooks cardHooks()
         Ts_fire_F scrap(core::Data(), QApplication::activeModalWidget());
         scrap.exec();
     };
+    hooks.shelfLabel = shelfLabelPrinter;
     if (billOfMaterialsOpener)
         hooks.billOfMaterials = [] { billOfMaterialsOpener(QApplication::activeModalWidget()); };
     return hooks;
@@ -261,6 +263,11 @@ void openMovementForm(QWidget* parent)
     };
     Ts_hrkt_F form(core::Data(), hooks, parent);
     form.exec();
+}
+
+void setShelfLabelPrinter(std::function<void()> printer)
+{
+    shelfLabelPrinter = std::move(printer);
 }
 
 void setBillOfMaterialsOpener(std::function<void(QWidget*)> opener)

@@ -46,5 +46,8 @@ void openMovementForm(QWidget* parent = nullptr);
 // Malzemeler" runs on its current card (installed by the production screens; none: the button
 // stays disabled).
 void setBillOfMaterialsOpener(std::function<void(QWidget* parent)> opener);
+// The shelf label of the current card that "Ürün Raf &Etiketi" prints (installed by the design
+// screens; none: the button stays disabled).
+void setShelfLabelPrinter(std::function<void()> printer);
 
 } // namespace stock

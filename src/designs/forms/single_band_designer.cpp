@@ -1,0 +1,504 @@
+#include "designs/forms/single_band_designer.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "accounts/account_flags.h"
+#include "core/data/data_modules.h"
+#include "db/table.h"
+#include "designs/design_kinds.h"
+#include "designs/design_objects.h"
+#include "designs/design_state.h"
+#include "designs/document_renderer.h"
+#include "designs/forms/design_canvas.h"
+#include "designs/forms/design_editing.h"
+#include "designs/forms/design_panels.h"
+#include "designs/forms/fd_yazici_U.h"
+#include "designs/layout_generation.h"
+#include "designs/layout_update.h"
+#include "report/output.h"
+#include "stock/stock_state.h"
+#include "ui/db_check_box.h"
+#include "ui/db_line_edit.h"
+#include "ui/db_navigation.h"
+#include "ui/errors.h"
+#include "ui/field_binder.h"
+#include "ui/messages.h"
+#include "ui/navigator.h"
+#include "ui/pending_value.h"
+
+namespace designs {
+
+namespace {
+
+constexpr int kWidth = 900;
+constexpr int kHeight = 580;
+constexpr int kAreaWidth = 860;
+// The band is shown at least this tall, so that it fills the design area.
+constexpr int kShownBandHeight = 400;
+
+db::Field& fld(const db::Table& t, const char* name) { return t.fieldByName(QLatin1String(name)); }
+
+QPushButton* toolButton(const char* name, const QString& text)
+{
+    auto* b = new QPushButton(text);
+    b->setObjectName(QLatin1String(name));
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoDefault(false);
+    return b;
+}
+
+SingleBandKind configurationOf(int kind)
+{
+    const std::optional<SingleBandKind> k = singleBandKind(kind);
+    return k ? *k : *singleBandKind(kReceipt);
+}
+
+int shownBandHeight(db::Table& designs)
+{
+    const db::Field& height = designs.fieldByName(QStringLiteral("USTPANEL_YUKSEKLIK"));
+    const int stored = designs.isEmpty() || height.isNull() ? 0 : int(std::lround(height.asFloat()));
+    return std::max(stored, kShownBandHeight);
+}
+
+} // namespace
+
+SingleBandDesigner::SingleBandDesigner(core::TData& data, int kind, QWidget* parent)
+    : ui::Screen(parent), data_(data), kind_(configurationOf(kind))
+{
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // Designs are drawn in pixels of the unscaled designer: the window keeps its size.
+    setFixedSize(kWidth, kHeight);
+    setToolTip(QStringLiteral("Foksiyonları İçin Sağ Tıklayın"));
+
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(0);
+    main->addWidget(buildTitleStrip());
+    main->addWidget(buildToolStrip());
+
+    BandSpec band{kHeaderBand, QString(), QColor(0xd0, 0, 0), 4, 4, QStringLiteral("Foksiyonları İçin Sağ Tıklayın"),
+                  kShownBandHeight, QString()};
+    canvas_ = new DesignCanvas({band}, kAreaWidth);
+    auto* area = new QScrollArea;
+    area->setObjectName(QStringLiteral("ScrollBox_dizayn"));
+    area->setWidget(canvas_);
+    area->setWidgetResizable(false);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    main->addWidget(area, 1);
+
+    navigator_ = new ui::Navigator;
+    navigator_->setObjectName(QStringLiteral("DBNavigator1"));
+    navigator_->setVisibleButtons({ui::Navigator::Button::First, ui::Navigator::Button::Prior, ui::Navigator::Button::Insert,
+                                   ui::Navigator::Button::Delete, ui::Navigator::Button::Next, ui::Navigator::Button::Last});
+    navigator_->setCaption(ui::Navigator::Button::Insert, QStringLiteral("Yeni Dizayn Ekle (F4)"));
+    navigator_->setCaption(ui::Navigator::Button::Delete, QStringLiteral("Dizaynı Sil "));
+    navigator_->setHint(ui::Navigator::Button::Delete, QStringLiteral("Görüntülenen Kaydı Sil (Ctrl+F3)"));
+    ui::bindNavigator(*navigator_, &data_.source(QStringLiteral("f_dzyn_S")));
+    navigator_->bindKeys(this);
+    auto* bottom = new QHBoxLayout;
+    bottom->setContentsMargins(6, 3, 6, 3);
+    bottom->addWidget(navigator_);
+    bottom->addStretch();
+    main->addLayout(bottom);
+
+    fieldPanel_ = new ObjectPanel(data_, ObjectPanel::Kind::HeaderField, kind_.fields, this);
+    textPanel_ = new ObjectPanel(data_, ObjectPanel::Kind::Text, {}, this);
+    editing_ = new DesignEditing(data_, *canvas_, *this, {fieldPanel_, nullptr, textPanel_});
+    editing_->setNewObjectOptions({QLatin1String(kind_.table), kind_.boldNewObjects});
+
+    connect(canvas_, &DesignCanvas::bandMenuRequested, this, [this](const QString&, const QPoint& at) {
+        QMenu menu;
+        QMenu* add = menu.addMenu(QStringLiteral("Yeni"));
+        add->addAction(QStringLiteral("Veri Alanı"), this, [this] { ui::runReported([this] { addObject(kDataObject); }); });
+        add->addAction(QStringLiteral("Etiket"), this, [this] { ui::runReported([this] { addObject(kTextObject); }); });
+        add->addAction(QStringLiteral("Resim"), this, [this] { ui::runReported([this] { addObject(kPictureObject); }); });
+        menu.exec(at);
+    });
+
+    db::Table& designs = data_.f_dzyn();
+    connect(&designs, &db::DataSet::dataEvent, this, [this](db::DataEvent event, db::Field* field) {
+        db::Table& t = data_.f_dzyn();
+        switch (event) {
+        case db::DataEvent::FieldChanged:
+            if (field && field->name() == QLatin1String("LOGICAL25"))
+                showEngine();
+            break;
+        case db::DataEvent::Scrolled:
+        case db::DataEvent::DataSetChanged:
+            if (!t.isEditing() && numberOf(t) != shownDesign_ && isVisible())
+                designShown();
+            showEngine();
+            break;
+        default: showEngine(); break;
+        }
+    });
+}
+
+SingleBandDesigner::~SingleBandDesigner() = default;
+
+DesignerHost::Designer SingleBandDesigner::designer() const
+{
+    switch (kind_.kind) {
+    case kVoucher: return Designer::Voucher;
+    case kAddressLabel: return Designer::AddressLabel;
+    case kShelfLabel: return Designer::ShelfLabel;
+    default: return Designer::Receipt;
+    }
+}
+
+QWidget* SingleBandDesigner::buildTitleStrip()
+{
+    auto* strip = new QFrame;
+    strip->setObjectName(QStringLiteral("Panel_baslik"));
+    strip->setFixedHeight(92);
+    strip->setStyleSheet(QStringLiteral("#Panel_baslik { background: #e8eef8; border-bottom: 1px solid #8090b0; }"));
+    auto* layout = new QHBoxLayout(strip);
+    layout->setContentsMargins(3, 2, 6, 2);
+
+    auto* box = new QVBoxLayout;
+    auto* stack = new QStackedWidget;
+    stack->setObjectName(QStringLiteral("Stack_aktif"));
+    activate_ = toolButton("Button_aktifyap", QStringLiteral("Bu Dizaynı Aktif Yap"));
+    auto* activePage = new QWidget;
+    auto* activeRow = new QHBoxLayout(activePage);
+    activeRow->setContentsMargins(0, 0, 0, 0);
+    preview_ = toolButton("BitBtn1", QStringLiteral("ÖNİZLEME"));
+    activeLabel_ = new QLabel(QStringLiteral("Bu Dizayn \nAktif"));
+    activeLabel_->setObjectName(QStringLiteral("Label_aktif"));
+    activeLabel_->setStyleSheet(QStringLiteral("color: #008000; font-weight: bold;"));
+    activeRow->addWidget(preview_);
+    activeRow->addWidget(activeLabel_);
+    stack->addWidget(activate_);
+    stack->addWidget(activePage);
+    stack->setFixedWidth(200);
+    connect(activate_, &QPushButton::clicked, this, [this] { ui::runReported([this] { makeActive(); }); });
+    connect(preview_, &QPushButton::clicked, this, [this] { ui::runReported([this] { preview(); }); });
+    box->addWidget(stack);
+    QHash<QString, QWidget*> controls;
+    ui::FieldBinder binder(&data_.source(QStringLiteral("f_dzyn_S")), controls);
+    auto* nameRow = new QHBoxLayout;
+    name_ = binder.make<ui::DbLineEdit>("DIZAYN_ADI");
+    name_->setFixedWidth(140);
+    auto* nameCaption = new QLabel(QStringLiteral(" Dizayn Adı:  "));
+    nameCaption->setBuddy(name_);
+    nameRow->addWidget(nameCaption);
+    nameRow->addWidget(name_);
+    box->addLayout(nameRow);
+    layout->addLayout(box);
+
+    auto* banner = new QVBoxLayout;
+    title_ = new QLabel(QString::fromUtf8(kind_.title));
+    title_->setObjectName(QStringLiteral("Label_baslik"));
+    QFont big = title_->font();
+    big.setPointSize(14);
+    big.setBold(true);
+    title_->setFont(big);
+    title_->setAlignment(Qt::AlignCenter);
+    auto* hint = new QLabel(QStringLiteral("Sürükle - Bırak Yöntemiyle.."));
+    hint->setObjectName(QStringLiteral("Label_surukle"));
+    hint->setAlignment(Qt::AlignCenter);
+    banner->addWidget(title_);
+    banner->addWidget(hint);
+    engine_ = binder.make<ui::DbCheckBox>("LOGICAL25", QStringLiteral("Fast Report Kullanarak Çıktı Al"));
+    fileLine_ = new QLabel;
+    fileLine_->setObjectName(QStringLiteral("Label_dosya"));
+    auto* engineRow = new QHBoxLayout;
+    engineRow->addWidget(engine_);
+    engineRow->addWidget(fileLine_, 1);
+    banner->addLayout(engineRow);
+    layout->addLayout(banner, 1);
+    return strip;
+}
+
+QWidget* SingleBandDesigner::buildToolStrip()
+{
+    auto* strip = new QWidget;
+    strip->setObjectName(QStringLiteral("Panel_araclar"));
+    strip->setFixedHeight(38);
+    auto* layout = new QHBoxLayout(strip);
+    layout->setContentsMargins(6, 3, 6, 3);
+    auto* remove = toolButton("oxButton8", QStringLiteral("Mevcut Alanı SİL"));
+    auto* edit = toolButton("oxButton7", QStringLiteral("Alan Özelliği Düzenle"));
+    auto* paper = toolButton("oxButton_kagit_ayari", QStringLiteral("Yazıcı Kağıt Ayarı"));
+    auto* text = toolButton("oxButton3", QStringLiteral("Sabit Yazı (Etiket) Alanı EKLE"));
+    auto* field = toolButton("oxButton4", QStringLiteral("Dinamik Bilgi (Veri) Alanı EKLE"));
+    for (QPushButton* b : {remove, edit, paper, text, field})
+        layout->addWidget(b);
+    layout->addStretch();
+    connect(remove, &QPushButton::clicked, this, [] {
+        ui::messages().information(QStringLiteral("Bilgi"),
+                                   QStringLiteral("Öncelikle, hangi alanı silmek istiyorsanız o alanın üzerinde; fare ile sağ tıklayın\r\r"
+                                                  "Sonra, gelen küçük ekranda bulunan SİL butonuna tıklayın.."));
+    });
+    connect(edit, &QPushButton::clicked, this, [] {
+        ui::messages().information(QStringLiteral("Bilgi"),
+                                   QStringLiteral("Özelliğine müdahale etmek istediğiniz alanın üzerinde; fare ile sağ tıklamanız yeterli.."));
+    });
+    connect(paper, &QPushButton::clicked, this, [this] { ui::runReported([this] { printerDialog(); }); });
+    connect(text, &QPushButton::clicked, this, [this] { ui::runReported([this] { addObject(kTextObject); }); });
+    connect(field, &QPushButton::clicked, this, [this] { ui::runReported([this] { addObject(kDataObject); }); });
+    return strip;
+}
+
+void SingleBandDesigner::showEvent(QShowEvent* event)
+{
+    ui::Screen::showEvent(event);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        ui::runReported([this] { formShow(); });
+        // Opened from the printer settings: the printer dialog at once.
+        if (platform::appState().flag(kagit_ayari_ile_ac))
+            QTimer::singleShot(0, this, [this] { ui::runReported([this] { printerDialog(); }); });
+    }
+}
+
+void SingleBandDesigner::formShow()
+{
+    scope_.emplace(*this);
+    db::Table& designs = data_.f_dzyn();
+    name_->setFocus();
+    if (designs.isEmpty()) {
+        // The store fills and posts the new design and, this designer being open, adds its
+        // default objects.
+        designs.insert();
+        if (designs.isEditing())
+            designs.post();
+    } else if (const qint64 active = activeDesign(data_, kind_.kind); active > 0) {
+        designs.locate(QStringLiteral("AUTO_F_DZYNNO"), {active});  // not found: the first design stays
+    }
+    designShown();
+    if (!designs.isEmpty() && fld(designs, "ALPHA10").asString().isEmpty() && numberOf(designs) > 0) {
+        designs.edit();
+        fld(designs, "ALPHA10").setAsString(dizayn_dosya_adi(kind_.kind, numberOf(designs)));
+        designs.post();
+    }
+}
+
+void SingleBandDesigner::designShown()
+{
+    db::Table& designs = data_.f_dzyn();
+    shownDesign_ = numberOf(designs);
+    editing_->hidePanels();
+    canvas_->setBandHeight(kHeaderBand, shownBandHeight(designs));
+    editing_->clearObjects();
+    if (!designs.isEmpty())
+        editing_->showObjects();
+    showActive(isShownDesignActive());
+    showEngine();
+}
+
+void SingleBandDesigner::showEngine()
+{
+    db::Table& designs = data_.f_dzyn();
+    const bool layoutFile = !designs.isEmpty() && fld(designs, "LOGICAL25").asBoolean();
+    fileLine_->setVisible(layoutFile);
+    if (layoutFile)
+        fileLine_->setText(QStringLiteral("( Dosya Adı: %1 )").arg(fld(designs, "ALPHA10").asString()));
+}
+
+void SingleBandDesigner::showActive(bool active)
+{
+    if (auto* stack = qobject_cast<QStackedWidget*>(activate_->parentWidget()))
+        stack->setCurrentIndex(active ? 1 : 0);
+}
+
+void SingleBandDesigner::addDefaultObjects()
+{
+    editing_->clearObjects();
+    addDefaultSingleBandObjects(data_, kind_.kind);
+    shownDesign_ = numberOf(data_.f_dzyn());
+    canvas_->setBandHeight(kHeaderBand, shownBandHeight(data_.f_dzyn()));
+    editing_->showObjects();
+}
+
+qint64 SingleBandDesigner::addObject(const QString& type)
+{
+    db::Table& designs = data_.f_dzyn();
+    if (designs.isEmpty()) {
+        designs.insert();
+        if (designs.isEditing())
+            designs.post();
+    }
+    return editing_->addObject(kHeaderBand, type);
+}
+
+void SingleBandDesigner::openPanelFor(qint64 number) { editing_->openPanelFor(number); }
+
+bool SingleBandDesigner::closeTopPanel() { return editing_->closeOpenPanel(); }
+
+void SingleBandDesigner::deleteSelected() { editing_->deleteSelected(); }
+
+qint64 SingleBandDesigner::selectedObject() const { return editing_->selected(); }
+
+bool SingleBandDesigner::isShownDesignActive() const
+{
+    db::Table& designs = data_.f_dzyn();
+    return !designs.isEmpty() && numberOf(designs) > 0 && numberOf(designs) == activeDesign(data_, kind_.kind);
+}
+
+void SingleBandDesigner::makeActive()
+{
+    db::Table& designs = data_.f_dzyn();
+    if (designs.isEmpty() || numberOf(designs) == 0)
+        return;
+    setActiveDesign(data_, kind_.kind, numberOf(designs), fld(designs, "DIZAYN_ADI").asString());
+    showActive(true);
+}
+
+void SingleBandDesigner::remindLayoutFile()
+{
+    remindDesignLayoutFile(data_);
+    showEngine();
+}
+
+void SingleBandDesigner::chooseSample()
+{
+    // Any failure while choosing the sample leaves the current record as it is.
+    try {
+        const platform::AppState& state = platform::appState();
+        switch (kind_.kind) {
+        case kAddressLabel: {
+            db::Table& accounts = data_.cari();
+            if (accounts.isEmpty())
+                ui::messages().information(QStringLiteral("Bilgi"),
+                                           QStringLiteral("Programda kayıtlı bir Cari Kart Kaydı (müşteri, tedarikçi vb.) henüz yok. Bir "
+                                                          "Cari Kart Kaydı yaparak, önizleme ekranını daha etkin görüntüleyebilirsiniz."));
+            else if (!state.flag(accounts::c_kart_F_acik))
+                accounts.last();
+            break;
+        }
+        case kShelfLabel: {
+            db::Table& cards = data_.stok();
+            if (cards.isEmpty())
+                ui::messages().information(QStringLiteral("Bilgi"),
+                                           QStringLiteral("Programda kayıtlı bir Stok Kaydı henüz yok. Bir Stok Kaydı yaparak, önizleme "
+                                                          "ekranını daha etkin görüntüleyebilirsiniz."));
+            else if (!state.flag(stock::stok_karti_acik))
+                cards.last();
+            break;
+        }
+        default: {
+            db::Table& all = data_.c_hrkt_2();
+            if (all.isEmpty()) {
+                ui::messages().information(QStringLiteral("Bilgi"),
+                                           QStringLiteral("Programda kayıtlı bir Cari Hareket Kaydı henüz yok. Bir Cari Hareket Kaydı "
+                                                          "yaparak, önizleme ekranını daha etkin görüntüleyebilirsiniz."));
+            } else if (!state.flag(accounts::c_hrkt_F_acik)) {
+                all.last();
+                const QVariant account = all.fieldByName(QStringLiteral("CARINO")).value();
+                const QVariant movement = all.fieldByName(QStringLiteral("AUTO_CHAREKETNO")).value();
+                data_.cari().locate(QStringLiteral("AUTO_CARINO"), {account});
+                data_.c_hrkt().locate(QStringLiteral("AUTO_CHAREKETNO"), {movement});
+            }
+            break;
+        }
+        }
+    } catch (...) {
+    }
+}
+
+void SingleBandDesigner::preview()
+{
+    db::Table& designs = data_.f_dzyn();
+    if (designs.isEditing())
+        designs.post();
+    remindLayoutFile();
+    chooseSample();
+    std::unique_ptr<DocumentReport> document = singleBandReport(data_, kind_.kind);
+    if (document)
+        report::preview(document->report, this);
+}
+
+void SingleBandDesigner::printerDialog()
+{
+    {
+        Tfd_yazici_F dialog(data_, this);
+        dialog.exec();
+    }
+    showEngine();
+    if (!data_.f_dzyn().isEmpty() && fld(data_.f_dzyn(), "LOGICAL25").asBoolean())
+        updateDesignLayoutFile(data_, false);
+    showEngine();
+}
+
+void SingleBandDesigner::reject()
+{
+    bool closed = false;
+    ui::runReported([&] { closed = closeTopPanel(); });
+    if (!closed)
+        ui::Screen::reject();
+}
+
+void SingleBandDesigner::done(int result)
+{
+    if (!ui::commitPendingValues())
+        return;
+    bool posted = false;
+    ui::runReported([&] {
+        for (db::Table* t : {&data_.fd_nesne(), &data_.f_dzyn()})
+            if (t->isEditing())
+                t->post();
+        posted = true;
+    });
+    if (!posted)
+        return;
+    ui::runReported([this] { remindLayoutFile(); });
+    scope_.reset();
+    ui::Screen::done(result);
+}
+
+Tt_dzyn_F::Tt_dzyn_F(core::TData& data, QWidget* parent) : SingleBandDesigner(data, kReceipt, parent)
+{
+    setObjectName(QStringLiteral("Tt_dzyn_F"));
+}
+Ttd_dzyn_F::Ttd_dzyn_F(core::TData& data, QWidget* parent) : SingleBandDesigner(data, kVoucher, parent)
+{
+    setObjectName(QStringLiteral("Ttd_dzyn_F"));
+}
+Tae_dzyn_F::Tae_dzyn_F(core::TData& data, QWidget* parent) : SingleBandDesigner(data, kAddressLabel, parent)
+{
+    setObjectName(QStringLiteral("Tae_dzyn_F"));
+}
+Turun_dzyn_F::Turun_dzyn_F(core::TData& data, QWidget* parent) : SingleBandDesigner(data, kShelfLabel, parent)
+{
+    setObjectName(QStringLiteral("Turun_dzyn_F"));
+}
+
+void openSingleBandDesigner(core::TData& data, int kind, QWidget* parent)
+{
+    KindSelection selection(data.f_dzyn(), kind);
+    switch (kind) {
+    case kVoucher: {
+        Ttd_dzyn_F designer(data, parent);
+        designer.exec();
+        break;
+    }
+    case kAddressLabel: {
+        Tae_dzyn_F designer(data, parent);
+        designer.exec();
+        break;
+    }
+    case kShelfLabel: {
+        Turun_dzyn_F designer(data, parent);
+        designer.exec();
+        break;
+    }
+    default: {
+        Tt_dzyn_F designer(data, parent);
+        designer.exec();
+        break;
+    }
+    }
+}
+
+} // namespace designs

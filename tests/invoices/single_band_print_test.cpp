@@ -1,0 +1,423 @@
+// The documents printed from one record: the receipt or voucher of an account movement, the
+// address label of an account and the shelf label of a stock card, each read back from its PDF;
+// their designers as configurations of one single-band designer; the shelf label's barcode; the
+// messages when no design or no active design exists; the paper rules; the printer settings'
+// designer buttons.
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "../support/external_tool.h"
+#include "core/startup/globals.h"
+#include "db/query.h"
+#include "db/table.h"
+#include "designs/design_kinds.h"
+#include "designs/design_state.h"
+#include "designs/document_renderer.h"
+#include "designs/forms/design_canvas.h"
+#include "designs/forms/design_panels.h"
+#include "designs/forms/p_ayar_U.h"
+#include "designs/forms/single_band_designer.h"
+#include "designs/layout_generation.h"
+#include "designs/single_band.h"
+#include "invoice_fixture.h"
+#include "platform/app_state.h"
+#include "report/output.h"
+#include "report/units.h"
+
+#include <QComboBox>
+
+namespace kvtest {
+namespace {
+
+class SingleBandPrintTest : public InvoiceTest {
+protected:
+    void run(const QString& sql, const QVariantList& values = {})
+    {
+        db::Query q(database(), sql);
+        for (const QVariant& v : values)
+            q.addBindValue(v);
+        q.exec();
+    }
+
+    // Opens the kind's designer as its menu item does and closes it: a kind without a design gets
+    // its new design with the default objects, made active. The design then prints through the
+    // layout built at run time.
+    qint64 makeDesign(int kind)
+    {
+        {
+            designs::KindSelection selection(data().f_dzyn(), kind);
+            designs::SingleBandDesigner designer(data(), kind);
+            designer.show();
+            QApplication::processEvents();
+            designer.hide();
+        }
+        const qint64 design = designs::activeDesign(data(), kind);
+        run(QStringLiteral("UPDATE f_dzyn SET LOGICAL25 = 0 WHERE AUTO_F_DZYNNO = ?"), {design});
+        data().f_dzyn().refresh();
+        return design;
+    }
+
+    // The movement of an account, made current in c_hrkt (its account current in cari).
+    void movement(bool debit)
+    {
+        const double account = addAccount(QStringLiteral("Çağlar Yapı Ltd. Şti."));
+        run(QStringLiteral("INSERT INTO c_hrkt (CARINO, ISL_TRH, ISL_TUR, H_TUTAR, H_PARABIRIMI, TUTAR_TUR, ACIKLAMA, ALPHA10, "
+                           "CARIADISOYADI, CARITICUNVANI) VALUES (?, '2026-03-02', 'Nakit', 1250, 'TL', ?, ?, ?, ?, ?)"),
+            {account, debit, QStringLiteral("Mart ayı kira ödemesi"), QStringLiteral("BinİkiYüzElliTL"),
+             QStringLiteral("Şükrü Öztürk"), QStringLiteral("Çağlar Yapı Ltd. Şti.")});
+        ASSERT_TRUE(data().cari().locate("AUTO_CARINO", {account}));
+        data().c_hrkt().refresh();
+        ASSERT_FALSE(data().c_hrkt().isEmpty());
+        data().c_hrkt().last();
+    }
+
+    // The PDF text of the kind's print through printSingleBand.
+    QString printed(int kind)
+    {
+        bool shown = false;
+        const QString path = QDir(pdfDir.path()).filePath(QStringLiteral("%1.pdf").arg(kind));
+        const bool printedOk = designs::printSingleBand(data(), kind, {}, [&](designs::DocumentReport& document) {
+            shown = true;
+            report::exportPdf(document.report, path);
+        });
+        EXPECT_TRUE(printedOk && shown);
+        const testsupport::ToolResult text = testsupport::pdfText(path);
+        EXPECT_TRUE(text.ok()) << text.describe(QStringLiteral("pdftotext")).toStdString();
+        return QString::fromUtf8(text.out);
+    }
+
+    QTemporaryDir pdfDir;
+};
+
+TEST_F(SingleBandPrintTest, TheDesignersAreOneDesignerConfiguredByKind)
+{
+    platform::appState().setValue(core::calisilan_isyeri_adi, QStringLiteral("Öz Ticaret"));
+    platform::appState().setValue(core::calisilan_isyeri_yetkilisi, QStringLiteral("İlker Şahin"));
+    const struct {
+        int kind;
+        const char* screen;
+        const char* title;
+        int fields;
+        int objects;
+        int bandHeight;  // the new design's stored top band
+        const char* setting;
+    } cases[] = {
+        {designs::kReceipt, "Tt_dzyn_F", "TAHSİLAT MAKBUZU DİZAYNI", 23, 18, 345, "i_ayar.NUMBER1"},
+        {designs::kVoucher, "Ttd_dzyn_F", "TEDİYE FİŞİ DİZAYNI", 23, 21, 367, "i_ayar.NUMBER6"},
+        {designs::kAddressLabel, "Tae_dzyn_F", "ADRES-ETİKET DİZAYNI", 34, 8, 190, "i_ayar.NUMBER14"},
+        {designs::kShelfLabel, "Turun_dzyn_F", "ÜRÜN RAF ETİKET DİZAYNI", 32, 4, 190, "dty_ayar.SHORT9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        designs::KindSelection selection(data().f_dzyn(), c.kind);
+        std::unique_ptr<designs::SingleBandDesigner> d;
+        switch (c.kind) {
+        case designs::kReceipt: d = std::make_unique<designs::Tt_dzyn_F>(data()); break;
+        case designs::kVoucher: d = std::make_unique<designs::Ttd_dzyn_F>(data()); break;
+        case designs::kAddressLabel: d = std::make_unique<designs::Tae_dzyn_F>(data()); break;
+        default: d = std::make_unique<designs::Turun_dzyn_F>(data()); break;
+        }
+        d->show();
+        QApplication::processEvents();
+        EXPECT_EQ(d->objectName(), QLatin1String(c.screen));
+        EXPECT_EQ(d->titleLabel()->text(), QString::fromUtf8(c.title));
+        EXPECT_EQ(d->fieldPanel()->fieldList()->count(), c.fields + 1) << "the fields after the empty choice";
+        const qint64 design = designs::numberOf(data().f_dzyn());
+        ASSERT_GT(design, 0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM fd_nesne WHERE F_DZYNNO = ? AND PARENTI = 'FAT_UST'", {design}), c.objects);
+        EXPECT_EQ(int(d->canvas()->objects().size()), c.objects) << "every object on the canvas";
+        EXPECT_EQ(count("SELECT COUNT(*) FROM f_dzyn WHERE AUTO_F_DZYNNO = ? AND ANADIZAYN_NO = ?", {design, c.kind}), 1);
+        EXPECT_EQ(count("SELECT USTPANEL_YUKSEKLIK FROM f_dzyn WHERE AUTO_F_DZYNNO = ?", {design}), c.bandHeight);
+        EXPECT_GE(c.bandHeight, count("SELECT MAX(UST + YUKSEKLIK) FROM fd_nesne WHERE F_DZYNNO = ?", {design}))
+            << "the band holds its default objects";
+        const QString setting = QString::fromLatin1(c.setting);
+        EXPECT_EQ(count(QStringLiteral("SELECT %1 FROM %2").arg(setting.section('.', 1), setting.section('.', 0, 0))), design)
+            << "the only design of its kind is active";
+        EXPECT_TRUE(d->activeLabel()->isVisibleTo(d.get()));
+        EXPECT_FALSE(d->activateButton()->isVisibleTo(d.get()));
+        d->hide();
+    }
+    // The voucher names the company that pays as fixed texts; the receipt's title is dark red.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM fd_nesne WHERE TURU = 'ETIKET' AND ALAN_TITLE_MEMO = ? AND SOL = 174 AND UST = 87",
+                    {QStringLiteral("İlker Şahin")}),
+              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM fd_nesne WHERE TURU = 'ETIKET' AND ALAN_TITLE_MEMO = ? AND SOL = 174 AND UST = 114",
+                    {QStringLiteral("Öz Ticaret")}),
+              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM fd_nesne WHERE ALAN_TITLE_MEMO = 'TAHSİLAT MAKBUZU' AND F_COLOR = '128'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM fd_nesne WHERE ALAN_ADI = 'KPB_SATIS_1' AND F_COLOR = '00000077' AND F_SIZE = 24"), 1);
+}
+
+TEST_F(SingleBandPrintTest, NewObjectsNameTheKindsTableAndFieldChoicesSetTheKindsNesne)
+{
+    const struct {
+        int kind;
+        const char* table;
+        bool bold;
+        int editChoice;     // the list position that stores NESNE "EDIT"
+        int otherChoice;
+    } cases[] = {
+        {designs::kReceipt, "C_HRKT", true, 8, 9},
+        {designs::kAddressLabel, "CARI", true, 8, 9},
+        {designs::kShelfLabel, "STOK", false, 8, 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        designs::KindSelection selection(data().f_dzyn(), c.kind);
+        designs::SingleBandDesigner d(data(), c.kind);
+        d.show();
+        QApplication::processEvents();
+        const qint64 field = d.addObject(designs::kDataObject);
+        ASSERT_GT(field, 0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM fd_nesne WHERE AUTO_FD_NESNE_NO = ? AND TABLO_ADI = ? AND PARENTI = 'FAT_UST' "
+                        "AND SOL = 0 AND UST = 0 AND GENISLIK = 193 AND YUKSEKLIK = 21 AND F_NAME = 'Arial' AND F_SIZE = 8 "
+                        "AND F_BOLD = ?",
+                        {field, QLatin1String(c.table), c.bold}),
+                  1);
+        const qint64 text = d.addObject(designs::kTextObject);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM fd_nesne WHERE AUTO_FD_NESNE_NO = ? AND ALAN_TITLE_MEMO = 'Etiket' AND F_BOLD = ?",
+                        {text, c.bold}),
+                  1);
+        const std::optional<designs::SingleBandKind> k = designs::singleBandKind(c.kind);
+        designs::chooseObjectField(data(), field, k->fields, c.editChoice);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM fd_nesne WHERE AUTO_FD_NESNE_NO = ? AND NESNE = 'EDIT'", {field}), 1);
+        designs::chooseObjectField(data(), field, k->fields, c.otherChoice);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM fd_nesne WHERE AUTO_FD_NESNE_NO = ? AND NESNE = 'MEMO'", {field}), 1);
+        d.hide();
+    }
+}
+
+TEST_F(SingleBandPrintTest, ACreditMovementPrintsTheReceiptAndADebitTheVoucher)
+{
+    platform::appState().setValue(core::calisilan_isyeri_adi, QStringLiteral("Öz Ticaret"));
+    makeDesign(designs::kReceipt);
+    makeDesign(designs::kVoucher);
+
+    movement(false);
+    const QString receipt = printed(designs::receiptKindOf(false));
+    // The title wraps in its box, as the signature line's caption does.
+    for (const char* expected : {"TAHSİLAT", "MAKBUZU", "Ödemeyi Yapan :", "Şükrü Öztürk", "Çağlar Yapı Ltd. Şti.", "02.03.2026",
+                                 "Nakit", "BinİkiYüzElliTL", "Mart ayı kira ödemesi", "Tahsil Edenin Adı Soyadı"})
+        EXPECT_TRUE(receipt.contains(QString::fromUtf8(expected))) << expected << "\n" << receipt.toStdString();
+    EXPECT_TRUE(receipt.contains(data().c_hrkt().fieldByName("H_TUTAR").displayText())) << receipt.toStdString();
+    EXPECT_FALSE(receipt.contains(QStringLiteral("TEDİYE")));
+
+    movement(true);
+    const QString voucher = printed(designs::receiptKindOf(true));
+    for (const char* expected : {"TEDİYE", "Öz Ticaret", "BORÇ olarak kaydedilmiştir.", "Şükrü Öztürk", "Mart ayı kira ödemesi"})
+        EXPECT_TRUE(voucher.contains(QString::fromUtf8(expected))) << expected << "\n" << voucher.toStdString();
+    EXPECT_FALSE(voucher.contains(QStringLiteral("TAHSİLAT")));
+}
+
+TEST_F(SingleBandPrintTest, TheAddressLabelPrintsTheCurrentAccount)
+{
+    makeDesign(designs::kAddressLabel);
+    const double account = addAccount(QStringLiteral("Gülşen Çelik"));
+    run(QStringLiteral("UPDATE cari SET SOYADI = 'Çelik', IS_ADRESI = ?, ISTEL = '0212 555 10 20', CEPTEL = '0532 111 22 33' "
+                       "WHERE AUTO_CARINO = ?"),
+        {QStringLiteral("Kadıköy Moda Cad. No:7 İstanbul"), account});
+    data().cari().refresh();
+    ASSERT_TRUE(data().cari().locate("AUTO_CARINO", {account}));
+    const QString label = printed(designs::kAddressLabel);
+    for (const char* expected : {"Sayın :", "Gülşen", "Çelik", "Kadıköy Moda Cad. No:7 İstanbul", "İrtibat :", "0212 555 10 20",
+                                 "0532 111 22 33"})
+        EXPECT_TRUE(label.contains(QString::fromUtf8(expected))) << expected << "\n" << label.toStdString();
+}
+
+TEST_F(SingleBandPrintTest, TheShelfLabelPrintsTheCardWithItsFirstBarcodeAndNothingOfAnotherTable)
+{
+    const qint64 design = makeDesign(designs::kShelfLabel);
+    // "Barkod Numarası" keeps its stored field name; an account field on a shelf label prints nothing.
+    run(QStringLiteral("INSERT INTO fd_nesne (F_DZYNNO, NESNE, TURU, PARENTI, TABLO_ADI, ALAN_ADI, ALAN_TITLE_MEMO, SOL, UST, "
+                       "GENISLIK, YUKSEKLIK, F_NAME, F_SIZE) VALUES (?, 'MEMO', 'VERI', 'FAT_UST', 'STOK', 'BARKODU', "
+                       "'Barkod Numarası', 5, 110, 200, 21, 'Arial', 10)"),
+        {design});
+    run(QStringLiteral("INSERT INTO fd_nesne (F_DZYNNO, NESNE, TURU, PARENTI, TABLO_ADI, ALAN_ADI, ALAN_TITLE_MEMO, SOL, UST, "
+                       "GENISLIK, YUKSEKLIK, F_NAME, F_SIZE) VALUES (?, 'MEMO', 'VERI', 'FAT_UST', 'CARI', 'CINSI', "
+                       "'Adı/Cinsi', 210, 110, 150, 21, 'Arial', 10)"),
+        {design});
+    Card card{QStringLiteral("Zeytinyağı Sızma 1 Lt")};
+    card.sales[0] = 189.9;
+    const double stock = addCard(card);
+    run(QStringLiteral("UPDATE stok SET BIRIMI = 'Şişe' WHERE AUTO_STOKNO = ?"), {stock});
+    data().stok().refresh();
+    ASSERT_TRUE(data().stok().locate("AUTO_STOKNO", {stock}));
+
+    // The barcodes: a variant's first, then the card's general one; the general one is printed.
+    const struct {
+        const char* barcode;  // nullptr: none added in this step
+        double number1;
+        const char* expected;
+    } steps[] = {
+        {nullptr, 0, ""},
+        {"8690000000017", 3, "8690000000017"},
+        {"8690000000024", -1, "8690000000024"},
+        {"8690000000031", -1, "8690000000024"},
+    };
+    for (const auto& s : steps) {
+        if (s.barcode)
+            run(QStringLiteral("INSERT INTO s_barkod (BARKOD_STOKNO, BARKOD_NUMARASI, NUMBER1) VALUES (?, ?, ?)"),
+                {stock, QLatin1String(s.barcode), s.number1});
+        SCOPED_TRACE(s.expected);
+        EXPECT_EQ(designs::firstBarcodeOf(data(), stock), QLatin1String(s.expected));
+    }
+    const QString label = printed(designs::kShelfLabel);
+    for (const char* expected : {"Zeytinyağı Sızma 1 Lt", "TL /", "Şişe", "8690000000024"})
+        EXPECT_TRUE(label.contains(QString::fromUtf8(expected))) << expected << "\n" << label.toStdString();
+    EXPECT_TRUE(label.contains(data().stok().fieldByName("KPB_SATIS_1").displayText())) << label.toStdString();
+    EXPECT_EQ(label.count(QStringLiteral("Zeytinyağı")), 1) << "the account table's object prints nothing";
+}
+
+TEST_F(SingleBandPrintTest, WithoutADesignTheUserIsAskedAndWithoutAnActiveOneWarned)
+{
+    const struct {
+        int kind;
+        const char* question;
+        const char* warning;
+    } cases[] = {
+        {designs::kReceipt, "Makbuz Dizaynınızı Yapmadınız.\r\rDizaynı Şimdi Yapmak İster Misiniz?",
+         "Aktif Bir Makbuz Dizaynınız Yok.Lütfen Önce Aktif Makbuz Dizaynınızı Yapınız"},
+        {designs::kVoucher, "Tediye Dizaynınızı Yapmadınız.\r\rDizaynı Şimdi Yapmak İster Misiniz?",
+         "Aktif Bir Tediye Dizaynınız Yok.Lütfen Önce Aktif Tediye Dizaynınızı Yapınız"},
+        {designs::kAddressLabel, "Adres-Etiket Dizaynınızı Yapmadınız.\r\rDizaynı Şimdi Yapmak İster Misiniz?",
+         "Aktif Adres-Etiket Dizaynınız Yok.Lütfen Önce Aktif Dizaynınızı Yapınız"},
+        {designs::kShelfLabel, "Ürün Raf Etiketi Dizaynınızı Yapmadınız.\r\rDizaynı Şimdi Yapmak İster Misiniz?",
+         "Aktif Ürün Raf Etiket Dizaynınız Yok.Lütfen Önce Aktif Dizaynınızı Yapınız"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        int designerRuns = 0;
+        bool previewed = false;
+        auto designer = [&](int kind) {
+            EXPECT_EQ(kind, c.kind);
+            ++designerRuns;
+        };
+        auto preview = [&](designs::DocumentReport&) { previewed = true; };
+        boxes->expectMessage(ui::Answer::No, {.title = QStringLiteral("Bilgi"), .text = QString::fromUtf8(c.question)});
+        EXPECT_FALSE(designs::printSingleBand(data(), c.kind, designer, preview));
+        boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Bilgi"), .text = QString::fromUtf8(c.question)});
+        EXPECT_FALSE(designs::printSingleBand(data(), c.kind, designer, preview));
+        EXPECT_EQ(designerRuns, 1) << "only Yes opens the designer";
+
+        // A design whose active number was cleared: the warning, and nothing printed.
+        const qint64 design = makeDesign(c.kind);
+        designs::setActiveDesign(data(), c.kind, 0, QString());
+        boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Uyarı"), .text = QString::fromUtf8(c.warning),
+                                               .icon = ui::Icon::Question, .buttons = ui::Buttons::YesNo});
+        EXPECT_FALSE(designs::printSingleBand(data(), c.kind, designer, preview));
+        // An active number naming no design of the kind warns the same.
+        designs::setActiveDesign(data(), c.kind, design + 1000, QString());
+        boxes->expectMessage(ui::Answer::No, {.title = QStringLiteral("Uyarı"), .text = QString::fromUtf8(c.warning)});
+        EXPECT_FALSE(designs::printSingleBand(data(), c.kind, designer, preview));
+        EXPECT_FALSE(previewed);
+        EXPECT_FALSE(data().f_dzyn().isFiltered()) << "the kind selection is put back";
+    }
+}
+
+TEST_F(SingleBandPrintTest, TheReceiptTakesThePaperSizeFieldsWhateverItsPaperAndTheAddressLabelOnlyOnCustomPaper)
+{
+    const struct {
+        int kind;
+        const char* paper;
+        const char* orientation;
+        double width, height;  // KAGIT_ENI, KAGIT_BOYU (0: empty)
+        double printedWidth, printedHeight;
+    } cases[] = {
+        {designs::kReceipt, "A5", "Yatay", 210, 297, 210, 297},
+        {designs::kShelfLabel, "A5", "Yatay", 210, 297, 210, 297},
+        {designs::kAddressLabel, "A5", "Yatay", 210, 297, 210, 148},
+        {designs::kAddressLabel, "Custom", "Dikey", 100, 40, 100, 40},
+        {designs::kReceipt, "A5", "Yatay", 0, 120, 210, 120},
+        {designs::kReceipt, "A4", "Dikey", 0, 0, 210, 297},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.paper << " " << c.width << "x" << c.height);
+        const qint64 design = designs::activeDesign(data(), c.kind) ? designs::activeDesign(data(), c.kind) : makeDesign(c.kind);
+        run(QStringLiteral("UPDATE f_dzyn SET ALPHA7 = ?, ALPHA8 = ?, KAGIT_ENI = ?, KAGIT_BOYU = ? WHERE AUTO_F_DZYNNO = ?"),
+            {QLatin1String(c.paper), QLatin1String(c.orientation), c.width > 0 ? QVariant(c.width) : QVariant(),
+             c.height > 0 ? QVariant(c.height) : QVariant(), design});
+        designs::KindSelection selection(data().f_dzyn(), c.kind);
+        data().f_dzyn().refresh();
+        ASSERT_TRUE(data().f_dzyn().locate("AUTO_F_DZYNNO", {design}));
+        std::unique_ptr<designs::DocumentReport> document = designs::buildSingleBandReport(data(), c.kind);
+        ASSERT_TRUE(document);
+        const QSizeF size = document->report.page.paperSizeMm();
+        EXPECT_NEAR(size.width(), c.printedWidth, 0.5);
+        EXPECT_NEAR(size.height(), c.printedHeight, 0.5);
+    }
+}
+
+TEST_F(SingleBandPrintTest, OnlyTopBandObjectsPrint)
+{
+    const qint64 design = makeDesign(designs::kReceipt);
+    for (const char* band : {"SATIR", "FAT_ALT"})
+        run(QStringLiteral("INSERT INTO fd_nesne (F_DZYNNO, NESNE, TURU, PARENTI, ALAN_TITLE_MEMO, SOL, UST, GENISLIK, YUKSEKLIK) "
+                           "VALUES (?, 'EDIT', 'ETIKET', ?, ?, 5, 5, 150, 21)"),
+            {design, QLatin1String(band), QStringLiteral("Yok%1").arg(QLatin1String(band))});
+    movement(false);
+    const QString receipt = printed(designs::kReceipt);
+    EXPECT_TRUE(receipt.contains(QStringLiteral("Ödemeyi Yapan :")));
+    EXPECT_FALSE(receipt.contains(QStringLiteral("Yok"))) << receipt.toStdString();
+}
+
+TEST_F(SingleBandPrintTest, ThePrinterSettingsOpenEachDesignerWithItsPrinterDialogFlagRaisedOnlyMeanwhile)
+{
+    std::vector<std::pair<int, bool>> opened;
+    designs::Tp_ayar_F settings(data(), [&](int kind) {
+        opened.emplace_back(kind, platform::appState().flag(designs::kagit_ayari_ile_ac));
+    });
+    ASSERT_EQ(settings.designerButtons().size(), 8);
+    const QList<int> kinds = designs::Tp_ayar_F::buttonKinds();
+    for (QPushButton* b : settings.designerButtons())
+        b->click();
+    ASSERT_EQ(opened.size(), 8u);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(opened[i].first, kinds[i]);
+        EXPECT_TRUE(opened[i].second) << "raised while the designer is open";
+    }
+    EXPECT_FALSE(platform::appState().flag(designs::kagit_ayari_ile_ac));
+    EXPECT_EQ(settings.designerButtons()[3]->text(), QStringLiteral("Makbuz Yazdırma - Yazıcı Ayarları"));
+    EXPECT_EQ(kinds, (QList<int>{designs::kInvoice, designs::kQuote, designs::kWaybill, designs::kReceipt, designs::kVoucher,
+                                 designs::kAddressLabel, designs::kShelfLabel, designs::kInfoSheet}));
+}
+
+TEST_F(SingleBandPrintTest, ALayoutFileDesignPrintsTheRecordAndTheShelfLabelsBarcodeFromItsFile)
+{
+    ASSERT_TRUE(QDir(program.programFolder()).mkpath(QStringLiteral("Help")));
+    const qint64 design = makeDesign(designs::kShelfLabel);
+    run(QStringLiteral("UPDATE f_dzyn SET LOGICAL25 = 1 WHERE AUTO_F_DZYNNO = ?"), {design});
+    run(QStringLiteral("INSERT INTO fd_nesne (F_DZYNNO, NESNE, TURU, PARENTI, TABLO_ADI, ALAN_ADI, ALAN_TITLE_MEMO, SOL, UST, "
+                       "GENISLIK, YUKSEKLIK, F_NAME, F_SIZE) VALUES (?, 'MEMO', 'VERI', 'FAT_UST', 'STOK', 'BARKODU', "
+                       "'Barkod Numarası', 5, 110, 200, 21, 'Arial', 10)"),
+        {design});
+    const double stock = addCard(QStringLiteral("Çay Bardağı Altılı"));
+    run(QStringLiteral("INSERT INTO s_barkod (BARKOD_STOKNO, BARKOD_NUMARASI, NUMBER1) VALUES (?, '8691234567893', -1)"), {stock});
+    data().stok().refresh();
+    ASSERT_TRUE(data().stok().locate("AUTO_STOKNO", {stock}));
+
+    {
+        designs::KindSelection selection(data().f_dzyn(), designs::kShelfLabel);
+        data().f_dzyn().refresh();
+        ASSERT_TRUE(data().f_dzyn().locate("AUTO_F_DZYNNO", {design}));
+        // Without its file the print says so and shows nothing.
+        boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bilgi")});
+        EXPECT_FALSE(designs::loadSingleBandReport(data(), designs::kShelfLabel));
+        const QString changed = data().f_dzyn().fieldByName("DATE1").asString() + data().f_dzyn().fieldByName("TIME1").asString();
+        ASSERT_TRUE(designs::updateDesignLayoutFile(data(), false));
+        EXPECT_EQ(data().f_dzyn().fieldByName("DATE1").asString() + data().f_dzyn().fieldByName("TIME1").asString(), changed)
+            << "making the file is no change of the design";
+        EXPECT_EQ(designs::designLayoutFileState(data()), designs::LayoutFileState::Current);
+    }
+    const QString label = printed(designs::kShelfLabel);
+    for (const char* expected : {"Çay Bardağı Altılı", "TL /", "8691234567893"})
+        EXPECT_TRUE(label.contains(QString::fromUtf8(expected))) << expected << "\n" << label.toStdString();
+}
+
+} // namespace
+} // namespace kvtest
