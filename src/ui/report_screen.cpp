@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProgressBar>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -347,10 +346,6 @@ void ReportScreen::build()
     actionLayout_ = new QVBoxLayout(right);
     actionLayout_->setContentsMargins(2, 2, 2, 2);
     actionLayout_->addStretch();
-    gauge_ = new QProgressBar;
-    gauge_->setObjectName(QStringLiteral("Gauge1"));
-    gauge_->hide();
-    actionLayout_->addWidget(gauge_);
     auto* close = new QPushButton(QStringLiteral("Çıkış"));
     close->setObjectName(QStringLiteral("SpeedButton_cikis"));
     close->setToolTip(QStringLiteral("Formu Kapat..       (Esc)"));

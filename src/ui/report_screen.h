@@ -11,7 +11,8 @@
 //   criteria area     three groups (conditions, ranges 1, ranges 2) that slide (states A, B, C),
 //                     hidden to 30 px by "v" and shown again by "^ ^ ^ "; "FİLTRELE", "TÜMÜ";
 //                     a status bar: 0 the record count, 2 the list mode
-//   right column      the report's action buttons, "Çıkış" (Esc) and a gauge for long passes
+//   right column      the report's action buttons and "Çıkış" (Esc); long passes show the program's
+//                     progress window (ui::Progress)
 //   subtotal grid     optional: a grid on the report's subtotal table with the two radio buttons
 //                     "Alt Toplamı Orjinal Haliyle Göster" / "Alt Toplamı Kpb Cinsinden Göster"
 //
@@ -34,7 +35,6 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QButtonGroup;
@@ -148,7 +148,6 @@ public:
     DbGrid* grid() const { return grid_; }
     DbGrid* subtotalGrid() const { return subtotalGrid_; }
     QMenu* gridMenu() const { return gridMenu_; }
-    QProgressBar* gauge() const { return gauge_; }
     QString statusText(int panel) const;
     QPushButton* filterButton() const { return filterButton_; }
     QPushButton* allButton() const { return allButton_; }
@@ -230,7 +229,6 @@ private:
     QBoxLayout* listLayout_ = nullptr;
     QLabel* status_[3] = {};
     QFrame* separator_ = nullptr;
-    QProgressBar* gauge_ = nullptr;
     QWidget* subtotalPanel_ = nullptr;
     QRadioButton* subtotalOriginal_ = nullptr;
     QRadioButton* subtotalOwn_ = nullptr;
