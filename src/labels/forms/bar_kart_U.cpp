@@ -129,7 +129,6 @@ Tbar_kart_F::Tbar_kart_F(core::TData& data, QWidget* parent)
     build();
 
     connect(listSource_.get(), &db::DataSource::scrolled, this, [this] {
-        pagePreview_->clearLabels();
         loadRecord();
         checkValidity();
     });
@@ -693,6 +692,11 @@ void Tbar_kart_F::loadRecord()
     group_->setCurrentText(text(QStringLiteral("Grubu")));
     for (int n = 1; n <= 10; ++n)
         texts_[static_cast<size_t>(n - 1)]->setText(text(QStringLiteral("YAZI_METNI_%1").arg(n)));
+    // Another record takes the labels off the page preview.
+    const qint64 key = has ? list_.fieldByName(QStringLiteral("AUTO_BARBILGI_NO")).asInteger() : -1;
+    if (key != shownKey_)
+        pagePreview_->clearLabels();
+    shownKey_ = key;
     loading_ = false;
     refresh();
 }

@@ -125,6 +125,7 @@ public:
     bool textsPanelShown() const;
     QGroupBox* designPanel() const { return designPanel_; }
     QTimer& hintTimer() { return hintTimer_; }
+    void hintTick();
     QLabel* dragHint() const { return dragHint_; }
     QLabel* clickHint() const { return clickHint_; }
 
@@ -148,7 +149,6 @@ private:
     void deleteDesign();
     void designEdited();
     LabelRecord shownRecord() const;
-    void hintTick();
 
     core::TData& data_;
     db::Table& list_;
@@ -178,6 +178,7 @@ private:
     QLabel* clickHint_ = nullptr;
     QTimer hintTimer_;
     int hintTicks_ = 0;
+    qint64 shownKey_ = -1; // the record the page preview was built with
     QPushButton* numberFont_ = nullptr;
     bool warningShown_ = false;
     QSizeF lastPaper_{210, 297};
