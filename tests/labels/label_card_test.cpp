@@ -685,3 +685,66 @@ TEST_F(LabelCardTest, YaziEkleAndDizaynSwitchThePanelAndDizaynRunsTheHintsOnce)
     EXPECT_TRUE(texts->isChecked());
     EXPECT_FALSE(design->isChecked());
 }
+
+TEST(LabelPreviewTest, TheLabelAreaAndItsPlaceInTheColumn)
+{
+    // At 96 pixels an inch: 50 × 30 mm is an outline of 189 × 113, in the smallest area 235 × 114.
+    const struct {
+        double width, height;
+        QSize outline, area;
+    } sizes[] = {
+        {50, 30, {189, 113}, {235, 114}},
+        {62, 30.5, {234, 115}, {235, 117}},  // 115 high is no longer the smallest area
+        {62.5, 20, {236, 76}, {238, 114}},   // 236 wide: the outline + 2
+        {100, 60, {378, 227}, {380, 229}},
+    };
+    for (const auto& c : sizes) {
+        SCOPED_TRACE(c.width);
+        labels::LabelPreview preview;
+        preview.setPpi(96);
+        labels::Design d;
+        d.grid.labelWidth = c.width;
+        d.grid.labelHeight = c.height;
+        preview.setContent(d, {});
+        EXPECT_EQ(preview.outlineSize(), c.outline);
+        EXPECT_EQ(labels::LabelPreview::areaFor(preview.outlineSize()), c.area);
+    }
+    const struct {
+        int column, area, left;
+    } places[] = {{400, 235, 82}, {401, 235, 83}, {235, 235, 0}, {200, 235, 0}};
+    for (const auto& c : places)
+        EXPECT_EQ(labels::LabelPreview::centredLeft(c.column, c.area), c.left) << c.column;
+
+    // The area follows the column's width.
+    labels::LabelArea column;
+    column.preview()->setPpi(96);
+    column.preview()->setContent(labels::Design{}, {});
+    column.show();
+    column.resize(600, 300);
+    const QRect at = column.preview()->geometry();
+    EXPECT_EQ(at.left(), (600 - at.width()) / 2);
+    EXPECT_EQ(at.top(), 0);
+}
+
+TEST(LabelPreviewTest, ItemsStandAtWholeMillimetres)
+{
+    // 10 mm is 37.8 px (38); 2.5 is taken as 2 mm (8 px), 3.5 as 4 mm (15 px), -2.5 as -2 (-8 px).
+    const struct {
+        double mm;
+        int px;
+    } cases[] = {{10, 38}, {2.5, 8}, {3.5, 15}, {0, 0}, {-2.5, -8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mm);
+        labels::LabelPreview preview;
+        preview.setPpi(96);
+        labels::Design d;
+        d.grid.barcodeLeft = c.mm;
+        d.grid.barcodeTop = c.mm;
+        labels::LabelRecord r;
+        r.number = QStringLiteral("12345");
+        r.symbology = QStringLiteral("Code 128");
+        preview.setContent(d, r);
+        EXPECT_EQ(preview.itemRect(0).topLeft(),
+                  QPoint(labels::LabelPreview::kOrigin + c.px, labels::LabelPreview::kOrigin + c.px));
+    }
+}

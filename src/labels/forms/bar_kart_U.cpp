@@ -5,6 +5,7 @@
 #include <cmath>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFrame>
 #include <QFontDialog>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -464,11 +465,12 @@ QWidget* Tbar_kart_F::buildDesignSide()
     }
     dv->addLayout(designCommands);
 
-    auto* previews = new QHBoxLayout;
+    // The preview column: the label in the middle, under it the page block.
     auto* live = new QGroupBox(QStringLiteral("Barkod Önizleme"), side);
     auto* lv = new QVBoxLayout(live);
-    preview_ = new LabelPreview(live);
-    lv->addWidget(preview_, 1);
+    auto* area = new LabelArea(live);
+    preview_ = area->preview();
+    lv->addWidget(area);
     // The hints of the design panel's opening, outside the layout, over the preview.
     dragHint_ = new QLabel(QStringLiteral("  sürükle - bırak dizayn imkanı.."), live);
     dragHint_->setObjectName(QStringLiteral("Label_surukle"));
@@ -498,17 +500,19 @@ QWidget* Tbar_kart_F::buildDesignSide()
         refresh();
     };
     preview_->settingsAsked = [this](int item) { ui::runReported([this, item] { editItem(item); }); };
-    previews->addWidget(live, 5);
-    auto* page = new QGroupBox(QStringLiteral("Sayfa Önizleme"), side);
-    auto* pv = new QVBoxLayout(page);
-    auto* show = button(QStringLiteral("Göster / Yenile"), QStringLiteral("buton_onizleme"), page);
+    auto* line = new QFrame(live);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    lv->addWidget(line);
+    auto* show = button(QStringLiteral("Göster / Yenile"), QStringLiteral("buton_onizleme"), live);
     connect(show, &QPushButton::clicked, this, [this] { ui::runReported([this] { showPagePreview(); }); });
-    pv->addWidget(show);
-    pagePreview_ = new PagePreview(page);
-    pv->addWidget(pagePreview_, 1);
-    previews->addWidget(page, 2);
-    page->setMinimumWidth(110);
-    v->addLayout(previews, 1);
+    lv->addWidget(show, 0, Qt::AlignHCenter);
+    auto* pageCaption = new QLabel(QStringLiteral("Sayfa Önizleme"), live);
+    pageCaption->setAlignment(Qt::AlignCenter);
+    lv->addWidget(pageCaption);
+    pagePreview_ = new PagePreview(live);
+    lv->addWidget(pagePreview_, 1);
+    v->addWidget(live, 1);
     return side;
 }
 

@@ -125,7 +125,8 @@ void PagePreview::paintEvent(QPaintEvent*)
     const QSize panel = panelSize();
     // The miniature shrinks to the room it has, keeping its proportions.
     const double fit = std::min({1.0, (width() - 8) / double(page.width()), (height() - 8) / double(page.height())});
-    p.translate(4, 4);
+    // The outline in the middle across, at the top.
+    p.translate(std::max(4.0, (width() - page.width() * fit) / 2), 4);
     p.scale(fit, fit);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     p.fillRect(QRect(QPoint(0, 0), page), palette().base());
