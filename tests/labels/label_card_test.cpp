@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 
@@ -11,6 +12,7 @@
 #include "db/table.h"
 #include "labels/forms/bar_kart_U.h"
 #include "labels/forms/label_preview.h"
+#include "labels/forms/page_preview.h"
 #include "labels/forms/range_print.h"
 #include "labels/label_card.h"
 #include "labels/label_state.h"
@@ -499,4 +501,250 @@ TEST_F(LabelCardTest, ATextCaptionTypedOnTheDesignPageTitlesItsRow)
         shown = shown || l->text() == QStringLiteral("2) Ürünün Adı");
     EXPECT_TRUE(shown);
     designs().cancel();
+}
+
+namespace {
+
+// The default design (3 × 8 labels of 60 × 30 mm, gaps 5, margins 10, A4) with a few changes.
+labels::Design sheetDesign(int across, double width, double gap, const QString& orientation)
+{
+    labels::Design d;
+    d.paper = QStringLiteral("A4");
+    d.orientation = orientation;
+    d.grid.across = across;
+    d.grid.labelWidth = width;
+    d.grid.gapAcross = gap;
+    return d;
+}
+
+int darkPixels(const QImage& image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += qGray(image.pixel(x, y)) < 200;
+    return n;
+}
+
+} // namespace
+
+TEST(PagePreviewTest, SlotsStandAtTheSheetsPlacesScaledToThePanel)
+{
+    // At 96 pixels an inch the panel's scale is panel / paper in millimetres: upright 223 / 210
+    // across and 365 / 297 down, lying 365 / 297 across and 223 / 210 down.
+    const struct {
+        const char* what;
+        labels::Design design;
+        int shown;
+        QRect first, second, last;
+    } cases[] = {
+        {"upright 3 × 8: all fit", sheetDesign(3, 60, 5, QStringLiteral("DİKEY")), 24,
+         QRect(11, 12, 64, 37), QRect(80, 12, 64, 37), QRect(149, 313, 64, 37)},
+        {"a fourth column crosses the right edge and is left out", sheetDesign(4, 60, 5, QStringLiteral("DİKEY")), 24,
+         QRect(11, 12, 64, 37), QRect(80, 12, 64, 37), QRect(149, 313, 64, 37)},
+        {"lying: rows 6 to 8 cross the bottom edge", sheetDesign(3, 60, 5, QStringLiteral("YATAY")), 15,
+         QRect(12, 11, 74, 32), QRect(92, 11, 74, 32), QRect(172, 159, 74, 32)},
+        {"size and gap taken as whole millimetres (60.5 → 60, 5.5 → 6)", sheetDesign(3, 60.5, 5.5, QStringLiteral("DİKEY")),
+         24, QRect(11, 12, 64, 37), QRect(81, 12, 64, 37), QRect(151, 313, 64, 37)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        labels::PagePreview preview;
+        preview.setPpi(96);
+        labels::LabelRecord record;
+        record.number = QStringLiteral("12345");
+        record.symbology = QStringLiteral("Code 128");
+        preview.setContent(c.design, record);
+        const QList<QRect> placed = preview.slotRects();
+        ASSERT_EQ(placed.size(), c.shown);
+        EXPECT_EQ(placed.front(), c.first);
+        EXPECT_EQ(placed.at(1), c.second);
+        EXPECT_EQ(placed.back(), c.last);
+        for (const QRect& r : placed)
+            EXPECT_TRUE(QRect(QPoint(0, 0), preview.panelSize()).contains(r));
+        EXPECT_EQ(preview.labelImage().size(), c.first.size());
+    }
+}
+
+TEST(PagePreviewTest, EachSlotShowsTheLabelAsThePrintedSheetDrawsIt)
+{
+    labels::Design design = sheetDesign(2, 100, 5, QStringLiteral("DİKEY"));
+    design.grid.labelHeight = 60;
+    design.items[0].printed = true;
+    design.items[0].left = 2;
+    design.items[0].top = 40;
+    design.items[0].font = report::FontSpec{QStringLiteral("Arial"), 28};
+    labels::PagePreview preview;
+    preview.setPpi(96);
+    auto darkOf = [&](const QString& number, const QString& text) {
+        labels::LabelRecord record;
+        record.number = number;
+        record.symbology = QStringLiteral("Code 128");
+        record.texts[0] = text;
+        preview.setContent(design, record);
+        return darkPixels(preview.labelImage());
+    };
+    const int frameOnly = darkOf(QString(), QString());
+    const int withSymbol = darkOf(QStringLiteral("12345678"), QString());
+    const int withBoth = darkOf(QStringLiteral("12345678"), QStringLiteral("WWWWWW"));
+    EXPECT_GT(frameOnly, 0);            // the cut frame
+    EXPECT_GT(withSymbol, frameOnly);   // the bars
+    EXPECT_GT(withBoth, withSymbol);    // and the text item
+    // Bars switched off leave the frame and the text.
+    design.hideBars = true;
+    EXPECT_LT(darkOf(QStringLiteral("12345678"), QStringLiteral("WWWWWW")), withBoth);
+    preview.clearLabels();
+    EXPECT_TRUE(preview.slotRects().isEmpty());
+    EXPECT_FALSE(preview.hasLabels());
+}
+
+TEST_F(LabelCardTest, ThePagePreviewIsBuiltOnShowAndClearedByANewNumberOrAnotherRecord)
+{
+    const qint64 first = addRow(QStringLiteral("111"));
+    const qint64 second = addRow(QStringLiteral("222"));
+    labels::Tbar_kart_F card(program.data());
+    card.opening();
+    labels::PagePreview* page = card.pagePreview();
+    // The opening shows the first design's sheet: 3 × 8 labels.
+    EXPECT_EQ(page->slotRects().size(), 24);
+
+    auto* show = card.findChild<QPushButton*>(QStringLiteral("buton_onizleme"));
+    ASSERT_NE(show, nullptr);
+    EXPECT_EQ(show->text(), QStringLiteral("Göster / Yenile"));
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } clearing[] = {
+        {"a typed number", [&] { QTest::keyClick(card.numberEdit(), Qt::Key_5); }},
+        {"another symbology", [&] { card.symbologyBox()->setCurrentText(QStringLiteral("EAN 13")); }},
+        {"a move to another record", [&] {
+             card.saveRecord();
+             const bool onFirst = list().fieldByName(QStringLiteral("AUTO_BARBILGI_NO")).asInteger() == first;
+             list().locate(QStringLiteral("AUTO_BARBILGI_NO"), {onFirst ? second : first});
+         }},
+    };
+    for (const auto& c : clearing) {
+        SCOPED_TRACE(c.what);
+        show->click();
+        ASSERT_TRUE(page->hasLabels());
+        c.change();
+        EXPECT_FALSE(page->hasLabels());
+    }
+
+    // A design change shows on the page at the next "Göster / Yenile".
+    card.saveRecord();
+    designs().edit();
+    designs().fieldByName(QStringLiteral("Syf_Etiket_Sayisi_Yatayda")).setAsFloat(2);
+    designs().post();
+    show->click();
+    EXPECT_EQ(page->slotRects().size(), 16);
+}
+
+TEST_F(LabelCardTest, YaziEkleAndDizaynSwitchThePanelAndDizaynRunsTheHintsOnce)
+{
+    labels::Tbar_kart_F card(program.data());
+    card.opening();
+    // The card opens on the text rows.
+    EXPECT_TRUE(card.textsPanelShown());
+    auto* texts = card.findChild<QPushButton*>(QStringLiteral("Panel_YAZIEKLE_dugme"));
+    auto* design = card.findChild<QPushButton*>(QStringLiteral("Panel_DIZAYN"));
+    ASSERT_TRUE(texts && design);
+    EXPECT_TRUE(texts->isChecked());
+
+    design->click();
+    EXPECT_FALSE(card.textsPanelShown());
+    EXPECT_TRUE(design->isChecked());
+    EXPECT_FALSE(texts->isChecked());
+    EXPECT_TRUE(card.hintTimer().isActive());
+    EXPECT_EQ(card.hintTimer().interval(), 200);
+
+    // Steps 1-19 move the first hint up and left, 20-32 the second down, 33 puts both back.
+    QLabel* drag = card.dragHint();
+    QLabel* click = card.clickHint();
+    for (int tick = 1; tick <= 33; ++tick) {
+        card.hintTick();
+        SCOPED_TRACE(tick);
+        if (tick == 19) {
+            EXPECT_EQ(drag->pos(), QPoint(70 - 57, 98 - 57));
+        }
+        if (tick == 32) {
+            EXPECT_EQ(click->pos(), QPoint(83, 3 + 39));
+        }
+        if (tick == 20) {
+            EXPECT_TRUE(drag->isHidden());
+            EXPECT_FALSE(click->isHidden());
+        }
+    }
+    EXPECT_FALSE(card.hintTimer().isActive());
+    EXPECT_TRUE(drag->isHidden() && click->isHidden());
+    EXPECT_EQ(drag->pos(), QPoint(70, 98));
+    EXPECT_EQ(click->pos(), QPoint(83, 3));
+
+    texts->click();
+    EXPECT_TRUE(card.textsPanelShown());
+    EXPECT_TRUE(texts->isChecked());
+    EXPECT_FALSE(design->isChecked());
+}
+
+TEST(LabelPreviewTest, TheLabelAreaAndItsPlaceInTheColumn)
+{
+    // At 96 pixels an inch: 50 × 30 mm is an outline of 189 × 113, in the smallest area 235 × 114.
+    const struct {
+        double width, height;
+        QSize outline, area;
+    } sizes[] = {
+        {50, 30, {189, 113}, {235, 114}},
+        {62, 30.5, {234, 115}, {235, 117}},  // 115 high is no longer the smallest area
+        {62.5, 20, {236, 76}, {238, 114}},   // 236 wide: the outline + 2
+        {100, 60, {378, 227}, {380, 229}},
+    };
+    for (const auto& c : sizes) {
+        SCOPED_TRACE(c.width);
+        labels::LabelPreview preview;
+        preview.setPpi(96);
+        labels::Design d;
+        d.grid.labelWidth = c.width;
+        d.grid.labelHeight = c.height;
+        preview.setContent(d, {});
+        EXPECT_EQ(preview.outlineSize(), c.outline);
+        EXPECT_EQ(labels::LabelPreview::areaFor(preview.outlineSize()), c.area);
+    }
+    const struct {
+        int column, area, left;
+    } places[] = {{400, 235, 82}, {401, 235, 83}, {235, 235, 0}, {200, 235, 0}};
+    for (const auto& c : places)
+        EXPECT_EQ(labels::LabelPreview::centredLeft(c.column, c.area), c.left) << c.column;
+
+    // The area follows the column's width.
+    labels::LabelArea column;
+    column.preview()->setPpi(96);
+    column.preview()->setContent(labels::Design{}, {});
+    column.show();
+    column.resize(600, 300);
+    const QRect at = column.preview()->geometry();
+    EXPECT_EQ(at.left(), (600 - at.width()) / 2);
+    EXPECT_EQ(at.top(), 0);
+}
+
+TEST(LabelPreviewTest, ItemsStandAtWholeMillimetres)
+{
+    // 10 mm is 37.8 px (38); 2.5 is taken as 2 mm (8 px), 3.5 as 4 mm (15 px), -2.5 as -2 (-8 px).
+    const struct {
+        double mm;
+        int px;
+    } cases[] = {{10, 38}, {2.5, 8}, {3.5, 15}, {0, 0}, {-2.5, -8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mm);
+        labels::LabelPreview preview;
+        preview.setPpi(96);
+        labels::Design d;
+        d.grid.barcodeLeft = c.mm;
+        d.grid.barcodeTop = c.mm;
+        labels::LabelRecord r;
+        r.number = QStringLiteral("12345");
+        r.symbology = QStringLiteral("Code 128");
+        preview.setContent(d, r);
+        EXPECT_EQ(preview.itemRect(0).topLeft(),
+                  QPoint(labels::LabelPreview::kOrigin + c.px, labels::LabelPreview::kOrigin + c.px));
+    }
 }

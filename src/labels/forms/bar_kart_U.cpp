@@ -5,6 +5,7 @@
 #include <cmath>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFrame>
 #include <QFontDialog>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -173,8 +174,10 @@ void Tbar_kart_F::build()
     mainArea_ = new QWidget(stack);
     auto* main = new QHBoxLayout(mainArea_);
     main->setContentsMargins(0, 0, 0, 0);
+    // The design side is made first: its pages go into the record side's switched panel.
+    QWidget* designSide = buildDesignSide();
     main->addWidget(buildRecordSide(), 1);
-    main->addWidget(buildDesignSide(), 1);
+    main->addWidget(designSide, 1);
     stack->addWidget(mainArea_);
     importPanel_ = buildImportPanel();
     stack->addWidget(importPanel_);
@@ -213,14 +216,19 @@ QWidget* Tbar_kart_F::buildRecordSide()
     number_ = new QLineEdit(head);
     number_->setObjectName(QStringLiteral("DBEdit_Numarasi"));
     number_->setMaxLength(255);
-    connect(number_, &QLineEdit::textEdited, this, [this](const QString& t) { writeField(QStringLiteral("Numarasi"), t); });
+    connect(number_, &QLineEdit::textEdited, this, [this](const QString& t) {
+        pagePreview_->clearLabels();
+        writeField(QStringLiteral("Numarasi"), t);
+    });
     symbology_ = new QComboBox(head);
     symbology_->setObjectName(QStringLiteral("RxDBComboBox_Formati"));
     symbology_->setEditable(true);
     symbology_->addItems(platform::barcode::symbologyNames());
     connect(symbology_, &QComboBox::currentTextChanged, this, [this](const QString& t) {
-        if (!loading_)
-            writeField(QStringLiteral("Formati"), t);
+        if (loading_)
+            return;
+        pagePreview_->clearLabels();
+        writeField(QStringLiteral("Formati"), t);
     });
     group_ = new QComboBox(head);
     group_->setObjectName(QStringLiteral("RxDBComboBox_Grubu"));
@@ -261,6 +269,21 @@ QWidget* Tbar_kart_F::buildRecordSide()
     grid->addLayout(commands, 4, 0, 1, 2);
     v->addWidget(head);
 
+    // "YAZI EKLE" and "DİZAYN" switch the panel under them: the record's texts or the design pages.
+    auto* tabs = new QHBoxLayout;
+    tabs->setSpacing(2);
+    textsTab_ = button(QStringLiteral("YAZI EKLE"), QStringLiteral("Panel_YAZIEKLE_dugme"), side);
+    designTab_ = button(QStringLiteral("DİZAYN"), QStringLiteral("Panel_DIZAYN"), side);
+    for (QPushButton* tab : {textsTab_, designTab_}) {
+        tab->setCheckable(true);
+        tab->setMinimumHeight(26);
+        tabs->addWidget(tab, 1);
+    }
+    connect(textsTab_, &QPushButton::clicked, this, [this] { showTextsPanel(); });
+    connect(designTab_, &QPushButton::clicked, this, [this] { showDesignPanel(); });
+    v->addLayout(tabs);
+    panels_ = new QStackedWidget(side);
+
     // "YAZI EKLE": the texts of the items switched on in the design.
     auto* textsBox = new QGroupBox(QStringLiteral("YAZI EKLE"), side);
     textsBox->setObjectName(QStringLiteral("Panel_YAZIEKLE"));
@@ -294,7 +317,10 @@ QWidget* Tbar_kart_F::buildRecordSide()
     textCommands->addWidget(cancel);
     tg->addLayout(textCommands, 10, 0, 1, 3);
     tg->setRowStretch(11, 1);
-    v->addWidget(textsBox, 1);
+    panels_->addWidget(textsBox);
+    panels_->addWidget(designPanel_);
+    v->addWidget(panels_, 1);
+    showTextsPanel();
     return side;
 }
 
@@ -348,11 +374,14 @@ QWidget* Tbar_kart_F::buildDesignSide()
         designBoxes_.push_back(std::move(box));
     };
 
+    designPanel_ = new QGroupBox(QStringLiteral("Etiket Sayfası Bilgisi"), side);
+    designPanel_->setObjectName(QStringLiteral("Panel_dizayn_sayfalari"));
+    auto* dv = new QVBoxLayout(designPanel_);
     auto* nameRow = new QFormLayout;
     addBox(nameRow, QStringLiteral("DİZAYN ADI : "), QStringLiteral("DIZAYN_ADI"), {}, false);
-    v->addLayout(nameRow);
+    dv->addLayout(nameRow);
 
-    pages_ = new QTabWidget(side);
+    pages_ = new QTabWidget(designPanel_);
     pages_->setObjectName(QStringLiteral("PageControl_dizayn"));
     auto* pagePage = new QWidget;
     auto* pageForm = new QFormLayout(pagePage);
@@ -417,7 +446,7 @@ QWidget* Tbar_kart_F::buildDesignSide()
     scroll->setWidget(contentPage);
     scroll->setWidgetResizable(true);
     pages_->addTab(scroll, QStringLiteral("Etiket İçeriği - Barkodun Dizaynı"));
-    v->addWidget(pages_, 1);
+    dv->addWidget(pages_, 1);
 
     auto* designCommands = new QHBoxLayout;
     const struct {
@@ -429,18 +458,33 @@ QWidget* Tbar_kart_F::buildDesignSide()
                          {"İptal Et", "Button_dizayn_iptal", &Tbar_kart_F::cancelDesign},
                          {"Dizaynı Sil", "Button_dizayn_sil", &Tbar_kart_F::deleteDesign}};
     for (const auto& b : designButtons) {
-        QPushButton* p = button(QString::fromUtf8(b.text), QLatin1String(b.name), side);
+        QPushButton* p = button(QString::fromUtf8(b.text), QLatin1String(b.name), designPanel_);
         auto run = b.run;
         connect(p, &QPushButton::clicked, this, [this, run] { ui::runReported([this, run] { (this->*run)(); }); });
         designCommands->addWidget(p);
     }
-    v->addLayout(designCommands);
+    dv->addLayout(designCommands);
 
-    auto* previews = new QHBoxLayout;
+    // The preview column: the label in the middle, under it the page block.
     auto* live = new QGroupBox(QStringLiteral("Barkod Önizleme"), side);
     auto* lv = new QVBoxLayout(live);
-    preview_ = new LabelPreview(live);
-    lv->addWidget(preview_, 1);
+    auto* area = new LabelArea(live);
+    preview_ = area->preview();
+    lv->addWidget(area);
+    // The hints of the design panel's opening, outside the layout, over the preview.
+    dragHint_ = new QLabel(QStringLiteral("  sürükle - bırak dizayn imkanı.."), live);
+    dragHint_->setObjectName(QStringLiteral("Label_surukle"));
+    clickHint_ = new QLabel(QStringLiteral(" sağ tıklayıp özellikleri girin.."), live);
+    clickHint_->setObjectName(QStringLiteral("Label_sag_tikla"));
+    for (QLabel* hint : {dragHint_, clickHint_}) {
+        hint->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
+        hint->adjustSize();
+        hint->hide();
+    }
+    dragHint_->move(70, 98);
+    clickHint_->move(83, 3);
+    hintTimer_.setInterval(200);
+    connect(&hintTimer_, &QTimer::timeout, this, [this] { hintTick(); });
     preview_->moved = [this](int item, int left, int top) {
         ui::runReported([&] {
             if (!design_.isEditing())
@@ -456,14 +500,19 @@ QWidget* Tbar_kart_F::buildDesignSide()
         refresh();
     };
     preview_->settingsAsked = [this](int item) { ui::runReported([this, item] { editItem(item); }); };
-    previews->addWidget(live, 5);
-    auto* page = new QGroupBox(QStringLiteral("Sayfa Önizleme"), side);
-    auto* pv = new QVBoxLayout(page);
-    pagePreview_ = new PagePreview(page);
-    pv->addWidget(pagePreview_, 1);
-    previews->addWidget(page, 2);
-    page->setMinimumWidth(110);
-    v->addLayout(previews, 1);
+    auto* line = new QFrame(live);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    lv->addWidget(line);
+    auto* show = button(QStringLiteral("Göster / Yenile"), QStringLiteral("buton_onizleme"), live);
+    connect(show, &QPushButton::clicked, this, [this] { ui::runReported([this] { showPagePreview(); }); });
+    lv->addWidget(show, 0, Qt::AlignHCenter);
+    auto* pageCaption = new QLabel(QStringLiteral("Sayfa Önizleme"), live);
+    pageCaption->setAlignment(Qt::AlignCenter);
+    lv->addWidget(pageCaption);
+    pagePreview_ = new PagePreview(live);
+    lv->addWidget(pagePreview_, 1);
+    v->addWidget(live, 1);
     return side;
 }
 
@@ -569,6 +618,7 @@ void Tbar_kart_F::opening()
     design_.first();
     fillDesignChooser();
     pages_->setCurrentIndex(1);
+    showTextsPanel();
     number_->setFocus();
 
     // The sample record of an empty list (never while importing); its design only when the
@@ -592,6 +642,8 @@ void Tbar_kart_F::opening()
     }
     loadRecord();
     loadDesign();
+    if (design_.isActive() && !design_.isEmpty())
+        showPagePreview();
     checkValidity();
     if (state.flag(excelden_barkod_girisi))
         enterImportMode();
@@ -644,6 +696,11 @@ void Tbar_kart_F::loadRecord()
     group_->setCurrentText(text(QStringLiteral("Grubu")));
     for (int n = 1; n <= 10; ++n)
         texts_[static_cast<size_t>(n - 1)]->setText(text(QStringLiteral("YAZI_METNI_%1").arg(n)));
+    // Another record takes the labels off the page preview.
+    const qint64 key = has ? list_.fieldByName(QStringLiteral("AUTO_BARBILGI_NO")).asInteger() : -1;
+    if (key != shownKey_)
+        pagePreview_->clearLabels();
+    shownKey_ = key;
     loading_ = false;
     refresh();
 }
@@ -727,7 +784,7 @@ void Tbar_kart_F::refresh()
     const bool hasDesign = design_.isActive() && (!design_.isEmpty() || design_.isEditing());
     if (!hasDesign) {
         preview_->setContent(Design{}, LabelRecord{});
-        pagePreview_->setDesign(Design{});
+        pagePreview_->clearLabels();
         return;
     }
     // The paper's own size can be typed only for a paper that is not one of the standard names.
@@ -735,14 +792,69 @@ void Tbar_kart_F::refresh()
     for (const auto& box : designBoxes_)
         if (box->field == QLatin1String("KAGIT_ENI") || box->field == QLatin1String("KAGIT_BOYU"))
             box->edit->setEnabled(ownSize);
-    Design d = readDesign(design_);
+    preview_->setContent(readDesign(design_), shownRecord());
+}
+
+LabelRecord Tbar_kart_F::shownRecord() const
+{
     LabelRecord r;
     r.number = number_->text();
     r.symbology = symbology_->currentText();
     for (int n = 1; n <= 10; ++n)
         r.texts[static_cast<size_t>(n - 1)] = texts_[static_cast<size_t>(n - 1)]->text();
-    preview_->setContent(d, r);
-    pagePreview_->setDesign(d);
+    return r;
+}
+
+void Tbar_kart_F::showTextsPanel()
+{
+    panels_->setCurrentIndex(0);
+    textsTab_->setChecked(true);
+    designTab_->setChecked(false);
+}
+
+void Tbar_kart_F::showDesignPanel()
+{
+    panels_->setCurrentIndex(1);
+    textsTab_->setChecked(false);
+    designTab_->setChecked(true);
+    hintTicks_ = 0;
+    hintTimer_.start();
+}
+
+void Tbar_kart_F::hintTick()
+{
+    ++hintTicks_;
+    if (hintTicks_ <= 19) {
+        dragHint_->show();
+        dragHint_->raise();
+        dragHint_->move(dragHint_->pos() - QPoint(3, 3));
+    } else if (hintTicks_ <= 32) {
+        dragHint_->hide();
+        clickHint_->show();
+        clickHint_->raise();
+        clickHint_->move(clickHint_->pos() + QPoint(0, 3));
+    } else {
+        dragHint_->hide();
+        clickHint_->hide();
+        dragHint_->move(70, 98);
+        clickHint_->move(83, 3);
+        hintTimer_.stop();
+    }
+}
+
+bool Tbar_kart_F::textsPanelShown() const { return panels_->currentIndex() == 0; }
+
+void Tbar_kart_F::showPagePreview()
+{
+    if (design_.isActive() && design_.isEmpty() && !design_.isEditing()) {
+        design_.insert();
+        design_.post();
+        fillDesignChooser();
+        loadDesign();
+    }
+    refresh();
+    if (design_.isActive() && (!design_.isEmpty() || design_.isEditing()))
+        pagePreview_->setContent(readDesign(design_), shownRecord());
 }
 
 void Tbar_kart_F::checkValidity()
@@ -865,6 +977,7 @@ void Tbar_kart_F::chooseDesign(const QString& name)
         design_.post();
     locateDesignName(design_, name);
     loadDesign();
+    showPagePreview();
 }
 
 void Tbar_kart_F::newDesign()

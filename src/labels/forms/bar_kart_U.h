@@ -24,6 +24,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QStackedWidget;
 class QTabWidget;
 class QWidget;
 
@@ -43,6 +44,7 @@ namespace labels {
 class LabelPreview;
 class Tbar_dzyn_detay_F;
 class PagePreview;
+struct LabelRecord;
 
 class Tbar_kart_F : public ui::Screen {
     Q_OBJECT
@@ -110,8 +112,22 @@ public:
     void runImport();
     std::function<QString()> chooseFile;
 
-    // Shows the current record and design in the controls and the preview.
+    // Shows the current record and design in the controls and the live preview.
     void refresh();
+    // "Göster / Yenile": the live preview, then the page preview (with no design yet, one is made
+    // and saved first). The page preview is also built when a design is chosen and at the opening;
+    // a change of the number or the symbology and a move to another record clear its labels.
+    void showPagePreview();
+    // "YAZI EKLE" shows the record's text rows, "DİZAYN" the design pages (and runs the hints
+    // "sürükle - bırak" and "sağ tıklayıp" over the live preview once, 200 ms a step).
+    void showTextsPanel();
+    void showDesignPanel();
+    bool textsPanelShown() const;
+    QGroupBox* designPanel() const { return designPanel_; }
+    QTimer& hintTimer() { return hintTimer_; }
+    void hintTick();
+    QLabel* dragHint() const { return dragHint_; }
+    QLabel* clickHint() const { return clickHint_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -132,6 +148,7 @@ private:
     void cancelDesign();
     void deleteDesign();
     void designEdited();
+    LabelRecord shownRecord() const;
 
     core::TData& data_;
     db::Table& list_;
@@ -153,6 +170,15 @@ private:
     QTabWidget* pages_ = nullptr;
     LabelPreview* preview_ = nullptr;
     PagePreview* pagePreview_ = nullptr;
+    QStackedWidget* panels_ = nullptr;
+    QGroupBox* designPanel_ = nullptr;
+    QPushButton* textsTab_ = nullptr;
+    QPushButton* designTab_ = nullptr;
+    QLabel* dragHint_ = nullptr;
+    QLabel* clickHint_ = nullptr;
+    QTimer hintTimer_;
+    int hintTicks_ = 0;
+    qint64 shownKey_ = -1; // the record the page preview was built with
     QPushButton* numberFont_ = nullptr;
     bool warningShown_ = false;
     QSizeF lastPaper_{210, 297};

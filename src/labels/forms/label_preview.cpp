@@ -13,7 +13,6 @@ LabelPreview::LabelPreview(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("canli_onizleme"));
     setMouseTracking(false);
-    setMinimumSize(200, 120);
 }
 
 double LabelPreview::ppi() const { return ppi_ > 0 ? ppi_ : logicalDpiX(); }
@@ -24,13 +23,28 @@ void LabelPreview::setContent(const Design& design, const LabelRecord& record)
     record_ = record;
     drag_.reset();
     updateGeometry();
+    if (auto* area = qobject_cast<LabelArea*>(parentWidget())) {
+        area->place();
+        area->updateGeometry();
+    }
     update();
 }
 
-QSize LabelPreview::sizeHint() const
+QSize LabelPreview::outlineSize() const
 {
-    return {mmToPx(design_.grid.labelWidth, ppi()) + 2 * kOrigin, mmToPx(design_.grid.labelHeight, ppi()) + 2 * kOrigin};
+    return {mmToPx(design_.grid.labelWidth, ppi()), mmToPx(design_.grid.labelHeight, ppi())};
 }
+
+QSize LabelPreview::areaFor(QSize outline)
+{
+    return {outline.width() < 235 ? 235 : outline.width() + 2, outline.height() < 115 ? 114 : outline.height() + 2};
+}
+
+QSize LabelPreview::sizeHint() const { return areaFor(outlineSize()) + QSize(2 * kOrigin, 2 * kOrigin); }
+
+QSize LabelPreview::minimumSizeHint() const { return sizeHint(); }
+
+int LabelPreview::centredLeft(int column, int area) { return std::max(0, (column - area) / 2); }
 
 QFont LabelPreview::fontOf(const TextItem& item) const
 {
@@ -55,10 +69,12 @@ QPoint LabelPreview::itemOrigin(int item) const
     if (drag_ && drag_->item == item)
         return drag_->at;
     const double ppi = this->ppi();
+    // Places are whole millimetres (the stored value rounded, halves to even), then display pixels.
+    auto px = [ppi](double mm) { return mmToPx(roundHalfEven(mm), ppi); };
     if (item == 0)
-        return {kOrigin + mmToPx(design_.grid.barcodeLeft, ppi), kOrigin + mmToPx(design_.grid.barcodeTop, ppi)};
+        return {kOrigin + px(design_.grid.barcodeLeft), kOrigin + px(design_.grid.barcodeTop)};
     const TextItem& t = design_.items[static_cast<size_t>(item - 1)];
-    return {kOrigin + mmToPx(t.left, ppi), kOrigin + mmToPx(t.top, ppi)};
+    return {kOrigin + px(t.left), kOrigin + px(t.top)};
 }
 
 QRect LabelPreview::itemRect(int item) const
@@ -95,7 +111,7 @@ void LabelPreview::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.fillRect(rect(), palette().window());
     const double scale = pxPerMm();
-    const QRect label(kOrigin, kOrigin, mmToPx(design_.grid.labelWidth, ppi()), mmToPx(design_.grid.labelHeight, ppi()));
+    const QRect label(QPoint(kOrigin, kOrigin), outlineSize());
     p.fillRect(label, Qt::white);
     p.setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
     p.drawRect(label.adjusted(0, 0, -1, -1));
@@ -170,5 +186,22 @@ void LabelPreview::mouseReleaseEvent(QMouseEvent* event)
     if (moved)
         moved(d.item, left, top);
 }
+
+LabelArea::LabelArea(QWidget* parent) : QWidget(parent), preview_(new LabelPreview(this))
+{
+    setObjectName(QStringLiteral("Panel_onizleme_alt"));
+}
+
+void LabelArea::place()
+{
+    const QSize area = preview_->sizeHint();
+    preview_->setGeometry(LabelPreview::centredLeft(width(), area.width()), 0, area.width(), area.height());
+}
+
+QSize LabelArea::sizeHint() const { return preview_->sizeHint(); }
+
+QSize LabelArea::minimumSizeHint() const { return {0, preview_->sizeHint().height()}; }
+
+void LabelArea::resizeEvent(QResizeEvent*) { place(); }
 
 } // namespace labels

@@ -37,7 +37,15 @@ public:
     // The item under a widget point: 0 symbol, 1..10 texts, -1 none (texts over the symbol).
     int itemAt(QPoint point) const;
 
+    // The label's outline (its stored size in display pixels) and the area it stands in: 235 wide
+    // for an outline narrower than 235, else the outline's width + 2; 114 high for an outline lower
+    // than 115, else the outline's height + 2. The widget is the area with room of kOrigin around it.
+    QSize outlineSize() const;
+    static QSize areaFor(QSize outline);
+    // The area's left in a column: centred, never below 0 (a wider area is cut on the right).
+    static int centredLeft(int column, int area);
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -60,6 +68,25 @@ private:
         QPoint at;     // the item's top-left while it is dragged
     };
     std::optional<Drag> drag_;
+};
+
+// The live preview's place in its column: centred across, at the top; it follows the column's
+// width and the preview's size.
+class LabelArea : public QWidget {
+    Q_OBJECT
+public:
+    explicit LabelArea(QWidget* parent = nullptr);
+    LabelPreview* preview() const { return preview_; }
+    // Puts the preview in the middle again (after its size changed).
+    void place();
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    LabelPreview* preview_;
 };
 
 } // namespace labels

@@ -1,8 +1,14 @@
 #pragma once
 
 // The miniature of one sheet ("Sayfa Önizleme"): the page outline, upright 234 × 389 pixels or
-// lying ("YATAY") 389 × 234, with a mark at each slot's top-left corner that fits the page.
+// lying ("YATAY") 389 × 234, and inside it a panel (223 × 365, lying 365 × 223) standing for the
+// paper. Each slot of the design shows the label of the current record, drawn by the sheet
+// builder exactly as it prints and shrunk to the panel's scale. A slot's place is that of the
+// printed sheet with the label size and gaps taken as whole millimetres, in display pixels scaled
+// by panel / page (across and down on their own); a label crossing the panel's right or bottom edge
+// is left out.
 
+#include <QImage>
 #include <QWidget>
 
 #include "labels/sheet_builder.h"
@@ -13,11 +19,26 @@ class PagePreview : public QWidget {
     Q_OBJECT
 public:
     explicit PagePreview(QWidget* parent = nullptr);
-    void setDesign(const Design& design);
+    // Builds the miniature of the design with the record on every slot.
+    void setContent(const Design& design, const LabelRecord& record);
+    // Removes the labels (the page outline stays).
+    void clearLabels();
+    bool hasLabels() const { return !labels_.isEmpty(); }
 
-    // The slots drawn and the page outline, in the miniature's pixels.
-    QList<QRect> slotRects() const;
+    // Pixels per inch the slot places are worked out at (the widget's logical resolution unless set).
+    double ppi() const;
+    void setPpi(double ppi) { ppi_ = ppi; }
+
+    // The page outline and the panel, in the miniature's pixels.
     QSize pageSize() const;
+    QSize panelSize() const;
+    // The panel's scale factors: panel width / the page's width, panel height / the page's height,
+    // both in display pixels.
+    QSizeF scale() const;
+    // The labels shown, in the panel's pixels (a label that does not fit is not listed).
+    QList<QRect> slotRects() const { return labels_; }
+    // The label drawn on each slot, at the panel's scale.
+    const QImage& labelImage() const { return label_; }
     QSize sizeHint() const override;
 
 protected:
@@ -25,7 +46,13 @@ protected:
 
 private:
     QSizeF paperMm() const;
+    QList<QRect> placeSlots() const;
+    QImage drawLabel(const LabelRecord& record) const;
+
     Design design_;
+    double ppi_ = 0;
+    QList<QRect> labels_;
+    QImage label_;
 };
 
 } // namespace labels
