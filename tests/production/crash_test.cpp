@@ -53,6 +53,7 @@ void produceForever(core::TData& d, unsigned seed)
     db::Table& h = d.u_tmp();
     db::Table& rows = d.uh_tmp();
     bool told = false;
+    int done = 0;
     const QDeadlineTimer deadline(60000);
     while (!deadline.hasExpired()) {
         const std::vector<double> saved = keys(d, "SELECT AUTO_URNO FROM uretim");
@@ -94,7 +95,9 @@ void produceForever(core::TData& d, unsigned seed)
             if (production::productionInBuffers(d))
                 h.cancel();
         }
-        if (!told) {
+        // Told after some work is done, so that a kill on a slow machine still finds productions
+        // of both kinds behind it.
+        if (!told && ++done >= 10) {
             std::cout << "producing" << std::endl;
             told = true;
         }
