@@ -19,6 +19,7 @@
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -382,6 +383,8 @@ QWidget* Tbar_kart_F::buildDesignSide()
     dv->addLayout(nameRow);
 
     pages_ = new QTabWidget(designPanel_);
+    // The three captions are long: two lines each, in tabs tall enough for them.
+    pages_->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { min-height: 2.4em; padding: 2px 8px; }"));
     pages_->setObjectName(QStringLiteral("PageControl_dizayn"));
     auto* pagePage = new QWidget;
     auto* pageForm = new QFormLayout(pagePage);
@@ -403,7 +406,7 @@ QWidget* Tbar_kart_F::buildDesignSide()
     addBox(pageForm, QStringLiteral("Sol Boşluk :"), QStringLiteral("Sayfa_Kenar_Bosluk_Sol"), {}, true);
     addBox(pageForm, QStringLiteral("Kağıt Eni :"), QStringLiteral("KAGIT_ENI"), {}, true);
     addBox(pageForm, QStringLiteral("Kağıt Boyu :"), QStringLiteral("KAGIT_BOYU"), {}, true);
-    pages_->addTab(pagePage, QStringLiteral("Sayfanın Dizaynı"));
+    pages_->addTab(pagePage, QStringLiteral("Sayfanın\nDizaynı"));
 
     auto* labelPage = new QWidget;
     auto* labelForm = new QFormLayout(labelPage);
@@ -414,7 +417,7 @@ QWidget* Tbar_kart_F::buildDesignSide()
     addBox(labelForm, QStringLiteral("Arası Boşluk Dikeyde :"), QStringLiteral("Etiketlerin_Arasi_Dikeyde"), {}, true);
     addBox(labelForm, QStringLiteral("Genişlik :"), QStringLiteral("ETIKET_ENI"), {}, true);
     addBox(labelForm, QStringLiteral("Yükseklik :"), QStringLiteral("ETIKET_BOYU"), {}, true);
-    pages_->addTab(labelPage, QStringLiteral("Sayfadaki Etiketlerin Dizaynı"));
+    pages_->addTab(labelPage, QStringLiteral("Sayfadaki Etiketlerin\nDizaynı"));
 
     auto* contentPage = new QWidget;
     auto* contentForm = new QFormLayout(contentPage);
@@ -445,7 +448,7 @@ QWidget* Tbar_kart_F::buildDesignSide()
     auto* scroll = new QScrollArea;
     scroll->setWidget(contentPage);
     scroll->setWidgetResizable(true);
-    pages_->addTab(scroll, QStringLiteral("Etiket İçeriği - Barkodun Dizaynı"));
+    pages_->addTab(scroll, QStringLiteral("Etiket İçeriği -\nBarkodun Dizaynı"));
     dv->addWidget(pages_, 1);
 
     auto* designCommands = new QHBoxLayout;
