@@ -64,10 +64,11 @@ inline LazyFixture<Fixture> fixture([] {
                    "INSERT INTO bakiye (CARINO, PARASIMGE, HAREKET_BORC, HAREKET_ALACAK) VALUES (?, ?, 0, 0)",
                    std::array{"TL"});
     sqlite3_stmt* move =
-        bench::prepare(h, "INSERT INTO c_hrkt (CARINO, KPB_TUTAR, DOVIZ_TUTAR, DOVIZ_SIMGE, ISL_TUR, ISL_TRH, "
-                          "ISL_SAAT, H_TUTAR, H_PARABIRIMI, TUTAR_TUR, CARITICUNVANI, ACIKLAMA, ALPHA10) "
-                          "VALUES (?, ?, ?, ?, 'Nakit', '2026-03-01', '10:00:00', ?, ?, ?, ?, "
-                          "'Hareket açıklaması', '#YÜZ TL#')");
+        bench::prepare(h,
+                       "INSERT INTO c_hrkt (CARINO, KPB_TUTAR, DOVIZ_TUTAR, DOVIZ_SIMGE, ISL_TUR, ISL_TRH, "
+                       "ISL_SAAT, H_TUTAR, H_PARABIRIMI, TUTAR_TUR, CARITICUNVANI, ACIKLAMA, ALPHA10) "
+                       "VALUES (?, ?, ?, ?, 'Nakit', '2026-03-01', '10:00:00', ?, ?, ?, ?, "
+                       "'Hareket açıklaması', '#YÜZ TL#')");
     QRandomGenerator random(7);
     static const char* symbols[] = {"TL", "TL", "USD", "EUR"};
     for (int i = 0; i < kAccounts * kPerAccount; ++i) {
@@ -91,8 +92,8 @@ inline LazyFixture<Fixture> fixture([] {
     bench::exec(h, "ANALYZE");
 
     fx->openViews([](core::TData& data) {
-        return std::vector<db::Table*>{&data.i_ayar(), &data.dvz_brm(), &data.dvz_brm_2(), &data.cari(),
-                                       &data.cari_2(), &data.bakiye(), &data.bakiye_2(), &data.c_hrkt(),
+        return std::vector<db::Table*>{&data.i_ayar(),   &data.dvz_brm(), &data.dvz_brm_2(), &data.cari(),
+                                       &data.cari_2(),   &data.bakiye(),  &data.bakiye_2(),  &data.c_hrkt(),
                                        &data.c_hrkt_2(), &data.c_hrkt_3()};
     });
     return fx;

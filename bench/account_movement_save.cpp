@@ -46,12 +46,13 @@ void Save_Sql(benchmark::State& state)
 {
     sqlite3* h = fixture().database.handle();
     sqlite3_stmt* insert =
-        bench::prepare(h, "INSERT INTO c_hrkt (CARINO, KPB_TUTAR, DOVIZ_TUTAR, ISL_TUR, ISL_TRH, ISL_SAAT, H_TUTAR, "
-                          "H_PARABIRIMI, TUTAR_TUR, EVRAKNO, CARITICUNVANI, ALPHA10) "
-                          "VALUES (?, ?, 0, 'Nakit', '2026-03-01', '10:00:00', ?, 'TL', ?, ?, 'Hesap 500', '#YÜZ TL#')");
+        bench::prepare(h,
+                       "INSERT INTO c_hrkt (CARINO, KPB_TUTAR, DOVIZ_TUTAR, ISL_TUR, ISL_TRH, ISL_SAAT, H_TUTAR, "
+                       "H_PARABIRIMI, TUTAR_TUR, EVRAKNO, CARITICUNVANI, ALPHA10) "
+                       "VALUES (?, ?, 0, 'Nakit', '2026-03-01', '10:00:00', ?, 'TL', ?, ?, 'Hesap 500', '#YÜZ TL#')");
     sqlite3_stmt* sum = bench::prepare(h, kBalanceSumsSql);
-    sqlite3_stmt* update =
-        bench::prepare(h, "UPDATE bakiye SET HAREKET_BORC = ?, HAREKET_ALACAK = ? WHERE CARINO = ? AND PARASIMGE = 'TL'");
+    sqlite3_stmt* update = bench::prepare(
+        h, "UPDATE bakiye SET HAREKET_BORC = ?, HAREKET_ALACAK = ? WHERE CARINO = ? AND PARASIMGE = 'TL'");
     int i = 0;
     for (auto _ : state) {
         const double amount = 100.0 + i;

@@ -26,19 +26,20 @@ constexpr int kMovements = 1000000;
 
 void fill(const db::Database& d)
 {
-    bench::fillAndAnalyze(d, {
-        bench::numberedAccountsSql(kAccounts),
-        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                       "INSERT INTO c_hrkt (CARINO, ISL_TUR, ISL_TRH, ISL_SAAT, TUTAR_TUR, ISLEM, HESAP, KPB_TUTAR, "
-                       "DOVIZ_TUTAR, DOVIZ_SIMGE, H_TUTAR, H_PARABIRIMI) SELECT (i % %2) + 1, 'Nakit', "
-                       "date('2020-01-01', '+' || (i / 400) || ' days'), substr('0' || (i % 24), -2, 2) || ':' || substr('0' || (i % 60), -2, 2) || ':00', "
-                       "i % 3 = 0, i % 4 <> 0, i % 4 = 0, CASE WHEN i % 4 = 0 THEN 0 ELSE 10 + i % 90 END, "
-                       "CASE WHEN i % 4 = 0 THEN 1 + i % 9 ELSE 0 END, CASE WHEN i % 4 = 0 THEN 'USD' END, "
-                       "CASE WHEN i % 4 = 0 THEN 1 + i % 9 ELSE 10 + i % 90 END, "
-                       "CASE WHEN i % 4 = 0 THEN 'USD' ELSE 'TL' END FROM n")
-            .arg(kMovements)
-            .arg(kAccounts)
-    });
+    bench::fillAndAnalyze(
+        d,
+        {bench::numberedAccountsSql(kAccounts),
+         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                        "INSERT INTO c_hrkt (CARINO, ISL_TUR, ISL_TRH, ISL_SAAT, TUTAR_TUR, ISLEM, HESAP, KPB_TUTAR, "
+                        "DOVIZ_TUTAR, DOVIZ_SIMGE, H_TUTAR, H_PARABIRIMI) SELECT (i % %2) + 1, 'Nakit', "
+                        "date('2020-01-01', '+' || (i / 400) || ' days'), substr('0' || (i % 24), -2, 2) || ':' || "
+                        "substr('0' || (i % 60), -2, 2) || ':00', "
+                        "i % 3 = 0, i % 4 <> 0, i % 4 = 0, CASE WHEN i % 4 = 0 THEN 0 ELSE 10 + i % 90 END, "
+                        "CASE WHEN i % 4 = 0 THEN 1 + i % 9 ELSE 0 END, CASE WHEN i % 4 = 0 THEN 'USD' END, "
+                        "CASE WHEN i % 4 = 0 THEN 1 + i % 9 ELSE 10 + i % 90 END, "
+                        "CASE WHEN i % 4 = 0 THEN 'USD' ELSE 'TL' END FROM n")
+             .arg(kMovements)
+             .arg(kAccounts)});
 }
 
 LazyFixture<BenchCompany> theCompany([] { return companyInTl(QStringLiteral("BENCH"), fill); });
@@ -68,7 +69,8 @@ void BM_StatementFirstRows_Sql(benchmark::State& state)
 {
     BenchCompany& c = theCompany();
     for (auto _ : state) {
-        plainFirstRows(c.database(), QStringLiteral("SELECT COUNT(*) FROM c_hrkt WHERE CARINO = 1 AND ISL_TRH >= '2024-01-01'"),
+        plainFirstRows(c.database(),
+                       QStringLiteral("SELECT COUNT(*) FROM c_hrkt WHERE CARINO = 1 AND ISL_TRH >= '2024-01-01'"),
                        QStringLiteral("SELECT * FROM c_hrkt WHERE CARINO = 1 AND ISL_TRH >= '2024-01-01' "
                                       "ORDER BY ISL_TRH, ISL_SAAT, rowid LIMIT 40"));
     }
@@ -93,14 +95,16 @@ void BM_StatementTotals_Sql(benchmark::State& state)
 {
     BenchCompany& c = theCompany();
     for (auto _ : state) {
-        db::Query carried(c.database(), QStringLiteral("SELECT H_PARABIRIMI, TOTAL(CASE WHEN TUTAR_TUR THEN H_TUTAR END), "
-                                                       "TOTAL(CASE WHEN NOT TUTAR_TUR THEN H_TUTAR END) FROM c_hrkt "
-                                                       "WHERE CARINO = 1 AND ISL_TRH < '2024-01-01' GROUP BY 1"));
+        db::Query carried(c.database(),
+                          QStringLiteral("SELECT H_PARABIRIMI, TOTAL(CASE WHEN TUTAR_TUR THEN H_TUTAR END), "
+                                         "TOTAL(CASE WHEN NOT TUTAR_TUR THEN H_TUTAR END) FROM c_hrkt "
+                                         "WHERE CARINO = 1 AND ISL_TRH < '2024-01-01' GROUP BY 1"));
         carried.open();
-        db::Query running(c.database(),
-                          QStringLiteral("SELECT AUTO_CHAREKETNO, SUM(CASE WHEN TUTAR_TUR THEN H_TUTAR ELSE -H_TUTAR END) "
-                                         "OVER (PARTITION BY H_PARABIRIMI ORDER BY ISL_TRH, ISL_SAAT, rowid) FROM c_hrkt "
-                                         "WHERE CARINO = 1 AND ISL_TRH >= '2024-01-01' ORDER BY ISL_TRH, ISL_SAAT, rowid"));
+        db::Query running(
+            c.database(),
+            QStringLiteral("SELECT AUTO_CHAREKETNO, SUM(CASE WHEN TUTAR_TUR THEN H_TUTAR ELSE -H_TUTAR END) "
+                           "OVER (PARTITION BY H_PARABIRIMI ORDER BY ISL_TRH, ISL_SAAT, rowid) FROM c_hrkt "
+                           "WHERE CARINO = 1 AND ISL_TRH >= '2024-01-01' ORDER BY ISL_TRH, ISL_SAAT, rowid"));
         running.open();
         double last = 0;
         for (running.first(); !running.eof(); running.next())
@@ -142,8 +146,9 @@ void BM_ReportTotals_Sql(benchmark::State& state)
 {
     BenchCompany& c = theCompany();
     for (auto _ : state) {
-        db::Query q(c.database(), QStringLiteral("SELECT H_PARABIRIMI, TOTAL(CASE WHEN TUTAR_TUR THEN H_TUTAR END), "
-                                                 "TOTAL(CASE WHEN NOT TUTAR_TUR THEN H_TUTAR END) FROM c_hrkt GROUP BY 1"));
+        db::Query q(c.database(),
+                    QStringLiteral("SELECT H_PARABIRIMI, TOTAL(CASE WHEN TUTAR_TUR THEN H_TUTAR END), "
+                                   "TOTAL(CASE WHEN NOT TUTAR_TUR THEN H_TUTAR END) FROM c_hrkt GROUP BY 1"));
         q.open();
         benchmark::DoNotOptimize(q.recordCount());
     }
@@ -158,4 +163,7 @@ BENCHMARK(BM_ReportTotals_Sql)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) { return runBenchmarks(argc, argv, [] { theCompany.reset(); }); }
+int main(int argc, char** argv)
+{
+    return runBenchmarks(argc, argv, [] { theCompany.reset(); });
+}

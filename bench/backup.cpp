@@ -115,7 +115,8 @@ void layerCopy(benchmark::State& state, const char* targetName, maintenance::Cop
     const QString copy = QDir(target).filePath(QLatin1String(db::Database::kFileName));
     for (auto _ : state) {
         removeCopyUntimed(state, target);
-        if (const auto failure = maintenance::copyDatabaseFile(company().file, copy, {}, {.pagesPerStep = 2048, .check = check})) {
+        if (const auto failure =
+                maintenance::copyDatabaseFile(company().file, copy, {}, {.pagesPerStep = 2048, .check = check})) {
             state.SkipWithError(failure->toUtf8().constData());
             return;
         }

@@ -85,21 +85,24 @@ void Refresh_Sql(benchmark::State& state)
 {
     sqlite3* h = fixture().database.handle();
     sqlite3_stmt* symbols =
-        bench::prepare(h, "SELECT H_PARABIRIMI FROM c_hrkt WHERE H_PARABIRIMI <> 'TL' GROUP BY H_PARABIRIMI UNION "
-                          "SELECT PARASIMGE FROM bakiye WHERE PARASIMGE <> 'TL' GROUP BY PARASIMGE");
-    sqlite3_stmt* sums =
-        bench::prepare(h, "SELECT CARINO, H_PARABIRIMI, TOTAL(CASE WHEN TUTAR_TUR = 1 THEN H_TUTAR END), "
-                          "TOTAL(CASE WHEN TUTAR_TUR = 1 THEN NULL ELSE H_TUTAR END) FROM c_hrkt "
-                          "WHERE CARINO IS NOT NULL GROUP BY CARINO, H_PARABIRIMI");
+        bench::prepare(h,
+                       "SELECT H_PARABIRIMI FROM c_hrkt WHERE H_PARABIRIMI <> 'TL' GROUP BY H_PARABIRIMI UNION "
+                       "SELECT PARASIMGE FROM bakiye WHERE PARASIMGE <> 'TL' GROUP BY PARASIMGE");
+    sqlite3_stmt* sums = bench::prepare(h,
+                                        "SELECT CARINO, H_PARABIRIMI, TOTAL(CASE WHEN TUTAR_TUR = 1 THEN H_TUTAR END), "
+                                        "TOTAL(CASE WHEN TUTAR_TUR = 1 THEN NULL ELSE H_TUTAR END) FROM c_hrkt "
+                                        "WHERE CARINO IS NOT NULL GROUP BY CARINO, H_PARABIRIMI");
     sqlite3_stmt* rows =
-        bench::prepare(h, "SELECT AUTO_BAKIYENO, CARINO, PARASIMGE, DEVIR_BORC, DEVIR_ALACAK, LIMIT_KULLAN FROM bakiye "
-                          "WHERE CARINO IS NOT NULL ORDER BY AUTO_BAKIYENO");
+        bench::prepare(h,
+                       "SELECT AUTO_BAKIYENO, CARINO, PARASIMGE, DEVIR_BORC, DEVIR_ALACAK, LIMIT_KULLAN FROM bakiye "
+                       "WHERE CARINO IS NOT NULL ORDER BY AUTO_BAKIYENO");
     sqlite3_stmt* update =
-        bench::prepare(h, "UPDATE bakiye SET DEVIR_BORC = ?, DEVIR_ALACAK = ?, DEVIR_BAKIYE = ?, DEVIR_BAKIYETUR = ?, "
-                          "HAREKET_BORC = ?, HAREKET_ALACAK = ?, HAREKET_BAKIYE = ?, HAREKET_BAKIYETUR = ?, "
-                          "TOPLAM_BORC = ?, TOPLAM_ALACAK = ?, TOPLAM_BAKIYE = ?, TOPLAM_BAKIYETUR = ?, "
-                          "BORC_BAKIYESI_LIMITI = COALESCE(BORC_BAKIYESI_LIMITI, 0), "
-                          "ALACAK_BAKIYESI_LIMITI = COALESCE(ALACAK_BAKIYESI_LIMITI, 0) WHERE AUTO_BAKIYENO = ?");
+        bench::prepare(h,
+                       "UPDATE bakiye SET DEVIR_BORC = ?, DEVIR_ALACAK = ?, DEVIR_BAKIYE = ?, DEVIR_BAKIYETUR = ?, "
+                       "HAREKET_BORC = ?, HAREKET_ALACAK = ?, HAREKET_BAKIYE = ?, HAREKET_BAKIYETUR = ?, "
+                       "TOPLAM_BORC = ?, TOPLAM_ALACAK = ?, TOPLAM_BAKIYE = ?, TOPLAM_BAKIYETUR = ?, "
+                       "BORC_BAKIYESI_LIMITI = COALESCE(BORC_BAKIYESI_LIMITI, 0), "
+                       "ALACAK_BAKIYESI_LIMITI = COALESCE(ALACAK_BAKIYESI_LIMITI, 0) WHERE AUTO_BAKIYENO = ?");
     for (auto _ : state) {
         exec(h, "BEGIN");
         while (sqlite3_step(symbols) == SQLITE_ROW)

@@ -23,25 +23,25 @@ constexpr int kPage = 40;
 
 void fill(const db::Database& d)
 {
-    bench::fillAndAnalyze(d, {
-        QStringLiteral("INSERT INTO dvz_brm (SIMGESI, ADI) VALUES ('USD', 'Dolar'), ('EUR', 'Avro'), "
-                       "('GBP', 'Sterlin'), ('CHF', 'Frank')"),
-        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                       "INSERT INTO cari (AUTO_CARINO, CARIKODU, ADI, SOYADI, TICARIUNVANI, GRUBU, KAYITTARIHI) "
-                       "SELECT i, 'C' || i, 'Ad ' || (i * 7919 % %1), 'Soyad ' || i, 'Cari ' || i, 'Müşteri', "
-                       "'2024-01-01' FROM n")
-            .arg(kAccounts),
-        // Each account: a row per currency, debit, credit or zero by turns.
-        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1), "
-                       "s(k, symbol) AS (VALUES (0, 'TL'), (1, 'USD'), (2, 'EUR'), (3, 'GBP'), (4, 'CHF')) "
-                       "INSERT INTO bakiye (CARINO, PARASIMGE, HAREKET_BORC, HAREKET_ALACAK, TOPLAM_BORC, "
-                       "TOPLAM_ALACAK, TOPLAM_BAKIYE, TOPLAM_BAKIYETUR) "
-                       "SELECT i, symbol, 100 + (i + k) % 50, 100, 100 + (i + k) % 50, 100, (i + k) % 50, "
-                       "CASE WHEN (i + k) % 50 = 0 THEN 'SIFIR' ELSE 'BORÇ' END FROM n, s ORDER BY i, k")
-            .arg(kAccounts),
-        QStringLiteral("UPDATE bakiye SET TOPLAM_BAKIYETUR = 'ALACAK' WHERE (CARINO + 1) % 3 = 0 AND "
-                       "TOPLAM_BAKIYETUR = 'BORÇ'")
-    });
+    bench::fillAndAnalyze(
+        d,
+        {QStringLiteral("INSERT INTO dvz_brm (SIMGESI, ADI) VALUES ('USD', 'Dolar'), ('EUR', 'Avro'), "
+                        "('GBP', 'Sterlin'), ('CHF', 'Frank')"),
+         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                        "INSERT INTO cari (AUTO_CARINO, CARIKODU, ADI, SOYADI, TICARIUNVANI, GRUBU, KAYITTARIHI) "
+                        "SELECT i, 'C' || i, 'Ad ' || (i * 7919 % %1), 'Soyad ' || i, 'Cari ' || i, 'Müşteri', "
+                        "'2024-01-01' FROM n")
+             .arg(kAccounts),
+         // Each account: a row per currency, debit, credit or zero by turns.
+         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1), "
+                        "s(k, symbol) AS (VALUES (0, 'TL'), (1, 'USD'), (2, 'EUR'), (3, 'GBP'), (4, 'CHF')) "
+                        "INSERT INTO bakiye (CARINO, PARASIMGE, HAREKET_BORC, HAREKET_ALACAK, TOPLAM_BORC, "
+                        "TOPLAM_ALACAK, TOPLAM_BAKIYE, TOPLAM_BAKIYETUR) "
+                        "SELECT i, symbol, 100 + (i + k) % 50, 100, 100 + (i + k) % 50, 100, (i + k) % 50, "
+                        "CASE WHEN (i + k) % 50 = 0 THEN 'SIFIR' ELSE 'BORÇ' END FROM n, s ORDER BY i, k")
+             .arg(kAccounts),
+         QStringLiteral("UPDATE bakiye SET TOPLAM_BAKIYETUR = 'ALACAK' WHERE (CARINO + 1) % 3 = 0 AND "
+                        "TOPLAM_BAKIYETUR = 'BORÇ'")});
 }
 
 LazyFixture<BenchCompany> theCompany([] { return companyInTl(QStringLiteral("BAKIYE"), fill); });
@@ -72,14 +72,16 @@ void BM_BalancesListOpen_Layer(benchmark::State& state)
 void plainList(const db::Database& database, const QString& where)
 {
     db::Query count(database, QStringLiteral("SELECT COUNT(*) FROM cari c WHERE ") + where);
-    db::Query page(database, QStringLiteral("SELECT c.*, b.TOPLAM_BAKIYE, b.TOPLAM_BAKIYETUR FROM cari c LEFT JOIN bakiye b ON "
-                                            "b.CARINO = c.AUTO_CARINO AND b.PARASIMGE = 'TL' WHERE ") +
-                                 where + QStringLiteral(" ORDER BY c.ADI COLLATE TR_NOCASE, c.rowid LIMIT 40"));
-    db::Query totals(database, QStringLiteral("SELECT b.PARASIMGE, TOTAL(CASE WHEN b.TOPLAM_BAKIYETUR = 'BORÇ' THEN "
-                                              "b.TOPLAM_BAKIYE END), TOTAL(CASE WHEN b.TOPLAM_BAKIYETUR = 'ALACAK' THEN "
-                                              "b.TOPLAM_BAKIYE END) FROM bakiye b WHERE b.CARINO IN (SELECT AUTO_CARINO "
-                                              "FROM cari c WHERE ") +
-                                  where + QStringLiteral(") GROUP BY 1"));
+    db::Query page(database,
+                   QStringLiteral("SELECT c.*, b.TOPLAM_BAKIYE, b.TOPLAM_BAKIYETUR FROM cari c LEFT JOIN bakiye b ON "
+                                  "b.CARINO = c.AUTO_CARINO AND b.PARASIMGE = 'TL' WHERE ")
+                       + where + QStringLiteral(" ORDER BY c.ADI COLLATE TR_NOCASE, c.rowid LIMIT 40"));
+    db::Query totals(database,
+                     QStringLiteral("SELECT b.PARASIMGE, TOTAL(CASE WHEN b.TOPLAM_BAKIYETUR = 'BORÇ' THEN "
+                                    "b.TOPLAM_BAKIYE END), TOTAL(CASE WHEN b.TOPLAM_BAKIYETUR = 'ALACAK' THEN "
+                                    "b.TOPLAM_BAKIYE END) FROM bakiye b WHERE b.CARINO IN (SELECT AUTO_CARINO "
+                                    "FROM cari c WHERE ")
+                         + where + QStringLiteral(") GROUP BY 1"));
     count.open();
     page.open();
     totals.open();
@@ -112,8 +114,9 @@ void BM_BalancesListDebtors_Sql(benchmark::State& state)
 {
     BenchCompany& c = theCompany();
     for (auto _ : state)
-        plainList(c.database(), QStringLiteral("COALESCE(c.CARIKODU, '') <> 'EXCHANGE' AND c.AUTO_CARINO IN "
-                                               "(SELECT CARINO FROM bakiye WHERE TOPLAM_BAKIYETUR = 'BORÇ')"));
+        plainList(c.database(),
+                  QStringLiteral("COALESCE(c.CARIKODU, '') <> 'EXCHANGE' AND c.AUTO_CARINO IN "
+                                 "(SELECT CARINO FROM bakiye WHERE TOPLAM_BAKIYETUR = 'BORÇ')"));
 }
 
 BENCHMARK_PAIR(BM_BalancesListOpen)->Unit(benchmark::kMillisecond);
@@ -121,4 +124,7 @@ BENCHMARK_PAIR(BM_BalancesListDebtors)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) { return runBenchmarks(argc, argv, [] { theCompany.reset(); }); }
+int main(int argc, char** argv)
+{
+    return runBenchmarks(argc, argv, [] { theCompany.reset(); });
+}

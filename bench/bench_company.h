@@ -36,8 +36,7 @@
 
 class BenchCompany {
 public:
-    template <class Fill>
-    BenchCompany(const QString& code, Fill fill)
+    template <class Fill> BenchCompany(const QString& code, Fill fill)
     {
         folders_ = core::ProgramFolders::forProgramFolder(dir_.path());
         core::setProgramFolders(folders_);
@@ -88,8 +87,7 @@ private:
 };
 
 // The company filled and its tables opened.
-template <class Fill>
-std::unique_ptr<BenchCompany> openedCompany(const QString& code, Fill fill)
+template <class Fill> std::unique_ptr<BenchCompany> openedCompany(const QString& code, Fill fill)
 {
     auto company = std::make_unique<BenchCompany>(code, fill);
     company->openTables();
@@ -97,8 +95,7 @@ std::unique_ptr<BenchCompany> openedCompany(const QString& code, Fill fill)
 }
 
 // The same with TL as the company's own currency.
-template <class Fill>
-std::unique_ptr<BenchCompany> companyInTl(const QString& code, Fill fill)
+template <class Fill> std::unique_ptr<BenchCompany> companyInTl(const QString& code, Fill fill)
 {
     auto company = openedCompany(code, fill);
     company->setOwnCurrency(QStringLiteral("TL"));
@@ -130,8 +127,9 @@ inline void fillAndAnalyze(const db::Database& database, std::initializer_list<Q
 // The statement that makes accounts numbered 1 … count, coded "C1" … and titled "Cari 1" ….
 inline QString numberedAccountsSql(int count)
 {
-    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                          "INSERT INTO cari (AUTO_CARINO, CARIKODU, TICARIUNVANI) SELECT i, 'C' || i, 'Cari ' || i FROM n")
+    return QStringLiteral(
+               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+               "INSERT INTO cari (AUTO_CARINO, CARIKODU, TICARIUNVANI) SELECT i, 'C' || i, 'Cari ' || i FROM n")
         .arg(count);
 }
 

@@ -10,11 +10,10 @@
 
 // The object a program's benchmarks share (most often its company): made at the first call, dropped
 // by reset(), which the program's main calls before the application goes.
-template <class T>
-class LazyFixture {
+template <class T> class LazyFixture {
 public:
-    LazyFixture() : make_([] { return std::make_unique<T>(); }) {}
-    explicit LazyFixture(std::function<std::unique_ptr<T>()> make) : make_(std::move(make)) {}
+    LazyFixture() : make_([] { return std::make_unique<T>(); }) { }
+    explicit LazyFixture(std::function<std::unique_ptr<T>()> make) : make_(std::move(make)) { }
 
     T& operator()()
     {
@@ -32,11 +31,10 @@ private:
 // The object of one size (most often a company of N rows) a program's benchmarks share, one at a
 // time: the first call with a size makes it, the one of another size dropped first; reset() drops
 // it, which the program's main calls before the application goes.
-template <class T>
-class SizedFixture {
+template <class T> class SizedFixture {
 public:
-    SizedFixture() : make_([](int size) { return std::make_unique<T>(size); }) {}
-    explicit SizedFixture(std::function<std::unique_ptr<T>(int)> make) : make_(std::move(make)) {}
+    SizedFixture() : make_([](int size) { return std::make_unique<T>(size); }) { }
+    explicit SizedFixture(std::function<std::unique_ptr<T>(int)> make) : make_(std::move(make)) { }
 
     T& operator()(int size)
     {

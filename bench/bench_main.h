@@ -95,7 +95,9 @@ inline int runBenchmarks(int argc, char** argv, const std::function<void()>& dro
 }
 
 template <class Application, class T>
-int runBenchmarksOn(int argc, char** argv, LazyFixture<T>& fixture, UnknownArguments unknown = UnknownArguments::Ignored)
+int runBenchmarksOn(int argc, char** argv, LazyFixture<T>& fixture,
+                    UnknownArguments unknown = UnknownArguments::Ignored)
 {
-    return bench::detail::run<Application>(argc, argv, [&fixture] { fixture(); }, [&fixture] { fixture.reset(); }, unknown);
+    return bench::detail::run<Application>(
+        argc, argv, [&fixture] { fixture(); }, [&fixture] { fixture.reset(); }, unknown);
 }

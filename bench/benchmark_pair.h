@@ -44,7 +44,8 @@ public:
     // both sides.
     BenchmarkPair* Repetitions(int count)
     {
-        return both([count](benchmark::internal::Benchmark* side) { side->Repetitions(count)->ReportAggregatesOnly(true); });
+        return both(
+            [count](benchmark::internal::Benchmark* side) { side->Repetitions(count)->ReportAggregatesOnly(true); });
     }
     BenchmarkPair* UseManualTime()
     {
@@ -52,8 +53,7 @@ public:
     }
 
 private:
-    template <class Setting>
-    BenchmarkPair* both(Setting setting)
+    template <class Setting> BenchmarkPair* both(Setting setting)
     {
         setting(layer_);
         setting(sql_);
@@ -66,6 +66,6 @@ private:
 
 #define BENCHMARK_PAIR_NAME2(stem, line) stem##_pair_##line
 #define BENCHMARK_PAIR_NAME(stem, line) BENCHMARK_PAIR_NAME2(stem, line)
-#define BENCHMARK_PAIR(stem)                                                                                \
-    [[maybe_unused]] static BenchmarkPair* BENCHMARK_PAIR_NAME(stem, __LINE__) =                            \
+#define BENCHMARK_PAIR(stem)                                                                                           \
+    [[maybe_unused]] static BenchmarkPair* BENCHMARK_PAIR_NAME(stem, __LINE__) =                                       \
         (new BenchmarkPair(#stem, stem##_Layer, stem##_Sql))

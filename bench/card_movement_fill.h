@@ -34,10 +34,11 @@ inline void fillCardsAndMovements(sqlite3* db, const char* description)
     }
     sqlite3_finalize(card);
     sqlite3_stmt* movement = prepare(
-        db, description ? "INSERT INTO s_hrkt (STOKNO, STOKKODU, MIKTAR, KPB_FIYATI, KPB_TUTARI, TUTAR_TUR, ISL_TRH, "
-                          "ISL_SAAT, DEPONO, ACIKLAMA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
-                        : "INSERT INTO s_hrkt (STOKNO, STOKKODU, MIKTAR, KPB_FIYATI, KPB_TUTARI, TUTAR_TUR, ISL_TRH, "
-                          "ISL_SAAT, DEPONO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        db,
+        description ? "INSERT INTO s_hrkt (STOKNO, STOKKODU, MIKTAR, KPB_FIYATI, KPB_TUTARI, TUTAR_TUR, ISL_TRH, "
+                      "ISL_SAAT, DEPONO, ACIKLAMA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+                    : "INSERT INTO s_hrkt (STOKNO, STOKKODU, MIKTAR, KPB_FIYATI, KPB_TUTARI, TUTAR_TUR, ISL_TRH, "
+                      "ISL_SAAT, DEPONO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     const QDate start(2020, 1, 1);
     for (int i = 0; i < kFillMovements; ++i) {
         const int stock = int(1 + (qint64(i) * 7919) % kFillCards);

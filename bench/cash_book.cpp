@@ -26,26 +26,26 @@ constexpr int kMovements = 200000;
 
 void fill(const db::Database& d)
 {
-    bench::fillAndAnalyze(d, {
-        bench::numberedAccountsSql(kAccounts),
-        // i % 10 = 0: invoice posting ("F", "Fatura"); i % 20 = 5: a collected cheque due 10 days later.
-        QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-            "INSERT INTO c_hrkt (CARINO, ISLENDIGI_YER, ISL_TUR, LOGICAL1, ISL_TRH, ISL_SAAT, VADE_TRH, TIME1, "
-            "TUTAR_TUR, ISLEM, HESAP, KPB_TUTAR, DOVIZ_TUTAR, DOVIZ_SIMGE, H_TUTAR, H_PARABIRIMI, CARIADISOYADI) "
-            "SELECT (i % %2) + 1, CASE WHEN i % 10 = 0 THEN 'F' END, "
-            "CASE WHEN i % 10 = 0 THEN 'Fatura' WHEN i % 20 = 5 THEN 'Çek' ELSE 'Nakit' END, i % 20 = 5, "
-            "date('2025-01-01', '+' || (i * 365 / %1) || ' days'), "
-            "substr('0' || (8 + i % 10), -2, 2) || ':' || substr('0' || (i % 60), -2, 2) || ':00', "
-            "CASE WHEN i % 20 = 5 THEN date('2025-01-01', '+' || (i * 365 / %1 + 10) || ' days') END, "
-            "CASE WHEN i % 20 = 5 THEN '10:00:00' END, "
-            "i % 3 = 0, i % 4 <> 0, i % 4 = 0, CASE WHEN i % 4 = 0 THEN 0 ELSE 10 + i % 90 END, "
-            "CASE WHEN i % 4 = 0 THEN 1 + i % 9 ELSE 0 END, CASE WHEN i % 4 = 0 THEN 'USD' END, "
-            "CASE WHEN i % 4 = 0 THEN 1 + i % 9 ELSE 10 + i % 90 END, "
-            "CASE WHEN i % 4 = 0 THEN 'USD' ELSE 'TL' END, 'Cari ' || ((i % %2) + 1) FROM n")
-            .arg(kMovements)
-            .arg(kAccounts)
-    });
+    bench::fillAndAnalyze(
+        d,
+        {bench::numberedAccountsSql(kAccounts),
+         // i % 10 = 0: invoice posting ("F", "Fatura"); i % 20 = 5: a collected cheque due 10 days later.
+         QStringLiteral(
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+             "INSERT INTO c_hrkt (CARINO, ISLENDIGI_YER, ISL_TUR, LOGICAL1, ISL_TRH, ISL_SAAT, VADE_TRH, TIME1, "
+             "TUTAR_TUR, ISLEM, HESAP, KPB_TUTAR, DOVIZ_TUTAR, DOVIZ_SIMGE, H_TUTAR, H_PARABIRIMI, CARIADISOYADI) "
+             "SELECT (i % %2) + 1, CASE WHEN i % 10 = 0 THEN 'F' END, "
+             "CASE WHEN i % 10 = 0 THEN 'Fatura' WHEN i % 20 = 5 THEN 'Çek' ELSE 'Nakit' END, i % 20 = 5, "
+             "date('2025-01-01', '+' || (i * 365 / %1) || ' days'), "
+             "substr('0' || (8 + i % 10), -2, 2) || ':' || substr('0' || (i % 60), -2, 2) || ':00', "
+             "CASE WHEN i % 20 = 5 THEN date('2025-01-01', '+' || (i * 365 / %1 + 10) || ' days') END, "
+             "CASE WHEN i % 20 = 5 THEN '10:00:00' END, "
+             "i % 3 = 0, i % 4 <> 0, i % 4 = 0, CASE WHEN i % 4 = 0 THEN 0 ELSE 10 + i % 90 END, "
+             "CASE WHEN i % 4 = 0 THEN 1 + i % 9 ELSE 0 END, CASE WHEN i % 4 = 0 THEN 'USD' END, "
+             "CASE WHEN i % 4 = 0 THEN 1 + i % 9 ELSE 10 + i % 90 END, "
+             "CASE WHEN i % 4 = 0 THEN 'USD' ELSE 'TL' END, 'Cari ' || ((i % %2) + 1) FROM n")
+             .arg(kMovements)
+             .arg(kAccounts)});
 }
 
 LazyFixture<BenchCompany> theCompany([] { return companyInTl(QStringLiteral("KASA"), fill); });
@@ -72,13 +72,16 @@ void openListing(db::Table& view)
 }
 
 // The same rows by hand.
-const QString kCounted = QStringLiteral("NOT ((COALESCE(ISLENDIGI_YER, '') = 'T' AND COALESCE(ISL_TUR, '') = 'Taksit') OR "
-                                        "(COALESCE(ISLENDIGI_YER, '') = 'F' AND COALESCE(ISL_TUR, '') = 'Fatura'))");
+const QString kCounted =
+    QStringLiteral("NOT ((COALESCE(ISLENDIGI_YER, '') = 'T' AND COALESCE(ISL_TUR, '') = 'Taksit') OR "
+                   "(COALESCE(ISLENDIGI_YER, '') = 'F' AND COALESCE(ISL_TUR, '') = 'Fatura'))");
 const QString kCollected = QStringLiteral("(LOGICAL1 = 1 AND COALESCE(ISL_TUR, '') <> 'Nakit')");
-const QString kListed = kCounted + QStringLiteral(" AND ((") + kCollected + QStringLiteral(" AND VADE_TRH >= '2025-07-01') OR (NOT ") +
-                        kCollected + QStringLiteral(" AND ISL_TRH >= '2025-07-01'))");
-const QString kCarried = kCounted + QStringLiteral(" AND ((") + kCollected + QStringLiteral(" AND VADE_TRH < '2025-07-01') OR (NOT ") +
-                         kCollected + QStringLiteral(" AND ISL_TRH < '2025-07-01'))");
+const QString kListed = kCounted + QStringLiteral(" AND ((") + kCollected
+    + QStringLiteral(" AND VADE_TRH >= '2025-07-01') OR (NOT ") + kCollected
+    + QStringLiteral(" AND ISL_TRH >= '2025-07-01'))");
+const QString kCarried = kCounted + QStringLiteral(" AND ((") + kCollected
+    + QStringLiteral(" AND VADE_TRH < '2025-07-01') OR (NOT ") + kCollected
+    + QStringLiteral(" AND ISL_TRH < '2025-07-01'))");
 
 void BM_CashBookFirstRows_Layer(benchmark::State& state)
 {
@@ -95,8 +98,8 @@ void BM_CashBookFirstRows_Sql(benchmark::State& state)
     BenchCompany& c = theCompany();
     for (auto _ : state)
         plainFirstRows(c.database(), QStringLiteral("SELECT COUNT(*) FROM c_hrkt WHERE ") + kListed,
-                       QStringLiteral("SELECT * FROM c_hrkt WHERE ") + kListed +
-                           QStringLiteral(" ORDER BY ISL_TRH, ISL_SAAT, rowid LIMIT 40"));
+                       QStringLiteral("SELECT * FROM c_hrkt WHERE ") + kListed
+                           + QStringLiteral(" ORDER BY ISL_TRH, ISL_SAAT, rowid LIMIT 40"));
 }
 
 void BM_CashBookCarriedTotals_Layer(benchmark::State& state)
@@ -122,16 +125,18 @@ void BM_CashBookCarriedTotals_Sql(benchmark::State& state)
     BenchCompany& c = theCompany();
     const QString kind = QStringLiteral("CASE WHEN LOGICAL1 = 1 THEN 'Nakit' ELSE ISL_TUR END");
     for (auto _ : state) {
-        db::Query carried(c.database(), QStringLiteral("SELECT H_PARABIRIMI, %1, TOTAL(CASE WHEN TUTAR_TUR THEN H_TUTAR END), "
-                                                       "TOTAL(CASE WHEN NOT TUTAR_TUR THEN H_TUTAR END) FROM c_hrkt "
-                                                       "WHERE %2 GROUP BY 1, 2")
-                                            .arg(kind, kCarried));
+        db::Query carried(c.database(),
+                          QStringLiteral("SELECT H_PARABIRIMI, %1, TOTAL(CASE WHEN TUTAR_TUR THEN H_TUTAR END), "
+                                         "TOTAL(CASE WHEN NOT TUTAR_TUR THEN H_TUTAR END) FROM c_hrkt "
+                                         "WHERE %2 GROUP BY 1, 2")
+                              .arg(kind, kCarried));
         carried.open();
-        db::Query running(c.database(),
-                          QStringLiteral("SELECT AUTO_CHAREKETNO, SUM(CASE WHEN TUTAR_TUR THEN -H_TUTAR ELSE H_TUTAR END) "
-                                         "OVER (PARTITION BY H_PARABIRIMI, %1 ORDER BY ISL_TRH, ISL_SAAT, rowid) FROM c_hrkt "
-                                         "WHERE %2 ORDER BY ISL_TRH, ISL_SAAT, rowid")
-                              .arg(kind, kListed));
+        db::Query running(
+            c.database(),
+            QStringLiteral("SELECT AUTO_CHAREKETNO, SUM(CASE WHEN TUTAR_TUR THEN -H_TUTAR ELSE H_TUTAR END) "
+                           "OVER (PARTITION BY H_PARABIRIMI, %1 ORDER BY ISL_TRH, ISL_SAAT, rowid) FROM c_hrkt "
+                           "WHERE %2 ORDER BY ISL_TRH, ISL_SAAT, rowid")
+                .arg(kind, kListed));
         running.open();
         double last = 0;
         for (running.first(); !running.eof(); running.next())
@@ -145,4 +150,7 @@ BENCHMARK_PAIR(BM_CashBookCarriedTotals)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) { return runBenchmarks(argc, argv, [] { theCompany.reset(); }); }
+int main(int argc, char** argv)
+{
+    return runBenchmarks(argc, argv, [] { theCompany.reset(); });
+}

@@ -33,8 +33,7 @@ struct CatalogueCompany {
     }
 
     // The data modules made and the views `pick` chooses opened on the database.
-    template <class Pick>
-    void openViews(Pick pick)
+    template <class Pick> void openViews(Pick pick)
     {
         modules = std::make_unique<core::DataModules>();
         for (db::Table* view : pick(modules->data())) {

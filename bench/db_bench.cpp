@@ -167,7 +167,8 @@ struct Fixture {
             const int card = int(random.bounded(kCards)) + 1;
             const std::string code = QStringLiteral("STK%1").arg(card, 5, 10, QLatin1Char('0')).toStdString();
             const std::string name = QStringLiteral("Ürün %1 çeşit").arg(card).toStdString();
-            const std::string date = QDate(2023, 1, 1).addDays(int(random.bounded(730))).toString(Qt::ISODate).toStdString();
+            const std::string date =
+                QDate(2023, 1, 1).addDays(int(random.bounded(730))).toString(Qt::ISODate).toStdString();
             const double quantity = 1 + random.bounded(100);
             const double price = 10 + random.bounded(1000) / 10.0;
             int p = 1;
@@ -309,9 +310,10 @@ void FilterCount_Sql(benchmark::State& state)
     // exact test of the leading characters and the date range; the count and the first row's
     // rowid in one pass (the range is not in rowid order, so finding the first row reads every
     // row of it anyway), then that row.
-    Stmt count(f.raw, "SELECT COUNT(*), MIN(rowid) FROM s_hrkt WHERE STOKKODU COLLATE TR_NOCASE >= 'STK001' "
-                      "AND STOKKODU COLLATE TR_NOCASE < 'STK001\xF4\x8F\xBF\xBF' AND substr(STOKKODU, 1, ?) = ? "
-                      "AND ISL_TRH >= ? AND ISL_TRH <= ?");
+    Stmt count(f.raw,
+               "SELECT COUNT(*), MIN(rowid) FROM s_hrkt WHERE STOKKODU COLLATE TR_NOCASE >= 'STK001' "
+               "AND STOKKODU COLLATE TR_NOCASE < 'STK001\xF4\x8F\xBF\xBF' AND substr(STOKKODU, 1, ?) = ? "
+               "AND ISL_TRH >= ? AND ISL_TRH <= ?");
     Stmt first(f.raw, "SELECT rowid, * FROM s_hrkt WHERE rowid = ?");
     for (auto _ : state) {
         sqlite3_bind_int(count.s, 1, 6);
@@ -384,8 +386,9 @@ void postRows(db::Table& view, int base, int count = kPosts)
 
 void plainPosts(sqlite3* raw, int base, int count = kPosts)
 {
-    Stmt insert(raw, "INSERT INTO s_hrkt (STOKNO, STOKKODU, ISL_TUR, ISL_TRH, ISL_SAAT, MIKTAR, KPB_FIYATI, "
-                     "KPB_TUTARI, TUTAR_TUR, DEPONO) VALUES (?,?,?,?,?,?,?,?,?,?)");
+    Stmt insert(raw,
+                "INSERT INTO s_hrkt (STOKNO, STOKKODU, ISL_TUR, ISL_TRH, ISL_SAAT, MIKTAR, KPB_FIYATI, "
+                "KPB_TUTARI, TUTAR_TUR, DEPONO) VALUES (?,?,?,?,?,?,?,?,?,?)");
     for (int i = 0; i < count; ++i) {
         const std::string code = QStringLiteral("YENİ%1").arg(i).toStdString();
         sqlite3_bind_double(insert.s, 1, base + i % 7);
@@ -496,7 +499,7 @@ void EditTx_Sql(benchmark::State& state)
         for (int i = 0; i < kPosts; ++i) {
             sqlite3_bind_int64(read.s, 1, rowid);
             sqlite3_step(read.s);
-            const int miktar = 14;  // MIKTAR is the 14th column after rowid
+            const int miktar = 14; // MIKTAR is the 14th column after rowid
             const double value = sqlite3_column_double(read.s, miktar) + 1;
             benchmark::DoNotOptimize(read.readRow());
             sqlite3_reset(read.s);
@@ -545,7 +548,8 @@ void SumByKey_Sql(benchmark::State& state)
 // The record check of CheckedGrid / CheckedJump, and the same test as plain SQL states it.
 bool notScrapAndAboveTen(db::Table& t)
 {
-    return !t.fieldByName("DEPONO").asString().startsWith(QLatin1String("F-")) && t.fieldByName("MIKTAR").asFloat() > 10;
+    return !t.fieldByName("DEPONO").asString().startsWith(QLatin1String("F-"))
+        && t.fieldByName("MIKTAR").asFloat() > 10;
 }
 const char* kCheckedWhere = "(DEPONO IS NULL OR substr(DEPONO, 1, 2) <> 'F-') AND COALESCE(MIKTAR, 0) > 10";
 
@@ -565,7 +569,7 @@ void readCheckedRows(db::Table& view, int count)
     double sum = count;
     for (int row = 1; row <= 40 && row <= count; ++row)
         sum += view.valueAt(row, code).toString().size() + view.valueAt(row, quantity).toDouble()
-               + view.valueAt(row, depot).toString().size();
+            + view.valueAt(row, depot).toString().size();
     benchmark::DoNotOptimize(sum);
 }
 
@@ -606,9 +610,10 @@ const char* kConditionWhere = "MIKTAR > 10 AND MIKTAR < CARI_NO AND (DEPONO IS N
 void openConditioned(db::Table& view, bool scrapByFunction)
 {
     if (scrapByFunction)
-        view.setRecordCheck(quantityCondition(), [](db::Table& t) {
-            return !t.fieldByName("DEPONO").asString().startsWith(QLatin1String("F-"));
-        }, {QStringLiteral("DEPONO")});
+        view.setRecordCheck(
+            quantityCondition(),
+            [](db::Table& t) { return !t.fieldByName("DEPONO").asString().startsWith(QLatin1String("F-")); },
+            {QStringLiteral("DEPONO")});
     else
         view.setRecordCheck(db::Filter::conjunction({quantityCondition(), db::Filter::parse("DEPONO<>'F-*'")}));
     view.setFiltered(true);
@@ -715,7 +720,6 @@ void CheckedJump_Sql(benchmark::State& state)
 {
     jumpThroughSql(state, kCheckedWhere);
 }
-
 
 void ConditionJump_Layer(benchmark::State& state)
 {
@@ -910,8 +914,9 @@ void ColdJump_Sql(benchmark::State& state)
         }
         const auto start = Clock::now();
         {
-            Stmt page(f.raw, "SELECT rowid, * FROM s_hrkt WHERE rowid IN (SELECT rowid FROM s_hrkt ORDER BY ISL_TRH, rowid "
-                             "LIMIT 40 OFFSET ?) ORDER BY ISL_TRH, rowid");
+            Stmt page(f.raw,
+                      "SELECT rowid, * FROM s_hrkt WHERE rowid IN (SELECT rowid FROM s_hrkt ORDER BY ISL_TRH, rowid "
+                      "LIMIT 40 OFFSET ?) ORDER BY ISL_TRH, rowid");
             sqlite3_bind_int(page.s, 1, kColdJumpTarget - 1);
             benchmark::DoNotOptimize(page.readAll());
         }

@@ -33,7 +33,8 @@ struct Printing {
         double fatno = 0;
         SalesInvoice invoice(lines);
         invoice.number = &fatno;
-        writeSalesInvoice(company.data(), company.database(), invoice, [](int line) { return double(line % kStocks + 1); });
+        writeSalesInvoice(company.data(), company.database(), invoice,
+                          [](int line) { return double(line % kStocks + 1); });
         company.data().fatura().locate(QStringLiteral("AUTO_FATNO"), {fatno});
         designs::ensureDefaultDocumentDesign(company.data(), designs::kInvoice);
     }

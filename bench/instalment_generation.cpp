@@ -60,9 +60,10 @@ LazyFixture<CatalogueCompany> fixture([] {
     bench::exec(h, "INSERT INTO cari (AUTO_CARINO, TICARIUNVANI, ADI, SOYADI) VALUES (1, 'Ali Kaya', 'Ali', 'Kaya')");
     bench::exec(h, "INSERT INTO bakiye (CARINO, PARASIMGE, HAREKET_BORC, HAREKET_ALACAK) VALUES (1, 'TL', 0, 0)");
     sqlite3_stmt* move =
-        bench::prepare(h, "INSERT INTO c_hrkt (CARINO, KPB_TUTAR, DOVIZ_TUTAR, ISL_TUR, ISL_TRH, ISL_SAAT, H_TUTAR, "
-                          "H_PARABIRIMI, TUTAR_TUR, CARITICUNVANI, ACIKLAMA) VALUES (1, ?, 0, 'Nakit', '2026-03-01', "
-                          "'10:00:00', ?, 'TL', ?, 'Ali Kaya', 'Hareket açıklaması')");
+        bench::prepare(h,
+                       "INSERT INTO c_hrkt (CARINO, KPB_TUTAR, DOVIZ_TUTAR, ISL_TUR, ISL_TRH, ISL_SAAT, H_TUTAR, "
+                       "H_PARABIRIMI, TUTAR_TUR, CARITICUNVANI, ACIKLAMA) VALUES (1, ?, 0, 'Nakit', '2026-03-01', "
+                       "'10:00:00', ?, 'TL', ?, 'Ali Kaya', 'Hareket açıklaması')");
     for (int i = 0; i < kMovements; ++i) {
         const double amount = 1 + (i * 37 % 1000);
         sqlite3_bind_double(move, 1, amount);
@@ -75,11 +76,10 @@ LazyFixture<CatalogueCompany> fixture([] {
     bench::exec(h, "COMMIT");
     bench::exec(h, "ANALYZE");
     fx->openViews([](core::TData& data) {
-        return std::vector<db::Table*>{&data.i_ayar(),  &data.dvz_brm(),  &data.dvz_brm_2(), &data.cari(),
-                                       &data.cari_2(),  &data.bakiye(),   &data.bakiye_2(),  &data.c_hrkt(),
-                                       &data.c_hrkt_2(), &data.c_hrkt_3(), &data.taksit(),    &data.taksit_2(),
-                                       &data.t_hrkt(),  &data.t_hrkt2(),  &data.t_hrkt3(),   &data.t_odeme(),
-                                       &data.t_odeme2(), &data.t_grup()};
+        return std::vector<db::Table*>{
+            &data.i_ayar(),   &data.dvz_brm(), &data.dvz_brm_2(), &data.cari(),     &data.cari_2(),   &data.bakiye(),
+            &data.bakiye_2(), &data.c_hrkt(),  &data.c_hrkt_2(),  &data.c_hrkt_3(), &data.taksit(),   &data.taksit_2(),
+            &data.t_hrkt(),   &data.t_hrkt2(), &data.t_hrkt3(),   &data.t_odeme(),  &data.t_odeme2(), &data.t_grup()};
     });
     return fx;
 });
@@ -109,25 +109,29 @@ void Generate_Sql(benchmark::State& state)
 {
     sqlite3* h = fixture().database.handle();
     sqlite3_stmt* newPlan = bench::prepare(
-        h, "INSERT INTO taksit (CARINO, CARIADI, CARISOYADI, CARIADI_SOYADI, TAKSITLENECEK_TUTAR, TAKSIT_ADEDI, "
-           "TAKSIT_TUTARI, PARA_BIRIMI, TAKSITLER_PARA_BIRIMI, TAKSIT_TURU, ISL_TRH, ISL_SAAT, TAKSIT_BSLM_TRH) "
-           "VALUES (1, 'Ali', 'Kaya', 'Ali Kaya', 36000, 36, 1000, 'TL', 'TL', 1, '2026-01-15', '10:00:00', "
-           "'2026-01-31')");
+        h,
+        "INSERT INTO taksit (CARINO, CARIADI, CARISOYADI, CARIADI_SOYADI, TAKSITLENECEK_TUTAR, TAKSIT_ADEDI, "
+        "TAKSIT_TUTARI, PARA_BIRIMI, TAKSITLER_PARA_BIRIMI, TAKSIT_TURU, ISL_TRH, ISL_SAAT, TAKSIT_BSLM_TRH) "
+        "VALUES (1, 'Ali', 'Kaya', 'Ali Kaya', 36000, 36, 1000, 'TL', 'TL', 1, '2026-01-15', '10:00:00', "
+        "'2026-01-31')");
     sqlite3_stmt* move = bench::prepare(
-        h, "INSERT INTO c_hrkt (CARINO, ISLENDIGI_YER, KPB_TUTAR, DOVIZ_TUTAR, ISLEM, HESAP, DOVIZLI_ISLEM, ISL_TUR, "
-           "ISL_TRH, ISL_SAAT, VADE_TRH, H_TUTAR, H_PARABIRIMI, TUTAR_TUR, CARITICUNVANI) VALUES (1, 'T', 1000, 0, 1, "
-           "0, 0, 'Taksit', '2026-01-15', '10:00:00', ?, 1000, 'TL', 1, 'Ali Kaya')");
+        h,
+        "INSERT INTO c_hrkt (CARINO, ISLENDIGI_YER, KPB_TUTAR, DOVIZ_TUTAR, ISLEM, HESAP, DOVIZLI_ISLEM, ISL_TUR, "
+        "ISL_TRH, ISL_SAAT, VADE_TRH, H_TUTAR, H_PARABIRIMI, TUTAR_TUR, CARITICUNVANI) VALUES (1, 'T', 1000, 0, 1, "
+        "0, 0, 'Taksit', '2026-01-15', '10:00:00', ?, 1000, 'TL', 1, 'Ali Kaya')");
     sqlite3_stmt* row = bench::prepare(
-        h, "INSERT INTO t_hrkt (TAKSITNO, TAKSIT_TARIHI, TAKSITLENEN_TUTAR, ODENEN_TUTAR, KALAN_TUTAR, ODEME_DURUMU, "
-           "ISL_TUR, ISL_TRH, ISL_SAAT, PARA_BIRIMI, TAKSIT_TURU, CARINO, CARIADI_SOYADI, TAKSIT_CH_NO, LOGICAL1) "
-           "VALUES (?, ?, 1000, 0, 1000, 'Ödenmedi', 'Taksit', '2026-01-15', '10:00:00', 'TL', 1, 1, 'Ali Kaya', ?, "
-           "0)");
+        h,
+        "INSERT INTO t_hrkt (TAKSITNO, TAKSIT_TARIHI, TAKSITLENEN_TUTAR, ODENEN_TUTAR, KALAN_TUTAR, ODEME_DURUMU, "
+        "ISL_TUR, ISL_TRH, ISL_SAAT, PARA_BIRIMI, TAKSIT_TURU, CARINO, CARIADI_SOYADI, TAKSIT_CH_NO, LOGICAL1) "
+        "VALUES (?, ?, 1000, 0, 1000, 'Ödenmedi', 'Taksit', '2026-01-15', '10:00:00', 'TL', 1, 1, 'Ali Kaya', ?, "
+        "0)");
     sqlite3_stmt* sums = bench::prepare(h, kSumsSql);
-    sqlite3_stmt* balance =
-        bench::prepare(h, "UPDATE bakiye SET HAREKET_BORC = ?, HAREKET_ALACAK = ? WHERE CARINO = 1 AND PARASIMGE = 'TL'");
+    sqlite3_stmt* balance = bench::prepare(
+        h, "UPDATE bakiye SET HAREKET_BORC = ?, HAREKET_ALACAK = ? WHERE CARINO = 1 AND PARASIMGE = 'TL'");
     sqlite3_stmt* totals = bench::prepare(
-        h, "UPDATE taksit SET TOPLAM_TAKSITLENEN_TUTAR = (SELECT SUM(TAKSITLENEN_TUTAR) FROM t_hrkt WHERE TAKSITNO = ?1), "
-           "TOPLAM_TAKSIT_ADEDI = 36, TOPLAM_BAKIYE = 36000 WHERE AUTO_TAKSIT_NO = ?1");
+        h,
+        "UPDATE taksit SET TOPLAM_TAKSITLENEN_TUTAR = (SELECT SUM(TAKSITLENEN_TUTAR) FROM t_hrkt WHERE TAKSITNO = ?1), "
+        "TOPLAM_TAKSIT_ADEDI = 36, TOPLAM_BAKIYE = 36000 WHERE AUTO_TAKSIT_NO = ?1");
     for (auto _ : state) {
         bench::exec(h, "BEGIN IMMEDIATE");
         sqlite3_step(newPlan);
@@ -219,24 +223,30 @@ void Payment_Sql(benchmark::State& state)
     const double planNo = hundredRowPlan();
     sqlite3* h = fixture().database.handle();
     sqlite3_stmt* move = bench::prepare(
-        h, "INSERT INTO c_hrkt (CARINO, ISLENDIGI_YER, KPB_TUTAR, DOVIZ_TUTAR, ISLEM, HESAP, DOVIZLI_ISLEM, ISL_TUR, "
-           "ISL_TRH, ISL_SAAT, H_TUTAR, H_PARABIRIMI, TUTAR_TUR, CARITICUNVANI) VALUES (1, 'T', 0.5, 0, 1, 0, 0, "
-           "'Nakit', '2026-02-01', '10:00:00', 0.5, 'TL', 0, 'Ali Kaya')");
+        h,
+        "INSERT INTO c_hrkt (CARINO, ISLENDIGI_YER, KPB_TUTAR, DOVIZ_TUTAR, ISLEM, HESAP, DOVIZLI_ISLEM, ISL_TUR, "
+        "ISL_TRH, ISL_SAAT, H_TUTAR, H_PARABIRIMI, TUTAR_TUR, CARITICUNVANI) VALUES (1, 'T', 0.5, 0, 1, 0, 0, "
+        "'Nakit', '2026-02-01', '10:00:00', 0.5, 'TL', 0, 'Ali Kaya')");
     sqlite3_stmt* row = bench::prepare(
-        h, "INSERT INTO t_hrkt (TAKSITNO, TAKSIT_TARIHI, TAKSITLENEN_TUTAR, ISL_TUR, ISL_TRH, ISL_SAAT, PARA_BIRIMI, "
-           "TAKSIT_TURU, CARINO, TAKSIT_CH_NO, LOGICAL1) VALUES (?, '2026-02-01', 0.5, 'Nakit', '2026-02-01', "
-           "'10:00:00', 'TL', 1, 1, ?, 1)");
+        h,
+        "INSERT INTO t_hrkt (TAKSITNO, TAKSIT_TARIHI, TAKSITLENEN_TUTAR, ISL_TUR, ISL_TRH, ISL_SAAT, PARA_BIRIMI, "
+        "TAKSIT_TURU, CARINO, TAKSIT_CH_NO, LOGICAL1) VALUES (?, '2026-02-01', 0.5, 'Nakit', '2026-02-01', "
+        "'10:00:00', 'TL', 1, 1, ?, 1)");
     sqlite3_stmt* balance = bench::prepare(
         h, "UPDATE bakiye SET HAREKET_ALACAK = HAREKET_ALACAK + 0.5 WHERE CARINO = 1 AND PARASIMGE = 'TL'");
-    sqlite3_stmt* paid = bench::prepare(h, "SELECT TOTAL(TAKSITLENEN_TUTAR) FROM t_hrkt WHERE TAKSITNO = ? AND "
-                                           "LOGICAL1 = 1");
-    sqlite3_stmt* totals = bench::prepare(h, "UPDATE taksit SET TOPLAM_ODENEN_TUTAR = ?, TOPLAM_BAKIYE = "
-                                             "TOPLAM_TAKSITLENEN_TUTAR - ? WHERE AUTO_TAKSIT_NO = ?");
-    sqlite3_stmt* rows = bench::prepare(h, "SELECT rowid, TAKSITLENEN_TUTAR, ODENEN_TUTAR, TAKSIT_CH_NO FROM t_hrkt "
-                                           "WHERE TAKSITNO = ? AND COALESCE(LOGICAL1, 0) = 0 ORDER BY TAKSIT_TARIHI, "
-                                           "AUTO_THRKT_NO");
-    sqlite3_stmt* write = bench::prepare(h, "UPDATE t_hrkt SET ODENEN_TUTAR = ?, ODEME_DURUMU = ?, KALAN_TUTAR = ? "
-                                            "WHERE rowid = ?");
+    sqlite3_stmt* paid = bench::prepare(h,
+                                        "SELECT TOTAL(TAKSITLENEN_TUTAR) FROM t_hrkt WHERE TAKSITNO = ? AND "
+                                        "LOGICAL1 = 1");
+    sqlite3_stmt* totals = bench::prepare(h,
+                                          "UPDATE taksit SET TOPLAM_ODENEN_TUTAR = ?, TOPLAM_BAKIYE = "
+                                          "TOPLAM_TAKSITLENEN_TUTAR - ? WHERE AUTO_TAKSIT_NO = ?");
+    sqlite3_stmt* rows = bench::prepare(h,
+                                        "SELECT rowid, TAKSITLENEN_TUTAR, ODENEN_TUTAR, TAKSIT_CH_NO FROM t_hrkt "
+                                        "WHERE TAKSITNO = ? AND COALESCE(LOGICAL1, 0) = 0 ORDER BY TAKSIT_TARIHI, "
+                                        "AUTO_THRKT_NO");
+    sqlite3_stmt* write = bench::prepare(h,
+                                         "UPDATE t_hrkt SET ODENEN_TUTAR = ?, ODEME_DURUMU = ?, KALAN_TUTAR = ? "
+                                         "WHERE rowid = ?");
     sqlite3_stmt* mark = bench::prepare(h, "UPDATE c_hrkt SET LOGICAL1 = ? WHERE AUTO_CHAREKETNO = ?");
     for (auto _ : state) {
         bench::exec(h, "BEGIN IMMEDIATE");

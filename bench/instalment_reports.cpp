@@ -41,7 +41,7 @@
 namespace {
 
 constexpr int kPlans = 100000;
-constexpr int kRowsPerPlan = 20;   // 2,000,000 instalment rows
+constexpr int kRowsPerPlan = 20; // 2,000,000 instalment rows
 constexpr int kPaymentsPerPlan = 2;
 
 LazyFixture<CatalogueCompany> fixture([] {
@@ -53,43 +53,59 @@ LazyFixture<CatalogueCompany> fixture([] {
     bench::exec(h, "INSERT INTO t_grup (GRUPADI) VALUES ('Beyaz Eşya'), ('Mobilya'), ('Elektronik')");
     // Plans: one sale in three is a purchase; four in five in TL, the rest in USD and EUR; one
     // operation date a day over three years; guarantors named from a hundred names.
-    bench::exec(h, QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-        "INSERT INTO taksit (AUTO_TAKSIT_NO, CARINO, CARIADI_SOYADI, KEFILNO, KEFILADI_SOYADI, TAKSITKODU, GRUBU, "
-        "ISL_TRH, ISL_SAAT, ISL_TUR, TAKSIT_TURU, TAKSITLER_PARA_BIRIMI, PARA_BIRIMI, TOPLAM_TAKSITLENEN_TUTAR, "
-        "TOPLAM_ODENEN_TUTAR, TOPLAM_BAKIYE, TOPLAM_TAKSIT_ADEDI, TESLIMAT_DURUMU) "
-        "SELECT i, 1 + i % 5000, 'Müşteri ' || (i % 5000), 1 + (i * 7) % 5000, 'Kefil ' || (i % 100) || ' Şahin', "
-        "'T' || i, CASE i % 3 WHEN 0 THEN 'Beyaz Eşya' WHEN 1 THEN 'Mobilya' ELSE 'Elektronik' END, "
-        "date('2023-01-01', '+' || (i % 1095) || ' days'), '10:00:00', 'Taksit', i % 3 <> 0, "
-        "CASE WHEN i % 10 = 0 THEN 'USD' WHEN i % 10 = 5 THEN 'EUR' ELSE 'TL' END, "
-        "CASE WHEN i % 10 = 0 THEN 'USD' WHEN i % 10 = 5 THEN 'EUR' ELSE 'TL' END, "
-        "2000 + i % 977, (2000 + i % 977) * (i % 4) / 4.0, (2000 + i % 977) * (4 - i % 4) / 4.0, %2, "
-        "'Teslim Edildi' FROM n").arg(kPlans).arg(kRowsPerPlan).toUtf8().constData());
+    bench::exec(
+        h,
+        QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+            "INSERT INTO taksit (AUTO_TAKSIT_NO, CARINO, CARIADI_SOYADI, KEFILNO, KEFILADI_SOYADI, TAKSITKODU, GRUBU, "
+            "ISL_TRH, ISL_SAAT, ISL_TUR, TAKSIT_TURU, TAKSITLER_PARA_BIRIMI, PARA_BIRIMI, TOPLAM_TAKSITLENEN_TUTAR, "
+            "TOPLAM_ODENEN_TUTAR, TOPLAM_BAKIYE, TOPLAM_TAKSIT_ADEDI, TESLIMAT_DURUMU) "
+            "SELECT i, 1 + i % 5000, 'Müşteri ' || (i % 5000), 1 + (i * 7) % 5000, 'Kefil ' || (i % 100) || ' Şahin', "
+            "'T' || i, CASE i % 3 WHEN 0 THEN 'Beyaz Eşya' WHEN 1 THEN 'Mobilya' ELSE 'Elektronik' END, "
+            "date('2023-01-01', '+' || (i % 1095) || ' days'), '10:00:00', 'Taksit', i % 3 <> 0, "
+            "CASE WHEN i % 10 = 0 THEN 'USD' WHEN i % 10 = 5 THEN 'EUR' ELSE 'TL' END, "
+            "CASE WHEN i % 10 = 0 THEN 'USD' WHEN i % 10 = 5 THEN 'EUR' ELSE 'TL' END, "
+            "2000 + i % 977, (2000 + i % 977) * (i % 4) / 4.0, (2000 + i % 977) * (4 - i % 4) / 4.0, %2, "
+            "'Teslim Edildi' FROM n")
+            .arg(kPlans)
+            .arg(kRowsPerPlan)
+            .toUtf8()
+            .constData());
     // Rows: twenty instalments a plan, a month apart; the first ones paid, one partly, the rest open;
     // then two payment rows a plan.
-    bench::exec(h, QStringLiteral(
-        "WITH RECURSIVE k(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM k WHERE j < %1) "
-        "INSERT INTO t_hrkt (TAKSITNO, CARINO, CARIADI_SOYADI, KEFILADI_SOYADI, TAKSIT_TURU, PARA_BIRIMI, "
-        "TAKSIT_TARIHI, TAKSITLENEN_TUTAR, ODENEN_TUTAR, KALAN_TUTAR, ODEME_DURUMU, ISL_TUR, ISL_TRH, ISL_SAAT, "
-        "LOGICAL1, TAKSITGRUBU) "
-        "SELECT p.AUTO_TAKSIT_NO, p.CARINO, p.CARIADI_SOYADI, p.KEFILADI_SOYADI, p.TAKSIT_TURU, "
-        "p.TAKSITLER_PARA_BIRIMI, date(p.ISL_TRH, '+' || (k.j + 1) || ' months'), 100, "
-        "CASE WHEN k.j < p.AUTO_TAKSIT_NO % 20 THEN 100 WHEN k.j = p.AUTO_TAKSIT_NO % 20 THEN 40 ELSE 0 END, "
-        "CASE WHEN k.j < p.AUTO_TAKSIT_NO % 20 THEN 0 WHEN k.j = p.AUTO_TAKSIT_NO % 20 THEN 60 ELSE 100 END, "
-        "CASE WHEN k.j < p.AUTO_TAKSIT_NO % 20 THEN 'Ödendi' WHEN k.j = p.AUTO_TAKSIT_NO % 20 THEN 'Eksik Ödeme' "
-        "ELSE 'Ödenmedi' END, 'Taksit', p.ISL_TRH, p.ISL_SAAT, 0, p.GRUBU FROM taksit p, k")
-        .arg(kRowsPerPlan - 1).toUtf8().constData());
-    bench::exec(h, QStringLiteral(
-        "WITH RECURSIVE k(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM k WHERE j < %1) "
-        "INSERT INTO t_hrkt (TAKSITNO, CARINO, TAKSIT_TURU, PARA_BIRIMI, TAKSIT_TARIHI, TAKSITLENEN_TUTAR, ISL_TUR, "
-        "LOGICAL1) SELECT p.AUTO_TAKSIT_NO, p.CARINO, p.TAKSIT_TURU, p.TAKSITLER_PARA_BIRIMI, p.ISL_TRH, 50, "
-        "'Nakit', 1 FROM taksit p, k").arg(kPaymentsPerPlan - 1).toUtf8().constData());
+    bench::exec(
+        h,
+        QStringLiteral(
+            "WITH RECURSIVE k(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM k WHERE j < %1) "
+            "INSERT INTO t_hrkt (TAKSITNO, CARINO, CARIADI_SOYADI, KEFILADI_SOYADI, TAKSIT_TURU, PARA_BIRIMI, "
+            "TAKSIT_TARIHI, TAKSITLENEN_TUTAR, ODENEN_TUTAR, KALAN_TUTAR, ODEME_DURUMU, ISL_TUR, ISL_TRH, ISL_SAAT, "
+            "LOGICAL1, TAKSITGRUBU) "
+            "SELECT p.AUTO_TAKSIT_NO, p.CARINO, p.CARIADI_SOYADI, p.KEFILADI_SOYADI, p.TAKSIT_TURU, "
+            "p.TAKSITLER_PARA_BIRIMI, date(p.ISL_TRH, '+' || (k.j + 1) || ' months'), 100, "
+            "CASE WHEN k.j < p.AUTO_TAKSIT_NO % 20 THEN 100 WHEN k.j = p.AUTO_TAKSIT_NO % 20 THEN 40 ELSE 0 END, "
+            "CASE WHEN k.j < p.AUTO_TAKSIT_NO % 20 THEN 0 WHEN k.j = p.AUTO_TAKSIT_NO % 20 THEN 60 ELSE 100 END, "
+            "CASE WHEN k.j < p.AUTO_TAKSIT_NO % 20 THEN 'Ödendi' WHEN k.j = p.AUTO_TAKSIT_NO % 20 THEN 'Eksik Ödeme' "
+            "ELSE 'Ödenmedi' END, 'Taksit', p.ISL_TRH, p.ISL_SAAT, 0, p.GRUBU FROM taksit p, k")
+            .arg(kRowsPerPlan - 1)
+            .toUtf8()
+            .constData());
+    bench::exec(
+        h,
+        QStringLiteral(
+            "WITH RECURSIVE k(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM k WHERE j < %1) "
+            "INSERT INTO t_hrkt (TAKSITNO, CARINO, TAKSIT_TURU, PARA_BIRIMI, TAKSIT_TARIHI, TAKSITLENEN_TUTAR, "
+            "ISL_TUR, "
+            "LOGICAL1) SELECT p.AUTO_TAKSIT_NO, p.CARINO, p.TAKSIT_TURU, p.TAKSITLER_PARA_BIRIMI, p.ISL_TRH, 50, "
+            "'Nakit', 1 FROM taksit p, k")
+            .arg(kPaymentsPerPlan - 1)
+            .toUtf8()
+            .constData());
     bench::exec(h, "COMMIT");
     bench::exec(h, "ANALYZE");
     fx->openViews([](core::TData& data) {
-        return std::vector<db::Table*>{&data.i_ayar(), &data.g_ayar(), &data.dvz_brm(), &data.dvz_brm_2(),
-                                       &data.cari(),   &data.cari_2(), &data.c_grup(),  &data.taksit(),
-                                       &data.taksit_2(), &data.t_hrkt3(), &data.tl_tmp(), &data.rt_hrkt(),
+        return std::vector<db::Table*>{&data.i_ayar(),   &data.g_ayar(),  &data.dvz_brm(), &data.dvz_brm_2(),
+                                       &data.cari(),     &data.cari_2(),  &data.c_grup(),  &data.taksit(),
+                                       &data.taksit_2(), &data.t_hrkt3(), &data.tl_tmp(),  &data.rt_hrkt(),
                                        &data.t_grup()};
     });
     return fx;
@@ -117,8 +133,7 @@ public:
 
 // A report shown as the menu shows it; `click` runs its filter with the criteria of the case (0) or
 // "TÜMÜ" (1) and gives the times until the first rows and until the end.
-template <class Report>
-struct Shown {
+template <class Report> struct Shown {
     explicit Shown(std::function<void(Report&)> criteria) : criteria_(std::move(criteria))
     {
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, layouts.path());
@@ -130,8 +145,7 @@ struct Shown {
         QApplication::processEvents();
         screen->grid()->viewport()->installEventFilter(&watch);
     }
-    template <class Subtotals>
-    void markSubtotals(Subtotals run)
+    template <class Subtotals> void markSubtotals(Subtotals run)
     {
         screen->setAfterFilter([this, run] {
             subtotalsStart = std::chrono::steady_clock::now();
@@ -159,7 +173,8 @@ struct Shown {
         const auto end = std::chrono::steady_clock::now();
         QApplication::processEvents();
         auto since = [begin, end](std::chrono::steady_clock::time_point t) {
-            return std::chrono::duration<double>((t == std::chrono::steady_clock::time_point{} ? end : t) - begin).count();
+            return std::chrono::duration<double>((t == std::chrono::steady_clock::time_point{} ? end : t) - begin)
+                .count();
         };
         return {since(watch.painted), since(subtotalsStart), since(end)};
     }
@@ -200,8 +215,9 @@ void byHand(benchmark::State& state, const char* table, const char* where, const
             q.open();
             benchmark::DoNotOptimize(q.field(0).asFloat());
         }
-        db::Query page(d, QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY %3 LIMIT 40")
-                              .arg(QLatin1String(table), condition, QLatin1String(order)));
+        db::Query page(d,
+                       QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY %3 LIMIT 40")
+                           .arg(QLatin1String(table), condition, QLatin1String(order)));
         page.open();
         benchmark::DoNotOptimize(page.recordCount());
         if (!sums.isEmpty()) {
@@ -214,9 +230,10 @@ void byHand(benchmark::State& state, const char* table, const char* where, const
 
 QString groupSums(const char* table, const char* symbol, const char* total, const char* paid)
 {
-    return QStringLiteral("SELECT %2, TOTAL(CASE WHEN TAKSIT_TURU THEN %3 END), TOTAL(CASE WHEN TAKSIT_TURU THEN %4 END), "
-                          "TOTAL(CASE WHEN NOT TAKSIT_TURU THEN %3 END), TOTAL(CASE WHEN NOT TAKSIT_TURU THEN %4 END) "
-                          "FROM %1 WHERE %5 GROUP BY 1")
+    return QStringLiteral(
+               "SELECT %2, TOTAL(CASE WHEN TAKSIT_TURU THEN %3 END), TOTAL(CASE WHEN TAKSIT_TURU THEN %4 END), "
+               "TOTAL(CASE WHEN NOT TAKSIT_TURU THEN %3 END), TOTAL(CASE WHEN NOT TAKSIT_TURU THEN %4 END) "
+               "FROM %1 WHERE %5 GROUP BY 1")
         .arg(QLatin1String(table), QLatin1String(symbol), QLatin1String(total), QLatin1String(paid),
              QStringLiteral("%1"));
 }
@@ -224,7 +241,10 @@ QString groupSums(const char* table, const char* symbol, const char* total, cons
 // --- the instalment list ---------------------------------------------------------------------
 
 const char* const kPlanOrder = "ISL_TRH, ISL_SAAT, AUTO_TAKSIT_NO";
-const char* planWhere(benchmark::State& state) { return state.range(0) == 1 ? "1" : kSaleQuarter; }
+const char* planWhere(benchmark::State& state)
+{
+    return state.range(0) == 1 ? "1" : kSaleQuarter;
+}
 
 void listCriteria(instalments::Trt_lst_F& s)
 {
@@ -239,11 +259,26 @@ void listClicks(benchmark::State& state, Until until)
                                    [](instalments::Trt_lst_F& s) { s.alttoplamihesapla(); });
 }
 
-void BM_ListFirstRows_Layer(benchmark::State& state) { listClicks(state, Until::Painted); }
-void BM_ListFirstRows_Sql(benchmark::State& state) { byHand(state, "taksit", planWhere(state), kPlanOrder, false); }
-void BM_ListCounted_Layer(benchmark::State& state) { listClicks(state, Until::Counted); }
-void BM_ListCounted_Sql(benchmark::State& state) { byHand(state, "taksit", planWhere(state), kPlanOrder, true); }
-void BM_ListSubtotals_Layer(benchmark::State& state) { listClicks(state, Until::End); }
+void BM_ListFirstRows_Layer(benchmark::State& state)
+{
+    listClicks(state, Until::Painted);
+}
+void BM_ListFirstRows_Sql(benchmark::State& state)
+{
+    byHand(state, "taksit", planWhere(state), kPlanOrder, false);
+}
+void BM_ListCounted_Layer(benchmark::State& state)
+{
+    listClicks(state, Until::Counted);
+}
+void BM_ListCounted_Sql(benchmark::State& state)
+{
+    byHand(state, "taksit", planWhere(state), kPlanOrder, true);
+}
+void BM_ListSubtotals_Layer(benchmark::State& state)
+{
+    listClicks(state, Until::End);
+}
 void BM_ListSubtotals_Sql(benchmark::State& state)
 {
     byHand(state, "taksit", planWhere(state), kPlanOrder, true,
@@ -254,7 +289,10 @@ void BM_ListSubtotals_Sql(benchmark::State& state)
 
 const char* const kRowOrder = "TAKSIT_TARIHI, AUTO_THRKT_NO";
 // "TÜMÜ" by hand lists the instalment rows only, as the view does.
-const char* rowWhere(benchmark::State& state) { return state.range(0) == 1 ? "COALESCE(LOGICAL1, 0) = 0" : kUnpaidByDay; }
+const char* rowWhere(benchmark::State& state)
+{
+    return state.range(0) == 1 ? "COALESCE(LOGICAL1, 0) = 0" : kUnpaidByDay;
+}
 
 void movementCriteria(instalments::Trt_hrk_F& s)
 {
@@ -268,11 +306,26 @@ void movementClicks(benchmark::State& state, Until until)
                                    [](instalments::Trt_hrk_F& s) { s.alttoplamihesapla(); });
 }
 
-void BM_MovementFirstRows_Layer(benchmark::State& state) { movementClicks(state, Until::Painted); }
-void BM_MovementFirstRows_Sql(benchmark::State& state) { byHand(state, "t_hrkt", rowWhere(state), kRowOrder, false); }
-void BM_MovementCounted_Layer(benchmark::State& state) { movementClicks(state, Until::Counted); }
-void BM_MovementCounted_Sql(benchmark::State& state) { byHand(state, "t_hrkt", rowWhere(state), kRowOrder, true); }
-void BM_MovementSubtotals_Layer(benchmark::State& state) { movementClicks(state, Until::End); }
+void BM_MovementFirstRows_Layer(benchmark::State& state)
+{
+    movementClicks(state, Until::Painted);
+}
+void BM_MovementFirstRows_Sql(benchmark::State& state)
+{
+    byHand(state, "t_hrkt", rowWhere(state), kRowOrder, false);
+}
+void BM_MovementCounted_Layer(benchmark::State& state)
+{
+    movementClicks(state, Until::Counted);
+}
+void BM_MovementCounted_Sql(benchmark::State& state)
+{
+    byHand(state, "t_hrkt", rowWhere(state), kRowOrder, true);
+}
+void BM_MovementSubtotals_Layer(benchmark::State& state)
+{
+    movementClicks(state, Until::End);
+}
 void BM_MovementSubtotals_Sql(benchmark::State& state)
 {
     byHand(state, "t_hrkt", rowWhere(state), kRowOrder, true,
@@ -290,17 +343,31 @@ void guarantorClicks(benchmark::State& state, Until until)
 {
     clicks<instalments::Trt_kfl_F>(
         state, until,
-        [](instalments::Trt_kfl_F& s) { s.edit(QStringLiteral("Edit_kefiladi_soyadi"))->setText(QStringLiteral("kefil 42 ş")); },
+        [](instalments::Trt_kfl_F& s) {
+            s.edit(QStringLiteral("Edit_kefiladi_soyadi"))->setText(QStringLiteral("kefil 42 ş"));
+        },
         [](instalments::Trt_kfl_F&) {});
 }
 
-void BM_GuarantorFirstRows_Layer(benchmark::State& state) { guarantorClicks(state, Until::Painted); }
-void BM_GuarantorFirstRows_Sql(benchmark::State& state) { byHand(state, "taksit", guarantorWhere(state), kPlanOrder, false); }
-void BM_GuarantorCounted_Layer(benchmark::State& state) { guarantorClicks(state, Until::End); }
-void BM_GuarantorCounted_Sql(benchmark::State& state) { byHand(state, "taksit", guarantorWhere(state), kPlanOrder, true); }
+void BM_GuarantorFirstRows_Layer(benchmark::State& state)
+{
+    guarantorClicks(state, Until::Painted);
+}
+void BM_GuarantorFirstRows_Sql(benchmark::State& state)
+{
+    byHand(state, "taksit", guarantorWhere(state), kPlanOrder, false);
+}
+void BM_GuarantorCounted_Layer(benchmark::State& state)
+{
+    guarantorClicks(state, Until::End);
+}
+void BM_GuarantorCounted_Sql(benchmark::State& state)
+{
+    byHand(state, "taksit", guarantorWhere(state), kPlanOrder, true);
+}
 
-#define INSTALMENT_PAIR(stem)                                                                                         \
-    BENCHMARK(stem##_Layer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();                         \
+#define INSTALMENT_PAIR(stem)                                                                                          \
+    BENCHMARK(stem##_Layer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();                           \
     BENCHMARK(stem##_Sql)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
 
 // Argument 0: the criteria; 1: TÜMÜ (every row).
@@ -315,4 +382,7 @@ INSTALMENT_PAIR(BM_GuarantorCounted);
 
 } // namespace
 
-int main(int argc, char** argv) { return runBenchmarks(argc, argv, [] { fixture.reset(); }); }
+int main(int argc, char** argv)
+{
+    return runBenchmarks(argc, argv, [] { fixture.reset(); });
+}

@@ -63,7 +63,10 @@ private:
 
 LazyFixture<Company> theCompany;
 
-Company& company() { return theCompany(); }
+Company& company()
+{
+    return theCompany();
+}
 
 QString columnList(const db::Database& database, const QString& table, const QStringList& without)
 {
@@ -78,13 +81,13 @@ QString columnList(const db::Database& database, const QString& table, const QSt
 class OpenBySql {
 public:
     explicit OpenBySql(Company& c)
-        : db_(c.database().handle()),
-          emptyHeader_(db_, "DELETE FROM f_tmp"),
-          emptyLines_(db_, "DELETE FROM fh_tmp"),
-          header_(db_, QStringLiteral("INSERT INTO f_tmp (%1) SELECT %1 FROM fatura WHERE AUTO_FATNO = ?1")
-                           .arg(columnList(c.database(), "fatura", {}))),
-          lines_(db_, QStringLiteral("INSERT INTO fh_tmp (%1) SELECT %1 FROM f_hrkt WHERE FATNO = ?1 ORDER BY AUTO_FHNO")
-                          .arg(columnList(c.database(), "f_hrkt", {})))
+        : db_(c.database().handle()), emptyHeader_(db_, "DELETE FROM f_tmp"), emptyLines_(db_, "DELETE FROM fh_tmp"),
+          header_(db_,
+                  QStringLiteral("INSERT INTO f_tmp (%1) SELECT %1 FROM fatura WHERE AUTO_FATNO = ?1")
+                      .arg(columnList(c.database(), "fatura", {}))),
+          lines_(db_,
+                 QStringLiteral("INSERT INTO fh_tmp (%1) SELECT %1 FROM f_hrkt WHERE FATNO = ?1 ORDER BY AUTO_FHNO")
+                     .arg(columnList(c.database(), "f_hrkt", {})))
     {
     }
     void run(double fatno)
@@ -130,8 +133,7 @@ void BM_OpenInvoice500_Sql(benchmark::State& state)
 
 // The saved invoice opened into the buffers, `change` run on them, all outside the timing; then the
 // save timed.
-template <class Change>
-void saveAfter(benchmark::State& state, Change change)
+template <class Change> void saveAfter(benchmark::State& state, Change change)
 {
     Company& c = company();
     invoices::InvoiceEditor editor(c.data());
@@ -173,18 +175,21 @@ void BM_SaveInvoice500_Sql(benchmark::State& state)
     OpenBySql open(c);
     const QString headerColumns = columnList(c.database(), "fatura", {"AUTO_FATNO"});
     const QString lineColumns = columnList(c.database(), "f_hrkt", {"AUTO_FHNO", "FATNO"});
-    Statement header(db, QStringLiteral("UPDATE fatura SET (%1) = (SELECT %1 FROM f_tmp) WHERE AUTO_FATNO = ?1")
-                             .arg(headerColumns));
+    Statement header(
+        db, QStringLiteral("UPDATE fatura SET (%1) = (SELECT %1 FROM f_tmp) WHERE AUTO_FATNO = ?1").arg(headerColumns));
     Statement bufferLines(db, "SELECT AUTO_FHTMPNO, AUTO_FHNO, STOKNO FROM fh_tmp ORDER BY AUTO_FHTMPNO");
-    Statement line(db, QStringLiteral("UPDATE f_hrkt SET (%1) = (SELECT %1 FROM fh_tmp WHERE AUTO_FHTMPNO = ?1) "
-                                      "WHERE AUTO_FHNO = ?2")
-                           .arg(lineColumns));
-    Statement movement(db, "UPDATE s_hrkt SET (MIKTAR, KPB_FIYATI, ISL_TRH, ISL_SAAT, CARI_NO, DEPONO) = "
-                           "(SELECT MIKTAR, KPB_FIYATI, FAT_TAR, FAT_SAAT, CARINO, DEPONO FROM f_hrkt WHERE "
-                           "AUTO_FHNO = ?1) WHERE FAT_HAREKETIYSE_AUTO_FHNO = ?1 AND ISLENDIGI_YER = 'F'");
-    Statement account(db, "UPDATE c_hrkt SET (KPB_TUTAR, H_TUTAR, ACIKLAMA, ISL_TRH) = (SELECT KPB_GENTOP, KPB_GENTOP, "
-                          "ALPHA8, FAT_TAR FROM fatura WHERE AUTO_FATNO = ?1) WHERE FATURAYSA_AUTO_FATNO = ?1 AND "
-                          "ISLENDIGI_YER = 'F'");
+    Statement line(db,
+                   QStringLiteral("UPDATE f_hrkt SET (%1) = (SELECT %1 FROM fh_tmp WHERE AUTO_FHTMPNO = ?1) "
+                                  "WHERE AUTO_FHNO = ?2")
+                       .arg(lineColumns));
+    Statement movement(db,
+                       "UPDATE s_hrkt SET (MIKTAR, KPB_FIYATI, ISL_TRH, ISL_SAAT, CARI_NO, DEPONO) = "
+                       "(SELECT MIKTAR, KPB_FIYATI, FAT_TAR, FAT_SAAT, CARINO, DEPONO FROM f_hrkt WHERE "
+                       "AUTO_FHNO = ?1) WHERE FAT_HAREKETIYSE_AUTO_FHNO = ?1 AND ISLENDIGI_YER = 'F'");
+    Statement account(db,
+                      "UPDATE c_hrkt SET (KPB_TUTAR, H_TUTAR, ACIKLAMA, ISL_TRH) = (SELECT KPB_GENTOP, KPB_GENTOP, "
+                      "ALPHA8, FAT_TAR FROM fatura WHERE AUTO_FATNO = ?1) WHERE FATURAYSA_AUTO_FATNO = ?1 AND "
+                      "ISLENDIGI_YER = 'F'");
     TotalsBySql totals(db);
     Statement emptyHeader(db, "DELETE FROM f_tmp");
     Statement emptyLines(db, "DELETE FROM fh_tmp");
@@ -252,12 +257,15 @@ void BM_LastPrice_Sql(benchmark::State& state)
 int main(int argc, char** argv)
 {
     BenchmarkPair("OpenInvoice500", BM_OpenInvoice500_Layer, BM_OpenInvoice500_Sql)
-        .Unit(benchmark::kMillisecond)->MinTime(2.0);
+        .Unit(benchmark::kMillisecond)
+        ->MinTime(2.0);
     BenchmarkPair("SaveInvoice500", BM_SaveInvoice500_Layer, BM_SaveInvoice500_Sql)
-        .Unit(benchmark::kMillisecond)->MinTime(2.0);
+        .Unit(benchmark::kMillisecond)
+        ->MinTime(2.0);
     // The changed save against the same SQL (which rewrites every line either way).
     BenchmarkPair("SaveChanged500", BM_SaveChanged500_Layer, BM_SaveInvoice500_Sql)
-        .Unit(benchmark::kMillisecond)->MinTime(2.0);
+        .Unit(benchmark::kMillisecond)
+        ->MinTime(2.0);
     BenchmarkPair("LastPrice", BM_LastPrice_Layer, BM_LastPrice_Sql).Unit(benchmark::kMicrosecond);
     return runBenchmarks(argc, argv, [] { theCompany.reset(); });
 }

@@ -44,7 +44,8 @@ void BM_InvoiceSave_Layer(benchmark::State& state)
     int invoice = 0;
     for (auto _ : state) {
         ++invoice;
-        writeSalesInvoice(c.data(), c.database(), SalesInvoice(kLines), [invoice](int line) { return stockOf(invoice, line); });
+        writeSalesInvoice(c.data(), c.database(), SalesInvoice(kLines),
+                          [invoice](int line) { return stockOf(invoice, line); });
     }
     state.counters["invoices/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -53,18 +54,23 @@ void BM_InvoiceSave_Sql(benchmark::State& state)
 {
     TradeCompany& c = company(int(state.range(0)));
     sqlite3* db = c.database().handle();
-    Statement header(db, "INSERT INTO fatura (FAT_TURU, HESAP, HESAP_PRM, CARINO, FAT_TAR, FAT_SAAT, KDV_DHL_HRC, "
-                         "KPB_GENTOP, ISL_TUR, ALPHA8) VALUES (1, 'Açık', '1', ?1, '2026-03-02', '10:00:00', 'Dahil', "
-                         "?2, 'Nakit', 'Stok..')");
-    Statement line(db, "INSERT INTO f_hrkt (FATNO, STOKNO, CINSI, MIKTAR, KPB_FIYATI, KPB_TUTARI, KPB_STR_TOP, KDV_YUZDE, "
-                       "DEPONO, CARINO, FAT_TAR, FAT_SAAT, FAT_TURU, ISL_TUR, HESAP_PRM) VALUES (?1, ?2, 'Stok', 2, 10, 20, "
-                       "20, 18, 'Depo1', ?3, '2026-03-02', '10:00:00', 1, 'Nakit', '1')");
-    Statement movement(db, "INSERT INTO s_hrkt (STOKNO, FAT_HAREKETIYSE_AUTO_FHNO, ISLENDIGI_YER, ISL_TUR, ISL_TRH, "
-                           "ISL_SAAT, TUTAR_TUR, MIKTAR, KPB_FIYATI, KPB_TUTARI, DEPONO, CARI_NO) VALUES (?1, ?2, 'F', "
-                           "'Nakit', '2026-03-02', '10:00:00', 1, 2, 10, 20, 'Depo1', ?3)");
-    Statement account(db, "INSERT INTO c_hrkt (CARINO, FATURAYSA_AUTO_FATNO, ISLENDIGI_YER, ISL_TUR, ISL_TRH, ISL_SAAT, "
-                          "TUTAR_TUR, KPB_TUTAR, H_TUTAR, H_PARABIRIMI, ACIKLAMA) VALUES (?1, ?2, 'F', 'Fatura', "
-                          "'2026-03-02', '10:00:00', 1, ?3, ?3, 'TL', 'Stok..')");
+    Statement header(db,
+                     "INSERT INTO fatura (FAT_TURU, HESAP, HESAP_PRM, CARINO, FAT_TAR, FAT_SAAT, KDV_DHL_HRC, "
+                     "KPB_GENTOP, ISL_TUR, ALPHA8) VALUES (1, 'Açık', '1', ?1, '2026-03-02', '10:00:00', 'Dahil', "
+                     "?2, 'Nakit', 'Stok..')");
+    Statement line(
+        db,
+        "INSERT INTO f_hrkt (FATNO, STOKNO, CINSI, MIKTAR, KPB_FIYATI, KPB_TUTARI, KPB_STR_TOP, KDV_YUZDE, "
+        "DEPONO, CARINO, FAT_TAR, FAT_SAAT, FAT_TURU, ISL_TUR, HESAP_PRM) VALUES (?1, ?2, 'Stok', 2, 10, 20, "
+        "20, 18, 'Depo1', ?3, '2026-03-02', '10:00:00', 1, 'Nakit', '1')");
+    Statement movement(db,
+                       "INSERT INTO s_hrkt (STOKNO, FAT_HAREKETIYSE_AUTO_FHNO, ISLENDIGI_YER, ISL_TUR, ISL_TRH, "
+                       "ISL_SAAT, TUTAR_TUR, MIKTAR, KPB_FIYATI, KPB_TUTARI, DEPONO, CARI_NO) VALUES (?1, ?2, 'F', "
+                       "'Nakit', '2026-03-02', '10:00:00', 1, 2, 10, 20, 'Depo1', ?3)");
+    Statement account(db,
+                      "INSERT INTO c_hrkt (CARINO, FATURAYSA_AUTO_FATNO, ISLENDIGI_YER, ISL_TUR, ISL_TRH, ISL_SAAT, "
+                      "TUTAR_TUR, KPB_TUTAR, H_TUTAR, H_PARABIRIMI, ACIKLAMA) VALUES (?1, ?2, 'F', 'Fatura', "
+                      "'2026-03-02', '10:00:00', 1, ?3, ?3, 'TL', 'Stok..')");
     TotalsByDifference totals(db);
     int invoice = 0;
     for (auto _ : state) {
@@ -91,7 +97,9 @@ void registerPairs()
     for (int movements : {100000, 1000000}) {
         const std::string size = movements == 100000 ? "100k" : "1M";
         BenchmarkPair("InvoiceSave" + size, BM_InvoiceSave_Layer, BM_InvoiceSave_Sql)
-            .Arg(movements)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+            .Arg(movements)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(2.0);
     }
 }
 

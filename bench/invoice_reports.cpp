@@ -32,46 +32,47 @@ constexpr int kLinesPerInvoice = 10;
 
 void fill(const db::Database& d)
 {
-    bench::fillAndAnalyze(d, {
-        // Cards: every fifth priced in a currency (USD or EUR); EUR has no rate.
-        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                       "INSERT INTO stok (AUTO_STOKNO, STOKKODU, CINSI, BIRIMI, KPB_ALIS, DOVIZ_ALIS, "
-                       "DOVIZ_PARASIMGE, DOVIZFIYATLARINI_KULLAN, A_KDV, A_ISK, FIYATLARA_KDV_DHL_HRC) "
-                       "SELECT i, 'S' || i, 'Stok Kartı ' || i, 'Adet', i % 13 + 0.5, i % 7 + 0.1, "
-                       "CASE WHEN i % 3 = 0 THEN 'USD' ELSE 'EUR' END, i % 5 = 0, 18, i % 4 * 5, i % 2 FROM n")
-            .arg(kCards),
-        QStringLiteral("INSERT INTO dvz_dty (SIMGESI, TARIH, SAAT, ALISKURU, SATISKURU) "
-                       "VALUES ('USD', '2025-01-01', '09:00:00', 30, 31)"),
-        // Invoices: two in three sales, every third priced and held in USD, footer discounts.
-        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                       "INSERT INTO fatura (AUTO_FATNO, FAT_NO, CARINO, TICUNV, ADI, HESAP, HESAP_PRM, FAT_TAR, "
-                       "FAT_SAAT, FAT_TURU, DVZ_FYTLNDRMS, C_HESAP, DVZ_SMG, KPB_GENTOP, DVZ_GENTOP, "
-                       "KPB_KDVTUTAR, NAKITYUZDE_TOPLAM, NAKITYUZDE_DISI_TOPLAM, FAT_ALTI_ISK_YUZDE, ISL_TUR) "
-                       "SELECT i, 'F' || i, i % 500 + 1, 'Firma ' || (i % 500), 'Ad', 'Açık', '1', "
-                       "date('2020-01-01', '+' || (i / 60) || ' days'), "
-                       "substr('0' || (i % 24), -2, 2) || ':' || substr('0' || (i % 60), -2, 2) || ':00', "
-                       "i % 3 <> 0, i % 3 = 1, i % 3 = 1, CASE WHEN i % 3 = 1 THEN 'USD' END, "
-                       "1000 + i % 100, 30 + i % 10, 180, 1000, 0, CASE WHEN i % 7 = 0 THEN 5 ELSE 0 END, "
-                       "'Nakit' FROM n")
-            .arg(kInvoices),
-        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1 - 1) "
-                       "INSERT INTO f_hrkt (FATNO, STOKNO, CINSI, MIKTAR, BIRIM, KPB_FIYATI, DVZ_FIYATI, "
-                       "KPB_STR_TOP, DVZ_STR_TOP, HRKT_STR_TOP, KDV_YUZDE, KDV_DHL_HRC, ISLEM, HESAP, DVZ_SMG, "
-                       "FAT_TAR, FAT_SAAT, FAT_TURU, CARINO, CARI_ADI, HESAP_PRM, ISL_TUR) "
-                       "SELECT f.AUTO_FATNO, (n.i * 7919) % %2 + 1, 'Stok', 1 + n.i % 5, 'Adet', 100, 3, "
-                       "100 * (1 + n.i % 5), 3 * (1 + n.i % 5), 100 * (1 + n.i % 5), 18, n.i % 2, "
-                       "f.AUTO_FATNO % 3 <> 1, f.C_HESAP, f.DVZ_SMG, f.FAT_TAR, f.FAT_SAAT, f.FAT_TURU, "
-                       "f.CARINO, f.ADI, '1', 'Nakit' FROM n JOIN fatura f ON f.AUTO_FATNO = n.i / %3 + 1")
-            .arg(kInvoices * kLinesPerInvoice)
-            .arg(kCards)
-            .arg(kLinesPerInvoice)
-    });
+    bench::fillAndAnalyze(
+        d,
+        {// Cards: every fifth priced in a currency (USD or EUR); EUR has no rate.
+         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                        "INSERT INTO stok (AUTO_STOKNO, STOKKODU, CINSI, BIRIMI, KPB_ALIS, DOVIZ_ALIS, "
+                        "DOVIZ_PARASIMGE, DOVIZFIYATLARINI_KULLAN, A_KDV, A_ISK, FIYATLARA_KDV_DHL_HRC) "
+                        "SELECT i, 'S' || i, 'Stok Kartı ' || i, 'Adet', i % 13 + 0.5, i % 7 + 0.1, "
+                        "CASE WHEN i % 3 = 0 THEN 'USD' ELSE 'EUR' END, i % 5 = 0, 18, i % 4 * 5, i % 2 FROM n")
+             .arg(kCards),
+         QStringLiteral("INSERT INTO dvz_dty (SIMGESI, TARIH, SAAT, ALISKURU, SATISKURU) "
+                        "VALUES ('USD', '2025-01-01', '09:00:00', 30, 31)"),
+         // Invoices: two in three sales, every third priced and held in USD, footer discounts.
+         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                        "INSERT INTO fatura (AUTO_FATNO, FAT_NO, CARINO, TICUNV, ADI, HESAP, HESAP_PRM, FAT_TAR, "
+                        "FAT_SAAT, FAT_TURU, DVZ_FYTLNDRMS, C_HESAP, DVZ_SMG, KPB_GENTOP, DVZ_GENTOP, "
+                        "KPB_KDVTUTAR, NAKITYUZDE_TOPLAM, NAKITYUZDE_DISI_TOPLAM, FAT_ALTI_ISK_YUZDE, ISL_TUR) "
+                        "SELECT i, 'F' || i, i % 500 + 1, 'Firma ' || (i % 500), 'Ad', 'Açık', '1', "
+                        "date('2020-01-01', '+' || (i / 60) || ' days'), "
+                        "substr('0' || (i % 24), -2, 2) || ':' || substr('0' || (i % 60), -2, 2) || ':00', "
+                        "i % 3 <> 0, i % 3 = 1, i % 3 = 1, CASE WHEN i % 3 = 1 THEN 'USD' END, "
+                        "1000 + i % 100, 30 + i % 10, 180, 1000, 0, CASE WHEN i % 7 = 0 THEN 5 ELSE 0 END, "
+                        "'Nakit' FROM n")
+             .arg(kInvoices),
+         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1 - 1) "
+                        "INSERT INTO f_hrkt (FATNO, STOKNO, CINSI, MIKTAR, BIRIM, KPB_FIYATI, DVZ_FIYATI, "
+                        "KPB_STR_TOP, DVZ_STR_TOP, HRKT_STR_TOP, KDV_YUZDE, KDV_DHL_HRC, ISLEM, HESAP, DVZ_SMG, "
+                        "FAT_TAR, FAT_SAAT, FAT_TURU, CARINO, CARI_ADI, HESAP_PRM, ISL_TUR) "
+                        "SELECT f.AUTO_FATNO, (n.i * 7919) % %2 + 1, 'Stok', 1 + n.i % 5, 'Adet', 100, 3, "
+                        "100 * (1 + n.i % 5), 3 * (1 + n.i % 5), 100 * (1 + n.i % 5), 18, n.i % 2, "
+                        "f.AUTO_FATNO % 3 <> 1, f.C_HESAP, f.DVZ_SMG, f.FAT_TAR, f.FAT_SAAT, f.FAT_TURU, "
+                        "f.CARINO, f.ADI, '1', 'Nakit' FROM n JOIN fatura f ON f.AUTO_FATNO = n.i / %3 + 1")
+             .arg(kInvoices * kLinesPerInvoice)
+             .arg(kCards)
+             .arg(kLinesPerInvoice)});
 }
 
 LazyFixture<BenchCompany> theCompany([] { return companyInTl(QStringLiteral("BENCH"), fill); });
 
 // The same by hand, in invoice date order.
-void plainDatedFirstRows(const db::Database& database, const QString& table, const QString& where, const QString& select)
+void plainDatedFirstRows(const db::Database& database, const QString& table, const QString& where,
+                         const QString& select)
 {
     plainFirstRows(database, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where),
                    QStringLiteral("SELECT %3 FROM %1 WHERE %2 ORDER BY FAT_TAR, FAT_SAAT, rowid LIMIT 40")
@@ -97,7 +98,8 @@ void BM_ListFirstRows_Layer(benchmark::State& state)
 void BM_ListFirstRows_Sql(benchmark::State& state)
 {
     for (auto _ : state)
-        plainDatedFirstRows(theCompany().database(), QStringLiteral("fatura"), QStringLiteral("1"), QStringLiteral("*"));
+        plainDatedFirstRows(theCompany().database(), QStringLiteral("fatura"), QStringLiteral("1"),
+                            QStringLiteral("*"));
 }
 
 void BM_ListSubtotals_Layer(benchmark::State& state)
@@ -112,16 +114,17 @@ void BM_ListSubtotals_Layer(benchmark::State& state)
 void BM_ListSubtotals_Sql(benchmark::State& state)
 {
     for (auto _ : state) {
-        db::Query q(theCompany().database(),
-                    QStringLiteral("SELECT CASE WHEN DVZ_FYTLNDRMS AND C_HESAP THEN DVZ_SMG ELSE 'TL' END, "
-                                   "TOTAL(CASE WHEN NOT FAT_TURU THEN CASE WHEN DVZ_FYTLNDRMS AND C_HESAP THEN DVZ_GENTOP "
-                                   "ELSE KPB_GENTOP END END), "
-                                   "TOTAL(CASE WHEN FAT_TURU THEN CASE WHEN DVZ_FYTLNDRMS AND C_HESAP THEN DVZ_GENTOP "
-                                   "ELSE KPB_GENTOP END END), "
-                                   "TOTAL(CASE WHEN NOT FAT_TURU THEN KPB_GENTOP END), TOTAL(CASE WHEN FAT_TURU THEN "
-                                   "KPB_GENTOP END), TOTAL(CASE WHEN FAT_TURU THEN KPB_KDVTUTAR END), "
-                                   "TOTAL(CASE WHEN NOT FAT_TURU THEN KPB_KDVTUTAR END), TOTAL(NAKITYUZDE_TOPLAM), "
-                                   "TOTAL(NAKITYUZDE_DISI_TOPLAM) FROM fatura GROUP BY 1"));
+        db::Query q(
+            theCompany().database(),
+            QStringLiteral("SELECT CASE WHEN DVZ_FYTLNDRMS AND C_HESAP THEN DVZ_SMG ELSE 'TL' END, "
+                           "TOTAL(CASE WHEN NOT FAT_TURU THEN CASE WHEN DVZ_FYTLNDRMS AND C_HESAP THEN DVZ_GENTOP "
+                           "ELSE KPB_GENTOP END END), "
+                           "TOTAL(CASE WHEN FAT_TURU THEN CASE WHEN DVZ_FYTLNDRMS AND C_HESAP THEN DVZ_GENTOP "
+                           "ELSE KPB_GENTOP END END), "
+                           "TOTAL(CASE WHEN NOT FAT_TURU THEN KPB_GENTOP END), TOTAL(CASE WHEN FAT_TURU THEN "
+                           "KPB_GENTOP END), TOTAL(CASE WHEN FAT_TURU THEN KPB_KDVTUTAR END), "
+                           "TOTAL(CASE WHEN NOT FAT_TURU THEN KPB_KDVTUTAR END), TOTAL(NAKITYUZDE_TOPLAM), "
+                           "TOTAL(NAKITYUZDE_DISI_TOPLAM) FROM fatura GROUP BY 1"));
         q.open();
         benchmark::DoNotOptimize(q.recordCount());
     }
@@ -156,14 +159,15 @@ void BM_LinesSubtotals_Layer(benchmark::State& state)
 void BM_LinesSubtotals_Sql(benchmark::State& state)
 {
     for (auto _ : state) {
-        db::Query q(theCompany().database(),
-                    QStringLiteral("SELECT S, TOTAL(CASE WHEN NOT FAT_TURU THEN A END), TOTAL(CASE WHEN FAT_TURU THEN A END), "
-                                   "TOTAL(CASE WHEN NOT FAT_TURU THEN K END), TOTAL(CASE WHEN FAT_TURU THEN K END) FROM "
-                                   "(SELECT FAT_TURU, CASE WHEN HESAP THEN DVZ_SMG ELSE 'TL' END AS S, "
-                                   "CASE WHEN HESAP THEN DVZ_STR_TOP ELSE KPB_STR_TOP END * "
-                                   "CASE WHEN KDV_DHL_HRC THEN 1 ELSE (KDV_YUZDE + 100) / 100 END AS A, "
-                                   "KPB_STR_TOP * CASE WHEN KDV_DHL_HRC THEN 1 ELSE (KDV_YUZDE + 100) / 100 END AS K "
-                                   "FROM f_hrkt) GROUP BY S"));
+        db::Query q(
+            theCompany().database(),
+            QStringLiteral("SELECT S, TOTAL(CASE WHEN NOT FAT_TURU THEN A END), TOTAL(CASE WHEN FAT_TURU THEN A END), "
+                           "TOTAL(CASE WHEN NOT FAT_TURU THEN K END), TOTAL(CASE WHEN FAT_TURU THEN K END) FROM "
+                           "(SELECT FAT_TURU, CASE WHEN HESAP THEN DVZ_SMG ELSE 'TL' END AS S, "
+                           "CASE WHEN HESAP THEN DVZ_STR_TOP ELSE KPB_STR_TOP END * "
+                           "CASE WHEN KDV_DHL_HRC THEN 1 ELSE (KDV_YUZDE + 100) / 100 END AS A, "
+                           "KPB_STR_TOP * CASE WHEN KDV_DHL_HRC THEN 1 ELSE (KDV_YUZDE + 100) / 100 END AS K "
+                           "FROM f_hrkt) GROUP BY S"));
         q.open();
         benchmark::DoNotOptimize(q.recordCount());
     }
@@ -212,9 +216,9 @@ const char* const kProfitLines =
 void BM_ProfitFirstRows_Sql(benchmark::State& state)
 {
     for (auto _ : state) {
-        plainFirstRows(theCompany().database(), QStringLiteral("SELECT COUNT(*) FROM f_hrkt WHERE FAT_TURU"),
-                       QStringLiteral("%1 ORDER BY l.FAT_TAR, l.FAT_SAAT, l.rowid LIMIT 40")
-                           .arg(QLatin1String(kProfitLines)));
+        plainFirstRows(
+            theCompany().database(), QStringLiteral("SELECT COUNT(*) FROM f_hrkt WHERE FAT_TURU"),
+            QStringLiteral("%1 ORDER BY l.FAT_TAR, l.FAT_SAAT, l.rowid LIMIT 40").arg(QLatin1String(kProfitLines)));
     }
 }
 
@@ -254,4 +258,7 @@ BENCHMARK_PAIR(BM_ProfitSubtotals)->Unit(benchmark::kMillisecond)->Iterations(3)
 
 } // namespace
 
-int main(int argc, char** argv) { return runBenchmarks(argc, argv, [] { theCompany.reset(); }); }
+int main(int argc, char** argv)
+{
+    return runBenchmarks(argc, argv, [] { theCompany.reset(); });
+}

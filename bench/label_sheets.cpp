@@ -67,4 +67,7 @@ BENCHMARK(BM_LabelListPdf)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace
 
-int main(int argc, char** argv) { return runBenchmarks(argc, argv); }
+int main(int argc, char** argv)
+{
+    return runBenchmarks(argc, argv);
+}

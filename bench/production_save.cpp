@@ -94,27 +94,33 @@ void BM_ProductionSave_Sql(benchmark::State& state)
 {
     TradeCompany& c = company(int(state.range(0)));
     sqlite3* db = c.database().handle();
-    Statement header(db, "INSERT INTO uretim (UR_TARIHI, UR_SAATI, UR_STOKAUTONO, UR_STOKMIKTARI, UR_STOKFIRESI, "
-                         "UR_KPB_GENELMALIYET, UR_KPB_BIRIMMALIYET, HESAP, HESAP_PRM, UR_TURU, DEPONO, DEPONO_FIRE, "
-                         "FASONCU_AUTO_NO, KPB_ISCILIK_FIYAT, KPB_ISCILIK_TUTAR, KDV_DHL_HRC) VALUES ('2026-03-02', "
-                         "'10:00:00', ?1, 10, 1, 2000, 222.2, 'Tamamlandı', '66', 1, 'Depo1', 'FR-Depo', ?2, 5, 50, "
-                         "'Dahil')");
-    Statement row(db, "INSERT INTO u_hrkt (URNO, STOKNO, CINSI, MIKTAR, KPB_FIYATI, KPB_TUTARI, KPB_STR_TOP, KDV_YUZDE, "
-                      "DEPONO, CARINO, UR_TAR, UR_SAAT, UR_TURU, HESAP_PRM, ISLEM, HESAP) VALUES (?1, ?2, 'Stok', 2, 10, "
-                      "20, 20, 18, 'Depo1', ?3, '2026-03-02', '10:00:00', 1, '66', 1, 0)");
-    Statement part(db, "INSERT INTO s_hrkt (STOKNO, FAT_HAREKETIYSE_AUTO_FHNO, ISLENDIGI_YER, ISL_TUR, ISL_TRH, "
-                       "ISL_SAAT, TUTAR_TUR, MIKTAR, KPB_FIYATI, KPB_TUTARI, DEPONO, CARI_NO) VALUES (?1, ?2, 'Ü', "
-                       "'Üretim', '2026-03-02', '10:00:00', 1, 2, 10, 20, 'Depo1', ?3)");
-    Statement product(db, "INSERT INTO s_hrkt (STOKNO, FAT_HAREKETIYSE_AUTO_FHNO, ISLENDIGI_YER, ISL_TUR, ISL_TRH, "
-                          "ISL_SAAT, TUTAR_TUR, MIKTAR, KPB_FIYATI, KPB_TUTARI, DEPONO, LOGICAL5) VALUES (?1, ?2, 'U', "
-                          "'Üretim', '2026-03-02', '10:00:00', 0, ?3, 222.2, 2000, ?4, ?5)");
+    Statement header(db,
+                     "INSERT INTO uretim (UR_TARIHI, UR_SAATI, UR_STOKAUTONO, UR_STOKMIKTARI, UR_STOKFIRESI, "
+                     "UR_KPB_GENELMALIYET, UR_KPB_BIRIMMALIYET, HESAP, HESAP_PRM, UR_TURU, DEPONO, DEPONO_FIRE, "
+                     "FASONCU_AUTO_NO, KPB_ISCILIK_FIYAT, KPB_ISCILIK_TUTAR, KDV_DHL_HRC) VALUES ('2026-03-02', "
+                     "'10:00:00', ?1, 10, 1, 2000, 222.2, 'Tamamlandı', '66', 1, 'Depo1', 'FR-Depo', ?2, 5, 50, "
+                     "'Dahil')");
+    Statement row(db,
+                  "INSERT INTO u_hrkt (URNO, STOKNO, CINSI, MIKTAR, KPB_FIYATI, KPB_TUTARI, KPB_STR_TOP, KDV_YUZDE, "
+                  "DEPONO, CARINO, UR_TAR, UR_SAAT, UR_TURU, HESAP_PRM, ISLEM, HESAP) VALUES (?1, ?2, 'Stok', 2, 10, "
+                  "20, 20, 18, 'Depo1', ?3, '2026-03-02', '10:00:00', 1, '66', 1, 0)");
+    Statement part(db,
+                   "INSERT INTO s_hrkt (STOKNO, FAT_HAREKETIYSE_AUTO_FHNO, ISLENDIGI_YER, ISL_TUR, ISL_TRH, "
+                   "ISL_SAAT, TUTAR_TUR, MIKTAR, KPB_FIYATI, KPB_TUTARI, DEPONO, CARI_NO) VALUES (?1, ?2, 'Ü', "
+                   "'Üretim', '2026-03-02', '10:00:00', 1, 2, 10, 20, 'Depo1', ?3)");
+    Statement product(db,
+                      "INSERT INTO s_hrkt (STOKNO, FAT_HAREKETIYSE_AUTO_FHNO, ISLENDIGI_YER, ISL_TUR, ISL_TRH, "
+                      "ISL_SAAT, TUTAR_TUR, MIKTAR, KPB_FIYATI, KPB_TUTARI, DEPONO, LOGICAL5) VALUES (?1, ?2, 'U', "
+                      "'Üretim', '2026-03-02', '10:00:00', 0, ?3, 222.2, 2000, ?4, ?5)");
     Statement cardPrice(db, "UPDATE stok SET KPB_ALIS = 222.2 WHERE AUTO_STOKNO = ?1");
-    Statement labour(db, "INSERT INTO c_hrkt (CARINO, FATURAYSA_AUTO_FATNO, ISLENDIGI_YER, ISL_TUR, ISL_TRH, ISL_SAAT, "
-                         "TUTAR_TUR, KPB_TUTAR, H_TUTAR, H_PARABIRIMI) VALUES (?1, ?2, 'U', 'Taahhüt', '2026-03-02', "
-                         "'10:00:00', 0, 50, 50, 'TL')");
-    Statement wasteSum(db, "SELECT COALESCE(TUTAR_TUR, 0), TOTAL(MIKTAR) FROM s_hrkt WHERE STOKNO = ?1 AND "
-                           "DEPONO IS 'FR-Depo' AND PARTINO IS NULL AND RENK IS NULL AND RENKKODU IS NULL "
-                           "AND BEDENNO IS NULL GROUP BY 1");
+    Statement labour(db,
+                     "INSERT INTO c_hrkt (CARINO, FATURAYSA_AUTO_FATNO, ISLENDIGI_YER, ISL_TUR, ISL_TRH, ISL_SAAT, "
+                     "TUTAR_TUR, KPB_TUTAR, H_TUTAR, H_PARABIRIMI) VALUES (?1, ?2, 'U', 'Taahhüt', '2026-03-02', "
+                     "'10:00:00', 0, 50, 50, 'TL')");
+    Statement wasteSum(db,
+                       "SELECT COALESCE(TUTAR_TUR, 0), TOTAL(MIKTAR) FROM s_hrkt WHERE STOKNO = ?1 AND "
+                       "DEPONO IS 'FR-Depo' AND PARTINO IS NULL AND RENK IS NULL AND RENKKODU IS NULL "
+                       "AND BEDENNO IS NULL GROUP BY 1");
     Statement wasteRow(db, "UPDATE sh_bky SET TOPGIREN = ?2, TOPCIKAN = ?3 WHERE STOKNO = ?1 AND DEPONO = 'FR-Depo'");
     TotalsBySql totals(db);
     int n = 0;
@@ -195,14 +201,18 @@ void BM_ProductionEditOneRow_Sql(benchmark::State& state)
     const double urno = savedProduction(c);
     sqlite3* db = c.database().handle();
     Statement firstRow(db, "SELECT AUTO_UHNO, STOKNO FROM u_hrkt WHERE URNO = ?1 ORDER BY AUTO_UHNO LIMIT 1");
-    Statement row(db, "UPDATE u_hrkt SET MIKTAR = ?2, KPB_TUTARI = 10 * ?2, KPB_STR_TOP = 10 * ?2 WHERE AUTO_UHNO = ?1");
-    Statement movement(db, "UPDATE s_hrkt SET MIKTAR = ?2, KPB_TUTARI = 10 * ?2 WHERE FAT_HAREKETIYSE_AUTO_FHNO = ?1 "
-                           "AND ISLENDIGI_YER = 'Ü'");
-    Statement header(db, "UPDATE uretim SET UR_KPB_GENELMALIYET = (SELECT TOTAL(KPB_STR_TOP) FROM u_hrkt WHERE "
-                         "URNO = ?1), UR_KPB_BIRIMMALIYET = (SELECT TOTAL(KPB_STR_TOP) FROM u_hrkt WHERE URNO = ?1) / 9 "
-                         "WHERE AUTO_URNO = ?1");
-    Statement product(db, "UPDATE s_hrkt SET KPB_FIYATI = (SELECT UR_KPB_BIRIMMALIYET FROM uretim WHERE AUTO_URNO = ?1) "
-                          "WHERE FAT_HAREKETIYSE_AUTO_FHNO = ?1 AND ISLENDIGI_YER = 'U'");
+    Statement row(db,
+                  "UPDATE u_hrkt SET MIKTAR = ?2, KPB_TUTARI = 10 * ?2, KPB_STR_TOP = 10 * ?2 WHERE AUTO_UHNO = ?1");
+    Statement movement(db,
+                       "UPDATE s_hrkt SET MIKTAR = ?2, KPB_TUTARI = 10 * ?2 WHERE FAT_HAREKETIYSE_AUTO_FHNO = ?1 "
+                       "AND ISLENDIGI_YER = 'Ü'");
+    Statement header(db,
+                     "UPDATE uretim SET UR_KPB_GENELMALIYET = (SELECT TOTAL(KPB_STR_TOP) FROM u_hrkt WHERE "
+                     "URNO = ?1), UR_KPB_BIRIMMALIYET = (SELECT TOTAL(KPB_STR_TOP) FROM u_hrkt WHERE URNO = ?1) / 9 "
+                     "WHERE AUTO_URNO = ?1");
+    Statement product(db,
+                      "UPDATE s_hrkt SET KPB_FIYATI = (SELECT UR_KPB_BIRIMMALIYET FROM uretim WHERE AUTO_URNO = ?1) "
+                      "WHERE FAT_HAREKETIYSE_AUTO_FHNO = ?1 AND ISLENDIGI_YER = 'U'");
     TotalsBySql totals(db);
     int n = 0;
     for (auto _ : state) {
@@ -228,9 +238,13 @@ void registerPairs()
     for (int movements : {100000, 1000000}) {
         const std::string size = movements == 100000 ? "100k" : "1M";
         BenchmarkPair("ProductionSave" + size, BM_ProductionSave_Layer, BM_ProductionSave_Sql)
-            .Arg(movements)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+            .Arg(movements)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(2.0);
         BenchmarkPair("ProductionEditOneRow" + size, BM_ProductionEditOneRow_Layer, BM_ProductionEditOneRow_Sql)
-            .Arg(movements)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+            .Arg(movements)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(1.0);
     }
 }
 

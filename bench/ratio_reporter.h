@@ -38,7 +38,7 @@ public:
                 continue;
             }
             if (side.fromAggregate && !aggregate)
-                continue;  // the median of the repetitions stands for them
+                continue; // the median of the repetitions stands for them
             side.fromAggregate = aggregate;
             side.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             const auto flushes = run.counters.find("flushes");
@@ -74,7 +74,7 @@ private:
     struct Side {
         double seconds = 0;
         double flushes = -1;
-        double deviation = -1;  // the standard deviation of the repetitions, when repeated
+        double deviation = -1; // the standard deviation of the repetitions, when repeated
         bool fromAggregate = false;
     };
     std::map<std::string, std::map<std::string, Side>> times_;

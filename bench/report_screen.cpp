@@ -40,22 +40,22 @@ constexpr int kMovements = 1000000;
 
 void fill(const db::Database& d)
 {
-    bench::fillAndAnalyze(d, {
-        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                       "INSERT INTO stok (AUTO_STOKNO, STOKKODU, CINSI, GRUBU, BIRIMI, KALAN_MIKTAR, KPB_ALIS, "
-                       "KPB_SATIS_1) SELECT i, 'S' || i, 'Stok Kartı ' || i, 'Grup ' || (i % 50), 'Adet', i % 90, "
-                       "i % 13 + 0.5, i % 17 + 1.25 FROM n")
-            .arg(kCards),
-        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                       "INSERT INTO s_hrkt (STOKNO, STOKCINSI, ISL_TUR, ISL_TRH, ISL_SAAT, TUTAR_TUR, MIKTAR, "
-                       "KPB_TUTARI, H_TUTARI, H_PARASIMGE, DEPONO) SELECT (i % %2) + 1, 'Stok', 'Nakit', "
-                       "date('2025-01-01', '+' || (i % 365) || ' days'), '10:00:00', i % 3 = 0, 1 + i % 7, "
-                       "2 * (1 + i % 7), CASE WHEN i % 4 = 0 THEN 0.05 ELSE 2 END * (1 + i % 7), "
-                       "CASE WHEN i % 4 = 0 THEN 'USD' WHEN i % 9 = 0 THEN 'EUR' ELSE 'TL' END, "
-                       "'Depo' || (i % 20) FROM n")
-            .arg(kMovements)
-            .arg(kCards)
-    });
+    bench::fillAndAnalyze(
+        d,
+        {QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                        "INSERT INTO stok (AUTO_STOKNO, STOKKODU, CINSI, GRUBU, BIRIMI, KALAN_MIKTAR, KPB_ALIS, "
+                        "KPB_SATIS_1) SELECT i, 'S' || i, 'Stok Kartı ' || i, 'Grup ' || (i % 50), 'Adet', i % 90, "
+                        "i % 13 + 0.5, i % 17 + 1.25 FROM n")
+             .arg(kCards),
+         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                        "INSERT INTO s_hrkt (STOKNO, STOKCINSI, ISL_TUR, ISL_TRH, ISL_SAAT, TUTAR_TUR, MIKTAR, "
+                        "KPB_TUTARI, H_TUTARI, H_PARASIMGE, DEPONO) SELECT (i % %2) + 1, 'Stok', 'Nakit', "
+                        "date('2025-01-01', '+' || (i % 365) || ' days'), '10:00:00', i % 3 = 0, 1 + i % 7, "
+                        "2 * (1 + i % 7), CASE WHEN i % 4 = 0 THEN 0.05 ELSE 2 END * (1 + i % 7), "
+                        "CASE WHEN i % 4 = 0 THEN 'USD' WHEN i % 9 = 0 THEN 'EUR' ELSE 'TL' END, "
+                        "'Depo' || (i % 20) FROM n")
+             .arg(kMovements)
+             .arg(kCards)});
 }
 
 LazyFixture<BenchCompany> theCompany([] { return openedCompany(QStringLiteral("BENCH"), fill); });
@@ -91,16 +91,18 @@ void BM_FirstRows_Sql(benchmark::State& state)
 {
     BenchCompany& c = theCompany();
     const bool all = state.range(0) == 1;
-    const QString where = all ? QStringLiteral("1")
-                              : QStringLiteral("ISL_TRH >= ? AND ISL_TRH <= ? AND substr(DEPONO, 1, 5) COLLATE TR_NOCASE = ?");
+    const QString where = all
+        ? QStringLiteral("1")
+        : QStringLiteral("ISL_TRH >= ? AND ISL_TRH <= ? AND substr(DEPONO, 1, 5) COLLATE TR_NOCASE = ?");
     for (auto _ : state) {
         db::Query count(c.database(), QStringLiteral("SELECT COUNT(*) FROM s_hrkt WHERE ") + where);
-        db::Query page(c.database(), QStringLiteral("SELECT * FROM s_hrkt WHERE ") + where +
-                                         QStringLiteral(" ORDER BY ISL_TRH, ISL_SAAT, AUTO_STOKHAREKETNO LIMIT 40"));
+        db::Query page(c.database(),
+                       QStringLiteral("SELECT * FROM s_hrkt WHERE ") + where
+                           + QStringLiteral(" ORDER BY ISL_TRH, ISL_SAAT, AUTO_STOKHAREKETNO LIMIT 40"));
         for (db::Query* q : {&count, &page})
             if (!all)
-                for (const QVariant& v : {QVariant(QStringLiteral("2025-03-01")), QVariant(QStringLiteral("2025-05-31")),
-                                          QVariant(QStringLiteral("depo1"))})
+                for (const QVariant& v : {QVariant(QStringLiteral("2025-03-01")),
+                                          QVariant(QStringLiteral("2025-05-31")), QVariant(QStringLiteral("depo1"))})
                     q->addBindValue(v);
         count.open();
         page.open();
@@ -115,10 +117,11 @@ ui::SubtotalSpec stockSpec()
     plan.symbolField = QStringLiteral("H_PARASIMGE");
     plan.ownSymbol = QStringLiteral("TL");
     plan.directionField = QStringLiteral("TUTAR_TUR");
-    plan.sums = {{QStringLiteral("TOPCIKAN"), QStringLiteral("MIKTAR"), QString(), true},
-                 {QStringLiteral("TOPGIREN"), QStringLiteral("MIKTAR"), QString(), false},
-                 {QStringLiteral("CIKANTUTARLARTOPLAMI"), QStringLiteral("H_TUTARI"), QStringLiteral("KPB_TUTARI"), true},
-                 {QStringLiteral("GIRENTUTARLARTOPLAMI"), QStringLiteral("H_TUTARI"), QStringLiteral("KPB_TUTARI"), false}};
+    plan.sums = {
+        {QStringLiteral("TOPCIKAN"), QStringLiteral("MIKTAR"), QString(), true},
+        {QStringLiteral("TOPGIREN"), QStringLiteral("MIKTAR"), QString(), false},
+        {QStringLiteral("CIKANTUTARLARTOPLAMI"), QStringLiteral("H_TUTARI"), QStringLiteral("KPB_TUTARI"), true},
+        {QStringLiteral("GIRENTUTARLARTOPLAMI"), QStringLiteral("H_TUTARI"), QStringLiteral("KPB_TUTARI"), false}};
     return plan;
 }
 
@@ -141,13 +144,14 @@ void BM_Subtotals_Sql(benchmark::State& state)
     const bool all = state.range(0) == 1;
     for (auto _ : state) {
         db::Query q(c.database(),
-                    QStringLiteral("SELECT H_PARASIMGE, TOTAL(CASE WHEN TUTAR_TUR THEN MIKTAR END), "
-                                   "TOTAL(CASE WHEN NOT TUTAR_TUR THEN MIKTAR END), TOTAL(CASE WHEN TUTAR_TUR THEN H_TUTARI END), "
-                                   "TOTAL(CASE WHEN NOT TUTAR_TUR THEN H_TUTARI END) FROM s_hrkt WHERE ") +
-                        (all ? QStringLiteral("1")
-                             : QStringLiteral("ISL_TRH >= '2025-03-01' AND ISL_TRH <= '2025-05-31' AND "
-                                              "substr(DEPONO, 1, 5) COLLATE TR_NOCASE = 'depo1'")) +
-                        QStringLiteral(" GROUP BY 1"));
+                    QStringLiteral(
+                        "SELECT H_PARASIMGE, TOTAL(CASE WHEN TUTAR_TUR THEN MIKTAR END), "
+                        "TOTAL(CASE WHEN NOT TUTAR_TUR THEN MIKTAR END), TOTAL(CASE WHEN TUTAR_TUR THEN H_TUTARI END), "
+                        "TOTAL(CASE WHEN NOT TUTAR_TUR THEN H_TUTARI END) FROM s_hrkt WHERE ")
+                        + (all ? QStringLiteral("1")
+                               : QStringLiteral("ISL_TRH >= '2025-03-01' AND ISL_TRH <= '2025-05-31' AND "
+                                                "substr(DEPONO, 1, 5) COLLATE TR_NOCASE = 'depo1'"))
+                        + QStringLiteral(" GROUP BY 1"));
         q.open();
         benchmark::DoNotOptimize(q.recordCount());
     }
@@ -158,10 +162,12 @@ void BM_Export_Layer(benchmark::State& state)
     BenchCompany& c = theCompany();
     db::Table cards(c.database(), QStringLiteral("stok"));
     cards.open();
-    const std::vector<ui::GridColumn> columns = {
-        {QStringLiteral("STOKKODU"), QStringLiteral("Stok Kodu")}, {QStringLiteral("CINSI"), QStringLiteral("Cinsi")},
-        {QStringLiteral("GRUBU"), QStringLiteral("Grubu")},       {QStringLiteral("KALAN_MIKTAR"), QStringLiteral("Kalan")},
-        {QStringLiteral("KPB_ALIS"), QStringLiteral("Alış")},     {QStringLiteral("KPB_SATIS_1"), QStringLiteral("Satış")}};
+    const std::vector<ui::GridColumn> columns = {{QStringLiteral("STOKKODU"), QStringLiteral("Stok Kodu")},
+                                                 {QStringLiteral("CINSI"), QStringLiteral("Cinsi")},
+                                                 {QStringLiteral("GRUBU"), QStringLiteral("Grubu")},
+                                                 {QStringLiteral("KALAN_MIKTAR"), QStringLiteral("Kalan")},
+                                                 {QStringLiteral("KPB_ALIS"), QStringLiteral("Alış")},
+                                                 {QStringLiteral("KPB_SATIS_1"), QStringLiteral("Satış")}};
     ui::ListSheetOptions options;
     options.title = QStringLiteral("STOK LİSTESİ");
     options.numberFormat = QStringLiteral("#,##0.00");
@@ -175,7 +181,8 @@ void BM_Export_Sql(benchmark::State& state)
 {
     BenchCompany& c = theCompany();
     for (auto _ : state) {
-        db::Query q(c.database(), QStringLiteral("SELECT STOKKODU, CINSI, GRUBU, KALAN_MIKTAR, KPB_ALIS, KPB_SATIS_1 FROM stok"));
+        db::Query q(c.database(),
+                    QStringLiteral("SELECT STOKKODU, CINSI, GRUBU, KALAN_MIKTAR, KPB_ALIS, KPB_SATIS_1 FROM stok"));
         q.open();
         platform::Sheet sheet;
         int row = 4;
@@ -217,9 +224,10 @@ struct MovementScreen {
             subtotalsStart = std::chrono::steady_clock::now();
             ui::computeSubtotals(view, totals, plan, screen->subtotalsInOwnCurrency());
         };
-        screen->enableSubtotals(sums, {{QStringLiteral("HESAP"), QStringLiteral("Simge")},
-                                       {QStringLiteral("TOPCIKAN"), QStringLiteral("Çıkan")}},
-                                run);
+        screen->enableSubtotals(
+            sums,
+            {{QStringLiteral("HESAP"), QStringLiteral("Simge")}, {QStringLiteral("TOPCIKAN"), QStringLiteral("Çıkan")}},
+            run);
         screen->setAfterFilter(run);
         screen->setListAtShow(false);
         screen->resize(1024, 700);
@@ -282,18 +290,22 @@ void BM_ScreenSubtotals_Sql(benchmark::State& state)
 {
     BenchCompany& c = theCompany();
     const bool all = state.range(0) == 1;
-    const QString where = all ? QStringLiteral("1")
-                              : QStringLiteral("ISL_TRH >= ? AND ISL_TRH <= ? AND substr(DEPONO, 1, 5) COLLATE TR_NOCASE = ?");
+    const QString where = all
+        ? QStringLiteral("1")
+        : QStringLiteral("ISL_TRH >= ? AND ISL_TRH <= ? AND substr(DEPONO, 1, 5) COLLATE TR_NOCASE = ?");
     const QVariantList values = {QStringLiteral("2025-03-01"), QStringLiteral("2025-05-31"), QStringLiteral("depo1")};
     for (auto _ : state) {
         db::Query count(c.database(), QStringLiteral("SELECT COUNT(*) FROM s_hrkt WHERE ") + where);
-        db::Query page(c.database(), QStringLiteral("SELECT * FROM s_hrkt WHERE ") + where +
-                                         QStringLiteral(" ORDER BY ISL_TRH, rowid LIMIT 40"));
-        db::Query sums(c.database(),
-                       QStringLiteral("SELECT H_PARASIMGE, TOTAL(CASE WHEN TUTAR_TUR THEN MIKTAR END), "
-                                      "TOTAL(CASE WHEN NOT TUTAR_TUR THEN MIKTAR END), TOTAL(CASE WHEN TUTAR_TUR THEN H_TUTARI END), "
-                                      "TOTAL(CASE WHEN NOT TUTAR_TUR THEN H_TUTARI END) FROM s_hrkt WHERE ") +
-                           where + QStringLiteral(" GROUP BY 1"));
+        db::Query page(c.database(),
+                       QStringLiteral("SELECT * FROM s_hrkt WHERE ") + where
+                           + QStringLiteral(" ORDER BY ISL_TRH, rowid LIMIT 40"));
+        db::Query sums(
+            c.database(),
+            QStringLiteral(
+                "SELECT H_PARASIMGE, TOTAL(CASE WHEN TUTAR_TUR THEN MIKTAR END), "
+                "TOTAL(CASE WHEN NOT TUTAR_TUR THEN MIKTAR END), TOTAL(CASE WHEN TUTAR_TUR THEN H_TUTARI END), "
+                "TOTAL(CASE WHEN NOT TUTAR_TUR THEN H_TUTARI END) FROM s_hrkt WHERE ")
+                + where + QStringLiteral(" GROUP BY 1"));
         for (db::Query* q : {&count, &page, &sums}) {
             if (!all)
                 for (const QVariant& v : values)
@@ -317,4 +329,7 @@ BENCHMARK_PAIR(BM_Export)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 
-int main(int argc, char** argv) { return runBenchmarks(argc, argv, [] { theCompany.reset(); }); }
+int main(int argc, char** argv)
+{
+    return runBenchmarks(argc, argv, [] { theCompany.reset(); });
+}

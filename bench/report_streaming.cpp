@@ -47,7 +47,7 @@
 namespace {
 
 constexpr int kRows = 1000000;
-constexpr int kExtraColumns = 30;  // ALPHA1.., NUMBER1..: 10 + 2 × 30 = 70 columns
+constexpr int kExtraColumns = 30; // ALPHA1.., NUMBER1..: 10 + 2 × 30 = 70 columns
 
 db::TableDef movements()
 {
@@ -104,8 +104,10 @@ struct Fixture {
         for (int i = 0; i < kRows; ++i) {
             const int card = int(random.bounded(5000)) + 1;
             const std::string code = QStringLiteral("STK%1").arg(card, 5, 10, QLatin1Char('0')).toStdString();
-            const std::string name = QStringLiteral("Çelik vida M%1 galvanizli ürün %2").arg(card % 12 + 3).arg(card).toStdString();
-            const std::string date = QDate(2021, 1, 1).addDays(int(random.bounded(1460))).toString(Qt::ISODate).toStdString();
+            const std::string name =
+                QStringLiteral("Çelik vida M%1 galvanizli ürün %2").arg(card % 12 + 3).arg(card).toStdString();
+            const std::string date =
+                QDate(2021, 1, 1).addDays(int(random.bounded(1460))).toString(Qt::ISODate).toStdString();
             const double quantity = 1 + random.bounded(100);
             int p = 1;
             sqlite3_bind_double(insert, p++, card);
@@ -167,8 +169,8 @@ private:
     db::Table table_;
 };
 
-const QStringList kFields{QStringLiteral("ISL_TRH"),    QStringLiteral("STOKKODU"),   QStringLiteral("STOKCINSI"),
-                          QStringLiteral("MIKTAR"),     QStringLiteral("KPB_TUTARI"), QStringLiteral("TUTAR_TUR")};
+const QStringList kFields{QStringLiteral("ISL_TRH"), QStringLiteral("STOKKODU"),   QStringLiteral("STOKCINSI"),
+                          QStringLiteral("MIKTAR"),  QStringLiteral("KPB_TUTARI"), QStringLiteral("TUTAR_TUR")};
 
 void buildList(report::Report& r, report::RowSource& rows)
 {
@@ -227,7 +229,7 @@ void walkRows(benchmark::State& state, bool told, const QString& filter = {})
         qsizetype chars = 0;
         QElapsedTimer clock;
         clock.start();
-        std::vector<qint64> marks;  // the time at every 1,024th row
+        std::vector<qint64> marks; // the time at every 1,024th row
         qint64 n = 0;
         for (rows.first(); !rows.eof(); rows.next()) {
             for (const QString& field : kFields)

@@ -51,11 +51,15 @@ BenchCompany& bench()
         // 100 accounts (C001 ... C100) with their own-currency balance rows, for the movements.
         company = companyInTl(QStringLiteral("BENCH"), [](const db::Database& d) {
             for (int a = 1; a <= kMovementAccounts; ++a) {
-                bench::exec(d, QStringLiteral("INSERT INTO cari (AUTO_CARINO, CARIKODU, TICARIUNVANI) VALUES (%1, '%2', 'Hesap %1')")
-                                   .arg(a)
-                                   .arg(accountCode(a)));
-                bench::exec(d, QStringLiteral("INSERT INTO bakiye (CARINO, PARASIMGE, HAREKET_BORC, HAREKET_ALACAK) "
-                                              "VALUES (%1, 'TL', 0, 0)").arg(a));
+                bench::exec(d,
+                            QStringLiteral(
+                                "INSERT INTO cari (AUTO_CARINO, CARIKODU, TICARIUNVANI) VALUES (%1, '%2', 'Hesap %1')")
+                                .arg(a)
+                                .arg(accountCode(a)));
+                bench::exec(d,
+                            QStringLiteral("INSERT INTO bakiye (CARINO, PARASIMGE, HAREKET_BORC, HAREKET_ALACAK) "
+                                           "VALUES (%1, 'TL', 0, 0)")
+                                .arg(a));
             }
         });
     }
@@ -122,12 +126,14 @@ void ImportCards_Sql(benchmark::State& state)
         state.PauseTiming();
         empty(c);
         state.ResumeTiming();
-        Statement card(db, "INSERT INTO stok (CINSI, STOKKODU, KPB_SATIS_1, NUMBER5, KPB_ALIS, KPB_SATIS_2, "
-                           "KPB_SATIS_3, KPB_SATIS_4, DEV_MIKTAR, HRKT_GIREN, HRKT_CIKAN, KALAN_MIKTAR, "
-                           "FIYATLARA_KDV_DHL_HRC, DATE1, TIME1) VALUES (?, ?, ?, 1001, 0, 0, 0, 0, 0, 0, 0, 0, 1, "
-                           "'2026-12-15', '10:00:00')");
-        Statement barcode(db, "INSERT INTO s_barkod (BARKOD_STOKNO, BARKOD_NUMARASI, NUMBER1, ALPHA3) "
-                              "VALUES (?, ?, -1, 'GENEL BARKOD')");
+        Statement card(db,
+                       "INSERT INTO stok (CINSI, STOKKODU, KPB_SATIS_1, NUMBER5, KPB_ALIS, KPB_SATIS_2, "
+                       "KPB_SATIS_3, KPB_SATIS_4, DEV_MIKTAR, HRKT_GIREN, HRKT_CIKAN, KALAN_MIKTAR, "
+                       "FIYATLARA_KDV_DHL_HRC, DATE1, TIME1) VALUES (?, ?, ?, 1001, 0, 0, 0, 0, 0, 0, 0, 0, 1, "
+                       "'2026-12-15', '10:00:00')");
+        Statement barcode(db,
+                          "INSERT INTO s_barkod (BARKOD_STOKNO, BARKOD_NUMARASI, NUMBER1, ALPHA3) "
+                          "VALUES (?, ?, -1, 'GENEL BARKOD')");
         for (int r = 1; r <= rows; ++r) {
             if (r % 500 == 1)
                 sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
@@ -193,9 +199,11 @@ void ImportAccounts_Sql(benchmark::State& state)
         state.PauseTiming();
         emptyAccounts(c);
         state.ResumeTiming();
-        Statement account(db, "INSERT INTO cari (TICARIUNVANI, CARIKODU, VERGINO, NUMBER5, ALPHA1, DATE1, TIME1) "
-                              "VALUES (?, ?, ?, 1001, 'BENCH', '2026-12-15', '10:00:00')");
-        Statement balance(db, "INSERT INTO bakiye (CARINO, PARASIMGE, HAREKET_BORC, HAREKET_ALACAK) VALUES (?, 'TL', 0, 0)");
+        Statement account(db,
+                          "INSERT INTO cari (TICARIUNVANI, CARIKODU, VERGINO, NUMBER5, ALPHA1, DATE1, TIME1) "
+                          "VALUES (?, ?, ?, 1001, 'BENCH', '2026-12-15', '10:00:00')");
+        Statement balance(
+            db, "INSERT INTO bakiye (CARINO, PARASIMGE, HAREKET_BORC, HAREKET_ALACAK) VALUES (?, 'TL', 0, 0)");
         for (int r = 1; r <= rows; ++r) {
             if (r % 500 == 1)
                 sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
@@ -262,14 +270,18 @@ void ImportMovements_Sql(benchmark::State& state)
         state.PauseTiming();
         emptyMovements(c);
         state.ResumeTiming();
-        Statement find(db, "SELECT AUTO_CARINO FROM cari WHERE CARIKODU COLLATE TR = ? AND CARIKODU = ? "
-                           "ORDER BY AUTO_CARINO LIMIT 1");
-        Statement movement(db, "INSERT INTO c_hrkt (CARINO, KPB_TUTAR, DOVIZ_TUTAR, H_TUTAR, H_PARABIRIMI, TUTAR_TUR, "
-                               "ISL_TUR, ISL_TRH, ISL_SAAT, NUMBER5, ALPHA1, CARITICUNVANI, CARIKODU) "
-                               "VALUES (?, ?, 0, ?, 'TL', 1, 'Nakit', '2026-12-15', '10:00:00', 1001, 'BENCH', ?, ?)");
-        Statement balance(db, "UPDATE bakiye SET HAREKET_BORC = HAREKET_BORC + ? WHERE CARINO = ? AND PARASIMGE = 'TL'");
-        Statement lastDate(db, "UPDATE cari SET DATE2 = '2026-12-15' WHERE AUTO_CARINO = ? "
-                               "AND (DATE2 IS NULL OR DATE2 < '2026-12-15')");
+        Statement find(db,
+                       "SELECT AUTO_CARINO FROM cari WHERE CARIKODU COLLATE TR = ? AND CARIKODU = ? "
+                       "ORDER BY AUTO_CARINO LIMIT 1");
+        Statement movement(db,
+                           "INSERT INTO c_hrkt (CARINO, KPB_TUTAR, DOVIZ_TUTAR, H_TUTAR, H_PARABIRIMI, TUTAR_TUR, "
+                           "ISL_TUR, ISL_TRH, ISL_SAAT, NUMBER5, ALPHA1, CARITICUNVANI, CARIKODU) "
+                           "VALUES (?, ?, 0, ?, 'TL', 1, 'Nakit', '2026-12-15', '10:00:00', 1001, 'BENCH', ?, ?)");
+        Statement balance(db,
+                          "UPDATE bakiye SET HAREKET_BORC = HAREKET_BORC + ? WHERE CARINO = ? AND PARASIMGE = 'TL'");
+        Statement lastDate(db,
+                           "UPDATE cari SET DATE2 = '2026-12-15' WHERE AUTO_CARINO = ? "
+                           "AND (DATE2 IS NULL OR DATE2 < '2026-12-15')");
         for (int r = 1; r <= rows; ++r) {
             if (r % 500 == 1)
                 sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);

@@ -64,7 +64,10 @@ QString cellText(int r, int c)
     }
 }
 
-double cellNumber(int r, int c) { return r * 1.25 + c; }
+double cellNumber(int r, int c)
+{
+    return r * 1.25 + c;
+}
 
 struct Files {
     QTemporaryDir dir;

@@ -54,8 +54,7 @@ struct Statement {
     void run(std::initializer_list<double> values = {})
     {
         bind(values);
-        while (sqlite3_step(s) == SQLITE_ROW) {
-        }
+        while (sqlite3_step(s) == SQLITE_ROW) { }
         sqlite3_reset(s);
     }
     // The sums of a two-way aggregate (first column the direction): {direction 0, direction 1}.

@@ -193,7 +193,8 @@ struct Company {
         }
         core::setProgramFolders(previous);
         std::fprintf(stderr, "company file: %lld MB\n",
-                     QFileInfo(QDir(folders.companyFolder(kCompany)).filePath(QStringLiteral("tablolar.sqlite"))).size() >> 20);
+                     QFileInfo(QDir(folders.companyFolder(kCompany)).filePath(QStringLiteral("tablolar.sqlite"))).size()
+                         >> 20);
         // The first start of a folder may do once what later starts do not (an analysis).
         for (const char* mode : {"--child-program", "--child-plain"})
             if (!startChild(mode, false))

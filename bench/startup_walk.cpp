@@ -114,7 +114,7 @@ void BM_StartRepairAfterCleanClose(benchmark::State& state)
     for (auto _ : state) {
         startRepair(p);
         state.PauseTiming();
-        maintenance::leaveCompany();  // the clean close before the next start
+        maintenance::leaveCompany(); // the clean close before the next start
         state.ResumeTiming();
     }
 }
@@ -126,7 +126,7 @@ void BM_StartRepairAfterUncleanClose(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         maintenance::leaveCompany();
-        db::Database(p.modules->data().s_hrkt().database()).setInUseMark(true);  // left by a killed program
+        db::Database(p.modules->data().s_hrkt().database()).setInUseMark(true); // left by a killed program
         state.ResumeTiming();
         startRepair(p);
     }
@@ -140,8 +140,8 @@ void BM_PlainSqlFirstRows(benchmark::State& state)
     Program& p = program();
     QStringList rootTables;
     QStringList companyTables;
-    for (const core::DataModule* module : {static_cast<core::DataModule*>(&p.modules->data()),
-                                           static_cast<core::DataModule*>(&p.modules->data2())})
+    for (const core::DataModule* module :
+         {static_cast<core::DataModule*>(&p.modules->data()), static_cast<core::DataModule*>(&p.modules->data2())})
         for (const db::Table* view : module->tables()) {
             if (view->tag() == 10)
                 rootTables << db::Database::tableNameOf(view->tableName());
@@ -151,7 +151,8 @@ void BM_PlainSqlFirstRows(benchmark::State& state)
     sqlite3* root = nullptr;
     sqlite3* company = nullptr;
     sqlite3_open(QDir(p.folders.data_klasoru).filePath(QStringLiteral("tablolar.sqlite")).toUtf8().constData(), &root);
-    sqlite3_open(QDir(p.folders.companyFolder(QStringLiteral("FIRMA1"))).filePath(QStringLiteral("tablolar.sqlite"))
+    sqlite3_open(QDir(p.folders.companyFolder(QStringLiteral("FIRMA1")))
+                     .filePath(QStringLiteral("tablolar.sqlite"))
                      .toUtf8()
                      .constData(),
                  &company);
@@ -160,7 +161,8 @@ void BM_PlainSqlFirstRows(benchmark::State& state)
         for (auto [db, tables] : {std::pair{root, &rootTables}, std::pair{company, &companyTables}})
             for (const QString& table : *tables) {
                 sqlite3_stmt* statement = nullptr;
-                const QByteArray sql = QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid LIMIT 4").arg(table).toUtf8();
+                const QByteArray sql =
+                    QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid LIMIT 4").arg(table).toUtf8();
                 sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr);
                 while (sqlite3_step(statement) == SQLITE_ROW)
                     ++rows;

@@ -24,15 +24,15 @@ constexpr int kCards = 100000;
 
 void fill(const db::Database& database)
 {
-    bench::fillAndAnalyze(database, {
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
-        "INSERT INTO stok (AUTO_STOKNO, STOKKODU, CINSI, TURU, BIRIMI, GRUBU, KALAN_MIKTAR) "
-        "SELECT i, 'S' || i, CASE i % 3 WHEN 0 THEN 'Işık ' WHEN 1 THEN 'İnce ' ELSE 'Kalem ' END || i, "
-        "'Tür ' || (i % 50), 'Adet', 'Grup ' || (i % 200), i % 5 FROM n",
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
-        "INSERT INTO s_barkod (BARKOD_STOKNO, BARKOD_NUMARASI, NUMBER1) "
-        "SELECT (i % 100000) + 1, '869' || (1000000 + i), -1 FROM n"
-    });
+    bench::fillAndAnalyze(
+        database,
+        {"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+         "INSERT INTO stok (AUTO_STOKNO, STOKKODU, CINSI, TURU, BIRIMI, GRUBU, KALAN_MIKTAR) "
+         "SELECT i, 'S' || i, CASE i % 3 WHEN 0 THEN 'Işık ' WHEN 1 THEN 'İnce ' ELSE 'Kalem ' END || i, "
+         "'Tür ' || (i % 50), 'Adet', 'Grup ' || (i % 200), i % 5 FROM n",
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
+         "INSERT INTO s_barkod (BARKOD_STOKNO, BARKOD_NUMARASI, NUMBER1) "
+         "SELECT (i % 100000) + 1, '869' || (1000000 + i), -1 FROM n"});
 }
 
 // The company with the finder's card view in name order.
@@ -42,7 +42,10 @@ LazyFixture<BenchCompany> theCompany([] {
     return company;
 });
 
-QString barcodeNumber(int i) { return QStringLiteral("869%1").arg(1000000 + (i * 7919) % 200000 + 1); }
+QString barcodeNumber(int i)
+{
+    return QStringLiteral("869%1").arg(1000000 + (i * 7919) % 200000 + 1);
+}
 
 void Scan_Layer(benchmark::State& state)
 {
@@ -58,8 +61,9 @@ void Scan_Layer(benchmark::State& state)
 void Scan_Sql(benchmark::State& state)
 {
     BenchCompany& c = theCompany();
-    db::Query barcode(c.database(), QStringLiteral("SELECT BARKOD_STOKNO, NUMBER1, ALPHA2 FROM s_barkod "
-                                                   "WHERE BARKOD_NUMARASI = ? COLLATE TR LIMIT 1"));
+    db::Query barcode(c.database(),
+                      QStringLiteral("SELECT BARKOD_STOKNO, NUMBER1, ALPHA2 FROM s_barkod "
+                                     "WHERE BARKOD_NUMARASI = ? COLLATE TR LIMIT 1"));
     db::Query card(c.database(), QStringLiteral("SELECT * FROM stok WHERE AUTO_STOKNO = ?"));
     int i = 0;
     for (auto _ : state) {
@@ -91,8 +95,9 @@ void Seek_Layer(benchmark::State& state)
 void Seek_Sql(benchmark::State& state)
 {
     BenchCompany& c = theCompany();
-    db::Query q(c.database(), QStringLiteral("SELECT * FROM stok WHERE CINSI >= ? COLLATE TR_NOCASE "
-                                             "ORDER BY CINSI COLLATE TR_NOCASE LIMIT 1"));
+    db::Query q(c.database(),
+                QStringLiteral("SELECT * FROM stok WHERE CINSI >= ? COLLATE TR_NOCASE "
+                               "ORDER BY CINSI COLLATE TR_NOCASE LIMIT 1"));
     int i = 0;
     for (auto _ : state) {
         q.close();
@@ -118,8 +123,9 @@ void Filter_Layer(benchmark::State& state)
 void Filter_Sql(benchmark::State& state)
 {
     BenchCompany& c = theCompany();
-    db::Query q(c.database(), QStringLiteral("SELECT STOKKODU, CINSI, TURU, BIRIMI, GRUBU FROM stok "
-                                             "WHERE KALAN_MIKTAR <> 0 ORDER BY CINSI COLLATE TR_NOCASE"));
+    db::Query q(c.database(),
+                QStringLiteral("SELECT STOKKODU, CINSI, TURU, BIRIMI, GRUBU FROM stok "
+                               "WHERE KALAN_MIKTAR <> 0 ORDER BY CINSI COLLATE TR_NOCASE"));
     const QString search = QStringLiteral("ışık 1");
     for (auto _ : state) {
         q.close();
@@ -140,4 +146,7 @@ BENCHMARK_PAIR(Filter)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) { return runBenchmarks(argc, argv, [] { theCompany.reset(); }); }
+int main(int argc, char** argv)
+{
+    return runBenchmarks(argc, argv, [] { theCompany.reset(); });
+}

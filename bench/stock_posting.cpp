@@ -48,15 +48,14 @@ using bench::Statement;
 constexpr int kStocks = 20000;
 constexpr int kBackground = 200000;
 constexpr double kStock = 777;
-constexpr int kBatchIterations = 8;  // one cycle of the log a repetition (see above)
+constexpr int kBatchIterations = 8; // one cycle of the log a repetition (see above)
 // Post1000Tx's ratio is the median of this many repetitions of each side (taken in turns with
 // --benchmark_enable_random_interleaving=true, one size at a time): five spanned 1.4-2.1x.
 constexpr int kBatchRepetitions = 15;
 
 class Company {
 public:
-    explicit Company(int inVariant)
-        : company_("BENCH", [&](const db::Database& d) { fill(d, inVariant); })
+    explicit Company(int inVariant) : company_("BENCH", [&](const db::Database& d) { fill(d, inVariant); })
     {
         company_.openTables();
         company_.data().stok().locate("AUTO_STOKNO", {kStock});
@@ -69,24 +68,27 @@ private:
     static void fill(const db::Database& database, int inVariant)
     {
         db::Transaction t(database);
-        exec(database, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                      "INSERT INTO stok (AUTO_STOKNO, STOKKODU, CINSI, BIRIMI) SELECT i, 'S' || i, "
-                                      "'Stok ' || i, 'Adet' FROM n").arg(kStocks));
+        exec(database,
+             QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                            "INSERT INTO stok (AUTO_STOKNO, STOKKODU, CINSI, BIRIMI) SELECT i, 'S' || i, "
+                            "'Stok ' || i, 'Adet' FROM n")
+                 .arg(kStocks));
         const QString movements = QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
             "INSERT INTO s_hrkt (STOKNO, STOKCINSI, ISL_TUR, ISL_TRH, ISL_SAAT, TUTAR_TUR, MIKTAR, KPB_FIYATI, "
             "KPB_TUTARI, DEPONO) SELECT %1, 'Stok', 'Nakit', '2026-01-01', '10:00:00', i % 3 = 0, 1 + i % 7, 2, "
             "2 * (1 + i % 7), %2 FROM n");
-        exec(database, movements.arg(QStringLiteral("(i % 20000) + 1"),
-                                     QStringLiteral("CASE WHEN i % 2 THEN 'Depo1' ELSE 'Depo2' END")),
+        exec(database,
+             movements.arg(QStringLiteral("(i % 20000) + 1"),
+                           QStringLiteral("CASE WHEN i % 2 THEN 'Depo1' ELSE 'Depo2' END")),
              {kBackground});
         exec(database, movements.arg(QString::number(kStock), QStringLiteral("'Depo1'")), {inVariant});
-        exec(database, QStringLiteral(
-                           "INSERT INTO sh_bky (STOKNO, DEPONO, DEV_MIKTAR, TOPGIREN, TOPCIKAN, KPB_TOPGIRISTUTARI, "
-                           "KPB_TOPCIKISTUTARI, KALAN_MIKTAR) SELECT STOKNO, DEPONO, 0, "
-                           "TOTAL(CASE WHEN TUTAR_TUR THEN 0 ELSE MIKTAR END), TOTAL(CASE WHEN TUTAR_TUR THEN MIKTAR "
-                           "ELSE 0 END), TOTAL(CASE WHEN TUTAR_TUR THEN 0 ELSE KPB_TUTARI END), TOTAL(CASE WHEN "
-                           "TUTAR_TUR THEN KPB_TUTARI ELSE 0 END), 0 FROM s_hrkt GROUP BY STOKNO, DEPONO"));
+        exec(database,
+             QStringLiteral("INSERT INTO sh_bky (STOKNO, DEPONO, DEV_MIKTAR, TOPGIREN, TOPCIKAN, KPB_TOPGIRISTUTARI, "
+                            "KPB_TOPCIKISTUTARI, KALAN_MIKTAR) SELECT STOKNO, DEPONO, 0, "
+                            "TOTAL(CASE WHEN TUTAR_TUR THEN 0 ELSE MIKTAR END), TOTAL(CASE WHEN TUTAR_TUR THEN MIKTAR "
+                            "ELSE 0 END), TOTAL(CASE WHEN TUTAR_TUR THEN 0 ELSE KPB_TUTARI END), TOTAL(CASE WHEN "
+                            "TUTAR_TUR THEN KPB_TUTARI ELSE 0 END), 0 FROM s_hrkt GROUP BY STOKNO, DEPONO"));
         exec(database, QStringLiteral("UPDATE sh_bky SET KALAN_MIKTAR = TOPGIREN - TOPCIKAN"));
         t.commit();
         exec(database, QStringLiteral("ANALYZE"));
@@ -112,13 +114,16 @@ void postThroughRules(core::TData& d, int i)
 // The plain side: insert, the balance row and the card totals moved by the difference.
 struct PlainPost {
     explicit PlainPost(sqlite3* db)
-        : insert(db, "INSERT INTO s_hrkt (STOKNO, ISL_TUR, ISL_TRH, ISL_SAAT, TUTAR_TUR, MIKTAR, KPB_FIYATI, "
-                     "KPB_TUTARI, DEPONO) VALUES (?1, 'Nakit', '2026-01-01', '10:00:00', ?2, 1, 3, 3, 'Depo1')"),
-          row(db, "UPDATE sh_bky SET TOPGIREN = TOPGIREN + ?2, TOPCIKAN = TOPCIKAN + ?3, "
-                  "KALAN_MIKTAR = KALAN_MIKTAR + ?2 - ?3 WHERE STOKNO = ?1 AND DEPONO = 'Depo1' COLLATE TR "
-                  "AND PARTINO IS NULL AND RENK IS NULL AND RENKKODU IS NULL AND BEDENNO IS NULL"),
-          card(db, "UPDATE stok SET HRKT_GIREN = COALESCE(HRKT_GIREN, 0) + ?2, HRKT_CIKAN = COALESCE(HRKT_CIKAN, 0) "
-                   "+ ?3, KALAN_MIKTAR = COALESCE(KALAN_MIKTAR, 0) + ?2 - ?3 WHERE AUTO_STOKNO = ?1")
+        : insert(db,
+                 "INSERT INTO s_hrkt (STOKNO, ISL_TUR, ISL_TRH, ISL_SAAT, TUTAR_TUR, MIKTAR, KPB_FIYATI, "
+                 "KPB_TUTARI, DEPONO) VALUES (?1, 'Nakit', '2026-01-01', '10:00:00', ?2, 1, 3, 3, 'Depo1')"),
+          row(db,
+              "UPDATE sh_bky SET TOPGIREN = TOPGIREN + ?2, TOPCIKAN = TOPCIKAN + ?3, "
+              "KALAN_MIKTAR = KALAN_MIKTAR + ?2 - ?3 WHERE STOKNO = ?1 AND DEPONO = 'Depo1' COLLATE TR "
+              "AND PARTINO IS NULL AND RENK IS NULL AND RENKKODU IS NULL AND BEDENNO IS NULL"),
+          card(db,
+               "UPDATE stok SET HRKT_GIREN = COALESCE(HRKT_GIREN, 0) + ?2, HRKT_CIKAN = COALESCE(HRKT_CIKAN, 0) "
+               "+ ?3, KALAN_MIKTAR = COALESCE(KALAN_MIKTAR, 0) + ?2 - ?3 WHERE AUTO_STOKNO = ?1")
     {
     }
     void post(int i)
@@ -164,8 +169,9 @@ struct WidePlainPost {
         }
         sqlite3_reset(read.s);
         columns = int(values.size());
-        insert.emplace(db, QStringLiteral("INSERT INTO s_hrkt (%1) VALUES (%2)")
-                               .arg(names.join(QLatin1String(", ")), marks.join(QLatin1String(", "))));
+        insert.emplace(db,
+                       QStringLiteral("INSERT INTO s_hrkt (%1) VALUES (%2)")
+                           .arg(names.join(QLatin1String(", ")), marks.join(QLatin1String(", "))));
         for (std::size_t i = 0; i < values.size(); ++i)
             sqlite3_bind_value(insert->s, int(i) + 1, values[i]);
     }
@@ -243,8 +249,7 @@ void Post1000TxEachUndoable_Layer(benchmark::State& state)
 }
 
 // 1,000 plain posts in one transaction per iteration.
-template <class Plain>
-void thousandPlainPosts(benchmark::State& state, sqlite3* db, Plain& plain)
+template <class Plain> void thousandPlainPosts(benchmark::State& state, sqlite3* db, Plain& plain)
 {
     const flushcount::PerIteration flushes(state);
     for (auto _ : state) {

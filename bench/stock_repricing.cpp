@@ -27,13 +27,13 @@ constexpr int kCards = 100000;
 
 void fill(const db::Database& database)
 {
-    bench::fillAndAnalyze(database, {
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
-        "INSERT INTO stok (AUTO_STOKNO, STOKKODU, CINSI, GRUBU, KALAN_MIKTAR, KPB_ALIS, KPB_SATIS_1, "
-        "NUMBER4, EKSIYEDUSME_UYARISI, LIMITSINIRLARI_UYARISI, ALTLIMIT) "
-        "SELECT i, 'S' || i, 'Kalem ' || i, 'Grup ' || (i % 200), i % 5, 10 + (i % 997) / 10.0, "
-        "15 + (i % 991) / 10.0, 0, 0, 0, NULL FROM n"
-    });
+    bench::fillAndAnalyze(
+        database,
+        {"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+         "INSERT INTO stok (AUTO_STOKNO, STOKKODU, CINSI, GRUBU, KALAN_MIKTAR, KPB_ALIS, KPB_SATIS_1, "
+         "NUMBER4, EKSIYEDUSME_UYARISI, LIMITSINIRLARI_UYARISI, ALTLIMIT) "
+         "SELECT i, 'S' || i, 'Kalem ' || i, 'Grup ' || (i % 200), i % 5, 10 + (i % 997) / 10.0, "
+         "15 + (i % 991) / 10.0, 0, 0, 0, NULL FROM n"});
 }
 
 LazyFixture<BenchCompany> fixture([] { return openedCompany(QStringLiteral("BENCH"), fill); });
@@ -50,13 +50,12 @@ const std::vector<QVariant>& allCards()
     return keys;
 }
 
-
 stock::Repricing tenPercent(int run)
 {
     stock::Repricing r;
     r.mode = stock::PriceChange::Percent;
     r.direction = stock::PriceDirection::Raise;
-    r.value = 10 + run % 2;  // every run writes new values
+    r.value = 10 + run % 2; // every run writes new values
     r.digit = -2;
     r.source = stock::PriceTag::Sale1;
     r.target = stock::PriceTag::Sale1;
@@ -76,8 +75,7 @@ void Plan_Layer(benchmark::State& state)
 }
 
 // The plain-SQL side: read (key, price) of `column`, write `target` := f(price) per key.
-template <class Formula>
-void plainUpdate(sqlite3* h, const char* readSql, const char* writeSql, Formula&& f)
+template <class Formula> void plainUpdate(sqlite3* h, const char* readSql, const char* writeSql, Formula&& f)
 {
     sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* read = nullptr;
@@ -136,4 +134,7 @@ BENCHMARK_PAIR(Finish)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
-int main(int argc, char** argv) { return runBenchmarks(argc, argv, [] { fixture.reset(); }); }
+int main(int argc, char** argv)
+{
+    return runBenchmarks(argc, argv, [] { fixture.reset(); });
+}

@@ -27,7 +27,7 @@ namespace trade_bench {
 
 inline constexpr int kStocks = 20000;
 inline constexpr int kAccounts = 1000;
-inline constexpr double kAccount = 321;  // the account the invoices are written on
+inline constexpr double kAccount = 321; // the account the invoices are written on
 
 class TradeCompany {
 public:
@@ -63,22 +63,25 @@ private:
                     "KPB_TUTARI, DEPONO) SELECT (i % ?) + 1, 'Stok', 'Nakit', '2026-01-01', '10:00:00', i % 3 = 0, "
                     "1 + i % 7, 2, 2 * (1 + i % 7), CASE WHEN i % 2 THEN 'Depo1' ELSE NULL END FROM n",
                     {movements, kStocks});
-        bench::exec(d, "INSERT INTO sh_bky (STOKNO, DEPONO, DEV_MIKTAR, TOPGIREN, TOPCIKAN, KALAN_MIKTAR) "
-                       "SELECT STOKNO, DEPONO, 0, TOTAL(CASE WHEN TUTAR_TUR THEN 0 ELSE MIKTAR END), "
-                       "TOTAL(CASE WHEN TUTAR_TUR THEN MIKTAR ELSE 0 END), 0 FROM s_hrkt GROUP BY STOKNO, DEPONO");
+        bench::exec(d,
+                    "INSERT INTO sh_bky (STOKNO, DEPONO, DEV_MIKTAR, TOPGIREN, TOPCIKAN, KALAN_MIKTAR) "
+                    "SELECT STOKNO, DEPONO, 0, TOTAL(CASE WHEN TUTAR_TUR THEN 0 ELSE MIKTAR END), "
+                    "TOTAL(CASE WHEN TUTAR_TUR THEN MIKTAR ELSE 0 END), 0 FROM s_hrkt GROUP BY STOKNO, DEPONO");
         bench::exec(d,
                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                     "INSERT INTO cari (AUTO_CARINO, CARIKODU, TICARIUNVANI, NUMBER2) "
                     "SELECT i, 'C' || i, 'Cari ' || i, 1 FROM n",
                     {kAccounts});
+        bench::exec(
+            d,
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "INSERT INTO c_hrkt (CARINO, ISL_TUR, ISL_TRH, ISL_SAAT, TUTAR_TUR, KPB_TUTAR, H_TUTAR, H_PARABIRIMI) "
+            "SELECT (i % ?) + 1, 'Nakit', '2026-01-01', '10:00:00', i % 2, 5, 5, 'TL' FROM n",
+            {movements, kAccounts});
         bench::exec(d,
-                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                    "INSERT INTO c_hrkt (CARINO, ISL_TUR, ISL_TRH, ISL_SAAT, TUTAR_TUR, KPB_TUTAR, H_TUTAR, H_PARABIRIMI) "
-                    "SELECT (i % ?) + 1, 'Nakit', '2026-01-01', '10:00:00', i % 2, 5, 5, 'TL' FROM n",
-                    {movements, kAccounts});
-        bench::exec(d, "INSERT INTO bakiye (CARINO, PARASIMGE, HAREKET_BORC, HAREKET_ALACAK) "
-                       "SELECT CARINO, H_PARABIRIMI, TOTAL(CASE WHEN TUTAR_TUR THEN H_TUTAR ELSE 0 END), "
-                       "TOTAL(CASE WHEN TUTAR_TUR THEN 0 ELSE H_TUTAR END) FROM c_hrkt GROUP BY CARINO, H_PARABIRIMI");
+                    "INSERT INTO bakiye (CARINO, PARASIMGE, HAREKET_BORC, HAREKET_ALACAK) "
+                    "SELECT CARINO, H_PARABIRIMI, TOTAL(CASE WHEN TUTAR_TUR THEN H_TUTAR ELSE 0 END), "
+                    "TOTAL(CASE WHEN TUTAR_TUR THEN 0 ELSE H_TUTAR END) FROM c_hrkt GROUP BY CARINO, H_PARABIRIMI");
         t.commit();
         if (analyze == Analyze::AfterFill)
             bench::exec(d, "ANALYZE");
@@ -92,12 +95,12 @@ private:
 // screen saves it: the header, `lines` lines of 2 × 10 (VAT 18 %, store Depo1) on the stocks
 // stockOf(line), the header posted again with its note.
 struct SalesInvoice {
-    explicit SalesInvoice(int lineCount) : lines(lineCount) {}
+    explicit SalesInvoice(int lineCount) : lines(lineCount) { }
 
     int lines;
-    QString paymentKind;        // the header's ISL_TUR; empty: left unset
-    double lineNumber5 = 0;     // every line's NUMBER5; 0: left unset
-    double* number = nullptr;   // where the new invoice's AUTO_FATNO goes, when given
+    QString paymentKind;      // the header's ISL_TUR; empty: left unset
+    double lineNumber5 = 0;   // every line's NUMBER5; 0: left unset
+    double* number = nullptr; // where the new invoice's AUTO_FATNO goes, when given
 };
 
 template <class StockOf>
@@ -148,16 +151,20 @@ void writeSalesInvoice(core::TData& d, const db::Database& database, const Sales
 class TotalsBySql {
 public:
     explicit TotalsBySql(sqlite3* db)
-        : sum_(db, "SELECT COALESCE(TUTAR_TUR, 0), TOTAL(MIKTAR) FROM s_hrkt WHERE STOKNO = ?1 AND "
-                   "DEPONO IS 'Depo1' COLLATE TR AND PARTINO IS NULL AND RENK IS NULL AND RENKKODU IS NULL "
-                   "AND BEDENNO IS NULL GROUP BY 1"),
-          row_(db, "UPDATE sh_bky SET TOPGIREN = ?2, TOPCIKAN = ?3, KALAN_MIKTAR = DEV_MIKTAR + ?2 - ?3 "
-                   "WHERE STOKNO = ?1 AND DEPONO = 'Depo1'"),
+        : sum_(db,
+               "SELECT COALESCE(TUTAR_TUR, 0), TOTAL(MIKTAR) FROM s_hrkt WHERE STOKNO = ?1 AND "
+               "DEPONO IS 'Depo1' COLLATE TR AND PARTINO IS NULL AND RENK IS NULL AND RENKKODU IS NULL "
+               "AND BEDENNO IS NULL GROUP BY 1"),
+          row_(db,
+               "UPDATE sh_bky SET TOPGIREN = ?2, TOPCIKAN = ?3, KALAN_MIKTAR = DEV_MIKTAR + ?2 - ?3 "
+               "WHERE STOKNO = ?1 AND DEPONO = 'Depo1'"),
           cardSum_(db, "SELECT TOTAL(TOPGIREN), TOTAL(TOPCIKAN) FROM sh_bky WHERE STOKNO = ?1"),
           card_(db, "UPDATE stok SET HRKT_GIREN = ?2, HRKT_CIKAN = ?3, KALAN_MIKTAR = ?2 - ?3 WHERE AUTO_STOKNO = ?1"),
-          balanceSum_(db, "SELECT COALESCE(TUTAR_TUR, 0), TOTAL(H_TUTAR) FROM c_hrkt WHERE CARINO = ?1 AND "
-                          "H_PARABIRIMI = 'TL' GROUP BY 1"),
-          balance_(db, "UPDATE bakiye SET HAREKET_BORC = ?2, HAREKET_ALACAK = ?3 WHERE CARINO = ?1 AND PARASIMGE = 'TL'")
+          balanceSum_(db,
+                      "SELECT COALESCE(TUTAR_TUR, 0), TOTAL(H_TUTAR) FROM c_hrkt WHERE CARINO = ?1 AND "
+                      "H_PARABIRIMI = 'TL' GROUP BY 1"),
+          balance_(db,
+                   "UPDATE bakiye SET HAREKET_BORC = ?2, HAREKET_ALACAK = ?3 WHERE CARINO = ?1 AND PARASIMGE = 'TL'")
     {
     }
 
@@ -185,12 +192,16 @@ private:
 class TotalsByDifference {
 public:
     explicit TotalsByDifference(sqlite3* db)
-        : row_(db, "UPDATE sh_bky SET TOPCIKAN = COALESCE(TOPCIKAN, 0) + ?2, KALAN_MIKTAR = COALESCE(KALAN_MIKTAR, 0) - ?2 "
-                   "WHERE STOKNO = ?1 AND DEPONO = 'Depo1'"),
-          card_(db, "UPDATE stok SET HRKT_CIKAN = COALESCE(HRKT_CIKAN, 0) + ?2, KALAN_MIKTAR = COALESCE(KALAN_MIKTAR, 0) - ?2 "
-                    "WHERE AUTO_STOKNO = ?1"),
-          balance_(db, "UPDATE bakiye SET HAREKET_BORC = COALESCE(HAREKET_BORC, 0) + ?2 WHERE CARINO = ?1 AND "
-                       "PARASIMGE = 'TL'")
+        : row_(db,
+               "UPDATE sh_bky SET TOPCIKAN = COALESCE(TOPCIKAN, 0) + ?2, KALAN_MIKTAR = COALESCE(KALAN_MIKTAR, 0) - ?2 "
+               "WHERE STOKNO = ?1 AND DEPONO = 'Depo1'"),
+          card_(db,
+                "UPDATE stok SET HRKT_CIKAN = COALESCE(HRKT_CIKAN, 0) + ?2, KALAN_MIKTAR = COALESCE(KALAN_MIKTAR, 0) - "
+                "?2 "
+                "WHERE AUTO_STOKNO = ?1"),
+          balance_(db,
+                   "UPDATE bakiye SET HAREKET_BORC = COALESCE(HAREKET_BORC, 0) + ?2 WHERE CARINO = ?1 AND "
+                   "PARASIMGE = 'TL'")
     {
     }
 

@@ -84,10 +84,22 @@ void sortWith(benchmark::State& state, const char* collation)
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-void BM_OrderBy_Binary(benchmark::State& state) { sortWith(state, "BINARY"); }
-void BM_OrderBy_NoCase(benchmark::State& state) { sortWith(state, "NOCASE"); }
-void BM_OrderBy_Tr(benchmark::State& state) { sortWith(state, "TR"); }
-void BM_OrderBy_TrNoCase(benchmark::State& state) { sortWith(state, "TR_NOCASE"); }
+void BM_OrderBy_Binary(benchmark::State& state)
+{
+    sortWith(state, "BINARY");
+}
+void BM_OrderBy_NoCase(benchmark::State& state)
+{
+    sortWith(state, "NOCASE");
+}
+void BM_OrderBy_Tr(benchmark::State& state)
+{
+    sortWith(state, "TR");
+}
+void BM_OrderBy_TrNoCase(benchmark::State& state)
+{
+    sortWith(state, "TR_NOCASE");
+}
 
 BENCHMARK(BM_OrderBy_Binary)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrderBy_NoCase)->Unit(benchmark::kMillisecond);
@@ -99,8 +111,7 @@ BENCHMARK(BM_OrderBy_TrNoCase)->Unit(benchmark::kMillisecond);
 double runSort(sqlite3_stmt* stmt)
 {
     const auto start = std::chrono::steady_clock::now();
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-    }
+    while (sqlite3_step(stmt) == SQLITE_ROW) { }
     sqlite3_reset(stmt);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -125,9 +136,18 @@ void ratioOf(benchmark::State& state, const char* measured, const char* referenc
     state.counters["ratio"] = measuredTime / referenceTime;
 }
 
-void BM_Ratio_TrNoCase_Binary(benchmark::State& state) { ratioOf(state, "TR_NOCASE", "BINARY"); }
-void BM_Ratio_TrNoCase_NoCase(benchmark::State& state) { ratioOf(state, "TR_NOCASE", "NOCASE"); }
-void BM_Ratio_Tr_Binary(benchmark::State& state) { ratioOf(state, "TR", "BINARY"); }
+void BM_Ratio_TrNoCase_Binary(benchmark::State& state)
+{
+    ratioOf(state, "TR_NOCASE", "BINARY");
+}
+void BM_Ratio_TrNoCase_NoCase(benchmark::State& state)
+{
+    ratioOf(state, "TR_NOCASE", "NOCASE");
+}
+void BM_Ratio_Tr_Binary(benchmark::State& state)
+{
+    ratioOf(state, "TR", "BINARY");
+}
 BENCHMARK(BM_Ratio_TrNoCase_Binary)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_Ratio_TrNoCase_NoCase)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_Ratio_Tr_Binary)->Unit(benchmark::kMillisecond)->Iterations(20);

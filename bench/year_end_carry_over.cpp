@@ -54,20 +54,25 @@ struct Company {
         bench::fillCardsAndMovements(db, "Satış faturası");
         run(db, "BEGIN");
         run(db, "UPDATE i_ayar SET KPBSIMGE = 'TL'");
-        run(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
-                "INSERT INTO cari (AUTO_CARINO, ADI) SELECT i, 'Cari ' || i FROM n");
-        run(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
-                "INSERT INTO bakiye (CARINO, PARASIMGE, HAREKET_BORC, HAREKET_ALACAK, TOPLAM_BORC, TOPLAM_ALACAK) "
-                "SELECT i, 'TL', i * 3, i, i * 3, i FROM n UNION ALL SELECT i, 'USD', i, i * 2, i, i * 2 FROM n");
-        run(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000) "
-                "INSERT INTO c_hrkt (CARINO, H_PARABIRIMI, H_TUTAR, TUTAR_TUR, ISL_TUR, ISLENDIGI_YER, KPB_TUTAR) "
-                "SELECT i % 10000 + 1, CASE WHEN i % 3 = 0 THEN 'USD' ELSE 'TL' END, i % 997, i % 2, "
-                "CASE i % 10 WHEN 0 THEN 'Çek' WHEN 1 THEN 'Senet' ELSE 'Nakit' END, "
-                "CASE WHEN i % 20 = 2 THEN 'T' ELSE 'C' END, i % 997 FROM n");
-        run(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
-                "INSERT INTO fatura (FAT_NO) SELECT 'F' || i FROM n");
-        run(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000) "
-                "INSERT INTO f_hrkt (FATNO) SELECT i % 100000 + 1 FROM n");
+        run(db,
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
+            "INSERT INTO cari (AUTO_CARINO, ADI) SELECT i, 'Cari ' || i FROM n");
+        run(db,
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
+            "INSERT INTO bakiye (CARINO, PARASIMGE, HAREKET_BORC, HAREKET_ALACAK, TOPLAM_BORC, TOPLAM_ALACAK) "
+            "SELECT i, 'TL', i * 3, i, i * 3, i FROM n UNION ALL SELECT i, 'USD', i, i * 2, i, i * 2 FROM n");
+        run(db,
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000) "
+            "INSERT INTO c_hrkt (CARINO, H_PARABIRIMI, H_TUTAR, TUTAR_TUR, ISL_TUR, ISLENDIGI_YER, KPB_TUTAR) "
+            "SELECT i % 10000 + 1, CASE WHEN i % 3 = 0 THEN 'USD' ELSE 'TL' END, i % 997, i % 2, "
+            "CASE i % 10 WHEN 0 THEN 'Çek' WHEN 1 THEN 'Senet' ELSE 'Nakit' END, "
+            "CASE WHEN i % 20 = 2 THEN 'T' ELSE 'C' END, i % 997 FROM n");
+        run(db,
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+            "INSERT INTO fatura (FAT_NO) SELECT 'F' || i FROM n");
+        run(db,
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000) "
+            "INSERT INTO f_hrkt (FATNO) SELECT i % 100000 + 1 FROM n");
         run(db, "COMMIT");
         run(db, "ANALYZE");
         sqlite3_close(db);
@@ -81,8 +86,8 @@ void carryOverRun(benchmark::State& state, const maintenance::CarryOverOptions& 
     const QString root = company().root;
     qint64 key = 0;
     for (auto _ : state) {
-        key = maintenance::carryOver({root, QStringLiteral("BENCH"), QStringLiteral("YENI"), QStringLiteral("Yeni Dönem")},
-                                     options);
+        key = maintenance::carryOver(
+            {root, QStringLiteral("BENCH"), QStringLiteral("YENI"), QStringLiteral("Yeni Dönem")}, options);
         state.PauseTiming();
         maintenance::removeCarryOverCompany(root, QStringLiteral("YENI"), key);
         const db::Database r = db::Database::open(root);
@@ -99,8 +104,9 @@ BENCHMARK(carryOverWithoutCriteria)->Unit(benchmark::kSecond)->Iterations(2)->Us
 
 void carryOverKeepingWithCurrencyChange(benchmark::State& state)
 {
-    carryOverRun(state, {.criteria = {.keepChequesAndBonds = true, .keepInstalments = true},
-                         .currency = maintenance::OwnCurrencyChange{QStringLiteral("YTL"), QStringLiteral("Ykr"), 0.001}});
+    carryOverRun(state,
+                 {.criteria = {.keepChequesAndBonds = true, .keepInstalments = true},
+                  .currency = maintenance::OwnCurrencyChange{QStringLiteral("YTL"), QStringLiteral("Ykr"), 0.001}});
 }
 BENCHMARK(carryOverKeepingWithCurrencyChange)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
 

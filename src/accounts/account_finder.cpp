@@ -56,7 +56,7 @@ void filterFinder(db::Table& cari2, const QString& text)
     appState().setValue(cari_arama_metni, text);
     appState().setFlag(c_bul_filtreli, true);
     if (cari2.isFiltered())
-        cari2.setFiltered(false);  // a changed text is applied anew
+        cari2.setFiltered(false); // a changed text is applied anew
     cari2.setFiltered(true);
     cari2.first();
 }
@@ -106,7 +106,7 @@ bool cari_2FilterRecord(db::Table& cari2)
     const QString phone = appState().value(telefon_arama_metni);
     if (appState().flag(rc_tlf_F_acik) && !phone.isEmpty())
         accepted = str(cari2, "ISTEL").contains(phone) || str(cari2, "CEPTEL").contains(phone)
-                   || str(cari2, "EVTEL").contains(phone);
+            || str(cari2, "EVTEL").contains(phone);
     if (appState().flag(c_bul_F_acik) && appState().flag(c_bul_filtreli)) {
         const QString row = finderRowText({str(cari2, "CARIKODU"), str(cari2, "ADI"), str(cari2, "SOYADI"),
                                            str(cari2, "TICARIUNVANI"), str(cari2, "GRUBU")});

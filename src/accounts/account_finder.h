@@ -23,7 +23,7 @@ struct FinderCriterion {
     const char* field;
 };
 inline constexpr FinderCriterion kFinderCriteria[] = {
-    {"Cari  Kodu", "i_carikodu", "CARIKODU"}, {"Adı", "i_adi", "ADI"},      {"Soyadı", "i_soyadi", "SOYADI"},
+    {"Cari  Kodu", "i_carikodu", "CARIKODU"},   {"Adı", "i_adi", "ADI"},       {"Soyadı", "i_soyadi", "SOYADI"},
     {"Tic.Ünvanı", "i_ticunv", "TICARIUNVANI"}, {"Grubu", "i_grubu", "GRUBU"},
 };
 QStringList finderCriterionCaptions();

@@ -16,16 +16,16 @@ using platform::Flag;
 using platform::Slot;
 
 // Screens that are shown (hand-entry checks run only while they are open).
-KV_FLAG(c_hrkt_F_acik);          // account movement screen
-KV_FLAG(c_kart_F_acik);          // account card
-KV_FLAG(c_bky_F_acik);            // balance card
-KV_FLAG(d_brm_F_acik);            // currency card
-KV_FLAG(d_kur_F_acik);            // rate form
-KV_FLAG(rk_hrk_F_acik);           // cash book
-KV_FLAG(gunluk_kasa_modu);        // the cash book opens as today's cash
-KV_FLAG(d_bul_F_acik);            // currency finder
-KV_FLAG(rd_kur_F_acik);           // rate report
-KV_FLAG(devir_F_acik);            // year-end carry-over
+KV_FLAG(c_hrkt_F_acik);    // account movement screen
+KV_FLAG(c_kart_F_acik);    // account card
+KV_FLAG(c_bky_F_acik);     // balance card
+KV_FLAG(d_brm_F_acik);     // currency card
+KV_FLAG(d_kur_F_acik);     // rate form
+KV_FLAG(rk_hrk_F_acik);    // cash book
+KV_FLAG(gunluk_kasa_modu); // the cash book opens as today's cash
+KV_FLAG(d_bul_F_acik);     // currency finder
+KV_FLAG(rd_kur_F_acik);    // rate report
+KV_FLAG(devir_F_acik);     // year-end carry-over
 
 // The currency screens: the rate form is asked for a new rate row; the currency finder's choice
 // (the current row of dvz_brm_2); the daily-rate prompt opened the currency card.
@@ -39,11 +39,11 @@ KV_FLAG(gunluk_kur_istemi);
 KV_FLAG(ch_ekleme_serbest);
 KV_FLAG(ch_duzenleme_serbest);
 KV_FLAG(ch_silme_serbest);
-KV_FLAG(ch_sormadan_sil);      // program delete: no confirmation
+KV_FLAG(ch_sormadan_sil); // program delete: no confirmation
 KV_FLAG(cb_ekleme_serbest);
 KV_FLAG(cb_duzenleme_serbest);
 KV_FLAG(cb_silme_serbest);
-KV_FLAG(c_duzenleme_serbest);  // DATE2 written by the movements
+KV_FLAG(c_duzenleme_serbest); // DATE2 written by the movements
 
 // Bulk writers stop the recompute after each movement and run it once themselves.
 KV_FLAG(bakiye_guncellemesini_durdur);

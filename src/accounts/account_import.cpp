@@ -14,12 +14,15 @@ using core::CellKind;
 
 const QString kAccountNo = QStringLiteral("AUTO_CARINO");
 
-db::Field& F(const db::DataSet& d, const QString& name) { return d.fieldByName(name); }
+db::Field& F(const db::DataSet& d, const QString& name)
+{
+    return d.fieldByName(name);
+}
 
 struct KeyInfo {
     const char* word;
     const char* field;
-    const char* collation;  // of the field's index; empty: none
+    const char* collation; // of the field's index; empty: none
 };
 
 constexpr KeyInfo kKeys[] = {
@@ -86,7 +89,10 @@ void openAll(std::initializer_list<db::Table*> tables)
 // movement list views refreshed once at the end instead of after every account and movement.
 class ImportScope {
 public:
-    explicit ImportScope(core::TData& data) : data_(data), importing_(cari_excelden_aktariliyor) { data_.cari().disableControls(); }
+    explicit ImportScope(core::TData& data) : data_(data), importing_(cari_excelden_aktariliyor)
+    {
+        data_.cari().disableControls();
+    }
     ~ImportScope()
     {
         try {
@@ -216,7 +222,8 @@ core::ImportOutcome importAccounts(core::TData& data, const platform::Spreadshee
             mapped.push_back({&F(cari, QLatin1String(f.field)), f.field, f.kind, column});
     db::Field& footerDiscountField = F(cari, QStringLiteral("FAT_ALTI_ISK_VAR"));
     db::Field& batchField = F(cari, QStringLiteral("NUMBER5"));
-    const bool footerDiscount = settings.columns.count(QStringLiteral("NUMBER1")) || settings.columns.count(QStringLiteral("ISKONTO"));
+    const bool footerDiscount =
+        settings.columns.count(QStringLiteral("NUMBER1")) || settings.columns.count(QStringLiteral("ISKONTO"));
     const KeyInfo* key = keyInfo(settings.keyWord);
     const int keyColumn = key ? columnOf(settings.columns, QLatin1String(key->field)) : 0;
 
@@ -325,15 +332,15 @@ core::ImportOutcome importMovements(core::TData& data, const platform::Spreadshe
         if (const int c = column(field); c > 0)
             accountFields.push_back({&F(cari, QLatin1String(field)), field, CellKind::Text, c});
     std::vector<Mapped> movementFields;
-    for (const char* field : {"HRKT_KODU", "OZELKODU", "ACIKLAMA", "ISL_TRH", "ISL_SAAT", "VADE_TRH", "ISL_TUR",
-                              "EVRAKNO", "ALPHA7"})
+    for (const char* field :
+         {"HRKT_KODU", "OZELKODU", "ACIKLAMA", "ISL_TRH", "ISL_SAAT", "VADE_TRH", "ISL_TUR", "EVRAKNO", "ALPHA7"})
         if (const int c = column(field); c > 0)
             movementFields.push_back({&F(movements, QLatin1String(field)), field, kindOf(field), c});
     struct Amount {
         int column;
         bool debit;
     };
-    std::vector<Amount> amounts;  // debit, then credit
+    std::vector<Amount> amounts; // debit, then credit
     for (const auto& [field, debit] : {std::pair{"BORC", true}, std::pair{"ALACAK", false}})
         if (const int c = column(field); c > 0)
             amounts.push_back({c, debit});

@@ -25,10 +25,10 @@ class TData;
 namespace accounts {
 
 struct AccountImportField {
-    const char* field;    // field of cari
-    const char* caption;  // the caption beside its column box
+    const char* field;   // field of cari
+    const char* caption; // the caption beside its column box
     core::CellKind kind;
-    int page;             // 0 "&GENEL BİLGİLER", 1 "Ö&ZEL BİLGİLER", 2 "&HESAP BİLGİLERİ"
+    int page; // 0 "&GENEL BİLGİLER", 1 "Ö&ZEL BİLGİLER", 2 "&HESAP BİLGİLERİ"
 };
 
 // The account card's 31 fields, in the order they are written.
@@ -37,16 +37,16 @@ const std::vector<AccountImportField>& accountImportFields();
 // The update key words and the fields they match: "CARIKODU", "TICARIUNVANI", "KIMLIKNO" (ALPHA3),
 // "VERGINO".
 QStringList accountImportKeyWords();
-QString accountImportKeyField(const QString& keyWord);  // empty for an unknown word
+QString accountImportKeyField(const QString& keyWord); // empty for an unknown word
 // The key words whose field is mapped, in their order.
 QStringList accountImportKeyWords(const std::map<QString, int>& columns);
 
 struct AccountImportSettings {
-    std::map<QString, int> columns;  // field of cari -> column number (from 1)
+    std::map<QString, int> columns; // field of cari -> column number (from 1)
     int firstRow = 1;
     int lastRow = 0;
     int batchNumber = 0;
-    QString keyWord;                 // update pass
+    QString keyWord; // update pass
     bool addMissing = true;
     bool addEmptyKey = true;
     int transactionRows = 500;
@@ -58,10 +58,10 @@ core::ImportOutcome importAccounts(core::TData& data, const platform::Spreadshee
 
 // The movement import.
 struct MovementImportField {
-    const char* field;    // field of cari or c_hrkt; "BORC" and "ALACAK" are the two amounts
+    const char* field; // field of cari or c_hrkt; "BORC" and "ALACAK" are the two amounts
     const char* caption;
     core::CellKind kind;
-    bool account;         // a field of the account part
+    bool account; // a field of the account part
 };
 const std::vector<MovementImportField>& movementImportFields();
 
@@ -69,12 +69,12 @@ const std::vector<MovementImportField>& movementImportFields();
 enum class MovementAccountKey { Code, TaxNumber, None };
 
 struct MovementImportSettings {
-    std::map<QString, int> columns;  // field -> column number (from 1)
+    std::map<QString, int> columns; // field -> column number (from 1)
     int firstRow = 1;
     int lastRow = 0;
     int batchNumber = 0;
     MovementAccountKey accountKey = MovementAccountKey::Code;
-    bool updateAccounts = false;     // "Cari Kartındaki Alanları, Excelden Güncelle"
+    bool updateAccounts = false; // "Cari Kartındaki Alanları, Excelden Güncelle"
     int transactionRows = 500;
 };
 

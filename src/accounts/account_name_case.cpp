@@ -13,8 +13,8 @@ namespace {
 
 constexpr int kBatch = 400;
 
-const QChar kDottedCapital(0x0130);  // İ
-const QChar kDotlessSmall(0x0131);   // ı
+const QChar kDottedCapital(0x0130); // İ
+const QChar kDotlessSmall(0x0131);  // ı
 
 QString lowered(const QString& text)
 {
@@ -49,8 +49,7 @@ QString accountLetterCase(LetterCase mode, const QString& text)
         t.replace(kDotlessSmall, QLatin1Char('I'));
         return t.toUpper();
     }
-    case LetterCase::Lower:
-        return lowered(text);
+    case LetterCase::Lower: return lowered(text);
     case LetterCase::FirstLetters: {
         const QString low = lowered(text);
         QString out;
@@ -81,8 +80,10 @@ NameCaseResult rewriteAccountNames(const std::vector<QVariant>& keys, LetterCase
             const QString in = marks.join(QLatin1Char(','));
             // The batch's names as they stand.
             std::vector<Names> rows;
-            db::Query read(database, QStringLiteral("SELECT AUTO_CARINO, TICARIUNVANI, ADI, SOYADI FROM cari "
-                                                    "WHERE AUTO_CARINO IN (%1)").arg(in));
+            db::Query read(database,
+                           QStringLiteral("SELECT AUTO_CARINO, TICARIUNVANI, ADI, SOYADI FROM cari "
+                                          "WHERE AUTO_CARINO IN (%1)")
+                               .arg(in));
             for (const QVariant& k : keyValues)
                 read.addBindValue(k);
             read.open();
@@ -112,22 +113,27 @@ NameCaseResult rewriteAccountNames(const std::vector<QVariant>& keys, LetterCase
             QStringList sets;
             QVariantList all;
             for (int c = 0; c < 3; ++c) {
-                sets << QStringLiteral("%1 = CASE AUTO_CARINO %2 ELSE %1 END").arg(QLatin1String(columns[c]), cases[c].join(QLatin1Char(' ')));
+                sets << QStringLiteral("%1 = CASE AUTO_CARINO %2 ELSE %1 END")
+                            .arg(QLatin1String(columns[c]), cases[c].join(QLatin1Char(' ')));
                 all += binds[c];
             }
             all += rowKeys;
-            db::Query update(database, QStringLiteral("UPDATE cari SET %1 WHERE AUTO_CARINO IN (%2)")
-                                           .arg(sets.join(QStringLiteral(", ")), rowMarks.join(QLatin1Char(','))));
+            db::Query update(database,
+                             QStringLiteral("UPDATE cari SET %1 WHERE AUTO_CARINO IN (%2)")
+                                 .arg(sets.join(QStringLiteral(", ")), rowMarks.join(QLatin1Char(','))));
             for (const QVariant& v : all)
                 update.addBindValue(v);
             update.exec();
             // The names the movements carry.
-            db::Query copies(database,
-                             QStringLiteral("UPDATE c_hrkt SET "
-                                            "CARIADISOYADI = (SELECT substr(COALESCE(c.ADI, '') || ' ' || COALESCE(c.SOYADI, ''), 1, 40) "
-                                            "FROM cari c WHERE c.AUTO_CARINO = c_hrkt.CARINO), "
-                                            "CARITICUNVANI = (SELECT c.TICARIUNVANI FROM cari c WHERE c.AUTO_CARINO = c_hrkt.CARINO) "
-                                            "WHERE CARINO IN (%1)").arg(rowMarks.join(QLatin1Char(','))));
+            db::Query copies(
+                database,
+                QStringLiteral(
+                    "UPDATE c_hrkt SET "
+                    "CARIADISOYADI = (SELECT substr(COALESCE(c.ADI, '') || ' ' || COALESCE(c.SOYADI, ''), 1, 40) "
+                    "FROM cari c WHERE c.AUTO_CARINO = c_hrkt.CARINO), "
+                    "CARITICUNVANI = (SELECT c.TICARIUNVANI FROM cari c WHERE c.AUTO_CARINO = c_hrkt.CARINO) "
+                    "WHERE CARINO IN (%1)")
+                    .arg(rowMarks.join(QLatin1Char(','))));
             for (const QVariant& k : rowKeys)
                 copies.addBindValue(k);
             copies.exec();

@@ -20,8 +20,8 @@ enum class LetterCase { Upper, Lower, FirstLetters };
 QString accountLetterCase(LetterCase mode, const QString& text);
 
 struct NameCaseResult {
-    int changed = 0;  // accounts written
-    QString error;    // empty when every account was written
+    int changed = 0; // accounts written
+    QString error;   // empty when every account was written
     bool ok() const { return error.isEmpty(); }
 };
 

@@ -18,9 +18,15 @@ namespace accounts {
 
 namespace {
 
-db::Field& F(const db::DataSet& d, const char* name) { return d.fieldByName(QLatin1String(name)); }
+db::Field& F(const db::DataSet& d, const char* name)
+{
+    return d.fieldByName(QLatin1String(name));
+}
 
-bool foreignTransfer(const AccountTransfer& transfer) { return transfer.currency != ownCurrencySymbol(); }
+bool foreignTransfer(const AccountTransfer& transfer)
+{
+    return transfer.currency != ownCurrencySymbol();
+}
 
 bool accountOnFile(double accountNo)
 {
@@ -122,8 +128,9 @@ void tellAccountTransferRefusal(AccountTransferRefusal refusal, const AccountTra
         boxes.warning(warning, QStringLiteral("Lütfen, Programda Olan Bir Parabirimi seçiniz.."));
         break;
     case AccountTransferRefusal::NoSource:
-        boxes.warning(warning, QStringLiteral("Lütfen, Öncelikle Çıkış Yapılacak (Alacaklandırılacak) Cari Hesabını "
-                                              "Seçiniz.."));
+        boxes.warning(warning,
+                      QStringLiteral("Lütfen, Öncelikle Çıkış Yapılacak (Alacaklandırılacak) Cari Hesabını "
+                                     "Seçiniz.."));
         break;
     case AccountTransferRefusal::NoTarget:
         boxes.warning(warning, QStringLiteral("Lütfen, Giriş Yapılacak (Borçlandırılacak) Cari Hesabını Seçiniz.."));
@@ -159,8 +166,8 @@ void tellAccountTransferDone(const AccountTransfer& transfer)
 {
     const QString amount = amountText(transfer.amount) + QLatin1Char(' ') + transfer.currency;
     ui::messages().information(QStringLiteral("Cariler Arası Virman Tamamlandı"),
-                               transfer.source.title + QLatin1Char(' ') + transfer.source.name + QLatin1Char('\r') + amount
-                                   + QStringLiteral(" Alacaklandırıldı.") + QLatin1Char('\r')
+                               transfer.source.title + QLatin1Char(' ') + transfer.source.name + QLatin1Char('\r')
+                                   + amount + QStringLiteral(" Alacaklandırıldı.") + QLatin1Char('\r')
                                    + QStringLiteral("----------------------------") + QLatin1Char('\r')
                                    + transfer.target.title + QLatin1Char(' ') + transfer.target.name + QLatin1Char('\r')
                                    + amount + QStringLiteral(" Borçlandırıldı."));

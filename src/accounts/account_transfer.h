@@ -21,17 +21,17 @@ class TData;
 namespace accounts {
 
 struct AccountTransferSide {
-    double accountNo = 0;   // 0: not chosen
-    QString title, name;    // "Ticari Ünvanı ", "Adı Soyadı " as shown
+    double accountNo = 0; // 0: not chosen
+    QString title, name;  // "Ticari Ünvanı ", "Adı Soyadı " as shown
     QString hrktKodu, ozelKodu, islemKodu, aciklama;
 };
 
 struct AccountTransfer {
     double amount = 0.0;
-    QString currency;       // the own symbol or the symbol of a currency card
+    QString currency; // the own symbol or the symbol of a currency card
     QDate date;
-    QString timeText;       // as typed in the masked time edit
-    QDate due;              // invalid: none
+    QString timeText; // as typed in the masked time edit
+    QDate due;        // invalid: none
     QString documentNo;
     QString kind = QStringLiteral("Virman");
     AccountTransferSide source, target;
@@ -43,7 +43,15 @@ QString transferDescriptionOf(const QString& title, const QString& name);
 // The checks of the completion, in order; nullopt when the transfer may be written. The question
 // for a source equal to the target is the screen's, between NoTarget and NoRight.
 enum class AccountTransferRefusal {
-    NoAmount, NoCurrency, UnknownCurrency, NoSource, NoTarget, NoRight, NoDocumentNumber, BadTime, MissingAccount
+    NoAmount,
+    NoCurrency,
+    UnknownCurrency,
+    NoSource,
+    NoTarget,
+    NoRight,
+    NoDocumentNumber,
+    BadTime,
+    MissingAccount
 };
 std::optional<AccountTransferRefusal> checkAccountTransfer(const AccountTransfer& transfer);
 // The checks up to the target (what the screen tests before its same-account question).

@@ -47,8 +47,8 @@ std::vector<Fault> faults()
             if (const QString part = q.field(i).asString().trimmed(); !part.isEmpty())
                 name << part;
         const QString symbol = q.field(1).asString();
-        list.push_back({q.field(0).asFloat(), symbol,
-                        QStringLiteral("Cari %1 (%2)").arg(name.join(QLatin1Char(' ')), symbol)});
+        list.push_back(
+            {q.field(0).asFloat(), symbol, QStringLiteral("Cari %1 (%2)").arg(name.join(QLatin1Char(' ')), symbol)});
     }
     return list;
 }

@@ -9,8 +9,8 @@
 namespace accounts {
 
 struct AccountBalanceReport {
-    int recomputed = 0;  // balance rows recomputed
-    QStringList lines;   // "Cari <code> <name> (<symbol>)" per recomputed row
+    int recomputed = 0; // balance rows recomputed
+    QStringList lines;  // "Cari <code> <name> (<symbol>)" per recomputed row
 };
 
 // The (account, currency) pairs whose balance row disagrees with the movements (read only).

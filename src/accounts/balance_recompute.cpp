@@ -45,7 +45,7 @@ void removeSpareRows(db::Table& b, const QString& symbol)
             const int before = b.recordCount();
             b.remove();
             if (b.recordCount() == before)
-                break;  // nothing was deleted; never loop
+                break; // nothing was deleted; never loop
             continue;
         }
         b.next();
@@ -56,18 +56,16 @@ void warnDuplicates(const QString& symbol, int count)
 {
     db::Table& cari = core::Data().cari();
     auto name = [&cari](const char* f) { return cari.fieldByName(QString::fromLatin1(f)).asString(); };
-    const QString text = name("TICARIUNVANI") + QStringLiteral(" ") + name("ADI") + QStringLiteral(" ")
-        + name("SOYADI") + QStringLiteral("\r\r") + symbol + QStringLiteral(" bakiyesinde ")
-        + QString::number(count) + QStringLiteral(" mükerrer kayıt var.") + QStringLiteral("\r\r")
+    const QString text = name("TICARIUNVANI") + QStringLiteral(" ") + name("ADI") + QStringLiteral(" ") + name("SOYADI")
+        + QStringLiteral("\r\r") + symbol + QStringLiteral(" bakiyesinde ") + QString::number(count)
+        + QStringLiteral(" mükerrer kayıt var.") + QStringLiteral("\r\r")
         + QStringLiteral(" Devreden bakiye bilgisi girilmiş olduğundan program tarafından DÜZELTİLMEDİ.")
         + QStringLiteral("\r")
         + QStringLiteral("Lütfen ilgili kişinin Cari Bakiyesi formunu açarak, gereksiz olan mükerer ") + symbol
-        + QStringLiteral("bakiyesi DEVREDEN BORÇ veya DEVREDEN ALACAK alanını sıfırlayınız..")
-        + QStringLiteral("\r\r")
+        + QStringLiteral("bakiyesi DEVREDEN BORÇ veya DEVREDEN ALACAK alanını sıfırlayınız..") + QStringLiteral("\r\r")
         + QStringLiteral("Sonra, Cari Bakiye Formunun sol üst köşesindeki Bakiye Güncelle butonuna tıklayınız..");
-    ui::messages().show({.title = QStringLiteral("BAKİYE BİLGİSİNDE MÜKERRER KAYIT VAR."),
-                         .text = text,
-                         .icon = ui::Icon::Warning});
+    ui::messages().show(
+        {.title = QStringLiteral("BAKİYE BİLGİSİNDE MÜKERRER KAYIT VAR."), .text = text, .icon = ui::Icon::Warning});
 }
 
 } // namespace
@@ -166,8 +164,9 @@ void moveAccountBalance(const QString& symbol, double carino, const MovementSums
 void recomputeAccountBalances(double carino)
 {
     const QString own = ownCurrencySymbol();
-    db::Query q(companyDatabase(), QStringLiteral("SELECT H_PARABIRIMI FROM c_hrkt WHERE H_PARABIRIMI IS NOT NULL "
-                                                  "UNION SELECT PARASIMGE FROM bakiye WHERE PARASIMGE IS NOT NULL"));
+    db::Query q(companyDatabase(),
+                QStringLiteral("SELECT H_PARABIRIMI FROM c_hrkt WHERE H_PARABIRIMI IS NOT NULL "
+                               "UNION SELECT PARASIMGE FROM bakiye WHERE PARASIMGE IS NOT NULL"));
     q.open();
     QStringList symbols{own};
     for (; !q.eof(); q.next()) {

@@ -10,8 +10,8 @@
 namespace accounts {
 
 struct MovementSums {
-    double debit = 0.0;   // sum of H_TUTAR of debit rows (TUTAR_TUR true)
-    double credit = 0.0;  // sum of H_TUTAR of credit rows (TUTAR_TUR false or empty)
+    double debit = 0.0;  // sum of H_TUTAR of debit rows (TUTAR_TUR true)
+    double credit = 0.0; // sum of H_TUTAR of credit rows (TUTAR_TUR false or empty)
 };
 
 // The sums of the movements of account `carino` that count in `symbol` (exact symbol).

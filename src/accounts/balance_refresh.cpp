@@ -22,7 +22,7 @@ namespace accounts {
 
 namespace {
 
-using Key = std::pair<qint64, QString>;  // account, currency symbol
+using Key = std::pair<qint64, QString>; // account, currency symbol
 
 struct StoredRow {
     qint64 id = 0;
@@ -53,9 +53,10 @@ QHash<Key, MovementSums> groupedSums()
 QHash<Key, std::vector<StoredRow>> storedRows()
 {
     QHash<Key, std::vector<StoredRow>> rows;
-    db::Query q(companyDatabase(), QStringLiteral("SELECT AUTO_BAKIYENO, CARINO, PARASIMGE, DEVIR_BORC, DEVIR_ALACAK, "
-                                                  "LIMIT_KULLAN FROM bakiye WHERE CARINO IS NOT NULL "
-                                                  "ORDER BY AUTO_BAKIYENO"));
+    db::Query q(companyDatabase(),
+                QStringLiteral("SELECT AUTO_BAKIYENO, CARINO, PARASIMGE, DEVIR_BORC, DEVIR_ALACAK, "
+                               "LIMIT_KULLAN FROM bakiye WHERE CARINO IS NOT NULL "
+                               "ORDER BY AUTO_BAKIYENO"));
     q.open();
     for (; !q.eof(); q.next())
         rows[{keyOf(q.field(1).asFloat()), q.field(2).asString()}].push_back(
@@ -240,7 +241,8 @@ void GrntlenenKaytlardaBakiyeleriGncelle(bool currentOnly, const std::function<v
         refreshBalances(carinos, [&progress] { progress.step(); });
     }
     if (!carryOver)
-        ui::messages().information(QStringLiteral("Bilgi"), QStringLiteral("Cari Bakiye Güncelleme İşlemi Tamamlandı."));
+        ui::messages().information(QStringLiteral("Bilgi"),
+                                   QStringLiteral("Cari Bakiye Güncelleme İşlemi Tamamlandı."));
 }
 
 } // namespace accounts

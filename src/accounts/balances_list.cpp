@@ -56,10 +56,12 @@ BalancesListCheck BalancesListCheck::build(BalanceState state, const std::option
         const QString last = QStringLiteral("(SELECT MAX(ch.ISL_TRH) FROM c_hrkt ch WHERE ch.CARINO = c.AUTO_CARINO%1)")
                                  .arg(sideCondition(dormancy->side));
         const QString op = dormancy->longerThan ? QStringLiteral("<") : QStringLiteral(">");
-        db::Query q(database, QStringLiteral("SELECT AUTO_CARINO FROM (SELECT c.AUTO_CARINO, c.KAYITTARIHI, %1 AS SON "
-                                             "FROM cari c) WHERE (SON IS NOT NULL AND SON %2 ?) OR "
-                                             "(SON IS NULL AND KAYITTARIHI IS NOT NULL AND KAYITTARIHI <> '' AND KAYITTARIHI %2 ?)")
-                                  .arg(last, op));
+        db::Query q(
+            database,
+            QStringLiteral("SELECT AUTO_CARINO FROM (SELECT c.AUTO_CARINO, c.KAYITTARIHI, %1 AS SON "
+                           "FROM cari c) WHERE (SON IS NOT NULL AND SON %2 ?) OR "
+                           "(SON IS NULL AND KAYITTARIHI IS NOT NULL AND KAYITTARIHI <> '' AND KAYITTARIHI %2 ?)")
+                .arg(last, op));
         const QString cutOff = dormancy->cutOff().toString(Qt::ISODate);
         q.addBindValue(cutOff);
         q.addBindValue(cutOff);
@@ -112,8 +114,9 @@ std::vector<CashGroup> balanceTotals(db::Table& cari, const BalancesListCheck& c
 std::vector<SmallBalance> findSmallBalances(const std::vector<qint64>& accounts, const SmallBalanceReset& reset)
 {
     std::vector<SmallBalance> found;
-    db::Query q(companyDatabase(), QStringLiteral("SELECT PARASIMGE, TOPLAM_BAKIYE, TOPLAM_BAKIYETUR FROM bakiye "
-                                                  "WHERE CARINO = ? ORDER BY AUTO_BAKIYENO"));
+    db::Query q(companyDatabase(),
+                QStringLiteral("SELECT PARASIMGE, TOPLAM_BAKIYE, TOPLAM_BAKIYETUR FROM bakiye "
+                               "WHERE CARINO = ? ORDER BY AUTO_BAKIYENO"));
     for (const qint64 account : accounts) {
         q.close();
         q.clearBindings();
@@ -132,8 +135,8 @@ std::vector<SmallBalance> findSmallBalances(const std::vector<qint64>& accounts,
     return found;
 }
 
-bool writeSmallBalanceReset(core::TData& data, const std::vector<SmallBalance>& balances, const SmallBalanceReset& reset,
-                            const std::function<bool()>& allowed)
+bool writeSmallBalanceReset(core::TData& data, const std::vector<SmallBalance>& balances,
+                            const SmallBalanceReset& reset, const std::function<bool()>& allowed)
 {
     if (balances.empty() || (allowed && !allowed()))
         return false;

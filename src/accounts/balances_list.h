@@ -28,7 +28,7 @@ struct Dormancy {
     enum class Side { AnyMovement, Debit, Credit };
     Side side = Side::AnyMovement;
     int days = 0;
-    bool longerThan = true;  // "Günden Fazla Zaman Geçenler"; false: "Gün Geçmemiş Olanlar"
+    bool longerThan = true; // "Günden Fazla Zaman Geçenler"; false: "Gün Geçmemiş Olanlar"
     QDate today = QDate::currentDate();
     QDate cutOff() const { return today.addDays(-days); }
 };
@@ -63,13 +63,13 @@ struct SmallBalance {
     qint64 accountNo = 0;
     QString symbol;
     double amount = 0;
-    bool debit = true;  // a debit balance (offset by a credit movement)
+    bool debit = true; // a debit balance (offset by a credit movement)
 };
 std::vector<SmallBalance> findSmallBalances(const std::vector<qint64>& accounts, const SmallBalanceReset& reset);
 // Writes one offsetting movement per balance through the movement rules, all in one transaction;
 // `allowed` is asked right before the write (the administrator check) and a refusal writes nothing.
 // True when written.
-bool writeSmallBalanceReset(core::TData& data, const std::vector<SmallBalance>& balances, const SmallBalanceReset& reset,
-                            const std::function<bool()>& allowed);
+bool writeSmallBalanceReset(core::TData& data, const std::vector<SmallBalance>& balances,
+                            const SmallBalanceReset& reset, const std::function<bool()>& allowed);
 
 } // namespace accounts

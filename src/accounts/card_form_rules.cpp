@@ -25,7 +25,7 @@ Indicator indicatorOf(bool blackListed, const QString& performance)
 QString stampedNote(const QDateTime& now, const QString& user, const QString& previous)
 {
     return db::format::dateText(now.date()) + QStringLiteral(" ") + db::format::timeText(now.time())
-         + QStringLiteral("[") + user + QStringLiteral("]: ") + QStringLiteral("\n\n") + previous;
+        + QStringLiteral("[") + user + QStringLiteral("]: ") + QStringLiteral("\n\n") + previous;
 }
 
 QUrl webAddressUrl(const QString& web)

@@ -21,7 +21,7 @@ enum class QualityLight { Red, Lime, Yellow };
 
 struct Indicator {
     QualityLight light = QualityLight::Yellow;
-    bool blackListBoxShown = false;  // "Bu Cari Kara Listede"
+    bool blackListBoxShown = false; // "Bu Cari Kara Listede"
 };
 // Black-listed (LOGICAL1): red; otherwise "Kaliteli" lime, "Sorunlu" red, anything else yellow.
 // The box shows for a black-listed or "Sorunlu" account.

@@ -74,8 +74,8 @@ struct Row {
 
 QStringList walkedColumns()
 {
-    return {QStringLiteral("AUTO_CHAREKETNO"), QStringLiteral("LOGICAL1"), QStringLiteral("ISL_TUR"),
-            QStringLiteral("TUTAR_TUR"),       QStringLiteral("H_TUTAR"),  QStringLiteral("H_PARABIRIMI"),
+    return {QStringLiteral("AUTO_CHAREKETNO"), QStringLiteral("LOGICAL1"),    QStringLiteral("ISL_TUR"),
+            QStringLiteral("TUTAR_TUR"),       QStringLiteral("H_TUTAR"),     QStringLiteral("H_PARABIRIMI"),
             QStringLiteral("KPB_TUTAR"),       QStringLiteral("DOVIZ_TUTAR"), QStringLiteral("DOVIZ_SIMGE")};
 }
 
@@ -154,8 +154,7 @@ void walk(db::Table& view, const db::SqlCondition& where, const QString& orderBy
     for (const QString& c : walkedColumns())
         cols << db::quotedName(c);
     QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                      .arg(cols.join(QStringLiteral(", ")),
-                           db::quotedTableName(view), where.sql);
+                      .arg(cols.join(QStringLiteral(", ")), db::quotedTableName(view), where.sql);
     if (!orderBy.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + orderBy;
     db::Query q(view.database(), sql);
@@ -171,8 +170,8 @@ void walk(db::Table& view, const db::SqlCondition& where, const QString& orderBy
 
 db::Filter cashBookCountedRows()
 {
-    return db::Filter::parse(QStringLiteral(
-        "NOT ((ISLENDIGI_YER='T' AND ISL_TUR='Taksit') OR (ISLENDIGI_YER='F' AND ISL_TUR='Fatura'))"));
+    return db::Filter::parse(
+        QStringLiteral("NOT ((ISLENDIGI_YER='T' AND ISL_TUR='Taksit') OR (ISLENDIGI_YER='F' AND ISL_TUR='Fatura'))"));
 }
 
 db::Filter cashBookLinkedWindow(const CashWindow& window)
@@ -252,8 +251,8 @@ void writeCashGroups(db::Table& target, const std::vector<CashGroup>& groups, co
     // The table may be shared by views that show other rows: only this view's rows go.
     if (target.isFiltered() && !target.filter().isEmpty()) {
         const db::SqlCondition where = target.filterCondition();
-        db::Query q(target.database(), QStringLiteral("DELETE FROM %1 WHERE %2")
-                                           .arg(db::quotedTableName(target), where.sql));
+        db::Query q(target.database(),
+                    QStringLiteral("DELETE FROM %1 WHERE %2").arg(db::quotedTableName(target), where.sql));
         for (const QVariant& v : where.binds)
             q.addBindValue(v);
         q.exec();

@@ -46,8 +46,8 @@ db::Filter cashBookCarryOver(const CashWindow& window, bool linked);
 struct CashGroup {
     QString symbol;
     QString kind;
-    double debit = 0;   // cash debit total
-    double credit = 0;  // cash credit total
+    double debit = 0;  // cash debit total
+    double credit = 0; // cash credit total
 };
 // The running balance of a movement within its group: amount and "B", "A" or "S".
 struct CashRunning {
@@ -56,15 +56,15 @@ struct CashRunning {
 };
 
 enum class CashAmounts {
-    AccountCurrency,  // H_TUTAR in H_PARABIRIMI
-    OwnCurrency,      // KPB_TUTAR in the own currency, else DOVIZ_TUTAR in DOVIZ_SIMGE
+    AccountCurrency, // H_TUTAR in H_PARABIRIMI
+    OwnCurrency,     // KPB_TUTAR in the own currency, else DOVIZ_TUTAR in DOVIZ_SIMGE
 };
 
 struct CashBookTotals {
-    std::vector<CashGroup> carryOver;  // empty without a start date
-    std::vector<CashGroup> general;    // carry-over plus the listed movements; own "Nakit" first
-    std::vector<CashGroup> list;       // general minus carry-over, group by group
-    QHash<qint64, CashRunning> running;  // by AUTO_CHAREKETNO, in the view's order
+    std::vector<CashGroup> carryOver;   // empty without a start date
+    std::vector<CashGroup> general;     // carry-over plus the listed movements; own "Nakit" first
+    std::vector<CashGroup> list;        // general minus carry-over, group by group
+    QHash<qint64, CashRunning> running; // by AUTO_CHAREKETNO, in the view's order
 };
 
 // The carry-over over the rows the filter picks from the view's table (the view is not changed);

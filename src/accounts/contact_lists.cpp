@@ -13,10 +13,14 @@ struct Criterion {
 };
 
 constexpr Criterion kCriteria[] = {
-    {"Adı", "i_adi"}, {"Soyadı", "i_soyadi"}, {"Ticari Ünvanı", "i_ticunv"}, {"Cari  Kodu", "i_carikodu"}, {"Grubu", "i_grubu"},
+    {"Adı", "i_adi"},     {"Soyadı", "i_soyadi"}, {"Ticari Ünvanı", "i_ticunv"}, {"Cari  Kodu", "i_carikodu"},
+    {"Grubu", "i_grubu"},
 };
 
-int limited(int count) { return std::min(count, int(std::size(kCriteria))); }
+int limited(int count)
+{
+    return std::min(count, int(std::size(kCriteria)));
+}
 
 } // namespace
 

@@ -78,7 +78,7 @@ void rateChanged(db::Table& t, bool buying)
 {
     db::Field& rate = f(t, buying ? "DVZ_ALIS" : "DVZ_SATIS");
     if (rate.isNull()) {
-        rate.setAsFloat(0.0);  // runs this reaction again with the 0
+        rate.setAsFloat(0.0); // runs this reaction again with the 0
         return;
     }
     RememberedMovement& remembered = rememberedMovement();

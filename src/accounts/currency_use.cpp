@@ -33,12 +33,12 @@ CurrencyUse currencyUse(const QString& symbol)
             values << symbol;
         return scalar(QString::fromUtf8(sql), values).toLongLong();
     };
-    use.accountMovements = count(
-        "SELECT COUNT(*) FROM c_hrkt WHERE DOVIZ_SIMGE = ? COLLATE BINARY OR H_PARABIRIMI = ? COLLATE BINARY", 2);
-    use.stockMovements = count(
-        "SELECT COUNT(*) FROM s_hrkt WHERE DVZ_SIMGESI = ? COLLATE BINARY OR H_PARASIMGE = ? COLLATE BINARY", 2);
-    use.invoiceLines = count(
-        "SELECT COUNT(*) FROM f_hrkt WHERE DVZ_SMG = ? COLLATE BINARY OR HRKT_PARASIMGE = ? COLLATE BINARY", 2);
+    use.accountMovements =
+        count("SELECT COUNT(*) FROM c_hrkt WHERE DOVIZ_SIMGE = ? COLLATE BINARY OR H_PARABIRIMI = ? COLLATE BINARY", 2);
+    use.stockMovements =
+        count("SELECT COUNT(*) FROM s_hrkt WHERE DVZ_SIMGESI = ? COLLATE BINARY OR H_PARASIMGE = ? COLLATE BINARY", 2);
+    use.invoiceLines =
+        count("SELECT COUNT(*) FROM f_hrkt WHERE DVZ_SMG = ? COLLATE BINARY OR HRKT_PARASIMGE = ? COLLATE BINARY", 2);
     use.invoices = count("SELECT COUNT(*) FROM fatura WHERE DVZ_SMG = ? COLLATE BINARY", 1);
     use.balances = count("SELECT COUNT(*) FROM bakiye WHERE PARASIMGE = ? COLLATE BINARY", 1);
     return use;

@@ -20,8 +20,7 @@ bool fire_deposu_mu(const QString& depotName)
             texts[i] = QString::fromUtf8(kScrapBeginnings[i]);
         return texts;
     }();
-    return std::any_of(beginnings.begin(), beginnings.end(),
-                       [&](const QString& b) { return depotName.startsWith(b); });
+    return std::any_of(beginnings.begin(), beginnings.end(), [&](const QString& b) { return depotName.startsWith(b); });
 }
 
 bool isScrapDepotName(QByteArrayView utf8)

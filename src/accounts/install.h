@@ -3,7 +3,7 @@
 namespace core {
 class TData;
 class TData2;
-}
+} // namespace core
 
 namespace accounts {
 

@@ -18,7 +18,10 @@ namespace {
 
 using platform::appState;
 
-db::Field& F(const db::DataSet& d, const char* name) { return d.fieldByName(QLatin1String(name)); }
+db::Field& F(const db::DataSet& d, const char* name)
+{
+    return d.fieldByName(QLatin1String(name));
+}
 
 // A typed amount: nothing, a number not finished yet (a lone sign or separator), or a number.
 struct Typed {
@@ -45,7 +48,10 @@ void ensureEditing(db::Table& t)
     t.edit();
 }
 
-bool knownSymbol(const db::Table& t) { return isKnownCurrency(F(t, "DOVIZ_SIMGE").asString()); }
+bool knownSymbol(const db::Table& t)
+{
+    return isKnownCurrency(F(t, "DOVIZ_SIMGE").asString());
+}
 
 void setAmount(db::Table& t, const char* name, double value)
 {
@@ -133,8 +139,8 @@ std::optional<RateRefusal> rateWindowRefusal(const db::Table& c_hrkt)
 
 QStringList movementKinds()
 {
-    return {QStringLiteral("Nakit"),  QStringLiteral("Çek"),    QStringLiteral("Senet"),  QStringLiteral("Kredi Kartı"),
-            QStringLiteral("Banka"),  QStringLiteral("Dekont"), QStringLiteral("Slip"),   QStringLiteral("Taksit"),
+    return {QStringLiteral("Nakit"),  QStringLiteral("Çek"),     QStringLiteral("Senet"), QStringLiteral("Kredi Kartı"),
+            QStringLiteral("Banka"),  QStringLiteral("Dekont"),  QStringLiteral("Slip"),  QStringLiteral("Taksit"),
             QStringLiteral("Fatura"), QStringLiteral("Taahhüt"), QStringLiteral("Maaş"),  QStringLiteral("Evrak"),
             QStringLiteral("Mahsup")};
 }
@@ -201,8 +207,9 @@ StartedMovement startRequestedMovement(core::TData& data)
 QString passedOnDescription(const QString& note, const QString& title, const QString& name, const QString& kind)
 {
     const bool longTitle = title.size() >= 17;
-    return note + QStringLiteral("\\\\") + (longTitle ? title.left(15) + QStringLiteral("..-") : title + QLatin1Char('-'))
-        + name + QStringLiteral(" tarafından verilen ") + kind;
+    return note + QStringLiteral("\\\\")
+        + (longTitle ? title.left(15) + QStringLiteral("..-") : title + QLatin1Char('-')) + name
+        + QStringLiteral(" tarafından verilen ") + kind;
 }
 
 void takePickedDocument(core::TData& data, db::DataSet& picked)
@@ -214,9 +221,9 @@ void takePickedDocument(core::TData& data, db::DataSet& picked)
     F(t, "OZELKODU").setAsString(F(picked, "OZELKODU").asString());
     F(t, "EVRAKNO").setAsString(F(picked, "EVRAKNO").asString());
     F(t, "TUTAR_TUR").setAsBoolean(true);
-    F(t, "ACIKLAMA").setAsString(passedOnDescription(F(picked, "ACIKLAMA").asString(),
-                                                     F(picked, "CARITICUNVANI").asString(),
-                                                     F(picked, "CARIADISOYADI").asString(), F(picked, "ISL_TUR").asString()));
+    F(t, "ACIKLAMA")
+        .setAsString(passedOnDescription(F(picked, "ACIKLAMA").asString(), F(picked, "CARITICUNVANI").asString(),
+                                         F(picked, "CARIADISOYADI").asString(), F(picked, "ISL_TUR").asString()));
 }
 
 } // namespace accounts

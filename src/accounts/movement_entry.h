@@ -19,7 +19,7 @@ class TData;
 namespace db {
 class DataSet;
 class Table;
-}
+} // namespace db
 
 namespace accounts {
 
@@ -57,9 +57,9 @@ QString receiptCaption(bool debit);
 
 // The buttons a kind shows (kinds compared upper-cased in the ASCII letters only).
 struct KindButtons {
-    bool pickShown = false;    // the button beside the kind
-    bool instalment = false;   // it reads "TAKSİT" (else "SEÇ")
-    bool bankPanel = false;    // "Banka Adı" and its document number
+    bool pickShown = false;  // the button beside the kind
+    bool instalment = false; // it reads "TAKSİT" (else "SEÇ")
+    bool bankPanel = false;  // "Banka Adı" and its document number
 };
 KindButtons kindButtons(bool debit, const QString& kind);
 // The document word of the picker for a kind: "ÇEK", "SENET", or empty for any other kind.

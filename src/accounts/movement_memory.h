@@ -21,7 +21,7 @@ struct RememberedMovement {
     QVariant time;         // ISL_SAAT
     QVariant amount;       // H_TUTAR
     // Of a row being deleted.
-    double account = 0.0;  // CARINO
+    double account = 0.0; // CARINO
 };
 
 // The process-wide remembered values.

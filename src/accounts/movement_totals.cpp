@@ -47,7 +47,7 @@ void addGrouped(CurrencyTotals& into, const db::Database& database, const QStrin
     q.open();
     for (q.first(); !q.eof(); q.next()) {
         if (q.field(0).isNull())
-            continue;  // counts nowhere
+            continue; // counts nowhere
         CurrencyTotal& t = totalOf(into, q.field(0).asString());
         t.debit += q.field(1).asFloat();
         t.credit += q.field(2).asFloat();
@@ -156,8 +156,7 @@ QString runningWord(double debit, double credit)
     return credit > debit ? QStringLiteral("A") : QStringLiteral("B");
 }
 
-RunningBalances runningBalances(db::Table& listed, CurrencyTotals& totals, const QString& ownSymbol,
-                                bool inOwnCurrency)
+RunningBalances runningBalances(db::Table& listed, CurrencyTotals& totals, const QString& ownSymbol, bool inOwnCurrency)
 {
     RunningBalances balances;
     if (!listed.isActive())
@@ -165,9 +164,9 @@ RunningBalances runningBalances(db::Table& listed, CurrencyTotals& totals, const
     totalOf(totals, ownSymbol);
     const Counting c = counting(ownSymbol, inOwnCurrency);
     const db::SqlCondition where = listed.filterCondition();
-    const QString sql = QStringLiteral("SELECT AUTO_CHAREKETNO, %1, %2, %3 FROM %4 WHERE %5 ORDER BY %6")
-                            .arg(c.symbol, kDebit, c.amount, db::quotedTableName(listed.tableName()), where.sql,
-                                 listed.orderClause());
+    const QString sql =
+        QStringLiteral("SELECT AUTO_CHAREKETNO, %1, %2, %3 FROM %4 WHERE %5 ORDER BY %6")
+            .arg(c.symbol, kDebit, c.amount, db::quotedTableName(listed.tableName()), where.sql, listed.orderClause());
     db::Query q(listed.database(), sql);
     for (const QVariant& v : c.binds + where.binds)
         q.addBindValue(v);

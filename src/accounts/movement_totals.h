@@ -56,7 +56,7 @@ struct RunningBalance {
     double amount = 0;
     QString word;
 };
-using RunningBalances = QHash<qint64, RunningBalance>;  // by AUTO_CHAREKETNO
+using RunningBalances = QHash<qint64, RunningBalance>; // by AUTO_CHAREKETNO
 
 // Starting from `seed` (the carry-over), adds the movements `listed` shows in its current order
 // and gives each its running balance; `totals` ends as the general totals. A movement that adds

@@ -12,7 +12,10 @@ namespace accounts {
 
 namespace {
 
-db::Field& f(const db::Table& t, const char* name) { return t.fieldByName(QString::fromLatin1(name)); }
+db::Field& f(const db::Table& t, const char* name)
+{
+    return t.fieldByName(QString::fromLatin1(name));
+}
 
 // TICARIUNVANI first (the summary), then the listed fields in the order they are shown.
 core::GeneralInformationMemory& cardMemory()
@@ -25,8 +28,8 @@ core::GeneralInformationMemory& cardMemory()
 // Amount (general number form), balance currency and direction word.
 QString summary(const QVariant& amount, const QString& symbol, const QString& direction)
 {
-    const QString number = amount.isValid() && !amount.isNull() ? db::format::formatGeneral(amount.toDouble())
-                                                                 : QString();
+    const QString number =
+        amount.isValid() && !amount.isNull() ? db::format::formatGeneral(amount.toDouble()) : QString();
     return number + QStringLiteral(" ") + symbol + QStringLiteral(" ") + direction;
 }
 
@@ -64,7 +67,8 @@ void movementRecordChangedCheck(db::Table& t)
     if (direction.displayText() == r.direction && kindSame && dateSame && timeSame
         && amount.displayText() == amount.displayTextOf(r.amount) && symbol.displayText() == r.balanceSymbol)
         return;
-    core::RecordChangeTexts texts{core::kCariHareketKey, summary(r.amount, r.balanceSymbol, r.direction),
+    core::RecordChangeTexts texts{core::kCariHareketKey,
+                                  summary(r.amount, r.balanceSymbol, r.direction),
                                   summary(amount.value(), symbol.asString(), direction.displayText()),
                                   {},
                                   {}};

@@ -86,8 +86,8 @@ void addRow(L::LayoutFile& file, L::Band& target, const QStringList& row, const 
         if (!column)
             continue;
         L::Object o = text(file.uniqueName(QStringLiteral("Memo")),
-                           QRectF(column->rect.left(), top, column->rect.width(), column->rect.height()), row.value(c), f,
-                           alignments[c]);
+                           QRectF(column->rect.left(), top, column->rect.width(), column->rect.height()), row.value(c),
+                           f, alignments[c]);
         o.background = background;
         const double bottom = o.rect.bottom();
         target.objects.push_back(std::move(o));
@@ -115,9 +115,10 @@ L::LayoutFile statementTemplate(bool separate)
 
     // Title: the heading, the company, the account, the date and time; the carry-over under it.
     L::Band title = band(L::BandKind::Title, QStringLiteral("ReportTitle1"), 84);
-    title.objects.push_back(text(QStringLiteral("Memo_baslik"), {0, 0, 420, 24}, QStringLiteral("AYRINTILI HESAP EXTRESİ"),
-                                 font("Arial", 12, true)));
-    L::Object date = text(QStringLiteral("Memo_tarih"), {560, 0, 150, 18}, QStringLiteral("Tarih : "), font("Arial", 8));
+    title.objects.push_back(text(QStringLiteral("Memo_baslik"), {0, 0, 420, 24},
+                                 QStringLiteral("AYRINTILI HESAP EXTRESİ"), font("Arial", 12, true)));
+    L::Object date =
+        text(QStringLiteral("Memo_tarih"), {560, 0, 150, 18}, QStringLiteral("Tarih : "), font("Arial", 8));
     date.system = report::SystemData::Date;
     title.objects.push_back(date);
     L::Object time = text(QStringLiteral("Memo_saat"), {560, 18, 150, 18}, QStringLiteral("Saat : "), font("Arial", 8));
@@ -127,8 +128,8 @@ L::LayoutFile statementTemplate(bool separate)
     title.objects.push_back(text(QStringLiteral("Memo_adi_baslik"), {0, 48, 80, 18}, QStringLiteral("Adı-Soyadı :"),
                                  font("Arial", 9, true)));
     title.objects.push_back(tagged(QStringLiteral("frx_adi_soyadi"), {82, 48, 270, 18}, font("Arial", 9)));
-    title.objects.push_back(text(QStringLiteral("Memo_unvan_baslik"), {360, 48, 90, 18}, QStringLiteral("Tic. Ünvanı :"),
-                                 font("Arial", 9, true)));
+    title.objects.push_back(text(QStringLiteral("Memo_unvan_baslik"), {360, 48, 90, 18},
+                                 QStringLiteral("Tic. Ünvanı :"), font("Arial", 9, true)));
     title.objects.push_back(tagged(QStringLiteral("frx_tic_unvani"), {452, 48, 266, 34}, font("Arial", 9)));
     title.objects.back().overflow = report::Overflow::WrapAndGrow;
 
@@ -152,7 +153,8 @@ L::LayoutFile statementTemplate(bool separate)
     heads.objects.push_back(text(QStringLiteral("Memo_h_tarih"), {0, 2, 68, 16}, QStringLiteral("İşlem Tarihi"), head));
     heads.objects.push_back(text(QStringLiteral("Memo_h_saat"), {72, 2, 34, 16}, QStringLiteral("Saati"), head));
     if (separate) {
-        heads.objects.push_back(text(QStringLiteral("Memo_h_borc"), {106, 2, 80, 16}, QStringLiteral("Borç   "), head, A::Right));
+        heads.objects.push_back(
+            text(QStringLiteral("Memo_h_borc"), {106, 2, 80, 16}, QStringLiteral("Borç   "), head, A::Right));
         heads.objects.push_back(
             text(QStringLiteral("Memo_h_alacak"), {188, 2, 80, 16}, QStringLiteral("Alacak    "), head, A::Right));
     } else {
@@ -162,7 +164,8 @@ L::LayoutFile statementTemplate(bool separate)
     }
     heads.objects.push_back(text(QStringLiteral("Memo_h_tur"), {300, 2, 60, 16}, QStringLiteral("İşlem Türü"), head));
     heads.objects.push_back(text(QStringLiteral("Memo_h_evrak"), {362, 2, 50, 16}, QStringLiteral("Evrak No"), head));
-    heads.objects.push_back(text(QStringLiteral("Memo_h_aciklama"), {414, 2, 130, 16}, QStringLiteral("  Açıklama"), head));
+    heads.objects.push_back(
+        text(QStringLiteral("Memo_h_aciklama"), {414, 2, 130, 16}, QStringLiteral("  Açıklama"), head));
     heads.objects.push_back(
         text(QStringLiteral("Memo_h_devir"), {546, 2, 90, 16}, QStringLiteral("    Devir Tutarı"), head, A::Right));
     heads.objects.push_back(text(QStringLiteral("Memo_h_ozel"), {660, 2, 58, 16}, QStringLiteral("Özel Kodu"), head));
@@ -173,58 +176,80 @@ L::LayoutFile statementTemplate(bool separate)
     L::Band master = band(L::BandKind::Detail, QStringLiteral("MasterData1"), 17, movements);
     master.alternateColor = platform::colors::fromTColor(16514043);
     const report::FontSpec cell = font("Tahoma", 7);
-    master.objects.push_back(field(QStringLiteral("Memo_tarih_d"), {0, 1, 62, 15}, movements, QStringLiteral("ISL_TRH"), cell));
-    master.objects.push_back(field(QStringLiteral("Memo_saat_d"), {72, 1, 34, 15}, movements, QStringLiteral("ISL_SAAT"), cell));
+    master.objects.push_back(
+        field(QStringLiteral("Memo_tarih_d"), {0, 1, 62, 15}, movements, QStringLiteral("ISL_TRH"), cell));
+    master.objects.push_back(
+        field(QStringLiteral("Memo_saat_d"), {72, 1, 34, 15}, movements, QStringLiteral("ISL_SAAT"), cell));
     if (separate) {
-        master.objects.push_back(
-            field(QStringLiteral("Memo_borc"), {106, 1, 80, 15}, movements, QStringLiteral("Calc_borc_alani"), cell, A::Right));
+        master.objects.push_back(field(QStringLiteral("Memo_borc"), {106, 1, 80, 15}, movements,
+                                       QStringLiteral("Calc_borc_alani"), cell, A::Right));
         master.objects.push_back(field(QStringLiteral("Memo_alacak"), {188, 1, 80, 15}, movements,
                                        QStringLiteral("Calc_alacak_alani"), cell, A::Right));
     } else {
+        master.objects.push_back(field(QStringLiteral("Memo_tutar"), {106, 1, 90, 15}, movements,
+                                       QStringLiteral("H_TUTAR"), cell, A::Right));
         master.objects.push_back(
-            field(QStringLiteral("Memo_tutar"), {106, 1, 90, 15}, movements, QStringLiteral("H_TUTAR"), cell, A::Right));
-        master.objects.push_back(field(QStringLiteral("Memo_yon"), {232, 1, 60, 15}, movements, QStringLiteral("TUTAR_TUR"), cell));
+            field(QStringLiteral("Memo_yon"), {232, 1, 60, 15}, movements, QStringLiteral("TUTAR_TUR"), cell));
     }
+    master.objects.push_back(field(QStringLiteral("Memo_simge"), {separate ? 270.0 : 198.0, 1, 30, 15}, movements,
+                                   QStringLiteral("H_PARABIRIMI"), cell));
     master.objects.push_back(
-        field(QStringLiteral("Memo_simge"), {separate ? 270.0 : 198.0, 1, 30, 15}, movements, QStringLiteral("H_PARABIRIMI"), cell));
-    master.objects.push_back(field(QStringLiteral("Memo_tur"), {300, 1, 60, 15}, movements, QStringLiteral("ISL_TUR"), cell));
-    master.objects.push_back(field(QStringLiteral("Memo_evrak"), {362, 1, 50, 15}, movements, QStringLiteral("EVRAKNO"), cell));
-    master.objects.push_back(field(QStringLiteral("frx_aciklama"), {414, 1, 130, 15}, movements, QStringLiteral("ACIKLAMA"), cell));
+        field(QStringLiteral("Memo_tur"), {300, 1, 60, 15}, movements, QStringLiteral("ISL_TUR"), cell));
+    master.objects.push_back(
+        field(QStringLiteral("Memo_evrak"), {362, 1, 50, 15}, movements, QStringLiteral("EVRAKNO"), cell));
+    master.objects.push_back(
+        field(QStringLiteral("frx_aciklama"), {414, 1, 130, 15}, movements, QStringLiteral("ACIKLAMA"), cell));
     master.objects.push_back(field(QStringLiteral("Memo_devir"), {546, 1, 90, 15}, movements,
                                    QStringLiteral("Calc_devir_tutari"), cell, A::Right));
+    master.objects.push_back(field(QStringLiteral("Memo_devir_turu"), {638, 1, 20, 15}, movements,
+                                   QStringLiteral("Calc_devir_turu"), cell, A::Center));
     master.objects.push_back(
-        field(QStringLiteral("Memo_devir_turu"), {638, 1, 20, 15}, movements, QStringLiteral("Calc_devir_turu"), cell, A::Center));
-    master.objects.push_back(field(QStringLiteral("Memo_ozel"), {660, 1, 58, 15}, movements, QStringLiteral("OZELKODU"), cell));
+        field(QStringLiteral("Memo_ozel"), {660, 1, 58, 15}, movements, QStringLiteral("OZELKODU"), cell));
 
     // The invoice's lines under an invoice movement.
     L::Band sub = band(L::BandKind::SubDetail, QStringLiteral("DetailData1"), 15, lines);
     L::Band subHead = band(L::BandKind::Header, QStringLiteral("GroupHeader1"), 16);
     const report::FontSpec small = font("Tahoma", 6.5);
     const report::FontSpec smallBold = font("Tahoma", 6.5, true);
-    subHead.objects.push_back(text(QStringLiteral("Memo_fd"), {20, 1, 110, 14}, QStringLiteral("^ Faturanın Detayı :"), smallBold));
-    subHead.objects.push_back(text(QStringLiteral("Memo_fd_cins"), {132, 1, 130, 14}, QStringLiteral("  Ürün Adı-Cinsi"), smallBold));
-    subHead.objects.push_back(text(QStringLiteral("Memo_fd_fiyat"), {264, 1, 70, 14}, QStringLiteral("Fiyatı       "), smallBold, A::Right));
-    subHead.objects.push_back(text(QStringLiteral("Memo_fd_miktar"), {336, 1, 70, 14}, QStringLiteral(" Miktarı"), smallBold, A::Right));
-    subHead.objects.push_back(text(QStringLiteral("Memo_fd_isk"), {436, 1, 30, 14}, QStringLiteral("İsk% "), smallBold, A::Right));
-    subHead.objects.push_back(text(QStringLiteral("Memo_fd_kdv"), {468, 1, 26, 14}, QStringLiteral("Kdv%"), smallBold, A::Right));
     subHead.objects.push_back(
-        text(QStringLiteral("Memo_fd_toplam"), {496, 1, 80, 14}, QStringLiteral("Satır Toplamı     "), smallBold, A::Right));
-    subHead.objects.push_back(text(QStringLiteral("Memo_fd_aciklama"), {606, 1, 60, 14}, QStringLiteral("  Açıklama  "), smallBold));
-    subHead.objects.push_back(text(QStringLiteral("Memo_fd_birim2"), {668, 1, 50, 14}, QStringLiteral("     2.Birimi"), smallBold));
+        text(QStringLiteral("Memo_fd"), {20, 1, 110, 14}, QStringLiteral("^ Faturanın Detayı :"), smallBold));
+    subHead.objects.push_back(
+        text(QStringLiteral("Memo_fd_cins"), {132, 1, 130, 14}, QStringLiteral("  Ürün Adı-Cinsi"), smallBold));
+    subHead.objects.push_back(
+        text(QStringLiteral("Memo_fd_fiyat"), {264, 1, 70, 14}, QStringLiteral("Fiyatı       "), smallBold, A::Right));
+    subHead.objects.push_back(
+        text(QStringLiteral("Memo_fd_miktar"), {336, 1, 70, 14}, QStringLiteral(" Miktarı"), smallBold, A::Right));
+    subHead.objects.push_back(
+        text(QStringLiteral("Memo_fd_isk"), {436, 1, 30, 14}, QStringLiteral("İsk% "), smallBold, A::Right));
+    subHead.objects.push_back(
+        text(QStringLiteral("Memo_fd_kdv"), {468, 1, 26, 14}, QStringLiteral("Kdv%"), smallBold, A::Right));
+    subHead.objects.push_back(text(QStringLiteral("Memo_fd_toplam"), {496, 1, 80, 14},
+                                   QStringLiteral("Satır Toplamı     "), smallBold, A::Right));
+    subHead.objects.push_back(
+        text(QStringLiteral("Memo_fd_aciklama"), {606, 1, 60, 14}, QStringLiteral("  Açıklama  "), smallBold));
+    subHead.objects.push_back(
+        text(QStringLiteral("Memo_fd_birim2"), {668, 1, 50, 14}, QStringLiteral("     2.Birimi"), smallBold));
     sub.bands.push_back(subHead);
     sub.objects.push_back(field(QStringLiteral("Memo_cins"), {132, 0, 130, 14}, lines, QStringLiteral("CINSI"), small));
-    sub.objects.push_back(field(QStringLiteral("frx_fiyat"), {264, 0, 70, 14}, lines, QStringLiteral("KPB_FIYATI"), small, A::Right));
-    sub.objects.push_back(field(QStringLiteral("Memo_miktar"), {336, 0, 70, 14}, lines, QStringLiteral("MIKTAR"), small, A::Right));
+    sub.objects.push_back(
+        field(QStringLiteral("frx_fiyat"), {264, 0, 70, 14}, lines, QStringLiteral("KPB_FIYATI"), small, A::Right));
+    sub.objects.push_back(
+        field(QStringLiteral("Memo_miktar"), {336, 0, 70, 14}, lines, QStringLiteral("MIKTAR"), small, A::Right));
     sub.objects.push_back(field(QStringLiteral("Memo_birim"), {408, 0, 28, 14}, lines, QStringLiteral("BIRIM"), small));
-    sub.objects.push_back(field(QStringLiteral("frx_isk"), {436, 0, 30, 14}, lines, QStringLiteral("ISK_YUZDE"), small, A::Right));
-    sub.objects.push_back(field(QStringLiteral("Memo_kdv"), {468, 0, 26, 14}, lines, QStringLiteral("KDV_YUZDE"), small, A::Right));
     sub.objects.push_back(
-        field(QStringLiteral("frx_satir_toplami"), {496, 0, 80, 14}, lines, QStringLiteral("HRKT_STR_TOP"), small, A::Right));
-    sub.objects.push_back(field(QStringLiteral("frx_satir_simge"), {578, 0, 26, 14}, lines, QStringLiteral("HRKT_PARASIMGE"), small));
-    sub.objects.push_back(field(QStringLiteral("Memo_aciklama_s"), {606, 0, 60, 14}, lines, QStringLiteral("ACIKLAMA"), small));
+        field(QStringLiteral("frx_isk"), {436, 0, 30, 14}, lines, QStringLiteral("ISK_YUZDE"), small, A::Right));
     sub.objects.push_back(
-        field(QStringLiteral("Memo_birim2_miktar"), {668, 0, 30, 14}, lines, QStringLiteral("BIRIM2_MIKTARI"), small, A::Right));
-    sub.objects.push_back(field(QStringLiteral("Memo_birim2"), {700, 0, 18, 14}, lines, QStringLiteral("BIRIM2"), small));
+        field(QStringLiteral("Memo_kdv"), {468, 0, 26, 14}, lines, QStringLiteral("KDV_YUZDE"), small, A::Right));
+    sub.objects.push_back(field(QStringLiteral("frx_satir_toplami"), {496, 0, 80, 14}, lines,
+                                QStringLiteral("HRKT_STR_TOP"), small, A::Right));
+    sub.objects.push_back(
+        field(QStringLiteral("frx_satir_simge"), {578, 0, 26, 14}, lines, QStringLiteral("HRKT_PARASIMGE"), small));
+    sub.objects.push_back(
+        field(QStringLiteral("Memo_aciklama_s"), {606, 0, 60, 14}, lines, QStringLiteral("ACIKLAMA"), small));
+    sub.objects.push_back(field(QStringLiteral("Memo_birim2_miktar"), {668, 0, 30, 14}, lines,
+                                QStringLiteral("BIRIM2_MIKTARI"), small, A::Right));
+    sub.objects.push_back(
+        field(QStringLiteral("Memo_birim2"), {700, 0, 18, 14}, lines, QStringLiteral("BIRIM2"), small));
     L::Band subFoot = band(L::BandKind::Footer, QStringLiteral("GroupFooter1"), 4);
     subFoot.objects.push_back(line(QStringLiteral("Line_fatura_detay"), {20, 1, 698, 0}));
     sub.bands.push_back(subFoot);
@@ -238,10 +263,10 @@ L::LayoutFile statementTemplate(bool separate)
     totals.objects.push_back(bottomMarker);
     totals.objects.push_back(text(QStringLiteral("frx_alttoplam_hesap"), {430, 6, 70, 20}, QStringLiteral("Hesap"),
                                   font("Tahoma", 8, true), A::Center));
-    totals.objects.push_back(text(QStringLiteral("frx_alttoplam_bakiye"), {502, 6, 120, 20}, QStringLiteral("Genel Toplam "),
-                                  font("Tahoma", 8, true), A::Right));
-    totals.objects.push_back(text(QStringLiteral("frx_alttoplam_bakiyeturu"), {626, 6, 90, 20}, QStringLiteral("Bky.Türü"),
-                                  font("Tahoma", 8, true), A::Center));
+    totals.objects.push_back(text(QStringLiteral("frx_alttoplam_bakiye"), {502, 6, 120, 20},
+                                  QStringLiteral("Genel Toplam "), font("Tahoma", 8, true), A::Right));
+    totals.objects.push_back(text(QStringLiteral("frx_alttoplam_bakiyeturu"), {626, 6, 90, 20},
+                                  QStringLiteral("Bky.Türü"), font("Tahoma", 8, true), A::Center));
     totals.objects.push_back(line(QStringLiteral("Line_geneltoplam_alt_cizgisi"), {430, 27, 288, 0}));
     file.bands.push_back(totals);
 
@@ -286,8 +311,9 @@ QString statementLayoutPath(core::TData& data, bool separate)
         }
     }
     if (working.isEmpty() || !QFileInfo(working).isFile()) {
-        ui::messages().information(QStringLiteral("Bilgi"), QDir::toNativeSeparators(working)
-                                                                + QStringLiteral(" fr3 dosyası bulunamadı.. İşlem İptal Edildi. "));
+        ui::messages().information(QStringLiteral("Bilgi"),
+                                   QDir::toNativeSeparators(working)
+                                       + QStringLiteral(" fr3 dosyası bulunamadı.. İşlem İptal Edildi. "));
         return {};
     }
     return working;

@@ -46,8 +46,7 @@ bool isKnownCurrency(const QString& symbol)
 {
     if (symbol.isEmpty())
         return false;
-    return scalar(QStringLiteral("SELECT 1 FROM dvz_brm WHERE SIMGESI = ? COLLATE BINARY LIMIT 1"), {symbol})
-        .isValid();
+    return scalar(QStringLiteral("SELECT 1 FROM dvz_brm WHERE SIMGESI = ? COLLATE BINARY LIMIT 1"), {symbol}).isValid();
 }
 
 void tell(const QString& title, const QString& text)

@@ -21,7 +21,7 @@ int main(int argc, char* argv[])
     try {
         core::buildTemplateDatabase(args.at(1));
         designs::writeKindTemplates(args.at(1));       // the layout templates of the design kinds
-        accounts::writeStatementTemplates(args.at(1));  // and of the account statement
+        accounts::writeStatementTemplates(args.at(1)); // and of the account statement
     } catch (const std::exception& e) {
         err << "kalveros_make_template: " << QString::fromUtf8(e.what()) << '\n';
         return 1;

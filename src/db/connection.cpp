@@ -28,8 +28,8 @@ namespace db::detail {
 struct BoundValue {
     enum Kind : std::uint8_t { Unknown, Null, Integer, Real, Text };
     Kind kind = Unknown;
-    int size = 0;            // Text: its bytes
-    std::uint64_t bits = 0;  // Integer, Real: the value's bits; Text: its offset in the buffer
+    int size = 0;           // Text: its bytes
+    std::uint64_t bits = 0; // Integer, Real: the value's bits; Text: its offset in the buffer
 };
 
 // A prepared statement's bound texts and what its positions hold, kept with it between leases.
@@ -37,7 +37,7 @@ struct BindMemory {
     std::unique_ptr<char[]> texts;
     int textCapacity = 0;
     int textUsed = 0;
-    std::vector<BoundValue> values;  // the first 64 positions
+    std::vector<BoundValue> values; // the first 64 positions
 
     // The buffer emptied: no position holds a text in it any more.
     void emptyTexts() noexcept
@@ -55,8 +55,8 @@ struct StatementCacheEntry {
         sqlite3_stmt* statement = nullptr;
         std::unique_ptr<BindMemory> memory;
     };
-    QByteArray sql;    // its own copy, never shared with a caller
-    QString sql16;     // the same as asked in UTF-16 (its own copy), once asked so
+    QByteArray sql; // its own copy, never shared with a caller
+    QString sql16;  // the same as asked in UTF-16 (its own copy), once asked so
     std::vector<Free> free;
     // Its parameter count, once prepared.
     int parameters = -1;
@@ -75,10 +75,9 @@ constexpr qint64 kMostCacheKib = 64 * 1024;
 
 } // namespace
 
-Statement::Statement(Connection* connection, StatementCacheEntry* entry, quint64 generation,
-                     sqlite3_stmt* statement, std::unique_ptr<BindMemory> memory)
-    : connection_(connection), entry_(entry), generation_(generation), statement_(statement),
-      memory_(std::move(memory))
+Statement::Statement(Connection* connection, StatementCacheEntry* entry, quint64 generation, sqlite3_stmt* statement,
+                     std::unique_ptr<BindMemory> memory)
+    : connection_(connection), entry_(entry), generation_(generation), statement_(statement), memory_(std::move(memory))
 {
     if (entry->parameters < 0)
         entry->parameters = sqlite3_bind_parameter_count(statement);
@@ -94,8 +93,7 @@ Statement::Statement(Connection* connection, StatementCacheEntry* entry, quint64
 Statement::Statement(Statement&& other) noexcept
     : connection_(other.connection_), entry_(other.entry_), generation_(other.generation_),
       statement_(other.statement_), memory_(std::move(other.memory_)), textWanted_(other.textWanted_),
-      textFull_(other.textFull_), bound_(other.bound_), allBound_(other.allBound_),
-      clearOnReturn_(other.clearOnReturn_)
+      textFull_(other.textFull_), bound_(other.bound_), allBound_(other.allBound_), clearOnReturn_(other.clearOnReturn_)
 {
     other.statement_ = nullptr;
 }
@@ -196,9 +194,9 @@ void Statement::bindWrittenText(int position, char* text, qsizetype size)
 {
     BindMemory& memory = *memory_;
     BoundValue* value = held(position);
-    if (value && value->kind == BoundValue::Text && value->size == size &&
-        std::memcmp(memory.texts.get() + value->bits, text, std::size_t(size)) == 0) {
-        memory.textUsed -= int(size);  // the room was the last taken
+    if (value && value->kind == BoundValue::Text && value->size == size
+        && std::memcmp(memory.texts.get() + value->bits, text, std::size_t(size)) == 0) {
+        memory.textUsed -= int(size); // the room was the last taken
         bound(position);
         return;
     }
@@ -264,8 +262,7 @@ void Statement::bindText(int position, const QString& text)
     }
     const QByteArray utf8 = text.toUtf8();
     forget(position);
-    check(statement_, sqlite3_bind_text(statement_, position, utf8.constData(), int(utf8.size()),
-                                        SQLITE_TRANSIENT));
+    check(statement_, sqlite3_bind_text(statement_, position, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
     bound(position);
 }
 
@@ -291,14 +288,14 @@ void writeDigits(char* at, int value, int count)
     }
 }
 
-}  // namespace
+} // namespace
 
 // The stored forms yyyy-MM-dd and HH:mm:ss written without the locale machinery; false for what
 // they cannot hold (an invalid value, a year outside 1..9999), which the caller formats as before.
 bool Statement::writeDate(char* text, const QDate& date)
 {
     int year = 0, month = 0, day = 0;
-    date.getDate(&year, &month, &day);  // zeros for an invalid date
+    date.getDate(&year, &month, &day); // zeros for an invalid date
     if (year < 1 || year > 9999)
         return false;
     writeDigits(text, year, 4);
@@ -324,8 +321,7 @@ bool Statement::writeTime(char* text, const QTime& time)
 void Statement::bindBlob(int position, const QByteArray& data)
 {
     forget(position);
-    check(statement_, sqlite3_bind_blob(statement_, position, data.constData(), int(data.size()),
-                                        SQLITE_TRANSIENT));
+    check(statement_, sqlite3_bind_blob(statement_, position, data.constData(), int(data.size()), SQLITE_TRANSIENT));
     bound(position);
 }
 
@@ -428,8 +424,7 @@ bool Statement::step()
 
 void Statement::run()
 {
-    while (step()) {
-    }
+    while (step()) { }
 }
 
 int Statement::columnCount() const
@@ -565,8 +560,8 @@ std::shared_ptr<Connection> Connection::forFolder(const QString& folder, bool cr
     if (!turkish::registerOnHandle(handle))
         connection->fail(QStringLiteral("Cannot register the Turkish collations"));
     // Not deterministic (a check may read the program's state) and for our own statements only.
-    if (sqlite3_create_function_v2(handle, kRecordCheckFunction, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY,
-                                   connection.get(), &Connection::runRecordCheck, nullptr, nullptr, nullptr)
+    if (sqlite3_create_function_v2(handle, kRecordCheckFunction, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, connection.get(),
+                                   &Connection::runRecordCheck, nullptr, nullptr, nullptr)
         != SQLITE_OK)
         connection->fail(QStringLiteral("Cannot register the record check function"));
     connection->applySettings();
@@ -602,9 +597,7 @@ void Connection::applySettings()
 }
 
 Connection::Connection(QString folder, QString filePath, sqlite3* handle)
-    : folder_(std::move(folder)),
-      filePath_(std::move(filePath)),
-      handle_(handle),
+    : folder_(std::move(folder)), filePath_(std::move(filePath)), handle_(handle),
       checkpointer_(std::make_unique<detail::LogCheckpointer>(filePath_, fileLayerName()))
 {
 }
@@ -625,8 +618,8 @@ Connection::~Connection()
     checkpointer_.reset();
     // The statistics follow the data (bounded sample), and the log goes into the database file,
     // so that a closed folder is one self-contained file.
-    sqlite3_exec(handle_, "PRAGMA analysis_limit=1000; PRAGMA optimize; PRAGMA wal_checkpoint(TRUNCATE);",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(handle_, "PRAGMA analysis_limit=1000; PRAGMA optimize; PRAGMA wal_checkpoint(TRUNCATE);", nullptr,
+                 nullptr, nullptr);
     sqlite3_close_v2(handle_);
     auto& connections = registry();
     auto it = connections.find(folder_);
@@ -692,7 +685,8 @@ Statement Connection::prepare(const QByteArray& utf8)
         if (slot.address != utf8.constData() || slot.generation != cacheGeneration_)
             continue;
         const QByteArray& known = slot.entry->sql;
-        if (known.size() == utf8.size() && std::memcmp(known.constData(), utf8.constData(), std::size_t(utf8.size())) == 0)
+        if (known.size() == utf8.size()
+            && std::memcmp(known.constData(), utf8.constData(), std::size_t(utf8.size())) == 0)
             return lease(*slot.entry);
     }
     bool created = false;
@@ -725,8 +719,8 @@ Statement Connection::lease(StatementCacheEntry& entry)
     const QByteArray& utf8 = entry.sql;
     sqlite3_stmt* statement = nullptr;
     const char* tail = nullptr;
-    const int rc = sqlite3_prepare_v3(handle_, utf8.constData(), int(utf8.size()),
-                                      SQLITE_PREPARE_PERSISTENT, &statement, &tail);
+    const int rc =
+        sqlite3_prepare_v3(handle_, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &statement, &tail);
     if (rc != SQLITE_OK) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(handle_));
         sqlite3_finalize(statement);
@@ -737,7 +731,8 @@ Statement Connection::lease(StatementCacheEntry& entry)
     // One statement at a time: text after the first statement is refused, not silently dropped.
     if (tail && !QByteArray(tail).trimmed().isEmpty()) {
         sqlite3_finalize(statement);
-        throw Error(QStringLiteral("SQLite: only one statement can be run at a time (in: %1)").arg(QString::fromUtf8(utf8)));
+        throw Error(
+            QStringLiteral("SQLite: only one statement can be run at a time (in: %1)").arg(QString::fromUtf8(utf8)));
     }
     return Statement(this, &entry, cacheGeneration_, statement, nullptr);
 }
@@ -818,9 +813,9 @@ void Connection::runCached(const QString& sql)
 QStringList Connection::tableNames()
 {
     QStringList names;
-    Statement statement = prepare(QStringLiteral(
-        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
-        "ORDER BY name"));
+    Statement statement = prepare(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                       "ORDER BY name"));
     while (statement.step())
         names << statement.text(0);
     return names;
@@ -828,9 +823,9 @@ QStringList Connection::tableNames()
 
 QString Connection::tableName(const QString& name)
 {
-    Statement statement = prepare(QStringLiteral(
-        "SELECT name FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?1) "
-        "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+    Statement statement =
+        prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?1) "
+                               "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
     statement.bindText(1, name);
     return statement.step() ? statement.text(0) : QString();
 }
@@ -839,8 +834,8 @@ std::shared_ptr<const TableInfo> Connection::tableInfo(const QString& name)
 {
     auto info = findTableInfo(name);
     if (!info)
-        throw Error(QStringLiteral("Table '%1' does not exist in folder '%2'")
-                        .arg(name, QDir::toNativeSeparators(folder_)));
+        throw Error(
+            QStringLiteral("Table '%1' does not exist in folder '%2'").arg(name, QDir::toNativeSeparators(folder_)));
     return info;
 }
 
@@ -924,8 +919,7 @@ TableInfo Connection::readTableInfo(const QString& requested)
             info.columnByLowerName.insert(column.name.toLower(), int(info.columns.size()));
             info.columns.push_back(column);
         }
-        if (keyColumns == 1 && autoIncrement
-            && info.columns[std::size_t(keyColumn)].type == FieldType::Long) {
+        if (keyColumns == 1 && autoIncrement && info.columns[std::size_t(keyColumn)].type == FieldType::Long) {
             info.columns[std::size_t(keyColumn)].type = FieldType::AutoInc;
             info.autoIncColumn = keyColumn;
             IndexInfo primary;
@@ -951,18 +945,18 @@ TableInfo Connection::readTableInfo(const QString& requested)
             index.name = physicalName.mid(prefix.size());
             index.physicalName = physicalName;
             index.unique = unique;
-            Statement columns = prepare(QStringLiteral(
-                "SELECT name, \"desc\", coll FROM pragma_index_xinfo(?1) WHERE key = 1 ORDER BY seqno"));
+            Statement columns = prepare(
+                QStringLiteral("SELECT name, \"desc\", coll FROM pragma_index_xinfo(?1) WHERE key = 1 ORDER BY seqno"));
             columns.bindText(1, physicalName);
             while (columns.step()) {
                 IndexColumn column;
                 column.name = columns.text(0);
                 column.column = info.columnIndex(column.name);
                 column.descending = columns.int64(1) != 0;
-                column.caseInsensitive = columns.text(2).compare(QLatin1String(turkish::kCollationNoCase),
-                                                                 Qt::CaseInsensitive) == 0;
+                column.caseInsensitive =
+                    columns.text(2).compare(QLatin1String(turkish::kCollationNoCase), Qt::CaseInsensitive) == 0;
                 if (column.column < 0)
-                    continue;  // an expression index made elsewhere
+                    continue; // an expression index made elsewhere
                 index.columns.push_back(column);
             }
             if (index.columns.empty())

@@ -75,9 +75,9 @@ public:
     void bindNull(int position);
     void bindInt(int position, qint64 value);
     void bindDouble(int position, double value);
-    void bindText(int position, const QString& text);  // a null text binds an empty one, not NULL
+    void bindText(int position, const QString& text); // a null text binds an empty one, not NULL
     void bindBlob(int position, const QByteArray& data);
-    void bindAscii(int position, const char* text, int size);  // copied at once
+    void bindAscii(int position, const char* text, int size); // copied at once
     // The stored text of a date (10 characters) or a time (8); false when it has none.
     static bool writeDate(char* text, const QDate& date);
     static bool writeTime(char* text, const QTime& time);
@@ -85,7 +85,7 @@ public:
     // as ISO text, QByteArray as BLOB, everything else as text; an invalid QVariant as NULL.
     void bind(int position, const QVariant& value);
     void bindAll(const QVariantList& values, int firstPosition = 1);
-    int parameterIndex(const QString& name) const;  // 0 when the name is unknown
+    int parameterIndex(const QString& name) const; // 0 when the name is unknown
     int parameterCount() const;
 
     // Steps once; true when a row is available. Throws db::Error on failure.
@@ -96,12 +96,12 @@ public:
     int columnCount() const;
     QString columnName(int column) const;
     bool isNull(int column) const;
-    int columnType(int column) const;  // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB, SQLITE_NULL
+    int columnType(int column) const; // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB, SQLITE_NULL
     qint64 int64(int column) const;
     double real(int column) const;
     QString text(int column) const;
     QByteArray blob(int column) const;
-    QVariant value(int column) const;  // by the stored class
+    QVariant value(int column) const; // by the stored class
 
     sqlite3_stmt* handle() const { return statement_; }
 
@@ -128,34 +128,34 @@ private:
     void bindUnboundNull();
 
     Connection* connection_ = nullptr;
-    StatementCacheEntry* entry_ = nullptr;  // valid while the cache's generation is generation_
+    StatementCacheEntry* entry_ = nullptr; // valid while the cache's generation is generation_
     quint64 generation_ = 0;
     sqlite3_stmt* statement_ = nullptr;
-    std::unique_ptr<BindMemory> memory_;  // travels with statement_ to and from the cache
-    qsizetype textWanted_ = 0;  // all the text bound since the lease, whether it fitted or not
-    bool textFull_ = false;     // a text that an emptied buffer could hold did not fit
-    std::uint64_t bound_ = 0;      // the positions bound in this lease (1 to 64)
-    std::uint64_t allBound_ = 0;   // all of them (the first 64 of a wider statement)
-    bool clearOnReturn_ = false;   // more than 64: the rest are cleared when it goes back
+    std::unique_ptr<BindMemory> memory_; // travels with statement_ to and from the cache
+    qsizetype textWanted_ = 0;           // all the text bound since the lease, whether it fitted or not
+    bool textFull_ = false;              // a text that an emptied buffer could hold did not fit
+    std::uint64_t bound_ = 0;            // the positions bound in this lease (1 to 64)
+    std::uint64_t allBound_ = 0;         // all of them (the first 64 of a wider statement)
+    bool clearOnReturn_ = false;         // more than 64: the rest are cleared when it goes back
 };
 
 struct ColumnInfo {
     QString name;
-    QString quoted;  // the name as it stands in SQL
+    QString quoted; // the name as it stands in SQL
     FieldType type = FieldType::Alpha;
     int size = 0;
 };
 
 struct IndexColumn {
     QString name;
-    int column = -1;  // position in TableInfo::columns
+    int column = -1; // position in TableInfo::columns
     bool descending = false;
     bool caseInsensitive = false;
 };
 
 struct IndexInfo {
-    QString name;          // our name ("i_carino"); empty for the primary index
-    QString physicalName;  // "c_hrkt__i_carino"
+    QString name;         // our name ("i_carino"); empty for the primary index
+    QString physicalName; // "c_hrkt__i_carino"
     std::vector<IndexColumn> columns;
     bool unique = false;
     bool caseInsensitive = false;
@@ -163,12 +163,12 @@ struct IndexInfo {
 };
 
 struct TableInfo {
-    QString name;  // as SQLite holds it
+    QString name; // as SQLite holds it
     std::vector<ColumnInfo> columns;
     QHash<QString, int> columnByLowerName;
     int autoIncColumn = -1;
-    std::vector<IndexInfo> indexes;      // named indexes
-    std::optional<IndexInfo> primary;    // the key (AutoInc: the rowid, no columns listed here)
+    std::vector<IndexInfo> indexes;   // named indexes
+    std::optional<IndexInfo> primary; // the key (AutoInc: the rowid, no columns listed here)
 
     int columnIndex(const QString& name) const { return columnByLowerName.value(name.toLower(), -1); }
     const IndexInfo* index(const QString& name) const;
@@ -180,7 +180,7 @@ public:
 
     // The shared connection of a folder; create makes the database file when it is missing.
     static std::shared_ptr<Connection> forFolder(const QString& folder, bool create);
-    static bool configureLibrary();  // see Database::configureLibrary
+    static bool configureLibrary(); // see Database::configureLibrary
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -193,12 +193,12 @@ public:
     // static or member text) is recognised by its address without converting or hashing the text;
     // the text is still compared, so a buffer reused for another text is never mistaken for it.
     Statement prepare(const QString& sql);
-    Statement prepare(const QByteArray& utf8);  // the same for a text kept in UTF-8 by its caller
+    Statement prepare(const QByteArray& utf8); // the same for a text kept in UTF-8 by its caller
     // Runs SQL without results (one or several statements); not cached.
     void execute(const QString& sql);
     // Runs one statement without results through the statement cache (savepoints, releases).
     void runCached(const QString& sql);
-    [[noreturn]] void fail(const QString& what) const;  // throws db::Error with SQLite's message
+    [[noreturn]] void fail(const QString& what) const; // throws db::Error with SQLite's message
 
     // The name SQLite holds for a table matched without regard to case; empty when missing.
     QString tableName(const QString& name);
@@ -266,10 +266,10 @@ public:
 
 private:
     Connection(QString folder, QString filePath, sqlite3* handle);
-    void applySettings();  // journal, durability, page cache and statistics, once at opening
+    void applySettings(); // journal, durability, page cache and statistics, once at opening
     StatementCacheEntry& cacheEntry(const QByteArray& utf8, bool& created);
     Statement lease(StatementCacheEntry& entry);
-    Statement leaseFrom(StatementCacheEntry& entry, bool created);  // forgets a new entry that fails
+    Statement leaseFrom(StatementCacheEntry& entry, bool created); // forgets a new entry that fails
     void returnStatement(Statement& statement);
     // "SAVEPOINT kv_level_n" / "RELEASE kv_level_n", made once per level.
     static const QByteArray& levelStatement(std::vector<QByteArray>& texts, const char* verb, int level);
@@ -302,7 +302,7 @@ private:
     void rememberText(TextSlot* pair, const void* address, StatementCacheEntry& entry);
     std::array<TextSlot, kTextSlots> utf16Slots_{};
     std::array<TextSlot, kTextSlots> utf8Slots_{};
-    QHash<QString, std::shared_ptr<const TableInfo>> tables_;  // by lower-case name
+    QHash<QString, std::shared_ptr<const TableInfo>> tables_; // by lower-case name
     // Node-based, so that tableGeneration's pointers stay valid as tables are added.
     std::unordered_map<QString, quint64, QStringHash> tableGenerations_;
     quint64 allGeneration_ = 0;
@@ -311,10 +311,10 @@ private:
     int depth_ = 0;
     int readDepth_ = 0;
     struct Level {
-        qint64 changes = 0;  // rows changed on the connection when the level began
+        qint64 changes = 0; // rows changed on the connection when the level began
         bool joined = false;
-        bool own = true;      // has its own BEGIN or SAVEPOINT
-        bool failed = false;  // a level sharing it rolled back: it must not commit
+        bool own = true;     // has its own BEGIN or SAVEPOINT
+        bool failed = false; // a level sharing it rolled back: it must not commit
     };
     std::vector<Level> levels_;
     bool lastRollbackChangedRows_ = true;

@@ -33,7 +33,7 @@ signals:
     void stateChanged();
     void dataSetChanged();
     void scrolled();
-    void recordChanged(db::Field* field);  // nullptr: the whole record
+    void recordChanged(db::Field* field); // nullptr: the whole record
 
 protected:
     // Marks the source as listened to: until a widget connects, forward() emits nothing.
@@ -53,9 +53,9 @@ private:
 
     DataSet* dataSet_ = nullptr;
     bool enabled_ = true;
-    bool heard_ = false;  // set for good once anything connected to a signal
+    bool heard_ = false; // set for good once anything connected to a signal
     std::vector<Table*> details_;
-    std::uint64_t detailChanges_ = 0;  // details added or removed so far
+    std::uint64_t detailChanges_ = 0; // details added or removed so far
 };
 
 } // namespace db

@@ -17,7 +17,9 @@ using detail::quoteIdentifier;
 
 Database::Database() = default;
 
-Database::Database(std::shared_ptr<detail::Connection> connection) : connection_(std::move(connection)) {}
+Database::Database(std::shared_ptr<detail::Connection> connection) : connection_(std::move(connection))
+{
+}
 
 bool Database::configureLibrary()
 {
@@ -213,14 +215,12 @@ void Database::renameTable(const QString& from, const QString& to)
     std::vector<detail::IndexInfo> indexes = info->indexes;
     if (info->primary && !info->primary->physicalName.isEmpty())
         indexes.push_back(*info->primary);
-    auto typeOf = [&info](const QString& field) {
-        return info->columns[std::size_t(info->columnIndex(field))].type;
-    };
+    auto typeOf = [&info](const QString& field) { return info->columns[std::size_t(info->columnIndex(field))].type; };
     Transaction transaction(*this);
     for (const detail::IndexInfo& index : indexes)
         connection.execute(QStringLiteral("DROP INDEX ") + quoteIdentifier(index.physicalName));
-    connection.execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2")
-                           .arg(quoteIdentifier(info->name), quoteIdentifier(newName)));
+    connection.execute(
+        QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteIdentifier(info->name), quoteIdentifier(newName)));
     for (const detail::IndexInfo& index : indexes)
         connection.execute(detail::createIndexSql(newName, toIndexDef(index), typeOf));
     transaction.commit();
@@ -240,8 +240,7 @@ void Database::backupTo(const QString& filePath) const
 {
     Connection& connection = checked();
     sqlite3* target = nullptr;
-    if (sqlite3_open_v2(filePath.toUtf8().constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr)
+    if (sqlite3_open_v2(filePath.toUtf8().constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
         != SQLITE_OK) {
         const QString message = target ? QString::fromUtf8(sqlite3_errmsg(target)) : QString();
         sqlite3_close(target);

@@ -23,7 +23,7 @@ class Database {
 public:
     static constexpr const char* kFileName = "tablolar.sqlite";
 
-    Database();  // no folder; isValid() false
+    Database(); // no folder; isValid() false
 
     // The library's process-wide settings (how much of a savepoint's journal stays in memory). The
     // first open applies them; code that uses the library before any folder is opened (a file
@@ -45,21 +45,21 @@ public:
     // ("c_hrkt.DB" is the table "c_hrkt").
     static QString tableNameOf(const QString& fileOrTableName);
     bool hasTable(const QString& name) const;
-    QStringList tables() const;                          // in name order
-    QStringList tables(const QString& pattern) const;   // wildcard pattern, case-insensitive: "*tmp"
+    QStringList tables() const;                       // in name order
+    QStringList tables(const QString& pattern) const; // wildcard pattern, case-insensitive: "*tmp"
     std::vector<ColumnDef> columns(const QString& table) const;
-    std::vector<IndexDef> indexes(const QString& table) const;  // named indexes, by name
+    std::vector<IndexDef> indexes(const QString& table) const; // named indexes, by name
     QStringList primaryKey(const QString& table) const;
-    TableDef tableDef(const QString& table) const;      // fileName is the table name
+    TableDef tableDef(const QString& table) const; // fileName is the table name
 
     // Schema changes (template build, repair and upgrade steps). Each runs as one statement or,
     // where several are needed, in one transaction level.
-    void createTable(const TableDef& table);              // with its key and indexes
+    void createTable(const TableDef& table); // with its key and indexes
     void addColumn(const QString& table, const ColumnDef& column);
     void createIndex(const QString& table, const IndexDef& index);
     void dropIndex(const QString& table, const QString& index);
     void dropTable(const QString& table);
-    void renameTable(const QString& from, const QString& to);  // its indexes follow the new name
+    void renameTable(const QString& from, const QString& to); // its indexes follow the new name
 
     // Deletes every row without dataset events; the AutoInc counter is kept.
     void emptyTable(const QString& table);

@@ -12,7 +12,9 @@
 
 namespace db {
 
-DataSet::DataSet(const QString& name, QObject* parent) : QObject(parent), name_(name) {}
+DataSet::DataSet(const QString& name, QObject* parent) : QObject(parent), name_(name)
+{
+}
 
 std::uint64_t DataSet::newFieldsGeneration() noexcept
 {
@@ -60,8 +62,7 @@ Field& DataSet::field(int index) const
 
 namespace {
 
-template <class Text>
-bool sameName(const QString& fieldName, Text name)
+template <class Text> bool sameName(const QString& fieldName, Text name)
 {
     return fieldName == name || fieldName.compare(name, Qt::CaseInsensitive) == 0;
 }
@@ -79,8 +80,7 @@ Field* cachedField(const std::vector<std::unique_ptr<Field>>& fields, const QHas
     return nullptr;
 }
 
-template <class Text>
-int scanFields(const std::vector<std::unique_ptr<Field>>& fields, Text name)
+template <class Text> int scanFields(const std::vector<std::unique_ptr<Field>>& fields, Text name)
 {
     for (std::size_t i = 0; i < fields.size(); ++i)
         if (fields[i]->name().compare(name, Qt::CaseInsensitive) == 0)
@@ -88,8 +88,7 @@ int scanFields(const std::vector<std::unique_ptr<Field>>& fields, Text name)
     return -1;
 }
 
-template <class Key>
-void remember(QHash<Key, int>& cache, const Key& key, int index)
+template <class Key> void remember(QHash<Key, int>& cache, const Key& key, int index)
 {
     if (cache.size() > 1024)
         cache.clear();
@@ -122,8 +121,7 @@ std::size_t DataSet::recentPair(const void* address)
     return 2 * std::size_t((quint64(reinterpret_cast<quintptr>(address)) * 0x9E3779B97F4A7C15ULL) >> 58);
 }
 
-template <class Text>
-Field* DataSet::recentField(const void* address, Text name) const
+template <class Text> Field* DataSet::recentField(const void* address, Text name) const
 {
     const std::size_t pair = recentPair(address);
     for (std::size_t slot = pair; slot < pair + 2; ++slot) {

@@ -25,16 +25,16 @@ enum class DataSetState {
     Browse,
     Edit,
     Insert,
-    CalcFields,  // onCalcFields runs on a record
-    Filter,      // onFilterRecord runs on a record
+    CalcFields, // onCalcFields runs on a record
+    Filter,     // onFilterRecord runs on a record
 };
 
 enum class DataEvent {
-    StateChanged,    // open, close, edit, insert, post, cancel
-    DataSetChanged,  // the rows of the view may differ (open, refresh, filter, index, post, delete)
-    Scrolled,        // the current record moved
-    RecordChanged,   // the current record's values were replaced (edit began, calculated fields)
-    FieldChanged,    // one field of the active record was assigned (field given)
+    StateChanged,   // open, close, edit, insert, post, cancel
+    DataSetChanged, // the rows of the view may differ (open, refresh, filter, index, post, delete)
+    Scrolled,       // the current record moved
+    RecordChanged,  // the current record's values were replaced (edit began, calculated fields)
+    FieldChanged,   // one field of the active record was assigned (field given)
 };
 
 class DataSet : public QObject {
@@ -60,7 +60,7 @@ public:
     virtual void last() = 0;
     virtual void next() = 0;
     virtual void prior() = 0;
-    virtual int moveBy(int distance) = 0;  // rows actually moved, signed
+    virtual int moveBy(int distance) = 0; // rows actually moved, signed
     bool eof() const
     {
         settleStale();
@@ -96,7 +96,7 @@ public:
     // literal (QLatin1String, "TEXT") is looked up without making a QString.
     Field& fieldByName(const QString& name) const;
     Field& fieldByName(QLatin1String name) const;
-    Field& fieldByName(const char* name) const;  // UTF-8
+    Field& fieldByName(const char* name) const; // UTF-8
     Field* findField(const QString& name) const;
     Field* findField(QLatin1String name) const;
     QStringList fieldNames() const;
@@ -134,7 +134,7 @@ protected:
         if (stale_)
             rereadStale();
     }
-    virtual void rereadStale() const {}
+    virtual void rereadStale() const { }
     // Tells widgets (unless controls are disabled) and the detail views of this dataset's sources.
     void notify(DataEvent event, Field* field = nullptr);
     void checkActive() const;
@@ -164,11 +164,10 @@ protected:
     static constexpr std::size_t kRecentPairs = 64;
     static std::size_t recentPair(const void* address);
     mutable std::array<RecentName, 2 * kRecentPairs> recentNames_{};
-    template <class Text>
-    Field* recentField(const void* address, Text name) const;
+    template <class Text> Field* recentField(const void* address, Text name) const;
     void rememberRecent(const void* address, const Field* field) const;
     DataSetState state_ = DataSetState::Inactive;
-    bool stale_ = false;  // re-read before the next use (Table::refreshLater)
+    bool stale_ = false; // re-read before the next use (Table::refreshLater)
     bool eof_ = true;
     bool bof_ = true;
 

@@ -2,15 +2,18 @@
 
 namespace db {
 
-Error::Error(const QString& message) : std::runtime_error(message.toStdString()) {}
-
-FieldNotFoundError::FieldNotFoundError(const QString& dataSet, const QString& field)
-    : Error(QStringLiteral("%1: Field '%2' not found").arg(dataSet, field)), dataSet_(dataSet),
-      field_(field)
+Error::Error(const QString& message) : std::runtime_error(message.toStdString())
 {
 }
 
-ValueError::ValueError(const QString& field, const QString& message) : Error(message), field_(field) {}
+FieldNotFoundError::FieldNotFoundError(const QString& dataSet, const QString& field)
+    : Error(QStringLiteral("%1: Field '%2' not found").arg(dataSet, field)), dataSet_(dataSet), field_(field)
+{
+}
+
+ValueError::ValueError(const QString& field, const QString& message) : Error(message), field_(field)
+{
+}
 
 ValueError::ValueError(const QString& field, const QString& caption, const QString& text, RefusedAs what)
     : Error(refusedValueText(caption, text, what)), field_(field), text_(text), what_(what)
@@ -36,13 +39,12 @@ QString refusedValueText(const QString& caption, const QString& text, RefusedAs 
                                           : QStringLiteral("\"%1\" alanına yazılan \"%2\" ").arg(label, shown);
     switch (what) {
     case RefusedAs::Number:
-        return typed + QStringLiteral("bir sayı değil. Sayılar 1.234,56 biçiminde yazılır: nokta binlikleri "
-                                      "ayırır, virgül ondalık işaretidir.");
+        return typed
+            + QStringLiteral("bir sayı değil. Sayılar 1.234,56 biçiminde yazılır: nokta binlikleri "
+                             "ayırır, virgül ondalık işaretidir.");
     case RefusedAs::WholeNumber: return typed + QStringLiteral("bir tam sayı değil.");
-    case RefusedAs::TooLarge:
-        return typed + QStringLiteral("çok büyük: bir sayı en çok 999.999.999.999.999 olabilir.");
-    case RefusedAs::Date:
-        return typed + QStringLiteral("geçerli bir tarih değil (gün.ay.yıl, örneğin 05.03.2024).");
+    case RefusedAs::TooLarge: return typed + QStringLiteral("çok büyük: bir sayı en çok 999.999.999.999.999 olabilir.");
+    case RefusedAs::Date: return typed + QStringLiteral("geçerli bir tarih değil (gün.ay.yıl, örneğin 05.03.2024).");
     case RefusedAs::Time:
         return typed + QStringLiteral("geçerli bir saat değil (saat:dakika:saniye, örneğin 09:30:00).");
     case RefusedAs::DateTime:

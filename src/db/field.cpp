@@ -18,14 +18,14 @@ namespace {
 // (NaN and infinities compare false), a clean text that fits to a text field.
 bool keptAsNumber(FieldType type, double value)
 {
-    return (type == FieldType::Number || type == FieldType::Money || type == FieldType::Bcd) &&
-           std::fabs(value) < format::kNumberLimit;
+    return (type == FieldType::Number || type == FieldType::Money || type == FieldType::Bcd)
+        && std::fabs(value) < format::kNumberLimit;
 }
 
 bool keptAsText(FieldType type, int size, const QString& text)
 {
-    return (type == FieldType::Alpha || type == FieldType::Memo) && !text.isEmpty() &&
-           (type == FieldType::Memo || size <= 0 || text.size() <= size) && !format::hasStrippedCharacters(text);
+    return (type == FieldType::Alpha || type == FieldType::Memo) && !text.isEmpty()
+        && (type == FieldType::Memo || size <= 0 || text.size() <= size) && !format::hasStrippedCharacters(text);
 }
 
 // Times are stored to the second (HH:mm:ss); the buffer holds what the row will hold.
@@ -37,8 +37,7 @@ QTime wholeSeconds(const QTime& time)
 // A date or a time read from a field: the field's own type as stored, a timestamp's part, text
 // parsed (unreadable text gives an invalid value); no value for any other field type.
 template <typename T>
-std::optional<T> temporalPart(const QVariant& v, FieldType type, FieldType ownType,
-                              T (QDateTime::*part)() const,
+std::optional<T> temporalPart(const QVariant& v, FieldType type, FieldType ownType, T (QDateTime::*part)() const,
                               std::optional<T> (*parse)(const QString&, bool*))
 {
     if (type == ownType)
@@ -57,8 +56,7 @@ using detail::isIntegerType;
 using detail::isTextType;
 
 Field::Field(DataSet& dataSet, int index, const FieldDef& def)
-    : dataSet_(&dataSet), index_(index), def_(def), type_(def.type.value_or(FieldType::Alpha)),
-      size_(def.size)
+    : dataSet_(&dataSet), index_(index), def_(def), type_(def.type.value_or(FieldType::Alpha)), size_(def.size)
 {
     splitDisplayValues();
 }
@@ -98,15 +96,16 @@ void Field::setDisplayValues(const QString& values)
 
 void Field::splitDisplayValues()
 {
-    trueText_ = def_.displayValues.isEmpty() ? QStringLiteral("True") : def_.displayValues.section(QLatin1Char(';'), 0, 0);
-    falseText_ = def_.displayValues.isEmpty() ? QStringLiteral("False") : def_.displayValues.section(QLatin1Char(';'), 1, 1);
+    trueText_ =
+        def_.displayValues.isEmpty() ? QStringLiteral("True") : def_.displayValues.section(QLatin1Char(';'), 0, 0);
+    falseText_ =
+        def_.displayValues.isEmpty() ? QStringLiteral("False") : def_.displayValues.section(QLatin1Char(';'), 1, 1);
 }
 
 bool Field::isReadOnly() const
 {
     return readOnly_ || type_ == FieldType::AutoInc || def_.kind == FieldKind::Lookup;
 }
-
 
 // ---------------------------------------------------------------------------------------------
 // Reading
@@ -189,7 +188,8 @@ QString Field::displayTextOf(const QVariant& v) const
     if (!def_.displayFormat.isEmpty()) {
         switch (type_) {
         case FieldType::Date: return format::formatDateTime(def_.displayFormat, QDateTime(v.toDate(), QTime(0, 0)));
-        case FieldType::Time: return format::formatDateTime(def_.displayFormat, QDateTime(QDate(1899, 12, 30), v.toTime()));
+        case FieldType::Time:
+            return format::formatDateTime(def_.displayFormat, QDateTime(QDate(1899, 12, 30), v.toTime()));
         case FieldType::Timestamp: return format::formatDateTime(def_.displayFormat, v.toDateTime());
         default: break;
         }
@@ -242,8 +242,7 @@ double Field::asFloat() const
     case FieldType::Time:
     case FieldType::Timestamp:
     case FieldType::Graphic:
-    case FieldType::Binary:
-        dataSet_->fail(QStringLiteral("Field '%1' cannot be read as a number").arg(name()));
+    case FieldType::Binary: dataSet_->fail(QStringLiteral("Field '%1' cannot be read as a number").arg(name()));
     default:
         // A number field keeps a double; anything else is converted.
         return detail::numberIn(v);
@@ -445,10 +444,11 @@ QVariant Field::normalized(const QVariant& v) const
         const double low = type_ == FieldType::Short ? -32768.0 : double(std::numeric_limits<qint32>::min());
         const double high = type_ == FieldType::Short ? 32767.0 : double(std::numeric_limits<qint32>::max());
         if (type_ != FieldType::AutoInc && (number < low || number > high))
-            throw ValueError(name(), QStringLiteral("\"%1\" alanına yazılan %2 izin verilen aralığın dışında: "
-                                                    "%3 ile %4 arasında olmalıdır.")
-                                         .arg(displayLabel().trimmed(), QString::number(qint64(number)),
-                                              QString::number(qint64(low)), QString::number(qint64(high))));
+            throw ValueError(name(),
+                             QStringLiteral("\"%1\" alanına yazılan %2 izin verilen aralığın dışında: "
+                                            "%3 ile %4 arasında olmalıdır.")
+                                 .arg(displayLabel().trimmed(), QString::number(qint64(number)),
+                                      QString::number(qint64(low)), QString::number(qint64(high))));
         return qint64(number);
     }
     case FieldType::Logical:
@@ -476,8 +476,8 @@ QVariant Field::normalized(const QVariant& v) const
     case FieldType::Timestamp:
         if (typeId == QMetaType::QDateTime)
             return v.toDateTime().isValid()
-                       ? QVariant(QDateTime(v.toDateTime().date(), wholeSeconds(v.toDateTime().time())))
-                       : QVariant();
+                ? QVariant(QDateTime(v.toDateTime().date(), wholeSeconds(v.toDateTime().time())))
+                : QVariant();
         if (typeId == QMetaType::QDate)
             return v.toDate().isValid() ? QVariant(QDateTime(v.toDate(), QTime(0, 0))) : QVariant();
         if (isString)

@@ -22,9 +22,9 @@ class DataSet;
 class Table;
 
 enum class FieldKind {
-    Data,        // a column of the table
-    Calculated,  // set by the view's onCalcFields handler for every record read
-    Lookup,      // lookupResultField of lookupDataSet where lookupKeyFields = keyFields of this view
+    Data,       // a column of the table
+    Calculated, // set by the view's onCalcFields handler for every record read
+    Lookup,     // lookupResultField of lookupDataSet where lookupKeyFields = keyFields of this view
 };
 
 // One persistent field of a view. For data fields the column decides type and size; the type
@@ -36,15 +36,15 @@ struct FieldDef {
     int size = 0;
     int tag = 0;
     QString displayLabel;
-    QString displayFormat;  // numbers: ",0.00;-,0.00"; dates: "dd.mm.yyyy"
-    QString editFormat;     // numbers: "0.00;-0.00"
-    QString displayValues;  // Booleans: "<text for True>;<text for False>", e.g. "Çıkış;Giriş"
-    QString editMask;       // kept for the widgets: "!90:00:00;1;_"
+    QString displayFormat; // numbers: ",0.00;-,0.00"; dates: "dd.mm.yyyy"
+    QString editFormat;    // numbers: "0.00;-0.00"
+    QString displayValues; // Booleans: "<text for True>;<text for False>", e.g. "Çıkış;Giriş"
+    QString editMask;      // kept for the widgets: "!90:00:00;1;_"
     // Lookup fields
     Table* lookupDataSet = nullptr;
-    QString lookupKeyFields;    // "A;B" in lookupDataSet
-    QString lookupResultField;  // in lookupDataSet
-    QString keyFields;          // "A;B" in this view
+    QString lookupKeyFields;   // "A;B" in lookupDataSet
+    QString lookupResultField; // in lookupDataSet
+    QString keyFields;         // "A;B" in this view
 
     static FieldDef data(const QString& name)
     {
@@ -103,9 +103,9 @@ public:
     QTime asTime() const;
     QDateTime asDateTime() const;
     QByteArray asBytes() const;
-    QString displayText() const;  // with display format and Boolean display values
-    QString editText() const;     // with edit format (display format when none)
-    QVariant oldValue() const;    // the stored value while the record is being edited
+    QString displayText() const; // with display format and Boolean display values
+    QString editText() const;    // with edit format (display format when none)
+    QVariant oldValue() const;   // the stored value while the record is being edited
 
     // Assigning: only in edit or insert state (calculated fields also while calculating). Text is
     // cut to the field's size and an empty text is a blank field. Each assignment runs OnValidate
@@ -121,8 +121,8 @@ public:
     void clear();
 
     // Formatting a value of this field that is not the active record's (grids).
-    QString textOf(const QVariant& value) const;         // as asString()
-    QString displayTextOf(const QVariant& value) const;  // as displayText()
+    QString textOf(const QVariant& value) const;        // as asString()
+    QString displayTextOf(const QVariant& value) const; // as displayText()
 
     // The value converted to this field's storage form (throws db::Error when it does not fit).
     QVariant normalized(const QVariant& value) const;
@@ -149,9 +149,9 @@ private:
     FieldDef def_;
     FieldType type_ = FieldType::Alpha;
     int size_ = 0;
-    int column_ = -1;  // column in the table (data fields), -1 otherwise
+    int column_ = -1; // column in the table (data fields), -1 otherwise
     bool readOnly_ = false;
-    const QVariant* validating_ = nullptr;  // the new value while OnValidate runs
+    const QVariant* validating_ = nullptr; // the new value while OnValidate runs
     QString trueText_;
     QString falseText_;
 };

@@ -132,11 +132,11 @@ void roundDecimal(double value, int decimals, QString& integerDigits, QString& f
         integerDigits = QStringLiteral("0");
         return;
     }
-    const QString scientific = QString::number(value, 'e', 16);  // d.dddddddddddddddde±XX
+    const QString scientific = QString::number(value, 'e', 16); // d.dddddddddddddddde±XX
     const qsizetype e = scientific.indexOf(QLatin1Char('e'));
     QString digits = scientific.left(e);
     digits.remove(QLatin1Char('.'));
-    int pointPos = scientific.mid(e + 1).toInt() + 1;  // digits before the decimal point
+    int pointPos = scientific.mid(e + 1).toInt() + 1; // digits before the decimal point
     const int keep = pointPos + decimals;
     if (keep < 0) {
         integerDigits = QStringLiteral("0");
@@ -220,7 +220,7 @@ namespace {
 struct ParsedFormat {
     QString text;
     QStringList parts;
-    std::array<Layout, 3> layouts;  // of the first three sections (the only ones read)
+    std::array<Layout, 3> layouts; // of the first three sections (the only ones read)
 };
 
 const ParsedFormat& parsedFormat(const QString& format)
@@ -344,7 +344,7 @@ QString applyLayoutFast(const Layout& layout, const FastDigits& digits, bool min
     int integerSize = 0;
     const bool dropZero = digits.integerSize == 1 && digits.integer[0] == '0' && layout.minInteger == 0;
     const int given = dropZero ? 0 : digits.integerSize;
-    const int width = std::max(given, layout.minInteger);  // minInteger is at most 40 here
+    const int width = std::max(given, layout.minInteger); // minInteger is at most 40 here
     std::fill_n(integer, width - given, '0');
     std::copy_n(digits.integer, given, integer + (width - given));
     integerSize = width;
@@ -552,10 +552,11 @@ QString dateText(const QDate& date)
     if (year < 1000 || year > 9999)
         return date.toString(QStringLiteral("dd.MM.yyyy"));
     // Written out directly: reports and grids show many dates.
-    const char16_t text[10] = {char16_t(u'0' + day / 10),  char16_t(u'0' + day % 10),           u'.',
-                               char16_t(u'0' + month / 10), char16_t(u'0' + month % 10),         u'.',
-                               char16_t(u'0' + year / 1000), char16_t(u'0' + year / 100 % 10),
-                               char16_t(u'0' + year / 10 % 10), char16_t(u'0' + year % 10)};
+    const char16_t text[10] = {
+        char16_t(u'0' + day / 10),    char16_t(u'0' + day % 10),        u'.',
+        char16_t(u'0' + month / 10),  char16_t(u'0' + month % 10),      u'.',
+        char16_t(u'0' + year / 1000), char16_t(u'0' + year / 100 % 10), char16_t(u'0' + year / 10 % 10),
+        char16_t(u'0' + year % 10)};
     return QString(reinterpret_cast<const QChar*>(text), 10);
 }
 
@@ -586,7 +587,7 @@ NumberReading readNumber(const QString& input)
     const NumberReading malformed{NumberText::Malformed, 0.0};
     const qsizetype n = text.size();
     qsizetype i = 0;
-    QString plain;  // the number in the form the C library reads: no groups, '.' for the decimals
+    QString plain; // the number in the form the C library reads: no groups, '.' for the decimals
     plain.reserve(n);
     const auto digitAt = [&](qsizetype at) {
         return at < n && text.at(at) >= QLatin1Char('0') && text.at(at) <= QLatin1Char('9');
@@ -708,12 +709,12 @@ std::optional<QTime> parseTime(const QString& input, bool* blank)
         *blank = isBlankMaskText(text);
     if (isBlankMaskText(text))
         return std::nullopt;
-    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2})(?:[.,](\\d{1,3}))?)?$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2})(?:[.,](\\d{1,3}))?)?$"));
     const auto m = pattern.match(text);
     if (!m.hasMatch())
         return std::nullopt;
-    const QTime time(m.captured(1).toInt(), m.captured(2).toInt(),
-                     m.captured(3).isEmpty() ? 0 : m.captured(3).toInt());
+    const QTime time(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).isEmpty() ? 0 : m.captured(3).toInt());
     if (!time.isValid())
         return std::nullopt;
     return time;

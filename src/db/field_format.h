@@ -30,9 +30,9 @@ QString formatGeneral(double value);
 // separator, quoted text literal.
 QString formatDateTime(const QString& format, const QDateTime& value);
 
-QString dateText(const QDate& date);        // dd.mm.yyyy
-QString timeText(const QTime& time);        // hh:mm:ss
-QString dateTimeText(const QDateTime& dt);  // dd.mm.yyyy hh:mm:ss
+QString dateText(const QDate& date);       // dd.mm.yyyy
+QString timeText(const QTime& time);       // hh:mm:ss
+QString dateTimeText(const QDateTime& dt); // dd.mm.yyyy hh:mm:ss
 
 // Number text as users and transfer files write it, the Turkish way; the one rule of every number
 // edit, grid cell, field assignment by text and text cell of an import:
@@ -52,12 +52,12 @@ QString dateTimeText(const QDateTime& dt);  // dd.mm.yyyy hh:mm:ss
 // digits, all of which a double holds exactly (amounts to the kuruş are exact up to
 // 9.999.999.999.999,99). A well-formed text of a larger value ("1e308", 300 digits) is too large.
 inline constexpr double kNumberLimit = 1e15;
-bool fitsNumberLimit(double value);  // finite and below kNumberLimit in magnitude
+bool fitsNumberLimit(double value); // finite and below kNumberLimit in magnitude
 
 enum class NumberText { Number, Blank, Malformed, TooLarge };
 struct NumberReading {
     NumberText kind;
-    double value;  // the number when kind is Number, else 0
+    double value; // the number when kind is Number, else 0
 };
 NumberReading readNumber(const QString& text);
 // The number of a text by readNumber; nullopt when it is blank, malformed or too large.

@@ -22,9 +22,15 @@ struct SplitFile {
     sqlite3_file* file;
 };
 
-sqlite3_file* inner(sqlite3_file* f) { return reinterpret_cast<SplitFile*>(f)->file; }
+sqlite3_file* inner(sqlite3_file* f)
+{
+    return reinterpret_cast<SplitFile*>(f)->file;
+}
 
-int xClose(sqlite3_file* f) { return inner(f)->pMethods->xClose(inner(f)); }
+int xClose(sqlite3_file* f)
+{
+    return inner(f)->pMethods->xClose(inner(f));
+}
 int xRead(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset)
 {
     return inner(f)->pMethods->xRead(inner(f), buffer, amount, offset);
@@ -43,22 +49,63 @@ int xWrite(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset
     }
     return SQLITE_OK;
 }
-int xTruncate(sqlite3_file* f, sqlite3_int64 size) { return inner(f)->pMethods->xTruncate(inner(f), size); }
-int xSync(sqlite3_file* f, int flags) { return inner(f)->pMethods->xSync(inner(f), flags); }
-int xFileSize(sqlite3_file* f, sqlite3_int64* size) { return inner(f)->pMethods->xFileSize(inner(f), size); }
-int xLock(sqlite3_file* f, int lock) { return inner(f)->pMethods->xLock(inner(f), lock); }
-int xUnlock(sqlite3_file* f, int lock) { return inner(f)->pMethods->xUnlock(inner(f), lock); }
-int xCheckReservedLock(sqlite3_file* f, int* out) { return inner(f)->pMethods->xCheckReservedLock(inner(f), out); }
-int xFileControl(sqlite3_file* f, int op, void* arg) { return inner(f)->pMethods->xFileControl(inner(f), op, arg); }
-int xSectorSize(sqlite3_file* f) { return inner(f)->pMethods->xSectorSize(inner(f)); }
-int xDeviceCharacteristics(sqlite3_file* f) { return inner(f)->pMethods->xDeviceCharacteristics(inner(f)); }
+int xTruncate(sqlite3_file* f, sqlite3_int64 size)
+{
+    return inner(f)->pMethods->xTruncate(inner(f), size);
+}
+int xSync(sqlite3_file* f, int flags)
+{
+    return inner(f)->pMethods->xSync(inner(f), flags);
+}
+int xFileSize(sqlite3_file* f, sqlite3_int64* size)
+{
+    return inner(f)->pMethods->xFileSize(inner(f), size);
+}
+int xLock(sqlite3_file* f, int lock)
+{
+    return inner(f)->pMethods->xLock(inner(f), lock);
+}
+int xUnlock(sqlite3_file* f, int lock)
+{
+    return inner(f)->pMethods->xUnlock(inner(f), lock);
+}
+int xCheckReservedLock(sqlite3_file* f, int* out)
+{
+    return inner(f)->pMethods->xCheckReservedLock(inner(f), out);
+}
+int xFileControl(sqlite3_file* f, int op, void* arg)
+{
+    return inner(f)->pMethods->xFileControl(inner(f), op, arg);
+}
+int xSectorSize(sqlite3_file* f)
+{
+    return inner(f)->pMethods->xSectorSize(inner(f));
+}
+int xDeviceCharacteristics(sqlite3_file* f)
+{
+    return inner(f)->pMethods->xDeviceCharacteristics(inner(f));
+}
 
 // A journal file needs no shared memory nor memory mapping: version 1 of the methods.
-const sqlite3_io_methods splitMethods = {1,           xClose,     xRead,     xWrite,
-                                         xTruncate,   xSync,      xFileSize, xLock,
-                                         xUnlock,     xCheckReservedLock, xFileControl, xSectorSize,
-                                         xDeviceCharacteristics, nullptr, nullptr, nullptr,
-                                         nullptr,     nullptr,    nullptr};
+const sqlite3_io_methods splitMethods = {1,
+                                         xClose,
+                                         xRead,
+                                         xWrite,
+                                         xTruncate,
+                                         xSync,
+                                         xFileSize,
+                                         xLock,
+                                         xUnlock,
+                                         xCheckReservedLock,
+                                         xFileControl,
+                                         xSectorSize,
+                                         xDeviceCharacteristics,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr};
 
 int xOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags)
 {
@@ -76,21 +123,54 @@ int xOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* ou
     return rc;
 }
 
-int xDelete(sqlite3_vfs*, const char* name, int syncDir) { return real->xDelete(real, name, syncDir); }
-int xAccess(sqlite3_vfs*, const char* name, int flags, int* out) { return real->xAccess(real, name, flags, out); }
+int xDelete(sqlite3_vfs*, const char* name, int syncDir)
+{
+    return real->xDelete(real, name, syncDir);
+}
+int xAccess(sqlite3_vfs*, const char* name, int flags, int* out)
+{
+    return real->xAccess(real, name, flags, out);
+}
 int xFullPathname(sqlite3_vfs*, const char* name, int size, char* out)
 {
     return real->xFullPathname(real, name, size, out);
 }
-void* xDlOpen(sqlite3_vfs*, const char* name) { return real->xDlOpen(real, name); }
-void xDlError(sqlite3_vfs*, int size, char* out) { real->xDlError(real, size, out); }
-void (*xDlSym(sqlite3_vfs*, void* handle, const char* symbol))(void) { return real->xDlSym(real, handle, symbol); }
-void xDlClose(sqlite3_vfs*, void* handle) { real->xDlClose(real, handle); }
-int xRandomness(sqlite3_vfs*, int size, char* out) { return real->xRandomness(real, size, out); }
-int xSleep(sqlite3_vfs*, int microseconds) { return real->xSleep(real, microseconds); }
-int xCurrentTime(sqlite3_vfs*, double* now) { return real->xCurrentTime(real, now); }
-int xGetLastError(sqlite3_vfs*, int size, char* out) { return real->xGetLastError(real, size, out); }
-int xCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* now) { return real->xCurrentTimeInt64(real, now); }
+void* xDlOpen(sqlite3_vfs*, const char* name)
+{
+    return real->xDlOpen(real, name);
+}
+void xDlError(sqlite3_vfs*, int size, char* out)
+{
+    real->xDlError(real, size, out);
+}
+void (*xDlSym(sqlite3_vfs*, void* handle, const char* symbol))(void)
+{
+    return real->xDlSym(real, handle, symbol);
+}
+void xDlClose(sqlite3_vfs*, void* handle)
+{
+    real->xDlClose(real, handle);
+}
+int xRandomness(sqlite3_vfs*, int size, char* out)
+{
+    return real->xRandomness(real, size, out);
+}
+int xSleep(sqlite3_vfs*, int microseconds)
+{
+    return real->xSleep(real, microseconds);
+}
+int xCurrentTime(sqlite3_vfs*, double* now)
+{
+    return real->xCurrentTime(real, now);
+}
+int xGetLastError(sqlite3_vfs*, int size, char* out)
+{
+    return real->xGetLastError(real, size, out);
+}
+int xCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* now)
+{
+    return real->xCurrentTimeInt64(real, now);
+}
 int xSetSystemCall(sqlite3_vfs*, const char* name, sqlite3_syscall_ptr call)
 {
     return real->iVersion >= 3 && real->xSetSystemCall ? real->xSetSystemCall(real, name, call) : SQLITE_NOTFOUND;
@@ -138,6 +218,9 @@ const char* fileLayerName()
     return registered ? kName : nullptr;
 }
 
-long long subJournalSpills() { return spills.load(std::memory_order_relaxed); }
+long long subJournalSpills()
+{
+    return spills.load(std::memory_order_relaxed);
+}
 
 } // namespace db::detail

@@ -23,26 +23,19 @@ Storage storageOf(FieldType type)
 {
     switch (type) {
     case FieldType::Alpha:
-    case FieldType::Memo:
-        return Storage::Text;
+    case FieldType::Memo: return Storage::Text;
     case FieldType::Number:
     case FieldType::Money:
     case FieldType::Bcd:
     case FieldType::Short:
     case FieldType::Long:
-    case FieldType::AutoInc:
-        return Storage::Numeric;
-    case FieldType::Logical:
-        return Storage::Logical;
-    case FieldType::Date:
-        return Storage::Date;
-    case FieldType::Time:
-        return Storage::Time;
-    case FieldType::Timestamp:
-        return Storage::Timestamp;
+    case FieldType::AutoInc: return Storage::Numeric;
+    case FieldType::Logical: return Storage::Logical;
+    case FieldType::Date: return Storage::Date;
+    case FieldType::Time: return Storage::Time;
+    case FieldType::Timestamp: return Storage::Timestamp;
     case FieldType::Graphic:
-    case FieldType::Binary:
-        return Storage::None;
+    case FieldType::Binary: return Storage::None;
     }
     return Storage::None;
 }
@@ -50,18 +43,12 @@ Storage storageOf(FieldType type)
 const char* sqlOp(CompareOp op)
 {
     switch (op) {
-    case CompareOp::Equal:
-        return "=";
-    case CompareOp::NotEqual:
-        return "<>";
-    case CompareOp::Less:
-        return "<";
-    case CompareOp::LessOrEqual:
-        return "<=";
-    case CompareOp::Greater:
-        return ">";
-    case CompareOp::GreaterOrEqual:
-        return ">=";
+    case CompareOp::Equal: return "=";
+    case CompareOp::NotEqual: return "<>";
+    case CompareOp::Less: return "<";
+    case CompareOp::LessOrEqual: return "<=";
+    case CompareOp::Greater: return ">";
+    case CompareOp::GreaterOrEqual: return ">=";
     }
     return "=";
 }
@@ -95,11 +82,11 @@ private:
             QStringList parts;
             for (const NodePtr& child : node.children)
                 parts.append(build(*child));
-            return QLatin1Char('(') + parts.join(node.kind == Node::Kind::And ? QLatin1String(" AND ")
-                                                                                : QLatin1String(" OR ")) +
-                   QLatin1Char(')');
+            return QLatin1Char('(')
+                + parts.join(node.kind == Node::Kind::And ? QLatin1String(" AND ") : QLatin1String(" OR "))
+                + QLatin1Char(')');
         }
-        case Node::Kind::Not:  // not left after parsing; kept for completeness
+        case Node::Kind::Not: // not left after parsing; kept for completeness
             return QStringLiteral("(NOT %1)").arg(build(*node.children.front()));
         case Node::Kind::Compare: {
             const QString sql = compare(node);
@@ -138,18 +125,20 @@ private:
     {
         const auto [left, leftStorage] = resolved(node.field, node.fieldPosition);
         const auto [right, rightStorage] = resolved(node.otherField, 0);
-        const bool comparable = leftStorage == rightStorage &&
-                                (leftStorage == Storage::Numeric || leftStorage == Storage::Date ||
-                                 leftStorage == Storage::Time || leftStorage == Storage::Timestamp);
+        const bool comparable = leftStorage == rightStorage
+            && (leftStorage == Storage::Numeric || leftStorage == Storage::Date || leftStorage == Storage::Time
+                || leftStorage == Storage::Timestamp);
         if (!comparable || node.opText == QLatin1String("*"))
             throw FilterError(QStringLiteral("The fields %1 and %2 cannot be compared with %3.")
                                   .arg(node.field, node.otherField, node.opText)
                                   .toStdString());
-        const QString held = QStringLiteral("%1 AND %2").arg(blankTest(left.sqlName, leftStorage, false),
-                                                              blankTest(right.sqlName, rightStorage, false));
+        const QString held =
+            QStringLiteral("%1 AND %2")
+                .arg(blankTest(left.sqlName, leftStorage, false), blankTest(right.sqlName, rightStorage, false));
         if (node.op == CompareOp::NotEqual)
             return QStringLiteral("(NOT (%1 AND %2 = %3))").arg(held, left.sqlName, right.sqlName);
-        return QStringLiteral("(%1 AND %2 %3 %4)").arg(held, left.sqlName, QLatin1String(sqlOp(node.op)), right.sqlName);
+        return QStringLiteral("(%1 AND %2 %3 %4)")
+            .arg(held, left.sqlName, QLatin1String(sqlOp(node.op)), right.sqlName);
     }
 
     QString compare(const Node& node)
@@ -170,9 +159,8 @@ private:
         const FilterLiteral& lit = node.value;
 
         // Blank tests: null, and '' for the fields that are not text.
-        const bool blankLiteral = lit.kind == FilterLiteral::Kind::Null ||
-                                  (storage != Storage::Text && lit.kind == FilterLiteral::Kind::Text &&
-                                   !lit.prefix && lit.text.isEmpty());
+        const bool blankLiteral = lit.kind == FilterLiteral::Kind::Null
+            || (storage != Storage::Text && lit.kind == FilterLiteral::Kind::Text && !lit.prefix && lit.text.isEmpty());
         if (blankLiteral) {
             if (isOrdering(node.op))
                 throw FilterError(QStringLiteral("Filter expression incorrectly formed: %1 can only be compared "
@@ -185,8 +173,7 @@ private:
             failValue(node, QStringLiteral("a value without '*' (begins-with applies to text fields)"));
 
         switch (storage) {
-        case Storage::Text:
-            return compareText(node, c);
+        case Storage::Text: return compareText(node, c);
         case Storage::Numeric: {
             if (lit.kind != FilterLiteral::Kind::Number && lit.kind != FilterLiteral::Kind::Text)
                 failValue(node, QStringLiteral("a number"));
@@ -213,15 +200,14 @@ private:
         case Storage::Timestamp: {
             if (lit.kind != FilterLiteral::Kind::Text)
                 failValue(node, expectedFor(storage));
-            const std::optional<QString> v = storage == Storage::Date   ? filterliterals::parseDate(lit.text)
-                                             : storage == Storage::Time ? filterliterals::parseTime(lit.text)
-                                                                        : filterliterals::parseTimestamp(lit.text);
+            const std::optional<QString> v = storage == Storage::Date ? filterliterals::parseDate(lit.text)
+                : storage == Storage::Time                            ? filterliterals::parseTime(lit.text)
+                                                                      : filterliterals::parseTimestamp(lit.text);
             if (!v)
                 failValue(node, expectedFor(storage));
             return compareValue(node, c, *v);
         }
-        case Storage::None:
-            break;
+        case Storage::None: break;
         }
         return QStringLiteral("0");
     }
@@ -229,20 +215,17 @@ private:
     static QString expectedFor(Storage storage)
     {
         switch (storage) {
-        case Storage::Date:
-            return QStringLiteral("a date 'dd.mm.yyyy'");
-        case Storage::Time:
-            return QStringLiteral("a time 'hh:mm:ss'");
-        default:
-            return QStringLiteral("a date and time 'dd.mm.yyyy hh:mm:ss'");
+        case Storage::Date: return QStringLiteral("a date 'dd.mm.yyyy'");
+        case Storage::Time: return QStringLiteral("a time 'hh:mm:ss'");
+        default: return QStringLiteral("a date and time 'dd.mm.yyyy hh:mm:ss'");
         }
     }
 
     // The column holds no value: NULL, or an empty text where the storage is text.
     static QString blankTest(const QString& c, Storage storage, bool blank)
     {
-        const bool textual = storage == Storage::Text || storage == Storage::Date || storage == Storage::Time ||
-                             storage == Storage::Timestamp;
+        const bool textual = storage == Storage::Text || storage == Storage::Date || storage == Storage::Time
+            || storage == Storage::Timestamp;
         if (textual)
             return blank ? QStringLiteral("(%1 IS NULL OR %1 = '')").arg(c)
                          : QStringLiteral("(%1 IS NOT NULL AND %1 <> '')").arg(c);
@@ -255,10 +238,8 @@ private:
     {
         binds_.append(value);
         switch (node.op) {
-        case CompareOp::Equal:
-            return QStringLiteral("(%1 IS ?)").arg(c);
-        case CompareOp::NotEqual:
-            return QStringLiteral("(%1 IS NOT ?)").arg(c);
+        case CompareOp::Equal: return QStringLiteral("(%1 IS ?)").arg(c);
+        case CompareOp::NotEqual: return QStringLiteral("(%1 IS NOT ?)").arg(c);
         default:
             if (value.typeId() == QMetaType::QString)
                 return QStringLiteral("(COALESCE(%1,'') <> '' AND %1 %2 ?)").arg(c, QLatin1String(sqlOp(node.op)));
@@ -273,24 +254,20 @@ private:
         if (lit.kind != FilterLiteral::Kind::Text && lit.kind != FilterLiteral::Kind::Number)
             failValue(node, QStringLiteral("a text in single quotes"));
         // TR is exact (distinct texts never compare equal) and is the collation of the indexes.
-        const QLatin1String equalCollation = caseInsensitive_ ? QLatin1String(turkish::kCollationNoCase)
-                                                              : QLatin1String(turkish::kCollation);
-        const QLatin1String orderCollation = caseInsensitive_ ? QLatin1String(turkish::kCollationNoCase)
-                                                              : QLatin1String(turkish::kCollation);
+        const QLatin1String equalCollation =
+            caseInsensitive_ ? QLatin1String(turkish::kCollationNoCase) : QLatin1String(turkish::kCollation);
+        const QLatin1String orderCollation =
+            caseInsensitive_ ? QLatin1String(turkish::kCollationNoCase) : QLatin1String(turkish::kCollation);
         if (isOrdering(node.op)) {
             // A trailing '*' has no begins-with meaning here: it is part of the value.
             const QString value = lit.prefix ? lit.text + QLatin1Char('*') : lit.text;
             const bool upward = node.op == CompareOp::Greater || node.op == CompareOp::GreaterOrEqual;
-            if (value.isEmpty()) {  // every text is >= '' and none is < ''
+            if (value.isEmpty()) { // every text is >= '' and none is < ''
                 switch (node.op) {
-                case CompareOp::Less:
-                    return QStringLiteral("0");
-                case CompareOp::LessOrEqual:
-                    return blankTest(c, Storage::Text, true);
-                case CompareOp::Greater:
-                    return blankTest(c, Storage::Text, false);
-                default:
-                    return QStringLiteral("1");
+                case CompareOp::Less: return QStringLiteral("0");
+                case CompareOp::LessOrEqual: return blankTest(c, Storage::Text, true);
+                case CompareOp::Greater: return blankTest(c, Storage::Text, false);
+                default: return QStringLiteral("1");
                 }
             }
             // The blank text sorts before every other: it is below the value, never above it.

@@ -25,7 +25,7 @@ public:
 
 // What the filter needs to know of a field named in the expression.
 struct FilterColumn {
-    QString sqlName;   // the column as it stands in SQL, already quoted ("ISL_TRH")
+    QString sqlName; // the column as it stands in SQL, already quoted ("ISL_TRH")
     FieldType type = FieldType::Alpha;
 };
 // Answers for a field name as written in the expression (names are matched without regard to case
@@ -44,8 +44,8 @@ struct FilterTerm {
 };
 
 struct SqlCondition {
-    QString sql;          // with '?' placeholders; "1" for an empty filter
-    QVariantList binds;   // in placeholder order, typed for the column (text, double, int, ISO date text)
+    QString sql;        // with '?' placeholders; "1" for an empty filter
+    QVariantList binds; // in placeholder order, typed for the column (text, double, int, ISO date text)
 };
 
 class Filter {
@@ -81,7 +81,7 @@ public:
     // field's type. caseInsensitive compares text with Turkish case folding.
     SqlCondition toSql(const FilterColumnResolver& resolve, bool caseInsensitive) const;
 
-    struct Node;  // the parsed tree (filter.cpp)
+    struct Node; // the parsed tree (filter.cpp)
 
 private:
     static Filter combined(const std::vector<Filter>& parts, int kind);

@@ -31,8 +31,8 @@ using NodePtr = std::shared_ptr<const Node>;
 struct Token {
     enum class Kind { Word, Number, String, Op, LeftParen, RightParen, End };
     Kind kind = Kind::End;
-    QString text;          // word, number as written, string value (quotes undone), operator
-    int position = 0;      // 1-based
+    QString text;     // word, number as written, string value (quotes undone), operator
+    int position = 0; // 1-based
 };
 
 bool isWordStart(QChar c)
@@ -57,7 +57,7 @@ bool isDigit(QChar c)
 
 class Tokenizer {
 public:
-    explicit Tokenizer(const QString& text) : s_(text) {}
+    explicit Tokenizer(const QString& text) : s_(text) { }
 
     std::vector<Token> run()
     {
@@ -86,21 +86,23 @@ public:
             } else if (c == QLatin1Char('<') || c == QLatin1Char('>')) {
                 QString op(c);
                 ++i_;
-                if (i_ < s_.size() && (s_[i_] == QLatin1Char('=') || (c == QLatin1Char('<') && s_[i_] == QLatin1Char('>')))) {
+                if (i_ < s_.size()
+                    && (s_[i_] == QLatin1Char('=') || (c == QLatin1Char('<') && s_[i_] == QLatin1Char('>')))) {
                     op.append(s_[i_]);
                     ++i_;
                 }
                 out.push_back({Token::Kind::Op, op, pos});
-            } else if (isDigit(c) || (afterOp && (c == QLatin1Char('-') || c == QLatin1Char('+') || c == QLatin1Char('.')) &&
-                                      i_ + 1 < s_.size() && (isDigit(s_[i_ + 1]) || s_[i_ + 1] == QLatin1Char('.')))) {
+            } else if (isDigit(c)
+                       || (afterOp && (c == QLatin1Char('-') || c == QLatin1Char('+') || c == QLatin1Char('.'))
+                           && i_ + 1 < s_.size() && (isDigit(s_[i_ + 1]) || s_[i_ + 1] == QLatin1Char('.')))) {
                 out.push_back(readNumber());
             } else if (isWordStart(c)) {
                 const qsizetype start = i_;
                 while (i_ < s_.size() && isWordPart(s_[i_]))
                     ++i_;
                 out.push_back({Token::Kind::Word, s_.mid(start, i_ - start), pos});
-            } else if (c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('*') ||
-                       c == QLatin1Char('/')) {
+            } else if (c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('*')
+                       || c == QLatin1Char('/')) {
                 throw FilterError(QStringLiteral("Arithmetic in filter expressions not supported: '%1'%2.")
                                       .arg(c)
                                       .arg(positionText(pos))
@@ -139,13 +141,13 @@ private:
             ++k;
         if (k >= s_.size())
             return true;
-        if (s_[k] == QLatin1Char(')') || s_[k] == QLatin1Char('=') || s_[k] == QLatin1Char('<') ||
-            s_[k] == QLatin1Char('>'))
+        if (s_[k] == QLatin1Char(')') || s_[k] == QLatin1Char('=') || s_[k] == QLatin1Char('<')
+            || s_[k] == QLatin1Char('>'))
             return true;
         for (const auto word : {QLatin1String("AND"), QLatin1String("OR")}) {
             const qsizetype end = k + word.size();
-            if (end <= s_.size() && QStringView(s_).mid(k, word.size()).compare(word, Qt::CaseInsensitive) == 0 &&
-                (end == s_.size() || !isWordPart(s_[end])))
+            if (end <= s_.size() && QStringView(s_).mid(k, word.size()).compare(word, Qt::CaseInsensitive) == 0
+                && (end == s_.size() || !isWordPart(s_[end])))
                 return true;
         }
         return false;
@@ -154,7 +156,7 @@ private:
     Token readString()
     {
         const int pos = static_cast<int>(i_) + 1;
-        ++i_;  // opening quote
+        ++i_; // opening quote
         QString value;
         while (i_ < s_.size()) {
             const QChar c = s_[i_];
@@ -163,7 +165,7 @@ private:
                 ++i_;
                 continue;
             }
-            if (i_ + 1 < s_.size() && s_[i_ + 1] == QLatin1Char('\'')) {  // a doubled quote is one quote
+            if (i_ + 1 < s_.size() && s_[i_ + 1] == QLatin1Char('\'')) { // a doubled quote is one quote
                 value.append(c);
                 i_ += 2;
                 continue;
@@ -175,8 +177,9 @@ private:
             value.append(c);
             ++i_;
         }
-        throw FilterError(
-            QStringLiteral("Unterminated string constant in filter expression%1.").arg(positionText(pos)).toStdString());
+        throw FilterError(QStringLiteral("Unterminated string constant in filter expression%1.")
+                              .arg(positionText(pos))
+                              .toStdString());
     }
 
     const QString& s_;
@@ -201,7 +204,7 @@ QString describe(const Token& t)
 
 class Parser {
 public:
-    explicit Parser(std::vector<Token> tokens) : t_(std::move(tokens)) {}
+    explicit Parser(std::vector<Token> tokens) : t_(std::move(tokens)) { }
 
     NodePtr run()
     {
@@ -293,20 +296,21 @@ private:
             failFormed(QStringLiteral("expected a field name, found %1").arg(describe(first)), first.position);
         const Token field = take();
         if (peek().kind != Token::Kind::Op)
-            failFormed(QStringLiteral("expected a comparison operator after '%1', found %2").arg(field.text, describe(peek())),
-                       peek().position);
+            failFormed(
+                QStringLiteral("expected a comparison operator after '%1', found %2").arg(field.text, describe(peek())),
+                peek().position);
         const Token op = take();
         auto node = std::make_shared<Node>();
         node->kind = Node::Kind::Compare;
         node->field = field.text;
         node->fieldPosition = field.position;
         node->opText = op.text;
-        node->op = op.text == QLatin1String("=")    ? CompareOp::Equal
-                   : op.text == QLatin1String("<>") ? CompareOp::NotEqual
-                   : op.text == QLatin1String("<")  ? CompareOp::Less
-                   : op.text == QLatin1String("<=") ? CompareOp::LessOrEqual
-                   : op.text == QLatin1String(">")  ? CompareOp::Greater
-                                                    : CompareOp::GreaterOrEqual;
+        node->op = op.text == QLatin1String("=") ? CompareOp::Equal
+            : op.text == QLatin1String("<>")     ? CompareOp::NotEqual
+            : op.text == QLatin1String("<")      ? CompareOp::Less
+            : op.text == QLatin1String("<=")     ? CompareOp::LessOrEqual
+            : op.text == QLatin1String(">")      ? CompareOp::Greater
+                                                 : CompareOp::GreaterOrEqual;
         node->value = parseValue(op);
         return node;
     }
@@ -361,8 +365,7 @@ private:
 NodePtr normalize(const NodePtr& node, bool negated)
 {
     switch (node->kind) {
-    case Node::Kind::Not:
-        return normalize(node->children.front(), !negated);
+    case Node::Kind::Not: return normalize(node->children.front(), !negated);
     case Node::Kind::Compare: {
         if (!negated)
             return node;

@@ -45,8 +45,8 @@ FilterLiteral literal(const FilterTerm& term)
         l.kind = FilterLiteral::Kind::Null;
     } else if (v.typeId() == QMetaType::Bool) {
         l.kind = v.toBool() ? FilterLiteral::Kind::True : FilterLiteral::Kind::False;
-    } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int ||
-               v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Float) {
+    } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong
+               || v.typeId() == QMetaType::Float) {
         l.kind = FilterLiteral::Kind::Number;
         // Written as the filters read numbers: plain digits with a decimal point, never an exponent.
         l.text = QString::number(v.toDouble(), 'f', 10);
@@ -72,9 +72,7 @@ QString termText(const FilterTerm& term, const FilterLiteral& l)
     case FilterLiteral::Kind::True: value = QStringLiteral("True"); break;
     case FilterLiteral::Kind::False: value = QStringLiteral("False"); break;
     case FilterLiteral::Kind::Number: value = l.text; break;
-    case FilterLiteral::Kind::Text:
-        value = quoteFilterText(l.prefix ? l.text + QLatin1Char('*') : l.text);
-        break;
+    case FilterLiteral::Kind::Text: value = quoteFilterText(l.prefix ? l.text + QLatin1Char('*') : l.text); break;
     }
     return term.field + opText(term.op) + value;
 }

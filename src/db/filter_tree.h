@@ -16,9 +16,9 @@ enum class CompareOp { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqu
 struct FilterLiteral {
     enum class Kind { Text, Number, True, False, Null };
     Kind kind = Kind::Text;
-    QString text;         // quoted text (quotes undone, without a begins-with star) or number as written
-    bool prefix = false;  // quoted text that ended in '*'
-    int position = 0;     // 1-based, for messages
+    QString text;        // quoted text (quotes undone, without a begins-with star) or number as written
+    bool prefix = false; // quoted text that ended in '*'
+    int position = 0;    // 1-based, for messages
 };
 
 // After parsing, the tree is in negation normal form: only And, Or and Compare nodes; a NOT is
@@ -27,14 +27,14 @@ struct FilterLiteral {
 struct Filter::Node {
     enum class Kind { And, Or, Not, Compare };
     Kind kind = Kind::Compare;
-    std::vector<std::shared_ptr<const Node>> children;  // And/Or: two or more; Not: one
+    std::vector<std::shared_ptr<const Node>> children; // And/Or: two or more; Not: one
     QString field;
     int fieldPosition = 0;
     CompareOp op = CompareOp::Equal;
     QString opText;
     FilterLiteral value;
-    bool negated = false;  // Compare: the comparison is under an odd number of NOTs
-    QString otherField;    // Compare: the field compared with, instead of the value (compareFields)
+    bool negated = false; // Compare: the comparison is under an odd number of NOTs
+    QString otherField;   // Compare: the field compared with, instead of the value (compareFields)
 };
 
 namespace filtersyntax {

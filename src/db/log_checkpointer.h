@@ -28,7 +28,7 @@ public:
     static constexpr int kThresholdPages = 1000;
 
     LogCheckpointer(QString databasePath, const char* fileLayer);
-    ~LogCheckpointer();  // stops the thread after the checkpoint it runs, closes its connection
+    ~LogCheckpointer(); // stops the thread after the checkpoint it runs, closes its connection
     LogCheckpointer(const LogCheckpointer&) = delete;
     LogCheckpointer& operator=(const LogCheckpointer&) = delete;
 
@@ -46,7 +46,7 @@ private:
 
     const QString databasePath_;
     const char* const fileLayer_;
-    sqlite3* handle_ = nullptr;  // used by the thread only
+    sqlite3* handle_ = nullptr; // used by the thread only
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;

@@ -71,11 +71,13 @@ QVariant typedValue(const QVariant& raw, FieldType type)
 
 class QueryStatement {
 public:
-    explicit QueryStatement(detail::Statement s) : statement(std::move(s)) {}
+    explicit QueryStatement(detail::Statement s) : statement(std::move(s)) { }
     detail::Statement statement;
 };
 
-Query::Query(const QString& name, QObject* parent) : DataSet(name, parent) {}
+Query::Query(const QString& name, QObject* parent) : DataSet(name, parent)
+{
+}
 
 Query::Query(const Database& database, const QString& sql, const QString& name, QObject* parent)
     : DataSet(name, parent), database_(database), sql_(sql)
@@ -114,8 +116,8 @@ void Query::bindValue(int position, const QVariant& value)
 void Query::bindValue(const QString& name, const QVariant& value)
 {
     QString key = name;
-    if (!key.isEmpty() && (key.front() == QLatin1Char(':') || key.front() == QLatin1Char('@')
-                           || key.front() == QLatin1Char('$')))
+    if (!key.isEmpty()
+        && (key.front() == QLatin1Char(':') || key.front() == QLatin1Char('@') || key.front() == QLatin1Char('$')))
         key.remove(0, 1);
     named_.insert(key.toLower(), value);
 }

@@ -25,14 +25,14 @@ public:
     Query(const Database& database, const QString& sql, const QString& name = {}, QObject* parent = nullptr);
     ~Query() override;
 
-    void setDatabase(const Database& database);  // closes the query
+    void setDatabase(const Database& database); // closes the query
     const Database& database() const { return database_; }
-    void setSql(const QString& sql);  // closes the query and forgets the bound values
+    void setSql(const QString& sql); // closes the query and forgets the bound values
     const QString& sql() const { return sql_; }
 
     // Positional values in order (1st '?', 2nd '?', ...), or by name (":KODU" or "KODU").
     void addBindValue(const QVariant& value);
-    void bindValue(int position, const QVariant& value);  // 0-based
+    void bindValue(int position, const QVariant& value); // 0-based
     void bindValue(const QString& name, const QVariant& value);
     void clearBindings();
 

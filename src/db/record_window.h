@@ -56,8 +56,7 @@ public:
         --count_;
     }
     // The rows of a range, moved in, in place of the window's.
-    template <class Iterator>
-    void assign(Iterator first, Iterator last)
+    template <class Iterator> void assign(Iterator first, Iterator last)
     {
         clear();
         for (; first != last; ++first)

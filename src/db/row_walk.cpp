@@ -10,11 +10,26 @@
 namespace db {
 
 // SQLite reads NULL as 0 and as no text by itself.
-bool RowReader::isNull(int column) const { return statement_.isNull(column); }
-double RowReader::number(int column) const { return sqlite3_column_double(statement_.handle(), column); }
-qint64 RowReader::integer(int column) const { return sqlite3_column_int64(statement_.handle(), column); }
-bool RowReader::boolean(int column) const { return sqlite3_column_double(statement_.handle(), column) != 0.0; }
-QString RowReader::text(int column) const { return statement_.text(column); }
+bool RowReader::isNull(int column) const
+{
+    return statement_.isNull(column);
+}
+double RowReader::number(int column) const
+{
+    return sqlite3_column_double(statement_.handle(), column);
+}
+qint64 RowReader::integer(int column) const
+{
+    return sqlite3_column_int64(statement_.handle(), column);
+}
+bool RowReader::boolean(int column) const
+{
+    return sqlite3_column_double(statement_.handle(), column) != 0.0;
+}
+QString RowReader::text(int column) const
+{
+    return statement_.text(column);
+}
 
 QByteArrayView RowReader::utf8(int column) const
 {

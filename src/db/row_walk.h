@@ -25,13 +25,13 @@ class Statement;
 // The current row of a walk; columns are 0-based in select order.
 class RowReader {
 public:
-    explicit RowReader(const detail::Statement& statement) : statement_(statement) {}
+    explicit RowReader(const detail::Statement& statement) : statement_(statement) { }
 
     bool isNull(int column) const;
-    double number(int column) const;   // NULL reads 0
-    qint64 integer(int column) const;  // NULL reads 0
-    bool boolean(int column) const;    // NULL and 0 read false
-    QString text(int column) const;    // NULL reads ""
+    double number(int column) const;  // NULL reads 0
+    qint64 integer(int column) const; // NULL reads 0
+    bool boolean(int column) const;   // NULL and 0 read false
+    QString text(int column) const;   // NULL reads ""
     // The text's UTF-8 bytes, valid until the walk moves on (no copy); NULL reads empty.
     QByteArrayView utf8(int column) const;
 

@@ -32,23 +32,23 @@ enum class FieldType {
 };
 
 struct ColumnDef {
-    QString name;     // upper case as the tables name it: AUTO_CARINO, ISL_TRH
+    QString name; // upper case as the tables name it: AUTO_CARINO, ISL_TRH
     FieldType type = FieldType::Alpha;
-    int size = 0;     // Alpha: the width; 0 for the other types
+    int size = 0; // Alpha: the width; 0 for the other types
 };
 
 struct IndexDef {
-    QString name;             // unique within its table: i_carino
-    QStringList fields;       // in order
+    QString name;       // unique within its table: i_carino
+    QStringList fields; // in order
     bool caseInsensitive = false;
     bool descending = false;
     bool unique = false;
 };
 
 struct TableDef {
-    QString fileName;             // the file name as the tables know it: "c_hrkt.DB"
-    std::vector<ColumnDef> columns;  // in the owning definition's order
-    QStringList primaryKey;       // empty, or the key fields (an AutoInc column is its own key)
+    QString fileName;               // the file name as the tables know it: "c_hrkt.DB"
+    std::vector<ColumnDef> columns; // in the owning definition's order
+    QStringList primaryKey;         // empty, or the key fields (an AutoInc column is its own key)
     std::vector<IndexDef> indexes;
 
     // The table name: the file name without its extension ("c_hrkt").

@@ -44,7 +44,7 @@ ColumnDef columnFromDeclaredType(const QString& name, const QString& declared, b
 QString physicalIndexName(const QString& table, const QString& index);
 inline constexpr const char* kIndexSeparator = "__";
 
-QString collationFor(FieldType type, bool caseInsensitive);  // "" for non-text columns
+QString collationFor(FieldType type, bool caseInsensitive); // "" for non-text columns
 
 QString createTableSql(const TableDef& table);
 // columnType answers the type of a column of the table (for the collation of text columns).

@@ -26,7 +26,9 @@ qint64 nextViewId()
 
 } // namespace
 
-Table::Table(const QString& name, QObject* parent) : DataSet(name, parent), viewId_(nextViewId()) {}
+Table::Table(const QString& name, QObject* parent) : DataSet(name, parent), viewId_(nextViewId())
+{
+}
 
 Table::Table(const Database& database, const QString& tableName, const QString& name, QObject* parent)
     : DataSet(name.isEmpty() ? Database::tableNameOf(tableName) : name, parent), database_(database),
@@ -115,8 +117,9 @@ void Table::bindFields()
                 field->bindColumn(c.type, c.size, column);
             } else {
                 field->bindColumn(*def.type, def.size, -1);
-                if (def.kind == FieldKind::Lookup && (!def.lookupDataSet || def.lookupKeyFields.isEmpty()
-                                                      || def.lookupResultField.isEmpty() || def.keyFields.isEmpty()))
+                if (def.kind == FieldKind::Lookup
+                    && (!def.lookupDataSet || def.lookupKeyFields.isEmpty() || def.lookupResultField.isEmpty()
+                        || def.keyFields.isEmpty()))
                     fail(QStringLiteral("Lookup field '%1' is not complete").arg(def.name));
             }
         }
@@ -133,8 +136,8 @@ void Table::bindFields()
         }
         fieldsRedefined();
     }
-    hasDerived_ = std::any_of(fields_.begin(), fields_.end(),
-                              [](const auto& f) { return f->kind() != FieldKind::Data; });
+    hasDerived_ =
+        std::any_of(fields_.begin(), fields_.end(), [](const auto& f) { return f->kind() != FieldKind::Data; });
 }
 
 void Table::resolveIndex()

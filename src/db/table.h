@@ -33,17 +33,17 @@ class Connection;
 struct TableInfo;
 struct IndexInfo;
 class Statement;
-}
+} // namespace detail
 
-}  // namespace db
+} // namespace db
 
 struct sqlite3_value;
 
 namespace db {
 
 enum class LocateOption {
-    CaseInsensitive = 0x1,  // text compared with Turkish case folding
-    PartialKey = 0x2,       // text fields match when they begin with the value
+    CaseInsensitive = 0x1, // text compared with Turkish case folding
+    PartialKey = 0x2,      // text fields match when they begin with the value
 };
 Q_DECLARE_FLAGS(LocateOptions, LocateOption)
 
@@ -60,14 +60,13 @@ class Table : public DataSet {
 
 public:
     explicit Table(const QString& name = {}, QObject* parent = nullptr);
-    Table(const Database& database, const QString& tableName, const QString& name = {},
-          QObject* parent = nullptr);
+    Table(const Database& database, const QString& tableName, const QString& name = {}, QObject* parent = nullptr);
     ~Table() override;
 
     // Where the view stands; changed only while it is closed.
     void setDatabase(const Database& database);
     const Database& database() const { return database_; }
-    void setTableName(const QString& tableName);  // "c_hrkt.DB" or "c_hrkt"
+    void setTableName(const QString& tableName); // "c_hrkt.DB" or "c_hrkt"
     const QString& tableName() const { return tableName_; }
     // Persistent fields; without them the view has every column of the table, in table order.
     void setFieldDefs(std::vector<FieldDef> defs);
@@ -97,15 +96,15 @@ public:
 
     Bookmark bookmark() const;
     bool bookmarkValid(const Bookmark& bookmark);
-    void gotoBookmark(const Bookmark& bookmark);  // throws "<view>: Record not found" when gone
+    void gotoBookmark(const Bookmark& bookmark); // throws "<view>: Record not found" when gone
 
     // Editing.
     void insert();
     void append();
-    void edit();    // on an empty view: insert()
+    void edit(); // on an empty view: insert()
     void post();
     void cancel();
-    void remove();  // Delete; in insert state it cancels
+    void remove(); // Delete; in insert state it cancels
     bool isModified() const { return modified_; }
     // Posts a modified record, cancels an unmodified one (and makes the detail views do the same).
     void checkBrowseMode();
@@ -147,11 +146,11 @@ public:
     // Index: a named index of the table, or empty for the primary order (the key, else rowid).
     void setIndexName(const QString& index);
     const QString& indexName() const { return indexName_; }
-    QStringList indexFieldNames() const;  // of the open view
-    QStringList indexNames() const;       // of the open view's table
+    QStringList indexFieldNames() const; // of the open view
+    QStringList indexNames() const;      // of the open view's table
 
     // Filter text (Filtered switches it and onFilterRecord on and off together).
-    void setFilter(const QString& text);  // a text that does not parse throws; the old one stays
+    void setFilter(const QString& text); // a text that does not parse throws; the old one stays
     // A filter built from typed terms (Filter::allOf); filter() gives its text. A term that does
     // not fit its field throws; the old filter stays.
     void setFilter(const Filter& filter);
@@ -216,7 +215,7 @@ public:
     // drops the link (all rows).
     void setMasterSource(DataSource* source);
     DataSource* masterSource() const { return masterSource_; }
-    void setMasterFields(const QString& fields);  // "AUTO_STOKNO" or "A;B"
+    void setMasterFields(const QString& fields); // "AUTO_STOKNO" or "A;B"
     const QString& masterFields() const { return masterFields_; }
 
     // Events, in the order of the old desktop datasets (README). A Before handler may throw
@@ -277,9 +276,8 @@ private:
     void computeDerived(Record& record);
     // The rows read under one read transaction, their derived fields computed after it, onto `out`.
     int keepDerived(std::vector<Record>& raw, std::vector<Record>& out);
-    int fetch(const QVariantList& anchorKeys, std::optional<qint64> rowid, bool backward, bool inclusive,
-              int limit, std::vector<Record>& out, const detail::SqlPart* extra = nullptr,
-              const NarrowRead* narrow = nullptr);
+    int fetch(const QVariantList& anchorKeys, std::optional<qint64> rowid, bool backward, bool inclusive, int limit,
+              std::vector<Record>& out, const detail::SqlPart* extra = nullptr, const NarrowRead* narrow = nullptr);
     int fetchFromEnd(bool backward, int limit, std::vector<Record>& out);
     // The rows after the first `skip` rows that fetch would read from the anchor.
     int fetchSkipping(const QVariantList& anchorKeys, std::optional<qint64> rowid, bool backward, bool inclusive,
@@ -341,13 +339,13 @@ private:
     bool filtered_ = false;
     bool filterCaseInsensitive_ = false;
     std::function<bool(Table&)> onFilterRecord_;
-    Filter checkCondition_;             // the record check's SQL part (setRecordCheck)
-    SqlCondition checkConditionSql_;    // of the open view
+    Filter checkCondition_;          // the record check's SQL part (setRecordCheck)
+    SqlCondition checkConditionSql_; // of the open view
     std::optional<Range> range_;
     DataSource* masterSource_ = nullptr;
     QString masterFields_;
     QStringList masterFieldNames_;  // masterFields_ split
-    bool masterFieldsBlank_ = true;  // masterFields_ holds nothing but blanks
+    bool masterFieldsBlank_ = true; // masterFields_ holds nothing but blanks
     // The master's fields of masterFieldNames_ (nullptr where it has none), found in the master's
     // field list of that generation (DataSet::fieldsGeneration; 0: not looked up).
     mutable std::uint64_t masterFieldsFoundIn_ = 0;
@@ -357,7 +355,7 @@ private:
     std::shared_ptr<detail::Connection> connection_;
     std::shared_ptr<const detail::TableInfo> info_;
     QString tableKey_;
-    quint64* generation_ = nullptr;  // the connection's counter of writes to this table (while open)
+    quint64* generation_ = nullptr; // the connection's counter of writes to this table (while open)
     // The INSERT and UPDATE texts of the last column set written, kept for the next post of the
     // same columns (an entry form or a rule posts the same fields again and again).
     struct WriteSql {
@@ -371,8 +369,8 @@ private:
     // fills them again without allocating (filled and bound with no handler running between).
     std::vector<int> writeColumns_;
     std::vector<const QVariant*> writeValues_;
-    std::vector<char> writeMarks_;      // by column: written from a field
-    std::vector<QVariant> writeLinks_;  // link values of columns the view has no field for
+    std::vector<char> writeMarks_;     // by column: written from a field
+    std::vector<QVariant> writeLinks_; // link values of columns the view has no field for
     // The field list of the last locate: its fields, whether they hold a unique number key.
     struct LocateKey {
         QString fields;
@@ -382,20 +380,20 @@ private:
     };
     LocateKey locateKey_;
     const detail::IndexInfo* index_ = nullptr;
-    std::vector<int> indexColumns_;  // table columns of the current order keys
+    std::vector<int> indexColumns_; // table columns of the current order keys
     detail::ViewSql sql_;
     struct SelectedColumn {
         std::size_t field;
         FieldType type;
     };
-    std::vector<SelectedColumn> selected_;  // the data columns of the select list, in order
+    std::vector<SelectedColumn> selected_; // the data columns of the select list, in order
     // Reading some fields only: while open the select list, columns and field mask of a list of
     // fields (no mask: whole rows).
     struct NarrowRead {
         QString selectList;
         std::vector<SelectedColumn> selected;
         std::shared_ptr<const std::vector<char>> mask;
-        std::size_t width = 0;  // values a narrow row holds: up to the last chosen field
+        std::size_t width = 0; // values a narrow row holds: up to the last chosen field
     };
     // `counting`: the columns handed to the record check, which may narrow a view with calculated
     // or lookup fields too when the check names data fields only (the derived ones are then
@@ -435,7 +433,7 @@ private:
     // caches
     int count_ = -1;
     quint64 countVersion_ = 0;
-    int recNo_ = 0;  // 0: unknown
+    int recNo_ = 0; // 0: unknown
     quint64 recNoVersion_ = 0;
     std::map<int, std::vector<Record>> gridBlocks_;
     // Positions (0-based) of rows the grid blocks have read and those rows' order keys, kept after

@@ -42,8 +42,7 @@ QDate isoDate(std::string_view text)
 
 // The stored value of a field, read through a source that gives a column's SQLite value (a
 // statement's column, a function's argument).
-template <class Source>
-QVariant fromStored(const Source& source, FieldType type)
+template <class Source> QVariant fromStored(const Source& source, FieldType type)
 {
     if (source.isNull())
         return {};
@@ -181,7 +180,7 @@ void storeArgument(QVariant& slot, sqlite3_value* value, FieldType type)
                 const QChar* end = decoder.appendToBuffer(out + i, QByteArrayView(data + i, bytes - i));
                 text.resize(end - text.constData());
                 if (text.isEmpty())
-                    slot = QVariant();  // an empty text is a blank field
+                    slot = QVariant(); // an empty text is a blank field
             }
             return;
         }
@@ -213,7 +212,6 @@ private:
     DataSetState oldState_;
     const detail::Record* oldRecord_;
 };
-
 
 // SQLite finds the first row of this statement only by reading every row its condition lets
 // through and sorting them (no index gives the order): its plan holds a temporary sort.
@@ -329,8 +327,8 @@ int Table::keepDerived(std::vector<Record>& raw, std::vector<Record>& out)
     return int(raw.size());
 }
 
-int Table::fetch(const QVariantList& anchorKeys, std::optional<qint64> rowid, bool backward, bool inclusive,
-                 int limit, std::vector<Record>& out, const detail::SqlPart* extra, const NarrowRead* narrow)
+int Table::fetch(const QVariantList& anchorKeys, std::optional<qint64> rowid, bool backward, bool inclusive, int limit,
+                 std::vector<Record>& out, const detail::SqlPart* extra, const NarrowRead* narrow)
 {
     if (limit <= 0)
         return 0;
@@ -385,8 +383,8 @@ int Table::fetchSkipping(const QVariantList& anchorKeys, std::optional<qint64> r
             const QVariantList binds = sql_.binds(part);
             const int before = int(raw.size());
             {
-                detail::Statement statement = connection_->prepare(
-                    skip > 0 ? sql_.selectSkippingSql(part.sql, backward) : sql_.selectSql(part.sql, backward));
+                detail::Statement statement = connection_->prepare(skip > 0 ? sql_.selectSkippingSql(part.sql, backward)
+                                                                            : sql_.selectSql(part.sql, backward));
                 statement.bindAll(binds);
                 statement.bindInt(int(binds.size()) + 1, need);
                 if (skip > 0)
@@ -481,8 +479,8 @@ void Table::loadFirst()
     // lets through to find the first: the count is taken in that same pass (the grid asks it next)
     // and the first row read by its rowid.
     const bool rowidOrder = sql_.keys.empty() || (sql_.keys.size() == 1 && sql_.lastKeyIsRowid);
-    if (rowidOrder && sql_.base.sql != QLatin1String("1") && !(count_ >= 0 && countVersion_ == version()) &&
-        firstRowSortsAll(*connection_, sql_.selectSql(QStringLiteral("1"), false))) {
+    if (rowidOrder && sql_.base.sql != QLatin1String("1") && !(count_ >= 0 && countVersion_ == version())
+        && firstRowSortsAll(*connection_, sql_.selectSql(QStringLiteral("1"), false))) {
         std::optional<qint64> first;
         int count = 0;
         {
@@ -500,7 +498,7 @@ void Table::loadFirst()
             const detail::SqlPart byRowid{QStringLiteral("rowid = ?"), {*first}};
             n = fetch({}, std::nullopt, false, true, wanted, rows, &byRowid);
         }
-        if (n == (count > 0 ? 1 : 0)) {  // else the table changed in between: counted again when asked
+        if (n == (count > 0 ? 1 : 0)) { // else the table changed in between: counted again when asked
             count_ = count;
             countVersion_ = version();
         }
@@ -583,9 +581,9 @@ bool Table::stepForward()
     const int wanted = fetchSize_;
     // A walk forward reads the chosen fields only (setReadFields).
     const NarrowRead* narrow = narrow_.mask ? &narrow_ : nullptr;
-    const int n = window_.empty() ? fetchFromEnd(false, wanted, rows)
-                                  : fetch(window_.back().keys, window_.back().rowid, false, false, wanted, rows,
-                                          nullptr, narrow);
+    const int n = window_.empty()
+        ? fetchFromEnd(false, wanted, rows)
+        : fetch(window_.back().keys, window_.back().rowid, false, false, wanted, rows, nullptr, narrow);
     fetchSize_ = std::min(kMaxFetch, fetchSize_ * 2);
     if (n < wanted)
         windowEnd_ = true;
@@ -884,8 +882,8 @@ void Table::moveTo(int target)
     }
     // A near target is reached by steps, forward only when it is known to exist (counted, or
     // within the rows the cursor has read), so that a move never stops on the end marker.
-    if (current() && recNo_ > 0 && recNoVersion_ == version() && std::abs(target - recNo_) <= 256 &&
-        (isCountKnown() || target <= recNo_ || current_ + (target - recNo_) < int(window_.size()))) {
+    if (current() && recNo_ > 0 && recNoVersion_ == version() && std::abs(target - recNo_) <= 256
+        && (isCountKnown() || target <= recNo_ || current_ + (target - recNo_) < int(window_.size()))) {
         moveBy(target - recNo_);
         return;
     }
@@ -946,7 +944,7 @@ void Table::loadBlock(int block)
         // A far block: read from the nearest known row (a row a block has read, the start, or the
         // end when the count is kept), skipping the rows between by OFFSET.
         const int first = block * kGridBlock;
-        int skip = first;  // from the start
+        int skip = first; // from the start
         const Anchor* from = nullptr;
         bool backward = false;
         auto after = anchors_.upper_bound(first);

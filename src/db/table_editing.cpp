@@ -173,7 +173,7 @@ void Table::post()
     // nothing the user typed is lost and the post can be tried again.
     const DataSetState editState = state_;
     Record editBefore = edit_;
-    Record originalBefore;  // taken over when the write ends the edit
+    Record originalBefore; // taken over when the write ends the edit
     const std::vector<char> assignedBefore = assigned_;
     const bool modifiedBefore = modified_;
     const int editDepthBefore = editDepth_;
@@ -274,7 +274,7 @@ void Table::post()
             }
         }
         if (wrote)
-            ++*generation_;  // Connection::tableWritten, by the counter the view holds
+            ++*generation_; // Connection::tableWritten, by the counter the view holds
         Record written = std::move(edit_);
         originalBefore = std::move(original_);
         discardEdit();
@@ -330,7 +330,7 @@ std::optional<Table::Record> Table::writtenRecord(Record written, qint64 rowid)
         if (const Field* field = fieldOfColumn(info_->autoIncColumn))
             written.values[std::size_t(field->index())] = rowid;
     if (conditioned)
-        computeDerived(written);  // as a row read back would have them
+        computeDerived(written); // as a row read back would have them
     return written;
 }
 
@@ -340,8 +340,7 @@ bool Table::passesByLinkAlone(const Record& written) const
     // the master's values: a row written with exactly those values passes without asking SQLite
     // (numbers equal as numbers, texts and dates equal as stored, which every collation holds
     // equal). Anything else is asked.
-    if (!linkActive_ || (filtered_ && (!filter_.isEmpty() || !checkCondition_.isEmpty())) || range_ ||
-        recordFiltered())
+    if (!linkActive_ || (filtered_ && (!filter_.isEmpty() || !checkCondition_.isEmpty())) || range_ || recordFiltered())
         return false;
     for (qsizetype i = 0; i < linkValues_.size(); ++i) {
         const std::size_t key = std::size_t(i);
@@ -441,7 +440,7 @@ void Table::remove()
         statement.bindInt(1, anchor.rowid);
         statement.run();
     }
-    ++*generation_;  // Connection::tableWritten, by the counter the view holds
+    ++*generation_; // Connection::tableWritten, by the counter the view holds
     const bool wasEditing = isEditing();
     discardEdit();
     positionNear(anchor, false);
@@ -524,15 +523,16 @@ void Table::rowWritten(qint64 rowid, std::span<const std::pair<const Field*, QVa
         return;
     }
     const quint64 before = version();
-    ++*generation_;  // Connection::tableWritten, by the counter the view holds
+    ++*generation_; // Connection::tableWritten, by the counter the view holds
     if (isEditing())
         return;
     // Under a condition the row may have left the view or come into it; new order keys may move it.
     bool moved = sql_.base.sql != QLatin1String("1") || recordFiltered();
     for (const auto& [field, value] : stored)
-        moved = moved || (field && (&field->dataSet() != this ||
-                                    std::find(indexColumns_.begin(), indexColumns_.end(), field->column_) !=
-                                        indexColumns_.end()));
+        moved = moved
+            || (field
+                && (&field->dataSet() != this
+                    || std::find(indexColumns_.begin(), indexColumns_.end(), field->column_) != indexColumns_.end()));
     if (moved) {
         stale_ = true;
         notify(DataEvent::DataSetChanged);
@@ -591,7 +591,7 @@ void Table::rereadAfterRollback() noexcept
             discardEdit();
             notify(DataEvent::StateChanged);
         } else if (!connection_->lastRollbackChangedRows()) {
-            return;  // nothing stored changed: the rows read stay right
+            return; // nothing stored changed: the rows read stay right
         }
         invalidateCaches();
         if (!isEditing()) {

@@ -100,8 +100,8 @@ bool Table::linkUnchanged() const
     // Anything unusual (a field not found, too few index fields) is left to computeLink.
     if (!masterSource_ || masterFieldsBlank_ || !masterSource_->isActive())
         return !linkActive_;
-    if (!linkActive_ || linkValues_.size() != masterFieldNames_.size() ||
-        std::size_t(masterFieldNames_.size()) > sql_.keys.size())
+    if (!linkActive_ || linkValues_.size() != masterFieldNames_.size()
+        || std::size_t(masterFieldNames_.size()) > sql_.keys.size())
         return false;
     const DataSet& master = *masterSource_->dataSet();
     if (masterFieldsFoundIn_ != master.fieldsGeneration()) {

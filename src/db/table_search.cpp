@@ -454,8 +454,8 @@ bool Table::standsOnOnlyMatch(const QString& fields, const QVariantList& values)
     // index), and the row holds them: no other row can be the first match. A record check may
     // read the program's state, so a view with one always searches.
     const Record* record = current();
-    if (state_ != DataSetState::Browse || stale_ || !record || record->readOnly || recordFiltered() ||
-        windowVersion_ != version())
+    if (state_ != DataSetState::Browse || stale_ || !record || record->readOnly || recordFiltered()
+        || windowVersion_ != version())
         return false;
     if (!locateKey_.parsed || locateKey_.fields != fields) {
         // Rules locate by the same few field lists again and again: what a list names is kept.
@@ -482,10 +482,10 @@ bool Table::standsOnOnlyMatch(const QString& fields, const QVariantList& values)
                     return false;
             return true;
         };
-        locateKey_.unique = !columns.empty() &&
-                            ((info_->autoIncColumn >= 0 && named(info_->autoIncColumn)) ||
-                             (info_->primary && coversUnique(*info_->primary)) ||
-                             std::any_of(info_->indexes.begin(), info_->indexes.end(), coversUnique));
+        locateKey_.unique = !columns.empty()
+            && ((info_->autoIncColumn >= 0 && named(info_->autoIncColumn))
+                || (info_->primary && coversUnique(*info_->primary))
+                || std::any_of(info_->indexes.begin(), info_->indexes.end(), coversUnique));
     }
     if (!locateKey_.unique || std::size_t(values.size()) != locateKey_.fieldIndexes.size())
         return false;

@@ -27,7 +27,7 @@ public:
     void commit();
     void rollback();
     bool isOpen() const { return open_; }
-    int level() const { return level_; }  // 1 for the outermost
+    int level() const { return level_; } // 1 for the outermost
 
 private:
     std::shared_ptr<detail::Connection> connection_;

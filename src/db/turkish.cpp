@@ -12,8 +12,8 @@ namespace db::turkish {
 
 namespace {
 
-constexpr char32_t kDottedCapitalI = 0x0130;  // İ
-constexpr char32_t kDotlessSmallI = 0x0131;   // ı
+constexpr char32_t kDottedCapitalI = 0x0130; // İ
+constexpr char32_t kDotlessSmallI = 0x0131;  // ı
 constexpr char32_t kReplacement = 0xFFFD;
 
 // Characters below this bound are served from precomputed tables (ASCII, Latin-1 and Latin
@@ -29,9 +29,8 @@ constexpr std::uint32_t kOtherBase = 0x100;
 // The alphabet in upper case, in order. Q, W and X are not Turkish letters but occur in
 // codes and foreign names; they stand at their Latin places.
 constexpr char16_t kAlphabet[] = {
-    u'A', u'B', u'C', 0x00C7, u'D', u'E', u'F', u'G', 0x011E, u'H', u'I', 0x0130, u'J',
-    u'K', u'L', u'M', u'N', u'O', 0x00D6, u'P', u'Q', u'R', u'S', 0x015E, u'T', u'U',
-    0x00DC, u'V', u'W', u'X', u'Y', u'Z',
+    u'A', u'B', u'C',   0x00C7, u'D', u'E', u'F', u'G',   0x011E, u'H', u'I',   0x0130, u'J', u'K', u'L', u'M',
+    u'N', u'O', 0x00D6, u'P',   u'Q', u'R', u'S', 0x015E, u'T',   u'U', 0x00DC, u'V',   u'W', u'X', u'Y', u'Z',
 };
 
 // Simple case mapping of ASCII, Latin-1 and Latin Extended-A without the Turkish pairs, as
@@ -41,11 +40,11 @@ constexpr char32_t latinUpper(char32_t c)
     if ((c >= 0x61 && c <= 0x7A) || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
         return c - 0x20;
     if (c == 0xB5)
-        return 0x039C;  // micro sign -> capital mu
+        return 0x039C; // micro sign -> capital mu
     if (c == 0xFF)
         return 0x0178;
     if (c == 0x017F)
-        return u'S';  // long s
+        return u'S'; // long s
     const bool evenUpper = (c >= 0x0100 && c <= 0x012F) || (c >= 0x0132 && c <= 0x0137) || (c >= 0x014A && c <= 0x0177);
     const bool oddUpper = (c >= 0x0139 && c <= 0x0148) || (c >= 0x0179 && c <= 0x017E);
     if ((evenUpper && c % 2 == 1) || (oddUpper && c % 2 == 0))
@@ -109,7 +108,7 @@ constexpr std::uint32_t weightOfFolded(char32_t f)
 struct Tables {
     std::array<char32_t, kTableSize> upper{};
     std::array<char32_t, kTableSize> lower{};
-    std::array<std::uint32_t, kTableSize> weight{};  // weight of the folded character
+    std::array<std::uint32_t, kTableSize> weight{}; // weight of the folded character
 
     constexpr Tables()
     {
@@ -213,10 +212,9 @@ struct Utf8Reader {
     }
 };
 
-template <typename Reader>
-int compareReaders(Reader a, Reader b, bool caseSensitive)
+template <typename Reader> int compareReaders(Reader a, Reader b, bool caseSensitive)
 {
-    int tie = 0;  // first case difference, used when the texts are equal ignoring case
+    int tie = 0; // first case difference, used when the texts are equal ignoring case
     while (!a.atEnd() && !b.atEnd()) {
         const char32_t ca = a.next();
         const char32_t cb = b.next();
@@ -255,8 +253,7 @@ void appendUtf8(std::string& out, char32_t c)
     }
 }
 
-template <typename Map>
-QString mapText(const QString& text, Map map)
+template <typename Map> QString mapText(const QString& text, Map map)
 {
     QString out(text.size(), Qt::Uninitialized);
     char16_t* write = reinterpret_cast<char16_t*>(out.data());
@@ -266,7 +263,7 @@ QString mapText(const QString& text, Map map)
     while (!r.atEnd()) {
         const char32_t c = map(r.next());
         const qsizetype need = QChar::requiresSurrogates(c) ? 2 : 1;
-        if (used + need > out.size()) {  // a mapping that changes the UTF-16 length; not in Unicode today
+        if (used + need > out.size()) { // a mapping that changes the UTF-16 length; not in Unicode today
             out.resize(out.size() + text.size() + 2);
             write = reinterpret_cast<char16_t*>(out.data());
         }
@@ -330,8 +327,7 @@ int compare(const QString& a, const QString& b, Qt::CaseSensitivity cs)
 {
     const auto* pa = reinterpret_cast<const char16_t*>(a.constData());
     const auto* pb = reinterpret_cast<const char16_t*>(b.constData());
-    return compareReaders(Utf16Reader{pa, pa + a.size()}, Utf16Reader{pb, pb + b.size()},
-                          cs == Qt::CaseSensitive);
+    return compareReaders(Utf16Reader{pa, pa + a.size()}, Utf16Reader{pb, pb + b.size()}, cs == Qt::CaseSensitive);
 }
 
 int compareUtf8(std::string_view a, std::string_view b, Qt::CaseSensitivity cs)
@@ -363,15 +359,13 @@ bool registerOnHandle(sqlite3* handle)
     static int caseSensitiveFlag = 1;
     if (!handle)
         return false;
-    if (sqlite3_create_collation_v2(handle, kCollation, SQLITE_UTF8, &caseSensitiveFlag, collate,
-                                    nullptr) != SQLITE_OK)
+    if (sqlite3_create_collation_v2(handle, kCollation, SQLITE_UTF8, &caseSensitiveFlag, collate, nullptr) != SQLITE_OK)
         return false;
-    if (sqlite3_create_collation_v2(handle, kCollationNoCase, SQLITE_UTF8, nullptr, collate,
-                                    nullptr) != SQLITE_OK)
+    if (sqlite3_create_collation_v2(handle, kCollationNoCase, SQLITE_UTF8, nullptr, collate, nullptr) != SQLITE_OK)
         return false;
-    return sqlite3_create_function_v2(handle, kFoldFunction, 1,
-                                      SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
-                                      nullptr, sqlFold, nullptr, nullptr, nullptr) == SQLITE_OK;
+    return sqlite3_create_function_v2(handle, kFoldFunction, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                      nullptr, sqlFold, nullptr, nullptr, nullptr)
+        == SQLITE_OK;
 }
 
 } // namespace db::turkish

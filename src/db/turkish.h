@@ -27,8 +27,8 @@ int compareUtf8(std::string_view a, std::string_view b, Qt::CaseSensitivity cs =
 
 // Collation names registered on a handle by registerOnHandle().
 inline constexpr const char* kCollation = "TR";              // Turkish order, case-sensitive
-inline constexpr const char* kCollationNoCase = "TR_NOCASE";  // Turkish order, Turkish case folding
-inline constexpr const char* kFoldFunction = "TR_FOLD";       // TR_FOLD(text): fold(), NULL stays NULL
+inline constexpr const char* kCollationNoCase = "TR_NOCASE"; // Turkish order, Turkish case folding
+inline constexpr const char* kFoldFunction = "TR_FOLD";      // TR_FOLD(text): fold(), NULL stays NULL
 
 // Registers the two collations and the SQL function TR_FOLD(text) on an open handle.
 // Returns false when SQLite refuses.

@@ -46,8 +46,7 @@ public:
     explicit ValueRow(std::size_t size) { resize(size); }
     ValueRow(const ValueRow& other) { copyFrom(other); }
     ValueRow(ValueRow&& other) noexcept
-        : data_(std::exchange(other.data_, nullptr)),
-          size_(std::exchange(other.size_, 0)),
+        : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),
           capacity_(std::exchange(other.capacity_, 0))
     {
     }
@@ -138,7 +137,7 @@ private:
         data_ = nullptr;
         capacity_ = 0;
     }
-    void grow(std::size_t capacity);  // moves the values to a block of at least that many
+    void grow(std::size_t capacity); // moves the values to a block of at least that many
 
     // Blocks kept per thread (value_row.cpp).
     static QVariant* takeBlock(std::size_t& capacity);

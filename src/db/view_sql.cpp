@@ -25,8 +25,8 @@ SqlPart ViewSql::keyEquals(std::size_t key, const QVariant& value) const
     return {keyExpression(key) + QLatin1String(" = ?"), {value}};
 }
 
-std::vector<SqlPart> ViewSql::following(const QVariantList& anchorKeys, std::optional<qint64> rowid,
-                                        bool backward, bool inclusive) const
+std::vector<SqlPart> ViewSql::following(const QVariantList& anchorKeys, std::optional<qint64> rowid, bool backward,
+                                        bool inclusive) const
 {
     std::vector<SqlPart> parts;
     const std::size_t given = std::size_t(anchorKeys.size());
@@ -52,8 +52,8 @@ std::vector<SqlPart> ViewSql::following(const QVariantList& anchorKeys, std::opt
     // Deepest level: equal on every given key.
     if (rowid) {
         if (!lastKeyIsRowid || given < keys.size()) {
-            const char* op = backward ? (inclusive ? "rowid <= ?" : "rowid < ?")
-                                      : (inclusive ? "rowid >= ?" : "rowid > ?");
+            const char* op =
+                backward ? (inclusive ? "rowid <= ?" : "rowid < ?") : (inclusive ? "rowid >= ?" : "rowid > ?");
             parts.push_back(joined(prefix(given), QLatin1String(op), {*rowid}));
         } else if (inclusive) {
             parts.push_back(prefix(given));
@@ -69,7 +69,7 @@ std::vector<SqlPart> ViewSql::following(const QVariantList& anchorKeys, std::opt
         const SqlPart head = prefix(n);
         const QVariant& value = anchorKeys.at(qsizetype(n));
         const bool null = !value.isValid() || value.isNull();
-        const bool ascending = keys[n].descending == backward;  // scan order on this key, NULLs first
+        const bool ascending = keys[n].descending == backward; // scan order on this key, NULLs first
         if (ascending) {
             if (null)
                 parts.push_back(joined(head, keys[n].column + QLatin1String(" IS NOT NULL"), {}));
@@ -121,7 +121,8 @@ QString ViewSql::countSql(const QString& partSql) const
 
 QString ViewSql::countUpToSql(const QString& partSql) const
 {
-    return QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 WHERE (%2) AND (%3) LIMIT ?)").arg(from, partSql, base.sql);
+    return QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 WHERE (%2) AND (%3) LIMIT ?)")
+        .arg(from, partSql, base.sql);
 }
 
 } // namespace db::detail

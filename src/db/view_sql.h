@@ -19,16 +19,16 @@ namespace db::detail {
 // One row as a view holds it.
 struct Record {
     qint64 rowid = 0;
-    QVariantList keys;  // the order-key columns as SQLite returned them
-    ValueRow values;    // one per field of the view
+    QVariantList keys; // the order-key columns as SQLite returned them
+    ValueRow values;   // one per field of the view
     // A row read with only some of its columns: the fields marked here (by field index). Null for
     // a whole row.
     std::shared_ptr<const std::vector<char>> readOnly;
 };
 
 struct OrderKey {
-    QString column;     // quoted column name
-    QString collation;  // "", "TR" or "TR_NOCASE"
+    QString column;    // quoted column name
+    QString collation; // "", "TR" or "TR_NOCASE"
     bool descending = false;
     FieldType type = FieldType::Alpha;
 };
@@ -40,10 +40,10 @@ struct SqlPart {
 
 class ViewSql {
 public:
-    QString from;        // the quoted table name
-    QString selectList;  // rowid, the order keys, the data columns of the fields
+    QString from;       // the quoted table name
+    QString selectList; // rowid, the order keys, the data columns of the fields
     std::vector<OrderKey> keys;
-    bool lastKeyIsRowid = false;  // the key is the AutoInc column itself
+    bool lastKeyIsRowid = false; // the key is the AutoInc column itself
     SqlPart base{QStringLiteral("1"), {}};
 
     QString keyExpression(std::size_t key) const;
@@ -53,8 +53,8 @@ public:
     // rows before it, nearest first). keys may name fewer than all order keys (a partial key
     // seek); rowid is given only with all keys. inclusive takes the anchor itself too. NULLs sort
     // first, as in SQLite, and are handled without row-value comparisons.
-    std::vector<SqlPart> following(const QVariantList& anchorKeys, std::optional<qint64> rowid,
-                                   bool backward, bool inclusive) const;
+    std::vector<SqlPart> following(const QVariantList& anchorKeys, std::optional<qint64> rowid, bool backward,
+                                   bool inclusive) const;
 
     // SELECT ... WHERE part AND base ORDER BY ... LIMIT ? (the part's values bound first, then
     // base's: binds(part), and the limit last); the select list given, or selectList. The part

@@ -15,13 +15,13 @@ namespace {
 
 struct DefaultObject {
     const char* band;
-    const char* kind;  // TURU
+    const char* kind; // TURU
     const char* table;
     const char* field;
     const char* title;
     int top, left, height, width;
     int overflow, alignment;
-    bool waybill;      // also on a waybill
+    bool waybill; // also on a waybill
 };
 
 // Positions and sizes in design pixels (1/96 inch).
@@ -65,7 +65,7 @@ struct SheetObject {
     const char* kind;
     const char* table;
     const char* field;
-    const char* title;  // nullptr: the company name; "@": the contact line
+    const char* title; // nullptr: the company name; "@": the contact line
     int top, left, height, width;
     int overflow, alignment;
     const char* font;
@@ -78,9 +78,12 @@ const SheetObject kInfoSheetSet[] = {
     {"FAT_UST", "ETIKET", "", "", nullptr, 15, 3, 25, 280, 0, 1, "Verdana", 12, true, false, false, false},
     {"FAT_UST", "ETIKET", "", "", "@", 40, 3, 21, 280, 0, 1, "Tahoma", 8, false, false, true, true},
     {"FAT_UST", "ETIKET", "", "", "Fiş Kodu:", 65, 3, 21, 56, 0, 0, "Tahoma", 8, false, false, false, false},
-    {"FAT_UST", "VERI", "FATURA", "FAT_KODU", "Fatura Kodu", 65, 60, 21, 68, 1, 0, "Tahoma", 8, false, false, false, false},
-    {"FAT_UST", "VERI", "FATURA", "FAT_TAR", "Fatura Tarihi", 65, 130, 21, 70, 1, 2, "Tahoma", 8, false, false, false, false},
-    {"FAT_UST", "VERI", "FATURA", "FAT_SAAT", "Fatura Saati", 65, 205, 21, 65, 1, 2, "Tahoma", 8, false, false, false, false},
+    {"FAT_UST", "VERI", "FATURA", "FAT_KODU", "Fatura Kodu", 65, 60, 21, 68, 1, 0, "Tahoma", 8, false, false, false,
+     false},
+    {"FAT_UST", "VERI", "FATURA", "FAT_TAR", "Fatura Tarihi", 65, 130, 21, 70, 1, 2, "Tahoma", 8, false, false, false,
+     false},
+    {"FAT_UST", "VERI", "FATURA", "FAT_SAAT", "Fatura Saati", 65, 205, 21, 65, 1, 2, "Tahoma", 8, false, false, false,
+     false},
     {"FAT_UST", "ETIKET", "", "", "Cinsi", 94, 3, 15, 60, 0, 0, "Arial", 8, false, false, false, false},
     {"FAT_UST", "ETIKET", "", "", "Miktarı", 94, 84, 15, 60, 0, 2, "Arial", 8, false, false, false, false},
     {"FAT_UST", "ETIKET", "", "", "Fiyatı", 94, 150, 15, 50, 0, 2, "Arial", 8, false, false, false, false},
@@ -88,16 +91,23 @@ const SheetObject kInfoSheetSet[] = {
     {"FAT_UST", "ETIKET", "", "", "", 110, 3, 10, 280, 0, 0, "Arial", 8, false, true, false, false},
     {"SATIR", "VERI", "F_HRKT", "CINSI", "Stok Cinsi", 0, 3, 21, 90, 1, 0, "Tahoma", 7, false, false, false, false},
     {"SATIR", "VERI", "F_HRKT", "MIKTAR", "Miktar", 0, 93, 21, 50, 2, 2, "Tahoma", 7, false, false, false, false},
-    {"SATIR", "VERI", "F_HRKT", "KPB_FIYATI", "Kpb.Fiyatı", 0, 145, 21, 55, 2, 2, "Tahoma", 7, false, false, false, false},
-    {"SATIR", "VERI", "F_HRKT", "KPB_STR_TOP", "Kpb.Satır Toplamı", 0, 201, 21, 67, 2, 2, "Tahoma", 7, false, false, false, false},
+    {"SATIR", "VERI", "F_HRKT", "KPB_FIYATI", "Kpb.Fiyatı", 0, 145, 21, 55, 2, 2, "Tahoma", 7, false, false, false,
+     false},
+    {"SATIR", "VERI", "F_HRKT", "KPB_STR_TOP", "Kpb.Satır Toplamı", 0, 201, 21, 67, 2, 2, "Tahoma", 7, false, false,
+     false, false},
     {"FAT_ALT", "ETIKET", "", "", "", 3, 3, 10, 280, 0, 0, "Arial", 8, true, true, false, false},
     {"FAT_ALT", "ETIKET", "", "", "Genel Toplam :", 16, 10, 22, 125, 0, 0, "Verdana", 11, true, false, false, false},
-    {"FAT_ALT", "VERI", "FATURA", "KPB_GENTOP", "Kpb. Genel Toplam", 16, 135, 22, 145, 2, 2, "Verdana", 12, true, false, false, false},
+    {"FAT_ALT", "VERI", "FATURA", "KPB_GENTOP", "Kpb. Genel Toplam", 16, 135, 22, 145, 2, 2, "Verdana", 12, true, false,
+     false, false},
     {"FAT_ALT", "ETIKET", "", "", "", 39, 3, 10, 280, 0, 0, "Arial", 8, true, false, true, true},
-    {"FAT_ALT", "ETIKET", "", "", "** BİLGİ AMAÇLIDIR. MALİ DEĞERİ YOKTUR. **", 59, 3, 22, 280, 0, 1, "Tahoma", 8, false, false, false, false},
+    {"FAT_ALT", "ETIKET", "", "", "** BİLGİ AMAÇLIDIR. MALİ DEĞERİ YOKTUR. **", 59, 3, 22, 280, 0, 1, "Tahoma", 8,
+     false, false, false, false},
 };
 
-db::Field& fld(const db::Table& t, const char* name) { return t.fieldByName(QLatin1String(name)); }
+db::Field& fld(const db::Table& t, const char* name)
+{
+    return t.fieldByName(QLatin1String(name));
+}
 
 // The active company's name and its contact line: telephone, the second one, the web address.
 std::pair<QString, QString> companyContact(core::TData& data)
@@ -108,7 +118,8 @@ std::pair<QString, QString> companyContact(core::TData& data)
     if (active.isActive() && !active.isEmpty() && companies.isActive()) {
         const QVariant key = active.fieldByName(QStringLiteral("AKTIFISYERINO")).value();
         if (!key.isNull())
-            values = companies.lookup(QStringLiteral("AUTO_ISYERINO"), {key}, QStringLiteral("ADI;TEL1;TEL2;WEB")).toList();
+            values =
+                companies.lookup(QStringLiteral("AUTO_ISYERINO"), {key}, QStringLiteral("ADI;TEL1;TEL2;WEB")).toList();
     }
     // The parts the company has, each after "  -  "; none: an empty line under the name.
     QStringList parts;
@@ -136,9 +147,10 @@ void addInfoSheetObjects(core::TData& data)
         fld(objects, "PARENTI").setAsString(QLatin1String(o.band));
         fld(objects, "TABLO_ADI").setAsString(QString::fromUtf8(o.table));
         fld(objects, "ALAN_ADI").setAsString(QString::fromUtf8(o.field));
-        fld(objects, "ALAN_TITLE_MEMO").setAsString(!o.title ? name
-                                                    : QLatin1String(o.title) == QLatin1String("@") ? contact
-                                                                                                   : QString::fromUtf8(o.title));
+        fld(objects, "ALAN_TITLE_MEMO")
+            .setAsString(!o.title                                           ? name
+                             : QLatin1String(o.title) == QLatin1String("@") ? contact
+                                                                            : QString::fromUtf8(o.title));
         fld(objects, "UST").setAsFloat(o.top);
         fld(objects, "SOL").setAsFloat(o.left);
         fld(objects, "YUKSEKLIK").setAsFloat(o.height);
@@ -175,8 +187,9 @@ void addDefaultDocumentObjects(core::TData& data, int kind)
         if (kind == kWaybill && !o.waybill)
             continue;
         objects.append();
-        fld(objects, "NESNE").setAsString(QLatin1String(o.field) == QLatin1String("ADRESI") ? QStringLiteral("MEMO")
-                                                                                           : QStringLiteral("EDIT"));
+        fld(objects, "NESNE")
+            .setAsString(QLatin1String(o.field) == QLatin1String("ADRESI") ? QStringLiteral("MEMO")
+                                                                           : QStringLiteral("EDIT"));
         fld(objects, "TURU").setAsString(QLatin1String(o.kind));
         fld(objects, "PARENTI").setAsString(QLatin1String(o.band));
         fld(objects, "TABLO_ADI").setAsString(QString::fromUtf8(o.table));
@@ -209,7 +222,7 @@ bool ensureDefaultDocumentDesign(core::TData& data, int kind)
     db::Transaction transaction(designs.database());
     {
         platform::FlagGuard quiet(sessiz_nesne_kaydi);
-        designs.insert();  // its rules fill the defaults and post it
+        designs.insert(); // its rules fill the defaults and post it
         if (designs.isEditing())
             designs.post();
         // A design made for the user prints at once through the layout built at run time.

@@ -34,7 +34,8 @@ QString fr3_sablon_dosya_adi(int kind)
 
 QString dizayn_dosya_adi(int kind, qint64 number)
 {
-    return QStringLiteral("fr3_") + kindWord(kind) + QLatin1Char('_') + QString::number(number) + QStringLiteral(".fr3");
+    return QStringLiteral("fr3_") + kindWord(kind) + QLatin1Char('_') + QString::number(number)
+        + QStringLiteral(".fr3");
 }
 
 int kindOf(const db::Table& design)
@@ -53,8 +54,13 @@ bool kindFilterAccepts(int tag, std::optional<double> kind)
 {
     switch (tag) {
     case kInvoice: return !kind || *kind == 0;
-    case kReceipt: case kVoucher: case kWaybill: case kAddressLabel: case kQuote: case kShelfLabel: case kInfoSheet:
-        return kind && *kind == tag;
+    case kReceipt:
+    case kVoucher:
+    case kWaybill:
+    case kAddressLabel:
+    case kQuote:
+    case kShelfLabel:
+    case kInfoSheet: return kind && *kind == tag;
     default: return true;
     }
 }

@@ -106,19 +106,23 @@ const FieldChoice kLineFields[] = {
     {"Parti No", "PARTINO"},
 };
 
-const char* const kRuntimePapers[] = {"A3",     "A4",     "A4Small", "A5",        "B4",     "B5",     "CSheet",
-                                      "Custom", "Default", "DSheet", "Env10",     "Env11",  "Env12",  "Env14",
-                                      "Env9",   "ESheet", "Executive", "Folio",   "Ledger", "Legal",  "Letter",
-                                      "LetterSmall", "Note", "qr10x14", "qr11x17", "Quarto", "Statement", "Tabloid"};
-const char* const kLayoutFilePapers[] = {"A3", "A4", "A5", "Custom", "Executive", "Legal", "Letter", "Statement", "Tabloid"};
-const char* const kOutputBins[] = {"Auto",  "Cassette", "Envelope", "EnvManual", "First",       "LargeCapacity", "LargeFormat",
-                                   "Last",  "Lower",    "Manual",   "Middle",    "SmallFormat", "Tractor",       "Upper"};
+const char* const kRuntimePapers[] = {
+    "A3",     "A4",          "A4Small", "A5",      "B4",      "B5",     "CSheet",    "Custom", "Default", "DSheet",
+    "Env10",  "Env11",       "Env12",   "Env14",   "Env9",    "ESheet", "Executive", "Folio",  "Ledger",  "Legal",
+    "Letter", "LetterSmall", "Note",    "qr10x14", "qr11x17", "Quarto", "Statement", "Tabloid"};
+const char* const kLayoutFilePapers[] = {"A3",    "A4",     "A5",        "Custom", "Executive",
+                                         "Legal", "Letter", "Statement", "Tabloid"};
+const char* const kOutputBins[] = {"Auto",          "Cassette",    "Envelope", "EnvManual", "First",
+                                   "LargeCapacity", "LargeFormat", "Last",     "Lower",     "Manual",
+                                   "Middle",        "SmallFormat", "Tractor",  "Upper"};
 
-db::Field& fld(const db::Table& t, const char* name) { return t.fieldByName(QLatin1String(name)); }
+db::Field& fld(const db::Table& t, const char* name)
+{
+    return t.fieldByName(QLatin1String(name));
+}
 
 // Puts the located object row in edit, lets `write` fill it and posts it.
-template <class Write>
-bool writeObject(core::TData& data, qint64 number, Write write)
+template <class Write> bool writeObject(core::TData& data, qint64 number, Write write)
 {
     if (!locateObject(data, number))
         return false;
@@ -141,7 +145,9 @@ void setNewObjectFields(db::Table& o, const QString& band, const QString& type, 
     QString table;
     QString text;
     if (type == kDataObject) {
-        table = !options.table.isEmpty() ? options.table : band == kLineBand ? QStringLiteral("F_HRKT") : QStringLiteral("FATURA");
+        table = !options.table.isEmpty() ? options.table
+            : band == kLineBand          ? QStringLiteral("F_HRKT")
+                                         : QStringLiteral("FATURA");
         if (band == kLineBand) {
             top = 7;
             left = 16;
@@ -179,11 +185,23 @@ void setNewObjectFields(db::Table& o, const QString& band, const QString& type, 
 
 } // namespace
 
-std::span<const char* const> runtimePaperNames() { return kRuntimePapers; }
-std::span<const char* const> layoutFilePaperNames() { return kLayoutFilePapers; }
-std::span<const char* const> outputBinNames() { return kOutputBins; }
+std::span<const char* const> runtimePaperNames()
+{
+    return kRuntimePapers;
+}
+std::span<const char* const> layoutFilePaperNames()
+{
+    return kLayoutFilePapers;
+}
+std::span<const char* const> outputBinNames()
+{
+    return kOutputBins;
+}
 
-int listCode(int item) { return item >= 0 && item <= 2 ? item : 0; }
+int listCode(int item)
+{
+    return item >= 0 && item <= 2 ? item : 0;
+}
 
 qint64 objectNumberOf(db::Table& objects)
 {
@@ -205,7 +223,7 @@ qint64 addDesignObject(core::TData& data, const QString& band, const QString& ty
 {
     db::Table& objects = data.fd_nesne();
     objects.checkBrowseMode();
-    objects.append();  // with no design listed, the store makes one first
+    objects.append(); // with no design listed, the store makes one first
     try {
         setNewObjectFields(objects, band, type, options);
         objects.post();
@@ -244,12 +262,16 @@ bool storeObjectText(core::TData& data, qint64 number, const QString& text)
 FieldList documentHeaderFields()
 {
     return {kHeaderFields, [](const QString& field) {
-                return field == QLatin1String("ADRESI") || field == QLatin1String("YAZIYLA_GENTOP") ? QStringLiteral("EDIT")
-                                                                                                   : QStringLiteral("MEMO");
+                return field == QLatin1String("ADRESI") || field == QLatin1String("YAZIYLA_GENTOP")
+                    ? QStringLiteral("EDIT")
+                    : QStringLiteral("MEMO");
             }};
 }
 
-FieldList documentLineFields() { return {kLineFields, nullptr}; }
+FieldList documentLineFields()
+{
+    return {kLineFields, nullptr};
+}
 
 QString chooseObjectField(core::TData& data, qint64 number, const FieldList& list, int item)
 {
@@ -359,7 +381,8 @@ bool makeCurrentDesignActive(core::TData& data)
     db::Table& designs = data.f_dzyn();
     if (designs.isEmpty() || numberOf(designs) == 0)
         return false;
-    setActiveDesign(data, documentKindOfSelector(designs.tag()), numberOf(designs), fld(designs, "DIZAYN_ADI").asString());
+    setActiveDesign(data, documentKindOfSelector(designs.tag()), numberOf(designs),
+                    fld(designs, "DIZAYN_ADI").asString());
     return true;
 }
 
@@ -373,7 +396,8 @@ QString paperRefusal(bool layoutFileEngine, const QString& paper)
 {
     if (!layoutFileEngine)
         return QString();
-    const QString pick = QStringLiteral("Lütfen listedeki bir kağıt boyutunu veya özel kağıtsa \"Custom\" seçeneğini seçiniz.");
+    const QString pick =
+        QStringLiteral("Lütfen listedeki bir kağıt boyutunu veya özel kağıtsa \"Custom\" seçeneğini seçiniz.");
     if (paper.isEmpty())
         return pick;
     for (const char* name : kLayoutFilePapers)

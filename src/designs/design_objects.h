@@ -63,7 +63,8 @@ struct NewObjectOptions {
 
 // Adds an object of type `type` (VERI, ETIKET, RESIM) to `band` of the current design (a design is
 // made first when the kind has none) and returns its number.
-qint64 addDesignObject(core::TData& data, const QString& band, const QString& type, const NewObjectOptions& options = {});
+qint64 addDesignObject(core::TData& data, const QString& band, const QString& type,
+                       const NewObjectOptions& options = {});
 
 // Stores a dragged object's left and top (whole pixels) without stamping the design as changed.
 bool storeObjectPosition(core::TData& data, qint64 number, int left, int top);
@@ -74,7 +75,7 @@ bool storeObjectText(core::TData& data, qint64 number, const QString& text);
 // The list of a data-field panel: its titles and, where a choice also sets NESNE, that rule.
 struct FieldList {
     std::span<const FieldChoice> choices;
-    QString (*nesneOf)(const QString& field) = nullptr;  // nullptr: NESNE stays as it is
+    QString (*nesneOf)(const QString& field) = nullptr; // nullptr: NESNE stays as it is
 };
 // The document designer's lists, in the order the panels show them: the 60 fields of the invoice
 // header (TABLO_ADI "FATURA") and the 26 of the invoice line ("F_HRKT"). The header's sets NESNE "EDIT" for "Adresi" and "Yazıyla Genel

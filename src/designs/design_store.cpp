@@ -17,9 +17,12 @@ namespace designs {
 namespace {
 
 DesignerHost* host = nullptr;
-bool deletingDesign = false;  // its objects go with it: the design is not written meanwhile
+bool deletingDesign = false; // its objects go with it: the design is not written meanwhile
 
-db::Field& fld(const db::Table& t, const char* name) { return t.fieldByName(QLatin1String(name)); }
+db::Field& fld(const db::Table& t, const char* name)
+{
+    return t.fieldByName(QLatin1String(name));
+}
 
 void setIfEmpty(db::Table& t, const char* name, const QVariant& value)
 {
@@ -88,10 +91,18 @@ void fillFileName(db::Table& designs)
 
 DesignerHost::~DesignerHost() = default;
 
-DesignerScope::DesignerScope(DesignerHost& h) : previous_(host) { host = &h; }
-DesignerScope::~DesignerScope() { host = previous_; }
-DesignerHost* openDesigner() { return host; }
-
+DesignerScope::DesignerScope(DesignerHost& h) : previous_(host)
+{
+    host = &h;
+}
+DesignerScope::~DesignerScope()
+{
+    host = previous_;
+}
+DesignerHost* openDesigner()
+{
+    return host;
+}
 
 void installDesignRules(core::TData& data)
 {
@@ -146,7 +157,7 @@ void installDesignRules(core::TData& data)
         setIfEmpty(t, "LOGICAL25", true);
         setIfEmpty(t, "ALPHA9", QStringLiteral("Auto"));
         for (const char* height : {"USTPANEL_YUKSEKLIK", "ALTPANEL_YUKSEKLIK", "SATIR_YUKSEKLIK"})
-            setIfEmpty(t, height, 0.0);  // an emptied band height is 0, never empty
+            setIfEmpty(t, height, 0.0); // an emptied band height is 0, never empty
         if (const qint64 number = numberOf(t)) {
             setIfEmpty(t, "ALPHA10", dizayn_dosya_adi(kindOf(t), number));
             setIfEmpty(t, "DIZAYN_ADI", dizayn_adi_olustur(kindOf(t), number));
@@ -204,7 +215,7 @@ void installDesignRules(core::TData& data)
         fillFileName(designs);
         if (platform::appState().flag(sessiz_nesne_kaydi) || platform::appState().flag(fr3_uretim_modu))
             return;
-        designs.edit();  // its post stamps the change
+        designs.edit(); // its post stamps the change
         designs.post();
     };
     objects.afterPost = afterObjectWrite;

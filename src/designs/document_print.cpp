@@ -20,7 +20,10 @@ namespace designs {
 
 namespace {
 
-db::Field& fld(const db::DataSet& t, const char* name) { return t.fieldByName(QLatin1String(name)); }
+db::Field& fld(const db::DataSet& t, const char* name)
+{
+    return t.fieldByName(QLatin1String(name));
+}
 
 QString noDesignQuestion(int kind)
 {
@@ -61,9 +64,9 @@ bool printsWithoutPreview(core::TData& data, int kind, bool sales)
 
 QSettings printSettings()
 {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QCoreApplication::organizationName().isEmpty()
-                                                                      ? QStringLiteral("kalveros")
-                                                                      : QCoreApplication::organizationName(),
+    return QSettings(QSettings::IniFormat, QSettings::UserScope,
+                     QCoreApplication::organizationName().isEmpty() ? QStringLiteral("kalveros")
+                                                                    : QCoreApplication::organizationName(),
                      QStringLiteral("yazdirma"));
 }
 
@@ -108,7 +111,8 @@ QString pdfFileName(const db::Table& invoice)
 {
     QString name = fld(invoice, "TICUNV").asString().trimmed();
     if (name.size() < 2)
-        name = fld(invoice, "ADI").asString().trimmed() + QLatin1Char('_') + fld(invoice, "SOYADI").asString().trimmed();
+        name =
+            fld(invoice, "ADI").asString().trimmed() + QLatin1Char('_') + fld(invoice, "SOYADI").asString().trimmed();
     return safeFileName(QStringLiteral("fatura_") + name) + QStringLiteral(".pdf");
 }
 

@@ -18,14 +18,14 @@ class Table;
 namespace designs {
 
 enum class DocumentOutput {
-    Print,  // the preview, or straight to the printer when the company prints without preview
-    Pdf,    // a PDF file in a folder the user chooses
+    Print, // the preview, or straight to the printer when the company prints without preview
+    Pdf,   // a PDF file in a folder the user chooses
 };
 
 // What the print commands open; an empty one is not offered.
 struct PrintServices {
-    std::function<void(int kind)> openDesigner;        // the designer of the kind
-    std::function<void(int kind)> chooseActiveDesign;  // the active design chooser over the kind's designs
+    std::function<void(int kind)> openDesigner;       // the designer of the kind
+    std::function<void(int kind)> chooseActiveDesign; // the active design chooser over the kind's designs
     // The folder for PDF files, offered the last one chosen; empty when the user gives none.
     std::function<QString(const QString& remembered)> pdfFolder;
 };

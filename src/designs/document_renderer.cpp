@@ -15,10 +15,18 @@ namespace designs {
 
 namespace {
 
-db::Field& fld(const db::DataSet& t, const char* name) { return t.fieldByName(QLatin1String(name)); }
+db::Field& fld(const db::DataSet& t, const char* name)
+{
+    return t.fieldByName(QLatin1String(name));
+}
 
-const char* const kComputed[] = {"CARI_BAKIYESI", "CARI_EVTEL", "CARI_ISTEL", "CARI_CEPTEL",
-                                 "TEVKIFAT_ONCESI_KDV_TOPLAM", "TEVKIFAT_ONCESI_GEN_TOPLAM", "KDVSIZ_ARATOPLAM"};
+const char* const kComputed[] = {"CARI_BAKIYESI",
+                                 "CARI_EVTEL",
+                                 "CARI_ISTEL",
+                                 "CARI_CEPTEL",
+                                 "TEVKIFAT_ONCESI_KDV_TOPLAM",
+                                 "TEVKIFAT_ONCESI_GEN_TOPLAM",
+                                 "KDVSIZ_ARATOPLAM"};
 
 // ASCII-only upper-casing, as the VAT mode words are compared.
 QString asciiUpper(const QString& text)
@@ -30,7 +38,10 @@ QString asciiUpper(const QString& text)
     return out;
 }
 
-double number(const db::DataSet& t, const char* name) { return fld(t, name).asFloat(); }
+double number(const db::DataSet& t, const char* name)
+{
+    return fld(t, name).asFloat();
+}
 
 report::Alignment alignmentOf(qint64 code)
 {
@@ -43,7 +54,7 @@ report::PageSetup pageSetupOf(const DesignPaper& paper)
 {
     report::PageSetup page;
     if (!paper.name.trimmed().isEmpty())
-        page.paperName = paper.name.trimmed();  // the engine gives A4 for a name it does not know
+        page.paperName = paper.name.trimmed(); // the engine gives A4 for a name it does not know
     if (page.isCustom()) {
         QSizeF size(210, 297);
         if (paper.customWidthMm > 0)
@@ -52,8 +63,9 @@ report::PageSetup pageSetupOf(const DesignPaper& paper)
             size.setHeight(paper.customHeightMm);
         page.customSizeMm = size;
     }
-    page.orientation = asciiUpper(paper.orientation.trimmed()) == QLatin1String("YATAY") ? report::Orientation::Landscape
-                                                                                          : report::Orientation::Portrait;
+    page.orientation = asciiUpper(paper.orientation.trimmed()) == QLatin1String("YATAY")
+        ? report::Orientation::Landscape
+        : report::Orientation::Portrait;
     page.marginsMm.top = paper.topMm;
     page.marginsMm.left = paper.leftMm;
     page.paperSource = paper.bin.trimmed().isEmpty() ? QStringLiteral("Auto") : paper.bin.trimmed();
@@ -105,10 +117,10 @@ std::optional<QStringList> computedFieldLines(core::TData& data, const QString& 
         const db::Field& shown = fld(balances, "TOPLAM_BAKIYE");
         for (rows.first(); !rows.eof(); rows.next())
             lines << shown.displayTextOf(fld(rows, "TOPLAM_BAKIYE").value()) + QLatin1Char(' ')
-                         + fld(rows, "PARASIMGE").asString() + QLatin1Char(' ') + fld(rows, "TOPLAM_BAKIYETUR").asString();
+                    + fld(rows, "PARASIMGE").asString() + QLatin1Char(' ') + fld(rows, "TOPLAM_BAKIYETUR").asString();
         return lines;
     }
-    const QString field = name.mid(5);  // EVTEL, ISTEL, CEPTEL
+    const QString field = name.mid(5); // EVTEL, ISTEL, CEPTEL
     const QVariant value = accounts.lookup(QStringLiteral("AUTO_CARINO"), {account}, field);
     if (!value.isValid())
         return QStringList{};
@@ -118,7 +130,8 @@ std::optional<QStringList> computedFieldLines(core::TData& data, const QString& 
 QRectF objectRect(const db::Table& objects)
 {
     return QRectF(report::px(std::round(number(objects, "SOL"))), report::px(std::round(number(objects, "UST"))),
-                  report::px(std::round(number(objects, "GENISLIK"))), report::px(std::round(number(objects, "YUKSEKLIK"))));
+                  report::px(std::round(number(objects, "GENISLIK"))),
+                  report::px(std::round(number(objects, "YUKSEKLIK"))));
 }
 
 namespace {
@@ -156,9 +169,9 @@ void styleObjectText(report::Text& text, const db::Table& objects)
 {
     const qint64 overflow = fld(objects, "SIGMAYINCA").asInteger();
     text.alignment = alignmentOf(fld(objects, "HIZALAMA").asInteger());
-    text.overflow = overflow == 1   ? report::Overflow::WrapAndGrow
-                    : overflow == 2 ? report::Overflow::AutoWidth
-                                    : report::Overflow::Clip;
+    text.overflow = overflow == 1 ? report::Overflow::WrapAndGrow
+        : overflow == 2           ? report::Overflow::AutoWidth
+                                  : report::Overflow::Clip;
     text.frame = objectFrame(objects);
 }
 
@@ -188,9 +201,9 @@ std::unique_ptr<DocumentReport> buildDocumentReport(core::TData& data)
     report::Report& r = doc->report;
 
     r.documentName = fld(design, "DIZAYN_ADI").asString();
-    r.page = pageSetupOf({fld(design, "ALPHA7").asString(), fld(design, "ALPHA8").asString(), number(design, "KAGIT_ENI"),
-                          number(design, "KAGIT_BOYU"), number(design, "NUMBER1"), number(design, "NUMBER2"),
-                          fld(design, "ALPHA9").asString()});
+    r.page = pageSetupOf({fld(design, "ALPHA7").asString(), fld(design, "ALPHA8").asString(),
+                          number(design, "KAGIT_ENI"), number(design, "KAGIT_BOYU"), number(design, "NUMBER1"),
+                          number(design, "NUMBER2"), fld(design, "ALPHA9").asString()});
 
     report::Band& title = r.title();
     title.height = report::px(number(design, "USTPANEL_YUKSEKLIK"));
@@ -221,9 +234,9 @@ std::unique_ptr<DocumentReport> buildDocumentReport(core::TData& data)
     for (objects.first(); !objects.eof(); objects.next()) {
         const QString bandName = fld(objects, "PARENTI").asString().trimmed().toUpper();
         report::Band* band = bandName == QLatin1String("FAT_UST") ? &title
-                             : bandName == QLatin1String("SATIR") ? static_cast<report::Band*>(&detail)
-                             : bandName == QLatin1String("FAT_ALT") ? &summary
-                                                                    : nullptr;
+            : bandName == QLatin1String("SATIR")                  ? static_cast<report::Band*>(&detail)
+            : bandName == QLatin1String("FAT_ALT")                ? &summary
+                                                                  : nullptr;
         if (!band)
             continue;
         const QRectF rect = objectRect(objects);
@@ -241,8 +254,9 @@ std::unique_ptr<DocumentReport> buildDocumentReport(core::TData& data)
         if (const std::optional<QStringList> computed = computedFieldLines(data, field)) {
             text = &band->addText(rect, computed->join(QLatin1Char('\n')), font);
         } else if (kind == QLatin1String("VERI")) {
-            const bool header = fld(objects, "TABLO_ADI").asString().trimmed().compare(QLatin1String("FATURA"),
-                                                                                       Qt::CaseInsensitive) == 0;
+            const bool header =
+                fld(objects, "TABLO_ADI").asString().trimmed().compare(QLatin1String("FATURA"), Qt::CaseInsensitive)
+                == 0;
             if (header) {
                 // The invoice's field as it stands when the print starts.
                 const db::Field* source = invoice.findField(field);
@@ -250,7 +264,7 @@ std::unique_ptr<DocumentReport> buildDocumentReport(core::TData& data)
             } else if (band == &detail && lines.findField(field)) {
                 text = &band->addField(rect, field, font);
             } else {
-                text = &band->addText(rect, QString(), font);  // a field the lines do not have
+                text = &band->addText(rect, QString(), font); // a field the lines do not have
             }
         } else {
             text = &band->addText(rect, content, font);

@@ -32,11 +32,11 @@ namespace designs {
 struct DesignPaper {
     QString name;
     QString orientation;
-    double customWidthMm = 0;   // KAGIT_ENI
-    double customHeightMm = 0;  // KAGIT_BOYU
+    double customWidthMm = 0;  // KAGIT_ENI
+    double customHeightMm = 0; // KAGIT_BOYU
     double topMm = 0;
     double leftMm = 0;
-    QString bin;                // ALPHA9: the printer's paper source by name; empty or unknown "Auto"
+    QString bin; // ALPHA9: the printer's paper source by name; empty or unknown "Auto"
 };
 report::PageSetup pageSetupOf(const DesignPaper& paper);
 

@@ -23,9 +23,9 @@ struct KindName {
     const char* name;
 };
 const KindName kBandKinds[] = {
-    {BandKind::Title, "title"},         {BandKind::PageHeader, "page-header"}, {BandKind::ColumnHeader, "column-header"},
-    {BandKind::Detail, "detail"},       {BandKind::SubDetail, "sub-detail"},   {BandKind::Header, "header"},
-    {BandKind::Footer, "footer"},       {BandKind::Summary, "summary"},        {BandKind::PageFooter, "page-footer"},
+    {BandKind::Title, "title"},   {BandKind::PageHeader, "page-header"}, {BandKind::ColumnHeader, "column-header"},
+    {BandKind::Detail, "detail"}, {BandKind::SubDetail, "sub-detail"},   {BandKind::Header, "header"},
+    {BandKind::Footer, "footer"}, {BandKind::Summary, "summary"},        {BandKind::PageFooter, "page-footer"},
     {BandKind::Child, "child"},
 };
 
@@ -74,7 +74,10 @@ double numberAttr(const pugi::xml_node& node, const char* name, double fallback 
     return ok && std::isfinite(value) ? value : fallback;
 }
 
-QString textAttr(const pugi::xml_node& node, const char* name) { return QString::fromUtf8(node.attribute(name).value()); }
+QString textAttr(const pugi::xml_node& node, const char* name)
+{
+    return QString::fromUtf8(node.attribute(name).value());
+}
 
 bool boolAttr(const pugi::xml_node& node, const char* name, bool fallback)
 {
@@ -114,8 +117,8 @@ QString colorText(const QColor& c)
 QString alignmentName(report::Alignment a)
 {
     return a == report::Alignment::Center ? QStringLiteral("center")
-           : a == report::Alignment::Right ? QStringLiteral("right")
-                                           : QStringLiteral("left");
+        : a == report::Alignment::Right   ? QStringLiteral("right")
+                                          : QStringLiteral("left");
 }
 
 report::Alignment alignmentOf(const QString& name)
@@ -152,8 +155,8 @@ report::Overflow overflowOf(const QString& name)
 QString imageModeName(report::ImageMode m)
 {
     return m == report::ImageMode::Stretch ? QStringLiteral("stretch")
-           : m == report::ImageMode::Center ? QStringLiteral("center")
-                                            : QStringLiteral("natural");
+        : m == report::ImageMode::Center   ? QStringLiteral("center")
+                                           : QStringLiteral("natural");
 }
 
 report::ImageMode imageModeOf(const QString& name)
@@ -299,9 +302,10 @@ std::optional<Object> readObject(const pugi::xml_node& node)
     else if (element == QLatin1String("rectangle"))
         o.kind = Object::Kind::Rectangle;
     else
-        return std::nullopt;  // an element of a later version: passed over
+        return std::nullopt; // an element of a later version: passed over
     o.name = textAttr(node, "name");
-    o.rect = QRectF(numberAttr(node, "left"), numberAttr(node, "top"), numberAttr(node, "width"), numberAttr(node, "height"));
+    o.rect = QRectF(numberAttr(node, "left"), numberAttr(node, "top"), numberAttr(node, "width"),
+                    numberAttr(node, "height"));
     o.visible = boolAttr(node, "visible", true);
     o.frame = readFrame(node);
     o.background = colorAttr(node, "background");
@@ -407,16 +411,24 @@ void visitBands(std::vector<Band>& bands, const std::function<void(Band&)>& visi
 
 } // namespace
 
-LayoutFileError::LayoutFileError(const QString& message) : std::runtime_error(message.toStdString()) {}
+LayoutFileError::LayoutFileError(const QString& message) : std::runtime_error(message.toStdString())
+{
+}
 
-Object* LayoutFile::findObject(const QString& name) { return findIn(bands, name, nullptr); }
+Object* LayoutFile::findObject(const QString& name)
+{
+    return findIn(bands, name, nullptr);
+}
 
 const Object* LayoutFile::findObject(const QString& name) const
 {
     return const_cast<LayoutFile*>(this)->findObject(name);
 }
 
-Band* LayoutFile::findBand(const QString& name) { return findBandIn(bands, name); }
+Band* LayoutFile::findBand(const QString& name)
+{
+    return findBandIn(bands, name);
+}
 
 Band* LayoutFile::bandOf(const QString& objectName)
 {
@@ -434,7 +446,10 @@ QString LayoutFile::uniqueName(const QString& prefix) const
     }
 }
 
-void LayoutFile::forEachBand(const std::function<void(Band&)>& visit) { visitBands(bands, visit); }
+void LayoutFile::forEachBand(const std::function<void(Band&)>& visit)
+{
+    visitBands(bands, visit);
+}
 
 LayoutFile readLayout(const QByteArray& bytes, const QString& origin)
 {
@@ -452,15 +467,15 @@ LayoutFile readLayout(const QByteArray& bytes, const QString& origin)
     if (layout.version < 1)
         throw LayoutFileError(origin + QStringLiteral(": yerleşim dosyasının sürümü yok."));
     if (layout.version > kFormatVersion)
-        throw LayoutFileError(origin + QStringLiteral(": yerleşim dosyası programın bu sürümünden yeni (sürüm ") +
-                              QString::number(layout.version) + QStringLiteral(")."));
+        throw LayoutFileError(origin + QStringLiteral(": yerleşim dosyası programın bu sürümünden yeni (sürüm ")
+                              + QString::number(layout.version) + QStringLiteral(")."));
     layout.title = textAttr(root, "title");
     if (const pugi::xml_node page = root.child("page")) {
         Page& p = layout.page;
         if (page.attribute("paper"))
             p.paper = textAttr(page, "paper");
         p.orientation = textAttr(page, "orientation") == QLatin1String("landscape") ? report::Orientation::Landscape
-                                                                                   : report::Orientation::Portrait;
+                                                                                    : report::Orientation::Portrait;
         p.customSizeMm = QSizeF(numberAttr(page, "width"), numberAttr(page, "height"));
         p.marginsMm.left = numberAttr(page, "left", p.marginsMm.left);
         p.marginsMm.top = numberAttr(page, "top", p.marginsMm.top);
@@ -495,8 +510,8 @@ QByteArray layoutBytes(const LayoutFile& layout)
     pugi::xml_node page = root.append_child("page");
     const Page& p = layout.page;
     set(page, "paper", p.paper);
-    set(page, "orientation", p.orientation == report::Orientation::Landscape ? QStringLiteral("landscape")
-                                                                             : QStringLiteral("portrait"));
+    set(page, "orientation",
+        p.orientation == report::Orientation::Landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
     if (p.customSizeMm.width() > 0 || p.customSizeMm.height() > 0) {
         set(page, "width", num(p.customSizeMm.width()));
         set(page, "height", num(p.customSizeMm.height()));
@@ -667,7 +682,7 @@ Built buildReport(const LayoutFile& layout, report::Report& out, const Bindings&
     out.documentName = layout.title;
     out.page = pageSetupOf(layout.page);
     Builder builder{bindings, {}};
-    QString walked;  // the detail's dataset
+    QString walked; // the detail's dataset
     for (const Band& b : layout.bands)
         if (b.kind == BandKind::Detail)
             walked = b.dataset;
@@ -687,7 +702,7 @@ Built buildReport(const LayoutFile& layout, report::Report& out, const Bindings&
         case BandKind::SubDetail:
         case BandKind::Header:
         case BandKind::Footer:
-        case BandKind::Child: break;  // only inside another band
+        case BandKind::Child: break; // only inside another band
         }
     }
     return builder.built;

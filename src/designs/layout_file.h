@@ -47,11 +47,11 @@ public:
 struct Object {
     enum class Kind { Text, Picture, Line, Rectangle };
     Kind kind = Kind::Text;
-    QString name;            // unique in the file, found without regard to case
-    QRectF rect;             // design pixels in the band
+    QString name; // unique in the file, found without regard to case
+    QRectF rect;  // design pixels in the band
     bool visible = true;
-    report::Frame frame;     // sides and width in design pixels
-    QColor background;       // invalid: none
+    report::Frame frame; // sides and width in design pixels
+    QColor background;   // invalid: none
     // Text: fixed text (lines joined by '\n'), or a field of a dataset; tag 9 with a tag text asks
     // the printing program for the lines.
     QString text;
@@ -59,7 +59,7 @@ struct Object {
     QString field;
     int tag = 0;
     QString tagText;
-    report::SystemData system = report::SystemData::None;  // date, time, page number: `text` comes before
+    report::SystemData system = report::SystemData::None; // date, time, page number: `text` comes before
     bool onlyWhenSeveralPages = false;
     report::FontSpec font;
     report::Alignment alignment = report::Alignment::Left;
@@ -74,37 +74,37 @@ struct Object {
 };
 
 enum class BandKind {
-    Title,         // first page
-    PageHeader,    // every page
-    ColumnHeader,  // every page, under the page header
-    Detail,        // once per row of its dataset
-    SubDetail,     // inside a detail or sub-detail: once per row of its dataset under each master row
-    Header,        // a sub-detail's header
-    Footer,        // a sub-detail's footer
-    Summary,       // after the last row
-    PageFooter,    // foot of every page
-    Child,         // printed right after the band that holds it
+    Title,        // first page
+    PageHeader,   // every page
+    ColumnHeader, // every page, under the page header
+    Detail,       // once per row of its dataset
+    SubDetail,    // inside a detail or sub-detail: once per row of its dataset under each master row
+    Header,       // a sub-detail's header
+    Footer,       // a sub-detail's footer
+    Summary,      // after the last row
+    PageFooter,   // foot of every page
+    Child,        // printed right after the band that holds it
 };
 
 struct Band {
     BandKind kind = BandKind::Title;
     QString name;
-    double height = 0;        // design pixels
-    QString dataset;          // detail and sub-detail: the rows it walks
+    double height = 0; // design pixels
+    QString dataset;   // detail and sub-detail: the rows it walks
     bool enabled = true;
     bool alignToBottom = false;
     QColor color;
-    QColor alternateColor;    // detail: every second row
+    QColor alternateColor; // detail: every second row
     std::vector<Object> objects;
-    std::vector<Band> bands;  // children; sub-details of a data band; header and footer of a sub-detail
+    std::vector<Band> bands; // children; sub-details of a data band; header and footer of a sub-detail
 };
 
 struct Page {
-    QString paper = QStringLiteral("A4");  // the report engine's paper names, "Custom", "Default"
+    QString paper = QStringLiteral("A4"); // the report engine's paper names, "Custom", "Default"
     report::Orientation orientation = report::Orientation::Portrait;
-    QSizeF customSizeMm;                   // width × height of "Custom"
+    QSizeF customSizeMm; // width × height of "Custom"
     report::Margins marginsMm;
-    QString bin = QStringLiteral("Auto");  // the printer's paper source by name
+    QString bin = QStringLiteral("Auto"); // the printer's paper source by name
 };
 
 struct LayoutFile {
@@ -150,8 +150,8 @@ struct Bindings {
 
 // What was built from which object and band, for the rules a program adds by name.
 struct Built {
-    std::map<QString, report::Element*> elements;  // upper-cased object name
-    std::map<QString, report::Band*> bands;        // upper-cased band name
+    std::map<QString, report::Element*> elements; // upper-cased object name
+    std::map<QString, report::Band*> bands;       // upper-cased band name
     report::Element* element(const QString& name) const;
     report::Band* band(const QString& name) const;
 };

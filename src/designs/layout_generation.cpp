@@ -25,8 +25,14 @@ namespace designs {
 
 namespace {
 
-db::Field& fld(const db::DataSet& t, const char* name) { return t.fieldByName(QLatin1String(name)); }
-double number(const db::DataSet& t, const char* name) { return fld(t, name).asFloat(); }
+db::Field& fld(const db::DataSet& t, const char* name)
+{
+    return t.fieldByName(QLatin1String(name));
+}
+double number(const db::DataSet& t, const char* name)
+{
+    return fld(t, name).asFloat();
+}
 bool isEmpty(const db::DataSet& t, const char* name)
 {
     const db::Field& f = fld(t, name);
@@ -54,13 +60,15 @@ QString singleRecordDataset(int kind)
     }
 }
 
-bool isDocumentKind(int kind) { return kind == kInvoice || kind == kWaybill || kind == kQuote || kind == kInfoSheet; }
-
+bool isDocumentKind(int kind)
+{
+    return kind == kInvoice || kind == kWaybill || kind == kQuote || kind == kInfoSheet;
+}
 
 bool isPlainFileName(const QString& name)
 {
     return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-           && !name.contains(QLatin1String("..")) && !name.contains(QLatin1Char(':'));
+        && !name.contains(QLatin1String("..")) && !name.contains(QLatin1Char(':'));
 }
 
 } // namespace
@@ -150,8 +158,8 @@ void addDesignToLayout(core::TData& data, layout::LayoutFile& file)
     }
     if (!isEmpty(design, "ALPHA8"))
         page.orientation = fld(design, "ALPHA8").asString().trimmed().toUpper() == QLatin1String("YATAY")
-                               ? report::Orientation::Landscape
-                               : report::Orientation::Portrait;
+            ? report::Orientation::Landscape
+            : report::Orientation::Portrait;
     if (!isEmpty(design, "NUMBER1"))
         page.marginsMm.top = number(design, "NUMBER1");
     if (!isEmpty(design, "NUMBER2"))
@@ -161,7 +169,7 @@ void addDesignToLayout(core::TData& data, layout::LayoutFile& file)
 
     // The markers' bands and their heights, whole design pixels.
     struct Target {
-        QString band;  // PARENTI
+        QString band; // PARENTI
         const QString* marker;
         const char* height;
         layout::Band* found = nullptr;
@@ -211,7 +219,8 @@ void addDesignToLayout(core::TData& data, layout::LayoutFile& file)
             continue;
         }
         o.name = file.uniqueName(QStringLiteral("Memo"));
-        o.font.family = isEmpty(objects, "F_NAME") ? QStringLiteral("Arial") : fld(objects, "F_NAME").asString().trimmed();
+        o.font.family =
+            isEmpty(objects, "F_NAME") ? QStringLiteral("Arial") : fld(objects, "F_NAME").asString().trimmed();
         o.font.pointSize = isEmpty(objects, "F_SIZE") ? 8 : double(std::llround(number(objects, "F_SIZE")));
         o.font.bold = fld(objects, "F_BOLD").asBoolean();
         o.font.italic = fld(objects, "F_ITALIC").asBoolean();
@@ -222,11 +231,11 @@ void addDesignToLayout(core::TData& data, layout::LayoutFile& file)
             o.font.color = colour;
         const qint64 alignment = fld(objects, "HIZALAMA").asInteger();
         o.alignment = alignment == 1 ? report::Alignment::Center
-                      : alignment == 2 ? report::Alignment::Right
-                                       : report::Alignment::Left;
-        o.overflow = overflow == 1   ? report::Overflow::WrapAndGrow
-                     : overflow == 2 ? report::Overflow::AutoWidth
-                                     : report::Overflow::Clip;
+            : alignment == 2         ? report::Alignment::Right
+                                     : report::Alignment::Left;
+        o.overflow = overflow == 1 ? report::Overflow::WrapAndGrow
+            : overflow == 2        ? report::Overflow::AutoWidth
+                                   : report::Overflow::Clip;
         if (computed) {
             o.tag = 9;
             o.tagText = field.toUpper();
@@ -284,8 +293,8 @@ LayoutFileState designLayoutFileState(core::TData& data)
         return LayoutFileState::Missing;
     return isStale(fld(design, "DATE1").asDate(), fld(design, "TIME1").asTime(), fld(design, "DATE2").asDate(),
                    fld(design, "TIME2").asTime())
-               ? LayoutFileState::Stale
-               : LayoutFileState::Current;
+        ? LayoutFileState::Stale
+        : LayoutFileState::Current;
 }
 
 bool updateDesignLayoutFile(core::TData& data, bool askBeforeReplacing)
@@ -304,7 +313,8 @@ bool updateDesignLayoutFile(core::TData& data, bool askBeforeReplacing)
     paths.backupFolders = layoutBackupFolders();
     const auto generate = [&] {
         if (!QFileInfo(paths.target).isFile()) {
-            ui::messages().plain(QDir::toNativeSeparators(paths.target) + QStringLiteral(" yazdırılacak fast report dosyası bulunamadı."));
+            ui::messages().plain(QDir::toNativeSeparators(paths.target)
+                                 + QStringLiteral(" yazdırılacak fast report dosyası bulunamadı."));
             return false;
         }
         try {
@@ -335,13 +345,15 @@ bool remindDesignLayoutFile(core::TData& data)
     db::Table& design = data.f_dzyn();
     if (design.isEmpty() || numberOf(design) == 0)
         return false;
-    const Reminder reminder = reminderFor(fld(design, "LOGICAL25").asBoolean(), QFileInfo(designLayoutPath(data)).isFile(),
-                                          {fld(design, "DATE1").asDate(), fld(design, "TIME1").asTime()},
-                                          {fld(design, "DATE2").asDate(), fld(design, "TIME2").asTime()});
+    const Reminder reminder =
+        reminderFor(fld(design, "LOGICAL25").asBoolean(), QFileInfo(designLayoutPath(data)).isFile(),
+                    {fld(design, "DATE1").asDate(), fld(design, "TIME1").asTime()},
+                    {fld(design, "DATE2").asDate(), fld(design, "TIME2").asTime()});
     if (reminder == Reminder::Nothing)
         return false;
     if (reminder == Reminder::AskToUpdate
-        && ui::messages().question(QStringLiteral("Onayla"), kReminderQuestion, ui::Buttons::YesNoCancel) != ui::Answer::Yes)
+        && ui::messages().question(QStringLiteral("Onayla"), kReminderQuestion, ui::Buttons::YesNoCancel)
+            != ui::Answer::Yes)
         return false;
     // Asked once: the update asks no second question.
     return updateDesignLayoutFile(data, false);
@@ -351,16 +363,18 @@ std::unique_ptr<DocumentReport> loadDocumentReport(core::TData& data)
 {
     db::Table& design = data.f_dzyn();
     if (isEmpty(design, "ALPHA10")) {
-        ui::messages().information(QStringLiteral("Bilgi"), QStringLiteral("Hiç Aktif Dizayn Yok. Ayarlar > Fatura Dizaynı "
-                                                                            "menüsünden dizayn yapmalısınız."));
+        ui::messages().information(QStringLiteral("Bilgi"),
+                                   QStringLiteral("Hiç Aktif Dizayn Yok. Ayarlar > Fatura Dizaynı "
+                                                  "menüsünden dizayn yapmalısınız."));
         return nullptr;
     }
     const QString path = designLayoutPath(data);
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        ui::messages().information(QStringLiteral("Bilgi"),
-                                   QDir::toNativeSeparators(path)
-                                       + QStringLiteral(" dizayn dosyası bulunamadı. Ayarlar > Fatura Dizaynı menüsünden "
-                                                        "dizayn yapmalısınız. "));
+        ui::messages().information(
+            QStringLiteral("Bilgi"),
+            QDir::toNativeSeparators(path)
+                + QStringLiteral(" dizayn dosyası bulunamadı. Ayarlar > Fatura Dizaynı menüsünden "
+                                 "dizayn yapmalısınız. "));
         return nullptr;
     }
     layout::LayoutFile file;

@@ -37,7 +37,8 @@ Reminder reminderFor(bool layoutFileEngine, bool fileExists, const Stamp& change
         return Reminder::Nothing;
     if (!fileExists)
         return Reminder::UpdateWithoutAsking;
-    return isStale(changed.date, changed.time, generated.date, generated.time) ? Reminder::AskToUpdate : Reminder::Nothing;
+    return isStale(changed.date, changed.time, generated.date, generated.time) ? Reminder::AskToUpdate
+                                                                               : Reminder::Nothing;
 }
 
 QString dayBackupName(const QString& fileName, const QDate& day)
@@ -56,23 +57,26 @@ UpdateOutcome updateLayoutFile(const LayoutUpdatePaths& paths, bool confirmed, c
     }
     const bool exists = QFileInfo::exists(paths.target);
     if (exists && !confirmed
-        && ui::messages().question(QStringLiteral("Onayla"),
-                                   QStringLiteral("Sürükle-Bırak Dizayn Ekranını > Fast Report Dizaynına Aktarmak İstediğinizden Emin misiniz?"),
-                                   ui::Buttons::YesNoCancel)
-               != ui::Answer::Yes)
+        && ui::messages().question(
+               QStringLiteral("Onayla"),
+               QStringLiteral(
+                   "Sürükle-Bırak Dizayn Ekranını > Fast Report Dizaynına Aktarmak İstediğinizden Emin misiniz?"),
+               ui::Buttons::YesNoCancel)
+            != ui::Answer::Yes)
         return UpdateOutcome::Declined;
     // A file changed by hand is never replaced silently without its backup of the day.
     if (QFileInfo(paths.target).isFile() && !makeBackup(paths.target, paths.backupFolders, today)
-        && ui::messages().question(QStringLiteral("Uyarı"),
-                                   QStringLiteral("hedef dosya yedeklenirken hata oluştu.\r\rDosya yedeklenmeden güncellensin mi?"),
-                                   ui::Buttons::YesNo)
-               != ui::Answer::Yes)
+        && ui::messages().question(
+               QStringLiteral("Uyarı"),
+               QStringLiteral("hedef dosya yedeklenirken hata oluştu.\r\rDosya yedeklenmeden güncellensin mi?"),
+               ui::Buttons::YesNo)
+            != ui::Answer::Yes)
         return UpdateOutcome::BackupRefused;
     // The template is copied beside the target first, so that a failed copy leaves the old file.
     const QString fresh = paths.target + QStringLiteral(".yeni");
     QFile::remove(fresh);
-    if (!QFile::copy(paths.templateFile, fresh)
-        || (QFileInfo::exists(paths.target) && !QFile::remove(paths.target)) || !QFile::rename(fresh, paths.target)) {
+    if (!QFile::copy(paths.templateFile, fresh) || (QFileInfo::exists(paths.target) && !QFile::remove(paths.target))
+        || !QFile::rename(fresh, paths.target)) {
         QFile::remove(fresh);
         ui::messages().plain(QStringLiteral("kaynaktan hedefe dosya kopyalarken hata oluştu."));
         return UpdateOutcome::CopyFailed;

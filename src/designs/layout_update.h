@@ -20,9 +20,9 @@ struct Stamp {
 };
 
 enum class Reminder {
-    Nothing,              // no layout file is used, or it is newer than the design
-    UpdateWithoutAsking,  // the file is missing: it is made at once
-    AskToUpdate,          // the design changed after the file was made
+    Nothing,             // no layout file is used, or it is newer than the design
+    UpdateWithoutAsking, // the file is missing: it is made at once
+    AskToUpdate,         // the design changed after the file was made
 };
 // `changed` is DATE1/TIME1, `generated` DATE2/TIME2; the engine flag is LOGICAL25.
 Reminder reminderFor(bool layoutFileEngine, bool fileExists, const Stamp& changed, const Stamp& generated);
@@ -34,8 +34,8 @@ inline const QString kReminderQuestion = QStringLiteral("Bu Dizayna Göre; Fast 
 QString dayBackupName(const QString& fileName, const QDate& day);
 
 struct LayoutUpdatePaths {
-    QString templateFile;  // the kind's template in the template folder
-    QString target;        // the design's file in the company folder
+    QString templateFile; // the kind's template in the template folder
+    QString target;       // the design's file in the company folder
     // Where the day's backups go, tried in order (each made when missing): the first that takes
     // the copy keeps it.
     QStringList backupFolders;

@@ -22,8 +22,14 @@ namespace designs {
 
 namespace {
 
-db::Field& fld(const db::DataSet& t, const char* name) { return t.fieldByName(QLatin1String(name)); }
-double number(const db::DataSet& t, const char* name) { return fld(t, name).asFloat(); }
+db::Field& fld(const db::DataSet& t, const char* name)
+{
+    return t.fieldByName(QLatin1String(name));
+}
+double number(const db::DataSet& t, const char* name)
+{
+    return fld(t, name).asFloat();
+}
 
 const FieldChoice kMovementFields[] = {
     {"İşlem Tür", "ISL_TUR"},
@@ -218,18 +224,33 @@ std::optional<SingleBandKind> singleBandKind(int kind)
                               true,
                               kind == kReceipt ? "Makbuz" : "Tediye"};
     case kAddressLabel:
-        return SingleBandKind{kind, "ADRES-ETİKET DİZAYNI", "CARI", "cari",
+        return SingleBandKind{kind,
+                              "ADRES-ETİKET DİZAYNI",
+                              "CARI",
+                              "cari",
                               {kAccountFields, [](const QString& f) { return nesneByField(f, "EVTEL"); }},
-                              kAddressObjects, true, false, "Adres-Etiket"};
+                              kAddressObjects,
+                              true,
+                              false,
+                              "Adres-Etiket"};
     case kShelfLabel:
-        return SingleBandKind{kind, "ÜRÜN RAF ETİKET DİZAYNI", "STOK", "stok",
+        return SingleBandKind{kind,
+                              "ÜRÜN RAF ETİKET DİZAYNI",
+                              "STOK",
+                              "stok",
                               {kStockFields, [](const QString& f) { return nesneByField(f, "KALITE"); }},
-                              kShelfObjects, false, true, "Ürün Raf Etiketi"};
+                              kShelfObjects,
+                              false,
+                              true,
+                              "Ürün Raf Etiketi"};
     default: return std::nullopt;
     }
 }
 
-bool isSingleBandKind(int kind) { return singleBandKind(kind).has_value(); }
+bool isSingleBandKind(int kind)
+{
+    return singleBandKind(kind).has_value();
+}
 
 db::Table& recordOf(core::TData& data, int kind)
 {
@@ -244,10 +265,11 @@ QString firstBarcodeOf(core::TData& data, const QVariant& stockNo)
 {
     if (!stockNo.isValid() || stockNo.isNull())
         return QString();
-    db::Query q(data.s_barkod().database(),
-                QStringLiteral("SELECT BARKOD_NUMARASI FROM s_barkod WHERE BARKOD_STOKNO = ? AND BARKOD_NUMARASI IS NOT NULL "
-                               "AND TRIM(BARKOD_NUMARASI) <> '' "
-                               "ORDER BY CASE WHEN NUMBER1 = -1 THEN 0 ELSE 1 END, AUTO_BARKODNO LIMIT 1"));
+    db::Query q(
+        data.s_barkod().database(),
+        QStringLiteral("SELECT BARKOD_NUMARASI FROM s_barkod WHERE BARKOD_STOKNO = ? AND BARKOD_NUMARASI IS NOT NULL "
+                       "AND TRIM(BARKOD_NUMARASI) <> '' "
+                       "ORDER BY CASE WHEN NUMBER1 = -1 THEN 0 ELSE 1 END, AUTO_BARKODNO LIMIT 1"));
     q.addBindValue(stockNo);
     q.open();
     return q.isEmpty() ? QString() : q.field(0).asString();
@@ -272,9 +294,10 @@ namespace {
 // where the kind takes them whatever the paper's name.
 report::PageSetup singleBandPage(const db::Table& design, const SingleBandKind& kind)
 {
-    report::PageSetup page = pageSetupOf({fld(design, "ALPHA7").asString(), fld(design, "ALPHA8").asString(),
-                                          number(design, "KAGIT_ENI"), number(design, "KAGIT_BOYU"),
-                                          number(design, "NUMBER1"), number(design, "NUMBER2"), fld(design, "ALPHA9").asString()});
+    report::PageSetup page =
+        pageSetupOf({fld(design, "ALPHA7").asString(), fld(design, "ALPHA8").asString(), number(design, "KAGIT_ENI"),
+                     number(design, "KAGIT_BOYU"), number(design, "NUMBER1"), number(design, "NUMBER2"),
+                     fld(design, "ALPHA9").asString()});
     if (!kind.customSizeAlways || page.isCustom())
         return page;
     const db::Field& width = fld(design, "KAGIT_ENI");
@@ -322,8 +345,10 @@ std::unique_ptr<DocumentReport> buildSingleBandReport(core::TData& data, int kin
         QString shown;
         if (type == QLatin1String("VERI")) {
             // Bound only to the kind's own table; another table's field prints nothing.
-            if (fld(objects, "TABLO_ADI").asString().trimmed().compare(QLatin1String(kind->table), Qt::CaseInsensitive) == 0)
-                shown = singleBandFieldText(data, kindCode, fld(objects, "ALAN_ADI").asString().trimmed()).value_or(QString());
+            if (fld(objects, "TABLO_ADI").asString().trimmed().compare(QLatin1String(kind->table), Qt::CaseInsensitive)
+                == 0)
+                shown = singleBandFieldText(data, kindCode, fld(objects, "ALAN_ADI").asString().trimmed())
+                            .value_or(QString());
         } else {
             shown = fld(objects, "ALAN_TITLE_MEMO").asString();
         }
@@ -342,13 +367,16 @@ std::unique_ptr<DocumentReport> loadSingleBandReport(core::TData& data, int kind
     const QString menu = kindCode == kAddressLabel ? QStringLiteral("Ayarlar > Adres Etiket Dizaynı menüsünden")
                                                    : QStringLiteral("Ayarlar menüsünden");
     if (fld(design, "ALPHA10").asString().trimmed().isEmpty()) {
-        ui::messages().information(QStringLiteral("Bilgi"), QStringLiteral("Hiç Aktif Dizayn Yok. %1 dizayn yapmalısınız.").arg(menu));
+        ui::messages().information(QStringLiteral("Bilgi"),
+                                   QStringLiteral("Hiç Aktif Dizayn Yok. %1 dizayn yapmalısınız.").arg(menu));
         return nullptr;
     }
     const QString path = designLayoutPath(data);
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        ui::messages().information(QStringLiteral("Bilgi"), QDir::toNativeSeparators(path)
-                                                                + QStringLiteral(" dizayn dosyası bulunamadı. %1 dizayn yapmalısınız. ").arg(menu));
+        ui::messages().information(
+            QStringLiteral("Bilgi"),
+            QDir::toNativeSeparators(path)
+                + QStringLiteral(" dizayn dosyası bulunamadı. %1 dizayn yapmalısınız. ").arg(menu));
         return nullptr;
     }
     layout::LayoutFile file;
@@ -361,7 +389,8 @@ std::unique_ptr<DocumentReport> loadSingleBandReport(core::TData& data, int kind
     auto doc = std::make_unique<DocumentReport>();
     layout::Bindings bindings;
     const QString dataset = QLatin1String(kind->dataset);
-    bindings.fieldText = [&data, kindCode, dataset](const QString& set, const QString& field) -> std::optional<QString> {
+    bindings.fieldText = [&data, kindCode, dataset](const QString& set,
+                                                    const QString& field) -> std::optional<QString> {
         if (set.compare(dataset, Qt::CaseInsensitive) != 0)
             return std::nullopt;
         return singleBandFieldText(data, kindCode, field);
@@ -374,7 +403,8 @@ std::unique_ptr<DocumentReport> loadSingleBandReport(core::TData& data, int kind
 
 std::unique_ptr<DocumentReport> singleBandReport(core::TData& data, int kind)
 {
-    return fld(data.f_dzyn(), "LOGICAL25").asBoolean() ? loadSingleBandReport(data, kind) : buildSingleBandReport(data, kind);
+    return fld(data.f_dzyn(), "LOGICAL25").asBoolean() ? loadSingleBandReport(data, kind)
+                                                       : buildSingleBandReport(data, kind);
 }
 
 int defaultBandHeight(int kindCode)
@@ -401,7 +431,7 @@ void addDefaultSingleBandObjects(core::TData& data, int kindCode)
         QString value;
         if (o.value)
             value = QString::fromUtf8(o.value);
-        else  // the voucher's paying side: the company's authorised person, then its name
+        else // the voucher's paying side: the company's authorised person, then its name
             value = state.value(index == 2 ? core::calisilan_isyeri_yetkilisi : core::calisilan_isyeri_adi);
         ++index;
         QString title = value;
@@ -457,7 +487,8 @@ bool printSingleBand(core::TData& data, int kindCode, const std::function<void(i
         KindSelection selection(data.f_dzyn(), kindCode);
         if (data.f_dzyn().isEmpty()) {
             const bool design = ui::messages().confirm(
-                QStringLiteral("Bilgi"), name + QStringLiteral(" Dizaynınızı Yapmadınız.\r\rDizaynı Şimdi Yapmak İster Misiniz?"));
+                QStringLiteral("Bilgi"),
+                name + QStringLiteral(" Dizaynınızı Yapmadınız.\r\rDizaynı Şimdi Yapmak İster Misiniz?"));
             if (design && openDesigner) {
                 // The designer selects the kind itself.
                 openDesigner(kindCode);
@@ -476,9 +507,15 @@ bool printSingleBand(core::TData& data, int kindCode, const std::function<void(i
     }
     QString text;
     switch (kindCode) {
-    case kReceipt: text = QStringLiteral("Aktif Bir Makbuz Dizaynınız Yok.Lütfen Önce Aktif Makbuz Dizaynınızı Yapınız"); break;
-    case kVoucher: text = QStringLiteral("Aktif Bir Tediye Dizaynınız Yok.Lütfen Önce Aktif Tediye Dizaynınızı Yapınız"); break;
-    case kAddressLabel: text = QStringLiteral("Aktif Adres-Etiket Dizaynınız Yok.Lütfen Önce Aktif Dizaynınızı Yapınız"); break;
+    case kReceipt:
+        text = QStringLiteral("Aktif Bir Makbuz Dizaynınız Yok.Lütfen Önce Aktif Makbuz Dizaynınızı Yapınız");
+        break;
+    case kVoucher:
+        text = QStringLiteral("Aktif Bir Tediye Dizaynınız Yok.Lütfen Önce Aktif Tediye Dizaynınızı Yapınız");
+        break;
+    case kAddressLabel:
+        text = QStringLiteral("Aktif Adres-Etiket Dizaynınız Yok.Lütfen Önce Aktif Dizaynınızı Yapınız");
+        break;
     default: text = QStringLiteral("Aktif Ürün Raf Etiket Dizaynınız Yok.Lütfen Önce Aktif Dizaynınızı Yapınız"); break;
     }
     ui::messages().show({QStringLiteral("Uyarı"), text, ui::Icon::Question, ui::Buttons::YesNo});

@@ -27,32 +27,32 @@ struct DocumentReport;
 
 // One default object of a new design.
 struct DefaultBandObject {
-    const char* type;   // VERI or ETIKET
-    const char* value;  // the field of a data object, the text of a fixed text; nullptr for the
-                        // voucher's company name ("@name") and authorised person ("@person")
+    const char* type;  // VERI or ETIKET
+    const char* value; // the field of a data object, the text of a fixed text; nullptr for the
+                       // voucher's company name ("@name") and authorised person ("@person")
     int left, top, width, height;
     const char* font;
     int size;
     bool bold = false;
     bool underline = false;
-    int overflow = 0;   // 0 clip, 1 wrap, 2 widen
-    int alignment = 0;  // 0 left, 1 centre, 2 right
-    int frame = 0;      // 1 left, 2 top, 4 bottom, 8 right
-    const char* color = nullptr;  // nullptr: the window text
+    int overflow = 0;            // 0 clip, 1 wrap, 2 widen
+    int alignment = 0;           // 0 left, 1 centre, 2 right
+    int frame = 0;               // 1 left, 2 top, 4 bottom, 8 right
+    const char* color = nullptr; // nullptr: the window text
 };
 
 // What tells one single-band kind from another.
 struct SingleBandKind {
     int kind;
-    const char* title;           // the designer's title
-    const char* table;           // TABLO_ADI of its data objects
-    const char* dataset;         // the dataset the layout file binds ("c_hrkt", "cari", "stok")
-    FieldList fields;            // the field panel's list
+    const char* title;   // the designer's title
+    const char* table;   // TABLO_ADI of its data objects
+    const char* dataset; // the dataset the layout file binds ("c_hrkt", "cari", "stok")
+    FieldList fields;    // the field panel's list
     std::span<const DefaultBandObject> defaults;
-    bool boldNewObjects;         // new data fields and texts are bold (not on shelf labels)
-    bool customSizeAlways;       // the page takes KAGIT_BOYU × KAGIT_ENI whenever they are set
-                                 // (else only on "Custom" paper)
-    const char* documentName;    // "Makbuz", "Tediye", "Adres-Etiket", "Ürün Raf Etiketi"
+    bool boldNewObjects;      // new data fields and texts are bold (not on shelf labels)
+    bool customSizeAlways;    // the page takes KAGIT_BOYU × KAGIT_ENI whenever they are set
+                              // (else only on "Custom" paper)
+    const char* documentName; // "Makbuz", "Tediye", "Adres-Etiket", "Ürün Raf Etiketi"
 };
 // nullopt for a kind that is not printed from one record.
 std::optional<SingleBandKind> singleBandKind(int kind);
@@ -91,6 +91,9 @@ bool printSingleBand(core::TData& data, int kind, const std::function<void(int k
                      const std::function<void(DocumentReport&)>& preview);
 
 // The kind of the receipt of a movement: a debit (TUTAR_TUR true) a payment voucher.
-inline int receiptKindOf(bool debit) { return debit ? 20 : 10; }
+inline int receiptKindOf(bool debit)
+{
+    return debit ? 20 : 10;
+}
 
 } // namespace designs

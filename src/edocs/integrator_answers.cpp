@@ -38,8 +38,9 @@ bool toBool(const pugi::xml_node& element, const char* name)
 {
     const pugi::xml_attribute a = element.attribute(name);
     const QString v = QString::fromUtf8(a.value()).trimmed();
-    if (!a || !(v == QLatin1String("true") || v == QLatin1String("false") || v == QLatin1String("1")
-                || v == QLatin1String("0")))
+    if (!a
+        || !(v == QLatin1String("true") || v == QLatin1String("false") || v == QLatin1String("1")
+             || v == QLatin1String("0")))
         throw x::XmlError(QStringLiteral("%1: \"%2\" bir Boolean değer değil").arg(QLatin1String(name), v));
     return v == QLatin1String("true") || v == QLatin1String("1");
 }
@@ -54,10 +55,9 @@ pugi::xml_node firstElement(const pugi::xml_node& node, const QString& localName
 
 QString portalNote(const SendContext& c)
 {
-    return c.testSend ? QStringLiteral("Gönderim Sonucuna TEST PORTALDAN Bakabilirsiniz\r\r( ") + c.testPortal
-                            + QStringLiteral(" )")
-                      : QStringLiteral("Gönderim Sonucunu PORTALDAN Kontrol Etmelisiniz\r\r( ") + c.livePortal
-                            + QStringLiteral(" )");
+    return c.testSend
+        ? QStringLiteral("Gönderim Sonucuna TEST PORTALDAN Bakabilirsiniz\r\r( ") + c.testPortal + QStringLiteral(" )")
+        : QStringLiteral("Gönderim Sonucunu PORTALDAN Kontrol Etmelisiniz\r\r( ") + c.livePortal + QStringLiteral(" )");
 }
 
 QString mapScenario(const QString& scenario)
@@ -98,9 +98,9 @@ SendAnswer readSendAnswer(const QByteArray& answer)
 QString sendLogEntry(const QDateTime& now, bool testSend, const QString& answerText, const QString& previous)
 {
     return now.date().toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ')
-           + now.time().toString(QStringLiteral("hh:mm:ss"))
-           + (testSend ? QStringLiteral("(TEST)") : QStringLiteral("(GERÇEK)")) + QLatin1Char('\r') + answerText
-           + QLatin1Char('\r') + previous;
+        + now.time().toString(QStringLiteral("hh:mm:ss"))
+        + (testSend ? QStringLiteral("(TEST)") : QStringLiteral("(GERÇEK)")) + QLatin1Char('\r') + answerText
+        + QLatin1Char('\r') + previous;
 }
 
 SendRecord recordSendAnswer(const db::Database& company, const QString& answerPath, const SendContext& c)
@@ -147,10 +147,10 @@ SendRecord recordSendAnswer(const db::Database& company, const QString& answerPa
         return SendRecord::LogOnly;
     }
     const QString how = c.drafts ? QStringLiteral("TASLAK OLARAK OLUŞTURULDU. ") : QStringLiteral(" OLUŞTURULDU. ");
-    const QString title = c.testSend ? a.scenario + QStringLiteral(" OLUŞTURULDU (TEST)")
-                                     : a.scenario + QStringLiteral("OLUŞTURULDU");
-    ui::messages().information(title, a.number + QStringLiteral(" Numaralı ") + a.scenario + how
-                                          + QStringLiteral("\r\r\r\r") + portalNote(c));
+    const QString title =
+        c.testSend ? a.scenario + QStringLiteral(" OLUŞTURULDU (TEST)") : a.scenario + QStringLiteral("OLUŞTURULDU");
+    ui::messages().information(
+        title, a.number + QStringLiteral(" Numaralı ") + a.scenario + how + QStringLiteral("\r\r\r\r") + portalNote(c));
     return c.testSend ? SendRecord::LogOnly : SendRecord::Recorded;
 }
 
@@ -182,8 +182,8 @@ FlagAnswer readFlagAnswer(const QByteArray& answer)
     return a;
 }
 
-UserAnswerResult handleEInvoiceUserAnswer(const QString& answerPath, UserQueryPurpose purpose,
-                                          const QString& entryType, bool testMode)
+UserAnswerResult handleEInvoiceUserAnswer(const QString& answerPath, UserQueryPurpose purpose, const QString& entryType,
+                                          bool testMode)
 {
     UserAnswerResult out;
     QByteArray bytes;
@@ -208,28 +208,33 @@ UserAnswerResult handleEInvoiceUserAnswer(const QString& answerPath, UserQueryPu
         const QString note = testMode
             ? QStringLiteral("\r\r\r\r( test modunda; efatura kullanıcıları sorgusu güncel olmayabilir.. )")
             : QString();
-        const bool archive = entryType == QStringLiteral("E - Arşiv") || entryType == QStringLiteral("E - Arşiv İnt. Satışı");
-        const bool einvoice = entryType == QLatin1String("E - Fatura") || entryType == QStringLiteral("E - Fatura İnt. Satışı");
+        const bool archive =
+            entryType == QStringLiteral("E - Arşiv") || entryType == QStringLiteral("E - Arşiv İnt. Satışı");
+        const bool einvoice =
+            entryType == QLatin1String("E - Fatura") || entryType == QStringLiteral("E - Fatura İnt. Satışı");
         const QString refusal = QStringLiteral("\r\rAncak siz \"") + entryType
-                                + QStringLiteral("\" seçtiniz..\r\rLütfen Giriş Türünü değiştiriniz..") + note;
+            + QStringLiteral("\" seçtiniz..\r\rLütfen Giriş Türünü değiştiriniz..") + note;
         if (purpose == UserQueryPurpose::SendRequest) {
             if (a.value) {
                 out.entryTypeFits = !archive;
                 if (archive)
                     ui::messages().information(QStringLiteral("Bu Müşteri E-FATURA KULLANICISI"),
-                                               QStringLiteral("Belirtilen Vergi Numarası E-FATURA KULLANICISIDIR..") + refusal);
+                                               QStringLiteral("Belirtilen Vergi Numarası E-FATURA KULLANICISIDIR..")
+                                                   + refusal);
             } else {
                 out.entryTypeFits = !einvoice;
                 if (einvoice)
-                    ui::messages().information(QStringLiteral("E-Fatura Kullanıcısı DEĞİLDİR"),
-                                               QStringLiteral("Belirtilen Vergi Numarası E-Fatura Kullanıcısı DEĞİLDİR..") + refusal);
+                    ui::messages().information(
+                        QStringLiteral("E-Fatura Kullanıcısı DEĞİLDİR"),
+                        QStringLiteral("Belirtilen Vergi Numarası E-Fatura Kullanıcısı DEĞİLDİR..") + refusal);
             }
         } else if (a.value) {
             ui::messages().information(QStringLiteral("E-FATURA KULLANICISI"),
                                        QStringLiteral("Belirtilen Vergi Numarası E-FATURA KULLANICISIDIR..") + note);
         } else {
             ui::messages().information(QStringLiteral("E-Fatura Kullanıcısı DEĞİLDİR"),
-                                       QStringLiteral("Belirtilen Vergi Numarası E-Fatura Kullanıcısı DEĞİLDİR..") + note);
+                                       QStringLiteral("Belirtilen Vergi Numarası E-Fatura Kullanıcısı DEĞİLDİR..")
+                                           + note);
         }
     } catch (const x::XmlError& e) {
         out = {};
@@ -250,9 +255,11 @@ void handleConnectionTestAnswer(const QString& answerPath)
     if (a.fault || !a.succeeded)
         ui::messages().warning(title, QStringLiteral("TEST BAĞLANTI SONUCU  :  BAŞARISIZ"));
     else if (a.value)
-        ui::messages().information(title, QStringLiteral("BAĞLANTI TEST SONUCU  :  BAŞARILI\r\rTEST SUNUCU CEVABI       :  BAŞARILI"));
+        ui::messages().information(
+            title, QStringLiteral("BAĞLANTI TEST SONUCU  :  BAŞARILI\r\rTEST SUNUCU CEVABI       :  BAŞARILI"));
     else
-        ui::messages().warning(title, QStringLiteral("BAĞLANTI TEST SONUCU  :  BAŞARILI\r\rTEST SUNUCU CEVABI       :  BAŞARISIZ"));
+        ui::messages().warning(
+            title, QStringLiteral("BAĞLANTI TEST SONUCU  :  BAŞARILI\r\rTEST SUNUCU CEVABI       :  BAŞARISIZ"));
 }
 
 std::optional<UserAliases> readUserAliases(const QByteArray& answer)
@@ -275,8 +282,8 @@ std::optional<UserAliases> readUserAliases(const QByteArray& answer)
 QString aliasesText(const UserAliases& a)
 {
     return QStringLiteral("Tipi    : ") + a.type + QStringLiteral("\rBaşlık  : ") + a.title
-           + QStringLiteral("\rV.Numara :") + a.identifier + QStringLiteral("\r\rAlım E-Mail   : ") + a.receiverAlias
-           + QStringLiteral("\rGönderim E-Mail   : ") + a.senderAlias;
+        + QStringLiteral("\rV.Numara :") + a.identifier + QStringLiteral("\r\rAlım E-Mail   : ") + a.receiverAlias
+        + QStringLiteral("\rGönderim E-Mail   : ") + a.senderAlias;
 }
 
 QByteArray readPdf(const QByteArray& answer)

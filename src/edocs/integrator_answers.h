@@ -21,17 +21,17 @@ struct SendAnswer {
     bool hasBody = false;
     bool succeeded = false;
     QString message;
-    QString id;        // the invoice UUID at the integrator
-    QString number;    // the invoice number given by the integrator
-    QString scenario;  // "E - Fatura" for "eInvoice", else as sent
+    QString id;       // the invoice UUID at the integrator
+    QString number;   // the invoice number given by the integrator
+    QString scenario; // "E - Fatura" for "eInvoice", else as sent
 };
 // Throws platform::xml::XmlError when the text is not XML or the result lacks IsSucceded.
 SendAnswer readSendAnswer(const QByteArray& answer);
 
 struct SendContext {
-    double fatno = 0;           // AUTO_FATNO of the invoice sent
+    double fatno = 0; // AUTO_FATNO of the invoice sent
     bool testSend = false;
-    bool drafts = false;        // the company's E_EK_BOOL_4
+    bool drafts = false; // the company's E_EK_BOOL_4
     QString testPortal, livePortal;
     QDateTime now = QDateTime::currentDateTime();
 };
@@ -64,15 +64,15 @@ FlagAnswer readFlagAnswer(const QByteArray& answer);
 enum class UserQueryPurpose { SendRequest, Query, QueryFromAccount };
 
 struct UserAnswerResult {
-    std::optional<bool> entryTypeFits;  // set for a send request that was answered
-    std::optional<bool> registered;     // set when the answer said
+    std::optional<bool> entryTypeFits; // set for a send request that was answered
+    std::optional<bool> registered;    // set when the answer said
 };
 
 // `EFatura_Kullanici_Sonucu_Isle`: the IsEInvoiceUser answer saved at `answerPath`; `entryType`
 // is the invoice's GIRIS_TURU (send requests). Shows the answer's message to the user; an
 // unreadable answer is shown with its text ("Sorgulama Hatası").
-UserAnswerResult handleEInvoiceUserAnswer(const QString& answerPath, UserQueryPurpose purpose,
-                                          const QString& entryType, bool testMode);
+UserAnswerResult handleEInvoiceUserAnswer(const QString& answerPath, UserQueryPurpose purpose, const QString& entryType,
+                                          bool testMode);
 
 // `Baglanti_Test_Sonucu_Isle`: shows the connection test's result.
 void handleConnectionTestAnswer(const QString& answerPath);

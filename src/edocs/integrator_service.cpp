@@ -114,8 +114,8 @@ QString soapAction(const QString& serviceNamespace, const QString& operation)
 QByteArray queryEnvelope(const QString& serviceNamespace, Operation operation, const IntegratorAccount& account,
                          const QStringList& parameters)
 {
-    static const char* const names[][2] = {{"vknTckn", "alias"}, {"vknTckn", nullptr}, {"invoiceId", nullptr},
-                                           {nullptr, nullptr}};
+    static const char* const names[][2] = {
+        {"vknTckn", "alias"}, {"vknTckn", nullptr}, {"invoiceId", nullptr}, {nullptr, nullptr}};
     pugi::xml_document document;
     pugi::xml_node declaration = document.append_child(pugi::node_declaration);
     declaration.append_attribute("version") = "1.0";
@@ -257,7 +257,7 @@ Exchange IntegratorService::send(const QByteArray& envelope, const QString& acti
     if (exchange.ok) {
         QDir().mkpath(answersFolder());
         exchange.answerPath = answersFolder() + QLatin1Char('/')
-                              + (testSend ? QStringLiteral("Fatura_Gonderim_Test.xml") : QStringLiteral("Fatura_Gonderim.xml"));
+            + (testSend ? QStringLiteral("Fatura_Gonderim_Test.xml") : QStringLiteral("Fatura_Gonderim.xml"));
         writeWhole(exchange.answerPath, exchange.answer);
     }
     return exchange;

@@ -54,7 +54,7 @@ inline constexpr const char* kSoftwareIdentifier = "7A1C3F90-5E2B-4D68-8B0F-1E6A
 
 struct IntegratorAccount {
     QString user;
-    QString password;  // from the secret store; never written in clear
+    QString password; // from the secret store; never written in clear
     bool testMode() const;
 };
 
@@ -82,12 +82,12 @@ QByteArray redactPasswords(const QByteArray& xml);
 QString soapFaultText(const QByteArray& answer);
 
 struct Exchange {
-    bool ok = false;        // a 2xx answer came
-    long status = 0;        // HTTP status, 0 when none came
-    QByteArray request;     // as logged (passwords masked)
-    QByteArray answer;      // as received
-    QString answerPath;     // the answer's file, empty when none was written
-    QString error;          // transport error or HTTP status with the fault's text; empty when ok
+    bool ok = false;    // a 2xx answer came
+    long status = 0;    // HTTP status, 0 when none came
+    QByteArray request; // as logged (passwords masked)
+    QByteArray answer;  // as received
+    QString answerPath; // the answer's file, empty when none was written
+    QString error;      // transport error or HTTP status with the fault's text; empty when ok
 };
 
 class IntegratorService {

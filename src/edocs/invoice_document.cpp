@@ -70,7 +70,8 @@ private:
     {
         pugi::xml_node n = x::childNamed(invoice_, field(name));
         if (!n)
-            throw BuildError(QStringLiteral("E-fatura şablonunda (%1) %2 elemanı bulunamadı.").arg(templateName_, field(name)));
+            throw BuildError(
+                QStringLiteral("E-fatura şablonunda (%1) %2 elemanı bulunamadı.").arg(templateName_, field(name)));
         return n;
     }
     // `Dugum_Deger_Yaz`: writes the text of the first child named `name`; nothing when missing.
@@ -224,16 +225,20 @@ void Builder::notes()
     // six are not all there is refused rather than written over other elements.
     const pugi::xml_node first = x::childNamed(invoice_, QStringLiteral("Note"));
     if (!first)
-        throw BuildError(QStringLiteral("E-fatura şablonunda (%1) Note elemanı bulunamadı: notlar yazılamaz.")
-                             .arg(templateName_));
-    const QStringList values = {inv_.text("E_NOTU_1"), inv_.text("E_NOTU_2"), inv_.text("E_NOTU_3"),
-                                inv_.text("E_NOTU_4"), QString(),
+        throw BuildError(
+            QStringLiteral("E-fatura şablonunda (%1) Note elemanı bulunamadı: notlar yazılamaz.").arg(templateName_));
+    const QStringList values = {inv_.text("E_NOTU_1"),
+                                inv_.text("E_NOTU_2"),
+                                inv_.text("E_NOTU_3"),
+                                inv_.text("E_NOTU_4"),
+                                QString(),
                                 QStringLiteral("YALNIZ : ") + inv_.text("YAZIYLA_GENTOP")};
     pugi::xml_node n = first;
     for (const QString& value : values) {
         if (!n || x::name(n) != QLatin1String("Note"))
-            throw BuildError(QStringLiteral("E-fatura şablonunda (%1) art arda altı Note elemanı yok: notlar yazılamaz.")
-                                 .arg(templateName_));
+            throw BuildError(
+                QStringLiteral("E-fatura şablonunda (%1) art arda altı Note elemanı yok: notlar yazılamaz.")
+                    .arg(templateName_));
         x::setText(n, value);
         n = n.next_sibling();
     }
@@ -286,8 +291,8 @@ void Builder::signature()
 
 void Builder::address(pugi::xml_node a, const Record& s)
 {
-    static const char* const kFields[] = {"E_ICKAPINO", "E_CADDE", "E_BLOKADI", "E_BINAADI", "E_DISKAPINO",
-                                          "E_ILCE", "E_IL", "E_POSTAKODU", "E_MAHALLE"};
+    static const char* const kFields[] = {"E_ICKAPINO", "E_CADDE", "E_BLOKADI",   "E_BINAADI", "E_DISKAPINO",
+                                          "E_ILCE",     "E_IL",    "E_POSTAKODU", "E_MAHALLE"};
     for (int i = 0; i < 9; ++i)
         x::setText(at(a, i), s.text(kFields[i]));
     x::setText(at(at(a, 9), 0), s.text("E_ULKE"));
@@ -345,7 +350,8 @@ void Builder::parties()
 
 void Builder::taxTotal()
 {
-    static const char* const kAmounts[] = {"NUMBER1", "NUMBER2", "NUMBER3", "KDV_TUTARI_4", "KDV_TUTARI_5", "KDV_TUTARI_6"};
+    static const char* const kAmounts[] = {"NUMBER1",      "NUMBER2",      "NUMBER3",
+                                           "KDV_TUTARI_4", "KDV_TUTARI_5", "KDV_TUTARI_6"};
     static const char* const kRates[] = {"ALPHA3", "ALPHA4", "ALPHA5", "KDV_ORANI_4", "KDV_ORANI_5", "KDV_ORANI_6"};
     const pugi::xml_node total = block("TaxTotal");
     amount(at(total, 0), inv_.number("KPB_KDVTUTAR"));
@@ -499,8 +505,8 @@ void Builder::line(const Record& l, int number)
     if (inv_.flag("FAT_ALTI_ISK"))
         amountValue = amountValue * (100.0 - inv_.number("FAT_ALTI_ISK_YUZDE")) / 100.0;
     const double rate = l.number("KDV_YUZDE");
-    const double withVat = inv_.text("KDV_DHL_HRC") == QLatin1String("Dahil") ? amountValue
-                                                                               : amountValue + amountValue * rate / 100.0;
+    const double withVat =
+        inv_.text("KDV_DHL_HRC") == QLatin1String("Dahil") ? amountValue : amountValue + amountValue * rate / 100.0;
     const double vat = withVat - withVat / ((rate + 100.0) / 100.0);
 
     const auto leaf = [](pugi::xml_node parent, const char* name, const QString& text = {}) {
@@ -555,7 +561,9 @@ void Builder::line(const Record& l, int number)
 
 } // namespace
 
-BuildError::BuildError(const QString& message) : std::runtime_error(message.toStdString()) {}
+BuildError::BuildError(const QString& message) : std::runtime_error(message.toStdString())
+{
+}
 
 QString Record::text(const char* f) const
 {
@@ -594,7 +602,8 @@ QTime Record::time(const char* f) const
 EInvoiceRecords readEInvoiceRecords(const db::Database& company, const db::Database& root, double fatno)
 {
     EInvoiceRecords r;
-    std::vector<Record> invoice = readRows(company, QStringLiteral("SELECT * FROM fatura WHERE AUTO_FATNO = ?"), {fatno});
+    std::vector<Record> invoice =
+        readRows(company, QStringLiteral("SELECT * FROM fatura WHERE AUTO_FATNO = ?"), {fatno});
     if (invoice.empty())
         throw BuildError(QStringLiteral("E-belgesi oluşturulacak fatura bulunamadı."));
     r.invoice = std::move(invoice.front());
@@ -609,8 +618,8 @@ EInvoiceRecords readEInvoiceRecords(const db::Database& company, const db::Datab
         throw BuildError(QStringLiteral("Aktif işyeri bulunamadı: e-belge oluşturulamadı."));
     r.company = std::move(isyeri.front());
 
-    std::vector<Record> account = readRows(company, QStringLiteral("SELECT * FROM cari WHERE AUTO_CARINO = ?"),
-                                           {r.invoice.number("CARINO")});
+    std::vector<Record> account =
+        readRows(company, QStringLiteral("SELECT * FROM cari WHERE AUTO_CARINO = ?"), {r.invoice.number("CARINO")});
     if (!account.empty())
         r.account = std::move(account.front());
 
@@ -620,10 +629,11 @@ EInvoiceRecords readEInvoiceRecords(const db::Database& company, const db::Datab
 
     // A return names the invoice it returns by that invoice's e-document number.
     if (!r.invoice.text("EVRAK_NO").isEmpty()) {
-        std::vector<Record> returned = readRows(
-            company, QStringLiteral("SELECT AUTO_FATNO, FAT_TAR, E_ID FROM fatura WHERE E_ID = ? AND AUTO_FATNO <> ? "
+        std::vector<Record> returned =
+            readRows(company,
+                     QStringLiteral("SELECT AUTO_FATNO, FAT_TAR, E_ID FROM fatura WHERE E_ID = ? AND AUTO_FATNO <> ? "
                                     "ORDER BY AUTO_FATNO LIMIT 1"),
-            {r.invoice.text("EVRAK_NO"), fatno});
+                     {r.invoice.text("EVRAK_NO"), fatno});
         if (!returned.empty())
             r.returnedInvoice = std::move(returned.front());
     }

@@ -45,7 +45,7 @@ public:
 class Record {
 public:
     Record() = default;
-    explicit Record(QVariantMap values) : values_(std::move(values)) {}
+    explicit Record(QVariantMap values) : values_(std::move(values)) { }
     QString text(const char* field) const;
     double number(const char* field) const;
     bool flag(const char* field) const;
@@ -58,11 +58,11 @@ private:
 };
 
 struct EInvoiceRecords {
-    Record invoice;                 // fatura
-    std::vector<Record> lines;      // f_hrkt of the invoice, in key order
-    Record company;                 // isyeri of the active company
-    std::optional<Record> account;  // cari of the invoice's account, when found
-    QString ownSymbol;              // i_ayar.KPBSIMGE
+    Record invoice;                // fatura
+    std::vector<Record> lines;     // f_hrkt of the invoice, in key order
+    Record company;                // isyeri of the active company
+    std::optional<Record> account; // cari of the invoice's account, when found
+    QString ownSymbol;             // i_ayar.KPBSIMGE
     // The invoice a return gives back: the one whose E_ID is the return's EVRAK_NO.
     std::optional<Record> returnedInvoice;
 };
@@ -77,9 +77,9 @@ inline constexpr const char* kTestAccountUser = "Tarvolen";
 inline constexpr const char* kTestAccountPassword = "Tarvolen";
 
 struct BuiltEnvelope {
-    QByteArray xml;        // UTF-8 with its declaration
-    QString soapAction;    // "SendInvoice" or "SaveAsDraft"
-    QStringList notices;   // texts to show titled "Bilgilendirme" (warning icon)
+    QByteArray xml;      // UTF-8 with its declaration
+    QString soapAction;  // "SendInvoice" or "SaveAsDraft"
+    QStringList notices; // texts to show titled "Bilgilendirme" (warning icon)
 };
 
 // The message of two zero-rate lines with different exemption codes (one per conflicting line).
@@ -91,8 +91,8 @@ QString templateFileName(const Record& company);
 // Builds the envelope from the records into the template text. `createdUtc` is the moment written
 // as the wrapper's creation time. Throws BuildError (a refused invoice, a template that lacks a
 // place the build writes, a template that is not XML).
-BuiltEnvelope buildEnvelope(const EInvoiceRecords& records, const QByteArray& templateText,
-                            const QString& templateName, const QDateTime& createdUtc);
+BuiltEnvelope buildEnvelope(const EInvoiceRecords& records, const QByteArray& templateText, const QString& templateName,
+                            const QDateTime& createdUtc);
 
 // The folders of the e-documents under the program folder.
 QString templateFolder(const core::ProgramFolders& folders);   // e_islemler/01_SABLONLAR

@@ -16,9 +16,19 @@ QVariantMap header(const db::Database& company, double fatno)
                                 "E_INTSATIS_ODEMETIPI, E_INTSATIS_WEBADRES, E_UUID, HESAP, LOGICAL2, E_SONUCU "
                                 "FROM fatura WHERE AUTO_FATNO = ?"),
                  {fatno}, [&](const db::RowReader& r) {
-                     const char* names[] = {"VNUMARA", "TICUNV", "SAHIS_FIRMA", "ADI", "SOYADI", "GIRIS_TURU",
-                                            "E_INTSATIS_ODEMETARIHI", "E_INTSATIS_ODEMETIPI", "E_INTSATIS_WEBADRES",
-                                            "E_UUID", "HESAP", "LOGICAL2", "E_SONUCU"};
+                     const char* names[] = {"VNUMARA",
+                                            "TICUNV",
+                                            "SAHIS_FIRMA",
+                                            "ADI",
+                                            "SOYADI",
+                                            "GIRIS_TURU",
+                                            "E_INTSATIS_ODEMETARIHI",
+                                            "E_INTSATIS_ODEMETIPI",
+                                            "E_INTSATIS_WEBADRES",
+                                            "E_UUID",
+                                            "HESAP",
+                                            "LOGICAL2",
+                                            "E_SONUCU"};
                      for (int i = 0; i < 13; ++i)
                          h.insert(QString::fromLatin1(names[i]), r.text(i));
                      h.insert(QStringLiteral("LOGICAL2"), r.boolean(11));
@@ -57,8 +67,9 @@ std::optional<SendRefusal> sendRefusal(const db::Database& company, double fatno
     if (text("TICUNV").isEmpty() && !person)
         return SendRefusal{warning, QStringLiteral("Şirket veya Kurumun Ticari Ünvan Bilgisi Girilmelidir")};
     if (person && (text("ADI").isEmpty() || text("SOYADI").isEmpty()))
-        return SendRefusal{warning, QStringLiteral("Bu Cari \"Şahıs\" olarak işaretlenmiş..\r\rŞahıs ise ADI ve SOYADI "
-                                                   "Bilgisi Girilmelidir")};
+        return SendRefusal{warning,
+                           QStringLiteral("Bu Cari \"Şahıs\" olarak işaretlenmiş..\r\rŞahıs ise ADI ve SOYADI "
+                                          "Bilgisi Girilmelidir")};
     const QString entry = text("GIRIS_TURU");
     if (entry == QStringLiteral("E - Fatura İnt. Satışı") || entry == QStringLiteral("E - Arşiv İnt. Satışı")) {
         const QString t = QStringLiteral(
@@ -75,18 +86,21 @@ std::optional<SendRefusal> sendRefusal(const db::Database& company, double fatno
                 return SendRefusal{QString(), QString::fromUtf8(message) + t, -1, true};
     }
     if (text("E_UUID").isEmpty())
-        return SendRefusal{warning, QStringLiteral("Fatura UUID (EETN) değeri boş görünüyor.\r\rUUID (EETN) değerinin "
-                                                   "dolu olması için; faturayı düzenleme yapıp tekrar kaydetmeniz "
-                                                   "yeterlidir..")};
+        return SendRefusal{warning,
+                           QStringLiteral("Fatura UUID (EETN) değeri boş görünüyor.\r\rUUID (EETN) değerinin "
+                                          "dolu olması için; faturayı düzenleme yapıp tekrar kaydetmeniz "
+                                          "yeterlidir..")};
     if (!cancelledWord.isEmpty() && text("HESAP") == cancelledWord)
-        return SendRefusal{warning, QStringLiteral("Yukarıdaki Hesap alanında \"İptal\" işaretlenmiş.. İptal faturaları "
-                                                   "şu an e-fatura sistemine gönderilemez.\r\r ( İleriki sürümlerde "
-                                                   "buna benzer çalışmalar yapılabilecektir. ) \r\rİşleminizi PORTAL "
-                                                   "üzerinden yapmayı deneyebilirsiniz.")};
+        return SendRefusal{warning,
+                           QStringLiteral("Yukarıdaki Hesap alanında \"İptal\" işaretlenmiş.. İptal faturaları "
+                                          "şu an e-fatura sistemine gönderilemez.\r\r ( İleriki sürümlerde "
+                                          "buna benzer çalışmalar yapılabilecektir. ) \r\rİşleminizi PORTAL "
+                                          "üzerinden yapmayı deneyebilirsiniz.")};
     if (h.value(QStringLiteral("LOGICAL2")).toBool())
-        return SendRefusal{warning, QStringLiteral("Tevkifatlı faturalar şu an e-fatura sisteminden gönderilemez.\r\r "
-                                                   "( İleriki sürümlerde buna benzer çalışmalar yapılabilecektir. ) "
-                                                   "\r\rİşleminizi PORTAL üzerinden yapmayı deneyebilirsiniz.")};
+        return SendRefusal{warning,
+                           QStringLiteral("Tevkifatlı faturalar şu an e-fatura sisteminden gönderilemez.\r\r "
+                                          "( İleriki sürümlerde buna benzer çalışmalar yapılabilecektir. ) "
+                                          "\r\rİşleminizi PORTAL üzerinden yapmayı deneyebilirsiniz.")};
     return std::nullopt;
 }
 

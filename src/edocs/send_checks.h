@@ -27,10 +27,10 @@ std::optional<SendRefusal> sendRefusal(const db::Database& company, double fatno
 // The invoice's fields the e-document screen shows and uses.
 struct InvoiceEDocFields {
     double fatno = 0;
-    QString taxNumber;  // VNUMARA
-    QString entryType;  // GIRIS_TURU
-    QString uuid;       // E_UUID
-    QString result;     // E_SONUCU
+    QString taxNumber; // VNUMARA
+    QString entryType; // GIRIS_TURU
+    QString uuid;      // E_UUID
+    QString result;    // E_SONUCU
     bool found = false;
 };
 InvoiceEDocFields readInvoiceEDocFields(const db::Database& company, double fatno);

@@ -83,7 +83,8 @@ QString ProfilID_Dondur(const QString& entryType, const QString& eInvoiceProfile
 
 bool isInternetSale(const QString& entryType)
 {
-    return entryType == QStringLiteral("E - Fatura İnt. Satışı") || entryType == QStringLiteral("E - Arşiv İnt. Satışı");
+    return entryType == QStringLiteral("E - Fatura İnt. Satışı")
+        || entryType == QStringLiteral("E - Arşiv İnt. Satışı");
 }
 
 } // namespace edocs

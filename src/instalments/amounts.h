@@ -28,7 +28,7 @@ double roundingRemainder(double total, double downPayment, int count, double amo
 
 // The paid state of an instalment row: the word and the remaining amount.
 struct RowStatus {
-    QString word;  // "Ödenmedi", "Eksik Ödeme", "Ödendi"
+    QString word; // "Ödenmedi", "Eksik Ödeme", "Ödendi"
     double remaining = 0;
 };
 RowStatus rowStatus(double instalment, double paid);

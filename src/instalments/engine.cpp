@@ -57,7 +57,7 @@ void refreshView(db::Table& view)
 // while it is being edited).
 struct PlanValues {
     double number = 0;
-    QString currency;  // TAKSITLER_PARA_BIRIMI
+    QString currency; // TAKSITLER_PARA_BIRIMI
     bool sale = false;
     double carino = 0, kefilno = 0;
     QString cariKodu, kefilKodu, cariGrubu, kefilGrubu, cariAdi, kefilAdi, grubu;
@@ -92,12 +92,12 @@ struct RowRecord {
     bool isNew = false;
     QDate taksitTarihi;
     QString islTur, evrakNo, aciklama, ozkod1;
-    double amount = 0;   // TAKSITLENEN_TUTAR
-    double paid = 0;     // ODENEN_TUTAR
-    double chNo = 0;     // TAKSIT_CH_NO (0: none)
-    double carino = 0;   // the row's account before this post
-    QTime odemeSaat;     // ODEME_ISL_SAAT
-    QDate vade;          // ODEME_VADE_TAR
+    double amount = 0; // TAKSITLENEN_TUTAR
+    double paid = 0;   // ODENEN_TUTAR
+    double chNo = 0;   // TAKSIT_CH_NO (0: none)
+    double carino = 0; // the row's account before this post
+    QTime odemeSaat;   // ODEME_ISL_SAAT
+    QDate vade;        // ODEME_VADE_TAR
     // written by the posting
     QDate islTrh;
     QTime islSaat;
@@ -122,7 +122,7 @@ QVariant numberValue(double n, bool empty = false)
 
 class Rules {
 public:
-    explicit Rules(core::TData& data) : data_(data) {}
+    explicit Rules(core::TData& data) : data_(data) { }
 
     core::TData& data_;
 
@@ -270,8 +270,8 @@ public:
         fieldOf(plan, "TAKSITLER_PARA_BIRIMI").setAsString(own);
         fieldOf(plan, "ISL_TRH").setAsDate(QDate::currentDate());
         fieldOf(plan, "ISL_SAAT").setAsTime(QTime::currentTime());
-        for (const char* total : {"TOPLAM_TAKSITLENEN_TUTAR", "TOPLAM_ODENEN_TUTAR", "TOPLAM_BAKIYE",
-                                  "TOPLAM_TAKSIT_ADEDI"})
+        for (const char* total :
+             {"TOPLAM_TAKSITLENEN_TUTAR", "TOPLAM_ODENEN_TUTAR", "TOPLAM_BAKIYE", "TOPLAM_TAKSIT_ADEDI"})
             fieldOf(plan, total).setAsFloat(0);
         fieldOf(plan, "TAKSIT_AY_ARALIGI").setAsFloat(1);
         fieldOf(plan, "CARI_FATURA").setAsBoolean(false);
@@ -291,11 +291,14 @@ public:
             fieldOf(plan, "TAKSIT_BSLM_TRH").setAsDate(QDate::currentDate());
         if (fieldOf(plan, "TAKSIT_AY_ARALIGI").isNull() && fieldOf(plan, "TAKSIT_GUN_ARALIGI").isNull())
             fieldOf(plan, "TAKSIT_AY_ARALIGI").setAsFloat(1);
-        fieldOf(plan, "CARIADI_SOYADI").setAsString(text(plan, "CARIADI") + QStringLiteral(" ") + text(plan, "CARISOYADI"));
-        fieldOf(plan, "KEFILADI_SOYADI").setAsString(text(plan, "KEFILADI") + QStringLiteral(" ") + text(plan, "KEFILSOYADI"));
+        fieldOf(plan, "CARIADI_SOYADI")
+            .setAsString(text(plan, "CARIADI") + QStringLiteral(" ") + text(plan, "CARISOYADI"));
+        fieldOf(plan, "KEFILADI_SOYADI")
+            .setAsString(text(plan, "KEFILADI") + QStringLiteral(" ") + text(plan, "KEFILSOYADI"));
         if (number(plan, "TAKSIT_TUTARI") > number(plan, "TAKSITLENECEK_TUTAR"))
-            accounts::refuse(QStringLiteral("HATA"),
-                             QStringLiteral("Mantıksal Hata: Toplam Taksitlenecek Tutar, bir Taksit Tutarından daha küçük"));
+            accounts::refuse(
+                QStringLiteral("HATA"),
+                QStringLiteral("Mantıksal Hata: Toplam Taksitlenecek Tutar, bir Taksit Tutarından daha küçük"));
         if (!(number(plan, "TAKSIT_ADEDI") >= 1))
             accounts::refuse(QStringLiteral("Uyarı"), QStringLiteral("Taksit Adedini Girmediniz!"));
         const bool isNew = plan.state() == db::DataSetState::Insert;
@@ -351,7 +354,7 @@ public:
         if (count.isNull() || count.asFloat() < 1) {
             editOnRulesBehalf(plan);
             fieldOf(plan, "TAKSIT_ADEDI").setAsFloat(1);
-            return;  // the assignment ran this rule again
+            return; // the assignment ran this rule again
         }
         recomputeAmount(plan);
     }
@@ -392,18 +395,18 @@ public:
             require("TH_S_odeme", taksit_odemesi_silme_serbest);
             if (!isSet(taksit_odemesi_silme_onayi_sorulmasin)
                 && ui::messages().question(QStringLiteral("Onayla"),
-                                           QStringLiteral("Bu Taksitlendirmeye Ait Ödemeler Var:\r\r") +
-                                               payments.join(QStringLiteral("\r")) +
-                                               QStringLiteral("\r\rÖdemeler ve Cari Hareketleri de Silinecek!\r\r"
-                                                              "Taksitlendirmeyi Silmek İstediğinizden Emin Misiniz?"),
+                                           QStringLiteral("Bu Taksitlendirmeye Ait Ödemeler Var:\r\r")
+                                               + payments.join(QStringLiteral("\r"))
+                                               + QStringLiteral("\r\rÖdemeler ve Cari Hareketleri de Silinecek!\r\r"
+                                                                "Taksitlendirmeyi Silmek İstediğinizden Emin Misiniz?"),
                                            ui::Buttons::YesNoCancel)
-                       != ui::Answer::Yes)
+                    != ui::Answer::Yes)
                 db::abort();
         } else if (!forInvoice && !isSet(taksit_silme_onayi_sorulmasin)
                    && ui::messages().question(QStringLiteral("Onayla"),
                                               QStringLiteral("Taksitlendirmeyi Silmek İstediğinizden Emin Misiniz?"),
                                               ui::Buttons::YesNoCancel)
-                          != ui::Answer::Yes) {
+                       != ui::Answer::Yes) {
             db::abort();
         }
         db::Transaction transaction(database(), db::Transaction::Kind::Joined);
@@ -494,14 +497,14 @@ public:
         if (!planHasNumber(plan))
             return;
         const double planNo = number(plan, "AUTO_TAKSIT_NO");
-        const QVariant value = date ? dateValue(fieldOf(plan, "ISL_TRH").asDate())
-                                    : timeValue(fieldOf(plan, "ISL_SAAT").asTime());
+        const QVariant value =
+            date ? dateValue(fieldOf(plan, "ISL_TRH").asDate()) : timeValue(fieldOf(plan, "ISL_SAAT").asTime());
         const QString column = date ? QStringLiteral("ISL_TRH") : QStringLiteral("ISL_SAAT");
         db::Transaction transaction(database());
-        db::runStatement(database(),
-                         QStringLiteral("UPDATE t_hrkt SET %1 = ? WHERE TAKSITNO = ? AND COALESCE(LOGICAL1, 0) = 0")
-                             .arg(column),
-                         {value, planNo});
+        db::runStatement(
+            database(),
+            QStringLiteral("UPDATE t_hrkt SET %1 = ? WHERE TAKSITNO = ? AND COALESCE(LOGICAL1, 0) = 0").arg(column),
+            {value, planNo});
         db::runStatement(database(),
                          QStringLiteral("UPDATE c_hrkt SET %1 = ?, ALPHA2 = ? WHERE AUTO_CHAREKETNO IN (SELECT "
                                         "TAKSIT_CH_NO FROM t_hrkt WHERE TAKSITNO = ? AND COALESCE(LOGICAL1, 0) = 0 "
@@ -518,9 +521,9 @@ public:
         copyIntoRows(plan, QStringLiteral("TAKSITGRUBU = ?"), {textValue(group)});
         if (group.isEmpty())
             return;
-        const bool known = accounts::scalar(QStringLiteral("SELECT 1 FROM t_grup WHERE GRUPADI = ? COLLATE BINARY LIMIT 1"),
-                                            {group})
-                               .isValid();
+        const bool known =
+            accounts::scalar(QStringLiteral("SELECT 1 FROM t_grup WHERE GRUPADI = ? COLLATE BINARY LIMIT 1"), {group})
+                .isValid();
         if (known)
             return;
         if (ui::messages().question(QStringLiteral("Soru"),
@@ -659,13 +662,15 @@ public:
             require("TH_S_odeme", taksit_odemesi_silme_serbest);
         else
             require("TH_S", taksit_hareketi_silme_serbest);
-        const platform::Flag silent = payment ? taksit_odemesi_silme_onayi_sorulmasin : taksit_hareketi_silme_onayi_sorulmasin;
+        const platform::Flag silent =
+            payment ? taksit_odemesi_silme_onayi_sorulmasin : taksit_hareketi_silme_onayi_sorulmasin;
         if (!isSet(silent)
-            && ui::messages().question(QStringLiteral("Onayla"),
-                                       payment ? QStringLiteral("Taksit Ödeme Hareketini Silmek İstediğinizden Emin Misiniz? ")
-                                               : QStringLiteral("Taksit Hareketini Silmek İstediğinizden Emin Misiniz? "),
-                                       ui::Buttons::YesNoCancel)
-                   != ui::Answer::Yes)
+            && ui::messages().question(
+                   QStringLiteral("Onayla"),
+                   payment ? QStringLiteral("Taksit Ödeme Hareketini Silmek İstediğinizden Emin Misiniz? ")
+                           : QStringLiteral("Taksit Hareketini Silmek İstediğinizden Emin Misiniz? "),
+                   ui::Buttons::YesNoCancel)
+                != ui::Answer::Yes)
             db::abort();
         deleteMovement(number(row, "CARINO"), number(row, "TAKSIT_CH_NO"));
     }
@@ -701,33 +706,33 @@ public:
     }
 
     // Re-posts the rows of one kind by statements: copies, dates, movement.
-    template <typename Step>
-    void repost(const PlanValues& p, bool payments, Step step)
+    template <typename Step> void repost(const PlanValues& p, bool payments, Step step)
     {
         std::vector<RowRecord> rows;
         std::vector<double> carinos;
-        db::walkRows(database(),
-                     QStringLiteral("SELECT rowid, TAKSIT_TARIHI, ISL_TUR, EVRAKNO, ACIKLAMA, OZKOD1, TAKSITLENEN_TUTAR, "
-                                    "ODENEN_TUTAR, TAKSIT_CH_NO, CARINO, ODEME_ISL_SAAT, ODEME_VADE_TAR FROM t_hrkt "
-                                    "WHERE TAKSITNO = ? AND COALESCE(LOGICAL1, 0) = ? ORDER BY TAKSIT_TARIHI, "
-                                    "AUTO_THRKT_NO"),
-                     {p.number, payments ? 1 : 0}, [&](const db::RowReader& r) {
-                         RowRecord row;
-                         row.rowid = r.integer(0);
-                         row.payment = payments;
-                         row.taksitTarihi = QDate::fromString(r.text(1), Qt::ISODate);
-                         row.islTur = r.text(2);
-                         row.evrakNo = r.text(3);
-                         row.aciklama = r.text(4);
-                         row.ozkod1 = r.text(5);
-                         row.amount = r.number(6);
-                         row.paid = r.number(7);
-                         row.chNo = r.number(8);
-                         row.carino = r.number(9);
-                         row.odemeSaat = QTime::fromString(r.text(10), QStringLiteral("HH:mm:ss"));
-                         row.vade = QDate::fromString(r.text(11), Qt::ISODate);
-                         rows.push_back(row);
-                     });
+        db::walkRows(
+            database(),
+            QStringLiteral("SELECT rowid, TAKSIT_TARIHI, ISL_TUR, EVRAKNO, ACIKLAMA, OZKOD1, TAKSITLENEN_TUTAR, "
+                           "ODENEN_TUTAR, TAKSIT_CH_NO, CARINO, ODEME_ISL_SAAT, ODEME_VADE_TAR FROM t_hrkt "
+                           "WHERE TAKSITNO = ? AND COALESCE(LOGICAL1, 0) = ? ORDER BY TAKSIT_TARIHI, "
+                           "AUTO_THRKT_NO"),
+            {p.number, payments ? 1 : 0}, [&](const db::RowReader& r) {
+                RowRecord row;
+                row.rowid = r.integer(0);
+                row.payment = payments;
+                row.taksitTarihi = QDate::fromString(r.text(1), Qt::ISODate);
+                row.islTur = r.text(2);
+                row.evrakNo = r.text(3);
+                row.aciklama = r.text(4);
+                row.ozkod1 = r.text(5);
+                row.amount = r.number(6);
+                row.paid = r.number(7);
+                row.chNo = r.number(8);
+                row.carino = r.number(9);
+                row.odemeSaat = QTime::fromString(r.text(10), QStringLiteral("HH:mm:ss"));
+                row.vade = QDate::fromString(r.text(11), Qt::ISODate);
+                rows.push_back(row);
+            });
         const QString user = core::loggedInUserName().left(10);
         for (RowRecord& row : rows) {
             const double chNo = postRow(p, row, row.carino > 0 ? row.carino : 0.0);
@@ -737,8 +742,8 @@ public:
                                "CARINO = ?, KEFILNO = ?, CARIKODU = ?, KEFILKODU = ?, CARIGRUBU = ?, KEFILGRUBU = ?, "
                                "CARIADI_SOYADI = ?, KEFILADI_SOYADI = ?, TAKSITGRUBU = ?, TAKSIT_CH_NO = ?, "
                                "ALPHA2 = ? WHERE rowid = ?"),
-                {dateValue(row.islTrh), timeValue(row.islSaat), textValue(p.currency), p.sale ? 1 : 0,
-                 p.carino, p.kefilno, textValue(p.cariKodu), textValue(p.kefilKodu), textValue(p.cariGrubu),
+                {dateValue(row.islTrh), timeValue(row.islSaat), textValue(p.currency), p.sale ? 1 : 0, p.carino,
+                 p.kefilno, textValue(p.cariKodu), textValue(p.kefilKodu), textValue(p.cariGrubu),
                  textValue(p.kefilGrubu), textValue(p.cariAdi), textValue(p.kefilAdi), textValue(p.grubu),
                  chNo > 0 ? QVariant(chNo) : QVariant(), textValue(user), row.rowid});
             step();
@@ -845,7 +850,8 @@ void Rules::install()
     };
     data_.t_odeme2().beforePost = [](db::Table& t) { fieldOf(t, "LOGICAL1").setAsBoolean(true); };
     data_.t_grup().beforeDelete = [](db::Table&) {
-        if (ui::messages().question(QStringLiteral("Onayla"), QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?"),
+        if (ui::messages().question(QStringLiteral("Onayla"),
+                                    QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?"),
                                     ui::Buttons::YesNoCancel)
             != ui::Answer::Yes)
             db::abort();
@@ -873,9 +879,9 @@ void writePlanFields(core::TData& data, const std::vector<std::pair<const char*,
         binds << value;
     }
     binds << planNo;
-    db::runStatement(plan.database(),
-                     QStringLiteral("UPDATE taksit SET %1 WHERE AUTO_TAKSIT_NO = ?").arg(sets.join(QStringLiteral(", "))),
-                     binds);
+    db::runStatement(
+        plan.database(),
+        QStringLiteral("UPDATE taksit SET %1 WHERE AUTO_TAKSIT_NO = ?").arg(sets.join(QStringLiteral(", "))), binds);
     if (plan.isEditing()) {
         for (const auto& [name, value] : values)
             fieldOf(plan, name).setAsFloat(value);
@@ -948,8 +954,9 @@ void t_hrkt_S_datasetinin_alt_toplamini_hesapla(core::TData& data)
                      count = static_cast<int>(r.integer(1));
                  });
     const double paid = number(data.taksit(), "TOPLAM_ODENEN_TUTAR");
-    writePlanFields(data, {{"TOPLAM_TAKSITLENEN_TUTAR", sum}, {"TOPLAM_BAKIYE", sum - paid},
-                           {"TOPLAM_TAKSIT_ADEDI", double(count)}});
+    writePlanFields(
+        data,
+        {{"TOPLAM_TAKSITLENEN_TUTAR", sum}, {"TOPLAM_BAKIYE", sum - paid}, {"TOPLAM_TAKSIT_ADEDI", double(count)}});
 }
 
 void t_odeme_S_datasetinin_alt_toplamini_hesapla(core::TData& data)

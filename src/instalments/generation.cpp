@@ -52,7 +52,7 @@ bool nearlyEqual(double a, double b)
 
 class Generation {
 public:
-    Generation(core::TData& data, bool replan) : data_(data), plan_(data.taksit()), replan_(replan) {}
+    Generation(core::TData& data, bool replan) : data_(data), plan_(data.taksit()), replan_(replan) { }
 
     GenerationResult run()
     {
@@ -142,7 +142,8 @@ private:
     {
         const QString currency = text(plan_, "PARA_BIRIMI");
         if (currency.isEmpty())
-            warn(QStringLiteral("Uyarı"), QStringLiteral("Tutarın Para Birimini Girmediniz!"), GenerationFocus::Currency);
+            warn(QStringLiteral("Uyarı"), QStringLiteral("Tutarın Para Birimini Girmediniz!"),
+                 GenerationFocus::Currency);
         if (!knownCurrency(currency))
             warn(QStringLiteral("Uyarı"), QStringLiteral("Belirttiğiniz Para Birimi Sistem Kayıtlarında Mevcut Değil!"),
                  GenerationFocus::Currency);
@@ -154,17 +155,18 @@ private:
         const double count = number(plan_, "TAKSIT_ADEDI");
         count_ = count > 0 ? static_cast<int>(count) : 0;
         if (count > 100)
-            warn(QStringLiteral("Uyarı"),
-                 QStringLiteral("Taksit adedi 100 ün üzerindeki taksitlendirme işlemlerinizi\rtek celsede yapmanız uzun "
-                                "süre alacağı için önerilmez.\r\r100 e kadar taksitlendirmenizi yapıp sonrası için "
-                                "\"Üzerine\rTaksitlendirme\" yöntemiyle taksit ekleyebilirsiniz."));
+            warn(
+                QStringLiteral("Uyarı"),
+                QStringLiteral("Taksit adedi 100 ün üzerindeki taksitlendirme işlemlerinizi\rtek celsede yapmanız uzun "
+                               "süre alacağı için önerilmez.\r\r100 e kadar taksitlendirmenizi yapıp sonrası için "
+                               "\"Üzerine\rTaksitlendirme\" yöntemiyle taksit ekleyebilirsiniz."));
         if (count >= 50
             && ui::messages().question(QStringLiteral("Soru"),
                                        QStringLiteral("%1 Adet taksitin eklenmesi işlemi biraz zaman alabilir.\r"
                                                       "Devam Etmek İstediğinizden Emin Misiniz?")
                                            .arg(QString::number(static_cast<qint64>(count))),
                                        ui::Buttons::YesNoCancel)
-                   != ui::Answer::Yes)
+                != ui::Answer::Yes)
             throw Stop{};
         amount_ = number(plan_, "TAKSIT_TUTARI");
         const std::optional<int> digit = wholeOrEmpty(fieldOf(plan_, "KUSURAT_HASSASIYETI"));
@@ -202,7 +204,7 @@ private:
                                        QStringLiteral("Varolan Taksit Hareketleri Silinecek!\r\r"
                                                       "Devam Etmek İstediğinizden Emin Misiniz?"),
                                        ui::Buttons::YesNoCancel)
-                   != ui::Answer::Yes)
+                != ui::Answer::Yes)
             return false;
         if (paymentRowCount(data_, planNo()) == 0)
             return true;
@@ -210,10 +212,10 @@ private:
         // they are: a currency change takes the payments with it or does not happen.
         const bool currencyChanges = text(plan_, "PARA_BIRIMI") != formerCurrency_;
         if (core::hasRight(QStringLiteral("TH_S_odeme")))
-            deletePayments_ = ui::messages().question(QStringLiteral("Soru"),
-                                                      QStringLiteral("Varolan Ödeme Hareketleride Silinsin Mi?"),
-                                                      ui::Buttons::YesNo)
-                              == ui::Answer::Yes;
+            deletePayments_ =
+                ui::messages().question(QStringLiteral("Soru"),
+                                        QStringLiteral("Varolan Ödeme Hareketleride Silinsin Mi?"), ui::Buttons::YesNo)
+                == ui::Answer::Yes;
         if (currencyChanges && !deletePayments_)
             warn(QStringLiteral("Uyarı"),
                  QStringLiteral("Varolan Ödeme Hareketleri Önceki Para Biriminde Kalacağı İçin\r"
@@ -276,7 +278,7 @@ private:
             if (!formerCurrency_.isEmpty() && formerCurrency_ != currency
                 && balanceSymbolOf(formerCurrency_) != balanceSymbolOf(currency))
                 accounts::carinin_belirtilen_parasimgesi_hareket_bakiyesini_guncelle(balanceSymbolOf(formerCurrency_),
-                                                                                   carino);
+                                                                                     carino);
         }
         if (downPayment() != 0)
             writeDownPaymentPayment();
@@ -307,7 +309,8 @@ private:
             fieldOf(rows, "TAKSIT_TARIHI").setAsDate(date);
             fieldOf(rows, "ISL_TUR").setAsString(QStringLiteral("Taksit"));
             fieldOf(rows, "EVRAKNO").setAsString(evrakNo);
-            fieldOf(rows, "TAKSITLENEN_TUTAR").setAsFloat(amount_ + (remainderAt_ && i == *remainderAt_ ? remainder_ : 0.0));
+            fieldOf(rows, "TAKSITLENEN_TUTAR")
+                .setAsFloat(amount_ + (remainderAt_ && i == *remainderAt_ ? remainder_ : 0.0));
             fieldOf(rows, "ACIKLAMA").setAsString(description);
             rows.post();
             const NextDate next = nextInstalmentDate(date, anchor, months, days);
@@ -348,7 +351,8 @@ bool blackListed(core::TData& data, double carino)
     if (carino <= 0)
         return false;
     Q_UNUSED(data);
-    return accounts::scalar(QStringLiteral("SELECT 1 FROM cari WHERE AUTO_CARINO = ? AND LOGICAL1 = 1 LIMIT 1"), {carino})
+    return accounts::scalar(QStringLiteral("SELECT 1 FROM cari WHERE AUTO_CARINO = ? AND LOGICAL1 = 1 LIMIT 1"),
+                            {carino})
         .isValid();
 }
 
@@ -366,8 +370,8 @@ GenerationResult uzerine_taksitlendir(core::TData& data)
 
 int RiskFindings::panelHeight() const
 {
-    return 120 + 38 * (int(sameAccount) + int(accountBlackListed) + int(guarantorBlackListed)) +
-           (swappedPlans.empty() ? 0 : 119);
+    return 120 + 38 * (int(sameAccount) + int(accountBlackListed) + int(guarantorBlackListed))
+        + (swappedPlans.empty() ? 0 : 119);
 }
 
 RiskFindings kontrol_merkezi(core::TData& data)

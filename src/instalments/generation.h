@@ -39,10 +39,7 @@ struct RiskFindings {
     bool accountBlackListed = false;
     bool guarantorBlackListed = false;
     std::vector<double> swappedPlans;
-    bool any() const
-    {
-        return sameAccount || accountBlackListed || guarantorBlackListed || !swappedPlans.empty();
-    }
+    bool any() const { return sameAccount || accountBlackListed || guarantorBlackListed || !swappedPlans.empty(); }
     // The control panel's height: 120, +38 for each of the first three findings, +119 for the list.
     int panelHeight() const;
 };

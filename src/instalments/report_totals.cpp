@@ -63,7 +63,8 @@ std::vector<InstalmentSubtotal> instalmentSubtotals(db::Table& listed, const Sub
             const QString hesap = q.field(0).asString();
             const bool sale = q.field(1).value().toDouble() != 0;
             const qint64 first = q.field(5).asInteger();
-            auto same = std::find_if(found.begin(), found.end(), [&](const auto& f) { return f.second.hesap == hesap; });
+            auto same =
+                std::find_if(found.begin(), found.end(), [&](const auto& f) { return f.second.hesap == hesap; });
             if (same == found.end()) {
                 found.emplace_back(first, InstalmentSubtotal{hesap});
                 same = found.end() - 1;
@@ -81,7 +82,8 @@ std::vector<InstalmentSubtotal> instalmentSubtotals(db::Table& listed, const Sub
             rows.push_back(f.second);
     }
     // The own currency first, also when nothing of it is listed.
-    auto own = std::find_if(rows.begin(), rows.end(), [&](const InstalmentSubtotal& r) { return r.hesap == ownSymbol; });
+    auto own =
+        std::find_if(rows.begin(), rows.end(), [&](const InstalmentSubtotal& r) { return r.hesap == ownSymbol; });
     if (own == rows.end())
         rows.insert(rows.begin(), InstalmentSubtotal{ownSymbol});
     else
@@ -113,8 +115,9 @@ void writeInstalmentSubtotals(db::Table& target, const std::vector<InstalmentSub
 
 QStringList paymentStateItems()
 {
-    return {QStringLiteral("Ödenenler"), QStringLiteral("Ödenenler ve Eksik Ödemeler"), QStringLiteral("Eksik Ödemeler"),
-            QStringLiteral("Eksik Ödemeler ve Ödenmeyenler"), QStringLiteral("Ödenmeyenler"), QString()};
+    return {QStringLiteral("Ödenenler"),      QStringLiteral("Ödenenler ve Eksik Ödemeler"),
+            QStringLiteral("Eksik Ödemeler"), QStringLiteral("Eksik Ödemeler ve Ödenmeyenler"),
+            QStringLiteral("Ödenmeyenler"),   QString()};
 }
 
 std::optional<QString> paymentStateItem(const QString& text)

@@ -26,19 +26,19 @@ namespace instalments {
 
 struct InstalmentSubtotal {
     QString hesap;
-    double satisTaksitlenen = 0;  // SATISTOPLAMTAKSITLENEN
-    double satisOdenen = 0;       // SATISTOPLAMODENEN
-    double alisTaksitlenen = 0;   // ALISTOPLAMTAKSITLENEN
-    double alisOdenen = 0;        // ALISTOPLAMODENEN
-    int sales = 0;                // listed rows of the sale side in this currency
-    int purchases = 0;            // and of the purchase side
+    double satisTaksitlenen = 0; // SATISTOPLAMTAKSITLENEN
+    double satisOdenen = 0;      // SATISTOPLAMODENEN
+    double alisTaksitlenen = 0;  // ALISTOPLAMTAKSITLENEN
+    double alisOdenen = 0;       // ALISTOPLAMODENEN
+    int sales = 0;               // listed rows of the sale side in this currency
+    int purchases = 0;           // and of the purchase side
 };
 
 // The columns a list is summed by.
 struct SubtotalSource {
-    QString symbol;  // the currency of the listed row
-    QString total;   // the instalmented amount
-    QString paid;    // the paid amount
+    QString symbol; // the currency of the listed row
+    QString total;  // the instalmented amount
+    QString paid;   // the paid amount
 };
 // The plans of the instalment list and the instalment rows of the movement report.
 SubtotalSource planSubtotalSource();

@@ -76,7 +76,8 @@ void accountCurrency(core::TData& data, db::Table& header, const db::Table& acco
         return;
     }
     const bool sales = flagOf(header, "FAT_TURU");
-    const bool on = defaultsOn(data, sales ? "LOGICAL9" : "LOGICAL10") && defaultsOn(data, sales ? "LOGICAL3" : "LOGICAL4");
+    const bool on =
+        defaultsOn(data, sales ? "LOGICAL9" : "LOGICAL10") && defaultsOn(data, sales ? "LOGICAL3" : "LOGICAL4");
     const QString symbol = defaultsText(data, sales ? "ALPHA5" : "ALPHA6");
     if (on && !symbol.isEmpty()) {
         fld(header, "DVZ_FYTLNDRMS").setAsBoolean(true);
@@ -123,9 +124,8 @@ public:
             rates("S_KDV", "S_ISK");
         }
         db::Table& cari = data_.cari();
-        const int level = carino > 0 && cari.locate(QStringLiteral("AUTO_CARINO"), {carino})
-                              ? int(number(cari, "NUMBER2"))
-                              : 1;
+        const int level =
+            carino > 0 && cari.locate(QStringLiteral("AUTO_CARINO"), {carino}) ? int(number(cari, "NUMBER2")) : 1;
         if (foreignLine()) {
             const double prices[4] = {number(card_, "DOVIZ_SATIS_1"), number(card_, "DOVIZ_SATIS_2"),
                                       number(card_, "DOVIZ_SATIS_3"), number(card_, "DOVIZ_SATIS_4")};
@@ -158,10 +158,7 @@ private:
         fld(line_, "ISK_YUZDE").setAsFloat(cardDiscount.value_or(number(header_, "STNDRT_URUN_ISK")));
     }
 
-    bool foreignLine() const
-    {
-        return flagOf(header_, "DVZ_FYTLNDRMS") && flagOf(card_, "DOVIZFIYATLARINI_KULLAN");
-    }
+    bool foreignLine() const { return flagOf(header_, "DVZ_FYTLNDRMS") && flagOf(card_, "DOVIZFIYATLARINI_KULLAN"); }
 
     double converted(double price) const
     {
@@ -261,13 +258,27 @@ void cariyi_faturaya_ata(core::TData& data)
         editHeaderBuffer(data);
         FlagGuard mayEdit(f_tmp_duzenle_izinli);
         static const std::pair<const char*, const char*> kCopied[] = {
-            {"AUTO_CARINO", "CARINO"},   {"CARIKODU", "CARIKODU"},     {"TICARIUNVANI", "TICUNV"},
-            {"ADI", "ADI"},              {"SOYADI", "SOYADI"},         {"GRUBU", "CARI_GRUBU"},
-            {"IS_ADRESI", "ADRESI"},     {"VERGIDAIRESI", "VDAIRE"},   {"VERGINO", "VNUMARA"},
-            {"SAHIS_FIRMA", "SAHIS_FIRMA"}, {"E_EMAIL", "E_EMAIL"},    {"E_ULKE", "E_ULKE"},
-            {"E_IL", "E_IL"},            {"E_ILCE", "E_ILCE"},         {"E_CADDE", "E_CADDE"},
-            {"E_MAHALLE", "E_MAHALLE"},  {"E_BINAADI", "E_BINAADI"},   {"E_BLOKADI", "E_BLOKADI"},
-            {"E_POSTAKODU", "E_POSTAKODU"}, {"E_DISKAPINO", "E_DISKAPINO"}, {"E_ICKAPINO", "E_ICKAPINO"},
+            {"AUTO_CARINO", "CARINO"},
+            {"CARIKODU", "CARIKODU"},
+            {"TICARIUNVANI", "TICUNV"},
+            {"ADI", "ADI"},
+            {"SOYADI", "SOYADI"},
+            {"GRUBU", "CARI_GRUBU"},
+            {"IS_ADRESI", "ADRESI"},
+            {"VERGIDAIRESI", "VDAIRE"},
+            {"VERGINO", "VNUMARA"},
+            {"SAHIS_FIRMA", "SAHIS_FIRMA"},
+            {"E_EMAIL", "E_EMAIL"},
+            {"E_ULKE", "E_ULKE"},
+            {"E_IL", "E_IL"},
+            {"E_ILCE", "E_ILCE"},
+            {"E_CADDE", "E_CADDE"},
+            {"E_MAHALLE", "E_MAHALLE"},
+            {"E_BINAADI", "E_BINAADI"},
+            {"E_BLOKADI", "E_BLOKADI"},
+            {"E_POSTAKODU", "E_POSTAKODU"},
+            {"E_DISKAPINO", "E_DISKAPINO"},
+            {"E_ICKAPINO", "E_ICKAPINO"},
             {"FAT_ALTI_ISK_VAR", "FAT_ALTI_ISK"},
         };
         for (const auto& [from, to] : kCopied)
@@ -307,7 +318,8 @@ void stogu_faturaya_ekle(core::TData& data, bool satis)
         }
         db::Table& line = data.fh_tmp();
         db::Table& card = data.stok();
-        if (chosen && (preset || card.locate(QStringLiteral("AUTO_STOKNO"), {fld(data.stok_2(), "AUTO_STOKNO").value()}))) {
+        if (chosen
+            && (preset || card.locate(QStringLiteral("AUTO_STOKNO"), {fld(data.stok_2(), "AUTO_STOKNO").value()}))) {
             if (isSet(satir_degistir)) {
                 const double fhno = state.value(degistirilecek_fhno);
                 if (fhno > 0)
@@ -403,7 +415,8 @@ LastPrice son_fiyati_getir(core::TData& data, double stokno, double carino)
     // The latest line of the account for the stock: one seek on f_hrkt(CARINO, STOKNO, FAT_TAR);
     // of several lines of that date the last written one.
     db::Query q(data.f_hrkt().database(),
-                QStringLiteral("SELECT KPB_FIYATI, KDV_YUZDE, ISK_YUZDE, STOKNO FROM f_hrkt WHERE CARINO = ? AND STOKNO = ? AND FAT_TAR IS NOT NULL "
+                QStringLiteral("SELECT KPB_FIYATI, KDV_YUZDE, ISK_YUZDE, STOKNO FROM f_hrkt WHERE CARINO = ? AND "
+                               "STOKNO = ? AND FAT_TAR IS NOT NULL "
                                "ORDER BY FAT_TAR DESC, AUTO_FHNO DESC LIMIT 1"));
     q.addBindValue(carino);
     q.addBindValue(stokno);

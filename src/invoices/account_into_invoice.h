@@ -38,9 +38,9 @@ void stogu_faturaya_ekle(core::TData& data, bool satis);
 
 struct LastPrice {
     bool found = false;
-    double price = 0.0;  // KPB_FIYATI as it was
-    int vat = 0;         // KDV_YUZDE, rounded half to even
-    int discount = 0;    // ISK_YUZDE, rounded half to even
+    double price = 0.0; // KPB_FIYATI as it was
+    int vat = 0;        // KDV_YUZDE, rounded half to even
+    int discount = 0;   // ISK_YUZDE, rounded half to even
     double rawVat = 0.0;
     double rawDiscount = 0.0;
 };

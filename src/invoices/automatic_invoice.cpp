@@ -97,7 +97,7 @@ void completeLine(db::Table& header, db::Table& line, const Card& c)
         fld(line, "KDV_YUZDE").setValue(c[12]);
 
     const bool foreign = fld(header, "DVZ_FYTLNDRMS").asBoolean() && c[6].toBool()
-                         && c[7].toString() == fld(header, "DVZ_SMG").asString();
+        && c[7].toString() == fld(header, "DVZ_SMG").asString();
     fld(line, "ISLEM").setAsBoolean(!foreign);
     fld(line, "HESAP").setAsBoolean(foreign);
     const double basis = foreign ? c[10].toDouble() : c[9].toDouble();
@@ -150,7 +150,7 @@ AutomaticOutcome makeAutomaticInvoice(core::TData& data, InvoiceEditor& editor, 
             QStringLiteral("AUTO_CARINO;ADI;SOYADI;TICARIUNVANI;CARIKODU;GRUBU;IS_ADRESI;VERGIDAIRESI;VERGINO"));
         if (found.isValid()) {
             const QVariantList v = found.toList();
-            const char* const targets[] = {"CARINO", "ADI", "SOYADI", "TICUNV", "CARIKODU",
+            const char* const targets[] = {"CARINO",     "ADI",    "SOYADI", "TICUNV", "CARIKODU",
                                            "CARI_GRUBU", "ADRESI", "VDAIRE", "VNUMARA"};
             for (int i = 0; i < 9 && i < v.size(); ++i)
                 fld(header, targets[i]).setValue(v[i]);

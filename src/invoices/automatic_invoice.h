@@ -24,8 +24,8 @@ class InvoiceEditor;
 using ElementTexts = QHash<QString, QString>;
 
 struct AutomaticInvoice {
-    ElementTexts header;              // fat_kodu, carikodu, fat_tar, fat_saat, ...
-    std::vector<ElementTexts> lines;  // the row_f_hrkt<code> children, in order
+    ElementTexts header;             // fat_kodu, carikodu, fat_tar, fat_saat, ...
+    std::vector<ElementTexts> lines; // the row_f_hrkt<code> children, in order
 };
 
 // The invoices waiting for the sales screen, and whether their lines are to be read ("Fatura
@@ -37,9 +37,9 @@ struct AutomaticInvoiceQueue {
 AutomaticInvoiceQueue& automaticInvoices();
 
 enum class AutomaticOutcome {
-    Made,    // saved
-    Exists,  // an invoice of that FAT_KODU is there: nothing made
-    Failed,  // a rule refused (it said why) or the save did not end
+    Made,   // saved
+    Exists, // an invoice of that FAT_KODU is there: nothing made
+    Failed, // a rule refused (it said why) or the save did not end
 };
 
 // Makes one sales invoice of the element: nothing when an invoice with its fat_kodu exists;

@@ -49,11 +49,11 @@ QString storedDate(const QString& text)
 // price 0 and the flag instead of a division by zero.
 QString linesSql(BatchGrouping grouping)
 {
-    const QString sums = QStringLiteral(
-        "SUM(fh.MIKTAR) AS MIKTARI, SUM(fh.KPB_STR_TOP) AS KPB_STR_TOP, "
-        "CASE WHEN COALESCE(SUM(fh.MIKTAR), 0) = 0 THEN 0 ELSE SUM(fh.KPB_STR_TOP) / SUM(fh.MIKTAR) END "
-        "AS ORT_BIRIM_FIYAT, "
-        "CASE WHEN COALESCE(SUM(fh.MIKTAR), 0) = 0 THEN 1 ELSE 0 END AS SIFIR_MIKTAR ");
+    const QString sums =
+        QStringLiteral("SUM(fh.MIKTAR) AS MIKTARI, SUM(fh.KPB_STR_TOP) AS KPB_STR_TOP, "
+                       "CASE WHEN COALESCE(SUM(fh.MIKTAR), 0) = 0 THEN 0 ELSE SUM(fh.KPB_STR_TOP) / SUM(fh.MIKTAR) END "
+                       "AS ORT_BIRIM_FIYAT, "
+                       "CASE WHEN COALESCE(SUM(fh.MIKTAR), 0) = 0 THEN 1 ELSE 0 END AS SIFIR_MIKTAR ");
     const QString from = QStringLiteral("FROM fatura f JOIN f_hrkt fh ON f.AUTO_FATNO = fh.FATNO WHERE 1=1 ");
     if (grouping == BatchGrouping::Group)
         return QStringLiteral("SELECT fh.STOK_GRUBU AS STOK_GRUBU, ") + sums + from;
@@ -63,8 +63,8 @@ QString linesSql(BatchGrouping grouping)
 QString groupBy(BatchGrouping grouping)
 {
     return grouping == BatchGrouping::Group
-               ? QStringLiteral(" GROUP BY fh.STOK_GRUBU ORDER BY fh.STOK_GRUBU")
-               : QStringLiteral(" GROUP BY fh.STOKNO, fh.CINSI ORDER BY fh.STOKNO, fh.CINSI");
+        ? QStringLiteral(" GROUP BY fh.STOK_GRUBU ORDER BY fh.STOK_GRUBU")
+        : QStringLiteral(" GROUP BY fh.STOKNO, fh.CINSI ORDER BY fh.STOKNO, fh.CINSI");
 }
 
 void bindAll(db::Query& query, const BatchCondition& condition)
@@ -78,7 +78,8 @@ QString rowName(const BatchRow& row)
     if (!row.name.isEmpty())
         return row.name;
     if (row.perProduct)
-        return row.stokno > 0 ? QStringLiteral("Stok No: %1").arg(row.stokno, 0, 'f', 0) : QStringLiteral("(Stoksuz Satır)");
+        return row.stokno > 0 ? QStringLiteral("Stok No: %1").arg(row.stokno, 0, 'f', 0)
+                              : QStringLiteral("(Stoksuz Satır)");
     return QStringLiteral("(Grupsuz)");
 }
 
@@ -129,8 +130,9 @@ BatchCondition batchCondition(const BatchCriteria& criteria, const core::StateWo
 
 BatchDocuments findBatchDocuments(const db::Database& database, const BatchCondition& condition)
 {
-    db::Query q(database, QStringLiteral("SELECT f.IRS_NO, f.AUTO_FATNO FROM fatura f WHERE 1=1 ") + condition.sql
-                              + QStringLiteral(" ORDER BY f.AUTO_FATNO"));
+    db::Query q(database,
+                QStringLiteral("SELECT f.IRS_NO, f.AUTO_FATNO FROM fatura f WHERE 1=1 ") + condition.sql
+                    + QStringLiteral(" ORDER BY f.AUTO_FATNO"));
     bindAll(q, condition);
     q.open();
     BatchDocuments found;
@@ -189,7 +191,7 @@ BatchRow batchRow(const db::DataSet& query)
 
 void grup_satirini_faturaya_ekle(core::TData& data, bool satis)
 {
-    (void)satis;  // a group line is the same on either side
+    (void)satis; // a group line is the same on either side
     Recalculation recalculation(Requester::GroupLine);
     auto& state = platform::appState();
     const BatchRow row = batchRow(batchQuery(data));
@@ -227,7 +229,7 @@ BatchBuild buildBatchInvoice(core::TData& data, InvoiceEditor& editor)
         return build;
     }
     if (!editor.isEditing())
-        return build;  // no new invoice was started (the insert's own check has spoken)
+        return build; // no new invoice was started (the insert's own check has spoken)
     const double before = latestInvoiceKey(data);
     int added = 0;
     if (isSet(toplu_fatura_satirlari)) {
@@ -341,7 +343,8 @@ QString nothingFoundText(const QString& startText, const QString& endText, const
         message += QLatin1Char('"') + accounted + QLatin1Char('"');
     message += breaks;
     if (chosen(state))
-        message += QStringLiteral(" ve hesabı ") + QLatin1Char('"') + state + QLatin1Char('"') + QStringLiteral(" olan ");
+        message +=
+            QStringLiteral(" ve hesabı ") + QLatin1Char('"') + state + QLatin1Char('"') + QStringLiteral(" olan ");
     message += breaks + QStringLiteral(" herhangi bir kayıt bulunamadı..");
     return message;
 }
@@ -350,16 +353,18 @@ QString batchNotesText(const BatchBuild& build)
 {
     QStringList parts;
     if (!build.skipped.isEmpty())
-        parts << QStringLiteral("Stok Kartı Bulunamayan Ürünler Faturaya Eklenmedi:\r") + build.skipped.join(QStringLiteral("\r"));
+        parts << QStringLiteral("Stok Kartı Bulunamayan Ürünler Faturaya Eklenmedi:\r")
+                + build.skipped.join(QStringLiteral("\r"));
     if (!build.zeroQuantity.isEmpty())
         parts << QStringLiteral("Toplam Miktarı 0 Olan Satırların Birim Fiyatı 0 Olarak Yazıldı:\r")
-                     + build.zeroQuantity.join(QStringLiteral("\r"));
+                + build.zeroQuantity.join(QStringLiteral("\r"));
     return parts.join(QStringLiteral("\r\r"));
 }
 
 QString batchFailedText()
 {
-    return QStringLiteral("Toplu Fatura Oluşturulamadı!\r\rFiltrelenen Kayıtlar \"Muhasebelendi\" Olarak İşaretlenmedi.");
+    return QStringLiteral(
+        "Toplu Fatura Oluşturulamadı!\r\rFiltrelenen Kayıtlar \"Muhasebelendi\" Olarak İşaretlenmedi.");
 }
 
 } // namespace invoices

@@ -25,12 +25,12 @@ namespace core {
 class TData;
 class TData2;
 struct StateWords;
-}
+} // namespace core
 namespace db {
 class Database;
 class DataSet;
 class Query;
-}
+} // namespace db
 
 namespace invoices {
 
@@ -40,18 +40,18 @@ class InvoiceEditor;
 inline const QString kBatchAllWord = QStringLiteral("-- Tümü --");
 
 struct BatchCriteria {
-    double carino = -1;    // the chosen account; 0 or below: every account
-    QString startText;     // the date boxes as typed ("dd.mm.yyyy"; the empty mask adds nothing)
+    double carino = -1; // the chosen account; 0 or below: every account
+    QString startText;  // the date boxes as typed ("dd.mm.yyyy"; the empty mask adds nothing)
     QString endText;
-    QString accounted;     // "Muhasebelenen", "Muhasebelenmeyen"; another text adds nothing
-    QString state;         // a state word; another text adds nothing
+    QString accounted; // "Muhasebelenen", "Muhasebelenmeyen"; another text adds nothing
+    QString state;     // a state word; another text adds nothing
 };
 
 struct BatchCondition {
-    QString sql;             // " AND f.CARINO = ? AND f.FAT_TAR >= ? ..." after "WHERE 1=1"
-    QVariantList values;     // its bound values, in order
-    bool accountedReset = false;  // the accounted box reads no known word: set it back to "-- Tümü --"
-    bool stateReset = false;      // the state box reads no state word: the same
+    QString sql;                 // " AND f.CARINO = ? AND f.FAT_TAR >= ? ..." after "WHERE 1=1"
+    QVariantList values;         // its bound values, in order
+    bool accountedReset = false; // the accounted box reads no known word: set it back to "-- Tümü --"
+    bool stateReset = false;     // the state box reads no state word: the same
 };
 
 // A date box's text that is neither empty nor a date raises db::Error.
@@ -78,10 +78,10 @@ bool batchHasLines(db::Query& query);
 // The current row of the batch query.
 struct BatchRow {
     bool perProduct = true;
-    double stokno = 0;      // per product
-    QString name;           // CINSI per product, STOK_GRUBU per group
-    double quantity = 0;    // MIKTARI
-    double price = 0;       // ORT_BIRIM_FIYAT (0 when the quantities sum to 0)
+    double stokno = 0;   // per product
+    QString name;        // CINSI per product, STOK_GRUBU per group
+    double quantity = 0; // MIKTARI
+    double price = 0;    // ORT_BIRIM_FIYAT (0 when the quantities sum to 0)
     bool zeroQuantity = false;
 };
 BatchRow batchRow(const db::DataSet& query);
@@ -91,9 +91,9 @@ BatchRow batchRow(const db::DataSet& query);
 void grup_satirini_faturaya_ekle(core::TData& data, bool satis);
 
 struct BatchBuild {
-    double savedKey = -1;       // the invoice this run saved; -1: none
-    QStringList skipped;        // products whose stock card is gone
-    QStringList zeroQuantity;   // rows priced 0 because their quantities sum to 0
+    double savedKey = -1;     // the invoice this run saved; -1: none
+    QStringList skipped;      // products whose stock card is gone
+    QStringList zeroQuantity; // rows priced 0 because their quantities sum to 0
 };
 // Fills the new invoice open in the buffers from the batch query (when the batch-lines flag is
 // set), puts the batch account on it and saves it. Needs the right to add invoice lines. Says what
@@ -105,15 +105,15 @@ qint64 markBatchDocuments(const db::Database& database, const BatchCondition& co
 
 // The form's remembered values (prg_ayar).
 struct BatchFormValues {
-    QDate start, end;          // DATE1, DATE2
-    QString accounted;         // ALPHA15
-    QString state;             // ALPHA16
-    QString newState;          // ALPHA17
-    int grouping = 0;          // INTEGER1
-    bool nextInvoiceNumber = false;  // LOGICAL4
-    bool nextWaybillNumber = false;  // LOGICAL5
-    bool markInvoice = false;        // LOGICAL6
-    bool markDocuments = false;      // LOGICAL7
+    QDate start, end;               // DATE1, DATE2
+    QString accounted;              // ALPHA15
+    QString state;                  // ALPHA16
+    QString newState;               // ALPHA17
+    int grouping = 0;               // INTEGER1
+    bool nextInvoiceNumber = false; // LOGICAL4
+    bool nextWaybillNumber = false; // LOGICAL5
+    bool markInvoice = false;       // LOGICAL6
+    bool markDocuments = false;     // LOGICAL7
 };
 // As the program options hold them (dates not later than 01.01.1900 read as none).
 BatchFormValues rememberedBatchValues();

@@ -189,7 +189,7 @@ void newInvoiceHeader(core::TData& data, bool satis)
         header.insert();
     }
     if (webTransfer())
-        return;  // the transfer fills and posts the header itself
+        return; // the transfer fills and posts the header itself
     const core::StateWords& words = core::hesap_kelimeleri();
     fld(header, "FAT_TURU").setAsBoolean(satis);
     fld(header, "FAT_TAR").setAsDate(QDate::currentDate());
@@ -198,9 +198,9 @@ void newInvoiceHeader(core::TData& data, bool satis)
     fld(header, "STNDRT_URUN_ISK").setAsFloat(0.0);
     fld(header, "HESAP").setAsString(words.word(Acik));
     fld(header, "KDV_DHL_HRC").setAsString(QStringLiteral("Dahil"));
-    for (const char* name : {"KPB_ARATOPLAM", "DVZ_ARATOPLAM", "KPB_URUNISK", "DVZ_URUNISK", "KPB_KDVTUTAR",
-                             "DVZ_KDVTUTAR", "KPB_GENTOP", "DVZ_GENTOP", "KPB_FATALTIISK", "DVZ_FATALTIISK",
-                             "FAT_ALTI_ISK_YUZDE"})
+    for (const char* name :
+         {"KPB_ARATOPLAM", "DVZ_ARATOPLAM", "KPB_URUNISK", "DVZ_URUNISK", "KPB_KDVTUTAR", "DVZ_KDVTUTAR", "KPB_GENTOP",
+          "DVZ_GENTOP", "KPB_FATALTIISK", "DVZ_FATALTIISK", "FAT_ALTI_ISK_YUZDE"})
         fld(header, name).setAsFloat(0.0);
     for (const char* name : {"C_HESAP", "MUHASEBELENDI", "FAT_ALTI_ISK", "DVZ_FYTLNDRMS"})
         fld(header, name).setAsBoolean(false);
@@ -266,21 +266,16 @@ void existingInvoiceIntoBuffers(core::TData& data)
 // ---- saving ----------------------------------------------------------------------------------
 
 // The invoice being saved back is no longer in fatura.
-struct MissingInvoice {};
+struct MissingInvoice { };
 
 // The flags and data sources of a save run: the sources show the saved tables while the engine
 // writes, and no grid follows the line writes.
 class SaveRun {
 public:
     explicit SaveRun(core::TData& data)
-        : data_(data),
-          busy_(fatura_tamponu_islemde),
-          writing_(fatura_kaydi_yaziliyor),
-          silentHeaders_(fatura_sormadan_sil),
-          silentLines_(f_hrkt_sormadan_sil),
-          silentHeaderBuffer_(f_tmp_sormadan_sil),
-          silentLineBuffer_(fh_tmp_sormadan_sil),
-          perLine_(fh_tmp_toplu_islem)
+        : data_(data), busy_(fatura_tamponu_islemde), writing_(fatura_kaydi_yaziliyor),
+          silentHeaders_(fatura_sormadan_sil), silentLines_(f_hrkt_sormadan_sil),
+          silentHeaderBuffer_(f_tmp_sormadan_sil), silentLineBuffer_(fh_tmp_sormadan_sil), perLine_(fh_tmp_toplu_islem)
     {
         headerSource(data).setDataSet(&data.fatura());
         lineSource(data).setDataSet(&data.f_hrkt());
@@ -297,7 +292,7 @@ private:
 
 class SaveEngine {
 public:
-    SaveEngine(core::TData& data, bool satis) : data_(data), satis_(satis) {}
+    SaveEngine(core::TData& data, bool satis) : data_(data), satis_(satis) { }
 
     void run(const QString& action, const QString& mode)
     {
@@ -503,7 +498,7 @@ private:
     {
         dropPlanUnlessInstalment();
         if (!locateSaved())
-            return;  // an invoice never saved: nothing to delete
+            return; // an invoice never saved: nothing to delete
         FlagGuard mayDelete(fatura_sil_izinli);
         data_.fatura().remove();
     }

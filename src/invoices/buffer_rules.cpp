@@ -105,7 +105,7 @@ FooterLine footerLineOf(const db::DataSet& line)
 
 class BufferRules : public std::enable_shared_from_this<BufferRules> {
 public:
-    explicit BufferRules(core::TData& data) : data_(data) {}
+    explicit BufferRules(core::TData& data) : data_(data) { }
 
     void install();
 
@@ -160,11 +160,12 @@ public:
 
         if (f.rateLeftOut && flagOf(header, "FAT_TURU") && !seventhRateTold_) {
             seventhRateTold_ = true;
-            ui::messages().show({QStringLiteral("BİLGİ "),
-                                 QStringLiteral("Fatura kağıdınıza kdv oranlarını ayrı ayrı da yazdırıyorsanız,\r\r altı "
-                                                "adet kdv oranının dışındaki oranlar fatura kağıdınıza ayrı olarak "
-                                                "yansımayacaktır.."),
-                                 ui::Icon::Error, ui::Buttons::Ok});
+            ui::messages().show(
+                {QStringLiteral("BİLGİ "),
+                 QStringLiteral("Fatura kağıdınıza kdv oranlarını ayrı ayrı da yazdırıyorsanız,\r\r altı "
+                                "adet kdv oranının dışındaki oranlar fatura kağıdınıza ayrı olarak "
+                                "yansımayacaktır.."),
+                 ui::Icon::Error, ui::Buttons::Ok});
         }
 
         editHeaderBuffer(data_);
@@ -178,8 +179,8 @@ public:
         put(fld(header, "KPB_KDVTUTAR"), f.ownVat);
         put(fld(header, "DVZ_KDVTUTAR"), f.foreignVat);
         static const char* const kRates[] = {"ALPHA3", "ALPHA4", "ALPHA5", "KDV_ORANI_4", "KDV_ORANI_5", "KDV_ORANI_6"};
-        static const char* const kAmounts[] = {"NUMBER1", "NUMBER2", "NUMBER3", "KDV_TUTARI_4", "KDV_TUTARI_5",
-                                               "KDV_TUTARI_6"};
+        static const char* const kAmounts[] = {"NUMBER1",      "NUMBER2",      "NUMBER3",
+                                               "KDV_TUTARI_4", "KDV_TUTARI_5", "KDV_TUTARI_6"};
         for (std::size_t i = 0; i < f.buckets.size(); ++i) {
             putText(fld(header, kRates[i]), f.buckets[i].rate);
             put(fld(header, kAmounts[i]), f.buckets[i].amount);
@@ -291,8 +292,7 @@ public:
     {
         if (busy())
             return;
-        fld(line, line.state() == db::DataSetState::Insert ? "ALPHA1" : "ALPHA2")
-            .setAsString(core::loggedInUserName());
+        fld(line, line.state() == db::DataSetState::Insert ? "ALPHA1" : "ALPHA2").setAsString(core::loggedInUserName());
         variantCheck(line);
     }
 
@@ -317,21 +317,20 @@ public:
         if (anyRow) {
             const auto item = [](const QString& caption, const char* separator, const QString& value) {
                 return caption + QString::fromUtf8(separator)
-                       + (value.isEmpty() ? QStringLiteral(" < belirtilmemiş > ") : value);
+                    + (value.isEmpty() ? QStringLiteral(" < belirtilmemiş > ") : value);
             };
             const QString list = item(state.value(core::renk_basligi), "     : ", variant.renk) + QStringLiteral("\r")
-                                 + item(state.value(core::renkkodu_basligi), " : ", variant.renkkodu)
-                                 + QStringLiteral("\r")
-                                 + item(state.value(core::depono_basligi), "    : ", variant.depono)
-                                 + QStringLiteral("\r")
-                                 + item(state.value(core::partino_basligi), "   : ", variant.partino)
-                                 + QStringLiteral("\r") + item(state.value(core::bedenno_basligi), "   : ", variant.bedenno);
+                + item(state.value(core::renkkodu_basligi), " : ", variant.renkkodu) + QStringLiteral("\r")
+                + item(state.value(core::depono_basligi), "    : ", variant.depono) + QStringLiteral("\r")
+                + item(state.value(core::partino_basligi), "   : ", variant.partino) + QStringLiteral("\r")
+                + item(state.value(core::bedenno_basligi), "   : ", variant.bedenno);
             QString message = text(line, "CINSI") + QStringLiteral(" ürününe ait ALT MİKTAR GRUBU BULUNAMADI..")
-                              + QStringLiteral("\r\r") + list + QStringLiteral("\r\r\r")
-                              + QStringLiteral(" Lütfen mevcut stok gruplarından birini seçiniz..") + QStringLiteral("\r");
+                + QStringLiteral("\r\r") + list + QStringLiteral("\r\r\r")
+                + QStringLiteral(" Lütfen mevcut stok gruplarından birini seçiniz..") + QStringLiteral("\r");
             if (refuse)
-                message += QStringLiteral("\r(Ayarlar > İşyeri Ayarları > Depo Ayarları > Satış Faturasında Stok Miktar "
-                                          "Alt Grubu bulunmayan kayıt satılamasın özelliği aktiftir!)");
+                message +=
+                    QStringLiteral("\r(Ayarlar > İşyeri Ayarları > Depo Ayarları > Satış Faturasında Stok Miktar "
+                                   "Alt Grubu bulunmayan kayıt satılamasın özelliği aktiftir!)");
             ui::messages().information(QStringLiteral("Bilgi"), message);
         } else {
             ui::messages().information(
@@ -388,8 +387,7 @@ public:
 
     // Every line of the buffer, first to last, put into edit, changed and posted; the footer
     // follows once, by the caller. The current line is kept.
-    template <class Change>
-    void forEachLine(Change change)
+    template <class Change> void forEachLine(Change change)
     {
         db::Table& line = data_.fh_tmp();
         if (!line.isActive())
@@ -409,10 +407,7 @@ public:
 
     // ---- header -------------------------------------------------------------------------------
 
-    bool headerRuleStands()
-    {
-        return busy() || isSet(toplam_hesaplaniyor) || isSet(ust_bilgi_yaziliyor);
-    }
+    bool headerRuleStands() { return busy() || isSet(toplam_hesaplaniyor) || isSet(ust_bilgi_yaziliyor); }
 
     db::Table& header() { return data_.f_tmp(); }
 
@@ -421,7 +416,7 @@ public:
     bool keptInCurrency(const db::Table& line, const QString& symbol)
     {
         return flagOf(header(), "DVZ_FYTLNDRMS") && flagOf(line, "DOVIZFIYATLARINI_KULLAN")
-               && text(line, "STOK_DOVIZ_PARASIMGE") == symbol;
+            && text(line, "STOK_DOVIZ_PARASIMGE") == symbol;
     }
 
     void setKeptIn(db::Table& line, bool foreign)
@@ -458,7 +453,7 @@ public:
         Recalculation recalculation(Requester::CurrencyPricing);
         if (!flagOf(header(), "DVZ_FYTLNDRMS")) {
             fld(header(), "C_HESAP").setAsBoolean(false);
-            fld(header(), "DVZ_SMG").clear();  // the currency rule runs
+            fld(header(), "DVZ_SMG").clear(); // the currency rule runs
         }
         const QString symbol = text(header(), "DVZ_SMG");
         forEachLine([&](db::Table& line) {
@@ -485,7 +480,7 @@ public:
             }
             rates = core::rateOfTheMoment(header().database().handle(), symbol, date, time);
         }
-        fld(header(), "ALIS_KURU").setAsFloat(rates.buying);  // the rate rules keep the rates equal
+        fld(header(), "ALIS_KURU").setAsFloat(rates.buying); // the rate rules keep the rates equal
         fld(header(), "SATIS_KURU").setAsFloat(rates.selling);
         forEachLine([&](db::Table& line) { priceUnderHeader(line, symbol); });
         recalculation.finish(footerCall());
@@ -508,13 +503,12 @@ public:
                 alis.setAsFloat(satis.asFloat());
             else if (choice == QLatin1String("ALIS") && alis.asFloat() != satis.asFloat())
                 satis.setAsFloat(alis.asFloat());
-            const bool chosenRate = (choice == QLatin1String("ALIS") && buying)
-                                    || (choice == QLatin1String("SATIS") && !buying);
+            const bool chosenRate =
+                (choice == QLatin1String("ALIS") && buying) || (choice == QLatin1String("SATIS") && !buying);
             if (!isSet(doviz_kurali_calisiyor) && chosenRate) {
                 const bool pricedInCurrency = flagOf(header(), "DVZ_FYTLNDRMS");
-                forEachLine([&](db::Table&) {
-                    recalcLine(pricedInCurrency ? LineInput::ForeignPrice : LineInput::OwnPrice);
-                });
+                forEachLine(
+                    [&](db::Table&) { recalcLine(pricedInCurrency ? LineInput::ForeignPrice : LineInput::OwnPrice); });
             }
         }
         recalculation.finish(footerCall());
@@ -613,7 +607,8 @@ public:
             // The rate is kept as the percentage it was read as ("5/10" and "%50" become "50"),
             // so whoever reads the saved invoice reads a plain percentage.
             const QString typed = text(header(), "ALPHA6");
-            if (const std::optional<double> percent = withholdingPercent(typed); percent && !typed.trimmed().isEmpty()) {
+            if (const std::optional<double> percent = withholdingPercent(typed);
+                percent && !typed.trimmed().isEmpty()) {
                 FlagGuard writing(ust_bilgi_yaziliyor);
                 putText(fld(header(), "ALPHA6"), rateText(*percent));
             }
@@ -689,10 +684,7 @@ public:
         });
     }
 
-    void entryTypeChanged()
-    {
-        fatura_giris_turune_gore_numara_atamasi(data_, text(header(), "GIRIS_TURU"));
-    }
+    void entryTypeChanged() { fatura_giris_turune_gore_numara_atamasi(data_, text(header(), "GIRIS_TURU")); }
 
     // ---- ranges (entry_ranges.h) ----------------------------------------------------------------
 
@@ -744,33 +736,33 @@ void BufferRules::install()
     line.beforePost = [self](db::Table& t) { self->lineBeforePost(t); };
     line.afterPost = [self](db::Table&) { self->lineWritten(); };
     line.afterDelete = [self](db::Table&) { self->lineWritten(); };
-    line.afterCancel = [self](db::Table&) {
-        self->footer(currentRequester());
-    };
+    line.afterCancel = [self](db::Table&) { self->footer(currentRequester()); };
     const std::pair<const char*, LineInput> inputs[] = {
-        {"KPB_FIYATI", LineInput::OwnPrice}, {"DVZ_FIYATI", LineInput::ForeignPrice},
-        {"MIKTAR", LineInput::Quantity},     {"ISK_YUZDE", LineInput::Discount},
-        {"KDV_YUZDE", LineInput::Vat},
+        {"KPB_FIYATI", LineInput::OwnPrice}, {"DVZ_FIYATI", LineInput::ForeignPrice}, {"MIKTAR", LineInput::Quantity},
+        {"ISK_YUZDE", LineInput::Discount},  {"KDV_YUZDE", LineInput::Vat},
     };
     for (const auto& [name, input] : inputs) {
         const LineInput changed = input;
         fld(line, name).onChange = [self, changed](db::Field&) { self->lineFieldChanged(changed); };
     }
     fld(line, "RENK").onChange = [self](db::Field& f) {
-        self->nameCheck(f, "ALPHA2", QStringLiteral("Bu Renk Adı, Renk Tablonuzda Mevcut Değil!\rŞimdi Eklemek İster "
-                                                    "Misiniz?"));
+        self->nameCheck(f, "ALPHA2",
+                        QStringLiteral("Bu Renk Adı, Renk Tablonuzda Mevcut Değil!\rŞimdi Eklemek İster "
+                                       "Misiniz?"));
     };
     fld(line, "DEPONO").onChange = [self](db::Field& f) {
-        self->nameCheck(f, "ALPHA3", QStringLiteral("Bu Depo Adı, Depo Tablonuzda Mevcut Değil!\rŞimdi Eklemek İster "
-                                                    "Misiniz?"));
+        self->nameCheck(f, "ALPHA3",
+                        QStringLiteral("Bu Depo Adı, Depo Tablonuzda Mevcut Değil!\rŞimdi Eklemek İster "
+                                       "Misiniz?"));
     };
     fld(line, "BEDENNO").onChange = [self](db::Field& f) {
-        self->nameCheck(f, "ALPHA1", QStringLiteral("Bu BedenNo, BedenNo Tablonuzda Mevcut Değil!\rŞimdi Eklemek "
-                                                    "İster Misiniz?"));
+        self->nameCheck(f, "ALPHA1",
+                        QStringLiteral("Bu BedenNo, BedenNo Tablonuzda Mevcut Değil!\rŞimdi Eklemek "
+                                       "İster Misiniz?"));
     };
 
-    const std::pair<const char*, QString> linePercents[] = {
-        {"ISK_YUZDE", QStringLiteral("İsk.%")}, {"KDV_YUZDE", QStringLiteral("Kdv.%")}};
+    const std::pair<const char*, QString> linePercents[] = {{"ISK_YUZDE", QStringLiteral("İsk.%")},
+                                                            {"KDV_YUZDE", QStringLiteral("Kdv.%")}};
     for (const auto& [name, caption] : linePercents)
         fld(line, name).onValidate = [self, caption](db::Field& f) { self->percentInRange(f, caption); };
 

@@ -12,7 +12,7 @@
 namespace db {
 class DataSet;
 class Table;
-}
+} // namespace db
 
 namespace invoices {
 
@@ -23,8 +23,7 @@ void groupByCurrency(db::Table& listed, const QString& held, const QString& ownS
                      const std::function<void(const db::DataSet& row)>& take);
 
 // Moves the row of `ownSymbol` (its `hesap`) first; a zero row of it when there is none.
-template <class Row>
-void putOwnRowFirst(std::vector<Row>& rows, const QString& ownSymbol)
+template <class Row> void putOwnRowFirst(std::vector<Row>& rows, const QString& ownSymbol)
 {
     auto own = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.hesap == ownSymbol; });
     if (own == rows.end())

@@ -12,10 +12,16 @@ namespace invoices {
 
 namespace {
 
-db::Field& fld(const db::DataSet& t, const char* name) { return t.fieldByName(QLatin1String(name)); }
+db::Field& fld(const db::DataSet& t, const char* name)
+{
+    return t.fieldByName(QLatin1String(name));
+}
 
 // The VAT inclusion as the screens word it.
-QString vatWord(bool included) { return included ? QStringLiteral("Dahil") : QStringLiteral("Hariç"); }
+QString vatWord(bool included)
+{
+    return included ? QStringLiteral("Dahil") : QStringLiteral("Hariç");
+}
 
 // A header's "Dahil"/"Hariç" text, compared ASCII upper-cased as the VAT mode words are.
 bool headerIncludesVat(const db::DataSet& header)
@@ -46,7 +52,7 @@ CopiedPrice copiedPrice(const EarlierPrice& earlier, const PriceTarget& invoice)
 {
     CopiedPrice out;
     const bool foreign = earlier.currencyPricing && invoice.currencyPricing && !invoice.currency.isEmpty()
-                         && earlier.currency == invoice.currency;
+        && earlier.currency == invoice.currency;
     out.field = foreign ? QStringLiteral("DVZ_FIYATI") : QStringLiteral("KPB_FIYATI");
     out.price = foreign ? earlier.dvzPrice : earlier.kpbPrice;
     if (earlier.vatIncluded != invoice.vatIncluded) {
@@ -62,8 +68,9 @@ bool copyEarlierLine(core::TData& data, InvoiceEditor& editor, db::DataSet& earl
         return false;
     // The chosen row as it stands: putting the invoice into edit may list the earlier lines again.
     QVariantMap row;
-    for (const char* f : {"KDV_DHL_HRC", "DVZ_FYTLNDRMS", "DVZ_SMG", "KPB_FIYATI", "DVZ_FIYATI", "KDV_YUZDE", "ISK_YUZDE",
-                          "FAT_ALTI_ISK", "FAT_ALTI_ISK_YUZDE", "PARTINO", "BEDENNO", "DEPONO", "RENK", "RENKKODU"})
+    for (const char* f :
+         {"KDV_DHL_HRC", "DVZ_FYTLNDRMS", "DVZ_SMG", "KPB_FIYATI", "DVZ_FIYATI", "KDV_YUZDE", "ISK_YUZDE",
+          "FAT_ALTI_ISK", "FAT_ALTI_ISK_YUZDE", "PARTINO", "BEDENNO", "DEPONO", "RENK", "RENKKODU"})
         row.insert(QLatin1String(f), fld(earlier, f).value());
     auto value = [&row](const char* f) { return row.value(QLatin1String(f)); };
     if (!editor.editCurrent())
@@ -81,14 +88,15 @@ bool copyEarlierLine(core::TData& data, InvoiceEditor& editor, db::DataSet& earl
     const QString earlierWord = vatWord(earlierIncluded);
     if (earlierIncluded != headerIncludesVat(header)) {
         const QString question = QStringLiteral("Seçtiğiniz faturada kdv \"") + earlierWord
-                                 + QStringLiteral("\" olarak ayarlanmış\r\r Şu an düzenlediğiniz faturada da Kdv yi \"")
-                                 + earlierWord + QStringLiteral("\" olarak ayarlamak ister Misiniz?");
+            + QStringLiteral("\" olarak ayarlanmış\r\r Şu an düzenlediğiniz faturada da Kdv yi \"") + earlierWord
+            + QStringLiteral("\" olarak ayarlamak ister Misiniz?");
         if (ui::messages().question(QStringLiteral("SORU"), question) == ui::Answer::Yes)
             fld(header, "KDV_DHL_HRC").setAsString(earlierWord);
         else
-            ui::messages().information(QStringLiteral("BİLGİ"), QStringLiteral("Seçtiğiniz faturaya fiyat Kdv \"")
-                                                                    + vatWord(headerIncludesVat(header))
-                                                                    + QStringLiteral("\" olarak yansıtılacaktır"));
+            ui::messages().information(QStringLiteral("BİLGİ"),
+                                       QStringLiteral("Seçtiğiniz faturaya fiyat Kdv \"")
+                                           + vatWord(headerIncludesVat(header))
+                                           + QStringLiteral("\" olarak yansıtılacaktır"));
     }
 
     // The price, turned when the VAT inclusion still differs; the discount and the VAT rate.
@@ -112,9 +120,10 @@ bool copyEarlierLine(core::TData& data, InvoiceEditor& editor, db::DataSet& earl
     // The footer discount of the earlier invoice, when the user wants it.
     if (value("FAT_ALTI_ISK").toBool() != fld(header, "FAT_ALTI_ISK").asBoolean()
         || value("FAT_ALTI_ISK_YUZDE").toDouble() != fld(header, "FAT_ALTI_ISK_YUZDE").asFloat()) {
-        if (ui::messages().question(QStringLiteral("SORU"),
-                                    QStringLiteral("Bu faturadaki Fatura Altı İskonto bilgileri de, seçtiğiniz faturadaki "
-                                                   "gibi ayarlansın mı? "))
+        if (ui::messages().question(
+                QStringLiteral("SORU"),
+                QStringLiteral("Bu faturadaki Fatura Altı İskonto bilgileri de, seçtiğiniz faturadaki "
+                               "gibi ayarlansın mı? "))
             == ui::Answer::Yes) {
             if (!header.isEditing())
                 editHeaderBuffer(data);

@@ -24,20 +24,20 @@ void openEarlierLines(core::TData& data, double carino, double stokno, std::opti
 
 // The price an earlier line gives the current line.
 struct EarlierPrice {
-    bool vatIncluded = false;      // the earlier line's KDV_DHL_HRC
-    bool currencyPricing = false;  // its invoice's DVZ_FYTLNDRMS
-    QString currency;              // its invoice's DVZ_SMG
-    double kpbPrice = 0;           // KPB_FIYATI
-    double dvzPrice = 0;           // DVZ_FIYATI
-    double vatRate = 0;            // KDV_YUZDE
+    bool vatIncluded = false;     // the earlier line's KDV_DHL_HRC
+    bool currencyPricing = false; // its invoice's DVZ_FYTLNDRMS
+    QString currency;             // its invoice's DVZ_SMG
+    double kpbPrice = 0;          // KPB_FIYATI
+    double dvzPrice = 0;          // DVZ_FIYATI
+    double vatRate = 0;           // KDV_YUZDE
 };
 struct PriceTarget {
-    bool vatIncluded = false;      // the invoice's KDV_DHL_HRC reads "Dahil"
+    bool vatIncluded = false; // the invoice's KDV_DHL_HRC reads "Dahil"
     bool currencyPricing = false;
     QString currency;
 };
 struct CopiedPrice {
-    QString field;  // "DVZ_FIYATI" when both invoices price in the same currency, else "KPB_FIYATI"
+    QString field; // "DVZ_FIYATI" when both invoices price in the same currency, else "KPB_FIYATI"
     double price = 0;
 };
 // The earlier line's price of that field; when the two invoices differ in VAT inclusion, turned

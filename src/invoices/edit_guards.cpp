@@ -73,7 +73,7 @@ bool anyScreenOpen()
 
 class EditGuards {
 public:
-    explicit EditGuards(core::TData& data) : data_(data) {}
+    explicit EditGuards(core::TData& data) : data_(data) { }
 
     // ---- fatura -------------------------------------------------------------------------------
 
@@ -164,8 +164,8 @@ public:
     bool hasPlan(double fatno)
     {
         return fatno > 0
-               && accounts::scalar(QStringLiteral("SELECT 1 FROM taksit WHERE FATURAYSA_AUTOFATNO = ? LIMIT 1"), {fatno})
-                      .isValid();
+            && accounts::scalar(QStringLiteral("SELECT 1 FROM taksit WHERE FATURAYSA_AUTOFATNO = ? LIMIT 1"), {fatno})
+                   .isValid();
     }
 
     // A header check refused: the open screen shows the field, the post is cancelled.
@@ -180,14 +180,15 @@ public:
     void bufferBeforePost(db::Table& header)
     {
         // 1. Leaving instalments drops the plan: asked first.
-        if (!isStateWord(text(header, "HESAP"), Taksit, core::hesap_kelimeleri()) && hasPlan(number(header, "AUTO_FATNO"))
+        if (!isStateWord(text(header, "HESAP"), Taksit, core::hesap_kelimeleri())
+            && hasPlan(number(header, "AUTO_FATNO"))
             && ui::messages().show({QStringLiteral("UYARI"),
                                     QStringLiteral("Bu Fatura Hesabı Taksitlendirilmiş!\r\rFaturayı Bu Şekilde "
                                                    "Kaydederseniz Varolan Taksitlendirme Bilgisi,\rProgram Tarafından "
                                                    "Otomatik Olarak Silinecektir.\r\rFaturayı Bu Şekilde Kaydetmek "
                                                    "İstediğinizden Emin Misiniz?"),
                                     ui::Icon::Warning, ui::Buttons::YesNoCancel})
-                   != ui::Answer::Yes)
+                != ui::Answer::Yes)
             db::abort();
         // 2. The line being typed is posted with its own checks.
         if (data_.fh_tmp().isEditing())

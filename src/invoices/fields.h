@@ -14,8 +14,17 @@ inline db::Field& fld(const db::DataSet& dataSet, const char* name)
 {
     return dataSet.fieldByName(QLatin1String(name));
 }
-inline QString text(const db::DataSet& dataSet, const char* name) { return fld(dataSet, name).asString(); }
-inline double number(const db::DataSet& dataSet, const char* name) { return fld(dataSet, name).asFloat(); }
-inline bool flagOf(const db::DataSet& dataSet, const char* name) { return fld(dataSet, name).asBoolean(); }
+inline QString text(const db::DataSet& dataSet, const char* name)
+{
+    return fld(dataSet, name).asString();
+}
+inline double number(const db::DataSet& dataSet, const char* name)
+{
+    return fld(dataSet, name).asFloat();
+}
+inline bool flagOf(const db::DataSet& dataSet, const char* name)
+{
+    return fld(dataSet, name).asBoolean();
+}
 
 } // namespace invoices

@@ -175,8 +175,8 @@ Footer computeFooter(const std::vector<FooterLine>& storedLines, const std::opti
 QString linesStatusText(int lines, double quantity, bool withDash)
 {
     return QStringLiteral(" Listelenen Kayıt Sayısı = ") + QString::number(lines)
-           + (withDash ? QStringLiteral("  -  ") : QStringLiteral("  "))
-           + QStringLiteral("Listedeki Parça Sayısı = ") + rateText(quantity);
+        + (withDash ? QStringLiteral("  -  ") : QStringLiteral("  ")) + QStringLiteral("Listedeki Parça Sayısı = ")
+        + rateText(quantity);
 }
 
 } // namespace invoices

@@ -13,14 +13,14 @@ namespace invoices {
 
 // What the footer reads of one line.
 struct FooterLine {
-    double ownGross = 0.0;      // KPB_TUTARI
-    double foreignGross = 0.0;  // DVZ_TUTARI
-    double discount = 0.0;      // ISK_YUZDE
-    double vat = 0.0;           // KDV_YUZDE
-    double ownNet = 0.0;        // KPB_STR_TOP
-    double foreignNet = 0.0;    // DVZ_STR_TOP
-    double cashPercent = 0.0;   // NUMBER5
-    double quantity = 0.0;      // MIKTAR
+    double ownGross = 0.0;     // KPB_TUTARI
+    double foreignGross = 0.0; // DVZ_TUTARI
+    double discount = 0.0;     // ISK_YUZDE
+    double vat = 0.0;          // KDV_YUZDE
+    double ownNet = 0.0;       // KPB_STR_TOP
+    double foreignNet = 0.0;   // DVZ_STR_TOP
+    double cashPercent = 0.0;  // NUMBER5
+    double quantity = 0.0;     // MIKTAR
 };
 
 // A line being typed and not yet posted: its values now, and its stored values when it is an
@@ -32,32 +32,32 @@ struct EditedLine {
 
 // The header fields the footer reads.
 struct FooterInputs {
-    bool vatIncluded = true;              // KDV_DHL_HRC upper-cased equals "DAHIL"
-    bool footerDiscountOn = false;        // FAT_ALTI_ISK
-    std::optional<double> footerPercent = std::nullopt;  // FAT_ALTI_ISK_YUZDE
-    bool discountOnGross = false;         // LOGICAL1: the footer discount ignores line discounts
-    bool withholding = false;             // LOGICAL2
-    QString withholdingText = {};         // ALPHA6
+    bool vatIncluded = true;                            // KDV_DHL_HRC upper-cased equals "DAHIL"
+    bool footerDiscountOn = false;                      // FAT_ALTI_ISK
+    std::optional<double> footerPercent = std::nullopt; // FAT_ALTI_ISK_YUZDE
+    bool discountOnGross = false;                       // LOGICAL1: the footer discount ignores line discounts
+    bool withholding = false;                           // LOGICAL2
+    QString withholdingText = {};                       // ALPHA6
 };
 
 struct VatBucket {
-    QString rate;  // the VAT % as text; empty for a free bucket
+    QString rate; // the VAT % as text; empty for a free bucket
     double amount = 0.0;
 };
 
 struct Footer {
-    double ownGross = 0.0, foreignGross = 0.0;                        // KPB_/DVZ_ARATOPLAM
-    double ownLineDiscount = 0.0, foreignLineDiscount = 0.0;          // KPB_/DVZ_URUNISK
-    double footerPercent = 0.0;                                       // FAT_ALTI_ISK_YUZDE
-    double ownFooterDiscount = 0.0, foreignFooterDiscount = 0.0;      // KPB_/DVZ_FATALTIISK
-    double ownVat = 0.0, foreignVat = 0.0;                            // KPB_/DVZ_KDVTUTAR
+    double ownGross = 0.0, foreignGross = 0.0;                   // KPB_/DVZ_ARATOPLAM
+    double ownLineDiscount = 0.0, foreignLineDiscount = 0.0;     // KPB_/DVZ_URUNISK
+    double footerPercent = 0.0;                                  // FAT_ALTI_ISK_YUZDE
+    double ownFooterDiscount = 0.0, foreignFooterDiscount = 0.0; // KPB_/DVZ_FATALTIISK
+    double ownVat = 0.0, foreignVat = 0.0;                       // KPB_/DVZ_KDVTUTAR
     std::array<VatBucket, 6> buckets;
-    bool rateLeftOut = false;  // a seventh distinct rate found no bucket
-    QString withholdingText;   // ALPHA6 ("0" when withholding is on and it was empty)
-    double withheld = 0.0;     // NUMBER8
-    double ownTotal = 0.0, foreignTotal = 0.0;                        // KPB_/DVZ_GENTOP
-    double ownNetSubtotal = 0.0, foreignNetSubtotal = 0.0;            // NUMBER5, NUMBER7
-    double cashPart = 0.0, deferredPart = 0.0;                        // NAKITYUZDE_(DISI_)TOPLAM
+    bool rateLeftOut = false;                              // a seventh distinct rate found no bucket
+    QString withholdingText;                               // ALPHA6 ("0" when withholding is on and it was empty)
+    double withheld = 0.0;                                 // NUMBER8
+    double ownTotal = 0.0, foreignTotal = 0.0;             // KPB_/DVZ_GENTOP
+    double ownNetSubtotal = 0.0, foreignNetSubtotal = 0.0; // NUMBER5, NUMBER7
+    double cashPart = 0.0, deferredPart = 0.0;             // NAKITYUZDE_(DISI_)TOPLAM
     double quantity = 0.0;
 };
 

@@ -6,7 +6,7 @@
 namespace core {
 class TData;
 class TData2;
-}
+} // namespace core
 
 namespace invoices {
 

@@ -14,10 +14,11 @@ std::vector<double> instalmentInvoices(core::TData& data, bool withPlan)
 {
     std::vector<double> numbers;
     // SQLite's upper() changes the letters a to z only: the state words are compared that way.
-    db::Query q(data.fatura().database(),
-                QStringLiteral("SELECT f.AUTO_FATNO FROM fatura f WHERE upper(f.HESAP) = upper(?) AND %1 EXISTS (SELECT 1 "
-                               "FROM taksit t WHERE t.FATURAYSA_AUTOFATNO = f.AUTO_FATNO) ORDER BY f.AUTO_FATNO")
-                    .arg(withPlan ? QString() : QStringLiteral("NOT")));
+    db::Query q(
+        data.fatura().database(),
+        QStringLiteral("SELECT f.AUTO_FATNO FROM fatura f WHERE upper(f.HESAP) = upper(?) AND %1 EXISTS (SELECT 1 "
+                       "FROM taksit t WHERE t.FATURAYSA_AUTOFATNO = f.AUTO_FATNO) ORDER BY f.AUTO_FATNO")
+            .arg(withPlan ? QString() : QStringLiteral("NOT")));
     q.addBindValue(core::hesap_kelimeleri().word(Taksit));
     q.open();
     for (; !q.eof(); q.next())

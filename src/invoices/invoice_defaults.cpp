@@ -10,7 +10,10 @@ namespace invoices {
 
 namespace {
 
-db::Field& F(const db::Table& t, const char* name) { return t.fieldByName(QLatin1String(name)); }
+db::Field& F(const db::Table& t, const char* name)
+{
+    return t.fieldByName(QLatin1String(name));
+}
 
 // The dty_ayar fields of one side.
 struct Side {
@@ -26,10 +29,10 @@ struct Side {
     const char* accountCurrency;
     const char* openNew;
 };
-constexpr Side kSales{"LOGICAL9", "NUMBER1", "ALPHA1", "ALPHA3", "LOGICAL1", "LOGICAL7", "NUMBER3",
-                      "LOGICAL3", "ALPHA5", "LOGICAL5", "LOGICAL11"};
-constexpr Side kPurchase{"LOGICAL10", "NUMBER2", "ALPHA2", "ALPHA4", "LOGICAL2", "LOGICAL8", "NUMBER4",
-                         "LOGICAL4", "ALPHA6", "LOGICAL6", "LOGICAL12"};
+constexpr Side kSales{"LOGICAL9", "NUMBER1",  "ALPHA1", "ALPHA3",   "LOGICAL1", "LOGICAL7",
+                      "NUMBER3",  "LOGICAL3", "ALPHA5", "LOGICAL5", "LOGICAL11"};
+constexpr Side kPurchase{"LOGICAL10", "NUMBER2",  "ALPHA2", "ALPHA4",   "LOGICAL2", "LOGICAL8",
+                         "NUMBER4",   "LOGICAL4", "ALPHA6", "LOGICAL6", "LOGICAL12"};
 
 const db::Table* defaultsRow(core::TData& data)
 {

@@ -21,7 +21,7 @@ namespace invoices {
 
 struct NewInvoice {
     bool sales = true;
-    bool stateGiven = false;  // a return, or the caller gives the state word
+    bool stateGiven = false; // a return, or the caller gives the state word
     // Puts the default account on the invoice (the whole account, not only its key); without it
     // only CARINO is set.
     std::function<void(double carino)> putAccount = {};

@@ -28,7 +28,9 @@ bool attempt(const std::function<void()>& command)
 
 } // namespace
 
-InvoiceEditor::InvoiceEditor(core::TData& data) : data_(data) {}
+InvoiceEditor::InvoiceEditor(core::TData& data) : data_(data)
+{
+}
 
 bool InvoiceEditor::isEditing() const
 {

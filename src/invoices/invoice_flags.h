@@ -15,22 +15,22 @@ using platform::Flag;
 using platform::Slot;
 
 // Screens that are shown.
-KV_FLAG(F_sts_F_acik);  // sales invoice screen
-KV_FLAG(F_als_F_acik);  // purchase invoice screen
-KV_FLAG(f_grup_F_acik);  // invoice group screen
-KV_FLAG(r_karzarar_F_acik);  // profit and loss report (its calculated fields are computed meanwhile)
+KV_FLAG(F_sts_F_acik);      // sales invoice screen
+KV_FLAG(F_als_F_acik);      // purchase invoice screen
+KV_FLAG(f_grup_F_acik);     // invoice group screen
+KV_FLAG(r_karzarar_F_acik); // profit and loss report (its calculated fields are computed meanwhile)
 // The year-end carry-over is the account rules' flag; the branch / web-shop transfer screen is
 // core::transfer_ekrani_acik, read by every rule.
 using accounts::devir_F_acik;
 
 // Modes set by openers for the whole life of a screen.
-KV_FLAG(toplu_fatura_modu);          // batch invoice being built
-KV_FLAG(toplu_fatura_satirlari);     // with it: the batch lines are added from the batch query
-KV_FLAG(iade_modu);                          // return documents
-KV_FLAG(otomatik_fatura_modu);    // invoices from a transfer file
+KV_FLAG(toplu_fatura_modu);      // batch invoice being built
+KV_FLAG(toplu_fatura_satirlari); // with it: the batch lines are added from the batch query
+KV_FLAG(iade_modu);              // return documents
+KV_FLAG(otomatik_fatura_modu);   // invoices from a transfer file
 KV_FLAG(siparis_faturasi_modu);  // purchase order from a stock list
 KV_FLAG(siparis_satirlari_gruptan);
-KV_FLAG(ocart_siparis_modu);        // web-shop orders
+KV_FLAG(ocart_siparis_modu); // web-shop orders
 // The web-shop order line a stock line is made from while ocart_siparis_modu is on.
 KV_VALUE(double, ocart_satir_miktari);
 KV_VALUE(double, ocart_satir_fiyati);
@@ -55,10 +55,10 @@ KV_FLAG(taksit_formu_faturadan);
 KV_VALUE(double, taksit_acilacak_fatno);
 
 // The editing cycle (buffer engine).
-KV_VALUE(QString, fatura_islem_modu);    // "EKLE", "DUZENLE"
-KV_VALUE(QString, fatura_kayit_islemi);  // "KAYDET", "IPTAL", "SIL"
-KV_FLAG(fatura_tamponu_islemde);    // buffers being loaded or saved
-KV_FLAG(fatura_kaydi_yaziliyor);    // the engine writes fatura/f_hrkt
+KV_VALUE(QString, fatura_islem_modu);   // "EKLE", "DUZENLE"
+KV_VALUE(QString, fatura_kayit_islemi); // "KAYDET", "IPTAL", "SIL"
+KV_FLAG(fatura_tamponu_islemde);        // buffers being loaded or saved
+KV_FLAG(fatura_kaydi_yaziliyor);        // the engine writes fatura/f_hrkt
 KV_FLAG(fh_tmp_toplu_islem);            // all lines walked and posted
 // The invoice defaults of dty_ayar are being applied to a new invoice.
 KV_FLAG(fatura_varsayilanlari_uygulaniyor);
@@ -96,6 +96,9 @@ KV_FLAG(stok_satiri_ekleniyor);
 KV_FLAG(barkodla_ekle);
 KV_VALUE(QString, barkod_paneli_metni);
 
-inline bool isSet(Flag flag) { return platform::appState().flag(flag); }
+inline bool isSet(Flag flag)
+{
+    return platform::appState().flag(flag);
+}
 
 } // namespace invoices

@@ -11,7 +11,8 @@ namespace {
 // A line total with its VAT.
 QString withVat(const QString& total)
 {
-    return QStringLiteral("(CASE WHEN COALESCE(KDV_DHL_HRC, 0) <> 0 THEN %1 ELSE %1 * (COALESCE(KDV_YUZDE, 0) + 100) / 100 END)")
+    return QStringLiteral(
+               "(CASE WHEN COALESCE(KDV_DHL_HRC, 0) <> 0 THEN %1 ELSE %1 * (COALESCE(KDV_YUZDE, 0) + 100) / 100 END)")
         .arg(total);
 }
 
@@ -22,8 +23,8 @@ std::vector<InvoiceLineSubtotal> invoiceLineSubtotals(db::Table& listed, const Q
     const QString held = ownCurrency ? QStringLiteral("0") : QStringLiteral("(COALESCE(HESAP, 0) <> 0)");
     const QString sale = QStringLiteral("(COALESCE(FAT_TURU, 0) <> 0)");
     const QString own = withVat(QStringLiteral("COALESCE(KPB_STR_TOP, 0)"));
-    const QString amount =
-        QStringLiteral("CASE WHEN %1 THEN %2 ELSE %3 END").arg(held, withVat(QStringLiteral("COALESCE(DVZ_STR_TOP, 0)")), own);
+    const QString amount = QStringLiteral("CASE WHEN %1 THEN %2 ELSE %3 END")
+                               .arg(held, withVat(QStringLiteral("COALESCE(DVZ_STR_TOP, 0)")), own);
     const QString counter = ownCurrency ? QStringLiteral("NULL") : own;
     const QString sums = QStringLiteral("TOTAL(CASE WHEN NOT %1 THEN %2 END), TOTAL(CASE WHEN %1 THEN %2 END), "
                                         "TOTAL(CASE WHEN NOT %1 THEN %3 END), TOTAL(CASE WHEN %1 THEN %3 END)")

@@ -23,10 +23,10 @@ namespace invoices {
 
 struct InvoiceLineSubtotal {
     QString hesap;
-    double alis = 0;      // ALIS_TUTARLARI_TOPLAMI
-    double satis = 0;     // SATIS_TUTARLARI_TOPLAMI
-    double alisKpb = 0;   // ALIS_KPB_KARSILIGI
-    double satisKpb = 0;  // SATIS_KPB_KARSILIGI
+    double alis = 0;     // ALIS_TUTARLARI_TOPLAMI
+    double satis = 0;    // SATIS_TUTARLARI_TOPLAMI
+    double alisKpb = 0;  // ALIS_KPB_KARSILIGI
+    double satisKpb = 0; // SATIS_KPB_KARSILIGI
 };
 
 std::vector<InvoiceLineSubtotal> invoiceLineSubtotals(db::Table& listed, const QString& ownSymbol, bool ownCurrency);

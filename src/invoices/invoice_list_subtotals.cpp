@@ -9,8 +9,9 @@ namespace invoices {
 std::vector<InvoiceListSubtotal> invoiceListSubtotals(db::Table& listed, const QString& ownSymbol, bool ownCurrency)
 {
     // A document held in its currency on both sides counts in that currency's row.
-    const QString held = ownCurrency ? QStringLiteral("0")
-                                     : QStringLiteral("(COALESCE(DVZ_FYTLNDRMS, 0) <> 0 AND COALESCE(C_HESAP, 0) <> 0)");
+    const QString held = ownCurrency
+        ? QStringLiteral("0")
+        : QStringLiteral("(COALESCE(DVZ_FYTLNDRMS, 0) <> 0 AND COALESCE(C_HESAP, 0) <> 0)");
     const QString sale = QStringLiteral("(COALESCE(FAT_TURU, 0) <> 0)");
     const QString amount = QStringLiteral("CASE WHEN %1 THEN DVZ_GENTOP ELSE KPB_GENTOP END").arg(held);
     const QString kpbCounter = ownCurrency ? QStringLiteral("NULL") : QStringLiteral("KPB_GENTOP");

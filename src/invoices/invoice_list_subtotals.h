@@ -25,14 +25,14 @@ namespace invoices {
 
 struct InvoiceListSubtotal {
     QString hesap;
-    double alis = 0;         // ALIS_TUTARLARI_TOPLAMI
-    double satis = 0;        // SATIS_TUTARLARI_TOPLAMI
-    double alisKpb = 0;      // ALIS_KPB_KARSILIGI
-    double satisKpb = 0;     // SATIS_KPB_KARSILIGI
-    double satisKdv = 0;     // NUMBER1
-    double alisKdv = 0;      // NUMBER2
-    double nakit = 0;        // NUMBER3
-    double vadeli = 0;       // NUMBER4
+    double alis = 0;     // ALIS_TUTARLARI_TOPLAMI
+    double satis = 0;    // SATIS_TUTARLARI_TOPLAMI
+    double alisKpb = 0;  // ALIS_KPB_KARSILIGI
+    double satisKpb = 0; // SATIS_KPB_KARSILIGI
+    double satisKdv = 0; // NUMBER1
+    double alisKdv = 0;  // NUMBER2
+    double nakit = 0;    // NUMBER3
+    double vadeli = 0;   // NUMBER4
 };
 
 std::vector<InvoiceListSubtotal> invoiceListSubtotals(db::Table& listed, const QString& ownSymbol, bool ownCurrency);

@@ -15,19 +15,19 @@ enum class LineInput { OwnPrice, ForeignPrice, Quantity, Discount, Vat };
 
 // The line's inputs as the buffer holds them; an empty input is nullopt and counts as 0.
 struct LineInputs {
-    std::optional<double> quantity;      // MIKTAR
-    std::optional<double> ownPrice;      // KPB_FIYATI
-    std::optional<double> foreignPrice;  // DVZ_FIYATI
-    std::optional<double> discount;      // ISK_YUZDE
-    std::optional<double> vat;           // KDV_YUZDE
+    std::optional<double> quantity;     // MIKTAR
+    std::optional<double> ownPrice;     // KPB_FIYATI
+    std::optional<double> foreignPrice; // DVZ_FIYATI
+    std::optional<double> discount;     // ISK_YUZDE
+    std::optional<double> vat;          // KDV_YUZDE
 };
 
 // The document's currency: `listed` when its symbol (DVZ_SMG) is a currency of the currency list;
 // an empty or unlisted symbol converts either price into 0.
 struct DocumentCurrency {
     bool listed = false;
-    double buying = 0.0;   // ALIS_KURU
-    double selling = 0.0;  // SATIS_KURU
+    double buying = 0.0;  // ALIS_KURU
+    double selling = 0.0; // SATIS_KURU
 };
 
 // Every computed value of a line; the empty inputs come back as 0.
@@ -37,10 +37,10 @@ struct LineValues {
     double foreignPrice = 0.0;
     double discount = 0.0;
     double vat = 0.0;
-    double ownGross = 0.0;      // KPB_TUTARI = MIKTAR × KPB_FIYATI
-    double foreignGross = 0.0;  // DVZ_TUTARI
-    double ownNet = 0.0;        // KPB_STR_TOP: after the line discount
-    double foreignNet = 0.0;    // DVZ_STR_TOP
+    double ownGross = 0.0;     // KPB_TUTARI = MIKTAR × KPB_FIYATI
+    double foreignGross = 0.0; // DVZ_TUTARI
+    double ownNet = 0.0;       // KPB_STR_TOP: after the line discount
+    double foreignNet = 0.0;   // DVZ_STR_TOP
 };
 
 LineValues computeLine(const LineInputs& inputs, const DocumentCurrency& currency, LineInput changed);

@@ -103,8 +103,8 @@ bool copyRows(core::TData& data, const QString& name, const RowKind& kind, bool 
         throw;
     } catch (const std::exception& e) {
         core::recordClipboard().put(name, {});
-        ui::messages().warning(QStringLiteral("Uyarı"), QStringLiteral("Satırlar Panoya Kopyalanamadı!\r\r")
-                                                            + QString::fromUtf8(e.what()));
+        ui::messages().warning(QStringLiteral("Uyarı"),
+                               QStringLiteral("Satırlar Panoya Kopyalanamadı!\r\r") + QString::fromUtf8(e.what()));
         return false;
     }
 }
@@ -130,8 +130,8 @@ bool loadCopy(const QString& name, pugi::xml_document& document)
 // The prices of a pasted row as it was copied (each read right after its assignment, before the
 // other price's rule changes it).
 struct PastedPrices {
-    double own = 0.0;      // KPB_FIYATI
-    double foreign = 0.0;  // DVZ_FIYATI
+    double own = 0.0;     // KPB_FIYATI
+    double foreign = 0.0; // DVZ_FIYATI
 };
 
 // The row's values into the record being inserted, field by field in the dataset's order.

@@ -22,9 +22,9 @@ QString eDocumentSeries(const QString& entryType)
         const char* series;
     };
     static const Series kSeries[] = {
-        {"E - Fatura", "E_FATURA"},       {"E - Fatura İnt. Satışı", "E_FATURA"},
-        {"E - Arşiv", "E_ARSIV"},         {"E - Arşiv İnt. Satışı", "E_ARSIV_INT"},
-        {"E - İrsaliye", "E_IRSALIYE"},   {"E - Müstahsil", "E_MUSTAHSIL"},
+        {"E - Fatura", "E_FATURA"},     {"E - Fatura İnt. Satışı", "E_FATURA"},
+        {"E - Arşiv", "E_ARSIV"},       {"E - Arşiv İnt. Satışı", "E_ARSIV_INT"},
+        {"E - İrsaliye", "E_IRSALIYE"}, {"E - Müstahsil", "E_MUSTAHSIL"},
     };
     const QString typed = asciiUpper(entryType.trimmed());
     for (const Series& s : kSeries)
@@ -33,8 +33,8 @@ QString eDocumentSeries(const QString& entryType)
     return {};
 }
 
-DocumentNumbers assignNumbers(const QString& entryType, const DocumentNumbers& current,
-                              const NumberCounters& counters, bool sent)
+DocumentNumbers assignNumbers(const QString& entryType, const DocumentNumbers& current, const NumberCounters& counters,
+                              bool sent)
 {
     DocumentNumbers n = current;
     if (e_islem_mi(entryType)) {

@@ -20,25 +20,25 @@ bool e_islem_mi(const QString& entryType);
 QString eDocumentSeries(const QString& entryType);
 
 struct DocumentNumbers {
-    QString fatNo;  // FAT_NO
-    QString irsNo;  // IRS_NO
-    QString eId;    // E_ID
+    QString fatNo; // FAT_NO
+    QString irsNo; // IRS_NO
+    QString eId;   // E_ID
     bool operator==(const DocumentNumbers&) const = default;
 };
 
 // The counters as texts ("" for an empty counter, which offers nothing).
 struct NumberCounters {
-    QString nextInvoice;  // F_VERILECEKNO
-    QString nextWaybill;  // NUMBER15
+    QString nextInvoice; // F_VERILECEKNO
+    QString nextWaybill; // NUMBER15
     // The series of the entry type (electronic types only).
     bool eSeriesAutomatic = false;
-    QString eSeriesNext;  // <series>_VERILECEKNO
+    QString eSeriesNext; // <series>_VERILECEKNO
 };
 
 // The numbers after the entry type changed to `entryType`. `sent` is true when the document was
 // already sent as an e-document (E_SONUCU not empty): it is offered no e-document number.
-DocumentNumbers assignNumbers(const QString& entryType, const DocumentNumbers& current,
-                              const NumberCounters& counters, bool sent);
+DocumentNumbers assignNumbers(const QString& entryType, const DocumentNumbers& current, const NumberCounters& counters,
+                              bool sent);
 
 // A document number read as a whole number; nothing when it is not one (such a number never
 // stops a save, it only cannot move a counter).

@@ -113,7 +113,7 @@ private:
 
 class PostingRules : public std::enable_shared_from_this<PostingRules> {
 public:
-    explicit PostingRules(core::TData& data) : data_(data) {}
+    explicit PostingRules(core::TData& data) : data_(data) { }
 
     void install();
 
@@ -123,7 +123,8 @@ public:
     {
         db::Table& cari = data_.cari();
         if (transferOpen())
-            return !text(header, "CARIKODU").isEmpty() && cari.locate(QStringLiteral("CARIKODU"), {text(header, "CARIKODU")});
+            return !text(header, "CARIKODU").isEmpty()
+                && cari.locate(QStringLiteral("CARIKODU"), {text(header, "CARIKODU")});
         const double carino = number(header, "CARINO");
         return carino > 0 && cari.locate(QStringLiteral("AUTO_CARINO"), {carino});
     }
@@ -173,8 +174,8 @@ public:
         fld(m, "OZELKODU").setAsString(text(header, "OZKOD1"));
         fld(m, "ACIKLAMA").setAsString(text(header, "ALPHA8"));
         if (counter) {
-            fld(m, "ISL_TUR").setAsString(text(header, "ISL_TUR").isEmpty() ? QStringLiteral("Nakit")
-                                                                            : text(header, "ISL_TUR"));
+            fld(m, "ISL_TUR")
+                .setAsString(text(header, "ISL_TUR").isEmpty() ? QStringLiteral("Nakit") : text(header, "ISL_TUR"));
             fld(m, "EVRAKNO").setAsString(text(header, "EVRAK_NO"));
             fld(m, "VADE_TRH").clear();
         } else {
@@ -204,10 +205,11 @@ public:
     // Up to two movements of the invoice in the located account (the movement and its counter).
     void deleteMovements(double fatno)
     {
-        const auto keys = keysOn(data_.c_hrkt(),
-                                 QStringLiteral("SELECT AUTO_CHAREKETNO FROM c_hrkt WHERE FATURAYSA_AUTO_FATNO = ? "
-                                                "AND +CARINO = ? AND ISLENDIGI_YER = ? ORDER BY AUTO_CHAREKETNO LIMIT 2"),
-                                 {fatno, accountKey(), kOrigin});
+        const auto keys =
+            keysOn(data_.c_hrkt(),
+                   QStringLiteral("SELECT AUTO_CHAREKETNO FROM c_hrkt WHERE FATURAYSA_AUTO_FATNO = ? "
+                                  "AND +CARINO = ? AND ISLENDIGI_YER = ? ORDER BY AUTO_CHAREKETNO LIMIT 2"),
+                   {fatno, accountKey(), kOrigin});
         for (qint64 key : keys)
             deleteMovement(key);
     }
@@ -227,8 +229,8 @@ public:
             return;
         PostingNotesScope notes;
         const core::StateWords& words = core::hesap_kelimeleri();
-        const Postings postings = postingsFor(text(header, "HESAP"), flagOf(header, "LOGICAL3"),
-                                              flagOf(header, "LOGICAL4"), words);
+        const Postings postings =
+            postingsFor(text(header, "HESAP"), flagOf(header, "LOGICAL3"), flagOf(header, "LOGICAL4"), words);
         const double fatno = number(header, "AUTO_FATNO");
         if (locateAccount(header)) {
             if (postings.movement) {
@@ -273,9 +275,10 @@ public:
 
     void recountLines(double fatno)
     {
-        db::Query q(data_.f_hrkt().database(),
-                    QStringLiteral("SELECT STOKNO, DEPONO, PARTINO, RENK, RENKKODU, BEDENNO FROM f_hrkt WHERE FATNO = ? "
-                                   "ORDER BY AUTO_FHNO"));
+        db::Query q(
+            data_.f_hrkt().database(),
+            QStringLiteral("SELECT STOKNO, DEPONO, PARTINO, RENK, RENKKODU, BEDENNO FROM f_hrkt WHERE FATNO = ? "
+                           "ORDER BY AUTO_FHNO"));
         q.addBindValue(fatno);
         q.open();
         struct Recount {
@@ -304,10 +307,9 @@ public:
                 return;
             db::Table& company = data_.isyeri();
             const db::Field& running = company.fieldByName(series + QStringLiteral("_SIRANO"));
-            if (eSeriesAdvances(text(header, "E_ID"),
-                                company.fieldByName(series + QStringLiteral("_NO_OTOMATIK")).asBoolean(),
-                                !running.isNull(),
-                                company.fieldByName(series + QStringLiteral("_VERILECEKNO")).asString())) {
+            if (eSeriesAdvances(
+                    text(header, "E_ID"), company.fieldByName(series + QStringLiteral("_NO_OTOMATIK")).asBoolean(),
+                    !running.isNull(), company.fieldByName(series + QStringLiteral("_VERILECEKNO")).asString())) {
                 const double next = running.asFloat() + 1;
                 company.edit();
                 company.fieldByName(series + QStringLiteral("_SIRANO")).setAsFloat(next);
@@ -317,8 +319,8 @@ public:
         }
         db::Table& settings = data_.i_ayar();
         if (entryTypeUsesInvoiceNumber(type)) {
-            if (const auto next = advancedInvoiceCounter(text(header, "FAT_NO"),
-                                                         companyOptionalNumber(data_, "F_VERILECEKNO"))) {
+            if (const auto next =
+                    advancedInvoiceCounter(text(header, "FAT_NO"), companyOptionalNumber(data_, "F_VERILECEKNO"))) {
                 settings.edit();
                 fld(settings, "F_VERILECEKNO").setAsFloat(*next);
                 settings.post();
@@ -344,7 +346,7 @@ public:
             && ui::messages().question(QStringLiteral("Onayla"),
                                        QStringLiteral("Faturayı Silmek İstediğinizden Emin Misiniz?"),
                                        ui::Buttons::YesNoCancel)
-                   != ui::Answer::Yes)
+                != ui::Answer::Yes)
             db::abort();
         const double fatno = number(header, "AUTO_FATNO");
         deleteInstalmentPlan(fatno);
@@ -374,8 +376,9 @@ public:
         db::Table& plans = data_.taksit();
         if (!plans.isActive())
             return;
-        const QVariant key = scalarOn(plans, QStringLiteral("SELECT AUTO_TAKSIT_NO FROM taksit WHERE FATURAYSA_AUTOFATNO = ? "
-                                                            "LIMIT 1"),
+        const QVariant key = scalarOn(plans,
+                                      QStringLiteral("SELECT AUTO_TAKSIT_NO FROM taksit WHERE FATURAYSA_AUTOFATNO = ? "
+                                                     "LIMIT 1"),
                                       {fatno});
         if (key.isValid() && plans.locate(QStringLiteral("AUTO_TAKSIT_NO"), {key}))
             plans.remove();
@@ -408,8 +411,8 @@ public:
         fld(line, "FAT_SAAT").setValue(fld(header, "FAT_SAAT").value());
         fld(line, "DVZ_SMG").setAsString(text(header, "DVZ_SMG"));
         fld(line, "FAT_TURU").setValue(fld(header, "FAT_TURU").value());
-        fld(line, "ISL_TUR").setAsString(text(header, "ISL_TUR").isEmpty() ? QStringLiteral("Nakit")
-                                                                           : text(header, "ISL_TUR"));
+        fld(line, "ISL_TUR")
+            .setAsString(text(header, "ISL_TUR").isEmpty() ? QStringLiteral("Nakit") : text(header, "ISL_TUR"));
         fld(line, "EVRAK_NO").setAsString(text(header, "EVRAK_NO"));
         fld(line, "MUHASEBELENDI").setValue(fld(header, "MUHASEBELENDI").value());
         fld(line, "CARI_KODU").setAsString(text(header, "CARIKODU"));
@@ -417,7 +420,8 @@ public:
         fld(line, "IRS_TAR").setValue(fld(header, "IRS_TAR").value());
         fld(line, "ISLEM").setAsBoolean(!flagOf(line, "HESAP"));
         fld(line, "LOGICAL5").setAsBoolean(text(header, "HESAP") == core::hesap_kelimeleri().word(Siparis));
-        fld(line, "KDV_DHL_HRC").setAsBoolean(asciiUpper(text(header, "KDV_DHL_HRC")) != asciiUpper(QStringLiteral("Hariç")));
+        fld(line, "KDV_DHL_HRC")
+            .setAsBoolean(asciiUpper(text(header, "KDV_DHL_HRC")) != asciiUpper(QStringLiteral("Hariç")));
         if (flagOf(line, "HESAP")) {
             fld(line, "HRKT_STR_TOP").setAsFloat(number(line, "DVZ_STR_TOP"));
             fld(line, "HRKT_PARASIMGE").setAsString(text(line, "DVZ_SMG"));
@@ -449,11 +453,12 @@ public:
 
     std::optional<qint64> stockMovementKey(double fhno)
     {
-        const QVariant key = scalarOn(data_.s_hrkt(),
-                                      QStringLiteral("SELECT AUTO_STOKHAREKETNO FROM s_hrkt WHERE "
-                                                     "FAT_HAREKETIYSE_AUTO_FHNO = ? AND +STOKNO = ? AND ISLENDIGI_YER = ? "
-                                                     "ORDER BY AUTO_STOKHAREKETNO LIMIT 1"),
-                                      {fhno, number(data_.stok(), "AUTO_STOKNO"), kOrigin});
+        const QVariant key =
+            scalarOn(data_.s_hrkt(),
+                     QStringLiteral("SELECT AUTO_STOKHAREKETNO FROM s_hrkt WHERE "
+                                    "FAT_HAREKETIYSE_AUTO_FHNO = ? AND +STOKNO = ? AND ISLENDIGI_YER = ? "
+                                    "ORDER BY AUTO_STOKHAREKETNO LIMIT 1"),
+                     {fhno, number(data_.stok(), "AUTO_STOKNO"), kOrigin});
         if (!key.isValid())
             return std::nullopt;
         return key.toLongLong();
@@ -534,8 +539,8 @@ public:
     // price, the line is a sales return, or the card was changed after the invoice's date).
     void purchasePrice(const db::Table& line, const db::Table& header)
     {
-        if (flagOf(header, "FAT_TURU") || companyOn(data_, "LOGICAL23")
-            || platform::appState().flag(core::prg_LOGICAL8) || flagOf(line, "LOGICAL1"))
+        if (flagOf(header, "FAT_TURU") || companyOn(data_, "LOGICAL23") || platform::appState().flag(core::prg_LOGICAL8)
+            || flagOf(line, "LOGICAL1"))
             return;
         db::Table& card = data_.stok();
         const QDate cardDate = fld(card, "DATE1").asDate();
@@ -663,9 +668,9 @@ QStringList pendingPostingNotes()
 QString eDocumentAddress(const db::Table& h)
 {
     return text(h, "E_MAHALLE") + QStringLiteral(" Mah. ") + text(h, "E_CADDE") + text(h, "E_BINAADI")
-           + text(h, "E_BLOKADI") + QStringLiteral(" No:") + text(h, "E_DISKAPINO") + QStringLiteral(" - ")
-           + text(h, "E_ICKAPINO") + QStringLiteral(" ") + text(h, "E_ILCE") + QStringLiteral(" ") + text(h, "E_IL")
-           + QStringLiteral(" ") + text(h, "E_ULKE") + QStringLiteral(" ") + text(h, "E_POSTAKODU");
+        + text(h, "E_BLOKADI") + QStringLiteral(" No:") + text(h, "E_DISKAPINO") + QStringLiteral(" - ")
+        + text(h, "E_ICKAPINO") + QStringLiteral(" ") + text(h, "E_ILCE") + QStringLiteral(" ") + text(h, "E_IL")
+        + QStringLiteral(" ") + text(h, "E_ULKE") + QStringLiteral(" ") + text(h, "E_POSTAKODU");
 }
 
 QString grandTotalInWords(const QString& amountText, const QString& ownSymbol, const QString& smallUnit)
@@ -673,13 +678,13 @@ QString grandTotalInWords(const QString& amountText, const QString& ownSymbol, c
     const core::AmountTextParts parts = core::amountTextParts(amountText);
     // A negative total says so before its words.
     const QString sign = amountText.trimmed().startsWith(QLatin1Char('-')) && parts.whole + parts.hundredths != 0
-                             ? QStringLiteral("EKSİ")
-                             : QString();
+        ? QStringLiteral("EKSİ")
+        : QString();
     const QString whole = sign + core::tutari_yaziya_cevir(parts.whole);
     if (parts.hundredths < 1)
         return QStringLiteral("#") + whole + QStringLiteral(" ") + ownSymbol + QStringLiteral("#");
     return QStringLiteral("#") + whole + QStringLiteral(" ") + ownSymbol + core::tutari_yaziya_cevir(parts.hundredths)
-           + QStringLiteral(" ") + smallUnit + QStringLiteral("#");
+        + QStringLiteral(" ") + smallUnit + QStringLiteral("#");
 }
 
 void completeHeader(core::TData& data, db::Table& h)
@@ -710,7 +715,8 @@ void completeHeader(core::TData& data, db::Table& h)
     words.setAsFloat(number(h, "KPB_GENTOP"));
     if (text(h, "ISL_TUR").isEmpty())
         fld(h, "ISL_TUR").setAsString(QStringLiteral("Nakit"));
-    fld(h, "YAZIYLA_GENTOP").setAsString(grandTotalInWords(words.displayText(), ownSymbol(data), smallUnitSymbol(data)));
+    fld(h, "YAZIYLA_GENTOP")
+        .setAsString(grandTotalInWords(words.displayText(), ownSymbol(data), smallUnitSymbol(data)));
     fld(h, "HESAP_PRM").setAsString(stateKeyExact(text(h, "HESAP"), core::hesap_kelimeleri()));
 }
 

@@ -81,10 +81,9 @@ void settleProfitRow(ProfitSubtotal& row)
 }
 
 ProfitCalculator::ProfitCalculator(core::TData& data)
-    : database_(data.stok().database()),
-      stockTable_(db::Database::tableNameOf(data.stok().tableName())),
-      invoiceTable_(db::Database::tableNameOf(data.fatura().tableName())),
-      settings_{ownSymbol(data), companyOn(data, "LOGICAL16")}
+    : database_(data.stok().database()), stockTable_(db::Database::tableNameOf(data.stok().tableName())),
+      invoiceTable_(db::Database::tableNameOf(data.fatura().tableName())), settings_{ownSymbol(data),
+                                                                                     companyOn(data, "LOGICAL16")}
 {
     reset();
 }
@@ -105,7 +104,7 @@ const char* const kCardColumns =
 
 ProfitCard cardOf(const db::RowReader& r, int first)
 {
-    return ProfitCard{r.boolean(first),     r.text(first + 1),   r.boolean(first + 2), r.number(first + 3),
+    return ProfitCard{r.boolean(first),    r.text(first + 1),   r.boolean(first + 2), r.number(first + 3),
                       r.number(first + 4), r.number(first + 5), r.number(first + 6)};
 }
 
@@ -131,9 +130,10 @@ void ProfitCalculator::readAllCards()
     if (allCards_)
         return;
     cards_.clear();
-    db::walkRows(database_,
-                 QStringLiteral("SELECT AUTO_STOKNO, %1 FROM %2").arg(QLatin1String(kCardColumns), db::quotedName(stockTable_)),
-                 {}, [&](const db::RowReader& r) { cards_.emplace(r.integer(0), cardOf(r, 1)); });
+    db::walkRows(
+        database_,
+        QStringLiteral("SELECT AUTO_STOKNO, %1 FROM %2").arg(QLatin1String(kCardColumns), db::quotedName(stockTable_)),
+        {}, [&](const db::RowReader& r) { cards_.emplace(r.integer(0), cardOf(r, 1)); });
     allCards_ = true;
 }
 
@@ -205,10 +205,11 @@ std::vector<ProfitSubtotal> ProfitCalculator::profitSubtotals(db::Table& listed)
         // look-up per line into those wide tables would cost more than the lines themselves.
         readAllCards();
         std::unordered_map<qint64, double> discounts;
-        db::walkRows(database_,
-                     QStringLiteral("SELECT AUTO_FATNO, FAT_ALTI_ISK_YUZDE FROM %1 WHERE COALESCE(FAT_ALTI_ISK_YUZDE, 0) <> 0")
-                         .arg(db::quotedName(invoiceTable_)),
-                     {}, [&](const db::RowReader& r) { discounts.emplace(r.integer(0), r.number(1)); });
+        db::walkRows(
+            database_,
+            QStringLiteral("SELECT AUTO_FATNO, FAT_ALTI_ISK_YUZDE FROM %1 WHERE COALESCE(FAT_ALTI_ISK_YUZDE, 0) <> 0")
+                .arg(db::quotedName(invoiceTable_)),
+            {}, [&](const db::RowReader& r) { discounts.emplace(r.integer(0), r.number(1)); });
         const QString sql = QStringLiteral("SELECT rowid, FAT_TURU, MIKTAR, KDV_YUZDE, KDV_DHL_HRC, HESAP, DVZ_SMG, "
                                            "KPB_STR_TOP, DVZ_STR_TOP, FATNO, STOKNO FROM %1 WHERE %2")
                                 .arg(db::quotedTableName(listed), where.sql);

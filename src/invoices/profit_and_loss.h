@@ -50,38 +50,38 @@ namespace invoices {
 
 // The purchase data of a stock card.
 struct ProfitCard {
-    bool foreignPrices = false;     // DOVIZFIYATLARINI_KULLAN
-    QString currency = {};          // DOVIZ_PARASIMGE
-    bool pricesIncludeVat = false;  // FIYATLARA_KDV_DHL_HRC
-    double foreignPurchase = 0;     // DOVIZ_ALIS
-    double ownPurchase = 0;         // KPB_ALIS
-    double purchaseVat = 0;         // A_KDV
-    double purchaseDiscount = 0;    // A_ISK
+    bool foreignPrices = false;    // DOVIZFIYATLARINI_KULLAN
+    QString currency = {};         // DOVIZ_PARASIMGE
+    bool pricesIncludeVat = false; // FIYATLARA_KDV_DHL_HRC
+    double foreignPurchase = 0;    // DOVIZ_ALIS
+    double ownPurchase = 0;        // KPB_ALIS
+    double purchaseVat = 0;        // A_KDV
+    double purchaseDiscount = 0;   // A_ISK
 };
 
 // What a saved line gives the calculation.
 struct ProfitLine {
-    bool sale = true;               // FAT_TURU
-    double quantity = 0;            // MIKTAR
-    double vat = 0;                 // KDV_YUZDE
-    bool priceIncludesVat = false;  // KDV_DHL_HRC
-    bool heldInCurrency = false;    // HESAP
-    QString currency = {};          // DVZ_SMG
-    double ownTotal = 0;            // KPB_STR_TOP
-    double foreignTotal = 0;        // DVZ_STR_TOP
-    double footerDiscount = 0;      // FAT_ALTI_ISK_YUZDE of the line's invoice
+    bool sale = true;              // FAT_TURU
+    double quantity = 0;           // MIKTAR
+    double vat = 0;                // KDV_YUZDE
+    bool priceIncludesVat = false; // KDV_DHL_HRC
+    bool heldInCurrency = false;   // HESAP
+    QString currency = {};         // DVZ_SMG
+    double ownTotal = 0;           // KPB_STR_TOP
+    double foreignTotal = 0;       // DVZ_STR_TOP
+    double footerDiscount = 0;     // FAT_ALTI_ISK_YUZDE of the line's invoice
 };
 
 struct LineProfit {
-    double purchase = 0;  // ALIS_MALIYET, per unit
-    double sale = 0;      // SATIS_MALIYET, per unit
-    double profit = 0;    // KARTUTARI
-    QString currency = {};  // of all three
+    double purchase = 0;   // ALIS_MALIYET, per unit
+    double sale = 0;       // SATIS_MALIYET, per unit
+    double profit = 0;     // KARTUTARI
+    QString currency = {}; // of all three
 };
 
 struct ProfitSettings {
-    QString ownSymbol;        // KPBSIMGE
-    bool withoutVat = false;  // LOGICAL16
+    QString ownSymbol;       // KPBSIMGE
+    bool withoutVat = false; // LOGICAL16
 };
 
 // The profit of one line; nullopt for a line that has none (a purchase line, quantity 0, no card).
@@ -93,10 +93,10 @@ std::optional<LineProfit> lineProfit(const ProfitLine& line, const std::optional
 // A row of the subtotals (rfh_tmp) of one profit currency.
 struct ProfitSubtotal {
     QString hesap = {};
-    double alis = 0;    // ALIS_TUTARLARI_TOPLAMI: purchase cost of the sold quantities
-    double satis = 0;   // SATIS_TUTARLARI_TOPLAMI: their sale value
-    double amount = 0;  // NUMBER1: |satis − alis|
-    QString word = {};  // ALPHA1: "KAR", "ZARAR" or "SIFIR"
+    double alis = 0;   // ALIS_TUTARLARI_TOPLAMI: purchase cost of the sold quantities
+    double satis = 0;  // SATIS_TUTARLARI_TOPLAMI: their sale value
+    double amount = 0; // NUMBER1: |satis − alis|
+    QString word = {}; // ALPHA1: "KAR", "ZARAR" or "SIFIR"
 };
 
 // The word and amount of a row from its two totals (differences of rounding noise count as even).

@@ -11,35 +11,44 @@ namespace invoices {
 // the buffer may hold edits not yet posted, which count in the totals.
 enum class Requester : int {
     None = 0,
-    CurrencyPricing = 1,  // DVZ_FYTLNDRMS
-    Currency = 2,         // DVZ_SMG
-    BuyingRate = 3,       // ALIS_KURU
-    SellingRate = 4,      // SATIS_KURU
-    VatMode = 5,          // KDV_DHL_HRC
-    FooterSwitch = 6,     // FAT_ALTI_ISK
-    FooterPercent = 7,    // FAT_ALTI_ISK_YUZDE
-    FooterOwn = 8,        // KPB_FATALTIISK
-    FooterForeign = 9,    // DVZ_FATALTIISK
-    StandardVat = 10,     // STNDRT_KDV
-    Withholding = 11,     // LOGICAL2
-    WithholdingPercent = 12,  // ALPHA6
-    OwnPrice = 20,        // KPB_FIYATI of a line
-    ForeignPrice = 21,    // DVZ_FIYATI
-    Quantity = 22,        // MIKTAR
-    Discount = 23,        // ISK_YUZDE
-    LineVat = 24,         // KDV_YUZDE
-    Account = 30,         // an account put on the invoice
-    StockLine = 31,       // a stock line added
-    GroupLine = 32,       // a group line added
+    CurrencyPricing = 1,     // DVZ_FYTLNDRMS
+    Currency = 2,            // DVZ_SMG
+    BuyingRate = 3,          // ALIS_KURU
+    SellingRate = 4,         // SATIS_KURU
+    VatMode = 5,             // KDV_DHL_HRC
+    FooterSwitch = 6,        // FAT_ALTI_ISK
+    FooterPercent = 7,       // FAT_ALTI_ISK_YUZDE
+    FooterOwn = 8,           // KPB_FATALTIISK
+    FooterForeign = 9,       // DVZ_FATALTIISK
+    StandardVat = 10,        // STNDRT_KDV
+    Withholding = 11,        // LOGICAL2
+    WithholdingPercent = 12, // ALPHA6
+    OwnPrice = 20,           // KPB_FIYATI of a line
+    ForeignPrice = 21,       // DVZ_FIYATI
+    Quantity = 22,           // MIKTAR
+    Discount = 23,           // ISK_YUZDE
+    LineVat = 24,            // KDV_YUZDE
+    Account = 30,            // an account put on the invoice
+    StockLine = 31,          // a stock line added
+    GroupLine = 32,          // a group line added
 };
 
-inline bool countsEditedLine(Requester r) { return static_cast<int>(r) >= 20; }
+inline bool countsEditedLine(Requester r)
+{
+    return static_cast<int>(r) >= 20;
+}
 
 using Recalculation = core::RecalculationToken<Requester>;
 
 // The owner of the running recalculation (None when idle).
-inline Requester currentRequester() { return Recalculation::current(); }
+inline Requester currentRequester()
+{
+    return Recalculation::current();
+}
 // Forgets any owner (the buffer engine, at the start of a load and at the end of a save).
-inline void resetRecalculation() { Recalculation::reset(); }
+inline void resetRecalculation()
+{
+    Recalculation::reset();
+}
 
 } // namespace invoices

@@ -29,8 +29,8 @@ QString amountCopyFormat(double decimals, bool set)
 void applyTransferFilter(db::Table& fatura, const QDate& from, const QDate& to)
 {
     const QString format = QStringLiteral("dd.MM.yyyy");
-    fatura.setFilter(QStringLiteral("FAT_TAR >= '%1' AND FAT_TAR <= '%2'")
-                         .arg(from.toString(format), to.toString(format)));
+    fatura.setFilter(
+        QStringLiteral("FAT_TAR >= '%1' AND FAT_TAR <= '%2'").arg(from.toString(format), to.toString(format)));
     fatura.setFiltered(true);
 }
 
@@ -78,7 +78,8 @@ void installRecordRules(core::TData& data)
 
     db::Table& groups = data.f_grup();
     groups.beforeDelete = [](db::Table&) {
-        if (ui::messages().question(QStringLiteral("Onayla"), QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?"),
+        if (ui::messages().question(QStringLiteral("Onayla"),
+                                    QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?"),
                                     ui::Buttons::YesNoCancel)
             != ui::Answer::Yes)
             db::abort();

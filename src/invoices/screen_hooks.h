@@ -15,20 +15,20 @@ class InvoiceScreenHooks {
 public:
     virtual ~InvoiceScreenHooks();
 
-    virtual void stateControlsChanged() {}       // the state word of the header changed
-    virtual void footerDiscountChanged() {}      // footer discount switch, percentage or amounts
-    virtual void currencyControlsChanged() {}    // currency pricing, symbol, rates
-    virtual void returnModeChanged() {}          // return switches and titles
+    virtual void stateControlsChanged() { }    // the state word of the header changed
+    virtual void footerDiscountChanged() { }   // footer discount switch, percentage or amounts
+    virtual void currencyControlsChanged() { } // currency pricing, symbol, rates
+    virtual void returnModeChanged() { }       // return switches and titles
     virtual void eDocumentControlsChanged(const QString& entryType) { (void)entryType; }
-    virtual void instalmentCommandChanged() {}   // instalment or collection command by state word
+    virtual void instalmentCommandChanged() { } // instalment or collection command by state word
     virtual void statusTextChanged(const QString& text) { (void)text; }
     virtual void groupAdded(const QString& name) { (void)name; }
     // The name list of RENK, DEPONO or BEDENNO gained a name: refill the line grid's pick list.
     virtual void pickListChanged(const QString& field) { (void)field; }
-    virtual void variantPickerRequested() {}     // the line's variant has no balance row
-    virtual void previousLinesChanged() {}       // the account changed: reload the earlier lines
-    virtual void blackListWarning() {}           // the account put on the invoice is black-listed
-    virtual void printInformationSheet() {}      // print the information sheet without preview
+    virtual void variantPickerRequested() { } // the line's variant has no balance row
+    virtual void previousLinesChanged() { }   // the account changed: reload the earlier lines
+    virtual void blackListWarning() { }       // the account put on the invoice is black-listed
+    virtual void printInformationSheet() { }  // print the information sheet without preview
     // A header check refused the post: show the field ("FAT_TAR", "FAT_SAAT", "ISL_TUR", "DVZ_SMG").
     virtual void focusHeaderField(const QString& field) { (void)field; }
     // The buffers hold an invoice: no other invoice can be reached until it is saved or dropped.
@@ -42,7 +42,10 @@ InvoiceScreenHooks* screenHooks(Side side);
 // Calls `call` on the open sales screen, then on the open purchase screen.
 void forEachOpenScreen(const std::function<void(InvoiceScreenHooks&)>& call);
 // The open screen of the document's kind (sales for a sales document).
-inline InvoiceScreenHooks* screenOfKind(bool sales) { return screenHooks(sales ? Side::Sales : Side::Purchase); }
+inline InvoiceScreenHooks* screenOfKind(bool sales)
+{
+    return screenHooks(sales ? Side::Sales : Side::Purchase);
+}
 
 // Registers a screen's hooks and sets its open flag (F_sts_F_acik or F_als_F_acik) for the
 // scope's lifetime.

@@ -13,10 +13,10 @@ namespace invoices {
 class InvoiceEditor;
 
 struct ShopOrderRun {
-    std::function<bool()> atEnd;                     // past the last order
-    std::function<void(InvoiceEditor&)> convert;     // the current order into an invoice
-    std::function<void()> next;                      // on to the next order (and the progress)
-    std::function<void()> finished;                  // after the last one
+    std::function<bool()> atEnd;                 // past the last order
+    std::function<void(InvoiceEditor&)> convert; // the current order into an invoice
+    std::function<void()> next;                  // on to the next order (and the progress)
+    std::function<void()> finished;              // after the last one
 };
 
 void setShopOrderRun(ShopOrderRun run);

@@ -24,7 +24,7 @@ StateChoice chooseStateWord(const QString& typed, const core::StateWords& words)
         bool stock;
     };
     static constexpr Switches kOrder[] = {
-        {Kapali, true, true}, {Taksit, false, true}, {Iptal, false, false},
+        {Kapali, true, true}, {Taksit, false, true},   {Iptal, false, false},
         {Iade, true, true},   {Siparis, false, false}, {Teklif, false, false},
     };
     StateChoice choice;

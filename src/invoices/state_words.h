@@ -24,7 +24,10 @@ enum StateKey : int {
 };
 
 // Upper case of the letters a to z only.
-inline QString asciiUpper(const QString& text) { return core::upperAsciiOnly(text); }
+inline QString asciiUpper(const QString& text)
+{
+    return core::upperAsciiOnly(text);
+}
 // The word of `key` compared with `text` after upper-casing both (letters a to z only).
 bool isStateWord(const QString& text, int key, const core::StateWords& words);
 
@@ -38,9 +41,9 @@ QString stateKeyExact(const QString& word, const core::StateWords& words);
 // LOGICAL3 ("post to the account") and LOGICAL4 ("post to stock") follow the chosen word.
 struct StateChoice {
     QString word;
-    bool postsToAccount = true;  // LOGICAL3
-    bool postsToStock = true;    // LOGICAL4
-    QString key;                 // HESAP_PRM of the stored word
+    bool postsToAccount = true; // LOGICAL3
+    bool postsToStock = true;   // LOGICAL4
+    QString key;                // HESAP_PRM of the stored word
 };
 StateChoice chooseStateWord(const QString& typed, const core::StateWords& words);
 
@@ -48,9 +51,9 @@ StateChoice chooseStateWord(const QString& typed, const core::StateWords& words)
 // Each is either written (true) or removed when an earlier save wrote it (false); `recount` asks
 // for the recompute of every line's variant after the header post.
 struct Postings {
-    bool movement = false;  // the account movement of the invoice
-    bool counter = false;   // its counter-movement (a paid invoice)
-    bool stock = false;     // one stock movement per line
+    bool movement = false; // the account movement of the invoice
+    bool counter = false;  // its counter-movement (a paid invoice)
+    bool stock = false;    // one stock movement per line
     bool recount = false;
 };
 Postings postingsFor(const QString& word, bool postsToAccount, bool postsToStock, const core::StateWords& words);

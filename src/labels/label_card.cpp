@@ -13,7 +13,10 @@ namespace labels {
 
 namespace {
 
-db::Field& field(db::Table& t, const QString& name) { return t.fieldByName(name); }
+db::Field& field(db::Table& t, const QString& name)
+{
+    return t.fieldByName(name);
+}
 
 void postIfEditing(db::Table& t)
 {
@@ -26,10 +29,11 @@ void postIfEditing(db::Table& t)
 const std::array<QString, 10>& sampleTexts()
 {
     static const std::array<QString, 10> texts = {
-        QStringLiteral("Firma Adı"),     QStringLiteral("Ürün Adı"),       QStringLiteral("Fiyatı: 100 TL"),
-        QStringLiteral("K.Kartı: 120 TL"), QStringLiteral("ST0001"),       QStringLiteral("Grubu"),
-        QStringLiteral("Türü"),          QStringLiteral("Özel Kod1"),      QStringLiteral("Alış Fiyatı"),
-        QStringLiteral("www.firmaniz.com.tr")};
+        QStringLiteral("Firma Adı"),      QStringLiteral("Ürün Adı"),
+        QStringLiteral("Fiyatı: 100 TL"), QStringLiteral("K.Kartı: 120 TL"),
+        QStringLiteral("ST0001"),         QStringLiteral("Grubu"),
+        QStringLiteral("Türü"),           QStringLiteral("Özel Kod1"),
+        QStringLiteral("Alış Fiyatı"),    QStringLiteral("www.firmaniz.com.tr")};
     return texts;
 }
 
@@ -74,15 +78,33 @@ struct Paper {
     double width, length;
 };
 // The portrait sizes of the standard names, in millimetres.
-const Paper kPapers[] = {{"A3", 297, 420},        {"A4", 210, 297},         {"A4Small", 210, 297},
-                         {"A5", 148, 210},        {"B4", 250, 354},         {"B5", 182, 257},
-                         {"CSheet", 100, 100},    {"Default", 0, 0},        {"DSheet", 100, 100},
-                         {"Env10", 104.8, 241.3}, {"Env11", 114.3, 263.5},  {"Env12", 101.6, 279.4},
-                         {"Env14", 127, 292.1},   {"Env9", 98.43, 225.4},   {"ESheet", 100, 100},
-                         {"Executive", 190.5, 254}, {"Folio", 215.9, 330.2}, {"Ledger", 431.8, 279.4},
-                         {"Legal", 215.9, 355.6}, {"Letter", 215.9, 279.4}, {"LetterSmall", 215.9, 279.4},
-                         {"Note", 215.9, 279},    {"qr10x14", 254, 355.6},  {"qr11x17", 279.4, 431.8},
-                         {"Quarto", 215, 275},    {"Statement", 139.7, 215.9}, {"Tabloid", 279.4, 431.8}};
+const Paper kPapers[] = {{"A3", 297, 420},
+                         {"A4", 210, 297},
+                         {"A4Small", 210, 297},
+                         {"A5", 148, 210},
+                         {"B4", 250, 354},
+                         {"B5", 182, 257},
+                         {"CSheet", 100, 100},
+                         {"Default", 0, 0},
+                         {"DSheet", 100, 100},
+                         {"Env10", 104.8, 241.3},
+                         {"Env11", 114.3, 263.5},
+                         {"Env12", 101.6, 279.4},
+                         {"Env14", 127, 292.1},
+                         {"Env9", 98.43, 225.4},
+                         {"ESheet", 100, 100},
+                         {"Executive", 190.5, 254},
+                         {"Folio", 215.9, 330.2},
+                         {"Ledger", 431.8, 279.4},
+                         {"Legal", 215.9, 355.6},
+                         {"Letter", 215.9, 279.4},
+                         {"LetterSmall", 215.9, 279.4},
+                         {"Note", 215.9, 279},
+                         {"qr10x14", 254, 355.6},
+                         {"qr11x17", 279.4, 431.8},
+                         {"Quarto", 215, 275},
+                         {"Statement", 139.7, 215.9},
+                         {"Tabloid", 279.4, 431.8}};
 
 const Paper* paperOf(const QString& name)
 {
@@ -105,7 +127,10 @@ QStringList paperNames()
     return names;
 }
 
-bool isStandardPaper(const QString& name) { return paperOf(name) != nullptr; }
+bool isStandardPaper(const QString& name)
+{
+    return paperOf(name) != nullptr;
+}
 
 std::optional<QSizeF> standardPaperMm(const QString& name, QSizeF lastApplied)
 {
@@ -192,7 +217,8 @@ int importLabelRows(core::TData& data, const platform::SpreadsheetTable& sheet, 
         list.insert();
         try {
             if (numberColumn >= 0)
-                field(list, QStringLiteral("Numarasi")).setAsString(numberColumn > 0 ? sheet.text(row, numberColumn) : QString());
+                field(list, QStringLiteral("Numarasi"))
+                    .setAsString(numberColumn > 0 ? sheet.text(row, numberColumn) : QString());
             if (!spec.symbology.isEmpty())
                 field(list, QStringLiteral("Formati")).setAsString(spec.symbology);
             for (size_t i = 0; i < 10; ++i) {

@@ -71,7 +71,7 @@ void applyPaperChoice(db::Table& design, QSizeF& lastApplied);
 struct LabelImport {
     int firstRow = 0;
     int lastRow = 0;
-    QString numberColumn;                // letters, "" for none
+    QString numberColumn; // letters, "" for none
     QString symbology;
     std::array<QString, 10> textColumns; // letters for YAZI_METNI_1 .. YAZI_METNI_10
 };

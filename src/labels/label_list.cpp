@@ -16,8 +16,14 @@ namespace {
 
 using platform::appState;
 
-db::Field& field(db::Table& t, const QString& name) { return t.fieldByName(name); }
-db::Field& field(db::Table& t, QLatin1String name) { return t.fieldByName(name); }
+db::Field& field(db::Table& t, const QString& name)
+{
+    return t.fieldByName(name);
+}
+db::Field& field(db::Table& t, QLatin1String name)
+{
+    return t.fieldByName(name);
+}
 
 void refreshOtherViews(core::TData& data)
 {
@@ -202,15 +208,17 @@ int refreshListedFromStock(core::TData& data)
         const db::Field& stockNo = field(row, QStringLiteral("NUMBER10"));
         if (stockNo.isNull())
             return;
-        db::Query card(database, QStringLiteral("SELECT CINSI, DOVIZFIYATLARINI_KULLAN, DOVIZ_PARASIMGE, KPB_SATIS_1, "
-                                                "KPB_SATIS_2, DOVIZ_SATIS_1, DOVIZ_SATIS_2, KPB_ALIS, DOVIZ_ALIS, "
-                                                "STOKKODU, GRUBU, TURU, OZKOD1 FROM stok WHERE AUTO_STOKNO = ?"));
+        db::Query card(database,
+                       QStringLiteral("SELECT CINSI, DOVIZFIYATLARINI_KULLAN, DOVIZ_PARASIMGE, KPB_SATIS_1, "
+                                      "KPB_SATIS_2, DOVIZ_SATIS_1, DOVIZ_SATIS_2, KPB_ALIS, DOVIZ_ALIS, "
+                                      "STOKKODU, GRUBU, TURU, OZKOD1 FROM stok WHERE AUTO_STOKNO = ?"));
         card.addBindValue(stockNo.value());
         card.open();
         if (card.isEmpty())
             return;
-        db::Query barcode(database, QStringLiteral("SELECT BARKOD_NUMARASI FROM s_barkod WHERE BARKOD_STOKNO = ? "
-                                                   "ORDER BY AUTO_BARKODNO LIMIT 1"));
+        db::Query barcode(database,
+                          QStringLiteral("SELECT BARKOD_NUMARASI FROM s_barkod WHERE BARKOD_STOKNO = ? "
+                                         "ORDER BY AUTO_BARKODNO LIMIT 1"));
         barcode.addBindValue(stockNo.value());
         barcode.open();
         const auto text = [&card](const char* name) { return card.fieldByName(QLatin1String(name)).asString(); };
@@ -221,7 +229,9 @@ int refreshListedFromStock(core::TData& data)
             return stock::labelNumber(number(foreign ? other : own));
         };
         row.edit();
-        const auto set = [&row](const char* name, const QString& value) { field(row, QLatin1String(name)).setAsString(value); };
+        const auto set = [&row](const char* name, const QString& value) {
+            field(row, QLatin1String(name)).setAsString(value);
+        };
         set("Numarasi", barcode.isEmpty() ? QString() : barcode.field(0).asString());
         set("YAZI_METNI_1", company.name);
         set("YAZI_METNI_2", text("CINSI"));

@@ -27,13 +27,13 @@ namespace labels {
 
 // The list's criteria as typed (an empty one adds nothing).
 struct LabelListCriteria {
-    QString autoFrom, autoTo;  // AUTO_BARBILGI_NO bounds, digits only
-    QString symbology;         // Formati, exactly
-    QString group;             // Grubu, exactly
-    QString number;            // Numarasi begins with
+    QString autoFrom, autoTo;      // AUTO_BARBILGI_NO bounds, digits only
+    QString symbology;             // Formati, exactly
+    QString group;                 // Grubu, exactly
+    QString number;                // Numarasi begins with
     std::array<QString, 10> texts; // YAZI_METNI_n begins with
-    QString stockNo;           // NUMBER10, exactly
-    int selection = 0;         // 0 any, 1 "Seçilenler", 2 "Seçilmeyenler"
+    QString stockNo;               // NUMBER10, exactly
+    int selection = 0;             // 0 any, 1 "Seçilenler", 2 "Seçilmeyenler"
 };
 
 // The criteria as filter terms, in the list's order (text comparisons follow the view's case rule).
@@ -74,10 +74,10 @@ struct SerialSpec {
     QString suffix;
     double step = 1;
     int count = 20;
-    QString symbology;  // empty: the new rows keep "Code 128"
+    QString symbology; // empty: the new rows keep "Code 128"
     std::array<QString, 10> texts;
     int copies = 1;
-    QString batch;      // Grubu of every new row
+    QString batch; // Grubu of every new row
 };
 QString serialNumber(const SerialSpec& spec, int index);
 // The first number as the user typed the start ("1. Barkod No", the batch label).

@@ -20,21 +20,23 @@ void askOrAbort(const QString& text)
         db::abort();
 }
 
-void set(db::Table& t, const QString& name, const QVariant& value) { t.fieldByName(name).setValue(value); }
+void set(db::Table& t, const QString& name, const QVariant& value)
+{
+    t.fieldByName(name).setValue(value);
+}
 
 // The captions of the ten text items of a new design, as the label rows made from stock cards fill
 // their texts.
 const char* const kCaptions[10] = {"Firma Adı", "Ürün Adı", "Satış Fiyatı", "Satış Fiyatı-2", "Stok Kodu",
-                                   "Grubu", "Türü", "Özel Kod1", "Alış Fiyatı", "www.firmaniz.com.tr"};
+                                   "Grubu",     "Türü",     "Özel Kod1",    "Alış Fiyatı",    "www.firmaniz.com.tr"};
 
 struct ItemDefault {
     int left, top, size;
     const char* color;
 };
-const ItemDefault kItems[10] = {{5, 3, 7, nullptr},  {5, 7, 7, nullptr},  {21, 20, 8, "00000093"},
-                                {39, 20, 8, "00000093"}, {42, 3, 8, nullptr}, {6, 25, 6, nullptr},
-                                {21, 25, 6, nullptr}, {31, 17, 6, nullptr}, {44, 17, 6, nullptr},
-                                {38, 25, 6, nullptr}};
+const ItemDefault kItems[10] = {
+    {5, 3, 7, nullptr},  {5, 7, 7, nullptr},   {21, 20, 8, "00000093"}, {39, 20, 8, "00000093"}, {42, 3, 8, nullptr},
+    {6, 25, 6, nullptr}, {21, 25, 6, nullptr}, {31, 17, 6, nullptr},    {44, 17, 6, nullptr},    {38, 25, 6, nullptr}};
 
 void designDefaults(db::Table& t, bool first)
 {
@@ -58,7 +60,8 @@ void designDefaults(db::Table& t, bool first)
     set(t, QStringLiteral("BAR_F_COLOR"), QStringLiteral("-16777208"));
     set(t, QStringLiteral("BAR_F_NAME"), QStringLiteral("Arial"));
     set(t, QStringLiteral("BAR_F_SIZE"), 8);
-    for (const char* f : {"BAR_F_BOLD", "BAR_F_ITALIC", "BAR_F_UNDERLINE", "BAR_F_STRIKEOUT", "BAR_CIZGILERINI_GOSTERME"})
+    for (const char* f :
+         {"BAR_F_BOLD", "BAR_F_ITALIC", "BAR_F_UNDERLINE", "BAR_F_STRIKEOUT", "BAR_CIZGILERINI_GOSTERME"})
         set(t, QLatin1String(f), false);
     for (int n = 1; n <= 10; ++n) {
         const QString k = QString::number(n);
@@ -76,7 +79,8 @@ void designDefaults(db::Table& t, bool first)
     if (first)
         set(t, QStringLiteral("DIZAYN_ADI"), QStringLiteral("Dizayn-1"));
     else
-        ui::messages().information(QStringLiteral("Dizayn İsmi"), QStringLiteral("Lütfen, bu yeni dizayna bir isim giriniz."));
+        ui::messages().information(QStringLiteral("Dizayn İsmi"),
+                                   QStringLiteral("Lütfen, bu yeni dizayna bir isim giriniz."));
 }
 
 } // namespace
@@ -141,7 +145,9 @@ void installLabelRules(core::TData& data)
             fill(QStringLiteral("SOL_") + k, 0);
         }
     };
-    design.beforeDelete = [](db::Table&) { askOrAbort(QStringLiteral("Bu Dizaynı Silmek İstediğinizden Emin Misiniz?")); };
+    design.beforeDelete = [](db::Table&) {
+        askOrAbort(QStringLiteral("Bu Dizaynı Silmek İstediğinizden Emin Misiniz?"));
+    };
 }
 
 } // namespace labels

@@ -15,9 +15,15 @@ namespace labels {
 
 namespace {
 
-QString text(const db::Table& t, const QString& name) { return t.fieldByName(name).asString(); }
+QString text(const db::Table& t, const QString& name)
+{
+    return t.fieldByName(name).asString();
+}
 
-bool filled(const db::Table& t, const QString& name) { return !t.fieldByName(name).isNull(); }
+bool filled(const db::Table& t, const QString& name)
+{
+    return !t.fieldByName(name).isNull();
+}
 
 double number(const db::Table& t, const QString& name, double otherwise)
 {
@@ -38,8 +44,8 @@ QColor colourOf(const QString& stored)
 }
 
 report::FontSpec fontOf(const db::Table& t, const QString& color, const QString& name, const QString& size,
-                        const QString& bold, const QString& italic, const QString& underline,
-                        const QString& strikeOut, const report::FontSpec& base)
+                        const QString& bold, const QString& italic, const QString& underline, const QString& strikeOut,
+                        const report::FontSpec& base)
 {
     report::FontSpec f = base;
     if (!text(t, color).isEmpty())
@@ -87,9 +93,8 @@ Design readDesign(const db::Table& t)
     d.marginBottom = std::clamp(whole(t, QStringLiteral("BARKOD_ALT_MARGIN"), 0), 0, 10);
     d.hideBars = t.fieldByName(QStringLiteral("BAR_CIZGILERINI_GOSTERME")).asBoolean();
     d.barFont = fontOf(t, QStringLiteral("BAR_F_COLOR"), QStringLiteral("BAR_F_NAME"), QStringLiteral("BAR_F_SIZE"),
-                       QStringLiteral("BAR_F_BOLD"), QStringLiteral("BAR_F_ITALIC"),
-                       QStringLiteral("BAR_F_UNDERLINE"), QStringLiteral("BAR_F_STRIKEOUT"),
-                       report::FontSpec{QStringLiteral("Arial"), 8});
+                       QStringLiteral("BAR_F_BOLD"), QStringLiteral("BAR_F_ITALIC"), QStringLiteral("BAR_F_UNDERLINE"),
+                       QStringLiteral("BAR_F_STRIKEOUT"), report::FontSpec{QStringLiteral("Arial"), 8});
     for (int n = 1; n <= 10; ++n) {
         const QString k = QString::number(n);
         TextItem& item = d.items[n - 1];
@@ -98,10 +103,10 @@ Design readDesign(const db::Table& t)
         item.top = whole(t, QStringLiteral("UST_") + k, 0);
         item.overflow = whole(t, QStringLiteral("SIGMAYINCA_") + k, 0);
         item.alignment = whole(t, QStringLiteral("HIZALAMA_") + k, 0);
-        item.font = fontOf(t, QStringLiteral("F_COLOR_") + k, QStringLiteral("F_NAME_") + k,
-                           QStringLiteral("F_SIZE_") + k, QStringLiteral("F_BOLD_") + k,
-                           QStringLiteral("F_ITALIC_") + k, QStringLiteral("F_UNDERLINE_") + k,
-                           QStringLiteral("F_STRIKEOUT_") + k, report::FontSpec{QStringLiteral("Arial"), 10});
+        item.font =
+            fontOf(t, QStringLiteral("F_COLOR_") + k, QStringLiteral("F_NAME_") + k, QStringLiteral("F_SIZE_") + k,
+                   QStringLiteral("F_BOLD_") + k, QStringLiteral("F_ITALIC_") + k, QStringLiteral("F_UNDERLINE_") + k,
+                   QStringLiteral("F_STRIKEOUT_") + k, report::FontSpec{QStringLiteral("Arial"), 10});
     }
     return d;
 }
@@ -138,8 +143,8 @@ platform::barcode::Style symbolStyle(const Design& d)
     // BAR_BOYU is the whole symbol's height in display pixels: the bars take what the margins and
     // the text line leave.
     const double totalMm = d.barHeightPx * 25.4 / 96.0;
-    s.barHeightMm = std::max(1.0, totalMm - (d.marginTop + d.marginBottom) * s.moduleMm
-                                      - platform::barcode::Symbol::textLineMm(s));
+    s.barHeightMm =
+        std::max(1.0, totalMm - (d.marginTop + d.marginBottom) * s.moduleMm - platform::barcode::Symbol::textLineMm(s));
     return s;
 }
 
@@ -164,8 +169,8 @@ void applyPaper(report::Report& r, const Design& d)
                 chosen = n;
         page.paperName = chosen;
     }
-    page.orientation = d.orientation == QStringLiteral("YATAY") ? report::Orientation::Landscape
-                                                                : report::Orientation::Portrait;
+    page.orientation =
+        d.orientation == QStringLiteral("YATAY") ? report::Orientation::Landscape : report::Orientation::Portrait;
     // The output bin by its name; the printer takes it where its driver offers it.
     page.paperSource = d.bin.trimmed().isEmpty() ? QStringLiteral("Auto") : d.bin.trimmed();
 }
@@ -203,18 +208,18 @@ QString fitText(bool width, const QString& header, int size, int offset, int lab
     QString t = kFitHeader + header + QString::number(size) + QStringLiteral(" mm\r");
     if (width) {
         t += QStringLiteral("Barkodun Dizaynı- Sol Mesafe               : ") + QString::number(offset)
-             + QStringLiteral(" mm Belirtilmiş.\r");
+            + QStringLiteral(" mm Belirtilmiş.\r");
         t += QStringLiteral("Oluşan Genişlik Değeri Toplamı              : ") + QString::number(sum)
-             + QStringLiteral(" mm\r\r");
+            + QStringLiteral(" mm\r\r");
         t += QStringLiteral("Bir Etiketin Ölçüsü-Genişlik                     : ") + QString::number(label)
-             + QStringLiteral(" mm Belirtilmiş.\r");
+            + QStringLiteral(" mm Belirtilmiş.\r");
     } else {
         t += QStringLiteral("Barkodun Dizaynı- Üst Mesafe                : ") + QString::number(offset)
-             + QStringLiteral(" mm Belirtilmiş.\r");
+            + QStringLiteral(" mm Belirtilmiş.\r");
         t += QStringLiteral("Oluşan Yükseklik Değeri Toplamı              : ") + QString::number(sum)
-             + QStringLiteral(" mm\r\r");
+            + QStringLiteral(" mm\r\r");
         t += QStringLiteral("Bir Etiketin Ölçüsü-Yükseklik                     : ") + QString::number(label)
-             + QStringLiteral(" mm Belirtilmiş.\r");
+            + QStringLiteral(" mm Belirtilmiş.\r");
     }
     t += QStringLiteral("******** ******** ******** ******** ******** ******** \r\r\r\rNe Yapabilirsiniz ?\r");
     // The first two hints only when their value is above 0, the third always.
@@ -226,7 +231,10 @@ QString fitText(bool width, const QString& header, int size, int offset, int lab
     return t;
 }
 
-int wholeMm(double mm) { return static_cast<int>(roundHalfEven(mm)); }
+int wholeMm(double mm)
+{
+    return static_cast<int>(roundHalfEven(mm));
+}
 
 } // namespace
 
@@ -283,12 +291,9 @@ namespace {
 report::Alignment alignmentOf(int value)
 {
     switch (value) {
-    case 1:
-        return report::Alignment::Center;
-    case 2:
-        return report::Alignment::Right;
-    default:
-        return report::Alignment::Left;
+    case 1: return report::Alignment::Center;
+    case 2: return report::Alignment::Right;
+    default: return report::Alignment::Left;
     }
 }
 
@@ -344,8 +349,9 @@ void addLabel(report::Band& band, const Design& d, const platform::barcode::Styl
         report::Text* t = nullptr;
         switch (item.overflow) {
         case 1: // wrap inside the label, 2 mm short of its right and bottom edges
-            t = &band.addText(QRectF(at, QSizeF(std::max(0.0, roundHalfEven(d.grid.labelWidth) - item.left - 2),
-                                                std::max(0.0, roundHalfEven(d.grid.labelHeight) - item.top - 2))),
+            t = &band.addText(QRectF(at,
+                                     QSizeF(std::max(0.0, roundHalfEven(d.grid.labelWidth) - item.left - 2),
+                                            std::max(0.0, roundHalfEven(d.grid.labelHeight) - item.top - 2))),
                               caption, item.font, alignmentOf(item.alignment));
             t->overflow = report::Overflow::Wrap;
             break;

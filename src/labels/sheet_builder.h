@@ -39,22 +39,22 @@ struct Design {
     QString paper = QStringLiteral("Default"); // Kagit_Boyutu
     QString bin = QStringLiteral("Auto");      // Kagit_Cikis_Birimi
     QString orientation = QStringLiteral("DİKEY");
-    double paperWidth = 0;  // KAGIT_ENI, for a paper of the design's own size (0: not given)
-    double paperHeight = 0; // KAGIT_BOYU
-    int rotation = 0;       // BARKOD_ACI: 0, 90, 180 or 270
+    double paperWidth = 0;   // KAGIT_ENI, for a paper of the design's own size (0: not given)
+    double paperHeight = 0;  // KAGIT_BOYU
+    int rotation = 0;        // BARKOD_ACI: 0, 90, 180 or 270
     double barHeightPx = 45; // BAR_BOYU: the symbol's height in display pixels
     int marginLeft = 5, marginTop = 5, marginRight = 5, marginBottom = 5; // in modules
-    bool hideBars = false;   // BAR_CIZGILERINI_GOSTERME
+    bool hideBars = false;                                                // BAR_CIZGILERINI_GOSTERME
     report::FontSpec barFont{QStringLiteral("Arial"), 8};
     std::array<TextItem, 10> items;
 };
 
 // One label's data (a row of barbilgi).
 struct LabelRecord {
-    QString number;     // Numarasi
-    QString symbology;  // Formati
+    QString number;    // Numarasi
+    QString symbology; // Formati
     std::array<QString, 10> texts;
-    QVariant copies;    // BASKI_ADEDI
+    QVariant copies; // BASKI_ADEDI
 };
 
 // The design on the current row of `bar_dzyn` and the record on the current row of `bar_bilgi`.

@@ -28,7 +28,7 @@ struct SheetGrid {
     double gapDown = 5;
     double marginLeft = 10;
     double marginTop = 10;
-    double barcodeLeft = 3;   // the symbol's offset in its label
+    double barcodeLeft = 3; // the symbol's offset in its label
     double barcodeTop = 10;
 
     int capacity() const { return across * down; }

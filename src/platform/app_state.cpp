@@ -68,7 +68,7 @@ void AppState::clear()
 {
     flags_.clear();
     values_.clear();
-    epoch_ = newEpoch();  // the cells' entries were erased with the flags
+    epoch_ = newEpoch(); // the cells' entries were erased with the flags
     flagSlots_.fill({});
     valueSlots_.fill({});
 }
@@ -118,8 +118,7 @@ AppState& appState()
     return state;
 }
 
-FlagGuard::FlagGuard(Flag f, bool on, AppState& state)
-    : state_(state), flag_(f), previous_(state.flag(f))
+FlagGuard::FlagGuard(Flag f, bool on, AppState& state) : state_(state), flag_(f), previous_(state.flag(f))
 {
     state_.setFlag(flag_, on);
 }

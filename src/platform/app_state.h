@@ -22,17 +22,24 @@
 #include <unordered_map>
 #include <vector>
 
-#define KV_FLAG(name)                     \
-    inline ::platform::FlagCell name##_cell_; \
-    inline constexpr ::platform::Flag name{#name, &name##_cell_}
-#define KV_VALUE(Type, name) inline constexpr ::platform::Slot<Type> name{#name}
+#define KV_FLAG(name)                                                                                                  \
+    inline ::platform::FlagCell name##_cell_;                                                                          \
+    inline constexpr ::platform::Flag name                                                                             \
+    {                                                                                                                  \
+#name, &name##_cell_                                                                                           \
+    }
+#define KV_VALUE(Type, name)                                                                                           \
+    inline constexpr ::platform::Slot<Type> name                                                                       \
+    {                                                                                                                  \
+#name                                                                                                          \
+    }
 
 namespace platform {
 
 // Where a flag constant keeps the entry of the state it was last asked in, with that state's
 // epoch (AppState::flag): a flag asked again is then read without a look by name.
 struct FlagCell {
-    std::uint64_t epoch = 0;  // no state has 0
+    std::uint64_t epoch = 0; // no state has 0
     void* entry = nullptr;
 };
 
@@ -45,41 +52,27 @@ struct Flag {
 
 // The name of a program-wide value of type T (a mode word, a hand-over value, a result).
 // Unset slots read T{}.
-template <class T>
-struct Slot {
+template <class T> struct Slot {
     const char* name;
 };
 
 class AppState {
 public:
-    AppState() : epoch_(newEpoch()) {}
+    AppState() : epoch_(newEpoch()) { }
     AppState(const AppState&) = delete;
     AppState& operator=(const AppState&) = delete;
 
     bool flag(Flag f) const { return flagEntry(f).second; }
     void setFlag(Flag f, bool on) { flagEntry(f).second = on; }
 
-    template <class T>
-    T value(Slot<T> s) const
+    template <class T> T value(Slot<T> s) const
     {
         const QVariant* v = find(s.name);
         return v ? v->value<T>() : T{};
     }
-    template <class T>
-    void setValue(Slot<T> s, const T& v)
-    {
-        store(s.name, QVariant::fromValue(v));
-    }
-    template <class T>
-    bool hasValue(Slot<T> s) const
-    {
-        return find(s.name) != nullptr;
-    }
-    template <class T>
-    void clearValue(Slot<T> s)
-    {
-        erase(s.name);
-    }
+    template <class T> void setValue(Slot<T> s, const T& v) { store(s.name, QVariant::fromValue(v)); }
+    template <class T> bool hasValue(Slot<T> s) const { return find(s.name) != nullptr; }
+    template <class T> void clearValue(Slot<T> s) { erase(s.name); }
 
     // Forgets every flag and value (start of a test, a new session).
     void clear();
@@ -154,8 +147,7 @@ private:
 
 // Sets a value for the guard's lifetime and restores the previous one (or unsets it) at the end,
 // also when an exception passes.
-template <class T>
-class ValueGuard {
+template <class T> class ValueGuard {
 public:
     ValueGuard(Slot<T> s, const T& v, AppState& state = appState()) : state_(state), name_(s.name)
     {

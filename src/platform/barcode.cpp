@@ -14,22 +14,17 @@ namespace {
 struct Kind {
     const char* name;
     int zint;
-    int quietLeft;  // the symbology's quiet zones, in modules
+    int quietLeft; // the symbology's quiet zones, in modules
     int quietRight;
 };
 
 // The names the label tables store and what zint draws for them.
 constexpr Kind kKinds[] = {
-    {"Codabar", BARCODE_CODABAR, 10, 10},
-    {"Code 128", BARCODE_CODE128, 10, 10},
-    {"Code 2 of 5", BARCODE_C25IND, 10, 10},
-    {"Code 39", BARCODE_CODE39, 10, 10},
-    {"EAN 128", BARCODE_GS1_128, 10, 10},
-    {"EAN 13", BARCODE_EANX, 11, 7},
-    {"EAN 8", BARCODE_EANX, 7, 7},
-    {"Interleaved 2 of 5", BARCODE_C25INTER, 10, 10},
-    {"UPC A", BARCODE_UPCA, 9, 9},
-    {"UPC E", BARCODE_UPCE, 9, 7},
+    {"Codabar", BARCODE_CODABAR, 10, 10},    {"Code 128", BARCODE_CODE128, 10, 10},
+    {"Code 2 of 5", BARCODE_C25IND, 10, 10}, {"Code 39", BARCODE_CODE39, 10, 10},
+    {"EAN 128", BARCODE_GS1_128, 10, 10},    {"EAN 13", BARCODE_EANX, 11, 7},
+    {"EAN 8", BARCODE_EANX, 7, 7},           {"Interleaved 2 of 5", BARCODE_C25INTER, 10, 10},
+    {"UPC A", BARCODE_UPCA, 9, 9},           {"UPC E", BARCODE_UPCE, 9, 7},
 };
 
 const Kind* kindOf(const QString& name)
@@ -235,12 +230,15 @@ QSizeF Symbol::unrotatedSizeMm(const Style& style) const
     if (!isValid())
         return {};
     const double width = (leftPadModules(*this, style) + modules_ + rightPadModules(*this, style)) * style.moduleMm;
-    const double height = (style.marginTop + style.marginBottom) * style.moduleMm + style.barHeightMm
-                          + textHeightMm(style);
+    const double height =
+        (style.marginTop + style.marginBottom) * style.moduleMm + style.barHeightMm + textHeightMm(style);
     return {width, height};
 }
 
-double Symbol::textLineMm(const Style& style) { return textHeightMm(style); }
+double Symbol::textLineMm(const Style& style)
+{
+    return textHeightMm(style);
+}
 
 std::vector<QRectF> Symbol::barRectsMm(const Style& style) const
 {
@@ -290,8 +288,7 @@ void Symbol::paint(QPainter& painter, QPointF topLeftMm, const Style& style) con
         painter.translate(0, size.width());
         painter.rotate(270);
         break;
-    default:
-        break;
+    default: break;
     }
     const double x0 = leftPadModules(*this, style) * style.moduleMm;
     const double y0 = style.marginTop * style.moduleMm;

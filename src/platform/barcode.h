@@ -40,25 +40,28 @@ int zintSymbology(const QString& name);
 
 // Empty when `text` can be encoded in `symbology`; otherwise why not (zint's own reason, or ours).
 QString validate(const QString& symbology, const QString& text);
-inline bool isValid(const QString& symbology, const QString& text) { return validate(symbology, text).isEmpty(); }
+inline bool isValid(const QString& symbology, const QString& text)
+{
+    return validate(symbology, text).isEmpty();
+}
 
 // The check digit of a GTIN body (EAN 8, EAN 13, UPC A): the digit that makes the weighted sum a
 // multiple of ten. -1 when the body holds anything but digits.
 int gtinCheckDigit(const QString& body);
 
 struct Style {
-    double moduleMm = 0.33;       // width of the narrowest bar
-    double barHeightMm = 12.0;    // height of the bars (without the text line)
-    int marginLeft = 5;           // inner margins, in modules
+    double moduleMm = 0.33;    // width of the narrowest bar
+    double barHeightMm = 12.0; // height of the bars (without the text line)
+    int marginLeft = 5;        // inner margins, in modules
     int marginTop = 0;
     int marginRight = 5;
     int marginBottom = 0;
-    bool quietZones = false;      // also the symbology's own quiet zones, outside the margins
-    bool showText = true;         // the human-readable line under the bars
+    bool quietZones = false; // also the symbology's own quiet zones, outside the margins
+    bool showText = true;    // the human-readable line under the bars
     QFont font = QFont(QStringLiteral("Arial"), 8);
     QColor textColor = Qt::black;
     QColor barColor = Qt::black;
-    int rotation = 0;             // 0, 90, 180 or 270 degrees, clockwise
+    int rotation = 0; // 0, 90, 180 or 270 degrees, clockwise
 };
 
 // One encoded symbol: its bars in modules and its human-readable text.

@@ -157,23 +157,23 @@ namespace {
 bool textFunction(std::uint16_t index)
 {
     switch (index) {
-    case 13:   // DOLLAR
-    case 14:   // FIXED
-    case 30:   // REPT
-    case 31:   // MID
-    case 48:   // TEXT
-    case 111:  // CHAR
-    case 112:  // LOWER
-    case 113:  // UPPER
-    case 114:  // PROPER
-    case 115:  // LEFT
-    case 116:  // RIGHT
-    case 118:  // TRIM
-    case 119:  // REPLACE
-    case 120:  // SUBSTITUTE
-    case 130:  // T
-    case 162:  // CLEAN
-    case 336:  // CONCATENATE
+    case 13:  // DOLLAR
+    case 14:  // FIXED
+    case 30:  // REPT
+    case 31:  // MID
+    case 48:  // TEXT
+    case 111: // CHAR
+    case 112: // LOWER
+    case 113: // UPPER
+    case 114: // PROPER
+    case 115: // LEFT
+    case 116: // RIGHT
+    case 118: // TRIM
+    case 119: // REPLACE
+    case 120: // SUBSTITUTE
+    case 130: // T
+    case 162: // CLEAN
+    case 336: // CONCATENATE
         return true;
     default: return false;
     }
@@ -183,8 +183,15 @@ bool textFunction(std::uint16_t index)
 int fixedArguments(std::uint16_t index)
 {
     switch (index) {
-    case 111: case 112: case 113: case 114: case 118: case 130: case 162: return 1;
-    case 30: case 48: return 2;
+    case 111:
+    case 112:
+    case 113:
+    case 114:
+    case 118:
+    case 130:
+    case 162: return 1;
+    case 30:
+    case 48: return 2;
     case 31: return 3;
     case 119: return 4;
     default: return -1;
@@ -211,26 +218,39 @@ FormulaResult formulaResult(std::span<const std::uint8_t> tokens)
         const std::uint8_t ptg = tokens[at++];
         const std::uint8_t base = ptg < 0x20 ? ptg : std::uint8_t((ptg & 0x1F) | 0x20);
         switch (base) {
-        case 0x03: case 0x04: case 0x05: case 0x06: case 0x07:  // + - * / ^
-        case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x0E:  // comparisons
-        case 0x0F: case 0x10: case 0x11:  // reference operators
+        case 0x03:
+        case 0x04:
+        case 0x05:
+        case 0x06:
+        case 0x07: // + - * / ^
+        case 0x09:
+        case 0x0A:
+        case 0x0B:
+        case 0x0C:
+        case 0x0D:
+        case 0x0E: // comparisons
+        case 0x0F:
+        case 0x10:
+        case 0x11: // reference operators
             if (!pop(2))
                 return FormulaResult::Unknown;
             stack.push_back(Other);
             break;
-        case 0x08:  // &
+        case 0x08: // &
             if (!pop(2))
                 return FormulaResult::Unknown;
             stack.push_back(Text);
             break;
-        case 0x12: case 0x13: case 0x14:  // unary + - %
+        case 0x12:
+        case 0x13:
+        case 0x14: // unary + - %
             if (!pop(1))
                 return FormulaResult::Unknown;
             stack.push_back(Other);
             break;
-        case 0x15: break;  // parentheses
-        case 0x16: stack.push_back(Other); break;  // missing argument
-        case 0x17: {  // text constant
+        case 0x15: break;                         // parentheses
+        case 0x16: stack.push_back(Other); break; // missing argument
+        case 0x17: {                              // text constant
             if (!need(2))
                 return FormulaResult::Unknown;
             const std::size_t count = tokens[at];
@@ -239,27 +259,37 @@ FormulaResult formulaResult(std::span<const std::uint8_t> tokens)
             stack.push_back(Text);
             break;
         }
-        case 0x19: {  // attributes (IF and CHOOSE jumps, SUM of one range, spaces)
+        case 0x19: { // attributes (IF and CHOOSE jumps, SUM of one range, spaces)
             if (!need(3))
                 return FormulaResult::Unknown;
             const std::uint8_t kind = tokens[at];
-            if (kind & 0x04) {  // CHOOSE: a jump table
+            if (kind & 0x04) { // CHOOSE: a jump table
                 const std::size_t count = u16At(at + 1);
                 at += 3 + (count + 1) * 2;
             } else {
                 at += 3;
             }
-            if (kind & 0x10) {  // SUM of one argument
+            if (kind & 0x10) { // SUM of one argument
                 if (!pop(1))
                     return FormulaResult::Unknown;
                 stack.push_back(Other);
             }
             break;
         }
-        case 0x1C: case 0x1D: at += 1; stack.push_back(Other); break;  // error, Boolean
-        case 0x1E: at += 2; stack.push_back(Other); break;             // integer
-        case 0x1F: at += 8; stack.push_back(Other); break;             // number
-        case 0x21: {  // function of fixed arguments
+        case 0x1C:
+        case 0x1D:
+            at += 1;
+            stack.push_back(Other);
+            break; // error, Boolean
+        case 0x1E:
+            at += 2;
+            stack.push_back(Other);
+            break; // integer
+        case 0x1F:
+            at += 8;
+            stack.push_back(Other);
+            break;   // number
+        case 0x21: { // function of fixed arguments
             if (!need(2))
                 return FormulaResult::Unknown;
             const std::uint16_t index = u16At(at);
@@ -270,7 +300,7 @@ FormulaResult formulaResult(std::span<const std::uint8_t> tokens)
             stack.push_back(textFunction(index) ? Text : Other);
             break;
         }
-        case 0x22: {  // function of a variable number of arguments
+        case 0x22: { // function of a variable number of arguments
             if (!need(3))
                 return FormulaResult::Unknown;
             const std::size_t count = tokens[at] & 0x7F;
@@ -280,20 +310,48 @@ FormulaResult formulaResult(std::span<const std::uint8_t> tokens)
             if (!args)
                 return FormulaResult::Unknown;
             bool text = textFunction(index);
-            if (index == 1 || index == 100)  // IF, CHOOSE: text when a branch is text
+            if (index == 1 || index == 100) // IF, CHOOSE: text when a branch is text
                 for (std::size_t i = 1; i < args->size(); ++i)
                     text = text || (*args)[i] == Text;
             stack.push_back(text ? Text : Other);
             break;
         }
-        case 0x26: case 0x27: case 0x28: case 0x29: at += base == 0x29 ? 2 : 6; break;  // memory areas
+        case 0x26:
+        case 0x27:
+        case 0x28:
+        case 0x29:
+            at += base == 0x29 ? 2 : 6;
+            break; // memory areas
         // Operands whose value this check does not know: references, names, arrays.
-        case 0x20: at += 7; stack.push_back(Other); break;
-        case 0x23: case 0x24: case 0x2A: case 0x2C: at += 4; stack.push_back(Other); break;
-        case 0x25: case 0x2B: case 0x2D: at += 8; stack.push_back(Other); break;
-        case 0x39: case 0x3A: case 0x3C: at += 6; stack.push_back(Other); break;
-        case 0x3B: case 0x3D: at += 10; stack.push_back(Other); break;
-        default: return FormulaResult::Unknown;  // shared formulas and the rest
+        case 0x20:
+            at += 7;
+            stack.push_back(Other);
+            break;
+        case 0x23:
+        case 0x24:
+        case 0x2A:
+        case 0x2C:
+            at += 4;
+            stack.push_back(Other);
+            break;
+        case 0x25:
+        case 0x2B:
+        case 0x2D:
+            at += 8;
+            stack.push_back(Other);
+            break;
+        case 0x39:
+        case 0x3A:
+        case 0x3C:
+            at += 6;
+            stack.push_back(Other);
+            break;
+        case 0x3B:
+        case 0x3D:
+            at += 10;
+            stack.push_back(Other);
+            break;
+        default: return FormulaResult::Unknown; // shared formulas and the rest
         }
         if (at > tokens.size())
             return FormulaResult::Unknown;
@@ -311,11 +369,11 @@ std::optional<CellReference> singleReference(std::span<const std::uint8_t> token
     const std::uint8_t base = ptg < 0x20 ? ptg : std::uint8_t((ptg & 0x1F) | 0x20);
     const auto u16At = [&](std::size_t i) { return std::uint16_t(tokens[i] | (tokens[i + 1] << 8)); };
     switch (base) {
-    case 0x24:  // a cell of this sheet
+    case 0x24: // a cell of this sheet
         if (tokens.size() != 5)
             return std::nullopt;
         return CellReference{u16At(1), u16At(3) & 0x3FFF, std::nullopt};
-    case 0x2C: {  // a cell of this sheet relative to the cell of a shared formula
+    case 0x2C: { // a cell of this sheet relative to the cell of a shared formula
         if (tokens.size() != 5)
             return std::nullopt;
         const std::uint16_t rowField = u16At(1);
@@ -325,7 +383,7 @@ std::optional<CellReference> singleReference(std::span<const std::uint8_t> token
         const int c = (columnField & 0x4000) ? (column + (columnField & 0xFF)) % 0x100 : (columnField & 0x3FFF);
         return CellReference{r, c, std::nullopt};
     }
-    case 0x3A:  // a cell of a sheet named through EXTERNSHEET
+    case 0x3A: // a cell of a sheet named through EXTERNSHEET
         if (tokens.size() != 7)
             return std::nullopt;
         return CellReference{u16At(3), u16At(5) & 0x3FFF, u16At(1)};

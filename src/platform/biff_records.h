@@ -46,13 +46,13 @@ constexpr std::uint16_t Bof = 0x0809;
 
 struct Record {
     std::uint16_t type = 0;
-    std::size_t offset = 0;                            // where the record starts in the stream
-    std::vector<std::span<const std::uint8_t>> parts;  // its data, then each CONTINUE's data
+    std::size_t offset = 0;                           // where the record starts in the stream
+    std::vector<std::span<const std::uint8_t>> parts; // its data, then each CONTINUE's data
 };
 
 class RecordReader {
 public:
-    explicit RecordReader(std::span<const std::uint8_t> stream) : stream_(stream) {}
+    explicit RecordReader(std::span<const std::uint8_t> stream) : stream_(stream) { }
 
     void seek(std::size_t offset);
     // The next record with the CONTINUE records after it; false at the end of the stream.
@@ -68,7 +68,7 @@ private:
 // Reads one record's data from its start, across its CONTINUE parts.
 class Cursor {
 public:
-    explicit Cursor(const Record& record) : parts_(record.parts) {}
+    explicit Cursor(const Record& record) : parts_(record.parts) { }
 
     std::uint8_t u8();
     std::uint16_t u16();

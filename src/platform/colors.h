@@ -17,8 +17,8 @@
 
 namespace platform::colors {
 
-inline constexpr std::int64_t kNone = 0x1FFFFFFF;     // "no colour": transparent
-inline constexpr std::int64_t kDefault = 0x20000000;  // "the control's default": no colour of its own
+inline constexpr std::int64_t kNone = 0x1FFFFFFF;    // "no colour": transparent
+inline constexpr std::int64_t kDefault = 0x20000000; // "the control's default": no colour of its own
 
 // A Windows colour number to a colour. kNone gives Qt::transparent; kDefault, an unknown system colour
 // and a number outside the colour ranges give an invalid QColor (the caller keeps its own default).

@@ -23,8 +23,8 @@ void walkFields(const QString& text, QChar sep,
     int record = 1;
     int column = 1;
     QString value;
-    bool quoted = false;     // inside quotes
-    bool wasQuoted = false;  // the field began with a quote
+    bool quoted = false;    // inside quotes
+    bool wasQuoted = false; // the field began with a quote
     const qsizetype n = text.size();
     auto endField = [&]() {
         const bool go = onField(record, column, value, wasQuoted);
@@ -126,8 +126,10 @@ SpreadsheetTable readCsv(const QString& path, const SpreadsheetReadOptions& opti
         if (++cells > options.limits.maxCells)
             throw fileTooLarge(path, QStringLiteral("%1 hücreden fazla").arg(options.limits.maxCells));
         if (value.size() > options.limits.maxCellText)
-            throw fileError(path, QStringLiteral("%1 hücresinin metni çok uzun (bir hücre en çok %2 karakter tutar).")
-                                      .arg(cellName(record, field), QLocale(QLocale::Turkish).toString(options.limits.maxCellText)));
+            throw fileError(
+                path,
+                QStringLiteral("%1 hücresinin metni çok uzun (bir hücre en çok %2 karakter tutar).")
+                    .arg(cellName(record, field), QLocale(QLocale::Turkish).toString(options.limits.maxCellText)));
         if (!value.isEmpty())
             table.setCell(record, field, SpreadsheetCell{CellType::Text, value});
         return true;

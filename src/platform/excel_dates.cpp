@@ -47,7 +47,7 @@ QString dateFormatCode(const QString& programFormat)
 {
     QString code = programFormat;
     for (qsizetype i = 0; i < code.size(); ++i) {
-        if (code[i] == u'"') {  // quoted text stays
+        if (code[i] == u'"') { // quoted text stays
             const qsizetype close = code.indexOf(u'"', i + 1);
             if (close < 0)
                 break;
@@ -122,7 +122,7 @@ FormatKind formatCodeKind(const QString& code)
     // Only the first section (positive numbers) decides.
     bool hasDate = false;
     bool hasTime = false;
-    QChar previous;  // the last date or time letter seen (lower case)
+    QChar previous; // the last date or time letter seen (lower case)
     const qsizetype n = code.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = code[i];

@@ -25,8 +25,7 @@ FileOpener& fileOpener()
     return *current();
 }
 
-ScopedFileOpener::ScopedFileOpener(FileOpener& replacement)
-    : previous_(current())
+ScopedFileOpener::ScopedFileOpener(FileOpener& replacement) : previous_(current())
 {
     current() = &replacement;
 }

@@ -79,7 +79,9 @@ std::optional<QString> unmask(const QString& masked)
 
 } // namespace
 
-FileSecretStore::FileSecretStore(QString filePath) : path_(std::move(filePath)) {}
+FileSecretStore::FileSecretStore(QString filePath) : path_(std::move(filePath))
+{
+}
 
 QString FileSecretStore::filePath() const
 {

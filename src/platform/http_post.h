@@ -16,20 +16,20 @@ namespace platform {
 
 struct HttpPostRequest {
     QString url;
-    QList<QPair<QByteArray, QByteArray>> headers;  // name, value
+    QList<QPair<QByteArray, QByteArray>> headers; // name, value
     QByteArray body;
     std::chrono::milliseconds connectTimeout{10000};
-    std::chrono::milliseconds transferTimeout{60000};  // the whole exchange, connection included
+    std::chrono::milliseconds transferTimeout{60000}; // the whole exchange, connection included
     // A PEM file of the certificate authorities trusted instead of the system's (a service whose
     // certificate a private authority signed); empty: the system's. Verification stays on either way.
     QString trustedCertificates;
 };
 
 struct HttpPostResult {
-    bool answered = false;  // a status line came back (whatever the status)
-    long status = 0;        // the HTTP status when answered
-    QByteArray body;        // the answer's body as received
-    QString error;          // why nothing (or no whole answer) came back; empty when answered
+    bool answered = false; // a status line came back (whatever the status)
+    long status = 0;       // the HTTP status when answered
+    QByteArray body;       // the answer's body as received
+    QString error;         // why nothing (or no whole answer) came back; empty when answered
     bool ok() const { return answered && status >= 200 && status < 300; }
 };
 

@@ -59,7 +59,9 @@ QString failure(const QString& what, const QString& service, const QString& key,
 
 } // namespace
 
-KeychainSecretStore::KeychainSecretStore(std::chrono::milliseconds timeout) : timeout_(timeout) {}
+KeychainSecretStore::KeychainSecretStore(std::chrono::milliseconds timeout) : timeout_(timeout)
+{
+}
 
 QString KeychainSecretStore::lastError() const
 {

@@ -8,12 +8,12 @@ namespace platform {
 namespace {
 
 struct Offset {
-    qint64 validFrom = 0;   // UTC milliseconds since the epoch, included
-    qint64 validUntil = 0;  // excluded: the next whole UTC minute
+    qint64 validFrom = 0;  // UTC milliseconds since the epoch, included
+    qint64 validUntil = 0; // excluded: the next whole UTC minute
     qint64 offsetMs = 0;
 };
 
-}  // namespace
+} // namespace
 
 LocalMoment localNow()
 {

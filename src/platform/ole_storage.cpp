@@ -13,7 +13,7 @@ namespace {
 
 // Drops a GObject reference when leaving the scope.
 struct Unref {
-    explicit Unref(void* object) : object(object) {}
+    explicit Unref(void* object) : object(object) { }
     ~Unref()
     {
         if (object)

@@ -12,9 +12,9 @@ namespace platform::detail {
 struct OleStream {
     enum class Status { Ok, NotCompoundFile, NoSuchStream, TooLarge, Failed };
     Status status = Status::Failed;
-    std::vector<std::uint8_t> data;  // Ok: the stream's bytes
-    std::string name;                // Ok: the name found; TooLarge: the stream's size
-    std::string detail;              // the library's words for a failure
+    std::vector<std::uint8_t> data; // Ok: the stream's bytes
+    std::string name;               // Ok: the name found; TooLarge: the stream's size
+    std::string detail;             // the library's words for a failure
 };
 
 // The first of the named streams at the root of the file, if it is at most maxBytes long.

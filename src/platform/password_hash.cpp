@@ -20,10 +20,10 @@ QByteArray derive(const QString& password, const QByteArray& salt, int iteration
 {
     const QByteArray utf8 = password.toUtf8();
     QByteArray out(kHashBytes, '\0');
-    const int ok = PKCS5_PBKDF2_HMAC(utf8.constData(), static_cast<int>(utf8.size()),
-                                     reinterpret_cast<const unsigned char*>(salt.constData()),
-                                     static_cast<int>(salt.size()), iterations, EVP_sha256(), kHashBytes,
-                                     reinterpret_cast<unsigned char*>(out.data()));
+    const int ok =
+        PKCS5_PBKDF2_HMAC(utf8.constData(), static_cast<int>(utf8.size()),
+                          reinterpret_cast<const unsigned char*>(salt.constData()), static_cast<int>(salt.size()),
+                          iterations, EVP_sha256(), kHashBytes, reinterpret_cast<unsigned char*>(out.data()));
     return ok == 1 ? out : QByteArray();
 }
 
@@ -109,8 +109,8 @@ bool matchesLegacyClearText(const QString& stored, const QString& candidate)
     const QByteArray b = candidate.toUtf8();
     // Hash both sides first so that the comparison takes the same time whatever the lengths.
     const QByteArray salt(kSaltBytes, '\x5a');
-    return equalConstantTime(derive(QString::fromUtf8(a), salt, 1), derive(QString::fromUtf8(b), salt, 1)) &&
-           a.size() == b.size();
+    return equalConstantTime(derive(QString::fromUtf8(a), salt, 1), derive(QString::fromUtf8(b), salt, 1))
+        && a.size() == b.size();
 }
 
 PasswordCheck checkPassword(const QString& stored, const QString& candidate)

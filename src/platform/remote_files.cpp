@@ -23,7 +23,7 @@ size_t readFromFile(char* buffer, size_t size, size_t count, void* source)
 // One easy handle, cleaned up however the call ends.
 class Handle {
 public:
-    Handle() : curl_(curl_easy_init()) {}
+    Handle() : curl_(curl_easy_init()) { }
     ~Handle()
     {
         if (curl_)
@@ -106,7 +106,7 @@ FtpTarget targetOf(const FtpAccount& account, const QString& remotePath)
         path += parts.join('/');
     }
     target.url = "ftp://" + QUrl::toAce(host) + ':' + QByteArray::number(port) + path;
-    if (target.url.startsWith("ftp://:"))  // a host name that has no ASCII form
+    if (target.url.startsWith("ftp://:")) // a host name that has no ASCII form
         target.error = QStringLiteral("FTP sunucusunun adı geçersiz.");
     return target;
 }
@@ -122,8 +122,7 @@ void setCommon(CURL* curl, const TransferLimits& limits, char* errors)
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errors);
 }
 
-RemoteResult ftpRun(const FtpAccount& account, const QString& remotePath, QFile* upload,
-                    const TransferLimits& limits)
+RemoteResult ftpRun(const FtpAccount& account, const QString& remotePath, QFile* upload, const TransferLimits& limits)
 {
     detail::initialiseCurl();
     const FtpTarget target = targetOf(account, remotePath);
@@ -223,7 +222,7 @@ bool isDownloadAddress(const QString& url)
     const QUrl u(url, QUrl::StrictMode);
     const QString scheme = u.scheme().toLower();
     return u.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !u.host().isEmpty()
-           && u.userInfo().isEmpty();
+        && u.userInfo().isEmpty();
 }
 
 bool isHttpsAddress(const QString& url)

@@ -13,7 +13,7 @@ namespace platform {
 
 struct TransferLimits {
     std::chrono::milliseconds connect{15000};
-    std::chrono::milliseconds transfer{120000};  // the whole exchange, connection included
+    std::chrono::milliseconds transfer{120000}; // the whole exchange, connection included
 };
 
 // The FTP account as the settings hold it: port and passive stay texts until a connection reads
@@ -25,12 +25,12 @@ struct FtpAccount {
     QString user;
     QString password;
     QString passive = QStringLiteral("False");
-    bool secure = false;  // FTPS: the login and the file go over TLS, or nothing goes
+    bool secure = false; // FTPS: the login and the file go over TLS, or nothing goes
 };
 
 struct RemoteResult {
     bool ok = false;
-    QString error;  // why not, for the user (never a password)
+    QString error; // why not, for the user (never a password)
 };
 
 // Connects and logs in, then leaves.

@@ -17,8 +17,7 @@ QString defaultSecretFilePath()
 bool keyringAvailable(std::chrono::milliseconds timeout)
 {
     KeychainSecretStore keyring(timeout);
-    const SecretReadResult probe =
-        keyring.read(QStringLiteral("kalveros-keyring-probe"), QStringLiteral("probe"));
+    const SecretReadResult probe = keyring.read(QStringLiteral("kalveros-keyring-probe"), QStringLiteral("probe"));
     return probe.status != SecretStatus::Failed;
 }
 

@@ -12,14 +12,14 @@
 namespace platform {
 
 enum class SecretStatus {
-    Ok,        // the secret was read
-    NotFound,  // no secret under this service and key
-    Failed,    // the store could not answer; lastError() tells why
+    Ok,       // the secret was read
+    NotFound, // no secret under this service and key
+    Failed,   // the store could not answer; lastError() tells why
 };
 
 struct SecretReadResult {
     SecretStatus status = SecretStatus::NotFound;
-    QString secret;  // only with Ok
+    QString secret; // only with Ok
 };
 
 class SecretStore {

@@ -42,8 +42,7 @@ std::optional<int> decimalsOf(const QString& code, bool* grouped)
 
 } // namespace
 
-Sheet::Sheet(QString name)
-    : name_(std::move(name))
+Sheet::Sheet(QString name) : name_(std::move(name))
 {
 }
 
@@ -163,7 +162,7 @@ void Sheet::merge(const Range& range)
             throw SpreadsheetError(QStringLiteral("%1 aralığı daha önce birleştirilen %2 aralığıyla "
                                                   "çakışıyor.")
                                        .arg(range.name(), other.name()));
-    cellAt(range.lastRow, range.lastColumn);  // the used area takes in the whole range
+    cellAt(range.lastRow, range.lastColumn); // the used area takes in the whole range
     merges_.push_back(range);
 }
 

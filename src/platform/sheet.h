@@ -63,8 +63,7 @@ public:
     const CellStyle& styleById(std::uint32_t id) const { return styles_.at(id); }
     std::size_t styleCount() const { return styles_.size(); }
     // Changes the style of every cell of the range by the given function, keeping what it leaves.
-    template <class Change>
-    void changeStyle(const Range& range, Change&& change)
+    template <class Change> void changeStyle(const Range& range, Change&& change)
     {
         for (int r = range.firstRow; r <= range.lastRow; ++r)
             for (int c = range.firstColumn; c <= range.lastColumn; ++c) {

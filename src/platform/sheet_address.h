@@ -10,7 +10,7 @@
 namespace platform {
 
 inline constexpr int kMaxSheetRows = 1048576;
-inline constexpr int kMaxSheetColumns = 16384;  // "XFD"
+inline constexpr int kMaxSheetColumns = 16384; // "XFD"
 
 // "A" -> 1, "Z" -> 26, "AA" -> 27, "CG" -> 85, "XFD" -> 16384. Upper-case letters only, no blanks;
 // anything else (empty, lower case, digits, beyond "XFD") gives 0.
@@ -45,7 +45,7 @@ struct Range {
     }
     bool isSingleCell() const { return firstRow == lastRow && firstColumn == lastColumn; }
     bool intersects(const Range& other) const;
-    QString name() const;  // "A1:G2"
+    QString name() const; // "A1:G2"
     friend bool operator==(const Range&, const Range&) = default;
 };
 

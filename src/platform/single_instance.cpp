@@ -33,7 +33,7 @@ SingleInstance::SingleInstance(const QString& name, const QString& lockFolder)
     const QString folder = lockFolder.isEmpty() ? defaultLockFolder() : lockFolder;
     path_ = QDir(folder).filePath(name + QStringLiteral(".lock"));
     lock_ = std::make_unique<QLockFile>(path_);
-    lock_->setStaleLockTime(0);  // stale only when its process is gone, never by age
+    lock_->setStaleLockTime(0); // stale only when its process is gone, never by age
 }
 
 SingleInstance::~SingleInstance()

@@ -9,10 +9,7 @@ namespace platform {
 // where there is one.
 class SpreadsheetError : public std::runtime_error {
 public:
-    explicit SpreadsheetError(const QString& message)
-        : std::runtime_error(message.toStdString()), message_(message)
-    {
-    }
+    explicit SpreadsheetError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) { }
     const QString& message() const { return message_; }
 
 private:

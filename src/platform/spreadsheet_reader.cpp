@@ -13,8 +13,7 @@ namespace detail {
 
 SpreadsheetError fileError(const QString& path, const QString& reason)
 {
-    return SpreadsheetError(QStringLiteral("\"%1\" dosyası okunamadı: %2")
-                                .arg(QDir::toNativeSeparators(path), reason));
+    return SpreadsheetError(QStringLiteral("\"%1\" dosyası okunamadı: %2").arg(QDir::toNativeSeparators(path), reason));
 }
 
 SpreadsheetError damagedFile(const QString& path, const QString& detail)
@@ -36,10 +35,11 @@ SpreadsheetCell numberCell(double value, excel::FormatKind kind, bool date1904, 
     const auto dt = excel::dateTimeFromSerial(value, date1904);
     if (!dt || (showsDate && !date1904 && value < 1)) {
         Q_UNUSED(path);
-        return {CellType::Refused,
-                QStringLiteral("%1 hücresindeki tarih bir Excel tarihi olarak tutulamaz (%2 tarihinden önce ya da çok "
-                               "ileride); tarihi metin olarak yazıp dosyayı yeniden kaydediniz.")
-                    .arg(cellName(row, column), date1904 ? QStringLiteral("01.01.1904") : QStringLiteral("01.01.1900"))};
+        return {
+            CellType::Refused,
+            QStringLiteral("%1 hücresindeki tarih bir Excel tarihi olarak tutulamaz (%2 tarihinden önce ya da çok "
+                           "ileride); tarihi metin olarak yazıp dosyayı yeniden kaydediniz.")
+                .arg(cellName(row, column), date1904 ? QStringLiteral("01.01.1904") : QStringLiteral("01.01.1900"))};
     }
     switch (kind) {
     case excel::FormatKind::Date: return {CellType::Date, dt->date()};
@@ -59,8 +59,7 @@ SpreadsheetTable readSpreadsheet(const QString& path, const SpreadsheetReadOptio
 {
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
-        throw SpreadsheetError(
-            QStringLiteral("\"%1\" dosyası bulunamadı.").arg(QDir::toNativeSeparators(path)));
+        throw SpreadsheetError(QStringLiteral("\"%1\" dosyası bulunamadı.").arg(QDir::toNativeSeparators(path)));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw detail::fileError(path, file.errorString());
@@ -93,8 +92,9 @@ SpreadsheetTable readByKind(const QString& path, const QByteArray& head, const Q
         return detail::readCsv(path, options);
     if (suffix == QStringLiteral("xlsx") || suffix == QStringLiteral("xls"))
         throw detail::damagedFile(path, QStringLiteral("Excel dosyası imzası yok"));
-    throw detail::fileError(path, QStringLiteral("desteklenmeyen dosya türü; Excel (.xlsx, .xls) ya da "
-                                                 ".csv dosyası seçiniz."));
+    throw detail::fileError(path,
+                            QStringLiteral("desteklenmeyen dosya türü; Excel (.xlsx, .xls) ya da "
+                                           ".csv dosyası seçiniz."));
 }
 
 } // namespace

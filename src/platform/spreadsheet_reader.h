@@ -28,14 +28,14 @@
 namespace platform {
 
 struct SpreadsheetReadLimits {
-    qint64 maxFileBytes = 512LL * 1024 * 1024;      // the file on disk (.xls and .csv are read whole)
-    qint64 maxPartBytes = 512LL * 1024 * 1024;      // one unpacked part of an .xlsx (zip-bomb guard)
-    qint64 maxCells = 20'000'000;                   // cells of the sheet read
-    qint64 maxCellText = 32'767;                    // characters of one cell's text
+    qint64 maxFileBytes = 512LL * 1024 * 1024; // the file on disk (.xls and .csv are read whole)
+    qint64 maxPartBytes = 512LL * 1024 * 1024; // one unpacked part of an .xlsx (zip-bomb guard)
+    qint64 maxCells = 20'000'000;              // cells of the sheet read
+    qint64 maxCellText = 32'767;               // characters of one cell's text
 };
 
 struct SpreadsheetReadOptions {
-    int sheetIndex = 0;  // 0: the first worksheet in the workbook's tab order
+    int sheetIndex = 0; // 0: the first worksheet in the workbook's tab order
     SpreadsheetReadLimits limits;
 };
 

@@ -16,9 +16,8 @@ QString numberText(double value)
     if (!std::isfinite(value))
         return {};
     // Whole numbers up to 15 digits in full (barcodes, codes), others in their shortest exact form.
-    QString text = std::abs(value) < 1e15 && value == std::floor(value)
-        ? QString::number(static_cast<qint64>(value))
-        : QString::number(value, 'g', 15);
+    QString text = std::abs(value) < 1e15 && value == std::floor(value) ? QString::number(static_cast<qint64>(value))
+                                                                        : QString::number(value, 'g', 15);
     text.replace(u'.', u',');
     return text;
 }
@@ -45,8 +44,7 @@ std::optional<QTime> parseTimeText(const QString& text)
     const auto m = clock.match(text.trimmed());
     if (!m.hasMatch())
         return std::nullopt;
-    const QTime t(m.captured(1).toInt(), m.captured(2).toInt(),
-                  m.captured(3).isEmpty() ? 0 : m.captured(3).toInt());
+    const QTime t(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).isEmpty() ? 0 : m.captured(3).toInt());
     return t.isValid() ? std::optional<QTime>(t) : std::nullopt;
 }
 
@@ -135,8 +133,8 @@ const SpreadsheetCell& SpreadsheetTable::cell(int row, int column) const
     if (found == rows_.end())
         return emptyCell();
     const Row& cells = found->second;
-    const auto at = std::lower_bound(cells.begin(), cells.end(), column,
-                                     [](const auto& entry, int c) { return entry.first < c; });
+    const auto at =
+        std::lower_bound(cells.begin(), cells.end(), column, [](const auto& entry, int c) { return entry.first < c; });
     return at != cells.end() && at->first == column ? at->second : emptyCell();
 }
 

@@ -38,8 +38,7 @@ SpreadsheetCell cellFrom(const FreeXL_CellValue& v)
     }
     case FREEXL_CELL_DATETIME: {
         const QDateTime dt = QDateTime::fromString(text(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        return dt.isValid() ? SpreadsheetCell{CellType::DateTime, dt}
-                            : SpreadsheetCell{CellType::Text, text()};
+        return dt.isValid() ? SpreadsheetCell{CellType::DateTime, dt} : SpreadsheetCell{CellType::Text, text()};
     }
     case FREEXL_CELL_TIME: {
         const QTime t = QTime::fromString(text(), QStringLiteral("HH:mm:ss"));
@@ -70,9 +69,8 @@ SpreadsheetTable readOldXls(const QString& path, const SpreadsheetReadOptions& o
     if (freexl_get_info(xls.handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0)
         throw damagedFile(path, QStringLiteral("çalışma sayfası yok"));
     if (options.sheetIndex < 0 || static_cast<unsigned>(options.sheetIndex) >= sheets)
-        throw fileError(path, QStringLiteral("%1. sayfa yok; dosyada %2 sayfa var.")
-                                  .arg(options.sheetIndex + 1)
-                                  .arg(sheets));
+        throw fileError(path,
+                        QStringLiteral("%1. sayfa yok; dosyada %2 sayfa var.").arg(options.sheetIndex + 1).arg(sheets));
     const auto index = static_cast<unsigned short>(options.sheetIndex);
     if (const int rc = freexl_select_active_worksheet(xls.handle, index); rc != FREEXL_OK)
         throw damagedFile(path, freexlProblem(rc));

@@ -23,8 +23,8 @@ constexpr std::uint16_t kGlobals = 0x0005;
 
 struct SheetEntry {
     QString name;
-    std::size_t offset = 0;       // of the sheet's BOF record in the stream
-    std::uint16_t position = 0;   // among all the workbook's sheets (charts and macro sheets too)
+    std::size_t offset = 0;     // of the sheet's BOF record in the stream
+    std::uint16_t position = 0; // among all the workbook's sheets (charts and macro sheets too)
 };
 
 // An EXTERNSHEET entry: the sheets of a SUPBOOK a 3-D reference names.
@@ -81,13 +81,13 @@ private:
     std::span<const std::uint8_t> stream_;
     const SpreadsheetReadOptions& options_;
     bool date1904_ = false;
-    std::vector<std::uint16_t> xfFormats_;      // number format of each XF record, by index
-    QHash<std::uint16_t, excel::FormatKind> formats_;  // the workbook's own format codes
-    std::vector<QString> strings_;              // the shared string table
+    std::vector<std::uint16_t> xfFormats_;            // number format of each XF record, by index
+    QHash<std::uint16_t, excel::FormatKind> formats_; // the workbook's own format codes
+    std::vector<QString> strings_;                    // the shared string table
     std::vector<SheetEntry> sheets_;
-    std::vector<bool> selfSupBooks_;            // per SUPBOOK: the one that stands for this workbook
+    std::vector<bool> selfSupBooks_; // per SUPBOOK: the one that stands for this workbook
     std::vector<ExternSheet> externSheets_;
-    std::uint16_t sheetCount_ = 0;              // BOUNDSHEET records of every kind
+    std::uint16_t sheetCount_ = 0; // BOUNDSHEET records of every kind
     qint64 cells_ = 0;
 };
 
@@ -119,21 +119,21 @@ bool Biff8Workbook::readGlobals()
             break;
         }
         case biff::record::Xf:
-            c.u16();  // font
+            c.u16(); // font
             xfFormats_.push_back(c.u16());
             break;
         case biff::record::BoundSheet: {
             const std::uint32_t offset = c.u32();
-            c.u8();  // visibility
+            c.u8(); // visibility
             const std::uint8_t type = c.u8();
             const QString name = c.string8();
-            if (type == 0)  // a worksheet (not a chart or macro sheet)
+            if (type == 0) // a worksheet (not a chart or macro sheet)
                 sheets_.push_back({name, offset, sheetCount_});
             ++sheetCount_;
             break;
         }
         case biff::record::SupBook: {
-            c.u16();  // sheets
+            c.u16(); // sheets
             selfSupBooks_.push_back(c.u16() == 0x0401);
             break;
         }
@@ -149,7 +149,7 @@ bool Biff8Workbook::readGlobals()
             break;
         }
         case biff::record::Sst: {
-            c.u32();  // references
+            c.u32(); // references
             const std::uint32_t unique = c.u32();
             strings_.reserve(std::min<std::uint32_t>(unique, 1'000'000));
             for (std::uint32_t i = 0; i < unique && !c.atEnd(); ++i)
@@ -187,9 +187,9 @@ SpreadsheetTable Biff8Workbook::readSheet()
     if (sheets_.empty())
         throw damagedFile(path_, QStringLiteral("çalışma sayfası yok"));
     if (options_.sheetIndex < 0 || options_.sheetIndex >= int(sheets_.size()))
-        throw fileError(path_, QStringLiteral("%1. sayfa yok; dosyada %2 sayfa var.")
-                                   .arg(options_.sheetIndex + 1)
-                                   .arg(sheets_.size()));
+        throw fileError(
+            path_,
+            QStringLiteral("%1. sayfa yok; dosyada %2 sayfa var.").arg(options_.sheetIndex + 1).arg(sheets_.size()));
     return readSheetAt(std::size_t(options_.sheetIndex), true);
 }
 
@@ -202,7 +202,7 @@ void Biff8Workbook::resolveReferences(SpreadsheetTable& table, const std::vector
                                       std::size_t index, bool followOtherSheets)
 {
     const auto key = [](int row, int column) { return (qint64(row) << 16) | qint64(column); };
-    QHash<qint64, std::size_t> byCell;  // references of this sheet by their own cell
+    QHash<qint64, std::size_t> byCell; // references of this sheet by their own cell
     for (std::size_t i = 0; i < references.size(); ++i)
         byCell.insert(key(references[i].row, references[i].column), i);
 
@@ -278,7 +278,7 @@ SpreadsheetTable Biff8Workbook::readSheetAt(std::size_t index, bool followOtherS
     if (!records.next(r) || r.type != biff::record::Bof)
         throw biff::FormatError("sheet without BOF");
 
-    int depth = 0;  // charts and other substreams inside the sheet are skipped
+    int depth = 0; // charts and other substreams inside the sheet are skipped
     // Number results of shared formulas, and the shared formulas that make text.
     struct SharedCell {
         std::uint16_t row, column;
@@ -298,17 +298,19 @@ SpreadsheetTable Biff8Workbook::readSheetAt(std::size_t index, bool followOtherS
     std::vector<ReferenceRange> referenceRanges;
     std::vector<ReferenceCell> references;
     const auto textNotStored = [&](std::uint16_t row, std::uint16_t column) {
-        return fileError(path_, QStringLiteral("%1 hücresindeki formülün metin sonucu dosyada saklanmamış; dosyayı "
-                                               "Excel (.xlsx) biçiminde kaydedip onu seçiniz.")
-                                    .arg(cellName(row + 1, column + 1)));
+        return fileError(path_,
+                         QStringLiteral("%1 hücresindeki formülün metin sonucu dosyada saklanmamış; dosyayı "
+                                        "Excel (.xlsx) biçiminde kaydedip onu seçiniz.")
+                             .arg(cellName(row + 1, column + 1)));
     };
     // A formula whose result is text: its STRING record follows.
     std::optional<std::pair<std::uint16_t, std::uint16_t>> pendingText;
     // A cell record, or the sheet's end, while a formula still waits for its text.
     const auto noTextPending = [&] {
         if (pendingText)
-            throw damagedFile(path_, QStringLiteral("%1 hücresindeki formülün metin sonucu yok")
-                                         .arg(cellName(pendingText->first + 1, pendingText->second + 1)));
+            throw damagedFile(path_,
+                              QStringLiteral("%1 hücresindeki formülün metin sonucu yok")
+                                  .arg(cellName(pendingText->first + 1, pendingText->second + 1)));
     };
     while (records.next(r)) {
         if (r.type == biff::record::Bof) {
@@ -356,7 +358,8 @@ SpreadsheetTable Biff8Workbook::readSheetAt(std::size_t index, bool followOtherS
             noTextPending();
             const std::uint32_t index = c.u32();
             if (index >= strings_.size())
-                throw damagedFile(path_, QStringLiteral("geçersiz metin numarası (%1)").arg(cellName(row + 1, col + 1)));
+                throw damagedFile(path_,
+                                  QStringLiteral("geçersiz metin numarası (%1)").arg(cellName(row + 1, col + 1)));
             put(table, row, col, text(strings_[index]));
             break;
         }
@@ -375,7 +378,8 @@ SpreadsheetTable Biff8Workbook::readSheetAt(std::size_t index, bool followOtherS
             const std::uint8_t value = c.u8();
             const bool error = c.u8() != 0;
             put(table, row, col,
-                error ? SpreadsheetCell{CellType::Error, biff::errorText(value)} : SpreadsheetCell{CellType::Boolean, value != 0});
+                error ? SpreadsheetCell{CellType::Error, biff::errorText(value)}
+                      : SpreadsheetCell{CellType::Boolean, value != 0});
             break;
         }
         case biff::record::Formula: {
@@ -387,12 +391,12 @@ SpreadsheetTable Biff8Workbook::readSheetAt(std::size_t index, bool followOtherS
             if (result[6] != 0xFF || result[7] != 0xFF) {
                 // A number. Some programs store 0 for a formula that makes text (and recalculate
                 // when they open the file): such a cell is refused, never read as 0.
-                c.skip(6);  // options, cache
+                c.skip(6); // options, cache
                 const std::size_t size = c.u16();
                 std::vector<std::uint8_t> tokens(size);
                 for (std::uint8_t& b : tokens)
                     b = c.u8();
-                if (size >= 5 && tokens[0] == 0x01)  // a shared formula, decided by its SHRFMLA
+                if (size >= 5 && tokens[0] == 0x01) // a shared formula, decided by its SHRFMLA
                     sharedCells.push_back({row, col, std::uint32_t(tokens[1] | (tokens[2] << 8)),
                                            std::uint16_t(tokens[3] | (tokens[4] << 8))});
                 else if (biff::formulaResult(tokens) == biff::FormulaResult::Text)
@@ -409,10 +413,10 @@ SpreadsheetTable Biff8Workbook::readSheetAt(std::size_t index, bool followOtherS
             case 0: pendingText = std::make_pair(row, col); break;
             case 1: put(table, row, col, {CellType::Boolean, result[2] != 0}); break;
             case 2: put(table, row, col, {CellType::Error, biff::errorText(result[2])}); break;
-            case 3: break;  // an empty text: the cell is empty, as the program shows it
+            case 3: break; // an empty text: the cell is empty, as the program shows it
             default:
-                throw damagedFile(path_, QStringLiteral("%1 hücresindeki formülün sonucu okunamadı")
-                                             .arg(cellName(row + 1, col + 1)));
+                throw damagedFile(
+                    path_, QStringLiteral("%1 hücresindeki formülün sonucu okunamadı").arg(cellName(row + 1, col + 1)));
             }
             break;
         }
@@ -426,7 +430,7 @@ SpreadsheetTable Biff8Workbook::readSheetAt(std::size_t index, bool followOtherS
                 b = c.u8();
             if (biff::formulaResult(tokens) == biff::FormulaResult::Text)
                 textRanges.push_back({firstRow, lastRow, firstCol, lastCol});
-            else if (tokens.size() == 5 && biff::singleReference(tokens, firstRow, firstCol))  // not onto other sheets
+            else if (tokens.size() == 5 && biff::singleReference(tokens, firstRow, firstCol)) // not onto other sheets
                 referenceRanges.push_back({{firstRow, lastRow, firstCol, lastCol}, std::move(tokens)});
             break;
         }
@@ -444,7 +448,7 @@ SpreadsheetTable Biff8Workbook::readSheetAt(std::size_t index, bool followOtherS
         noTextPending();
     const auto inside = [](const SharedCell& cell, const TextRange& range) {
         return cell.row >= range.firstRow && cell.row <= range.lastRow && cell.column >= range.firstColumn
-               && cell.column <= range.lastColumn;
+            && cell.column <= range.lastColumn;
     };
     for (const SharedCell& cell : sharedCells) {
         for (const TextRange& range : textRanges)
@@ -468,18 +472,19 @@ SpreadsheetTable readXls(const QString& path, const SpreadsheetReadOptions& opti
     if (size > options.limits.maxFileBytes)
         throw fileTooLarge(path, QStringLiteral("%1 bayt").arg(turkish.toString(size)));
 
-    const OleStream ole = readOleStream(QFile::encodeName(path).toStdString(), {"Workbook", "Book"},
-                                        options.limits.maxFileBytes);
+    const OleStream ole =
+        readOleStream(QFile::encodeName(path).toStdString(), {"Workbook", "Book"}, options.limits.maxFileBytes);
     switch (ole.status) {
     case OleStream::Status::Ok: break;
     case OleStream::Status::NoSuchStream: throw damagedFile(path, QStringLiteral("çalışma kitabı bulunamadı"));
     case OleStream::Status::TooLarge:
-        throw fileTooLarge(path, QStringLiteral("çalışma kitabı %1 bayt")
-                                     .arg(turkish.toString(QString::fromStdString(ole.name).toLongLong())));
+        throw fileTooLarge(path,
+                           QStringLiteral("çalışma kitabı %1 bayt")
+                               .arg(turkish.toString(QString::fromStdString(ole.name).toLongLong())));
     case OleStream::Status::NotCompoundFile:
     case OleStream::Status::Failed: throw damagedFile(path, QString::fromStdString(ole.detail));
     }
-    if (ole.name == "Book")  // Excel 5 and 95 name their stream so
+    if (ole.name == "Book") // Excel 5 and 95 name their stream so
         return readOldXls(path, options);
     try {
         Biff8Workbook book(path, ole.data, options);

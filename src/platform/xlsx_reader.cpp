@@ -64,9 +64,10 @@ std::size_t pieceBytes(const SpreadsheetReadLimits& limits)
 // "<dosya>" dosyası okunamadı: B2 hücresinin metni çok uzun (bir hücre en çok 32.767 karakter tutar).
 SpreadsheetError cellTextTooLong(const QString& path, const QString& where, qint64 limit)
 {
-    return fileError(path, QStringLiteral("%1 metni çok uzun (bir hücre en çok %2 karakter tutar).")
-                               .arg(where.isEmpty() ? QStringLiteral("bir hücrenin") : where + QStringLiteral(" hücresinin"),
-                                    QLocale(QLocale::Turkish).toString(limit)));
+    return fileError(path,
+                     QStringLiteral("%1 metni çok uzun (bir hücre en çok %2 karakter tutar).")
+                         .arg(where.isEmpty() ? QStringLiteral("bir hücrenin") : where + QStringLiteral(" hücresinin"),
+                              QLocale(QLocale::Turkish).toString(limit)));
 }
 
 QString decodeEscapes(QString text)
@@ -93,7 +94,7 @@ QString decodeEscapes(QString text)
 // One zip entry unpacked as it is read; beyond the part limit it fails and says so (tooLarge()).
 class ZipEntry {
 public:
-    ZipEntry(zip_file_t* file, qint64 limit) : file_(file), limit_(limit) {}
+    ZipEntry(zip_file_t* file, qint64 limit) : file_(file), limit_(limit) { }
     ~ZipEntry() { zip_fclose(file_); }
     ZipEntry(const ZipEntry&) = delete;
     ZipEntry& operator=(const ZipEntry&) = delete;
@@ -133,8 +134,7 @@ private:
 
 class Archive {
 public:
-    Archive(const QString& path, const SpreadsheetReadLimits& limits)
-        : path_(path), limits_(limits)
+    Archive(const QString& path, const SpreadsheetReadLimits& limits) : path_(path), limits_(limits)
     {
         int error = 0;
         const QByteArray file = QFile::encodeName(path);
@@ -155,10 +155,7 @@ public:
     Archive(const Archive&) = delete;
     Archive& operator=(const Archive&) = delete;
 
-    bool has(const QString& name) const
-    {
-        return zip_name_locate(zip_, name.toUtf8().constData(), ZIP_FL_NOCASE) >= 0;
-    }
+    bool has(const QString& name) const { return zip_name_locate(zip_, name.toUtf8().constData(), ZIP_FL_NOCASE) >= 0; }
 
     // The part unpacked, or an empty buffer when the archive has no such part.
     std::vector<char> read(const QString& name) const
@@ -230,8 +227,8 @@ public:
         buffer = read(name);
         if (buffer.empty())
             return;
-        const auto result = doc.load_buffer_inplace(buffer.data(), buffer.size(),
-                                                    pugi::parse_default | pugi::parse_ws_pcdata_single);
+        const auto result =
+            doc.load_buffer_inplace(buffer.data(), buffer.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
         if (!result)
             throw damagedFile(path_, name + QStringLiteral(": ") + QString::fromUtf8(result.description()));
     }
@@ -239,8 +236,9 @@ public:
 private:
     SpreadsheetError tooLarge(const QString& name) const
     {
-        return fileTooLarge(path_, QStringLiteral("%1 açıldığında %2 baytı aşıyor")
-                                       .arg(name, QLocale(QLocale::Turkish).toString(limits_.maxPartBytes)));
+        return fileTooLarge(path_,
+                            QStringLiteral("%1 açıldığında %2 baytı aşıyor")
+                                .arg(name, QLocale(QLocale::Turkish).toString(limits_.maxPartBytes)));
     }
 
     QString path_;
@@ -266,13 +264,12 @@ QString relsOf(const QString& part)
 {
     const QString folder = folderOf(part);
     const QString file = part.mid(folder.isEmpty() ? 0 : folder.size() + 1);
-    return (folder.isEmpty() ? QString() : folder + u'/') + QStringLiteral("_rels/") + file
-        + QStringLiteral(".rels");
+    return (folder.isEmpty() ? QString() : folder + u'/') + QStringLiteral("_rels/") + file + QStringLiteral(".rels");
 }
 
 struct Relationship {
-    QString type;    // the last segment of the type URI: "officeDocument", "worksheet", "sharedStrings"
-    QString target;  // resolved part name
+    QString type;   // the last segment of the type URI: "officeDocument", "worksheet", "sharedStrings"
+    QString target; // resolved part name
 };
 
 QHash<QString, Relationship> readRelationships(const Archive& zip, const QString& part)
@@ -286,8 +283,9 @@ QHash<QString, Relationship> readRelationships(const Archive& zip, const QString
     for (pugi::xml_node r = root.first_child(); r; r = r.next_sibling()) {
         if (!is(r, "Relationship"))
             continue;
-        if (QString::fromUtf8(r.attribute("TargetMode").value()).compare(QStringLiteral("External"),
-                                                                         Qt::CaseInsensitive) == 0)
+        if (QString::fromUtf8(r.attribute("TargetMode").value())
+                .compare(QStringLiteral("External"), Qt::CaseInsensitive)
+            == 0)
             continue;
         const QString type = QString::fromUtf8(r.attribute("Type").value());
         rels.insert(QString::fromUtf8(r.attribute("Id").value()),
@@ -311,7 +309,7 @@ bool xmlTrue(const char* v)
 }
 
 struct Styles {
-    std::vector<excel::FormatKind> cellKinds;  // by cell style index
+    std::vector<excel::FormatKind> cellKinds; // by cell style index
 
     excel::FormatKind kindOf(unsigned index) const
     {
@@ -359,8 +357,7 @@ bool stringItem(XmlScanner& xml, std::string& text)
                     xml.refuseTooLong();
                     return false;
                 }
-            }
-            else
+            } else
                 ++depth;
             break;
         case XmlScanner::Token::EndElement: --depth; break;
@@ -474,7 +471,7 @@ SpreadsheetTable readXlsx(const QString& path, const SpreadsheetReadOptions& opt
     zip.load(workbookPart, bookBuffer, book);
     const pugi::xml_node workbook = child(book, "workbook");
     const bool date1904 = xmlTrue(attribute(child(workbook, "workbookPr"), "date1904").value());
-    std::vector<std::pair<QString, QString>> sheets;  // name, relationship id
+    std::vector<std::pair<QString, QString>> sheets; // name, relationship id
     for (pugi::xml_node s = child(workbook, "sheets").first_child(); s; s = s.next_sibling())
         if (is(s, "sheet"))
             sheets.emplace_back(QString::fromUtf8(s.attribute("name").value()),
@@ -482,9 +479,9 @@ SpreadsheetTable readXlsx(const QString& path, const SpreadsheetReadOptions& opt
     if (sheets.empty())
         throw damagedFile(path, QStringLiteral("çalışma sayfası yok"));
     if (options.sheetIndex < 0 || options.sheetIndex >= static_cast<int>(sheets.size()))
-        throw fileError(path, QStringLiteral("%1. sayfa yok; dosyada %2 sayfa var.")
-                                  .arg(options.sheetIndex + 1)
-                                  .arg(sheets.size()));
+        throw fileError(
+            path,
+            QStringLiteral("%1. sayfa yok; dosyada %2 sayfa var.").arg(options.sheetIndex + 1).arg(sheets.size()));
     const auto& [sheetName, sheetId] = sheets[static_cast<std::size_t>(options.sheetIndex)];
 
     const auto bookRels = readRelationships(zip, workbookPart);
@@ -502,8 +499,8 @@ SpreadsheetTable readXlsx(const QString& path, const SpreadsheetReadOptions& opt
     qint64 cells = 0;
     int rowNumber = 0;
     int columnNumber = 0;
-    std::string value;       // the cell's <v>
-    std::string inlineText;  // its inline string
+    std::string value;      // the cell's <v>
+    std::string inlineText; // its inline string
     for (;;) {
         const auto token = xml.next();
         if (token == XmlScanner::Token::End)
@@ -521,8 +518,9 @@ SpreadsheetTable readXlsx(const QString& path, const SpreadsheetReadOptions& opt
                     r = 0;
             }
             if (r <= rowNumber || r > kMaxSheetRows)
-                throw damagedFile(path, QStringLiteral("geçersiz satır numarası %1")
-                                            .arg(QString::fromStdString(number.value_or(std::string()))));
+                throw damagedFile(path,
+                                  QStringLiteral("geçersiz satır numarası %1")
+                                      .arg(QString::fromStdString(number.value_or(std::string()))));
             rowNumber = r;
             columnNumber = 0;
             continue;
@@ -554,7 +552,7 @@ SpreadsheetTable readXlsx(const QString& path, const SpreadsheetReadOptions& opt
         inlineText.clear();
         for (bool open = true; open;) {
             switch (xml.next()) {
-            case XmlScanner::Token::EndElement: open = false; break;  // </c>
+            case XmlScanner::Token::EndElement: open = false; break; // </c>
             case XmlScanner::Token::StartElement:
                 if (xml.name() == "v")
                     value = xml.elementText();

@@ -143,8 +143,8 @@ private:
     {
         for (int c = 1; c <= sheet_.columnCount(); ++c)
             if (const auto width = sheet_.columnWidth(c))
-                check(worksheet_set_column(ws_, static_cast<lxw_col_t>(c - 1), static_cast<lxw_col_t>(c - 1),
-                                           *width, nullptr));
+                check(worksheet_set_column(ws_, static_cast<lxw_col_t>(c - 1), static_cast<lxw_col_t>(c - 1), *width,
+                                           nullptr));
     }
 
     void writeMerge(const Range& m)
@@ -179,7 +179,7 @@ private:
     void close()
     {
         const lxw_error closed = workbook_close(book_);
-        book_ = nullptr;  // closed frees it, whatever the outcome
+        book_ = nullptr; // closed frees it, whatever the outcome
         if (closed != LXW_NO_ERROR)
             throw SpreadsheetError(cannotWrite(path_, lxw_strerror(closed)));
     }
@@ -188,7 +188,7 @@ private:
     {
         if (id == 0)
             return nullptr;
-        if (id >= formats_.size())  // a stream's sheet gains styles as it is filled
+        if (id >= formats_.size()) // a stream's sheet gains styles as it is filled
             formats_.resize(sheet_.styleCount(), nullptr);
         if (!formats_[id])
             formats_[id] = makeFormat(book_, sheet_.styleById(id));
@@ -205,7 +205,7 @@ private:
     {
         const auto merged = sheet_.mergeAt(r, c);
         if (merged && (constantMemory_ || merged->firstRow != r || merged->firstColumn != c))
-            return;  // written by the merge with the top-left cell's style
+            return; // written by the merge with the top-left cell's style
         const auto row = static_cast<lxw_row_t>(r - 1);
         const auto col = static_cast<lxw_col_t>(c - 1);
         lxw_format* f = format(sheet_.styleId(r, c));
@@ -223,7 +223,7 @@ private:
     const Sheet& sheet_;
     QString path_;
     bool constantMemory_ = false;
-    int written_ = 0;  // constant memory: the last row handed to the library
+    int written_ = 0; // constant memory: the last row handed to the library
     QByteArray tmpdir_;
     QByteArray sheetName_;
     lxw_workbook* book_ = nullptr;
@@ -253,13 +253,12 @@ QString fileStem(const QString& title)
 } // namespace
 
 struct SheetStream::Impl {
-    Impl(Sheet& sheet, const QString& path) : sheet(sheet), writer(sheet, path, true) {}
+    Impl(Sheet& sheet, const QString& path) : sheet(sheet), writer(sheet, path, true) { }
     Sheet& sheet;
     Writer writer;
 };
 
-SheetStream::SheetStream(Sheet& sheet, const QString& path)
-    : impl_(std::make_unique<Impl>(sheet, path))
+SheetStream::SheetStream(Sheet& sheet, const QString& path) : impl_(std::make_unique<Impl>(sheet, path))
 {
 }
 
@@ -293,10 +292,9 @@ void checkRowsFit(int firstRow, qint64 rowCount)
     if (firstRow >= 1 && last <= kMaxSheetRows)
         return;
     const QLocale tr(QLocale::Turkish);
-    throw SpreadsheetError(
-        QStringLiteral("Liste Excel'e gönderilemedi: %1 satırlık liste bir Excel sayfasına sığmıyor "
-                       "(bir sayfa en çok %2 satır alır). Lütfen listeyi filtreleyerek kısaltınız.")
-            .arg(tr.toString(rowCount), tr.toString(kMaxSheetRows)));
+    throw SpreadsheetError(QStringLiteral("Liste Excel'e gönderilemedi: %1 satırlık liste bir Excel sayfasına sığmıyor "
+                                          "(bir sayfa en çok %2 satır alır). Lütfen listeyi filtreleyerek kısaltınız.")
+                               .arg(tr.toString(rowCount), tr.toString(kMaxSheetRows)));
 }
 
 QString openInSpreadsheet(const Sheet& sheet, const QString& title)
@@ -306,7 +304,8 @@ QString openInSpreadsheet(const Sheet& sheet, const QString& title)
 
 QString openInSpreadsheet(const Sheet& sheet, const QString& title, FileOpener& opener)
 {
-    return openInSpreadsheet(title, [&](const QString& path) { writeXlsx(sheet, path); }, opener);
+    return openInSpreadsheet(
+        title, [&](const QString& path) { writeXlsx(sheet, path); }, opener);
 }
 
 QString openInSpreadsheet(const QString& title, const std::function<void(const QString&)>& write)
@@ -330,9 +329,8 @@ QString openInSpreadsheet(const QString& title, const std::function<void(const Q
         throw;
     }
     if (!opener.open(QUrl::fromLocalFile(path)))
-        throw SpreadsheetError(
-            QStringLiteral("Excel dosyası oluşturuldu ancak açacak bir program bulunamadı: %1")
-                .arg(QDir::toNativeSeparators(path)));
+        throw SpreadsheetError(QStringLiteral("Excel dosyası oluşturuldu ancak açacak bir program bulunamadı: %1")
+                                   .arg(QDir::toNativeSeparators(path)));
     return path;
 }
 
@@ -349,7 +347,8 @@ void saveAndOpenSpreadsheet(const QString& path, const std::function<void(const 
 void saveAndOpenSpreadsheet(const QString& path, const std::function<void(const QString&)>& write, FileOpener& opener)
 {
     const QFileInfo target(path);
-    QTemporaryFile file(target.dir().filePath(QStringLiteral(".") + target.completeBaseName() + QStringLiteral("-XXXXXX.xlsx")));
+    QTemporaryFile file(
+        target.dir().filePath(QStringLiteral(".") + target.completeBaseName() + QStringLiteral("-XXXXXX.xlsx")));
     file.setAutoRemove(false);
     if (!file.open())
         throw SpreadsheetError(QStringLiteral("Excel dosyası kaydedilemedi, klasöre yazılamıyor: %1")
@@ -365,16 +364,17 @@ void saveAndOpenSpreadsheet(const QString& path, const std::function<void(const 
     // The new file takes the place of one that stood there (the user agreed in the dialog).
     if ((target.exists() && !QFile::remove(path)) || !QFile::rename(written, path)) {
         QFile::remove(written);
-        throw SpreadsheetError(QStringLiteral("Excel dosyası kaydedilemedi: %1 (dosya başka bir programda açık olabilir)")
-                                   .arg(QDir::toNativeSeparators(path)));
+        throw SpreadsheetError(
+            QStringLiteral("Excel dosyası kaydedilemedi: %1 (dosya başka bir programda açık olabilir)")
+                .arg(QDir::toNativeSeparators(path)));
     }
     // A saved file is the user's document: readable as any file they save, not only the temporary one's 0600.
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
-                                    | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    QFile::setPermissions(path,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                              | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     if (!opener.open(QUrl::fromLocalFile(path)))
-        throw SpreadsheetError(
-            QStringLiteral("Excel dosyası kaydedildi ancak açacak bir program bulunamadı: %1")
-                .arg(QDir::toNativeSeparators(path)));
+        throw SpreadsheetError(QStringLiteral("Excel dosyası kaydedildi ancak açacak bir program bulunamadı: %1")
+                                   .arg(QDir::toNativeSeparators(path)));
 }
 
 } // namespace platform

@@ -13,8 +13,8 @@ namespace {
 // Elements, text and CDATA, the declaration kept; whitespace between elements, comments,
 // processing instructions and the document type declaration left out. No flag of pugixml reads
 // anything outside the buffer.
-constexpr unsigned kParseFlags = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_wconv_attribute
-                                 | pugi::parse_eol | pugi::parse_declaration;
+constexpr unsigned kParseFlags =
+    pugi::parse_cdata | pugi::parse_escapes | pugi::parse_wconv_attribute | pugi::parse_eol | pugi::parse_declaration;
 
 std::string utf8(const QString& text)
 {
@@ -28,12 +28,14 @@ QString qs(const char* text)
 
 } // namespace
 
-XmlError::XmlError(const QString& message) : std::runtime_error(message.toStdString()) {}
+XmlError::XmlError(const QString& message) : std::runtime_error(message.toStdString())
+{
+}
 
 void loadBytes(pugi::xml_document& document, const QByteArray& bytes, const QString& origin)
 {
-    const pugi::xml_parse_result result = document.load_buffer(bytes.constData(), std::size_t(bytes.size()),
-                                                               kParseFlags, pugi::encoding_auto);
+    const pugi::xml_parse_result result =
+        document.load_buffer(bytes.constData(), std::size_t(bytes.size()), kParseFlags, pugi::encoding_auto);
     if (!result) {
         const QString where = origin.isEmpty() ? QStringLiteral("XML") : origin;
         document.reset();
@@ -86,10 +88,8 @@ pugi::xml_node childAt(const pugi::xml_node& node, int index)
         for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling(), ++i)
             if (i == index)
                 return c;
-    throw XmlError(QStringLiteral("%1: %2. alt düğüm yok (%3 alt düğüm var)")
-                       .arg(pathOf(node))
-                       .arg(index)
-                       .arg(childCount(node)));
+    throw XmlError(
+        QStringLiteral("%1: %2. alt düğüm yok (%3 alt düğüm var)").arg(pathOf(node)).arg(index).arg(childCount(node)));
 }
 
 int positionOf(const pugi::xml_node& child)

@@ -45,7 +45,7 @@ bool XmlScanner::fill()
 {
     if (ended_)
         return false;
-    if (at_ > 0 && at_ >= buffer_.size() / 2) {  // drop what has been read
+    if (at_ > 0 && at_ >= buffer_.size() / 2) { // drop what has been read
         buffer_.erase(0, at_);
         at_ = 0;
     }
@@ -69,7 +69,7 @@ std::size_t XmlScanner::find(std::string_view what, std::size_t from)
         if (found != std::string::npos)
             return found;
         offset = buffer_.size() > at_ + what.size() ? buffer_.size() - at_ - what.size() + 1 : 0;
-        if (buffer_.size() - at_ > maxPiece_) {  // stop before the piece is gathered
+        if (buffer_.size() - at_ > maxPiece_) { // stop before the piece is gathered
             tooLong_ = true;
             return std::string::npos;
         }
@@ -173,8 +173,7 @@ XmlScanner::Token XmlScanner::next()
         }
         // A markup: make sure its first characters are here.
         if (buffer_.size() - at_ < 9)
-            while (buffer_.size() - at_ < 9 && fill()) {
-            }
+            while (buffer_.size() - at_ < 9 && fill()) { }
         const std::string_view head(buffer_.data() + at_, std::min<std::size_t>(9, buffer_.size() - at_));
         if (head.starts_with("<?")) {
             const std::size_t end = find("?>", at_ + 2);
@@ -208,7 +207,7 @@ XmlScanner::Token XmlScanner::next()
             return fail(QStringLiteral("belge türü bildirimi kabul edilmez"));
 
         // A tag: up to its '>' outside quoted values.
-        std::size_t rel = 1;  // from at_, which fill() may move
+        std::size_t rel = 1; // from at_, which fill() may move
         char quote = 0;
         for (;;) {
             if (at_ + rel >= buffer_.size()) {
@@ -239,7 +238,8 @@ XmlScanner::Token XmlScanner::next()
             while (!tag.empty() && isSpace(tag.back()))
                 tag.remove_suffix(1);
             if (open_.empty() || open_.back() != tag)
-                return fail(QStringLiteral("kapanış etiketi uymuyor: </%1>").arg(QString::fromUtf8(tag.data(), qsizetype(tag.size()))));
+                return fail(QStringLiteral("kapanış etiketi uymuyor: </%1>")
+                                .arg(QString::fromUtf8(tag.data(), qsizetype(tag.size()))));
             open_.pop_back();
             name_.assign(localPart(tag));
             return Token::EndElement;

@@ -23,7 +23,7 @@ public:
     using Source = std::function<long long(char* data, long long size)>;
     enum class Token { StartElement, EndElement, Text, End, Error };
 
-    explicit XmlScanner(Source source) : source_(std::move(source)) {}
+    explicit XmlScanner(Source source) : source_(std::move(source)) { }
 
     Token next();
 
@@ -63,11 +63,11 @@ private:
     bool failed_ = false;
     bool tooLong_ = false;
     std::size_t maxPiece_ = std::string::npos;
-    std::vector<std::string> open_;  // the qualified names of the open elements
+    std::vector<std::string> open_; // the qualified names of the open elements
     bool rootSeen_ = false;
-    bool pendingEnd_ = false;        // a self-closing tag: its end comes next
+    bool pendingEnd_ = false; // a self-closing tag: its end comes next
     std::string name_;
-    std::string attributes_;         // the raw attributes of the last start tag
+    std::string attributes_; // the raw attributes of the last start tag
     std::string text_;
     QString error_;
 };

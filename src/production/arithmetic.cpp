@@ -73,8 +73,7 @@ void add(Share& into, const Share& s, double sign)
 
 } // namespace
 
-Totals computeTotals(const std::vector<TotalsRow>& rows, const std::optional<EditedRow>& edited,
-                     const TotalsHeader& h)
+Totals computeTotals(const std::vector<TotalsRow>& rows, const std::optional<EditedRow>& edited, const TotalsHeader& h)
 {
     Share sum;
     for (const TotalsRow& r : rows)

@@ -28,18 +28,18 @@ enum class RowInput { OwnPrice, ForeignPrice, Quantity, Discount, Vat };
 
 // The row's inputs as the buffer holds them; an empty input is nullopt and counts as 0.
 struct RowInputs {
-    std::optional<double> quantity;      // MIKTAR
-    std::optional<double> ownPrice;      // KPB_FIYATI
-    std::optional<double> foreignPrice;  // DVZ_FIYATI
-    std::optional<double> discount;      // ISK_YUZDE
-    std::optional<double> vat;           // KDV_YUZDE
+    std::optional<double> quantity;     // MIKTAR
+    std::optional<double> ownPrice;     // KPB_FIYATI
+    std::optional<double> foreignPrice; // DVZ_FIYATI
+    std::optional<double> discount;     // ISK_YUZDE
+    std::optional<double> vat;          // KDV_YUZDE
 };
 
 // The production's currency: `listed` when its symbol (DVZ_SIMGE) has a currency card.
 struct ProductionCurrency {
     bool listed = false;
-    double buying = 0.0;   // DVZ_ALIS_KURU
-    double selling = 0.0;  // DVZ_SATIS_KURU
+    double buying = 0.0;  // DVZ_ALIS_KURU
+    double selling = 0.0; // DVZ_SATIS_KURU
 };
 
 struct RowValues {
@@ -48,10 +48,10 @@ struct RowValues {
     double foreignPrice = 0.0;
     double discount = 0.0;
     double vat = 0.0;
-    double ownGross = 0.0;      // KPB_TUTARI = MIKTAR × KPB_FIYATI
-    double foreignGross = 0.0;  // DVZ_TUTARI
-    double ownNet = 0.0;        // KPB_STR_TOP, after the discount
-    double foreignNet = 0.0;    // DVZ_STR_TOP
+    double ownGross = 0.0;     // KPB_TUTARI = MIKTAR × KPB_FIYATI
+    double foreignGross = 0.0; // DVZ_TUTARI
+    double ownNet = 0.0;       // KPB_STR_TOP, after the discount
+    double foreignNet = 0.0;   // DVZ_STR_TOP
 };
 
 // A changed own price gives the foreign price (÷ selling rate), a changed foreign price the own
@@ -64,13 +64,13 @@ RowValues computeRow(const RowInputs& inputs, const ProductionCurrency& currency
 
 // One part row as the totals read it.
 struct TotalsRow {
-    double ownGross = 0.0;      // KPB_TUTARI
-    double foreignGross = 0.0;  // DVZ_TUTARI
-    double discount = 0.0;      // ISK_YUZDE
-    double vat = 0.0;           // KDV_YUZDE
-    double ownNet = 0.0;        // KPB_STR_TOP
-    double foreignNet = 0.0;    // DVZ_STR_TOP
-    double quantity = 0.0;      // MIKTAR
+    double ownGross = 0.0;     // KPB_TUTARI
+    double foreignGross = 0.0; // DVZ_TUTARI
+    double discount = 0.0;     // ISK_YUZDE
+    double vat = 0.0;          // KDV_YUZDE
+    double ownNet = 0.0;       // KPB_STR_TOP
+    double foreignNet = 0.0;   // DVZ_STR_TOP
+    double quantity = 0.0;     // MIKTAR
 };
 
 // The row being typed: its current values, and its stored version when it is an edit of a
@@ -81,24 +81,24 @@ struct EditedRow {
 };
 
 struct TotalsHeader {
-    bool vatIncluded = true;        // KDV_DHL_HRC is "Dahil" (a to z upper-cased)
-    double produced = 0.0;          // UR_STOKMIKTARI, waste included
-    double waste = 0.0;             // UR_STOKFIRESI
-    bool wasteExcluded = false;     // LOGICAL10 "Fire Hariç": unit cost over the whole quantity
-    bool labourInCost = false;      // MALIYETE_ISCILIK_DAHIL
-    double ownLabourPrice = 0.0;    // KPB_ISCILIK_FIYAT
-    double foreignLabourPrice = 0.0;  // DVZ_ISCILIK_FIYAT
+    bool vatIncluded = true;         // KDV_DHL_HRC is "Dahil" (a to z upper-cased)
+    double produced = 0.0;           // UR_STOKMIKTARI, waste included
+    double waste = 0.0;              // UR_STOKFIRESI
+    bool wasteExcluded = false;      // LOGICAL10 "Fire Hariç": unit cost over the whole quantity
+    bool labourInCost = false;       // MALIYETE_ISCILIK_DAHIL
+    double ownLabourPrice = 0.0;     // KPB_ISCILIK_FIYAT
+    double foreignLabourPrice = 0.0; // DVZ_ISCILIK_FIYAT
 };
 
 struct Totals {
-    double ownGross = 0.0, foreignGross = 0.0;        // UR_KPB_ARATOPLAM, UR_DVZ_ARATOPLAM
-    double ownDiscount = 0.0, foreignDiscount = 0.0;  // the row discounts
-    double ownVat = 0.0, foreignVat = 0.0;            // UR_KPB_KDVTUTAR, UR_DVZ_KDVTUTAR
-    double ownLabour = 0.0, foreignLabour = 0.0;      // KPB_ISCILIK_TUTAR, DVZ_ISCILIK_TUTAR
-    double ownCost = 0.0, foreignCost = 0.0;          // UR_KPB_GENELMALIYET, UR_DVZ_GENELMALIYET
-    double ownUnitCost = 0.0, foreignUnitCost = 0.0;  // UR_KPB_BIRIMMALIYET, UR_DVZ_BIRIMMALIYET
-    double partQuantity = 0.0;                        // Σ MIKTAR
-    int rowCount = 0;                                 // rows counted (the typed new row too)
+    double ownGross = 0.0, foreignGross = 0.0;       // UR_KPB_ARATOPLAM, UR_DVZ_ARATOPLAM
+    double ownDiscount = 0.0, foreignDiscount = 0.0; // the row discounts
+    double ownVat = 0.0, foreignVat = 0.0;           // UR_KPB_KDVTUTAR, UR_DVZ_KDVTUTAR
+    double ownLabour = 0.0, foreignLabour = 0.0;     // KPB_ISCILIK_TUTAR, DVZ_ISCILIK_TUTAR
+    double ownCost = 0.0, foreignCost = 0.0;         // UR_KPB_GENELMALIYET, UR_DVZ_GENELMALIYET
+    double ownUnitCost = 0.0, foreignUnitCost = 0.0; // UR_KPB_BIRIMMALIYET, UR_DVZ_BIRIMMALIYET
+    double partQuantity = 0.0;                       // Σ MIKTAR
+    int rowCount = 0;                                // rows counted (the typed new row too)
 };
 
 // The cost includes VAT in both modes (VAT inside a "Dahil" total, on top of a net one); labour is
@@ -162,7 +162,6 @@ enum StateKey : int {
     Tamamlandi = 66,
 };
 
-
 // What a typed state word becomes on the production buffer: compared upper-cased (a to z only)
 // with the closed, instalment, cancelled, order, quote and open words in this order, the first
 // match as the file spells it; anything else (the return word too) the completed word.
@@ -174,8 +173,8 @@ QString stateKey(const QString& stored, const std::function<QString(int)>& word)
 
 // What a saved production has after its save, by its state word (compared upper-cased).
 struct Postings {
-    bool stock = false;   // product, waste and part movements (and the card's purchase price)
-    bool labour = false;  // the subcontractor's labour movement (when there is a subcontractor)
+    bool stock = false;  // product, waste and part movements (and the card's purchase price)
+    bool labour = false; // the subcontractor's labour movement (when there is a subcontractor)
 };
 Postings postingsFor(const QString& stored, const std::function<QString(int)>& word);
 

@@ -64,8 +64,9 @@ BillFill uretim_icerik_planini_getir(core::TData& data)
         return BillFill::NoProduct;
     const double produced = number(h, "UR_STOKMIKTARI");
     if (number(h, "UR_STOKFIRESI") != 0 || number(h, "BIRIM2_MIKTAR_FIRE") != 0) {
-        const QString question = QStringLiteral("Fireler Dahil Toplam Üretilen : ") + db::format::formatGeneral(produced)
-            + QStringLiteral(" ") + text(h, "UR_STOKBIRIMI") + QStringLiteral("\r\r Reçete içeriği getirilecek.\r\r Devam Edilsin Mi?");
+        const QString question = QStringLiteral("Fireler Dahil Toplam Üretilen : ")
+            + db::format::formatGeneral(produced) + QStringLiteral(" ") + text(h, "UR_STOKBIRIMI")
+            + QStringLiteral("\r\r Reçete içeriği getirilecek.\r\r Devam Edilsin Mi?");
         if (!yes(question, ui::Icon::Question))
             return BillFill::Declined;
     }
@@ -79,7 +80,8 @@ BillFill uretim_icerik_planini_getir(core::TData& data)
     if (r.isEditing())
         r.cancel();
     if (!r.isEmpty()) {
-        if (!yes(QStringLiteral("Aşağıda görüntülenen üretim hareketleri (Üretime Girenler) Silinecek! Devam Edilsin Mi?"),
+        if (!yes(QStringLiteral(
+                     "Aşağıda görüntülenen üretim hareketleri (Üretime Girenler) Silinecek! Devam Edilsin Mi?"),
                  ui::Icon::Information))
             return BillFill::Declined;
         FlagGuard mayDelete(uh_tmp_sil_izinli);
@@ -149,8 +151,8 @@ void billPricesWrite(core::TData& data)
         if (!part.locate(QStringLiteral("AUTO_STOKNO"), {fld(plan, "KULLANILACAK_STOKNO").value()}))
             continue;
         const double price = flagOf(part, "FIYATLARA_KDV_DHL_HRC")
-                                 ? number(part, "KPB_ALIS")
-                                 : number(part, "KPB_ALIS") * (number(part, "A_KDV") + 100) / 100;
+            ? number(part, "KPB_ALIS")
+            : number(part, "KPB_ALIS") * (number(part, "A_KDV") + 100) / 100;
         plan.edit();
         fld(plan, "NUMBER1").setAsFloat(price);
         fld(plan, "NUMBER2").setAsFloat(number(plan, "KULLANILACAK_MIKTAR") * price);

@@ -13,9 +13,9 @@ namespace production {
 
 enum class BillFill {
     Filled,
-    NoProduct,  // the production names no product (the screen offers the product pick)
-    NoCard,     // the product's card is gone
-    Declined,   // a question was answered other than Yes
+    NoProduct, // the production names no product (the screen offers the product pick)
+    NoCard,    // the product's card is gone
+    Declined,  // a question was answered other than Yes
 };
 
 // Asks "Fireler Dahil Toplam Üretilen : …" when the production has waste (in either unit), and

@@ -174,7 +174,8 @@ void newProductionHeader(core::TData& data, bool kind)
     const QString defaultMode = defaultsText(data, "ALPHA3");
     fld(h, "KDV_DHL_HRC")
         .setAsString(defaultsOn(data, "LOGICAL9") && !defaultMode.isEmpty() ? defaultMode : QStringLiteral("Dahil"));
-    for (const char* name : {"UR_KPB_GENELMALIYET", "UR_DVZ_GENELMALIYET", "UR_KPB_BIRIMMALIYET", "UR_DVZ_BIRIMMALIYET"})
+    for (const char* name :
+         {"UR_KPB_GENELMALIYET", "UR_DVZ_GENELMALIYET", "UR_KPB_BIRIMMALIYET", "UR_DVZ_BIRIMMALIYET"})
         fld(h, name).setAsFloat(0.0);
     fld(h, "C_HESAP").setAsBoolean(false);
     fld(h, "FASON_HESAP_DVZ").setAsBoolean(state.flag(core::prg_LOGICAL63));
@@ -185,10 +186,10 @@ void newProductionHeader(core::TData& data, bool kind)
         if (!symbol.isEmpty()) {
             fld(h, "DVZ_SIMGE").setAsString(symbol);
             const core::ExchangeRates rates = ratesAt(data, symbol, h);
-            const Rates equal = equaliseRates({rates.buying, rates.selling},
-                                              companyText(data, "FATURADA_DOVIZ_KURU") == QLatin1String("SATIS")
-                                                  ? RateChoice::Selling
-                                                  : RateChoice::Buying);
+            const Rates equal =
+                equaliseRates({rates.buying, rates.selling},
+                              companyText(data, "FATURADA_DOVIZ_KURU") == QLatin1String("SATIS") ? RateChoice::Selling
+                                                                                                 : RateChoice::Buying);
             fld(h, "DVZ_ALIS_KURU").setAsFloat(equal.buying);
             fld(h, "DVZ_SATIS_KURU").setAsFloat(equal.selling);
         }
@@ -236,21 +237,16 @@ void savedProductionIntoBuffers(core::TData& data)
 
 // ---- saving ----------------------------------------------------------------------------------
 
-struct MissingProduction {};
+struct MissingProduction { };
 
 // The flags and data sources of a save run: the sources show the saved tables while the engine
 // writes, and no grid follows the part-row writes.
 class SaveRun {
 public:
     explicit SaveRun(core::TData& data)
-        : data_(data),
-          busy_(uretim_tamponu_isleniyor),
-          writing_(uretim_kaydediliyor),
-          bulk_(uretim_toplu_silme),
-          silentHeaders_(uretim_sormadan_sil),
-          silentHeaderBuffer_(u_tmp_sormadan_sil),
-          silentRowBuffer_(uh_tmp_sormadan_sil),
-          walking_(uh_tmp_toplu_islem)
+        : data_(data), busy_(uretim_tamponu_isleniyor), writing_(uretim_kaydediliyor), bulk_(uretim_toplu_silme),
+          silentHeaders_(uretim_sormadan_sil), silentHeaderBuffer_(u_tmp_sormadan_sil),
+          silentRowBuffer_(uh_tmp_sormadan_sil), walking_(uh_tmp_toplu_islem)
     {
         headerSource(data).setDataSet(&data.uretim());
         rowSource(data).setDataSet(&data.u_hrkt());
@@ -267,7 +263,7 @@ private:
 
 class SaveEngine {
 public:
-    explicit SaveEngine(core::TData& data) : data_(data) {}
+    explicit SaveEngine(core::TData& data) : data_(data) { }
 
     void run(const QString& action, const QString& mode)
     {
@@ -414,7 +410,7 @@ private:
     void deleteSaved()
     {
         if (!locateSaved())
-            return;  // a production never saved: nothing to delete
+            return; // a production never saved: nothing to delete
         FlagGuard mayDelete(uretim_sil_izinli);
         data_.uretim().remove();
     }
@@ -584,7 +580,7 @@ bool fasoncuyu_uretime_ata(core::TData& data, double carino)
     const QString usual = text(account, "COK_KULLANDIGI_DVZ_BIRIMI");
     if (!usual.isEmpty() && accounts::isKnownCurrency(usual)) {
         fld(h, "DVZ_FYTLNDRMS").setAsBoolean(true);
-        fld(h, "DVZ_SIMGE").setAsString(usual);  // its rule takes the rates
+        fld(h, "DVZ_SIMGE").setAsString(usual); // its rule takes the rates
     }
     recalc.finish([&data](Requester) { uretim_altini_hesapla(data); });
     return true;
@@ -641,8 +637,8 @@ bool stogu_uretime_ekle(core::TData& data, double stokno, std::optional<double> 
             const core::ExchangeRates rates = core::rateOfTheMoment(
                 h.database().handle(), cardCurrency, fld(h, "UR_TARIHI").asDate(), fld(h, "UR_SAATI").asTime());
             q = companyText(data, "FATURADA_DOVIZ_KURU") == QLatin1String("SATIS")
-                    ? currencyFactor(false, rates.selling, number(h, "DVZ_SATIS_KURU"))
-                    : currencyFactor(false, rates.buying, number(h, "DVZ_ALIS_KURU"));
+                ? currencyFactor(false, rates.selling, number(h, "DVZ_SATIS_KURU"))
+                : currencyFactor(false, rates.buying, number(h, "DVZ_ALIS_KURU"));
         }
         writeRowFields(data, [&] {
             fld(r, "ISLEM").setAsBoolean(false);
@@ -651,8 +647,7 @@ bool stogu_uretime_ekle(core::TData& data, double stokno, std::optional<double> 
                 fld(r, "STOK_DOVIZ_PARASIMGE").setAsString(symbol.left(4));
             fld(r, "DVZ_SMG").setAsString(symbol.left(4));
         });
-        setPartPrice(data, true,
-                     vatAdjusted(q * number(card, "DOVIZ_ALIS"), cardIncludes, productionIncludes, vat));
+        setPartPrice(data, true, vatAdjusted(q * number(card, "DOVIZ_ALIS"), cardIncludes, productionIncludes, vat));
     } else {
         writeRowFields(data, [&] {
             fld(r, "ISLEM").setAsBoolean(true);
@@ -690,19 +685,20 @@ void parcali_uretim_defaultlarini_yukle(core::TData& data)
     if (carino > 0 && account.locate(QStringLiteral("AUTO_CARINO"), {carino})) {
         fld(h, "FASONCU_AUTO_NO").setAsFloat(carino);
         fld(h, "FASONCU_TIC_UNVAN")
-            .setAsString(subcontractorName(text(account, "TICARIUNVANI"), text(account, "ADI"), text(account, "SOYADI")));
+            .setAsString(
+                subcontractorName(text(account, "TICARIUNVANI"), text(account, "ADI"), text(account, "SOYADI")));
         fld(h, "FASONCU_CARI_GRUBU").setAsString(text(account, "GRUBU").left(20));
     }
-    for (const char* name : {"FASON_URETIM", "MALIYETE_ISCILIK_DAHIL", "DVZ_FYTLNDRMS", "DVZ_SIMGE", "C_HESAP",
-                             "FASON_HESAP_DVZ"})
+    for (const char* name :
+         {"FASON_URETIM", "MALIYETE_ISCILIK_DAHIL", "DVZ_FYTLNDRMS", "DVZ_SIMGE", "C_HESAP", "FASON_HESAP_DVZ"})
         fld(h, name).setValue(value(name));
     if (value("DVZ_FYTLNDRMS").toBool() && value("DVZ_ISCILIK_FIYAT").toDouble() > 0)
         fld(h, "DVZ_ISCILIK_FIYAT").setAsFloat(value("DVZ_ISCILIK_FIYAT").toDouble());
     else
         fld(h, "KPB_ISCILIK_FIYAT").setAsFloat(value("KPB_ISCILIK_FIYAT").toDouble());
     writeHeaderFields(data, [&] {
-        for (const char* name : {"UR_EMIR_TARIHI", "UR_EVRAKNO", "UR_GRUBU", "UR_KODU", "UR_OZKOD1", "UR_OZKOD2",
-                                 "UR_ADI"})
+        for (const char* name :
+             {"UR_EMIR_TARIHI", "UR_EVRAKNO", "UR_GRUBU", "UR_KODU", "UR_OZKOD1", "UR_OZKOD2", "UR_ADI"})
             fld(h, name).setValue(value(name));
     });
     if (isSet(uretim_formu_acik))

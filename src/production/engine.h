@@ -21,7 +21,7 @@
 namespace core {
 class TData;
 class TData2;
-}
+} // namespace core
 
 namespace production {
 

@@ -21,9 +21,18 @@ inline db::Field& fld(const db::DataSet& dataSet, const char* name)
 {
     return dataSet.fieldByName(QLatin1String(name));
 }
-inline QString text(const db::DataSet& dataSet, const char* name) { return fld(dataSet, name).asString(); }
-inline double number(const db::DataSet& dataSet, const char* name) { return fld(dataSet, name).asFloat(); }
-inline bool flagOf(const db::DataSet& dataSet, const char* name) { return fld(dataSet, name).asBoolean(); }
+inline QString text(const db::DataSet& dataSet, const char* name)
+{
+    return fld(dataSet, name).asString();
+}
+inline double number(const db::DataSet& dataSet, const char* name)
+{
+    return fld(dataSet, name).asFloat();
+}
+inline bool flagOf(const db::DataSet& dataSet, const char* name)
+{
+    return fld(dataSet, name).asBoolean();
+}
 
 QString companyText(core::TData& data, const char* field);
 std::optional<double> companyNumber(core::TData& data, const char* field);

@@ -32,8 +32,8 @@ QString groupSql(bool orders)
 
 QString key(double subcontractor, double stock, const QString& orderNo)
 {
-    return QString::number(subcontractor, 'g', 17) + QLatin1Char('\x1f') + QString::number(stock, 'g', 17) +
-           QLatin1Char('\x1f') + orderNo;
+    return QString::number(subcontractor, 'g', 17) + QLatin1Char('\x1f') + QString::number(stock, 'g', 17)
+        + QLatin1Char('\x1f') + orderNo;
 }
 
 } // namespace
@@ -41,8 +41,8 @@ QString key(double subcontractor, double stock, const QString& orderNo)
 std::vector<OrderCompletionRow> orderCompletionRows(const db::Database& company, const QString& orderWord)
 {
     std::vector<OrderCompletionRow> rows;
-    QHash<QString, std::size_t> bySubcontractor;  // (subcontractor, stock, order no) -> row
-    QHash<QString, std::size_t> firstOfOrder;     // (0, stock, order no) -> first row
+    QHash<QString, std::size_t> bySubcontractor; // (subcontractor, stock, order no) -> row
+    QHash<QString, std::size_t> firstOfOrder;    // (0, stock, order no) -> first row
 
     db::Query orders(company, groupSql(true));
     orders.addBindValue(orderWord);
@@ -55,8 +55,8 @@ std::vector<OrderCompletionRow> orderCompletionRows(const db::Database& company,
         r.ordered = orders.field(3).asFloat();
         r.orders = orders.field(5).asInteger();
         if (orders.field(6).asBoolean())
-            r.subcontractorName = orders.field(7).asString() + QLatin1Char(' ') + orders.field(8).asString() +
-                                  QLatin1Char(' ') + orders.field(9).asString();
+            r.subcontractorName = orders.field(7).asString() + QLatin1Char(' ') + orders.field(8).asString()
+                + QLatin1Char(' ') + orders.field(9).asString();
         if (orders.field(10).asBoolean()) {
             r.stockName = orders.field(11).asString();
             r.unit = orders.field(12).asString();
@@ -81,7 +81,7 @@ std::vector<OrderCompletionRow> orderCompletionRows(const db::Database& company,
         const auto& index = subcontractor > 0 ? bySubcontractor : firstOfOrder;
         const auto found = index.constFind(key(subcontractor > 0 ? subcontractor : 0, stock, orderNo));
         if (found == index.constEnd())
-            continue;  // a delivery without an order
+            continue; // a delivery without an order
         OrderCompletionRow& r = rows[*found];
         r.received = deliveries.field(3).asFloat();
         r.scrap = deliveries.field(4).asFloat();
@@ -111,11 +111,11 @@ void writeOrderCompletion(db::Table& table_2, const std::vector<OrderCompletionR
         db::Transaction transaction(company);
         db::Query(company, QStringLiteral("DELETE FROM %1").arg(name)).exec();
         // The rows go in in the report's order, which the work table keeps.
-        const QString insert = QStringLiteral(
-                                   "INSERT INTO %1 (NUMBER1, NUMBER2, ALPHA32, ALPHA34, ALPHA35, ALPHA33, NUMBER3, NUMBER4, "
-                                   "NUMBER5, NUMBER6, NUMBER7, NUMBER8, NUMBER9, NUMBER10, NUMBER19) "
-                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?)")
-                                   .arg(name);
+        const QString insert =
+            QStringLiteral("INSERT INTO %1 (NUMBER1, NUMBER2, ALPHA32, ALPHA34, ALPHA35, ALPHA33, NUMBER3, NUMBER4, "
+                           "NUMBER5, NUMBER6, NUMBER7, NUMBER8, NUMBER9, NUMBER10, NUMBER19) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?)")
+                .arg(name);
         db::Query q(company, insert);
         for (const OrderCompletionRow& r : rows) {
             q.clearBindings();

@@ -24,20 +24,20 @@ class Table;
 namespace production {
 
 struct OrderCompletionRow {
-    double subcontractor = 0;   // NUMBER1
-    double stock = 0;           // NUMBER2
-    QString orderNo;            // ALPHA32
-    QString subcontractorName;  // ALPHA34: title, name and surname, joined by blanks
-    QString stockName;          // ALPHA35
-    QString unit;               // ALPHA33
-    double ordered = 0;         // NUMBER3
-    int orders = 0;             // NUMBER4
-    double received = 0;        // NUMBER6
-    int deliveries = 0;         // NUMBER7
-    double outstanding = 0;     // NUMBER8: ordered − received
-    double onHand = 0;          // NUMBER9: the product card's remaining quantity
-    double scrap = 0;           // NUMBER10
-    double percent = 0;         // NUMBER19
+    double subcontractor = 0;  // NUMBER1
+    double stock = 0;          // NUMBER2
+    QString orderNo;           // ALPHA32
+    QString subcontractorName; // ALPHA34: title, name and surname, joined by blanks
+    QString stockName;         // ALPHA35
+    QString unit;              // ALPHA33
+    double ordered = 0;        // NUMBER3
+    int orders = 0;            // NUMBER4
+    double received = 0;       // NUMBER6
+    int deliveries = 0;        // NUMBER7
+    double outstanding = 0;    // NUMBER8: ordered − received
+    double onHand = 0;         // NUMBER9: the product card's remaining quantity
+    double scrap = 0;          // NUMBER10
+    double percent = 0;        // NUMBER19
 };
 
 // The rows, ordered as the report lists them: by subcontractor name, product name and order

@@ -91,10 +91,11 @@ void removeAccountMovement(core::TData& data, qint64 key)
 // The "U" movements of a production on the located card (product and waste).
 std::vector<qint64> productMovementKeys(core::TData& data, double urno)
 {
-    return keysOf(data.s_hrkt(),
-                  QStringLiteral("SELECT AUTO_STOKHAREKETNO FROM s_hrkt WHERE FAT_HAREKETIYSE_AUTO_FHNO = ? AND +STOKNO = ? "
-                                 "AND ISLENDIGI_YER = ? ORDER BY AUTO_STOKHAREKETNO"),
-                  {urno, number(data.stok(), "AUTO_STOKNO"), kProduct});
+    return keysOf(
+        data.s_hrkt(),
+        QStringLiteral("SELECT AUTO_STOKHAREKETNO FROM s_hrkt WHERE FAT_HAREKETIYSE_AUTO_FHNO = ? AND +STOKNO = ? "
+                       "AND ISLENDIGI_YER = ? ORDER BY AUTO_STOKHAREKETNO"),
+        {urno, number(data.stok(), "AUTO_STOKNO"), kProduct});
 }
 
 std::vector<qint64> labourMovementKeys(core::TData& data, double urno)
@@ -107,15 +108,16 @@ std::vector<qint64> labourMovementKeys(core::TData& data, double urno)
 
 std::optional<qint64> partMovementKey(core::TData& data, double uhno)
 {
-    return firstKey(data.s_hrkt(),
-                    QStringLiteral("SELECT AUTO_STOKHAREKETNO FROM s_hrkt WHERE FAT_HAREKETIYSE_AUTO_FHNO = ? AND +STOKNO = ? "
-                                   "AND ISLENDIGI_YER = ? ORDER BY AUTO_STOKHAREKETNO LIMIT 1"),
-                    {uhno, number(data.stok(), "AUTO_STOKNO"), kPart});
+    return firstKey(
+        data.s_hrkt(),
+        QStringLiteral("SELECT AUTO_STOKHAREKETNO FROM s_hrkt WHERE FAT_HAREKETIYSE_AUTO_FHNO = ? AND +STOKNO = ? "
+                       "AND ISLENDIGI_YER = ? ORDER BY AUTO_STOKHAREKETNO LIMIT 1"),
+        {uhno, number(data.stok(), "AUTO_STOKNO"), kPart});
 }
 
 class PostingRules : public std::enable_shared_from_this<PostingRules> {
 public:
-    explicit PostingRules(core::TData& data) : data_(data) {}
+    explicit PostingRules(core::TData& data) : data_(data) { }
 
     void install();
 
@@ -354,7 +356,7 @@ public:
             && ui::messages().question(QStringLiteral("Onayla"),
                                        QStringLiteral("Üretimi Silmek İstediğinizden Emin Misiniz?"),
                                        ui::Buttons::YesNoCancel)
-                   != ui::Answer::Yes)
+                != ui::Answer::Yes)
             db::abort();
         const double urno = number(h, "AUTO_URNO");
         removeLabourMovements(data_, urno, number(h, "FASONCU_AUTO_NO"));

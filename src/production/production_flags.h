@@ -41,12 +41,12 @@ KV_FLAG(parcali_uretim_baslatilacak);
 KV_VALUE(int, acilacak_uretim_no);
 
 // The editing cycle (buffer engine).
-KV_VALUE(QString, uretim_islem_modu);    // "EKLE", "DUZENLE"
-KV_VALUE(QString, uretim_kayit_islemi);  // "KAYDET", "IPTAL", "SIL"
-KV_FLAG(uretim_tamponu_isleniyor);   // buffers being prepared or saved: field rules stand aside
-KV_FLAG(uretim_kaydediliyor);        // the engine writes uretim / u_hrkt
-KV_FLAG(uretim_toplu_silme);         // all part rows of a production are being deleted
-KV_FLAG(uh_tmp_toplu_islem);         // a header rule or the engine walks the part-row buffer
+KV_VALUE(QString, uretim_islem_modu);   // "EKLE", "DUZENLE"
+KV_VALUE(QString, uretim_kayit_islemi); // "KAYDET", "IPTAL", "SIL"
+KV_FLAG(uretim_tamponu_isleniyor);      // buffers being prepared or saved: field rules stand aside
+KV_FLAG(uretim_kaydediliyor);           // the engine writes uretim / u_hrkt
+KV_FLAG(uretim_toplu_silme);            // all part rows of a production are being deleted
+KV_FLAG(uh_tmp_toplu_islem);            // a header rule or the engine walks the part-row buffer
 
 // Waivers of the rights for the program's own writes.
 KV_FLAG(uretim_ekle_izinli);
@@ -67,6 +67,9 @@ KV_FLAG(uretim_sormadan_sil);
 KV_FLAG(u_tmp_sormadan_sil);
 KV_FLAG(uh_tmp_sormadan_sil);
 
-inline bool isSet(Flag flag) { return platform::appState().flag(flag); }
+inline bool isSet(Flag flag)
+{
+    return platform::appState().flag(flag);
+}
 
 } // namespace production

@@ -14,29 +14,30 @@ namespace {
 
 // The sums of one kind of row (production or split) held in one currency.
 struct KindSums {
-    double amount = 0;   // in the currency the rows are held in
-    double counter = 0;  // the own-currency equivalent (0 in the own-currency mode)
-    double vat = 0;      // own-currency VAT
+    double amount = 0;  // in the currency the rows are held in
+    double counter = 0; // the own-currency equivalent (0 in the own-currency mode)
+    double vat = 0;     // own-currency VAT
 };
 
 // "SELECT <symbol>, <production?>, <held?>, TOTAL(own), TOTAL(foreign), TOTAL(vat) FROM <listed>
 // WHERE <listed's condition> GROUP BY 1, 2, 3": the symbol is the row's currency field when
 // `held` is true, else the own symbol. Each amount is worked out once per row; `take` puts a
 // group's sums into the row of its currency (the currencies in the order of their first rows).
-std::vector<ProductionSubtotal> groupByCurrency(db::Table& listed, const QString& held, const QString& currencyField,
-                                                const QString& ownSymbol, bool ownCurrency, const QString& ownAmount,
-                                                const QString& foreignAmount, const QString& vat,
-                                                const std::function<void(ProductionSubtotal&, bool, const KindSums&)>& take)
+std::vector<ProductionSubtotal> groupByCurrency(
+    db::Table& listed, const QString& held, const QString& currencyField, const QString& ownSymbol, bool ownCurrency,
+    const QString& ownAmount, const QString& foreignAmount, const QString& vat,
+    const std::function<void(ProductionSubtotal&, bool, const KindSums&)>& take)
 {
     std::vector<ProductionSubtotal> rows;
     if (listed.isActive()) {
         const db::SqlCondition where = listed.listedCondition();
         const QString heldNow = ownCurrency ? QStringLiteral("0") : held;
-        const QString sql = QStringLiteral("SELECT CASE WHEN %1 THEN COALESCE(%2, '') ELSE ? END AS S, "
-                                           "COALESCE(UR_TURU, 0) <> 0 AS P, %1 AS H, TOTAL(%3), TOTAL(%4), TOTAL(%5) "
-                                           "FROM %6 WHERE %7 GROUP BY 1, 2, 3 ORDER BY MIN(rowid)")
-                                .arg(heldNow, currencyField, ownAmount, ownCurrency ? QStringLiteral("NULL") : foreignAmount,
-                                     vat, db::quotedTableName(listed), where.sql);
+        const QString sql =
+            QStringLiteral("SELECT CASE WHEN %1 THEN COALESCE(%2, '') ELSE ? END AS S, "
+                           "COALESCE(UR_TURU, 0) <> 0 AS P, %1 AS H, TOTAL(%3), TOTAL(%4), TOTAL(%5) "
+                           "FROM %6 WHERE %7 GROUP BY 1, 2, 3 ORDER BY MIN(rowid)")
+                .arg(heldNow, currencyField, ownAmount, ownCurrency ? QStringLiteral("NULL") : foreignAmount, vat,
+                     db::quotedTableName(listed), where.sql);
         db::Query q(listed.database(), sql);
         q.addBindValue(ownSymbol);
         for (const QVariant& v : where.binds)
@@ -44,7 +45,8 @@ std::vector<ProductionSubtotal> groupByCurrency(db::Table& listed, const QString
         q.open();
         for (q.first(); !q.eof(); q.next()) {
             const QString symbol = q.field(0).asString();
-            auto row = std::find_if(rows.begin(), rows.end(), [&](const ProductionSubtotal& r) { return r.hesap == symbol; });
+            auto row =
+                std::find_if(rows.begin(), rows.end(), [&](const ProductionSubtotal& r) { return r.hesap == symbol; });
             if (row == rows.end())
                 row = rows.insert(rows.end(), ProductionSubtotal{symbol});
             const bool inCurrency = q.field(2).asBoolean();
@@ -55,7 +57,8 @@ std::vector<ProductionSubtotal> groupByCurrency(db::Table& listed, const QString
         q.close();
     }
     // The own-currency row first, also when it stays zero.
-    auto own = std::find_if(rows.begin(), rows.end(), [&](const ProductionSubtotal& r) { return r.hesap == ownSymbol; });
+    auto own =
+        std::find_if(rows.begin(), rows.end(), [&](const ProductionSubtotal& r) { return r.hesap == ownSymbol; });
     if (own == rows.end())
         rows.insert(rows.begin(), ProductionSubtotal{ownSymbol});
     else
@@ -117,7 +120,7 @@ void writeProductionSubtotals(db::Table& buffer, const std::vector<ProductionSub
         buffer.fieldByName(QStringLiteral("SATIS_TUTARLARI_TOPLAMI")).setValue(r.satis);
         buffer.fieldByName(QStringLiteral("ALIS_KPB_KARSILIGI")).setValue(r.alisKpb);
         buffer.fieldByName(QStringLiteral("SATIS_KPB_KARSILIGI")).setValue(r.satisKpb);
-        if (splitVat && productionVat) {  // the production list's buffer only
+        if (splitVat && productionVat) { // the production list's buffer only
             splitVat->setValue(r.splitVat);
             productionVat->setValue(r.productionVat);
         }

@@ -31,12 +31,12 @@ namespace production {
 
 struct ProductionSubtotal {
     QString hesap;
-    double alis = 0;      // ALIS_TUTARLARI_TOPLAMI
-    double satis = 0;     // SATIS_TUTARLARI_TOPLAMI
-    double alisKpb = 0;   // ALIS_KPB_KARSILIGI
-    double satisKpb = 0;  // SATIS_KPB_KARSILIGI
-    double splitVat = 0;       // NUMBER1 (the list only)
-    double productionVat = 0;  // NUMBER2 (the list only)
+    double alis = 0;          // ALIS_TUTARLARI_TOPLAMI
+    double satis = 0;         // SATIS_TUTARLARI_TOPLAMI
+    double alisKpb = 0;       // ALIS_KPB_KARSILIGI
+    double satisKpb = 0;      // SATIS_KPB_KARSILIGI
+    double splitVat = 0;      // NUMBER1 (the list only)
+    double productionVat = 0; // NUMBER2 (the list only)
 };
 
 std::vector<ProductionSubtotal> productionListSubtotals(db::Table& listed, const QString& ownSymbol, bool ownCurrency);

@@ -92,13 +92,13 @@ std::optional<double> optionalOf(const db::Field& f)
 
 TotalsRow totalsRowOf(const db::DataSet& row)
 {
-    return {number(row, "KPB_TUTARI"), number(row, "DVZ_TUTARI"), number(row, "ISK_YUZDE"), number(row, "KDV_YUZDE"),
+    return {number(row, "KPB_TUTARI"),  number(row, "DVZ_TUTARI"),  number(row, "ISK_YUZDE"), number(row, "KDV_YUZDE"),
             number(row, "KPB_STR_TOP"), number(row, "DVZ_STR_TOP"), number(row, "MIKTAR")};
 }
 
 class TableRules : public std::enable_shared_from_this<TableRules> {
 public:
-    explicit TableRules(core::TData& data) : data_(data) {}
+    explicit TableRules(core::TData& data) : data_(data) { }
 
     void install();
 
@@ -134,9 +134,10 @@ public:
         std::vector<TotalsRow> stored;
         std::vector<double> keys;
         {
-            db::Query q(r.database(),
-                        QStringLiteral("SELECT AUTO_URHTMPNO, KPB_TUTARI, DVZ_TUTARI, ISK_YUZDE, KDV_YUZDE, KPB_STR_TOP, "
-                                       "DVZ_STR_TOP, MIKTAR FROM uh_tmp ORDER BY AUTO_URHTMPNO"));
+            db::Query q(
+                r.database(),
+                QStringLiteral("SELECT AUTO_URHTMPNO, KPB_TUTARI, DVZ_TUTARI, ISK_YUZDE, KDV_YUZDE, KPB_STR_TOP, "
+                               "DVZ_STR_TOP, MIKTAR FROM uh_tmp ORDER BY AUTO_URHTMPNO"));
             q.open();
             for (q.first(); !q.eof(); q.next()) {
                 keys.push_back(q.field(0).asFloat());
@@ -236,8 +237,7 @@ public:
     }
 
     // A header rule walks every part row: `each` changes the current row, which is then posted.
-    template <class Each>
-    void walkRows(Each each)
+    template <class Each> void walkRows(Each each)
     {
         db::Table& r = rows();
         if (!r.isActive())
@@ -265,7 +265,7 @@ public:
     {
         const db::Table& h = header();
         return flagOf(h, "DVZ_FYTLNDRMS") && flagOf(r, "DOVIZFIYATLARINI_KULLAN")
-               && text(r, "STOK_DOVIZ_PARASIMGE") == text(h, "DVZ_SIMGE");
+            && text(r, "STOK_DOVIZ_PARASIMGE") == text(h, "DVZ_SIMGE");
     }
 
     // ---- header rules -------------------------------------------------------------------------
@@ -323,7 +323,7 @@ public:
             fld(h, "C_HESAP").setAsBoolean(false);
             fld(h, "FASON_HESAP_DVZ").setAsBoolean(false);
             if (!text(h, "DVZ_SIMGE").isEmpty())
-                fld(h, "DVZ_SIMGE").clear();  // the currency rule sets the rates to 0
+                fld(h, "DVZ_SIMGE").clear(); // the currency rule sets the rates to 0
             else
                 setRates(0.0, 0.0);
         }
@@ -349,7 +349,8 @@ public:
         db::Table& h = header();
         FlagGuard writing(ust_bilgi_yaziliyor);
         if (flagOf(h, "C_HESAP"))
-            put(fld(h, "KPB_ISCILIK_FIYAT"), ownFromForeign(number(h, "DVZ_ISCILIK_FIYAT"), number(h, "DVZ_ALIS_KURU")));
+            put(fld(h, "KPB_ISCILIK_FIYAT"),
+                ownFromForeign(number(h, "DVZ_ISCILIK_FIYAT"), number(h, "DVZ_ALIS_KURU")));
         else
             put(fld(h, "DVZ_ISCILIK_FIYAT"),
                 foreignFromOwn(number(h, "KPB_ISCILIK_FIYAT"), number(h, "DVZ_SATIS_KURU")));
@@ -376,7 +377,8 @@ public:
         const QString symbol = text(h, "DVZ_SIMGE");
         if (flagOf(h, "DVZ_FYTLNDRMS") && !symbol.isEmpty() && accounts::isKnownCurrency(symbol)) {
             const core::ExchangeRates rates = ratesAtProduction(symbol);
-            const Rates equal = equaliseRates({rates.buying, rates.selling}, rateChoiceOf(companyText(data_, "FATURADA_DOVIZ_KURU")));
+            const Rates equal =
+                equaliseRates({rates.buying, rates.selling}, rateChoiceOf(companyText(data_, "FATURADA_DOVIZ_KURU")));
             setRates(equal.buying, equal.selling);
         } else {
             setRates(0.0, 0.0);
@@ -424,9 +426,11 @@ public:
         if (currency().listed) {
             FlagGuard writing(ust_bilgi_yaziliyor);
             if (own)
-                put(fld(h, "DVZ_ISCILIK_FIYAT"), foreignFromOwn(number(h, "KPB_ISCILIK_FIYAT"), number(h, "DVZ_SATIS_KURU")));
+                put(fld(h, "DVZ_ISCILIK_FIYAT"),
+                    foreignFromOwn(number(h, "KPB_ISCILIK_FIYAT"), number(h, "DVZ_SATIS_KURU")));
             else
-                put(fld(h, "KPB_ISCILIK_FIYAT"), ownFromForeign(number(h, "DVZ_ISCILIK_FIYAT"), number(h, "DVZ_ALIS_KURU")));
+                put(fld(h, "KPB_ISCILIK_FIYAT"),
+                    ownFromForeign(number(h, "DVZ_ISCILIK_FIYAT"), number(h, "DVZ_ALIS_KURU")));
         }
         recalc.finish(totalsRun());
     }
@@ -467,7 +471,8 @@ public:
                 .isValid())
             return;
         if (ui::messages().question(QStringLiteral("Soru"),
-                                    QStringLiteral("Bu Fire Deposu Adı, Fire Deposu Kayıtlarında Mevcut Değil!") + kAddNow,
+                                    QStringLiteral("Bu Fire Deposu Adı, Fire Deposu Kayıtlarında Mevcut Değil!")
+                                        + kAddNow,
                                     ui::Buttons::YesNoCancel)
             != ui::Answer::Yes)
             return;
@@ -510,7 +515,8 @@ public:
             || accounts::scalar(QStringLiteral("SELECT 1 FROM u_grup WHERE ADI = ? LIMIT 1"), {group}).isValid())
             return;
         if (ui::messages().question(QStringLiteral("Soru"),
-                                    QStringLiteral("Bu Üretim Grubu, Üretim Grup Kayıtlarınızda Mevcut Değil!") + kAddNow,
+                                    QStringLiteral("Bu Üretim Grubu, Üretim Grup Kayıtlarınızda Mevcut Değil!")
+                                        + kAddNow,
                                     ui::Buttons::YesNoCancel)
             != ui::Answer::Yes)
             return;
@@ -622,25 +628,27 @@ public:
             r.post();
         if (isSet(uretim_formu_acik)) {
             if (fld(h, "UR_TARIHI").isNull()) {
-                ui::messages().show({QString(), QStringLiteral("Üretim Tarihini Girmediniz"), ui::Icon::Warning,
-                                     ui::Buttons::Ok});
+                ui::messages().show(
+                    {QString(), QStringLiteral("Üretim Tarihini Girmediniz"), ui::Icon::Warning, ui::Buttons::Ok});
                 db::abort();
             }
             if (fld(h, "UR_SAATI").isNull()) {
-                ui::messages().show({QString(), QStringLiteral("Üretim Saatini Girmediniz"), ui::Icon::Warning,
-                                     ui::Buttons::Ok});
+                ui::messages().show(
+                    {QString(), QStringLiteral("Üretim Saatini Girmediniz"), ui::Icon::Warning, ui::Buttons::Ok});
                 db::abort();
             }
         }
         if (flagOf(h, "DVZ_FYTLNDRMS")) {
             const QString symbol = text(h, "DVZ_SIMGE");
             if (symbol.isEmpty()) {
-                ui::messages().warning(QStringLiteral("Uyarı"), QStringLiteral("Kullanılan Döviz Birimini Belirtmediniz."));
+                ui::messages().warning(QStringLiteral("Uyarı"),
+                                       QStringLiteral("Kullanılan Döviz Birimini Belirtmediniz."));
                 db::abort();
             }
             if (!accounts::isKnownCurrency(symbol)) {
-                ui::messages().warning(QStringLiteral("Uyarı"),
-                                       QStringLiteral("Belirttiğiniz Döviz Simgesi Döviz Kayıtlarınızda Mevcut Değil."));
+                ui::messages().warning(
+                    QStringLiteral("Uyarı"),
+                    QStringLiteral("Belirttiğiniz Döviz Simgesi Döviz Kayıtlarınızda Mevcut Değil."));
                 db::abort();
             }
         }

@@ -4,8 +4,7 @@
 
 namespace report {
 
-Band::Band(BandKind kind, double heightMm)
-    : height(heightMm), kind_(kind)
+Band::Band(BandKind kind, double heightMm) : height(heightMm), kind_(kind)
 {
 }
 
@@ -87,8 +86,7 @@ std::function<QVariant(const RowSource&)> byField(const QString& field)
     return FieldKey{field};
 }
 
-DataBand::DataBand(BandKind kind, double heightMm)
-    : Band(kind, heightMm)
+DataBand::DataBand(BandKind kind, double heightMm) : Band(kind, heightMm)
 {
 }
 

@@ -38,7 +38,7 @@ public:
 
     BandKind kind() const { return kind_; }
 
-    double height = 0;          // mm; grows when a text of the band grows
+    double height = 0; // mm; grows when a text of the band grows
     bool enabled = true;
     QColor color;               // background; invalid: none
     bool alignToBottom = false; // summary, group footer: placed at the foot of the page body
@@ -48,8 +48,7 @@ public:
     std::function<bool(Band&)> beforePrint;
 
     // Elements, drawn in the order added.
-    template <class T>
-    T& add(std::unique_ptr<T> element)
+    template <class T> T& add(std::unique_ptr<T> element)
     {
         T& ref = *element;
         elements_.push_back(std::move(element));
@@ -59,8 +58,8 @@ public:
                   Alignment alignment = Alignment::Left);
     Text& addField(const QRectF& rectMm, const QString& field, const FontSpec& font = {},
                    Alignment alignment = Alignment::Left);
-    Text& addSystem(const QRectF& rectMm, SystemData data, const QString& prefix = {},
-                    const FontSpec& font = {}, Alignment alignment = Alignment::Left);
+    Text& addSystem(const QRectF& rectMm, SystemData data, const QString& prefix = {}, const FontSpec& font = {},
+                    Alignment alignment = Alignment::Left);
     Line& addLine(const QRectF& rectMm, Qt::Orientation orientation = Qt::Horizontal, double widthPx = 1);
     Shape& addRectangle(const QRectF& rectMm, const Frame& frame, const QColor& fill = {});
     Image& addImage(const QRectF& rectMm, const QImage& image, ImageMode mode = ImageMode::Stretch);
@@ -68,11 +67,7 @@ public:
     const std::vector<std::unique_ptr<Element>>& elements() const { return elements_; }
     void clearElements() { elements_.clear(); }
     Element* find(const QString& name) const;
-    template <class T>
-    T* findAs(const QString& name) const
-    {
-        return dynamic_cast<T*>(find(name));
-    }
+    template <class T> T* findAs(const QString& name) const { return dynamic_cast<T*>(find(name)); }
 
     // A band printed right after this one whenever this one prints.
     Band& addChild(double heightMm = 0);
@@ -110,10 +105,10 @@ public:
     DataBand(BandKind kind, double heightMm = 0);
     ~DataBand() override;
 
-    RowSource* source = nullptr;  // the detail band's rows
-    QString childName;            // a sub-detail's rows: the master's child of this name
-    QColor alternateColor;        // when valid: the background of every second row (2nd, 4th, …)
-    bool printIfEmpty = false;    // a sub-detail's header and footer also without rows
+    RowSource* source = nullptr; // the detail band's rows
+    QString childName;           // a sub-detail's rows: the master's child of this name
+    QColor alternateColor;       // when valid: the background of every second row (2nd, 4th, …)
+    bool printIfEmpty = false;   // a sub-detail's header and footer also without rows
 
     // Groups, outermost first.
     Group& addGroup(std::function<QVariant(const RowSource&)> key, double headerMm = 0, double footerMm = 0);

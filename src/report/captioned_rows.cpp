@@ -16,8 +16,8 @@ bool isCaption(const Element& e)
     if (e.kind() != Element::Kind::Text || !e.visible)
         return false;
     const auto& t = static_cast<const Text&>(e);
-    return t.field.isEmpty() && t.system == SystemData::None && t.overflow == Overflow::Clip && !t.text.trimmed().isEmpty()
-           && t.rect.width() > 0;
+    return t.field.isEmpty() && t.system == SystemData::None && t.overflow == Overflow::Clip
+        && !t.text.trimmed().isEmpty() && t.rect.width() > 0;
 }
 
 double widestWord(const FontSpec& font, const QString& text)
@@ -34,7 +34,7 @@ double widestWord(const FontSpec& font, const QString& text)
 void fitCaptions(Band& band, double minPoints)
 {
     double growth = 0;
-    double captionsBottom = -1;  // the lowest foot of the captions as they were laid out
+    double captionsBottom = -1; // the lowest foot of the captions as they were laid out
     for (const auto& e : band.elements()) {
         if (!isCaption(*e))
             continue;
@@ -42,7 +42,7 @@ void fitCaptions(Band& band, double minPoints)
         captionsBottom = std::max(captionsBottom, t.rect.bottom());
         const double width = t.rect.width();
         if (metrics::widthMm(t.font, t.text) <= width && !t.text.contains(u'\n'))
-            continue;  // it fits on its line
+            continue; // it fits on its line
         // Blanks around a title only pad it: without them it may fit.
         t.text = t.text.trimmed();
         if (metrics::widthMm(t.font, t.text) <= width && !t.text.contains(u'\n'))

@@ -6,8 +6,7 @@
 
 namespace report {
 
-DataSetRowSource::DataSetRowSource(db::DataSet& dataSet)
-    : dataSet_(dataSet)
+DataSetRowSource::DataSetRowSource(db::DataSet& dataSet) : dataSet_(dataSet)
 {
 }
 
@@ -69,7 +68,7 @@ void DataSetRowSource::holdControls()
 void DataSetRowSource::first()
 {
     holdControls();
-    fields_.clear();  // fields are looked up again on each walk (a view made afresh has new ones)
+    fields_.clear(); // fields are looked up again on each walk (a view made afresh has new ones)
     dataSet_.first();
 }
 

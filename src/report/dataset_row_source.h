@@ -21,7 +21,7 @@
 namespace db {
 class DataSet;
 class Field;
-}
+} // namespace db
 
 namespace report {
 

@@ -33,16 +33,16 @@ class Element {
 public:
     enum class Kind { Text, Line, Shape, Image };
 
-    explicit Element(Kind kind) : kind_(kind) {}
+    explicit Element(Kind kind) : kind_(kind) { }
     virtual ~Element() = default;
     Kind kind() const { return kind_; }
 
-    QString name;                       // for finding it again (without regard to case)
-    QRectF rect;                        // mm, in the band
+    QString name; // for finding it again (without regard to case)
+    QRectF rect;  // mm, in the band
     bool visible = true;
-    bool onlyWhenSeveralPages = false;  // left out when the report has a single page
+    bool onlyWhenSeveralPages = false; // left out when the report has a single page
     Frame frame;
-    QColor background;                  // invalid or transparent: none (the band's colour shows)
+    QColor background; // invalid or transparent: none (the band's colour shows)
 
 private:
     Kind kind_;
@@ -50,10 +50,10 @@ private:
 
 // What a text does with text that does not fit its rectangle.
 enum class Overflow {
-    Clip,         // one line per line break, cut at the rectangle
-    Wrap,         // broken into lines at the width, cut at the height
-    WrapAndGrow,  // broken into lines at the width; the text and its band grow downwards
-    AutoWidth,    // as wide (and as high) as the text: grows from the left, the right or the centre by alignment
+    Clip,        // one line per line break, cut at the rectangle
+    Wrap,        // broken into lines at the width, cut at the height
+    WrapAndGrow, // broken into lines at the width; the text and its band grow downwards
+    AutoWidth,   // as wide (and as high) as the text: grows from the left, the right or the centre by alignment
 };
 
 // Data the report supplies itself. Date and time are taken once when the report is prepared; the
@@ -62,7 +62,7 @@ enum class SystemData { None, Date, Time, DateTime, PageNumber, PageCount };
 
 class Text : public Element {
 public:
-    Text() : Element(Kind::Text) {}
+    Text() : Element(Kind::Text) { }
 
     // A label's text; the lines of a multi-line text joined by '\n'; the text put before system data
     // ("Sayfa " gives "Sayfa 2").
@@ -72,7 +72,7 @@ public:
     QString field;
     RowSource* source = nullptr;
     SystemData system = SystemData::None;
-    QString dateTimeFormat;  // Qt format; empty: dd.MM.yyyy, HH:mm, dd.MM.yyyy HH:mm
+    QString dateTimeFormat; // Qt format; empty: dd.MM.yyyy, HH:mm, dd.MM.yyyy HH:mm
 
     FontSpec font;
     Alignment alignment = Alignment::Left;
@@ -82,7 +82,7 @@ public:
 // A straight line along the top edge (horizontal) or the left edge (vertical) of its rectangle.
 class Line : public Element {
 public:
-    Line() : Element(Kind::Line) {}
+    Line() : Element(Kind::Line) { }
     Qt::Orientation orientation = Qt::Horizontal;
     double widthPx = 1;
     QColor color = QColor(Qt::black);
@@ -91,19 +91,19 @@ public:
 // A rectangle: its frame sides and its fill (Element::frame, Element::background).
 class Shape : public Element {
 public:
-    Shape() : Element(Kind::Shape) {}
+    Shape() : Element(Kind::Shape) { }
 };
 
 enum class ImageMode {
-    Stretch,  // to the rectangle
-    Center,   // natural size, centred, cut at the rectangle
-    Natural,  // natural size from the top-left corner, cut at the rectangle
+    Stretch, // to the rectangle
+    Center,  // natural size, centred, cut at the rectangle
+    Natural, // natural size from the top-left corner, cut at the rectangle
 };
 
 // A picture; a file that is missing or unreadable gives an empty picture.
 class Image : public Element {
 public:
-    Image() : Element(Kind::Image) {}
+    Image() : Element(Kind::Image) { }
     QImage image;
     ImageMode mode = ImageMode::Stretch;
 

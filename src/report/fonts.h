@@ -17,7 +17,7 @@
 namespace report {
 
 struct FontSpec {
-    QString family = QStringLiteral("Arial");  // as the layout names it
+    QString family = QStringLiteral("Arial"); // as the layout names it
     double pointSize = 10;
     bool bold = false;
     bool italic = false;

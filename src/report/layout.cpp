@@ -29,8 +29,8 @@ public:
     bool has(const QString& field) const { return texts_.contains(field.toUpper()); }
     bool captured() const { return captured_; }
 
-    void first() override {}
-    void next() override {}
+    void first() override { }
+    void next() override { }
     bool eof() const override { return !captured_; }
     QString displayText(const QString& field) const override { return texts_.value(field.toUpper()); }
     QVariant value(const QString& field) const override { return values_.value(field.toUpper()); }
@@ -43,14 +43,14 @@ private:
 
 // Where the field texts of a band read from.
 struct Rows {
-    RowSource* own = nullptr;             // the band's rows (fields without a source of their own)
-    const RowSource* live = nullptr;      // reads of this source …
-    const RowSnapshot* snapshot = nullptr;  // … go to this snapshot when it holds the field
+    RowSource* own = nullptr;              // the band's rows (fields without a source of their own)
+    const RowSource* live = nullptr;       // reads of this source …
+    const RowSnapshot* snapshot = nullptr; // … go to this snapshot when it holds the field
 };
 
 struct LaidBand {
     double height = 0;
-    std::vector<PreparedItem> items;  // relative to the band's top-left corner
+    std::vector<PreparedItem> items; // relative to the band's top-left corner
 };
 
 QString normalizeBreaks(QString text)
@@ -127,8 +127,7 @@ QStringList sorted(const FieldSet& fields)
 
 class PageLayouter::Impl {
 public:
-    Impl(Report& report, const PrepareOptions& options)
-        : report_(report), options_(options)
+    Impl(Report& report, const PrepareOptions& options) : report_(report), options_(options)
     {
         out_.documentName = report.documentName;
         out_.pageSize = report.page.pageSize(options.printerPaper);
@@ -171,8 +170,8 @@ private:
         DataBand* band = nullptr;
         RowSource* source = nullptr;
         bool sub = false;
-        bool skipped = false;  // no rows and nothing to print without them
-        FieldSet closing;      // fields of the bands that close a group or the rows
+        bool skipped = false; // no rows and nothing to print without them
+        FieldSet closing;     // fields of the bands that close a group or the rows
         RowSnapshot ownSnapshot;
         RowSnapshot* snapshot = nullptr;
         Rows live;
@@ -396,8 +395,7 @@ private:
         Walk w;
         if (!beginWalk(w, band, source, {}))
             return;
-        while (walkRow(w)) {
-        }
+        while (walkRow(w)) { }
         endWalk(w);
     }
 
@@ -417,8 +415,8 @@ private:
     {
         QString format = t.dateTimeFormat;
         if (format.isEmpty())
-            format = t.system == SystemData::Date   ? QStringLiteral("dd.MM.yyyy")
-                   : t.system == SystemData::Time ? QStringLiteral("HH:mm")
+            format = t.system == SystemData::Date ? QStringLiteral("dd.MM.yyyy")
+                : t.system == SystemData::Time    ? QStringLiteral("HH:mm")
                                                   : QStringLiteral("dd.MM.yyyy HH:mm");
         return t.text + options_.now.toString(format);
     }
@@ -479,7 +477,7 @@ private:
             double widest = 0;
             for (const QString& line : item.lines)
                 widest = std::max(widest, metrics::widthMm(t.font, line));
-            widest += 0.2;  // room for rounding between devices
+            widest += 0.2; // room for rounding between devices
             if (t.alignment == Alignment::Right)
                 item.rect.setLeft(t.rect.right() - widest);
             else if (t.alignment == Alignment::Center)
@@ -500,7 +498,7 @@ private:
         const bool fill = background.isValid() && background.alpha() > 0;
         laid.items.reserve(band.elements().size() + (fill ? 1 : 0));
         if (fill)
-            laid.items.emplace_back();  // the band's fill, sized once the height is known
+            laid.items.emplace_back(); // the band's fill, sized once the height is known
         for (const auto& e : band.elements()) {
             if (!e->visible)
                 continue;
@@ -557,7 +555,7 @@ private:
     PrepareOptions options_;
     PreparedReport out_;
     Stage stage_ = Stage::Start;
-    PreparedPage page_;  // the page being laid out
+    PreparedPage page_; // the page being laid out
     int pagesStarted_ = 0;
     double left_ = 0;
     double width_ = 0;

@@ -30,8 +30,8 @@ namespace report {
 class Report;
 
 struct PrepareOptions {
-    QDateTime now = QDateTime::currentDateTime();  // for date and time texts
-    std::optional<QPageSize> printerPaper;         // the printer's paper for a "Default" page
+    QDateTime now = QDateTime::currentDateTime(); // for date and time texts
+    std::optional<QPageSize> printerPaper;        // the printer's paper for a "Default" page
 };
 
 // Lays a report out page by page. The report, its row sources and its hooks must outlive it; the

@@ -85,8 +85,7 @@ PreviewRunner& previewRunner()
     return *currentRunner();
 }
 
-ScopedPreviewRunner::ScopedPreviewRunner(PreviewRunner& replacement)
-    : previous_(currentRunner())
+ScopedPreviewRunner::ScopedPreviewRunner(PreviewRunner& replacement) : previous_(currentRunner())
 {
     currentRunner() = &replacement;
 }
@@ -119,13 +118,20 @@ QPrinter::PaperSource paperSourceOf(const QString& bin)
         QPrinter::PaperSource source;
     };
     static const Named kSources[] = {
-        {"Auto", QPrinter::Auto},           {"Cassette", QPrinter::Cassette},
-        {"Envelope", QPrinter::Envelope},   {"EnvManual", QPrinter::EnvelopeManual},
-        {"First", QPrinter::OnlyOne},       {"LargeCapacity", QPrinter::LargeCapacity},
-        {"LargeFormat", QPrinter::LargeFormat}, {"Last", QPrinter::Cassette},
-        {"Lower", QPrinter::Lower},         {"Manual", QPrinter::Manual},
-        {"Middle", QPrinter::Middle},       {"SmallFormat", QPrinter::SmallFormat},
-        {"Tractor", QPrinter::Tractor},     {"Upper", QPrinter::Upper},
+        {"Auto", QPrinter::Auto},
+        {"Cassette", QPrinter::Cassette},
+        {"Envelope", QPrinter::Envelope},
+        {"EnvManual", QPrinter::EnvelopeManual},
+        {"First", QPrinter::OnlyOne},
+        {"LargeCapacity", QPrinter::LargeCapacity},
+        {"LargeFormat", QPrinter::LargeFormat},
+        {"Last", QPrinter::Cassette},
+        {"Lower", QPrinter::Lower},
+        {"Manual", QPrinter::Manual},
+        {"Middle", QPrinter::Middle},
+        {"SmallFormat", QPrinter::SmallFormat},
+        {"Tractor", QPrinter::Tractor},
+        {"Upper", QPrinter::Upper},
     };
     const QString wanted = bin.trimmed();
     for (const Named& n : kSources)
@@ -145,7 +151,7 @@ void preview(Report& report, QWidget* parent)
 {
     QPrinter printer(QPrinter::HighResolution);
     PageLayouter layouter(report, optionsFor(report, printer));
-    layouter.layOutNextPage();  // the first page before the window opens; its errors reach the caller
+    layouter.layOutNextPage(); // the first page before the window opens; its errors reach the caller
     setUp(printer, layouter.pages());
     applyPaperSource(printer, report.page.paperSource);
 
@@ -172,8 +178,8 @@ void print(Report& report, QPrinter& printer)
         throw;
     }
     if (!painted)
-        throw OutputError(QStringLiteral("Rapor yazdırılamadı: \"%1\" yazıcısı başlatılamadı.")
-                              .arg(printer.printerName()));
+        throw OutputError(
+            QStringLiteral("Rapor yazdırılamadı: \"%1\" yazıcısı başlatılamadı.").arg(printer.printerName()));
 }
 
 void printOn(Report& report, const QString& printerName)

@@ -24,10 +24,7 @@ class Report;
 // A report that cannot be printed or written. The message is meant for the user.
 class OutputError : public std::runtime_error {
 public:
-    explicit OutputError(const QString& message)
-        : std::runtime_error(message.toStdString()), message_(message)
-    {
-    }
+    explicit OutputError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) { }
     const QString& message() const { return message_; }
 
 private:

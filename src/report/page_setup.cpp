@@ -15,31 +15,19 @@ struct Paper {
 
 // Sizes as the Windows paper codes of the same names define them.
 constexpr std::array<Paper, 25> kPapers = {{
-    {"Letter", 8.5, 11, QPageSize::Inch},
-    {"LetterSmall", 8.5, 11, QPageSize::Inch},
-    {"Tabloid", 11, 17, QPageSize::Inch},
-    {"Ledger", 17, 11, QPageSize::Inch},
-    {"Legal", 8.5, 14, QPageSize::Inch},
-    {"Statement", 5.5, 8.5, QPageSize::Inch},
-    {"Executive", 7.25, 10.5, QPageSize::Inch},
-    {"A3", 297, 420, QPageSize::Millimeter},
-    {"A4", 210, 297, QPageSize::Millimeter},
-    {"A4Small", 210, 297, QPageSize::Millimeter},
-    {"A5", 148, 210, QPageSize::Millimeter},
-    {"B4", 257, 364, QPageSize::Millimeter},  // JIS
-    {"B5", 182, 257, QPageSize::Millimeter},  // JIS
-    {"Folio", 8.5, 13, QPageSize::Inch},
-    {"Quarto", 215, 275, QPageSize::Millimeter},
-    {"qr10x14", 10, 14, QPageSize::Inch},
-    {"qr11x17", 11, 17, QPageSize::Inch},
-    {"Note", 8.5, 11, QPageSize::Inch},
-    {"Env9", 3.875, 8.875, QPageSize::Inch},
-    {"Env10", 4.125, 9.5, QPageSize::Inch},
-    {"Env11", 4.5, 10.375, QPageSize::Inch},
-    {"Env12", 4.75, 11, QPageSize::Inch},
-    {"Env14", 5, 11.5, QPageSize::Inch},
-    {"CSheet", 17, 22, QPageSize::Inch},
-    {"DSheet", 22, 34, QPageSize::Inch},
+    {"Letter", 8.5, 11, QPageSize::Inch},       {"LetterSmall", 8.5, 11, QPageSize::Inch},
+    {"Tabloid", 11, 17, QPageSize::Inch},       {"Ledger", 17, 11, QPageSize::Inch},
+    {"Legal", 8.5, 14, QPageSize::Inch},        {"Statement", 5.5, 8.5, QPageSize::Inch},
+    {"Executive", 7.25, 10.5, QPageSize::Inch}, {"A3", 297, 420, QPageSize::Millimeter},
+    {"A4", 210, 297, QPageSize::Millimeter},    {"A4Small", 210, 297, QPageSize::Millimeter},
+    {"A5", 148, 210, QPageSize::Millimeter},    {"B4", 257, 364, QPageSize::Millimeter}, // JIS
+    {"B5", 182, 257, QPageSize::Millimeter},                                             // JIS
+    {"Folio", 8.5, 13, QPageSize::Inch},        {"Quarto", 215, 275, QPageSize::Millimeter},
+    {"qr10x14", 10, 14, QPageSize::Inch},       {"qr11x17", 11, 17, QPageSize::Inch},
+    {"Note", 8.5, 11, QPageSize::Inch},         {"Env9", 3.875, 8.875, QPageSize::Inch},
+    {"Env10", 4.125, 9.5, QPageSize::Inch},     {"Env11", 4.5, 10.375, QPageSize::Inch},
+    {"Env12", 4.75, 11, QPageSize::Inch},       {"Env14", 5, 11.5, QPageSize::Inch},
+    {"CSheet", 17, 22, QPageSize::Inch},        {"DSheet", 22, 34, QPageSize::Inch},
 }};
 
 constexpr Paper kESheet = {"ESheet", 34, 44, QPageSize::Inch};

@@ -31,8 +31,8 @@ QStringList standardPaperNames();
 std::optional<QPageSize> standardPaperSize(const QString& name);
 
 struct PageSetup {
-    QString paperName = QStringLiteral("A4");  // a standard name, "Custom" or "Default"; unknown: A4
-    QSizeF customSizeMm;                       // width × height of a "Custom" paper
+    QString paperName = QStringLiteral("A4"); // a standard name, "Custom" or "Default"; unknown: A4
+    QSizeF customSizeMm;                      // width × height of a "Custom" paper
     Orientation orientation = Orientation::Portrait;
     Margins marginsMm;
     // The printer's paper source (bin) by name, applied where the printer offers it (outputs.h,
@@ -40,7 +40,7 @@ struct PageSetup {
     QString paperSource = QStringLiteral("Auto");
 
     bool isCustom() const;
-    bool usesPrinterPaper() const;  // "Default"
+    bool usesPrinterPaper() const; // "Default"
 
     // The paper; printerPaper stands for "Default" (A4 when not given).
     QPageSize pageSize(const std::optional<QPageSize>& printerPaper = std::nullopt) const;

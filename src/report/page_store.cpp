@@ -10,14 +10,14 @@ namespace {
 
 // An item's bytes: its style number (varint), a flags byte, then the parts the flags name.
 enum ItemFlags : unsigned char {
-    kOwnBox = 1,    // x, width and height follow (else those of the previous item of its style)
-    kOwnTop = 2,    // y follows (else the previous item's)
-    kHasLines = 4,  // the text lines follow
+    kOwnBox = 1,   // x, width and height follow (else those of the previous item of its style)
+    kOwnTop = 2,   // y follows (else the previous item's)
+    kHasLines = 4, // the text lines follow
 };
 
 // zlib's fastest level with a small window and hash: a page packs to a quarter or less.
 constexpr int kLevel = 1;
-constexpr int kWindowBits = -13;  // raw deflate, 8 KB window
+constexpr int kWindowBits = -13; // raw deflate, 8 KB window
 constexpr int kMemLevel = 6;
 
 unsigned rgbaOf(const QColor& c)
@@ -53,7 +53,7 @@ void putDouble(QByteArray& out, double value)
 
 class Reader {
 public:
-    explicit Reader(const QByteArray& data) : at_(data.constData()), end_(data.constData() + data.size()) {}
+    explicit Reader(const QByteArray& data) : at_(data.constData()), end_(data.constData() + data.size()) { }
     bool atEnd() const { return at_ >= end_; }
     quint64 varint()
     {
@@ -95,7 +95,10 @@ private:
 struct PageStore::Deflater {
     z_stream stream{};
     bool ready = false;
-    Deflater() { ready = deflateInit2(&stream, kLevel, Z_DEFLATED, kWindowBits, kMemLevel, Z_DEFAULT_STRATEGY) == Z_OK; }
+    Deflater()
+    {
+        ready = deflateInit2(&stream, kLevel, Z_DEFLATED, kWindowBits, kMemLevel, Z_DEFAULT_STRATEGY) == Z_OK;
+    }
     ~Deflater()
     {
         if (ready)
@@ -103,8 +106,7 @@ struct PageStore::Deflater {
     }
 };
 
-PageStore::PageStore()
-    : deflater_(std::make_unique<Deflater>())
+PageStore::PageStore() : deflater_(std::make_unique<Deflater>())
 {
 }
 
@@ -163,18 +165,17 @@ bool operator==(const ItemStyle& a, const ItemStyle& b)
     return a.kind == b.kind && a.background == b.background && frameBits(a.frame) == frameBits(b.frame)
         && a.frame.widthPx == b.frame.widthPx && a.frame.color == b.frame.color && a.font == b.font
         && a.alignment == b.alignment && a.lineHeight == b.lineHeight && a.pageData == b.pageData
-        && a.prefix == b.prefix && a.onlyWhenSeveralPages == b.onlyWhenSeveralPages
-        && a.orientation == b.orientation && a.lineWidthPx == b.lineWidthPx && a.lineColor == b.lineColor
-        && a.image == b.image && a.imageMode == b.imageMode;
+        && a.prefix == b.prefix && a.onlyWhenSeveralPages == b.onlyWhenSeveralPages && a.orientation == b.orientation
+        && a.lineWidthPx == b.lineWidthPx && a.lineColor == b.lineColor && a.image == b.image
+        && a.imageMode == b.imageMode;
 }
 
 size_t qHash(const ItemStyle& s, size_t seed)
 {
     return qHashMulti(seed, int(s.kind), rgbaOf(s.background), frameBits(s.frame), s.frame.widthPx,
-                      rgbaOf(s.frame.color), s.font.family, s.font.pointSize, fontBits(s.font),
-                      rgbaOf(s.font.color), int(s.alignment), s.lineHeight, int(s.pageData), s.prefix,
-                      s.onlyWhenSeveralPages, int(s.orientation), s.lineWidthPx, rgbaOf(s.lineColor), s.image,
-                      int(s.imageMode));
+                      rgbaOf(s.frame.color), s.font.family, s.font.pointSize, fontBits(s.font), rgbaOf(s.font.color),
+                      int(s.alignment), s.lineHeight, int(s.pageData), s.prefix, s.onlyWhenSeveralPages,
+                      int(s.orientation), s.lineWidthPx, rgbaOf(s.lineColor), s.image, int(s.imageMode));
 }
 
 int PageStore::imageOf(const QImage& image)
@@ -298,7 +299,7 @@ PreparedPage PageStore::page(int index) const
         const std::size_t styleIndex = std::size_t(in.varint());
         const unsigned char flags = in.byte();
         if (styleIndex >= styles_.size())
-            break;  // never written so; stop rather than read garbage
+            break; // never written so; stop rather than read garbage
         const ItemStyle& style = styles_[styleIndex];
         QRectF& box = boxes[styleIndex];
         if (flags & kOwnBox) {

@@ -30,7 +30,7 @@ struct ItemStyle {
     Qt::Orientation orientation = Qt::Horizontal;
     double lineWidthPx = 1;
     QColor lineColor;
-    int image = -1;  // in the store's pictures
+    int image = -1; // in the store's pictures
     ImageMode imageMode = ImageMode::Stretch;
 };
 
@@ -70,8 +70,8 @@ private:
     std::vector<QImage> images_;
     QHash<qint64, int> imageIndex_;
     std::size_t bytes_ = 0;
-    QByteArray buffer_;   // the page being packed
-    QByteArray scratch_;  // one line as UTF-8
+    QByteArray buffer_;  // the page being packed
+    QByteArray scratch_; // one line as UTF-8
 };
 
 } // namespace report::detail

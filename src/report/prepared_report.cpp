@@ -85,8 +85,7 @@ void paintImage(QPainter& p, const Mapper& m, const PreparedItem& item)
 
 } // namespace
 
-PreparedReport::PreparedReport()
-    : store_(std::make_unique<detail::PageStore>())
+PreparedReport::PreparedReport() : store_(std::make_unique<detail::PageStore>())
 {
 }
 
@@ -126,8 +125,7 @@ std::size_t PreparedReport::storedBytes() const
 
 QPageLayout PreparedReport::pageLayout() const
 {
-    return QPageLayout(pageSize,
-                       orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+    return QPageLayout(pageSize, orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
@@ -161,7 +159,7 @@ void PreparedReport::paintPage(QPainter& painter, int page) const
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    std::optional<FontSpec> fontSpec;  // the font last set, kept while items share it
+    std::optional<FontSpec> fontSpec; // the font last set, kept while items share it
     for (const PreparedItem& item : this->page(page).items) {
         if (item.onlyWhenSeveralPages && pageCount() <= 1)
             continue;
@@ -178,10 +176,9 @@ void PreparedReport::paintPage(QPainter& painter, int page) const
             painter.save();
             painter.setClipRect(m.map(item.rect));
             for (int i = 0; i < lines.size(); ++i) {
-                const QRectF lineRect(item.rect.left(), item.rect.top() + i * item.lineHeight,
-                                      item.rect.width(), item.lineHeight);
-                painter.drawText(m.map(lineRect), toQt(item.alignment) | Qt::AlignTop | Qt::TextSingleLine,
-                                 lines[i]);
+                const QRectF lineRect(item.rect.left(), item.rect.top() + i * item.lineHeight, item.rect.width(),
+                                      item.lineHeight);
+                painter.drawText(m.map(lineRect), toQt(item.alignment) | Qt::AlignTop | Qt::TextSingleLine, lines[i]);
             }
             painter.restore();
             break;

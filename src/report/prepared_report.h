@@ -31,7 +31,7 @@ class PageStore;
 
 struct PreparedItem {
     Element::Kind kind = Element::Kind::Shape;
-    QRectF rect;  // mm from the paper's top-left corner
+    QRectF rect; // mm from the paper's top-left corner
     QColor background;
     Frame frame;
 
@@ -39,9 +39,9 @@ struct PreparedItem {
     QStringList lines;
     FontSpec font;
     Alignment alignment = Alignment::Left;
-    double lineHeight = 0;                    // mm
-    SystemData pageData = SystemData::None;   // PageNumber or PageCount: filled in when painted
-    QString prefix;                           // text before the page data
+    double lineHeight = 0;                  // mm
+    SystemData pageData = SystemData::None; // PageNumber or PageCount: filled in when painted
+    QString prefix;                         // text before the page data
     bool onlyWhenSeveralPages = false;
 
     // Line
@@ -70,7 +70,7 @@ public:
     QString documentName;
     QPageSize pageSize;
     Orientation orientation = Orientation::Portrait;
-    QSizeF paperMm;  // as printed, the orientation applied
+    QSizeF paperMm; // as printed, the orientation applied
 
     // The pages laid out so far (all of them once the layout has finished).
     int pageCount() const;

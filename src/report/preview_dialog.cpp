@@ -29,9 +29,9 @@ namespace report {
 
 namespace {
 
-constexpr int kSliceMs = 25;         // background layout between two looks at the user's events
-constexpr int kPageMarginPx = 12;    // grey room around the page
-constexpr double kMinScale = 0.5;    // screen pixels per mm
+constexpr int kSliceMs = 25;      // background layout between two looks at the user's events
+constexpr int kPageMarginPx = 12; // grey room around the page
+constexpr double kMinScale = 0.5; // screen pixels per mm
 constexpr double kMaxScale = 20;
 
 QString withThousands(int n)
@@ -151,8 +151,7 @@ void PreviewDialog::failed()
 bool PreviewDialog::layOutUpTo(int page)
 {
     try {
-        while (pageCount() <= page && layouter_.layOutNextPage()) {
-        }
+        while (pageCount() <= page && layouter_.layOutNextPage()) { }
     } catch (...) {
         failed();
         return false;
@@ -184,8 +183,7 @@ void PreviewDialog::layOutSome()
     QElapsedTimer clock;
     clock.start();
     try {
-        while (clock.elapsed() < kSliceMs && layouter_.layOutNextPage()) {
-        }
+        while (clock.elapsed() < kSliceMs && layouter_.layOutNextPage()) { }
     } catch (...) {
         failed();
         return;
@@ -289,7 +287,8 @@ void PreviewDialog::updateControls()
         pageBox_->setRange(1, std::max(1, count));
         pageBox_->setValue(page_ + 1);
     }
-    pageTotal_->setText(QStringLiteral(" / %1%2 ").arg(withThousands(count), finished ? QString() : QStringLiteral("…")));
+    pageTotal_->setText(
+        QStringLiteral(" / %1%2 ").arg(withThousands(count), finished ? QString() : QStringLiteral("…")));
     firstPage_->setEnabled(page_ > 0);
     previousPage_->setEnabled(page_ > 0);
     nextPage_->setEnabled(page_ + 1 < count || !finished);
@@ -320,7 +319,8 @@ void PreviewDialog::printWithDialog()
     if (!paintPages(pages, printer_)) {
         status_->setProperty("error", true);
         status_->setStyleSheet(QStringLiteral("color: #b00000;"));
-        status_->setText(QStringLiteral("Rapor yazdırılamadı: \"%1\" yazıcısı başlatılamadı.").arg(printer_.printerName()));
+        status_->setText(
+            QStringLiteral("Rapor yazdırılamadı: \"%1\" yazıcısı başlatılamadı.").arg(printer_.printerName()));
     }
 }
 

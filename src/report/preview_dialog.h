@@ -32,11 +32,11 @@ public:
     PreviewDialog(PageLayouter& layouter, QPrinter& printer, QWidget* parent = nullptr);
     ~PreviewDialog() override;
 
-    int pageCount() const;          // the pages laid out so far
+    int pageCount() const; // the pages laid out so far
     bool layoutFinished() const;
-    int currentPage() const { return page_; }  // from 0
+    int currentPage() const { return page_; } // from 0
     Zoom zoom() const { return zoom_; }
-    double scale() const { return scale_; }    // screen pixels per mm
+    double scale() const { return scale_; } // screen pixels per mm
     QPrinter& printer() const { return printer_; }
 
     // Shows a page (from 0), laying out up to it when needed; kept within the pages there are.
@@ -70,10 +70,10 @@ private:
     PageLayouter& layouter_;
     QPrinter& printer_;
     int page_ = 0;
-    int wantedPage_ = -1;  // a page asked for before it was laid out
+    int wantedPage_ = -1; // a page asked for before it was laid out
     Zoom zoom_ = Zoom::FitWidth;
     double scale_ = 1;
-    bool oneLaidPage_ = true;  // painted while the report still had one page (hides "several pages" items)
+    bool oneLaidPage_ = true; // painted while the report still had one page (hides "several pages" items)
     std::exception_ptr error_;
 
     QScrollArea* scroll_ = nullptr;

@@ -4,8 +4,7 @@ namespace report {
 
 namespace {
 
-template <class T>
-T& ensure(std::unique_ptr<T>& band, BandKind kind)
+template <class T> T& ensure(std::unique_ptr<T>& band, BandKind kind)
 {
     if (!band)
         band = std::make_unique<T>(kind);

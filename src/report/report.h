@@ -18,7 +18,7 @@ public:
     Report(const Report&) = delete;
     Report& operator=(const Report&) = delete;
 
-    QString documentName;        // the print job's and the PDF's title
+    QString documentName; // the print job's and the PDF's title
     PageSetup page;
     bool firstPageHeader = true; // the page header also on the first page
     bool lastPageFooter = true;  // the page footer also on the last page

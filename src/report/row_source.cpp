@@ -11,8 +11,7 @@ RowSource* RowSource::child(const QString&)
     return nullptr;
 }
 
-MemoryRowSource::MemoryRowSource(QStringList fields)
-    : fields_(std::move(fields))
+MemoryRowSource::MemoryRowSource(QStringList fields) : fields_(std::move(fields))
 {
 }
 

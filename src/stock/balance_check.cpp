@@ -123,7 +123,7 @@ std::vector<VariantFault> variantFaults(const db::Database& database)
 
 struct CardFault {
     double stockNo = 0;
-    Variant anyVariant;  // a variant of the card, whose recompute rewrites the card totals
+    Variant anyVariant; // a variant of the card, whose recompute rewrites the card totals
     QString line;
 };
 
@@ -139,10 +139,11 @@ std::vector<CardFault> cardFaults(const db::Database& database)
     };
     QHash<double, Totals> totals;
     {
-        db::Query q(database, QStringLiteral(
-                                  "SELECT STOKNO, DEPONO, PARTINO, RENK, RENKKODU, BEDENNO, TOTAL(TOPGIREN), "
-                                  "TOTAL(TOPCIKAN), TOTAL(DEV_MIKTAR), TOTAL(BIRIM2_MIKTARI_GIREN), "
-                                  "TOTAL(BIRIM2_MIKTARI_CIKAN), TOTAL(BIRIM2_DEV_MIKTAR) FROM sh_bky GROUP BY STOKNO, DEPONO"));
+        db::Query q(database,
+                    QStringLiteral(
+                        "SELECT STOKNO, DEPONO, PARTINO, RENK, RENKKODU, BEDENNO, TOTAL(TOPGIREN), "
+                        "TOTAL(TOPCIKAN), TOTAL(DEV_MIKTAR), TOTAL(BIRIM2_MIKTARI_GIREN), "
+                        "TOTAL(BIRIM2_MIKTARI_CIKAN), TOTAL(BIRIM2_DEV_MIKTAR) FROM sh_bky GROUP BY STOKNO, DEPONO"));
         q.open();
         for (q.first(); !q.eof(); q.next()) {
             Totals& t = totals[q.field(0).asFloat()];
@@ -156,9 +157,10 @@ std::vector<CardFault> cardFaults(const db::Database& database)
                 t.v[i] += q.field(6 + i).asFloat();
         }
     }
-    db::Query cards(database, QStringLiteral("SELECT AUTO_STOKNO, STOKKODU, CINSI, HRKT_GIREN, HRKT_CIKAN, DEV_MIKTAR, "
-                                             "BIRIM2_HRKT_GIREN, BIRIM2_HRKT_CIKAN, BIRIM2_DEV_MIKTAR, KALAN_MIKTAR "
-                                             "FROM stok ORDER BY AUTO_STOKNO"));
+    db::Query cards(database,
+                    QStringLiteral("SELECT AUTO_STOKNO, STOKKODU, CINSI, HRKT_GIREN, HRKT_CIKAN, DEV_MIKTAR, "
+                                   "BIRIM2_HRKT_GIREN, BIRIM2_HRKT_CIKAN, BIRIM2_DEV_MIKTAR, KALAN_MIKTAR "
+                                   "FROM stok ORDER BY AUTO_STOKNO"));
     cards.open();
     std::vector<CardFault> faults;
     for (cards.first(); !cards.eof(); cards.next()) {
@@ -170,7 +172,8 @@ std::vector<CardFault> cardFaults(const db::Database& database)
         const double remaining = cards.field(5).asFloat() + cards.field(3).asFloat() - cards.field(4).asFloat();
         wrong = wrong || differs(remaining, cards.field(9).asFloat());
         if (wrong)
-            faults.push_back({stockNo, t.variant, describe(cards.field(1).asString(), cards.field(2).asString(), nullptr)});
+            faults.push_back(
+                {stockNo, t.variant, describe(cards.field(1).asString(), cards.field(2).asString(), nullptr)});
     }
     return faults;
 }

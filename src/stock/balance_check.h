@@ -13,9 +13,9 @@ class TData;
 namespace stock {
 
 struct BalanceCheckReport {
-    int variantsRecomputed = 0;  // balance rows that disagreed with their movements (or were missing)
-    int cardsRecomputed = 0;     // cards whose totals disagreed with their balance rows
-    QStringList lines;           // one line per recomputed variant or card, for the report
+    int variantsRecomputed = 0; // balance rows that disagreed with their movements (or were missing)
+    int cardsRecomputed = 0;    // cards whose totals disagreed with their balance rows
+    QStringList lines;          // one line per recomputed variant or card, for the report
 };
 
 // The variants and cards whose stored balances disagree with their movements (read only).

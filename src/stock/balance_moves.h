@@ -20,12 +20,12 @@ namespace stock {
 
 // The variant's one balance row after the move.
 struct MovedBalanceRow {
-    qint64 key = 0;  // AUTO_SH_AYRINTINO
+    qint64 key = 0; // AUTO_SH_AYRINTINO
     double stockNo = 0;
     Variant variant;
-    BalanceShare sums;                 // its moved sums
-    double carried = 0, carried2 = 0;  // DEV_MIKTAR, BIRIM2_DEV_MIKTAR as stored
-    bool amountsZero = false;          // TOPGIRISTUTARI and TOPCIKISTUTARI both zero
+    BalanceShare sums;                // its moved sums
+    double carried = 0, carried2 = 0; // DEV_MIKTAR, BIRIM2_DEV_MIKTAR as stored
+    bool amountsZero = false;         // TOPGIRISTUTARI and TOPCIKISTUTARI both zero
 };
 // False when the row now holds only zeros: its removal rule decides, through the view.
 bool writeBalanceRowBeside(core::TData& data, const MovedBalanceRow& row);

@@ -23,9 +23,15 @@ namespace stock {
 
 namespace {
 
-db::Field& F(const db::DataSet& d, const char* name) { return d.fieldByName(QLatin1String(name)); }
+db::Field& F(const db::DataSet& d, const char* name)
+{
+    return d.fieldByName(QLatin1String(name));
+}
 
-QString general(double v) { return QString::number(v, 'g', 15); }
+QString general(double v)
+{
+    return QString::number(v, 'g', 15);
+}
 
 struct BalanceMemory {
     qint64 editKey = 0;
@@ -36,15 +42,18 @@ struct BalanceMemory {
 
 QString captionLine(const QString& caption, const QString& value)
 {
-    return QStringLiteral("    * ") + caption.leftJustified(10, QLatin1Char(' '), false) + QStringLiteral(" : ") + value;
+    return QStringLiteral("    * ") + caption.leftJustified(10, QLatin1Char(' '), false) + QStringLiteral(" : ")
+        + value;
 }
 
 QString variantDescription(const Variant& variant)
 {
     auto& state = platform::appState();
     const std::pair<const QString*, QString> parts[] = {
-        {&variant.renk, state.value(core::renk_basligi)},       {&variant.renkkodu, state.value(core::renkkodu_basligi)},
-        {&variant.depono, state.value(core::depono_basligi)},   {&variant.partino, state.value(core::partino_basligi)},
+        {&variant.renk, state.value(core::renk_basligi)},
+        {&variant.renkkodu, state.value(core::renkkodu_basligi)},
+        {&variant.depono, state.value(core::depono_basligi)},
+        {&variant.partino, state.value(core::partino_basligi)},
         {&variant.bedenno, state.value(core::bedenno_basligi)},
     };
     QString text = QStringLiteral("\r");
@@ -60,27 +69,27 @@ QString variantDescription(const Variant& variant)
 
 void remainingQuantities(db::Table& t)
 {
-    F(t, "KALAN_MIKTAR").setAsFloat(remainingQuantity(F(t, "DEV_MIKTAR").asFloat(), F(t, "TOPGIREN").asFloat(),
-                                                      F(t, "TOPCIKAN").asFloat()));
-    setNumberUnlessHeld(F(t, "BIRIM2_KALAN_MIKTAR"), remainingQuantity(F(t, "BIRIM2_DEV_MIKTAR").asFloat(),
-                                                                       F(t, "BIRIM2_MIKTARI_GIREN").asFloat(),
-                                                                       F(t, "BIRIM2_MIKTARI_CIKAN").asFloat()));
+    F(t, "KALAN_MIKTAR")
+        .setAsFloat(
+            remainingQuantity(F(t, "DEV_MIKTAR").asFloat(), F(t, "TOPGIREN").asFloat(), F(t, "TOPCIKAN").asFloat()));
+    setNumberUnlessHeld(F(t, "BIRIM2_KALAN_MIKTAR"),
+                        remainingQuantity(F(t, "BIRIM2_DEV_MIKTAR").asFloat(), F(t, "BIRIM2_MIKTARI_GIREN").asFloat(),
+                                          F(t, "BIRIM2_MIKTARI_CIKAN").asFloat()));
 }
 
 // What the negative-balance offer reads of a balance row.
 struct NegativeBalance {
     double stockNo = 0;
     Variant variant;
-    QString name;  // CINSI
-    QString unit;  // BIRIMI
+    QString name; // CINSI
+    QString unit; // BIRIMI
     double remaining = 0;
 };
 
 // The negative-balance offer. It never cancels this post: it is made only when the user may add
 // movements, and an accepted offer is posted after the outer operation (balancing.h). `row` is
 // asked only when the offer is due.
-template <class Row>
-void offerBalancingIfNegative(core::TData& data, double remaining, Row row)
+template <class Row> void offerBalancingIfNegative(core::TData& data, double remaining, Row row)
 {
     if (isSet(devir_islemi_acik) || isSet(bakiye_onarimi_suruyor))
         return;
@@ -91,10 +100,10 @@ void offerBalancingIfNegative(core::TData& data, double remaining, Row row)
     const NegativeBalance b = row();
     if (!stockRight(StockRight::AddMovement) || balancingPendingFor(b.stockNo, b.variant))
         return;
-    const QString text = b.name + variantDescription(b.variant) + QStringLiteral("\r\r") +
-                         QStringLiteral("Ürününün,  Stokta Bulunan Miktarı Eksiye Düştü!( ") + general(remaining) +
-                         QStringLiteral(" ") + b.unit + QStringLiteral(" ) ") + QStringLiteral("\r\r") +
-                         QStringLiteral("Miktar Bilgisini Mahsup Girişi Yaparak Otomatik Sıfırlamak İster Misiniz ?");
+    const QString text = b.name + variantDescription(b.variant) + QStringLiteral("\r\r")
+        + QStringLiteral("Ürününün,  Stokta Bulunan Miktarı Eksiye Düştü!( ") + general(remaining) + QStringLiteral(" ")
+        + b.unit + QStringLiteral(" ) ") + QStringLiteral("\r\r")
+        + QStringLiteral("Miktar Bilgisini Mahsup Girişi Yaparak Otomatik Sıfırlamak İster Misiniz ?");
     if (ui::messages().question(QStringLiteral("Soru"), text, ui::Buttons::YesNo) == ui::Answer::Yes)
         offerBalancing({b.stockNo, b.variant, -remaining});
 }
@@ -110,9 +119,9 @@ void offerBalancingIfNegative(core::TData& data, db::Table& row)
 bool allZero(const db::Table& t)
 {
     // The second-unit quantities count too: a row that holds only them is kept.
-    for (const char* name : {"TOPGIREN", "TOPCIKAN", "DEV_MIKTAR", "TOPGIRISTUTARI", "TOPCIKISTUTARI",
-                             "KPB_TOPGIRISTUTARI", "KPB_TOPCIKISTUTARI", "BIRIM2_DEV_MIKTAR",
-                             "BIRIM2_MIKTARI_GIREN", "BIRIM2_MIKTARI_CIKAN"})
+    for (const char* name :
+         {"TOPGIREN", "TOPCIKAN", "DEV_MIKTAR", "TOPGIRISTUTARI", "TOPCIKISTUTARI", "KPB_TOPGIRISTUTARI",
+          "KPB_TOPCIKISTUTARI", "BIRIM2_DEV_MIKTAR", "BIRIM2_MIKTARI_GIREN", "BIRIM2_MIKTARI_CIKAN"})
         if (!quantityIsZero(F(t, name).asFloat()))
             return false;
     return true;
@@ -193,8 +202,8 @@ void installBalanceRules(core::TData& data)
     };
     sh.beforeDelete = [memory](db::Table& t) {
         memory->deleteStockNo = F(t, "STOKNO").asFloat();
-        memory->deleteVariant = memory->editKey == F(t, "AUTO_SH_AYRINTINO").asInteger() ? memory->editVariant
-                                                                                       : variantOf(t);
+        memory->deleteVariant =
+            memory->editKey == F(t, "AUTO_SH_AYRINTINO").asInteger() ? memory->editVariant : variantOf(t);
     };
     sh.afterDelete = [&data, memory](db::Table&) {
         OuterStockOperation operation(data);
@@ -204,14 +213,16 @@ void installBalanceRules(core::TData& data)
             return;
         recomputeVariant(data, memory->deleteStockNo, memory->deleteVariant);
     };
-    sh.setOnFilterRecord([](db::Table& t) {
-        const bool scrap = fire_deposu_mu(F(t, "DEPONO").asString());
-        if (isSet(fire_depolarini_gizle))
-            return !scrap;
-        if (isSet(sadece_fire_depolari))
-            return scrap;
-        return true;
-    }, {QStringLiteral("DEPONO")});
+    sh.setOnFilterRecord(
+        [](db::Table& t) {
+            const bool scrap = fire_deposu_mu(F(t, "DEPONO").asString());
+            if (isSet(fire_depolarini_gizle))
+                return !scrap;
+            if (isSet(sadece_fire_depolari))
+                return scrap;
+            return true;
+        },
+        {QStringLiteral("DEPONO")});
 
     const auto remaining = [](db::Field& f) { remainingQuantities(static_cast<db::Table&>(f.dataSet())); };
     F(sh, "DEV_MIKTAR").onChange = remaining;
@@ -222,8 +233,8 @@ bool writeBalanceRowBeside(core::TData& data, const MovedBalanceRow& row)
 {
     const BalanceShare& s = row.sums;
     // An all-zero row may go (removeIfAllZero), which only the view's post decides.
-    if (s.in == 0.0 && s.out == 0.0 && s.in2 == 0.0 && s.out2 == 0.0 && s.inAmount == 0.0 && s.outAmount == 0.0 &&
-        row.carried == 0.0 && row.carried2 == 0.0 && row.amountsZero)
+    if (s.in == 0.0 && s.out == 0.0 && s.in2 == 0.0 && s.out2 == 0.0 && s.inAmount == 0.0 && s.outAmount == 0.0
+        && row.carried == 0.0 && row.carried2 == 0.0 && row.amountsZero)
         return false;
     // What the row's post writes: the sums and the remaining quantities (remainingQuantities).
     const double remaining = remainingQuantity(row.carried, s.in, s.out);

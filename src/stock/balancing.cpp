@@ -60,7 +60,10 @@ void postOne(core::TData& data, const PendingBalancing& p)
 
 } // namespace
 
-OuterStockOperation::OuterStockOperation(core::TData& data) : data_(data) { ++depth(); }
+OuterStockOperation::OuterStockOperation(core::TData& data) : data_(data)
+{
+    ++depth();
+}
 
 OuterStockOperation::~OuterStockOperation()
 {
@@ -92,7 +95,10 @@ bool balancingPendingFor(double stockNo, const Variant& variant)
     return false;
 }
 
-const std::vector<PendingBalancing>& pendingBalancings() { return queue(); }
+const std::vector<PendingBalancing>& pendingBalancings()
+{
+    return queue();
+}
 
 void postPendingBalancings(core::TData& data)
 {

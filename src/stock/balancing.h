@@ -22,7 +22,7 @@ namespace stock {
 struct PendingBalancing {
     double stockNo = 0.0;
     Variant variant;
-    double quantity = 0.0;  // the in-quantity that brings the balance back to zero
+    double quantity = 0.0; // the in-quantity that brings the balance back to zero
 };
 
 class OuterStockOperation {

@@ -8,12 +8,14 @@ namespace stock {
 
 namespace {
 
-db::Field& F(const db::DataSet& d, const char* name) { return d.fieldByName(QLatin1String(name)); }
+db::Field& F(const db::DataSet& d, const char* name)
+{
+    return d.fieldByName(QLatin1String(name));
+}
 
 // A row with `number` added after the card's last barcode; `fill` writes the rest. A pending row
 // is posted first. False when a rule refused.
-template <typename Fill>
-bool addBarcode(core::TData& data, const QString& number, Fill fill)
+template <typename Fill> bool addBarcode(core::TData& data, const QString& number, Fill fill)
 {
     if (number.isEmpty()) {
         ui::messages().warning(QStringLiteral("Uyarı"), emptyBarcodeRefusal());

@@ -14,7 +14,10 @@ namespace stock {
 
 namespace {
 
-db::Field& F(const db::DataSet& d, const char* name) { return d.fieldByName(QLatin1String(name)); }
+db::Field& F(const db::DataSet& d, const char* name)
+{
+    return d.fieldByName(QLatin1String(name));
+}
 
 const QString kConfirm = QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?");
 
@@ -32,11 +35,12 @@ void checkDuplicate(db::Table& t)
     const QString barcode = F(t, "BARKOD_NUMARASI").asString();
     if (barcode.isEmpty())
         return;
-    db::Query q(t.database(), QStringLiteral("SELECT s.CINSI, (SELECT COUNT(*) FROM s_barkod o WHERE "
-                                             "o.BARKOD_NUMARASI = ?1 COLLATE TR AND o.BARKOD_STOKNO IS NOT ?2) AS N "
-                                             "FROM s_barkod b LEFT JOIN stok s ON s.AUTO_STOKNO = b.BARKOD_STOKNO "
-                                             "WHERE b.BARKOD_NUMARASI = ?1 COLLATE TR AND b.BARKOD_STOKNO IS NOT ?2 "
-                                             "ORDER BY b.AUTO_BARKODNO LIMIT 1"));
+    db::Query q(t.database(),
+                QStringLiteral("SELECT s.CINSI, (SELECT COUNT(*) FROM s_barkod o WHERE "
+                               "o.BARKOD_NUMARASI = ?1 COLLATE TR AND o.BARKOD_STOKNO IS NOT ?2) AS N "
+                               "FROM s_barkod b LEFT JOIN stok s ON s.AUTO_STOKNO = b.BARKOD_STOKNO "
+                               "WHERE b.BARKOD_NUMARASI = ?1 COLLATE TR AND b.BARKOD_STOKNO IS NOT ?2 "
+                               "ORDER BY b.AUTO_BARKODNO LIMIT 1"));
     q.addBindValue(barcode);
     q.addBindValue(F(t, "BARKOD_STOKNO").value());
     q.open();
@@ -85,7 +89,8 @@ void installBarcodeRules(core::TData& data)
         if (ui::messages().question(QStringLiteral("Onayla"),
                                     QStringLiteral("Ürüne barkod tanımladan önce, ürün kaydedilmelidir.\rÜrünü "
                                                    "şimdi kaydetmek ister misiniz?"),
-                                    ui::Buttons::YesNoCancel) == ui::Answer::Yes)
+                                    ui::Buttons::YesNoCancel)
+            == ui::Answer::Yes)
             card.post();
         db::abort();
     };
@@ -101,7 +106,7 @@ void installBarcodeRules(core::TData& data)
     };
     b.afterPost = b.afterDelete = [&data](db::Table&) {
         if (isSet(stok_excelden_aktariliyor))
-            return;  // the import refreshes them once when it ends
+            return; // the import refreshes them once when it ends
         refresh(data.s_barkod_2());
         refresh(data.s_barkod_3());
     };

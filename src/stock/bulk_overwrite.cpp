@@ -15,8 +15,9 @@ const QString kSymbol = QStringLiteral("DOVIZ_PARASIMGE");
 
 bool hasBarcode(const db::Database& database, const QVariant& stockNo, const QString& barcode)
 {
-    db::Query q(database, QStringLiteral("SELECT 1 FROM s_barkod WHERE BARKOD_STOKNO = ? AND "
-                                         "BARKOD_NUMARASI = ? COLLATE TR LIMIT 1"));
+    db::Query q(database,
+                QStringLiteral("SELECT 1 FROM s_barkod WHERE BARKOD_STOKNO = ? AND "
+                               "BARKOD_NUMARASI = ? COLLATE TR LIMIT 1"));
     q.addBindValue(stockNo);
     q.addBindValue(barcode);
     q.open();
@@ -46,14 +47,16 @@ QString overwriteRefusal(const CardOverwrite& overwrite)
     if (overwrite.fields.empty() && !overwrite.codeAsBarcode)
         return QStringLiteral("Değiştirilmesi İçin Hiçbir Alan Seçmediniz!");
     const QString symbol = overwrite.value(kSymbol).toString();
-    if (overwrite.applies(kForeign) && overwrite.value(kForeign).toBool() && (!overwrite.applies(kSymbol) || symbol.isEmpty()))
+    if (overwrite.applies(kForeign) && overwrite.value(kForeign).toBool()
+        && (!overwrite.applies(kSymbol) || symbol.isEmpty()))
         return QStringLiteral("Döviz Fiyatları kullanılacaksa, Döviz simgesi belirtilmelidir.");
     if (overwrite.applies(kSymbol) && !symbol.isEmpty() && !accounts::isKnownCurrency(symbol))
         return QStringLiteral("Belirttiğiniz döviz simgesi döviz kayıtlarınızda mevcut değil.");
     return {};
 }
 
-BulkResult overwriteCards(core::TData& data, db::Table& stok, const std::vector<QVariant>& keys, const CardOverwrite& overwrite)
+BulkResult overwriteCards(core::TData& data, db::Table& stok, const std::vector<QVariant>& keys,
+                          const CardOverwrite& overwrite)
 {
     db::Table& barcodes = data.s_barkod();
     return walkCards(stok, keys, QStringLiteral("Stoklar Güncelleniyor..."), [&](db::Table& card) {

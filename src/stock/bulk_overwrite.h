@@ -38,6 +38,7 @@ QString overwriteRefusal(const CardOverwrite& overwrite);
 // Writes the fields on every card of `keys` (AUTO_STOKNO, the list's snapshot) through `stok`.
 // Stops at the first card whose post (or barcode insert) the rules refuse; the cards before it
 // keep their new values.
-BulkResult overwriteCards(core::TData& data, db::Table& stok, const std::vector<QVariant>& keys, const CardOverwrite& overwrite);
+BulkResult overwriteCards(core::TData& data, db::Table& stok, const std::vector<QVariant>& keys,
+                          const CardOverwrite& overwrite);
 
 } // namespace stock

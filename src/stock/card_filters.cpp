@@ -10,7 +10,10 @@ namespace stock {
 
 namespace {
 
-const db::Field& F(const db::Table& t, const char* name) { return t.fieldByName(QLatin1String(name)); }
+const db::Field& F(const db::Table& t, const char* name)
+{
+    return t.fieldByName(QLatin1String(name));
+}
 
 QString filterDate(const QDate& date)
 {
@@ -36,8 +39,8 @@ QString replaced(QString text, QChar from, QChar to)
     return text.replace(from, to);
 }
 
-const QChar kDotlessSmall(0x0131);   // ı
-const QChar kDottedCapital(0x0130);  // İ
+const QChar kDotlessSmall(0x0131);  // ı
+const QChar kDottedCapital(0x0130); // İ
 
 } // namespace
 
@@ -119,10 +122,11 @@ void applyCardTransferFilter(db::Table& stok, const QDate& from, const QDate& to
 QString finderCardText(const QString& code, const QString& name, const QString& type, const QString& unit,
                        const QString& group)
 {
-    QString text = replaced(QStringList{code, name, type, unit, group}.join(kSeparator), kDotlessSmall, QLatin1Char('I'));
+    QString text =
+        replaced(QStringList{code, name, type, unit, group}.join(kSeparator), kDotlessSmall, QLatin1Char('I'));
     if (text.contains(QLatin1Char('i')))
         text = replaced(text, QLatin1Char('i'), QLatin1Char('I')) + kSeparator
-               + replaced(text, QLatin1Char('i'), kDottedCapital);
+            + replaced(text, QLatin1Char('i'), kDottedCapital);
     return db::turkish::upper(text);
 }
 
@@ -134,7 +138,7 @@ bool finderMatches(const QString& cardText, const QString& search)
     if (!typed.contains(QLatin1Char('i')))
         return cardText.contains(db::turkish::upper(typed));
     return cardText.contains(db::turkish::upper(replaced(typed, QLatin1Char('i'), kDottedCapital)))
-           || cardText.contains(db::turkish::upper(replaced(typed, QLatin1Char('i'), QLatin1Char('I'))));
+        || cardText.contains(db::turkish::upper(replaced(typed, QLatin1Char('i'), QLatin1Char('I'))));
 }
 
 void applyFinderFilter(db::Table& stok_2, const FinderCriteria& criteria)
@@ -143,13 +147,15 @@ void applyFinderFilter(db::Table& stok_2, const FinderCriteria& criteria)
     if (criteria.searchText.isEmpty()) {
         stok_2.setOnFilterRecord({});
     } else {
-        stok_2.setOnFilterRecord([search = criteria.searchText](db::Table& t) {
-            return finderMatches(finderCardText(F(t, "STOKKODU").asString(), F(t, "CINSI").asString(),
-                                                F(t, "TURU").asString(), F(t, "BIRIMI").asString(),
-                                                F(t, "GRUBU").asString()),
-                                 search);
-        }, {QStringLiteral("STOKKODU"), QStringLiteral("CINSI"), QStringLiteral("TURU"), QStringLiteral("BIRIMI"),
-            QStringLiteral("GRUBU")});
+        stok_2.setOnFilterRecord(
+            [search = criteria.searchText](db::Table& t) {
+                return finderMatches(finderCardText(F(t, "STOKKODU").asString(), F(t, "CINSI").asString(),
+                                                    F(t, "TURU").asString(), F(t, "BIRIMI").asString(),
+                                                    F(t, "GRUBU").asString()),
+                                     search);
+            },
+            {QStringLiteral("STOKKODU"), QStringLiteral("CINSI"), QStringLiteral("TURU"), QStringLiteral("BIRIMI"),
+             QStringLiteral("GRUBU")});
     }
     stok_2.setFiltered(true);
 }

@@ -27,22 +27,22 @@ namespace stock {
 // The card rules decide the last two; the others are part of the list's own filter text.
 enum class QuantityCriterion {
     None = -1,
-    Negative,          // "Kalan Miktarı Eksiye (-) Düşenler"
-    OutOfStock,        // "Stokta Kalmayan Ürünler"
-    InStock,           // "Stokta Olan Ürünler"
-    LowerLimitSet,     // "Alt Limiti Belirlenenler"
-    LowerLimitNotSet,  // "Alt Limiti Belirlenmeyenler"
-    UpperLimitSet,     // "Üst Limiti Belirlenenler"
-    UpperLimitNotSet,  // "Üst Limiti Belirlenmeyenler"
-    BelowLowerLimit,   // "Alt Limitin > Altındakiler": KALAN_MIKTAR < ALTLIMIT
-    AboveUpperLimit,   // "Üst Limitin > Üstündekiler": KALAN_MIKTAR > USTLIMIT
+    Negative,         // "Kalan Miktarı Eksiye (-) Düşenler"
+    OutOfStock,       // "Stokta Kalmayan Ürünler"
+    InStock,          // "Stokta Olan Ürünler"
+    LowerLimitSet,    // "Alt Limiti Belirlenenler"
+    LowerLimitNotSet, // "Alt Limiti Belirlenmeyenler"
+    UpperLimitSet,    // "Üst Limiti Belirlenenler"
+    UpperLimitNotSet, // "Üst Limiti Belirlenmeyenler"
+    BelowLowerLimit,  // "Alt Limitin > Altındakiler": KALAN_MIKTAR < ALTLIMIT
+    AboveUpperLimit,  // "Üst Limitin > Üstündekiler": KALAN_MIKTAR > USTLIMIT
 };
 
 // Items of the expiry box (ComboBox_skt_riski_). The card rules decide the first.
 enum class ExpiryCriterion {
     None = -1,
-    AtRisk,   // "S.K.Tarihi Riskini Yaşayanlar"
-    Expired,  // "S.K.Tarihi Bitmiş Olanlar" (the list's own filter text)
+    AtRisk,  // "S.K.Tarihi Riskini Yaşayanlar"
+    Expired, // "S.K.Tarihi Bitmiş Olanlar" (the list's own filter text)
 };
 
 struct CardListCriteria {
@@ -91,8 +91,8 @@ QString finderCardText(const QString& code, const QString& name, const QString& 
 bool finderMatches(const QString& cardText, const QString& search);
 
 struct FinderCriteria {
-    QString searchText;     // Ts_bul_F.Edit1
-    bool hideZero = false;  // sifir_kalanlari_gosterme: cards with KALAN_MIKTAR 0 (or blank) are left out
+    QString searchText;    // Ts_bul_F.Edit1
+    bool hideZero = false; // sifir_kalanlari_gosterme: cards with KALAN_MIKTAR 0 (or blank) are left out
 };
 // Sets on `stok_2` the zero-quantity condition as filter text, the text search as record check
 // (none for an empty search), and switches the filter on.

@@ -11,7 +11,10 @@ namespace stock {
 
 namespace {
 
-db::Field& F(const db::DataSet& d, const char* name) { return d.fieldByName(QLatin1String(name)); }
+db::Field& F(const db::DataSet& d, const char* name)
+{
+    return d.fieldByName(QLatin1String(name));
+}
 
 bool anyCurrencyCard()
 {
@@ -95,7 +98,7 @@ bool userStampsShown(core::TData& data)
     if (!settings.isActive() || settings.isEmpty())
         return false;
     return F(settings, "LOGICAL2").asBoolean() && F(settings, "ACILISTA_SIFRELEMEAKTIF").asBoolean()
-           && platform::appState().value(core::kullanici_adi) == core::kAdministratorName;
+        && platform::appState().value(core::kullanici_adi) == core::kAdministratorName;
 }
 
 QStringList codeNames(db::Table& codeTable)
@@ -114,10 +117,14 @@ QStringList codeNames(db::Table& codeTable)
 QString variantFieldCaption(const QString& field)
 {
     const std::pair<const char*, platform::Slot<QString>> captions[] = {
-        {"DEPONO", core::depono_basligi},     {"PARTINO", core::partino_basligi},
-        {"RENK", core::renk_basligi},         {"RENKKODU", core::renkkodu_basligi},
-        {"BEDENNO", core::bedenno_basligi},   {"OZELKODU", core::ozelkodu_basligi},
-        {"BIRIM2_KALAN_MIKTAR", core::birim2_miktari_basligi}, {"BIRIM2", core::birim2_basligi}};
+        {"DEPONO", core::depono_basligi},
+        {"PARTINO", core::partino_basligi},
+        {"RENK", core::renk_basligi},
+        {"RENKKODU", core::renkkodu_basligi},
+        {"BEDENNO", core::bedenno_basligi},
+        {"OZELKODU", core::ozelkodu_basligi},
+        {"BIRIM2_KALAN_MIKTAR", core::birim2_miktari_basligi},
+        {"BIRIM2", core::birim2_basligi}};
     for (const auto& [name, slot] : captions)
         if (field == QLatin1String(name))
             return platform::appState().value(slot);

@@ -25,8 +25,8 @@ bool productionOrInstalmentScreenOpen();
 // Yazdır" works unless a production or instalment screen shows, when it is hidden; without cards
 // all six are disabled.
 struct CardButtonStates {
-    bool commands = false;         // the five buttons
-    bool barcodeLabel = false;     // "&Barkod Yazdır" enabled
+    bool commands = false;     // the five buttons
+    bool barcodeLabel = false; // "&Barkod Yazdır" enabled
     bool barcodeLabelHidden = false;
 };
 CardButtonStates cardButtonStates(bool cardsExist);

@@ -13,7 +13,10 @@ using core::CellKind;
 
 const QString kStockNo = QStringLiteral("AUTO_STOKNO");
 
-db::Field& F(const db::DataSet& d, const QString& name) { return d.fieldByName(name); }
+db::Field& F(const db::DataSet& d, const QString& name)
+{
+    return d.fieldByName(name);
+}
 
 struct KeyInfo {
     CardImportKey key;
@@ -34,9 +37,10 @@ constexpr KeyInfo kKeys[] = {
 QVariant cardWith(const db::Database& database, const QString& field, const QString& text)
 {
     const QString collation = field == QLatin1String("CINSI") ? QStringLiteral("TR_NOCASE") : QStringLiteral("TR");
-    db::Query q(database, QStringLiteral("SELECT AUTO_STOKNO FROM stok WHERE %1 COLLATE %2 = ? AND %1 = ? "
-                                         "ORDER BY AUTO_STOKNO LIMIT 1")
-                              .arg(field, collation));
+    db::Query q(database,
+                QStringLiteral("SELECT AUTO_STOKNO FROM stok WHERE %1 COLLATE %2 = ? AND %1 = ? "
+                               "ORDER BY AUTO_STOKNO LIMIT 1")
+                    .arg(field, collation));
     q.addBindValue(text);
     q.addBindValue(text);
     q.open();
@@ -46,8 +50,9 @@ QVariant cardWith(const db::Database& database, const QString& field, const QStr
 // The card of the first barcode row with exactly this number.
 QVariant barcodeCard(const db::Database& database, const QString& number)
 {
-    db::Query q(database, QStringLiteral("SELECT BARKOD_STOKNO FROM s_barkod WHERE BARKOD_NUMARASI COLLATE TR = ? "
-                                         "AND BARKOD_NUMARASI = ? ORDER BY AUTO_BARKODNO LIMIT 1"));
+    db::Query q(database,
+                QStringLiteral("SELECT BARKOD_STOKNO FROM s_barkod WHERE BARKOD_NUMARASI COLLATE TR = ? "
+                               "AND BARKOD_NUMARASI = ? ORDER BY AUTO_BARKODNO LIMIT 1"));
     q.addBindValue(number);
     q.addBindValue(number);
     q.open();
@@ -56,8 +61,9 @@ QVariant barcodeCard(const db::Database& database, const QString& number)
 
 bool cardHasBarcode(const db::Database& database, const QVariant& stockNo, const QString& number)
 {
-    db::Query q(database, QStringLiteral("SELECT 1 FROM s_barkod WHERE BARKOD_STOKNO = ? AND "
-                                         "BARKOD_NUMARASI COLLATE TR = ? AND BARKOD_NUMARASI = ? LIMIT 1"));
+    db::Query q(database,
+                QStringLiteral("SELECT 1 FROM s_barkod WHERE BARKOD_STOKNO = ? AND "
+                               "BARKOD_NUMARASI COLLATE TR = ? AND BARKOD_NUMARASI = ? LIMIT 1"));
     q.addBindValue(stockNo);
     q.addBindValue(number);
     q.addBindValue(number);

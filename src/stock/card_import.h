@@ -27,7 +27,7 @@ struct CardImportField {
     const char* field;   // field of stok; "BARKOD_NUMARASI" is the barcode (s_barkod)
     const char* caption; // the caption beside its column box
     core::CellKind kind;
-    int page;            // the card page it sits on: 0 general, 1 private, 2 prices
+    int page; // the card page it sits on: 0 general, 1 private, 2 prices
 };
 
 inline constexpr const char* kBarcodeField = "BARKOD_NUMARASI";
@@ -37,9 +37,9 @@ const std::vector<CardImportField>& cardImportFields();
 
 // The update pass's key kinds and their key words.
 enum class CardImportKey { StockCode, Barcode, Name, SpecialCode1, SpecialCode2 };
-QString cardImportKeyWord(CardImportKey key);           // "STOKKODU", "BARKODNO", "CINSI", "OZKOD1", "OZKOD2"
+QString cardImportKeyWord(CardImportKey key); // "STOKKODU", "BARKODNO", "CINSI", "OZKOD1", "OZKOD2"
 std::optional<CardImportKey> cardImportKeyOf(const QString& word);
-const char* cardImportKeyField(CardImportKey key);      // the mapped field that holds the key
+const char* cardImportKeyField(CardImportKey key); // the mapped field that holds the key
 
 struct CardImportSettings {
     // Field name -> spreadsheet column number (from 1). A field not in the map is not read.
@@ -49,8 +49,8 @@ struct CardImportSettings {
     int batchNumber = 0;
     // Update pass only.
     CardImportKey key = CardImportKey::StockCode;
-    bool addMissing = true;   // a row whose key no card has is added
-    bool addEmptyKey = true;  // a row whose key cell is empty is added
+    bool addMissing = true;  // a row whose key no card has is added
+    bool addEmptyKey = true; // a row whose key cell is empty is added
     int transactionRows = 500;
 };
 

@@ -94,8 +94,8 @@ void cardWarnings(const CardWarningFacts& card, const QDate& today)
 void cardWarnings(const db::Table& card, const QDate& today)
 {
     // Every warning needs one of the card's four warning switches: without them nothing is read.
-    if (!F<"EKSIYEDUSME_UYARISI">(card).asBoolean() && !F<"LIMITSINIRLARI_UYARISI">(card).asBoolean() &&
-        !F<"SONKULLANMATARIH_UYARISI">(card).asBoolean() && !F<"LOGICAL2">(card).asBoolean())
+    if (!F<"EKSIYEDUSME_UYARISI">(card).asBoolean() && !F<"LIMITSINIRLARI_UYARISI">(card).asBoolean()
+        && !F<"SONKULLANMATARIH_UYARISI">(card).asBoolean() && !F<"LOGICAL2">(card).asBoolean())
         return;
     cardWarnings(cardWarningFacts(card), today);
 }
@@ -104,13 +104,14 @@ int cardsWithSameName(const db::Table& card)
 {
     const QString name = F<"CINSI">(card).asString();
     if (name.isEmpty())
-        return count(card, QStringLiteral("SELECT COUNT(*) FROM stok WHERE (CINSI IS NULL OR CINSI = '') "
-                                          "AND AUTO_STOKNO IS NOT ?1"),
+        return count(card,
+                     QStringLiteral("SELECT COUNT(*) FROM stok WHERE (CINSI IS NULL OR CINSI = '') "
+                                    "AND AUTO_STOKNO IS NOT ?1"),
                      {ownNumber(card)});
     // Seeks on the case-insensitive name index.
-    return count(card,
-                 QStringLiteral("SELECT COUNT(*) FROM stok WHERE CINSI = ?1 COLLATE TR_NOCASE AND AUTO_STOKNO IS NOT ?2"),
-                 {name, ownNumber(card)});
+    return count(
+        card, QStringLiteral("SELECT COUNT(*) FROM stok WHERE CINSI = ?1 COLLATE TR_NOCASE AND AUTO_STOKNO IS NOT ?2"),
+        {name, ownNumber(card)});
 }
 
 int cardsWithSameCode(const db::Table& card)
@@ -118,10 +119,11 @@ int cardsWithSameCode(const db::Table& card)
     // Texts equal under Turkish folding lie together in the order of the code index (COLLATE TR,
     // where case decides last, upper case first): between the all-upper and the all-lower form.
     const QString code = F<"STOKKODU">(card).asString();
-    return count(card,
-                 QStringLiteral("SELECT COUNT(*) FROM stok WHERE STOKKODU COLLATE TR >= ?2 AND STOKKODU COLLATE TR <= ?3 "
-                                "AND STOKKODU = ?1 COLLATE TR_NOCASE AND AUTO_STOKNO IS NOT ?4"),
-                 {code, db::turkish::upper(code), db::turkish::lower(code), ownNumber(card)});
+    return count(
+        card,
+        QStringLiteral("SELECT COUNT(*) FROM stok WHERE STOKKODU COLLATE TR >= ?2 AND STOKKODU COLLATE TR <= ?3 "
+                       "AND STOKKODU = ?1 COLLATE TR_NOCASE AND AUTO_STOKNO IS NOT ?4"),
+        {code, db::turkish::upper(code), db::turkish::lower(code), ownNumber(card)});
 }
 
 void cardPostNotices(const db::Table& card, const QDate& today)
@@ -132,11 +134,13 @@ void cardPostNotices(const db::Table& card, const QDate& today)
         return;
     const QString title = QStringLiteral("Bilginiz Olsun");
     if (const int same = cardsWithSameName(card); same > 0)
-        ui::messages().information(title, QStringLiteral("Adı/Cinsi Aynı Olan %1 Adet Daha Stok Kaydınız Var!").arg(same));
+        ui::messages().information(title,
+                                   QStringLiteral("Adı/Cinsi Aynı Olan %1 Adet Daha Stok Kaydınız Var!").arg(same));
     if (F<"STOKKODU">(card).isNull())
         return;
     if (const int same = cardsWithSameCode(card); same > 0)
-        ui::messages().information(title, QStringLiteral("STOK KODU Aynı Olan %1 Adet Daha Stok Kaydınız Var!").arg(same));
+        ui::messages().information(title,
+                                   QStringLiteral("STOK KODU Aynı Olan %1 Adet Daha Stok Kaydınız Var!").arg(same));
 }
 
 } // namespace stock

@@ -17,16 +17,16 @@ namespace stock {
 
 // What the warnings of a card read.
 struct CardWarningFacts {
-    QString name;                   // CINSI
-    double remaining = 0;           // KALAN_MIKTAR
-    bool negativeWarning = false;   // EKSIYEDUSME_UYARISI
-    bool limitWarning = false;      // LIMITSINIRLARI_UYARISI
-    std::optional<double> lower;    // ALTLIMIT
-    std::optional<double> upper;    // USTLIMIT
-    QDate expiry;                   // SONKULTARIHI
-    bool expiredWarning = false;    // SONKULLANMATARIH_UYARISI
-    bool earlyWarning = false;      // LOGICAL2
-    std::optional<double> earlyDays;  // NUMBER2
+    QString name;                    // CINSI
+    double remaining = 0;            // KALAN_MIKTAR
+    bool negativeWarning = false;    // EKSIYEDUSME_UYARISI
+    bool limitWarning = false;       // LIMITSINIRLARI_UYARISI
+    std::optional<double> lower;     // ALTLIMIT
+    std::optional<double> upper;     // USTLIMIT
+    QDate expiry;                    // SONKULTARIHI
+    bool expiredWarning = false;     // SONKULLANMATARIH_UYARISI
+    bool earlyWarning = false;       // LOGICAL2
+    std::optional<double> earlyDays; // NUMBER2
 };
 CardWarningFacts cardWarningFacts(const db::Table& card);
 

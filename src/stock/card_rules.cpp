@@ -39,7 +39,10 @@ namespace {
 
 using platform::FlagGuard;
 
-db::Field& F(const db::DataSet& d, const char* name) { return d.fieldByName(QLatin1String(name)); }
+db::Field& F(const db::DataSet& d, const char* name)
+{
+    return d.fieldByName(QLatin1String(name));
+}
 
 [[noreturn]] void refuse(const QString& title, const QString& text)
 {
@@ -49,11 +52,11 @@ db::Field& F(const db::DataSet& d, const char* name) { return d.fieldByName(QLat
 
 // The card texts copied onto its movements and balance rows.
 constexpr std::array<const char*, 8> kCopied = {"CINSI", "STOKKODU", "OZKOD1", "OZKOD2",
-                                                "GRUBU", "BIRIMI", "BIRIM2", "BIRIM3"};
+                                                "GRUBU", "BIRIMI",   "BIRIM2", "BIRIM3"};
 
 struct CardMemory {
     std::array<QString, kCopied.size()> copied;
-    bool inserting = false;  // the post under way writes a new card
+    bool inserting = false; // the post under way writes a new card
 };
 
 // The change moment (DATE1, TIME1) moves when the clock has passed it.
@@ -63,10 +66,9 @@ bool stampDue(const QDate& stamped, const QTime& time, const platform::LocalMome
 }
 
 // The prices and discounts a card's post writes as zero when blank.
-constexpr std::array<const char*, 12> kZeroWhenBlank = {"KPB_ALIS",      "KPB_SATIS_1",   "KPB_SATIS_2",
-                                                        "KPB_SATIS_3",   "KPB_SATIS_4",   "DOVIZ_ALIS",
-                                                        "DOVIZ_SATIS_1", "DOVIZ_SATIS_2", "DOVIZ_SATIS_3",
-                                                        "DOVIZ_SATIS_4", "A_ISK",         "S_ISK"};
+constexpr std::array<const char*, 12> kZeroWhenBlank = {
+    "KPB_ALIS",      "KPB_SATIS_1",   "KPB_SATIS_2",   "KPB_SATIS_3",   "KPB_SATIS_4", "DOVIZ_ALIS",
+    "DOVIZ_SATIS_1", "DOVIZ_SATIS_2", "DOVIZ_SATIS_3", "DOVIZ_SATIS_4", "A_ISK",       "S_ISK"};
 
 // What a card's post tells the other views and the card form, after the write.
 void cardWritten(core::TData& data)
@@ -114,8 +116,9 @@ void rewriteCopies(core::TData& data, const db::Table& card)
         movements.addBindValue(text(name));
     movements.addBindValue(stockNo);
     movements.exec();
-    db::Query rows(card.database(), QStringLiteral("UPDATE sh_bky SET STOKKODU = ?, GRUBU = ?, CINSI = ?, "
-                                                   "BIRIMI = ?, BIRIM2 = ?, BIRIM3 = ? WHERE STOKNO = ?"));
+    db::Query rows(card.database(),
+                   QStringLiteral("UPDATE sh_bky SET STOKKODU = ?, GRUBU = ?, CINSI = ?, "
+                                  "BIRIMI = ?, BIRIM2 = ?, BIRIM3 = ? WHERE STOKNO = ?"));
     for (const char* name : {"STOKKODU", "GRUBU", "CINSI", "BIRIMI", "BIRIM2", "BIRIM3"})
         rows.addBindValue(text(name));
     rows.addBindValue(stockNo);
@@ -148,10 +151,27 @@ void installCardRules(core::TData& data)
         }
     };
     card.afterInsert = [&data](db::Table& t) {
-        zeroIfBlank(t, {"A_ISK", "S_ISK", "DEV_MIKTAR", "HRKT_GIREN", "HRKT_CIKAN", "KALAN_MIKTAR",
-                        "BIRIM2_DEV_MIKTAR", "BIRIM2_HRKT_GIREN", "BIRIM2_HRKT_CIKAN", "BIRIM2_KALAN_MIKTAR",
-                        "KPB_ALIS", "KPB_SATIS_1", "KPB_SATIS_2", "KPB_SATIS_3", "KPB_SATIS_4", "DOVIZ_ALIS",
-                        "DOVIZ_SATIS_1", "DOVIZ_SATIS_2", "DOVIZ_SATIS_3", "DOVIZ_SATIS_4"});
+        zeroIfBlank(t,
+                    {"A_ISK",
+                     "S_ISK",
+                     "DEV_MIKTAR",
+                     "HRKT_GIREN",
+                     "HRKT_CIKAN",
+                     "KALAN_MIKTAR",
+                     "BIRIM2_DEV_MIKTAR",
+                     "BIRIM2_HRKT_GIREN",
+                     "BIRIM2_HRKT_CIKAN",
+                     "BIRIM2_KALAN_MIKTAR",
+                     "KPB_ALIS",
+                     "KPB_SATIS_1",
+                     "KPB_SATIS_2",
+                     "KPB_SATIS_3",
+                     "KPB_SATIS_4",
+                     "DOVIZ_ALIS",
+                     "DOVIZ_SATIS_1",
+                     "DOVIZ_SATIS_2",
+                     "DOVIZ_SATIS_3",
+                     "DOVIZ_SATIS_4"});
         F(t, "LOGICAL3").setAsBoolean(false);
         F(t, "FIYATLARA_KDV_DHL_HRC").setAsBoolean(true);
         {
@@ -174,9 +194,10 @@ void installCardRules(core::TData& data)
             view->cardInserted();
     };
     // The card's rates go onto invoice lines: each lies in 0–100 (a refused value keeps the field).
-    const std::pair<const char*, QString> rates[] = {
-        {"A_KDV", QStringLiteral("Alış Kdvsi %")}, {"S_KDV", QStringLiteral("Satış Kdvsi %")},
-        {"A_ISK", QStringLiteral("Alış Faturası İsk.%")}, {"S_ISK", QStringLiteral("Satış Faturası İsk.%")}};
+    const std::pair<const char*, QString> rates[] = {{"A_KDV", QStringLiteral("Alış Kdvsi %")},
+                                                     {"S_KDV", QStringLiteral("Satış Kdvsi %")},
+                                                     {"A_ISK", QStringLiteral("Alış Faturası İsk.%")},
+                                                     {"S_ISK", QStringLiteral("Satış Faturası İsk.%")}};
     for (const auto& [name, caption] : rates)
         F(card, name).onValidate = [caption](db::Field& f) { core::refusePercentOutOfRange(f, caption); };
     card.beforeEdit = [memory](db::Table& t) {
@@ -263,15 +284,19 @@ void installCardRules(core::TData& data)
     card.beforeDelete = [](db::Table& t) {
         requireStockRight(StockRight::DeleteCard);
         if (hasMovements(t))
-            refuse(QStringLiteral("Dikkat"), QStringLiteral("Bu Stoğa Ait Hareketler Var!\rStoğu Silmek "
-                                                             "İstiyorsanız, Önce Hareketlerini Silmelisiniz."));
-        if (ui::messages().question(QStringLiteral("Onayla"), QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?"),
-                                    ui::Buttons::YesNoCancel) != ui::Answer::Yes)
+            refuse(QStringLiteral("Dikkat"),
+                   QStringLiteral("Bu Stoğa Ait Hareketler Var!\rStoğu Silmek "
+                                  "İstiyorsanız, Önce Hareketlerini Silmelisiniz."));
+        if (ui::messages().question(QStringLiteral("Onayla"),
+                                    QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?"),
+                                    ui::Buttons::YesNoCancel)
+            != ui::Answer::Yes)
             db::abort();
         // The card's balance rows and barcodes go with it, in one transaction.
         const double stockNo = F(t, "AUTO_STOKNO").asFloat();
         db::Transaction transaction(t.database());
-        for (const char* sql : {"DELETE FROM sh_bky WHERE STOKNO = ?", "DELETE FROM s_barkod WHERE BARKOD_STOKNO = ?"}) {
+        for (const char* sql :
+             {"DELETE FROM sh_bky WHERE STOKNO = ?", "DELETE FROM s_barkod WHERE BARKOD_STOKNO = ?"}) {
             db::Query q(t.database(), QLatin1String(sql));
             q.addBindValue(stockNo);
             q.exec();
@@ -300,11 +325,12 @@ bool writeCardTotalsBeside(core::TData& data, double stockNo, const CardTotals& 
     for (std::size_t i = 0; i < kZeroWhenBlank.size(); ++i)
         if (slotFieldByName(zeroWhenBlank[i], card, kZeroWhenBlank[i]).isNull())
             return false;
-    if ((F<"LOGICAL2">(card).asBoolean() && F<"NUMBER2">(card).asFloat() < 1.0) ||
-        F<"CINSI">(card).asString().contains(QLatin1Char('\'')))
+    if ((F<"LOGICAL2">(card).asBoolean() && F<"NUMBER2">(card).asFloat() < 1.0)
+        || F<"CINSI">(card).asString().contains(QLatin1Char('\'')))
         return false;
     const bool foreignPrices = F<"DOVIZFIYATLARINI_KULLAN">(card).asBoolean();
-    if (!cardCurrencyRefusal(foreignPrices, foreignPrices ? F<"DOVIZ_PARASIMGE">(card).asString() : QString()).isEmpty())
+    if (!cardCurrencyRefusal(foreignPrices, foreignPrices ? F<"DOVIZ_PARASIMGE">(card).asString() : QString())
+             .isEmpty())
         return false;
     // The change moment to the whole second, as the card keeps it: within the second already
     // stamped it stays as it is.

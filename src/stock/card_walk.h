@@ -67,7 +67,7 @@ BulkResult walkCards(db::Table& stok, const std::vector<QVariant>& keys, const Q
             at = end;
             result.changed += changedInBatch;
         } catch (const db::Abort&) {
-            result.refused = true;  // the rule has said why
+            result.refused = true; // the rule has said why
             return stop(QStringLiteral("İşlem durduruldu."));
         } catch (const std::exception& e) {
             return stop(QString::fromUtf8(e.what()));

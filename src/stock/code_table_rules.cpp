@@ -14,12 +14,15 @@ namespace stock {
 
 namespace {
 
-db::Field& F(const db::DataSet& d, const char* name) { return d.fieldByName(QLatin1String(name)); }
+db::Field& F(const db::DataSet& d, const char* name)
+{
+    return d.fieldByName(QLatin1String(name));
+}
 
 struct CodeField {
     const char* field;
-    const char* table;  // physical table of the code table
-    const char* view;   // its view in Data
+    const char* table; // physical table of the code table
+    const char* view;  // its view in Data
     const char* question;
 };
 
@@ -51,7 +54,8 @@ void offerCodeName(core::TData& data, const CodeField& code, const db::Field& fi
         return;
     if (ui::messages().question(QStringLiteral("Soru"),
                                 QString::fromUtf8(code.question) + QStringLiteral("\rŞimdi Eklemek İster Misiniz?"),
-                                ui::Buttons::YesNoCancel) != ui::Answer::Yes) {
+                                ui::Buttons::YesNoCancel)
+        != ui::Answer::Yes) {
         if (answers)
             answers->decline(table, name);
         return;
@@ -69,7 +73,8 @@ void offerCodeName(core::TData& data, const CodeField& code, const db::Field& fi
 void confirmDelete(db::Table&)
 {
     if (ui::messages().question(QStringLiteral("Onayla"), QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?"),
-                                ui::Buttons::YesNoCancel) != ui::Answer::Yes)
+                                ui::Buttons::YesNoCancel)
+        != ui::Answer::Yes)
         db::abort();
 }
 

@@ -8,10 +8,10 @@
 namespace stock {
 
 struct CounterValueInput {
-    bool ownPriceLeads = true;             // ISLEM
-    std::optional<double> kpbFiyati = std::nullopt;       // blank: nullopt
+    bool ownPriceLeads = true;                      // ISLEM
+    std::optional<double> kpbFiyati = std::nullopt; // blank: nullopt
     std::optional<double> dvzFiyati = std::nullopt;
-    bool knownCurrency = false;            // DVZ_SIMGESI is a symbol of the currency list
+    bool knownCurrency = false; // DVZ_SIMGESI is a symbol of the currency list
     double dvzAlis = 0.0;
     double dvzSatis = 0.0;
 };
@@ -20,7 +20,7 @@ struct CounterValueInput {
 // currency or a selling rate). Foreign price leads: the own price = foreign price x buying rate
 // (0 without a price or a known currency).
 struct CounterValue {
-    bool writesForeign = true;  // true: the result is DVZ_FIYATI, false: KPB_FIYATI
+    bool writesForeign = true; // true: the result is DVZ_FIYATI, false: KPB_FIYATI
     double price = 0.0;
 };
 CounterValue counterValue(const CounterValueInput& in);

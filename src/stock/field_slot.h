@@ -15,8 +15,7 @@
 namespace stock {
 
 // A field name written in the code, as a template argument: each name has its own slot.
-template <std::size_t N>
-struct FieldName {
+template <std::size_t N> struct FieldName {
     char text[N];
     constexpr FieldName(const char (&name)[N]) { std::copy_n(name, N, text); }
 };
@@ -25,15 +24,15 @@ struct FieldName {
 // still has that very list (db::DataSet::fieldsGeneration, never the same for two lists, so a view
 // whose fields were defined again, or another view, is looked up afresh).
 struct FieldSlot {
-    std::uint64_t generation = 0;  // no list has 0
+    std::uint64_t generation = 0; // no list has 0
     db::Field* field = nullptr;
-    const db::DataSet* view = nullptr;  // only to choose the slot a new list of the view takes
+    const db::DataSet* view = nullptr; // only to choose the slot a new list of the view takes
 };
 
 // Two slots a name: the rules read the same names on a movement and on its card by turns.
 struct FieldSlots {
     FieldSlot slot[2];
-    int next = 0;  // the slot a third list takes
+    int next = 0; // the slot a third list takes
 };
 
 // The look-up by name when neither slot holds the view's list: found, kept in a slot and
@@ -71,16 +70,14 @@ inline db::Field& slotFieldByName(FieldSlots& found, const db::DataSet& d, const
 }
 
 // The field of that name; throws db::Error when the view has none.
-template <FieldName name>
-db::Field& F(const db::DataSet& d)
+template <FieldName name> db::Field& F(const db::DataSet& d)
 {
     static FieldSlots found;
     return slotFieldByName(found, d, name.text);
 }
 
 // The field of that name, nullptr when the view has none.
-template <FieldName name>
-db::Field* findF(const db::DataSet& d)
+template <FieldName name> db::Field* findF(const db::DataSet& d)
 {
     static FieldSlots found;
     return slotField(found, d, name.text);

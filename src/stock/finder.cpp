@@ -15,7 +15,10 @@ namespace stock {
 
 namespace {
 
-db::Field& F(const db::DataSet& d, const char* name) { return d.fieldByName(QLatin1String(name)); }
+db::Field& F(const db::DataSet& d, const char* name)
+{
+    return d.fieldByName(QLatin1String(name));
+}
 
 struct Criterion {
     const char* index;
@@ -65,9 +68,15 @@ int finderCriterion(core::TData& data)
     return value >= 0 && value < qint64(kCriteria.size()) ? int(value) : 1;
 }
 
-QString finderIndexName(int criterion) { return QLatin1String(criterionAt(criterion).index); }
+QString finderIndexName(int criterion)
+{
+    return QLatin1String(criterionAt(criterion).index);
+}
 
-QString finderFieldName(int criterion) { return QLatin1String(criterionAt(criterion).field); }
+QString finderFieldName(int criterion)
+{
+    return QLatin1String(criterionAt(criterion).field);
+}
 
 void orderFinderList(db::Table& stok_2, int criterion)
 {
@@ -183,8 +192,8 @@ ScanResult lookUpBarcode(core::TData& data, const QString& text)
     }
     db::Table& barcodes = data.s_barkod_2();
     db::Table& cards = data.stok_2();
-    if (!barcodes.locate(QStringLiteral("BARKOD_NUMARASI"), {result.split.code}) ||
-        !cards.locate(QStringLiteral("AUTO_STOKNO"), {F(barcodes, "BARKOD_STOKNO").value()})) {
+    if (!barcodes.locate(QStringLiteral("BARKOD_NUMARASI"), {result.split.code})
+        || !cards.locate(QStringLiteral("AUTO_STOKNO"), {F(barcodes, "BARKOD_STOKNO").value()})) {
         result.outcome = ScanOutcome::Unknown;
         return result;
     }

@@ -13,7 +13,7 @@
 namespace core {
 class TData;
 class TData2;
-}
+} // namespace core
 namespace db {
 class Table;
 }
@@ -25,8 +25,8 @@ namespace stock {
 // The search criterion (S_BUL_DEFAULTINDEXI of dty_ayar): 0 "Stok Kodu", 1 "Adı / Cinsi",
 // 2 "Grubu", 3 "Türü", 4 "Birimi". A value outside 0..4 reads as 1.
 int finderCriterion(core::TData& data);
-QString finderIndexName(int criterion);  // i_stokkodu, i_cinsi, i_grubu, i_turu, i_birimi
-QString finderFieldName(int criterion);  // STOKKODU, CINSI, GRUBU, TURU, BIRIMI
+QString finderIndexName(int criterion); // i_stokkodu, i_cinsi, i_grubu, i_turu, i_birimi
+QString finderFieldName(int criterion); // STOKKODU, CINSI, GRUBU, TURU, BIRIMI
 
 // Orders stok_2 by the criterion's index.
 void orderFinderList(db::Table& stok_2, int criterion);
@@ -47,23 +47,23 @@ void writeAutomaticVariantOption(core::TData2& data2, bool on);
 
 // The weighed-product barcode settings of i_ayar.
 struct WeighedBarcodeSettings {
-    bool inUse = false;       // LOGICAL8
-    bool allWeighed = false;  // LOGICAL9: every barcode is a weighed one, else only those with the prefix
-    QString prefix;           // ALPHA6
-    int productFirst = 0;     // NUMBER7 .. NUMBER8: the product part (1-based, both included)
+    bool inUse = false;      // LOGICAL8
+    bool allWeighed = false; // LOGICAL9: every barcode is a weighed one, else only those with the prefix
+    QString prefix;          // ALPHA6
+    int productFirst = 0;    // NUMBER7 .. NUMBER8: the product part (1-based, both included)
     int productLast = 0;
-    int quantityFirst = 0;    // NUMBER9 .. NUMBER10: the quantity part
+    int quantityFirst = 0; // NUMBER9 .. NUMBER10: the quantity part
     int quantityLast = 0;
-    double divisor = 1;       // NUMBER11 (0 or blank reads as 1)
+    double divisor = 1; // NUMBER11 (0 or blank reads as 1)
 };
 WeighedBarcodeSettings weighedBarcodeSettings(core::TData& data);
 
 struct WeighedSplit {
-    QString code;                  // what is looked up
-    bool weighed = false;          // a weighed-product barcode
-    double quantity = 0;           // its quantity (weighed and readable only)
-    bool quantityReadable = true;  // false: the quantity characters are no number
-    QString quantityText;          // the quantity characters
+    QString code;                 // what is looked up
+    bool weighed = false;         // a weighed-product barcode
+    double quantity = 0;          // its quantity (weighed and readable only)
+    bool quantityReadable = true; // false: the quantity characters are no number
+    QString quantityText;         // the quantity characters
 };
 // barkodakonumlan. All weighed: the code is the first productLast characters. Prefix mode: a text
 // beginning with the prefix (case-sensitive) is weighed and its code is the prefix followed by the
@@ -72,10 +72,10 @@ struct WeighedSplit {
 WeighedSplit splitWeighedBarcode(const QString& text, const WeighedBarcodeSettings& settings);
 
 enum class ScanOutcome {
-    Found,         // stok_2 stands on the barcode's card; the weighed and variant results are set
-    Unknown,       // no such barcode (or its card is gone)
-    Empty,         // nothing to look up
-    BadQuantity,   // a weighed barcode whose quantity characters are no number: refused
+    Found,       // stok_2 stands on the barcode's card; the weighed and variant results are set
+    Unknown,     // no such barcode (or its card is gone)
+    Empty,       // nothing to look up
+    BadQuantity, // a weighed barcode whose quantity characters are no number: refused
 };
 struct ScanResult {
     ScanOutcome outcome = ScanOutcome::Empty;

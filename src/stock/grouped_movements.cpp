@@ -44,8 +44,8 @@ QString firstMetKey(const db::Table& view)
         const QString column = QLatin1Char('"') + name + QLatin1Char('"');
         if (!f) {
             composite = false;
-        } else if (f->type() == db::FieldType::Date || f->type() == db::FieldType::Time ||
-                   f->type() == db::FieldType::Timestamp) {
+        } else if (f->type() == db::FieldType::Date || f->type() == db::FieldType::Time
+                   || f->type() == db::FieldType::Timestamp) {
             parts << QStringLiteral("COALESCE(%1, '')").arg(column);
         } else if (f->type() == db::FieldType::AutoInc) {
             parts << QStringLiteral("printf('%020d', %1)").arg(column);
@@ -75,32 +75,39 @@ int groupMovements(db::Table& movements, db::Table& grouped, Grouping grouping)
         // come from the row of MIN(N), the key's first movement.
         const QString key = byStock ? QStringLiteral("COALESCE(H_PARASIMGE, ''), STOKNO")
                                     : QStringLiteral("COALESCE(H_PARASIMGE, ''), COALESCE(STOKGRUBU, '')");
-        const QString sql = QStringLiteral(
-            "INSERT INTO %1 (HESAP, STOK_NO, STOK_KODU, STOK_CINSI, STOK_GRUBU, STOK_GIREN_MIKTAR, STOK_CIKAN_MIKTAR, "
-            "                STOK_GIRIS_TUTAR_TOP, STOK_CIKIS_TUTAR_TOP, NUMBER1, NUMBER2, ALPHA5, NUMBER3, NUMBER4, "
-            "                NUMBER5, NUMBER6) "
-            "SELECT HESAP, STOK_NO, STOK_KODU, STOK_CINSI, STOK_GRUBU, GIREN, CIKAN, GT, CT, W_OUT, W_IN, ALPHA5, P_IN, "
-            "       P_OUT, GIREN * P_IN, CIKAN * P_OUT FROM ("
-            "  SELECT NULLIF(H, '') AS HESAP, %4 AS STOK_NO, %5 AS STOK_KODU, %6 AS STOK_CINSI, %7 AS STOK_GRUBU, "
-            "         TOTAL(CASE WHEN O = 0 THEN MIKTAR END) AS GIREN, TOTAL(CASE WHEN O <> 0 THEN MIKTAR END) AS CIKAN, "
-            "         TOTAL(CASE WHEN O = 0 THEN H_TUTARI END) AS GT, TOTAL(CASE WHEN O <> 0 THEN H_TUTARI END) AS CT, "
-            "         TOTAL(CASE WHEN O <> 0 THEN W END) AS W_OUT, TOTAL(CASE WHEN O = 0 THEN W END) AS W_IN, %8 AS ALPHA5, "
-            "         %9 AS P_IN, %10 AS P_OUT, MIN(N) AS FIRST_N "
-            "  FROM (SELECT STOKNO, STOKKODU, STOKCINSI, STOKGRUBU, BIRIM, MIKTAR, H_TUTARI, H_PARASIMGE, "
-            "               COALESCE(H_PARASIMGE, '') AS H, COALESCE(TUTAR_TUR, 0) AS O, %11 AS W, "
-            "               %3 AS N FROM %2 WHERE %12) "
-            "  GROUP BY %13 ORDER BY FIRST_N) AS G")
-                                .arg(target, db::quotedTableName(movements), firstMetKey(movements))
-                                .arg(byStock ? QStringLiteral("STOKNO") : QStringLiteral("NULL"),
-                                     byStock ? QStringLiteral("STOKKODU") : QStringLiteral("NULL"),
-                                     byStock ? QStringLiteral("STOKCINSI") : QStringLiteral("NULL"),
-                                     byStock ? QStringLiteral("NULL") : QStringLiteral("STOKGRUBU"),
-                                     byStock ? QStringLiteral("BIRIM") : QStringLiteral("NULL"))
-                                .arg(byStock ? QStringLiteral("(SELECT KPB_ALIS FROM stok WHERE AUTO_STOKNO = STOKNO)")
-                                             : QStringLiteral("NULL"),
-                                     byStock ? QStringLiteral("(SELECT KPB_SATIS_1 FROM stok WHERE AUTO_STOKNO = STOKNO)")
-                                             : QStringLiteral("NULL"),
-                                     QLatin1String(kWholeCode), where.sql, key);
+        const QString sql =
+            QStringLiteral(
+                "INSERT INTO %1 (HESAP, STOK_NO, STOK_KODU, STOK_CINSI, STOK_GRUBU, STOK_GIREN_MIKTAR, "
+                "STOK_CIKAN_MIKTAR, "
+                "                STOK_GIRIS_TUTAR_TOP, STOK_CIKIS_TUTAR_TOP, NUMBER1, NUMBER2, ALPHA5, NUMBER3, "
+                "NUMBER4, "
+                "                NUMBER5, NUMBER6) "
+                "SELECT HESAP, STOK_NO, STOK_KODU, STOK_CINSI, STOK_GRUBU, GIREN, CIKAN, GT, CT, W_OUT, W_IN, ALPHA5, "
+                "P_IN, "
+                "       P_OUT, GIREN * P_IN, CIKAN * P_OUT FROM ("
+                "  SELECT NULLIF(H, '') AS HESAP, %4 AS STOK_NO, %5 AS STOK_KODU, %6 AS STOK_CINSI, %7 AS STOK_GRUBU, "
+                "         TOTAL(CASE WHEN O = 0 THEN MIKTAR END) AS GIREN, TOTAL(CASE WHEN O <> 0 THEN MIKTAR END) AS "
+                "CIKAN, "
+                "         TOTAL(CASE WHEN O = 0 THEN H_TUTARI END) AS GT, TOTAL(CASE WHEN O <> 0 THEN H_TUTARI END) AS "
+                "CT, "
+                "         TOTAL(CASE WHEN O <> 0 THEN W END) AS W_OUT, TOTAL(CASE WHEN O = 0 THEN W END) AS W_IN, %8 "
+                "AS ALPHA5, "
+                "         %9 AS P_IN, %10 AS P_OUT, MIN(N) AS FIRST_N "
+                "  FROM (SELECT STOKNO, STOKKODU, STOKCINSI, STOKGRUBU, BIRIM, MIKTAR, H_TUTARI, H_PARASIMGE, "
+                "               COALESCE(H_PARASIMGE, '') AS H, COALESCE(TUTAR_TUR, 0) AS O, %11 AS W, "
+                "               %3 AS N FROM %2 WHERE %12) "
+                "  GROUP BY %13 ORDER BY FIRST_N) AS G")
+                .arg(target, db::quotedTableName(movements), firstMetKey(movements))
+                .arg(byStock ? QStringLiteral("STOKNO") : QStringLiteral("NULL"),
+                     byStock ? QStringLiteral("STOKKODU") : QStringLiteral("NULL"),
+                     byStock ? QStringLiteral("STOKCINSI") : QStringLiteral("NULL"),
+                     byStock ? QStringLiteral("NULL") : QStringLiteral("STOKGRUBU"),
+                     byStock ? QStringLiteral("BIRIM") : QStringLiteral("NULL"))
+                .arg(byStock ? QStringLiteral("(SELECT KPB_ALIS FROM stok WHERE AUTO_STOKNO = STOKNO)")
+                             : QStringLiteral("NULL"),
+                     byStock ? QStringLiteral("(SELECT KPB_SATIS_1 FROM stok WHERE AUTO_STOKNO = STOKNO)")
+                             : QStringLiteral("NULL"),
+                     QLatin1String(kWholeCode), where.sql, key);
         db::Query fill(store, sql);
         for (const QVariant& v : where.binds)
             fill.addBindValue(v);
@@ -117,10 +124,11 @@ int groupMovements(db::Table& movements, db::Table& grouped, Grouping grouping)
 QStringList rowsWithoutCard(db::Table& grouped)
 {
     QStringList names;
-    db::Query q(grouped.database(),
-                QStringLiteral("SELECT COALESCE(STOK_CINSI, STOK_GRUBU, '') FROM %1 G WHERE STOK_NO IS NULL OR NOT EXISTS "
-                               "(SELECT 1 FROM stok WHERE AUTO_STOKNO = G.STOK_NO) ORDER BY AUTO_SHG_NO")
-                    .arg(db::quotedTableName(grouped)));
+    db::Query q(
+        grouped.database(),
+        QStringLiteral("SELECT COALESCE(STOK_CINSI, STOK_GRUBU, '') FROM %1 G WHERE STOK_NO IS NULL OR NOT EXISTS "
+                       "(SELECT 1 FROM stok WHERE AUTO_STOKNO = G.STOK_NO) ORDER BY AUTO_SHG_NO")
+            .arg(db::quotedTableName(grouped)));
     q.open();
     for (q.first(); !q.eof(); q.next())
         names << q.field(0).asString();
@@ -140,7 +148,8 @@ void installGroupedMovementRules(core::TData2& data2)
             if (t.state() != db::DataSetState::Edit && t.state() != db::DataSetState::Insert)
                 t.edit();
             t.fieldByName(QLatin1String(result))
-                .setValue(t.fieldByName(QLatin1String(quantity)).asFloat() * t.fieldByName(QLatin1String(price)).asFloat());
+                .setValue(t.fieldByName(QLatin1String(quantity)).asFloat()
+                          * t.fieldByName(QLatin1String(price)).asFloat());
         };
     };
     t.fieldByName(QStringLiteral("NUMBER3")).onChange = total("STOK_GIREN_MIKTAR", "NUMBER3", "NUMBER5");

@@ -35,19 +35,20 @@ void valuationTotals(db::Table& cards, db::Table& totals, const QString& ownSymb
         const db::SqlCondition where = cards.filterCondition();
         const QString symbol = QStringLiteral(
             "CASE WHEN COALESCE(DOVIZFIYATLARINI_KULLAN, 0) <> 0 THEN COALESCE(DOVIZ_PARASIMGE, '') ELSE ? END");
-        const QString sql = QStringLiteral(
-            "SELECT S, TOTAL(CASE WHEN INC THEN KP / ((V + 100) / 100.0) * (100 - D) / 100.0 "
-            "                     ELSE KP * (100 - D) / 100.0 END), "
-            "          TOTAL(CASE WHEN INC THEN KP * (100 - D) / 100.0 "
-            "                     ELSE KP * (V + 100) / 100.0 * (100 - D) / 100.0 END) "
-            "FROM (SELECT %3 AS S, "
-            "             COALESCE(KALAN_MIKTAR, 0) * (CASE WHEN COALESCE(DOVIZFIYATLARINI_KULLAN, 0) <> 0 "
-            "                  THEN COALESCE(DOVIZ_ALIS, 0) ELSE COALESCE(KPB_ALIS, 0) END) AS KP, "
-            "             COALESCE(A_KDV, 0) AS V, COALESCE(A_ISK, 0) AS D, "
-            "             COALESCE(FIYATLARA_KDV_DHL_HRC, 0) <> 0 AS INC "
-            "      FROM %1 WHERE %2) "
-            "GROUP BY S")
-                                .arg(db::quotedTableName(cards), where.sql, symbol);
+        const QString sql =
+            QStringLiteral(
+                "SELECT S, TOTAL(CASE WHEN INC THEN KP / ((V + 100) / 100.0) * (100 - D) / 100.0 "
+                "                     ELSE KP * (100 - D) / 100.0 END), "
+                "          TOTAL(CASE WHEN INC THEN KP * (100 - D) / 100.0 "
+                "                     ELSE KP * (V + 100) / 100.0 * (100 - D) / 100.0 END) "
+                "FROM (SELECT %3 AS S, "
+                "             COALESCE(KALAN_MIKTAR, 0) * (CASE WHEN COALESCE(DOVIZFIYATLARINI_KULLAN, 0) <> 0 "
+                "                  THEN COALESCE(DOVIZ_ALIS, 0) ELSE COALESCE(KPB_ALIS, 0) END) AS KP, "
+                "             COALESCE(A_KDV, 0) AS V, COALESCE(A_ISK, 0) AS D, "
+                "             COALESCE(FIYATLARA_KDV_DHL_HRC, 0) <> 0 AS INC "
+                "      FROM %1 WHERE %2) "
+                "GROUP BY S")
+                .arg(db::quotedTableName(cards), where.sql, symbol);
         db::Query q(cards.database(), sql);
         q.addBindValue(ownSymbol);
         for (const QVariant& v : where.binds)
@@ -60,8 +61,9 @@ void valuationTotals(db::Table& cards, db::Table& totals, const QString& ownSymb
         if (rows.size() > 1) {
             QHash<qint64, QString> firstCard;
             for (const Row& r : rows) {
-                db::Query first(cards.database(), QStringLiteral("SELECT rowid FROM %1 WHERE (%2) AND %3 = ? ORDER BY %4 LIMIT 1")
-                                                      .arg(db::quotedTableName(cards), where.sql, symbol, cards.orderClause()));
+                db::Query first(cards.database(),
+                                QStringLiteral("SELECT rowid FROM %1 WHERE (%2) AND %3 = ? ORDER BY %4 LIMIT 1")
+                                    .arg(db::quotedTableName(cards), where.sql, symbol, cards.orderClause()));
                 for (const QVariant& v : where.binds)
                     first.addBindValue(v);
                 first.addBindValue(ownSymbol);
@@ -74,8 +76,9 @@ void valuationTotals(db::Table& cards, db::Table& totals, const QString& ownSymb
             QStringList keys;
             for (auto it = firstCard.cbegin(); it != firstCard.cend(); ++it)
                 keys << QString::number(it.key());
-            db::Query order(cards.database(), QStringLiteral("SELECT rowid FROM %1 WHERE rowid IN (%2) ORDER BY %3")
-                                                  .arg(db::quotedTableName(cards), keys.join(QLatin1Char(',')), cards.orderClause()));
+            db::Query order(cards.database(),
+                            QStringLiteral("SELECT rowid FROM %1 WHERE rowid IN (%2) ORDER BY %3")
+                                .arg(db::quotedTableName(cards), keys.join(QLatin1Char(',')), cards.orderClause()));
             order.open();
             QStringList sequence;
             for (order.first(); !order.eof(); order.next())

@@ -13,16 +13,23 @@ namespace stock {
 
 namespace {
 
-QString text(const db::Table& t, const char* name) { return t.fieldByName(QLatin1String(name)).asString(); }
-double number(const db::Table& t, const char* name) { return t.fieldByName(QLatin1String(name)).asFloat(); }
+QString text(const db::Table& t, const char* name)
+{
+    return t.fieldByName(QLatin1String(name)).asString();
+}
+double number(const db::Table& t, const char* name)
+{
+    return t.fieldByName(QLatin1String(name)).asFloat();
+}
 
 // The barcode of a card's row: the card's own (NUMBER1 = -1), or for a variant the one tied to it,
 // else the card's own. Empty when there is none.
 QString barcodeOf(const db::Database& database, const QVariant& stockNo, const QVariant& variantNo)
 {
-    db::Query q(database, QStringLiteral("SELECT BARKOD_NUMARASI FROM s_barkod WHERE BARKOD_STOKNO = ?1 AND "
-                                         "NUMBER1 IN (?2, -1) AND BARKOD_NUMARASI IS NOT NULL "
-                                         "ORDER BY (NUMBER1 = -1), AUTO_BARKODNO LIMIT 1"));
+    db::Query q(database,
+                QStringLiteral("SELECT BARKOD_NUMARASI FROM s_barkod WHERE BARKOD_STOKNO = ?1 AND "
+                               "NUMBER1 IN (?2, -1) AND BARKOD_NUMARASI IS NOT NULL "
+                               "ORDER BY (NUMBER1 = -1), AUTO_BARKODNO LIMIT 1"));
     q.addBindValue(stockNo);
     q.addBindValue(variantNo.isNull() ? QVariant(-1) : variantNo);
     q.open();
@@ -38,8 +45,9 @@ struct VariantRow {
 std::vector<VariantRow> variantsOf(const db::Database& database, const QVariant& stockNo)
 {
     std::vector<VariantRow> rows;
-    db::Query q(database, QStringLiteral("SELECT AUTO_SH_AYRINTINO, RENK, BEDENNO, KALAN_MIKTAR FROM sh_bky "
-                                         "WHERE STOKNO = ? ORDER BY AUTO_SH_AYRINTINO"));
+    db::Query q(database,
+                QStringLiteral("SELECT AUTO_SH_AYRINTINO, RENK, BEDENNO, KALAN_MIKTAR FROM sh_bky "
+                               "WHERE STOKNO = ? ORDER BY AUTO_SH_AYRINTINO"));
     q.addBindValue(stockNo);
     q.open();
     for (q.first(); !q.eof(); q.next())
@@ -117,7 +125,8 @@ BulkResult transferToLabels(core::TData& data, db::Table& stok, const std::vecto
                 writeRow(labels, card, company, nullptr);
                 return true;
             }
-            const std::vector<VariantRow> rows = variantsOf(card.database(), card.fieldByName(QStringLiteral("AUTO_STOKNO")).value());
+            const std::vector<VariantRow> rows =
+                variantsOf(card.database(), card.fieldByName(QStringLiteral("AUTO_STOKNO")).value());
             for (const VariantRow& row : rows)
                 writeRow(labels, card, company, &row);
             return !rows.empty();

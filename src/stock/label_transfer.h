@@ -22,9 +22,9 @@ namespace stock {
 
 // The company's texts on every label.
 struct LabelCompany {
-    QString name;          // ALPHA4 of the active company when not empty, else ADI
-    QString web;           // WEB
-    QString ownSymbol;     // the own currency's symbol
+    QString name;      // ALPHA4 of the active company when not empty, else ADI
+    QString web;       // WEB
+    QString ownSymbol; // the own currency's symbol
 };
 LabelCompany labelCompany(core::TData& data);
 

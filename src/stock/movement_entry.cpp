@@ -16,7 +16,10 @@ namespace stock {
 
 namespace {
 
-db::Field& F(const db::DataSet& d, const char* name) { return d.fieldByName(QLatin1String(name)); }
+db::Field& F(const db::DataSet& d, const char* name)
+{
+    return d.fieldByName(QLatin1String(name));
+}
 
 std::optional<double> optionalFloat(const db::Field& f)
 {
@@ -33,7 +36,10 @@ void ensureEditing(db::Table& t)
     t.edit();
 }
 
-bool knownSymbol(const db::Table& t) { return accounts::isKnownCurrency(F(t, "DVZ_SIMGESI").asString()); }
+bool knownSymbol(const db::Table& t)
+{
+    return accounts::isKnownCurrency(F(t, "DVZ_SIMGESI").asString());
+}
 
 void setRates(db::Table& t, const core::ExchangeRates& rates)
 {
@@ -84,8 +90,8 @@ std::optional<double> ownAfterRadio(bool ownPriceEntered, std::optional<double> 
 
 void requireMovementEditRight(const db::Table& s_hrkt)
 {
-    if (s_hrkt.state() == db::DataSetState::Insert || isSet(sh_programdan_duzenleniyor) ||
-        stockRight(StockRight::EditMovement))
+    if (s_hrkt.state() == db::DataSetState::Insert || isSet(sh_programdan_duzenleniyor)
+        || stockRight(StockRight::EditMovement))
         return;
     ui::messages().show({QStringLiteral("YETKİNİZ YOK!"),
                          QStringLiteral("Stok Hareket Düzenleme İşlemi İçin Yetkilendirilmemişsiniz."),
@@ -97,8 +103,8 @@ void ownPriceTyped(core::TData& data, const QString& text)
 {
     db::Table& t = data.s_hrkt();
     requireMovementEditRight(t);
-    const std::optional<double> foreign = foreignFromTypedOwn(readTypedPrice(text), knownSymbol(t),
-                                                              F(t, "DVZ_SATIS").asFloat());
+    const std::optional<double> foreign =
+        foreignFromTypedOwn(readTypedPrice(text), knownSymbol(t), F(t, "DVZ_SATIS").asFloat());
     if (!foreign)
         return;
     ensureEditing(t);
@@ -109,8 +115,8 @@ void foreignPriceTyped(core::TData& data, const QString& text)
 {
     db::Table& t = data.s_hrkt();
     requireMovementEditRight(t);
-    const std::optional<double> own = ownFromTypedForeign(readTypedPrice(text), knownSymbol(t),
-                                                          F(t, "DVZ_ALIS").asFloat());
+    const std::optional<double> own =
+        ownFromTypedForeign(readTypedPrice(text), knownSymbol(t), F(t, "DVZ_ALIS").asFloat());
     if (!own)
         return;
     ensureEditing(t);
@@ -120,9 +126,9 @@ void foreignPriceTyped(core::TData& data, const QString& text)
 void priceRadioClicked(core::TData& data)
 {
     db::Table& t = data.s_hrkt();
-    const std::optional<double> own = ownAfterRadio(F(t, "ISLEM").asBoolean(), optionalFloat(F(t, "DVZ_FIYATI")),
-                                                    knownSymbol(t), F(t, "DVZ_ALIS").asFloat(),
-                                                    F(t, "DVZ_SATIS").asFloat());
+    const std::optional<double> own =
+        ownAfterRadio(F(t, "ISLEM").asBoolean(), optionalFloat(F(t, "DVZ_FIYATI")), knownSymbol(t),
+                      F(t, "DVZ_ALIS").asFloat(), F(t, "DVZ_SATIS").asFloat());
     if (!own)
         return;
     ensureEditing(t);
@@ -151,12 +157,12 @@ void pickCardPrice(core::TData& data, const QString& cardField)
     const bool known = knownSymbol(t);
     if (cardField.startsWith(QLatin1String("KPB_"))) {
         F(t, "KPB_FIYATI").setAsFloat(price);
-        F(t, "DVZ_FIYATI").setAsFloat(*foreignFromTypedOwn({TypedPrice::Number, price}, known,
-                                                            F(t, "DVZ_SATIS").asFloat()));
+        F(t, "DVZ_FIYATI")
+            .setAsFloat(*foreignFromTypedOwn({TypedPrice::Number, price}, known, F(t, "DVZ_SATIS").asFloat()));
     } else {
         F(t, "DVZ_FIYATI").setAsFloat(price);
-        F(t, "KPB_FIYATI").setAsFloat(*ownFromTypedForeign({TypedPrice::Number, price}, known,
-                                                            F(t, "DVZ_ALIS").asFloat()));
+        F(t, "KPB_FIYATI")
+            .setAsFloat(*ownFromTypedForeign({TypedPrice::Number, price}, known, F(t, "DVZ_ALIS").asFloat()));
     }
 }
 
@@ -197,9 +203,9 @@ void linkAccount(core::TData& data, qint64 accountNo, const QString& text)
 
 QStringList movementKinds()
 {
-    return {QStringLiteral("Nakit"),  QStringLiteral("Çek"),    QStringLiteral("Senet"),   QStringLiteral("Kredi Kartı"),
-            QStringLiteral("Dekont"), QStringLiteral("Virman"), QStringLiteral("Slip"),    QStringLiteral("Taksit"),
-            QStringLiteral("Fatura"), QStringLiteral("Taahhüt"), QStringLiteral("Maaş"),   QStringLiteral("Evrak"),
+    return {QStringLiteral("Nakit"),  QStringLiteral("Çek"),     QStringLiteral("Senet"), QStringLiteral("Kredi Kartı"),
+            QStringLiteral("Dekont"), QStringLiteral("Virman"),  QStringLiteral("Slip"),  QStringLiteral("Taksit"),
+            QStringLiteral("Fatura"), QStringLiteral("Taahhüt"), QStringLiteral("Maaş"),  QStringLiteral("Evrak"),
             QStringLiteral("Mahsup")};
 }
 

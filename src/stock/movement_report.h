@@ -21,8 +21,8 @@ class Table;
 namespace stock {
 
 struct Quantities {
-    double first = 0;   // in the card's unit
-    double second = 0;  // in the second unit
+    double first = 0;  // in the card's unit
+    double second = 0; // in the second unit
 };
 
 class RunningBalance {

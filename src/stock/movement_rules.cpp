@@ -33,8 +33,11 @@ namespace {
 
 using platform::FlagGuard;
 
-db::Field& F(const db::DataSet& d, const char* name) { return d.fieldByName(QLatin1String(name)); }
-using stock::F;  // F<"NAME">(view): the rules' fields kept in slots (field_slot.h)
+db::Field& F(const db::DataSet& d, const char* name)
+{
+    return d.fieldByName(QLatin1String(name));
+}
+using stock::F; // F<"NAME">(view): the rules' fields kept in slots (field_slot.h)
 
 [[noreturn]] void refuse(const QString& title, const QString& text, ui::Icon icon)
 {
@@ -110,7 +113,7 @@ std::optional<double> optionalFloat(const db::Field& f)
 
 class MovementRules : public std::enable_shared_from_this<MovementRules> {
 public:
-    explicit MovementRules(core::TData& data) : data_(data) {}
+    explicit MovementRules(core::TData& data) : data_(data) { }
 
     // sh_karsilik_tutarini_hesapla
     void counterValue(db::Table& t)
@@ -139,7 +142,8 @@ public:
         if (accounts::isKnownCurrency(symbol) && !date.isNull() && !time.isNull()) {
             if (symbol != memory_.dvzSimgesi) {
                 FlagGuard quiet(kur_gosterimini_durdur);
-                const core::ExchangeRates rates = core::rateOfTheMoment(t.database().handle(), symbol, date.asDate(), time.asTime());
+                const core::ExchangeRates rates =
+                    core::rateOfTheMoment(t.database().handle(), symbol, date.asDate(), time.asTime());
                 platform::appState().setFlag(kur_gosterimini_durdur, false);
                 setRates(t, rates.buying, rates.selling);
             } else {
@@ -186,7 +190,7 @@ private:
     {
         db::Table& t = table(f);
         if (f.isNull())
-            f.setAsFloat(0.0);  // runs this handler again with the value 0
+            f.setAsFloat(0.0); // runs this handler again with the value 0
         const double quantity = F<"MIKTAR">(t).asFloat();
         if (own)
             setNumberUnlessHeld(F<"KPB_TUTARI">(t), quantity * F<"KPB_FIYATI">(t).asFloat());
@@ -201,8 +205,7 @@ private:
         db::Table& t = table(f);
         if (f.isNull())
             f.setAsFloat(0.0);
-        if (isSet(stok_hareket_formu_acik) && t.isEditing() &&
-            F<"DVZ_SIMGESI">(t).asString() == memory_.dvzSimgesi)
+        if (isSet(stok_hareket_formu_acik) && t.isEditing() && F<"DVZ_SIMGESI">(t).asString() == memory_.dvzSimgesi)
             (buying ? memory_.dvzAlis : memory_.dvzSatis) = f.asFloat();
         if (!isSet(karsilik_hesabini_durdur))
             counterValue(t);
@@ -222,7 +225,7 @@ private:
             FlagGuard noCounterValue(karsilik_hesabini_durdur);
             FlagGuard noRates(kur_aramasini_durdur);
             F<"TUTAR_TUR">(t).setAsBoolean(true);
-            const platform::LocalMoment now = platform::localNow();  // one read of the clock
+            const platform::LocalMoment now = platform::localNow(); // one read of the clock
             F<"ISL_TRH">(t).setAsDate(now.date);
             F<"ISL_SAAT">(t).setAsTime(now.time);
             F<"ISL_TUR">(t).setAsString(QStringLiteral("Nakit"));
@@ -268,10 +271,7 @@ private:
         memory_.dvzFiyati = F<"DVZ_FIYATI">(t).asFloat();
     }
 
-    static void refusePost(const QString& text)
-    {
-        refuse(QStringLiteral("Uyarı"), text, ui::Icon::Warning);
-    }
+    static void refusePost(const QString& text) { refuse(QStringLiteral("Uyarı"), text, ui::Icon::Warning); }
 
     void beforePost(db::Table& t)
     {
@@ -281,8 +281,9 @@ private:
         db::Field& heldInForeign = F<"HESAP">(t);
         // 1-2: a foreign price or an amount held in foreign currency needs a known symbol.
         if (foreignPrice.asFloat() > 0.0 && !known)
-            refusePost(symbol.isEmpty() ? QStringLiteral("Döviz Simgesini Girmediniz! ")
-                                        : QStringLiteral("Belirttiğiniz Döviz Simgesi,Döviz Kayıtlarınızda Mevcut Değil! "));
+            refusePost(symbol.isEmpty()
+                           ? QStringLiteral("Döviz Simgesini Girmediniz! ")
+                           : QStringLiteral("Belirttiğiniz Döviz Simgesi,Döviz Kayıtlarınızda Mevcut Değil! "));
         if (heldInForeign.asBoolean() && !known)
             refusePost(symbol.isEmpty()
                            ? QStringLiteral("Tutarın Döviz Hesabına İşlenebilmesi İçin Döviz Simgesini Giriniz! ")
@@ -390,9 +391,11 @@ private:
         if (!isSet(otomatik_sh_silme))
             requireStockRight(StockRight::DeleteMovement);
         originGuard(t);
-        if (!isSet(silme_onayi_sorma) &&
-            ui::messages().question(QStringLiteral("Onayla"), QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?"),
-                                    ui::Buttons::YesNoCancel) != ui::Answer::Yes)
+        if (!isSet(silme_onayi_sorma)
+            && ui::messages().question(QStringLiteral("Onayla"),
+                                       QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?"),
+                                       ui::Buttons::YesNoCancel)
+                != ui::Answer::Yes)
             db::abort();
         const bool edited = memory_.key != 0 && memory_.key == F<"AUTO_STOKHAREKETNO">(t).asInteger();
         deleted_.variant = edited ? memory_.variant : variantOf(t);
@@ -429,13 +432,16 @@ void installMovementRules(core::TData& data)
 {
     std::make_shared<MovementRules>(data)->install();
     // The branch transfer sends the movements of its date range.
-    data.s_hrkt_wtransfer().setOnFilterRecord([](db::Table& t) {
-        if (!isSet(core::transfer_ekrani_acik))
-            return true;
-        const QDate date = F<"ISL_TRH">(t).asDate();
-        auto& state = platform::appState();
-        return state.value(core::transfer_baslangic_tarihi) <= date && date <= state.value(core::transfer_bitis_tarihi);
-    }, {QStringLiteral("ISL_TRH")});
+    data.s_hrkt_wtransfer().setOnFilterRecord(
+        [](db::Table& t) {
+            if (!isSet(core::transfer_ekrani_acik))
+                return true;
+            const QDate date = F<"ISL_TRH">(t).asDate();
+            auto& state = platform::appState();
+            return state.value(core::transfer_baslangic_tarihi) <= date
+                && date <= state.value(core::transfer_bitis_tarihi);
+        },
+        {QStringLiteral("ISL_TRH")});
 }
 
 } // namespace stock

@@ -12,8 +12,8 @@
 namespace stock {
 
 struct NameCaseStep {
-    QString name;         // the changed name
-    QString nextCaption;  // the button's caption afterwards
+    QString name;        // the changed name
+    QString nextCaption; // the button's caption afterwards
 };
 
 // The step the button with `caption` makes on `name` (any other caption counts as "A").

@@ -53,7 +53,8 @@ void clearOrderMarks(core::TData& data, const std::vector<QVariant>& keys)
     {
         db::Transaction transaction(stok.database());
         for (const QVariant& key : keys)
-            db::runStatement(stok.database(), QStringLiteral("UPDATE stok SET LOGICAL1 = 0 WHERE AUTO_STOKNO = ?"), {key});
+            db::runStatement(stok.database(), QStringLiteral("UPDATE stok SET LOGICAL1 = 0 WHERE AUTO_STOKNO = ?"),
+                             {key});
         transaction.commit();
     }
     if (stok.isActive())

@@ -9,12 +9,12 @@
 namespace stock {
 
 enum class StockRight {
-    AddCard,        // yetki_S_E
-    EditCard,       // yetki_S_D
-    DeleteCard,     // yetki_S_S
-    AddMovement,    // yetki_SH_E
-    EditMovement,   // yetki_SH_D
-    DeleteMovement  // yetki_SH_S
+    AddCard,       // yetki_S_E
+    EditCard,      // yetki_S_D
+    DeleteCard,    // yetki_S_S
+    AddMovement,   // yetki_SH_E
+    EditMovement,  // yetki_SH_D
+    DeleteMovement // yetki_SH_S
 };
 
 bool stockRight(StockRight right);

@@ -24,7 +24,10 @@ namespace {
 
 using platform::FlagGuard;
 
-db::Field& F(const db::DataSet& d, const char* name) { return d.fieldByName(QLatin1String(name)); }
+db::Field& F(const db::DataSet& d, const char* name)
+{
+    return d.fieldByName(QLatin1String(name));
+}
 
 using Sums = BalanceShare;
 
@@ -41,8 +44,8 @@ QVariantList stockAndVariant(double stockNo, const Variant& variant)
 Sums movementSums(const db::Database& database, double stockNo, const Variant& variant)
 {
     static const QString sql = QStringLiteral("SELECT COALESCE(TUTAR_TUR, 0), TOTAL(MIKTAR), TOTAL(BIRIM2_MIKTARI), "
-                                              "TOTAL(KPB_TUTARI) FROM s_hrkt WHERE ") +
-                               variantCondition() + QStringLiteral(" GROUP BY 1");
+                                              "TOTAL(KPB_TUTARI) FROM s_hrkt WHERE ")
+        + variantCondition() + QStringLiteral(" GROUP BY 1");
     Sums s;
     db::walkRows(database, sql, stockAndVariant(stockNo, variant), [&s](const db::RowReader& row) {
         const bool out = row.boolean(0);
@@ -61,9 +64,10 @@ struct BalanceRows {
 
 BalanceRows balanceRows(const db::Database& database, double stockNo, const Variant& variant)
 {
-    static const QString sql = QStringLiteral("SELECT AUTO_SH_AYRINTINO, TOPGIREN, TOPCIKAN, BIRIM2_MIKTARI_GIREN, "
-                                              "BIRIM2_MIKTARI_CIKAN, KPB_TOPGIRISTUTARI, KPB_TOPCIKISTUTARI FROM sh_bky WHERE ") +
-                               variantCondition() + QStringLiteral(" ORDER BY AUTO_SH_AYRINTINO");
+    static const QString sql =
+        QStringLiteral("SELECT AUTO_SH_AYRINTINO, TOPGIREN, TOPCIKAN, BIRIM2_MIKTARI_GIREN, "
+                       "BIRIM2_MIKTARI_CIKAN, KPB_TOPGIRISTUTARI, KPB_TOPCIKISTUTARI FROM sh_bky WHERE ")
+        + variantCondition() + QStringLiteral(" ORDER BY AUTO_SH_AYRINTINO");
     BalanceRows rows;
     db::walkRows(database, sql, stockAndVariant(stockNo, variant), [&rows](const db::RowReader& row) {
         if (rows.keys.empty())
@@ -81,7 +85,7 @@ struct CardRow {
     bool scrap = false;
     Sums sums;
     double carried = 0, carried2 = 0;
-    bool amountsZero = false;  // TOPGIRISTUTARI and TOPCIKISTUTARI
+    bool amountsZero = false; // TOPGIRISTUTARI and TOPCIKISTUTARI
 };
 
 // All balance rows of the card in one read, in the order the card totals read them. The variant's
@@ -105,9 +109,8 @@ std::vector<CardRow> cardRows(const db::Database& database, double stockNo, cons
         // making a QString of each.
         for (int i = 0; i < 5 && r.inVariant; ++i)
             r.inVariant = texts[i]->isEmpty()
-                              ? row.isNull(1 + i)
-                              : !row.isNull(1 + i) &&
-                                    QAnyStringView::equal(*texts[i], QUtf8StringView(row.utf8(1 + i)));
+                ? row.isNull(1 + i)
+                : !row.isNull(1 + i) && QAnyStringView::equal(*texts[i], QUtf8StringView(row.utf8(1 + i)));
         r.scrap = isScrapDepotName(row.utf8(1));
         r.sums = {row.number(6), row.number(7), row.number(8), row.number(9), row.number(10), row.number(11)};
         r.carried = row.number(12);
@@ -145,9 +148,9 @@ double moved(double sum, double change)
 
 Sums moved(const Sums& sums, const Sums& change)
 {
-    return {moved(sums.in, change.in),         moved(sums.out, change.out),
-            moved(sums.in2, change.in2),       moved(sums.out2, change.out2),
-            moved(sums.inAmount, change.inAmount), moved(sums.outAmount, change.outAmount)};
+    return {
+        moved(sums.in, change.in),     moved(sums.out, change.out),           moved(sums.in2, change.in2),
+        moved(sums.out2, change.out2), moved(sums.inAmount, change.inAmount), moved(sums.outAmount, change.outAmount)};
 }
 
 // Restores the scrap filter of the variant view at the end of a recompute, also after a failure.
@@ -284,13 +287,14 @@ void updateVariant(core::TData& data, double stockNo, const Variant& variant, co
     // A move writes beside the views where the post rules of the row and the card need nothing
     // more (balance_moves.h): not while the card form shows the card (its record-changed check and
     // notices), the card is in edit, or the average purchase price follows every post.
-    const bool beside = movedOne && !isSet(stok_karti_acik) && !isSet(core::prg_LOGICAL8) &&
-                        card.state() == db::DataSetState::Browse;
-    const auto written = beside ? std::find_if(all.begin(), all.end(), [&](const CardRow& r) {
-        return r.key == rows.keys.front();
-    }) : all.end();
-    if (written == all.end() || !writeBalanceRowBeside(data, {written->key, stockNo, variant, sums, written->carried,
-                                                              written->carried2, written->amountsZero}))
+    const bool beside =
+        movedOne && !isSet(stok_karti_acik) && !isSet(core::prg_LOGICAL8) && card.state() == db::DataSetState::Browse;
+    const auto written = beside
+        ? std::find_if(all.begin(), all.end(), [&](const CardRow& r) { return r.key == rows.keys.front(); })
+        : all.end();
+    if (written == all.end()
+        || !writeBalanceRowBeside(
+            data, {written->key, stockNo, variant, sums, written->carried, written->carried2, written->amountsZero}))
         writeBalanceRow(data, rows.keys, variant, sums);
 
     if (isSet(sadece_fire_depolari)) {
@@ -342,15 +346,16 @@ void moveVariantBalance(core::TData& data, double stockNo, const Variant& varian
 void averagePriceInCurrency(core::TData& data, const QString& symbol, double stockNo)
 {
     db::Table& card = data.stok();
-    db::Query q(card.database(), QStringLiteral("SELECT TOTAL(H_TUTARI) AS H, TOTAL(MIKTAR) AS M FROM s_hrkt "
-                                                "WHERE STOKNO = ? AND H_PARASIMGE = ? AND COALESCE(LOGICAL2, 0) = 0 "
-                                                "AND COALESCE(TUTAR_TUR, 0) = 0"));
+    db::Query q(card.database(),
+                QStringLiteral("SELECT TOTAL(H_TUTARI) AS H, TOTAL(MIKTAR) AS M FROM s_hrkt "
+                               "WHERE STOKNO = ? AND H_PARASIMGE = ? AND COALESCE(LOGICAL2, 0) = 0 "
+                               "AND COALESCE(TUTAR_TUR, 0) = 0"));
     q.addBindValue(stockNo);
     q.addBindValue(symbol);
     q.open();
-    const double average = averagePurchasePrice(F(q, "H").asFloat(), F(q, "M").asFloat(),
-                                                F(card, "FIYATLARA_KDV_DHL_HRC").asBoolean(),
-                                                F(card, "A_KDV").asFloat());
+    const double average =
+        averagePurchasePrice(F(q, "H").asFloat(), F(q, "M").asFloat(), F(card, "FIYATLARA_KDV_DHL_HRC").asBoolean(),
+                             F(card, "A_KDV").asFloat());
     FlagGuard programEdit(stok_programdan_duzenleniyor);
     FlagGuard noStamp(stok_kullanici_damgasiz);
     card.edit();

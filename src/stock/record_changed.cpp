@@ -13,7 +13,10 @@ namespace stock {
 
 namespace {
 
-db::Field& F(const db::DataSet& d, const char* name) { return d.fieldByName(QLatin1String(name)); }
+db::Field& F(const db::DataSet& d, const char* name)
+{
+    return d.fieldByName(QLatin1String(name));
+}
 
 // CINSI first (the first line), then the second line's fields in the order they are listed.
 core::GeneralInformationMemory& cardMemory()
@@ -65,9 +68,8 @@ void movementRecordChangedCheck(db::Table& t, const MovementEditMemory& memory)
     const QString kind = F(t, "ISL_TUR").asString();
     const QString heldIn = F(t, "H_PARASIMGE").asString();
     const bool sameQuantity = quantity.displayText() == quantity.displayTextOf(memory.miktar);
-    if (direction == memory.tutarTurText && kind == memory.islTur && date == memory.islTrh &&
-        time == memory.islSaat && amount.displayText() == amount.displayTextOf(memory.hTutari) &&
-        heldIn == memory.hParasimge && sameQuantity)
+    if (direction == memory.tutarTurText && kind == memory.islTur && date == memory.islTrh && time == memory.islSaat
+        && amount.displayText() == amount.displayTextOf(memory.hTutari) && heldIn == memory.hParasimge && sameQuantity)
         return;
     const QString own = accounts::ownCurrencySymbol();
     core::RecordChangeTexts texts{
@@ -84,7 +86,7 @@ void movementRecordChangedCheck(db::Table& t, const MovementEditMemory& memory)
         core::appendChange(texts, db::format::timeText(memory.islSaat), db::format::timeText(time));
     if (!sameQuantity)
         core::appendChange(texts, QStringLiteral("(Miktarı: %1)").arg(db::format::formatGeneral(memory.miktar)),
-                     QStringLiteral("(Miktarı: %1)").arg(db::format::formatGeneral(quantity.asFloat())));
+                           QStringLiteral("(Miktarı: %1)").arg(db::format::formatGeneral(quantity.asFloat())));
     core::kayit_degisikligini_sor(texts);
 }
 

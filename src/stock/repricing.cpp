@@ -29,7 +29,7 @@ struct TagInfo {
     const char* field;
     const char* caption;
     const char* planned;
-    const char* word;  // in the finishing texts
+    const char* word; // in the finishing texts
 };
 
 const TagInfo& info(PriceTag tag)
@@ -44,7 +44,10 @@ const TagInfo& info(PriceTag tag)
     return infos[int(tag)];
 }
 
-QString word(PriceTag tag) { return QString::fromUtf8(info(tag).word); }
+QString word(PriceTag tag)
+{
+    return QString::fromUtf8(info(tag).word);
+}
 
 // One card as the walk reads it: the price it starts from and what the post's checks read.
 struct CardRow {
@@ -88,8 +91,8 @@ CardRow readRow(const db::Query& q)
 // `compute` gives (nothing when it gives none) with the user stamp and the change moment. A card
 // no longer stored is passed over.
 template <class Compute>
-RepricingResult walk(core::TData& data, const std::vector<QVariant>& keys, const QString& label, const QString& readColumn,
-                     const QString& column, Compute&& compute)
+RepricingResult walk(core::TData& data, const std::vector<QVariant>& keys, const QString& label,
+                     const QString& readColumn, const QString& column, Compute&& compute)
 {
     RepricingResult result;
     result.total = int(keys.size());
@@ -105,12 +108,14 @@ RepricingResult walk(core::TData& data, const std::vector<QVariant>& keys, const
     const QString day = today.toString(Qt::ISODate);
     const QString time = now.toString(QStringLiteral("HH:mm:ss"));
     // The cards of a batch are written by chunks, one UPDATE joined to a VALUES list of (key, value).
-    const QString moved = QStringLiteral("(DATE1 IS NULL OR DATE1 < :day OR (DATE1 = :day AND (TIME1 IS NULL OR TIME1 < :time)))");
-    const QString update = QStringLiteral("UPDATE stok SET %1 = v.column2, ALPHA2 = CASE WHEN :stamp THEN :user ELSE ALPHA2 END, "
-                                          "DATE1 = CASE WHEN %2 THEN :day ELSE DATE1 END, "
-                                          "TIME1 = CASE WHEN %2 THEN :time ELSE TIME1 END "
-                                          "FROM (VALUES %3) AS v WHERE stok.AUTO_STOKNO = v.column1")
-                               .arg(column, moved);
+    const QString moved =
+        QStringLiteral("(DATE1 IS NULL OR DATE1 < :day OR (DATE1 = :day AND (TIME1 IS NULL OR TIME1 < :time)))");
+    const QString update =
+        QStringLiteral("UPDATE stok SET %1 = v.column2, ALPHA2 = CASE WHEN :stamp THEN :user ELSE ALPHA2 END, "
+                       "DATE1 = CASE WHEN %2 THEN :day ELSE DATE1 END, "
+                       "TIME1 = CASE WHEN %2 THEN :time ELSE TIME1 END "
+                       "FROM (VALUES %3) AS v WHERE stok.AUTO_STOKNO = v.column1")
+            .arg(column, moved);
     const QVariant stampValue = user.isEmpty() ? QVariant() : QVariant(user);
     std::vector<std::pair<QVariant, QVariant>> pending;
     const auto flush = [&] {
@@ -144,12 +149,13 @@ RepricingResult walk(core::TData& data, const std::vector<QVariant>& keys, const
             QString marks;
             for (std::size_t i = at; i < end; ++i)
                 marks += i == at ? QStringLiteral("?") : QStringLiteral(",?");
-            db::Query read(database,
-                           QStringLiteral("SELECT AUTO_STOKNO, %1, DOVIZFIYATLARINI_KULLAN, DOVIZ_PARASIMGE, CINSI, "
-                                          "KALAN_MIKTAR, EKSIYEDUSME_UYARISI, LIMITSINIRLARI_UYARISI, ALTLIMIT, USTLIMIT, "
-                                          "SONKULTARIHI, SONKULLANMATARIH_UYARISI, LOGICAL2, NUMBER2 FROM stok "
-                                          "WHERE AUTO_STOKNO IN (%2)")
-                               .arg(readColumn, marks));
+            db::Query read(
+                database,
+                QStringLiteral("SELECT AUTO_STOKNO, %1, DOVIZFIYATLARINI_KULLAN, DOVIZ_PARASIMGE, CINSI, "
+                               "KALAN_MIKTAR, EKSIYEDUSME_UYARISI, LIMITSINIRLARI_UYARISI, ALTLIMIT, USTLIMIT, "
+                               "SONKULTARIHI, SONKULLANMATARIH_UYARISI, LOGICAL2, NUMBER2 FROM stok "
+                               "WHERE AUTO_STOKNO IN (%2)")
+                    .arg(readColumn, marks));
             for (std::size_t i = at; i < end; ++i)
                 read.addBindValue(keys[i]);
             read.open();
@@ -163,7 +169,7 @@ RepricingResult walk(core::TData& data, const std::vector<QVariant>& keys, const
             read.close();
 
             db::Transaction transaction(database);
-            int written = 0;  // counted once its batch is committed
+            int written = 0; // counted once its batch is committed
             for (std::size_t i = at; i < end; ++i) {
                 if (progress.cancelRequested()) {
                     flush();
@@ -234,10 +240,22 @@ QStringList roundingItems()
             QStringLiteral("123"),      QStringLiteral("120"),     QStringLiteral("100")};
 }
 
-QString priceTagText(PriceTag tag) { return QString::fromUtf8(info(tag).tag); }
-QString priceField(PriceTag tag) { return QString::fromUtf8(info(tag).field); }
-QString priceCaption(PriceTag tag) { return QString::fromUtf8(info(tag).caption); }
-QString plannedColumnTitle(PriceTag tag) { return QString::fromUtf8(info(tag).planned); }
+QString priceTagText(PriceTag tag)
+{
+    return QString::fromUtf8(info(tag).tag);
+}
+QString priceField(PriceTag tag)
+{
+    return QString::fromUtf8(info(tag).field);
+}
+QString priceCaption(PriceTag tag)
+{
+    return QString::fromUtf8(info(tag).caption);
+}
+QString plannedColumnTitle(PriceTag tag)
+{
+    return QString::fromUtf8(info(tag).planned);
+}
 
 PriceTag priceTagOf(int kind, int saleItem)
 {
@@ -248,28 +266,28 @@ PriceTag priceTagOf(int kind, int saleItem)
 
 QString finishQuestion(PriceTag target)
 {
-    return QStringLiteral("Planlanan Fiyatlar, Stok Kartına ") + word(target) +
-           QStringLiteral(" Olarak Aktarılacak.\r\rDevam Edilsin Mi.");
+    return QStringLiteral("Planlanan Fiyatlar, Stok Kartına ") + word(target)
+        + QStringLiteral(" Olarak Aktarılacak.\r\rDevam Edilsin Mi.");
 }
 
 QString zeroQuestion(PriceTag target)
 {
-    return QStringLiteral("Listede Planlanan ") + word(target) +
-           QStringLiteral(": Sıfır ( 0 ) olan kayıtlar var.\r\r Sıfır ( 0 ) olan kayıtlar da aktarılsın Mı?");
+    return QStringLiteral("Listede Planlanan ") + word(target)
+        + QStringLiteral(": Sıfır ( 0 ) olan kayıtlar var.\r\r Sıfır ( 0 ) olan kayıtlar da aktarılsın Mı?");
 }
 
 QString finishedMessage(PriceTag target, int listed)
 {
     const QString what = target == PriceTag::Purchase ? QStringLiteral("Alış Fiyatları") : word(target);
-    return QStringLiteral("Listedeki Kayıtların (") + QString::number(listed) + QStringLiteral(" Adet), ") + what +
-           QStringLiteral(" Güncellendi.");
+    return QStringLiteral("Listedeki Kayıtların (") + QString::number(listed) + QStringLiteral(" Adet), ") + what
+        + QStringLiteral(" Güncellendi.");
 }
 
 RepricingResult planPrices(core::TData& data, const std::vector<QVariant>& keys, const Repricing& r)
 {
     RepricingResult result =
-        walk(data, keys, QStringLiteral("Planlanan Fiyatlar Hesaplanıyor..."), priceField(r.source), QStringLiteral("NUMBER4"),
-             [&r](const CardRow& row, RepricingResult& run) -> std::optional<QVariant> {
+        walk(data, keys, QStringLiteral("Planlanan Fiyatlar Hesaplanıyor..."), priceField(r.source),
+             QStringLiteral("NUMBER4"), [&r](const CardRow& row, RepricingResult& run) -> std::optional<QVariant> {
                  const double planned = yeni_fiyatimiz(r.mode, r.direction, row.price.toDouble(), r.value, r.digit);
                  if (planned == 0)
                      run.zeroPrice = true;
@@ -279,15 +297,17 @@ RepricingResult planPrices(core::TData& data, const std::vector<QVariant>& keys,
     return result;
 }
 
-RepricingResult applyPlannedPrices(core::TData& data, const std::vector<QVariant>& keys, PriceTag target, bool copyZeros)
+RepricingResult applyPlannedPrices(core::TData& data, const std::vector<QVariant>& keys, PriceTag target,
+                                   bool copyZeros)
 {
-    RepricingResult result = walk(data, keys, QStringLiteral("Fiyatlar Aktarılıyor..."), QStringLiteral("NUMBER4"), priceField(target),
-                                  [copyZeros](const CardRow& row, RepricingResult&) -> std::optional<QVariant> {
-                                      const double planned = row.price.toDouble();
-                                      if (planned == 0 && !copyZeros)
-                                          return std::nullopt;
-                                      return QVariant(planned);
-                                  });
+    RepricingResult result =
+        walk(data, keys, QStringLiteral("Fiyatlar Aktarılıyor..."), QStringLiteral("NUMBER4"), priceField(target),
+             [copyZeros](const CardRow& row, RepricingResult&) -> std::optional<QVariant> {
+                 const double planned = row.price.toDouble();
+                 if (planned == 0 && !copyZeros)
+                     return std::nullopt;
+                 return QVariant(planned);
+             });
     refreshViews(data);
     return result;
 }

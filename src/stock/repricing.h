@@ -24,8 +24,8 @@ class TData;
 
 namespace stock {
 
-enum class PriceChange { Percent, Amount };      // "YUZDESEL", "RAKAMSAL"
-enum class PriceDirection { Raise, Lower };      // "ARTIR", "AZALT"
+enum class PriceChange { Percent, Amount }; // "YUZDESEL", "RAKAMSAL"
+enum class PriceDirection { Raise, Lower }; // "ARTIR", "AZALT"
 
 // The new price: p ± p·v/100 (percent) or p ± v (amount), brought to a multiple of 10^digit with an
 // exact half going to the even neighbour (by the price's decimal text, core::roundHalfEven).
@@ -65,12 +65,12 @@ QString zeroQuestion(PriceTag target);
 QString finishedMessage(PriceTag target, int listed);
 
 struct RepricingResult {
-    int changed = 0;         // cards written
-    int total = 0;           // cards in the snapshot
-    bool zeroPrice = false;  // the preview planned a price of 0
-    bool cancelled = false;  // the user stopped the run
-    bool refused = false;    // a card was refused (and the refusal shown)
-    QString error;           // the refusal or error that stopped the run
+    int changed = 0;        // cards written
+    int total = 0;          // cards in the snapshot
+    bool zeroPrice = false; // the preview planned a price of 0
+    bool cancelled = false; // the user stopped the run
+    bool refused = false;   // a card was refused (and the refusal shown)
+    QString error;          // the refusal or error that stopped the run
     bool ok() const { return error.isEmpty(); }
 };
 

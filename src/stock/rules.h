@@ -9,7 +9,7 @@ class QVariant;
 namespace core {
 class TData;
 class TData2;
-}
+} // namespace core
 
 namespace db {
 class Field;
@@ -29,7 +29,7 @@ void installBarcodeRules(core::TData& data);
 // a field holds changes nothing stored, yet every write runs the view's notifications; the rules
 // write many fields on every post whose values seldom move. A field with a change or validation
 // handler is always written, so that its handler runs as before.
-void setNumberUnlessHeld(db::Field& f, double value);  // the very number, the same sign of zero too
+void setNumberUnlessHeld(db::Field& f, double value); // the very number, the same sign of zero too
 // A text, date or time is compared as the field would store it (a text cut to its size and blank
 // as no value, a time to the whole second).
 void setUnlessHeld(db::Field& f, const QVariant& value);

@@ -14,8 +14,14 @@ namespace stock {
 namespace {
 
 // The export's blue (BGR 6965248) and its fill (palette index 34).
-QColor exportBlue() { return platform::colors::fromTColor(6965248); }
-QColor exportFill() { return platform::colors::excelPaletteColor(34).value_or(QColor()); }
+QColor exportBlue()
+{
+    return platform::colors::fromTColor(6965248);
+}
+QColor exportFill()
+{
+    return platform::colors::excelPaletteColor(34).value_or(QColor());
+}
 
 } // namespace
 
@@ -56,8 +62,8 @@ void fillScrapDepotSheet(platform::Sheet& sheet, ui::ListSheetFeed& feed, core::
                          const std::vector<ListColumn>& columns, const QDateTime& now)
 {
     const QColor blue = exportBlue();
-    sheet.setText(1, 1, data.stok().fieldByName(QStringLiteral("CINSI")).asString() + QStringLiteral(" - ") +
-                            kScrapDepotsTitle);
+    sheet.setText(
+        1, 1, data.stok().fieldByName(QStringLiteral("CINSI")).asString() + QStringLiteral(" - ") + kScrapDepotsTitle);
     sheet.merge({1, 1, 2, 7});
     platform::CellStyle heading;
     heading.bold = true;

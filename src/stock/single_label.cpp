@@ -12,14 +12,21 @@ namespace stock {
 
 namespace {
 
-QString text(const db::Table& t, const char* name) { return t.fieldByName(QLatin1String(name)).asString(); }
-double number(const db::Table& t, const char* name) { return t.fieldByName(QLatin1String(name)).asFloat(); }
+QString text(const db::Table& t, const char* name)
+{
+    return t.fieldByName(QLatin1String(name)).asString();
+}
+double number(const db::Table& t, const char* name)
+{
+    return t.fieldByName(QLatin1String(name)).asFloat();
+}
 
 // The card's general barcode (its s_barkod row with NUMBER1 -1); empty when it has none.
 QString generalBarcode(const db::Database& database, const QVariant& stockNo)
 {
-    db::Query q(database, QStringLiteral("SELECT BARKOD_NUMARASI FROM s_barkod WHERE BARKOD_STOKNO = ? AND "
-                                         "NUMBER1 = -1 AND BARKOD_NUMARASI IS NOT NULL ORDER BY AUTO_BARKODNO LIMIT 1"));
+    db::Query q(database,
+                QStringLiteral("SELECT BARKOD_NUMARASI FROM s_barkod WHERE BARKOD_STOKNO = ? AND "
+                               "NUMBER1 = -1 AND BARKOD_NUMARASI IS NOT NULL ORDER BY AUTO_BARKODNO LIMIT 1"));
     q.addBindValue(stockNo);
     q.open();
     return q.isEmpty() ? QString() : q.field(0).asString();
@@ -28,7 +35,7 @@ QString generalBarcode(const db::Database& database, const QVariant& stockNo)
 // The label flags and the label group, cleared and closed however the command ends.
 class LabelRun {
 public:
-    explicit LabelRun(core::TData& data) : data_(data) {}
+    explicit LabelRun(core::TData& data) : data_(data) { }
     ~LabelRun()
     {
         platform::AppState& state = platform::appState();
@@ -53,13 +60,16 @@ void fill(db::Table& label, const db::Table& card, const LabelCompany& company, 
     auto set = [&label](const char* name, const QVariant& v) { label.fieldByName(QLatin1String(name)).setValue(v); };
     if (picked) {
         set("Numarasi", state.value(tekli_barkod_numarasi));
-    } else if (const QString general = generalBarcode(card.database(), card.fieldByName(QStringLiteral("AUTO_STOKNO")).value());
+    } else if (const QString general =
+                   generalBarcode(card.database(), card.fieldByName(QStringLiteral("AUTO_STOKNO")).value());
                !general.isEmpty()) {
         set("Numarasi", general);
     }
     const bool foreign = card.fieldByName(QStringLiteral("DOVIZFIYATLARINI_KULLAN")).asBoolean();
     const QString symbol = foreign ? text(card, "DOVIZ_PARASIMGE") : company.ownSymbol;
-    const auto price = [&](const char* own, const char* other) { return labelNumber(number(card, foreign ? other : own)); };
+    const auto price = [&](const char* own, const char* other) {
+        return labelNumber(number(card, foreign ? other : own));
+    };
     set("YAZI_METNI_1", company.name);
     set("YAZI_METNI_2", text(card, "CINSI"));
     set("YAZI_METNI_3", price("KPB_SATIS_1", "DOVIZ_SATIS_1") + QLatin1Char(' ') + symbol);

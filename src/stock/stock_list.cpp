@@ -21,7 +21,10 @@ namespace {
 
 using Op = db::FilterTerm::Op;
 
-QString field(const char* name) { return QLatin1String(name); }
+QString field(const char* name)
+{
+    return QLatin1String(name);
+}
 
 } // namespace
 
@@ -39,8 +42,10 @@ std::optional<ListCondition> quantityCondition(QuantityCriterion item)
     case QuantityCriterion::LowerLimitNotSet: return ListCondition{"ALTLIMIT=null", {{alt, Op::Equal, QVariant()}}};
     case QuantityCriterion::UpperLimitSet: return ListCondition{"USTLIMIT<>null", {{ust, Op::NotEqual, QVariant()}}};
     case QuantityCriterion::UpperLimitNotSet: return ListCondition{"USTLIMIT=null", {{ust, Op::Equal, QVariant()}}};
-    case QuantityCriterion::BelowLowerLimit: return ListCondition{"ALTLIMIT <> null", {{alt, Op::NotEqual, QVariant()}}};
-    case QuantityCriterion::AboveUpperLimit: return ListCondition{"USTLIMIT <> null", {{ust, Op::NotEqual, QVariant()}}};
+    case QuantityCriterion::BelowLowerLimit:
+        return ListCondition{"ALTLIMIT <> null", {{alt, Op::NotEqual, QVariant()}}};
+    case QuantityCriterion::AboveUpperLimit:
+        return ListCondition{"USTLIMIT <> null", {{ust, Op::NotEqual, QVariant()}}};
     }
     return std::nullopt;
 }
@@ -48,7 +53,8 @@ std::optional<ListCondition> quantityCondition(QuantityCriterion item)
 ListCondition expiredCondition(const QDate& today)
 {
     const QString date = db::format::dateText(today);
-    return {QStringLiteral("SONKULTARIHI <='") + date + QLatin1Char('\''), {{field("SONKULTARIHI"), Op::LessOrEqual, date}}};
+    return {QStringLiteral("SONKULTARIHI <='") + date + QLatin1Char('\''),
+            {{field("SONKULTARIHI"), Op::LessOrEqual, date}}};
 }
 
 QString changeNameCase(NameCase mode, const QString& name)
@@ -85,7 +91,8 @@ BulkResult applyWebFlag(db::Table& stok, const std::vector<QVariant>& keys, bool
     });
 }
 
-double purchaseUnitPrice(double lineTotal, double quantity, bool lineIncludesVat, double vatPercent, bool cardIncludesVat)
+double purchaseUnitPrice(double lineTotal, double quantity, bool lineIncludesVat, double vatPercent,
+                         bool cardIncludesVat)
 {
     // A negative quantity divides its negative total too: the price is the unit price.
     double price = quantityIsZero(quantity) ? lineTotal : lineTotal / quantity;

@@ -44,11 +44,11 @@ QString changeNameCase(NameCase mode, const QString& name);
 
 // The outcome of a bulk walk over the listed cards.
 struct BulkResult {
-    int changed = 0;  // cards written
-    int total = 0;    // cards listed
-    QString error;    // empty when the walk went through
-    bool cancelled = false;  // the user stopped the walk
-    bool refused = false;    // a rule refused a card (and showed its message)
+    int changed = 0;        // cards written
+    int total = 0;          // cards listed
+    QString error;          // empty when the walk went through
+    bool cancelled = false; // the user stopped the walk
+    bool refused = false;   // a rule refused a card (and showed its message)
     bool ok() const { return error.isEmpty(); }
 };
 

@@ -16,8 +16,14 @@ namespace stock {
 
 namespace {
 
-QColor navy() { return platform::colors::fromTColor(8388608); }
-QColor fill(int index) { return platform::colors::excelPaletteColor(index).value_or(QColor()); }
+QColor navy()
+{
+    return platform::colors::fromTColor(8388608);
+}
+QColor fill(int index)
+{
+    return platform::colors::excelPaletteColor(index).value_or(QColor());
+}
 
 void titleRows(platform::Sheet& sheet, const QString& title, const QDateTime& now)
 {
@@ -30,8 +36,9 @@ void titleRows(platform::Sheet& sheet, const QString& title, const QDateTime& no
     heading.horizontal = platform::HorizontalAlignment::Center;
     sheet.setStyle(1, 1, heading);
     sheet.merge({1, 6, 1, 11});
-    sheet.setText(1, 6, QStringLiteral("[ Liste Oluşturma Tarihi :") + db::format::dateText(now.date()) +
-                            QStringLiteral("  Saat:") + db::format::timeText(now.time()) + QLatin1Char(']'));
+    sheet.setText(1, 6,
+                  QStringLiteral("[ Liste Oluşturma Tarihi :") + db::format::dateText(now.date())
+                      + QStringLiteral("  Saat:") + db::format::timeText(now.time()) + QLatin1Char(']'));
     platform::CellStyle stamp;
     stamp.fontSize = 8;
     stamp.horizontal = platform::HorizontalAlignment::Center;
@@ -60,7 +67,8 @@ void putText(platform::Sheet& sheet, int row, int column, const QString& text)
 {
     if (!text.isEmpty())
         sheet.setText(row, column, text);
-    sheet.changeStyle({row, column, row, column}, [](platform::CellStyle& s) { s.numberFormat = platform::kTextFormat; });
+    sheet.changeStyle({row, column, row, column},
+                      [](platform::CellStyle& s) { s.numberFormat = platform::kTextFormat; });
 }
 
 // The barcodes of a card: its own (NUMBER1 -1, or below 1 for the side-by-side form, the last one
@@ -153,8 +161,8 @@ void fillStockListSheet(platform::Sheet& sheet, ui::ListSheetFeed& feed, core::T
     for (const ListColumn& c : variantColumns)
         variantFields << c.field;
     db::Query variants(data.sh_bky().database(),
-                       QStringLiteral("SELECT AUTO_SH_AYRINTINO, ") + variantFields.join(QStringLiteral(", ")) +
-                           QStringLiteral(" FROM sh_bky WHERE STOKNO = ? ORDER BY AUTO_SH_AYRINTINO"));
+                       QStringLiteral("SELECT AUTO_SH_AYRINTINO, ") + variantFields.join(QStringLiteral(", "))
+                           + QStringLiteral(" FROM sh_bky WHERE STOKNO = ? ORDER BY AUTO_SH_AYRINTINO"));
 
     std::vector<const db::Field*> fields;
     for (const ListColumn& c : gridColumns)
@@ -207,10 +215,10 @@ void fillSideBySideSheet(platform::Sheet& sheet, ui::ListSheetFeed& feed, core::
 {
     titleRows(sheet, title, now);
     const QStringList titles = {
-        QStringLiteral("STOK KODU"),    QStringLiteral("STOK ADI"),       QStringLiteral("GRUBU"),
-        QStringLiteral("BARKODU"),      QStringLiteral("ÖZEL BARKODU"),   QStringLiteral("RENK"),
-        QStringLiteral("BEDEN"),        QStringLiteral("DEPO NO"),        QStringLiteral("RENK KODU"),
-        QStringLiteral("PARTİ NO"),     QStringLiteral("KALAN MİKTAR"),   QStringLiteral("BİRİMİ"),
+        QStringLiteral("STOK KODU"),      QStringLiteral("STOK ADI"),     QStringLiteral("GRUBU"),
+        QStringLiteral("BARKODU"),        QStringLiteral("ÖZEL BARKODU"), QStringLiteral("RENK"),
+        QStringLiteral("BEDEN"),          QStringLiteral("DEPO NO"),      QStringLiteral("RENK KODU"),
+        QStringLiteral("PARTİ NO"),       QStringLiteral("KALAN MİKTAR"), QStringLiteral("BİRİMİ"),
         QStringLiteral("KALAN MİKTAR-2"), QStringLiteral("BİRİMİ-2"),     QStringLiteral("ALIŞ FİYATI"),
         QStringLiteral("SATIŞ FİYATI"),
     };
@@ -220,10 +228,11 @@ void fillSideBySideSheet(platform::Sheet& sheet, ui::ListSheetFeed& feed, core::
     db::Query barcodes(data.s_barkod().database(),
                        QStringLiteral("SELECT BARKOD_NUMARASI, NUMBER1 FROM s_barkod WHERE BARKOD_STOKNO = ? "
                                       "ORDER BY AUTO_BARKODNO"));
-    db::Query variants(data.sh_bky().database(),
-                       QStringLiteral("SELECT AUTO_SH_AYRINTINO, RENK, BEDENNO, DEPONO, RENKKODU, PARTINO, KALAN_MIKTAR, "
-                                      "BIRIMI, BIRIM2_KALAN_MIKTAR, BIRIM2 FROM sh_bky WHERE STOKNO = ? "
-                                      "ORDER BY AUTO_SH_AYRINTINO"));
+    db::Query variants(
+        data.sh_bky().database(),
+        QStringLiteral("SELECT AUTO_SH_AYRINTINO, RENK, BEDENNO, DEPONO, RENKKODU, PARTINO, KALAN_MIKTAR, "
+                       "BIRIMI, BIRIM2_KALAN_MIKTAR, BIRIM2 FROM sh_bky WHERE STOKNO = ? "
+                       "ORDER BY AUTO_SH_AYRINTINO"));
     int row = 4;
     ui::forEachListedRow(cards, [&] {
         auto card = [&](const char* name) -> const db::Field& { return cards.fieldByName(QLatin1String(name)); };
@@ -282,7 +291,8 @@ platform::Sheet stockListSheet(core::TData& data, db::Table& cards, const std::v
     return sheet;
 }
 
-platform::Sheet stockListSideBySideSheet(core::TData& data, db::Table& cards, const QString& title, const QDateTime& now)
+platform::Sheet stockListSideBySideSheet(core::TData& data, db::Table& cards, const QString& title,
+                                         const QDateTime& now)
 {
     platform::Sheet sheet;
     ui::ListSheetFeed feed(sheet, nullptr);

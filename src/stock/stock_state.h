@@ -135,7 +135,7 @@ KV_FLAG(otomatik_sh_ekleme);
 KV_FLAG(otomatik_sh_silme);
 KV_FLAG(silme_onayi_sorma);
 KV_FLAG(sh_programdan_duzenleniyor);
-using accounts::karsilik_hesabini_durdur;  // shared with the account movements
+using accounts::karsilik_hesabini_durdur; // shared with the account movements
 using accounts::kur_aramasini_durdur;
 KV_FLAG(kur_gosterimini_durdur);
 KV_FLAG(stok_programdan_duzenleniyor);
@@ -143,7 +143,7 @@ KV_FLAG(stok_kullanici_damgasiz);
 KV_FLAG(alt_miktar_siliniyor);
 KV_FLAG(siparis_miktarlari_yaziliyor);
 KV_FLAG(toplu_fiyat_guncelleniyor);
-using accounts::bakiye_onarimi_suruyor;  // the automatic repair's balance recomputes
+using accounts::bakiye_onarimi_suruyor; // the automatic repair's balance recomputes
 
 // Scrap modes of the variant view.
 KV_FLAG(fire_depolarini_gizle);
@@ -155,6 +155,9 @@ KV_FLAG(sadece_fire_depolari);
 // range of the branch transfer (core/settings/settings_globals.h) and the logged-in user
 // (core/rights/rights.h).
 
-inline bool isSet(platform::Flag flag) { return platform::appState().flag(flag); }
+inline bool isSet(platform::Flag flag)
+{
+    return platform::appState().flag(flag);
+}
 
 } // namespace stock

@@ -16,9 +16,15 @@ namespace stock {
 
 namespace {
 
-db::Field& F(const db::DataSet& d, const char* name) { return d.fieldByName(QLatin1String(name)); }
+db::Field& F(const db::DataSet& d, const char* name)
+{
+    return d.fieldByName(QLatin1String(name));
+}
 
-bool foreignTransfer(const Transfer& transfer) { return transfer.currency != accounts::ownCurrencySymbol(); }
+bool foreignTransfer(const Transfer& transfer)
+{
+    return transfer.currency != accounts::ownCurrencySymbol();
+}
 
 void writeRow(core::TData& data, const Transfer& transfer, const QTime& time, bool out)
 {
@@ -113,15 +119,14 @@ void tellTransferRefusal(TransferRefusal refusal, const Transfer& transfer)
     case TransferRefusal::NoStock:
         boxes.warning(warning, QStringLiteral("Lütfen, Hareket Edecek Ürünü Seçiniz."));
         break;
-    case TransferRefusal::NoCurrency:
-        boxes.warning(warning, QStringLiteral("Lütfen, Parabirimini seçiniz.."));
-        break;
+    case TransferRefusal::NoCurrency: boxes.warning(warning, QStringLiteral("Lütfen, Parabirimini seçiniz..")); break;
     case TransferRefusal::UnknownCurrency:
         boxes.warning(warning, QStringLiteral("Lütfen, Programda Olan Bir Parabirimi seçiniz.."));
         break;
     case TransferRefusal::SidesEqual:
-        boxes.warning(warning,
-                      QStringLiteral("Çıkış ve Giriş Bilgileri Aynı.\r\rLütfen, öncelikle virman yapma kriterini belirtiniz"));
+        boxes.warning(
+            warning,
+            QStringLiteral("Çıkış ve Giriş Bilgileri Aynı.\r\rLütfen, öncelikle virman yapma kriterini belirtiniz"));
         break;
     case TransferRefusal::NoRight:
         boxes.show({QStringLiteral("YETKİNİZ YOK"), QStringLiteral("Stok Hareket Ekleme Yetkiniz Bulunmuyor."),
@@ -156,8 +161,8 @@ bool writeTransfer(core::TData& data, const Transfer& transfer)
 void tellTransferDone(const Transfer& transfer, const QString& stockName)
 {
     ui::messages().information(QStringLiteral("Stok Virmanı Tamamlandı"),
-                               db::format::formatGeneral(transfer.quantity) + QLatin1Char(' ') + transfer.unit +
-                                   QLatin1Char(' ') + stockName + QStringLiteral("\rÇıkış ve Giriş İşlemi Yapıldı."));
+                               db::format::formatGeneral(transfer.quantity) + QLatin1Char(' ') + transfer.unit
+                                   + QLatin1Char(' ') + stockName + QStringLiteral("\rÇıkış ve Giriş İşlemi Yapıldı."));
 }
 
 } // namespace stock

@@ -31,15 +31,15 @@ struct TransferSide {
 };
 
 struct Transfer {
-    qint64 stockNo = 0;       // 0: no stock chosen
+    qint64 stockNo = 0; // 0: no stock chosen
     double quantity = 1.0;
     QString unit;
     double secondQuantity = 0.0;
     QString secondUnit;
     double unitPrice = 0.0;
-    QString currency;         // the own symbol or the symbol of a currency card
+    QString currency; // the own symbol or the symbol of a currency card
     QDate date;
-    QString timeText;         // as typed in the masked time edit
+    QString timeText; // as typed in the masked time edit
     QString kind = QStringLiteral("Virman");
     TransferSide exit, entry;
 };

@@ -10,8 +10,8 @@ namespace stock {
 
 Variant variantOf(const db::DataSet& d)
 {
-    return {F<"DEPONO">(d).asString(), F<"PARTINO">(d).asString(), F<"RENK">(d).asString(),
-            F<"RENKKODU">(d).asString(), F<"BEDENNO">(d).asString()};
+    return {F<"DEPONO">(d).asString(), F<"PARTINO">(d).asString(), F<"RENK">(d).asString(), F<"RENKKODU">(d).asString(),
+            F<"BEDENNO">(d).asString()};
 }
 
 void writeVariant(db::DataSet& d, const Variant& v)

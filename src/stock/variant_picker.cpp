@@ -15,7 +15,10 @@ namespace stock {
 
 namespace {
 
-db::Field& F(const db::DataSet& d, const char* name) { return d.fieldByName(QLatin1String(name)); }
+db::Field& F(const db::DataSet& d, const char* name)
+{
+    return d.fieldByName(QLatin1String(name));
+}
 
 void appendOnce(QStringList& list, const QString& text)
 {
@@ -55,7 +58,10 @@ void deliverTo(core::TData& data, const char* source, const Variant& variant)
         writeVariant(*receiver, variant);
 }
 
-QString number(double value) { return QString::number(value, 'g', 15); }
+QString number(double value)
+{
+    return QString::number(value, 'g', 15);
+}
 
 } // namespace
 
@@ -98,7 +104,10 @@ QString variantPickerFilterText(const VariantPickerCriteria& criteria)
     return terms.join(QLatin1String(" AND "));
 }
 
-QString tooManyFilterTermsMessage() { return QStringLiteral("İşlem Başarısız! Çok Fazla Filtre Şartı Girdiniz."); }
+QString tooManyFilterTermsMessage()
+{
+    return QStringLiteral("İşlem Başarısız! Çok Fazla Filtre Şartı Girdiniz.");
+}
 
 bool applyVariantPickerFilter(db::Table& sh_bky, const VariantPickerCriteria& criteria)
 {
@@ -116,8 +125,9 @@ void writeOpenOrderQuantities(core::TData& data, qint64 stockNo)
     db::Table& rows = data.sh_bky();
     {
         db::Transaction transaction(rows.database());
-        db::Query update(rows.database(), QStringLiteral("UPDATE sh_bky SET NUMBER4 = %1, NUMBER5 = %2 WHERE STOKNO = ?")
-                                              .arg(openOrderSum(true), openOrderSum(false)));
+        db::Query update(rows.database(),
+                         QStringLiteral("UPDATE sh_bky SET NUMBER4 = %1, NUMBER5 = %2 WHERE STOKNO = ?")
+                             .arg(openOrderSum(true), openOrderSum(false)));
         update.addBindValue(stockNo);
         update.exec();
         transaction.commit();
@@ -208,8 +218,9 @@ void takeLabelVariant(core::TData& data)
     s.setValue(tekli_barkod_miktari, hasRow ? int(std::lround(F(row, "KALAN_MIKTAR").asFloat())) : 0);
 
     const auto barcodeOf = [&](qint64 rowKey) {
-        db::Query q(row.database(), QStringLiteral("SELECT BARKOD_NUMARASI FROM s_barkod WHERE BARKOD_STOKNO = ? "
-                                                   "AND NUMBER1 = ? ORDER BY AUTO_BARKODNO LIMIT 1"));
+        db::Query q(row.database(),
+                    QStringLiteral("SELECT BARKOD_NUMARASI FROM s_barkod WHERE BARKOD_STOKNO = ? "
+                                   "AND NUMBER1 = ? ORDER BY AUTO_BARKODNO LIMIT 1"));
         q.addBindValue(F(data.stok(), "AUTO_STOKNO").value());
         q.addBindValue(rowKey);
         q.open();

@@ -21,7 +21,7 @@ namespace db {
 class DataSet;
 class Query;
 class Table;
-}
+} // namespace db
 
 namespace stock {
 
@@ -60,8 +60,8 @@ void writeOpenOrderQuantities(core::TData& data, qint64 stockNo);
 // variant captions as the headers of the variant columns. The query is (re)opened.
 void openOrderLines(db::Query& query, qint64 stockNo);
 struct OpenOrderTotals {
-    double customers = 0;  // sales order lines (FAT_TURU true)
-    double suppliers = 0;  // purchase order lines
+    double customers = 0; // sales order lines (FAT_TURU true)
+    double suppliers = 0; // purchase order lines
 };
 OpenOrderTotals openOrderTotals(db::Query& query);
 

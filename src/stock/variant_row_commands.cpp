@@ -11,7 +11,10 @@ namespace stock {
 
 namespace {
 
-db::Field& F(const db::DataSet& d, const char* name) { return d.fieldByName(QLatin1String(name)); }
+db::Field& F(const db::DataSet& d, const char* name)
+{
+    return d.fieldByName(QLatin1String(name));
+}
 
 struct Row {
     qint64 key = 0;
@@ -67,12 +70,15 @@ bool deleteCurrentVariantRow(core::TData& data)
         return false;
     for (const char* name : {"DEV_MIKTAR", "TOPGIREN", "TOPCIKAN", "KALAN_MIKTAR"})
         if (F(rows, name).asFloat() != 0.0) {
-            ui::messages().warning(QStringLiteral("Bilgi"), QStringLiteral("Devreden, Giren , Çıkan veya Kalan Miktarı "
-                                                                          "sıfırdan farklı olan alt miktar grubu Silinemez"));
+            ui::messages().warning(QStringLiteral("Bilgi"),
+                                   QStringLiteral("Devreden, Giren , Çıkan veya Kalan Miktarı "
+                                                  "sıfırdan farklı olan alt miktar grubu Silinemez"));
             return false;
         }
-    if (ui::messages().question(QStringLiteral("Soru"), QStringLiteral("Bu alt miktarı silmek istediğinizden Emin Misiniz?"),
-                                ui::Buttons::YesNoCancel) != ui::Answer::Yes)
+    if (ui::messages().question(QStringLiteral("Soru"),
+                                QStringLiteral("Bu alt miktarı silmek istediğinizden Emin Misiniz?"),
+                                ui::Buttons::YesNoCancel)
+        != ui::Answer::Yes)
         return false;
     const platform::FlagGuard deleting(alt_miktar_siliniyor);
     rows.remove();

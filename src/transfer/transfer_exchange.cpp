@@ -110,8 +110,9 @@ bool sendTransfer(const ExchangeEnvironment& env, const SendRequest& request)
     const WriteResult written =
         Transfer_Xml_Olustur(*env.data, env.programFolder, QString::fromLatin1(kSentFileName), write);
     if (!written.ok) {
-        tell(kError, withDetail(QStringLiteral("Dosya oluşturma anında Hata Oluştu !\rGönderim İşlemi Yapılamadı.."),
-                                written.error));
+        tell(kError,
+             withDetail(QStringLiteral("Dosya oluşturma anında Hata Oluştu !\rGönderim İşlemi Yapılamadı.."),
+                        written.error));
         return false;
     }
     at(env, Stage::Written);
@@ -130,19 +131,21 @@ bool sendTransfer(const ExchangeEnvironment& env, const SendRequest& request)
         if (settings && env.online && !env.online())
             tellOffline();
         else
-            tell(kError, withDetail(QStringLiteral("Ftp ye bağlanırken Hata Oluştu !\rGönderim Yapılamadı.."),
-                                    connected.error));
+            tell(
+                kError,
+                withDetail(QStringLiteral("Ftp ye bağlanırken Hata Oluştu !\rGönderim Yapılamadı.."), connected.error));
         return false;
     }
     const QString local = QDir(env.programFolder).filePath(QString::fromLatin1(kSentFileName) + QStringLiteral(".xml"));
-    const platform::RemoteResult stored = platform::ftpStore(
-        settings->account, folder.trimmed() + QStringLiteral("/son_gon.xml"), local, env.limits);
+    const platform::RemoteResult stored =
+        platform::ftpStore(settings->account, folder.trimmed() + QStringLiteral("/son_gon.xml"), local, env.limits);
     if (!stored.ok) {
-        tell(kError, withDetail(QStringLiteral("Dosya Gönderimi esnasında Hata Oluştu !\rGönderim İşlemi Yapılamadı..\r\r"
-                                               "Muhtemel Hata Nedenleri:\r"
-                                               "-Dosyanın gönderileceği adres bilgisi yanlış girilmiş olabilir.\r"
-                                               "-Hostinginiz ilgili klasöre \"yazma izni\" vermemiş olabilir."),
-                                stored.error));
+        tell(kError,
+             withDetail(QStringLiteral("Dosya Gönderimi esnasında Hata Oluştu !\rGönderim İşlemi Yapılamadı..\r\r"
+                                       "Muhtemel Hata Nedenleri:\r"
+                                       "-Dosyanın gönderileceği adres bilgisi yanlış girilmiş olabilir.\r"
+                                       "-Hostinginiz ilgili klasöre \"yazma izni\" vermemiş olabilir."),
+                        stored.error));
         return false;
     }
     at(env, Stage::Uploaded);
@@ -171,22 +174,27 @@ bool receiveTransfer(const ExchangeEnvironment& env, Mode mode, const Kinds& kin
         if (env.online && !env.online())
             tellOffline();
         else
-            tell(kError, withDetail(QStringLiteral("Ftp den dosya alma anında Hata Oluştu !\rDosya Alımı Yapılamadı..\r\r"
-                                                   "Muhtemel Hata Nedenleri:\r"
-                                                   "-Dosyanın alınacağı adres bilgisi yanlış girilmiş olabilir.(kontrol ediniz)\r"
-                                                   "-Hostinginiz ilgili klasöre erişimi kısıtlamış olabilir.(hosting firmanızla görüşünüz)"),
-                                    downloaded.error));
+            tell(kError,
+                 withDetail(
+                     QStringLiteral(
+                         "Ftp den dosya alma anında Hata Oluştu !\rDosya Alımı Yapılamadı..\r\r"
+                         "Muhtemel Hata Nedenleri:\r"
+                         "-Dosyanın alınacağı adres bilgisi yanlış girilmiş olabilir.(kontrol ediniz)\r"
+                         "-Hostinginiz ilgili klasöre erişimi kısıtlamış olabilir.(hosting firmanızla görüşünüz)"),
+                     downloaded.error));
         return false;
     }
     at(env, Stage::Downloaded);
 
     at(env, Stage::Merging);
-    const MergeResult merged =
-        mode == Mode::Branch ? Subeden_Gelen_Xml_Isle(*env.data, env.programFolder, kinds)
-                             : Magazadan_Gelen_Xml_Isle(*env.data, env.programFolder, kinds, env.makeShopInvoices);
+    const MergeResult merged = mode == Mode::Branch
+        ? Subeden_Gelen_Xml_Isle(*env.data, env.programFolder, kinds)
+        : Magazadan_Gelen_Xml_Isle(*env.data, env.programFolder, kinds, env.makeShopInvoices);
     if (!merged.ok) {
-        tell(kError, withDetail(QStringLiteral("Alınan dosya programa entegre edilirken Hata Oluştu !\rEntegrasyon Yapılamadı.."),
-                                merged.error));
+        tell(kError,
+             withDetail(
+                 QStringLiteral("Alınan dosya programa entegre edilirken Hata Oluştu !\rEntegrasyon Yapılamadı.."),
+                 merged.error));
         return false;
     }
     at(env, Stage::Merged);
@@ -209,11 +217,13 @@ bool testConnection(const ExchangeEnvironment& env, const platform::FtpAccount& 
     if (!r.ok) {
         if (env.online && !env.online())
             tell(QStringLiteral("Bağlantı BAŞARISIZ"),
-                 QStringLiteral("Bilgisayarınız şu an internete bağlı değil! Lütfen kontrol ediniz.."), ui::Icon::Warning);
+                 QStringLiteral("Bilgisayarınız şu an internete bağlı değil! Lütfen kontrol ediniz.."),
+                 ui::Icon::Warning);
         else
             tell(QStringLiteral("Bağlantı BAŞARISIZ!"),
-                 withDetail(QStringLiteral("FTP ye bağlanırken Hata Oluştu! Lütfen FTP bağlantı bilgilerini kontrol ediniz.."),
-                            r.error),
+                 withDetail(
+                     QStringLiteral("FTP ye bağlanırken Hata Oluştu! Lütfen FTP bağlantı bilgilerini kontrol ediniz.."),
+                     r.error),
                  ui::Icon::Warning);
         return false;
     }
@@ -262,11 +272,13 @@ bool testFolders(const ExchangeEnvironment& env, const platform::FtpAccount& acc
     if (!connected.ok) {
         if (env.online && !env.online())
             tell(QStringLiteral("Test BAŞARISIZ"),
-                 QStringLiteral("Bilgisayarınız şu an internete bağlı değil! Lütfen kontrol ediniz.."), ui::Icon::Warning);
+                 QStringLiteral("Bilgisayarınız şu an internete bağlı değil! Lütfen kontrol ediniz.."),
+                 ui::Icon::Warning);
         else
             tell(QStringLiteral("Test Gönderimi BAŞARISIZ!"),
-                 withDetail(QStringLiteral("FTP ye bağlanırken Hata Oluştu! Lütfen FTP bağlantı bilgilerini kontrol ediniz.."),
-                            connected.error),
+                 withDetail(
+                     QStringLiteral("FTP ye bağlanırken Hata Oluştu! Lütfen FTP bağlantı bilgilerini kontrol ediniz.."),
+                     connected.error),
                  ui::Icon::Warning);
         return false;
     }
@@ -276,11 +288,13 @@ bool testFolders(const ExchangeEnvironment& env, const platform::FtpAccount& acc
         platform::ftpStore(account, sendFolder + QLatin1Char('/') + name + QStringLiteral(".xml"), local, env.limits);
     if (!stored.ok) {
         tell(QStringLiteral("Test BAŞARISIZ"),
-             withDetail(sent + QStringLiteral("BAŞARISIZ !! Lütfen, \"Bilgilerin Gönderilecegi Url\" bilgilerini kontrol "
-                                              "ediniz..\r\rMuhtemel Hata Nedenleri:\r"
-                                              "-Dosyanın gönderileceği adres bilgisi yanlış girilmiş olabilir.(kontrol ediniz)\r"
-                                              "-Hostinginiz ilgili klasöre \"yazma izni\" vermemiş olabilir.(hosting firmanızla "
-                                              "görüşünüz)"),
+             withDetail(sent
+                            + QStringLiteral(
+                                "BAŞARISIZ !! Lütfen, \"Bilgilerin Gönderilecegi Url\" bilgilerini kontrol "
+                                "ediniz..\r\rMuhtemel Hata Nedenleri:\r"
+                                "-Dosyanın gönderileceği adres bilgisi yanlış girilmiş olabilir.(kontrol ediniz)\r"
+                                "-Hostinginiz ilgili klasöre \"yazma izni\" vermemiş olabilir.(hosting firmanızla "
+                                "görüşünüz)"),
                         stored.error),
              ui::Icon::Warning);
         return false;
@@ -294,24 +308,27 @@ bool testFolders(const ExchangeEnvironment& env, const platform::FtpAccount& acc
         platform::downloadUrl(fileAddress(receive, name + QStringLiteral(".xml")), back, env.limits);
     if (!QFile::exists(back)) {
         tell(QStringLiteral("Test BAŞARISIZ"),
-             withDetail(received + QStringLiteral("BAŞARISIZ !! Lütfen, \"Bilgilerin Alınacağı Url\" bilgilerini kontrol "
-                                                  "ediniz..\r\rMuhtemel Hata Nedenleri:\r")
-                            + (shop ? QString() : QStringLiteral("\r"))
-                            + QStringLiteral("-Dosyanın alınacağı adres bilgisi yanlış girilmiş olabilir.(kontrol ediniz)\r"
-                                             "-Hostinginiz ilgili klasöre erişimi kısıtlamış olabilir.(hosting firmanızla "
-                                             "görüşünüz)\r\rNot:Bilgilerin gönderileceği ve alınacağı klasörler birbirinden "
-                                             "farklıysa,\r   eğer \"Bilgilerin Alınacağı\" adresin doğruluğundan eminseniz bu "
-                                             "uyarıyı dikkate almayınız."),
-                        downloaded.error),
+             withDetail(
+                 received
+                     + QStringLiteral("BAŞARISIZ !! Lütfen, \"Bilgilerin Alınacağı Url\" bilgilerini kontrol "
+                                      "ediniz..\r\rMuhtemel Hata Nedenleri:\r")
+                     + (shop ? QString() : QStringLiteral("\r"))
+                     + QStringLiteral("-Dosyanın alınacağı adres bilgisi yanlış girilmiş olabilir.(kontrol ediniz)\r"
+                                      "-Hostinginiz ilgili klasöre erişimi kısıtlamış olabilir.(hosting firmanızla "
+                                      "görüşünüz)\r\rNot:Bilgilerin gönderileceği ve alınacağı klasörler birbirinden "
+                                      "farklıysa,\r   eğer \"Bilgilerin Alınacağı\" adresin doğruluğundan eminseniz bu "
+                                      "uyarıyı dikkate almayınız."),
+                 downloaded.error),
              ui::Icon::Warning);
         return false;
     }
     if (!downloaded.ok) {
         tell(QStringLiteral("Test BAŞARISIZ"),
-             QStringLiteral("Bilgilerin Alınması :  Test İşlemi BAŞARISIZ !! Lütfen, \"Bilgilerin Alınacağı Url\" bilgilerini "
-                            "kontrol ediniz..\r\rMuhtemel Hata Nedenleri:\r"
-                            "-Dosyanın alınacağı adres bilgisi yanlış girilmiş olabilir.(kontrol ediniz)\r"
-                            "-Hostinginiz ilgili klasöre erişimi kısıtlamış olabilir.(hosting firmanızla görüşünüz)"),
+             QStringLiteral(
+                 "Bilgilerin Alınması :  Test İşlemi BAŞARISIZ !! Lütfen, \"Bilgilerin Alınacağı Url\" bilgilerini "
+                 "kontrol ediniz..\r\rMuhtemel Hata Nedenleri:\r"
+                 "-Dosyanın alınacağı adres bilgisi yanlış girilmiş olabilir.(kontrol ediniz)\r"
+                 "-Hostinginiz ilgili klasöre erişimi kısıtlamış olabilir.(hosting firmanızla görüşünüz)"),
              ui::Icon::Warning);
         return false;
     }

@@ -45,7 +45,7 @@ struct ExchangeEnvironment {
 
 struct SendRequest {
     Mode mode = Mode::Branch;
-    QDate from, to;  // invalid: the date edit held no date
+    QDate from, to; // invalid: the date edit held no date
     Kinds kinds;
 };
 

@@ -70,7 +70,7 @@ bool sameWord(const QString& word, const QString& wanted)
 
 class Writer {
 public:
-    Writer(core::TData& data, const WriteRequest& request) : data_(data), request_(request) {}
+    Writer(core::TData& data, const WriteRequest& request) : data_(data), request_(request) { }
 
     void writeRecord(pugi::xml_node parent, const QString& element, db::Table& view, bool shopMovement = false)
     {
@@ -123,8 +123,8 @@ public:
             bool first = true;
             for (lines.first(); !lines.eof(); lines.next()) {
                 if (first && !isElementName(lineElement))
-                    throw std::runtime_error(utf8(QStringLiteral("Fatura kodu XML öğe adında kullanılamaz: \"%1\"")
-                                                      .arg(code)));
+                    throw std::runtime_error(
+                        utf8(QStringLiteral("Fatura kodu XML öğe adında kullanılamaz: \"%1\"").arg(code)));
                 first = false;
                 writeRecord(header, lineElement, lines);
             }
@@ -148,7 +148,7 @@ private:
 // Switches the writer's filters off and closes the views it opened, however it ended.
 class FilterReset {
 public:
-    explicit FilterReset(core::TData& data) : data_(data) {}
+    explicit FilterReset(core::TData& data) : data_(data) { }
     ~FilterReset()
     {
         try {
@@ -172,7 +172,10 @@ private:
 
 struct ByteWriter : pugi::xml_writer {
     QByteArray bytes;
-    void write(const void* data, size_t size) override { bytes.append(static_cast<const char*>(data), qsizetype(size)); }
+    void write(const void* data, size_t size) override
+    {
+        bytes.append(static_cast<const char*>(data), qsizetype(size));
+    }
 };
 
 } // namespace
@@ -199,9 +202,10 @@ QString valueText(const db::Field& field)
 QString balanceText(const db::Database& company, qint64 carino, const QDateTime& now)
 {
     QString text = db::format::dateText(now.date()) + QLatin1Char(' ') + db::format::timeText(now.time())
-                   + QStringLiteral(" itibarıyla: ");
-    db::Query rows(company, QStringLiteral("SELECT TOPLAM_BAKIYE, PARASIMGE, TOPLAM_BAKIYETUR FROM bakiye "
-                                           "WHERE CARINO = ? ORDER BY rowid"));
+        + QStringLiteral(" itibarıyla: ");
+    db::Query rows(company,
+                   QStringLiteral("SELECT TOPLAM_BAKIYE, PARASIMGE, TOPLAM_BAKIYETUR FROM bakiye "
+                                  "WHERE CARINO = ? ORDER BY rowid"));
     rows.addBindValue(carino);
     rows.open();
     for (rows.first(); !rows.eof(); rows.next()) {
@@ -213,7 +217,7 @@ QString balanceText(const db::Database& company, qint64 carino, const QDateTime&
         else if (sameWord(word, QStringLiteral("ALACAK")))
             suffix = QStringLiteral("LI");
         text += (amount.isNull() ? QString() : db::format::formatGeneral(amount.asFloat())) + QLatin1Char(' ')
-                + rows.field(1).asString() + QLatin1Char(' ') + word + suffix + QLatin1Char(' ');
+            + rows.field(1).asString() + QLatin1Char(' ') + word + suffix + QLatin1Char(' ');
     }
     return text;
 }

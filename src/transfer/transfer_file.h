@@ -24,11 +24,11 @@ class TData;
 namespace db {
 class Field;
 class Database;
-}
+} // namespace db
 
 namespace transfer {
 
-inline constexpr const char* kSentFileName = "son_gon";          // + ".xml"
+inline constexpr const char* kSentFileName = "son_gon"; // + ".xml"
 inline constexpr const char* kReceivedFileName = "son_alinan.xml";
 
 // The six kinds, as the screen's check boxes of one group choose them.
@@ -46,14 +46,14 @@ struct Kinds {
 struct WriteRequest {
     QDate from, to;
     Kinds kinds;
-    bool shop = false;  // adds son_bakiyesi to accounts, "Borç"/"Alacak" in tutar_tur of movements
+    bool shop = false; // adds son_bakiyesi to accounts, "Borç"/"Alacak" in tutar_tur of movements
     // The moment written into son_bakiyesi (the current time when invalid).
     QDateTime now;
 };
 
 struct WriteResult {
     bool ok = false;
-    QString error;  // why the file was not written
+    QString error; // why the file was not written
 };
 
 // The text of a field's value: text as stored; whole numbers in decimal digits; floating numbers

@@ -28,7 +28,7 @@ using Reading = core::FieldTextReading;
 
 class MergeError : public std::runtime_error {
 public:
-    explicit MergeError(const QString& text) : std::runtime_error(text.toStdString()) {}
+    explicit MergeError(const QString& text) : std::runtime_error(text.toStdString()) { }
 };
 
 QString str(const char* s)
@@ -140,7 +140,7 @@ const QSet<QString> kLineLinks{QStringLiteral("AUTO_FHNO"), QStringLiteral("FATN
 
 class Merge {
 public:
-    Merge(core::TData& data, const Kinds& kinds, MergeResult& result) : data_(data), kinds_(kinds), result_(result) {}
+    Merge(core::TData& data, const Kinds& kinds, MergeResult& result) : data_(data), kinds_(kinds), result_(result) { }
 
     // Reads and checks the file; throws MergeError.
     pugi::xml_node load(const QString& path)
@@ -299,8 +299,9 @@ public:
                     for (const pugi::xml_node& line : recordsOf(r, QStringLiteral("row_f_hrkt") + code)) {
                         lines.insert();
                         setFields(lines, kLineLinks, line);
-                        const QVariant stokno = data_.stok().lookup(
-                            QStringLiteral("STOKKODU"), {lines.fieldByName("S_KODU").asString()}, QStringLiteral("AUTO_STOKNO"));
+                        const QVariant stokno =
+                            data_.stok().lookup(QStringLiteral("STOKKODU"), {lines.fieldByName("S_KODU").asString()},
+                                                QStringLiteral("AUTO_STOKNO"));
                         if (stokno.isValid())
                             lines.fieldByName("STOKNO").setValue(stokno);
                         lines.post();
@@ -325,7 +326,7 @@ public:
         if (!found.isValid())
             return;
         const QVariantList v = found.toList();
-        const char* const targets[] = {"CARINO", "ADI", "SOYADI", "TICUNV", "CARIKODU",
+        const char* const targets[] = {"CARINO",     "ADI",    "SOYADI", "TICUNV", "CARIKODU",
                                        "CARI_GRUBU", "ADRESI", "VDAIRE", "VNUMARA"};
         for (int i = 0; i < 9 && i < v.size(); ++i)
             fatura.fieldByName(targets[i]).setValue(v[i]);

@@ -33,13 +33,13 @@ namespace transfer {
 
 struct MergeResult {
     bool ok = false;
-    QString error;          // why nothing was merged
-    int accounts = 0;       // records written, by kind
+    QString error;    // why nothing was merged
+    int accounts = 0; // records written, by kind
     int cards = 0;
     int accountMovements = 0;
     int stockMovements = 0;
     int invoices = 0;
-    QStringList skippedCards;  // "<code>: <reason>" of the stock cards left out
+    QStringList skippedCards; // "<code>: <reason>" of the stock cards left out
 };
 
 // Makes the sales invoices of a shop file, starting at its first row_fatura element (the sales

@@ -35,7 +35,10 @@ void append(pugi::xml_node parent, const char* name, const QString& text)
 
 struct ByteWriter : pugi::xml_writer {
     QByteArray bytes;
-    void write(const void* data, size_t size) override { bytes.append(static_cast<const char*>(data), qsizetype(size)); }
+    void write(const void* data, size_t size) override
+    {
+        bytes.append(static_cast<const char*>(data), qsizetype(size));
+    }
 };
 
 } // namespace
@@ -45,8 +48,8 @@ bool FtpSettings::operator==(const FtpSettings& o) const
     const platform::FtpAccount& a = account;
     const platform::FtpAccount& b = o.account;
     return a.host == b.host && a.port == b.port && a.user == b.user && a.password == b.password
-           && a.passive == b.passive && a.secure == b.secure && shopSendFolder == o.shopSendFolder
-           && shopReceiveUrl == o.shopReceiveUrl;
+        && a.passive == b.passive && a.secure == b.secure && shopSendFolder == o.shopSendFolder
+        && shopReceiveUrl == o.shopReceiveUrl;
 }
 
 void setFtpSecretStore(std::function<platform::SecretStore*()> provider)
@@ -96,8 +99,8 @@ std::optional<FtpSettings> readSettings(const QString& dataRoot, QString* error)
     s.shopSendFolder = childText(info, "sm_gon_yolu");
     s.shopReceiveUrl = childText(info, "sm_al_yolu");
     if (platform::SecretStore* store = ftpSecretStore()) {
-        const platform::SecretReadResult stored = store->read(QString::fromLatin1(kFtpSecretService),
-                                                              QString::fromLatin1(kFtpSecretKey));
+        const platform::SecretReadResult stored =
+            store->read(QString::fromLatin1(kFtpSecretService), QString::fromLatin1(kFtpSecretKey));
         if (stored.status == platform::SecretStatus::Ok)
             s.account.password = stored.secret;
     }
@@ -110,8 +113,8 @@ bool writeSettings(const QString& dataRoot, const FtpSettings& settings, QString
     const QString service = QString::fromLatin1(kFtpSecretService);
     const QString key = QString::fromLatin1(kFtpSecretKey);
     const bool stored = store
-                        && (settings.account.password.isEmpty() ? store->remove(service, key)
-                                                                : store->write(service, key, settings.account.password));
+        && (settings.account.password.isEmpty() ? store->remove(service, key)
+                                                : store->write(service, key, settings.account.password));
     if (!stored) {
         if (error)
             *error = store ? QStringLiteral("FTP şifresi saklanamadı: ") + store->lastError()
@@ -161,7 +164,7 @@ QString testName(const QDateTime& at)
     const QDate d = at.date();
     const QTime t = at.time();
     return QStringLiteral("test") + d.toString(QStringLiteral("yyMMdd")) + t.toString(QStringLiteral("HH"))
-           + QString::number(t.minute()) + QString::number(t.second()) + QString::number(t.msec());
+        + QString::number(t.minute()) + QString::number(t.second()) + QString::number(t.msec());
 }
 
 } // namespace transfer

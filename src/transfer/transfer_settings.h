@@ -26,8 +26,8 @@ inline constexpr const char* kFtpSecretKey = "upload_bilgileri";
 
 struct FtpSettings {
     platform::FtpAccount account;
-    QString shopSendFolder;    // sm_gon_yolu
-    QString shopReceiveUrl;    // sm_al_yolu
+    QString shopSendFolder; // sm_gon_yolu
+    QString shopReceiveUrl; // sm_al_yolu
     bool operator==(const FtpSettings&) const;
 };
 

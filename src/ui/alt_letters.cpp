@@ -67,7 +67,8 @@ std::vector<std::pair<int, qsizetype>> choices(const QString& plain, const QSet<
         for (qsizetype i = 0; i < plain.size(); ++i) {
             const QChar c = plain.at(i);
             const int key = keyOf(c);
-            if (!usable(c) || !wanted(i, c) || own.contains(key) || seen.contains(key) || avoid.contains(key) != avoided)
+            if (!usable(c) || !wanted(i, c) || own.contains(key) || seen.contains(key)
+                || avoid.contains(key) != avoided)
                 continue;
             seen.insert(key);
             out.emplace_back(key, i);
@@ -111,7 +112,7 @@ QString plainCaption(const QString& caption)
     out.reserve(caption.size());
     for (qsizetype i = 0; i < caption.size(); ++i) {
         if (caption.at(i) == QLatin1Char('&') && i + 1 < caption.size())
-            ++i;  // "&x" is x, "&&" is "&"
+            ++i; // "&x" is x, "&&" is "&"
         else if (caption.at(i) == QLatin1Char('&'))
             continue;
         out += caption.at(i);
@@ -147,7 +148,7 @@ QStringList withAltLetters(const QStringList& captions, const QSet<int>& taken)
     std::vector<std::vector<std::pair<int, qsizetype>>> options;
     for (qsizetype i : open)
         options.push_back(choices(plainCaption(captions.at(i)), own, taken));
-    std::map<int, std::size_t> holder;  // key -> index into open
+    std::map<int, std::size_t> holder; // key -> index into open
     std::vector<std::optional<qsizetype>> at(open.size());
     std::function<bool(std::size_t, QSet<int>&)> place = [&](std::size_t n, QSet<int>& tried) {
         for (const auto& [key, position] : options[n]) {

@@ -17,7 +17,7 @@ QString opText(Op op)
 
 QString numberText(double value)
 {
-    return QString::number(value, 'g', 15);  // the clause text only; the value itself is bound
+    return QString::number(value, 'g', 15); // the clause text only; the value itself is bound
 }
 
 // A masked edit's text is empty when only its separators are left ("  .  .    ", or ".." as a
@@ -92,7 +92,8 @@ void CriteriaBuilder::timeTo(const QString& field, const QString& text)
 void CriteriaBuilder::amountFrom(const QString& field, std::optional<double> value)
 {
     if (value)
-        add(field + QStringLiteral(">='") + numberText(*value) + QLatin1Char('\''), {field, Op::GreaterOrEqual, *value});
+        add(field + QStringLiteral(">='") + numberText(*value) + QLatin1Char('\''),
+            {field, Op::GreaterOrEqual, *value});
 }
 
 void CriteriaBuilder::amountTo(const QString& field, std::optional<double> value)

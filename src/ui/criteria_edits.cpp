@@ -33,7 +33,7 @@ QLineEdit* dateCriterion(const QString& objectName)
 {
     auto* e = new QLineEdit;
     e->setObjectName(objectName);
-    e->setInputMask(QStringLiteral("99.99.9999; "));  // empty: "  .  .    "
+    e->setInputMask(QStringLiteral("99.99.9999; ")); // empty: "  .  .    "
     e->setFixedWidth(78);
     return e;
 }
@@ -42,7 +42,7 @@ QLineEdit* timeCriterion(const QString& objectName)
 {
     auto* e = new QLineEdit;
     e->setObjectName(objectName);
-    e->setInputMask(QStringLiteral("99:99:99; "));  // empty: "  :  :  "
+    e->setInputMask(QStringLiteral("99:99:99; ")); // empty: "  :  :  "
     e->setFixedWidth(72);
     return e;
 }

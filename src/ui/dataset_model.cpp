@@ -282,7 +282,7 @@ void DataSetModel::scrolled()
 {
     const int row = currentRow();
     if (counting_ && row >= rows_)
-        countAll();  // the cursor went beyond the rows counted so far
+        countAll(); // the cursor went beyond the rows counted so far
     if (!inserting() && row >= 0)
         lastRow_ = row;
     emit cursorMoved(row);
@@ -368,8 +368,7 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     const db::Field* field = fieldAt(index.column());
-    if (!readOnly_ && table() && field && !field->isReadOnly() &&
-        !columns_[std::size_t(index.column())].readOnly)
+    if (!readOnly_ && table() && field && !field->isReadOnly() && !columns_[std::size_t(index.column())].readOnly)
         f |= Qt::ItemIsEditable;
     return f;
 }
@@ -418,7 +417,7 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     const QString text = value.toString();
     const bool sameRow = index.row() == currentRow();
     if (sameRow && dataSet()->isEditing() && text == field->textOf(field->value()))
-        return true;  // nothing typed
+        return true; // nothing typed
     if (!beginEdit(index.row(), index.column()))
         return false;
     field = fieldAt(index.column());
@@ -429,7 +428,8 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
         // amount that followed from it), the caption the user sees.
         QString title;
         for (int c = 0; c < columnCount() && title.isEmpty(); ++c)
-            if (const db::Field* shown = fieldAt(c); shown && shown->name().compare(e.field(), Qt::CaseInsensitive) == 0)
+            if (const db::Field* shown = fieldAt(c);
+                shown && shown->name().compare(e.field(), Qt::CaseInsensitive) == 0)
                 title = headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().simplified();
         if (title.isEmpty())
             reportError(e);

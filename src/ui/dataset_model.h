@@ -95,9 +95,9 @@ private:
     bool defined_ = false;
     bool readOnly_ = true;
     int rows_ = 0;
-    int insertRow_ = -1;  // the row shown for a record being inserted
-    int lastRow_ = 0;     // the cursor's last row outside insert state
-    bool counting_ = false;  // rows_ holds the rows counted so far; the count is due
+    int insertRow_ = -1;    // the row shown for a record being inserted
+    int lastRow_ = 0;       // the cursor's last row outside insert state
+    bool counting_ = false; // rows_ holds the rows counted so far; the count is due
     QTimer* countTimer_ = nullptr;
 };
 

@@ -6,7 +6,9 @@
 
 namespace ui {
 
-DbCheckBox::DbCheckBox(QWidget* parent) : DbCheckBox(QString(), parent) {}
+DbCheckBox::DbCheckBox(QWidget* parent) : DbCheckBox(QString(), parent)
+{
+}
 
 DbCheckBox::DbCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent), FieldControl(this)
 {

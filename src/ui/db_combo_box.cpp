@@ -89,9 +89,9 @@ void DbComboBox::userChose()
 
 void DbComboBox::keyPressEvent(QKeyEvent* event)
 {
-    const bool moves = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down ||
-                       event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown ||
-                       (!isEditable() && (event->key() == Qt::Key_Home || event->key() == Qt::Key_End));
+    const bool moves = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down || event->key() == Qt::Key_PageUp
+        || event->key() == Qt::Key_PageDown
+        || (!isEditable() && (event->key() == Qt::Key_Home || event->key() == Qt::Key_End));
     if ((moves || changesText(event)) && editRefused()) {
         event->accept();
         return;

@@ -71,8 +71,8 @@ void DbGrid::setColumnReadOnly(int column, bool readOnly)
 void DbGrid::setEditable(bool editable)
 {
     model_->setReadOnly(!editable);
-    setEditTriggers(editable ? QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
-                                   QAbstractItemView::EditKeyPressed
+    setEditTriggers(editable ? QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
+                            | QAbstractItemView::EditKeyPressed
                              : QAbstractItemView::NoEditTriggers);
 }
 
@@ -233,7 +233,7 @@ void DbGrid::fitTitles()
             longestWord = std::max(longestWord, metrics.horizontalAdvance(word));
         if (longestWord + padding > header->sectionSize(c)) {
             header->resizeSection(c, longestWord + padding);
-            return;  // sectionResized comes back here
+            return; // sectionResized comes back here
         }
         const int room = std::max(1, header->sectionSize(c) - padding);
         const QRect needed = metrics.boundingRect(QRect(0, 0, room, 1000), Qt::TextWordWrap, title);
@@ -256,8 +256,8 @@ QModelIndex DbGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifi
 void DbGrid::keyPressEvent(QKeyEvent* event)
 {
     const auto mods = event->modifiers() & ~Qt::KeypadModifier;
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && mods == Qt::NoModifier &&
-        state() != QAbstractItemView::EditingState) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && mods == Qt::NoModifier
+        && state() != QAbstractItemView::EditingState) {
         moveToNextColumn();
         event->accept();
         return;
@@ -302,9 +302,8 @@ void DbGrid::followCursor(int row)
             const QModelIndex target = model_->index(row, column);
             if (target != currentIndex()) {
                 const auto command = multiSelect_ ? QItemSelectionModel::NoUpdate
-                                                  : QItemSelectionModel::ClearAndSelect |
-                                                        (rowSelect_ ? QItemSelectionModel::Rows
-                                                                    : QItemSelectionModel::NoUpdate);
+                                                  : QItemSelectionModel::ClearAndSelect
+                        | (rowSelect_ ? QItemSelectionModel::Rows : QItemSelectionModel::NoUpdate);
                 selectionModel()->setCurrentIndex(target, command);
             }
             scrollTo(target);

@@ -19,8 +19,8 @@ bool sameKey(const QVariant& a, const QVariant& b)
     const double y = b.toDouble(&okB);
     const auto numeric = [](const QVariant& v) {
         const int t = v.typeId();
-        return t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Double ||
-               t == QMetaType::UInt || t == QMetaType::ULongLong;
+        return t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Double || t == QMetaType::UInt
+            || t == QMetaType::ULongLong;
     };
     if (numeric(a) && numeric(b) && okA && okB)
         return x == y;
@@ -96,10 +96,9 @@ void DbLookupCombo::userChose(int index)
 
 void DbLookupCombo::keyPressEvent(QKeyEvent* event)
 {
-    const bool chooses = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down ||
-                         event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown ||
-                         event->key() == Qt::Key_Home || event->key() == Qt::Key_End ||
-                         (!event->text().isEmpty() && event->text().at(0).isPrint());
+    const bool chooses = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down || event->key() == Qt::Key_PageUp
+        || event->key() == Qt::Key_PageDown || event->key() == Qt::Key_Home || event->key() == Qt::Key_End
+        || (!event->text().isEmpty() && event->text().at(0).isPrint());
     if (chooses && editRefused()) {
         event->accept();
         return;

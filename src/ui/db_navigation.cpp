@@ -53,11 +53,26 @@ void bindNavigator(Navigator& navigator, db::DataSource* source)
         case B::Prior: d->prior(); break;
         case B::Next: d->next(); break;
         case B::Last: d->last(); break;
-        case B::Insert: if (t) t->insert(); break;
-        case B::Edit: if (t) t->edit(); break;
-        case B::Post: if (t) t->post(); break;
-        case B::Cancel: if (t) t->cancel(); break;
-        case B::Delete: if (t) t->remove(); break;
+        case B::Insert:
+            if (t)
+                t->insert();
+            break;
+        case B::Edit:
+            if (t)
+                t->edit();
+            break;
+        case B::Post:
+            if (t)
+                t->post();
+            break;
+        case B::Cancel:
+            if (t)
+                t->cancel();
+            break;
+        case B::Delete:
+            if (t)
+                t->remove();
+            break;
         }
     };
     navigator.setTarget(std::move(target));

@@ -28,13 +28,15 @@ bool sameValue(const QVariant& a, const QVariant& b)
 
 bool isWholeNumber(db::FieldType t)
 {
-    return t == db::FieldType::Short || t == db::FieldType::Long || t == db::FieldType::AutoInc ||
-           t == db::FieldType::Number || t == db::FieldType::Money || t == db::FieldType::Bcd;
+    return t == db::FieldType::Short || t == db::FieldType::Long || t == db::FieldType::AutoInc
+        || t == db::FieldType::Number || t == db::FieldType::Money || t == db::FieldType::Bcd;
 }
 
 } // namespace
 
-DbRadioGroup::DbRadioGroup(QWidget* parent) : DbRadioGroup(QString(), parent) {}
+DbRadioGroup::DbRadioGroup(QWidget* parent) : DbRadioGroup(QString(), parent)
+{
+}
 
 DbRadioGroup::DbRadioGroup(const QString& title, QWidget* parent)
     : QGroupBox(title, parent), FieldControl(this), group_(new QButtonGroup(this))
@@ -143,10 +145,13 @@ void DbRadioGroup::focusMoved(QWidget* from, QWidget* to)
     const bool wasInside = from && isAncestorOf(from);
     const bool isInside = to && isAncestorOf(to);
     if (wasInside && !isInside && modified_ && !committing_ && to && to->window() == window() && !commitValue())
-        QMetaObject::invokeMethod(this, [this] {
-            if (QAbstractButton* b = group_->checkedButton())
-                b->setFocus(Qt::OtherFocusReason);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (QAbstractButton* b = group_->checkedButton())
+                    b->setFocus(Qt::OtherFocusReason);
+            },
+            Qt::QueuedConnection);
 }
 
 } // namespace ui

@@ -9,10 +9,9 @@ bool changesText(const QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete)
         return true;
-    for (QKeySequence::StandardKey k : {QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Undo,
-                                        QKeySequence::Redo, QKeySequence::DeleteEndOfWord,
-                                        QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfLine,
-                                        QKeySequence::DeleteCompleteLine}) {
+    for (QKeySequence::StandardKey k :
+         {QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Undo, QKeySequence::Redo, QKeySequence::DeleteEndOfWord,
+          QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine}) {
         if (e->matches(k))
             return true;
     }

@@ -18,8 +18,7 @@ bool hasErrorHandler();
 
 // Runs a command of a screen's button, key or menu item: an error it raises is reported and goes
 // no further.
-template <typename Command>
-void runReported(Command&& command)
+template <typename Command> void runReported(Command&& command)
 {
     try {
         command();

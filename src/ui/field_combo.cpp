@@ -5,7 +5,9 @@
 
 namespace ui {
 
-FieldCombo::FieldCombo(QWidget* parent) : QComboBox(parent), FieldControl(this) {}
+FieldCombo::FieldCombo(QWidget* parent) : QComboBox(parent), FieldControl(this)
+{
+}
 
 void FieldCombo::showPopup()
 {

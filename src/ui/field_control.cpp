@@ -159,10 +159,11 @@ void FieldControl::takeFocusBack()
 
 bool FieldControl::commitOnLeave(Qt::FocusReason reason)
 {
-    if (!modified_ || committing_ || reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason ||
-        commitValue())
+    if (!modified_ || committing_ || reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason
+        || commitValue())
         return true;
-    QMetaObject::invokeMethod(widget_, [this] { takeFocusBack(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        widget_, [this] { takeFocusBack(); }, Qt::QueuedConnection);
     return false;
 }
 

@@ -28,7 +28,9 @@ void assignOrKeep(db::Field& field, const std::function<void(db::Field&)>& assig
     }
 }
 
-FieldLink::FieldLink(QObject* parent) : QObject(parent) {}
+FieldLink::FieldLink(QObject* parent) : QObject(parent)
+{
+}
 
 FieldLink::~FieldLink()
 {

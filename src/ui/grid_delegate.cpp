@@ -27,7 +27,9 @@ QIcon ellipsisIcon(const QWidget* editor)
 
 } // namespace
 
-GridDelegate::GridDelegate(DbGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+GridDelegate::GridDelegate(DbGrid* grid) : QStyledItemDelegate(grid), grid_(grid)
+{
+}
 
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
 {

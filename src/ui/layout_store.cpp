@@ -27,7 +27,9 @@ QString safeName(const QString& name)
 
 } // namespace
 
-LayoutStore::LayoutStore(const QString& formName) : form_(safeName(formName)), settings_(openSettings()) {}
+LayoutStore::LayoutStore(const QString& formName) : form_(safeName(formName)), settings_(openSettings())
+{
+}
 
 LayoutStore::~LayoutStore() = default;
 

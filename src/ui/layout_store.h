@@ -16,7 +16,7 @@
 namespace ui {
 
 struct ColumnLayout {
-    QString field;   // the column's field name identifies it
+    QString field; // the column's field name identifies it
     QString title;
     int width = 0;
     bool visible = true;

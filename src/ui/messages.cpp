@@ -67,12 +67,9 @@ MessagesInstaller::~MessagesInstaller()
 Answer escapeAnswer(Buttons buttons)
 {
     switch (buttons) {
-    case Buttons::YesNoCancel:
-        return Answer::Cancel;
-    case Buttons::YesNo:
-        return Answer::No;
-    case Buttons::Ok:
-        break;
+    case Buttons::YesNoCancel: return Answer::Cancel;
+    case Buttons::YesNo: return Answer::No;
+    case Buttons::Ok: break;
     }
     return Answer::Ok;
 }

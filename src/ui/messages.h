@@ -26,14 +26,14 @@ struct InputRequest {
     QString title;
     QString prompt;
     QString initial;
-    bool password = false;  // typed characters are not shown
+    bool password = false; // typed characters are not shown
 };
 
 // The save-file dialog: where a file the program writes (an exported sheet) goes.
 struct SaveFileRequest {
     QString title;
-    QString suggestedPath;  // the folder and file name offered
-    QString filter;         // "Excel Dosyası (*.xlsx)"
+    QString suggestedPath; // the folder and file name offered
+    QString filter;        // "Excel Dosyası (*.xlsx)"
 };
 
 class Messages {

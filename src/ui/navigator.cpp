@@ -17,7 +17,7 @@ namespace {
 struct Defaults {
     const char* caption;
     const char* hint;
-    QStyle::StandardPixmap icon;  // SP_CustomBase: none
+    QStyle::StandardPixmap icon; // SP_CustomBase: none
 };
 
 const Defaults kDefaults[Navigator::kButtonCount] = {
@@ -39,20 +39,14 @@ bool enabledIn(Navigator::Button b, const Navigator::State& s)
         return false;
     switch (b) {
     case B::First:
-    case B::Prior:
-        return !s.bof;
+    case B::Prior: return !s.bof;
     case B::Next:
-    case B::Last:
-        return !s.eof;
-    case B::Insert:
-        return s.canModify;
-    case B::Edit:
-        return s.canModify && !s.editing && !s.empty;
+    case B::Last: return !s.eof;
+    case B::Insert: return s.canModify;
+    case B::Edit: return s.canModify && !s.editing && !s.empty;
     case B::Post:
-    case B::Cancel:
-        return s.editing;
-    case B::Delete:
-        return s.canModify && !s.empty;
+    case B::Cancel: return s.editing;
+    case B::Delete: return s.canModify && !s.empty;
     }
     return false;
 }
@@ -171,8 +165,8 @@ void Navigator::updateState()
 {
     const State s = target_.state ? target_.state() : State{};
     for (int i = 0; i < kButtonCount; ++i)
-        actions_[static_cast<size_t>(i)]->setEnabled(allowed_[static_cast<size_t>(i)] &&
-                                                     enabledIn(static_cast<Button>(i), s));
+        actions_[static_cast<size_t>(i)]->setEnabled(allowed_[static_cast<size_t>(i)]
+                                                     && enabledIn(static_cast<Button>(i), s));
 }
 
 } // namespace ui

@@ -28,11 +28,11 @@ public:
     static constexpr int kButtonCount = 9;
 
     struct State {
-        bool active = false;     // the source is open
-        bool bof = true;         // on the first row (or none)
-        bool eof = true;         // on the last row (or none)
-        bool editing = false;    // in edit or insert state
-        bool canModify = false;  // rows may be added, changed and deleted
+        bool active = false;    // the source is open
+        bool bof = true;        // on the first row (or none)
+        bool eof = true;        // on the last row (or none)
+        bool editing = false;   // in edit or insert state
+        bool canModify = false; // rows may be added, changed and deleted
         bool empty = true;
     };
     struct Target {

@@ -8,15 +8,15 @@ namespace {
 
 class NoProgress : public Progress {
 public:
-    void setLabel(const QString&) override {}
+    void setLabel(const QString&) override { }
     void setMaximum(int m) override { maximum_ = m; }
     void setPosition(int p) override { position_ = p; }
     int maximum() const override { return maximum_; }
     int position() const override { return position_; }
-    void show() override {}
-    void hide() override {}
+    void show() override { }
+    void hide() override { }
     bool isShown() const override { return false; }
-    void refresh() override {}
+    void refresh() override { }
 
 private:
     int maximum_ = 0;
@@ -38,7 +38,9 @@ void Progress::hideLater(int)
     hide();
 }
 
-void Progress::setCancellable(bool) {}
+void Progress::setCancellable(bool)
+{
+}
 
 bool Progress::cancelRequested()
 {
@@ -133,8 +135,8 @@ void ProgressRecorder::refresh()
 
 int ProgressRecorder::count(Kind kind) const
 {
-    return static_cast<int>(std::count_if(events_.begin(), events_.end(),
-                                          [kind](const Event& e) { return e.kind == kind; }));
+    return static_cast<int>(
+        std::count_if(events_.begin(), events_.end(), [kind](const Event& e) { return e.kind == kind; }));
 }
 
 } // namespace ui

@@ -82,8 +82,8 @@ public:
     enum class Kind { Label, Maximum, Position, Show, Hide, Refresh };
     struct Event {
         Kind kind;
-        QString text;  // Label
-        int number = 0;  // Maximum, Position
+        QString text;   // Label
+        int number = 0; // Maximum, Position
     };
 
     void setLabel(const QString& text) override;

@@ -15,10 +15,8 @@
 namespace ui {
 
 ProgressWindow::ProgressWindow(QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      label_(new QLabel(this)),
-      bar_(new QProgressBar(this)),
-      cancel_(new QPushButton(QStringLiteral("İptal"), this))
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), label_(new QLabel(this)),
+      bar_(new QProgressBar(this)), cancel_(new QPushButton(QStringLiteral("İptal"), this))
 {
     setAttribute(Qt::WA_ShowWithoutActivating, false);
     QFont bold = label_->font();
@@ -172,7 +170,7 @@ bool ProgressWindow::eventFilter(QObject* watched, QEvent* event)
         else if (auto* window = qobject_cast<QWindow*>(watched))
             ours = window == windowHandle();
         if (!ours)
-            return true;  // nothing else starts in the middle of the loop
+            return true; // nothing else starts in the middle of the loop
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
             requested_ = true;
             return true;
@@ -181,8 +179,7 @@ bool ProgressWindow::eventFilter(QObject* watched, QEvent* event)
             return true;
         return false;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

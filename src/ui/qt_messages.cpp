@@ -19,16 +19,11 @@ const char* const kAnswerProperty = "kvAnswer";
 QMessageBox::Icon boxIcon(Icon icon)
 {
     switch (icon) {
-    case Icon::Information:
-        return QMessageBox::Information;
-    case Icon::Warning:
-        return QMessageBox::Warning;
-    case Icon::Error:
-        return QMessageBox::Critical;
-    case Icon::Question:
-        return QMessageBox::Question;
-    case Icon::None:
-        break;
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Warning: return QMessageBox::Warning;
+    case Icon::Error: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::None: break;
     }
     return QMessageBox::NoIcon;
 }
@@ -59,14 +54,10 @@ QWidget* dialogParent()
 QString QtMessages::buttonText(Answer answer)
 {
     switch (answer) {
-    case Answer::Ok:
-        return QStringLiteral("Tamam");
-    case Answer::Yes:
-        return QStringLiteral("Evet");
-    case Answer::No:
-        return QStringLiteral("Hayır");
-    case Answer::Cancel:
-        return QStringLiteral("İptal");
+    case Answer::Ok: return QStringLiteral("Tamam");
+    case Answer::Yes: return QStringLiteral("Evet");
+    case Answer::No: return QStringLiteral("Hayır");
+    case Answer::Cancel: return QStringLiteral("İptal");
     }
     return QString();
 }
@@ -149,7 +140,8 @@ std::optional<QString> QtMessages::input(const InputRequest& request)
 
 std::optional<QString> QtMessages::saveFile(const SaveFileRequest& request)
 {
-    const QString path = QFileDialog::getSaveFileName(dialogParent(), request.title, request.suggestedPath, request.filter);
+    const QString path =
+        QFileDialog::getSaveFileName(dialogParent(), request.title, request.suggestedPath, request.filter);
     if (path.isEmpty())
         return std::nullopt;
     return path;

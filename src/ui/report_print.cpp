@@ -43,16 +43,16 @@ void addListBands(report::Report& r, const PrintFrame& frame, const std::vector<
 
     report::Band& title = r.title();
     title.height = frame.companyLine.isEmpty() ? 16 : 21;
-    title.addText({0, 0, width, 8}, frame.title, font(frame.titlePoints, true), report::Alignment::Center)
-        .name = QStringLiteral("QRLabel_baslik");
+    title.addText({0, 0, width, 8}, frame.title, font(frame.titlePoints, true), report::Alignment::Center).name =
+        QStringLiteral("QRLabel_baslik");
     double y = 9;
     if (!frame.companyLine.isEmpty()) {
         title.addText({0, y, width, 5}, frame.companyLine, font(9), report::Alignment::Center).name =
             QStringLiteral("QRLabel_isletme_bilgisi");
         y += 5.5;
     }
-    title.addSystem({width - 45, y, 45, 5}, report::SystemData::Date, QStringLiteral("Tarih : "), font(frame.headerPoints),
-                    report::Alignment::Right);
+    title.addSystem({width - 45, y, 45, 5}, report::SystemData::Date, QStringLiteral("Tarih : "),
+                    font(frame.headerPoints), report::Alignment::Right);
     title.addSystem({0, y, 45, 5}, report::SystemData::Time, QStringLiteral("Saat : "), font(frame.headerPoints));
 
     report::Band& header = r.columnHeader();
@@ -71,8 +71,8 @@ void addListBands(report::Report& r, const PrintFrame& frame, const std::vector<
     report::Band& footer = r.pageFooter();
     footer.height = 6;
     footer.addLine({0, 0.5, width, 0.5});
-    report::Text& page = footer.addSystem({0, 1.5, 40, 4}, report::SystemData::PageNumber, QStringLiteral("Sayfa "),
-                                          font(7));
+    report::Text& page =
+        footer.addSystem({0, 1.5, 40, 4}, report::SystemData::PageNumber, QStringLiteral("Sayfa "), font(7));
     page.onlyWhenSeveralPages = true;
     page.name = QStringLiteral("QRSysData_sayfa");
     footer.addText({width - 100, 1.5, 100, 4}, frame.programLabel, font(6), report::Alignment::Right).name =

@@ -40,8 +40,8 @@ struct PrintColumn {
 struct PrintFrame {
     QString title;
     double titlePoints = 12;
-    QString companyLine;   // empty: no line
-    QString programLabel;  // the footer's program label
+    QString companyLine;  // empty: no line
+    QString programLabel; // the footer's program label
     double leftMarginMm = 10;
     double topMarginMm = 10;
     double headerPoints = 10;

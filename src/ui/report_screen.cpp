@@ -40,7 +40,7 @@ const char* const kGroupCaptions[3] = {"FİLTRE ŞARTI", "FİLTRE ARALIĞI ( 1 )
 // The clickable caption strip of a criteria group: its text written bottom to top.
 class CaptionStrip : public QPushButton {
 public:
-    explicit CaptionStrip(const QString& text) : QPushButton(text) {}
+    explicit CaptionStrip(const QString& text) : QPushButton(text) { }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -58,7 +58,7 @@ protected:
 // Enter in a criterion runs "FİLTRELE" (and the screen's Enter order is left out for it).
 class EnterFilters : public QObject {
 public:
-    EnterFilters(QObject* parent, std::function<void()> run) : QObject(parent), run_(std::move(run)) {}
+    EnterFilters(QObject* parent, std::function<void()> run) : QObject(parent), run_(std::move(run)) { }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -81,11 +81,7 @@ private:
 
 ReportScreen::ReportScreen(const QString& title, db::Table& view, db::DataSource& source, const Options& options,
                            QWidget* parent)
-    : Screen(parent),
-      title_(title),
-      view_(view),
-      source_(source),
-      options_(options),
+    : Screen(parent), title_(title), view_(view), source_(source), options_(options),
       tooLongMessage_(QStringLiteral("İşlem Başarısız! Çok Fazla Filtre Kriteri Girdiniz.")),
       countText_(QStringLiteral("Listelenen Kayıt Sayısı = "))
 {
@@ -126,10 +122,12 @@ void ReportScreen::build()
         stripLayout->addWidget(b);
         return b;
     };
-    sortButton_ = quick(QStringLiteral("Sırala"), "oxButton_Siralama", QStringLiteral("Görüntülenen Kayıtları Sırala.."));
+    sortButton_ =
+        quick(QStringLiteral("Sırala"), "oxButton_Siralama", QStringLiteral("Görüntülenen Kayıtları Sırala.."));
     exportButton_ = quick(QStringLiteral("Excele Gönder"), "SpeedButton_excele_gonder",
                           QStringLiteral("Görüntülenen Kayıtları Excele Gönder.."));
-    printButton_ = quick(QStringLiteral("Yazdır"), "Speedbutton_yazdir", QStringLiteral("Görüntülenen Kayıtları Yazdır.."));
+    printButton_ =
+        quick(QStringLiteral("Yazdır"), "Speedbutton_yazdir", QStringLiteral("Görüntülenen Kayıtları Yazdır.."));
     connect(sortButton_, &QPushButton::clicked, this, [this] { showSortPanel(); });
     connect(exportButton_, &QPushButton::clicked, this, [this] {
         if (export_)
@@ -217,7 +215,8 @@ void ReportScreen::build()
     groupsLayout->setContentsMargins(0, 0, 0, 0);
     groupsLayout->setSpacing(2);
     const char* groupNames[3] = {"GroupBox_filtre_sarti_M", "GroupBox_filtre_araligi_M", "GroupBox_filtre_araligi_2_M"};
-    const char* captionNames[3] = {"SpeedButton_filtresarti", "SpeedButton_filtearaligi_1", "SpeedButton_filtearaligi_2"};
+    const char* captionNames[3] = {"SpeedButton_filtresarti", "SpeedButton_filtearaligi_1",
+                                   "SpeedButton_filtearaligi_2"};
     for (int g = 0; g < 3; ++g) {
         auto* box = new QFrame;
         box->setObjectName(QLatin1String(groupNames[g]));
@@ -254,13 +253,15 @@ void ReportScreen::build()
             auto* slideLayout = new QVBoxLayout(slide);
             slideLayout->setContentsMargins(0, 0, 0, 0);
             auto* button = new QPushButton(QStringLiteral(">"));
-            button->setObjectName(g == 0 ? QStringLiteral("SpeedButton_kizak_M") : QStringLiteral("SpeedButton_kizak_2_M"));
+            button->setObjectName(g == 0 ? QStringLiteral("SpeedButton_kizak_M")
+                                         : QStringLiteral("SpeedButton_kizak_2_M"));
             button->setAutoDefault(false);
             button->setFocusPolicy(Qt::NoFocus);
             button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
             button->setFixedWidth(kStrip);
             auto* hide = new QPushButton(QStringLiteral("v"));
-            hide->setObjectName(g == 0 ? QStringLiteral("SpeedButton_gizle_M") : QStringLiteral("SpeedButton_gizle_2_M"));
+            hide->setObjectName(g == 0 ? QStringLiteral("SpeedButton_gizle_M")
+                                       : QStringLiteral("SpeedButton_gizle_2_M"));
             hide->setToolTip(QStringLiteral("Filtre Kriterlerini Gizle(Alt+G)"));
             hide->setAutoDefault(false);
             hide->setFocusPolicy(Qt::NoFocus);
@@ -417,8 +418,7 @@ QGridLayout* ReportScreen::criteriaGroup(int group) const
     return groupLayouts_[group];
 }
 
-void ReportScreen::addCriterion(int group, const QString& caption, QWidget* first, QWidget* second, int row,
-                                int column)
+void ReportScreen::addCriterion(int group, const QString& caption, QWidget* first, QWidget* second, int row, int column)
 {
     QGridLayout* grid = groupLayouts_[group];
     if (row < 0)
@@ -491,7 +491,8 @@ QPushButton* ReportScreen::addActionButton(const QString& text, const QString& o
     return b;
 }
 
-void ReportScreen::enableSubtotals(db::DataSource& subtotals, std::vector<GridColumn> columns, std::function<void()> rerun)
+void ReportScreen::enableSubtotals(db::DataSource& subtotals, std::vector<GridColumn> columns,
+                                   std::function<void()> rerun)
 {
     subtotalGrid_->setDataSource(&subtotals);
     subtotalGrid_->setColumns(std::move(columns));
@@ -626,7 +627,7 @@ void ReportScreen::refreshButtons()
 {
     const bool rows = hasRows();
     exportButton_->setEnabled(rows);
-    printButton_->setEnabled(rows && print_);  // a report without a print layout leaves it disabled
+    printButton_->setEnabled(rows && print_); // a report without a print layout leaves it disabled
     if (buttonRule_)
         buttonRule_(rows);
     writeCount();

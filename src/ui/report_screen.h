@@ -55,11 +55,11 @@ class ReportScreen : public Screen {
 public:
     struct SortItem {
         QString caption;
-        QString indexName;  // empty: the primary order
+        QString indexName; // empty: the primary order
     };
     struct Options {
-        bool maximised = false;   // the company's "Ekranı Kaplasın"
-        bool openEmpty = false;   // the company's "Açılışında İçeriği Boş Gelsin"
+        bool maximised = false; // the company's "Ekranı Kaplasın"
+        bool openEmpty = false; // the company's "Açılışında İçeriği Boş Gelsin"
     };
     enum class SlideState { Conditions, Ranges1, Ranges2 };
 
@@ -130,17 +130,17 @@ public:
     // --- commands ------------------------------------------------------------------------------
     // Builds and applies the filter; false when refused (too long, or the store refused it).
     bool filtrele();
-    void filterClicked();   // "FİLTRELE"
-    void showAll();         // "TÜMÜ"
-    void sortBy(int item);  // an item of the sort panel
-    void showSortPanel();   // "Sırala"
+    void filterClicked();  // "FİLTRELE"
+    void showAll();        // "TÜMÜ"
+    void sortBy(int item); // an item of the sort panel
+    void showSortPanel();  // "Sırala"
     void setSlideState(SlideState state);
     SlideState slideState() const { return state_; }
-    void slideFirst();      // the first slide button (Alt+Right / Alt+Left)
-    void slideSecond();     // the second slide button
-    void hideCriteria();    // "v" (Alt+G)
-    void showCriteria();    // "^ ^ ^ "
-    void refreshButtons();  // butongorunurlukleri
+    void slideFirst();     // the first slide button (Alt+Right / Alt+Left)
+    void slideSecond();    // the second slide button
+    void hideCriteria();   // "v" (Alt+G)
+    void showCriteria();   // "^ ^ ^ "
+    void refreshButtons(); // butongorunurlukleri
 
     // --- state -------------------------------------------------------------------------------
     db::Table& view() const { return view_; }
@@ -178,7 +178,7 @@ private:
     void build();
     void clearCriteria();
     void writeCount();
-    void showListNow();  // paints the grid's first rows, then counts and paints the count
+    void showListNow(); // paints the grid's first rows, then counts and paints the count
     void runGuarded(const std::function<void()>& work);
 
     QString title_;

@@ -14,8 +14,14 @@ namespace {
 
 constexpr double kHeaderHeight = 28.571428571428573;
 
-QColor exportBlue() { return platform::colors::fromTColor(6965248); }
-QColor palette(int index) { return platform::colors::excelPaletteColor(index).value_or(QColor()); }
+QColor exportBlue()
+{
+    return platform::colors::fromTColor(6965248);
+}
+QColor palette(int index)
+{
+    return platform::colors::excelPaletteColor(index).value_or(QColor());
+}
 
 platform::HorizontalAlignment alignmentOf(const GridColumn& column, const db::Field* field)
 {
@@ -58,9 +64,9 @@ QString momentFormat(const db::Field& field)
 {
     QString shown = field.displayFormat();
     if (shown.isEmpty())
-        shown = field.type() == db::FieldType::Date   ? QStringLiteral("dd.mm.yyyy")
-                : field.type() == db::FieldType::Time ? QStringLiteral("hh:nn:ss")
-                                                      : QStringLiteral("dd.mm.yyyy hh:nn:ss");
+        shown = field.type() == db::FieldType::Date ? QStringLiteral("dd.mm.yyyy")
+            : field.type() == db::FieldType::Time   ? QStringLiteral("hh:nn:ss")
+                                                    : QStringLiteral("dd.mm.yyyy hh:nn:ss");
     return platform::excel::dateFormatCode(shown);
 }
 
@@ -133,16 +139,15 @@ void putFieldValue(platform::Sheet& sheet, int row, int column, const db::Field&
         sheet.setText(row, column, field.displayText());
     } else if (isMoment(field)) {
         // A date the spreadsheet cannot hold (before 1900) stays its text.
-        const std::optional<double> serial =
-            field.type() == db::FieldType::Time
-                ? std::optional<double>(platform::excel::serialFromTime(field.asTime()))
-                : platform::excel::serialFromDateTime(field.type() == db::FieldType::Date
-                                                          ? QDateTime(field.asDate(), QTime(0, 0))
-                                                          : field.asDateTime());
+        const std::optional<double> serial = field.type() == db::FieldType::Time
+            ? std::optional<double>(platform::excel::serialFromTime(field.asTime()))
+            : platform::excel::serialFromDateTime(
+                field.type() == db::FieldType::Date ? QDateTime(field.asDate(), QTime(0, 0)) : field.asDateTime());
         if (serial) {
             sheet.setNumber(row, column, *serial);
             if (const QString code = momentFormat(field); sheet.style(row, column).numberFormat != code)
-                sheet.changeStyle({row, column, row, column}, [&code](platform::CellStyle& s) { s.numberFormat = code; });
+                sheet.changeStyle({row, column, row, column},
+                                  [&code](platform::CellStyle& s) { s.numberFormat = code; });
         } else {
             sheet.setText(row, column, field.displayText());
         }
@@ -211,16 +216,16 @@ int writeTotalsBlock(platform::Sheet& sheet, int captionRow, const std::vector<G
     return row;
 }
 
-void writeFieldCell(platform::Sheet& sheet, int row, int column, const db::Field& field, const ListSheetOptions& options,
-                    platform::CellStyle style)
+void writeFieldCell(platform::Sheet& sheet, int row, int column, const db::Field& field,
+                    const ListSheetOptions& options, platform::CellStyle style)
 {
     writeCell(sheet, row, column, field, options, style);
 }
 
 QString decimalNoteText(const QString& separator, int places)
 {
-    return QStringLiteral("ondalık gösterim ( ") + separator + QStringLiteral(" den sonra): ") + QString::number(places) +
-           QStringLiteral(" basamak");
+    return QStringLiteral("ondalık gösterim ( ") + separator + QStringLiteral(" den sonra): ") + QString::number(places)
+        + QStringLiteral(" basamak");
 }
 
 namespace {
@@ -318,7 +323,7 @@ void ListSheetFeed::rowsDone(int row)
 {
     if (!stream_ || row < kFittedRows + kStreamBatch || row - written_ < kStreamBatch)
         return;
-    if (!fitted_) {  // rows 1..100 are final: fit the widths before they go
+    if (!fitted_) { // rows 1..100 are final: fit the widths before they go
         // Fitted as listSheet fits them, before the rows above the list are completed.
         sheet_.autofitColumns({1, 1, kFittedRows, 26});
         completeTop();

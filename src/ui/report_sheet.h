@@ -28,13 +28,13 @@ namespace ui {
 
 struct ListSheetOptions {
     QString title;
-    std::optional<QString> decimalNote;  // the K2:N2 text; nullopt leaves it out
-    QString numberFormat;                // xlsx code for numbers; empty: "@"
-    bool allText = false;                // every data cell "@" (numbers still as values)
-    bool hiddenColumnsToo = false;       // the hidden grid columns as well
-    int headerRow = 3;                   // the row of the list's column titles
-    int blankRowsAfterHeader = 0;        // empty rows between the titles and the first data row
-    platform::Range titleRange{1, 1, 2, 7};  // the merged cells of the title
+    std::optional<QString> decimalNote;     // the K2:N2 text; nullopt leaves it out
+    QString numberFormat;                   // xlsx code for numbers; empty: "@"
+    bool allText = false;                   // every data cell "@" (numbers still as values)
+    bool hiddenColumnsToo = false;          // the hidden grid columns as well
+    int headerRow = 3;                      // the row of the list's column titles
+    int blankRowsAfterHeader = 0;           // empty rows between the titles and the first data row
+    platform::Range titleRange{1, 1, 2, 7}; // the merged cells of the title
 };
 
 // The row after the list's last data row, for blocks written below the list.
@@ -53,8 +53,8 @@ QColor paletteColor(int index);
 int writeTotalsBlock(platform::Sheet& sheet, int captionRow, const std::vector<GridColumn>& columns, db::Table& totals,
                      const ListSheetOptions& options, const QColor& captionFill);
 // A field's cell as the list writes it (its value, the number format for numbers, the style given).
-void writeFieldCell(platform::Sheet& sheet, int row, int column, const db::Field& field, const ListSheetOptions& options,
-                    platform::CellStyle style);
+void writeFieldCell(platform::Sheet& sheet, int row, int column, const db::Field& field,
+                    const ListSheetOptions& options, platform::CellStyle style);
 
 // Runs `each` on every row the view lists, from its first, with its controls held back; the view
 // goes back to the row it stood on. Nothing for a closed or empty view.
@@ -109,8 +109,8 @@ private:
 // The same sheet written to the file while the rows are read (platform::SheetStream): memory stays
 // flat however long the list. Throws SpreadsheetError as writeXlsx does.
 void writeListSheet(const QString& path, const ListSheetOptions& options, const std::vector<GridColumn>& columns,
-                    db::Table& rows, db::Table* subtotals = nullptr, const std::vector<GridColumn>& subtotalColumns = {},
-                    const ListSheetExtras& extras = {});
+                    db::Table& rows, db::Table* subtotals = nullptr,
+                    const std::vector<GridColumn>& subtotalColumns = {}, const ListSheetExtras& extras = {});
 // "Excele Gönder": asks where the file goes (ui::exportSpreadsheet), writes the list so into it and
 // hands it to the desktop's spreadsheet program. Returns the file's path, empty when the user
 // cancelled.

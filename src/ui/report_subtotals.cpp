@@ -23,19 +23,20 @@ std::vector<Row> groupedRows(db::Table& listed, const SubtotalSpec& plan, bool o
     const db::SqlCondition where = listed.listedCondition();
     QStringList columns;
     QVariantList binds;
-    const QString direction = QStringLiteral("(COALESCE(") + db::quotedName(plan.directionField) + QStringLiteral(", 0) <> 0)");
+    const QString direction =
+        QStringLiteral("(COALESCE(") + db::quotedName(plan.directionField) + QStringLiteral(", 0) <> 0)");
     for (const SubtotalSpec::Sum& s : plan.sums) {
         const QString source = ownCurrency && !s.ownCurrency.isEmpty() ? s.ownCurrency : s.original;
         columns << QStringLiteral("TOTAL(CASE WHEN %1 = %2 THEN %3 END)")
                        .arg(direction, s.whenDirection ? QStringLiteral("1") : QStringLiteral("0"),
                             db::quotedName(source));
     }
-    const QString symbol = ownCurrency ? QStringLiteral("?") : QStringLiteral("COALESCE(%1, '')").arg(db::quotedName(plan.symbolField));
+    const QString symbol =
+        ownCurrency ? QStringLiteral("?") : QStringLiteral("COALESCE(%1, '')").arg(db::quotedName(plan.symbolField));
     if (ownCurrency)
         binds << plan.ownSymbol;
     const QString sql = QStringLiteral("SELECT %1 AS S, %2 FROM %3 WHERE %4 GROUP BY 1 ORDER BY MIN(rowid)")
-                            .arg(symbol, columns.join(QStringLiteral(", ")),
-                                 db::quotedTableName(listed), where.sql);
+                            .arg(symbol, columns.join(QStringLiteral(", ")), db::quotedTableName(listed), where.sql);
     db::Query q(listed.database(), sql);
     for (const QVariant& v : binds + where.binds)
         q.addBindValue(v);

@@ -27,22 +27,22 @@ class Table;
 namespace ui {
 
 struct SubtotalSpec {
-    QString keyField = QStringLiteral("HESAP");  // the subtotal table's currency column
-    QString symbolField;                          // the row's currency symbol in the listed table
-    QString ownSymbol;                            // the company's own-currency symbol
-    QString directionField;                       // the Boolean that chooses out/in (debit/credit)
+    QString keyField = QStringLiteral("HESAP"); // the subtotal table's currency column
+    QString symbolField;                        // the row's currency symbol in the listed table
+    QString ownSymbol;                          // the company's own-currency symbol
+    QString directionField;                     // the Boolean that chooses out/in (debit/credit)
     struct Sum {
-        QString target;        // column of the subtotal table
-        QString original;      // source column in the as-recorded mode
-        QString ownCurrency;   // source column in the own-currency mode (empty: as recorded)
-        bool whenDirection = true;  // adds rows whose direction flag is this
+        QString target;            // column of the subtotal table
+        QString original;          // source column in the as-recorded mode
+        QString ownCurrency;       // source column in the own-currency mode (empty: as recorded)
+        bool whenDirection = true; // adds rows whose direction flag is this
     };
     std::vector<Sum> sums;
     struct Balance {
-        QString debit;    // target of the debit sum
-        QString credit;   // target of the credit sum
-        QString balance;  // target of the balance
-        QString word;     // target of SIFIR / ALACAK / BORÇ
+        QString debit;   // target of the debit sum
+        QString credit;  // target of the credit sum
+        QString balance; // target of the balance
+        QString word;    // target of SIFIR / ALACAK / BORÇ
     };
     std::optional<Balance> balance;
 };

@@ -267,8 +267,8 @@ bool Screen::eventFilter(QObject* watched, QEvent* event)
         // and a refused one stops the click.
         auto* widget = static_cast<QWidget*>(watched);
         QWidget* focused = QApplication::focusWidget();
-        if (widget->window() == this && focused && focused != widget && !focused->isAncestorOf(widget) &&
-            !(widget->focusPolicy() & Qt::ClickFocus) && !commitPendingValues())
+        if (widget->window() == this && focused && focused != widget && !focused->isAncestorOf(widget)
+            && !(widget->focusPolicy() & Qt::ClickFocus) && !commitPendingValues())
             return true;
     }
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {

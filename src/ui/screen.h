@@ -47,10 +47,10 @@ QString programCaption();
 
 // What the close protocol needs of an edited source.
 struct EditedSource {
-    std::function<bool()> pending;  // in edit or insert state
-    std::function<void()> post;     // throws when refused
+    std::function<bool()> pending; // in edit or insert state
+    std::function<void()> post;    // throws when refused
     std::function<void()> cancel;
-    QString question;               // empty: "Değişiklikleri Kaydetmek İster Misiniz?"
+    QString question; // empty: "Değişiklikleri Kaydetmek İster Misiniz?"
     // True when the pending edit holds nothing worth keeping: it is cancelled without the question.
     std::function<bool()> nothingToKeep;
 };

@@ -9,16 +9,11 @@ namespace {
 QString iconName(Icon icon)
 {
     switch (icon) {
-    case Icon::None:
-        return QStringLiteral("none");
-    case Icon::Information:
-        return QStringLiteral("information");
-    case Icon::Warning:
-        return QStringLiteral("warning");
-    case Icon::Error:
-        return QStringLiteral("error");
-    case Icon::Question:
-        return QStringLiteral("question");
+    case Icon::None: return QStringLiteral("none");
+    case Icon::Information: return QStringLiteral("information");
+    case Icon::Warning: return QStringLiteral("warning");
+    case Icon::Error: return QStringLiteral("error");
+    case Icon::Question: return QStringLiteral("question");
     }
     return QString();
 }
@@ -26,12 +21,9 @@ QString iconName(Icon icon)
 QString buttonsName(Buttons buttons)
 {
     switch (buttons) {
-    case Buttons::Ok:
-        return QStringLiteral("Ok");
-    case Buttons::YesNo:
-        return QStringLiteral("YesNo");
-    case Buttons::YesNoCancel:
-        return QStringLiteral("YesNoCancel");
+    case Buttons::Ok: return QStringLiteral("Ok");
+    case Buttons::YesNo: return QStringLiteral("YesNo");
+    case Buttons::YesNoCancel: return QStringLiteral("YesNoCancel");
     }
     return QString();
 }
@@ -39,19 +31,16 @@ QString buttonsName(Buttons buttons)
 bool offers(Buttons buttons, Answer answer)
 {
     switch (buttons) {
-    case Buttons::Ok:
-        return answer == Answer::Ok;
-    case Buttons::YesNo:
-        return answer == Answer::Yes || answer == Answer::No;
-    case Buttons::YesNoCancel:
-        return answer == Answer::Yes || answer == Answer::No || answer == Answer::Cancel;
+    case Buttons::Ok: return answer == Answer::Ok;
+    case Buttons::YesNo: return answer == Answer::Yes || answer == Answer::No;
+    case Buttons::YesNoCancel: return answer == Answer::Yes || answer == Answer::No || answer == Answer::Cancel;
     }
     return false;
 }
 
 // Empty when the message matches, else what differs.
-QString mismatch(const Expect& e, const QString& title, const QString& text,
-                 std::optional<Icon> icon, std::optional<Buttons> buttons)
+QString mismatch(const Expect& e, const QString& title, const QString& text, std::optional<Icon> icon,
+                 std::optional<Buttons> buttons)
 {
     QStringList diffs;
     if (e.title && *e.title != title)
@@ -92,8 +81,7 @@ ScriptedMessages& ScriptedMessages::expectSaveFile(std::optional<QString> answer
 
 QString ScriptedMessages::describe(const Message& m)
 {
-    return QStringLiteral("[%1] \"%2\": \"%3\" (%4)")
-        .arg(iconName(m.icon), m.title, m.text, buttonsName(m.buttons));
+    return QStringLiteral("[%1] \"%2\": \"%3\" (%4)").arg(iconName(m.icon), m.title, m.text, buttonsName(m.buttons));
 }
 
 Answer ScriptedMessages::show(const Message& message)

@@ -24,7 +24,10 @@ namespace {
 
 const QString kFirstRowKey = QStringLiteral("import/firstRow");
 
-QString letterKey(const QString& field) { return QStringLiteral("import/column/") + field; }
+QString letterKey(const QString& field)
+{
+    return QStringLiteral("import/column/") + field;
+}
 
 // "A".."Z" -> 1..26, "AA".."CG" -> 27..85; anything else 0.
 int columnNumber(const QString& letters)
@@ -62,17 +65,20 @@ QString SheetImportScreen::openingNotice()
 {
     return QStringLiteral(
         "Öncelikle, Bilgi Alınacak Excel Dosyasında Tek Sayfa (Sadece Sayfa1) Olmalıdır.\r\rExcelden bilgi "
-        "aldırılabilmesi için, Başlangıç ve Bitiş satırları arası;\r\r-Satırlar (Kayıtlar) alt alta olmalıdır.\r-Satırlar "
-        "arasında boş satırlar veya başlıklar vb. olmamalıdır.\r\r\rNotlar:\r\r- İşlem Tutarı alanlarında ondalık hanesi "
+        "aldırılabilmesi için, Başlangıç ve Bitiş satırları arası;\r\r-Satırlar (Kayıtlar) alt alta "
+        "olmalıdır.\r-Satırlar "
+        "arasında boş satırlar veya başlıklar vb. olmamalıdır.\r\r\rNotlar:\r\r- İşlem Tutarı alanlarında ondalık "
+        "hanesi "
         "olarak virgül(,) kullanılabilir.\r- Binler ayıracı olarak herhangi bir simge (nokta,virgül, boşluk vb.) "
-        "kullanılmamalıdır. \r\r-Tarih Alanı: gg.aa.yyyy formatında olmalıdır (örn: 30.12.2019) \r\r-Saat Alanı: HH:dd:ss "
-        "formatında olmalıdır (örn: 23:59:59 ) \r\r\r\r(Excelden bilgi aldırma işlemini daha önce hiç yapmamışsanız, olaki "
+        "kullanılmamalıdır. \r\r-Tarih Alanı: gg.aa.yyyy formatında olmalıdır (örn: 30.12.2019) \r\r-Saat Alanı: "
+        "HH:dd:ss "
+        "formatında olmalıdır (örn: 23:59:59 ) \r\r\r\r(Excelden bilgi aldırma işlemini daha önce hiç yapmamışsanız, "
+        "olaki "
         "hata yaptığınızda kayıt silmeniz kolay olsun diye; \rilk denemenizde sadece birkaç tane kayıt aldırmanız "
         "önerilir.)");
 }
 
-SheetImportScreen::SheetImportScreen(const QString& objectName, const QString& title, QWidget* parent)
-    : Screen(parent)
+SheetImportScreen::SheetImportScreen(const QString& objectName, const QString& title, QWidget* parent) : Screen(parent)
 {
     setObjectName(objectName);
     setWindowTitle(title);
@@ -254,8 +260,9 @@ std::optional<QString> SheetImportScreen::updateKey(const QStringList& allWords,
         key_->addItems(mappedWords);
         key_->setCurrentIndex(-1);
         keyChanged();
-        refuse(mappedWords.isEmpty() ? QStringLiteral("Lütfen, öncelikle hangi sütunların alınacağını işaretleyiniz.")
-                                     : QStringLiteral("Lütfen, hangi alan baz alınarak güncelleme yapılacağını belirtiniz."));
+        refuse(mappedWords.isEmpty()
+                   ? QStringLiteral("Lütfen, öncelikle hangi sütunların alınacağını işaretleyiniz.")
+                   : QStringLiteral("Lütfen, hangi alan baz alınarak güncelleme yapılacağını belirtiniz."));
         return std::nullopt;
     }
     if (!allWords.contains(key)) {
@@ -327,10 +334,10 @@ std::optional<std::map<QString, int>> SheetImportScreen::mappedColumns()
 std::optional<platform::SpreadsheetTable> SheetImportScreen::chooseAndRead(const QString& information)
 {
     messages().information(QStringLiteral("Bilgi"), information);
-    const QString path = chooseFile_ ? chooseFile_()
-                                     : QFileDialog::getOpenFileName(this, QStringLiteral("Excelden Giriş Yapılacak Dosyayı Seçiniz.."),
-                                                                    QString(),
-                                                                    QStringLiteral("Excel dosyaları (*.xls *.xlsx *.csv)"));
+    const QString path = chooseFile_
+        ? chooseFile_()
+        : QFileDialog::getOpenFileName(this, QStringLiteral("Excelden Giriş Yapılacak Dosyayı Seçiniz.."), QString(),
+                                       QStringLiteral("Excel dosyaları (*.xls *.xlsx *.csv)"));
     if (path.isEmpty())
         return std::nullopt;
     try {

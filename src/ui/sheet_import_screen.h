@@ -30,8 +30,8 @@ class QVBoxLayout;
 namespace ui {
 
 struct ImportColumnBox {
-    QString field;    // the target field (the key of the mapping)
-    QString caption;  // shown before the box
+    QString field;   // the target field (the key of the mapping)
+    QString caption; // shown before the box
     int page = 0;
 };
 
@@ -48,7 +48,8 @@ public:
 
     // Builds the pages (one tab per title; a single empty title: no tabs) with their "Sütun Bilgisi"
     // groups, boxes laid out in columns of at most rowsPerColumn.
-    void buildColumnPages(const QStringList& pageTitles, const std::vector<ImportColumnBox>& boxes, int rowsPerColumn = 12);
+    void buildColumnPages(const QStringList& pageTitles, const std::vector<ImportColumnBox>& boxes,
+                          int rowsPerColumn = 12);
 
     QComboBox* columnBox(const QString& field) const { return boxes_.value(field); }
     QComboBox* firstRowBox() const { return firstRow_; }

@@ -93,8 +93,8 @@ double accountFromCustomer(core::TData& data, ShopConnection& shop, const ShopOr
 
 bool orderColumnsPresent(ShopConnection& shop)
 {
-    return shopHasColumn(shop, QStringLiteral("oc_order"), QStringLiteral("VK_FATURANO")) &&
-           shopHasColumn(shop, QStringLiteral("oc_customer"), QStringLiteral("VK_CARIKODU"));
+    return shopHasColumn(shop, QStringLiteral("oc_order"), QStringLiteral("VK_FATURANO"))
+        && shopHasColumn(shop, QStringLiteral("oc_customer"), QStringLiteral("VK_CARIKODU"));
 }
 
 std::vector<ShopOrder> readOrders(ShopConnection& shop, const ReceiveOptions& o)
@@ -142,8 +142,8 @@ std::vector<ShopOrder> readOrders(ShopConnection& shop, const ReceiveOptions& o)
 
 OrderAction orderAction(core::TData& data, const ShopOrder& order, const ReceiveOptions& options)
 {
-    const bool linked = !order.invoiceLink.isEmpty() &&
-                        data.fatura().locate(QStringLiteral("AUTO_FATNO"), {order.invoiceLink.toDouble()});
+    const bool linked = !order.invoiceLink.isEmpty()
+        && data.fatura().locate(QStringLiteral("AUTO_FATNO"), {order.invoiceLink.toDouble()});
     if (linked)
         return options.remakeInvoices ? OrderAction::Remake : OrderAction::None;
     return options.addInvoices ? OrderAction::Make : OrderAction::None;
@@ -160,7 +160,8 @@ double convertOrder(core::TData& data, invoices::InvoiceEditor& editor, ShopConn
         if (!editor.startNew())
             throw db::Error(QStringLiteral("Sipariş %1: yeni fatura açılamadı.").arg(order.orderId));
     } else {
-        if (!data.fatura().locate(QStringLiteral("AUTO_FATNO"), {order.invoiceLink.toDouble()}) || !editor.editCurrent())
+        if (!data.fatura().locate(QStringLiteral("AUTO_FATNO"), {order.invoiceLink.toDouble()})
+            || !editor.editCurrent())
             throw db::Error(QStringLiteral("Sipariş %1: fatura düzenlemeye açılamadı.").arg(order.orderId));
         platform::FlagGuard silent(fh_tmp_sormadan_sil);
         for (int pass = 0; pass < 2; ++pass)
@@ -174,22 +175,24 @@ double convertOrder(core::TData& data, invoices::InvoiceEditor& editor, ShopConn
         accountFromCustomer(data, shop, order, false);
     else if (order.accountLink.isEmpty() && options.addAccounts)
         order.accountLink = QString::number(qint64(accountFromCustomer(data, shop, order, true)));
-    if (!order.accountLink.isEmpty() && data.cari().locate(QStringLiteral("AUTO_CARINO"), {order.accountLink.toDouble()}))
+    if (!order.accountLink.isEmpty()
+        && data.cari().locate(QStringLiteral("AUTO_CARINO"), {order.accountLink.toDouble()}))
         cariyi_faturaya_ata(data);
 
     // The lines.
     std::vector<OrderLine> lines;
     {
-        QSqlQuery q = shop.run(QStringLiteral(
-                                   "SELECT p.VK_STOKKODU, p.VK_RENK, op.product_id, op.name, op.price, op.quantity, "
-                                   "(SELECT oo.value FROM oc_order_option oo WHERE oo.order_product_id = "
-                                   "op.order_product_id ORDER BY oo.order_option_id LIMIT 1) AS VK_BEDENNO "
-                                   "FROM oc_order_product op, oc_product p WHERE p.product_id = op.product_id AND "
-                                   "op.order_id = ? ORDER BY op.order_product_id"),
-                               {order.orderId});
+        QSqlQuery q =
+            shop.run(QStringLiteral("SELECT p.VK_STOKKODU, p.VK_RENK, op.product_id, op.name, op.price, op.quantity, "
+                                    "(SELECT oo.value FROM oc_order_option oo WHERE oo.order_product_id = "
+                                    "op.order_product_id ORDER BY oo.order_option_id LIMIT 1) AS VK_BEDENNO "
+                                    "FROM oc_order_product op, oc_product p WHERE p.product_id = op.product_id AND "
+                                    "op.order_id = ? ORDER BY op.order_product_id"),
+                     {order.orderId});
         while (q.next())
-            lines.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toLongLong(), q.value(3).toString(),
-                             q.value(4).toDouble(), q.value(5).toDouble(), q.value(6).toString()});
+            lines.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toLongLong(),
+                             q.value(3).toString(), q.value(4).toDouble(), q.value(5).toDouble(),
+                             q.value(6).toString()});
     }
     for (const OrderLine& line : lines) {
         if (line.stockCode.isEmpty())

@@ -26,22 +26,22 @@ class ShopConnection;
 struct ShopOrder {
     qint64 orderId = 0;
     qint64 customerId = 0;
-    QString invoiceLink;   // VK_FATURANO
+    QString invoiceLink; // VK_FATURANO
     QString currency;
     double total = 0;
-    QString accountLink;   // VK_CARIKODU of the customer
+    QString accountLink; // VK_CARIKODU of the customer
     QString firstName, lastName, email, telephone, fax;
     double shipping = 0;
     QString paymentCompany;
-    QString paymentAddress;   // the five payment address parts run together
-    QString shippingAddress;  // the five shipping address parts run together
+    QString paymentAddress;  // the five payment address parts run together
+    QString shippingAddress; // the five shipping address parts run together
 };
 
 struct ReceiveOptions {
-    bool addAccounts = true;      // "Cari Ekle"
-    bool updateAccounts = false;  // "Cari Düzenle"
-    bool addInvoices = true;      // "Sipariş Ekle"
-    bool remakeInvoices = false;  // "Sipariş Düzenle"
+    bool addAccounts = true;     // "Cari Ekle"
+    bool updateAccounts = false; // "Cari Düzenle"
+    bool addInvoices = true;     // "Sipariş Ekle"
+    bool remakeInvoices = false; // "Sipariş Düzenle"
     QDate from = QDate::currentDate();
     QDate to = QDate::currentDate();
 };

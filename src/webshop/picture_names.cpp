@@ -51,8 +51,8 @@ PictureRenameResult renamePicturesAfterCodes(db::Table& stok, const std::functio
         const QString newPath = pictureNameAfterCode(oldPath, stok.fieldByName("STOKKODU").asString());
         if (newPath == oldPath)
             continue;
-        bool ok = !newPath.isEmpty() && !QFile::exists(localPath(newPath)) &&
-                  QFile::rename(localPath(oldPath), localPath(newPath));
+        bool ok = !newPath.isEmpty() && !QFile::exists(localPath(newPath))
+            && QFile::rename(localPath(oldPath), localPath(newPath));
         if (ok) {
             try {
                 stok.edit();

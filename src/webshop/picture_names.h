@@ -26,7 +26,7 @@ QString pictureNameAfterCode(const QString& path, const QString& stockCode);
 
 struct PictureRenameResult {
     int renamed = 0;
-    QStringList failures;  // "<old>  >>başarısız<<  <new>"
+    QStringList failures; // "<old>  >>başarısız<<  <new>"
 };
 
 // Walks `stok` from its first row: each card with a picture whose path differs from the new

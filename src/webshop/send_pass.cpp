@@ -176,21 +176,26 @@ void Pass::groupStep()
     };
     std::vector<Group> groups;
     db::walkRows(company_, QStringLiteral("SELECT ADI, ACIKLAMA FROM s_grup WHERE NUMBER4 IS NULL ORDER BY rowid"), {},
-                 [&](const db::RowReader& r) { groups.push_back({r.text(0), r.text(1)}); });
+                 [&](const db::RowReader& r) {
+                     groups.push_back({r.text(0), r.text(1)});
+                 });
     maximum(int(groups.size()));
     tell(observer_.step, QStringLiteral("Stok Grupları Ekleniyor/Güncelleniyor.."));
     for (const Group& g : groups) {
         if (!g.name.isEmpty() && !shopNames.contains(g.name)) {
             tell(observer_.item, g.name);
             ShopTransaction t(shop_);
-            shop_.execute(QStringLiteral("INSERT INTO oc_category (category_id, parent_id, top, status) VALUES (?, 0, 1, 1)"),
-                          {next});
-            shop_.execute(QStringLiteral("INSERT INTO oc_category_description (category_id, language_id, name, description, "
-                                         "meta_title, meta_description, meta_keyword) VALUES (?, 1, ?, ?, ?, ?, ?)"),
-                          {next, g.name, g.description, g.name, g.description, g.name});
+            shop_.execute(
+                QStringLiteral("INSERT INTO oc_category (category_id, parent_id, top, status) VALUES (?, 0, 1, 1)"),
+                {next});
+            shop_.execute(
+                QStringLiteral("INSERT INTO oc_category_description (category_id, language_id, name, description, "
+                               "meta_title, meta_description, meta_keyword) VALUES (?, 1, ?, ?, ?, ?, ?)"),
+                {next, g.name, g.description, g.name, g.description, g.name});
             shop_.execute(QStringLiteral("INSERT INTO oc_category_path (category_id, path_id, level) VALUES (?, ?, 0)"),
                           {next, next});
-            shop_.execute(QStringLiteral("INSERT INTO oc_category_to_store (category_id, store_id) VALUES (?, 0)"), {next});
+            shop_.execute(QStringLiteral("INSERT INTO oc_category_to_store (category_id, store_id) VALUES (?, 0)"),
+                          {next});
             t.commit();
             shopNames.insert(g.name);
             ++result_.categoriesAdded;
@@ -206,11 +211,11 @@ void Pass::groupStep()
             categories.emplace_back(q.value(0).toLongLong(), q.value(1).toString());
     }
     for (const auto& [id, name] : categories) {
-        result_.groupsLinked += db::runStatement(
-            company_,
-            QStringLiteral("UPDATE s_grup SET NUMBER4 = ? WHERE rowid = (SELECT rowid FROM s_grup "
-                           "WHERE ADI = ? COLLATE BINARY AND NUMBER4 IS NULL ORDER BY rowid LIMIT 1)"),
-            {double(id), name});
+        result_.groupsLinked +=
+            db::runStatement(company_,
+                             QStringLiteral("UPDATE s_grup SET NUMBER4 = ? WHERE rowid = (SELECT rowid FROM s_grup "
+                                            "WHERE ADI = ? COLLATE BINARY AND NUMBER4 IS NULL ORDER BY rowid LIMIT 1)"),
+                             {double(id), name});
     }
 }
 
@@ -219,16 +224,17 @@ bool Pass::stockStep()
     nextProductId_ = nextId(shop_, QStringLiteral("SELECT MAX(product_id) FROM oc_product"));
     nextOptionValueId_ = nextId(shop_, QStringLiteral("SELECT MAX(option_value_id) FROM oc_option_value"));
     nextProductOptionId_ = nextId(shop_, QStringLiteral("SELECT MAX(product_option_id) FROM oc_product_option"));
-    optionId_ = shop_.scalar(QStringLiteral("SELECT option_id FROM oc_option WHERE type = ? ORDER BY option_id LIMIT 1"),
-                             {QStringLiteral("Select")})
+    optionId_ = shop_
+                    .scalar(QStringLiteral("SELECT option_id FROM oc_option WHERE type = ? ORDER BY option_id LIMIT 1"),
+                            {QStringLiteral("Select")})
                     .toLongLong();
     if (optionId_ < 1) {
         result_.outcome = SendOutcome::NoSelectOption;
         return false;
     }
-    if (!shopHasColumn(shop_, QStringLiteral("oc_product"), QStringLiteral("VK_WEB_STOKKODU")) ||
-        !shopHasColumn(shop_, QStringLiteral("oc_product"), QStringLiteral("VK_STOKKODU")) ||
-        !shopHasColumn(shop_, QStringLiteral("oc_product"), QStringLiteral("VK_RENK"))) {
+    if (!shopHasColumn(shop_, QStringLiteral("oc_product"), QStringLiteral("VK_WEB_STOKKODU"))
+        || !shopHasColumn(shop_, QStringLiteral("oc_product"), QStringLiteral("VK_STOKKODU"))
+        || !shopHasColumn(shop_, QStringLiteral("oc_product"), QStringLiteral("VK_RENK"))) {
         result_.outcome = SendOutcome::MissingColumns;
         return false;
     }
@@ -254,19 +260,24 @@ void Pass::sizeValues()
         QString name;
     };
     std::vector<Size> sizes;
-    db::walkRows(company_,
-                 QStringLiteral("SELECT rowid, ALPHA1 FROM c_grup WHERE ALPHA1 <> '' AND NUMBER5 IS NULL ORDER BY rowid"),
-                 {}, [&](const db::RowReader& r) { sizes.push_back({r.integer(0), r.text(1)}); });
+    db::walkRows(
+        company_,
+        QStringLiteral("SELECT rowid, ALPHA1 FROM c_grup WHERE ALPHA1 <> '' AND NUMBER5 IS NULL ORDER BY rowid"), {},
+        [&](const db::RowReader& r) {
+            sizes.push_back({r.integer(0), r.text(1)});
+        });
     for (const Size& s : sizes) {
         const qint64 v = nextOptionValueId_++;
         ShopTransaction t(shop_);
         shop_.execute(QStringLiteral("INSERT INTO oc_option_value (option_value_id, option_id) VALUES (?, ?)"),
                       {v, optionId_});
-        shop_.execute(QStringLiteral("INSERT INTO oc_option_value_description (option_value_id, language_id, option_id, "
-                                     "name) VALUES (?, 1, ?, ?)"),
-                      {v, optionId_, s.name});
+        shop_.execute(
+            QStringLiteral("INSERT INTO oc_option_value_description (option_value_id, language_id, option_id, "
+                           "name) VALUES (?, 1, ?, ?)"),
+            {v, optionId_, s.name});
         t.commit();
-        db::runStatement(company_, QStringLiteral("UPDATE c_grup SET NUMBER5 = ? WHERE rowid = ?"), {double(v), s.rowid});
+        db::runStatement(company_, QStringLiteral("UPDATE c_grup SET NUMBER5 = ? WHERE rowid = ?"),
+                         {double(v), s.rowid});
         ++result_.sizeValuesAdded;
     }
 }
@@ -298,7 +309,8 @@ void Pass::updatePass()
     const std::vector<ShopProduct>& products = result_.shopProducts;
     if (products.empty())
         return;
-    tell(observer_.step, QStringLiteral("Sitedeki (%1 adet stokta) miktar fiyat varyant vb. güncelleniyor..").arg(products.size()));
+    tell(observer_.step,
+         QStringLiteral("Sitedeki (%1 adet stokta) miktar fiyat varyant vb. güncelleniyor..").arg(products.size()));
     maximum(int(products.size()));
     if (!options_.updateExisting)
         return;
@@ -335,7 +347,8 @@ void Pass::updateProduct(const ShopProduct& product)
     bool changed = false;
 
     ShopTransaction t(shop_);
-    if (quantity != product.quantity || price != shopPrice(product.price) || (!picture.isEmpty() && picture != product.image)) {
+    if (quantity != product.quantity || price != shopPrice(product.price)
+        || (!picture.isEmpty() && picture != product.image)) {
         QString sql = QStringLiteral("UPDATE oc_product SET quantity = ?, price = ?, minimum = 1, status = 1");
         QVariantList binds{quantity, price};
         if (!picture.isEmpty()) {
@@ -400,9 +413,10 @@ void Pass::updateProduct(const ShopProduct& product)
 
 std::optional<qint64> Pass::productOptionOf(qint64 productId)
 {
-    const QVariant id = shop_.scalar(QStringLiteral("SELECT product_option_id FROM oc_product_option WHERE product_id = ? "
-                                                    "AND option_id = ? ORDER BY product_option_id LIMIT 1"),
-                                     {productId, optionId_});
+    const QVariant id =
+        shop_.scalar(QStringLiteral("SELECT product_option_id FROM oc_product_option WHERE product_id = ? "
+                                    "AND option_id = ? ORDER BY product_option_id LIMIT 1"),
+                     {productId, optionId_});
     if (!id.isValid())
         return std::nullopt;
     return id.toLongLong();
@@ -416,9 +430,10 @@ void Pass::writeSize(qint64 productId, const SizeQuantity& size)
     std::optional<qint64> option = productOptionOf(productId);
     if (!option) {
         option = nextProductOptionId_++;
-        shop_.execute(QStringLiteral("INSERT INTO oc_product_option (product_option_id, product_id, option_id, required) "
-                                     "VALUES (?, ?, ?, 1)"),
-                      {*option, productId, optionId_});
+        shop_.execute(
+            QStringLiteral("INSERT INTO oc_product_option (product_option_id, product_id, option_id, required) "
+                           "VALUES (?, ?, ?, 1)"),
+            {*option, productId, optionId_});
     }
     const qint64 q = shopQuantity(size.quantity);
     shop_.execute(QStringLiteral("INSERT INTO oc_product_option_value (product_option_id, product_id, option_id, "
@@ -428,9 +443,9 @@ void Pass::writeSize(qint64 productId, const SizeQuantity& size)
 
 void Pass::deleteProduct(qint64 productId)
 {
-    static const char* const tables[] = {"oc_product_description", "oc_product_image", "oc_product_option",
+    static const char* const tables[] = {"oc_product_description",  "oc_product_image",  "oc_product_option",
                                          "oc_product_option_value", "oc_product_reward", "oc_product_to_category",
-                                         "oc_product_to_store", "oc_product"};
+                                         "oc_product_to_store",     "oc_product"};
     ShopTransaction t(shop_);
     for (const char* table : tables)
         shop_.execute(QStringLiteral("DELETE FROM %1 WHERE product_id = ?").arg(QLatin1String(table)), {productId});
@@ -455,8 +470,8 @@ void Pass::addProduct(const std::vector<const ProgramRow*>& rows)
                   {n, name, name});
     shop_.execute(QStringLiteral("INSERT INTO oc_product_image (product_id, image, sort_order) VALUES (?, ?, 0)"),
                   {n, picture});
-    shop_.execute(QStringLiteral("INSERT INTO oc_product_reward (product_id, customer_group_id, points) VALUES (?, 1, 0)"),
-                  {n});
+    shop_.execute(
+        QStringLiteral("INSERT INTO oc_product_reward (product_id, customer_group_id, points) VALUES (?, 1, 0)"), {n});
     shop_.execute(QStringLiteral("INSERT INTO oc_product_to_category (product_id, category_id) VALUES (?, ?)"),
                   {n, row.categoryId.value_or(0)});
     shop_.execute(QStringLiteral("INSERT INTO oc_product_to_store (product_id, store_id) VALUES (?, 0)"), {n});
@@ -667,7 +682,7 @@ QString sendReport(const SendOptions& options)
 
 void emptyShopProducts(ShopConnection& shop)
 {
-    static const char* const tables[] = {"oc_product", "oc_product_description", "oc_product_image",
+    static const char* const tables[] = {"oc_product",        "oc_product_description", "oc_product_image",
                                          "oc_product_reward", "oc_product_to_category", "oc_product_to_store",
                                          "oc_product_option", "oc_product_option_value"};
     for (const char* table : tables)

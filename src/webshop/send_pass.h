@@ -37,48 +37,48 @@ QString webPicturePath(const QString& webPath, const QString& localPath);
 QString tidyWebPath(const QString& text);
 
 struct SendCriteria {
-    std::optional<QDate> lastChangeFrom = std::nullopt;  // stok.DATE1
+    std::optional<QDate> lastChangeFrom = std::nullopt; // stok.DATE1
     std::optional<QDate> lastChangeTo = std::nullopt;
-    std::optional<QDate> recordedFrom = std::nullopt;    // stok.KAYITTARIHI
+    std::optional<QDate> recordedFrom = std::nullopt; // stok.KAYITTARIHI
     std::optional<QDate> recordedTo = std::nullopt;
-    QString stockCode = QString();                        // stok.STOKKODU
-    QString groupName = QString();                        // stok.GRUBU
+    QString stockCode = QString(); // stok.STOKKODU
+    QString groupName = QString(); // stok.GRUBU
 };
 
 struct SendOptions {
-    bool groups = true;         // "Stok Grupları"
-    bool stock = true;          // "Stoklar"
-    bool addMissing = false;    // "Sitede Olmayan Stokları Ekle"
-    bool updateExisting = false;// "Sitedeki Stokları Güncelle"
-    bool descriptions = false;  // "Sitedeki Stok Açıklamalarını Güncelle"
-    bool pictures = false;      // "Sitedeki Stok Resimlerini Güncelle"
+    bool groups = true;          // "Stok Grupları"
+    bool stock = true;           // "Stoklar"
+    bool addMissing = false;     // "Sitede Olmayan Stokları Ekle"
+    bool updateExisting = false; // "Sitedeki Stokları Güncelle"
+    bool descriptions = false;   // "Sitedeki Stok Açıklamalarını Güncelle"
+    bool pictures = false;       // "Sitedeki Stok Resimlerini Güncelle"
     QString webPath = QStringLiteral("catalog/demo");
     SendCriteria criteria;
 };
 
 // What the screen shows while a pass runs; every member may be left empty.
 struct SendObserver {
-    std::function<void(const QString&)> step;     // the step line
-    std::function<void(const QString&)> item;     // the current item line
-    std::function<void(int)> maximum;             // the progress bar's maximum (its position to 0)
-    std::function<void()> advance;                // the progress bar, one step on
-    std::function<void(const QString&)> statement;// the text of a product update's statement
+    std::function<void(const QString&)> step;      // the step line
+    std::function<void(const QString&)> item;      // the current item line
+    std::function<void(int)> maximum;              // the progress bar's maximum (its position to 0)
+    std::function<void()> advance;                 // the progress bar, one step on
+    std::function<void(const QString&)> statement; // the text of a product update's statement
 };
 
 // One program row of the pass (a balance row of a card with a code and a group).
 struct ProgramRow {
     QString stockCode;
     QString key;
-    QString name;       // CINSI
+    QString name; // CINSI
     QString colour;
     QString size;
-    double cardQuantity = 0;  // the card's remaining quantity
-    double quantity = 0;      // the balance row's
-    double price = 0;         // KPB_SATIS_1
+    double cardQuantity = 0; // the card's remaining quantity
+    double quantity = 0;     // the balance row's
+    double price = 0;        // KPB_SATIS_1
     QString group;
-    QString picture;          // FOTO_YOLU
-    std::optional<qint64> categoryId;  // s_grup.NUMBER4
-    bool hidden = false;      // LOGICAL5 set; an empty flag shows the card
+    QString picture;                  // FOTO_YOLU
+    std::optional<qint64> categoryId; // s_grup.NUMBER4
+    bool hidden = false;              // LOGICAL5 set; an empty flag shows the card
 };
 
 // One product the program made in the shop, as listed at the start of the stock step.
@@ -96,9 +96,9 @@ struct ShopProduct {
 
 enum class SendOutcome {
     Done,
-    SharedCodes,      // stock cards share a code: nothing was sent
-    NoSelectOption,   // the shop has no select-type option: stopped after the group step
-    MissingColumns,   // oc_product lacks the link columns: stopped before the stock step
+    SharedCodes,    // stock cards share a code: nothing was sent
+    NoSelectOption, // the shop has no select-type option: stopped after the group step
+    MissingColumns, // oc_product lacks the link columns: stopped before the stock step
 };
 
 struct SendResult {
@@ -107,7 +107,7 @@ struct SendResult {
     int groupsLinked = 0;
     int sizeValuesAdded = 0;
     int productsAdded = 0;
-    int productsUpdated = 0;   // products whose rows a statement changed
+    int productsUpdated = 0; // products whose rows a statement changed
     int productsDeleted = 0;
     int descriptionsUpdated = 0;
     std::vector<ProgramRow> programRows;

@@ -267,9 +267,10 @@ void addOrderLinkColumns(ShopConnection& shop)
 
 bool shopHasColumn(ShopConnection& shop, const QString& table, const QString& column)
 {
-    const QVariant n = shop.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.COLUMNS "
-                                                  "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? AND COLUMN_NAME = ?"),
-                                   {table, column});
+    const QVariant n =
+        shop.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.COLUMNS "
+                                   "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? AND COLUMN_NAME = ?"),
+                    {table, column});
     return n.toInt() > 0;
 }
 

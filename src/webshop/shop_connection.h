@@ -26,13 +26,13 @@ inline constexpr char kShopSecretService[] = "KALVEROS OpenCart";
 struct ShopSettings {
     QString host = QStringLiteral("localhost");
     int port = 3306;
-    QString socket;    // a local server's socket; when set, host and port are not used
+    QString socket; // a local server's socket; when set, host and port are not used
     QString database;
     QString user;
-    bool tls = false;  // encrypt the connection; the server's certificate is checked against tlsCa
-    QString tlsCa;     // PEM file of the authorities the server's certificate must chain to
-    QString tlsCert;   // client certificate (PEM), when the server asks for one
-    QString tlsKey;    // its key
+    bool tls = false; // encrypt the connection; the server's certificate is checked against tlsCa
+    QString tlsCa;    // PEM file of the authorities the server's certificate must chain to
+    QString tlsCert;  // client certificate (PEM), when the server asks for one
+    QString tlsKey;   // its key
 
     bool complete() const { return !database.isEmpty() && !user.isEmpty() && (!host.isEmpty() || !socket.isEmpty()); }
     // The key of the password in the secret store: "user@host:port/database" (socket instead of
@@ -56,7 +56,7 @@ ShopConnection openSavedShop();
 // A failed statement or connection; the text is the database's own error.
 class ShopError : public std::runtime_error {
 public:
-    explicit ShopError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    explicit ShopError(const QString& message) : std::runtime_error(message.toStdString()) { }
     QString message() const { return QString::fromStdString(what()); }
 };
 

@@ -42,12 +42,14 @@ TEST(AccountCard, DuplicateHintsOnTheOpenCardTreatQuotesInCodesAsData)
         f.cari().post();
     };
     add("X' OR '1'='1");
-    f.boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bilginiz Olsun"),
-                                            .text = QStringLiteral("Adı,Soyadı ve Ticari Ünvanı Aynı Olan \r1 Adet Daha "
-                                                                   "Cari Kaydınız Var!")});
-    add("OTHER");  // same names, another code: one hint only
-    f.boxes->expectMessage(ui::Answer::Ok, {.text = QStringLiteral("Adı,Soyadı ve Ticari Ünvanı Aynı Olan \r2 Adet "
-                                                                   "Daha Cari Kaydınız Var!")});
+    f.boxes->expectMessage(ui::Answer::Ok,
+                           {.title = QStringLiteral("Bilginiz Olsun"),
+                            .text = QStringLiteral("Adı,Soyadı ve Ticari Ünvanı Aynı Olan \r1 Adet Daha "
+                                                   "Cari Kaydınız Var!")});
+    add("OTHER"); // same names, another code: one hint only
+    f.boxes->expectMessage(ui::Answer::Ok,
+                           {.text = QStringLiteral("Adı,Soyadı ve Ticari Ünvanı Aynı Olan \r2 Adet "
+                                                   "Daha Cari Kaydınız Var!")});
     f.boxes->expectMessage(ui::Answer::Ok,
                            {.text = QStringLiteral("Cari Kodu Aynı Olan \r1 Adet Daha Cari Kaydınız Var!")});
     add("X' OR '1'='1");
@@ -111,7 +113,7 @@ TEST(AccountCard, LastMovementDateFollowsPostsAndDeletes)
     t.post();
     EXPECT_EQ(f.cari().fieldByName("DATE2").asDate(), QDate(2030, 5, 1));
     t.remove();
-    EXPECT_EQ(f.cari().fieldByName("DATE2").asDate(), QDate(2026, 1, 2));  // the registration date
+    EXPECT_EQ(f.cari().fieldByName("DATE2").asDate(), QDate(2026, 1, 2)); // the registration date
 }
 
 TEST(NameLists, DepotPrefixes)
@@ -119,8 +121,8 @@ TEST(NameLists, DepotPrefixes)
     const struct {
         const char* name;
         bool scrap;
-    } cases[] = {{"F-Ana", true},  {"FR-Ana", true},   {"FİRE1", true},  {"FireDeposu", true}, {"fire", true},
-                 {"FIRE", false},  {"Depo2", false},   {"F", false},     {"fR-x", false},      {"", false}};
+    } cases[] = {{"F-Ana", true}, {"FR-Ana", true}, {"FİRE1", true}, {"FireDeposu", true}, {"fire", true},
+                 {"FIRE", false}, {"Depo2", false}, {"F", false},    {"fR-x", false},      {"", false}};
     for (const auto& c : cases)
         EXPECT_EQ(accounts::fire_deposu_mu(QString::fromUtf8(c.name)), c.scrap) << c.name;
 }
@@ -133,11 +135,12 @@ TEST(NameLists, DepotModesRefuseTheWrongNamesAndListModesFilter)
         FlagGuard depot(accounts::depo_adi_listesi);
         g.append();
         g.fieldByName("ALPHA3").setAsString("FR-Ana");
-        f.boxes->expectMessage(ui::Answer::Ok,
-                               {.title = QStringLiteral("Uyarı"),
-                                .text = QStringLiteral("Normal Depo Adı, aşağıdaki isimlendirmelerle başlayamaz.\r\"F-\" , "
-                                                       "\"FR-\" , \"FİRE\" , \"Fire\" , \"fire\" \r\rLütfen farklı bir "
-                                                       "isim belirtiniz.")});
+        f.boxes->expectMessage(
+            ui::Answer::Ok,
+            {.title = QStringLiteral("Uyarı"),
+             .text = QStringLiteral("Normal Depo Adı, aşağıdaki isimlendirmelerle başlayamaz.\r\"F-\" , "
+                                    "\"FR-\" , \"FİRE\" , \"Fire\" , \"fire\" \r\rLütfen farklı bir "
+                                    "isim belirtiniz.")});
         EXPECT_THROW(g.post(), db::Abort);
         g.fieldByName("ALPHA3").setAsString("Ana Depo");
         g.post();
@@ -148,10 +151,11 @@ TEST(NameLists, DepotModesRefuseTheWrongNamesAndListModesFilter)
         EXPECT_EQ(g.fieldByName("ALPHA3").asString(), "FR-");
         EXPECT_TRUE(g.fieldByName("LOGICAL5").asBoolean());
         g.fieldByName("ALPHA3").setAsString("Depo2");
-        f.boxes->expectMessage(ui::Answer::Ok, {.text = QStringLiteral("Fire Depo Adı, aşağıdaki isimlendirmelerle "
-                                                                       "başlamalıdır.\r\"F-\" , \"FR-\" , \"FİRE\" , "
-                                                                       "\"Fire\" , \"fire\"\r\rÖrneğin; FR-Depo1 veya "
-                                                                       "FireDeposu olabilir.")});
+        f.boxes->expectMessage(ui::Answer::Ok,
+                               {.text = QStringLiteral("Fire Depo Adı, aşağıdaki isimlendirmelerle "
+                                                       "başlamalıdır.\r\"F-\" , \"FR-\" , \"FİRE\" , "
+                                                       "\"Fire\" , \"fire\"\r\rÖrneğin; FR-Depo1 veya "
+                                                       "FireDeposu olabilir.")});
         EXPECT_THROW(g.post(), db::Abort);
         g.fieldByName("ALPHA3").setAsString("FireDeposu");
         g.post();
@@ -161,7 +165,7 @@ TEST(NameLists, DepotModesRefuseTheWrongNamesAndListModesFilter)
     g.post();
 
     g.setFiltered(true);
-    EXPECT_EQ(g.recordCount(), 1);  // groups
+    EXPECT_EQ(g.recordCount(), 1); // groups
     {
         FlagGuard scrap(accounts::fire_deposu_adi_listesi);
         g.setFiltered(false);
@@ -185,8 +189,13 @@ TEST(AccountCard, BalancesListShowsTheConvertedBalances)
     AccountsFixture f;
     const double n = f.addAccount("Ali Ticaret");
     f.addMovement({.amount = 80, .debit = false});
-    f.addMovement({.amount = 5, .debit = true, .symbol = "USD", .inOwn = false, .countsInForeign = true,
-                   .buying = 30, .selling = 30});
+    f.addMovement({.amount = 5,
+                   .debit = true,
+                   .symbol = "USD",
+                   .inOwn = false,
+                   .countsInForeign = true,
+                   .buying = 30,
+                   .selling = 30});
     FlagGuard list(accounts::bakiyeler_listesi_acik);
     platform::ValueGuard<QString> shown(accounts::bakiyeler_listesi_doviz_simgesi, QStringLiteral("USD"));
     f.cari().refresh();
@@ -207,8 +216,9 @@ TEST(AccountCard, UnknownBankOnTheOpenMovementScreenMayBeAddedToTheBankList)
     f.c_hrkt().append();
     f.boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Soru")});
     f.c_hrkt().fieldByName("ALPHA7").setAsString("Yapı 'Kredi'");
-    EXPECT_EQ(accounts::scalar("SELECT COUNT(*) FROM c_grup WHERE ALPHA4 = ?", {QStringLiteral("Yapı 'Kredi'")}).toInt(), 1);
-    f.c_hrkt().fieldByName("ALPHA7").setAsString("Yapı 'Kredi'");  // known now: no question
+    EXPECT_EQ(
+        accounts::scalar("SELECT COUNT(*) FROM c_grup WHERE ALPHA4 = ?", {QStringLiteral("Yapı 'Kredi'")}).toInt(), 1);
+    f.c_hrkt().fieldByName("ALPHA7").setAsString("Yapı 'Kredi'"); // known now: no question
     f.c_hrkt().cancel();
 }
 
@@ -221,8 +231,9 @@ TEST(AccountCard, EmptyOwnSymbolAsksForTheSettingsAndTheFinderGetsTheNewKey)
     s.post();
     FlagGuard card(accounts::c_kart_F_acik);
     FlagGuard request(accounts::yeni_cari_ekle);
-    f.boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"),
-                                            .text = QStringLiteral("Lütfen Kendi Para Biriminizin Simgesini Giriniz.")});
+    f.boxes->expectMessage(
+        ui::Answer::Ok,
+        {.title = QStringLiteral("Uyarı"), .text = QStringLiteral("Lütfen Kendi Para Biriminizin Simgesini Giriniz.")});
     const double n = f.addAccount("Yeni");
     EXPECT_TRUE(platform::appState().flag(core::isyeri_ayarlari_zorunlu));
     EXPECT_DOUBLE_EQ(platform::appState().value(accounts::eklenen_carino), n);

@@ -79,7 +79,8 @@ TEST_F(AccountCardScreen, ANewAccountIsTypedSavedAndFoundWithItsOwnBalanceRow)
 
     const double key = cari().fieldByName("AUTO_CARINO").asFloat();
     // The quote is stored as a blank; the group and the own-currency balance row come with it.
-    EXPECT_EQ(text("SELECT TICARIUNVANI FROM cari WHERE AUTO_CARINO = ?", {key}), QStringLiteral("Işık Gıda nın Deposu"));
+    EXPECT_EQ(text("SELECT TICARIUNVANI FROM cari WHERE AUTO_CARINO = ?", {key}),
+              QStringLiteral("Işık Gıda nın Deposu"));
     EXPECT_EQ(text("SELECT GRUBU || '/' || ADI || '/' || SOYADI FROM cari WHERE AUTO_CARINO = ?", {key}),
               QStringLiteral("Toptancı/Ayşe/Yıldız"));
     EXPECT_EQ(text("SELECT PARASIMGE FROM bakiye WHERE CARINO = ?", {key}), QStringLiteral("TL"));
@@ -95,8 +96,9 @@ TEST_F(AccountCardScreen, ANewAccountIsTypedSavedAndFoundWithItsOwnBalanceRow)
     EXPECT_TRUE(card.isVisible());
     EXPECT_EQ(cari().state(), db::DataSetState::Edit);
     // A command that leaves the record is refused while it is unsaved.
-    boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı",
-                                          .text = "Cari Karttaki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."});
+    boxes->expectMessage(
+        ui::Answer::Ok,
+        {.title = "Uyarı", .text = "Cari Karttaki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."});
     card.openBalanceCard();
     boxes->expectMessage(ui::Answer::Yes, {.title = "Soru", .text = "Değişiklikleri Kaydetmek İster Misiniz?"});
     card.reject();
@@ -160,7 +162,7 @@ TEST_F(AccountCardScreen, OnlyAnHttpOrHttpsWebAddressGoesToTheBrowser)
 {
     struct Case {
         QString web;
-        QString url;  // empty: nothing is opened
+        QString url; // empty: nothing is opened
     };
     const Case cases[] = {{"www.ornek.com.tr", "http://www.ornek.com.tr"},
                           {"https://ornek.com/sayfa?a=1", "https://ornek.com/sayfa?a=1"},
@@ -231,14 +233,15 @@ TEST_F(AccountCardScreen, AddingWithoutTheRightIsRefusedAtTheWrite)
     core::RightsScope rights([](const QString& right) { return right != QStringLiteral("C_E"); });
     Tc_kart_F card(data());
     showActive(card);
-    boxes->expectMessage(ui::Answer::Ok, {.title = "YETKİNİZ YOK!", .text = "Cari Ekleme İşlemi İçin Yetkilendirilmemişsiniz."});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = "YETKİNİZ YOK!", .text = "Cari Ekleme İşlemi İçin Yetkilendirilmemişsiniz."});
     press(card, Qt::Key_F4);
     EXPECT_EQ(cari().state(), db::DataSetState::Browse);
     EXPECT_EQ(text("SELECT COUNT(*) FROM cari"), QStringLiteral("0"));
     card.reject();
 }
 
-class BalanceCardScreen : public AccountCardScreen {};
+class BalanceCardScreen : public AccountCardScreen { };
 
 TEST_F(BalanceCardScreen, ANewRowIsOfferedOnlyTheCurrenciesTheAccountLacks)
 {
@@ -252,14 +255,15 @@ TEST_F(BalanceCardScreen, ANewRowIsOfferedOnlyTheCurrenciesTheAccountLacks)
     press(card, Qt::Key_F4);
     ASSERT_EQ(bakiye().state(), db::DataSetState::Insert);
     EXPECT_TRUE(card.currencyBox()->isVisible());
-    EXPECT_EQ(card.currencyBox()->count(), 2);  // USD and EUR, not the own TL
+    EXPECT_EQ(card.currencyBox()->count(), 2); // USD and EUR, not the own TL
 
     // A symbol that is not offered is refused.
     type(card.currencyBox(), "GBP");
     type(card.control("DEVIR_BORC"), "100");
-    boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı",
-                                          .text = "Belirttiğiniz Döviz Simgesi Açılır Liste de Mevcut Değil!\rLütfen "
-                                                  "Döviz Seçiminizi Açılır Listeden Yapınız."});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = "Uyarı",
+                          .text = "Belirttiğiniz Döviz Simgesi Açılır Liste de Mevcut Değil!\rLütfen "
+                                  "Döviz Seçiminizi Açılır Listeden Yapınız."});
     press(card, Qt::Key_F2);
     EXPECT_EQ(bakiye().state(), db::DataSetState::Insert);
     EXPECT_EQ(text("SELECT COUNT(*) FROM bakiye WHERE CARINO = ?", {key}), QStringLiteral("1"));
@@ -280,10 +284,11 @@ TEST_F(BalanceCardScreen, ANewRowIsOfferedOnlyTheCurrenciesTheAccountLacks)
     type(card.control("DEVIR_ALACAK"), "5");
     press(card, Qt::Key_F2);
     ASSERT_EQ(bakiye().state(), db::DataSetState::Browse);
-    boxes->expectMessage(ui::Answer::Ok, {.title = "Bilgi",
-                                          .text = "Tüm Döviz Kayıtlarınızı Carinin Bakiyesinde Kullanıyorsunuz.\rEğer "
-                                                  "Başka Döviz Hesapları da Kullanmak İstiyorsanız Önce Döviz Kaydınızı "
-                                                  "Yapınız."});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = "Bilgi",
+                          .text = "Tüm Döviz Kayıtlarınızı Carinin Bakiyesinde Kullanıyorsunuz.\rEğer "
+                                  "Başka Döviz Hesapları da Kullanmak İstiyorsanız Önce Döviz Kaydınızı "
+                                  "Yapınız."});
     press(card, Qt::Key_F4);
     EXPECT_EQ(bakiye().state(), db::DataSetState::Browse);
 
@@ -303,9 +308,10 @@ TEST_F(BalanceCardScreen, ASecondOwnCurrencyRowIsNeverAdded)
     bakiye().append();
     bakiye().fieldByName("PARASIMGE").setAsString("TL");
     bakiye().fieldByName("DEVIR_BORC").setAsFloat(10);
-    boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı",
-                                          .text = "Bu cari kaydı için bir TL hesabı otomatik zaten mevcuttur. Yeni ekleme "
-                                                  "işleminiz iptal edilecek.."});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = "Uyarı",
+                          .text = "Bu cari kaydı için bir TL hesabı otomatik zaten mevcuttur. Yeni ekleme "
+                                  "işleminiz iptal edilecek.."});
     EXPECT_THROW(bakiye().post(), db::Abort);
     appState().setFlag(accounts::c_bky_F_acik, false);
     EXPECT_EQ(text("SELECT COUNT(*) FROM bakiye WHERE CARINO = ?", {key}), QStringLiteral("1"));

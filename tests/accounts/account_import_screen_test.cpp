@@ -58,7 +58,8 @@ TEST(AccountImportScreen, AddsTheRowsOfTheChosenFile)
     screen.columnBox("CARIKODU")->setCurrentText("B");
     screen.firstRowBox()->setCurrentText("1");
     screen.lastRowBox()->setCurrentText("2");
-    f.boxes->expectMessage(ui::Answer::Ok, {.title = "Bilgi", .text = "Cari Listesinin Bulunduğu Excel Dosyasını Seçiniz.."});
+    f.boxes->expectMessage(ui::Answer::Ok,
+                           {.title = "Bilgi", .text = "Cari Listesinin Bulunduğu Excel Dosyasını Seçiniz.."});
     screen.createButton()->click();
     EXPECT_EQ(screen.written(), 2);
     EXPECT_EQ(count(f, "SELECT COUNT(*) FROM cari WHERE NUMBER5 = 1001"), 2);
@@ -101,7 +102,8 @@ TEST(AccountImportScreen, AMissingGroupIsOfferedOncePerRun)
 {
     kvtest::AccountsFixture f;
     Files files;
-    const QString file = files.csv(QStringLiteral("Kaya Ltd;Toptancılar\nDemir AŞ;Toptancılar\nSu AŞ;Toptancılar\n").toUtf8());
+    const QString file =
+        files.csv(QStringLiteral("Kaya Ltd;Toptancılar\nDemir AŞ;Toptancılar\nSu AŞ;Toptancılar\n").toUtf8());
     const platform::FlagGuard importing(accounts::cari_excel_giris_modu);
     f.boxes->expectMessage(ui::Answer::Ok, {.title = "LÜTFEN DİKKAT !"});
     AccountCardImportScreen screen(f.data(), 1003);
@@ -113,14 +115,17 @@ TEST(AccountImportScreen, AMissingGroupIsOfferedOncePerRun)
     screen.firstRowBox()->setCurrentText("1");
     screen.lastRowBox()->setCurrentText("3");
     f.boxes->expectMessage(ui::Answer::Ok, {.title = "Bilgi"});
-    f.boxes->expectMessage(ui::Answer::No, {.title = "Soru", .text = "Bu Cari Grubu, Cari Grup Kayıtlarınızda Mevcut Değil!\rŞimdi "
-                                                                     "Eklemek İster Misiniz?"});
+    f.boxes->expectMessage(ui::Answer::No,
+                           {.title = "Soru",
+                            .text = "Bu Cari Grubu, Cari Grup Kayıtlarınızda Mevcut Değil!\rŞimdi "
+                                    "Eklemek İster Misiniz?"});
     screen.createButton()->click();
     EXPECT_EQ(f.boxes->pending(), 0u);
     EXPECT_EQ(screen.written(), 3);
     const auto withGroup = [&f](const char* table, const char* column) {
-        db::Query q(f.program.companyDatabase(),
-                    QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(QLatin1String(table), QLatin1String(column)));
+        db::Query q(
+            f.program.companyDatabase(),
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(QLatin1String(table), QLatin1String(column)));
         q.addBindValue(QStringLiteral("Toptancılar"));
         q.open();
         return q.field(0).asInteger();

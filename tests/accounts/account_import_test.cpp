@@ -63,7 +63,8 @@ TEST(AccountImport, AddPassWritesTheMappedFieldsAndTheBatch)
     ASSERT_TRUE(outcome.ok()) << outcome.error.toStdString();
     EXPECT_EQ(outcome.written, 3);
     EXPECT_EQ(count(f, "SELECT COUNT(*) FROM cari WHERE NUMBER5 = 1001"), 3);
-    EXPECT_EQ(text(f, "SELECT CARIKODU FROM cari WHERE TICARIUNVANI = ?", {QStringLiteral("Çelik")}), QStringLiteral("Ç1"));
+    EXPECT_EQ(text(f, "SELECT CARIKODU FROM cari WHERE TICARIUNVANI = ?", {QStringLiteral("Çelik")}),
+              QStringLiteral("Ç1"));
     // The discount box was mapped: the footer discount is switched on.
     EXPECT_EQ(count(f, "SELECT COUNT(*) FROM cari WHERE FAT_ALTI_ISK_VAR = 1"), 3);
     // Every account has its own-currency balance row from the rules.
@@ -78,7 +79,7 @@ TEST(AccountImport, FilesSavedByAnOfficeSuite)
 {
     struct File {
         const char* name;
-        const char* trueText;  // a Boolean cell as text: the csv holds what the suite shows
+        const char* trueText; // a Boolean cell as text: the csv holds what the suite shows
         const char* falseText;
     };
     const File files[] = {{"accounts.xlsx", "True", "False"},
@@ -90,7 +91,7 @@ TEST(AccountImport, FilesSavedByAnOfficeSuite)
         const char* code;
         double purchaseDiscount, saleDiscount;
         const char* note;
-        const char* born;  // DOGUMTARIHI as the field shows it, "" for none
+        const char* born; // DOGUMTARIHI as the field shows it, "" for none
         bool dealer;
     };
     const Account accounts[] = {{"Kaya Ltd. Şti.", "C-2", 8.3, 12.45, "Toptancı", "30.06.1975", true},
@@ -114,7 +115,8 @@ TEST(AccountImport, FilesSavedByAnOfficeSuite)
             SCOPED_TRACE(a.name);
             const QString name = QString::fromUtf8(a.name);
             const auto field = [&](const char* column) {
-                return text(f, QStringLiteral("SELECT \"%1\" FROM cari WHERE TICARIUNVANI = ?").arg(QLatin1String(column)),
+                return text(f,
+                            QStringLiteral("SELECT \"%1\" FROM cari WHERE TICARIUNVANI = ?").arg(QLatin1String(column)),
                             {name});
             };
             EXPECT_EQ(field("CARIKODU"), QLatin1String(a.code));
@@ -139,16 +141,13 @@ TEST(AccountImport, UpdatePassKeyAndBoxes)
         int accountsAfter;
     };
     const Case cases[] = {
-        {"VERGINO", true, true, 3},
-        {"VERGINO", false, true, 2},
-        {"VERGINO", true, false, 2},
-        {"VERGINO", false, false, 1},
-        {"KIMLIKNO", false, false, 1},
-        {"CARIKODU", true, false, 2},
+        {"VERGINO", true, true, 3},        {"VERGINO", false, true, 2},   {"VERGINO", true, false, 2},
+        {"VERGINO", false, false, 1},      {"KIMLIKNO", false, false, 1}, {"CARIKODU", true, false, 2},
         {"TICARIUNVANI", false, false, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.key) + (c.addMissing ? " missing+" : " missing-") + (c.addEmptyKey ? " empty+" : " empty-"));
+        SCOPED_TRACE(std::string(c.key) + (c.addMissing ? " missing+" : " missing-")
+                     + (c.addEmptyKey ? " empty+" : " empty-"));
         AccountsFixture f;
         const double kaya = f.addAccount(QStringLiteral("Kaya"));
         f.cari().edit();
@@ -157,7 +156,8 @@ TEST(AccountImport, UpdatePassKeyAndBoxes)
         f.cari().fieldByName("CARIKODU").setAsString("111");
         f.cari().post();
         QTemporaryDir dir;
-        const QString keyText = QString::fromLatin1(c.key) == QLatin1String("TICARIUNVANI") ? QStringLiteral("Kaya") : QStringLiteral("111");
+        const QString keyText = QString::fromLatin1(c.key) == QLatin1String("TICARIUNVANI") ? QStringLiteral("Kaya")
+                                                                                            : QStringLiteral("111");
         const auto sheet = csv(dir, (keyText + ";Yeni Ad\n999;İkinci\n;Üçüncü\n").toUtf8());
         accounts::AccountImportSettings s;
         const QString keyField = accounts::accountImportKeyField(QLatin1String(c.key));
@@ -199,9 +199,11 @@ TEST(AccountImport, MovementsByAccountKeyModes)
         f.cari().post();
         QTemporaryDir dir;
         // Code; tax number; title; debit; credit; date
-        const auto sheet = csv(dir, QStringLiteral("K1;V1;Kaya Yeni;\"1.250,50\";;30.12.2019\n"
-                                                   "K1;V1;Kaya Yeni;;10;31.12.2019\n"
-                                                   "Y1;V9;Yeni Cari;5;6;01.01.2020\n").toUtf8());
+        const auto sheet = csv(dir,
+                               QStringLiteral("K1;V1;Kaya Yeni;\"1.250,50\";;30.12.2019\n"
+                                              "K1;V1;Kaya Yeni;;10;31.12.2019\n"
+                                              "Y1;V9;Yeni Cari;5;6;01.01.2020\n")
+                                   .toUtf8());
         accounts::MovementImportSettings s;
         s.columns = {{"CARIKODU", 1}, {"VERGINO", 2}, {"TICARIUNVANI", 3}, {"BORC", 4}, {"ALACAK", 5}, {"ISL_TRH", 6}};
         s.lastRow = 3;
@@ -215,8 +217,10 @@ TEST(AccountImport, MovementsByAccountKeyModes)
         EXPECT_EQ(text(f, "SELECT TICARIUNVANI FROM cari WHERE AUTO_CARINO = ?", {kaya}), QLatin1String(c.kayaTitle));
         EXPECT_EQ(count(f, "SELECT COUNT(*) FROM c_hrkt WHERE NUMBER5 = 1700"), 4);
         if (c.key != accounts::MovementAccountKey::None) {
-            EXPECT_DOUBLE_EQ(count(f, "SELECT SUM(KPB_TUTAR) FROM c_hrkt WHERE CARINO = ? AND TUTAR_TUR = 1", {kaya}), 1250.5);
-            EXPECT_DOUBLE_EQ(count(f, "SELECT SUM(KPB_TUTAR) FROM c_hrkt WHERE CARINO = ? AND TUTAR_TUR = 0", {kaya}), 10.0);
+            EXPECT_DOUBLE_EQ(count(f, "SELECT SUM(KPB_TUTAR) FROM c_hrkt WHERE CARINO = ? AND TUTAR_TUR = 1", {kaya}),
+                             1250.5);
+            EXPECT_DOUBLE_EQ(count(f, "SELECT SUM(KPB_TUTAR) FROM c_hrkt WHERE CARINO = ? AND TUTAR_TUR = 0", {kaya}),
+                             10.0);
             // The balance follows the movements.
             EXPECT_DOUBLE_EQ(f.balanceRow(kaya, QStringLiteral("TL")).toplamBakiye, 1240.5);
         }
@@ -293,7 +297,8 @@ TEST(AccountImport, AutomaticCodesAcrossBatchesAndAFailedRow)
     EXPECT_EQ(count(f, "SELECT COUNT(DISTINCT CARIKODU) FROM cari"), 2);
     EXPECT_EQ(count(f, "SELECT COUNT(DISTINCT HRKT_KODU) FROM c_hrkt"), 2);
     // The settings row offers what the third account and movement would have taken.
-    EXPECT_NE(text(f, "SELECT C_VERILECEKKOD FROM i_ayar"), text(f, "SELECT CARIKODU FROM cari WHERE TICARIUNVANI = 'Iki'"));
+    EXPECT_NE(text(f, "SELECT C_VERILECEKKOD FROM i_ayar"),
+              text(f, "SELECT CARIKODU FROM cari WHERE TICARIUNVANI = 'Iki'"));
     EXPECT_EQ(text(f, "SELECT C_VERILECEKKOD FROM i_ayar"), settings.fieldByName("C_VERILECEKKOD").asString());
 }
 
@@ -329,8 +334,9 @@ TEST(AccountImport, BalanceLimitWarningsOfTheRowsGoIntoTheRunsSummary)
     EXPECT_EQ(outcome.written, 2);
     ASSERT_EQ(warnings.warnings().size(), 2);
     for (const QString& line : warnings.warnings())
-        EXPECT_TRUE(line.startsWith(QStringLiteral("Kaya Carinin TL Hesabı Toplam Bakiyesi BORÇ Limitini Aştı! (TL Hesabı "
-                                                   "Borç Limiti : ")))
+        EXPECT_TRUE(
+            line.startsWith(QStringLiteral("Kaya Carinin TL Hesabı Toplam Bakiyesi BORÇ Limitini Aştı! (TL Hesabı "
+                                           "Borç Limiti : ")))
             << line.toStdString();
     EXPECT_TRUE(f.boxes->shown().empty());
 }

@@ -50,7 +50,8 @@ class AccountList : public ::testing::Test, public AccountReportsFixture {
 protected:
     AccountList()
     {
-        ali = add(QStringLiteral("ılık ticaret"), QStringLiteral("ali"), QStringLiteral("ışık"), QStringLiteral("Kaliteli"), false);
+        ali = add(QStringLiteral("ılık ticaret"), QStringLiteral("ali"), QStringLiteral("ışık"),
+                  QStringLiteral("Kaliteli"), false);
         addDated({{2026, 3, 1}, {9, 0}, 10, true});
         add(QStringLiteral("SORUNLU LTD"), QStringLiteral("Veli"), {}, QStringLiteral("Sorunlu"), true);
         add(QStringLiteral("normal aş"), QStringLiteral("Ayşe"), {}, QStringLiteral("Normal"), false);
@@ -120,17 +121,19 @@ TEST_F(AccountList, LetterCaseRewritesOnlyTheListedAccountsAndTheirMovements)
     s->filterClicked();
     s->changeLetters(LetterCase::FirstLetters);
     auto names = [](double carino) {
-        return accounts::scalar(QStringLiteral("SELECT TICARIUNVANI || '|' || ADI || '|' || COALESCE(SOYADI, '') FROM cari "
-                                               "WHERE AUTO_CARINO = ?"),
-                                {carino})
+        return accounts::scalar(
+                   QStringLiteral("SELECT TICARIUNVANI || '|' || ADI || '|' || COALESCE(SOYADI, '') FROM cari "
+                                  "WHERE AUTO_CARINO = ?"),
+                   {carino})
             .toString();
     };
     EXPECT_EQ(names(ali), QStringLiteral("Ilık Ticaret|Ali|Işık"));
     EXPECT_EQ(accounts::scalar(QStringLiteral("SELECT TICARIUNVANI FROM cari WHERE ALPHA7 = 'Sorunlu'")).toString(),
-              QStringLiteral("SORUNLU LTD"));  // not listed: unchanged
+              QStringLiteral("SORUNLU LTD")); // not listed: unchanged
     EXPECT_EQ(accounts::scalar(QStringLiteral("SELECT TICARIUNVANI FROM cari WHERE ALPHA7 = 'Normal'")).toString(),
               QStringLiteral("Normal Aş"));
-    EXPECT_EQ(accounts::scalar(QStringLiteral("SELECT CARIADISOYADI || '|' || CARITICUNVANI FROM c_hrkt WHERE CARINO = ?"), {ali})
+    EXPECT_EQ(accounts::scalar(
+                  QStringLiteral("SELECT CARIADISOYADI || '|' || CARITICUNVANI FROM c_hrkt WHERE CARINO = ?"), {ali})
                   .toString(),
               QStringLiteral("Ali Işık|Ilık Ticaret"));
     s->changeLetters(LetterCase::Upper);

@@ -23,8 +23,8 @@ public:
         QTime time;
         double amount = 0;
         bool debit = true;
-        QString symbol = {};     // empty: own currency
-        double buying = 0;       // rate of a foreign movement (0: no own-currency amount)
+        QString symbol = {}; // empty: own currency
+        double buying = 0;   // rate of a foreign movement (0: no own-currency amount)
         QString kind = QStringLiteral("Nakit");
     };
     // A movement of the current account (Data.cari) on a date and time.

@@ -61,7 +61,8 @@ protected:
         for (; !q.eof(); q.next())
             result.push_back({q.field(0).asFloat(), q.field(1).asBoolean(), q.field(2).asFloat(), q.field(3).asFloat(),
                               q.field(4).asFloat(), q.field(5).asString(), q.field(6).asString(), q.field(7).asString(),
-                              q.field(8).asString(), q.field(9).asString(), q.field(10).asString(), q.field(11).asBoolean()});
+                              q.field(8).asString(), q.field(9).asString(), q.field(10).asString(),
+                              q.field(11).asBoolean()});
         return result;
     }
 
@@ -94,7 +95,7 @@ TEST_F(AccountTransferTest, OwnCurrencyCreditsTheSourceAndDebitsTheTarget)
 TEST_F(AccountTransferTest, AForeignTransferTakesTheRatesOfItsMoment)
 {
     addRate("USD", QDate(2026, 3, 10), QTime(9, 0), 35, 36);
-    addRate("USD", QDate(2026, 3, 10), QTime(15, 0), 50, 51);  // after the transfer's time
+    addRate("USD", QDate(2026, 3, 10), QTime(15, 0), 50, 51); // after the transfer's time
     ASSERT_TRUE(accounts::writeAccountTransfer(data(), transfer(100, "USD")));
     const std::vector<Stored> written = rows();
     ASSERT_EQ(written.size(), 2u);
@@ -120,9 +121,11 @@ TEST_F(AccountTransferTest, RefusalsBeforeAnythingIsWritten)
         bool mayAdd = true;
     };
     const std::vector<Case> cases = {
-        {"amount 0", [](auto& t) { t.amount = 0; }, "Uyarı", "Lütfen, Virman Yapmak İstediğiniz İşlem Tutarını Giriniz.."},
+        {"amount 0", [](auto& t) { t.amount = 0; }, "Uyarı",
+         "Lütfen, Virman Yapmak İstediğiniz İşlem Tutarını Giriniz.."},
         {"no currency", [](auto& t) { t.currency.clear(); }, "Uyarı", "Lütfen, Parabirimini seçiniz.."},
-        {"unknown currency", [](auto& t) { t.currency = "GBP"; }, "Uyarı", "Lütfen, Programda Olan Bir Parabirimi seçiniz.."},
+        {"unknown currency", [](auto& t) { t.currency = "GBP"; }, "Uyarı",
+         "Lütfen, Programda Olan Bir Parabirimi seçiniz.."},
         {"no source", [](auto& t) { t.source.accountNo = 0; }, "Uyarı",
          "Lütfen, Öncelikle Çıkış Yapılacak (Alacaklandırılacak) Cari Hesabını Seçiniz.."},
         {"no target", [](auto& t) { t.target.accountNo = 0; }, "Uyarı",
@@ -162,9 +165,10 @@ TEST_F(AccountTransferTest, ARefusedTargetLeavesBothAccountsUnchangedAndARetryWr
         return !(refuseSecondInsert && ++asked == 3);
     });
     boxes->expectMessage(ui::Answer::Ok, {.title = "YETKİNİZ YOK!"});
-    boxes->expectMessage(ui::Answer::Ok,
-                         {.title = "Uyarı",
-                          .text = "Cariler arası virman tamamlanamadı; alacak ve borç hareketlerinden hiçbiri kaydedilmedi."});
+    boxes->expectMessage(
+        ui::Answer::Ok,
+        {.title = "Uyarı",
+         .text = "Cariler arası virman tamamlanamadı; alacak ve borç hareketlerinden hiçbiri kaydedilmedi."});
     EXPECT_FALSE(accounts::writeAccountTransfer(data(), transfer(1000)));
     EXPECT_EQ(asked, 3);
     EXPECT_TRUE(rows().empty());
@@ -213,15 +217,17 @@ TEST_F(AccountTransferTest, TheScreenFillsDescriptionsAsksForTheSameAccountAndRe
     EXPECT_EQ(screen.sourceSide().aciklama->text(), "Kendi açıklamam");
     screen.amountEdit()->setText("250");
 
-    boxes->expectMessage(ui::Answer::No, {.title = "Uyarı", .icon = ui::Icon::Warning, .buttons = ui::Buttons::YesNoCancel});
+    boxes->expectMessage(ui::Answer::No,
+                         {.title = "Uyarı", .icon = ui::Icon::Warning, .buttons = ui::Buttons::YesNoCancel});
     screen.complete();
     EXPECT_TRUE(rows().empty());
     EXPECT_TRUE(screen.isVisible());
 
     boxes->expectMessage(ui::Answer::Yes, {.title = "Uyarı"});
-    boxes->expectMessage(ui::Answer::Ok, {.title = "Cariler Arası Virman Tamamlandı",
-                                          .text = "Ali Ticaret Ali Kaya\r250 TL Alacaklandırıldı.\r"
-                                                  "----------------------------\rAli Ticaret Ali Kaya\r250 TL Borçlandırıldı."});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = "Cariler Arası Virman Tamamlandı",
+                          .text = "Ali Ticaret Ali Kaya\r250 TL Alacaklandırıldı.\r"
+                                  "----------------------------\rAli Ticaret Ali Kaya\r250 TL Borçlandırıldı."});
     screen.complete();
     EXPECT_FALSE(screen.isVisible());
     EXPECT_TRUE(appState().flag(accounts::virman_tamamlandi));

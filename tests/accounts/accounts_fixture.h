@@ -34,11 +34,11 @@ public:
     void addRate(const QString& symbol, const QDate& date, const QTime& time, double buying, double selling);
 
     struct Movement {
-        double amount = 0;        // own amount (inOwn) or foreign amount
+        double amount = 0; // own amount (inOwn) or foreign amount
         bool debit = true;
-        QString symbol = {};      // DOVIZ_SIMGE; empty: own currency
-        bool inOwn = true;        // ISLEM
-        bool countsInForeign = false;  // HESAP
+        QString symbol = {};          // DOVIZ_SIMGE; empty: own currency
+        bool inOwn = true;            // ISLEM
+        bool countsInForeign = false; // HESAP
         double buying = 0, selling = 0;
     };
     // Appends a movement to the current account through c_hrkt (program write, no questions).

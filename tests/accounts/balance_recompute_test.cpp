@@ -52,8 +52,13 @@ TEST(BalanceRecompute, OwnRowStaysForeignRowComesAndGoesWithItsMovements)
     EXPECT_DOUBLE_EQ(own.toplamBakiye, 70);
     EXPECT_EQ(own.toplamTur, "BORÇ");
 
-    const double usd = f.addMovement({.amount = 10, .debit = false, .symbol = "USD", .inOwn = false,
-                                      .countsInForeign = true, .buying = 30, .selling = 30});
+    const double usd = f.addMovement({.amount = 10,
+                                      .debit = false,
+                                      .symbol = "USD",
+                                      .inOwn = false,
+                                      .countsInForeign = true,
+                                      .buying = 30,
+                                      .selling = 30});
     EXPECT_EQ(f.balanceRow(n, "USD").rows, 1);
     EXPECT_EQ(f.balanceRow(n, "USD").toplamTur, "ALACAK");
     EXPECT_DOUBLE_EQ(f.currencyUseCount("USD"), 1);
@@ -97,8 +102,13 @@ TEST(BalanceRecompute, DuplicatesWithoutCarriedOverAmountsAreReplacedByOneRow)
 {
     AccountsFixture f;
     const double n = f.addAccount("Ali Ticaret");
-    f.addMovement({.amount = 10, .debit = true, .symbol = "USD", .inOwn = false, .countsInForeign = true,
-                   .buying = 30, .selling = 30});
+    f.addMovement({.amount = 10,
+                   .debit = true,
+                   .symbol = "USD",
+                   .inOwn = false,
+                   .countsInForeign = true,
+                   .buying = 30,
+                   .selling = 30});
     rawBalanceRow(n, "USD", 0);
     rawBalanceRow(n, "USD", 0);
     accounts::carinin_belirtilen_parasimgesi_hareket_bakiyesini_guncelle("USD", n);
@@ -113,7 +123,7 @@ TEST(BalanceRecompute, DuplicatesWithCarriedOverAmountsAreWarnedAboutAndLeftAlon
     const double n = f.addAccount("Ali Ticaret");
     rawBalanceRow(n, "USD", 5);
     rawBalanceRow(n, "USD", 7);
-    rawBalanceRow(n, "USD", 0);  // the spare one without a carried-over amount goes
+    rawBalanceRow(n, "USD", 0); // the spare one without a carried-over amount goes
     f.boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("BAKİYE BİLGİSİNDE MÜKERRER KAYIT VAR.")});
     accounts::carinin_belirtilen_parasimgesi_hareket_bakiyesini_guncelle("USD", n);
     EXPECT_TRUE(f.boxes->shown().back().message.text.contains(QStringLiteral("USD bakiyesinde 2 mükerrer kayıt var.")));
@@ -134,8 +144,13 @@ TEST(BalanceRecompute, StopFlagLeavesTheRecomputeToTheBulkWriterButCountsAndDate
     const double n = f.addAccount("Ali Ticaret");
     {
         FlagGuard stop(accounts::bakiye_guncellemesini_durdur);
-        f.addMovement({.amount = 10, .debit = true, .symbol = "USD", .inOwn = false, .countsInForeign = true,
-                       .buying = 30, .selling = 30});
+        f.addMovement({.amount = 10,
+                       .debit = true,
+                       .symbol = "USD",
+                       .inOwn = false,
+                       .countsInForeign = true,
+                       .buying = 30,
+                       .selling = 30});
         EXPECT_EQ(f.balanceRow(n, "USD").rows, 0);
         EXPECT_DOUBLE_EQ(f.currencyUseCount("USD"), 1);
         EXPECT_EQ(f.cari().fieldByName("DATE2").asDate(), QDate::currentDate());
@@ -148,8 +163,13 @@ TEST(BalanceRecompute, EditFromForeignToOwnRecomputesBothAndMovesTheCounts)
 {
     AccountsFixture f;
     const double n = f.addAccount("Ali Ticaret");
-    f.addMovement({.amount = 10, .debit = true, .symbol = "USD", .inOwn = false, .countsInForeign = true,
-                   .buying = 30, .selling = 30});
+    f.addMovement({.amount = 10,
+                   .debit = true,
+                   .symbol = "USD",
+                   .inOwn = false,
+                   .countsInForeign = true,
+                   .buying = 30,
+                   .selling = 30});
     FlagGuard mayEdit(accounts::ch_duzenleme_serbest);
     f.c_hrkt().edit();
     f.c_hrkt().fieldByName("HESAP").setAsBoolean(false);
@@ -177,13 +197,14 @@ TEST(BalanceLimits, WarningAfterTheCrossingMovementNeverRefusing)
     b.fieldByName("BORC_BAKIYESI_LIMITI").setAsFloat(500);
     b.fieldByName("BORC_LIMIT_UYARISI_VAR").setAsBoolean(true);
     b.fieldByName("ALACAK_LIMIT_UYARISI_VAR").setAsBoolean(true);
-    b.post();  // 450 is under the limit: no warning
+    b.post(); // 450 is under the limit: no warning
 
     f.boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı")});
     f.addMovement({.amount = 70, .debit = true});
     const QString text = f.boxes->shown().back().message.text;
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Carinin TL Hesabı Toplam Bakiyesi BORÇ Limitini Aştı!\r\r\r            TL "
-                                               "Hesabı Borç Limiti           : ")))
+    EXPECT_TRUE(
+        text.startsWith(QStringLiteral("Carinin TL Hesabı Toplam Bakiyesi BORÇ Limitini Aştı!\r\r\r            TL "
+                                       "Hesabı Borç Limiti           : ")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("TL Hesabı Toplam Bakiyesi : ")));
     EXPECT_DOUBLE_EQ(f.balanceRow(n, "TL").toplamBakiye, 520);
@@ -276,8 +297,9 @@ TEST(BalanceRows, OnTheOpenCardAnEmptyForeignRowMayBeKeptForEditing)
     b.append();
     b.fieldByName("PARASIMGE").setAsString("USD");
     b.fieldByName("LIMIT_KULLAN").setAsBoolean(true);
-    f.boxes->expectMessage(ui::Answer::Ok, {.text = QStringLiteral("Toplam bakiye için limit kullan seçeneğini "
-                                                                   "işaretlediniz fakat limit girmediniz.")});
+    f.boxes->expectMessage(ui::Answer::Ok,
+                           {.text = QStringLiteral("Toplam bakiye için limit kullan seçeneğini "
+                                                   "işaretlediniz fakat limit girmediniz.")});
     EXPECT_THROW(b.post(), db::Abort);
     b.fieldByName("ALACAK_BAKIYESI_LIMITI").setAsFloat(100);
     b.post();
@@ -293,7 +315,7 @@ TEST(BalanceRecompute, PostingByDifferenceEqualsTheFullRecompute)
     const double accountsMade[] = {f.addAccount("Ali Ticaret"), f.addAccount("Veli Ltd.")};
     std::mt19937 random(1214);
     auto pick = [&](int n) { return int(random() % unsigned(n)); };
-    std::vector<std::pair<double, double>> stored;  // account and key
+    std::vector<std::pair<double, double>> stored; // account and key
     db::Table& t = f.c_hrkt();
     FlagGuard mayAdd(accounts::ch_ekleme_serbest);
     FlagGuard mayEdit(accounts::ch_duzenleme_serbest);

@@ -23,14 +23,20 @@ std::vector<double> damagedCompany(AccountsFixture& f)
         accounts.push_back(f.addAccount(QString::fromUtf8(title)));
         f.addMovement({.amount = 100, .debit = true});
         f.addMovement({.amount = 35, .debit = false});
-        f.addMovement({.amount = 12, .debit = true, .symbol = "USD", .inOwn = false, .countsInForeign = true,
-                       .buying = 30, .selling = 30});
+        f.addMovement({.amount = 12,
+                       .debit = true,
+                       .symbol = "USD",
+                       .inOwn = false,
+                       .countsInForeign = true,
+                       .buying = 30,
+                       .selling = 30});
     }
     accounts::execute(QStringLiteral("UPDATE bakiye SET HAREKET_BORC = 999, TOPLAM_BAKIYE = 0"));
     const auto raw = [](double carino, const char* symbol, bool limit) {
-        accounts::execute(QStringLiteral("INSERT INTO bakiye (CARINO, PARASIMGE, DEVIR_BORC, DEVIR_ALACAK, LIMIT_KULLAN) "
-                                         "VALUES (?, ?, 0, 0, ?)"),
-                          {carino, QString::fromLatin1(symbol), limit});
+        accounts::execute(
+            QStringLiteral("INSERT INTO bakiye (CARINO, PARASIMGE, DEVIR_BORC, DEVIR_ALACAK, LIMIT_KULLAN) "
+                           "VALUES (?, ?, 0, 0, ?)"),
+            {carino, QString::fromLatin1(symbol), limit});
     };
     raw(accounts[0], "TL", false);
     raw(accounts[1], "EUR", false);
@@ -100,7 +106,7 @@ TEST(BalanceRefresh, TheQuestionTheProgressTheFlagAndTheClosingMessage)
     struct Case {
         bool carryOver;
         bool currentOnly;
-        std::optional<ui::Answer> answer;  // to the question; none: not asked
+        std::optional<ui::Answer> answer; // to the question; none: not asked
         bool refreshes;
         bool closingMessage;
     };
@@ -117,7 +123,8 @@ TEST(BalanceRefresh, TheQuestionTheProgressTheFlagAndTheClosingMessage)
         ASSERT_TRUE(f.cari().locate(QStringLiteral("AUTO_CARINO"), {accounts[1]}));
         const platform::FlagGuard carryOver(accounts::devir_F_acik, c.carryOver);
         if (c.answer)
-            f.boxes->expectMessage(*c.answer, {.title = QString(), .icon = ui::Icon::Question, .buttons = ui::Buttons::YesNo});
+            f.boxes->expectMessage(*c.answer,
+                                   {.title = QString(), .icon = ui::Icon::Question, .buttons = ui::Buttons::YesNo});
         if (c.closingMessage)
             f.boxes->expectMessage(ui::Answer::Ok, {QStringLiteral("Bilgi"), done});
         ui::ProgressRecorder recorder;

@@ -68,9 +68,9 @@ TEST_F(BalancesList, BalanceStateFiltersAndTheExchangeAccount)
     account(QStringLiteral("A borçlu"), {{.amount = 50, .debit = true}});
     account(QStringLiteral("B alacaklı"), {{.amount = 30, .debit = false}});
     account(QStringLiteral("C sıfır"));
-    account(QStringLiteral("D ikisi"), {{.amount = 50, .debit = true},
-                                       {.amount = 20, .debit = false, .symbol = QStringLiteral("USD"), .inOwn = false,
-                                        .countsInForeign = true}});
+    account(QStringLiteral("D ikisi"),
+            {{.amount = 50, .debit = true},
+             {.amount = 20, .debit = false, .symbol = QStringLiteral("USD"), .inOwn = false, .countsInForeign = true}});
     account(QStringLiteral("E exchange"), {{.amount = 10, .debit = true}});
     cari().edit();
     cari().fieldByName(QStringLiteral("CARIKODU")).setAsString(QStringLiteral("EXCHANGE"));
@@ -81,7 +81,9 @@ TEST_F(BalancesList, BalanceStateFiltersAndTheExchangeAccount)
         QStringList titles;
     };
     const Case cases[] = {
-        {{}, {QStringLiteral("A borçlu"), QStringLiteral("B alacaklı"), QStringLiteral("C sıfır"), QStringLiteral("D ikisi")}},
+        {{},
+         {QStringLiteral("A borçlu"), QStringLiteral("B alacaklı"), QStringLiteral("C sıfır"),
+          QStringLiteral("D ikisi")}},
         {QStringLiteral("BORÇLULAR"), {QStringLiteral("A borçlu"), QStringLiteral("D ikisi")}},
         {QStringLiteral("ALACAKLILAR"), {QStringLiteral("B alacaklı"), QStringLiteral("D ikisi")}},
         {QStringLiteral("SIFIR BAKİYE"), {QStringLiteral("C sıfır")}},
@@ -118,12 +120,21 @@ TEST_F(BalancesList, DormancyBySideDaysAndDirection)
     const QString longer = QStringLiteral("Günden Fazla Zaman Geçenler");
     const QString shorter = QStringLiteral("Gün Geçmemiş Olanlar");
     const Case cases[] = {
-        {"debit, more than 30 days", debit, QStringLiteral("30"), longer,
+        {"debit, more than 30 days",
+         debit,
+         QStringLiteral("30"),
+         longer,
          {QStringLiteral("40 gün önce borçlandı"), QStringLiteral("60 gün önce kaydedildi")}},
         {"debit, within 30 days", debit, QStringLiteral("30"), shorter, {QStringLiteral("10 gün önce borçlandı")}},
-        {"any movement, more than 5 days", any, QStringLiteral("5"), longer,
+        {"any movement, more than 5 days",
+         any,
+         QStringLiteral("5"),
+         longer,
          {QStringLiteral("10 gün önce borçlandı"), QStringLiteral("40 gün önce borçlandı")}},
-        {"no day count: no dormancy test", debit, QString(), longer,
+        {"no day count: no dormancy test",
+         debit,
+         QString(),
+         longer,
          {QStringLiteral("10 gün önce borçlandı"), QStringLiteral("40 gün önce borçlandı"),
           QStringLiteral("60 gün önce kaydedildi")}},
     };
@@ -146,8 +157,9 @@ TEST_F(BalancesList, ADayCountOutOfRangeIsRefusedWithAMessage)
     s->combo(QStringLiteral("ComboBox_sonislem"))->setCurrentIndex(0);
     s->combo(QStringLiteral("ComboBox_gun"))->setEditText(QStringLiteral("99999"));
     s->combo(QStringLiteral("ComboBox_yon"))->setCurrentIndex(0);
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"),
-                                          .text = QStringLiteral("Süre (Gün) için 0 ile 36500 arasında bir tam sayı giriniz.")});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = QStringLiteral("Uyarı"),
+                          .text = QStringLiteral("Süre (Gün) için 0 ile 36500 arasında bir tam sayı giriniz.")});
     EXPECT_FALSE(s->filtrele());
     EXPECT_EQ(s->view().filter(), before);
 }
@@ -203,8 +215,9 @@ TEST_F(SmallBalanceReset, OffsetsOnlyTheSmallDebitBalances)
     auto s = open();
     s->openReset();
     ASSERT_TRUE(s->resetPanel()->isVisible());
-    boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("ONAYLA"),
-                                           .text = QStringLiteral("1 adet borçlu kaydında işlem yapılacak.\r\rDevam edilsin mi?")});
+    boxes->expectMessage(ui::Answer::Yes,
+                         {.title = QStringLiteral("ONAYLA"),
+                          .text = QStringLiteral("1 adet borçlu kaydında işlem yapılacak.\r\rDevam edilsin mi?")});
     boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("BİLGİ")});
     s->confirmReset();
     EXPECT_EQ(movementsOf(small), 2);
@@ -222,7 +235,7 @@ TEST_F(SmallBalanceReset, RefusedWithoutTheAdministrator)
     loginAtStart(true);
     struct Case {
         const char* what;
-        std::vector<bool> answers;  // the administrator check at opening, then at the write
+        std::vector<bool> answers; // the administrator check at opening, then at the write
         bool panelShown;
     };
     const Case cases[] = {
@@ -233,9 +246,11 @@ TEST_F(SmallBalanceReset, RefusedWithoutTheAdministrator)
         SCOPED_TRACE(c.what);
         std::size_t asked = 0;
         auto answers = c.answers;
-        auto s = open({.accountCard = {}, .balanceCard = {}, .finder = {}, .administratorCheck = [&] {
-                           return asked < answers.size() ? bool(answers[asked++]) : false;
-                       }, .statement = {}});
+        auto s = open({.accountCard = {},
+                       .balanceCard = {},
+                       .finder = {},
+                       .administratorCheck = [&] { return asked < answers.size() ? bool(answers[asked++]) : false; },
+                       .statement = {}});
         s->openReset();
         EXPECT_EQ(s->resetPanel()->isVisible(), c.panelShown);
         if (c.panelShown) {
@@ -251,15 +266,18 @@ TEST_F(BalancesList, TheRefreshRepairsTheListedBalancesAndSumsAgain)
 {
     const double damaged = account(QStringLiteral("bozuk"), {{.amount = 40, .debit = true}});
     // A balance row that no longer agrees with the movements, as a cut-off write would leave it.
-    accounts::execute(QStringLiteral("UPDATE bakiye SET HAREKET_BORC = 5, TOPLAM_BAKIYE = 5 WHERE CARINO = ?"), {damaged});
+    accounts::execute(QStringLiteral("UPDATE bakiye SET HAREKET_BORC = 5, TOPLAM_BAKIYE = 5 WHERE CARINO = ?"),
+                      {damaged});
     ASSERT_DOUBLE_EQ(balanceRow(damaged, QStringLiteral("TL")).toplamBakiye, 5);
     auto s = open();
     boxes->expectMessage(ui::Answer::Yes, {.icon = ui::Icon::Question});
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bilgi"),
-                                          .text = QStringLiteral("Cari Bakiye Güncelleme İşlemi Tamamlandı.")});
+    boxes->expectMessage(
+        ui::Answer::Ok,
+        {.title = QStringLiteral("Bilgi"), .text = QStringLiteral("Cari Bakiye Güncelleme İşlemi Tamamlandı.")});
     s->refreshListedBalances();
     EXPECT_DOUBLE_EQ(balanceRow(damaged, QStringLiteral("TL")).toplamBakiye, 40);
-    const QVariant debit = accounts::scalar(QStringLiteral("SELECT TOPLAMBORC FROM cb_tmp WHERE HESAP = 'TL' AND COALESCE(ALPHA1, '') = ''"), {});
+    const QVariant debit = accounts::scalar(
+        QStringLiteral("SELECT TOPLAMBORC FROM cb_tmp WHERE HESAP = 'TL' AND COALESCE(ALPHA1, '') = ''"), {});
     EXPECT_DOUBLE_EQ(debit.toDouble(), 40);
 }
 

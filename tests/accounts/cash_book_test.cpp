@@ -40,13 +40,13 @@ struct Move {
     QTime time = {12, 0};
     QDate due = {};
     QTime collectedAt = {};
-    bool accountDebit = false;  // TUTAR_TUR
+    bool accountDebit = false; // TUTAR_TUR
     double amount = 100;
     QString symbol = QStringLiteral("TL");
-    double own = -1;            // KPB_TUTAR; -1: the amount
-    double foreign = 0;         // DOVIZ_TUTAR
+    double own = -1;    // KPB_TUTAR; -1: the amount
+    double foreign = 0; // DOVIZ_TUTAR
     QString foreignSymbol = {};
-    QString code = {};          // EVRAKNO
+    QString code = {}; // EVRAKNO
 };
 
 class CashBook : public ::testing::Test, public AccountsFixture {
@@ -65,12 +65,14 @@ protected:
                                    "VADE_TRH, TIME1, TUTAR_TUR, H_TUTAR, H_PARABIRIMI, KPB_TUTAR, DOVIZ_TUTAR, "
                                    "DOVIZ_SIMGE, EVRAKNO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         auto date = [](const QDate& d) { return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant(); };
-        auto time = [](const QTime& t) { return t.isValid() ? QVariant(t.toString(QStringLiteral("HH:mm:ss"))) : QVariant(); };
-        for (const QVariant& v : QVariantList{account, m.origin, m.kind, m.collected, date(m.date), time(m.time),
-                                              date(m.due), time(m.collectedAt), m.accountDebit, m.amount, m.symbol,
-                                              m.own < 0 ? m.amount : m.own, m.foreign,
-                                              m.foreignSymbol.isEmpty() ? QVariant() : QVariant(m.foreignSymbol),
-                                              m.code.isEmpty() ? QVariant() : QVariant(m.code)})
+        auto time = [](const QTime& t) {
+            return t.isValid() ? QVariant(t.toString(QStringLiteral("HH:mm:ss"))) : QVariant();
+        };
+        for (const QVariant& v :
+             QVariantList{account, m.origin, m.kind, m.collected, date(m.date), time(m.time), date(m.due),
+                          time(m.collectedAt), m.accountDebit, m.amount, m.symbol, m.own < 0 ? m.amount : m.own,
+                          m.foreign, m.foreignSymbol.isEmpty() ? QVariant() : QVariant(m.foreignSymbol),
+                          m.code.isEmpty() ? QVariant() : QVariant(m.code)})
             q.addBindValue(v);
         q.exec();
         return q.lastInsertId();
@@ -125,17 +127,26 @@ TEST_F(CashBook, PostingRowsOfInvoicesAndInstalmentPlansAreNeverListed)
 // unlinked mode its transaction date (D - 5) decides.
 TEST_F(CashBook, ACollectedChequeCountsAsCashOnItsDueMoment)
 {
-    add({.kind = QStringLiteral("Çek"), .collected = true, .date = D.addDays(-5), .time = {8, 0}, .due = D,
-         .collectedAt = {10, 0}, .amount = 70});
-    add({.kind = QStringLiteral("Çek"), .collected = false, .date = D, .time = {9, 30}, .due = D.addDays(30),
+    add({.kind = QStringLiteral("Çek"),
+         .collected = true,
+         .date = D.addDays(-5),
+         .time = {8, 0},
+         .due = D,
+         .collectedAt = {10, 0},
+         .amount = 70});
+    add({.kind = QStringLiteral("Çek"),
+         .collected = false,
+         .date = D,
+         .time = {9, 30},
+         .due = D.addDays(30),
          .amount = 40});
     struct Case {
         const char* what;
         bool linked;
         QString startTime;
         int listed;
-        double listedCash;   // cash debit of the "Nakit" group in the list total
-        double carriedCash;  // cash debit of the "Nakit" group carried over
+        double listedCash;  // cash debit of the "Nakit" group in the list total
+        double carriedCash; // cash debit of the "Nakit" group carried over
     };
     const Case cases[] = {
         {"linked, from 09:00: listed as cash", true, QStringLiteral("09:00:00"), 2, 70, 0},
@@ -152,7 +163,8 @@ TEST_F(CashBook, ACollectedChequeCountsAsCashOnItsDueMoment)
         const accounts::CashGroup* listed = group(s->totals().list, QStringLiteral("TL"), QStringLiteral("Nakit"));
         ASSERT_NE(listed, nullptr);
         EXPECT_DOUBLE_EQ(listed->debit, c.listedCash);
-        const accounts::CashGroup* carried = group(s->totals().carryOver, QStringLiteral("TL"), QStringLiteral("Nakit"));
+        const accounts::CashGroup* carried =
+            group(s->totals().carryOver, QStringLiteral("TL"), QStringLiteral("Nakit"));
         ASSERT_NE(carried, nullptr);
         EXPECT_DOUBLE_EQ(carried->debit, c.carriedCash);
     }
@@ -206,14 +218,23 @@ TEST_F(CashBook, TotalsAtTheDayBoundaryCarryTheEarlierMovements)
     EXPECT_EQ(s->view().fieldByName(QStringLiteral("KASA_TUTAR_TUR")).displayText(), QStringLiteral("Alacak"));
     EXPECT_DOUBLE_EQ(s->view().fieldByName(QStringLiteral("Calc_alacak_alani")).asFloat(), 200);
     // Nothing was written into the movement.
-    EXPECT_TRUE(accounts::scalar(QStringLiteral("SELECT NUMBER1 FROM c_hrkt WHERE AUTO_CHAREKETNO = ?"), {listed}).isNull());
+    EXPECT_TRUE(
+        accounts::scalar(QStringLiteral("SELECT NUMBER1 FROM c_hrkt WHERE AUTO_CHAREKETNO = ?"), {listed}).isNull());
 }
 
 TEST_F(CashBook, OwnCurrencyModeGroupsForeignAmountsUnderTheirSymbol)
 {
-    add({.accountDebit = false, .amount = 50, .symbol = QStringLiteral("USD"), .own = 0, .foreign = 50,
+    add({.accountDebit = false,
+         .amount = 50,
+         .symbol = QStringLiteral("USD"),
+         .own = 0,
+         .foreign = 50,
          .foreignSymbol = QStringLiteral("USD")});
-    add({.accountDebit = false, .amount = 10, .symbol = QStringLiteral("USD"), .own = 320, .foreign = 10,
+    add({.accountDebit = false,
+         .amount = 10,
+         .symbol = QStringLiteral("USD"),
+         .own = 320,
+         .foreign = 10,
          .foreignSymbol = QStringLiteral("USD")});
     auto s = open();
     s->findChild<QRadioButton*>(QStringLiteral("RadioButton_kpb"))->setChecked(true);
@@ -257,7 +278,9 @@ TEST_F(CashBook, ATooLongFilterKeepsTheLastListingAndItsCarryOver)
     s->combo(QStringLiteral("ComboBox_carigrubu"))->setEditText(QString(20, QLatin1Char('g')));
     s->edit(QStringLiteral("DateEdit_vade1"))->setText(QStringLiteral("01.01.2020"));
     s->edit(QStringLiteral("DateEdit_vade2"))->setText(QStringLiteral("01.01.2030"));
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"), .text = QStringLiteral("İşlem Başarısız! Çok Fazla Filtre Şartı Girdiniz.")});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = QStringLiteral("Uyarı"),
+                          .text = QStringLiteral("İşlem Başarısız! Çok Fazla Filtre Şartı Girdiniz.")});
     s->filterClicked();
     EXPECT_EQ(s->view().filter(), before);
     EXPECT_EQ(s->view().recordCount(), 1);
@@ -271,8 +294,9 @@ TEST_F(CashBook, LinkedModeRefusesATimeWithoutItsDate)
     auto s = open();
     s->edit(QStringLiteral("MaskEdit_saat1"))->setText(QStringLiteral("10:00:00"));
     boxes->expectMessage(ui::Answer::Ok,
-                        {.title = QStringLiteral("Bilgi"), .text = QStringLiteral("İşlem Tarihi ve İşlem Saati Bağlantılı Olsun işaretli "
-                                                                  "olduğundan, önce başlangıç tarihini girmeniz gerekir")});
+                         {.title = QStringLiteral("Bilgi"),
+                          .text = QStringLiteral("İşlem Tarihi ve İşlem Saati Bağlantılı Olsun işaretli "
+                                                 "olduğundan, önce başlangıç tarihini girmeniz gerekir")});
     s->updateRangeLabel();
     EXPECT_TRUE(s->edit(QStringLiteral("MaskEdit_saat1"))->text().trimmed().remove(QLatin1Char(':')).isEmpty());
     EXPECT_EQ(s->rangeLabel()->text(), QStringLiteral("başlangıçtan itibaren "));
@@ -296,7 +320,7 @@ TEST_F(CashBook, TheMenuOpensTheCashBookAndTodaysCash)
                 seen.title = book->title();
                 seen.rows = book->view().recordCount();
                 seen.readOnly = book->edit(QStringLiteral("DateEdit_isltrh1"))->isReadOnly();
-                book->showAll();  // today's dates stay
+                book->showAll(); // today's dates stay
                 seen.rows = std::min(seen.rows, book->view().recordCount());
                 book->close();
             }
@@ -331,21 +355,39 @@ TEST_F(CashBook, SpreadsheetBlocksAndThePrintsCarryOverBand)
     struct Case {
         const char* what;
         QString start, time;
-        std::vector<std::pair<int, QString>> cells;  // (row, text of column A)
-        QString heading;                             // the carry-over heading (row 4)
-        std::size_t bands;                           // child bands of the print's title
+        std::vector<std::pair<int, QString>> cells; // (row, text of column A)
+        QString heading;                            // the carry-over heading (row 4)
+        std::size_t bands;                          // child bands of the print's title
     };
     const Case cases[] = {
-        {"with a start date and time", day, QStringLiteral("09:30:00"),
-         {{5, QStringLiteral("İşlem Türü")}, {6, QStringLiteral("Nakit")}, {9, QStringLiteral("DEVİR SONRASI LİSTELENEN HAREKETLER")},
-          {10, QStringLiteral(" İşlem Tarihi ")}, {11, day}, {12, day}, {15, QStringLiteral("DEVİR SONRASI LİSTENİN TOPLAMI")},
-          {16, QStringLiteral("İşlem Türü")}, {17, QStringLiteral("Nakit")}, {20, QStringLiteral("GENEL TOPLAM ( DEVİR + LİSTE )")},
-          {21, QStringLiteral("İşlem Türü")}, {22, QStringLiteral("Nakit")}},
-         day + QStringLiteral(" TARİHİNE; SAAT 09:30:00 İTİBARIYLA DEVREDEN;"), 1},
-        {"without a start date", {}, {},
-         {{4, QStringLiteral(" İşlem Tarihi ")}, {7, day}, {10, QStringLiteral("GÖRÜNTÜLENEN LİSTENİN TOPLAMI")},
-          {11, QStringLiteral("İşlem Türü")}, {15, QStringLiteral("GENEL TOPLAM")}, {16, QStringLiteral("İşlem Türü")}},
-         QString(), 0},
+        {"with a start date and time",
+         day,
+         QStringLiteral("09:30:00"),
+         {{5, QStringLiteral("İşlem Türü")},
+          {6, QStringLiteral("Nakit")},
+          {9, QStringLiteral("DEVİR SONRASI LİSTELENEN HAREKETLER")},
+          {10, QStringLiteral(" İşlem Tarihi ")},
+          {11, day},
+          {12, day},
+          {15, QStringLiteral("DEVİR SONRASI LİSTENİN TOPLAMI")},
+          {16, QStringLiteral("İşlem Türü")},
+          {17, QStringLiteral("Nakit")},
+          {20, QStringLiteral("GENEL TOPLAM ( DEVİR + LİSTE )")},
+          {21, QStringLiteral("İşlem Türü")},
+          {22, QStringLiteral("Nakit")}},
+         day + QStringLiteral(" TARİHİNE; SAAT 09:30:00 İTİBARIYLA DEVREDEN;"),
+         1},
+        {"without a start date",
+         {},
+         {},
+         {{4, QStringLiteral(" İşlem Tarihi ")},
+          {7, day},
+          {10, QStringLiteral("GÖRÜNTÜLENEN LİSTENİN TOPLAMI")},
+          {11, QStringLiteral("İşlem Türü")},
+          {15, QStringLiteral("GENEL TOPLAM")},
+          {16, QStringLiteral("İşlem Türü")}},
+         QString(),
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

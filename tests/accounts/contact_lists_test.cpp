@@ -67,7 +67,7 @@ TEST_F(ContactLists, ThePhoneBookPositionsByATurkishBeginning)
     struct Case {
         int criterion;
         QString typed;
-        QString expected;  // the name or title the list stands on
+        QString expected; // the name or title the list stands on
         const char* field;
     };
     const std::vector<Case> cases = {
@@ -112,7 +112,7 @@ TEST_F(ContactLists, ThePhoneBookFindsTheDigitsOfAnIncomingCallInAnyPhone)
         QStringList names;
     };
     const std::vector<Case> cases = {
-        {"532", {"Cem", "Çiğdem", "İpek"}},  // mobile, home and mobile
+        {"532", {"Cem", "Çiğdem", "İpek"}}, // mobile, home and mobile
         {"999 88", {"Işıl"}},
         {"0000", {}},
         {"", {"Cem", "Çiğdem", "Irmak", "Işıl", "İpek", "Zeki"}},

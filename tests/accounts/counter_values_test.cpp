@@ -64,7 +64,7 @@ TEST(CounterValues, NewMovementTakesTheRatesOfItsMoment)
     fld(t, "ISL_SAAT").setAsTime(QTime(14, 0));
     EXPECT_DOUBLE_EQ(fld(t, "DVZ_ALIS").asFloat(), 31);
     EXPECT_DOUBLE_EQ(fld(t, "KPB_TUTAR").asFloat(), 310);
-    fld(t, "ISL_TRH").setAsDate(QDate(2026, 2, 28));  // before every rate
+    fld(t, "ISL_TRH").setAsDate(QDate(2026, 2, 28)); // before every rate
     EXPECT_DOUBLE_EQ(fld(t, "DVZ_ALIS").asFloat(), 0);
     EXPECT_DOUBLE_EQ(fld(t, "DVZ_SATIS").asFloat(), 0);
     EXPECT_DOUBLE_EQ(fld(t, "KPB_TUTAR").asFloat(), 0);

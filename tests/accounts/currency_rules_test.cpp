@@ -42,7 +42,8 @@ TEST(Currencies, RenameRewritesTheRateRowsAndLookupsFindTheNewSymbol)
     c.fieldByName("ADI").setAsString("Dolar");
     c.post();
     EXPECT_EQ(accounts::scalar("SELECT COUNT(*) FROM dvz_dty WHERE SIMGESI = '$' AND ADI = 'Dolar'").toInt(), 2);
-    const auto rates = core::rateOfTheMoment(accounts::companyDatabase().handle(), "$", QDate(2026, 3, 1), QTime(12, 0));
+    const auto rates =
+        core::rateOfTheMoment(accounts::companyDatabase().handle(), "$", QDate(2026, 3, 1), QTime(12, 0));
     EXPECT_DOUBLE_EQ(rates.buying, 30);
 }
 
@@ -51,20 +52,22 @@ TEST(Currencies, DeleteIsRefusedWhileAnythingUsesTheCurrencyFoundByQuery)
     AccountsFixture f;
     f.addAccount("Ali Ticaret");
     for (int i = 0; i < 3; ++i)
-        f.addMovement({.amount = 1, .symbol = "USD", .inOwn = false, .countsInForeign = true, .buying = 1,
-                       .selling = 1});
+        f.addMovement(
+            {.amount = 1, .symbol = "USD", .inOwn = false, .countsInForeign = true, .buying = 1, .selling = 1});
     db::Table& c = f.data().dvz_brm();
     ASSERT_TRUE(c.locate("SIMGESI", {"USD"}));
-    f.boxes->expectMessage(ui::Answer::Ok, {.text = QStringLiteral("Döviz Kaydını Silemezsiniz!\r\r\rÇünkü Bu Döviz "
-                                                                   "Kaydı;\r3 Adet Cari Harekette\r1 Adet Cari "
-                                                                   "Bakiyesinde\rKullanılıyor.")});
+    f.boxes->expectMessage(ui::Answer::Ok,
+                           {.text = QStringLiteral("Döviz Kaydını Silemezsiniz!\r\r\rÇünkü Bu Döviz "
+                                                   "Kaydı;\r3 Adet Cari Harekette\r1 Adet Cari "
+                                                   "Bakiyesinde\rKullanılıyor.")});
     EXPECT_THROW(c.remove(), db::Abort);
 
     // The counter says nothing (nothing keeps it for invoice lines), the query finds the line.
     accounts::execute("INSERT INTO f_hrkt (DVZ_SMG) VALUES ('EUR')");
     ASSERT_TRUE(c.locate("SIMGESI", {"EUR"}));
-    f.boxes->expectMessage(ui::Answer::Ok, {.text = QStringLiteral("Döviz Kaydını Silemezsiniz!\r\r\rÇünkü Bu Döviz "
-                                                                   "Kaydı;\r1 Adet Fatura Hareketinde\rKullanılıyor.")});
+    f.boxes->expectMessage(ui::Answer::Ok,
+                           {.text = QStringLiteral("Döviz Kaydını Silemezsiniz!\r\r\rÇünkü Bu Döviz "
+                                                   "Kaydı;\r1 Adet Fatura Hareketinde\rKullanılıyor.")});
     EXPECT_THROW(c.remove(), db::Abort);
     accounts::execute("DELETE FROM f_hrkt");
 
@@ -110,7 +113,8 @@ TEST(Currencies, RateRowsNeedDateAndTimeAndCopyTheCurrency)
     r.append();
     EXPECT_EQ(r.fieldByName("TARIH").asDate(), QDate::currentDate());
     r.fieldByName("TARIH").clear();
-    f.boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"), .text = QStringLiteral("Tarih Belirtmediniz!")});
+    f.boxes->expectMessage(ui::Answer::Ok,
+                           {.title = QStringLiteral("Uyarı"), .text = QStringLiteral("Tarih Belirtmediniz!")});
     EXPECT_THROW(r.post(), db::Abort);
     r.fieldByName("TARIH").setAsDate(QDate(2026, 1, 1));
     r.fieldByName("SAAT").clear();

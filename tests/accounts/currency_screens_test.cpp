@@ -68,9 +68,9 @@ TEST_F(CurrencyScreens, EachNameListMenuEntryShowsItsListAndLeavesNoModeSet)
         QString title;
         int rows;
     };
-    const Case cases[] = {{"BedenAd1", "BEDEN ADLARI", 2},   {"RenkAd1", "RENK ADLARI", 1},
-                          {"Depo1", "DEPO ADLARI", 1},       {"FireDepoAd1", "FİRE DEPOSU ADLARI", 1},
-                          {"BankaAd1", "BANKA ADLARI", 0},   {"CariGrupKayd1", "CARİ GRUPLARI", 1}};
+    const Case cases[] = {{"BedenAd1", "BEDEN ADLARI", 2}, {"RenkAd1", "RENK ADLARI", 1},
+                          {"Depo1", "DEPO ADLARI", 1},     {"FireDepoAd1", "FİRE DEPOSU ADLARI", 1},
+                          {"BankaAd1", "BANKA ADLARI", 0}, {"CariGrupKayd1", "CARİ GRUPLARI", 1}};
     for (const Case& c : cases) {
         QString title;
         int rows = -1;
@@ -101,11 +101,14 @@ TEST_F(CurrencyScreens, TheListsTestTheAccountRightsAtTheWrite)
     EXPECT_EQ(text("SELECT ALPHA1 FROM c_grup"), QStringLiteral("XXL"));
     EXPECT_EQ(form.countLabel()->text(), QStringLiteral("Listelenen Kayıt Sayısı=1"));
     {
-        core::RightsScope rights([](const QString& right) { return right != QStringLiteral("C_E") && right != QStringLiteral("C_S"); });
-        boxes->expectMessage(ui::Answer::Ok, {.title = "YETKİNİZ YOK!", .text = "Cari Ekleme İşlemi İçin Yetkilendirilmemişsiniz."});
+        core::RightsScope rights(
+            [](const QString& right) { return right != QStringLiteral("C_E") && right != QStringLiteral("C_S"); });
+        boxes->expectMessage(ui::Answer::Ok,
+                             {.title = "YETKİNİZ YOK!", .text = "Cari Ekleme İşlemi İçin Yetkilendirilmemişsiniz."});
         press(form, Qt::Key_F4);
         EXPECT_EQ(data().c_grup().state(), db::DataSetState::Browse);
-        boxes->expectMessage(ui::Answer::Ok, {.title = "YETKİNİZ YOK!", .text = "Cari Silme İşlemi İçin Yetkilendirilmemişsiniz."});
+        boxes->expectMessage(ui::Answer::Ok,
+                             {.title = "YETKİNİZ YOK!", .text = "Cari Silme İşlemi İçin Yetkilendirilmemişsiniz."});
         press(form, Qt::Key_F3, Qt::ControlModifier);
         EXPECT_EQ(text("SELECT COUNT(*) FROM c_grup"), QStringLiteral("1"));
     }
@@ -143,8 +146,9 @@ TEST_F(CurrencyScreens, ARenamedCurrencyKeepsItsRatesUnderItsNewSymbol)
     // The own symbol, typed in lower case, is refused.
     press(card, Qt::Key_F4);
     keys(QApplication::focusWidget(), "tl");
-    boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı",
-                                          .text = "Kendi Para Birimi Simgenizi , Döviz Simgesi Olarak Tanımlayamazsınız.  "});
+    boxes->expectMessage(
+        ui::Answer::Ok,
+        {.title = "Uyarı", .text = "Kendi Para Birimi Simgenizi , Döviz Simgesi Olarak Tanımlayamazsınız.  "});
     press(card, Qt::Key_F2);
     EXPECT_EQ(data().dvz_brm().state(), db::DataSetState::Insert);
     data().dvz_brm().cancel();
@@ -215,8 +219,10 @@ TEST_F(CurrencyScreens, TheDailyRatePromptGoesFromTheCardToANewRateAndAsksTheOth
     accounts::installAccountScreens(menu);
     const auto asked = [](const char* name, const char* symbol) {
         return ui::Expect{.title = QStringLiteral("SORU"),
-                          .text = QString::fromUtf8(name) + "(" + symbol + ") Dövizinin Bugünkü Kurunu Şimdi Girmek İster Misiniz?",
-                          .icon = ui::Icon::Question, .buttons = ui::Buttons::YesNo};
+                          .text = QString::fromUtf8(name) + "(" + symbol
+                              + ") Dövizinin Bugünkü Kurunu Şimdi Girmek İster Misiniz?",
+                          .icon = ui::Icon::Question,
+                          .buttons = ui::Buttons::YesNo};
     };
     boxes->expectMessage(ui::Answer::No, asked("Amerikan Doları", "USD"));
     boxes->expectMessage(ui::Answer::Yes, asked("Avro", "EUR"));
@@ -260,7 +266,7 @@ TEST_F(CurrencyScreens, TheDailyRatePromptGoesFromTheCardToANewRateAndAsksTheOth
     ASSERT_TRUE(bool(prompt));
     prompt();
     closer.stop();
-    screens.sort();  // the card may go on to its rate form before the closer has seen it
+    screens.sort(); // the card may go on to its rate form before the closer has seen it
     EXPECT_EQ(screens.join(" | ").toStdString(), "Td_brm_F | Td_kur_F EUR new");
     EXPECT_EQ(text("SELECT b.SIMGESI FROM dvz_dty d JOIN dvz_brm b ON b.AUTO_DVZ_BRMNO = d.DVZ_BRMNO WHERE d.TARIH = '"
                    + QDate::currentDate().toString("yyyy-MM-dd") + "'"),
@@ -297,9 +303,9 @@ TEST_F(CurrencyScreens, NewRateEntryGoesByTheNumberOfCurrencies)
     accounts::installAccountScreens(menu);
     struct Case {
         const char* name;
-        QStringList keep;   // the currencies left
-        bool choose;        // the finder takes its last row
-        QStringList screens;  // the screens opened, a rate form with its currency
+        QStringList keep;    // the currencies left
+        bool choose;         // the finder takes its last row
+        QStringList screens; // the screens opened, a rate form with its currency
         bool message;
     };
     const Case cases[] = {
@@ -315,7 +321,8 @@ TEST_F(CurrencyScreens, NewRateEntryGoesByTheNumberOfCurrencies)
             if (c.keep.contains(currencies.fieldByName("SIMGESI").asString())) {
                 currencies.next();
             } else {
-                boxes->expectMessage(ui::Answer::Yes, {.text = QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?")});
+                boxes->expectMessage(ui::Answer::Yes,
+                                     {.text = QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?")});
                 currencies.remove();
             }
         }
@@ -345,9 +352,11 @@ TEST_F(CurrencyScreens, NewRateEntryGoesByTheNumberOfCurrencies)
         });
         closer.start();
         if (c.message)
-            boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bilgi"),
-                                                  .text = QStringLiteral("Hiç Döviz Kaydınız Yok! Lütfen Önce Döviz Kaydınızı Yapınız."),
-                                                  .icon = ui::Icon::Warning});
+            boxes->expectMessage(
+                ui::Answer::Ok,
+                {.title = QStringLiteral("Bilgi"),
+                 .text = QStringLiteral("Hiç Döviz Kaydınız Yok! Lütfen Önce Döviz Kaydınızı Yapınız."),
+                 .icon = ui::Icon::Warning});
         menu.runItem(QStringLiteral("YeniKurGirii1"));
         closer.stop();
         screens.removeDuplicates();
@@ -370,7 +379,7 @@ TEST_F(CurrencyScreens, TheMovementRateWindowCopiesTheRateOfTheMovementsMoment)
         t.fieldByName("ISLEM").setAsBoolean(false);
         t.fieldByName("DOVIZ_SIMGE").setAsString("USD");
         t.fieldByName("DOVIZ_TUTAR").setAsFloat(10);
-        t.fieldByName("DVZ_ALIS").setAsFloat(99);  // typed by hand
+        t.fieldByName("DVZ_ALIS").setAsFloat(99); // typed by hand
         t.post();
     }
     EXPECT_EQ(c_hrkt().fieldByName("KPB_TUTAR").asFloat(), 990.0);

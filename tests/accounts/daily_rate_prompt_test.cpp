@@ -54,24 +54,52 @@ TEST_F(DailyRatePrompt, AsksByThePassesUntilEveryCurrencyHasItsRateOrIsAnsweredN
         QStringList ratedYesterday;
         bool cardShown, rateFormShown;
         std::vector<Step> script;
-        QStringList requests;  // "card USD": the card opened on USD; "on card USD": its new rate
+        QStringList requests; // "card USD": the card opened on USD; "on card USD": its new rate
     };
     const Case cases[] = {
         {"nothing flagged", {}, {}, {"USD"}, false, false, {}, {}},
         {"every flagged currency has today's rate", {"USD", "EUR"}, {"USD", "EUR"}, {}, false, false, {}, {}},
-        {"today's rate is not asked, yesterday's is", {"USD", "EUR"}, {"USD"}, {"EUR"}, false, false,
-         {{"EUR"}}, {}},
-        {"No to the first, Yes to the second: the first is asked again", {"USD", "EUR"}, {}, {}, false, false,
-         {{"USD"}, {"EUR", true, true}, {"USD"}}, {"card EUR"}},
-        {"a rate form closed without a rate asks the same currency again", {"USD"}, {}, {}, false, false,
-         {{"USD", true}, {"USD", true}, {"USD"}}, {"card USD", "card USD"}},
-        {"several, each entered in turn", {"USD", "EUR", "GBP"}, {}, {}, false, false,
+        {"today's rate is not asked, yesterday's is", {"USD", "EUR"}, {"USD"}, {"EUR"}, false, false, {{"EUR"}}, {}},
+        {"No to the first, Yes to the second: the first is asked again",
+         {"USD", "EUR"},
+         {},
+         {},
+         false,
+         false,
+         {{"USD"}, {"EUR", true, true}, {"USD"}},
+         {"card EUR"}},
+        {"a rate form closed without a rate asks the same currency again",
+         {"USD"},
+         {},
+         {},
+         false,
+         false,
+         {{"USD", true}, {"USD", true}, {"USD"}},
+         {"card USD", "card USD"}},
+        {"several, each entered in turn",
+         {"USD", "EUR", "GBP"},
+         {},
+         {},
+         false,
+         false,
          {{"USD", true, true}, {"EUR"}, {"GBP", true, true}, {"EUR", true, true}},
          {"card USD", "card GBP", "card EUR"}},
-        {"the card shown, its rate form not: the card's new rate", {"USD"}, {}, {}, true, false,
-         {{"USD", true, true}}, {"on card USD"}},
-        {"the card and its rate form shown: nothing opens, asked again", {"USD"}, {}, {}, true, true,
-         {{"USD", true}, {"USD"}}, {}},
+        {"the card shown, its rate form not: the card's new rate",
+         {"USD"},
+         {},
+         {},
+         true,
+         false,
+         {{"USD", true, true}},
+         {"on card USD"}},
+        {"the card and its rate form shown: nothing opens, asked again",
+         {"USD"},
+         {},
+         {},
+         true,
+         true,
+         {{"USD", true}, {"USD"}},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,8 +117,10 @@ TEST_F(DailyRatePrompt, AsksByThePassesUntilEveryCurrencyHasItsRateOrIsAnsweredN
         std::vector<const Step*> yeses;
         for (const Step& step : c.script) {
             boxes->expectMessage(step.yes ? ui::Answer::Yes : ui::Answer::No,
-                                 {.title = QStringLiteral("SORU"), .text = question(QString::fromLatin1(step.asked)),
-                                  .icon = ui::Icon::Question, .buttons = ui::Buttons::YesNo});
+                                 {.title = QStringLiteral("SORU"),
+                                  .text = question(QString::fromLatin1(step.asked)),
+                                  .icon = ui::Icon::Question,
+                                  .buttons = ui::Buttons::YesNo});
             if (step.yes)
                 yeses.push_back(&step);
         }
@@ -122,9 +152,11 @@ TEST_F(DailyRatePrompt, ACurrencyTheCardTableCannotFindIsNotAskedAgainInTheSameR
     data().dvz_brm().setFilter(QStringLiteral("SIMGESI <> 'USD'"));
     data().dvz_brm().setFiltered(true);
     const QString usd = [&] {
-        db::Query q(program.companyDatabase(), QStringLiteral("SELECT AUTO_DVZ_BRMNO FROM dvz_brm WHERE SIMGESI = 'USD'"));
+        db::Query q(program.companyDatabase(),
+                    QStringLiteral("SELECT AUTO_DVZ_BRMNO FROM dvz_brm WHERE SIMGESI = 'USD'"));
         q.open();
-        return accounts::dailyRateQuestion({q.field(0).asFloat(), QStringLiteral("USD"), QStringLiteral("Amerikan Doları")});
+        return accounts::dailyRateQuestion(
+            {q.field(0).asFloat(), QStringLiteral("USD"), QStringLiteral("Amerikan Doları")});
     }();
     boxes->expectMessage(ui::Answer::Yes, {.text = usd});
     boxes->expectMessage(ui::Answer::No, {.text = question(QStringLiteral("EUR"))});

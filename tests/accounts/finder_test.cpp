@@ -27,7 +27,7 @@ namespace {
 using platform::appState;
 
 struct FoldingCase {
-    QStringList fields;  // CARIKODU, ADI, SOYADI, TICARIUNVANI, GRUBU
+    QStringList fields; // CARIKODU, ADI, SOYADI, TICARIUNVANI, GRUBU
     QString typed;
     bool matches;
 };
@@ -83,7 +83,7 @@ protected:
 
 TEST_F(AccountFinder, TypingPositionsByTheChosenCriterionAndKeepsEveryAccountListed)
 {
-    setFinderCriterion(3);  // "Tic.Ünvanı"
+    setFinderCriterion(3); // "Tic.Ünvanı"
     Tc_bul_F finder(data());
     showActive(finder);
     EXPECT_TRUE(appState().flag(accounts::c_bul_F_acik));
@@ -95,7 +95,7 @@ TEST_F(AccountFinder, TypingPositionsByTheChosenCriterionAndKeepsEveryAccountLis
         QString typed;
         QString title;
     };
-    const Step steps[] = {{"ı", "ılgaz Yapı"}, {"IŞ", "Işık Gıda"}, {"i", "İnci Tekstil"},
+    const Step steps[] = {{"ı", "ılgaz Yapı"},     {"IŞ", "Işık Gıda"},    {"i", "İnci Tekstil"},
                           {"İP", "iplik Ticaret"}, {"d", "Deniz Ticaret"}, {"zzz", "iplik Ticaret"}};
     for (const Step& step : steps) {
         finder.searchEdit()->clear();
@@ -148,7 +148,8 @@ TEST_F(AccountFinder, AnEmptyFilteredListConfirmsNothing)
 
     // Each way of confirming says that nothing matches.
     for (int i = 0; i < 2; ++i)
-        boxes->expectMessage(ui::Answer::Ok, {.title = "CARİ BULUNAMADI", .text = accounts::finderNoMatchText("yok böyle")});
+        boxes->expectMessage(ui::Answer::Ok,
+                             {.title = "CARİ BULUNAMADI", .text = accounts::finderNoMatchText("yok böyle")});
     QTest::keyClick(finder.searchEdit(), Qt::Key_Return);
     QTest::mouseClick(finder.button("SpeedButtonTAMAM"), Qt::LeftButton);
     EXPECT_TRUE(finder.isVisible());
@@ -168,17 +169,17 @@ TEST_F(AccountFinder, AnEmptyFilteredListConfirmsNothing)
 TEST_F(AccountFinder, ATextThatMatchesNoAccountChoosesNothingAndSaysSo)
 {
     struct Case {
-        int criterion;   // 0 "Cari  Kodu", 3 "Tic.Ünvanı"
+        int criterion; // 0 "Cari  Kodu", 3 "Tic.Ünvanı"
         QString typed;
-        QString chosen;  // TICARIUNVANI of the confirmed account; empty: nothing matches
+        QString chosen; // TICARIUNVANI of the confirmed account; empty: nothing matches
     };
     const Case cases[] = {
-        {3, "zzz", ""},                     // after the last account
-        {3, "Deniz X", ""},                 // between two accounts: the next one is not taken
+        {3, "zzz", ""},     // after the last account
+        {3, "Deniz X", ""}, // between two accounts: the next one is not taken
         {3, "den", "Deniz Ticaret"},
         {3, "ıl", "ılgaz Yapı"},
         {3, "İNCİ", "İnci Tekstil"},
-        {0, "c00", "ılgaz Yapı"},           // C001 first
+        {0, "c00", "ılgaz Yapı"}, // C001 first
         {0, "C0042", ""},
         {0, "C004", "iplik Ticaret"},
     };
@@ -189,8 +190,10 @@ TEST_F(AccountFinder, ATextThatMatchesNoAccountChoosesNothingAndSaysSo)
         showActive(finder);
         keys(finder.searchEdit(), c.typed);
         if (c.chosen.isEmpty()) {
-            boxes->expectMessage(ui::Answer::Ok, {.title = "CARİ BULUNAMADI", .text = accounts::finderNoMatchText(c.typed)});
-            boxes->expectMessage(ui::Answer::Ok, {.title = "CARİ BULUNAMADI", .text = accounts::finderNoMatchText(c.typed)});
+            boxes->expectMessage(ui::Answer::Ok,
+                                 {.title = "CARİ BULUNAMADI", .text = accounts::finderNoMatchText(c.typed)});
+            boxes->expectMessage(ui::Answer::Ok,
+                                 {.title = "CARİ BULUNAMADI", .text = accounts::finderNoMatchText(c.typed)});
         }
         QTest::keyClick(finder.searchEdit(), Qt::Key_Return);
         if (!c.chosen.isEmpty()) {

@@ -28,8 +28,8 @@ protected:
         ayse = addAccount(QStringLiteral("Ayşe Ticaret"));
         addDated({{2026, 3, 1}, {9, 0}, 100, true});
         addDated({{2026, 3, 2}, {10, 0}, 40, false});
-        addDated({{2026, 3, 3}, {11, 0}, 50, true, QStringLiteral("USD"), 0});    // no own amount
-        addDated({{2026, 3, 4}, {12, 0}, 10, false, QStringLiteral("USD"), 30});  // 300 in own currency
+        addDated({{2026, 3, 3}, {11, 0}, 50, true, QStringLiteral("USD"), 0});   // no own amount
+        addDated({{2026, 3, 4}, {12, 0}, 10, false, QStringLiteral("USD"), 30}); // 300 in own currency
         veli = addAccount(QStringLiteral("Veli Ltd"));
         addDated({{2026, 3, 5}, {13, 0}, 70, false, {}, 0, QStringLiteral("Dekont")});
     }
@@ -82,7 +82,7 @@ TEST_F(MovementReport, CriteriaNarrowTheMovements)
             else {
                 QLineEdit* e = s->edit(QLatin1String(c.edit));
                 e->setText(c.text);
-                ui::ReportScreen::watchAmountEdit(e);  // as leaving the edit paints it
+                ui::ReportScreen::watchAmountEdit(e); // as leaving the edit paints it
             }
         }
         s->filterClicked();
@@ -99,13 +99,15 @@ TEST_F(MovementReport, TotalsPerCurrencyAsRecordedAndInOwnCurrency)
     s->filterClicked();
     // As recorded: TL 100 debit, 40 credit; USD 50 debit, 10 credit.
     using Row = std::tuple<QString, double, double, double, QString>;
-    EXPECT_EQ(totals(), (std::vector<Row>{{QStringLiteral("TL"), 100, 40, 60, QStringLiteral("BORÇ")},
-                                          {QStringLiteral("USD"), 50, 10, 40, QStringLiteral("BORÇ")}}));
+    EXPECT_EQ(totals(),
+              (std::vector<Row>{{QStringLiteral("TL"), 100, 40, 60, QStringLiteral("BORÇ")},
+                                {QStringLiteral("USD"), 50, 10, 40, QStringLiteral("BORÇ")}}));
     // In own currency: the USD movement without an own amount keeps its currency's row; the one
     // with 300 in own currency goes to TL.
     s->findChild<QRadioButton*>(QStringLiteral("RadioButton_kpb"))->click();
-    EXPECT_EQ(totals(), (std::vector<Row>{{QStringLiteral("TL"), 100, 340, 240, QStringLiteral("ALACAK")},
-                                          {QStringLiteral("USD"), 50, 0, 50, QStringLiteral("BORÇ")}}));
+    EXPECT_EQ(totals(),
+              (std::vector<Row>{{QStringLiteral("TL"), 100, 340, 240, QStringLiteral("ALACAK")},
+                                {QStringLiteral("USD"), 50, 0, 50, QStringLiteral("BORÇ")}}));
     // An empty list: the own-currency row alone, zero.
     s->edit(QStringLiteral("Edit_carino"))->setText(QStringLiteral("999"));
     s->filterClicked();
@@ -130,15 +132,19 @@ TEST_F(MovementReport, RowButtonsOpenTheCardAndTheMovementAndAskToRefresh)
 {
     QString seenAccount;
     double seenMovement = 0;
-    auto s = open(0, {.accountCard = [&] { seenAccount = cari().fieldByName(QStringLiteral("TICARIUNVANI")).asString(); },
-                      .movementForm = [&] { seenMovement = c_hrkt().fieldByName(QStringLiteral("AUTO_CHAREKETNO")).asFloat(); },
-                      .finder = {}});
-    data().c_hrkt_2().last();  // Veli's credit note
+    auto s =
+        open(0,
+             {.accountCard = [&] { seenAccount = cari().fieldByName(QStringLiteral("TICARIUNVANI")).asString(); },
+              .movementForm = [&] { seenMovement = c_hrkt().fieldByName(QStringLiteral("AUTO_CHAREKETNO")).asFloat(); },
+              .finder = {}});
+    data().c_hrkt_2().last(); // Veli's credit note
     const double rowMovement = data().c_hrkt_2().fieldByName(QStringLiteral("AUTO_CHAREKETNO")).asFloat();
-    boxes->expectMessage(ui::Answer::No, {.title = QStringLiteral("Soru"), .text = QStringLiteral("Alt Toplam Yenilensin Mi?")});
+    boxes->expectMessage(ui::Answer::No,
+                         {.title = QStringLiteral("Soru"), .text = QStringLiteral("Alt Toplam Yenilensin Mi?")});
     s->openAccountCard();
     EXPECT_EQ(seenAccount, QStringLiteral("Veli Ltd"));
-    boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Soru"), .text = QStringLiteral("Alt Toplam Yenilensin Mi?")});
+    boxes->expectMessage(ui::Answer::Yes,
+                         {.title = QStringLiteral("Soru"), .text = QStringLiteral("Alt Toplam Yenilensin Mi?")});
     s->openMovement();
     EXPECT_EQ(seenMovement, rowMovement);
 }

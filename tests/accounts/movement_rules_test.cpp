@@ -21,9 +21,8 @@ TEST(MovementPost, RefusalsInTheirOrderWithTheirMessages)
         QString text;
     };
     const std::vector<Case> cases = {
-        {"foreign amount without symbol",
-         [](db::Table& t) { fld(t, "DOVIZ_TUTAR").setAsFloat(5); },
-         "Dikkat", "Döviz Simgesini Girmediniz! "},
+        {"foreign amount without symbol", [](db::Table& t) { fld(t, "DOVIZ_TUTAR").setAsFloat(5); }, "Dikkat",
+         "Döviz Simgesini Girmediniz! "},
         {"foreign amount in an unknown currency",
          [](db::Table& t) {
              fld(t, "DOVIZ_SIMGE").setAsString("GBP");
@@ -36,9 +35,8 @@ TEST(MovementPost, RefusalsInTheirOrderWithTheirMessages)
              fld(t, "DOVIZ_TUTAR").setAsFloat(5);
          },
          "Uyarı", "Belirttiğiniz Döviz Simgesi,Döviz Kayıtlarınızda Mevcut Değil! "},
-        {"foreign balance without symbol",
-         [](db::Table& t) { fld(t, "HESAP").setAsBoolean(true); },
-         "Dikkat", "Tutarın Döviz Hesabına İşlenebilmesi İçin Döviz Simgesini Giriniz! "},
+        {"foreign balance without symbol", [](db::Table& t) { fld(t, "HESAP").setAsBoolean(true); }, "Dikkat",
+         "Tutarın Döviz Hesabına İşlenebilmesi İçin Döviz Simgesini Giriniz! "},
         {"foreign balance in an unknown currency",
          [](db::Table& t) {
              fld(t, "HESAP").setAsBoolean(true);
@@ -49,12 +47,10 @@ TEST(MovementPost, RefusalsInTheirOrderWithTheirMessages)
         {"no kind", [](db::Table& t) { fld(t, "ISL_TUR").clear(); }, "Uyarı", "Hareketin İşlem Türünü Girmediniz! "},
         {"no date", [](db::Table& t) { fld(t, "ISL_TRH").clear(); }, "Uyarı", "Hareketin İşlem Tarihini Girmediniz! "},
         {"no time", [](db::Table& t) { fld(t, "ISL_SAAT").clear(); }, "Uyarı", "Hareketin İşlem Saatini Girmediniz! "},
-        {"cheque without number",
-         [](db::Table& t) { fld(t, "ISL_TUR").setAsString("Çek"); },
-         "Uyarı", "Çek - Senet Kayıtlarında \"Evrak Numarası\" Alanı Doldurulmalıdır ! "},
-        {"bond without number",
-         [](db::Table& t) { fld(t, "ISL_TUR").setAsString("senet"); },
-         "Uyarı", "Çek - Senet Kayıtlarında \"Evrak Numarası\" Alanı Doldurulmalıdır ! "},
+        {"cheque without number", [](db::Table& t) { fld(t, "ISL_TUR").setAsString("Çek"); }, "Uyarı",
+         "Çek - Senet Kayıtlarında \"Evrak Numarası\" Alanı Doldurulmalıdır ! "},
+        {"bond without number", [](db::Table& t) { fld(t, "ISL_TUR").setAsString("senet"); }, "Uyarı",
+         "Çek - Senet Kayıtlarında \"Evrak Numarası\" Alanı Doldurulmalıdır ! "},
     };
     AccountsFixture f;
     f.addAccount("Ali Ticaret");
@@ -77,8 +73,9 @@ TEST(MovementPost, RightsAreRefusedUnlessWaived)
     AccountsFixture f;
     f.addAccount("Ali Ticaret");
     core::RightsScope noRights([](const QString&) { return false; });
-    f.boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("YETKİNİZ YOK!"),
-                                            .text = QStringLiteral("Cari Hareket Ekleme İşlemi İçin Yetkilendirilmemişsiniz.")});
+    f.boxes->expectMessage(ui::Answer::Ok,
+                           {.title = QStringLiteral("YETKİNİZ YOK!"),
+                            .text = QStringLiteral("Cari Hareket Ekleme İşlemi İçin Yetkilendirilmemişsiniz.")});
     EXPECT_THROW(f.c_hrkt().append(), db::Abort);
     FlagGuard mayAdd(accounts::ch_ekleme_serbest);
     EXPECT_NO_THROW(f.c_hrkt().append());
@@ -103,7 +100,7 @@ TEST(MovementPost, DerivedFieldsCopiesAndWords)
     EXPECT_TRUE(fld(t, "ISLEM").asBoolean());
     EXPECT_FALSE(fld(t, "HESAP").asBoolean());
     fld(t, "KPB_TUTAR").setAsFloat(125.5);
-    fld(t, "LOGICAL1").setAsBoolean(true);  // collected
+    fld(t, "LOGICAL1").setAsBoolean(true); // collected
     t.post();
     EXPECT_EQ(fld(t, "CARIADISOYADI").asString(), "Ayşe Kaya");
     EXPECT_EQ(fld(t, "CARITICUNVANI").asString(), "Kaya Ltd");
@@ -165,7 +162,7 @@ TEST(MovementPost, CreditBondOnTheOpenScreenOffersANumberAndStillAborts)
     EXPECT_THROW(t.post(), db::Abort);
     EXPECT_EQ(fld(t, "EVRAKNO").asString(), "1");
     EXPECT_EQ(fld(d, "SHORT1").asInteger(), 1);
-    t.post();  // the next save goes through
+    t.post(); // the next save goes through
     EXPECT_EQ(accounts::scalar("SELECT COUNT(*) FROM c_hrkt").toInt(), 1);
 }
 
@@ -181,17 +178,18 @@ TEST(MovementPost, DuplicateDocumentNumberOnlyInformsWhenTheSettingIsOn)
         f.c_hrkt().post();
     };
     add("A'1");
-    add("A'1");  // setting off: silent
+    add("A'1"); // setting off: silent
     db::Table& s = f.data().i_ayar();
     s.edit();
     fld(s, "LOGICAL34").setAsBoolean(true);
     s.post();
-    f.boxes->expectMessage(ui::Answer::Ok,
-                           {.title = QStringLiteral("Bilgi"),
-                            .text = QStringLiteral("Evrak Numarası: 'A'1'\r olan başka bir borçlanma kaydının daha olduğu "
-                                                   "tespit edilmiştir!\r\rCari > Cari Hareket Raporu bölümünde;\rEvrak No "
-                                                   "alanına A'1 yazarak,\rhangi kayıtlarda kullanıldığını "
-                                                   "filtreleyebilirsiniz..")});
+    f.boxes->expectMessage(
+        ui::Answer::Ok,
+        {.title = QStringLiteral("Bilgi"),
+         .text = QStringLiteral("Evrak Numarası: 'A'1'\r olan başka bir borçlanma kaydının daha olduğu "
+                                "tespit edilmiştir!\r\rCari > Cari Hareket Raporu bölümünde;\rEvrak No "
+                                "alanına A'1 yazarak,\rhangi kayıtlarda kullanıldığını "
+                                "filtreleyebilirsiniz..")});
     add("A'1");
     EXPECT_EQ(accounts::scalar("SELECT COUNT(*) FROM c_hrkt").toInt(), 3);
 }

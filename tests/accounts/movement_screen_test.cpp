@@ -29,7 +29,10 @@ namespace {
 using platform::appState;
 using platform::FlagGuard;
 
-db::Field& fld(const db::DataSet& t, const char* name) { return t.fieldByName(QLatin1String(name)); }
+db::Field& fld(const db::DataSet& t, const char* name)
+{
+    return t.fieldByName(QLatin1String(name));
+}
 
 class MovementScreen : public ::testing::Test, public AccountsFixture {
 protected:
@@ -60,7 +63,7 @@ TEST_F(MovementScreen, TheRowStartedForEachRequest)
         bool hasMovements;
         bool mayAdd;
         accounts::StartedMovement started;
-        bool debit;  // of the started row
+        bool debit; // of the started row
     };
     const std::vector<Case> cases = {
         {"collection", &accounts::tahsilat_yap, true, true, accounts::StartedMovement::Collection, false},
@@ -114,16 +117,11 @@ TEST_F(MovementScreen, KindsTheirButtonsAndTheirRequiredDocumentNumber)
         bool needsNumber;
     };
     const std::vector<Case> cases = {
-        {"Nakit", true, false, "SEÇ", false, false},
-        {"Çek", true, true, "SEÇ", false, true},
-        {"Çek", false, false, "SEÇ", false, true},
-        {"Senet", true, true, "SEÇ", false, true},
-        {"senet", false, false, "SEÇ", false, true},
-        {"Taksit", true, true, "TAKSİT", false, false},
-        {"Taksit", false, true, "TAKSİT", false, false},
-        {"Banka", false, false, "SEÇ", true, false},
-        {"Kredi Kartı", true, false, "SEÇ", true, false},
-        {"Dekont", false, false, "SEÇ", false, false},
+        {"Nakit", true, false, "SEÇ", false, false},      {"Çek", true, true, "SEÇ", false, true},
+        {"Çek", false, false, "SEÇ", false, true},        {"Senet", true, true, "SEÇ", false, true},
+        {"senet", false, false, "SEÇ", false, true},      {"Taksit", true, true, "TAKSİT", false, false},
+        {"Taksit", false, true, "TAKSİT", false, false},  {"Banka", false, false, "SEÇ", true, false},
+        {"Kredi Kartı", true, false, "SEÇ", true, false}, {"Dekont", false, false, "SEÇ", false, false},
     };
     addAccount("Ali Ticaret");
     Tc_hrkt_F screen(data());
@@ -149,8 +147,9 @@ TEST_F(MovementScreen, KindsTheirButtonsAndTheirRequiredDocumentNumber)
         EXPECT_EQ(screen.bankPanel()->isVisibleTo(&screen), c.bankPanel);
         EXPECT_EQ(screen.button("SpeedButton_makbuz")->text(), accounts::receiptCaption(c.debit));
         if (c.needsNumber) {
-            boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı",
-                                                  .text = "Çek - Senet Kayıtlarında \"Evrak Numarası\" Alanı Doldurulmalıdır ! "});
+            boxes->expectMessage(
+                ui::Answer::Ok,
+                {.title = "Uyarı", .text = "Çek - Senet Kayıtlarında \"Evrak Numarası\" Alanı Doldurulmalıdır ! "});
             // On the open screen a bond adds its advice: a given bond is picked, a received one may
             // take the next automatic number.
             if (c.kind.toUpper() == "SENET" && c.debit)
@@ -185,10 +184,10 @@ TEST_F(MovementScreen, TypedAmountsFollowTheRatesOfTheRow)
         const char* what;
         QString symbol;
         double buying, selling;
-        bool own;            // typed in the own-amount edit
+        bool own; // typed in the own-amount edit
         QString text;
-        const char* other;   // the field that follows
-        std::optional<double> expected;  // nullopt: left as it was
+        const char* other;              // the field that follows
+        std::optional<double> expected; // nullopt: left as it was
     };
     const std::vector<Typed> cases = {
         {"own, zero selling rate", "USD", 34, 0, true, "100", "DOVIZ_TUTAR", 0.0},
@@ -236,8 +235,9 @@ TEST_F(MovementScreen, TypingOnAStoredRowNeedsTheEditRight)
     addAccount("Ali Ticaret");
     addDocument("Nakit", true, {});
     core::RightsScope rights([](const QString& right) { return right != "CH_D"; });
-    boxes->expectMessage(ui::Answer::Ok,
-                         {.title = "YETKİNİZ YOK!", .text = "Cari Hareket Düzenleme İşlemi İçin Yetkilendirilmemişsiniz."});
+    boxes->expectMessage(
+        ui::Answer::Ok,
+        {.title = "YETKİNİZ YOK!", .text = "Cari Hareket Düzenleme İşlemi İçin Yetkilendirilmemişsiniz."});
     EXPECT_THROW(accounts::ownAmountTyped(data(), "5"), db::Abort);
     EXPECT_EQ(c_hrkt().state(), db::DataSetState::Browse);
 }
@@ -287,7 +287,8 @@ TEST(PassedOnDescription, TitlesOfSeventeenCharactersOrMoreAreCut)
         {"", "Elden\\\\-Ali Can tarafından verilen Senet"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(accounts::passedOnDescription("Elden", c.title, "Ali Can", "Senet"), c.expected) << c.title.toStdString();
+        EXPECT_EQ(accounts::passedOnDescription("Elden", c.title, "Ali Can", "Senet"), c.expected)
+            << c.title.toStdString();
 }
 
 // The picker offers the received documents still in hand: not collected and not given out.
@@ -298,13 +299,13 @@ TEST_F(MovementScreen, ThePickerOffersTheDocumentsInHandAndCopiesTheChosenOne)
     cari().fieldByName("ADI").setAsString("Ali");
     cari().fieldByName("SOYADI").setAsString("Can");
     cari().post();
-    addDocument("Senet", false, "S-1", false, 500);  // in hand
-    addDocument("Senet", false, "S-2", true);        // collected
-    addDocument("Senet", false, "S-3");              // given out below
-    addDocument("Çek", false, "C-1");                // another kind
-    addDocument("Senet", false, "S'4", false, 70);   // a quote in the number
+    addDocument("Senet", false, "S-1", false, 500); // in hand
+    addDocument("Senet", false, "S-2", true);       // collected
+    addDocument("Senet", false, "S-3");             // given out below
+    addDocument("Çek", false, "C-1");               // another kind
+    addDocument("Senet", false, "S'4", false, 70);  // a quote in the number
     addAccount("Alıcı Ltd");
-    addDocument("Senet", true, "S-3");               // S-3 given to this account
+    addDocument("Senet", true, "S-3"); // S-3 given to this account
 
     db::Query& q = data().ceksenet_sorgu_Q();
     accounts::openChequeQuery(q, "SENET", 2);
@@ -336,12 +337,12 @@ TEST_F(MovementScreen, ThePickerOffersTheDocumentsInHandAndCopiesTheChosenOne)
         EXPECT_DOUBLE_EQ(fld(c_hrkt(), "KPB_TUTAR").asFloat(), 500);
         EXPECT_TRUE(fld(c_hrkt(), "TUTAR_TUR").asBoolean());
         EXPECT_EQ(fld(c_hrkt(), "ACIKLAMA").asString(), "Not\\\\Yıldız İnşaat T..-Ali Can tarafından verilen Senet");
-        EXPECT_EQ(c_hrkt().state(), db::DataSetState::Insert);  // the user saves it
+        EXPECT_EQ(c_hrkt().state(), db::DataSetState::Insert); // the user saves it
         c_hrkt().post();
         screen.reject();
     }
     accounts::openChequeQuery(q, "SENET", 0);
-    EXPECT_EQ(q.recordCount(), 1);  // only S'4 is left in hand
+    EXPECT_EQ(q.recordCount(), 1); // only S'4 is left in hand
     q.close();
     (void)from;
 }
@@ -354,13 +355,13 @@ TEST_F(MovementScreen, AQuoteInADocumentNumberIsData)
     data().i_ayar().post();
     addAccount("Ali Ticaret");
     addDocument("Dekont", true, "12'A OR '1'='1");
-    addDocument("Dekont", false, "12'A OR '1'='1");  // other direction: no notice
+    addDocument("Dekont", false, "12'A OR '1'='1"); // other direction: no notice
     boxes->expectMessage(ui::Answer::Ok, {.title = "Bilgi"});
     addDocument("Dekont", true, "12'A OR '1'='1");
     ASSERT_FALSE(boxes->shown().empty());
     EXPECT_TRUE(boxes->shown().back().message.text.contains("'12'A OR '1'='1'"));
     EXPECT_EQ(accounts::scalar("SELECT COUNT(*) FROM c_hrkt WHERE EVRAKNO = ?", {"12'A OR '1'='1"}).toInt(), 3);
-    addDocument("Dekont", true, "99");  // a number nobody else has: no notice
+    addDocument("Dekont", true, "99"); // a number nobody else has: no notice
 }
 
 // The screen from the menu's point of view: a new debit row on an account without movements, the

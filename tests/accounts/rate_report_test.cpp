@@ -66,7 +66,7 @@ TEST_F(RateReport, CriteriaNarrowTheRatesOfEveryCurrency)
         {"a quote is a value", QStringLiteral("U'"), {}, {}, {}, {}, {}, 0},
     };
     auto s = open();
-    EXPECT_EQ(data().dvz_dty_2().indexName(), QStringLiteral("i_tarih"));  // "Tarih" is chosen when shown
+    EXPECT_EQ(data().dvz_dty_2().indexName(), QStringLiteral("i_tarih")); // "Tarih" is chosen when shown
     EXPECT_EQ(s->symbolCombo()->count(), 3);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -112,7 +112,7 @@ TEST_F(RateReport, OpenedFromTheRateFormItClosesBackOnTheChosenRate)
     auto s = open({.rateForm = [&] { ++opened; }});
     s->symbolCombo()->setEditText(QStringLiteral("USD"));
     s->filterClicked();
-    data().dvz_dty_2().first();  // 01.03.2024
+    data().dvz_dty_2().first(); // 01.03.2024
     s->openRate();
     EXPECT_EQ(opened, 0);
     EXPECT_FALSE(s->isVisible());

@@ -49,9 +49,10 @@ TEST(AccountRecordChanged, RenamedCardAddedAsANewCard)
     // The new card takes the edited card's code too; the card rules tell about the duplicate code.
     const QString code = c.fieldByName("CARIKODU").asString();
     if (!code.isEmpty())
-        f.boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bilginiz Olsun"),
-                                                .text = QStringLiteral("Cari Kodu Aynı Olan \r1 Adet Daha Cari "
-                                                                       "Kaydınız Var!")});
+        f.boxes->expectMessage(ui::Answer::Ok,
+                               {.title = QStringLiteral("Bilginiz Olsun"),
+                                .text = QStringLiteral("Cari Kodu Aynı Olan \r1 Adet Daha Cari "
+                                                       "Kaydınız Var!")});
     question.runAdd();
     EXPECT_FALSE(platform::appState().flag(core::yeni_kayit_ekleme_istegi));
     EXPECT_EQ(accounts::scalar("SELECT COUNT(*) FROM cari").toInt(), 2);
@@ -85,7 +86,8 @@ TEST(AccountRecordChanged, DroppedChangeAndEditedOrClosed)
     EXPECT_TRUE(accounts::scalar("SELECT VERGIDAIRESI FROM cari WHERE AUTO_CARINO = ?", {first}).isNull());
 
     for (const RecordChangeAnswer answer : {RecordChangeAnswer::Edited, RecordChangeAnswer::Closed}) {
-        const QString office = answer == RecordChangeAnswer::Edited ? QStringLiteral("Üsküdar") : QStringLiteral("Şişli");
+        const QString office =
+            answer == RecordChangeAnswer::Edited ? QStringLiteral("Üsküdar") : QStringLiteral("Şişli");
         c.edit();
         c.fieldByName("VERGIDAIRESI").setAsString(office);
         question->expect(answer);
@@ -126,9 +128,9 @@ TEST(AccountRecordChanged, ChangedMovementAddedAsANewMovementOfTheSameAccount)
     question.runAdd();
     EXPECT_FALSE(t.isEditing());
     EXPECT_EQ(accounts::scalar("SELECT COUNT(*) FROM c_hrkt").toInt(), 2);
-    EXPECT_DOUBLE_EQ(accounts::scalar("SELECT KPB_TUTAR FROM c_hrkt WHERE AUTO_CHAREKETNO = ?", {first}).toDouble(), 100);
-    const QVariant added =
-        accounts::scalar("SELECT AUTO_CHAREKETNO FROM c_hrkt WHERE AUTO_CHAREKETNO <> ?", {first});
+    EXPECT_DOUBLE_EQ(accounts::scalar("SELECT KPB_TUTAR FROM c_hrkt WHERE AUTO_CHAREKETNO = ?", {first}).toDouble(),
+                     100);
+    const QVariant added = accounts::scalar("SELECT AUTO_CHAREKETNO FROM c_hrkt WHERE AUTO_CHAREKETNO <> ?", {first});
     EXPECT_DOUBLE_EQ(accounts::scalar("SELECT CARINO FROM c_hrkt WHERE AUTO_CHAREKETNO = ?", {added}).toDouble(),
                      account);
     EXPECT_DOUBLE_EQ(accounts::scalar("SELECT KPB_TUTAR FROM c_hrkt WHERE AUTO_CHAREKETNO = ?", {added}).toDouble(),
@@ -148,7 +150,7 @@ TEST(AccountRecordChanged, DroppedMovementChange)
     db::Table& t = f.c_hrkt();
     ASSERT_TRUE(t.locate("AUTO_CHAREKETNO", {first}));
     t.edit();
-    t.fieldByName("EVRAKNO").setAsString("E-1");  // not general information: no question
+    t.fieldByName("EVRAKNO").setAsString("E-1"); // not general information: no question
     t.post();
     t.edit();
     t.fieldByName("ISL_TRH").setAsDate(QDate(2026, 2, 3));

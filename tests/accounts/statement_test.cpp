@@ -45,10 +45,11 @@ protected:
     {
         carino = addAccount(QStringLiteral("Ayşe Ticaret"));
         // Carried into the year: 20 debit in own currency.
-        accounts::execute(QStringLiteral("UPDATE bakiye SET DEVIR_BORC = 20 WHERE CARINO = ? AND PARASIMGE = 'TL'"), {carino});
+        accounts::execute(QStringLiteral("UPDATE bakiye SET DEVIR_BORC = 20 WHERE CARINO = ? AND PARASIMGE = 'TL'"),
+                          {carino});
         m[0] = addDated({{2026, 3, 1}, {9, 0}, 100, true});
         m[1] = addDated({{2026, 3, 2}, {9, 59, 59}, 30, false});
-        m[2] = addDated({{2026, 3, 2}, {10, 0}, 50, false});  // exactly at the start moment
+        m[2] = addDated({{2026, 3, 2}, {10, 0}, 50, false}); // exactly at the start moment
         m[3] = addDated({{2026, 3, 2}, {11, 0}, 40, true, QStringLiteral("USD")});
         m[4] = addDated({{2026, 3, 3}, {8, 0}, 40, false, QStringLiteral("USD"), 30});
         m[5] = addDated({{2026, 3, 3}, {9, 0}, 10, true});
@@ -76,8 +77,9 @@ protected:
         std::vector<std::pair<double, QString>> out;
         db::Table& v = data().c_hrkt_4();
         for (v.first(); !v.eof(); v.next()) {
-            EXPECT_EQ(s.runningBalances().value(qint64(v.fieldByName(QStringLiteral("AUTO_CHAREKETNO")).asFloat())).word,
-                      v.fieldByName(QStringLiteral("Calc_devir_turu")).asString());
+            EXPECT_EQ(
+                s.runningBalances().value(qint64(v.fieldByName(QStringLiteral("AUTO_CHAREKETNO")).asFloat())).word,
+                v.fieldByName(QStringLiteral("Calc_devir_turu")).asString());
             out.emplace_back(v.fieldByName(QStringLiteral("Calc_devir_tutari")).asFloat(),
                              v.fieldByName(QStringLiteral("Calc_devir_turu")).asString());
         }
@@ -95,36 +97,42 @@ TEST_F(Statement, CarryOverBoundaryAndRunningBalancesInTwoCurrencies)
     {
         SCOPED_TRACE("start date and time: the movement at that moment is listed");
         listFrom(*s, QStringLiteral("02.03.2026"), QStringLiteral("10:00:00"));
-        EXPECT_EQ(balanceRows(data().devir_ch_tmp()), (std::vector<Row>{{QStringLiteral("TL"), 120, 30, 90, QStringLiteral("BORÇ")},
-                                                                   {QStringLiteral("USD"), 0, 0, 0, QStringLiteral("SIFIR")}}));
-        EXPECT_EQ(running(*s), (std::vector<B>{{40, QStringLiteral("B")},    // TL 120 / 80
-                                               {40, QStringLiteral("B")},    // USD starts from itself
-                                               {0, QStringLiteral("S")},     // USD 40 / 40
-                                               {50, QStringLiteral("B")}})); // TL 130 / 80
-        EXPECT_EQ(balanceRows(data().ch_tmp()), (std::vector<Row>{{QStringLiteral("TL"), 130, 80, 50, QStringLiteral("BORÇ")},
-                                                             {QStringLiteral("USD"), 40, 40, 0, QStringLiteral("SIFIR")}}));
+        EXPECT_EQ(balanceRows(data().devir_ch_tmp()),
+                  (std::vector<Row>{{QStringLiteral("TL"), 120, 30, 90, QStringLiteral("BORÇ")},
+                                    {QStringLiteral("USD"), 0, 0, 0, QStringLiteral("SIFIR")}}));
+        EXPECT_EQ(running(*s),
+                  (std::vector<B>{{40, QStringLiteral("B")},    // TL 120 / 80
+                                  {40, QStringLiteral("B")},    // USD starts from itself
+                                  {0, QStringLiteral("S")},     // USD 40 / 40
+                                  {50, QStringLiteral("B")}})); // TL 130 / 80
+        EXPECT_EQ(balanceRows(data().ch_tmp()),
+                  (std::vector<Row>{{QStringLiteral("TL"), 130, 80, 50, QStringLiteral("BORÇ")},
+                                    {QStringLiteral("USD"), 40, 40, 0, QStringLiteral("SIFIR")}}));
         EXPECT_EQ(platform::appState().value(accounts::extre_baslangic_saati), QStringLiteral("10:00:00"));
     }
     {
         SCOPED_TRACE("start date alone: that whole day is listed");
         listFrom(*s, QStringLiteral("02.03.2026"), QString());
-        EXPECT_EQ(balanceRows(data().devir_ch_tmp()), (std::vector<Row>{{QStringLiteral("TL"), 120, 0, 120, QStringLiteral("BORÇ")},
-                                                                   {QStringLiteral("USD"), 0, 0, 0, QStringLiteral("SIFIR")}}));
+        EXPECT_EQ(balanceRows(data().devir_ch_tmp()),
+                  (std::vector<Row>{{QStringLiteral("TL"), 120, 0, 120, QStringLiteral("BORÇ")},
+                                    {QStringLiteral("USD"), 0, 0, 0, QStringLiteral("SIFIR")}}));
         EXPECT_EQ(running(*s).front(), B(90, QStringLiteral("B")));
     }
     {
         SCOPED_TRACE("no start date: the year-opening balances only");
         s->showAll();
-        EXPECT_EQ(balanceRows(data().devir_ch_tmp()), (std::vector<Row>{{QStringLiteral("TL"), 20, 0, 20, QStringLiteral("BORÇ")},
-                                                                   {QStringLiteral("USD"), 0, 0, 0, QStringLiteral("SIFIR")}}));
+        EXPECT_EQ(balanceRows(data().devir_ch_tmp()),
+                  (std::vector<Row>{{QStringLiteral("TL"), 20, 0, 20, QStringLiteral("BORÇ")},
+                                    {QStringLiteral("USD"), 0, 0, 0, QStringLiteral("SIFIR")}}));
         EXPECT_EQ(running(*s).front(), B(120, QStringLiteral("B")));
         EXPECT_EQ(s->statusText(0), QStringLiteral("Listelenen Kayıt Sayısı = 6"));
     }
     {
         SCOPED_TRACE("in own currency: the USD movement with an own amount goes to TL");
         s->findChild<QRadioButton*>(QStringLiteral("RadioButton_kpb"))->click();
-        EXPECT_EQ(balanceRows(data().ch_tmp()), (std::vector<Row>{{QStringLiteral("TL"), 130, 1280, 1150, QStringLiteral("ALACAK")},
-                                                             {QStringLiteral("USD"), 40, 0, 40, QStringLiteral("BORÇ")}}));
+        EXPECT_EQ(balanceRows(data().ch_tmp()),
+                  (std::vector<Row>{{QStringLiteral("TL"), 130, 1280, 1150, QStringLiteral("ALACAK")},
+                                    {QStringLiteral("USD"), 40, 0, 40, QStringLiteral("BORÇ")}}));
     }
     // An end moment ends the list there: a later time of day on an earlier date stays listed.
     s->findChild<QRadioButton*>(QStringLiteral("RadioButton_orjinal"))->click();
@@ -133,7 +141,9 @@ TEST_F(Statement, CarryOverBoundaryAndRunningBalancesInTwoCurrencies)
     listFrom(*s, QStringLiteral("02.03.2026"), QStringLiteral("10:00:00"));
     EXPECT_EQ(s->statusText(0), QStringLiteral("Listelenen Kayıt Sayısı = 3"));
     // The listing wrote nothing into the movements.
-    EXPECT_FALSE(accounts::scalar(QStringLiteral("SELECT 1 FROM c_hrkt WHERE NUMBER1 IS NOT NULL OR ALPHA3 IS NOT NULL")).isValid());
+    EXPECT_FALSE(
+        accounts::scalar(QStringLiteral("SELECT 1 FROM c_hrkt WHERE NUMBER1 IS NOT NULL OR ALPHA3 IS NOT NULL"))
+            .isValid());
     // "TÜMÜ" keeps the account.
     EXPECT_EQ(s->edit(QStringLiteral("Edit_carino"))->text(), QString::number(qint64(carino)));
 }
@@ -145,11 +155,13 @@ TEST_F(Statement, OneAccountIsReadInDateOrderFromItsIndex)
     auto plan = [this] {
         db::Table& v = data().c_hrkt_4();
         v.setIndexName(QStringLiteral("i_islemtarihi"));
-        v.setFilter(QStringLiteral("CARINO='") + QString::number(qint64(carino)) + QStringLiteral("' AND ISL_TRH>='02.03.2026'"));
+        v.setFilter(QStringLiteral("CARINO='") + QString::number(qint64(carino))
+                    + QStringLiteral("' AND ISL_TRH>='02.03.2026'"));
         v.setFiltered(true);
         const db::SqlCondition where = v.filterCondition();
-        db::Query q(program.companyDatabase(), QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM c_hrkt WHERE ") + where.sql +
-                                                   QStringLiteral(" ORDER BY ") + v.orderClause());
+        db::Query q(program.companyDatabase(),
+                    QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM c_hrkt WHERE ") + where.sql
+                        + QStringLiteral(" ORDER BY ") + v.orderClause());
         for (const QVariant& value : where.binds)
             q.addBindValue(value);
         q.open();
@@ -195,9 +207,9 @@ TEST_F(Statement, SpreadsheetCarryOverBlockAndTimesToTheMinute)
     ASSERT_TRUE(sheet.mergeAt(2, 3).has_value());
     EXPECT_EQ(sheet.mergeAt(2, 3)->firstColumn, 1);
     const std::vector<std::pair<int, QString>> cells = {
-        {3, QStringLiteral(" Hesap")}, {4, QStringLiteral("TL")}, {5, QStringLiteral("USD")},
+        {3, QStringLiteral(" Hesap")},         {4, QStringLiteral("TL")},         {5, QStringLiteral("USD")},
         {8, QStringLiteral(" İşlem Tarihi ")}, {9, QStringLiteral("02.03.2026")}, {12, QStringLiteral("03.03.2026")},
-        {14, QStringLiteral(" Hesap")}, {15, QStringLiteral("TL")},
+        {14, QStringLiteral(" Hesap")},        {15, QStringLiteral("TL")},
     };
     for (const auto& [row, text] : cells)
         EXPECT_EQ(sheet.text(row, 1), text) << "row " << row;
@@ -232,8 +244,10 @@ TEST_F(Statement, PrintedWordsAndCarryOverCaption)
     struct Case {
         QString word, printed;
     };
-    for (const Case& c : {Case{QStringLiteral("BORÇ"), QStringLiteral("BORÇLU")}, Case{QStringLiteral("ALACAK"), QStringLiteral("ALACAKLI")},
-                          Case{QStringLiteral("alacak"), QStringLiteral("ALACAKLI")}, Case{QStringLiteral("SIFIR"), QStringLiteral("SIFIR")}})
+    for (const Case& c : {Case{QStringLiteral("BORÇ"), QStringLiteral("BORÇLU")},
+                          Case{QStringLiteral("ALACAK"), QStringLiteral("ALACAKLI")},
+                          Case{QStringLiteral("alacak"), QStringLiteral("ALACAKLI")},
+                          Case{QStringLiteral("SIFIR"), QStringLiteral("SIFIR")}})
         EXPECT_EQ(printedBalanceWord(c.word), c.printed) << c.word.toStdString();
     EXPECT_EQ(carryOverCaption(QStringLiteral("02.03.2026"), QStringLiteral("10:00:00")),
               QStringLiteral("02.03.2026 Tarihine ; Saat 10:00:00 İtibarıyla ;"));
@@ -271,10 +285,15 @@ TEST_F(Statement, ThePdfGoesToTheChosenFolderAndReadsBack)
     cari().post();
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("pdf"));
-    auto s = open({.accountCard = {}, .movementForm = {}, .newMovement = {}, .invoice = {}, .finder = {},
-                   .pickFolder = [&](const QString&) { return folder; }, .printDirect = {}});
+    auto s = open({.accountCard = {},
+                   .movementForm = {},
+                   .newMovement = {},
+                   .invoice = {},
+                   .finder = {},
+                   .pickFolder = [&](const QString&) { return folder; },
+                   .printDirect = {}});
     listFrom(*s, QStringLiteral("02.03.2026"), QStringLiteral("10:00:00"));
-    boxes->expectMessage(ui::Answer::No, {.title = QStringLiteral("Soru")});  // without the invoice lines
+    boxes->expectMessage(ui::Answer::No, {.title = QStringLiteral("Soru")}); // without the invoice lines
     const QString path = s->writePdf();
     ASSERT_FALSE(path.isEmpty());
     EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(folder).canonicalFilePath());
@@ -299,8 +318,13 @@ TEST_F(Statement, ThePdfGoesToTheChosenFolderAndReadsBack)
 TEST_F(Statement, ThePdfIsPrintedThroughTheCompanysCopyOfTheLayout)
 {
     QTemporaryDir dir;
-    auto s = open({.accountCard = {}, .movementForm = {}, .newMovement = {}, .invoice = {}, .finder = {},
-                   .pickFolder = [&](const QString&) { return dir.path(); }, .printDirect = {}});
+    auto s = open({.accountCard = {},
+                   .movementForm = {},
+                   .newMovement = {},
+                   .invoice = {},
+                   .finder = {},
+                   .pickFolder = [&](const QString&) { return dir.path(); },
+                   .printDirect = {}});
     listFrom(*s, QStringLiteral("02.03.2026"), QStringLiteral("10:00:00"));
     const QString working = QDir(program.companyFolder()).filePath(QStringLiteral("fr3_ayrintili_hesap_extresi.fr3"));
     ASSERT_FALSE(QFile::exists(working));
@@ -333,7 +357,7 @@ TEST_F(Statement, ThePdfIsPrintedThroughTheCompanysCopyOfTheLayout)
     own.findObject(QStringLiteral("Memo_baslik"))->text = QStringLiteral("ŞUBE HESAP DÖKÜMÜ");
     designs::layout::writeLayoutFile(own, working);
     boxes->expectMessage(ui::Answer::No, {.title = QStringLiteral("Soru")});
-    boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Soru")});  // the same file again
+    boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Soru")}); // the same file again
     path = s->writePdf();
     ASSERT_FALSE(path.isEmpty());
     out = QString::fromUtf8(testsupport::pdfText(path).out);
@@ -348,7 +372,8 @@ TEST_F(Statement, ThePdfIsPrintedThroughTheCompanysCopyOfTheLayout)
     boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Soru")});
     path = s->writePdf();
     ASSERT_FALSE(path.isEmpty());
-    EXPECT_TRUE(QFile::exists(QDir(program.companyFolder()).filePath(QStringLiteral("fr3_ayrintili_hesap_extresi_borcalacak.fr3"))));
+    EXPECT_TRUE(QFile::exists(
+        QDir(program.companyFolder()).filePath(QStringLiteral("fr3_ayrintili_hesap_extresi_borcalacak.fr3"))));
     out = QString::fromUtf8(testsupport::pdfText(path).out);
     EXPECT_TRUE(out.contains(QStringLiteral("Alacak"))) << out.toStdString();
     EXPECT_FALSE(out.contains(QStringLiteral("İşlem Tutarı")));
@@ -357,8 +382,13 @@ TEST_F(Statement, ThePdfIsPrintedThroughTheCompanysCopyOfTheLayout)
 TEST_F(Statement, WithoutItsLayoutTheStatementSaysSoAndPrintsNothing)
 {
     QTemporaryDir dir;
-    auto s = open({.accountCard = {}, .movementForm = {}, .newMovement = {}, .invoice = {}, .finder = {},
-                   .pickFolder = [&](const QString&) { return dir.path(); }, .printDirect = {}});
+    auto s = open({.accountCard = {},
+                   .movementForm = {},
+                   .newMovement = {},
+                   .invoice = {},
+                   .finder = {},
+                   .pickFolder = [&](const QString&) { return dir.path(); },
+                   .printDirect = {}});
     listFrom(*s, QStringLiteral("02.03.2026"), QStringLiteral("10:00:00"));
     const QString name = QStringLiteral("fr3_ayrintili_hesap_extresi.fr3");
     const QString master = QDir(program.templateFolder()).filePath(name);
@@ -368,18 +398,20 @@ TEST_F(Statement, WithoutItsLayoutTheStatementSaysSoAndPrintsNothing)
     ASSERT_TRUE(QDir().mkpath(working + QStringLiteral("/icerik")));
     boxes->expectMessage(ui::Answer::No, {.title = QStringLiteral("Soru")});
     boxes->expectMessage(ui::Answer::Ok, {.text = QStringLiteral("kaynaktan hedefe dosya kopyalarken hata oluştu.")});
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bilgi"),
-                                          .text = QDir::toNativeSeparators(working) +
-                                                  QStringLiteral(" fr3 dosyası bulunamadı.. İşlem İptal Edildi. ")});
+    boxes->expectMessage(
+        ui::Answer::Ok,
+        {.title = QStringLiteral("Bilgi"),
+         .text = QDir::toNativeSeparators(working) + QStringLiteral(" fr3 dosyası bulunamadı.. İşlem İptal Edildi. ")});
     EXPECT_TRUE(s->writePdf().isEmpty());
 
     // No master either.
     ASSERT_TRUE(QDir(working).removeRecursively());
     ASSERT_TRUE(QFile::remove(master));
     boxes->expectMessage(ui::Answer::No, {.title = QStringLiteral("Soru")});
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Hata Bilgi"),
-                                          .text = QStringLiteral("kaynak dosya (") + QDir::toNativeSeparators(master) +
-                                                  QStringLiteral(") bulunamadı. Programı yeniden yüklemeniz gerekebilir..")});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = QStringLiteral("Hata Bilgi"),
+                          .text = QStringLiteral("kaynak dosya (") + QDir::toNativeSeparators(master)
+                              + QStringLiteral(") bulunamadı. Programı yeniden yüklemeniz gerekebilir..")});
     EXPECT_TRUE(s->writePdf().isEmpty());
     EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::Files)) << "no PDF written";
 }
@@ -431,14 +463,15 @@ TEST_F(Statement, SerialStatementsForTheListedAccounts)
             buttons.push_back(statement.button(QLatin1String(name))->isEnabled());
         buttons.push_back(statement.printButton()->isEnabled());
         statement.edit(QStringLiteral("DateEdit_tarih1"))->setText(QStringLiteral("02.03.2026"));
-        boxes->expectMessage(ui::Answer::Cancel,
-                             {.title = QStringLiteral("Soru"),
-                              .text = QStringLiteral("Toplam : 3 Adet Carinize Ait Ayrıntılı Hesap Extresi Yazdırılacaktır.\r\r"
-                                                     "Devam Etmek İstediğinizden Emin Misiniz ?")});
+        boxes->expectMessage(
+            ui::Answer::Cancel,
+            {.title = QStringLiteral("Soru"),
+             .text = QStringLiteral("Toplam : 3 Adet Carinize Ait Ayrıntılı Hesap Extresi Yazdırılacaktır.\r\r"
+                                    "Devam Etmek İstediğinizden Emin Misiniz ?")});
         statement.serialPrint();
         EXPECT_TRUE(printed.empty());
         boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Soru")});
-        boxes->expectMessage(ui::Answer::No, {.title = QStringLiteral("Soru")});  // without the invoice lines
+        boxes->expectMessage(ui::Answer::No, {.title = QStringLiteral("Soru")}); // without the invoice lines
         statement.serialPrint();
     };
     Trc_bky_F list(data(), listHooks);
@@ -462,11 +495,13 @@ TEST_F(Statement, SerialStatementsForTheListedAccounts)
 // statement then asks whether to recompute. A row of no invoice leaves the button disabled.
 TEST_F(Statement, AnInvoiceMovementOpensItsInvoiceThroughTheMenu)
 {
-    accounts::execute(QStringLiteral("UPDATE c_hrkt SET ISLENDIGI_YER = 'F', ISL_TUR = 'Fatura', FATURAYSA_AUTO_FATNO = "
-                                     "CASE WHEN TUTAR_TUR THEN 7 ELSE 8 END WHERE AUTO_CHAREKETNO IN (?, ?)"),
-                      {m[0], m[1]});
-    accounts::execute(QStringLiteral("UPDATE c_hrkt SET ISLENDIGI_YER = 'F', FATURAYSA_AUTO_FATNO = 0 WHERE AUTO_CHAREKETNO = ?"),
-                      {m[2]});
+    accounts::execute(
+        QStringLiteral("UPDATE c_hrkt SET ISLENDIGI_YER = 'F', ISL_TUR = 'Fatura', FATURAYSA_AUTO_FATNO = "
+                       "CASE WHEN TUTAR_TUR THEN 7 ELSE 8 END WHERE AUTO_CHAREKETNO IN (?, ?)"),
+        {m[0], m[1]});
+    accounts::execute(
+        QStringLiteral("UPDATE c_hrkt SET ISLENDIGI_YER = 'F', FATURAYSA_AUTO_FATNO = 0 WHERE AUTO_CHAREKETNO = ?"),
+        {m[2]});
     core::StartupServices services;
     Tmenu_F menu(services);
     accounts::installAccountScreens(menu);
@@ -474,8 +509,8 @@ TEST_F(Statement, AnInvoiceMovementOpensItsInvoiceThroughTheMenu)
     QStringList opened;
     for (const char* item : {"SatFaturas1", "AlFaturas1"})
         menu.setCommand(QLatin1String(item), [&opened, item] {
-            opened << QLatin1String(item) + QLatin1Char(' ') +
-                          QString::number(platform::appState().value(invoices::gosterilecek_fatno));
+            opened << QLatin1String(item) + QLatin1Char(' ')
+                    + QString::number(platform::appState().value(invoices::gosterilecek_fatno));
         });
     std::vector<bool> enabled;
     bool refused = false;
@@ -490,7 +525,8 @@ TEST_F(Statement, AnInvoiceMovementOpensItsInvoiceThroughTheMenu)
             enabled.push_back(invoice->isEnabled());
             if (!invoice->isEnabled())
                 continue;
-            boxes->expectMessage(ui::Answer::No, {.title = QStringLiteral("Soru"), .text = QStringLiteral("Alt Toplam Yenilensin Mi?")});
+            boxes->expectMessage(
+                ui::Answer::No, {.title = QStringLiteral("Soru"), .text = QStringLiteral("Alt Toplam Yenilensin Mi?")});
             invoice->click();
         }
         // Without the right to the sales invoice nothing opens and nothing is kept for later.

@@ -38,10 +38,12 @@ double value(const db::Database& company, const char* sql)
 // One card with its movements (10 in, 3 out at "Ana") and a balance row that says 99 came in.
 void balanceChangedByHand(const db::Database& company)
 {
-    run(company, "INSERT INTO stok (AUTO_STOKNO, STOKKODU, CINSI, HRKT_GIREN, HRKT_CIKAN, KALAN_MIKTAR) "
-                 "VALUES (1, 'S-1', 'Vida', 10, 3, 7)");
-    run(company, "INSERT INTO s_hrkt (STOKNO, DEPONO, TUTAR_TUR, MIKTAR, ISL_TUR) "
-                 "VALUES (1, 'Ana', 0, 10, 'Nakit'), (1, 'Ana', 1, 3, 'Nakit')");
+    run(company,
+        "INSERT INTO stok (AUTO_STOKNO, STOKKODU, CINSI, HRKT_GIREN, HRKT_CIKAN, KALAN_MIKTAR) "
+        "VALUES (1, 'S-1', 'Vida', 10, 3, 7)");
+    run(company,
+        "INSERT INTO s_hrkt (STOKNO, DEPONO, TUTAR_TUR, MIKTAR, ISL_TUR) "
+        "VALUES (1, 'Ana', 0, 10, 'Nakit'), (1, 'Ana', 1, 3, 'Nakit')");
     run(company, "INSERT INTO sh_bky (STOKNO, DEPONO, TOPGIREN, TOPCIKAN, KALAN_MIKTAR) VALUES (1, 'Ana', 99, 3, 96)");
 }
 
@@ -67,7 +69,7 @@ TEST(CleanClose, OnlyAStartAfterAnUncleanCloseChecksTheBalances)
 
     {
         SCOPED_TRACE("a start after a clean close");
-        kvtest::ScriptedMessagesScope boxes;  // no report
+        kvtest::ScriptedMessagesScope boxes; // no report
         {
             app::Program program(folder.programFolder());
             ASSERT_EQ(program.mainForm().runStartup(), core::ShowEnd::Completed);
@@ -78,7 +80,7 @@ TEST(CleanClose, OnlyAStartAfterAnUncleanCloseChecksTheBalances)
     }
     {
         SCOPED_TRACE("a start after an unclean close");
-        db::Database(company).setInUseMark(true);  // left by a program that was killed
+        db::Database(company).setInUseMark(true); // left by a program that was killed
         kvtest::ScriptedMessagesScope boxes;
         boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bilgi"), .text = kReport});
         {

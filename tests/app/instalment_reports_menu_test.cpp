@@ -58,8 +58,7 @@ protected:
 
     // Runs `drive` on the screen of type T once it is the active modal window (tried for a while:
     // a screen opened by the router after another closed comes a moment later).
-    template <class T>
-    void whenShown(std::function<void(T&)> drive, int tries = 200)
+    template <class T> void whenShown(std::function<void(T&)> drive, int tries = 200)
     {
         QTimer::singleShot(5, [this, drive = std::move(drive), tries]() mutable {
             auto* screen = qobject_cast<T*>(QApplication::activeModalWidget());
@@ -128,9 +127,8 @@ TEST_F(InstalmentReportsMenu, TheUnpaidReportAndTheOtherReportsOpenFromTheMenu)
         EXPECT_EQ(report.findChild<QLabel*>("Label_baslik")->text(), QStringLiteral("TAKSİT HAREKET RAPORU"));
     });
     program->mainForm().runItem(QStringLiteral("aksitHrktRaporu1"));
-    whenShown<instalments::Trt_kfl_F>([&](instalments::Trt_kfl_F& report) {
-        EXPECT_EQ(report.title(), QStringLiteral("KEFİL RAPORU"));
-    });
+    whenShown<instalments::Trt_kfl_F>(
+        [&](instalments::Trt_kfl_F& report) { EXPECT_EQ(report.title(), QStringLiteral("KEFİL RAPORU")); });
     program->mainForm().runItem(QStringLiteral("KefilRaporu1"));
     EXPECT_EQ(driven, 3);
 }
@@ -153,8 +151,9 @@ TEST_F(InstalmentReportsMenu, AGroupTypedOnTheGroupScreenIsKeptWhenTheCloseQuest
             EXPECT_TRUE(platform::appState().flag(instalments::taksit_grup_ekrani_acik));
             kvtest::press(groups, Qt::Key_F4);
             kvtest::keys(groups.nameEdit(), QString::fromUtf8(c.name));
-            boxes->expectMessage(c.answer, {.title = QStringLiteral("Soru"),
-                                            .text = QStringLiteral("Değişiklikleri Kaydetmek İster Misiniz?")});
+            boxes->expectMessage(
+                c.answer,
+                {.title = QStringLiteral("Soru"), .text = QStringLiteral("Değişiklikleri Kaydetmek İster Misiniz?")});
             kvtest::press(groups, Qt::Key_Escape);
             EXPECT_EQ(groups.isVisible(), c.stays);
             if (groups.isVisible()) {

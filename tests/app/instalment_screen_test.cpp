@@ -59,7 +59,6 @@ public:
     QString paper;
 };
 
-
 class InstalmentScreens : public ::testing::Test {
 protected:
     void SetUp() override
@@ -133,7 +132,7 @@ protected:
         ASSERT_NE(editor, grid);
         QTest::keyClicks(editor, text.mid(1));
         QTest::keyClick(editor, Qt::Key_Return);
-        QTest::qWait(1);  // the editor commits through a queued call
+        QTest::qWait(1); // the editor commits through a queued call
     }
 
     // Types over a box's text, as after a Tab into it.
@@ -185,7 +184,7 @@ TEST_F(InstalmentScreens, ASaleMadeThroughTheScreenPlanGenerationPaymentAndBalan
         EXPECT_EQ(screen.button("SpeedButton_taksitlendir")->text(), QStringLiteral("Yeniden &Taksitlendir"));
         EXPECT_TRUE(screen.button("SpeedButton_uzerine_taksitlendir")->isEnabled());
         EXPECT_EQ(screen.rowsGrid()->model()->rowCount(), 4) << "the down payment and three instalments";
-        kvtest::showActive(screen);  // the progress window had the activation
+        kvtest::showActive(screen); // the progress window had the activation
 
         // A payment of 250 typed into the payments grid.
         kvtest::press(screen, Qt::Key_Right, Qt::AltModifier);
@@ -267,10 +266,10 @@ TEST_F(InstalmentScreens, ClosingAsksForEachEditedSourceInTurn)
     const QString rowQuestion = QStringLiteral("Taksit Haraketlerindeki Değişiklikleri Kaydetmek İster Misiniz?");
     struct Case {
         const char* name;
-        const char* source;  // "plan", "row", "payment"
+        const char* source; // "plan", "row", "payment"
         ui::Answer answer;
         bool staysOpen;
-        bool kept;  // the typed text stored
+        bool kept; // the typed text stored
     };
     const Case cases[] = {
         {"plan, Yes posts", "plan", ui::Answer::Yes, false, true},
@@ -307,8 +306,9 @@ TEST_F(InstalmentScreens, ClosingAsksForEachEditedSourceInTurn)
                 typeCell(payment ? screen.paymentsGrid() : screen.rowsGrid(), payment ? 8 : 10, text);
             }
             ASSERT_TRUE(table->isEditing());
-            boxes->expectMessage(c.answer, {.title = QStringLiteral("Soru"),
-                                            .text = source == QLatin1String("plan") ? planQuestion : rowQuestion});
+            boxes->expectMessage(c.answer,
+                                 {.title = QStringLiteral("Soru"),
+                                  .text = source == QLatin1String("plan") ? planQuestion : rowQuestion});
             screen.reject();
             EXPECT_EQ(screen.isVisible(), c.staysOpen);
             if (c.staysOpen) {
@@ -319,9 +319,11 @@ TEST_F(InstalmentScreens, ClosingAsksForEachEditedSourceInTurn)
         });
         const char* field = source == QLatin1String("plan") ? "GENEL_ACIKLAMA" : "ACIKLAMA";
         const char* from = source == QLatin1String("plan") ? "taksit" : "t_hrkt";
-        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(QLatin1String(from), QLatin1String(field)),
-                         {text}),
-                  c.kept ? 1 : 0);
+        EXPECT_EQ(
+            scalar(
+                QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(QLatin1String(from), QLatin1String(field)),
+                {text}),
+            c.kept ? 1 : 0);
         EXPECT_FALSE(core::Data().taksit().isEditing());
         EXPECT_FALSE(core::Data().t_hrkt().isEditing());
         EXPECT_FALSE(core::Data().t_odeme().isEditing());
@@ -409,11 +411,12 @@ TEST_F(InstalmentScreens, TheMovementScreensTaksitButtonOpensTheSaleScreenOnItsA
 // An instalment invoice saved without a plan (written as the save engine leaves it).
 double saveInstalmentInvoice(const kvtest::ProgramFolderFixture& folder, double account, bool sale)
 {
-    db::Query header(folder.companyDatabase(),
-                     QStringLiteral("INSERT INTO fatura (FAT_TURU, HESAP, ADI, SOYADI, TICUNV, ADRESI, CARINO, KPB_GENTOP, "
-                                    "DVZ_GENTOP, C_HESAP, ALPHA8, FAT_TAR, FAT_SAAT, GIRIS_TURU, ISL_TUR) VALUES (?, 'Taksit', "
-                                    "'Şükrü', 'Işık', 'Şükrü Işık', 'Kadıköy', ?, 1200, 0, 0, 'Buzdolabı,Fırın', '2026-03-02', "
-                                    "'10:00:00', 'Fatura', 'Nakit')"));
+    db::Query header(
+        folder.companyDatabase(),
+        QStringLiteral("INSERT INTO fatura (FAT_TURU, HESAP, ADI, SOYADI, TICUNV, ADRESI, CARINO, KPB_GENTOP, "
+                       "DVZ_GENTOP, C_HESAP, ALPHA8, FAT_TAR, FAT_SAAT, GIRIS_TURU, ISL_TUR) VALUES (?, 'Taksit', "
+                       "'Şükrü', 'Işık', 'Şükrü Işık', 'Kadıköy', ?, 1200, 0, 0, 'Buzdolabı,Fırın', '2026-03-02', "
+                       "'10:00:00', 'Fatura', 'Nakit')"));
     header.addBindValue(sale ? 1 : 0);
     header.addBindValue(account);
     header.exec();
@@ -461,7 +464,8 @@ TEST_F(InstalmentScreens, AnInvoiceHandsItsPlanOverAndTheButtonsLeadBackAndForth
             QPushButton* instalment = invoice->button(QStringLiteral("SpeedButton_taksit"));
             EXPECT_TRUE(instalment->isVisibleTo(invoice));
             EXPECT_TRUE(instalment->isEnabled()) << "the running program serves the hand-over";
-            EXPECT_EQ(instalment->text(), stage == 0 ? QStringLiteral("&Taksitlendir") : QStringLiteral("&Taksit Bilgisi"));
+            EXPECT_EQ(instalment->text(),
+                      stage == 0 ? QStringLiteral("&Taksitlendir") : QStringLiteral("&Taksit Bilgisi"));
             ++stage;
             instalment->click();
         } else if (auto* screen = qobject_cast<InstalmentScreen*>(modal)) {
@@ -477,7 +481,8 @@ TEST_F(InstalmentScreens, AnInvoiceHandsItsPlanOverAndTheButtonsLeadBackAndForth
                 EXPECT_TRUE(t.fieldByName("CARI_FATURA").asBoolean());
                 EXPECT_TRUE(t.fieldByName("TAKSIT_TURU").asBoolean());
                 EXPECT_EQ(t.fieldByName("CARIADI_SOYADI").asString(), QStringLiteral("Şükrü Işık"));
-                EXPECT_EQ(t.fieldByName("CARIIS_ADRES").asString(), QStringLiteral("Moda Cad. 5")) << "the account's work address";
+                EXPECT_EQ(t.fieldByName("CARIIS_ADRES").asString(), QStringLiteral("Moda Cad. 5"))
+                    << "the account's work address";
                 EXPECT_EQ(t.fieldByName("CARIKODU").asString(), QStringLiteral("SUKRU"));
                 EXPECT_EQ(t.fieldByName("CARINO").asFloat(), account);
                 EXPECT_EQ(t.fieldByName("TAKSIT_ACIKLAMASI").asString(), QStringLiteral("Buzdolabı,Fırın"));
@@ -490,9 +495,10 @@ TEST_F(InstalmentScreens, AnInvoiceHandsItsPlanOverAndTheButtonsLeadBackAndForth
                 kvtest::press(*screen, Qt::Key_Right, Qt::ControlModifier);
                 EXPECT_EQ(screen->upperPanel(), 2) << "the STOK panel";
                 // "Fatura" waits for the plan to be saved.
-                boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"),
-                                                      .text = QStringLiteral("Taksit İşleminizi Tamamladıysanız,Önce "
-                                                                             "İşleminizi Kaydedin.")});
+                boxes->expectMessage(ui::Answer::Ok,
+                                     {.title = QStringLiteral("Uyarı"),
+                                      .text = QStringLiteral("Taksit İşleminizi Tamamladıysanız,Önce "
+                                                             "İşleminizi Kaydedin.")});
                 screen->button(QStringLiteral("SpeedButton_fatura"))->click();
                 EXPECT_TRUE(screen->isVisible());
                 kvtest::press(*screen, Qt::Key_F2);
@@ -523,7 +529,6 @@ TEST_F(InstalmentScreens, AnInvoiceHandsItsPlanOverAndTheButtonsLeadBackAndForth
     EXPECT_EQ(platform::appState().value(core::acilacak_taksit_formu_no), 0);
 }
 
-
 // A plan made from an invoice takes the invoice's side and its total in the currency the invoice is
 // held in; "Fatura" hands the invoice back to the invoice screen of that side.
 TEST_F(InstalmentScreens, APlanMadeFromAnInvoiceTakesItsSideAndTheCurrencyItIsHeldIn)
@@ -549,8 +554,9 @@ TEST_F(InstalmentScreens, APlanMadeFromAnInvoiceTakesItsSideAndTheCurrencyItIsHe
         SCOPED_TRACE(std::string(c.item) + (c.heldInCurrency ? " USD" : " TL"));
         const double fatno = saveInstalmentInvoice(folder, account, c.sale);
         if (c.heldInCurrency) {
-            db::Query q(folder.companyDatabase(),
-                        QStringLiteral("UPDATE fatura SET C_HESAP = 1, DVZ_GENTOP = 40, DVZ_SMG = 'USD' WHERE AUTO_FATNO = ?"));
+            db::Query q(
+                folder.companyDatabase(),
+                QStringLiteral("UPDATE fatura SET C_HESAP = 1, DVZ_GENTOP = 40, DVZ_SMG = 'USD' WHERE AUTO_FATNO = ?"));
             q.addBindValue(fatno);
             q.exec();
             core::Data().fatura().refresh();

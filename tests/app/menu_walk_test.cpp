@@ -59,7 +59,7 @@ struct Seen {
     QList<ui::Icon> icons; // the icon of each message box, in the same order
     QStringList errors;    // error boxes
     QStringList addresses;
-    QStringList mainFormParts;  // parts of the main form shown or hidden (its panels)
+    QStringList mainFormParts; // parts of the main form shown or hidden (its panels)
     QStringList refusedToClose;
     bool any() const
     {
@@ -90,7 +90,7 @@ public:
 
 class RecordingOpener : public platform::FileOpener {
 public:
-    explicit RecordingOpener(Seen*& seen) : seen_(seen) {}
+    explicit RecordingOpener(Seen*& seen) : seen_(seen) { }
     bool open(const QUrl& url) override
     {
         if (seen_)
@@ -260,7 +260,8 @@ std::vector<std::pair<QString, Seen>> walkEveryEntry(Tmenu_F& menu, LeavingMessa
         QApplication::processEvents();
         current = nullptr;
         const QSet<QString> partsAfter = shownParts(menu);
-        seen.mainFormParts = QStringList((partsAfter - partsBefore).values()) + QStringList((partsBefore - partsAfter).values());
+        seen.mainFormParts =
+            QStringList((partsAfter - partsBefore).values()) + QStringList((partsBefore - partsAfter).values());
         for (std::size_t i = shownBefore; i < boxes.shown.size(); ++i) {
             const ui::Message& m = boxes.shown[i];
             seen.messages << m.title + QStringLiteral(": ") + m.text.left(70);
@@ -272,7 +273,8 @@ std::vector<std::pair<QString, Seen>> walkEveryEntry(Tmenu_F& menu, LeavingMessa
             seen.messages << QStringLiteral("input: ") + boxes.asked[i].title;
         const std::string summary = seen.summary();
         if (qEnvironmentVariableIsSet("KV_WALK_DEBUG"))
-            std::cerr << def.name << " => " << summary << " main form [" << joined(seen.mainFormParts).toStdString() << "]\n";
+            std::cerr << def.name << " => " << summary << " main form [" << joined(seen.mainFormParts).toStdString()
+                      << "]\n";
 
         EXPECT_TRUE(seen.any()) << "enabled but does nothing";
         EXPECT_TRUE(seen.errors.isEmpty()) << joined(seen.errors).toStdString() << "\n" << summary;
@@ -357,8 +359,9 @@ void fillCompany()
         movements.fieldByName(QStringLiteral("BEDENNO")).setAsString(QStringLiteral("M"));
         movements.post();
     }
-    db::Query barcodes(company, QStringLiteral("INSERT INTO s_barkod (BARKOD_STOKNO, BARKOD_NUMARASI, NUMBER1) "
-                                               "VALUES (?, '8690000000011', -1), (?, '8690000000028', -1)"));
+    db::Query barcodes(company,
+                       QStringLiteral("INSERT INTO s_barkod (BARKOD_STOKNO, BARKOD_NUMARASI, NUMBER1) "
+                                      "VALUES (?, '8690000000011', -1), (?, '8690000000028', -1)"));
     barcodes.addBindValue(pencil);
     barcodes.addBindValue(shirt);
     barcodes.exec();
@@ -372,8 +375,10 @@ void fillCompany()
     accounts.first();
     db::Table& header = editor.header();
     header.fieldByName(QStringLiteral("CARINO")).setValue(accounts.fieldByName(QStringLiteral("AUTO_CARINO")).value());
-    header.fieldByName(QStringLiteral("CARIKODU")).setAsString(accounts.fieldByName(QStringLiteral("CARIKODU")).asString());
-    header.fieldByName(QStringLiteral("TICUNV")).setAsString(accounts.fieldByName(QStringLiteral("TICARIUNVANI")).asString());
+    header.fieldByName(QStringLiteral("CARIKODU"))
+        .setAsString(accounts.fieldByName(QStringLiteral("CARIKODU")).asString());
+    header.fieldByName(QStringLiteral("TICUNV"))
+        .setAsString(accounts.fieldByName(QStringLiteral("TICARIUNVANI")).asString());
     if (!editor.addLine()) {
         ADD_FAILURE() << "no invoice line";
         return;
@@ -465,7 +470,7 @@ TEST_F(MenuWalk, OnAFilledCompanyTheFindersChoiceOpensTheScreenBehindThem)
         {"StokHrktKayd1", {"Ts_bul_F", "Ts_hrkt_F"}},
         {"EskiStokHareketleri1", {"Ts_bul_F", "Trs_hrk_F"}},
         {"DvizArama1", {"Td_bul_F", "Td_brm_F"}},
-        {"YeniKurGirii1", {"Td_kur_F"}},  // the only currency: its rate form at once
+        {"YeniKurGirii1", {"Td_kur_F"}}, // the only currency: its rate form at once
     };
     const auto walked = walkEveryEntry(menu, boxes, current);
     QSet<QString> met;
@@ -549,10 +554,10 @@ TEST_F(MenuWalk, MenusAndTabsHaveAltLettersOfTheirOwn)
         inspected << QString::fromLatin1(screen->metaObject()->className());
         check.tabs(screen);
     });
-    for (const char* item : {"StokKartKaydi1", "StokHrktKayd1", "StokBirimleri1", "StokGrupKayd1", "Stok2", "Stok3",
-                             "optanclar1", "SatFaturas1", "AlFaturas1", "FaturaGrupKayd1", "CariKartKaydi1",
-                             "CariGrupKayd1", "CariBakiyesi1", "YeniCariHareket1", "YeniKurGirii1", "IsyeriKaydi1",
-                             "IsyeriAyarlari1", "KullaniciKaydi1"}) {
+    for (const char* item :
+         {"StokKartKaydi1", "StokHrktKayd1", "StokBirimleri1", "StokGrupKayd1", "Stok2", "Stok3", "optanclar1",
+          "SatFaturas1", "AlFaturas1", "FaturaGrupKayd1", "CariKartKaydi1", "CariGrupKayd1", "CariBakiyesi1",
+          "YeniCariHareket1", "YeniKurGirii1", "IsyeriKaydi1", "IsyeriAyarlari1", "KullaniciKaydi1"}) {
         SCOPED_TRACE(item);
         Seen seen;
         current = &seen;
@@ -561,14 +566,16 @@ TEST_F(MenuWalk, MenusAndTabsHaveAltLettersOfTheirOwn)
         current = nullptr;
     }
     {
-        Ts_topf_F bulk(core::Data(), [] { return std::vector<QVariant>{}; }, &menu());
+        Ts_topf_F bulk(
+            core::Data(), [] { return std::vector<QVariant>{}; }, &menu());
         check.tabs(&bulk);
         inspected << QStringLiteral("Ts_topf_F");
     }
-    for (const char* screen : {"Ts_kart_F", "Ts_hrkt_F", "stock::CodeTableForm", "invoices::TF_sts_F", "invoices::TF_als_F",
-                               "invoices::Tf_grup_F", "Ts_topf_F", "Tc_kart_F", "Tc_grup_F", "Tc_bky_F", "Tc_hrkt_F",
-                               "Td_kur_F", "Tisyeri_F", "Ti_ayar_F", "TKllnc_F"})
-        EXPECT_TRUE(inspected.contains(QLatin1String(screen))) << screen << " was not reached: " << inspected.join(' ').toStdString();
+    for (const char* screen : {"Ts_kart_F", "Ts_hrkt_F", "stock::CodeTableForm", "invoices::TF_sts_F",
+                               "invoices::TF_als_F", "invoices::Tf_grup_F", "Ts_topf_F", "Tc_kart_F", "Tc_grup_F",
+                               "Tc_bky_F", "Tc_hrkt_F", "Td_kur_F", "Tisyeri_F", "Ti_ayar_F", "TKllnc_F"})
+        EXPECT_TRUE(inspected.contains(QLatin1String(screen)))
+            << screen << " was not reached: " << inspected.join(' ').toStdString();
     EXPECT_TRUE(check.clashes.isEmpty()) << check.clashes.join(QStringLiteral("\n")).toStdString();
     EXPECT_TRUE(check.unmarked.isEmpty()) << check.unmarked.join(QStringLiteral("\n")).toStdString();
 }

@@ -60,8 +60,7 @@ protected:
 
     // Runs `drive` on the first modal screen of type T once it shows (polled, as a modal screen
     // opened by the router after another one closed shows only later).
-    template <class T>
-    void whenShown(std::function<void(T&)> drive, bool* driven)
+    template <class T> void whenShown(std::function<void(T&)> drive, bool* driven)
     {
         auto* poll = new QTimer;
         auto tries = std::make_shared<int>(0);
@@ -74,7 +73,7 @@ protected:
                 drive(*screen);
                 return;
             }
-            if (++*tries > 400) {  // 8 s
+            if (++*tries > 400) { // 8 s
                 poll->stop();
                 poll->deleteLater();
                 if (QWidget* other = QApplication::activeModalWidget())

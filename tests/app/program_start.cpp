@@ -16,7 +16,8 @@ public:
     void SetUp() override
     {
         meter_ = std::make_unique<maintenance::ScopedDriveMeter>([](const QString&) {
-            return std::optional<maintenance::DriveSpace>(maintenance::DriveSpace{QStringLiteral("/"), 100LL << 30, 50LL << 30});
+            return std::optional<maintenance::DriveSpace>(
+                maintenance::DriveSpace{QStringLiteral("/"), 100LL << 30, 50LL << 30});
         });
     }
     void TearDown() override { meter_.reset(); }

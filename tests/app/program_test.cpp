@@ -36,8 +36,8 @@ namespace {
 struct Modal {
     QString type;
     QString windowTitle;
-    QString title;       // RxLabel_form_basligi of the help form
-    QString errorText;   // Label_hata_msg_eng of the help form
+    QString title;     // RxLabel_form_basligi of the help form
+    QString errorText; // Label_hata_msg_eng of the help form
     bool errorShown = false;
 };
 
@@ -86,7 +86,8 @@ TEST(Program, StartsThroughTheCompositionWithEveryHookFilled)
                                                    + QStringLiteral("/FIRMA1/tablolar.sqlite"))));
     EXPECT_TRUE(menu.action(QStringLiteral("YedeklemeAyarlari1"))->isEnabled());
     EXPECT_TRUE(menu.action(QStringLiteral("SistemBilgileri1"))->isEnabled());
-    for (const char* import : {"StokKartnaOtomatikKaytEkle1", "CariKartnaOtomatikKaytEkle1", "CariHareketKaydnaOtomatikKaytEkle1"})
+    for (const char* import :
+         {"StokKartnaOtomatikKaytEkle1", "CariKartnaOtomatikKaytEkle1", "CariHareketKaydnaOtomatikKaytEkle1"})
         EXPECT_TRUE(menu.action(QLatin1String(import))->isEnabled()) << import;
 
     EXPECT_EQ(menu.windowTitle(), kCaption);
@@ -112,11 +113,13 @@ TEST(Program, AMissingFieldMetWhileRunningRunsItsUpgradeStep)
     ASSERT_EQ(menu.runStartup(), core::ShowEnd::Completed);
 
     core::Data().cari().close();
-    kvtest::ProgramFolderFixture::removeColumn(folder.companyDatabase(), QStringLiteral("cari"), QStringLiteral("E_ULKE"));
+    kvtest::ProgramFolderFixture::removeColumn(folder.companyDatabase(), QStringLiteral("cari"),
+                                               QStringLiteral("E_ULKE"));
     menu.setCommand(QStringLiteral("CariKartKaydi1"), [] { core::Data().cari().open(); });
 
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("KALVEROS PROGRAMI"),
-                                          .text = QStringLiteral("cari: Field 'E_ULKE' not found.")});
+    boxes->expectMessage(
+        ui::Answer::Ok,
+        {.title = QStringLiteral("KALVEROS PROGRAMI"), .text = QStringLiteral("cari: Field 'E_ULKE' not found.")});
     boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("YENİ ALANLAR EKLENECEK")});
     boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Çalışılan İşyerine Yeni Alanlar EKLENDİ")});
     menu.runItem(QStringLiteral("CariKartKaydi1"));
@@ -185,8 +188,9 @@ TEST(Program, TheFirstStartCanBeLeftThroughTheExitQuestion)
     menu.show();
     Modal card;
     closeNextModal(card);
-    boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Onayla"),
-                                           .text = QStringLiteral("Programdan Çıkmak İstiyor Musunuz?")});
+    boxes->expectMessage(
+        ui::Answer::Yes,
+        {.title = QStringLiteral("Onayla"), .text = QStringLiteral("Programdan Çıkmak İstiyor Musunuz?")});
     EXPECT_EQ(menu.runStartup(), core::ShowEnd::NoCompany);
     EXPECT_EQ(card.type, QStringLiteral("Tisyeri_F"));
     QApplication::processEvents();
@@ -237,9 +241,9 @@ TEST(Program, TheHelpFolderIsInstalledWithTheUserGuideTheMenuOpens)
 {
     QTemporaryDir prefix;
     QProcess install;
-    install.start(QStringLiteral(KALVEROS_CMAKE), {QStringLiteral("--install"), QStringLiteral(KALVEROS_BUILD_ROOT),
-                                                    QStringLiteral("--prefix"), prefix.path(),
-                                                    QStringLiteral("--component"), QStringLiteral("help")});
+    install.start(QStringLiteral(KALVEROS_CMAKE),
+                  {QStringLiteral("--install"), QStringLiteral(KALVEROS_BUILD_ROOT), QStringLiteral("--prefix"),
+                   prefix.path(), QStringLiteral("--component"), QStringLiteral("help")});
     ASSERT_TRUE(install.waitForFinished(120000));
     ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
 
@@ -318,7 +322,8 @@ TEST(Program, TheEDocumentNotesAndTheAccountCardQueriesAreReachable)
         card->close();
     });
     menu.runItem(QStringLiteral("CariKartKaydi1"));
-    EXPECT_EQ(enabled, (QStringList{QStringLiteral("Button_Sor_efatura_kullancisi_Mi"), QStringLiteral("Button_ebilgi")}));
+    EXPECT_EQ(enabled,
+              (QStringList{QStringLiteral("Button_Sor_efatura_kullancisi_Mi"), QStringLiteral("Button_ebilgi")}));
 }
 
 // The receipt, voucher and label designers and the printer settings are reached from the main menu
@@ -336,10 +341,8 @@ TEST(Program, TheSingleBandDesignersAndThePrinterSettingsOpenFromTheMenu)
         const char* screen;
         int kind;
     } items[] = {
-        {"MakbuzDizayn1", "designs::Tt_dzyn_F", 10},
-        {"ediyeFiiDizayn1", "designs::Ttd_dzyn_F", 20},
-        {"AdresEtiketDizayn1", "designs::Tae_dzyn_F", 50},
-        {"rnRafEtiketDizayn1", "designs::Turun_dzyn_F", 70},
+        {"MakbuzDizayn1", "designs::Tt_dzyn_F", 10},       {"ediyeFiiDizayn1", "designs::Ttd_dzyn_F", 20},
+        {"AdresEtiketDizayn1", "designs::Tae_dzyn_F", 50}, {"rnRafEtiketDizayn1", "designs::Turun_dzyn_F", 70},
         {"YaziciAyarlari1", "designs::Tp_ayar_F", -1},
     };
     for (const auto& i : items) {

@@ -16,7 +16,10 @@
 #include "db/turkish.h"
 
 // Readable values in failure messages.
-void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 using core::catalogue::allTables;
 using core::catalogue::findColumn;
@@ -27,16 +30,18 @@ namespace {
 
 // The tables every company or the data root must have.
 const char* const kCatalogueTables[] = {
-    "isyeri", "aktif", "g_ayar", "kllnc", "kontrol", "s_lst", "c_islem", "i_ayar", "dty_ayar",
-    "prg_ayar", "sg_hrkt", "stok", "s_hrkt", "sh_bky", "s_barkod", "s_grup", "s_birim", "s_tur",
-    "s_tptnc", "s_kalite", "sh_tmp", "sb_tmp", "cari", "bakiye", "dvz_brm", "dvz_dty", "c_hrkt",
-    "c_grup", "ch_tmp", "cb_tmp", "cha_tmp", "fatura", "f_tmp", "f_hrkt", "fh_tmp", "f_grup",
-    "rf_tmp", "rfh_tmp", "f_dzyn", "fd_nesne", "taksit", "t_hrkt", "tl_tmp", "t_grup", "rt_hrkt",
-    "uretim", "u_tmp", "u_hrkt", "uh_tmp", "u_grup", "ru_tmp", "ruh_tmp", "u_plani", "table_2",
-    "bardzyn", "barbilgi", "e_entegre",
+    "isyeri",  "aktif",   "g_ayar",  "kllnc",   "kontrol",  "s_lst",    "c_islem",   "i_ayar",  "dty_ayar", "prg_ayar",
+    "sg_hrkt", "stok",    "s_hrkt",  "sh_bky",  "s_barkod", "s_grup",   "s_birim",   "s_tur",   "s_tptnc",  "s_kalite",
+    "sh_tmp",  "sb_tmp",  "cari",    "bakiye",  "dvz_brm",  "dvz_dty",  "c_hrkt",    "c_grup",  "ch_tmp",   "cb_tmp",
+    "cha_tmp", "fatura",  "f_tmp",   "f_hrkt",  "fh_tmp",   "f_grup",   "rf_tmp",    "rfh_tmp", "f_dzyn",   "fd_nesne",
+    "taksit",  "t_hrkt",  "tl_tmp",  "t_grup",  "rt_hrkt",  "uretim",   "u_tmp",     "u_hrkt",  "uh_tmp",   "u_grup",
+    "ru_tmp",  "ruh_tmp", "u_plani", "table_2", "bardzyn",  "barbilgi", "e_entegre",
 };
 
-QString describe(const db::TableDef& t) { return t.fileName; }
+QString describe(const db::TableDef& t)
+{
+    return t.fileName;
+}
 
 // The store's collations on a plain connection, which the statements of db's schema SQL name.
 bool registerCollations(const QSqlDatabase& sqlite)
@@ -73,8 +78,7 @@ TEST(Catalogue, NamesAreUniqueAndWellFormed)
         QSet<QString> columns;
         for (const db::ColumnDef& c : t.columns) {
             const QString key = c.name.toUpper();
-            EXPECT_FALSE(columns.contains(key))
-                << qPrintable(describe(t)) << " repeats " << qPrintable(c.name);
+            EXPECT_FALSE(columns.contains(key)) << qPrintable(describe(t)) << " repeats " << qPrintable(c.name);
             columns.insert(key);
             static const QRegularExpression fieldName(QStringLiteral("^[A-Za-z][A-Za-z0-9_/]*$"));
             EXPECT_TRUE(fieldName.match(c.name).hasMatch()) << qPrintable(c.name);
@@ -91,8 +95,7 @@ TEST(Catalogue, NamesAreUniqueAndWellFormed)
             EXPECT_FALSE(i.fields.isEmpty()) << qPrintable(i.name);
             for (const QString& f : i.fields)
                 EXPECT_NE(findColumn(t, f), nullptr)
-                    << qPrintable(describe(t)) << " index " << qPrintable(i.name) << " names "
-                    << qPrintable(f);
+                    << qPrintable(describe(t)) << " index " << qPrintable(i.name) << " names " << qPrintable(f);
         }
     }
 }
@@ -124,8 +127,8 @@ TEST(Catalogue, EveryTableIsCreatedInSqlite)
         QSqlQuery query(sqlite);
         for (const db::TableDef& t : allTables()) {
             for (const QString& statement : db::createTableStatements(t)) {
-                EXPECT_TRUE(query.exec(statement))
-                    << qPrintable(statement) << "\n" << qPrintable(query.lastError().text());
+                EXPECT_TRUE(query.exec(statement)) << qPrintable(statement) << "\n"
+                                                   << qPrintable(query.lastError().text());
             }
             // The table takes a row with every column blank.
             EXPECT_TRUE(query.exec(QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(t.name())))
@@ -149,10 +152,8 @@ TEST(Catalogue, ColumnMetadataBelongsToColumnsOfTheRightKind)
         const db::ColumnDef* c = findColumn(*t, m.column);
         ASSERT_NE(c, nullptr) << qPrintable(where);
         if (m.tag != 0) {
-            EXPECT_TRUE(m.tag == 10 || m.tag == 20 || m.tag == 30 || m.tag == 40 || m.tag == 110)
-                << qPrintable(where);
-            EXPECT_TRUE(c->type == FieldType::Number || c->type == FieldType::Money)
-                << qPrintable(where);
+            EXPECT_TRUE(m.tag == 10 || m.tag == 20 || m.tag == 30 || m.tag == 40 || m.tag == 110) << qPrintable(where);
+            EXPECT_TRUE(c->type == FieldType::Number || c->type == FieldType::Money) << qPrintable(where);
         }
         if (!m.displayValues.isEmpty()) {
             EXPECT_EQ(c->type, FieldType::Logical) << qPrintable(where);
@@ -163,8 +164,7 @@ TEST(Catalogue, ColumnMetadataBelongsToColumnsOfTheRightKind)
         }
         EXPECT_EQ(core::catalogue::findColumnMeta(m.table.toUpper(), m.column.toLower()), &m);
     }
-    const auto* saat = core::catalogue::findColumnMeta(QStringLiteral("s_hrkt.DB"),
-                                                       QStringLiteral("ISL_SAAT"));
+    const auto* saat = core::catalogue::findColumnMeta(QStringLiteral("s_hrkt.DB"), QStringLiteral("ISL_SAAT"));
     ASSERT_NE(saat, nullptr);
     EXPECT_EQ(saat->editMask, core::catalogue::timeEditMask);
 }
@@ -241,10 +241,8 @@ TEST(Datasets, StandOnTablesAndIndexesOfTheCatalogue)
         if (!d.indexName.isEmpty()) {
             EXPECT_NE(findIndex(*t, d.indexName), nullptr) << qPrintable(d.name);
         }
-        EXPECT_TRUE(d.tag == 0 || d.tag == 10 || d.tag == 2596 || d.tag == 102596)
-            << qPrintable(d.name);
-        const QStringList groups = {QStringLiteral("ÜRETİM"), QStringLiteral("TAKSİT"),
-                                    QStringLiteral("BC_YAZDIR")};
+        EXPECT_TRUE(d.tag == 0 || d.tag == 10 || d.tag == 2596 || d.tag == 102596) << qPrintable(d.name);
+        const QStringList groups = {QStringLiteral("ÜRETİM"), QStringLiteral("TAKSİT"), QStringLiteral("BC_YAZDIR")};
         if (!d.groupWord.isEmpty()) {
             EXPECT_TRUE(groups.contains(d.groupWord)) << qPrintable(d.name);
         }
@@ -282,8 +280,7 @@ TEST(Datasets, MasterLinksJoinExistingFieldsThroughTheDetailIndex)
         const db::IndexDef* index = findIndex(*detailTable, d.indexName);
         ASSERT_NE(index, nullptr) << qPrintable(d.name);
         for (int i = 0; i < d.detailFields.size(); ++i)
-            EXPECT_EQ(index->fields.value(i).toUpper(), d.detailFields[i].toUpper())
-                << qPrintable(d.name);
+            EXPECT_EQ(index->fields.value(i).toUpper(), d.detailFields[i].toUpper()) << qPrintable(d.name);
     }
     EXPECT_GE(links, 20);
     const DatasetDef* yetki = core::catalogue::findDataset(QStringLiteral("yetki"));
@@ -301,8 +298,7 @@ TEST(Datasets, DataSourcesFollowTheNamingRuleAndItsExceptions)
     };
     QSet<QString> sources;
     for (const DatasetDef& d : core::catalogue::allDatasets()) {
-        const QString expected = exceptions.contains(d.name) ? exceptions.value(d.name)
-                                                             : d.name + QStringLiteral("_S");
+        const QString expected = exceptions.contains(d.name) ? exceptions.value(d.name) : d.name + QStringLiteral("_S");
         EXPECT_EQ(d.dataSource, expected) << qPrintable(d.name);
         if (!d.dataSource.isEmpty()) {
             EXPECT_FALSE(sources.contains(d.dataSource.toLower())) << qPrintable(d.dataSource);
@@ -315,8 +311,7 @@ TEST(Datasets, DataSourcesFollowTheNamingRuleAndItsExceptions)
             EXPECT_FALSE(sources.contains(q.dataSource.toLower())) << qPrintable(q.dataSource);
         }
     }
-    EXPECT_EQ(core::catalogue::findQuery(QStringLiteral("genel_sorgu_Q"))->dataSource,
-              QStringLiteral("genel_sorgu_S"));
+    EXPECT_EQ(core::catalogue::findQuery(QStringLiteral("genel_sorgu_Q"))->dataSource, QStringLiteral("genel_sorgu_S"));
     EXPECT_EQ(core::catalogue::findQuery(QStringLiteral("ceksenet_sorgu_Q"))->dataSource,
               QStringLiteral("ceksenet_sorgu_S"));
 }
@@ -331,8 +326,9 @@ TEST(Datasets, ModulesFoldersAndGroupsAsTheCatalogueSays)
         else
             ++data;
     }
-    EXPECT_EQ(data2, (QStringList{QStringLiteral("yetki"), QStringLiteral("yetki_log"),
-                                  QStringLiteral("sg_hrkt"), QStringLiteral("prg_ayar")}));
+    EXPECT_EQ(data2,
+              (QStringList{QStringLiteral("yetki"), QStringLiteral("yetki_log"), QStringLiteral("sg_hrkt"),
+                           QStringLiteral("prg_ayar")}));
     // Data lists every dataset first, then Data2.
     EXPECT_EQ(core::catalogue::allDatasets().back().name, QStringLiteral("prg_ayar"));
     EXPECT_GT(data, 80);
@@ -343,18 +339,32 @@ TEST(Datasets, ModulesFoldersAndGroupsAsTheCatalogueSays)
             root << t.name();
     }
     root.sort();
-    EXPECT_EQ(root, (QStringList{QStringLiteral("aktif"), QStringLiteral("c_islem"),
-                                 QStringLiteral("g_ayar"), QStringLiteral("isyeri"),
-                                 QStringLiteral("kllnc"), QStringLiteral("kontrol"),
-                                 QStringLiteral("s_lst")}));
+    EXPECT_EQ(root,
+              (QStringList{QStringLiteral("aktif"), QStringLiteral("c_islem"), QStringLiteral("g_ayar"),
+                           QStringLiteral("isyeri"), QStringLiteral("kllnc"), QStringLiteral("kontrol"),
+                           QStringLiteral("s_lst")}));
 
-    struct Case { const char* dataset; int tag; const char* group; };
+    struct Case {
+        const char* dataset;
+        int tag;
+        const char* group;
+    };
     const Case cases[] = {
-        {"kontrol", 102596, ""}, {"yetki", 102596, ""}, {"yetki_log", 102596, ""},
-        {"isyeri", 10, ""}, {"i_ayar", 0, ""}, {"prg_ayar", 2596, ""},
-        {"uretim", 0, "ÜRETİM"}, {"u_tmp", 2596, "ÜRETİM"}, {"u_hrkt3", 2596, "ÜRETİM"},
-        {"taksit", 0, ""}, {"taksit_2", 2596, "TAKSİT"}, {"t_odeme2", 2596, "TAKSİT"},
-        {"bar_bilgi_arama", 2596, "BC_YAZDIR"}, {"ur_plan", 2596, ""}, {"f_hrkt4", 2596, ""},
+        {"kontrol", 102596, ""},
+        {"yetki", 102596, ""},
+        {"yetki_log", 102596, ""},
+        {"isyeri", 10, ""},
+        {"i_ayar", 0, ""},
+        {"prg_ayar", 2596, ""},
+        {"uretim", 0, "ÜRETİM"},
+        {"u_tmp", 2596, "ÜRETİM"},
+        {"u_hrkt3", 2596, "ÜRETİM"},
+        {"taksit", 0, ""},
+        {"taksit_2", 2596, "TAKSİT"},
+        {"t_odeme2", 2596, "TAKSİT"},
+        {"bar_bilgi_arama", 2596, "BC_YAZDIR"},
+        {"ur_plan", 2596, ""},
+        {"f_hrkt4", 2596, ""},
     };
     for (const Case& c : cases) {
         const DatasetDef* d = core::catalogue::findDataset(QString::fromUtf8(c.dataset));
@@ -364,19 +374,16 @@ TEST(Datasets, ModulesFoldersAndGroupsAsTheCatalogueSays)
     }
     // The group opener of the instalments tests taksit_2, of production u_tmp: both must be in
     // their groups; the row views of the instalments start filtered.
-    for (const char* name : {"t_hrkt", "t_hrkt2", "t_hrkt3", "t_odeme", "t_odeme2", "ch_tmp",
-                             "cb_tmp", "cb_tmp2", "devir_ch_tmp"})
+    for (const char* name :
+         {"t_hrkt", "t_hrkt2", "t_hrkt3", "t_odeme", "t_odeme2", "ch_tmp", "cb_tmp", "cb_tmp2", "devir_ch_tmp"})
         EXPECT_TRUE(core::catalogue::findDataset(QString::fromUtf8(name))->filtered) << name;
     EXPECT_FALSE(core::catalogue::findDataset(QStringLiteral("fatura2"))->filterCaseInsensitive);
     EXPECT_TRUE(core::catalogue::findDataset(QStringLiteral("fatura"))->filterCaseInsensitive);
 
-    for (const char* name : {"f_tmp", "fh_tmp", "u_tmp", "uh_tmp", "sh_tmp", "rt_hrkt",
-                             "sg_hrkt", "cha_tmp"})
-        EXPECT_TRUE(core::catalogue::isReplacedByRepair(*findTable(QString::fromUtf8(name))))
-            << name;
+    for (const char* name : {"f_tmp", "fh_tmp", "u_tmp", "uh_tmp", "sh_tmp", "rt_hrkt", "sg_hrkt", "cha_tmp"})
+        EXPECT_TRUE(core::catalogue::isReplacedByRepair(*findTable(QString::fromUtf8(name)))) << name;
     for (const char* name : {"fatura", "stok", "t_hrkt", "barbilgi"})
-        EXPECT_FALSE(core::catalogue::isReplacedByRepair(*findTable(QString::fromUtf8(name))))
-            << name;
+        EXPECT_FALSE(core::catalogue::isReplacedByRepair(*findTable(QString::fromUtf8(name)))) << name;
 }
 
 TEST(Datasets, CalculatedAndLookupFieldsNameRealFields)
@@ -410,7 +417,12 @@ TEST(Datasets, CalculatedAndLookupFieldsNameRealFields)
 
 TEST(Datasets, TransferViewsCarryTheirFieldsInTransferOrder)
 {
-    struct Case { const char* view; int count; const char* first; const char* last; };
+    struct Case {
+        const char* view;
+        int count;
+        const char* first;
+        const char* last;
+    };
     const Case cases[] = {
         {"cari", 72, "AUTO_CARINO", "E_EMAIL"},
         {"stok", 66, "LOGICAL1", "LOGICAL5"},
@@ -433,16 +445,15 @@ TEST(Queries, StoredStatementsRunOnTheCatalogueWithBoundValues)
     CatalogueDatabase database;
     ASSERT_TRUE(database.ok());
     QSqlQuery insert(database.db());
-    ASSERT_TRUE(insert.exec(QStringLiteral(
-        "INSERT INTO dvz_brm (SIMGESI, ADI, GUNLUKKURGIRISUYARISI) VALUES "
-        "('USD', 'DOLAR', 1), ('EUR', 'EURO', 1), ('GBP', 'STERLİN', 0)")));
+    ASSERT_TRUE(insert.exec(QStringLiteral("INSERT INTO dvz_brm (SIMGESI, ADI, GUNLUKKURGIRISUYARISI) VALUES "
+                                           "('USD', 'DOLAR', 1), ('EUR', 'EURO', 1), ('GBP', 'STERLİN', 0)")));
     // A rate row of the day without a currency must not hide every currency.
-    ASSERT_TRUE(insert.exec(QStringLiteral(
-        "INSERT INTO dvz_dty (DVZ_BRMNO, TARIH) VALUES (1, '2025-03-01'), (NULL, '2025-03-01')")));
-    ASSERT_TRUE(insert.exec(QStringLiteral(
-        "INSERT INTO c_hrkt (CARINO, ISL_TUR, EVRAKNO, TUTAR_TUR, LOGICAL1, ISL_TRH) VALUES "
-        "(1, 'Çek', 'A1', 0, NULL, '2025-01-10'), (1, 'Çek', 'A2', 0, 0, '2025-01-11'), "
-        "(2, 'Çek', 'A2', 1, 0, '2025-02-01'), (2, 'Çek', NULL, 1, 0, '2025-02-02')")));
+    ASSERT_TRUE(insert.exec(
+        QStringLiteral("INSERT INTO dvz_dty (DVZ_BRMNO, TARIH) VALUES (1, '2025-03-01'), (NULL, '2025-03-01')")));
+    ASSERT_TRUE(
+        insert.exec(QStringLiteral("INSERT INTO c_hrkt (CARINO, ISL_TUR, EVRAKNO, TUTAR_TUR, LOGICAL1, ISL_TRH) VALUES "
+                                   "(1, 'Çek', 'A1', 0, NULL, '2025-01-10'), (1, 'Çek', 'A2', 0, 0, '2025-01-11'), "
+                                   "(2, 'Çek', 'A2', 1, 0, '2025-02-01'), (2, 'Çek', NULL, 1, 0, '2025-02-02')")));
 
     for (const auto& q : core::catalogue::allQueries()) {
         EXPECT_EQ(q.tag, 2596) << qPrintable(q.name);
@@ -456,8 +467,7 @@ TEST(Queries, StoredStatementsRunOnTheCatalogueWithBoundValues)
         static const QRegularExpression named(QStringLiteral(":([a-z_]+)"));
         for (auto it = named.globalMatch(q.sql); it.hasNext();)
             placeholders.insert(it.next().captured(1));
-        EXPECT_EQ(placeholders, QSet<QString>(q.parameters.begin(), q.parameters.end()))
-            << qPrintable(q.name);
+        EXPECT_EQ(placeholders, QSet<QString>(q.parameters.begin(), q.parameters.end())) << qPrintable(q.name);
         for (const QString& p : q.parameters)
             query.bindValue(QLatin1Char(':') + p, QVariant(1));
         EXPECT_TRUE(query.exec()) << qPrintable(q.name) << qPrintable(query.lastError().text());
@@ -496,56 +506,96 @@ TEST(Catalogue, MainTablesHaveTheirColumnsInTableOrder)
     const auto S = FieldType::Short;
     const auto M = FieldType::Memo;
     const auto Auto = FieldType::AutoInc;
-    struct Count { const char* table; int columns; };
+    struct Count {
+        const char* table;
+        int columns;
+    };
     const Count counts[] = {
-        {"c_hrkt", 56}, {"s_hrkt", 70}, {"stok", 66}, {"fatura", 146}, {"f_hrkt", 92},
-        {"cari", 83}, {"sh_bky", 32}, {"i_ayar", 96}, {"isyeri", 194}, {"bardzyn", 186},
-        {"s_lst", 73}, {"t_hrkt", 68}, {"taksit", 54}, {"u_hrkt", 77},
+        {"c_hrkt", 56}, {"s_hrkt", 70}, {"stok", 66},   {"fatura", 146}, {"f_hrkt", 92},
+        {"cari", 83},   {"sh_bky", 32}, {"i_ayar", 96}, {"isyeri", 194}, {"bardzyn", 186},
+        {"s_lst", 73},  {"t_hrkt", 68}, {"taksit", 54}, {"u_hrkt", 77},
     };
     for (const Count& c : counts) {
         const db::TableDef* t = findTable(QString::fromUtf8(c.table));
         ASSERT_NE(t, nullptr) << c.table;
         EXPECT_EQ(static_cast<int>(t->columns.size()), c.columns) << c.table;
     }
-    struct Column { const char* table; int position; const char* name; FieldType type; int size; };
+    struct Column {
+        const char* table;
+        int position;
+        const char* name;
+        FieldType type;
+        int size;
+    };
     const Column columns[] = {
-        {"c_hrkt", 0, "AUTO_CHAREKETNO", Auto, 0}, {"c_hrkt", 4, "DOVIZ_SIMGE", A, 4},
-        {"c_hrkt", 9, "ISL_SAAT", T, 0}, {"c_hrkt", 18, "TUTAR_TUR", L, 0},
-        {"c_hrkt", 24, "CARITICUNVANI", A, 100}, {"c_hrkt", 36, "ALPHA2", A, 15},
-        {"c_hrkt", 41, "ALPHA7", A, 50}, {"c_hrkt", 44, "ALPHA10", A, 255},
-        {"c_hrkt", 54, "MEMO1", M, 0}, {"c_hrkt", 55, "CEKSENETNO", A, 20},
-        {"s_hrkt", 3, "STOKCINSI", A, 80}, {"s_hrkt", 4, "STOKGRUBU", A, 30},
-        {"s_hrkt", 26, "TUTAR_TUR", L, 0}, {"s_hrkt", 29, "CARI_ADI_SOYADI", A, 50},
-        {"s_hrkt", 45, "ALPHA3", A, 25}, {"s_hrkt", 49, "ALPHA7", A, 100},
-        {"s_hrkt", 61, "TIME2", T, 0}, {"s_hrkt", 63, "BIRIM2_MIKTARI", N, 0},
-        {"s_hrkt", 65, "DEPONO", A, 25}, {"s_hrkt", 69, "BIRIM2", A, 15},
-        {"stok", 2, "CINSI", A, 80}, {"stok", 12, "KALITE", A, 15},
-        {"stok", 21, "ACIKLAMA", M, 0}, {"stok", 34, "KPB_SATIS_4", N, 0},
-        {"stok", 40, "DOVIZ_PARASIMGE", A, 4}, {"stok", 62, "ALPHA2", A, 20},
+        {"c_hrkt", 0, "AUTO_CHAREKETNO", Auto, 0},
+        {"c_hrkt", 4, "DOVIZ_SIMGE", A, 4},
+        {"c_hrkt", 9, "ISL_SAAT", T, 0},
+        {"c_hrkt", 18, "TUTAR_TUR", L, 0},
+        {"c_hrkt", 24, "CARITICUNVANI", A, 100},
+        {"c_hrkt", 36, "ALPHA2", A, 15},
+        {"c_hrkt", 41, "ALPHA7", A, 50},
+        {"c_hrkt", 44, "ALPHA10", A, 255},
+        {"c_hrkt", 54, "MEMO1", M, 0},
+        {"c_hrkt", 55, "CEKSENETNO", A, 20},
+        {"s_hrkt", 3, "STOKCINSI", A, 80},
+        {"s_hrkt", 4, "STOKGRUBU", A, 30},
+        {"s_hrkt", 26, "TUTAR_TUR", L, 0},
+        {"s_hrkt", 29, "CARI_ADI_SOYADI", A, 50},
+        {"s_hrkt", 45, "ALPHA3", A, 25},
+        {"s_hrkt", 49, "ALPHA7", A, 100},
+        {"s_hrkt", 61, "TIME2", T, 0},
+        {"s_hrkt", 63, "BIRIM2_MIKTARI", N, 0},
+        {"s_hrkt", 65, "DEPONO", A, 25},
+        {"s_hrkt", 69, "BIRIM2", A, 15},
+        {"stok", 2, "CINSI", A, 80},
+        {"stok", 12, "KALITE", A, 15},
+        {"stok", 21, "ACIKLAMA", M, 0},
+        {"stok", 34, "KPB_SATIS_4", N, 0},
+        {"stok", 40, "DOVIZ_PARASIMGE", A, 4},
+        {"stok", 62, "ALPHA2", A, 20},
         {"stok", 65, "TIME1", T, 0},
-        {"fatura", 5, "TICUNV", A, 100}, {"fatura", 9, "ADRESI", M, 0},
-        {"fatura", 12, "HESAP", A, 15}, {"fatura", 15, "KDV_DHL_HRC", A, 5},
-        {"fatura", 44, "FAT_TURU", L, 0}, {"fatura", 52, "ALPHA8", A, 255},
-        {"fatura", 72, "E_UUID", A, 50}, {"fatura", 77, "E_GONDERIM_SAATI", T, 0},
-        {"fatura", 112, "KDV_ORANI_4", A, 10}, {"fatura", 127, "GIRIS_TURU", A, 25},
-        {"fatura", 133, "ALPHA55", A, 255}, {"fatura", 144, "HESAP_PRM", A, 2},
-        {"f_hrkt", 1, "FATNO", N, 0}, {"f_hrkt", 22, "KDV_DHL_HRC", L, 0},
-        {"f_hrkt", 35, "F_KDV_DHL_HRC", A, 5}, {"f_hrkt", 55, "ALPHA6", A, 255},
-        {"f_hrkt", 69, "E_VERGIYE_TABI_TUTAR", N, 0}, {"f_hrkt", 82, "CINSI", A, 80},
+        {"fatura", 5, "TICUNV", A, 100},
+        {"fatura", 9, "ADRESI", M, 0},
+        {"fatura", 12, "HESAP", A, 15},
+        {"fatura", 15, "KDV_DHL_HRC", A, 5},
+        {"fatura", 44, "FAT_TURU", L, 0},
+        {"fatura", 52, "ALPHA8", A, 255},
+        {"fatura", 72, "E_UUID", A, 50},
+        {"fatura", 77, "E_GONDERIM_SAATI", T, 0},
+        {"fatura", 112, "KDV_ORANI_4", A, 10},
+        {"fatura", 127, "GIRIS_TURU", A, 25},
+        {"fatura", 133, "ALPHA55", A, 255},
+        {"fatura", 144, "HESAP_PRM", A, 2},
+        {"f_hrkt", 1, "FATNO", N, 0},
+        {"f_hrkt", 22, "KDV_DHL_HRC", L, 0},
+        {"f_hrkt", 35, "F_KDV_DHL_HRC", A, 5},
+        {"f_hrkt", 55, "ALPHA6", A, 255},
+        {"f_hrkt", 69, "E_VERGIYE_TABI_TUTAR", N, 0},
+        {"f_hrkt", 82, "CINSI", A, 80},
         {"f_hrkt", 91, "BIRIM2", A, 15},
-        {"cari", 4, "TICARIUNVANI", A, 100}, {"cari", 15, "ALPHA4", A, 30},
-        {"cari", 31, "NOT", M, 0}, {"cari", 38, "ALPHA7", A, 100},
-        {"cari", 46, "E_ULKE", A, 35}, {"cari", 62, "E_KARGOADRES", A, 255},
+        {"cari", 4, "TICARIUNVANI", A, 100},
+        {"cari", 15, "ALPHA4", A, 30},
+        {"cari", 31, "NOT", M, 0},
+        {"cari", 38, "ALPHA7", A, 100},
+        {"cari", 46, "E_ULKE", A, 35},
+        {"cari", 62, "E_KARGOADRES", A, 255},
         {"cari", 80, "E_EMAIL_LISTEDEN_CIKIS_TARIHI", D, 0},
-        {"sh_bky", 2, "HESAP", A, 4}, {"sh_bky", 3, "DEPONO", A, 25},
-        {"sh_bky", 15, "BIRIM2_KALAN_MIKTAR", N, 0}, {"sh_bky", 26, "CINSI", A, 80},
+        {"sh_bky", 2, "HESAP", A, 4},
+        {"sh_bky", 3, "DEPONO", A, 25},
+        {"sh_bky", 15, "BIRIM2_KALAN_MIKTAR", N, 0},
+        {"sh_bky", 26, "CINSI", A, 80},
         {"sh_bky", 31, "BIRIM3", A, 15},
-        {"i_ayar", 1, "KPBSIMGE", A, 4}, {"i_ayar", 11, "C_VERILECEKKOD", A, 20},
-        {"i_ayar", 43, "ALPHA1", A, 10}, {"i_ayar", 47, "ALPHA9", A, 25},
-        {"i_ayar", 68, "F_AKTIFDIZAYN_ADI", A, 50}, {"i_ayar", 88, "FOTO/LOGO_TRANSPARENT", L, 0},
+        {"i_ayar", 1, "KPBSIMGE", A, 4},
+        {"i_ayar", 11, "C_VERILECEKKOD", A, 20},
+        {"i_ayar", 43, "ALPHA1", A, 10},
+        {"i_ayar", 47, "ALPHA9", A, 25},
+        {"i_ayar", 68, "F_AKTIFDIZAYN_ADI", A, 50},
+        {"i_ayar", 88, "FOTO/LOGO_TRANSPARENT", L, 0},
         {"i_ayar", 95, "ALPHA14", A, 50},
         {"isyeri", 53, "E_ENTEGRATOR_KULLANICI_AD", A, 40},
-        {"bardzyn", 46, "Yazi_Ekle_1", L, 0}, {"bardzyn", 106, "HIZALAMA_1", S, 0},
+        {"bardzyn", 46, "Yazi_Ekle_1", L, 0},
+        {"bardzyn", 106, "HIZALAMA_1", S, 0},
         {"bardzyn", 185, "F_STRIKEOUT_10", L, 0},
     };
     for (const Column& c : columns) {
@@ -561,14 +611,16 @@ TEST(Catalogue, MainTablesHaveTheirColumnsInTableOrder)
 
 TEST(Catalogue, EditBuffersCarryTheColumnsOfTheirTables)
 {
-    struct Buffer { const char* buffer; const char* table; QStringList leading; };
+    struct Buffer {
+        const char* buffer;
+        const char* table;
+        QStringList leading;
+    };
     const Buffer buffers[] = {
         {"f_tmp", "fatura", {QStringLiteral("AUTO_FTMPNO"), QStringLiteral("AUTO_FATNO")}},
-        {"fh_tmp", "f_hrkt",
-         {QStringLiteral("AUTO_FHTMPNO"), QStringLiteral("AUTO_FHNO"), QStringLiteral("FATNO")}},
+        {"fh_tmp", "f_hrkt", {QStringLiteral("AUTO_FHTMPNO"), QStringLiteral("AUTO_FHNO"), QStringLiteral("FATNO")}},
         {"u_tmp", "uretim", {QStringLiteral("AUTO_URTMPNO"), QStringLiteral("AUTO_URNO")}},
-        {"uh_tmp", "u_hrkt",
-         {QStringLiteral("AUTO_URHTMPNO"), QStringLiteral("AUTO_UHNO"), QStringLiteral("URNO")}},
+        {"uh_tmp", "u_hrkt", {QStringLiteral("AUTO_URHTMPNO"), QStringLiteral("AUTO_UHNO"), QStringLiteral("URNO")}},
     };
     for (const Buffer& b : buffers) {
         const db::TableDef* buffer = findTable(QString::fromUtf8(b.buffer));
@@ -600,23 +652,39 @@ TEST(Catalogue, EditBuffersCarryTheColumnsOfTheirTables)
 
 TEST(Catalogue, NamedIndexesTheListsSortByExist)
 {
-    struct Case { const char* table; const char* index; const char* fields; bool ignoreCase; };
+    struct Case {
+        const char* table;
+        const char* index;
+        const char* fields;
+        bool ignoreCase;
+    };
     const Case cases[] = {
-        {"stok", "i_stokkodu", "STOKKODU;CINSI", false}, {"stok", "i_cinsi", "CINSI", true},
-        {"stok", "i_toptanci", "TOPTANCISI;CINSI", true}, {"s_hrkt", "i_stokno", "STOKNO", false},
-        {"s_hrkt", "i_vade_trh", "VADE_TRH", false}, {"sh_bky", "i_stokno", "STOKNO", false},
-        {"s_barkod", "i_bstokno", "BARKOD_STOKNO", false}, {"kontrol", "i_saat", "SAAT", false},
-        {"dvz_dty", "i_tarih_saat", "TARIH;SAAT", false}, {"c_grup", "i_cgrup_adi", "GRUPADI", true},
-        {"c_grup", "i_cg_bankaadi", "ALPHA4", true}, {"s_grup", "i_sgrup_adi", "ADI", true},
-        {"s_birim", "i_sbirim_adi", "ADI", true}, {"s_tur", "i_stur_adi", "ADI", true},
-        {"f_grup", "i_fgrup_adi", "ADI", true}, {"u_grup", "i_ugrup_adi", "ADI", true},
-        {"t_grup", "i_tgrup_adi", "GRUPADI", true}, {"fatura", "i_ozkod2", "OZKOD2", true},
+        {"stok", "i_stokkodu", "STOKKODU;CINSI", false},
+        {"stok", "i_cinsi", "CINSI", true},
+        {"stok", "i_toptanci", "TOPTANCISI;CINSI", true},
+        {"s_hrkt", "i_stokno", "STOKNO", false},
+        {"s_hrkt", "i_vade_trh", "VADE_TRH", false},
+        {"sh_bky", "i_stokno", "STOKNO", false},
+        {"s_barkod", "i_bstokno", "BARKOD_STOKNO", false},
+        {"kontrol", "i_saat", "SAAT", false},
+        {"dvz_dty", "i_tarih_saat", "TARIH;SAAT", false},
+        {"c_grup", "i_cgrup_adi", "GRUPADI", true},
+        {"c_grup", "i_cg_bankaadi", "ALPHA4", true},
+        {"s_grup", "i_sgrup_adi", "ADI", true},
+        {"s_birim", "i_sbirim_adi", "ADI", true},
+        {"s_tur", "i_stur_adi", "ADI", true},
+        {"f_grup", "i_fgrup_adi", "ADI", true},
+        {"u_grup", "i_ugrup_adi", "ADI", true},
+        {"t_grup", "i_tgrup_adi", "GRUPADI", true},
+        {"fatura", "i_ozkod2", "OZKOD2", true},
         {"f_hrkt", "i_cari_adi", "CARI_ADI;CARI_SOYADI", true},
         {"t_hrkt", "i_taksitno", "TAKSITNO;TAKSIT_TARIHI", true},
         {"u_hrkt", "i_u_h_fat_saat", "UR_SAAT;UR_TAR", true},
         {"u_plani", "i_uretilecekstokno", "URETILECEK_STOKNO", false},
-        {"fd_nesne", "i_f_dzynno", "F_DZYNNO", false}, {"s_lst", "i_kllnc_no", "KLLNC_NO", false},
-        {"cari", "i_ticunv", "TICARIUNVANI", true}, {"c_hrkt", "i_carino", "CARINO", false},
+        {"fd_nesne", "i_f_dzynno", "F_DZYNNO", false},
+        {"s_lst", "i_kllnc_no", "KLLNC_NO", false},
+        {"cari", "i_ticunv", "TICARIUNVANI", true},
+        {"c_hrkt", "i_carino", "CARINO", false},
     };
     for (const Case& c : cases) {
         const db::TableDef* t = findTable(QString::fromUtf8(c.table));
@@ -631,18 +699,32 @@ TEST(Catalogue, NamedIndexesTheListsSortByExist)
 TEST(Catalogue, ColumnMetadataOfTheMainFields)
 {
     using core::catalogue::findColumnMeta;
-    struct Case { const char* table; const char* column; int tag; const char* shows; };
+    struct Case {
+        const char* table;
+        const char* column;
+        int tag;
+        const char* shows;
+    };
     const Case cases[] = {
-        {"stok", "KPB_ALIS", 10, ""}, {"stok", "DOVIZ_SATIS_4", 20, ""},
-        {"stok", "KALAN_MIKTAR", 30, ""}, {"stok", "BIRIM2_KALAN_MIKTAR", 40, ""},
+        {"stok", "KPB_ALIS", 10, ""},
+        {"stok", "DOVIZ_SATIS_4", 20, ""},
+        {"stok", "KALAN_MIKTAR", 30, ""},
+        {"stok", "BIRIM2_KALAN_MIKTAR", 40, ""},
         {"stok", "DOVIZFIYATLARINI_KULLAN", 0, "Var;Yok"},
-        {"s_hrkt", "TUTAR_TUR", 0, "Çıkış;Giriş"}, {"s_hrkt", "H_TUTARI", 20, ""},
-        {"c_hrkt", "TUTAR_TUR", 0, "Borç;Alacak"}, {"c_hrkt", "HESAP", 0, "Dvz;Kpb"},
-        {"bakiye", "TOPLAM_BAKIYE", 20, ""}, {"bakiye", "LIMIT_KULLAN", 0, "Evet;Hayır"},
-        {"fatura", "KPB_GENTOP", 10, ""}, {"fatura", "FAT_TURU", 0, "Satış;Alış"},
-        {"f_hrkt", "MIKTAR", 30, ""}, {"f_hrkt", "KDV_DHL_HRC", 0, "Dahil;Hariç"},
-        {"uretim", "LOGICAL10", 0, "Fire Hariç;Fire Dahil"}, {"taksit", "TOPLAM_BAKIYE", 20, ""},
-        {"rt_hrkt", "NUMBER1", 10, ""}, {"tl_tmp", "NUMBER1", 20, ""},
+        {"s_hrkt", "TUTAR_TUR", 0, "Çıkış;Giriş"},
+        {"s_hrkt", "H_TUTARI", 20, ""},
+        {"c_hrkt", "TUTAR_TUR", 0, "Borç;Alacak"},
+        {"c_hrkt", "HESAP", 0, "Dvz;Kpb"},
+        {"bakiye", "TOPLAM_BAKIYE", 20, ""},
+        {"bakiye", "LIMIT_KULLAN", 0, "Evet;Hayır"},
+        {"fatura", "KPB_GENTOP", 10, ""},
+        {"fatura", "FAT_TURU", 0, "Satış;Alış"},
+        {"f_hrkt", "MIKTAR", 30, ""},
+        {"f_hrkt", "KDV_DHL_HRC", 0, "Dahil;Hariç"},
+        {"uretim", "LOGICAL10", 0, "Fire Hariç;Fire Dahil"},
+        {"taksit", "TOPLAM_BAKIYE", 20, ""},
+        {"rt_hrkt", "NUMBER1", 10, ""},
+        {"tl_tmp", "NUMBER1", 20, ""},
     };
     for (const Case& c : cases) {
         const auto* m = findColumnMeta(QString::fromUtf8(c.table), QString::fromUtf8(c.column));
@@ -711,8 +793,7 @@ TEST(CreateSql, KeysCollationsAndIndexOptionsReachSqlite)
     // Turkish collations.
     db::TableDef keyed;
     keyed.fileName = QStringLiteral("iki.db");
-    keyed.columns = {{QStringLiteral("A"), FieldType::Long, 0},
-                     {QStringLiteral("B"), FieldType::Alpha, 4}};
+    keyed.columns = {{QStringLiteral("A"), FieldType::Long, 0}, {QStringLiteral("B"), FieldType::Alpha, 4}};
     keyed.primaryKey = {QStringLiteral("A"), QStringLiteral("B")};
     keyed.indexes = {db::IndexDef{QStringLiteral("i_b"), {QStringLiteral("B")}, true, false, false}};
     const QStringList withCollations = db::createTableStatements(keyed);

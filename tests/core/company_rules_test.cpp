@@ -76,8 +76,8 @@ TEST(CompanyCode, OnlyShortPlainFolderNamesAfterTheTurkishLettersAreReplaced)
         {QStringLiteral("ŞİRKET"), QStringLiteral("SIRKET"), true},
         {QStringLiteral("çağöüış"), QStringLiteral("cagouis"), true},
         {QStringLiteral("ÇĞÖÜ_2-x"), QStringLiteral("CGOU_2-x"), true},
-        {QStringLiteral("ABCDEFGH"), QStringLiteral("ABCDEFGH"), true},   // eight: the most
-        {QStringLiteral("ABCDEFGHI"), QStringLiteral("ABCDEFGHI"), false},  // nine
+        {QStringLiteral("ABCDEFGH"), QStringLiteral("ABCDEFGH"), true},    // eight: the most
+        {QStringLiteral("ABCDEFGHI"), QStringLiteral("ABCDEFGHI"), false}, // nine
         {QString(), QString(), false},
         {QStringLiteral("."), QStringLiteral("."), false},
         {QStringLiteral(".."), QStringLiteral(".."), false},
@@ -86,8 +86,8 @@ TEST(CompanyCode, OnlyShortPlainFolderNamesAfterTheTurkishLettersAreReplaced)
         {QStringLiteral("C:"), QStringLiteral("C:"), false},
         {QStringLiteral("a b"), QStringLiteral("a b"), false},
         {QStringLiteral("a.b"), QStringLiteral("a.b"), false},
-        {QStringLiteral("café"), QStringLiteral("café"), false},  // a letter the mapping does not know
-        {QStringLiteral("-rf"), QStringLiteral("-rf"), false},    // would read as an option
+        {QStringLiteral("café"), QStringLiteral("café"), false}, // a letter the mapping does not know
+        {QStringLiteral("-rf"), QStringLiteral("-rf"), false},   // would read as an option
         {QStringLiteral("a-b"), QStringLiteral("a-b"), true},
     };
     for (const Case& c : cases) {
@@ -121,8 +121,9 @@ TEST(CompanyRules, UnsafeCodesAreRefusedAndNoFolderIsMade)
 {
     kvtest::ProgramFolderFixture program;
     // (A ninth character never reaches the rule: the card refuses it, and KODU holds eight.)
-    for (const QString& code : {QStringLiteral("-x"), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("a/b"), QStringLiteral("../x"),
-                                QStringLiteral("a:b"), QStringLiteral("ŞUBE"), QStringLiteral(" ")}) {
+    for (const QString& code :
+         {QStringLiteral("-x"), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("a/b"),
+          QStringLiteral("../x"), QStringLiteral("a:b"), QStringLiteral("ŞUBE"), QStringLiteral(" ")}) {
         SCOPED_TRACE(code.toStdString());
         kvtest::ScriptedMessagesScope boxes;
         boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"), .icon = ui::Icon::Warning});
@@ -162,14 +163,16 @@ TEST(CompanyRules, AnExistingFolderIsReusedOnlyWhenTheUserSaysSo)
 
     {
         kvtest::ScriptedMessagesScope boxes;
-        boxes->expectMessage(ui::Answer::No, {.title = QStringLiteral("Uyarı"),
-                                              .text = QStringLiteral("Veri Tabanınızda Belirtilen Ada Sahip Bir Klasör "
-                                                                     "Var.Onun Verilerini Kullanmak İstediğinizden Emin Misiniz?"),
-                                              .icon = ui::Icon::Warning,
-                                              .buttons = ui::Buttons::YesNo});
-        boxes->expectMessage(ui::Answer::Ok,
+        boxes->expectMessage(ui::Answer::No,
                              {.title = QStringLiteral("Uyarı"),
-                              .text = QStringLiteral("Varolan Klasörü Kullanmak İstemiyorsanız Başka Bir Klasör Adı Yazınız!")});
+                              .text = QStringLiteral("Veri Tabanınızda Belirtilen Ada Sahip Bir Klasör "
+                                                     "Var.Onun Verilerini Kullanmak İstediğinizden Emin Misiniz?"),
+                              .icon = ui::Icon::Warning,
+                              .buttons = ui::Buttons::YesNo});
+        boxes->expectMessage(
+            ui::Answer::Ok,
+            {.title = QStringLiteral("Uyarı"),
+             .text = QStringLiteral("Varolan Klasörü Kullanmak İstemiyorsanız Başka Bir Klasör Adı Yazınız!")});
         EXPECT_FALSE(postNewCompany(program.data(), QStringLiteral("ESKI")));
         EXPECT_EQ(program.data().isyeri().state(), db::DataSetState::Insert);
     }
@@ -188,10 +191,11 @@ TEST(CompanyRules, AnEditedCompanyWhoseFolderIsGoneGetsANewOneAfterAWarning)
     kvtest::ProgramFolderFixture program;
     ASSERT_TRUE(QDir(program.companyFolder()).removeRecursively());
     kvtest::ScriptedMessagesScope boxes;
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Dikkat"),
-                                          .text = QDir::toNativeSeparators(program.companyFolder())
-                                                  + QStringLiteral(" Bulunamadı!İşyeri Veri Tabanı Yeniden Oluşturulacak!"),
-                                          .icon = ui::Icon::Warning});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = QStringLiteral("Dikkat"),
+                          .text = QDir::toNativeSeparators(program.companyFolder())
+                              + QStringLiteral(" Bulunamadı!İşyeri Veri Tabanı Yeniden Oluşturulacak!"),
+                          .icon = ui::Icon::Warning});
     db::Table& isyeri = program.data().isyeri();
     ASSERT_TRUE(core::locateActiveCompany(program.data()));
     isyeri.edit();
@@ -211,10 +215,11 @@ TEST(CompanyRules, DeletingCompaniesAsksAndTheActiveOneEmptiesTheActiveRowButKee
 
     {
         kvtest::ScriptedMessagesScope boxes;
-        boxes->expectMessage(ui::Answer::Cancel, {.title = QStringLiteral("Onayla"),
-                                                  .text = QStringLiteral("İşyeri Kaydını Silmek İstediğinizden Emin Misiniz?"),
-                                                  .icon = ui::Icon::Question,
-                                                  .buttons = ui::Buttons::YesNoCancel});
+        boxes->expectMessage(ui::Answer::Cancel,
+                             {.title = QStringLiteral("Onayla"),
+                              .text = QStringLiteral("İşyeri Kaydını Silmek İstediğinizden Emin Misiniz?"),
+                              .icon = ui::Icon::Question,
+                              .buttons = ui::Buttons::YesNoCancel});
         ASSERT_TRUE(isyeri.locate(QStringLiteral("KODU"), {QStringLiteral("IKINCI")}));
         EXPECT_THROW(isyeri.remove(), db::Abort);
         EXPECT_EQ(isyeri.recordCount(), 2);
@@ -222,10 +227,11 @@ TEST(CompanyRules, DeletingCompaniesAsksAndTheActiveOneEmptiesTheActiveRowButKee
     {
         kvtest::ScriptedMessagesScope boxes;
         boxes->expectMessage(ui::Answer::No, {.title = QStringLiteral("Dikkat")});
-        boxes->expectMessage(ui::Answer::Yes,
-                             {.title = QStringLiteral("Dikkat"),
-                              .text = QStringLiteral("Aktif İşyeri Kaydını Silmek Üzeresiniz! Devam Etmek İstediğinizden "
-                                                     "Emin Misiniz?")});
+        boxes->expectMessage(
+            ui::Answer::Yes,
+            {.title = QStringLiteral("Dikkat"),
+             .text = QStringLiteral("Aktif İşyeri Kaydını Silmek Üzeresiniz! Devam Etmek İstediğinizden "
+                                    "Emin Misiniz?")});
         ASSERT_TRUE(core::locateActiveCompany(program.data()));
         EXPECT_THROW(isyeri.remove(), db::Abort);
         EXPECT_EQ(field(aktif, "KODU").asString(), QStringLiteral("FIRMA1"));
@@ -251,8 +257,8 @@ TEST(CompanyRules, NextDocumentNumber)
     const std::vector<Case> cases = {
         {QStringLiteral("ABC2024"), 123.0, 9, QStringLiteral("ABC2024000000123")},
         {QStringLiteral("ABC2024"), 1.0, 9, QStringLiteral("ABC2024000000001")},
-        {QStringLiteral("ABC2024"), 123.0, QVariant(), QStringLiteral("ABC2024123")},  // no digits: no padding
-        {QStringLiteral("ABC2024"), 1234567890123.0, 9, QStringLiteral("ABC20241234567890123")},  // longer: whole
+        {QStringLiteral("ABC2024"), 123.0, QVariant(), QStringLiteral("ABC2024123")}, // no digits: no padding
+        {QStringLiteral("ABC2024"), 1234567890123.0, 9, QStringLiteral("ABC20241234567890123")}, // longer: whole
         {QStringLiteral("ABC2024"), 123456789.0, 9, QStringLiteral("ABC2024123456789")},
         {QStringLiteral("ABC2024"), QVariant(), 4, QStringLiteral("ABC20240000")},
         {QString(), 5.0, 3, QStringLiteral("005")},
@@ -271,7 +277,8 @@ TEST(CompanyRules, NextDocumentNumber)
         isyeri.fieldByName(kind + QStringLiteral("_SIRANO")).setAsFloat(123);
         EXPECT_EQ(isyeri.fieldByName(kind + QStringLiteral("_VERILECEKNO")).asString(), QStringLiteral("ABC2024123"));
         isyeri.fieldByName(kind + QStringLiteral("_BASAMAK")).setAsInteger(9);
-        EXPECT_EQ(isyeri.fieldByName(kind + QStringLiteral("_VERILECEKNO")).asString(), QStringLiteral("ABC2024000000123"));
+        EXPECT_EQ(isyeri.fieldByName(kind + QStringLiteral("_VERILECEKNO")).asString(),
+                  QStringLiteral("ABC2024000000123"));
         isyeri.fieldByName(kind + QStringLiteral("_BASAMAK")).clear();
         EXPECT_EQ(isyeri.fieldByName(kind + QStringLiteral("_VERILECEKNO")).asString(), QStringLiteral("ABC2024123"));
     }
@@ -374,7 +381,7 @@ TEST(CompanyRules, SeedingAddsRowsOnlyToEmptyTables)
     units.post();
     core::varsayilan_birimleri_ekle(program.data());
     EXPECT_EQ(units.recordCount(), 1);
-    EXPECT_TRUE(units.isActive());  // an open table stays open
+    EXPECT_TRUE(units.isActive()); // an open table stays open
 
     // A closed table is opened for the seeding and closed again.
     db::Table& groups = program.data().c_grup();

@@ -86,8 +86,8 @@ TEST(CompanyChooser, ACompanyWhoseFolderIsMissingIsRefusedAndNothingChanges)
     boxes->expectMessage(ui::Answer::Ok,
                          {.title = QStringLiteral("Hata"),
                           .text = QStringLiteral("İşyeri Bilgileri İçin Gerekli ")
-                                  + QDir::toNativeSeparators(program.companyFolder(QStringLiteral("KAYIP")))
-                                  + QStringLiteral(" Dizini Bulunamıyor!"),
+                              + QDir::toNativeSeparators(program.companyFolder(QStringLiteral("KAYIP")))
+                              + QStringLiteral(" Dizini Bulunamıyor!"),
                           .icon = ui::Icon::Error});
     int loops = 0;
     core::ChooserEnvironment environment;
@@ -139,13 +139,16 @@ TEST(CompanyChooser, ACompanyThatNeedsTheAccountUpgradeOnEveryPassShowsItsCodeOn
                                                QStringLiteral("E_ULKE"));
     kvtest::ScriptedMessagesScope boxes;
     for (int pass = 0; pass < 5; ++pass) {
-        boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("YENİ ALANLAR EKLENECEK"), .icon = ui::Icon::Information});
         boxes->expectMessage(ui::Answer::Ok,
-                             {.title = QStringLiteral("Çalışılan İşyerine Yeni Alanlar EKLENDİ"), .icon = ui::Icon::Information});
+                             {.title = QStringLiteral("YENİ ALANLAR EKLENECEK"), .icon = ui::Icon::Information});
+        boxes->expectMessage(
+            ui::Answer::Ok,
+            {.title = QStringLiteral("Çalışılan İşyerine Yeni Alanlar EKLENDİ"), .icon = ui::Icon::Information});
     }
-    boxes->expectMessage(ui::Answer::Ok,
-                         {.title = QString(),
-                          .text = QStringLiteral("HATA KODU:6648 - Güncellemeye devam etmek için; PROGRAMI KAPATIP AÇINIZ..")});
+    boxes->expectMessage(
+        ui::Answer::Ok,
+        {.title = QString(),
+         .text = QStringLiteral("HATA KODU:6648 - Güncellemeye devam etmek için; PROGRAMI KAPATIP AÇINIZ..")});
     std::vector<UpgradeStep> steps;
     core::StartupServices services;
     services.upgradeStep = [&](UpgradeStep step) { steps.push_back(step); };
@@ -173,7 +176,9 @@ TEST(CompanyChooser, CannotBeLeftWithoutAChosenCompany)
     core::aktif_isyerini_temizle(program.data());
     {
         kvtest::ScriptedMessagesScope boxes;
-        boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"), .text = QStringLiteral("İşyeri Seçiminizi Yapmadınız!")});
+        boxes->expectMessage(
+            ui::Answer::Ok,
+            {.title = QStringLiteral("Uyarı"), .text = QStringLiteral("İşyeri Seçiminizi Yapmadınız!")});
         EXPECT_FALSE(core::chooserMayClose(program.data(), program.data2(), environment));
     }
 }
@@ -184,7 +189,8 @@ TEST(CompanyChooser, WithoutCompaniesTheCardOpensAndTheOneSavedBecomesActive)
     openRootTables(program);
     kvtest::ScriptedMessagesScope boxes;
     boxes->expectMessage(ui::Answer::Ok,
-                         {.title = QStringLiteral("Bilgi"), .text = QStringLiteral("İşyeri Kaydınız Yok.Lütfen İşyeri Kaydınızı Yapınız!")});
+                         {.title = QStringLiteral("Bilgi"),
+                          .text = QStringLiteral("İşyeri Kaydınız Yok.Lütfen İşyeri Kaydınızı Yapınız!")});
     core::ChooserEnvironment environment;
     environment.companyCard = [&] {
         db::Table& isyeri = program.data().isyeri();
@@ -209,21 +215,25 @@ TEST(CompanyCard, ClosingWithoutRowsInsertsOneAndStaysUntilACompanyIsSaved)
     EXPECT_TRUE(platform::appState().flag(core::isyeri_karti_acik));
     EXPECT_FALSE(card.pages()->isTabVisible(Tisyeri_F::BanksPage));
 
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"),
-                                          .text = QStringLiteral("Hiç İşyeri Kaydınız Yok! Lütfen İşyeri Kaydınızı Yapınız.")});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = QStringLiteral("Uyarı"),
+                          .text = QStringLiteral("Hiç İşyeri Kaydınız Yok! Lütfen İşyeri Kaydınızı Yapınız.")});
     EXPECT_FALSE(card.mayClose());
     EXPECT_EQ(isyeri.state(), db::DataSetState::Insert);
 
     // Inserting: the close posts the row, whose checks keep the card open.
-    boxes->expectMessage(ui::Answer::Ok,
-                         {.title = QStringLiteral("Uyarı"),
-                          .text = QStringLiteral("İşyeri Verilerinin Tutulacağı ve Sonradan Değiştirilemeyecek Klasör Adını Girmediniz!")});
+    boxes->expectMessage(
+        ui::Answer::Ok,
+        {.title = QStringLiteral("Uyarı"),
+         .text =
+             QStringLiteral("İşyeri Verilerinin Tutulacağı ve Sonradan Değiştirilemeyecek Klasör Adını Girmediniz!")});
     EXPECT_FALSE(card.mayClose());
     EXPECT_EQ(isyeri.state(), db::DataSetState::Insert);
 
     field(isyeri, "KODU").setAsString(QStringLiteral("BURO"));
     card.pages()->setCurrentIndex(Tisyeri_F::EDocumentsPage);
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"), .text = QStringLiteral("İşyerinizin Adını Girmediniz!")});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = QStringLiteral("Uyarı"), .text = QStringLiteral("İşyerinizin Adını Girmediniz!")});
     EXPECT_FALSE(card.mayClose());
     EXPECT_EQ(card.pages()->currentIndex(), Tisyeri_F::GeneralPage);
 
@@ -245,7 +255,7 @@ TEST(CompanyCard, AtTheFirstStartTheCardCanBeLeftAfterTheExitQuestion)
     isyeri.insert();
     Tisyeri_F card(program.data(), computerNamed(QStringLiteral("buro")));
     card.show();
-    field(isyeri, "ADI").clear();  // nothing typed: no "İşyerinizin Adını Girmediniz!" for ever
+    field(isyeri, "ADI").clear(); // nothing typed: no "İşyerinizin Adını Girmediniz!" for ever
     const ui::Expect exitQuestion{.title = QStringLiteral("Onayla"),
                                   .text = QStringLiteral("Programdan Çıkmak İstiyor Musunuz?")};
     boxes->expectMessage(ui::Answer::No, exitQuestion);
@@ -300,7 +310,7 @@ TEST(CompanyCard, TheCodeTakesPlainLatinLettersAndRefusesALongOne)
     EXPECT_EQ(code->text(), QString()) << "the field's value is shown again";
 
     program.data().isyeri().cancel();
-    EXPECT_TRUE(code->isReadOnly());  // back on a saved company: its code cannot change
+    EXPECT_TRUE(code->isReadOnly()); // back on a saved company: its code cannot change
     card.hide();
 }
 
@@ -316,7 +326,7 @@ TEST(CompanyCard, ThePasswordFieldNeverShowsTheStoredPassword)
     {
         Tisyeri_F card(program.data());
         card.show();
-        card.pages()->setCurrentIndex(Tisyeri_F::EDocumentsPage);  // writes and saves the defaults
+        card.pages()->setCurrentIndex(Tisyeri_F::EDocumentsPage); // writes and saves the defaults
         QLineEdit* password = card.passwordEdit();
         EXPECT_EQ(password->echoMode(), QLineEdit::Password);
         EXPECT_TRUE(password->placeholderText().isEmpty());
@@ -327,11 +337,12 @@ TEST(CompanyCard, ThePasswordFieldNeverShowsTheStoredPassword)
         EXPECT_EQ(program.data().isyeri().state(), db::DataSetState::Edit);
         program.data().isyeri().post();
         EXPECT_TRUE(password->text().isEmpty());
-        EXPECT_FALSE(password->placeholderText().isEmpty());  // one is stored
+        EXPECT_FALSE(password->placeholderText().isEmpty()); // one is stored
         EXPECT_TRUE(field(program.data().isyeri(), "E_MMS").asString().isEmpty());
         card.hide();
     }
-    const platform::SecretReadResult read = store.read(QString::fromLatin1(core::kIntegratorSecretService), QStringLiteral("FIRMA1"));
+    const platform::SecretReadResult read =
+        store.read(QString::fromLatin1(core::kIntegratorSecretService), QStringLiteral("FIRMA1"));
     EXPECT_EQ(read.status, platform::SecretStatus::Ok);
     EXPECT_EQ(read.secret, QStringLiteral("s3cr"));
     core::setIntegratorSecretStore({});
@@ -381,8 +392,8 @@ TEST(CompanyCard, ChoosingWhatALogoClickDoes)
     openRootTables(program);
     ASSERT_TRUE(core::locateActiveCompany(program.data()));
     const std::vector<std::pair<int, core::LogoAction>> cases = {
-        {1, core::LogoAction::Load},           {2, core::LogoAction::Remove},  {3, core::LogoAction::ToggleTransparent},
-        {4, core::LogoAction::ToggleStretch},  {5, core::LogoAction::ShowPath}, {6, core::LogoAction::None}};
+        {1, core::LogoAction::Load},          {2, core::LogoAction::Remove},   {3, core::LogoAction::ToggleTransparent},
+        {4, core::LogoAction::ToggleStretch}, {5, core::LogoAction::ShowPath}, {6, core::LogoAction::None}};
     for (const auto& [choice, action] : cases) {
         core::setLogoClickChoice(program.data(), choice);
         EXPECT_EQ(core::logoClickAction(program.data()), action) << choice;
@@ -402,7 +413,7 @@ TEST(ProgressWindow, TheWatchdogHidesAFinishedRunAndTheDelayedHideWaitsForItsTim
     window.show();
     EXPECT_TRUE(window.shownMark());
     window.watchdogTick();
-    EXPECT_TRUE(window.isShown());  // still running
+    EXPECT_TRUE(window.isShown()); // still running
     window.setPosition(9);
     window.watchdogTick();
     EXPECT_FALSE(window.isShown());
@@ -414,7 +425,7 @@ TEST(ProgressWindow, TheWatchdogHidesAFinishedRunAndTheDelayedHideWaitsForItsTim
     progress.hideLater(600);
     EXPECT_TRUE(window.hideTimer()->isActive());
     EXPECT_EQ(window.hideTimer()->interval(), 600);
-    window.setHideTimerTag(2);  // Tag 2: the tick keeps the window
+    window.setHideTimerTag(2); // Tag 2: the tick keeps the window
     window.hideTimerTick();
     EXPECT_TRUE(window.isShown());
     window.setHideTimerTag(1);
@@ -458,7 +469,8 @@ TEST(CompanyChooser, TheScreenStaysOpenUntilACompanyIsChosen)
     environment.runLoop = [] { return core::LoopResult{}; };
     Tsecim_F chooser(program.data(), program.data2(), environment);
     chooser.show();
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"), .text = QStringLiteral("İşyeri Seçiminizi Yapmadınız!")});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = QStringLiteral("Uyarı"), .text = QStringLiteral("İşyeri Seçiminizi Yapmadınız!")});
     chooser.reject();
     EXPECT_TRUE(chooser.isVisible());
 

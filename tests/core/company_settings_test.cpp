@@ -28,8 +28,8 @@ TEST(CompanySettings, NewCompanyRowHasItsDefaultsAndOffersTheFirstCodes)
     EXPECT_FALSE(field(s, "SH_KODUNUOTOMATIKVER").asBoolean());
     EXPECT_EQ(field(s, "NUMBER12").asFloat(), 2);
     EXPECT_EQ(field(s, "NUMBER13").asFloat(), 2);
-    EXPECT_EQ(field(s, "NUMBER11").asFloat(), 1);       // the divisor 0/empty is stored as 1
-    EXPECT_EQ(field(s, "F_STANDARTKDV").asFloat(), 0);  // stored as 0, not blank
+    EXPECT_EQ(field(s, "NUMBER11").asFloat(), 1);      // the divisor 0/empty is stored as 1
+    EXPECT_EQ(field(s, "F_STANDARTKDV").asFloat(), 0); // stored as 0, not blank
     EXPECT_FALSE(field(s, "F_STANDARTKDV").isNull());
     for (const char* on : {"LOGICAL4", "LOGICAL6", "LOGICAL10", "LOGICAL11", "LOGICAL14", "LOGICAL1"})
         EXPECT_TRUE(field(s, on).asBoolean()) << on;
@@ -97,14 +97,14 @@ TEST(CompanySettings, EngineCopiesAndRaisesOnlyWhenItShould)
     using core::CodeBlock;
     kvtest::ProgramFolderFixture program;
     db::Table& s = program.data().i_ayar();
-    db::Table& stok = program.data().stok_2();  // a view without the card rules: the engine alone
+    db::Table& stok = program.data().stok_2(); // a view without the card rules: the engine alone
     db::Field& code = field(stok, "STOKKODU");
 
     // On: the new record takes S00001, its post raises the number and posts the settings.
     stok.append();
     EXPECT_TRUE(core::takeOfferedCode(s, CodeBlock::S, code));
     EXPECT_EQ(code.asString(), "S00001");
-    code.setAsString(QStringLiteral("KENDI"));  // the number rises whatever code was kept
+    code.setAsString(QStringLiteral("KENDI")); // the number rises whatever code was kept
     EXPECT_TRUE(core::raiseCodeNumber(s, CodeBlock::S));
     stok.cancel();
     EXPECT_FALSE(s.isEditing());
@@ -112,7 +112,7 @@ TEST(CompanySettings, EngineCopiesAndRaisesOnlyWhenItShould)
     EXPECT_EQ(field(s, "S_VERILECEKKOD").asString(), "S00002");
     s.close();
     s.open();
-    EXPECT_EQ(field(s, "S_VERILECEKKOD").asString(), "S00002");  // stored
+    EXPECT_EQ(field(s, "S_VERILECEKKOD").asString(), "S00002"); // stored
 
     // During a branch transfer nothing is taken or raised.
     {
@@ -199,9 +199,9 @@ TEST(CompanySettings, PostChecksTheCurrencyOnlyWhileTheScreenShows)
         {
             platform::FlagGuard shown(core::isyeri_ayarlari_acik);
             kvtest::ScriptedMessagesScope boxes;
-            boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"),
-                                                  .text = QString::fromUtf8(c.message),
-                                                  .icon = ui::Icon::Warning});
+            boxes->expectMessage(
+                ui::Answer::Ok,
+                {.title = QStringLiteral("Uyarı"), .text = QString::fromUtf8(c.message), .icon = ui::Icon::Warning});
             write(s, c.field, c.value);
             EXPECT_THROW(s.post(), db::Abort) << c.field;
             EXPECT_TRUE(s.isEditing());

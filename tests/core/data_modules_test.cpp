@@ -90,7 +90,8 @@ TEST(DataModules, PersistentFieldsCarryTheColumnMetadataAndTheExtraFields)
     EXPECT_EQ(side.displayValues(), QStringLiteral("Borç;Alacak"));
     EXPECT_EQ(data.c_hrkt().fieldByName(QStringLiteral("ISL_SAAT")).editMask(), QStringLiteral("!90:00:00;1;_"));
     EXPECT_EQ(data.stok().fieldByName(QStringLiteral("KPB_ALIS")).tag(), 10);
-    EXPECT_EQ(data.bar_bilgi().fieldByName(QStringLiteral("BASKI_ADEDI")).displayLabel(), QStringLiteral("Baskı Adedi"));
+    EXPECT_EQ(data.bar_bilgi().fieldByName(QStringLiteral("BASKI_ADEDI")).displayLabel(),
+              QStringLiteral("Baskı Adedi"));
 
     // A view with a list of its own carries just those fields, in that order.
     EXPECT_EQ(data.f_hrkt4().fieldNames().first(), QStringLiteral("S_KODU"));
@@ -111,8 +112,8 @@ TEST(TableWalk, OpensEachDatasetByItsTagInItsFolder)
     kvtest::ProgramFolderFixture program;
     const QString root = program.rootDatabase().folder();
     const QString company = program.companyDatabase().folder();
-    for (core::DataModule* module : {static_cast<core::DataModule*>(&program.data()),
-                                     static_cast<core::DataModule*>(&program.data2())}) {
+    for (core::DataModule* module :
+         {static_cast<core::DataModule*>(&program.data()), static_cast<core::DataModule*>(&program.data2())}) {
         for (const db::Table* view : module->tables()) {
             SCOPED_TRACE(view->name().toStdString());
             const int t = view->tag();
@@ -138,8 +139,8 @@ TEST(TableWalk, StopsAtTheFirstDatasetThatFailsWithTheMissingFieldText)
     const QString first = program.companyDatabase().folder();
     // A second, older company whose account movements lack a column.
     program.addCompany(QStringLiteral("ESKI"), QStringLiteral("Eski İşyeri"), true);
-    kvtest::ProgramFolderFixture::removeColumn(program.companyDatabase(QStringLiteral("ESKI")), QStringLiteral("c_hrkt"),
-                                               QStringLiteral("CEKSENETNO"));
+    kvtest::ProgramFolderFixture::removeColumn(program.companyDatabase(QStringLiteral("ESKI")),
+                                               QStringLiteral("c_hrkt"), QStringLiteral("CEKSENETNO"));
     const QString older = program.companyDatabase(QStringLiteral("ESKI")).folder();
 
     try {
@@ -222,10 +223,11 @@ TEST(DataModules, EndingWithViewsInEditDropsTheEditsAndNeverPosts)
         detail.open();
         detail.append();
         detail.fieldByName(QStringLiteral("ADI")).setAsString(QStringLiteral("yarım"));
-        screenSource.reset();  // no post, no exception
+        screenSource.reset(); // no post, no exception
         EXPECT_FALSE(detail.isEditing());
-    }  // nor here
-    db::Query stored(root, QStringLiteral("SELECT u.SOYADI, r.S_E FROM kllnc u JOIN s_lst r ON r.KLLNC_NO = u.AUTO_KLLNCNO"));
+    } // nor here
+    db::Query stored(root,
+                     QStringLiteral("SELECT u.SOYADI, r.S_E FROM kllnc u JOIN s_lst r ON r.KLLNC_NO = u.AUTO_KLLNCNO"));
     stored.open();
     EXPECT_TRUE(stored.field(0).isNull());
     EXPECT_TRUE(stored.field(1).asBoolean());

@@ -17,14 +17,14 @@ TEST(DecimalFormats, PairsByTagAndSetting)
         DecimalSettings settings;
         std::optional<FormatPair> expected;
     } cases[] = {
-        {10, {5.0, 2.0, false, 2.0, 2.0}, two},        // out of range: two decimals
+        {10, {5.0, 2.0, false, 2.0, 2.0}, two}, // out of range: two decimals
         {10, {-1.0, 2.0, false, 2.0, 2.0}, two},
         {10, {0.0, 2.0, false, 2.0, 2.0}, none},
         {10, {std::nullopt, 2.0, false, 2.0, 2.0}, two},
         {20, {0.0, 4.0, false, 2.0, 2.0}, four},
-        {30, {2.0, 2.0, false, 4.0, 2.0}, none},        // whole quantities while decimals are off
+        {30, {2.0, 2.0, false, 4.0, 2.0}, none}, // whole quantities while decimals are off
         {30, {2.0, 2.0, true, 4.0, 2.0}, four},
-        {30, {2.0, 2.0, true, -3.0, 2.0}, two},         // a negative option counts as two
+        {30, {2.0, 2.0, true, -3.0, 2.0}, two}, // a negative option counts as two
         {40, {2.0, 2.0, false, 2.0, 3.0}, none},
         {40, {2.0, 2.0, true, 2.0, 1.0}, FormatPair{"0.0;-0.0", ",0.0;-,0.0"}},
         {0, {2.0, 2.0, true, 2.0, 2.0}, std::nullopt},

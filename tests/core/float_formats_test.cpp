@@ -7,18 +7,18 @@
 namespace {
 
 struct Settings {
-    QVariant number12;   // own-currency decimals
-    QVariant number13;   // foreign-currency decimals
-    bool logical6;       // decimal quantities allowed
-    QVariant integer9;   // quantity decimals (program option)
-    int secondUnit;      // birim2_miktar_ondalik
+    QVariant number12; // own-currency decimals
+    QVariant number13; // foreign-currency decimals
+    bool logical6;     // decimal quantities allowed
+    QVariant integer9; // quantity decimals (program option)
+    int secondUnit;    // birim2_miktar_ondalik
 };
 
 struct Expected {
-    const char* ownAmount;      // stok.KPB_ALIS (Tag 10)
-    const char* foreignAmount;  // stok.DOVIZ_ALIS (Tag 20)
-    const char* quantity;       // stok.KALAN_MIKTAR (Tag 30)
-    const char* secondUnit;     // stok.BIRIM2_KALAN_MIKTAR (Tag 40)
+    const char* ownAmount;     // stok.KPB_ALIS (Tag 10)
+    const char* foreignAmount; // stok.DOVIZ_ALIS (Tag 20)
+    const char* quantity;      // stok.KALAN_MIKTAR (Tag 30)
+    const char* secondUnit;    // stok.BIRIM2_KALAN_MIKTAR (Tag 40)
 };
 
 void write(db::Table& table, const char* field, const QVariant& value)

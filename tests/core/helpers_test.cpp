@@ -20,7 +20,7 @@ namespace {
 
 struct AmountCase {
     double amount;
-    const char* words;  // UTF-8
+    const char* words; // UTF-8
     bool refused;
 };
 
@@ -92,13 +92,12 @@ TEST(Rounding, HalvesGoToTheEvenNeighbourByDecimalValue)
         double expected;
     };
     const Case cases[] = {
-        {0.125, 2, 0.12},   {0.135, 2, 0.14},   {0.145, 2, 0.14},  {0.126, 2, 0.13},
-        {0.1251, 2, 0.13},  {0.1249, 2, 0.12},  {2.675, 2, 2.68},  {1.005, 2, 1.0},
-        {1.015, 2, 1.02},   {2.5, 0, 2.0},      {3.5, 0, 4.0},     {-2.5, 0, -2.0},
-        {-0.125, 2, -0.12}, {-0.135, 2, -0.14}, {9.995, 2, 10.0},  {99.5, 0, 100.0},
-        {0.004, 2, 0.0},    {0.005, 2, 0.0},    {0.015, 2, 0.02},  {0.0051, 2, 0.01},
-        {123.456, 2, 123.46}, {7.0, 2, 7.0},    {1e20, 2, 1e20},   {0.0, 2, 0.0},
-        {1234.5678, 3, 1234.568}, {0.0005, 3, 0.0}, {0.0015, 3, 0.002},
+        {0.125, 2, 0.12},     {0.135, 2, 0.14},   {0.145, 2, 0.14},   {0.126, 2, 0.13},   {0.1251, 2, 0.13},
+        {0.1249, 2, 0.12},    {2.675, 2, 2.68},   {1.005, 2, 1.0},    {1.015, 2, 1.02},   {2.5, 0, 2.0},
+        {3.5, 0, 4.0},        {-2.5, 0, -2.0},    {-0.125, 2, -0.12}, {-0.135, 2, -0.14}, {9.995, 2, 10.0},
+        {99.5, 0, 100.0},     {0.004, 2, 0.0},    {0.005, 2, 0.0},    {0.015, 2, 0.02},   {0.0051, 2, 0.01},
+        {123.456, 2, 123.46}, {7.0, 2, 7.0},      {1e20, 2, 1e20},    {0.0, 2, 0.0},      {1234.5678, 3, 1234.568},
+        {0.0005, 3, 0.0},     {0.0015, 3, 0.002},
     };
     for (const Case& c : cases)
         EXPECT_EQ(core::roundHalfEven(c.value, c.decimals), c.expected) << c.value << " to " << c.decimals;
@@ -109,10 +108,9 @@ TEST(Rounding, HalvesGoToTheEvenNeighbourByDecimalValue)
 TEST(SpreadsheetColumn, LettersToNumbers)
 {
     const std::pair<const char*, int> cases[] = {
-        {"A", 1},   {"B", 2},   {"Z", 26},  {"AA", 27}, {"AB", 28}, {"AZ", 52}, {"BA", 53},
-        {"BZ", 78}, {"CA", 79}, {"CG", 85}, {"CH", 0},  {"CZ", 0},  {"DA", 0},  {"ZZ", 0},
-        {"a", 0},   {"aa", 0},  {"Aa", 0},  {"", 0},    {" A", 0},  {"A ", 0},  {"AAA", 0},
-        {"1", 0},   {"A1", 0},  {"Ç", 0},   {"@", 0},   {"[", 0},
+        {"A", 1},   {"B", 2},  {"Z", 26},  {"AA", 27}, {"AB", 28}, {"AZ", 52}, {"BA", 53}, {"BZ", 78}, {"CA", 79},
+        {"CG", 85}, {"CH", 0}, {"CZ", 0},  {"DA", 0},  {"ZZ", 0},  {"a", 0},   {"aa", 0},  {"Aa", 0},  {"", 0},
+        {" A", 0},  {"A ", 0}, {"AAA", 0}, {"1", 0},   {"A1", 0},  {"Ç", 0},   {"@", 0},   {"[", 0},
     };
     for (const auto& [letters, number] : cases)
         EXPECT_EQ(core::excel_sutun_numarasi(QString::fromUtf8(letters)), number) << letters;
@@ -143,9 +141,9 @@ TEST(CurrencyCaption, KpbBecomesTheSymbolAndOneBlank)
 TEST(DesignNames, KindWordsAndFileNames)
 {
     const std::pair<int, const char*> words[] = {
-        {0, "fatura"},        {10, "tahsilat_makbuzu"}, {20, "tediye_makbuzu"}, {40, "irsaliye"},
-        {50, "adres_etiket"}, {60, "teklif"},           {70, "raf_etiketi"},    {80, "bilgi_fisi"},
-        {30, "tanimsiz_dizayn"}, {-1, "tanimsiz_dizayn"}, {1, "tanimsiz_dizayn"}, {90, "tanimsiz_dizayn"},
+        {0, "fatura"},           {10, "tahsilat_makbuzu"}, {20, "tediye_makbuzu"}, {40, "irsaliye"},
+        {50, "adres_etiket"},    {60, "teklif"},           {70, "raf_etiketi"},    {80, "bilgi_fisi"},
+        {30, "tanimsiz_dizayn"}, {-1, "tanimsiz_dizayn"},  {1, "tanimsiz_dizayn"}, {90, "tanimsiz_dizayn"},
     };
     for (const auto& [kind, word] : words)
         EXPECT_EQ(core::designKindWord(kind), QString::fromLatin1(word)) << kind;
@@ -162,8 +160,8 @@ TEST(DpiScale, ReportUnitsToScreenUnits)
 {
     const double cases[][3] = {
         // length, pixels per inch, result
-        {100, 96, 100},  {7.77, 96, 7.77}, {0, 96, 0},      {10, 120, 12.5},
-        {10, 144, 15},   {33, 72, 24.75},  {1.23, 120, 1.54}, {-20, 120, -25},
+        {100, 96, 100}, {7.77, 96, 7.77}, {0, 96, 0},        {10, 120, 12.5},
+        {10, 144, 15},  {33, 72, 24.75},  {1.23, 120, 1.54}, {-20, 120, -25},
     };
     for (const auto& c : cases)
         EXPECT_EQ(core::dpi_olcegine_cevir(c[0], c[1]), c[2]) << c[0] << " at " << c[1];
@@ -173,7 +171,7 @@ TEST(RateArithmetic, EachHelperUsesItsOwnRate)
 {
     EXPECT_EQ(core::guvenli_bolme(5.0, 4.0, 100.0), 25.0);
     EXPECT_EQ(core::guvenli_bolme(5.0, 0.0, 100.0), 0.0);  // no rate: no foreign amount
-    EXPECT_EQ(core::guvenli_bolme(0.0, 4.0, 100.0), 25.0);  // the buying rate is not used
+    EXPECT_EQ(core::guvenli_bolme(0.0, 4.0, 100.0), 25.0); // the buying rate is not used
     EXPECT_EQ(core::carpim_hesapla(3.0, 7.0, 10.0), 30.0);
     EXPECT_EQ(core::carpim_hesapla(3.0, 0.0, 10.0), 30.0);
     EXPECT_EQ(core::carpim_hesapla_2(3.0, 7.0, 10.0), 70.0);

@@ -112,7 +112,7 @@ TEST_F(InvoiceDefaultsScreenTest, CurrencyChecksRefuseThePostAndSlideTheSideInto
         InvoiceSide side;
         bool pricing;
         const char* symbol;
-        const QString* refusal;  // nullptr: posted
+        const QString* refusal; // nullptr: posted
     };
     for (const Case& c : {Case{"sales without symbol", InvoiceSide::Sales, true, "", &kNoSymbol},
                           Case{"purchase with unknown symbol", InvoiceSide::Purchase, true, "GBP", &kUnknownSymbol},
@@ -148,7 +148,7 @@ TEST_F(InvoiceDefaultsScreenTest, CurrencyPricingWithoutCurrencyCardsAsksAndStay
 {
     struct Case {
         ui::Answer answer;
-        int opened;  // currency card screens opened so far
+        int opened; // currency card screens opened so far
         int symbols;
     };
     auto s = screen();
@@ -156,11 +156,12 @@ TEST_F(InvoiceDefaultsScreenTest, CurrencyPricingWithoutCurrencyCardsAsksAndStay
     s->showSpecial(InvoiceSide::Sales);
     for (const Case& c : {Case{ui::Answer::No, 0, 0}, Case{ui::Answer::Cancel, 0, 0}, Case{ui::Answer::Yes, 1, 1}}) {
         kvtest::ScriptedMessagesScope boxes;
-        boxes->expectMessage(c.answer, {.title = kWarning,
-                                        .text = QStringLiteral("Hiç Döviz Kaydınız Yok!\r\rDöviz Fiyatlandırmasını "
-                                                               "Kullanabilmeniz İçin\rDöviz Kaydı Yapmalısınız.\r\r"
-                                                               "Döviz Kaydını Şimdi Yapmak İster Misiniz?"),
-                                        .buttons = ui::Buttons::YesNoCancel});
+        boxes->expectMessage(c.answer,
+                             {.title = kWarning,
+                              .text = QStringLiteral("Hiç Döviz Kaydınız Yok!\r\rDöviz Fiyatlandırmasını "
+                                                     "Kullanabilmeniz İçin\rDöviz Kaydı Yapmalısınız.\r\r"
+                                                     "Döviz Kaydını Şimdi Yapmak İster Misiniz?"),
+                              .buttons = ui::Buttons::YesNoCancel});
         b.currency->click();
         EXPECT_FALSE(b.currency->isChecked());
         EXPECT_FALSE(field(row(), "LOGICAL3").asBoolean());
@@ -176,9 +177,10 @@ TEST_F(InvoiceDefaultsScreenTest, CurrencyPricingWithoutCurrencyCardsAsksAndStay
 
 TEST_F(InvoiceDefaultsScreenTest, TheDefaultAccountShowsItsCardDataAndThePickerSetsIt)
 {
-    exec(company(), QStringLiteral("INSERT INTO cari (AUTO_CARINO, TICARIUNVANI, ADI, SOYADI, IS_ADRESI, VERGIDAIRESI, "
-                                   "VERGINO) VALUES (7, 'Işık Ticaret', 'Ayşe', 'Öztürk', 'Çarşı Cd. 3', 'Kadıköy', "
-                                   "'123')"));
+    exec(company(),
+         QStringLiteral("INSERT INTO cari (AUTO_CARINO, TICARIUNVANI, ADI, SOYADI, IS_ADRESI, VERGIDAIRESI, "
+                        "VERGINO) VALUES (7, 'Işık Ticaret', 'Ayşe', 'Öztürk', 'Çarşı Cd. 3', 'Kadıköy', "
+                        "'123')"));
     write(row(), "NUMBER2", 7);
     row().post();
     auto s = screen();
@@ -232,11 +234,11 @@ TEST_F(InvoiceDefaultsScreenTest, CloseAsksYesPostsARefusedPostKeepsTheScreenNoC
 {
     const QString question = QStringLiteral("Değişiklikleri Kaydetmek İster Misiniz?");
     auto s = screen();
-    write(row(), "LOGICAL3", true);  // sales pricing without a symbol: refused
+    write(row(), "LOGICAL3", true); // sales pricing without a symbol: refused
     {
         kvtest::ScriptedMessagesScope boxes;
-        boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Soru"), .text = question,
-                                               .buttons = ui::Buttons::YesNo});
+        boxes->expectMessage(ui::Answer::Yes,
+                             {.title = QStringLiteral("Soru"), .text = question, .buttons = ui::Buttons::YesNo});
         boxes->expectMessage(ui::Answer::Ok, {.title = kWarning, .text = kNoSymbol});
         s->reject();
         EXPECT_TRUE(s->isVisible());
@@ -244,8 +246,8 @@ TEST_F(InvoiceDefaultsScreenTest, CloseAsksYesPostsARefusedPostKeepsTheScreenNoC
     }
     {
         kvtest::ScriptedMessagesScope boxes;
-        boxes->expectMessage(ui::Answer::No, {.title = QStringLiteral("Soru"), .text = question,
-                                              .buttons = ui::Buttons::YesNo});
+        boxes->expectMessage(ui::Answer::No,
+                             {.title = QStringLiteral("Soru"), .text = question, .buttons = ui::Buttons::YesNo});
         s->reject();
         EXPECT_FALSE(s->isVisible());
         EXPECT_FALSE(field(row(), "LOGICAL3").asBoolean());
@@ -253,8 +255,8 @@ TEST_F(InvoiceDefaultsScreenTest, CloseAsksYesPostsARefusedPostKeepsTheScreenNoC
     auto again = screen();
     write(row(), "LOGICAL11", false);
     kvtest::ScriptedMessagesScope boxes;
-    boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Soru"), .text = question,
-                                           .buttons = ui::Buttons::YesNo});
+    boxes->expectMessage(ui::Answer::Yes,
+                         {.title = QStringLiteral("Soru"), .text = question, .buttons = ui::Buttons::YesNo});
     again->reject();
     EXPECT_FALSE(again->isVisible());
     EXPECT_FALSE(row().isEditing());

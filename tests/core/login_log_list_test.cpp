@@ -86,7 +86,7 @@ TEST(LoginLogList, JanuaryLoginsBetweenNineAndTwelve)
     f.januaryMornings(*s);
     EXPECT_EQ(s->statusText(0), QStringLiteral("Listelenen Kayıt Sayısı = 2"));
     s->close();
-    EXPECT_FALSE(f.data().kontrol().isActive());  // closed again, as it was
+    EXPECT_FALSE(f.data().kontrol().isActive()); // closed again, as it was
 }
 
 TEST(LoginLogList, TheCardButtonOnlyForAnExistingUser)
@@ -94,7 +94,7 @@ TEST(LoginLogList, TheCardButtonOnlyForAnExistingUser)
     LogFixture f;
     auto s = f.open();
     db::Table& log = f.data().kontrol();
-    log.first();  // the administrator's login (sorted by date)
+    log.first(); // the administrator's login (sorted by date)
     EXPECT_FALSE(s->cardButton()->isEnabled());
     log.next();
     EXPECT_TRUE(s->cardButton()->isEnabled());
@@ -127,7 +127,7 @@ TEST(LoginLogList, DeletingIsRefusedToOthers)
     struct Case {
         const char* what;
         QString loggedIn;
-        bool administratorCheck;  // the password check's answer (nobody logged in)
+        bool administratorCheck; // the password check's answer (nobody logged in)
         bool deletes;
     };
     const std::vector<Case> cases = {

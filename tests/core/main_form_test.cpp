@@ -23,10 +23,10 @@ using core::MenuCommand;
 namespace {
 
 const std::vector<MenuCommand> kAllCommands = {
-    MenuCommand::SalesInvoice,   MenuCommand::PurchaseInvoice,   MenuCommand::InvoiceList,
-    MenuCommand::InvoiceLineReport, MenuCommand::InstalmentSale, MenuCommand::InstalmentPurchase,
-    MenuCommand::InstalmentList, MenuCommand::InstalmentReport,  MenuCommand::Production,
-    MenuCommand::ProductionList, MenuCommand::ProductionInputsReport,
+    MenuCommand::SalesInvoice,      MenuCommand::PurchaseInvoice,        MenuCommand::InvoiceList,
+    MenuCommand::InvoiceLineReport, MenuCommand::InstalmentSale,         MenuCommand::InstalmentPurchase,
+    MenuCommand::InstalmentList,    MenuCommand::InstalmentReport,       MenuCommand::Production,
+    MenuCommand::ProductionList,    MenuCommand::ProductionInputsReport,
 };
 
 // A main form whose hand-off commands record what they open.
@@ -53,23 +53,32 @@ int code(platform::Slot<int> slot)
 TEST(MainForm, RoutersOpenTheCommandOfTheCodeAndClearIt)
 {
     struct Case {
-        int side;  // 0 invoice, 1 instalment, 2 production
+        int side; // 0 invoice, 1 instalment, 2 production
         int code;
         std::optional<MenuCommand> opens;
     };
     const std::vector<Case> cases = {
-        {0, 1, MenuCommand::SalesInvoice},   {0, 2, MenuCommand::PurchaseInvoice},
-        {0, 3, MenuCommand::InvoiceList},    {0, 5, MenuCommand::InvoiceLineReport},
-        {0, 11, MenuCommand::InstalmentSale}, {0, 14, MenuCommand::InstalmentReport},
-        {0, 21, MenuCommand::Production},    {0, 24, MenuCommand::ProductionInputsReport},
-        {0, 0, std::nullopt},                {0, 7, std::nullopt},
-        {1, 1, MenuCommand::InstalmentSale}, {1, 4, MenuCommand::InstalmentReport},
-        {1, 11, MenuCommand::SalesInvoice},  {1, 14, MenuCommand::InvoiceLineReport},
-        {1, 21, std::nullopt},               {2, 21, MenuCommand::Production},
-        {2, 23, MenuCommand::ProductionList}, {2, 3, std::nullopt},
+        {0, 1, MenuCommand::SalesInvoice},
+        {0, 2, MenuCommand::PurchaseInvoice},
+        {0, 3, MenuCommand::InvoiceList},
+        {0, 5, MenuCommand::InvoiceLineReport},
+        {0, 11, MenuCommand::InstalmentSale},
+        {0, 14, MenuCommand::InstalmentReport},
+        {0, 21, MenuCommand::Production},
+        {0, 24, MenuCommand::ProductionInputsReport},
+        {0, 0, std::nullopt},
+        {0, 7, std::nullopt},
+        {1, 1, MenuCommand::InstalmentSale},
+        {1, 4, MenuCommand::InstalmentReport},
+        {1, 11, MenuCommand::SalesInvoice},
+        {1, 14, MenuCommand::InvoiceLineReport},
+        {1, 21, std::nullopt},
+        {2, 21, MenuCommand::Production},
+        {2, 23, MenuCommand::ProductionList},
+        {2, 3, std::nullopt},
     };
     const platform::Slot<int> sides[] = {core::acilacak_form_no, core::acilacak_taksit_formu_no,
-                                          core::acilacak_uretim_formu_no};
+                                         core::acilacak_uretim_formu_no};
     for (const Case& c : cases) {
         RecordingMenu m;
         platform::appState().setValue(sides[c.side], c.code);
@@ -100,8 +109,9 @@ TEST(MainForm, AChainOfHandOffsEndsWhenAScreenLeavesNoCode)
         m.menu.acilacak_form();
     });
     m.menu.runCommand(MenuCommand::SalesInvoice);
-    EXPECT_EQ(m.opened, (std::vector<MenuCommand>{MenuCommand::SalesInvoice, MenuCommand::InvoiceList,
-                                                   MenuCommand::PurchaseInvoice}));
+    EXPECT_EQ(
+        m.opened,
+        (std::vector<MenuCommand>{MenuCommand::SalesInvoice, MenuCommand::InvoiceList, MenuCommand::PurchaseInvoice}));
 }
 
 TEST(MainForm, SplitCodeDoesNotReenterTheProductionRouterForEver)
@@ -128,7 +138,7 @@ TEST(MainForm, ItemsWithoutAScreenAreDisabledAndTheQuickBarFollowsThem)
         ASSERT_NE(menu.action(QString::fromLatin1(item.name)), nullptr) << item.name;
     EXPECT_FALSE(menu.action(QStringLiteral("SatFaturas1"))->isEnabled());
     EXPECT_FALSE(menu.action(QStringLiteral("StokKartKaydi1"))->isEnabled());
-    EXPECT_FALSE(menu.action(QStringLiteral("IsyeriKaydi1"))->isEnabled());  // no company card yet
+    EXPECT_FALSE(menu.action(QStringLiteral("IsyeriKaydi1"))->isEnabled()); // no company card yet
     EXPECT_TRUE(menu.action(QStringLiteral("Cikis1"))->isEnabled());
     EXPECT_TRUE(menu.action(QStringLiteral("OtomatikHataDzelt1"))->isEnabled());
     EXPECT_FALSE(menu.action(QStringLiteral("ParcalamaYap1"))->isVisible());
@@ -152,8 +162,10 @@ TEST(MainForm, ExitAsksOnceAndOnlyYesCloses)
 {
     platform::appState().clear();
     kvtest::ScriptedMessagesScope boxes;
-    const ui::Expect question{.title = QStringLiteral("Onayla"), .text = QStringLiteral("Programdan Çıkmak İstiyor Musunuz?"),
-                              .icon = ui::Icon::Question, .buttons = ui::Buttons::YesNoCancel};
+    const ui::Expect question{.title = QStringLiteral("Onayla"),
+                              .text = QStringLiteral("Programdan Çıkmak İstiyor Musunuz?"),
+                              .icon = ui::Icon::Question,
+                              .buttons = ui::Buttons::YesNoCancel};
     Tmenu_F menu;
     menu.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
@@ -162,7 +174,7 @@ TEST(MainForm, ExitAsksOnceAndOnlyYesCloses)
     menu.Cikis1Click();
     EXPECT_TRUE(menu.isVisible());
     boxes->expectMessage(ui::Answer::Cancel, question);
-    menu.close();  // the window button
+    menu.close(); // the window button
     EXPECT_TRUE(menu.isVisible());
     // Esc runs the exit command; Yes closes without asking a second time.
     boxes->expectMessage(ui::Answer::Yes, question);
@@ -181,9 +193,10 @@ TEST(SingleInstance, ASecondProgramIsRefusedWithItsMessage)
     EXPECT_FALSE(core::refuseSecondInstance(first));
     EXPECT_TRUE(boxes->shown().empty());
 
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bilgi"),
-                                          .text = QStringLiteral("VORKANTIS Programınız Zaten Çalışıyor."),
-                                          .icon = ui::Icon::Information});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = QStringLiteral("Bilgi"),
+                          .text = QStringLiteral("VORKANTIS Programınız Zaten Çalışıyor."),
+                          .icon = ui::Icon::Information});
     platform::SingleInstance second(core::kApplicationName, folder.path());
     EXPECT_TRUE(core::refuseSecondInstance(second));
     EXPECT_EQ(core::kSecondInstanceExitCode, 0);
@@ -200,7 +213,7 @@ TEST(MainForm, ActivationStepsRunWhenAScreenClosesNotAMessageBox)
     Tmenu_F menu(services);
     menu.show();
     ASSERT_EQ(menu.runStartup(), core::ShowEnd::Completed);
-    EXPECT_EQ(prompts, 1);  // the first activation follows the show
+    EXPECT_EQ(prompts, 1); // the first activation follows the show
 
     auto openAndClose = [](QDialog& dialog) {
         dialog.setModal(true);

@@ -88,9 +88,10 @@ TEST(MainPeriphery, PanelButtonsHandTheMakersPagesToTheDesktop)
     click(InfoPanel::Education, "Button_reklam_videolari");
     click(InfoPanel::Education, "Button_pratik_kullanim");
     EXPECT_EQ(opener.openedTexts(),
-              (QStringList{"http://www.vorkantis.com.tr/destek/bilgi_almak_istiyorum.aspx?dk=FORMATLAMA&dno=1264&yhus=",
-                           "http://www.vorkantis.com.tr/destek/bilgi_almak_istiyorum.aspx?dk=YEDEKLEME_ISLEMLERI&dno=1278&yhus=",
-                           "http://video.vorkantis.com.tr/vorkantis_reklam_tanitim_videolari.html"}));
+              (QStringList{
+                  "http://www.vorkantis.com.tr/destek/bilgi_almak_istiyorum.aspx?dk=FORMATLAMA&dno=1264&yhus=",
+                  "http://www.vorkantis.com.tr/destek/bilgi_almak_istiyorum.aspx?dk=YEDEKLEME_ISLEMLERI&dno=1278&yhus=",
+                  "http://video.vorkantis.com.tr/vorkantis_reklam_tanitim_videolari.html"}));
     EXPECT_EQ(trainer, 1) << "the trainer goes through its menu item";
 }
 
@@ -110,9 +111,11 @@ TEST(MainPeriphery, FavouritesListTheCompanysAddressesOrOfferToAddThemOnce)
     core::FavouritesPanel& favourites = menu.favourites();
 
     // None yet: the question once, Yes opens the card on its favourites page, then the list shows.
-    boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Soru"),
-                                           .text = QStringLiteral("Listenize Sık Kullandığınız Web Adreslerinizi Eklemek İster Misiniz?"),
-                                           .buttons = ui::Buttons::YesNoCancel});
+    boxes->expectMessage(
+        ui::Answer::Yes,
+        {.title = QStringLiteral("Soru"),
+         .text = QStringLiteral("Listenize Sık Kullandığınız Web Adreslerinizi Eklemek İster Misiniz?"),
+         .buttons = ui::Buttons::YesNoCancel});
     favourites.globeClicked();
     EXPECT_EQ(cards, 1);
     EXPECT_TRUE(cardOnFavourites);

@@ -22,7 +22,7 @@ QAction* menuAction(const Tmenu_F& menu, const QString& path)
     for (const QString& title : path.split(QLatin1Char('|'))) {
         found = nullptr;
         for (QAction* a : actions)
-            if (ui::plainCaption(a->text()) == ui::plainCaption(title))  // with or without its Alt letter
+            if (ui::plainCaption(a->text()) == ui::plainCaption(title)) // with or without its Alt letter
                 found = a;
         if (!found)
             return nullptr;
@@ -60,7 +60,7 @@ TEST(MenuMechanism, ASubmenuWithNothingToRunIsDisabledUpToItsTopMenu)
     EXPECT_FALSE(enabled(menu, "Üretim"));
     EXPECT_FALSE(enabled(menu, "Fatura|İade İşlemleri"));
     EXPECT_FALSE(enabled(menu, "Fatura"));
-    EXPECT_TRUE(enabled(menu, "&Hakkında|Yardım"));  // the automatic repair
+    EXPECT_TRUE(enabled(menu, "&Hakkında|Yardım")); // the automatic repair
     EXPECT_FALSE(enabled(menu, "&Hakkında|Yardım|Kullanım Klavuzu"));
     EXPECT_TRUE(enabled(menu, "&İşyeri"));
 
@@ -89,7 +89,7 @@ TEST(MenuMechanism, QuickButtonsRunOnlyWithTheirTopMenuOrTheInvoiceRight)
         bool topShown;
         QSet<QString> rights;
         bool runs;
-        const char* refusal;  // the refusal the command's right shows; nullptr for none
+        const char* refusal; // the refusal the command's right shows; nullptr for none
     };
     const QSet<QString> all = {"S_G", "F_G", "satis_faturasi", "alis_faturasi"};
     const std::vector<Case> cases = {
@@ -99,7 +99,12 @@ TEST(MenuMechanism, QuickButtonsRunOnlyWithTheirTopMenuOrTheInvoiceRight)
         {"oxButton_menu_satis_faturasi", "SatFaturas1", false, true, {"satis_faturasi"}, true, nullptr},
         {"oxButton_menu_satis_faturasi", "SatFaturas1", false, true, {"alis_faturasi"}, false, nullptr},
         {"oxButton_menu_alis_faturasi", "AlFaturas1", false, true, {"alis_faturasi"}, true, nullptr},
-        {"oxButton_menu_satis_faturasi", "SatFaturas1", true, true, {"F_G"}, false,
+        {"oxButton_menu_satis_faturasi",
+         "SatFaturas1",
+         true,
+         true,
+         {"F_G"},
+         false,
          "Satış Fatura Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz."},
         {"oxButton_menu_fatura_listesi", "FaturaListesi1", false, true, all, false, nullptr},
         {"oxButton_m_cikis", "Cikis1", false, false, {}, true, nullptr},
@@ -134,23 +139,24 @@ TEST(MenuMechanism, EveryPathToAnItemAsksItsSeeRight)
     std::vector<QString> ran;
     for (const char* item : {"StokKartKaydi1", "CariKartKaydi1", "gunluk_kasa", "StokGrupKayd1", "Cikis2"})
         menu.setCommand(QString::fromLatin1(item), [&ran, item] { ran.push_back(QString::fromLatin1(item)); });
-    boxes->expectMessage(ui::Answer::Ok, {QStringLiteral("YETKİNİZ YOK!"),
-                                          QStringLiteral("Stok Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz.")});
+    boxes->expectMessage(
+        ui::Answer::Ok,
+        {QStringLiteral("YETKİNİZ YOK!"), QStringLiteral("Stok Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz.")});
     menu.runItem(QStringLiteral("StokKartKaydi1"));
     menu.runItem(QStringLiteral("CariKartKaydi1"));
-    menu.runItem(QStringLiteral("gunluk_kasa"));  // the cash menu refuses without a message
-    menu.runItem(QStringLiteral("StokGrupKayd1"));  // the name lists have no see-right of their own
+    menu.runItem(QStringLiteral("gunluk_kasa"));   // the cash menu refuses without a message
+    menu.runItem(QStringLiteral("StokGrupKayd1")); // the name lists have no see-right of their own
     EXPECT_EQ(ran, (std::vector<QString>{QStringLiteral("CariKartKaydi1"), QStringLiteral("StokGrupKayd1")}));
 }
 
 TEST(MenuMechanism, ItemSeeRightsFollowTheirTopMenus)
 {
     const std::vector<std::pair<const char*, const char*>> cases = {
-        {"StokKartKaydi1", "S_G"},        {"CariBakiyesi1", "C_G"},     {"KasaHareketRaporu1", "K_G"},
+        {"StokKartKaydi1", "S_G"},         {"CariBakiyesi1", "C_G"},        {"KasaHareketRaporu1", "K_G"},
         {"SatFaturas1", "satis_faturasi"}, {"AlFaturas1", "alis_faturasi"}, {"FaturaListesi1", "F_G"},
-        {"YeniKurGirii1", "D_G"},         {"aksitliSat1", "T_G"},       {"retimYap1", "U_G"},
-        {"SitedenBilgiAl1", "ET_G"},      {"YaziciAyarlari1", "AYAR_G"}, {"BankaAd1", ""},
-        {"ProgramHakkinda1", ""},         {"KullaniciKaydi1", ""},      {"nothing", ""},
+        {"YeniKurGirii1", "D_G"},          {"aksitliSat1", "T_G"},          {"retimYap1", "U_G"},
+        {"SitedenBilgiAl1", "ET_G"},       {"YaziciAyarlari1", "AYAR_G"},   {"BankaAd1", ""},
+        {"ProgramHakkinda1", ""},          {"KullaniciKaydi1", ""},         {"nothing", ""},
     };
     for (const auto& [item, right] : cases)
         EXPECT_EQ(core::seeRightOfItem(QString::fromLatin1(item)), QString::fromLatin1(right)) << item;

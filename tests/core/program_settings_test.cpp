@@ -192,7 +192,7 @@ TEST(ProgramSettings, PasswordAndAnswerAreStoredOnlyAsHashes)
 {
     kvtest::ProgramFolderFixture program;
     db::Table& g = settingsRow(program);
-    const QString password = QStringLiteral("Uzun-Bir-Şifre-2026");  // longer than ten characters
+    const QString password = QStringLiteral("Uzun-Bir-Şifre-2026"); // longer than ten characters
     {
         platform::FlagGuard shown(core::sifre_ayarlari_acik);
         write(g, "ACILISTA_SIFRELEMEAKTIF", true);
@@ -204,16 +204,16 @@ TEST(ProgramSettings, PasswordAndAnswerAreStoredOnlyAsHashes)
     }
     const QStringList stored = storedSecrets(program);
     EXPECT_TRUE(platform::isPasswordHash(stored[0]));
-    EXPECT_EQ(stored[1], stored[0]);  // the repetition is never kept in clear
+    EXPECT_EQ(stored[1], stored[0]); // the repetition is never kept in clear
     EXPECT_TRUE(platform::isPasswordHash(stored[2]));
     for (const QString& s : stored)
         EXPECT_FALSE(s.contains(QStringLiteral("Şifre")) || s.contains(QStringLiteral("atatürk")));
 
     EXPECT_TRUE(core::verifyAdministratorPassword(g, password));
-    EXPECT_FALSE(core::verifyAdministratorPassword(g, QStringLiteral("uzun-bir-şifre-2026")));  // case-sensitive
-    EXPECT_FALSE(core::verifyAdministratorPassword(g, stored[0]));  // the stored text is not a password
+    EXPECT_FALSE(core::verifyAdministratorPassword(g, QStringLiteral("uzun-bir-şifre-2026"))); // case-sensitive
+    EXPECT_FALSE(core::verifyAdministratorPassword(g, stored[0])); // the stored text is not a password
     EXPECT_FALSE(core::verifyAdministratorPassword(g, QString()));
-    EXPECT_TRUE(core::verifyRecoveryAnswer(g, QStringLiteral("Atatürk ilkokulu")));  // compared lower-cased
+    EXPECT_TRUE(core::verifyRecoveryAnswer(g, QStringLiteral("Atatürk ilkokulu"))); // compared lower-cased
     EXPECT_FALSE(core::verifyRecoveryAnswer(g, QStringLiteral("başka")));
 
     // Posting again (another screen) keeps the hash as it is.
@@ -226,8 +226,7 @@ TEST(ProgramSettings, ClearTextOfAnOlderFolderIsHashedAtItsFirstSuccessfulUse)
 {
     kvtest::ProgramFolderFixture program;
     db::Table& g = settingsRow(program);
-    db::Query update(program.rootDatabase(),
-                     QStringLiteral("UPDATE g_ayar SET PWD = ?, PWDTEKRAR = ?, PWDCEVAP = ?"));
+    db::Query update(program.rootDatabase(), QStringLiteral("UPDATE g_ayar SET PWD = ?, PWDTEKRAR = ?, PWDCEVAP = ?"));
     update.addBindValue(QStringLiteral("eski123"));
     update.addBindValue(QStringLiteral("eski123"));
     update.addBindValue(QStringLiteral("cevap"));
@@ -276,9 +275,9 @@ TEST(ProgramSettings, PasswordChecksRefuseThePost)
         if (c.screen)
             shown.emplace(core::sifre_ayarlari_acik);
         kvtest::ScriptedMessagesScope boxes;
-        boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"),
-                                              .text = QString::fromUtf8(c.message),
-                                              .icon = ui::Icon::Warning});
+        boxes->expectMessage(
+            ui::Answer::Ok,
+            {.title = QStringLiteral("Uyarı"), .text = QString::fromUtf8(c.message), .icon = ui::Icon::Warning});
         write(g, "ACILISTA_SIFRELEMEAKTIF", c.loginOn);
         write(g, "PWD", QString::fromUtf8(c.pwd));
         write(g, "PWDTEKRAR", QString::fromUtf8(c.repeat));
@@ -286,7 +285,7 @@ TEST(ProgramSettings, PasswordChecksRefuseThePost)
         write(g, "PWDCEVAP", QString::fromUtf8(c.answer));
         EXPECT_THROW(g.post(), db::Abort) << c.label;
         EXPECT_EQ(focused, QString::fromLatin1(c.focus)) << c.label;
-        EXPECT_EQ(field(g, "PWD").asString(), QString::fromUtf8(c.pwd)) << c.label;  // kept for correction
+        EXPECT_EQ(field(g, "PWD").asString(), QString::fromUtf8(c.pwd)) << c.label; // kept for correction
         g.cancel();
     }
     core::setProgramSettingsRefusalFocus({});

@@ -114,10 +114,10 @@ TEST_F(RateOfTheMoment, LatestRowAtOrBeforeTheMomentOfThatSymbol)
     };
     for (const Case& c : cases) {
         const core::ExchangeRates rates = at(c.symbol, c.date, c.time);
-        EXPECT_EQ(rates.buying, c.buying) << c.symbol << " " << c.date.toString(Qt::ISODate).toStdString() << " "
-                                          << c.time.toString().toStdString();
-        EXPECT_EQ(rates.selling, c.selling) << c.symbol << " " << c.date.toString(Qt::ISODate).toStdString() << " "
-                                            << c.time.toString().toStdString();
+        EXPECT_EQ(rates.buying, c.buying)
+            << c.symbol << " " << c.date.toString(Qt::ISODate).toStdString() << " " << c.time.toString().toStdString();
+        EXPECT_EQ(rates.selling, c.selling)
+            << c.symbol << " " << c.date.toString(Qt::ISODate).toStdString() << " " << c.time.toString().toStdString();
     }
 }
 
@@ -184,9 +184,9 @@ TEST_F(RateOfTheMoment, LookupOutcomeShowsOnTheOpenCardUnlessQuietAndClearsTheQu
         EXPECT_EQ(outcome.showOnCurrencyCard, c.shown) << c.cardOpen << c.quiet;
         EXPECT_FALSE(outcome.kur_gosterimini_durdur);
     }
-    const core::RateLookupOutcome none = core::aktifdovizkurlari(handle_, QStringLiteral("GBP"), QDate(2024, 3, 1),
-                                                                 QTime(12, 0), true, false);
+    const core::RateLookupOutcome none =
+        core::aktifdovizkurlari(handle_, QStringLiteral("GBP"), QDate(2024, 3, 1), QTime(12, 0), true, false);
     EXPECT_EQ(none.aktif_alis_kuru, 0.0);
     EXPECT_EQ(none.aktif_satis_kuru, 0.0);
-    EXPECT_TRUE(none.showOnCurrencyCard);  // the card shows the zeros too
+    EXPECT_TRUE(none.showOnCurrencyCard); // the card shows the zeros too
 }

@@ -32,11 +32,11 @@ TEST(RecalculationToken, OnlyTheOwnerRunsTheTotalsOnceAndHoldsTheTokenMeanwhile)
         owner.finish([&](Sales who) {
             runs.push_back(who);
             EXPECT_EQ(SalesToken::current(), Sales::Price);
-            SalesToken setOff(Sales::Quantity);  // a rule the totals set off
+            SalesToken setOff(Sales::Quantity); // a rule the totals set off
             EXPECT_FALSE(setOff.owns());
         });
         EXPECT_EQ(SalesToken::current(), Sales::None);
-        owner.finish([&](Sales who) { runs.push_back(who); });  // a second finish does nothing
+        owner.finish([&](Sales who) { runs.push_back(who); }); // a second finish does nothing
     }
     EXPECT_EQ(runs, std::vector<Sales>{Sales::Price});
     EXPECT_EQ(SalesToken::current(), Sales::None);
@@ -57,12 +57,12 @@ TEST(RecalculationToken, FailingUnfinishedAndForgottenOwnersLeaveTheTokenFree)
 
     bool ran = false;
     SalesToken owner(Sales::Price);
-    SalesToken::reset();  // a load of the buffers in between
+    SalesToken::reset(); // a load of the buffers in between
     SalesToken next(Sales::Quantity);
     EXPECT_TRUE(next.owns());
     owner.finish([&](Sales) { ran = true; });
     EXPECT_FALSE(ran);
-    EXPECT_EQ(SalesToken::current(), Sales::Quantity);  // the new owner keeps it
+    EXPECT_EQ(SalesToken::current(), Sales::Quantity); // the new owner keeps it
     next.finish([&](Sales) { ran = true; });
     EXPECT_TRUE(ran);
     EXPECT_EQ(SalesToken::current(), Sales::None);

@@ -26,13 +26,20 @@ db::TableDef clipTable()
 {
     db::TableDef def;
     def.fileName = QStringLiteral("kayit.DB");
-    def.columns = {column("AUTO_NO", db::FieldType::AutoInc),    column("STOKNO", db::FieldType::Number),
-                   alpha("ADI", 80),                              column("NOTU", db::FieldType::Memo),
-                   column("FIYAT", db::FieldType::Number),        column("DVZ_FIYATI", db::FieldType::Number),
-                   column("DOVIZ_TUTAR", db::FieldType::Number),  column("AKTIF", db::FieldType::Logical),
-                   column("TARIH", db::FieldType::Date),          column("SAAT", db::FieldType::Time),
-                   column("ADET", db::FieldType::Long),           column("KALAN_MIKTAR", db::FieldType::Number),
-                   column("DEV_MIKTAR", db::FieldType::Number),   column("RESIM", db::FieldType::Binary)};
+    def.columns = {column("AUTO_NO", db::FieldType::AutoInc),
+                   column("STOKNO", db::FieldType::Number),
+                   alpha("ADI", 80),
+                   column("NOTU", db::FieldType::Memo),
+                   column("FIYAT", db::FieldType::Number),
+                   column("DVZ_FIYATI", db::FieldType::Number),
+                   column("DOVIZ_TUTAR", db::FieldType::Number),
+                   column("AKTIF", db::FieldType::Logical),
+                   column("TARIH", db::FieldType::Date),
+                   column("SAAT", db::FieldType::Time),
+                   column("ADET", db::FieldType::Long),
+                   column("KALAN_MIKTAR", db::FieldType::Number),
+                   column("DEV_MIKTAR", db::FieldType::Number),
+                   column("RESIM", db::FieldType::Binary)};
     def.primaryKey = {QStringLiteral("AUTO_NO")};
     return def;
 }
@@ -123,11 +130,8 @@ TEST_F(Clipboard, PasteRulesKeepKeysLinksTotalsAndDefaults)
 TEST_F(Clipboard, ValuesRoundTripExactly)
 {
     const QString texts[] = {
-        QStringLiteral("Tırnak ' \" ve & < > işaretleri"),
-        QStringLiteral("ĞÜŞİÖÇ ğüşıöç"),
-        QStringLiteral("   "),
-        QStringLiteral("satır\r\nsatır\rson\t "),
-        QStringLiteral("]]> <![CDATA[ x"),
+        QStringLiteral("Tırnak ' \" ve & < > işaretleri"), QStringLiteral("ĞÜŞİÖÇ ğüşıöç"),   QStringLiteral("   "),
+        QStringLiteral("satır\r\nsatır\rson\t "),          QStringLiteral("]]> <![CDATA[ x"),
     };
     // The largest has 16 significant digits just below the limit of number fields (1e15).
     const double numbers[] = {0.1 + 0.2, -1234567.125, 1e-9, 987654321098765.4, 0.0};
@@ -169,7 +173,8 @@ TEST(RecordClipboardCopy, EmptyTableAndUnknownKey)
     kvtest::ProgramFolderFixture program;
     kvtest::ScriptedMessagesScope boxes;
     kvtest::ScriptedRecordChangeScope question;
-    boxes->expectMessage(ui::Answer::Ok, {.title = QString(), .text = "kayıt içeriğinde kopyalanacak satır bulunamadı."});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = QString(), .text = "kayıt içeriğinde kopyalanacak satır bulunamadı."});
     EXPECT_EQ(core::tablo_kopyalaXml("CARI"), 0);
     EXPECT_FALSE(core::recordClipboard().get("CARI"));
     EXPECT_EQ(core::tablo_kopyalaXml("FATURA"), 0);
@@ -193,7 +198,7 @@ TEST(RecordChangedDialog, ButtonsAndTexts)
     EXPECT_EQ(dialog.findChild<QLabel*>("ekledim_sonhali2")->text(), " - Kg");
     EXPECT_EQ(dialog.findChild<QLabel*>("iptal_sonhali1"), nullptr) << "the cancel panel shows the old texts only";
 
-    dialog.SpeedButton2->click();  // the copy fails: the dialog stays open
+    dialog.SpeedButton2->click(); // the copy fails: the dialog stays open
     EXPECT_EQ(copies, 1);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.answer(), core::RecordChangeAnswer::Closed);
@@ -202,7 +207,7 @@ TEST(RecordChangedDialog, ButtonsAndTexts)
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.answer(), core::RecordChangeAnswer::AddNew);
 
-    const std::pair<QToolButton* Tkayit_degisti_F::*, core::RecordChangeAnswer> others[] = {
+    const std::pair<QToolButton * Tkayit_degisti_F::*, core::RecordChangeAnswer> others[] = {
         {&Tkayit_degisti_F::SpeedButton1, core::RecordChangeAnswer::Edited},
         {&Tkayit_degisti_F::SpeedButton3, core::RecordChangeAnswer::Cancel},
     };

@@ -38,9 +38,9 @@ struct SwapCase {
     QByteArray fileText;
     Restored restored;
     bool swapped;
-    QString messageStart;   // the first message begins so; empty: no message
+    QString messageStart; // the first message begins so; empty: no message
     bool fileKept;
-    QByteArray dataMarker;  // what DATA/marker holds afterwards
+    QByteArray dataMarker; // what DATA/marker holds afterwards
     bool oldNameTaken = false;
 };
 
@@ -49,7 +49,7 @@ void PrintTo(const SwapCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class RestoreSwap : public ::testing::TestWithParam<SwapCase> {};
+class RestoreSwap : public ::testing::TestWithParam<SwapCase> { };
 
 TEST_P(RestoreSwap, SwapsOrLeavesTheDataRootIntact)
 {
@@ -60,14 +60,9 @@ TEST_P(RestoreSwap, SwapsOrLeavesTheDataRootIntact)
     writeFile(program.filePath(QStringLiteral("DATA/marker")), "current");
     const QString restored = program.filePath(QStringLiteral("geri_yuklenen"));
     switch (c.restored) {
-    case Restored::Missing:
-        break;
-    case Restored::Whole:
-        makeDataRoot(restored);
-        break;
-    case Restored::Empty:
-        program.mkdir(QStringLiteral("geri_yuklenen"));
-        break;
+    case Restored::Missing: break;
+    case Restored::Whole: makeDataRoot(restored); break;
+    case Restored::Empty: program.mkdir(QStringLiteral("geri_yuklenen")); break;
     case Restored::Link:
         makeDataRoot(program.filePath(QStringLiteral("baska_yer")));
         ASSERT_TRUE(QFile::link(program.filePath(QStringLiteral("baska_yer")), restored));
@@ -90,7 +85,8 @@ TEST_P(RestoreSwap, SwapsOrLeavesTheDataRootIntact)
     if (c.messageStart.isEmpty())
         EXPECT_TRUE(r.messages.isEmpty());
     else
-        EXPECT_TRUE(!r.messages.isEmpty() && r.messages.first().startsWith(c.messageStart)) << qPrintable(r.messages.join('|'));
+        EXPECT_TRUE(!r.messages.isEmpty() && r.messages.first().startsWith(c.messageStart))
+            << qPrintable(r.messages.join('|'));
     EXPECT_EQ(QFile::exists(program.filePath(QStringLiteral("yedektenal.txt"))), c.fileKept);
     EXPECT_EQ(readFile(program.filePath(QStringLiteral("DATA/marker"))), c.dataMarker);
     if (c.swapped) {
@@ -110,8 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                  true, "current"},
         SwapCase{"RestoredFolderIsALink", "geri_yuklenen\neski_data\n", Restored::Link, false, kNoValidRoot, true,
                  "current"},
-        SwapCase{"RestoredDatabaseDamaged", "geri_yuklenen\neski_data\n", Restored::Damaged, false, kNoValidRoot,
-                 true, "current"},
+        SwapCase{"RestoredDatabaseDamaged", "geri_yuklenen\neski_data\n", Restored::Damaged, false, kNoValidRoot, true,
+                 "current"},
         SwapCase{"SecondNameTaken", "geri_yuklenen\neski_data\n", Restored::Whole, false,
                  QStringLiteral("data yine değişmedi"), true, "current", true},
         SwapCase{"ParentInLineTwoRefused", "geri_yuklenen\n../disari\n", Restored::Whole, false,

@@ -81,7 +81,7 @@ TEST_F(SettingsScreenTest, ShowOpensTheOptionsAndShowsTheBlocksByTheirSwitches)
     boxes->expectMessage(ui::Answer::No, {.title = QStringLiteral("Soru"), .text = kQuestion});
     s->reject();
     EXPECT_FALSE(s->isVisible());
-    EXPECT_FALSE(field(settings(), "SH_KODUNUOTOMATIKVER").asBoolean());  // No cancelled it
+    EXPECT_FALSE(field(settings(), "SH_KODUNUOTOMATIKVER").asBoolean()); // No cancelled it
     EXPECT_FALSE(options().isActive());
     EXPECT_FALSE(platform::appState().flag(core::isyeri_ayarlari_acik));
     EXPECT_EQ(formatsApplied, 0);
@@ -137,9 +137,10 @@ TEST_F(SettingsScreenTest, RefusedDecimalsKeepTheScreenOpen)
     write(settings(), "NUMBER12", 5);
     kvtest::ScriptedMessagesScope boxes;
     boxes->expectMessage(ui::Answer::Yes, {.text = kQuestion});
-    boxes->expectMessage(ui::Answer::Ok,
-                         {.title = QStringLiteral("Uyarı"),
-                          .text = QStringLiteral("Lütfen, virgülden sonra  basamak sayısını 0-4 arası bir değer giriniz!")});
+    boxes->expectMessage(
+        ui::Answer::Ok,
+        {.title = QStringLiteral("Uyarı"),
+         .text = QStringLiteral("Lütfen, virgülden sonra  basamak sayısını 0-4 arası bir değer giriniz!")});
     s->reject();
     EXPECT_TRUE(s->isVisible());
     EXPECT_TRUE(settings().isEditing());
@@ -165,14 +166,15 @@ TEST(SettingsScreen, NewCompanyGetsItsCurrencyAndNoRestoresTheEmptySymbolWhichRe
 
     kvtest::ScriptedMessagesScope boxes;
     boxes->expectMessage(ui::Answer::No, {.text = kQuestion});
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"),
-                                          .text = QStringLiteral("Kendi Para Biriminizin Simgesini Girmediniz!")});
+    boxes->expectMessage(
+        ui::Answer::Ok,
+        {.title = QStringLiteral("Uyarı"), .text = QStringLiteral("Kendi Para Biriminizin Simgesini Girmediniz!")});
     s.reject();
     EXPECT_TRUE(s.isVisible());
     EXPECT_TRUE(field(settings, "KPBSIMGE").isNull());
     EXPECT_EQ(s.tabs()->currentIndex(), Ti_ayar_F::FinancialTab);
-    EXPECT_TRUE(program.data2().prg_ayar().isActive());  // shown again for the open screen
-    EXPECT_EQ(field(program.data2().prg_ayar(), "INTEGER9").asInteger(), 2);  // No cancelled it
+    EXPECT_TRUE(program.data2().prg_ayar().isActive());                      // shown again for the open screen
+    EXPECT_EQ(field(program.data2().prg_ayar(), "INTEGER9").asInteger(), 2); // No cancelled it
 
     // An empty symbol typed away is refused before any question.
     boxes->expectMessage(ui::Answer::Ok, {.text = QStringLiteral("Kendi Para Biriminizin Simgesini Girmelisiniz!")});
@@ -199,7 +201,7 @@ TEST(SettingsScreen, FirstSetupPostsWithoutAQuestionAndClearsItsFlag)
     EXPECT_FALSE(s.quantityDecimalsBox()->isVisibleTo(&s));
     EXPECT_FALSE(s.spreadsheetDecimalsBox()->isVisibleTo(&s));
     {
-        kvtest::ScriptedMessagesScope boxes;  // no question at all
+        kvtest::ScriptedMessagesScope boxes; // no question at all
         s.reject();
     }
     EXPECT_FALSE(s.isVisible());
@@ -214,7 +216,7 @@ TEST(SettingsScreen, FirstSetupPostsWithoutAQuestionAndClearsItsFlag)
 struct BarcodeCase {
     const char* label;
     std::vector<std::pair<const char*, QVariant>> values;
-    const char* message;  // nullptr: closes
+    const char* message; // nullptr: closes
 };
 
 TEST(WeighedBarcodeScreen, ExitChecksTheLayoutWhileQuantitiesAreRead)
@@ -229,7 +231,8 @@ TEST(WeighedBarcodeScreen, ExitChecksTheLayoutWhileQuantitiesAreRead)
         {"number end", {{"NUMBER7", 1}}, "Barkod Numarası Bitiş Hanesini Belirtmediniz."},
         {"quantity start", {{"NUMBER8", 7}}, "Ürün Miktarı Başlangıç Hanesini Belirtmediniz."},
         {"quantity end", {{"NUMBER9", 8}}, "Ürün Miktarı Bitiş Hanesini Belirtmediniz."},
-        {"no choice", {{"NUMBER10", 12}, {"LOGICAL9", none}},
+        {"no choice",
+         {{"NUMBER10", 12}, {"LOGICAL9", none}},
          "İşletmede Kullanılan Barkodlama Sisteminin Hangi Barkodlarda Farklı Olduğunu Seçmediniz."},
         {"complete", {{"LOGICAL9", false}, {"ALPHA6", "27"}}, nullptr},
     };
@@ -242,10 +245,11 @@ TEST(WeighedBarcodeScreen, ExitChecksTheLayoutWhileQuantitiesAreRead)
             write(settings, name, value);
         kvtest::ScriptedMessagesScope boxes;
         if (c.message)
-            boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"), .text = QString::fromUtf8(c.message)});
+            boxes->expectMessage(ui::Answer::Ok,
+                                 {.title = QStringLiteral("Uyarı"), .text = QString::fromUtf8(c.message)});
         s.reject();
         EXPECT_EQ(s.isVisible(), c.message != nullptr) << c.label;
-        EXPECT_TRUE(settings.isEditing()) << c.label;  // stays pending for the settings screen
+        EXPECT_TRUE(settings.isEditing()) << c.label; // stays pending for the settings screen
     }
 }
 

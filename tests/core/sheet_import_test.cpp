@@ -12,9 +12,18 @@ TEST(SheetImport, NumberTexts)
         std::optional<double> value;
     };
     const Case cases[] = {
-        {"12,5", 12.5},         {"1250,50", 1250.5},     {"1.250,50", 1250.5},  {" 1 250,50 ", 1250.5},
-        {"-3", -3.0},           {"1.234.567", 1234567.0}, {"0,", 0.0},          {",5", 0.5},
-        {"12.5", std::nullopt}, {"1,2,3", std::nullopt}, {"abc", std::nullopt}, {"", std::nullopt},
+        {"12,5", 12.5},
+        {"1250,50", 1250.5},
+        {"1.250,50", 1250.5},
+        {" 1 250,50 ", 1250.5},
+        {"-3", -3.0},
+        {"1.234.567", 1234567.0},
+        {"0,", 0.0},
+        {",5", 0.5},
+        {"12.5", std::nullopt},
+        {"1,2,3", std::nullopt},
+        {"abc", std::nullopt},
+        {"", std::nullopt},
         {"1.25,0", std::nullopt},
     };
     for (const Case& c : cases) {
@@ -36,7 +45,7 @@ TEST(SheetImport, CellsOfARow)
     const core::ImportRow row(sheet, 2);
     EXPECT_DOUBLE_EQ(row.number(1), 1250.5);
     EXPECT_DOUBLE_EQ(row.number(2), 7.25);
-    EXPECT_DOUBLE_EQ(row.number(6), 0.0);  // empty
+    EXPECT_DOUBLE_EQ(row.number(6), 0.0); // empty
     EXPECT_EQ(row.date(3).toDate(), QDate(2019, 12, 30));
     EXPECT_EQ(row.date(4).toDate(), QDate(2020, 1, 2));
     EXPECT_FALSE(row.date(6).isValid());
@@ -48,7 +57,8 @@ TEST(SheetImport, CellsOfARow)
         EXPECT_EQ(e.row(), 2);
         EXPECT_EQ(e.column(), 28);
         EXPECT_EQ(core::importFailureText(e.row(), e.column(), e.message()),
-                  QStringLiteral("Excel dosyasının 2. satırı, AB sütunu aktarılamadı.\r\r'bozuk' bir tarih (gg.aa.yyyy) değil"));
+                  QStringLiteral(
+                      "Excel dosyasının 2. satırı, AB sütunu aktarılamadı.\r\r'bozuk' bir tarih (gg.aa.yyyy) değil"));
     }
     EXPECT_EQ(core::columnLetters(85), QStringLiteral("CG"));
     EXPECT_EQ(core::columnLetters(26), QStringLiteral("Z"));

@@ -48,8 +48,8 @@ std::function<void()> cardThatSaves(const QString& code)
 
 void expectEveryTableOpenByItsTag(kvtest::ProgramFolderFixture& program)
 {
-    for (core::DataModule* module : {static_cast<core::DataModule*>(&program.data()),
-                                     static_cast<core::DataModule*>(&program.data2())})
+    for (core::DataModule* module :
+         {static_cast<core::DataModule*>(&program.data()), static_cast<core::DataModule*>(&program.data2())})
         for (const db::Table* view : module->tables())
             EXPECT_EQ(view->isActive(), view->tag() == tag::RootOpen || view->tag() == tag::CompanyOpen)
                 << view->name().toStdString();
@@ -138,7 +138,7 @@ TEST(Startup, WithoutASavedFirstCompanyNoCompanyTableIsOpened)
     kvtest::ScriptedMessagesScope boxes;
     kvtest::RecordingStartupView view;
     core::StartupServices services;
-    services.companyCard = [] {};  // closed without saving
+    services.companyCard = [] {}; // closed without saving
     core::Startup startup(services, view);
     startup.formCreate(program.programFolder());
 
@@ -148,7 +148,7 @@ TEST(Startup, WithoutASavedFirstCompanyNoCompanyTableIsOpened)
     EXPECT_FALSE(program.data().i_ayar().isActive());
     EXPECT_FALSE(program.data().stok().isActive());
     EXPECT_FALSE(startup.started());
-    startup.formActivate();  // nothing to do before a completed start
+    startup.formActivate(); // nothing to do before a completed start
     EXPECT_FALSE(program.data().g_ayar().isActive());
 }
 
@@ -219,9 +219,10 @@ TEST(Startup, AStepThatNeverHelpsEndsWithItsCodeAfterNinePassesAndStartUpGoesOn)
     core::tum_tablolari_kapat(program.data(), program.data2());
 
     kvtest::ScriptedMessagesScope boxes;
-    boxes->expectMessage(ui::Answer::Ok,
-                         {.title = QString(),
-                          .text = QStringLiteral("HATA KODU:6543 - Güncellemeye devam etmek için; PROGRAMI KAPATIP AÇINIZ..")});
+    boxes->expectMessage(
+        ui::Answer::Ok,
+        {.title = QString(),
+         .text = QStringLiteral("HATA KODU:6543 - Güncellemeye devam etmek için; PROGRAMI KAPATIP AÇINIZ..")});
     kvtest::RecordingStartupView view;
     std::vector<UpgradeStep> steps;
     core::StartupServices services;
@@ -231,14 +232,15 @@ TEST(Startup, AStepThatNeverHelpsEndsWithItsCodeAfterNinePassesAndStartUpGoesOn)
     EXPECT_EQ(steps, std::vector<UpgradeStep>(9, UpgradeStep::CHrkt305));
     EXPECT_EQ(startup.loopResult().code, 6543);
     EXPECT_TRUE(startup.started());
-    EXPECT_TRUE(program.data().stok().isActive());   // before the failing view
+    EXPECT_TRUE(program.data().stok().isActive()); // before the failing view
     EXPECT_FALSE(program.data().c_hrkt().isActive());
 }
 
 TEST(Startup, WithoutAnUpgradeRunnerAFolderThatNeedsOneStopsTheStartUp)
 {
     kvtest::ProgramFolderFixture program;
-    kvtest::ProgramFolderFixture::removeColumn(program.companyDatabase(), QStringLiteral("stok"), QStringLiteral("BIRIM2"));
+    kvtest::ProgramFolderFixture::removeColumn(program.companyDatabase(), QStringLiteral("stok"),
+                                               QStringLiteral("BIRIM2"));
     core::tum_tablolari_kapat(program.data(), program.data2());
     kvtest::ScriptedMessagesScope boxes;
     kvtest::RecordingStartupView view;
@@ -261,8 +263,8 @@ TEST(Startup, AMissingTemplateStopsTheStartUpAtTheDatabaseErrorForm)
     ASSERT_TRUE(QDir(program.templateFolder()).removeRecursively());
     core::tum_tablolari_kapat(program.data(), program.data2());
     kvtest::ScriptedMessagesScope boxes;
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("VERİTABANINIZ AÇILIRKEN HATA OLUŞTU"),
-                                          .icon = ui::Icon::Error});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = QStringLiteral("VERİTABANINIZ AÇILIRKEN HATA OLUŞTU"), .icon = ui::Icon::Error});
     kvtest::RecordingStartupView view;
     core::Startup startup({}, view);
     EXPECT_EQ(startup.formShow(), core::ShowEnd::TemplateMissing);
@@ -284,8 +286,8 @@ TEST(Startup, AMissingCompanyFolderIsReportedAndStopsTheStartUp)
     boxes->expectMessage(ui::Answer::Ok,
                          {.title = QStringLiteral("Hata"),
                           .text = QStringLiteral("Programın Çalışması İçin Gerekli ")
-                                  + QDir::toNativeSeparators(program.companyFolder())
-                                  + QStringLiteral(" Dizini Bulunamıyor!"),
+                              + QDir::toNativeSeparators(program.companyFolder())
+                              + QStringLiteral(" Dizini Bulunamıyor!"),
                           .icon = ui::Icon::Error});
     kvtest::RecordingStartupView view;
     core::Startup startup({}, view);
@@ -303,8 +305,9 @@ public:
     {
         mounted_ = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("--bind"), folder, folder}) == 0;
         if (mounted_)
-            readOnly_ = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,ro,bind"),
-                                                                    folder}) == 0;
+            readOnly_ = QProcess::execute(QStringLiteral("mount"),
+                                          {QStringLiteral("-o"), QStringLiteral("remount,ro,bind"), folder})
+                == 0;
     }
     ~ReadOnlyFolder()
     {
@@ -329,15 +332,16 @@ TEST(Startup, AReadOnlyCompanyFolderStopsTheStartUpWithAClearMessage)
     if (!readOnly.ok())
         GTEST_SKIP() << "no read-only mount on this machine";
     kvtest::ScriptedMessagesScope boxes;
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Hata"),
-                                          .text = QStringLiteral("Verilerinizin Bulunduğu ")
-                                                  + QDir::toNativeSeparators(program.companyFolder())
-                                                  + QStringLiteral(" Klasörüne Yazılamıyor!\r\rKlasör ya da içindeki veri "
-                                                                   "tabanı salt okunur, yazma izniniz yok ya da disk "
-                                                                   "yalnızca okunabilir durumda. Programı kullanabilmek "
-                                                                   "için bu klasöre yazma izni veriniz ya da verilerinizi "
-                                                                   "yazılabilir bir yere taşıyınız."),
-                                          .icon = ui::Icon::Error});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = QStringLiteral("Hata"),
+                          .text = QStringLiteral("Verilerinizin Bulunduğu ")
+                              + QDir::toNativeSeparators(program.companyFolder())
+                              + QStringLiteral(" Klasörüne Yazılamıyor!\r\rKlasör ya da içindeki veri "
+                                               "tabanı salt okunur, yazma izniniz yok ya da disk "
+                                               "yalnızca okunabilir durumda. Programı kullanabilmek "
+                                               "için bu klasöre yazma izni veriniz ya da verilerinizi "
+                                               "yazılabilir bir yere taşıyınız."),
+                          .icon = ui::Icon::Error});
     kvtest::RecordingStartupView view;
     core::Startup startup({}, view);
     EXPECT_EQ(startup.formShow(), core::ShowEnd::FolderReadOnly);
@@ -350,7 +354,7 @@ namespace {
 // Answers every box with one answer and notes whether "Hayır" was its default button.
 class QuestionRecorder : public ui::Messages {
 public:
-    explicit QuestionRecorder(ui::Answer answer) : answer_(answer), installer_(*this) {}
+    explicit QuestionRecorder(ui::Answer answer) : answer_(answer), installer_(*this) { }
     ui::Answer show(const ui::Message& message) override
     {
         titles << message.title;
@@ -387,7 +391,7 @@ TEST(Startup, DeletingTheActiveCompanyLeavesNothingOnItAndOpensTheChooserAtOnce)
         QuestionRecorder yes(ui::Answer::Yes);
         core::Data().isyeri().remove();
         ASSERT_EQ(yes.titles, QStringList{QStringLiteral("Dikkat")});
-        deletionDefaultedToNo = yes.defaultNo.value(0);  // the question defaults to "Hayır"
+        deletionDefaultedToNo = yes.defaultNo.value(0); // the question defaults to "Hayır"
     };
     services.companyChooser = [&] {
         calls << QStringLiteral("chooser");
@@ -418,14 +422,14 @@ TEST(Startup, ActivationStepsRunInTheirOrderAtEveryActivation)
     services.dailyRatePrompt = [&] { calls << QStringLiteral("rates"); };
     services.login = [&] {
         calls << QStringLiteral("login");
-        throw db::Error(QStringLiteral("login failed"));  // swallowed
+        throw db::Error(QStringLiteral("login failed")); // swallowed
     };
     services.applicationError = [&](const std::exception& e) { ADD_FAILURE() << e.what(); };
     core::Startup startup(services, view);
     startup.setToday([] { return QDate(2025, 3, 10); });
     ASSERT_EQ(startup.formShow(), core::ShowEnd::Completed);
     db::Table& settings = program.data().g_ayar();
-    startup.formActivate();  // makes the settings row: backup on, every day, never taken yet
+    startup.formActivate(); // makes the settings row: backup on, every day, never taken yet
     EXPECT_EQ(calls, (QStringList{QStringLiteral("backup"), QStringLiteral("rates")}));
 
     // "Program açılışında" (0): once in the run, not at every activation.
@@ -437,10 +441,10 @@ TEST(Startup, ActivationStepsRunInTheirOrderAtEveryActivation)
 
     // Login at start on, nobody logged in: no rate prompt, the login (its failure swallowed).
     calls.clear();
-    setField(settings, "PWD", QStringLiteral("yonetici-parolasi"));  // login needs a password
+    setField(settings, "PWD", QStringLiteral("yonetici-parolasi")); // login needs a password
     setField(settings, "ACILISTA_SIFRELEMEAKTIF", true);
     setField(program.data().i_ayar(), "LOGICAL4", true);
-    const int maximisedBefore = view.maximised;  // a new settings row has LOGICAL4 on already
+    const int maximisedBefore = view.maximised; // a new settings row has LOGICAL4 on already
     startup.formActivate();
     EXPECT_EQ(calls, QStringList{QStringLiteral("login")});
     EXPECT_EQ(view.maximised, maximisedBefore + 1);
@@ -465,15 +469,15 @@ TEST(Startup, TheBackupWindowsOwnClosingDoesNotStartAnotherBackup)
     kvtest::RecordingStartupView view;
     int backups = 0;
     core::StartupServices services;
-    services.automaticBackup = [&] { ++backups; };  // the backup fails: no date stored
+    services.automaticBackup = [&] { ++backups; }; // the backup fails: no date stored
     core::Startup startup(services, view);
     startup.setToday([] { return QDate(2025, 3, 10); });
     ASSERT_EQ(startup.formShow(), core::ShowEnd::Completed);
     startup.formActivate();
     EXPECT_EQ(backups, 1);
-    startup.formActivate();  // the window closed
+    startup.formActivate(); // the window closed
     EXPECT_EQ(backups, 1);
-    startup.formActivate();  // another screen closed later
+    startup.formActivate(); // another screen closed later
     EXPECT_EQ(backups, 2);
 }
 
@@ -495,7 +499,7 @@ TEST(Startup, DefaultCodeListsAreSeededOncePerCompany)
     groups.fieldByName(QStringLiteral("GRUPADI")).setAsString(QStringLiteral("BAYİ"));
     groups.post();
     startup.formActivate();
-    EXPECT_EQ(groups.recordCount(), 1);  // a table with rows gets nothing
+    EXPECT_EQ(groups.recordCount(), 1); // a table with rows gets nothing
     program.data().s_birim().open();
     EXPECT_EQ(program.data().s_birim().recordCount(), 19);
     program.data().s_birim().first();
@@ -520,8 +524,8 @@ TEST(Startup, AutomaticBackupIsDueByItsInterval)
         {true, today.addDays(-1), 1, false, true},
         {true, today.addDays(-6), 7, false, false},
         {true, today.addDays(-7), 7, true, true},
-        {true, today, 0, false, true},   // at program start ...
-        {true, today, 0, true, false},   // ... once in the run
+        {true, today, 0, false, true}, // at program start ...
+        {true, today, 0, true, false}, // ... once in the run
         {true, today.addDays(2), 1, false, false},
     };
     for (const Case& c : cases)

@@ -29,7 +29,7 @@ TEST(StateWords, WrittenOnceWithDefaultsAndReadBack)
     ASSERT_TRUE(core::writeDefaultStateWordsFile(root.path()));
     const core::StateWords edited = core::readStateWords(root.path());
     EXPECT_EQ(edited.word(3), QStringLiteral("Proforma"));
-    EXPECT_EQ(edited.word(2), QString());  // a missing key reads empty
+    EXPECT_EQ(edited.word(2), QString()); // a missing key reads empty
 }
 
 TEST(StateWords, ReadsUtf8AndWindows1254Alike)
@@ -50,8 +50,8 @@ TEST(StateWords, KeyOfAWordFoldsOnlyAsciiLetters)
         const char* word;
         const char* key;
     } cases[] = {
-        {"teklif", "3"}, {"TEKLİF", "0"}, {"AÇIK", "0"}, {"AçıK", "1"}, {"Tamamlandı", "66"},
-        {"tamamlandı", "66"}, {"bilinmeyen", "0"}, {"", "0"},
+        {"teklif", "3"},      {"TEKLİF", "0"},      {"AÇIK", "0"},       {"AçıK", "1"},
+        {"Tamamlandı", "66"}, {"tamamlandı", "66"}, {"bilinmeyen", "0"}, {"", "0"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(core::hesap_prm_kodu_dondur(words, QString::fromUtf8(c.word)), QLatin1String(c.key)) << c.word;

@@ -36,7 +36,8 @@ bool noneOpen(core::TData& data, std::initializer_list<const char*> views)
 Open groups(core::TData& data)
 {
     const auto production = {"u_grup", "uretim", "u_tmp", "u_hrkt", "uh_tmp", "uh_tmp2", "u_hrkt3"};
-    const auto instalments = {"taksit_2", "t_hrkt", "t_hrkt2", "t_hrkt3", "t_odeme", "t_odeme2", "tl_tmp", "rt_hrkt", "t_grup"};
+    const auto instalments = {"taksit_2", "t_hrkt", "t_hrkt2", "t_hrkt3", "t_odeme",
+                              "t_odeme2", "tl_tmp", "rt_hrkt", "t_grup"};
     const auto labels = {"bar_dzyn", "bar_dzyn2", "bar_bilgi", "bar_bilgi2", "bar_bilgi_arama"};
     auto state = [&](std::initializer_list<const char*> views, const char* group) {
         if (allOpen(data, views))
@@ -56,13 +57,10 @@ TEST(TableGroups, AtMostOneGroupIsOpenAfterEachWord)
         Open expected;
     };
     const std::vector<Step> steps = {
-        {kInstalments, {false, true, false}},  // uretim, open with the company, is closed too
-        {kProduction, {true, false, false}},
-        {kLabels, {false, false, true}},
-        {kInstalments, {false, true, false}},
-        {QStringLiteral("BAŞKA"), {false, true, false}},
-        {kLabels, {false, false, true}},
-        {kProduction, {true, false, false}},
+        {kInstalments, {false, true, false}}, // uretim, open with the company, is closed too
+        {kProduction, {true, false, false}},  {kLabels, {false, false, true}},
+        {kInstalments, {false, true, false}}, {QStringLiteral("BAŞKA"), {false, true, false}},
+        {kLabels, {false, false, true}},      {kProduction, {true, false, false}},
     };
     kvtest::ProgramFolderFixture program;
     core::TData& data = program.data();

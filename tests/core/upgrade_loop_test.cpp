@@ -14,7 +14,7 @@ const QString kNotice = QStringLiteral("YENİ ALANLAR EKLENECEK");
 
 // A loop whose repair raises the given message until `healAfter` steps have run (never: -1).
 struct FakeLoop {
-    explicit FakeLoop(QString m, int heal = -1) : message(std::move(m)), healAfter(heal) {}
+    explicit FakeLoop(QString m, int heal = -1) : message(std::move(m)), healAfter(heal) { }
 
     QString message;
     int healAfter = -1;
@@ -49,7 +49,7 @@ TEST(UpgradeLoop, MissingFieldsRunTheirStepUpToTheRowLimitThenShowTheCode)
         int passes;
         std::optional<int> code;
         QString closedFirst;
-        bool notices;  // before and after each step
+        bool notices; // before and after each step
     };
     const std::vector<Case> cases = {
         {LoopKind::Startup, QStringLiteral("c_hrkt: Field 'CEKSENETNO' not found"), UpgradeStep::CHrkt305, 9, 6543,
@@ -67,15 +67,15 @@ TEST(UpgradeLoop, MissingFieldsRunTheirStepUpToTheRowLimitThenShowTheCode)
          6667, QString(), true},
         {LoopKind::Startup, QStringLiteral("f_hrkt: Field 'HESAP_PRM' not found"), UpgradeStep::HesapPrmAlanlariniEkle,
          5, 6667, QString(), true},
-        {LoopKind::Startup, QStringLiteral("s_grup: Index does not exist. Index: i_sgrup_adi."), UpgradeStep::NameIndexes,
-         5, 6667, QString(), false},
+        {LoopKind::Startup, QStringLiteral("s_grup: Index does not exist. Index: i_sgrup_adi."),
+         UpgradeStep::NameIndexes, 5, 6667, QString(), false},
         // The chooser: at most six passes; rows 1 to 13 never show their code there.
         {LoopKind::Chooser, QStringLiteral("c_hrkt: Field 'CEKSENETNO' not found"), UpgradeStep::CHrkt305, 6,
          std::nullopt, QStringLiteral("c_hrkt"), false},
-        {LoopKind::Chooser, QStringLiteral("f_tmp: Field 'GIRIS_TURU' not found"), UpgradeStep::FTmp307, 6, std::nullopt,
-         QStringLiteral("f_tmp"), false},
-        {LoopKind::Chooser, QStringLiteral("cari: Field 'E_ULKE' not found"), UpgradeStep::EIslemCalIsyeri1_309, 5, 6648,
-         QStringLiteral("cari"), true},
+        {LoopKind::Chooser, QStringLiteral("f_tmp: Field 'GIRIS_TURU' not found"), UpgradeStep::FTmp307, 6,
+         std::nullopt, QStringLiteral("f_tmp"), false},
+        {LoopKind::Chooser, QStringLiteral("cari: Field 'E_ULKE' not found"), UpgradeStep::EIslemCalIsyeri1_309, 5,
+         6648, QStringLiteral("cari"), true},
         {LoopKind::Chooser, QStringLiteral("isyeri: Field 'E_FATURA_KULLAN' not found"), UpgradeStep::EIslemler1_309, 5,
          6548, QStringLiteral("isyeri"), true},
     };
@@ -90,17 +90,19 @@ TEST(UpgradeLoop, MissingFieldsRunTheirStepUpToTheRowLimitThenShowTheCode)
             }
         }
         if (c.code)
-            boxes->expectMessage(ui::Answer::Ok,
-                                 {.title = QString(),
-                                  .text = QStringLiteral("HATA KODU:%1 - Güncellemeye devam etmek için; PROGRAMI KAPATIP AÇINIZ..")
-                                              .arg(*c.code)});
+            boxes->expectMessage(
+                ui::Answer::Ok,
+                {.title = QString(),
+                 .text = QStringLiteral("HATA KODU:%1 - Güncellemeye devam etmek için; PROGRAMI KAPATIP AÇINIZ..")
+                             .arg(*c.code)});
         FakeLoop loop(c.message);
         const core::LoopResult result = loop.run(c.kind);
         EXPECT_EQ(result.passes, c.passes);
         EXPECT_EQ(result.code, c.code);
         EXPECT_EQ(result.end, c.code ? LoopEnd::CodeShown : LoopEnd::PassesUsed);
         EXPECT_EQ(loop.steps, std::vector<UpgradeStep>(std::size_t(c.passes), c.step));
-        EXPECT_EQ(loop.closed, c.closedFirst.isEmpty() ? QStringList() : QStringList(QVector<QString>(c.passes, c.closedFirst)));
+        EXPECT_EQ(loop.closed,
+                  c.closedFirst.isEmpty() ? QStringList() : QStringList(QVector<QString>(c.passes, c.closedFirst)));
         EXPECT_EQ(loop.closedAll, 0);
     }
 }
@@ -118,10 +120,10 @@ TEST(UpgradeLoop, ThePassAfterTheLastStepOpensTheTablesWithoutACode)
 
 TEST(UpgradeLoop, AnyOtherErrorClosesAllTablesAndShowsTheHelpForm)
 {
-    for (const QString& message : {QStringLiteral("c_hrkt: Field 'YENI_ALAN' not found"),
-                                   QStringLiteral("c_hrkt: Field 'CEKSENETNO' not found."),
-                                   QStringLiteral("stok: Index does not exist. Index: i_cinsi."),
-                                   QStringLiteral("disk I/O error")}) {
+    for (const QString& message :
+         {QStringLiteral("c_hrkt: Field 'YENI_ALAN' not found"),
+          QStringLiteral("c_hrkt: Field 'CEKSENETNO' not found."),
+          QStringLiteral("stok: Index does not exist. Index: i_cinsi."), QStringLiteral("disk I/O error")}) {
         SCOPED_TRACE(message.toStdString());
         kvtest::ScriptedMessagesScope boxes;
         FakeLoop loop(message);
@@ -130,8 +132,9 @@ TEST(UpgradeLoop, AnyOtherErrorClosesAllTablesAndShowsTheHelpForm)
         EXPECT_EQ(result.passes, 1);
         EXPECT_TRUE(loop.steps.empty());
         EXPECT_EQ(loop.closedAll, 1);
-        EXPECT_EQ(loop.helpForm, QStringList{QStringLiteral("Hata Mesajı : ") + message
-                                             + QStringLiteral("\r\rHata Sınıfı : db::Error")});
+        EXPECT_EQ(
+            loop.helpForm,
+            QStringList{QStringLiteral("Hata Mesajı : ") + message + QStringLiteral("\r\rHata Sınıfı : db::Error")});
     }
 }
 

@@ -30,11 +30,11 @@ TEST(UsersLogin, NamesAndPasswordsAsTheLoginPromptChecksThem)
 {
     struct Case {
         const char* what;
-        QString adminPassword;   // stored administrator password
+        QString adminPassword; // stored administrator password
         QString name;
         QString password;
         LoginResult expected;
-        bool isUser;             // accepted as the user "ali" (else the administrator)
+        bool isUser; // accepted as the user "ali" (else the administrator)
     };
     const std::vector<Case> cases = {
         {"administrator, right password", "Gizli1", "Yönetici", "Gizli1", LoginResult::Accepted, false},
@@ -199,7 +199,8 @@ TEST_F(ForgottenPassword, TheAnswerIsTypedInLowerCaseAndLetsANewPasswordBeSet)
     EXPECT_EQ(dialog.answerEdit()->text(), QStringLiteral("atatürk"));
     f.boxes->expectInput(QStringLiteral("Yeni1"), {});
     f.boxes->expectInput(QStringLiteral("Yeni1"), {});
-    f.boxes->expectMessage(ui::Answer::Ok, {QStringLiteral("Bilgi"), QStringLiteral("Yönetici Şifreniz Değiştirildi.")});
+    f.boxes->expectMessage(ui::Answer::Ok,
+                           {QStringLiteral("Bilgi"), QStringLiteral("Yönetici Şifreniz Değiştirildi.")});
     dialog.tamam();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(platform::appState().flag(core::sifre_sorusu_bilindi));
@@ -216,8 +217,9 @@ TEST_F(ForgottenPassword, ARepetitionThatDiffersKeepsTheOldPassword)
     dialog.answerEdit()->setText(QStringLiteral("atatürk"));
     f.boxes->expectInput(QStringLiteral("Yeni1"), {});
     f.boxes->expectInput(QStringLiteral("Yeni2"), {});
-    f.boxes->expectMessage(ui::Answer::Ok, {QStringLiteral("Uyarı"),
-                                            QStringLiteral("Şifre Değeriyle - Şifre Tekrar Değeri Birbirinden Farklı!")});
+    f.boxes->expectMessage(
+        ui::Answer::Ok,
+        {QStringLiteral("Uyarı"), QStringLiteral("Şifre Değeriyle - Şifre Tekrar Değeri Birbirinden Farklı!")});
     dialog.tamam();
     EXPECT_TRUE(core::verifyAdministratorPassword(f.settings(), QStringLiteral("Gizli1")));
     expectNoPasswordShown();

@@ -29,13 +29,13 @@
 
 namespace {
 
-const QStringList kTopMenus = {"&İşyeri", "&Ayarlar", "&Hakkında", "Stok", "Cari", "Kasa", "Fatura",
-                               "Döviz",   "Taksit",   "Üretim",    "E-Ticaret", "Parametreler"};
+const QStringList kTopMenus = {"&İşyeri", "&Ayarlar", "&Hakkında", "Stok",   "Cari",      "Kasa",
+                               "Fatura",  "Döviz",    "Taksit",    "Üretim", "E-Ticaret", "Parametreler"};
 
 struct MenuState {
-    bool menus;       // every top menu of the lock enabled
-    bool anyMenu;     // one of them enabled
-    bool userItems;   // "Kullanıcı K&aydı" and "Yetkilendirme" enabled
+    bool menus;     // every top menu of the lock enabled
+    bool anyMenu;   // one of them enabled
+    bool userItems; // "Kullanıcı K&aydı" and "Yetkilendirme" enabled
     bool loginItem;
     QString caption;
 };
@@ -50,7 +50,7 @@ MenuState stateOf(const Tmenu_F& menu)
     for (const QString& title : kTopMenus)
         s.anyMenu = s.anyMenu || core::topMenuEnabled(menu, title);
     s.userItems = menu.action(QStringLiteral("KullaniciKaydi1"))->isEnabled()
-                  && menu.action(QStringLiteral("Yetkilendirme1"))->isEnabled();
+        && menu.action(QStringLiteral("Yetkilendirme1"))->isEnabled();
     s.loginItem = menu.action(QStringLiteral("OturumAc1"))->isEnabled();
     s.caption = core::loginItemCaption(menu);
     return s;
@@ -144,8 +144,9 @@ TEST_F(MainFormUsers, ALoginUnlocksWritesTheLogRowAndLoadsTheRights)
     EXPECT_FALSE(core::topMenuEnabled(*menu, QStringLiteral("Fatura")));
     EXPECT_TRUE(core::topMenuEnabled(*menu, QStringLiteral("Stok")));
     EXPECT_EQ(ratePrompts, 1);
-    db::Query row(f.program.rootDatabase(),
-                  QStringLiteral("SELECT ADI, SOYADI, KLLNCNO, KULLKODU, OZELKODU, KAYITTARIHI, TARIH, SAAT FROM kontrol"));
+    db::Query row(
+        f.program.rootDatabase(),
+        QStringLiteral("SELECT ADI, SOYADI, KLLNCNO, KULLKODU, OZELKODU, KAYITTARIHI, TARIH, SAAT FROM kontrol"));
     row.open();
     ASSERT_EQ(row.recordCount(), 1);
     EXPECT_EQ(row.field(0).asString(), QStringLiteral("Ali"));
@@ -190,7 +191,7 @@ TEST_F(MainFormUsers, PostingTheOpeningPasswordSettingsLocksTheMainForm)
 {
     f.setSwitches(true, false);
     core::menu_kilit(f.data(), *menu);
-    core::menu_kilit(f.data(), *menu);  // unlocked: somebody is logged in
+    core::menu_kilit(f.data(), *menu); // unlocked: somebody is logged in
     ASSERT_TRUE(stateOf(*menu).menus);
     platform::FlagGuard screen(core::sifre_ayarlari_acik);
     db::Table& g = f.settings();
@@ -301,7 +302,7 @@ TEST_F(MainFormUsers, ProtectedCommandsNeedTheAdministratorPasswordWithLoginAtSt
 {
     f.setSwitches(true, false);
     core::menu_kilit(f.data(), *menu);
-    core::menu_kilit(f.data(), *menu);  // unlocked
+    core::menu_kilit(f.data(), *menu); // unlocked
     for (const char* item : {"KullaniciKaydi1", "Yetkilendirme1", "SifrelemeAyarlari1"}) {
         SCOPED_TRACE(item);
         whenPromptShows([](Tsifre_F& prompt) {
@@ -389,8 +390,9 @@ TEST_F(MainFormUsers, PasswordEditsNeverHoldTheStoredHash)
 
     // Only one of the two typed: refused, and nothing changes.
     typeInto(password, QStringLiteral("Yeni1"));
-    f.boxes->expectMessage(ui::Answer::Ok, {QStringLiteral("Uyarı"),
-                                            QStringLiteral("Parola Değeriyle - Parola Tekrar Değeri Birbirinden Farklı!")});
+    f.boxes->expectMessage(
+        ui::Answer::Ok,
+        {QStringLiteral("Uyarı"), QStringLiteral("Parola Değeriyle - Parola Tekrar Değeri Birbirinden Farklı!")});
     EXPECT_ANY_THROW(f.users().post());
     f.users().cancel();
     EXPECT_TRUE(password->text().isEmpty());
@@ -400,8 +402,9 @@ TEST_F(MainFormUsers, PasswordEditsNeverHoldTheStoredHash)
 TEST_F(MainFormUsers, TheAdministratorOfAnOlderFolderWithoutPasswordIsAskedOnce)
 {
     // An older folder: login at start on, no administrator password.
-    db::Query old(f.program.rootDatabase(), QStringLiteral("UPDATE g_ayar SET ACILISTA_SIFRELEMEAKTIF = 1, PWD = NULL, "
-                                                           "PWDTEKRAR = NULL, ALPHA2 = 'v4.00'"));
+    db::Query old(f.program.rootDatabase(),
+                  QStringLiteral("UPDATE g_ayar SET ACILISTA_SIFRELEMEAKTIF = 1, PWD = NULL, "
+                                 "PWDTEKRAR = NULL, ALPHA2 = 'v4.00'"));
     old.exec();
     f.settings().refresh();
     // Program writes of the settings row are not refused: the version stamp, a user's save.
@@ -422,6 +425,6 @@ TEST_F(MainFormUsers, TheAdministratorOfAnOlderFolderWithoutPasswordIsAskedOnce)
             f.boxes->expectMessage(ui::Answer::No, {QStringLiteral("Soru")});
         menu->runItem(QStringLiteral("OturumAc1"));
         EXPECT_EQ(core::loggedInUserName(), QStringLiteral("Yönetici"));
-        menu->runItem(QStringLiteral("OturumAc1"));  // logout
+        menu->runItem(QStringLiteral("OturumAc1")); // logout
     }
 }

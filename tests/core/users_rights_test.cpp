@@ -143,7 +143,7 @@ namespace {
 
 struct Guarded {
     const char* right;
-    const char* table;                 // company table
+    const char* table; // company table
     std::function<void(core::TData&)> operation;
 };
 
@@ -196,7 +196,7 @@ TEST(UsersRights, GuardedOperationsAreRefusedWithTheTableWordingAndWriteNothing)
             f.logIn(QStringLiteral("ali"), ali);
             const int before = f.rowCount(QString::fromLatin1(g.table), true);
             if (on) {
-                f.boxes->expectMessage(ui::Answer::No, {});  // a delete's own confirmation, when it asks
+                f.boxes->expectMessage(ui::Answer::No, {}); // a delete's own confirmation, when it asks
                 try {
                     g.operation(f.data());
                 } catch (const db::Abort&) {
@@ -209,13 +209,13 @@ TEST(UsersRights, GuardedOperationsAreRefusedWithTheTableWordingAndWriteNothing)
                 f.boxes->reset();
                 continue;
             }
-            f.boxes->expectMessage(ui::Answer::Ok, {QStringLiteral("YETKİNİZ YOK!"),
-                                                    core::rightRefusalText(QString::fromLatin1(g.right)),
-                                                    ui::Icon::Warning});
+            f.boxes->expectMessage(ui::Answer::Ok,
+                                   {QStringLiteral("YETKİNİZ YOK!"),
+                                    core::rightRefusalText(QString::fromLatin1(g.right)), ui::Icon::Warning});
             EXPECT_THROW(g.operation(f.data()), db::Abort);
             EXPECT_EQ(f.rowCount(QString::fromLatin1(g.table), true), before);
-            EXPECT_TRUE(core::rightRefusalText(QString::fromLatin1(g.right)).endsWith(
-                QStringLiteral("İşlemi İçin Yetkilendirilmemişsiniz.")));
+            EXPECT_TRUE(core::rightRefusalText(QString::fromLatin1(g.right))
+                            .endsWith(QStringLiteral("İşlemi İçin Yetkilendirilmemişsiniz.")));
         }
     }
 }
@@ -245,9 +245,10 @@ TEST(UsersRights, HandOffRoutersCheckTheSeeRightAgain)
     for (const char* item : {"FaturaListesi1", "aksitListesi1"})
         menu.setCommand(QString::fromLatin1(item), [&opened, item] { opened.push_back(QString::fromLatin1(item)); });
     platform::appState().setValue(core::acilacak_form_no, 3);
-    f.boxes->expectMessage(ui::Answer::Ok, {QStringLiteral("YETKİNİZ YOK!"),
-                                            QStringLiteral("Fatura Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz."),
-                                            ui::Icon::Warning});
+    f.boxes->expectMessage(ui::Answer::Ok,
+                           {QStringLiteral("YETKİNİZ YOK!"),
+                            QStringLiteral("Fatura Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz."),
+                            ui::Icon::Warning});
     menu.acilacak_form();
     EXPECT_TRUE(opened.empty());
     platform::appState().setValue(core::acilacak_form_no, 13);
@@ -262,8 +263,9 @@ TEST(UsersRights, CheckSeeRightRefusesWithTheTableText)
     f.setSwitches(true, true);
     f.setRights(ali, {QStringLiteral("S_G"), QStringLiteral("K_G")}, false);
     f.logIn(QStringLiteral("ali"), ali);
-    f.boxes->expectMessage(ui::Answer::Ok, {QStringLiteral("YETKİNİZ YOK!"),
-                                            QStringLiteral("Stok Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz.")});
+    f.boxes->expectMessage(
+        ui::Answer::Ok,
+        {QStringLiteral("YETKİNİZ YOK!"), QStringLiteral("Stok Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz.")});
     EXPECT_FALSE(core::checkSeeRight(QStringLiteral("S_G")));
     // A see-right without a text (the cash menu is only disabled) refuses silently.
     EXPECT_FALSE(core::checkSeeRight(QStringLiteral("K_G")));

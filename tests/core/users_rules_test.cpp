@@ -93,8 +93,9 @@ TEST(UsersRules, PasswordsAreStoredAsHashes)
     EXPECT_EQ(f.users().fieldByName(QStringLiteral("PAROLA")).asString(), stored);
     f.users().edit();
     f.users().fieldByName(QStringLiteral("PAROLA")).setAsString(QStringLiteral("Yeni1"));
-    f.boxes->expectMessage(ui::Answer::Ok,
-                           {QStringLiteral("Uyarı"), QStringLiteral("Parola Değeriyle - Parola Tekrar Değeri Birbirinden Farklı!")});
+    f.boxes->expectMessage(
+        ui::Answer::Ok,
+        {QStringLiteral("Uyarı"), QStringLiteral("Parola Değeriyle - Parola Tekrar Değeri Birbirinden Farklı!")});
     EXPECT_THROW(f.users().post(), db::Abort);
     f.users().cancel();
 }
@@ -157,7 +158,7 @@ TEST(UsersRules, ARightsChangePutsTheUserIntoEdit)
     rights.fieldByName(QStringLiteral("S_E")).setAsBoolean(false);
     EXPECT_TRUE(f.users().isEditing());
     EXPECT_TRUE(rights.isEditing());
-    f.users().post();  // posts the rights first
+    f.users().post(); // posts the rights first
     db::Query q(f.program.rootDatabase(), QStringLiteral("SELECT S_E FROM s_lst"));
     q.open();
     EXPECT_FALSE(q.field(0).asBoolean());

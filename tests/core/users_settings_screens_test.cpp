@@ -31,8 +31,9 @@ TEST(UsersSettingsScreens, ThePasswordScreenChecksWhileItShowsAndStoresHashes)
     EXPECT_TRUE(platform::appState().flag(core::sifre_ayarlari_acik));
     type(screen->edit(QStringLiteral("PWD")), QStringLiteral("Gizli1"));
     type(screen->edit(QStringLiteral("PWDTEKRAR")), QStringLiteral("gizli1"));
-    f.boxes->expectMessage(ui::Answer::Ok, {QStringLiteral("Uyarı"),
-                                            QStringLiteral("Şifre Değeriyle - Şifre Tekrar Değeri Birbirinden Farklı!")});
+    f.boxes->expectMessage(
+        ui::Answer::Ok,
+        {QStringLiteral("Uyarı"), QStringLiteral("Şifre Değeriyle - Şifre Tekrar Değeri Birbirinden Farklı!")});
     EXPECT_ANY_THROW(f.settings().post());
     type(screen->edit(QStringLiteral("PWDTEKRAR")), QStringLiteral("Gizli1"));
     // The answer is typed in lower case.
@@ -44,7 +45,8 @@ TEST(UsersSettingsScreens, ThePasswordScreenChecksWhileItShowsAndStoresHashes)
     EXPECT_TRUE(core::verifyRecoveryAnswer(f.settings(), QStringLiteral("ankara")));
     // Closing with a pending change asks; Cancel keeps the screen open, No drops the change.
     type(screen->edit(QStringLiteral("PWDSORU")), QStringLiteral("Sehir?"));
-    f.boxes->expectMessage(ui::Answer::Cancel, {QStringLiteral("Soru"), QStringLiteral("Değişiklikleri Kaydetmek İster Misiniz?")});
+    f.boxes->expectMessage(ui::Answer::Cancel,
+                           {QStringLiteral("Soru"), QStringLiteral("Değişiklikleri Kaydetmek İster Misiniz?")});
     screen->close();
     EXPECT_TRUE(screen->isVisible());
     f.boxes->expectMessage(ui::Answer::No, {QStringLiteral("Soru")});

@@ -20,8 +20,8 @@ using namespace dbtest;
 struct Bound {
     const char* name;
     QVariant value;
-    QString type;      // typeof() of the bound value
-    QByteArray bytes;  // its stored bytes
+    QString type;     // typeof() of the bound value
+    QByteArray bytes; // its stored bytes
 };
 
 QString repeated(const QString& piece, int times)
@@ -39,7 +39,7 @@ std::vector<Bound> boundValues()
     const QString nonCharacter(QChar(0xFFFF));
     const QString loneHigh = QString(QChar(0xD83D)) + "x";
     const QString loneLow = "x" + QString(QChar(0xDE00));
-    const QString longText = repeated(turkish, 2000);  // more than any statement's buffer keeps
+    const QString longText = repeated(turkish, 2000); // more than any statement's buffer keeps
     return {
         {"invalid", QVariant(), "null", {}},
         {"null text", QVariant(QString()), "text", {}},
@@ -191,7 +191,7 @@ TEST(BoundValues, ValuesBoundAgainAcrossLeasesReadBackAsBound)
         {QVariant(1), "1"},
         {QVariant(1.0), "1.0"},
         {QVariant(2.5), "2.5"},
-        {QVariant(qint64(0x4000000000000000)), "4611686018427387904"},  // the bits of 2.0
+        {QVariant(qint64(0x4000000000000000)), "4611686018427387904"}, // the bits of 2.0
         {QVariant(2.0), "2.0"},
         {QVariant(QString("Depo1")), "'Depo1'"},
         {QVariant(QString("Depo2")), "'Depo2'"},
@@ -214,7 +214,7 @@ TEST(BoundValues, ValuesBoundAgainAcrossLeasesReadBackAsBound)
         for (int i = 0; i < kPositions; ++i) {
             const int roll = next(10);
             if (roll < 2)
-                continue;  // left unbound: NULL
+                continue; // left unbound: NULL
             // Mostly the value of the lease before, as rows of one document bind them.
             const int choice = roll < 7 ? last[std::size_t(i)] : next(int(choices.size()));
             last[std::size_t(i)] = choice;

@@ -20,8 +20,11 @@ inline db::TableDef cardTable()
 {
     db::TableDef def;
     def.fileName = QStringLiteral("stok.DB");
-    def.columns = {column("AUTO_STOKNO", db::FieldType::AutoInc), alpha("KODU", 10), alpha("ADI", 20),
-                   column("FIYAT", db::FieldType::Number), column("AKTIF", db::FieldType::Logical),
+    def.columns = {column("AUTO_STOKNO", db::FieldType::AutoInc),
+                   alpha("KODU", 10),
+                   alpha("ADI", 20),
+                   column("FIYAT", db::FieldType::Number),
+                   column("AKTIF", db::FieldType::Logical),
                    column("KAYIT_TRH", db::FieldType::Date)};
     def.primaryKey = {QStringLiteral("AUTO_STOKNO")};
     def.indexes = {index("i_kodu", {"KODU"}), index("i_adi", {"ADI"}, true)};
@@ -33,10 +36,14 @@ inline db::TableDef movementTable()
 {
     db::TableDef def;
     def.fileName = QStringLiteral("s_hrkt.DB");
-    def.columns = {column("AUTO_HRKNO", db::FieldType::AutoInc), column("STOKNO", db::FieldType::Number),
-                   column("ISL_TRH", db::FieldType::Date),       column("ISL_SAAT", db::FieldType::Time),
-                   column("MIKTAR", db::FieldType::Number),      column("TUTAR_TUR", db::FieldType::Logical),
-                   alpha("DEPONO", 25),                          alpha("ACIKLAMA", 30)};
+    def.columns = {column("AUTO_HRKNO", db::FieldType::AutoInc),
+                   column("STOKNO", db::FieldType::Number),
+                   column("ISL_TRH", db::FieldType::Date),
+                   column("ISL_SAAT", db::FieldType::Time),
+                   column("MIKTAR", db::FieldType::Number),
+                   column("TUTAR_TUR", db::FieldType::Logical),
+                   alpha("DEPONO", 25),
+                   alpha("ACIKLAMA", 30)};
     def.primaryKey = {QStringLiteral("AUTO_HRKNO")};
     def.indexes = {index("i_stokno", {"STOKNO"}), index("i_isl_trh", {"ISL_TRH"}, false, true)};
     return def;

@@ -40,11 +40,11 @@ TEST(FieldFormat, FormatFloatLikeTheOldProgram)
         {"0.00 'TL'", 5, "5,00 TL"},
         {"0;-0;'sıfır'", 0, "sıfır"},
         {"", 1234.5, "1234,5"},
-        {",0.00;-,0.00", 999.995, "1.000,00"},  // the carry runs through every digit
+        {",0.00;-,0.00", 999.995, "1.000,00"}, // the carry runs through every digit
         {"000000.0000", 12.34567, "000012,3457"},
         {",0.00", 123456789012.345, "123.456.789.012,35"},
-        {"0.0000000000000000000", 1.5, "1,5000000000000000000"},  // more decimals than digits
-        {",0.00;-,0.00", 1234567890123456.25, "1.234.567.890.123.456,30"},  // 17 significant digits
+        {"0.0000000000000000000", 1.5, "1,5000000000000000000"},           // more decimals than digits
+        {",0.00;-,0.00", 1234567890123456.25, "1.234.567.890.123.456,30"}, // 17 significant digits
     };
     for (const Case& c : cases)
         EXPECT_EQ(db::format::formatFloat(QString::fromUtf8(c.format), c.value), QString::fromUtf8(c.text))
@@ -226,8 +226,9 @@ TEST_F(Fields, RefusedValuesAreToldByCaptionAndLeaveTheFieldAsItWas)
         {"MIKTAR", text("abc"),
          "\"Miktar\" alanına yazılan \"abc\" bir sayı değil. Sayılar 1.234,56 biçiminde yazılır: nokta binlikleri "
          "ayırır, virgül ondalık işaretidir."},
-        {"MIKTAR", text("1.00"), "\"Miktar\" alanına yazılan \"1.00\" bir sayı değil. Sayılar 1.234,56 biçiminde "
-                                 "yazılır: nokta binlikleri ayırır, virgül ondalık işaretidir."},
+        {"MIKTAR", text("1.00"),
+         "\"Miktar\" alanına yazılan \"1.00\" bir sayı değil. Sayılar 1.234,56 biçiminde "
+         "yazılır: nokta binlikleri ayırır, virgül ondalık işaretidir."},
         {"MIKTAR", text("1e308"),
          "\"Miktar\" alanına yazılan \"1e308\" çok büyük: bir sayı en çok 999.999.999.999.999 olabilir."},
         {"MIKTAR", number(-1e308),
@@ -261,7 +262,8 @@ TEST_F(Fields, RefusedValuesAreToldByCaptionAndLeaveTheFieldAsItWas)
     EXPECT_EQ(db::refusedValueText(" Miktarı : ", "x", db::RefusedAs::WholeNumber),
               QString::fromUtf8("\"Miktarı\" alanına yazılan \"x\" bir tam sayı değil."));
     EXPECT_EQ(db::refusedValueText(" ", "x", db::RefusedAs::WholeNumber),
-              QString::fromUtf8("Yazılan \"x\" bir tam sayı değil.")) << "without a caption";
+              QString::fromUtf8("Yazılan \"x\" bir tam sayı değil."))
+        << "without a caption";
     f("MIKTAR").setAsFloat(-999999999999999.0);
     EXPECT_EQ(f("MIKTAR").asFloat(), -999999999999999.0) << "the largest value below the limit is taken";
     hrkt.post();
@@ -359,8 +361,8 @@ TEST_F(Fields, OnChangeFiresOnEveryAssignmentAndOnValidateCanRefuse)
     f("MIKTAR").setAsFloat(2);
     EXPECT_THROW(f("MIKTAR").setAsFloat(-1), db::Error);
     f("MIKTAR").clear();
-    EXPECT_EQ(log, (QStringList{"validate 2", "change 2", "validate 2", "change 2", "validate -1", "validate ",
-                                "change "}));
+    EXPECT_EQ(log,
+              (QStringList{"validate 2", "change 2", "validate 2", "change 2", "validate -1", "validate ", "change "}));
     EXPECT_EQ(f("ACIKLAMA").asString(), "miktar ");
 }
 

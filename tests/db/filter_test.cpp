@@ -19,11 +19,11 @@ using testing::MemoryDb;
 FilterColumnResolver testResolver()
 {
     static const QHash<QString, FieldType> fields = {
-        {QStringLiteral("ID"), FieldType::AutoInc},     {QStringLiteral("NAME"), FieldType::Alpha},
-        {QStringLiteral("CITY"), FieldType::Alpha},     {QStringLiteral("NOTE"), FieldType::Memo},
-        {QStringLiteral("AMOUNT"), FieldType::Number},  {QStringLiteral("QTY"), FieldType::Long},
-        {QStringLiteral("FLAG"), FieldType::Logical},   {QStringLiteral("DAY"), FieldType::Date},
-        {QStringLiteral("CLOCK"), FieldType::Time},     {QStringLiteral("STAMP"), FieldType::Timestamp},
+        {QStringLiteral("ID"), FieldType::AutoInc},      {QStringLiteral("NAME"), FieldType::Alpha},
+        {QStringLiteral("CITY"), FieldType::Alpha},      {QStringLiteral("NOTE"), FieldType::Memo},
+        {QStringLiteral("AMOUNT"), FieldType::Number},   {QStringLiteral("QTY"), FieldType::Long},
+        {QStringLiteral("FLAG"), FieldType::Logical},    {QStringLiteral("DAY"), FieldType::Date},
+        {QStringLiteral("CLOCK"), FieldType::Time},      {QStringLiteral("STAMP"), FieldType::Timestamp},
         {QStringLiteral("PICTURE"), FieldType::Graphic}, {QStringLiteral("NOT"), FieldType::Alpha},
     };
     return [](const QString& name) -> std::optional<FilterColumn> {
@@ -68,8 +68,9 @@ public:
     QString ids(const QString& filterText, bool caseInsensitive)
     {
         const SqlCondition condition = Filter::parse(filterText).toSql(testResolver(), caseInsensitive);
-        return db.column(QStringLiteral("SELECT ID FROM t WHERE ") + condition.sql + QStringLiteral(" ORDER BY ID"),
-                         condition.binds)
+        return db
+            .column(QStringLiteral("SELECT ID FROM t WHERE ") + condition.sql + QStringLiteral(" ORDER BY ID"),
+                    condition.binds)
             .join(QLatin1Char(' '));
     }
 
@@ -79,7 +80,7 @@ public:
 struct Case {
     const char* filter;
     bool caseInsensitive;
-    const char* expected;  // row ids in order, blank separated
+    const char* expected; // row ids in order, blank separated
 };
 
 void runCases(FilterTable& table, std::initializer_list<Case> cases)
@@ -112,224 +113,236 @@ QString queryPlan(const MemoryDb& db, const SqlCondition& condition)
 
 TEST_F(FilterTable, EmptyFilterListsEveryRow)
 {
-    runCases(*this, {
-                        {"", false, "1 2 3 4 5 6 7 8 9 10"},
-                        {"   ", true, "1 2 3 4 5 6 7 8 9 10"},
-                    });
+    runCases(*this,
+             {
+                 {"", false, "1 2 3 4 5 6 7 8 9 10"},
+                 {"   ", true, "1 2 3 4 5 6 7 8 9 10"},
+             });
     EXPECT_TRUE(Filter::parse(QStringLiteral("  ")).isEmpty());
     EXPECT_EQ(Filter::parse(QString()).toSql(testResolver(), false).sql.toStdString(), "1");
 }
 
 TEST_F(FilterTable, TextEqualityAndBlankText)
 {
-    runCases(*this, {
-                        {"NAME='Ahmet'", false, "1"},
-                        {"NAME='Ahmet'", true, "1 2"},
-                        {"NAME<>'Ahmet'", false, "2 3 4 5 6 7 8 9 10"},  // blank differs from a value
-                        {"NAME<>'Ahmet'", true, "3 4 5 6 7 8 9 10"},
-                        {"NAME=''", false, "3 4"},                       // NULL and '' are both blank
-                        {"NAME<>''", false, "1 2 5 6 7 8 9 10"},
-                        {"NAME=null", false, "3 4"},
-                        {"NAME<>null", false, "1 2 5 6 7 8 9 10"},
-                        {"NAME = NULL", false, "3 4"},
-                        {"NAME='Ahmet '", false, ""},                    // blanks are data
-                        {"NOTE=''", false, "1 2 3 4 5 6 7 8 9 10"},
-                    });
+    runCases(*this,
+             {
+                 {"NAME='Ahmet'", false, "1"},
+                 {"NAME='Ahmet'", true, "1 2"},
+                 {"NAME<>'Ahmet'", false, "2 3 4 5 6 7 8 9 10"}, // blank differs from a value
+                 {"NAME<>'Ahmet'", true, "3 4 5 6 7 8 9 10"},
+                 {"NAME=''", false, "3 4"}, // NULL and '' are both blank
+                 {"NAME<>''", false, "1 2 5 6 7 8 9 10"},
+                 {"NAME=null", false, "3 4"},
+                 {"NAME<>null", false, "1 2 5 6 7 8 9 10"},
+                 {"NAME = NULL", false, "3 4"},
+                 {"NAME='Ahmet '", false, ""}, // blanks are data
+                 {"NOTE=''", false, "1 2 3 4 5 6 7 8 9 10"},
+             });
 }
 
 TEST_F(FilterTable, BeginsWithAndNotBeginsWith)
 {
-    runCases(*this, {
-                        {"NAME='Ahm*'", false, "1 10"},
-                        {"NAME='ahm*'", true, "1 2 10"},
-                        {"NAME<>'Ahm*'", false, "2 3 4 5 6 7 8 9"},
-                        {"NAME<>'ahm*'", true, "3 4 5 6 7 8 9"},
-                        {"NAME='F-*'", false, "8"},
-                        {"NAME<>'F-*'", false, "1 2 3 4 5 6 7 9 10"},  // blank rows do not begin with it
-                        {"NAME='*'", false, "1 2 3 4 5 6 7 8 9 10"},
-                        {"NAME<>'*'", false, ""},
-                        {"NAME='Ahmet Can*'", false, "10"},
-                        {"NAME='Ahmet Can and more*'", false, ""},      // longer than the value
-                        {"NAME='Şu*'", false, "9"},
-                        {"NAME='şU*'", true, "9"},
-                        {"NAME='A*t'", false, ""},                      // a star inside is data
-                    });
+    runCases(*this,
+             {
+                 {"NAME='Ahm*'", false, "1 10"},
+                 {"NAME='ahm*'", true, "1 2 10"},
+                 {"NAME<>'Ahm*'", false, "2 3 4 5 6 7 8 9"},
+                 {"NAME<>'ahm*'", true, "3 4 5 6 7 8 9"},
+                 {"NAME='F-*'", false, "8"},
+                 {"NAME<>'F-*'", false, "1 2 3 4 5 6 7 9 10"}, // blank rows do not begin with it
+                 {"NAME='*'", false, "1 2 3 4 5 6 7 8 9 10"},
+                 {"NAME<>'*'", false, ""},
+                 {"NAME='Ahmet Can*'", false, "10"},
+                 {"NAME='Ahmet Can and more*'", false, ""}, // longer than the value
+                 {"NAME='Şu*'", false, "9"},
+                 {"NAME='şU*'", true, "9"},
+                 {"NAME='A*t'", false, ""}, // a star inside is data
+             });
 }
 
 TEST_F(FilterTable, LikeSpecialsAreData)
 {
-    runCases(*this, {
-                        {"NAME='50%*'", false, "6"},
-                        {"NAME='50_*'", false, ""},
-                        {"NAME='50%_*'", true, "6"},
-                        {"NAME='%*'", false, ""},
-                        {"NAME='_*'", false, ""},
-                        {"NAME='50%_off'", false, "6"},
-                        {"NAME<>'50%*'", false, "1 2 3 4 5 7 8 9 10"},
-                    });
+    runCases(*this,
+             {
+                 {"NAME='50%*'", false, "6"},
+                 {"NAME='50_*'", false, ""},
+                 {"NAME='50%_*'", true, "6"},
+                 {"NAME='%*'", false, ""},
+                 {"NAME='_*'", false, ""},
+                 {"NAME='50%_off'", false, "6"},
+                 {"NAME<>'50%*'", false, "1 2 3 4 5 7 8 9 10"},
+             });
 }
 
 TEST_F(FilterTable, QuotesInsideValues)
 {
-    runCases(*this, {
-                        {"NAME='O''Neil'", false, "5"},
-                        {"NAME='O''N*'", false, "5"},
-                        {"NAME='o''neil'", true, "5"},
-                        // An apostrophe that cannot end the text is part of it.
-                        {"NAME='O'Neil'", false, "5"},
-                        {"NAME='O'Neil' AND CITY='ısparta'", false, "5"},
-                        {"(NAME='O'Neil')", false, "5"},
-                        // A quoted value that looks like syntax stays one value.
-                        {"NAME='x'' OR NAME<>''' ", false, ""},
-                        {"NAME='Ahmet'' OR ''1''=''1'", false, ""},
-                    });
+    runCases(*this,
+             {
+                 {"NAME='O''Neil'", false, "5"},
+                 {"NAME='O''N*'", false, "5"},
+                 {"NAME='o''neil'", true, "5"},
+                 // An apostrophe that cannot end the text is part of it.
+                 {"NAME='O'Neil'", false, "5"},
+                 {"NAME='O'Neil' AND CITY='ısparta'", false, "5"},
+                 {"(NAME='O'Neil')", false, "5"},
+                 // A quoted value that looks like syntax stays one value.
+                 {"NAME='x'' OR NAME<>''' ", false, ""},
+                 {"NAME='Ahmet'' OR ''1''=''1'", false, ""},
+             });
 }
 
 TEST_F(FilterTable, TurkishCaseInsensitive)
 {
-    runCases(*this, {
-                        {"CITY='istanbul'", true, "1 2"},
-                        {"CITY='İSTANBUL'", true, "1 2"},
-                        {"CITY='ISTANBUL'", true, ""},  // I is the capital of ı, not of i
-                        {"CITY='istanbul'", false, "2"},
-                        {"CITY='ISPARTA'", true, "4 5"},
-                        {"CITY='ısparta'", true, "4 5"},
-                        {"CITY='isparta'", true, ""},
-                        {"CITY='ISPARTA'", false, "4"},
-                        {"CITY='ÇORUM'", true, "6"},
-                        {"CITY='Ç*'", true, "6 7"},
-                        {"CITY='Ç*'", false, "6"},
-                        {"CITY='ığ*'", true, "8"},
-                        {"CITY='İğ*'", true, ""},
-                        {"CITY='İ*'", true, "1 2"},
-                        {"CITY='I*'", true, "4 5 8 10"},
-                        {"CITY='Ş*'", true, "9"},
-                    });
+    runCases(*this,
+             {
+                 {"CITY='istanbul'", true, "1 2"},
+                 {"CITY='İSTANBUL'", true, "1 2"},
+                 {"CITY='ISTANBUL'", true, ""}, // I is the capital of ı, not of i
+                 {"CITY='istanbul'", false, "2"},
+                 {"CITY='ISPARTA'", true, "4 5"},
+                 {"CITY='ısparta'", true, "4 5"},
+                 {"CITY='isparta'", true, ""},
+                 {"CITY='ISPARTA'", false, "4"},
+                 {"CITY='ÇORUM'", true, "6"},
+                 {"CITY='Ç*'", true, "6 7"},
+                 {"CITY='Ç*'", false, "6"},
+                 {"CITY='ığ*'", true, "8"},
+                 {"CITY='İğ*'", true, ""},
+                 {"CITY='İ*'", true, "1 2"},
+                 {"CITY='I*'", true, "4 5 8 10"},
+                 {"CITY='Ş*'", true, "9"},
+             });
 }
 
 TEST_F(FilterTable, TextOrderingFollowsTurkishAlphabet)
 {
-    runCases(*this, {
-                        // C < Ç < D: Çorum and çanakkale sort after C and before D.
-                        {"CITY>='Ç' AND CITY<'D'", true, "6 7"},
-                        // I < İ: Iğdır, Izmir, ISPARTA, ısparta before İSTANBUL.
-                        {"CITY<'İ' AND CITY>='I'", true, "4 5 8 10"},
-                        {"CITY>'S'", true, "9"},
-                        // A blank text is the empty text, before every other.
-                        {"CITY<'B'", true, "3"},
-                        {"NAME<='Ahmet'", false, "1 3 4 6 7"},  // digits before letters
-                        {"NAME<='Ahmet'", true, "1 2 3 4 6 7"},
-                        {"NAME>=''", false, "1 2 3 4 5 6 7 8 9 10"},
-                        {"NAME>''", false, "1 2 5 6 7 8 9 10"},
-                        {"NAME<''", false, ""},
-                        {"NAME<=''", false, "3 4"},
-                        {"NOT NAME<'Ahmet'", false, "1 2 5 8 9 10"},
-                        // A trailing star of an ordering comparison is data.
-                        {"NAME>='Ahmet*'", false, "5 8 9"},
-                    });
+    runCases(*this,
+             {
+                 // C < Ç < D: Çorum and çanakkale sort after C and before D.
+                 {"CITY>='Ç' AND CITY<'D'", true, "6 7"},
+                 // I < İ: Iğdır, Izmir, ISPARTA, ısparta before İSTANBUL.
+                 {"CITY<'İ' AND CITY>='I'", true, "4 5 8 10"},
+                 {"CITY>'S'", true, "9"},
+                 // A blank text is the empty text, before every other.
+                 {"CITY<'B'", true, "3"},
+                 {"NAME<='Ahmet'", false, "1 3 4 6 7"}, // digits before letters
+                 {"NAME<='Ahmet'", true, "1 2 3 4 6 7"},
+                 {"NAME>=''", false, "1 2 3 4 5 6 7 8 9 10"},
+                 {"NAME>''", false, "1 2 5 6 7 8 9 10"},
+                 {"NAME<''", false, ""},
+                 {"NAME<=''", false, "3 4"},
+                 {"NOT NAME<'Ahmet'", false, "1 2 5 8 9 10"},
+                 // A trailing star of an ordering comparison is data.
+                 {"NAME>='Ahmet*'", false, "5 8 9"},
+             });
 }
 
 TEST_F(FilterTable, NumbersAndBlankNumbers)
 {
-    runCases(*this, {
-                        {"AMOUNT=10", false, "1 10"},
-                        {"AMOUNT='10'", false, "1 10"},
-                        {"AMOUNT = 10.0", false, "1 10"},
-                        {"AMOUNT='1234,5'", false, "5"},
-                        {"AMOUNT=1234.5", false, "5"},
-                        {"AMOUNT='1.234,5'", false, "5"},  // Turkish grouping
-                        {"AMOUNT='1.234'", false, ""},     // a point alone is the decimal mark
-                        {"AMOUNT=-5.5", false, "4"},
-                        {"AMOUNT='-5,5'", false, "4"},
-                        {"AMOUNT < 0", false, "4"},
-                        {"AMOUNT <= 0", false, "2 4"},   // a blank amount is no value: not <= 0
-                        {"AMOUNT > 0", false, "1 5 6 8 9 10"},
-                        {"AMOUNT<>0", false, "1 3 4 5 6 7 8 9 10"},  // ... and it differs from 0
-                        {"AMOUNT<>'0'", false, "1 3 4 5 6 7 8 9 10"},
-                        {"AMOUNT=0", false, "2"},
-                        {"AMOUNT=null", false, "3 7"},
-                        {"AMOUNT<>null", false, "1 2 4 5 6 8 9 10"},
-                        {"AMOUNT=''", false, "3 7"},
-                        {"AMOUNT>='2' AND AMOUNT<='100'", false, "1 6 8 10"},
-                        {"QTY='7'", false, "5"},
-                        {"QTY>=.5", false, "1 5 6 8 9 10"},
-                        {"ID='5'", false, "5"},
-                        {"id<=2", false, "1 2"},
-                    });
+    runCases(*this,
+             {
+                 {"AMOUNT=10", false, "1 10"},
+                 {"AMOUNT='10'", false, "1 10"},
+                 {"AMOUNT = 10.0", false, "1 10"},
+                 {"AMOUNT='1234,5'", false, "5"},
+                 {"AMOUNT=1234.5", false, "5"},
+                 {"AMOUNT='1.234,5'", false, "5"}, // Turkish grouping
+                 {"AMOUNT='1.234'", false, ""},    // a point alone is the decimal mark
+                 {"AMOUNT=-5.5", false, "4"},
+                 {"AMOUNT='-5,5'", false, "4"},
+                 {"AMOUNT < 0", false, "4"},
+                 {"AMOUNT <= 0", false, "2 4"}, // a blank amount is no value: not <= 0
+                 {"AMOUNT > 0", false, "1 5 6 8 9 10"},
+                 {"AMOUNT<>0", false, "1 3 4 5 6 7 8 9 10"}, // ... and it differs from 0
+                 {"AMOUNT<>'0'", false, "1 3 4 5 6 7 8 9 10"},
+                 {"AMOUNT=0", false, "2"},
+                 {"AMOUNT=null", false, "3 7"},
+                 {"AMOUNT<>null", false, "1 2 4 5 6 8 9 10"},
+                 {"AMOUNT=''", false, "3 7"},
+                 {"AMOUNT>='2' AND AMOUNT<='100'", false, "1 6 8 10"},
+                 {"QTY='7'", false, "5"},
+                 {"QTY>=.5", false, "1 5 6 8 9 10"},
+                 {"ID='5'", false, "5"},
+                 {"id<=2", false, "1 2"},
+             });
 }
 
 TEST_F(FilterTable, BooleansQuotedAndUnquoted)
 {
-    runCases(*this, {
-                        {"FLAG=True", false, "1 5 7 10"},
-                        {"FLAG=TRUE", false, "1 5 7 10"},
-                        {"FLAG='TRUE'", false, "1 5 7 10"},
-                        {"FLAG='true'", false, "1 5 7 10"},
-                        // A blank Boolean reads False.
-                        {"FLAG=False", false, "2 3 4 6 8 9"},
-                        {"FLAG='FALSE'", false, "2 3 4 6 8 9"},
-                        {"FLAG<>TRUE", false, "2 3 4 6 8 9"},
-                        {"FLAG<>'True'", false, "2 3 4 6 8 9"},
-                        {"FLAG<>False", false, "1 5 7 10"},
-                        {"FLAG=null", false, "3 6 9"},
-                        {"FLAG <> null", false, "1 2 4 5 7 8 10"},
-                        {"NOT FLAG=True", false, "2 3 4 6 8 9"},
-                    });
+    runCases(*this,
+             {
+                 {"FLAG=True", false, "1 5 7 10"},
+                 {"FLAG=TRUE", false, "1 5 7 10"},
+                 {"FLAG='TRUE'", false, "1 5 7 10"},
+                 {"FLAG='true'", false, "1 5 7 10"},
+                 // A blank Boolean reads False.
+                 {"FLAG=False", false, "2 3 4 6 8 9"},
+                 {"FLAG='FALSE'", false, "2 3 4 6 8 9"},
+                 {"FLAG<>TRUE", false, "2 3 4 6 8 9"},
+                 {"FLAG<>'True'", false, "2 3 4 6 8 9"},
+                 {"FLAG<>False", false, "1 5 7 10"},
+                 {"FLAG=null", false, "3 6 9"},
+                 {"FLAG <> null", false, "1 2 4 5 7 8 10"},
+                 {"NOT FLAG=True", false, "2 3 4 6 8 9"},
+             });
 }
 
 TEST_F(FilterTable, DatesTimesAndTimestamps)
 {
-    runCases(*this, {
-                        {"DAY='15.01.2024'", false, "1"},
-                        {"DAY='1.1.2024'", false, "5"},
-                        {"DAY>='01.01.2024'", false, "1 2 5 10"},
-                        {"DAY<='31.12.2023'", false, "4"},  // blank dates are not before any date
-                        {"DAY<'01.01.2025'", false, "1 2 4 5 10"},
-                        {"DAY>='01.01.2024' AND DAY<='15.01.2024'", false, "1 5"},
-                        {"DAY<>'15.01.2024'", false, "2 3 4 5 6 7 8 9 10"},
-                        {"DAY=null", false, "3 6 7 8 9"},
-                        {"DAY=''", false, "3 6 7 8 9"},
-                        {"CLOCK>='08:30:00' AND CLOCK<='12:00:00'", false, "1 2 10"},
-                        {"CLOCK>='8:30'", false, "1 2 4 10"},
-                        {"CLOCK<'08:30:01'", false, "1 5"},
-                        {"CLOCK<=' 8:30:00'", false, "1 5"},  // as a masked time edit shows it
-                        // Rows before a moment given as date and time.
-                        {"((DAY<'15.01.2024') OR ((DAY='15.01.2024') AND (CLOCK<'09:00:00')))", false, "1 4 5"},
-                        {"STAMP='15.01.2024 08:30:00'", false, "1"},
-                        {"STAMP='01.02.2024'", false, "2"},
-                        {"STAMP>='01.01.2024'", false, "1 2"},
-                    });
+    runCases(*this,
+             {
+                 {"DAY='15.01.2024'", false, "1"},
+                 {"DAY='1.1.2024'", false, "5"},
+                 {"DAY>='01.01.2024'", false, "1 2 5 10"},
+                 {"DAY<='31.12.2023'", false, "4"}, // blank dates are not before any date
+                 {"DAY<'01.01.2025'", false, "1 2 4 5 10"},
+                 {"DAY>='01.01.2024' AND DAY<='15.01.2024'", false, "1 5"},
+                 {"DAY<>'15.01.2024'", false, "2 3 4 5 6 7 8 9 10"},
+                 {"DAY=null", false, "3 6 7 8 9"},
+                 {"DAY=''", false, "3 6 7 8 9"},
+                 {"CLOCK>='08:30:00' AND CLOCK<='12:00:00'", false, "1 2 10"},
+                 {"CLOCK>='8:30'", false, "1 2 4 10"},
+                 {"CLOCK<'08:30:01'", false, "1 5"},
+                 {"CLOCK<=' 8:30:00'", false, "1 5"}, // as a masked time edit shows it
+                 // Rows before a moment given as date and time.
+                 {"((DAY<'15.01.2024') OR ((DAY='15.01.2024') AND (CLOCK<'09:00:00')))", false, "1 4 5"},
+                 {"STAMP='15.01.2024 08:30:00'", false, "1"},
+                 {"STAMP='01.02.2024'", false, "2"},
+                 {"STAMP>='01.01.2024'", false, "1 2"},
+             });
 }
 
 TEST_F(FilterTable, ConnectivesAndParentheses)
 {
-    runCases(*this, {
-                        {"NAME='Ahmet' OR NAME='Şule'", false, "1 9"},
-                        {"NAME='Ahmet' or NAME='Şule' and FLAG=True", false, "1"},  // AND binds tighter
-                        {"(NAME='Ahmet' OR NAME='Şule') AND FLAG=False", false, "9"},
-                        {"(NAME='Ahmet' OR NAME='Şule') AND FLAG=null", false, "9"},
-                        {"(NAME='Ahmet' OR NAME='Şule') AND FLAG<>True", false, "9"},
-                        {"NOT (NAME='Ahmet' OR NAME='Şule')", false, "2 3 4 5 6 7 8 10"},
-                        {"NOT NOT NAME='Ahmet'", false, "1"},
-                        {"NOT NAME='Ahm*'", false, "2 3 4 5 6 7 8 9"},
-                        // Two-valued NOT: the complement includes the blank rows.
-                        {"NOT AMOUNT=10", false, "2 3 4 5 6 7 8 9"},
-                        {"NOT AMOUNT>0", false, "2 3 4 7"},
-                        {"NOT DAY>='01.01.2024'", false, "3 4 6 7 8 9"},
-                        {"NOT CITY='istanbul'", true, "3 4 5 6 7 8 9 10"},
-                        {"((AMOUNT>0)) AND (FLAG=True OR (QTY=2))", false, "1 5 8 10"},
-                    });
+    runCases(*this,
+             {
+                 {"NAME='Ahmet' OR NAME='Şule'", false, "1 9"},
+                 {"NAME='Ahmet' or NAME='Şule' and FLAG=True", false, "1"}, // AND binds tighter
+                 {"(NAME='Ahmet' OR NAME='Şule') AND FLAG=False", false, "9"},
+                 {"(NAME='Ahmet' OR NAME='Şule') AND FLAG=null", false, "9"},
+                 {"(NAME='Ahmet' OR NAME='Şule') AND FLAG<>True", false, "9"},
+                 {"NOT (NAME='Ahmet' OR NAME='Şule')", false, "2 3 4 5 6 7 8 10"},
+                 {"NOT NOT NAME='Ahmet'", false, "1"},
+                 {"NOT NAME='Ahm*'", false, "2 3 4 5 6 7 8 9"},
+                 // Two-valued NOT: the complement includes the blank rows.
+                 {"NOT AMOUNT=10", false, "2 3 4 5 6 7 8 9"},
+                 {"NOT AMOUNT>0", false, "2 3 4 7"},
+                 {"NOT DAY>='01.01.2024'", false, "3 4 6 7 8 9"},
+                 {"NOT CITY='istanbul'", true, "3 4 5 6 7 8 9 10"},
+                 {"((AMOUNT>0)) AND (FLAG=True OR (QTY=2))", false, "1 5 8 10"},
+             });
 }
 
 TEST_F(FilterTable, FieldNamesIgnoreCaseAndBlanksVary)
 {
-    runCases(*this, {
-                        {"name='Ahmet'", false, "1"},
-                        {"nAmE = 'Ahmet'", false, "1"},
-                        {"  NAME   <>   'Ahm*'   AND   FLAG=TRUE  ", false, "5 7"},
-                        {"FLAG=True AND(NAME='Şule'OR CITY='Izmir')", false, "10"},
-                        {"NOT='x' OR NOT NOT=''", false, ""},  // a field named NOT
-                    });
+    runCases(*this,
+             {
+                 {"name='Ahmet'", false, "1"},
+                 {"nAmE = 'Ahmet'", false, "1"},
+                 {"  NAME   <>   'Ahm*'   AND   FLAG=TRUE  ", false, "5 7"},
+                 {"FLAG=True AND(NAME='Şule'OR CITY='Izmir')", false, "10"},
+                 {"NOT='x' OR NOT NOT=''", false, ""}, // a field named NOT
+             });
 }
 
 TEST(FilterSql, BindsAreTypedForTheColumn)
@@ -357,7 +370,7 @@ TEST(FilterSql, BindsAreTypedForTheColumn)
 TEST(FilterQuote, QuotedTextParsesBackToTheSameValue)
 {
     for (const QString& value : {QStringLiteral("O'Neil"), QStringLiteral("'"), QStringLiteral("a'' AND b"),
-                                QStringLiteral("x' OR NAME<>'"), QStringLiteral(" ) ( "), QString()}) {
+                                 QStringLiteral("x' OR NAME<>'"), QStringLiteral(" ) ( "), QString()}) {
         SCOPED_TRACE(value.toStdString());
         const SqlCondition c =
             Filter::parse(QStringLiteral("NAME=") + quoteFilterText(value) + QStringLiteral(" AND CITY='a'"))
@@ -399,7 +412,7 @@ TEST(FilterErrors, TextsThatDoNotParse)
         {"AMOUNT=1.2.3", "not a number"},
         {"NAME=\"a\"", "unexpected character '\"'"},
         {"NAME=%1", "unexpected character '%' at position 6"},
-        {"AMOUNT=١٢", "unexpected character"},  // digits are ASCII digits
+        {"AMOUNT=١٢", "unexpected character"}, // digits are ASCII digits
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.filter);
@@ -436,13 +449,15 @@ TEST_F(FilterTable, AlternatingConnectivesUpToTheLimitRunInSqlite)
     const auto alternating = [](int levels) {
         QString text = QStringLiteral("NOT FLAG=True");
         for (int i = 0; i < levels; ++i)
-            text = QStringLiteral("NOT FLAG=True %1 (%2)").arg(i % 2 ? QStringLiteral("OR") : QStringLiteral("AND"), text);
+            text =
+                QStringLiteral("NOT FLAG=True %1 (%2)").arg(i % 2 ? QStringLiteral("OR") : QStringLiteral("AND"), text);
         return text;
     };
     // Rows whose flag is not true pass every level; the others fail every level.
     EXPECT_EQ(ids(alternating(filtersyntax::kMaxLevels), false).toStdString(), "2 3 4 6 8 9");
-    EXPECT_EQ(ids(QStringLiteral("NOT (") + alternating(filtersyntax::kMaxLevels) + QLatin1Char(')'), false).toStdString(),
-              "1 5 7 10");
+    EXPECT_EQ(
+        ids(QStringLiteral("NOT (") + alternating(filtersyntax::kMaxLevels) + QLatin1Char(')'), false).toStdString(),
+        "1 5 7 10");
     try {
         Filter::parse(alternating(filtersyntax::kMaxLevels + 1));
         ADD_FAILURE() << "parsed";
@@ -505,9 +520,9 @@ TEST_F(FilterTable, FieldAgainstFieldIsTwoValuedAndRefusesMixedKinds)
         {"AMOUNT", Op::Greater, "QTY", "1 5"},
         {"AMOUNT", Op::Less, "QTY", "4"},
         {"AMOUNT", Op::Equal, "QTY", "2 6 8 9 10"},
-        {"AMOUNT", Op::NotEqual, "QTY", "1 3 4 5 7"},  // blank against blank differs too
+        {"AMOUNT", Op::NotEqual, "QTY", "1 3 4 5 7"}, // blank against blank differs too
         {"amount", Op::LessOrEqual, "qty", "2 4 6 8 9 10"},
-        {"DAY", Op::GreaterOrEqual, "DAY", "1 2 4 5 10"},  // a row without a date has no value to compare
+        {"DAY", Op::GreaterOrEqual, "DAY", "1 2 4 5 10"}, // a row without a date has no value to compare
         {"CLOCK", Op::Less, "CLOCK", ""},
     };
     for (const FieldCase& c : cases) {
@@ -520,19 +535,17 @@ TEST_F(FilterTable, FieldAgainstFieldIsTwoValuedAndRefusesMixedKinds)
                       .toStdString(),
                   c.expected);
     }
-    const Filter joined = Filter::conjunction(
-        {Filter::parse(QStringLiteral("AMOUNT>5")), Filter::compareFields(QStringLiteral("AMOUNT"), Op::Greater,
-                                                                          QStringLiteral("QTY"))});
+    const Filter joined =
+        Filter::conjunction({Filter::parse(QStringLiteral("AMOUNT>5")),
+                             Filter::compareFields(QStringLiteral("AMOUNT"), Op::Greater, QStringLiteral("QTY"))});
     const SqlCondition both = joined.toSql(testResolver(), false);
     EXPECT_EQ(db.column(QStringLiteral("SELECT ID FROM t WHERE ") + both.sql, both.binds).join(QLatin1Char(' ')),
               QStringLiteral("1 5"));
 
     const FieldCase refused[] = {
-        {"NAME", Op::Equal, "CITY", "cannot be compared"},  // texts: a filter compares them with a value
-        {"AMOUNT", Op::Less, "DAY", "cannot be compared"},
-        {"DAY", Op::Less, "STAMP", "cannot be compared"},
-        {"AMOUNT", Op::BeginsWith, "QTY", "cannot be compared"},
-        {"FLAG", Op::Equal, "FLAG", "cannot be compared"},
+        {"NAME", Op::Equal, "CITY", "cannot be compared"}, // texts: a filter compares them with a value
+        {"AMOUNT", Op::Less, "DAY", "cannot be compared"},        {"DAY", Op::Less, "STAMP", "cannot be compared"},
+        {"AMOUNT", Op::BeginsWith, "QTY", "cannot be compared"},  {"FLAG", Op::Equal, "FLAG", "cannot be compared"},
         {"AMOUNT", Op::Less, "NOSUCH", "unknown field 'NOSUCH'"},
     };
     for (const FieldCase& c : refused) {
@@ -573,26 +586,28 @@ TEST_F(FilterTable, TextCriteriaAreServedByTheColumnsIndex)
     db.exec(QStringLiteral("CREATE INDEX t_city ON t (CITY COLLATE TR_NOCASE)"));
     for (const char* text : {"NAME='Ahm*'", "NAME='Ahmet'", "CITY='is*'", "CITY='İSTANBUL'"}) {
         for (const bool caseInsensitive : {false, true}) {
-            const SqlCondition condition = Filter::parse(QString::fromUtf8(text)).toSql(testResolver(), caseInsensitive);
+            const SqlCondition condition =
+                Filter::parse(QString::fromUtf8(text)).toSql(testResolver(), caseInsensitive);
             const QString plan = queryPlan(db, condition);
             EXPECT_TRUE(plan.contains(QLatin1String("SEARCH t USING"))) << text << " " << caseInsensitive << "\n"
-                                                                         << plan.toStdString();
+                                                                        << plan.toStdString();
         }
     }
-    runCases(*this, {
-                        {"NAME='Ahm*'", false, "1 10"},
-                        {"NAME='ahm*'", true, "1 2 10"},
-                        {"NAME<>'Ahm*'", false, "2 3 4 5 6 7 8 9"},
-                        {"NAME='Ahmet'", false, "1"},
-                        {"NAME='ahmet'", true, "1 2"},
-                        {"CITY='is*'", true, "1 2"},   // İSTANBUL, istanbul: i is the small İ
-                        {"CITY='IS*'", true, "4 5"},   // ISPARTA, ısparta: ı is the small I
-                        {"CITY='İS*'", false, "1"},
-                        {"CITY='İs*'", false, ""},
-                        {"CITY='istanbul'", true, "1 2"},
-                        {"CITY<>'istanbul'", true, "3 4 5 6 7 8 9 10"},
-                        {"NAME='Şu*'", false, "9"},
-                    });
+    runCases(*this,
+             {
+                 {"NAME='Ahm*'", false, "1 10"},
+                 {"NAME='ahm*'", true, "1 2 10"},
+                 {"NAME<>'Ahm*'", false, "2 3 4 5 6 7 8 9"},
+                 {"NAME='Ahmet'", false, "1"},
+                 {"NAME='ahmet'", true, "1 2"},
+                 {"CITY='is*'", true, "1 2"}, // İSTANBUL, istanbul: i is the small İ
+                 {"CITY='IS*'", true, "4 5"}, // ISPARTA, ısparta: ı is the small I
+                 {"CITY='İS*'", false, "1"},
+                 {"CITY='İs*'", false, ""},
+                 {"CITY='istanbul'", true, "1 2"},
+                 {"CITY<>'istanbul'", true, "3 4 5 6 7 8 9 10"},
+                 {"NAME='Şu*'", false, "9"},
+             });
 }
 
 } // namespace

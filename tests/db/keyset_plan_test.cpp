@@ -18,7 +18,7 @@ namespace {
 using namespace dbtest;
 
 constexpr int kDays = 400;
-constexpr int kPerDay = 40;  // a block of 64 rows ends inside a day: the keyset has both levels
+constexpr int kPerDay = 40; // a block of 64 rows ends inside a day: the keyset has both levels
 // What stepping one row of the view's statements costs the virtual machine, at most (its columns,
 // the range or filter test, the next entry of the index).
 constexpr int kStepsPerRow = 24;
@@ -118,8 +118,8 @@ protected:
 struct RangeCase {
     const char* name;
     const char* index;
-    bool filter;    // the days as a filter text, else as the view's range
-    bool backward;  // walked from the last row back
+    bool filter;   // the days as a filter text, else as the view's range
+    bool backward; // walked from the last row back
 };
 
 } // namespace
@@ -127,7 +127,7 @@ struct RangeCase {
 TEST_F(KeysetPlan, EveryBlockOfARangedWalkSeeksToItsAnchor)
 {
     const QDate from(2024, 2, 1);
-    const QDate to = from.addDays(300);  // 12,040 rows in the middle of 16,000
+    const QDate to = from.addDays(300); // 12,040 rows in the middle of 16,000
     const RangeCase cases[] = {
         {"range, forward", "i_isl_trh", false, false},
         {"range, backward", "i_isl_trh", false, true},
@@ -143,8 +143,9 @@ TEST_F(KeysetPlan, EveryBlockOfARangedWalkSeeksToItsAnchor)
         view.setIndexName(QLatin1String(c.index));
         view.open();
         if (c.filter) {
-            view.setFilter(QStringLiteral("ISL_TRH>='%1' AND ISL_TRH<='%2'")
-                               .arg(from.toString(QStringLiteral("dd.MM.yyyy")), to.toString(QStringLiteral("dd.MM.yyyy"))));
+            view.setFilter(
+                QStringLiteral("ISL_TRH>='%1' AND ISL_TRH<='%2'")
+                    .arg(from.toString(QStringLiteral("dd.MM.yyyy")), to.toString(QStringLiteral("dd.MM.yyyy"))));
             view.setFiltered(true);
         } else if (descending) {
             view.setRange({to}, {from});
@@ -166,7 +167,7 @@ TEST_F(KeysetPlan, EveryBlockOfARangedWalkSeeksToItsAnchor)
         }
         {
             int blocks = 0;
-            int worst = 0;  // steps beyond what the rows given explain, of the costliest statement
+            int worst = 0; // steps beyond what the rows given explain, of the costliest statement
             for (const StatementSteps::Run& run : runs) {
                 if (!run.sql.startsWith(QLatin1String("SELECT ")) || run.sql.startsWith(QLatin1String("SELECT COUNT"))
                     || !run.sql.contains(QLatin1String("LIMIT ?")))
@@ -188,9 +189,9 @@ TEST_F(KeysetPlan, EveryBlockOfARangedWalkSeeksToItsAnchor)
                                   .arg(from.toString(Qt::ISODate), to.toString(Qt::ISODate));
         // The view's order is its index's, then rowid; a walk back meets it reversed.
         const bool dateDown = descending != c.backward;
-        const QString orderBy = QStringLiteral("ISL_TRH%1, rowid%2")
-                                    .arg(dateDown ? QStringLiteral(" DESC") : QString(),
-                                         c.backward ? QStringLiteral(" DESC") : QString());
+        const QString orderBy =
+            QStringLiteral("ISL_TRH%1, rowid%2")
+                .arg(dateDown ? QStringLiteral(" DESC") : QString(), c.backward ? QStringLiteral(" DESC") : QString());
         EXPECT_EQ(ids, expected(where, orderBy));
     }
 }
@@ -200,7 +201,7 @@ namespace {
 struct JumpCase {
     const char* name;
     const char* index;
-    bool ranged;  // the view's range on its index field, else every row
+    bool ranged; // the view's range on its index field, else every row
 };
 
 } // namespace

@@ -48,7 +48,7 @@ TEST(LogCheckpoint, CommitsPastTheThresholdAreCheckpointedAndTheLogIsReused)
         qint64 largestLog = 0;
         for (int i = 0; i < kCommits; ++i) {
             run(handle, kCommit);
-            checkpointer.waitIdle();  // the program between two user actions
+            checkpointer.waitIdle(); // the program between two user actions
             largestLog = std::max(largestLog, QFileInfo(walPath).size());
         }
         EXPECT_GE(checkpointer.checkpointsRun(), 3);

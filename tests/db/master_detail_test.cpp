@@ -78,7 +78,7 @@ TEST_F(MasterDetail, MasterMovesPostThePendingDetailRow)
     ASSERT_TRUE(stok.locate("KODU", {"A"}));
     hrkt.insert();
     hrkt.fieldByName("MIKTAR").setAsFloat(7);
-    stok.next();  // the pending detail row is stored with the key of A
+    stok.next(); // the pending detail row is stored with the key of A
     EXPECT_EQ(hrkt.state(), db::DataSetState::Browse);
     stok.first();
     EXPECT_EQ(walk(hrkt, "MIKTAR"), (QStringList{"7"}));
@@ -175,7 +175,7 @@ struct PriceLinked {
         hrkt.setMasterSource(&source);
         hrkt.setMasterFields("FIYAT");
         hrkt.open();
-        stok.first();  // A: the movements of stock 1
+        stok.first(); // A: the movements of stock 1
         hrkt.afterScroll = [this](db::Table&) { ++detailScrolls; };
     }
     void setPrice(db::Table& view, double price)
@@ -197,8 +197,8 @@ TEST(MasterDetailLink, DetailFollowsEachKindOfChangeOfTheLinkedValue)
     struct Case {
         const char* change;
         std::function<void(PriceLinked&)> run;
-        QStringList quantities;  // the detail's rows afterwards
-        bool follows;            // whether the detail was moved to its first row
+        QStringList quantities; // the detail's rows afterwards
+        bool follows;           // whether the detail was moved to its first row
     };
     const std::vector<Case> cases = {
         {"an assignment in edit", [](PriceLinked& f) { f.setPrice(f.stok, 2); }, {"20"}, true},
@@ -207,20 +207,23 @@ TEST(MasterDetailLink, DetailFollowsEachKindOfChangeOfTheLinkedValue)
              f.setPrice(f.stok, 3);
              f.stok.post();
          },
-         {"30"}, true},
+         {"30"},
+         true},
         {"a cancel of the new value",
          [](PriceLinked& f) {
              f.setPrice(f.stok, 2);
              f.stok.cancel();
          },
-         {"10", "11"}, true},
+         {"10", "11"},
+         true},
         {"an insert (blank value)", [](PriceLinked& f) { f.stok.insert(); }, {}, true},
         {"a cancelled insert",
          [](PriceLinked& f) {
              f.stok.insert();
              f.stok.cancel();
          },
-         {"10", "11"}, true},
+         {"10", "11"},
+         true},
         {"a scroll", [](PriceLinked& f) { f.stok.next(); }, {"20"}, true},
         {"a refresh after another view changed the row",
          [](PriceLinked& f) {
@@ -229,7 +232,8 @@ TEST(MasterDetailLink, DetailFollowsEachKindOfChangeOfTheLinkedValue)
              f.stok2.post();
              f.stok.refresh();
          },
-         {"30"}, true},
+         {"30"},
+         true},
         {"a rollback of a posted value",
          [](PriceLinked& f) {
              db::Transaction transaction(f.temp.database());
@@ -237,7 +241,8 @@ TEST(MasterDetailLink, DetailFollowsEachKindOfChangeOfTheLinkedValue)
              f.stok.post();
              transaction.rollback();
          },
-         {"10", "11"}, true},
+         {"10", "11"},
+         true},
         {"a post with controls disabled, followed at the next read",
          [](PriceLinked& f) {
              f.stok.disableControls();
@@ -246,26 +251,29 @@ TEST(MasterDetailLink, DetailFollowsEachKindOfChangeOfTheLinkedValue)
              EXPECT_EQ(f.hrkt.fieldByName("MIKTAR").asString(), "20");
              f.stok.enableControls();
          },
-         {"20"}, true},
+         {"20"},
+         true},
         {"an edit of another field and its post",
          [](PriceLinked& f) {
              f.stok.edit();
              f.stok.fieldByName("KODU").setAsString("Z");
              f.stok.post();
          },
-         {"10", "11"}, false},
+         {"10", "11"},
+         false},
         {"an edit that assigns the same value",
          [](PriceLinked& f) {
              f.setPrice(f.stok, 1);
              f.stok.post();
          },
-         {"10", "11"}, false},
+         {"10", "11"},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);
         PriceLinked f;
         ASSERT_EQ(f.hrkt.recordCount(), 2);
-        f.hrkt.next();  // off the first row: a follow shows as a move back to it
+        f.hrkt.next(); // off the first row: a follow shows as a move back to it
         f.detailScrolls = 0;
         c.run(f);
         EXPECT_EQ(f.detailScrolls > 0, c.follows);

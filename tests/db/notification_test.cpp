@@ -89,9 +89,8 @@ TEST(Notifications, ListenersConnectedLaterHearEveryChange)
     addRow(stok, {{"KODU", "B"}});
 
     int fieldEvents = 0;
-    QObject::connect(&stok, &db::DataSet::dataEvent, [&](db::DataEvent event, db::Field*) {
-        fieldEvents += event == db::DataEvent::FieldChanged;
-    });
+    QObject::connect(&stok, &db::DataSet::dataEvent,
+                     [&](db::DataEvent event, db::Field*) { fieldEvents += event == db::DataEvent::FieldChanged; });
     db::Field* told = nullptr;
     QObject::connect(&source, &db::DataSource::recordChanged, [&](db::Field* field) { told = field; });
     stok.first();
@@ -111,9 +110,8 @@ TEST(Notifications, ListenersConnectedLaterHearEveryChange)
 
     // Held back while controls are disabled, then told once to every listener.
     int changed = 0;
-    QObject::connect(&stok, &db::DataSet::dataEvent, [&](db::DataEvent event, db::Field*) {
-        changed += event == db::DataEvent::DataSetChanged;
-    });
+    QObject::connect(&stok, &db::DataSet::dataEvent,
+                     [&](db::DataEvent event, db::Field*) { changed += event == db::DataEvent::DataSetChanged; });
     stok.disableControls();
     stok.first();
     stok.enableControls();

@@ -25,8 +25,9 @@ protected:
 
 TEST_F(Queries, ReadsWithPositionalAndNamedParameters)
 {
-    db::Query query(temp.database(), "SELECT STOKNO, SUM(MIKTAR) AS TOPLAM, MAX(ISL_TRH) AS SON, COUNT(*) "
-                                     "FROM s_hrkt WHERE STOKNO = ? AND ISL_TRH >= ? GROUP BY STOKNO",
+    db::Query query(temp.database(),
+                    "SELECT STOKNO, SUM(MIKTAR) AS TOPLAM, MAX(ISL_TRH) AS SON, COUNT(*) "
+                    "FROM s_hrkt WHERE STOKNO = ? AND ISL_TRH >= ? GROUP BY STOKNO",
                     "sorQ");
     query.addBindValue(1);
     query.addBindValue(QDate(2024, 1, 1));

@@ -53,10 +53,15 @@ TEST(Store, SchemaReadsBackAsItWasDefined)
 {
     db::TableDef keyed;
     keyed.fileName = "s_grup.db";
-    keyed.columns = {alpha("GRUP_ADI", 30), column("SIRA", db::FieldType::Short), column("TUTAR", db::FieldType::Money),
-                     column("ORAN", db::FieldType::Bcd), column("ADET", db::FieldType::Long),
-                     column("SAAT", db::FieldType::Time), column("ZAMAN", db::FieldType::Timestamp),
-                     column("NOT", db::FieldType::Memo), column("RESIM", db::FieldType::Graphic),
+    keyed.columns = {alpha("GRUP_ADI", 30),
+                     column("SIRA", db::FieldType::Short),
+                     column("TUTAR", db::FieldType::Money),
+                     column("ORAN", db::FieldType::Bcd),
+                     column("ADET", db::FieldType::Long),
+                     column("SAAT", db::FieldType::Time),
+                     column("ZAMAN", db::FieldType::Timestamp),
+                     column("NOT", db::FieldType::Memo),
+                     column("RESIM", db::FieldType::Graphic),
                      column("VERI", db::FieldType::Binary)};
     keyed.primaryKey = {"GRUP_ADI", "SIRA"};
     db::IndexDef unique = index("i_sgrup_adi", {"GRUP_ADI"}, true, true);
@@ -150,7 +155,7 @@ TEST(Store, WriteAheadLogBackupIsWholeAndAClosedFolderIsOneFile)
     auto rowsIn = [](const QString& file) {
         sqlite3* handle = nullptr;
         sqlite3_open_v2(file.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
-        db::turkish::registerOnHandle(handle);  // the indexes name the Turkish collations
+        db::turkish::registerOnHandle(handle); // the indexes name the Turkish collations
         sqlite3_stmt* statement = nullptr;
         int count = -1;
         if (sqlite3_prepare_v2(handle, "SELECT COUNT(*) FROM stok", -1, &statement, nullptr) == SQLITE_OK

@@ -9,7 +9,8 @@ TEST(TableBasics, InsertNavigateIndexLocateFilter)
 {
     db::TableDef def;
     def.fileName = "stok.DB";
-    def.columns = {column("AUTO_STOKNO", db::FieldType::AutoInc), alpha("KODU", 10), alpha("ADI", 20), column("FIYAT", db::FieldType::Number)};
+    def.columns = {column("AUTO_STOKNO", db::FieldType::AutoInc), alpha("KODU", 10), alpha("ADI", 20),
+                   column("FIYAT", db::FieldType::Number)};
     def.primaryKey = {"AUTO_STOKNO"};
     def.indexes = {index("i_adi", {"ADI"}, true)};
     TempDatabase temp({def});
@@ -27,18 +28,27 @@ TEST(TableBasics, InsertNavigateIndexLocateFilter)
     EXPECT_EQ(t.recordCount(), 5);
     t.first();
     QStringList order;
-    while (!t.eof()) { order << t.fieldByName("ADI").asString(); t.next(); }
+    while (!t.eof()) {
+        order << t.fieldByName("ADI").asString();
+        t.next();
+    }
     EXPECT_EQ(order.join(","), "elma,Armut,çilek,Cevız,dut");
     t.setIndexName("i_adi");
     t.first();
     order.clear();
-    while (!t.eof()) { order << t.fieldByName("ADI").asString(); t.next(); }
+    while (!t.eof()) {
+        order << t.fieldByName("ADI").asString();
+        t.next();
+    }
     EXPECT_EQ(order.join(","), "Armut,Cevız,çilek,dut,elma");
     t.last();
     EXPECT_EQ(t.fieldByName("ADI").asString(), "elma");
     EXPECT_EQ(t.recNo(), 5);
     order.clear();
-    while (!t.bof()) { order << t.fieldByName("ADI").asString(); t.prior(); }
+    while (!t.bof()) {
+        order << t.fieldByName("ADI").asString();
+        t.prior();
+    }
     EXPECT_EQ(order.join(","), "elma,dut,çilek,Cevız,Armut");
     t.findNearest({"Ç"});
     EXPECT_EQ(t.fieldByName("ADI").asString(), "çilek");

@@ -65,7 +65,7 @@ protected:
 
 struct EventCase {
     const char* name;
-    std::function<void(db::Table&)> prepare;  // not logged
+    std::function<void(db::Table&)> prepare; // not logged
     std::function<void(db::Table&)> act;
     QStringList expected;
 };
@@ -73,34 +73,61 @@ struct EventCase {
 TEST_F(TableEvents, FireInTheOrderOfTheOldDatasets)
 {
     const std::vector<EventCase> cases = {
-        {"open", [](db::Table& t) { t.close(); }, [](db::Table& t) { t.open(); },
+        {"open",
+         [](db::Table& t) { t.close(); },
+         [](db::Table& t) { t.open(); },
          {"BeforeOpen", "AfterOpen", "AfterScroll"}},
         {"close", nullptr, [](db::Table& t) { t.close(); }, {"BeforeClose", "AfterClose"}},
-        {"insert", nullptr, [](db::Table& t) { t.insert(); },
+        {"insert",
+         nullptr,
+         [](db::Table& t) { t.insert(); },
          {"BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert", "AfterScroll"}},
-        {"post an insert", [](db::Table& t) { t.insert(); t.fieldByName("KODU").setAsString("C"); },
-         [](db::Table& t) { t.post(); }, {"BeforePost", "AfterPost"}},
+        {"post an insert",
+         [](db::Table& t) {
+             t.insert();
+             t.fieldByName("KODU").setAsString("C");
+         },
+         [](db::Table& t) { t.post(); },
+         {"BeforePost", "AfterPost"}},
         {"edit", nullptr, [](db::Table& t) { t.edit(); }, {"BeforeEdit", "AfterEdit"}},
         {"edit while editing", [](db::Table& t) { t.edit(); }, [](db::Table& t) { t.edit(); }, {}},
-        {"cancel", [](db::Table& t) { t.edit(); }, [](db::Table& t) { t.cancel(); },
-         {"BeforeCancel", "AfterCancel"}},
+        {"cancel", [](db::Table& t) { t.edit(); }, [](db::Table& t) { t.cancel(); }, {"BeforeCancel", "AfterCancel"}},
         {"post in browse state", nullptr, [](db::Table& t) { t.post(); }, {}},
-        {"delete", nullptr, [](db::Table& t) { t.remove(); },
+        {"delete",
+         nullptr,
+         [](db::Table& t) { t.remove(); },
          {"BeforeDelete", "BeforeScroll", "AfterDelete", "AfterScroll"}},
-        {"delete in insert state cancels", [](db::Table& t) { t.insert(); }, [](db::Table& t) { t.remove(); },
+        {"delete in insert state cancels",
+         [](db::Table& t) { t.insert(); },
+         [](db::Table& t) { t.remove(); },
          {"BeforeCancel", "AfterCancel"}},
         {"next", nullptr, [](db::Table& t) { t.next(); }, {"BeforeScroll", "AfterScroll"}},
-        {"next at the end", [](db::Table& t) { t.last(); t.next(); }, [](db::Table& t) { t.next(); },
+        {"next at the end",
+         [](db::Table& t) {
+             t.last();
+             t.next();
+         },
+         [](db::Table& t) { t.next(); },
          {"BeforeScroll"}},
         {"first", nullptr, [](db::Table& t) { t.first(); }, {"BeforeScroll", "AfterScroll"}},
         {"moving off a modified record posts it",
-         [](db::Table& t) { t.edit(); t.fieldByName("ADI").setAsString("Ayva"); },
-         [](db::Table& t) { t.next(); }, {"BeforePost", "AfterPost", "BeforeScroll", "AfterScroll"}},
-        {"moving off an unmodified insert cancels it", [](db::Table& t) { t.insert(); },
-         [](db::Table& t) { t.first(); }, {"BeforeCancel", "AfterCancel", "BeforeScroll", "AfterScroll"}},
+         [](db::Table& t) {
+             t.edit();
+             t.fieldByName("ADI").setAsString("Ayva");
+         },
+         [](db::Table& t) { t.next(); },
+         {"BeforePost", "AfterPost", "BeforeScroll", "AfterScroll"}},
+        {"moving off an unmodified insert cancels it",
+         [](db::Table& t) { t.insert(); },
+         [](db::Table& t) { t.first(); },
+         {"BeforeCancel", "AfterCancel", "BeforeScroll", "AfterScroll"}},
         {"locate found", nullptr, [](db::Table& t) { t.locate("KODU", {"B"}); }, {"BeforeScroll", "AfterScroll"}},
         {"locate not found", nullptr, [](db::Table& t) { t.locate("KODU", {"X"}); }, {"BeforeScroll"}},
-        {"edit of an empty view inserts", [](db::Table& t) { t.setFilter("KODU='none'"); t.setFiltered(true); },
+        {"edit of an empty view inserts",
+         [](db::Table& t) {
+             t.setFilter("KODU='none'");
+             t.setFiltered(true);
+         },
          [](db::Table& t) { t.edit(); },
          {"BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert", "AfterScroll"}},
     };
@@ -126,13 +153,25 @@ TEST_F(TableEvents, AbortFromABeforeHandlerStopsTheOperationWithNothingWritten)
     };
     const std::vector<AbortCase> cases = {
         {"BeforeInsert", nullptr, [](db::Table& t) { t.insert(); }, db::DataSetState::Browse},
-        {"BeforePost", [](db::Table& t) { t.insert(); t.fieldByName("KODU").setAsString("N"); },
+        {"BeforePost",
+         [](db::Table& t) {
+             t.insert();
+             t.fieldByName("KODU").setAsString("N");
+         },
          [](db::Table& t) { t.post(); }, db::DataSetState::Insert},
-        {"BeforePost", [](db::Table& t) { t.edit(); t.fieldByName("KODU").setAsString("N"); },
+        {"BeforePost",
+         [](db::Table& t) {
+             t.edit();
+             t.fieldByName("KODU").setAsString("N");
+         },
          [](db::Table& t) { t.post(); }, db::DataSetState::Edit},
         {"BeforeEdit", nullptr, [](db::Table& t) { t.edit(); }, db::DataSetState::Browse},
         {"BeforeDelete", nullptr, [](db::Table& t) { t.remove(); }, db::DataSetState::Browse},
-        {"BeforeCancel", [](db::Table& t) { t.edit(); t.fieldByName("KODU").setAsString("N"); },
+        {"BeforeCancel",
+         [](db::Table& t) {
+             t.edit();
+             t.fieldByName("KODU").setAsString("N");
+         },
          [](db::Table& t) { t.cancel(); }, db::DataSetState::Edit},
         {"BeforeScroll", nullptr, [](db::Table& t) { t.next(); }, db::DataSetState::Browse},
         {"OnNewRecord", nullptr, [](db::Table& t) { t.insert(); }, db::DataSetState::Browse},

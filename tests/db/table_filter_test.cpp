@@ -23,10 +23,7 @@ protected:
         addRow(stok, {{"KODU", "4"}, {"AKTIF", true}});
         addRow(stok, {{"KODU", "5"}, {"ADI", QString::fromUtf8("ışık")}, {"AKTIF", false}});
     }
-    QString codes()
-    {
-        return walk(stok, "KODU").join(QString());
-    }
+    QString codes() { return walk(stok, "KODU").join(QString()); }
     testsupport::TempDatabase temp;
     db::Table stok;
 };
@@ -141,7 +138,8 @@ TEST_F(ViewFilters, JoinedFiltersKeepTheirTermsAndTheirOr)
     stok.setFilter(moment);
     stok.setFiltered(true);
     EXPECT_EQ(codes(), QStringLiteral("23"));
-    stok.setFilter(db::Filter::conjunction({db::Filter(), moment, db::Filter::allOf({{"KODU", Op::NotEqual, QStringLiteral("3")}})}));
+    stok.setFilter(db::Filter::conjunction(
+        {db::Filter(), moment, db::Filter::allOf({{"KODU", Op::NotEqual, QStringLiteral("3")}})}));
     EXPECT_EQ(codes(), QStringLiteral("2"));
     EXPECT_TRUE(stok.filter().contains(QStringLiteral(" OR ")));
     EXPECT_TRUE(db::Filter::conjunction({}).isEmpty());
@@ -159,7 +157,7 @@ TEST(RecordCheckCondition, TheFunctionSeesOnlyTheRowsTheConditionPasses)
         const char* depot;
     };
     const QVariant blank;
-    const Row rows[] = {{1, 5.0, "A"}, {2, 1.0, "A"},  {3, 7.0, "F-1"}, {4, 9.0, "B"},
+    const Row rows[] = {{1, 5.0, "A"},   {2, 1.0, "A"},     {3, 7.0, "F-1"}, {4, 9.0, "B"},
                         {5, blank, "B"}, {blank, 2.0, "C"}, {1, 1.0, "B"}};
     for (const Row& r : rows)
         addRow(moves, {{"STOKNO", r.card}, {"MIKTAR", r.quantity}, {"DEPONO", QString::fromLatin1(r.depot)}});
@@ -167,10 +165,12 @@ TEST(RecordCheckCondition, TheFunctionSeesOnlyTheRowsTheConditionPasses)
     int calls = 0;
     const db::Filter aboveCard =
         db::Filter::compareFields(QStringLiteral("MIKTAR"), db::FilterTerm::Op::Greater, QStringLiteral("STOKNO"));
-    moves.setRecordCheck(aboveCard, [&](db::Table& t) {
-        ++calls;
-        return !t.fieldByName("DEPONO").asString().startsWith(QLatin1String("F-"));
-    }, {QStringLiteral("DEPONO")});
+    moves.setRecordCheck(aboveCard,
+                         [&](db::Table& t) {
+                             ++calls;
+                             return !t.fieldByName("DEPONO").asString().startsWith(QLatin1String("F-"));
+                         },
+                         {QStringLiteral("DEPONO")});
     EXPECT_TRUE(moves.hasOnFilterRecord());
     EXPECT_EQ(walk(moves, "AUTO_HRKNO").join(' '), "1 2 3 4 5 6 7") << "a check applies only while filtered";
     moves.setFiltered(true);
@@ -196,8 +196,8 @@ TEST(RecordCheckCondition, TheFunctionSeesOnlyTheRowsTheConditionPasses)
     EXPECT_EQ(walk(moves, "AUTO_HRKNO").join(' '), "4");
 
     // A condition without a function; an unknown field keeps the old check.
-    moves.setRecordCheck(db::Filter::compareFields(QStringLiteral("MIKTAR"), db::FilterTerm::Op::LessOrEqual,
-                                                   QStringLiteral("STOKNO")));
+    moves.setRecordCheck(
+        db::Filter::compareFields(QStringLiteral("MIKTAR"), db::FilterTerm::Op::LessOrEqual, QStringLiteral("STOKNO")));
     EXPECT_EQ(walk(moves, "AUTO_HRKNO").join(' '), "1 2 7");
     EXPECT_THROW(moves.setRecordCheck(db::Filter::compareFields(QStringLiteral("MIKTAR"), db::FilterTerm::Op::Less,
                                                                 QStringLiteral("NOSUCH"))),
@@ -224,11 +224,13 @@ TEST(FirstRowAndCount, AFilterServedByAnIndexCountsInThePassThatFindsTheFirstRow
     db::Table moves(temp.database(), "s_hrkt.DB", "s_hrkt");
     moves.open();
     for (int i = 0; i < 40; ++i)
-        addRow(moves, {{"STOKNO", i % 4}, {"ISL_TRH", QDate(2024, 1, 1).addDays((i * 7) % 40)},
-                       {"DEPONO", i % 3 == 0 ? QStringLiteral("F-1") : QStringLiteral("A")}});
+        addRow(moves,
+               {{"STOKNO", i % 4},
+                {"ISL_TRH", QDate(2024, 1, 1).addDays((i * 7) % 40)},
+                {"DEPONO", i % 3 == 0 ? QStringLiteral("F-1") : QStringLiteral("A")}});
     struct Case {
         const char* filter;
-        bool check;  // the scrap depots left out by a record check
+        bool check; // the scrap depots left out by a record check
         const char* first;
         int count;
     };
@@ -245,9 +247,9 @@ TEST(FirstRowAndCount, AFilterServedByAnIndexCountsInThePassThatFindsTheFirstRow
         moves.setFiltered(false);
         moves.setFilter(QString::fromLatin1(c.filter));
         if (c.check)
-            moves.setOnFilterRecord([](db::Table& t) {
-                return !t.fieldByName("DEPONO").asString().startsWith(QLatin1String("F-"));
-            }, {QStringLiteral("DEPONO")});
+            moves.setOnFilterRecord(
+                [](db::Table& t) { return !t.fieldByName("DEPONO").asString().startsWith(QLatin1String("F-")); },
+                {QStringLiteral("DEPONO")});
         else
             moves.setOnFilterRecord({});
         moves.setFiltered(true);

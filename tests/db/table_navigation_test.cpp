@@ -20,8 +20,8 @@ db::TableDef keyTable()
 {
     db::TableDef def;
     def.fileName = QStringLiteral("keys.db");
-    def.columns = {column("AUTO_NO", db::FieldType::AutoInc), column("GRUP", db::FieldType::Number),
-                   alpha("ADI", 10), column("TRH", db::FieldType::Date)};
+    def.columns = {column("AUTO_NO", db::FieldType::AutoInc), column("GRUP", db::FieldType::Number), alpha("ADI", 10),
+                   column("TRH", db::FieldType::Date)};
     def.primaryKey = {QStringLiteral("AUTO_NO")};
     def.indexes = {index("i_grup_adi", {"GRUP", "ADI"}, true), index("i_grup_desc", {"GRUP", "ADI"}, false, true),
                    index("i_trh", {"TRH"})};
@@ -53,7 +53,8 @@ protected:
     // The rowids of the view in order, as plain SQL gives them.
     QList<qint64> expected(const QString& orderBy, const QString& where = QStringLiteral("1"))
     {
-        db::Query query(temp.database(), QStringLiteral("SELECT AUTO_NO FROM keys WHERE %1 ORDER BY %2").arg(where, orderBy));
+        db::Query query(temp.database(),
+                        QStringLiteral("SELECT AUTO_NO FROM keys WHERE %1 ORDER BY %2").arg(where, orderBy));
         query.open();
         QList<qint64> ids;
         for (; !query.eof(); query.next())
@@ -130,7 +131,8 @@ TEST_F(KeysetNavigation, WalksRecordNumbersAndGridReadsAgreeWithPlainSql)
 // field read on such a row (a hook, a detail link) and an edit of it see the whole stored row.
 TEST_F(KeysetNavigation, AWalkReadingChosenFieldsStillReadsEveryFieldRight)
 {
-    db::Query plain(temp.database(), QStringLiteral("SELECT AUTO_NO, ADI, TRH FROM keys ORDER BY GRUP, ADI COLLATE TR_NOCASE, AUTO_NO"));
+    db::Query plain(temp.database(),
+                    QStringLiteral("SELECT AUTO_NO, ADI, TRH FROM keys ORDER BY GRUP, ADI COLLATE TR_NOCASE, AUTO_NO"));
     plain.open();
     QStringList names;
     QStringList dates;
@@ -147,7 +149,7 @@ TEST_F(KeysetNavigation, AWalkReadingChosenFieldsStillReadsEveryFieldRight)
     for (view.first(); !view.eof(); view.next(), ++row) {
         ASSERT_LT(row, names.size());
         EXPECT_EQ(view.fieldByName("ADI").asString(), names[row]) << row;
-        if (row % 7 == 3) {  // a field not chosen
+        if (row % 7 == 3) { // a field not chosen
             EXPECT_EQ(view.fieldByName("TRH").asString(), dates[row]) << row;
         }
     }
@@ -242,8 +244,7 @@ TEST_F(KeysetNavigation, JumpsAndCountsUpToALimitUnderARecordCheckAgreeWithPlain
     const QString where = QStringLiteral("AUTO_NO % 3 <> 0");
     auto openView = [&](db::Table& view, const char* index) {
         view.setIndexName(index);
-        view.setOnFilterRecord([](db::Table& t) { return t.fieldByName("AUTO_NO").asInteger() % 3 != 0; },
-                               {"AUTO_NO"});
+        view.setOnFilterRecord([](db::Table& t) { return t.fieldByName("AUTO_NO").asInteger() % 3 != 0; }, {"AUTO_NO"});
         view.setFiltered(true);
         view.open();
     };
@@ -365,7 +366,7 @@ TEST_F(KeysetNavigation, ARecordCheckedViewAgreesWithAFullWalk)
     auto check = [](db::Table& t) {
         const QDate date = t.fieldByName("TRH").asDate();
         return (date.isValid() && date.day() % 3 != 0) || t.fieldByName("ADI").asString() == QString::fromUtf8("ç")
-               || t.fieldByName("GRUP").isNull();
+            || t.fieldByName("GRUP").isNull();
     };
     struct Case {
         const char* index;
@@ -439,9 +440,7 @@ TEST_F(KeysetNavigation, ARecordCheckSeesCalculatedFieldsAndItsFailureReachesThe
     doubled.kind = db::FieldKind::Calculated;
     doubled.type = db::FieldType::Number;
     view.setFieldDefs({db::FieldDef::data("AUTO_NO"), db::FieldDef::data("GRUP"), doubled});
-    view.onCalcFields = [](db::Table& t) {
-        t.fieldByName("IKI_KAT").setAsFloat(t.fieldByName("GRUP").asFloat() * 2);
-    };
+    view.onCalcFields = [](db::Table& t) { t.fieldByName("IKI_KAT").setAsFloat(t.fieldByName("GRUP").asFloat() * 2); };
     bool fail = false;
     view.setOnFilterRecord([&fail](db::Table& t) {
         if (fail)
@@ -488,7 +487,8 @@ TEST_F(KeysetNavigation, RangesAndKeySearchesFollowTheIndexDirection)
     EXPECT_FALSE(view.findKey({9}));
     view.findNearest({4, QString::fromUtf8("ç")});
     EXPECT_EQ(view.fieldByName("AUTO_NO").asInteger(),
-              expected("GRUP DESC, ADI COLLATE TR DESC, AUTO_NO", "GRUP < 4 OR (GRUP = 4 AND ADI COLLATE TR <= 'ç')").first());
+              expected("GRUP DESC, ADI COLLATE TR DESC, AUTO_NO", "GRUP < 4 OR (GRUP = 4 AND ADI COLLATE TR <= 'ç')")
+                  .first());
     view.findNearest({});
     EXPECT_EQ(view.recNo(), 1);
 }
@@ -499,8 +499,8 @@ protected:
     {
         stok.open();
         int code = 0;
-        for (const char* name : {"Şule", "cem", "Ümit", "ılık", "Çağrı", "Ozan", "İpek", "Can", "Öykü",
-                                 "Ilgaz", "ipek", "Sema", "Uğur"})
+        for (const char* name :
+             {"Şule", "cem", "Ümit", "ılık", "Çağrı", "Ozan", "İpek", "Can", "Öykü", "Ilgaz", "ipek", "Sema", "Uğur"})
             addRow(stok, {{"ADI", QString::fromUtf8(name)}, {"KODU", QString::number(++code)}});
     }
     testsupport::TempDatabase temp;
@@ -523,8 +523,14 @@ TEST_F(ViewTurkishOrder, FindNearestGoesToTheFirstRecordAtOrAfterTheKey)
         const char* key;
         const char* found;
     };
-    for (const Case& c : std::vector<Case>{{"ç", "Çağrı"}, {"C", "Can"}, {"İ", "İpek"}, {"I", "Ilgaz"},
-                                           {"ıl", "Ilgaz"}, {"ö", "Öykü"}, {"Sf", "Şule"}, {"Z", "Ümit"}}) {
+    for (const Case& c : std::vector<Case>{{"ç", "Çağrı"},
+                                           {"C", "Can"},
+                                           {"İ", "İpek"},
+                                           {"I", "Ilgaz"},
+                                           {"ıl", "Ilgaz"},
+                                           {"ö", "Öykü"},
+                                           {"Sf", "Şule"},
+                                           {"Z", "Ümit"}}) {
         SCOPED_TRACE(c.key);
         stok.findNearest({QString::fromUtf8(c.key)});
         EXPECT_EQ(stok.fieldByName("ADI").asString(), QString::fromUtf8(c.found));
@@ -539,7 +545,8 @@ TEST_F(ViewTurkishOrder, LocateIsExactUnlessToldOtherwise)
     EXPECT_FALSE(stok.locate("ADI", {"ozan"}));
     EXPECT_TRUE(stok.locate("ADI", {"OZAN"}, db::LocateOption::CaseInsensitive));
     EXPECT_EQ(stok.fieldByName("ADI").asString(), "Ozan");
-    EXPECT_TRUE(stok.locate("ADI", {QString::fromUtf8("ILI")}, db::LocateOption::CaseInsensitive | db::LocateOption::PartialKey));
+    EXPECT_TRUE(stok.locate("ADI", {QString::fromUtf8("ILI")},
+                            db::LocateOption::CaseInsensitive | db::LocateOption::PartialKey));
     EXPECT_EQ(stok.fieldByName("ADI").asString(), QString::fromUtf8("ılık"));
     EXPECT_TRUE(stok.locate("ADI;KODU", {"ipek", "11"}));
     EXPECT_EQ(stok.lookup("KODU", {"5"}, "ADI").toString(), QString::fromUtf8("Çağrı"));
@@ -555,11 +562,18 @@ TEST_F(ViewTurkishOrder, ExactLocateTellsApartTextsThatDifferOnlyInCaseOrDots)
 {
     struct Case {
         const char* typed;
-        const char* found;  // "" when no row has that text
+        const char* found; // "" when no row has that text
     };
-    for (const Case& c : std::vector<Case>{{"ipek", "ipek"}, {"İpek", "İpek"}, {"IPEK", ""}, {"Ipek", ""},
-                                           {"ıpek", ""}, {"Ilgaz", "Ilgaz"}, {"ılgaz", ""}, {"sema", ""},
-                                           {"Sema ", ""}, {"Sem", ""}}) {
+    for (const Case& c : std::vector<Case>{{"ipek", "ipek"},
+                                           {"İpek", "İpek"},
+                                           {"IPEK", ""},
+                                           {"Ipek", ""},
+                                           {"ıpek", ""},
+                                           {"Ilgaz", "Ilgaz"},
+                                           {"ılgaz", ""},
+                                           {"sema", ""},
+                                           {"Sema ", ""},
+                                           {"Sem", ""}}) {
         SCOPED_TRACE(c.typed);
         const bool found = stok.locate("ADI", {QString::fromUtf8(c.typed)});
         EXPECT_EQ(found, *c.found != 0);

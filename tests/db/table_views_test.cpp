@@ -37,10 +37,8 @@ struct StatementCounter {
 class ViewsOfOneTable : public ::testing::Test {
 protected:
     ViewsOfOneTable()
-        : temp({cardTable(), movementTable(), balanceTable()}),
-          hrkt(temp.database(), "s_hrkt.DB", "s_hrkt"),
-          hrkt2(temp.database(), "s_hrkt.db", "s_hrkt_2"),
-          bky(temp.database(), "sh_bky.db", "sh_bky")
+        : temp({cardTable(), movementTable(), balanceTable()}), hrkt(temp.database(), "s_hrkt.DB", "s_hrkt"),
+          hrkt2(temp.database(), "s_hrkt.db", "s_hrkt_2"), bky(temp.database(), "sh_bky.db", "sh_bky")
     {
         hrkt.open();
         hrkt2.open();
@@ -177,7 +175,7 @@ TEST_F(ViewsOfOneTable, RefreshLaterRereadsAtTheNextUse)
 {
     struct Case {
         const char* use;
-        std::function<void(db::Table&)> change;  // through the other view
+        std::function<void(db::Table&)> change; // through the other view
         std::function<QString(db::Table&)> read;
         QString expected;
     };

@@ -126,11 +126,12 @@ TEST_F(Transactions, AStatementWhoseJournalOutgrowsMemoryIsStored)
 // every page of every later post in it was written to a temporary file.
 TEST_F(Transactions, PostsInOneTransactionKeepTheirJournalsInMemory)
 {
-    db::Query(temp.database(), "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
-                               "INSERT INTO stok (KODU, ADI, FIYAT) SELECT 'K' || i, 'Kart adı ' || i, 0 FROM n")
+    db::Query(temp.database(),
+              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+              "INSERT INTO stok (KODU, ADI, FIYAT) SELECT 'K' || i, 'Kart adı ' || i, 0 FROM n")
         .exec();
     hrkt.afterPost = [&](db::Table& t) {
-        if (t.fieldByName("MIKTAR").asFloat() == 1)  // the first post's rules touch every card
+        if (t.fieldByName("MIKTAR").asFloat() == 1) // the first post's rules touch every card
             db::Query(temp.database(), "UPDATE stok SET FIYAT = FIYAT + 1 WHERE KODU <> 'A'").exec();
         stok.locate("KODU", {"A"});
         stok.edit();
@@ -202,9 +203,9 @@ TEST_F(Transactions, WritesOutsideATransactionAreStoredWhenTheyReturn)
 // are one level: a failure anywhere stores none of it and leaves the record in edit as it was.
 TEST_F(Transactions, APostAndItsRulesAreStoredTogetherOrNotAtAll)
 {
-    int failAt = 0;  // 1: before the write, 2: after it
+    int failAt = 0; // 1: before the write, 2: after it
     hrkt.beforePost = [&](db::Table&) {
-        addRow(stok, {{"KODU", "COUNTER"}});  // a rule that writes another table first
+        addRow(stok, {{"KODU", "COUNTER"}}); // a rule that writes another table first
         if (failAt == 1)
             throw std::runtime_error("refused");
     };
@@ -305,7 +306,7 @@ TEST_F(Transactions, ANestedPostsFailureRollsTheOuterPostBackWhole)
         SCOPED_TRACE(int(c.caught));
         stok.afterPost = [](db::Table&) { throw std::runtime_error("card totals failed"); };
         hrkt.afterPost = [&](db::Table&) {
-            addRow(stok, {{"KODU", "COUNTER"}});  // the nested post fails after its write
+            addRow(stok, {{"KODU", "COUNTER"}}); // the nested post fails after its write
         };
         if (c.caught != Catch::No)
             hrkt.afterPost = [&](db::Table&) {

@@ -53,7 +53,7 @@ TEST(TurkishCase, UpperLowerAndFoldUseTheTurkishPairs)
     // One character stays one character: ß has no single capital, a non-BMP character is kept whole.
     EXPECT_EQ(turkish::upper(QString::fromUtf8("straße")), QString::fromUtf8("STRAßE"));
     EXPECT_EQ(turkish::upper(QString::fromUtf8("a😀i")), QString::fromUtf8("A😀İ"));
-    EXPECT_EQ(turkish::lower(QString::fromUtf8("𐐀")), QString::fromUtf8("𐐨"));  // Deseret, outside the BMP
+    EXPECT_EQ(turkish::lower(QString::fromUtf8("𐐀")), QString::fromUtf8("𐐨")); // Deseret, outside the BMP
 }
 
 // Outside the Turkish pairs, every character maps as Qt's Unicode tables say (one character each).
@@ -63,37 +63,74 @@ TEST(TurkishCase, OtherCharactersFollowUnicode)
         if (c == u'i' || c == u'I' || c == 0x0130 || c == 0x0131 || QChar::isSurrogate(c))
             continue;
         const QString one(QChar(static_cast<char16_t>(c)));
-        ASSERT_EQ(turkish::upper(one), QString(QChar(static_cast<char16_t>(QChar::toUpper(c))))) << std::hex << static_cast<unsigned>(c);
-        ASSERT_EQ(turkish::lower(one), QString(QChar(static_cast<char16_t>(QChar::toLower(c))))) << std::hex << static_cast<unsigned>(c);
+        ASSERT_EQ(turkish::upper(one), QString(QChar(static_cast<char16_t>(QChar::toUpper(c)))))
+            << std::hex << static_cast<unsigned>(c);
+        ASSERT_EQ(turkish::lower(one), QString(QChar(static_cast<char16_t>(QChar::toLower(c)))))
+            << std::hex << static_cast<unsigned>(c);
     }
 }
 
 struct OrderCase {
     const char* a;
     const char* b;
-    int caseSensitive;    // sign of compare(a, b)
-    int caseInsensitive;  // sign of compare(a, b, CaseInsensitive)
+    int caseSensitive;   // sign of compare(a, b)
+    int caseInsensitive; // sign of compare(a, b, CaseInsensitive)
 };
 
 const OrderCase kOrderCases[] = {
     // The alphabet: each Turkish letter right after its base letter.
-    {"c", "ç", -1, -1}, {"ç", "d", -1, -1}, {"g", "ğ", -1, -1}, {"ğ", "h", -1, -1},
-    {"h", "ı", -1, -1}, {"ı", "i", -1, -1}, {"i", "j", -1, -1}, {"o", "ö", -1, -1},
-    {"ö", "p", -1, -1}, {"s", "ş", -1, -1}, {"ş", "t", -1, -1}, {"u", "ü", -1, -1},
-    {"ü", "v", -1, -1}, {"I", "İ", -1, -1}, {"Ç", "D", -1, -1}, {"Z", "ç", 1, 1},
+    {"c", "ç", -1, -1},
+    {"ç", "d", -1, -1},
+    {"g", "ğ", -1, -1},
+    {"ğ", "h", -1, -1},
+    {"h", "ı", -1, -1},
+    {"ı", "i", -1, -1},
+    {"i", "j", -1, -1},
+    {"o", "ö", -1, -1},
+    {"ö", "p", -1, -1},
+    {"s", "ş", -1, -1},
+    {"ş", "t", -1, -1},
+    {"u", "ü", -1, -1},
+    {"ü", "v", -1, -1},
+    {"I", "İ", -1, -1},
+    {"Ç", "D", -1, -1},
+    {"Z", "ç", 1, 1},
     // Q, W, X at their Latin places.
-    {"p", "q", -1, -1}, {"q", "r", -1, -1}, {"v", "w", -1, -1}, {"w", "x", -1, -1}, {"x", "y", -1, -1},
+    {"p", "q", -1, -1},
+    {"q", "r", -1, -1},
+    {"v", "w", -1, -1},
+    {"w", "x", -1, -1},
+    {"x", "y", -1, -1},
     // Case: equal when ignored; otherwise upper case first.
-    {"A", "a", -1, 0}, {"i", "İ", 1, 0}, {"ı", "I", 1, 0}, {"ç", "Ç", 1, 0}, {"i", "I", 1, 1},
-    {"İSTANBUL", "istanbul", -1, 0}, {"ISPARTA", "ısparta", -1, 0},
+    {"A", "a", -1, 0},
+    {"i", "İ", 1, 0},
+    {"ı", "I", 1, 0},
+    {"ç", "Ç", 1, 0},
+    {"i", "I", 1, 1},
+    {"İSTANBUL", "istanbul", -1, 0},
+    {"ISPARTA", "ısparta", -1, 0},
     // The letters decide before case does.
-    {"ab", "Aa", 1, 1}, {"Ab", "aa", 1, 1}, {"aB", "Ab", 1, 0},
+    {"ab", "Aa", 1, 1},
+    {"Ab", "aa", 1, 1},
+    {"aB", "Ab", 1, 0},
     // Lengths, blanks, digits, other characters.
-    {"", "", 0, 0}, {"", "a", -1, -1}, {"a", "ab", -1, -1}, {"Ahmet Can", "Ahmet*", -1, -1},
-    {"1", "a", -1, -1}, {" ", "0", -1, -1}, {"10", "2", -1, -1}, {"z", "é", -1, -1}, {"é", "É", 1, 0},
+    {"", "", 0, 0},
+    {"", "a", -1, -1},
+    {"a", "ab", -1, -1},
+    {"Ahmet Can", "Ahmet*", -1, -1},
+    {"1", "a", -1, -1},
+    {" ", "0", -1, -1},
+    {"10", "2", -1, -1},
+    {"z", "é", -1, -1},
+    {"é", "É", 1, 0},
     // Two-byte characters sharing their first byte in UTF-8 (Ç ç ö ü / ı İ).
-    {"ç", "ö", -1, -1}, {"xü", "xö", 1, 1}, {"ı", "İ", -1, -1}, {"aç", "aç", 0, 0}, {"Ç", "ç", -1, 0},
-    {"şule", "şule", 0, 0}, {"şulea", "şule", 1, 1},
+    {"ç", "ö", -1, -1},
+    {"xü", "xö", 1, 1},
+    {"ı", "İ", -1, -1},
+    {"aç", "aç", 0, 0},
+    {"Ç", "ç", -1, 0},
+    {"şule", "şule", 0, 0},
+    {"şulea", "şule", 1, 1},
 };
 
 TEST(TurkishOrder, PairsCompareByTheAlphabetThenCase)
@@ -152,7 +189,7 @@ TEST(TurkishOrder, IsATotalOrderAndAgreesAcrossEncodings)
 TEST(TurkishOrder, MalformedUtf8DoesNotBreakTheOrder)
 {
     const std::string_view bad("a\xC3", 2);
-    const std::string_view good("a\xC3\xA7", 3);  // aç
+    const std::string_view good("a\xC3\xA7", 3); // aç
     EXPECT_NE(turkish::compareUtf8(bad, good), 0);
     EXPECT_EQ(sign(turkish::compareUtf8(bad, good)), -sign(turkish::compareUtf8(good, bad)));
     EXPECT_EQ(turkish::compareUtf8(std::string_view("\xFF\xFE", 2), std::string_view("\xFF\xFE", 2)), 0);
@@ -171,10 +208,10 @@ public:
 
 TEST_F(TurkishSql, OrderByCollateTr)
 {
-    const QStringList expected = QString::fromUtf8(
-                                     "10 2 Cam cam Çanta çanta dal gül ğubar hal Ilık ılık ırmak İpek ipek iz ok Öz öz "
-                                     "pul quiz rüzgar su şu ufuk üzüm vazo wifi xenon yol zil émile")
-                                     .split(QLatin1Char(' '));
+    const QStringList expected =
+        QString::fromUtf8("10 2 Cam cam Çanta çanta dal gül ğubar hal Ilık ılık ırmak İpek ipek iz ok Öz öz "
+                          "pul quiz rüzgar su şu ufuk üzüm vazo wifi xenon yol zil émile")
+            .split(QLatin1Char(' '));
     QStringList shuffled = expected;
     std::reverse(shuffled.begin(), shuffled.end());
     std::swap(shuffled[3], shuffled[17]);
@@ -208,7 +245,7 @@ TEST_F(TurkishSql, UniqueIndexesFollowTheCollation)
 {
     db.exec(QStringLiteral("CREATE TABLE u (A TEXT COLLATE TR UNIQUE, B TEXT COLLATE TR_NOCASE UNIQUE)"));
     db.exec(QStringLiteral("INSERT INTO u VALUES ('istanbul', 'istanbul')"));
-    db.exec(QStringLiteral("INSERT INTO u VALUES ('İstanbul', 'Istanbul')"));  // I is not the capital of i
+    db.exec(QStringLiteral("INSERT INTO u VALUES ('İstanbul', 'Istanbul')")); // I is not the capital of i
     sqlite3_stmt* stmt = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(db.handle(), "INSERT INTO u VALUES ('İSTANBUL', 'İSTANBUL')", -1, &stmt, nullptr),
               SQLITE_OK);

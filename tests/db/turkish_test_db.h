@@ -65,19 +65,14 @@ private:
         switch (v.typeId()) {
         case QMetaType::Int:
         case QMetaType::LongLong:
-        case QMetaType::Bool:
-            sqlite3_bind_int64(stmt, index, v.toLongLong());
-            break;
-        case QMetaType::Double:
-            sqlite3_bind_double(stmt, index, v.toDouble());
-            break;
+        case QMetaType::Bool: sqlite3_bind_int64(stmt, index, v.toLongLong()); break;
+        case QMetaType::Double: sqlite3_bind_double(stmt, index, v.toDouble()); break;
         case QMetaType::QString: {
             const QByteArray utf8 = v.toString().toUtf8();
             sqlite3_bind_text(stmt, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
             break;
         }
-        default:
-            ADD_FAILURE() << "unexpected bind type " << v.typeName();
+        default: ADD_FAILURE() << "unexpected bind type " << v.typeName();
         }
     }
 

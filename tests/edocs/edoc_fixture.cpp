@@ -31,8 +31,10 @@ double insertRow(const db::Database& database, const QString& table, const QVari
         marks << QStringLiteral("?");
         values << bindable(it.value());
     }
-    db::Query q(database, QStringLiteral("INSERT INTO %1 (\"%2\") VALUES (%3)")
-                              .arg(table, QStringList(fields.keys()).join(QStringLiteral("\", \"")), marks.join(QStringLiteral(", "))));
+    db::Query q(
+        database,
+        QStringLiteral("INSERT INTO %1 (\"%2\") VALUES (%3)")
+            .arg(table, QStringList(fields.keys()).join(QStringLiteral("\", \"")), marks.join(QStringLiteral(", "))));
     for (const QVariant& v : values)
         q.addBindValue(v);
     q.exec();
@@ -89,10 +91,11 @@ void EdocTest::setCompany(const QVariantMap& fields)
         sets << QStringLiteral("\"%1\" = ?").arg(it.key());
         values << bindable(it.value());
     }
-    db::runStatement(root(),
-                     QStringLiteral("UPDATE isyeri SET %1 WHERE AUTO_ISYERINO = (SELECT AKTIFISYERINO FROM aktif LIMIT 1)")
-                         .arg(sets.join(QStringLiteral(", "))),
-                     values);
+    db::runStatement(
+        root(),
+        QStringLiteral("UPDATE isyeri SET %1 WHERE AUTO_ISYERINO = (SELECT AKTIFISYERINO FROM aktif LIMIT 1)")
+            .arg(sets.join(QStringLiteral(", "))),
+        values);
 }
 
 double EdocTest::addAccount(const QVariantMap& fields)
@@ -116,19 +119,18 @@ double EdocTest::addInvoice(const EdocInvoice& inv)
     std::vector<invoices::LineValues> values;
     for (const EdocLine& l : inv.lines) {
         const invoices::LineValues v = invoices::computeLine(
-            {l.quantity, foreign ? std::optional<double>() : l.price, foreign ? std::optional<double>(l.price) : std::nullopt,
-             l.discount, l.vat},
+            {l.quantity, foreign ? std::optional<double>() : l.price,
+             foreign ? std::optional<double>(l.price) : std::nullopt, l.discount, l.vat},
             currency, foreign ? invoices::LineInput::ForeignPrice : invoices::LineInput::OwnPrice);
         values.push_back(v);
         footerLines.push_back({v.ownGross, v.foreignGross, v.discount, v.vat, v.ownNet, v.foreignNet, 100, v.quantity});
     }
-    const invoices::Footer f = invoices::computeFooter(
-        footerLines, std::nullopt,
-        {.vatIncluded = inv.vatMode == QStringLiteral("Dahil"),
-         .footerDiscountOn = inv.footerPercent != 0,
-         .footerPercent = inv.footerPercent,
-         .withholding = !inv.withholding.isEmpty(),
-         .withholdingText = inv.withholding});
+    const invoices::Footer f = invoices::computeFooter(footerLines, std::nullopt,
+                                                       {.vatIncluded = inv.vatMode == QStringLiteral("Dahil"),
+                                                        .footerDiscountOn = inv.footerPercent != 0,
+                                                        .footerPercent = inv.footerPercent,
+                                                        .withholding = !inv.withholding.isEmpty(),
+                                                        .withholdingText = inv.withholding});
 
     QVariantMap h = {{"FAT_TURU", true},
                      {"HESAP", inv.type == QStringLiteral("IADE") ? "İade" : "Açık"},
@@ -171,7 +173,8 @@ double EdocTest::addInvoice(const EdocInvoice& inv)
                      {"ALPHA6", f.withholdingText},
                      {"NUMBER8", f.withheld}};
     static const char* const kRates[] = {"ALPHA3", "ALPHA4", "ALPHA5", "KDV_ORANI_4", "KDV_ORANI_5", "KDV_ORANI_6"};
-    static const char* const kAmounts[] = {"NUMBER1", "NUMBER2", "NUMBER3", "KDV_TUTARI_4", "KDV_TUTARI_5", "KDV_TUTARI_6"};
+    static const char* const kAmounts[] = {"NUMBER1",      "NUMBER2",      "NUMBER3",
+                                           "KDV_TUTARI_4", "KDV_TUTARI_5", "KDV_TUTARI_6"};
     for (int i = 0; i < 6; ++i) {
         h.insert(QLatin1String(kRates[i]), f.buckets[std::size_t(i)].rate);
         h.insert(QLatin1String(kAmounts[i]), f.buckets[std::size_t(i)].amount);

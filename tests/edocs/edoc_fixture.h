@@ -20,7 +20,7 @@ namespace kvtest {
 struct EdocLine {
     QString name;
     double quantity = 1;
-    double price = 0;     // own price, or the foreign price when the invoice is priced in a currency
+    double price = 0; // own price, or the foreign price when the invoice is priced in a currency
     double vat = 20;
     double discount = 0;
     QString unit = QStringLiteral("C62");
@@ -37,9 +37,9 @@ struct EdocInvoice {
     QString uuid;
     QDate date = QDate(2026, 3, 2);
     QTime time = QTime(10, 15, 0);
-    double footerPercent = 0;      // bottom-of-invoice discount, on when not 0
-    QString withholding = {};      // withholding % text, on when not empty
-    QString currency = {};         // priced in this currency when set
+    double footerPercent = 0; // bottom-of-invoice discount, on when not 0
+    QString withholding = {}; // withholding % text, on when not empty
+    QString currency = {};    // priced in this currency when set
     double rate = 0;
     QString person = QStringLiteral("Şirket");
     QString taxNumber = QStringLiteral("1234567801");
@@ -47,8 +47,8 @@ struct EdocInvoice {
     QString evrakNo = {};
     QString waybillNo = {};
     QDate waybillDate = {};
-    double account = 0;            // CARINO
-    QVariantMap extra = {};        // further header fields
+    double account = 0;     // CARINO
+    QVariantMap extra = {}; // further header fields
     std::vector<EdocLine> lines;
 };
 

@@ -10,10 +10,13 @@
 TEST(EDocumentNotes, SevenNumberedBoxesUnderTheHeadingFitTheSmallestScreen)
 {
     using edocs::Te_fatura_bilgilendirme_F;
-    const QStringList titles = {
-        QStringLiteral("ÖZEL ENTEGRATÖR FİRMAYLA GÖRÜŞME "), QStringLiteral(" GENEL AYARLAMALAR "),
-        QStringLiteral("STOK BİRİMLERİ"), QStringLiteral("CARİ KART KAYDI"), QStringLiteral("SATIŞ FATURASI"),
-        QStringLiteral("ENTEGRATÖR PORTALI"), QStringLiteral("SORUMLULUK")};
+    const QStringList titles = {QStringLiteral("ÖZEL ENTEGRATÖR FİRMAYLA GÖRÜŞME "),
+                                QStringLiteral(" GENEL AYARLAMALAR "),
+                                QStringLiteral("STOK BİRİMLERİ"),
+                                QStringLiteral("CARİ KART KAYDI"),
+                                QStringLiteral("SATIŞ FATURASI"),
+                                QStringLiteral("ENTEGRATÖR PORTALI"),
+                                QStringLiteral("SORUMLULUK")};
     Te_fatura_bilgilendirme_F screen;
     EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("Label_baslik"))->text(),
               QStringLiteral("ELEKTRONİK İŞLEM SÜRECİ ( E- FATURA / E- ARŞİV vb. ) HAKKINDA KISA BİLGİLENDİRME:"));

@@ -61,17 +61,35 @@ TEST_F(EnvelopeRules, WrapperKeepsOrRemovesTheCustomerInternetSaleShipmentAndNot
         const char* email;
         QDate shipped;
         QStringList wrapperChildren;
-        QStringList saleChildren;  // of EArchiveInvoiceInfo/InternetSalesInfo; empty when no internet sale
+        QStringList saleChildren; // of EArchiveInvoiceInfo/InternetSalesInfo; empty when no internet sale
         const char* mailTo;
     } cases[] = {
-        {"E - Arşiv", "a@b.cd", {}, {"Invoice", "EArchiveInvoiceInfo", "Scenario", "Notification", "CreateDateUtc"}, {}, "a@b.cd"},
+        {"E - Arşiv",
+         "a@b.cd",
+         {},
+         {"Invoice", "EArchiveInvoiceInfo", "Scenario", "Notification", "CreateDateUtc"},
+         {},
+         "a@b.cd"},
         {"E - Arşiv", "", {}, {"Invoice", "EArchiveInvoiceInfo", "Scenario", "CreateDateUtc"}, {}, nullptr},
         {"E - Fatura", "abcd", {}, {"Invoice", "EArchiveInvoiceInfo", "Scenario", "CreateDateUtc"}, {}, nullptr},
-        {"E - Fatura", "abcde", {}, {"Invoice", "TargetCustomer", "EArchiveInvoiceInfo", "Scenario", "CreateDateUtc"}, {}, nullptr},
-        {"E - Fatura İnt. Satışı", "", QDate(1910, 1, 1), {"Invoice", "EArchiveInvoiceInfo", "Scenario", "CreateDateUtc"},
-         {"WebAddress", "PaymentMidierName", "PaymentType", "PaymentDate"}, nullptr},
-        {"E - Fatura İnt. Satışı", "", QDate(1910, 1, 2), {"Invoice", "EArchiveInvoiceInfo", "Scenario", "CreateDateUtc"},
-         {"WebAddress", "PaymentMidierName", "PaymentType", "PaymentDate", "ShipmentInfo"}, nullptr},
+        {"E - Fatura",
+         "abcde",
+         {},
+         {"Invoice", "TargetCustomer", "EArchiveInvoiceInfo", "Scenario", "CreateDateUtc"},
+         {},
+         nullptr},
+        {"E - Fatura İnt. Satışı",
+         "",
+         QDate(1910, 1, 1),
+         {"Invoice", "EArchiveInvoiceInfo", "Scenario", "CreateDateUtc"},
+         {"WebAddress", "PaymentMidierName", "PaymentType", "PaymentDate"},
+         nullptr},
+        {"E - Fatura İnt. Satışı",
+         "",
+         QDate(1910, 1, 2),
+         {"Invoice", "EArchiveInvoiceInfo", "Scenario", "CreateDateUtc"},
+         {"WebAddress", "PaymentMidierName", "PaymentType", "PaymentDate", "ShipmentInfo"},
+         nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.entry) + " / " + c.email);
@@ -79,8 +97,10 @@ TEST_F(EnvelopeRules, WrapperKeepsOrRemovesTheCustomerInternetSaleShipmentAndNot
         inv.entryType = QString::fromUtf8(c.entry);
         inv.email = QString::fromUtf8(c.email);
         inv.account = account;
-        inv.extra = {{"E_INTSATIS_ODEMETARIHI", QDate(2026, 3, 1)}, {"E_INTSATIS_KARGOTARIHI", c.shipped},
-                     {"E_INTSATIS_KARGOVKN", "1111111111"}, {"E_INTSATIS_KARGOADI", "Kargo"}};
+        inv.extra = {{"E_INTSATIS_ODEMETARIHI", QDate(2026, 3, 1)},
+                     {"E_INTSATIS_KARGOTARIHI", c.shipped},
+                     {"E_INTSATIS_KARGOVKN", "1111111111"},
+                     {"E_INTSATIS_KARGOADI", "Kargo"}};
         pugi::xml_document doc;
         const pugi::xml_node info = wrapper(doc, build(addInvoice(inv)));
         EXPECT_EQ(childNames(info), c.wrapperChildren);
@@ -113,14 +133,15 @@ TEST_F(EnvelopeRules, PersonBlocksFollowEachPartyAndAMissingAccountLeavesItsValu
 {
     setCompany({{"SAHIS_FIRMA", "Şahıs"}, {"E_ADI", "Mehmet"}, {"E_SOYADI", "Öztürk"}, {"E_VERGINO", "12345678901"}});
     EdocInvoice inv = invoice();
-    inv.person = QStringLiteral("şahıs");  // another letter case: not a person
+    inv.person = QStringLiteral("şahıs"); // another letter case: not a person
     inv.email = QStringLiteral("alici@ornek.com");
-    inv.account = 999;                     // no such account
+    inv.account = 999; // no such account
     pugi::xml_document doc;
     const pugi::xml_node info = wrapper(doc, build(addInvoice(inv)));
     const pugi::xml_node invoiceElement = x::childAt(info, 0);
 
-    const pugi::xml_node seller = x::childAt(x::childNamed(invoiceElement, QStringLiteral("AccountingSupplierParty")), 0);
+    const pugi::xml_node seller =
+        x::childAt(x::childNamed(invoiceElement, QStringLiteral("AccountingSupplierParty")), 0);
     const pugi::xml_node sellerId = x::childAt(x::childAt(seller, 0), 0);
     EXPECT_EQ(x::attribute(sellerId, QStringLiteral("schemeID")), QStringLiteral("TCKN"));
     const pugi::xml_node person = x::childByLocalName(seller, QStringLiteral("Person"));
@@ -128,14 +149,16 @@ TEST_F(EnvelopeRules, PersonBlocksFollowEachPartyAndAMissingAccountLeavesItsValu
     EXPECT_EQ(x::text(x::childAt(person, 0)), QStringLiteral("Mehmet"));
     EXPECT_EQ(x::text(x::childAt(person, 1)), QStringLiteral("Öztürk"));
 
-    const pugi::xml_node buyer = x::childAt(x::childNamed(invoiceElement, QStringLiteral("AccountingCustomerParty")), 0);
+    const pugi::xml_node buyer =
+        x::childAt(x::childNamed(invoiceElement, QStringLiteral("AccountingCustomerParty")), 0);
     EXPECT_FALSE(x::childByLocalName(buyer, QStringLiteral("Person")));
     EXPECT_EQ(x::attribute(x::childAt(x::childAt(buyer, 1), 0), QStringLiteral("schemeID")), QStringLiteral("VKN"));
     EXPECT_EQ(x::text(x::childAt(buyer, 0)), QString());
     const pugi::xml_node contact = x::childByLocalName(buyer, QStringLiteral("Contact"));
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(x::text(x::childAt(contact, i)), QString());
-    EXPECT_EQ(x::attribute(x::childByLocalName(info, QStringLiteral("TargetCustomer")), QStringLiteral("Alias")), QString());
+    EXPECT_EQ(x::attribute(x::childByLocalName(info, QStringLiteral("TargetCustomer")), QStringLiteral("Alias")),
+              QString());
 }
 
 TEST_F(EnvelopeRules, RefusesAnEmptyInvoiceDateOrPaymentDateAndATemplateWithoutItsNotes)
@@ -170,7 +193,8 @@ TEST_F(EnvelopeRules, RefusesAnEmptyInvoiceDateOrPaymentDateAndATemplateWithoutI
     const QString notes = refusal(c, noNotes);
     EXPECT_TRUE(notes.contains(QStringLiteral("Note"))) << notes.toStdString();
     QByteArray fiveNotes = full;
-    fiveNotes.replace(fiveNotes.indexOf("<Note "), fiveNotes.indexOf("\n", fiveNotes.indexOf("<Note ")) + 1 - fiveNotes.indexOf("<Note "), "");
+    fiveNotes.replace(fiveNotes.indexOf("<Note "),
+                      fiveNotes.indexOf("\n", fiveNotes.indexOf("<Note ")) + 1 - fiveNotes.indexOf("<Note "), "");
     EXPECT_TRUE(refusal(c, fiveNotes).contains(QStringLiteral("Note")));
     EXPECT_TRUE(refusal(c, "<bozuk").contains(QStringLiteral("efatura_sablonu.xml")));
     EXPECT_TRUE(refusal(c).isEmpty());
@@ -187,12 +211,12 @@ TEST_F(EnvelopeRules, HeaderKeepsTheTemplateNumberDropsAWaybillWithoutDateAndRef
 {
     EdocInvoice inv = invoice();
     inv.eId.clear();
-    inv.waybillNo = QStringLiteral("IRS2026000000099");  // a number without its date
+    inv.waybillNo = QStringLiteral("IRS2026000000099"); // a number without its date
     const QString text = QString::fromUtf8(build(addInvoice(inv)).xml);
     EXPECT_TRUE(text.contains(QStringLiteral(">KLV2020000000001</ID>"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("DespatchDocumentReference")));
     EXPECT_FALSE(text.contains(QStringLiteral("IRS2026000000099")));
-    EXPECT_FALSE(text.contains(QStringLiteral("OrderReference")));  // the company's switch is off
+    EXPECT_FALSE(text.contains(QStringLiteral("OrderReference"))); // the company's switch is off
 
     EdocInvoice empty = invoice();
     empty.lines.clear();
@@ -207,11 +231,20 @@ TEST_F(EnvelopeRules, HeaderKeepsTheTemplateNumberDropsAWaybillWithoutDateAndRef
 TEST_F(EnvelopeRules, ZeroRateLinesWithDifferentCodesAreToldAboutAndTheFirstCodeIsSent)
 {
     EdocInvoice inv = invoice();
-    inv.lines = {{.name = QStringLiteral("A"), .price = 10, .vat = 0, .exemptionCode = QStringLiteral("351"),
+    inv.lines = {{.name = QStringLiteral("A"),
+                  .price = 10,
+                  .vat = 0,
+                  .exemptionCode = QStringLiteral("351"),
                   .exemptionReason = QStringLiteral("Birinci")},
-                 {.name = QStringLiteral("B"), .price = 10, .vat = 0, .exemptionCode = QStringLiteral("350"),
+                 {.name = QStringLiteral("B"),
+                  .price = 10,
+                  .vat = 0,
+                  .exemptionCode = QStringLiteral("350"),
                   .exemptionReason = QStringLiteral("İkinci")},
-                 {.name = QStringLiteral("C"), .price = 10, .vat = 0, .exemptionCode = QStringLiteral("351"),
+                 {.name = QStringLiteral("C"),
+                  .price = 10,
+                  .vat = 0,
+                  .exemptionCode = QStringLiteral("351"),
                   .exemptionReason = QStringLiteral("Birinci")}};
     const edocs::BuiltEnvelope built = build(addInvoice(inv));
     EXPECT_EQ(built.notices, QStringList{edocs::conflictingExemptionNotice()});

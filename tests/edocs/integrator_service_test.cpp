@@ -109,7 +109,10 @@ protected:
         return c;
     }
 
-    QString answersFolder() const { return program.programFolder() + QStringLiteral("/e_islemler/02_HAZIRLANAN/eFatura"); }
+    QString answersFolder() const
+    {
+        return program.programFolder() + QStringLiteral("/e_islemler/02_HAZIRLANAN/eFatura");
+    }
 
     QTemporaryDir work;
     QProcess server;
@@ -124,15 +127,17 @@ TEST_F(IntegratorTest, LiveSendOutcomes)
         QString title;
         Icon icon;
         QString textPart;
-        bool recorded;   // E_SONUCU, E_ID, FAT_NO, E_UUID, E_TURU written
-        bool logged;     // an entry in MEMO1
+        bool recorded; // E_SONUCU, E_ID, FAT_NO, E_UUID, E_TURU written
+        bool logged;   // an entry in MEMO1
     };
     const Case cases[] = {
         {"success", QStringLiteral("E - FaturaOLUŞTURULDU"), Icon::Information,
-         QStringLiteral("KLV2026000000123 Numaralı E - Fatura OLUŞTURULDU. \r\r\r\rGönderim Sonucunu PORTALDAN"), true, true},
+         QStringLiteral("KLV2026000000123 Numaralı E - Fatura OLUŞTURULDU. \r\r\r\rGönderim Sonucunu PORTALDAN"), true,
+         true},
         {"refused", QStringLiteral("Gönderim YAPILAMADI"), Icon::Warning,
          QStringLiteral("Entegratöre Gönderim YAPILAMADI..\r\rGelen Mesaj: Şema hatası: Alıcı vergi numarası geçersiz "
-                        "(İĞÜŞÖÇ ığüşöç)"), false, false},
+                        "(İĞÜŞÖÇ ığüşöç)"),
+         false, false},
         {"nonumber", QStringLiteral("NUMARA ALINAMADI"), Icon::Information,
          QStringLiteral("Fatura Numarası ALINAMADI..\r\r\r\rGönderim Sonucunu PORTALDAN"), false, true},
         {"fault", QStringLiteral("Gönderim YAPILAMADI"), Icon::Warning,
@@ -151,20 +156,26 @@ TEST_F(IntegratorTest, LiveSendOutcomes)
         boxes->expectMessage(Answer::Ok, {.title = c.title, .icon = c.icon});
         screen.sendLive();
         ASSERT_EQ(boxes->shown().size(), 2u);
-        EXPECT_TRUE(boxes->shown()[1].message.text.contains(c.textPart)) << boxes->shown()[1].message.text.toStdString();
+        EXPECT_TRUE(boxes->shown()[1].message.text.contains(c.textPart))
+            << boxes->shown()[1].message.text.toStdString();
         EXPECT_TRUE(screen.button(QStringLiteral("Button_ENTAGRATORE_GONDER"))->isEnabled());
 
-        EXPECT_EQ(invoiceValue(fatno, QStringLiteral("E_SONUCU")).toString(), c.recorded ? QStringLiteral("BAŞARILI") : QString());
-        EXPECT_EQ(invoiceValue(fatno, QStringLiteral("E_ID")).toString(), c.recorded ? QStringLiteral("KLV2026000000123") : QString());
+        EXPECT_EQ(invoiceValue(fatno, QStringLiteral("E_SONUCU")).toString(),
+                  c.recorded ? QStringLiteral("BAŞARILI") : QString());
+        EXPECT_EQ(invoiceValue(fatno, QStringLiteral("E_ID")).toString(),
+                  c.recorded ? QStringLiteral("KLV2026000000123") : QString());
         EXPECT_EQ(invoiceValue(fatno, QStringLiteral("E_UUID")).toString(),
-                  c.recorded ? QStringLiteral("0f7c2a3e-1111-4a5b-9c8d-abcdefabcdef") : QStringLiteral("5b3e8a10-2c4d-4e6f-8a9b-0c1d2e3f4a5b"));
-        EXPECT_EQ(invoiceValue(fatno, QStringLiteral("E_TURU")).toString(), c.recorded ? QStringLiteral("E - Fatura") : QString());
+                  c.recorded ? QStringLiteral("0f7c2a3e-1111-4a5b-9c8d-abcdefabcdef")
+                             : QStringLiteral("5b3e8a10-2c4d-4e6f-8a9b-0c1d2e3f4a5b"));
+        EXPECT_EQ(invoiceValue(fatno, QStringLiteral("E_TURU")).toString(),
+                  c.recorded ? QStringLiteral("E - Fatura") : QString());
         EXPECT_EQ(invoiceValue(fatno, QStringLiteral("E_GONDERIM_TARIHI")).toDate().isValid(), c.recorded);
         const QString memo = invoiceValue(fatno, QStringLiteral("MEMO1")).toString();
         EXPECT_EQ(memo.contains(QStringLiteral("(GERÇEK)\r")), c.logged) << memo.toStdString();
         // Only an answer that came is kept; a failure leaves no send answer behind.
         EXPECT_EQ(QFile::exists(answersFolder() + QStringLiteral("/Fatura_Gonderim.xml")),
-                  QLatin1String(c.outcome) != QLatin1String("fault") && QLatin1String(c.outcome) != QLatin1String("sleep"));
+                  QLatin1String(c.outcome) != QLatin1String("fault")
+                      && QLatin1String(c.outcome) != QLatin1String("sleep"));
     }
 }
 
@@ -184,7 +195,7 @@ TEST_F(IntegratorTest, SendRequestsCarryActionAndCredentials)
         // The memo of the envelope never shows the password.
         EXPECT_FALSE(screen.memo(QStringLiteral("Memo_gonderilecek"))->toPlainText().contains(kPassword));
     }
-    setCompany({{QStringLiteral("E_EK_BOOL_4"), true}});  // drafts
+    setCompany({{QStringLiteral("E_EK_BOOL_4"), true}}); // drafts
     {
         kvtest::ScriptedMessagesScope boxes;
         Te_islem_F screen(context(fatno, QString(), true));
@@ -198,19 +209,23 @@ TEST_F(IntegratorTest, SendRequestsCarryActionAndCredentials)
     const std::vector<QJsonObject> r = requests();
     ASSERT_EQ(r.size(), 2u);
     for (const QJsonObject& q : r)
-        EXPECT_FALSE(q.value(QStringLiteral("rejected")).toBool()) << q.value(QStringLiteral("why")).toString().toStdString();
-    EXPECT_EQ(r[0].value(QStringLiteral("soapAction")).toString(), QStringLiteral("http://tempuri.org/IBasicIntegration/SendInvoice"));
+        EXPECT_FALSE(q.value(QStringLiteral("rejected")).toBool())
+            << q.value(QStringLiteral("why")).toString().toStdString();
+    EXPECT_EQ(r[0].value(QStringLiteral("soapAction")).toString(),
+              QStringLiteral("http://tempuri.org/IBasicIntegration/SendInvoice"));
     EXPECT_EQ(r[0].value(QStringLiteral("username")).toString(), kUser);
     EXPECT_EQ(r[0].value(QStringLiteral("password")).toString(), kPassword);
     EXPECT_TRUE(r[0].value(QStringLiteral("body")).toString().contains(QStringLiteral("Çağlayan Şişe Ğ")));
-    EXPECT_TRUE(r[0].value(QStringLiteral("contentType")).toString().startsWith(QStringLiteral("text/xml;charset=utf-8")));
-    EXPECT_EQ(r[1].value(QStringLiteral("soapAction")).toString(), QStringLiteral("http://tempuri.org/IBasicIntegration/SaveAsDraft"));
+    EXPECT_TRUE(
+        r[0].value(QStringLiteral("contentType")).toString().startsWith(QStringLiteral("text/xml;charset=utf-8")));
+    EXPECT_EQ(r[1].value(QStringLiteral("soapAction")).toString(),
+              QStringLiteral("http://tempuri.org/IBasicIntegration/SaveAsDraft"));
     EXPECT_EQ(r[1].value(QStringLiteral("username")).toString(), QStringLiteral("Tarvolen"));
     EXPECT_EQ(r[1].value(QStringLiteral("password")).toString(), QStringLiteral("Tarvolen"));
     // The test send is logged only; the live send's result stays.
     EXPECT_EQ(invoiceValue(fatno, QStringLiteral("E_SONUCU")).toString(), QStringLiteral("BAŞARILI"));
     const QString memo = invoiceValue(fatno, QStringLiteral("MEMO1")).toString();
-    EXPECT_LT(memo.indexOf(QStringLiteral("(TEST)")), memo.indexOf(QStringLiteral("(GERÇEK)")));  // newest first
+    EXPECT_LT(memo.indexOf(QStringLiteral("(TEST)")), memo.indexOf(QStringLiteral("(GERÇEK)"))); // newest first
 
     for (const QFileInfo& file : QDir(answersFolder()).entryInfoList(QDir::Files)) {
         QFile f(file.filePath());
@@ -234,8 +249,9 @@ TEST_F(IntegratorTest, SecondSendAsksFirst)
     boxes->expectMessage(Answer::No, {.title = QStringLiteral("Gönderimi Onayla"), .buttons = ui::Buttons::YesNo});
     screen.sendLive();
     boxes->expectMessage(Answer::Yes, {.title = QStringLiteral("Gönderimi Onayla"), .buttons = ui::Buttons::YesNo});
-    boxes->expectMessage(Answer::Cancel, {.title = QStringLiteral("Gönderimi Onayla"), .buttons = ui::Buttons::YesNoCancel});
-    screen.sendLive();  // Cancel to the send's own question posts nothing either
+    boxes->expectMessage(Answer::Cancel,
+                         {.title = QStringLiteral("Gönderimi Onayla"), .buttons = ui::Buttons::YesNoCancel});
+    screen.sendLive(); // Cancel to the send's own question posts nothing either
     EXPECT_EQ(requests().size(), 1u);
     EXPECT_TRUE(screen.button(QStringLiteral("Button_ENTAGRATORE_GONDER"))->isEnabled());
 }
@@ -248,13 +264,14 @@ TEST_F(IntegratorTest, EInvoiceUserAnswerAgainstEntryType)
         QString entryType;
         bool testMode;
         std::optional<bool> fits;
-        QString title;  // empty: no message
+        QString title; // empty: no message
     };
     const Case cases[] = {
         {"true", QStringLiteral("E - Fatura"), false, true, {}},
         {"true", QStringLiteral("Fatura"), false, true, {}},
         {"true", QStringLiteral("E - Arşiv"), false, false, QStringLiteral("Bu Müşteri E-FATURA KULLANICISI")},
-        {"false", QStringLiteral("E - Fatura İnt. Satışı"), false, false, QStringLiteral("E-Fatura Kullanıcısı DEĞİLDİR")},
+        {"false", QStringLiteral("E - Fatura İnt. Satışı"), false, false,
+         QStringLiteral("E-Fatura Kullanıcısı DEĞİLDİR")},
         {"false", QStringLiteral("E - Arşiv"), false, true, {}},
         {"notok", QStringLiteral("E - Fatura"), false, std::nullopt, QStringLiteral("Sorgulama YAPILAMADI")},
         {"fault", QStringLiteral("E - Fatura"), false, std::nullopt, QStringLiteral("Bilgilendirme")},
@@ -264,17 +281,19 @@ TEST_F(IntegratorTest, EInvoiceUserAnswerAgainstEntryType)
         SCOPED_TRACE(std::string(c.outcome) + " " + c.entryType.toStdString());
         scenario({{QStringLiteral("IsEInvoiceUser"), QString::fromLatin1(c.outcome)}});
         edocs::IntegratorService service(program.folders(), {c.testMode ? QString() : kUser, kPassword});
-        const edocs::Exchange e = service.query(edocs::Operation::IsEInvoiceUser, {QStringLiteral("1234567801"), QString()});
+        const edocs::Exchange e =
+            service.query(edocs::Operation::IsEInvoiceUser, {QStringLiteral("1234567801"), QString()});
         ASSERT_FALSE(e.answerPath.isEmpty()) << e.error.toStdString();
         kvtest::ScriptedMessagesScope boxes;
         if (!c.title.isEmpty())
             boxes->expectMessage(Answer::Ok, {.title = c.title});
-        const edocs::UserAnswerResult r =
-            edocs::handleEInvoiceUserAnswer(e.answerPath, edocs::UserQueryPurpose::SendRequest, c.entryType, c.testMode);
+        const edocs::UserAnswerResult r = edocs::handleEInvoiceUserAnswer(
+            e.answerPath, edocs::UserQueryPurpose::SendRequest, c.entryType, c.testMode);
         EXPECT_EQ(r.entryTypeFits, c.fits);
         if (QLatin1String(c.outcome) == QLatin1String("fault")) {
-            EXPECT_EQ(boxes->shown().back().message.text.contains(QStringLiteral("Kullanıcı adı veya şifre hatalı (ğüşiöç)")),
-                      !c.testMode);
+            EXPECT_EQ(
+                boxes->shown().back().message.text.contains(QStringLiteral("Kullanıcı adı veya şifre hatalı (ğüşiöç)")),
+                !c.testMode);
         }
     }
     // Each query's request and answer are kept, the password masked in the request.
@@ -285,7 +304,8 @@ TEST_F(IntegratorTest, EInvoiceUserAnswerAgainstEntryType)
     EXPECT_TRUE(QFile::exists(answersFolder() + QStringLiteral("/IsEInvoiceUser_after.xml")));
     for (const QJsonObject& q : requests()) {
         EXPECT_FALSE(q.value(QStringLiteral("rejected")).toBool());
-        EXPECT_EQ(q.value(QStringLiteral("soapAction")).toString(), QStringLiteral("http://tempuri.org/IBasicIntegration/IsEInvoiceUser"));
+        EXPECT_EQ(q.value(QStringLiteral("soapAction")).toString(),
+                  QStringLiteral("http://tempuri.org/IBasicIntegration/IsEInvoiceUser"));
     }
 }
 
@@ -332,11 +352,13 @@ TEST_F(IntegratorTest, ScreenQueries)
         else
             screen.testConnection();
         ASSERT_EQ(boxes->shown().size(), 1u);
-        EXPECT_TRUE(boxes->shown()[0].message.text.contains(c.textPart)) << boxes->shown()[0].message.text.toStdString();
+        EXPECT_TRUE(boxes->shown()[0].message.text.contains(c.textPart))
+            << boxes->shown()[0].message.text.toStdString();
         EXPECT_FALSE(screen.memo(QStringLiteral("Memo_sorgu_oncesi"))->toPlainText().contains(kPassword));
     }
     for (const QJsonObject& q : requests())
-        EXPECT_FALSE(q.value(QStringLiteral("rejected")).toBool()) << q.value(QStringLiteral("why")).toString().toStdString();
+        EXPECT_FALSE(q.value(QStringLiteral("rejected")).toBool())
+            << q.value(QStringLiteral("why")).toString().toStdString();
 }
 
 // The PDF is written under the invoice's UUID: in test mode into TEST with the prefix "TEST-".
@@ -382,8 +404,8 @@ TEST_F(IntegratorTest, PdfDownload)
 // another action is refused, so the tests above prove that ours fit.
 TEST_F(IntegratorTest, LocalServiceRejectsRequestsThatDoNotFit)
 {
-    const QByteArray good = edocs::queryEnvelope(QStringLiteral("http://tempuri.org/"), edocs::Operation::TestConnection,
-                                                 {kUser, kPassword}, {});
+    const QByteArray good = edocs::queryEnvelope(QStringLiteral("http://tempuri.org/"),
+                                                 edocs::Operation::TestConnection, {kUser, kPassword}, {});
     struct Case {
         QByteArray action;
         QByteArray body;
@@ -393,7 +415,8 @@ TEST_F(IntegratorTest, LocalServiceRejectsRequestsThatDoNotFit)
         {"http://tempuri.org/IBasicIntegration/TestConnection", good, 200},
         {"\"http://tempuri.org/IBasicIntegration/TestConnection\"", good, 400},
         {"http://tempuri.org/IBasicIntegration/IsEInvoiceUser", good, 400},
-        {"http://tempuri.org/IBasicIntegration/TestConnection", QByteArray(good).replace("tem:userInfo", "tem:userInformation"), 400},
+        {"http://tempuri.org/IBasicIntegration/TestConnection",
+         QByteArray(good).replace("tem:userInfo", "tem:userInformation"), 400},
     };
     for (const Case& c : cases) {
         platform::HttpPostRequest r;
@@ -425,8 +448,8 @@ TEST_F(IntegratorTest, ScreenFitsAt1024x768)
             }
         }
         if (const QByteArray folder = qgetenv("KALVEROS_SCREENSHOTS"); !folder.isEmpty())
-            screen.grab().save(QString::fromLocal8Bit(folder) + (drafts ? QStringLiteral("/e_islem_test.png")
-                                                                        : QStringLiteral("/e_islem_live.png")));
+            screen.grab().save(QString::fromLocal8Bit(folder)
+                               + (drafts ? QStringLiteral("/e_islem_test.png") : QStringLiteral("/e_islem_live.png")));
         screen.hide();
     }
 }
@@ -525,7 +548,7 @@ TEST_F(AccountCardQueryTest, TheUserQuerySetsTheFlagOfTheShownAccountWithoutSavi
         QString taxNumber;
         bool storedBefore;
         QString title;
-        std::optional<bool> flag;  // the row in edit with this value; nullopt: untouched, not in edit
+        std::optional<bool> flag; // the row in edit with this value; nullopt: untouched, not in edit
         int requests;
     };
     const Case cases[] = {
@@ -547,7 +570,8 @@ TEST_F(AccountCardQueryTest, TheUserQuerySetsTheFlagOfTheShownAccountWithoutSavi
         edocs::runAccountEInvoiceQuery(cari, false, nullptr);
         ASSERT_EQ(boxes->shown().size(), 1u);
         if (c.taxNumber.isEmpty()) {
-            EXPECT_EQ(boxes->shown()[0].message.text, QStringLiteral("Vergi Numarası / Kimlik Numarası alanına değer GİRMEDİNİZ.."));
+            EXPECT_EQ(boxes->shown()[0].message.text,
+                      QStringLiteral("Vergi Numarası / Kimlik Numarası alanına değer GİRMEDİNİZ.."));
         }
         const std::vector<QJsonObject> r = requests();
         ASSERT_EQ(int(r.size()), c.requests);
@@ -556,7 +580,8 @@ TEST_F(AccountCardQueryTest, TheUserQuerySetsTheFlagOfTheShownAccountWithoutSavi
             EXPECT_TRUE(r[0].value(QStringLiteral("body")).toString().contains(c.taxNumber));
         }
         EXPECT_EQ(cari.state() == db::DataSetState::Edit, c.flag.has_value());
-        EXPECT_EQ(cari.fieldByName(QStringLiteral("E_FATURA_KULLANICISI")).asBoolean(), c.flag.value_or(c.storedBefore));
+        EXPECT_EQ(cari.fieldByName(QStringLiteral("E_FATURA_KULLANICISI")).asBoolean(),
+                  c.flag.value_or(c.storedBefore));
         EXPECT_EQ(stored(cari, QStringLiteral("E_FATURA_KULLANICISI")).toBool(), c.storedBefore) << "the card saves it";
         if (cari.isEditing())
             cari.cancel();
@@ -590,8 +615,8 @@ TEST_F(AccountCardQueryTest, TheAliasesAreOfferedForTheCard)
         const char* name;
         const char* outcome;
         QString taxNumber, tradeTitle, email;
-        std::optional<Answer> question;  // the offer was made and answered so
-        QString messageTitle;            // without an offer: the message shown
+        std::optional<Answer> question; // the offer was made and answered so
+        QString messageTitle;           // without an offer: the message shown
         bool copied;
     };
     const Case cases[] = {
@@ -683,10 +708,9 @@ TEST(IntegratorHttps, TheServiceCertificateIsVerified)
         bool answered;
     };
     const Case cases[] = {
-        {"selfsigned", false, false},
-        {"selfsigned", true, false},
-        {"local", false, false},  // signed by an authority the system does not know
-        {"other", true, false},   // the right authority, another name
+        {"selfsigned", false, false}, {"selfsigned", true, false},
+        {"local", false, false}, // signed by an authority the system does not know
+        {"other", true, false},  // the right authority, another name
         {"local", true, true},
     };
     for (const Case& c : cases) {
@@ -710,7 +734,8 @@ TEST(IntegratorHttps, TheServiceCertificateIsVerified)
             EXPECT_FALSE(x.error.isEmpty());
             EXPECT_FALSE(x.error.startsWith(QStringLiteral("Zaman aşımı")));
             EXPECT_TRUE(x.error.contains(QStringLiteral("certificate"), Qt::CaseInsensitive)
-                        || x.error.contains(QStringLiteral("127.0.0.1"))) << x.error.toStdString();
+                        || x.error.contains(QStringLiteral("127.0.0.1")))
+                << x.error.toStdString();
             EXPECT_TRUE(x.answerPath.isEmpty());
         } else {
             EXPECT_TRUE(x.answer.contains("TestConnectionResult"));

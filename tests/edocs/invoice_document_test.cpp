@@ -94,7 +94,9 @@ struct Case {
 
 std::vector<Case> cases(double account)
 {
-    const auto uuid = [](int n) { return QStringLiteral("6F1C2A3B-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0')); };
+    const auto uuid = [](int n) {
+        return QStringLiteral("6F1C2A3B-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0'));
+    };
     std::vector<Case> all;
     {
         EdocInvoice inv;
@@ -104,8 +106,13 @@ std::vector<Case> cases(double account)
         inv.email = QStringLiteral("muhasebe@deneme.com.tr");
         inv.waybillNo = QStringLiteral("IRS2026000000011");
         inv.waybillDate = QDate(2026, 3, 1);
-        inv.lines = {{.name = QStringLiteral("Çelik vida M8"), .quantity = 250, .price = 1.6, .vat = 20, .note = QStringLiteral("Kutu içinde")},
-                     {.name = QStringLiteral("Şerit metre 5 m"), .quantity = 3, .price = 149.9, .vat = 20, .discount = 12.5}};
+        inv.lines = {
+            {.name = QStringLiteral("Çelik vida M8"),
+             .quantity = 250,
+             .price = 1.6,
+             .vat = 20,
+             .note = QStringLiteral("Kutu içinde")},
+            {.name = QStringLiteral("Şerit metre 5 m"), .quantity = 3, .price = 149.9, .vat = 20, .discount = 12.5}};
         all.push_back({"plain_sale", inv, true});
     }
     {
@@ -115,8 +122,9 @@ std::vector<Case> cases(double account)
         inv.account = account;
         inv.vatMode = QStringLiteral("Dahil");
         inv.footerPercent = 10;
-        inv.lines = {{.name = QStringLiteral("Ütü masası"), .quantity = 1, .price = 1188, .vat = 20},
-                     {.name = QStringLiteral("Ekmek kızartma makinesi"), .quantity = 2, .price = 540, .vat = 20, .discount = 5}};
+        inv.lines = {
+            {.name = QStringLiteral("Ütü masası"), .quantity = 1, .price = 1188, .vat = 20},
+            {.name = QStringLiteral("Ekmek kızartma makinesi"), .quantity = 2, .price = 540, .vat = 20, .discount = 5}};
         all.push_back({"vat_included", inv});
     }
     {
@@ -125,10 +133,22 @@ std::vector<Case> cases(double account)
         inv.uuid = uuid(3);
         inv.account = account;
         inv.lines = {{.name = QStringLiteral("Defter"), .quantity = 10, .price = 42.5, .vat = 20},
-                     {.name = QStringLiteral("Gazete aboneliği"), .quantity = 1, .price = 300, .vat = 0, .unit = QStringLiteral("MON"),
-                      .exemptionCode = QStringLiteral("351"), .exemptionReason = QStringLiteral("KDV - İstisna Olmayan Diğer")},
-                     {.name = QStringLiteral("Un 50 kg"), .quantity = 2.125, .price = 910, .vat = 1, .unit = QStringLiteral("KGM")},
-                     {.name = QStringLiteral("Kitap"), .quantity = 4, .price = 85, .vat = 10.5}};  // a fractional rate, stored "10,5"
+                     {.name = QStringLiteral("Gazete aboneliği"),
+                      .quantity = 1,
+                      .price = 300,
+                      .vat = 0,
+                      .unit = QStringLiteral("MON"),
+                      .exemptionCode = QStringLiteral("351"),
+                      .exemptionReason = QStringLiteral("KDV - İstisna Olmayan Diğer")},
+                     {.name = QStringLiteral("Un 50 kg"),
+                      .quantity = 2.125,
+                      .price = 910,
+                      .vat = 1,
+                      .unit = QStringLiteral("KGM")},
+                     {.name = QStringLiteral("Kitap"),
+                      .quantity = 4,
+                      .price = 85,
+                      .vat = 10.5}}; // a fractional rate, stored "10,5"
         all.push_back({"several_rates", inv});
     }
     {
@@ -179,7 +199,8 @@ std::vector<Case> cases(double account)
         inv.account = account;
         inv.evrakNo = QStringLiteral("KLV2026000000001");
         inv.date = QDate(2026, 3, 9);
-        inv.lines = {{.name = QStringLiteral("Şerit metre 5 m"), .quantity = 1, .price = 149.9, .vat = 20, .discount = 12.5}};
+        inv.lines = {
+            {.name = QStringLiteral("Şerit metre 5 m"), .quantity = 1, .price = 149.9, .vat = 20, .discount = 12.5}};
         all.push_back({"return", inv});
     }
     return all;
@@ -215,7 +236,8 @@ TEST_F(EdocBuildTest, FixtureInvoicesPassTheSchemaTheBusinessRulesAndTheirGolden
         // Amounts against the stored totals, to the cent.
         const double vat = invoiceValue(fatno, QStringLiteral("KPB_KDVTUTAR")).toDouble();
         const double total = invoiceValue(fatno, QStringLiteral("KPB_GENTOP")).toDouble();
-        EXPECT_EQ(x::text(one(b.invoice, QStringLiteral("LegalMonetaryTotal/PayableAmount"))), edocs::Tutar_Noktali(total));
+        EXPECT_EQ(x::text(one(b.invoice, QStringLiteral("LegalMonetaryTotal/PayableAmount"))),
+                  edocs::Tutar_Noktali(total));
         EXPECT_EQ(x::text(one(b.invoice, QStringLiteral("TaxTotal/TaxAmount"))), edocs::Tutar_Noktali(vat));
         double buckets = 0;
         for (const pugi::xml_node& n : find(b.invoice, QStringLiteral("TaxTotal/TaxSubtotal/TaxAmount")))
@@ -227,14 +249,17 @@ TEST_F(EdocBuildTest, FixtureInvoicesPassTheSchemaTheBusinessRulesAndTheirGolden
         const double withheld = invoiceValue(fatno, QStringLiteral("NUMBER8")).toDouble();
         EXPECT_NEAR(lineVat, cents(vat + withheld), 0.011 * double(c.invoice.lines.size()));
         EXPECT_NEAR(amountOf(one(b.invoice, QStringLiteral("LegalMonetaryTotal/TaxInclusiveAmount"))),
-                    cents(amountOf(one(b.invoice, QStringLiteral("LegalMonetaryTotal/TaxExclusiveAmount"))) + vat), 0.011);
+                    cents(amountOf(one(b.invoice, QStringLiteral("LegalMonetaryTotal/TaxExclusiveAmount"))) + vat),
+                    0.011);
         if (withheld != 0) {
-            EXPECT_EQ(x::text(one(b.invoice, QStringLiteral("WithholdingTaxTotal/TaxAmount"))), edocs::Tutar_Noktali(withheld));
+            EXPECT_EQ(x::text(one(b.invoice, QStringLiteral("WithholdingTaxTotal/TaxAmount"))),
+                      edocs::Tutar_Noktali(withheld));
         }
         EXPECT_EQ(int(find(b.invoice, QStringLiteral("InvoiceLine")).size()), int(c.invoice.lines.size()));
 
         // The golden envelope.
-        const QString golden = edocFixtures() + QStringLiteral("/golden/") + QLatin1String(c.name) + QStringLiteral(".xml");
+        const QString golden =
+            edocFixtures() + QStringLiteral("/golden/") + QLatin1String(c.name) + QStringLiteral(".xml");
         if (update) {
             QDir().mkpath(edocFixtures() + QStringLiteral("/golden"));
             QFile g(golden);
@@ -265,11 +290,12 @@ TEST_F(EdocBuildTest, FixtureInvoicesPassTheSchemaTheBusinessRulesAndTheirGolden
         files << file;
     }
 
-    const testsupport::ToolResult schema = testsupport::runTool(
-        QStringLiteral("xmllint"),
-        QStringList{QStringLiteral("--noout"), QStringLiteral("--schema"), peers + QStringLiteral("/ubl-tr/xsdrt/maindoc/UBL-Invoice-2.1.xsd")}
-            + files,
-        180000);
+    const testsupport::ToolResult schema =
+        testsupport::runTool(QStringLiteral("xmllint"),
+                             QStringList{QStringLiteral("--noout"), QStringLiteral("--schema"),
+                                         peers + QStringLiteral("/ubl-tr/xsdrt/maindoc/UBL-Invoice-2.1.xsd")}
+                                 + files,
+                             180000);
     EXPECT_TRUE(schema.ok()) << schema.describe(QStringLiteral("xmllint")).toStdString();
 
     // GİB's rules take the kind of document as a parameter ("earchive" for e-archive invoices, else
@@ -285,14 +311,15 @@ TEST_F(EdocBuildTest, FixtureInvoicesPassTheSchemaTheBusinessRulesAndTheirGolden
   <xsl:param name="type" select="if (/*/*[local-name() = 'ProfileID'] = 'EARSIVFATURA') then 'earchive' else 'efatura'"/>
 </xsl:stylesheet>
 )")
-                    .arg(QUrl::fromLocalFile(peers + QStringLiteral("/ubl-tr/schematron/UBL-TR_Main_Schematron.xslt")).toString())
+                    .arg(QUrl::fromLocalFile(peers + QStringLiteral("/ubl-tr/schematron/UBL-TR_Main_Schematron.xslt"))
+                             .toString())
                     .toUtf8());
     }
     const testsupport::ToolResult rules = testsupport::runTool(
         QStringLiteral("java"),
-        {QStringLiteral("-cp"), QStringLiteral("/usr/share/java/Saxon-HE.jar"), QStringLiteral("net.sf.saxon.Transform"),
-         QStringLiteral("-s:") + out.path() + QStringLiteral("/invoices"), QStringLiteral("-xsl:") + stylesheet,
-         QStringLiteral("-o:") + out.path() + QStringLiteral("/svrl")},
+        {QStringLiteral("-cp"), QStringLiteral("/usr/share/java/Saxon-HE.jar"),
+         QStringLiteral("net.sf.saxon.Transform"), QStringLiteral("-s:") + out.path() + QStringLiteral("/invoices"),
+         QStringLiteral("-xsl:") + stylesheet, QStringLiteral("-o:") + out.path() + QStringLiteral("/svrl")},
         300000);
     ASSERT_TRUE(rules.ok()) << rules.describe(QStringLiteral("java (Saxon-HE)")).toStdString();
     int reports = 0;
@@ -302,8 +329,9 @@ TEST_F(EdocBuildTest, FixtureInvoicesPassTheSchemaTheBusinessRulesAndTheirGolden
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(f.readAll());
         QStringList failures;
-        static const QRegularExpression failed(QStringLiteral("<svrl:failed-assert[^>]*>.*?<svrl:text>(.*?)</svrl:text>"),
-                                               QRegularExpression::DotMatchesEverythingOption);
+        static const QRegularExpression failed(
+            QStringLiteral("<svrl:failed-assert[^>]*>.*?<svrl:text>(.*?)</svrl:text>"),
+            QRegularExpression::DotMatchesEverythingOption);
         for (auto it = failed.globalMatch(text); it.hasNext();)
             failures << it.next().captured(1).simplified();
         EXPECT_TRUE(failures.isEmpty()) << svrl.fileName().toStdString() << ":\n"

@@ -7,7 +7,7 @@
 
 namespace {
 
-class SendChecksTest : public kvtest::EdocTest {};
+class SendChecksTest : public kvtest::EdocTest { };
 
 TEST_F(SendChecksTest, FirstFailingCheckRefuses)
 {
@@ -21,7 +21,7 @@ TEST_F(SendChecksTest, FirstFailingCheckRefuses)
     struct Case {
         const char* name;
         std::function<void(kvtest::EdocInvoice&)> change;
-        QString textStart;  // empty: the invoice may go
+        QString textStart; // empty: the invoice may go
         int line = -1;
         bool special = false;
     };

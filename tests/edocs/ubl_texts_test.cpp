@@ -25,8 +25,11 @@ TEST_F(TurkishLocale, AmountsHaveTwoDecimalsAtMostWithAPoint)
     const struct {
         double amount;
         const char* text;
-    } cases[] = {{12.5, "12.5"},   {100, "100"},  {0.125, "0.13"},   {18.999, "19"}, {-5, "-5"},
-                 {0, "0"},         {-0.001, "0"}, {1.005, "1.01"},   {2.675, "2.68"}, {1234567.891, "1234567.89"},
+    } cases[] = {{12.5, "12.5"},      {100, "100"},
+                 {0.125, "0.13"},     {18.999, "19"},
+                 {-5, "-5"},          {0, "0"},
+                 {-0.001, "0"},       {1.005, "1.01"},
+                 {2.675, "2.68"},     {1234567.891, "1234567.89"},
                  {-12.345, "-12.35"}, {0.1 + 0.2, "0.3"}};
     for (const auto& c : cases)
         EXPECT_EQ(edocs::Tutar_Noktali(c.amount), QString::fromLatin1(c.text)) << c.amount;
@@ -45,7 +48,7 @@ TEST_F(TurkishLocale, RatesKeepTheirDecimalsWithAPoint)
 TEST(UblTexts, DatesTimesCurrencyAndProfile)
 {
     EXPECT_EQ(edocs::dateText(QDate(2026, 3, 2)), QStringLiteral("2026-03-02"));
-    EXPECT_EQ(edocs::dateText(QDate()), QString());  // never 1899-12-30
+    EXPECT_EQ(edocs::dateText(QDate()), QString()); // never 1899-12-30
     EXPECT_EQ(edocs::timeText(QTime(9, 5, 7)), QStringLiteral("09:05:07"));
     EXPECT_EQ(edocs::timeText(QTime()), QString());
 

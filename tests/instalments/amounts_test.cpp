@@ -14,9 +14,8 @@ TEST(InstalmentAmounts, RoundingGoesToTheEvenNeighbourWithExactPowers)
         double expected;
     };
     const Case cases[] = {
-        {2.5, 0, 2},         {3.5, 0, 4},       {-2.5, 0, -2},     {225.0, -2, 225.0},
-        {333.333333, 0, 333}, {1.005, -2, 1.0},  {1250, 2, 1200},   {1350, 2, 1400},
-        {0.125, -2, 0.12},   {0.135, -2, 0.14}, {123456, 3, 123000}, {7.77, 8, 0},
+        {2.5, 0, 2},     {3.5, 0, 4},     {-2.5, 0, -2},     {225.0, -2, 225.0}, {333.333333, 0, 333}, {1.005, -2, 1.0},
+        {1250, 2, 1200}, {1350, 2, 1400}, {0.125, -2, 0.12}, {0.135, -2, 0.14},  {123456, 3, 123000},  {7.77, 8, 0},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(roundTo(c.x, c.digit), c.expected) << c.x << " to " << c.digit;
@@ -34,12 +33,9 @@ TEST(InstalmentAmounts, AmountCountAndRemainderOfThePlan)
         double amount, remainder;
     };
     const Case cases[] = {
-        {1000, 100, 3, 0, 300, 0},
-        {1000, 0, 3, 0, 333, 1},
-        {1000, 100, 4, -2, 225, 0},
-        {1000, 0, 3, std::nullopt, 1000.0 / 3.0, 0},
-        {1000, 0, 6, 2, 200, -200},
-        {99.99, 0, 4, -2, 25.0, -0.01},
+        {1000, 100, 3, 0, 300, 0},  {1000, 0, 3, 0, 333, 1},
+        {1000, 100, 4, -2, 225, 0}, {1000, 0, 3, std::nullopt, 1000.0 / 3.0, 0},
+        {1000, 0, 6, 2, 200, -200}, {99.99, 0, 4, -2, 25.0, -0.01},
     };
     for (const Case& c : cases) {
         const double amount = instalmentAmount(c.total, c.down, c.count, c.digit);
@@ -79,11 +75,15 @@ TEST(InstalmentAmounts, NextDatesAcrossMonthEndsKeepTheAnchorOfTheDatesProduced)
         std::vector<QDate> expected;
     };
     const std::vector<Case> cases = {
-        {QDate(2024, 1, 31), 1, std::nullopt,
+        {QDate(2024, 1, 31),
+         1,
+         std::nullopt,
          {QDate(2024, 1, 31), QDate(2024, 2, 29), QDate(2024, 3, 29), QDate(2024, 4, 29)}},
         {QDate(2023, 1, 31), 1, std::nullopt, {QDate(2023, 1, 31), QDate(2023, 2, 28), QDate(2023, 3, 28)}},
         {QDate(2024, 12, 15), 2, std::nullopt, {QDate(2024, 12, 15), QDate(2025, 2, 15)}},
-        {QDate(2024, 3, 1), std::nullopt, 30,
+        {QDate(2024, 3, 1),
+         std::nullopt,
+         30,
          {QDate(2024, 3, 1), QDate(2024, 3, 31), QDate(2024, 4, 30), QDate(2024, 5, 30)}},
         {QDate(2024, 1, 10), 1, 15, {QDate(2024, 1, 10), QDate(2024, 2, 25), QDate(2024, 4, 9)}},
         {QDate(2024, 5, 5), 0, 0, {QDate(2024, 5, 5), QDate(2024, 5, 5), QDate(2024, 5, 5)}},

@@ -57,7 +57,7 @@ TEST_F(Generation, ThePlansExamplesGiveTheirRowsAndRemainders)
         double total, down;
         int count;
         std::optional<int> digit, remainderAt;
-        std::vector<double> rows;  // the down-payment row first
+        std::vector<double> rows; // the down-payment row first
     };
     const std::vector<Case> cases = {
         {"down payment", 1000, 100, 3, 0, 3, {100, 300, 300, 300}},
@@ -68,8 +68,12 @@ TEST_F(Generation, ThePlansExamplesGiveTheirRowsAndRemainders)
     };
     const double account = addAccount("Ali", "Kaya");
     for (const Case& c : cases) {
-        const double planNo = newPlan({.carino = account, .total = c.total, .down = c.down, .count = c.count,
-                                       .digit = c.digit, .remainderAt = c.remainderAt});
+        const double planNo = newPlan({.carino = account,
+                                       .total = c.total,
+                                       .down = c.down,
+                                       .count = c.count,
+                                       .digit = c.digit,
+                                       .remainderAt = c.remainderAt});
         const auto result = instalments::yeniden_taksitlendir(data());
         ASSERT_TRUE(result.generated) << c.name;
         const auto got = amounts(planNo);
@@ -85,12 +89,17 @@ TEST_F(Generation, ThePlansExamplesGiveTheirRowsAndRemainders)
 TEST_F(Generation, DownPaymentRowItsCashPaymentAndTheMovements)
 {
     const double account = addAccount("Ali", "Kaya");
-    const double planNo = newPlan({.carino = account, .total = 1000, .down = 100, .count = 3, .digit = 0,
-                                   .remainderAt = 3, .first = QDate(2024, 2, 10)});
+    const double planNo = newPlan({.carino = account,
+                                   .total = 1000,
+                                   .down = 100,
+                                   .count = 3,
+                                   .digit = 0,
+                                   .remainderAt = 3,
+                                   .first = QDate(2024, 2, 10)});
     ASSERT_TRUE(instalments::yeniden_taksitlendir(data()).generated);
 
-    EXPECT_EQ(dates(planNo), (std::vector<QDate>{QDate(2024, 1, 15), QDate(2024, 2, 10), QDate(2024, 3, 10),
-                                                 QDate(2024, 4, 10)}));
+    EXPECT_EQ(dates(planNo),
+              (std::vector<QDate>{QDate(2024, 1, 15), QDate(2024, 2, 10), QDate(2024, 3, 10), QDate(2024, 4, 10)}));
     // The down-payment row reads paid; the others are open.
     EXPECT_EQ(count("SELECT COUNT(*) FROM t_hrkt WHERE TAKSITNO = ? AND ODEME_DURUMU = 'Ödendi' AND "
                     "ODENEN_TUTAR = 100 AND TAKSIT_TARIHI = '2024-01-15'",
@@ -128,15 +137,22 @@ TEST_F(Generation, ChecksStopBeforeAnythingIsWritten)
         GenerationFocus focus;
     };
     const std::vector<Case> cases = {
-        {"count above 100", {.carino = account, .total = 1010, .count = 101, .digit = 0},
-         "Taksit adedi 100 ün üzerindeki", GenerationFocus::None},
-        {"remainder instalment beyond the count", {.carino = account, .total = 1000, .count = 3, .digit = 0,
-                                                    .remainderAt = 4},
-         "Küsüratın ekleneceği taksit yanlış girilmiş!", GenerationFocus::RemainderInstalment},
-        {"remainder instalment empty", {.carino = account, .total = 1000, .count = 3, .digit = 0},
-         "Küsüratın ekleneceği taksiti seçmediniz.", GenerationFocus::RemainderInstalment},
-        {"unknown currency", {.carino = account, .total = 1000, .count = 2, .currency = "XYZ"},
-         "Belirttiğiniz Para Birimi Sistem Kayıtlarında Mevcut Değil!", GenerationFocus::Currency},
+        {"count above 100",
+         {.carino = account, .total = 1010, .count = 101, .digit = 0},
+         "Taksit adedi 100 ün üzerindeki",
+         GenerationFocus::None},
+        {"remainder instalment beyond the count",
+         {.carino = account, .total = 1000, .count = 3, .digit = 0, .remainderAt = 4},
+         "Küsüratın ekleneceği taksit yanlış girilmiş!",
+         GenerationFocus::RemainderInstalment},
+        {"remainder instalment empty",
+         {.carino = account, .total = 1000, .count = 3, .digit = 0},
+         "Küsüratın ekleneceği taksiti seçmediniz.",
+         GenerationFocus::RemainderInstalment},
+        {"unknown currency",
+         {.carino = account, .total = 1000, .count = 2, .currency = "XYZ"},
+         "Belirttiğiniz Para Birimi Sistem Kayıtlarında Mevcut Değil!",
+         GenerationFocus::Currency},
     };
     for (const Case& c : cases) {
         const double planNo = newPlan(c.plan);
@@ -156,8 +172,10 @@ TEST_F(Generation, AHundredIsAskedFirstAndADownPaymentAboveTheTotalIsRefused)
 {
     const double account = addAccount("Ali", "Kaya");
     const double planNo = newPlan({.carino = account, .total = 1000, .count = 100, .digit = -2, .remainderAt = 1});
-    boxes->expectMessage(ui::Answer::No, {.title = "Soru", .text = "100 Adet taksitin eklenmesi işlemi biraz zaman "
-                                                                   "alabilir.\rDevam Etmek İstediğinizden Emin Misiniz?"});
+    boxes->expectMessage(ui::Answer::No,
+                         {.title = "Soru",
+                          .text = "100 Adet taksitin eklenmesi işlemi biraz zaman "
+                                  "alabilir.\rDevam Etmek İstediğinizden Emin Misiniz?"});
     EXPECT_FALSE(instalments::yeniden_taksitlendir(data()).generated);
     EXPECT_EQ(count("SELECT COUNT(*) FROM t_hrkt WHERE TAKSITNO = ?", {planNo}), 0);
     boxes->expectMessage(ui::Answer::Yes, {.title = "Soru"});
@@ -167,8 +185,9 @@ TEST_F(Generation, AHundredIsAskedFirstAndADownPaymentAboveTheTotalIsRefused)
     // The amount rules cannot make a down payment above the total pass the plan's own check, so
     // it is stored beside them, as an older plan may hold it.
     const double other = newPlan({.carino = account, .total = 1000, .count = 2});
-    db::Query q(program.companyDatabase(), "UPDATE taksit SET TAKSIT_PESINAT = 1500, TAKSIT_TUTARI = -250 WHERE "
-                                           "AUTO_TAKSIT_NO = ?");
+    db::Query q(program.companyDatabase(),
+                "UPDATE taksit SET TAKSIT_PESINAT = 1500, TAKSIT_TUTARI = -250 WHERE "
+                "AUTO_TAKSIT_NO = ?");
     q.addBindValue(other);
     q.exec();
     plan().refresh();
@@ -183,7 +202,7 @@ TEST_F(Generation, ATypedAmountThatDoesNotAddUpIsAskedAbout)
     const double account = addAccount("Ali", "Kaya");
     const double planNo = newPlan({.carino = account, .total = 1000, .count = 3});
     plan().edit();
-    plan().fieldByName("TAKSIT_TUTARI").setAsFloat(300);  // count stays 3 (Trunc(1000 / 300))
+    plan().fieldByName("TAKSIT_TUTARI").setAsFloat(300); // count stays 3 (Trunc(1000 / 300))
     plan().post();
     boxes->expectMessage(ui::Answer::No, {.title = "Soru"});
     EXPECT_FALSE(instalments::yeniden_taksitlendir(data()).generated);
@@ -202,8 +221,10 @@ TEST_F(Generation, ReplanningIntoAnotherCurrencyAsksFirstAndNoLeavesThePlanAsItW
     ASSERT_NEAR(balance(account, "TL"), 900, 1e-9);
 
     setParameters({.carino = account, .total = 600, .count = 2, .digit = 0, .remainderAt = 1, .currency = "USD"});
-    boxes->expectMessage(ui::Answer::No, {.title = "Soru", .text = "Varolan Taksit Hareketleri Silinecek!\r\r"
-                                                                   "Devam Etmek İstediğinizden Emin Misiniz?"});
+    boxes->expectMessage(ui::Answer::No,
+                         {.title = "Soru",
+                          .text = "Varolan Taksit Hareketleri Silinecek!\r\r"
+                                  "Devam Etmek İstediğinizden Emin Misiniz?"});
     EXPECT_FALSE(instalments::yeniden_taksitlendir(data()).generated);
     EXPECT_EQ(count("SELECT COUNT(*) FROM taksit WHERE AUTO_TAKSIT_NO = ? AND TAKSITLER_PARA_BIRIMI = 'TL'", {planNo}),
               1);
@@ -230,11 +251,11 @@ TEST_F(Generation, ReplanningIntoAnotherCurrencyAsksFirstAndNoLeavesThePlanAsItW
 TEST_F(Generation, AddOnAppendsAndKeepsTheRowsThere)
 {
     const double account = addAccount("Ali", "Kaya");
-    const double planNo = newPlan({.carino = account, .total = 200, .count = 2, .digit = 0, .remainderAt = 1,
-                                   .first = QDate(2024, 1, 31)});
+    const double planNo = newPlan(
+        {.carino = account, .total = 200, .count = 2, .digit = 0, .remainderAt = 1, .first = QDate(2024, 1, 31)});
     ASSERT_TRUE(instalments::yeniden_taksitlendir(data()).generated);
-    setParameters({.carino = account, .total = 300, .count = 3, .digit = 0, .remainderAt = 1,
-                   .first = QDate(2024, 6, 30)});
+    setParameters(
+        {.carino = account, .total = 300, .count = 3, .digit = 0, .remainderAt = 1, .first = QDate(2024, 6, 30)});
     ASSERT_TRUE(instalments::uzerine_taksitlendir(data()).generated);
     EXPECT_EQ(amounts(planNo), (std::vector<double>{100, 100, 100, 100, 100}));
     EXPECT_EQ(dates(planNo).back(), QDate(2024, 8, 30));
@@ -262,7 +283,7 @@ TEST_F(Generation, ARowRefusedInTheMiddleLeavesNothingHalfWrittenAndNoFlagSet)
             db::abort();
         }
     };
-    boxes->expectMessage(ui::Answer::Yes, {.title = "Soru"});  // the rows will be deleted
+    boxes->expectMessage(ui::Answer::Yes, {.title = "Soru"}); // the rows will be deleted
     boxes->expectMessage(ui::Answer::Yes, {.title = "Soru", .text = "Varolan Ödeme Hareketleride Silinsin Mi?"});
     boxes->expectMessage(ui::Answer::Ok, {.text = "Satır yazılamadı"});
     EXPECT_FALSE(instalments::yeniden_taksitlendir(data()).generated);
@@ -292,8 +313,8 @@ TEST_F(Generation, ARowRefusedInTheMiddleLeavesNothingHalfWrittenAndNoFlagSet)
 TEST_F(Generation, RightsAreAskedBeforeAnyWrite)
 {
     const double account = addAccount("Ali", "Kaya");
-    const double planNo = newPlan({.carino = account, .total = 300, .down = 100, .count = 2, .digit = 0,
-                                   .remainderAt = 1});
+    const double planNo =
+        newPlan({.carino = account, .total = 300, .down = 100, .count = 2, .digit = 0, .remainderAt = 1});
     struct Case {
         const char* missing;
         const char* message;

@@ -71,9 +71,9 @@ protected:
                     "TOPLAM_TAKSITLENEN_TUTAR, TOPLAM_ODENEN_TUTAR, TOPLAM_BAKIYE, TAKSITKODU, KEFILADI_SOYADI, "
                     "ISL_TRH, ISL_SAAT, TESLIMAT_DURUMU, CARINO, KEFILNO) "
                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '10:00:00', ?, ?, ?)");
-        for (const QVariant& v : QVariantList{p.customer, p.sale, p.currency, p.currency, p.total, p.paid,
-                                              p.total - p.paid, p.code, p.guarantor, p.date.toString(Qt::ISODate),
-                                              p.delivery, p.carino, p.kefilno})
+        for (const QVariant& v :
+             QVariantList{p.customer, p.sale, p.currency, p.currency, p.total, p.paid, p.total - p.paid, p.code,
+                          p.guarantor, p.date.toString(Qt::ISODate), p.delivery, p.carino, p.kefilno})
             q.addBindValue(v);
         q.exec();
         return scalar("SELECT MAX(AUTO_TAKSIT_NO) FROM taksit");
@@ -92,8 +92,8 @@ protected:
     double addRow(const InstalmentRow& r)
     {
         const QString state = r.paid <= 0 ? QStringLiteral("Ödenmedi")
-                              : r.paid < r.amount ? QStringLiteral("Eksik Ödeme")
-                                                  : QStringLiteral("Ödendi");
+            : r.paid < r.amount           ? QStringLiteral("Eksik Ödeme")
+                                          : QStringLiteral("Ödendi");
         db::Query q(program.companyDatabase(),
                     "INSERT INTO t_hrkt (TAKSITNO, TAKSIT_TURU, PARA_BIRIMI, TAKSITLENEN_TUTAR, ODENEN_TUTAR, "
                     "KALAN_TUTAR, ODEME_DURUMU, TAKSIT_TARIHI, CARIADI_SOYADI, LOGICAL1, ISL_TUR) "
@@ -113,8 +113,7 @@ protected:
                 t->refresh();
     }
 
-    template <class Screen>
-    std::unique_ptr<Screen> open(InstalmentReport::Hooks hooks = {})
+    template <class Screen> std::unique_ptr<Screen> open(InstalmentReport::Hooks hooks = {})
     {
         refreshViews();
         auto screen = std::make_unique<Screen>(data(), std::move(hooks));
@@ -187,13 +186,15 @@ TEST_F(InstalmentReports, TheListTotalsEachCurrencySalesAndPurchasesApartWithThe
     // A symbol in other letters is another currency: the match is exact.
     const double lower = addPlan({.customer = "Can Er", .sale = false, .currency = "usd", .total = 80, .paid = 30});
     auto s = open<instalments::Trt_lst_F>();
-    expectTotals(data().tl_tmp(), {{"TL", 1250.5, 400, 850.5, 500, 500, 0},
-                                   {"USD", 300, 100, 200, 0, 0, std::nullopt},
-                                   {"usd", 0, 0, std::nullopt, 80, 30, 50}});
+    expectTotals(data().tl_tmp(),
+                 {{"TL", 1250.5, 400, 850.5, 500, 500, 0},
+                  {"USD", 300, 100, 200, 0, 0, std::nullopt},
+                  {"usd", 0, 0, std::nullopt, 80, 30, 50}});
     EXPECT_TRUE(s->planButton()->isEnabled());
     // Totalled, the list stands on its last plan (in its order: the operation date, then the number).
     EXPECT_DOUBLE_EQ(data().taksit().fieldByName("AUTO_TAKSIT_NO").asFloat(), lower);
-    EXPECT_TRUE(s->statusText(0).endsWith(QStringLiteral("Listelenen Kayıt Sayısı = 5"))) << s->statusText(0).toStdString();
+    EXPECT_TRUE(s->statusText(0).endsWith(QStringLiteral("Listelenen Kayıt Sayısı = 5")))
+        << s->statusText(0).toStdString();
 
     // A filter narrows the sums.
     s->combo("ComboBox_taksit_turu")->setEditText("alış");
@@ -204,12 +205,29 @@ TEST_F(InstalmentReports, TheListTotalsEachCurrencySalesAndPurchasesApartWithThe
 
 TEST_F(InstalmentReports, TheListsCriteriaAreTypedTermsInTheirOrder)
 {
-    const double a = addPlan({.customer = "Ali Kaya", .sale = true, .total = 100, .code = "AB-001",
-                              .date = QDate(2024, 1, 10), .delivery = "Teslim Edildi", .carino = 7});
-    const double b = addPlan({.customer = "O'Neil Deniz", .sale = false, .currency = "USD", .total = 2500, .paid = 1000,
-                              .code = "ab-002", .date = QDate(2024, 2, 20), .delivery = "İleri Teslim", .kefilno = 7});
-    const double c = addPlan({.customer = "Zeki Öz", .sale = true, .total = 999.5, .paid = 999.5, .code = "XB'1",
-                              .date = QDate(2024, 3, 30), .delivery = "Hemen Teslim"});
+    const double a = addPlan({.customer = "Ali Kaya",
+                              .sale = true,
+                              .total = 100,
+                              .code = "AB-001",
+                              .date = QDate(2024, 1, 10),
+                              .delivery = "Teslim Edildi",
+                              .carino = 7});
+    const double b = addPlan({.customer = "O'Neil Deniz",
+                              .sale = false,
+                              .currency = "USD",
+                              .total = 2500,
+                              .paid = 1000,
+                              .code = "ab-002",
+                              .date = QDate(2024, 2, 20),
+                              .delivery = "İleri Teslim",
+                              .kefilno = 7});
+    const double c = addPlan({.customer = "Zeki Öz",
+                              .sale = true,
+                              .total = 999.5,
+                              .paid = 999.5,
+                              .code = "XB'1",
+                              .date = QDate(2024, 3, 30),
+                              .delivery = "Hemen Teslim"});
     auto s = open<instalments::Trt_lst_F>();
     auto keys = [&] {
         std::vector<double> out;
@@ -231,16 +249,22 @@ TEST_F(InstalmentReports, TheListsCriteriaAreTypedTermsInTheirOrder)
         {"sale in small letters", [&] { s->combo("ComboBox_taksit_turu")->setEditText("satış"); }, {a, c}},
         {"neither word filters nothing", [&] { s->combo("ComboBox_taksit_turu")->setEditText("Kira"); }, {a, b, c}},
         {"currency", [&] { s->combo("ComboBox_para_birimi")->setEditText("USD"); }, {b}},
-        {"a delivery state the list does not offer", [&] { s->combo("ComboBox_teslimat_durumu")->setEditText("Teslim Edildi"); }, {a}},
-        {"amount range", [&] {
+        {"a delivery state the list does not offer",
+         [&] { s->combo("ComboBox_teslimat_durumu")->setEditText("Teslim Edildi"); },
+         {a}},
+        {"amount range",
+         [&] {
              s->edit("Edit_taksitlenen")->setText("100");
              s->rangeEnd("Edit_taksitlenen")->setText("999,5");
-         }, {a, c}},
+         },
+         {a, c}},
         {"paid from", [&] { s->edit("Edit_odenen")->setText("999,5"); }, {b, c}},
-        {"operation dates", [&] {
+        {"operation dates",
+         [&] {
              s->edit("Edit_isl_trh")->setText("01.02.2024");
              s->rangeEnd("Edit_isl_trh")->setText("30.03.2024");
-         }, {b, c}},
+         },
+         {b, c}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -265,8 +289,9 @@ TEST_F(InstalmentReports, TheListsCriteriaAreTypedTermsInTheirOrder)
     for (const char* name : {"ComboBox_grubu", "ComboBox_carigrubu", "ComboBox_para_birimi", "ComboBox_teslimat_durumu",
                              "ComboBox_isl_tur"})
         s->combo(name)->setEditText(QString(15, QLatin1Char('W')));
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"),
-                                          .text = QStringLiteral("İşlem Başarısız! Çok Fazla Filtre Şartı Girdiniz.")});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = QStringLiteral("Uyarı"),
+                          .text = QStringLiteral("İşlem Başarısız! Çok Fazla Filtre Şartı Girdiniz.")});
     s->filterClicked();
     EXPECT_EQ(data().taksit().filter(), filterBefore);
     EXPECT_EQ(keys(), (std::vector<double>{a, b}));
@@ -279,8 +304,9 @@ TEST_F(InstalmentReports, TheMovementReportListsInstalmentRowsByPaymentStateAndT
     const double paid = addRow({.plan = p1, .amount = 100, .paid = 100, .due = QDate(2024, 1, 31)});
     const double partly = addRow({.plan = p1, .amount = 100, .paid = 40, .due = QDate(2024, 2, 29)});
     const double unpaid = addRow({.plan = p1, .amount = 100.25, .due = QDate(2024, 3, 31)});
-    const double usd = addRow({.plan = p2, .sale = false, .currency = "USD", .amount = 70, .paid = 20, .due = QDate(2024, 2, 1)});
-    addRow({.plan = p1, .amount = 140, .payment = true});  // a payment row: never listed
+    const double usd =
+        addRow({.plan = p2, .sale = false, .currency = "USD", .amount = 70, .paid = 20, .due = QDate(2024, 2, 1)});
+    addRow({.plan = p1, .amount = 140, .payment = true}); // a payment row: never listed
     auto s = open<instalments::Trt_hrk_F>();
     auto keys = [&] {
         std::vector<double> out;
@@ -299,7 +325,7 @@ TEST_F(InstalmentReports, TheMovementReportListsInstalmentRowsByPaymentStateAndT
     } states[] = {
         {"Ödenenler", "Ödenenler", {paid}},
         {"Ödenenler ve Eksik Ödemeler", "Ödenenler ve Eksik Ödemeler", {paid, partly, usd}},
-        {"EKSİK ÖDEMELER", "", {paid, partly, unpaid, usd}},  // only a to z change case: not an item
+        {"EKSİK ÖDEMELER", "", {paid, partly, unpaid, usd}}, // only a to z change case: not an item
         {"eksik Ödemeler", "Eksik Ödemeler", {partly, usd}},
         {"Eksik Ödemeler ve Ödenmeyenler", "Eksik Ödemeler ve Ödenmeyenler", {partly, unpaid, usd}},
         {"Ödenmeyenler", "Ödenmeyenler", {unpaid}},
@@ -326,7 +352,8 @@ TEST_F(InstalmentReports, TheMovementReportListsInstalmentRowsByPaymentStateAndT
     s->filterClicked();
     EXPECT_TRUE(keys().empty());
     expectTotals(data().rt_hrkt(), {{"TL", 0, 0, 0, 0, 0, 0}});
-    for (QPushButton* b : {s->planButton(), s->accountButton(), s->guarantorButton(), s->exportButton(), s->printButton()})
+    for (QPushButton* b :
+         {s->planButton(), s->accountButton(), s->guarantorButton(), s->exportButton(), s->printButton()})
         EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
 
     // Closing leaves the view listing instalment rows only, in key order, unfiltered by text.
@@ -343,7 +370,7 @@ TEST_F(InstalmentReports, TheUnpaidPresetIsAppliedAgainAtEveryActivation)
     const QDate today = QDate::currentDate();
     const double due = addRow({.plan = p, .amount = 100, .paid = 40, .due = today.addDays(-3)});
     const double unpaid = addRow({.plan = p, .amount = 100, .due = today});
-    addRow({.plan = p, .amount = 100, .due = today.addMonths(1)});             // not yet due
+    addRow({.plan = p, .amount = 100, .due = today.addMonths(1)}); // not yet due
     const double paid = addRow({.plan = p, .amount = 100, .paid = 100, .due = today.addDays(-40)});
     const double carino = addAccount(QStringLiteral("Ali"), QStringLiteral("Veli"));
     db::Query(program.companyDatabase(), QStringLiteral("UPDATE t_hrkt SET CARINO = %1").arg(carino)).exec();
@@ -405,11 +432,11 @@ TEST_F(InstalmentReports, TheUnpaidPresetIsAppliedAgainAtEveryActivation)
     for (const char* name : {"ComboBox_grubu", "ComboBox_carigrubu", "ComboBox_para_birimi", "ComboBox_isl_tur"})
         s.combo(name)->setEditText(QString(15, QLatin1Char('W')));
     const ui::Expect tooMany{.title = QStringLiteral("Uyarı"),
-                                            .text = QStringLiteral("İşlem Başarısız! Çok Fazla Filtre Şartı Girdiniz.")};
+                             .text = QStringLiteral("İşlem Başarısız! Çok Fazla Filtre Şartı Girdiniz.")};
     boxes->expectMessage(ui::Answer::Ok, tooMany);
     QEvent activation(QEvent::WindowActivate);
     QApplication::sendEvent(&s, &activation);
-    QApplication::sendEvent(&s, &activation);  // the message closed: nothing asked
+    QApplication::sendEvent(&s, &activation); // the message closed: nothing asked
     boxes->expectMessage(ui::Answer::Ok, tooMany);
     QApplication::sendEvent(&s, &activation);
     EXPECT_EQ(keys(), (std::vector<double>{due, unpaid})) << "the list stays";
@@ -430,7 +457,8 @@ TEST_F(InstalmentReports, TheUnpaidPresetIsAppliedAgainAtEveryActivation)
 TEST_F(InstalmentReports, TheGuarantorReportListsAndPrintsItsOwnPlansLeavingTheInstalmentListsAlone)
 {
     const double g = addAccount(QStringLiteral("Şule"), QStringLiteral("Kaya"));
-    const double a = addPlan({.customer = "Ali Veli", .total = 120, .code = "K1", .guarantor = "Şule Kaya", .kefilno = g});
+    const double a =
+        addPlan({.customer = "Ali Veli", .total = 120, .code = "K1", .guarantor = "Şule Kaya", .kefilno = g});
     const double b = addPlan({.customer = "Berk Su", .total = 340, .code = "K2", .guarantor = "ŞULE KAYA KIZI"});
     const double c = addPlan({.customer = "Cem Ak", .total = 560, .code = "K3", .guarantor = "D'Angelo Kaya"});
     addPlan({.customer = "Dilek Ay", .total = 780, .code = "K4", .guarantor = "Deniz Kaya"});
@@ -486,7 +514,12 @@ TEST_F(InstalmentReports, TheGuarantorReportListsAndPrintsItsOwnPlansLeavingTheI
 TEST_F(InstalmentReports, TheListPrintsItsPlansInOrderAndTheFourSumsPerCurrency)
 {
     addPlan({.customer = "Ömer Çelik", .sale = true, .total = 1000, .paid = 400, .date = QDate(2024, 2, 1)});
-    addPlan({.customer = "Ayşe Şen", .sale = true, .currency = "USD", .total = 300, .paid = 100, .date = QDate(2024, 1, 1)});
+    addPlan({.customer = "Ayşe Şen",
+             .sale = true,
+             .currency = "USD",
+             .total = 300,
+             .paid = 100,
+             .date = QDate(2024, 1, 1)});
     addPlan({.customer = "İpek Işık", .sale = false, .total = 500, .paid = 125.5, .date = QDate(2024, 3, 1)});
     auto s = open<instalments::Trt_lst_F>();
     const QString pdf = pdfOf([&](const auto& out) { s->printTo(out); });
@@ -524,7 +557,8 @@ TEST_F(InstalmentReports, TheSpreadsheetHasTheListAndItsTotalsUnderTheTitleShown
 import json, sys, openpyxl
 ws = openpyxl.load_workbook(sys.argv[1]).active
 print(json.dumps([[ws.cell(row, col).value for col in range(1, 9)] for row in range(1, 10)], default=str))
-)"), {path});
+)"),
+                                                             {path});
     ASSERT_TRUE(r.ok()) << r.describe(QStringLiteral("python3")).toStdString();
     const QJsonArray rows = QJsonDocument::fromJson(r.out).array();
     auto cell = [&](int row, int col) { return rows.at(row - 1).toArray().at(col - 1).toVariant(); };

@@ -14,7 +14,7 @@
 namespace kvtest {
 namespace {
 
-class RowViews : public InstalmentsFixture, public ::testing::Test {};
+class RowViews : public InstalmentsFixture, public ::testing::Test { };
 
 QSet<qint64> visibleRows(db::Table& view)
 {
@@ -28,9 +28,8 @@ QSet<qint64> visibleRows(db::Table& view)
 
 TEST_F(RowViews, TheMarkAsSqlAgreesWithItsBooleanReadingOnEveryRow)
 {
-    const double planNo = newPlan({.carino = addAccount(QStringLiteral("Ayşe"), QStringLiteral("Işık")),
-                                   .total = 300,
-                                   .count = 3});
+    const double planNo =
+        newPlan({.carino = addAccount(QStringLiteral("Ayşe"), QStringLiteral("Işık")), .total = 300, .count = 3});
     // Marks as other programs and older versions left them: blank, stored False, stored True.
     struct Mark {
         const char* sql;
@@ -39,9 +38,10 @@ TEST_F(RowViews, TheMarkAsSqlAgreesWithItsBooleanReadingOnEveryRow)
     const Mark marks[] = {{"NULL", "blank"}, {"0", "False"}, {"1", "True"}};
     for (const Mark& m : marks)
         for (int i = 0; i < 2; ++i) {
-            db::Query insert(program.companyDatabase(),
-                             QStringLiteral("INSERT INTO t_hrkt (TAKSITNO, TAKSITLENEN_TUTAR, LOGICAL1) VALUES (?, ?, %1)")
-                                 .arg(QLatin1String(m.sql)));
+            db::Query insert(
+                program.companyDatabase(),
+                QStringLiteral("INSERT INTO t_hrkt (TAKSITNO, TAKSITLENEN_TUTAR, LOGICAL1) VALUES (?, ?, %1)")
+                    .arg(QLatin1String(m.sql)));
             insert.addBindValue(planNo);
             insert.addBindValue(10.0 + i);
             insert.exec();
@@ -56,8 +56,8 @@ TEST_F(RowViews, TheMarkAsSqlAgreesWithItsBooleanReadingOnEveryRow)
         for (all.first(); !all.eof(); all.next())
             (all.fieldByName(QStringLiteral("LOGICAL1")).asBoolean() ? marked : unmarked) << all.bookmark().rowid;
     }
-    ASSERT_GE(unmarked.size(), 4);  // 2 blank, 2 False
-    ASSERT_GE(marked.size(), 2);    // 2 True
+    ASSERT_GE(unmarked.size(), 4); // 2 blank, 2 False
+    ASSERT_GE(marked.size(), 2);   // 2 True
 
     struct Case {
         const char* name;

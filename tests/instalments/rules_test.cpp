@@ -50,8 +50,8 @@ protected:
         const double rowsSum = scalar("SELECT COALESCE(SUM(TAKSITLENEN_TUTAR), 0) FROM t_hrkt WHERE TAKSITNO = ? AND "
                                       "COALESCE(LOGICAL1, 0) = 0",
                                       {planNo});
-        const double paidSum =
-            scalar("SELECT COALESCE(SUM(TAKSITLENEN_TUTAR), 0) FROM t_hrkt WHERE TAKSITNO = ? AND LOGICAL1 = 1", {planNo});
+        const double paidSum = scalar(
+            "SELECT COALESCE(SUM(TAKSITLENEN_TUTAR), 0) FROM t_hrkt WHERE TAKSITNO = ? AND LOGICAL1 = 1", {planNo});
         EXPECT_NEAR(scalar("SELECT TOPLAM_TAKSITLENEN_TUTAR FROM taksit WHERE AUTO_TAKSIT_NO = ?", {planNo}), rowsSum,
                     1e-6);
         EXPECT_NEAR(scalar("SELECT TOPLAM_ODENEN_TUTAR FROM taksit WHERE AUTO_TAKSIT_NO = ?", {planNo}), paidSum, 1e-6);
@@ -73,8 +73,9 @@ protected:
         // First in, first out, over the instalments in date order.
         double p = paidSum;
         const std::vector<RowState> states = rowStates(planNo);
-        db::Query q(program.companyDatabase(), "SELECT TAKSITLENEN_TUTAR FROM t_hrkt WHERE TAKSITNO = ? AND "
-                                               "COALESCE(LOGICAL1, 0) = 0 ORDER BY TAKSIT_TARIHI, AUTO_THRKT_NO");
+        db::Query q(program.companyDatabase(),
+                    "SELECT TAKSITLENEN_TUTAR FROM t_hrkt WHERE TAKSITNO = ? AND "
+                    "COALESCE(LOGICAL1, 0) = 0 ORDER BY TAKSIT_TARIHI, AUTO_THRKT_NO");
         q.addBindValue(planNo);
         q.open();
         std::size_t i = 0;
@@ -89,9 +90,10 @@ protected:
         // Balances equal their movements.
         for (const char* symbol : {"TL", "USD"}) {
             const accounts::MovementSums sums = accounts::movementSums(carino, QString::fromLatin1(symbol));
-            const double stored = scalar("SELECT COALESCE(SUM(COALESCE(HAREKET_BORC, 0) - COALESCE(HAREKET_ALACAK, 0)), "
-                                         "0) FROM bakiye WHERE CARINO = ? AND PARASIMGE = ?",
-                                         {carino, QString::fromLatin1(symbol)});
+            const double stored =
+                scalar("SELECT COALESCE(SUM(COALESCE(HAREKET_BORC, 0) - COALESCE(HAREKET_ALACAK, 0)), "
+                       "0) FROM bakiye WHERE CARINO = ? AND PARASIMGE = ?",
+                       {carino, QString::fromLatin1(symbol)});
             EXPECT_NEAR(stored, sums.debit - sums.credit, 1e-6) << symbol;
         }
     }
@@ -158,8 +160,10 @@ TEST_F(Rules, AmountRulesRecomputeTheAmountAndATypedAmountTheCount)
     EXPECT_EQ(plan().fieldByName("TAKSIT_TUTARI").asFloat(), 3.5);
     // One instalment above the total is refused at the post.
     plan().fieldByName("TAKSIT_TUTARI").setAsFloat(8);
-    boxes->expectMessage(ui::Answer::Ok, {.title = "HATA", .text = "Mantıksal Hata: Toplam Taksitlenecek Tutar, bir "
-                                                                   "Taksit Tutarından daha küçük"});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = "HATA",
+                          .text = "Mantıksal Hata: Toplam Taksitlenecek Tutar, bir "
+                                  "Taksit Tutarından daha küçük"});
     EXPECT_THROW(plan().post(), db::Abort);
     plan().cancel();
 }
@@ -196,8 +200,10 @@ TEST_F(Rules, PaymentsAreMatchedFirstInFirstOutAndOnlyChangedRowsMarked)
     payments().append();
     payments().fieldByName("TAKSIT_TARIHI").setAsDate(QDate(2024, 3, 1));
     payments().fieldByName("ISL_TUR").setAsString("Taksit");
-    boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı", .text = "Taksit Ödeme Hareketinin Ödeme İşlem Türü "
-                                                                    "Taksit Olamaz!"});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = "Uyarı",
+                          .text = "Taksit Ödeme Hareketinin Ödeme İşlem Türü "
+                                  "Taksit Olamaz!"});
     EXPECT_THROW(payments().post(), db::Abort);
     payments().cancel();
 
@@ -213,8 +219,10 @@ TEST_F(Rules, PaymentsAreMatchedFirstInFirstOutAndOnlyChangedRowsMarked)
 
     // Deleting the payment sets every row back and unmarks the first movement.
     ASSERT_TRUE(payments().locate("AUTO_THRKT_NO", {payment}));
-    boxes->expectMessage(ui::Answer::Yes, {.title = "Onayla", .text = "Taksit Ödeme Hareketini Silmek İstediğinizden "
-                                                                      "Emin Misiniz? "});
+    boxes->expectMessage(ui::Answer::Yes,
+                         {.title = "Onayla",
+                          .text = "Taksit Ödeme Hareketini Silmek İstediğinizden "
+                                  "Emin Misiniz? "});
     payments().remove();
     check({{0, "Ödenmedi", 100, false}, {0, "Ödenmedi", 120, false}, {0, "Ödenmedi", 100, false}});
 
@@ -306,8 +314,10 @@ TEST_F(Rules, TheAccountChangeMovesEveryMovementAndRecomputesBothAccounts)
     plan().fieldByName("KEFILADI").setAsString("Ali");
     plan().fieldByName("KEFILNO").setAsFloat(ali);
     plan().fieldByName("ISL_TRH").setAsDate(QDate(2024, 1, 20));
-    boxes->expectMessage(ui::Answer::Yes, {.title = "Soru", .text = "Bu Taksit Grubu, Taksit Grup Kayıtlarınızda "
-                                                                    "Mevcut Değil!\rŞimdi Eklemek İster Misiniz?"});
+    boxes->expectMessage(ui::Answer::Yes,
+                         {.title = "Soru",
+                          .text = "Bu Taksit Grubu, Taksit Grup Kayıtlarınızda "
+                                  "Mevcut Değil!\rŞimdi Eklemek İster Misiniz?"});
     plan().fieldByName("GRUBU").setAsString("Beyaz Eşya");
     plan().post();
     EXPECT_EQ(count("SELECT COUNT(*) FROM t_hrkt WHERE TAKSITNO = ? AND KEFILNO = ? AND TAKSITGRUBU = 'Beyaz Eşya'",
@@ -330,14 +340,18 @@ TEST_F(Rules, DeletingAPlanWithPaymentsNamesThemAndNeedsThePaymentDeleteRight)
     addPayment(125.5, QDate(2024, 2, 5));
     {
         core::RightsScope noPaymentDelete([](const QString& right) { return right != "TH_S_odeme"; });
-        boxes->expectMessage(ui::Answer::Ok, {.title = "YETKİNİZ YOK!", .text = "Taksit Ödeme Hareketi Silme İşlemi "
-                                                                                "İçin Yetkilendirilmemişsiniz."});
+        boxes->expectMessage(ui::Answer::Ok,
+                             {.title = "YETKİNİZ YOK!",
+                              .text = "Taksit Ödeme Hareketi Silme İşlemi "
+                                      "İçin Yetkilendirilmemişsiniz."});
         EXPECT_THROW(plan().remove(), db::Abort);
     }
     {
         core::RightsScope noRowDelete([](const QString& right) { return right != "TH_S"; });
-        boxes->expectMessage(ui::Answer::Ok, {.title = "YETKİNİZ YOK!", .text = "Taksit Hareketi Silme İşlemi İçin "
-                                                                                "Yetkilendirilmemişsiniz."});
+        boxes->expectMessage(ui::Answer::Ok,
+                             {.title = "YETKİNİZ YOK!",
+                              .text = "Taksit Hareketi Silme İşlemi İçin "
+                                      "Yetkilendirilmemişsiniz."});
         EXPECT_THROW(plan().remove(), db::Abort);
     }
     boxes->expectMessage(ui::Answer::No, {.title = "Onayla"});
@@ -358,8 +372,10 @@ TEST_F(Rules, DeletingAPlanWithPaymentsNamesThemAndNeedsThePaymentDeleteRight)
 
     // A plan without payments asks the plain question.
     const double other = newPlan({.carino = account, .total = 100, .count = 1});
-    boxes->expectMessage(ui::Answer::Yes, {.title = "Onayla", .text = "Taksitlendirmeyi Silmek İstediğinizden Emin "
-                                                                      "Misiniz?"});
+    boxes->expectMessage(ui::Answer::Yes,
+                         {.title = "Onayla",
+                          .text = "Taksitlendirmeyi Silmek İstediğinizden Emin "
+                                  "Misiniz?"});
     plan().remove();
     EXPECT_EQ(count("SELECT COUNT(*) FROM taksit WHERE AUTO_TAKSIT_NO = ?", {other}), 0);
 }
@@ -367,8 +383,9 @@ TEST_F(Rules, DeletingAPlanWithPaymentsNamesThemAndNeedsThePaymentDeleteRight)
 TEST_F(Rules, AnInvoiceWhosePlanHoldsPaymentsAsksBeforeItIsDeleted)
 {
     const double account = addAccount("Ali", "Kaya");
-    db::Query invoice(program.companyDatabase(), "INSERT INTO fatura (AUTO_FATNO, FAT_TURU, FAT_NO, HESAP) VALUES "
-                                                 "(7, 1, 'A-7', 'Taksit')");
+    db::Query invoice(program.companyDatabase(),
+                      "INSERT INTO fatura (AUTO_FATNO, FAT_TURU, FAT_NO, HESAP) VALUES "
+                      "(7, 1, 'A-7', 'Taksit')");
     invoice.exec();
     const double planNo = newPlan({.carino = account, .total = 200, .count = 2});
     plan().edit();
@@ -414,7 +431,7 @@ TEST_F(Rules, AnInvoiceWhosePlanHoldsPaymentsAsksBeforeItIsDeleted)
 // Answers every question Yes (the payments question by a coin) and records the titles shown.
 class AnsweringMessages : public ui::Messages {
 public:
-    explicit AnsweringMessages(QRandomGenerator& random) : random_(random) {}
+    explicit AnsweringMessages(QRandomGenerator& random) : random_(random) { }
     ui::Answer show(const ui::Message& m) override
     {
         titles.push_back(m.title);
@@ -460,14 +477,23 @@ TEST_F(Rules, AfterARandomSequenceTotalsMatchingAndBalancesAgreeWithTheStoredRow
             rows().post();
         } else if (op == 3) {
             const int n = 1 + random.bounded(6);
-            setParameters({.carino = carino, .total = 100.0 * n, .count = n, .digit = 0, .remainderAt = 1,
+            setParameters({.carino = carino,
+                           .total = 100.0 * n,
+                           .count = n,
+                           .digit = 0,
+                           .remainderAt = 1,
                            .currency = random.bounded(4) == 0 ? QStringLiteral("USD") : QStringLiteral("TL")});
             // Refused only when the currency changes and the payments are kept.
             if (!instalments::yeniden_taksitlendir(data()).generated) {
                 EXPECT_EQ(answering.titles.back(), "Uyarı");
             }
         } else if (op == 4) {
-            setParameters({.carino = carino, .total = 150, .down = 50, .count = 2, .digit = 0, .remainderAt = 1,
+            setParameters({.carino = carino,
+                           .total = 150,
+                           .down = 50,
+                           .count = 2,
+                           .digit = 0,
+                           .remainderAt = 1,
                            .first = QDate(2024, 1, 1).addDays(random.bounded(300)),
                            .currency = plan().fieldByName("TAKSITLER_PARA_BIRIMI").asString()});
             ASSERT_TRUE(instalments::uzerine_taksitlendir(data()).generated);

@@ -25,7 +25,8 @@ protected:
     {
         const double customer = f.addAccount(QStringLiteral("Ayşe"), QStringLiteral("Çelik"));
         const double guarantor = f.addAccount(QStringLiteral("Gül"), QStringLiteral("Şahin"));
-        const double planNo = f.newPlan({.carino = customer, .total = 1000, .count = count, .digit = 0, .remainderAt = 1});
+        const double planNo =
+            f.newPlan({.carino = customer, .total = 1000, .count = count, .digit = 0, .remainderAt = 1});
         db::Table& t = f.plan();
         t.edit();
         t.fieldByName("KEFILADI").setAsString(QStringLiteral("Gül"));
@@ -33,7 +34,7 @@ protected:
         t.fieldByName("KEFILNO").setAsFloat(guarantor);
         t.post();
         if (count >= 50)
-            f.boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Soru")});  // "… biraz zaman alabilir"
+            f.boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Soru")}); // "… biraz zaman alabilir"
         EXPECT_TRUE(instalments::yeniden_taksitlendir(f.data()).generated);
         f.addPayment(250, QDate(2024, 2, 1));
         f.plan().refresh();
@@ -50,8 +51,10 @@ protected:
         if (size) {
             const testsupport::ToolResult info = testsupport::runTool(QStringLiteral("pdfinfo"), {path});
             const QRegularExpressionMatch m =
-                QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(QString::fromUtf8(info.out));
-            *size = m.hasMatch() ? QStringLiteral("%1x%2").arg(qRound(m.captured(1).toDouble() * 25.4 / 72))
+                QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts"))
+                    .match(QString::fromUtf8(info.out));
+            *size = m.hasMatch() ? QStringLiteral("%1x%2")
+                                       .arg(qRound(m.captured(1).toDouble() * 25.4 / 72))
                                        .arg(qRound(m.captured(2).toDouble() * 25.4 / 72))
                                  : QString();
         }
@@ -83,11 +86,11 @@ TEST_F(TrackingCharts, TheFullChartShowsThePlanItsRowsAndItsStoredTotalsOnOneA4P
     const QString pdf = pdfOf(chart, &size);
     EXPECT_EQ(size, QStringLiteral("210x297"));
     for (const QString& expected :
-         {QStringLiteral("TAKSİT TAKİP ÇİZELGESİ"),
-          QStringLiteral("Cari Adı-Soyadı :"), QStringLiteral("Ayşe Çelik"), QStringLiteral("Kefil Adı-Soyadı :"),
-          QStringLiteral("Gül Şahin"), QStringLiteral("Ödeme Tarihi"), QStringLiteral("Taksitlenen Tutar"),
-          QStringLiteral("Topl.Taksitlenen Tutar"), QStringLiteral("Topl. Kalan Tutar"),
-          QStringLiteral("VORKANTIS - KALVEROS PROGRAMI"), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))})
+         {QStringLiteral("TAKSİT TAKİP ÇİZELGESİ"), QStringLiteral("Cari Adı-Soyadı :"), QStringLiteral("Ayşe Çelik"),
+          QStringLiteral("Kefil Adı-Soyadı :"), QStringLiteral("Gül Şahin"), QStringLiteral("Ödeme Tarihi"),
+          QStringLiteral("Taksitlenen Tutar"), QStringLiteral("Topl.Taksitlenen Tutar"),
+          QStringLiteral("Topl. Kalan Tutar"), QStringLiteral("VORKANTIS - KALVEROS PROGRAMI"),
+          QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))})
         EXPECT_TRUE(pdf.contains(expected)) << expected.toStdString() << "\n" << pdf.toStdString();
     EXPECT_TRUE(pdf.contains(QRegularExpression(QStringLiteral("Öztürk Ticaret\\s+Tel: 0212 444 55 66"))));
     EXPECT_FALSE(pdf.contains(QStringLiteral("Fax:"))) << "no fax number, no fax";
@@ -100,23 +103,18 @@ TEST_F(TrackingCharts, TheFullChartShowsThePlanItsRowsAndItsStoredTotalsOnOneA4P
     int lines = 0;
     for (rows.first(); !rows.eof(); rows.next()) {
         ++lines;
-        const QString line = rows.fieldByName("TAKSIT_TARIHI").displayText() + QStringLiteral("\\s+") +
-                             QRegularExpression::escape(rows.fieldByName("TAKSITLENEN_TUTAR").displayText()) +
-                             QStringLiteral("\\s+") +
-                             QRegularExpression::escape(rows.fieldByName("ODENEN_TUTAR").displayText()) +
-                             QStringLiteral("\\s+") +
-                             QRegularExpression::escape(rows.fieldByName("KALAN_TUTAR").displayText()) +
-                             QStringLiteral("\\s+TL");
+        const QString line = rows.fieldByName("TAKSIT_TARIHI").displayText() + QStringLiteral("\\s+")
+            + QRegularExpression::escape(rows.fieldByName("TAKSITLENEN_TUTAR").displayText()) + QStringLiteral("\\s+")
+            + QRegularExpression::escape(rows.fieldByName("ODENEN_TUTAR").displayText()) + QStringLiteral("\\s+")
+            + QRegularExpression::escape(rows.fieldByName("KALAN_TUTAR").displayText()) + QStringLiteral("\\s+TL");
         EXPECT_TRUE(pdf.contains(QRegularExpression(line))) << line.toStdString() << "\n" << pdf.toStdString();
     }
     EXPECT_EQ(lines, 4);
     db::Table& t = f.plan();
-    const QString totals = QStringLiteral("4\\s+") +
-                           QRegularExpression::escape(t.fieldByName("TOPLAM_TAKSITLENEN_TUTAR").displayText()) +
-                           QStringLiteral("\\s+") +
-                           QRegularExpression::escape(t.fieldByName("TOPLAM_ODENEN_TUTAR").displayText()) +
-                           QStringLiteral("\\s+") + QRegularExpression::escape(t.fieldByName("TOPLAM_BAKIYE").displayText()) +
-                           QStringLiteral("\\s+TL");
+    const QString totals = QStringLiteral("4\\s+")
+        + QRegularExpression::escape(t.fieldByName("TOPLAM_TAKSITLENEN_TUTAR").displayText()) + QStringLiteral("\\s+")
+        + QRegularExpression::escape(t.fieldByName("TOPLAM_ODENEN_TUTAR").displayText()) + QStringLiteral("\\s+")
+        + QRegularExpression::escape(t.fieldByName("TOPLAM_BAKIYE").displayText()) + QStringLiteral("\\s+TL");
     EXPECT_TRUE(pdf.contains(QRegularExpression(totals))) << totals.toStdString() << "\n" << pdf.toStdString();
     EXPECT_DOUBLE_EQ(t.fieldByName("TOPLAM_ODENEN_TUTAR").asFloat(), 250);
 }
@@ -140,7 +138,9 @@ TEST_F(TrackingCharts, ALongFullChartNumbersItsPagesFromTheSecondAndRepeatsItsCo
     }
     // 90 instalments and the down-payment-free plan: 90 dated lines in all.
     const QString all = pages.join(QString());
-    EXPECT_EQ(all.count(QRegularExpression(QStringLiteral("\\b\\d\\d\\.\\d\\d\\.\\d{4}\\s+[0-9.,]+\\s+[0-9.,]+\\s+[0-9.,]+\\s+TL"))), 90);
+    EXPECT_EQ(all.count(QRegularExpression(
+                  QStringLiteral("\\b\\d\\d\\.\\d\\d\\.\\d{4}\\s+[0-9.,]+\\s+[0-9.,]+\\s+[0-9.,]+\\s+TL"))),
+              90);
 }
 
 TEST_F(TrackingCharts, TheCompactChartFitsItsSmallPaperWithTheAccountCodeAndNoGuarantor)
@@ -166,7 +166,8 @@ TEST_F(TrackingCharts, APlanWithoutRowsPrintsItsHeadingsAndTotalsAndNoLine)
         const QString pdf = pdfOf(chart);
         EXPECT_TRUE(pdf.contains(QStringLiteral("Ödeme Tarihi")));
         EXPECT_TRUE(pdf.contains(QStringLiteral("Topl.Taksitlenen Tutar")));
-        EXPECT_FALSE(pdf.contains(QRegularExpression(QStringLiteral("\\d\\d\\.\\d\\d\\.\\d{4}\\s+[0-9.,]+\\s+[0-9.,]+"))))
+        EXPECT_FALSE(
+            pdf.contains(QRegularExpression(QStringLiteral("\\d\\d\\.\\d\\d\\.\\d{4}\\s+[0-9.,]+\\s+[0-9.,]+"))))
             << pdf.toStdString();
     }
 }

@@ -17,10 +17,11 @@ using platform::FlagGuard;
 class AccountIntoInvoice : public InvoiceTest {
 protected:
     AccountIntoInvoice()
-        : editor(data()),
-          previous(invoices::setInvoicePickers(
-              {[this] { return account > 0 && data().cari_2().locate("AUTO_CARINO", {account}); },
-               [this](const std::optional<QString>&) { return card > 0 && data().stok_2().locate("AUTO_STOKNO", {card}); }}))
+        : editor(data()), previous(invoices::setInvoicePickers(
+                              {[this] { return account > 0 && data().cari_2().locate("AUTO_CARINO", {account}); },
+                               [this](const std::optional<QString>&) {
+                                   return card > 0 && data().stok_2().locate("AUTO_STOKNO", {card});
+                               }}))
     {
     }
     ~AccountIntoInvoice() override { invoices::setInvoicePickers(previous); }
@@ -100,8 +101,8 @@ TEST_F(AccountIntoInvoice, AStockLineIsPricedByLevelAndVatMode)
 
 TEST_F(AccountIntoInvoice, APurchaseLineTakesThePurchasePriceAndRates)
 {
-    const double stokno = addCard({.name = "Boya", .kpbAlis = 100, .sales = {150, 0, 0, 0},
-                                   .pricesIncludeVat = false, .aKdv = 8});
+    const double stokno =
+        addCard({.name = "Boya", .kpbAlis = 100, .sales = {150, 0, 0, 0}, .pricesIncludeVat = false, .aKdv = 8});
     newInvoice(false, addAccount("Toptancı"), "Dahil");
     pickStock(stokno, false);
     EXPECT_NEAR(l("KPB_FIYATI"), 108, 1e-9);
@@ -123,8 +124,8 @@ TEST_F(AccountIntoInvoice, AForeignCardOnAnInvoiceInAnotherCurrency)
     const QDate today = QDate::currentDate();
     addRate("USD", today.addDays(-1), QTime(0, 0), 29, 30);
     addRate("EUR", today.addDays(-1), QTime(0, 0), 32, 33);
-    const double stokno = addCard({.name = "İthal Vida", .pricesIncludeVat = true, .sKdv = 18,
-                                   .currency = "EUR", .foreignSales = {10, 0, 0, 0}});
+    const double stokno = addCard(
+        {.name = "İthal Vida", .pricesIncludeVat = true, .sKdv = 18, .currency = "EUR", .foreignSales = {10, 0, 0, 0}});
     newInvoice(true, addAccount("Dolar Müşteri", 1, "USD"));
     EXPECT_TRUE(header().fieldByName("DVZ_FYTLNDRMS").asBoolean()) << "the account's usual currency";
     EXPECT_EQ(header().fieldByName("DVZ_SMG").asString(), "USD");
@@ -179,9 +180,11 @@ TEST_F(AccountIntoInvoice, TheLastPriceOfTheAccountRoundsItsRatesHalfToEven)
     state.setFlag(core::prg_LOGICAL1, true);
     const double customer = addAccount("Ali Bakkal");
     const double stokno = addCard({.name = "Vida", .sales = {50, 0, 0, 0}, .sKdv = 18});
-    saveInvoice({.carino = customer, .date = QDate(2026, 1, 5),
+    saveInvoice({.carino = customer,
+                 .date = QDate(2026, 1, 5),
                  .lines = {{.stokno = stokno, .price = 3, .kdv = 18, .isk = 1, .cinsi = "Vida"}}});
-    saveInvoice({.carino = customer, .date = QDate(2026, 2, 5),
+    saveInvoice({.carino = customer,
+                 .date = QDate(2026, 2, 5),
                  .lines = {{.stokno = stokno, .price = 6, .kdv = 8, .isk = 13.5, .cinsi = "Vida"},
                            {.stokno = stokno, .price = 7, .kdv = 8, .isk = 12.5, .cinsi = "Vida"}}});
     const invoices::LastPrice last = invoices::son_fiyati_getir(data(), stokno, customer);

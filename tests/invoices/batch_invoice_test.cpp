@@ -132,7 +132,7 @@ protected:
         chosenAccount = account;
         auto form = std::make_unique<invoices::Tf_toplu_yazdir_F>(data(), hooks);
         showActive(*form);
-        QTest::qWait(1);  // the finder at the first activation
+        QTest::qWait(1); // the finder at the first activation
         return form;
     }
 
@@ -165,7 +165,7 @@ TEST_F(BatchInvoices, TheMenuEntryOpensTheForm)
     QTimer::singleShot(0, [] {
         if (QWidget* modal = QApplication::activeModalWidget()) {
             EXPECT_NE(qobject_cast<invoices::Tf_toplu_yazdir_F*>(modal), nullptr);
-            modal->close();  // the account finder
+            modal->close(); // the account finder
         }
     });
     QTimer::singleShot(100, [] {
@@ -185,8 +185,10 @@ TEST_F(BatchInvoices, ThreeWaybillsBecomeOneInvoiceAndOnlyThenAreMarked)
     const double w1 = waybill(ali, {2026, 3, 2}, "A1",
                               {{.stokno = vida, .miktar = 2, .price = 10, .kdv = 0, .cinsi = "Vida"},
                                {.stokno = somun, .miktar = 1, .price = 5, .kdv = 0, .cinsi = "Somun"}});
-    const double w2 = waybill(ali, {2026, 3, 10}, "", {{.stokno = vida, .miktar = 3, .price = 12, .kdv = 0, .cinsi = "Vida"}});
-    const double w3 = waybill(ali, {2026, 3, 20}, "A3", {{.stokno = somun, .miktar = 4, .price = 5, .kdv = 0, .cinsi = "Somun"}});
+    const double w2 =
+        waybill(ali, {2026, 3, 10}, "", {{.stokno = vida, .miktar = 3, .price = 12, .kdv = 0, .cinsi = "Vida"}});
+    const double w3 =
+        waybill(ali, {2026, 3, 20}, "A3", {{.stokno = somun, .miktar = 4, .price = 5, .kdv = 0, .cinsi = "Somun"}});
     waybill(ali, {2026, 4, 5}, "A4", {{.stokno = vida, .miktar = 1, .price = 10, .kdv = 0, .cinsi = "Vida"}});
     waybill(veli, {2026, 3, 5}, "V1", {{.stokno = vida, .miktar = 9, .price = 10, .kdv = 0, .cinsi = "Vida"}});
     const int invoicesBefore = count("SELECT COUNT(*) FROM fatura");
@@ -226,7 +228,8 @@ TEST_F(BatchInvoices, ThreeWaybillsBecomeOneInvoiceAndOnlyThenAreMarked)
     EXPECT_EQ(accountMovements(fatno), 1);
 
     // The gathered waybills, and no other document, are marked.
-    EXPECT_EQ(count("SELECT COUNT(*) FROM fatura WHERE MUHASEBELENDI = 1 AND AUTO_FATNO IN (?, ?, ?)", {w1, w2, w3}), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM fatura WHERE MUHASEBELENDI = 1 AND AUTO_FATNO IN (?, ?, ?)", {w1, w2, w3}),
+              3);
     EXPECT_EQ(marked(), 3);
     EXPECT_EQ(form->matchedCount(), 0);
     EXPECT_FALSE(form->createButton()->isVisibleTo(form.get()));
@@ -237,10 +240,11 @@ TEST_F(BatchInvoices, ThreeWaybillsBecomeOneInvoiceAndOnlyThenAreMarked)
     EXPECT_TRUE(data().source("fatura_S").dataSet() == &data().fatura()) << "no invoice left in the buffers";
 
     // Filtering again finds nothing: the marked waybills are not gathered twice.
-    boxes->expectMessage(ui::Answer::Ok,
-                         {.title = "Bilgi",
-                          .text = invoices::nothingFoundText("01.03.2026", "31.03.2026", "Muhasebelenmeyen", "-- Tümü --"),
-                          .icon = ui::Icon::Warning});
+    boxes->expectMessage(
+        ui::Answer::Ok,
+        {.title = "Bilgi",
+         .text = invoices::nothingFoundText("01.03.2026", "31.03.2026", "Muhasebelenmeyen", "-- Tümü --"),
+         .icon = ui::Icon::Warning});
     form->Button_FiltreleClick();
     EXPECT_FALSE(form->createButton()->isVisibleTo(form.get()));
     form->close();
@@ -394,8 +398,8 @@ TEST_F(BatchInvoices, PerGroupALineCarriesTheGroupAndNoStock)
     auto form = openForm(ali);
     criteria(*form, "  .  .    ", "  .  .    ", "", false);
     form->perGroup()->setChecked(true);
-    form->newStateBox()->setCurrentText("");  // no word chosen: the usual state
-    form->option(4)->setChecked(true);        // the next invoice number is given
+    form->newStateBox()->setCurrentText(""); // no word chosen: the usual state
+    form->option(4)->setChecked(true);       // the next invoice number is given
     form->Button_FiltreleClick();
     ASSERT_EQ(invoices::batchQuery(data()).recordCount(), 1);
     form->Button_FaturaOlusturClick();
@@ -409,7 +413,8 @@ TEST_F(BatchInvoices, PerGroupALineCarriesTheGroupAndNoStock)
     EXPECT_EQ(scalar("SELECT MIKTAR FROM f_hrkt WHERE FATNO = ?", {fatno}), 2) << "2.5 halves to even";
     EXPECT_DOUBLE_EQ(scalar("SELECT KPB_FIYATI FROM f_hrkt WHERE FATNO = ?", {fatno}), 19.0 / 2.5);
     EXPECT_EQ(stockMovements(fatno), 0);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM fatura WHERE AUTO_FATNO = ? AND HESAP = 'Açık' AND FAT_NO = '700'", {fatno}), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM fatura WHERE AUTO_FATNO = ? AND HESAP = 'Açık' AND FAT_NO = '700'", {fatno}),
+              1);
     EXPECT_EQ(scalar("SELECT F_VERILECEKNO FROM i_ayar"), 701) << "the number given is used up";
     EXPECT_EQ(scalar("SELECT INTEGER1 FROM prg_ayar"), 1);
     form->close();
@@ -423,7 +428,7 @@ TEST_F(BatchInvoices, WithoutAnAccountTheFilterCoversEveryAccountAndNoInvoiceIsM
     waybill(ali, {2026, 3, 2}, "A1", {{.stokno = vida, .miktar = 2, .price = 10, .kdv = 0, .cinsi = "Vida"}});
     waybill(veli, {2026, 3, 3}, "V1", {{.stokno = vida, .miktar = 1, .price = 10, .kdv = 0, .cinsi = "Vida"}});
     const int invoicesBefore = count("SELECT COUNT(*) FROM fatura");
-    auto form = openForm(0);  // the finder is cancelled
+    auto form = openForm(0); // the finder is cancelled
     EXPECT_EQ(form->accountKey(), -1);
     criteria(*form, "  .  .    ", "  .  .    ", "", true);
 

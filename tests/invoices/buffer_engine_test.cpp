@@ -23,7 +23,7 @@ using platform::FlagGuard;
 
 class BufferEngine : public InvoiceTest {
 protected:
-    BufferEngine() : editor(data()) {}
+    BufferEngine() : editor(data()) { }
 
     db::Table& buffer() { return data().f_tmp(); }
     db::Table& lines() { return data().fh_tmp(); }
@@ -51,8 +51,9 @@ protected:
     std::map<QString, double> movementKeys(double fatno)
     {
         std::map<QString, double> keys;
-        db::Query q(database(), "SELECT f.CINSI, s.AUTO_STOKHAREKETNO FROM f_hrkt f JOIN s_hrkt s ON "
-                                "s.FAT_HAREKETIYSE_AUTO_FHNO = f.AUTO_FHNO AND s.ISLENDIGI_YER = 'F' WHERE f.FATNO = ?");
+        db::Query q(database(),
+                    "SELECT f.CINSI, s.AUTO_STOKHAREKETNO FROM f_hrkt f JOIN s_hrkt s ON "
+                    "s.FAT_HAREKETIYSE_AUTO_FHNO = f.AUTO_FHNO AND s.ISLENDIGI_YER = 'F' WHERE f.FATNO = ?");
         q.addBindValue(fatno);
         q.open();
         for (q.first(); !q.eof(); q.next())
@@ -198,8 +199,8 @@ TEST_F(BufferEngine, CancelDropsTheBuffersAndDeleteRemovesTheInvoice)
 {
     const double account = addAccount("Ali Bakkal");
     const double vida = addCard("Vida");
-    const double fatno = saveInvoice(
-        {.carino = account, .lines = {{.stokno = vida, .miktar = 2, .price = 10, .cinsi = "Vida"}}});
+    const double fatno =
+        saveInvoice({.carino = account, .lines = {{.stokno = vida, .miktar = 2, .price = 10, .cinsi = "Vida"}}});
 
     // IPTAL: the saved tables as they were, the buffers empty.
     ASSERT_TRUE(openSaved(fatno));
@@ -261,8 +262,8 @@ TEST_F(BufferEngine, ASaveThatFailsAtTheThirtiethLineStoresNothingAndKeepsTheLin
     const double account = addAccount("Ali Bakkal");
     const double vida = addCard("Vida");
     setCompany("F_VERILECEKNO", 100);
-    const double saved = saveInvoice(
-        {.carino = account, .lines = {{.stokno = vida, .miktar = 1, .price = 10, .cinsi = "Eski"}}});
+    const double saved =
+        saveInvoice({.carino = account, .lines = {{.stokno = vida, .miktar = 1, .price = 10, .cinsi = "Eski"}}});
     struct Case {
         const char* name;
         bool existing;
@@ -357,8 +358,8 @@ TEST_F(BufferEngine, APaidOrInstalmentInvoiceMovesToAnotherAccountWithItsPlan)
     const double veli = addAccount("Veli Market");
     const double vida = addCard("Vida");
     // Paid: both the movement and the counter-movement leave the old account.
-    const double paid = saveInvoice({.hesap = "Kapalı", .carino = ali,
-                                     .lines = {{.stokno = vida, .miktar = 1, .price = 10, .cinsi = "Vida"}}});
+    const double paid = saveInvoice(
+        {.hesap = "Kapalı", .carino = ali, .lines = {{.stokno = vida, .miktar = 1, .price = 10, .cinsi = "Vida"}}});
     ASSERT_EQ(count("SELECT COUNT(*) FROM c_hrkt WHERE CARINO = ?", {ali}), 2);
     ASSERT_TRUE(openSaved(paid));
     putAccount(veli);
@@ -367,7 +368,9 @@ TEST_F(BufferEngine, APaidOrInstalmentInvoiceMovesToAnotherAccountWithItsPlan)
     EXPECT_EQ(count("SELECT COUNT(*) FROM c_hrkt WHERE CARINO = ? AND FATURAYSA_AUTO_FATNO = ?", {veli, paid}), 2);
 
     // Instalments: the plan takes the new account and the item list.
-    const double planned = saveInvoice({.hesap = "Taksit", .l3 = false, .carino = ali,
+    const double planned = saveInvoice({.hesap = "Taksit",
+                                        .l3 = false,
+                                        .carino = ali,
                                         .lines = {{.stokno = vida, .miktar = 1, .price = 10, .cinsi = "Vida"}}});
     db::Query plan(database(), "INSERT INTO taksit (FATURAYSA_AUTOFATNO, CARINO, CARIADI) VALUES (?, ?, 'Ali')");
     plan.addBindValue(planned);

@@ -124,7 +124,7 @@ TEST_F(BufferRules, ForeignPricesAndDocumentsWithoutCurrency)
     line().fieldByName("DVZ_FIYATI").setAsFloat(2);
     EXPECT_NEAR(l("KPB_FIYATI"), 9.8, 1e-9);
     line().post();
-    header().fieldByName("DVZ_FYTLNDRMS").setAsBoolean(false);  // drops the currency, reprices the lines
+    header().fieldByName("DVZ_FYTLNDRMS").setAsBoolean(false); // drops the currency, reprices the lines
     EXPECT_TRUE(header().fieldByName("DVZ_SMG").asString().isEmpty());
     EXPECT_EQ(h("ALIS_KURU"), 0);
     line().first();
@@ -230,7 +230,7 @@ TEST_F(BufferRules, ASeventhRateIsToldOnceARun)
         addLine(1, 10, rate);
     boxes->expectMessage(ui::Answer::Ok, {.title = "BİLGİ ", .icon = ui::Icon::Error});
     addLine(1, 10, 7);
-    addLine(1, 10, 9);  // not told again
+    addLine(1, 10, 9); // not told again
     EXPECT_NEAR(h("KPB_GENTOP"), 80, 1e-9);
 }
 
@@ -259,15 +259,17 @@ TEST_F(BufferRules, UnknownGroupsAndNamesMayBeAddedOnTheFly)
     boxes->expectMessage(ui::Answer::Yes, {.title = "Soru"});
     header().fieldByName("GRUBU").setAsString("Perakende");
     EXPECT_EQ(count("SELECT COUNT(*) FROM f_grup WHERE ADI = 'Perakende'"), 1);
-    header().fieldByName("GRUBU").setAsString("Perakende");  // known now: no question
+    header().fieldByName("GRUBU").setAsString("Perakende"); // known now: no question
 
     line().append();
-    line().fieldByName("DEPONO").setAsString("FR-Hurda");  // a scrap depot asks nothing
-    boxes->expectMessage(ui::Answer::Yes,
-                         {.title = "Soru", .text = "Bu Depo Adı, Depo Tablonuzda Mevcut Değil!\rŞimdi Eklemek İster Misiniz?"});
+    line().fieldByName("DEPONO").setAsString("FR-Hurda"); // a scrap depot asks nothing
+    boxes->expectMessage(
+        ui::Answer::Yes,
+        {.title = "Soru", .text = "Bu Depo Adı, Depo Tablonuzda Mevcut Değil!\rŞimdi Eklemek İster Misiniz?"});
     line().fieldByName("DEPONO").setAsString("Depo9");
     EXPECT_EQ(count("SELECT COUNT(*) FROM c_grup WHERE ALPHA3 = 'Depo9'"), 1);
-    boxes->expectMessage(ui::Answer::Cancel, {.text = "Bu Renk Adı, Renk Tablonuzda Mevcut Değil!\rŞimdi Eklemek İster Misiniz?"});
+    boxes->expectMessage(ui::Answer::Cancel,
+                         {.text = "Bu Renk Adı, Renk Tablonuzda Mevcut Değil!\rŞimdi Eklemek İster Misiniz?"});
     line().fieldByName("RENK").setAsString("Mor");
     EXPECT_EQ(line().fieldByName("RENK").asString(), "Mor");
     line().cancel();
@@ -293,7 +295,7 @@ TEST_F(BufferRules, TheVariantCheckWarnsOrRefusesOnTheSalesScreen)
     };
     state.setFlag(core::prg_LOGICAL66, true);
     typeLine("Depo1");
-    line().post();  // its variant exists: nothing to say
+    line().post(); // its variant exists: nothing to say
     typeLine("Depo2");
     boxes->expectMessage(ui::Answer::Ok, {.title = "Bilgi"});
     line().post();

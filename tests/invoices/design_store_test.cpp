@@ -23,7 +23,7 @@ namespace {
 
 class FakeDesigner : public designs::DesignerHost {
 public:
-    explicit FakeDesigner(core::TData& data, Designer which = Designer::Document) : data_(data), which_(which) {}
+    explicit FakeDesigner(core::TData& data, Designer which = Designer::Document) : data_(data), which_(which) { }
     Designer designer() const override { return which_; }
     void showActive(bool active) override { shownActive = active; }
     void addDefaultObjects() override
@@ -90,8 +90,9 @@ TEST(DesignKinds, WordsNamesAndTheKindFilter)
         int tag;
         std::optional<double> kind;
         bool listed;
-    } cases[] = {{0, std::nullopt, true}, {0, 0.0, true}, {0, 40.0, false}, {40, 40.0, true}, {40, std::nullopt, false},
-                 {70, 70.0, true}, {60, 80.0, false}, {30, 40.0, true}, {30, std::nullopt, true}};
+    } cases[] = {{0, std::nullopt, true},   {0, 0.0, true},   {0, 40.0, false},  {40, 40.0, true},
+                 {40, std::nullopt, false}, {70, 70.0, true}, {60, 80.0, false}, {30, 40.0, true},
+                 {30, std::nullopt, true}};
     for (const auto& c : cases)
         EXPECT_EQ(designs::kindFilterAccepts(c.tag, c.kind), c.listed) << c.tag;
 }
@@ -147,7 +148,7 @@ TEST_F(DesignStoreTest, ObjectChangesStampTheDesignUnlessSilent)
     {
         platform::FlagGuard quiet(designs::sessiz_nesne_kaydi);
         objects.edit();
-        objects.fieldByName("SOL").setAsFloat(40);  // a dragged position
+        objects.fieldByName("SOL").setAsFloat(40); // a dragged position
         objects.post();
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM f_dzyn WHERE DATE1 IS NOT NULL"), 0);
@@ -168,7 +169,7 @@ TEST_F(DesignStoreTest, DeletingADesignAsksThenTakesItsObjectsAndClearsTheSettin
 
     ASSERT_TRUE(t.locate(QStringLiteral("AUTO_F_DZYNNO"), {invoice}));
     boxes->expectMessage(ui::Answer::No, {.title = "Onayla", .text = designs::kDeleteQuestion});
-    EXPECT_THROW(t.remove(), db::Abort);  // the silent abort
+    EXPECT_THROW(t.remove(), db::Abort); // the silent abort
     EXPECT_EQ(count("SELECT COUNT(*) FROM fd_nesne WHERE F_DZYNNO = ?", {invoice}), 31) << "No keeps everything";
 
     boxes->expectMessage(ui::Answer::Yes, {.title = "Onayla"});

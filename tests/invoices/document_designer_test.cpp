@@ -110,11 +110,13 @@ protected:
     }
     double objectValue(qint64 object, const char* field)
     {
-        return number(QStringLiteral("SELECT %1 FROM fd_nesne WHERE AUTO_FD_NESNE_NO = ?").arg(QLatin1String(field)), {object});
+        return number(QStringLiteral("SELECT %1 FROM fd_nesne WHERE AUTO_FD_NESNE_NO = ?").arg(QLatin1String(field)),
+                      {object});
     }
     QString objectText(qint64 object, const char* field)
     {
-        return text(QStringLiteral("SELECT %1 FROM fd_nesne WHERE AUTO_FD_NESNE_NO = ?").arg(QLatin1String(field)), {object});
+        return text(QStringLiteral("SELECT %1 FROM fd_nesne WHERE AUTO_FD_NESNE_NO = ?").arg(QLatin1String(field)),
+                    {object});
     }
     // An object of the shown design by its field or text.
     DesignObjectEdit* control(const QString& title)
@@ -251,12 +253,12 @@ TEST_F(DocumentDesignerTest, ADragStoresTheReleasedPlaceInWholePixelsWithoutACha
     ASSERT_TRUE(o);
     const struct {
         QPoint by;
-        QPoint stored;  // from the left top corner (0, 0) of a 200 px footer band
+        QPoint stored; // from the left top corner (0, 0) of a 200 px footer band
     } cases[] = {
-        {{0, 0}, {0, 0}},         // released where it was pressed: the same place stored again
+        {{0, 0}, {0, 0}}, // released where it was pressed: the same place stored again
         {{40, 20}, {40, 20}},
-        {{37, 3}, {77, 23}},      // from where the previous drag left it
-        {{-500, -500}, {0, 0}},   // kept inside the band
+        {{37, 3}, {77, 23}},    // from where the previous drag left it
+        {{-500, -500}, {0, 0}}, // kept inside the band
         {{5000, 5000}, {860 - 150, 200 - 21}},
     };
     for (const auto& c : cases) {
@@ -320,12 +322,13 @@ TEST_F(DocumentDesignerTest, TheRightButtonOpensThePanelOfTheObjectsKindAndItsEd
         int stored;
         Qt::Alignment shown;
     } cases[] = {
-        {"HIZALAMA", &ObjectPanel::alignmentList, 1, 1, Qt::AlignHCenter},  // "Ortaya"
-        {"HIZALAMA", &ObjectPanel::alignmentList, 2, 2, Qt::AlignRight},    // "Sağa", though the toolkit orders right before centre
+        {"HIZALAMA", &ObjectPanel::alignmentList, 1, 1, Qt::AlignHCenter}, // "Ortaya"
+        {"HIZALAMA", &ObjectPanel::alignmentList, 2, 2,
+         Qt::AlignRight}, // "Sağa", though the toolkit orders right before centre
         {"HIZALAMA", &ObjectPanel::alignmentList, 0, 0, Qt::AlignLeft},
-        {"SIGMAYINCA", &ObjectPanel::overflowList, 2, 2, Qt::AlignLeft},    // the control does not change
+        {"SIGMAYINCA", &ObjectPanel::overflowList, 2, 2, Qt::AlignLeft}, // the control does not change
         {"SIGMAYINCA", &ObjectPanel::overflowList, 1, 1, Qt::AlignLeft},
-        {"SIGMAYINCA", &ObjectPanel::overflowList, -1, 0, Qt::AlignLeft},   // no choice
+        {"SIGMAYINCA", &ObjectPanel::overflowList, -1, 0, Qt::AlignLeft}, // no choice
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
@@ -384,7 +387,8 @@ TEST_F(DocumentDesignerTest, BordersGeometryAndFontAreStoredAndShownOnTheControl
     // A border box writes its field on the click, before the panel closes.
     for (int border : {1, 2, 3, 4, 5}) {
         panel->borderBox(border)->click();
-        EXPECT_EQ(objectValue(text->number(), QStringLiteral("LOGICAL%1").arg(border).toLatin1().constData()), 1) << border;
+        EXPECT_EQ(objectValue(text->number(), QStringLiteral("LOGICAL%1").arg(border).toLatin1().constData()), 1)
+            << border;
     }
     panel->borderBox(3)->click();
     EXPECT_EQ(objectValue(text->number(), "LOGICAL3"), 0) << "unticking Alt stores False at once";
@@ -455,7 +459,7 @@ TEST(DesignFontDialog, ReturnsTheStartAsItIsWrittenWithItsColourUntilChanged)
 {
     designs::FontChoice start;
     start.color = QStringLiteral("-16777208");
-    start.name = QStringLiteral("Arial");  // perhaps not on this machine
+    start.name = QStringLiteral("Arial"); // perhaps not on this machine
     start.size = 9;
     start.italic = true;
     designs::FontColorDialog dialog(start);
@@ -498,7 +502,7 @@ TEST(DesignFontChoice, AColourThatIsNoNumberLeavesTheRestAtTheDialogsStart)
 TEST_F(DocumentDesignerTest, EscClosesTheOpenPanelFirstAndTheHeightsPanelPostsTheDesign)
 {
     designs::Tf_dzyn_F& d = open(designs::kInvoice);
-    runtimeLayout();  // no layout-file reminder when the designer closes
+    runtimeLayout(); // no layout-file reminder when the designer closes
     d.showHeights(2);
     ASSERT_TRUE(d.heightsPanel()->isVisible());
     ui::DbLineEdit* header = d.heightsPanel()->edit(2);
@@ -507,11 +511,12 @@ TEST_F(DocumentDesignerTest, EscClosesTheOpenPanelFirstAndTheHeightsPanelPostsTh
     EXPECT_EQ(d.canvas()->bandHeight(designs::kHeaderBand), 150) << "the band follows its height as it changes";
     EXPECT_EQ(d.canvas()->height(), 150 + 35 + 200 + 3);
     Q_UNUSED(header);
-    d.reject();  // Esc
+    d.reject(); // Esc
     EXPECT_FALSE(d.heightsPanel()->isVisible());
     EXPECT_TRUE(d.isVisible());
     EXPECT_FALSE(designs().isEditing());
-    EXPECT_EQ(number(QStringLiteral("SELECT USTPANEL_YUKSEKLIK FROM f_dzyn WHERE AUTO_F_DZYNNO = ?"), {designs::numberOf(designs())}),
+    EXPECT_EQ(number(QStringLiteral("SELECT USTPANEL_YUKSEKLIK FROM f_dzyn WHERE AUTO_F_DZYNNO = ?"),
+                     {designs::numberOf(designs())}),
               150);
 
     rightClick(control(QStringLiteral("Adı")));
@@ -528,7 +533,7 @@ TEST_F(DocumentDesignerTest, NewAndDeletedDesignsRebuildTheCanvasAndTheActiveBut
 {
     designs::Tf_dzyn_F& d = open(designs::kWaybill);
     const qint64 first = designs::numberOf(designs());
-    d.navigator()->trigger(ui::Navigator::Button::Insert);  // F4
+    d.navigator()->trigger(ui::Navigator::Button::Insert); // F4
     QApplication::processEvents();
     const qint64 second = designs::numberOf(designs());
     ASSERT_GT(second, first);
@@ -545,7 +550,7 @@ TEST_F(DocumentDesignerTest, NewAndDeletedDesignsRebuildTheCanvasAndTheActiveBut
     EXPECT_EQ(designs::numberOf(designs()), first);
     EXPECT_TRUE(d.activateButton()->isVisibleTo(&d));
     boxes->expectMessage(ui::Answer::Yes, {.title = "Onayla", .text = designs::kDeleteQuestion});
-    d.navigator()->trigger(ui::Navigator::Button::Delete);  // Ctrl+F3
+    d.navigator()->trigger(ui::Navigator::Button::Delete); // Ctrl+F3
     QApplication::processEvents();
     EXPECT_EQ(designs::numberOf(designs()), second);
     EXPECT_EQ(int(d.canvas()->objects().size()), 12);
@@ -578,10 +583,11 @@ TEST_F(DocumentDesignerTest, TheLayoutFileIsMadeWhenMissingAndItsUpdateIsOffered
     d.fr3_olustur_veya_guncelleme_hatirlatmasi_yap();
     EXPECT_EQ(designs().fieldByName("DATE2").asDate(), QDate::currentDate());
     const QString backup = QDir(program.programFolder())
-                               .filePath(QStringLiteral("Help/") + designs::dayBackupName(QFileInfo(path).fileName(), QDate::currentDate()));
+                               .filePath(QStringLiteral("Help/")
+                                         + designs::dayBackupName(QFileInfo(path).fileName(), QDate::currentDate()));
     EXPECT_EQ(read(backup), QByteArray("edited by hand"));
     EXPECT_NE(read(path), QByteArray("edited by hand"));
-    d.fr3_olustur_veya_guncelleme_hatirlatmasi_yap();  // current: nothing asked
+    d.fr3_olustur_veya_guncelleme_hatirlatmasi_yap(); // current: nothing asked
 
     // The update button asks before it replaces the file.
     boxes->expectMessage(ui::Answer::Cancel, {.title = "Onayla"});
@@ -628,19 +634,27 @@ TEST_F(DocumentDesignerTest, TheLayoutFileEditorSavesOnlyATextThatReadsAsALayout
 
 TEST(DesignPaper, TheLayoutFileEngineTakesOnlyItsNineNamesWithTheirCase)
 {
-    const QString pick = QStringLiteral("Lütfen listedeki bir kağıt boyutunu veya özel kağıtsa \"Custom\" seçeneğini seçiniz.");
+    const QString pick =
+        QStringLiteral("Lütfen listedeki bir kağıt boyutunu veya özel kağıtsa \"Custom\" seçeneğini seçiniz.");
     const QString unknown = QStringLiteral("Seçilen Kağıt Boyutu; Fast Report tarafından desteklenmiyor. ") + pick;
     const struct {
         bool layoutFile;
         const char* paper;
         QString refusal;
     } cases[] = {
-        {true, "", pick},          {true, "A4", QString()},  {true, "Custom", QString()}, {true, "custom", unknown},
-        {true, "A4Small", unknown}, {true, "Tabloid", QString()}, {false, "A4Small", QString()}, {false, "", QString()},
+        {true, "", pick},
+        {true, "A4", QString()},
+        {true, "Custom", QString()},
+        {true, "custom", unknown},
+        {true, "A4Small", unknown},
+        {true, "Tabloid", QString()},
+        {false, "A4Small", QString()},
+        {false, "", QString()},
         {false, "custom", QString()},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(designs::paperRefusal(c.layoutFile, QString::fromUtf8(c.paper)), c.refusal) << c.layoutFile << c.paper;
+        EXPECT_EQ(designs::paperRefusal(c.layoutFile, QString::fromUtf8(c.paper)), c.refusal)
+            << c.layoutFile << c.paper;
     EXPECT_EQ(designs::runtimePaperNames().size(), 28u);
     EXPECT_EQ(designs::layoutFilePaperNames().size(), 9u);
     EXPECT_EQ(designs::outputBinNames().size(), 14u);
@@ -664,9 +678,10 @@ TEST_F(DocumentDesignerTest, ThePrinterDialogShowsTheEnginesListAndRefusesToClos
     EXPECT_FALSE(dialog.customSize()->isVisibleTo(&dialog));
     EXPECT_EQ(designs().fieldByName("ALPHA7").asString(), QStringLiteral("A4Small")) << "the stored name stays";
 
-    boxes->expectMessage(ui::Answer::Ok, {.text = QStringLiteral("Seçilen Kağıt Boyutu; Fast Report tarafından desteklenmiyor. "
-                                                                 "Lütfen listedeki bir kağıt boyutunu veya özel kağıtsa \"Custom\" "
-                                                                 "seçeneğini seçiniz.")});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.text = QStringLiteral("Seçilen Kağıt Boyutu; Fast Report tarafından desteklenmiyor. "
+                                                 "Lütfen listedeki bir kağıt boyutunu veya özel kağıtsa \"Custom\" "
+                                                 "seçeneğini seçiniz.")});
     dialog.reject();
     EXPECT_TRUE(dialog.isVisible()) << "closing is refused";
 
@@ -676,13 +691,17 @@ TEST_F(DocumentDesignerTest, ThePrinterDialogShowsTheEnginesListAndRefusesToClos
     EXPECT_TRUE(dialog.runtimeSwitches()->isVisibleTo(&dialog));
     dialog.applyPaper(QStringLiteral("custom"));
     EXPECT_TRUE(dialog.customSize()->isVisibleTo(&dialog)) << "any case shows the custom size";
-    boxes->expectMessage(ui::Answer::Yes, {.title = "Soru", .text = QStringLiteral("Değişiklikleri Kaydetmek İster Misiniz?")});
+    boxes->expectMessage(ui::Answer::Yes,
+                         {.title = "Soru", .text = QStringLiteral("Değişiklikleri Kaydetmek İster Misiniz?")});
     dialog.reject();
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(number(QStringLiteral("SELECT LOGICAL25 FROM f_dzyn WHERE AUTO_F_DZYNNO = ?"), {designs::numberOf(designs())}), 0);
+    EXPECT_EQ(
+        number(QStringLiteral("SELECT LOGICAL25 FROM f_dzyn WHERE AUTO_F_DZYNNO = ?"), {designs::numberOf(designs())}),
+        0);
 }
 
-TEST_F(DocumentDesignerTest, ThePrinterDialogShowsTheCustomSizeForTheExactNameAtOpeningAndClosesUnchangedWithoutAQuestion)
+TEST_F(DocumentDesignerTest,
+       ThePrinterDialogShowsTheCustomSizeForTheExactNameAtOpeningAndClosesUnchangedWithoutAQuestion)
 {
     open(designs::kInvoice);
     const struct {
@@ -702,7 +721,7 @@ TEST_F(DocumentDesignerTest, ThePrinterDialogShowsTheCustomSizeForTheExactNameAt
         dialog.show();
         EXPECT_EQ(dialog.customSize()->isVisibleTo(&dialog), c.custom);
         EXPECT_TRUE(dialog.runtimeSwitches()->isVisibleTo(&dialog));
-        dialog.reject();  // nothing changed: no question
+        dialog.reject(); // nothing changed: no question
         EXPECT_FALSE(dialog.isVisible());
     }
 }

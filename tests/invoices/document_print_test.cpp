@@ -87,7 +87,8 @@ protected:
 int pageCount(const QString& pdf)
 {
     const testsupport::ToolResult info = testsupport::runTool(QStringLiteral("pdfinfo"), {pdf});
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(info.out));
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(info.out));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
@@ -105,8 +106,10 @@ TEST_F(DocumentPrintTest, AnInvoicePrintsToPdfThroughTheDefaultDesignOnTheFirstD
     const double design = scalar("SELECT AUTO_F_DZYNNO FROM f_dzyn WHERE ANADIZAYN_NO IS NULL");
     EXPECT_EQ(count("SELECT COUNT(*) FROM fd_nesne WHERE F_DZYNNO = ?", {design}), 31);
     EXPECT_EQ(designs::activeDesign(data(), designs::kInvoice), qint64(design));
-    EXPECT_EQ(data().i_ayar().fieldByName("F_AKTIFDIZAYN_ADI").asString(), designs::dizayn_adi_olustur(0, qint64(design)));
-    EXPECT_EQ(count("SELECT COUNT(*) FROM f_dzyn WHERE ALPHA10 = ?", {designs::dizayn_dosya_adi(0, qint64(design))}), 1);
+    EXPECT_EQ(data().i_ayar().fieldByName("F_AKTIFDIZAYN_ADI").asString(),
+              designs::dizayn_adi_olustur(0, qint64(design)));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM f_dzyn WHERE ALPHA10 = ?", {designs::dizayn_dosya_adi(0, qint64(design))}),
+              1);
     EXPECT_FALSE(data().f_dzyn().isFiltered()) << "the kind selection is put back";
 
     ASSERT_TRUE(QFile::exists(pdfPath()));
@@ -114,14 +117,15 @@ TEST_F(DocumentPrintTest, AnInvoicePrintsToPdfThroughTheDefaultDesignOnTheFirstD
     ASSERT_TRUE(text.ok()) << text.describe(QStringLiteral("pdftotext")).toStdString();
     const QString pdf = QString::fromUtf8(text.out);
     for (const char* expected : {"Çağlar Yapı Ltd. Şti.", "Şişli Mah. Gül Sok. No:5 İstanbul", "02.03.2026", "10:00",
-                                 "IRS-0042", "Vida M8 Çelik", "Pul Geniş Ağız", "Somun İnce Diş", "Ara Toplam :",
-                                 "Kdv Tutarı :", "Genel Toplam :", "YALNIZ:"})
+                                 "IRS-0042", "Vida M8 Çelik", "Pul Geniş Ağız", "Somun İnce Diş",
+                                 "Ara Toplam :", "Kdv Tutarı :", "Genel Toplam :", "YALNIZ:"})
         EXPECT_TRUE(pdf.contains(QString::fromUtf8(expected))) << expected << "\n" << pdf.toStdString();
     // Every line with its quantity and amount; the totals as the invoice shows them.
     const db::Table& h = data().fatura();
     ASSERT_FALSE(h.fieldByName("YAZIYLA_GENTOP").asString().isEmpty());
     for (const char* field : {"KPB_ARATOPLAM", "KPB_KDVTUTAR", "KPB_GENTOP", "YAZIYLA_GENTOP"})
-        EXPECT_TRUE(pdf.contains(h.fieldByName(field).displayText())) << field << " " << h.fieldByName(field).displayText().toStdString();
+        EXPECT_TRUE(pdf.contains(h.fieldByName(field).displayText()))
+            << field << " " << h.fieldByName(field).displayText().toStdString();
     db::Table& lines = data().f_hrkt();
     int printedLines = 0;
     for (lines.first(); !lines.eof(); lines.next(), ++printedLines)
@@ -146,7 +150,9 @@ TEST_F(DocumentPrintTest, AWaybillGetsTheHeaderAndLineFieldsOnlyAndTheQuoteTheWh
     EXPECT_EQ(count("SELECT COUNT(*) FROM fd_nesne WHERE F_DZYNNO = ?", {quote}), 31);
     EXPECT_EQ(scalar("SELECT NUMBER5 FROM dty_ayar"), waybill);
     EXPECT_EQ(scalar("SELECT NUMBER6 FROM dty_ayar"), quote);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM f_dzyn WHERE DIZAYN_ADI = ?", {designs::dizayn_adi_olustur(40, qint64(waybill))}), 1);
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM f_dzyn WHERE DIZAYN_ADI = ?", {designs::dizayn_adi_olustur(40, qint64(waybill))}),
+        1);
     // Default objects leave no change stamp behind on the design.
     EXPECT_EQ(count("SELECT COUNT(*) FROM f_dzyn WHERE DATE1 IS NOT NULL"), 0);
 }
@@ -159,12 +165,13 @@ TEST_F(DocumentPrintTest, TheInformationSheetPrintsOnItsNarrowPaperUnderTheCompa
     EXPECT_EQ(count("SELECT COUNT(*) FROM fd_nesne WHERE F_DZYNNO = ?", {sheet}), 20);
     EXPECT_EQ(scalar("SELECT SATIR_YUKSEKLIK FROM f_dzyn WHERE AUTO_F_DZYNNO = ?", {sheet}), 18);
     const QString pdf = QString::fromUtf8(testsupport::pdfText(pdfPath()).out);
-    for (const char* expected : {"Deneme İşyeri", "Fiş Kodu:", "Vida M8 Çelik", "Somun İnce Diş", "Genel Toplam :",
-                                 "** BİLGİ AMAÇLIDIR. MALİ DEĞERİ YOKTUR. **"})
+    for (const char* expected : {"Deneme İşyeri", "Fiş Kodu:", "Vida M8 Çelik", "Somun İnce Diş",
+                                 "Genel Toplam :", "** BİLGİ AMAÇLIDIR. MALİ DEĞERİ YOKTUR. **"})
         EXPECT_TRUE(pdf.contains(QString::fromUtf8(expected))) << expected << "\n" << pdf.toStdString();
     // 80 × 140 mm.
     const QString info = QString::fromUtf8(testsupport::runTool(QStringLiteral("pdfinfo"), {pdfPath()}).out);
-    const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(info);
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(info);
     ASSERT_TRUE(size.hasMatch()) << info.toStdString();
     EXPECT_NEAR(size.captured(1).toDouble(), 80 / 25.4 * 72, 1);
     EXPECT_NEAR(size.captured(2).toDouble(), 140 / 25.4 * 72, 1);
@@ -176,11 +183,13 @@ TEST_F(DocumentPrintTest, WithoutADesignTheDesignerIsOfferedAndWithoutAnActiveOn
     // A company with designs but none of the kind (they were deleted): the designer is offered.
     ASSERT_TRUE(designs::ensureDefaultDocumentDesign(data(), designs::kQuote));
     // No information sheet design: the question, and No prints nothing.
-    boxes->expectMessage(ui::Answer::No, {.text = "Bilgi Fişi Dizaynınızı Yapmadınız.\r\rDizaynı Şimdi Yapmak İster Misiniz?"});
+    boxes->expectMessage(ui::Answer::No,
+                         {.text = "Bilgi Fişi Dizaynınızı Yapmadınız.\r\rDizaynı Şimdi Yapmak İster Misiniz?"});
     int designerRuns = 0;
     services.openDesigner = [&](int kind) { designerRuns += kind == designs::kInfoSheet; };
     EXPECT_FALSE(designs::printDocument(data(), designs::kInfoSheet, DocumentOutput::Pdf, true, nullptr, services));
-    boxes->expectMessage(ui::Answer::Yes, {.text = "Bilgi Fişi Dizaynınızı Yapmadınız.\r\rDizaynı Şimdi Yapmak İster Misiniz?"});
+    boxes->expectMessage(ui::Answer::Yes,
+                         {.text = "Bilgi Fişi Dizaynınızı Yapmadınız.\r\rDizaynı Şimdi Yapmak İster Misiniz?"});
     EXPECT_FALSE(designs::printDocument(data(), designs::kInfoSheet, DocumentOutput::Pdf, true, nullptr, services));
     EXPECT_EQ(designerRuns, 1);
 
@@ -188,23 +197,29 @@ TEST_F(DocumentPrintTest, WithoutADesignTheDesignerIsOfferedAndWithoutAnActiveOn
     ASSERT_TRUE(designs::ensureDefaultDocumentDesign(data(), designs::kInvoice));
     const qint64 design = designs::activeDesign(data(), designs::kInvoice);
     designs::setActiveDesign(data(), designs::kInvoice, 0, QString());
-    boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı", .text = "Aktif Dizaynınız Yok.LÜtfen Aktif Dizaynınızı Seçiniz."});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = "Uyarı", .text = "Aktif Dizaynınız Yok.LÜtfen Aktif Dizaynınızı Seçiniz."});
     EXPECT_FALSE(designs::printDocument(data(), designs::kInvoice, DocumentOutput::Pdf, true, nullptr, services))
         << "the chooser closed without a choice";
     EXPECT_EQ(chooserRuns, 1);
     chooserPicks = design;
-    boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı", .text = "Aktif Dizaynınız Yok. Lütfen Aktif Dizaynınızı Seçiniz."});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = "Uyarı", .text = "Aktif Dizaynınız Yok. Lütfen Aktif Dizaynınızı Seçiniz."});
     EXPECT_TRUE(designs::printDocument(data(), designs::kInvoice, DocumentOutput::Pdf, false, nullptr, services));
     EXPECT_EQ(chooserRuns, 2);
     EXPECT_TRUE(QFile::exists(pdfPath()));
 
     // An active number that names no design (deleted elsewhere): the chooser again.
     designs::setActiveDesign(data(), designs::kInvoice, design + 100, QString());
-    EXPECT_TRUE(designs::printDocument(data(), designs::kInvoice, DocumentOutput::Pdf, true, nullptr, [&] {
-        auto s = services;
-        s.pdfFolder = [](const QString&) { return QString(); };  // then no folder: nothing written
-        return s;
-    }()) == false);
+    EXPECT_TRUE(designs::printDocument(data(), designs::kInvoice, DocumentOutput::Pdf, true, nullptr,
+                                       [&] {
+                                           auto s = services;
+                                           s.pdfFolder = [](const QString&) {
+                                               return QString();
+                                           }; // then no folder: nothing written
+                                           return s;
+                                       }())
+                == false);
     EXPECT_EQ(chooserRuns, 3);
 }
 
@@ -237,7 +252,9 @@ TEST(DocumentPrintNames, PdfFileNamesAreMadeSafe)
         {"fatura_Ali Veli", "fatura_Ali Veli"},
         {"fatura_../../etc/passwd", "fatura_._._etc_passwd"},
         {"fatura_A\\B:C*D?E\"F<G>H|I", "fatura_A_B_C_D_E_F_G_H_I"},
-        {"fatura_\x01\x1f" "x", "fatura___x"},
+        {"fatura_\x01\x1f"
+         "x",
+         "fatura___x"},
         {"..", "fatura"},
         {"   ", "fatura"},
         {"CON", "_CON"},
@@ -254,7 +271,7 @@ TEST(DocumentPrintPaper, PaperNamesOrientationAndBinsMapToThePage)
     const struct {
         const char* name;
         const char* orientation;
-        double width, height;  // custom, mm
+        double width, height; // custom, mm
         double printedWidth, printedHeight;
         const char* bin;
         QPrinter::PaperSource source;
@@ -270,8 +287,9 @@ TEST(DocumentPrintPaper, PaperNamesOrientationAndBinsMapToThePage)
         {"", "", 0, 0, 210, 297, "", QPrinter::Auto},
     };
     for (const auto& c : cases) {
-        const report::PageSetup page = designs::pageSetupOf(
-            {QString::fromUtf8(c.name), QString::fromUtf8(c.orientation), c.width, c.height, 7, 12, QString::fromUtf8(c.bin)});
+        const report::PageSetup page =
+            designs::pageSetupOf({QString::fromUtf8(c.name), QString::fromUtf8(c.orientation), c.width, c.height, 7, 12,
+                                  QString::fromUtf8(c.bin)});
         const QSizeF size = page.paperSizeMm();
         EXPECT_NEAR(size.width(), c.printedWidth, 0.6) << c.name << " " << c.orientation;
         EXPECT_NEAR(size.height(), c.printedHeight, 0.6) << c.name << " " << c.orientation;
@@ -286,7 +304,7 @@ TEST_F(DocumentPrintTest, ComputedFieldsFollowTheInvoice)
 {
     saveFixtureInvoice();
     db::Table& h = data().fatura();
-    platform::FlagGuard writing(invoices::fatura_kaydi_yaziliyor);  // the header edited as the save engine does
+    platform::FlagGuard writing(invoices::fatura_kaydi_yaziliyor); // the header edited as the save engine does
     const auto set = [&](const char* mode, double withheld) {
         // Read from the header as it stands (the edit is dropped afterwards).
         if (!h.isEditing())
@@ -324,8 +342,9 @@ TEST_F(DocumentPrintTest, ComputedFieldsFollowTheInvoice)
     cari.edit();
     cari.fieldByName("CEPTEL").setAsString(QStringLiteral("0532 111 22 33"));
     cari.post();
-    EXPECT_EQ(*designs::computedFieldLines(data(), QStringLiteral("cari_ceptel")), QStringList{QStringLiteral("0532 111 22 33")});
-    Invoice cash;  // no account
+    EXPECT_EQ(*designs::computedFieldLines(data(), QStringLiteral("cari_ceptel")),
+              QStringList{QStringLiteral("0532 111 22 33")});
+    Invoice cash; // no account
     cash.lines = {{.stokno = addCard("Kablo"), .miktar = 1, .price = 5}};
     ASSERT_TRUE(h.locate("AUTO_FATNO", {saveInvoice(cash)}));
     EXPECT_TRUE(designs::computedFieldLines(data(), QStringLiteral("CARI_CEPTEL"))->isEmpty());
@@ -366,7 +385,7 @@ TEST_F(DocumentPrintTest, TheSameDesignHasTheSameGeometryUnderAnyLogicalDpi)
     report::Band& title = doc->report.title();
     EXPECT_DOUBLE_EQ(title.height, 190 * 25.4 / 96);
     ASSERT_FALSE(title.elements().empty());
-    const QRectF first = title.elements().front()->rect;  // TICUNV at 26, 36, 250 × 21 px
+    const QRectF first = title.elements().front()->rect; // TICUNV at 26, 36, 250 × 21 px
     EXPECT_DOUBLE_EQ(first.left(), 26 * 25.4 / 96);
     EXPECT_DOUBLE_EQ(first.top(), 36 * 25.4 / 96);
     EXPECT_DOUBLE_EQ(first.width(), 250 * 25.4 / 96);
@@ -392,7 +411,7 @@ public:
     }
     int runs = 0;
     int pages = 0;
-    std::function<void()> during;  // while the preview is open
+    std::function<void()> during; // while the preview is open
 };
 
 TEST_F(DocumentPrintTest, FaturaYazdirOnTheSalesScreenPreviewsTheShownInvoice)
@@ -401,7 +420,8 @@ TEST_F(DocumentPrintTest, FaturaYazdirOnTheSalesScreenPreviewsTheShownInvoice)
     noAutomaticNewInvoice(data());
     invoices::InvoiceScreen::Hooks hooks;
     hooks.printDocument = [this](int kind, bool pdf, bool sales) {
-        designs::printDocument(data(), kind, pdf ? DocumentOutput::Pdf : DocumentOutput::Print, sales, nullptr, services);
+        designs::printDocument(data(), kind, pdf ? DocumentOutput::Pdf : DocumentOutput::Print, sales, nullptr,
+                               services);
     };
     RecordingPreview preview;
     report::ScopedPreviewRunner runner(preview);
@@ -429,8 +449,8 @@ TEST_F(DocumentPrintTest, FaturaYazdirOnTheSalesScreenPreviewsTheShownInvoice)
 TEST_F(DocumentPrintTest, TheSalesScreenPrintsWithoutPreviewWhenTheCompanySaysSoAndThePurchaseScreenAlwaysPreviews)
 {
     saveFixtureInvoice();
-    setCompany("LOGICAL17", true);  // print without preview
-    setCompany("LOGICAL30", true);  // the information sheet previews
+    setCompany("LOGICAL17", true); // print without preview
+    setCompany("LOGICAL30", true); // the information sheet previews
     if (!QPrinterInfo::defaultPrinter().isNull())
         GTEST_SKIP() << "a default printer would print the page";
     RecordingPreview preview;
@@ -454,12 +474,13 @@ TEST_F(DocumentPrintTest, AfterASavedSaleTheInformationSheetGoesStraightToThePri
     noAutomaticNewInvoice(data());
     if (!QPrinterInfo::defaultPrinter().isNull())
         GTEST_SKIP() << "a default printer would print the page";
-    setCompany("LOGICAL30", true);  // a sheet asked for by hand previews
+    setCompany("LOGICAL30", true); // a sheet asked for by hand previews
     invoices::InvoiceScreen::Hooks hooks;
     std::vector<int> printed;
     hooks.printDocument = [&](int kind, bool pdf, bool sales) {
         printed.push_back(kind);
-        designs::printDocument(data(), kind, pdf ? DocumentOutput::Pdf : DocumentOutput::Print, sales, nullptr, services);
+        designs::printDocument(data(), kind, pdf ? DocumentOutput::Pdf : DocumentOutput::Print, sales, nullptr,
+                               services);
     };
     QStringList errors;
     ui::setErrorHandler([&](const std::exception& e) { errors << QString::fromUtf8(e.what()); });

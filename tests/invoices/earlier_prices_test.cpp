@@ -43,7 +43,7 @@ TEST(EarlierPrices, ThePriceFollowsTheVatInclusionAndTheCurrencyOfBothInvoices)
     }
 }
 
-class EarlierPricesScreen : public InvoiceTest {};
+class EarlierPricesScreen : public InvoiceTest { };
 
 TEST_F(EarlierPricesScreen, AnEarlierPriceWithVatComesIntoAnInvoiceWithoutAsThePriceWithoutVat)
 {
@@ -55,9 +55,14 @@ TEST_F(EarlierPricesScreen, AnEarlierPriceWithVatComesIntoAnInvoiceWithoutAsTheP
     earlier.carino = account;
     earlier.date = QDate(2026, 3, 1);
     earlier.kdvMode = QStringLiteral("Dahil");
-    earlier.lines = {{.stokno = vida, .miktar = 2, .price = 118, .kdv = 18, .isk = 5, .cinsi = QStringLiteral("Vida"),
-                      .variant = {QStringLiteral("D1"), QStringLiteral("P7"), QStringLiteral("Kırmızı"), QStringLiteral("K1"),
-                                  QStringLiteral("42")}},
+    earlier.lines = {{.stokno = vida,
+                      .miktar = 2,
+                      .price = 118,
+                      .kdv = 18,
+                      .isk = 5,
+                      .cinsi = QStringLiteral("Vida"),
+                      .variant = {QStringLiteral("D1"), QStringLiteral("P7"), QStringLiteral("Kırmızı"),
+                                  QStringLiteral("K1"), QStringLiteral("42")}},
                      {.stokno = pul, .miktar = 1, .price = 3, .cinsi = QStringLiteral("Pul")}};
     saveInvoice(earlier);
     Invoice elsewhere = earlier;
@@ -76,7 +81,7 @@ TEST_F(EarlierPricesScreen, AnEarlierPriceWithVatComesIntoAnInvoiceWithoutAsTheP
     invoices::TF_sts_F screen(data());
     showActive(screen);
     ASSERT_FALSE(screen.editor().isEditing());
-    ASSERT_TRUE(data().fatura().locate("AUTO_FATNO", {fatno}));  // the screen stands on the shown invoice
+    ASSERT_TRUE(data().fatura().locate("AUTO_FATNO", {fatno})); // the screen stands on the shown invoice
     screen.button(QStringLiteral("Button_mukayese"))->click();
     ASSERT_TRUE(screen.earlierLinesShown());
     EXPECT_TRUE(screen.grid()->isHidden()) << "the earlier lines stand in place of the lines";
@@ -91,17 +96,20 @@ TEST_F(EarlierPricesScreen, AnEarlierPriceWithVatComesIntoAnInvoiceWithoutAsTheP
 
     // The VAT stays "Hariç": the price comes without VAT; the discount and rate come; the variant
     // fields only when asked.
-    boxes->expectMessage(ui::Answer::No,
+    boxes->expectMessage(
+        ui::Answer::No,
+        {.title = QStringLiteral("SORU"),
+         .text = QStringLiteral("Seçtiğiniz faturada kdv \"Dahil\" olarak ayarlanmış\r\r Şu an düzenlediğiniz "
+                                "faturada da Kdv yi \"Dahil\" olarak ayarlamak ister Misiniz?")});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = QStringLiteral("BİLGİ"),
+                          .text = QStringLiteral("Seçtiğiniz faturaya fiyat Kdv \"Hariç\" olarak yansıtılacaktır")});
+    boxes->expectMessage(ui::Answer::Yes,
                          {.title = QStringLiteral("SORU"),
-                          .text = QStringLiteral("Seçtiğiniz faturada kdv \"Dahil\" olarak ayarlanmış\r\r Şu an düzenlediğiniz "
-                                                 "faturada da Kdv yi \"Dahil\" olarak ayarlamak ister Misiniz?")});
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("BİLGİ"),
-                                          .text = QStringLiteral("Seçtiğiniz faturaya fiyat Kdv \"Hariç\" olarak yansıtılacaktır")});
-    boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("SORU"),
-                                           .text = QStringLiteral("Seçilen kayıttaki Renk,RenkKodu, PartiNo, DepoNo, BedenNo "
-                                                                  "alanları da getirilsin mi?")});
+                          .text = QStringLiteral("Seçilen kayıttaki Renk,RenkKodu, PartiNo, DepoNo, BedenNo "
+                                                 "alanları da getirilsin mi?")});
     // Names the company's lists do not hold yet: the line rules offer to add them.
-    for (int list = 0; list < 3; ++list)  // size, depot, colour
+    for (int list = 0; list < 3; ++list) // size, depot, colour
         boxes->expectMessage(ui::Answer::No, {.title = QStringLiteral("Soru"), .buttons = ui::Buttons::YesNoCancel});
     screen.button(QStringLiteral("oxButton_fiyat_bilgilerini_getir"))->click();
     ASSERT_TRUE(screen.editor().isEditing()) << "the invoice is put into edit";

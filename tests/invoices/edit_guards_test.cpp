@@ -25,7 +25,7 @@ public:
 
 class EditGuards : public InvoiceTest {
 protected:
-    EditGuards() : editor(data()) {}
+    EditGuards() : editor(data()) { }
 
     bool showsBuffers() { return data().source("fatura_S").dataSet() == &data().f_tmp(); }
     void refused(const char* text)
@@ -46,25 +46,34 @@ TEST_F(EditGuards, EveryOperationTestsItsRight)
     struct Case {
         const char* name;
         QStringList denied;
-        const char* refusal;  // nullptr: the operation opens the invoice in the buffers
+        const char* refusal; // nullptr: the operation opens the invoice in the buffers
         std::function<void()> operation;
     };
     auto& lines = data().f_hrkt();
     const Case cases[] = {
-        {"a new invoice", {"F_E"}, "Fatura Ekleme İşlemi İçin Yetkilendirilmemişsiniz.",
+        {"a new invoice",
+         {"F_E"},
+         "Fatura Ekleme İşlemi İçin Yetkilendirilmemişsiniz.",
          [&] { data().fatura().insert(); }},
-        {"editing the invoice", {"F_D"}, "Fatura Düzenleme İşlemi İçin Yetkilendirilmemişsiniz.",
+        {"editing the invoice",
+         {"F_D"},
+         "Fatura Düzenleme İşlemi İçin Yetkilendirilmemişsiniz.",
          [&] { data().fatura().edit(); }},
-        {"a saved line without the line right", {"FH_D"},
-         "Fatura Hareketi Düzenleme İşlemi İçin Yetkilendirilmemişsiniz.", [&] { lines.edit(); }},
-        {"a saved line with the line right only", {"F_D"}, "Fatura Düzenleme İşlemi İçin Yetkilendirilmemişsiniz.",
+        {"a saved line without the line right",
+         {"FH_D"},
+         "Fatura Hareketi Düzenleme İşlemi İçin Yetkilendirilmemişsiniz.",
          [&] { lines.edit(); }},
-        {"a new saved line", {"F_D"}, "Fatura Düzenleme İşlemi İçin Yetkilendirilmemişsiniz.",
-         [&] { lines.insert(); }},
+        {"a saved line with the line right only",
+         {"F_D"},
+         "Fatura Düzenleme İşlemi İçin Yetkilendirilmemişsiniz.",
+         [&] { lines.edit(); }},
+        {"a new saved line", {"F_D"}, "Fatura Düzenleme İşlemi İçin Yetkilendirilmemişsiniz.", [&] { lines.insert(); }},
         {"a saved line with both rights", {}, nullptr, [&] { lines.edit(); }},
         {"a new line on a saved invoice", {}, nullptr, [&] { lines.append(); }},
-        {"deleting a saved line without the right", {"FH_S"},
-         "Fatura Hareketi Silme İşlemi İçin Yetkilendirilmemişsiniz.", [&] { lines.remove(); }},
+        {"deleting a saved line without the right",
+         {"FH_S"},
+         "Fatura Hareketi Silme İşlemi İçin Yetkilendirilmemişsiniz.",
+         [&] { lines.remove(); }},
         {"deleting a saved line", {}, nullptr, [&] { lines.remove(); }},
     };
     for (const Case& c : cases) {
@@ -134,8 +143,8 @@ TEST_F(EditGuards, TheHeaderIsCheckedBeforeItIsSaved)
             SCOPED_TRACE(c.field);
             const QVariant before = header.fieldByName(c.field).value();
             header.fieldByName(c.field).setValue(c.value);
-            boxes->expectMessage(ui::Answer::Ok, {.title = "", .text = QString::fromUtf8(c.message),
-                                                  .icon = ui::Icon::Warning});
+            boxes->expectMessage(ui::Answer::Ok,
+                                 {.title = "", .text = QString::fromUtf8(c.message), .icon = ui::Icon::Warning});
             EXPECT_FALSE(editor.save());
             EXPECT_TRUE(showsBuffers());
             EXPECT_EQ(screen.focused.value(screen.focused.size() - 1), c.field);
@@ -152,8 +161,8 @@ TEST_F(EditGuards, TheHeaderIsCheckedBeforeItIsSaved)
     FlagGuard closed(invoices::F_sts_F_acik, false);
     data().f_tmp().fieldByName("DVZ_FYTLNDRMS").setAsBoolean(true);
     data().f_tmp().fieldByName("DVZ_SMG").setAsString("XYZ");
-    boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı",
-                                          .text = "Belirttiğiniz Döviz Simgesi Döviz Kayıtlarınızda Mevcut Değil."});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = "Uyarı", .text = "Belirttiğiniz Döviz Simgesi Döviz Kayıtlarınızda Mevcut Değil."});
     EXPECT_FALSE(editor.save());
     data().f_tmp().fieldByName("DVZ_SMG").clear();
     boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı", .text = "Kullanılan Döviz Birimini Belirtmediniz."});

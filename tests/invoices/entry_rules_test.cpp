@@ -142,8 +142,9 @@ TEST_F(EntryRules, RatesAndDiscountsOutsideZeroToHundredAreRefusedAndTheFieldKee
         const double before = f.asFloat();
         const double total = h("KPB_GENTOP");
         if (c.refused) {
-            boxes->expectMessage(ui::Answer::Ok,
-                                 {.title = "Uyarı", .text = *invoices::percentRefusal(QString::fromUtf8(c.caption), c.value)});
+            boxes->expectMessage(
+                ui::Answer::Ok,
+                {.title = "Uyarı", .text = *invoices::percentRefusal(QString::fromUtf8(c.caption), c.value)});
             EXPECT_THROW(f.setAsString(invoices::rateText(c.value)), db::Abort);
             EXPECT_EQ(f.asFloat(), before) << "the field keeps what it held";
             EXPECT_EQ(h("KPB_GENTOP"), total);
@@ -176,11 +177,10 @@ TEST_F(EntryRules, TheWithholdingRateIsReadInItsFormsOrRefused)
         std::optional<double> percent;
     };
     const Case cases[] = {
-        {"", 0.0},        {"50", 50.0},    {"50,5", 50.5},     {"50.5", 50.5},  {"%50", 50.0},
-        {"50%", 50.0},    {"% 50", 50.0},  {"5/10", 50.0},     {"9/10", 90.0},  {"2 / 10", 20.0},
-        {"10/10", 100.0}, {"0,5", 0.5},    {"100", 100.0},     {"abc", {}},     {"150", {}},
-        {"11/10", {}},    {"5/0", {}},     {"1.000", {}},      {"5,5,5", {}},   {"-5", {}},
-        {"%", {}},        {"5/", {}},      {"%50%", {}},       {"5/10/2", {}},
+        {"", 0.0},      {"50", 50.0},   {"50,5", 50.5}, {"50.5", 50.5},   {"%50", 50.0},    {"50%", 50.0},
+        {"% 50", 50.0}, {"5/10", 50.0}, {"9/10", 90.0}, {"2 / 10", 20.0}, {"10/10", 100.0}, {"0,5", 0.5},
+        {"100", 100.0}, {"abc", {}},    {"150", {}},    {"11/10", {}},    {"5/0", {}},      {"1.000", {}},
+        {"5,5,5", {}},  {"-5", {}},     {"%", {}},      {"5/", {}},       {"%50%", {}},     {"5/10/2", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -216,8 +216,8 @@ TEST_F(EntryRules, ANegativeQuantityPostsTheUnitPriceAndAnAmountOfTheLinesSign)
     const double vida = addCard("Vida");
     struct Case {
         const char* mode;
-        double unitPrice;  // of the stock movements: with VAT when the prices exclude it
-        double total;      // KPB_GENTOP, the account's debit
+        double unitPrice; // of the stock movements: with VAT when the prices exclude it
+        double total;     // KPB_GENTOP, the account's debit
     };
     const Case cases[] = {{"Dahil", 50, 50}, {"Hariç", 59, 59}};
     for (const Case& c : cases) {
@@ -239,7 +239,9 @@ TEST_F(EntryRules, ANegativeQuantityPostsTheUnitPriceAndAnAmountOfTheLinesSign)
     }
 
     // A purchase line of a negative quantity gives the card its unit price, not its total.
-    saveInvoice({.sale = false, .carino = account, .date = QDate::currentDate(),
+    saveInvoice({.sale = false,
+                 .carino = account,
+                 .date = QDate::currentDate(),
                  .lines = {{.stokno = vida, .miktar = -2, .price = 40, .cinsi = "İade"}}});
     EXPECT_NEAR(scalar("SELECT KPB_ALIS FROM stok WHERE AUTO_STOKNO = ?", {vida}), 40, 1e-9);
 }
@@ -275,8 +277,13 @@ TEST_F(EntryRules, LinesPastedAtAnotherRateOrCurrencyArePricedAgainAndSavedSo)
         // The TL price leads "Vida"; the USD price leads "Somun".
         {"another rate", "USD", 32, {300, 9.375, 540, 16.875}, {640, 20, 640, 20}, 1180, 36.875},
         // "Somun" is no longer kept in its card's currency: its TL price leads.
-        {"another currency", "EUR", 35, {300, 300.0 / 35, 540, 540.0 / 35}, {600, 600.0 / 35, 600, 600.0 / 35},
-         1140, 1140.0 / 35},
+        {"another currency",
+         "EUR",
+         35,
+         {300, 300.0 / 35, 540, 540.0 / 35},
+         {600, 600.0 / 35, 600, 600.0 / 35},
+         1140,
+         1140.0 / 35},
         {"the own currency", "", 0, {300, 0, 540, 0}, {600, 0, 600, 0}, 1140, 0},
     };
     for (const Case& c : cases) {

@@ -42,9 +42,18 @@ TEST_F(InvoiceDefaults, ANewSalesInvoiceTakesTheSalesColumn)
 {
     const double account = addAccount("Ali Ticaret");
     addRate("USD", QDate(2026, 1, 30), QTime(9, 0), 30, 31);
-    setDefaults({{"LOGICAL9", true}, {"NUMBER1", account}, {"ALPHA1", "Kapalı"}, {"ALPHA3", "Hariç"},
-                 {"LOGICAL1", true}, {"LOGICAL3", true}, {"ALPHA5", "USD"}, {"LOGICAL5", true},
-                 {"LOGICAL7", true}, {"NUMBER3", 30}, {"LOGICAL11", true}, {"LOGICAL12", false}});
+    setDefaults({{"LOGICAL9", true},
+                 {"NUMBER1", account},
+                 {"ALPHA1", "Kapalı"},
+                 {"ALPHA3", "Hariç"},
+                 {"LOGICAL1", true},
+                 {"LOGICAL3", true},
+                 {"ALPHA5", "USD"},
+                 {"LOGICAL5", true},
+                 {"LOGICAL7", true},
+                 {"NUMBER3", 30},
+                 {"LOGICAL11", true},
+                 {"LOGICAL12", false}});
     newInvoice(true);
     EXPECT_EQ(number("CARINO"), account);
     EXPECT_EQ(text("HESAP"), "Kapalı");
@@ -69,8 +78,14 @@ TEST_F(InvoiceDefaults, ANewSalesInvoiceTakesTheSalesColumn)
 
 TEST_F(InvoiceDefaults, APurchaseOrderGetsNoNumberAndAnUnknownCurrencyNoRates)
 {
-    setDefaults({{"LOGICAL10", true}, {"ALPHA2", "Sipariş"}, {"LOGICAL4", true}, {"ALPHA6", "XYZ"},
-                 {"LOGICAL8", true}, {"NUMBER4", 0}, {"LOGICAL9", false}, {"ALPHA1", "Kapalı"}});
+    setDefaults({{"LOGICAL10", true},
+                 {"ALPHA2", "Sipariş"},
+                 {"LOGICAL4", true},
+                 {"ALPHA6", "XYZ"},
+                 {"LOGICAL8", true},
+                 {"NUMBER4", 0},
+                 {"LOGICAL9", false},
+                 {"ALPHA1", "Kapalı"}});
     newInvoice(false);
     EXPECT_EQ(text("HESAP"), "Sipariş");
     EXPECT_EQ(text("FAT_NO"), "");

@@ -191,8 +191,8 @@ double InvoiceTest::saveInvoice(const Invoice& inv)
         lines.push_back({v.ownGross, v.foreignGross, v.discount, v.vat, v.ownNet, v.foreignNet, 100, v.quantity});
         names << l.cinsi;
     }
-    const invoices::Footer f = invoices::computeFooter(
-        lines, std::nullopt, {.vatIncluded = inv.kdvMode == QStringLiteral("Dahil")});
+    const invoices::Footer f =
+        invoices::computeFooter(lines, std::nullopt, {.vatIncluded = inv.kdvMode == QStringLiteral("Dahil")});
     h.fieldByName("KPB_ARATOPLAM").setAsFloat(f.ownGross);
     h.fieldByName("KPB_KDVTUTAR").setAsFloat(f.ownVat);
     h.fieldByName("KPB_GENTOP").setAsFloat(f.ownTotal);

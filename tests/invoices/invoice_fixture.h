@@ -32,12 +32,12 @@ protected:
     struct Card {
         QString name;
         double kpbAlis = 0;
-        double sales[4] = {0, 0, 0, 0};  // KPB_SATIS_1..4
-        bool pricesIncludeVat = true;    // FIYATLARA_KDV_DHL_HRC
+        double sales[4] = {0, 0, 0, 0}; // KPB_SATIS_1..4
+        bool pricesIncludeVat = true;   // FIYATLARA_KDV_DHL_HRC
         std::optional<double> sKdv = std::nullopt;
         std::optional<double> sIsk = std::nullopt;
         std::optional<double> aKdv = std::nullopt;
-        QString currency = {};           // DOVIZ_PARASIMGE with DOVIZFIYATLARINI_KULLAN
+        QString currency = {}; // DOVIZ_PARASIMGE with DOVIZFIYATLARINI_KULLAN
         double foreignSales[4] = {0, 0, 0, 0};
         double dovizAlis = 0;
     };
@@ -54,13 +54,13 @@ protected:
     struct Line {
         double stokno = 0;
         double miktar = 1;
-        double price = 0;  // KPB_FIYATI (DVZ_FIYATI for a line held in the currency)
+        double price = 0; // KPB_FIYATI (DVZ_FIYATI for a line held in the currency)
         double kdv = 18;
         double isk = 0;
         QString cinsi = {};
         double brut = 0;
         bool returnLine = false;
-        bool foreign = false;  // held in the document's currency
+        bool foreign = false; // held in the document's currency
         stock::Variant variant = {};
     };
     struct Invoice {
@@ -76,9 +76,9 @@ protected:
         QString fatNo = {};
         QString irsNo = {};
         QString islTur = {};
-        QString currency = {};  // priced in this currency when set
+        QString currency = {}; // priced in this currency when set
         double rate = 0;
-        bool accountInCurrency = false;  // C_HESAP
+        bool accountInCurrency = false; // C_HESAP
         std::vector<Line> lines = {};
     };
     // Writes a new invoice: header, lines, final header post (in one transaction). Returns its key.

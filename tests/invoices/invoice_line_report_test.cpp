@@ -26,11 +26,11 @@ protected:
     struct LineRow {
         bool sale = true;
         double kpb = 0, dvz = 0, kdv = 0;
-        bool withVat = true;   // KDV_DHL_HRC
-        bool held = false;     // HESAP: held in the currency
-        bool ownPrice = true;  // ISLEM: price entered in the own currency
+        bool withVat = true;  // KDV_DHL_HRC
+        bool held = false;    // HESAP: held in the currency
+        bool ownPrice = true; // ISLEM: price entered in the own currency
         QString symbol = {};
-        QString key = QStringLiteral("1");  // HESAP_PRM
+        QString key = QStringLiteral("1"); // HESAP_PRM
         double fatno = 1;
     };
     // Writes a saved line as it lies in the file, without the invoice rules.
@@ -47,14 +47,28 @@ protected:
 
     void addFixture()
     {
-        addLine({.sale = true, .kpb = 100, .kdv = 18, .withVat = false, .fatno = 1});  // counts 118
+        addLine({.sale = true, .kpb = 100, .kdv = 18, .withVat = false, .fatno = 1}); // counts 118
         addLine({.sale = true, .kpb = 50, .kdv = 18, .withVat = true, .key = "2", .fatno = 1});
-        addLine({.sale = false, .kpb = 200, .kdv = 10, .withVat = false, .fatno = 2});  // 220
-        addLine({.sale = true, .kpb = 300, .dvz = 10, .kdv = 20, .withVat = true, .held = true, .ownPrice = false,
-                 .symbol = "USD", .fatno = 3});
+        addLine({.sale = false, .kpb = 200, .kdv = 10, .withVat = false, .fatno = 2}); // 220
+        addLine({.sale = true,
+                 .kpb = 300,
+                 .dvz = 10,
+                 .kdv = 20,
+                 .withVat = true,
+                 .held = true,
+                 .ownPrice = false,
+                 .symbol = "USD",
+                 .fatno = 3});
         // Priced in dollars, held in the own currency: the own-currency row.
-        addLine({.sale = false, .kpb = 600, .dvz = 20, .kdv = 0, .withVat = false, .held = false, .ownPrice = false,
-                 .symbol = "USD", .fatno = 4});
+        addLine({.sale = false,
+                 .kpb = 600,
+                 .dvz = 20,
+                 .kdv = 0,
+                 .withVat = false,
+                 .held = false,
+                 .ownPrice = false,
+                 .symbol = "USD",
+                 .fatno = 4});
     }
 
     QTemporaryDir layouts;

@@ -27,12 +27,12 @@ protected:
         bool sale = true;
         double kpb = 0, kdv = 0, dvz = 0;
         QString symbol = {};
-        bool priced = false;   // DVZ_FYTLNDRMS
-        bool held = false;     // C_HESAP
+        bool priced = false; // DVZ_FYTLNDRMS
+        bool held = false;   // C_HESAP
         double cash = 0, deferred = 0;
         QString hesap = QStringLiteral("Açık");
         QString fatNo = {};
-        bool posted = false;   // MUHASEBELENDI
+        bool posted = false; // MUHASEBELENDI
     };
     // Writes a saved header as it lies in the file, without the invoice rules.
     double addHeader(const Header& h)
@@ -52,13 +52,32 @@ protected:
     {
         addHeader({.sale = true, .kpb = 100, .kdv = 18, .cash = 60, .deferred = 40, .fatNo = "1001"});
         addHeader({.sale = false, .kpb = 50, .kdv = 9, .hesap = "Kapalı", .fatNo = "2001", .posted = true});
-        addHeader({.sale = true, .kpb = 300, .kdv = 45, .dvz = 10, .symbol = "USD", .priced = true, .held = true,
+        addHeader({.sale = true,
+                   .kpb = 300,
+                   .kdv = 45,
+                   .dvz = 10,
+                   .symbol = "USD",
+                   .priced = true,
+                   .held = true,
                    .fatNo = "1002"});
         // Priced in dollars, the account side held in the own currency: counts in the TL row.
-        addHeader({.sale = true, .kpb = 600, .kdv = 90, .dvz = 20, .symbol = "USD", .priced = true, .held = false,
+        addHeader({.sale = true,
+                   .kpb = 600,
+                   .kdv = 90,
+                   .dvz = 20,
+                   .symbol = "USD",
+                   .priced = true,
+                   .held = false,
                    .fatNo = "1003"});
-        addHeader({.sale = false, .kpb = 160, .kdv = 24, .dvz = 5, .symbol = "EUR", .priced = true, .held = true,
-                   .hesap = "İptal", .fatNo = "2002"});
+        addHeader({.sale = false,
+                   .kpb = 160,
+                   .kdv = 24,
+                   .dvz = 5,
+                   .symbol = "EUR",
+                   .priced = true,
+                   .held = true,
+                   .hesap = "İptal",
+                   .fatNo = "2002"});
     }
 
     std::unique_ptr<Trf_lst_F> open(Trf_lst_F::Hooks hooks = {})
@@ -93,7 +112,7 @@ void expectRows(const std::vector<Row>& got, const std::vector<Row>& want)
 TEST_F(InvoiceList, SubtotalsPerCurrencyAndInTheOwnCurrency)
 {
     db::Table& list = data().fatura();
-    expectRows(invoices::invoiceListSubtotals(list, "TL", false), {{"TL"}});  // no invoices: one row of zeros
+    expectRows(invoices::invoiceListSubtotals(list, "TL", false), {{"TL"}}); // no invoices: one row of zeros
     addFixture();
     list.refresh();
     expectRows(invoices::invoiceListSubtotals(list, "TL", false),
@@ -123,7 +142,7 @@ TEST_F(InvoiceList, WordCriteriaAndAmounts)
         const char* what;
         const char* combo;
         const char* typed;
-        const char* shown;  // what the combo shows after the filter
+        const char* shown; // what the combo shows after the filter
         int rows;
     };
     const Case cases[] = {
@@ -155,7 +174,7 @@ TEST_F(InvoiceList, WordCriteriaAndAmounts)
     from->setText("150");
     s->filterClicked();
     EXPECT_EQ(s->statusText(0), "Listelenen Kayıt Sayısı = 5") << "typed by program, still white";
-    ui::ReportScreen::watchAmountEdit(from);  // what a key release does
+    ui::ReportScreen::watchAmountEdit(from); // what a key release does
     s->filterClicked();
     EXPECT_EQ(s->statusText(0), "Listelenen Kayıt Sayısı = 3");
     from->clear();
@@ -170,7 +189,7 @@ TEST_F(InvoiceList, TheInstalmentInvoicesWithoutAPlanAreListedApart)
 {
     const double planned = addHeader({.kpb = 100, .hesap = "Taksit", .fatNo = "T1"});
     const double unplanned = addHeader({.kpb = 200, .hesap = "Taksit", .fatNo = "T2"});
-    addHeader({.kpb = 300, .hesap = "TAKSIT", .fatNo = "T3"});  // the word in other letters a to z
+    addHeader({.kpb = 300, .hesap = "TAKSIT", .fatNo = "T3"}); // the word in other letters a to z
     addHeader({.kpb = 400, .hesap = "Açık", .fatNo = "A1"});
     auto plan = [this](double fatno) {
         db::Query q(database(), "INSERT INTO taksit (FATURAYSA_AUTOFATNO, CARI_FATURA, TAKSIT_TURU) VALUES (?, 1, 1)");
@@ -212,8 +231,9 @@ TEST_F(InvoiceList, TheInstalmentInvoicesWithoutAPlanAreListedApart)
 // Many instalment invoices without a plan still make one filter SQLite can run.
 TEST_F(InvoiceList, ThousandsOfInvoicesWithoutAPlanAreListed)
 {
-    db::Query q(database(), "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-                            "INSERT INTO fatura (FAT_TURU, HESAP, KPB_GENTOP) SELECT 1, 'Taksit', i FROM n");
+    db::Query q(database(),
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                "INSERT INTO fatura (FAT_TURU, HESAP, KPB_GENTOP) SELECT 1, 'Taksit', i FROM n");
     q.exec();
     auto s = open();
     s->combo("ComboBox_taksit_plani")->setEditText("Yok");
@@ -228,7 +248,7 @@ TEST_F(InvoiceList, TheInvoiceButtonHandsTheInvoiceToItsSideWithTheRights)
         const char* what;
         const char* fatNo;
         QStringList rights;
-        int form;  // 0: refused, the list stays
+        int form; // 0: refused, the list stays
     };
     const Case cases[] = {
         {"sale with the invoice menu right", "1001", {"F_G"}, 1},
@@ -246,8 +266,9 @@ TEST_F(InvoiceList, TheInvoiceButtonHandsTheInvoiceToItsSideWithTheRights)
         s->filterClicked();
         const double key = data().fatura().fieldByName("AUTO_FATNO").asFloat();
         if (c.form == 0)
-            boxes->expectMessage(ui::Answer::Ok, {.title = "YETKİNİZ YOK!",
-                                                  .text = "Fatura Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz."});
+            boxes->expectMessage(
+                ui::Answer::Ok,
+                {.title = "YETKİNİZ YOK!", .text = "Fatura Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz."});
         s->invoiceButton()->click();
         EXPECT_EQ(platform::appState().value(core::acilacak_form_no), c.form);
         EXPECT_EQ(s->isVisible(), c.form == 0);
@@ -259,7 +280,7 @@ TEST_F(InvoiceList, TheInvoiceButtonHandsTheInvoiceToItsSideWithTheRights)
 TEST_F(InvoiceList, AnInvoiceHandedOverIsCurrentInAFilledList)
 {
     addFixture();
-    setCompany("LOGICAL12", true);  // reports open empty, but not with an invoice handed over
+    setCompany("LOGICAL12", true); // reports open empty, but not with an invoice handed over
     platform::appState().setValue(invoices::gosterilecek_fatno, 3.0);
     platform::appState().setValue(core::acilacak_form_no, 3);
     auto s = open();

@@ -39,9 +39,9 @@ TEST_F(InvoiceTest, TheEDocumentPanelsFollowTheEntryType)
         bool sales;
         const char* type;
         bool eAccount;
-        bool internet;  // shown on the special header
+        bool internet; // shown on the special header
         bool internetFolded;
-        bool informs;   // the internet-sale note when chosen
+        bool informs; // the internet-sale note when chosen
     };
     const Case cases[] = {
         {true, "Fatura", false, false, false, false},
@@ -62,8 +62,9 @@ TEST_F(InvoiceTest, TheEDocumentPanelsFollowTheEntryType)
         ASSERT_TRUE(screen->editor().isEditing());
         setEntryType(data(), *screen, QString::fromUtf8(c.type));
         if (c.informs)
-            boxes->expectMessage(ui::Answer::Ok, {.title = c.sales ? QStringLiteral("İnternet Satış Bilgileri")
-                                                                   : QStringLiteral("İnternet Alış Bilgileri - Sadece Bilgi Amaçlı")});
+            boxes->expectMessage(ui::Answer::Ok,
+                                 {.title = c.sales ? QStringLiteral("İnternet Satış Bilgileri")
+                                                   : QStringLiteral("İnternet Alış Bilgileri - Sadece Bilgi Amaçlı")});
         screen->entryTypeChanged(QString::fromUtf8(c.type));
         EXPECT_EQ(screen->eAccountPanelShown(), c.eAccount);
         EXPECT_EQ(screen->headerShowsGeneral(), !c.informs) << "the note opens the special header";
@@ -140,7 +141,7 @@ TEST_F(InvoiceTest, CurrencyPricingWithoutAnyCurrencyAsks)
     hooks.currencyCard = [&cards] { ++cards; };
     invoices::TF_sts_F screen(data(), hooks);
     showActive(screen);
-    QTest::qWait(5);  // the first activation
+    QTest::qWait(5); // the first activation
     ASSERT_TRUE(screen.editor().isEditing());
     screen.toggleHeaderPanels();
     auto* box = screen.findChild<QCheckBox*>("DBCheckBox_Dvzfiyatlandirmasi");
@@ -193,8 +194,9 @@ TEST_F(InvoiceTest, TheQuickBarcodePanelStaysWhereItIsDragged)
     const QPoint start = panel->pos();
     const QPoint grip(5, 5);
     QTest::mousePress(panel, Qt::LeftButton, {}, grip);
-    QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(-40, -30)), panel->mapToGlobal(QPointF(grip + QPoint(-40, -30))),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(-40, -30)),
+                     panel->mapToGlobal(QPointF(grip + QPoint(-40, -30))), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(panel, &move);
     QTest::mouseRelease(panel, Qt::LeftButton, {}, grip + QPoint(-40, -30));
     EXPECT_EQ(panel->pos(), start + QPoint(-40, -30));

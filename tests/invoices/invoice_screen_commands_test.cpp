@@ -81,7 +81,8 @@ TEST_F(InvoiceTest, ContentCopiedOnTheSalesScreenIsPastedOnThePurchaseScreenAndA
     EXPECT_EQ(lines.fieldByName("STOKNO").asFloat(), vida);
     EXPECT_EQ(lines.fieldByName("MIKTAR").asFloat(), 3);
     EXPECT_FALSE(invoices::clipboardContent(invoices::kPurchaseLineClipboard).isEmpty());
-    EXPECT_TRUE(invoices::clipboardContent(invoices::kSalesLineClipboard).isEmpty()) << "each side clones through its own copy";
+    EXPECT_TRUE(invoices::clipboardContent(invoices::kSalesLineClipboard).isEmpty())
+        << "each side clones through its own copy";
 
     press(purchase, Qt::Key_F2);
     ASSERT_FALSE(purchase.editor().isEditing());
@@ -123,9 +124,13 @@ TEST_F(InvoiceTest, TheDesignCommandNeedsTheSettingsRightAndASavedInvoice)
             ASSERT_TRUE(screen.editor().editCurrent());
         }
         if (!c.settingsRight)
-            boxes->expectMessage(ui::Answer::Ok, {.title = "YETKİNİZ YOK!", .text = "Ayarlar Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz."});
+            boxes->expectMessage(
+                ui::Answer::Ok,
+                {.title = "YETKİNİZ YOK!", .text = "Ayarlar Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz."});
         if (c.editing)
-            boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı", .text = "Fatura İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."});
+            boxes->expectMessage(
+                ui::Answer::Ok,
+                {.title = "Uyarı", .text = "Fatura İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."});
         screen.button("Button_dizayn")->click();
         EXPECT_EQ(opened, c.opens ? 1 : 0);
         if (c.editing)
@@ -162,7 +167,9 @@ TEST_F(InvoiceTest, TheInvoiceListIsHandedTheShownInvoice)
         if (!c.listRight && !core::rightRefusalText("F_G").isEmpty())
             boxes->expectMessage(ui::Answer::Ok, {.title = "YETKİNİZ YOK!", .text = core::rightRefusalText("F_G")});
         if (c.editing)
-            boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı", .text = "Fatura İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."});
+            boxes->expectMessage(
+                ui::Answer::Ok,
+                {.title = "Uyarı", .text = "Fatura İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."});
         screen.button("SpeedButton_fat_list")->click();
         EXPECT_EQ(screen.isVisible(), !c.handedOver);
         EXPECT_EQ(appState().value(core::acilacak_form_no), c.handedOver ? 3 : 0);
@@ -174,7 +181,6 @@ TEST_F(InvoiceTest, TheInvoiceListIsHandedTheShownInvoice)
     appState().setValue(core::acilacak_form_no, 0);
     appState().setValue(invoices::gosterilecek_fatno, 0.0);
 }
-
 
 // "&Taksit Bilgisi" hands the shown invoice to the instalment screen of the screen's side (11 sales,
 // 12 purchase) and closes; without the instalment menu's right, or while the invoice is being
@@ -188,7 +194,7 @@ TEST_F(InvoiceTest, TheInstalmentCommandHandsTheShownInvoiceToItsSide)
         bool sale;
         bool right;
         bool editing;
-        int code;  // 0: nothing handed over
+        int code; // 0: nothing handed over
     };
     const Case cases[] = {
         {true, true, false, 11},
@@ -222,10 +228,13 @@ TEST_F(InvoiceTest, TheInstalmentCommandHandsTheShownInvoiceToItsSide)
             ASSERT_TRUE(screen->editor().editCurrent());
         }
         if (!c.right)
-            boxes->expectMessage(ui::Answer::Ok, {.title = "YETKİNİZ YOK!",
-                                                  .text = "Taksit Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz."});
+            boxes->expectMessage(
+                ui::Answer::Ok,
+                {.title = "YETKİNİZ YOK!", .text = "Taksit Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz."});
         if (c.editing)
-            boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı", .text = "Fatura İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."});
+            boxes->expectMessage(
+                ui::Answer::Ok,
+                {.title = "Uyarı", .text = "Fatura İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."});
         command->click();
         EXPECT_EQ(screen->isVisible(), c.code == 0);
         EXPECT_EQ(appState().value(core::acilacak_form_no), c.code);
@@ -247,10 +256,10 @@ TEST_F(InvoiceTest, AnInstalmentInvoiceSavedWithoutAPlanIsOfferedOneAtOnce)
     noAutomaticNewInvoice(data());
     struct Case {
         const char* name;
-        const char* state;    // the state word the invoice is saved with
-        bool hook;            // the program serves the instalment screens
+        const char* state; // the state word the invoice is saved with
+        bool hook;         // the program serves the instalment screens
         bool planExists;
-        std::optional<ui::Answer> answer;  // nullopt: no question
+        std::optional<ui::Answer> answer; // nullopt: no question
     };
     const Case cases[] = {
         {"saved as Taksit, Yes hands it over", "Taksit", true, false, ui::Answer::Yes},
@@ -286,14 +295,15 @@ TEST_F(InvoiceTest, AnInstalmentInvoiceSavedWithoutAPlanIsOfferedOneAtOnce)
         ASSERT_TRUE(screen.editor().editCurrent());
         data().f_tmp().fieldByName("HESAP").setAsString(QString::fromUtf8(c.state));
         if (c.answer)
-            boxes->expectMessage(*c.answer, {.title = "Soru", .text = invoices::instalmentOfferText(), .icon = ui::Icon::Question});
+            boxes->expectMessage(
+                *c.answer, {.title = "Soru", .text = invoices::instalmentOfferText(), .icon = ui::Icon::Question});
         press(screen, Qt::Key_F2);
         ASSERT_FALSE(screen.editor().isEditing());
         EXPECT_EQ(data().fatura().fieldByName("HESAP").asString(), QString::fromUtf8(c.state));
         std::optional<platform::FlagGuard> batch;
         if (QByteArray(c.name).startsWith("a batch"))
             batch.emplace(invoices::toplu_fatura_modu);
-        QTest::qWait(1);  // the offer follows the save once it has ended
+        QTest::qWait(1); // the offer follows the save once it has ended
         batch.reset();
         const bool handed = c.answer == ui::Answer::Yes;
         EXPECT_EQ(screen.isVisible(), !handed);
@@ -355,7 +365,8 @@ TEST_F(InvoiceTest, TheEDocumentCommandsHandTheShownInvoiceToTheEDocumentScreen)
 
     handed.clear();
     ASSERT_TRUE(screen.editor().editCurrent());
-    boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı", .text = "Fatura İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = "Uyarı", .text = "Fatura İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."});
     screen.button("Button_e_fatura")->click();
     EXPECT_TRUE(handed.empty());
     screen.editor().cancel();

@@ -47,9 +47,7 @@ protected:
     {
         // The finders answer with the account and the card the test names.
         previousPickers_ = invoices::setInvoicePickers(
-            {[this] {
-                 return chosenAccount_ > 0 && data().cari_2().locate("AUTO_CARINO", {chosenAccount_});
-             },
+            {[this] { return chosenAccount_ > 0 && data().cari_2().locate("AUTO_CARINO", {chosenAccount_}); },
              [this](const std::optional<QString>&) {
                  const bool chosen = chosenCard_ > 0 && data().stok_2().locate("AUTO_STOKNO", {chosenCard_});
                  appState().setFlag(stock::stok_secildi, chosen);
@@ -59,7 +57,10 @@ protected:
     ~InvoiceScreens() override { invoices::setInvoicePickers(previousPickers_); }
 
     // Types into the quantity cell of the current line and leaves it with Enter.
-    void typeQuantity(invoices::InvoiceScreen& screen, const QString& quantity) { typeCell(screen, "MIKTAR", quantity); }
+    void typeQuantity(invoices::InvoiceScreen& screen, const QString& quantity)
+    {
+        typeCell(screen, "MIKTAR", quantity);
+    }
 
     // Types into a cell of the current line and leaves it with Enter.
     void typeCell(invoices::InvoiceScreen& screen, const QString& field, const QString& quantity)
@@ -77,7 +78,7 @@ protected:
         ASSERT_NE(editor, grid) << "typing opens the cell editor";
         QTest::keyClicks(editor, quantity.mid(1));
         QTest::keyClick(editor, Qt::Key_Return);
-        QTest::qWait(1);  // the editor writes through a queued call
+        QTest::qWait(1); // the editor writes through a queued call
     }
 
     // The invoice defaults of dty_ayar.
@@ -166,8 +167,7 @@ TEST_F(InvoiceScreens, ADiscountAboveAHundredTypedIntoTheGridIsRefusedAndNeverSa
     press(screen, Qt::Key_F9);
     press(screen, Qt::Key_F5);
     typeQuantity(screen, "3");
-    boxes->expectMessage(ui::Answer::Ok,
-                         {.title = "Uyarı", .text = *invoices::percentRefusal("İsk.%", 150)});
+    boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı", .text = *invoices::percentRefusal("İsk.%", 150)});
     typeCell(screen, "ISK_YUZDE", "150");
     EXPECT_EQ(data().fh_tmp().fieldByName("ISK_YUZDE").asFloat(), 0) << "the cell keeps its value";
     EXPECT_EQ(data().fh_tmp().fieldByName("KPB_STR_TOP").asFloat(), 30);
@@ -206,8 +206,8 @@ TEST_F(InvoiceScreens, TheQuantityCellReadsThousandsAndRefusesWhatDoesNotFit)
         EXPECT_EQ(data().fh_tmp().fieldByName("MIKTAR").asFloat(), 1000.0);
         ASSERT_FALSE(boxes->shown().empty());
         const QString told = boxes->shown().back().message.text;
-        EXPECT_TRUE(told.startsWith(QString::fromUtf8("\"Miktarı (Net)\" alanına yazılan \"%1\"")
-                                        .arg(QString::fromLatin1(typed))))
+        EXPECT_TRUE(told.startsWith(
+            QString::fromUtf8("\"Miktarı (Net)\" alanına yazılan \"%1\"").arg(QString::fromLatin1(typed))))
             << told.toStdString();
     }
     // A quantity that fits but whose amount would not is refused as well, told by the amount's column.
@@ -249,7 +249,8 @@ TEST_F(InvoiceScreens, TheCloseQuestionAnsweredEachWay)
             ASSERT_TRUE(screen.editor().isEditing());
             press(screen, Qt::Key_F5);
             typeQuantity(screen, "2");
-            boxes->expectMessage(c.answer, {.title = "Soru", .text = "Fatura Üzerindeki Değişiklikleri Kaydetmek İster Misiniz?"});
+            boxes->expectMessage(
+                c.answer, {.title = "Soru", .text = "Fatura Üzerindeki Değişiklikleri Kaydetmek İster Misiniz?"});
             screen.close();
             EXPECT_EQ(screen.isVisible(), c.staysOpen);
             EXPECT_EQ(screen.editor().isEditing(), c.staysOpen) << "the edit is kept only while the screen stays";
@@ -300,7 +301,9 @@ TEST_F(InvoiceScreens, ANewInvoiceWithoutAnAccountOrALineClosesWithoutAQuestion)
                 press(*screen, Qt::Key_F5);
             EXPECT_EQ(screen->editor().holdsEmptyNewInvoice(), !c.asks);
             if (c.asks)
-                boxes->expectMessage(ui::Answer::No, {.title = "Soru", .text = "Fatura Üzerindeki Değişiklikleri Kaydetmek İster Misiniz?"});
+                boxes->expectMessage(
+                    ui::Answer::No,
+                    {.title = "Soru", .text = "Fatura Üzerindeki Değişiklikleri Kaydetmek İster Misiniz?"});
             screen->close();
             EXPECT_FALSE(screen->isVisible());
             EXPECT_FALSE(screen->editor().isEditing());
@@ -320,7 +323,7 @@ TEST_F(InvoiceScreens, AfterFindAndAddTheKeysGoToTheNewLinesQuantity)
 {
     struct Case {
         const char* what;
-        bool savedFirst;  // the screen opens on a saved invoice, in browse mode
+        bool savedFirst; // the screen opens on a saved invoice, in browse mode
         bool found;
         bool byEnter;
     };
@@ -340,13 +343,16 @@ TEST_F(InvoiceScreens, AfterFindAndAddTheKeysGoToTheNewLinesQuantity)
         wipeLines.exec();
         data().fatura().refresh();
         if (c.savedFirst)
-            saveInvoice({.sale = true, .carino = firm, .fatNo = "1", .lines = {{.stokno = vida, .miktar = 1, .price = 1, .cinsi = "Vida"}}});
+            saveInvoice({.sale = true,
+                         .carino = firm,
+                         .fatNo = "1",
+                         .lines = {{.stokno = vida, .miktar = 1, .price = 1, .cinsi = "Vida"}}});
         chosenCard_ = c.found ? vida : 0;
         invoices::TF_sts_F screen(data());
         showActive(screen);
         ASSERT_TRUE(screen.barcodePanel()->isVisible());
         if (c.savedFirst && screen.editor().isEditing())
-            screen.editor().cancel();  // the saved invoice shown, in browse mode
+            screen.editor().cancel(); // the saved invoice shown, in browse mode
         ASSERT_EQ(screen.editor().isEditing(), !c.savedFirst);
         const int before = screen.editor().lines().recordCount();
         type(screen.barcodeEdit(), "8690000000011");
@@ -354,16 +360,16 @@ TEST_F(InvoiceScreens, AfterFindAndAddTheKeysGoToTheNewLinesQuantity)
             QTest::keyClick(screen.barcodeEdit(), Qt::Key_Return);
         else
             QTest::mouseClick(screen.button("Button_bul_ekle"), Qt::LeftButton);
-        QTest::qWait(20);  // anything queued after the add has run
+        QTest::qWait(20); // anything queued after the add has run
         EXPECT_TRUE(screen.barcodeEdit()->text().isEmpty());
         if (!c.found) {
             EXPECT_EQ(QApplication::focusWidget(), screen.barcodeEdit());
         } else {
             ASSERT_TRUE(screen.editor().isEditing());
             EXPECT_EQ(screen.editor().lines().recordCount(), before + 1);
-            EXPECT_EQ(QApplication::focusWidget(), screen.grid()) << (QApplication::focusWidget()
-                                                                          ? QApplication::focusWidget()->objectName().toStdString()
-                                                                          : std::string("nothing"));
+            EXPECT_EQ(QApplication::focusWidget(), screen.grid())
+                << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                                : std::string("nothing"));
             const int column = screen.grid()->currentIndex().column();
             ASSERT_GE(column, 0);
             EXPECT_EQ(screen.grid()->columns()[size_t(column)].field, "MIKTAR");
@@ -387,22 +393,37 @@ TEST(InvoiceStart, EachCase)
         {"no invoice, add right", {.sales = true, .anyInvoice = false, .addRight = true}, StartKind::Insert},
         {"no invoice, no add right", {.sales = true, .anyInvoice = false, .addRight = false}, StartKind::None},
         {"invoices, no settings", {.sales = true, .anyInvoice = true, .addRight = true}, StartKind::None},
-        {"automatic new invoice", {.sales = true, .anyInvoice = true, .addRight = true, .ownSettings = true, .newFromMenu = true},
+        {"automatic new invoice",
+         {.sales = true, .anyInvoice = true, .addRight = true, .ownSettings = true, .newFromMenu = true},
          StartKind::Insert},
         {"automatic new without the right is left to the insert's check",
-         {.sales = true, .anyInvoice = true, .addRight = false, .ownSettings = true, .newFromMenu = true}, StartKind::Insert},
-        {"only one of the two settings", {.sales = true, .anyInvoice = true, .addRight = true, .ownSettings = true},
+         {.sales = true, .anyInvoice = true, .addRight = false, .ownSettings = true, .newFromMenu = true},
+         StartKind::Insert},
+        {"only one of the two settings",
+         {.sales = true, .anyInvoice = true, .addRight = true, .ownSettings = true},
          StartKind::None},
         {"an invoice to show beats the automatic new one",
-         {.sales = true, .anyInvoice = true, .addRight = true, .invoiceToShow = 7, .ownSettings = true, .newFromMenu = true},
+         {.sales = true,
+          .anyInvoice = true,
+          .addRight = true,
+          .invoiceToShow = 7,
+          .ownSettings = true,
+          .newFromMenu = true},
          StartKind::None},
         {"batch build", {.sales = true, .anyInvoice = true, .addRight = true, .batchBuild = true}, StartKind::Insert},
         {"batch build with the buffers loaded",
-         {.sales = true, .anyInvoice = true, .addRight = true, .batchBuild = true, .inBuffers = true}, StartKind::None},
-        {"web-shop transfer", {.sales = true, .anyInvoice = false, .addRight = true, .automaticTransfer = true}, StartKind::None},
+         {.sales = true, .anyInvoice = true, .addRight = true, .batchBuild = true, .inBuffers = true},
+         StartKind::None},
+        {"web-shop transfer",
+         {.sales = true, .anyInvoice = false, .addRight = true, .automaticTransfer = true},
+         StartKind::None},
         {"purchase, no invoice, add right", {.sales = false, .anyInvoice = false, .addRight = true}, StartKind::Insert},
-        {"purchase, no invoice, no add right", {.sales = false, .anyInvoice = false, .addRight = false}, StartKind::None},
-        {"purchase order build", {.sales = false, .anyInvoice = true, .addRight = true, .orderBuild = true}, StartKind::Insert},
+        {"purchase, no invoice, no add right",
+         {.sales = false, .anyInvoice = false, .addRight = false},
+         StartKind::None},
+        {"purchase order build",
+         {.sales = false, .anyInvoice = true, .addRight = true, .orderBuild = true},
+         StartKind::Insert},
     };
     for (const Case& c : cases)
         EXPECT_EQ(invoices::startKind(c.in), c.expected) << c.what;
@@ -463,7 +484,9 @@ TEST_F(InvoiceScreens, AFailedPurchaseOrderHandsBackNoKeyAndLeavesNothing)
     const double firm = addAccount("Toptancı");
     const double vida = addCard("Vida");
     // An earlier invoice is the current row when the order build starts.
-    const double earlier = saveInvoice({.sale = false, .carino = firm, .fatNo = "1",
+    const double earlier = saveInvoice({.sale = false,
+                                        .carino = firm,
+                                        .fatNo = "1",
                                         .lines = {{.stokno = vida, .miktar = 1, .price = 1, .cinsi = "Vida"}}});
     ASSERT_TRUE(data().fatura().locate("AUTO_FATNO", {earlier}));
     ASSERT_TRUE(data().stok().locate("AUTO_STOKNO", {vida}));
@@ -474,9 +497,10 @@ TEST_F(InvoiceScreens, AFailedPurchaseOrderHandsBackNoKeyAndLeavesNothing)
     appState().setFlag(invoices::siparis_faturasi_modu, true);
     appState().setValue(invoices::siparis_carino, firm);
     appState().setValue(invoices::siparis_donen_fatno, -1.0);
-    core::RightsScope rights([](const QString& r) { return r != "FH_E"; });  // no lines may be added
-    boxes->expectMessage(ui::Answer::Ok,
-                         {.title = "YETKİNİZ YOK!", .text = "Fatura Hareketi Ekleme İşlemi İçin Yetkilendirilmemişsiniz."});
+    core::RightsScope rights([](const QString& r) { return r != "FH_E"; }); // no lines may be added
+    boxes->expectMessage(
+        ui::Answer::Ok,
+        {.title = "YETKİNİZ YOK!", .text = "Fatura Hareketi Ekleme İşlemi İçin Yetkilendirilmemişsiniz."});
 
     invoices::TF_als_F screen(data());
     showActive(screen);

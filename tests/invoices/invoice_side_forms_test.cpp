@@ -61,9 +61,9 @@ TEST_F(InvoiceTest, InvoiceGroupsAreCountedAtOnceAndAnUnsavedOneIsAskedAbout)
 // entries are left out.
 TEST_F(InvoiceTest, TheLastSalesDocumentsListTheHighestNumberFirst)
 {
-    for (const auto& [sale, number, entry] : {std::tuple{true, "9", "Fatura"}, std::tuple{true, "10", "Fatura"},
-                                              std::tuple{false, "99", "Fatura"}, std::tuple{true, "95", "Menü Planlama"},
-                                              std::tuple{true, "11", "İrsaliye"}}) {
+    for (const auto& [sale, number, entry] :
+         {std::tuple{true, "9", "Fatura"}, std::tuple{true, "10", "Fatura"}, std::tuple{false, "99", "Fatura"},
+          std::tuple{true, "95", "Menü Planlama"}, std::tuple{true, "11", "İrsaliye"}}) {
         Invoice invoice;
         invoice.sale = sale;
         invoice.fatNo = QString::fromLatin1(number);

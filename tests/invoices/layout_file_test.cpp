@@ -58,7 +58,8 @@ L::LayoutFile everyKindOfLayout()
     title.name = QStringLiteral("fat_ust");
     title.height = 125;
     title.color = QColor(235, 235, 235);
-    L::Object label = textObject(QStringLiteral("Memo1"), {3, 15, 280, 25}, QStringLiteral("Şirket <A&B> \"Özel\"\nİkinci satır"));
+    L::Object label =
+        textObject(QStringLiteral("Memo1"), {3, 15, 280, 25}, QStringLiteral("Şirket <A&B> \"Özel\"\nİkinci satır"));
     label.font = {QStringLiteral("Verdana"), 12, true, true, true, true, QColor(0, 0, 128)};
     label.alignment = report::Alignment::Center;
     label.overflow = report::Overflow::WrapAndGrow;
@@ -116,7 +117,8 @@ L::LayoutFile everyKindOfLayout()
     head.kind = L::BandKind::Header;
     head.name = QStringLiteral("GroupHeader1");
     head.height = 16;
-    head.objects.push_back(textObject(QStringLiteral("Memo5"), {20, 1, 110, 14}, QStringLiteral("^ Faturanın Detayı :")));
+    head.objects.push_back(
+        textObject(QStringLiteral("Memo5"), {20, 1, 110, 14}, QStringLiteral("^ Faturanın Detayı :")));
     sub.bands.push_back(head);
     L::Band foot;
     foot.kind = L::BandKind::Footer;
@@ -163,7 +165,8 @@ TEST(LayoutFileTest, ARoundTripKeepsEveryPartOfTheLayout)
     const L::Object* label = read.findObject(QStringLiteral("memo1"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text, QStringLiteral("Şirket <A&B> \"Özel\"\nİkinci satır"));
-    EXPECT_EQ(label->font, (report::FontSpec{QStringLiteral("Verdana"), 12, true, true, true, true, QColor(0, 0, 128)}));
+    EXPECT_EQ(label->font,
+              (report::FontSpec{QStringLiteral("Verdana"), 12, true, true, true, true, QColor(0, 0, 128)}));
     EXPECT_EQ(label->alignment, report::Alignment::Center);
     EXPECT_EQ(label->overflow, report::Overflow::WrapAndGrow);
     EXPECT_TRUE(label->frame.left && label->frame.right && label->frame.bottom && !label->frame.top);
@@ -192,7 +195,7 @@ TEST(LayoutFileTest, FilesThatAreNoLayoutsAreRefusedWithAMessage)
     QTemporaryDir dir;
     struct Case {
         const char* name;
-        const char* content;  // nullptr: no file
+        const char* content; // nullptr: no file
         const char* message;
     } cases[] = {
         {"yok.fr3", nullptr, "yok.fr3"},
@@ -212,7 +215,8 @@ TEST(LayoutFileTest, FilesThatAreNoLayoutsAreRefusedWithAMessage)
             L::readLayoutFile(path);
             ADD_FAILURE() << c.name << " was read";
         } catch (const L::LayoutFileError& e) {
-            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << c.name << ": " << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message)))
+                << c.name << ": " << e.message().toStdString();
         }
     }
 
@@ -224,9 +228,10 @@ TEST(LayoutFileTest, FilesThatAreNoLayoutsAreRefusedWithAMessage)
         file.write("GIZLI-ICERIK");
     }
     const QByteArray hostile = "<?xml version=\"1.0\"?><!DOCTYPE kalveros-layout [<!ENTITY e SYSTEM \"file://"
-                               + secret.toUtf8() + "\">]><kalveros-layout version=\"1\"><band kind=\"title\" height=\"10\">"
-                               "<text name=\"Memo1\" left=\"0\" top=\"0\" width=\"10\" height=\"10\">&e;</text></band>"
-                               "</kalveros-layout>";
+        + secret.toUtf8()
+        + "\">]><kalveros-layout version=\"1\"><band kind=\"title\" height=\"10\">"
+          "<text name=\"Memo1\" left=\"0\" top=\"0\" width=\"10\" height=\"10\">&e;</text></band>"
+          "</kalveros-layout>";
     try {
         const L::LayoutFile read = L::readLayout(hostile, QStringLiteral("hostile"));
         ASSERT_NE(read.findObject(QStringLiteral("Memo1")), nullptr);
@@ -260,7 +265,8 @@ TEST(LayoutFileTest, AFilledLayoutPrintsTheHeaderFieldsEveryLineAndTheTaggedLine
     other.tagText = QStringLiteral("BILINMEYEN");
     top->objects.push_back(other);
     for (const char* name : {"CINSI", "MIKTAR"}) {
-        L::Object o = textObject(file.uniqueName(QStringLiteral("Memo")), {name[0] == 'C' ? 16.0 : 268.0, 7, 250, 21}, {});
+        L::Object o =
+            textObject(file.uniqueName(QStringLiteral("Memo")), {name[0] == 'C' ? 16.0 : 268.0, 7, 250, 21}, {});
         o.dataset = QStringLiteral("f_hrkt");
         o.field = QLatin1String(name);
         lines->objects.push_back(o);
@@ -297,10 +303,11 @@ TEST(LayoutFileTest, AFilledLayoutPrintsTheHeaderFieldsEveryLineAndTheTaggedLine
     ASSERT_EQ(pages.pageCount(), 1);
     const QStringList texts = pages.pageTexts(0);
     const QString all = texts.join(QLatin1Char('|'));
-    for (const char* expected : {"Çağlar Yapı Ltd. Şti.", "1.250,00 TL BORÇ", "40,00 USD ALACAK", "olduğu gibi", "Vida M8 Çelik",
-                                 "3,00", "Pul Geniş Ağız", "12,00"})
+    for (const char* expected : {"Çağlar Yapı Ltd. Şti.", "1.250,00 TL BORÇ", "40,00 USD ALACAK", "olduğu gibi",
+                                 "Vida M8 Çelik", "3,00", "Pul Geniş Ağız", "12,00"})
         EXPECT_TRUE(all.contains(QString::fromUtf8(expected))) << expected << "\n" << all.toStdString();
-    EXPECT_EQ(texts.count(QStringLiteral("Pul Geniş Ağız")), 2) << "the summary reads the last line: " << all.toStdString();
+    EXPECT_EQ(texts.count(QStringLiteral("Pul Geniş Ağız")), 2)
+        << "the summary reads the last line: " << all.toStdString();
     EXPECT_EQ(texts.count(QStringLiteral("Vida M8 Çelik")), 1);
 }
 
@@ -317,15 +324,13 @@ TEST(LayoutFileStamps, AFileIsStaleWhenTheDesignChangedAfterItWasMade)
         QTime generatedAt;
         bool stale;
     } cases[] = {
-        {d1, t1, d1, t1, false},  // made at the moment of the change
-        {d1, t1, d1, t0, true},   // same day, a second earlier
-        {d1, t0, d1, t1, false},
-        {d1, t0, d0, t1, true},   // an earlier day, whatever the time
-        {d0, t1, d1, t0, false},  // a later day, whatever the time
-        {d1, t1, {}, {}, true},   // never made
-        {{}, {}, d0, t0, false},  // never changed
-        {d1, {}, d1, t0, false},
-        {d1, t1, d1, {}, true},
+        {d1, t1, d1, t1, false},                         // made at the moment of the change
+        {d1, t1, d1, t0, true},                          // same day, a second earlier
+        {d1, t0, d1, t1, false}, {d1, t0, d0, t1, true}, // an earlier day, whatever the time
+        {d0, t1, d1, t0, false},                         // a later day, whatever the time
+        {d1, t1, {}, {}, true},                          // never made
+        {{}, {}, d0, t0, false},                         // never changed
+        {d1, {}, d1, t0, false}, {d1, t1, d1, {}, true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(designs::isStale(c.changed, c.changedAt, c.generated, c.generatedAt), c.stale)
@@ -346,8 +351,9 @@ protected:
         Invoice sale;
         sale.carino = addAccount("Çağlar Yapı Ltd. Şti.");
         sale.kdvMode = QStringLiteral("Hariç");
-        sale.lines = {{.stokno = addCard("Vida"), .miktar = 3, .price = 10, .cinsi = QStringLiteral("Vida M8 Çelik")},
-                      {.stokno = addCard("Pul"), .miktar = 12, .price = 2.5, .cinsi = QStringLiteral("Pul Geniş Ağız")}};
+        sale.lines = {
+            {.stokno = addCard("Vida"), .miktar = 3, .price = 10, .cinsi = QStringLiteral("Vida M8 Çelik")},
+            {.stokno = addCard("Pul"), .miktar = 12, .price = 2.5, .cinsi = QStringLiteral("Pul Geniş Ağız")}};
         const double fatno = saveInvoice(sale);
         ASSERT_TRUE(data().fatura().locate("AUTO_FATNO", {fatno}));
     }
@@ -382,7 +388,8 @@ protected:
     QString stamp(const char* date, const char* time)
     {
         db::Table& d = data().f_dzyn();
-        return d.fieldByName(QLatin1String(date)).asString() + QLatin1Char(' ') + d.fieldByName(QLatin1String(time)).asString();
+        return d.fieldByName(QLatin1String(date)).asString() + QLatin1Char(' ')
+            + d.fieldByName(QLatin1String(time)).asString();
     }
 
     QTemporaryDir settingsDir;
@@ -427,21 +434,24 @@ TEST_F(DesignLayoutFileTest, AGeneratedLayoutFilePrintsTheInvoiceAndAnUpdateNeve
     EXPECT_EQ(designs::designLayoutFileState(data()), designs::LayoutFileState::Current);
     EXPECT_EQ(L::readLayoutFile(layoutPath(design)).page.marginsMm.top, 5) << "the changed margin";
     EXPECT_TRUE(QFile::exists(QDir(program.programFolder())
-                                  .filePath(QStringLiteral("Help/") + designs::dizayn_dosya_adi(0, design) + QStringLiteral("__")
+                                  .filePath(QStringLiteral("Help/") + designs::dizayn_dosya_adi(0, design)
+                                            + QStringLiteral("__")
                                             + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")))));
     boxes->expectMessage(ui::Answer::No, {.title = "Onayla"});
     EXPECT_FALSE(designs::updateDesignLayoutFile(data(), true));
 
     // Printed from the file: header, lines, totals and the amount in words.
-    ASSERT_TRUE(designs::printDocument(data(), designs::kInvoice, designs::DocumentOutput::Pdf, true, nullptr, services));
+    ASSERT_TRUE(
+        designs::printDocument(data(), designs::kInvoice, designs::DocumentOutput::Pdf, true, nullptr, services));
     const QString pdfPath = QDir(pdfDir.path()).filePath(QStringLiteral("fatura_Çağlar Yapı Ltd. Şti.pdf"));
     const testsupport::ToolResult text = testsupport::pdfText(pdfPath);
     ASSERT_TRUE(text.ok()) << text.describe(QStringLiteral("pdftotext")).toStdString();
     const QString pdf = QString::fromUtf8(text.out);
     const db::Table& h = data().fatura();
-    for (const QString& expected : {QStringLiteral("Çağlar Yapı Ltd. Şti."), QStringLiteral("Vida M8 Çelik"),
-                                    QStringLiteral("Pul Geniş Ağız"), QStringLiteral("Genel Toplam :"), QStringLiteral("YALNIZ:"),
-                                    h.fieldByName("KPB_GENTOP").displayText(), h.fieldByName("YAZIYLA_GENTOP").displayText()})
+    for (const QString& expected :
+         {QStringLiteral("Çağlar Yapı Ltd. Şti."), QStringLiteral("Vida M8 Çelik"), QStringLiteral("Pul Geniş Ağız"),
+          QStringLiteral("Genel Toplam :"), QStringLiteral("YALNIZ:"), h.fieldByName("KPB_GENTOP").displayText(),
+          h.fieldByName("YAZIYLA_GENTOP").displayText()})
         EXPECT_TRUE(pdf.contains(expected)) << expected.toStdString() << "\n" << pdf.toStdString();
 }
 
@@ -452,9 +462,10 @@ TEST_F(DesignLayoutFileTest, AMissingLayoutFileIsSaidAndNothingPrints)
     boxes->expectMessage(ui::Answer::Ok,
                          {.title = "Bilgi",
                           .text = QDir::toNativeSeparators(layoutPath(design))
-                                  + " dizayn dosyası bulunamadı. Ayarlar > Fatura Dizaynı menüsünden dizayn yapmalısınız. ",
+                              + " dizayn dosyası bulunamadı. Ayarlar > Fatura Dizaynı menüsünden dizayn yapmalısınız. ",
                           .icon = ui::Icon::Information});
-    EXPECT_FALSE(designs::printDocument(data(), designs::kInvoice, designs::DocumentOutput::Pdf, true, nullptr, services));
+    EXPECT_FALSE(
+        designs::printDocument(data(), designs::kInvoice, designs::DocumentOutput::Pdf, true, nullptr, services));
     EXPECT_TRUE(QDir(pdfDir.path()).isEmpty());
 
     // A file name that would leave the company folder is not followed: the design's own name is.
@@ -471,7 +482,7 @@ TEST_F(DesignLayoutFileTest, AMissingLayoutFileIsSaidAndNothingPrints)
     boxes->expectMessage(ui::Answer::Ok, {.title = "Hata Bilgi"});
     EXPECT_FALSE(designs::updateDesignLayoutFile(data(), false));
     L::LayoutFile bare = designs::kindTemplate(designs::kInvoice);
-    bare.bands.pop_back();  // no bottom band
+    bare.bands.pop_back(); // no bottom band
     L::writeLayoutFile(bare, QDir(program.templateFolder()).filePath(designs::fr3_sablon_dosya_adi(designs::kInvoice)));
     boxes->expectMessage(ui::Answer::Ok, {.title = "HATA"});
     EXPECT_FALSE(designs::updateDesignLayoutFile(data(), false));

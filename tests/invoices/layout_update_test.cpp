@@ -27,17 +27,17 @@ TEST(LayoutFileReminder, TheFileIsStaleWhenTheDesignChangedAfterItWasMade)
         Stamp generated;
         Reminder expected;
     } cases[] = {
-        {false, true, {d2, t1}, {d1, t1}, Reminder::Nothing},               // run-time layout: no file
+        {false, true, {d2, t1}, {d1, t1}, Reminder::Nothing}, // run-time layout: no file
         {false, false, {d2, t1}, {}, Reminder::Nothing},
-        {true, false, {d1, t1}, {d2, t2}, Reminder::UpdateWithoutAsking},   // missing: made at once
-        {true, true, {d2, t1}, {d1, t2}, Reminder::AskToUpdate},            // changed a day later
-        {true, true, {d1, t2}, {d1, t1}, Reminder::AskToUpdate},            // the same day, a second later
-        {true, true, {d1, t1}, {d1, t1}, Reminder::Nothing},                // made at the very moment
+        {true, false, {d1, t1}, {d2, t2}, Reminder::UpdateWithoutAsking}, // missing: made at once
+        {true, true, {d2, t1}, {d1, t2}, Reminder::AskToUpdate},          // changed a day later
+        {true, true, {d1, t2}, {d1, t1}, Reminder::AskToUpdate},          // the same day, a second later
+        {true, true, {d1, t1}, {d1, t1}, Reminder::Nothing},              // made at the very moment
         {true, true, {d1, t1}, {d1, t2}, Reminder::Nothing},
-        {true, true, {d1, t2}, {d2, t1}, Reminder::Nothing},                // a later day, an earlier hour
-        {true, true, {d1, t1}, {}, Reminder::AskToUpdate},                  // never stamped as made
-        {true, true, {}, {d1, t1}, Reminder::Nothing},                      // never stamped as changed
-        {true, true, {}, {}, Reminder::AskToUpdate},                        // never stamped as made
+        {true, true, {d1, t2}, {d2, t1}, Reminder::Nothing}, // a later day, an earlier hour
+        {true, true, {d1, t1}, {}, Reminder::AskToUpdate},   // never stamped as made
+        {true, true, {}, {d1, t1}, Reminder::Nothing},       // never stamped as changed
+        {true, true, {}, {}, Reminder::AskToUpdate},         // never stamped as made
     };
     int i = 0;
     for (const auto& c : cases)
@@ -51,7 +51,8 @@ protected:
         ASSERT_TRUE(dir.isValid());
         paths.templateFile = dir.filePath(QStringLiteral("fr3_fatura.fr3"));
         paths.target = dir.filePath(QStringLiteral("fr3_fatura_7.fr3"));
-        paths.backupFolders = {dir.filePath(QStringLiteral("yedek/help")), dir.filePath(QStringLiteral("kullanici/help"))};
+        paths.backupFolders = {dir.filePath(QStringLiteral("yedek/help")),
+                               dir.filePath(QStringLiteral("kullanici/help"))};
         write(paths.templateFile, "template");
     }
     static void write(const QString& path, const QByteArray& content)
@@ -97,7 +98,8 @@ TEST_F(LayoutUpdateTest, TwoUpdatesOfADayLeaveOneBackupHoldingTheFileAsItWasBefo
     EXPECT_EQ(read(backup), QByteArray("template+a, edited by hand")) << "the missing folder was made";
     EXPECT_EQ(read(paths.target), QByteArray("template+b")) << "always from the template, never the old file";
 
-    EXPECT_EQ(update(true, day, "c"), designs::UpdateOutcome::Updated) << "after the reminder's Yes: no second question";
+    EXPECT_EQ(update(true, day, "c"), designs::UpdateOutcome::Updated)
+        << "after the reminder's Yes: no second question";
     EXPECT_EQ(read(backup), QByteArray("template+b"));
     EXPECT_EQ(QDir(paths.backupFolders[0]).entryList(QDir::Files).size(), 1);
 
@@ -119,7 +121,8 @@ TEST_F(LayoutUpdateTest, AFileIsNeverReplacedWithoutItsBackupUnlessTheUserSaysSo
     write(paths.target, "edited by hand again");
     ASSERT_TRUE(QDir(dir.filePath(QStringLiteral("kullanici"))).removeRecursively());
     write(dir.filePath(QStringLiteral("kullanici")), "in the way too");
-    const QString backupFailed = QStringLiteral("hedef dosya yedeklenirken hata oluştu.\r\rDosya yedeklenmeden güncellensin mi?");
+    const QString backupFailed =
+        QStringLiteral("hedef dosya yedeklenirken hata oluştu.\r\rDosya yedeklenmeden güncellensin mi?");
     boxes->expectMessage(ui::Answer::No, {.text = backupFailed});
     EXPECT_EQ(update(true, QDate(2026, 1, 2), "y"), designs::UpdateOutcome::BackupRefused);
     EXPECT_EQ(read(paths.target), QByteArray("edited by hand again"));
@@ -138,9 +141,10 @@ TEST_F(LayoutUpdateTest, AMissingTemplateOrAnAnswerOtherThanYesChangesNothing)
     boxes->expectMessage(ui::Answer::Cancel, {.title = "Onayla"});
     EXPECT_EQ(update(false, QDate(2026, 1, 1), "x"), designs::UpdateOutcome::Declined);
     QFile::remove(paths.templateFile);
-    boxes->expectMessage(ui::Answer::Ok, {.title = "Hata Bilgi",
-                                          .text = QStringLiteral("kaynak dosya (") + QDir::toNativeSeparators(paths.templateFile)
-                                                  + QStringLiteral(") bulunamadı.")});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = "Hata Bilgi",
+                          .text = QStringLiteral("kaynak dosya (") + QDir::toNativeSeparators(paths.templateFile)
+                              + QStringLiteral(") bulunamadı.")});
     EXPECT_EQ(update(true, QDate(2026, 1, 1), "x"), designs::UpdateOutcome::NoTemplate);
     EXPECT_EQ(read(paths.target), QByteArray("old"));
     EXPECT_FALSE(QDir(paths.backupFolders[0]).exists());

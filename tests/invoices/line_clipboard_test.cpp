@@ -38,9 +38,9 @@ protected:
     {
         QStringList rows;
         for (lines().first(); !lines().eof(); lines().next())
-            rows << QStringList{lineText("STOKNO"), lineText("CINSI"), lineText("MIKTAR"), lineText("KPB_FIYATI"),
-                                lineText("DVZ_FIYATI"), lineText("ISK_YUZDE"), lineText("KDV_YUZDE"),
-                                lineText("KPB_STR_TOP"), lineText("LOGICAL1")}
+            rows << QStringList{lineText("STOKNO"),     lineText("CINSI"),       lineText("MIKTAR"),
+                                lineText("KPB_FIYATI"), lineText("DVZ_FIYATI"),  lineText("ISK_YUZDE"),
+                                lineText("KDV_YUZDE"),  lineText("KPB_STR_TOP"), lineText("LOGICAL1")}
                         .join('|');
         return rows;
     }

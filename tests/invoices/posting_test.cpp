@@ -17,7 +17,7 @@ namespace {
 
 using platform::FlagGuard;
 
-class Posting : public InvoiceTest {};
+class Posting : public InvoiceTest { };
 
 TEST_F(Posting, TheMatrixOfStateWordsAndReturnSwitches)
 {
@@ -30,25 +30,20 @@ TEST_F(Posting, TheMatrixOfStateWordsAndReturnSwitches)
         bool recount;
     };
     const Case cases[] = {
-        {"Açık", true, true, 1, 0, 2, false},
-        {"Kapalı", true, true, 1, 1, 2, false},
-        {"Teklif", false, false, 0, 0, 0, true},
-        {"Sipariş", false, false, 0, 0, 0, true},
-        {"Taksit", false, true, 0, 0, 2, false},
-        {"İptal", false, false, 0, 0, 0, false},
-        {"İade", true, true, 1, 0, 2, false},
-        {"İade", true, false, 1, 0, 0, false},
-        {"İade", false, true, 0, 0, 2, true},
-        {"Tamamlandı", true, true, 1, 0, 2, false},
+        {"Açık", true, true, 1, 0, 2, false},    {"Kapalı", true, true, 1, 1, 2, false},
+        {"Teklif", false, false, 0, 0, 0, true}, {"Sipariş", false, false, 0, 0, 0, true},
+        {"Taksit", false, true, 0, 0, 2, false}, {"İptal", false, false, 0, 0, 0, false},
+        {"İade", true, true, 1, 0, 2, false},    {"İade", true, false, 1, 0, 0, false},
+        {"İade", false, true, 0, 0, 2, true},    {"Tamamlandı", true, true, 1, 0, 2, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.word) + (c.l3 ? " L3" : "") + (c.l4 ? " L4" : ""));
         // Saved first as a paid invoice (every movement there), then under the word: the save
         // leaves exactly the movements the word allows.
-        Invoice invoice{.hesap = "Kapalı", .carino = account,
+        Invoice invoice{.hesap = "Kapalı",
+                        .carino = account,
                         .lines = {{.stokno = card, .miktar = 2, .price = 59, .cinsi = "Vida"},
-                                  {.stokno = card, .miktar = 1, .price = 10, .cinsi = "Vida",
-                                   .variant = {"Depo2"}}}};
+                                  {.stokno = card, .miktar = 1, .price = 10, .cinsi = "Vida", .variant = {"Depo2"}}}};
         const double fatno = saveInvoice(invoice);
         ASSERT_EQ(accountMovements(fatno), 2);
         resaveInvoice(fatno, [&](db::Table& h) {
@@ -76,16 +71,19 @@ TEST_F(Posting, APaidInvoiceSettlesTheAccountAndLosesTheSettlementWhenOpenedAgai
 {
     const double account = addAccount("Ali Bakkal");
     const double card = addCard("Vida");
-    const double fatno = saveInvoice({.hesap = "Kapalı", .carino = account,
+    const double fatno = saveInvoice({.hesap = "Kapalı",
+                                      .carino = account,
                                       .lines = {{.stokno = card, .miktar = 1, .price = 118, .cinsi = "Vida"}}});
     EXPECT_EQ(scalar("SELECT KPB_TUTAR FROM c_hrkt WHERE FATURAYSA_AUTO_FATNO = ? AND TUTAR_TUR = 1", {fatno}), 118);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM c_hrkt WHERE FATURAYSA_AUTO_FATNO = ? AND TUTAR_TUR = 1 AND ISL_TUR = 'Fatura'",
-                    {fatno}),
-              1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM c_hrkt WHERE FATURAYSA_AUTO_FATNO = ? AND TUTAR_TUR = 0 AND ISL_TUR = 'Nakit' "
-                    "AND KPB_TUTAR = 118",
-                    {fatno}),
-              1);
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM c_hrkt WHERE FATURAYSA_AUTO_FATNO = ? AND TUTAR_TUR = 1 AND ISL_TUR = 'Fatura'",
+              {fatno}),
+        1);
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM c_hrkt WHERE FATURAYSA_AUTO_FATNO = ? AND TUTAR_TUR = 0 AND ISL_TUR = 'Nakit' "
+              "AND KPB_TUTAR = 118",
+              {fatno}),
+        1);
     EXPECT_EQ(scalar("SELECT TOPLAM_BAKIYE FROM bakiye WHERE CARINO = ? AND PARASIMGE = 'TL'", {account}), 0);
     resaveInvoice(fatno, [](db::Table& h) { h.fieldByName("HESAP").setAsString("Açık"); });
     EXPECT_EQ(accountMovements(fatno, false), 0);
@@ -106,7 +104,9 @@ TEST_F(Posting, APurchaseComesInAndSetsTheCardsPurchasePrice)
     later.addBindValue(dated);
     later.exec();
     data().stok().refresh();
-    const double fatno = saveInvoice({.sale = false, .carino = supplier, .date = QDate::currentDate(),
+    const double fatno = saveInvoice({.sale = false,
+                                      .carino = supplier,
+                                      .date = QDate::currentDate(),
                                       .lines = {{.stokno = card, .miktar = 10, .price = 23.6, .cinsi = "Boya"},
                                                 {.stokno = dated, .miktar = 1, .price = 50, .cinsi = "Fırça"}}});
     EXPECT_EQ(accountMovements(fatno, false), 1) << "a purchase is a credit";
@@ -120,7 +120,9 @@ TEST_F(Posting, APurchaseComesInAndSetsTheCardsPurchasePrice)
     reset.addBindValue(card);
     reset.exec();
     data().stok().refresh();
-    saveInvoice({.sale = false, .carino = supplier, .date = QDate::currentDate(),
+    saveInvoice({.sale = false,
+                 .carino = supplier,
+                 .date = QDate::currentDate(),
                  .lines = {{.stokno = card, .miktar = 10, .price = 23.6, .cinsi = "Boya"}}});
     EXPECT_EQ(scalar("SELECT KPB_ALIS FROM stok WHERE AUTO_STOKNO = ?", {card}), 1);
 }
@@ -130,7 +132,8 @@ TEST_F(Posting, GrossQuantityAndVatExcludedPrices)
     const double account = addAccount("Ali Bakkal");
     const double card = addCard("Vida");
     platform::appState().setFlag(core::prg_LOGICAL69, true);
-    saveInvoice({.carino = account, .kdvMode = "Hariç",
+    saveInvoice({.carino = account,
+                 .kdvMode = "Hariç",
                  .lines = {{.stokno = card, .miktar = 10, .price = 10, .cinsi = "Vida", .brut = 12}}});
     EXPECT_EQ(scalar("SELECT MIKTAR FROM s_hrkt WHERE ISLENDIGI_YER = 'F'"), 12);
     EXPECT_NEAR(scalar("SELECT KPB_FIYATI FROM s_hrkt WHERE ISLENDIGI_YER = 'F'"), 11.8, 1e-9);
@@ -140,7 +143,8 @@ TEST_F(Posting, TheHeaderIsCompletedBeforeItIsStored)
 {
     const double account = addAccount("Ali Bakkal");
     const double card = addCard("Vida");
-    const double fatno = saveInvoice({.carino = account, .giris = "E - Arşiv",
+    const double fatno = saveInvoice({.carino = account,
+                                      .giris = "E - Arşiv",
                                       .lines = {{.stokno = card, .miktar = 1, .price = 1234.5, .cinsi = "Vida"}}});
     db::Table& h = data().fatura();
     ASSERT_TRUE(h.locate("AUTO_FATNO", {fatno}));
@@ -149,16 +153,18 @@ TEST_F(Posting, TheHeaderIsCompletedBeforeItIsStored)
     EXPECT_EQ(h.fieldByName("HESAP_PRM").asString(), "1");
     EXPECT_EQ(h.fieldByName("E_TIPI").asString(), "SATIS");
     const QString uuid = h.fieldByName("E_UUID").asString();
-    EXPECT_TRUE(QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$").match(uuid).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$").match(uuid).hasMatch())
         << uuid.toStdString();
     resaveInvoice(fatno, [](db::Table&) {});
     ASSERT_TRUE(h.locate("AUTO_FATNO", {fatno}));
     EXPECT_EQ(h.fieldByName("E_UUID").asString(), uuid) << "kept on every later save";
     // The lines carry the header's copies.
-    EXPECT_EQ(count("SELECT COUNT(*) FROM f_hrkt WHERE FATNO = ? AND CARINO = ? AND HESAP_PRM = '1' AND ISL_TUR = 'Nakit' "
-                    "AND HRKT_PARASIMGE = 'TL' AND KDV_DHL_HRC = 1",
-                    {fatno, account}),
-              1);
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM f_hrkt WHERE FATNO = ? AND CARINO = ? AND HESAP_PRM = '1' AND ISL_TUR = 'Nakit' "
+              "AND HRKT_PARASIMGE = 'TL' AND KDV_DHL_HRC = 1",
+              {fatno, account}),
+        1);
 }
 
 TEST_F(Posting, CountersAdvanceOnceAfterASaleOnTheSalesScreen)
@@ -195,12 +201,13 @@ TEST_F(Posting, ADeleteRemovesExactlyWhatTheSaveWrote)
     const double account = addAccount("Ali Bakkal");
     const double other = addAccount("Veli Market");
     const double card = addCard("Vida");
-    const double kept = saveInvoice({.hesap = "Kapalı", .carino = other,
-                                     .lines = {{.stokno = card, .miktar = 4, .price = 10, .cinsi = "Vida"}}});
+    const double kept = saveInvoice(
+        {.hesap = "Kapalı", .carino = other, .lines = {{.stokno = card, .miktar = 4, .price = 10, .cinsi = "Vida"}}});
     const int accountRows = count("SELECT COUNT(*) FROM c_hrkt");
     const int stockRows = count("SELECT COUNT(*) FROM s_hrkt");
     const double remaining = scalar("SELECT KALAN_MIKTAR FROM stok WHERE AUTO_STOKNO = ?", {card});
-    const double fatno = saveInvoice({.hesap = "Kapalı", .carino = account,
+    const double fatno = saveInvoice({.hesap = "Kapalı",
+                                      .carino = account,
                                       .lines = {{.stokno = card, .miktar = 2, .price = 59, .cinsi = "Vida"},
                                                 {.stokno = card, .miktar = 1, .price = 5, .cinsi = "Vida"}}});
     db::Query plan(database(), "INSERT INTO taksit (FATURAYSA_AUTOFATNO) VALUES (?)");
@@ -213,8 +220,8 @@ TEST_F(Posting, ADeleteRemovesExactlyWhatTheSaveWrote)
     // Refused without the right, asked otherwise; No keeps everything.
     {
         core::RightsScope noDelete([](const QString& right) { return right != "F_S"; });
-        boxes->expectMessage(ui::Answer::Ok, {.title = "YETKİNİZ YOK!",
-                                              .text = "Fatura Silme İşlemi İçin Yetkilendirilmemişsiniz."});
+        boxes->expectMessage(ui::Answer::Ok,
+                             {.title = "YETKİNİZ YOK!", .text = "Fatura Silme İşlemi İçin Yetkilendirilmemişsiniz."});
         ASSERT_TRUE(data().fatura().locate("AUTO_FATNO", {fatno}));
         EXPECT_THROW(data().fatura().remove(), db::Abort);
     }
@@ -243,8 +250,8 @@ TEST_F(Posting, AMissingAccountOrCardPostsTheRestAndSaysWhat)
     const double account = addAccount("Ali Bakkal");
     const double card = addCard("Vida");
     const double gone = addCard("Somun");
-    const double fatno = saveInvoice({.carino = account,
-                                      .lines = {{.stokno = card, .miktar = 1, .price = 10, .cinsi = "Vida"}}});
+    const double fatno =
+        saveInvoice({.carino = account, .lines = {{.stokno = card, .miktar = 1, .price = 10, .cinsi = "Vida"}}});
     db::Query dropCard(database(), "DELETE FROM stok WHERE AUTO_STOKNO = ?");
     dropCard.addBindValue(gone);
     dropCard.exec();

@@ -27,8 +27,12 @@ using invoices::ProfitLine;
 TEST(ProfitOfALine, TheThreeCasesAndTheirPrices)
 {
     const ProfitCard own{.pricesIncludeVat = true, .ownPurchase = 80, .purchaseVat = 20};
-    const ProfitCard usd{.foreignPrices = true, .currency = "USD", .pricesIncludeVat = true, .foreignPurchase = 8,
-                         .ownPurchase = 999, .purchaseVat = 20};
+    const ProfitCard usd{.foreignPrices = true,
+                         .currency = "USD",
+                         .pricesIncludeVat = true,
+                         .foreignPurchase = 8,
+                         .ownPurchase = 999,
+                         .purchaseVat = 20};
     const ProfitCard eur{.foreignPrices = true, .currency = "EUR", .pricesIncludeVat = true, .foreignPurchase = 8};
     const ProfitCard withoutVatAndDiscount{.ownPurchase = 100, .purchaseVat = 10, .purchaseDiscount = 50};
     // 2 units, own total 200 with VAT 20 included.
@@ -89,8 +93,11 @@ TEST(ProfitOfALine, TheWordOfASubtotalRow)
         double alis, satis, amount;
         const char* word;
     };
-    const Case cases[] = {{100, 150, 50, "KAR"}, {150, 100, 50, "ZARAR"}, {100, 100, 0, "SIFIR"},
-                          {0.1 + 0.2, 0.3, 0, "SIFIR"}, {0, 0, 0, "SIFIR"}};
+    const Case cases[] = {{100, 150, 50, "KAR"},
+                          {150, 100, 50, "ZARAR"},
+                          {100, 100, 0, "SIFIR"},
+                          {0.1 + 0.2, 0.3, 0, "SIFIR"},
+                          {0, 0, 0, "SIFIR"}};
     for (const Case& c : cases) {
         invoices::ProfitSubtotal row;
         row.alis = c.alis;
@@ -121,8 +128,8 @@ protected:
         db::Query q(database(),
                     "INSERT INTO f_hrkt (STOKNO, FATNO, CARINO, FAT_TURU, MIKTAR, KPB_STR_TOP, DVZ_STR_TOP, KDV_YUZDE, "
                     "KDV_DHL_HRC, HESAP, DVZ_SMG, FAT_TAR) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '2026-03-02')");
-        for (const QVariant& v : QVariantList{l.stokno, l.fatno, l.carino, l.sale, l.miktar, l.kpb, l.dvz, l.kdv, l.withVat,
-                                              l.held, l.symbol})
+        for (const QVariant& v : QVariantList{l.stokno, l.fatno, l.carino, l.sale, l.miktar, l.kpb, l.dvz, l.kdv,
+                                              l.withVat, l.held, l.symbol})
             q.addBindValue(v);
         q.exec();
     }
@@ -149,7 +156,7 @@ protected:
         addHeader(2, 10);
         const double account = addAccount("Firma");
         addLine({.stokno = plain, .fatno = 1, .carino = account, .miktar = 2, .kpb = 200, .kdv = 20});
-        addLine({.stokno = plain, .fatno = 2, .miktar = 1, .kpb = 100, .kdv = 20});  // 90 after the discount
+        addLine({.stokno = plain, .fatno = 2, .miktar = 1, .kpb = 100, .kdv = 20}); // 90 after the discount
         addLine({.stokno = dollars, .fatno = 1, .miktar = 2, .dvz = 20, .kdv = 20, .held = true, .symbol = "USD"});
         addLine({.stokno = dollars, .fatno = 1, .miktar = 1, .dvz = 2, .kdv = 20, .held = true, .symbol = "USD"});
         addLine({.stokno = plain, .fatno = 1, .sale = false, .miktar = 5, .kpb = 400, .kdv = 20});
@@ -171,7 +178,7 @@ TEST_F(ProfitReport, SubtotalsPerProfitCurrencyWithTheirWords)
 {
     addFixture();
     auto s = open();
-    EXPECT_EQ(s->statusText(0), "Listelenen Kayıt Sayısı = 4");  // TÜMÜ: the sales lines
+    EXPECT_EQ(s->statusText(0), "Listelenen Kayıt Sayısı = 4"); // TÜMÜ: the sales lines
     db::Table& totals = data().rfh_tmp();
     struct Want {
         const char* hesap;
@@ -266,9 +273,9 @@ TEST_F(ProfitReport, TheButtonsCheckTheRightsOfTheScreensTheyOpen)
     hooks.stockCard = [&] { ++stockCards; };
     struct Case {
         const char* what;
-        bool stockButton;  // else the account card button
+        bool stockButton; // else the account card button
         QStringList rights;
-        const char* refusal;  // nullptr: the card opens
+        const char* refusal; // nullptr: the card opens
     };
     const Case cases[] = {
         {"stock card without S_G", true, {"C_G", "F_G"}, "Stok Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz."},
@@ -291,8 +298,9 @@ TEST_F(ProfitReport, TheButtonsCheckTheRightsOfTheScreensTheyOpen)
     // The invoice needs the invoice menu's right of the line's side.
     {
         const core::RightsScope rights([](const QString& r) { return r == "alis_faturasi"; });
-        boxes->expectMessage(ui::Answer::Ok, {.title = "YETKİNİZ YOK!",
-                                              .text = "Fatura Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz."});
+        boxes->expectMessage(
+            ui::Answer::Ok,
+            {.title = "YETKİNİZ YOK!", .text = "Fatura Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz."});
         s->invoiceButton()->click();
         EXPECT_TRUE(s->isVisible());
     }

@@ -23,16 +23,16 @@ TEST(StateWords, ATypedWordBecomesTheFilesWordWithItsReturnSwitches)
     };
     const Case cases[] = {
         {"Kapalı", "Kapalı", true, true, "2"},
-        {"kapalı", "Kapalı", true, true, "2"},    // letters a-z folded, the file's word stored
+        {"kapalı", "Kapalı", true, true, "2"}, // letters a-z folded, the file's word stored
         {"TAKSIT", "Taksit", false, true, "5"},
         {"taksit", "Taksit", false, true, "5"},
         {"İptal", "İptal", false, false, "6"},
-        {"iptal", "Açık", true, true, "1"},       // "İ" and "i" are not folded
+        {"iptal", "Açık", true, true, "1"}, // "İ" and "i" are not folded
         {"iade", "Açık", true, true, "1"},
         {"İade", "İade", true, true, "7"},
         {"sipariş", "Sipariş", false, false, "4"},
         {"teklif", "Teklif", false, false, "3"},
-        {"Tamamlandı", "Açık", true, true, "1"},  // not offered: the word of key 1
+        {"Tamamlandı", "Açık", true, true, "1"}, // not offered: the word of key 1
         {"", "Açık", true, true, "1"},
         {"Bilinmeyen", "Açık", true, true, "1"},
     };
@@ -57,18 +57,12 @@ TEST(StateWords, ThePostingMatrix)
         Postings expect;
     };
     const Case cases[] = {
-        {"Açık", true, true, {true, false, true, false}},
-        {"Kapalı", true, true, {true, true, true, false}},
-        {"Teklif", false, false, {false, false, false, true}},
-        {"Sipariş", false, false, {false, false, false, true}},
-        {"Taksit", false, true, {false, false, true, false}},
-        {"İptal", false, false, {false, false, false, false}},
-        {"İade", true, true, {true, false, true, false}},
-        {"İade", true, false, {true, false, false, false}},
-        {"İade", false, true, {false, false, true, true}},
-        {"İade", false, false, {false, false, false, true}},
-        {"Tamamlandı", true, true, {true, false, true, false}},
-        {"Başka", true, true, {true, false, true, false}},
+        {"Açık", true, true, {true, false, true, false}},       {"Kapalı", true, true, {true, true, true, false}},
+        {"Teklif", false, false, {false, false, false, true}},  {"Sipariş", false, false, {false, false, false, true}},
+        {"Taksit", false, true, {false, false, true, false}},   {"İptal", false, false, {false, false, false, false}},
+        {"İade", true, true, {true, false, true, false}},       {"İade", true, false, {true, false, false, false}},
+        {"İade", false, true, {false, false, true, true}},      {"İade", false, false, {false, false, false, true}},
+        {"Tamamlandı", true, true, {true, false, true, false}}, {"Başka", true, true, {true, false, true, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.word) + (c.l3 ? " L3" : "") + (c.l4 ? " L4" : ""));

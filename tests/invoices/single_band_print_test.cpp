@@ -67,8 +67,9 @@ protected:
     void movement(bool debit)
     {
         const double account = addAccount(QStringLiteral("Çağlar Yapı Ltd. Şti."));
-        run(QStringLiteral("INSERT INTO c_hrkt (CARINO, ISL_TRH, ISL_TUR, H_TUTAR, H_PARABIRIMI, TUTAR_TUR, ACIKLAMA, ALPHA10, "
-                           "CARIADISOYADI, CARITICUNVANI) VALUES (?, '2026-03-02', 'Nakit', 1250, 'TL', ?, ?, ?, ?, ?)"),
+        run(QStringLiteral(
+                "INSERT INTO c_hrkt (CARINO, ISL_TRH, ISL_TUR, H_TUTAR, H_PARABIRIMI, TUTAR_TUR, ACIKLAMA, ALPHA10, "
+                "CARIADISOYADI, CARITICUNVANI) VALUES (?, '2026-03-02', 'Nakit', 1250, 'TL', ?, ?, ?, ?, ?)"),
             {account, debit, QStringLiteral("Mart ayı kira ödemesi"), QStringLiteral("BinİkiYüzElliTL"),
              QStringLiteral("Şükrü Öztürk"), QStringLiteral("Çağlar Yapı Ltd. Şti.")});
         ASSERT_TRUE(data().cari().locate("AUTO_CARINO", {account}));
@@ -105,7 +106,7 @@ TEST_F(SingleBandPrintTest, TheDesignersAreOneDesignerConfiguredByKind)
         const char* title;
         int fields;
         int objects;
-        int bandHeight;  // the new design's stored top band
+        int bandHeight; // the new design's stored top band
         const char* setting;
     } cases[] = {
         {designs::kReceipt, "Tt_dzyn_F", "TAHSİLAT MAKBUZU DİZAYNI", 23, 18, 345, "i_ayar.NUMBER1"},
@@ -130,28 +131,35 @@ TEST_F(SingleBandPrintTest, TheDesignersAreOneDesignerConfiguredByKind)
         EXPECT_EQ(d->fieldPanel()->fieldList()->count(), c.fields + 1) << "the fields after the empty choice";
         const qint64 design = designs::numberOf(data().f_dzyn());
         ASSERT_GT(design, 0);
-        EXPECT_EQ(count("SELECT COUNT(*) FROM fd_nesne WHERE F_DZYNNO = ? AND PARENTI = 'FAT_UST'", {design}), c.objects);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM fd_nesne WHERE F_DZYNNO = ? AND PARENTI = 'FAT_UST'", {design}),
+                  c.objects);
         EXPECT_EQ(int(d->canvas()->objects().size()), c.objects) << "every object on the canvas";
-        EXPECT_EQ(count("SELECT COUNT(*) FROM f_dzyn WHERE AUTO_F_DZYNNO = ? AND ANADIZAYN_NO = ?", {design, c.kind}), 1);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM f_dzyn WHERE AUTO_F_DZYNNO = ? AND ANADIZAYN_NO = ?", {design, c.kind}),
+                  1);
         EXPECT_EQ(count("SELECT USTPANEL_YUKSEKLIK FROM f_dzyn WHERE AUTO_F_DZYNNO = ?", {design}), c.bandHeight);
         EXPECT_GE(c.bandHeight, count("SELECT MAX(UST + YUKSEKLIK) FROM fd_nesne WHERE F_DZYNNO = ?", {design}))
             << "the band holds its default objects";
         const QString setting = QString::fromLatin1(c.setting);
-        EXPECT_EQ(count(QStringLiteral("SELECT %1 FROM %2").arg(setting.section('.', 1), setting.section('.', 0, 0))), design)
+        EXPECT_EQ(count(QStringLiteral("SELECT %1 FROM %2").arg(setting.section('.', 1), setting.section('.', 0, 0))),
+                  design)
             << "the only design of its kind is active";
         EXPECT_TRUE(d->activeLabel()->isVisibleTo(d.get()));
         EXPECT_FALSE(d->activateButton()->isVisibleTo(d.get()));
         d->hide();
     }
     // The voucher names the company that pays as fixed texts; the receipt's title is dark red.
-    EXPECT_EQ(count("SELECT COUNT(*) FROM fd_nesne WHERE TURU = 'ETIKET' AND ALAN_TITLE_MEMO = ? AND SOL = 174 AND UST = 87",
-                    {QStringLiteral("İlker Şahin")}),
-              1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM fd_nesne WHERE TURU = 'ETIKET' AND ALAN_TITLE_MEMO = ? AND SOL = 174 AND UST = 114",
-                    {QStringLiteral("Öz Ticaret")}),
-              1);
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM fd_nesne WHERE TURU = 'ETIKET' AND ALAN_TITLE_MEMO = ? AND SOL = 174 AND UST = 87",
+              {QStringLiteral("İlker Şahin")}),
+        1);
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM fd_nesne WHERE TURU = 'ETIKET' AND ALAN_TITLE_MEMO = ? AND SOL = 174 AND UST = 114",
+              {QStringLiteral("Öz Ticaret")}),
+        1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM fd_nesne WHERE ALAN_TITLE_MEMO = 'TAHSİLAT MAKBUZU' AND F_COLOR = '128'"), 1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM fd_nesne WHERE ALAN_ADI = 'KPB_SATIS_1' AND F_COLOR = '00000077' AND F_SIZE = 24"), 1);
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM fd_nesne WHERE ALAN_ADI = 'KPB_SATIS_1' AND F_COLOR = '00000077' AND F_SIZE = 24"),
+        1);
 }
 
 TEST_F(SingleBandPrintTest, NewObjectsNameTheKindsTableAndFieldChoicesSetTheKindsNesne)
@@ -160,7 +168,7 @@ TEST_F(SingleBandPrintTest, NewObjectsNameTheKindsTableAndFieldChoicesSetTheKind
         int kind;
         const char* table;
         bool bold;
-        int editChoice;     // the list position that stores NESNE "EDIT"
+        int editChoice; // the list position that stores NESNE "EDIT"
         int otherChoice;
     } cases[] = {
         {designs::kReceipt, "C_HRKT", true, 8, 9},
@@ -175,13 +183,15 @@ TEST_F(SingleBandPrintTest, NewObjectsNameTheKindsTableAndFieldChoicesSetTheKind
         QApplication::processEvents();
         const qint64 field = d.addObject(designs::kDataObject);
         ASSERT_GT(field, 0);
-        EXPECT_EQ(count("SELECT COUNT(*) FROM fd_nesne WHERE AUTO_FD_NESNE_NO = ? AND TABLO_ADI = ? AND PARENTI = 'FAT_UST' "
-                        "AND SOL = 0 AND UST = 0 AND GENISLIK = 193 AND YUKSEKLIK = 21 AND F_NAME = 'Arial' AND F_SIZE = 8 "
-                        "AND F_BOLD = ?",
-                        {field, QLatin1String(c.table), c.bold}),
-                  1);
+        EXPECT_EQ(
+            count("SELECT COUNT(*) FROM fd_nesne WHERE AUTO_FD_NESNE_NO = ? AND TABLO_ADI = ? AND PARENTI = 'FAT_UST' "
+                  "AND SOL = 0 AND UST = 0 AND GENISLIK = 193 AND YUKSEKLIK = 21 AND F_NAME = 'Arial' AND F_SIZE = 8 "
+                  "AND F_BOLD = ?",
+                  {field, QLatin1String(c.table), c.bold}),
+            1);
         const qint64 text = d.addObject(designs::kTextObject);
-        EXPECT_EQ(count("SELECT COUNT(*) FROM fd_nesne WHERE AUTO_FD_NESNE_NO = ? AND ALAN_TITLE_MEMO = 'Etiket' AND F_BOLD = ?",
+        EXPECT_EQ(count("SELECT COUNT(*) FROM fd_nesne WHERE AUTO_FD_NESNE_NO = ? AND ALAN_TITLE_MEMO = 'Etiket' AND "
+                        "F_BOLD = ?",
                         {text, c.bold}),
                   1);
         const std::optional<designs::SingleBandKind> k = designs::singleBandKind(c.kind);
@@ -202,15 +212,17 @@ TEST_F(SingleBandPrintTest, ACreditMovementPrintsTheReceiptAndADebitTheVoucher)
     movement(false);
     const QString receipt = printed(designs::receiptKindOf(false));
     // The title wraps in its box, as the signature line's caption does.
-    for (const char* expected : {"TAHSİLAT", "MAKBUZU", "Ödemeyi Yapan :", "Şükrü Öztürk", "Çağlar Yapı Ltd. Şti.", "02.03.2026",
-                                 "Nakit", "BinİkiYüzElliTL", "Mart ayı kira ödemesi", "Tahsil Edenin Adı Soyadı"})
+    for (const char* expected :
+         {"TAHSİLAT", "MAKBUZU", "Ödemeyi Yapan :", "Şükrü Öztürk", "Çağlar Yapı Ltd. Şti.", "02.03.2026", "Nakit",
+          "BinİkiYüzElliTL", "Mart ayı kira ödemesi", "Tahsil Edenin Adı Soyadı"})
         EXPECT_TRUE(receipt.contains(QString::fromUtf8(expected))) << expected << "\n" << receipt.toStdString();
     EXPECT_TRUE(receipt.contains(data().c_hrkt().fieldByName("H_TUTAR").displayText())) << receipt.toStdString();
     EXPECT_FALSE(receipt.contains(QStringLiteral("TEDİYE")));
 
     movement(true);
     const QString voucher = printed(designs::receiptKindOf(true));
-    for (const char* expected : {"TEDİYE", "Öz Ticaret", "BORÇ olarak kaydedilmiştir.", "Şükrü Öztürk", "Mart ayı kira ödemesi"})
+    for (const char* expected :
+         {"TEDİYE", "Öz Ticaret", "BORÇ olarak kaydedilmiştir.", "Şükrü Öztürk", "Mart ayı kira ödemesi"})
         EXPECT_TRUE(voucher.contains(QString::fromUtf8(expected))) << expected << "\n" << voucher.toStdString();
     EXPECT_FALSE(voucher.contains(QStringLiteral("TAHSİLAT")));
 }
@@ -219,14 +231,15 @@ TEST_F(SingleBandPrintTest, TheAddressLabelPrintsTheCurrentAccount)
 {
     makeDesign(designs::kAddressLabel);
     const double account = addAccount(QStringLiteral("Gülşen Çelik"));
-    run(QStringLiteral("UPDATE cari SET SOYADI = 'Çelik', IS_ADRESI = ?, ISTEL = '0212 555 10 20', CEPTEL = '0532 111 22 33' "
-                       "WHERE AUTO_CARINO = ?"),
+    run(QStringLiteral(
+            "UPDATE cari SET SOYADI = 'Çelik', IS_ADRESI = ?, ISTEL = '0212 555 10 20', CEPTEL = '0532 111 22 33' "
+            "WHERE AUTO_CARINO = ?"),
         {QStringLiteral("Kadıköy Moda Cad. No:7 İstanbul"), account});
     data().cari().refresh();
     ASSERT_TRUE(data().cari().locate("AUTO_CARINO", {account}));
     const QString label = printed(designs::kAddressLabel);
-    for (const char* expected : {"Sayın :", "Gülşen", "Çelik", "Kadıköy Moda Cad. No:7 İstanbul", "İrtibat :", "0212 555 10 20",
-                                 "0532 111 22 33"})
+    for (const char* expected : {"Sayın :", "Gülşen", "Çelik", "Kadıköy Moda Cad. No:7 İstanbul",
+                                 "İrtibat :", "0212 555 10 20", "0532 111 22 33"})
         EXPECT_TRUE(label.contains(QString::fromUtf8(expected))) << expected << "\n" << label.toStdString();
 }
 
@@ -234,13 +247,15 @@ TEST_F(SingleBandPrintTest, TheShelfLabelPrintsTheCardWithItsFirstBarcodeAndNoth
 {
     const qint64 design = makeDesign(designs::kShelfLabel);
     // "Barkod Numarası" keeps its stored field name; an account field on a shelf label prints nothing.
-    run(QStringLiteral("INSERT INTO fd_nesne (F_DZYNNO, NESNE, TURU, PARENTI, TABLO_ADI, ALAN_ADI, ALAN_TITLE_MEMO, SOL, UST, "
-                       "GENISLIK, YUKSEKLIK, F_NAME, F_SIZE) VALUES (?, 'MEMO', 'VERI', 'FAT_UST', 'STOK', 'BARKODU', "
-                       "'Barkod Numarası', 5, 110, 200, 21, 'Arial', 10)"),
+    run(QStringLiteral(
+            "INSERT INTO fd_nesne (F_DZYNNO, NESNE, TURU, PARENTI, TABLO_ADI, ALAN_ADI, ALAN_TITLE_MEMO, SOL, UST, "
+            "GENISLIK, YUKSEKLIK, F_NAME, F_SIZE) VALUES (?, 'MEMO', 'VERI', 'FAT_UST', 'STOK', 'BARKODU', "
+            "'Barkod Numarası', 5, 110, 200, 21, 'Arial', 10)"),
         {design});
-    run(QStringLiteral("INSERT INTO fd_nesne (F_DZYNNO, NESNE, TURU, PARENTI, TABLO_ADI, ALAN_ADI, ALAN_TITLE_MEMO, SOL, UST, "
-                       "GENISLIK, YUKSEKLIK, F_NAME, F_SIZE) VALUES (?, 'MEMO', 'VERI', 'FAT_UST', 'CARI', 'CINSI', "
-                       "'Adı/Cinsi', 210, 110, 150, 21, 'Arial', 10)"),
+    run(QStringLiteral(
+            "INSERT INTO fd_nesne (F_DZYNNO, NESNE, TURU, PARENTI, TABLO_ADI, ALAN_ADI, ALAN_TITLE_MEMO, SOL, UST, "
+            "GENISLIK, YUKSEKLIK, F_NAME, F_SIZE) VALUES (?, 'MEMO', 'VERI', 'FAT_UST', 'CARI', 'CINSI', "
+            "'Adı/Cinsi', 210, 110, 150, 21, 'Arial', 10)"),
         {design});
     Card card{QStringLiteral("Zeytinyağı Sızma 1 Lt")};
     card.sales[0] = 189.9;
@@ -251,7 +266,7 @@ TEST_F(SingleBandPrintTest, TheShelfLabelPrintsTheCardWithItsFirstBarcodeAndNoth
 
     // The barcodes: a variant's first, then the card's general one; the general one is printed.
     const struct {
-        const char* barcode;  // nullptr: none added in this step
+        const char* barcode; // nullptr: none added in this step
         double number1;
         const char* expected;
     } steps[] = {
@@ -301,15 +316,19 @@ TEST_F(SingleBandPrintTest, WithoutADesignTheUserIsAskedAndWithoutAnActiveOneWar
         auto preview = [&](designs::DocumentReport&) { previewed = true; };
         boxes->expectMessage(ui::Answer::No, {.title = QStringLiteral("Bilgi"), .text = QString::fromUtf8(c.question)});
         EXPECT_FALSE(designs::printSingleBand(data(), c.kind, designer, preview));
-        boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Bilgi"), .text = QString::fromUtf8(c.question)});
+        boxes->expectMessage(ui::Answer::Yes,
+                             {.title = QStringLiteral("Bilgi"), .text = QString::fromUtf8(c.question)});
         EXPECT_FALSE(designs::printSingleBand(data(), c.kind, designer, preview));
         EXPECT_EQ(designerRuns, 1) << "only Yes opens the designer";
 
         // A design whose active number was cleared: the warning, and nothing printed.
         const qint64 design = makeDesign(c.kind);
         designs::setActiveDesign(data(), c.kind, 0, QString());
-        boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Uyarı"), .text = QString::fromUtf8(c.warning),
-                                               .icon = ui::Icon::Question, .buttons = ui::Buttons::YesNo});
+        boxes->expectMessage(ui::Answer::Yes,
+                             {.title = QStringLiteral("Uyarı"),
+                              .text = QString::fromUtf8(c.warning),
+                              .icon = ui::Icon::Question,
+                              .buttons = ui::Buttons::YesNo});
         EXPECT_FALSE(designs::printSingleBand(data(), c.kind, designer, preview));
         // An active number naming no design of the kind warns the same.
         designs::setActiveDesign(data(), c.kind, design + 1000, QString());
@@ -326,7 +345,7 @@ TEST_F(SingleBandPrintTest, TheReceiptTakesThePaperSizeFieldsWhateverItsPaperAnd
         int kind;
         const char* paper;
         const char* orientation;
-        double width, height;  // KAGIT_ENI, KAGIT_BOYU (0: empty)
+        double width, height; // KAGIT_ENI, KAGIT_BOYU (0: empty)
         double printedWidth, printedHeight;
     } cases[] = {
         {designs::kReceipt, "A5", "Yatay", 210, 297, 210, 297},
@@ -338,8 +357,10 @@ TEST_F(SingleBandPrintTest, TheReceiptTakesThePaperSizeFieldsWhateverItsPaperAnd
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.kind << " " << c.paper << " " << c.width << "x" << c.height);
-        const qint64 design = designs::activeDesign(data(), c.kind) ? designs::activeDesign(data(), c.kind) : makeDesign(c.kind);
-        run(QStringLiteral("UPDATE f_dzyn SET ALPHA7 = ?, ALPHA8 = ?, KAGIT_ENI = ?, KAGIT_BOYU = ? WHERE AUTO_F_DZYNNO = ?"),
+        const qint64 design =
+            designs::activeDesign(data(), c.kind) ? designs::activeDesign(data(), c.kind) : makeDesign(c.kind);
+        run(QStringLiteral(
+                "UPDATE f_dzyn SET ALPHA7 = ?, ALPHA8 = ?, KAGIT_ENI = ?, KAGIT_BOYU = ? WHERE AUTO_F_DZYNNO = ?"),
             {QLatin1String(c.paper), QLatin1String(c.orientation), c.width > 0 ? QVariant(c.width) : QVariant(),
              c.height > 0 ? QVariant(c.height) : QVariant(), design});
         designs::KindSelection selection(data().f_dzyn(), c.kind);
@@ -357,8 +378,9 @@ TEST_F(SingleBandPrintTest, OnlyTopBandObjectsPrint)
 {
     const qint64 design = makeDesign(designs::kReceipt);
     for (const char* band : {"SATIR", "FAT_ALT"})
-        run(QStringLiteral("INSERT INTO fd_nesne (F_DZYNNO, NESNE, TURU, PARENTI, ALAN_TITLE_MEMO, SOL, UST, GENISLIK, YUKSEKLIK) "
-                           "VALUES (?, 'EDIT', 'ETIKET', ?, ?, 5, 5, 150, 21)"),
+        run(QStringLiteral(
+                "INSERT INTO fd_nesne (F_DZYNNO, NESNE, TURU, PARENTI, ALAN_TITLE_MEMO, SOL, UST, GENISLIK, YUKSEKLIK) "
+                "VALUES (?, 'EDIT', 'ETIKET', ?, ?, 5, 5, 150, 21)"),
             {design, QLatin1String(band), QStringLiteral("Yok%1").arg(QLatin1String(band))});
     movement(false);
     const QString receipt = printed(designs::kReceipt);
@@ -369,9 +391,8 @@ TEST_F(SingleBandPrintTest, OnlyTopBandObjectsPrint)
 TEST_F(SingleBandPrintTest, ThePrinterSettingsOpenEachDesignerWithItsPrinterDialogFlagRaisedOnlyMeanwhile)
 {
     std::vector<std::pair<int, bool>> opened;
-    designs::Tp_ayar_F settings(data(), [&](int kind) {
-        opened.emplace_back(kind, platform::appState().flag(designs::kagit_ayari_ile_ac));
-    });
+    designs::Tp_ayar_F settings(
+        data(), [&](int kind) { opened.emplace_back(kind, platform::appState().flag(designs::kagit_ayari_ile_ac)); });
     ASSERT_EQ(settings.designerButtons().size(), 8);
     const QList<int> kinds = designs::Tp_ayar_F::buttonKinds();
     for (QPushButton* b : settings.designerButtons())
@@ -383,8 +404,9 @@ TEST_F(SingleBandPrintTest, ThePrinterSettingsOpenEachDesignerWithItsPrinterDial
     }
     EXPECT_FALSE(platform::appState().flag(designs::kagit_ayari_ile_ac));
     EXPECT_EQ(settings.designerButtons()[3]->text(), QStringLiteral("Makbuz Yazdırma - Yazıcı Ayarları"));
-    EXPECT_EQ(kinds, (QList<int>{designs::kInvoice, designs::kQuote, designs::kWaybill, designs::kReceipt, designs::kVoucher,
-                                 designs::kAddressLabel, designs::kShelfLabel, designs::kInfoSheet}));
+    EXPECT_EQ(kinds,
+              (QList<int>{designs::kInvoice, designs::kQuote, designs::kWaybill, designs::kReceipt, designs::kVoucher,
+                          designs::kAddressLabel, designs::kShelfLabel, designs::kInfoSheet}));
 }
 
 TEST_F(SingleBandPrintTest, ALayoutFileDesignPrintsTheRecordAndTheShelfLabelsBarcodeFromItsFile)
@@ -392,12 +414,15 @@ TEST_F(SingleBandPrintTest, ALayoutFileDesignPrintsTheRecordAndTheShelfLabelsBar
     ASSERT_TRUE(QDir(program.programFolder()).mkpath(QStringLiteral("Help")));
     const qint64 design = makeDesign(designs::kShelfLabel);
     run(QStringLiteral("UPDATE f_dzyn SET LOGICAL25 = 1 WHERE AUTO_F_DZYNNO = ?"), {design});
-    run(QStringLiteral("INSERT INTO fd_nesne (F_DZYNNO, NESNE, TURU, PARENTI, TABLO_ADI, ALAN_ADI, ALAN_TITLE_MEMO, SOL, UST, "
-                       "GENISLIK, YUKSEKLIK, F_NAME, F_SIZE) VALUES (?, 'MEMO', 'VERI', 'FAT_UST', 'STOK', 'BARKODU', "
-                       "'Barkod Numarası', 5, 110, 200, 21, 'Arial', 10)"),
+    run(QStringLiteral(
+            "INSERT INTO fd_nesne (F_DZYNNO, NESNE, TURU, PARENTI, TABLO_ADI, ALAN_ADI, ALAN_TITLE_MEMO, SOL, UST, "
+            "GENISLIK, YUKSEKLIK, F_NAME, F_SIZE) VALUES (?, 'MEMO', 'VERI', 'FAT_UST', 'STOK', 'BARKODU', "
+            "'Barkod Numarası', 5, 110, 200, 21, 'Arial', 10)"),
         {design});
     const double stock = addCard(QStringLiteral("Çay Bardağı Altılı"));
-    run(QStringLiteral("INSERT INTO s_barkod (BARKOD_STOKNO, BARKOD_NUMARASI, NUMBER1) VALUES (?, '8691234567893', -1)"), {stock});
+    run(QStringLiteral(
+            "INSERT INTO s_barkod (BARKOD_STOKNO, BARKOD_NUMARASI, NUMBER1) VALUES (?, '8691234567893', -1)"),
+        {stock});
     data().stok().refresh();
     ASSERT_TRUE(data().stok().locate("AUTO_STOKNO", {stock}));
 
@@ -408,9 +433,11 @@ TEST_F(SingleBandPrintTest, ALayoutFileDesignPrintsTheRecordAndTheShelfLabelsBar
         // Without its file the print says so and shows nothing.
         boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bilgi")});
         EXPECT_FALSE(designs::loadSingleBandReport(data(), designs::kShelfLabel));
-        const QString changed = data().f_dzyn().fieldByName("DATE1").asString() + data().f_dzyn().fieldByName("TIME1").asString();
+        const QString changed =
+            data().f_dzyn().fieldByName("DATE1").asString() + data().f_dzyn().fieldByName("TIME1").asString();
         ASSERT_TRUE(designs::updateDesignLayoutFile(data(), false));
-        EXPECT_EQ(data().f_dzyn().fieldByName("DATE1").asString() + data().f_dzyn().fieldByName("TIME1").asString(), changed)
+        EXPECT_EQ(data().f_dzyn().fieldByName("DATE1").asString() + data().f_dzyn().fieldByName("TIME1").asString(),
+                  changed)
             << "making the file is no change of the design";
         EXPECT_EQ(designs::designLayoutFileState(data()), designs::LayoutFileState::Current);
     }

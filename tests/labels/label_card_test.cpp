@@ -24,7 +24,10 @@ namespace {
 
 using platform::appState;
 
-QString fixture(const char* name) { return QDir(QStringLiteral(KALVEROS_LABEL_FIXTURES)).filePath(QLatin1String(name)); }
+QString fixture(const char* name)
+{
+    return QDir(QStringLiteral(KALVEROS_LABEL_FIXTURES)).filePath(QLatin1String(name));
+}
 
 class LabelCardTest : public ::testing::Test {
 protected:
@@ -84,7 +87,8 @@ TEST_F(LabelCardTest, OpeningOnAnEmptyListWritesTheSampleRecordAndTheFirstDesign
     EXPECT_EQ(card.numberEdit()->text(), QStringLiteral("12345"));
     EXPECT_EQ(card.designChooser()->currentText(), QStringLiteral("Dizayn-1"));
     EXPECT_TRUE(appState().flag(labels::barkod_karti_acik));
-    EXPECT_TRUE(program.data().g_ayar().fieldByName(QStringLiteral("LOGICAL35")).asBoolean()) << "the samples were offered";
+    EXPECT_TRUE(program.data().g_ayar().fieldByName(QStringLiteral("LOGICAL35")).asBoolean())
+        << "the samples were offered";
     card.reject();
     EXPECT_FALSE(appState().flag(labels::barkod_karti_acik));
 }
@@ -156,8 +160,7 @@ TEST_F(LabelCardTest, SearchesMatchTheWholeTextExactly)
         {"1234", "99999"},   // a beginning is no match
         {"12345 ", "99999"}, // nor a trailing blank
         {"abc-1", "99999"},  // nor another case
-        {"12345", "12345"},
-        {"ABC-1", "ABC-1"},
+        {"12345", "12345"},  {"ABC-1", "ABC-1"},
     };
     for (const auto& c : cases) {
         labels::Tarama_F dialog(program.data());
@@ -194,8 +197,8 @@ TEST_F(LabelCardTest, ColumnLettersOfTheImportBoxes)
     const struct {
         const char* letters;
         int column;
-    } cases[] = {{"A", 1}, {"Z", 26}, {"AA", 27}, {"AZ", 52}, {"BA", 53}, {"CG", 85},
-                 {"CH", 0}, {"ZZ", 0}, {"a", 0}, {"", 0}, {" B", 0}, {"1", 0}, {"AAA", 0}};
+    } cases[] = {{"A", 1},  {"Z", 26}, {"AA", 27}, {"AZ", 52}, {"BA", 53}, {"CG", 85}, {"CH", 0},
+                 {"ZZ", 0}, {"a", 0},  {"", 0},    {" B", 0},  {"1", 0},   {"AAA", 0}};
     for (const auto& c : cases)
         EXPECT_EQ(labels::labelColumnNumber(QString::fromUtf8(c.letters)), c.column) << c.letters;
 }
@@ -258,8 +261,9 @@ TEST_F(LabelCardTest, TheCardImportsOnlyTheNumberColumnAndCloses)
 
     // The start row missing: told, nothing read.
     card.lastRowBox()->setCurrentText(QStringLiteral("4"));
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("UYARI"),
-                                          .text = QStringLiteral("Excel Dosyasındaki Kayıt Başlangıcı Satırını Belirtmeniz Gerekir!")});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = QStringLiteral("UYARI"),
+                          .text = QStringLiteral("Excel Dosyasındaki Kayıt Başlangıcı Satırını Belirtmeniz Gerekir!")});
     card.chooseFile = [] {
         ADD_FAILURE() << "no file is asked for without the rows";
         return QString();
@@ -312,12 +316,12 @@ TEST_F(LabelCardTest, DraggingAnItemStoresWholeMillimetres)
         int dx, dy;
         int left, top;
     } cases[] = {
-        {1, 0, 0, 5, 3},      // 19/11 px back to 5/3 mm
-        {1, 40, 0, 16, 3},    // 59 px is 15.6 mm
-        {1, 2, 0, 6, 3},      // 21 px is 5.56 mm
-        {1, 1, 8, 5, 5},      // 20 px is 5.29 mm, 19 px 5.03 mm
+        {1, 0, 0, 5, 3},           // 19/11 px back to 5/3 mm
+        {1, 40, 0, 16, 3},         // 59 px is 15.6 mm
+        {1, 2, 0, 6, 3},           // 21 px is 5.56 mm
+        {1, 1, 8, 5, 5},           // 20 px is 5.29 mm, 19 px 5.03 mm
         {1, -100, -100, -21, -24}, // left of and above the label: -81/-89 px
-        {0, 10, 4, 6, 11},    // the symbol: 21/42 px
+        {0, 10, 4, 6, 11},         // the symbol: 21/42 px
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
@@ -376,8 +380,8 @@ TEST_F(LabelCardTest, AStandardPaperWritesItsSizeAndAnotherKeepsTheTypedOne)
     const struct {
         const char* paper;
         double width, length;
-    } cases[] = {{"A5", 148, 210}, {"Default", 148, 210}, {"Letter", 215.9, 279.4},
-                 {"Custom", 215.9, 279.4}, {"a4", 215.9, 279.4}, {"A3", 297, 420}};
+    } cases[] = {{"A5", 148, 210},         {"Default", 148, 210}, {"Letter", 215.9, 279.4},
+                 {"Custom", 215.9, 279.4}, {"a4", 215.9, 279.4},  {"A3", 297, 420}};
     for (const auto& c : cases) {
         designs().edit();
         designs().fieldByName(QStringLiteral("Kagit_Boyutu")).setAsString(QString::fromUtf8(c.paper));
@@ -469,8 +473,9 @@ TEST_F(LabelCardTest, TheNumberLineFontAndTheBarcodeDefaults)
     EXPECT_FALSE(designs().fieldByName(QStringLiteral("BAR_F_ITALIC")).asBoolean());
 
     // The defaults: only after Yes, and left unsaved.
-    boxes->expectMessage(ui::Answer::No, {.title = QStringLiteral("Onayla"),
-                                          .text = QStringLiteral("Barkodun Default Dizayn Değerleri Yüklenecek. Devam Edilsin Mi?")});
+    boxes->expectMessage(ui::Answer::No,
+                         {.title = QStringLiteral("Onayla"),
+                          .text = QStringLiteral("Barkodun Default Dizayn Değerleri Yüklenecek. Devam Edilsin Mi?")});
     card.restoreBarcodeDefaults();
     EXPECT_FALSE(designs().isEditing());
     EXPECT_EQ(designs().fieldByName(QStringLiteral("BARKOD_UST_MESAFE")).asFloat(), 10);
@@ -538,14 +543,15 @@ TEST(PagePreviewTest, SlotsStandAtTheSheetsPlacesScaledToThePanel)
         int shown;
         QRect first, second, last;
     } cases[] = {
-        {"upright 3 × 8: all fit", sheetDesign(3, 60, 5, QStringLiteral("DİKEY")), 24,
-         QRect(11, 12, 64, 37), QRect(80, 12, 64, 37), QRect(149, 313, 64, 37)},
+        {"upright 3 × 8: all fit", sheetDesign(3, 60, 5, QStringLiteral("DİKEY")), 24, QRect(11, 12, 64, 37),
+         QRect(80, 12, 64, 37), QRect(149, 313, 64, 37)},
         {"a fourth column crosses the right edge and is left out", sheetDesign(4, 60, 5, QStringLiteral("DİKEY")), 24,
          QRect(11, 12, 64, 37), QRect(80, 12, 64, 37), QRect(149, 313, 64, 37)},
         {"lying: rows 6 to 8 cross the bottom edge", sheetDesign(3, 60, 5, QStringLiteral("YATAY")), 15,
          QRect(12, 11, 74, 32), QRect(92, 11, 74, 32), QRect(172, 159, 74, 32)},
-        {"size and gap taken as whole millimetres (60.5 → 60, 5.5 → 6)", sheetDesign(3, 60.5, 5.5, QStringLiteral("DİKEY")),
-         24, QRect(11, 12, 64, 37), QRect(81, 12, 64, 37), QRect(151, 313, 64, 37)},
+        {"size and gap taken as whole millimetres (60.5 → 60, 5.5 → 6)",
+         sheetDesign(3, 60.5, 5.5, QStringLiteral("DİKEY")), 24, QRect(11, 12, 64, 37), QRect(81, 12, 64, 37),
+         QRect(151, 313, 64, 37)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -587,9 +593,9 @@ TEST(PagePreviewTest, EachSlotShowsTheLabelAsThePrintedSheetDrawsIt)
     const int frameOnly = darkOf(QString(), QString());
     const int withSymbol = darkOf(QStringLiteral("12345678"), QString());
     const int withBoth = darkOf(QStringLiteral("12345678"), QStringLiteral("WWWWWW"));
-    EXPECT_GT(frameOnly, 0);            // the cut frame
-    EXPECT_GT(withSymbol, frameOnly);   // the bars
-    EXPECT_GT(withBoth, withSymbol);    // and the text item
+    EXPECT_GT(frameOnly, 0);          // the cut frame
+    EXPECT_GT(withSymbol, frameOnly); // the bars
+    EXPECT_GT(withBoth, withSymbol);  // and the text item
     // Bars switched off leave the frame and the text.
     design.hideBars = true;
     EXPECT_LT(darkOf(QStringLiteral("12345678"), QStringLiteral("WWWWWW")), withBoth);
@@ -617,7 +623,8 @@ TEST_F(LabelCardTest, ThePagePreviewIsBuiltOnShowAndClearedByANewNumberOrAnother
     } clearing[] = {
         {"a typed number", [&] { QTest::keyClick(card.numberEdit(), Qt::Key_5); }},
         {"another symbology", [&] { card.symbologyBox()->setCurrentText(QStringLiteral("EAN 13")); }},
-        {"a move to another record", [&] {
+        {"a move to another record",
+         [&] {
              card.saveRecord();
              const bool onFirst = list().fieldByName(QStringLiteral("AUTO_BARBILGI_NO")).asInteger() == first;
              list().locate(QStringLiteral("AUTO_BARBILGI_NO"), {onFirst ? second : first});
@@ -694,8 +701,8 @@ TEST(LabelPreviewTest, TheLabelAreaAndItsPlaceInTheColumn)
         QSize outline, area;
     } sizes[] = {
         {50, 30, {189, 113}, {235, 114}},
-        {62, 30.5, {234, 115}, {235, 117}},  // 115 high is no longer the smallest area
-        {62.5, 20, {236, 76}, {238, 114}},   // 236 wide: the outline + 2
+        {62, 30.5, {234, 115}, {235, 117}}, // 115 high is no longer the smallest area
+        {62.5, 20, {236, 76}, {238, 114}},  // 236 wide: the outline + 2
         {100, 60, {378, 227}, {380, 229}},
     };
     for (const auto& c : sizes) {

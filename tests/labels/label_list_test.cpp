@@ -114,7 +114,8 @@ TEST(LabelSerialNumbers, NumbersArePaddedButNeverCut)
             got << labels::serialNumber(spec, i);
         EXPECT_EQ(got, c.numbers) << c.prefix << c.start;
     }
-    EXPECT_EQ(labels::firstSerialNumber(QStringLiteral("C"), QStringLiteral("1"), 5, QString()), QStringLiteral("C00001"));
+    EXPECT_EQ(labels::firstSerialNumber(QStringLiteral("C"), QStringLiteral("1"), 5, QString()),
+              QStringLiteral("C00001"));
     EXPECT_EQ(labels::firstSerialNumber(QStringLiteral("C"), QStringLiteral("123456"), 5, QStringLiteral("Z")),
               QStringLiteral("C123456Z"));
 }
@@ -137,19 +138,24 @@ TEST_F(LabelListTest, SerialCreationWritesTheRunWithItsBatchLabel)
     tool.copiesBox()->setValue(2);
 
     // No: nothing is written, and the dialog closes.
-    boxes->expectMessage(ui::Answer::No, {.title = QStringLiteral("Onayla"),
-                                          .text = QStringLiteral("3 Adet Barkod Kaydı Otomatik Oluşturulacaktır.\r\rDevam Edilsin Mi?")});
+    boxes->expectMessage(
+        ui::Answer::No,
+        {.title = QStringLiteral("Onayla"),
+         .text = QStringLiteral("3 Adet Barkod Kaydı Otomatik Oluşturulacaktır.\r\rDevam Edilsin Mi?")});
     tool.create();
     EXPECT_EQ(tool.result(), QDialog::Accepted);
     EXPECT_TRUE(list().isEmpty());
 
     boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Onayla")});
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bilgi"), .text = QStringLiteral(" Seri Barkod Oluşturma İşlemi Tamamlandı.")});
+    boxes->expectMessage(
+        ui::Answer::Ok,
+        {.title = QStringLiteral("Bilgi"), .text = QStringLiteral(" Seri Barkod Oluşturma İşlemi Tamamlandı.")});
     tool.create();
     EXPECT_EQ(listed(), (QStringList{"C99998", "C99999", "C100000"}));
     for (list().first(); !list().eof(); list().next()) {
         EXPECT_EQ(list().fieldByName(QStringLiteral("Grubu")).asString(), QStringLiteral("C99998"));
-        EXPECT_EQ(list().fieldByName(QStringLiteral("Formati")).asString(), QStringLiteral("Code 128")) << "no symbology picked";
+        EXPECT_EQ(list().fieldByName(QStringLiteral("Formati")).asString(), QStringLiteral("Code 128"))
+            << "no symbology picked";
         EXPECT_EQ(list().fieldByName(QStringLiteral("YAZI_METNI_2")).asString(), QStringLiteral("Çikolata"));
         EXPECT_EQ(list().fieldByName(QStringLiteral("BASKI_ADEDI")).asFloat(), 2);
     }
@@ -172,7 +178,12 @@ TEST_F(LabelListTest, CriteriaFilterTheList)
     } cases[] = {
         {"none", [](auto&) {}, {"8690001", "8690002", "5901234", "C00001", "869X"}},
         {"number begins with", [](auto& c) { c.number = "869"; }, {"8690001", "8690002", "869X"}},
-        {"auto range, both ends", [](auto& c) { c.autoFrom = "2"; c.autoTo = "4"; }, {"8690002", "5901234", "C00001"}},
+        {"auto range, both ends",
+         [](auto& c) {
+             c.autoFrom = "2";
+             c.autoTo = "4";
+         },
+         {"8690002", "5901234", "C00001"}},
         {"auto from only", [](auto& c) { c.autoFrom = "5"; }, {"869X"}},
         {"symbology exactly", [](auto& c) { c.symbology = "Code 128"; }, {"5901234", "869X"}},
         {"group", [](auto& c) { c.group = "B"; }, {"8690002", "5901234"}},
@@ -181,7 +192,13 @@ TEST_F(LabelListTest, CriteriaFilterTheList)
         {"stock", [](auto& c) { c.stockNo = "42"; }, {"5901234", "869X"}},
         {"ticked", [](auto& c) { c.selection = 1; }, {"8690001", "5901234"}},
         {"not ticked", [](auto& c) { c.selection = 2; }, {"8690002", "C00001", "869X"}},
-        {"together", [](auto& c) { c.number = "869"; c.group = "A"; c.selection = 2; }, {"869X"}},
+        {"together",
+         [](auto& c) {
+             c.number = "869";
+             c.group = "A";
+             c.selection = 2;
+         },
+         {"869X"}},
         {"a quote is a value, not SQL", [](auto& c) { c.number = "x' OR '1'='1"; }, {}},
         {"a star is a character", [](auto& c) { c.texts[1] = "*"; }, {}},
     };
@@ -222,8 +239,9 @@ TEST_F(LabelListTest, TheListScreenFiltersRefusesTooLongAFilterAndPrintsTheListe
     // A filter text of 256 characters: refused, the list stays as it was.
     for (int n = 1; n <= 10; ++n)
         screen.textEdit(n)->setText(QString(20, QLatin1Char('k')));
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"),
-                                          .text = QStringLiteral("İşlem Başarısız! Çok Fazla Filtre Şartı Girdiniz.")});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = QStringLiteral("Uyarı"),
+                          .text = QStringLiteral("İşlem Başarısız! Çok Fazla Filtre Şartı Girdiniz.")});
     EXPECT_FALSE(screen.filtrele());
     EXPECT_EQ(listed(), (QStringList{"8690001", "8690002", "869X"}));
     for (int n = 1; n <= 10; ++n)
@@ -243,8 +261,10 @@ TEST_F(LabelListTest, TheListScreenFiltersRefusesTooLongAFilterAndPrintsTheListe
     screen.numberEdit()->setText(QStringLiteral("869X"));
     screen.filtrele();
     offered = -1;
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("UYARI"),
-                                          .text = QStringLiteral("Listenizde yazdırılmak için seçilen etiket veya baskı adedi mevcut değil..")});
+    boxes->expectMessage(
+        ui::Answer::Ok,
+        {.title = QStringLiteral("UYARI"),
+         .text = QStringLiteral("Listenizde yazdırılmak için seçilen etiket veya baskı adedi mevcut değil..")});
     screen.printTicked();
     EXPECT_EQ(offered, -1);
     EXPECT_FALSE(appState().flag(labels::sadece_secilenler));
@@ -289,8 +309,10 @@ TEST_F(LabelListTest, BulkUpdateAndDeleteWorkOnTheListedRows)
     }());
     labels::Trbc_toplu_F update(program.data(), {});
     update.textEdit(2)->setText(QString());
-    boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Onayla"),
-                                           .text = QStringLiteral("Aşağıdaki Tüm Kayıtların, YAZI-2 alanı : \"\" Olarak  Güncellensin Mi ?")});
+    boxes->expectMessage(
+        ui::Answer::Yes,
+        {.title = QStringLiteral("Onayla"),
+         .text = QStringLiteral("Aşağıdaki Tüm Kayıtların, YAZI-2 alanı : \"\" Olarak  Güncellensin Mi ?")});
     update.applyText(2);
     for (list().first(); !list().eof(); list().next())
         EXPECT_TRUE(list().fieldByName(QStringLiteral("YAZI_METNI_2")).asString().isEmpty());
@@ -302,7 +324,8 @@ TEST_F(LabelListTest, BulkUpdateAndDeleteWorkOnTheListedRows)
     remove.deleteTicked();
     EXPECT_EQ(listed(), (QStringList{"8690002"}));
     boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Onayla")});
-    boxes->expectMessage(ui::Answer::Ok, {.text = QStringLiteral("Seçilen kayıt olmadığından, silme işlemi yapılmadı.")});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.text = QStringLiteral("Seçilen kayıt olmadığından, silme işlemi yapılmadı.")});
     remove.deleteTicked();
     // Every listed row, after both questions; a No to the second deletes nothing.
     boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Onayla")});
@@ -322,9 +345,10 @@ TEST_F(LabelListTest, RowsFromStockCardsTakeTheCardsTextsAgainAndHandMadeRowsSta
 {
     const db::Database database = program.companyDatabase();
     {
-        db::Query card(database, QStringLiteral("INSERT INTO stok (CINSI, STOKKODU, GRUBU, TURU, OZKOD1, KPB_SATIS_1, "
-                                                "KPB_SATIS_2, KPB_ALIS) VALUES ('Çay 1 kg', 'ST-9', 'İçecek', 'Kuru', "
-                                                "'Özel', 12.5, 11, 8.25)"));
+        db::Query card(database,
+                       QStringLiteral("INSERT INTO stok (CINSI, STOKKODU, GRUBU, TURU, OZKOD1, KPB_SATIS_1, "
+                                      "KPB_SATIS_2, KPB_ALIS) VALUES ('Çay 1 kg', 'ST-9', 'İçecek', 'Kuru', "
+                                      "'Özel', 12.5, 11, 8.25)"));
         card.exec();
     }
     const double stockNo = [&] {
@@ -333,7 +357,10 @@ TEST_F(LabelListTest, RowsFromStockCardsTakeTheCardsTextsAgainAndHandMadeRowsSta
         return q.field(0).asFloat();
     }();
     {
-        db::Query barcode(database, QStringLiteral("INSERT INTO s_barkod (BARKOD_STOKNO, BARKOD_NUMARASI, NUMBER1) VALUES (?, '8690000000029', -1)"));
+        db::Query barcode(
+            database,
+            QStringLiteral(
+                "INSERT INTO s_barkod (BARKOD_STOKNO, BARKOD_NUMARASI, NUMBER1) VALUES (?, '8690000000029', -1)"));
         barcode.addBindValue(stockNo);
         barcode.exec();
     }
@@ -344,13 +371,16 @@ TEST_F(LabelListTest, RowsFromStockCardsTakeTheCardsTextsAgainAndHandMadeRowsSta
     list().first();
     EXPECT_EQ(list().fieldByName(QStringLiteral("Numarasi")).asString(), QStringLiteral("8690000000029"));
     EXPECT_EQ(list().fieldByName(QStringLiteral("YAZI_METNI_2")).asString(), QStringLiteral("Çay 1 kg"));
-    EXPECT_EQ(list().fieldByName(QStringLiteral("YAZI_METNI_3")).asString().section(QLatin1Char(' '), 0, 0), QStringLiteral("12,5"));
-    EXPECT_EQ(list().fieldByName(QStringLiteral("YAZI_METNI_9")).asString(), QStringLiteral("8,25")) << "plain, without a mark";
+    EXPECT_EQ(list().fieldByName(QStringLiteral("YAZI_METNI_3")).asString().section(QLatin1Char(' '), 0, 0),
+              QStringLiteral("12,5"));
+    EXPECT_EQ(list().fieldByName(QStringLiteral("YAZI_METNI_9")).asString(), QStringLiteral("8,25"))
+        << "plain, without a mark";
     EXPECT_EQ(list().fieldByName(QStringLiteral("YAZI_METNI_8")).asString(), QStringLiteral("Özel"));
     EXPECT_EQ(list().fieldByName(QStringLiteral("YAZI_METNI_5")).asString(), QStringLiteral("ST-9"));
     list().next();
     EXPECT_EQ(list().fieldByName(QStringLiteral("Numarasi")).asString(), QStringLiteral("el yazısı"));
     EXPECT_EQ(list().fieldByName(QStringLiteral("YAZI_METNI_2")).asString(), QStringLiteral("Elle"));
     list().next();
-    EXPECT_EQ(list().fieldByName(QStringLiteral("YAZI_METNI_2")).asString(), QStringLiteral("Yok")) << "its card is gone";
+    EXPECT_EQ(list().fieldByName(QStringLiteral("YAZI_METNI_2")).asString(), QStringLiteral("Yok"))
+        << "its card is gone";
 }

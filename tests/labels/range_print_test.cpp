@@ -142,8 +142,9 @@ TEST_F(RangePrintTest, TheTimedSeriesSendsOneSheetATickAndACancelStopsIt)
     // Run to its end: the completion message one tick after the last sheet.
     sent.clear();
     kvtest::ScriptedMessagesScope boxes;
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bilgi"),
-                                          .text = QStringLiteral("Yazıcıya Gönderim İşlemi Tamamlandı.")});
+    boxes->expectMessage(
+        ui::Answer::Ok,
+        {.title = QStringLiteral("Bilgi"), .text = QStringLiteral("Yazıcıya Gönderim İşlemi Tamamlandı.")});
     labels::sheetOutput().showSeries = [](labels::Tseri_baski_F& series) {
         series.startTimed();
         for (int i = 0; i < 4; ++i)

@@ -63,8 +63,9 @@ TEST(LabelTables, TheFirstLabelRowMakesDesignOneWithItsDefaults)
 
     // A second design asks for its name and keeps it empty; its empty items are filled before post.
     kvtest::ScriptedMessagesScope boxes;
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Dizayn İsmi"),
-                                          .text = QStringLiteral("Lütfen, bu yeni dizayna bir isim giriniz.")});
+    boxes->expectMessage(
+        ui::Answer::Ok,
+        {.title = QStringLiteral("Dizayn İsmi"), .text = QStringLiteral("Lütfen, bu yeni dizayna bir isim giriniz.")});
     db::Table& designs = data.bar_dzyn();
     designs.append();
     designs.fieldByName(QStringLiteral("F_NAME_7")).clear();
@@ -77,8 +78,9 @@ TEST(LabelTables, TheFirstLabelRowMakesDesignOneWithItsDefaults)
     EXPECT_EQ(designs.fieldByName(QStringLiteral("SOL_7")).asFloat(), 0);
 
     // Deleting asks; anything but Yes keeps the row. A bulk delete asks nothing.
-    boxes->expectMessage(ui::Answer::No, {.title = QStringLiteral("Onayla"),
-                                          .text = QStringLiteral("Bu Dizaynı Silmek İstediğinizden Emin Misiniz?")});
+    boxes->expectMessage(
+        ui::Answer::No,
+        {.title = QStringLiteral("Onayla"), .text = QStringLiteral("Bu Dizaynı Silmek İstediğinizden Emin Misiniz?")});
     EXPECT_ANY_THROW(designs.remove());
     EXPECT_EQ(designs.recordCount(), 2);
     {
@@ -97,13 +99,10 @@ TEST(SheetBuilder, PaperFollowsTheDesign)
         const char* expected;
         bool landscape;
     } cases[] = {
-        {"A4", "DİKEY", 0, 0, "A4", false},
-        {"a4", "YATAY", 0, 0, "A4", true},
+        {"A4", "DİKEY", 0, 0, "A4", false},           {"a4", "YATAY", 0, 0, "A4", true},
         {"Letter", "yatay", 0, 0, "Letter", false}, // only "YATAY" turns the page
-        {"Ozel", "DİKEY", 100, 150, "Custom", false},
-        {"new", "DİKEY", 100, 150, "Custom", false},
-        {"", "DİKEY", 100, 150, "Custom", false},
-        {"Papyrus", "DİKEY", 0, 0, "A4", false},
+        {"Ozel", "DİKEY", 100, 150, "Custom", false}, {"new", "DİKEY", 100, 150, "Custom", false},
+        {"", "DİKEY", 100, 150, "Custom", false},     {"Papyrus", "DİKEY", 0, 0, "A4", false},
         {"Default", "DİKEY", 0, 0, "Default", false},
     };
     for (const auto& c : cases) {
@@ -128,8 +127,10 @@ TEST(SheetBuilder, TheDesignsOutputBinGoesToThePage)
         const char* bin;
         const char* source;
         QPrinter::PaperSource printer;
-    } cases[] = {{"Auto", "Auto", QPrinter::Auto},      {"Manual", "Manual", QPrinter::Manual},
-                 {"lower", "lower", QPrinter::Lower},   {"", "Auto", QPrinter::Auto},
+    } cases[] = {{"Auto", "Auto", QPrinter::Auto},
+                 {"Manual", "Manual", QPrinter::Manual},
+                 {"lower", "lower", QPrinter::Lower},
+                 {"", "Auto", QPrinter::Auto},
                  {"Tepsi 9", "Tepsi 9", QPrinter::Auto}};
     for (const auto& c : cases) {
         labels::Design d;
@@ -150,8 +151,8 @@ TEST(SheetBuilder, AListPrintPastTheSheetRunsOnToTheNextAndThePdfCarriesEveryLab
     // Records of 0, 2 and 1 copies and one of -1 and one of 2.6 (rounded to 3): six labels from
     // slot 21 of a 24-label sheet fill 21–24 and 1–2 of a second sheet.
     std::vector<labels::LabelRecord> records = {
-        record("111", "Code 128", "Sıfır Ürün", 0),      record("869012345678", "EAN 13", "Çikolata", 2),
-        record("9638507", "EAN 8", "Şeker", 1),          record("222", "Code 128", "Eksi Ürün", -1),
+        record("111", "Code 128", "Sıfır Ürün", 0),   record("869012345678", "EAN 13", "Çikolata", 2),
+        record("9638507", "EAN 8", "Şeker", 1),       record("222", "Code 128", "Eksi Ürün", -1),
         record("KALV-7", "Code 39", "Üç Kopya", 2.6),
     };
     const labels::PrintRun run = labels::listRun(records, 21, design.grid.capacity());
@@ -212,16 +213,17 @@ TEST(SheetBuilder, TheFitCheckWarnsOfASymbolLargerThanItsLabel)
     d.barHeightPx = 96; // 25 mm + 10 > 30
     QStringList w = labels::fitWarnings(d, r);
     ASSERT_EQ(w.size(), 1);
-    EXPECT_EQ(w[0], QStringLiteral("Yazdığınız Barkod Numarası - Tanımladığınız Etikete SIĞMIYOR!\r\r"
-                                   "Barkod Numarasının Yaklaşık Yüksekliği   : 25 mm\r"
-                                   "Barkodun Dizaynı- Üst Mesafe                : 10 mm Belirtilmiş.\r"
-                                   "Oluşan Yükseklik Değeri Toplamı              : 35 mm\r\r"
-                                   "Bir Etiketin Ölçüsü-Yükseklik                     : 30 mm Belirtilmiş.\r"
-                                   "******** ******** ******** ******** ******** ******** \r\r\r\r"
-                                   "Ne Yapabilirsiniz ?\r"
-                                   "* Barkodun Dizaynı - Bar Boyu nu Kısaltabilirsiniz..\r"
-                                   "* Barkodun Dizaynı - Üst Mesafeyi Azaltabilirsiniz..\r"
-                                   "* Bir Etiketin Ölçüsü - Yüksekliği Artırabilirsiniz..\r"));
+    EXPECT_EQ(w[0],
+              QStringLiteral("Yazdığınız Barkod Numarası - Tanımladığınız Etikete SIĞMIYOR!\r\r"
+                             "Barkod Numarasının Yaklaşık Yüksekliği   : 25 mm\r"
+                             "Barkodun Dizaynı- Üst Mesafe                : 10 mm Belirtilmiş.\r"
+                             "Oluşan Yükseklik Değeri Toplamı              : 35 mm\r\r"
+                             "Bir Etiketin Ölçüsü-Yükseklik                     : 30 mm Belirtilmiş.\r"
+                             "******** ******** ******** ******** ******** ******** \r\r\r\r"
+                             "Ne Yapabilirsiniz ?\r"
+                             "* Barkodun Dizaynı - Bar Boyu nu Kısaltabilirsiniz..\r"
+                             "* Barkodun Dizaynı - Üst Mesafeyi Azaltabilirsiniz..\r"
+                             "* Bir Etiketin Ölçüsü - Yüksekliği Artırabilirsiniz..\r"));
 
     // Turned by 90: BAR_BOYU is the width (25 + 3 fits 60); the EAN 13's length (about 28 mm
     // with its margins) + 10 exceeds a 30 mm label; with no left offset its hint is left out.

@@ -16,9 +16,9 @@ TEST(SheetLayout, RoundingHalvesToEven)
     } cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {0.5, 0}, {1.5, 2}, {2.4999, 2}, {2.5001, 3}};
     for (const auto& c : cases)
         EXPECT_EQ(labels::roundHalfEven(c.in), c.out) << c.in;
-    EXPECT_EQ(labels::mmToPx(10), 38);    // 37.795
-    EXPECT_EQ(labels::mmToPx(60), 227);   // 226.77
-    EXPECT_EQ(labels::mmToPx(75), 283);   // 283.46
+    EXPECT_EQ(labels::mmToPx(10), 38);  // 37.795
+    EXPECT_EQ(labels::mmToPx(60), 227); // 226.77
+    EXPECT_EQ(labels::mmToPx(75), 283); // 283.46
     EXPECT_EQ(labels::pxToMm(38), 10);
 }
 
@@ -29,8 +29,8 @@ TEST(SheetLayout, SlotsOfTheDefaultDesign)
         int slot, row, column;
         double left, top;
     } cases[] = {
-        {1, 1, 0, 10, 10},  {2, 1, 1, 75, 10},  {3, 1, 2, 140, 10}, {4, 2, 0, 10, 45},
-        {5, 2, 1, 75, 45},  {6, 2, 2, 140, 45}, {7, 3, 0, 10, 80},  {24, 8, 2, 140, 255},
+        {1, 1, 0, 10, 10}, {2, 1, 1, 75, 10},  {3, 1, 2, 140, 10}, {4, 2, 0, 10, 45},
+        {5, 2, 1, 75, 45}, {6, 2, 2, 140, 45}, {7, 3, 0, 10, 80},  {24, 8, 2, 140, 255},
     };
     for (const auto& c : cases) {
         const labels::Slot s = labels::slotAt(grid, c.slot);
@@ -93,7 +93,7 @@ TEST(SheetLayout, ADesignWithTheNumbersOfARealSheetPlacesEveryLabelWhereTheSheet
         const char* part;
         int labels;
     } sheets[] = {
-        {"avery-iso-templates.xml", "7160", 21},  // L7160: 63.5 × 38.1 mm, 3 × 7
+        {"avery-iso-templates.xml", "7160", 21}, // L7160: 63.5 × 38.1 mm, 3 × 7
         {"avery-iso-templates.xml", "7161", 18},
     };
     constexpr double mmPerPt = 25.4 / 72.0;
@@ -174,9 +174,9 @@ TEST(SheetLayout, CopiesFollowOneRule)
         QVariant value;
         int copies;
     } cases[] = {
-        {QVariant(), 0},   {QVariant(0), 0},     {QVariant(1), 1},      {QVariant(2), 2},
-        {QVariant(-3), 0}, {QVariant(0.4), 0},   {QVariant(0.5), 0},    {QVariant(0.6), 1},
-        {QVariant(1.5), 2}, {QVariant(2.5), 2},  {QVariant(-0.6), 0},   {QVariant(QStringLiteral("abc")), 0},
+        {QVariant(), 0},    {QVariant(0), 0},   {QVariant(1), 1},    {QVariant(2), 2},
+        {QVariant(-3), 0},  {QVariant(0.4), 0}, {QVariant(0.5), 0},  {QVariant(0.6), 1},
+        {QVariant(1.5), 2}, {QVariant(2.5), 2}, {QVariant(-0.6), 0}, {QVariant(QStringLiteral("abc")), 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(labels::copiesOf(c.value), c.copies) << c.value.toString().toStdString();

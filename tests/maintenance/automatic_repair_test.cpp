@@ -58,12 +58,13 @@ TEST(AutomaticRepair, ReplacesDamagedBufferTablesByTheTemplatesAndReopensEveryth
     core::tum_tablolari_kapat(program.data(), program.data2());
 
     kvtest::ScriptedMessagesScope boxes;
-    boxes->expectMessage(ui::Answer::Yes, {.title = kQuestionTitle, .icon = ui::Icon::Warning,
-                                           .buttons = ui::Buttons::YesNoCancel});
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bilgi"),
-                                          .text = QStringLiteral("Otomatik Hata Düzeltme İşlemi Başarıyla Gerçekleştirildi.\r\r"
-                                                                 "Bu iletiden sonra Hata Mesajı alırsanız \"Yedekten Bilgi Alım\" "
-                                                                 "yöntemini kullanınınız.")});
+    boxes->expectMessage(ui::Answer::Yes,
+                         {.title = kQuestionTitle, .icon = ui::Icon::Warning, .buttons = ui::Buttons::YesNoCancel});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = QStringLiteral("Bilgi"),
+                          .text = QStringLiteral("Otomatik Hata Düzeltme İşlemi Başarıyla Gerçekleştirildi.\r\r"
+                                                 "Bu iletiden sonra Hata Mesajı alırsanız \"Yedekten Bilgi Alım\" "
+                                                 "yöntemini kullanınınız.")});
     const maintenance::RepairResult result = maintenance::OtomatikHataDzelt(program.data(), program.data2());
 
     EXPECT_EQ(result.outcome, RepairOutcome::Repaired);
@@ -74,7 +75,7 @@ TEST(AutomaticRepair, ReplacesDamagedBufferTablesByTheTemplatesAndReopensEveryth
     EXPECT_EQ(columnsOf(company, QStringLiteral("fh_tmp")), templateColumns);
     EXPECT_EQ(rows(company, QStringLiteral("fh_tmp")), 0);
     EXPECT_EQ(rows(company, QStringLiteral("sg_hrkt")), 0);
-    EXPECT_EQ(rows(company, QStringLiteral("stok")), 1);  // real data stays
+    EXPECT_EQ(rows(company, QStringLiteral("stok")), 1); // real data stays
     EXPECT_TRUE(program.data().fh_tmp().isActive());
     EXPECT_TRUE(program.data().stok().isActive());
     EXPECT_TRUE(platform::appState().flag(maintenance::tampon_tablolar_yenilendi));
@@ -103,7 +104,7 @@ TEST(AutomaticRepair, AFailedCopyIsReportedAndNothingIsHalfReplaced)
     EXPECT_TRUE(result.replacedTables.isEmpty());
     ASSERT_EQ(boxes->shown().size(), 2u);
     EXPECT_TRUE(boxes->shown()[1].message.text.startsWith(maintenance::kRepairFailedText));
-    EXPECT_EQ(rows(company, QStringLiteral("ch_tmp")), 1);  // rolled back with the rest
+    EXPECT_EQ(rows(company, QStringLiteral("ch_tmp")), 1); // rolled back with the rest
     // The tables are opened again all the same, and the empty currency symbols ask for settings.
     EXPECT_TRUE(program.data().ch_tmp().isActive());
     EXPECT_EQ(settingsOpened, 1);
@@ -132,7 +133,7 @@ TEST(AutomaticRepair, AddsTheTablesOfLaterReleasesToARealCompanyOnly)
     company.dropTable(QStringLiteral("cari"));
     company.dropTable(QStringLiteral("barbilgi"));
     core::tum_tablolari_kapat(program.data(), program.data2());
-    EXPECT_THROW(silentRepair(program), db::Error);  // the final opening misses cari
+    EXPECT_THROW(silentRepair(program), db::Error); // the final opening misses cari
     EXPECT_FALSE(company.hasTable(QStringLiteral("barbilgi")));
     EXPECT_TRUE(company.hasTable(QStringLiteral("fh_tmp")));
 }
@@ -182,9 +183,10 @@ TEST(AutomaticRepair, WithoutAnActiveCompanyItReportsItsCodeAndTheOpeningFails)
     aktif.fieldByName(QStringLiteral("KODU")).clear();
     aktif.post();
     kvtest::ScriptedMessagesScope boxes;
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Hata"),
-                                          .text = QStringLiteral("Hata_Kodu:10; Otomatik Hata Düzeltme İşlemi Yapılamadı"),
-                                          .icon = ui::Icon::Warning});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = QStringLiteral("Hata"),
+                          .text = QStringLiteral("Hata_Kodu:10; Otomatik Hata Düzeltme İşlemi Yapılamadı"),
+                          .icon = ui::Icon::Warning});
     EXPECT_THROW(silentRepair(program), core::NoActiveCompanyError);
     EXPECT_FALSE(platform::appState().flag(maintenance::otomatik_duzeltme_sessiz));
     EXPECT_FALSE(platform::appState().flag(maintenance::otomatik_duzeltme_tablolari_kapatma));
@@ -199,7 +201,7 @@ TEST(AutomaticRepair, AMissingCompanyFolderAbortsWithItsMessage)
     boxes->expectMessage(ui::Answer::Ok,
                          {.title = QStringLiteral("İletişim Kurun!"),
                           .text = QDir::toNativeSeparators(program.companyFolder())
-                                  + QStringLiteral(" klasörü bulunamadı.\rLütfen VORKANTIS ile bağlantıya geçiniz.")});
+                              + QStringLiteral(" klasörü bulunamadı.\rLütfen VORKANTIS ile bağlantıya geçiniz.")});
     EXPECT_THROW(silentRepair(program), db::Abort);
     EXPECT_FALSE(platform::appState().flag(maintenance::tampon_tablolar_yenilendi));
     EXPECT_FALSE(platform::appState().flag(maintenance::otomatik_duzeltme_sessiz));
@@ -211,19 +213,19 @@ TEST(AutomaticRepair, RecomputesTheBalancesThatDisagreeWithTheirMovementsAndRepo
 {
     kvtest::ProgramFolderFixture program;
     const db::Database company = program.companyDatabase();
-    for (const char* sql : {
-             "UPDATE i_ayar SET KPBSIMGE = 'TL', ALPHA5 = 'TL'",
-             "INSERT INTO i_ayar (KPBSIMGE, ALPHA5) SELECT 'TL', 'TL' WHERE NOT EXISTS (SELECT 1 FROM i_ayar)",
-             "INSERT INTO stok (AUTO_STOKNO, STOKKODU, CINSI, HRKT_GIREN, HRKT_CIKAN, KALAN_MIKTAR) "
-             "VALUES (1, 'S-1', 'Vida', 10, 3, 7), (2, 'P-1', 'Pul', 0, 0, 0)",
-             "INSERT INTO s_hrkt (STOKNO, DEPONO, TUTAR_TUR, MIKTAR, ISL_TUR) VALUES (1, 'Ana', 0, 10, 'Nakit'), "
-             "(1, 'Ana', 1, 3, 'Nakit'), (1, 'Şube', 0, 5, 'Nakit'), (2, 'Ana', 0, 4, 'Nakit')",
-             "INSERT INTO sh_bky (STOKNO, DEPONO, TOPGIREN, TOPCIKAN, KALAN_MIKTAR) VALUES (1, 'Ana', 99, 3, 96), "
-             "(2, 'Ana', 4, 0, 4)",
-             "INSERT INTO cari (AUTO_CARINO, CARIKODU, TICARIUNVANI) VALUES (1, 'C1', 'Alıcı A.Ş.')",
-             "INSERT INTO c_hrkt (CARINO, H_PARABIRIMI, TUTAR_TUR, H_TUTAR, ISL_TUR) VALUES (1, 'TL', 1, 100, 'Nakit'), "
-             "(1, 'TL', 0, 40, 'Nakit')",
-             "INSERT INTO bakiye (CARINO, PARASIMGE, HAREKET_BORC, HAREKET_ALACAK) VALUES (1, 'TL', 0, 40)"}) {
+    for (const char* sql :
+         {"UPDATE i_ayar SET KPBSIMGE = 'TL', ALPHA5 = 'TL'",
+          "INSERT INTO i_ayar (KPBSIMGE, ALPHA5) SELECT 'TL', 'TL' WHERE NOT EXISTS (SELECT 1 FROM i_ayar)",
+          "INSERT INTO stok (AUTO_STOKNO, STOKKODU, CINSI, HRKT_GIREN, HRKT_CIKAN, KALAN_MIKTAR) "
+          "VALUES (1, 'S-1', 'Vida', 10, 3, 7), (2, 'P-1', 'Pul', 0, 0, 0)",
+          "INSERT INTO s_hrkt (STOKNO, DEPONO, TUTAR_TUR, MIKTAR, ISL_TUR) VALUES (1, 'Ana', 0, 10, 'Nakit'), "
+          "(1, 'Ana', 1, 3, 'Nakit'), (1, 'Şube', 0, 5, 'Nakit'), (2, 'Ana', 0, 4, 'Nakit')",
+          "INSERT INTO sh_bky (STOKNO, DEPONO, TOPGIREN, TOPCIKAN, KALAN_MIKTAR) VALUES (1, 'Ana', 99, 3, 96), "
+          "(2, 'Ana', 4, 0, 4)",
+          "INSERT INTO cari (AUTO_CARINO, CARIKODU, TICARIUNVANI) VALUES (1, 'C1', 'Alıcı A.Ş.')",
+          "INSERT INTO c_hrkt (CARINO, H_PARABIRIMI, TUTAR_TUR, H_TUTAR, ISL_TUR) VALUES (1, 'TL', 1, 100, 'Nakit'), "
+          "(1, 'TL', 0, 40, 'Nakit')",
+          "INSERT INTO bakiye (CARINO, PARASIMGE, HAREKET_BORC, HAREKET_ALACAK) VALUES (1, 'TL', 0, 40)"}) {
         db::Query q(company, QString::fromUtf8(sql));
         q.exec();
     }
@@ -235,12 +237,13 @@ TEST(AutomaticRepair, RecomputesTheBalancesThatDisagreeWithTheirMovementsAndRepo
 
     {
         kvtest::ScriptedMessagesScope boxes;
-        boxes->expectMessage(ui::Answer::Ok,
-                             {.title = QStringLiteral("Bilgi"),
-                              .text = QStringLiteral("Hareketleriyle Uyuşmayan Bakiyeler Bulundu ve Hareketlerden Yeniden "
-                                                     "Hesaplandı.\r\rStok Alt Kırım Bakiyesi: 2\rStok Kartı Toplamı: 1\r"
-                                                     "Cari Bakiyesi: 1\r\rStok S-1 Vida (Ana)\rStok S-1 Vida (Şube)\r"
-                                                     "Stok P-1 Pul\rCari C1 Alıcı A.Ş. (TL)")});
+        boxes->expectMessage(
+            ui::Answer::Ok,
+            {.title = QStringLiteral("Bilgi"),
+             .text = QStringLiteral("Hareketleriyle Uyuşmayan Bakiyeler Bulundu ve Hareketlerden Yeniden "
+                                    "Hesaplandı.\r\rStok Alt Kırım Bakiyesi: 2\rStok Kartı Toplamı: 1\r"
+                                    "Cari Bakiyesi: 1\r\rStok S-1 Vida (Ana)\rStok S-1 Vida (Şube)\r"
+                                    "Stok P-1 Pul\rCari C1 Alıcı A.Ş. (TL)")});
         const maintenance::RepairResult result = silentRepair(program);
         EXPECT_EQ(result.outcome, RepairOutcome::Repaired);
         EXPECT_EQ(result.recomputedBalances.size(), 4);
@@ -254,6 +257,6 @@ TEST(AutomaticRepair, RecomputesTheBalancesThatDisagreeWithTheirMovementsAndRepo
     EXPECT_EQ(value("SELECT HAREKET_BORC FROM bakiye WHERE CARINO = 1"), 100);
     EXPECT_EQ(value("SELECT HAREKET_ALACAK FROM bakiye WHERE CARINO = 1"), 40);
 
-    kvtest::ScriptedMessagesScope quiet;  // nothing disagrees any more: no report
+    kvtest::ScriptedMessagesScope quiet; // nothing disagrees any more: no report
     EXPECT_TRUE(silentRepair(program).recomputedBalances.isEmpty());
 }

@@ -41,7 +41,8 @@ void execute(sqlite3* db, const char* sql)
 void addPairs(const db::Database& company, int pairs, double amount = 10)
 {
     for (int i = 0; i < pairs; ++i) {
-        db::Query insert(company, QStringLiteral("INSERT INTO c_hrkt (CARIKODU, KPB_TUTAR, ACIKLAMA) VALUES (?, ?, ?)"));
+        db::Query insert(company,
+                         QStringLiteral("INSERT INTO c_hrkt (CARIKODU, KPB_TUTAR, ACIKLAMA) VALUES (?, ?, ?)"));
         insert.addBindValue(QStringLiteral("C-%1").arg(i));
         insert.addBindValue(amount);
         insert.addBindValue(QString(200, QLatin1Char('x')));
@@ -72,7 +73,8 @@ protected:
         settings.post();
         hooks.today = [] { return kToday; };
         hooks.meter = [](const QString&) {
-            return std::optional<maintenance::DriveSpace>(maintenance::DriveSpace{QStringLiteral("/"), 100LL << 30, 50LL << 30});
+            return std::optional<maintenance::DriveSpace>(
+                maintenance::DriveSpace{QStringLiteral("/"), 100LL << 30, 50LL << 30});
         };
     }
 
@@ -86,7 +88,10 @@ protected:
 
     QDate lastBackup() { return program.data().g_ayar().fieldByName(QStringLiteral("SONYEDEKTARIHI")).asDate(); }
 
-    QString dayFolder(const QString& name = QStringLiteral("20250315")) const { return QDir(backupFolder).filePath(name); }
+    QString dayFolder(const QString& name = QStringLiteral("20250315")) const
+    {
+        return QDir(backupFolder).filePath(name);
+    }
 
     maintenance::BackupRun backUp()
     {
@@ -109,7 +114,7 @@ struct RecordingView : maintenance::AutomaticBackupView {
     void setFolderLabel(const QString& text) override { labels << text; }
     void setGaugeMaximum(qint64 bytes) override { maximum = bytes; }
     void advanceGauge(qint64 bytes) override { position += bytes; }
-    void repaintNow() override {}
+    void repaintNow() override { }
     void startClosingTimer() override { ++timerStarts; }
 };
 
@@ -128,13 +133,15 @@ TEST_F(Backups, OnRequestCopiesTheDataRootAndEveryCompanyIntoTheDayFolder)
     QDir(program.companyFolder()).mkpath(QStringLiteral("alt_klasor"));
 
     kvtest::ScriptedMessagesScope boxes;
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bilgi"), .text = QStringLiteral("Yedekleme İşlemi Yapıldı.")});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = QStringLiteral("Bilgi"), .text = QStringLiteral("Yedekleme İşlemi Yapıldı.")});
     const maintenance::BackupRun run = backUp();
 
     EXPECT_EQ(run.dayFolder, dayFolder());
     EXPECT_EQ(run.companies, (QStringList{QStringLiteral("FIRMA1"), QStringLiteral("FIRMA2")}));
     const QDir day(dayFolder());
-    EXPECT_EQ(day.entryList(QDir::Files, QDir::Name), (QStringList{QStringLiteral("fatstate.ini"), QStringLiteral("tablolar.sqlite")}))
+    EXPECT_EQ(day.entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("fatstate.ini"), QStringLiteral("tablolar.sqlite")}))
         << "no log files of the engine beside the copy";
     EXPECT_EQ(day.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
               (QStringList{QStringLiteral("FIRMA1"), QStringLiteral("FIRMA2")}));
@@ -152,29 +159,44 @@ TEST_F(Backups, TodaysFolderQuestionsAndTypedNames)
 {
     struct Case {
         const char* name;
-        std::vector<std::pair<ui::Answer, const char*>> answers;  // message answers, in order; "input:x" types x
-        const char* expectedFolder;                               // nullptr: cancelled
+        std::vector<std::pair<ui::Answer, const char*>> answers; // message answers, in order; "input:x" types x
+        const char* expectedFolder;                              // nullptr: cancelled
     };
     const QString exists = QStringLiteral("Belirttiğiniz İsim de Mevcut! Tekrar Denemek İster Misiniz?");
-    const QString invalid = QStringLiteral("Girdiğiniz İsim ; Klasör İsmi Olarak Verilemez! Tekrar Denemek İster Misiniz?");
+    const QString invalid =
+        QStringLiteral("Girdiğiniz İsim ; Klasör İsmi Olarak Verilemez! Tekrar Denemek İster Misiniz?");
     const Case cases[] = {
         {"write over today's", {{ui::Answer::Yes, nullptr}}, "20250315"},
-        {"another name", {{ui::Answer::No, nullptr}, {ui::Answer::Yes, nullptr}, {ui::Answer::Ok, "input:ogle"}}, "ogle"},
+        {"another name",
+         {{ui::Answer::No, nullptr}, {ui::Answer::Yes, nullptr}, {ui::Answer::Ok, "input:ogle"}},
+         "ogle"},
         {"no other name", {{ui::Answer::No, nullptr}, {ui::Answer::No, nullptr}}, nullptr},
         {"empty name", {{ui::Answer::No, nullptr}, {ui::Answer::Yes, nullptr}, {ui::Answer::Ok, "input:"}}, nullptr},
         {"existing name, give up",
-         {{ui::Answer::No, nullptr}, {ui::Answer::Yes, nullptr}, {ui::Answer::Ok, "input:eski"}, {ui::Answer::No, "exists"}},
+         {{ui::Answer::No, nullptr},
+          {ui::Answer::Yes, nullptr},
+          {ui::Answer::Ok, "input:eski"},
+          {ui::Answer::No, "exists"}},
          nullptr},
         {"existing name, then a new one",
-         {{ui::Answer::No, nullptr}, {ui::Answer::Yes, nullptr}, {ui::Answer::Ok, "input:eski"}, {ui::Answer::Yes, "exists"},
+         {{ui::Answer::No, nullptr},
+          {ui::Answer::Yes, nullptr},
+          {ui::Answer::Ok, "input:eski"},
+          {ui::Answer::Yes, "exists"},
           {ui::Answer::Ok, "input:yeni"}},
          "yeni"},
         {"parent folder refused",
-         {{ui::Answer::No, nullptr}, {ui::Answer::Yes, nullptr}, {ui::Answer::Ok, "input:.."}, {ui::Answer::No, "invalid"}},
+         {{ui::Answer::No, nullptr},
+          {ui::Answer::Yes, nullptr},
+          {ui::Answer::Ok, "input:.."},
+          {ui::Answer::No, "invalid"}},
          nullptr},
         {"path refused, then a plain name",
-         {{ui::Answer::No, nullptr}, {ui::Answer::Yes, nullptr}, {ui::Answer::Ok, "input:../disari"},
-          {ui::Answer::Yes, "invalid"}, {ui::Answer::Ok, "input:ikinci"}},
+         {{ui::Answer::No, nullptr},
+          {ui::Answer::Yes, nullptr},
+          {ui::Answer::Ok, "input:../disari"},
+          {ui::Answer::Yes, "invalid"},
+          {ui::Answer::Ok, "input:ikinci"}},
          "ikinci"},
     };
     setSetting("AYNITARIHLIYEDEKTEUYAR", false);
@@ -187,7 +209,8 @@ TEST_F(Backups, TodaysFolderQuestionsAndTypedNames)
 
         kvtest::ScriptedMessagesScope boxes;
         boxes->expectMessage(c.answers[0].first,
-                             {.title = QStringLiteral("Soru"), .text = QStringLiteral("Bugün Tarihli Bir Yedeğiniz Var; Onun Üzerine Yazılsın Mı?")});
+                             {.title = QStringLiteral("Soru"),
+                              .text = QStringLiteral("Bugün Tarihli Bir Yedeğiniz Var; Onun Üzerine Yazılsın Mı?")});
         for (std::size_t i = 1; i < c.answers.size(); ++i) {
             const auto& [answer, what] = c.answers[i];
             const QString step = what ? QString::fromLatin1(what) : QString();
@@ -203,10 +226,13 @@ TEST_F(Backups, TodaysFolderQuestionsAndTypedNames)
         if (c.expectedFolder) {
             boxes->expectMessage(ui::Answer::Ok, {.text = QStringLiteral("Yedekleme İşlemi Yapıldı.")});
             EXPECT_EQ(backUp().dayFolder, dayFolder(QString::fromLatin1(c.expectedFolder)));
-            EXPECT_TRUE(QFileInfo::exists(QDir(dayFolder(QString::fromLatin1(c.expectedFolder))).filePath(QStringLiteral("tablolar.sqlite"))));
+            EXPECT_TRUE(QFileInfo::exists(
+                QDir(dayFolder(QString::fromLatin1(c.expectedFolder))).filePath(QStringLiteral("tablolar.sqlite"))));
             EXPECT_EQ(lastBackup(), kToday);
         } else {
-            boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bilgi"), .text = QStringLiteral("Yedekleme İşlemini İptal Ettiniz.")});
+            boxes->expectMessage(
+                ui::Answer::Ok,
+                {.title = QStringLiteral("Bilgi"), .text = QStringLiteral("Yedekleme İşlemini İptal Ettiniz.")});
             EXPECT_THROW(backUp(), db::Abort);
             EXPECT_EQ(lastBackup(), QDate(2025, 3, 1));
             for (const QString& folder : QDir(backupFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
@@ -219,10 +245,10 @@ TEST_F(Backups, TodaysFolderQuestionsAndTypedNames)
 TEST(BackupNames, TypedFolderNamesThatAreNotAPlainNameAreRefused)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"ogle_yedegi", true}, {"2025 Mart", true}, {"Öğle-Yedeği", true}, {"", false}, {"   ", false},
-        {".", false}, {"..", false}, {"a..b", false}, {"../x", false}, {"a/b", false}, {"a\\b", false},
-        {"/tmp/x", false}, {"C:yedek", false}, {"*", false}, {"yedek?", false}, {"[ab]", false},
-        {"a|b", false}, {"tab\there", false},
+        {"ogle_yedegi", true}, {"2025 Mart", true}, {"Öğle-Yedeği", true}, {"", false},     {"   ", false},
+        {".", false},          {"..", false},       {"a..b", false},       {"../x", false}, {"a/b", false},
+        {"a\\b", false},       {"/tmp/x", false},   {"C:yedek", false},    {"*", false},    {"yedek?", false},
+        {"[ab]", false},       {"a|b", false},      {"tab\there", false},
     };
     for (const auto& [name, accepted] : cases)
         EXPECT_EQ(!maintenance::typedFolderNameRefusal(QString::fromUtf8(name)).has_value(), accepted) << name;
@@ -247,9 +273,11 @@ TEST_F(Backups, CompaniesWithoutTheirFolder)
     setSetting("TUMUNUYEDEKLE", false);
     QDir(program.companyFolder()).removeRecursively();
     kvtest::ScriptedMessagesScope boxes;
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Dikkat"),
-                                          .text = QStringLiteral("Aktif İşyerine Ait Klasör Bulunamadı!,Yedekleme İşlemi İptal Edildi."),
-                                          .icon = ui::Icon::Warning});
+    boxes->expectMessage(
+        ui::Answer::Ok,
+        {.title = QStringLiteral("Dikkat"),
+         .text = QStringLiteral("Aktif İşyerine Ait Klasör Bulunamadı!,Yedekleme İşlemi İptal Edildi."),
+         .icon = ui::Icon::Warning});
     EXPECT_THROW(backUp(), db::Abort);
     EXPECT_TRUE(QFileInfo::exists(QDir(dayFolder()).filePath(QStringLiteral("tablolar.sqlite"))));
     EXPECT_EQ(lastBackup(), QDate(2025, 3, 1));
@@ -260,7 +288,8 @@ TEST_F(Backups, CompaniesWithoutTheirFolder)
 TEST_F(Backups, AFailingCopyNamesItsFileAndLeavesTheDateAlone)
 {
     program.addCompany(QStringLiteral("BOZUK"), QStringLiteral("Bozuk"), false);
-    const QString broken = QDir(program.companyFolder(QStringLiteral("BOZUK"))).filePath(QStringLiteral("tablolar.sqlite"));
+    const QString broken =
+        QDir(program.companyFolder(QStringLiteral("BOZUK"))).filePath(QStringLiteral("tablolar.sqlite"));
     QDir(dayFolder()).mkpath(QStringLiteral("BOZUK"));
     QFile::copy(QDir(program.templateFolder()).filePath(QStringLiteral("tablolar.sqlite")),
                 QDir(dayFolder()).filePath(QStringLiteral("BOZUK/tablolar.sqlite")));
@@ -286,7 +315,8 @@ TEST_F(Backups, AFailingCopyNamesItsFileAndLeavesTheDateAlone)
     EXPECT_EQ(view.timerStarts, 1);
     EXPECT_EQ(view.labels, (QStringList{QStringLiteral("Data"), QStringLiteral("FIRMA1"), QStringLiteral("BOZUK")}));
     EXPECT_EQ(view.heading, QStringLiteral("Tüm İşyerleri Yedekleniyor.."));
-    EXPECT_FALSE(maintenance::integrityProblem(QDir(dayFolder()).filePath(QStringLiteral("BOZUK/tablolar.sqlite"))).has_value())
+    EXPECT_FALSE(
+        maintenance::integrityProblem(QDir(dayFolder()).filePath(QStringLiteral("BOZUK/tablolar.sqlite"))).has_value())
         << "the earlier copy stays whole";
     EXPECT_TRUE(QFileInfo::exists(QDir(dayFolder()).filePath(QStringLiteral("FIRMA1/tablolar.sqlite"))));
 }
@@ -316,7 +346,8 @@ TEST_F(Backups, AutomaticRunWithTodaysFolderPresent)
     setSetting("AYNITARIHLIYEDEKTEUYAR", true);
     setSetting("SONYEDEKTARIHI", QDate(2025, 3, 1));
     kvtest::ScriptedMessagesScope boxes;
-    boxes->expectMessage(ui::Answer::No, {.text = QStringLiteral("Bugün Tarihli Bir Yedeğiniz Var; Onun Üzerine Yazılsın Mı?")});
+    boxes->expectMessage(ui::Answer::No,
+                         {.text = QStringLiteral("Bugün Tarihli Bir Yedeğiniz Var; Onun Üzerine Yazılsın Mı?")});
     boxes->expectMessage(ui::Answer::No, {.text = QStringLiteral("Farklı Bir İsimde Yedeklemek İster Misiniz?")});
     boxes->expectMessage(ui::Answer::Ok, {.text = QStringLiteral("Yedekleme İşlemini İptal Ettiniz.")});
     RecordingView view;
@@ -330,22 +361,27 @@ TEST_F(Backups, MissingSourceOrTargetFolders)
 {
     {
         kvtest::ScriptedMessagesScope boxes;
-        boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"),
-                                              .text = QStringLiteral("İşlem Başarısız! Verinin Yapıştırılacağı Yerdeki Klasör Bulunamadı")});
+        boxes->expectMessage(
+            ui::Answer::Ok,
+            {.title = QStringLiteral("Uyarı"),
+             .text = QStringLiteral("İşlem Başarısız! Verinin Yapıştırılacağı Yerdeki Klasör Bulunamadı")});
         maintenance::BackupEngine engine(program.data(), hooks);
         EXPECT_THROW(engine.isyeri_yedekle(program.dataRoot(), backupFolder + QStringLiteral("/yok")), db::Abort);
     }
     {
         kvtest::ScriptedMessagesScope boxes;
-        boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"),
-                                              .text = QStringLiteral("İşlem Başarısız! Verinin Kopyalanacağı Yerdeki Klasör Bulunamadı")});
+        boxes->expectMessage(
+            ui::Answer::Ok,
+            {.title = QStringLiteral("Uyarı"),
+             .text = QStringLiteral("İşlem Başarısız! Verinin Kopyalanacağı Yerdeki Klasör Bulunamadı")});
         maintenance::BackupEngine engine(program.data(), hooks);
         EXPECT_THROW(engine.isyeri_yedekle(program.dataRoot() + QStringLiteral("/yok"), backupFolder), db::Abort);
     }
     setSetting("YEDEKLENECEKDIZIN", backupFolder + QStringLiteral("/yok"));
     kvtest::ScriptedMessagesScope boxes;
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"),
-                                          .text = QStringLiteral("İşlem Başarısız! Yedeklemenin Yapılacağı Yer Bulunamadı")});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = QStringLiteral("Uyarı"),
+                          .text = QStringLiteral("İşlem Başarısız! Yedeklemenin Yapılacağı Yer Bulunamadı")});
     RecordingView view;
     maintenance::BackupEngine(program.data(), hooks).otomatik_yedekle(view);
     EXPECT_EQ(view.timerStarts, 1);
@@ -369,16 +405,18 @@ TEST(DatabaseCopy, ACopyTakenWhileOthersWriteIsTheStateAtItsStart)
     ASSERT_TRUE(db::turkish::registerOnHandle(other));
     int steps = 0;
     const QString target = QDir(program.programFolder()).filePath(QStringLiteral("kopya.sqlite"));
-    const auto failure = maintenance::copyDatabaseFile(
-        company.filePath(), target,
-        [&](qint64 done, qint64 total) {
-            ++steps;
-            if (done < total) {
-                execute(other, "BEGIN; INSERT INTO c_hrkt (KPB_TUTAR) VALUES (7); INSERT INTO c_hrkt (KPB_TUTAR) VALUES (-7); COMMIT;");
-                addPairs(company, 1, 3);
-            }
-        },
-        {.pagesPerStep = 16, .check = maintenance::CopyCheck::Full});
+    const auto failure =
+        maintenance::copyDatabaseFile(company.filePath(), target,
+                                      [&](qint64 done, qint64 total) {
+                                          ++steps;
+                                          if (done < total) {
+                                              execute(other,
+                                                      "BEGIN; INSERT INTO c_hrkt (KPB_TUTAR) VALUES (7); INSERT INTO "
+                                                      "c_hrkt (KPB_TUTAR) VALUES (-7); COMMIT;");
+                                              addPairs(company, 1, 3);
+                                          }
+                                      },
+                                      {.pagesPerStep = 16, .check = maintenance::CopyCheck::Full});
     sqlite3_close(other);
     ASSERT_FALSE(failure.has_value()) << failure->toStdString();
     EXPECT_GT(steps, 10) << "the copy went in many steps, with writes between them";
@@ -386,7 +424,8 @@ TEST(DatabaseCopy, ACopyTakenWhileOthersWriteIsTheStateAtItsStart)
     sqlite3* check = nullptr;
     ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(target).constData(), &check, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     sqlite3_stmt* statement = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(check, "SELECT COUNT(*), TOTAL(KPB_TUTAR) FROM c_hrkt", -1, &statement, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(check, "SELECT COUNT(*), TOTAL(KPB_TUTAR) FROM c_hrkt", -1, &statement, nullptr),
+              SQLITE_OK);
     ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
     EXPECT_EQ(sqlite3_column_int64(statement, 0), before);
     EXPECT_DOUBLE_EQ(sqlite3_column_double(statement, 1), 0.0);
@@ -424,18 +463,22 @@ TEST(DiskFullness, WarningByDrive)
             continue;
         EXPECT_EQ(warning->message.title, QStringLiteral("ÖNEMLİ BİLGİLENDİRME"));
         EXPECT_EQ(warning->message.buttons, c.detail ? ui::Buttons::YesNoCancel : ui::Buttons::Ok);
-        EXPECT_EQ(warning->message.text.contains(QStringLiteral("Detaylı Teknik Bilgi Almak İster Misiniz ?")), c.detail);
-        EXPECT_EQ(warning->message.text.contains(QStringLiteral("Programın ÇALIŞTIĞI disk biriminde;")), c.programLines);
-        EXPECT_EQ(warning->message.text.contains(QStringLiteral("Programın YEDEKLENDİĞİ disk biriminde;")), c.backupLines);
+        EXPECT_EQ(warning->message.text.contains(QStringLiteral("Detaylı Teknik Bilgi Almak İster Misiniz ?")),
+                  c.detail);
+        EXPECT_EQ(warning->message.text.contains(QStringLiteral("Programın ÇALIŞTIĞI disk biriminde;")),
+                  c.programLines);
+        EXPECT_EQ(warning->message.text.contains(QStringLiteral("Programın YEDEKLENDİĞİ disk biriminde;")),
+                  c.backupLines);
     }
-    EXPECT_TRUE(maintenance::diskFullnessWarning(drive("/", 96), drive("/", 96))->message.text.contains(
-        QStringLiteral("Bilgisayarım > / Diski Doluluk Durumu: %96")));
+    EXPECT_TRUE(maintenance::diskFullnessWarning(drive("/", 96), drive("/", 96))
+                    ->message.text.contains(QStringLiteral("Bilgisayarım > / Diski Doluluk Durumu: %96")));
 
     // Yes on the detail question opens the thinning advice.
     int advice = 0;
     kvtest::ScriptedMessagesScope boxes;
     boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("ÖNEMLİ BİLGİLENDİRME")});
-    maintenance::disk_doluluk_uyarisi(QStringLiteral("/veri"), QStringLiteral("/veri/yedek"),
-                                      [&](const QString&) { return drive("/", 97); }, [&] { ++advice; });
+    maintenance::disk_doluluk_uyarisi(
+        QStringLiteral("/veri"), QStringLiteral("/veri/yedek"), [&](const QString&) { return drive("/", 97); },
+        [&] { ++advice; });
     EXPECT_EQ(advice, 1);
 }

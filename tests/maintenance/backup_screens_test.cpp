@@ -96,8 +96,7 @@ QStringList accountCodes(const QString& file)
     return codes;
 }
 
-template <typename T>
-T* child(QWidget& parent, const char* name)
+template <typename T> T* child(QWidget& parent, const char* name)
 {
     T* found = parent.findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(found, nullptr) << name;
@@ -203,7 +202,8 @@ TEST_F(BackupScreens, ThinningAdviceListsAndTheMissingFolder)
     EXPECT_EQ(examples.lastTwoMonths.first().dayName, QStringLiteral("20250315"));
     EXPECT_EQ(examples.lastYear.first().dayName, QStringLiteral("20250113"));
     for (const auto& example : examples.lastYear)
-        EXPECT_EQ(example.keep, example.dayName.endsWith(QLatin1String("01")) || example.dayName.endsWith(QLatin1String("15")))
+        EXPECT_EQ(example.keep,
+                  example.dayName.endsWith(QLatin1String("01")) || example.dayName.endsWith(QLatin1String("15")))
             << example.dayName.toStdString();
     for (const auto& example : examples.olderYears)
         EXPECT_EQ(example.keep, example.dayName.endsWith(QLatin1String("01"))) << example.dayName.toStdString();
@@ -214,9 +214,10 @@ TEST_F(BackupScreens, ThinningAdviceListsAndTheMissingFolder)
     EXPECT_EQ(advice.list(1)->item(0)->text(), QStringLiteral("20250113"));
     set("YEDEKLENECEKDIZIN", QStringLiteral("/yok/yedekler"));
     kvtest::ScriptedMessagesScope boxes;
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Hata"),
-                                          .text = QStringLiteral("/yok/yedekler Dosyası Bulunamadı.."),
-                                          .icon = ui::Icon::Warning});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = QStringLiteral("Hata"),
+                          .text = QStringLiteral("/yok/yedekler Dosyası Bulunamadı.."),
+                          .icon = ui::Icon::Warning});
     child<QPushButton>(advice, "BitBtn_klasor")->click();
 }
 
@@ -224,15 +225,19 @@ TEST(SystemInformation, BackupAgeAndDiskDisplay)
 {
     const QDate today(2025, 3, 15);
     const std::pair<QDate, const char*> ages[] = {
-        {today, " (Bugün)"}, {today.addDays(-1), " (Dün)"}, {today.addDays(-10), " (10 Gün Önce )"},
-        {today.addDays(1), " - TARİH SORUNLU"}, {QDate(), ""},
+        {today, " (Bugün)"},
+        {today.addDays(-1), " (Dün)"},
+        {today.addDays(-10), " (10 Gün Önce )"},
+        {today.addDays(1), " - TARİH SORUNLU"},
+        {QDate(), ""},
     };
     for (const auto& [date, text] : ages)
         EXPECT_EQ(maintenance::backupAgeText(date, today), QString::fromUtf8(text)) << text;
 
     const qint64 mib = 1024 * 1024;
     const auto used = [&](qint64 percent) {
-        return maintenance::diskDisplay(maintenance::DriveSpace{QStringLiteral("/"), 1000 * mib, (100 - percent) * 10 * mib});
+        return maintenance::diskDisplay(
+            maintenance::DriveSpace{QStringLiteral("/"), 1000 * mib, (100 - percent) * 10 * mib});
     };
     EXPECT_TRUE(used(86)->red);
     EXPECT_FALSE(used(85)->red);
@@ -250,8 +255,10 @@ TEST_F(BackupScreens, SystemInformationFillsStepByStep)
     {
         db::Database company = program.companyDatabase();
         db::Query(company, QStringLiteral("BEGIN")).exec();
-        db::Query(company, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30001) "
-                                          "INSERT INTO s_hrkt (STOKKODU) SELECT 'S' FROM n")).exec();
+        db::Query(company,
+                  QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30001) "
+                                 "INSERT INTO s_hrkt (STOKKODU) SELECT 'S' FROM n"))
+            .exec();
         db::Query(company, QStringLiteral("COMMIT")).exec();
         db::Query(company, QStringLiteral("INSERT INTO cari (CARIKODU) VALUES ('A'), ('B')")).exec();
     }
@@ -262,8 +269,13 @@ TEST_F(BackupScreens, SystemInformationFillsStepByStep)
 
     bool online = false;
     int supportOpened = 0;
-    Tsistem_F form(program.data(), {.repair = {}, .databaseRepair = {}, .onlineSupport = [&] { ++supportOpened; },
-                                    .online = [&] { return online; }, .meter = roomyDrive, .today = [] { return kToday; }});
+    Tsistem_F form(program.data(),
+                   {.repair = {},
+                    .databaseRepair = {},
+                    .onlineSupport = [&] { ++supportOpened; },
+                    .online = [&] { return online; },
+                    .meter = roomyDrive,
+                    .today = [] { return kToday; }});
     form.timer()->stop();
     form.Timer_siralaTimer();
     EXPECT_EQ(form.box(QStringLiteral("Edit_program_adi"))->text(), QStringLiteral("KALVEROS PROGRAMI"));
@@ -319,9 +331,11 @@ TEST_F(BackupScreens, RestoreRoundTripThroughTheStartUpSwap)
     }
     db::Query(company, QStringLiteral("INSERT INTO cari (CARIKODU) VALUES ('SONRADAN')")).exec();
 
-    const auto prepared = maintenance::prepareRestore(program.programFolder(), QDir(backupFolder).filePath(QStringLiteral("20250315")),
-                                                      QDateTime(kToday, QTime(10, 30)));
-    ASSERT_TRUE(std::holds_alternative<maintenance::RestorePlan>(prepared)) << std::get<QString>(prepared).toStdString();
+    const auto prepared =
+        maintenance::prepareRestore(program.programFolder(), QDir(backupFolder).filePath(QStringLiteral("20250315")),
+                                    QDateTime(kToday, QTime(10, 30)));
+    ASSERT_TRUE(std::holds_alternative<maintenance::RestorePlan>(prepared))
+        << std::get<QString>(prepared).toStdString();
     const maintenance::RestorePlan plan = std::get<maintenance::RestorePlan>(prepared);
     EXPECT_EQ(plan.restoredName, QStringLiteral("DATA_YEDEKTEN_20250315_103000"));
 
@@ -332,11 +346,13 @@ TEST_F(BackupScreens, RestoreRoundTripThroughTheStartUpSwap)
     ASSERT_TRUE(swap.swapped) << swap.messages.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(accountCodes(QDir(program.dataRoot()).filePath(QStringLiteral("FIRMA1/tablolar.sqlite"))),
               QStringList{QStringLiteral("YEDEKTE")});
-    EXPECT_EQ(accountCodes(QDir(program.programFolder()).filePath(plan.oldDataName + QStringLiteral("/FIRMA1/tablolar.sqlite"))),
+    EXPECT_EQ(accountCodes(
+                  QDir(program.programFolder()).filePath(plan.oldDataName + QStringLiteral("/FIRMA1/tablolar.sqlite"))),
               (QStringList{QStringLiteral("SONRADAN"), QStringLiteral("YEDEKTE")}));
 
     // A folder without a data root is refused and leaves no swap file.
-    const auto refused = maintenance::prepareRestore(program.programFolder(), backupFolder, QDateTime(kToday, QTime(11, 0)));
+    const auto refused =
+        maintenance::prepareRestore(program.programFolder(), backupFolder, QDateTime(kToday, QTime(11, 0)));
     ASSERT_TRUE(std::holds_alternative<QString>(refused));
     EXPECT_FALSE(QFileInfo::exists(QDir(program.programFolder()).filePath(QStringLiteral("yedektenal.txt"))));
 }
@@ -364,7 +380,9 @@ TEST_F(BackupScreens, TheHelpFormsRestoreButtonRestoresFromAPickedBackupWithoutT
         kvtest::showActive(form);
         child<QPushButton>(form, "Button_yedekten_al")->click();
         if (ready) {
-            EXPECT_EQ(calls, (QStringList{QStringLiteral("restore"), QStringLiteral("close tables"), QStringLiteral("close main form")}));
+            EXPECT_EQ(calls,
+                      (QStringList{QStringLiteral("restore"), QStringLiteral("close tables"),
+                                   QStringLiteral("close main form")}));
             EXPECT_TRUE(platform::appState().flag(core::programdan_cikis_onaylandi));
             EXPECT_FALSE(form.isVisible());
         } else {

@@ -62,9 +62,9 @@ struct CarryOverCompany : ::testing::Test {
 TEST(CarryOverFolderName, OnlyAPlainShortNameIsTaken)
 {
     const std::vector<std::pair<const char*, bool>> names = {
-        {"FIRMA2", true}, {"F2027", true}, {"12345678", true},
-        {"", false}, {"123456789", false}, {"..", false}, {"../X", false}, {"a/b", false}, {"a\\b", false},
-        {"/tmp", false}, {"C:X", false}, {"F*", false}, {".gizli", false}, {"a\tb", false},
+        {"FIRMA2", true}, {"F2027", true}, {"12345678", true}, {"", false},     {"123456789", false},
+        {"..", false},    {"../X", false}, {"a/b", false},     {"a\\b", false}, {"/tmp", false},
+        {"C:X", false},   {"F*", false},   {".gizli", false},  {"a\tb", false},
     };
     for (const auto& [name, taken] : names)
         EXPECT_EQ(!maintenance::carryOverFolderRefusal(QString::fromUtf8(name)).has_value(), taken) << name;
@@ -153,25 +153,28 @@ QString text(const db::Database& d, const QString& sql, const QVariantList& bind
 void fillOldCompany(const db::Database& d)
 {
     Fixture::run(d, QStringLiteral("UPDATE i_ayar SET KPBSIMGE = 'TL'"));
-    const QString balance = QStringLiteral(
-        "INSERT INTO bakiye (CARINO, PARASIMGE, DEVIR_BORC, DEVIR_ALACAK, HAREKET_BORC, HAREKET_ALACAK, "
-        "TOPLAM_BORC, TOPLAM_ALACAK, LIMIT_KULLAN) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const QString balance =
+        QStringLiteral("INSERT INTO bakiye (CARINO, PARASIMGE, DEVIR_BORC, DEVIR_ALACAK, HAREKET_BORC, HAREKET_ALACAK, "
+                       "TOPLAM_BORC, TOPLAM_ALACAK, LIMIT_KULLAN) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     // account, currency, opening debit/credit, movement debit/credit, limit use
     const std::vector<std::tuple<int, const char*, double, double, double, double, bool>> rows = {
-        {1, "TL", 40, 0, 110, 50, false},   // total 150 / 50: opening debit 100
-        {1, "USD", 0, 0, 20, 70, false},    // opening credit 50
-        {1, "EUR", 0, 0, 30, 30, false},    // nothing left, foreign, no limit: removed
-        {1, "GBP", 0, 0, 30, 30, true},     // nothing left but the limit is used: kept
-        {2, "TL", 5, 5, 10, 10, false},     // own currency: kept at zero
+        {1, "TL", 40, 0, 110, 50, false}, // total 150 / 50: opening debit 100
+        {1, "USD", 0, 0, 20, 70, false},  // opening credit 50
+        {1, "EUR", 0, 0, 30, 30, false},  // nothing left, foreign, no limit: removed
+        {1, "GBP", 0, 0, 30, 30, true},   // nothing left but the limit is used: kept
+        {2, "TL", 5, 5, 10, 10, false},   // own currency: kept at zero
     };
     for (const auto& [account, symbol, db_, da, hb, ha, limit] : rows)
         Fixture::run(d, balance, {account, QString::fromLatin1(symbol), db_, da, hb, ha, db_ + hb, da + ha, limit});
-    Fixture::run(d, QStringLiteral("INSERT INTO stok (DEV_MIKTAR, HRKT_GIREN, HRKT_CIKAN, KALAN_MIKTAR, BIRIM2_DEV_MIKTAR, "
-                                   "BIRIM2_HRKT_GIREN, BIRIM2_HRKT_CIKAN, BIRIM2_KALAN_MIKTAR) VALUES (2, 8, 3, 7, 1, 4, 1, 4)"));
-    Fixture::run(d, QStringLiteral("INSERT INTO sh_bky (DEV_MIKTAR, TOPGIREN, TOPCIKAN, KALAN_MIKTAR, BIRIM2_DEV_MIKTAR, "
-                                   "BIRIM2_MIKTARI_GIREN, BIRIM2_MIKTARI_CIKAN, BIRIM2_KALAN_MIKTAR, TOPGIRISTUTARI, "
-                                   "TOPCIKISTUTARI, MIKTAR_BRUT_GIREN, MIKTAR_BRUT_CIKAN) "
-                                   "VALUES (2, 8, 3, 7, 1, 4, 1, 4, 80, 45, 9, 4)"));
+    Fixture::run(
+        d,
+        QStringLiteral("INSERT INTO stok (DEV_MIKTAR, HRKT_GIREN, HRKT_CIKAN, KALAN_MIKTAR, BIRIM2_DEV_MIKTAR, "
+                       "BIRIM2_HRKT_GIREN, BIRIM2_HRKT_CIKAN, BIRIM2_KALAN_MIKTAR) VALUES (2, 8, 3, 7, 1, 4, 1, 4)"));
+    Fixture::run(d,
+                 QStringLiteral("INSERT INTO sh_bky (DEV_MIKTAR, TOPGIREN, TOPCIKAN, KALAN_MIKTAR, BIRIM2_DEV_MIKTAR, "
+                                "BIRIM2_MIKTARI_GIREN, BIRIM2_MIKTARI_CIKAN, BIRIM2_KALAN_MIKTAR, TOPGIRISTUTARI, "
+                                "TOPCIKISTUTARI, MIKTAR_BRUT_GIREN, MIKTAR_BRUT_CIKAN) "
+                                "VALUES (2, 8, 3, 7, 1, 4, 1, 4, 80, 45, 9, 4)"));
     for (const char* table : {"c_hrkt", "c_hrkt", "s_hrkt", "fatura", "fatura", "f_hrkt", "dvz_dty", "taksit", "t_hrkt",
                               "uretim", "u_hrkt", "ch_tmp"})
         Fixture::run(d, QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QString::fromLatin1(table)));
@@ -211,14 +214,17 @@ TEST_F(CarryOverCompany, WithoutCriteriaTheNewCompanyOpensWithTheBalancesAndNoth
     EXPECT_EQ(number(d, QStringLiteral("SELECT COUNT(*) FROM bakiye WHERE PARASIMGE = 'EUR'")), 0);
 
     EXPECT_EQ(number(d, QStringLiteral("SELECT DEV_MIKTAR + 10 * HRKT_GIREN + 100 * HRKT_CIKAN FROM stok")), 7);
-    EXPECT_EQ(number(d, QStringLiteral("SELECT BIRIM2_DEV_MIKTAR + BIRIM2_HRKT_GIREN + BIRIM2_HRKT_CIKAN FROM stok")), 4);
+    EXPECT_EQ(number(d, QStringLiteral("SELECT BIRIM2_DEV_MIKTAR + BIRIM2_HRKT_GIREN + BIRIM2_HRKT_CIKAN FROM stok")),
+              4);
     EXPECT_EQ(number(d, QStringLiteral("SELECT KALAN_MIKTAR FROM stok")), 7);
     EXPECT_EQ(number(d, QStringLiteral("SELECT DEV_MIKTAR FROM sh_bky")), 7);
     EXPECT_EQ(number(d, QStringLiteral("SELECT BIRIM2_DEV_MIKTAR FROM sh_bky")), 4);
-    EXPECT_EQ(number(d, QStringLiteral("SELECT TOPGIREN + TOPCIKAN + TOPGIRISTUTARI + TOPCIKISTUTARI + MIKTAR_BRUT_GIREN "
-                                       "+ MIKTAR_BRUT_CIKAN + BIRIM2_MIKTARI_GIREN + BIRIM2_MIKTARI_CIKAN FROM sh_bky")), 0);
-    for (const char* table : {"c_hrkt", "s_hrkt", "fatura", "f_hrkt", "dvz_dty", "taksit", "t_hrkt", "uretim", "u_hrkt",
-                              "ch_tmp"})
+    EXPECT_EQ(number(d,
+                     QStringLiteral("SELECT TOPGIREN + TOPCIKAN + TOPGIRISTUTARI + TOPCIKISTUTARI + MIKTAR_BRUT_GIREN "
+                                    "+ MIKTAR_BRUT_CIKAN + BIRIM2_MIKTARI_GIREN + BIRIM2_MIKTARI_CIKAN FROM sh_bky")),
+              0);
+    for (const char* table :
+         {"c_hrkt", "s_hrkt", "fatura", "f_hrkt", "dvz_dty", "taksit", "t_hrkt", "uretim", "u_hrkt", "ch_tmp"})
         EXPECT_EQ(number(d, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(table))), 0) << table;
     // Invoices start their numbers again; a table only emptied keeps counting.
     Fixture::run(d, QStringLiteral("INSERT INTO fatura DEFAULT VALUES"));
@@ -229,7 +235,8 @@ TEST_F(CarryOverCompany, WithoutCriteriaTheNewCompanyOpensWithTheBalancesAndNoth
               QString::fromUtf8(maintenance::kCarryOverMarker));
     EXPECT_EQ(text(root, QStringLiteral("SELECT KODU FROM aktif")), QStringLiteral("F2027"));
     EXPECT_EQ(number(root, QStringLiteral("SELECT AKTIFISYERINO FROM aktif")), double(key));
-    EXPECT_EQ(text(root, QStringLiteral("SELECT ADI FROM aktif")), QStringLiteral("Deneme 2027")) << "the name the main form shows";
+    EXPECT_EQ(text(root, QStringLiteral("SELECT ADI FROM aktif")), QStringLiteral("Deneme 2027"))
+        << "the name the main form shows";
     EXPECT_EQ(folderDigest(program.companyFolder()), before) << "the old company is only read";
     EXPECT_EQ(number(old, QStringLiteral("SELECT COUNT(*) FROM c_hrkt")), 2);
 }
@@ -252,7 +259,8 @@ TEST_F(CarryOverCompany, AFailureInTheMiddleLeavesTheOldCompanyAndNoNewOne)
         EXPECT_EQ(rootEntries(), entries);
         EXPECT_EQ(companyRows(QStringLiteral("F2027")), 0);
         EXPECT_EQ(text(root, QStringLiteral("SELECT KODU FROM aktif")), active);
-        EXPECT_EQ(text(root, QStringLiteral("SELECT COALESCE(ALPHA5, '') FROM isyeri WHERE KODU = 'FIRMA1'")), QString());
+        EXPECT_EQ(text(root, QStringLiteral("SELECT COALESCE(ALPHA5, '') FROM isyeri WHERE KODU = 'FIRMA1'")),
+                  QString());
         EXPECT_EQ(folderDigest(program.companyFolder()), before);
     }
     // After the failures the same name can be used.
@@ -273,46 +281,58 @@ namespace {
 void fillCompanyWithKinds(const db::Database& d)
 {
     Fixture::run(d, QStringLiteral("UPDATE i_ayar SET KPBSIMGE = 'TL', ALPHA5 = 'Kr'"));
-    Fixture::run(d, QStringLiteral("INSERT INTO cari (AUTO_CARINO, ADI, TICARIUNVANI) VALUES (1, 'Ayşe', 'Öztürk Ltd'), "
-                                   "(2, 'Çağrı', 'Işık AŞ')"));
+    Fixture::run(d,
+                 QStringLiteral("INSERT INTO cari (AUTO_CARINO, ADI, TICARIUNVANI) VALUES (1, 'Ayşe', 'Öztürk Ltd'), "
+                                "(2, 'Çağrı', 'Işık AŞ')"));
     const QString movement = QStringLiteral(
         "INSERT INTO c_hrkt (CARINO, H_PARABIRIMI, H_TUTAR, TUTAR_TUR, ISL_TUR, ISLENDIGI_YER, KPB_TUTAR, DVZ_ALIS, "
         "DVZ_SATIS) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     // account, currency, amount, debit, kind, origin, own amount, rates
     const std::vector<std::tuple<int, const char*, double, bool, const char*, const char*, double, double>> moves = {
-        {1, "TL", 100, true, "Nakit", "C", 100, 0},      {1, "TL", 30, false, "Nakit", "C", 30, 0},
-        {1, "TL", 50, false, "Çek", "C", 50, 0},         {1, "TL", 40, true, "Taksit", "T", 40, 0},
-        {1, "USD", 20, true, "Senet", "C", 600, 30},     {1, "USD", 70, false, "Nakit", "C", 2100, 30},
-        {2, "TL", 25, true, "Nakit", "C", 25, 0},        {2, "TL", 25, false, "Kredi Kartı", "C", 25, 0},
-        {2, "EUR", 5, true, "Çek", "C", 160, 32},        {2, "EUR", 5, false, "Çek", "C", 160, 32},
+        {1, "TL", 100, true, "Nakit", "C", 100, 0},  {1, "TL", 30, false, "Nakit", "C", 30, 0},
+        {1, "TL", 50, false, "Çek", "C", 50, 0},     {1, "TL", 40, true, "Taksit", "T", 40, 0},
+        {1, "USD", 20, true, "Senet", "C", 600, 30}, {1, "USD", 70, false, "Nakit", "C", 2100, 30},
+        {2, "TL", 25, true, "Nakit", "C", 25, 0},    {2, "TL", 25, false, "Kredi Kartı", "C", 25, 0},
+        {2, "EUR", 5, true, "Çek", "C", 160, 32},    {2, "EUR", 5, false, "Çek", "C", 160, 32},
     };
     for (const auto& [account, symbol, amount, debit, kind, origin, own, rate] : moves)
-        Fixture::run(d, movement, {account, QString::fromLatin1(symbol), amount, debit, QString::fromUtf8(kind),
-                                   QString::fromLatin1(origin), own, rate, rate});
+        Fixture::run(d, movement,
+                     {account, QString::fromLatin1(symbol), amount, debit, QString::fromUtf8(kind),
+                      QString::fromLatin1(origin), own, rate, rate});
     const QString balance = QStringLiteral(
-        "INSERT INTO bakiye (CARINO, PARASIMGE, DEVIR_BORC, DEVIR_ALACAK, HAREKET_BORC, HAREKET_ALACAK, HAREKET_BAKIYE, "
+        "INSERT INTO bakiye (CARINO, PARASIMGE, DEVIR_BORC, DEVIR_ALACAK, HAREKET_BORC, HAREKET_ALACAK, "
+        "HAREKET_BAKIYE, "
         "TOPLAM_BORC, TOPLAM_ALACAK, TOPLAM_BAKIYE, TOPLAM_BAKIYETUR, LIMIT_KULLAN, BORC_BAKIYESI_LIMITI, "
         "ALACAK_BAKIYESI_LIMITI) VALUES (?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, 0, ?, 0)");
     const std::vector<std::tuple<int, const char*, double, double, double, double>> rows = {
         {1, "TL", 10, 140, 80, 5000}, {1, "USD", 0, 20, 70, 0}, {2, "TL", 0, 25, 25, 0}, {2, "EUR", 0, 5, 5, 0}};
     for (const auto& [account, symbol, opening, debit, credit, limit] : rows) {
         const double borc = opening + debit;
-        const QString word = borc > credit ? QStringLiteral("BORÇ") : credit > borc ? QStringLiteral("ALACAK")
-                                                                                    : QStringLiteral("SIFIR");
-        Fixture::run(d, balance, {account, QString::fromLatin1(symbol), opening, debit, credit, std::fabs(debit - credit),
-                                  borc, credit, std::fabs(borc - credit), word, limit});
+        const QString word = borc > credit ? QStringLiteral("BORÇ")
+            : credit > borc                ? QStringLiteral("ALACAK")
+                                           : QStringLiteral("SIFIR");
+        Fixture::run(d, balance,
+                     {account, QString::fromLatin1(symbol), opening, debit, credit, std::fabs(debit - credit), borc,
+                      credit, std::fabs(borc - credit), word, limit});
     }
 
-    Fixture::run(d, QStringLiteral("INSERT INTO stok (AUTO_STOKNO, CINSI, DEV_MIKTAR, HRKT_GIREN, HRKT_CIKAN, KALAN_MIKTAR, "
-                                   "KPB_ALIS, KPB_SATIS_1, KPB_SATIS_2, KPB_SATIS_3, KPB_SATIS_4) "
-                                   "VALUES (1, 'Gömlek', 0, 12, 3, 9, 1000000, 2000000, 3000000, 0, 500000)"));
-    Fixture::run(d, QStringLiteral("INSERT INTO sh_bky (STOKNO, RENK, BEDENNO, DEV_MIKTAR, TOPGIREN, TOPCIKAN, KALAN_MIKTAR) "
-                                   "VALUES (1, 'Mavi', 'M', 0, 8, 3, 5), (1, 'Kırmızı', 'L', 0, 4, 0, 4)"));
-    Fixture::run(d, QStringLiteral("INSERT INTO taksit (PARA_BIRIMI, TAKSITLENECEK_TUTAR, TAKSIT_PESINAT, TAKSIT_TUTARI, "
-                                   "TAKSITLER_PARA_BIRIMI, TOPLAM_TAKSITLENEN_TUTAR, TOPLAM_ODENEN_TUTAR, TOPLAM_BAKIYE) "
-                                   "VALUES ('USD', 100, 10, 45, 'TL', 80, 40, 40)"));
-    Fixture::run(d, QStringLiteral("INSERT INTO t_hrkt (PARA_BIRIMI, TAKSITLENEN_TUTAR, ODENEN_TUTAR, KALAN_TUTAR, LOGICAL1) "
-                                   "VALUES ('TL', 40, 40, 0, 1), ('TL', 40, 0, 40, 0)"));
+    Fixture::run(
+        d,
+        QStringLiteral("INSERT INTO stok (AUTO_STOKNO, CINSI, DEV_MIKTAR, HRKT_GIREN, HRKT_CIKAN, KALAN_MIKTAR, "
+                       "KPB_ALIS, KPB_SATIS_1, KPB_SATIS_2, KPB_SATIS_3, KPB_SATIS_4) "
+                       "VALUES (1, 'Gömlek', 0, 12, 3, 9, 1000000, 2000000, 3000000, 0, 500000)"));
+    Fixture::run(
+        d,
+        QStringLiteral("INSERT INTO sh_bky (STOKNO, RENK, BEDENNO, DEV_MIKTAR, TOPGIREN, TOPCIKAN, KALAN_MIKTAR) "
+                       "VALUES (1, 'Mavi', 'M', 0, 8, 3, 5), (1, 'Kırmızı', 'L', 0, 4, 0, 4)"));
+    Fixture::run(d,
+                 QStringLiteral("INSERT INTO taksit (PARA_BIRIMI, TAKSITLENECEK_TUTAR, TAKSIT_PESINAT, TAKSIT_TUTARI, "
+                                "TAKSITLER_PARA_BIRIMI, TOPLAM_TAKSITLENEN_TUTAR, TOPLAM_ODENEN_TUTAR, TOPLAM_BAKIYE) "
+                                "VALUES ('USD', 100, 10, 45, 'TL', 80, 40, 40)"));
+    Fixture::run(
+        d,
+        QStringLiteral("INSERT INTO t_hrkt (PARA_BIRIMI, TAKSITLENEN_TUTAR, ODENEN_TUTAR, KALAN_TUTAR, LOGICAL1) "
+                       "VALUES ('TL', 40, 40, 0, 1), ('TL', 40, 0, 40, 0)"));
     for (const char* table : {"s_hrkt", "fatura", "f_hrkt", "dvz_dty", "uretim", "u_hrkt", "ch_tmp"})
         Fixture::run(d, QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QString::fromLatin1(table)));
 }
@@ -341,7 +361,8 @@ void expectBalances(const db::Database& d, const std::vector<BalanceExpected>& e
         EXPECT_NEAR(number(d, QStringLiteral("SELECT TOPLAM_ALACAK") + where, k), alacak, 1e-9);
         EXPECT_NEAR(number(d, QStringLiteral("SELECT TOPLAM_BAKIYE") + where, k), std::fabs(borc - alacak), 1e-9);
         const QString word = borc > alacak + 1e-12 ? QStringLiteral("BORÇ")
-                             : alacak > borc + 1e-12 ? QStringLiteral("ALACAK") : QStringLiteral("SIFIR");
+            : alacak > borc + 1e-12                ? QStringLiteral("ALACAK")
+                                                   : QStringLiteral("SIFIR");
         EXPECT_EQ(text(d, QStringLiteral("SELECT TOPLAM_BAKIYETUR") + where, k), word);
         EXPECT_NEAR(number(d, QStringLiteral("SELECT HAREKET_BAKIYE") + where, k),
                     std::fabs(e.hareketBorc - e.hareketAlacak), 1e-9);
@@ -352,10 +373,14 @@ void expectBalances(const db::Database& d, const std::vector<BalanceExpected>& e
 QStringList remainingMovements(const db::Database& d)
 {
     QStringList out;
-    db::Query q(d, QStringLiteral("SELECT CARINO, H_PARABIRIMI, H_TUTAR, ISL_TUR FROM c_hrkt ORDER BY AUTO_CHAREKETNO"));
+    db::Query q(d,
+                QStringLiteral("SELECT CARINO, H_PARABIRIMI, H_TUTAR, ISL_TUR FROM c_hrkt ORDER BY AUTO_CHAREKETNO"));
     q.open();
     for (; !q.eof(); q.next())
-        out << QStringLiteral("%1 %2 %3 %4").arg(q.field(0).asInteger()).arg(q.field(1).asString()).arg(q.field(2).asFloat())
+        out << QStringLiteral("%1 %2 %3 %4")
+                   .arg(q.field(0).asInteger())
+                   .arg(q.field(1).asString())
+                   .arg(q.field(2).asFloat())
                    .arg(q.field(3).asString());
     return out;
 }
@@ -382,15 +407,21 @@ TEST_F(CarryOverCompany, EveryModeOpensTheAccountsPerCurrencyAndKeepsWhatItShoul
     };
     const std::vector<Mode> modes = {
         {"none", {}, {{1, "TL", 70, 0, 0, 0}, {1, "USD", 0, 50, 0, 0}, {2, "TL", 0, 0, 0, 0}}, 3, {}},
-        {"cheques and bonds", {.keepChequesAndBonds = true, .keepInstalments = false},
-         {{1, "TL", 120, 0, 0, 50}, {1, "USD", 0, 70, 20, 0}, {2, "TL", 0, 0, 0, 0}, {2, "EUR", 0, 0, 5, 5}}, 4,
+        {"cheques and bonds",
+         {.keepChequesAndBonds = true, .keepInstalments = false},
+         {{1, "TL", 120, 0, 0, 50}, {1, "USD", 0, 70, 20, 0}, {2, "TL", 0, 0, 0, 0}, {2, "EUR", 0, 0, 5, 5}},
+         4,
          {QStringLiteral("1 TL 50 Çek"), QStringLiteral("1 USD 20 Senet"), QStringLiteral("2 EUR 5 Çek"),
           QStringLiteral("2 EUR 5 Çek")}},
-        {"instalments", {.keepChequesAndBonds = false, .keepInstalments = true},
-         {{1, "TL", 30, 0, 40, 0}, {1, "USD", 0, 50, 0, 0}, {2, "TL", 0, 0, 0, 0}, {2, "EUR", 0, 0, 0, 0}}, 4,
+        {"instalments",
+         {.keepChequesAndBonds = false, .keepInstalments = true},
+         {{1, "TL", 30, 0, 40, 0}, {1, "USD", 0, 50, 0, 0}, {2, "TL", 0, 0, 0, 0}, {2, "EUR", 0, 0, 0, 0}},
+         4,
          {QStringLiteral("1 TL 40 Taksit")}},
-        {"both", {.keepChequesAndBonds = true, .keepInstalments = true},
-         {{1, "TL", 80, 0, 40, 50}, {1, "USD", 0, 70, 20, 0}, {2, "TL", 0, 0, 0, 0}, {2, "EUR", 0, 0, 5, 5}}, 4,
+        {"both",
+         {.keepChequesAndBonds = true, .keepInstalments = true},
+         {{1, "TL", 80, 0, 40, 50}, {1, "USD", 0, 70, 20, 0}, {2, "TL", 0, 0, 0, 0}, {2, "EUR", 0, 0, 5, 5}},
+         4,
          {QStringLiteral("1 TL 50 Çek"), QStringLiteral("1 TL 40 Taksit"), QStringLiteral("1 USD 20 Senet"),
           QStringLiteral("2 EUR 5 Çek"), QStringLiteral("2 EUR 5 Çek")}},
     };
@@ -434,8 +465,9 @@ TEST_F(CarryOverCompany, EveryModeOpensTheAccountsPerCurrencyAndKeepsWhatItShoul
         EXPECT_EQ(labels.front(), QStringLiteral("Yeni İşyeri Kaydınız Oluşturuluyor.."));
         EXPECT_EQ(labels.back(), QStringLiteral("İşlemler Kaydediliyor.."));
         EXPECT_EQ(labels.contains(QStringLiteral(" Taksit Hesapları Devrediliyor..")), !mode.criteria.keepInstalments);
-        EXPECT_TRUE(labels.contains(mode.criteria.keepsMovements() ? QStringLiteral(" Cari Hesapları Devrediliyor..")
-                                                                   : QStringLiteral(" Tüm Cari Hesapları Devrediliyor..")));
+        EXPECT_TRUE(labels.contains(mode.criteria.keepsMovements()
+                                        ? QStringLiteral(" Cari Hesapları Devrediliyor..")
+                                        : QStringLiteral(" Tüm Cari Hesapları Devrediliyor..")));
         EXPECT_TRUE(labels.contains(QStringLiteral(" Stok Hesapları Devrediliyor..")));
         EXPECT_EQ(progress.maximum(), 100);
         EXPECT_FALSE(progress.isShown()) << "the window goes when the run ends";
@@ -456,46 +488,62 @@ TEST_F(CarryOverCompany, TheOwnCurrencyChangeConvertsEveryOwnAmount)
     fillCompanyWithKinds(program.companyDatabase());
     const double r = 0.000001;
     // A symbol a currency of the company already has would merge two currencies: refused first.
-    Fixture::run(program.companyDatabase(), QStringLiteral("INSERT INTO dvz_brm (SIMGESI, ADI) VALUES ('GBP', 'Sterlin')"));
+    Fixture::run(program.companyDatabase(),
+                 QStringLiteral("INSERT INTO dvz_brm (SIMGESI, ADI) VALUES ('GBP', 'Sterlin')"));
     const QStringList entries = rootEntries();
     for (const char* taken : {"USD", "GBP"}) {
         const maintenance::OwnCurrencyChange change{QString::fromLatin1(taken), QStringLiteral("x"), r};
-        EXPECT_THROW(maintenance::carryOver(request(QStringLiteral("YTL")), {.criteria = {}, .currency = change}), db::Error)
+        EXPECT_THROW(maintenance::carryOver(request(QStringLiteral("YTL")), {.criteria = {}, .currency = change}),
+                     db::Error)
             << taken;
-        EXPECT_TRUE(maintenance::ownCurrencySymbolClash(program.companyDatabase(), QString::fromLatin1(taken)).has_value());
+        EXPECT_TRUE(
+            maintenance::ownCurrencySymbolClash(program.companyDatabase(), QString::fromLatin1(taken)).has_value());
         EXPECT_EQ(rootEntries(), entries);
     }
     EXPECT_FALSE(maintenance::ownCurrencySymbolClash(program.companyDatabase(), QStringLiteral("TL")).has_value())
         << "the own symbol kept, only the amounts change";
     EXPECT_FALSE(maintenance::ownCurrencySymbolClash(program.companyDatabase(), QStringLiteral("YTL")).has_value());
-    maintenance::carryOver(request(QStringLiteral("YTL")),
-                           {.criteria = {.keepChequesAndBonds = true, .keepInstalments = true},
-                            .currency = maintenance::OwnCurrencyChange{QStringLiteral("YTL"), QStringLiteral("Ykr"), r}});
+    maintenance::carryOver(
+        request(QStringLiteral("YTL")),
+        {.criteria = {.keepChequesAndBonds = true, .keepInstalments = true},
+         .currency = maintenance::OwnCurrencyChange{QStringLiteral("YTL"), QStringLiteral("Ykr"), r}});
     const db::Database d = db::Database::open(program.dataRoot() + QStringLiteral("/YTL"));
 
     EXPECT_EQ(text(d, QStringLiteral("SELECT KPBSIMGE || '/' || ALPHA5 FROM i_ayar")), QStringLiteral("YTL/Ykr"));
-    expectBalances(d, {{1, "YTL", 80 * r, 0, 40 * r, 50 * r}, {1, "USD", 0, 70, 20, 0}, {2, "YTL", 0, 0, 0, 0},
-                       {2, "EUR", 0, 0, 5, 5}}, 4);
+    expectBalances(d,
+                   {{1, "YTL", 80 * r, 0, 40 * r, 50 * r},
+                    {1, "USD", 0, 70, 20, 0},
+                    {2, "YTL", 0, 0, 0, 0},
+                    {2, "EUR", 0, 0, 5, 5}},
+                   4);
     EXPECT_EQ(number(d, QStringLiteral("SELECT COUNT(*) FROM bakiye WHERE PARASIMGE = 'TL'")), 0);
-    EXPECT_NEAR(number(d, QStringLiteral("SELECT BORC_BAKIYESI_LIMITI FROM bakiye WHERE CARINO = 1 AND PARASIMGE = 'YTL'")),
-                5000 * r, 1e-12) << "a limit in the old currency means as much in the new";
+    EXPECT_NEAR(
+        number(d, QStringLiteral("SELECT BORC_BAKIYESI_LIMITI FROM bakiye WHERE CARINO = 1 AND PARASIMGE = 'YTL'")),
+        5000 * r, 1e-12)
+        << "a limit in the old currency means as much in the new";
 
     // Movements kept: own ones converted with their symbol, foreign ones keep amount and symbol.
-    EXPECT_EQ(remainingMovements(d), (QStringList{QStringLiteral("1 YTL 5e-05 Çek"), QStringLiteral("1 YTL 4e-05 Taksit"),
-                                                  QStringLiteral("1 USD 20 Senet"), QStringLiteral("2 EUR 5 Çek"),
-                                                  QStringLiteral("2 EUR 5 Çek")}));
+    EXPECT_EQ(
+        remainingMovements(d),
+        (QStringList{QStringLiteral("1 YTL 5e-05 Çek"), QStringLiteral("1 YTL 4e-05 Taksit"),
+                     QStringLiteral("1 USD 20 Senet"), QStringLiteral("2 EUR 5 Çek"), QStringLiteral("2 EUR 5 Çek")}));
     EXPECT_NEAR(number(d, QStringLiteral("SELECT KPB_TUTAR FROM c_hrkt WHERE ISL_TUR = 'Senet'")), 600 * r, 1e-12);
-    EXPECT_NEAR(number(d, QStringLiteral("SELECT DVZ_ALIS + DVZ_SATIS FROM c_hrkt WHERE ISL_TUR = 'Senet'")), 60 * r, 1e-12);
+    EXPECT_NEAR(number(d, QStringLiteral("SELECT DVZ_ALIS + DVZ_SATIS FROM c_hrkt WHERE ISL_TUR = 'Senet'")), 60 * r,
+                1e-12);
 
     EXPECT_NEAR(number(d, QStringLiteral("SELECT KPB_ALIS FROM stok")), 1, 1e-12);
-    EXPECT_NEAR(number(d, QStringLiteral("SELECT KPB_SATIS_1 * 1000 + KPB_SATIS_2 * 100 + KPB_SATIS_3 * 10 + KPB_SATIS_4 "
-                                         "FROM stok")), 2300.5, 1e-9);
+    EXPECT_NEAR(number(d,
+                       QStringLiteral("SELECT KPB_SATIS_1 * 1000 + KPB_SATIS_2 * 100 + KPB_SATIS_3 * 10 + KPB_SATIS_4 "
+                                      "FROM stok")),
+                2300.5, 1e-9);
     // The plan: its TL instalment totals converted, its USD sums not.
     EXPECT_EQ(text(d, QStringLiteral("SELECT TAKSITLER_PARA_BIRIMI || '/' || PARA_BIRIMI FROM taksit")),
               QStringLiteral("YTL/USD"));
-    EXPECT_NEAR(number(d, QStringLiteral("SELECT TOPLAM_TAKSITLENEN_TUTAR + TOPLAM_ODENEN_TUTAR + TOPLAM_BAKIYE FROM taksit")),
-                160 * r, 1e-12);
-    EXPECT_EQ(number(d, QStringLiteral("SELECT TAKSITLENECEK_TUTAR + TAKSIT_PESINAT + TAKSIT_TUTARI FROM taksit")), 155);
+    EXPECT_NEAR(
+        number(d, QStringLiteral("SELECT TOPLAM_TAKSITLENEN_TUTAR + TOPLAM_ODENEN_TUTAR + TOPLAM_BAKIYE FROM taksit")),
+        160 * r, 1e-12);
+    EXPECT_EQ(number(d, QStringLiteral("SELECT TAKSITLENECEK_TUTAR + TAKSIT_PESINAT + TAKSIT_TUTARI FROM taksit")),
+              155);
     EXPECT_EQ(number(d, QStringLiteral("SELECT COUNT(*) FROM t_hrkt WHERE PARA_BIRIMI = 'YTL'")), 2);
     EXPECT_NEAR(number(d, QStringLiteral("SELECT TOTAL(TAKSITLENEN_TUTAR + ODENEN_TUTAR + KALAN_TUTAR) FROM t_hrkt")),
                 160 * r, 1e-12);
@@ -556,7 +604,8 @@ TEST_F(CarryOverCompany, AFailureInTheMiddleOfAFullRunLeavesNothingBehind)
     }
     EXPECT_NO_THROW(maintenance::carryOver(request(QStringLiteral("F2027")), options));
     EXPECT_EQ(text(db::Database::open(program.dataRoot() + QStringLiteral("/F2027")),
-                   QStringLiteral("SELECT KPBSIMGE FROM i_ayar")), QStringLiteral("YTL"));
+                   QStringLiteral("SELECT KPBSIMGE FROM i_ayar")),
+              QStringLiteral("YTL"));
 }
 
 // A carried currency that has no balance row (a folder whose balances were not refreshed) gets one:
@@ -565,10 +614,12 @@ TEST_F(CarryOverCompany, ACarriedCurrencyWithoutABalanceRowGetsOne)
 {
     const db::Database old = program.companyDatabase();
     fillCompanyWithKinds(old);
-    Fixture::run(old, QStringLiteral("INSERT INTO c_hrkt (CARINO, H_PARABIRIMI, H_TUTAR, TUTAR_TUR, ISL_TUR) "
-                                     "VALUES (1, 'GBP', 12, 1, 'Nakit'), (1, 'GBP', 2, 0, 'Nakit')"));
-    maintenance::carryOver(request(QStringLiteral("F2027")),
-                           {.criteria = {.keepChequesAndBonds = true, .keepInstalments = false}, .currency = std::nullopt});
+    Fixture::run(old,
+                 QStringLiteral("INSERT INTO c_hrkt (CARINO, H_PARABIRIMI, H_TUTAR, TUTAR_TUR, ISL_TUR) "
+                                "VALUES (1, 'GBP', 12, 1, 'Nakit'), (1, 'GBP', 2, 0, 'Nakit')"));
+    maintenance::carryOver(
+        request(QStringLiteral("F2027")),
+        {.criteria = {.keepChequesAndBonds = true, .keepInstalments = false}, .currency = std::nullopt});
     const db::Database d = db::Database::open(program.dataRoot() + QStringLiteral("/F2027"));
     expectBalances(d, {{1, "GBP", 10, 0, 0, 0}, {1, "TL", 120, 0, 0, 50}}, 5);
     EXPECT_EQ(number(d, QStringLiteral("SELECT COUNT(*) FROM c_hrkt WHERE H_PARABIRIMI = 'GBP'")), 0);

@@ -59,8 +59,9 @@ TEST(CarryOverScreen, BadBoxesAreRefusedWithTheirMessageAndNothingWritten)
     screen.newNameBox()->setText(QStringLiteral("Yeni"));
     boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Kısa Bir Bilgi")})
         .expectMessage(ui::Answer::Yes, {.title = QStringLiteral("BİLGİLENDİRME")})
-        .expectMessage(ui::Answer::Ok, {QStringLiteral("Uyarı"),
-                                        QStringLiteral("Belirttiğiniz Klasör Adı Kullanılıyor.Lütfen Farklı Bir İsim Giriniz.")});
+        .expectMessage(ui::Answer::Ok,
+                       {QStringLiteral("Uyarı"),
+                        QStringLiteral("Belirttiğiniz Klasör Adı Kullanılıyor.Lütfen Farklı Bir İsim Giriniz.")});
     EXPECT_FALSE(screen.devriYap());
     // No to the duration question: nothing.
     screen.newFolderBox()->setText(QStringLiteral("F2027"));
@@ -96,11 +97,11 @@ TEST(CarryOverScreen, TheCriteriaAndTheCurrencyChangeReachTheRun)
 {
     kvtest::ProgramFolderFixture program;
     const db::Database old = program.companyDatabase();
-    for (const char* sql : {"UPDATE i_ayar SET KPBSIMGE = 'TL', ALPHA5 = 'Kr'",
-                            "INSERT INTO cari (AUTO_CARINO, ADI) VALUES (1, 'Ayşe')",
-                            "INSERT INTO dvz_brm (SIMGESI, ADI) VALUES ('USD', 'Dolar')",
-                            "INSERT INTO c_hrkt (CARINO, H_PARABIRIMI, H_TUTAR, TUTAR_TUR, ISL_TUR, KPB_TUTAR) "
-                            "VALUES (1, 'TL', 300, 1, 'Nakit', 300), (1, 'TL', 100, 0, 'Çek', 100)"}) {
+    for (const char* sql :
+         {"UPDATE i_ayar SET KPBSIMGE = 'TL', ALPHA5 = 'Kr'", "INSERT INTO cari (AUTO_CARINO, ADI) VALUES (1, 'Ayşe')",
+          "INSERT INTO dvz_brm (SIMGESI, ADI) VALUES ('USD', 'Dolar')",
+          "INSERT INTO c_hrkt (CARINO, H_PARABIRIMI, H_TUTAR, TUTAR_TUR, ISL_TUR, KPB_TUTAR) "
+          "VALUES (1, 'TL', 300, 1, 'Nakit', 300), (1, 'TL', 100, 0, 'Çek', 100)"}) {
         db::Query q(old, QString::fromUtf8(sql));
         q.exec();
     }
@@ -130,12 +131,15 @@ TEST(CarryOverScreen, TheCriteriaAndTheCurrencyChangeReachTheRun)
     screen.newFolderBox()->setText(QStringLiteral("F2027"));
     screen.newNameBox()->setText(QStringLiteral("Deneme 2027"));
     const std::vector<std::tuple<const char*, const char*, const char*, QString>> refusals = {
-        {"", "", "0", QStringLiteral("Değiştirmek İstediğiniz Yeni KPB (Kendi Para Biriminizin) Simgesini Girmediniz..")},
-        {"YTL", "", "0", QStringLiteral("Değiştirmek İstediğiniz Yeni KPB (Kendi Para Biriminizin) Küçük Simgesini Girmediniz..")},
+        {"", "", "0",
+         QStringLiteral("Değiştirmek İstediğiniz Yeni KPB (Kendi Para Biriminizin) Simgesini Girmediniz..")},
+        {"YTL", "", "0",
+         QStringLiteral("Değiştirmek İstediğiniz Yeni KPB (Kendi Para Biriminizin) Küçük Simgesini Girmediniz..")},
         {"YTL", "Ykr", "0", QStringLiteral("Eski ve Yeni Parabirimlerinin Birbirlerine Oranını Belirtmediniz..")},
         {"YTL", "Ykr", "", QStringLiteral("Eski ve Yeni Parabirimlerinin Birbirlerine Oranını Belirtmediniz..")},
-        {"USD", "Cent", "0,5", QStringLiteral("Yeni KPB Simgesi \"USD\" Bir Döviz Birimi Olarak Kullanılıyor.\rLütfen "
-                                                "Farklı Bir Simge Giriniz..")},
+        {"USD", "Cent", "0,5",
+         QStringLiteral("Yeni KPB Simgesi \"USD\" Bir Döviz Birimi Olarak Kullanılıyor.\rLütfen "
+                        "Farklı Bir Simge Giriniz..")},
     };
     for (const auto& [symbol, small, ratio, message] : refusals) {
         SCOPED_TRACE(message.toStdString());
@@ -171,9 +175,11 @@ TEST(CarryOverScreen, TheCriteriaAndTheCurrencyChangeReachTheRun)
     EXPECT_TRUE(screen.devriYap());
     EXPECT_EQ(ended, 1);
     const db::Database d = db::Database::open(program.dataRoot() + QStringLiteral("/F2027"));
-    db::Query q(d, QStringLiteral("SELECT (SELECT KPBSIMGE FROM i_ayar) || ' ' || group_concat(ISL_TUR || ' ' || H_TUTAR || ' ' "
-                                  "|| H_PARABIRIMI) || ' ' || (SELECT DEVIR_BORC || '/' || HAREKET_ALACAK FROM bakiye "
-                                  "WHERE CARINO = 1 AND PARASIMGE = 'YTL') FROM c_hrkt"));
+    db::Query q(
+        d,
+        QStringLiteral("SELECT (SELECT KPBSIMGE FROM i_ayar) || ' ' || group_concat(ISL_TUR || ' ' || H_TUTAR || ' ' "
+                       "|| H_PARABIRIMI) || ' ' || (SELECT DEVIR_BORC || '/' || HAREKET_ALACAK FROM bakiye "
+                       "WHERE CARINO = 1 AND PARASIMGE = 'YTL') FROM c_hrkt"));
     q.open();
     EXPECT_EQ(q.field(0).asString(), QStringLiteral("YTL Çek 50.0 YTL 150.0/50.0"))
         << "the cheque kept and converted, the cash carried into the opening balance";

@@ -134,7 +134,8 @@ TEST_F(DeveloperTools, RawListingsReadTheTablesAndReopenTheirViews)
     ASSERT_TRUE(stok.isActive());
     for (const maintenance::RawListingDef& def : maintenance::rawListings()) {
         SCOPED_TRACE(def.caption);
-        boxes->expectMessage(ui::Answer::No, {QStringLiteral("Soru"), QStringLiteral("Excele Göndermek İster Misiniz")});
+        boxes->expectMessage(ui::Answer::No,
+                             {QStringLiteral("Soru"), QStringLiteral("Excele Göndermek İster Misiniz")});
         screen.rawListing(def.listing);
         EXPECT_EQ(screen.statementBox()->toPlainText(), def.statement);
         EXPECT_TRUE(program.data().genel_sorgu_Q().isActive());

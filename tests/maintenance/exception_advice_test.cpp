@@ -45,7 +45,7 @@ TEST(ExceptionAdvice, KnownMessagesAndTheirAdvice)
     struct Case {
         QString message;
         AdviceRule rule;
-        QString before;  // titles of the boxes after the standard one
+        QString before; // titles of the boxes after the standard one
         std::optional<UpgradeStep> step = std::nullopt;
         QString inactive = {};
         QString after = {};
@@ -66,12 +66,32 @@ TEST(ExceptionAdvice, KnownMessagesAndTheirAdvice)
         // The old engine's start-up rules have no counterpart in our store: "2108" is data here.
         {"Cannot initialize the Borland Database Engine", AdviceRule::None, ""},
         {"Fatura 421080 bulunamadı", AdviceRule::None, ""},
-        {"Network initialization failed (PDOXUSRS.NET)", AdviceRule::NetworkInitialization,
-         "HATA|AŞAĞIDAKİ İŞLEMLERİ YAPINIZ..", std::nullopt, {}, {}, false, true},
-        {"BDE is currently running", AdviceRule::EngineLocked, "TEKNİK BİR SORUN VAR", std::nullopt, {}, {}, false, true},
-        {"SQLite: database is locked", AdviceRule::EngineLocked, "TEKNİK BİR SORUN VAR", std::nullopt, {}, {}, false,
+        {"Network initialization failed (PDOXUSRS.NET)",
+         AdviceRule::NetworkInitialization,
+         "HATA|AŞAĞIDAKİ İŞLEMLERİ YAPINIZ..",
+         std::nullopt,
+         {},
+         {},
+         false,
          true},
-        {"There is no default printer currently selected", AdviceRule::NoDefaultPrinter, "VARSAYILAN YAZICI SEÇİLMEMİŞ"},
+        {"BDE is currently running",
+         AdviceRule::EngineLocked,
+         "TEKNİK BİR SORUN VAR",
+         std::nullopt,
+         {},
+         {},
+         false,
+         true},
+        {"SQLite: database is locked",
+         AdviceRule::EngineLocked,
+         "TEKNİK BİR SORUN VAR",
+         std::nullopt,
+         {},
+         {},
+         false,
+         true},
+        {"There is no default printer currently selected", AdviceRule::NoDefaultPrinter,
+         "VARSAYILAN YAZICI SEÇİLMEMİŞ"},
         {"Rapor yazdırılamadı: varsayılan bir yazıcı tanımlı değil.", AdviceRule::NoDefaultPrinter,
          "VARSAYILAN YAZICI SEÇİLMEMİŞ"},
         {filterError("CARIKODU='abc"), AdviceRule::SpecialCharacter, "ÖZEL KARAKTER HATASI"},
@@ -90,22 +110,25 @@ TEST(ExceptionAdvice, KnownMessagesAndTheirAdvice)
          "Programı Kapatıp - Tekrar Açınız", true, true},
         {"fatura: Field 'GIRIS_TURU' not found", AdviceRule::MissingField, "", UpgradeStep::Fatura307, "fatura",
          "Programı Kapatıp - Tekrar Açınız", true, true},
-        {"isyeri: Field 'E_FATURA_KULLAN' not found", AdviceRule::MissingField, newColumns,
-         UpgradeStep::EIslemler1_309, "isyeri", "Yeni Alanlar EKLENDİ", true, true},
+        {"isyeri: Field 'E_FATURA_KULLAN' not found", AdviceRule::MissingField, newColumns, UpgradeStep::EIslemler1_309,
+         "isyeri", "Yeni Alanlar EKLENDİ", true, true},
         {"cari: Field 'E_ULKE' not found", AdviceRule::MissingField, newColumns, UpgradeStep::EIslemCalIsyeri1_309,
          "cari", "Çalışılan İşyerine Yeni Alanlar EKLENDİ"},
-        {"fatura: Field 'HESAP_PRM' not found", AdviceRule::MissingField, newColumns, UpgradeStep::HesapAlaniniGuncelle},
+        {"fatura: Field 'HESAP_PRM' not found", AdviceRule::MissingField, newColumns,
+         UpgradeStep::HesapAlaniniGuncelle},
         {"f_hrkt: Field 'HESAP_PRM' not found", AdviceRule::MissingField, newColumns,
          UpgradeStep::HesapPrmAlanlariniEkle},
         // Index errors: only about the name indexes of the code tables, the text as it is.
         {"s_grup: Index does not exist. Index: i_sgrup_adi", AdviceRule::GroupNameIndex, "", UpgradeStep::NameIndexes},
-        {"s_birim: Index is out of date. Index: i_sbirim_adi", AdviceRule::GroupNameIndex, "", UpgradeStep::NameIndexes},
+        {"s_birim: Index is out of date. Index: i_sbirim_adi", AdviceRule::GroupNameIndex, "",
+         UpgradeStep::NameIndexes},
         {"stok: Index does not exist. Index: i_cinsi", AdviceRule::None, ""},
         {"s_grup: index does not exist. Index: i_sgrup_adi", AdviceRule::None, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
-        const maintenance::ExceptionAdvice advice = maintenance::adviseException(c.message, QStringLiteral("db::Error"));
+        const maintenance::ExceptionAdvice advice =
+            maintenance::adviseException(c.message, QStringLiteral("db::Error"));
         EXPECT_EQ(advice.rule, c.rule);
         ASSERT_TRUE(advice.errorBox.has_value());
         EXPECT_EQ(titles(advice.before), c.before);
@@ -166,7 +189,8 @@ TEST(ExceptionAdvice, EveryPlainMissingFieldRowRunsItsStep)
     for (const maintenance::UpgradeDispatchRow& row : maintenance::upgradeDispatchRows()) {
         if (row.number > 12)
             break;
-        const auto advice = maintenance::adviseException(maintenance::missingFieldText(row), QStringLiteral("db::Error"));
+        const auto advice =
+            maintenance::adviseException(maintenance::missingFieldText(row), QStringLiteral("db::Error"));
         EXPECT_EQ(advice.step, row.step) << row.number;
         EXPECT_EQ(advice.inactiveDataSet, row.dataSet) << row.number;
         EXPECT_TRUE(advice.before.empty() && advice.after.empty() && !advice.closeMainForm) << row.number;
@@ -177,11 +201,12 @@ TEST(ExceptionAdvice, TextsOfTheBoxes)
 {
     const auto network = maintenance::adviseException(QStringLiteral("Network Initialization Failed"), {});
     ASSERT_EQ(network.before.size(), 2u);
-    EXPECT_EQ(network.before[0].text, QStringLiteral("network initialization failed"));  // the message lower-cased
+    EXPECT_EQ(network.before[0].text, QStringLiteral("network initialization failed")); // the message lower-cased
     EXPECT_TRUE(network.before[1].text.startsWith(
         QStringLiteral("Network Initialization Failed.. HATASINI GİDERMEK İÇİN;\r\r- Öncelikle VORKANTIS programını "
                        "kapatın.. \r\r- Programı")));
-    EXPECT_TRUE(network.before[1].text.endsWith(QStringLiteral("\r\r-  İŞLEM TAMAM.. Programı Sorunsuz Başlatabilirsiniz.. ")));
+    EXPECT_TRUE(
+        network.before[1].text.endsWith(QStringLiteral("\r\r-  İŞLEM TAMAM.. Programı Sorunsuz Başlatabilirsiniz.. ")));
 
     const auto key = maintenance::adviseException(QStringLiteral("Key violation."), {});
     EXPECT_EQ(key.before.at(0).text,
@@ -191,8 +216,9 @@ TEST(ExceptionAdvice, TextsOfTheBoxes)
     EXPECT_EQ(key.before.at(0).icon, ui::Icon::Information);
 
     const auto fields = maintenance::adviseException(QStringLiteral("f_tmp: Field 'GIRIS_TURU' not found"), {});
-    EXPECT_EQ(fields.after.at(0).text, QStringLiteral("KDV Oranları Alanları Güncellendi.\r\rGüncellemeye devam etmek "
-                                                      "için PROGRAMI KAPATIP - TEKRAR AÇINIZ."));
+    EXPECT_EQ(fields.after.at(0).text,
+              QStringLiteral("KDV Oranları Alanları Güncellendi.\r\rGüncellemeye devam etmek "
+                             "için PROGRAMI KAPATIP - TEKRAR AÇINIZ."));
 
     // The standard box: the program title, the message with a full stop where its last character
     // sorts after ".".
@@ -200,9 +226,9 @@ TEST(ExceptionAdvice, TextsOfTheBoxes)
         const char* message;
         const char* shown;
     };
-    for (const Stop& s : {Stop{"Kayıt bulunamadı", "Kayıt bulunamadı."}, Stop{"Bitti.", "Bitti."},
-                          Stop{"Dikkat!", "Dikkat!"}, Stop{"(tablo)", "(tablo)"}, Stop{"Sayı 5", "Sayı 5."},
-                          Stop{"Yol /", "Yol /."}, Stop{"", ""}}) {
+    for (const Stop& s :
+         {Stop{"Kayıt bulunamadı", "Kayıt bulunamadı."}, Stop{"Bitti.", "Bitti."}, Stop{"Dikkat!", "Dikkat!"},
+          Stop{"(tablo)", "(tablo)"}, Stop{"Sayı 5", "Sayı 5."}, Stop{"Yol /", "Yol /."}, Stop{"", ""}}) {
         const ui::Message box = maintenance::standardErrorBox(QString::fromUtf8(s.message));
         EXPECT_EQ(box.text, QString::fromUtf8(s.shown));
         EXPECT_EQ(box.title, Tmenu_F::programTitle());
@@ -236,8 +262,8 @@ protected:
         hooks.folders = [folders] { return std::optional(folders); };
         hooks.deactivateDataSet = [this](const QString& name) { calls << "inactive " + name; };
         hooks.closeMainForm = [this] {
-            calls << QStringLiteral("close%1").arg(platform::appState().flag(core::programdan_cikis_onaylandi) ? " silently"
-                                                                                                          : "");
+            calls << QStringLiteral("close%1").arg(
+                platform::appState().flag(core::programdan_cikis_onaylandi) ? " silently" : "");
         };
         hooks.openFile = [this](const QString& path) {
             calls << "open " + QDir(programFolder.path()).relativeFilePath(path);
@@ -260,8 +286,8 @@ TEST_F(Handler, RunsTheStepOfAMissingField)
         folders.create(old);
     maintenance::setExceptionHandlerHooks(recordingHooks(folders.folders()));
     kvtest::ScriptedMessagesScope boxes;
-    boxes->expectMessage(ui::Answer::Ok, {.text = QStringLiteral("c_hrkt: Field 'CEKSENETNO' not found."),
-                                          .icon = ui::Icon::Error});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.text = QStringLiteral("c_hrkt: Field 'CEKSENETNO' not found."), .icon = ui::Icon::Error});
 
     maintenance::handleApplicationException(db::FieldNotFoundError("c_hrkt", "CEKSENETNO"));
 
@@ -280,18 +306,20 @@ TEST_F(Handler, CompanyRecordRowNotifiesAndClosesWithoutTheQuestion)
     maintenance::setExceptionHandlerHooks(hooks);
     kvtest::ScriptedMessagesScope boxes;
     boxes->expectMessage(ui::Answer::Ok, {.icon = ui::Icon::Error})
-        .expectMessage(ui::Answer::Ok, {.title = QStringLiteral("YENİ ALANLAR EKLENECEK"),
-                                        .text = QStringLiteral("E-İşlemlerle ilgili yeni alanlar eklenecektir.\r\rİşlem "
-                                                               "süresi biraz zaman alabilir (yaklaşık 10 dk.)\r\rTamam "
-                                                               "butonuna tıkladıktan sonra,\rPROGRAMA KESİNLİKLE "
-                                                               "MÜDAHALE ETMEYİNİZ.."),
-                                        .icon = ui::Icon::Information})
+        .expectMessage(ui::Answer::Ok,
+                       {.title = QStringLiteral("YENİ ALANLAR EKLENECEK"),
+                        .text = QStringLiteral("E-İşlemlerle ilgili yeni alanlar eklenecektir.\r\rİşlem "
+                                               "süresi biraz zaman alabilir (yaklaşık 10 dk.)\r\rTamam "
+                                               "butonuna tıkladıktan sonra,\rPROGRAMA KESİNLİKLE "
+                                               "MÜDAHALE ETMEYİNİZ.."),
+                        .icon = ui::Icon::Information})
         .expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Yeni Alanlar EKLENDİ")});
 
     maintenance::handleApplicationException(db::FieldNotFoundError("isyeri", "E_FATURA_KULLAN"));
 
-    EXPECT_EQ(calls, (QStringList{"inactive isyeri", "step tabloya_alan_insert_et_e_islemler_1_309_oncesi company",
-                                  "close silently"}));
+    EXPECT_EQ(calls,
+              (QStringList{"inactive isyeri", "step tabloya_alan_insert_et_e_islemler_1_309_oncesi company",
+                           "close silently"}));
 }
 
 // An error inside the step leaves the handler at once (no notice after it, no closing without the
@@ -336,7 +364,8 @@ TEST_F(Handler, NetworkAdviceIsWrittenOpenedAndTheProgramCloses)
     maintenance::setExceptionHandlerHooks(recordingHooks({}));
     kvtest::ScriptedMessagesScope boxes;
     boxes->expectMessage(ui::Answer::Ok, {.icon = ui::Icon::Error})
-        .expectMessage(ui::Answer::Ok, {.title = QStringLiteral("HATA"), .text = QStringLiteral("network initialization failed")})
+        .expectMessage(ui::Answer::Ok,
+                       {.title = QStringLiteral("HATA"), .text = QStringLiteral("network initialization failed")})
         .expectMessage(ui::Answer::Ok, {.title = QStringLiteral("AŞAĞIDAKİ İŞLEMLERİ YAPINIZ..")});
 
     maintenance::handleApplicationException(std::runtime_error("Network initialization failed"));

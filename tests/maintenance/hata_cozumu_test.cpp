@@ -70,8 +70,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
 
-    template <class T>
-    static T* child(QWidget& form, const char* name)
+    template <class T> static T* child(QWidget& form, const char* name)
     {
         T* w = form.findChild<T*>(QLatin1String(name));
         EXPECT_NE(w, nullptr) << name;
@@ -96,8 +95,10 @@ TEST_F(HelpForm, ErrorModeShowsTheErrorAndEveryStep)
     form.setError(QStringLiteral("stok: Index does not exist. Index: i_cinsi"), QStringLiteral("db::Error"));
     EXPECT_EQ(child<QLabel>(form, "Label_hata_msg_eng")->text(),
               QStringLiteral("Hata Mesajı : stok: Index does not exist. Index: i_cinsi\n\nHata Sınıfı : db::Error"));
-    EXPECT_EQ(child<QLabel>(form, "RxLabel_form_basligi")->text(), QStringLiteral("VERİTABANINIZ AÇILIRKEN HATA OLUŞTU"));
-    for (const char* name : {"Panel_baslik", "Panel_1", "Panel_sira", "Panel_DBONAR", "Panel_2", "Panel_3", "Label_numara2"})
+    EXPECT_EQ(child<QLabel>(form, "RxLabel_form_basligi")->text(),
+              QStringLiteral("VERİTABANINIZ AÇILIRKEN HATA OLUŞTU"));
+    for (const char* name :
+         {"Panel_baslik", "Panel_1", "Panel_sira", "Panel_DBONAR", "Panel_2", "Panel_3", "Label_numara2"})
         EXPECT_FALSE(child<QWidget>(form, name)->isHidden()) << name;
     EXPECT_TRUE(child<QWidget>(form, "Panel_yardim")->isHidden());
     EXPECT_EQ(child<QPushButton>(form, "Button_dbonar")->text(),
@@ -116,7 +117,7 @@ TEST_F(HelpForm, RestoreModeShowsOnlyTheBackupsStep)
     EXPECT_FALSE(child<QWidget>(form, "Panel_2")->isHidden());
 
     click(form, "Button_yedeklerim_nerede");
-    EXPECT_EQ(calls, (QStringList{"close tables", "close tables"}));  // the tables stay closed
+    EXPECT_EQ(calls, (QStringList{"close tables", "close tables"})); // the tables stay closed
     click(form, "Button_yedekten_al");
     EXPECT_EQ(launcher.started.size(), 1);
 }
@@ -130,7 +131,7 @@ TEST_F(HelpForm, OutsideToolsStartFromTheirFolderOrAreReported)
         const char* name;
         const char* button;
         const char* tool;
-        const char* placedAt;  // nullptr: nowhere
+        const char* placedAt; // nullptr: nowhere
         bool starts;
     };
     const Case cases[] = {
@@ -162,10 +163,10 @@ TEST_F(HelpForm, OutsideToolsStartFromTheirFolderOrAreReported)
                                  {.title = QStringLiteral("Hata"),
                                   .text = QDir::toNativeSeparators(programFolder + QStringLiteral("/Help/")
                                                                    + QString::fromLatin1(c.tool))
-                                          + QStringLiteral(" Dosyası Bulunamadı..\r\r\rDilerseniz, VORKANTIS "
-                                                           "KALVEROS PROGRAMI programını;\r\rDenetim Masası > Program "
-                                                           "Ekle-Kaldır bölümünden Kaldırıp - \rwww.vorkantis.com.tr "
-                                                           "> Programlar bölümünden indirip kurabilirsiniz."),
+                                      + QStringLiteral(" Dosyası Bulunamadı..\r\r\rDilerseniz, VORKANTIS "
+                                                       "KALVEROS PROGRAMI programını;\r\rDenetim Masası > Program "
+                                                       "Ekle-Kaldır bölümünden Kaldırıp - \rwww.vorkantis.com.tr "
+                                                       "> Programlar bölümünden indirip kurabilirsiniz."),
                                   .icon = ui::Icon::Warning});
         } else if (!c.starts) {
             boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Hata"), .icon = ui::Icon::Warning});
@@ -197,13 +198,14 @@ TEST_F(HelpForm, BackupLocationFromTheProgramSettings)
 {
     struct Case {
         const char* name;
-        std::optional<QString> folder;  // nullopt: no settings table
-        QString line;                   // the line after the heading
+        std::optional<QString> folder; // nullopt: no settings table
+        QString line;                  // the line after the heading
     };
     const Case cases[] = {
         {"folder set", QStringLiteral("/yedekler"), QStringLiteral("  Verilerin Yedeklendiği Yer:")},
-        {"folder empty", QString(), QStringLiteral("  Yedeklerin bulunduğu yeri aşağıdaki ipuçlarını kullanarak "
-                                                   "bulmayı deneyiniz.")},
+        {"folder empty", QString(),
+         QStringLiteral("  Yedeklerin bulunduğu yeri aşağıdaki ipuçlarını kullanarak "
+                        "bulmayı deneyiniz.")},
         {"settings unreadable", std::nullopt,
          QStringLiteral("  Ayar Tablosu Zarar Görmüş Açılamıyor, Dolayısıyla Verilerin Yedeklendiği Yere Otomatik "
                         "Bakılamıyor!")},
@@ -223,7 +225,8 @@ TEST_F(HelpForm, BackupLocationFromTheProgramSettings)
         }
         Thata_cozumu_F form(environment());
         click(form, "Button_yedeklerim_nerede");
-        const QStringList lines = child<QPlainTextEdit>(form, "Memo_yedek_yeri")->toPlainText().split(QLatin1Char('\n'));
+        const QStringList lines =
+            child<QPlainTextEdit>(form, "Memo_yedek_yeri")->toPlainText().split(QLatin1Char('\n'));
         ASSERT_GE(lines.size(), 3);
         EXPECT_EQ(lines[0], QStringLiteral("  PROGRAMA AİT YEDEKLER NEREDE BULUNUYOR?"));
         EXPECT_EQ(lines[2], c.line);
@@ -248,11 +251,12 @@ TEST_F(HelpForm, PasteInstructionsAreShownSavedAndOpened)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    ASSERT_EQ(lines.size(), 23);  // twelve lines with blank lines between them
+    ASSERT_EQ(lines.size(), 23); // twelve lines with blank lines between them
     EXPECT_EQ(lines.first(), QStringLiteral("YEDEK, NEREYE YAPIŞTIRILIR?"));
     EXPECT_EQ(lines[1], QString());
-    EXPECT_EQ(lines[8], QStringLiteral("  ( Örneğin;    Bilgisayarım -> ") + QDir::toNativeSeparators(programFolder)
-                            + QStringLiteral(" )"));
+    EXPECT_EQ(lines[8],
+              QStringLiteral("  ( Örneğin;    Bilgisayarım -> ") + QDir::toNativeSeparators(programFolder)
+                  + QStringLiteral(" )"));
     EXPECT_EQ(lines.last(), QStringLiteral("  VORKANTIS Programınızı çalıştırabilirsiniz."));
     EXPECT_EQ(child<QPlainTextEdit>(form, "Memo_yapistir")->toPlainText(), lines.join(QLatin1Char('\n')));
 
@@ -260,7 +264,8 @@ TEST_F(HelpForm, PasteInstructionsAreShownSavedAndOpened)
     click(form, "Button_kisa_bilgi");
     EXPECT_FALSE(child<QWidget>(form, "Memo_kisa_bilgi")->isHidden());
     EXPECT_TRUE(child<QWidget>(form, "Memo_yapistir")->isHidden());
-    EXPECT_TRUE(child<QPlainTextEdit>(form, "Memo_kisa_bilgi")->toPlainText().startsWith(QStringLiteral("LÜTFEN DİKKAT !")));
+    EXPECT_TRUE(
+        child<QPlainTextEdit>(form, "Memo_kisa_bilgi")->toPlainText().startsWith(QStringLiteral("LÜTFEN DİKKAT !")));
     click(form, "Button_tamam");
     EXPECT_TRUE(child<QWidget>(form, "Panel_yardim")->isHidden());
 
@@ -285,7 +290,7 @@ TEST(OpeningErrorExplanation, EngineTextsAreExplainedOthersLeftAlone)
 {
     const struct {
         const char* text;
-        const char* begins;  // empty: no explanation
+        const char* begins; // empty: no explanation
     } cases[] = {
         {"Hata Mesajı : database disk image is malformed", "Çalışılan işyerinin veritabanı dosyası hasar görmüş"},
         {"SQLite: file is not a database (in: PRAGMA journal_mode)", "Çalışılan işyerinin veritabanı dosyası hasar"},

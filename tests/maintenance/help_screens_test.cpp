@@ -68,8 +68,9 @@ struct HelpMenu {
 TEST(WebLinks, OnlyWebMailAndFileAddressesReachTheDesktop)
 {
     const std::vector<std::pair<const char*, bool>> cases = {
-        {"http://www.site.com/a", true}, {"https://site.com", true},   {"mailto:a@b.com", true},
-        {"file:///tmp/x.pdf", true},     {"javascript:alert(1)", false}, {"ftp://site.com", false},
+        {"http://www.site.com/a", true}, {"https://site.com", true},
+        {"mailto:a@b.com", true},        {"file:///tmp/x.pdf", true},
+        {"javascript:alert(1)", false},  {"ftp://site.com", false},
         {"cmd.exe /c del", false},       {"", false},
     };
     for (const auto& [text, allowed] : cases)
@@ -93,14 +94,20 @@ TEST(HelpScreens, PagesAndHelpFilesOpenThroughTheDesktop)
     touch(help + QString::fromLatin1(maintenance::kManualDocFile));
     const std::vector<std::pair<const char*, QString>> cases = {
         {"SSS1", QStringLiteral("http://www.vorkantis.com.tr/?sayfa=sss&prg=kv&ver=501")},
-        {"OnlineDestekPaneli1", QStringLiteral("http://www.vorkantis.com.tr/destek/online_destek_paneli.aspx?&prg=kv&ver=501")},
-        {"OnlineDestekPaneli2", QStringLiteral("http://www.vorkantis.com.tr/destek/online_destek_paneli.aspx?&prg=kv&ver=501")},
+        {"OnlineDestekPaneli1",
+         QStringLiteral("http://www.vorkantis.com.tr/destek/online_destek_paneli.aspx?&prg=kv&ver=501")},
+        {"OnlineDestekPaneli2",
+         QStringLiteral("http://www.vorkantis.com.tr/destek/online_destek_paneli.aspx?&prg=kv&ver=501")},
         {"ProgramEgitimVideolari1", QStringLiteral("http://video.vorkantis.com.tr/vorkantis_egitim_videolari.html")},
         {"menuWEB", QStringLiteral("http://www.vorkantis.com.tr")},
-        {"PratikKullanimKlavuzu1", QUrl::fromLocalFile(help + QStringLiteral("Pratik_Kullanim_Egitimi.exe")).toString()},
-        {"PratikKullanimKlavuzu2", QUrl::fromLocalFile(help + QStringLiteral("Pratik_Kullanim_Egitimi.exe")).toString()},
-        {"KullanimKlavuzuPdf1", QUrl::fromLocalFile(help + QStringLiteral("ORVELINE - Kull_Klavuzu(.pdf).pdf")).toString()},
-        {"KullanimKlavuzuDoc1", QUrl::fromLocalFile(help + QStringLiteral("ORVELINE  Kull_Klavuzu(. doc).doc")).toString()},
+        {"PratikKullanimKlavuzu1",
+         QUrl::fromLocalFile(help + QStringLiteral("Pratik_Kullanim_Egitimi.exe")).toString()},
+        {"PratikKullanimKlavuzu2",
+         QUrl::fromLocalFile(help + QStringLiteral("Pratik_Kullanim_Egitimi.exe")).toString()},
+        {"KullanimKlavuzuPdf1",
+         QUrl::fromLocalFile(help + QStringLiteral("ORVELINE - Kull_Klavuzu(.pdf).pdf")).toString()},
+        {"KullanimKlavuzuDoc1",
+         QUrl::fromLocalFile(help + QStringLiteral("ORVELINE  Kull_Klavuzu(. doc).doc")).toString()},
     };
     for (const auto& [item, url] : cases) {
         m.opener.opened.clear();
@@ -114,10 +121,13 @@ TEST(HelpScreens, PagesAndHelpFilesOpenThroughTheDesktop)
 TEST(HelpScreens, AMissingHelpFileIsReportedWithItsPath)
 {
     HelpMenu m;
-    const QString path = QDir::toNativeSeparators(m.folder.path() + QStringLiteral("/Help/ORVELINE - Kull_Klavuzu(.pdf).pdf"));
-    m.boxes->expectMessage(ui::Answer::Ok, {QStringLiteral("Hata"),
-                                            path + QStringLiteral(" Dosyası Bulunamadı..\rProgramınızı kaldırıp - yeniden kurmanız önerilir."),
-                                            ui::Icon::Warning});
+    const QString path =
+        QDir::toNativeSeparators(m.folder.path() + QStringLiteral("/Help/ORVELINE - Kull_Klavuzu(.pdf).pdf"));
+    m.boxes->expectMessage(
+        ui::Answer::Ok,
+        {QStringLiteral("Hata"),
+         path + QStringLiteral(" Dosyası Bulunamadı..\rProgramınızı kaldırıp - yeniden kurmanız önerilir."),
+         ui::Icon::Warning});
     m.menu.runItem(QStringLiteral("KullanimKlavuzuPdf1"));
     EXPECT_TRUE(m.opener.opened.empty());
 }
@@ -126,10 +136,11 @@ TEST(HelpScreens, TheRepairToolStartsAfterTheTablesCloseAndEndsTheProgram)
 {
     {
         HelpMenu m;
-        m.boxes->expectMessage(ui::Answer::Ok,
-                               {QStringLiteral("Hata"),
-                                QDir::toNativeSeparators(m.folder.path() + QStringLiteral("/Help/TRASKEL.exe"))
-                                    + QStringLiteral(" Dosyası Bulunamadı..\rProgramınızı kaldırıp - yeniden kurmanız önerilir.")});
+        m.boxes->expectMessage(
+            ui::Answer::Ok,
+            {QStringLiteral("Hata"),
+             QDir::toNativeSeparators(m.folder.path() + QStringLiteral("/Help/TRASKEL.exe"))
+                 + QStringLiteral(" Dosyası Bulunamadı..\rProgramınızı kaldırıp - yeniden kurmanız önerilir.")});
         m.menu.runItem(QStringLiteral("VeritabanOnarmYap1"));
         EXPECT_EQ(m.tablesClosed, 0);
         EXPECT_TRUE(m.launcher.started.isEmpty());

@@ -81,7 +81,7 @@ QByteArray readAll(const QString& path)
 QByteArray noteFor(const QString& version, const QString& file, const QByteArray& package)
 {
     return (QStringLiteral("surum=%1\ndosya=%2\nsha256=").arg(version, file)).toUtf8()
-           + QCryptographicHash::hash(package, QCryptographicHash::Sha256).toHex() + '\n';
+        + QCryptographicHash::hash(package, QCryptographicHash::Sha256).toHex() + '\n';
 }
 
 QStringList filesUnder(const QString& folder)
@@ -126,8 +126,8 @@ TEST(ProgramUpdate, TheNoteCountsOnlyWithAGoodSignatureOfTheShippedKind)
         EXPECT_THROW(maintenance::verifiedManifest(pair.first, pair.second, maker.publicPem), UpdateError);
     }
     // A signed note naming a path instead of a file name, or without a hash, is refused as well.
-    for (const QByteArray& bad : {noteFor(QStringLiteral("5.1"), QStringLiteral("../x.zip"), "p"),
-                                  QByteArray("surum=5.1\ndosya=x.zip\n")}) {
+    for (const QByteArray& bad :
+         {noteFor(QStringLiteral("5.1"), QStringLiteral("../x.zip"), "p"), QByteArray("surum=5.1\ndosya=x.zip\n")}) {
         EXPECT_THROW(maintenance::verifiedManifest(bad, maker.sign(bad), maker.publicPem), UpdateError);
     }
     // The shipped key is a valid Ed25519 key: a signature of another key is refused, not an error of
@@ -143,9 +143,18 @@ TEST(ProgramUpdate, TheNoteCountsOnlyWithAGoodSignatureOfTheShippedKind)
 TEST(ProgramUpdate, EntryNamesAndVersions)
 {
     const std::vector<std::pair<const char*, bool>> names = {
-        {"kalveros/kalveros", true}, {"a/b/", true}, {"README.txt", true},
-        {"../evil", false}, {"a/../../evil", false}, {"/etc/passwd", false}, {"a\\..\\evil", false},
-        {"C:/x", false}, {"a//b", false}, {"./a", false}, {"", false}, {"a/\x01", false},
+        {"kalveros/kalveros", true},
+        {"a/b/", true},
+        {"README.txt", true},
+        {"../evil", false},
+        {"a/../../evil", false},
+        {"/etc/passwd", false},
+        {"a\\..\\evil", false},
+        {"C:/x", false},
+        {"a//b", false},
+        {"./a", false},
+        {"", false},
+        {"a/\x01", false},
     };
     for (const auto& [name, safe] : names)
         EXPECT_EQ(maintenance::isSafeEntryName(QString::fromUtf8(name)), safe) << name;
@@ -180,9 +189,9 @@ TEST(ProgramUpdate, APackageIsCheckedWholeBeforeAnythingIsUnpacked)
         SCOPED_TRACE(c.what);
         QDir(target).removeRecursively();
         writeZip(zip, c.entries);
-        UpdateManifest m{QStringLiteral("5.2"), QStringLiteral("p.zip"),
-                         QCryptographicHash::hash(c.hashMatches ? readAll(zip) : QByteArray("x"),
-                                                  QCryptographicHash::Sha256)};
+        UpdateManifest m{
+            QStringLiteral("5.2"), QStringLiteral("p.zip"),
+            QCryptographicHash::hash(c.hashMatches ? readAll(zip) : QByteArray("x"), QCryptographicHash::Sha256)};
         if (c.accepted) {
             const QStringList written = maintenance::unpackVerifiedPackage(zip, m, target);
             EXPECT_EQ(written.size(), qsizetype(c.entries.size()));
@@ -225,7 +234,7 @@ TEST(ProgramUpdate, TheCommandReadsFileAddressesAndKeepsOnlyAVerifiedDownload)
     environment.now = [] { return QDateTime(QDate(2026, 12, 13), QTime(9, 5, 7, 45)); };
     const QStringList before = filesUnder(programFolder.path());
 
-    {   // Bad signature: told, nothing fetched or made.
+    { // Bad signature: told, nothing fetched or made.
         kvtest::ScriptedMessagesScope boxes;
         publish(good, SigningKey().sign(good));
         boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı")});
@@ -233,7 +242,7 @@ TEST(ProgramUpdate, TheCommandReadsFileAddressesAndKeepsOnlyAVerifiedDownload)
         EXPECT_TRUE(boxes->shown().back().message.text.contains(QStringLiteral("imzası doğrulanamadı")));
         EXPECT_EQ(filesUnder(programFolder.path()), before);
     }
-    {   // Up to date.
+    { // Up to date.
         kvtest::ScriptedMessagesScope boxes;
         publish(good, maker.sign(good));
         environment.currentVersion = QStringLiteral("5.02.00");
@@ -241,14 +250,14 @@ TEST(ProgramUpdate, TheCommandReadsFileAddressesAndKeepsOnlyAVerifiedDownload)
         EXPECT_EQ(maintenance::checkProgramUpdate(environment), maintenance::UpdateOutcome::UpToDate);
         environment.currentVersion = QStringLiteral("5.01.02");
     }
-    {   // Newer, the user only reads how to get it.
+    { // Newer, the user only reads how to get it.
         kvtest::ScriptedMessagesScope boxes;
         boxes->expectMessage(ui::Answer::No, {.buttons = ui::Buttons::YesNo});
         EXPECT_EQ(maintenance::checkProgramUpdate(environment), maintenance::UpdateOutcome::NewerShown);
         EXPECT_TRUE(boxes->shown().back().message.text.contains(QStringLiteral("paket yöneticisi")));
         EXPECT_EQ(filesUnder(programFolder.path()), before);
     }
-    {   // A package changed after the note was signed: refused, and the download removed.
+    { // A package changed after the note was signed: refused, and the download removed.
         kvtest::ScriptedMessagesScope boxes;
         const QByteArray original = readAll(zip);
         writeZip(zip, {{"../../kacak.txt", "kotu"}});
@@ -260,7 +269,7 @@ TEST(ProgramUpdate, TheCommandReadsFileAddressesAndKeepsOnlyAVerifiedDownload)
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(original);
     }
-    {   // Kept: verified, unpacked into the run's staging folder; the user's files untouched.
+    { // Kept: verified, unpacked into the run's staging folder; the user's files untouched.
         kvtest::ScriptedMessagesScope boxes;
         boxes->expectMessage(ui::Answer::Yes).expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bilgi")});
         QString unpacked;

@@ -50,8 +50,8 @@ TEST(Widening, KeepsEveryValueFromAnyStateAnEarlierRunLeft)
 {
     struct Case {
         const char* name;
-        const char* setUp;      // SQL run on the old table (HESAP 10 wide, holding "Tamamlandı")
-        const char* expected;   // HESAP afterwards
+        const char* setUp;    // SQL run on the old table (HESAP 10 wide, holding "Tamamlandı")
+        const char* expected; // HESAP afterwards
     };
     const Case cases[] = {
         {"narrow column", "", "Tamamlandı"},
@@ -75,7 +75,8 @@ TEST(Widening, KeepsEveryValueFromAnyStateAnEarlierRunLeft)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OldFolders folders;
-        upgradetest::OldTable old{Target::Company, QStringLiteral("fatura"), {}, {}, {{QStringLiteral("HESAP"), 10}}, {}};
+        upgradetest::OldTable old{
+            Target::Company, QStringLiteral("fatura"), {}, {}, {{QStringLiteral("HESAP"), 10}}, {}};
         folders.create(old);
         db::Database& company = folders.database(Target::Company);
         if (*c.setUp)
@@ -112,11 +113,15 @@ TEST(StateWords, RowsTakeTheConfiguredWordAndItsCode)
 {
     OldFolders folders;
     for (const char* t : {"fatura", "f_tmp", "uretim", "u_tmp"})
-        folders.create({Target::Company, QString::fromLatin1(t), {QStringLiteral("HESAP_PRM")}, {},
-                        {{QStringLiteral("HESAP"), 10}}, {}});
+        folders.create({Target::Company,
+                        QString::fromLatin1(t),
+                        {QStringLiteral("HESAP_PRM")},
+                        {},
+                        {{QStringLiteral("HESAP"), 10}},
+                        {}});
     db::Database& company = folders.database(Target::Company);
-    const QStringList stored{"Açık", "Kapalı", "Teklif", "Spariş", "Sipariş", "Taksit", "İptal", "İade", "Tamamlandı",
-                             "Başka"};
+    const QStringList stored{"Açık",   "Kapalı", "Teklif", "Spariş",     "Sipariş",
+                             "Taksit", "İptal",  "İade",   "Tamamlandı", "Başka"};
     for (const char* t : {"fatura", "uretim"}) {
         exec(company, QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
         for (const QString& word : stored)
@@ -134,14 +139,16 @@ TEST(StateWords, RowsTakeTheConfiguredWordAndItsCode)
     options.tableHooks = maintenance::UpgradeTableHooks{};
     maintenance::runUpgradeStep(UpgradeStep::HesapAlaniniGuncelle, folders.folders(), options);
 
-    const QStringList expected{"Açık Fatura|1", "Kapalı|2", "Teklif'); DROP TABLE stok; --|3", "Siparişte|4",
-                               "Siparişte|4", "Taksit|5", "İptal|6", "İade|7", "Tamamlandı|66", "Başka|-"};
+    const QStringList expected{"Açık Fatura|1", "Kapalı|2",    "Teklif'); DROP TABLE stok; --|3",
+                               "Siparişte|4",   "Siparişte|4", "Taksit|5",
+                               "İptal|6",       "İade|7",      "Tamamlandı|66",
+                               "Başka|-"};
     for (const char* t : {"fatura", "uretim"}) {
         SCOPED_TRACE(t);
         const QString key = QString::fromLatin1(t) == QLatin1String("fatura") ? QStringLiteral("AUTO_FATNO")
-                                                                                : QStringLiteral("AUTO_URNO");
-        EXPECT_EQ(rows(company, QStringLiteral("SELECT HESAP, HESAP_PRM FROM %1 ORDER BY %2")
-                                    .arg(QString::fromLatin1(t), key)),
+                                                                              : QStringLiteral("AUTO_URNO");
+        EXPECT_EQ(rows(company,
+                       QStringLiteral("SELECT HESAP, HESAP_PRM FROM %1 ORDER BY %2").arg(QString::fromLatin1(t), key)),
                   expected);
     }
 }
@@ -160,13 +167,16 @@ TEST(StateWords, LinesTakeTheirDocumentsStateCode)
         const char* lines;
         const char* link;
     };
-    for (const Doc& d : {Doc{"fatura", "AUTO_FATNO", "f_hrkt", "FATNO"}, Doc{"uretim", "AUTO_URNO", "u_hrkt", "URNO"}}) {
+    for (const Doc& d :
+         {Doc{"fatura", "AUTO_FATNO", "f_hrkt", "FATNO"}, Doc{"uretim", "AUTO_URNO", "u_hrkt", "URNO"}}) {
         const QString h = QString::fromLatin1(d.header), l = QString::fromLatin1(d.lines);
-        exec(company, QStringLiteral("INSERT INTO %1 (%2, HESAP_PRM) VALUES (1, '1'), (2, NULL), (3, '66')")
-                          .arg(h, QString::fromLatin1(d.key)));
-        exec(company, QStringLiteral("INSERT INTO %1 (%2, HESAP_PRM) VALUES (1, NULL), (1, '4'), (2, '3'), (3, NULL), "
-                                     "(9, '7')")
-                          .arg(l, QString::fromLatin1(d.link)));
+        exec(company,
+             QStringLiteral("INSERT INTO %1 (%2, HESAP_PRM) VALUES (1, '1'), (2, NULL), (3, '66')")
+                 .arg(h, QString::fromLatin1(d.key)));
+        exec(company,
+             QStringLiteral("INSERT INTO %1 (%2, HESAP_PRM) VALUES (1, NULL), (1, '4'), (2, '3'), (3, NULL), "
+                            "(9, '7')")
+                 .arg(l, QString::fromLatin1(d.link)));
     }
     maintenance::UpgradeOptions options;
     options.bufferTablesRenewed = false;

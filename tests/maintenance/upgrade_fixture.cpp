@@ -112,10 +112,10 @@ void OldFolders::create(const OldTable& old)
         marks << QStringLiteral("?");
     }
     const QString sql = names.isEmpty()
-                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(maintenance::upgrade::quoted(def.name()))
-                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(maintenance::upgrade::quoted(def.name()), quotedNames.join(QLatin1Char(',')),
-                                       marks.join(QLatin1Char(',')));
+        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(maintenance::upgrade::quoted(def.name()))
+        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+              .arg(maintenance::upgrade::quoted(def.name()), quotedNames.join(QLatin1Char(',')),
+                   marks.join(QLatin1Char(',')));
     db::Query insert(database, sql);
     for (const QVariant& v : values)
         insert.addBindValue(v);

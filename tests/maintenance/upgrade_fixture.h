@@ -20,9 +20,9 @@ using maintenance::upgrade::Target;
 struct OldTable {
     Target target = Target::Company;
     QString table;
-    QStringList missing;                  // columns the old table lacks
-    std::vector<db::ColumnDef> obsolete;  // columns the old table still has
-    std::map<QString, int> narrower;      // column -> old width
+    QStringList missing;                 // columns the old table lacks
+    std::vector<db::ColumnDef> obsolete; // columns the old table still has
+    std::map<QString, int> narrower;     // column -> old width
     QStringList missingIndexes;
 };
 

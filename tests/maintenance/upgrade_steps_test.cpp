@@ -114,7 +114,7 @@ std::vector<StepCase> allCases()
     return cases;
 }
 
-class EveryStep : public testing::TestWithParam<StepCase> {};
+class EveryStep : public testing::TestWithParam<StepCase> { };
 
 // An old folder lacking what the step adds (or, half-done, lacking the second half of every set)
 // ends up with the current tables, data kept; run a second time the step changes nothing.
@@ -180,15 +180,16 @@ TEST(UpgradeSteps, WorkOnTheTablesTheirStatementsName)
          {"company:stok", "company:s_hrkt", "company:f_hrkt", "company:fh_tmp", "company:uretim", "company:u_tmp",
           "company:u_hrkt", "company:uh_tmp", "company:u_plani"}},
         {UpgradeStep::TicUnv100, {"company:fatura", "company:f_tmp", "company:cari", "company:c_hrkt"}},
-        {UpgradeStep::StockIndexes, {"company:s_hrkt", "company:s_barkod", "company:c_hrkt", "company:f_hrkt", "company:t_hrkt"}},
+        {UpgradeStep::StockIndexes,
+         {"company:s_hrkt", "company:s_barkod", "company:c_hrkt", "company:f_hrkt", "company:t_hrkt"}},
     };
     ASSERT_EQ(expected.size(), maintenance::allUpgradeSteps().size());
     for (const auto& [step, tables] : expected) {
         QStringList actual;
         for (const OldTable& old : upgradetest::oldTablesFor(step)) {
             const char* where = old.target == Target::Company ? "company:"
-                                : old.target == Target::DataRoot ? "root:"
-                                                                  : "template:";
+                : old.target == Target::DataRoot              ? "root:"
+                                                              : "template:";
             actual << QString::fromLatin1(where) + old.table;
         }
         EXPECT_EQ(actual, tables) << maintenance::upgradeStepName(step).toStdString();
@@ -207,9 +208,10 @@ TEST(UpgradeSteps, AddColumnsInStatementOrderAtTheEnd)
     QStringList last;
     for (std::size_t i = columns.size() - 10; i < columns.size(); ++i)
         last << columns[i].name;
-    EXPECT_EQ(last, (QStringList{"FASON_URETIM", "MALIYETE_ISCILIK_DAHIL", "FASONCU_HESAP_DVZ", "KPB_ISCILIK_FIYAT",
-                                 "DVZ_ISCILIK_FIYAT", "KPB_ISCILIK_TUTAR", "DVZ_ISCILIK_TUTAR", "FASONCU_AUTO_NO",
-                                 "FASONCU_TIC_UNVAN", "FASONCU_CARI_GRUBU"}));
+    EXPECT_EQ(last,
+              (QStringList{"FASON_URETIM", "MALIYETE_ISCILIK_DAHIL", "FASONCU_HESAP_DVZ", "KPB_ISCILIK_FIYAT",
+                           "DVZ_ISCILIK_FIYAT", "KPB_ISCILIK_TUTAR", "DVZ_ISCILIK_TUTAR", "FASONCU_AUTO_NO",
+                           "FASONCU_TIC_UNVAN", "FASONCU_CARI_GRUBU"}));
 
     using namespace maintenance::upgrade;
     const std::vector<std::tuple<const ColumnSet*, std::size_t, const char*, const char*>> sets{
@@ -252,8 +254,8 @@ TEST(UpgradeSteps, CatalogueHoldsTheColumnsTheStatementsAdd)
                     continue;
                 }
                 const bool sameKind = current->type == column.type
-                                      || (column.type == db::FieldType::Number
-                                          && (current->type == db::FieldType::Money || current->type == db::FieldType::Bcd));
+                    || (column.type == db::FieldType::Number
+                        && (current->type == db::FieldType::Money || current->type == db::FieldType::Bcd));
                 if (!sameKind || current->size != column.size)
                     differing << name;
             }
@@ -279,12 +281,12 @@ TEST(UpgradeSteps, AFailingStepLeavesTheFolderAsItWas)
                  db::Error);
     EXPECT_EQ(upgradetest::describeColumns(company.columns(QStringLiteral("cari"))), cariBefore);
     EXPECT_EQ(upgradetest::describeColumns(company.columns(QStringLiteral("fatura"))), faturaBefore);
-    EXPECT_EQ(valueOf(company, QStringLiteral("fatura"), QStringLiteral("MEMO2")).toString(), QStringLiteral("eski not"));
+    EXPECT_EQ(valueOf(company, QStringLiteral("fatura"), QStringLiteral("MEMO2")).toString(),
+              QStringLiteral("eski not"));
 
     // Once the buffer is there, the same step runs to its end.
     folders.create(upgradetest::oldTablesFor(UpgradeStep::EIslemCalIsyeri1_309).back());
-    ASSERT_NO_THROW(
-        maintenance::runUpgradeStep(UpgradeStep::EIslemCalIsyeri1_309, folders.folders(), quietOptions()));
+    ASSERT_NO_THROW(maintenance::runUpgradeStep(UpgradeStep::EIslemCalIsyeri1_309, folders.folders(), quietOptions()));
     for (const OldTable& old : upgradetest::oldTablesFor(UpgradeStep::EIslemCalIsyeri1_309))
         expectCurrent(folders, old);
 }
@@ -295,7 +297,7 @@ TEST(UpgradeSteps, CompanyRecordColumnsStayWhenTheCompanyPartFails)
 {
     OldFolders folders;
     const auto old = upgradetest::oldTablesFor(UpgradeStep::EIslemler1_309);
-    folders.create(old.front());  // isyeri in the data root; no company tables
+    folders.create(old.front()); // isyeri in the data root; no company tables
     EXPECT_THROW(maintenance::runUpgradeStep(UpgradeStep::EIslemler1_309, folders.folders(), quietOptions()),
                  db::Error);
     const auto columns = folders.database(upgradetest::Target::DataRoot).columns(QStringLiteral("isyeri"));
@@ -306,8 +308,8 @@ TEST(UpgradeSteps, CompanyRecordColumnsStayWhenTheCompanyPartFails)
 // While the buffer tables have just come from the template, the steps leave them alone.
 TEST(UpgradeSteps, LeaveRenewedBufferTablesAlone)
 {
-    for (UpgradeStep step : {UpgradeStep::EIslemCalIsyeri1_309, UpgradeStep::HesapAlaniniGuncelle,
-                             UpgradeStep::HesapPrmAlanlariniEkle}) {
+    for (UpgradeStep step :
+         {UpgradeStep::EIslemCalIsyeri1_309, UpgradeStep::HesapAlaniniGuncelle, UpgradeStep::HesapPrmAlanlariniEkle}) {
         SCOPED_TRACE(maintenance::upgradeStepName(step).toStdString());
         OldFolders folders;
         const auto old = upgradetest::oldTablesFor(step);
@@ -342,13 +344,13 @@ TEST(UpgradeSteps, CloseAndReopenEveryTableWhereTheyMust)
         bool closes, reopens;
         QString views = {};
     };
-    for (const Case& c : {Case{UpgradeStep::CHrkt305, false, false, "c_hrkt c_hrkt_2 c_hrkt_3 c_hrkt_4"},
-                          Case{UpgradeStep::Uretim309_3, false, false, "uretim u_hrkt u_tmp uh_tmp fatura"},
-                          Case{UpgradeStep::UrPlan305, false, false, "ur_plan ur_plan_mirror"},
-                          Case{UpgradeStep::HesapAlaniniGuncelle, true, false},
-                          Case{UpgradeStep::HesapPrmAlanlariniEkle, true, false}, Case{UpgradeStep::NameIndexes, true, true},
-                          Case{UpgradeStep::StokCinsi80, true, true}, Case{UpgradeStep::TicUnv100, true, true},
-                          Case{UpgradeStep::StockIndexes, true, true}}) {
+    for (const Case& c :
+         {Case{UpgradeStep::CHrkt305, false, false, "c_hrkt c_hrkt_2 c_hrkt_3 c_hrkt_4"},
+          Case{UpgradeStep::Uretim309_3, false, false, "uretim u_hrkt u_tmp uh_tmp fatura"},
+          Case{UpgradeStep::UrPlan305, false, false, "ur_plan ur_plan_mirror"},
+          Case{UpgradeStep::HesapAlaniniGuncelle, true, false}, Case{UpgradeStep::HesapPrmAlanlariniEkle, true, false},
+          Case{UpgradeStep::NameIndexes, true, true}, Case{UpgradeStep::StokCinsi80, true, true},
+          Case{UpgradeStep::TicUnv100, true, true}, Case{UpgradeStep::StockIndexes, true, true}}) {
         SCOPED_TRACE(maintenance::upgradeStepName(c.step).toStdString());
         OldFolders folders;
         for (const OldTable& table : upgradetest::oldTablesFor(c.step))
@@ -384,7 +386,8 @@ TEST(UpgradeSteps, NameIndexStepWarnsFirst)
                                                  "KESİNLİKLE MÜDAHALE ETMEYİNİZ."),
                           .icon = ui::Icon::Warning});
     maintenance::runUpgradeStep(UpgradeStep::NameIndexes, folders.folders(), quietOptions());
-    db::Table groups(folders.database(upgradetest::Target::Company), QStringLiteral("s_grup"), QStringLiteral("s_grup"));
+    db::Table groups(folders.database(upgradetest::Target::Company), QStringLiteral("s_grup"),
+                     QStringLiteral("s_grup"));
     groups.setIndexName(QStringLiteral("i_sgrup_adi"));
     EXPECT_NO_THROW(groups.open());
 }

@@ -162,7 +162,7 @@ TEST_F(AppStateTest, DeclaredFlagsReadTheirOwnStateAcrossStatesAndClears)
     auto again = std::make_unique<platform::AppState>();
     again->setFlag(deneme_hucreli, true);
     again.reset();
-    again = std::make_unique<platform::AppState>();  // the allocator usually gives the same place
+    again = std::make_unique<platform::AppState>(); // the allocator usually gives the same place
     EXPECT_FALSE(again->flag(deneme_hucreli));
 
     state.setFlag(deneme_hucreli, true);

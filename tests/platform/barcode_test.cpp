@@ -25,7 +25,7 @@ TEST(Barcode, ValidityPerSymbology)
         {"EAN 13", "8690123456780", false},
         {"EAN 13", "4006381333931", true},
         {"EAN 13", "4006381333932", false},
-        {"EAN 13", "86901234567", false},   // too short, not an EAN 8 in disguise
+        {"EAN 13", "86901234567", false}, // too short, not an EAN 8 in disguise
         {"EAN 13", "1234567", false},
         {"EAN 13", "86901234567A", false},
         {"EAN 13", "", false},
@@ -71,8 +71,8 @@ TEST(Barcode, ValidityPerSymbology)
         // EAN 128: GS1 element strings with their application identifiers
         {"EAN 128", "(01)08690123456789(10)ABC", true},
         {"EAN 128", "[01]08690123456789", true},
-        {"EAN 128", "(01)08690123456788", false},   // wrong GTIN check digit
-        {"EAN 128", "0108690123456789", false},     // no AI brackets
+        {"EAN 128", "(01)08690123456788", false}, // wrong GTIN check digit
+        {"EAN 128", "0108690123456789", false},   // no AI brackets
         // an unknown name encodes nothing
         {"QR", "123", false},
         {"code 128", "123", false},
@@ -165,12 +165,9 @@ TEST(Barcode, DrawnSymbolsDecodeBackToTheirNumbers)
               QStringLiteral("8690123456789"));
     EXPECT_EQ(decodeWithZbar(QStringLiteral("Code 128"), QStringLiteral("KALV-2026/12"), 0),
               QStringLiteral("KALV-2026/12"));
-    EXPECT_EQ(decodeWithZbar(QStringLiteral("Code 128"), QStringLiteral("TURNED-90"), 90),
-              QStringLiteral("TURNED-90"));
-    EXPECT_EQ(decodeWithZbar(QStringLiteral("Code 39"), QStringLiteral("ABC-123"), 180),
-              QStringLiteral("ABC-123"));
-    EXPECT_EQ(decodeWithZbar(QStringLiteral("EAN 8"), QStringLiteral("9638507"), 270),
-              QStringLiteral("96385074"));
+    EXPECT_EQ(decodeWithZbar(QStringLiteral("Code 128"), QStringLiteral("TURNED-90"), 90), QStringLiteral("TURNED-90"));
+    EXPECT_EQ(decodeWithZbar(QStringLiteral("Code 39"), QStringLiteral("ABC-123"), 180), QStringLiteral("ABC-123"));
+    EXPECT_EQ(decodeWithZbar(QStringLiteral("EAN 8"), QStringLiteral("9638507"), 270), QStringLiteral("96385074"));
     EXPECT_EQ(decodeWithZbar(QStringLiteral("Interleaved 2 of 5"), QStringLiteral("123456"), 0),
               QStringLiteral("123456"));
 }

@@ -18,9 +18,9 @@ TEST(Colors, WindowsColourNumbersTurnIntoRgb)
         {16772332, QColor(236, 236, 255)}, // alternating row colour of a statement
         {0, QColor(0, 0, 0)},
         {0xFFFFFF, QColor(255, 255, 255)},
-        {-16777201, QColor(240, 240, 240)}, // button face
-        {-16777208, QColor(0, 0, 0)},       // window text
-        {-16777211, QColor(255, 255, 255)}, // window
+        {-16777201, QColor(240, 240, 240)},  // button face
+        {-16777208, QColor(0, 0, 0)},        // window text
+        {-16777211, QColor(255, 255, 255)},  // window
         {0xFF00000F, QColor(240, 240, 240)}, // the same bits read unsigned
     };
     for (const Case& c : cases)

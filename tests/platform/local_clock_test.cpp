@@ -17,7 +17,8 @@ TEST(LocalClock, AgreesWithTheSystemsLocalTime)
         EXPECT_LE(before.secsTo(read), 1);
         EXPECT_GE(read.secsTo(after), -1);
         EXPECT_TRUE(before <= read.addMSecs(1) && read <= after.addMSecs(1))
-            << before.toString(Qt::ISODateWithMs).toStdString() << " " << read.toString(Qt::ISODateWithMs).toStdString();
+            << before.toString(Qt::ISODateWithMs).toStdString() << " "
+            << read.toString(Qt::ISODateWithMs).toStdString();
     }
 }
 

@@ -23,7 +23,7 @@ TEST(NumberFormat, ProgramFormatToXlsxCode)
         {"0.00", "#,##0.00"},
         {"0,0000", "#,##0.0000"},
         {"0,", "#,##0"},
-        {"dd.mm.yyyy", "dd.mm.yyyy"},  // already a code
+        {"dd.mm.yyyy", "dd.mm.yyyy"}, // already a code
         {"0,0a", "0,0a"},
     };
     for (const auto& [program, code] : cases)

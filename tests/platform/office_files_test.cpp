@@ -54,12 +54,12 @@ TEST(OfficeFiles, XlsxAndXlsReadCellForCellAsTheSuiteShowsThem)
         int sheet;
         const char* csv;
     };
-    const std::vector<Case> sheets{{0, "libreoffice-1.csv"}, {1, "libreoffice-2.csv"}, {2, "libreoffice-3.csv"},
-                                   {4, "libreoffice-5.csv"}};
+    const std::vector<Case> sheets{
+        {0, "libreoffice-1.csv"}, {1, "libreoffice-2.csv"}, {2, "libreoffice-3.csv"}, {4, "libreoffice-5.csv"}};
     for (const QString& file : {QStringLiteral("libreoffice.xlsx"), QStringLiteral("libreoffice.xls")})
         for (const Case& c : sheets) {
             if (file.endsWith(u".xls") && c.sheet == 4)
-                continue;  // the .xls holds no text results of formulas (below)
+                continue; // the .xls holds no text results of formulas (below)
             SCOPED_TRACE(file.toStdString() + " sheet " + std::to_string(c.sheet));
             const SpreadsheetTable shown = readSpreadsheet(fixture(QString::fromLatin1(c.csv)));
             const SpreadsheetTable read = sheetOf(file, c.sheet);
@@ -128,7 +128,8 @@ TEST(OfficeFiles, ADateTheFormatCannotHoldRefusesItsRowNamingTheCell)
     for (const QString& file : {QStringLiteral("libreoffice.xlsx"), QStringLiteral("libreoffice.xls")}) {
         const SpreadsheetTable t = sheetOf(file, 3);
         const QString message = t.rowRefusal(1);
-        EXPECT_TRUE(message.contains(QStringLiteral("B1 hücresindeki tarih"))) << file.toStdString() << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("B1 hücresindeki tarih")))
+            << file.toStdString() << message.toStdString();
         EXPECT_TRUE(message.contains(QStringLiteral("01.01.1900"))) << message.toStdString();
         EXPECT_EQ(t.cell(1, 2).type, CellType::Refused);
         EXPECT_TRUE(t.text(1, 2).isEmpty());
@@ -173,11 +174,11 @@ TEST(OfficeFiles, XlsFormulaResultsReadAsTheSuiteShowsThem)
         CellType type;
     };
     const std::vector<Case> cases{
-        {2, 1, CellType::Text},    {2, 2, CellType::Text},   {2, 3, CellType::Boolean}, {2, 4, CellType::Error},
-        {2, 5, CellType::Empty},   {2, 6, CellType::Text},   {2, 7, CellType::Number},  {2, 8, CellType::Number},
-        {4, 1, CellType::Text},    {4, 3, CellType::Boolean}, {4, 4, CellType::Number}, {4, 5, CellType::Number},
-        {5, 2, CellType::Text},    {6, 1, CellType::Text},   {6, 2, CellType::Text},    {6, 3, CellType::Number},
-        {7, 2, CellType::Text},    {9, 2, CellType::Text},
+        {2, 1, CellType::Text},  {2, 2, CellType::Text},    {2, 3, CellType::Boolean}, {2, 4, CellType::Error},
+        {2, 5, CellType::Empty}, {2, 6, CellType::Text},    {2, 7, CellType::Number},  {2, 8, CellType::Number},
+        {4, 1, CellType::Text},  {4, 3, CellType::Boolean}, {4, 4, CellType::Number},  {4, 5, CellType::Number},
+        {5, 2, CellType::Text},  {6, 1, CellType::Text},    {6, 2, CellType::Text},    {6, 3, CellType::Number},
+        {7, 2, CellType::Text},  {9, 2, CellType::Text},
     };
     for (const Case& c : cases)
         EXPECT_EQ(int(read.cell(c.row, c.column).type), int(c.type)) << "row " << c.row << " column " << c.column;

@@ -11,7 +11,7 @@ TEST(PasswordHash, RoundTripWithSaltAndLongPasswords)
     EXPECT_TRUE(platform::verifyPassword(stored, longPassword));
     EXPECT_FALSE(platform::verifyPassword(stored, longPassword.left(10)));
     EXPECT_FALSE(platform::verifyPassword(stored, QString()));
-    EXPECT_NE(platform::hashPassword(longPassword), stored);  // a new salt every time
+    EXPECT_NE(platform::hashPassword(longPassword), stored); // a new salt every time
 }
 
 TEST(PasswordHash, ClearTextIsNeverTakenForAHash)
@@ -70,7 +70,8 @@ TEST(PasswordHash, CheckAgainstTheStoredText)
         {"hash, right password", hashed, QStringLiteral("gizli"), PasswordCheck::Accepted},
         {"hash, wrong password", hashed, QStringLiteral("Gizli"), PasswordCheck::Refused},
         {"hash, the hash typed", hashed, hashed, PasswordCheck::Refused},
-        {"clear text, right password", QStringLiteral("gizli"), QStringLiteral("gizli"), PasswordCheck::AcceptedClearText},
+        {"clear text, right password", QStringLiteral("gizli"), QStringLiteral("gizli"),
+         PasswordCheck::AcceptedClearText},
         {"clear text, wrong password", QStringLiteral("gizli"), QStringLiteral("gizl"), PasswordCheck::Refused},
         {"clear text, nothing typed", QStringLiteral("gizli"), QString(), PasswordCheck::Refused},
     };

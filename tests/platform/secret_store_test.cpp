@@ -13,7 +13,7 @@ namespace {
 
 mode_t modeOf(const QString& path)
 {
-    struct stat info {};
+    struct stat info { };
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return 0;
     return info.st_mode & 0777;
@@ -35,7 +35,7 @@ TEST(FileSecretStore, WriteReadOverwriteAndRemove)
     platform::FileSecretStore store(QDir(tmp.path()).filePath(QStringLiteral("secrets.json")));
 
     EXPECT_EQ(store.read(kService, QStringLiteral("parola")).status, platform::SecretStatus::NotFound);
-    EXPECT_TRUE(store.remove(kService, QStringLiteral("parola")));  // nothing there: still success
+    EXPECT_TRUE(store.remove(kService, QStringLiteral("parola"))); // nothing there: still success
 
     const QString secret = QStringLiteral("Şifre-ğüİı 123 \"'{}\\");
     ASSERT_TRUE(store.write(kService, QStringLiteral("parola"), secret));
@@ -73,7 +73,7 @@ TEST(FileSecretStore, FileIsUserOnlyAndHoldsNoSecretInClear)
     const QString secret = QStringLiteral("GizliParolaİş42");
     ASSERT_TRUE(store.write(kService, QStringLiteral("parola"), secret));
     EXPECT_EQ(modeOf(store.filePath()), mode_t(0600));
-    EXPECT_EQ(modeOf(folder), mode_t(0700));  // a folder the store had to create
+    EXPECT_EQ(modeOf(folder), mode_t(0700)); // a folder the store had to create
 
     const QByteArray bytes = contentsOf(store.filePath());
     ASSERT_FALSE(bytes.isEmpty());

@@ -9,9 +9,8 @@ using platform::Range;
 TEST(SheetAddress, ColumnLettersToNumbers)
 {
     const std::pair<const char*, int> cases[] = {
-        {"A", 1}, {"Z", 26}, {"AA", 27}, {"AZ", 52}, {"BA", 53}, {"CG", 85}, {"CH", 86},
-        {"XFD", 16384}, {"XFE", 0}, {"ZZZ", 0}, {"", 0}, {"a", 0}, {"cg", 0}, {"A1", 0},
-        {" A", 0}, {"Ç", 0}, {"AAAA", 0},
+        {"A", 1},   {"Z", 26}, {"AA", 27}, {"AZ", 52}, {"BA", 53}, {"CG", 85}, {"CH", 86}, {"XFD", 16384}, {"XFE", 0},
+        {"ZZZ", 0}, {"", 0},   {"a", 0},   {"cg", 0},  {"A1", 0},  {" A", 0},  {"Ç", 0},   {"AAAA", 0},
     };
     for (const auto& [letters, number] : cases)
         EXPECT_EQ(columnNumber(QString::fromUtf8(letters)), number) << letters;

@@ -22,7 +22,7 @@ TEST(Sheet, ValuesBeyondTheSheetLimitsAreRefused)
 
 TEST(Sheet, LongListsAreRefusedWithAMessageBeforeFilling)
 {
-    EXPECT_NO_THROW(platform::checkRowsFit(4, 1048573));  // rows 4 .. 1,048,576
+    EXPECT_NO_THROW(platform::checkRowsFit(4, 1048573)); // rows 4 .. 1,048,576
     try {
         platform::checkRowsFit(4, 1048574);
         FAIL() << "one row too many";
@@ -68,7 +68,7 @@ TEST(Sheet, AutofitLooksOnlyInsideItsRangeAndSkipsMergedCells)
     sheet.setText(4, 1, QStringLiteral("STK-000001"));
     sheet.setNumber(4, 2, 1234567.5);
     sheet.setStyle(4, 2, CellStyle{.numberFormat = QStringLiteral("#,##0.00")});
-    sheet.setText(101, 1, QString(80, u'x'));  // below the range
+    sheet.setText(101, 1, QString(80, u'x')); // below the range
     sheet.setText(3, 3, QStringLiteral("Kodu"));
     sheet.setStyle(3, 3, CellStyle{.bold = true});
 

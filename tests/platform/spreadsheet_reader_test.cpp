@@ -231,13 +231,13 @@ TEST(CsvReader, TheSeparatorThatSplitsEveryLineAlike)
         const char* text;
     };
     const Case cases[] = {
-        {"1,5;2,5", 1, 2, "2,5"},                           // decimal commas between semicolons
-        {"Kod,Ad\n1,a;b\n2,c", 2, 2, "a;b"},               // a semicolon inside a comma file's text
+        {"1,5;2,5", 1, 2, "2,5"},            // decimal commas between semicolons
+        {"Kod,Ad\n1,a;b\n2,c", 2, 2, "a;b"}, // a semicolon inside a comma file's text
         {"a,b,c\n1,2,3", 2, 3, "3"},
         {"a;b\n1,2;3,4\n", 2, 2, "3,4"},
         {"yalnız bir sütun\nikinci", 2, 1, "ikinci"},
-        {"\"x;y\",z\n\"p;q\",r", 2, 2, "r"},              // quoted separators do not count
-        {"a;b;c\n1;2", 2, 2, "2"},                          // short lines: still the one that splits
+        {"\"x;y\",z\n\"p;q\",r", 2, 2, "r"}, // quoted separators do not count
+        {"a;b;c\n1;2", 2, 2, "2"},           // short lines: still the one that splits
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -253,8 +253,7 @@ TEST(SpreadsheetCell, ConversionsForImports)
     EXPECT_DOUBLE_EQ(*text.number(), 12.5);
     EXPECT_FALSE(text.number(u'.').has_value()) << "read with the separator given";
     EXPECT_DOUBLE_EQ(*SpreadsheetCell({CellType::Text, QStringLiteral("12.5")}).number(u'.'), 12.5);
-    EXPECT_FALSE(SpreadsheetCell({CellType::Text, QStringLiteral("1.250,50")}).number().has_value())
-        << "no grouping";
+    EXPECT_FALSE(SpreadsheetCell({CellType::Text, QStringLiteral("1.250,50")}).number().has_value()) << "no grouping";
     EXPECT_FALSE(SpreadsheetCell({CellType::Text, QStringLiteral("12.5")}).number().has_value());
     EXPECT_FALSE(SpreadsheetCell({CellType::Text, QStringLiteral("abc")}).number().has_value());
     EXPECT_FALSE(SpreadsheetCell{}.number().has_value());
@@ -434,9 +433,11 @@ book(sys.argv[2], '<row r="1"><c r="A1" t="s"><v>0</v></c></row><row r="2"><c r=
            {shared, inlined});
     ASSERT_LT(QFileInfo(shared).size(), 1024 * 1024);
 
-    EXPECT_TRUE(messageOf(shared).contains(QStringLiteral("bir hücrenin metni çok uzun (bir hücre en çok 32.767 karakter tutar)")))
+    EXPECT_TRUE(messageOf(shared).contains(
+        QStringLiteral("bir hücrenin metni çok uzun (bir hücre en çok 32.767 karakter tutar)")))
         << messageOf(shared).toStdString();
-    EXPECT_TRUE(messageOf(inlined).contains(QStringLiteral("C2 hücresinin metni çok uzun"))) << messageOf(inlined).toStdString();
+    EXPECT_TRUE(messageOf(inlined).contains(QStringLiteral("C2 hücresinin metni çok uzun")))
+        << messageOf(inlined).toStdString();
 
     // A text at the limit reads; one character more does not (the limit is the decoded text's).
     SpreadsheetReadOptions small;
@@ -445,7 +446,8 @@ book(sys.argv[2], '<row r="1"><c r="A1" t="s"><v>0</v></c></row><row r="2"><c r=
     writeBytes(exact, "ab;x\nçşğüö;x\n");
     EXPECT_EQ(readSpreadsheet(exact, small).text(2, 1), QStringLiteral("çşğüö"));
     writeBytes(exact, "ab;x\nçşğüöı;x\n");
-    EXPECT_TRUE(messageOf(exact, small).contains(QStringLiteral("A2 hücresinin metni çok uzun"))) << messageOf(exact, small).toStdString();
+    EXPECT_TRUE(messageOf(exact, small).contains(QStringLiteral("A2 hücresinin metni çok uzun")))
+        << messageOf(exact, small).toStdString();
 }
 
 TEST(SpreadsheetReader, ADateBefore1900RefusesItsRowAndTheOtherRowsRead)
@@ -501,7 +503,11 @@ TEST(CsvReader, ValidUtf8IsReadAsUtf8WhereverItsLettersStand)
     };
     const Case cases[] = {
         {"utf-8", QStringLiteral("Şeker;Çay").toUtf8(), QStringLiteral("Şeker")},
-        {"windows-1254", QByteArray("\xde" "eker;\xc7" "ay"), QStringLiteral("Şeker")},
+        {"windows-1254",
+         QByteArray("\xde"
+                    "eker;\xc7"
+                    "ay"),
+         QStringLiteral("Şeker")},
         {"windows-1254, one letter a field", QByteArray("\xfc;\xe7"), QStringLiteral("ü")},
     };
     for (const Case& c : cases) {

@@ -79,15 +79,19 @@ Sheet exportLayout()
         sheet.setStyle(r, 2, text);
         sheet.setNumber(r, 3, row.price);
         sheet.setStyle(r, 3, number);
-        sheet.setText(r, 4, QString::fromUtf8(row.vat));  // a Boolean as its display text
+        sheet.setText(r, 4, QString::fromUtf8(row.vat)); // a Boolean as its display text
         sheet.setStyle(r, 4, text);
         ++r;
     }
     const QColor subtotal36 = *colors::excelPaletteColor(36);
-    ++r;  // one blank row
+    ++r; // one blank row
     sheet.setText(r, 1, QStringLiteral("Hesap"));
-    sheet.setStyle(r, 1, CellStyle{.bold = true, .fontColor = title, .fill = subtotal36, .border = true,
-                                   .vertical = VerticalAlignment::Center});
+    sheet.setStyle(r, 1,
+                   CellStyle{.bold = true,
+                             .fontColor = title,
+                             .fill = subtotal36,
+                             .border = true,
+                             .vertical = VerticalAlignment::Center});
     sheet.setRowHeight(r, 28.571428571428573);
     ++r;
     sheet.setText(r, 1, QStringLiteral("TL"));
@@ -178,8 +182,9 @@ TEST(XlsxRoundTrip, AnIndependentReaderSeesValuesMergesFormatsAndColours)
     EXPECT_EQ(header[QStringLiteral("value")].toString(), QStringLiteral("Fiyat"));
     EXPECT_TRUE(header[QStringLiteral("bold")].toBool());
     EXPECT_EQ(header[QStringLiteral("fill")].toString(), QStringLiteral("CCFFFF"));
-    EXPECT_EQ(header[QStringLiteral("border")].toArray(),
-              (QJsonArray{QStringLiteral("thin"), QStringLiteral("thin"), QStringLiteral("thin"), QStringLiteral("thin")}));
+    EXPECT_EQ(
+        header[QStringLiteral("border")].toArray(),
+        (QJsonArray{QStringLiteral("thin"), QStringLiteral("thin"), QStringLiteral("thin"), QStringLiteral("thin")}));
     EXPECT_EQ(header[QStringLiteral("h")].toString(), QStringLiteral("right"));
     EXPECT_TRUE(cell("E3").isEmpty()) << "only the header columns are filled";
 

@@ -26,7 +26,8 @@ TEST(XmlDocument, KeepsAttributeOrderAndReusesDeclaredPrefixes)
     // Declared nowhere: the element declares its namespace as its own default.
     x::appendElement(line, QStringLiteral("urn:none"), QStringLiteral("Free"));
     // The default namespace of an element counts as a declaration (no prefix).
-    x::appendElement(x::childAt(doc.document_element(), 1), QStringLiteral("urn:b"), QStringLiteral("Name"), QStringLiteral("Ç"));
+    x::appendElement(x::childAt(doc.document_element(), 1), QStringLiteral("urn:b"), QStringLiteral("Name"),
+                     QStringLiteral("Ç"));
 
     const QString text = QString::fromUtf8(x::toBytes(doc));
     EXPECT_TRUE(text.contains(QStringLiteral(R"(<cac:Line z="1" a="changed" m="3" b="new">)"))) << text.toStdString();
@@ -70,7 +71,7 @@ TEST(XmlDocument, RefusesPositionsAndFilesItLacks)
     pugi::xml_document doc;
     x::loadBytes(doc, "<r>\n  <a x=\"1\"/>\n  <!-- not counted -->\n  <b/>\n</r>");
     const pugi::xml_node r = doc.document_element();
-    EXPECT_EQ(x::childCount(r), 2);  // whitespace and comments are not children
+    EXPECT_EQ(x::childCount(r), 2); // whitespace and comments are not children
     EXPECT_EQ(x::name(x::childAt(r, 1)), QStringLiteral("b"));
     EXPECT_THROW(x::childAt(r, 2), x::XmlError);
     EXPECT_THROW(x::childAt(r, -1), x::XmlError);

@@ -77,7 +77,7 @@ TEST(XmlScanner, APieceBeyondItsLimitStopsTheScanBeforeItIsGathered)
             for (long long i = 0; i < size; ++i)
                 data[i] = given + std::size_t(i) < head.size() ? head[given + std::size_t(i)] : 'x';
             given += std::size_t(size);
-            return size;  // never ends
+            return size; // never ends
         });
         xml.setMaxPieceBytes(100000);
         XmlScanner::Token token = xml.next();

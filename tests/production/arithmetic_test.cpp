@@ -68,12 +68,18 @@ TEST(ProductionArithmetic, TheTotalsOfAProduction)
         {"Fire Hariç: over the whole quantity",
          {row(160, 0)},
          {.produced = 10, .waste = 2, .wasteExcluded = true},
-         0, 160, 16, 0},
+         0,
+         160,
+         16,
+         0},
         {"labour not in the cost", {row(100, 0)}, {.produced = 10, .ownLabourPrice = 5}, 0, 100, 10, 50},
         {"labour in the cost",
          {row(100, 0)},
          {.produced = 10, .labourInCost = true, .ownLabourPrice = 5},
-         0, 150, 15, 50},
+         0,
+         150,
+         15,
+         50},
         {"produced 0", {row(100, 0)}, {.produced = 0}, 0, 100, 0, 0},
         {"all of it waste", {row(100, 0)}, {.produced = 4, .waste = 4}, 0, 100, 0, 0},
         {"no rows", {}, {.produced = 3}, 0, 0, 0, 0},
@@ -116,10 +122,8 @@ TEST(ProductionArithmetic, RatesAreHeldEqualToTheRateTheDocumentsUse)
         bool reprices;
     };
     const std::vector<Case> cases = {
-        {"ALIS", true, {29, 30}, {29, 29}, true},
-        {"ALIS", false, {29, 30}, {29, 29}, false},
-        {"SATIS", true, {29, 30}, {30, 30}, false},
-        {"SATIS", false, {29, 30}, {30, 30}, true},
+        {"ALIS", true, {29, 30}, {29, 29}, true},   {"ALIS", false, {29, 30}, {29, 29}, false},
+        {"SATIS", true, {29, 30}, {30, 30}, false}, {"SATIS", false, {29, 30}, {30, 30}, true},
         {"", true, {29, 30}, {29, 30}, false},
     };
     for (const Case& c : cases) {
@@ -159,10 +163,10 @@ TEST(ProductionArithmetic, StateWords)
         const char* key;
     };
     const std::vector<Case> cases = {
-        {"sipariş", "Sipariş", "4"},   {"SİPARİŞ", "Tamamlandı", "66"}, {"iptal", "Tamamlandı", "66"},
-        {"İptal", "İptal", "6"},       {"kapalı", "Kapalı", "2"},       {"teklif", "Teklif", "3"},
-        {"İade", "Tamamlandı", "66"},  {"xyz", "Tamamlandı", "66"},     {"", "Tamamlandı", "66"},
-        {"açık", "Açık", "1"},         {"taksit", "Taksit", "5"},
+        {"sipariş", "Sipariş", "4"},  {"SİPARİŞ", "Tamamlandı", "66"}, {"iptal", "Tamamlandı", "66"},
+        {"İptal", "İptal", "6"},      {"kapalı", "Kapalı", "2"},       {"teklif", "Teklif", "3"},
+        {"İade", "Tamamlandı", "66"}, {"xyz", "Tamamlandı", "66"},     {"", "Tamamlandı", "66"},
+        {"açık", "Açık", "1"},        {"taksit", "Taksit", "5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -181,7 +185,7 @@ TEST(ProductionArithmetic, WhatEachStateWordPosts)
         bool stock, labour;
     };
     const std::vector<Case> cases = {
-        {"Tamamlandı", true, true}, {"Açık", true, true},   {"Kapalı", true, true},  {"Taksit", true, false},
+        {"Tamamlandı", true, true}, {"Açık", true, true},    {"Kapalı", true, true},    {"Taksit", true, false},
         {"İade", true, false},      {"İptal", false, false}, {"Sipariş", false, false}, {"Teklif", false, false},
         {"sipariş", false, false},  {"xyz", true, true},
     };

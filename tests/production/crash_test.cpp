@@ -148,9 +148,11 @@ protected:
             "(SELECT 1 FROM u_hrkt r WHERE r.AUTO_UHNO = m.FAT_HAREKETIYSE_AUTO_FHNO)",
             // a completed production has its product and every part's movement, an order none
             "SELECT COUNT(*) FROM uretim u WHERE u.HESAP = 'Tamamlandı' AND NOT EXISTS (SELECT 1 FROM s_hrkt m "
-            "WHERE m.ISLENDIGI_YER = 'U' AND m.FAT_HAREKETIYSE_AUTO_FHNO = u.AUTO_URNO AND COALESCE(m.LOGICAL5, 0) = 0)",
+            "WHERE m.ISLENDIGI_YER = 'U' AND m.FAT_HAREKETIYSE_AUTO_FHNO = u.AUTO_URNO AND COALESCE(m.LOGICAL5, 0) = "
+            "0)",
             "SELECT COUNT(*) FROM u_hrkt r JOIN uretim u ON u.AUTO_URNO = r.URNO WHERE u.HESAP = 'Tamamlandı' AND "
-            "NOT EXISTS (SELECT 1 FROM s_hrkt m WHERE m.ISLENDIGI_YER = 'Ü' AND m.FAT_HAREKETIYSE_AUTO_FHNO = r.AUTO_UHNO)",
+            "NOT EXISTS (SELECT 1 FROM s_hrkt m WHERE m.ISLENDIGI_YER = 'Ü' AND m.FAT_HAREKETIYSE_AUTO_FHNO = "
+            "r.AUTO_UHNO)",
             "SELECT COUNT(*) FROM s_hrkt m JOIN uretim u ON u.AUTO_URNO = m.FAT_HAREKETIYSE_AUTO_FHNO "
             "WHERE m.ISLENDIGI_YER = 'U' AND u.HESAP = 'Sipariş'",
             // the header's cost is the sum of its rows (VAT inside, labour not in the cost)
@@ -191,7 +193,7 @@ TEST_F(ProductionCrash, AKillWhileSavingLeavesEveryProductionWholeOrAbsent)
         }
         ASSERT_TRUE(out.contains("producing")) << out.toStdString() << child.readAllStandardError().toStdString();
         QThread::msleep(100 + random() % 600);
-        child.kill();  // SIGKILL: no destructor, no rollback of our own
+        child.kill(); // SIGKILL: no destructor, no rollback of our own
         ASSERT_TRUE(child.waitForFinished(10000));
         EXPECT_EQ(brokenProductions(), 0);
         EXPECT_EQ(disagreements(), 0);

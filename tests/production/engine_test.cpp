@@ -70,8 +70,11 @@ TEST_F(ProductionEngine, EachStateWordLeavesItsMovements)
         db::Query reset(database(), "UPDATE stok SET KPB_ALIS = 0");
         reset.exec();
         data().stok().refresh();
-        editProduction(urno, [&](db::Table& h, db::Table&) { h.fieldByName("HESAP").setAsString(QString::fromUtf8(c.typed)); });
-        EXPECT_EQ(count("SELECT COUNT(*) FROM uretim WHERE AUTO_URNO = ? AND HESAP = ?", {urno, QString::fromUtf8(c.stored)}), 1);
+        editProduction(
+            urno, [&](db::Table& h, db::Table&) { h.fieldByName("HESAP").setAsString(QString::fromUtf8(c.typed)); });
+        EXPECT_EQ(
+            count("SELECT COUNT(*) FROM uretim WHERE AUTO_URNO = ? AND HESAP = ?", {urno, QString::fromUtf8(c.stored)}),
+            1);
         EXPECT_EQ(productMovements(urno, false), c.product);
         EXPECT_EQ(productMovements(urno, true), c.waste);
         EXPECT_EQ(partMovements(urno), c.parts);
@@ -102,7 +105,7 @@ TEST_F(ProductionEngine, ACompletedProductionWritesProductWasteAndLabour)
                                          "AND LOGICAL5 = 1");
     EXPECT_DOUBLE_EQ(scalar("SELECT MIKTAR " + waste, {urno}), 2);
     EXPECT_EQ(count("SELECT COUNT(*) " + waste + " AND DEPONO = 'FR-Depo' AND OZELKODU = 'Fire'", {urno}), 1);
-    EXPECT_DOUBLE_EQ(scalar("SELECT KPB_FIYATI " + waste, {urno}), 0);  // "Fire Dahil"
+    EXPECT_DOUBLE_EQ(scalar("SELECT KPB_FIYATI " + waste, {urno}), 0); // "Fire Dahil"
     // The subcontractor is credited 10 × 5 for the labour.
     EXPECT_DOUBLE_EQ(scalar("SELECT KPB_TUTAR FROM c_hrkt WHERE FATURAYSA_AUTO_FATNO = ? AND ISLENDIGI_YER = 'U' "
                             "AND COALESCE(TUTAR_TUR, 0) = 0 AND ISL_TUR = 'Taahhüt'",
@@ -113,7 +116,8 @@ TEST_F(ProductionEngine, ACompletedProductionWritesProductWasteAndLabour)
                             "r.AUTO_UHNO WHERE m.ISLENDIGI_YER = 'Ü' AND r.STOKNO = ? AND m.TUTAR_TUR = 1",
                             {legs}),
                      25);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM u_hrkt WHERE URNO = ? AND CARI_ADI = 'Masa' AND HESAP_PRM = '66'", {urno}), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM u_hrkt WHERE URNO = ? AND CARI_ADI = 'Masa' AND HESAP_PRM = '66'", {urno}),
+              2);
     ASSERT_TRUE(data().uretim().locate("AUTO_URNO", {urno}));
     EXPECT_EQ(data().uretim().fieldByName("KPB_SIMGE").asString(), QStringLiteral("TL"));
     EXPECT_EQ(data().uretim().fieldByName("FASONCU_TIC_UNVAN").asString(), QStringLiteral("Atölye Usta - Atölye "));
@@ -157,8 +161,8 @@ TEST_F(ProductionEngine, ChangingProductSubcontractorAndPartStockLeavesNoOldMove
         data().u_tmp().fieldByName("UR_STOKFIRESI").setAsFloat(2);
         ASSERT_TRUE(production::fasoncuyu_uretime_ata(data(), otherWorkshop));
         rows.first();
-        ASSERT_TRUE(production::stogu_uretime_ekle(data(), screws, std::nullopt,
-                                                   rows.fieldByName("AUTO_URHTMPNO").asFloat()));
+        ASSERT_TRUE(
+            production::stogu_uretime_ekle(data(), screws, std::nullopt, rows.fieldByName("AUTO_URHTMPNO").asFloat()));
         rows.fieldByName("MIKTAR").setAsFloat(4);
         rows.fieldByName("KPB_FIYATI").setAsFloat(25);
         rows.post();
@@ -235,7 +239,7 @@ TEST_F(ProductionEngine, TypingInTheBuffersRecalculatesTheRowAndTheTotals)
     h.fieldByName("UR_STOKMIKTARI").setAsFloat(3);
     EXPECT_DOUBLE_EQ(h.fieldByName("UR_KPB_BIRIMMALIYET").asFloat(), 30);
     h.fieldByName("UR_STOKFIRESI").setAsFloat(3);
-    EXPECT_DOUBLE_EQ(h.fieldByName("UR_KPB_BIRIMMALIYET").asFloat(), 0);  // nothing left but waste
+    EXPECT_DOUBLE_EQ(h.fieldByName("UR_KPB_BIRIMMALIYET").asFloat(), 0); // nothing left but waste
     h.fieldByName("KDV_DHL_HRC").setAsString("hariç");
     EXPECT_EQ(h.fieldByName("KDV_DHL_HRC").asString(), QStringLiteral("Hariç"));
     EXPECT_NEAR(h.fieldByName("UR_KPB_GENELMALIYET").asFloat(), 90 * 1.18, 1e-9);
@@ -313,7 +317,8 @@ TEST_F(ProductionEngine, MoreWasteThanProductIsRefusedAtTheBufferPost)
     db::Table& h = data().u_tmp();
     h.fieldByName("UR_STOKMIKTARI").setAsFloat(2);
     h.fieldByName("UR_STOKFIRESI").setAsFloat(3);
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"), .text = production::wasteAboveProducedText()});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = QStringLiteral("Uyarı"), .text = production::wasteAboveProducedText()});
     EXPECT_THROW(h.post(), db::Abort);
     EXPECT_TRUE(production::productionInBuffers(data()));
     EXPECT_EQ(count("SELECT COUNT(*) FROM uretim"), 0);
@@ -375,7 +380,8 @@ TEST_F(ProductionEngine, TheProductionRightsAreEnforced)
         SCOPED_TRACE(c.right);
         const QString denied = QLatin1String(c.right);
         core::RightsScope rights([denied](const QString& r) { return !r.startsWith(denied); });
-        boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("YETKİNİZ YOK!"), .text = QString::fromUtf8(c.text)});
+        boxes->expectMessage(ui::Answer::Ok,
+                             {.title = QStringLiteral("YETKİNİZ YOK!"), .text = QString::fromUtf8(c.text)});
         EXPECT_THROW(c.operation(*this, urno), db::Abort);
         EXPECT_FALSE(production::productionInBuffers(data()));
     }

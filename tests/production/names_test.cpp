@@ -40,15 +40,16 @@ TEST_F(ProductionNames, AScrapDepotBeginsWithAScrapPrefix)
         bool accepted;
     };
     const std::vector<Case> cases = {
-        {"F-Depo", true},  {"FR-Yan", true}, {"FİRE Deposu", true}, {"FireDeposu", true}, {"fire1", true},
-        {"FIRE Deposu", false}, {"Fr-Depo", false}, {"Depo1", false}, {"FR", false},
+        {"F-Depo", true},       {"FR-Yan", true},   {"FİRE Deposu", true}, {"FireDeposu", true}, {"fire1", true},
+        {"FIRE Deposu", false}, {"Fr-Depo", false}, {"Depo1", false},      {"FR", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString name = QString::fromUtf8(c.name);
         const bool listed = name == QStringLiteral("FR-Yan");
         if (!c.accepted) {
-            boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"), .text = production::scrapDepotNameText()});
+            boxes->expectMessage(ui::Answer::Ok,
+                                 {.title = QStringLiteral("Uyarı"), .text = production::scrapDepotNameText()});
             EXPECT_THROW(depot.setAsString(name), db::Abort);
             EXPECT_TRUE(depot.asString().isEmpty());
             continue;
@@ -68,8 +69,9 @@ TEST_F(ProductionNames, AScrapDepotBeginsWithAScrapPrefix)
     // A part row's scrap-named depot is not looked up in the depot list.
     ASSERT_TRUE(production::stogu_uretime_ekle(data(), product));
     data().uh_tmp().fieldByName("DEPONO").setAsString(QStringLiteral("FR-Başka"));
-    boxes->expectMessage(ui::Answer::No, {.text = QStringLiteral("Bu Depo Adı, Depo Tablonuzda Mevcut Değil!\rŞimdi "
-                                                                  "Eklemek İster Misiniz?")});
+    boxes->expectMessage(ui::Answer::No,
+                         {.text = QStringLiteral("Bu Depo Adı, Depo Tablonuzda Mevcut Değil!\rŞimdi "
+                                                 "Eklemek İster Misiniz?")});
     data().uh_tmp().fieldByName("DEPONO").setAsString(QStringLiteral("Depo9"));
     EXPECT_EQ(data().uh_tmp().fieldByName("DEPONO").asString(), QStringLiteral("Depo9"));
     data().u_tmp().cancel();
@@ -123,9 +125,10 @@ TEST_F(ProductionNames, GroupsAndBillRowsAreDeletedOnlyAfterTheQuestion)
 
     // A group typed on the production that the list lacks is offered for it.
     openNew();
-    boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Soru"),
-                                           .text = QStringLiteral("Bu Üretim Grubu, Üretim Grup Kayıtlarınızda Mevcut "
-                                                                  "Değil!\rŞimdi Eklemek İster Misiniz?")});
+    boxes->expectMessage(ui::Answer::Yes,
+                         {.title = QStringLiteral("Soru"),
+                          .text = QStringLiteral("Bu Üretim Grubu, Üretim Grup Kayıtlarınızda Mevcut "
+                                                 "Değil!\rŞimdi Eklemek İster Misiniz?")});
     data().u_tmp().fieldByName("UR_GRUBU").setAsString(QStringLiteral("Mobilya"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM u_grup WHERE ADI = 'Mobilya'"), 1);
     data().u_tmp().cancel();

@@ -35,8 +35,9 @@ ProductionTest::ProductionTest() : previousRights_(stock::setRightCheck({}))
     c.post();
     testsupport::insertRate(database(), "USD", QDate(2026, 1, 1), QTime(0, 0), 29, 30);
     // The names the productions below use are in the name lists (no question to add them).
-    db::Query names(database(), "INSERT INTO c_grup (ALPHA3, LOGICAL5) VALUES ('Depo1', 0), ('Depo2', 0), "
-                                "('FR-Depo', 1), ('FR-Yan', 1)");
+    db::Query names(database(),
+                    "INSERT INTO c_grup (ALPHA3, LOGICAL5) VALUES ('Depo1', 0), ('Depo2', 0), "
+                    "('FR-Depo', 1), ('FR-Yan', 1)");
     names.exec();
     core::modul_tablolarini_ac(data(), QString::fromUtf8(core::kGroupProduction));
 }
@@ -55,8 +56,7 @@ void ProductionTest::setCompany(const char* field, const QVariant& value)
     settings.post();
 }
 
-void ProductionTest::addRate(const QString& symbol, const QDate& date, const QTime& time, double buying,
-                             double selling)
+void ProductionTest::addRate(const QString& symbol, const QDate& date, const QTime& time, double buying, double selling)
 {
     testsupport::insertRate(database(), symbol, date, time, buying, selling);
 }

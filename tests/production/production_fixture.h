@@ -27,7 +27,6 @@ protected:
     ~ProductionTest() override;
 
 public:
-
     core::TData& data() { return program.data(); }
     db::Database database() { return program.companyDatabase(); }
 
@@ -51,7 +50,7 @@ public:
     struct Part {
         double stokno = 0;
         double miktar = 1;
-        double price = 0;  // KPB_FIYATI
+        double price = 0; // KPB_FIYATI
         double kdv = 18;
         double isk = 0;
         stock::Variant variant = {QStringLiteral("Depo1")};
@@ -62,9 +61,9 @@ public:
         double waste = 0;
         QString hesap = QStringLiteral("Tamamlandı");
         double subcontractor = 0;
-        double labour = 0;        // KPB_ISCILIK_FIYAT
+        double labour = 0; // KPB_ISCILIK_FIYAT
         bool labourInCost = false;
-        bool wasteExcluded = false;  // LOGICAL10 "Fire Hariç"
+        bool wasteExcluded = false; // LOGICAL10 "Fire Hariç"
         QString kdvMode = QStringLiteral("Dahil");
         QString depot = QStringLiteral("Depo1");
         QString scrapDepot = QStringLiteral("FR-Depo");

@@ -41,15 +41,15 @@ protected:
 
     struct Record {
         QString hesap = QStringLiteral("Tamamlandı");
-        bool production = true;  // UR_TURU
+        bool production = true; // UR_TURU
         double stock = 0;
         QString orderNo = {};
-        double quantity = 0;     // UR_STOKMIKTARI
-        double waste = 0;        // UR_STOKFIRESI
+        double quantity = 0; // UR_STOKMIKTARI
+        double waste = 0;    // UR_STOKFIRESI
         QVariant subcontractor = {};
         double kpb = 0, kdv = 0, dvz = 0;
-        bool priced = false;     // DVZ_FYTLNDRMS
-        bool held = false;       // C_HESAP
+        bool priced = false; // DVZ_FYTLNDRMS
+        bool held = false;   // C_HESAP
         QString symbol = {};
         bool subcontracted = false;
         QString name = {};
@@ -62,9 +62,9 @@ protected:
                     "FASONCU_AUTO_NO, UR_KPB_GENELMALIYET, UR_KPB_KDVTUTAR, UR_DVZ_GENELMALIYET, DVZ_FYTLNDRMS, "
                     "C_HESAP, DVZ_SIMGE, FASON_URETIM, UR_STOKCINSI, UR_KODU) "
                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        for (const QVariant& v : QVariantList{r.hesap, r.production, r.stock, r.orderNo, r.quantity, r.waste,
-                                              r.subcontractor, r.kpb, r.kdv, r.dvz, r.priced, r.held, r.symbol,
-                                              r.subcontracted, r.name, r.name})
+        for (const QVariant& v :
+             QVariantList{r.hesap, r.production, r.stock, r.orderNo, r.quantity, r.waste, r.subcontractor, r.kpb, r.kdv,
+                          r.dvz, r.priced, r.held, r.symbol, r.subcontracted, r.name, r.name})
             q.addBindValue(v);
         q.exec();
         return scalar("SELECT MAX(AUTO_URNO) FROM uretim");
@@ -72,13 +72,13 @@ protected:
 
     struct PartRow {
         bool production = true;  // UR_TURU
-        double kpb = 0, dvz = 0;  // KPB_STR_TOP, DVZ_STR_TOP
+        double kpb = 0, dvz = 0; // KPB_STR_TOP, DVZ_STR_TOP
         double vat = 18;
         bool vatIncluded = false;
-        bool held = false;       // HESAP
+        bool held = false; // HESAP
         QString symbol = {};
-        bool order = false;      // LOGICAL5
-        bool ownPrice = true;    // ISLEM
+        bool order = false;   // LOGICAL5
+        bool ownPrice = true; // ISLEM
         double urno = 1;
     };
     double addPart(const PartRow& p)
@@ -124,13 +124,13 @@ TEST_F(ProductionReports, TheStateBoxStandsForTheFirstWordItEqualsInAToZCapitals
         const char* typed;
         const char* word;
     } cases[] = {
-        {"sipariş", "Sipariş"},       // the word goes in as the file spells it
-        {"SİPARİŞ", ""},              // İ is no capital of i here
+        {"sipariş", "Sipariş"}, // the word goes in as the file spells it
+        {"SİPARİŞ", ""},        // İ is no capital of i here
         {"açık", "Açık"},
         {"Tamamlandı", "Tamamlandı"},
-        {"TAMAMLANDI", ""},           // nor I of ı
+        {"TAMAMLANDI", ""}, // nor I of ı
         {"teklif", "Teklif"},
-        {"İade", ""},                 // the return word stands for nothing
+        {"İade", ""}, // the return word stands for nothing
         {"", ""},
         {"Sip", ""},
     };
@@ -145,9 +145,9 @@ TEST_F(ProductionReports, TheStateBoxStandsForTheFirstWordItEqualsInAToZCapitals
 TEST_F(ProductionReports, TheListSubtotalsPerCurrencyAndInTheOwnCurrency)
 {
     db::Table& list = data().uretim();
-    expectRows(production::productionListSubtotals(list, "TL", false), {{"TL"}});  // nothing listed: one zero row
+    expectRows(production::productionListSubtotals(list, "TL", false), {{"TL"}}); // nothing listed: one zero row
     addRecord({.kpb = 100, .kdv = 18});
-    addRecord({.production = false, .kpb = 50, .kdv = 9});  // a split
+    addRecord({.production = false, .kpb = 50, .kdv = 9}); // a split
     addRecord({.kpb = 300, .kdv = 45, .dvz = 10, .priced = true, .held = true, .symbol = "USD"});
     // Priced in dollars, held in the own currency: counted in the TL row with its own-currency cost.
     addRecord({.kpb = 600, .kdv = 90, .dvz = 20, .priced = true, .held = false, .symbol = "USD"});
@@ -184,11 +184,11 @@ TEST_F(ProductionReports, TheListCriteria)
 
     struct Case {
         const char* what;
-        const char* criterion;  // an edit or a combo by its name
+        const char* criterion; // an edit or a combo by its name
         const char* typed;
-        const char* shown;      // what the combo shows after the filter ("" for an edit)
+        const char* shown; // what the combo shows after the filter ("" for an edit)
         int rows;
-        bool hideOrders = true;   // "Siparişleri Gösterme"
+        bool hideOrders = true; // "Siparişleri Gösterme"
         bool hideQuotes = false;
     };
     const Case cases[] = {
@@ -272,7 +272,7 @@ TEST_F(ProductionReports, TheOpenButtonHandsOverAndThePickerRefusesASplit)
         const char* what;
         Tru_lst_F::Mode mode;
         double record;
-        int code;          // 0: refused, the list stays
+        int code; // 0: refused, the list stays
         bool partial;
     };
     const Case cases[] = {
@@ -309,7 +309,7 @@ TEST_F(ProductionReports, SentBackFromTheProductionScreenTheListStandsOnThatProd
     const double done = addRecord({.name = "A3"});
     addRecord({.name = "A4"});
     data().uretim().refresh();
-    setCompany("LOGICAL12", true);  // "Açılışında İçeriği Boş Gelsin"
+    setCompany("LOGICAL12", true); // "Açılışında İçeriği Boş Gelsin"
     auto& state = platform::appState();
     const struct {
         const char* what;
@@ -350,8 +350,8 @@ TEST_F(ProductionReports, TheListPrintsItsRecordsAndSubtotalsReadBackFromThePdf)
         const testsupport::ToolResult text = testsupport::pdfText(pdf);
         ASSERT_TRUE(text.ok()) << text.describe("pdftotext").toStdString();
         const QString out = QString::fromUtf8(text.out);
-        for (const char* expected : {"ÜRETİM LİSTESİ", "Ür.Tarihi", "Üretilen Ürün Adı", "Genel Maliyeti", "Masa Takımı",
-                                     "Sandalye", "Genel Maliyetler Alt Toplamı"})
+        for (const char* expected : {"ÜRETİM LİSTESİ", "Ür.Tarihi", "Üretilen Ürün Adı", "Genel Maliyeti",
+                                     "Masa Takımı", "Sandalye", "Genel Maliyetler Alt Toplamı"})
             EXPECT_TRUE(out.contains(QString::fromUtf8(expected))) << expected;
         EXPECT_EQ(out.contains("Alt Toplam TL Karşılığı"), !own);
         EXPECT_EQ(out.contains("USD"), !own) << "the dollar row only per currency";
@@ -365,10 +365,10 @@ TEST_F(ProductionReports, ThePartRowsCountWithTheirVatInTheSubtotals)
     db::Table& parts = data().u_hrkt3();
     if (!parts.isActive())
         parts.open();
-    addPart({.kpb = 100, .vat = 18});                       // 118 with its VAT on top
-    addPart({.kpb = 100, .vat = 18, .vatIncluded = true});   // 100 as it is
-    addPart({.production = false, .kpb = 50, .vat = 8});    // a split's part: 54
-    addPart({.kpb = 300, .dvz = 10, .vat = 18, .held = true, .symbol = "USD"});  // 11.8 USD, 354 TL
+    addPart({.kpb = 100, .vat = 18});                                           // 118 with its VAT on top
+    addPart({.kpb = 100, .vat = 18, .vatIncluded = true});                      // 100 as it is
+    addPart({.production = false, .kpb = 50, .vat = 8});                        // a split's part: 54
+    addPart({.kpb = 300, .dvz = 10, .vat = 18, .held = true, .symbol = "USD"}); // 11.8 USD, 354 TL
     parts.refresh();
     expectRows(production::partReportSubtotals(parts, "TL", false),
                {{"TL", 54, 218, 54, 218}, {"USD", 0, 11.8, 0, 354}});
@@ -418,8 +418,9 @@ TEST_F(ProductionReports, TheInputsReportCriteriaAndItsHandOver)
     s->filterClicked();
     {
         const core::RightsScope rights([](const QString&) { return false; });
-        boxes->expectMessage(ui::Answer::Ok, {.title = "YETKİNİZ YOK!",
-                                              .text = "Üretim Kartı Görme İşlemi İçin Yetkilendirilmemişsiniz."});
+        boxes->expectMessage(
+            ui::Answer::Ok,
+            {.title = "YETKİNİZ YOK!", .text = "Üretim Kartı Görme İşlemi İçin Yetkilendirilmemişsiniz."});
         s->productionButton()->click();
         EXPECT_EQ(state.value(core::acilacak_uretim_formu_no), 0);
         EXPECT_TRUE(s->isVisible());
@@ -454,7 +455,8 @@ protected:
         addRecord({.hesap = order, .stock = table, .orderNo = "SP-1", .quantity = 100, .subcontractor = s1});
         addRecord({.hesap = order, .stock = table, .orderNo = "SP-1", .quantity = 20, .subcontractor = s1});
         addRecord({.stock = table, .orderNo = "SP-1", .quantity = 40, .waste = 2, .subcontractor = s1});
-        addRecord({.hesap = "Kapalı", .stock = table, .orderNo = "SP-1", .quantity = 35, .waste = 1.5, .subcontractor = s1});
+        addRecord(
+            {.hesap = "Kapalı", .stock = table, .orderNo = "SP-1", .quantity = 35, .waste = 1.5, .subcontractor = s1});
         addRecord({.hesap = order, .stock = table, .orderNo = "SP-1", .quantity = 50, .subcontractor = s2});
         addRecord({.stock = table, .orderNo = "SP-1", .quantity = 50, .subcontractor = s2});
         addRecord({.hesap = order, .stock = chair, .orderNo = "SP-2", .quantity = 10.5});
@@ -463,9 +465,14 @@ protected:
         addRecord({.hesap = order, .stock = lamp, .orderNo = "SP-3", .quantity = 0});
         addRecord({.stock = lamp, .orderNo = "SP-3", .quantity = 4});
         addRecord({.hesap = order, .stock = lamp, .orderNo = "SP-4", .quantity = 5, .subcontractor = s1});
-        addRecord({.hesap = order, .production = false, .stock = lamp, .orderNo = "SP-4", .quantity = 99, .subcontractor = s1});
+        addRecord({.hesap = order,
+                   .production = false,
+                   .stock = lamp,
+                   .orderNo = "SP-4",
+                   .quantity = 99,
+                   .subcontractor = s1});
         addRecord({.production = false, .stock = lamp, .orderNo = "SP-4", .quantity = 3, .subcontractor = s1});
-        addRecord({.stock = lamp, .orderNo = "SP-9", .quantity = 8, .subcontractor = s1});  // no such order
+        addRecord({.stock = lamp, .orderNo = "SP-9", .quantity = 8, .subcontractor = s1}); // no such order
     }
 
     double s1 = 0, s2 = 0, table = 0, chair = 0, lamp = 0;
@@ -528,7 +535,7 @@ TEST_F(OrderCompletion, OrderedReceivedAndOutstandingAgainstTheFixture)
         {Tek_raporlar_F::Range::All, 50, 5},
         {Tek_raporlar_F::Range::Above, 50, 2},
         {Tek_raporlar_F::Range::Below, 50, 3},
-        {Tek_raporlar_F::Range::Above, 100, 0},   // exactly the percentage is in neither list
+        {Tek_raporlar_F::Range::Above, 100, 0}, // exactly the percentage is in neither list
         {Tek_raporlar_F::Range::Below, 100, 4},
         {Tek_raporlar_F::Range::Below, 0, 0},
     };
@@ -565,7 +572,8 @@ TEST_F(OrderCompletion, TheConfiguredOrderWordIsAValue)
     core::StateWords words = core::defaultStateWords();
     words.byKey[4] = QStringLiteral("Sip'ariş");
     core::setHesapKelimeleri(words);
-    db::Query(database(), "UPDATE uretim SET HESAP = 'Sip''ariş' WHERE UR_EVRAKNO = 'SP-2' AND HESAP = 'Sipariş'").exec();
+    db::Query(database(), "UPDATE uretim SET HESAP = 'Sip''ariş' WHERE UR_EVRAKNO = 'SP-2' AND HESAP = 'Sipariş'")
+        .exec();
     ASSERT_TRUE(production::siparis_sonuclarini_hazirla(data()));
     EXPECT_EQ(count("SELECT COUNT(*) FROM table_2"), 1);
     EXPECT_DOUBLE_EQ(scalar("SELECT NUMBER3 FROM table_2"), 10.5);

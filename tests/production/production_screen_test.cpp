@@ -98,7 +98,7 @@ protected:
         ASSERT_NE(editor, grid) << "typing opens the cell editor";
         QTest::keyClicks(editor, text.mid(1));
         QTest::keyClick(editor, Qt::Key_Return);
-        QTest::qWait(1);  // the editor writes through a queued call
+        QTest::qWait(1); // the editor writes through a queued call
     }
 
     // The invoice defaults of dty_ayar.
@@ -116,8 +116,9 @@ protected:
     // The balance of a stock over its variant rows (in − out).
     double balance(double stokno, const char* depot)
     {
-        return scalar("SELECT TOTAL(COALESCE(TOPGIREN, 0) - COALESCE(TOPCIKAN, 0)) FROM sh_bky WHERE STOKNO = ? AND DEPONO = ?",
-                      {stokno, QString::fromUtf8(depot)});
+        return scalar(
+            "SELECT TOTAL(COALESCE(TOPGIREN, 0) - COALESCE(TOPCIKAN, 0)) FROM sh_bky WHERE STOKNO = ? AND DEPONO = ?",
+            {stokno, QString::fromUtf8(depot)});
     }
 
     double product = 0, legs = 0, top = 0, workshop = 0;
@@ -212,12 +213,13 @@ TEST_F(ProductionScreen, ClosingAsksAboutTheProductionInTheBuffers)
         data().u_tmp().fieldByName("UR_STOKMIKTARI").setAsFloat(1);
         data().u_tmp().fieldByName("DEPONO").setAsString("Depo1");
         const int before = count("SELECT COUNT(*) FROM uretim");
-        boxes->expectMessage(c.answer, {.text = QStringLiteral("Üretim Üzerindeki Değişiklikleri Kaydetmek İster Misiniz?")});
+        boxes->expectMessage(c.answer,
+                             {.text = QStringLiteral("Üretim Üzerindeki Değişiklikleri Kaydetmek İster Misiniz?")});
         screen.close();
         EXPECT_EQ(screen.isVisible(), !c.closes);
         EXPECT_EQ(count("SELECT COUNT(*) FROM uretim") - before, c.saved);
         if (!c.closes) {
-            press(screen, Qt::Key_F3);  // dropped, then closed without a question
+            press(screen, Qt::Key_F3); // dropped, then closed without a question
             EXPECT_FALSE(screen.editing());
             screen.close();
         }
@@ -240,8 +242,9 @@ TEST_F(ProductionScreen, F6AsksForTheStockCardsSeeRightAsItsButtonDoes)
         stockCardsOpened = 0;
         {
             const core::RightsScope refused([](const QString& r) { return r != "S_G"; });
-            boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("YETKİNİZ YOK!"),
-                                                   .text = QStringLiteral("Stok Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz.")});
+            boxes->expectMessage(ui::Answer::Ok,
+                                 {.title = QStringLiteral("YETKİNİZ YOK!"),
+                                  .text = QStringLiteral("Stok Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz.")});
             open();
             EXPECT_EQ(stockCardsOpened, 0);
         }
@@ -290,7 +293,8 @@ TEST_F(ProductionScreen, TheShowSequenceStartsANewProductionOrShowsTheOneHandedO
 
 TEST_F(ProductionScreen, TheOrderPickersRequestStartsAPartialProductionOfTheOrderHandedOverOnly)
 {
-    const double order = saveProduction({.product = product, .produced = 5, .hesap = "Sipariş", .parts = {{legs, 1, 10}}});
+    const double order =
+        saveProduction({.product = product, .produced = 5, .hesap = "Sipariş", .parts = {{legs, 1, 10}}});
     db::Query number(database(), "UPDATE uretim SET UR_EVRAKNO = 'SP-7' WHERE AUTO_URNO = ?");
     number.addBindValue(order);
     number.exec();
@@ -348,8 +352,8 @@ TEST_F(ProductionScreen, ALabourPriceIsTakenOnlyOnceItIsANumber)
         std::optional<double> value;
     };
     const Case cases[] = {
-        {"", std::nullopt},     {"1,", std::nullopt},  {"-", std::nullopt},     {"1.", std::nullopt},
-        {"1,2,", std::nullopt}, {"abc", std::nullopt}, {"12", 12.0},            {"1,5", 1.5},
+        {"", std::nullopt},     {"1,", std::nullopt},  {"-", std::nullopt}, {"1.", std::nullopt},
+        {"1,2,", std::nullopt}, {"abc", std::nullopt}, {"12", 12.0},        {"1,5", 1.5},
         {"1,50", 1.5},          {"-3", -3.0},          {"1.234,5", 1234.5},
     };
     for (const Case& c : cases) {
@@ -360,7 +364,7 @@ TEST_F(ProductionScreen, ALabourPriceIsTakenOnlyOnceItIsANumber)
     // Typed a key at a time on a subcontracted production: no box on "1,", the price follows each
     // whole number, and the text stays as typed.
     account = workshop;
-    const platform::FlagGuard subcontract(production::fason_uretim_modu);  // "Fason Üretim Yaptır"
+    const platform::FlagGuard subcontract(production::fason_uretim_modu); // "Fason Üretim Yaptır"
     production::Tu_sts_F screen(data(), hooks());
     showActive(screen);
     ASSERT_TRUE(screen.editing());
@@ -435,7 +439,7 @@ TEST_F(ProductionScreen, TheRatePickerChecksTheCurrencyAndTakesTheRatesOfTheMome
     rates.takeRates(true);
     EXPECT_DOUBLE_EQ(h.fieldByName("DVZ_ALIS_KURU").asFloat(), 29);
     EXPECT_DOUBLE_EQ(h.fieldByName("DVZ_SATIS_KURU").asFloat(), 30);
-    h.fieldByName("UR_TARIHI").setAsDate(QDate(2025, 12, 31));  // before the first rate
+    h.fieldByName("UR_TARIHI").setAsDate(QDate(2025, 12, 31)); // before the first rate
     rates.takeRates(true);
     EXPECT_DOUBLE_EQ(h.fieldByName("DVZ_ALIS_KURU").asFloat(), 0);
     EXPECT_DOUBLE_EQ(h.fieldByName("DVZ_SATIS_KURU").asFloat(), 0);
@@ -449,11 +453,13 @@ TEST_F(ProductionScreen, TheRatePickerChecksTheCurrencyAndTakesTheRatesOfTheMome
 TEST_F(ProductionScreen, TheBillFillScalesTheBillByTheProducedQuantityWithWaste)
 {
     setCompany("F_STANDARTKDV", 18);
-    db::Query card(database(), "UPDATE stok SET KPB_ALIS = 118, FIYATLARA_KDV_DHL_HRC = 1, BIRIM2 = 'Paket' WHERE AUTO_STOKNO = ?");
+    db::Query card(database(),
+                   "UPDATE stok SET KPB_ALIS = 118, FIYATLARA_KDV_DHL_HRC = 1, BIRIM2 = 'Paket' WHERE AUTO_STOKNO = ?");
     card.addBindValue(legs);
     card.exec();
-    db::Query bill(database(), "INSERT INTO u_plani (URETILECEK_STOKNO, KULLANILACAK_STOKNO, KULLANILACAK_MIKTAR, "
-                               "BIRIM2_MIKTARI, BIRIM2, DEPONO) VALUES (?, ?, 0.5, 0.25, 'Paket', 'Depo2')");
+    db::Query bill(database(),
+                   "INSERT INTO u_plani (URETILECEK_STOKNO, KULLANILACAK_STOKNO, KULLANILACAK_MIKTAR, "
+                   "BIRIM2_MIKTARI, BIRIM2, DEPONO) VALUES (?, ?, 0.5, 0.25, 'Paket', 'Depo2')");
     bill.addBindValue(product);
     bill.addBindValue(legs);
     bill.exec();
@@ -467,8 +473,9 @@ TEST_F(ProductionScreen, TheBillFillScalesTheBillByTheProducedQuantityWithWaste)
         QStringLiteral("Aşağıda görüntülenen üretim hareketleri (Üretime Girenler) Silinecek! Devam Edilsin Mi?");
 
     // Without a product the fill first asks for one.
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Üretilecek Ürünü Seçiniz.."),
-                                           .text = QStringLiteral("Lütfen Öncelikle, Üretilen Ürünü Seçiniz..")});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = QStringLiteral("Üretilecek Ürünü Seçiniz.."),
+                          .text = QStringLiteral("Lütfen Öncelikle, Üretilen Ürünü Seçiniz..")});
     cards = {product};
     screen.button("oxButton_uretim")->click();
     EXPECT_EQ(h.fieldByName("UR_STOKAUTONO").asFloat(), product);
@@ -507,8 +514,9 @@ TEST_F(ProductionScreen, TheBillFillScalesTheBillByTheProducedQuantityWithWaste)
 
     // Declined questions change nothing.
     h.fieldByName("UR_STOKMIKTARI").setAsFloat(20);
-    boxes->expectMessage(ui::Answer::No, {.text = QStringLiteral("Fireler Dahil Toplam Üretilen : 20 Adet\r\r "
-                                                                  "Reçete içeriği getirilecek.\r\r Devam Edilsin Mi?")});
+    boxes->expectMessage(ui::Answer::No,
+                         {.text = QStringLiteral("Fireler Dahil Toplam Üretilen : 20 Adet\r\r "
+                                                 "Reçete içeriği getirilecek.\r\r Devam Edilsin Mi?")});
     screen.button("oxButton_uretim")->click();
     h.fieldByName("BIRIM2_MIKTAR_FIRE").setAsFloat(0);
     boxes->expectMessage(ui::Answer::Cancel, {.text = replaceQuestion});
@@ -531,8 +539,9 @@ TEST_F(ProductionScreen, TheBillFillScalesTheBillByTheProducedQuantityWithWaste)
 // time they are shown; the total; a removal after the table's question.
 TEST_F(ProductionScreen, TheBillEditorAddsPartsAndWorksOutTheirPrices)
 {
-    db::Query card(database(), "UPDATE stok SET KPB_ALIS = 100, FIYATLARA_KDV_DHL_HRC = 0, A_KDV = 18, "
-                               "BIRIM2 = 'Paket' WHERE AUTO_STOKNO = ?");
+    db::Query card(database(),
+                   "UPDATE stok SET KPB_ALIS = 100, FIYATLARA_KDV_DHL_HRC = 0, A_KDV = 18, "
+                   "BIRIM2 = 'Paket' WHERE AUTO_STOKNO = ?");
     card.addBindValue(legs);
     card.exec();
     db::Query priced(database(), "UPDATE stok SET KPB_ALIS = 50, FIYATLARA_KDV_DHL_HRC = 1 WHERE AUTO_STOKNO = ?");
@@ -606,8 +615,9 @@ TEST_F(ProductionScreen, TheBarcodePanelAddsTheScannedPart)
     production::Tu_sts_F screen(data(), h);
     showActive(screen);
     ASSERT_TRUE(screen.editing());
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"),
-                                           .text = QStringLiteral("Bulunacak Barkod Numarasını Girmediniz..")});
+    boxes->expectMessage(
+        ui::Answer::Ok,
+        {.title = QStringLiteral("Uyarı"), .text = QStringLiteral("Bulunacak Barkod Numarasını Girmediniz..")});
     screen.addByBarcode();
     type(screen.barcodeEdit(), "8690001");
     QTest::keyClick(screen.barcodeEdit(), Qt::Key_Return);
@@ -649,8 +659,8 @@ TEST_F(ProductionScreen, ACloneAddsARowLikeTheCurrentOne)
 // a new production with the order's product, number and variant.
 TEST_F(ProductionScreen, APartialProductionStartsFromTheOrder)
 {
-    const double order = saveProduction({.product = product, .produced = 10, .hesap = "Sipariş", .depot = "Depo2",
-                                         .parts = {{legs, 1, 10}}});
+    const double order = saveProduction(
+        {.product = product, .produced = 10, .hesap = "Sipariş", .depot = "Depo2", .parts = {{legs, 1, 10}}});
     setDefaults("LOGICAL11", false);
     production::Tu_sts_F screen(data(), hooks());
     showActive(screen);
@@ -658,7 +668,7 @@ TEST_F(ProductionScreen, APartialProductionStartsFromTheOrder)
     ASSERT_EQ(data().uretim().fieldByName("AUTO_URNO").asFloat(), order);
     QPushButton* partial = screen.button("oxButton_parcaliuretim");
     ASSERT_TRUE(partial->isVisible()) << "shown for an order";
-    screen.toggleHeaderPanels();  // the special side open: the refusal shows the general one
+    screen.toggleHeaderPanels(); // the special side open: the refusal shows the general one
     boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"), .icon = ui::Icon::Information});
     screen.partialProduction();
     EXPECT_FALSE(screen.editing());
@@ -713,7 +723,6 @@ TEST_F(ProductionScreen, AProductionGroupSavedOnItsScreenIsOfferedToProductions)
     press(screen, Qt::Key_F3);
     screen.close();
 }
-
 
 // ---- prints, export, variants, the empty new production, the row clone ------------------------
 
@@ -791,10 +800,10 @@ TEST_F(ProductionScreen, TheRecordFormPrintsTheSavedProductionWithItsPartsAndCos
             production::printProduction(data(), production::ProductionPrint::Record, out);
         });
         EXPECT_EQ(data().u_hrkt().fieldByName("AUTO_UHNO").asFloat(), current) << "the grid stays on its row";
-        for (const char* expected : {"Üretim Kayıt Formu", "Üretim No :", "ÜR-0007", "Üretilen Ürün :", "Masa",
-                                     "Üretim Tarihi :", "02.03.2026", "Üretim Saati :", "10:00",
-                                     "Üretiminde Kullanılan Malzeme Adı", "Kpb.Satır Toplamı",
-                                     "Ayaklar tablaya vidalanır."})
+        for (const char* expected :
+             {"Üretim Kayıt Formu", "Üretim No :", "ÜR-0007", "Üretilen Ürün :", "Masa",
+              "Üretim Tarihi :", "02.03.2026", "Üretim Saati :", "10:00", "Üretiminde Kullanılan Malzeme Adı",
+              "Kpb.Satır Toplamı", "Ayaklar tablaya vidalanır."})
             EXPECT_TRUE(pdf.contains(QString::fromUtf8(expected))) << expected << "\n" << pdf.toStdString();
         EXPECT_TRUE(hasLine(pdf, {"Üretilen Miktar :", h.fieldByName("UR_STOKMIKTARI").displayText() + " Adet"}))
             << pdf.toStdString();
@@ -803,20 +812,25 @@ TEST_F(ProductionScreen, TheRecordFormPrintsTheSavedProductionWithItsPartsAndCos
         db::Table& rows = data().u_hrkt();
         int printed = 0;
         for (rows.first(); !rows.eof(); rows.next(), ++printed) {
-            QStringList line = {rows.fieldByName("CINSI").asString(), rows.fieldByName("MIKTAR").displayText(), "Adet",
-                                rows.fieldByName("KPB_FIYATI").displayText(), rows.fieldByName("KPB_STR_TOP").displayText(), "TL"};
+            QStringList line = {
+                rows.fieldByName("CINSI").asString(),         rows.fieldByName("MIKTAR").displayText(),      "Adet",
+                rows.fieldByName("KPB_FIYATI").displayText(), rows.fieldByName("KPB_STR_TOP").displayText(), "TL"};
             if (c.currency)
-                line << rows.fieldByName("DVZ_FIYATI").displayText() << rows.fieldByName("DVZ_STR_TOP").displayText() << "USD";
+                line << rows.fieldByName("DVZ_FIYATI").displayText() << rows.fieldByName("DVZ_STR_TOP").displayText()
+                     << "USD";
             EXPECT_TRUE(hasLine(pdf, line)) << line.join(" | ").toStdString() << "\n" << pdf.toStdString();
         }
         EXPECT_EQ(printed, 2);
-        EXPECT_TRUE(hasLine(pdf, {"Üretim Birim Maliyeti :", h.fieldByName("UR_KPB_BIRIMMALIYET").displayText(), "TL"}));
-        EXPECT_TRUE(hasLine(pdf, {"Üretim Genel Maliyeti :", h.fieldByName("UR_KPB_GENELMALIYET").displayText(), "TL"}));
+        EXPECT_TRUE(
+            hasLine(pdf, {"Üretim Birim Maliyeti :", h.fieldByName("UR_KPB_BIRIMMALIYET").displayText(), "TL"}));
+        EXPECT_TRUE(
+            hasLine(pdf, {"Üretim Genel Maliyeti :", h.fieldByName("UR_KPB_GENELMALIYET").displayText(), "TL"}));
         EXPECT_EQ(pdf.contains("Dvz.Fiyatı"), c.currency);
         EXPECT_EQ(pdf.contains("Dvz.Satır Toplamı"), c.currency);
         EXPECT_EQ(pdf.contains("USD"), c.currency);
         if (c.currency) {
-            EXPECT_TRUE(hasLine(pdf, {"Üretim Genel Maliyeti :", h.fieldByName("UR_DVZ_GENELMALIYET").displayText(), "USD"}));
+            EXPECT_TRUE(
+                hasLine(pdf, {"Üretim Genel Maliyeti :", h.fieldByName("UR_DVZ_GENELMALIYET").displayText(), "USD"}));
         }
     }
 }
@@ -839,9 +853,11 @@ TEST_F(ProductionScreen, TheProductionOrderListsThePartsWithoutPrices)
     for (const char* expected : {"Üretim Emri", "Üretilecek Ürün :", "Masa", "Üretiminde Kullanılacak Malzeme Adı",
                                  "Kullanılacak Toplam Miktar", "Zımparala ve cilala."})
         EXPECT_TRUE(pdf.contains(QString::fromUtf8(expected))) << expected << "\n" << pdf.toStdString();
-    EXPECT_TRUE(hasLine(pdf, {"Üretilecek Miktar :", data().uretim().fieldByName("UR_STOKMIKTARI").displayText() + " Adet"}));
+    EXPECT_TRUE(
+        hasLine(pdf, {"Üretilecek Miktar :", data().uretim().fieldByName("UR_STOKMIKTARI").displayText() + " Adet"}));
     data().u_hrkt().first();
-    EXPECT_TRUE(hasLine(pdf, {"Ayak", data().u_hrkt().fieldByName("MIKTAR").displayText(), "Adet"})) << pdf.toStdString();
+    EXPECT_TRUE(hasLine(pdf, {"Ayak", data().u_hrkt().fieldByName("MIKTAR").displayText(), "Adet"}))
+        << pdf.toStdString();
     EXPECT_FALSE(pdf.contains("25")) << "no prices";
     EXPECT_FALSE(pdf.contains("Maliyeti"));
 
@@ -862,7 +878,8 @@ TEST_F(ProductionScreen, TheProductionOrderListsThePartsWithoutPrices)
     ASSERT_TRUE(data().stok().locate("AUTO_STOKNO", {kept}));
     ASSERT_TRUE(data().uretim().locate("AUTO_URNO", {withParts}));
     for (const auto kind : {production::ProductionPrint::Order, production::ProductionPrint::Record}) {
-        pdf = pdfText(*this, [&](const production::ReportOutput& out) { production::printProduction(data(), kind, out); });
+        pdf = pdfText(*this,
+                      [&](const production::ReportOutput& out) { production::printProduction(data(), kind, out); });
         EXPECT_TRUE(pdf.contains("TARİFİ :"));
         EXPECT_FALSE(pdf.contains("Zımparala")) << pdf.toStdString();
     }
@@ -871,8 +888,9 @@ TEST_F(ProductionScreen, TheProductionOrderListsThePartsWithoutPrices)
 // The material plan: each bill row per one unit and × the planned quantity (2,5 × 4 = 10).
 TEST_F(ProductionScreen, TheMaterialPlanScalesTheBillByThePlannedQuantity)
 {
-    db::Query bill(database(), "INSERT INTO u_plani (URETILECEK_STOKNO, KULLANILACAK_STOKNO, KULLANILACAK_MIKTAR) "
-                               "VALUES (?, ?, 4), (?, ?, 0.5)");
+    db::Query bill(database(),
+                   "INSERT INTO u_plani (URETILECEK_STOKNO, KULLANILACAK_STOKNO, KULLANILACAK_MIKTAR) "
+                   "VALUES (?, ?, 4), (?, ?, 0.5)");
     bill.addBindValue(product);
     bill.addBindValue(legs);
     bill.addBindValue(product);
@@ -883,9 +901,8 @@ TEST_F(ProductionScreen, TheMaterialPlanScalesTheBillByThePlannedQuantity)
         plan.open();
     ASSERT_TRUE(data().stok().locate("AUTO_STOKNO", {product}));
     plan.refresh();
-    const QString pdf = pdfText(*this, [&](const production::ReportOutput& out) {
-        production::printMaterialPlan(data(), 2.5, out);
-    });
+    const QString pdf =
+        pdfText(*this, [&](const production::ReportOutput& out) { production::printMaterialPlan(data(), 2.5, out); });
     for (const char* expected : {"Üretim Malzeme Planlaması", "Tarih :", "Saat :", "Masa Ürününün Üretimi Aşamasında ;",
                                  "Kullanılacak Malzeme Adı / Cinsi", "( Kullanılacak Birim Miktar )",
                                  "( Kullanılacak Toplam Miktar )", "TARİFİ :"})
@@ -901,7 +918,9 @@ TEST_F(ProductionScreen, TheMaterialPlanScalesTheBillByThePlannedQuantity)
 // bill's view only for the print. The bill editor prints the plan too.
 TEST_F(ProductionScreen, ThePrintCommandsPreviewTheSavedProduction)
 {
-    db::Query bill(database(), "INSERT INTO u_plani (URETILECEK_STOKNO, KULLANILACAK_STOKNO, KULLANILACAK_MIKTAR) VALUES (?, ?, 4)");
+    db::Query bill(
+        database(),
+        "INSERT INTO u_plani (URETILECEK_STOKNO, KULLANILACAK_STOKNO, KULLANILACAK_MIKTAR) VALUES (?, ?, 4)");
     bill.addBindValue(product);
     bill.addBindValue(legs);
     bill.exec();
@@ -924,7 +943,8 @@ TEST_F(ProductionScreen, ThePrintCommandsPreviewTheSavedProduction)
     EXPECT_EQ(preview.pages, 1);
 
     const QString unit = QStringLiteral("Üretilmesi Planlanan Adet");
-    boxes->expectInput(QStringLiteral("iki"), {.title = unit, .text = QStringLiteral("Lütfen Üretilmesi Planlanan Miktarı Giriniz..")});
+    boxes->expectInput(QStringLiteral("iki"),
+                       {.title = unit, .text = QStringLiteral("Lütfen Üretilmesi Planlanan Miktarı Giriniz..")});
     screen.button("Button_plan_yazdir")->click();
     EXPECT_EQ(preview.runs, 2) << "no number, no print, no message";
     EXPECT_EQ(boxes->asked().back().request.initial, "6") << "the produced quantity offered";
@@ -937,8 +957,9 @@ TEST_F(ProductionScreen, ThePrintCommandsPreviewTheSavedProduction)
     press(screen, Qt::Key_F4);
     ASSERT_TRUE(screen.editing());
     for (const char* name : prints) {
-        boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"),
-                                               .text = QStringLiteral("Üretim İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin.")});
+        boxes->expectMessage(ui::Answer::Ok,
+                             {.title = QStringLiteral("Uyarı"),
+                              .text = QStringLiteral("Üretim İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin.")});
         screen.button(QLatin1String(name))->click();
     }
     EXPECT_EQ(preview.runs, 3);
@@ -1023,10 +1044,25 @@ TEST_F(ProductionScreen, ANewProductionHoldingNothingClosesWithoutTheQuestion)
     const Case cases[] = {
         {"nothing", [](production::Tu_sts_F&) {}, false},
         {"a part row begun and left empty", [this](production::Tu_sts_F&) { data().uh_tmp().append(); }, false},
-        {"a product", [this](production::Tu_sts_F& s) { cards = {product}; press(s, Qt::Key_F9); }, true},
-        {"a part", [this](production::Tu_sts_F& s) { cards = {legs}; press(s, Qt::Key_F5); }, true},
+        {"a product",
+         [this](production::Tu_sts_F& s) {
+             cards = {product};
+             press(s, Qt::Key_F9);
+         },
+         true},
+        {"a part",
+         [this](production::Tu_sts_F& s) {
+             cards = {legs};
+             press(s, Qt::Key_F5);
+         },
+         true},
         {"a name", [this](production::Tu_sts_F&) { data().u_tmp().fieldByName("UR_ADI").setAsString("Deneme"); }, true},
-        {"a subcontractor", [this](production::Tu_sts_F& s) { account = workshop; s.pickSubcontractor(); }, true},
+        {"a subcontractor",
+         [this](production::Tu_sts_F& s) {
+             account = workshop;
+             s.pickSubcontractor();
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1035,7 +1071,8 @@ TEST_F(ProductionScreen, ANewProductionHoldingNothingClosesWithoutTheQuestion)
         ASSERT_TRUE(screen.editing()) << "no production yet: a new one";
         c.fill(screen);
         if (c.asked)
-            boxes->expectMessage(ui::Answer::No, {.text = QStringLiteral("Üretim Üzerindeki Değişiklikleri Kaydetmek İster Misiniz?")});
+            boxes->expectMessage(ui::Answer::No,
+                                 {.text = QStringLiteral("Üretim Üzerindeki Değişiklikleri Kaydetmek İster Misiniz?")});
         screen.close();
         EXPECT_FALSE(screen.isVisible());
         EXPECT_FALSE(production::productionInBuffers(data()));
@@ -1130,7 +1167,8 @@ TEST_F(ProductionScreen, TheRowCloneTakesNoKeysAndRefusesValuesOfAnotherKind)
         const char* price;
         int added;
     };
-    const Case cases[] = {{"keys and links of another production", "12,5", 1}, {"a text where the price belongs", "on iki", 0}};
+    const Case cases[] = {{"keys and links of another production", "12,5", 1},
+                          {"a text where the price belongs", "on iki", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int before = rows.recordCount();
@@ -1170,7 +1208,8 @@ TEST_F(ProductionScreen, AVariantBarcodeNamesThePartRowsVariant)
 {
     db::Query names(database(), "INSERT INTO c_grup (ALPHA2, ALPHA1) VALUES ('Mavi', '40')");
     names.exec();
-    db::Query variantRow(database(), "INSERT INTO sh_bky (STOKNO, DEPONO, RENK, BEDENNO) VALUES (?, 'Depo2', 'Mavi', '40')");
+    db::Query variantRow(database(),
+                         "INSERT INTO sh_bky (STOKNO, DEPONO, RENK, BEDENNO) VALUES (?, 'Depo2', 'Mavi', '40')");
     variantRow.addBindValue(top);
     variantRow.exec();
     platform::appState().setFlag(core::prg_LOGICAL70, true);

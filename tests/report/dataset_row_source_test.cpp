@@ -30,8 +30,8 @@ db::TableDef variantsDef()
 {
     db::TableDef def;
     def.fileName = QStringLiteral("sh_bky.DB");
-    def.columns = {column(QStringLiteral("AUTO_NO"), db::FieldType::AutoInc), column(QStringLiteral("STOKNO"), db::FieldType::Number),
-                   alpha(QStringLiteral("RENK"), 20)};
+    def.columns = {column(QStringLiteral("AUTO_NO"), db::FieldType::AutoInc),
+                   column(QStringLiteral("STOKNO"), db::FieldType::Number), alpha(QStringLiteral("RENK"), 20)};
     def.primaryKey = {QStringLiteral("AUTO_NO")};
     def.indexes = {index(QStringLiteral("i_stokno"), {QStringLiteral("STOKNO")})};
     return def;
@@ -43,10 +43,9 @@ TEST(DataSetRowSource, ReportWalksTheFilteredViewInItsOrderWithDetailRows)
 {
     TempDatabase temp({cardsDef(), variantsDef()});
     db::Table cards(temp.database(), QStringLiteral("stok"), QStringLiteral("stok"));
-    std::vector<db::FieldDef> defs{db::FieldDef::data(QStringLiteral("AUTO_STOKNO")),
-                                   db::FieldDef::data(QStringLiteral("CINSI")),
-                                   db::FieldDef::data(QStringLiteral("FIYAT")),
-                                   db::FieldDef::data(QStringLiteral("KDV_DAHIL"))};
+    std::vector<db::FieldDef> defs{
+        db::FieldDef::data(QStringLiteral("AUTO_STOKNO")), db::FieldDef::data(QStringLiteral("CINSI")),
+        db::FieldDef::data(QStringLiteral("FIYAT")), db::FieldDef::data(QStringLiteral("KDV_DAHIL"))};
     defs[2].displayFormat = QStringLiteral(",0.00");
     defs[3].displayValues = QStringLiteral("Dahil;Hariç");
     cards.setFieldDefs(defs);
@@ -100,8 +99,9 @@ TEST(DataSetRowSource, ReportWalksTheFilteredViewInItsOrderWithDetailRows)
         r.summary().addField({0, 0, 30, 5}, QStringLiteral("cinsi"));
 
         const report::PreparedReport p = report::prepare(r);
-        EXPECT_EQ(p.pageTexts(0), (QStringList{"Çay", "12,00", "Hariç", "Kahve", "99,90", "Dahil", "Türk",
-                                               "Şeker", "1.234,50", "Dahil", "Beyaz", "Esmer", "Şeker"}));
+        EXPECT_EQ(p.pageTexts(0),
+                  (QStringList{"Çay", "12,00", "Hariç", "Kahve", "99,90", "Dahil", "Türk", "Şeker", "1.234,50", "Dahil",
+                               "Beyaz", "Esmer", "Şeker"}));
         EXPECT_TRUE(cards.controlsDisabled()) << "no grid follows the walk";
         EXPECT_EQ(scrolls, 0);
         EXPECT_TRUE(cards.eof());
@@ -147,7 +147,8 @@ TEST(DataSetRowSource, TheViewReadsTheFieldsTheLayoutUses)
             readDuringWalk = cards.readFields();
             vatByHook << source.displayText(QStringLiteral("KDV_DAHIL"));
             // A field nobody named: read right all the same.
-            EXPECT_EQ(source.value(QStringLiteral("AUTO_STOKNO")).toInt(), qRound(source.value(QStringLiteral("FIYAT")).toDouble()) + 1);
+            EXPECT_EQ(source.value(QStringLiteral("AUTO_STOKNO")).toInt(),
+                      qRound(source.value(QStringLiteral("FIYAT")).toDouble()) + 1);
             return true;
         };
         const report::PreparedReport p = report::prepare(r);

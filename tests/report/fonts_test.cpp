@@ -7,9 +7,14 @@
 TEST(Fonts, LayoutFontsMapToMetricCompatibleInstalledFonts)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"Arial", "Liberation Sans"}, {"arial", "Liberation Sans"}, {"MS Sans Serif", "Liberation Sans"},
-        {"Times New Roman", "Liberation Serif"}, {"Courier New", "Liberation Mono"},
-        {"Tahoma", "DejaVu Sans"}, {"Verdana", "DejaVu Sans"}, {"Comic Sans MS", "Liberation Sans"},
+        {"Arial", "Liberation Sans"},
+        {"arial", "Liberation Sans"},
+        {"MS Sans Serif", "Liberation Sans"},
+        {"Times New Roman", "Liberation Serif"},
+        {"Courier New", "Liberation Mono"},
+        {"Tahoma", "DejaVu Sans"},
+        {"Verdana", "DejaVu Sans"},
+        {"Comic Sans MS", "Liberation Sans"},
         {"", "Liberation Sans"},
     };
     for (const auto& [layout, installed] : cases)

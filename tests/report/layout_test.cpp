@@ -75,8 +75,9 @@ TEST(Layout, PagesOfAListWithHeadersFootersAndSummary)
     const QStringList one = p.pageTexts(0);
     const QStringList two = p.pageTexts(1);
     const QStringList three = p.pageTexts(2);
-    EXPECT_EQ(one.mid(0, 4), (QStringList{QStringLiteral("LİSTE"), QStringLiteral("Tarih : 05.03.2024"),
-                                          QStringLiteral("Saat : 14:07"), QStringLiteral("No")}));
+    EXPECT_EQ(one.mid(0, 4),
+              (QStringList{QStringLiteral("LİSTE"), QStringLiteral("Tarih : 05.03.2024"),
+                           QStringLiteral("Saat : 14:07"), QStringLiteral("No")}));
     EXPECT_EQ(countOf(one, QStringLiteral("LİSTE")) + countOf(two, QStringLiteral("LİSTE")), 1) << "title once";
     EXPECT_EQ(countOf(two, QStringLiteral("No")), 1) << "column header on every page";
     EXPECT_TRUE(one.contains(QStringLiteral("Satır 47")));
@@ -114,7 +115,7 @@ TEST(Layout, PageNumberOnlyWhenThereAreSeveralPages)
 
 TEST(Layout, FirstPageHeaderAndLastPageFooterOptions)
 {
-    MemoryRowSource rows = numberedRows(90);  // two pages either way
+    MemoryRowSource rows = numberedRows(90); // two pages either way
     Report r;
     buildList(r, rows);
     r.pageHeader().height = 6;
@@ -158,8 +159,8 @@ TEST(Layout, GroupsCloseWithTheirOwnLastRow)
     inner.footer->addText({0, 0, 5, 5}, QStringLiteral("/"));
 
     const PreparedReport p = layOut(r);
-    EXPECT_EQ(p.pageTexts(0), (QStringList{"A", "1", "a1", "a2", "/", "2", "a3", "/", "a3", "B", "2", "b1",
-                                           "/", "b1"}));
+    EXPECT_EQ(p.pageTexts(0),
+              (QStringList{"A", "1", "a1", "a2", "/", "2", "a3", "/", "a3", "B", "2", "b1", "/", "b1"}));
 }
 
 TEST(Layout, SubDetailsWalkTheChildRowsOfEachMasterRow)
@@ -171,7 +172,7 @@ TEST(Layout, SubDetailsWalkTheChildRowsOfEachMasterRow)
     const QStringList lineFields{QStringLiteral("RENK")};
     cards.childOf(0, QStringLiteral("varyant"), lineFields).addRow({QStringLiteral("Kırmızı")});
     cards.childOf(0, QStringLiteral("varyant"), lineFields).addRow({QStringLiteral("Mavi")});
-    cards.childOf(2, QStringLiteral("varyant"), lineFields);  // a child source without rows
+    cards.childOf(2, QStringLiteral("varyant"), lineFields); // a child source without rows
 
     Report r;
     r.detail().source = &cards;
@@ -189,8 +190,7 @@ TEST(Layout, SubDetailsWalkTheChildRowsOfEachMasterRow)
 
     lines.printIfEmpty = true;
     p = layOut(r);
-    EXPECT_EQ(p.pageTexts(0), (QStringList{"K1", "^ Renkler", "Kırmızı", "Mavi", "Mavi", "K2", "K3",
-                                           "^ Renkler", ""}))
+    EXPECT_EQ(p.pageTexts(0), (QStringList{"K1", "^ Renkler", "Kırmızı", "Mavi", "Mavi", "K2", "K3", "^ Renkler", ""}))
         << "an empty child source prints its header and footer; no child source prints nothing";
 }
 
@@ -209,7 +209,7 @@ TEST(Layout, HooksAlternatingColourAndHiddenBands)
     detail.beforePrint = [&rows](Band& band) {
         const int no = rows.value(QStringLiteral("NO")).toInt();
         band.findAs<Text>(QStringLiteral("not"))->text = no % 2 ? QStringLiteral("tek") : QStringLiteral("çift");
-        return no != 3;  // the third row is left out
+        return no != 3; // the third row is left out
     };
     (void)name;
     Band& hidden = r.summary();
@@ -264,7 +264,7 @@ TEST(Layout, BandsTallerThanAPageAndBottomAlignedSummaries)
     MemoryRowSource rows = numberedRows(2);
     Report r;
     r.detail().source = &rows;
-    r.detail().height = 400;  // taller than any A4 page body
+    r.detail().height = 400; // taller than any A4 page body
     r.detail().addField({0, 0, 20, 5}, QStringLiteral("NO"));
     r.summary().height = 10;
     r.summary().alignToBottom = true;
@@ -325,11 +325,12 @@ TEST(Layout, PagesAreKeptCompactlyAndReadBackWhole)
     double top = 0;
     int texts = 0;
     for (const PreparedItem& item : middle.items) {
-        if (item.kind != Element::Kind::Text || item.pageData != SystemData::None || item.lines.value(0) == QStringLiteral("No"))
+        if (item.kind != Element::Kind::Text || item.pageData != SystemData::None
+            || item.lines.value(0) == QStringLiteral("No"))
             continue;
         const int number = item.lines.value(0).toInt();
         if (number == 0)
-            continue;  // the name beside it
+            continue; // the name beside it
         EXPECT_EQ(number, 47 + 49 * 51 + 1 + texts) << "rows in order";
         EXPECT_NEAR(item.rect.top(), texts == 0 ? 10 + 8 : top + 5, 1e-9);
         EXPECT_DOUBLE_EQ(item.rect.left(), 10);
@@ -361,11 +362,11 @@ TEST(Layout, ColumnTitlesFitTheirColumns)
         double width;
     };
     const Title titles[] = {
-        {"No", 0, 12},                    // fits
-        {"Devreden Miktar", 13, 17},      // two words, one line too wide
-        {"Açıklamalarınız", 31, 14},      // one word wider than its column
+        {"No", 0, 12},               // fits
+        {"Devreden Miktar", 13, 17}, // two words, one line too wide
+        {"Açıklamalarınız", 31, 14}, // one word wider than its column
         {"Maliyet Toplamı (Kdv Hariç )", 46, 20},
-        {"          Kalan          ", 67, 12},  // padded: fits without its blanks
+        {"          Kalan          ", 67, 12}, // padded: fits without its blanks
     };
     for (const Title& t : titles)
         header.addText({t.left, 0.5, t.width, 5}, QString::fromUtf8(t.text), bold, Alignment::Right);
@@ -377,13 +378,14 @@ TEST(Layout, ColumnTitlesFitTheirColumns)
     for (const Title& t : titles) {
         SCOPED_TRACE(t.text);
         const auto found = std::find_if(page.items.begin(), page.items.end(), [&](const PreparedItem& item) {
-            return item.kind == Element::Kind::Text && item.lines.join(u' ').remove(u' ')
-                                                           == QString::fromUtf8(t.text).remove(u' ');
+            return item.kind == Element::Kind::Text
+                && item.lines.join(u' ').remove(u' ') == QString::fromUtf8(t.text).remove(u' ');
         });
         ASSERT_NE(found, page.items.end());
         for (const QString& line : found->lines)
             EXPECT_LE(metrics::widthMm(found->font, line), t.width + 1e-6) << line.toStdString();
-        EXPECT_LE(double(found->lines.size()) * found->lineHeight, found->rect.height() + 1e-6) << "no line cut off below";
+        EXPECT_LE(double(found->lines.size()) * found->lineHeight, found->rect.height() + 1e-6)
+            << "no line cut off below";
         EXPECT_GE(found->font.pointSize, 6);
         lowestTitle = std::max(lowestTitle, found->rect.bottom());
         const std::string_view title(t.text);

@@ -66,7 +66,7 @@ TEST(Painting, FramesFillsLinesAndPictures)
     frame.color = Qt::red;
     band.addRectangle({10, 10, 30, 20}, frame, Qt::yellow);
     band.addImage({50, 5, 20, 10}, solid(2, 2, Qt::blue), ImageMode::Stretch);
-    band.addImage({50, 20, 20, 20}, solid(10, 10, Qt::green), ImageMode::Center);  // 2.6 mm at 96 dpi
+    band.addImage({50, 20, 20, 20}, solid(10, 10, Qt::green), ImageMode::Center); // 2.6 mm at 96 dpi
     Image& missing = band.addImage({75, 5, 20, 20}, QImage(), ImageMode::Stretch);
     EXPECT_FALSE(missing.loadFile(QStringLiteral("/nonexistent/resim.bmp")));
     missing.background = QColor(200, 200, 255);
@@ -101,7 +101,7 @@ TEST(Painting, AlternatingRowsAndTextColour)
     d.color = Qt::white;
     d.alternateColor = QColor(243, 243, 243);
     FontSpec font{QStringLiteral("Arial"), 20};
-    font.color = QColor(0, 0, 128);  // 8388608
+    font.color = QColor(0, 0, 128); // 8388608
     d.addField({0, 0, 40, 10}, QStringLiteral("AD"), font);
 
     const Canvas c(prepare(r));

@@ -35,8 +35,8 @@ int pageCountOf(const QString& pdf)
 
 QString textOf(const QString& pdf)
 {
-    return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
-                                             pdf, QStringLiteral("-")});
+    return run(QStringLiteral("pdftotext"),
+               {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
 }
 
 // A list as the report screens print it: title with company line, date and time; column header;
@@ -94,7 +94,7 @@ TEST(PdfOutput, AThreePageListWithASummary)
 {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("liste.pdf"));
-    MemoryRowSource rows = stockRows(100);  // 38 rows on page 1, 41 on the next ones
+    MemoryRowSource rows = stockRows(100); // 38 rows on page 1, 41 on the next ones
     Report r;
     buildList(r, rows);
     exportPdf(r, pdf);
@@ -105,9 +105,9 @@ TEST(PdfOutput, AThreePageListWithASummary)
     ASSERT_GE(pages.size(), 3);
 
     // Texts in order across the pages.
-    QStringList expected{QStringLiteral("STOK LİSTESİ"), QStringLiteral("Stok Kodu"), QStringLiteral("STK-0001"),
-                         QStringLiteral("Sayfa 1"), QStringLiteral("Stok Kodu"), QStringLiteral("Sayfa 2"),
-                         QStringLiteral("STK-0100"), QStringLiteral("GENEL TOPLAM"), QStringLiteral("100 kalem"),
+    QStringList expected{QStringLiteral("STOK LİSTESİ"), QStringLiteral("Stok Kodu"),    QStringLiteral("STK-0001"),
+                         QStringLiteral("Sayfa 1"),      QStringLiteral("Stok Kodu"),    QStringLiteral("Sayfa 2"),
+                         QStringLiteral("STK-0100"),     QStringLiteral("GENEL TOPLAM"), QStringLiteral("100 kalem"),
                          QStringLiteral("Sayfa 3")};
     qsizetype at = 0;
     for (const QString& e : expected) {
@@ -256,7 +256,7 @@ TEST(PdfOutput, ALongReportStreamsToTheFileWithEveryPageAsLaidOut)
                                      {QStringLiteral("Arial"), 8});
         exportPdf(r, pdf);
 
-        const int pages = pageOfRow(kCount);  // the summary fits under the last rows
+        const int pages = pageOfRow(kCount); // the summary fits under the last rows
         EXPECT_EQ(pageCountOf(pdf), pages);
         const QStringList texts = textOf(pdf).split(u'\f');
         ASSERT_GE(texts.size(), pages);
@@ -284,8 +284,8 @@ TEST(PdfOutput, ALongReportStreamsToTheFileWithEveryPageAsLaidOut)
     QTemporaryDir dir;
     SampledRows rows({QStringLiteral("KOD"), QStringLiteral("CINSI"), QStringLiteral("MIKTAR")});
     for (int i = 1; i <= 30000; ++i)
-        rows.addRow({QStringLiteral("STK-%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("%1 Ürün %2").arg(kTurkish).arg(i),
-                     QStringLiteral("%1,00").arg(i * 3)});
+        rows.addRow({QStringLiteral("STK-%1").arg(i, 5, 10, QLatin1Char('0')),
+                     QStringLiteral("%1 Ürün %2").arg(kTurkish).arg(i), QStringLiteral("%1,00").arg(i * 3)});
     Report r;
     buildList(r, rows);
     exportPdf(r, dir.filePath(QStringLiteral("bellek.pdf")));

@@ -83,7 +83,7 @@ TEST(Preview, AModalDialogWithoutMinimiseButtonOpensOnTheFirstPage)
 
 TEST(Preview, SteppingLaysOutThePagesItNeeds)
 {
-    MemoryRowSource rows = numbers(1000);  // 27 pages of 38 rows
+    MemoryRowSource rows = numbers(1000); // 27 pages of 38 rows
     Report r;
     numberList(r, rows);
 
@@ -94,7 +94,7 @@ TEST(Preview, SteppingLaysOutThePagesItNeeds)
         EXPECT_LT(dialog.pageCount(), 27) << "not all pages for the second one";
         dialog.showPage(-5);
         EXPECT_EQ(dialog.currentPage(), 0);
-        dialog.showPage(1000000);  // the last page: laid out in the background
+        dialog.showPage(1000000); // the last page: laid out in the background
         dialog.finishLayout();
         EXPECT_EQ(dialog.pageCount(), 27);
         EXPECT_EQ(dialog.currentPage(), 26);

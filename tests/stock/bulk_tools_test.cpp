@@ -29,7 +29,9 @@ protected:
     double card(const QString& name, const QString& code, const QString& quality)
     {
         const double key = makeCard(name);
-        db::Query q(database(), QStringLiteral("UPDATE stok SET STOKKODU = ?, KALITE = ?, KPB_SATIS_1 = 12.5 WHERE AUTO_STOKNO = ?"));
+        db::Query q(
+            database(),
+            QStringLiteral("UPDATE stok SET STOKKODU = ?, KALITE = ?, KPB_SATIS_1 = 12.5 WHERE AUTO_STOKNO = ?"));
         q.addBindValue(code);
         q.addBindValue(quality);
         q.addBindValue(key);
@@ -56,9 +58,11 @@ TEST_F(BulkTools, OverwriteWalksEveryListedCardThoughTheChangeTakesThemOutOfTheF
     const double b = card(QStringLiteral("Bal"), QStringLiteral("B1"), QStringLiteral("K1"));
     const double c = card(QStringLiteral("Ceviz"), QString(), QStringLiteral("K1"));
     const double other = card(QStringLiteral("Dut"), QStringLiteral("D1"), QStringLiteral("K3"));
-    db::Query code(database(), QStringLiteral("INSERT INTO s_barkod (BARKOD_STOKNO, BARKOD_NUMARASI, NUMBER1) VALUES (?, 'B1', -1)"));
+    db::Query code(
+        database(),
+        QStringLiteral("INSERT INTO s_barkod (BARKOD_STOKNO, BARKOD_NUMARASI, NUMBER1) VALUES (?, 'B1', -1)"));
     code.addBindValue(b);
-    code.exec();  // Bal already carries its code as a barcode
+    code.exec(); // Bal already carries its code as a barcode
 
     auto list = std::make_unique<Trs_lst_F>(data(), Trs_lst_F::Hooks{});
     list->show();
@@ -68,17 +72,21 @@ TEST_F(BulkTools, OverwriteWalksEveryListedCardThoughTheChangeTakesThemOutOfTheF
 
     list->setBulkFormHook([&](Ts_topf_F& form) {
         // Nothing ticked.
-        boxes->expectMessage(ui::Answer::Ok, {QStringLiteral("Uyarı"), QStringLiteral("Değiştirilmesi İçin Hiçbir Alan Seçmediniz!")});
+        boxes->expectMessage(ui::Answer::Ok,
+                             {QStringLiteral("Uyarı"), QStringLiteral("Değiştirilmesi İçin Hiçbir Alan Seçmediniz!")});
         form.oxButton1Click();
         // Foreign prices on without a symbol, then an unknown symbol.
         form.valueBox(QStringLiteral("DOVIZFIYATLARINI_KULLAN"))->click();
-        EXPECT_TRUE(form.applyBox(QStringLiteral("DOVIZFIYATLARINI_KULLAN"))->isChecked()) << "choosing a value ticks its box";
-        boxes->expectMessage(ui::Answer::Ok, {QStringLiteral("Uyarı"),
-                                              QStringLiteral("Döviz Fiyatları kullanılacaksa, Döviz simgesi belirtilmelidir.")});
+        EXPECT_TRUE(form.applyBox(QStringLiteral("DOVIZFIYATLARINI_KULLAN"))->isChecked())
+            << "choosing a value ticks its box";
+        boxes->expectMessage(ui::Answer::Ok,
+                             {QStringLiteral("Uyarı"),
+                              QStringLiteral("Döviz Fiyatları kullanılacaksa, Döviz simgesi belirtilmelidir.")});
         form.oxButton1Click();
         form.combo(QStringLiteral("DOVIZ_PARASIMGE"))->setEditText(QStringLiteral("XYZ"));
-        boxes->expectMessage(ui::Answer::Ok, {QStringLiteral("Uyarı"),
-                                              QStringLiteral("Belirttiğiniz döviz simgesi döviz kayıtlarınızda mevcut değil.")});
+        boxes->expectMessage(ui::Answer::Ok,
+                             {QStringLiteral("Uyarı"),
+                              QStringLiteral("Belirttiğiniz döviz simgesi döviz kayıtlarınızda mevcut değil.")});
         form.oxButton1Click();
         form.applyBox(QStringLiteral("DOVIZFIYATLARINI_KULLAN"))->setChecked(false);
         form.applyBox(QStringLiteral("DOVIZ_PARASIMGE"))->setChecked(false);
@@ -102,9 +110,13 @@ TEST_F(BulkTools, OverwriteWalksEveryListedCardThoughTheChangeTakesThemOutOfTheF
         EXPECT_DOUBLE_EQ(cardValue(k, "KPB_ALIS"), 7.25);
     }
     EXPECT_EQ(text(QStringLiteral("SELECT KALITE FROM stok WHERE AUTO_STOKNO = ?"), {other}), QStringLiteral("K3"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM s_barkod WHERE BARKOD_STOKNO = ? AND BARKOD_NUMARASI = 'A1'"), {a}), 1);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM s_barkod WHERE BARKOD_STOKNO = ?"), {b}), 1) << "its code was its barcode already";
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM s_barkod WHERE BARKOD_STOKNO = ?"), {c}), 0) << "no code, no barcode";
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT COUNT(*) FROM s_barkod WHERE BARKOD_STOKNO = ? AND BARKOD_NUMARASI = 'A1'"), {a}),
+        1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM s_barkod WHERE BARKOD_STOKNO = ?"), {b}), 1)
+        << "its code was its barcode already";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM s_barkod WHERE BARKOD_STOKNO = ?"), {c}), 0)
+        << "no code, no barcode";
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM s_barkod WHERE BARKOD_STOKNO = ?"), {other}), 0);
 }
 
@@ -113,15 +125,18 @@ TEST_F(BulkTools, ARefusedCardStopsTheOverwriteAndTheCardsBeforeItKeepTheirValue
     const double a = card(QStringLiteral("Ayva"), QStringLiteral("A1"), QString());
     const double b = card(QStringLiteral("Bal"), QStringLiteral("B1"), QString());
     const double c = card(QStringLiteral("Ceviz"), QStringLiteral("C1"), QString());
-    db::Query foreign(database(), QStringLiteral("UPDATE stok SET DOVIZFIYATLARINI_KULLAN = 1, DOVIZ_PARASIMGE = 'XYZ' "
-                                                 "WHERE AUTO_STOKNO = ?"));
+    db::Query foreign(database(),
+                      QStringLiteral("UPDATE stok SET DOVIZFIYATLARINI_KULLAN = 1, DOVIZ_PARASIMGE = 'XYZ' "
+                                     "WHERE AUTO_STOKNO = ?"));
     foreign.addBindValue(b);
     foreign.exec();
     data().stok().refresh();
     stock::CardOverwrite o;
     o.fields.emplace_back(QStringLiteral("KPB_ALIS"), 3.5);
-    boxes->expectMessage(ui::Answer::Ok, {QStringLiteral("Uyarı"), QStringLiteral("Belittiğiniz Döviz Simgesi,Döviz "
-                                                                                 "Kayıtlarınızda Mevcut Değil! ")});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {QStringLiteral("Uyarı"),
+                          QStringLiteral("Belittiğiniz Döviz Simgesi,Döviz "
+                                         "Kayıtlarınızda Mevcut Değil! ")});
     const stock::BulkResult result = stock::overwriteCards(data(), data().stok(), {a, b, c}, o);
     EXPECT_TRUE(result.refused);
     EXPECT_EQ(result.changed, 1);
@@ -139,7 +154,9 @@ TEST_F(BulkTools, CodesUsedAsBarcodesElsewhereGoIntoTheRunsSummary)
     const double b = card(QStringLiteral("Bal"), QStringLiteral("X2"), QString());
     const double other = card(QStringLiteral("Dut"), QStringLiteral("D1"), QString());
     for (const char* number : {"X1", "X2"}) {
-        db::Query used(database(), QStringLiteral("INSERT INTO s_barkod (BARKOD_STOKNO, BARKOD_NUMARASI, NUMBER1) VALUES (?, ?, -1)"));
+        db::Query used(
+            database(),
+            QStringLiteral("INSERT INTO s_barkod (BARKOD_STOKNO, BARKOD_NUMARASI, NUMBER1) VALUES (?, ?, -1)"));
         used.addBindValue(other);
         used.addBindValue(QLatin1String(number));
         used.exec();
@@ -155,7 +172,8 @@ TEST_F(BulkTools, CodesUsedAsBarcodesElsewhereGoIntoTheRunsSummary)
                            QStringLiteral("Barkod X2 başka üründe de kullanılıyor: 1 kayıt daha, örneğin Dut.")}));
     boxes->expectMessage(ui::Answer::Ok, {QStringLiteral("Uyarı"), core::runWarningsText(warnings.warnings())});
     warnings.show();
-    EXPECT_TRUE(core::runWarningsText(warnings.warnings()).startsWith(QStringLiteral("İşlem sırasında 2 uyarı oluştu:")));
+    EXPECT_TRUE(
+        core::runWarningsText(warnings.warnings()).startsWith(QStringLiteral("İşlem sırasında 2 uyarı oluştu:")));
 }
 
 TEST_F(BulkTools, LabelTransferWritesOneRowPerCardOrVariantAndRefreshesIt)
@@ -167,7 +185,9 @@ TEST_F(BulkTools, LabelTransferWritesOneRowPerCardOrVariantAndRefreshesIt)
     in.variant.renk = QStringLiteral("Kırmızı");
     in.variant.bedenno = QStringLiteral("42");
     post(b, in);
-    db::Query code(database(), QStringLiteral("INSERT INTO s_barkod (BARKOD_STOKNO, BARKOD_NUMARASI, NUMBER1) VALUES (?, '8690001', -1)"));
+    db::Query code(
+        database(),
+        QStringLiteral("INSERT INTO s_barkod (BARKOD_STOKNO, BARKOD_NUMARASI, NUMBER1) VALUES (?, '8690001', -1)"));
     code.addBindValue(a);
     code.exec();
     const std::vector<QVariant> keys = {a, b};
@@ -177,9 +197,11 @@ TEST_F(BulkTools, LabelTransferWritesOneRowPerCardOrVariantAndRefreshesIt)
         const stock::BulkResult result = stock::transferToLabels(data(), data().stok(), keys, false);
         ASSERT_TRUE(result.ok()) << result.error.toStdString();
     }
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM barbilgi WHERE NUMBER9 = -1")), 2) << "twice gives one row per card";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM barbilgi WHERE NUMBER9 = -1")), 2)
+        << "twice gives one row per card";
     EXPECT_EQ(text(QStringLiteral("SELECT Numarasi FROM barbilgi WHERE NUMBER10 = ?"), {a}), QStringLiteral("8690001"));
-    EXPECT_EQ(text(QStringLiteral("SELECT YAZI_METNI_2 FROM barbilgi WHERE NUMBER10 = ?"), {a}), QStringLiteral("Ayva lı"))
+    EXPECT_EQ(text(QStringLiteral("SELECT YAZI_METNI_2 FROM barbilgi WHERE NUMBER10 = ?"), {a}),
+              QStringLiteral("Ayva lı"))
         << "the print list's rule takes the apostrophe out";
     EXPECT_EQ(text(QStringLiteral("SELECT YAZI_METNI_3 FROM barbilgi WHERE NUMBER10 = ?"), {a}),
               QStringLiteral("12,5 ") + accounts::ownCurrencySymbol());
@@ -191,7 +213,8 @@ TEST_F(BulkTools, LabelTransferWritesOneRowPerCardOrVariantAndRefreshesIt)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM barbilgi WHERE NUMBER10 = ? AND NUMBER9 <> -1"), {b}), 1);
     EXPECT_EQ(text(QStringLiteral("SELECT YAZI_METNI_8 FROM barbilgi WHERE NUMBER10 = ? AND NUMBER9 <> -1"), {b}),
               QStringLiteral("Kırmızı 42"));
-    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT BASKI_ADEDI FROM barbilgi WHERE NUMBER10 = ? AND NUMBER9 <> -1"), {b}), 3);
+    EXPECT_DOUBLE_EQ(
+        scalar(QStringLiteral("SELECT BASKI_ADEDI FROM barbilgi WHERE NUMBER10 = ? AND NUMBER9 <> -1"), {b}), 3);
     core::barkod_tablolarini_kapat(data());
 }
 
@@ -199,8 +222,9 @@ TEST_F(BulkTools, LabelTransferAsksAboveTwoHundredCardsAndOpensTheListAfterwards
 {
     {
         db::Transaction t(database());
-        db::Query q(database(), QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
-                                               "INSERT INTO stok (CINSI, KPB_SATIS_1) SELECT 'Kart ' || i, 1 FROM n"));
+        db::Query q(database(),
+                    QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+                                   "INSERT INTO stok (CINSI, KPB_SATIS_1) SELECT 'Kart ' || i, 1 FROM n"));
         q.exec();
         t.commit();
     }
@@ -213,7 +237,8 @@ TEST_F(BulkTools, LabelTransferAsksAboveTwoHundredCardsAndOpensTheListAfterwards
     ASSERT_TRUE(list->labelsButton()->isEnabled());
 
     // 200 cards: no question before the variants question.
-    boxes->expectMessage(ui::Answer::No, {QStringLiteral("Uyarı"), QStringLiteral("Varyantlar (Alt Kırım Bilgileri) Gönderilsin Mi?")});
+    boxes->expectMessage(ui::Answer::No,
+                         {QStringLiteral("Uyarı"), QStringLiteral("Varyantlar (Alt Kırım Bilgileri) Gönderilsin Mi?")});
     list->oxButton_barkoda_aktarClick();
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM barbilgi")), 200);
     EXPECT_EQ(listsOpened, 1);
@@ -222,7 +247,8 @@ TEST_F(BulkTools, LabelTransferAsksAboveTwoHundredCardsAndOpensTheListAfterwards
     db::Query one(database(), QStringLiteral("INSERT INTO stok (CINSI) VALUES ('Kart 201')"));
     one.exec();
     list->filterClicked();
-    boxes->expectMessage(ui::Answer::No, {QStringLiteral("Uyarı"), std::nullopt, ui::Icon::None, ui::Buttons::YesNoCancel});
+    boxes->expectMessage(ui::Answer::No,
+                         {QStringLiteral("Uyarı"), std::nullopt, ui::Icon::None, ui::Buttons::YesNoCancel});
     list->oxButton_barkoda_aktarClick();
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM barbilgi")), 200);
     EXPECT_EQ(listsOpened, 1);

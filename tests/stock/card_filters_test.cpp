@@ -18,11 +18,11 @@ protected:
     struct Card {
         QString name;
         QVariant remaining = {}, lower = {}, upper = {};
-        bool earlyWarning = false;  // LOGICAL2
-        QVariant warnDays = {};     // NUMBER2
-        QVariant expiry = {};       // days from today
+        bool earlyWarning = false; // LOGICAL2
+        QVariant warnDays = {};    // NUMBER2
+        QVariant expiry = {};      // days from today
         bool expiredWarning = false;
-        QVariant posted = {};       // DATE1
+        QVariant posted = {}; // DATE1
         QString group = {};
     };
 
@@ -31,9 +31,10 @@ protected:
     {
         int n = 0;
         for (const Card& c : cards) {
-            db::Query q(database(), "INSERT INTO stok (CINSI, STOKKODU, BIRIMI, GRUBU, KALAN_MIKTAR, ALTLIMIT, "
-                                    "USTLIMIT, LOGICAL2, NUMBER2, SONKULTARIHI, SONKULLANMATARIH_UYARISI, DATE1) "
-                                    "VALUES (?, ?, 'Adet', ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            db::Query q(database(),
+                        "INSERT INTO stok (CINSI, STOKKODU, BIRIMI, GRUBU, KALAN_MIKTAR, ALTLIMIT, "
+                        "USTLIMIT, LOGICAL2, NUMBER2, SONKULTARIHI, SONKULLANMATARIH_UYARISI, DATE1) "
+                        "VALUES (?, ?, 'Adet', ?, ?, ?, ?, ?, ?, ?, ?, ?)");
             q.addBindValue(c.name);
             q.addBindValue(QStringLiteral("K%1").arg(++n));
             q.addBindValue(c.group.isEmpty() ? QVariant() : QVariant(c.group));
@@ -74,7 +75,7 @@ TEST_F(CardFilters, StockListCriteriaOfLimitsAndExpiryRisk)
     addCards({
         {.name = "Az", .remaining = 4, .lower = 5, .group = "A"},
         {.name = "Tam", .remaining = 5, .lower = 5, .upper = 5, .group = "A"},
-        {.name = "Eksi", .remaining = -1},  // no limits: neither below nor above one
+        {.name = "Eksi", .remaining = -1}, // no limits: neither below nor above one
         {.name = "Çok", .remaining = 11, .upper = 10},
         {.name = "Risk3", .earlyWarning = true, .warnDays = 5, .expiry = 3},
         {.name = "Uzak", .earlyWarning = true, .warnDays = 5, .expiry = 6},
@@ -83,9 +84,15 @@ TEST_F(CardFilters, StockListCriteriaOfLimitsAndExpiryRisk)
         {.name = "GeçmişUyarılı", .earlyWarning = true, .warnDays = 1, .expiry = -4, .expiredWarning = true},
         {.name = "Tarihsiz", .earlyWarning = true, .warnDays = 5},
         {.name = "Kapalı", .earlyWarning = false, .warnDays = 5, .expiry = 0},
-        {.name = "AzRiskli", .remaining = 1, .lower = 2, .earlyWarning = true, .warnDays = 5, .expiry = 2, .group = "A"},
-        {.name = "Boş", .lower = 3},        // no remaining quantity written: 0 is below 3
-        {.name = "BoşEksi", .upper = -2},   // and 0 is above -2
+        {.name = "AzRiskli",
+         .remaining = 1,
+         .lower = 2,
+         .earlyWarning = true,
+         .warnDays = 5,
+         .expiry = 2,
+         .group = "A"},
+        {.name = "Boş", .lower = 3},      // no remaining quantity written: 0 is below 3
+        {.name = "BoşEksi", .upper = -2}, // and 0 is above -2
     });
     struct Case {
         QString listFilter;
@@ -136,7 +143,7 @@ TEST_F(CardFilters, FinderFindsDottedAndDotlessCapitalsAndHidesZeroRemaining)
               {.name = "IŞ", .remaining = 1},
               {.name = "iş", .remaining = 0},
               {.name = "Kalem", .remaining = 2, .group = "Kırtasiye"},
-              {.name = "Defter"},  // no remaining quantity written: counts as zero
+              {.name = "Defter"}, // no remaining quantity written: counts as zero
               {.name = "O'Neil", .remaining = 1}});
     struct Case {
         QString search;
@@ -147,9 +154,9 @@ TEST_F(CardFilters, FinderFindsDottedAndDotlessCapitalsAndHidesZeroRemaining)
         {"iş", false, {"IŞ", "iş", "İŞ"}},
         {"İŞ", false, {"iş", "İŞ"}},
         {"IŞ", false, {"IŞ", "iş"}},
-        {"ı", false, {"IŞ", "Kalem", "O'Neil", "iş"}},  // Kalem by its group Kırtasiye
+        {"ı", false, {"IŞ", "Kalem", "O'Neil", "iş"}}, // Kalem by its group Kırtasiye
         {"kırt", false, {"Kalem"}},
-        {"k3", false, {"iş"}},  // by the code
+        {"k3", false, {"iş"}}, // by the code
         {"", false, {"Defter", "IŞ", "Kalem", "O'Neil", "iş", "İŞ"}},
         {"", true, {"IŞ", "Kalem", "O'Neil", "İŞ"}},
         {"iş", true, {"IŞ", "İŞ"}},

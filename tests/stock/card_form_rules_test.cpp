@@ -28,7 +28,7 @@ TEST(NameCase, TheButtonCyclesThroughUpperLowerAndTitleCaseWithTheTurkishLetters
         {"-", "iyi ılık", "İyi Ilık", "A"},
         {"A", "şeker çağlar ödül üzüm", "ŞEKER ÇAĞLAR ÖDÜL ÜZÜM", "a"},
         {"a", "IŞIK İĞNE", "ışık iğne", "-"},
-        {"-", "IŞIK  iĞNE 5kg", "Işık  İğne 5kg", "A"},  // two blanks, a word beginning with a digit
+        {"-", "IŞIK  iĞNE 5kg", "Işık  İğne 5kg", "A"}, // two blanks, a word beginning with a digit
         {"-", "", "", "A"},
     };
     for (const Case& c : cases) {
@@ -65,8 +65,8 @@ TEST(BarcodeDescription, FieldsInTheFixedOrderWhateverTheOrderOfTheWords)
         {"BEDEN, RENK, DEPO, KODU, PARTİ", "BEDEN, RENK, DEPO, KODU, PARTİ", " - 42 - Kırmızı - Depo1 - K01 - P7"},
         {"PARTI, DEPO", "PARTI, DEPO", " - Depo1 - P7"},
         {"DEPO", "DEPO", " - Depo1"},
-        {"beden, renk", "beden, renk", ""},  // the words are case-sensitive
-        {"  ", "  ", ""},                    // only a single blank counts as empty
+        {"beden, renk", "beden, renk", ""}, // the words are case-sensitive
+        {"  ", "  ", ""},                   // only a single blank counts as empty
     };
     for (const Case& c : cases) {
         const QString choice = stock::barcodeFieldChoice(QString::fromUtf8(c.typed));
@@ -79,8 +79,9 @@ class CardFormRules : public StockTest {
 protected:
     void setVariantRow(double stockNo, const char* depot, double in, double out, double carried = 0)
     {
-        db::Query q(database(), "INSERT INTO sh_bky (STOKNO, DEPONO, RENK, BEDENNO, TOPGIREN, TOPCIKAN, DEV_MIKTAR, "
-                                "KALAN_MIKTAR) VALUES (?, ?, 'Mavi', 'M', ?, ?, ?, ?)");
+        db::Query q(database(),
+                    "INSERT INTO sh_bky (STOKNO, DEPONO, RENK, BEDENNO, TOPGIREN, TOPCIKAN, DEV_MIKTAR, "
+                    "KALAN_MIKTAR) VALUES (?, ?, 'Mavi', 'M', ?, ?, ?, ?)");
         q.addBindValue(stockNo);
         q.addBindValue(QString::fromUtf8(depot));
         q.addBindValue(in);
@@ -96,7 +97,7 @@ TEST_F(CardFormRules, ButtonStatesAsATableOfCardStates)
 {
     struct Case {
         bool cards;
-        const char* openScreen;  // a production or instalment screen, or none
+        const char* openScreen; // a production or instalment screen, or none
         bool commands, barcodeLabel, hidden;
     };
     const Case cases[] = {
@@ -118,7 +119,7 @@ TEST_F(CardFormRules, ButtonStatesAsATableOfCardStates)
     platform::appState().clear();
     EXPECT_FALSE(stock::cardsExist(data()));
     data().stok().insert();
-    EXPECT_FALSE(stock::cardsExist(data()));  // a card being inserted is not stored yet
+    EXPECT_FALSE(stock::cardsExist(data())); // a card being inserted is not stored yet
     data().stok().cancel();
     makeCard("Kalem");
     EXPECT_TRUE(stock::cardsExist(data()));
@@ -145,7 +146,8 @@ TEST_F(CardFormRules, CurrencyControlsAsATableOfCardStates)
         db::Query(database(), "DELETE FROM dvz_brm").exec();
         if (c.currencyExists)
             addCurrency("USD");
-        db::Query set(database(), "UPDATE stok SET DOVIZFIYATLARINI_KULLAN = ?, DOVIZ_PARASIMGE = 'USD' WHERE AUTO_STOKNO = ?");
+        db::Query set(database(),
+                      "UPDATE stok SET DOVIZFIYATLARINI_KULLAN = ?, DOVIZ_PARASIMGE = 'USD' WHERE AUTO_STOKNO = ?");
         set.addBindValue(c.foreignPrices ? 1 : 0);
         set.addBindValue(card);
         set.exec();
@@ -168,13 +170,16 @@ TEST_F(CardFormRules, CurrencyControlsAsATableOfCardStates)
 TEST_F(CardFormRules, UnsavedCardAndEmptyTableRefusals)
 {
     EXPECT_FALSE(stock::refusedWhileCardUnsaved(data()));
-    boxes->expectMessage(ui::Answer::Ok, {.title = "Bilgi", .text = "Hiç Stok Kaydınız Yok! Lütfen Önce Stok Kaydınızı Yapınız.",
-                                          .icon = ui::Icon::Warning});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = "Bilgi",
+                          .text = "Hiç Stok Kaydınız Yok! Lütfen Önce Stok Kaydınızı Yapınız.",
+                          .icon = ui::Icon::Warning});
     EXPECT_TRUE(stock::refusedWithoutCards(data()));
     data().stok().insert();
-    boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı",
-                                          .text = "Stok Kartındaki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin.",
-                                          .icon = ui::Icon::Warning});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = "Uyarı",
+                          .text = "Stok Kartındaki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin.",
+                          .icon = ui::Icon::Warning});
     EXPECT_TRUE(stock::refusedWhileCardUnsaved(data()));
     data().stok().cancel();
     makeCard("Defter");
@@ -228,16 +233,17 @@ TEST_F(CardFormRules, GeneralAndVariantBarcodes)
     // An empty number is refused; nothing is written.
     boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı", .text = "Barkod Numarasını Girmediniz!"});
     EXPECT_FALSE(stock::addGeneralBarcode(data(), QString()));
-    EXPECT_FALSE(stock::addVariantBarcode(data(), "8690009", QString()));  // no variant rows: nothing happens
+    EXPECT_FALSE(stock::addVariantBarcode(data(), "8690009", QString())); // no variant rows: nothing happens
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_barkod"), 0);
 
     // Two general barcodes for one card are allowed.
     EXPECT_TRUE(stock::addGeneralBarcode(data(), "8690001"));
     EXPECT_TRUE(stock::addGeneralBarcode(data(), "8690002"));
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_barkod WHERE BARKOD_STOKNO = ? AND NUMBER1 = -1 AND ALPHA3 = 'GENEL BARKOD' "
-                     "AND ALPHA2 IS NULL",
-                     {card}),
-              2);
+    EXPECT_EQ(
+        scalar("SELECT COUNT(*) FROM s_barkod WHERE BARKOD_STOKNO = ? AND NUMBER1 = -1 AND ALPHA3 = 'GENEL BARKOD' "
+               "AND ALPHA2 IS NULL",
+               {card}),
+        2);
     // Without variant rows nothing is tied to a variant.
     EXPECT_FALSE(stock::addVariantBarcode(data(), "8690003", "BEDEN"));
 
@@ -268,8 +274,8 @@ TEST_F(CardFormRules, VariantRowCommands)
 {
     const double card = makeCard("Kazak");
     post(card, {.miktar = 4, .variant = {.depono = "Depo1", .renk = "Mavi", .bedenno = "M"}});
-    setVariantRow(card, "Depo2", 0, 0);      // holds nothing
-    setVariantRow(card, "Depo3", 5, 5);      // remaining 0, but it had movements
+    setVariantRow(card, "Depo2", 0, 0); // holds nothing
+    setVariantRow(card, "Depo3", 5, 5); // remaining 0, but it had movements
     standOn(card);
     db::Table& rows = data().sh_bky();
     const auto rowsOf = [&](const char* depot) {
@@ -277,15 +283,17 @@ TEST_F(CardFormRules, VariantRowCommands)
     };
 
     ASSERT_TRUE(rows.locate("DEPONO", {"Depo3"}));
-    boxes->expectMessage(ui::Answer::Ok, {.title = "Bilgi",
-                                          .text = "Devreden, Giren , Çıkan veya Kalan Miktarı sıfırdan farklı olan alt "
-                                                  "miktar grubu Silinemez",
-                                          .icon = ui::Icon::Warning});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = "Bilgi",
+                          .text = "Devreden, Giren , Çıkan veya Kalan Miktarı sıfırdan farklı olan alt "
+                                  "miktar grubu Silinemez",
+                          .icon = ui::Icon::Warning});
     EXPECT_FALSE(stock::deleteCurrentVariantRow(data()));
     EXPECT_EQ(rowsOf("Depo3"), 1);
 
     ASSERT_TRUE(rows.locate("DEPONO", {"Depo2"}));
-    boxes->expectMessage(ui::Answer::No, {.title = "Soru", .text = "Bu alt miktarı silmek istediğinizden Emin Misiniz?"});
+    boxes->expectMessage(ui::Answer::No,
+                         {.title = "Soru", .text = "Bu alt miktarı silmek istediğinizden Emin Misiniz?"});
     EXPECT_FALSE(stock::deleteCurrentVariantRow(data()));
     boxes->expectMessage(ui::Answer::Yes, {.title = "Soru"});
     EXPECT_TRUE(stock::deleteCurrentVariantRow(data()));
@@ -301,11 +309,12 @@ TEST_F(CardFormRules, VariantRowCommands)
 
     db::Query(database(), "UPDATE sh_bky SET TOPGIREN = 99 WHERE DEPONO = 'Depo1'").exec();
     rows.refresh();
-    boxes->expectMessage(ui::Answer::Ok, {.title = "Bilgi", .text = "Tüm Alt Kırımların Miktar Bilgileri Güncellendi."});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = "Bilgi", .text = "Tüm Alt Kırımların Miktar Bilgileri Güncellendi."});
     stock::recomputeAllVariantRows(data());
     EXPECT_EQ(scalar("SELECT TOPGIREN FROM sh_bky WHERE STOKNO = ? AND DEPONO = 'Depo1'", {card}), 4);
     EXPECT_EQ(cardValue(card, "KALAN_MIKTAR"), 4);
-    EXPECT_FALSE(data().sh_bky2().isActive());  // given back its closed state
+    EXPECT_FALSE(data().sh_bky2().isActive()); // given back its closed state
 }
 
 TEST_F(CardFormRules, RecomputesLeaveEveryVariantBalanceEqualToItsMovements)
@@ -323,7 +332,8 @@ TEST_F(CardFormRules, RecomputesLeaveEveryVariantBalanceEqualToItsMovements)
     post(other, {.miktar = 4, .variant = blueM});
     // Every balance of the card spoiled by hand, the other card's left alone.
     {
-        db::Query spoil(database(), "UPDATE sh_bky SET TOPGIREN = 1000, TOPCIKAN = -5, KALAN_MIKTAR = 77 WHERE STOKNO = ?");
+        db::Query spoil(database(),
+                        "UPDATE sh_bky SET TOPGIREN = 1000, TOPCIKAN = -5, KALAN_MIKTAR = 77 WHERE STOKNO = ?");
         spoil.addBindValue(card);
         spoil.exec();
         db::Query total(database(), "UPDATE stok SET KALAN_MIKTAR = 12345 WHERE AUTO_STOKNO = ?");
@@ -337,9 +347,10 @@ TEST_F(CardFormRules, RecomputesLeaveEveryVariantBalanceEqualToItsMovements)
         double remaining = 0;
         for (const stock::Variant* v : {&blueM, &blueL, &redM}) {
             const auto sum = [&](bool out) {
-                return scalar("SELECT COALESCE(SUM(MIKTAR), 0) FROM s_hrkt WHERE STOKNO = ? AND DEPONO = ? AND RENK = ? "
-                              "AND BEDENNO = ? AND TUTAR_TUR = ?",
-                              {card, v->depono, v->renk, v->bedenno, out});
+                return scalar(
+                    "SELECT COALESCE(SUM(MIKTAR), 0) FROM s_hrkt WHERE STOKNO = ? AND DEPONO = ? AND RENK = ? "
+                    "AND BEDENNO = ? AND TUTAR_TUR = ?",
+                    {card, v->depono, v->renk, v->bedenno, out});
             };
             const double in = balance(card, *v, "TOPGIREN");
             const double out = balance(card, *v, "TOPCIKAN");
@@ -359,7 +370,8 @@ TEST_F(CardFormRules, RecomputesLeaveEveryVariantBalanceEqualToItsMovements)
     EXPECT_DOUBLE_EQ(balance(card, blueL, "TOPGIREN"), 2.5);
     EXPECT_DOUBLE_EQ(balance(card, blueM, "TOPGIREN"), 1000) << "the other rows wait for their own recompute";
 
-    boxes->expectMessage(ui::Answer::Ok, {.title = "Bilgi", .text = "Tüm Alt Kırımların Miktar Bilgileri Güncellendi."});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = "Bilgi", .text = "Tüm Alt Kırımların Miktar Bilgileri Güncellendi."});
     stock::recomputeAllVariantRows(data());
     expectBalancesMatchMovements("all rows");
     EXPECT_DOUBLE_EQ(balance(card, redM, "KALAN_MIKTAR"), -2);
@@ -375,9 +387,10 @@ TEST_F(CardFormRules, RecomputingAllRowsOfACardWithOnlyScrapRowsListedNothingSti
     state.setFlag(stock::fire_depolarini_gizle, true);
     data().sh_bky().setFiltered(true);
     EXPECT_TRUE(data().sh_bky().isEmpty());
-    boxes->expectMessage(ui::Answer::Ok, {.title = "Bilgi", .text = "Tüm Alt Kırımların Miktar Bilgileri Güncellendi."});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = "Bilgi", .text = "Tüm Alt Kırımların Miktar Bilgileri Güncellendi."});
     stock::recomputeAllVariantRows(data());
-    EXPECT_EQ(scalar("SELECT TOPGIREN FROM sh_bky WHERE STOKNO = ?", {card}), 3);  // not recomputed
+    EXPECT_EQ(scalar("SELECT TOPGIREN FROM sh_bky WHERE STOKNO = ?", {card}), 3); // not recomputed
     data().sh_bky().setFiltered(false);
 }
 

@@ -59,11 +59,13 @@ TEST_F(CardImportScreen, CreationPassFromTheChosenFile)
     screen->columnBox("KPB_SATIS_1")->setCurrentText("B");
     screen->firstRowBox()->setCurrentText("2");
     screen->lastRowBox()->setCurrentText("3");
-    boxes->expectMessage(ui::Answer::Ok, {.title = "Bilgi", .text = "Stok Listesinin Bulunduğu Excel Dosyasını Seçiniz.."});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = "Bilgi", .text = "Stok Listesinin Bulunduğu Excel Dosyasını Seçiniz.."});
     screen->createButton()->click();
     EXPECT_EQ(screen->written(), 2);
     EXPECT_EQ(screen->result(), QDialog::Accepted);
-    EXPECT_DOUBLE_EQ(scalar("SELECT KPB_SATIS_1 FROM stok WHERE CINSI = ? AND NUMBER5 = 1001", {QStringLiteral("Şeker")}), 1250.5);
+    EXPECT_DOUBLE_EQ(
+        scalar("SELECT KPB_SATIS_1 FROM stok WHERE CINSI = ? AND NUMBER5 = 1001", {QStringLiteral("Şeker")}), 1250.5);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM stok WHERE NUMBER5 = 1001"), 2);
 
     // The letters and the first row come back at the next opening.
@@ -78,10 +80,13 @@ TEST_F(CardImportScreen, ChecksBeforeAnythingIsRead)
 {
     auto screen = open();
     // No rows.
-    boxes->expectMessage(ui::Answer::Ok, {.title = "UYARI", .text = "Excel Dosyasındaki Kayıt Başlangıcı Satırını Belirtmeniz Gerekir!"});
+    boxes->expectMessage(
+        ui::Answer::Ok,
+        {.title = "UYARI", .text = "Excel Dosyasındaki Kayıt Başlangıcı Satırını Belirtmeniz Gerekir!"});
     screen->createButton()->click();
     screen->firstRowBox()->setCurrentText("1");
-    boxes->expectMessage(ui::Answer::Ok, {.title = "UYARI", .text = "Excel Dosyasındaki Kayıt Bitiş Satırını Belirtmeniz Gerekir!"});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = "UYARI", .text = "Excel Dosyasındaki Kayıt Bitiş Satırını Belirtmeniz Gerekir!"});
     screen->createButton()->click();
     screen->lastRowBox()->setCurrentText("5");
     // A column letter beyond "CG".
@@ -92,12 +97,15 @@ TEST_F(CardImportScreen, ChecksBeforeAnythingIsRead)
     screen->columnBox("GRUBU")->setCurrentText("");
 
     // The update pass: no key mapped, then the key list from the mapped fields.
-    boxes->expectMessage(ui::Answer::Ok, {.title = "UYARI", .text = "Lütfen, öncelikle hangi sütunların alınacağını işaretleyiniz."});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = "UYARI", .text = "Lütfen, öncelikle hangi sütunların alınacağını işaretleyiniz."});
     screen->updateButton()->click();
     EXPECT_TRUE(screen->keyGroup()->isVisibleTo(screen.get()));
     screen->columnBox("OZKOD1")->setCurrentText("C");
     screen->columnBox("STOKKODU")->setCurrentText("A");
-    boxes->expectMessage(ui::Answer::Ok, {.title = "UYARI", .text = "Lütfen, hangi alan baz alınarak güncelleme yapılacağını belirtiniz."});
+    boxes->expectMessage(
+        ui::Answer::Ok,
+        {.title = "UYARI", .text = "Lütfen, hangi alan baz alınarak güncelleme yapılacağını belirtiniz."});
     screen->updateButton()->click();
     QStringList offered;
     for (int i = 0; i < screen->keyBox()->count(); ++i)
@@ -105,7 +113,9 @@ TEST_F(CardImportScreen, ChecksBeforeAnythingIsRead)
     EXPECT_EQ(offered, (QStringList{"STOKKODU", "OZKOD1"}));
     // A key whose column box is empty is refused before the file is asked for.
     screen->keyBox()->setCurrentText("CINSI");
-    boxes->expectMessage(ui::Answer::Ok, {.title = "UYARI", .text = "Seçtiğiniz alan, excelden alınacak sütunlar içerisinde belirtilmemiş"});
+    boxes->expectMessage(
+        ui::Answer::Ok,
+        {.title = "UYARI", .text = "Seçtiğiniz alan, excelden alınacak sütunlar içerisinde belirtilmemiş"});
     screen->updateButton()->click();
     screen->keyBox()->setCurrentText("FIYAT");
     boxes->expectMessage(ui::Answer::Ok, {.title = "UYARI", .text = "Konumlanılacak alanı lütfen listeden seçiniz"});
@@ -134,7 +144,8 @@ TEST_F(CardImportScreen, AFailingRowIsReportedAndTheRowsBeforeItStay)
     boxes->expectMessage(ui::Answer::Ok, {.title = "UYARI"});
     screen->createButton()->click();
     const QString told = boxes->shown().back().message.text;
-    EXPECT_TRUE(told.startsWith(QStringLiteral("Excel dosyasının 2. satırı, B sütunu aktarılamadı."))) << told.toStdString();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Excel dosyasının 2. satırı, B sütunu aktarılamadı.")))
+        << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("1 kayıt, Toplu İşlem Numarası 1500"))) << told.toStdString();
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM stok WHERE NUMBER5 = 1500"), 1);
     EXPECT_EQ(screen->result(), QDialog::Accepted);
@@ -149,7 +160,9 @@ TEST_F(CardImportScreen, TheRowsWarningsComeInOneBoxAtTheEnd)
         makeCard(QLatin1String(name));
     const double other = makeCard(QStringLiteral("Diğer"));
     database().execute(QStringLiteral("UPDATE stok SET LIMITSINIRLARI_UYARISI = 1 WHERE CINSI <> 'Diğer'"));
-    db::Query used(database(), QStringLiteral("INSERT INTO s_barkod (BARKOD_STOKNO, BARKOD_NUMARASI, NUMBER1) VALUES (?, '999', -1)"));
+    db::Query used(
+        database(),
+        QStringLiteral("INSERT INTO s_barkod (BARKOD_STOKNO, BARKOD_NUMARASI, NUMBER1) VALUES (?, '999', -1)"));
     used.addBindValue(other);
     used.exec();
     data().stok().refresh();
@@ -163,7 +176,8 @@ TEST_F(CardImportScreen, TheRowsWarningsComeInOneBoxAtTheEnd)
     screen->firstRowBox()->setCurrentText("1");
     screen->lastRowBox()->setCurrentText("3");
     screen->keyBox()->setCurrentText("STOKKODU");
-    boxes->expectMessage(ui::Answer::Ok, {.title = "Bilgi", .text = "Stok Girişinin Yapılacağı Excel Dosyasını Seçiniz.."});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = "Bilgi", .text = "Stok Girişinin Yapılacağı Excel Dosyasını Seçiniz.."});
     boxes->expectMessage(ui::Answer::No, {.title = "Soru"});
     boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı"});
     screen->updateButton()->click();
@@ -174,8 +188,9 @@ TEST_F(CardImportScreen, TheRowsWarningsComeInOneBoxAtTheEnd)
     const QString told = boxes->shown().back().message.text;
     EXPECT_TRUE(told.startsWith(QStringLiteral("İşlem sırasında 5 uyarı oluştu:"))) << told.toStdString();
     for (const char* name : {"Elma", "Armut", "Kiraz"})
-        EXPECT_TRUE(told.contains(QLatin1String(name) + QStringLiteral(" Ürününün, Stokta Bulunan Miktarı Bulunması "
-                                                                       "Gereken Min.Miktarın Altına Düştü!")))
+        EXPECT_TRUE(told.contains(QLatin1String(name)
+                                  + QStringLiteral(" Ürününün, Stokta Bulunan Miktarı Bulunması "
+                                                   "Gereken Min.Miktarın Altına Düştü!")))
             << name;
     EXPECT_TRUE(told.contains(QStringLiteral("Barkod 999 başka üründe de kullanılıyor: 1 kayıt daha, örneğin Diğer.")))
         << told.toStdString();

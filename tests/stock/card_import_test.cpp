@@ -84,11 +84,17 @@ TEST_F(CardImport, CreationPassFromEveryFileKind)
 {
     const QByteArray utf8 = QStringLiteral("Çay;Ç1;\"1.250,50\";8690000000001\n"
                                            "Şeker;Ş2;12,5;\n"
-                                           "Süt;S3;7;8690000000003\n").toUtf8();
+                                           "Süt;S3;7;8690000000003\n")
+                                .toUtf8();
     // The same lines in Windows-1254 (Ç C7, Ş DE, ü FC).
-    const QByteArray cp1254 = QByteArray("\xC7" "ay;\xC7" "1;\"1.250,50\";8690000000001\r\n"
-                                         "\xDE" "eker;\xDE" "2;12,5;\r\n"
-                                         "S\xFC" "t;S3;7;8690000000003\r\n");
+    const QByteArray cp1254 = QByteArray("\xC7"
+                                         "ay;\xC7"
+                                         "1;\"1.250,50\";8690000000001\r\n"
+                                         "\xDE"
+                                         "eker;\xDE"
+                                         "2;12,5;\r\n"
+                                         "S\xFC"
+                                         "t;S3;7;8690000000003\r\n");
     writeBytes(path("utf8.csv"), utf8);
     writeBytes(path("cp1254.csv"), cp1254);
     python(R"PY(
@@ -97,7 +103,8 @@ wb = openpyxl.Workbook(); ws = wb.active
 for r in [('Çay', 'Ç1', 1250.5, '8690000000001'), ('Şeker', 'Ş2', '12,5', None), ('Süt', 'S3', 7, 8690000000003)]:
     ws.append(list(r))
 wb.save(sys.argv[1])
-)PY", path("kartlar.xlsx"));
+)PY",
+           path("kartlar.xlsx"));
     python(R"PY(
 import sys, xlwt
 wb = xlwt.Workbook(encoding='utf-8'); ws = wb.add_sheet('Sayfa1')
@@ -105,7 +112,8 @@ for i, r in enumerate([('Çay', 'Ç1', 1250.5, '8690000000001'), ('Şeker', 'Ş2
     for j, v in enumerate(r):
         if v != '': ws.write(i, j, v)
 wb.save(sys.argv[1])
-)PY", path("kartlar.xls"));
+)PY",
+           path("kartlar.xls"));
 
     // The barcodes of the later files are duplicates: the rules' notice only.
     boxes->setFailureHandler([](const QString&) {});
@@ -119,18 +127,27 @@ wb.save(sys.argv[1])
         EXPECT_EQ(outcome.written, 3);
         EXPECT_EQ(count(QStringLiteral("NUMBER5 = ?"), {batch}), 3);
         const auto price = [&](const QString& name) {
-            return value(QStringLiteral("SELECT KPB_SATIS_1 FROM stok WHERE NUMBER5 = ? AND CINSI = ?"), {batch, name}).toDouble();
+            return value(QStringLiteral("SELECT KPB_SATIS_1 FROM stok WHERE NUMBER5 = ? AND CINSI = ?"), {batch, name})
+                .toDouble();
         };
         EXPECT_DOUBLE_EQ(price(QStringLiteral("Çay")), 1250.5);
         EXPECT_DOUBLE_EQ(price(QStringLiteral("Şeker")), 12.5);
         EXPECT_DOUBLE_EQ(price(QStringLiteral("Süt")), 7.0);
         EXPECT_EQ(value(QStringLiteral("SELECT STOKKODU FROM stok WHERE NUMBER5 = ? AND CINSI = ?"),
-                        {batch, QStringLiteral("Şeker")}).toString(), QStringLiteral("Ş2"));
+                        {batch, QStringLiteral("Şeker")})
+                      .toString(),
+                  QStringLiteral("Ş2"));
         // Two barcodes: the empty cell added none. A number cell reads in full.
         EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM s_barkod b JOIN stok s ON s.AUTO_STOKNO = b.BARKOD_STOKNO "
-                                       "WHERE s.NUMBER5 = ?"), {batch}).toInt(), 2);
-        EXPECT_EQ(value(QStringLiteral("SELECT b.BARKOD_NUMARASI FROM s_barkod b JOIN stok s ON s.AUTO_STOKNO = b.BARKOD_STOKNO "
-                                       "WHERE s.NUMBER5 = ? AND s.CINSI = ?"), {batch, QStringLiteral("Süt")}).toString(),
+                                       "WHERE s.NUMBER5 = ?"),
+                        {batch})
+                      .toInt(),
+                  2);
+        EXPECT_EQ(value(QStringLiteral(
+                            "SELECT b.BARKOD_NUMARASI FROM s_barkod b JOIN stok s ON s.AUTO_STOKNO = b.BARKOD_STOKNO "
+                            "WHERE s.NUMBER5 = ? AND s.CINSI = ?"),
+                        {batch, QStringLiteral("Süt")})
+                      .toString(),
                   QStringLiteral("8690000000003"));
     }
 }
@@ -144,7 +161,7 @@ TEST_F(CardImport, FilesSavedByAnOfficeSuite)
 {
     struct File {
         const char* name;
-        const char* trueText;   // a Boolean cell as text: the csv holds what the suite shows
+        const char* trueText; // a Boolean cell as text: the csv holds what the suite shows
         const char* falseText;
     };
     const std::vector<File> files{{"stock-cards.xlsx", "True", "False"},
@@ -156,9 +173,9 @@ TEST_F(CardImport, FilesSavedByAnOfficeSuite)
         const char* code;
         double purchase, sale;
         const char* description;
-        const char* made;  // IMALTARIHI, "" for none
+        const char* made; // IMALTARIHI, "" for none
         bool local;
-        const char* barcode;  // "" for none
+        const char* barcode; // "" for none
     };
     const std::vector<Card> cards{{"Çay", "ST-2", 1042.08, 1250.5, "Kahvaltılık", "2024-03-15", true, "8690000000001"},
                                   {"Şeker", "ST-3", 10, 12, "", "2024-02-29", false, ""},
@@ -192,7 +209,8 @@ TEST_F(CardImport, FilesSavedByAnOfficeSuite)
             EXPECT_EQ(field("IMALTARIHI").toString().left(10), QLatin1String(card.made));
             EXPECT_EQ(field("OZKOD1").toString(), QLatin1String(card.local ? file.trueText : file.falseText));
             EXPECT_EQ(value(QStringLiteral("SELECT GROUP_CONCAT(b.BARKOD_NUMARASI) FROM s_barkod b JOIN stok s "
-                                           "ON s.AUTO_STOKNO = b.BARKOD_STOKNO WHERE s.CINSI = ?"), {name})
+                                           "ON s.AUTO_STOKNO = b.BARKOD_STOKNO WHERE s.CINSI = ?"),
+                            {name})
                           .toString(),
                       QLatin1String(card.barcode));
         }
@@ -212,25 +230,21 @@ TEST_F(CardImport, UpdatePassKeyKinds)
         const char* elmaKey;
         bool addMissing;
         bool addEmptyKey;
-        int cardsAfter;   // the two cards and those added
+        int cardsAfter; // the two cards and those added
         int written;
     };
     const std::vector<Case> cases = {
-        {CardImportKey::StockCode, "E1", true, true, 4, 3},
-        {CardImportKey::StockCode, "E1", false, true, 3, 2},
-        {CardImportKey::StockCode, "E1", true, false, 3, 2},
-        {CardImportKey::StockCode, "E1", false, false, 2, 1},
-        {CardImportKey::Barcode, "111", true, true, 4, 3},
-        {CardImportKey::Barcode, "111", false, false, 2, 1},
-        {CardImportKey::Name, "Elma", false, false, 2, 1},
-        {CardImportKey::SpecialCode1, "O1", false, false, 2, 1},
+        {CardImportKey::StockCode, "E1", true, true, 4, 3},     {CardImportKey::StockCode, "E1", false, true, 3, 2},
+        {CardImportKey::StockCode, "E1", true, false, 3, 2},    {CardImportKey::StockCode, "E1", false, false, 2, 1},
+        {CardImportKey::Barcode, "111", true, true, 4, 3},      {CardImportKey::Barcode, "111", false, false, 2, 1},
+        {CardImportKey::Name, "Elma", false, false, 2, 1},      {CardImportKey::SpecialCode1, "O1", false, false, 2, 1},
         {CardImportKey::SpecialCode2, "P1", true, false, 3, 2},
     };
     const char* const keyColumn[] = {"STOKKODU", "BARKOD_NUMARASI", "CINSI", "OZKOD1", "OZKOD2"};
     int batch = 3000;
     for (const Case& c : cases) {
-        SCOPED_TRACE(stock::cardImportKeyWord(c.key).toStdString() + (c.addMissing ? " missing+" : " missing-") +
-                     (c.addEmptyKey ? " empty+" : " empty-"));
+        SCOPED_TRACE(stock::cardImportKeyWord(c.key).toStdString() + (c.addMissing ? " missing+" : " missing-")
+                     + (c.addEmptyKey ? " empty+" : " empty-"));
         database().execute(QStringLiteral("DELETE FROM stok"));
         database().execute(QStringLiteral("DELETE FROM s_barkod"));
         data().stok().refresh();
@@ -307,7 +321,7 @@ TEST_F(CardImport, ARefusedCardStopsTheRunAtItsRow)
         << outcome.error.toStdString();
     EXPECT_EQ(count(), 1);
     EXPECT_FALSE(data().stok().isEditing());
-    ASSERT_EQ(boxes->shown().size(), 1u);  // the rights refusal
+    ASSERT_EQ(boxes->shown().size(), 1u); // the rights refusal
 }
 
 // Cancelling after the second row keeps two whole cards (with their barcodes) and writes no more.
@@ -342,8 +356,10 @@ TEST_F(CardImport, TheProgressWindowShowsTheRowsAndItsCancelKeepsWholeRows)
     EXPECT_EQ(outcome.written, 2);
     EXPECT_EQ(count(), 2);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM s_barkod")).toInt(), 2);
-    EXPECT_EQ(progress.events().front().text,
-              QStringLiteral("LÜTFEN BEKLEYİN..   EXCELDEN STOK LİSTESİ ALINIYOR..\nToplam 4 Kayıt Alınacak\n0. Kayıt İşleniyor.."));
+    EXPECT_EQ(
+        progress.events().front().text,
+        QStringLiteral(
+            "LÜTFEN BEKLEYİN..   EXCELDEN STOK LİSTESİ ALINIYOR..\nToplam 4 Kayıt Alınacak\n0. Kayıt İşleniyor.."));
     EXPECT_EQ(progress.maximum(), 4);
     EXPECT_FALSE(progress.isShown()) << "closed when the run ends";
     EXPECT_FALSE(progress.cancellable());
@@ -378,7 +394,8 @@ TEST_F(CardImport, AutomaticCodesAcrossBatchesAndAFailedRow)
         return value(QStringLiteral("SELECT %1 FROM i_ayar").arg(QLatin1String(field))).toString();
     };
     const auto codeOf = [&](double number) {
-        return core::offeredCode(settingsText("S_BASAEKLE"), number, value(QStringLiteral("SELECT S_BASAMAGATAMAMLA FROM i_ayar")).toDouble(),
+        return core::offeredCode(settingsText("S_BASAEKLE"), number,
+                                 value(QStringLiteral("SELECT S_BASAMAGATAMAMLA FROM i_ayar")).toDouble(),
                                  settingsText("S_SONAEKLE"));
     };
     writeBytes(path("kodsuz.csv"), QByteArray("Bir;101\nIki;102\nUc;103\nDort;104\nBes;BOZUK\nAlti;106\n"));
@@ -400,8 +417,10 @@ TEST_F(CardImport, AutomaticCodesAcrossBatchesAndAFailedRow)
     EXPECT_EQ(outcome.written, 4);
     const char* const names[] = {"Bir", "Iki", "Uc", "Dort"};
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(value(QStringLiteral("SELECT STOKKODU FROM stok WHERE CINSI = ?"), {QLatin1String(names[i])}).toString(),
-                  codeOf(7 + i)) << names[i];
+        EXPECT_EQ(
+            value(QStringLiteral("SELECT STOKKODU FROM stok WHERE CINSI = ?"), {QLatin1String(names[i])}).toString(),
+            codeOf(7 + i))
+            << names[i];
     EXPECT_EQ(count(QStringLiteral("CINSI = 'Bes'")), 0);
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT S_VERILMEYEHAZIRNO FROM i_ayar")), 11);
     EXPECT_EQ(settingsText("S_VERILECEKKOD"), codeOf(11));
@@ -420,7 +439,8 @@ TEST_F(CardImport, ARowTheReaderRefusedIsNamedWithItsCell)
     platform::SpreadsheetTable sheet(path("eski.xlsx"), QStringLiteral("S"));
     sheet.setCell(1, 1, {platform::CellType::Text, QStringLiteral("Bir")});
     sheet.setCell(2, 1, {platform::CellType::Text, QStringLiteral("İki")});
-    sheet.setCell(2, 3, {platform::CellType::Refused, QStringLiteral("C2 hücresindeki tarih bir Excel tarihi olarak tutulamaz")});
+    sheet.setCell(
+        2, 3, {platform::CellType::Refused, QStringLiteral("C2 hücresindeki tarih bir Excel tarihi olarak tutulamaz")});
     sheet.setCell(3, 1, {platform::CellType::Text, QStringLiteral("Üç")});
     stock::CardImportSettings settings;
     settings.columns = {{"CINSI", 1}};

@@ -13,7 +13,7 @@
 namespace kvtest {
 namespace {
 
-class CardNotices : public StockTest {};
+class CardNotices : public StockTest { };
 
 TEST_F(CardNotices, WarningsOfQuantityLimitsAndExpiryLetThePostGoOn)
 {
@@ -32,39 +32,63 @@ TEST_F(CardNotices, WarningsOfQuantityLimitsAndExpiryLetThePostGoOn)
         f(c, "SONKULLANMATARIH_UYARISI").setAsBoolean(expiredWarning);
     };
     const Case cases[] = {
-        {"Eksi", [&](db::Table& c) { f(c, "EKSIYEDUSME_UYARISI").setAsBoolean(true); f(c, "DEV_MIKTAR").setAsFloat(-2); },
+        {"Eksi",
+         [&](db::Table& c) {
+             f(c, "EKSIYEDUSME_UYARISI").setAsBoolean(true);
+             f(c, "DEV_MIKTAR").setAsFloat(-2);
+         },
          {"Ürününün,  Stokta Bulunan Miktarı Eksi(-) ye Düştü!"}},
         {"Sıfır", [&](db::Table& c) { f(c, "EKSIYEDUSME_UYARISI").setAsBoolean(true); }, {}},
-        {"AltLimit", [&](db::Table& c) {
+        {"AltLimit",
+         [&](db::Table& c) {
              f(c, "LIMITSINIRLARI_UYARISI").setAsBoolean(true);
              f(c, "ALTLIMIT").setAsFloat(5);
              f(c, "DEV_MIKTAR").setAsFloat(4);
-         }, {"Ürününün, Stokta Bulunan Miktarı Bulunması Gereken Min.Miktarın Altına Düştü!"}},
-        {"ÜstLimit", [&](db::Table& c) {
+         },
+         {"Ürününün, Stokta Bulunan Miktarı Bulunması Gereken Min.Miktarın Altına Düştü!"}},
+        {"ÜstLimit",
+         [&](db::Table& c) {
              f(c, "LIMITSINIRLARI_UYARISI").setAsBoolean(true);
              f(c, "USTLIMIT").setAsFloat(10);
              f(c, "DEV_MIKTAR").setAsFloat(11);
-         }, {"Ürününün, Stokta Bulunan Miktarı Bulunması Gereken Max.Miktarın Üstünde!"}},
-        {"Limitsiz", [&](db::Table& c) { f(c, "LIMITSINIRLARI_UYARISI").setAsBoolean(true); f(c, "DEV_MIKTAR").setAsFloat(-1); }, {}},
+         },
+         {"Ürününün, Stokta Bulunan Miktarı Bulunması Gereken Max.Miktarın Üstünde!"}},
+        {"Limitsiz",
+         [&](db::Table& c) {
+             f(c, "LIMITSINIRLARI_UYARISI").setAsBoolean(true);
+             f(c, "DEV_MIKTAR").setAsFloat(-1);
+         },
+         {}},
         {"ÜçGün", [&](db::Table& c) { expiry(c, 3, 5, false); }, {"Ürününün, Son Kullanma Tarihine 3 Gün Kaldı!"}},
         {"AltıGün", [&](db::Table& c) { expiry(c, 6, 5, false); }, {}},
         {"Bugün", [&](db::Table& c) { expiry(c, 0, 1, true); }, {"Ürününün, Son Kullanma Tarihi Bugün Doluyor!"}},
-        {"DörtGünÖnce", [&](db::Table& c) { expiry(c, -4, 1, false); }, {"Ürününün, Son Kullanma Tarihi 4 Gün Önce Bitti!"}},
+        {"DörtGünÖnce",
+         [&](db::Table& c) { expiry(c, -4, 1, false); },
+         {"Ürününün, Son Kullanma Tarihi 4 Gün Önce Bitti!"}},
         {"Geçmiş", [&](db::Table& c) { expiry(c, -4, 1, true); }, {"Ürününün, Son Kullanma Tarihi Geçmiş"}},
-        {"Tarihsiz", [&](db::Table& c) {
+        {"Tarihsiz",
+         [&](db::Table& c) {
              f(c, "LOGICAL2").setAsBoolean(true);
              f(c, "SONKULLANMATARIH_UYARISI").setAsBoolean(true);
-         }, {}},
-        {"Hepsi", [&](db::Table& c) {
+         },
+         {}},
+        {"Hepsi",
+         [&](db::Table& c) {
              f(c, "EKSIYEDUSME_UYARISI").setAsBoolean(true);
              f(c, "LIMITSINIRLARI_UYARISI").setAsBoolean(true);
              f(c, "ALTLIMIT").setAsFloat(0);
              f(c, "DEV_MIKTAR").setAsFloat(-3);
-             expiry(c, 2, 0, false);  // NUMBER2 0 is stored as 1: two days ahead is outside it
-         }, {"Ürününün,  Stokta Bulunan Miktarı Eksi(-) ye Düştü!",
-             "Ürününün, Stokta Bulunan Miktarı Bulunması Gereken Min.Miktarın Altına Düştü!"}},
-        {"Devir", [&](db::Table& c) { f(c, "EKSIYEDUSME_UYARISI").setAsBoolean(true); f(c, "DEV_MIKTAR").setAsFloat(-2); },
-         {}, stock::devir_islemi_acik},
+             expiry(c, 2, 0, false); // NUMBER2 0 is stored as 1: two days ahead is outside it
+         },
+         {"Ürününün,  Stokta Bulunan Miktarı Eksi(-) ye Düştü!",
+          "Ürününün, Stokta Bulunan Miktarı Bulunması Gereken Min.Miktarın Altına Düştü!"}},
+        {"Devir",
+         [&](db::Table& c) {
+             f(c, "EKSIYEDUSME_UYARISI").setAsBoolean(true);
+             f(c, "DEV_MIKTAR").setAsFloat(-2);
+         },
+         {},
+         stock::devir_islemi_acik},
         {"TopluFiyat", [&](db::Table& c) { expiry(c, -4, 1, true); }, {}, stock::toplu_fiyat_guncelleniyor},
     };
     for (const Case& c : cases) {
@@ -75,8 +99,9 @@ TEST_F(CardNotices, WarningsOfQuantityLimitsAndExpiryLetThePostGoOn)
         stok.edit();
         c.set(stok);
         for (const QString& text : c.warnings)
-            boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı", .text = QString::fromUtf8(c.name) + "\r" + text,
-                                                  .icon = ui::Icon::Warning});
+            boxes->expectMessage(
+                ui::Answer::Ok,
+                {.title = "Uyarı", .text = QString::fromUtf8(c.name) + "\r" + text, .icon = ui::Icon::Warning});
         {
             std::optional<platform::FlagGuard> quiet;
             if (*c.quiet.name)
@@ -89,7 +114,7 @@ TEST_F(CardNotices, WarningsOfQuantityLimitsAndExpiryLetThePostGoOn)
 
 TEST_F(CardNotices, SameNameAndCodeNoticesOnTheCardFormOnly)
 {
-    makeCard("İpek");  // code "İpek" too
+    makeCard("İpek"); // code "İpek" too
     makeCard("IPEK");
     platform::FlagGuard cardForm(stock::stok_karti_acik);
     db::Table& stok = data().stok();
@@ -98,12 +123,14 @@ TEST_F(CardNotices, SameNameAndCodeNoticesOnTheCardFormOnly)
     stok.fieldByName("STOKKODU").setAsString("İPEK");
     EXPECT_EQ(stock::cardsWithSameName(stok), 1) << "İpek only: ipek folds to İPEK, not to IPEK";
     EXPECT_EQ(stock::cardsWithSameCode(stok), 1);
-    boxes->expectMessage(ui::Answer::Ok, {.title = "Bilginiz Olsun",
-                                          .text = "Adı/Cinsi Aynı Olan 1 Adet Daha Stok Kaydınız Var!",
-                                          .icon = ui::Icon::Information});
-    boxes->expectMessage(ui::Answer::Ok, {.title = "Bilginiz Olsun",
-                                          .text = "STOK KODU Aynı Olan 1 Adet Daha Stok Kaydınız Var!",
-                                          .icon = ui::Icon::Information});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = "Bilginiz Olsun",
+                          .text = "Adı/Cinsi Aynı Olan 1 Adet Daha Stok Kaydınız Var!",
+                          .icon = ui::Icon::Information});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = "Bilginiz Olsun",
+                          .text = "STOK KODU Aynı Olan 1 Adet Daha Stok Kaydınız Var!",
+                          .icon = ui::Icon::Information});
     stok.post();
 
     // A stored card being edited leaves itself out; texts are bound values.
@@ -125,16 +152,18 @@ TEST_F(CardNotices, TheStockListAddsNoCardAndTheSCounterRisesAtPost)
 {
     {
         platform::FlagGuard list(stock::stok_listesi_acik);
-        boxes->expectMessage(ui::Answer::Ok, {.title = "Bilgi", .text = "Bu ekrandan yeni stok eklenemez",
-                                              .icon = ui::Icon::Information});
+        boxes->expectMessage(
+            ui::Answer::Ok,
+            {.title = "Bilgi", .text = "Bu ekrandan yeni stok eklenemez", .icon = ui::Icon::Information});
         EXPECT_THROW(data().stok().insert(), db::Abort);
         platform::FlagGuard cardForm(stock::stok_karti_acik);
         data().stok().insert();
         data().stok().cancel();
     }
 
-    db::Query settings(database(), "UPDATE i_ayar SET S_KODUNUOTOMATIKVER = 1, S_VERILMEYEHAZIRNO = 7, "
-                                   "S_BASAMAGATAMAMLA = 3, S_BASAEKLE = 'S', S_VERILECEKKOD = 'S007'");
+    db::Query settings(database(),
+                       "UPDATE i_ayar SET S_KODUNUOTOMATIKVER = 1, S_VERILMEYEHAZIRNO = 7, "
+                       "S_BASAMAGATAMAMLA = 3, S_BASAEKLE = 'S', S_VERILECEKKOD = 'S007'");
     settings.exec();
     data().i_ayar().refresh();
     db::Table& stok = data().stok();

@@ -10,7 +10,7 @@
 namespace kvtest {
 namespace {
 
-class CardRules : public StockTest {};
+class CardRules : public StockTest { };
 
 TEST_F(CardRules, DefaultsDerivedQuantitiesQuotesAndTheCurrencyCheck)
 {
@@ -32,8 +32,9 @@ TEST_F(CardRules, DefaultsDerivedQuantitiesQuotesAndTheCurrencyCheck)
 
     c.edit();
     c.fieldByName("DOVIZFIYATLARINI_KULLAN").setAsBoolean(true);
-    boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı",
-                                          .text = "Döviz Fiyatlarını Kullanacaksanız, Döviz Simgesini Belirtmelisiniz."});
+    boxes->expectMessage(
+        ui::Answer::Ok,
+        {.title = "Uyarı", .text = "Döviz Fiyatlarını Kullanacaksanız, Döviz Simgesini Belirtmelisiniz."});
     EXPECT_THROW(c.post(), db::Abort);
     c.fieldByName("DOVIZ_PARASIMGE").setAsString("USD");
     boxes->expectMessage(ui::Answer::Ok, {.text = "Belittiğiniz Döviz Simgesi,Döviz Kayıtlarınızda Mevcut Değil! "});
@@ -57,17 +58,18 @@ TEST_F(CardRules, RatesOutsideZeroToHundredAreRefusedAndTheFieldKeepsItsValue)
         bool refused;
     };
     const Case cases[] = {
-        {"S_KDV", "Satış Kdvsi %", 118, true},   {"A_KDV", "Alış Kdvsi %", -1, true},
+        {"S_KDV", "Satış Kdvsi %", 118, true},        {"A_KDV", "Alış Kdvsi %", -1, true},
         {"S_ISK", "Satış Faturası İsk.%", 150, true}, {"A_ISK", "Alış Faturası İsk.%", 100.01, true},
-        {"S_KDV", "Satış Kdvsi %", 20, false},   {"S_ISK", "Satış Faturası İsk.%", 100, false},
+        {"S_KDV", "Satış Kdvsi %", 20, false},        {"S_ISK", "Satış Faturası İsk.%", 100, false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.field);
         db::Field& f = c.fieldByName(k.field);
         const double before = f.asFloat();
         if (k.refused) {
-            boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı",
-                                                  .text = *core::percentRefusal(QString::fromUtf8(k.caption), k.value)});
+            boxes->expectMessage(
+                ui::Answer::Ok,
+                {.title = "Uyarı", .text = *core::percentRefusal(QString::fromUtf8(k.caption), k.value)});
             EXPECT_THROW(f.setAsFloat(k.value), db::Abort);
             EXPECT_EQ(f.asFloat(), before);
         } else {
@@ -106,7 +108,8 @@ TEST_F(CardRules, TheChangeMomentOnlyMovesForward)
         EXPECT_EQ(time.msec(), 0);
     };
 
-    for (const QString& older : {QStringLiteral("2001-02-03"), QDate::currentDate().addDays(-1).toString(Qt::ISODate)}) {
+    for (const QString& older :
+         {QStringLiteral("2001-02-03"), QDate::currentDate().addDays(-1).toString(Qt::ISODate)}) {
         SCOPED_TRACE(older.toStdString());
         const platform::LocalMoment before = platform::localNow();
         postWithStamp(older, QStringLiteral("23:59:59"));
@@ -126,7 +129,8 @@ TEST_F(CardRules, TheChangeMomentOnlyMovesForward)
 TEST_F(CardRules, RightsAndDeleteTakesRowsAndBarcodesWithIt)
 {
     stock::setRightCheck([](stock::StockRight r) { return r != stock::StockRight::AddCard; });
-    boxes->expectMessage(ui::Answer::Ok, {.title = "YETKİNİZ YOK!", .text = "Stok Ekleme İşlemi İçin Yetkilendirilmemişsiniz."});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = "YETKİNİZ YOK!", .text = "Stok Ekleme İşlemi İçin Yetkilendirilmemişsiniz."});
     EXPECT_THROW(data().stok().insert(), db::Abort);
     stock::setRightCheck({});
 
@@ -153,14 +157,16 @@ TEST_F(CardRules, AMissingCodeNameIsAddedOnlyOnYes)
     standOn(card);
     db::Table& c = data().stok();
     c.edit();
-    boxes->expectMessage(ui::Answer::No, {.title = "Soru", .text = "Bu Stok Grubu, Stok Grup Kayıtlarınızda Mevcut "
-                                                                   "Değil!\rŞimdi Eklemek İster Misiniz?"});
+    boxes->expectMessage(ui::Answer::No,
+                         {.title = "Soru",
+                          .text = "Bu Stok Grubu, Stok Grup Kayıtlarınızda Mevcut "
+                                  "Değil!\rŞimdi Eklemek İster Misiniz?"});
     c.fieldByName("GRUBU").setAsString("Mobilya");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_grup"), 0);
     boxes->expectMessage(ui::Answer::Yes, {.title = "Soru"});
     c.fieldByName("GRUBU").setAsString("Mobilya'); DROP TABLE stok; --");
-    c.fieldByName("BIRIM2").clear();  // clearing asks nothing
-    c.fieldByName("BIRIMI").setAsString("Kg");  // known: asks nothing
+    c.fieldByName("BIRIM2").clear();           // clearing asks nothing
+    c.fieldByName("BIRIMI").setAsString("Kg"); // known: asks nothing
     c.post();
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_grup WHERE ADI = 'Mobilya''); DROP TABLE stok; --'"), 1);
     EXPECT_EQ(c.fieldByName("GRUBU").asString(), "Mobilya'); DROP TABLE stok; --");
@@ -178,7 +184,7 @@ TEST_F(CardRules, ABarcodeOfAnotherCardIsANoticeElsewhereAndRefusedOnTheBarcodes
     b.post();
     b.insert();
     b.fieldByName("BARKOD_NUMARASI").setAsString("8690001'");
-    b.post();  // the card's own barcode again: no notice
+    b.post(); // the card's own barcode again: no notice
 
     standOn(second);
     b.insert();
@@ -187,7 +193,7 @@ TEST_F(CardRules, ABarcodeOfAnotherCardIsANoticeElsewhereAndRefusedOnTheBarcodes
                          {.title = "BU BARKOD BAŞKA ÜRÜNDE DE KULLANILIYOR!",
                           .text = "BARKODU Aynı Olan 2 Adet Daha Stok Kaydınız Var!\r\rÖrneğin: Süt isimli stokta da "
                                   "aynı barkod kullanılıyor."});
-    b.post();  // an import stores it after the notice
+    b.post(); // an import stores it after the notice
     b.insert();
     b.fieldByName("BARKOD_NUMARASI").setAsString("8690001'");
     {

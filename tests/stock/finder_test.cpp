@@ -32,8 +32,14 @@ using stock::WeighedBarcodeSettings;
 
 TEST(WeighedBarcodeSplit, ModesPrefixesAndQuantities)
 {
-    WeighedBarcodeSettings all{.inUse = true, .allWeighed = true, .prefix = "28", .productFirst = 3,
-                               .productLast = 7, .quantityFirst = 8, .quantityLast = 12, .divisor = 1000};
+    WeighedBarcodeSettings all{.inUse = true,
+                               .allWeighed = true,
+                               .prefix = "28",
+                               .productFirst = 3,
+                               .productLast = 7,
+                               .quantityFirst = 8,
+                               .quantityLast = 12,
+                               .divisor = 1000};
     WeighedBarcodeSettings prefixed = all;
     prefixed.allWeighed = false;
     WeighedBarcodeSettings off = all;
@@ -58,8 +64,8 @@ TEST(WeighedBarcodeSplit, ModesPrefixesAndQuantities)
          "ab12345012503", "ab12345012503", false, 0, true},
         {"bad quantity digits", all, "281234500A123", "2812345", true, 0, false},
         {"quantity beyond the text", all, "2812345", "2812345", true, 0, false},
-        {"zero divisor reads as 1", WeighedBarcodeSettings{true, true, "", 3, 7, 8, 12, 0}, "2812345000073",
-         "2812345", true, 7, true},
+        {"zero divisor reads as 1", WeighedBarcodeSettings{true, true, "", 3, 7, 8, 12, 0}, "2812345000073", "2812345",
+         true, 7, true},
     };
     for (const Case& c : cases) {
         const stock::WeighedSplit split = stock::splitWeighedBarcode(c.text, c.settings);
@@ -79,8 +85,9 @@ protected:
     // A variant row of the card written straight into sh_bky; its key.
     qint64 variantRow(double stockNo, const stock::Variant& v)
     {
-        db::Query q(database(), "INSERT INTO sh_bky (STOKNO, DEPONO, PARTINO, RENK, RENKKODU, BEDENNO) "
-                                "VALUES (?, ?, ?, ?, ?, ?)");
+        db::Query q(database(),
+                    "INSERT INTO sh_bky (STOKNO, DEPONO, PARTINO, RENK, RENKKODU, BEDENNO) "
+                    "VALUES (?, ?, ?, ?, ?, ?)");
         q.addBindValue(stockNo);
         for (const QVariant& value : stock::variantValues(v))
             q.addBindValue(value);
@@ -89,8 +96,9 @@ protected:
     }
     void barcode(double stockNo, const QString& number, qint64 variantKey = -1, const QString& fields = {})
     {
-        db::Query q(database(), "INSERT INTO s_barkod (BARKOD_STOKNO, BARKOD_NUMARASI, NUMBER1, ALPHA2) "
-                                "VALUES (?, ?, ?, ?)");
+        db::Query q(database(),
+                    "INSERT INTO s_barkod (BARKOD_STOKNO, BARKOD_NUMARASI, NUMBER1, ALPHA2) "
+                    "VALUES (?, ?, ?, ?)");
         q.addBindValue(stockNo);
         q.addBindValue(number);
         q.addBindValue(variantKey);
@@ -124,11 +132,11 @@ TEST_F(FinderTest, VariantBarcodesSetOnlyTheirFieldsAndAStaleRowIsAPlainBarcode)
     const double shirt = makeCard("Gömlek");
     const stock::Variant red{"Depo1", "P7", "Kırmızı", "K01", "38"};
     const qint64 row = variantRow(shirt, red);
-    barcode(shirt, "111");                        // general
-    barcode(shirt, "222", row, {});               // empty list: colour and size
+    barcode(shirt, "111");          // general
+    barcode(shirt, "222", row, {}); // empty list: colour and size
     barcode(shirt, "333", row, "DEPO, PARTI");
     barcode(shirt, "444", row, "RENK KODU");
-    barcode(shirt, "555", 999999, "DEPO");        // its variant row is gone
+    barcode(shirt, "555", 999999, "DEPO"); // its variant row is gone
     reread();
 
     struct Case {
@@ -138,7 +146,7 @@ TEST_F(FinderTest, VariantBarcodesSetOnlyTheirFieldsAndAStaleRowIsAPlainBarcode)
     };
     const std::vector<Case> cases = {
         {"222", true, {"", "", "Kırmızı", "", "38"}},
-        {"333", true, {"Depo1", "P7", "", "", ""}},  // colour and size of the previous scan are gone
+        {"333", true, {"Depo1", "P7", "", "", ""}}, // colour and size of the previous scan are gone
         {"444", true, {"", "", "Kırmızı", "K01", ""}},
         {"555", false, {}},
         {"111", false, {}},
@@ -151,7 +159,7 @@ TEST_F(FinderTest, VariantBarcodesSetOnlyTheirFieldsAndAStaleRowIsAPlainBarcode)
         EXPECT_EQ(stock::scannedBarcodeVariant(), c.values) << c.scanned.toStdString();
         EXPECT_FALSE(appState().flag(stock::tartili_barkod_okundu));
     }
-    EXPECT_EQ(stock::lookUpBarcode(data(), "11").outcome, stock::ScanOutcome::Unknown);  // exact only
+    EXPECT_EQ(stock::lookUpBarcode(data(), "11").outcome, stock::ScanOutcome::Unknown); // exact only
     EXPECT_EQ(stock::lookUpBarcode(data(), "").outcome, stock::ScanOutcome::Empty);
 }
 
@@ -170,7 +178,7 @@ TEST_F(FinderTest, WeighedBarcodesAreLookedUpByTheirShortCodeAndBadQuantitiesAre
     EXPECT_TRUE(appState().flag(stock::tartili_barkod_okundu));
     EXPECT_DOUBLE_EQ(appState().value(stock::tartili_barkod_miktari), 1.25);
 
-    r = stock::lookUpBarcode(data(), "2912345012503");  // other prefix: a plain barcode
+    r = stock::lookUpBarcode(data(), "2912345012503"); // other prefix: a plain barcode
     ASSERT_EQ(r.outcome, stock::ScanOutcome::Found);
     EXPECT_EQ(chosenCard(), other);
     EXPECT_FALSE(appState().flag(stock::tartili_barkod_okundu));
@@ -294,7 +302,7 @@ TEST_F(FinderTest, TheMenuSearchOpensTheChosenCard)
     makeCard("Birinci");
     const double second = makeCard("İkinci");
     data().stok_2().refresh();
-    boxes->expectMessage(ui::Answer::Yes, {.title = "Onayla"});  // the exit question when the menu closes
+    boxes->expectMessage(ui::Answer::Yes, {.title = "Onayla"}); // the exit question when the menu closes
     Tmenu_F menu;
     stock::installStockScreens(menu);
     double cardShownOn = 0;
@@ -303,7 +311,8 @@ TEST_F(FinderTest, TheMenuSearchOpensTheChosenCard)
         ASSERT_TRUE(finder);
         ASSERT_TRUE(data().stok_2().locate("AUTO_STOKNO", {second}));
         QTimer::singleShot(0, [&] {
-            cardShownOn = appState().flag(stock::stok_karti_acik) ? data().stok().fieldByName("AUTO_STOKNO").asFloat() : -1;
+            cardShownOn =
+                appState().flag(stock::stok_karti_acik) ? data().stok().fieldByName("AUTO_STOKNO").asFloat() : -1;
             if (QWidget* modal = QApplication::activeModalWidget())
                 modal->close();
         });

@@ -26,8 +26,9 @@ protected:
 
     void setStored(qint64 key, const QString& assignments, const QVariantList& values)
     {
-        db::Query q(database(), QStringLiteral("UPDATE s_hrkt SET ") + assignments +
-                                    QStringLiteral(" WHERE AUTO_STOKHAREKETNO = ?"));
+        db::Query q(database(),
+                    QStringLiteral("UPDATE s_hrkt SET ") + assignments
+                        + QStringLiteral(" WHERE AUTO_STOKHAREKETNO = ?"));
         for (const QVariant& v : values)
             q.addBindValue(v);
         q.addBindValue(key);
@@ -82,9 +83,10 @@ TEST_F(GroupedMovements, KeysWithCurrencyAndSpecialCodes)
         Trs_hgp_F grouped(data(), 2, {});
         grouped.show();
         // In the order first met in the list (by date): B, then A in TL, then A in USD.
-        EXPECT_EQ(rows(), (std::vector<Row>{{"TL", "Beta", 1, 0, 10, 0, 0, 0},
-                                            {"TL", "Alfa", 8, 0, 80, 0, 4, 0},
-                                            {"USD", "Alfa", 0, 2, 0, 7, 0, -3}}));
+        EXPECT_EQ(rows(),
+                  (std::vector<Row>{{"TL", "Beta", 1, 0, 10, 0, 0, 0},
+                                    {"TL", "Alfa", 8, 0, 80, 0, 4, 0},
+                                    {"USD", "Alfa", 0, 2, 0, 7, 0, -3}}));
         // Preset prices and their totals; a typed price recomputes its total.
         db::Table& g = core::Data2().sg_hrkt();
         ASSERT_TRUE(g.locate(QStringLiteral("HESAP;STOK_NO"), {QStringLiteral("TL"), a}));
@@ -96,9 +98,10 @@ TEST_F(GroupedMovements, KeysWithCurrencyAndSpecialCodes)
         g.post();
         // Per stock group: the stock columns go, the rows are the groups.
         grouped.setGrouping(1);
-        EXPECT_EQ(rows(), (std::vector<Row>{{"TL", "G2", 1, 0, 10, 0, 0, 0},
-                                            {"TL", "G1", 8, 0, 80, 0, 4, 0},
-                                            {"USD", "G1", 0, 2, 0, 7, 0, -3}}));
+        EXPECT_EQ(rows(),
+                  (std::vector<Row>{{"TL", "G2", 1, 0, 10, 0, 0, 0},
+                                    {"TL", "G1", 8, 0, 80, 0, 4, 0},
+                                    {"USD", "G1", 0, 2, 0, 7, 0, -3}}));
         EXPECT_FALSE(grouped.grid()->isColumnHidden(2));
         EXPECT_TRUE(grouped.grid()->isColumnHidden(1));
     }
@@ -136,14 +139,15 @@ TEST_F(GroupedMovements, PurchaseInvoiceOnlyPerStockAndWithEveryCard)
     hooks.purchaseInvoice = [&invoices] { return qint64(++invoices); };
     Trs_hgp_F grouped(data(), 1, hooks);
     grouped.show();
-    EXPECT_FALSE(grouped.invoiceButton()->isEnabled());  // per stock group: no stock for the lines
+    EXPECT_FALSE(grouped.invoiceButton()->isEnabled()); // per stock group: no stock for the lines
     grouped.setGrouping(2);
     EXPECT_TRUE(grouped.invoiceButton()->isEnabled());
 
     // No supplier yet.
     platform::appState().setValue(stock::secilen_carino, qint64(-1));
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"),
-                                          .text = QStringLiteral("Lütfen Önce Sipariş Yapılacak Firmayı Seçiniz..")});
+    boxes->expectMessage(
+        ui::Answer::Ok,
+        {.title = QStringLiteral("Uyarı"), .text = QStringLiteral("Lütfen Önce Sipariş Yapılacak Firmayı Seçiniz..")});
     grouped.faturaya_kaydet();
     EXPECT_EQ(invoices, 0);
 
@@ -179,7 +183,7 @@ TEST_F(GroupedMovements, BulkPurchaseMakesOneDocumentPerAccountWithMovements)
     setStored(m2, "CARI_NO = 1", {});
     setStored(m3, "CARI_NO = 2", {});
 
-    std::vector<std::pair<qint64, int>> documents;  // account, lines
+    std::vector<std::pair<qint64, int>> documents; // account, lines
     Trs_hrk_F::Hooks hooks;
     hooks.purchaseInvoices = true;
     hooks.grouped = [this, &documents](int tag) {

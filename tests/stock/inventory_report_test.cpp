@@ -69,13 +69,20 @@ TEST_F(InventoryReport, ValuationPerCurrency)
     const double usd = makeCard(QStringLiteral("Dolarlı"));
     const double usdIncl = makeCard(QStringLiteral("Dolarlı dahil"));
     const double local = makeCard(QStringLiteral("Yerli"));
-    updateCard(usd, "KALAN_MIKTAR = 10, DOVIZFIYATLARINI_KULLAN = 1, DOVIZ_PARASIMGE = 'USD', DOVIZ_ALIS = 5, KPB_ALIS = 99, "
-                    "A_KDV = 18, A_ISK = 10, FIYATLARA_KDV_DHL_HRC = 0", {});
-    updateCard(usdIncl, "KALAN_MIKTAR = 10, DOVIZFIYATLARINI_KULLAN = 1, DOVIZ_PARASIMGE = 'USD', DOVIZ_ALIS = 5, "
-                        "A_KDV = 18, A_ISK = 10, FIYATLARA_KDV_DHL_HRC = 1", {});
+    updateCard(
+        usd,
+        "KALAN_MIKTAR = 10, DOVIZFIYATLARINI_KULLAN = 1, DOVIZ_PARASIMGE = 'USD', DOVIZ_ALIS = 5, KPB_ALIS = 99, "
+        "A_KDV = 18, A_ISK = 10, FIYATLARA_KDV_DHL_HRC = 0",
+        {});
+    updateCard(usdIncl,
+               "KALAN_MIKTAR = 10, DOVIZFIYATLARINI_KULLAN = 1, DOVIZ_PARASIMGE = 'USD', DOVIZ_ALIS = 5, "
+               "A_KDV = 18, A_ISK = 10, FIYATLARA_KDV_DHL_HRC = 1",
+               {});
     // Foreign price present but not used: valued at KPB_ALIS into the own row.
-    updateCard(local, "KALAN_MIKTAR = 4, DOVIZFIYATLARINI_KULLAN = 0, DOVIZ_PARASIMGE = 'USD', DOVIZ_ALIS = 7, KPB_ALIS = 3, "
-                      "A_KDV = 0, A_ISK = 0, FIYATLARA_KDV_DHL_HRC = 0", {});
+    updateCard(local,
+               "KALAN_MIKTAR = 4, DOVIZFIYATLARINI_KULLAN = 0, DOVIZ_PARASIMGE = 'USD', DOVIZ_ALIS = 7, KPB_ALIS = 3, "
+               "A_KDV = 0, A_ISK = 0, FIYATLARA_KDV_DHL_HRC = 0",
+               {});
 
     auto report = open(true);
     std::vector<Total> rows = valuationRows();
@@ -125,15 +132,15 @@ TEST_F(InventoryReport, InOutTotalsFromVariantRows)
     const double b = makeCard(QStringLiteral("B"));
     post(a, {.miktar = 10, .variant = {.depono = QStringLiteral("D1")}, .kpbFiyati = 2, .birim2 = 1});
     post(a, {.out = true, .miktar = 3, .variant = {.depono = QStringLiteral("D1")}, .birim2 = 1});
-    post(a, {.miktar = 5, .variant = {}});                                     // the empty depot
-    post(b, {.miktar = 2, .variant = {.depono = QStringLiteral("F-Depo")}});  // a scrap depot
+    post(a, {.miktar = 5, .variant = {}});                                   // the empty depot
+    post(b, {.miktar = 2, .variant = {.depono = QStringLiteral("F-Depo")}}); // a scrap depot
     db::Query carried(database(), "UPDATE sh_bky SET DEV_MIKTAR = 4 WHERE STOKNO = ? AND DEPONO = 'D1'");
     carried.addBindValue(a);
     carried.exec();
 
     auto report = open(false);
     struct Case {
-        QString depot;  // "" all depots
+        QString depot; // "" all depots
         double in, out;
         int cards;
     };

@@ -86,7 +86,7 @@ TEST_F(MovementEntry, TypingOnTheRowWritesTheOtherSideAndTheRadioRecomputesIt)
     t.fieldByName("ISLEM").setAsBoolean(false);
     stock::foreignPriceTyped(data(), "2");
     EXPECT_DOUBLE_EQ(field("KPB_FIYATI"), 60);
-    stock::foreignPriceTyped(data(), "-");  // unfinished: the own price stays
+    stock::foreignPriceTyped(data(), "-"); // unfinished: the own price stays
     EXPECT_DOUBLE_EQ(field("KPB_FIYATI"), 60);
     t.fieldByName("DVZ_FIYATI").setAsFloat(2);
     t.fieldByName("ISLEM").setAsBoolean(true);
@@ -97,7 +97,7 @@ TEST_F(MovementEntry, TypingOnTheRowWritesTheOtherSideAndTheRadioRecomputesIt)
     t.fieldByName("DVZ_SATIS").setAsFloat(0);
     stock::ownPriceTyped(data(), "100");
     EXPECT_DOUBLE_EQ(field("DVZ_FIYATI"), 0);
-    stock::ownPriceTyped(data(), ",");  // no conversion error, nothing changes
+    stock::ownPriceTyped(data(), ","); // no conversion error, nothing changes
     EXPECT_DOUBLE_EQ(field("DVZ_FIYATI"), 0);
     t.fieldByName("DOVIZLI_ISLEM").setAsBoolean(false);
     t.fieldByName("HESAP").setAsBoolean(true);
@@ -118,12 +118,13 @@ TEST_F(MovementEntry, PriceHandlersRefuseAUserWithoutTheEditRightOutsideAnInsert
         platform::FlagGuard program(stock::sh_programdan_duzenleniyor);
         movements().edit();
     }
-    boxes->expectMessage(ui::Answer::Ok, {.title = "YETKİNİZ YOK!",
-                                          .text = "Stok Hareket Düzenleme İşlemi İçin Yetkilendirilmemişsiniz.",
-                                          .icon = ui::Icon::Warning});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = "YETKİNİZ YOK!",
+                          .text = "Stok Hareket Düzenleme İşlemi İçin Yetkilendirilmemişsiniz.",
+                          .icon = ui::Icon::Warning});
     EXPECT_THROW(stock::ownPriceTyped(data(), "7"), db::Abort);
     movements().cancel();
-    movements().insert();  // a new row may be priced without the edit right
+    movements().insert(); // a new row may be priced without the edit right
     stock::ownPriceTyped(data(), "7");
     movements().cancel();
 }
@@ -156,7 +157,7 @@ TEST_F(MovementEntry, CardPricePicksAndTheRatesOfAMoment)
     stock::pickCardPrice(data(), "DOVIZ_SATIS_2");
     EXPECT_DOUBLE_EQ(field("DVZ_FIYATI"), 3);
     EXPECT_DOUBLE_EQ(field("KPB_FIYATI"), 120);
-    stock::takeRatesAt(data(), QDate(2023, 1, 1), QTime(8, 0));  // no rate yet
+    stock::takeRatesAt(data(), QDate(2023, 1, 1), QTime(8, 0)); // no rate yet
     EXPECT_DOUBLE_EQ(field("DVZ_ALIS"), 0);
     EXPECT_DOUBLE_EQ(field("DVZ_SATIS"), 0);
     t.cancel();
@@ -173,7 +174,11 @@ TEST_F(MovementEntry, TheRateButtonRefusesInOrder)
         std::optional<stock::RateRefusal> refusal;
     };
     const std::vector<Step> steps = {
-        {[&] { t.fieldByName("ISL_TRH").clear(); t.fieldByName("ISL_SAAT").clear(); }, stock::RateRefusal::NoCurrency},
+        {[&] {
+             t.fieldByName("ISL_TRH").clear();
+             t.fieldByName("ISL_SAAT").clear();
+         },
+         stock::RateRefusal::NoCurrency},
         {[&] { t.fieldByName("DVZ_SIMGESI").setAsString("usd"); }, stock::RateRefusal::UnknownCurrency},
         {[&] { t.fieldByName("DVZ_SIMGESI").setAsString("USD"); }, stock::RateRefusal::NoDate},
         {[&] { t.fieldByName("ISL_TRH").setAsDate(QDate(2024, 1, 1)); }, stock::RateRefusal::NoTime},
@@ -213,7 +218,7 @@ protected:
     {
         db::Query own(database(), "UPDATE i_ayar SET KPBSIMGE = 'TL'");
         own.exec();
-        data().i_ayar().refresh();  // the settings view is where the rules read the own symbol
+        data().i_ayar().refresh(); // the settings view is where the rules read the own symbol
     }
     double movementCount() { return scalar("SELECT COUNT(*) FROM s_hrkt"); }
 };
@@ -249,7 +254,8 @@ TEST_F(StockTransfer, ChecksRefuseInTheirOrderAndWriteNothing)
     };
     const std::vector<Step> steps = {
         {[] {}, stock::TransferRefusal::NoStock, "Uyarı", "Lütfen, Hareket Edecek Ürünü Seçiniz."},
-        {[&] { t.stockNo = qint64(card); }, stock::TransferRefusal::NoCurrency, "Uyarı", "Lütfen, Parabirimini seçiniz.."},
+        {[&] { t.stockNo = qint64(card); }, stock::TransferRefusal::NoCurrency, "Uyarı",
+         "Lütfen, Parabirimini seçiniz.."},
         // no currency cards at all: a foreign symbol is refused, the own one needs none
         {[&] { t.currency = "USD"; }, stock::TransferRefusal::UnknownCurrency, "Uyarı",
          "Lütfen, Programda Olan Bir Parabirimi seçiniz.."},
@@ -258,7 +264,8 @@ TEST_F(StockTransfer, ChecksRefuseInTheirOrderAndWriteNothing)
         {[&] { t.entry.ozelKodu = "X"; }, stock::TransferRefusal::NoRight, "YETKİNİZ YOK",
          "Stok Hareket Ekleme Yetkiniz Bulunmuyor."},
         {[&] { mayAdd = true; }, stock::TransferRefusal::BadTime, "Uyarı", "'25:99:00' geçerli bir saat değil."},
-        {[&] { t.timeText = "__:__:__"; }, stock::TransferRefusal::BadTime, "Uyarı", "'__:__:__' geçerli bir saat değil."},
+        {[&] { t.timeText = "__:__:__"; }, stock::TransferRefusal::BadTime, "Uyarı",
+         "'__:__:__' geçerli bir saat değil."},
     };
     for (const Step& s : steps) {
         s.mend();
@@ -303,7 +310,7 @@ TEST_F(StockTransfer, TwoRowsMoveTheQuantityFromOneVariantToTheOther)
         EXPECT_EQ(v("HRKT_KODU").toString(), out ? "VR1" : "");
         EXPECT_EQ(v("DVZ_SIMGESI").toString(), "USD");
         EXPECT_DOUBLE_EQ(v("DVZ_FIYATI").toDouble(), 10);
-        EXPECT_DOUBLE_EQ(v("KPB_FIYATI").toDouble(), 300);  // foreign price x buying rate of the moment
+        EXPECT_DOUBLE_EQ(v("KPB_FIYATI").toDouble(), 300); // foreign price x buying rate of the moment
         EXPECT_TRUE(v("HESAP").toBool());
         EXPECT_FALSE(v("ISLEM").toBool());
         EXPECT_TRUE(v("DOVIZLI_ISLEM").toBool());
@@ -325,8 +332,10 @@ TEST_F(StockTransfer, AnEntryRowThatFailsLeavesNeitherRowAndBothBalancesUnchange
             throw db::Error("disk I/O error");
     };
     stock::Transfer t = transfer(card);
-    boxes->expectMessage(ui::Answer::Ok, {.title = "Hata", .text = "disk I/O error\r\rStok virmanı tamamlanamadı; "
-                                                                  "çıkış ve giriş hareketlerinden hiçbiri kaydedilmedi."});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = "Hata",
+                          .text = "disk I/O error\r\rStok virmanı tamamlanamadı; "
+                                  "çıkış ve giriş hareketlerinden hiçbiri kaydedilmedi."});
     EXPECT_FALSE(stock::writeTransfer(data(), t));
     EXPECT_EQ(movementCount(), before);
     EXPECT_DOUBLE_EQ(balance(card, {.depono = "A"}, "KALAN_MIKTAR"), 10);
@@ -339,11 +348,13 @@ TEST_F(StockTransfer, AnEntryRowThatFailsLeavesNeitherRowAndBothBalancesUnchange
     movements.beforePost = rulesPost;
     int inserts = 0;
     stock::setRightCheck([&inserts](stock::StockRight r) {
-        return r != stock::StockRight::AddMovement || ++inserts <= 2;  // the check, then the exit row
+        return r != stock::StockRight::AddMovement || ++inserts <= 2; // the check, then the exit row
     });
     boxes->expectMessage(ui::Answer::Ok, {.title = "YETKİNİZ YOK!"});
-    boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı", .text = "Stok virmanı tamamlanamadı; çıkış ve giriş "
-                                                                   "hareketlerinden hiçbiri kaydedilmedi."});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = "Uyarı",
+                          .text = "Stok virmanı tamamlanamadı; çıkış ve giriş "
+                                  "hareketlerinden hiçbiri kaydedilmedi."});
     EXPECT_FALSE(stock::writeTransfer(data(), t));
     EXPECT_EQ(movementCount(), before);
     EXPECT_DOUBLE_EQ(balance(card, {.depono = "A"}, "KALAN_MIKTAR"), 10);

@@ -17,7 +17,7 @@ namespace {
 
 using platform::appState;
 
-class MovementPosting : public StockTest {};
+class MovementPosting : public StockTest { };
 
 TEST_F(MovementPosting, EachStepOfThePostRefusesWithItsMessageAndWritesNothing)
 {
@@ -29,17 +29,26 @@ TEST_F(MovementPosting, EachStepOfThePostRefusesWithItsMessageAndWritesNothing)
         QString message;
     };
     const std::vector<Case> cases = {
-        {"foreign price, no symbol", [](db::Table& t) { t.fieldByName("ISLEM").setAsBoolean(false);
-                                                          t.fieldByName("DVZ_FIYATI").setAsFloat(5); },
+        {"foreign price, no symbol",
+         [](db::Table& t) {
+             t.fieldByName("ISLEM").setAsBoolean(false);
+             t.fieldByName("DVZ_FIYATI").setAsFloat(5);
+         },
          "Döviz Simgesini Girmediniz! "},
-        {"foreign price, unknown symbol", [](db::Table& t) { t.fieldByName("DVZ_SIMGESI").setAsString("XYZ");
-                                                               t.fieldByName("ISLEM").setAsBoolean(false);
-                                                               t.fieldByName("DVZ_FIYATI").setAsFloat(5); },
+        {"foreign price, unknown symbol",
+         [](db::Table& t) {
+             t.fieldByName("DVZ_SIMGESI").setAsString("XYZ");
+             t.fieldByName("ISLEM").setAsBoolean(false);
+             t.fieldByName("DVZ_FIYATI").setAsFloat(5);
+         },
          "Belirttiğiniz Döviz Simgesi,Döviz Kayıtlarınızda Mevcut Değil! "},
         {"held in foreign, no symbol", [](db::Table& t) { t.fieldByName("HESAP").setAsBoolean(true); },
          "Tutarın Döviz Hesabına İşlenebilmesi İçin Döviz Simgesini Giriniz! "},
-        {"held in foreign, unknown symbol", [](db::Table& t) { t.fieldByName("DVZ_SIMGESI").setAsString("usd");
-                                                                 t.fieldByName("HESAP").setAsBoolean(true); },
+        {"held in foreign, unknown symbol",
+         [](db::Table& t) {
+             t.fieldByName("DVZ_SIMGESI").setAsString("usd");
+             t.fieldByName("HESAP").setAsBoolean(true);
+         },
          "Tutarın Döviz Hesabına İşlenebilmesi İçin,\rDöviz Kayıtlarınızda Varolan Bir Döviz Simgesi Seçiniz! "},
         {"no kind", [](db::Table& t) { t.fieldByName("ISL_TUR").clear(); }, "Hareketin İşlem Türünü Girmediniz! "},
         {"no date", [](db::Table& t) { t.fieldByName("ISL_TRH").clear(); }, "Hareketin İşlem Tarihini Girmediniz! "},
@@ -70,12 +79,13 @@ TEST_F(MovementPosting, RightsAndTheOriginGuardRefuseWithTheirMessages)
     db::Table& t = data().s_hrkt();
 
     stock::setRightCheck([](stock::StockRight r) { return r != stock::StockRight::AddMovement; });
-    boxes->expectMessage(ui::Answer::Ok, {.title = "YETKİNİZ YOK!",
-                                          .text = "Stok Hareketi Ekleme İşlemi İçin Yetkilendirilmemişsiniz."});
+    boxes->expectMessage(
+        ui::Answer::Ok,
+        {.title = "YETKİNİZ YOK!", .text = "Stok Hareketi Ekleme İşlemi İçin Yetkilendirilmemişsiniz."});
     EXPECT_THROW(t.insert(), db::Abort);
     {
         platform::FlagGuard documentInsert(stock::otomatik_sh_ekleme);
-        t.insert();  // a document posting inserts without the add right
+        t.insert(); // a document posting inserts without the add right
         t.cancel();
     }
     stock::setRightCheck([](stock::StockRight r) { return r != stock::StockRight::EditMovement; });
@@ -93,11 +103,12 @@ TEST_F(MovementPosting, RightsAndTheOriginGuardRefuseWithTheirMessages)
     t.refresh();
     {
         platform::FlagGuard form(stock::stok_hareket_formu_acik);
-        boxes->expectMessage(ui::Answer::Ok, {.title = "Bilgi",
-                                              .text = "Bu Hareket Üretimden İşlenmiştir.\r\rVerilerde Tutarsızlık "
-                                                      "Olmaması İçin Düzenleme ve \rSilme İşleminizi Üretim "
-                                                      "Bölümünden Yapmalısınız.",
-                                              .icon = ui::Icon::Information});
+        boxes->expectMessage(ui::Answer::Ok,
+                             {.title = "Bilgi",
+                              .text = "Bu Hareket Üretimden İşlenmiştir.\r\rVerilerde Tutarsızlık "
+                                      "Olmaması İçin Düzenleme ve \rSilme İşleminizi Üretim "
+                                      "Bölümünden Yapmalısınız.",
+                              .icon = ui::Icon::Information});
         EXPECT_THROW(t.edit(), db::Abort);
     }
     // Without the form the document edits its row freely; a delete asks for confirmation.
@@ -114,8 +125,9 @@ TEST_F(MovementPosting, RightsAndTheOriginGuardRefuseWithTheirMessages)
 TEST_F(MovementPosting, DefaultsCardCopiesAmountsAndTheCodeCounter)
 {
     const double card = makeCard("Pul");
-    db::Query settings(database(), "UPDATE i_ayar SET SH_KODUNUOTOMATIKVER = 1, SH_VERILMEYEHAZIRNO = 7, "
-                                   "SH_BASAMAGATAMAMLA = 3, SH_BASAEKLE = 'SH', SH_VERILECEKKOD = 'SH007'");
+    db::Query settings(database(),
+                       "UPDATE i_ayar SET SH_KODUNUOTOMATIKVER = 1, SH_VERILMEYEHAZIRNO = 7, "
+                       "SH_BASAMAGATAMAMLA = 3, SH_BASAEKLE = 'SH', SH_VERILECEKKOD = 'SH007'");
     settings.exec();
     data().i_ayar().refresh();
     appState().setValue(core::kullanici_adi, QStringLiteral("ayse"));

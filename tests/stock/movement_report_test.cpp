@@ -38,8 +38,9 @@ protected:
             sets << e.field + QStringLiteral(" = ?");
             values << e.value;
         }
-        db::Query q(database(), QStringLiteral("UPDATE s_hrkt SET ") + sets.join(QStringLiteral(", ")) +
-                                    QStringLiteral(" WHERE AUTO_STOKHAREKETNO = ?"));
+        db::Query q(database(),
+                    QStringLiteral("UPDATE s_hrkt SET ") + sets.join(QStringLiteral(", "))
+                        + QStringLiteral(" WHERE AUTO_STOKHAREKETNO = ?"));
         for (const QVariant& v : values)
             q.addBindValue(v);
         q.addBindValue(key);
@@ -77,23 +78,23 @@ TEST_F(MovementReport, CriteriaThatMatter)
     const qint64 aOut = move(a, {.out = true, .miktar = 2, .variant = {.depono = QStringLiteral("D2")}}, d.addDays(5),
                              {{"HESAP", 1}, {"ISLEM", 0}});
     const qint64 aScrap = move(a, {.out = true, .miktar = 1, .scrap = true}, d.addDays(9));
-    const qint64 bIn = move(b, {.miktar = 3, .variant = {.depono = QStringLiteral("D1")}}, d.addDays(20),
-                            {{"CARI_NO", 8.0}});
+    const qint64 bIn =
+        move(b, {.miktar = 3, .variant = {.depono = QStringLiteral("D1")}}, d.addDays(20), {{"CARI_NO", 8.0}});
 
     auto report = open();
     struct Case {
         const char* control;
         QString text;
-        std::vector<qint64> listed;  // in date order
+        std::vector<qint64> listed; // in date order
     };
     const std::vector<Case> cases = {
         {"ComboBox_depono", QStringLiteral("D1"), {aIn, bIn}},
-        {"ComboBox_depono", QStringLiteral("d1"), {aIn, bIn}},  // the view filters without regard to case
+        {"ComboBox_depono", QStringLiteral("d1"), {aIn, bIn}}, // the view filters without regard to case
         {"Edit_stokno", QString::number(qint64(b)), {bIn}},
         {"ComboBox_tutarturu", QStringLiteral("Çıkış"), {aOut, aScrap}},
         {"ComboBox_tutarturu", QStringLiteral("Giriş"), {aIn, bIn}},
-        {"ComboBox_hesap", QStringLiteral("Kpb."), {aIn, aScrap, bIn}},  // HESAP=False (a blank counts as false)
-        {"ComboBox_islem", QStringLiteral("Kpb."), {aIn, aScrap, bIn}},  // ISLEM=True (completed on post)
+        {"ComboBox_hesap", QStringLiteral("Kpb."), {aIn, aScrap, bIn}}, // HESAP=False (a blank counts as false)
+        {"ComboBox_islem", QStringLiteral("Kpb."), {aIn, aScrap, bIn}}, // ISLEM=True (completed on post)
         {"ComboBox_islem", QStringLiteral("Döviz"), {aOut}},
         {"Edit_carino", QStringLiteral("8"), {bIn}},
         {"DateEdit_isl_trh_baslangic", QStringLiteral("15.03.2026"), {aOut, aScrap, bIn}},
@@ -149,14 +150,15 @@ TEST_F(MovementReport, RunningBalanceFromCarriedOverQuantities)
     const stock::Variant red{.depono = QStringLiteral("D1"), .renk = QStringLiteral("K")};
     const stock::Variant blue{.depono = QStringLiteral("D1"), .renk = QStringLiteral("M")};
     const QDate d(2026, 5, 1);
-    const qint64 early = move(a, {.miktar = 100, .variant = red}, d.addDays(-30));  // before the start date
+    const qint64 early = move(a, {.miktar = 100, .variant = red}, d.addDays(-30)); // before the start date
     const qint64 m1 = move(a, {.miktar = 4, .variant = red, .birim2 = 1}, d);
     const qint64 m2 = move(a, {.out = true, .miktar = 7, .variant = blue, .birim2 = 2}, d.addDays(2));
     const qint64 m3 = move(a, {.miktar = 2.5, .variant = blue}, d.addDays(1));
     move(other, {.miktar = 50}, d);
     // Carried-over quantities of the two variant rows.
-    db::Query carried(database(), "UPDATE sh_bky SET DEV_MIKTAR = CASE RENK WHEN 'K' THEN 10 ELSE 3 END, "
-                                  "BIRIM2_DEV_MIKTAR = 1 WHERE STOKNO = ?");
+    db::Query carried(database(),
+                      "UPDATE sh_bky SET DEV_MIKTAR = CASE RENK WHEN 'K' THEN 10 ELSE 3 END, "
+                      "BIRIM2_DEV_MIKTAR = 1 WHERE STOKNO = ?");
     carried.addBindValue(a);
     carried.exec();
     data().sh_bky().refresh();
@@ -270,7 +272,7 @@ TEST_F(MovementReport, ExportPlacesTheCarriedOverBlockAboveTheList)
     EXPECT_EQ(sheet.text(4, 3), QStringLiteral("Depo No"));
     EXPECT_EQ(sheet.text(4, 7), QStringLiteral("D.Toplam"));
     EXPECT_EQ(sheet.text(5, 3), QStringLiteral("D1"));
-    EXPECT_EQ(std::get<double>(sheet.value(6, 7)), 4);  // carried over 2 + 2
+    EXPECT_EQ(std::get<double>(sheet.value(6, 7)), 4); // carried over 2 + 2
     EXPECT_EQ(sheet.text(8, 1), QStringLiteral(" İşlem Tarihi"));
     EXPECT_EQ(sheet.text(10, 1), QStringLiteral("01.05.2026"));
     streamed(sheet);

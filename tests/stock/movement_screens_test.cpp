@@ -35,21 +35,22 @@ namespace {
 
 using platform::appState;
 
-class ScrapDepotScreen : public StockTest {};
+class ScrapDepotScreen : public StockTest { };
 
 TEST_F(ScrapDepotScreen, ListsOnlyScrapRowsRefusesToDeleteAFilledRowAndRestoresTheCardMode)
 {
     const double card = makeCard("Kumaş");
     post(card, {.miktar = 5, .variant = {.depono = "A"}});
-    post(card, {.miktar = 2, .variant = {.depono = "Fire Depo"}});  // "Fire" and a blank: scrap
-    post(card, {.miktar = 1, .variant = {.depono = "FIRE1"}});      // dotless capital I: ordinary
-    db::Query carried(database(), "INSERT INTO sh_bky (STOKNO, DEPONO, DEV_MIKTAR, TOPGIREN, TOPCIKAN, KALAN_MIKTAR) "
-                                  "VALUES (?, 'F-1', 3, 0, 0, 0)");
+    post(card, {.miktar = 2, .variant = {.depono = "Fire Depo"}}); // "Fire" and a blank: scrap
+    post(card, {.miktar = 1, .variant = {.depono = "FIRE1"}});     // dotless capital I: ordinary
+    db::Query carried(database(),
+                      "INSERT INTO sh_bky (STOKNO, DEPONO, DEV_MIKTAR, TOPGIREN, TOPCIKAN, KALAN_MIKTAR) "
+                      "VALUES (?, 'F-1', 3, 0, 0, 0)");
     carried.addBindValue(card);
     carried.exec();
     standOn(card);
     data().sh_bky().refresh();
-    EXPECT_DOUBLE_EQ(cardValue(card, "KALAN_MIKTAR"), 6);  // scrap rows are outside the card totals
+    EXPECT_DOUBLE_EQ(cardValue(card, "KALAN_MIKTAR"), 6); // scrap rows are outside the card totals
 
     {
         Ts_fire_F scrap(data());
@@ -66,14 +67,17 @@ TEST_F(ScrapDepotScreen, ListsOnlyScrapRowsRefusesToDeleteAFilledRowAndRestoresT
 
         // A row holding only a carried-over quantity is not deleted.
         ASSERT_TRUE(rows.locate("DEPONO", {"F-1"}));
-        boxes->expectMessage(ui::Answer::Ok, {.title = "Bilgi", .text = "Devreden, Giren , Çıkan veya Kalan Miktarı "
-                                                                         "sıfırdan farklı olan alt miktar grubu Silinemez"});
+        boxes->expectMessage(ui::Answer::Ok,
+                             {.title = "Bilgi",
+                              .text = "Devreden, Giren , Çıkan veya Kalan Miktarı "
+                                      "sıfırdan farklı olan alt miktar grubu Silinemez"});
         scrap.action("AktifKaydSil1")->trigger();
         EXPECT_EQ(balanceRowCount(card), 4);
 
         // Recompute all: the scrap rows only, the card totals stay.
         db::Query(database(), "UPDATE sh_bky SET KALAN_MIKTAR = 99 WHERE DEPONO = 'Fire Depo'").exec();
-        boxes->expectMessage(ui::Answer::Ok, {.title = "Bilgi", .text = "Tüm Alt Kırımların Miktar Bilgileri Güncellendi."});
+        boxes->expectMessage(ui::Answer::Ok,
+                             {.title = "Bilgi", .text = "Tüm Alt Kırımların Miktar Bilgileri Güncellendi."});
         scrap.action("TumAltKrmlarnMiktarBilgisiniGncelle1")->trigger();
         EXPECT_DOUBLE_EQ(balance(card, {.depono = "Fire Depo"}, "KALAN_MIKTAR"), 2);
         EXPECT_DOUBLE_EQ(cardValue(card, "KALAN_MIKTAR"), 6);
@@ -102,7 +106,7 @@ TEST_F(ScrapDepotScreen, ListsOnlyScrapRowsRefusesToDeleteAFilledRowAndRestoresT
     EXPECT_FALSE(appState().flag(stock::fire_formu_acik));
     EXPECT_FALSE(appState().flag(stock::sadece_fire_depolari));
     EXPECT_TRUE(appState().flag(stock::fire_depolarini_gizle));
-    EXPECT_EQ(data().sh_bky().recordCount(), 2);  // "A" and "FIRE1": the card's view again
+    EXPECT_EQ(data().sh_bky().recordCount(), 2); // "A" and "FIRE1": the card's view again
 }
 
 TEST_F(ScrapDepotScreen, ACardWithoutScrapRowsShowsAnEmptyGrid)
@@ -113,11 +117,11 @@ TEST_F(ScrapDepotScreen, ACardWithoutScrapRowsShowsAnEmptyGrid)
     Ts_fire_F scrap(data());
     showActive(scrap);
     EXPECT_EQ(data().sh_bky().recordCount(), 0);
-    boxes->expectMessage(ui::Answer::Ok, {.title = "Bilgi", .text = "Tüm Alt Kırımların Miktar Bilgileri Güncellendi."});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = "Bilgi", .text = "Tüm Alt Kırımların Miktar Bilgileri Güncellendi."});
     scrap.action("TumAltKrmlarnMiktarBilgisiniGncelle1")->trigger();
     scrap.close();
 }
-
 
 // ---- Stock movement form ---------------------------------------------------------------------------
 
@@ -138,8 +142,8 @@ TEST_F(MovementFormScreen, StartsOnANewMovementOnlyWhenTheCardHasNoneAndTheUserM
         bool requested;
         bool inserts;
     };
-    for (const Case& c : {Case{empty, true, false, true}, Case{empty, false, false, false}, Case{used, true, false, false},
-                          Case{used, true, true, true}}) {
+    for (const Case& c : {Case{empty, true, false, true}, Case{empty, false, false, false},
+                          Case{used, true, false, false}, Case{used, true, true, true}}) {
         SCOPED_TRACE(testing::Message() << c.card << c.mayAdd << c.requested);
         standOn(c.card);
         const bool mayAdd = c.mayAdd;
@@ -177,7 +181,7 @@ TEST_F(MovementFormScreen, ForeignPriceTypedThenTheRadioSwitchedToOwnCurrency)
     EXPECT_FALSE(form.control("DVZ_FIYATI")->isEnabled());
 
     auto* entered = qobject_cast<ui::DbRadioGroup*>(form.control("ISLEM"));
-    entered->item(1)->click();  // "Dvz"
+    entered->item(1)->click(); // "Dvz"
     EXPECT_FALSE(movements().fieldByName("ISLEM").asBoolean());
     EXPECT_EQ(form.ownGroup()->title(), "Kpb Karşılığı");
     EXPECT_EQ(form.foreignGroup()->title(), "Fiyatı");
@@ -195,10 +199,10 @@ TEST_F(MovementFormScreen, ForeignPriceTypedThenTheRadioSwitchedToOwnCurrency)
 
     type(form.control("DVZ_FIYATI"), "2");
     EXPECT_DOUBLE_EQ(value("KPB_FIYATI"), 60);
-    keys(form.control("DVZ_FIYATI"), ",");  // "2," is still 2
+    keys(form.control("DVZ_FIYATI"), ","); // "2," is still 2
     EXPECT_DOUBLE_EQ(value("KPB_FIYATI"), 60);
     press(form, Qt::Key_Return);
-    entered->item(0)->click();  // "Kpb": the foreign price at the selling rate
+    entered->item(0)->click(); // "Kpb": the foreign price at the selling rate
     EXPECT_DOUBLE_EQ(value("KPB_FIYATI"), 62);
     EXPECT_EQ(form.ownGroup()->title(), "Fiyatı");
 
@@ -225,10 +229,10 @@ TEST_F(MovementFormScreen, PricePanelOffersThePurchasePriceOnEntryAndEscClosesTh
     Ts_hrkt_F form(data());
     showActive(form);
     ASSERT_EQ(movements().state(), db::DataSetState::Insert);
-    qobject_cast<ui::DbRadioGroup*>(form.control("TUTAR_TUR"))->item(1)->click();  // "Giriş"
+    qobject_cast<ui::DbRadioGroup*>(form.control("TUTAR_TUR"))->item(1)->click(); // "Giriş"
     form.button("Button_kpb_fiyatlari")->click();
     EXPECT_EQ(form.shownPanel(), Ts_hrkt_F::Panel::Own);
-    QTest::qWait(1200);  // five ticks of 200 ms
+    QTest::qWait(1200); // five ticks of 200 ms
     QFrame* panel = form.panelFrame(Ts_hrkt_F::Panel::Own);
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->x(), 3);
@@ -262,7 +266,7 @@ TEST_F(MovementFormScreen, TheQuantityReadsThousandsAndRefusesWhatDoesNotFit)
     Ts_hrkt_F form(data());
     showActive(form);
     ASSERT_EQ(movements().state(), db::DataSetState::Insert);
-    qobject_cast<ui::DbRadioGroup*>(form.control("TUTAR_TUR"))->item(1)->click();  // "Giriş"
+    qobject_cast<ui::DbRadioGroup*>(form.control("TUTAR_TUR"))->item(1)->click(); // "Giriş"
     auto* quantity = qobject_cast<QLineEdit*>(form.control("MIKTAR"));
     ASSERT_TRUE(quantity);
     const auto type = [&](const QString& text) {
@@ -293,12 +297,12 @@ TEST_F(MovementFormScreen, TheSalePricesOfAShownPanelFormARing)
     Ts_hrkt_F form(data());
     showActive(form);
     ASSERT_EQ(movements().state(), db::DataSetState::Insert);
-    ASSERT_TRUE(movements().fieldByName("TUTAR_TUR").asBoolean());  // "Çıkış": the sale prices are offered
+    ASSERT_TRUE(movements().fieldByName("TUTAR_TUR").asBoolean()); // "Çıkış": the sale prices are offered
     struct Case {
         Ts_hrkt_F::Panel panel;
         const char* left;
-        const char* reached;   // where the focus goes next
-        const char* ends;      // where it ends
+        const char* reached; // where the focus goes next
+        const char* ends;    // where it ends
     };
     const Case cases[] = {
         {Ts_hrkt_F::Panel::Own, "KPB_SATIS_4", "KPB_FIYATI", "KPB_SATIS_1"},
@@ -313,7 +317,7 @@ TEST_F(MovementFormScreen, TheSalePricesOfAShownPanelFormARing)
         SCOPED_TRACE(c.left);
         SCOPED_TRACE(c.reached);
         form.openPanel(c.panel);
-        QTest::qWait(1200);  // slid in
+        QTest::qWait(1200); // slid in
         ASSERT_TRUE(form.panelFrame(c.panel)->isVisible());
         form.control(c.left)->setFocus();
         form.control(c.reached)->setFocus();
@@ -400,8 +404,10 @@ TEST_F(TransferScreen, ChoosesTheStockAtOnceBuildsTheDescriptionsAndWritesBothRo
     EXPECT_EQ(screen.kindCombo()->currentText(), "Virman");
 
     // Equal sides are refused.
-    boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı", .text = "Çıkış ve Giriş Bilgileri Aynı.\r\rLütfen, öncelikle "
-                                                                   "virman yapma kriterini belirtiniz"});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = "Uyarı",
+                          .text = "Çıkış ve Giriş Bilgileri Aynı.\r\rLütfen, öncelikle "
+                                  "virman yapma kriterini belirtiniz"});
     screen.button("Button_tamamla")->click();
 
     screen.exitSide().depono->setCurrentText("A");
@@ -414,15 +420,18 @@ TEST_F(TransferScreen, ChoosesTheStockAtOnceBuildsTheDescriptionsAndWritesBothRo
     screen.exitSide().renk->setCurrentText("");
     // A quantity that is no number by the Turkish rule is told with its caption.
     screen.quantityEdit()->setText("1.00");
-    boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı",
-                                          .text = "\"Miktarı\" alanına yazılan \"1.00\" bir sayı değil. Sayılar 1.234,56 "
-                                                  "biçiminde yazılır: nokta binlikleri ayırır, virgül ondalık işaretidir."});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = "Uyarı",
+                          .text = "\"Miktarı\" alanına yazılan \"1.00\" bir sayı değil. Sayılar 1.234,56 "
+                                  "biçiminde yazılır: nokta binlikleri ayırır, virgül ondalık işaretidir."});
     screen.button("Button_tamamla")->click();
     EXPECT_TRUE(screen.isVisible());
     screen.quantityEdit()->setText("4");
 
-    boxes->expectMessage(ui::Answer::Ok, {.title = "Stok Virmanı Tamamlandı", .text = "4 Adet Vida\rÇıkış ve Giriş İşlemi Yapıldı.",
-                                          .icon = ui::Icon::Information});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = "Stok Virmanı Tamamlandı",
+                          .text = "4 Adet Vida\rÇıkış ve Giriş İşlemi Yapıldı.",
+                          .icon = ui::Icon::Information});
     screen.button("Button_tamamla")->click();
     EXPECT_FALSE(screen.isVisible());
     EXPECT_EQ(screen.result(), QDialog::Accepted);

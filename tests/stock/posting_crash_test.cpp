@@ -26,7 +26,8 @@ using platform::FlagGuard;
 const char* const kFolderVariable = "KALVEROS_CRASH_TEST_FOLDER";
 const char* const kSeedVariable = "KALVEROS_CRASH_TEST_SEED";
 
-const stock::Variant kVariants[] = {{"Ana", "", "Kırmızı"}, {"Ana", "", "Mavi"}, {"Şube", "P1"}, {"Şube", "P2", "", "", "L"}};
+const stock::Variant kVariants[] = {
+    {"Ana", "", "Kırmızı"}, {"Ana", "", "Mavi"}, {"Şube", "P1"}, {"Şube", "P2", "", "", "L"}};
 
 // Stock and account movements inserted, edited (quantity, variant, direction, amount) and deleted
 // through the data module as the screens do, without end: the parent kills the process.
@@ -138,8 +139,10 @@ protected:
             "WHERE NOT EXISTS (SELECT 1 FROM sh_bky b WHERE m.STOKNO = b.STOKNO AND m.DEPONO IS b.DEPONO "
             "AND m.PARTINO IS b.PARTINO AND m.RENK IS b.RENK AND m.RENKKODU IS b.RENKKODU AND m.BEDENNO IS b.BEDENNO)",
             "SELECT COUNT(*) FROM stok s WHERE "
-            "abs(COALESCE(s.HRKT_GIREN, 0) - (SELECT TOTAL(TOPGIREN) FROM sh_bky b WHERE b.STOKNO = s.AUTO_STOKNO)) > 1e-6 "
-            "OR abs(COALESCE(s.HRKT_CIKAN, 0) - (SELECT TOTAL(TOPCIKAN) FROM sh_bky b WHERE b.STOKNO = s.AUTO_STOKNO)) > 1e-6",
+            "abs(COALESCE(s.HRKT_GIREN, 0) - (SELECT TOTAL(TOPGIREN) FROM sh_bky b WHERE b.STOKNO = s.AUTO_STOKNO)) > "
+            "1e-6 "
+            "OR abs(COALESCE(s.HRKT_CIKAN, 0) - (SELECT TOTAL(TOPCIKAN) FROM sh_bky b WHERE b.STOKNO = s.AUTO_STOKNO)) "
+            "> 1e-6",
             "SELECT COUNT(*) FROM bakiye b WHERE "
             "abs(COALESCE(b.HAREKET_BORC, 0) - (SELECT TOTAL(H_TUTAR) FROM c_hrkt m WHERE m.CARINO = b.CARINO "
             "AND m.H_PARABIRIMI = b.PARASIMGE AND m.TUTAR_TUR = 1)) > 1e-6 OR "
@@ -177,7 +180,7 @@ TEST_F(PostingCrash, BalancesEqualTheirMovementsAfterAKillWhilePosting)
         }
         ASSERT_TRUE(out.contains("posting")) << out.toStdString() << child.readAllStandardError().toStdString();
         QThread::msleep(50 + random() % 400);
-        child.kill();  // SIGKILL: no destructor, no rollback of our own
+        child.kill(); // SIGKILL: no destructor, no rollback of our own
         ASSERT_TRUE(child.waitForFinished(10000));
         EXPECT_EQ(disagreements(), 0);
     }

@@ -30,8 +30,9 @@ protected:
     int cards() { return int(scalar("SELECT COUNT(*) FROM stok")); }
     void addPlanRow(double product, double part, double quantity, const QString& colour)
     {
-        db::Query q(database(), "INSERT INTO u_plani (URETILECEK_STOKNO, KULLANILACAK_STOKNO, KULLANILACAK_MIKTAR, "
-                                "RENK) VALUES (?, ?, ?, ?)");
+        db::Query q(database(),
+                    "INSERT INTO u_plani (URETILECEK_STOKNO, KULLANILACAK_STOKNO, KULLANILACAK_MIKTAR, "
+                    "RENK) VALUES (?, ?, ?, ?)");
         q.addBindValue(product);
         q.addBindValue(part);
         q.addBindValue(quantity);
@@ -61,8 +62,8 @@ TEST_F(RecordChanged, RenamedCardAddedAsANewCardWithItsBillOfMaterials)
     card.fieldByName("BIRIMI").setAsString("Kg");
     card.fieldByName("ACIKLAMA").setAsString("satır 1\r\nsatır 2  ");
     question->expect(RecordChangeAnswer::AddNew);
-    boxes->expectMessage(ui::Answer::Yes, {.title = "Soru",
-                                           .text = "Üretim Planı İçeriğindeki Kayıtlarında Alınmasını İster Misiniz?"});
+    boxes->expectMessage(ui::Answer::Yes,
+                         {.title = "Soru", .text = "Üretim Planı İçeriğindeki Kayıtlarında Alınmasını İster Misiniz?"});
     EXPECT_THROW(card.post(), db::Abort);
     ASSERT_EQ(question->asked().size(), 1u);
     const core::RecordChangeTexts& asked = question->asked().front();
@@ -80,8 +81,8 @@ TEST_F(RecordChanged, RenamedCardAddedAsANewCardWithItsBillOfMaterials)
     EXPECT_TRUE(flag(core::uretim_plani_da_kopyalandi));
 
     // The copy keeps the card's code, and the card form is showing: the same-code notice.
-    boxes->expectMessage(ui::Answer::Ok, {.title = "Bilginiz Olsun",
-                                          .text = "STOK KODU Aynı Olan 1 Adet Daha Stok Kaydınız Var!"});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = "Bilginiz Olsun", .text = "STOK KODU Aynı Olan 1 Adet Daha Stok Kaydınız Var!"});
     question.runAdd();
     EXPECT_FALSE(question.addPending());
     EXPECT_FALSE(flag(core::yeni_kayit_ekleme_istegi));
@@ -127,8 +128,8 @@ TEST_F(RecordChanged, BillOfMaterialsStaysWhenTheUserDeclinesIt)
     EXPECT_EQ(question->asked().front().sonHali2, " - M-2");
     EXPECT_FALSE(flag(core::uretim_plani_da_kopyalandi));
     // The copy keeps the card's name, and the card form is showing: the same-name notice.
-    boxes->expectMessage(ui::Answer::Ok, {.title = "Bilginiz Olsun",
-                                          .text = "Adı/Cinsi Aynı Olan 1 Adet Daha Stok Kaydınız Var!"});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = "Bilginiz Olsun", .text = "Adı/Cinsi Aynı Olan 1 Adet Daha Stok Kaydınız Var!"});
     question.runAdd();
     const double copy = scalar("SELECT AUTO_STOKNO FROM stok WHERE STOKKODU = 'M-2'");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM u_plani WHERE URETILECEK_STOKNO = ?", {copy}), 0);
@@ -226,7 +227,7 @@ TEST_F(RecordChanged, PasteGoesThroughTheCardRulesIncludingTheAddRight)
     stock::setRightCheck([](stock::StockRight r) { return r != stock::StockRight::AddCard; });
     boxes->expectMessage(ui::Answer::Ok,
                          {.title = "YETKİNİZ YOK!", .text = "Stok Ekleme İşlemi İçin Yetkilendirilmemişsiniz."});
-    question.runAdd();  // the refusal is the rule's own message; the timer's flags are cleared
+    question.runAdd(); // the refusal is the rule's own message; the timer's flags are cleared
     stock::setRightCheck({});
     EXPECT_FALSE(flag(core::yeni_kayit_ekleme_istegi));
     EXPECT_FALSE(card.isEditing());
@@ -282,7 +283,7 @@ TEST_F(RecordChanged, DroppedMovementChangeAndUnchangedMovement)
     db::Table& t = data().s_hrkt();
     ASSERT_TRUE(t.locate("AUTO_STOKHAREKETNO", {first}));
     t.edit();
-    t.fieldByName("EVRAKNO").setAsString("E-1");  // not general information
+    t.fieldByName("EVRAKNO").setAsString("E-1"); // not general information
     t.post();
     t.edit();
     t.fieldByName("TUTAR_TUR").setAsBoolean(true);

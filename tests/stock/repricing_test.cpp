@@ -38,23 +38,23 @@ TEST(RepricingFormula, PercentOrAmountThenHalfEvenToAPowerOfTen)
     const PriceChange P = PriceChange::Percent, A = PriceChange::Amount;
     const PriceDirection up = PriceDirection::Raise, down = PriceDirection::Lower;
     const std::vector<Case> cases = {
-        {P, up, 99.99, 10, 0, 110},      // 109.989 → "123"
-        {P, up, 99.99, 10, 1, 110},      // "120"
-        {P, up, 99.99, 10, 2, 100},      // "100"
-        {P, up, 99.99, 10, -2, 109.99},  // "123,12"
-        {P, down, 0, 5, -2, 0},          // a zero price stays zero
-        {P, up, 2.5, 0, 0, 2},           // an exact half goes to the even neighbour
+        {P, up, 99.99, 10, 0, 110},     // 109.989 → "123"
+        {P, up, 99.99, 10, 1, 110},     // "120"
+        {P, up, 99.99, 10, 2, 100},     // "100"
+        {P, up, 99.99, 10, -2, 109.99}, // "123,12"
+        {P, down, 0, 5, -2, 0},         // a zero price stays zero
+        {P, up, 2.5, 0, 0, 2},          // an exact half goes to the even neighbour
         {P, up, 3.5, 0, 0, 4},
-        {A, up, 100, 12.5, -2, 112.5},   // "Rakamsal ": the value as an amount
+        {A, up, 100, 12.5, -2, 112.5}, // "Rakamsal ": the value as an amount
         {A, up, 100, 12.5, 0, 112},
         {A, down, 100, 12.5, -1, 87.5},
         {P, down, 100, 10, -2, 90},
-        {A, up, 100, 50, 2, 200},        // 150 → 200 (even hundred)
-        {A, up, 200, 50, 2, 200},        // 250 → 200
+        {A, up, 100, 50, 2, 200}, // 150 → 200 (even hundred)
+        {A, up, 200, 50, 2, 200}, // 250 → 200
         {A, up, 1.23456, 0, -4, 1.2346},
         {A, up, 1.23456, 0, -3, 1.235},
-        {A, up, 2.675, 0, -2, 2.68},     // by the decimal text, not the nearest double
-        {A, up, 40, 0, 2, 0},            // below half a hundred
+        {A, up, 2.675, 0, -2, 2.68}, // by the decimal text, not the nearest double
+        {A, up, 40, 0, 2, 0},        // below half a hundred
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.price << (c.direction == up ? " + " : " - ") << c.value
@@ -78,8 +78,9 @@ protected:
         std::vector<double> keys;
         db::Transaction t(database());
         for (int i = 0; i < count; ++i) {
-            db::Query q(database(), QStringLiteral("INSERT INTO stok (CINSI, KPB_ALIS, KPB_SATIS_1, KPB_SATIS_2, KALAN_MIKTAR) "
-                                                   "VALUES (?, 0, ?, 0, 0)"));
+            db::Query q(database(),
+                        QStringLiteral("INSERT INTO stok (CINSI, KPB_ALIS, KPB_SATIS_1, KPB_SATIS_2, KALAN_MIKTAR) "
+                                       "VALUES (?, 0, ?, 0, 0)"));
             q.addBindValue(QStringLiteral("Kart %1").arg(i + 1, 3, 10, QLatin1Char('0')));
             q.addBindValue(salePrice);
             q.exec();
@@ -114,7 +115,7 @@ TEST_F(Repricing, TheWalkKeepsToTheSnapshotWhenTheChangeTakesCardsOutOfTheFilter
     auto list = open();
     QLineEdit* upTo = list->edit(QStringLiteral("CurrencyEdit_kpbsatis_bitis"));
     upTo->setText(QStringLiteral("100"));
-    emit upTo->textEdited(upTo->text());  // as typed: the edit counts
+    emit upTo->textEdited(upTo->text()); // as typed: the edit counts
     list->filterClicked();
     ASSERT_EQ(list->statusText(0), QStringLiteral(" Listelenen Kayıt Sayısı = 5"));
 
@@ -132,8 +133,9 @@ TEST_F(Repricing, TheWalkKeepsToTheSnapshotWhenTheChangeTakesCardsOutOfTheFilter
     EXPECT_TRUE(std::isnan(cardValue(outside, "NUMBER4")) || cardValue(outside, "NUMBER4") == 0);
 
     boxes->expectMessage(ui::Answer::Yes, {QStringLiteral("Onayla"), stock::finishQuestion(stock::PriceTag::Sale1)});
-    boxes->expectMessage(ui::Answer::Ok,
-                         {QStringLiteral("Bilgilendirme"), QStringLiteral("Listedeki Kayıtların (5 Adet), Satış Fiyatı Güncellendi.")});
+    boxes->expectMessage(
+        ui::Answer::Ok,
+        {QStringLiteral("Bilgilendirme"), QStringLiteral("Listedeki Kayıtların (5 Adet), Satış Fiyatı Güncellendi.")});
     panel->oxButton_islemi_tamamlaClick();
     // Every card of the list got its new price, though each left the filter (price above 100) by it.
     for (double k : inRange)
@@ -159,7 +161,8 @@ TEST_F(Repricing, AFilterRunHidesTheFinishingAndChangesOnThePanelToo)
     EXPECT_FALSE(panel->finishingPanel()->isVisibleTo(panel));
     EXPECT_EQ(panel->settings().target, stock::PriceTag::Purchase);
 
-    boxes->expectMessage(ui::Answer::Yes, {QStringLiteral("Onayla"), QStringLiteral("Toplu Fiyatlandırma İşleminiz İptal Edilsin Mi?")});
+    boxes->expectMessage(ui::Answer::Yes,
+                         {QStringLiteral("Onayla"), QStringLiteral("Toplu Fiyatlandırma İşleminiz İptal Edilsin Mi?")});
     panel->SpeedButton3Click();
     EXPECT_FALSE(panel->isVisible());
 }
@@ -170,12 +173,13 @@ TEST_F(Repricing, MoreThanAHundredCardsAsk)
     auto list = open();
     openPanel(*list);
     RepricingPanel* panel = list->repricingPanel();
-    panel->oxbutton_Onizleme_OlusturClick();  // 100: no question
+    panel->oxbutton_Onizleme_OlusturClick(); // 100: no question
     EXPECT_TRUE(panel->finishingPanel()->isVisibleTo(panel));
 
     cards(1, 10);
     list->filterClicked();
-    boxes->expectMessage(ui::Answer::No, {QStringLiteral("Onayla"), std::nullopt, std::nullopt, ui::Buttons::YesNoCancel});
+    boxes->expectMessage(ui::Answer::No,
+                         {QStringLiteral("Onayla"), std::nullopt, std::nullopt, ui::Buttons::YesNoCancel});
     panel->oxbutton_Onizleme_OlusturClick();
     EXPECT_FALSE(panel->finishingPanel()->isVisibleTo(panel)) << "anything but Yes stops";
 }
@@ -199,13 +203,15 @@ TEST_F(Repricing, AZeroPlannedPriceIsCopiedOnlyWhenTheUserSaysSo)
     EXPECT_FALSE(list->grid()->isColumnHidden(9));
 
     boxes->expectMessage(ui::Answer::Yes, {QStringLiteral("Onayla"), stock::finishQuestion(stock::PriceTag::Sale2)});
-    boxes->expectMessage(ui::Answer::No,
-                         {QStringLiteral("Onayla"),
-                          QStringLiteral("Listede Planlanan Satış Fiyatı -2: Sıfır ( 0 ) olan kayıtlar var.\r\r Sıfır ( 0 ) olan "
-                                         "kayıtlar da aktarılsın Mı?"),
-                          std::nullopt, ui::Buttons::YesNo});
-    boxes->expectMessage(ui::Answer::Ok, {QStringLiteral("Bilgilendirme"),
-                                          QStringLiteral("Listedeki Kayıtların (2 Adet), Satış Fiyatı -2 Güncellendi.")});
+    boxes->expectMessage(
+        ui::Answer::No,
+        {QStringLiteral("Onayla"),
+         QStringLiteral("Listede Planlanan Satış Fiyatı -2: Sıfır ( 0 ) olan kayıtlar var.\r\r Sıfır ( 0 ) olan "
+                        "kayıtlar da aktarılsın Mı?"),
+         std::nullopt, ui::Buttons::YesNo});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {QStringLiteral("Bilgilendirme"),
+                          QStringLiteral("Listedeki Kayıtların (2 Adet), Satış Fiyatı -2 Güncellendi.")});
     panel->oxButton_islemi_tamamlaClick();
     EXPECT_DOUBLE_EQ(cardValue(zero, "KPB_SATIS_2"), 7) << "a zero plan is not copied after No";
     EXPECT_DOUBLE_EQ(cardValue(priced, "KPB_SATIS_2"), 38);
@@ -215,12 +221,15 @@ TEST_F(Repricing, AZeroPlannedPriceIsCopiedOnlyWhenTheUserSaysSo)
 TEST_F(Repricing, CardWarningsComeInOneSummaryAndARefusalStopsTheWalk)
 {
     const std::vector<double> keys = cards(4, 10);
-    db::Query warn(database(), QStringLiteral("UPDATE stok SET EKSIYEDUSME_UYARISI = 1, KALAN_MIKTAR = -3 WHERE AUTO_STOKNO IN (?, ?)"));
+    db::Query warn(
+        database(),
+        QStringLiteral("UPDATE stok SET EKSIYEDUSME_UYARISI = 1, KALAN_MIKTAR = -3 WHERE AUTO_STOKNO IN (?, ?)"));
     warn.addBindValue(keys[0]);
     warn.addBindValue(keys[1]);
     warn.exec();
-    db::Query foreign(database(), QStringLiteral("UPDATE stok SET DOVIZFIYATLARINI_KULLAN = 1, DOVIZ_PARASIMGE = 'XYZ' "
-                                                 "WHERE AUTO_STOKNO = ?"));
+    db::Query foreign(database(),
+                      QStringLiteral("UPDATE stok SET DOVIZFIYATLARINI_KULLAN = 1, DOVIZ_PARASIMGE = 'XYZ' "
+                                     "WHERE AUTO_STOKNO = ?"));
     foreign.addBindValue(keys[2]);
     foreign.exec();
     data().stok().refresh();
@@ -231,11 +240,14 @@ TEST_F(Repricing, CardWarningsComeInOneSummaryAndARefusalStopsTheWalk)
     stock::RepricingResult result;
     {
         core::RunWarnings summary;
-        boxes->expectMessage(ui::Answer::Ok, {QStringLiteral("Uyarı"), QStringLiteral("Belittiğiniz Döviz Simgesi,Döviz "
-                                                                                     "Kayıtlarınızda Mevcut Değil! ")});
+        boxes->expectMessage(ui::Answer::Ok,
+                             {QStringLiteral("Uyarı"),
+                              QStringLiteral("Belittiğiniz Döviz Simgesi,Döviz "
+                                             "Kayıtlarınızda Mevcut Değil! ")});
         result = stock::planPrices(data(), {keys[0], keys[1], keys[2], keys[3]}, r);
         ASSERT_EQ(summary.warnings().size(), 2) << "collected, no box per card";
-        EXPECT_EQ(summary.warnings()[0], QStringLiteral("Kart 001 Ürününün,  Stokta Bulunan Miktarı Eksi(-) ye Düştü!"));
+        EXPECT_EQ(summary.warnings()[0],
+                  QStringLiteral("Kart 001 Ürününün,  Stokta Bulunan Miktarı Eksi(-) ye Düştü!"));
         boxes->expectMessage(ui::Answer::Ok, {QStringLiteral("Uyarı"), core::runWarningsText(summary.warnings())});
         summary.show();
     }
@@ -247,7 +259,8 @@ TEST_F(Repricing, CardWarningsComeInOneSummaryAndARefusalStopsTheWalk)
     db::Query stamp(database(), QStringLiteral("SELECT DATE1 FROM stok WHERE AUTO_STOKNO = ?"));
     stamp.addBindValue(keys[0]);
     stamp.open();
-    EXPECT_EQ(stamp.field(0).value().toString(), QDate::currentDate().toString(Qt::ISODate)) << "the change moment moves";
+    EXPECT_EQ(stamp.field(0).value().toString(), QDate::currentDate().toString(Qt::ISODate))
+        << "the change moment moves";
 }
 
 TEST_F(Repricing, ACancelledRunKeepsTheCardsDoneSoFar)

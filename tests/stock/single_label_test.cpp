@@ -43,7 +43,8 @@ protected:
     }
     void barcode(double stockNo, const QString& number, qint64 variantRow)
     {
-        db::Query q(database(), QStringLiteral("INSERT INTO s_barkod (BARKOD_STOKNO, BARKOD_NUMARASI, NUMBER1) VALUES (?, ?, ?)"));
+        db::Query q(database(),
+                    QStringLiteral("INSERT INTO s_barkod (BARKOD_STOKNO, BARKOD_NUMARASI, NUMBER1) VALUES (?, ?, ?)"));
         q.addBindValue(stockNo);
         q.addBindValue(number);
         q.addBindValue(variantRow);
@@ -93,7 +94,7 @@ TEST_F(SingleLabel, WritesTheStockOrItsPickedVariantOnceWithItsTexts)
     struct Case {
         const char* name;
         double stock;
-        qint64 pick;           // the variant row the picker takes; 0 closes it without a choice
+        qint64 pick; // the variant row the picker takes; 0 closes it without a choice
         bool pickerShown;
         qint64 number9;
         QString numarasi, line8, copies;
@@ -119,7 +120,7 @@ TEST_F(SingleLabel, WritesTheStockOrItsPickedVariantOnceWithItsTexts)
                 return;
             ASSERT_TRUE(data().sh_bky().locate(QStringLiteral("AUTO_SH_AYRINTINO"), {double(c.pick)}));
             if (c.pick == blue || c.pick == green)
-                boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bilgi")});  // the general barcode instead
+                boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bilgi")}); // the general barcode instead
             stock::takeLabelVariant(data());
         };
         qint64 shownOn = 0;
@@ -181,7 +182,7 @@ TEST_F(SingleLabel, AFailingLabelCardStillClearsTheFlagsAndClosesTheGroup)
     stock::SingleLabelSteps steps;
     steps.pickVariant = [&] {
         ASSERT_TRUE(data().sh_bky().locate(QStringLiteral("AUTO_SH_AYRINTINO"), {double(red)}));
-        boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bilgi")});  // no barcode at all
+        boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bilgi")}); // no barcode at all
         stock::takeLabelVariant(data());
     };
     steps.showLabelCard = [] { throw std::runtime_error("label card failed"); };

@@ -55,10 +55,7 @@ void closeNextModal()
 
 class StockCardScreen : public StockTest {
 protected:
-    StockCardScreen()
-    {
-        db::Query(database(), "INSERT INTO s_grup (ADI) VALUES ('Giyim'), ('Gıda')").exec();
-    }
+    StockCardScreen() { db::Query(database(), "INSERT INTO s_grup (ADI) VALUES ('Giyim'), ('Gıda')").exec(); }
     QString nameOf(double stockNo) { return stringValue("SELECT CINSI FROM stok WHERE AUTO_STOKNO = ?", {stockNo}); }
     QString stringValue(const QString& sql, const QVariantList& values = {})
     {
@@ -80,7 +77,7 @@ TEST_F(StockCardScreen, ACardIsCreatedEditedAndRefusedDeletionWithTheKeyboard)
     auto* group = qobject_cast<ui::DbComboBox*>(card.control("GRUBU"));
     ASSERT_TRUE(group);
     EXPECT_EQ(group->count(), 2);
-    EXPECT_FALSE(data().s_grup().isActive());  // read for the list, then closed again
+    EXPECT_FALSE(data().s_grup().isActive()); // read for the list, then closed again
     EXPECT_FALSE(card.button("Button_stok_bul")->isEnabled());
 
     // F4: a new card, the name focused.
@@ -95,12 +92,14 @@ TEST_F(StockCardScreen, ACardIsCreatedEditedAndRefusedDeletionWithTheKeyboard)
     EXPECT_EQ(QApplication::focusWidget(), card.control("GRUBU"));
     keys(QApplication::focusWidget(), "Giyim");
     press(card, Qt::Key_Return);
-    press(card, Qt::Key_Return);  // "Türü" stays empty
+    press(card, Qt::Key_Return); // "Türü" stays empty
     EXPECT_EQ(QApplication::focusWidget(), card.control("BIRIMI"));
     // A unit that the unit list lacks is offered for adding when the field is left.
     keys(QApplication::focusWidget(), "Paket");
-    boxes->expectMessage(ui::Answer::Yes, {.title = "Soru",
-                                           .text = "Bu Stok Birimi, Stok Birim Kayıtlarınızda Mevcut Değil!\rŞimdi Eklemek İster Misiniz?"});
+    boxes->expectMessage(
+        ui::Answer::Yes,
+        {.title = "Soru",
+         .text = "Bu Stok Birimi, Stok Birim Kayıtlarınızda Mevcut Değil!\rŞimdi Eklemek İster Misiniz?"});
     press(card, Qt::Key_Return);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM s_birim WHERE ADI = 'Paket'"), 1);
     EXPECT_GE(qobject_cast<QComboBox*>(card.control("BIRIMI"))->findText("Paket"), 0);
@@ -112,7 +111,8 @@ TEST_F(StockCardScreen, ACardIsCreatedEditedAndRefusedDeletionWithTheKeyboard)
     ASSERT_EQ(data().stok().state(), db::DataSetState::Browse);
     const double stockNo = data().stok().fieldByName("AUTO_STOKNO").asFloat();
     EXPECT_EQ(nameOf(stockNo), QStringLiteral("KIRMIZI KAZAK"));
-    EXPECT_EQ(stringValue("SELECT GRUBU || '/' || BIRIMI || '/' || STOKKODU FROM stok"), QStringLiteral("Giyim/Paket/KZK-1"));
+    EXPECT_EQ(stringValue("SELECT GRUBU || '/' || BIRIMI || '/' || STOKKODU FROM stok"),
+              QStringLiteral("Giyim/Paket/KZK-1"));
     EXPECT_TRUE(card.button("Button_siparisler")->isVisible());
 
     // Edit: the name changes; the record-changed question lets the save go on.
@@ -128,9 +128,10 @@ TEST_F(StockCardScreen, ACardIsCreatedEditedAndRefusedDeletionWithTheKeyboard)
     // Ctrl+F3 on a card with movements is refused.
     post(stockNo, {.miktar = 2});
     card.control("CINSI")->setFocus();
-    boxes->expectMessage(ui::Answer::Ok, {.title = "Dikkat",
-                                          .text = "Bu Stoğa Ait Hareketler Var!\rStoğu Silmek İstiyorsanız, Önce "
-                                                  "Hareketlerini Silmelisiniz."});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = "Dikkat",
+                          .text = "Bu Stoğa Ait Hareketler Var!\rStoğu Silmek İstiyorsanız, Önce "
+                                  "Hareketlerini Silmelisiniz."});
     press(card, Qt::Key_F3, Qt::ControlModifier);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM stok"), 1);
     EXPECT_EQ(data().stok().state(), db::DataSetState::Browse);
@@ -158,9 +159,8 @@ TEST_F(StockCardScreen, ClosingAnUnsavedCardAsksOnceForTheCardAndItsBarcode)
         const char* storedPlace;
         int storedBarcodes;
     };
-    const Case cases[] = {{ui::Answer::Cancel, true, "", 0},
-                          {ui::Answer::No, false, "", 0},
-                          {ui::Answer::Yes, false, "R-12", 1}};
+    const Case cases[] = {
+        {ui::Answer::Cancel, true, "", 0}, {ui::Answer::No, false, "", 0}, {ui::Answer::Yes, false, "R-12", 1}};
     for (const Case& k : cases) {
         standOn(stockNo);
         Ts_kart_F card(data());
@@ -169,8 +169,9 @@ TEST_F(StockCardScreen, ClosingAnUnsavedCardAsksOnceForTheCardAndItsBarcode)
         c.fieldByName("RAFNO").setAsString("R-12");
         barcodes.insert();
         barcodes.fieldByName("BARKOD_NUMARASI").setAsString("8691234");
-        boxes->expectMessage(k.answer, {.title = "Soru", .text = "Değişiklikleri Kaydetmek İster Misiniz?",
-                                        .buttons = ui::Buttons::YesNoCancel});
+        boxes->expectMessage(
+            k.answer,
+            {.title = "Soru", .text = "Değişiklikleri Kaydetmek İster Misiniz?", .buttons = ui::Buttons::YesNoCancel});
         card.reject();
         EXPECT_EQ(card.isVisible(), k.staysOpen);
         if (k.staysOpen) {
@@ -196,8 +197,9 @@ TEST_F(StockCardScreen, CommandsAreRefusedOnAnUnsavedCardAndTheCodeListsFollowTh
     Ts_kart_F card(data());
     showActive(card);
     data().stok().edit();
-    boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı",
-                                          .text = "Stok Kartındaki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."});
+    boxes->expectMessage(
+        ui::Answer::Ok,
+        {.title = "Uyarı", .text = "Stok Kartındaki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."});
     card.openCodeTable("s_grup");
     EXPECT_FALSE(appState().flag(stock::stok_grup_formu_acik));
     data().stok().cancel();
@@ -221,7 +223,8 @@ TEST_F(StockCardScreen, CommandsAreRefusedOnAnUnsavedCardAndTheCodeListsFollowTh
 TEST_F(StockCardScreen, ForeignPricesWithoutACurrencyCard)
 {
     const double stockNo = makeCard("Saat");
-    db::Query q(database(), "UPDATE stok SET DOVIZFIYATLARINI_KULLAN = 1, DOVIZ_PARASIMGE = 'USD' WHERE AUTO_STOKNO = ?");
+    db::Query q(database(),
+                "UPDATE stok SET DOVIZFIYATLARINI_KULLAN = 1, DOVIZ_PARASIMGE = 'USD' WHERE AUTO_STOKNO = ?");
     q.addBindValue(stockNo);
     q.exec();
     data().stok().refresh();
@@ -242,9 +245,11 @@ TEST_F(StockCardScreen, ForeignPricesWithoutACurrencyCard)
     auto* box = qobject_cast<QCheckBox*>(card.control("DOVIZFIYATLARINI_KULLAN"));
     ASSERT_TRUE(box);
     EXPECT_FALSE(box->isChecked());
-    boxes->expectMessage(ui::Answer::No, {.title = "Uyarı", .text = "Hiç Döviz Kaydınız Yok!\r\rDöviz Fiyatlandırmasını "
-                                                                    "Kullanabilmeniz İçin\rDöviz Kaydı Yapmalısınız.\r\r"
-                                                                    "Döviz Kaydını Şimdi Yapmak İster Misiniz?"});
+    boxes->expectMessage(ui::Answer::No,
+                         {.title = "Uyarı",
+                          .text = "Hiç Döviz Kaydınız Yok!\r\rDöviz Fiyatlandırmasını "
+                                  "Kullanabilmeniz İçin\rDöviz Kaydı Yapmalısınız.\r\r"
+                                  "Döviz Kaydını Şimdi Yapmak İster Misiniz?"});
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
     EXPECT_FALSE(box->isChecked());
     EXPECT_FALSE(data().stok().fieldByName("DOVIZFIYATLARINI_KULLAN").asBoolean());
@@ -332,7 +337,7 @@ TEST_F(StockCardScreen, ThePhotoIsShownFromItsPathAndItsCommandsLeaveTheCardUnsa
     db::Query(database(), QStringLiteral("UPDATE stok SET FOTO_YOLU = '%1'").arg(script)).exec();
     data().stok().refresh();
     card.cardScrolled();
-    card.photoClicked();  // no click choice stored: nothing
+    card.photoClicked(); // no click choice stored: nothing
     EXPECT_FALSE(card.photo()->hasPicture());
     EXPECT_FALSE(QFile::exists(marker));
 
@@ -426,7 +431,7 @@ TEST_F(StockCardScreen, TheBarcodesFormWithAndWithoutVariantRows)
         boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı", .text = "Barkod Numarasını Girmediniz!"});
         form.generalButton()->click();
         type(form.generalEdit(), "869000111");
-        EXPECT_EQ(form.variantEdit()->text(), QStringLiteral("869000111"));  // one scan serves both
+        EXPECT_EQ(form.variantEdit()->text(), QStringLiteral("869000111")); // one scan serves both
         form.generalButton()->click();
         EXPECT_TRUE(form.generalEdit()->text().isEmpty());
         form.reject();
@@ -444,7 +449,8 @@ TEST_F(StockCardScreen, TheBarcodesFormWithAndWithoutVariantRows)
     form.fieldChoice()->setEditText("RENK, DEPO");
     type(form.generalEdit(), "869000222");
     form.variantButton()->click();
-    EXPECT_EQ(stringValue("SELECT ALPHA3 FROM s_barkod WHERE BARKOD_NUMARASI = '869000222'"), QStringLiteral(" - Beyaz - Depo1"));
+    EXPECT_EQ(stringValue("SELECT ALPHA3 FROM s_barkod WHERE BARKOD_NUMARASI = '869000222'"),
+              QStringLiteral(" - Beyaz - Depo1"));
     // Deleting a barcode on this form asks first.
     form.barcodeGrid()->setFocus();
     boxes->expectMessage(ui::Answer::No, {.title = "Onayla"});
@@ -487,7 +493,7 @@ TEST_F(StockCardScreen, TheCardOpensOnItsNameWithoutSelectingIt)
     standOn(stockNo);
     Ts_kart_F card(data());
     showActive(card);
-    QTest::qWait(20);  // whatever the activation queues has run
+    QTest::qWait(20); // whatever the activation queues has run
     auto* name = qobject_cast<QLineEdit*>(card.control("CINSI"));
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(QApplication::focusWidget(), name);
@@ -502,7 +508,7 @@ TEST_F(StockCardScreen, TheOrdersButtonOpensTheOpenOrdersOfTheCard)
 {
     const double stockNo = makeCard("Gömlek");
     standOn(stockNo);
-    boxes->expectMessage(ui::Answer::Yes, {.title = "Onayla"});  // the exit question when the menu closes
+    boxes->expectMessage(ui::Answer::Yes, {.title = "Onayla"}); // the exit question when the menu closes
     Tmenu_F menu;
     stock::installStockScreens(menu);
     QString opened;
@@ -530,14 +536,14 @@ TEST_F(StockCardScreen, TheOrdersButtonOpensTheOpenOrdersOfTheCard)
 
 TEST_F(StockCardScreen, CodeTableFormsCountTheirRowsAskBeforeClosingAndCloseTheirTable)
 {
-    data().s_birim().open();  // open before: closed after all the same
+    data().s_birim().open(); // open before: closed after all the same
     Ts_brm_F form(data());
     showActive(form);
     EXPECT_TRUE(appState().flag(stock::stok_birim_formu_acik));
     EXPECT_EQ(form.countPanel()->text(), QStringLiteral("Listelenen Kayıt Sayısı=2"));
     EXPECT_EQ(form.pages()->currentIndex(), 0);
     EXPECT_EQ(QApplication::focusWidget(), form.control("ADI"));
-    EXPECT_FALSE(form.control("ALPHA4")->isVisible());  // "E - Birim Adı" is on the page but hidden
+    EXPECT_FALSE(form.control("ALPHA4")->isVisible()); // "E - Birim Adı" is on the page but hidden
 
     press(form, Qt::Key_F4);
     type(form.control("ADI"), "Metre");
@@ -572,7 +578,7 @@ TEST_F(StockCardScreen, CodeTableFormsCountTheirRowsAskBeforeClosingAndCloseThei
 
 TEST_F(StockCardScreen, TheMenuOpensTheCardAndTheCodeTables)
 {
-    boxes->expectMessage(ui::Answer::Yes, {.title = "Onayla"});  // the exit question when the menu closes
+    boxes->expectMessage(ui::Answer::Yes, {.title = "Onayla"}); // the exit question when the menu closes
     {
         Tmenu_F menu;
         stock::installStockScreens(menu);

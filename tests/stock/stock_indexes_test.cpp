@@ -54,9 +54,9 @@ TEST_F(StockIndexes, TheVariantSumAndTheBarcodeSearchSeekOnTheirIndexes)
                      "o.BARKOD_STOKNO IS NOT ?2",
                      {"8690001", 1.0})
                     .contains("s_barkod__i_barkod_numarasi"));
-    EXPECT_TRUE(plan("SELECT COUNT(*) FROM stok WHERE CINSI = ?1 COLLATE TR_NOCASE AND AUTO_STOKNO IS NOT ?2",
-                     {"Kalem", 1.0})
-                    .contains("stok__i_cinsi"));
+    EXPECT_TRUE(
+        plan("SELECT COUNT(*) FROM stok WHERE CINSI = ?1 COLLATE TR_NOCASE AND AUTO_STOKNO IS NOT ?2", {"Kalem", 1.0})
+            .contains("stok__i_cinsi"));
 }
 
 TEST_F(StockIndexes, TheInstalmentReportIndexesComeToAnOlderCompanyWithTheRepair)

@@ -47,7 +47,7 @@ TEST_F(StockList, QuantityModes)
     const double b = makeCard(QStringLiteral("B sıfır"));
     const double c = makeCard(QStringLiteral("C altında"));
     const double d = makeCard(QStringLiteral("D üstünde"));
-    const double e = makeCard(QStringLiteral("E hiç"));  // never counted, no limits
+    const double e = makeCard(QStringLiteral("E hiç")); // never counted, no limits
     updateCard(a, "KALAN_MIKTAR = ?, ALTLIMIT = NULL, USTLIMIT = NULL", {-2.0});
     updateCard(b, "KALAN_MIKTAR = ?, ALTLIMIT = NULL, USTLIMIT = NULL", {0.0});
     updateCard(c, "KALAN_MIKTAR = ?, ALTLIMIT = ?, USTLIMIT = NULL", {3.0, 5.0});
@@ -66,7 +66,7 @@ TEST_F(StockList, QuantityModes)
         {4, {"A eksi", "B sıfır", "E hiç"}},
         {5, {"D üstünde"}},
         {6, {"A eksi", "B sıfır", "C altında", "E hiç"}},
-        {7, {"C altında"}},   // a lower limit and below it; a card without one never
+        {7, {"C altında"}}, // a lower limit and below it; a card without one never
         {8, {"D üstünde"}},
     };
     auto list = open();
@@ -100,7 +100,7 @@ TEST_F(StockList, ExpiredIncludesTodayAndUseWordsMustBeExact)
     list->showAll();
     list->combo(QStringLiteral("ComboBox_kullanim_durumu"))->setEditText(QStringLiteral("üretim"));
     list->filterClicked();
-    EXPECT_EQ(listed().size(), 3);  // another case adds nothing
+    EXPECT_EQ(listed().size(), 3); // another case adds nothing
     list->combo(QStringLiteral("ComboBox_kullanim_durumu"))->setEditText(QStringLiteral("Üretim"));
     list->filterClicked();
     EXPECT_EQ(listed(), QStringList{QStringLiteral("Üretim malı")});
@@ -135,10 +135,10 @@ TEST_F(StockList, NameCaseToolsKeepTheTurkishI)
 
 TEST_F(StockList, PurchasePriceFromTheNewestPurchaseLine)
 {
-    EXPECT_DOUBLE_EQ(stock::purchaseUnitPrice(236, 2, true, 18, false), 100);   // VAT out
-    EXPECT_DOUBLE_EQ(stock::purchaseUnitPrice(200, 2, false, 18, true), 118);   // VAT in
-    EXPECT_DOUBLE_EQ(stock::purchaseUnitPrice(-200, -2, true, 18, true), 100);  // a negative line
-    EXPECT_DOUBLE_EQ(stock::purchaseUnitPrice(50, 0, false, 18, false), 50);    // no quantity
+    EXPECT_DOUBLE_EQ(stock::purchaseUnitPrice(236, 2, true, 18, false), 100);  // VAT out
+    EXPECT_DOUBLE_EQ(stock::purchaseUnitPrice(200, 2, false, 18, true), 118);  // VAT in
+    EXPECT_DOUBLE_EQ(stock::purchaseUnitPrice(-200, -2, true, 18, true), 100); // a negative line
+    EXPECT_DOUBLE_EQ(stock::purchaseUnitPrice(50, 0, false, 18, false), 50);   // no quantity
 
     const double bought = makeCard(QStringLiteral("Alınan"));
     const double returned = makeCard(QStringLiteral("İade"));
@@ -146,22 +146,25 @@ TEST_F(StockList, PurchasePriceFromTheNewestPurchaseLine)
     for (const double card : {bought, returned})
         updateCard(card, "FIYATLARA_KDV_DHL_HRC = 0, DOVIZFIYATLARINI_KULLAN = 0", {});
     auto line = [&](double stockNo, const char* date, double total, double quantity, bool isReturn) {
-        db::Query q(database(), QStringLiteral("INSERT INTO f_hrkt (STOKNO, FAT_TAR, FAT_SAAT, FAT_TURU, LOGICAL1, "
-                                               "KPB_STR_TOP, MIKTAR, KDV_DHL_HRC, KDV_YUZDE) VALUES (?, ?, '10:00:00', 0, ?, ?, ?, 0, 18)"));
+        db::Query q(database(),
+                    QStringLiteral(
+                        "INSERT INTO f_hrkt (STOKNO, FAT_TAR, FAT_SAAT, FAT_TURU, LOGICAL1, "
+                        "KPB_STR_TOP, MIKTAR, KDV_DHL_HRC, KDV_YUZDE) VALUES (?, ?, '10:00:00', 0, ?, ?, ?, 0, 18)"));
         for (const QVariant& v : QVariantList{stockNo, QString::fromLatin1(date), isReturn ? 1 : 0, total, quantity})
             q.addBindValue(v);
         q.exec();
     };
     line(bought, "2024-01-01", 40, 4, false);
-    line(bought, "2024-02-01", 90, 3, false);   // the newest with a total
-    line(bought, "2024-03-01", 0, 5, false);    // newest, but no total: skipped
-    line(returned, "2024-03-01", 80, 2, true);  // a return only: the price stays
+    line(bought, "2024-02-01", 90, 3, false);  // the newest with a total
+    line(bought, "2024-03-01", 0, 5, false);   // newest, but no total: skipped
+    line(returned, "2024-03-01", 80, 2, true); // a return only: the price stays
 
     auto list = open();
     boxes->expectMessage(ui::Answer::Yes, {QStringLiteral("ONAYLA")});
-    boxes->expectMessage(ui::Answer::Ok,
-                         {QStringLiteral("İŞLEM TAMAM"),
-                          QStringLiteral("Görüntülenen Stokların Alış Fiyatı; \r\rEn Son Yapılan Girişlere Göre GÜNCELLENDİ.")});
+    boxes->expectMessage(
+        ui::Answer::Ok,
+        {QStringLiteral("İŞLEM TAMAM"),
+         QStringLiteral("Görüntülenen Stokların Alış Fiyatı; \r\rEn Son Yapılan Girişlere Göre GÜNCELLENDİ.")});
     list->refreshPurchasePrices(true);
     EXPECT_DOUBLE_EQ(cardValue(bought, "KPB_ALIS"), 30);
     EXPECT_DOUBLE_EQ(cardValue(returned, "KPB_ALIS"), 7);
@@ -175,8 +178,8 @@ TEST_F(StockList, SideBySideExportOneRowPerVariant)
     post(varied, {.miktar = 3, .variant = {.depono = QStringLiteral("ANA"), .renk = QStringLiteral("Mavi")}});
     (void)plain;
     data().stok().refresh();
-    const platform::Sheet sheet =
-        stock::stockListSideBySideSheet(data(), data().stok(), QStringLiteral("STOK LİSTESİ"), QDateTime::currentDateTime());
+    const platform::Sheet sheet = stock::stockListSideBySideSheet(data(), data().stok(), QStringLiteral("STOK LİSTESİ"),
+                                                                  QDateTime::currentDateTime());
     EXPECT_EQ(sheet.text(3, 1), QStringLiteral("STOK KODU"));
     EXPECT_EQ(sheet.text(3, 16), QStringLiteral("SATIŞ FİYATI"));
     QStringList names;

@@ -40,7 +40,8 @@ TEST_F(StockReportPrints, MovementAndInventoryLayouts)
 {
     const double a = makeCard(QStringLiteral("Çelik Çivi"));
     post(a, {.miktar = 7, .variant = {.depono = QStringLiteral("ANA"), .renk = QStringLiteral("Kırmızı")}});
-    post(a, {.out = true, .miktar = 2, .variant = {.depono = QStringLiteral("ANA"), .renk = QStringLiteral("Kırmızı")}});
+    post(a,
+         {.out = true, .miktar = 2, .variant = {.depono = QStringLiteral("ANA"), .renk = QStringLiteral("Kırmızı")}});
     db::Query carried(database(), "UPDATE sh_bky SET DEV_MIKTAR = 3");
     carried.exec();
     standOn(a);
@@ -52,7 +53,8 @@ TEST_F(StockReportPrints, MovementAndInventoryLayouts)
             Tys_hrk_F layout(data());
             report::exportPdf(layout.report(), pdf);
         });
-        for (const char* text : {"STOK HAREKET RAPORU", "S.Cinsi", "Çelik Çivi", "Top.Giren Miktar", "Çıkan Tutar Toplamı"})
+        for (const char* text :
+             {"STOK HAREKET RAPORU", "S.Cinsi", "Çelik Çivi", "Top.Giren Miktar", "Çıkan Tutar Toplamı"})
             EXPECT_TRUE(all.contains(QString::fromUtf8(text))) << text;
     }
     {
@@ -65,8 +67,8 @@ TEST_F(StockReportPrints, MovementAndInventoryLayouts)
             Tys_eht_F layout(data(), true);
             report::exportPdf(layout.report(), pdf);
         });
-        for (const char* text : {"STOK ESKİ HAREKETLERİ", "Stok Adı - Cinsi : Çelik Çivi", "DEVREDEN BİLGİSİ", "Kırmızı",
-                                 "Devir+"})
+        for (const char* text :
+             {"STOK ESKİ HAREKETLERİ", "Stok Adı - Cinsi : Çelik Çivi", "DEVREDEN BİLGİSİ", "Kırmızı", "Devir+"})
             EXPECT_TRUE(one_.contains(QString::fromUtf8(text))) << text;
         EXPECT_FALSE(one_.contains(QStringLiteral("Giren Tutar Toplamı")));
     }

@@ -79,8 +79,7 @@ double StockTest::balance(double stockNo, const stock::Variant& variant, const c
 {
     QVariantList values{stockNo};
     values += stock::variantValues(variant);
-    return scalar(QStringLiteral("SELECT %1 FROM sh_bky WHERE ").arg(QLatin1String(column)) +
-                      stock::variantCondition(),
+    return scalar(QStringLiteral("SELECT %1 FROM sh_bky WHERE ").arg(QLatin1String(column)) + stock::variantCondition(),
                   values);
 }
 
@@ -91,7 +90,8 @@ double StockTest::cardValue(double stockNo, const char* column)
 
 void StockTest::updateCard(double stockNo, const QString& assignments, const QVariantList& values)
 {
-    db::Query q(database(), QStringLiteral("UPDATE stok SET ") + assignments + QStringLiteral(" WHERE AUTO_STOKNO = ?"));
+    db::Query q(database(),
+                QStringLiteral("UPDATE stok SET ") + assignments + QStringLiteral(" WHERE AUTO_STOKNO = ?"));
     for (const QVariant& v : values)
         q.addBindValue(v);
     q.addBindValue(stockNo);

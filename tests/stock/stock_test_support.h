@@ -23,7 +23,7 @@ struct Movement {
     stock::Variant variant = {};
     double kpbFiyati = 0.0;
     double birim2 = 0.0;
-    bool scrap = false;  // LOGICAL5
+    bool scrap = false; // LOGICAL5
 };
 
 class StockTest : public ::testing::Test {

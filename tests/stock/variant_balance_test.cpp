@@ -23,7 +23,7 @@ namespace {
 using platform::appState;
 using stock::Variant;
 
-class VariantBalances : public StockTest {};
+class VariantBalances : public StockTest { };
 
 TEST_F(VariantBalances, SeveralVariantsAndScrapDepotsOutsideTheCardTotals)
 {
@@ -108,8 +108,9 @@ TEST_F(VariantBalances, AnEmptyTextIsAnotherVariantThanABlankOne)
 {
     const double card = makeCard("Tel");
     post(card, {.miktar = 3, .variant = {"A"}});
-    db::Query other(database(), "INSERT INTO sh_bky (STOKNO, DEPONO, PARTINO, TOPGIREN, TOPCIKAN, DEV_MIKTAR) "
-                                "VALUES (?, 'A', '', 50, 0, 4)");
+    db::Query other(database(),
+                    "INSERT INTO sh_bky (STOKNO, DEPONO, PARTINO, TOPGIREN, TOPCIKAN, DEV_MIKTAR) "
+                    "VALUES (?, 'A', '', 50, 0, 4)");
     other.addBindValue(card);
     other.exec();
     data().sh_bky().refresh();
@@ -189,8 +190,8 @@ protected:
     // The card's own warning when its post (after the recompute) finds it below zero.
     void expectCardWarning()
     {
-        boxes->expectMessage(ui::Answer::Ok, {.title = "Uyarı",
-                                              .text = "Civata\rÜrününün,  Stokta Bulunan Miktarı Eksi(-) ye Düştü!"});
+        boxes->expectMessage(ui::Answer::Ok,
+                             {.title = "Uyarı", .text = "Civata\rÜrününün,  Stokta Bulunan Miktarı Eksi(-) ye Düştü!"});
     }
     QString question = QStringLiteral("Civata\r    * Depo       : Raf\r\r\rÜrününün,  Stokta Bulunan Miktarı Eksiye "
                                       "Düştü!( -4 Adet ) \r\rMiktar Bilgisini Mahsup Girişi Yaparak Otomatik "
@@ -237,7 +238,7 @@ TEST_F(NegativeOffer, NoOrNoAddRightLeavesTheNegativeBalanceStored)
 
 TEST(Quantities, ZeroButForRoundingIsZero)
 {
-    const double tenths = 0.1 + 0.2;  // 0.30000000000000004
+    const double tenths = 0.1 + 0.2; // 0.30000000000000004
     struct Case {
         const char* what;
         double carried, in, out;
@@ -309,7 +310,7 @@ TEST_F(VariantBalances, AveragePurchasePriceFromInMovements)
     // In one currency: the own symbol writes the own purchase price.
     db::Query own(database(), "UPDATE i_ayar SET KPBSIMGE = 'TL'");
     own.exec();
-    data().i_ayar().refresh();  // the settings view is where the rules read the own symbol
+    data().i_ayar().refresh(); // the settings view is where the rules read the own symbol
     db::Query held(database(), "UPDATE s_hrkt SET H_PARASIMGE = 'TL'");
     held.exec();
     standOn(card);
@@ -357,8 +358,9 @@ TEST_F(VariantBalances, ACardRenameIsOneTransactionWithoutMovementPosts)
 
     // A failing rewrite of the balance rows stores nothing of the rename, the card included (the
     // card's post and its rewrites are one transaction); the card stays in edit for another try.
-    db::Query trigger(database(), "CREATE TRIGGER no_rename BEFORE UPDATE OF CINSI ON sh_bky "
-                                  "BEGIN SELECT RAISE(ABORT, 'no rename'); END");
+    db::Query trigger(database(),
+                      "CREATE TRIGGER no_rename BEFORE UPDATE OF CINSI ON sh_bky "
+                      "BEGIN SELECT RAISE(ABORT, 'no rename'); END");
     trigger.exec();
     c.edit();
     c.fieldByName("CINSI").setAsString("Daha Yeni");
@@ -380,7 +382,7 @@ TEST_F(VariantBalances, PostingByDifferenceEqualsTheFullRecompute)
     const Variant variants[] = {{"Ana"}, {"Ana", "P1"}, {"Şube", "", "Kırmızı"}, {"FİRE DEPO"}};
     std::mt19937 random(20261214);
     auto pick = [&](int n) { return int(random() % unsigned(n)); };
-    std::vector<std::pair<double, qint64>> stored;  // card and key of every movement kept
+    std::vector<std::pair<double, qint64>> stored; // card and key of every movement kept
     db::Table& t = data().s_hrkt();
     auto fill = [&] {
         t.fieldByName("TUTAR_TUR").setAsBoolean(pick(3) == 0);
@@ -512,8 +514,9 @@ TEST_F(VariantBalances, ARefusedCardPostRollsTheWholeMovementPostBack)
     const Variant depot{"Ana"};
     post(card, {.miktar = 5, .variant = depot, .kpbFiyati = 2});
     {
-        db::Query q(database(), "UPDATE stok SET DOVIZFIYATLARINI_KULLAN = 1, DOVIZ_PARASIMGE = 'XYZ' "
-                                "WHERE AUTO_STOKNO = ?");
+        db::Query q(database(),
+                    "UPDATE stok SET DOVIZFIYATLARINI_KULLAN = 1, DOVIZ_PARASIMGE = 'XYZ' "
+                    "WHERE AUTO_STOKNO = ?");
         q.addBindValue(card);
         q.exec();
     }
@@ -526,8 +529,9 @@ TEST_F(VariantBalances, ARefusedCardPostRollsTheWholeMovementPostBack)
     t.fieldByName("MIKTAR").setAsFloat(3);
     t.fieldByName("TUTAR_TUR").setAsBoolean(false);
     stock::writeVariant(t, depot);
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"),
-                                           .text = QStringLiteral("Belittiğiniz Döviz Simgesi,Döviz Kayıtlarınızda Mevcut Değil! ")});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = QStringLiteral("Uyarı"),
+                          .text = QStringLiteral("Belittiğiniz Döviz Simgesi,Döviz Kayıtlarınızda Mevcut Değil! ")});
     EXPECT_THROW(t.post(), db::Abort);
     EXPECT_EQ(int(scalar("SELECT COUNT(*) FROM s_hrkt")), movements);
     EXPECT_EQ(balance(card, depot, "TOPGIREN"), 5.0) << "the balance row moved inside the post is back";

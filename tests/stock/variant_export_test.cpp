@@ -10,7 +10,7 @@
 namespace kvtest {
 namespace {
 
-class VariantExport : public StockTest {};
+class VariantExport : public StockTest { };
 
 // The variant grid of the stock card as its spreadsheet: the card's name in the merged title, the
 // moment in H1 and I1, the grid's titles in row 3 and one row per listed variant row from row 4.
@@ -29,8 +29,8 @@ TEST_F(VariantExport, TheSheetCarriesTheTitleTheMomentTheTitlesAndEveryListedRow
     for (const auto& [stockNo, name, rows] : {std::tuple{card, "Gömlek", 2}, std::tuple{empty, "Boş Kart", 0}}) {
         SCOPED_TRACE(name);
         standOn(stockNo);
-        const platform::Sheet sheet = ui::listSheet(stock::variantSheetOptions(data()), columns, data().sh_bky(), nullptr,
-                                                    {}, stock::variantSheetMoment());
+        const platform::Sheet sheet = ui::listSheet(stock::variantSheetOptions(data()), columns, data().sh_bky(),
+                                                    nullptr, {}, stock::variantSheetMoment());
         EXPECT_EQ(sheet.text(1, 1), QString::fromUtf8(name) + QStringLiteral(" - STOK ALT GRUP MİKTAR BİLGİLERİ"));
         ASSERT_TRUE(sheet.mergeAt(1, 1).has_value());
         EXPECT_EQ(*sheet.mergeAt(1, 1), (platform::Range{1, 1, 2, 7}));

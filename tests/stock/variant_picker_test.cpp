@@ -37,22 +37,25 @@ TEST(VariantPickerFilter, TermsQuotingAndTheLimit)
     EXPECT_EQ(stock::variantPickerFilterText(c), "RENK='K*' AND KALAN_MIKTAR<>'0'");
 
     c = {};
-    c.prefixes.depono = "D'1";  // a quote is data
+    c.prefixes.depono = "D'1"; // a quote is data
     c.prefixes.bedenno = "38";
     EXPECT_EQ(stock::variantPickerFilterText(c), "DEPONO='D''1*' AND BEDENNO='38*'");
 
     c = {};
     c.hideScrapDepots = true;
-    EXPECT_EQ(stock::variantPickerFilterText(c), "DEPONO<>'F-*' AND DEPONO<>'FR-*' AND DEPONO<>'FİRE*' AND "
-                                                 "DEPONO<>'Fire*' AND DEPONO<>'fire*'");
+    EXPECT_EQ(stock::variantPickerFilterText(c),
+              "DEPONO<>'F-*' AND DEPONO<>'FR-*' AND DEPONO<>'FİRE*' AND "
+              "DEPONO<>'Fire*' AND DEPONO<>'fire*'");
     EXPECT_EQ(stock::variantPickerFilterText({}), "");
 }
 
 TEST(VariantPickerNotice, RemainingQuantities)
 {
-    EXPECT_EQ(stock::remainingQuantityNotice(0, "Adet"), "Stok Miktar Alt Grubundaki, Kalan Miktar : 0 Adet\n\nBilginiz Olsun..");
-    EXPECT_EQ(stock::remainingQuantityNotice(-3, "Kg"), "Stok Miktar Alt Grubundaki, Kalan Miktar Eksi(-)ye Düşmüş.\n\n"
-                                                        "Kalan Miktar : -3 Kg\n\nBilginiz Olsun..");
+    EXPECT_EQ(stock::remainingQuantityNotice(0, "Adet"),
+              "Stok Miktar Alt Grubundaki, Kalan Miktar : 0 Adet\n\nBilginiz Olsun..");
+    EXPECT_EQ(stock::remainingQuantityNotice(-3, "Kg"),
+              "Stok Miktar Alt Grubundaki, Kalan Miktar Eksi(-)ye Düşmüş.\n\n"
+              "Kalan Miktar : -3 Kg\n\nBilginiz Olsun..");
     EXPECT_EQ(stock::remainingQuantityNotice(2, "Adet"), "");
     EXPECT_EQ(stock::remainingQuantityNotice(0.3 - (0.1 + 0.2), "Adet"), stock::remainingQuantityNotice(0, "Adet"))
         << "zero but for rounding is zero";
@@ -62,8 +65,9 @@ class VariantPicker : public StockTest {
 protected:
     qint64 row(double stockNo, const Variant& v, double remaining = 0)
     {
-        db::Query q(database(), "INSERT INTO sh_bky (STOKNO, DEPONO, PARTINO, RENK, RENKKODU, BEDENNO, KALAN_MIKTAR, "
-                                "BIRIMI, NUMBER4) VALUES (?, ?, ?, ?, ?, ?, ?, 'Adet', 9)");
+        db::Query q(database(),
+                    "INSERT INTO sh_bky (STOKNO, DEPONO, PARTINO, RENK, RENKKODU, BEDENNO, KALAN_MIKTAR, "
+                    "BIRIMI, NUMBER4) VALUES (?, ?, ?, ?, ?, ?, ?, 'Adet', 9)");
         q.addBindValue(stockNo);
         for (const QVariant& value : stock::variantValues(v))
             q.addBindValue(value);
@@ -76,8 +80,9 @@ protected:
     {
         db::Query h(database(), "INSERT INTO fatura (TICUNV, ADI, SOYADI) VALUES ('Ticaret', 'Ali', 'Veli')");
         h.exec();
-        db::Query q(database(), "INSERT INTO f_hrkt (FATNO, STOKNO, DEPONO, PARTINO, RENK, RENKKODU, BEDENNO, MIKTAR, "
-                                "FAT_TURU, LOGICAL5) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        db::Query q(database(),
+                    "INSERT INTO f_hrkt (FATNO, STOKNO, DEPONO, PARTINO, RENK, RENKKODU, BEDENNO, MIKTAR, "
+                    "FAT_TURU, LOGICAL5) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         q.addBindValue(h.lastInsertId());
         q.addBindValue(stockNo);
         for (const QVariant& value : stock::variantValues(v))
@@ -99,12 +104,12 @@ TEST_F(VariantPicker, OpenOrdersAreSummedPerVariantAndClosedOnesReset)
     const Variant red{"Depo1", "", "Kırmızı", "", "38"};
     const Variant blue{"Depo1", "", "Mavi", "", "38"};
     const qint64 redRow = row(shirt, red);
-    const qint64 blueRow = row(shirt, blue);  // NUMBER4 9 from an earlier showing, no open order now
+    const qint64 blueRow = row(shirt, blue); // NUMBER4 9 from an earlier showing, no open order now
     line(shirt, red, 5, true);
     line(shirt, red, 3, true);
     line(shirt, red, 4, false);
-    line(shirt, red, 7, true, false);  // not an order
-    line(shirt, Variant{"Depo1", "", "Kırmızı", "", "40"}, 6, true);  // another size
+    line(shirt, red, 7, true, false);                                // not an order
+    line(shirt, Variant{"Depo1", "", "Kırmızı", "", "40"}, 6, true); // another size
     standOn(shirt);
 
     stock::writeOpenOrderQuantities(data(), qint64(shirt));
@@ -138,7 +143,7 @@ TEST_F(VariantPicker, TamamGivesTheVariantToEachWaitingReceiver)
         const char* source;
         platform::Flag open;
         bool producedStock;
-        bool browsing;  // a browsing receiver is put into edit
+        bool browsing; // a browsing receiver is put into edit
     };
     const std::vector<Receiver> receivers = {
         {"f_hrkt_S", stock::satis_faturasi_acik, false, false},
@@ -223,14 +228,17 @@ TEST_F(VariantPicker, LabelModeTakesTheGeneralBarcodeWhenTheVariantHasNone)
 {
     const double shirt = makeCard("Gömlek");
     row(shirt, {"Depo1", "", "Kırmızı", "", "38"}, 4.6);
-    db::Query(database(), QStringLiteral("INSERT INTO s_barkod (BARKOD_STOKNO, BARKOD_NUMARASI, NUMBER1) VALUES (%1, '869', -1)")
-                              .arg(shirt))
+    db::Query(database(),
+              QStringLiteral("INSERT INTO s_barkod (BARKOD_STOKNO, BARKOD_NUMARASI, NUMBER1) VALUES (%1, '869', -1)")
+                  .arg(shirt))
         .exec();
     standOn(shirt);
     data().sh_bky().refresh();
     const platform::FlagGuard label(stock::tekli_barkod_modu);
-    boxes->expectMessage(ui::Answer::Ok, {.title = "Bilgi", .text = "Seçilen renk(Kırmızı) ve Seçilen Bedene(38) özel bir "
-                                                                   "barkod bulunamadı.\nBu yüzden ürüne ait genel barkod getiriliyor."});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = "Bilgi",
+                          .text = "Seçilen renk(Kırmızı) ve Seçilen Bedene(38) özel bir "
+                                  "barkod bulunamadı.\nBu yüzden ürüne ait genel barkod getiriliyor."});
     TStokDetay_F picker(data());
     showActive(picker);
     picker.tamam();
@@ -246,7 +254,7 @@ class StockMenuCommands : public VariantPicker {
 protected:
     void closeMenu(Tmenu_F& menu)
     {
-        boxes->expectMessage(ui::Answer::Yes, {.title = "Onayla"});  // the exit question
+        boxes->expectMessage(ui::Answer::Yes, {.title = "Onayla"}); // the exit question
         menu.close();
     }
 };

@@ -70,8 +70,9 @@ ToolResult runPython(const QString& script, const QStringList& arguments, int ti
 
 ToolResult pdfText(const QString& pdf)
 {
-    return runTool(QStringLiteral("pdftotext"),
-                   {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    return runTool(
+        QStringLiteral("pdftotext"),
+        {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
 }
 
 bool writeMarkerScript(const QString& script, const QString& marker)

@@ -40,7 +40,8 @@ void ProgramFolderFixture::removeColumn(const db::Database& database, const QStr
 {
     db::Database target = database;
     db::TableDef def = target.tableDef(table);
-    std::erase_if(def.columns, [&](const db::ColumnDef& c) { return c.name.compare(column, Qt::CaseInsensitive) == 0; });
+    std::erase_if(def.columns,
+                  [&](const db::ColumnDef& c) { return c.name.compare(column, Qt::CaseInsensitive) == 0; });
     std::erase_if(def.indexes, [&](const db::IndexDef& index) {
         return std::any_of(index.fields.begin(), index.fields.end(),
                            [&](const QString& f) { return f.compare(column, Qt::CaseInsensitive) == 0; });
@@ -51,7 +52,9 @@ void ProgramFolderFixture::removeColumn(const db::Database& database, const QStr
     transaction.commit();
 }
 
-ProgramFolderFixture::ProgramFolderFixture() : ProgramFolderFixture(Options{}) {}
+ProgramFolderFixture::ProgramFolderFixture() : ProgramFolderFixture(Options{})
+{
+}
 
 ProgramFolderFixture::ProgramFolderFixture(const Options& options) : previous_(core::programFolders())
 {

@@ -23,11 +23,11 @@ namespace kvtest {
 class ProgramFolderFixture {
 public:
     struct Options {
-        bool dataRoot = true;     // make DATA from the template
-        bool company = true;      // add a company, make it active
+        bool dataRoot = true; // make DATA from the template
+        bool company = true;  // add a company, make it active
         QString companyCode = QStringLiteral("FIRMA1");
         QString companyName = QStringLiteral("Deneme İşyeri");
-        bool openTables = true;   // run the walk over all tables for it
+        bool openTables = true; // run the walk over all tables for it
     };
 
     ProgramFolderFixture();

@@ -30,7 +30,7 @@ public:
     }
 
     std::vector<QUrl> opened;
-    bool answer = true;  // what open() reports: false as when the desktop has no program for it
+    bool answer = true; // what open() reports: false as when the desktop has no program for it
 };
 
 } // namespace kvtest

@@ -20,9 +20,8 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
 
     ui::ScriptedMessages noBoxes;
-    noBoxes.setFailureHandler([](const QString& why) {
-        ADD_FAILURE() << "a message box the test did not script: " << why.toStdString();
-    });
+    noBoxes.setFailureHandler(
+        [](const QString& why) { ADD_FAILURE() << "a message box the test did not script: " << why.toStdString(); });
     ui::MessagesInstaller installBoxes(noBoxes);
     core::ScriptedRecordChangeQuestion noQuestions;
     noQuestions.setFailureHandler([](const QString& why) {

@@ -37,7 +37,8 @@ print(json.dumps({"same": a == b, "diff": diff, "size": b["size"], "widths": boo
     const QJsonObject o = QJsonDocument::fromJson(r.out).object();
     result.ran = true;
     result.same = o[QStringLiteral("same")].toBool();
-    result.report = QString::fromUtf8(QJsonDocument(o[QStringLiteral("diff")].toObject()).toJson(QJsonDocument::Compact));
+    result.report =
+        QString::fromUtf8(QJsonDocument(o[QStringLiteral("diff")].toObject()).toJson(QJsonDocument::Compact));
     const QJsonArray size = o[QStringLiteral("size")].toArray();
     result.rows = size.at(0).toInt();
     result.columns = size.at(1).toInt();
@@ -45,7 +46,8 @@ print(json.dumps({"same": a == b, "diff": diff, "size": b["size"], "widths": boo
     return result;
 }
 
-XlsxComparison compareWithWhole(const platform::Sheet& sheet, const std::function<void(const QString& path)>& writeStreamed)
+XlsxComparison compareWithWhole(const platform::Sheet& sheet,
+                                const std::function<void(const QString& path)>& writeStreamed)
 {
     QTemporaryDir dir;
     const QString whole = dir.filePath(QStringLiteral("butun.xlsx"));

@@ -15,7 +15,7 @@
 namespace kvtest {
 namespace {
 
-class ShopInvoices : public TransferTest {};
+class ShopInvoices : public TransferTest { };
 
 const char* const kShopFile =
     "<son_gon>"
@@ -64,7 +64,7 @@ TEST_F(ShopInvoices, TheSalesScreenMakesEachNewInvoiceOfTheFileFromTheLocalCards
     {
         const platform::FlagGuard automatic(invoices::otomatik_fatura_modu);
         invoices::TF_sts_F screen(data());
-        QTimer::singleShot(30000, &screen, [&screen] { screen.close(); });  // never hangs the suite
+        QTimer::singleShot(30000, &screen, [&screen] { screen.close(); }); // never hangs the suite
         screen.exec();
         made = screen.automaticMade();
     }
@@ -72,7 +72,8 @@ TEST_F(ShopInvoices, TheSalesScreenMakesEachNewInvoiceOfTheFileFromTheLocalCards
     EXPECT_TRUE(queue.invoices.empty());
 
     EXPECT_EQ(rows("SELECT COUNT(*) FROM fatura WHERE FAT_KODU = 'FT-ESKİ'"), 1);
-    EXPECT_EQ(rows("SELECT COUNT(*) FROM f_hrkt h JOIN fatura f ON f.AUTO_FATNO = h.FATNO WHERE f.FAT_KODU = 'FT-ESKİ'"), 0);
+    EXPECT_EQ(
+        rows("SELECT COUNT(*) FROM f_hrkt h JOIN fatura f ON f.AUTO_FATNO = h.FATNO WHERE f.FAT_KODU = 'FT-ESKİ'"), 0);
     EXPECT_EQ(number("SELECT CARINO FROM fatura WHERE FAT_KODU = 'WEB-1'"), carino);
     EXPECT_EQ(text("SELECT FAT_TAR FROM fatura WHERE FAT_KODU = 'WEB-1'"), "05.03.2026");
     EXPECT_EQ(number("SELECT FAT_TURU FROM fatura WHERE FAT_KODU = 'WEB-1'"), 1);
@@ -80,11 +81,14 @@ TEST_F(ShopInvoices, TheSalesScreenMakesEachNewInvoiceOfTheFileFromTheLocalCards
     // card's 118 with VAT and the other card's 100 without VAT coming to the same 100 without VAT;
     // the invoice totals 3 × 118.
     EXPECT_DOUBLE_EQ(number("SELECT h.KPB_FIYATI FROM f_hrkt h JOIN fatura f ON f.AUTO_FATNO = h.FATNO "
-                            "WHERE f.FAT_KODU = 'WEB-1' AND h.S_KODU = 'Çay'"), 100);
+                            "WHERE f.FAT_KODU = 'WEB-1' AND h.S_KODU = 'Çay'"),
+                     100);
     EXPECT_DOUBLE_EQ(number("SELECT h.KPB_FIYATI FROM f_hrkt h JOIN fatura f ON f.AUTO_FATNO = h.FATNO "
-                            "WHERE f.FAT_KODU = 'WEB-1' AND h.S_KODU = 'Şeker'"), 100);
+                            "WHERE f.FAT_KODU = 'WEB-1' AND h.S_KODU = 'Şeker'"),
+                     100);
     EXPECT_EQ(text("SELECT h.ACIKLAMA FROM f_hrkt h JOIN fatura f ON f.AUTO_FATNO = h.FATNO "
-                   "WHERE f.FAT_KODU = 'WEB-1' AND h.S_KODU = 'Çay'"), "mavi kutu");
+                   "WHERE f.FAT_KODU = 'WEB-1' AND h.S_KODU = 'Çay'"),
+              "mavi kutu");
     EXPECT_DOUBLE_EQ(number("SELECT KPB_GENTOP FROM fatura WHERE FAT_KODU = 'WEB-1'"), 3 * 118);
     EXPECT_DOUBLE_EQ(number("SELECT HRKT_CIKAN FROM stok WHERE STOKKODU = 'Çay'"), 2);
     // An account code that is not here: the invoice keeps the code, without an account.

@@ -185,7 +185,8 @@ TEST_F(TransferExchange, ABranchSendsByFtpAndTheOtherReceivesByHttpAndMerges)
 
     boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bilgi"), .text = kSent});
     ASSERT_TRUE(transfer::sendTransfer(env, branchSend()));
-    EXPECT_EQ(servers.stored("www/A/son_gon.xml", readFile(programPath("son_gon.xml"))), readFile(programPath("son_gon.xml")));
+    EXPECT_EQ(servers.stored("www/A/son_gon.xml", readFile(programPath("son_gon.xml"))),
+              readFile(programPath("son_gon.xml")));
 
     switchToNewCompany("FIRMA2", "Şube 2");
     addAccount("Önceki");
@@ -209,8 +210,9 @@ TEST_F(TransferExchange, EveryFailureOfASendIsSaidAndTheNextSendSucceeds)
 
     // No folder: asked for, the settings opened once, nothing more said.
     setBranchFolders(QString(), QString());
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bilgi"),
-                                          .text = QStringLiteral("Lütfen, \"Bilgilerin Gönderileceği URL Adresi\" ni giriniz..")});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = QStringLiteral("Bilgi"),
+                          .text = QStringLiteral("Lütfen, \"Bilgilerin Gönderileceği URL Adresi\" ni giriniz..")});
     EXPECT_FALSE(transfer::sendTransfer(env, branchSend()));
     EXPECT_EQ(settingsOpened, 1);
 
@@ -218,8 +220,9 @@ TEST_F(TransferExchange, EveryFailureOfASendIsSaidAndTheNextSendSucceeds)
     setBranchFolders("A", QString());
     transfer::SendRequest undated = branchSend();
     undated.from = QDate();
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("BİLGİ"),
-                                          .text = QStringLiteral("Lütfen Başlangıç ve Bitiş Tarihlerini Giriniz!")});
+    boxes->expectMessage(
+        ui::Answer::Ok,
+        {.title = QStringLiteral("BİLGİ"), .text = QStringLiteral("Lütfen Başlangıç ve Bitiş Tarihlerini Giriniz!")});
     EXPECT_FALSE(transfer::sendTransfer(env, undated));
 
     // No fns.xml, and the settings form closed without one: a failure, not a success.
@@ -260,7 +263,8 @@ TEST_F(TransferExchange, EveryFailureOfASendIsSaidAndTheNextSendSucceeds)
     setBranchFolders("A", QString());
     boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bilgi"), .text = kSent});
     EXPECT_TRUE(transfer::sendTransfer(env, branchSend()));
-    EXPECT_EQ(servers.stored("A/son_gon.xml", readFile(programPath("son_gon.xml"))), readFile(programPath("son_gon.xml")));
+    EXPECT_EQ(servers.stored("A/son_gon.xml", readFile(programPath("son_gon.xml"))),
+              readFile(programPath("son_gon.xml")));
 }
 
 TEST_F(TransferExchange, AFailedDownloadSaysSoAndMergesNothingAndEveryTransferHasATimeLimit)
@@ -273,7 +277,8 @@ TEST_F(TransferExchange, AFailedDownloadSaysSoAndMergesNothingAndEveryTransferHa
     boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("HATA")});
     EXPECT_FALSE(transfer::receiveTransfer(env, transfer::Mode::Branch, {}));
     expectSaid("HATA", "Ftp den dosya alma anında Hata Oluştu !\rDosya Alımı Yapılamadı..");
-    EXPECT_TRUE(boxes->shown().back().message.text.contains("HTTP 404")) << boxes->shown().back().message.text.toStdString();
+    EXPECT_TRUE(boxes->shown().back().message.text.contains("HTTP 404"))
+        << boxes->shown().back().message.text.toStdString();
     EXPECT_EQ(rows("SELECT COUNT(*) FROM cari"), 0);
 
     // A server that never answers: the limit ends the wait.
@@ -284,10 +289,12 @@ TEST_F(TransferExchange, AFailedDownloadSaysSoAndMergesNothingAndEveryTransferHa
     boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("HATA")});
     EXPECT_FALSE(transfer::receiveTransfer(env, transfer::Mode::Branch, {}));
     EXPECT_LT(clock.elapsed(), 10000);
-    EXPECT_TRUE(boxes->shown().back().message.text.contains("Zaman aşımı")) << boxes->shown().back().message.text.toStdString();
+    EXPECT_TRUE(boxes->shown().back().message.text.contains("Zaman aşımı"))
+        << boxes->shown().back().message.text.toStdString();
 
     // Addresses that are no web address are refused.
-    for (const char* address : {"ftp://127.0.0.1/A", "file:///etc", "127.0.0.1/A", "http://kullanici:sifre@127.0.0.1/A"}) {
+    for (const char* address :
+         {"ftp://127.0.0.1/A", "file:///etc", "127.0.0.1/A", "http://kullanici:sifre@127.0.0.1/A"}) {
         setBranchFolders(QString(), QString::fromUtf8(address));
         boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("HATA")});
         EXPECT_FALSE(transfer::receiveTransfer(env, transfer::Mode::Branch, {})) << address;
@@ -359,7 +366,8 @@ TEST_F(TransferExchange, TheSettingsTestsStoreAndFetchBackATestFile)
     servers.folder("A");
     const platform::FtpAccount right = account().account;
 
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("TEBRİKLER!"), .text = QStringLiteral("FTP Bağlantısı: BAŞARILI !!")});
+    boxes->expectMessage(
+        ui::Answer::Ok, {.title = QStringLiteral("TEBRİKLER!"), .text = QStringLiteral("FTP Bağlantısı: BAŞARILI !!")});
     EXPECT_TRUE(transfer::testConnection(env, right));
     boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bağlantı BAŞARISIZ!")});
     EXPECT_FALSE(transfer::testConnection(env, account("yanlış").account));
@@ -368,7 +376,8 @@ TEST_F(TransferExchange, TheSettingsTestsStoreAndFetchBackATestFile)
     secure.secure = true;
     EXPECT_FALSE(platform::ftpLogin(secure, env.limits).ok);
     // A port or passive text the account cannot use is a failed connection, before any connection.
-    for (const auto& [port, passive] : {std::pair{"yirmi bir", "True"}, std::pair{"0", "True"}, std::pair{"21", "Evet"}}) {
+    for (const auto& [port, passive] :
+         {std::pair{"yirmi bir", "True"}, std::pair{"0", "True"}, std::pair{"21", "Evet"}}) {
         platform::FtpAccount odd = right;
         odd.port = QString::fromUtf8(port);
         odd.passive = QString::fromUtf8(passive);
@@ -378,18 +387,22 @@ TEST_F(TransferExchange, TheSettingsTestsStoreAndFetchBackATestFile)
     }
 
     const QDateTime at(QDate(2026, 12, 13), QTime(9, 5, 7, 123));
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("TEBRİKLER!"),
-                                          .text = QStringLiteral("Bilgilerin Gönderilmesi:  Test İşlemi BAŞARILI !!")});
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("TEBRİKLER!"),
-                                          .text = QStringLiteral("Bilgilerin Alınması:  Test İşlemi BAŞARILI !!")});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = QStringLiteral("TEBRİKLER!"),
+                          .text = QStringLiteral("Bilgilerin Gönderilmesi:  Test İşlemi BAŞARILI !!")});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = QStringLiteral("TEBRİKLER!"),
+                          .text = QStringLiteral("Bilgilerin Alınması:  Test İşlemi BAŞARILI !!")});
     EXPECT_TRUE(transfer::testFolders(env, right, "A", servers.web("A"), transfer::Mode::Branch, at));
     EXPECT_TRUE(QFile::exists(programPath("test2612130957123.xml")));
     EXPECT_EQ(readFile(programPath("test2612130957123_alim.xml")), readFile(programPath("test2612130957123.xml")));
-    EXPECT_TRUE(readFile(programPath("test2612130957123.xml")).startsWith("<test2612130957123><upload_bilgileri><host>Test</host>"));
+    EXPECT_TRUE(readFile(programPath("test2612130957123.xml"))
+                    .startsWith("<test2612130957123><upload_bilgileri><host>Test</host>"));
 
     // The shop's wording; a receive address where the file is not: sent, then not fetched.
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("TEBRİKLER!"),
-                                          .text = QStringLiteral("Bilgilerin Gönderilmesi :  Test İşlemi BAŞARILI !!")});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = QStringLiteral("TEBRİKLER!"),
+                          .text = QStringLiteral("Bilgilerin Gönderilmesi :  Test İşlemi BAŞARILI !!")});
     boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Test BAŞARISIZ")});
     EXPECT_FALSE(transfer::testFolders(env, right, "A", servers.web("YOK"), transfer::Mode::Shop, at.addSecs(1)));
     expectSaid("Test BAŞARISIZ", "Bilgilerin Alınması :  Test İşlemi BAŞARISIZ !!");

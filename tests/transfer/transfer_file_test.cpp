@@ -23,9 +23,10 @@ protected:
     // Rows written past the rules, so that every value is the test's own.
     void fillCompany()
     {
-        exec("INSERT INTO cari (AUTO_CARINO, ADI, SOYADI, TICARIUNVANI, CARIKODU, KAYITTARIHI, ISKONTO, "
-             "FAT_ALTI_ISK_VAR, LOGICAL1, NUMBER1, NUMBER2, DATE1, TIME1) VALUES (1, 'Ayşe', 'Öztürk', "
-             "'Öztürk & Oğulları <Ltd>', 'C001', '2026-01-02', 12.5, 1, 0, 0.1, 1234567.891, '2026-03-05', '09:05:07')");
+        exec(
+            "INSERT INTO cari (AUTO_CARINO, ADI, SOYADI, TICARIUNVANI, CARIKODU, KAYITTARIHI, ISKONTO, "
+            "FAT_ALTI_ISK_VAR, LOGICAL1, NUMBER1, NUMBER2, DATE1, TIME1) VALUES (1, 'Ayşe', 'Öztürk', "
+            "'Öztürk & Oğulları <Ltd>', 'C001', '2026-01-02', 12.5, 1, 0, 0.1, 1234567.891, '2026-03-05', '09:05:07')");
         // No last-change date: never sent.
         exec("INSERT INTO cari (AUTO_CARINO, ADI, CARIKODU) VALUES (2, 'Veli', 'C002')");
         // Changed on the range's last day: sent.
@@ -126,12 +127,13 @@ TEST_F(TransferFile, BalanceTextsOfTheShopFile)
 {
     const QDateTime at(QDate(2026, 12, 13), QTime(10, 15, 0));
     struct Case {
-        QVariantList rows;  // amount, symbol, word per row
+        QVariantList rows; // amount, symbol, word per row
         QString expected;
     };
     const Case cases[] = {
         {{}, "13.12.2026 10:15:00 itibarıyla: "},
-        {{1250.5, "TL", "BORÇ", 30, "USD", "ALACAK"}, "13.12.2026 10:15:00 itibarıyla: 1250,5 TL BORÇLU 30 USD ALACAKLI "},
+        {{1250.5, "TL", "BORÇ", 30, "USD", "ALACAK"},
+         "13.12.2026 10:15:00 itibarıyla: 1250,5 TL BORÇLU 30 USD ALACAKLI "},
         // Only a..z fold: "alacak" is "ALACAK", but no "Borç" is "BORÇ" (ç against Ç).
         {{10, "TL", "Borç", 5, "EUR", "alacak"}, "13.12.2026 10:15:00 itibarıyla: 10 TL Borç 5 EUR alacakLI "},
         {{10, "TL", "BORç"}, "13.12.2026 10:15:00 itibarıyla: 10 TL BORç "},

@@ -56,10 +56,11 @@ protected:
     QString snapshot()
     {
         QStringList parts;
-        for (const char* sql : {"SELECT COUNT(*) FROM cari", "SELECT COUNT(*) FROM stok", "SELECT COUNT(*) FROM fatura",
-                                "SELECT COUNT(*) FROM f_hrkt", "SELECT COUNT(*) FROM c_hrkt", "SELECT COUNT(*) FROM s_hrkt",
-                                "SELECT TOTAL(TOPLAM_BAKIYE) FROM bakiye", "SELECT TOTAL(KALAN_MIKTAR) FROM stok",
-                                "SELECT GROUP_CONCAT(AUTO_FATNO) FROM fatura", "SELECT GROUP_CONCAT(ADI) FROM cari"})
+        for (const char* sql :
+             {"SELECT COUNT(*) FROM cari", "SELECT COUNT(*) FROM stok", "SELECT COUNT(*) FROM fatura",
+              "SELECT COUNT(*) FROM f_hrkt", "SELECT COUNT(*) FROM c_hrkt", "SELECT COUNT(*) FROM s_hrkt",
+              "SELECT TOTAL(TOPLAM_BAKIYE) FROM bakiye", "SELECT TOTAL(KALAN_MIKTAR) FROM stok",
+              "SELECT GROUP_CONCAT(AUTO_FATNO) FROM fatura", "SELECT GROUP_CONCAT(ADI) FROM cari"})
             parts << text(QString::fromLatin1(sql));
         return parts.join(QLatin1Char('|'));
     }
@@ -78,19 +79,22 @@ TEST_F(TransferMerge, ABranchFileMakesTheSameRecordsInTheOtherCompanyAndASecondR
     ASSERT_TRUE(first.ok) << first.error.toStdString();
     EXPECT_EQ(first.accounts, 1);
     EXPECT_EQ(first.cards, 2);
-    EXPECT_EQ(first.accountMovements, 1);  // the invoice's own movement is rebuilt by the invoice
-    EXPECT_EQ(first.stockMovements, 1);    // the lines' movements likewise
+    EXPECT_EQ(first.accountMovements, 1); // the invoice's own movement is rebuilt by the invoice
+    EXPECT_EQ(first.stockMovements, 1);   // the lines' movements likewise
     EXPECT_EQ(first.invoices, 1);
 
     const double carino = number("SELECT AUTO_CARINO FROM cari WHERE CARIKODU = 'Ayşe Yılmaz'");
     EXPECT_EQ(carino, 2);
     EXPECT_EQ(rows("SELECT COUNT(*) FROM c_hrkt WHERE HRKT_KODU = 'CH-1' AND CARINO = ?", {carino}), 1);
     EXPECT_EQ(rows("SELECT COUNT(*) FROM s_hrkt h JOIN stok s ON s.AUTO_STOKNO = h.STOKNO WHERE h.HRKT_KODU = 'SH-1' "
-                   "AND s.STOKKODU = 'Şeker'"), 1);
+                   "AND s.STOKKODU = 'Şeker'"),
+              1);
     EXPECT_EQ(number("SELECT CARINO FROM fatura WHERE FAT_KODU = 'FT0001'"), carino);
-    EXPECT_EQ(rows("SELECT COUNT(*) FROM f_hrkt h JOIN fatura f ON f.AUTO_FATNO = h.FATNO WHERE f.FAT_KODU = 'FT0001'"), 2);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM f_hrkt h JOIN fatura f ON f.AUTO_FATNO = h.FATNO WHERE f.FAT_KODU = 'FT0001'"),
+              2);
     // The lines are tied to the local cards and moved their stock.
-    EXPECT_EQ(rows("SELECT COUNT(*) FROM f_hrkt h JOIN stok s ON s.AUTO_STOKNO = h.STOKNO AND s.STOKKODU = h.S_KODU"), 2);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM f_hrkt h JOIN stok s ON s.AUTO_STOKNO = h.STOKNO AND s.STOKKODU = h.S_KODU"),
+              2);
     EXPECT_DOUBLE_EQ(number("SELECT HRKT_CIKAN FROM stok WHERE STOKKODU = 'Çay'"), 3);
     EXPECT_DOUBLE_EQ(number("SELECT HRKT_CIKAN FROM stok WHERE STOKKODU = 'Şeker'"), 2);
     EXPECT_DOUBLE_EQ(number("SELECT HRKT_GIREN FROM stok WHERE STOKKODU = 'Şeker'"), 7);
@@ -124,15 +128,15 @@ TEST_F(TransferMerge, AnAbsentElementKeepsTheFieldAPresentEmptyOneEmptiesIt)
     data().cari().refresh();
     struct Case {
         const char* field;
-        const char* element;  // nullptr: the file lacks it
-        QString after;        // as the table holds it afterwards
+        const char* element; // nullptr: the file lacks it
+        QString after;       // as the table holds it afterwards
     };
     const Case cases[] = {
-        {"ADI", "<adi/>", ""},                          // present and empty: emptied
-        {"MESLEGI", nullptr, "Öğretmen"},               // absent: kept
-        {"LOGICAL1", "<logical1/>", "1"},               // an empty Boolean: kept
-        {"NUMBER1", "<number1>7,5</number1>", "7,5"},   // present: set
-        {"DOGUMTARIHI", "<dogumtarihi/>", ""},          // an empty date: emptied
+        {"ADI", "<adi/>", ""},                        // present and empty: emptied
+        {"MESLEGI", nullptr, "Öğretmen"},             // absent: kept
+        {"LOGICAL1", "<logical1/>", "1"},             // an empty Boolean: kept
+        {"NUMBER1", "<number1>7,5</number1>", "7,5"}, // present: set
+        {"DOGUMTARIHI", "<dogumtarihi/>", ""},        // an empty date: emptied
         {"ALPHA1", nullptr, "a1"},
     };
     QByteArray record = "<row_cari><carikodu>K1</carikodu>";
@@ -148,9 +152,10 @@ TEST_F(TransferMerge, AnAbsentElementKeepsTheFieldAPresentEmptyOneEmptiesIt)
     const transfer::MergeResult result = merge(onlyAccounts);
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     for (const Case& c : cases)
-        EXPECT_EQ(text(QStringLiteral("SELECT COALESCE(%1, '') FROM cari WHERE CARIKODU = 'K1'").arg(QLatin1String(c.field)))
-                      .toStdString(),
-                  c.after.toStdString())
+        EXPECT_EQ(
+            text(QStringLiteral("SELECT COALESCE(%1, '') FROM cari WHERE CARIKODU = 'K1'").arg(QLatin1String(c.field)))
+                .toStdString(),
+            c.after.toStdString())
             << c.field;
     EXPECT_EQ(text("SELECT DATE2 FROM cari WHERE CARIKODU = 'K2'").toStdString(),
               QDate::currentDate().toString("dd.MM.yyyy").toStdString());
@@ -232,14 +237,15 @@ TEST_F(TransferMerge, FilesThatCannotBeMergedAreRefusedBeforeAnyWrite)
     const Case cases[] = {
         {"not xml", "<son_gon><row_cari>", ""},
         {"no root", "", ""},
-        {"split kind", "<son_gon><row_cari><carikodu>A</carikodu></row_cari><row_stok><stokkodu>S</stokkodu></row_stok>"
-                       "<row_cari><carikodu>B</carikodu></row_cari></son_gon>",
+        {"split kind",
+         "<son_gon><row_cari><carikodu>A</carikodu></row_cari><row_stok><stokkodu>S</stokkodu></row_stok>"
+         "<row_cari><carikodu>B</carikodu></row_cari></son_gon>",
          "row_cari"},
         {"account without code", "<son_gon><row_cari><adi>Adsız</adi></row_cari></son_gon>", "carikodu"},
-        {"date that is no date", "<son_gon><row_cari><carikodu>A</carikodu><date1>31.02.2026</date1></row_cari></son_gon>",
-         "31.02.2026"},
-        {"Boolean that is none", "<son_gon><row_cari><carikodu>A</carikodu><logical1>Evet</logical1></row_cari></son_gon>",
-         "Evet"},
+        {"date that is no date",
+         "<son_gon><row_cari><carikodu>A</carikodu><date1>31.02.2026</date1></row_cari></son_gon>", "31.02.2026"},
+        {"Boolean that is none",
+         "<son_gon><row_cari><carikodu>A</carikodu><logical1>Evet</logical1></row_cari></son_gon>", "Evet"},
         {"movement without code",
          "<son_gon><row_c_hrkt><carikodu>Yerel</carikodu><kpb_tutar>5</kpb_tutar></row_c_hrkt></son_gon>", "hrkt_kodu"},
         {"invoice without code", "<son_gon><row_fatura><carikodu>Yerel</carikodu></row_fatura></son_gon>", "fat_kodu"},

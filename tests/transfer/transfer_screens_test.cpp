@@ -17,8 +17,7 @@
 namespace kvtest {
 namespace {
 
-template <class T>
-T* child(QWidget& w, const char* name)
+template <class T> T* child(QWidget& w, const char* name)
 {
     T* found = w.findChild<T*>(QLatin1String(name));
     EXPECT_NE(found, nullptr) << name;
@@ -66,11 +65,11 @@ TEST_F(TransferScreens, TheScreenSetsTheTransferFlagWhileShownAndItsBoxesDependO
         // "Fatura" holds the four it needs; "Fatura Hareketi" holds "Fatura".
         boxes->cari->click();
         EXPECT_TRUE(boxes->cari->isChecked());
-        boxes->faturaHareketi->click();  // off
-        boxes->fatura->click();          // off
-        boxes->cari->click();            // now it can go
+        boxes->faturaHareketi->click(); // off
+        boxes->fatura->click();         // off
+        boxes->cari->click();           // now it can go
         EXPECT_FALSE(boxes->cari->isChecked());
-        boxes->faturaHareketi->click();  // on: ticks Fatura and the four
+        boxes->faturaHareketi->click(); // on: ticks Fatura and the four
         EXPECT_TRUE(boxes->fatura->isChecked());
         EXPECT_TRUE(boxes->cari->isChecked());
         EXPECT_TRUE(boxes->stokHareketi->isChecked());
@@ -84,7 +83,7 @@ TEST_F(TransferScreens, TheScreenSetsTheTransferFlagWhileShownAndItsBoxesDependO
     }
 
     // A send with the start date emptied writes nothing.
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bilgi")});  // the folder is asked for
+    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bilgi")}); // the folder is asked for
     child<QPushButton>(screen, "Btn_GONDER")->click();
     EXPECT_EQ(settingsOpened, 1);
     ASSERT_TRUE(core::locateActiveCompany(data()));
@@ -92,8 +91,9 @@ TEST_F(TransferScreens, TheScreenSetsTheTransferFlagWhileShownAndItsBoxesDependO
     data().isyeri().fieldByName("ALPHA14").setAsString("A");
     data().isyeri().post();
     child<QLineEdit>(screen, "DateEdit_gon_baslangic")->setText(QStringLiteral("  .  .    "));
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("BİLGİ"),
-                                          .text = QStringLiteral("Lütfen Başlangıç ve Bitiş Tarihlerini Giriniz!")});
+    boxes->expectMessage(
+        ui::Answer::Ok,
+        {.title = QStringLiteral("BİLGİ"), .text = QStringLiteral("Lütfen Başlangıç ve Bitiş Tarihlerini Giriniz!")});
     child<QPushButton>(screen, "Btn_GONDER")->click();
     EXPECT_FALSE(QFile::exists(programPath("son_gon.xml")));
 
@@ -126,8 +126,9 @@ TEST_F(TransferScreens, TheSettingsFormSavesOnlyChangesAndAsksOnClosing)
 
     // Closing with a change asks; Cancel keeps the form and the change.
     child<QLineEdit>(form, "DBEdit_alpha14")->setText(QStringLiteral("www/TRANSFER/A"));
-    boxes->expectMessage(ui::Answer::Cancel, {.title = QStringLiteral("Soru"),
-                                              .text = QStringLiteral("Değişiklikleri Kaydetmek İster Misiniz?")});
+    boxes->expectMessage(
+        ui::Answer::Cancel,
+        {.title = QStringLiteral("Soru"), .text = QStringLiteral("Değişiklikleri Kaydetmek İster Misiniz?")});
     form.close();
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(child<QLineEdit>(form, "DBEdit_alpha14")->text(), "www/TRANSFER/A");
@@ -147,8 +148,9 @@ TEST_F(TransferScreens, TheSettingsFormSavesOnlyChangesAndAsksOnClosing)
 
     // The shop folder test with an empty receive address stops before writing a test file.
     child<QLineEdit>(form, "Edit_SM_Al_Yolu")->clear();
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bilgi"),
-                                          .text = QStringLiteral("Lütfen, \"Bilgilerin Alınacağı URL Adresini\" giriniz..")});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = QStringLiteral("Bilgi"),
+                          .text = QStringLiteral("Lütfen, \"Bilgilerin Alınacağı URL Adresini\" giriniz..")});
     EXPECT_FALSE(form.oxButton3Click());
     EXPECT_TRUE(QDir(program.programFolder()).entryList({QStringLiteral("test*.xml")}).isEmpty());
 

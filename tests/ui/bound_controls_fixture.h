@@ -16,7 +16,7 @@ namespace uitest {
 // The sample data and a screen with a vertical layout, unexpected boxes failing the test.
 class SampleScreenTest : public ::testing::Test {
 protected:
-    kvtest::ScriptedMessagesScope boxes;  // an unexpected box fails the test instead of waiting
+    kvtest::ScriptedMessagesScope boxes; // an unexpected box fails the test instead of waiting
     SampleData data;
     ui::Screen screen;
     QVBoxLayout* layout = new QVBoxLayout(&screen);
@@ -27,8 +27,7 @@ protected:
     QLineEdit* other = new QLineEdit;
 
     // A new control of type W bound to `field` of the cards, placed on the screen.
-    template <class W>
-    W* add(const char* field)
+    template <class W> W* add(const char* field)
     {
         auto* w = new W;
         w->bind(data.source.get(), QString::fromLatin1(field));

@@ -36,7 +36,7 @@ TEST_F(DbChoiceTest, ComboTakesItemsFromACodeTableAndFreeTyping)
     EXPECT_EQ(unit->lineEdit()->maxLength(), 8);
 
     unit->setFocus();
-    QTest::keyClick(unit, Qt::Key_Down);  // choosing puts the table into edit
+    QTest::keyClick(unit, Qt::Key_Down); // choosing puts the table into edit
     EXPECT_EQ(data.cards->state(), db::DataSetState::Edit);
     EXPECT_EQ(unit->currentText(), QStringLiteral("ADET"));
     other->setFocus();
@@ -103,17 +103,18 @@ TEST_F(DbChoiceTest, LookupComboStoresTheKeyAndShowsTheListText)
     QTest::keyClick(unit, Qt::Key_Down);
     EXPECT_EQ(unit->currentText(), QStringLiteral("KG"));
     other->setFocus();
-    const QVariant kg = data.units->lookup(QStringLiteral("BIRIMADI"), {QStringLiteral("KG")}, QStringLiteral("AUTO_BIRIMNO"));
+    const QVariant kg =
+        data.units->lookup(QStringLiteral("BIRIMADI"), {QStringLiteral("KG")}, QStringLiteral("AUTO_BIRIMNO"));
     EXPECT_EQ(field("BIRIMNO").asInteger(), kg.toLongLong());
     data.cards->post();
 
     data.cards->edit();
-    field("BIRIMNO").setAsFloat(999);  // no such unit
+    field("BIRIMNO").setAsFloat(999); // no such unit
     EXPECT_EQ(unit->currentIndex(), -1);
     data.cards->cancel();
     EXPECT_EQ(unit->currentText(), QStringLiteral("KG"));
 
-    data.units->append();  // the list follows its table
+    data.units->append(); // the list follows its table
     data.units->fieldByName(QStringLiteral("BIRIMADI")).setAsString(QStringLiteral("LİTRE"));
     data.units->post();
     EXPECT_EQ(unit->count(), 4);
@@ -136,7 +137,7 @@ TEST_F(DbChoiceTest, CheckBoxShowsABlankAsUncheckedAndTogglesAfterEdit)
     debit->click();
     EXPECT_EQ(debit->checkState(), Qt::Unchecked) << "never back to blank";
     active->click();
-    data.cards->fieldByName("ADI");  // nothing written yet
+    data.cards->fieldByName("ADI"); // nothing written yet
     EXPECT_TRUE(field("BORC").isNull());
     EXPECT_TRUE(ui::commitPendingValues());
     EXPECT_FALSE(field("BORC").isNull());

@@ -70,7 +70,7 @@ TEST_F(DbEditTest, ScrollingAndStateChangesShowTheCurrentRecord)
     EXPECT_EQ(code->text(), QStringLiteral("C3"));
 
     data.cards->edit();
-    field("KODU").setAsString("C9");  // a rule writes the field
+    field("KODU").setAsString("C9"); // a rule writes the field
     EXPECT_EQ(code->text(), QStringLiteral("C9"));
     data.cards->cancel();
     EXPECT_EQ(code->text(), QStringLiteral("C3"));
@@ -99,7 +99,7 @@ TEST_F(DbEditTest, TypedTextReachesTheFieldBeforeTheNavigatorPosts)
     code->selectAll();
     QTest::keyClicks(code, QStringLiteral("Z7"));
     EXPECT_TRUE(nav->action(ui::Navigator::Button::Post)->isEnabled());
-    QTest::keyClick(code, Qt::Key_F2);  // focus stays in the edit
+    QTest::keyClick(code, Qt::Key_F2); // focus stays in the edit
     EXPECT_EQ(data.cards->state(), db::DataSetState::Browse);
     EXPECT_EQ(data.openCards()->fieldByName("KODU").asString(), QStringLiteral("Z7"));
 
@@ -107,7 +107,7 @@ TEST_F(DbEditTest, TypedTextReachesTheFieldBeforeTheNavigatorPosts)
     EXPECT_EQ(data.cards->state(), db::DataSetState::Insert);
     EXPECT_EQ(code->text(), QString());
     QTest::keyClicks(code, QStringLiteral("D4"));
-    QTest::keyClick(code, Qt::Key_F3);  // cancel drops the typed text
+    QTest::keyClick(code, Qt::Key_F3); // cancel drops the typed text
     EXPECT_EQ(data.cards->state(), db::DataSetState::Browse);
     EXPECT_EQ(data.cards->recordCount(), 3);
     EXPECT_EQ(code->text(), QStringLiteral("Z7"));
@@ -184,7 +184,7 @@ TEST_F(DbEditTest, AnImpossibleDateIsRefusedAndTheFocusStays)
                                   "örneğin 05.03.2024).",
                           .icon = ui::Icon::Error});
     other->setFocus();
-    QTest::qWait(1);  // the edit takes the focus back
+    QTest::qWait(1); // the edit takes the focus back
     EXPECT_TRUE(date->hasFocus());
     EXPECT_TRUE(field("TARIH").isNull());
     EXPECT_FALSE(date->hasPendingValue()) << "the refused date is not kept";
@@ -201,13 +201,19 @@ TEST_F(DbEditTest, TypedNumbersAreReadTheTurkishWayAndARefusedOneLeavesTheFieldA
     show();
     struct Case {
         const char* typed;
-        std::optional<double> value;  // nullopt: refused
+        std::optional<double> value; // nullopt: refused
     };
     const QString nines(300, QLatin1Char('9'));
     const Case cases[] = {
-        {"1.000", 1000},          {"1000,5", 1000.5},     {"1.000,5", 1000.5}, {"-1.234.567,89", -1234567.89},
-        {"1,5", 1.5},             {"1.00", std::nullopt}, {"1,000.5", std::nullopt},
-        {"1.2.3,4", std::nullopt}, {"1000.5", std::nullopt},
+        {"1.000", 1000},
+        {"1000,5", 1000.5},
+        {"1.000,5", 1000.5},
+        {"-1.234.567,89", -1234567.89},
+        {"1,5", 1.5},
+        {"1.00", std::nullopt},
+        {"1,000.5", std::nullopt},
+        {"1.2.3,4", std::nullopt},
+        {"1000.5", std::nullopt},
     };
     for (QLineEdit* edit : {static_cast<QLineEdit*>(plain), static_cast<QLineEdit*>(amount)}) {
         auto* pending = dynamic_cast<ui::PendingValue*>(edit);
@@ -243,8 +249,9 @@ TEST_F(DbEditTest, TypedNumbersAreReadTheTurkishWayAndARefusedOneLeavesTheFieldA
         }
     }
     const auto& last = boxes->shown().back().message;
-    EXPECT_EQ(last.text, QString::fromUtf8("\"FIYAT\" alanına yazılan \"9999999999999999999999999999999999999999…\" "
-                                           "çok büyük: bir sayı en çok 999.999.999.999.999 olabilir."));
+    EXPECT_EQ(last.text,
+              QString::fromUtf8("\"FIYAT\" alanına yazılan \"9999999999999999999999999999999999999999…\" "
+                                "çok büyük: bir sayı en çok 999.999.999.999.999 olabilir."));
 }
 
 // The caption of a control is the label the user sees for it: its buddy, the label before it in
@@ -277,9 +284,12 @@ TEST(ControlCaption, IsTheLabelBesideTheControl)
     auto* alone = new QLineEdit;
     grid->addWidget(alone, 6, 0);
     const std::pair<QWidget*, QString> cases[] = {
-        {inGrid, QStringLiteral("Standart Kdv Oranı % :")}, {behindACheckBox, QString()},
-        {inForm, QStringLiteral("Miktar")},                  {inRow, QStringLiteral("Birim Fiyatı")},
-        {withBuddy, QStringLiteral("Tutar & Ücret")},        {alone, QString()},
+        {inGrid, QStringLiteral("Standart Kdv Oranı % :")},
+        {behindACheckBox, QString()},
+        {inForm, QStringLiteral("Miktar")},
+        {inRow, QStringLiteral("Birim Fiyatı")},
+        {withBuddy, QStringLiteral("Tutar & Ücret")},
+        {alone, QString()},
     };
     for (const auto& [control, caption] : cases)
         EXPECT_EQ(ui::controlCaption(control), caption);
@@ -315,7 +325,7 @@ TEST_F(DbEditTest, AMemoKeepsARefusedTextAndTakesTheFocusBack)
     QTest::keyClicks(memo, QStringLiteral("yeni not"));
     boxes->expectMessage(ui::Answer::Ok, {.title = "Hata", .text = "Not yazılamaz", .icon = ui::Icon::Error});
     other->setFocus();
-    QTest::qWait(1);  // the memo takes the focus back
+    QTest::qWait(1); // the memo takes the focus back
     EXPECT_TRUE(memo->hasFocus());
     EXPECT_TRUE(memo->hasPendingValue());
     EXPECT_TRUE(field("NOTLAR").isNull());
@@ -335,7 +345,7 @@ TEST_F(DbEditTest, CurrencyEditShowsTheDisplayFormatAndTakesTurkishNumbers)
     price->setFocus();
     EXPECT_EQ(price->text(), QStringLiteral("1234,5")) << "the plain number while focused";
     price->selectAll();
-    QTest::keyClicks(price, QStringLiteral("99a,5"));  // the letter is not taken
+    QTest::keyClicks(price, QStringLiteral("99a,5")); // the letter is not taken
     other->setFocus();
     EXPECT_DOUBLE_EQ(field("FIYAT").asFloat(), 99.5);
     EXPECT_EQ(price->text(), QStringLiteral("99,50"));

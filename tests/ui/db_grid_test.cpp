@@ -116,7 +116,7 @@ TEST_F(DbGridTest, EditableGridWritesCellsAndEnterMovesToTheNextColumnAndWraps)
     ASSERT_NE(editor, grid);
     QTest::keyClicks(editor, QStringLiteral("eni"));
     QTest::keyClick(editor, Qt::Key_Return);
-    QTest::qWait(1);  // the editor commits through a queued call
+    QTest::qWait(1); // the editor commits through a queued call
     EXPECT_EQ(data.cards->fieldByName("ADI").asString(), QStringLiteral("Yeni"));
     EXPECT_EQ(grid->currentIndex().column(), 3);
     EXPECT_EQ(cell(0, 2), QStringLiteral("Yeni"));
@@ -234,7 +234,7 @@ TEST_F(DbGridTest, ColumnLayoutIsStoredOnlyWhenTheScreenAsks)
     EXPECT_EQ(grid->contextMenuPolicy(), Qt::ActionsContextMenu) << "offered on the grid's context menu";
     uitest::showActive(screen);
 
-    grid->horizontalHeader()->moveSection(2, 0);  // the user drags "Fiyat" to the front
+    grid->horizontalHeader()->moveSection(2, 0); // the user drags "Fiyat" to the front
     grid->setColumnWidth(1, 77);
     grid->setColumnVisible(0, false);
     const std::vector<ui::ColumnLayout> expected = {
@@ -246,7 +246,7 @@ TEST_F(DbGridTest, ColumnLayoutIsStoredOnlyWhenTheScreenAsks)
     screen.close();
     EXPECT_TRUE(ui::LayoutStore(QStringLiteral("Tkart_lst_F")).columns(QStringLiteral("DBGrid1")).empty());
 
-    save->trigger();  // "Izgara Şablonunu Kaydet"
+    save->trigger(); // "Izgara Şablonunu Kaydet"
     EXPECT_EQ(ui::LayoutStore(QStringLiteral("Tkart_lst_F")).columns(QStringLiteral("DBGrid1")), expected);
 
     // A new screen with the grid's columns in their design order takes the stored layout at show.
@@ -254,7 +254,9 @@ TEST_F(DbGridTest, ColumnLayoutIsStoredOnlyWhenTheScreenAsks)
     next.setObjectName(QStringLiteral("Tkart_lst_F"));
     auto* again = new ui::DbGrid(&next);
     again->setDataSource(data.source.get());
-    again->setColumns({{.field = "KODU", .title = "Kod"}, {.field = "ADI"}, {.field = "FIYAT", .title = "Fiyat"},
+    again->setColumns({{.field = "KODU", .title = "Kod"},
+                       {.field = "ADI"},
+                       {.field = "FIYAT", .title = "Fiyat"},
                        {.field = "BIRIMI"}});
     again->attachLayout(next, QStringLiteral("DBGrid1"));
     next.show();

@@ -133,7 +133,7 @@ TEST_F(CardScreen, EnterWritesTheFieldAndMovesToTheNextControl)
 
 TEST_F(CardScreen, AClickOnAToolButtonWritesTheTypedTextFirst)
 {
-    auto* save = new QToolButton(&screen);  // takes no focus, as the program's speed buttons
+    auto* save = new QToolButton(&screen); // takes no focus, as the program's speed buttons
     save->setText(QStringLiteral("Kaydet"));
     save->setFocusPolicy(Qt::NoFocus);
     save->show();

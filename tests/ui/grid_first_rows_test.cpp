@@ -33,9 +33,10 @@ protected:
         byGroup.fields = {QStringLiteral("GRUP"), QStringLiteral("ACIKLAMA")};
         def.indexes = {byGroup};
         database.createTable(def);
-        database.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                        "INSERT INTO hareket (GRUP, ACIKLAMA) SELECT i % 5, 'satır ' || (i % 37) FROM n")
-                             .arg(kRows));
+        database.execute(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "INSERT INTO hareket (GRUP, ACIKLAMA) SELECT i % 5, 'satır ' || (i % 37) FROM n")
+                .arg(kRows));
         view = std::make_unique<db::Table>(database, QStringLiteral("hareket.DB"), QStringLiteral("hareket"));
         view->setIndexName(QStringLiteral("i_grup"));
         view->setOnFilterRecord([](db::Table& t) { return t.fieldByName("AUTO_HAREKETNO").asInteger() % 4 != 0; },
@@ -52,9 +53,10 @@ protected:
     // The view's rows in order, read by plain SQL.
     QStringList expected(const QString& where = QStringLiteral("1")) const
     {
-        db::Query query(database, QStringLiteral("SELECT AUTO_HAREKETNO FROM hareket WHERE AUTO_HAREKETNO % 4 <> 0 "
-                                                 "AND %1 ORDER BY GRUP, ACIKLAMA COLLATE TR, AUTO_HAREKETNO")
-                                      .arg(where));
+        db::Query query(database,
+                        QStringLiteral("SELECT AUTO_HAREKETNO FROM hareket WHERE AUTO_HAREKETNO % 4 <> 0 "
+                                       "AND %1 ORDER BY GRUP, ACIKLAMA COLLATE TR, AUTO_HAREKETNO")
+                            .arg(where));
         query.open();
         QStringList ids;
         for (; !query.eof(); query.next())

@@ -43,7 +43,7 @@ TEST(QtMessages, BoxesCarryTitleIconTurkishButtonsAndLineBreaks)
     struct Case {
         ui::Message message;
         QMessageBox::Icon icon;
-        QStringList buttons;  // sorted
+        QStringList buttons; // sorted
     };
     const Case cases[] = {
         {{"Bilgi", "Kayıt Tamamlandı.", Icon::Information, Buttons::Ok}, QMessageBox::Information, {"Tamam"}},
@@ -146,15 +146,15 @@ TEST(ScriptedMessages, WrongOrUnexpectedMessagesFailAndGiveTheEscapeAnswer)
     QStringList failures;
     scripted.setFailureHandler([&](const QString& why) { failures << why; });
 
-    EXPECT_EQ(ui::messages().question("Soru", "?", Buttons::YesNoCancel), Answer::Cancel);  // nothing queued
+    EXPECT_EQ(ui::messages().question("Soru", "?", Buttons::YesNoCancel), Answer::Cancel); // nothing queued
     scripted.expectMessage(Answer::Yes, {.title = "Onayla"});
-    EXPECT_EQ(ui::messages().question("Soru", "?", Buttons::YesNo), Answer::No);  // title differs
+    EXPECT_EQ(ui::messages().question("Soru", "?", Buttons::YesNo), Answer::No); // title differs
     scripted.expectMessage(Answer::Cancel);
-    EXPECT_EQ(ui::messages().question("Soru", "?", Buttons::YesNo), Answer::No);  // Cancel not offered
+    EXPECT_EQ(ui::messages().question("Soru", "?", Buttons::YesNo), Answer::No); // Cancel not offered
     scripted.expectInput(QStringLiteral("x"));
-    ui::messages().information("Bilgi", "!");  // an input box was expected
+    ui::messages().information("Bilgi", "!"); // an input box was expected
     scripted.expectMessage(Answer::Ok);
-    EXPECT_EQ(ui::messages().input({"", "?", ""}), std::nullopt);  // a message was expected
+    EXPECT_EQ(ui::messages().input({"", "?", ""}), std::nullopt); // a message was expected
 
     ASSERT_EQ(failures.size(), 5);
     EXPECT_TRUE(failures[0].contains("unexpected message")) << failures[0].toStdString();

@@ -58,7 +58,10 @@ struct FakeRows {
     }
 };
 
-bool enabled(const ui::Navigator& n, B b) { return n.action(b)->isEnabled(); }
+bool enabled(const ui::Navigator& n, B b)
+{
+    return n.action(b)->isEnabled();
+}
 
 TEST(Navigator, HasTheTurkishHintsAndHidesTheEditButtonByDefault)
 {
@@ -148,7 +151,7 @@ TEST(Navigator, KeysWorkOnTheScreenAlsoWithTheNavigatorHidden)
     EXPECT_TRUE(rows.editing);
     QTest::keyClick(edit, Qt::Key_F3);
     EXPECT_FALSE(rows.editing);
-    QTest::keyClick(edit, Qt::Key_F2);  // nothing to post: disabled
+    QTest::keyClick(edit, Qt::Key_F2); // nothing to post: disabled
     QTest::keyClick(edit, Qt::Key_F3, Qt::ControlModifier);
     EXPECT_EQ(rows.rows, 4);
     EXPECT_EQ(rows.ran, (std::vector<B>{B::Insert, B::Cancel, B::Delete}));

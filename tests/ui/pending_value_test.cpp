@@ -31,7 +31,7 @@ TEST(PendingValues, AreWrittenBeforePostAndMovesButNotBeforeCancel)
 {
     TypedValue typed;
     ui::Navigator nav;
-    std::vector<std::pair<B, int>> seen;  // operation and the writes done before it
+    std::vector<std::pair<B, int>> seen; // operation and the writes done before it
     nav.setTarget({[] {
                        ui::Navigator::State s;
                        s.active = true;
@@ -52,7 +52,7 @@ TEST(PendingValues, AreWrittenBeforePostAndMovesButNotBeforeCancel)
     nav.trigger(B::Next);
     typed.pending = true;
     typed.refuse = true;
-    nav.trigger(B::Post);  // refused value: the post does not run
+    nav.trigger(B::Post); // refused value: the post does not run
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0], std::make_pair(B::Cancel, 0));
     EXPECT_EQ(seen[1], std::make_pair(B::Post, 1));

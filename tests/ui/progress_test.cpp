@@ -77,7 +77,7 @@ TEST(ProgressWindow, ShowsLabelAndBarAndRepaintsWithoutRunningTheEventLoop)
     EXPECT_EQ(window.bar()->value(), 3);
     EXPECT_EQ(window.position(), 3);
 
-    window.setPosition(7);  // beyond the maximum: kept, bar full
+    window.setPosition(7); // beyond the maximum: kept, bar full
     EXPECT_EQ(window.position(), 7);
     EXPECT_EQ(window.bar()->value(), 4);
     EXPECT_EQ(window.label()->text(), QStringLiteral("Stok ve Cari Hesaplarına Otomatik Kaydediliyor"));
@@ -115,9 +115,10 @@ void postClick(QWidget* widget)
     const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
     const QPointF global = widget->mapToGlobal(at);
     for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-        QCoreApplication::postEvent(widget, new QMouseEvent(type, at, global, Qt::LeftButton,
-                                                            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                                                            Qt::NoModifier));
+        QCoreApplication::postEvent(widget,
+                                    new QMouseEvent(type, at, global, Qt::LeftButton,
+                                                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                                    Qt::NoModifier));
 }
 
 TEST(ProgressWindow, ACancellableRunTakesTheCancelClickAndDropsClicksMeantForOtherWindows)

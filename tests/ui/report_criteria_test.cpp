@@ -22,9 +22,9 @@ db::TableDef logTable()
 {
     db::TableDef def;
     def.fileName = QStringLiteral("kayit.db");
-    def.columns = {column("NO", db::FieldType::AutoInc), alpha("ADI", 25),           column("TARIH", db::FieldType::Date),
-                   column("SAAT", db::FieldType::Time),   column("TUTAR", db::FieldType::Number),
-                   column("DURUM", db::FieldType::Logical)};
+    def.columns = {column("NO", db::FieldType::AutoInc),   alpha("ADI", 25),
+                   column("TARIH", db::FieldType::Date),   column("SAAT", db::FieldType::Time),
+                   column("TUTAR", db::FieldType::Number), column("DURUM", db::FieldType::Logical)};
     def.primaryKey = {QStringLiteral("NO")};
     return def;
 }
@@ -41,9 +41,9 @@ struct Fixture {
             double amount;
             bool state;
         } rows[] = {
-            {"Ali", "2024-01-05", "09:30:00", 10, true},      {"ali'nin", "2024-01-20", "13:00:00", 20, false},
-            {"Ayşe*", "2024-02-01", "11:59:59", 30, true},     {"A%B_C", "2024-01-31", "12:00:00", 40, false},
-            {"İpek", "2023-12-31", "08:00:00", 50, true},      {"x' OR ADI<>'", "2024-01-10", "10:00:00", 60, false},
+            {"Ali", "2024-01-05", "09:30:00", 10, true},   {"ali'nin", "2024-01-20", "13:00:00", 20, false},
+            {"Ayşe*", "2024-02-01", "11:59:59", 30, true}, {"A%B_C", "2024-01-31", "12:00:00", 40, false},
+            {"İpek", "2023-12-31", "08:00:00", 50, true},  {"x' OR ADI<>'", "2024-01-10", "10:00:00", 60, false},
         };
         for (const auto& r : rows) {
             view.append();
@@ -82,7 +82,9 @@ TEST(ReportCriteria, CriterionToFilterToRows)
         QStringList rows;
     };
     const std::vector<Case> cases = {
-        {"no criteria lists everything", [](B&) {}, QString(),
+        {"no criteria lists everything",
+         [](B&) {},
+         QString(),
          {"Ali", "ali'nin", "Ayşe*", "A%B_C", "İpek", "x' OR ADI<>'"}},
         {"prefix ignores case", [](B& b) { b.prefix("ADI", "al"); }, "ADI='al*'", {"Ali", "ali'nin"}},
         {"prefix folds the Turkish i", [](B& b) { b.prefix("ADI", "ip"); }, "ADI='ip*'", {"İpek"}},
@@ -91,12 +93,24 @@ TEST(ReportCriteria, CriterionToFilterToRows)
         {"a star inside a prefix is data", [](B& b) { b.prefix("ADI", "*"); }, "ADI='**'", {}},
         {"percent and underscore are data", [](B& b) { b.prefix("ADI", "A%B_"); }, "ADI='A%B_*'", {"A%B_C"}},
         {"an underscore matches no other letter", [](B& b) { b.prefix("ADI", "A_"); }, "ADI='A_*'", {}},
-        {"injected syntax stays one value", [](B& b) { b.exact("ADI", "x' OR ADI<>'"); }, "ADI='x' OR ADI<>''",
+        {"injected syntax stays one value",
+         [](B& b) { b.exact("ADI", "x' OR ADI<>'"); },
+         "ADI='x' OR ADI<>''",
          {"x' OR ADI<>'"}},
-        {"date range", [](B& b) { b.dateFrom("TARIH", "01.01.2024"); b.dateTo("TARIH", "31.01.2024"); },
-         "TARIH>='01.01.2024' AND TARIH<='31.01.2024'", {"Ali", "ali'nin", "A%B_C", "x' OR ADI<>'"}},
-        {"empty date masks add nothing", [](B& b) { b.dateFrom("TARIH", ui::kEmptyDateMask); b.dateTo("TARIH", "  .  .    "); },
-         QString(), {"Ali", "ali'nin", "Ayşe*", "A%B_C", "İpek", "x' OR ADI<>'"}},
+        {"date range",
+         [](B& b) {
+             b.dateFrom("TARIH", "01.01.2024");
+             b.dateTo("TARIH", "31.01.2024");
+         },
+         "TARIH>='01.01.2024' AND TARIH<='31.01.2024'",
+         {"Ali", "ali'nin", "A%B_C", "x' OR ADI<>'"}},
+        {"empty date masks add nothing",
+         [](B& b) {
+             b.dateFrom("TARIH", ui::kEmptyDateMask);
+             b.dateTo("TARIH", "  .  .    ");
+         },
+         QString(),
+         {"Ali", "ali'nin", "Ayşe*", "A%B_C", "İpek", "x' OR ADI<>'"}},
         {"dates and times together",
          [](B& b) {
              b.dateFrom("TARIH", "01.01.2024");
@@ -106,15 +120,31 @@ TEST(ReportCriteria, CriterionToFilterToRows)
          },
          "TARIH>='01.01.2024' AND TARIH<='31.01.2024' AND SAAT>='09:00:00' AND SAAT<='12:00:00'",
          {"Ali", "A%B_C", "x' OR ADI<>'"}},
-        {"empty time mask adds nothing", [](B& b) { b.timeTo("SAAT", ui::kEmptyTimeMask); b.dateTo("TARIH", ".."); b.timeFrom("SAAT", "::"); }, QString(),
+        {"empty time mask adds nothing",
+         [](B& b) {
+             b.timeTo("SAAT", ui::kEmptyTimeMask);
+             b.dateTo("TARIH", "..");
+             b.timeFrom("SAAT", "::");
+         },
+         QString(),
          {"Ali", "ali'nin", "Ayşe*", "A%B_C", "İpek", "x' OR ADI<>'"}},
-        {"amount bounds", [](B& b) { b.amountFrom("TUTAR", 20.0); b.amountTo("TUTAR", 40.0); }, "TUTAR>='20' AND TUTAR<='40'",
+        {"amount bounds",
+         [](B& b) {
+             b.amountFrom("TUTAR", 20.0);
+             b.amountTo("TUTAR", 40.0);
+         },
+         "TUTAR>='20' AND TUTAR<='40'",
          {"ali'nin", "Ayşe*", "A%B_C"}},
-        {"no amount adds nothing", [](B& b) { b.amountFrom("TUTAR", std::nullopt); }, QString(),
+        {"no amount adds nothing",
+         [](B& b) { b.amountFrom("TUTAR", std::nullopt); },
+         QString(),
          {"Ali", "ali'nin", "Ayşe*", "A%B_C", "İpek", "x' OR ADI<>'"}},
         {"Boolean word", [](B& b) { b.boolean("DURUM", true); }, "DURUM=True", {"Ali", "Ayşe*", "İpek"}},
         {"fixed condition",
-         [](B& b) { b.fixed("TUTAR < 25", {{"TUTAR", db::FilterTerm::Op::Less, 25.0}}); }, "TUTAR < 25",
+         [](B& b) {
+             b.fixed("TUTAR < 25", {{"TUTAR", db::FilterTerm::Op::Less, 25.0}});
+         },
+         "TUTAR < 25",
          {"Ali", "ali'nin"}},
     };
     for (const Case& c : cases) {
@@ -151,7 +181,7 @@ TEST(ReportCriteria, ComboWordsCompareInTurkishUpperCase)
     combo.addItems({QStringLiteral("Yapılanlar"), QStringLiteral("Yapılmayanlar")});
     combo.setEditText(QStringLiteral("başka"));
     EXPECT_EQ(ui::comboWord(&combo, QStringLiteral("Yapılanlar"), QStringLiteral("Yapılmayanlar")), std::nullopt);
-    EXPECT_TRUE(combo.currentText().isEmpty());  // an unknown word is cleared
+    EXPECT_TRUE(combo.currentText().isEmpty()); // an unknown word is cleared
 }
 
 TEST(ReportCriteria, WordCriterionShowsTheWordAsSpeltOrNothing)
@@ -161,7 +191,10 @@ TEST(ReportCriteria, WordCriterionShowsTheWordAsSpeltOrNothing)
         std::optional<bool> value;
         const char* shown;
     } cases[] = {
-        {"satış", true, "Satış"}, {"ALIŞ", false, "Alış"}, {"Satis", std::nullopt, ""}, {"", std::nullopt, ""},
+        {"satış", true, "Satış"},
+        {"ALIŞ", false, "Alış"},
+        {"Satis", std::nullopt, ""},
+        {"", std::nullopt, ""},
     };
     for (const auto& c : cases) {
         QComboBox combo;

@@ -64,10 +64,8 @@ void fill(db::Table& t, int rows)
 }
 
 const std::vector<ui::GridColumn> kColumns = {
-    {QStringLiteral("KODU"), QStringLiteral("Kodu")},
-    {QStringLiteral("ADI"), QStringLiteral("Adı")},
-    {QStringLiteral("TUTAR"), QStringLiteral("Tutar")},
-    {QStringLiteral("AKTIF"), QStringLiteral("Aktif")},
+    {QStringLiteral("KODU"), QStringLiteral("Kodu")},       {QStringLiteral("ADI"), QStringLiteral("Adı")},
+    {QStringLiteral("TUTAR"), QStringLiteral("Tutar")},     {QStringLiteral("AKTIF"), QStringLiteral("Aktif")},
     {QStringLiteral("NO"), QStringLiteral("No"), 0, false},
 };
 
@@ -91,9 +89,9 @@ TEST(ReportOutput, TheSheetInTheCommonForm)
     options.title = QStringLiteral("KART LİSTESİ");
     options.decimalNote = ui::decimalNoteText(QStringLiteral(","), 2);
     options.numberFormat = QStringLiteral("#,##0.00");
-    const platform::Sheet sheet =
-        ui::listSheet(options, kColumns, rows, &totals,
-                      {{QStringLiteral("HESAP"), QStringLiteral("Hesap")}, {QStringLiteral("TOPLAM"), QStringLiteral("Toplam")}});
+    const platform::Sheet sheet = ui::listSheet(
+        options, kColumns, rows, &totals,
+        {{QStringLiteral("HESAP"), QStringLiteral("Hesap")}, {QStringLiteral("TOPLAM"), QStringLiteral("Toplam")}});
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("liste.xlsx"));
     platform::writeXlsx(sheet, path);
@@ -116,19 +114,20 @@ out = {
 }
 print(json.dumps(out))
 )"),
-                                                                   {path});
+                                                             {path});
     ASSERT_TRUE(r.ok()) << r.describe(QStringLiteral("python3")).toStdString();
     const QJsonObject o = QJsonDocument::fromJson(r.out).object();
     EXPECT_EQ(o[QStringLiteral("title")].toString(), QStringLiteral("KART LİSTESİ"));
     EXPECT_EQ(o[QStringLiteral("merged")].toArray(), QJsonArray({QStringLiteral("A1:G2"), QStringLiteral("K2:N2")}));
     EXPECT_EQ(o[QStringLiteral("note")].toString(), QStringLiteral("ondalık gösterim ( , den sonra): 2 basamak"));
     EXPECT_EQ(o[QStringLiteral("header")].toArray(),
-              QJsonArray({QStringLiteral("Kodu"), QStringLiteral("Adı"), QStringLiteral("Tutar"), QStringLiteral("Aktif"),
-                          QJsonValue()}));  // hidden columns are left out
+              QJsonArray({QStringLiteral("Kodu"), QStringLiteral("Adı"), QStringLiteral("Tutar"),
+                          QStringLiteral("Aktif"), QJsonValue()})); // hidden columns are left out
     EXPECT_TRUE(o[QStringLiteral("bold")].toBool());
     EXPECT_NEAR(o[QStringLiteral("height")].toDouble(), 28.571428571428573, 0.01);
     EXPECT_EQ(o[QStringLiteral("row4")].toArray(),
-              QJsonArray({QStringLiteral("K001"), QStringLiteral("Şeker İçecek 1"), 1.5, QStringLiteral("False"), QJsonValue()}));
+              QJsonArray({QStringLiteral("K001"), QStringLiteral("Şeker İçecek 1"), 1.5, QStringLiteral("False"),
+                          QJsonValue()}));
     EXPECT_EQ(o[QStringLiteral("formats")].toArray(),
               QJsonArray({QStringLiteral("@"), QStringLiteral("@"), QStringLiteral("#,##0.00"), QStringLiteral("@")}));
     EXPECT_EQ(o[QStringLiteral("row6")].toArray(),
@@ -205,7 +204,7 @@ TEST(ReportOutput, RowsAboveAndBelowTheListStreamAsTheyAreWrittenWhole)
                 belowAt = ui::rowAfterList(options, rows) + 1;
                 sheet.setText(belowAt, 1, QStringLiteral("GENEL TOPLAM"));
                 sheet.setNumber(belowAt, 3, 99.0);
-                if (refit)  // counts the rows above only when they were fitted themselves
+                if (refit) // counts the rows above only when they were fitted themselves
                     sheet.autofitColumns({1, 1, 100, 26});
             };
             QTemporaryDir dir;
@@ -272,7 +271,7 @@ TEST(ReportOutput, TheSummaryTextsAreTheSubtotalRowsInTheColumnsOrder)
     db::Table totals(store.database(), QStringLiteral("toplam"));
     const std::vector<ui::PrintColumn> columns = {{QStringLiteral("Toplam"), QStringLiteral("TOPLAM"), 30, 40},
                                                   {QStringLiteral("Hesap"), QStringLiteral("HESAP"), 0, 20}};
-    EXPECT_TRUE(ui::summaryTexts(totals, columns).empty());  // closed: no rows
+    EXPECT_TRUE(ui::summaryTexts(totals, columns).empty()); // closed: no rows
     totals.open();
     for (const auto& [symbol, sum] : {std::pair{"TL", 12.5}, std::pair{"USD", 3.0}}) {
         totals.append();
@@ -288,7 +287,7 @@ TEST(ReportOutput, TheSummaryTextsAreTheSubtotalRowsInTheColumnsOrder)
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], (QStringList{firstSum, QStringLiteral("TL")}));
     EXPECT_EQ(rows[1], (QStringList{lastSum, QStringLiteral("USD")}));
-    EXPECT_EQ(totals.fieldByName(QStringLiteral("HESAP")).asString(), QStringLiteral("USD"));  // the cursor stays
+    EXPECT_EQ(totals.fieldByName(QStringLiteral("HESAP")).asString(), QStringLiteral("USD")); // the cursor stays
 }
 
 namespace {
@@ -336,18 +335,18 @@ TEST(ReportOutput, ExportAsksWhereAndWritesNumbersAndDatesAsTyped)
         rows.post();
     };
     add(QDate(2025, 3, 15), 1234.5);
-    add(QDate(1900, 2, 27), -7);  // before the spreadsheet's 29.02.1900
-    add(QDate(1899, 12, 1), 0);   // no spreadsheet date
+    add(QDate(1900, 2, 27), -7); // before the spreadsheet's 29.02.1900
+    add(QDate(1899, 12, 1), 0);  // no spreadsheet date
     const std::vector<ui::GridColumn> columns = {{QStringLiteral("TARIH"), QStringLiteral("Tarih")},
                                                  {QStringLiteral("ANI"), QStringLiteral("An")},
                                                  {QStringLiteral("SAAT"), QStringLiteral("Saat")},
                                                  {QStringLiteral("TUTAR"), QStringLiteral("Tutar")}};
-    ui::ListSheetOptions options;  // no amount format set in the options: the field's own
+    ui::ListSheetOptions options; // no amount format set in the options: the field's own
     options.title = QStringLiteral("CARİ EKSTRE");
 
     kvtest::RecordingOpener opener;
     platform::ScopedFileOpener useOpener(opener);
-    const QString chosen = dir.filePath(QStringLiteral("disa/ekstre"));  // ".xlsx" is added
+    const QString chosen = dir.filePath(QStringLiteral("disa/ekstre")); // ".xlsx" is added
     {
         kvtest::ScriptedMessagesScope boxes;
         boxes->expectSaveFile(chosen, {.title = QStringLiteral("Excel Dosyasını Kaydet")});
@@ -357,10 +356,12 @@ TEST(ReportOutput, ExportAsksWhereAndWritesNumbersAndDatesAsTyped)
     }
     const QString path = chosen + QStringLiteral(".xlsx");
     ASSERT_TRUE(QFileInfo::exists(path));
-    EXPECT_TRUE(QFileInfo(path).permissions().testFlag(QFileDevice::ReadOther)) << "a document, not a 0600 temporary file";
+    EXPECT_TRUE(QFileInfo(path).permissions().testFlag(QFileDevice::ReadOther))
+        << "a document, not a 0600 temporary file";
     EXPECT_EQ(opener.opened, std::vector<QUrl>{QUrl::fromLocalFile(path)});
-    EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("disa"))).entryList(QDir::Files | QDir::Hidden).contains(
-        QStringLiteral("ekstre.xlsx")));
+    EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("disa")))
+                    .entryList(QDir::Files | QDir::Hidden)
+                    .contains(QStringLiteral("ekstre.xlsx")));
     EXPECT_EQ(QDir(dir.filePath(QStringLiteral("disa"))).entryList(QDir::Files | QDir::Hidden).size(), 1)
         << "no half-written file stays beside it";
 
@@ -377,11 +378,12 @@ for row in range(4, 7):
     out.append(cells)
 print(json.dumps(out))
 )"),
-                                                                   {path});
+                                                             {path});
     ASSERT_TRUE(r.ok()) << r.describe(QStringLiteral("python3")).toStdString();
     const QJsonArray got = QJsonDocument::fromJson(r.out).array();
     const auto cell = [&](int row, int col) { return got[row][col].toArray(); };
-    const auto expectCell = [&](int row, int col, const char* type, bool date, const QJsonValue& value, const char* format) {
+    const auto expectCell = [&](int row, int col, const char* type, bool date, const QJsonValue& value,
+                                const char* format) {
         const QJsonArray c = cell(row, col);
         EXPECT_EQ(c[0].toString(), QLatin1String(type)) << row << "," << col;
         EXPECT_EQ(c[1].toBool(), date) << row << "," << col;

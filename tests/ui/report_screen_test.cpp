@@ -58,7 +58,8 @@ struct Fixture {
         screen->setColumns({{QStringLiteral("KODU"), QStringLiteral("Kodu")},
                             {QStringLiteral("ADI"), QStringLiteral("Adı")},
                             {QStringLiteral("FIYAT"), QStringLiteral("Fiyat")}});
-        screen->setSortItems({{QStringLiteral("Auto.No"), QString()}, {QStringLiteral("Adı"), QStringLiteral("i_adi")}}, 1);
+        screen->setSortItems({{QStringLiteral("Auto.No"), QString()}, {QStringLiteral("Adı"), QStringLiteral("i_adi")}},
+                             1);
         code = new QLineEdit;
         price1 = new QLineEdit;
         screen->addCriterion(0, QStringLiteral("Kodu"), code);
@@ -91,7 +92,7 @@ TEST(ReportScreen, FilterAndAllWithTheirStatusAndCount)
     f.screen->show();
     EXPECT_EQ(f.screen->statusText(2), kAll);
     EXPECT_EQ(f.screen->statusText(0), QStringLiteral("Listelenen Kayıt Sayısı = 4"));
-    EXPECT_EQ(f.view.indexName(), QStringLiteral("i_adi"));  // the default sort item
+    EXPECT_EQ(f.view.indexName(), QStringLiteral("i_adi")); // the default sort item
     EXPECT_EQ(f.view.fieldByName(QStringLiteral("ADI")).asString(), QStringLiteral("Armut"));
 
     f.code->setText(QStringLiteral("b"));
@@ -119,7 +120,7 @@ TEST(ReportScreen, EnterFiltersFromTheCriteriaThatAskForIt)
     Fixture f;
     f.screen->show();
     f.screen->activateWindow();
-    EXPECT_TRUE(f.screen->filtersOnEnter(f.code));  // every criterion by default
+    EXPECT_TRUE(f.screen->filtersOnEnter(f.code)); // every criterion by default
     f.code->setText(QStringLiteral("b"));
     QTest::keyClick(f.code, Qt::Key_Return);
     EXPECT_EQ(f.screen->statusText(2), kFiltered);
@@ -153,15 +154,15 @@ TEST(ReportScreen, AnOverLongFilterIsRefusedAndTheListStays)
     f.screen->filterClicked();
     ASSERT_EQ(f.screen->statusText(0), QStringLiteral("Listelenen Kayıt Sayısı = 2"));
 
-    f.code->setText(QString(248, QLatin1Char('x')));  // 256 characters of filter
-    f.boxes->expectMessage(ui::Answer::Ok, {QStringLiteral("Uyarı"),
-                                            QStringLiteral("İşlem Başarısız! Çok Fazla Filtre Kriteri Girdiniz."),
-                                            ui::Icon::Warning});
+    f.code->setText(QString(248, QLatin1Char('x'))); // 256 characters of filter
+    f.boxes->expectMessage(ui::Answer::Ok,
+                           {QStringLiteral("Uyarı"),
+                            QStringLiteral("İşlem Başarısız! Çok Fazla Filtre Kriteri Girdiniz."), ui::Icon::Warning});
     EXPECT_FALSE(f.screen->filtrele());
     EXPECT_EQ(f.view.filter(), QStringLiteral("KODU='a*'"));
     EXPECT_EQ(f.view.recordCount(), 2);
 
-    f.code->setText(QString(247, QLatin1Char('x')));  // exactly 255: applied
+    f.code->setText(QString(247, QLatin1Char('x'))); // exactly 255: applied
     EXPECT_TRUE(f.screen->filtrele());
     EXPECT_EQ(f.view.recordCount(), 0);
 }
@@ -200,7 +201,7 @@ TEST(ReportScreen, SlidingCriteria)
     f.screen->setTwoGroups(true);
     f.screen->slideFirst();
     f.screen->slideSecond();
-    EXPECT_EQ(f.screen->slideState(), S::Ranges1);  // no second ranges group
+    EXPECT_EQ(f.screen->slideState(), S::Ranges1); // no second ranges group
 
     f.screen->hideCriteria();
     EXPECT_TRUE(f.screen->criteriaHidden());
@@ -231,14 +232,15 @@ TEST(ReportScreen, ListedKeysAreASnapshotInTheListedOrder)
     f.screen->filterClicked();
     const std::vector<QVariant> keys = f.screen->listedKeys(QStringLiteral("KODU"));
     ASSERT_EQ(keys.size(), 2u);
-    EXPECT_EQ(keys[0].toString(), QStringLiteral("B1"));  // Armut before Çilek
+    EXPECT_EQ(keys[0].toString(), QStringLiteral("B1")); // Armut before Çilek
     EXPECT_EQ(keys[1].toString(), QStringLiteral("B2"));
 }
 
 TEST(ReportScreen, ADoubleClickOnTheListClicksTheOpenButtonOnlyWhileItIsEnabled)
 {
     Fixture f;
-    QPushButton* open = f.screen->addActionButton(QStringLiteral("Kartını Aç"), QStringLiteral("oxButton_kartini_ac"), QString());
+    QPushButton* open =
+        f.screen->addActionButton(QStringLiteral("Kartını Aç"), QStringLiteral("oxButton_kartini_ac"), QString());
     int clicks = 0;
     QObject::connect(open, &QPushButton::clicked, [&clicks] { ++clicks; });
     f.screen->setDoubleClickButton(open);
@@ -247,7 +249,7 @@ TEST(ReportScreen, ADoubleClickOnTheListClicksTheOpenButtonOnlyWhileItIsEnabled)
     const QModelIndex row = f.screen->grid()->model()->index(0, 0);
     emit f.screen->grid()->doubleClicked(row);
     EXPECT_EQ(clicks, 1);
-    f.code->setText(QStringLiteral("X"));  // lists nothing: the button is disabled
+    f.code->setText(QStringLiteral("X")); // lists nothing: the button is disabled
     f.screen->filterClicked();
     ASSERT_FALSE(open->isEnabled());
     emit f.screen->grid()->doubleClicked(row);
@@ -330,14 +332,16 @@ TEST(ReportScreen, ATitleTooWideForItsColumnTakesASecondLineInTheListTheSubtotal
     db::Table table(totals.database(), QStringLiteral("kart"));
     table.open();
     db::DataSource source(&table);
-    f.screen->enableSubtotals(source, {{QStringLiteral("KODU"), QStringLiteral("Hesap"), 60},
-                                       {QStringLiteral("FIYAT"), QStringLiteral("Toplam"), 200}},
+    f.screen->enableSubtotals(source,
+                              {{QStringLiteral("KODU"), QStringLiteral("Hesap"), 60},
+                               {QStringLiteral("FIYAT"), QStringLiteral("Toplam"), 200}},
                               [] {});
     // A grid of another screen, whose titles nobody asked to wrap.
     auto* other = new ui::DbGrid(f.screen.get());
     other->setObjectName(QStringLiteral("other"));
     other->setDataSource(&source);
-    other->setColumns({{.field = "KODU", .title = "Hesap", .width = 60}, {.field = "FIYAT", .title = "Toplam", .width = 200}});
+    other->setColumns(
+        {{.field = "KODU", .title = "Hesap", .width = 60}, {.field = "FIYAT", .title = "Toplam", .width = 200}});
     f.screen->show();
     for (ui::DbGrid* grid : {f.screen->grid(), f.screen->subtotalGrid(), other}) {
         SCOPED_TRACE(grid->objectName().toStdString());
@@ -352,6 +356,7 @@ TEST(ReportScreen, ATitleTooWideForItsColumnTakesASecondLineInTheListTheSubtotal
         // A single word is not broken: its column grows to hold it.
         grid->setColumnTitle(0, QStringLiteral("Bakiyeleriniztoplamı"));
         grid->setColumnWidth(0, 40);
-        EXPECT_GT(header->sectionSize(0), QFontMetrics(header->font()).horizontalAdvance(QStringLiteral("Bakiyeleriniztoplamı")));
+        EXPECT_GT(header->sectionSize(0),
+                  QFontMetrics(header->font()).horizontalAdvance(QStringLiteral("Bakiyeleriniztoplamı")));
     }
 }

@@ -17,9 +17,9 @@ db::TableDef movements()
 {
     db::TableDef def;
     def.fileName = QStringLiteral("hrkt.db");
-    def.columns = {column("NO", db::FieldType::AutoInc), alpha("SIMGE", 4), column("BORC", db::FieldType::Logical),
-                   column("TUTAR", db::FieldType::Number), column("KPB_TUTAR", db::FieldType::Number),
-                   alpha("GRUP", 10)};
+    def.columns = {column("NO", db::FieldType::AutoInc),       alpha("SIMGE", 4),
+                   column("BORC", db::FieldType::Logical),     column("TUTAR", db::FieldType::Number),
+                   column("KPB_TUTAR", db::FieldType::Number), alpha("GRUP", 10)};
     def.primaryKey = {QStringLiteral("NO")};
     return def;
 }
@@ -28,15 +28,17 @@ db::TableDef totals()
 {
     db::TableDef def;
     def.fileName = QStringLiteral("ch_tmp.db");
-    def.columns = {column("NO", db::FieldType::AutoInc), alpha("HESAP", 4), column("TOPLAMBORC", db::FieldType::Number),
-                   column("TOPLAMALACAK", db::FieldType::Number), column("TOPLAMBAKIYE", db::FieldType::Number),
-                   alpha("BAKIYETUR", 10)};
+    def.columns = {column("NO", db::FieldType::AutoInc),          alpha("HESAP", 4),
+                   column("TOPLAMBORC", db::FieldType::Number),   column("TOPLAMALACAK", db::FieldType::Number),
+                   column("TOPLAMBAKIYE", db::FieldType::Number), alpha("BAKIYETUR", 10)};
     def.primaryKey = {QStringLiteral("NO")};
     return def;
 }
 
 struct Fixture {
-    Fixture() : store({movements(), totals()}), rows(store.database(), QStringLiteral("hrkt")), sums(store.database(), QStringLiteral("ch_tmp"))
+    Fixture()
+        : store({movements(), totals()}), rows(store.database(), QStringLiteral("hrkt")),
+          sums(store.database(), QStringLiteral("ch_tmp"))
     {
         rows.open();
         // symbol, debit?, amount, own-currency amount, group
@@ -100,11 +102,21 @@ TEST(ReportSubtotals, PerCurrencyAgainstTheHandComputedFigures)
     const std::vector<Case> cases = {
         {"as recorded", "", false, false, {"TL 500 0 500 BORÇ", "USD 110 40 70 BORÇ", "EUR 50 50 0 SIFIR"}},
         {"in own currency", "", false, true, {"TL 5550 2950 2600 BORÇ"}},
-        {"only foreign rows: the own row first at zero", "SIMGE<>'TL'", false, false,
+        {"only foreign rows: the own row first at zero",
+         "SIMGE<>'TL'",
+         false,
+         false,
          {"TL 0 0 0 SIFIR", "USD 110 40 70 BORÇ", "EUR 50 50 0 SIFIR"}},
-        {"credit above debit", "BORC=False", false, false, {"TL 0 0 0 SIFIR", "EUR 0 50 50 ALACAK", "USD 0 40 40 ALACAK"}},
+        {"credit above debit",
+         "BORC=False",
+         false,
+         false,
+         {"TL 0 0 0 SIFIR", "EUR 0 50 50 ALACAK", "USD 0 40 40 ALACAK"}},
         {"a filter", "GRUP='B'", false, false, {"TL 0 0 0 SIFIR", "USD 10 0 10 BORÇ"}},
-        {"with a record check, in the same GROUP BY", "", true, false,
+        {"with a record check, in the same GROUP BY",
+         "",
+         true,
+         false,
          {"TL 500 0 500 BORÇ", "USD 100 40 60 BORÇ", "EUR 50 50 0 SIFIR"}},
     };
     for (const Case& c : cases) {
@@ -112,7 +124,8 @@ TEST(ReportSubtotals, PerCurrencyAgainstTheHandComputedFigures)
         Fixture f;
         f.rows.setFilter(c.filter);
         if (c.recordCheck)
-            f.rows.setOnFilterRecord([](db::Table& t) { return t.fieldByName(QStringLiteral("GRUP")).asString() == "A"; });
+            f.rows.setOnFilterRecord(
+                [](db::Table& t) { return t.fieldByName(QStringLiteral("GRUP")).asString() == "A"; });
         f.rows.setFiltered(true);
         ui::computeSubtotals(f.rows, f.sums, f.plan, c.ownCurrency);
         EXPECT_EQ(f.table(), c.expected);

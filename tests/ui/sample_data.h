@@ -25,9 +25,9 @@ public:
 
     QTemporaryDir dir;
     db::Database database;
-    std::unique_ptr<db::Table> cards;  // "kart", open
-    std::unique_ptr<db::DataSource> source;  // on cards
-    std::unique_ptr<db::Table> units;  // "birim", open, three rows
+    std::unique_ptr<db::Table> cards;       // "kart", open
+    std::unique_ptr<db::DataSource> source; // on cards
+    std::unique_ptr<db::Table> units;       // "birim", open, three rows
 };
 
 // Shows a widget and makes its window the active one, so that focus and shortcuts work.

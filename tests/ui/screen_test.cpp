@@ -38,7 +38,7 @@ void showActive(QWidget& w)
 // A source whose edit state the test controls; post may be refused.
 struct FakeSource {
     bool editing = true;
-    bool nothingToKeep = false;  // the edit holds nothing worth saving
+    bool nothingToKeep = false; // the edit holds nothing worth saving
     bool refusePost = false;
     bool postThrowsError = false;
     int posts = 0;
@@ -51,7 +51,7 @@ struct FakeSource {
                     if (postThrowsError)
                         throw std::runtime_error("Key violation");
                     if (refusePost)
-                        return;  // a rule that refuses and leaves the row in edit
+                        return; // a rule that refuses and leaves the row in edit
                     ++posts;
                     editing = false;
                 },
@@ -59,8 +59,7 @@ struct FakeSource {
                     ++cancels;
                     editing = false;
                 },
-                question,
-                [this] { return nothingToKeep; }};
+                question, [this] { return nothingToKeep; }};
     }
 };
 
@@ -184,8 +183,8 @@ TEST(Screen, WithoutAParentItShowsCentredOverTheMainWindow)
     screen.resize(300, 200);
     screen.show();
     const QPoint offset = screen.frameGeometry().center() - main.frameGeometry().center();
-    EXPECT_LE(offset.manhattanLength(), 2) << "screen at " << screen.frameGeometry().x() << ","
-                                            << screen.frameGeometry().y();
+    EXPECT_LE(offset.manhattanLength(), 2)
+        << "screen at " << screen.frameGeometry().x() << "," << screen.frameGeometry().y();
 }
 
 TEST(Screen, CoversASmallMainWindowAndKeepsItsOwnSizeOverALargeOne)
@@ -197,8 +196,8 @@ TEST(Screen, CoversASmallMainWindowAndKeepsItsOwnSizeOverALargeOne)
         QSize main;
         QSize screen;
         bool fixed;
-        bool child;    // opened with the main window as its parent
-        bool covers;   // else: its own size, centred over the main window
+        bool child;  // opened with the main window as its parent
+        bool covers; // else: its own size, centred over the main window
     };
     const Case cases[] = {
         {"wide screen, small main window", {1024, 700}, {1000, 500}, false, false, true},
@@ -330,8 +329,10 @@ TEST(Screen, YesNoVariantAndOneQuestionPerEditedSourceInOrder)
     screen.setCloseButtons(Buttons::YesNo);
     showActive(screen);
 
-    boxes->expectMessage(Answer::Yes, {.text = "Fatura Üzerindeki Değişiklikleri Kaydetmek İster Misiniz?",
-                                       .buttons = Buttons::YesNo})
+    boxes
+        ->expectMessage(
+            Answer::Yes,
+            {.text = "Fatura Üzerindeki Değişiklikleri Kaydetmek İster Misiniz?", .buttons = Buttons::YesNo})
         .expectMessage(Answer::No, {.text = "Değişiklikleri Kaydetmek İster Misiniz?", .buttons = Buttons::YesNo});
     screen.close();
     EXPECT_FALSE(screen.isVisible());
@@ -371,9 +372,9 @@ TEST(Screen, ModalRunEndsThroughTheCloseProtocol)
     screen.addEditedSource(source.edited());
     boxes->expectMessage(Answer::Cancel).expectMessage(Answer::Yes);
     QTimer::singleShot(0, &screen, [&] {
-        QTest::keyClick(&screen, Qt::Key_Escape);  // Cancel: stays
+        QTest::keyClick(&screen, Qt::Key_Escape); // Cancel: stays
         EXPECT_TRUE(screen.isVisible());
-        QTest::keyClick(&screen, Qt::Key_Escape);  // Yes: posts and closes
+        QTest::keyClick(&screen, Qt::Key_Escape); // Yes: posts and closes
     });
     EXPECT_EQ(screen.exec(), QDialog::Rejected);
     EXPECT_EQ(source.posts, 1);
@@ -418,7 +419,6 @@ TEST_F(LayoutStorage, ColumnsAndValuesRoundTripPerForm)
     EXPECT_EQ(again.columns(QStringLiteral("DBGrid1")).size(), 1u);
 }
 
-
 TEST_F(LayoutStorage, AScreenRestoresAtShowAndWritesOnlyWhenAsked)
 {
     {
@@ -456,7 +456,7 @@ TEST_F(LayoutStorage, AScreenRestoresAtShowAndWritesOnlyWhenAsked)
                              [&](ui::LayoutStore& s) { s.setValue(QStringLiteral("radio_index"), radio); });
         screen.show();
         radio = 3;
-        screen.saveLayout();  // "Rapor Şablonunu Kaydet"
+        screen.saveLayout(); // "Rapor Şablonunu Kaydet"
         screen.close();
     }
     EXPECT_EQ(ui::LayoutStore(QStringLiteral("Tr_deneme_F")).value(QStringLiteral("radio_index")).toInt(), 3);

@@ -44,20 +44,25 @@ protected:
         code.addBindValue(card);
         code.exec();
         // The colour and the size the shop's products carry are the program's own.
-        db::Query names(database(), QStringLiteral("INSERT INTO c_grup (ALPHA2, ALPHA1) VALUES ('Mavi', NULL), (NULL, 'M')"));
+        db::Query names(database(),
+                        QStringLiteral("INSERT INTO c_grup (ALPHA2, ALPHA1) VALUES ('Mavi', NULL), (NULL, 'M')"));
         names.exec();
         data().stok().refresh();
         data().c_grup().refresh();
     }
 
-    void run(const char* statement) { ASSERT_TRUE(ShopServer::instance().admin(settings.database, QString::fromUtf8(statement))); }
+    void run(const char* statement)
+    {
+        ASSERT_TRUE(ShopServer::instance().admin(settings.database, QString::fromUtf8(statement)));
+    }
 
     // Products: GMK-1 in blue, PNT (no card in the program yet), one the program did not make.
     // Customers 1 and 2; orders 1 (customer 1, two lines, shipping, a total below the lines),
     // 2 (customer 2), 3 (a guest), 4 (customer 1, outside the range).
     void fixtureShop()
     {
-        run("SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION'; DELETE FROM oc_product; DELETE FROM oc_customer; DELETE FROM oc_order; DELETE FROM oc_order_product; "
+        run("SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION'; DELETE FROM oc_product; DELETE FROM oc_customer; DELETE "
+            "FROM oc_order; DELETE FROM oc_order_product; "
             "DELETE FROM oc_order_option; DELETE FROM oc_order_total;"
             "INSERT INTO oc_product (product_id, model, quantity, price, VK_WEB_STOKKODU, VK_STOKKODU, VK_RENK) VALUES "
             "(1, 'gmk-1vmavi', 5, 100, 'gmk-1vmavi', 'GMK-1', 'Mavi'), (2, 'pntv', 3, 80, 'pntv', 'PNT', ''), "
@@ -66,14 +71,17 @@ protected:
             "(1, 'Ayşe Nur Çiğdem Güllüoğlu Şahinkaya', 'Yılmaz', 'ayse@example.com', '0 (532) 111 22 33 44', ''), "
             "(2, 'Mehmet', 'Öztürk', 'mehmet@example.com', '05321112233', '02121112233');"
             "INSERT INTO oc_order (order_id, customer_id, total, currency_code, date_added, payment_company, "
-            "payment_address_1, payment_address_2, payment_city, payment_postcode, payment_country, shipping_address_1, "
+            "payment_address_1, payment_address_2, payment_city, payment_postcode, payment_country, "
+            "shipping_address_1, "
             "shipping_city, shipping_postcode, shipping_country) VALUES "
             "(1, 1, 200, 'TRY', '2026-03-02 10:00:00', 'Yılmaz Tekstil', 'Atatürk Cd. 5', 'Kat 2', 'İzmir', '35000', "
             "'Türkiye', 'Ev Sk. 1', 'Bornova', '35100', 'Türkiye'),"
-            "(2, 2, 80, 'TRY', '2026-03-02 23:59:59', '', 'Bağdat Cd. 9', '', 'İstanbul', '34000', 'Türkiye', '', '', '', ''),"
+            "(2, 2, 80, 'TRY', '2026-03-02 23:59:59', '', 'Bağdat Cd. 9', '', 'İstanbul', '34000', 'Türkiye', '', '', "
+            "'', ''),"
             "(3, 99, 30, 'TRY', '2026-03-02 12:00:00', '', '', '', '', '', '', '', '', '', ''),"
             "(4, 1, 10, 'TRY', '2026-03-03 00:00:00', '', '', '', '', '', '', '', '', '', '');"
-            "INSERT INTO oc_order_product (order_product_id, order_id, product_id, name, quantity, price, total) VALUES "
+            "INSERT INTO oc_order_product (order_product_id, order_id, product_id, name, quantity, price, total) "
+            "VALUES "
             "(1, 1, 1, 'Gömlek İnce Mavi', 2, 100, 200), (2, 1, 3, 'Yabancı', 1, 50, 50), "
             "(3, 2, 2, 'Kot Pantolon', 1, 80, 80), (4, 3, 1, 'Gömlek', 1, 30, 30);"
             // A line with two option rows: the first is its size.
@@ -98,7 +106,8 @@ protected:
         std::vector<webshop::ShopOrder> orders = webshop::readOrders(*shop, o);
         std::vector<double> saved;
         for (webshop::ShopOrder& order : orders)
-            saved.push_back(webshop::convertOrder(data(), editor, *shop, order, o, webshop::orderAction(data(), order, o)));
+            saved.push_back(
+                webshop::convertOrder(data(), editor, *shop, order, o, webshop::orderAction(data(), order, o)));
         return saved;
     }
 
@@ -117,11 +126,17 @@ protected:
     QString lines(double fatno)
     {
         QStringList out;
-        db::walkRows(database(),
-                     QStringLiteral("SELECT S_KODU, MIKTAR, KPB_FIYATI, RENK, BEDENNO FROM f_hrkt WHERE FATNO = ? ORDER BY AUTO_FHNO"),
-                     {fatno}, [&](const db::RowReader& r) {
-                         out << QStringLiteral("%1 %2x%3 %4/%5").arg(r.text(0)).arg(r.number(1)).arg(r.number(2)).arg(r.text(3), r.text(4));
-                     });
+        db::walkRows(
+            database(),
+            QStringLiteral(
+                "SELECT S_KODU, MIKTAR, KPB_FIYATI, RENK, BEDENNO FROM f_hrkt WHERE FATNO = ? ORDER BY AUTO_FHNO"),
+            {fatno}, [&](const db::RowReader& r) {
+                out << QStringLiteral("%1 %2x%3 %4/%5")
+                           .arg(r.text(0))
+                           .arg(r.number(1))
+                           .arg(r.number(2))
+                           .arg(r.text(3), r.text(4));
+            });
         return out.join(QStringLiteral(", "));
     }
 
@@ -147,26 +162,30 @@ TEST_F(OrderReceiptTest, OrdersBecomeInvoicesWithTheirAccountsLinesShippingDisco
     EXPECT_EQ(lines(saved[0]), QStringLiteral("GMK-1 2x100 Mavi/M, KARGO 1x15 /"));
     EXPECT_EQ(scalar("SELECT KPB_FATALTIISK FROM fatura WHERE AUTO_FATNO = ?", {saved[0]}), 15);
     EXPECT_EQ(scalar("SELECT FAT_ALTI_ISK FROM fatura WHERE AUTO_FATNO = ?", {saved[0]}), 1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM stok WHERE STOKKODU = 'KARGO' AND CINSI = 'KARGO ÜCRETİ' AND BIRIMI = 'Adet'"), 1);
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM stok WHERE STOKKODU = 'KARGO' AND CINSI = 'KARGO ÜCRETİ' AND BIRIMI = 'Adet'"), 1);
     // Order 2: the missing card PNT is made from the line; no shipping line for a shipping of 0.
     EXPECT_EQ(lines(saved[1]), QStringLiteral("PNT 1x80 /"));
-    EXPECT_EQ(count("SELECT COUNT(*) FROM stok WHERE STOKKODU = 'PNT' AND CINSI = 'Kot Pantolon' AND KPB_SATIS_1 = 80"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM stok WHERE STOKKODU = 'PNT' AND CINSI = 'Kot Pantolon' AND KPB_SATIS_1 = 80"),
+              1);
     EXPECT_EQ(scalar("SELECT COALESCE(KPB_FATALTIISK, 0) FROM fatura WHERE AUTO_FATNO = ?", {saved[1]}), 0);
 
     // Accounts: names cut to the fields' widths, the address parts run together.
     const double ayse = scalar("SELECT CARINO FROM fatura WHERE AUTO_FATNO = ?", {saved[0]});
     ASSERT_GT(ayse, 0);
     QString row;
-    db::walkRows(database(), QStringLiteral("SELECT ADI, SOYADI, MAIL, CEPTEL, TICARIUNVANI, IS_ADRESI, EV_ADRESI FROM cari "
-                                            "WHERE AUTO_CARINO = ?"),
+    db::walkRows(database(),
+                 QStringLiteral("SELECT ADI, SOYADI, MAIL, CEPTEL, TICARIUNVANI, IS_ADRESI, EV_ADRESI FROM cari "
+                                "WHERE AUTO_CARINO = ?"),
                  {ayse}, [&](const db::RowReader& r) {
                      QStringList cells;
                      for (int i = 0; i < 7; ++i)
                          cells << r.text(i);
                      row = cells.join(QLatin1Char('|'));
                  });
-    EXPECT_EQ(row, QStringLiteral("Ayşe Nur Çiğdem Güllüoğlu|Yılmaz|ayse@example.com|0 (532) 111 22 |Yılmaz Tekstil|"
-                                  "Atatürk Cd. 5Kat 2İzmir35000Türkiye|Ev Sk. 1Bornova35100Türkiye"));
+    EXPECT_EQ(row,
+              QStringLiteral("Ayşe Nur Çiğdem Güllüoğlu|Yılmaz|ayse@example.com|0 (532) 111 22 |Yılmaz Tekstil|"
+                             "Atatürk Cd. 5Kat 2İzmir35000Türkiye|Ev Sk. 1Bornova35100Türkiye"));
 
     // Back-links: the invoices' and the accounts' keys.
     EXPECT_EQ(shopText(QStringLiteral("SELECT order_id, VK_FATURANO FROM oc_order ORDER BY order_id")),
@@ -233,8 +252,9 @@ TEST_F(OrderReceiptTest, TheReceiveScreenInvoicesOneOrderPerTickAndSkipsAFailing
     screen.endDate()->setDate(QDate(2026, 3, 2));
     boxes->expectMessage(ui::Answer::Yes, {.title = QStringLiteral("Onayla"), .buttons = ui::Buttons::YesNoCancel});
     boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Uyarı"), .icon = ui::Icon::Warning});
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("İŞLEM SONU"),
-                                          .text = QStringLiteral("opencart Fatura Ekleme İşlemi Tamamlandı.")});
+    boxes->expectMessage(
+        ui::Answer::Ok,
+        {.title = QStringLiteral("İŞLEM SONU"), .text = QStringLiteral("opencart Fatura Ekleme İşlemi Tamamlandı.")});
     screen.oxButton_sm_alClick();
     EXPECT_TRUE(timerStopped);
     EXPECT_EQ(screen.orderList()->rowCount(), 3);

@@ -34,7 +34,8 @@ protected:
 
     qint64 card(const QString& code, const QString& name, const QString& group, double price, QVariant hidden = {})
     {
-        sql(QStringLiteral("INSERT INTO stok (STOKKODU, CINSI, GRUBU, KPB_SATIS_1, LOGICAL5, ACIKLAMA) VALUES (?, ?, ?, ?, ?, ?)"),
+        sql(QStringLiteral(
+                "INSERT INTO stok (STOKKODU, CINSI, GRUBU, KPB_SATIS_1, LOGICAL5, ACIKLAMA) VALUES (?, ?, ?, ?, ?, ?)"),
             {code.isEmpty() ? QVariant() : code, name, group, price, hidden, QStringLiteral("Açıklama ") + name});
         qint64 id = 0;
         db::walkRows(company, QStringLiteral("SELECT MAX(AUTO_STOKNO) FROM stok"), {},
@@ -57,15 +58,18 @@ protected:
         sql(QStringLiteral("INSERT INTO s_grup (ADI, ACIKLAMA) VALUES ('Gömlek', 'Erkek gömlekleri'), "
                            "('Pantolon ''Kot'' \\', NULL)"));
         sql(QStringLiteral("INSERT INTO c_grup (ALPHA1) VALUES ('S'), ('M'), ('L')"));
-        const qint64 g = card(QStringLiteral("GMK-1"), QStringLiteral("Gömlek İnce"), QStringLiteral("Gömlek"), 149.9, 0);
+        const qint64 g =
+            card(QStringLiteral("GMK-1"), QStringLiteral("Gömlek İnce"), QStringLiteral("Gömlek"), 149.9, 0);
         balance(g, QStringLiteral("Mavi"), QStringLiteral("S"), 3);
         balance(g, QStringLiteral("Mavi"), QStringLiteral("M"), 0);
         balance(g, QStringLiteral("Kırmızı"), QStringLiteral("L"), 2);
-        const qint64 p = card(QStringLiteral("PNT"), QStringLiteral("Kot Pantolon"), QStringLiteral("Pantolon 'Kot' \\"), 1250.5);
+        const qint64 p =
+            card(QStringLiteral("PNT"), QStringLiteral("Kot Pantolon"), QStringLiteral("Pantolon 'Kot' \\"), 1250.5);
         balance(p, QString(), QString(), 5.6);
         const qint64 none = card(QString(), QStringLiteral("Kodsuz"), QStringLiteral("Gömlek"), 10);
         balance(none, QStringLiteral("Mavi"), QStringLiteral("S"), 1);
-        const qint64 hidden = card(QStringLiteral("GZL"), QStringLiteral("Gizli Ürün"), QStringLiteral("Gömlek"), 10, 1);
+        const qint64 hidden =
+            card(QStringLiteral("GZL"), QStringLiteral("Gizli Ürün"), QStringLiteral("Gömlek"), 10, 1);
         balance(hidden, QStringLiteral("Mavi"), QStringLiteral("S"), 1);
     }
 
@@ -93,21 +97,22 @@ protected:
     QString snapshot()
     {
         QString all;
-        for (const char* table : {"oc_category", "oc_category_description", "oc_category_path", "oc_category_to_store",
-                                  "oc_option_value", "oc_option_value_description", "oc_product",
-                                  "oc_product_description", "oc_product_image", "oc_product_reward",
-                                  "oc_product_to_category", "oc_product_to_store", "oc_product_option",
-                                  "oc_product_option_value"})
-            all += QString::fromLatin1(table) + QLatin1Char('\n') +
-                   rows(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(QLatin1String(table))) + QLatin1Char('\n');
+        for (const char* table :
+             {"oc_category", "oc_category_description", "oc_category_path", "oc_category_to_store", "oc_option_value",
+              "oc_option_value_description", "oc_product", "oc_product_description", "oc_product_image",
+              "oc_product_reward", "oc_product_to_category", "oc_product_to_store", "oc_product_option",
+              "oc_product_option_value"})
+            all += QString::fromLatin1(table) + QLatin1Char('\n')
+                + rows(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(QLatin1String(table))) + QLatin1Char('\n');
         return all;
     }
 
     QString groupLinks()
     {
         QStringList out;
-        db::walkRows(company, QStringLiteral("SELECT ADI, NUMBER4 FROM s_grup ORDER BY ADI"), {},
-                     [&](const db::RowReader& r) { out << r.text(0) + QLatin1Char('=') + QString::number(r.integer(1)); });
+        db::walkRows(
+            company, QStringLiteral("SELECT ADI, NUMBER4 FROM s_grup ORDER BY ADI"), {},
+            [&](const db::RowReader& r) { out << r.text(0) + QLatin1Char('=') + QString::number(r.integer(1)); });
         return out.join(QLatin1Char(','));
     }
 
@@ -130,45 +135,52 @@ TEST_F(SendPassTest, FirstPassIntoAnEmptyShopMakesCategoriesSizesAndOneProductPe
     EXPECT_TRUE(program.data().stok().isActive()) << "the tables are open again after the pass";
 
     const qint64 c1 = largestCategory + 1, c2 = largestCategory + 2;
-    EXPECT_EQ(rows(QStringLiteral("SELECT d.category_id, d.language_id, d.name, d.description, d.meta_title, c.parent_id, "
-                                  "c.top, c.status FROM oc_category_description d JOIN oc_category c USING (category_id) "
-                                  "WHERE category_id > ? ORDER BY 1"),
-                   {largestCategory}),
-              QStringLiteral("%1|1|Gömlek|Erkek gömlekleri|Gömlek|0|1|1\n%2|1|Pantolon 'Kot' \\||Pantolon 'Kot' \\|0|1|1")
-                  .arg(c1)
-                  .arg(c2));
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT d.category_id, d.language_id, d.name, d.description, d.meta_title, c.parent_id, "
+                            "c.top, c.status FROM oc_category_description d JOIN oc_category c USING (category_id) "
+                            "WHERE category_id > ? ORDER BY 1"),
+             {largestCategory}),
+        QStringLiteral("%1|1|Gömlek|Erkek gömlekleri|Gömlek|0|1|1\n%2|1|Pantolon 'Kot' \\||Pantolon 'Kot' \\|0|1|1")
+            .arg(c1)
+            .arg(c2));
     EXPECT_EQ(rows(QStringLiteral("SELECT category_id, path_id, level FROM oc_category_path WHERE category_id > ?"),
                    {largestCategory}),
               QStringLiteral("%1|%1|0\n%2|%2|0").arg(c1).arg(c2));
     EXPECT_EQ(groupLinks(), QStringLiteral("Gömlek=%1,Pantolon 'Kot' \\=%2").arg(c1).arg(c2));
 
     // Sizes are values of the shop's first select option (5 in OpenCart's sample data).
-    EXPECT_EQ(rows(QStringLiteral("SELECT v.option_value_id, v.option_id, d.name FROM oc_option_value v JOIN "
-                                  "oc_option_value_description d USING (option_value_id) WHERE option_value_id > ? "
-                                  "ORDER BY 1"),
-                   {largestValue}),
-              QStringLiteral("%1|5|S\n%2|5|M\n%3|5|L").arg(largestValue + 1).arg(largestValue + 2).arg(largestValue + 3));
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT v.option_value_id, v.option_id, d.name FROM oc_option_value v JOIN "
+                            "oc_option_value_description d USING (option_value_id) WHERE option_value_id > ? "
+                            "ORDER BY 1"),
+             {largestValue}),
+        QStringLiteral("%1|5|S\n%2|5|M\n%3|5|L").arg(largestValue + 1).arg(largestValue + 2).arg(largestValue + 3));
 
     // Products: key, stock code, colour; the card's quantity (rounded), the price with a point.
-    EXPECT_EQ(rows(QStringLiteral("SELECT product_id, model, VK_WEB_STOKKODU, VK_STOKKODU, VK_RENK, quantity, CAST(price AS CHAR), "
-                                  "minimum, status, image FROM oc_product ORDER BY product_id")),
+    EXPECT_EQ(rows(QStringLiteral(
+                  "SELECT product_id, model, VK_WEB_STOKKODU, VK_STOKKODU, VK_RENK, quantity, CAST(price AS CHAR), "
+                  "minimum, status, image FROM oc_product ORDER BY product_id")),
               QStringLiteral("1|gmk-1vkırmızı|gmk-1vkırmızı|GMK-1|Kırmızı|5|149.9000|1|1|\n"
                              "2|gmk-1vmavi|gmk-1vmavi|GMK-1|Mavi|5|149.9000|1|1|\n"
                              "3|pntv|pntv|PNT||6|1250.5000|1|1|"));
-    EXPECT_EQ(rows(QStringLiteral("SELECT product_id, language_id, name, meta_title FROM oc_product_description ORDER BY 1")),
-              QStringLiteral("1|1|Gömlek İnce Kırmızı|Gömlek İnce Kırmızı\n2|1|Gömlek İnce Mavi|Gömlek İnce Mavi\n"
-                             "3|1|Kot Pantolon |Kot Pantolon "));
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT product_id, language_id, name, meta_title FROM oc_product_description ORDER BY 1")),
+        QStringLiteral("1|1|Gömlek İnce Kırmızı|Gömlek İnce Kırmızı\n2|1|Gömlek İnce Mavi|Gömlek İnce Mavi\n"
+                       "3|1|Kot Pantolon |Kot Pantolon "));
     EXPECT_EQ(rows(QStringLiteral("SELECT product_id, category_id FROM oc_product_to_category ORDER BY 1")),
               QStringLiteral("1|%1\n2|%1\n3|%2").arg(c1).arg(c2));
     EXPECT_EQ(rows(QStringLiteral("SELECT product_id, store_id FROM oc_product_to_store ORDER BY 1")),
               QStringLiteral("1|0\n2|0\n3|0"));
-    EXPECT_EQ(rows(QStringLiteral("SELECT product_option_id, product_id, option_id, required FROM oc_product_option ORDER BY 1")),
-              QStringLiteral("1|1|5|1\n2|2|5|1")) << "a product without sizes has no option row";
+    EXPECT_EQ(rows(QStringLiteral(
+                  "SELECT product_option_id, product_id, option_id, required FROM oc_product_option ORDER BY 1")),
+              QStringLiteral("1|1|5|1\n2|2|5|1"))
+        << "a product without sizes has no option row";
     // In stock: subtract 0; none left: 1.
-    EXPECT_EQ(rows(QStringLiteral("SELECT o.product_option_id, o.product_id, o.option_id, d.name, o.quantity, o.subtract "
-                                  "FROM oc_product_option_value o JOIN oc_option_value_description d USING "
-                                  "(option_value_id) ORDER BY o.product_id, d.name")),
-              QStringLiteral("1|1|5|L|2|0\n2|2|5|M|0|1\n2|2|5|S|3|0"));
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT o.product_option_id, o.product_id, o.option_id, d.name, o.quantity, o.subtract "
+                            "FROM oc_product_option_value o JOIN oc_option_value_description d USING "
+                            "(option_value_id) ORDER BY o.product_id, d.name")),
+        QStringLiteral("1|1|5|L|2|0\n2|2|5|M|0|1\n2|2|5|S|3|0"));
     // Descriptions of the shown cards.
     EXPECT_EQ(rows(QStringLiteral("SELECT product_id, description FROM oc_product_description ORDER BY 1")),
               QStringLiteral("1|Açıklama Gömlek İnce\n2|Açıklama Gömlek İnce\n3|Açıklama Kot Pantolon"));
@@ -180,8 +192,8 @@ TEST_F(SendPassTest, ASecondPassChangesNothing)
     ASSERT_EQ(webshop::runSendPass(company, *shop, everything()).outcome, webshop::SendOutcome::Done);
     const QString before = snapshot();
     const webshop::SendResult again = webshop::runSendPass(company, *shop, everything());
-    EXPECT_EQ(again.categoriesAdded + again.sizeValuesAdded + again.productsAdded + again.productsUpdated +
-                  again.productsDeleted + again.descriptionsUpdated,
+    EXPECT_EQ(again.categoriesAdded + again.sizeValuesAdded + again.productsAdded + again.productsUpdated
+                  + again.productsDeleted + again.descriptionsUpdated,
               0);
     EXPECT_EQ(snapshot(), before);
 }
@@ -193,18 +205,20 @@ TEST_F(SendPassTest, AnUpdateBringsPriceQuantityNameAndSizesUpToDate)
     sql(QStringLiteral("UPDATE stok SET KPB_SATIS_1 = 99.75, CINSI = 'Gömlek Geniş', FOTO_YOLU = 'C:\\Resim\\gmk.jpg' "
                        "WHERE STOKKODU = 'GMK-1'"));
     sql(QStringLiteral("UPDATE sh_bky SET KALAN_MIKTAR = 7 WHERE RENK = 'Mavi' AND BEDENNO = 'M'"));
-    balance(1, QStringLiteral("Mavi"), QStringLiteral("L"), 4);  // a size the shop product does not have yet
+    balance(1, QStringLiteral("Mavi"), QStringLiteral("L"), 4); // a size the shop product does not have yet
     const webshop::SendResult r = webshop::runSendPass(company, *shop, everything());
     EXPECT_EQ(r.productsAdded, 0);
     EXPECT_EQ(r.productsUpdated, 2);
-    EXPECT_EQ(rows(QStringLiteral("SELECT product_id, quantity, CAST(price AS CHAR), image FROM oc_product ORDER BY 1 LIMIT 2")),
+    EXPECT_EQ(rows(QStringLiteral(
+                  "SELECT product_id, quantity, CAST(price AS CHAR), image FROM oc_product ORDER BY 1 LIMIT 2")),
               QStringLiteral("1|16|99.7500|catalog/demo/gmk.jpg\n2|16|99.7500|catalog/demo/gmk.jpg"));
     EXPECT_EQ(rows(QStringLiteral("SELECT name FROM oc_product_description WHERE product_id = 2")),
               QStringLiteral("Gömlek Geniş Mavi"));
-    EXPECT_EQ(rows(QStringLiteral("SELECT o.product_option_id, d.name, o.quantity, o.subtract FROM oc_product_option_value o "
-                                  "JOIN oc_option_value_description d USING (option_value_id) WHERE o.product_id = 2 "
-                                  "ORDER BY d.name")),
-              QStringLiteral("2|L|4|0\n2|M|7|0\n2|S|3|0"));
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT o.product_option_id, d.name, o.quantity, o.subtract FROM oc_product_option_value o "
+                            "JOIN oc_option_value_description d USING (option_value_id) WHERE o.product_id = 2 "
+                            "ORDER BY d.name")),
+        QStringLiteral("2|L|4|0\n2|M|7|0\n2|S|3|0"));
 }
 
 TEST_F(SendPassTest, TheSameSizeInTwoDepotsIsOneSizeOfTheProductWithBothQuantities)
@@ -236,11 +250,12 @@ TEST_F(SendPassTest, ACardMarkedNotToBeShownIsDeletedFromTheShopWithAllItsRows)
     const webshop::SendResult r = webshop::runSendPass(company, *shop, everything());
     EXPECT_EQ(r.productsDeleted, 2);
     // Only the pantolon is left (it has no sizes, so no option rows).
-    for (const char* table : {"oc_product", "oc_product_description", "oc_product_image", "oc_product_option",
-                              "oc_product_option_value", "oc_product_reward", "oc_product_to_category",
-                              "oc_product_to_store"}) {
+    for (const char* table :
+         {"oc_product", "oc_product_description", "oc_product_image", "oc_product_option", "oc_product_option_value",
+          "oc_product_reward", "oc_product_to_category", "oc_product_to_store"}) {
         const bool options = QByteArray(table).startsWith("oc_product_option");
-        EXPECT_EQ(rows(QStringLiteral("SELECT COALESCE(GROUP_CONCAT(DISTINCT product_id), '-') FROM %1").arg(QLatin1String(table))),
+        EXPECT_EQ(rows(QStringLiteral("SELECT COALESCE(GROUP_CONCAT(DISTINCT product_id), '-') FROM %1")
+                           .arg(QLatin1String(table))),
                   options ? QStringLiteral("-") : QStringLiteral("3"))
             << table;
     }
@@ -301,13 +316,17 @@ TEST(WebShopTexts, KeysPicturesAndReports)
         {"", ""},
     };
     for (const auto& p : pictures)
-        EXPECT_EQ(webshop::webPicturePath(QStringLiteral("catalog/demo"), QString::fromUtf8(p.path)), QString::fromUtf8(p.web))
+        EXPECT_EQ(webshop::webPicturePath(QStringLiteral("catalog/demo"), QString::fromUtf8(p.path)),
+                  QString::fromUtf8(p.web))
             << p.path;
     const struct {
         const char* in;
         const char* out;
-    } paths[] = {{"catalog/demo/", "catalog/demo"}, {"catalog\\", "catalog"}, {"catalog//", "catalog//"},
-                 {"/", "/"}, {"catalog", "catalog"}};
+    } paths[] = {{"catalog/demo/", "catalog/demo"},
+                 {"catalog\\", "catalog"},
+                 {"catalog//", "catalog//"},
+                 {"/", "/"},
+                 {"catalog", "catalog"}};
     for (const auto& p : paths)
         EXPECT_EQ(webshop::tidyWebPath(QString::fromUtf8(p.in)), QString::fromUtf8(p.out)) << p.in;
     webshop::SendOptions o;
@@ -333,7 +352,8 @@ TEST(SendCriteria, NarrowTheProgramRowsWithBoundValues)
                                     "('B2', 'İki', 'Erkek', '2026-03-20', '2026-02-01'), "
                                     "('C''3', 'Üç', 'Erkek', NULL, NULL)"),
                      {});
-    db::runStatement(company, QStringLiteral("INSERT INTO sh_bky (STOKNO, KALAN_MIKTAR) SELECT AUTO_STOKNO, 1 FROM stok"), {});
+    db::runStatement(company,
+                     QStringLiteral("INSERT INTO sh_bky (STOKNO, KALAN_MIKTAR) SELECT AUTO_STOKNO, 1 FROM stok"), {});
     auto codes = [&](const webshop::SendCriteria& c) {
         QStringList out;
         for (const webshop::ProgramRow& r : webshop::readProgramRows(company, c))
@@ -383,7 +403,7 @@ TEST(ShopConnectionSettings, AnEncryptedConnectionThatIsNotMadeIsRefused)
 {
     KV_REQUIRE_SHOP_SERVER();
     webshop::ShopSettings s = kvtest::ShopServer::instance().freshShop();
-    s.tls = true;  // the test server offers no TLS
+    s.tls = true; // the test server offers no TLS
     EXPECT_THROW(webshop::ShopConnection(s, kvtest::ShopServer::password()), webshop::ShopError);
     s.tls = false;
     EXPECT_NO_THROW(webshop::ShopConnection(s, kvtest::ShopServer::password()));

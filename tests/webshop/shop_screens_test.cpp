@@ -57,22 +57,24 @@ TEST_F(ShopScreensTest, TheSettingsKeepThePasswordInTheSecretStoreAndAddTheLinkC
     webshop::Te_entegre_ayar_F screen(program.data());
     EXPECT_EQ(screen.pages()->tabText(screen.pages()->currentIndex()), QStringLiteral("Resim Ayarları"));
     typeConnection(screen);
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bilgilendirme"),
-                                          .text = QStringLiteral("Connection Succesful")});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = QStringLiteral("Bilgilendirme"), .text = QStringLiteral("Connection Succesful")});
     screen.testConnection();
     // The password is in the store, never in the settings file.
     const platform::SecretReadResult read =
         store->read(QString::fromLatin1(webshop::kShopSecretService), settings.secretKey());
     EXPECT_EQ(read.status, platform::SecretStatus::Ok);
     EXPECT_EQ(read.secret, ShopServer::password());
-    QSettings file(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("kalveros-tests"), QStringLiteral("ayarlar"));
+    QSettings file(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("kalveros-tests"),
+                   QStringLiteral("ayarlar"));
     QFile ini(file.fileName());
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_FALSE(QString::fromUtf8(ini.readAll()).contains(QStringLiteral("parola")));
     EXPECT_EQ(webshop::ShopSettings::load().database, settings.database);
 
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bilgilendirme"),
-                                          .text = QStringLiteral("Alanlar ekleme işlemi tamamlandı")});
+    boxes->expectMessage(
+        ui::Answer::Ok,
+        {.title = QStringLiteral("Bilgilendirme"), .text = QStringLiteral("Alanlar ekleme işlemi tamamlandı")});
     screen.Button3Click();
     webshop::ShopConnection shop = webshop::openSavedShop();
     EXPECT_TRUE(webshop::shopHasColumn(shop, QStringLiteral("oc_product"), QStringLiteral("VK_RENK")));
@@ -93,15 +95,16 @@ TEST_F(ShopScreensTest, PicturesAreRenamedAfterTheirCodesAndUnsafeCodesAreRefuse
     const struct {
         const char* code;
         QString path;
-        const char* expected;  // the new name, or "" when the card stays as it is
+        const char* expected; // the new name, or "" when the card stays as it is
     } cards[] = {
         {"GMK-1", file(QStringLiteral("mavi gömlek.jpg")), "GMK-1.jpg"},
-        {"PNT", file(QStringLiteral("PNT.png")), ""},          // already named after its code: not counted
-        {"BOS", file(QStringLiteral("uzantisiz")), "BOS."},    // no extension: ends in "."
-        {"../x", file(QStringLiteral("kaçak.jpg")), ""},        // no way out of the folder
+        {"PNT", file(QStringLiteral("PNT.png")), ""},       // already named after its code: not counted
+        {"BOS", file(QStringLiteral("uzantisiz")), "BOS."}, // no extension: ends in "."
+        {"../x", file(QStringLiteral("kaçak.jpg")), ""},    // no way out of the folder
     };
     for (const auto& c : cards)
-        db::runStatement(program.companyDatabase(), QStringLiteral("INSERT INTO stok (STOKKODU, FOTO_YOLU) VALUES (?, ?)"),
+        db::runStatement(program.companyDatabase(),
+                         QStringLiteral("INSERT INTO stok (STOKKODU, FOTO_YOLU) VALUES (?, ?)"),
                          {QString::fromUtf8(c.code), c.path});
     program.data().stok().refresh();
     kvtest::ScriptedMessagesScope boxes;
@@ -114,8 +117,9 @@ TEST_F(ShopScreensTest, PicturesAreRenamedAfterTheirCodesAndUnsafeCodesAreRefuse
     QStringList stored;
     db::walkRows(program.companyDatabase(), QStringLiteral("SELECT FOTO_YOLU FROM stok ORDER BY AUTO_STOKNO"), {},
                  [&](const db::RowReader& r) { stored << QFileInfo(r.text(0)).fileName(); });
-    EXPECT_EQ(stored, (QStringList{QStringLiteral("GMK-1.jpg"), QStringLiteral("PNT.png"), QStringLiteral("BOS."),
-                                   QStringLiteral("kaçak.jpg")}));
+    EXPECT_EQ(stored,
+              (QStringList{QStringLiteral("GMK-1.jpg"), QStringLiteral("PNT.png"), QStringLiteral("BOS."),
+                           QStringLiteral("kaçak.jpg")}));
     EXPECT_TRUE(QFile::exists(pictures.filePath(QStringLiteral("GMK-1.jpg"))));
     EXPECT_TRUE(QFile::exists(pictures.filePath(QStringLiteral("kaçak.jpg"))));
     EXPECT_FALSE(QFile::exists(QDir(pictures.path()).absoluteFilePath(QStringLiteral("../x.jpg"))));
@@ -132,17 +136,20 @@ TEST_F(ShopScreensTest, TheSendScreenRunsThePassAndShowsBothSides)
     }
     const db::Database company = program.companyDatabase();
     db::runStatement(company, QStringLiteral("INSERT INTO s_grup (ADI) VALUES ('Çanta')"), {});
-    db::runStatement(company, QStringLiteral("INSERT INTO stok (STOKKODU, CINSI, GRUBU, KPB_SATIS_1, KALAN_MIKTAR) VALUES "
-                                             "('CNT', 'Deri Çanta', 'Çanta', 300, 2)"),
+    db::runStatement(company,
+                     QStringLiteral("INSERT INTO stok (STOKKODU, CINSI, GRUBU, KPB_SATIS_1, KALAN_MIKTAR) VALUES "
+                                    "('CNT', 'Deri Çanta', 'Çanta', 300, 2)"),
                      {});
-    db::runStatement(company, QStringLiteral("INSERT INTO sh_bky (STOKNO, RENK, KALAN_MIKTAR) VALUES (1, 'Siyah', 2)"), {});
+    db::runStatement(company, QStringLiteral("INSERT INTO sh_bky (STOKNO, RENK, KALAN_MIKTAR) VALUES (1, 'Siyah', 2)"),
+                     {});
 
     kvtest::ScriptedMessagesScope boxes;
     webshop::Te_ocarta_gonder_F screen(program.data());
     screen.check(QStringLiteral("CheckBox_stok_ekle"))->setChecked(true);
     screen.check(QStringLiteral("CheckBox_stok_guncelle"))->setChecked(true);
-    boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("BİLGİLENDİRME"),
-                                          .text = QStringLiteral("   Stok Ekleme   Stok Güncelleme İşlemi Tamamlandı")});
+    boxes->expectMessage(ui::Answer::Ok,
+                         {.title = QStringLiteral("BİLGİLENDİRME"),
+                          .text = QStringLiteral("   Stok Ekleme   Stok Güncelleme İşlemi Tamamlandı")});
     screen.oxButton_sm_gonderClick();
     EXPECT_EQ(screen.programList()->rowCount(), 1);
     EXPECT_EQ(screen.programList()->item(0, 1)->text(), QStringLiteral("cntvsiyah"));

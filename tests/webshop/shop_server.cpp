@@ -19,8 +19,8 @@ QString findProgram(const QString& name)
 {
     QString found = QStandardPaths::findExecutable(name);
     if (found.isEmpty())
-        found = QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin"),
-                                                      QStringLiteral("/usr/local/sbin")});
+        found = QStandardPaths::findExecutable(
+            name, {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin"), QStringLiteral("/usr/local/sbin")});
     return found;
 }
 
@@ -104,23 +104,25 @@ bool ShopServer::start()
     const QString tmpArg = QStringLiteral("--tmpdir=") + tmp;
 
     QProcess install;
-    install.start(installDb, {QStringLiteral("--no-defaults"), userArg, QStringLiteral("--datadir=") + data,
-                              QStringLiteral("--auth-root-authentication-method=socket"),
-                              QStringLiteral("--skip-test-db"), tmpArg});
+    install.start(installDb,
+                  {QStringLiteral("--no-defaults"), userArg, QStringLiteral("--datadir=") + data,
+                   QStringLiteral("--auth-root-authentication-method=socket"), QStringLiteral("--skip-test-db"),
+                   tmpArg});
     if (!install.waitForFinished(120000) || install.exitCode() != 0) {
-        reason_ = QStringLiteral("mariadb-install-db failed: ") + QString::fromLocal8Bit(install.readAllStandardError());
+        reason_ =
+            QStringLiteral("mariadb-install-db failed: ") + QString::fromLocal8Bit(install.readAllStandardError());
         return false;
     }
     server_ = std::make_unique<QProcess>();
     server_->setProcessChannelMode(QProcess::MergedChannels);
     server_->setStandardOutputFile(dir_.filePath(QStringLiteral("server.log")));
-    server_->start(daemon, {QStringLiteral("--no-defaults"), userArg, QStringLiteral("--datadir=") + data,
-                            QStringLiteral("--socket=") + socket_, QStringLiteral("--skip-networking"), tmpArg,
-                            QStringLiteral("--pid-file=") + dir_.filePath(QStringLiteral("server.pid")),
-                            QStringLiteral("--innodb-buffer-pool-size=16M"),
-                            QStringLiteral("--innodb-flush-log-at-trx-commit=0"),
-                            QStringLiteral("--skip-innodb-doublewrite"), QStringLiteral("--skip-log-bin"),
-                            QStringLiteral("--character-set-server=utf8mb4")});
+    server_->start(daemon,
+                   {QStringLiteral("--no-defaults"), userArg, QStringLiteral("--datadir=") + data,
+                    QStringLiteral("--socket=") + socket_, QStringLiteral("--skip-networking"), tmpArg,
+                    QStringLiteral("--pid-file=") + dir_.filePath(QStringLiteral("server.pid")),
+                    QStringLiteral("--innodb-buffer-pool-size=16M"),
+                    QStringLiteral("--innodb-flush-log-at-trx-commit=0"), QStringLiteral("--skip-innodb-doublewrite"),
+                    QStringLiteral("--skip-log-bin"), QStringLiteral("--character-set-server=utf8mb4")});
     if (!server_->waitForStarted(10000)) {
         reason_ = QStringLiteral("mariadbd did not start");
         return false;
@@ -140,20 +142,24 @@ bool ShopServer::start()
         reason_ = QStringLiteral("mariadbd did not answer: ") + QString::fromLocal8Bit(log.readAll().right(2000));
         return false;
     }
-    if (!admin(QString(), QStringLiteral("CREATE DATABASE oc_template; "
-                                         "CREATE USER 'kalveros'@'localhost' IDENTIFIED BY '%1'; "
-                                         "GRANT ALL ON *.* TO 'kalveros'@'localhost';")
-                              .arg(QString(password()).replace(QLatin1String("\\"), QLatin1String("\\\\"))
-                                       .replace(QLatin1String("'"), QLatin1String("\\'"))))) {
+    if (!admin(QString(),
+               QStringLiteral("CREATE DATABASE oc_template; "
+                              "CREATE USER 'kalveros'@'localhost' IDENTIFIED BY '%1'; "
+                              "GRANT ALL ON *.* TO 'kalveros'@'localhost';")
+                   .arg(QString(password())
+                            .replace(QLatin1String("\\"), QLatin1String("\\\\"))
+                            .replace(QLatin1String("'"), QLatin1String("\\'"))))) {
         reason_ = QStringLiteral("the template database could not be made");
         return false;
     }
     QProcess load;
     load.setStandardInputFile(schemaFile());
-    load.start(client, {QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + socket_,
-                        QStringLiteral("--user=") + adminUser_, QStringLiteral("oc_template")});
+    load.start(client,
+               {QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + socket_,
+                QStringLiteral("--user=") + adminUser_, QStringLiteral("oc_template")});
     if (!load.waitForFinished(120000) || load.exitCode() != 0) {
-        reason_ = QStringLiteral("OpenCart's schema did not load: ") + QString::fromLocal8Bit(load.readAllStandardError());
+        reason_ =
+            QStringLiteral("OpenCart's schema did not load: ") + QString::fromLocal8Bit(load.readAllStandardError());
         return false;
     }
     return true;
@@ -162,16 +168,19 @@ bool ShopServer::start()
 bool ShopServer::admin(const QString& database, const QString& sql, QString* output)
 {
     QProcess client;
-    QStringList args{QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + socket_,
-                     QStringLiteral("--user=") + adminUser_, QStringLiteral("--batch"), QStringLiteral("--skip-column-names"),
-                     QStringLiteral("-e"), sql};
+    QStringList args{QStringLiteral("--no-defaults"),
+                     QStringLiteral("--socket=") + socket_,
+                     QStringLiteral("--user=") + adminUser_,
+                     QStringLiteral("--batch"),
+                     QStringLiteral("--skip-column-names"),
+                     QStringLiteral("-e"),
+                     sql};
     if (!database.isEmpty())
         args << database;
     client.start(findProgram(QStringLiteral("mariadb")), args);
     if (!client.waitForFinished(60000) || client.exitCode() != 0) {
         if (available_)
-            ADD_FAILURE() << "SQL failed: " << sql.toStdString() << "\n"
-                          << client.readAllStandardError().toStdString();
+            ADD_FAILURE() << "SQL failed: " << sql.toStdString() << "\n" << client.readAllStandardError().toStdString();
         return false;
     }
     if (output)
@@ -186,8 +195,9 @@ webshop::ShopSettings ShopServer::freshShop()
     admin(QStringLiteral("oc_template"), QStringLiteral("SHOW TABLES"), &tables);
     QString sql = QStringLiteral("CREATE DATABASE %1; ").arg(name);
     for (const QString& table : tables.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        sql += QStringLiteral("CREATE TABLE %1.%2 LIKE oc_template.%2; INSERT INTO %1.%2 SELECT * FROM oc_template.%2; ")
-                   .arg(name, table.trimmed());
+        sql +=
+            QStringLiteral("CREATE TABLE %1.%2 LIKE oc_template.%2; INSERT INTO %1.%2 SELECT * FROM oc_template.%2; ")
+                .arg(name, table.trimmed());
     admin(QString(), sql);
     webshop::ShopSettings s;
     s.socket = socket_;

@@ -53,10 +53,10 @@ private:
 } // namespace kvtest
 
 // In a test's SetUp: skips when the server is not installed, fails when it did not start.
-#define KV_REQUIRE_SHOP_SERVER()                                                                    \
-    do {                                                                                            \
-        if (!::kvtest::ShopServer::instance().installed())                                          \
-            GTEST_SKIP() << ::kvtest::ShopServer::instance().reason().toStdString();                \
-        if (!::kvtest::ShopServer::instance().available())                                          \
-            FAIL() << ::kvtest::ShopServer::instance().reason().toStdString();                      \
+#define KV_REQUIRE_SHOP_SERVER()                                                                                       \
+    do {                                                                                                               \
+        if (!::kvtest::ShopServer::instance().installed())                                                             \
+            GTEST_SKIP() << ::kvtest::ShopServer::instance().reason().toStdString();                                   \
+        if (!::kvtest::ShopServer::instance().available())                                                             \
+            FAIL() << ::kvtest::ShopServer::instance().reason().toStdString();                                         \
     } while (false)

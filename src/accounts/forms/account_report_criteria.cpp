@@ -80,8 +80,9 @@ QStringList firstColumn(const db::Database& database, const QString& sql)
 
 QStringList groupNamesInPlainOrder(const db::Database& database)
 {
-    return firstColumn(database, QStringLiteral("SELECT GRUPADI FROM c_grup WHERE GRUPADI IS NOT NULL AND GRUPADI <> '' "
-                                                "ORDER BY GRUPADI"));
+    return firstColumn(database,
+                       QStringLiteral("SELECT GRUPADI FROM c_grup WHERE GRUPADI IS NOT NULL AND GRUPADI <> '' "
+                                      "ORDER BY GRUPADI"));
 }
 
 QStringList currencySymbolsInOrder(const db::Database& database)
@@ -111,7 +112,8 @@ void addMovementClauses(ui::CriteriaBuilder& b, const QWidget& screen, const Mov
     b.boolean(QStringLiteral("ISLEM"), word("ComboBox_islem", QStringLiteral("Kpb."), QStringLiteral("Döviz")));
     // "Hesap" "Kpb." is the own-currency account side: HESAP false.
     b.boolean(QStringLiteral("HESAP"), word("ComboBox_hesap", QStringLiteral("Döviz"), QStringLiteral("Kpb.")));
-    b.boolean(QStringLiteral("LOGICAL1"), word(names.collection, QStringLiteral("Yapılanlar"), QStringLiteral("Yapılmayanlar")));
+    b.boolean(QStringLiteral("LOGICAL1"),
+              word(names.collection, QStringLiteral("Yapılanlar"), QStringLiteral("Yapılmayanlar")));
 }
 
 } // namespace accounts

@@ -52,7 +52,7 @@ struct MovementCriterionNames {
     const char* movementNo = "Edit_chrktno";
     const char* amountSide = "ComboBox_tutarturu";
     const char* collection = "ComboBox_evraktahsilati";
-    bool bank = true;  // the report has "Banka Adı" (Edit_banka)
+    bool bank = true; // the report has "Banka Adı" (Edit_banka)
 };
 // The clauses of the account, movement and word criteria, in the order the filter text shows them
 // (account code and group, movement number, account number, movement code, special code,

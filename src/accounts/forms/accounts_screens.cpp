@@ -83,7 +83,8 @@ QWidget* activeParent()
 void takeFoundAccount()
 {
     core::TData& data = core::Data();
-    data.cari().locate(QStringLiteral("AUTO_CARINO"), {data.cari_2().fieldByName(QStringLiteral("AUTO_CARINO")).value()});
+    data.cari().locate(QStringLiteral("AUTO_CARINO"),
+                       {data.cari_2().fieldByName(QStringLiteral("AUTO_CARINO")).value()});
 }
 
 // A menu command that starts with an account choice: with no account at all the user is sent to
@@ -212,8 +213,7 @@ void statementFromCard()
 }
 
 // A list opened on an import batch: its batch criteria hold the number and it lists at once.
-template <class List>
-void listBatch(List& list, std::initializer_list<const char*> edits, int batch)
+template <class List> void listBatch(List& list, std::initializer_list<const char*> edits, int batch)
 {
     for (const char* name : edits)
         if (QLineEdit* edit = list.edit(QLatin1String(name)))
@@ -249,7 +249,8 @@ void openAccountCard(QWidget* parent)
 
 bool findAccount(QWidget* parent)
 {
-    Tc_bul_F finder(core::Data(), [] { openAccountCard(activeParent()); }, parent);
+    Tc_bul_F finder(
+        core::Data(), [] { openAccountCard(activeParent()); }, parent);
     finder.exec();
     return appState().flag(cari_bulundu);
 }
@@ -420,7 +421,8 @@ void installAccountScreens(Tmenu_F& menu)
 
     menu.setCommand(QStringLiteral("CariVirmanYap1"), [&menu] {
         {
-            Tc_Virman_F transfer(core::Data(), [] { return findAccount(activeParent()); }, &menu);
+            Tc_Virman_F transfer(
+                core::Data(), [] { return findAccount(activeParent()); }, &menu);
             transfer.exec();
         }
         // The movement report that follows a completed transfer is not offered yet.

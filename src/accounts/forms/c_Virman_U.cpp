@@ -51,8 +51,8 @@ QDateEdit* dateBox(const QString& name)
 
 QStringList transferKinds()
 {
-    return {QStringLiteral("Nakit"),  QStringLiteral("Çek"),    QStringLiteral("Senet"),  QStringLiteral("Kredi Kartı"),
-            QStringLiteral("Dekont"), QStringLiteral("Virman"), QStringLiteral("Slip"),   QStringLiteral("Taksit"),
+    return {QStringLiteral("Nakit"),  QStringLiteral("Çek"),     QStringLiteral("Senet"), QStringLiteral("Kredi Kartı"),
+            QStringLiteral("Dekont"), QStringLiteral("Virman"),  QStringLiteral("Slip"),  QStringLiteral("Taksit"),
             QStringLiteral("Fatura"), QStringLiteral("Taahhüt"), QStringLiteral("Maaş"),  QStringLiteral("Evrak"),
             QStringLiteral("Mahsup")};
 }
@@ -155,7 +155,8 @@ QWidget* Tc_Virman_F::buildSide(Side& side, bool source)
     side.pick->setAutoDefault(false);
     side.pick->setFocusPolicy(Qt::NoFocus);
     side.pick->setEnabled(bool(finder_));
-    connect(side.pick, &QPushButton::clicked, this, [this, source] { ui::runReported([this, source] { chooseAccount(source); }); });
+    connect(side.pick, &QPushButton::clicked, this,
+            [this, source] { ui::runReported([this, source] { chooseAccount(source); }); });
     chooseLine->addWidget(side.pick);
     chooseLine->addWidget(side.choose, 1);
     chooseLine->addWidget(side.accountNo);

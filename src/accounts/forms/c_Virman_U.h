@@ -32,8 +32,8 @@ public:
 
     // The controls of one side.
     struct Side {
-        QLabel* accountNo = nullptr;   // hidden, "0" until chosen
-        QLabel* choose = nullptr;      // "Cariyi Seçiniz.."
+        QLabel* accountNo = nullptr; // hidden, "0" until chosen
+        QLabel* choose = nullptr;    // "Cariyi Seçiniz.."
         QPushButton* pick = nullptr;
         QLineEdit* title = nullptr;
         QLineEdit* name = nullptr;

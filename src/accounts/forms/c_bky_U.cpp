@@ -46,12 +46,13 @@ const QString kInformation = QStringLiteral(
 } // namespace
 
 Tc_bky_F::Tc_bky_F(core::TData& data, Hooks hooks, QWidget* parent)
-    : accounts::RecordScreen(data,
-                             {.formName = QStringLiteral("c_bky_F"),
-                              .shownFlag = accounts::c_bky_F_acik,
-                              .sourceName = QStringLiteral("bakiye_S"),
-                              .unsavedText = QStringLiteral("Cari Bakiyesindeki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin.")},
-                             parent),
+    : accounts::RecordScreen(
+        data,
+        {.formName = QStringLiteral("c_bky_F"),
+         .shownFlag = accounts::c_bky_F_acik,
+         .sourceName = QStringLiteral("bakiye_S"),
+         .unsavedText = QStringLiteral("Cari Bakiyesindeki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin.")},
+        parent),
       hooks_(std::move(hooks))
 {
     build();
@@ -69,9 +70,9 @@ void Tc_bky_F::build()
     auto* accountGrid = new QGridLayout(account);
     db::DataSource* cards = &data_.source(QStringLiteral("cari_S"));
     int i = 0;
-    for (const auto& [caption, name] : {std::pair{" Cari Kodu", "CARIKODU"}, std::pair{"Adı", "ADI"},
-                                        std::pair{"Soyadı", "SOYADI"}, std::pair{"Tic.Ünvanı", "TICARIUNVANI"},
-                                        std::pair{"Mesleği", "MESLEGI"}}) {
+    for (const auto& [caption, name] :
+         {std::pair{" Cari Kodu", "CARIKODU"}, std::pair{"Adı", "ADI"}, std::pair{"Soyadı", "SOYADI"},
+          std::pair{"Tic.Ünvanı", "TICARIUNVANI"}, std::pair{"Mesleği", "MESLEGI"}}) {
         accountGrid->addWidget(new QLabel(QString::fromUtf8(caption)), i / 2, (i % 2) * 2);
         auto* value = new ui::DbLabel;
         value->setObjectName(QStringLiteral("cari_") + QLatin1String(name));
@@ -90,20 +91,22 @@ void Tc_bky_F::build()
     pages_->addTab(buildRecordPage(), QStringLiteral("Bakiye &Kaydı"));
     pages_->addTab(buildAllPage(), QStringLiteral("&Tüm Bakiyesi"));
     ui::assignAltLetters(*pages_);
-    connect(pages_, &QTabWidget::currentChanged, this, [this] { ui::runReported([this] { bakiye_form_ebatini_duzenle(); }); });
+    connect(pages_, &QTabWidget::currentChanged, this,
+            [this] { ui::runReported([this] { bakiye_form_ebatini_duzenle(); }); });
     middle->addWidget(pages_, 1);
 
     auto* buttons = new QVBoxLayout;
     auto add = [&](const char* name, const QString& text, const QString& hint, std::function<void()> command) {
         return accounts::addCommandButton(buttons, name, text, std::move(command), hint);
     };
-    add("ToolButton_carikarti", QStringLiteral("&Cari Kartını Aç"), QStringLiteral("Cari Kartını Aç..  (F10)"),
-        [this] { openAccountCard(); })
-        ->setEnabled(hooks_.accountCard || appState().flag(accounts::c_kart_F_acik));
-    add("ToolButton_caribul", QStringLiteral("Cari B&ul"), QStringLiteral("Cari Bul..  (F9)"), [this] { findAccount(); })
-        ->setEnabled(bool(hooks_.finder));
-    add("Button_bakiye_guncelle", QStringLiteral("Bakiye Güncelle"), QStringLiteral("Carinin bakiyelerini yeniden hesapla.."),
-        [this] { recomputeBalances(); });
+    add("ToolButton_carikarti", QStringLiteral("&Cari Kartını Aç"), QStringLiteral("Cari Kartını Aç..  (F10)"), [this] {
+        openAccountCard();
+    })->setEnabled(hooks_.accountCard || appState().flag(accounts::c_kart_F_acik));
+    add("ToolButton_caribul", QStringLiteral("Cari B&ul"), QStringLiteral("Cari Bul..  (F9)"), [this] {
+        findAccount();
+    })->setEnabled(bool(hooks_.finder));
+    add("Button_bakiye_guncelle", QStringLiteral("Bakiye Güncelle"),
+        QStringLiteral("Carinin bakiyelerini yeniden hesapla.."), [this] { recomputeBalances(); });
     add("Button_bilgi", QStringLiteral("?"), QStringLiteral("Bilgi.."),
         [] { ui::messages().information(QStringLiteral("Bilgi"), kInformation); });
     buttons->addStretch();
@@ -156,17 +159,19 @@ QWidget* Tc_bky_F::buildRecordPage()
                                QStringLiteral(" B.Türü  ")};
     for (int c = 0; c < 4; ++c)
         table->addWidget(new QLabel(columns[c]), 0, c + 1, Qt::AlignCenter);
-    const std::pair<const char*, const char*> rows[] = {{"Devir  ", "DEVIR_"}, {"Hareket  ", "HAREKET_"}, {"Toplam  ", "TOPLAM_"}};
+    const std::pair<const char*, const char*> rows[] = {
+        {"Devir  ", "DEVIR_"}, {"Hareket  ", "HAREKET_"}, {"Toplam  ", "TOPLAM_"}};
     int r = 1;
     for (const auto& [caption, prefix] : rows) {
         table->addWidget(new QLabel(QString::fromUtf8(caption)), r, 0);
         const QString p = QLatin1String(prefix);
         int c = 1;
-        for (const QString& name : {p + QStringLiteral("BORC"), p + QStringLiteral("ALACAK"), p + QStringLiteral("BAKIYE")}) {
+        for (const QString& name :
+             {p + QStringLiteral("BORC"), p + QStringLiteral("ALACAK"), p + QStringLiteral("BAKIYE")}) {
             auto* amount = new ui::DbCurrencyEdit;
             amount->setObjectName(name);
             amount->bind(source, name);
-            const bool typed = r == 1 && c < 3;  // only the carried-over debit and credit
+            const bool typed = r == 1 && c < 3; // only the carried-over debit and credit
             if (!typed) {
                 amount->setReadOnlyControl(true);
                 amount->setFocusPolicy(Qt::NoFocus);
@@ -207,7 +212,8 @@ QWidget* Tc_bky_F::buildRecordPage()
     int row = 0;
     for (const auto& [caption, name, warning, warningName] :
          {std::tuple{"Borç Limiti  ", "BORC_BAKIYESI_LIMITI", "Borç Limiti Aşılırsa Uyar", "BORC_LIMIT_UYARISI_VAR"},
-          std::tuple{"Alacak Limiti  ", "ALACAK_BAKIYESI_LIMITI", "Alacak Limiti Aşılırsa Uyar ", "ALACAK_LIMIT_UYARISI_VAR"}}) {
+          std::tuple{"Alacak Limiti  ", "ALACAK_BAKIYESI_LIMITI", "Alacak Limiti Aşılırsa Uyar ",
+                     "ALACAK_LIMIT_UYARISI_VAR"}}) {
         form->addWidget(new QLabel(QString::fromUtf8(caption)), row, 0);
         auto* limit = new ui::DbCurrencyEdit;
         limit->setObjectName(QLatin1String(name));

@@ -24,15 +24,15 @@ namespace ui {
 class DbComboBox;
 class DbGrid;
 class Navigator;
-}
+} // namespace ui
 
 class Tc_bky_F : public accounts::RecordScreen {
     Q_OBJECT
 
 public:
     struct Hooks {
-        std::function<void()> accountCard;  // the main menu's account card
-        std::function<void()> finder;       // the account finder (sets cari_bulundu)
+        std::function<void()> accountCard; // the main menu's account card
+        std::function<void()> finder;      // the account finder (sets cari_bulundu)
     };
 
     enum Page { RecordPage, AllPage };

@@ -74,11 +74,13 @@ void Tc_bul_F::build()
                    void (Tc_bul_F::*command)()) {
         auto* b = accounts::newCommandButton(name, text, hint);
         b->setMinimumHeight(44);
-        connect(b, &QPushButton::clicked, this, [this, command] { ui::runReported([this, command] { (this->*command)(); }); });
+        connect(b, &QPushButton::clicked, this,
+                [this, command] { ui::runReported([this, command] { (this->*command)(); }); });
         buttons->addWidget(b, row, column);
         return b;
     };
-    add("SpeedButtonTAMAM", QStringLiteral("&TAMAM"), QStringLiteral("Tamam..        (Enter)"), 0, 0, &Tc_bul_F::confirm);
+    add("SpeedButtonTAMAM", QStringLiteral("&TAMAM"), QStringLiteral("Tamam..        (Enter)"), 0, 0,
+        &Tc_bul_F::confirm);
     add("SpeedButtonIPTAL", QStringLiteral("İ&PTAL"), QStringLiteral("İptal..      (Esc)"), 1, 0, &Tc_bul_F::cancel);
     add("oxButton1", QStringLiteral("Aramayı\nFiltrele"),
         QStringLiteral("İçeriğinde, sadece yazılan kelime geçenleri göster.."), 0, 1, &Tc_bul_F::filterList);

@@ -24,7 +24,7 @@ class TData;
 namespace ui {
 class DbGrid;
 class DbRadioGroup;
-}
+} // namespace ui
 
 class Tc_bul_F : public ui::Screen {
     Q_OBJECT
@@ -65,5 +65,5 @@ private:
     ui::DbRadioGroup* criteria_ = nullptr;
     ui::DbGrid* grid_ = nullptr;
     bool prepared_ = false;
-    QVariant placedOn_;  // the account the typed text placed the list on
+    QVariant placedOn_; // the account the typed text placed the list on
 };

@@ -34,24 +34,43 @@ struct ListSpec {
     const char* title;
     const char* recordPage;
     const char* listPage;
-    std::vector<ListField> fields;  // the first is the name
-    bool webShopColumn = false;     // "OpenCard ID" (NUMBER5) on the list page
+    std::vector<ListField> fields; // the first is the name
+    bool webShopColumn = false;    // "OpenCard ID" (NUMBER5) on the list page
 };
 
 const std::vector<ListSpec>& listSpecs()
 {
     static const std::vector<ListSpec> specs = {
-        {Mode::Groups, "CARİ GRUPLARI", "   GRUP &KAYDI   ", "   &TÜM GRUPLAR   ",
+        {Mode::Groups,
+         "CARİ GRUPLARI",
+         "   GRUP &KAYDI   ",
+         "   &TÜM GRUPLAR   ",
          {{"GRUPADI", "Grup Adı  ", "Grup Adı"}, {"ACIKLAMA", "Açıklama  ", "Açıklama"}}},
-        {Mode::Banks, "BANKA ADLARI", "     BANKA &KAYDI     ", "    &TÜM BANKALAR       ",
+        {Mode::Banks,
+         "BANKA ADLARI",
+         "     BANKA &KAYDI     ",
+         "    &TÜM BANKALAR       ",
          {{"ALPHA4", "Banka Adı  ", "Banka Adı"}, {"ACIKLAMA", "Açıklama  ", "Açıklama"}}},
-        {Mode::Depots, "DEPO ADLARI", "       DEPO &KAYDI      ", "      &TÜM DEPOLAR        ",
+        {Mode::Depots,
+         "DEPO ADLARI",
+         "       DEPO &KAYDI      ",
+         "      &TÜM DEPOLAR        ",
          {{"ALPHA3", "Depo Adı  ", "Depo Adı"}}},
-        {Mode::ScrapDepots, "FİRE DEPOSU ADLARI", "       FİRE DEPOSU &KAYDI      ",
-         "      &TÜM FİRE DEPOLARI        ", {{"ALPHA3", "Depo Adı  ", "Depo Adı"}}},
-        {Mode::Sizes, "BEDEN ADLARI", "       BEDEN &KAYDI      ", "      &TÜM BEDENLER        ",
-         {{"ALPHA1", "Beden Adı  ", "Beden Adı"}}, true},
-        {Mode::Colours, "RENK ADLARI", "       RENK &KAYDI      ", "      &TÜM RENKLER        ",
+        {Mode::ScrapDepots,
+         "FİRE DEPOSU ADLARI",
+         "       FİRE DEPOSU &KAYDI      ",
+         "      &TÜM FİRE DEPOLARI        ",
+         {{"ALPHA3", "Depo Adı  ", "Depo Adı"}}},
+        {Mode::Sizes,
+         "BEDEN ADLARI",
+         "       BEDEN &KAYDI      ",
+         "      &TÜM BEDENLER        ",
+         {{"ALPHA1", "Beden Adı  ", "Beden Adı"}},
+         true},
+        {Mode::Colours,
+         "RENK ADLARI",
+         "       RENK &KAYDI      ",
+         "      &TÜM RENKLER        ",
          {{"ALPHA2", "Renk Adı  ", "Renk Adı"}}},
     };
     return specs;

@@ -16,7 +16,7 @@ class TData;
 namespace ui {
 class DbGrid;
 class Navigator;
-}
+} // namespace ui
 
 class Tc_grup_F : public ui::Screen {
     Q_OBJECT

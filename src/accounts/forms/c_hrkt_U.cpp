@@ -47,7 +47,10 @@ namespace {
 
 using platform::appState;
 
-db::Field& field(const db::DataSet& d, const char* name) { return d.fieldByName(QLatin1String(name)); }
+db::Field& field(const db::DataSet& d, const char* name)
+{
+    return d.fieldByName(QLatin1String(name));
+}
 
 const QString kRecordPage = QStringLiteral("          CARİ HAREKET &KAYDI          ");
 const QString kCashRecordPage = QStringLiteral("         KASA HAREKET &KAYDI         ");
@@ -78,12 +81,13 @@ QPushButton* smallButton(const char* name, const QString& text, const QString& h
 } // namespace
 
 Tc_hrkt_F::Tc_hrkt_F(core::TData& data, Hooks hooks, QWidget* parent)
-    : accounts::RecordScreen(data,
-                             {.formName = QStringLiteral("c_hrkt_F"),
-                              .shownFlag = accounts::c_hrkt_F_acik,
-                              .sourceName = QStringLiteral("c_hrkt_S"),
-                              .unsavedText = QStringLiteral("Cari Hareketteki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin.")},
-                             parent),
+    : accounts::RecordScreen(
+        data,
+        {.formName = QStringLiteral("c_hrkt_F"),
+         .shownFlag = accounts::c_hrkt_F_acik,
+         .sourceName = QStringLiteral("c_hrkt_S"),
+         .unsavedText = QStringLiteral("Cari Hareketteki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin.")},
+        parent),
       hooks_(std::move(hooks))
 {
     build();
@@ -170,7 +174,9 @@ QWidget* Tc_hrkt_F::buildRecordPage()
     page->setObjectName(QStringLiteral("TabSheet1"));
     db::DataSource* movements = &data_.source(QStringLiteral("c_hrkt_S"));
     ui::FieldBinder fields(movements, controls_);
-    auto bind = [&](QWidget* w, ui::FieldControl& control, const char* name) { fields.bind(w, control, QLatin1String(name)); };
+    auto bind = [&](QWidget* w, ui::FieldControl& control, const char* name) {
+        fields.bind(w, control, QLatin1String(name));
+    };
     auto lineEdit = [&](const char* name) { return fields.make<ui::DbLineEdit>(name); };
     auto amount = [&](const char* name) { return fields.make<ui::DbCurrencyEdit>(name); };
     auto combo = [&](const char* name) { return fields.make<ui::DbComboBox>(name); };
@@ -187,7 +193,8 @@ QWidget* Tc_hrkt_F::buildRecordPage()
 
     // Left: direction, currency, the two amounts.
     auto* left = new QVBoxLayout;
-    auto* direction = radios("TUTAR_TUR", QStringLiteral("Tutar Türü"), {QStringLiteral("Borç"), QStringLiteral("Alacak")});
+    auto* direction =
+        radios("TUTAR_TUR", QStringLiteral("Tutar Türü"), {QStringLiteral("Borç"), QStringLiteral("Alacak")});
     connect(direction->findChild<QButtonGroup*>(), &QButtonGroup::idClicked, this, [this, direction] {
         ui::runReported([this, direction] {
             direction->commitValue();
@@ -238,8 +245,9 @@ QWidget* Tc_hrkt_F::buildRecordPage()
     foreignGroup_->setObjectName(QStringLiteral("GroupBox_dvz"));
     auto* foreignLine = new QHBoxLayout(foreignGroup_);
     auto* foreign = amount("DOVIZ_TUTAR");
-    connect(foreign, &QLineEdit::textEdited, this,
-            [this](const QString& text) { ui::runReported([this, text] { accounts::foreignAmountTyped(data_, text); }); });
+    connect(foreign, &QLineEdit::textEdited, this, [this](const QString& text) {
+        ui::runReported([this, text] { accounts::foreignAmountTyped(data_, text); });
+    });
     foreignLine->addWidget(foreign, 1);
     symbolCombo_ = combo("DOVIZ_SIMGE");
     symbolCombo_->setMinimumWidth(70);
@@ -288,7 +296,8 @@ QWidget* Tc_hrkt_F::buildRecordPage()
             ui::runReported([this, kind] { applyKindRules(kind); });
     });
     kindLine->addWidget(kindCombo_, 1);
-    auto* pick = smallButton("oxButton_cek_senet_sec", QStringLiteral("SEÇ"), QStringLiteral("Verilebilecek Evrakları Görüntüle.."));
+    auto* pick = smallButton("oxButton_cek_senet_sec", QStringLiteral("SEÇ"),
+                             QStringLiteral("Verilebilecek Evrakları Görüntüle.."));
     connect(pick, &QPushButton::clicked, this, [this] { ui::runReported([this] { pickButton(); }); });
     kindLine->addWidget(pick);
     form->addRow(QStringLiteral("İşlem Türü  "), kindLine);
@@ -305,8 +314,9 @@ QWidget* Tc_hrkt_F::buildRecordPage()
     auto* collectedInfo = smallButton("SpeedButton_tahsil_bilgi", QStringLiteral("?"));
     collectedInfo->setFixedWidth(28);
     connect(collectedInfo, &QPushButton::clicked, this, [] {
-        ui::messages().information(QStringLiteral("Bilgi"),
-                                   QStringLiteral("Evrağın Tahsil Edilip-Edilmemesi Carinin Bakiyesini Değiştirmez. Kasayı Etkiler."));
+        ui::messages().information(
+            QStringLiteral("Bilgi"),
+            QStringLiteral("Evrağın Tahsil Edilip-Edilmemesi Carinin Bakiyesini Değiştirmez. Kasayı Etkiler."));
     });
     collectedLine->addWidget(collectedInfo);
     collectedLine->addStretch();
@@ -334,10 +344,10 @@ QFrame* Tc_hrkt_F::buildExplanationPanel(QWidget* page)
     panel->setFrameShadow(QFrame::Raised);
     panel->setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(panel);
-    auto* text = new QLabel(QStringLiteral(
-        "ALACAK: Cariden para veya evrak ALDIĞINIZDA (tahsilat) cari alacaklandırılır; borcu azalır.\n"
-        "BORÇ: Cariye para veya evrak VERDİĞİNİZDE (ödeme) cari borçlandırılır; alacağı azalır.\n\n"
-        "Hareketin türünü seçmek için aşağıdaki alanlardan birine tıklayınız."));
+    auto* text = new QLabel(
+        QStringLiteral("ALACAK: Cariden para veya evrak ALDIĞINIZDA (tahsilat) cari alacaklandırılır; borcu azalır.\n"
+                       "BORÇ: Cariye para veya evrak VERDİĞİNİZDE (ödeme) cari borçlandırılır; alacağı azalır.\n\n"
+                       "Hareketin türünü seçmek için aşağıdaki alanlardan birine tıklayınız."));
     text->setWordWrap(true);
     layout->addWidget(text);
     auto* choices = new QHBoxLayout;
@@ -395,14 +405,16 @@ QLayout* Tc_hrkt_F::buildToolBar()
         [this] { openAccountCard(); });
     add("ToolButton_BAKIYESI", QStringLiteral("Cari &Bakiyesi"), QStringLiteral("Cari Bakiyesi..  (Alt+B)"),
         [this] { openBalanceCard(); });
-    add("ToolButton_CARIBUL", QStringLiteral("Cari B&ul"), QStringLiteral("Cari Bul..  (F9)"), [this] { findAccount(); });
+    add("ToolButton_CARIBUL", QStringLiteral("Cari B&ul"), QStringLiteral("Cari Bul..  (F9)"),
+        [this] { findAccount(); });
     add("ToolButton_BILGI", QStringLiteral("Bilgi"), QStringLiteral("Dövizli İşlemler Hakkında.."), [] {
         ui::messages().information(
             QStringLiteral("Bilgi"),
-            QStringLiteral("Dövizli İşlemler Programda Şu Şekilde Hesaplanır;\r\rEğer işlem tutarını kendi para "
-                           "biriminiz(Kpb) cinsinden girerseniz;\rdöviz karşılığı, dövizin satış kuru üzerinden "
-                           "hesaplanır.\r\rEğer işlem tutarını döviz cinsinden girerseniz; \rkendi para biriminizin(Kpb) "
-                           "karşılığı,dövizin  alış kuru üzerinden hesaplanır.\r"));
+            QStringLiteral(
+                "Dövizli İşlemler Programda Şu Şekilde Hesaplanır;\r\rEğer işlem tutarını kendi para "
+                "biriminiz(Kpb) cinsinden girerseniz;\rdöviz karşılığı, dövizin satış kuru üzerinden "
+                "hesaplanır.\r\rEğer işlem tutarını döviz cinsinden girerseniz; \rkendi para biriminizin(Kpb) "
+                "karşılığı,dövizin  alış kuru üzerinden hesaplanır.\r"));
     });
     add("SpeedButton_makbuz", accounts::receiptCaption(true), QStringLiteral("Makbuz / Tediye Yazdır..  (Alt+Y)"),
         [this] { printReceipt(); });
@@ -504,18 +516,18 @@ void Tc_hrkt_F::fillLists()
         c.pickList = std::move(pick);
         return c;
     };
-    grid_->setColumns({column("ISL_TRH", QStringLiteral("İşlem Tarihi"), 80),
-                       column("ISL_SAAT", QStringLiteral("İşlem Saati"), 70),
-                       column("ISLEM", QStringLiteral("İşlem"), 50, {QStringLiteral("Kpb"), QStringLiteral("Dvz")}),
-                       column("KPB_TUTAR", QStringLiteral("Kpb Tutarı"), 90),
-                       column("DOVIZ_TUTAR", QStringLiteral("Döviz Tutarı"), 90),
-                       column("DOVIZ_SIMGE", QStringLiteral("Dvz.Simgesi"), 75, symbols),
-                       column("TUTAR_TUR", QStringLiteral("Tutar Türü"), 70), column("HESAP", QStringLiteral("Hesap"), 50),
-                       column("ISL_TUR", QStringLiteral("İşlem Türü"), 80, accounts::movementKinds()),
-                       column("VADE_TRH", QStringLiteral("Vade Tarihi"), 80),
-                       column("HRKT_KODU", QStringLiteral("Hrkt.Kodu"), 90), column("OZELKODU", QStringLiteral("Özel Kodu"), 90),
-                       column("EVRAKNO", QStringLiteral("Evrak No"), 90), column("ACIKLAMA", QStringLiteral("Açıklama"), 160),
-                       column("AUTO_CHAREKETNO", QStringLiteral("Bilg.Kodu"), 70)});
+    grid_->setColumns(
+        {column("ISL_TRH", QStringLiteral("İşlem Tarihi"), 80), column("ISL_SAAT", QStringLiteral("İşlem Saati"), 70),
+         column("ISLEM", QStringLiteral("İşlem"), 50, {QStringLiteral("Kpb"), QStringLiteral("Dvz")}),
+         column("KPB_TUTAR", QStringLiteral("Kpb Tutarı"), 90),
+         column("DOVIZ_TUTAR", QStringLiteral("Döviz Tutarı"), 90),
+         column("DOVIZ_SIMGE", QStringLiteral("Dvz.Simgesi"), 75, symbols),
+         column("TUTAR_TUR", QStringLiteral("Tutar Türü"), 70), column("HESAP", QStringLiteral("Hesap"), 50),
+         column("ISL_TUR", QStringLiteral("İşlem Türü"), 80, accounts::movementKinds()),
+         column("VADE_TRH", QStringLiteral("Vade Tarihi"), 80), column("HRKT_KODU", QStringLiteral("Hrkt.Kodu"), 90),
+         column("OZELKODU", QStringLiteral("Özel Kodu"), 90), column("EVRAKNO", QStringLiteral("Evrak No"), 90),
+         column("ACIKLAMA", QStringLiteral("Açıklama"), 160),
+         column("AUTO_CHAREKETNO", QStringLiteral("Bilg.Kodu"), 70)});
     grid_->setColumnReadOnly(int(grid_->columns().size()) - 1, true);
 }
 
@@ -695,5 +707,6 @@ void Tc_hrkt_F::openHelpVideo()
 {
     const QUrl address(core::trainingVideoAddress());
     if (!platform::fileOpener().open(address))
-        ui::messages().warning(QStringLiteral("Hata"), QStringLiteral("İnternet tarayıcısı açılamadı: ") + address.toString());
+        ui::messages().warning(QStringLiteral("Hata"),
+                               QStringLiteral("İnternet tarayıcısı açılamadı: ") + address.toString());
 }

@@ -33,17 +33,17 @@ class DbComboBox;
 class DbGrid;
 class DbRadioGroup;
 class Navigator;
-}
+} // namespace ui
 
 class Tc_hrkt_F : public accounts::RecordScreen {
     Q_OBJECT
 
 public:
     struct Hooks {
-        std::function<void()> accountCard;    // the main menu's account card
-        std::function<void()> balanceCard;    // the balance card of the current account
-        std::function<bool()> finder;         // the account finder; true when an account was chosen (cari_2)
-        std::function<void()> currencyCard;   // the main menu's currency card
+        std::function<void()> accountCard;  // the main menu's account card
+        std::function<void()> balanceCard;  // the balance card of the current account
+        std::function<bool()> finder;       // the account finder; true when an account was chosen (cari_2)
+        std::function<void()> currencyCard; // the main menu's currency card
         // The receipt (credit) or payment voucher (debit) of the current movement.
         std::function<void(bool debit)> receipt;
         // The instalment sale screen on the account handed over by "TAKSİT" (taksit_carino), opened once

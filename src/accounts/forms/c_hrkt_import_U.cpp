@@ -23,7 +23,8 @@ const QString kModeKey = QStringLiteral("import/accountKey");
 
 MovementImportScreen::MovementImportScreen(core::TData& data, int batchNumber, QWidget* parent)
     : core::RecordImportScreen(QStringLiteral("c_hrkt_F_excel"),
-                               QStringLiteral("CARİ HAREKET KAYDI - Excelden Cari Hareket Girişi"), batchNumber, parent),
+                               QStringLiteral("CARİ HAREKET KAYDI - Excelden Cari Hareket Girişi"), batchNumber,
+                               parent),
       data_(data)
 {
     std::vector<ui::ImportColumnBox> boxes;
@@ -57,8 +58,9 @@ MovementImportScreen::MovementImportScreen(core::TData& data, int batchNumber, Q
     connect(start_, &QPushButton::clicked, this, [this] { start(); });
     addRowRange(QStringLiteral("Satır Aralığı"));
     addExitButton(QStringLiteral("Çıkış"));
-    setBatchNumber(batchNumber, QStringLiteral("  ( Buradan eklenen Cari Hareketleri, Cari Hareket Raporundan bu numara ile "
-                                               "Filtreleyebilirsiniz.)  "));
+    setBatchNumber(batchNumber,
+                   QStringLiteral("  ( Buradan eklenen Cari Hareketleri, Cari Hareket Raporundan bu numara ile "
+                                  "Filtreleyebilirsiniz.)  "));
     modeChanged();
 }
 
@@ -84,9 +86,12 @@ void MovementImportScreen::modeChanged()
 {
     const int mode = modes_->checkedId();
     static const QString texts[] = {
-        QStringLiteral("Cari Kodu alanından konumlanılacak.. Konumlanılacak kayıt yoksa Yeni Bir Cari Kartı eklenecek.."),
-        QStringLiteral("Vergi No alanından konumlanılacak.. Konumlanılacak kayıt yoksa Yeni Bir Cari Kartı eklenecek.."),
-        QStringLiteral("Yukarıdaki belirtilen bilgiler excelden alınarak; HERBİR SATIR İÇİN, YENİ BİR CARİ KARTI EKLENECEK.."),
+        QStringLiteral(
+            "Cari Kodu alanından konumlanılacak.. Konumlanılacak kayıt yoksa Yeni Bir Cari Kartı eklenecek.."),
+        QStringLiteral(
+            "Vergi No alanından konumlanılacak.. Konumlanılacak kayıt yoksa Yeni Bir Cari Kartı eklenecek.."),
+        QStringLiteral(
+            "Yukarıdaki belirtilen bilgiler excelden alınarak; HERBİR SATIR İÇİN, YENİ BİR CARİ KARTI EKLENECEK.."),
     };
     modeText_->setText(texts[std::clamp(mode, 0, 2)]);
     updateAccounts_->setVisible(mode != 2);
@@ -123,5 +128,6 @@ void MovementImportScreen::start()
         return;
     settings.firstRow = rows->first;
     settings.lastRow = rows->second;
-    finishRun([&] { return accounts::importMovements(data_, *sheet, settings); }, QStringLiteral("Cari Hareket Raporunda"));
+    finishRun([&] { return accounts::importMovements(data_, *sheet, settings); },
+              QStringLiteral("Cari Hareket Raporunda"));
 }

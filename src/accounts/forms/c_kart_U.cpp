@@ -64,21 +64,22 @@ QStringList accountGroups()
 
 QString lightStyle(accounts::QualityLight light)
 {
-    const char* colour = light == accounts::QualityLight::Red    ? "red"
-                         : light == accounts::QualityLight::Lime ? "lime"
-                                                                 : "yellow";
+    const char* colour = light == accounts::QualityLight::Red ? "red"
+        : light == accounts::QualityLight::Lime               ? "lime"
+                                                              : "yellow";
     return QStringLiteral("background:%1; border:1px solid gray; border-radius:9px;").arg(QLatin1String(colour));
 }
 
 } // namespace
 
 Tc_kart_F::Tc_kart_F(core::TData& data, Hooks hooks, QWidget* parent)
-    : accounts::RecordScreen(data,
-                             {.formName = QStringLiteral("c_kart_F"),
-                              .shownFlag = accounts::c_kart_F_acik,
-                              .sourceName = QStringLiteral("cari_S"),
-                              .unsavedText = QStringLiteral("Cari Karttaki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin.")},
-                             parent),
+    : accounts::RecordScreen(
+        data,
+        {.formName = QStringLiteral("c_kart_F"),
+         .shownFlag = accounts::c_kart_F_acik,
+         .sourceName = QStringLiteral("cari_S"),
+         .unsavedText = QStringLiteral("Cari Karttaki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin.")},
+        parent),
       hooks_(std::move(hooks))
 {
     build();
@@ -92,8 +93,7 @@ QAction* Tc_kart_F::action(const QString& objectName) const
     return findChild<QAction*>(objectName);
 }
 
-template <typename Control>
-Control* Tc_kart_F::bound(const char* field)
+template <typename Control> Control* Tc_kart_F::bound(const char* field)
 {
     return ui::FieldBinder(&data_.source(QStringLiteral("cari_S")), controls_).make<Control>(field);
 }
@@ -215,10 +215,10 @@ QWidget* Tc_kart_F::buildEDocumentPage()
     province->setEditable(true);
     province->setItems(core::turkishProvinces());
     form->addRow(QStringLiteral("İl"), province);
-    for (const auto& [caption, name] :
-         {std::pair{"İlçe", "E_ILCE"}, std::pair{"Mahalle", "E_MAHALLE"}, std::pair{"Cadde", "E_CADDE"},
-          std::pair{"Bina Adı", "E_BINAADI"}, std::pair{"Blok Adı", "E_BLOKADI"}, std::pair{"Dış Kapı No", "E_DISKAPINO"},
-          std::pair{"İç Kapı No", "E_ICKAPINO"}, std::pair{"Posta Kodu", "E_POSTAKODU"}})
+    for (const auto& [caption, name] : {std::pair{"İlçe", "E_ILCE"}, std::pair{"Mahalle", "E_MAHALLE"},
+                                        std::pair{"Cadde", "E_CADDE"}, std::pair{"Bina Adı", "E_BINAADI"},
+                                        std::pair{"Blok Adı", "E_BLOKADI"}, std::pair{"Dış Kapı No", "E_DISKAPINO"},
+                                        std::pair{"İç Kapı No", "E_ICKAPINO"}, std::pair{"Posta Kodu", "E_POSTAKODU"}})
         form->addRow(QString::fromUtf8(caption), edit(name));
     row->addWidget(address, 3);
 
@@ -241,17 +241,18 @@ QWidget* Tc_kart_F::buildEDocumentPage()
     connect(info, &QPushButton::clicked, this, [] {
         ui::messages().information(
             QStringLiteral("E - Bildirim Maili Hakkında"),
-            QStringLiteral("E-Arşiv kesilecekse e-mailini mutlaka giriniz.\r\r\rE-Fatura kesilecekse e-mailini boş "
-                           "bırakınız  ( GIB de kayıtlı emaile otomatik gönderilir )\r\r* Eğer E-Fatura kullanıcısının GIB "
-                           "de birden fazla maili varsa hangi maile gönderileceğini bu alana girebilirsiniz.\rE-mail "
-                           "girerken hata yapmamak için; Mükellef sorgulama yaparak, emaili KOPYALA-YAPIŞTIR yöntemiyle "
-                           "giriniz.."));
+            QStringLiteral(
+                "E-Arşiv kesilecekse e-mailini mutlaka giriniz.\r\r\rE-Fatura kesilecekse e-mailini boş "
+                "bırakınız  ( GIB de kayıtlı emaile otomatik gönderilir )\r\r* Eğer E-Fatura kullanıcısının GIB "
+                "de birden fazla maili varsa hangi maile gönderileceğini bu alana girebilirsiniz.\rE-mail "
+                "girerken hata yapmamak için; Mükellef sorgulama yaparak, emaili KOPYALA-YAPIŞTIR yöntemiyle "
+                "giriniz.."));
     });
     mailRow->addWidget(info);
     right->addLayout(mailRow);
     auto* queries = new QHBoxLayout;
-    for (const auto& [name, text, details] : {std::tuple{"Button_Sor_efatura_kullancisi_Mi", "sor", false},
-                                              std::tuple{"Button_ebilgi", "e-bilgi", true}}) {
+    for (const auto& [name, text, details] :
+         {std::tuple{"Button_Sor_efatura_kullancisi_Mi", "sor", false}, std::tuple{"Button_ebilgi", "e-bilgi", true}}) {
         auto* b = new QPushButton(QString::fromUtf8(text));
         b->setObjectName(QLatin1String(name));
         b->setAutoDefault(false);
@@ -317,9 +318,8 @@ QWidget* Tc_kart_F::buildPrivatePage()
     right->addWidget(performance);
     auto* blackList = bound<ui::DbCheckBox>("LOGICAL1");
     blackList->setText(QStringLiteral("Bu Cari Kara Listede"));
-    connect(blackList, &QCheckBox::clicked, this, [this](bool ticked) {
-        showIndicator(ticked, field(data_.cari(), "ALPHA7").asString());
-    });
+    connect(blackList, &QCheckBox::clicked, this,
+            [this](bool ticked) { showIndicator(ticked, field(data_.cari(), "ALPHA7").asString()); });
     right->addWidget(blackList);
     auto* noteRow = new QHBoxLayout;
     noteRow->addWidget(new QLabel(QStringLiteral("Açıklama ve Görüşler")));
@@ -374,7 +374,8 @@ QWidget* Tc_kart_F::buildAccountPage()
     discountRates_->setObjectName(QStringLiteral("Panel_iskonto"));
     auto* rates = new QHBoxLayout(discountRates_);
     rates->setContentsMargins(0, 0, 0, 0);
-    for (const auto& [caption, name] : {std::pair{"Satış Faturasında", "ISKONTO"}, std::pair{"Alış Faturasında", "NUMBER1"}}) {
+    for (const auto& [caption, name] :
+         {std::pair{"Satış Faturasında", "ISKONTO"}, std::pair{"Alış Faturasında", "NUMBER1"}}) {
         rates->addWidget(new QLabel(QString::fromUtf8(caption)));
         auto* rate = edit(name);
         rate->setMaximumWidth(80);
@@ -423,7 +424,8 @@ QLayout* Tc_kart_F::buildToolBar()
         [this] { openBalanceCard(); });
     add("ToolButtonHesapExtresi", QStringLiteral("Hesap E&xtresi"), QStringLiteral("Hesap Extresi..  (Alt+X)"),
         [this] { openStatement(); });
-    add("ToolButtonCARIBUL", QStringLiteral("Cari B&ul"), QStringLiteral("Cari Bul..  (F9)"), [this] { findAccount(); });
+    add("ToolButtonCARIBUL", QStringLiteral("Cari B&ul"), QStringLiteral("Cari Bul..  (F9)"),
+        [this] { findAccount(); });
     add("SpeedButton_ae_yazdir", QStringLiteral("&Adres - Etiket"), QStringLiteral("Adres - Etiket Yazdır..  (Alt+A)"),
         [this] { printAddressLabel(); });
     bar->addStretch();
@@ -533,8 +535,8 @@ void Tc_kart_F::applyDiscountRates()
 {
     db::Table& cards = data_.cari();
     auto* box = static_cast<ui::DbCheckBox*>(control(QStringLiteral("FAT_ALTI_ISK_VAR")));
-    const bool ticked = box->hasPendingValue() ? box->isChecked()
-                                               : cards.isActive() && field(cards, "FAT_ALTI_ISK_VAR").asBoolean();
+    const bool ticked =
+        box->hasPendingValue() ? box->isChecked() : cards.isActive() && field(cards, "FAT_ALTI_ISK_VAR").asBoolean();
     discountRates_->setVisible(ticked);
 }
 

@@ -25,25 +25,25 @@ class QToolButton;
 namespace core {
 class PicturePanel;
 class TData;
-}
+} // namespace core
 namespace ui {
 class DbCheckBox;
 class DbComboBox;
 class DbImage;
 class Navigator;
-}
+} // namespace ui
 
 class Tc_kart_F : public accounts::RecordScreen {
     Q_OBJECT
 
 public:
     struct Hooks {
-        std::function<void(bool payment)> movementEntry;  // "&Tahsilat Yap" / "&Ödeme Yap"
-        std::function<void()> balanceCard;                // "&Bakiyesi"
-        std::function<void()> statement;                  // "Hesap E&xtresi"
-        std::function<void()> finder;                     // "Cari B&ul", F9 (sets cari_bulundu)
-        std::function<void()> addressLabel;               // "&Adres - Etiket"
-        std::function<void(bool details)> eInvoiceQuery;  // "sor" / "e-bilgi"
+        std::function<void(bool payment)> movementEntry; // "&Tahsilat Yap" / "&Ödeme Yap"
+        std::function<void()> balanceCard;               // "&Bakiyesi"
+        std::function<void()> statement;                 // "Hesap E&xtresi"
+        std::function<void()> finder;                    // "Cari B&ul", F9 (sets cari_bulundu)
+        std::function<void()> addressLabel;              // "&Adres - Etiket"
+        std::function<void(bool details)> eInvoiceQuery; // "sor" / "e-bilgi"
         // Asks for a picture file (empty: cancelled). Empty hook: a file dialog.
         std::function<QString()> pickPicture;
     };
@@ -85,8 +85,7 @@ protected:
 
 private:
     // A control of the given kind bound to a field of cari (named after the field).
-    template <typename Control>
-    Control* bound(const char* field);
+    template <typename Control> Control* bound(const char* field);
     void build();
     QWidget* buildGeneralPage();
     QWidget* buildEDocumentPage();

@@ -11,8 +11,9 @@ AccountCardImportScreen::AccountCardImportScreen(core::TData& data, int batchNum
     std::vector<ui::ImportColumnBox> boxes;
     for (const accounts::AccountImportField& f : accounts::accountImportFields())
         boxes.push_back({QLatin1String(f.field), QString::fromUtf8(f.caption), f.page});
-    buildColumnPages({QStringLiteral("&GENEL BİLGİLER"), QStringLiteral("Ö&ZEL BİLGİLER"), QStringLiteral("&HESAP BİLGİLERİ")},
-                     boxes, 10);
+    buildColumnPages(
+        {QStringLiteral("&GENEL BİLGİLER"), QStringLiteral("Ö&ZEL BİLGİLER"), QStringLiteral("&HESAP BİLGİLERİ")},
+        boxes, 10);
     addPassControls({
         .keyGroupTitle = QStringLiteral("Cari Güncelleme Kriteri"),
         .createName = QStringLiteral("SpeedButton_Cari_girisini_BASLAT"),

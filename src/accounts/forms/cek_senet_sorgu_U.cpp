@@ -26,9 +26,9 @@ Tcek_senet_sorgu_F::Tcek_senet_sorgu_F(core::TData& data, const QString& word, Q
 {
     setObjectName(QStringLiteral("cek_senet_sorgu_F"));
     build();
-    heading_->setText(word == QStringLiteral("ÇEK")     ? QStringLiteral("Verilebilecek Çekler")
-                      : word == QStringLiteral("SENET") ? QStringLiteral("Verilebilecek Senetler")
-                                                        : QStringLiteral("Verilebilecek Evraklar"));
+    heading_->setText(word == QStringLiteral("ÇEK")         ? QStringLiteral("Verilebilecek Çekler")
+                          : word == QStringLiteral("SENET") ? QStringLiteral("Verilebilecek Senetler")
+                                                            : QStringLiteral("Verilebilecek Evraklar"));
     db::Table& settings = data_.dty_ayar();
     const int stored = settings.isActive() && !settings.isEmpty()
         ? settings.fieldByName(QStringLiteral("C_BUL_DEFAULTINDEXI")).asInteger()

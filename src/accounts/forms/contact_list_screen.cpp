@@ -25,9 +25,7 @@ ContactListScreen::ContactListScreen(core::TData& data, const QString& title, in
                                      const QString& positionCaption, std::function<void()> accountCard, QWidget* parent)
     : ui::ReportScreen(title, data.cari_2(), data.source(QStringLiteral("cari_2_S")), core::reportScreenOptions(data),
                        parent),
-      data_(data),
-      printTitle_(QStringLiteral("CARİ İRTİBAT TELEFONLARI")),
-      criteriaCount_(criteria),
+      data_(data), printTitle_(QStringLiteral("CARİ İRTİBAT TELEFONLARI")), criteriaCount_(criteria),
       accountCard_(std::move(accountCard))
 {
     // The record filter of cari_2 is the account rules' (the finder's and this phone search).
@@ -116,7 +114,8 @@ bool ContactListScreen::locateHighlighted()
     db::Table& list = data_.cari_2();
     if (!list.isActive() || list.isEmpty())
         return false;
-    return data_.cari().locate(QStringLiteral("AUTO_CARINO"), {list.fieldByName(QStringLiteral("AUTO_CARINO")).value()});
+    return data_.cari().locate(QStringLiteral("AUTO_CARINO"),
+                               {list.fieldByName(QStringLiteral("AUTO_CARINO")).value()});
 }
 
 void ContactListScreen::openAccountCard()

@@ -42,18 +42,22 @@ void CurrencyScreen::runCommand(const std::function<void()>& command)
 QPushButton* CurrencyScreen::addCommand(QBoxLayout* buttons, const char* objectName, const QString& text,
                                         std::function<void()> command, bool enabled)
 {
-    QPushButton* b = addCommandButton(buttons, objectName, text, [this, command = std::move(command)] { runCommand(command); });
+    QPushButton* b =
+        addCommandButton(buttons, objectName, text, [this, command = std::move(command)] { runCommand(command); });
     b->setEnabled(enabled);
     return b;
 }
 
 void CurrencyScreen::addClosingCommands(QBoxLayout* buttons)
 {
-    addCommand(buttons, "ToolButtonKURRAPORU", QStringLiteral("Kur &Raporu"), [this] { openRateReport(); },
-               openers_.rateReport || platform::appState().flag(rd_kur_F_acik));
-    addCommand(buttons, "ToolButtonDOVIZBUL", QStringLiteral("Döviz B&ul"), [this] { findCurrency(); }, bool(openers_.finder));
+    addCommand(
+        buttons, "ToolButtonKURRAPORU", QStringLiteral("Kur &Raporu"), [this] { openRateReport(); },
+        openers_.rateReport || platform::appState().flag(rd_kur_F_acik));
+    addCommand(
+        buttons, "ToolButtonDOVIZBUL", QStringLiteral("Döviz B&ul"), [this] { findCurrency(); }, bool(openers_.finder));
     buttons->addStretch();
-    addCommand(buttons, "ToolButtonCIKIS", QStringLiteral("Çıkış"), [this] { reject(); }, true);
+    addCommand(
+        buttons, "ToolButtonCIKIS", QStringLiteral("Çıkış"), [this] { reject(); }, true);
 }
 
 } // namespace accounts

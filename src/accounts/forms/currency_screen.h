@@ -24,15 +24,15 @@ public:
 protected:
     struct Openers {
         std::function<void()> rateReport;
-        std::function<void()> finder;  // Td_bul_F (sets doviz_secildi)
+        std::function<void()> finder; // Td_bul_F (sets doviz_secildi)
     };
 
     CurrencyScreen(core::TData& data, const Setup& setup, Openers openers, QWidget* parent);
     ~CurrencyScreen() override;
 
     // A button of the side bar whose click runs `command` through runCommand.
-    QPushButton* addCommand(QBoxLayout* buttons, const char* objectName, const QString& text, std::function<void()> command,
-                            bool enabled);
+    QPushButton* addCommand(QBoxLayout* buttons, const char* objectName, const QString& text,
+                            std::function<void()> command, bool enabled);
     // "Kur &Raporu", "Döviz B&ul", the space, "Çıkış".
     void addClosingCommands(QBoxLayout* buttons);
 

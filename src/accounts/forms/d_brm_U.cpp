@@ -28,13 +28,13 @@ using platform::appState;
 } // namespace
 
 Td_brm_F::Td_brm_F(core::TData& data, Hooks hooks, QWidget* parent)
-    : accounts::CurrencyScreen(data,
-                               {.formName = QStringLiteral("d_brm_F"),
-                                .shownFlag = accounts::d_brm_F_acik,
-                                .sourceName = QStringLiteral("dvz_brm_S"),
-                                .unsavedText = QStringLiteral("Döviz Kartındaki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin.")},
-                               {.rateReport = std::move(hooks.rateReport), .finder = std::move(hooks.finder)},
-                               parent),
+    : accounts::CurrencyScreen(
+        data,
+        {.formName = QStringLiteral("d_brm_F"),
+         .shownFlag = accounts::d_brm_F_acik,
+         .sourceName = QStringLiteral("dvz_brm_S"),
+         .unsavedText = QStringLiteral("Döviz Kartındaki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin.")},
+        {.rateReport = std::move(hooks.rateReport), .finder = std::move(hooks.finder)}, parent),
       rateForm_(std::move(hooks.rateForm))
 {
     build();
@@ -105,8 +105,9 @@ void Td_brm_F::build()
     middle->addLayout(left, 1);
 
     auto* buttons = new QVBoxLayout;
-    addCommand(buttons, "ToolButtonYENIHAREKET", QStringLiteral("&Yeni Kur Girişi"), [this] { ToolButtonYENIHAREKETClick(); },
-               rateForm_ || appState().flag(accounts::d_kur_F_acik));
+    addCommand(
+        buttons, "ToolButtonYENIHAREKET", QStringLiteral("&Yeni Kur Girişi"), [this] { ToolButtonYENIHAREKETClick(); },
+        rateForm_ || appState().flag(accounts::d_kur_F_acik));
     addClosingCommands(buttons);
     middle->addLayout(buttons);
     main->addLayout(middle, 1);

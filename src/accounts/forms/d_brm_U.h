@@ -15,9 +15,9 @@ class Td_brm_F : public accounts::CurrencyScreen {
 
 public:
     struct Hooks {
-        std::function<void()> rateForm;    // Td_kur_F on the current currency
-        std::function<void()> rateReport;  // the rate report
-        std::function<void()> finder;      // Td_bul_F (sets doviz_secildi)
+        std::function<void()> rateForm;   // Td_kur_F on the current currency
+        std::function<void()> rateReport; // the rate report
+        std::function<void()> finder;     // Td_bul_F (sets doviz_secildi)
     };
 
     explicit Td_brm_F(core::TData& data, Hooks hooks = {}, QWidget* parent = nullptr);

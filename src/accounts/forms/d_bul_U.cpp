@@ -30,7 +30,8 @@ Td_bul_F::Td_bul_F(core::TData& data, QWidget* parent) : ui::Screen(parent), dat
     main->addWidget(grid_, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    for (const auto& [name, text, ok] : {std::tuple{"SpeedButtonTAMAM", "&TAMAM", true}, std::tuple{"SpeedButtonIPTAL", "İ&PTAL", false}}) {
+    for (const auto& [name, text, ok] :
+         {std::tuple{"SpeedButtonTAMAM", "&TAMAM", true}, std::tuple{"SpeedButtonIPTAL", "İ&PTAL", false}}) {
         auto* b = accounts::newCommandButton(name, QString::fromUtf8(text));
         if (ok)
             connect(b, &QPushButton::clicked, this, &Td_bul_F::confirm);

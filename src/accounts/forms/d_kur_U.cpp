@@ -30,13 +30,13 @@ using platform::appState;
 } // namespace
 
 Td_kur_F::Td_kur_F(core::TData& data, Hooks hooks, QWidget* parent)
-    : accounts::CurrencyScreen(data,
-                               {.formName = QStringLiteral("d_kur_F"),
-                                .shownFlag = accounts::d_kur_F_acik,
-                                .sourceName = QStringLiteral("dvz_dty_S"),
-                                .unsavedText = QStringLiteral("Döviz Kurundaki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin.")},
-                               {.rateReport = std::move(hooks.rateReport), .finder = std::move(hooks.finder)},
-                               parent),
+    : accounts::CurrencyScreen(
+        data,
+        {.formName = QStringLiteral("d_kur_F"),
+         .shownFlag = accounts::d_kur_F_acik,
+         .sourceName = QStringLiteral("dvz_dty_S"),
+         .unsavedText = QStringLiteral("Döviz Kurundaki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin.")},
+        {.rateReport = std::move(hooks.rateReport), .finder = std::move(hooks.finder)}, parent),
       currencyCard_(std::move(hooks.currencyCard))
 {
     build();
@@ -106,13 +106,18 @@ void Td_kur_F::build()
     middle->addWidget(pages_, 1);
 
     auto* buttons = new QVBoxLayout;
-    addCommand(buttons, "Button_bilgi", QStringLiteral("Bilgi.."), [] {
-        ui::messages().information(QStringLiteral("Bilgi"),
-                                   QStringLiteral("Bir Döviz Kur Kaydının Silinmesi veya Sonradan Düzenlenmesi,\rO Kur "
-                                                  "Kaydı Referans Alınarak İşlem Görmüş Hareketleri Etkilemez!"));
-    }, true);
-    addCommand(buttons, "ToolButtonDOVIZKARTI", QStringLiteral("&Döviz Kartı"), [this] { openCurrencyCard(); },
-               currencyCard_ || appState().flag(accounts::d_brm_F_acik));
+    addCommand(
+        buttons, "Button_bilgi", QStringLiteral("Bilgi.."),
+        [] {
+            ui::messages().information(
+                QStringLiteral("Bilgi"),
+                QStringLiteral("Bir Döviz Kur Kaydının Silinmesi veya Sonradan Düzenlenmesi,\rO Kur "
+                               "Kaydı Referans Alınarak İşlem Görmüş Hareketleri Etkilemez!"));
+        },
+        true);
+    addCommand(
+        buttons, "ToolButtonDOVIZKARTI", QStringLiteral("&Döviz Kartı"), [this] { openCurrencyCard(); },
+        currencyCard_ || appState().flag(accounts::d_brm_F_acik));
     addClosingCommands(buttons);
     middle->addLayout(buttons);
     main->addLayout(middle, 1);
@@ -142,7 +147,8 @@ void Td_kur_F::startNewRateIfAsked()
 {
     db::Table& currencies = data_.dvz_brm();
     db::Table& rates = data_.dvz_dty();
-    if (!currencies.isActive() || currencies.isEmpty() || currencies.isEditing() || !core::hasRight(QStringLiteral("DH_E")))
+    if (!currencies.isActive() || currencies.isEmpty() || currencies.isEditing()
+        || !core::hasRight(QStringLiteral("DH_E")))
         return;
     const double key = currencies.fieldByName(QStringLiteral("AUTO_DVZ_BRMNO")).asFloat();
     auto& state = appState();

@@ -19,9 +19,9 @@ class Td_kur_F : public accounts::CurrencyScreen {
 
 public:
     struct Hooks {
-        std::function<void()> currencyCard;  // Td_brm_F
-        std::function<void()> rateReport;    // the rate report
-        std::function<void()> finder;        // Td_bul_F (sets doviz_secildi)
+        std::function<void()> currencyCard; // Td_brm_F
+        std::function<void()> rateReport;   // the rate report
+        std::function<void()> finder;       // Td_bul_F (sets doviz_secildi)
     };
 
     enum Page { RecordPage, AllPage };

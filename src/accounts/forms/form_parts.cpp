@@ -18,7 +18,8 @@ QWidget* newUserStampPanel(db::DataSource* source)
     panel->setObjectName(QStringLiteral("Panel_kllnc_islemleri"));
     auto* stamps = new QHBoxLayout(panel);
     stamps->setContentsMargins(0, 0, 0, 0);
-    for (const auto& [caption, name] : {std::pair{"Kaydı Ekleyen :  ", "ALPHA1"}, std::pair{"Kaydı Düzenleyen :  ", "ALPHA2"}}) {
+    for (const auto& [caption, name] :
+         {std::pair{"Kaydı Ekleyen :  ", "ALPHA1"}, std::pair{"Kaydı Düzenleyen :  ", "ALPHA2"}}) {
         stamps->addWidget(new QLabel(QString::fromUtf8(caption)));
         auto* who = new ui::DbLabel;
         who->setObjectName(QLatin1String(name));
@@ -75,11 +76,12 @@ QPushButton* newCommandButton(const char* objectName, const QString& text, const
     return button;
 }
 
-QPushButton* addCommandButton(QBoxLayout* column, const char* objectName, const QString& text, std::function<void()> command,
-                              const QString& hint)
+QPushButton* addCommandButton(QBoxLayout* column, const char* objectName, const QString& text,
+                              std::function<void()> command, const QString& hint)
 {
     auto* button = newCommandButton(objectName, text, hint);
-    QObject::connect(button, &QPushButton::clicked, button, [command = std::move(command)] { ui::runReported(command); });
+    QObject::connect(button, &QPushButton::clicked, button,
+                     [command = std::move(command)] { ui::runReported(command); });
     column->addWidget(button);
     return button;
 }

@@ -39,8 +39,8 @@ QLabel* newHeading(const QString& text, bool centered = false);
 QPushButton* newCommandButton(const char* objectName, const QString& text, const QString& hint = {});
 
 // Such a button added to `column`; its click runs `command`, an error reported (ui::runReported).
-QPushButton* addCommandButton(QBoxLayout* column, const char* objectName, const QString& text, std::function<void()> command,
-                              const QString& hint = {});
+QPushButton* addCommandButton(QBoxLayout* column, const char* objectName, const QString& text,
+                              std::function<void()> command, const QString& hint = {});
 
 // The user stamp panel and under it the record navigator at the left of its own row, added to
 // `main`.

@@ -17,8 +17,8 @@ class Tr_kara_F : public accounts::ContactListScreen {
     Q_OBJECT
 public:
     struct Hooks {
-        std::function<void()> accountCard;  // the account card on the current account of Data.cari
-        std::function<void()> balanceCard;  // the balance card of the current account of Data.cari
+        std::function<void()> accountCard; // the account card on the current account of Data.cari
+        std::function<void()> balanceCard; // the balance card of the current account of Data.cari
     };
     Tr_kara_F(core::TData& data, Hooks hooks = {}, QWidget* parent = nullptr);
     ~Tr_kara_F() override;

@@ -63,8 +63,7 @@ std::vector<ui::GridColumn> totalColumns()
 Trc_bky_F::Trc_bky_F(core::TData& data, Hooks hooks, QWidget* parent)
     : ui::ReportScreen(kTitle, data.cari(), data.source(QStringLiteral("cari_S")), core::reportScreenOptions(data),
                        parent),
-      data_(data),
-      hooks_(std::move(hooks))
+      data_(data), hooks_(std::move(hooks))
 {
     setObjectName(QStringLiteral("rc_bky_F"));
     setShownFlag(accounts::bakiyeler_listesi_acik);
@@ -252,7 +251,8 @@ void Trc_bky_F::criteria(ui::CriteriaBuilder& b) const
 {
     using Op = db::FilterTerm::Op;
     // The exchange account is never listed.
-    b.fixed(QStringLiteral("CARIKODU<>'EXCHANGE'"), {{QStringLiteral("CARIKODU"), Op::NotEqual, QStringLiteral("EXCHANGE")}});
+    b.fixed(QStringLiteral("CARIKODU<>'EXCHANGE'"),
+            {{QStringLiteral("CARIKODU"), Op::NotEqual, QStringLiteral("EXCHANGE")}});
     b.exact(QStringLiteral("AUTO_CARINO"), edit(QStringLiteral("Edit_carino"))->text());
     b.prefix(QStringLiteral("CARIKODU"), edit(QStringLiteral("Edit_carikodu"))->text());
     b.exact(QStringLiteral("GRUBU"), combo(QStringLiteral("ComboBox_grubu"))->currentText());
@@ -267,7 +267,8 @@ void Trc_bky_F::criteria(ui::CriteriaBuilder& b) const
         || performance == QStringLiteral("Kaliteli"))
         b.exact(QStringLiteral("ALPHA7"), performance);
     else if (performance == QStringLiteral("Kaliteli veya Normal"))
-        b.fixed(QStringLiteral("ALPHA7<>'Sorunlu'"), {{QStringLiteral("ALPHA7"), Op::NotEqual, QStringLiteral("Sorunlu")}});
+        b.fixed(QStringLiteral("ALPHA7<>'Sorunlu'"),
+                {{QStringLiteral("ALPHA7"), Op::NotEqual, QStringLiteral("Sorunlu")}});
     else if (performance == QStringLiteral("Kara Listede"))
         b.fixed(QStringLiteral("LOGICAL1<>'FALSE'"), {{QStringLiteral("LOGICAL1"), Op::NotEqual, false}});
     if (noBlackList_->isChecked())
@@ -305,9 +306,9 @@ void Trc_bky_F::prepareChecks()
             throw db::Abort();
         }
         accounts::Dormancy d;
-        d.side = side->currentText() == kDebitSide    ? accounts::Dormancy::Side::Debit
-                 : side->currentText() == kCreditSide ? accounts::Dormancy::Side::Credit
-                                                      : accounts::Dormancy::Side::AnyMovement;
+        d.side = side->currentText() == kDebitSide ? accounts::Dormancy::Side::Debit
+            : side->currentText() == kCreditSide   ? accounts::Dormancy::Side::Credit
+                                                   : accounts::Dormancy::Side::AnyMovement;
         d.days = count;
         d.longerThan = direction->currentText() == kLonger;
         dormancy = d;
@@ -319,12 +320,14 @@ void Trc_bky_F::prepareChecks()
     }
     check_ = accounts::BalancesListCheck::build(state, dormancy);
     if (check_.active()) {
-        view().setOnFilterRecord([this](db::Table& t) {
-            // While the balances are recomputed the list shows every card.
-            if (appState().flag(accounts::bakiye_guncellemesi_suruyor))
-                return true;
-            return check_.accepts(t.fieldByName(QStringLiteral("AUTO_CARINO")).value().toLongLong());
-        }, {QStringLiteral("AUTO_CARINO")});  // the check is handed the card numbers only
+        view().setOnFilterRecord(
+            [this](db::Table& t) {
+                // While the balances are recomputed the list shows every card.
+                if (appState().flag(accounts::bakiye_guncellemesi_suruyor))
+                    return true;
+                return check_.accepts(t.fieldByName(QStringLiteral("AUTO_CARINO")).value().toLongLong());
+            },
+            {QStringLiteral("AUTO_CARINO")}); // the check is handed the card numbers only
     } else {
         view().setOnFilterRecord(nullptr);
     }
@@ -349,7 +352,8 @@ void Trc_bky_F::chooseCurrency()
         if (c.field.startsWith(QStringLiteral("DVZ_")))
             c.visible = !symbol.isEmpty();
         if (c.field == QStringLiteral("DVZ_BAKIYESI"))
-            c.title = symbol.isEmpty() ? QStringLiteral("Döviz Bakiyesi") : QStringLiteral("Bakiyesi (") + symbol + QLatin1Char(')');
+            c.title = symbol.isEmpty() ? QStringLiteral("Döviz Bakiyesi")
+                                       : QStringLiteral("Bakiyesi (") + symbol + QLatin1Char(')');
     }
     grid()->setColumns(columns);
 }
@@ -393,7 +397,7 @@ bool Trc_bky_F::loginAtStart() const
 {
     db::Table& settings = data_.g_ayar();
     return settings.isActive() && !settings.isEmpty()
-           && settings.fieldByName(QStringLiteral("ACILISTA_SIFRELEMEAKTIF")).asBoolean();
+        && settings.fieldByName(QStringLiteral("ACILISTA_SIFRELEMEAKTIF")).asBoolean();
 }
 
 void Trc_bky_F::buildResetPanel()
@@ -405,7 +409,8 @@ void Trc_bky_F::buildResetPanel()
     auto* v = new QVBoxLayout(resetPanel_);
     v->addWidget(new QLabel(QStringLiteral("Hangi Bakiye Türünde?")));
     const char* names[] = {"RadioButton_borclular", "RadioButton_ikisi", "RadioButton_alacaklilar"};
-    const QString captions[] = {QStringLiteral("Borçluların Bakiyesinde"), QStringLiteral("Hem Borçlu Hem Alacaklılarda"),
+    const QString captions[] = {QStringLiteral("Borçluların Bakiyesinde"),
+                                QStringLiteral("Hem Borçlu Hem Alacaklılarda"),
                                 QStringLiteral("Alacaklıların Bakiyesinde")};
     for (int i = 0; i < 3; ++i) {
         auto* r = new QRadioButton(captions[i]);
@@ -420,7 +425,8 @@ void Trc_bky_F::buildResetPanel()
     amount->setAlignment(Qt::AlignRight);
     amount->setFixedWidth(70);
     // The comma is the decimal sign (a dot would group thousands, which a limit this small never needs).
-    amount->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*(,[0-9]{0,2})?")), amount));
+    amount->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*(,[0-9]{0,2})?")), amount));
     amountRow->addWidget(amount);
     auto* words = new QLabel(QStringLiteral("ve daha az bakiyesi kalanların bakiyesini sıfırla"));
     words->setWordWrap(true);
@@ -506,7 +512,9 @@ void Trc_bky_F::confirmReset()
     if (ui::messages().question(QStringLiteral("ONAYLA"), text, ui::Buttons::YesNoCancel) != ui::Answer::Yes)
         return;
     // The administrator is checked again at the write itself.
-    const auto allowed = [this] { return !loginAtStart() || (hooks_.administratorCheck && hooks_.administratorCheck()); };
+    const auto allowed = [this] {
+        return !loginAtStart() || (hooks_.administratorCheck && hooks_.administratorCheck());
+    };
     if (!accounts::writeSmallBalanceReset(data_, found, reset, allowed))
         return;
     resetPanel_->hide();

@@ -29,11 +29,11 @@ class Trc_bky_F : public ui::ReportScreen {
     Q_OBJECT
 public:
     struct Hooks {
-        std::function<void()> accountCard;          // the account card on the current Data.cari
-        std::function<void()> balanceCard;          // the balance card on the current Data.cari
-        std::function<bool()> finder;               // the account finder; true when confirmed (Data.cari_2)
-        std::function<bool()> administratorCheck;   // the administrator's password; true when accepted
-        std::function<void()> statement;            // the statement screen (in serial mode here)
+        std::function<void()> accountCard;        // the account card on the current Data.cari
+        std::function<void()> balanceCard;        // the balance card on the current Data.cari
+        std::function<bool()> finder;             // the account finder; true when confirmed (Data.cari_2)
+        std::function<bool()> administratorCheck; // the administrator's password; true when accepted
+        std::function<void()> statement;          // the statement screen (in serial mode here)
     };
     Trc_bky_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr);
     ~Trc_bky_F() override;
@@ -46,13 +46,13 @@ public:
     QPushButton* balanceCardButton() const { return balanceCard_; }
     QPushButton* serialStatementButton() const { return serialStatement_; }
 
-    void openAccount();       // "&Cari Kartını Aç"
-    void openBalanceCard();   // " &Bky.Kartını Aç "
-    void openSerialStatement();  // "Seri Cari Extresi": the statement of every listed account
-    void openReset();         // "Bakiye Sıfırla": the panel, behind the administrator check
-    void confirmReset();      // "&TAMAM" of the panel
-    void refreshListedBalances();  // "Görüntülenen Kayıtlarda Bakiyeleri Güncelle"
-    void chooseCurrency();    // the chosen currency's columns
+    void openAccount();           // "&Cari Kartını Aç"
+    void openBalanceCard();       // " &Bky.Kartını Aç "
+    void openSerialStatement();   // "Seri Cari Extresi": the statement of every listed account
+    void openReset();             // "Bakiye Sıfırla": the panel, behind the administrator check
+    void confirmReset();          // "&TAMAM" of the panel
+    void refreshListedBalances(); // "Görüntülenen Kayıtlarda Bakiyeleri Güncelle"
+    void chooseCurrency();        // the chosen currency's columns
     void exportList();
     void printList();
 

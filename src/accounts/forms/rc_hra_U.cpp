@@ -71,11 +71,9 @@ bool companySetting(core::TData& data, const char* field)
 } // namespace
 
 Trc_hra_F::Trc_hra_F(core::TData& data, Hooks hooks, double carino, QWidget* parent)
-    : ui::ReportScreen(kTitle, data.c_hrkt_4(), data.source(QStringLiteral("c_hrkt_4_S")), core::reportScreenOptions(data),
-                       parent),
-      data_(data),
-      hooks_(std::move(hooks)),
-      carino_(carino)
+    : ui::ReportScreen(kTitle, data.c_hrkt_4(), data.source(QStringLiteral("c_hrkt_4_S")),
+                       core::reportScreenOptions(data), parent),
+      data_(data), hooks_(std::move(hooks)), carino_(carino)
 {
     setObjectName(QStringLiteral("rc_hra_F"));
     setShownFlag(accounts::rc_hra_F_acik);
@@ -121,7 +119,8 @@ Trc_hra_F::Trc_hra_F(core::TData& data, Hooks hooks, double carino, QWidget* par
         fillCombos();
         setSlideState(SlideState::Ranges1);
     });
-    enableSubtotals(data.source(QStringLiteral("ch_tmp_S")), accounts::movementTotalColumns(), [this] { alt_toplami_hesapla(); });
+    enableSubtotals(data.source(QStringLiteral("ch_tmp_S")), accounts::movementTotalColumns(),
+                    [this] { alt_toplami_hesapla(); });
     setAfterFilter([this] { alt_toplami_hesapla(); });
     buildCarryOverGrid();
 
@@ -130,21 +129,25 @@ Trc_hra_F::Trc_hra_F(core::TData& data, Hooks hooks, double carino, QWidget* par
         connect(b, &QPushButton::clicked, this, std::move(run));
         return b;
     };
-    collect_ = action(QStringLiteral("&Tahsilat Yap"), "oxButton_tahsilat", QStringLiteral("Tahsilat Yap.."), [this] { collect(false); });
-    pay_ = action(QStringLiteral("&Ödeme Yap"), "oxButton_odeme", QStringLiteral("Ödeme Yap.."), [this] { collect(true); });
-    account_ = action(QStringLiteral("&Cari Kartını Aç"), "oxButton_carikartini_ac", QStringLiteral("Cari Kart Kaydını Aç..  (F10)"),
-                      [this] { openAccountCard(); });
-    movement_ = action(QStringLiteral("&Hrkt.Kartını Aç"), "oxButton_hrktkartini_ac", QStringLiteral("Cari Hareket Kaydını Aç.."),
-                       [this] { openMovement(); });
+    collect_ = action(QStringLiteral("&Tahsilat Yap"), "oxButton_tahsilat", QStringLiteral("Tahsilat Yap.."),
+                      [this] { collect(false); });
+    pay_ = action(QStringLiteral("&Ödeme Yap"), "oxButton_odeme", QStringLiteral("Ödeme Yap.."),
+                  [this] { collect(true); });
+    account_ = action(QStringLiteral("&Cari Kartını Aç"), "oxButton_carikartini_ac",
+                      QStringLiteral("Cari Kart Kaydını Aç..  (F10)"), [this] { openAccountCard(); });
+    movement_ = action(QStringLiteral("&Hrkt.Kartını Aç"), "oxButton_hrktkartini_ac",
+                       QStringLiteral("Cari Hareket Kaydını Aç.."), [this] { openMovement(); });
     invoice_ = action(QStringLiteral("&Faturasını Aç"), "oxButton_faturasini_ac", QStringLiteral("Faturasını Aç.."),
                       [this] { openInvoice(); });
-    pdf_ = action(QStringLiteral("PDF"), "SpeedButton_pdf", QStringLiteral("Görüntülenen Kayıtları PDF Oluştur.."), [this] {
-        const QString path = writePdf();
-        if (!path.isEmpty())
-            ui::messages().information(QStringLiteral("Bilgi"), QStringLiteral("PDF Oluşturuldu:\r") + path);
-    });
-    serialPrint_ = action(QStringLiteral("Seri Extre Yazdır"), "SpeedButton_seri_extre",
-                          QStringLiteral("Listelenen Carilerin Ayrıntılı Hesap Extrelerini Yazdır.."), [this] { serialPrint(); });
+    pdf_ = action(
+        QStringLiteral("PDF"), "SpeedButton_pdf", QStringLiteral("Görüntülenen Kayıtları PDF Oluştur.."), [this] {
+            const QString path = writePdf();
+            if (!path.isEmpty())
+                ui::messages().information(QStringLiteral("Bilgi"), QStringLiteral("PDF Oluşturuldu:\r") + path);
+        });
+    serialPrint_ =
+        action(QStringLiteral("Seri Extre Yazdır"), "SpeedButton_seri_extre",
+               QStringLiteral("Listelenen Carilerin Ayrıntılı Hesap Extrelerini Yazdır.."), [this] { serialPrint(); });
     setDoubleClickButton(movement_);
     bindKey(QKeySequence(Qt::Key_F9), [this] { pickAccountNumber(); });
     bindKey(QKeySequence(Qt::Key_F10), [this] {
@@ -162,7 +165,8 @@ Trc_hra_F::Trc_hra_F(core::TData& data, Hooks hooks, double carino, QWidget* par
         serialPrint_->setEnabled(serial_);
         updateInvoiceButton();
     });
-    connect(&data_.source(QStringLiteral("c_hrkt_4_S")), &db::DataSource::scrolled, this, [this] { updateInvoiceButton(); });
+    connect(&data_.source(QStringLiteral("c_hrkt_4_S")), &db::DataSource::scrolled, this,
+            [this] { updateInvoiceButton(); });
     setExport([this] { exportList(); });
     setPrint([this] { printList(); });
 }
@@ -214,20 +218,23 @@ void Trc_hra_F::buildCriteria()
     auto* number = ui::digitsCriterion(QStringLiteral("Edit_carino"), 10);
     number->setReadOnly(true);
     addCriterion(0, QStringLiteral("Auto.Cari No"), number, nullptr, 0, 0);
-    auto* pick = accounts::criterionPickButton(QStringLiteral("SpeedButton_carino"), QStringLiteral("Cari Bul..  (F9)"));
+    auto* pick =
+        accounts::criterionPickButton(QStringLiteral("SpeedButton_carino"), QStringLiteral("Cari Bul..  (F9)"));
     criteriaGroup(0)->addWidget(pick, 0, 2);
     connect(pick, &QPushButton::clicked, this, [this] { pickAccountNumber(); });
-    addCriterion(0, QStringLiteral("C.Hrkt.No"), ui::digitsCriterion(QStringLiteral("Edit_chrktno"), 10), nullptr, 1, 0);
-    addCriterion(0, QStringLiteral("C.Hrkt.Kodu"), ui::textCriterion(QStringLiteral("Edit_hrktkodu"), 20), nullptr, 2, 0);
+    addCriterion(0, QStringLiteral("C.Hrkt.No"), ui::digitsCriterion(QStringLiteral("Edit_chrktno"), 10), nullptr, 1,
+                 0);
+    addCriterion(0, QStringLiteral("C.Hrkt.Kodu"), ui::textCriterion(QStringLiteral("Edit_hrktkodu"), 20), nullptr, 2,
+                 0);
     addCriterion(0, QStringLiteral("Özel Kodu"), ui::textCriterion(QStringLiteral("Edit_ozelkodu"), 20), nullptr, 3, 0);
     addCriterion(0, QStringLiteral("Evrak No"), ui::textCriterion(QStringLiteral("Edit_evrakno"), 20), nullptr, 0, 1);
     // The statement offers every movement kind but the bank.
     QStringList kinds = accounts::movementKinds();
     kinds.removeOne(QStringLiteral("Banka"));
-    addCriterion(0, QStringLiteral("İşlem Türü"), ui::comboCriterion(QStringLiteral("ComboBox_islemturu"), true, 15, kinds),
-                 nullptr, 1, 1);
-    addCriterion(0, QStringLiteral("Para Birimi"), ui::comboCriterion(QStringLiteral("ComboBox_parabirimi"), true, 4), nullptr, 2,
-                 1);
+    addCriterion(0, QStringLiteral("İşlem Türü"),
+                 ui::comboCriterion(QStringLiteral("ComboBox_islemturu"), true, 15, kinds), nullptr, 1, 1);
+    addCriterion(0, QStringLiteral("Para Birimi"), ui::comboCriterion(QStringLiteral("ComboBox_parabirimi"), true, 4),
+                 nullptr, 2, 1);
     auto words = [this](const char* name, const QString& caption, const QStringList& items, int row, int column) {
         addCriterion(0, caption, ui::comboCriterion(QLatin1String(name), true, 15, items), nullptr, row, column);
     };
@@ -238,10 +245,13 @@ void Trc_hra_F::buildCriteria()
           {QStringLiteral("Yapılanlar"), QStringLiteral("Yapılmayanlar")}, 2, 2);
 
     auto* start = ui::dateCriterion(QStringLiteral("DateEdit_tarih1"));
-    start->setToolTip(QStringLiteral("Belirtilen Tarihten İtibaren..\r\n\r\nBelirtilen Tarihe Devreden Miktar Görüntülenir."));
-    addCriterion(1, QStringLiteral("İşlem Tarihi Aralığı"), start, ui::dateCriterion(QStringLiteral("DateEdit_tarih2")), 0, 0);
+    start->setToolTip(
+        QStringLiteral("Belirtilen Tarihten İtibaren..\r\n\r\nBelirtilen Tarihe Devreden Miktar Görüntülenir."));
+    addCriterion(1, QStringLiteral("İşlem Tarihi Aralığı"), start, ui::dateCriterion(QStringLiteral("DateEdit_tarih2")),
+                 0, 0);
     auto* startTime = ui::timeCriterion(QStringLiteral("MaskEdit_saat1"));
-    addCriterion(1, QStringLiteral("İşlem Saati Aralığı"), startTime, ui::timeCriterion(QStringLiteral("MaskEdit_saat2")), 1, 0);
+    addCriterion(1, QStringLiteral("İşlem Saati Aralığı"), startTime,
+                 ui::timeCriterion(QStringLiteral("MaskEdit_saat2")), 1, 0);
     auto* note = new QLabel(QStringLiteral("İşlem Tarihi Başlangıcını girerek,  daha az kayıt Filtreleyebilirsiniz.."));
     note->setWordWrap(true);
     criteriaGroup(1)->addWidget(note, 2, 0, 1, 3);
@@ -252,9 +262,10 @@ void Trc_hra_F::buildCriteria()
     });
     addCriterion(2, QStringLiteral("Vade Tarihi Aralığı"), ui::dateCriterion(QStringLiteral("DateEdit_vade1")),
                  ui::dateCriterion(QStringLiteral("DateEdit_vade2")));
-    addCriterion(2, QStringLiteral("İşlem Tutarı Aralığı"),
-                 ui::amountCriterion(QStringLiteral("CurrencyEdit_tutar1"), QStringLiteral("Belirtilen Tutardan İtibaren..")),
-                 ui::amountCriterion(QStringLiteral("CurrencyEdit_tutar2"), QStringLiteral("Belirtilen Tutara Kadar..")));
+    addCriterion(
+        2, QStringLiteral("İşlem Tutarı Aralığı"),
+        ui::amountCriterion(QStringLiteral("CurrencyEdit_tutar1"), QStringLiteral("Belirtilen Tutardan İtibaren..")),
+        ui::amountCriterion(QStringLiteral("CurrencyEdit_tutar2"), QStringLiteral("Belirtilen Tutara Kadar..")));
 }
 
 QPushButton* Trc_hra_F::button(const QString& objectName) const
@@ -315,18 +326,21 @@ void Trc_hra_F::alt_toplami_hesapla()
 {
     const QString own = accounts::ownCurrencySymbol();
     const bool inOwn = subtotalsInOwnCurrency();
-    const QDate start = QDate::fromString(edit(QStringLiteral("DateEdit_tarih1"))->text(), QStringLiteral("dd.MM.yyyy"));
-    const QTime startTime = QTime::fromString(edit(QStringLiteral("MaskEdit_saat1"))->text(), QStringLiteral("HH:mm:ss"));
+    const QDate start =
+        QDate::fromString(edit(QStringLiteral("DateEdit_tarih1"))->text(), QStringLiteral("dd.MM.yyyy"));
+    const QTime startTime =
+        QTime::fromString(edit(QStringLiteral("MaskEdit_saat1"))->text(), QStringLiteral("HH:mm:ss"));
     appState().setValue(accounts::extre_carino, carino_);
-    appState().setValue(accounts::extre_baslangic_tarihi, start.isValid() ? start.toString(QStringLiteral("dd.MM.yyyy")) : QString());
+    appState().setValue(accounts::extre_baslangic_tarihi,
+                        start.isValid() ? start.toString(QStringLiteral("dd.MM.yyyy")) : QString());
     appState().setValue(accounts::extre_baslangic_saati,
-                        start.isValid() && startTime.isValid() ? startTime.toString(QStringLiteral("HH:mm:ss")) : QString());
+                        start.isValid() && startTime.isValid() ? startTime.toString(QStringLiteral("HH:mm:ss"))
+                                                               : QString());
 
-    const accounts::CurrencyTotals carried =
-        start.isValid() ? accounts::carryOverTotals(carino_, start,
-                                                    startTime.isValid() ? std::optional<QTime>(startTime) : std::nullopt,
-                                                    own, inOwn)
-                        : (carino_ > 0 ? accounts::openingBalances(carino_) : accounts::CurrencyTotals{});
+    const accounts::CurrencyTotals carried = start.isValid()
+        ? accounts::carryOverTotals(carino_, start,
+                                    startTime.isValid() ? std::optional<QTime>(startTime) : std::nullopt, own, inOwn)
+        : (carino_ > 0 ? accounts::openingBalances(carino_) : accounts::CurrencyTotals{});
     accounts::writeTotals(data_.devir_ch_tmp(), carried, QStringLiteral("UST"));
 
     accounts::CurrencyTotals totals{{own, 0, 0}};
@@ -362,8 +376,9 @@ void Trc_hra_F::updateInvoiceButton()
     if (!invoice_)
         return;
     db::Table& v = view();
-    const bool fromInvoice = hasRows() && v.fieldByName(QStringLiteral("ISLENDIGI_YER")).asString() == QStringLiteral("F") &&
-                             v.fieldByName(QStringLiteral("FATURAYSA_AUTO_FATNO")).asFloat() > 0;
+    const bool fromInvoice = hasRows()
+        && v.fieldByName(QStringLiteral("ISLENDIGI_YER")).asString() == QStringLiteral("F")
+        && v.fieldByName(QStringLiteral("FATURAYSA_AUTO_FATNO")).asFloat() > 0;
     invoice_->setEnabled(fromInvoice && bool(hooks_.invoice));
 }
 
@@ -372,14 +387,15 @@ void Trc_hra_F::askToRefresh()
     if (view().isActive())
         view().refresh();
     if (ui::messages().question(QStringLiteral("Soru"), QStringLiteral("Alt Toplam Yenilensin Mi?"),
-                                ui::Buttons::YesNoCancel) == ui::Answer::Yes)
+                                ui::Buttons::YesNoCancel)
+        == ui::Answer::Yes)
         filtrele();
 }
 
 bool Trc_hra_F::locateRowAccount()
 {
-    return hasRows() &&
-           data_.cari().locate(QStringLiteral("AUTO_CARINO"), {view().fieldByName(QStringLiteral("CARINO")).value()});
+    return hasRows()
+        && data_.cari().locate(QStringLiteral("AUTO_CARINO"), {view().fieldByName(QStringLiteral("CARINO")).value()});
 }
 
 void Trc_hra_F::collect(bool payment)
@@ -417,8 +433,9 @@ void Trc_hra_F::openAccountCard()
 
 void Trc_hra_F::openMovement()
 {
-    if (locateRowAccount() &&
-        data_.c_hrkt().locate(QStringLiteral("AUTO_CHAREKETNO"), {view().fieldByName(QStringLiteral("AUTO_CHAREKETNO")).value()})) {
+    if (locateRowAccount()
+        && data_.c_hrkt().locate(QStringLiteral("AUTO_CHAREKETNO"),
+                                 {view().fieldByName(QStringLiteral("AUTO_CHAREKETNO")).value()})) {
         if (appState().flag(accounts::c_hrkt_F_acik)) {
             close();
             return;
@@ -439,7 +456,7 @@ void Trc_hra_F::openInvoice()
         if (hooks_.invoice)
             hooks_.invoice(fatno, sales);
     } catch (...) {
-        askToRefresh();  // also when the invoice screen failed
+        askToRefresh(); // also when the invoice screen failed
         throw;
     }
     askToRefresh();
@@ -453,8 +470,8 @@ void Trc_hra_F::pickAccountNumber()
 
 bool Trc_hra_F::askInvoiceLines()
 {
-    const bool lines = ui::messages().confirm(QStringLiteral("Soru"),
-                                              QStringLiteral("Fatura Hareket Detaylarını da Yazdırmak İstiyor Musunuz? "));
+    const bool lines = ui::messages().confirm(
+        QStringLiteral("Soru"), QStringLiteral("Fatura Hareket Detaylarını da Yazdırmak İstiyor Musunuz? "));
     appState().setFlag(accounts::extre_fatura_detaysiz, !lines);
     return lines;
 }
@@ -487,8 +504,8 @@ ui::ListSheetExtras Trc_hra_F::exportExtras(const ui::ListSheetOptions& options)
                 sheet.merge({2, 1, 2, 3});
                 sheet.setText(2, 1,
                               startTime.isEmpty() ? startDate + QStringLiteral(" TARİHİNE DEVREDEN;")
-                                                  : startDate + QStringLiteral(" TARİHİNE ; Saat ") + startTime +
-                                                        QStringLiteral(" İTİBARIYLA DEVREDEN;"));
+                                                  : startDate + QStringLiteral(" TARİHİNE ; Saat ") + startTime
+                                      + QStringLiteral(" İTİBARIYLA DEVREDEN;"));
                 sheet.setStyle(2, 1, heading);
                 std::vector<ui::GridColumn> columns = accounts::movementTotalColumns();
                 for (ui::GridColumn& c : columns)
@@ -507,7 +524,8 @@ ui::ListSheetExtras Trc_hra_F::exportExtras(const ui::ListSheetOptions& options)
 platform::Sheet Trc_hra_F::exportSheet()
 {
     const ui::ListSheetOptions options = exportOptions();
-    return ui::listSheet(options, grid()->columns(), view(), &data_.ch_tmp(), accounts::movementTotalColumns(), exportExtras(options));
+    return ui::listSheet(options, grid()->columns(), view(), &data_.ch_tmp(), accounts::movementTotalColumns(),
+                         exportExtras(options));
 }
 
 void Trc_hra_F::writeExport(const QString& path)
@@ -540,8 +558,8 @@ QString Trc_hra_F::writePdf()
     ui::LayoutStore store(objectName());
     const QString remembered = store.value(kFolderValue, accounts::defaultPdfFolder()).toString();
     const QString folder = hooks_.pickFolder
-                               ? hooks_.pickFolder(remembered)
-                               : QFileDialog::getExistingDirectory(this, QStringLiteral("PDF Klasörünü Seçiniz"), remembered);
+        ? hooks_.pickFolder(remembered)
+        : QFileDialog::getExistingDirectory(this, QStringLiteral("PDF Klasörünü Seçiniz"), remembered);
     if (folder.isEmpty())
         return {};
     db::Table& v = view();
@@ -554,9 +572,9 @@ QString Trc_hra_F::writePdf()
         return {};
     }
     store.setValue(kFolderValue, folder);
-    if (QFileInfo::exists(path) &&
-        !ui::messages().confirm(QStringLiteral("Soru"),
-                                path + QStringLiteral("\r\rBu Dosya Zaten Var. Üzerine Yazılsın Mı?")))
+    if (QFileInfo::exists(path)
+        && !ui::messages().confirm(QStringLiteral("Soru"),
+                                   path + QStringLiteral("\r\rBu Dosya Zaten Var. Üzerine Yazılsın Mı?")))
         return {};
     Tyc_hra_F layout(data_, Tyc_hra_F::Engine::LayoutFile);
     if (!layout.ready())
@@ -571,9 +589,9 @@ void Trc_hra_F::serialPrint()
         return;
     db::Table& listed = data_.cari();
     const int count = listed.isActive() ? listed.recordCount() : 0;
-    const QString question = QStringLiteral("Toplam : ") + QString::number(count) +
-                             QStringLiteral(" Adet Carinize Ait Ayrıntılı Hesap Extresi Yazdırılacaktır.") +
-                             QStringLiteral("\r\rDevam Etmek İstediğinizden Emin Misiniz ?");
+    const QString question = QStringLiteral("Toplam : ") + QString::number(count)
+        + QStringLiteral(" Adet Carinize Ait Ayrıntılı Hesap Extresi Yazdırılacaktır.")
+        + QStringLiteral("\r\rDevam Etmek İstediğinizden Emin Misiniz ?");
     if (ui::messages().question(QStringLiteral("Soru"), question, ui::Buttons::YesNoCancel) != ui::Answer::Yes)
         return;
     const platform::FlagGuard declined(accounts::extre_fatura_detaysiz, false);
@@ -585,7 +603,8 @@ void Trc_hra_F::serialPrint()
     } enable{serialPrint_};
     // The accounts as the balances list lists them, in its order; the list beneath is not moved.
     std::vector<double> numbers;
-    ui::forEachListedRow(listed, [&] { numbers.push_back(listed.fieldByName(QStringLiteral("AUTO_CARINO")).asFloat()); });
+    ui::forEachListedRow(listed,
+                         [&] { numbers.push_back(listed.fieldByName(QStringLiteral("AUTO_CARINO")).asFloat()); });
     for (double carino : numbers) {
         setAccount(carino);
         Tyc_hra_F layout(data_);

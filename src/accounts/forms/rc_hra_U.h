@@ -37,7 +37,7 @@ public:
         std::function<void(bool payment)> newMovement; // the movement form on a new collection / payment
         // The sales (debit row) or purchase (credit row) invoice screen on that invoice.
         std::function<void(double fatno, bool sales)> invoice;
-        std::function<bool()> finder;                  // the account finder; true when confirmed
+        std::function<bool()> finder; // the account finder; true when confirmed
         // The folder for the PDF, starting from `start` (empty: cancelled). Empty hook: a folder dialog.
         std::function<QString(const QString& start)> pickFolder;
         // Serial printing: one statement straight to the printer. Empty hook: the default printer.
@@ -54,17 +54,17 @@ public:
     // The running balance of a listed movement (by AUTO_CHAREKETNO).
     const accounts::RunningBalances& runningBalances() const { return running_; }
 
-    void alt_toplami_hesapla();    // carry-over, totals and running balances of the listing
-    void collect(bool payment);    // "&Tahsilat Yap" / "&Ödeme Yap"
-    void openAccountCard();        // "&Cari Kartını Aç"
-    void openMovement();           // "&Hrkt.Kartını Aç"
-    void openInvoice();            // "&Faturasını Aç"
-    void pickAccountNumber();      // the ".." of "Auto.Cari No" (F9)
-    void exportList();             // "Excele Gönder"
+    void alt_toplami_hesapla(); // carry-over, totals and running balances of the listing
+    void collect(bool payment); // "&Tahsilat Yap" / "&Ödeme Yap"
+    void openAccountCard();     // "&Cari Kartını Aç"
+    void openMovement();        // "&Hrkt.Kartını Aç"
+    void openInvoice();         // "&Faturasını Aç"
+    void pickAccountNumber();   // the ".." of "Auto.Cari No" (F9)
+    void exportList();          // "Excele Gönder"
     // Its spreadsheet: with a start date the carry-over block first, then the statement and the totals.
     platform::Sheet exportSheet();
-    void writeExport(const QString& path);  // the same sheet streamed into a file, as "Excele Gönder" writes it
-    void printList();              // "Yazdır"
+    void writeExport(const QString& path); // the same sheet streamed into a file, as "Excele Gönder" writes it
+    void printList();                      // "Yazdır"
     // The PDF button: the statement into a file of the chosen folder; the path written, or empty.
     QString writePdf();
     // "Seri Extre Yazdır" (serial mode, `seri_extre_modu`): after the questions, the statement of

@@ -34,11 +34,9 @@ const QString kOldTitle = QStringLiteral("Cari Eski Hareketleri");
 } // namespace
 
 Trc_hrk_F::Trc_hrk_F(core::TData& data, Hooks hooks, double oldMovementsOf, QWidget* parent)
-    : ui::ReportScreen(oldMovementsOf > 0 ? kOldTitle : kTitle, data.c_hrkt_2(), data.source(QStringLiteral("c_hrkt_2_S")),
-                       core::reportScreenOptions(data), parent),
-      data_(data),
-      hooks_(std::move(hooks)),
-      oldAccount_(oldMovementsOf)
+    : ui::ReportScreen(oldMovementsOf > 0 ? kOldTitle : kTitle, data.c_hrkt_2(),
+                       data.source(QStringLiteral("c_hrkt_2_S")), core::reportScreenOptions(data), parent),
+      data_(data), hooks_(std::move(hooks)), oldAccount_(oldMovementsOf)
 {
     setObjectName(QStringLiteral("rc_hrk_F"));
     setShownFlag(accounts::rc_hrk_F_acik);
@@ -69,7 +67,8 @@ Trc_hrk_F::Trc_hrk_F(core::TData& data, Hooks hooks, double oldMovementsOf, QWid
     buildCriteria();
     setCriteria([this](ui::CriteriaBuilder& b) { criteria(b); });
     setBeforeFirstList([this] { fillCombos(); });
-    enableSubtotals(data.source(QStringLiteral("ch_tmp_S")), accounts::movementTotalColumns(), [this] { alt_toplami_hesapla(); });
+    enableSubtotals(data.source(QStringLiteral("ch_tmp_S")), accounts::movementTotalColumns(),
+                    [this] { alt_toplami_hesapla(); });
     setAfterFilter([this] { alt_toplami_hesapla(); });
 
     account_ = addActionButton(QStringLiteral("&Cari Kartını Aç"), QStringLiteral("oxButton_carikartini_ac"),
@@ -115,29 +114,34 @@ void Trc_hrk_F::buildCriteria()
     auto* codePick = accounts::criterionPickButton(QStringLiteral("SpeedButton_carikodu"));
     criteriaGroup(0)->addWidget(codePick, 0, 2);
     connect(codePick, &QPushButton::clicked, this, [this] { pickAccountCode(); });
-    addCriterion(0, QStringLiteral("Cari Grubu"), ui::comboCriterion(QStringLiteral("ComboBox_carigrubu"), true, 30), nullptr, 1,
+    addCriterion(0, QStringLiteral("Cari Grubu"), ui::comboCriterion(QStringLiteral("ComboBox_carigrubu"), true, 30),
+                 nullptr, 1, 0);
+    addCriterion(0, QStringLiteral("C.Hrkt.No"), ui::digitsCriterion(QStringLiteral("Edit_chrktno"), 10), nullptr, 2,
                  0);
-    addCriterion(0, QStringLiteral("C.Hrkt.No"), ui::digitsCriterion(QStringLiteral("Edit_chrktno"), 10), nullptr, 2, 0);
     auto* number = ui::digitsCriterion(QStringLiteral("Edit_carino"), 10);
     addCriterion(0, QStringLiteral("Auto.Cari No"), number, nullptr, 3, 0);
-    auto* numberPick = accounts::criterionPickButton(QStringLiteral("SpeedButton_carino"), QStringLiteral("Cari Bul..  (F9)"));
+    auto* numberPick =
+        accounts::criterionPickButton(QStringLiteral("SpeedButton_carino"), QStringLiteral("Cari Bul..  (F9)"));
     criteriaGroup(0)->addWidget(numberPick, 3, 2);
     connect(numberPick, &QPushButton::clicked, this, [this] { pickAccountNumber(); });
-    addCriterion(0, QStringLiteral("C.Hrkt.Kodu"), ui::textCriterion(QStringLiteral("Edit_hrktkodu"), 20), nullptr, 4, 0);
+    addCriterion(0, QStringLiteral("C.Hrkt.Kodu"), ui::textCriterion(QStringLiteral("Edit_hrktkodu"), 20), nullptr, 4,
+                 0);
 
     addCriterion(0, QStringLiteral("Özel Kodu"), ui::textCriterion(QStringLiteral("Edit_ozelkodu"), 20), nullptr, 0, 1);
     addCriterion(0, QStringLiteral("Evrak No"), ui::textCriterion(QStringLiteral("Edit_evrakno"), 20), nullptr, 1, 1);
     addCriterion(0, QStringLiteral("Banka Adı"), ui::textCriterion(QStringLiteral("Edit_banka"), 100), nullptr, 2, 1);
     addCriterion(0, QStringLiteral("İşlem Türü"),
-                 ui::comboCriterion(QStringLiteral("ComboBox_islemturu"), true, 15, accounts::movementKinds()), nullptr, 3, 1);
-    addCriterion(0, QStringLiteral("Toplu İşlem No"), ui::digitsCriterion(QStringLiteral("Edit_toplu"), 10), nullptr, 4, 1);
+                 ui::comboCriterion(QStringLiteral("ComboBox_islemturu"), true, 15, accounts::movementKinds()), nullptr,
+                 3, 1);
+    addCriterion(0, QStringLiteral("Toplu İşlem No"), ui::digitsCriterion(QStringLiteral("Edit_toplu"), 10), nullptr, 4,
+                 1);
 
     auto words = [this](const char* name, const QString& caption, const QStringList& items, int row) {
         addCriterion(0, caption, ui::comboCriterion(QLatin1String(name), true, 15, items), nullptr, row, 2);
     };
     words("ComboBox_tutarturu", QStringLiteral("Tutar.Türü"), {QStringLiteral("Borç"), QStringLiteral("Alacak")}, 0);
-    addCriterion(0, QStringLiteral("Para Birimi"), ui::comboCriterion(QStringLiteral("ComboBox_parabirimi"), true, 4), nullptr, 1,
-                 2);
+    addCriterion(0, QStringLiteral("Para Birimi"), ui::comboCriterion(QStringLiteral("ComboBox_parabirimi"), true, 4),
+                 nullptr, 1, 2);
     words("ComboBox_islem", QStringLiteral("İşlem"), {QStringLiteral("Kpb."), QStringLiteral("Döviz")}, 2);
     words("ComboBox_hesap", QStringLiteral("Hesap"), {QStringLiteral("Kpb."), QStringLiteral("Döviz")}, 3);
     words("ComboBox_evraktahsilati", QStringLiteral("Evrak Tahsilatı"),
@@ -150,9 +154,10 @@ void Trc_hrk_F::buildCriteria()
                  ui::timeCriterion(QStringLiteral("MaskEdit_saat2")));
     addCriterion(2, QStringLiteral("Vade Tarihi Aralığı"), ui::dateCriterion(QStringLiteral("DateEdit_vade1")),
                  ui::dateCriterion(QStringLiteral("DateEdit_vade2")));
-    addCriterion(2, QStringLiteral("İşlem Tutarı Aralığı"),
-                 ui::amountCriterion(QStringLiteral("CurrencyEdit_tutar1"), QStringLiteral("Belirtilen Tutardan İtibaren..")),
-                 ui::amountCriterion(QStringLiteral("CurrencyEdit_tutar2"), QStringLiteral("Belirtilen Tutara Kadar..")));
+    addCriterion(
+        2, QStringLiteral("İşlem Tutarı Aralığı"),
+        ui::amountCriterion(QStringLiteral("CurrencyEdit_tutar1"), QStringLiteral("Belirtilen Tutardan İtibaren..")),
+        ui::amountCriterion(QStringLiteral("CurrencyEdit_tutar2"), QStringLiteral("Belirtilen Tutara Kadar..")));
     if (oldMovementMode()) {
         number->setReadOnly(true);
         number->setText(QString::number(qint64(oldAccount_)));
@@ -196,7 +201,8 @@ bool Trc_hrk_F::locateRowAccount()
 void Trc_hrk_F::askToRefresh()
 {
     if (ui::messages().question(QStringLiteral("Soru"), QStringLiteral("Alt Toplam Yenilensin Mi?"),
-                                ui::Buttons::YesNoCancel) == ui::Answer::Yes)
+                                ui::Buttons::YesNoCancel)
+        == ui::Answer::Yes)
         filtrele();
 }
 
@@ -204,7 +210,7 @@ void Trc_hrk_F::openAccountCard()
 {
     if (locateRowAccount()) {
         if (appState().flag(accounts::c_kart_F_acik)) {
-            close();  // back to the card this report was opened from, now on the row's account
+            close(); // back to the card this report was opened from, now on the row's account
             return;
         }
         if (hooks_.accountCard) {
@@ -217,8 +223,9 @@ void Trc_hrk_F::openAccountCard()
 
 void Trc_hrk_F::openMovement()
 {
-    if (locateRowAccount() &&
-        data_.c_hrkt().locate(QStringLiteral("AUTO_CHAREKETNO"), {view().fieldByName(QStringLiteral("AUTO_CHAREKETNO")).value()})) {
+    if (locateRowAccount()
+        && data_.c_hrkt().locate(QStringLiteral("AUTO_CHAREKETNO"),
+                                 {view().fieldByName(QStringLiteral("AUTO_CHAREKETNO")).value()})) {
         if (appState().flag(accounts::c_hrkt_F_acik)) {
             close();
             return;
@@ -234,7 +241,8 @@ void Trc_hrk_F::openMovement()
 void Trc_hrk_F::pickAccountCode()
 {
     if (hooks_.finder && hooks_.finder())
-        edit(QStringLiteral("Edit_carikodu"))->setText(data_.cari_2().fieldByName(QStringLiteral("CARIKODU")).asString());
+        edit(QStringLiteral("Edit_carikodu"))
+            ->setText(data_.cari_2().fieldByName(QStringLiteral("CARIKODU")).asString());
 }
 
 void Trc_hrk_F::pickAccountNumber()
@@ -249,7 +257,8 @@ void Trc_hrk_F::pickAccountNumber()
 void Trc_hrk_F::exportList()
 {
     const QString heading = oldMovementMode() ? kOldTitle : kTitle;
-    ui::openListInSpreadsheet(heading, core::reportSheetOptions(heading), grid()->columns(), view(), &data_.ch_tmp(), accounts::movementTotalColumns());
+    ui::openListInSpreadsheet(heading, core::reportSheetOptions(heading), grid()->columns(), view(), &data_.ch_tmp(),
+                              accounts::movementTotalColumns());
 }
 
 void Trc_hrk_F::printList()

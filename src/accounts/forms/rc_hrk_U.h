@@ -21,9 +21,9 @@ class Trc_hrk_F : public ui::ReportScreen {
     Q_OBJECT
 public:
     struct Hooks {
-        std::function<void()> accountCard;   // the account card on the current Data.cari
-        std::function<void()> movementForm;  // the movement form on the current Data.c_hrkt
-        std::function<bool()> finder;        // the account finder; true when an account was confirmed
+        std::function<void()> accountCard;  // the account card on the current Data.cari
+        std::function<void()> movementForm; // the movement form on the current Data.c_hrkt
+        std::function<bool()> finder;       // the account finder; true when an account was confirmed
     };
     // `oldMovementsOf` > 0: old-movement mode on that account.
     Trc_hrk_F(core::TData& data, Hooks hooks, double oldMovementsOf = 0, QWidget* parent = nullptr);
@@ -33,13 +33,13 @@ public:
     QPushButton* movementButton() const { return movement_; }
     bool oldMovementMode() const { return oldAccount_ > 0; }
 
-    void alt_toplami_hesapla();  // the totals per currency into ch_tmp
-    void openAccountCard();      // "&Cari Kartını Aç"
-    void openMovement();         // "&Hrkt.Kartını Aç"
-    void pickAccountCode();      // the ".." of "Cari Kodu"
-    void pickAccountNumber();    // the ".." of "Auto.Cari No" (F9)
-    void exportList();           // "Excele Gönder"
-    void printList();            // "Yazdır"
+    void alt_toplami_hesapla(); // the totals per currency into ch_tmp
+    void openAccountCard();     // "&Cari Kartını Aç"
+    void openMovement();        // "&Hrkt.Kartını Aç"
+    void pickAccountCode();     // the ".." of "Cari Kodu"
+    void pickAccountNumber();   // the ".." of "Auto.Cari No" (F9)
+    void exportList();          // "Excele Gönder"
+    void printList();           // "Yazdır"
 
 protected:
     void showEvent(QShowEvent* event) override;

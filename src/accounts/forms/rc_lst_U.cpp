@@ -33,9 +33,9 @@ const QString kBlackListed = QStringLiteral("Kara Listede");
 } // namespace
 
 Trc_lst_F::Trc_lst_F(core::TData& data, Hooks hooks, QWidget* parent)
-    : ui::ReportScreen(kTitle, data.cari(), data.source(QStringLiteral("cari_S")), core::reportScreenOptions(data), parent),
-      data_(data),
-      hooks_(std::move(hooks))
+    : ui::ReportScreen(kTitle, data.cari(), data.source(QStringLiteral("cari_S")), core::reportScreenOptions(data),
+                       parent),
+      data_(data), hooks_(std::move(hooks))
 {
     setObjectName(QStringLiteral("rc_lst_F"));
     setShownFlag(accounts::rc_lst_F_acik);
@@ -97,7 +97,8 @@ void Trc_lst_F::buildCriteria()
     criteriaGroup(0)->setHorizontalSpacing(1);
     auto* number = ui::digitsCriterion(QStringLiteral("Edit_carino"), 10);
     addCriterion(0, QStringLiteral("Cari No"), number, nullptr, 0, 0);
-    auto* numberPick = accounts::criterionPickButton(QStringLiteral("SpeedButton_carino"), QStringLiteral("Cari Bul..  (F9)"));
+    auto* numberPick =
+        accounts::criterionPickButton(QStringLiteral("SpeedButton_carino"), QStringLiteral("Cari Bul..  (F9)"));
     criteriaGroup(0)->addWidget(numberPick, 0, 2);
     connect(numberPick, &QPushButton::clicked, this, [this] {
         if (hooks_.finder && hooks_.finder())
@@ -105,19 +106,24 @@ void Trc_lst_F::buildCriteria()
                 ->setText(QString::number(qint64(data_.cari_2().fieldByName(QStringLiteral("AUTO_CARINO")).asFloat())));
     });
     addCriterion(0, QStringLiteral("Cari Kodu"), ui::textCriterion(QStringLiteral("Edit_carikodu"), 20), nullptr, 1, 0);
-    auto* codePick = accounts::criterionPickButton(QStringLiteral("SpeedButton_carikodu"), QStringLiteral("Cari Bul.."));
+    auto* codePick =
+        accounts::criterionPickButton(QStringLiteral("SpeedButton_carikodu"), QStringLiteral("Cari Bul.."));
     criteriaGroup(0)->addWidget(codePick, 1, 2);
     connect(codePick, &QPushButton::clicked, this, [this] {
         if (hooks_.finder && hooks_.finder())
-            edit(QStringLiteral("Edit_carikodu"))->setText(data_.cari_2().fieldByName(QStringLiteral("CARIKODU")).asString());
+            edit(QStringLiteral("Edit_carikodu"))
+                ->setText(data_.cari_2().fieldByName(QStringLiteral("CARIKODU")).asString());
     });
-    addCriterion(0, QStringLiteral("Grubu"), ui::comboCriterion(QStringLiteral("ComboBox_grubu"), true, 30), nullptr, 2, 0);
+    addCriterion(0, QStringLiteral("Grubu"), ui::comboCriterion(QStringLiteral("ComboBox_grubu"), true, 30), nullptr, 2,
+                 0);
     addCriterion(0, QStringLiteral("Özel Kod 1"), ui::textCriterion(QStringLiteral("Edit_ozkod1"), 20), nullptr, 3, 0);
     addCriterion(0, QStringLiteral("Özel Kod 2"), ui::textCriterion(QStringLiteral("Edit_ozkod2"), 20), nullptr, 4, 0);
     addCriterion(0, QStringLiteral("Adı"), ui::textCriterion(QStringLiteral("Edit_adi"), 30), nullptr, 0, 1);
     addCriterion(0, QStringLiteral("Soyadı"), ui::textCriterion(QStringLiteral("Edit_soyadi"), 30), nullptr, 1, 1);
-    addCriterion(0, QStringLiteral("TC.Kimlik No"), ui::textCriterion(QStringLiteral("Edit_tckimlik"), 11), nullptr, 2, 1);
-    addCriterion(0, QStringLiteral("Ticari Ünvanı"), ui::textCriterion(QStringLiteral("Edit_ticunvani"), 100), nullptr, 3, 1);
+    addCriterion(0, QStringLiteral("TC.Kimlik No"), ui::textCriterion(QStringLiteral("Edit_tckimlik"), 11), nullptr, 2,
+                 1);
+    addCriterion(0, QStringLiteral("Ticari Ünvanı"), ui::textCriterion(QStringLiteral("Edit_ticunvani"), 100), nullptr,
+                 3, 1);
     addCriterion(0, QStringLiteral("Mesleği"), ui::textCriterion(QStringLiteral("Edit_meslegi"), 30), nullptr, 0, 2);
     addCriterion(0, QStringLiteral("Baba Adı"), ui::textCriterion(QStringLiteral("Edit_babaadi"), 30), nullptr, 1, 2);
     performance_ = ui::comboCriterion(QStringLiteral("ComboBox_performans"), true, 25);
@@ -140,7 +146,8 @@ void Trc_lst_F::buildCriteria()
                  ui::dateCriterion(QStringLiteral("DateEdit_sonislem2")));
     addCriterion(1, QStringLiteral("Kayıt Tarihi Aralığı"), ui::dateCriterion(QStringLiteral("DateEdit_kayit1")),
                  ui::dateCriterion(QStringLiteral("DateEdit_kayit2")));
-    addCriterion(2, QStringLiteral("Toplu İşlem Başlama No - Bitiş No"), ui::digitsCriterion(QStringLiteral("Edit_toplu1"), 10),
+    addCriterion(2, QStringLiteral("Toplu İşlem Başlama No - Bitiş No"),
+                 ui::digitsCriterion(QStringLiteral("Edit_toplu1"), 10),
                  ui::digitsCriterion(QStringLiteral("Edit_toplu2"), 10));
 }
 
@@ -182,9 +189,11 @@ void Trc_lst_F::criteria(ui::CriteriaBuilder& b)
     const QString word = db::turkish::upper(performance_->currentText());
     for (const QString& rating : {QStringLiteral("Sorunlu"), QStringLiteral("Normal"), QStringLiteral("Kaliteli")})
         if (!word.isEmpty() && word == db::turkish::upper(rating))
-            b.fixed(QStringLiteral("ALPHA7='") + rating + QLatin1Char('\''), {{QStringLiteral("ALPHA7"), Op::Equal, rating}});
+            b.fixed(QStringLiteral("ALPHA7='") + rating + QLatin1Char('\''),
+                    {{QStringLiteral("ALPHA7"), Op::Equal, rating}});
     if (word == db::turkish::upper(QStringLiteral("Kaliteli veya Normal")))
-        b.fixed(QStringLiteral("ALPHA7<>'Sorunlu'"), {{QStringLiteral("ALPHA7"), Op::NotEqual, QStringLiteral("Sorunlu")}});
+        b.fixed(QStringLiteral("ALPHA7<>'Sorunlu'"),
+                {{QStringLiteral("ALPHA7"), Op::NotEqual, QStringLiteral("Sorunlu")}});
     if (word == db::turkish::upper(kBlackListed)) {
         hideBlackList_->setChecked(false);
         b.fixed(QStringLiteral("LOGICAL1<>'FALSE'"), {{QStringLiteral("LOGICAL1"), Op::NotEqual, false}});
@@ -205,7 +214,8 @@ void Trc_lst_F::openAccountCard()
 
 void Trc_lst_F::changeLetters(accounts::LetterCase mode)
 {
-    const accounts::NameCaseResult result = accounts::rewriteAccountNames(listedKeys(QStringLiteral("AUTO_CARINO")), mode);
+    const accounts::NameCaseResult result =
+        accounts::rewriteAccountNames(listedKeys(QStringLiteral("AUTO_CARINO")), mode);
     if (!result.ok())
         ui::messages().warning(QStringLiteral("Uyarı"), QStringLiteral("İşlem Tamamlanamadı: ") + result.error);
     view().refresh();

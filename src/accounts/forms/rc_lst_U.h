@@ -25,8 +25,8 @@ class Trc_lst_F : public ui::ReportScreen {
     Q_OBJECT
 public:
     struct Hooks {
-        std::function<void()> accountCard;  // the account card on the current Data.cari
-        std::function<bool()> finder;       // the account finder; true when an account was confirmed
+        std::function<void()> accountCard; // the account card on the current Data.cari
+        std::function<bool()> finder;      // the account finder; true when an account was confirmed
     };
     Trc_lst_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr);
     ~Trc_lst_F() override;
@@ -34,10 +34,10 @@ public:
     QCheckBox* blackListCheck() const { return hideBlackList_; }
     QPushButton* cardButton() const { return card_; }
 
-    void openAccountCard();                    // "&Cari Kartını Aç"
-    void changeLetters(accounts::LetterCase);  // the letter-case tool
-    void exportList();                         // "Excele Gönder"
-    void printList();                          // "Yazdır"
+    void openAccountCard();                   // "&Cari Kartını Aç"
+    void changeLetters(accounts::LetterCase); // the letter-case tool
+    void exportList();                        // "Excele Gönder"
+    void printList();                         // "Yazdır"
 
 private:
     void buildCriteria();

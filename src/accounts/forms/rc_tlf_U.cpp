@@ -33,16 +33,22 @@ Trc_tlf_F::Trc_tlf_F(core::TData& data, Hooks hooks, QWidget* parent)
         return ui::GridColumn{QLatin1String(field), title, width};
     };
     std::vector<ui::GridColumn> columns = {
-        col("CARIKODU", QStringLiteral(" Cari Kodu"), 80),  col("ADI", QStringLiteral(" Adı"), 90),
-        col("SOYADI", QStringLiteral(" Soyadı"), 90),       col("TICARIUNVANI", QStringLiteral(" Ticari Ünvanı"), 180),
-        col("EVTEL", QStringLiteral(" Ev Telefonu")),       col("ISTEL", QStringLiteral(" İş Telefonu")),
-        col("CEPTEL", QStringLiteral(" Cep Telefonu")),     col("GRUBU", QStringLiteral(" Grubu"), 90),
-        col("OZKOD1", QStringLiteral(" Özel Kod 1"), 80),   col("OZKOD2", QStringLiteral(" Özel Kod 2"), 80),
+        col("CARIKODU", QStringLiteral(" Cari Kodu"), 80),
+        col("ADI", QStringLiteral(" Adı"), 90),
+        col("SOYADI", QStringLiteral(" Soyadı"), 90),
+        col("TICARIUNVANI", QStringLiteral(" Ticari Ünvanı"), 180),
+        col("EVTEL", QStringLiteral(" Ev Telefonu")),
+        col("ISTEL", QStringLiteral(" İş Telefonu")),
+        col("CEPTEL", QStringLiteral(" Cep Telefonu")),
+        col("GRUBU", QStringLiteral(" Grubu"), 90),
+        col("OZKOD1", QStringLiteral(" Özel Kod 1"), 80),
+        col("OZKOD2", QStringLiteral(" Özel Kod 2"), 80),
         col("AUTO_CARINO", QStringLiteral("Auto.Carino"), 70),
     };
     // The three phone columns stand out.
     for (ui::GridColumn& c : columns)
-        if (c.field == QLatin1String("EVTEL") || c.field == QLatin1String("ISTEL") || c.field == QLatin1String("CEPTEL")) {
+        if (c.field == QLatin1String("EVTEL") || c.field == QLatin1String("ISTEL")
+            || c.field == QLatin1String("CEPTEL")) {
             c.bold = true;
             c.tint = QColor(0xFF, 0xF8, 0xDC);
         }

@@ -14,8 +14,8 @@ class Trc_tlf_F : public accounts::ContactListScreen {
     Q_OBJECT
 public:
     struct Hooks {
-        std::function<void()> accountCard;   // the account card on the current account of Data.cari
-        std::function<void()> addressLabel;  // the address label of the current account of Data.cari
+        std::function<void()> accountCard;  // the account card on the current account of Data.cari
+        std::function<void()> addressLabel; // the address label of the current account of Data.cari
     };
     Trc_tlf_F(core::TData& data, Hooks hooks = {}, QWidget* parent = nullptr);
     ~Trc_tlf_F() override;

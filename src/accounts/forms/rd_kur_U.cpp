@@ -28,8 +28,7 @@ const QString kTitle = QStringLiteral("DÖVİZ KUR RAPORU");
 Trd_kur_F::Trd_kur_F(core::TData& data, Hooks hooks, QWidget* parent)
     : ui::ReportScreen(kTitle, data.dvz_dty_2(), data.source(QStringLiteral("dvz_dty_2_S")),
                        core::reportScreenOptions(data), parent),
-      data_(data),
-      hooks_(std::move(hooks))
+      data_(data), hooks_(std::move(hooks))
 {
     setObjectName(QStringLiteral("rd_kur_F"));
     setShownFlag(accounts::rd_kur_F_acik);
@@ -129,7 +128,8 @@ void Trd_kur_F::openRate()
     if (!card_->isEnabled())
         return;
     if (!positionRate()) {
-        ui::messages().information(QStringLiteral("Bilgi"), QStringLiteral("Döviz Kaydı Bulunamadı,Silinmiş Olabilir!"));
+        ui::messages().information(QStringLiteral("Bilgi"),
+                                   QStringLiteral("Döviz Kaydı Bulunamadı,Silinmiş Olabilir!"));
         return;
     }
     // Opened from the rate form: back to it, now on the chosen rate.

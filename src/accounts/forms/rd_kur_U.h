@@ -21,7 +21,7 @@ class Trd_kur_F : public ui::ReportScreen {
     Q_OBJECT
 public:
     struct Hooks {
-        std::function<void()> rateForm;  // Td_kur_F on the positioned currency and rate
+        std::function<void()> rateForm; // Td_kur_F on the positioned currency and rate
     };
     Trd_kur_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr);
     ~Trd_kur_F() override;
@@ -29,9 +29,9 @@ public:
     QComboBox* symbolCombo() const { return symbol_; }
     QPushButton* cardButton() const { return card_; }
 
-    void openRate();     // "&Dvz.Kartını Aç"
-    void exportList();   // "Excele Gönder"
-    void printList();    // "Yazdır"
+    void openRate();   // "&Dvz.Kartını Aç"
+    void exportList(); // "Excele Gönder"
+    void printList();  // "Yazdır"
 
 private:
     void buildCriteria();

@@ -35,10 +35,10 @@ public:
 
 protected:
     struct Setup {
-        QString formName;     // object name ("c_kart_F")
+        QString formName; // object name ("c_kart_F")
         platform::Flag shownFlag;
-        QString sourceName;   // the data source ("cari_S")
-        QString unsavedText;  // the refusal while its table is being edited
+        QString sourceName;  // the data source ("cari_S")
+        QString unsavedText; // the refusal while its table is being edited
     };
 
     RecordScreen(core::TData& data, const Setup& setup, QWidget* parent);

@@ -72,10 +72,9 @@ bool blankMask(const QString& text)
 } // namespace
 
 Trk_hrk_F::Trk_hrk_F(core::TData& data, Hooks hooks, QWidget* parent)
-    : ui::ReportScreen(appState().flag(accounts::gunluk_kasa_modu) ? kTodayTitle : kTitle, data.c_hrkt_2(), data.source(QStringLiteral("c_hrkt_2_S")),
-                       core::reportScreenOptions(data), parent),
-      data_(data),
-      hooks_(std::move(hooks))
+    : ui::ReportScreen(appState().flag(accounts::gunluk_kasa_modu) ? kTodayTitle : kTitle, data.c_hrkt_2(),
+                       data.source(QStringLiteral("c_hrkt_2_S")), core::reportScreenOptions(data), parent),
+      data_(data), hooks_(std::move(hooks))
 {
     setObjectName(QStringLiteral("rk_hrk_F"));
     setShownFlag(accounts::rk_hrk_F_acik);
@@ -176,7 +175,8 @@ void Trk_hrk_F::buildCriteria()
     text(2, 1, QStringLiteral("Evrak No"), "Edit_evrakno", 20);
     text(3, 1, QStringLiteral("Banka Adı"), "Edit_banka", 20);
     choice(0, 2, QStringLiteral("İşlem Türü"), "ComboBox_islemturu", accounts::movementKinds(), 15);
-    choice(1, 2, QStringLiteral("Tutar.Türü"), "ComboBox_tutartur", {QStringLiteral("Borç"), QStringLiteral("Alacak")}, 6);
+    choice(1, 2, QStringLiteral("Tutar.Türü"), "ComboBox_tutartur", {QStringLiteral("Borç"), QStringLiteral("Alacak")},
+           6);
     choice(2, 2, QStringLiteral("Para Birimi"), "ComboBox_parabirimi", {}, 4);
     // The Boolean choices share the second range group with the amounts (the condition group
     // stays within 1024 pixels).
@@ -219,11 +219,12 @@ void Trk_hrk_F::buildCriteria()
                  date("DateEdit_isltrh2", toHint));
     addCriterion(1, QStringLiteral("İşlem Saati Aralığı"), ui::timeCriterion(QStringLiteral("MaskEdit_saat1")),
                  ui::timeCriterion(QStringLiteral("MaskEdit_saat2")));
-    addCriterion(1, QStringLiteral("Vade Tarihi Aralığı"), date("DateEdit_vade1", fromHint), date("DateEdit_vade2", toHint));
+    addCriterion(1, QStringLiteral("Vade Tarihi Aralığı"), date("DateEdit_vade1", fromHint),
+                 date("DateEdit_vade2", toHint));
     linked_ = new QCheckBox(QStringLiteral("İşlem Tarihi ve İşlem Saati Kriterlerini Bağlantılı Yap"));
     linked_->setObjectName(QStringLiteral("CheckBox_baglantili"));
     linked_->setChecked(true);
-    linked_->setProperty("kvKeptByShowAll", true);  // "TÜMÜ" leaves the mode as chosen
+    linked_->setProperty("kvKeptByShowAll", true); // "TÜMÜ" leaves the mode as chosen
     criteriaGroup(1)->addWidget(linked_, criteriaGroup(1)->rowCount(), 0, 1, 3);
     criteriaGroup(1)->setColumnStretch(3, 1);
 
@@ -306,8 +307,8 @@ void Trk_hrk_F::criteria(ui::CriteriaBuilder& b) const
             if (blankMask(edit(QLatin1String(name))->text()))
                 edit(QLatin1String(name))->setText(now);
     }
-    accounts::addMovementClauses(b, *this,
-                                 {.movementNo = "Edit_chno", .amountSide = "ComboBox_tutartur", .collection = "ComboBox_tahsilat"});
+    accounts::addMovementClauses(
+        b, *this, {.movementNo = "Edit_chno", .amountSide = "ComboBox_tutartur", .collection = "ComboBox_tahsilat"});
     if (!linked_->isChecked()) {
         b.dateRange(QStringLiteral("ISL_TRH"), edit(QStringLiteral("DateEdit_isltrh1"))->text(),
                     edit(QStringLiteral("DateEdit_isltrh2"))->text());
@@ -405,25 +406,29 @@ void Trk_hrk_F::updateRangeLabel()
     QLineEdit* endTime = edit(QStringLiteral("MaskEdit_saat2"));
     const bool s = !blankMask(startDate->text());
     const bool e = !blankMask(endDate->text());
-    startTime->setStyleSheet(s ? QStringLiteral("background-color: #B0FFFF;") : QStringLiteral("background-color: #FFFBFF;"));
+    startTime->setStyleSheet(s ? QStringLiteral("background-color: #B0FFFF;")
+                               : QStringLiteral("background-color: #FFFBFF;"));
     QString text;
     if (linked_->isChecked()) {
         if (!s && !blankMask(startTime->text())) {
-            ui::messages().information(QStringLiteral("Bilgi"),
-                                       QStringLiteral("İşlem Tarihi ve İşlem Saati Bağlantılı Olsun işaretli olduğundan, "
-                                                      "önce başlangıç tarihini girmeniz gerekir"));
+            ui::messages().information(
+                QStringLiteral("Bilgi"),
+                QStringLiteral("İşlem Tarihi ve İşlem Saati Bağlantılı Olsun işaretli olduğundan, "
+                               "önce başlangıç tarihini girmeniz gerekir"));
             startTime->clear();
         }
         if (!e && !blankMask(endTime->text())) {
-            ui::messages().information(QStringLiteral("Bilgi"),
-                                       QStringLiteral("İşlem Tarihi ve İşlem Saati Bağlantılı Olsun işaretli olduğundan, "
-                                                      "önce bitiş tarihini girmeniz gerekir"));
+            ui::messages().information(
+                QStringLiteral("Bilgi"),
+                QStringLiteral("İşlem Tarihi ve İşlem Saati Bağlantılı Olsun işaretli olduğundan, "
+                               "önce bitiş tarihini girmeniz gerekir"));
             endTime->clear();
         }
         const bool st = !blankMask(startTime->text());
         const bool et = !blankMask(endTime->text());
         if (s && st)
-            text = startDate->text() + QStringLiteral(" tarihinde saat ") + startTime->text() + QStringLiteral(" itibaren ");
+            text = startDate->text() + QStringLiteral(" tarihinde saat ") + startTime->text()
+                + QStringLiteral(" itibaren ");
         else if (s)
             text = startDate->text() + QStringLiteral(" tarihinden itibaren ");
         else
@@ -548,10 +553,9 @@ ui::ListSheetExtras Trk_hrk_F::exportExtras(const ui::ListSheetOptions& options)
     ui::ListSheetExtras extras;
     if (withCarry)
         extras.above = [this, options](platform::Sheet& sheet) {
-            const QString text = startTimeText_.isEmpty()
-                                     ? startDateText_ + QStringLiteral(" TARİHİNE DEVREDEN;")
-                                     : startDateText_ + QStringLiteral(" TARİHİNE; SAAT ") + startTimeText_ +
-                                           QStringLiteral(" İTİBARIYLA DEVREDEN;");
+            const QString text = startTimeText_.isEmpty() ? startDateText_ + QStringLiteral(" TARİHİNE DEVREDEN;")
+                                                          : startDateText_ + QStringLiteral(" TARİHİNE; SAAT ")
+                    + startTimeText_ + QStringLiteral(" İTİBARIYLA DEVREDEN;");
             writeHeading(sheet, 4, text, 5);
             ui::writeTotalsBlock(sheet, 5, totalColumns(), data_.devir_ch_tmp(), options, ui::subtotalCaptionFill());
             writeHeading(sheet, options.headerRow - 1, QStringLiteral("DEVİR SONRASI LİSTELENEN HAREKETLER"), 1);
@@ -561,11 +565,13 @@ ui::ListSheetExtras Trk_hrk_F::exportExtras(const ui::ListSheetOptions& options)
     extras.below = [this, options, withCarry](platform::Sheet& sheet) {
         int row = ui::rowAfterList(options, view()) + 2;
         writeHeading(sheet, row,
-                     withCarry ? QStringLiteral("DEVİR SONRASI LİSTENİN TOPLAMI") : QStringLiteral("GÖRÜNTÜLENEN LİSTENİN TOPLAMI"),
+                     withCarry ? QStringLiteral("DEVİR SONRASI LİSTENİN TOPLAMI")
+                               : QStringLiteral("GÖRÜNTÜLENEN LİSTENİN TOPLAMI"),
                      1);
-        row = ui::writeTotalsBlock(sheet, row + 1, totalColumns(), data_.cb_tmp2(), options, ui::subtotalCaptionFill()) + 2;
-        writeHeading(sheet, row, withCarry ? QStringLiteral("GENEL TOPLAM ( DEVİR + LİSTE )") : QStringLiteral("GENEL TOPLAM"),
-                     1);
+        row = ui::writeTotalsBlock(sheet, row + 1, totalColumns(), data_.cb_tmp2(), options, ui::subtotalCaptionFill())
+            + 2;
+        writeHeading(sheet, row,
+                     withCarry ? QStringLiteral("GENEL TOPLAM ( DEVİR + LİSTE )") : QStringLiteral("GENEL TOPLAM"), 1);
         ui::writeTotalsBlock(sheet, row + 1, totalColumns(), data_.ch_tmp(), options, ui::subtotalCaptionFill());
         sheet.autofitColumns({1, 1, 100, 26});
     };

@@ -29,9 +29,9 @@ class Trk_hrk_F : public ui::ReportScreen {
     Q_OBJECT
 public:
     struct Hooks {
-        std::function<void()> accountCard;    // the account card on the current Data.cari
-        std::function<void()> movementForm;   // the movement form on Data.c_hrkt, as "Kasa Hareket Formu"
-        std::function<bool()> finder;         // the account finder; true when confirmed (Data.cari_2)
+        std::function<void()> accountCard;  // the account card on the current Data.cari
+        std::function<void()> movementForm; // the movement form on Data.c_hrkt, as "Kasa Hareket Formu"
+        std::function<bool()> finder;       // the account finder; true when confirmed (Data.cari_2)
     };
     Trk_hrk_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr);
     ~Trk_hrk_F() override;
@@ -44,17 +44,17 @@ public:
     QPushButton* movementButton() const { return movement_; }
     bool todayMode() const { return today_; }
 
-    void openAccount();    // "&Cari Kartını Aç"
-    void openMovement();   // "&Hrkt.Kartını Aç"
-    void findAccountCode();  // ".." at "Cari Kodu"
-    void findAccountNumber();  // ".." at "Auto.Cari No"
-    void showInformation();  // "Bilgilendirme.."
+    void openAccount();       // "&Cari Kartını Aç"
+    void openMovement();      // "&Hrkt.Kartını Aç"
+    void findAccountCode();   // ".." at "Cari Kodu"
+    void findAccountNumber(); // ".." at "Auto.Cari No"
+    void showInformation();   // "Bilgilendirme.."
     void updateRangeLabel();
     void exportList();
     // The spreadsheet: with a start date the carry-over first, then the list, the list's totals and
     // the general totals, each under its heading.
     platform::Sheet exportSheet();
-    void writeExport(const QString& path);  // the same sheet streamed into a file, as "Excele Gönder" writes it
+    void writeExport(const QString& path); // the same sheet streamed into a file, as "Excele Gönder" writes it
     void printList();
 
     // The engine's results of the last listing.

@@ -11,17 +11,18 @@ Tyc_bky_F::Tyc_bky_F(core::TData& data)
 {
     ui::PrintFrame frame = core::reportPrintFrame(data, QStringLiteral("BAKİYELER LİSTESİ"));
     rows_ = std::make_unique<report::DataSetRowSource>(data.cari());
-    ui::addListBands(report_, frame,
-                     {
-                         {QStringLiteral("C.KODU"), QStringLiteral("CARIKODU"), 0, 22},
-                         {QStringLiteral("ADI"), QStringLiteral("ADI"), 23, 25},
-                         {QStringLiteral("SOYADI"), QStringLiteral("SOYADI"), 49, 25},
-                         {QStringLiteral("TİCARİ ÜNVANI"), QStringLiteral("TICARIUNVANI"), 75, 45},
-                         {QStringLiteral("CARİ GRUBU"), QStringLiteral("GRUBU"), 121, 22},
-                         {QStringLiteral("BAKİYE DURUMU"), QStringLiteral("TL_BAKIYESI"), 144, 26, report::Alignment::Right},
-                         {QString(), QStringLiteral("TL_BAKIYE_TURU"), 172, 18},
-                     },
-                     *rows_);
+    ui::addListBands(
+        report_, frame,
+        {
+            {QStringLiteral("C.KODU"), QStringLiteral("CARIKODU"), 0, 22},
+            {QStringLiteral("ADI"), QStringLiteral("ADI"), 23, 25},
+            {QStringLiteral("SOYADI"), QStringLiteral("SOYADI"), 49, 25},
+            {QStringLiteral("TİCARİ ÜNVANI"), QStringLiteral("TICARIUNVANI"), 75, 45},
+            {QStringLiteral("CARİ GRUBU"), QStringLiteral("GRUBU"), 121, 22},
+            {QStringLiteral("BAKİYE DURUMU"), QStringLiteral("TL_BAKIYESI"), 144, 26, report::Alignment::Right},
+            {QString(), QStringLiteral("TL_BAKIYE_TURU"), 172, 18},
+        },
+        *rows_);
     const std::vector<ui::PrintColumn> summary{
         {QStringLiteral("Hesap"), {}, 0, 14},
         {QStringLiteral("Borç Bakiyeleri Toplamı"), {}, 16, 40, report::Alignment::Right},
@@ -42,7 +43,8 @@ Tyc_bky_F::Tyc_bky_F(core::TData& data)
             const QString symbol = at(row, "HESAP").toString();
             lines.push_back({symbol, turkish.toString(at(row, "TOPLAMBORC").toDouble(), 'f', 2),
                              turkish.toString(at(row, "TOPLAMALACAK").toDouble(), 'f', 2), symbol,
-                             turkish.toString(at(row, "TOPLAMBAKIYE").toDouble(), 'f', 2), at(row, "BAKIYETUR").toString()});
+                             turkish.toString(at(row, "TOPLAMBAKIYE").toDouble(), 'f', 2),
+                             at(row, "BAKIYETUR").toString()});
         }
     }
     ui::addSummaryRows(report_, summary, lines);

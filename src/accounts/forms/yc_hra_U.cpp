@@ -65,8 +65,8 @@ std::pair<QString, QString> accountCaptions(core::TData& data)
     QString name, tradeTitle;
     const double carino = appState().value(accounts::extre_carino);
     if (carino > 0) {
-        const QVariant found = data.cari().lookup(QStringLiteral("AUTO_CARINO"), {carino},
-                                                  QStringLiteral("ADI;SOYADI;TICARIUNVANI"));
+        const QVariant found =
+            data.cari().lookup(QStringLiteral("AUTO_CARINO"), {carino}, QStringLiteral("ADI;SOYADI;TICARIUNVANI"));
         const QVariantList values = found.toList();
         if (values.size() == 3) {
             name = values.at(0).toString() + QStringLiteral(" ") + values.at(1).toString();
@@ -82,22 +82,23 @@ QString rowDescription(db::Table& movements)
 {
     auto field = [&movements](const char* name) -> db::Field& { return movements.fieldByName(QLatin1String(name)); };
     if (field("ISLENDIGI_YER").asString() != QStringLiteral("F"))
-        return (field("LOGICAL1").asBoolean() ? QStringLiteral("# Tahsil Edildi # ") : QString()) + field("ACIKLAMA").asString();
+        return (field("LOGICAL1").asBoolean() ? QStringLiteral("# Tahsil Edildi # ") : QString())
+            + field("ACIKLAMA").asString();
     QString info;
     if (field("ISL_TUR").asString() == QStringLiteral("Fatura")) {
         if (field("FAT_ALTI_ISK").asFloat() > 0)
             info = QStringLiteral("(Fat.Altı İsk.%: ") + field("FAT_ALTI_ISK").displayText() + QStringLiteral(" )");
         if (field("DOVIZLI_ISLEM").asBoolean())
-            info += QStringLiteral("( ") + field("DOVIZ_SIMGE").asString() + QStringLiteral(" Kuru: ") +
-                    field("DVZ_SATIS").displayText() + QStringLiteral(" )");
+            info += QStringLiteral("( ") + field("DOVIZ_SIMGE").asString() + QStringLiteral(" Kuru: ")
+                + field("DVZ_SATIS").displayText() + QStringLiteral(" )");
     }
     return info;
 }
 
 bool printsInvoiceLines(db::Table& movements)
 {
-    return movements.fieldByName(QStringLiteral("ISLENDIGI_YER")).asString() == QStringLiteral("F") &&
-           movements.fieldByName(QStringLiteral("ISL_TUR")).asString() == QStringLiteral("Fatura");
+    return movements.fieldByName(QStringLiteral("ISLENDIGI_YER")).asString() == QStringLiteral("F")
+        && movements.fieldByName(QStringLiteral("ISL_TUR")).asString() == QStringLiteral("Fatura");
 }
 
 } // namespace
@@ -106,8 +107,8 @@ void Tyc_hra_F::buildFromLayoutFile()
 {
     namespace L = designs::layout;
     db::Table& movements = data_.c_hrkt_4();
-    const bool separate = data_.i_ayar().isActive() && !data_.i_ayar().isEmpty() &&
-                          data_.i_ayar().fieldByName(QStringLiteral("LOGICAL13")).asBoolean();
+    const bool separate = data_.i_ayar().isActive() && !data_.i_ayar().isEmpty()
+        && data_.i_ayar().fieldByName(QStringLiteral("LOGICAL13")).asBoolean();
     const bool withLines = !appState().flag(accounts::extre_fatura_detaysiz);
     const QString path = accounts::statementLayoutPath(data_, separate);
     if (path.isEmpty()) {
@@ -188,8 +189,8 @@ void Tyc_hra_F::buildFromLayoutFile()
             auto* symbol = dynamic_cast<report::Text*>(built.element(QStringLiteral("frx_satir_simge")));
             auto* discount = dynamic_cast<report::Text*>(built.element(QStringLiteral("frx_isk")));
             const QString ownSymbol = data_.i_ayar().isActive() && !data_.i_ayar().isEmpty()
-                                          ? data_.i_ayar().fieldByName(QStringLiteral("KPBSIMGE")).asString()
-                                          : QString();
+                ? data_.i_ayar().fieldByName(QStringLiteral("KPBSIMGE")).asString()
+                : QString();
             sub->beforePrint = [&movements, &lines, price, total, symbol, discount, ownSymbol](report::Band&) {
                 if (!printsInvoiceLines(movements))
                     return false;
@@ -215,8 +216,8 @@ void Tyc_hra_F::buildBuiltIn()
     core::TData& data = data_;
     using A = report::Alignment;
     db::Table& movements = data.c_hrkt_4();
-    const bool separate = data.i_ayar().isActive() && !data.i_ayar().isEmpty() &&
-                          data.i_ayar().fieldByName(QStringLiteral("LOGICAL13")).asBoolean();
+    const bool separate = data.i_ayar().isActive() && !data.i_ayar().isEmpty()
+        && data.i_ayar().fieldByName(QStringLiteral("LOGICAL13")).asBoolean();
     const bool withLines = !appState().flag(accounts::extre_fatura_detaysiz);
     ui::PrintFrame frame = core::reportPrintFrame(data, QStringLiteral("AYRINTILI HESAP EXTRESİ"));
     rows_ = std::make_unique<report::DataSetRowSource>(movements);
@@ -250,8 +251,8 @@ void Tyc_hra_F::buildBuiltIn()
     QString name, tradeTitle;
     const double carino = appState().value(accounts::extre_carino);
     if (carino > 0) {
-        const QVariant found = data.cari().lookup(QStringLiteral("AUTO_CARINO"), {carino},
-                                                  QStringLiteral("ADI;SOYADI;TICARIUNVANI"));
+        const QVariant found =
+            data.cari().lookup(QStringLiteral("AUTO_CARINO"), {carino}, QStringLiteral("ADI;SOYADI;TICARIUNVANI"));
         const QVariantList values = found.toList();
         if (values.size() == 3) {
             name = values.at(0).toString() + QStringLiteral(" ") + values.at(1).toString();
@@ -295,11 +296,13 @@ void Tyc_hra_F::buildBuiltIn()
     detail.beforePrint = [&movements, description](report::Band&) {
         if (!description)
             return true;
-        auto field = [&movements](const char* name) -> db::Field& { return movements.fieldByName(QLatin1String(name)); };
+        auto field = [&movements](const char* name) -> db::Field& {
+            return movements.fieldByName(QLatin1String(name));
+        };
         description->field.clear();
         if (field("ISLENDIGI_YER").asString() != QStringLiteral("F")) {
-            description->text = (field("LOGICAL1").asBoolean() ? QStringLiteral("# Tahsil Edildi # ") : QString()) +
-                                field("ACIKLAMA").asString();
+            description->text = (field("LOGICAL1").asBoolean() ? QStringLiteral("# Tahsil Edildi # ") : QString())
+                + field("ACIKLAMA").asString();
             return true;
         }
         QString info;
@@ -307,8 +310,8 @@ void Tyc_hra_F::buildBuiltIn()
             if (field("FAT_ALTI_ISK").asFloat() > 0)
                 info = QStringLiteral("(Fat.Altı İsk.%: ") + field("FAT_ALTI_ISK").displayText() + QStringLiteral(" )");
             if (field("DOVIZLI_ISLEM").asBoolean())
-                info += QStringLiteral("( ") + field("DOVIZ_SIMGE").asString() + QStringLiteral(" Kuru: ") +
-                        field("DVZ_SATIS").displayText() + QStringLiteral(" )");
+                info += QStringLiteral("( ") + field("DOVIZ_SIMGE").asString() + QStringLiteral(" Kuru: ")
+                    + field("DVZ_SATIS").displayText() + QStringLiteral(" )");
         }
         description->text = info;
         return true;
@@ -325,10 +328,12 @@ void Tyc_hra_F::buildBuiltIn()
         report::DataBand& sub = detail.addSubDetail(QStringLiteral("f_hrkt4"), 4);
         const report::FontSpec small = ui::printFont(7);
         sub.header().height = 4.5;
-        sub.header().addText({5, 0.3, 60, 4}, QStringLiteral("^ Yukarıdaki Faturanın Detayı :"), ui::printFont(7, true));
+        sub.header().addText({5, 0.3, 60, 4}, QStringLiteral("^ Yukarıdaki Faturanın Detayı :"),
+                             ui::printFont(7, true));
         sub.header().addText({66, 0.3, 20, 4}, QStringLiteral("  Birim Fiyatı  "), ui::printFont(7, true), A::Right);
         sub.header().addText({88, 0.3, 18, 4}, QStringLiteral("   Miktarı   "), ui::printFont(7, true), A::Right);
-        sub.header().addText({118, 0.3, 24, 4}, QStringLiteral("   Satır Toplamı   "), ui::printFont(7, true), A::Right);
+        sub.header().addText({118, 0.3, 24, 4}, QStringLiteral("   Satır Toplamı   "), ui::printFont(7, true),
+                             A::Right);
         sub.header().addText({150, 0.3, 12, 4}, QStringLiteral("Kdv%"), ui::printFont(7, true), A::Right);
         sub.addField({5, 0.3, 18, 3.5}, QStringLiteral("S_KODU"), small);
         sub.addField({24, 0.3, 40, 3.5}, QStringLiteral("CINSI"), small);
@@ -341,8 +346,8 @@ void Tyc_hra_F::buildBuiltIn()
         sub.footer().height = 1;
         sub.footer().addLine({5, 0.3, 185, 0.3});
         sub.beforePrint = [&movements](report::Band&) {
-            return movements.fieldByName(QStringLiteral("ISLENDIGI_YER")).asString() == QStringLiteral("F") &&
-                   movements.fieldByName(QStringLiteral("ISL_TUR")).asString() == QStringLiteral("Fatura");
+            return movements.fieldByName(QStringLiteral("ISLENDIGI_YER")).asString() == QStringLiteral("F")
+                && movements.fieldByName(QStringLiteral("ISL_TUR")).asString() == QStringLiteral("Fatura");
         };
     }
 
@@ -354,7 +359,8 @@ void Tyc_hra_F::buildBuiltIn()
     ui::addSummaryRows(report_, summary, balanceRows(data.ch_tmp()));
     report::Band& band = report_.summary();
     for (const ui::PrintColumn& c : summary)
-        band.addText({c.leftMm, report::px(6), c.widthMm, report::px(20)}, c.caption, ui::printFont(8, true), c.alignment);
+        band.addText({c.leftMm, report::px(6), c.widthMm, report::px(20)}, c.caption, ui::printFont(8, true),
+                     c.alignment);
 }
 
 Tyc_hra_F::~Tyc_hra_F()

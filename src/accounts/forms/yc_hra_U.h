@@ -23,8 +23,8 @@ class TData;
 class Tyc_hra_F {
 public:
     enum class Engine {
-        BuiltIn,     // the layout built here (serial printing)
-        LayoutFile,  // the company's statement layout file (preview, PDF)
+        BuiltIn,    // the layout built here (serial printing)
+        LayoutFile, // the company's statement layout file (preview, PDF)
     };
     explicit Tyc_hra_F(core::TData& data, Engine engine = Engine::BuiltIn);
     ~Tyc_hra_F();

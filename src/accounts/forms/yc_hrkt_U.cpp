@@ -59,10 +59,13 @@ Tyc_hrkt_F::Tyc_hrkt_F(core::TData& data, bool oldMovements)
         movements.first();
         report::Band& title = report_.title();
         const double top = title.height;
-        title.addText({0, top, 95, 5}, QStringLiteral("Adı-Soyadı : ") + movements.fieldByName(QStringLiteral("CARIADISOYADI")).asString(),
+        title.addText({0, top, 95, 5},
+                      QStringLiteral("Adı-Soyadı : ")
+                          + movements.fieldByName(QStringLiteral("CARIADISOYADI")).asString(),
                       ui::printFont(9));
         title.addText({95, top, 95, 5},
-                      QStringLiteral("Tic. Ünvanı : ") + movements.fieldByName(QStringLiteral("CARITICUNVANI")).asString(),
+                      QStringLiteral("Tic. Ünvanı : ")
+                          + movements.fieldByName(QStringLiteral("CARITICUNVANI")).asString(),
                       ui::printFont(9));
         title.height = top + 6;
     }
@@ -77,7 +80,8 @@ Tyc_hrkt_F::Tyc_hrkt_F(core::TData& data, bool oldMovements)
     ui::addSummaryRows(report_, summary, subtotalTexts(data.ch_tmp()));
     report::Band& band = report_.summary();
     for (const ui::PrintColumn& c : summary)
-        band.addText({c.leftMm, report::px(6), c.widthMm, report::px(20)}, c.caption, ui::printFont(8, true), c.alignment);
+        band.addText({c.leftMm, report::px(6), c.widthMm, report::px(20)}, c.caption, ui::printFont(8, true),
+                     c.alignment);
 }
 
 Tyc_hrkt_F::~Tyc_hrkt_F() = default;

@@ -34,8 +34,12 @@ struct CopiedNames {
 CopiedNames currentNames(db::Table& t)
 {
     auto s = [&t](const char* f) { return t.fieldByName(QString::fromLatin1(f)).asString(); };
-    return {s("ADI") + QStringLiteral(" ") + s("SOYADI"), s("CARIKODU"), s("TICARIUNVANI"), s("OZKOD1"),
-            s("OZKOD2"), s("GRUBU")};
+    return {s("ADI") + QStringLiteral(" ") + s("SOYADI"),
+            s("CARIKODU"),
+            s("TICARIUNVANI"),
+            s("OZKOD1"),
+            s("OZKOD2"),
+            s("GRUBU")};
 }
 
 CopiedNames rememberedNames;
@@ -85,9 +89,9 @@ void duplicateHints(db::Table& t, bool inserting)
                values)
             .toLongLong();
     if (sameNames > 0)
-        tell(QStringLiteral("Bilginiz Olsun"), QStringLiteral("Adı,Soyadı ve Ticari Ünvanı Aynı Olan \r")
-                                                    + QString::number(sameNames)
-                                                    + QStringLiteral(" Adet Daha Cari Kaydınız Var!"));
+        tell(QStringLiteral("Bilginiz Olsun"),
+             QStringLiteral("Adı,Soyadı ve Ticari Ünvanı Aynı Olan \r") + QString::number(sameNames)
+                 + QStringLiteral(" Adet Daha Cari Kaydınız Var!"));
     const QString code = str(t, "CARIKODU");
     if (code.isEmpty())
         return;
@@ -97,14 +101,16 @@ void duplicateHints(db::Table& t, bool inserting)
     const qint64 sameCode =
         scalar(QStringLiteral("SELECT COUNT(*) FROM cari WHERE CARIKODU = ?") + notThis, codeValues).toLongLong();
     if (sameCode > 0)
-        tell(QStringLiteral("Bilginiz Olsun"), QStringLiteral("Cari Kodu Aynı Olan \r") + QString::number(sameCode)
-                                                    + QStringLiteral(" Adet Daha Cari Kaydınız Var!"));
+        tell(QStringLiteral("Bilginiz Olsun"),
+             QStringLiteral("Cari Kodu Aynı Olan \r") + QString::number(sameCode)
+                 + QStringLiteral(" Adet Daha Cari Kaydınız Var!"));
 }
 
 void beforePost(db::Table& t)
 {
     const bool inserting = t.state() == db::DataSetState::Insert;
-    t.fieldByName(inserting ? QStringLiteral("ALPHA1") : QStringLiteral("ALPHA2")).setAsString(core::loggedInUserName());
+    t.fieldByName(inserting ? QStringLiteral("ALPHA1") : QStringLiteral("ALPHA2"))
+        .setAsString(core::loggedInUserName());
     for (const char* f : {"TICARIUNVANI", "ADI", "SOYADI"}) {
         db::Field& field = t.fieldByName(QString::fromLatin1(f));
         const QString text = field.asString();
@@ -138,13 +144,13 @@ void propagateNames(db::Table& t)
     if (!namesRemembered || now == rememberedNames)
         return;
     // One statement for all the account's movements, no movement rules, no balance change.
-    const qint64 changed = execute(
-        QStringLiteral("UPDATE c_hrkt SET CARIKODU = ?, CARIOZKOD1 = ?, CARIOZKOD2 = ?, CARIGRUBU = ?, "
-                       "CARIADISOYADI = ?, CARITICUNVANI = ? WHERE CARINO = ?"),
-        {now.carikodu.isEmpty() ? QVariant() : now.carikodu, now.ozkod1.isEmpty() ? QVariant() : now.ozkod1,
-         now.ozkod2.isEmpty() ? QVariant() : now.ozkod2, now.grubu.isEmpty() ? QVariant() : now.grubu,
-         now.adiSoyadi.left(40), now.ticariUnvani.isEmpty() ? QVariant() : now.ticariUnvani,
-         t.fieldByName(QStringLiteral("AUTO_CARINO")).value()});
+    const qint64 changed =
+        execute(QStringLiteral("UPDATE c_hrkt SET CARIKODU = ?, CARIOZKOD1 = ?, CARIOZKOD2 = ?, CARIGRUBU = ?, "
+                               "CARIADISOYADI = ?, CARITICUNVANI = ? WHERE CARINO = ?"),
+                {now.carikodu.isEmpty() ? QVariant() : now.carikodu, now.ozkod1.isEmpty() ? QVariant() : now.ozkod1,
+                 now.ozkod2.isEmpty() ? QVariant() : now.ozkod2, now.grubu.isEmpty() ? QVariant() : now.grubu,
+                 now.adiSoyadi.left(40), now.ticariUnvani.isEmpty() ? QVariant() : now.ticariUnvani,
+                 t.fieldByName(QStringLiteral("AUTO_CARINO")).value()});
     if (changed > 0) {
         core::Data().c_hrkt().refresh();
         if (core::Data().c_hrkt_2().isActive())
@@ -183,8 +189,9 @@ void beforeDelete(db::Table& t)
     requireRight(QStringLiteral("C_S"));
     const QVariant key = t.fieldByName(QStringLiteral("AUTO_CARINO")).value();
     if (scalar(QStringLiteral("SELECT 1 FROM c_hrkt WHERE CARINO = ? LIMIT 1"), {key.toDouble()}).isValid())
-        refuse(QStringLiteral("Dikkat"), QStringLiteral("Bu Cariye Ait Hareketler Var!\rCariyi Silmek İstiyorsanız, "
-                                                        "Önce Hareketlerini Silmelisiniz."));
+        refuse(QStringLiteral("Dikkat"),
+               QStringLiteral("Bu Cariye Ait Hareketler Var!\rCariyi Silmek İstiyorsanız, "
+                              "Önce Hareketlerini Silmelisiniz."));
     if (ui::messages().question(QStringLiteral("Onayla"), QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?"),
                                 ui::Buttons::YesNoCancel)
         != ui::Answer::Yes)
@@ -200,7 +207,7 @@ void beforeDelete(db::Table& t)
                                                   "Cari Bakiyesi de Silinecektir.\r\rSilme İşlemine Devam Etmek "
                                                   "İstediğinizden Emin Misiniz?"),
                                    ui::Buttons::YesNoCancel)
-               != ui::Answer::Yes)
+            != ui::Answer::Yes)
         throw db::Abort();
     execute(QStringLiteral("DELETE FROM bakiye WHERE CARINO = ?"), {key.toDouble()});
 }
@@ -244,13 +251,15 @@ void calcFields(db::Table& t)
         return;
     const double key = t.fieldByName(QStringLiteral("AUTO_CARINO")).asFloat();
     auto balance = [key](const QString& symbol) {
-        db::Query q(companyDatabase(), QStringLiteral("SELECT TOPLAM_BAKIYE, TOPLAM_BAKIYETUR, PARASIMGE FROM bakiye "
-                                                      "WHERE CARINO = ? AND PARASIMGE = ? ORDER BY AUTO_BAKIYENO LIMIT 1"));
+        db::Query q(companyDatabase(),
+                    QStringLiteral("SELECT TOPLAM_BAKIYE, TOPLAM_BAKIYETUR, PARASIMGE FROM bakiye "
+                                   "WHERE CARINO = ? AND PARASIMGE = ? ORDER BY AUTO_BAKIYENO LIMIT 1"));
         q.addBindValue(key);
         q.addBindValue(symbol);
         q.open();
         return std::make_tuple(!q.isEmpty(), q.isEmpty() ? QVariant() : q.field(0).value(),
-                               q.isEmpty() ? QVariant() : q.field(1).value(), q.isEmpty() ? QVariant() : q.field(2).value());
+                               q.isEmpty() ? QVariant() : q.field(1).value(),
+                               q.isEmpty() ? QVariant() : q.field(2).value());
     };
     const auto [ownFound, ownAmount, ownWord, ownSymbol] = balance(ownCurrencySymbol());
     if (ownFound) {
@@ -271,9 +280,7 @@ void calcFields(db::Table& t)
 void installAccountCardRules(core::TData& data)
 {
     db::Table& c = data.cari();
-    c.beforeInsert = [](db::Table&) {
-        requireRight(QStringLiteral("C_E"));
-    };
+    c.beforeInsert = [](db::Table&) { requireRight(QStringLiteral("C_E")); };
     c.afterInsert = afterInsert;
     c.beforeEdit = beforeEdit;
     c.beforePost = beforePost;

@@ -70,19 +70,20 @@ void limitWarnings(db::Table& t)
         const QString text = QStringLiteral("Carinin ") + symbol + QStringLiteral(" Hesabı Toplam Bakiyesi ") + side
             + QStringLiteral(" Limitini Aştı!") + QStringLiteral("\r\r\r") + blanks + symbol + limitCaption
             + limit.editText() + QStringLiteral(" ") + symbol + sideWord + QStringLiteral("\r") + blanks + symbol
-            + QStringLiteral(" Hesabı Toplam Bakiyesi : ") + total.editText() + QStringLiteral(" ") + symbol
-            + sideWord + QStringLiteral("\r\r");
+            + QStringLiteral(" Hesabı Toplam Bakiyesi : ") + total.editText() + QStringLiteral(" ") + symbol + sideWord
+            + QStringLiteral("\r\r");
         // A run of many posts (the movement import) tells them once, naming the account.
         if (core::RunWarnings* summary = core::RunWarnings::current()) {
-            const QString title = scalar(QStringLiteral("SELECT COALESCE(NULLIF(TICARIUNVANI, ''), TRIM(COALESCE(ADI, '') "
-                                                        "|| ' ' || COALESCE(SOYADI, ''))) FROM cari WHERE AUTO_CARINO = ?"),
-                                         {t.fieldByName(QStringLiteral("CARINO")).value()})
-                                      .toString();
-            summary->add(title, QStringLiteral("Carinin ") + symbol + QStringLiteral(" Hesabı Toplam Bakiyesi ") + side
-                                    + QStringLiteral(" Limitini Aştı! (") + symbol + QLatin1Char(' ')
-                                    + limitCaption.simplified() + QLatin1Char(' ') + limit.editText() + sideWord
-                                    + QStringLiteral(", Toplam Bakiye : ") + total.editText() + sideWord
-                                    + QLatin1Char(')'));
+            const QString title =
+                scalar(QStringLiteral("SELECT COALESCE(NULLIF(TICARIUNVANI, ''), TRIM(COALESCE(ADI, '') "
+                                      "|| ' ' || COALESCE(SOYADI, ''))) FROM cari WHERE AUTO_CARINO = ?"),
+                       {t.fieldByName(QStringLiteral("CARINO")).value()})
+                    .toString();
+            summary->add(title,
+                         QStringLiteral("Carinin ") + symbol + QStringLiteral(" Hesabı Toplam Bakiyesi ") + side
+                             + QStringLiteral(" Limitini Aştı! (") + symbol + QLatin1Char(' ')
+                             + limitCaption.simplified() + QLatin1Char(' ') + limit.editText() + sideWord
+                             + QStringLiteral(", Toplam Bakiye : ") + total.editText() + sideWord + QLatin1Char(')'));
             return;
         }
         ui::messages().show({.title = QStringLiteral("Uyarı"), .text = text, .icon = ui::Icon::Warning});
@@ -114,8 +115,9 @@ void cardChecks(db::Table& t)
     // A new row of the card takes its currency from the offered list only.
     const QStringList offered = appState().value(bakiye_doviz_secenekleri);
     if (t.state() == db::DataSetState::Insert && !offered.isEmpty() && symbol != own && !offered.contains(symbol))
-        refuse(QStringLiteral("Uyarı"), QStringLiteral("Belirttiğiniz Döviz Simgesi Açılır Liste de Mevcut Değil!\rLütfen "
-                                                      "Döviz Seçiminizi Açılır Listeden Yapınız."));
+        refuse(QStringLiteral("Uyarı"),
+               QStringLiteral("Belirttiğiniz Döviz Simgesi Açılır Liste de Mevcut Değil!\rLütfen "
+                              "Döviz Seçiminizi Açılır Listeden Yapınız."));
     if (symbol == own) {
         const qint64 rows = scalar(QStringLiteral("SELECT COUNT(*) FROM bakiye WHERE CARINO = ? AND PARASIMGE = ?"),
                                    {t.fieldByName(QStringLiteral("CARINO")).value(), symbol})
@@ -123,7 +125,8 @@ void cardChecks(db::Table& t)
         // A new row of the own currency beside the stored one would make two rows of one currency.
         const qint64 allowed = t.state() == db::DataSetState::Insert ? 0 : 1;
         if (rows > allowed) {
-            tell(QStringLiteral("Uyarı"), QStringLiteral("Bu cari kaydı için bir ") + own
+            tell(QStringLiteral("Uyarı"),
+                 QStringLiteral("Bu cari kaydı için bir ") + own
                      + QStringLiteral(" hesabı otomatik zaten mevcuttur. Yeni ekleme işleminiz iptal edilecek.."));
             t.cancel();
             throw db::Abort();
@@ -133,7 +136,8 @@ void cardChecks(db::Table& t)
         if (amount(t, "BORC_BAKIYESI_LIMITI") == 0.0 && amount(t, "ALACAK_BAKIYESI_LIMITI") == 0.0)
             refuse(QStringLiteral("Uyarı"),
                    QStringLiteral("Toplam bakiye için limit kullan seçeneğini işaretlediniz fakat limit girmediniz."));
-        if (t.fieldByName(QStringLiteral("BORC_LIMIT_UYARISI_VAR")).asBoolean() && amount(t, "BORC_BAKIYESI_LIMITI") == 0.0)
+        if (t.fieldByName(QStringLiteral("BORC_LIMIT_UYARISI_VAR")).asBoolean()
+            && amount(t, "BORC_BAKIYESI_LIMITI") == 0.0)
             refuse(QStringLiteral("Uyarı"), QStringLiteral("Aşıldığında uyarı verilecek borç limitini girmediniz."));
         if (t.fieldByName(QStringLiteral("ALACAK_LIMIT_UYARISI_VAR")).asBoolean()
             && amount(t, "ALACAK_BAKIYESI_LIMITI") == 0.0)
@@ -149,9 +153,10 @@ void offerCurrencies(db::Table& t)
     if (!appState().flag(c_bky_F_acik) || appState().flag(cb_ekleme_serbest) || t.isEmpty())
         return;
     const QVariant account = core::Data().cari().fieldByName(QStringLiteral("AUTO_CARINO")).value();
-    db::Query q(companyDatabase(), QStringLiteral("SELECT SIMGESI FROM dvz_brm WHERE SIMGESI IS NOT NULL AND SIMGESI <> '' "
-                                                  "AND SIMGESI NOT IN (SELECT PARASIMGE FROM bakiye WHERE CARINO = ? "
-                                                  "AND PARASIMGE IS NOT NULL) ORDER BY AUTO_DVZ_BRMNO"));
+    db::Query q(companyDatabase(),
+                QStringLiteral("SELECT SIMGESI FROM dvz_brm WHERE SIMGESI IS NOT NULL AND SIMGESI <> '' "
+                               "AND SIMGESI NOT IN (SELECT PARASIMGE FROM bakiye WHERE CARINO = ? "
+                               "AND PARASIMGE IS NOT NULL) ORDER BY AUTO_DVZ_BRMNO"));
     q.addBindValue(account.toDouble());
     q.open();
     QStringList symbols;
@@ -162,9 +167,10 @@ void offerCurrencies(db::Table& t)
         if (currencies == 0)
             refuse(QStringLiteral("Uyarı"), QStringLiteral("Hesap Olarak Kullanacağınız Hiç Döviz Kaydınız Yok!"));
         if (currencies == 1)
-            refuse(QStringLiteral("Bilgi"),
-                   QStringLiteral("Tek Döviz Kaydınız Var.Onu da Zaten Carinin Bakiyesinde Kullanıyorsunuz.\rEğer Başka "
-                                  "Döviz Hesapları da Kullanmak İstiyorsanız Önce Döviz Kaydınızı Yapınız."));
+            refuse(
+                QStringLiteral("Bilgi"),
+                QStringLiteral("Tek Döviz Kaydınız Var.Onu da Zaten Carinin Bakiyesinde Kullanıyorsunuz.\rEğer Başka "
+                               "Döviz Hesapları da Kullanmak İstiyorsanız Önce Döviz Kaydınızı Yapınız."));
         refuse(QStringLiteral("Bilgi"),
                QStringLiteral("Tüm Döviz Kayıtlarınızı Carinin Bakiyesinde Kullanıyorsunuz.\rEğer Başka Döviz "
                               "Hesapları da Kullanmak İstiyorsanız Önce Döviz Kaydınızı Yapınız."));
@@ -200,9 +206,9 @@ void beforeCancel(db::Table& t)
         return;
     const QVariant key = t.fieldByName(QStringLiteral("AUTO_BAKIYENO")).value();
     execute(QStringLiteral("DELETE FROM bakiye WHERE AUTO_BAKIYENO = ?"), {key});
-    tell(QStringLiteral("Bilgi"), symbol + QStringLiteral(" Bakiyesi ile ilgili bir kriter belirtmediğiniz için, ")
-                                      + QStringLiteral("\r") + QStringLiteral("carinin ") + symbol
-                                      + QStringLiteral(" bakiyesi silinmiştir"));
+    tell(QStringLiteral("Bilgi"),
+         symbol + QStringLiteral(" Bakiyesi ile ilgili bir kriter belirtmediğiniz için, ") + QStringLiteral("\r")
+             + QStringLiteral("carinin ") + symbol + QStringLiteral(" bakiyesi silinmiştir"));
 }
 
 void afterCancel(db::Table& t)
@@ -220,12 +226,8 @@ void installBalanceRules(core::TData& data)
         requireRight(QStringLiteral("CB_E"), cb_ekleme_serbest);
         offerCurrencies(t);
     };
-    b.beforeEdit = [](db::Table&) {
-        requireRight(QStringLiteral("CB_D"), cb_duzenleme_serbest);
-    };
-    b.beforeDelete = [](db::Table&) {
-        requireRight(QStringLiteral("CB_S"), cb_silme_serbest);
-    };
+    b.beforeEdit = [](db::Table&) { requireRight(QStringLiteral("CB_D"), cb_duzenleme_serbest); };
+    b.beforeDelete = [](db::Table&) { requireRight(QStringLiteral("CB_S"), cb_silme_serbest); };
     b.beforePost = beforePost;
     b.beforeCancel = beforeCancel;
     b.afterCancel = afterCancel;

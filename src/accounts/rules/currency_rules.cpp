@@ -27,7 +27,8 @@ QString str(db::Table& t, const char* f)
 void stamp(db::Table& t)
 {
     const bool inserting = t.state() == db::DataSetState::Insert;
-    t.fieldByName(inserting ? QStringLiteral("ALPHA1") : QStringLiteral("ALPHA2")).setAsString(core::loggedInUserName());
+    t.fieldByName(inserting ? QStringLiteral("ALPHA1") : QStringLiteral("ALPHA2"))
+        .setAsString(core::loggedInUserName());
 }
 
 // The own currency is only a symbol of the settings; a card with that symbol (or none) would
@@ -70,11 +71,11 @@ void currencyAfterPost(db::Table& t)
     const QVariant key = t.fieldByName(QStringLiteral("AUTO_DVZ_BRMNO")).value();
     const QString symbol = str(t, "SIMGESI");
     const QString name = str(t, "ADI");
-    const qint64 renamed = execute(
-        QStringLiteral("UPDATE dvz_dty SET SIMGESI = ?, ADI = ? WHERE DVZ_BRMNO = ? "
-                       "AND (SIMGESI IS NOT ? OR ADI IS NOT ?)"),
-        {symbol.isEmpty() ? QVariant() : symbol, name.isEmpty() ? QVariant() : name, key.toDouble(),
-         symbol.isEmpty() ? QVariant() : symbol, name.isEmpty() ? QVariant() : name});
+    const qint64 renamed =
+        execute(QStringLiteral("UPDATE dvz_dty SET SIMGESI = ?, ADI = ? WHERE DVZ_BRMNO = ? "
+                               "AND (SIMGESI IS NOT ? OR ADI IS NOT ?)"),
+                {symbol.isEmpty() ? QVariant() : symbol, name.isEmpty() ? QVariant() : name, key.toDouble(),
+                 symbol.isEmpty() ? QVariant() : symbol, name.isEmpty() ? QVariant() : name});
     if (renamed > 0) {
         for (db::Table* view : {&data.dvz_dty(), &data.dvz_dty_2(), &data.aktif_kur()})
             if (view->isActive())
@@ -90,13 +91,15 @@ void currencyBeforeDelete(db::Table& t)
     const CurrencyUse use = currencyUse(symbol);
     const QString lines = use.lines();
     if (!lines.isEmpty())
-        refuse(QString(), QStringLiteral("Döviz Kaydını Silemezsiniz!\r\r\rÇünkü Bu Döviz Kaydı;\r") + lines
-                              + QStringLiteral("\r") + QStringLiteral("Kullanılıyor."));
+        refuse(QString(),
+               QStringLiteral("Döviz Kaydını Silemezsiniz!\r\r\rÇünkü Bu Döviz Kaydı;\r") + lines + QStringLiteral("\r")
+                   + QStringLiteral("Kullanılıyor."));
     if (scalar(QStringLiteral("SELECT 1 FROM dvz_dty WHERE DVZ_BRMNO = ? LIMIT 1"),
                {t.fieldByName(QStringLiteral("AUTO_DVZ_BRMNO")).asFloat()})
             .isValid())
-        refuse(QStringLiteral("Dikkat"), QStringLiteral("Bu Dövize Ait Hareketler Var!\rDövizi Silmek "
-                                                        "İstiyorsanız, Önce Hareketlerini Silmelisiniz."));
+        refuse(QStringLiteral("Dikkat"),
+               QStringLiteral("Bu Dövize Ait Hareketler Var!\rDövizi Silmek "
+                              "İstiyorsanız, Önce Hareketlerini Silmelisiniz."));
     if (ui::messages().question(QStringLiteral("Onayla"), QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?"),
                                 ui::Buttons::YesNoCancel)
         != ui::Answer::Yes)
@@ -130,12 +133,8 @@ void refreshRateViews(db::Table&)
 void installCurrencyRules(core::TData& data)
 {
     db::Table& c = data.dvz_brm();
-    c.beforeInsert = [](db::Table&) {
-        requireRight(QStringLiteral("D_E"));
-    };
-    c.beforeEdit = [](db::Table&) {
-        requireRight(QStringLiteral("D_D"));
-    };
+    c.beforeInsert = [](db::Table&) { requireRight(QStringLiteral("D_E")); };
+    c.beforeEdit = [](db::Table&) { requireRight(QStringLiteral("D_D")); };
     c.beforePost = currencyBeforePost;
     c.afterPost = currencyAfterPost;
     c.beforeDelete = currencyBeforeDelete;
@@ -152,17 +151,13 @@ void installCurrencyRules(core::TData& data)
     data.dvz_brm_2().afterDelete = refreshCards;
 
     db::Table& r = data.dvz_dty();
-    r.beforeInsert = [](db::Table&) {
-        requireRight(QStringLiteral("DH_E"));
-    };
+    r.beforeInsert = [](db::Table&) { requireRight(QStringLiteral("DH_E")); };
     r.afterInsert = [](db::Table& t) {
         const QTime now = QTime::currentTime();
         t.fieldByName(QStringLiteral("TARIH")).setAsDate(QDate::currentDate());
         t.fieldByName(QStringLiteral("SAAT")).setAsTime(QTime(now.hour(), now.minute(), now.second()));
     };
-    r.beforeEdit = [](db::Table&) {
-        requireRight(QStringLiteral("DH_D"));
-    };
+    r.beforeEdit = [](db::Table&) { requireRight(QStringLiteral("DH_D")); };
     r.beforePost = rateBeforePost;
     r.afterPost = refreshRateViews;
     r.beforeDelete = [](db::Table&) {

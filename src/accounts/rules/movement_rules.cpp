@@ -54,14 +54,14 @@ void originGuard(db::Table& t)
     const QString tail = QStringLiteral("İşlenmiştir.\r\rVerilerde Tutarsızlık Olmaması İçin Düzenleme ve \rSilme "
                                         "İşleminizi ");
     if (origin == QStringLiteral("F"))
-        refuse(QStringLiteral("Bilgi"), QStringLiteral("Bu Hareket Faturadan ") + tail
-                                            + QStringLiteral("Fatura Bölümünden Yapmalısınız."));
+        refuse(QStringLiteral("Bilgi"),
+               QStringLiteral("Bu Hareket Faturadan ") + tail + QStringLiteral("Fatura Bölümünden Yapmalısınız."));
     if (origin == QStringLiteral("T"))
-        refuse(QStringLiteral("Bilgi"), QStringLiteral("Bu Hareket Taksitten ") + tail
-                                            + QStringLiteral("Taksit Bölümünden Yapmalısınız."));
+        refuse(QStringLiteral("Bilgi"),
+               QStringLiteral("Bu Hareket Taksitten ") + tail + QStringLiteral("Taksit Bölümünden Yapmalısınız."));
     if (origin == QStringLiteral("U") || origin == QStringLiteral("Ü"))
-        refuse(QStringLiteral("Bilgi"), QStringLiteral("Bu Hareket Üretimden ") + tail
-                                            + QStringLiteral("Üretim Bölümünden Yapmalısınız."));
+        refuse(QStringLiteral("Bilgi"),
+               QStringLiteral("Bu Hareket Üretimden ") + tail + QStringLiteral("Üretim Bölümünden Yapmalısınız."));
 }
 
 void remember(db::Table& t)
@@ -135,8 +135,9 @@ void checkCurrency(db::Table& t)
             refuse(QStringLiteral("Dikkat"),
                    QStringLiteral("Tutarın Döviz Hesabına İşlenebilmesi İçin Döviz Simgesini Giriniz! "));
         if (!isKnownCurrency(symbol))
-            refuse(QStringLiteral("Uyarı"), QStringLiteral("Tutarın Döviz Hesabına İşlenebilmesi İçin,\rDöviz "
-                                                           "Kayıtlarınızda Varolan Bir Döviz Simgesi Seçiniz! "));
+            refuse(QStringLiteral("Uyarı"),
+                   QStringLiteral("Tutarın Döviz Hesabına İşlenebilmesi İçin,\rDöviz "
+                                  "Kayıtlarınızda Varolan Bir Döviz Simgesi Seçiniz! "));
     }
 }
 
@@ -160,12 +161,13 @@ void checkDocumentNumber(db::Table& t)
          QStringLiteral("Çek - Senet Kayıtlarında \"Evrak Numarası\" Alanı Doldurulmalıdır ! "));
     if (appState().flag(c_hrkt_F_acik) && kind == QStringLiteral("SENET")) {
         if (f(t, "TUTAR_TUR").asBoolean()) {
-            tell(QStringLiteral("Bilgi"),
-                 QStringLiteral("Başkasına vereceğimiz bu senedi; SEÇ butonu aracılığıyla seçmenizi "
-                                "öneririz!\r\rEğer bu senet \"Verebileceğimiz Senetler\" bölümünde görünmüyorsa;\r- "
-                                "Programa Girişi Yapılmamış Olabilir. (Alacaklandırılmamıştır)\r- Girişi Yapılmış "
-                                "Ancak, Evrak Numarası Girilememiş Olabilir.\r\rSenedin Girişinin Yapılıp-Yapılmadığını "
-                                "Kontol Etmenizi Öneririz.."));
+            tell(
+                QStringLiteral("Bilgi"),
+                QStringLiteral("Başkasına vereceğimiz bu senedi; SEÇ butonu aracılığıyla seçmenizi "
+                               "öneririz!\r\rEğer bu senet \"Verebileceğimiz Senetler\" bölümünde görünmüyorsa;\r- "
+                               "Programa Girişi Yapılmamış Olabilir. (Alacaklandırılmamıştır)\r- Girişi Yapılmış "
+                               "Ancak, Evrak Numarası Girilememiş Olabilir.\r\rSenedin Girişinin Yapılıp-Yapılmadığını "
+                               "Kontol Etmenizi Öneririz.."));
         } else if (ui::messages().question(QStringLiteral("Onayla"),
                                            QStringLiteral("Gelen bu senede otomatik \"Evrak Numarası\" vermek ister "
                                                           "misiniz ? "),
@@ -278,7 +280,9 @@ Share shareOf(db::Table& t, bool stored)
     auto value = [&](const char* name) { return stored ? f(t, name).oldValue() : f(t, name).value(); };
     const double amount = value("H_TUTAR").toDouble();
     const bool debit = value("TUTAR_TUR").toBool();
-    return {true, value("CARINO").toDouble(), value("H_PARABIRIMI").toString(),
+    return {true,
+            value("CARINO").toDouble(),
+            value("H_PARABIRIMI").toString(),
             {debit ? amount : 0.0, debit ? 0.0 : amount}};
 }
 
@@ -347,7 +351,7 @@ void setLastMovementDate(const QDate& date)
 void refreshViews()
 {
     if (appState().flag(cari_excelden_aktariliyor))
-        return;  // the import refreshes them once when it ends
+        return; // the import refreshes them once when it ends
     for (db::Table* view : {&core::Data().c_hrkt_2(), &core::Data().c_hrkt_3()})
         if (view->isActive())
             view->refreshLater();
@@ -406,7 +410,8 @@ void beforeDelete(db::Table& t)
     requireRight(QStringLiteral("CH_S"), ch_silme_serbest);
     originGuard(t);
     if (!appState().flag(ch_sormadan_sil)
-        && ui::messages().question(QStringLiteral("Onayla"), QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?"),
+        && ui::messages().question(QStringLiteral("Onayla"),
+                                   QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?"),
                                    ui::Buttons::YesNoCancel)
             != ui::Answer::Yes)
         throw db::Abort();
@@ -495,13 +500,15 @@ void installMovementRules(core::TData& data)
     c.fieldByName(QStringLiteral("ALPHA7")).onChange = bankNameChanged;
 
     // The transfer reads the movements of its date range while its screen is open.
-    data.c_hrkt_wtransfer().setOnFilterRecord([](db::Table& t) {
-        if (!appState().flag(core::transfer_ekrani_acik))
-            return true;
-        const QDate date = t.fieldByName(QStringLiteral("ISL_TRH")).asDate();
-        return date.isValid() && date >= appState().value(core::transfer_baslangic_tarihi)
-            && date <= appState().value(core::transfer_bitis_tarihi);
-    }, {QStringLiteral("ISL_TRH")});
+    data.c_hrkt_wtransfer().setOnFilterRecord(
+        [](db::Table& t) {
+            if (!appState().flag(core::transfer_ekrani_acik))
+                return true;
+            const QDate date = t.fieldByName(QStringLiteral("ISL_TRH")).asDate();
+            return date.isValid() && date >= appState().value(core::transfer_baslangic_tarihi)
+                && date <= appState().value(core::transfer_bitis_tarihi);
+        },
+        {QStringLiteral("ISL_TRH")});
     c.fieldByName(QStringLiteral("DVZ_ALIS")).onChange = [&c](db::Field&) { rateChanged(c, true); };
     c.fieldByName(QStringLiteral("DVZ_SATIS")).onChange = [&c](db::Field&) { rateChanged(c, false); };
 }

@@ -43,14 +43,14 @@ void beforePost(db::Table& t)
     const QString depot = t.fieldByName(QStringLiteral("ALPHA3")).asString();
     if (appState().flag(fire_deposu_adi_listesi)) {
         if (!fire_deposu_mu(depot))
-            refuse(QStringLiteral("Uyarı"), QStringLiteral("Fire Depo Adı, aşağıdaki isimlendirmelerle başlamalıdır.\r")
-                                                 + kPrefixList
-                                                 + QStringLiteral("\r\rÖrneğin; FR-Depo1 veya FireDeposu olabilir."));
+            refuse(QStringLiteral("Uyarı"),
+                   QStringLiteral("Fire Depo Adı, aşağıdaki isimlendirmelerle başlamalıdır.\r") + kPrefixList
+                       + QStringLiteral("\r\rÖrneğin; FR-Depo1 veya FireDeposu olabilir."));
     } else if (appState().flag(depo_adi_listesi)) {
         if (fire_deposu_mu(depot))
-            refuse(QStringLiteral("Uyarı"), QStringLiteral("Normal Depo Adı, aşağıdaki isimlendirmelerle başlayamaz.\r")
-                                                 + kPrefixList
-                                                 + QStringLiteral(" \r\rLütfen farklı bir isim belirtiniz."));
+            refuse(QStringLiteral("Uyarı"),
+                   QStringLiteral("Normal Depo Adı, aşağıdaki isimlendirmelerle başlayamaz.\r") + kPrefixList
+                       + QStringLiteral(" \r\rLütfen farklı bir isim belirtiniz."));
     }
 }
 
@@ -84,8 +84,9 @@ void installNameListRules(core::TData& data)
             != ui::Answer::Yes)
             throw db::Abort();
     };
-    g.setOnFilterRecord(listRow, {QStringLiteral("GRUPADI"), QStringLiteral("ALPHA1"), QStringLiteral("ALPHA2"),
-                                  QStringLiteral("ALPHA3"), QStringLiteral("ALPHA4"), QStringLiteral("LOGICAL5")});
+    g.setOnFilterRecord(listRow,
+                        {QStringLiteral("GRUPADI"), QStringLiteral("ALPHA1"), QStringLiteral("ALPHA2"),
+                         QStringLiteral("ALPHA3"), QStringLiteral("ALPHA4"), QStringLiteral("LOGICAL5")});
 }
 
 } // namespace accounts

@@ -104,7 +104,7 @@ bool loadQtTranslations()
 
 // Declared in the order they are made; they go in the reverse order.
 struct Program::Parts {
-    core::DataModules modules;  // every table's rules come with the modules
+    core::DataModules modules; // every table's rules come with the modules
     core::RecordChangeGuard recordChangeGuard;
     Tmenu_F* mainForm = nullptr;
     std::unique_ptr<Tmenu_F> menu;
@@ -159,19 +159,22 @@ Program::Program(const QString& programFolder, const std::function<void()>& step
         .dataRoot = {},
         .launcher = nullptr,
         .closeAllTables = [] { core::tum_tablolari_kapat(); },
-        .closeMainForm = [&mainForm] {
-            if (mainForm)
-                mainForm->close();
-        },
-        .openAbout = [&mainForm] {
-            Tabout_F about(mainForm);
-            about.exec();
-        },
+        .closeMainForm =
+            [&mainForm] {
+                if (mainForm)
+                    mainForm->close();
+            },
+        .openAbout =
+            [&mainForm] {
+                Tabout_F about(mainForm);
+                about.exec();
+            },
         .today = {},
-        .restoreFromBackup = [programFolder](QWidget* parent) {
-            return maintenance::restoreFromPickedBackup(core::Data(), programFolder, core::programFolders().data_klasoru,
-                                                        parent);
-        },
+        .restoreFromBackup =
+            [programFolder](QWidget* parent) {
+                return maintenance::restoreFromPickedBackup(core::Data(), programFolder,
+                                                            core::programFolders().data_klasoru, parent);
+            },
     };
     services.databaseErrorForm = [help, &mainForm](const QString& text) {
         maintenance::HelpFormEnvironment environment = help;

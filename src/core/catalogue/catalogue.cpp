@@ -28,13 +28,11 @@ const std::vector<db::TableDef>& allTables()
 {
     static const std::vector<db::TableDef> tables = [] {
         std::vector<db::TableDef> all;
-        for (auto part : {detail::coreTables, detail::stockTables, detail::accountsTables,
-                           detail::invoicesTables, detail::designsTables,
-                           detail::instalmentsTables, detail::productionTables,
-                           detail::labelsTables, detail::edocsTables}) {
+        for (auto part : {detail::coreTables, detail::stockTables, detail::accountsTables, detail::invoicesTables,
+                          detail::designsTables, detail::instalmentsTables, detail::productionTables,
+                          detail::labelsTables, detail::edocsTables}) {
             auto tables = part();
-            all.insert(all.end(), std::make_move_iterator(tables.begin()),
-                       std::make_move_iterator(tables.end()));
+            all.insert(all.end(), std::make_move_iterator(tables.begin()), std::make_move_iterator(tables.end()));
         }
         return all;
     }();
@@ -65,9 +63,8 @@ const std::vector<ColumnMeta>& allColumnMeta()
 {
     static const std::vector<ColumnMeta> merged = [] {
         std::vector<ColumnMeta> lines;
-        for (auto part : {detail::coreMeta, detail::stockMeta, detail::accountsMeta,
-                           detail::invoicesMeta, detail::instalmentsMeta,
-                           detail::productionMeta, detail::labelsMeta, detail::edocsMeta})
+        for (auto part : {detail::coreMeta, detail::stockMeta, detail::accountsMeta, detail::invoicesMeta,
+                          detail::instalmentsMeta, detail::productionMeta, detail::labelsMeta, detail::edocsMeta})
             part(lines);
         // Several lines of one column (a Tag here, display words there) become one entry.
         std::vector<ColumnMeta> result;
@@ -83,9 +80,8 @@ const std::vector<ColumnMeta>& allColumnMeta()
             ColumnMeta& into = result[*found];
             if (line.tag != 0)
                 into.tag = line.tag;
-            for (auto field : {&ColumnMeta::displayFormat, &ColumnMeta::editFormat,
-                               &ColumnMeta::displayValues, &ColumnMeta::editMask,
-                               &ColumnMeta::displayLabel}) {
+            for (auto field : {&ColumnMeta::displayFormat, &ColumnMeta::editFormat, &ColumnMeta::displayValues,
+                               &ColumnMeta::editMask, &ColumnMeta::displayLabel}) {
                 if (!(line.*field).isEmpty())
                     into.*field = line.*field;
             }

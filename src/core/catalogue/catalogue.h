@@ -34,13 +34,13 @@ const db::ColumnDef* findColumn(const db::TableDef& table, const QString& column
 // amount, 20 foreign-currency amount, 30 quantity, 40 second-unit quantity), fixed formats,
 // the words a Boolean shows ("Borç;Alacak": true text, false text), an edit mask and a label.
 struct ColumnMeta {
-    QString table;          // table name without extension: "c_hrkt"
-    QString column;         // "KPB_TUTAR"
+    QString table;  // table name without extension: "c_hrkt"
+    QString column; // "KPB_TUTAR"
     int tag = 0;
-    QString displayFormat;  // fixed display format, when the field has one of its own
+    QString displayFormat; // fixed display format, when the field has one of its own
     QString editFormat;
-    QString displayValues;  // Booleans: "true text;false text"
-    QString editMask;       // "!90:00:00;1;_"
+    QString displayValues; // Booleans: "true text;false text"
+    QString editMask;      // "!90:00:00;1;_"
     QString displayLabel;
 };
 

@@ -11,10 +11,10 @@ namespace {
 
 using namespace DatasetTag;
 
-constexpr int kFiltered = 1;           // filtered from the start
-constexpr int kIgnoreCase = 2;         // filter option: ignore case
-constexpr int kSourceDisabled = 4;     // its data source starts disabled
-constexpr int kNoSource = 8;           // it has no data source
+constexpr int kFiltered = 1;       // filtered from the start
+constexpr int kIgnoreCase = 2;     // filter option: ignore case
+constexpr int kSourceDisabled = 4; // its data source starts disabled
+constexpr int kNoSource = 8;       // it has no data source
 
 struct Row {
     Module module;
@@ -22,11 +22,11 @@ struct Row {
     const char* file;
     int tag;
     const char* index = nullptr;
-    const char* master = nullptr;       // "cari_S AUTO_CARINO CARINO": source, master fields,
-                                        // detail fields (fields joined by ';')
+    const char* master = nullptr; // "cari_S AUTO_CARINO CARINO": source, master fields,
+                                  // detail fields (fields joined by ';')
     int flags = 0;
     const char* group = nullptr;
-    const char* source = nullptr;       // a data source name that departs from the rule
+    const char* source = nullptr; // a data source name that departs from the rule
 };
 
 const char* const kProduction = "ÜRETİM";
@@ -54,12 +54,10 @@ const Row kRows[] = {
     {D1, "s_hrkt_3", "s_hrkt.DB", CompanyOpen, nullptr, nullptr, kIgnoreCase},
     {D1, "s_hrkt_wtransfer", "s_hrkt.DB", CompanyOnDemand},
     {D1, "sh_bky", "sh_bky.db", CompanyOpen, "i_stokno", "stok_S AUTO_STOKNO STOKNO", kIgnoreCase},
-    {D1, "sh_bky2", "sh_bky.db", CompanyOnDemand, "i_stokno", "stok_S AUTO_STOKNO STOKNO",
-     kIgnoreCase},
+    {D1, "sh_bky2", "sh_bky.db", CompanyOnDemand, "i_stokno", "stok_S AUTO_STOKNO STOKNO", kIgnoreCase},
     {D1, "sh_bky3", "sh_bky.db", CompanyOnDemand, "i_stokno", "stok_S AUTO_STOKNO STOKNO",
      kIgnoreCase | kSourceDisabled},
-    {D1, "sh_bky4", "sh_bky.db", CompanyOnDemand, "i_stokno", "stok_S AUTO_STOKNO STOKNO",
-     kIgnoreCase},
+    {D1, "sh_bky4", "sh_bky.db", CompanyOnDemand, "i_stokno", "stok_S AUTO_STOKNO STOKNO", kIgnoreCase},
     {D1, "s_barkod", "s_barkod.DB", CompanyOpen, "i_bstokno", "stok_S AUTO_STOKNO BARKOD_STOKNO"},
     {D1, "s_barkod_2", "s_barkod.DB", CompanyOpen},
     {D1, "s_barkod_3", "s_barkod.DB", CompanyOnDemand},
@@ -97,8 +95,7 @@ const Row kRows[] = {
     {D1, "f_tmp", "f_tmp.db", CompanyOpen, nullptr, nullptr, kIgnoreCase},
     {D1, "f_hrkt", "f_hrkt.DB", CompanyOpen, "i_fatno", "fatura_S AUTO_FATNO FATNO", kIgnoreCase},
     {D1, "f_hrkt3", "f_hrkt.DB", CompanyOpen, nullptr, nullptr, kIgnoreCase},
-    {D1, "f_hrkt4", "f_hrkt.DB", CompanyOnDemand, "i_fatno",
-     "c_hrkt_4_S FATURAYSA_AUTO_FATNO FATNO"},
+    {D1, "f_hrkt4", "f_hrkt.DB", CompanyOnDemand, "i_fatno", "c_hrkt_4_S FATURAYSA_AUTO_FATNO FATNO"},
     {D1, "f_hrkt6", "f_hrkt.DB", CompanyOnDemand, nullptr, nullptr, kIgnoreCase},
     {D1, "fh_tmp", "fh_tmp.db", CompanyOpen, nullptr, nullptr, kIgnoreCase},
     {D1, "fh_tmp2", "fh_tmp.db", CompanyOpen, nullptr, nullptr, kIgnoreCase},
@@ -106,33 +103,29 @@ const Row kRows[] = {
     {D1, "rf_tmp", "rf_tmp.db", CompanyOnDemand, nullptr, nullptr, kIgnoreCase},
     {D1, "rfh_tmp", "rfh_tmp.db", CompanyOnDemand},
     {D1, "f_dzyn", "f_dzyn.DB", CompanyOpen},
-    {D1, "fd_nesne", "fd_nesne.DB", CompanyOpen, "i_f_dzynno", "f_dzyn_S AUTO_F_DZYNNO F_DZYNNO", 0,
-     nullptr, "fd_nesne_s"},
+    {D1, "fd_nesne", "fd_nesne.DB", CompanyOpen, "i_f_dzynno", "f_dzyn_S AUTO_F_DZYNNO F_DZYNNO", 0, nullptr,
+     "fd_nesne_s"},
     // Instalments: every view ignores case in its filters; the row views are filtered by a
     // record filter on LOGICAL1 (payment rows or instalment rows).
     {D1, "taksit", "taksit.DB", CompanyOpen, nullptr, nullptr, kIgnoreCase},
-    {D1, "taksit_2", "taksit.DB", CompanyOnDemand, nullptr, nullptr, kIgnoreCase, kInstalments,
-     "taksit2_S"},
-    {D1, "t_hrkt", "t_hrkt.DB", CompanyOnDemand, "i_taksitno",
-     "taksit_S AUTO_TAKSIT_NO TAKSITNO", kFiltered | kIgnoreCase, kInstalments},
-    {D1, "t_hrkt2", "t_hrkt.DB", CompanyOnDemand, "i_taksitno",
-     "taksit_S AUTO_TAKSIT_NO TAKSITNO", kFiltered | kIgnoreCase, kInstalments},
-    {D1, "t_odeme", "t_hrkt.DB", CompanyOnDemand, "i_taksitno",
-     "taksit_S AUTO_TAKSIT_NO TAKSITNO", kFiltered | kIgnoreCase, kInstalments},
-    {D1, "t_odeme2", "t_hrkt.DB", CompanyOnDemand, "i_taksitno",
-     "taksit_S AUTO_TAKSIT_NO TAKSITNO", kFiltered | kIgnoreCase, kInstalments},
-    {D1, "t_hrkt3", "t_hrkt.DB", CompanyOnDemand, "i_odeme_durumu", nullptr,
+    {D1, "taksit_2", "taksit.DB", CompanyOnDemand, nullptr, nullptr, kIgnoreCase, kInstalments, "taksit2_S"},
+    {D1, "t_hrkt", "t_hrkt.DB", CompanyOnDemand, "i_taksitno", "taksit_S AUTO_TAKSIT_NO TAKSITNO",
      kFiltered | kIgnoreCase, kInstalments},
+    {D1, "t_hrkt2", "t_hrkt.DB", CompanyOnDemand, "i_taksitno", "taksit_S AUTO_TAKSIT_NO TAKSITNO",
+     kFiltered | kIgnoreCase, kInstalments},
+    {D1, "t_odeme", "t_hrkt.DB", CompanyOnDemand, "i_taksitno", "taksit_S AUTO_TAKSIT_NO TAKSITNO",
+     kFiltered | kIgnoreCase, kInstalments},
+    {D1, "t_odeme2", "t_hrkt.DB", CompanyOnDemand, "i_taksitno", "taksit_S AUTO_TAKSIT_NO TAKSITNO",
+     kFiltered | kIgnoreCase, kInstalments},
+    {D1, "t_hrkt3", "t_hrkt.DB", CompanyOnDemand, "i_odeme_durumu", nullptr, kFiltered | kIgnoreCase, kInstalments},
     {D1, "tl_tmp", "tl_tmp.db", CompanyOnDemand, nullptr, nullptr, kIgnoreCase, kInstalments},
     {D1, "t_grup", "t_grup.db", CompanyOnDemand, "i_tgrup_adi", nullptr, kIgnoreCase, kInstalments},
     {D1, "rt_hrkt", "rt_hrkt.DB", CompanyOnDemand, nullptr, nullptr, kIgnoreCase, kInstalments},
     // Production: uretim opens with the company and also with its group.
     {D1, "uretim", "uretim.DB", CompanyOpen, nullptr, nullptr, kIgnoreCase, kProduction},
     {D1, "u_tmp", "u_tmp.DB", CompanyOnDemand, nullptr, nullptr, kNoSource, kProduction},
-    {D1, "u_hrkt", "u_hrkt.DB", CompanyOnDemand, "i_urno", "uretim_S AUTO_URNO URNO", 0,
-     kProduction},
-    {D1, "u_hrkt3", "u_hrkt.DB", CompanyOnDemand, "i_u_h_cari_adi", nullptr, kIgnoreCase,
-     kProduction},
+    {D1, "u_hrkt", "u_hrkt.DB", CompanyOnDemand, "i_urno", "uretim_S AUTO_URNO URNO", 0, kProduction},
+    {D1, "u_hrkt3", "u_hrkt.DB", CompanyOnDemand, "i_u_h_cari_adi", nullptr, kIgnoreCase, kProduction},
     {D1, "uh_tmp", "uh_tmp.DB", CompanyOnDemand, nullptr, nullptr, 0, kProduction},
     {D1, "uh_tmp2", "uh_tmp.DB", CompanyOnDemand, nullptr, nullptr, 0, kProduction},
     {D1, "u_grup", "u_grup.db", CompanyOnDemand, "i_ugrup_adi", nullptr, 0, kProduction},
@@ -140,10 +133,8 @@ const Row kRows[] = {
     // them too.
     {D1, "ru_tmp", "ru_tmp.db", CompanyOnDemand},
     {D1, "ruh_tmp", "ruh_tmp.db", CompanyOnDemand},
-    {D1, "ur_plan", "u_plani.db", CompanyOnDemand, "i_uretilecekstokno",
-     "stok_S AUTO_STOKNO URETILECEK_STOKNO"},
-    {D1, "ur_plan_mirror", "u_plani.db", CompanyOnDemand, "i_uretilecekstokno",
-     "stok_S AUTO_STOKNO URETILECEK_STOKNO"},
+    {D1, "ur_plan", "u_plani.db", CompanyOnDemand, "i_uretilecekstokno", "stok_S AUTO_STOKNO URETILECEK_STOKNO"},
+    {D1, "ur_plan_mirror", "u_plani.db", CompanyOnDemand, "i_uretilecekstokno", "stok_S AUTO_STOKNO URETILECEK_STOKNO"},
     {D1, "table_2", "table_2.DB", CompanyOnDemand},
     {D1, "bar_dzyn", "bardzyn.DB", CompanyOnDemand, nullptr, nullptr, 0, kLabels},
     {D1, "bar_dzyn2", "bardzyn.DB", CompanyOnDemand, nullptr, nullptr, 0, kLabels},
@@ -170,140 +161,151 @@ std::vector<DatasetField> names(const char* list)
 // (the transfer file writes the fields of its views in this order).
 void addFieldLists(QHash<QString, std::vector<DatasetField>>& f)
 {
-    f.insert(QStringLiteral("stok"), names(
-        "LOGICAL1 NUMBER1 CINSI GRUBU TURU STOKKODU AUTO_STOKNO OZKOD1 OZKOD2 BIRIMI BUYUKBIRIMI "
-        "BIRIMLERORANI A_ISK S_ISK DEV_MIKTAR HRKT_GIREN HRKT_CIKAN KALAN_MIKTAR ALTLIMIT USTLIMIT "
-        "ACIKLAMA KPB_ALIS KPB_SATIS_1 KPB_SATIS_2 KPB_SATIS_3 KPB_SATIS_4 "
-        "DOVIZFIYATLARINI_KULLAN DOVIZ_PARASIMGE DOVIZ_ALIS DOVIZ_SATIS_1 DOVIZ_SATIS_2 "
-        "DOVIZ_SATIS_3 DOVIZ_SATIS_4 TOPTANCISI YERNO RAFNO KALITE IMALTARIHI SONKULTARIHI "
-        "SONKULLANMATARIH_UYARISI LIMITSINIRLARI_UYARISI EKSIYEDUSME_UYARISI KAYITTARIHI A_KDV "
-        "S_KDV FIYATLARA_KDV_DHL_HRC FOTO_YOLU FOTO_TRANSPARENT FOTO_ORTALA_UZAT ALPHA1 ALPHA2 "
-        "LOGICAL2 NUMBER2 ALPHA4 DATE1 TIME1 LOGICAL3 NUMBER5 BIRIM2 BIRIM3 BIRIM2_DEV_MIKTAR "
-        "BIRIM2_HRKT_GIREN BIRIM2_HRKT_CIKAN BIRIM2_KALAN_MIKTAR NUMBER4 LOGICAL5"));
-    f.insert(QStringLiteral("s_hrkt"), names(
-        "AUTO_STOKHAREKETNO STOKNO STOKKODU STOKGRUBU STOK_OZELKOD1 STOK_OZELKOD2 HRKT_KODU "
-        "OZELKODU EVRAKNO ISLEM HESAP MIKTAR BIRIM KPB_FIYATI DVZ_FIYATI DVZ_SIMGESI KPB_TUTARI "
-        "DVZ_TUTARI H_TUTARI H_PARASIMGE ISLENDIGI_YER ACIKLAMA ISL_TRH ISL_SAAT VADE_TRH DVZ_ALIS "
-        "DVZ_SATIS DOVIZLI_ISLEM TUTAR_TUR ISL_TUR CARI_ADI_SOYADI CARI_NO STOKCINSI "
-        "FAT_HAREKETIYSE_AUTO_FHNO STOK_KPB_ALIS STOK_DVZ_ALIS STOK_ALIS_BIRIMI LOGICAL1 ALPHA1 "
-        "ALPHA2 BIRIM2_MIKTARI PARTINO DEPONO RENK RENKKODU BEDENNO BIRIM2 LOGICAL2 LOGICAL5"));
-    f.insert(QStringLiteral("s_hrkt_wtransfer"), names(
-        "AUTO_STOKHAREKETNO STOKNO STOKKODU STOKCINSI STOKGRUBU STOK_OZELKOD1 STOK_OZELKOD2 "
-        "HRKT_KODU OZELKODU ISL_TUR EVRAKNO ISL_TRH ISL_SAAT VADE_TRH DOVIZLI_ISLEM ISLEM HESAP "
-        "MIKTAR BIRIM KPB_FIYATI KPB_TUTARI DVZ_FIYATI DVZ_TUTARI DVZ_SIMGESI H_TUTARI "
-        "H_PARASIMGE TUTAR_TUR DVZ_ALIS DVZ_SATIS CARI_ADI_SOYADI CARI_NO ISLENDIGI_YER ACIKLAMA "
-        "FAT_HAREKETIYSE_AUTO_FHNO KAR_TUTARI STOK_KPB_ALIS STOK_DVZ_ALIS STOK_ALIS_BIRIMI "
-        "LOGICAL1 LOGICAL2 LOGICAL3 LOGICAL4 LOGICAL5 ALPHA1 ALPHA2 ALPHA3 ALPHA4 ALPHA5 ALPHA6 "
-        "ALPHA7 ALPHA8 ALPHA9 NUMBER1 NUMBER2 NUMBER3 NUMBER4 NUMBER5 NUMBER6 DATE1 DATE2 TIME1 "
-        "TIME2 MEMO1"));
-    f.insert(QStringLiteral("cari"), names(
-        "AUTO_CARINO ADI SOYADI MESLEGI TICARIUNVANI BABAADI CARIKODU OZKOD1 OZKOD2 GRUBU "
-        "KAYITTARIHI VERGIDAIRESI VERGINO BANKA1 BANKA2 EVTEL ISTEL CEPTEL FAX MAIL WEB "
-        "DOGUMTARIHI DOGUMYERI FOTO_YOLU FOTO_TRANSPARENT FOTO_ORTALA_UZAT ISKONTO EV_ADRESI "
-        "IS_ADRESI NOT COK_KULLANDIGI_DVZ_BIRIMI FAT_ALTI_ISK_VAR LOGICAL1 ALPHA3 ALPHA1 ALPHA2 "
-        "NUMBER1 NUMBER2 ALPHA4 ALPHA5 DATE1 TIME1 LOGICAL6 ALPHA7 TL_BAKIYESI TL_BAKIYE_TURU "
-        "NUMBER5 DATE2 DVZ_BAKIYESI DVZ_SIMGE DVZ_BAKIYE_TURU E_ULKE E_TICARET_SICILNO "
-        "E_MERSIS_NO SAHIS_FIRMA E_IL E_ILCE E_MAHALLE E_KOY E_CADDE E_SOKAK E_BINAADI E_BLOKADI "
-        "E_DISKAPINO E_ICKAPINO E_POSTAKODU E_ADRES E_KARGOADRES E_ADRES_EK_1 E_ADRES_EK_2 "
-        "E_FATURA_KULLANICISI E_EMAIL"));
-    f.insert(QStringLiteral("c_hrkt"), names(
-        "AUTO_CHAREKETNO CARINO KPB_TUTAR DOVIZ_TUTAR DOVIZ_SIMGE DVZ_ALIS DVZ_SATIS ISL_TUR "
-        "ISL_TRH ISL_SAAT VADE_TRH HRKT_KODU OZELKODU EVRAKNO ACIKLAMA ISLENDIGI_YER H_TUTAR "
-        "H_PARABIRIMI TUTAR_TUR CARIKODU CARIOZKOD1 CARIOZKOD2 CARIGRUBU CARIADISOYADI "
-        "CARITICUNVANI ISLEM HESAP DOVIZLI_ISLEM FATURAYSA_AUTO_FATNO LOGICAL1 ALPHA1 ALPHA2 TIME1 "
-        "ALPHA8 ALPHA7 ALPHA10 NUMBER4 NUMBER5 CEKSENETNO"));
-    f.insert(QStringLiteral("c_hrkt_4"), names(
-        "AUTO_CHAREKETNO CARINO KPB_TUTAR DOVIZ_TUTAR DOVIZ_SIMGE H_TUTAR H_PARABIRIMI TUTAR_TUR "
-        "DVZ_ALIS DVZ_SATIS ISL_TUR ISL_TRH ISL_SAAT VADE_TRH HRKT_KODU OZELKODU EVRAKNO ACIKLAMA "
-        "ISLENDIGI_YER CARIKODU CARIOZKOD1 CARIOZKOD2 CARIGRUBU CARIADISOYADI CARITICUNVANI ISLEM "
-        "HESAP LOGICAL1 TIME1 NUMBER1 ALPHA3 FATURAYSA_AUTO_FATNO DOVIZLI_ISLEM CEKSENETNO "
-        "Calc_borc_alani Calc_alacak_alani FAT_ALTI_ISK"));
-    f.insert(QStringLiteral("c_hrkt_wtransfer"), names(
-        "AUTO_CHAREKETNO CARINO DOVIZLI_ISLEM KPB_TUTAR DOVIZ_TUTAR DOVIZ_SIMGE H_TUTAR "
-        "H_PARABIRIMI TUTAR_TUR ISLEM HESAP DVZ_ALIS DVZ_SATIS ISL_TUR ISL_TRH ISL_SAAT VADE_TRH "
-        "HRKT_KODU OZELKODU EVRAKNO ACIKLAMA ISLENDIGI_YER CARIKODU CARIOZKOD1 CARIOZKOD2 "
-        "CARIGRUBU CARIADISOYADI CARITICUNVANI FATURAYSA_AUTO_FATNO LOGICAL1 LOGICAL2 LOGICAL3 "
-        "LOGICAL4 LOGICAL5 LOGICAL6 ALPHA1 ALPHA2 ALPHA3 ALPHA4 ALPHA5 ALPHA6 ALPHA7 ALPHA8 "
-        "ALPHA9 ALPHA10 NUMBER1 NUMBER2 NUMBER3 NUMBER4 NUMBER5 NUMBER6 DATE1 DATE2 TIME1 MEMO1"));
-    f.insert(QStringLiteral("fatura"), names(
-        "AUTO_FATNO FAT_NO FAT_KODU CARINO CARIKODU TICUNV ADI SOYADI CARI_GRUBU ADRESI VDAIRE "
-        "VNUMARA HESAP STNDRT_KDV STNDRT_URUN_ISK KDV_DHL_HRC FAT_TAR FAT_SAAT IRS_TAR IRS_NO "
-        "DVZ_FYTLNDRMS DVZ_SMG ALIS_KURU SATIS_KURU C_HESAP ISL_TUR EVRAK_NO VADE_TAR GRUBU "
-        "OZKOD1 OZKOD2 KPB_ARATOPLAM DVZ_ARATOPLAM KPB_URUNISK DVZ_URUNISK FAT_ALTI_ISK "
-        "FAT_ALTI_ISK_YUZDE KPB_FATALTIISK DVZ_FATALTIISK KPB_KDVTUTAR DVZ_KDVTUTAR KPB_GENTOP "
-        "DVZ_GENTOP MUHASEBELENDI FAT_TURU NOT YAZIYLA_GENTOP ALPHA1 ALPHA2 ALPHA3 ALPHA4 ALPHA5 "
-        "ALPHA8 NUMBER1 NUMBER2 NUMBER3 LOGICAL1 NUMBER4 NUMBER5 NUMBER7 LOGICAL2 NUMBER8 ALPHA6 "
-        "ALPHA10 LOGICAL5 NAKITYUZDE_TOPLAM NAKITYUZDE_DISI_TOPLAM LOGICAL3 LOGICAL4 E_ULKE "
-        "E_LOKALID E_ID E_UUID E_TURU E_TIPI E_SONUCU E_GONDERIM_TARIHI E_GONDERIM_SAATI "
-        "MUSTAHSIL_NO FAT_ALT_ISK_2_YUZDE KPB_FAT_ALT_ISK_2_TUTARI DVZ_FAT_ALT_ISK_2_TUTARI "
-        "E_TICARET_SICILNO E_MERSIS_NO SAHIS_FIRMA E_IL E_ILCE E_MAHALLE E_KOY E_CADDE E_SOKAK "
-        "E_BINAADI E_BLOKADI E_DISKAPINO E_ICKAPINO E_POSTAKODU E_ADRES E_ADRES_EK_1 "
-        "E_ADRES_EK_BOOL_1 E_NOTU_1 E_NOTU_2 E_NOTU_3 E_NOTU_4 E_INTSATIS_YAPILDI "
-        "E_INTSATIS_WEBADRES E_INTSATIS_ODEMEARACISI E_INTSATIS_ODEMETIPI E_INTSATIS_ODEMETARIHI "
-        "E_INTSATIS_KARGOLANDI E_INTSATIS_KARGOTARIHI E_INTSATIS_KARGOADI E_INTSATIS_KARGOVKN "
-        "KDV_ORANI_4 KDV_TUTARI_4 KDV_ORANI_5 KDV_TUTARI_5 KDV_ORANI_6 KDV_TUTARI_6 "
-        "FAT_ALTI_ISK2_YUZDE KPB_FATALTIISK2 DVZ_FATALTIISK2 E_EMAIL GIRIS_TURU HESAP_PRM"));
-    f.insert(QStringLiteral("f_hrkt"), names(
-        "AUTO_FHNO FATNO FH_KODU OZKOD1 OZKOD2 STOKNO S_KODU CINSI ISLEM HESAP KPB_FIYATI "
-        "DVZ_FIYATI MIKTAR BIRIM KPB_TUTARI DVZ_TUTARI KPB_STR_TOP DVZ_STR_TOP ACIKLAMA "
-        "KDV_DHL_HRC ISK_YUZDE KDV_YUZDE DOVIZFIYATLARINI_KULLAN STOK_DOVIZ_PARASIMGE CARINO "
-        "CARI_ADI CARI_SOYADI CARI_GRUBU STOK_GRUBU FAT_TAR FAT_SAAT DVZ_SMG FAT_TURU IRS_TAR "
-        "VADE_TAR ISL_TUR EVRAK_NO CARI_KODU MUHASEBELENDI STOK_TURU STOK_KPB_ALIS STOK_DVZ_ALIS "
-        "STOK_ALIS_BIRIMI HRKT_STR_TOP HRKT_PARASIMGE ALPHA1 ALPHA2 MIKTAR_BRUT BIRIM2_MIKTARI "
-        "PARTINO DEPONO RENK RENKKODU BEDENNO BIRIM2 NUMBER5 LOGICAL1 LOGICAL4 LOGICAL5 "
-        "E_BIRIM_KOD E_ALICI_ID E_SATICI_ID E_URETICI_ID E_VERGI_ACIKLAMA E_VERGI_KODU HESAP_PRM"));
-    f.insert(QStringLiteral("f_hrkt4"), names(
-        "S_KODU CINSI MIKTAR BIRIM HRKT_STR_TOP HRKT_PARASIMGE ISK_YUZDE KDV_YUZDE ACIKLAMA "
-        "KDV_DHL_HRC FATNO KPB_FIYATI DVZ_FIYATI DVZ_SMG KPB_STR_TOP DVZ_STR_TOP RENK "
-        "BIRIM2_MIKTARI BIRIM2 PARTINO BEDENNO"));
-    f.insert(QStringLiteral("fh_tmp2"), names(
-        "AUTO_FHTMPNO AUTO_FHNO FATNO MIKTAR KPB_STR_TOP DVZ_STR_TOP KPB_TUTARI DVZ_TUTARI "
-        "KDV_DHL_HRC ISK_YUZDE KDV_YUZDE NUMBER5"));
-    f.insert(QStringLiteral("uh_tmp2"), names(
-        "AUTO_URHTMPNO AUTO_UHNO URNO MIKTAR KPB_STR_TOP DVZ_STR_TOP KPB_TUTARI DVZ_TUTARI "
-        "KDV_DHL_HRC ISK_YUZDE KDV_YUZDE"));
-    f.insert(QStringLiteral("ur_plan"), names(
-        "AUTO_URETIM_NO URETILECEK_STOKNO KULLANILACAK_STOKNO KULLANILACAK_MIKTAR CINSI BIRIMI "
-        "NUMBER1 NUMBER2 MIKTAR_BRUT BIRIM2_MIKTARI PARTINO DEPONO RENK RENKKODU BEDENNO BIRIM2"));
-    f.insert(QStringLiteral("ur_plan_mirror"), names(
-        "AUTO_URETIM_NO URETILECEK_STOKNO KULLANILACAK_STOKNO KULLANILACAK_MIKTAR NUMBER1 NUMBER2 "
-        "CINSI"));
-    f.insert(QStringLiteral("bar_bilgi"), {
-        {QStringLiteral("AUTO_BARBILGI_NO"), {}},
-        {QStringLiteral("Numarasi"), QStringLiteral("Barkod Numarasi")},
-        {QStringLiteral("Formati"), {}},
-        {QStringLiteral("Grubu"), {}},
-        {QStringLiteral("YAZI_METNI_1"), {}}, {QStringLiteral("YAZI_METNI_2"), {}},
-        {QStringLiteral("YAZI_METNI_3"), {}}, {QStringLiteral("YAZI_METNI_4"), {}},
-        {QStringLiteral("YAZI_METNI_5"), {}}, {QStringLiteral("YAZI_METNI_6"), {}},
-        {QStringLiteral("YAZI_METNI_7"), {}}, {QStringLiteral("YAZI_METNI_8"), {}},
-        {QStringLiteral("YAZI_METNI_9"), {}}, {QStringLiteral("YAZI_METNI_10"), {}},
-        {QStringLiteral("SECILDI"), QStringLiteral("Seç")},
-        {QStringLiteral("BASKI_ADEDI"), QStringLiteral("Baskı Adedi")},
-        {QStringLiteral("NUMBER10"), {}},
-        {QStringLiteral("NUMBER9"), {}},
-    });
-    f.insert(QStringLiteral("bar_bilgi2"), names(
-        "Numarasi Formati Grubu NUMBER9 NUMBER10 ALPHA1 ALPHA2 ALPHA3 ALPHA4 ALPHA5 ALPHA6 ALPHA7 "
-        "ALPHA8 TIME1 TIME2 DATE1 DATE2"));
-    f.insert(QStringLiteral("bar_bilgi_arama"), {
-        {QStringLiteral("Numarasi"), QStringLiteral("BARKOD NUMARASI")},
-        {QStringLiteral("Grubu"), QStringLiteral("GRUBU")},
-        {QStringLiteral("YAZI_METNI_1"), QStringLiteral("YAZI_1")},
-        {QStringLiteral("YAZI_METNI_2"), QStringLiteral("YAZI_2")},
-        {QStringLiteral("YAZI_METNI_3"), QStringLiteral("YAZI_3")},
-        {QStringLiteral("Formati"), QStringLiteral("FORMATI")},
-        {QStringLiteral("AUTO_BARBILGI_NO"), {}},
-    });
-    f.insert(QStringLiteral("bar_dzyn2"), {
-        {QStringLiteral("DIZAYN_ADI"), QStringLiteral("DIZAYN ADI")},
-        {QStringLiteral("Syf_Etiket_Sayisi_Yatayda"), QStringLiteral("E.SAYISI-YATAYDA")},
-        {QStringLiteral("Syf_Etiket_Sayisi_Dikeyde"), QStringLiteral("E.SAYISI-DİKEYDE")},
-        {QStringLiteral("AUTO_BARDZYN_NO"), {}},
-    });
+    f.insert(QStringLiteral("stok"),
+             names("LOGICAL1 NUMBER1 CINSI GRUBU TURU STOKKODU AUTO_STOKNO OZKOD1 OZKOD2 BIRIMI BUYUKBIRIMI "
+                   "BIRIMLERORANI A_ISK S_ISK DEV_MIKTAR HRKT_GIREN HRKT_CIKAN KALAN_MIKTAR ALTLIMIT USTLIMIT "
+                   "ACIKLAMA KPB_ALIS KPB_SATIS_1 KPB_SATIS_2 KPB_SATIS_3 KPB_SATIS_4 "
+                   "DOVIZFIYATLARINI_KULLAN DOVIZ_PARASIMGE DOVIZ_ALIS DOVIZ_SATIS_1 DOVIZ_SATIS_2 "
+                   "DOVIZ_SATIS_3 DOVIZ_SATIS_4 TOPTANCISI YERNO RAFNO KALITE IMALTARIHI SONKULTARIHI "
+                   "SONKULLANMATARIH_UYARISI LIMITSINIRLARI_UYARISI EKSIYEDUSME_UYARISI KAYITTARIHI A_KDV "
+                   "S_KDV FIYATLARA_KDV_DHL_HRC FOTO_YOLU FOTO_TRANSPARENT FOTO_ORTALA_UZAT ALPHA1 ALPHA2 "
+                   "LOGICAL2 NUMBER2 ALPHA4 DATE1 TIME1 LOGICAL3 NUMBER5 BIRIM2 BIRIM3 BIRIM2_DEV_MIKTAR "
+                   "BIRIM2_HRKT_GIREN BIRIM2_HRKT_CIKAN BIRIM2_KALAN_MIKTAR NUMBER4 LOGICAL5"));
+    f.insert(QStringLiteral("s_hrkt"),
+             names("AUTO_STOKHAREKETNO STOKNO STOKKODU STOKGRUBU STOK_OZELKOD1 STOK_OZELKOD2 HRKT_KODU "
+                   "OZELKODU EVRAKNO ISLEM HESAP MIKTAR BIRIM KPB_FIYATI DVZ_FIYATI DVZ_SIMGESI KPB_TUTARI "
+                   "DVZ_TUTARI H_TUTARI H_PARASIMGE ISLENDIGI_YER ACIKLAMA ISL_TRH ISL_SAAT VADE_TRH DVZ_ALIS "
+                   "DVZ_SATIS DOVIZLI_ISLEM TUTAR_TUR ISL_TUR CARI_ADI_SOYADI CARI_NO STOKCINSI "
+                   "FAT_HAREKETIYSE_AUTO_FHNO STOK_KPB_ALIS STOK_DVZ_ALIS STOK_ALIS_BIRIMI LOGICAL1 ALPHA1 "
+                   "ALPHA2 BIRIM2_MIKTARI PARTINO DEPONO RENK RENKKODU BEDENNO BIRIM2 LOGICAL2 LOGICAL5"));
+    f.insert(QStringLiteral("s_hrkt_wtransfer"),
+             names("AUTO_STOKHAREKETNO STOKNO STOKKODU STOKCINSI STOKGRUBU STOK_OZELKOD1 STOK_OZELKOD2 "
+                   "HRKT_KODU OZELKODU ISL_TUR EVRAKNO ISL_TRH ISL_SAAT VADE_TRH DOVIZLI_ISLEM ISLEM HESAP "
+                   "MIKTAR BIRIM KPB_FIYATI KPB_TUTARI DVZ_FIYATI DVZ_TUTARI DVZ_SIMGESI H_TUTARI "
+                   "H_PARASIMGE TUTAR_TUR DVZ_ALIS DVZ_SATIS CARI_ADI_SOYADI CARI_NO ISLENDIGI_YER ACIKLAMA "
+                   "FAT_HAREKETIYSE_AUTO_FHNO KAR_TUTARI STOK_KPB_ALIS STOK_DVZ_ALIS STOK_ALIS_BIRIMI "
+                   "LOGICAL1 LOGICAL2 LOGICAL3 LOGICAL4 LOGICAL5 ALPHA1 ALPHA2 ALPHA3 ALPHA4 ALPHA5 ALPHA6 "
+                   "ALPHA7 ALPHA8 ALPHA9 NUMBER1 NUMBER2 NUMBER3 NUMBER4 NUMBER5 NUMBER6 DATE1 DATE2 TIME1 "
+                   "TIME2 MEMO1"));
+    f.insert(QStringLiteral("cari"),
+             names("AUTO_CARINO ADI SOYADI MESLEGI TICARIUNVANI BABAADI CARIKODU OZKOD1 OZKOD2 GRUBU "
+                   "KAYITTARIHI VERGIDAIRESI VERGINO BANKA1 BANKA2 EVTEL ISTEL CEPTEL FAX MAIL WEB "
+                   "DOGUMTARIHI DOGUMYERI FOTO_YOLU FOTO_TRANSPARENT FOTO_ORTALA_UZAT ISKONTO EV_ADRESI "
+                   "IS_ADRESI NOT COK_KULLANDIGI_DVZ_BIRIMI FAT_ALTI_ISK_VAR LOGICAL1 ALPHA3 ALPHA1 ALPHA2 "
+                   "NUMBER1 NUMBER2 ALPHA4 ALPHA5 DATE1 TIME1 LOGICAL6 ALPHA7 TL_BAKIYESI TL_BAKIYE_TURU "
+                   "NUMBER5 DATE2 DVZ_BAKIYESI DVZ_SIMGE DVZ_BAKIYE_TURU E_ULKE E_TICARET_SICILNO "
+                   "E_MERSIS_NO SAHIS_FIRMA E_IL E_ILCE E_MAHALLE E_KOY E_CADDE E_SOKAK E_BINAADI E_BLOKADI "
+                   "E_DISKAPINO E_ICKAPINO E_POSTAKODU E_ADRES E_KARGOADRES E_ADRES_EK_1 E_ADRES_EK_2 "
+                   "E_FATURA_KULLANICISI E_EMAIL"));
+    f.insert(QStringLiteral("c_hrkt"),
+             names("AUTO_CHAREKETNO CARINO KPB_TUTAR DOVIZ_TUTAR DOVIZ_SIMGE DVZ_ALIS DVZ_SATIS ISL_TUR "
+                   "ISL_TRH ISL_SAAT VADE_TRH HRKT_KODU OZELKODU EVRAKNO ACIKLAMA ISLENDIGI_YER H_TUTAR "
+                   "H_PARABIRIMI TUTAR_TUR CARIKODU CARIOZKOD1 CARIOZKOD2 CARIGRUBU CARIADISOYADI "
+                   "CARITICUNVANI ISLEM HESAP DOVIZLI_ISLEM FATURAYSA_AUTO_FATNO LOGICAL1 ALPHA1 ALPHA2 TIME1 "
+                   "ALPHA8 ALPHA7 ALPHA10 NUMBER4 NUMBER5 CEKSENETNO"));
+    f.insert(QStringLiteral("c_hrkt_4"),
+             names("AUTO_CHAREKETNO CARINO KPB_TUTAR DOVIZ_TUTAR DOVIZ_SIMGE H_TUTAR H_PARABIRIMI TUTAR_TUR "
+                   "DVZ_ALIS DVZ_SATIS ISL_TUR ISL_TRH ISL_SAAT VADE_TRH HRKT_KODU OZELKODU EVRAKNO ACIKLAMA "
+                   "ISLENDIGI_YER CARIKODU CARIOZKOD1 CARIOZKOD2 CARIGRUBU CARIADISOYADI CARITICUNVANI ISLEM "
+                   "HESAP LOGICAL1 TIME1 NUMBER1 ALPHA3 FATURAYSA_AUTO_FATNO DOVIZLI_ISLEM CEKSENETNO "
+                   "Calc_borc_alani Calc_alacak_alani FAT_ALTI_ISK"));
+    f.insert(QStringLiteral("c_hrkt_wtransfer"),
+             names("AUTO_CHAREKETNO CARINO DOVIZLI_ISLEM KPB_TUTAR DOVIZ_TUTAR DOVIZ_SIMGE H_TUTAR "
+                   "H_PARABIRIMI TUTAR_TUR ISLEM HESAP DVZ_ALIS DVZ_SATIS ISL_TUR ISL_TRH ISL_SAAT VADE_TRH "
+                   "HRKT_KODU OZELKODU EVRAKNO ACIKLAMA ISLENDIGI_YER CARIKODU CARIOZKOD1 CARIOZKOD2 "
+                   "CARIGRUBU CARIADISOYADI CARITICUNVANI FATURAYSA_AUTO_FATNO LOGICAL1 LOGICAL2 LOGICAL3 "
+                   "LOGICAL4 LOGICAL5 LOGICAL6 ALPHA1 ALPHA2 ALPHA3 ALPHA4 ALPHA5 ALPHA6 ALPHA7 ALPHA8 "
+                   "ALPHA9 ALPHA10 NUMBER1 NUMBER2 NUMBER3 NUMBER4 NUMBER5 NUMBER6 DATE1 DATE2 TIME1 MEMO1"));
+    f.insert(QStringLiteral("fatura"),
+             names("AUTO_FATNO FAT_NO FAT_KODU CARINO CARIKODU TICUNV ADI SOYADI CARI_GRUBU ADRESI VDAIRE "
+                   "VNUMARA HESAP STNDRT_KDV STNDRT_URUN_ISK KDV_DHL_HRC FAT_TAR FAT_SAAT IRS_TAR IRS_NO "
+                   "DVZ_FYTLNDRMS DVZ_SMG ALIS_KURU SATIS_KURU C_HESAP ISL_TUR EVRAK_NO VADE_TAR GRUBU "
+                   "OZKOD1 OZKOD2 KPB_ARATOPLAM DVZ_ARATOPLAM KPB_URUNISK DVZ_URUNISK FAT_ALTI_ISK "
+                   "FAT_ALTI_ISK_YUZDE KPB_FATALTIISK DVZ_FATALTIISK KPB_KDVTUTAR DVZ_KDVTUTAR KPB_GENTOP "
+                   "DVZ_GENTOP MUHASEBELENDI FAT_TURU NOT YAZIYLA_GENTOP ALPHA1 ALPHA2 ALPHA3 ALPHA4 ALPHA5 "
+                   "ALPHA8 NUMBER1 NUMBER2 NUMBER3 LOGICAL1 NUMBER4 NUMBER5 NUMBER7 LOGICAL2 NUMBER8 ALPHA6 "
+                   "ALPHA10 LOGICAL5 NAKITYUZDE_TOPLAM NAKITYUZDE_DISI_TOPLAM LOGICAL3 LOGICAL4 E_ULKE "
+                   "E_LOKALID E_ID E_UUID E_TURU E_TIPI E_SONUCU E_GONDERIM_TARIHI E_GONDERIM_SAATI "
+                   "MUSTAHSIL_NO FAT_ALT_ISK_2_YUZDE KPB_FAT_ALT_ISK_2_TUTARI DVZ_FAT_ALT_ISK_2_TUTARI "
+                   "E_TICARET_SICILNO E_MERSIS_NO SAHIS_FIRMA E_IL E_ILCE E_MAHALLE E_KOY E_CADDE E_SOKAK "
+                   "E_BINAADI E_BLOKADI E_DISKAPINO E_ICKAPINO E_POSTAKODU E_ADRES E_ADRES_EK_1 "
+                   "E_ADRES_EK_BOOL_1 E_NOTU_1 E_NOTU_2 E_NOTU_3 E_NOTU_4 E_INTSATIS_YAPILDI "
+                   "E_INTSATIS_WEBADRES E_INTSATIS_ODEMEARACISI E_INTSATIS_ODEMETIPI E_INTSATIS_ODEMETARIHI "
+                   "E_INTSATIS_KARGOLANDI E_INTSATIS_KARGOTARIHI E_INTSATIS_KARGOADI E_INTSATIS_KARGOVKN "
+                   "KDV_ORANI_4 KDV_TUTARI_4 KDV_ORANI_5 KDV_TUTARI_5 KDV_ORANI_6 KDV_TUTARI_6 "
+                   "FAT_ALTI_ISK2_YUZDE KPB_FATALTIISK2 DVZ_FATALTIISK2 E_EMAIL GIRIS_TURU HESAP_PRM"));
+    f.insert(QStringLiteral("f_hrkt"),
+             names("AUTO_FHNO FATNO FH_KODU OZKOD1 OZKOD2 STOKNO S_KODU CINSI ISLEM HESAP KPB_FIYATI "
+                   "DVZ_FIYATI MIKTAR BIRIM KPB_TUTARI DVZ_TUTARI KPB_STR_TOP DVZ_STR_TOP ACIKLAMA "
+                   "KDV_DHL_HRC ISK_YUZDE KDV_YUZDE DOVIZFIYATLARINI_KULLAN STOK_DOVIZ_PARASIMGE CARINO "
+                   "CARI_ADI CARI_SOYADI CARI_GRUBU STOK_GRUBU FAT_TAR FAT_SAAT DVZ_SMG FAT_TURU IRS_TAR "
+                   "VADE_TAR ISL_TUR EVRAK_NO CARI_KODU MUHASEBELENDI STOK_TURU STOK_KPB_ALIS STOK_DVZ_ALIS "
+                   "STOK_ALIS_BIRIMI HRKT_STR_TOP HRKT_PARASIMGE ALPHA1 ALPHA2 MIKTAR_BRUT BIRIM2_MIKTARI "
+                   "PARTINO DEPONO RENK RENKKODU BEDENNO BIRIM2 NUMBER5 LOGICAL1 LOGICAL4 LOGICAL5 "
+                   "E_BIRIM_KOD E_ALICI_ID E_SATICI_ID E_URETICI_ID E_VERGI_ACIKLAMA E_VERGI_KODU HESAP_PRM"));
+    f.insert(QStringLiteral("f_hrkt4"),
+             names("S_KODU CINSI MIKTAR BIRIM HRKT_STR_TOP HRKT_PARASIMGE ISK_YUZDE KDV_YUZDE ACIKLAMA "
+                   "KDV_DHL_HRC FATNO KPB_FIYATI DVZ_FIYATI DVZ_SMG KPB_STR_TOP DVZ_STR_TOP RENK "
+                   "BIRIM2_MIKTARI BIRIM2 PARTINO BEDENNO"));
+    f.insert(QStringLiteral("fh_tmp2"),
+             names("AUTO_FHTMPNO AUTO_FHNO FATNO MIKTAR KPB_STR_TOP DVZ_STR_TOP KPB_TUTARI DVZ_TUTARI "
+                   "KDV_DHL_HRC ISK_YUZDE KDV_YUZDE NUMBER5"));
+    f.insert(QStringLiteral("uh_tmp2"),
+             names("AUTO_URHTMPNO AUTO_UHNO URNO MIKTAR KPB_STR_TOP DVZ_STR_TOP KPB_TUTARI DVZ_TUTARI "
+                   "KDV_DHL_HRC ISK_YUZDE KDV_YUZDE"));
+    f.insert(QStringLiteral("ur_plan"),
+             names("AUTO_URETIM_NO URETILECEK_STOKNO KULLANILACAK_STOKNO KULLANILACAK_MIKTAR CINSI BIRIMI "
+                   "NUMBER1 NUMBER2 MIKTAR_BRUT BIRIM2_MIKTARI PARTINO DEPONO RENK RENKKODU BEDENNO BIRIM2"));
+    f.insert(QStringLiteral("ur_plan_mirror"),
+             names("AUTO_URETIM_NO URETILECEK_STOKNO KULLANILACAK_STOKNO KULLANILACAK_MIKTAR NUMBER1 NUMBER2 "
+                   "CINSI"));
+    f.insert(QStringLiteral("bar_bilgi"),
+             {
+                 {QStringLiteral("AUTO_BARBILGI_NO"), {}},
+                 {QStringLiteral("Numarasi"), QStringLiteral("Barkod Numarasi")},
+                 {QStringLiteral("Formati"), {}},
+                 {QStringLiteral("Grubu"), {}},
+                 {QStringLiteral("YAZI_METNI_1"), {}},
+                 {QStringLiteral("YAZI_METNI_2"), {}},
+                 {QStringLiteral("YAZI_METNI_3"), {}},
+                 {QStringLiteral("YAZI_METNI_4"), {}},
+                 {QStringLiteral("YAZI_METNI_5"), {}},
+                 {QStringLiteral("YAZI_METNI_6"), {}},
+                 {QStringLiteral("YAZI_METNI_7"), {}},
+                 {QStringLiteral("YAZI_METNI_8"), {}},
+                 {QStringLiteral("YAZI_METNI_9"), {}},
+                 {QStringLiteral("YAZI_METNI_10"), {}},
+                 {QStringLiteral("SECILDI"), QStringLiteral("Seç")},
+                 {QStringLiteral("BASKI_ADEDI"), QStringLiteral("Baskı Adedi")},
+                 {QStringLiteral("NUMBER10"), {}},
+                 {QStringLiteral("NUMBER9"), {}},
+             });
+    f.insert(QStringLiteral("bar_bilgi2"),
+             names("Numarasi Formati Grubu NUMBER9 NUMBER10 ALPHA1 ALPHA2 ALPHA3 ALPHA4 ALPHA5 ALPHA6 ALPHA7 "
+                   "ALPHA8 TIME1 TIME2 DATE1 DATE2"));
+    f.insert(QStringLiteral("bar_bilgi_arama"),
+             {
+                 {QStringLiteral("Numarasi"), QStringLiteral("BARKOD NUMARASI")},
+                 {QStringLiteral("Grubu"), QStringLiteral("GRUBU")},
+                 {QStringLiteral("YAZI_METNI_1"), QStringLiteral("YAZI_1")},
+                 {QStringLiteral("YAZI_METNI_2"), QStringLiteral("YAZI_2")},
+                 {QStringLiteral("YAZI_METNI_3"), QStringLiteral("YAZI_3")},
+                 {QStringLiteral("Formati"), QStringLiteral("FORMATI")},
+                 {QStringLiteral("AUTO_BARBILGI_NO"), {}},
+             });
+    f.insert(QStringLiteral("bar_dzyn2"),
+             {
+                 {QStringLiteral("DIZAYN_ADI"), QStringLiteral("DIZAYN ADI")},
+                 {QStringLiteral("Syf_Etiket_Sayisi_Yatayda"), QStringLiteral("E.SAYISI-YATAYDA")},
+                 {QStringLiteral("Syf_Etiket_Sayisi_Dikeyde"), QStringLiteral("E.SAYISI-DİKEYDE")},
+                 {QStringLiteral("AUTO_BARDZYN_NO"), {}},
+             });
 }
 
-QString text(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
+QString text(const char* s)
+{
+    return s ? QString::fromUtf8(s) : QString();
+}
 
 QStringList fieldList(const QString& s)
 {
@@ -374,9 +376,8 @@ const std::vector<ExtraFieldDef>& allExtraFields()
             f.displayValues = text(shows);
             return f;
         };
-        auto lookup = [](const char* dataset, const char* name, FieldType type, int size,
-                         const char* keys, const char* into, const char* intoKeys,
-                         const char* result) {
+        auto lookup = [](const char* dataset, const char* name, FieldType type, int size, const char* keys,
+                         const char* into, const char* intoKeys, const char* result) {
             ExtraFieldDef f;
             f.dataset = text(dataset);
             f.name = text(name);
@@ -402,7 +403,7 @@ const std::vector<ExtraFieldDef>& allExtraFields()
             calc("c_hrkt_2", "KASA_TUTAR_TUR", FieldType::Logical, 0, 0, "Borç;Alacak"),
             calc("c_hrkt_2", "Calc_borc_alani", N, 0, 10),
             calc("c_hrkt_2", "Calc_alacak_alani", N, 0, 10),
-            calc("c_hrkt_2", "Calc_devir", N, 0, 10),        // running balance, shown only
+            calc("c_hrkt_2", "Calc_devir", N, 0, 10), // running balance, shown only
             calc("c_hrkt_2", "Calc_devir_tur", A, 1, 0),
             // Statement.
             calc("c_hrkt_4", "Calc_borc_alani", N, 0, 10),
@@ -410,11 +411,10 @@ const std::vector<ExtraFieldDef>& allExtraFields()
             // The running balance of the listing, computed by the statement (never stored).
             calc("c_hrkt_4", "Calc_devir_tutari", N, 0, 10),
             calc("c_hrkt_4", "Calc_devir_turu", A, 1, 0),
-            lookup("c_hrkt_4", "FAT_ALTI_ISK", N, 0, "FATURAYSA_AUTO_FATNO", "fatura",
-                   "AUTO_FATNO", "FAT_ALTI_ISK_YUZDE"),
+            lookup("c_hrkt_4", "FAT_ALTI_ISK", N, 0, "FATURAYSA_AUTO_FATNO", "fatura", "AUTO_FATNO",
+                   "FAT_ALTI_ISK_YUZDE"),
             // Barcode finder: the name of the barcode's stock.
-            lookup("s_barkod_3", "STOKADI", A, 50, "BARKOD_STOKNO", "stok", "AUTO_STOKNO",
-                   "CINSI"),
+            lookup("s_barkod_3", "STOKADI", A, 50, "BARKOD_STOKNO", "stok", "AUTO_STOKNO", "CINSI"),
             // Invoice-line report: the invoice's trade title.
             lookup("f_hrkt3", "TICUNV", A, 100, "FATNO", "fatura", "AUTO_FATNO", "TICUNV"),
             // Profit and loss report.
@@ -424,19 +424,15 @@ const std::vector<ExtraFieldDef>& allExtraFields()
             calc("f_hrkt6", "SATIS_M_PARABIRIMI", A, 10, 0),
             calc("f_hrkt6", "KARTUTARI", N, 0, 10),
             calc("f_hrkt6", "KARPARABIRIMI", A, 10, 0),
-            lookup("f_hrkt6", "FAT_ALTI_ISK_YUZDE", N, 0, "FATNO", "fatura", "AUTO_FATNO",
-                   "FAT_ALTI_ISK_YUZDE"),
+            lookup("f_hrkt6", "FAT_ALTI_ISK_YUZDE", N, 0, "FATNO", "fatura", "AUTO_FATNO", "FAT_ALTI_ISK_YUZDE"),
             // Own-currency symbol of a production (u_tmp has the field but no calculation).
             calc("uretim", "KPB_SIMGE", A, 10, 0),
             calc("u_tmp", "KPB_SIMGE", A, 10, 0),
             // Bills of materials: the part's name and unit from the stock cards. The lookup
             // takes the place of the table's unbound CINSI column in these views.
-            lookup("ur_plan", "CINSI", A, 100, "KULLANILACAK_STOKNO", "stok_2", "AUTO_STOKNO",
-                   "CINSI"),
-            lookup("ur_plan", "BIRIMI", A, 50, "KULLANILACAK_STOKNO", "stok_2", "AUTO_STOKNO",
-                   "BIRIMI"),
-            lookup("ur_plan_mirror", "CINSI", A, 20, "KULLANILACAK_STOKNO", "stok_2",
-                   "AUTO_STOKNO", "CINSI"),
+            lookup("ur_plan", "CINSI", A, 100, "KULLANILACAK_STOKNO", "stok_2", "AUTO_STOKNO", "CINSI"),
+            lookup("ur_plan", "BIRIMI", A, 50, "KULLANILACAK_STOKNO", "stok_2", "AUTO_STOKNO", "BIRIMI"),
+            lookup("ur_plan_mirror", "CINSI", A, 20, "KULLANILACAK_STOKNO", "stok_2", "AUTO_STOKNO", "CINSI"),
         };
     }();
     return fields;
@@ -445,8 +441,8 @@ const std::vector<ExtraFieldDef>& allExtraFields()
 const std::vector<QueryDef>& allQueries()
 {
     static const std::vector<QueryDef> queries = [] {
-        auto query = [](const char* name, const char* source, const char* sql,
-                        const char* parameters, const char* orderBy = nullptr) {
+        auto query = [](const char* name, const char* source, const char* sql, const char* parameters,
+                        const char* orderBy = nullptr) {
             QueryDef q;
             q.module = Module::Data;
             q.name = text(name);
@@ -541,8 +537,8 @@ Folder folderOf(const db::TableDef& table)
 bool isReplacedByRepair(const db::TableDef& table)
 {
     const QString name = table.name().toLower();
-    return name.endsWith(QStringLiteral("tmp")) || name == QStringLiteral("rt_hrkt") ||
-           name == QStringLiteral("sg_hrkt");
+    return name.endsWith(QStringLiteral("tmp")) || name == QStringLiteral("rt_hrkt")
+        || name == QStringLiteral("sg_hrkt");
 }
 
 } // namespace core::catalogue

@@ -30,17 +30,17 @@ struct DatasetField {
 // One dataset (view) over a table: its own index, master link, filter switch and data source.
 struct DatasetDef {
     Module module = Module::Data;
-    QString name;                  // "c_hrkt_2"
-    QString tableFile;             // "c_hrkt.DB"
+    QString name;      // "c_hrkt_2"
+    QString tableFile; // "c_hrkt.DB"
     int tag = DatasetTag::CompanyOpen;
-    QString indexName;             // empty: natural (key) order
-    QString masterSource;          // data source of the master: "cari_S"
-    QStringList masterFields;      // fields of the master: AUTO_CARINO
-    QStringList detailFields;      // fields of this dataset they match, in the index: CARINO
+    QString indexName;        // empty: natural (key) order
+    QString masterSource;     // data source of the master: "cari_S"
+    QStringList masterFields; // fields of the master: AUTO_CARINO
+    QStringList detailFields; // fields of this dataset they match, in the index: CARINO
     bool filtered = false;
     bool filterCaseInsensitive = false;
-    QString groupWord;             // on-demand table group: "ÜRETİM", "TAKSİT", "BC_YAZDIR"
-    QString dataSource;            // its data source: "c_hrkt_2_S"; empty when it has none
+    QString groupWord;  // on-demand table group: "ÜRETİM", "TAKSİT", "BC_YAZDIR"
+    QString dataSource; // its data source: "c_hrkt_2_S"; empty when it has none
     bool dataSourceEnabled = true;
     // The persistent fields of a view that carries only some columns or carries them in an order
     // of its own (with the label a field shows, where it has one); empty: every column of the
@@ -77,14 +77,13 @@ struct QueryDef {
     Module module = Module::Data;
     QString name;
     int tag = DatasetTag::CompanyOnDemand;
-    QString dataSource;            // empty when the query has none
-    QString sql;                   // empty: the user sets the text
-    QStringList parameters;        // the named parameters of `sql`, in order of first use
-    QString orderBy;               // the default order a screen appends to `sql`, if any
+    QString dataSource;     // empty when the query has none
+    QString sql;            // empty: the user sets the text
+    QStringList parameters; // the named parameters of `sql`, in order of first use
+    QString orderBy;        // the default order a screen appends to `sql`, if any
 };
 const std::vector<QueryDef>& allQueries();
 const QueryDef* findQuery(const QString& name);
-
 
 // Where a table lives, by the Tag of its first dataset: the data root shared by all companies
 // (Tag 10 or 102596) or each company's folder.

@@ -57,7 +57,10 @@ db::TableDef table(const char* fileName, std::vector<db::ColumnDef> cols, const 
 }
 
 namespace {
-QString text(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
+QString text(const char* s)
+{
+    return s ? QString::fromUtf8(s) : QString();
+}
 } // namespace
 
 void meta(std::vector<ColumnMeta>& to, const char* table, std::initializer_list<MetaLine> lines)
@@ -76,8 +79,7 @@ void meta(std::vector<ColumnMeta>& to, const char* table, std::initializer_list<
     }
 }
 
-void tagAll(std::vector<ColumnMeta>& to, const char* table, int tag,
-            std::initializer_list<const char*> columns)
+void tagAll(std::vector<ColumnMeta>& to, const char* table, int tag, std::initializer_list<const char*> columns)
 {
     for (const char* column : columns) {
         ColumnMeta m;

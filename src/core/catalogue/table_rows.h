@@ -61,13 +61,22 @@ struct MetaLine {
     const char* editFormat = nullptr;
     const char* displayLabel = nullptr;
 };
-inline MetaLine tag(const char* column, int t) { return {column, t}; }
+inline MetaLine tag(const char* column, int t)
+{
+    return {column, t};
+}
 inline MetaLine shows(const char* column, const char* trueFalse)
 {
     return {column, 0, trueFalse};
 }
-inline MetaLine timeMask(const char* column) { return {column, 0, nullptr, "!90:00:00;1;_"}; }
-inline MetaLine mask(const char* column, const char* m) { return {column, 0, nullptr, m}; }
+inline MetaLine timeMask(const char* column)
+{
+    return {column, 0, nullptr, "!90:00:00;1;_"};
+}
+inline MetaLine mask(const char* column, const char* m)
+{
+    return {column, 0, nullptr, m};
+}
 inline MetaLine formats(const char* column, const char* display, const char* edit)
 {
     return {column, 0, nullptr, nullptr, display, edit};
@@ -79,7 +88,6 @@ inline MetaLine label(const char* column, const char* text)
 
 // Appends the metadata of one table; `tagged` lists columns that share one Tag.
 void meta(std::vector<ColumnMeta>& to, const char* table, std::initializer_list<MetaLine> lines);
-void tagAll(std::vector<ColumnMeta>& to, const char* table, int tag,
-            std::initializer_list<const char*> columns);
+void tagAll(std::vector<ColumnMeta>& to, const char* table, int tag, std::initializer_list<const char*> columns);
 
 } // namespace core::catalogue::rows

@@ -68,9 +68,9 @@ ChoiceResult chooseHighlightedCompany(TData& data, TData2& data2, const ChooserE
     const QString folder = companyFolderOf(kodu);
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         const QString shown = folder.isEmpty() ? programFolders().data_klasoru + QLatin1Char('/') + kodu : folder;
-        ui::messages().error(QStringLiteral("Hata"), QStringLiteral("İşyeri Bilgileri İçin Gerekli ")
-                                                        + QDir::toNativeSeparators(shown)
-                                                        + QStringLiteral(" Dizini Bulunamıyor!"));
+        ui::messages().error(QStringLiteral("Hata"),
+                             QStringLiteral("İşyeri Bilgileri İçin Gerekli ") + QDir::toNativeSeparators(shown)
+                                 + QStringLiteral(" Dizini Bulunamıyor!"));
         result.end = ChoiceEnd::FolderMissing;
         return result;
     }
@@ -100,7 +100,7 @@ ChoiceResult chooseHighlightedCompany(TData& data, TData2& data2, const ChooserE
 
     db::Table& settings = data.i_ayar();
     const bool symbolsMissing = !hasRow(settings) || field(settings, "KPBSIMGE").asString().isEmpty()
-                                || field(settings, "ALPHA5").asString().isEmpty();
+        || field(settings, "ALPHA5").asString().isEmpty();
     if (symbolsMissing && environment.companySettings) {
         platform::FlagGuard firstSetup(isyeri_ayarlari_zorunlu);
         environment.companySettings();
@@ -128,7 +128,7 @@ bool chooserMayClose(TData& data, TData2& data2, const ChooserEnvironment& envir
     if (environment.companyCard)
         environment.companyCard();
     if (isyeri.isEditing())
-        isyeri.cancel();  // the card was left without saving: no half-made row stays behind
+        isyeri.cancel(); // the card was left without saving: no half-made row stays behind
     if (isyeri.recordCount() == 1) {
         isyeri.first();
         isyerini_aktif_yap(data);

@@ -26,9 +26,9 @@ struct ChooserEnvironment {
 };
 
 enum class ChoiceEnd {
-    FolderMissing,  // "İşyeri Bilgileri İçin Gerekli ... Dizini Bulunamıyor!"; nothing changed
-    LoopAborted,    // an unrecognised error: tables closed, help form shown; the chooser stays
-    Chosen,         // the company is active and its tables open; the chooser closes
+    FolderMissing, // "İşyeri Bilgileri İçin Gerekli ... Dizini Bulunamıyor!"; nothing changed
+    LoopAborted,   // an unrecognised error: tables closed, help form shown; the chooser stays
+    Chosen,        // the company is active and its tables open; the chooser closes
 };
 
 struct ChoiceResult {

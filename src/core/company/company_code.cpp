@@ -21,8 +21,8 @@ std::optional<QString> companyCodeRefusal(const QString& kodu)
     bool plain = !kodu.isEmpty() && kodu.size() <= kCompanyCodeLength && !kodu.startsWith(QLatin1Char('-'));
     for (const QChar c : kodu) {
         const char16_t u = c.unicode();
-        const bool allowed = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9')
-                             || u == u'_' || u == u'-';
+        const bool allowed =
+            (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'_' || u == u'-';
         plain = plain && allowed;
     }
     if (plain)

@@ -16,8 +16,8 @@ struct LogoMenuState {
     // "Ortala", "Uzat", "Transparent", "Logo Adresi", "Logoyu Kaldır": only when LOGO_YOLU names
     // an existing file. "Logo Yükle" is always usable.
     bool fileActions = false;
-    bool transparentChecked = false;  // LOGO_TRANSPARENT
-    bool stretchChecked = false;      // "Uzat" checked; otherwise "Ortala"
+    bool transparentChecked = false; // LOGO_TRANSPARENT
+    bool stretchChecked = false;     // "Uzat" checked; otherwise "Ortala"
     // The sub-menu "Logo Üzerine Tıklanınca": usable when an active company exists and `isyeri`
     // has rows; then it checks the stored choice, otherwise "Logo Yükle" ("1").
     bool clickMenuEnabled = false;
@@ -30,10 +30,10 @@ using LogoAction = PictureAction;
 // other value: nothing); without them, load.
 LogoAction logoClickAction(TData& data);
 
-void setLogoPath(TData& data, const QString& path);  // "Logo Yükle"
-void removeLogo(TData& data);                         // "Logoyu Kaldır"
-void toggleLogoTransparent(TData& data);              // "Transparent"
-void setLogoStretch(TData& data, bool stretch);       // "Uzat" true, "Ortala" false
+void setLogoPath(TData& data, const QString& path); // "Logo Yükle"
+void removeLogo(TData& data);                       // "Logoyu Kaldır"
+void toggleLogoTransparent(TData& data);            // "Transparent"
+void setLogoStretch(TData& data, bool stretch);     // "Uzat" true, "Ortala" false
 // The sub-menu's items store "1" to "5" in g_ayar.LOGOVEYAFOTOYA_TIKLANINCA and post at once.
 void setLogoClickChoice(TData& data, int choice);
 

@@ -92,8 +92,9 @@ void beforePost(TData& data)
     const QString kodu = field(isyeri, "KODU").asString();
     if (card()) {
         if (kodu.isEmpty())
-            refuse(QStringLiteral("KODU"), QStringLiteral("İşyeri Verilerinin Tutulacağı ve Sonradan "
-                                                          "Değiştirilemeyecek Klasör Adını Girmediniz!"));
+            refuse(QStringLiteral("KODU"),
+                   QStringLiteral("İşyeri Verilerinin Tutulacağı ve Sonradan "
+                                  "Değiştirilemeyecek Klasör Adını Girmediniz!"));
         if (field(isyeri, "ADI").asString().isEmpty())
             refuse(QStringLiteral("ADI"), QStringLiteral("İşyerinizin Adını Girmediniz!"));
     }
@@ -105,10 +106,10 @@ void beforePost(TData& data)
     const bool folderExists = !folder.isEmpty() && QFileInfo(folder).isDir();
     if (inserting && folderExists) {
         const bool reuse = ask(kWarning,
-                                                   QStringLiteral("Veri Tabanınızda Belirtilen Ada Sahip Bir Klasör "
-                                                                  "Var.Onun Verilerini Kullanmak İstediğinizden Emin Misiniz?"),
-                                                   ui::Buttons::YesNo, ui::Icon::Warning)
-                           == ui::Answer::Yes;
+                               QStringLiteral("Veri Tabanınızda Belirtilen Ada Sahip Bir Klasör "
+                                              "Var.Onun Verilerini Kullanmak İstediğinizden Emin Misiniz?"),
+                               ui::Buttons::YesNo, ui::Icon::Warning)
+            == ui::Answer::Yes;
         if (!reuse)
             refuse(QStringLiteral("KODU"),
                    QStringLiteral("Varolan Klasörü Kullanmak İstemiyorsanız Başka Bir Klasör Adı Yazınız!"));
@@ -163,17 +164,16 @@ void beforeDelete(TData& data)
 {
     platform::appState().setFlag(aktif_isyeri_siliniyor, false);
     if (!isActiveCompany(data)) {
-        if (ask(QStringLiteral("Onayla"),
-                                    QStringLiteral("İşyeri Kaydını Silmek İstediğinizden Emin Misiniz?"),
-                                    ui::Buttons::YesNoCancel, ui::Icon::Question)
+        if (ask(QStringLiteral("Onayla"), QStringLiteral("İşyeri Kaydını Silmek İstediğinizden Emin Misiniz?"),
+                ui::Buttons::YesNoCancel, ui::Icon::Question)
             != ui::Answer::Yes)
             db::abort();
         return;
     }
     if (ask(QStringLiteral("Dikkat"),
-                                QStringLiteral("Aktif İşyeri Kaydını Silmek Üzeresiniz! Devam Etmek İstediğinizden "
-                                               "Emin Misiniz?"),
-                                ui::Buttons::YesNoCancel, ui::Icon::Question)
+            QStringLiteral("Aktif İşyeri Kaydını Silmek Üzeresiniz! Devam Etmek İstediğinizden "
+                           "Emin Misiniz?"),
+            ui::Buttons::YesNoCancel, ui::Icon::Question)
         != ui::Answer::Yes)
         db::abort();
     aktif_isyerini_temizle(data);
@@ -234,7 +234,7 @@ void aktif_isyerini_temizle(TData& data)
 {
     db::Table& aktif = data.aktif();
     if (!aktif.isEditing())
-        aktif.edit();  // on an empty table: a new row
+        aktif.edit(); // on an empty table: a new row
     field(aktif, "AKTIFISYERINO").setAsFloat(0);
     for (const char* name : {"KODU", "ADI", "ALPHA7", "TEL1", "FAX", "EMAIL", "WEB", "ADRES"})
         field(aktif, name).clear();

@@ -23,10 +23,10 @@ KV_FLAG(isyeri_klasoru_kopyalaniyor);
 
 // The logo as the card shows it.
 struct LogoDisplay {
-    bool empty = true;         // no picture; the logo panel reads "Logo"
-    QString path;              // LOGO_YOLU of an existing file
-    bool stretch = false;      // LOGO_ORTALA_UZAT
-    bool transparent = false;  // LOGO_TRANSPARENT
+    bool empty = true;        // no picture; the logo panel reads "Logo"
+    QString path;             // LOGO_YOLU of an existing file
+    bool stretch = false;     // LOGO_ORTALA_UZAT
+    bool transparent = false; // LOGO_TRANSPARENT
 };
 
 // What the rules ask of the company card while it shows.

@@ -54,12 +54,12 @@ void varsayilan_cari_gruplarini_ekle(TData& data)
 const std::vector<DefaultUnit>& defaultUnits()
 {
     static const std::vector<DefaultUnit> units = {
-        {"ADET", "C62", "ADET(UNIT)"}, {"PAKET", nullptr, nullptr}, {"ÇİFT", "PR", "ÇİFT"},
-        {"KOLİ", nullptr, nullptr},     {"DÜZİNE", nullptr, nullptr}, {"RULO", nullptr, nullptr},
-        {"SET", "SET", "SET"},          {"KUTU", nullptr, nullptr},   {"TON", nullptr, nullptr},
-        {"KG.", "KGM", "KİLOGRAM"},     {"GR.", "GRM", "GRAM"},       {"LİTRE", "LTR", "LİTRE"},
-        {"KM.", nullptr, nullptr},      {"CM.", nullptr, nullptr},    {"CM2", nullptr, nullptr},
-        {"CM3", nullptr, nullptr},      {"METRE", "MTR", "METRE"},    {"M2", "MTK", "METRE KARE"},
+        {"ADET", "C62", "ADET(UNIT)"}, {"PAKET", nullptr, nullptr},  {"ÇİFT", "PR", "ÇİFT"},
+        {"KOLİ", nullptr, nullptr},    {"DÜZİNE", nullptr, nullptr}, {"RULO", nullptr, nullptr},
+        {"SET", "SET", "SET"},         {"KUTU", nullptr, nullptr},   {"TON", nullptr, nullptr},
+        {"KG.", "KGM", "KİLOGRAM"},    {"GR.", "GRM", "GRAM"},       {"LİTRE", "LTR", "LİTRE"},
+        {"KM.", nullptr, nullptr},     {"CM.", nullptr, nullptr},    {"CM2", nullptr, nullptr},
+        {"CM3", nullptr, nullptr},     {"METRE", "MTR", "METRE"},    {"M2", "MTK", "METRE KARE"},
         {"M3", "MTQ", "METRE KÜP"},
     };
     return units;

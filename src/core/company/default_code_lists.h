@@ -14,9 +14,9 @@ class TData;
 void varsayilan_cari_gruplarini_ekle(TData& data);
 
 struct DefaultUnit {
-    const char* adi;       // ADI
-    const char* ublCode;   // ALPHA3; nullptr: none
-    const char* label;     // ALPHA4; nullptr: none
+    const char* adi;     // ADI
+    const char* ublCode; // ALPHA3; nullptr: none
+    const char* label;   // ALPHA4; nullptr: none
 };
 const std::vector<DefaultUnit>& defaultUnits();
 // The nineteen units of defaultUnits() with their UBL codes.

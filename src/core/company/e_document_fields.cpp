@@ -31,8 +31,9 @@ QString numberText(const QVariant& number)
 
 const QStringList& eDocumentKinds()
 {
-    static const QStringList kinds = {QStringLiteral("E_FATURA"), QStringLiteral("E_ARSIV"), QStringLiteral("E_ARSIV_INT"),
-                                      QStringLiteral("E_IRSALIYE"), QStringLiteral("E_MUSTAHSIL")};
+    static const QStringList kinds = {QStringLiteral("E_FATURA"), QStringLiteral("E_ARSIV"),
+                                      QStringLiteral("E_ARSIV_INT"), QStringLiteral("E_IRSALIYE"),
+                                      QStringLiteral("E_MUSTAHSIL")};
     return kinds;
 }
 
@@ -60,7 +61,7 @@ void recomputeNextDocumentNumber(db::Table& isyeri, const QString& kind)
 bool eDocumentDefaultsDue(const db::Table& isyeri)
 {
     return field(isyeri, QStringLiteral("E_ENTEGRATOR_KODU")).asString().isEmpty()
-           && field(isyeri, QStringLiteral("E_FATURA_SERI_YIL")).asString().isEmpty();
+        && field(isyeri, QStringLiteral("E_FATURA_SERI_YIL")).asString().isEmpty();
 }
 
 void writeEDocumentDefaults(db::Table& isyeri)

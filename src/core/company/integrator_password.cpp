@@ -111,9 +111,8 @@ namespace detail {
 bool storeIntegratorPasswordBeforePost(db::Table& isyeri)
 {
     db::Field& column = clearColumn(isyeri);
-    const std::optional<QString> password = staged() ? staged() : (column.asString().isEmpty()
-                                                                       ? std::nullopt
-                                                                       : std::optional<QString>(column.asString()));
+    const std::optional<QString> password =
+        staged() ? staged() : (column.asString().isEmpty() ? std::nullopt : std::optional<QString>(column.asString()));
     if (password) {
         platform::SecretStore* store = integratorSecretStore();
         if (!store) {

@@ -103,8 +103,7 @@ db::DataSource* DataModule::resolveSource(const QString& name, const DataModule*
     return other ? other->findSource(name) : nullptr;
 }
 
-std::vector<db::FieldDef> DataModule::fieldDefsOf(const catalogue::DatasetDef& dataset,
-                                                  const DataModule* other) const
+std::vector<db::FieldDef> DataModule::fieldDefsOf(const catalogue::DatasetDef& dataset, const DataModule* other) const
 {
     const db::TableDef* table = catalogue::findTable(dataset.tableFile);
     if (!table)
@@ -134,8 +133,8 @@ std::vector<db::FieldDef> DataModule::fieldDefsOf(const catalogue::DatasetDef& d
         db::FieldDef def;
         if (const catalogue::ExtraFieldDef* extra = extraField(dataset.name, name.name)) {
             def.name = extra->name;
-            def.kind = extra->kind == catalogue::ExtraFieldKind::Lookup ? db::FieldKind::Lookup
-                                                                        : db::FieldKind::Calculated;
+            def.kind =
+                extra->kind == catalogue::ExtraFieldKind::Lookup ? db::FieldKind::Lookup : db::FieldKind::Calculated;
             def.type = extra->type;
             def.size = extra->size;
             def.tag = extra->tag;

@@ -55,8 +55,7 @@ public:
 
 private:
     void build(const DataModule* other);
-    std::vector<db::FieldDef> fieldDefsOf(const catalogue::DatasetDef& dataset,
-                                          const DataModule* other) const;
+    std::vector<db::FieldDef> fieldDefsOf(const catalogue::DatasetDef& dataset, const DataModule* other) const;
     db::Table* resolveTable(const QString& name, const DataModule* other) const;
     db::DataSource* resolveSource(const QString& name, const DataModule* other) const;
 

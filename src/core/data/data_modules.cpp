@@ -33,9 +33,7 @@ TData2::TData2(const TData& data) : DataModule(catalogue::Module::Data2, &data)
 }
 
 DataModules::DataModules()
-    : data_(std::make_unique<TData>()),
-      data2_(std::make_unique<TData2>(*data_)),
-      previousData_(currentData),
+    : data_(std::make_unique<TData>()), data2_(std::make_unique<TData2>(*data_)), previousData_(currentData),
       previousData2_(currentData2)
 {
     installTableRules(*data_, *data2_);

@@ -19,10 +19,18 @@ class TData : public DataModule {
 public:
     TData();
 
-#define KV_ACCESSOR(name) db::Table& name() const { return *name##_; }
+#define KV_ACCESSOR(name)                                                                                              \
+    db::Table& name() const                                                                                            \
+    {                                                                                                                  \
+        return *name##_;                                                                                               \
+    }
     KV_DATA_TABLES(KV_ACCESSOR)
 #undef KV_ACCESSOR
-#define KV_ACCESSOR(name) db::Query& name() const { return *name##_; }
+#define KV_ACCESSOR(name)                                                                                              \
+    db::Query& name() const                                                                                            \
+    {                                                                                                                  \
+        return *name##_;                                                                                               \
+    }
     KV_DATA_QUERIES(KV_ACCESSOR)
 #undef KV_ACCESSOR
 
@@ -40,7 +48,11 @@ public:
     // Its masters and lookups may be datasets and sources of `data` (yetki follows kullanici_S).
     explicit TData2(const TData& data);
 
-#define KV_ACCESSOR(name) db::Table& name() const { return *name##_; }
+#define KV_ACCESSOR(name)                                                                                              \
+    db::Table& name() const                                                                                            \
+    {                                                                                                                  \
+        return *name##_;                                                                                               \
+    }
     KV_DATA2_TABLES(KV_ACCESSOR)
 #undef KV_ACCESSOR
 

@@ -13,9 +13,9 @@ inline constexpr const char* kDataFolderName = "DATA";
 inline constexpr const char* kTemplateFolderName = "freedb";
 
 struct ProgramFolders {
-    QString program_klasoru;  // the executable's folder, no trailing separator
-    QString data_klasoru;     // program_klasoru + "/DATA"
-    QString freedb_klasoru;   // program_klasoru + "/freedb"
+    QString program_klasoru; // the executable's folder, no trailing separator
+    QString data_klasoru;    // program_klasoru + "/DATA"
+    QString freedb_klasoru;  // program_klasoru + "/freedb"
 
     static ProgramFolders forProgramFolder(const QString& programFolder);
 

@@ -11,7 +11,7 @@ namespace {
 using Views = std::initializer_list<const char*>;
 
 constexpr Views kProductionOpened = {"u_grup", "uretim", "u_tmp", "u_hrkt", "uh_tmp", "uh_tmp2", "u_hrkt3"};
-constexpr Views kProductionClosed = {"uretim", "u_tmp", "u_hrkt", "uh_tmp", "uh_tmp2",
+constexpr Views kProductionClosed = {"uretim", "u_tmp",   "u_hrkt", "uh_tmp", "uh_tmp2",
                                      "u_grup", "u_hrkt3", "ru_tmp", "ruh_tmp"};
 constexpr Views kInstalments = {"taksit_2", "t_hrkt", "t_hrkt2", "t_hrkt3", "t_odeme",
                                 "t_odeme2", "tl_tmp", "rt_hrkt", "t_grup"};
@@ -34,12 +34,30 @@ void closeAll(TData& data, Views views)
 
 } // namespace
 
-void uretim_tablolarini_ac(TData& data) { openAll(data, kProductionOpened); }
-void uretim_tablolarini_kapat(TData& data) { closeAll(data, kProductionClosed); }
-void taksit_tablolarini_ac(TData& data) { openAll(data, kInstalments); }
-void taksit_tablolarini_kapat(TData& data) { closeAll(data, kInstalments); }
-void barkod_tablolarini_ac(TData& data) { openAll(data, kLabels); }
-void barkod_tablolarini_kapat(TData& data) { closeAll(data, kLabels); }
+void uretim_tablolarini_ac(TData& data)
+{
+    openAll(data, kProductionOpened);
+}
+void uretim_tablolarini_kapat(TData& data)
+{
+    closeAll(data, kProductionClosed);
+}
+void taksit_tablolarini_ac(TData& data)
+{
+    openAll(data, kInstalments);
+}
+void taksit_tablolarini_kapat(TData& data)
+{
+    closeAll(data, kInstalments);
+}
+void barkod_tablolarini_ac(TData& data)
+{
+    openAll(data, kLabels);
+}
+void barkod_tablolarini_kapat(TData& data)
+{
+    closeAll(data, kLabels);
+}
 
 void modul_tablolarini_ac(TData& data, const QString& word)
 {

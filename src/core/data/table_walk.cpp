@@ -36,19 +36,17 @@ db::Database dataRootDatabase()
 QString checkedCompanyFolder(const QString& code)
 {
     if (code.isEmpty())
-        throw NoActiveCompanyError(
-            QStringLiteral("Çalışılan işyeri seçilmemiş; işyeri tabloları açılamaz."));
+        throw NoActiveCompanyError(QStringLiteral("Çalışılan işyeri seçilmemiş; işyeri tabloları açılamaz."));
     const QString folder = programFolders().companyFolder(code);
     if (folder.isEmpty())
-        throw NoActiveCompanyError(
-            QStringLiteral("Çalışılan işyerinin klasör adı geçersiz: \"%1\"").arg(code));
+        throw NoActiveCompanyError(QStringLiteral("Çalışılan işyerinin klasör adı geçersiz: \"%1\"").arg(code));
     return folder;
 }
 
 // The company database of the current active company, opened again only when the code changes.
 class CompanyDatabase {
 public:
-    explicit CompanyDatabase(TData& data) : data_(data) {}
+    explicit CompanyDatabase(TData& data) : data_(data) { }
 
     const db::Database& get()
     {
@@ -108,8 +106,7 @@ void applyTwoDecimalTotals(TData& data)
 
 // Closes, points and (by its Tag) opens every view of a module, each followed by its formats;
 // then points its queries.
-void walkModule(DataModule& module, const db::Database& root, CompanyDatabase& company,
-                const DecimalSettings& settings)
+void walkModule(DataModule& module, const db::Database& root, CompanyDatabase& company, const DecimalSettings& settings)
 {
     for (db::Table* table : module.tables()) {
         const int tag = table->tag();
@@ -150,7 +147,7 @@ QString activeCompanyCode(TData& data)
 void tablolari_isyerine_gore_ac(TData& data, TData2& data2)
 {
     CompanyDatabase company(data);
-    company.get();  // refuses an empty or unsafe company code before anything is touched
+    company.get(); // refuses an empty or unsafe company code before anything is touched
     const db::Database root = dataRootDatabase();
 
     pointAt(data.i_ayar(), company.get());

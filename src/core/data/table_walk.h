@@ -43,7 +43,7 @@ QString activeCompanyCode(TData& data);
 // persistent field gives "<dataset>: Field '<FIELD>' not found") and the walk stops there; the
 // views before it are re-pointed and open, those after it keep their previous folder and state.
 void tablolari_isyerine_gore_ac(TData& data, TData2& data2);
-void tablolari_isyerine_gore_ac();  // on Data() and Data2()
+void tablolari_isyerine_gore_ac(); // on Data() and Data2()
 
 // Closes every view and then every query of Data, then of Data2, in component order.
 void tum_tablolari_kapat(TData& data, TData2& data2);
@@ -61,10 +61,9 @@ struct FixedTotal {
     const char* field;
 };
 inline constexpr FixedTotal kTwoDecimalTotals[] = {
-    {"fatura", "KPB_GENTOP"}, {"fatura", "KPB_ARATOPLAM"}, {"fatura", "KPB_URUNISK"},
-    {"fatura", "KPB_FATALTIISK"}, {"fatura", "KPB_KDVTUTAR"}, {"fatura", "NUMBER1"},
-    {"fatura", "NUMBER2"}, {"fatura", "NUMBER3"}, {"fatura", "NUMBER5"}, {"fatura", "NUMBER7"},
-    {"f_hrkt", "KPB_STR_TOP"}, {"f_hrkt", "KPB_TUTARI"},
+    {"fatura", "KPB_GENTOP"},   {"fatura", "KPB_ARATOPLAM"}, {"fatura", "KPB_URUNISK"}, {"fatura", "KPB_FATALTIISK"},
+    {"fatura", "KPB_KDVTUTAR"}, {"fatura", "NUMBER1"},       {"fatura", "NUMBER2"},     {"fatura", "NUMBER3"},
+    {"fatura", "NUMBER5"},      {"fatura", "NUMBER7"},       {"f_hrkt", "KPB_STR_TOP"}, {"f_hrkt", "KPB_TUTARI"},
 };
 
 } // namespace core

@@ -78,7 +78,8 @@ bool ensureDataRoot(const QString& dataRoot, const QString& templateFolder)
 {
     const QFileInfo info(dataRoot);
     if (info.exists()) {
-        if (!info.isDir() || !QDir(dataRoot).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        if (!info.isDir()
+            || !QDir(dataRoot).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
             return false;
         if (!QDir(dataRoot).rmdir(dataRoot))
             throw FolderError(native(dataRoot) + QStringLiteral(" klasörü hazırlanamadı."));

@@ -13,7 +13,7 @@ namespace core {
 
 class FolderError : public std::runtime_error {
 public:
-    explicit FolderError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    explicit FolderError(const QString& message) : std::runtime_error(message.toStdString()) { }
     QString message() const { return QString::fromUtf8(what()); }
 };
 

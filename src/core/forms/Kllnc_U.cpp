@@ -39,14 +39,14 @@ db::Field& F(const db::Table& t, const char* name)
 }
 
 struct AreaDef {
-    const char* area;   // field prefix
-    const char* title;  // group title
+    const char* area;  // field prefix
+    const char* title; // group title
 };
 
 struct PageDef {
     const char* title;
     std::vector<AreaDef> areas;
-    std::vector<std::pair<const char*, const char*>> boxes;  // field, caption
+    std::vector<std::pair<const char*, const char*>> boxes; // field, caption
 };
 
 const std::vector<PageDef>& pages()
@@ -86,7 +86,7 @@ TKllnc_F::TKllnc_F(core::TData& data, core::TData2& data2, std::function<void()>
         data2.yetki().open();
 
     tabs_ = new QTabWidget;
-    tabs_->setUsesScrollButtons(false);  // every tab title whole: the screen is as wide as its tabs
+    tabs_->setUsesScrollButtons(false); // every tab title whole: the screen is as wide as its tabs
     auto* general = new QWidget;
     auto* rights = new QWidget;
     tabs_->addTab(general, QStringLiteral("&Genel Bilgisi"));
@@ -110,7 +110,8 @@ TKllnc_F::TKllnc_F(core::TData& data, core::TData2& data2, std::function<void()>
     addEdit(login, "KLLNCADI", QStringLiteral("Kullanıcı Adı"), false);
     addEdit(login, "PAROLA", QStringLiteral("Parola"), true);
     addEdit(login, "PAROLATEKRAR", QStringLiteral("Parola Tekrar"), true);
-    edits_.value(QStringLiteral("PAROLA"))->setToolTip(QStringLiteral("Parola Büyük-Küçük Harf Duyarlılığına Sahiptir"));
+    edits_.value(QStringLiteral("PAROLA"))
+        ->setToolTip(QStringLiteral("Parola Büyük-Küçük Harf Duyarlılığına Sahiptir"));
 
     navigator_ = new ui::Navigator;
     navigator_->setVisibleButtons({ui::Navigator::Button::First, ui::Navigator::Button::Prior,
@@ -185,9 +186,11 @@ void TKllnc_F::buildGeneralTab(QWidget* page)
         ->setObjectName(QStringLiteral("FotoAdresi"));
     clickMenu_ = photoMenu_->addMenu(QStringLiteral("Foto Üzerine Tıklanınca"));
     clickMenu_->setObjectName(QStringLiteral("FotoUzerineTiklaninca"));
-    const std::pair<const char*, const char*> choices[] = {
-        {"1", "Foto Yükle"}, {"2", "Fotoyu Kaldır"}, {"3", "Transparent Öz. Değiştir"},
-        {"4", "Ortala-Uzat  Öz. Değiştir"}, {"5", "Foto Adresini Görüntüle"}};
+    const std::pair<const char*, const char*> choices[] = {{"1", "Foto Yükle"},
+                                                           {"2", "Fotoyu Kaldır"},
+                                                           {"3", "Transparent Öz. Değiştir"},
+                                                           {"4", "Ortala-Uzat  Öz. Değiştir"},
+                                                           {"5", "Foto Adresini Görüntüle"}};
     for (const auto& [value, caption] : choices) {
         QAction* choice = clickMenu_->addAction(QString::fromUtf8(caption));
         choice->setObjectName(QString::fromLatin1(value));
@@ -210,7 +213,7 @@ void TKllnc_F::buildRightsTab(QWidget* page)
 {
     db::DataSource* rights = &data2_.source(QStringLiteral("yetki_S"));
     pages_ = new QTabWidget;
-    pages_->setUsesScrollButtons(false);  // every tab title whole: the screen is as wide as its tabs
+    pages_->setUsesScrollButtons(false); // every tab title whole: the screen is as wide as its tabs
     auto box = [&](QLayout* layout, const QString& field, const QString& caption) {
         auto* b = new ui::DbCheckBox(caption);
         b->setObjectName(field);
@@ -302,17 +305,16 @@ void TKllnc_F::updatePhotoMenu()
 {
     db::Table& users = data_.kullanici();
     const bool hasRow = users.isActive() && !users.isEmpty();
-    const bool picture = hasRow && QFileInfo::exists(F(users, "FOTO_YOLU").asString())
-                         && !F(users, "FOTO_YOLU").asString().isEmpty();
+    const bool picture =
+        hasRow && QFileInfo::exists(F(users, "FOTO_YOLU").asString()) && !F(users, "FOTO_YOLU").asString().isEmpty();
     for (QAction* a : photoMenu_->actions()) {
         const QString name = a->objectName();
         if (name != QLatin1String("FotoYukle") && a->menu() != clickMenu_)
             a->setEnabled(picture);
     }
     db::Table& settings = data_.g_ayar();
-    const QString choice = settings.isActive() && !settings.isEmpty()
-                               ? F(settings, "LOGOVEYAFOTOYA_TIKLANINCA").asString()
-                               : QString();
+    const QString choice =
+        settings.isActive() && !settings.isEmpty() ? F(settings, "LOGOVEYAFOTOYA_TIKLANINCA").asString() : QString();
     for (QAction* a : clickMenu_->actions())
         a->setChecked(a->objectName() == choice);
     const bool stretched = hasRow && F(users, "FOTO_ORTALA_UZAT").asBoolean();
@@ -441,7 +443,7 @@ void TKllnc_F::sendMail()
 
 void TKllnc_F::done(int result)
 {
-    setFocus();  // a typed value not yet in its field is written
+    setFocus(); // a typed value not yet in its field is written
     if (!confirmClose())
         return;
     db::Table& users = data_.kullanici();

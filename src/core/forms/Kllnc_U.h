@@ -18,13 +18,13 @@ class QTabWidget;
 namespace core {
 class TData;
 class TData2;
-}
+} // namespace core
 namespace ui {
 class DbCheckBox;
 class DbImage;
 class DbLineEdit;
 class Navigator;
-}
+} // namespace ui
 
 class TKllnc_F : public ui::Screen {
     Q_OBJECT

@@ -185,11 +185,12 @@ void Tmenu_F::buildCentre()
 // clock and the big picture's right-click menu.
 void Tmenu_F::buildPeriphery(QWidget* centre)
 {
-    infoPanels_ = new core::InfoPanels(centre, {
-        .maximise = [this] { showMaximized(); },
-        .mainFormWidth = [this] { return width(); },
-        .runItem = [this](const QString& item) { runItem(item); },
-    });
+    infoPanels_ = new core::InfoPanels(centre,
+                                       {
+                                           .maximise = [this] { showMaximized(); },
+                                           .mainFormWidth = [this] { return width(); },
+                                           .runItem = [this](const QString& item) { runItem(item); },
+                                       });
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(4);
     const std::pair<const char*, core::InfoPanel> speedButtons[] = {
@@ -220,30 +221,36 @@ void Tmenu_F::buildPeriphery(QWidget* centre)
     globe->setText(QStringLiteral("WWW"));
     globe->setToolTip(QStringLiteral("Sık Kullanılan Web Adresleri"));
     globeLayout->addWidget(globe);
-    favourites_ = new core::FavouritesPanel(centre, {
-        .loggedIn = [this] { return topMenuOpen(QStringLiteral("Parametreler")); },
-        .login = [this] { runItem(kLoginItem); },
-        .companyCardAllowed = [this] {
-            const QAction* top = topMenuAction(menuBar(), QStringLiteral("&İşyeri"));
-            return top && top->isEnabled() && top->isVisible();
-        },
-        .companyCard = [this] { runItem(QStringLiteral("IsyeriKaydi1")); },
-        .globeLeft = [this] { return globePanel_->mapTo(centralWidget(), QPoint(0, 0)).x(); },
-    });
+    favourites_ = new core::FavouritesPanel(
+        centre,
+        {
+            .loggedIn = [this] { return topMenuOpen(QStringLiteral("Parametreler")); },
+            .login = [this] { runItem(kLoginItem); },
+            .companyCardAllowed =
+                [this] {
+                    const QAction* top = topMenuAction(menuBar(), QStringLiteral("&İşyeri"));
+                    return top && top->isEnabled() && top->isVisible();
+                },
+            .companyCard = [this] { runItem(QStringLiteral("IsyeriKaydi1")); },
+            .globeLeft = [this] { return globePanel_->mapTo(centralWidget(), QPoint(0, 0)).x(); },
+        });
     connect(globe, &QToolButton::clicked, favourites_, &core::FavouritesPanel::globeClicked);
 
     clock_ = new core::MainClock(centre);
 
-    pictureMenu_ = new core::PictureMenu(this, {
-        .apply = [this](const core::MenuPictures& pictures) { applyMenuPictures(pictures); },
-        .quickBar = [this](bool shown) { setQuickBarShown(shown); },
-        .about = [this] { runItem(QStringLiteral("ProgramHakkinda1")); },
-        .exit = [this] { Cikis1Click(); },
-        .pickPicture = [this] {
-            return QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                QStringLiteral("Resim (*.png *.jpg *.jpeg *.bmp *.gif)"));
-        },
-    });
+    pictureMenu_ = new core::PictureMenu(
+        this,
+        {
+            .apply = [this](const core::MenuPictures& pictures) { applyMenuPictures(pictures); },
+            .quickBar = [this](bool shown) { setQuickBarShown(shown); },
+            .about = [this] { runItem(QStringLiteral("ProgramHakkinda1")); },
+            .exit = [this] { Cikis1Click(); },
+            .pickPicture =
+                [this] {
+                    return QFileDialog::getOpenFileName(this, QString(), QString(),
+                                                        QStringLiteral("Resim (*.png *.jpg *.jpeg *.bmp *.gif)"));
+                },
+        });
     bigPicture_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(bigPicture_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { pictureMenu_->menu()->popup(bigPicture_->mapToGlobal(at)); });
@@ -330,14 +337,22 @@ void Tmenu_F::runItem(const QString& name)
 bool Tmenu_F::commandRunsWithoutTables(const QString& name)
 {
     static const QStringList items = {
-        QStringLiteral("PratikKullanimKlavuzu1"), QStringLiteral("PratikKullanimKlavuzu2"),
-        QStringLiteral("KullanimKlavuzuDoc1"),    QStringLiteral("KullanimKlavuzuPdf1"),
-        QStringLiteral("SSS1"),                   QStringLiteral("OnlineDestekPaneli1"),
-        QStringLiteral("OnlineDestekPaneli2"),    QStringLiteral("ProgramEgitimVideolari1"),
-        QStringLiteral("ProgramDestekVideolari1"), QStringLiteral("menuWEB"),
-        QStringLiteral("VeritabanOnarmYap1"),     QStringLiteral("ProgramHakkinda1"),
-        QStringLiteral("YedektenAl1"),            QStringLiteral("YedektenGeriYkle1"),
-        QStringLiteral("Cikis1"),                 QStringLiteral("Cikis2"),
+        QStringLiteral("PratikKullanimKlavuzu1"),
+        QStringLiteral("PratikKullanimKlavuzu2"),
+        QStringLiteral("KullanimKlavuzuDoc1"),
+        QStringLiteral("KullanimKlavuzuPdf1"),
+        QStringLiteral("SSS1"),
+        QStringLiteral("OnlineDestekPaneli1"),
+        QStringLiteral("OnlineDestekPaneli2"),
+        QStringLiteral("ProgramEgitimVideolari1"),
+        QStringLiteral("ProgramDestekVideolari1"),
+        QStringLiteral("menuWEB"),
+        QStringLiteral("VeritabanOnarmYap1"),
+        QStringLiteral("ProgramHakkinda1"),
+        QStringLiteral("YedektenAl1"),
+        QStringLiteral("YedektenGeriYkle1"),
+        QStringLiteral("Cikis1"),
+        QStringLiteral("Cikis2"),
     };
     return items.contains(name);
 }
@@ -447,8 +462,7 @@ void Tmenu_F::runCommand(core::MenuCommand command)
 
 namespace {
 
-template <class Route>
-std::optional<core::MenuCommand> route(platform::Slot<int> slot, Route router)
+template <class Route> std::optional<core::MenuCommand> route(platform::Slot<int> slot, Route router)
 {
     platform::AppState& state = platform::appState();
     int code = state.value(slot);

@@ -33,7 +33,7 @@ class FavouritesPanel;
 class InfoPanels;
 class MainClock;
 class PictureMenu;
-}
+} // namespace core
 
 class Tmenu_F : public QMainWindow, public core::StartupView {
     Q_OBJECT
@@ -119,16 +119,16 @@ private:
     std::unique_ptr<core::Startup> startup_;
     QHash<QString, QAction*> actions_;
     QHash<QString, std::function<void()>> commands_;
-    QHash<QString, bool> topOpen_;  // by top menu title; open unless the lock or the rights closed it
+    QHash<QString, bool> topOpen_; // by top menu title; open unless the lock or the rights closed it
     bool refreshing_ = false;
     QToolBar* quickBar_ = nullptr;
-    QLabel* companyName_ = nullptr;     // DBText1
-    QLabel* companyWarning_ = nullptr;  // DBText2
-    QLabel* userLabel_ = nullptr;       // Label_kullanici_adi
-    QLabel* bigPicture_ = nullptr;      // Image_BuyukResim
-    QLabel* smallPicture_ = nullptr;    // Image_kucukresim
-    QLabel* footer_ = nullptr;          // SecretPanel1
-    QWidget* globePanel_ = nullptr;     // Panel_dunya
+    QLabel* companyName_ = nullptr;    // DBText1
+    QLabel* companyWarning_ = nullptr; // DBText2
+    QLabel* userLabel_ = nullptr;      // Label_kullanici_adi
+    QLabel* bigPicture_ = nullptr;     // Image_BuyukResim
+    QLabel* smallPicture_ = nullptr;   // Image_kucukresim
+    QLabel* footer_ = nullptr;         // SecretPanel1
+    QWidget* globePanel_ = nullptr;    // Panel_dunya
     core::InfoPanels* infoPanels_ = nullptr;
     core::FavouritesPanel* favourites_ = nullptr;
     core::PictureMenu* pictureMenu_ = nullptr;

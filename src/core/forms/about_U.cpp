@@ -88,7 +88,8 @@ Tabout_F::Tabout_F(QWidget* parent) : ui::Screen(parent)
     buttons->addWidget(ok);
     layout->addLayout(buttons);
 
-    bindKey(QKeySequence(Qt::CTRL | Qt::Key_H), [this] { showNotice(); }, Commit::No);
+    bindKey(
+        QKeySequence(Qt::CTRL | Qt::Key_H), [this] { showNotice(); }, Commit::No);
     setMinimumWidth(420);
 }
 

@@ -30,7 +30,7 @@ private:
 
     QLabel* webLabel_ = nullptr;
     QLabel* mailLabel_ = nullptr;
-    QLabel* notice_ = nullptr;  // SecretPanel1
+    QLabel* notice_ = nullptr; // SecretPanel1
     QTimer* scroll_ = nullptr;
     int noticeStep_ = 0;
 };

@@ -63,8 +63,10 @@ GroupScreen::GroupScreen(TData& data, Setup setup, QWidget* parent)
     navigator_->setObjectName(QStringLiteral("DBNavigator1"));
     using B = ui::Navigator::Button;
     navigator_->setVisibleButtons({B::First, B::Prior, B::Insert, B::Post, B::Cancel, B::Delete, B::Next, B::Last});
-    const std::pair<B, const char*> captions[] = {{B::Insert, "Kayıt Ekle (F4)"}, {B::Post, "Kaydet (F2)"},
-                                                  {B::Cancel, "İptal Et (F3)"}, {B::Delete, "Kaydı Sil (Ctrl+F3)"}};
+    const std::pair<B, const char*> captions[] = {{B::Insert, "Kayıt Ekle (F4)"},
+                                                  {B::Post, "Kaydet (F2)"},
+                                                  {B::Cancel, "İptal Et (F3)"},
+                                                  {B::Delete, "Kaydı Sil (Ctrl+F3)"}};
     for (const auto& [button, caption] : captions) {
         navigator_->setCaption(button, QString::fromUtf8(caption));
         navigator_->setHint(button, QString::fromUtf8(caption));

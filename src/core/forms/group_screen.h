@@ -24,7 +24,7 @@ class Table;
 namespace ui {
 class DbGrid;
 class Navigator;
-}
+} // namespace ui
 
 namespace core {
 
@@ -37,8 +37,8 @@ public:
         std::function<QWidget*()> heading; // makes the screen's heading
         platform::Flag shownFlag;          // set while the screen is shown
         QString objectName;
-        std::function<bool()> keepOpen{};  // true: the table stays open when the screen closes
-        QString nameField = QStringLiteral("ADI");  // the group's name column
+        std::function<bool()> keepOpen{};          // true: the table stays open when the screen closes
+        QString nameField = QStringLiteral("ADI"); // the group's name column
     };
 
     GroupScreen(TData& data, Setup setup, QWidget* parent = nullptr);

@@ -73,7 +73,8 @@ Ti_ayar_F::Ti_ayar_F(core::TData& data, core::TData2& data2, Hooks hooks, QWidge
             w->setFocus();
     });
     bindKey(ui::keys::kSave, [this] { Kaydet(); });
-    bindKey(ui::keys::kCancel, [this] { Iptal_Et(); }, Commit::No);
+    bindKey(
+        ui::keys::kCancel, [this] { Iptal_Et(); }, Commit::No);
 }
 
 Ti_ayar_F::~Ti_ayar_F()
@@ -97,9 +98,8 @@ void Ti_ayar_F::build()
     auto edit = [&](const char* name, db::DataSource* source = nullptr) {
         auto* e = new ui::DbLineEdit;
         e->bind(source ? source : settings, QString::fromLatin1(name));
-        controls_.insert(source == options ? QStringLiteral("prg_ayar.") + QString::fromLatin1(name)
-                                           : QString::fromLatin1(name),
-                         e);
+        controls_.insert(
+            source == options ? QStringLiteral("prg_ayar.") + QString::fromLatin1(name) : QString::fromLatin1(name), e);
         return e;
     };
     auto combo = [&](const char* name, const QStringList& items, db::DataSource* source = nullptr) {
@@ -107,9 +107,8 @@ void Ti_ayar_F::build()
         c->setItems(items);
         c->setEditable(true);
         c->bind(source ? source : settings, QString::fromLatin1(name));
-        controls_.insert(source == options ? QStringLiteral("prg_ayar.") + QString::fromLatin1(name)
-                                           : QString::fromLatin1(name),
-                         c);
+        controls_.insert(
+            source == options ? QStringLiteral("prg_ayar.") + QString::fromLatin1(name) : QString::fromLatin1(name), c);
         return c;
     };
     auto blocks = [&](QVBoxLayout* page, std::initializer_list<BlockCaption> list) {
@@ -144,13 +143,14 @@ void Ti_ayar_F::build()
 
     auto* main = new QVBoxLayout(this);
     tabs_ = new QTabWidget;
-    tabs_->setUsesScrollButtons(false);  // every tab title whole: the screen is as wide as its tabs
+    tabs_->setUsesScrollButtons(false); // every tab title whole: the screen is as wide as its tabs
     main->addWidget(tabs_);
 
     // Stock.
     QVBoxLayout* stock = page(QStringLiteral("&Stok Ayarları"));
-    blocks(stock, {{core::CodeBlock::S, "Stok Kodunu Otomatik Ver"},
-                   {core::CodeBlock::SH, "Stok Hareket Kodunu Otomatik Ver"}});
+    blocks(
+        stock,
+        {{core::CodeBlock::S, "Stok Kodunu Otomatik Ver"}, {core::CodeBlock::SH, "Stok Hareket Kodunu Otomatik Ver"}});
     auto* stockForm = new QFormLayout;
     stockForm->addRow(QStringLiteral("Standart Kdv Oranı % :"), edit("F_STANDARTKDV"));
     stock->addLayout(stockForm);
@@ -170,30 +170,36 @@ void Ti_ayar_F::build()
 
     // Accounts.
     QVBoxLayout* accounts = page(QStringLiteral("&Cari Ayarları"));
-    blocks(accounts, {{core::CodeBlock::C, "Cari Kodunu Otomatik Ver"},
-                      {core::CodeBlock::CH, "Cari Hareket Kodunu Otomatik Ver"}});
-    accounts->addWidget(check("LOGICAL13", QStringLiteral("Cari Ayrıntılı Hesap Extresinde ve Kasa Raporunda Borç "
-                                                          "Alacak Alanları Ayrı Görünsün")));
-    accounts->addWidget(check("LOGICAL34", QStringLiteral("Cari Hareket Kaydında, aynı evrak numarası başka bir kayıta "
-                                                          "daha verilirse bilgilendirileyim.")));
+    blocks(
+        accounts,
+        {{core::CodeBlock::C, "Cari Kodunu Otomatik Ver"}, {core::CodeBlock::CH, "Cari Hareket Kodunu Otomatik Ver"}});
+    accounts->addWidget(check("LOGICAL13",
+                              QStringLiteral("Cari Ayrıntılı Hesap Extresinde ve Kasa Raporunda Borç "
+                                             "Alacak Alanları Ayrı Görünsün")));
+    accounts->addWidget(check("LOGICAL34",
+                              QStringLiteral("Cari Hareket Kaydında, aynı evrak numarası başka bir kayıta "
+                                             "daha verilirse bilgilendirileyim.")));
     accounts->addStretch();
 
     // Invoices.
     QVBoxLayout* invoices = page(QStringLiteral("&Fatura Ayarları"));
-    blocks(invoices, {{core::CodeBlock::F, "Fatura Kodunu Otomatik Ver"},
-                      {core::CodeBlock::FH, "Fatura Hareket Kodunu Otomatik Ver"}});
+    blocks(invoices,
+           {{core::CodeBlock::F, "Fatura Kodunu Otomatik Ver"},
+            {core::CodeBlock::FH, "Fatura Hareket Kodunu Otomatik Ver"}});
     auto* invoiceForm = new QFormLayout;
     invoiceForm->addRow(QStringLiteral("Verilmeye Hazır Fatura No :"), edit("F_VERILECEKNO"));
     invoiceForm->addRow(QStringLiteral("Verilmeye Hazır İrsaliye No :"), edit("NUMBER15"));
-    auto* vat2 = new ui::DbLineEdit;  // the same rate shown on the stock tab
+    auto* vat2 = new ui::DbLineEdit; // the same rate shown on the stock tab
     vat2->bind(settings, QStringLiteral("F_STANDARTKDV"));
     invoiceForm->addRow(QStringLiteral("Standart Kdv Oranı % :"), vat2);
     invoices->addLayout(invoiceForm);
-    invoices->addWidget(check("LOGICAL15", QStringLiteral("Faturalandırmada; KDV Tevkifat İşlemleri de "
-                                                          "Gerçekleştirebilmek İstiyorum")));
+    invoices->addWidget(check("LOGICAL15",
+                              QStringLiteral("Faturalandırmada; KDV Tevkifat İşlemleri de "
+                                             "Gerçekleştirebilmek İstiyorum")));
     invoices->addWidget(check("LOGICAL16", QStringLiteral("Kar - Zarar hesaplamasını KDV Hariç olarak gerçekleştir")));
-    invoices->addWidget(check("LOGICAL23", QStringLiteral("Alış Faturasındaki fiyat, Stok Kart Kaydındaki alış "
-                                                          "fiyatına otomatik kaydetmesin")));
+    invoices->addWidget(check("LOGICAL23",
+                              QStringLiteral("Alış Faturasındaki fiyat, Stok Kart Kaydındaki alış "
+                                             "fiyatına otomatik kaydetmesin")));
     auto* invoiceButtons = new QHBoxLayout;
     specialButton_ = new QPushButton(QStringLiteral("Özel Ayarlar >>"));
     connect(specialButton_, &QPushButton::clicked, this, [this] { openSpecialSettings(); });
@@ -210,8 +216,9 @@ void Ti_ayar_F::build()
 
     // Instalments.
     QVBoxLayout* instalments = page(QStringLiteral("&Taksit Ayarları"));
-    blocks(instalments, {{core::CodeBlock::T, "Taksit Kodunu Otomatik Ver"},
-                         {core::CodeBlock::TH, "Taksit Hareket Kodunu Otomatik Ver"}});
+    blocks(instalments,
+           {{core::CodeBlock::T, "Taksit Kodunu Otomatik Ver"},
+            {core::CodeBlock::TH, "Taksit Hareket Kodunu Otomatik Ver"}});
     instalments->addWidget(check("LOGICAL7", QStringLiteral("Taksit Takip Çizelgesini Küçük Kağıda Çıkar")));
     instalments->addStretch();
 
@@ -220,8 +227,9 @@ void Ti_ayar_F::build()
     auto* captions = new QGroupBox(QStringLiteral("Alış Satış Formlarında da Görüntülenecek Alan İsimleri"));
     auto* captionForm = new QFormLayout(captions);
     const std::pair<const char*, const char*> captionFields[] = {
-        {"ALPHA5", "DEPONO"},   {"ALPHA6", "PARTINO"},  {"ALPHA7", "RENK"},           {"ALPHA8", "RENKKODU"},
-        {"ALPHA9", "BEDENNO"},  {"ALPHA10", "OZELKODU"}, {"ALPHA11", "BIRIM2_MIKTARI"}, {"ALPHA12", "BIRIM2"}};
+        {"ALPHA5", "DEPONO"},          {"ALPHA6", "PARTINO"}, {"ALPHA7", "RENK"},
+        {"ALPHA8", "RENKKODU"},        {"ALPHA9", "BEDENNO"}, {"ALPHA10", "OZELKODU"},
+        {"ALPHA11", "BIRIM2_MIKTARI"}, {"ALPHA12", "BIRIM2"}};
     for (const auto& [name, column] : captionFields)
         captionForm->addRow(QString::fromLatin1(column) + QStringLiteral(" :"), edit(name, options));
     warehouse->addWidget(captions);
@@ -265,7 +273,8 @@ void Ti_ayar_F::build()
     auto* spreadsheet = new QGroupBox(QStringLiteral("Excele Gönderimde Küsürat Hassasiyeti ; "));
     auto* spreadsheetForm = new QFormLayout(spreadsheet);
     spreadsheetForm->addRow(QStringLiteral("Küsürat :"), combo("INTEGER10", numbers(0, 4), options));
-    spreadsheetForm->addRow(QStringLiteral("Ayraç :"), combo("ALPHA2", {QStringLiteral(","), QStringLiteral(".")}, options));
+    spreadsheetForm->addRow(QStringLiteral("Ayraç :"),
+                            combo("ALPHA2", {QStringLiteral(","), QStringLiteral(".")}, options));
     spreadsheetBox_ = spreadsheet;
     financial->addWidget(spreadsheet);
     financial->addStretch();
@@ -300,10 +309,12 @@ void Ti_ayar_F::build()
     appearance->addWidget(check("LOGICAL12", QStringLiteral("Açılışında İçeriği Boş Gelsin")));
     appearance->addWidget(check("LOGICAL11", QStringLiteral("Hızlı Erişim Butonları Olsun")));
     appearance->addWidget(check("LOGICAL30", QStringLiteral("Bilgi Fişine tıklandığında, önce önizle")));
-    appearance->addWidget(check("LOGICAL31", QStringLiteral("Satış yapıldığında, Bilgi Fişini varsayılan default "
-                                                            "yazıcıdan Otomatik Yazdır")));
-    appearance->addWidget(check("LOGICAL17", QStringLiteral("Fatura, Teklif, Sipariş yazdırmak istendiğinde, önizleme "
-                                                            "yapmadan varsayılan yazıcıdan hemen Yazdır")));
+    appearance->addWidget(check("LOGICAL31",
+                                QStringLiteral("Satış yapıldığında, Bilgi Fişini varsayılan default "
+                                               "yazıcıdan Otomatik Yazdır")));
+    appearance->addWidget(check("LOGICAL17",
+                                QStringLiteral("Fatura, Teklif, Sipariş yazdırmak istendiğinde, önizleme "
+                                               "yapmadan varsayılan yazıcıdan hemen Yazdır")));
     appearance->addStretch();
     for (ui::DbCheckBox* box : {transparent, stretched, mainMaximised, reportsMaximised})
         connect(box, &QCheckBox::toggled, this, [this] { updatePreviews(); });
@@ -485,8 +496,8 @@ bool Ti_ayar_F::closeSettings()
         if (firstSetup_) {
             if (!postBoth(true))
                 return false;
-        } else if (ui::messages().question(QStringLiteral("Soru"), ui::Screen::defaultCloseQuestion()) ==
-                   ui::Answer::Yes) {
+        } else if (ui::messages().question(QStringLiteral("Soru"), ui::Screen::defaultCloseQuestion())
+                   == ui::Answer::Yes) {
             if (!postBoth(true))
                 return false;
         } else {
@@ -498,7 +509,7 @@ bool Ti_ayar_F::closeSettings()
     if (const std::optional<core::SettingsRefusal> refusal = core::currencySettingsRefusal(s)) {
         refuse(refusal->field, refusal->message);
         if (!o.isActive())
-            o.open();  // the screen stays: its option controls show the table again
+            o.open(); // the screen stays: its option controls show the table again
         return false;
     }
 
@@ -509,12 +520,12 @@ bool Ti_ayar_F::closeSettings()
         else
             core::ondalik_formatlarini_uygula(data_, data2_);
     };
-    if (field(s, "LOGICAL6").asBoolean() != remembered_.decimalQuantities ||
-        state.value(core::miktar_ondalik) != remembered_.quantityDecimals ||
-        state.value(core::birim2_miktar_ondalik) != remembered_.secondUnitDecimals)
+    if (field(s, "LOGICAL6").asBoolean() != remembered_.decimalQuantities
+        || state.value(core::miktar_ondalik) != remembered_.quantityDecimals
+        || state.value(core::birim2_miktar_ondalik) != remembered_.secondUnitDecimals)
         apply();
-    if (field(s, "NUMBER12").value() != remembered_.ownDecimals ||
-        field(s, "NUMBER13").value() != remembered_.foreignDecimals)
+    if (field(s, "NUMBER12").value() != remembered_.ownDecimals
+        || field(s, "NUMBER13").value() != remembered_.foreignDecimals)
         apply();
     if (hooks_.quickBar)
         hooks_.quickBar(field(s, "LOGICAL11").asBoolean());

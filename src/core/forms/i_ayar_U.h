@@ -22,7 +22,7 @@ class QTabWidget;
 namespace core {
 class TData;
 class TData2;
-}
+} // namespace core
 namespace ui {
 class Navigator;
 }
@@ -47,8 +47,8 @@ public:
 
     // The close protocol; true when the screen may close.
     bool closeSettings();
-    void Kaydet();    // F2
-    void Iptal_Et();  // F3
+    void Kaydet();   // F2
+    void Iptal_Et(); // F3
 
     QTabWidget* tabs() const { return tabs_; }
     // The control bound to a field of `i_ayar` (or "prg_ayar.FIELD").

@@ -27,12 +27,18 @@ using core::InvoiceSide;
 
 namespace {
 
-constexpr int kStrip = 20;  // width of a collapsed panel
+constexpr int kStrip = 20; // width of a collapsed panel
 const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
 
-db::Field& field(const db::Table& t, const char* name) { return t.fieldByName(QLatin1String(name)); }
+db::Field& field(const db::Table& t, const char* name)
+{
+    return t.fieldByName(QLatin1String(name));
+}
 
-QString dateText(const QDate& date) { return date.isValid() ? date.toString(kDateFormat) : QString(); }
+QString dateText(const QDate& date)
+{
+    return date.isValid() ? date.toString(kDateFormat) : QString();
+}
 
 QLineEdit* readOnlyEdit()
 {
@@ -138,8 +144,9 @@ QWidget* Tia_fd1_F::buildBlock(InvoiceSide side)
 
     auto* box = new QGroupBox(sales ? QStringLiteral("SATIŞ FATURASI") : QStringLiteral("ALIŞ FATURASI"));
     auto* layout = new QVBoxLayout(box);
-    b.on = new ui::DbCheckBox(sales ? QStringLiteral("Satış Faturasında; Aşağıda Belirtilen Özel Ayar Seçeneklerini Kullan")
-                                    : QStringLiteral("Alış Faturasında; Aşağıda Belirtilen Pratik Özel Ayar Seçeneklerini Kullan"));
+    b.on = new ui::DbCheckBox(
+        sales ? QStringLiteral("Satış Faturasında; Aşağıda Belirtilen Özel Ayar Seçeneklerini Kullan")
+              : QStringLiteral("Alış Faturasında; Aşağıda Belirtilen Pratik Özel Ayar Seçeneklerini Kullan"));
     b.on->bind(source, QLatin1String(f.on));
     layout->addWidget(b.on);
 
@@ -248,9 +255,9 @@ QWidget* Tia_fd1_F::buildSpecial(InvoiceSide side)
     layout->addLayout(dueRow);
 
     const bool sales = side == InvoiceSide::Sales;
-    b.openNew = new ui::DbCheckBox(sales
-        ? QStringLiteral("Menüden -> Satış Faturası tıklandığında\nYeni Fatura Kaydı Otomatik Gelsin")
-        : QStringLiteral("Menüden -> Alış Faturası tıklandığında\nYeni Fatura Kaydı Otomatik Gelsin"));
+    b.openNew = new ui::DbCheckBox(
+        sales ? QStringLiteral("Menüden -> Satış Faturası tıklandığında\nYeni Fatura Kaydı Otomatik Gelsin")
+              : QStringLiteral("Menüden -> Alış Faturası tıklandığında\nYeni Fatura Kaydı Otomatik Gelsin"));
     b.openNew->bind(source, QLatin1String(f.openNew));
     layout->addWidget(b.openNew);
     layout->addStretch();
@@ -306,9 +313,8 @@ void Tia_fd1_F::showAccount(InvoiceSide side)
 {
     Block& b = blocks_[index(side)];
     db::Table& row = data_.dty_ayar();
-    const qint64 number = row.isActive() && !row.isEmpty()
-                              ? qint64(field(row, core::invoiceDefaultsFields(side).account).asFloat())
-                              : 0;
+    const qint64 number =
+        row.isActive() && !row.isEmpty() ? qint64(field(row, core::invoiceDefaultsFields(side).account).asFloat()) : 0;
     QStringList shown(6);
     if (number > 0) {
         db::Query q(data_.cari().database(),
@@ -414,7 +420,8 @@ void Tia_fd1_F::updateSampleDates(InvoiceSide side)
     Block& b = blocks_[index(side)];
     const QDate invoiceDate = QDate::fromString(b.invoiceDate->text(), kDateFormat);
     b.waybillDate->setText(dateText(core::sampleWaybillDate(invoiceDate, b.waybill->isChecked())));
-    b.dueDate->setText(dateText(core::sampleDueDate(invoiceDate, b.due->isChecked(), b.dueDays->currentText().toInt())));
+    b.dueDate->setText(
+        dateText(core::sampleDueDate(invoiceDate, b.due->isChecked(), b.dueDays->currentText().toInt())));
 }
 
 void Tia_fd1_F::updateCurrencyGroup(InvoiceSide side)
@@ -442,7 +449,7 @@ InvoiceSide Tia_fd1_F::focusedSide() const
 
 void Tia_fd1_F::done(int result)
 {
-    sink_->setFocus();  // a typed value not yet in its field is written
+    sink_->setFocus(); // a typed value not yet in its field is written
     if (!confirmClose())
         return;
     ui::Screen::done(result);

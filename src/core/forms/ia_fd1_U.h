@@ -33,7 +33,7 @@ class DbCheckBox;
 class DbComboBox;
 class DbLineEdit;
 class Navigator;
-}
+} // namespace ui
 
 class Tia_fd1_F : public ui::Screen {
     Q_OBJECT
@@ -117,5 +117,5 @@ private:
     QLabel* exampleTotal_ = nullptr;
     ui::Navigator* navigator_ = nullptr;
     QPushButton* exit_ = nullptr;
-    QWidget* sink_ = nullptr;  // takes the focus at close so that a typed value is written
+    QWidget* sink_ = nullptr; // takes the focus at close so that a typed value is written
 };

@@ -53,7 +53,7 @@ void Tia_fd2_F::updatePurchasePriceBox()
 
 void Tia_fd2_F::done(int result)
 {
-    setFocus();  // a typed value not yet in its field is written
+    setFocus(); // a typed value not yet in its field is written
     if (!confirmClose())
         return;
     core::prg_ayar_tablosunu_degiskenlerine_ata_ve_kapat(data2_);

@@ -12,11 +12,11 @@
 namespace core {
 class TData;
 class TData2;
-}
+} // namespace core
 namespace ui {
 class DbCheckBox;
 class Navigator;
-}
+} // namespace ui
 
 class Tia_fd2_F : public ui::Screen {
     Q_OBJECT

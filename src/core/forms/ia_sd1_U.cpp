@@ -34,7 +34,8 @@ Tia_sd1_F::Tia_sd1_F(core::TData& data, QWidget* parent) : ui::Screen(parent), d
     db::DataSource* source = &data.source(QStringLiteral("i_ayar_S"));
     auto* main = new QVBoxLayout(this);
 
-    auto* carries = new ui::DbCheckBox(QStringLiteral("İşletmede Kullanılan Barkodlama Sistemi Miktar Değeri İçeriyor"));
+    auto* carries =
+        new ui::DbCheckBox(QStringLiteral("İşletmede Kullanılan Barkodlama Sistemi Miktar Değeri İçeriyor"));
     carries->setObjectName(QStringLiteral("LOGICAL8"));
     carries->bind(source, QStringLiteral("LOGICAL8"));
     main->addWidget(carries);
@@ -64,8 +65,9 @@ Tia_sd1_F::Tia_sd1_F(core::TData& data, QWidget* parent) : ui::Screen(parent), d
     divisor_ = new QGroupBox;
     auto* divisorLine = new QHBoxLayout(divisor_);
     divisorLine->addWidget(new QLabel(QStringLiteral(" Okunacak Miktar")));
-    divisorLine->addWidget(combo("NUMBER11", {QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("100"),
-                                              QStringLiteral("1000"), QStringLiteral("10000"), QStringLiteral("100000")}));
+    divisorLine->addWidget(combo("NUMBER11",
+                                 {QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("100"),
+                                  QStringLiteral("1000"), QStringLiteral("10000"), QStringLiteral("100000")}));
     divisorLine->addWidget(new QLabel(QStringLiteral(" Sayısına Bölünerek Yazılsın")));
     main->addWidget(divisor_);
 
@@ -113,7 +115,7 @@ void Tia_sd1_F::updateVisibility()
 
 bool Tia_sd1_F::checkBeforeClose()
 {
-    setFocus();  // a typed value not yet in its field is written
+    setFocus(); // a typed value not yet in its field is written
     if (!ui::commitPendingValues())
         return false;
     db::Table& s = data_.i_ayar();
@@ -129,7 +131,8 @@ bool Tia_sd1_F::checkBeforeClose()
         return false;
     };
     if (!f("LOGICAL9").isNull() && !f("LOGICAL9").asBoolean() && f("ALPHA6").asString().isEmpty())
-        return refuse("ALPHA6", QStringLiteral("Hangi kodla başlayan barkodlarınızın farklı olduğu ktriterini belirtmediniz.."));
+        return refuse("ALPHA6",
+                      QStringLiteral("Hangi kodla başlayan barkodlarınızın farklı olduğu ktriterini belirtmediniz.."));
     if (f("NUMBER7").isNull())
         return refuse("NUMBER7", QStringLiteral("Barkod Numarası Başlangıç Hanesini Belirtmediniz."));
     if (f("NUMBER8").isNull())
@@ -139,8 +142,9 @@ bool Tia_sd1_F::checkBeforeClose()
     if (f("NUMBER10").isNull())
         return refuse("NUMBER10", QStringLiteral("Ürün Miktarı Bitiş Hanesini Belirtmediniz."));
     if (f("LOGICAL9").isNull())
-        return refuse("LOGICAL9", QStringLiteral("İşletmede Kullanılan Barkodlama Sisteminin Hangi Barkodlarda Farklı "
-                                                 "Olduğunu Seçmediniz."));
+        return refuse("LOGICAL9",
+                      QStringLiteral("İşletmede Kullanılan Barkodlama Sisteminin Hangi Barkodlarda Farklı "
+                                     "Olduğunu Seçmediniz."));
     return true;
 }
 

@@ -16,7 +16,7 @@ class TData;
 namespace ui {
 class DbRadioGroup;
 class DbLineEdit;
-}
+} // namespace ui
 
 class Tia_sd1_F : public ui::Screen {
     Q_OBJECT

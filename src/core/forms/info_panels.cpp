@@ -24,7 +24,8 @@ QString videoSite(const QString& path)
 
 QString infoPage(const char* key, int number)
 {
-    return site(QStringLiteral("/destek/bilgi_almak_istiyorum.aspx?dk=%1&dno=%2&yhus=").arg(QLatin1String(key)).arg(number));
+    return site(
+        QStringLiteral("/destek/bilgi_almak_istiyorum.aspx?dk=%1&dno=%2&yhus=").arg(QLatin1String(key)).arg(number));
 }
 
 } // namespace
@@ -62,14 +63,23 @@ std::vector<InfoPanelLink> infoPanelLinks(InfoPanel panel)
     case InfoPanel::Education:
         return {
             {"Button_reklam_videolari", "Tanıtım Videoları", videoSite("/vorkantis_reklam_tanitim_videolari.html"), {}},
-            {"Button_destek_videolari", "Eğitim ve Destek Videoları", videoSite("/vorkantis_egitim_videolari.html"), {}},
+            {"Button_destek_videolari",
+             "Eğitim ve Destek Videoları",
+             videoSite("/vorkantis_egitim_videolari.html"),
+             {}},
             {"Button_pratik_kullanim", "Pratik Kullanım Klavuzu", {}, "PratikKullanimKlavuzu1"},
         };
     case InfoPanel::Support:
         return {
             {"Button_online_destek", "Online Destek Paneli", site("/destek/online_destek_paneli.aspx"), {}},
-            {"Button_format_oncesi", "Bilgisayarı Formatlamadan Önce Yapılması Gerekenler", infoPage("FORMATLAMA", 1264), {}},
-            {"Button_format_sonrasi", "Bilgisayarı Formatladıktan Sonra Yapılması Gerekenler", infoPage("FORMATLAMA", 1262), {}},
+            {"Button_format_oncesi",
+             "Bilgisayarı Formatlamadan Önce Yapılması Gerekenler",
+             infoPage("FORMATLAMA", 1264),
+             {}},
+            {"Button_format_sonrasi",
+             "Bilgisayarı Formatladıktan Sonra Yapılması Gerekenler",
+             infoPage("FORMATLAMA", 1262),
+             {}},
             {"Button_yedekleme", "Programı Nasıl Yedeklerim ?", infoPage("YEDEKLEME_ISLEMLERI", 1277), {}},
             {"Button_geri_yukleme", "Yedekten Nasıl Geri Yüklerim ?", infoPage("YEDEKLEME_ISLEMLERI", 1278), {}},
             {"Button_hata_mesajlari", "Hata Mesajı Alıyorum", site("/destek/hata_mesaji_aliyorum.aspx"), {}},

@@ -25,10 +25,10 @@ int infoPanelLeft(int mainFormWidth);
 inline constexpr int kInfoPanelTop = 30;
 
 struct InfoPanelLink {
-    QString name;     // the button's component name
+    QString name; // the button's component name
     QString caption;
-    QString address;  // without "http://"; empty: `run` names a menu item instead
-    QString runs;     // the menu item a button runs (the practical trainer)
+    QString address; // without "http://"; empty: `run` names a menu item instead
+    QString runs;    // the menu item a button runs (the practical trainer)
 };
 // The buttons of a panel, in order.
 std::vector<InfoPanelLink> infoPanelLinks(InfoPanel panel);
@@ -41,7 +41,7 @@ class InfoPanels : public QObject {
 
 public:
     struct Hooks {
-        std::function<void()> maximise;              // the main form
+        std::function<void()> maximise; // the main form
         std::function<int()> mainFormWidth;
         std::function<void(const QString&)> runItem; // a menu item by name
     };

@@ -25,8 +25,8 @@ public:
     // ui::Progress: a delayed hide sets the timer's Tag to 1, its interval and starts it.
     void hideLater(int milliseconds) override;
 
-    QTimer* hideTimer() const { return hideTimer_; }   // Timer_islem
-    QTimer* watchdog() const { return watchdog_; }     // Timer_islem_kontrolu
+    QTimer* hideTimer() const { return hideTimer_; } // Timer_islem
+    QTimer* watchdog() const { return watchdog_; }   // Timer_islem_kontrolu
     int hideTimerTag() const { return hideTimerTag_; }
     void setHideTimerTag(int tag) { hideTimerTag_ = tag; }
     // The "shown" mark: set when the window is shown, cleared when it is hidden.

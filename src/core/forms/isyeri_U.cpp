@@ -278,8 +278,9 @@ void Tisyeri_F::build()
 
         auto* invoice = new QWidget;
         auto* invoiceForm = new QFormLayout(invoice);
-        invoiceForm->addRow(QStringLiteral("Fatura Profili"),
-                            combo("E_FATURA_PROFILI", {QStringLiteral("TEMELFATURA"), QStringLiteral("TICARIFATURA")}, false));
+        invoiceForm->addRow(
+            QStringLiteral("Fatura Profili"),
+            combo("E_FATURA_PROFILI", {QStringLiteral("TEMELFATURA"), QStringLiteral("TICARIFATURA")}, false));
         invoiceForm->addRow(QStringLiteral("Entegratör Kodu"), edit("E_ENTEGRATOR_KODU"));
         invoiceForm->addRow(QStringLiteral("Kullanıcı Adı"), edit("E_ENTEGRATOR_KULLANICI_AD"));
         password_ = new QLineEdit;
@@ -322,10 +323,12 @@ void Tisyeri_F::build()
 
         auto* general = new QWidget;
         auto* generalLayout = new QVBoxLayout(general);
-        generalLayout->addWidget(check("E_EK_BOOL_3", QStringLiteral("Fatura Auto Noyu Sipariş Numarası, Fatura Tarihini "
-                                                                     "Sipariş Tarihi Olarak Ver")));
-        generalLayout->addWidget(check("E_EK_BOOL_4", QStringLiteral("Faturayı Taslak Olarak Kaydet. \r\nPortalda Kontrol "
-                                                                     "Ettikten Sonra, Portaldan Manual Göndereceğim.")));
+        generalLayout->addWidget(check("E_EK_BOOL_3",
+                                       QStringLiteral("Fatura Auto Noyu Sipariş Numarası, Fatura Tarihini "
+                                                      "Sipariş Tarihi Olarak Ver")));
+        generalLayout->addWidget(check("E_EK_BOOL_4",
+                                       QStringLiteral("Faturayı Taslak Olarak Kaydet. \r\nPortalda Kontrol "
+                                                      "Ettikten Sonra, Portaldan Manual Göndereceğim.")));
         generalLayout->addStretch();
         ePages_->addTab(general, QStringLiteral("Genel Ayarlar"));
 
@@ -456,8 +459,9 @@ void Tisyeri_F::build()
     int choice = 1;
     for (const auto& c : choices) {
         const int value = choice++;
-        item(clickMenu_, c.name, QString::fromUtf8(c.text), [this, value] { core::setLogoClickChoice(data_, value); })
-            ->setCheckable(true);
+        item(clickMenu_, c.name, QString::fromUtf8(c.text), [this, value] {
+            core::setLogoClickChoice(data_, value);
+        })->setCheckable(true);
     }
     connect(logoMenu_, &QMenu::aboutToShow, this, &Tisyeri_F::updateLogoMenu);
 }
@@ -547,8 +551,7 @@ void Tisyeri_F::refreshPassword()
     // user to unlock it; scrolling through the companies on another page asks nothing).
     db::Table& isyeri = data_.isyeri();
     const bool stored = pages_->currentIndex() == EDocumentsPage && isyeri.isActive()
-                        && isyeri.state() != db::DataSetState::Insert && !isyeri.isEmpty()
-                        && core::hasIntegratorPassword(isyeri);
+        && isyeri.state() != db::DataSetState::Insert && !isyeri.isEmpty() && core::hasIntegratorPassword(isyeri);
     password_->setPlaceholderText(stored ? QStringLiteral("(kayıtlı; değiştirmek için yazınız)") : QString());
 }
 
@@ -611,7 +614,7 @@ void Tisyeri_F::showLogo(const core::LogoDisplay& logo)
 void Tisyeri_F::closeCard()
 {
     if (closing_)
-        return;  // the close protocol that posted goes on closing
+        return; // the close protocol that posted goes on closing
     reject();
 }
 
@@ -626,8 +629,9 @@ void Tisyeri_F::updateLogoMenu()
     logoAction(QStringLiteral("Uzat1"))->setChecked(state.stretchChecked);
     logoAction(QStringLiteral("Ortala1"))->setChecked(!state.stretchChecked);
     clickMenu_->menuAction()->setEnabled(state.clickMenuEnabled);
-    const QStringList names = {QStringLiteral("LogoYkle2"), QStringLiteral("LogoyuKaldr2"), QStringLiteral("Transparent2"),
-                               QStringLiteral("OrtalaUzat1"), QStringLiteral("LogoAdresiniGrntle1")};
+    const QStringList names = {QStringLiteral("LogoYkle2"), QStringLiteral("LogoyuKaldr2"),
+                               QStringLiteral("Transparent2"), QStringLiteral("OrtalaUzat1"),
+                               QStringLiteral("LogoAdresiniGrntle1")};
     for (int i = 0; i < names.size(); ++i)
         logoAction(names[i])->setChecked(state.clickChoice == QString::number(i + 1));
 }
@@ -647,9 +651,9 @@ void Tisyeri_F::logoClicked()
 void Tisyeri_F::loadLogo()
 {
     const QString path = hooks_.pickPicture
-                             ? hooks_.pickPicture()
-                             : QFileDialog::getOpenFileName(this, QStringLiteral("Logo Yükle"), QString(),
-                                                            QStringLiteral("Resimler (*.png *.jpg *.jpeg *.bmp *.gif)"));
+        ? hooks_.pickPicture()
+        : QFileDialog::getOpenFileName(this, QStringLiteral("Logo Yükle"), QString(),
+                                       QStringLiteral("Resimler (*.png *.jpg *.jpeg *.bmp *.gif)"));
     if (path.isEmpty())
         return;
     core::setLogoPath(data_, path);
@@ -731,8 +735,9 @@ bool Tisyeri_F::mayClose()
     };
     if (hasRows()) {
         if (isyeri.isEditing()) {
-            const ui::Answer answer = ui::messages().show(ui::Message{QStringLiteral("Soru"), ui::Screen::defaultCloseQuestion(),
-                                                                      ui::Icon::Question, ui::Buttons::YesNoCancel});
+            const ui::Answer answer =
+                ui::messages().show(ui::Message{QStringLiteral("Soru"), ui::Screen::defaultCloseQuestion(),
+                                                ui::Icon::Question, ui::Buttons::YesNoCancel});
             if (answer == ui::Answer::Cancel)
                 return false;
             if (answer == ui::Answer::Yes) {
@@ -759,7 +764,8 @@ bool Tisyeri_F::mayClose()
         if (isyeri.isEditing())
             isyeri.cancel();
         isyeri.insert();
-        ui::messages().warning(QStringLiteral("Uyarı"), QStringLiteral("Hiç İşyeri Kaydınız Yok! Lütfen İşyeri Kaydınızı Yapınız."));
+        ui::messages().warning(QStringLiteral("Uyarı"),
+                               QStringLiteral("Hiç İşyeri Kaydınız Yok! Lütfen İşyeri Kaydınızı Yapınız."));
         return false;
     }
     return post();

@@ -122,7 +122,7 @@ void Tkayit_degisti_F::SpeedButton1Click()
 void Tkayit_degisti_F::SpeedButton2Click()
 {
     if (!copy_ || !copy_())
-        return;  // nothing copied: the dialog stays open
+        return; // nothing copied: the dialog stays open
     answer_ = core::RecordChangeAnswer::AddNew;
     accept();
 }

@@ -22,9 +22,9 @@ public:
 
     core::RecordChangeAnswer answer() const { return answer_; }
 
-    QToolButton* SpeedButton1 = nullptr;  // edited
-    QToolButton* SpeedButton2 = nullptr;  // add a new record
-    QToolButton* SpeedButton3 = nullptr;  // drop the change
+    QToolButton* SpeedButton1 = nullptr; // edited
+    QToolButton* SpeedButton2 = nullptr; // add a new record
+    QToolButton* SpeedButton3 = nullptr; // drop the change
 
     static QString headerText();
 

@@ -25,8 +25,8 @@ namespace {
 const QString kLoginItem = QStringLiteral("OturumAc1");
 
 // What the lock disables and the unlock enables.
-const char* const kLockedMenus[] = {"&İşyeri", "&Ayarlar", "&Hakkında", "Stok",      "Cari",        "Kasa",
-                                    "Fatura",  "Döviz",    "Taksit",    "Üretim",    "E-Ticaret",   "Parametreler"};
+const char* const kLockedMenus[] = {"&İşyeri", "&Ayarlar", "&Hakkında", "Stok",   "Cari",      "Kasa",
+                                    "Fatura",  "Döviz",    "Taksit",    "Üretim", "E-Ticaret", "Parametreler"};
 const char* const kUserItems[] = {"KullaniciKaydi1", "KullaniciKontrol1", "Yetkilendirme1"};
 
 void setItemEnabled(Tmenu_F& menu, const char* name, bool enabled)
@@ -162,9 +162,9 @@ void OturumAc1Click(TData& data, Tmenu_F& menu, const LoginServices& services)
 
 void Label_kullanici_adiClick(TData& data, Tmenu_F& menu, const LoginServices& services)
 {
-    const ui::Answer answer = ui::messages().show({QStringLiteral("Onayla"),
-                                                   QStringLiteral("Kullanıcı Oturumunu Kapatmak İstiyor Musunuz?"),
-                                                   ui::Icon::Question, ui::Buttons::YesNoCancel});
+    const ui::Answer answer =
+        ui::messages().show({QStringLiteral("Onayla"), QStringLiteral("Kullanıcı Oturumunu Kapatmak İstiyor Musunuz?"),
+                             ui::Icon::Question, ui::Buttons::YesNoCancel});
     if (answer != ui::Answer::Yes)
         return;
     OturumAc1Click(data, menu, services);

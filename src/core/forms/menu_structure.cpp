@@ -5,8 +5,8 @@ namespace core {
 const std::vector<const char*>& topMenus()
 {
     static const std::vector<const char*> menus = {
-        "&İşyeri", "Stok", "Cari", "Kasa", "Fatura", "Döviz", "Taksit", "Üretim",
-        "E-Ticaret", "Parametreler", "&Ayarlar", "&Kullanıcı", "&Hakkında",
+        "&İşyeri", "Stok",      "Cari",         "Kasa",     "Fatura",     "Döviz",     "Taksit",
+        "Üretim",  "E-Ticaret", "Parametreler", "&Ayarlar", "&Kullanıcı", "&Hakkında",
     };
     return menus;
 }
@@ -238,7 +238,7 @@ QString topMenuOf(const QString& item)
 const std::vector<TopMenuRight>& topMenuRights()
 {
     static const std::vector<TopMenuRight> rights = {
-        {"Stok", "S_G"},   {"Cari", "C_G"},   {"Kasa", "K_G"},       {"Fatura", "F_G"},     {"Döviz", "D_G"},
+        {"Stok", "S_G"},   {"Cari", "C_G"},   {"Kasa", "K_G"},       {"Fatura", "F_G"},      {"Döviz", "D_G"},
         {"Taksit", "T_G"}, {"Üretim", "U_G"}, {"E-Ticaret", "ET_G"}, {"&Ayarlar", "AYAR_G"},
     };
     return rights;

@@ -9,9 +9,9 @@
 namespace core {
 
 struct MenuItemDef {
-    const char* path;     // top menu, sub-menus and the item's caption, joined by '|'
-    const char* name;     // component name: "SatFaturas1"
-    bool hidden = false;  // present but not shown ("Parçalama Yap")
+    const char* path;    // top menu, sub-menus and the item's caption, joined by '|'
+    const char* name;    // component name: "SatFaturas1"
+    bool hidden = false; // present but not shown ("Parçalama Yap")
 };
 
 // Every item, in menu order.
@@ -21,11 +21,11 @@ const std::vector<MenuItemDef>& mainMenuItems();
 const std::vector<const char*>& topMenus();
 
 struct QuickButtonDef {
-    const char* name;      // "oxButton_menu_S_Kart_Kaydi"
-    const char* caption;   // "Stok Kart Kaydı"
-    bool shown;            // visible as delivered
-    const char* topMenu;   // the top menu it belongs to; nullptr for none
-    const char* runs;      // the menu item it runs
+    const char* name;    // "oxButton_menu_S_Kart_Kaydi"
+    const char* caption; // "Stok Kart Kaydı"
+    bool shown;          // visible as delivered
+    const char* topMenu; // the top menu it belongs to; nullptr for none
+    const char* runs;    // the menu item it runs
 };
 const std::vector<QuickButtonDef>& quickButtons();
 const QuickButtonDef* findQuickButton(const QString& name);
@@ -37,8 +37,8 @@ QString quickButtonRight(const QuickButtonDef& button);
 QString topMenuOf(const QString& item);
 
 struct TopMenuRight {
-    const char* title;  // "Stok"
-    const char* right;  // "S_G"
+    const char* title; // "Stok"
+    const char* right; // "S_G"
 };
 // The top menus a see-right disables, with their rights.
 const std::vector<TopMenuRight>& topMenuRights();

@@ -57,9 +57,13 @@ void MovementRateWindow::build()
 
     menu_ = new QMenu(this);
     menu_->setObjectName(QStringLiteral("PopupMenu_kur"));
-    menu_->addAction(QStringLiteral("İşlem Anındaki Kuru Aktar"), this, [this] { ui::runReported([this] { takeRatesOfMovement(); }); })
+    menu_
+        ->addAction(QStringLiteral("İşlem Anındaki Kuru Aktar"), this,
+                    [this] { ui::runReported([this] { takeRatesOfMovement(); }); })
         ->setObjectName(QStringLiteral("IslemAnindakiKuruAktar1"));
-    menu_->addAction(QStringLiteral("Şu An Geçerli Kuru Aktar"), this, [this] { ui::runReported([this] { takeRatesOfNow(); }); })
+    menu_
+        ->addAction(QStringLiteral("Şu An Geçerli Kuru Aktar"), this,
+                    [this] { ui::runReported([this] { takeRatesOfNow(); }); })
         ->setObjectName(QStringLiteral("SuAnGecerliKuruAktar1"));
 
     auto* buttons = new QHBoxLayout;
@@ -75,7 +79,9 @@ void MovementRateWindow::build()
     disconnect(transfer, &QPushButton::clicked, nullptr, nullptr);
     connect(transfer, &QPushButton::clicked, this,
             [this, transfer] { menu_->popup(transfer->mapToGlobal(QPoint(transfer->width(), 0))); });
-    add("Button_yeni_kur", QStringLiteral("&Yeni Kur Girişi"), [this] { spec_.currencyCard(); })->setEnabled(bool(spec_.currencyCard));
+    add("Button_yeni_kur", QStringLiteral("&Yeni Kur Girişi"), [this] {
+        spec_.currencyCard();
+    })->setEnabled(bool(spec_.currencyCard));
     add("Button_bilgi", QStringLiteral("Bilgi.."), [] {
         ui::messages().information(QStringLiteral("Bilgi"),
                                    QStringLiteral("Döviz kurları bu harekete ait döviz kurlarıdır.\r\r"

@@ -23,7 +23,7 @@ class TData;
 namespace ui {
 class DbCurrencyEdit;
 class Navigator;
-}
+} // namespace ui
 
 namespace core {
 
@@ -32,8 +32,8 @@ class MovementRateWindow : public ui::Screen {
 
 public:
     struct Spec {
-        const char* formName = "";  // the object name (stored-layout group)
-        const char* source = "";    // the movements' data source
+        const char* formName = ""; // the object name (stored-layout group)
+        const char* source = "";   // the movements' data source
         // Writes the rates of the movement's currency valid at a moment into the movement.
         std::function<void(const QDate&, const QTime&)> takeRatesAt;
         // The same at the movement's own date and time.

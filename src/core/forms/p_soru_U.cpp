@@ -61,8 +61,8 @@ void Tp_soru_F::tamam()
 
 void Tp_soru_F::setNewPassword()
 {
-    const std::optional<QString> typed = ui::messages().input(
-        {QStringLiteral("Bilgi"), QStringLiteral("Yeni Yönetici Şifresi :"), QString(), true});
+    const std::optional<QString> typed =
+        ui::messages().input({QStringLiteral("Bilgi"), QStringLiteral("Yeni Yönetici Şifresi :"), QString(), true});
     if (!typed || typed->isEmpty())
         return;
     const std::optional<QString> again =
@@ -79,7 +79,7 @@ void Tp_soru_F::setNewPassword()
         settings.edit();
         settings.fieldByName(QStringLiteral("PWD")).setAsString(*typed);
         settings.fieldByName(QStringLiteral("PWDTEKRAR")).setAsString(*typed);
-        settings.post();  // the settings rule stores only the hash
+        settings.post(); // the settings rule stores only the hash
     } catch (const db::Abort&) {
         if (settings.isEditing())
             settings.cancel();

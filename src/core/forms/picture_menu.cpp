@@ -25,7 +25,8 @@ PictureMenu::PictureMenu(QWidget* parent, Hooks hooks) : QObject(parent), hooks_
     menu_ = new QMenu(parent);
     menu_->setObjectName(QStringLiteral("PopupMenu_Resim"));
     QMenu* pictures = menu_->addMenu(QStringLiteral("Menüye Resim Yükleme İşlemleri"));
-    add(pictures, "SoldakiKucukResimYukle1", QStringLiteral("Soldaki Küçük Resmin Yerine, Resim Yükle"), &PictureMenu::loadSmall);
+    add(pictures, "SoldakiKucukResimYukle1", QStringLiteral("Soldaki Küçük Resmin Yerine, Resim Yükle"),
+        &PictureMenu::loadSmall);
     add(pictures, "AnaMenuyeBuyukResimYukle1", QStringLiteral("Ana Menüye Büyük Resim Yükle"), &PictureMenu::loadBig);
     pictures->addSeparator();
     add(pictures, "Transparent1", QStringLiteral("Transparent"), &PictureMenu::toggleTransparent, true);
@@ -44,7 +45,8 @@ PictureMenu::PictureMenu(QWidget* parent, Hooks hooks) : QObject(parent), hooks_
     connect(item(QStringLiteral("SoldakiKucukResimAdresi1")), &QAction::triggered, this, [this] { showPath(true); });
     connect(item(QStringLiteral("AnaMenuResmiAdresi1")), &QAction::triggered, this, [this] { showPath(false); });
     add(menu_, "HizliErisimMenusu1", QStringLiteral("Hızlı Erişim Menüsü"), &PictureMenu::toggleQuickBar, true);
-    add(menu_, "PratikKullanimKlavuzu3", QStringLiteral("Pratik Kullanım Klavuzu"), &PictureMenu::togglePracticalGuide, true);
+    add(menu_, "PratikKullanimKlavuzu3", QStringLiteral("Pratik Kullanım Klavuzu"), &PictureMenu::togglePracticalGuide,
+        true);
     menu_->addSeparator();
     QAction* about = add(menu_, "ProgramHakkinda2", QStringLiteral("Program Hakkında"), nullptr);
     connect(about, &QAction::triggered, this, [this] {
@@ -101,8 +103,10 @@ void PictureMenu::update()
     item(QStringLiteral("ResmiOrtala1"))->setChecked(!p.stretch);
     db::Table& settings = Data().i_ayar();
     const bool row = settings.isActive() && !settings.isEmpty();
-    item(QStringLiteral("HizliErisimMenusu1"))->setChecked(row && settings.fieldByName(QStringLiteral("LOGICAL11")).asBoolean());
-    item(QStringLiteral("PratikKullanimKlavuzu3"))->setChecked(row && settings.fieldByName(QStringLiteral("LOGICAL14")).asBoolean());
+    item(QStringLiteral("HizliErisimMenusu1"))
+        ->setChecked(row && settings.fieldByName(QStringLiteral("LOGICAL11")).asBoolean());
+    item(QStringLiteral("PratikKullanimKlavuzu3"))
+        ->setChecked(row && settings.fieldByName(QStringLiteral("LOGICAL14")).asBoolean());
 }
 
 void PictureMenu::write(const char* field, const QVariant& value)
@@ -165,7 +169,8 @@ void PictureMenu::showPath(bool small)
 void PictureMenu::toggleQuickBar()
 {
     db::Table& settings = Data().i_ayar();
-    const bool shown = !(settings.isActive() && !settings.isEmpty() && settings.fieldByName(QStringLiteral("LOGICAL11")).asBoolean());
+    const bool shown =
+        !(settings.isActive() && !settings.isEmpty() && settings.fieldByName(QStringLiteral("LOGICAL11")).asBoolean());
     write("LOGICAL11", shown);
     if (hooks_.quickBar)
         hooks_.quickBar(shown);
@@ -174,7 +179,8 @@ void PictureMenu::toggleQuickBar()
 void PictureMenu::togglePracticalGuide()
 {
     db::Table& settings = Data().i_ayar();
-    const bool on = settings.isActive() && !settings.isEmpty() && settings.fieldByName(QStringLiteral("LOGICAL14")).asBoolean();
+    const bool on =
+        settings.isActive() && !settings.isEmpty() && settings.fieldByName(QStringLiteral("LOGICAL14")).asBoolean();
     write("LOGICAL14", !on);
 }
 

@@ -22,11 +22,11 @@ class PictureMenu : public QObject {
 
 public:
     struct Hooks {
-        std::function<void(const MenuPictures&)> apply;  // draws the pictures on the main form
-        std::function<void(bool)> quickBar;              // shows or hides the quick-access bar
+        std::function<void(const MenuPictures&)> apply; // draws the pictures on the main form
+        std::function<void(bool)> quickBar;             // shows or hides the quick-access bar
         std::function<void()> about;
         std::function<void()> exit;
-        std::function<QString()> pickPicture;            // a picture file; empty: cancelled
+        std::function<QString()> pickPicture; // a picture file; empty: cancelled
     };
     PictureMenu(QWidget* parent, Hooks hooks);
 

@@ -65,8 +65,9 @@ PicturePanel::PicturePanel(TData& data, db::DataSource& source, PictureFields fi
     int choice = 1;
     for (const auto& [name, text] : choices) {
         const int value = choice++;
-        item(click, name, QString::fromUtf8(text), [this, value] { setPictureClickChoice(data_, value); })
-            ->setCheckable(true);
+        item(click, name, QString::fromUtf8(text), [this, value] {
+            setPictureClickChoice(data_, value);
+        })->setCheckable(true);
     }
     connect(menu_, &QMenu::aboutToShow, this, &PicturePanel::updateMenu);
 }
@@ -134,7 +135,9 @@ void PicturePanel::clicked()
     case PictureAction::Load: load(); break;
     case PictureAction::Remove: remove(); break;
     case PictureAction::ToggleTransparent: toggleTransparent(); break;
-    case PictureAction::ToggleStretch: setStretch(!table().fieldByName(QLatin1String(fields_.stretch)).asBoolean()); break;
+    case PictureAction::ToggleStretch:
+        setStretch(!table().fieldByName(QLatin1String(fields_.stretch)).asBoolean());
+        break;
     case PictureAction::ShowPath: showPath(); break;
     case PictureAction::None: break;
     }
@@ -142,9 +145,10 @@ void PicturePanel::clicked()
 
 void PicturePanel::load()
 {
-    const QString path = pick_ ? pick_()
-                               : QFileDialog::getOpenFileName(this, QStringLiteral("Foto Yükle"), QString(),
-                                                              QStringLiteral("Resimler (*.png *.jpg *.jpeg *.bmp *.gif)"));
+    const QString path = pick_
+        ? pick_()
+        : QFileDialog::getOpenFileName(this, QStringLiteral("Foto Yükle"), QString(),
+                                       QStringLiteral("Resimler (*.png *.jpg *.jpeg *.bmp *.gif)"));
     if (path.isEmpty())
         return;
     setPicturePath(table(), fields_, path);
@@ -179,7 +183,8 @@ void PicturePanel::showPath()
 bool PicturePanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == image_) {
-        if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             ui::runReported([this] { clicked(); });
             return true;
         }

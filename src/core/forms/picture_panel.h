@@ -18,7 +18,7 @@ class QMenu;
 namespace db {
 class DataSource;
 class Table;
-}
+} // namespace db
 namespace ui {
 class DbImage;
 }

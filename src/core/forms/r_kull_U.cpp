@@ -27,10 +27,9 @@ const QString kTitle = QStringLiteral("KULLANICI KONTROL PANELİ");
 } // namespace
 
 Tr_kull_F::Tr_kull_F(core::TData& data, Hooks hooks, QWidget* parent)
-    : ui::ReportScreen(kTitle, data.kontrol(), data.source(QStringLiteral("kontrol_S")), core::reportScreenOptions(data),
-                       parent),
-      data_(data),
-      hooks_(std::move(hooks))
+    : ui::ReportScreen(kTitle, data.kontrol(), data.source(QStringLiteral("kontrol_S")),
+                       core::reportScreenOptions(data), parent),
+      data_(data), hooks_(std::move(hooks))
 {
     setObjectName(QStringLiteral("r_kull_F"));
     setShownFlag(core::kullanici_kontrol_acik);
@@ -151,7 +150,8 @@ void Tr_kull_F::buton_gorunurlukleri()
 void Tr_kull_F::openUserCard()
 {
     if (!userOfRowExists()) {
-        ui::messages().information(QStringLiteral("Bilgi"), QStringLiteral("Kullanıcı Kaydı Bulunamadı,Silinmiş Olabilir!"));
+        ui::messages().information(QStringLiteral("Bilgi"),
+                                   QStringLiteral("Kullanıcı Kaydı Bulunamadı,Silinmiş Olabilir!"));
         return;
     }
     if (hooks_.userCard)
@@ -177,7 +177,8 @@ void Tr_kull_F::deleteListed()
     const platform::FlagGuard quiet(core::kullanici_kontrol_acik, false);
     if (ui::messages().question(QStringLiteral("Soru"),
                                 QStringLiteral("Görüntülenen Kayıtları Silmek İstediğinizden Emin Misiniz?"),
-                                ui::Buttons::YesNo) != ui::Answer::Yes)
+                                ui::Buttons::YesNo)
+        != ui::Answer::Yes)
         return;
     try {
         core::deleteListedLogRows(data_.kontrol());

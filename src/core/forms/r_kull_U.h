@@ -20,8 +20,8 @@ class Tr_kull_F : public ui::ReportScreen {
     Q_OBJECT
 public:
     struct Hooks {
-        std::function<void()> userCard;             // opens TKllnc_F on the positioned user
-        std::function<bool()> administratorCheck;   // asks the administrator's password
+        std::function<void()> userCard;           // opens TKllnc_F on the positioned user
+        std::function<bool()> administratorCheck; // asks the administrator's password
     };
     Tr_kull_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr);
     ~Tr_kull_F() override;
@@ -30,10 +30,10 @@ public:
     QPushButton* deleteButton() const { return delete_; }
 
     void buton_gorunurlukleri();
-    void openUserCard();    // "&K.Kartını Aç"
-    void deleteListed();    // "Si&l" / F6
-    void exportList();      // "Excele Gönder"
-    void printList();       // "Yazdır"
+    void openUserCard(); // "&K.Kartını Aç"
+    void deleteListed(); // "Si&l" / F6
+    void exportList();   // "Excele Gönder"
+    void printList();    // "Yazdır"
 
 protected:
     void hideEvent(QHideEvent* event) override;

@@ -58,21 +58,25 @@ RateScreen::RateScreen(TData& data, Setup setup, std::function<void()> currencyC
         buttons->addWidget(b);
         return b;
     };
-    auto* newRate = button("Button_yeni_kur", QStringLiteral("&Yeni Kur Girişi"), QStringLiteral("Yeni Kur Girişi Yap..   (Alt+ Y)"));
+    auto* newRate = button("Button_yeni_kur", QStringLiteral("&Yeni Kur Girişi"),
+                           QStringLiteral("Yeni Kur Girişi Yap..   (Alt+ Y)"));
     newRate->setEnabled(bool(currencyCard_));
     connect(newRate, &QPushButton::clicked, this, [this] { ui::runReported([this] { currencyCard_(); }); });
-    auto* transfer = button("Button_kur_aktar", QStringLiteral("Kur &Aktar"), QStringLiteral("Kur Aktarımı Yap..       (Alt+ A)"));
+    auto* transfer =
+        button("Button_kur_aktar", QStringLiteral("Kur &Aktar"), QStringLiteral("Kur Aktarımı Yap..       (Alt+ A)"));
     menu_ = new QMenu(this);
-    menu_->addAction(QStringLiteral("İşlem Anındaki Kuru Aktar"), this, [this] { ui::runReported([this] { takeRates(true); }); });
-    menu_->addAction(QStringLiteral("Şu An Geçerli Kuru Aktar"), this, [this] { ui::runReported([this] { takeRates(false); }); });
-    connect(transfer, &QPushButton::clicked, this, [this, transfer] {
-        menu_->popup(mapToGlobal(QPoint(buying_->width() + 3, transfer->y() + 3)));
-    });
+    menu_->addAction(QStringLiteral("İşlem Anındaki Kuru Aktar"), this,
+                     [this] { ui::runReported([this] { takeRates(true); }); });
+    menu_->addAction(QStringLiteral("Şu An Geçerli Kuru Aktar"), this,
+                     [this] { ui::runReported([this] { takeRates(false); }); });
+    connect(transfer, &QPushButton::clicked, this,
+            [this, transfer] { menu_->popup(mapToGlobal(QPoint(buying_->width() + 3, transfer->y() + 3))); });
     auto* info = button("Button_bilgi", QStringLiteral("?"), QStringLiteral("Bilgi.."));
     connect(info, &QPushButton::clicked, this, [] {
-        ui::messages().information(QStringLiteral("Bilgi"),
-                                   QStringLiteral("Döviz kurları bu harekete ait döviz kurlarıdır.\r\rBu kurlardaki değişiklik , "
-                                                  "döviz kur hareketlerini\retkilemez."));
+        ui::messages().information(
+            QStringLiteral("Bilgi"),
+            QStringLiteral("Döviz kurları bu harekete ait döviz kurlarıdır.\r\rBu kurlardaki değişiklik , "
+                           "döviz kur hareketlerini\retkilemez."));
     });
     auto* exit = button("Button_cikis", QStringLiteral("Çıkış"), QStringLiteral("Formu Kapat..      (Esc)"));
     connect(exit, &QPushButton::clicked, this, [this] { close(); });
@@ -107,7 +111,8 @@ void RateScreen::takeRates(bool documentMoment)
         return;
     QDateTime moment = QDateTime::currentDateTime();
     if (documentMoment)
-        moment = QDateTime(header->fieldByName(setup_.dateField).asDate(), header->fieldByName(setup_.timeField).asTime());
+        moment =
+            QDateTime(header->fieldByName(setup_.dateField).asDate(), header->fieldByName(setup_.timeField).asTime());
     const ExchangeRates rates = setup_.ratesAt(header->fieldByName(setup_.symbolField).asString(), moment);
     if (!header->isEditing())
         header->edit();

@@ -32,8 +32,8 @@ public:
         QString dateField;
         QString timeField;
         QString symbolField;
-        QString ownSymbol;                    // shown after each rate
-        std::function<QString()> rateChoice;  // "ALIS", "SATIS" or anything for both
+        QString ownSymbol;                   // shown after each rate
+        std::function<QString()> rateChoice; // "ALIS", "SATIS" or anything for both
         std::function<ExchangeRates(const QString& symbol, const QDateTime& moment)> ratesAt;
     };
 

@@ -9,7 +9,8 @@
 
 namespace core {
 
-RecordImportScreen::RecordImportScreen(const QString& objectName, const QString& title, int batchNumber, QWidget* parent)
+RecordImportScreen::RecordImportScreen(const QString& objectName, const QString& title, int batchNumber,
+                                       QWidget* parent)
     : ui::SheetImportScreen(objectName, title, parent), batchNumber_(batchNumber)
 {
 }

@@ -47,7 +47,7 @@ private:
 
 // What a card pass reads from its screen.
 struct CardImportPass {
-    std::map<QString, int> columns;  // field -> column number (from 1)
+    std::map<QString, int> columns; // field -> column number (from 1)
     int firstRow = 1;
     int lastRow = 0;
     int batchNumber = 0;
@@ -57,8 +57,7 @@ struct CardImportPass {
     bool addEmptyKey = true;
 
     // A card kind's own settings with these (the key word is the kind's to read).
-    template <class Settings>
-    Settings settings() const
+    template <class Settings> Settings settings() const
     {
         Settings s;
         s.columns = columns;
@@ -84,15 +83,15 @@ public:
 protected:
     // The texts of one kind of card.
     struct Texts {
-        QString keyGroupTitle;   // "Stok Güncelleme Kriteri"
-        QString createName;      // object name of the creation button
+        QString keyGroupTitle; // "Stok Güncelleme Kriteri"
+        QString createName;    // object name of the creation button
         QString createText;
         QString updateName;
         QString updateText;
-        QString batchNote;       // beside the batch number
-        QString createFile;      // the information before the file dialog of each pass
+        QString batchNote;  // beside the batch number
+        QString createFile; // the information before the file dialog of each pass
         QString updateFile;
-        QString listedIn;        // where the batch is listed ("Stok Listesinde")
+        QString listedIn; // where the batch is listed ("Stok Listesinde")
     };
 
     CardImportScreen(const QString& objectName, const QString& title, int batchNumber, QWidget* parent = nullptr);
@@ -105,7 +104,8 @@ protected:
     virtual QStringList keyWords() const = 0;
     virtual QStringList keyWords(const std::map<QString, int>& columns) const = 0;
     // Writes the rows of a pass.
-    virtual ImportOutcome importRows(const platform::SpreadsheetTable& sheet, const CardImportPass& pass, bool update) = 0;
+    virtual ImportOutcome importRows(const platform::SpreadsheetTable& sheet, const CardImportPass& pass,
+                                     bool update) = 0;
 
 private:
     void run(bool update, const std::map<QString, int>& columns, const QString& information);

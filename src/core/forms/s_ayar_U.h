@@ -15,7 +15,7 @@ namespace ui {
 class DbCheckBox;
 class DbLineEdit;
 class Navigator;
-}
+} // namespace ui
 
 class Ts_ayar_F : public ui::Screen {
     Q_OBJECT

@@ -13,7 +13,7 @@ class QPushButton;
 namespace core {
 class TData;
 class TData2;
-}
+} // namespace core
 namespace ui {
 class DbGrid;
 }

@@ -16,7 +16,7 @@
 #include "ui/messages.h"
 
 namespace {
-constexpr int kNameLength = 10;  // the width of KLLNCADI
+constexpr int kNameLength = 10; // the width of KLLNCADI
 
 // The name typed at the last login that failed: the next prompt offers it again.
 KV_VALUE(QString, son_hatali_kullanici_adi);
@@ -34,7 +34,7 @@ Tsifre_F::Tsifre_F(core::TData& data, QWidget* parent) : QDialog(parent), data_(
     name_->setCurrentText(platform::appState().value(son_hatali_kullanici_adi));
     password_ = new QLineEdit;
     password_->setEchoMode(QLineEdit::Password);
-    password_->setMaxLength(platform::kMaxPasswordLength);  // as the screens accept
+    password_->setMaxLength(platform::kMaxPasswordLength); // as the screens accept
     forgotten_ = new QPushButton(QStringLiteral("Yöneticiyim..Şifremi Unuttum.."));
     auto* ok = new QPushButton(QStringLiteral("TAMAM "));
     ok->setDefault(true);
@@ -116,8 +116,8 @@ void Tsifre_F::tamam()
 void Tsifre_F::forgottenPassword()
 {
     db::Table& settings = data_.g_ayar();
-    const bool noPassword = !settings.isActive() || settings.isEmpty()
-                            || settings.fieldByName(QStringLiteral("PWD")).asString().isEmpty();
+    const bool noPassword =
+        !settings.isActive() || settings.isEmpty() || settings.fieldByName(QStringLiteral("PWD")).asString().isEmpty();
     if (noPassword) {
         ui::messages().information(
             QStringLiteral("Bilgi"),

@@ -39,8 +39,7 @@ public:
     qint64 acceptedKey() const { return acceptedKey_; }
 
     // Runs the prompt modally; true when it accepted. The administrator check with `adminOnly`.
-    static bool run(core::TData& data, QWidget* parent, bool adminOnly, QString* name = nullptr,
-                    qint64* key = nullptr);
+    static bool run(core::TData& data, QWidget* parent, bool adminOnly, QString* name = nullptr, qint64* key = nullptr);
 
 protected:
     void showEvent(QShowEvent* event) override;

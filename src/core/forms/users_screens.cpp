@@ -108,7 +108,8 @@ void installUsersAndRights(Tmenu_F& menu)
     });
     menu.setCommand(QStringLiteral("KullaniciKaydi1"), [form] {
         protectedCommand(*form, [form] {
-            TKllnc_F screen(Data(), Data2(), [form] { menu_yetki_kontrolu_atamasi(Data(), form); }, form);
+            TKllnc_F screen(
+                Data(), Data2(), [form] { menu_yetki_kontrolu_atamasi(Data(), form); }, form);
             screen.exec();
         });
     });
@@ -116,8 +117,9 @@ void installUsersAndRights(Tmenu_F& menu)
         protectedCommand(*form, [form] {
             Tr_kull_F::Hooks hooks;
             hooks.userCard = [form] {
-                TKllnc_F screen(Data(), Data2(), [form] { menu_yetki_kontrolu_atamasi(Data(), form); },
-                                QApplication::activeModalWidget());
+                TKllnc_F screen(
+                    Data(), Data2(), [form] { menu_yetki_kontrolu_atamasi(Data(), form); },
+                    QApplication::activeModalWidget());
                 screen.exec();
             };
             hooks.administratorCheck = [] { return administratorCheck(Data(), QApplication::activeModalWidget()); };

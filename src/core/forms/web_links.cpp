@@ -30,7 +30,8 @@ bool openWebAddress(const QString& address)
         return false;
     // "www.site.com" has no scheme; "site.com:8080/x" would parse "site.com" as one, so only a
     // "scheme://" or "mailto:" start counts as the address's own.
-    const bool ownScheme = text.contains(QLatin1String("://")) || text.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive);
+    const bool ownScheme =
+        text.contains(QLatin1String("://")) || text.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive);
     return openAddress(QUrl(ownScheme ? text : QStringLiteral("http://") + text, QUrl::StrictMode));
 }
 

@@ -12,7 +12,7 @@ class TData;
 namespace ui {
 class DbCheckBox;
 class Navigator;
-}
+} // namespace ui
 
 class Tyetki_F : public ui::Screen {
     Q_OBJECT

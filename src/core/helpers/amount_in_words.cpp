@@ -13,12 +13,11 @@ namespace {
 constexpr int kDigits = 24;
 constexpr int kGroups = kDigits / 3;
 
-const char16_t* const kHundreds[10] = {u"",        u"YÜZ",     u"İKİYÜZ",  u"ÜÇYÜZ",    u"DÖRTYÜZ",
-                                       u"BEŞYÜZ",  u"ALTIYÜZ", u"YEDİYÜZ", u"SEKİZYÜZ", u"DOKUZYÜZ"};
-const char16_t* const kTens[10] = {u"",     u"ON",     u"YİRMİ",  u"OTUZ",  u"KIRK",
+const char16_t* const kHundreds[10] = {u"",       u"YÜZ",     u"İKİYÜZ",  u"ÜÇYÜZ",    u"DÖRTYÜZ",
+                                       u"BEŞYÜZ", u"ALTIYÜZ", u"YEDİYÜZ", u"SEKİZYÜZ", u"DOKUZYÜZ"};
+const char16_t* const kTens[10] = {u"",     u"ON",     u"YİRMİ",  u"OTUZ",   u"KIRK",
                                    u"ELLİ", u"ALTMIŞ", u"YETMİŞ", u"SEKSEN", u"DOKSAN"};
-const char16_t* const kOnes[10] = {u"",     u"BİR",  u"İKİ",  u"ÜÇ",    u"DÖRT",
-                                   u"BEŞ",  u"ALTI", u"YEDİ", u"SEKİZ", u"DOKUZ"};
+const char16_t* const kOnes[10] = {u"", u"BİR", u"İKİ", u"ÜÇ", u"DÖRT", u"BEŞ", u"ALTI", u"YEDİ", u"SEKİZ", u"DOKUZ"};
 const char16_t* const kGroupNames[kGroups] = {u"KATTRİLYAR", u"TRİLYAR", u"KATTRİLYON", u"TRİLYON",
                                               u"MİLYAR",     u"MİLYON",  u"BİN",        u""};
 
@@ -64,8 +63,8 @@ AmountInWords amountInWords(double amount)
 
     for (int g = 0; g < kGroups; ++g) {
         const auto at = [&](int i) { return padded[static_cast<std::size_t>(g * 3 + i)] - '0'; };
-        QString group = QString::fromUtf16(kHundreds[at(0)]) + QString::fromUtf16(kTens[at(1)])
-                      + QString::fromUtf16(kOnes[at(2)]);
+        QString group =
+            QString::fromUtf16(kHundreds[at(0)]) + QString::fromUtf16(kTens[at(1)]) + QString::fromUtf16(kOnes[at(2)]);
         if (!group.isEmpty())
             group += QString::fromUtf16(kGroupNames[g]);
         if (group == QStringLiteral("BİRBİN"))

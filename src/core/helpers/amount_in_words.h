@@ -14,8 +14,8 @@
 namespace core {
 
 struct AmountInWords {
-    QString text;          // the words; empty for zero and for a refused amount
-    bool refused = false;  // the amount does not fit 24 digits (10^24 or more), or is not a number
+    QString text;         // the words; empty for zero and for a refused amount
+    bool refused = false; // the amount does not fit 24 digits (10^24 or more), or is not a number
 };
 
 // Amounts whose whole part needs more than 24 digits (10^24 or more) and NaN or infinities are

@@ -5,7 +5,7 @@ namespace core {
 QString designKindWord(int kind)
 {
     switch (kind) {
-    case 0:  return QStringLiteral("fatura");
+    case 0: return QStringLiteral("fatura");
     case 10: return QStringLiteral("tahsilat_makbuzu");
     case 20: return QStringLiteral("tediye_makbuzu");
     case 40: return QStringLiteral("irsaliye");
@@ -30,7 +30,7 @@ QString fr3_sablon_dosya_adi(int kind)
 QString dizayn_dosya_adi(int kind, qint64 number)
 {
     return QStringLiteral("fr3_") + designKindWord(kind) + QLatin1Char('_') + QString::number(number)
-         + QStringLiteral(".fr3");
+        + QStringLiteral(".fr3");
 }
 
 } // namespace core

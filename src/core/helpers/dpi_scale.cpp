@@ -10,7 +10,7 @@ namespace core {
 namespace {
 constexpr double kReportDotsPerInch = 96.0;
 constexpr double kReportPixelsPerMillimetre = 3.77953;
-}
+} // namespace
 
 double dpi_olcegine_cevir(double length, double pixelsPerInch)
 {

@@ -14,8 +14,8 @@ class DataSet;
 namespace core {
 
 struct NewDocumentFields {
-    std::initializer_list<const char*> keys;   // numbers: a choice made when above 0
-    std::initializer_list<const char*> names;  // texts typed or chosen
+    std::initializer_list<const char*> keys;  // numbers: a choice made when above 0
+    std::initializer_list<const char*> names; // texts typed or chosen
 };
 
 // The lines are judged by STOKNO and CINSI.

@@ -13,7 +13,8 @@ namespace {
 
 [[noreturn]] void unreadable(const db::Field& field, const QString& text, const QString& where)
 {
-    throw FieldTextError(QStringLiteral("%1 / %2: \"%3\" okunamadı.").arg(where, field.name().toLower(), text).toStdString());
+    throw FieldTextError(
+        QStringLiteral("%1 / %2: \"%3\" okunamadı.").arg(where, field.name().toLower(), text).toStdString());
 }
 
 } // namespace
@@ -75,7 +76,7 @@ FieldTextReading readFieldText(const db::Field& field, const std::optional<QStri
             unreadable(field, text, where);
         return {FieldTextReading::Set, *t};
     }
-    default: return {};  // pictures never travel
+    default: return {}; // pictures never travel
     }
 }
 

@@ -13,9 +13,9 @@ namespace core {
 inline constexpr const char* kMachineSettingFile = "sistem.ini";
 
 struct MachineSetting {
-    QString makinaDurumu = QStringLiteral("LOCAL");  // "LOCAL" or "REMOTE"
-    QString serverAdi;                               // the machine that holds the data
-    QString serverYolu;                              // the data path on that machine
+    QString makinaDurumu = QStringLiteral("LOCAL"); // "LOCAL" or "REMOTE"
+    QString serverAdi;                              // the machine that holds the data
+    QString serverYolu;                             // the data path on that machine
 };
 
 // Writes the three values (the defaults: "LOCAL", no server name, no server path), keeping anything

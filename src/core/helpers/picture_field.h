@@ -16,9 +16,9 @@ namespace core {
 class TData;
 
 struct PictureFields {
-    const char* path;         // the file path
-    const char* transparent;  // draw transparently
-    const char* stretch;      // True stretch to the panel, False centre
+    const char* path;        // the file path
+    const char* transparent; // draw transparently
+    const char* stretch;     // True stretch to the panel, False centre
 };
 
 // The items of a picture menu that depend on the row: "Ortala", "Uzat", "Transparent", the
@@ -26,7 +26,7 @@ struct PictureFields {
 struct PictureMenuState {
     bool fileActions = false;
     bool transparentChecked = false;
-    bool stretchChecked = false;  // "Uzat" checked; otherwise "Ortala"
+    bool stretchChecked = false; // "Uzat" checked; otherwise "Ortala"
 };
 // The current row's state (a row being inserted counts; no row: nothing usable).
 PictureMenuState pictureMenuState(db::Table& table, const PictureFields& fields);

@@ -13,9 +13,9 @@ namespace {
 QByteArray lookupSql()
 {
     return QByteArrayLiteral("SELECT ALISKURU, SATISKURU FROM dvz_dty WHERE SIMGESI = ?1 COLLATE ")
-         + QByteArray(db::turkish::kCollationNoCase)
-         + QByteArrayLiteral(" AND TARIH <= ?2 AND (TARIH < ?2 OR SAAT IS NULL OR SAAT <= ?3)"
-                             " ORDER BY TARIH DESC, SAAT DESC LIMIT 1");
+        + QByteArray(db::turkish::kCollationNoCase)
+        + QByteArrayLiteral(" AND TARIH <= ?2 AND (TARIH < ?2 OR SAAT IS NULL OR SAAT <= ?3)"
+                            " ORDER BY TARIH DESC, SAAT DESC LIMIT 1");
 }
 
 class Statement {

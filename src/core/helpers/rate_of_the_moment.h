@@ -20,8 +20,8 @@ struct sqlite3;
 namespace core {
 
 struct ExchangeRates {
-    double buying = 0.0;   // ALISKURU
-    double selling = 0.0;  // SATISKURU
+    double buying = 0.0;  // ALISKURU
+    double selling = 0.0; // SATISKURU
 };
 
 // The statement cannot run (no handle, no such table, no collation): a database fault, not "no rate".
@@ -37,10 +37,10 @@ ExchangeRates rateOfTheMoment(sqlite3* handle, const QString& symbol, const QDat
 // What one rate lookup of the main form leaves behind; the caller applies it to the program-wide
 // state right after the call.
 struct RateLookupOutcome {
-    double aktif_alis_kuru = 0.0;         // the buying rate of the moment, 0 when none
-    double aktif_satis_kuru = 0.0;        // the selling rate of the moment, 0 when none
-    bool showOnCurrencyCard = false;      // put both rates on the open currency card's labels
-    bool kur_gosterimini_durdur = false;  // the quiet flag after every lookup: cleared
+    double aktif_alis_kuru = 0.0;        // the buying rate of the moment, 0 when none
+    double aktif_satis_kuru = 0.0;       // the selling rate of the moment, 0 when none
+    bool showOnCurrencyCard = false;     // put both rates on the open currency card's labels
+    bool kur_gosterimini_durdur = false; // the quiet flag after every lookup: cleared
 };
 
 // The rate lookup with the rules around it: the rates of the moment for the globals; the currency

@@ -14,8 +14,7 @@
 
 namespace core {
 
-template <typename Requester>
-class RecalculationToken {
+template <typename Requester> class RecalculationToken {
 public:
     explicit RecalculationToken(Requester who) : who_(who)
     {

@@ -28,9 +28,9 @@ double roundHalfEven(double value, int decimals)
     // The value is 0.d1d2...dn x 10^(exponent + 1); keep the digits down to 10^-decimals.
     const long long keep = static_cast<long long>(exponent) + 1 + decimals;
     if (keep >= static_cast<long long>(digits.size()))
-        return value;  // nothing below the last kept place
+        return value; // nothing below the last kept place
     if (keep < 0)
-        return 0.0;    // below half of the last kept place
+        return 0.0; // below half of the last kept place
 
     std::string kept = digits.substr(0, static_cast<std::size_t>(keep));
     const std::string dropped = digits.substr(static_cast<std::size_t>(keep));

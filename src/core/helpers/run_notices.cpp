@@ -20,7 +20,10 @@ RunAnswers*& answering()
     return current;
 }
 
-QString answerKey(const QString& question, const QString& subject) { return question + QLatin1Char('\n') + subject; }
+QString answerKey(const QString& question, const QString& subject)
+{
+    return question + QLatin1Char('\n') + subject;
+}
 
 } // namespace
 

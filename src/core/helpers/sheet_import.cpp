@@ -118,7 +118,7 @@ int takeImportBatchNumber(db::Table& dty_ayar)
 {
     if (!dty_ayar.isActive())
         dty_ayar.open();
-    dty_ayar.edit();  // an empty settings table gets its row
+    dty_ayar.edit(); // an empty settings table gets its row
     db::Field& last = dty_ayar.fieldByName(QStringLiteral("SHORT10"));
     const int number = last.isNull() ? 1001 : int(last.asInteger()) + 1;
     last.setAsInteger(number);
@@ -140,11 +140,17 @@ QString importFailureText(int row, int column, const QString& reason)
 QString importOutcomeText(const ImportOutcome& outcome, int batchNumber, const QString& listedIn)
 {
     if (!outcome.ok())
-        return outcome.error + QStringLiteral("\r\rBu satırdan önce aktarılan %1 kayıt, Toplu İşlem Numarası %2 ile %3 "
-                                              "listelenir.").arg(outcome.written).arg(batchNumber).arg(listedIn);
+        return outcome.error
+            + QStringLiteral("\r\rBu satırdan önce aktarılan %1 kayıt, Toplu İşlem Numarası %2 ile %3 "
+                             "listelenir.")
+                  .arg(outcome.written)
+                  .arg(batchNumber)
+                  .arg(listedIn);
     if (outcome.cancelled)
         return QStringLiteral("İşlem iptal edildi. Aktarılan %1 kayıt, Toplu İşlem Numarası %2 ile %3 listelenir.")
-            .arg(outcome.written).arg(batchNumber).arg(listedIn);
+            .arg(outcome.written)
+            .arg(batchNumber)
+            .arg(listedIn);
     return {};
 }
 

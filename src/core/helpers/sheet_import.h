@@ -25,7 +25,7 @@
 namespace db {
 class Database;
 class Table;
-}
+} // namespace db
 
 namespace core {
 
@@ -59,7 +59,7 @@ std::optional<double> importNumberText(const QString& text);
 // failure while the row is written names the cell.
 class ImportRow {
 public:
-    ImportRow(const platform::SpreadsheetTable& sheet, int row) : sheet_(sheet), row_(row) {}
+    ImportRow(const platform::SpreadsheetTable& sheet, int row) : sheet_(sheet), row_(row) { }
 
     int row() const { return row_; }
     // The column last read (0 before the first read).
@@ -92,11 +92,11 @@ int takeImportBatchNumber(db::Table& dty_ayar);
 
 // The outcome of a run.
 struct ImportOutcome {
-    int written = 0;      // rows written
-    int skipped = 0;      // rows the pass left out (an empty key with its box unticked, ...)
+    int written = 0; // rows written
+    int skipped = 0; // rows the pass left out (an empty key with its box unticked, ...)
     bool cancelled = false;
-    int failedRow = 0;    // the spreadsheet row that failed (0: none)
-    QString error;        // the message for the user (empty: the run went through or was cancelled)
+    int failedRow = 0; // the spreadsheet row that failed (0: none)
+    QString error;     // the message for the user (empty: the run went through or was cancelled)
     bool ok() const { return error.isEmpty(); }
 };
 
@@ -106,7 +106,7 @@ struct ImportRun {
     QString title;
     int firstRow = 1;
     int lastRow = 0;
-    int batchSize = 500;  // rows per transaction
+    int batchSize = 500; // rows per transaction
     // Writes one row; false when the row is skipped. A thrown error fails the row.
     std::function<bool(ImportRow& row)> writeRow;
     // Puts the tables a failed row left in insert or edit back to browse.

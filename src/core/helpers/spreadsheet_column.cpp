@@ -4,7 +4,7 @@ namespace core {
 
 namespace {
 
-constexpr int kLastColumn = 85;  // "CG"
+constexpr int kLastColumn = 85; // "CG"
 
 bool isUpperAsciiLetter(QChar c)
 {

@@ -42,7 +42,8 @@ bool writeTransferRows(db::Table& movements, const std::function<void()>& writeR
     } catch (const db::Abort&) {
         ui::messages().warning(QStringLiteral("Uyarı"), nothingWritten);
     } catch (const std::exception& e) {
-        ui::messages().error(QStringLiteral("Hata"), QString::fromUtf8(e.what()) + QStringLiteral("\r\r") + nothingWritten);
+        ui::messages().error(QStringLiteral("Hata"),
+                             QString::fromUtf8(e.what()) + QStringLiteral("\r\r") + nothingWritten);
     }
     return false;
 }

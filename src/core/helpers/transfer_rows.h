@@ -33,6 +33,7 @@ bool writeTransferRows(db::Table& movements, const std::function<void()>& writeR
 // exit (credited) row, `writeRow(time, true)`, and the entry row, `writeRow(time, false)`, through
 // writeTransferRows at the time typed in `timeText` (a time: the transfer's check refuses others).
 bool writeTransferPair(db::Table& movements, const QString& timeText,
-                       const std::function<void(const QTime& time, bool exit)>& writeRow, const QString& nothingWritten);
+                       const std::function<void(const QTime& time, bool exit)>& writeRow,
+                       const QString& nothingWritten);
 
 } // namespace core

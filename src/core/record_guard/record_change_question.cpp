@@ -36,8 +36,7 @@ void setDefaultRecordChangeQuestion(RecordChangeQuestion* question)
     fallback() = question;
 }
 
-RecordChangeQuestionInstaller::RecordChangeQuestionInstaller(RecordChangeQuestion& question)
-    : previous_(installed())
+RecordChangeQuestionInstaller::RecordChangeQuestionInstaller(RecordChangeQuestion& question) : previous_(installed())
 {
     installed() = &question;
 }

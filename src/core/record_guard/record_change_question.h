@@ -12,18 +12,18 @@
 namespace core {
 
 struct RecordChangeTexts {
-    QString table;      // degisen_kayit_tablosu
-    QString ilkHali1;   // kayit_ilk_hali_1
-    QString sonHali1;   // kayit_son_hali_1
-    QString ilkHali2;   // kayit_ilk_hali_2
-    QString sonHali2;   // kayit_son_hali_2
+    QString table;    // degisen_kayit_tablosu
+    QString ilkHali1; // kayit_ilk_hali_1
+    QString sonHali1; // kayit_son_hali_1
+    QString ilkHali2; // kayit_ilk_hali_2
+    QString sonHali2; // kayit_son_hali_2
 };
 
 enum class RecordChangeAnswer {
-    Edited,     // "Mevcut Kaydı Düzenledim..": the save goes on
-    Cancel,     // "Yaptığım Değişiklik İptal Edilsin..": drop the change
-    AddNew,     // "Yeni Bir Kayıt Daha Eklemek İstedim..": the record was copied
-    Closed,     // closed any other way: the save goes on
+    Edited, // "Mevcut Kaydı Düzenledim..": the save goes on
+    Cancel, // "Yaptığım Değişiklik İptal Edilsin..": drop the change
+    AddNew, // "Yeni Bir Kayıt Daha Eklemek İstedim..": the record was copied
+    Closed, // closed any other way: the save goes on
 };
 
 class RecordChangeQuestion {

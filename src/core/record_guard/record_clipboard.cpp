@@ -26,9 +26,14 @@ const char* const kRow = "row_tablomuz";
 const QSet<QString>& skippedEverywhere()
 {
     static const QSet<QString> names{
-        QStringLiteral("AUTO_STOKNO"),       QStringLiteral("AUTO_CARINO"), QStringLiteral("AUTO_STOKHAREKETNO"),
-        QStringLiteral("AUTO_CHAREKETNO"),   QStringLiteral("STOKNO"),      QStringLiteral("CARINO"),
-        QStringLiteral("AUTO_URETIM_NO"),    QStringLiteral("URETILECEK_STOKNO"),
+        QStringLiteral("AUTO_STOKNO"),
+        QStringLiteral("AUTO_CARINO"),
+        QStringLiteral("AUTO_STOKHAREKETNO"),
+        QStringLiteral("AUTO_CHAREKETNO"),
+        QStringLiteral("STOKNO"),
+        QStringLiteral("CARINO"),
+        QStringLiteral("AUTO_URETIM_NO"),
+        QStringLiteral("URETILECEK_STOKNO"),
     };
     return names;
 }
@@ -37,8 +42,8 @@ const QSet<QString>& skippedEverywhere()
 const QSet<QString>& cardTotals()
 {
     static const QSet<QString> names{
-        QStringLiteral("HRKT_CIKAN"),        QStringLiteral("HRKT_GIREN"),        QStringLiteral("KALAN_MIKTAR"),
-        QStringLiteral("DEV_MIKTAR"),        QStringLiteral("BIRIM2_DEV_MIKTAR"), QStringLiteral("BIRIM2_HRKT_GIREN"),
+        QStringLiteral("HRKT_CIKAN"),        QStringLiteral("HRKT_GIREN"),          QStringLiteral("KALAN_MIKTAR"),
+        QStringLiteral("DEV_MIKTAR"),        QStringLiteral("BIRIM2_DEV_MIKTAR"),   QStringLiteral("BIRIM2_HRKT_GIREN"),
         QStringLiteral("BIRIM2_HRKT_CIKAN"), QStringLiteral("BIRIM2_KALAN_MIKTAR"),
     };
     return names;
@@ -94,7 +99,7 @@ void pasteRow(const QString& key, db::Table& view, pugi::xml_node row)
             continue;
         const pugi::xml_node element = row.child(utf8(f.name().toLower()).c_str());
         if (!element)
-            continue;  // a field the copy did not know: left as the insert made it
+            continue; // a field the copy did not know: left as the insert made it
         const QString text = fromUtf8(element.text().get());
         switch (rule) {
         case PasteRule::BooleanIfGiven:
@@ -105,11 +110,8 @@ void pasteRow(const QString& key, db::Table& view, pugi::xml_node row)
             if (!text.isEmpty() && text != QLatin1String("0"))
                 setFromClipboardText(f, text);
             break;
-        case PasteRule::Text:
-            setFromClipboardText(f, text);
-            break;
-        case PasteRule::Skip:
-            break;
+        case PasteRule::Text: setFromClipboardText(f, text); break;
+        case PasteRule::Skip: break;
         }
     }
 }
@@ -201,8 +203,7 @@ QString clipboardText(const db::Field& field)
         return {};
     const QVariant v = field.value();
     switch (field.type()) {
-    case db::FieldType::Logical:
-        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case db::FieldType::Logical: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case db::FieldType::Number:
     case db::FieldType::Money:
     case db::FieldType::Bcd:
@@ -210,10 +211,8 @@ QString clipboardText(const db::Field& field)
         return QString::number(v.toDouble(), 'f', QLocale::FloatingPointShortest)
             .replace(QLatin1Char('.'), db::format::kDecimalSeparator);
     case db::FieldType::Graphic:
-    case db::FieldType::Binary:
-        return QString::fromLatin1(v.toByteArray().toBase64());
-    default:
-        return field.asString();
+    case db::FieldType::Binary: return QString::fromLatin1(v.toByteArray().toBase64());
+    default: return field.asString();
     }
 }
 
@@ -310,7 +309,7 @@ int tablo_kopyalaXml(const QString& key)
                 && ui::messages().question(QStringLiteral("Soru"),
                                            QStringLiteral("Üretim Planı İçeriğindeki Kayıtlarında Alınmasını İster "
                                                           "Misiniz?"))
-                       == ui::Answer::Yes)
+                    == ui::Answer::Yes)
                 plan = recordsToXml(kUretimPlaniKey, bom, true);
         }
         // Both documents or neither: a failure above leaves the clipboard as it was.

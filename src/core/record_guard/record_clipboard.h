@@ -16,7 +16,7 @@
 namespace db {
 class Table;
 class Field;
-}
+} // namespace db
 
 namespace core {
 

@@ -107,8 +107,7 @@ void kayit_degisikligini_sor(const RecordChangeTexts& texts)
     state.setValue(kayit_son_hali_2, texts.sonHali2);
 
     const QString key = texts.table;
-    const RecordChangeAnswer answer =
-        recordChangeQuestion().ask(texts, [key] { return tablo_kopyalaXml(key) == 1; });
+    const RecordChangeAnswer answer = recordChangeQuestion().ask(texts, [key] { return tablo_kopyalaXml(key) == 1; });
     if (answer == RecordChangeAnswer::AddNew)
         state.setFlag(yeni_kayit_ekleme_istegi, true);
     else if (answer == RecordChangeAnswer::Cancel)

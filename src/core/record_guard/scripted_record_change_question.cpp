@@ -28,8 +28,7 @@ bool ScriptedRecordChangeQuestion::take(RecordChangeAnswer& answer)
     return true;
 }
 
-RecordChangeAnswer ScriptedRecordChangeQuestion::ask(const RecordChangeTexts& texts,
-                                                     const std::function<bool()>& copy)
+RecordChangeAnswer ScriptedRecordChangeQuestion::ask(const RecordChangeTexts& texts, const std::function<bool()>& copy)
 {
     asked_.push_back(texts);
     RecordChangeAnswer answer{};
@@ -43,7 +42,7 @@ RecordChangeAnswer ScriptedRecordChangeQuestion::ask(const RecordChangeTexts& te
             return answer;
         if (copy())
             return answer;
-        ++failedCopies_;  // the dialog stays open
+        ++failedCopies_; // the dialog stays open
     }
 }
 

@@ -15,10 +15,10 @@
 namespace core {
 
 struct RightDef {
-    const char* right;      // the name the guards ask for
-    const char* field;      // the field of `s_lst` it is loaded from
-    const char* refusal;    // the refusal text; nullptr when the right only disables a menu
-    const char* alternate;  // the wording of one screen that words it otherwise (see rights_table.cpp)
+    const char* right;     // the name the guards ask for
+    const char* field;     // the field of `s_lst` it is loaded from
+    const char* refusal;   // the refusal text; nullptr when the right only disables a menu
+    const char* alternate; // the wording of one screen that words it otherwise (see rights_table.cpp)
 };
 
 const std::vector<RightDef>& rightsTable();

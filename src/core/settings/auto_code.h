@@ -20,7 +20,7 @@ struct CodeBlockFields {
     const char* nextNumber;
     const char* width;
     const char* offeredCode;
-    int codeLimit;  // the offered code is cut to this many characters
+    int codeLimit; // the offered code is cut to this many characters
 };
 
 const std::array<CodeBlockFields, 8>& codeBlocks();

@@ -122,7 +122,7 @@ void HeldCodeNumbers::rowFailed()
         return;
     for (std::size_t i = 0; i < rowNumbers_.size(); ++i)
         if (numberFields_[i]->value() != rowNumbers_[i])
-            numberFields_[i]->setValue(rowNumbers_[i]);  // the offered code follows
+            numberFields_[i]->setValue(rowNumbers_[i]); // the offered code follows
 }
 
 void HeldCodeNumbers::batchEnding()

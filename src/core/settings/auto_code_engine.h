@@ -25,7 +25,7 @@
 namespace db {
 class Field;
 class Table;
-}
+} // namespace db
 
 namespace core {
 
@@ -67,10 +67,10 @@ private:
 
     db::Table& i_ayar_;
     HeldCodeNumbers* previous_;
-    bool holding_ = false;  // the row is in edit for this batch
-    std::array<db::Field*, 8> numberFields_{};  // the blocks' next numbers, while holding
-    std::array<QVariant, 8> batchNumbers_;  // the next numbers when the batch began
-    std::array<QVariant, 8> rowNumbers_;    // and when the record began
+    bool holding_ = false;                     // the row is in edit for this batch
+    std::array<db::Field*, 8> numberFields_{}; // the blocks' next numbers, while holding
+    std::array<QVariant, 8> batchNumbers_;     // the next numbers when the batch began
+    std::array<QVariant, 8> rowNumbers_;       // and when the record began
 };
 
 } // namespace core

@@ -38,10 +38,9 @@ void refreshCurrencySymbol(db::Table& table)
 
 void computeOfferedCode(db::Table& table, const CodeBlockFields& block)
 {
-    const QString code = offeredCode(field(table, block.prefix).asString(),
-                                     optionalNumber(field(table, block.nextNumber)),
-                                     optionalNumber(field(table, block.width)),
-                                     field(table, block.suffix).asString(), block.codeLimit);
+    const QString code =
+        offeredCode(field(table, block.prefix).asString(), optionalNumber(field(table, block.nextNumber)),
+                    optionalNumber(field(table, block.width)), field(table, block.suffix).asString(), block.codeLimit);
     field(table, block.offeredCode).setAsString(code);
 }
 
@@ -58,10 +57,11 @@ void afterInsert(db::Table& t)
     for (CodeBlock block : {CodeBlock::S, CodeBlock::C, CodeBlock::F, CodeBlock::T}) {
         const CodeBlockFields& f = codeBlockFields(block);
         field(t, f.onOff).setAsBoolean(true);
-        field(t, f.prefix).setAsString(block == CodeBlock::S   ? QStringLiteral("S")
-                                       : block == CodeBlock::C ? QStringLiteral("C")
-                                       : block == CodeBlock::F ? QStringLiteral("F")
-                                                               : QStringLiteral("T"));
+        field(t, f.prefix)
+            .setAsString(block == CodeBlock::S       ? QStringLiteral("S")
+                             : block == CodeBlock::C ? QStringLiteral("C")
+                             : block == CodeBlock::F ? QStringLiteral("F")
+                                                     : QStringLiteral("T"));
         field(t, f.nextNumber).setAsFloat(1);
         field(t, f.width).setAsFloat(5);
     }
@@ -105,7 +105,8 @@ std::optional<SettingsRefusal> currencySettingsRefusal(const db::Table& t)
 {
     const QString decimals = QStringLiteral("Lütfen, virgülden sonra  basamak sayısını 0-4 arası bir değer giriniz!");
     if (field(t, "KPBSIMGE").asString().isEmpty())
-        return SettingsRefusal{QStringLiteral("KPBSIMGE"), QStringLiteral("Kendi Para Biriminizin Simgesini Girmediniz!")};
+        return SettingsRefusal{QStringLiteral("KPBSIMGE"),
+                               QStringLiteral("Kendi Para Biriminizin Simgesini Girmediniz!")};
     if (field(t, "ALPHA5").asString().isEmpty())
         return SettingsRefusal{QStringLiteral("ALPHA5"),
                                QStringLiteral("Kendi Para Biriminizin Küçük Simgesini Girmediniz!")};

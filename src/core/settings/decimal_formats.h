@@ -20,11 +20,11 @@ struct FormatPair {
 FormatPair formatPairForDecimals(std::optional<double> setting);
 
 struct DecimalSettings {
-    std::optional<double> ownAmountDecimals;      // i_ayar.NUMBER12
-    std::optional<double> foreignAmountDecimals;  // i_ayar.NUMBER13
-    bool decimalQuantities = false;               // i_ayar.LOGICAL6
-    std::optional<double> quantityDecimals;       // quantity decimals as loaded
-    std::optional<double> secondUnitDecimals;     // birim2_miktar_ondalik
+    std::optional<double> ownAmountDecimals;     // i_ayar.NUMBER12
+    std::optional<double> foreignAmountDecimals; // i_ayar.NUMBER13
+    bool decimalQuantities = false;              // i_ayar.LOGICAL6
+    std::optional<double> quantityDecimals;      // quantity decimals as loaded
+    std::optional<double> secondUnitDecimals;    // birim2_miktar_ondalik
 };
 
 // The pair for a float field's Tag; nullopt for a Tag that sets no format. Quantities are whole

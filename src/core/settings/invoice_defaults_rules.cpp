@@ -15,12 +15,15 @@ std::function<void(db::Table&)>& screenCheck()
     return check;
 }
 
-db::Field& field(const db::Table& t, const char* name) { return t.fieldByName(QLatin1String(name)); }
+db::Field& field(const db::Table& t, const char* name)
+{
+    return t.fieldByName(QLatin1String(name));
+}
 
-constexpr InvoiceDefaultsFields kSales{"LOGICAL9", "NUMBER1", "ALPHA1", "ALPHA3", "LOGICAL1", "LOGICAL7",
-                                       "NUMBER3", "LOGICAL3", "ALPHA5", "LOGICAL5", "LOGICAL11"};
-constexpr InvoiceDefaultsFields kPurchase{"LOGICAL10", "NUMBER2", "ALPHA2", "ALPHA4", "LOGICAL2", "LOGICAL8",
-                                          "NUMBER4", "LOGICAL4", "ALPHA6", "LOGICAL6", "LOGICAL12"};
+constexpr InvoiceDefaultsFields kSales{"LOGICAL9", "NUMBER1",  "ALPHA1", "ALPHA3",   "LOGICAL1", "LOGICAL7",
+                                       "NUMBER3",  "LOGICAL3", "ALPHA5", "LOGICAL5", "LOGICAL11"};
+constexpr InvoiceDefaultsFields kPurchase{"LOGICAL10", "NUMBER2",  "ALPHA2", "ALPHA4",   "LOGICAL2", "LOGICAL8",
+                                          "NUMBER4",   "LOGICAL4", "ALPHA6", "LOGICAL6", "LOGICAL12"};
 
 void dtyAyarAfterOpen(db::Table& t)
 {

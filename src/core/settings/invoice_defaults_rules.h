@@ -27,17 +27,17 @@ enum class InvoiceSide { Sales, Purchase };
 
 // The dty_ayar fields of one side of the defaults.
 struct InvoiceDefaultsFields {
-    const char* on;               // the side's defaults apply to its new invoices
-    const char* account;          // AUTO_CARINO of the default account
-    const char* state;            // default state word
-    const char* vat;              // "Dahil" / "Hariç"
-    const char* waybill;          // the waybill date takes the invoice date
-    const char* due;              // the due date is the invoice date plus dueDays
+    const char* on;      // the side's defaults apply to its new invoices
+    const char* account; // AUTO_CARINO of the default account
+    const char* state;   // default state word
+    const char* vat;     // "Dahil" / "Hariç"
+    const char* waybill; // the waybill date takes the invoice date
+    const char* due;     // the due date is the invoice date plus dueDays
     const char* dueDays;
-    const char* currency;         // priced in a foreign currency
-    const char* symbol;           // that currency's SIMGESI
-    const char* accountCurrency;  // kept in the account's foreign-currency balance
-    const char* openNew;          // the invoice screen opens with a new invoice
+    const char* currency;        // priced in a foreign currency
+    const char* symbol;          // that currency's SIMGESI
+    const char* accountCurrency; // kept in the account's foreign-currency balance
+    const char* openNew;         // the invoice screen opens with a new invoice
 };
 const InvoiceDefaultsFields& invoiceDefaultsFields(InvoiceSide side);
 

@@ -29,14 +29,14 @@ int decimalsOrTwo(qint64 value)
     return value < 0 || value > 4 ? 2 : int(value);
 }
 
-const platform::Slot<QString> kCaptions[] = {depono_basligi,   partino_basligi,       renk_basligi,
-                                             renkkodu_basligi, bedenno_basligi,       ozelkodu_basligi,
+const platform::Slot<QString> kCaptions[] = {depono_basligi,         partino_basligi, renk_basligi,
+                                             renkkodu_basligi,       bedenno_basligi, ozelkodu_basligi,
                                              birim2_miktari_basligi, birim2_basligi};
-const char* const kCaptionFields[] = {"ALPHA5", "ALPHA6", "ALPHA7", "ALPHA8",
+const char* const kCaptionFields[] = {"ALPHA5", "ALPHA6",  "ALPHA7",  "ALPHA8",
                                       "ALPHA9", "ALPHA10", "ALPHA11", "ALPHA12"};
 
 const platform::Flag kScreenSwitches[] = {prg_LOGICAL62, prg_LOGICAL63, prg_LOGICAL64, prg_LOGICAL65,
-                                                prg_LOGICAL66, prg_LOGICAL67, prg_LOGICAL68, prg_LOGICAL69};
+                                          prg_LOGICAL66, prg_LOGICAL67, prg_LOGICAL68, prg_LOGICAL69};
 const char* const kScreenSwitchFields[] = {"LOGICAL62", "LOGICAL63", "LOGICAL64", "LOGICAL65",
                                            "LOGICAL66", "LOGICAL67", "LOGICAL68", "LOGICAL69"};
 
@@ -83,8 +83,9 @@ void prg_ayar_tablosunu_degiskenlerine_ata_ve_kapat(TData2& data2)
         excelDecimals = 0;
     state.setValue(excel_ondalik_ayraci, separator);
     state.setValue(excel_ondalik, excelDecimals ? int(*excelDecimals) : -1);
-    state.setValue(excel_sayi_formati,
-                   excelNumberFormat(excelDecimals ? std::optional<int>(int(*excelDecimals)) : std::nullopt, separator));
+    state.setValue(
+        excel_sayi_formati,
+        excelNumberFormat(excelDecimals ? std::optional<int>(int(*excelDecimals)) : std::nullopt, separator));
     t.close();
 }
 

@@ -17,7 +17,7 @@ class TData2;
 // Spreadsheet decimals `INTEGER10` (-1 when empty, a negative value as 0), its separator and the
 // cell format (excelNumberFormat).
 void prg_ayar_tablosunu_degiskenlerine_ata_ve_kapat(TData2& data2);
-void prg_ayar_tablosunu_degiskenlerine_ata_ve_kapat();  // on Data2()
+void prg_ayar_tablosunu_degiskenlerine_ata_ve_kapat(); // on Data2()
 
 // The close of the company settings screen when nothing was posted to `prg_ayar`: its captions,
 // switches 62 to 69 and the two quantity decimals are copied as they stand (an empty `INTEGER9`

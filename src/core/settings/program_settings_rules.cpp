@@ -114,17 +114,16 @@ void gAyarAfterPost(db::Table& t)
 
 void prgAyarAfterInsert(db::Table& t)
 {
-    const std::pair<const char*, bool> switches[] = {
-        {"LOGICAL70", true}, {"LOGICAL62", false}, {"LOGICAL63", false}, {"LOGICAL64", true},
-        {"LOGICAL65", false}, {"LOGICAL66", false}, {"LOGICAL67", false}, {"LOGICAL68", true},
-        {"LOGICAL69", true}};
+    const std::pair<const char*, bool> switches[] = {{"LOGICAL70", true},  {"LOGICAL62", false}, {"LOGICAL63", false},
+                                                     {"LOGICAL64", true},  {"LOGICAL65", false}, {"LOGICAL66", false},
+                                                     {"LOGICAL67", false}, {"LOGICAL68", true},  {"LOGICAL69", true}};
     for (const auto& [name, on] : switches)
         field(t, name).setAsBoolean(on);
     field(t, "INTEGER9").setAsInteger(2);
     field(t, "INTEGER3").setAsInteger(2);
     const std::pair<const char*, const char*> captions[] = {
-        {"ALPHA5", "Depo No"},   {"ALPHA6", "Parti No"},  {"ALPHA7", "Renk"},
-        {"ALPHA8", "Renk Kodu"}, {"ALPHA9", "Beden No"},  {"ALPHA10", "Özel Kodu"},
+        {"ALPHA5", "Depo No"},          {"ALPHA6", "Parti No"}, {"ALPHA7", "Renk"},
+        {"ALPHA8", "Renk Kodu"},        {"ALPHA9", "Beden No"}, {"ALPHA10", "Özel Kodu"},
         {"ALPHA11", "2.Birim Miktarı"}, {"ALPHA12", "2.Birimi"}};
     for (const auto& [name, caption] : captions)
         field(t, name).setAsString(QString::fromUtf8(caption));
@@ -151,7 +150,7 @@ bool verifySecret(db::Table& g_ayar, const char* name, const QString& candidate,
     if (check != platform::PasswordCheck::AcceptedClearText)
         return check == platform::PasswordCheck::Accepted;
     if (g_ayar.isEditing())
-        return true;  // replaced at a later check; a pending edit of the row is not posted here
+        return true; // replaced at a later check; a pending edit of the row is not posted here
     g_ayar.edit();
     const QString hash = platform::hashPassword(candidate);
     field(g_ayar, name).setAsString(hash);

@@ -39,8 +39,8 @@ QStringList StateWords::comboWords() const
 StateWords defaultStateWords()
 {
     StateWords w;
-    w.byKey = {{1, QStringLiteral("Açık")},    {2, QStringLiteral("Kapalı")}, {3, QStringLiteral("Teklif")},
-               {4, QStringLiteral("Sipariş")}, {5, QStringLiteral("Taksit")}, {6, QStringLiteral("İptal")},
+    w.byKey = {{1, QStringLiteral("Açık")},    {2, QStringLiteral("Kapalı")},     {3, QStringLiteral("Teklif")},
+               {4, QStringLiteral("Sipariş")}, {5, QStringLiteral("Taksit")},     {6, QStringLiteral("İptal")},
                {7, QStringLiteral("İade")},    {66, QStringLiteral("Tamamlandı")}};
     return w;
 }

@@ -13,7 +13,7 @@ inline constexpr const char* kStateWordsFile = "fatstate.ini";
 inline constexpr const char* kStateWordsSection = "HESAP_PRM";
 
 struct StateWords {
-    QMap<int, QString> byKey;  // 1..7 and 66; a missing key reads as an empty word
+    QMap<int, QString> byKey; // 1..7 and 66; a missing key reads as an empty word
 
     QString word(int key) const { return byKey.value(key); }
     // The words of keys 1 to 7 in key order, as the state combo boxes list them.

@@ -13,8 +13,7 @@ namespace core {
 namespace {
 
 // A default state word that is not in the list is cleared, `dty_ayar` posted and the user told.
-void clearStaleDefaultWord(db::Table& defaults, const char* fieldName, const QStringList& words,
-                           const QString& message)
+void clearStaleDefaultWord(db::Table& defaults, const char* fieldName, const QStringList& words, const QString& message)
 {
     if (!defaults.isActive() || defaults.isEmpty())
         return;

@@ -12,6 +12,6 @@ class TData;
 
 void fatstate_ini_yaz();
 void fatstate_ini_oku(TData& data);
-void fatstate_ini_oku();  // on Data()
+void fatstate_ini_oku(); // on Data()
 
 } // namespace core

@@ -8,7 +8,7 @@ bool exitConfirmed()
 {
     return ui::messages().show({QStringLiteral("Onayla"), QStringLiteral("Programdan Çıkmak İstiyor Musunuz?"),
                                 ui::Icon::Question, ui::Buttons::YesNoCancel})
-           == ui::Answer::Yes;
+        == ui::Answer::Yes;
 }
 
 } // namespace core

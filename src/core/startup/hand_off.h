@@ -8,18 +8,18 @@
 namespace core {
 
 enum class MenuCommand {
-    SalesInvoice,            // SatFaturas1Click ("Satış Faturası")
-    PurchaseInvoice,         // AlFaturas1Click ("Alış Faturası")
-    InvoiceList,             // FaturaListesi1Click ("Fatura Listesi")
-    InvoiceLineReport,       // FaturaHareketRaporu1Click ("Fatura Hareket Raporu")
-    InstalmentSale,          // aksitliSat1Click ("Taksitli Satış")
-    InstalmentPurchase,      // aksitliAl1Click ("Taksitli Alış")
-    InstalmentList,          // aksitListesi1Click ("Taksit Listesi")
-    InstalmentReport,        // aksitHrktRaporu1Click ("Taksit Hareket Raporu")
-    Production,              // retimYap1Click ("Üretim Yap")
-    ProductionSplit,         // ParcalamaYap1Click ("Parçalama Yap")
-    ProductionList,          // retimListesi1Click ("Üretim Listesi")
-    ProductionInputsReport,  // retimHareketRaporu1Click ("Üretim Girdileri Raporu")
+    SalesInvoice,           // SatFaturas1Click ("Satış Faturası")
+    PurchaseInvoice,        // AlFaturas1Click ("Alış Faturası")
+    InvoiceList,            // FaturaListesi1Click ("Fatura Listesi")
+    InvoiceLineReport,      // FaturaHareketRaporu1Click ("Fatura Hareket Raporu")
+    InstalmentSale,         // aksitliSat1Click ("Taksitli Satış")
+    InstalmentPurchase,     // aksitliAl1Click ("Taksitli Alış")
+    InstalmentList,         // aksitListesi1Click ("Taksit Listesi")
+    InstalmentReport,       // aksitHrktRaporu1Click ("Taksit Hareket Raporu")
+    Production,             // retimYap1Click ("Üretim Yap")
+    ProductionSplit,        // ParcalamaYap1Click ("Parçalama Yap")
+    ProductionList,         // retimListesi1Click ("Üretim Listesi")
+    ProductionInputsReport, // retimHareketRaporu1Click ("Üretim Girdileri Raporu")
 };
 
 // Each router reads its side's code, clears it before handing over (so a screen that never clears

@@ -14,7 +14,8 @@ bool isPlainFolderName(const QString& name)
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return false;
     for (const QChar c : name) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.category() == QChar::Other_Control)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':')
+            || c.category() == QChar::Other_Control)
             return false;
     }
     return true;
@@ -26,7 +27,7 @@ std::optional<QString> restoredFolderRefusal(const QString& restoredPath)
     const QFileInfo folder(restoredPath);
     if (folder.isSymLink())
         return QStringLiteral("Geri Yüklenecek ") + shown
-               + QStringLiteral(" Bir Bağlantı (Kısayol); Gerçek Bir Klasör Olmalı. Verileriniz Değiştirilmedi.");
+            + QStringLiteral(" Bir Bağlantı (Kısayol); Gerçek Bir Klasör Olmalı. Verileriniz Değiştirilmedi.");
     const QFileInfo file(QDir(restoredPath).filePath(QLatin1String(db::Database::kFileName)));
     bool whole = folder.isDir() && file.isFile() && !file.isSymLink();
     if (whole) {
@@ -46,7 +47,7 @@ std::optional<QString> restoredFolderRefusal(const QString& restoredPath)
     if (whole)
         return std::nullopt;
     return QStringLiteral("Geri Yüklenecek ") + shown
-           + QStringLiteral(" Klasöründe Geçerli Bir Veri Tabanı Bulunamadı. Verileriniz Değiştirilmedi.");
+        + QStringLiteral(" Klasöründe Geçerli Bir Veri Tabanı Bulunamadı. Verileriniz Değiştirilmedi.");
 }
 
 RestoreSwapResult runPendingRestoreSwap(const QString& programFolder, const QString& dataFolderName)
@@ -96,7 +97,7 @@ RestoreSwapResult runPendingRestoreSwap(const QString& programFolder, const QStr
     if (!QFileInfo(restoredPath).isDir() || !QDir().rename(restoredPath, dataPath)) {
         result.messages << QStringLiteral("yine değişmedi");
         if (hadData)
-            QDir().rename(oldDataPath, dataPath);  // put the current data back where it was
+            QDir().rename(oldDataPath, dataPath); // put the current data back where it was
         return result;
     }
 

@@ -11,9 +11,9 @@
 namespace core {
 
 struct RestoreSwapResult {
-    bool pending = false;       // a swap file was there
-    bool swapped = false;       // the restored folder is now the data root
-    QStringList messages;       // plain messages to show the user, in order
+    bool pending = false; // a swap file was there
+    bool swapped = false; // the restored folder is now the data root
+    QStringList messages; // plain messages to show the user, in order
 };
 
 inline constexpr const char* kRestoreSwapFile = "yedektenal.txt";

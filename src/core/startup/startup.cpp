@@ -59,9 +59,9 @@ bool hasRow(db::Table& table)
 
 void missingFolder(const QString& path)
 {
-    ui::messages().error(QStringLiteral("Hata"), QStringLiteral("Programın Çalışması İçin Gerekli ")
-                                                    + QDir::toNativeSeparators(path)
-                                                    + QStringLiteral(" Dizini Bulunamıyor!"));
+    ui::messages().error(QStringLiteral("Hata"),
+                         QStringLiteral("Programın Çalışması İçin Gerekli ") + QDir::toNativeSeparators(path)
+                             + QStringLiteral(" Dizini Bulunamıyor!"));
 }
 
 // Whether the program can write in a data folder: a file can be made in it and its database opened
@@ -93,8 +93,8 @@ void unwritableFolder(const QString& path)
 QString templateMissingText(const QString& folder)
 {
     return QStringLiteral("Hata Mesajı : Programın şablon veritabanı klasörü bulunamadı: ")
-           + QDir::toNativeSeparators(folder.isEmpty() ? QStringLiteral("freedb") : folder)
-           + QStringLiteral("\r\rHata Sınıfı : FolderError");
+        + QDir::toNativeSeparators(folder.isEmpty() ? QStringLiteral("freedb") : folder)
+        + QStringLiteral("\r\rHata Sınıfı : FolderError");
 }
 
 db::Table* findView(const QString& name)
@@ -111,7 +111,7 @@ StartupView::~StartupView() = default;
 QString footerLine()
 {
     return QStringLiteral("Destek ve İletişim:  ") + maintenance::makerWebAddress() + QStringLiteral("   •   ")
-           + maintenance::makerSupportEmail();
+        + maintenance::makerSupportEmail();
 }
 
 QString mainCaption()
@@ -248,7 +248,7 @@ bool Startup::firstStart()
     if (services_.companyCard)
         services_.companyCard();
     if (companies.isEditing())
-        companies.cancel();  // the card was left without saving: no half-made row stays behind
+        companies.cancel(); // the card was left without saving: no half-made row stays behind
     const int rows = companies.recordCount();
     if (rows == 0)
         return false;
@@ -288,7 +288,7 @@ void Startup::pointCompanyOptions()
 {
     const QString folder = programFolders().companyFolder(activeCompanyCode(Data()));
     if (!hasDatabase(folder))
-        return;  // the folder check reports it
+        return; // the folder check reports it
     db::Table& options = Data2().prg_ayar();
     options.close();
     options.setDatabase(db::Database::open(folder));
@@ -438,10 +438,9 @@ void Startup::automaticBackup()
     }
     db::Table& settings = Data().g_ayar();
     const db::Field& last = field(settings, "SONYEDEKTARIHI");
-    const bool due = automaticBackupDue(field(settings, "OTOMATIKYEDEKLEME_AKTIF").asBoolean(),
-                                        last.isNull() ? QDate() : last.asDate(),
-                                        int(field(settings, "YEDEKLEMEARALIGI").asInteger()), today_(),
-                                        backupOfferedThisRun_);
+    const bool due = automaticBackupDue(
+        field(settings, "OTOMATIKYEDEKLEME_AKTIF").asBoolean(), last.isNull() ? QDate() : last.asDate(),
+        int(field(settings, "YEDEKLEMEARALIGI").asInteger()), today_(), backupOfferedThisRun_);
     if (!due)
         return;
     backupOfferedThisRun_ = true;

@@ -16,10 +16,10 @@
 namespace core {
 
 struct MenuPictures {
-    QString bigPicture;    // i_ayar.MENU_RESIM_YOLU
-    QString smallPicture;  // i_ayar.ALPHA25
-    bool stretch = false;       // MENU_RESIM_ORTALA_UZAT
-    bool transparent = false;   // MENU_RESIM_TRANSPARENT
+    QString bigPicture;       // i_ayar.MENU_RESIM_YOLU
+    QString smallPicture;     // i_ayar.ALPHA25
+    bool stretch = false;     // MENU_RESIM_ORTALA_UZAT
+    bool transparent = false; // MENU_RESIM_TRANSPARENT
 };
 
 // What the start-up shows on the main form.
@@ -37,13 +37,13 @@ public:
 };
 
 enum class ShowEnd {
-    Completed,      // every step ran
-    NoCompany,      // no company was created or chosen: no company table was opened
-    FolderMissing,  // the data root or the company folder is missing (its message was shown)
-    FolderReadOnly, // the data root or the company folder cannot be written (its message was shown)
-    LoopAborted,    // an unrecognised database error: tables closed, help form shown
-    TemplateMissing,// the template folder freedb is missing: no table opened, help form shown
-    Failed,         // an error ended a step (shown through the application-wide handler)
+    Completed,       // every step ran
+    NoCompany,       // no company was created or chosen: no company table was opened
+    FolderMissing,   // the data root or the company folder is missing (its message was shown)
+    FolderReadOnly,  // the data root or the company folder cannot be written (its message was shown)
+    LoopAborted,     // an unrecognised database error: tables closed, help form shown
+    TemplateMissing, // the template folder freedb is missing: no table opened, help form shown
+    Failed,          // an error ended a step (shown through the application-wide handler)
 };
 
 // "VORKANTIS KALVEROS PROGRAMI v5.01" (the caption has no leading blank and names the program once)
@@ -109,7 +109,7 @@ private:
     bool started_ = false;
     bool activating_ = false;
     bool backupOfferedThisRun_ = false;
-    bool backupWindowJustClosed_ = false;  // the next activation is the one its closing causes
+    bool backupWindowJustClosed_ = false; // the next activation is the one its closing causes
     std::function<QDate()> today_;
 };
 

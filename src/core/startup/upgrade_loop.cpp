@@ -12,8 +12,10 @@ using maintenance::UpgradeDispatchRow;
 
 const LoopParameters& loopParameters(LoopKind kind)
 {
-    static const LoopParameters startup{kStartupPasses, &UpgradeDispatchRow::startupLimit, &UpgradeDispatchRow::startupCode};
-    static const LoopParameters chooser{kChooserPasses, &UpgradeDispatchRow::chooserLimit, &UpgradeDispatchRow::chooserCode};
+    static const LoopParameters startup{kStartupPasses, &UpgradeDispatchRow::startupLimit,
+                                        &UpgradeDispatchRow::startupCode};
+    static const LoopParameters chooser{kChooserPasses, &UpgradeDispatchRow::chooserLimit,
+                                        &UpgradeDispatchRow::chooserCode};
     return kind == LoopKind::Startup ? startup : chooser;
 }
 
@@ -42,8 +44,9 @@ LoopResult runRepairAndUpgradeLoop(LoopKind kind, const LoopServices& services)
             row = maintenance::matchUpgradeRow(message);
             if (!row) {
                 services.closeAllTables();
-                services.databaseErrorForm(QStringLiteral("Hata Mesajı : ") + message + QStringLiteral("\r") + QStringLiteral("\r")
-                                           + QStringLiteral("Hata Sınıfı : ") + exceptionClassName(e));
+                services.databaseErrorForm(QStringLiteral("Hata Mesajı : ") + message + QStringLiteral("\r")
+                                           + QStringLiteral("\r") + QStringLiteral("Hata Sınıfı : ")
+                                           + exceptionClassName(e));
                 result.end = LoopEnd::Aborted;
                 return result;
             }

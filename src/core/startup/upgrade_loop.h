@@ -25,8 +25,8 @@ inline constexpr int kChooserPasses = 6;
 
 struct LoopParameters {
     int maxPasses;
-    int maintenance::UpgradeDispatchRow::*limit;  // a pass below the limit retries
-    int maintenance::UpgradeDispatchRow::*code;   // shown when a step runs at the limit
+    int maintenance::UpgradeDispatchRow::*limit; // a pass below the limit retries
+    int maintenance::UpgradeDispatchRow::*code;  // shown when a step runs at the limit
 };
 const LoopParameters& loopParameters(LoopKind kind);
 
@@ -42,17 +42,17 @@ struct LoopServices {
 };
 
 enum class LoopEnd {
-    Opened,      // a pass opened every table
-    CodeShown,   // a step ran at its row's limit and its code message was shown
-    PassesUsed,  // the passes ran out without a code (chooser rows 1 to 13)
-    Aborted,     // an unrecognised error: all tables closed, the help form shown; or a silent
-                 // abort of the repair, which has shown its own message: all tables closed
+    Opened,     // a pass opened every table
+    CodeShown,  // a step ran at its row's limit and its code message was shown
+    PassesUsed, // the passes ran out without a code (chooser rows 1 to 13)
+    Aborted,    // an unrecognised error: all tables closed, the help form shown; or a silent
+                // abort of the repair, which has shown its own message: all tables closed
 };
 
 struct LoopResult {
     LoopEnd end = LoopEnd::Opened;
     int passes = 0;
-    std::optional<int> code;  // the code message shown
+    std::optional<int> code; // the code message shown
 };
 
 LoopResult runRepairAndUpgradeLoop(LoopKind kind, const LoopServices& services);

@@ -10,7 +10,8 @@ namespace core {
 
 QString trainingVideoAddress()
 {
-    return QStringLiteral("https://") + maintenance::makerWebAddress() + QStringLiteral("/vorkantis_egitim_videolari.html");
+    return QStringLiteral("https://") + maintenance::makerWebAddress()
+        + QStringLiteral("/vorkantis_egitim_videolari.html");
 }
 
 void askWelcomeQuestion()
@@ -23,12 +24,14 @@ void askWelcomeQuestion()
                     ui::Icon::Question, ui::Buttons::YesNo});
     if (answer == ui::Answer::Yes) {
         if (!platform::fileOpener().open(QUrl(trainingVideoAddress())))
-            boxes.warning(QStringLiteral("Hata"), QStringLiteral("İnternet tarayıcısı açılamadı: ") + trainingVideoAddress());
+            boxes.warning(QStringLiteral("Hata"),
+                          QStringLiteral("İnternet tarayıcısı açılamadı: ") + trainingVideoAddress());
         return;
     }
-    boxes.information(QStringLiteral("Bilgi"), QStringLiteral("İhtiyaç Duymanız Halinde, Ana Menüdeki Video İkonuna "
-                                                               "Tıklayıp \r\rProfesyonel Kullanım Eğitimini "
-                                                               "İzleyebilirsiniz."));
+    boxes.information(QStringLiteral("Bilgi"),
+                      QStringLiteral("İhtiyaç Duymanız Halinde, Ana Menüdeki Video İkonuna "
+                                     "Tıklayıp \r\rProfesyonel Kullanım Eğitimini "
+                                     "İzleyebilirsiniz."));
 }
 
 } // namespace core

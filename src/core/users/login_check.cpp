@@ -81,8 +81,7 @@ void writeLoginRow(TData& data, qint64 userKey)
 
     db::Table& users = data.kullanici();
     const bool isUser = userKey > 0 && users.isActive()
-                        && (F(users, "AUTO_KLLNCNO").asInteger() == userKey
-                            || users.locate(QStringLiteral("AUTO_KLLNCNO"), {userKey}));
+        && (F(users, "AUTO_KLLNCNO").asInteger() == userKey || users.locate(QStringLiteral("AUTO_KLLNCNO"), {userKey}));
     log.append();
     if (isUser) {
         for (const char* name : {"ADI", "SOYADI", "KULLKODU", "OZELKODU", "KAYITTARIHI"})

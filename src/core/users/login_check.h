@@ -20,7 +20,7 @@ enum class LoginResult { Accepted, UnknownUser, WrongPassword, SharedName };
 
 struct LoginOutcome {
     LoginResult result = LoginResult::UnknownUser;
-    qint64 userKey = 0;  // AUTO_KLLNCNO of the user; 0 for the administrator
+    qint64 userKey = 0; // AUTO_KLLNCNO of the user; 0 for the administrator
 };
 
 LoginOutcome checkLogin(TData& data, const QString& name, const QString& password);

@@ -55,8 +55,8 @@ bool newRightsRowDefault(const QString& field)
                                       QStringLiteral("CB"), QStringLiteral("CH"), QStringLiteral("F"),
                                       QStringLiteral("FH"), QStringLiteral("D"),  QStringLiteral("DH"),
                                       QStringLiteral("T"),  QStringLiteral("TH")};
-    static const QStringList seeRights = {QStringLiteral("S_G"), QStringLiteral("C_G"),  QStringLiteral("K_G"),
-                                          QStringLiteral("F_G"), QStringLiteral("D_G"),  QStringLiteral("T_G"),
+    static const QStringList seeRights = {QStringLiteral("S_G"), QStringLiteral("C_G"),   QStringLiteral("K_G"),
+                                          QStringLiteral("F_G"), QStringLiteral("D_G"),   QStringLiteral("T_G"),
                                           QStringLiteral("U_G"), QStringLiteral("AYAR_G")};
     if (seeRights.contains(field))
         return true;
@@ -65,7 +65,7 @@ bool newRightsRowDefault(const QString& field)
         return false;
     const QString op = field.mid(cut);
     return areas.contains(field.left(cut))
-           && (op == QLatin1String("_E") || op == QLatin1String("_D") || op == QLatin1String("_S"));
+        && (op == QLatin1String("_E") || op == QLatin1String("_D") || op == QLatin1String("_S"));
 }
 
 void setNewRightsRowDefaults(db::Table& yetki)

@@ -44,9 +44,10 @@ QStringList ensureUniqueUserNames(db::Database& root)
     for (const db::IndexDef& index : root.indexes(QStringLiteral("kllnc")))
         if (index.name.compare(kIndex, Qt::CaseInsensitive) == 0 && index.unique)
             return {};
-    db::Query duplicates(root, QStringLiteral("SELECT KLLNCADI FROM kllnc WHERE KLLNCADI IS NOT NULL "
-                                              "GROUP BY KLLNCADI COLLATE BINARY HAVING COUNT(*) > 1 "
-                                              "ORDER BY KLLNCADI COLLATE BINARY"));
+    db::Query duplicates(root,
+                         QStringLiteral("SELECT KLLNCADI FROM kllnc WHERE KLLNCADI IS NOT NULL "
+                                        "GROUP BY KLLNCADI COLLATE BINARY HAVING COUNT(*) > 1 "
+                                        "ORDER BY KLLNCADI COLLATE BINARY"));
     duplicates.open();
     QStringList names;
     for (; !duplicates.eof(); duplicates.next())

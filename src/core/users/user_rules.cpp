@@ -119,8 +119,8 @@ void afterWrite(TData& data, TData2& data2)
 void beforeDelete(db::Table& t)
 {
     if (ui::messages().show({QStringLiteral("Dikkat"),
-                             QStringLiteral("Kullanıcı Kaydını Silmek İstediğinizden Emin Misiniz?"),
-                             ui::Icon::Warning, ui::Buttons::YesNoCancel})
+                             QStringLiteral("Kullanıcı Kaydını Silmek İstediğinizden Emin Misiniz?"), ui::Icon::Warning,
+                             ui::Buttons::YesNoCancel})
         != ui::Answer::Yes)
         db::abort();
     db::Query remove(t.database(), QStringLiteral("DELETE FROM s_lst WHERE KLLNC_NO = ?"));

@@ -27,14 +27,14 @@ void installUserRules(TData& data, TData2& data2);
 
 // What the user screen does for the rules while it shows. Empty members: nothing.
 struct UserScreenHooks {
-    std::function<void(const QString& field)> focus;  // show "&Genel Bilgisi", focus the field ("" none)
-    std::function<void()> showPhoto;                  // draw the photo of the current record
+    std::function<void(const QString& field)> focus; // show "&Genel Bilgisi", focus the field ("" none)
+    std::function<void()> showPhoto;                 // draw the photo of the current record
 };
 void setUserScreenHooks(UserScreenHooks hooks);
 
-inline const QString kReservedNameMessage =
-    QStringLiteral("\"Yönetici\" Kullanıcı Adı Sistem Tarafından Kullanılıyor!\rLütfen Başka Bir Kullanıcı Adı Giriniz.");
-inline const QString kDuplicateNameMessage =
-    QStringLiteral("Bu Kullanıcı Adı Başka Bir Kullanıcı Tarafından Kullanılıyor!\rLütfen Başka Bir Kullanıcı Adı Giriniz.");
+inline const QString kReservedNameMessage = QStringLiteral(
+    "\"Yönetici\" Kullanıcı Adı Sistem Tarafından Kullanılıyor!\rLütfen Başka Bir Kullanıcı Adı Giriniz.");
+inline const QString kDuplicateNameMessage = QStringLiteral(
+    "Bu Kullanıcı Adı Başka Bir Kullanıcı Tarafından Kullanılıyor!\rLütfen Başka Bir Kullanıcı Adı Giriniz.");
 
 } // namespace core

@@ -14,7 +14,10 @@ namespace designs {
 
 namespace {
 
-int whole(const db::Table& t, const char* name) { return int(std::lround(t.fieldByName(QLatin1String(name)).asFloat())); }
+int whole(const db::Table& t, const char* name)
+{
+    return int(std::lround(t.fieldByName(QLatin1String(name)).asFloat()));
+}
 
 } // namespace
 
@@ -44,7 +47,9 @@ ObjectLook lookOfRow(const db::Table& o)
     look.font.setItalic(o.fieldByName(QStringLiteral("F_ITALIC")).asBoolean());
     look.font.setUnderline(o.fieldByName(QStringLiteral("F_UNDERLINE")).asBoolean());
     look.font.setStrikeOut(o.fieldByName(QStringLiteral("F_STRIKEOUT")).asBoolean());
-    look.alignment = o.fieldByName(QStringLiteral("HIZALAMA")).isNull() ? 0 : int(o.fieldByName(QStringLiteral("HIZALAMA")).asInteger());
+    look.alignment = o.fieldByName(QStringLiteral("HIZALAMA")).isNull()
+        ? 0
+        : int(o.fieldByName(QStringLiteral("HIZALAMA")).asInteger());
     return look;
 }
 
@@ -139,7 +144,7 @@ void DesignObjectEdit::mousePressEvent(QMouseEvent* event)
         pressGlobal_ = event->globalPosition().toPoint();
         pressPos_ = pos();
         emit pressed(number_);
-        QPlainTextEdit::mousePressEvent(event);  // the caret goes where the text was pressed
+        QPlainTextEdit::mousePressEvent(event); // the caret goes where the text was pressed
         return;
     }
     event->accept();
@@ -232,7 +237,9 @@ DesignCanvas::DesignCanvas(std::vector<BandSpec> bands, int width, QWidget* pare
             holder->setObjectName(spec.holder);
             holder->setContextMenuPolicy(Qt::CustomContextMenu);
             connect(holder, &QWidget::customContextMenuRequested, this,
-                    [this, holder, name = spec.name](const QPoint& at) { emit holderMenuRequested(name, holder->mapToGlobal(at)); });
+                    [this, holder, name = spec.name](const QPoint& at) {
+                        emit holderMenuRequested(name, holder->mapToGlobal(at));
+                    });
         }
         auto* band = new DesignBand(spec, holder ? holder : this);
         connect(band, &DesignBand::menuRequested, this, &DesignCanvas::bandMenuRequested);
@@ -307,7 +314,7 @@ DesignObjectEdit* DesignCanvas::addObject(const ObjectLook& look)
 {
     DesignBand* b = band(look.band);
     if (!b)
-        return nullptr;  // a band this designer does not have: the object stays off the screen
+        return nullptr; // a band this designer does not have: the object stays off the screen
     auto* o = new DesignObjectEdit(look, b);
     connect(o, &DesignObjectEdit::released, this, &DesignCanvas::objectReleased);
     connect(o, &DesignObjectEdit::moved, this, &DesignCanvas::objectMoved);
@@ -334,6 +341,9 @@ std::vector<DesignObjectEdit*> DesignCanvas::objects() const
     return all;
 }
 
-void DesignCanvas::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
+void DesignCanvas::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+}
 
 } // namespace designs

@@ -25,13 +25,13 @@ namespace designs {
 // How an object looks on the canvas, read from its row of fd_nesne.
 struct ObjectLook {
     qint64 number = 0;
-    QString band;  // PARENTI
-    QString type;  // TURU
-    QString text;  // ALAN_TITLE_MEMO
+    QString band; // PARENTI
+    QString type; // TURU
+    QString text; // ALAN_TITLE_MEMO
     QRect geometry;
     QFont font;
     QColor color;
-    int alignment = 0;  // HIZALAMA: 0 left, 1 centre, 2 right
+    int alignment = 0; // HIZALAMA: 0 left, 1 centre, 2 right
 };
 ObjectLook lookOfRow(const db::Table& objects);
 // The toolkit's alignment for a stored alignment code; other codes leave the left alignment.
@@ -77,10 +77,10 @@ private:
 
 // A band of the canvas: coloured rules at its top and bottom edge and a vertical caption.
 struct BandSpec {
-    QString name;      // "FAT_UST", "SATIR", "FAT_ALT" (the PARENTI of its objects)
-    QString caption;   // written one letter a line at the band's left edge
-    QColor rule;       // colour of the rules
-    int ruleTop = 4;   // their thickness
+    QString name;    // "FAT_UST", "SATIR", "FAT_ALT" (the PARENTI of its objects)
+    QString caption; // written one letter a line at the band's left edge
+    QColor rule;     // colour of the rules
+    int ruleTop = 4; // their thickness
     int ruleBottom = 4;
     QString hint;
     int height = 0;
@@ -138,7 +138,7 @@ private:
     void layoutBands();
     struct Slot {
         DesignBand* band;
-        QWidget* holder;  // the band itself when it has no holder
+        QWidget* holder; // the band itself when it has no holder
     };
     std::vector<Slot> bands_;
 };

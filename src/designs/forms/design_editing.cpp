@@ -26,7 +26,8 @@ DesignEditing::DesignEditing(core::TData& data, DesignCanvas& canvas, QWidget& h
                 o->setAlignmentCode(code);
         });
         connect(panel, &ObjectPanel::deleteRequested, this, [this] { ui::runReported([this] { deleteSelected(); }); });
-        connect(panel, &ObjectPanel::closeRequested, this, [this, panel] { ui::runReported([&] { closePanel(panel); }); });
+        connect(panel, &ObjectPanel::closeRequested, this,
+                [this, panel] { ui::runReported([&] { closePanel(panel); }); });
     }
     connect(&canvas_, &DesignCanvas::objectMoved, this,
             [this](qint64 n, int left, int top) { ui::runReported([&] { storeMove(n, left, top); }); });

@@ -146,7 +146,9 @@ std::optional<FontChoice> FontColorDialog::ask(const FontChoice& start, QWidget*
 
 // ---- FloatingPanel ----
 
-FloatingPanel::FloatingPanel(QWidget* parent) : QFrame(parent) {}
+FloatingPanel::FloatingPanel(QWidget* parent) : QFrame(parent)
+{
+}
 
 void FloatingPanel::mousePressEvent(QMouseEvent* event)
 {
@@ -186,9 +188,9 @@ void FloatingPanel::mouseReleaseEvent(QMouseEvent* event)
 ObjectPanel::ObjectPanel(core::TData& data, Kind kind, FieldList fields, QWidget* parent)
     : FloatingPanel(parent), data_(data), kind_(kind), list_(fields)
 {
-    setObjectName(kind == Kind::HeaderField ? QStringLiteral("Frame1_F")
-                  : kind == Kind::LineField ? QStringLiteral("Frame2_F")
-                                            : QStringLiteral("Frame3_F"));
+    setObjectName(kind == Kind::HeaderField     ? QStringLiteral("Frame1_F")
+                      : kind == Kind::LineField ? QStringLiteral("Frame2_F")
+                                                : QStringLiteral("Frame3_F"));
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Raised);
     setAutoFillBackground(true);
@@ -318,7 +320,8 @@ void ObjectPanel::showPlacement(qint64 number)
     alignment_->setCurrentIndex(code("HIZALAMA"));
     overflow_->setCurrentIndex(code("SIGMAYINCA"));
     if (fields_)
-        fields_->setCurrentIndex(std::max(0, fields_->findText(o.fieldByName(QStringLiteral("ALAN_TITLE_MEMO")).asString())));
+        fields_->setCurrentIndex(
+            std::max(0, fields_->findText(o.fieldByName(QStringLiteral("ALAN_TITLE_MEMO")).asString())));
     filling_ = false;
 }
 
@@ -330,7 +333,7 @@ void ObjectPanel::storeGeometry(int i)
     bool ok = false;
     const int value = geometry_[i]->text().toInt(&ok);
     if (!ok)
-        return;  // an emptied edit leaves the field as it was
+        return; // an emptied edit leaves the field as it was
     Geometry g;
     std::optional<int>* parts[] = {&g.top, &g.left, &g.height, &g.width};
     *parts[i] = value;
@@ -381,7 +384,8 @@ HeightsPanel::HeightsPanel(core::TData& data, QWidget* parent) : FloatingPanel(p
     setAutoFillBackground(true);
     setStyleSheet(QStringLiteral("#Frame4_F { background: #000080; } #Frame4_F QLabel { color: white; }"));
     auto* grid = new QGridLayout(this);
-    const char* const fields[] = {"KAGIT_BOYU", "KAGIT_ENI", "USTPANEL_YUKSEKLIK", "SATIR_YUKSEKLIK", "ALTPANEL_YUKSEKLIK"};
+    const char* const fields[] = {"KAGIT_BOYU", "KAGIT_ENI", "USTPANEL_YUKSEKLIK", "SATIR_YUKSEKLIK",
+                                  "ALTPANEL_YUKSEKLIK"};
     const char* const captions[] = {"Fatura Kağıdı Yüksekliği", "Fatura Kağıdı Genişliği", "Fatura Üstü Yüksekliği",
                                     "Fatura Satırı Yüksekliği", "Fatura Altı Yüksekliği"};
     QHash<QString, QWidget*> controls;

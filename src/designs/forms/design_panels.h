@@ -51,7 +51,7 @@ private:
     std::array<QCheckBox*, 4> styles_;
     QToolButton* colorButton_;
     QColor color_;
-    QString colorText_;  // the start colour's text, kept when the colour is not changed
+    QString colorText_; // the start colour's text, kept when the colour is not changed
     void showColor();
 };
 
@@ -90,8 +90,8 @@ public:
     QComboBox* fieldList() const { return fields_; }
     QComboBox* alignmentList() const { return alignment_; }
     QComboBox* overflowList() const { return overflow_; }
-    QLineEdit* geometryEdit(int i) const { return geometry_[i]; }  // 0 top, 1 left, 2 height, 3 width
-    QCheckBox* borderBox(int border) const { return borders_[border - 1]; }  // 1 left … 5 thick
+    QLineEdit* geometryEdit(int i) const { return geometry_[i]; }           // 0 top, 1 left, 2 height, 3 width
+    QCheckBox* borderBox(int border) const { return borders_[border - 1]; } // 1 left … 5 thick
     QPushButton* fontButton() const { return font_; }
     QPushButton* deleteButton() const { return delete_; }
     QPushButton* closeButton() const { return close_; }

@@ -21,11 +21,16 @@ namespace designs {
 PrintServices programPrintServices()
 {
     PrintServices services;
-    services.openDesigner = [](int kind) { openDocumentDesigner(core::Data(), kind, QApplication::activeModalWidget()); };
-    services.chooseActiveDesign = [](int kind) { chooseActiveDesign(core::Data(), kind, QApplication::activeModalWidget()); };
+    services.openDesigner = [](int kind) {
+        openDocumentDesigner(core::Data(), kind, QApplication::activeModalWidget());
+    };
+    services.chooseActiveDesign = [](int kind) {
+        chooseActiveDesign(core::Data(), kind, QApplication::activeModalWidget());
+    };
     services.pdfFolder = [](const QString& remembered) {
         return QFileDialog::getExistingDirectory(QApplication::activeModalWidget(),
-                                                 QStringLiteral("PDF Dosyasının Kaydedileceği Klasörü Seçiniz"), remembered);
+                                                 QStringLiteral("PDF Dosyasının Kaydedileceği Klasörü Seçiniz"),
+                                                 remembered);
     };
     return services;
 }
@@ -41,7 +46,8 @@ void installDesignScreens(Tmenu_F& menu)
                    {"eklifFormuDizayn1", kQuote},
                    {"BilgiFisiDizayni", kInfoSheet}};
     for (const auto& o : openers)
-        menu.setCommand(QLatin1String(o.item), [&menu, kind = o.kind] { openDocumentDesigner(core::Data(), kind, &menu); });
+        menu.setCommand(QLatin1String(o.item),
+                        [&menu, kind = o.kind] { openDocumentDesigner(core::Data(), kind, &menu); });
 
     const struct {
         const char* item;
@@ -52,7 +58,8 @@ void installDesignScreens(Tmenu_F& menu)
                       {"rnRafEtiketDizayn1", kShelfLabel}};
     for (const auto& o : singleBand)
         menu.setCommand(QLatin1String(o.item), [&menu, kind = o.kind] {
-            openSingleBandDesigner(core::Data(), kind, QApplication::activeModalWidget() ? QApplication::activeModalWidget() : &menu);
+            openSingleBandDesigner(core::Data(), kind,
+                                   QApplication::activeModalWidget() ? QApplication::activeModalWidget() : &menu);
         });
 
     // The printer settings open each designer through its menu item (and so its rights).
@@ -60,14 +67,14 @@ void installDesignScreens(Tmenu_F& menu)
         Tp_ayar_F settings(
             core::Data(),
             [&menu](int kind) {
-                const char* item = kind == kReceipt        ? "MakbuzDizayn1"
-                                   : kind == kVoucher      ? "ediyeFiiDizayn1"
-                                   : kind == kAddressLabel ? "AdresEtiketDizayn1"
-                                   : kind == kShelfLabel   ? "rnRafEtiketDizayn1"
-                                   : kind == kWaybill      ? "rsaliyeDizayn1"
-                                   : kind == kQuote        ? "eklifFormuDizayn1"
-                                   : kind == kInfoSheet    ? "BilgiFisiDizayni"
-                                                           : "FaturaDizayn2";
+                const char* item = kind == kReceipt ? "MakbuzDizayn1"
+                    : kind == kVoucher              ? "ediyeFiiDizayn1"
+                    : kind == kAddressLabel         ? "AdresEtiketDizayn1"
+                    : kind == kShelfLabel           ? "rnRafEtiketDizayn1"
+                    : kind == kWaybill              ? "rsaliyeDizayn1"
+                    : kind == kQuote                ? "eklifFormuDizayn1"
+                    : kind == kInfoSheet            ? "BilgiFisiDizayni"
+                                                    : "FaturaDizayn2";
                 menu.runItem(QLatin1String(item));
             },
             &menu);
@@ -78,14 +85,16 @@ void installDesignScreens(Tmenu_F& menu)
     // account, the shelf label of the stock card. "Yes" to "… Dizaynınızı Yapmadınız." opens the
     // kind's designer through its menu item.
     auto print = [&menu](int kind) {
-        const char* item = kind == kReceipt ? "MakbuzDizayn1" : kind == kVoucher ? "ediyeFiiDizayn1"
-                           : kind == kAddressLabel                               ? "AdresEtiketDizayn1"
-                                                                                 : "rnRafEtiketDizayn1";
+        const char* item = kind == kReceipt ? "MakbuzDizayn1"
+            : kind == kVoucher              ? "ediyeFiiDizayn1"
+            : kind == kAddressLabel         ? "AdresEtiketDizayn1"
+                                            : "rnRafEtiketDizayn1";
         printSingleBand(
             core::Data(), kind, [&menu, item](int) { menu.runItem(QLatin1String(item)); },
             [](DocumentReport& document) { report::preview(document.report, QApplication::activeModalWidget()); });
     };
-    accounts::setReceiptPrinters([print](bool debit) { print(receiptKindOf(debit)); }, [print] { print(kAddressLabel); });
+    accounts::setReceiptPrinters([print](bool debit) { print(receiptKindOf(debit)); },
+                                 [print] { print(kAddressLabel); });
     stock::setShelfLabelPrinter([print] { print(kShelfLabel); });
 }
 

@@ -88,7 +88,8 @@ void Tf_c_dzyn_F::tamamClick()
         const qint64 number = item->data(Qt::UserRole).toLongLong();
         if (designs.locate(QStringLiteral("AUTO_F_DZYNNO"), {number})) {
             const int tag = designs.tag();
-            const int kind = tag == kWaybill || tag == kAddressLabel || tag == kQuote || tag == kInfoSheet ? tag : kInvoice;
+            const int kind =
+                tag == kWaybill || tag == kAddressLabel || tag == kQuote || tag == kInfoSheet ? tag : kInvoice;
             setActiveDesign(data_, kind, number, designs.fieldByName(QStringLiteral("DIZAYN_ADI")).asString());
         }
     }

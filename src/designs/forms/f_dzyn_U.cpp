@@ -46,7 +46,10 @@ constexpr int kAreaWidth = 860;
 
 const char* const kHeightFields[] = {"USTPANEL_YUKSEKLIK", "SATIR_YUKSEKLIK", "ALTPANEL_YUKSEKLIK"};
 
-db::Field& fld(const db::Table& t, const char* name) { return t.fieldByName(QLatin1String(name)); }
+db::Field& fld(const db::Table& t, const char* name)
+{
+    return t.fieldByName(QLatin1String(name));
+}
 
 QString bandOfHeightField(const QString& field)
 {
@@ -73,15 +76,36 @@ std::vector<BandSpec> documentBands()
 {
     const QColor red(0xd0, 0, 0);
     const QColor navy(0, 0, 0x80);
-    BandSpec header{kHeaderBand, QStringLiteral("ÜSTBÖLÜM"), red, 4, 5,
-                    QStringLiteral("En üstte bulunan (bu bölüm), \nyatay iki kırmızı renkli çizgi arası -> kağıdın üstünü temsil eder."),
-                    190, QString()};
-    BandSpec line{kLineBand, QStringLiteral("SATIR"), navy, 2, 2,
-                  QStringLiteral("Ortada bulunan (bu bölüm), \nyatay iki lacivert renkli çizgi arası -> satır bilgisini temsil eder."),
-                  35, QStringLiteral("Panel_hareketler")};
-    BandSpec footer{kFooterBand, QStringLiteral("ALTBÖLÜM"), red, 4, 4,
-                    QStringLiteral("En altta bulunan (bu bölüm), \nyatay iki kırmızı renkli çizgi arası -> kağıdın alt kısmını temsil eder."),
-                    200, QString()};
+    BandSpec header{
+        kHeaderBand,
+        QStringLiteral("ÜSTBÖLÜM"),
+        red,
+        4,
+        5,
+        QStringLiteral(
+            "En üstte bulunan (bu bölüm), \nyatay iki kırmızı renkli çizgi arası -> kağıdın üstünü temsil eder."),
+        190,
+        QString()};
+    BandSpec line{
+        kLineBand,
+        QStringLiteral("SATIR"),
+        navy,
+        2,
+        2,
+        QStringLiteral(
+            "Ortada bulunan (bu bölüm), \nyatay iki lacivert renkli çizgi arası -> satır bilgisini temsil eder."),
+        35,
+        QStringLiteral("Panel_hareketler")};
+    BandSpec footer{
+        kFooterBand,
+        QStringLiteral("ALTBÖLÜM"),
+        red,
+        4,
+        4,
+        QStringLiteral(
+            "En altta bulunan (bu bölüm), \nyatay iki kırmızı renkli çizgi arası -> kağıdın alt kısmını temsil eder."),
+        200,
+        QString()};
     return {header, line, footer};
 }
 
@@ -126,8 +150,9 @@ Tf_dzyn_F::Tf_dzyn_F(core::TData& data, QWidget* parent) : ui::Screen(parent), d
 
     navigator_ = new ui::Navigator;
     navigator_->setObjectName(QStringLiteral("DBNavigator1"));
-    navigator_->setVisibleButtons({ui::Navigator::Button::First, ui::Navigator::Button::Prior, ui::Navigator::Button::Insert,
-                                   ui::Navigator::Button::Delete, ui::Navigator::Button::Next, ui::Navigator::Button::Last});
+    navigator_->setVisibleButtons({ui::Navigator::Button::First, ui::Navigator::Button::Prior,
+                                   ui::Navigator::Button::Insert, ui::Navigator::Button::Delete,
+                                   ui::Navigator::Button::Next, ui::Navigator::Button::Last});
     navigator_->setCaption(ui::Navigator::Button::Insert, QStringLiteral("Yeni Dizayn Ekle (F4)"));
     navigator_->setCaption(ui::Navigator::Button::Delete, QStringLiteral("Dizaynı Sil "));
     navigator_->setHint(ui::Navigator::Button::Delete, QStringLiteral("Görüntülenen Kaydı Sil (Ctrl+F3)"));
@@ -143,7 +168,8 @@ Tf_dzyn_F::Tf_dzyn_F(core::TData& data, QWidget* parent) : ui::Screen(parent), d
     panels_[1] = new ObjectPanel(data_, ObjectPanel::Kind::LineField, documentLineFields(), this);
     panels_[2] = new ObjectPanel(data_, ObjectPanel::Kind::Text, {}, this);
     heights_ = new HeightsPanel(data_, this);
-    editing_ = new DesignEditing(data_, *canvas_, *this, {panels_[0], panels_[1], panels_[2]}, QStringLiteral("F_HRKT"));
+    editing_ =
+        new DesignEditing(data_, *canvas_, *this, {panels_[0], panels_[1], panels_[2]}, QStringLiteral("F_HRKT"));
     connect(heights_, &HeightsPanel::closeRequested, this, [this] { ui::runReported([this] { closeHeights(); }); });
 
     connect(canvas_, &DesignCanvas::bandMenuRequested, this, [this](const QString& band, const QPoint& at) {
@@ -306,13 +332,15 @@ QWidget* Tf_dzyn_F::buildToolStrip()
     connect(text, &QPushButton::clicked, this, [this, text] { placementMenu(text, kTextObject); });
     connect(field, &QPushButton::clicked, this, [this, field] { placementMenu(field, kDataObject); });
     connect(edit, &QPushButton::clicked, this, [] {
-        ui::messages().information(QStringLiteral("Bilgi"),
-                                   QStringLiteral("Özelliğine müdahale etmek istediğiniz alanın üzerinde; fare ile sağ tıklamanız yeterli.."));
+        ui::messages().information(
+            QStringLiteral("Bilgi"),
+            QStringLiteral("Özelliğine müdahale etmek istediğiniz alanın üzerinde; fare ile sağ tıklamanız yeterli.."));
     });
     connect(remove, &QPushButton::clicked, this, [] {
-        ui::messages().information(QStringLiteral("Bilgi"),
-                                   QStringLiteral("Öncelikle, hangi alanı silmek istiyorsanız o alanın üzerinde; fare ile sağ tıklayın\r\r"
-                                                  "Sonra, gelen küçük ekranda bulunan SİL butonuna tıklayın.."));
+        ui::messages().information(
+            QStringLiteral("Bilgi"),
+            QStringLiteral("Öncelikle, hangi alanı silmek istiyorsanız o alanın üzerinde; fare ile sağ tıklayın\r\r"
+                           "Sonra, gelen küçük ekranda bulunan SİL butonuna tıklayın.."));
     });
     connect(help, &QPushButton::clicked, this, [this] { helpForm(); });
     return strip;
@@ -343,7 +371,7 @@ void Tf_dzyn_F::formShow()
         if (designs.isEditing())
             designs.post();
     } else if (const qint64 active = activeDesign(data_, documentKindOfSelector(designs.tag())); active > 0) {
-        designs.locate(QStringLiteral("AUTO_F_DZYNNO"), {active});  // not found: the first design stays
+        designs.locate(QStringLiteral("AUTO_F_DZYNNO"), {active}); // not found: the first design stays
     }
     designShown();
 }
@@ -412,9 +440,15 @@ void Tf_dzyn_F::addDefaultObjects()
     alanlari_formda_goster();
 }
 
-void Tf_dzyn_F::fazlaliklari_temizle() { editing_->clearObjects(); }
+void Tf_dzyn_F::fazlaliklari_temizle()
+{
+    editing_->clearObjects();
+}
 
-void Tf_dzyn_F::alanlari_formda_goster() { editing_->showObjects(); }
+void Tf_dzyn_F::alanlari_formda_goster()
+{
+    editing_->showObjects();
+}
 
 qint64 Tf_dzyn_F::addObject(const QString& band, const QString& type)
 {
@@ -427,11 +461,20 @@ qint64 Tf_dzyn_F::addObject(const QString& band, const QString& type)
     return editing_->addObject(band, type);
 }
 
-void Tf_dzyn_F::openPanelFor(qint64 number) { editing_->openPanelFor(number); }
+void Tf_dzyn_F::openPanelFor(qint64 number)
+{
+    editing_->openPanelFor(number);
+}
 
-void Tf_dzyn_F::deleteSelected() { editing_->deleteSelected(); }
+void Tf_dzyn_F::deleteSelected()
+{
+    editing_->deleteSelected();
+}
 
-qint64 Tf_dzyn_F::selectedObject() const { return editing_->selected(); }
+qint64 Tf_dzyn_F::selectedObject() const
+{
+    return editing_->selected();
+}
 
 QMenu* Tf_dzyn_F::bandMenu(const QString& band)
 {
@@ -443,22 +486,25 @@ QMenu* Tf_dzyn_F::bandMenu(const QString& band)
     } items[] = {{"Veri Alanı", kDataObject}, {"Etiket", kTextObject}, {"Resim", kPictureObject}};
     for (const auto& item : items) {
         const QString type = item.type;
-        add->addAction(QString::fromUtf8(item.caption), this, [this, band, type] {
-            ui::runReported([&] { addObject(band, type); });
-        });
+        add->addAction(QString::fromUtf8(item.caption), this,
+                       [this, band, type] { ui::runReported([&] { addObject(band, type); }); });
     }
     const bool line = band == kLineBand;
-    menu->addAction(line ? QStringLiteral("Satır Yükseliği") : QStringLiteral("Yükseklik"), this,
-                    [this, band, line] { showHeights(line ? 3 : band == kHeaderBand ? 2 : 4); });
+    menu->addAction(line ? QStringLiteral("Satır Yükseliği") : QStringLiteral("Yükseklik"), this, [this, band, line] {
+        showHeights(line ? 3 : band == kHeaderBand ? 2 : 4);
+    });
     return menu;
 }
 
 void Tf_dzyn_F::placementMenu(QPushButton* button, const QString& type)
 {
     QMenu menu;
-    menu.addAction(QStringLiteral("Faturanın Üst Bölümüne"), this, [&] { ui::runReported([&] { addObject(kHeaderBand, type); }); });
-    menu.addAction(QStringLiteral("Faturanın Satırına"), this, [&] { ui::runReported([&] { addObject(kLineBand, type); }); });
-    menu.addAction(QStringLiteral("Faturanın Alt Bölümüne"), this, [&] { ui::runReported([&] { addObject(kFooterBand, type); }); });
+    menu.addAction(QStringLiteral("Faturanın Üst Bölümüne"), this,
+                   [&] { ui::runReported([&] { addObject(kHeaderBand, type); }); });
+    menu.addAction(QStringLiteral("Faturanın Satırına"), this,
+                   [&] { ui::runReported([&] { addObject(kLineBand, type); }); });
+    menu.addAction(QStringLiteral("Faturanın Alt Bölümüne"), this,
+                   [&] { ui::runReported([&] { addObject(kFooterBand, type); }); });
     menu.exec(button->mapToGlobal(QPoint(0, button->height())));
 }
 
@@ -506,9 +552,10 @@ void Tf_dzyn_F::preview()
     fr3_olustur_veya_guncelleme_hatirlatmasi_yap();
     db::Table& invoices = data_.fatura();
     if (invoices.isActive() && invoices.isEmpty()) {
-        ui::messages().information(QStringLiteral("Bilgi"),
-                                   QStringLiteral("Programda kayıtlı bir faturanız henüz yok. Bir fatura kaydı yaparak, önizleme "
-                                                  "ekranını daha etkin görüntüleyebilirsiniz."));
+        ui::messages().information(
+            QStringLiteral("Bilgi"),
+            QStringLiteral("Programda kayıtlı bir faturanız henüz yok. Bir fatura kaydı yaparak, önizleme "
+                           "ekranını daha etkin görüntüleyebilirsiniz."));
     } else if (invoices.isActive()) {
         auto& state = platform::appState();
         // An open invoice screen previews its own invoice.

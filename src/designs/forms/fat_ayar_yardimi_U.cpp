@@ -11,14 +11,9 @@ namespace designs {
 namespace {
 
 const char* const kOverview[] = {
-    "Dizayn ekranınızda en üstte bulunan,",
-    "yatay iki kırmızı renkli çizgi arası -> faturanın üstünü temsil eder.",
-    "",
-    "Dizayn ekranınızda ortada bulunan,",
-    "yatay iki lacivert renkli çizgi arası -> fatura satırını temsil eder.",
-    "",
-    "Dizayn ekranınızda en altta bulunan,",
-    "yatay iki kırmızı renkli çizgi arası -> faturanın altını temsil eder.",
+    "Dizayn ekranınızda en üstte bulunan,", "yatay iki kırmızı renkli çizgi arası -> faturanın üstünü temsil eder.", "",
+    "Dizayn ekranınızda ortada bulunan,",   "yatay iki lacivert renkli çizgi arası -> fatura satırını temsil eder.", "",
+    "Dizayn ekranınızda en altta bulunan,", "yatay iki kırmızı renkli çizgi arası -> faturanın altını temsil eder.",
 };
 const char* const kHeaderFirst[] = {
     "Fatura üstü dizaynını bitirdiğinizde; yazıcınızdan herhangi bir kağıda çıktı alın.",

@@ -33,7 +33,10 @@ QStringList names(std::span<const char* const> list)
     return out;
 }
 
-bool isCustom(const QString& paper) { return paper.compare(QLatin1String("Custom"), Qt::CaseInsensitive) == 0; }
+bool isCustom(const QString& paper)
+{
+    return paper.compare(QLatin1String("Custom"), Qt::CaseInsensitive) == 0;
+}
 
 } // namespace
 
@@ -116,7 +119,8 @@ Tfd_yazici_F::Tfd_yazici_F(core::TData& data, QWidget* parent) : ui::Screen(pare
     grid->addWidget(orientation, row++, 1, 1, 2);
     main->addLayout(grid);
 
-    engine_ = binder.make<ui::DbCheckBox>("LOGICAL25", QStringLiteral("Fast Report Kullanarak Çıktı Al   ( Önerilen )"));
+    engine_ =
+        binder.make<ui::DbCheckBox>("LOGICAL25", QStringLiteral("Fast Report Kullanarak Çıktı Al   ( Önerilen )"));
     main->addWidget(engine_);
     connect(engine_, &QCheckBox::clicked, this, [this] { applyEngineState(); });
     connect(engine_, &QCheckBox::toggled, this, [this] { applyEngineState(); });
@@ -160,7 +164,10 @@ void Tfd_yazici_F::applyEngineState()
     switches_->setVisible(!layoutFile);
 }
 
-void Tfd_yazici_F::applyPaper(const QString& paper) { customSize_->setVisible(isCustom(paper)); }
+void Tfd_yazici_F::applyPaper(const QString& paper)
+{
+    customSize_->setVisible(isCustom(paper));
+}
 
 void Tfd_yazici_F::done(int result)
 {

@@ -20,7 +20,7 @@ class DbCheckBox;
 class DbComboBox;
 class DbLineEdit;
 class Navigator;
-}
+} // namespace ui
 
 namespace designs {
 

@@ -27,14 +27,10 @@ const struct {
     const char* caption;
     int kind;
 } kButtons[] = {
-    {"Fatura Yazdırma - Yazıcı Ayarları", kInvoice},
-    {"Teklif Yazdırma - Yazıcı Ayarları", kQuote},
-    {"İrsaliye Yazdırma - Yazıcı Ayarları", kWaybill},
-    {"Makbuz Yazdırma - Yazıcı Ayarları", kReceipt},
-    {"Tediye Yazdırma - Yazıcı Ayarları", kVoucher},
-    {"Adres-Etiket Yazdırma - Yazıcı Ayarları", kAddressLabel},
-    {"Raf Etiketi Yazdırma - Yazıcı Ayarları", kShelfLabel},
-    {"Bilgi Fişi Yazdırma - Yazıcı Ayarları", kInfoSheet},
+    {"Fatura Yazdırma - Yazıcı Ayarları", kInvoice},         {"Teklif Yazdırma - Yazıcı Ayarları", kQuote},
+    {"İrsaliye Yazdırma - Yazıcı Ayarları", kWaybill},       {"Makbuz Yazdırma - Yazıcı Ayarları", kReceipt},
+    {"Tediye Yazdırma - Yazıcı Ayarları", kVoucher},         {"Adres-Etiket Yazdırma - Yazıcı Ayarları", kAddressLabel},
+    {"Raf Etiketi Yazdırma - Yazıcı Ayarları", kShelfLabel}, {"Bilgi Fişi Yazdırma - Yazıcı Ayarları", kInfoSheet},
 };
 
 } // namespace
@@ -81,7 +77,8 @@ Tp_ayar_F::Tp_ayar_F(core::TData& data, std::function<void(int kind)> opener, QW
         button->setObjectName(QStringLiteral("Button_yazici_%1").arg(b.kind));
         button->setEnabled(bool(opener_));
         const int kind = b.kind;
-        connect(button, &QPushButton::clicked, this, [this, kind] { ui::runReported([this, kind] { openDesigner(kind); }); });
+        connect(button, &QPushButton::clicked, this,
+                [this, kind] { ui::runReported([this, kind] { openDesigner(kind); }); });
         column->addWidget(button);
         buttons_ << button;
     }
@@ -105,7 +102,10 @@ Tp_ayar_F::Tp_ayar_F(core::TData& data, std::function<void(int kind)> opener, QW
     });
 }
 
-Tp_ayar_F::~Tp_ayar_F() { core::setProgramSettingsRefusalFocus({}); }
+Tp_ayar_F::~Tp_ayar_F()
+{
+    core::setProgramSettingsRefusalFocus({});
+}
 
 void Tp_ayar_F::openDesigner(int kind)
 {

@@ -20,7 +20,7 @@ class TData;
 namespace ui {
 class DbLineEdit;
 class Navigator;
-}
+} // namespace ui
 
 namespace designs {
 

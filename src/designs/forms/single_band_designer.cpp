@@ -45,7 +45,10 @@ constexpr int kAreaWidth = 860;
 // The band is shown at least this tall, so that it fills the design area.
 constexpr int kShownBandHeight = 400;
 
-db::Field& fld(const db::Table& t, const char* name) { return t.fieldByName(QLatin1String(name)); }
+db::Field& fld(const db::Table& t, const char* name)
+{
+    return t.fieldByName(QLatin1String(name));
+}
 
 QPushButton* toolButton(const char* name, const QString& text)
 {
@@ -85,8 +88,9 @@ SingleBandDesigner::SingleBandDesigner(core::TData& data, int kind, QWidget* par
     main->addWidget(buildTitleStrip());
     main->addWidget(buildToolStrip());
 
-    BandSpec band{kHeaderBand, QString(), QColor(0xd0, 0, 0), 4, 4, QStringLiteral("Foksiyonları İçin Sağ Tıklayın"),
-                  kShownBandHeight, QString()};
+    BandSpec band{
+        kHeaderBand,      QString(), QColor(0xd0, 0, 0), 4, 4, QStringLiteral("Foksiyonları İçin Sağ Tıklayın"),
+        kShownBandHeight, QString()};
     canvas_ = new DesignCanvas({band}, kAreaWidth);
     auto* area = new QScrollArea;
     area->setObjectName(QStringLiteral("ScrollBox_dizayn"));
@@ -98,8 +102,9 @@ SingleBandDesigner::SingleBandDesigner(core::TData& data, int kind, QWidget* par
 
     navigator_ = new ui::Navigator;
     navigator_->setObjectName(QStringLiteral("DBNavigator1"));
-    navigator_->setVisibleButtons({ui::Navigator::Button::First, ui::Navigator::Button::Prior, ui::Navigator::Button::Insert,
-                                   ui::Navigator::Button::Delete, ui::Navigator::Button::Next, ui::Navigator::Button::Last});
+    navigator_->setVisibleButtons({ui::Navigator::Button::First, ui::Navigator::Button::Prior,
+                                   ui::Navigator::Button::Insert, ui::Navigator::Button::Delete,
+                                   ui::Navigator::Button::Next, ui::Navigator::Button::Last});
     navigator_->setCaption(ui::Navigator::Button::Insert, QStringLiteral("Yeni Dizayn Ekle (F4)"));
     navigator_->setCaption(ui::Navigator::Button::Delete, QStringLiteral("Dizaynı Sil "));
     navigator_->setHint(ui::Navigator::Button::Delete, QStringLiteral("Görüntülenen Kaydı Sil (Ctrl+F3)"));
@@ -119,9 +124,11 @@ SingleBandDesigner::SingleBandDesigner(core::TData& data, int kind, QWidget* par
     connect(canvas_, &DesignCanvas::bandMenuRequested, this, [this](const QString&, const QPoint& at) {
         QMenu menu;
         QMenu* add = menu.addMenu(QStringLiteral("Yeni"));
-        add->addAction(QStringLiteral("Veri Alanı"), this, [this] { ui::runReported([this] { addObject(kDataObject); }); });
+        add->addAction(QStringLiteral("Veri Alanı"), this,
+                       [this] { ui::runReported([this] { addObject(kDataObject); }); });
         add->addAction(QStringLiteral("Etiket"), this, [this] { ui::runReported([this] { addObject(kTextObject); }); });
-        add->addAction(QStringLiteral("Resim"), this, [this] { ui::runReported([this] { addObject(kPictureObject); }); });
+        add->addAction(QStringLiteral("Resim"), this,
+                       [this] { ui::runReported([this] { addObject(kPictureObject); }); });
         menu.exec(at);
     });
 
@@ -236,13 +243,15 @@ QWidget* SingleBandDesigner::buildToolStrip()
         layout->addWidget(b);
     layout->addStretch();
     connect(remove, &QPushButton::clicked, this, [] {
-        ui::messages().information(QStringLiteral("Bilgi"),
-                                   QStringLiteral("Öncelikle, hangi alanı silmek istiyorsanız o alanın üzerinde; fare ile sağ tıklayın\r\r"
-                                                  "Sonra, gelen küçük ekranda bulunan SİL butonuna tıklayın.."));
+        ui::messages().information(
+            QStringLiteral("Bilgi"),
+            QStringLiteral("Öncelikle, hangi alanı silmek istiyorsanız o alanın üzerinde; fare ile sağ tıklayın\r\r"
+                           "Sonra, gelen küçük ekranda bulunan SİL butonuna tıklayın.."));
     });
     connect(edit, &QPushButton::clicked, this, [] {
-        ui::messages().information(QStringLiteral("Bilgi"),
-                                   QStringLiteral("Özelliğine müdahale etmek istediğiniz alanın üzerinde; fare ile sağ tıklamanız yeterli.."));
+        ui::messages().information(
+            QStringLiteral("Bilgi"),
+            QStringLiteral("Özelliğine müdahale etmek istediğiniz alanın üzerinde; fare ile sağ tıklamanız yeterli.."));
     });
     connect(paper, &QPushButton::clicked, this, [this] { ui::runReported([this] { printerDialog(); }); });
     connect(text, &QPushButton::clicked, this, [this] { ui::runReported([this] { addObject(kTextObject); }); });
@@ -274,7 +283,7 @@ void SingleBandDesigner::formShow()
         if (designs.isEditing())
             designs.post();
     } else if (const qint64 active = activeDesign(data_, kind_.kind); active > 0) {
-        designs.locate(QStringLiteral("AUTO_F_DZYNNO"), {active});  // not found: the first design stays
+        designs.locate(QStringLiteral("AUTO_F_DZYNNO"), {active}); // not found: the first design stays
     }
     designShown();
     if (!designs.isEmpty() && fld(designs, "ALPHA10").asString().isEmpty() && numberOf(designs) > 0) {
@@ -332,13 +341,25 @@ qint64 SingleBandDesigner::addObject(const QString& type)
     return editing_->addObject(kHeaderBand, type);
 }
 
-void SingleBandDesigner::openPanelFor(qint64 number) { editing_->openPanelFor(number); }
+void SingleBandDesigner::openPanelFor(qint64 number)
+{
+    editing_->openPanelFor(number);
+}
 
-bool SingleBandDesigner::closeTopPanel() { return editing_->closeOpenPanel(); }
+bool SingleBandDesigner::closeTopPanel()
+{
+    return editing_->closeOpenPanel();
+}
 
-void SingleBandDesigner::deleteSelected() { editing_->deleteSelected(); }
+void SingleBandDesigner::deleteSelected()
+{
+    editing_->deleteSelected();
+}
 
-qint64 SingleBandDesigner::selectedObject() const { return editing_->selected(); }
+qint64 SingleBandDesigner::selectedObject() const
+{
+    return editing_->selected();
+}
 
 bool SingleBandDesigner::isShownDesignActive() const
 {
@@ -370,9 +391,10 @@ void SingleBandDesigner::chooseSample()
         case kAddressLabel: {
             db::Table& accounts = data_.cari();
             if (accounts.isEmpty())
-                ui::messages().information(QStringLiteral("Bilgi"),
-                                           QStringLiteral("Programda kayıtlı bir Cari Kart Kaydı (müşteri, tedarikçi vb.) henüz yok. Bir "
-                                                          "Cari Kart Kaydı yaparak, önizleme ekranını daha etkin görüntüleyebilirsiniz."));
+                ui::messages().information(
+                    QStringLiteral("Bilgi"),
+                    QStringLiteral("Programda kayıtlı bir Cari Kart Kaydı (müşteri, tedarikçi vb.) henüz yok. Bir "
+                                   "Cari Kart Kaydı yaparak, önizleme ekranını daha etkin görüntüleyebilirsiniz."));
             else if (!state.flag(accounts::c_kart_F_acik))
                 accounts.last();
             break;
@@ -380,9 +402,10 @@ void SingleBandDesigner::chooseSample()
         case kShelfLabel: {
             db::Table& cards = data_.stok();
             if (cards.isEmpty())
-                ui::messages().information(QStringLiteral("Bilgi"),
-                                           QStringLiteral("Programda kayıtlı bir Stok Kaydı henüz yok. Bir Stok Kaydı yaparak, önizleme "
-                                                          "ekranını daha etkin görüntüleyebilirsiniz."));
+                ui::messages().information(
+                    QStringLiteral("Bilgi"),
+                    QStringLiteral("Programda kayıtlı bir Stok Kaydı henüz yok. Bir Stok Kaydı yaparak, önizleme "
+                                   "ekranını daha etkin görüntüleyebilirsiniz."));
             else if (!state.flag(stock::stok_karti_acik))
                 cards.last();
             break;
@@ -390,9 +413,10 @@ void SingleBandDesigner::chooseSample()
         default: {
             db::Table& all = data_.c_hrkt_2();
             if (all.isEmpty()) {
-                ui::messages().information(QStringLiteral("Bilgi"),
-                                           QStringLiteral("Programda kayıtlı bir Cari Hareket Kaydı henüz yok. Bir Cari Hareket Kaydı "
-                                                          "yaparak, önizleme ekranını daha etkin görüntüleyebilirsiniz."));
+                ui::messages().information(
+                    QStringLiteral("Bilgi"),
+                    QStringLiteral("Programda kayıtlı bir Cari Hareket Kaydı henüz yok. Bir Cari Hareket Kaydı "
+                                   "yaparak, önizleme ekranını daha etkin görüntüleyebilirsiniz."));
             } else if (!state.flag(accounts::c_hrkt_F_acik)) {
                 all.last();
                 const QVariant account = all.fieldByName(QStringLiteral("CARINO")).value();

@@ -22,7 +22,7 @@ namespace ui {
 class DbCheckBox;
 class DbLineEdit;
 class Navigator;
-}
+} // namespace ui
 
 namespace designs {
 

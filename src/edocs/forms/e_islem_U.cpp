@@ -37,23 +37,21 @@ namespace {
 QString conditionsText(const IntegratorEndpoints& e)
 {
     const bool plain = isPlainHttp(e.liveAddress) || isPlainHttp(e.testAddress);
-    return QStringLiteral(
-               "E-GÖNDERİM KISITLARI VE KULLANIM ŞARTLARI\n\n"
-               "- \"ENTEGRATÖRE GÖNDER\" düğmesine basan kullanıcı bu şartları kabul etmiş sayılır.\n"
-               "- Her gönderimin sonucu entegratörün portalından kontrol edilmeli, faturalar uzmanlarca "
-               "gözden geçirilmelidir. Gönderimlerin tüm sorumluluğu kullanıcıya aittir; program yapımcısı "
-               "sorumluluk kabul etmez.\n"
-               "- Yalnız TRY faturalar gönderilebilir.\n"
-               "- Vergi istisnaları, iptaller, ihracat ve tevkifatlı faturalar gönderilemez.\n"
-               "- Bir faturada en çok altı KDV oranı bulunabilir.\n")
-           + (plain ? QStringLiteral("- Gönderim entegratörün temel entegrasyon servisiyle ŞİFRESİZ (SSL'siz) "
-                                     "bağlantı üzerinden yapılır; servis başka bir adres sunmamaktadır.\n")
-                    : QStringLiteral("- Gönderim entegratörün temel entegrasyon servisiyle, sertifikası doğrulanan "
-                                     "şifreli (HTTPS) bağlantı üzerinden yapılır.\n"))
-           + QStringLiteral(
-               "- Entegratör kullanıcı bilgilerinin güvenliğini sağlamak kullanıcının görevidir.\n"
-               "- Programdan gönderim yapılamadığında gönderim portal üzerinden yapılmalıdır.\n"
-               "- Test portalına gönderilen veriler başkalarınca görülebilir.");
+    return QStringLiteral("E-GÖNDERİM KISITLARI VE KULLANIM ŞARTLARI\n\n"
+                          "- \"ENTEGRATÖRE GÖNDER\" düğmesine basan kullanıcı bu şartları kabul etmiş sayılır.\n"
+                          "- Her gönderimin sonucu entegratörün portalından kontrol edilmeli, faturalar uzmanlarca "
+                          "gözden geçirilmelidir. Gönderimlerin tüm sorumluluğu kullanıcıya aittir; program yapımcısı "
+                          "sorumluluk kabul etmez.\n"
+                          "- Yalnız TRY faturalar gönderilebilir.\n"
+                          "- Vergi istisnaları, iptaller, ihracat ve tevkifatlı faturalar gönderilemez.\n"
+                          "- Bir faturada en çok altı KDV oranı bulunabilir.\n")
+        + (plain ? QStringLiteral("- Gönderim entegratörün temel entegrasyon servisiyle ŞİFRESİZ (SSL'siz) "
+                                  "bağlantı üzerinden yapılır; servis başka bir adres sunmamaktadır.\n")
+                 : QStringLiteral("- Gönderim entegratörün temel entegrasyon servisiyle, sertifikası doğrulanan "
+                                  "şifreli (HTTPS) bağlantı üzerinden yapılır.\n"))
+        + QStringLiteral("- Entegratör kullanıcı bilgilerinin güvenliğini sağlamak kullanıcının görevidir.\n"
+                         "- Programdan gönderim yapılamadığında gönderim portal üzerinden yapılmalıdır.\n"
+                         "- Test portalına gönderilen veriler başkalarınca görülebilir.");
 }
 
 QPlainTextEdit* newMemo(const char* name)
@@ -125,10 +123,10 @@ void Te_islem_F::buildLayout()
     modeLayout->addWidget(mode_, 0, 0);
     modeLayout->addWidget(connection, 0, 1);
     const QString address = service_.address();
-    auto* where = new QLabel(isPlainHttp(address)
-                                 ? QStringLiteral("<span style='color:#b00000'>Şifresiz bağlantı (HTTP): ") + address.toHtmlEscaped()
-                                       + QStringLiteral("</span>")
-                                 : QStringLiteral("Şifreli bağlantı (HTTPS): ") + address.toHtmlEscaped());
+    auto* where =
+        new QLabel(isPlainHttp(address) ? QStringLiteral("<span style='color:#b00000'>Şifresiz bağlantı (HTTP): ")
+                           + address.toHtmlEscaped() + QStringLiteral("</span>")
+                                        : QStringLiteral("Şifreli bağlantı (HTTPS): ") + address.toHtmlEscaped());
     where->setObjectName(QStringLiteral("Label_adres"));
     where->setWordWrap(true);
     modeLayout->addWidget(where, 1, 0, 1, 2);
@@ -144,7 +142,8 @@ void Te_islem_F::buildLayout()
     connect(aliases, &QPushButton::clicked, this, [this] { ui::runReported([this] { queryAliases(); }); });
     auto* pdf = ui::newCommandButton("Button_PDF_indir", QStringLiteral("PDF İndir"));
     connect(pdf, &QPushButton::clicked, this, [this] { ui::runReported([this] { downloadPdf(); }); });
-    smallTestButton_ = ui::newCommandButton("Button_TEST_PORTALINA_GONDER_kucuk", QStringLiteral("Test Portalına Gönder"));
+    smallTestButton_ =
+        ui::newCommandButton("Button_TEST_PORTALINA_GONDER_kucuk", QStringLiteral("Test Portalına Gönder"));
     connect(smallTestButton_, &QPushButton::clicked, this, [this] { ui::runReported([this] { sendTest(); }); });
     fields->addWidget(new QLabel(QStringLiteral("Vergi No  ")), 0, 0, Qt::AlignRight);
     fields->addWidget(taxNumber_, 0, 1, 1, 3);
@@ -162,13 +161,15 @@ void Te_islem_F::buildLayout()
     root->addLayout(top);
 
     auto* commands = new QHBoxLayout;
-    auto* prepare = ui::newCommandButton("BitBtn_FATURA_OLUSTUR", context_.drafts ? QStringLiteral("Taslak Gönderime Hazır")
-                                                                                : QStringLiteral("Fatura Gönderime Hazır"));
+    auto* prepare = ui::newCommandButton("BitBtn_FATURA_OLUSTUR",
+                                         context_.drafts ? QStringLiteral("Taslak Gönderime Hazır")
+                                                         : QStringLiteral("Fatura Gönderime Hazır"));
     connect(prepare, &QPushButton::clicked, this, [this] { ui::runReported([this] { build(); }); });
     testButton_ = ui::newCommandButton("Button_TEST_PORTALINA_GONDER", QStringLiteral("Test Portalına Gönder"));
     connect(testButton_, &QPushButton::clicked, this, [this] { ui::runReported([this] { sendTest(); }); });
-    liveButton_ = ui::newCommandButton("Button_ENTAGRATORE_GONDER", context_.drafts ? QStringLiteral("TASLAĞI\n ENTEGRATÖRE GÖNDER")
-                                                                                  : QStringLiteral("ENTEGRATÖRE GÖNDER"));
+    liveButton_ = ui::newCommandButton("Button_ENTAGRATORE_GONDER",
+                                       context_.drafts ? QStringLiteral("TASLAĞI\n ENTEGRATÖRE GÖNDER")
+                                                       : QStringLiteral("ENTEGRATÖRE GÖNDER"));
     connect(liveButton_, &QPushButton::clicked, this, [this] { ui::runReported([this] { sendLive(); }); });
     for (QPushButton* b : {prepare, testButton_, liveButton_})
         b->setMinimumHeight(40);
@@ -273,24 +274,21 @@ void Te_islem_F::start(Request request)
 {
     switch (request) {
     case Request::UserQueryFromInvoice:
-    case Request::UserQueryFromAccount:
-        queryUserStatus();
-        return;
-    case Request::AliasesFromAccount:
-        queryAliases();
-        return;
+    case Request::UserQueryFromAccount: queryUserStatus(); return;
+    case Request::AliasesFromAccount: queryAliases(); return;
     case Request::Send: {
         entryTypeFits_ = false;
         try {
             const InvoiceEDocFields f = readInvoiceEDocFields(context_.company, context_.fatno);
             if (f.taxNumber.isEmpty()) {
-                ui::messages().warning(QString(), QStringLiteral("Vergi Numarası / Kimlik Numarası alanına değer GİRMEDİNİZ.."));
+                ui::messages().warning(QString(),
+                                       QStringLiteral("Vergi Numarası / Kimlik Numarası alanına değer GİRMEDİNİZ.."));
             } else {
                 const Exchange e = service_.query(Operation::IsEInvoiceUser, {f.taxNumber, QString()});
                 logQuery(e);
                 if (!e.answerPath.isEmpty()) {
-                    const UserAnswerResult r = handleEInvoiceUserAnswer(e.answerPath, UserQueryPurpose::SendRequest,
-                                                                        f.entryType, testMode());
+                    const UserAnswerResult r =
+                        handleEInvoiceUserAnswer(e.answerPath, UserQueryPurpose::SendRequest, f.entryType, testMode());
                     entryTypeFits_ = r.entryTypeFits.value_or(false);
                 } else {
                     ui::messages().warning(QStringLiteral("Bağlantı Hatası"),
@@ -304,9 +302,7 @@ void Te_islem_F::start(Request request)
             build();
         return;
     }
-    case Request::Build:
-        build();
-        return;
+    case Request::Build: build(); return;
     }
 }
 
@@ -314,13 +310,15 @@ void Te_islem_F::queryUserStatus()
 {
     const QString number = queriedNumber();
     if (number.isEmpty()) {
-        ui::messages().warning(QString(), QStringLiteral("Vergi Numarası / Kimlik Numarası alanına değer GİRMEDİNİZ.."));
+        ui::messages().warning(QString(),
+                               QStringLiteral("Vergi Numarası / Kimlik Numarası alanına değer GİRMEDİNİZ.."));
         return;
     }
     const Exchange e = service_.query(Operation::IsEInvoiceUser, {number, QString()});
     logQuery(e);
     if (e.answerPath.isEmpty()) {
-        ui::messages().warning(QStringLiteral("Bağlantı Hatası"), QStringLiteral("Entegratöre bağlanılamadı..\r\r") + e.error);
+        ui::messages().warning(QStringLiteral("Bağlantı Hatası"),
+                               QStringLiteral("Entegratöre bağlanılamadı..\r\r") + e.error);
         return;
     }
     const UserAnswerResult r = handleEInvoiceUserAnswer(
@@ -334,13 +332,15 @@ void Te_islem_F::queryAliases()
 {
     const QString number = queriedNumber();
     if (number.size() <= 4) {
-        ui::messages().information(QStringLiteral("Uyarı"), QStringLiteral("Lütfen vergi numarasını girerek tekrar deneyiniz."));
+        ui::messages().information(QStringLiteral("Uyarı"),
+                                   QStringLiteral("Lütfen vergi numarasını girerek tekrar deneyiniz."));
         return;
     }
     const Exchange e = service_.query(Operation::GetUserAliasses, {number});
     logQuery(e);
     if (e.answerPath.isEmpty()) {
-        ui::messages().warning(QStringLiteral("Bağlantı Hatası"), QStringLiteral("Entegratöre bağlanılamadı..\r\r") + e.error);
+        ui::messages().warning(QStringLiteral("Bağlantı Hatası"),
+                               QStringLiteral("Entegratöre bağlanılamadı..\r\r") + e.error);
         return;
     }
     std::optional<UserAliases> aliases;
@@ -350,7 +350,8 @@ void Te_islem_F::queryAliases()
     } catch (const x::XmlError&) {
     }
     if (!aliases) {
-        ui::messages().warning(QStringLiteral("İşlem Yapılamadı"), QStringLiteral("Firma Bulunamadı / Sorgulanamadı...!"));
+        ui::messages().warning(QStringLiteral("İşlem Yapılamadı"),
+                               QStringLiteral("Firma Bulunamadı / Sorgulanamadı...!"));
         return;
     }
     const QString title = QStringLiteral("Cari E-Bilgi Web Sorgulama");
@@ -420,8 +421,9 @@ void Te_islem_F::downloadPdf()
         return;
     }
     file.close();
-    ui::messages().information(QStringLiteral("PDF İNDİRME"), uuid + QStringLiteral("\r\raşağıdaki lokasyona indirildi:\r\r")
-                                                                 + QDir::toNativeSeparators(path));
+    ui::messages().information(QStringLiteral("PDF İNDİRME"),
+                               uuid + QStringLiteral("\r\raşağıdaki lokasyona indirildi:\r\r")
+                                   + QDir::toNativeSeparators(path));
     if (!platform::fileOpener().open(QUrl::fromLocalFile(path)))
         ui::messages().warning(QStringLiteral("PDF İNDİRİLEMEDİ"), failure);
 }
@@ -445,9 +447,10 @@ void Te_islem_F::build()
 bool Te_islem_F::send(bool test)
 {
     if (envelope_.isEmpty()) {
-        ui::messages().warning(QStringLiteral("Uyarı"), QStringLiteral("Gönderime hazır fatura yok..\r\rÖnce \"")
-                                                           + button(QStringLiteral("BitBtn_FATURA_OLUSTUR"))->text()
-                                                           + QStringLiteral("\" düğmesine basınız."));
+        ui::messages().warning(QStringLiteral("Uyarı"),
+                               QStringLiteral("Gönderime hazır fatura yok..\r\rÖnce \"")
+                                   + button(QStringLiteral("BitBtn_FATURA_OLUSTUR"))->text()
+                                   + QStringLiteral("\" düğmesine basınız."));
         return false;
     }
     memo(QStringLiteral("Memo_gonderim_cevabi"))->clear();
@@ -482,14 +485,19 @@ void Te_islem_F::sendLive()
     struct Enable {
         QPushButton* b;
         bool* flag;
-        ~Enable() { b->setEnabled(true); *flag = false; }
+        ~Enable()
+        {
+            b->setEnabled(true);
+            *flag = false;
+        }
     } enable{liveButton_, &sending_};
     sending_ = true;
     if (readInvoiceEDocFields(context_.company, context_.fatno).result == QStringLiteral("BAŞARILI")
         && ui::messages().question(QStringLiteral("Gönderimi Onayla"),
                                    QStringLiteral("Bu fatura daha önce entegratöre BAŞARIYLA gönderilmiş..\r\r"
                                                   "Aynı fatura TEKRAR gönderilsin mi?"),
-                                   ui::Buttons::YesNo) != ui::Answer::Yes)
+                                   ui::Buttons::YesNo)
+            != ui::Answer::Yes)
         return;
     const QString question = context_.drafts
         ? QStringLiteral("Entegratöre TASLAK olarak Gönderim Yapılacaktır.\r\rGönderim işlemi aşağıdaki E-Gönderim "
@@ -515,7 +523,11 @@ void Te_islem_F::sendTest()
     struct Enable {
         QPushButton* b;
         bool* flag;
-        ~Enable() { b->setEnabled(true); *flag = false; }
+        ~Enable()
+        {
+            b->setEnabled(true);
+            *flag = false;
+        }
     } enable{testButton_, &sending_};
     sending_ = true;
     send(true);

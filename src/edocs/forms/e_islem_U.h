@@ -36,9 +36,9 @@ public:
         db::Database company, root;
         core::ProgramFolders folders;
         IntegratorAccount account;
-        bool drafts = false;       // the company's E_EK_BOOL_4
-        double fatno = 0;          // the invoice
-        std::function<void()> invoiceChanged;  // the invoice's fields were written
+        bool drafts = false;                  // the company's E_EK_BOOL_4
+        double fatno = 0;                     // the invoice
+        std::function<void()> invoiceChanged; // the invoice's fields were written
         // The account card's view of `cari` when the request came from the card: its VERGINO is
         // asked, and the answers are written into its current row (put into edit when it is not
         // already being edited or inserted, never posted here: the card saves it).
@@ -57,14 +57,14 @@ public:
     bool entryTypeFits() const { return entryTypeFits_; }
 
     // The commands.
-    void queryUserStatus();   // "e-Fatura Durumu"
-    void queryAliases();      // "Kullanıcı Bilgileri"
-    void testConnection();    // "Bağlantı Test"
-    void downloadPdf();       // "PDF İndir"
-    void build();             // "Fatura Gönderime Hazır"
-    void sendLive();          // "ENTEGRATÖRE GÖNDER"
-    void sendTest();          // "Test Portalına Gönder"
-    void showTree();          // "Ağaç Görünüm Göster"
+    void queryUserStatus(); // "e-Fatura Durumu"
+    void queryAliases();    // "Kullanıcı Bilgileri"
+    void testConnection();  // "Bağlantı Test"
+    void downloadPdf();     // "PDF İndir"
+    void build();           // "Fatura Gönderime Hazır"
+    void sendLive();        // "ENTEGRATÖRE GÖNDER"
+    void sendTest();        // "Test Portalına Gönder"
+    void showTree();        // "Ağaç Görünüm Göster"
 
     // For the tests and the screenshots.
     QPushButton* button(const QString& objectName) const;

@@ -66,9 +66,9 @@ std::vector<ui::ReportScreen::SortItem> planSortItems()
 
 QStringList planSettlementKinds()
 {
-    return {QStringLiteral("Çek"),    QStringLiteral("Senet"),   QStringLiteral("Kredi Kartı"), QStringLiteral("Dekont"),
-            QStringLiteral("Slip"),   QStringLiteral("Taksit"),  QStringLiteral("Fatura"),      QStringLiteral("Taahhüt"),
-            QStringLiteral("Maaş"),   QStringLiteral("Evrak"),   QStringLiteral("Mahsup")};
+    return {QStringLiteral("Çek"),  QStringLiteral("Senet"),  QStringLiteral("Kredi Kartı"), QStringLiteral("Dekont"),
+            QStringLiteral("Slip"), QStringLiteral("Taksit"), QStringLiteral("Fatura"),      QStringLiteral("Taahhüt"),
+            QStringLiteral("Maaş"), QStringLiteral("Evrak"),  QStringLiteral("Mahsup")};
 }
 
 ui::ReportScreen::Options instalmentReportOptions(core::TData& data, bool honourHandOver)
@@ -82,11 +82,8 @@ ui::ReportScreen::Options instalmentReportOptions(core::TData& data, bool honour
 
 InstalmentReport::InstalmentReport(const QString& title, core::TData& data, db::Table& view, const QString& sourceName,
                                    Hooks hooks, bool standsOnHandedPlan, QWidget* parent)
-    : ui::ReportScreen(title, view, data.source(sourceName), instalmentReportOptions(data, standsOnHandedPlan),
-                       parent),
-      data_(data),
-      hooks_(std::move(hooks)),
-      ownSymbol_(accounts::ownCurrencySymbol())
+    : ui::ReportScreen(title, view, data.source(sourceName), instalmentReportOptions(data, standsOnHandedPlan), parent),
+      data_(data), hooks_(std::move(hooks)), ownSymbol_(accounts::ownCurrencySymbol())
 {
     setTooLongMessage(QStringLiteral("İşlem Başarısız! Çok Fazla Filtre Şartı Girdiniz."));
     setCriteria([this](ui::CriteriaBuilder& b) { criteria(b); });
@@ -131,9 +128,7 @@ void InstalmentReport::buildCriteria()
         QWidget* first = nullptr;
         QWidget* second = nullptr;
         switch (c.kind) {
-        case Kind::Number:
-            first = ui::digitsCriterion(objectName, c.length);
-            break;
+        case Kind::Number: first = ui::digitsCriterion(objectName, c.length); break;
         case Kind::Account:
         case Kind::Name: {
             const bool isName = c.kind == Kind::Name;
@@ -143,14 +138,10 @@ void InstalmentReport::buildCriteria()
                                        [this, target, isName] { hesapBul(target, isName); });
             break;
         }
-        case Kind::Text:
-            first = ui::textCriterion(objectName, c.length);
-            break;
+        case Kind::Text: first = ui::textCriterion(objectName, c.length); break;
         case Kind::Combo:
         case Kind::Side:
-        case Kind::PaymentState:
-            first = ui::comboCriterion(objectName, true, c.length, c.items);
-            break;
+        case Kind::PaymentState: first = ui::comboCriterion(objectName, true, c.length, c.items); break;
         case Kind::AmountRange:
             first = ui::amountCriterion(objectName, QStringLiteral("Belirtilen Tutardan İtibaren.."));
             second = ui::amountCriterion(toName(c.objectName), QStringLiteral("Belirtilen Tutara Kadar.."));
@@ -215,16 +206,10 @@ void InstalmentReport::criteria(ui::CriteriaBuilder& b)
         const QString objectName = QLatin1String(c.objectName);
         switch (c.kind) {
         case Kind::Number:
-        case Kind::Account:
-            b.exact(field, edit(objectName)->text());
-            break;
+        case Kind::Account: b.exact(field, edit(objectName)->text()); break;
         case Kind::Text:
-        case Kind::Name:
-            b.prefix(field, edit(objectName)->text());
-            break;
-        case Kind::Combo:
-            b.prefix(field, combo(objectName)->currentText());
-            break;
+        case Kind::Name: b.prefix(field, edit(objectName)->text()); break;
+        case Kind::Combo: b.prefix(field, combo(objectName)->currentText()); break;
         case Kind::Side:
             b.boolean(field, ui::shownComboWord(combo(objectName), QStringLiteral("Satış"), QStringLiteral("Alış")));
             break;
@@ -244,12 +229,8 @@ void InstalmentReport::criteria(ui::CriteriaBuilder& b)
         case Kind::AmountRange:
             b.amountRange(field, amountValue(edit(objectName)), amountValue(rangeEnd(c.objectName)));
             break;
-        case Kind::DateRange:
-            b.dateRange(field, edit(objectName)->text(), rangeEnd(c.objectName)->text());
-            break;
-        case Kind::TimeRange:
-            b.timeRange(field, edit(objectName)->text(), rangeEnd(c.objectName)->text());
-            break;
+        case Kind::DateRange: b.dateRange(field, edit(objectName)->text(), rangeEnd(c.objectName)->text()); break;
+        case Kind::TimeRange: b.timeRange(field, edit(objectName)->text(), rangeEnd(c.objectName)->text()); break;
         }
     }
 }
@@ -290,8 +271,8 @@ void InstalmentReport::hesapBul(const char* objectName, bool name)
         return;
     db::Table& found = data_.cari_2();
     if (name)
-        target->setText(found.fieldByName(QStringLiteral("ADI")).asString() + QLatin1Char(' ') +
-                        found.fieldByName(QStringLiteral("SOYADI")).asString());
+        target->setText(found.fieldByName(QStringLiteral("ADI")).asString() + QLatin1Char(' ')
+                        + found.fieldByName(QStringLiteral("SOYADI")).asString());
     else
         target->setText(QString::number(found.fieldByName(QStringLiteral("AUTO_CARINO")).asInteger()));
 }

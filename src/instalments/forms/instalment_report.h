@@ -30,19 +30,19 @@ class InstalmentReport : public ui::ReportScreen {
     Q_OBJECT
 public:
     struct Hooks {
-        std::function<void()> accountCard;    // the account card on the current Data.cari row
-        std::function<bool()> accountFinder;  // true when an account was chosen (Data.cari_2)
+        std::function<void()> accountCard;   // the account card on the current Data.cari row
+        std::function<bool()> accountFinder; // true when an account was chosen (Data.cari_2)
     };
 
     enum class Kind {
-        Number,        // digits; FIELD='n'
-        Account,       // digits with ".." (the account finder, its number); FIELD='n'
-        Text,          // FIELD='text*'
-        Name,          // text with ".." (the account finder, "ADI SOYADI"); FIELD='text*'
-        Combo,         // typed or picked; FIELD='text*'
-        Side,          // "Satış" / "Alış"; FIELD=True / FIELD=False
-        PaymentState,  // the payment-state groups of ODEME_DURUMU
-        AmountRange,   // FIELD>='a' AND FIELD<='b'
+        Number,       // digits; FIELD='n'
+        Account,      // digits with ".." (the account finder, its number); FIELD='n'
+        Text,         // FIELD='text*'
+        Name,         // text with ".." (the account finder, "ADI SOYADI"); FIELD='text*'
+        Combo,        // typed or picked; FIELD='text*'
+        Side,         // "Satış" / "Alış"; FIELD=True / FIELD=False
+        PaymentState, // the payment-state groups of ODEME_DURUMU
+        AmountRange,  // FIELD>='a' AND FIELD<='b'
         DateRange,
         TimeRange,
     };
@@ -51,21 +51,21 @@ public:
         const char* caption;
         Kind kind;
         const char* field;
-        const char* objectName;   // of the edit or combo (the "from" edit of a range)
+        const char* objectName; // of the edit or combo (the "from" edit of a range)
         int length = 20;
         QStringList items = {};
         List list = List::None;
     };
 
-    InstalmentReport(const QString& title, core::TData& data, db::Table& view, const QString& sourceName,
-                     Hooks hooks, bool standsOnHandedPlan, QWidget* parent);
+    InstalmentReport(const QString& title, core::TData& data, db::Table& view, const QString& sourceName, Hooks hooks,
+                     bool standsOnHandedPlan, QWidget* parent);
 
     QPushButton* planButton() const { return plan_; }
     QPushButton* accountButton() const { return account_; }
     QPushButton* guarantorButton() const { return guarantor_; }
 
-    void taksidi_ac();                   // "T&aksit"
-    void cariKartiniAc(const char* numberField);  // "&Cari Kartı" (CARINO), "&Kefil Kartı" (KEFILNO)
+    void taksidi_ac();                           // "T&aksit"
+    void cariKartiniAc(const char* numberField); // "&Cari Kartı" (CARINO), "&Kefil Kartı" (KEFILNO)
     // The account finder into a criterion: its number, or for a name its "ADI SOYADI".
     void hesapBul(const char* objectName, bool name);
 

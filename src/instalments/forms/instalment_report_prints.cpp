@@ -43,33 +43,35 @@ Tyt_lst_F::Tyt_lst_F(core::TData& data, db::Table& plans, db::Table* subtotals, 
     frame.headerPoints = 8;
     rows_ = std::make_unique<report::DataSetRowSource>(plans);
     if (guarantors) {
-        ui::addListBands(report_, frame,
-                         {
-                             {QStringLiteral("İşl.Tarihi"), QStringLiteral("ISL_TRH"), 0.5, 15},
-                             {QStringLiteral("T.Türü"), QStringLiteral("TAKSIT_TURU"), 16.1, 10},
-                             {QStringLiteral("Cari Adı-Soyadı"), QStringLiteral("CARIADI_SOYADI"), 27, 40},
-                             {QStringLiteral("Kefil Adı-Soyadı"), QStringLiteral("KEFILADI_SOYADI"), 68, 40},
-                             {QStringLiteral("Topl.Taksitlenen"), QStringLiteral("TOPLAM_TAKSITLENEN_TUTAR"), 108.5, 24, A::Right},
-                             {QStringLiteral("Topl. Ödenen"), QStringLiteral("TOPLAM_ODENEN_TUTAR"), 133, 23, A::Right},
-                             {QStringLiteral("Topl. Kalan"), QStringLiteral("TOPLAM_BAKIYE"), 156.4, 23, A::Right},
-                             {QString(), QStringLiteral("TAKSITLER_PARA_BIRIMI"), 180.7, 9, A::Right},
-                         },
-                         *rows_);
+        ui::addListBands(
+            report_, frame,
+            {
+                {QStringLiteral("İşl.Tarihi"), QStringLiteral("ISL_TRH"), 0.5, 15},
+                {QStringLiteral("T.Türü"), QStringLiteral("TAKSIT_TURU"), 16.1, 10},
+                {QStringLiteral("Cari Adı-Soyadı"), QStringLiteral("CARIADI_SOYADI"), 27, 40},
+                {QStringLiteral("Kefil Adı-Soyadı"), QStringLiteral("KEFILADI_SOYADI"), 68, 40},
+                {QStringLiteral("Topl.Taksitlenen"), QStringLiteral("TOPLAM_TAKSITLENEN_TUTAR"), 108.5, 24, A::Right},
+                {QStringLiteral("Topl. Ödenen"), QStringLiteral("TOPLAM_ODENEN_TUTAR"), 133, 23, A::Right},
+                {QStringLiteral("Topl. Kalan"), QStringLiteral("TOPLAM_BAKIYE"), 156.4, 23, A::Right},
+                {QString(), QStringLiteral("TAKSITLER_PARA_BIRIMI"), 180.7, 9, A::Right},
+            },
+            *rows_);
         return;
     }
-    ui::addListBands(report_, frame,
-                     {
-                         {QStringLiteral("İşl.Tarihi"), QStringLiteral("ISL_TRH"), 0.5, 15},
-                         {QStringLiteral("İşl.Saati"), QStringLiteral("ISL_SAAT"), 16.1, 12},
-                         {QStringLiteral("T.Türü"), QStringLiteral("TAKSIT_TURU"), 28.6, 10.5},
-                         {QStringLiteral("Cari Adı-Soyadı"), QStringLiteral("CARIADI_SOYADI"), 39.4, 32.5},
-                         {QStringLiteral("Teslimat Durumu"), QStringLiteral("TESLIMAT_DURUMU"), 72.5, 24},
-                         {QStringLiteral("Topl.Taksitlenen"), QStringLiteral("TOPLAM_TAKSITLENEN_TUTAR"), 97, 34.5, A::Right},
-                         {QStringLiteral("Topl. Ödenen"), QStringLiteral("TOPLAM_ODENEN_TUTAR"), 132.6, 23.3, A::Right},
-                         {QStringLiteral("Topl. Kalan"), QStringLiteral("TOPLAM_BAKIYE"), 156.4, 23.8, A::Right},
-                         {QString(), QStringLiteral("TAKSITLER_PARA_BIRIMI"), 180.7, 9, A::Right},
-                     },
-                     *rows_);
+    ui::addListBands(
+        report_, frame,
+        {
+            {QStringLiteral("İşl.Tarihi"), QStringLiteral("ISL_TRH"), 0.5, 15},
+            {QStringLiteral("İşl.Saati"), QStringLiteral("ISL_SAAT"), 16.1, 12},
+            {QStringLiteral("T.Türü"), QStringLiteral("TAKSIT_TURU"), 28.6, 10.5},
+            {QStringLiteral("Cari Adı-Soyadı"), QStringLiteral("CARIADI_SOYADI"), 39.4, 32.5},
+            {QStringLiteral("Teslimat Durumu"), QStringLiteral("TESLIMAT_DURUMU"), 72.5, 24},
+            {QStringLiteral("Topl.Taksitlenen"), QStringLiteral("TOPLAM_TAKSITLENEN_TUTAR"), 97, 34.5, A::Right},
+            {QStringLiteral("Topl. Ödenen"), QStringLiteral("TOPLAM_ODENEN_TUTAR"), 132.6, 23.3, A::Right},
+            {QStringLiteral("Topl. Kalan"), QStringLiteral("TOPLAM_BAKIYE"), 156.4, 23.8, A::Right},
+            {QString(), QStringLiteral("TAKSITLER_PARA_BIRIMI"), 180.7, 9, A::Right},
+        },
+        *rows_);
     if (!subtotals)
         return;
 
@@ -137,10 +139,11 @@ Tyt_hrk_F::Tyt_hrk_F(core::TData& data, db::Table& rows, db::Table& subtotals)
         summary.addText({amountLefts[k], 1, amountWidth, 5}, QString::fromUtf8(amountCaptions[k]), heading, A::Right);
 
     const QString own = accounts::ownCurrencySymbol();
-    const std::vector<QStringList> texts =
-        rowTexts(subtotals, {QStringLiteral("HESAP"), QStringLiteral("SATISTOPLAMTAKSITLENEN"), QStringLiteral("SATISTOPLAMODENEN"),
-                             QStringLiteral("NUMBER1"), QStringLiteral("ALISTOPLAMTAKSITLENEN"),
-                             QStringLiteral("ALISTOPLAMODENEN"), QStringLiteral("NUMBER2")});
+    const std::vector<QStringList> texts = rowTexts(subtotals,
+                                                    {QStringLiteral("HESAP"), QStringLiteral("SATISTOPLAMTAKSITLENEN"),
+                                                     QStringLiteral("SATISTOPLAMODENEN"), QStringLiteral("NUMBER1"),
+                                                     QStringLiteral("ALISTOPLAMTAKSITLENEN"),
+                                                     QStringLiteral("ALISTOPLAMODENEN"), QStringLiteral("NUMBER2")});
     const double right = amountLefts[2] + amountWidth;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const QStringList& t = texts[i];

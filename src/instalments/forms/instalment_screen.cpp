@@ -262,9 +262,8 @@ QWidget* InstalmentScreen::buildAccountPanel()
         finder->setEnabled(bool(hooks_.accountFinder));
         QPushButton* card = ui::newCommandButton(p.card, p.cardText, p.cardHint);
         const char* numberField = guarantor ? "KEFILNO" : "CARINO";
-        connect(card, &QPushButton::clicked, this, [this, numberField] {
-            ui::runReported([this, numberField] { openAccountCardOf(numberField); });
-        });
+        connect(card, &QPushButton::clicked, this,
+                [this, numberField] { ui::runReported([this, numberField] { openAccountCardOf(numberField); }); });
         card->setEnabled(bool(hooks_.accountCard));
         buttons->addWidget(finder);
         buttons->addWidget(card);
@@ -301,9 +300,10 @@ QWidget* InstalmentScreen::buildGeneralPanel()
     put(0, 0, QStringLiteral("İşlem Tarihi "), fields.make<ui::DbDateEdit>("ISL_TRH"));
     put(1, 0, QStringLiteral("İşlem Saati "), fields.make<ui::DbTimeEdit>("ISL_SAAT"));
     auto* kind = fields.make<ui::DbComboBox>("ISL_TUR");
-    kind->setItems({QStringLiteral("Çek"), QStringLiteral("Senet"), QStringLiteral("Kredi Kartı"), QStringLiteral("Dekont"),
-                    QStringLiteral("Slip"), QStringLiteral("Taksit"), QStringLiteral("Fatura"), QStringLiteral("Taahhüt"),
-                    QStringLiteral("Maaş"), QStringLiteral("Evrak"), QStringLiteral("Mahsup")});
+    kind->setItems({QStringLiteral("Çek"), QStringLiteral("Senet"), QStringLiteral("Kredi Kartı"),
+                    QStringLiteral("Dekont"), QStringLiteral("Slip"), QStringLiteral("Taksit"),
+                    QStringLiteral("Fatura"), QStringLiteral("Taahhüt"), QStringLiteral("Maaş"),
+                    QStringLiteral("Evrak"), QStringLiteral("Mahsup")});
     put(2, 0, QStringLiteral("İşlem Türü "), kind);
     put(3, 0, QStringLiteral("Evrak No "), fields.make<ui::DbLineEdit>("EVRAKNO"));
     put(0, 1, QStringLiteral("Özel Kod 1 "), fields.make<ui::DbLineEdit>("OZKOD1"));
@@ -337,7 +337,8 @@ QWidget* InstalmentScreen::buildStockPanel()
     fieldsBox->addWidget(fields.make<ui::DbDateEdit>("TESLIMAT_TARIHI"), 1, 1);
     fieldsBox->addWidget(new QLabel(QStringLiteral("Teslimat Durumu")), 2, 0);
     auto* delivery = fields.make<ui::DbComboBox>("TESLIMAT_DURUMU");
-    delivery->setItems({QStringLiteral("Teslim Edildi"), QStringLiteral("Hemen Teslim"), QStringLiteral("İleri Teslim")});
+    delivery->setItems(
+        {QStringLiteral("Teslim Edildi"), QStringLiteral("Hemen Teslim"), QStringLiteral("İleri Teslim")});
     fieldsBox->addWidget(delivery, 2, 1);
     fieldsBox->setRowStretch(3, 1);
     h->addLayout(fieldsBox);
@@ -404,8 +405,9 @@ QWidget* InstalmentScreen::buildParameters()
     interval->addWidget(new QLabel(QStringLiteral("Ay")));
     interval->addWidget(combo("TAKSIT_AY_ARALIGI", numbers(1, 6)));
     interval->addWidget(new QLabel(QStringLiteral("Gün")));
-    interval->addWidget(combo("TAKSIT_GUN_ARALIGI", {QStringLiteral("5"), QStringLiteral("15"), QStringLiteral("30"),
-                                                     QStringLiteral("45"), QStringLiteral("60"), QStringLiteral("90")}));
+    interval->addWidget(combo("TAKSIT_GUN_ARALIGI",
+                              {QStringLiteral("5"), QStringLiteral("15"), QStringLiteral("30"), QStringLiteral("45"),
+                               QStringLiteral("60"), QStringLiteral("90")}));
     grid->addWidget(new QLabel(QStringLiteral("Taksit Aralığı")), 0, 4);
     grid->addLayout(interval, 0, 5);
     auto* digit = new QHBoxLayout;
@@ -437,8 +439,9 @@ QWidget* InstalmentScreen::buildParameters()
     choice_->setObjectName(QStringLiteral("Panel_taksitlendirme_secenekleri"));
     auto* c = new QHBoxLayout(choice_);
     c->setContentsMargins(0, 0, 0, 0);
-    QPushButton* again = ui::newCommandButton("SpeedButton_yeniden_taksitlendir", QStringLiteral("Yeniden &Taksitlendir"),
-                                              QStringLiteral("Girilen Bilgilere Göre Taksitlendirme Yap.."));
+    QPushButton* again =
+        ui::newCommandButton("SpeedButton_yeniden_taksitlendir", QStringLiteral("Yeniden &Taksitlendir"),
+                             QStringLiteral("Girilen Bilgilere Göre Taksitlendirme Yap.."));
     connect(again, &QPushButton::clicked, this, [this] { ui::runReported([this] { regenerate(); }); });
     addOnButton_ = ui::newCommandButton(
         "SpeedButton_uzerine_taksitlendir", QStringLiteral("Ü&zerine Taksitlendir"),
@@ -476,8 +479,14 @@ QWidget* InstalmentScreen::buildRows()
         {QStringLiteral("TAKSIT_TARIHI"), QStringLiteral("Taksit Tarihi"), 85, true, Qt::AlignCenter},
         {QStringLiteral("TAKSITLENEN_TUTAR"), QStringLiteral("Taksitlenen Tutar"), 100},
         {.field = QStringLiteral("PARA_BIRIMI"), .title = QStringLiteral("P.Birimi"), .width = 55, .readOnly = true},
-        {.field = QStringLiteral("ODEME_DURUMU"), .title = QStringLiteral("Taksit Durumu"), .width = 90, .readOnly = true},
-        {.field = QStringLiteral("ODENEN_TUTAR"), .title = QStringLiteral("Ödenen Tutar"), .width = 95, .readOnly = true},
+        {.field = QStringLiteral("ODEME_DURUMU"),
+         .title = QStringLiteral("Taksit Durumu"),
+         .width = 90,
+         .readOnly = true},
+        {.field = QStringLiteral("ODENEN_TUTAR"),
+         .title = QStringLiteral("Ödenen Tutar"),
+         .width = 95,
+         .readOnly = true},
         {.field = QStringLiteral("KALAN_TUTAR"), .title = QStringLiteral("Kalan Tutar"), .width = 95, .readOnly = true},
         {.field = QStringLiteral("ISL_TUR"), .title = QStringLiteral("İşlem Türü"), .width = 70, .readOnly = true},
         {QStringLiteral("EVRAKNO"), QStringLiteral("Evrak No"), 80},
@@ -507,14 +516,21 @@ QWidget* InstalmentScreen::buildRows()
         {QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"), 160},
         {QStringLiteral("ODEME_ISL_SAAT"), QStringLiteral("Ödeme Saati"), 70},
         {QStringLiteral("THRKT_KODU"), QStringLiteral(" Th.Kodu"), 70},
-        {.field = QStringLiteral("AUTO_THRKT_NO"), .title = QStringLiteral(" T.Hrkt.No"), .width = 70, .readOnly = true},
+        {.field = QStringLiteral("AUTO_THRKT_NO"),
+         .title = QStringLiteral(" T.Hrkt.No"),
+         .width = 70,
+         .readOnly = true},
         {.field = QStringLiteral("ALPHA1"), .title = QStringLiteral(" Kaydı Ekleyen"), .width = 90, .readOnly = true},
-        {.field = QStringLiteral("ALPHA2"), .title = QStringLiteral(" Kaydı Düzenleyen"), .width = 90, .readOnly = true},
+        {.field = QStringLiteral("ALPHA2"),
+         .title = QStringLiteral(" Kaydı Düzenleyen"),
+         .width = 90,
+         .readOnly = true},
     });
     paymentsGrid_->setEditable(true);
     paymentsGrid_->attachLayout(*this, QStringLiteral("DBGrid_odemeler"));
     for (ui::DbGrid* grid : {rowsGrid_, paymentsGrid_})
-        connect(grid, &QAbstractItemView::doubleClicked, this, [this] { ui::runReported([this] { openRowMovement(); }); });
+        connect(grid, &QAbstractItemView::doubleClicked, this,
+                [this] { ui::runReported([this] { openRowMovement(); }); });
 
     rows_->addWidget(rowsGrid_);
     rows_->addWidget(paymentsGrid_);
@@ -530,7 +546,8 @@ QWidget* InstalmentScreen::buildRows()
         void (InstalmentScreen::*run)();
     };
     const Command commands[] = {
-        {"SpeedButton_yeni", QStringLiteral("Yeni/Ekle (F5)"), QStringLiteral("Yeni/Ekle (F5)"), &InstalmentScreen::newRow},
+        {"SpeedButton_yeni", QStringLiteral("Yeni/Ekle (F5)"), QStringLiteral("Yeni/Ekle (F5)"),
+         &InstalmentScreen::newRow},
         {"SpeedButton_cKARTI", QStringLiteral("(F6)"), QStringLiteral("Cari Hareket Kaydını Görüntüle..(F6)"),
          &InstalmentScreen::openRowMovement},
         {"SpeedButton_kaydet", sales() ? QStringLiteral("Kaydet (F7)") : QStringLiteral("(F7)"),
@@ -605,9 +622,10 @@ QWidget* InstalmentScreen::buildCommands()
         else
             ui::messages().information(
                 QStringLiteral("Yapılan Taksit Ödemesi, Nereden Giriş Yapılır?"),
-                QStringLiteral("Sol Tarafta Taksitlenen Tutarlar(TAKSİTLER), Sağ Tarafta Taksitin Ödemeleri (ÖDEMELER) "
-                               "bulunur.\r\rTaksit ödemesi yapıldığında bu ekrandaki ÖDEMELER bölümüne tıklanarak,ödenen "
-                               "tutar girilir."));
+                QStringLiteral(
+                    "Sol Tarafta Taksitlenen Tutarlar(TAKSİTLER), Sağ Tarafta Taksitin Ödemeleri (ÖDEMELER) "
+                    "bulunur.\r\rTaksit ödemesi yapıldığında bu ekrandaki ÖDEMELER bölümüne tıklanarak,ödenen "
+                    "tutar girilir."));
     });
     QPushButton* exit = ui::newCommandButton("SpeedButton_cikis", QStringLiteral(" ÇIKIŞ "),
                                              QStringLiteral("Formu Kapat..          (Esc)"));
@@ -617,9 +635,10 @@ QWidget* InstalmentScreen::buildCommands()
                                                      : QStringLiteral("Taksit Listesini Görüntüle..       (Alt+ L)"));
     list->setEnabled(hooks_.instalmentList);
     connect(list, &QPushButton::clicked, this, [this] { ui::runReported([this] { openList(); }); });
-    QPushButton* print = ui::newCommandButton("SpeedButton_yazdir", QStringLiteral("&Yazdır"),
-                                              sales() ? QStringLiteral("Taksit Takip Çizelgesi Yazdır..      (Alt+ Y)")
-                                                      : QStringLiteral("Taksit Takip Çizelgesi Yazdır..       (Alt+ Y)"));
+    QPushButton* print =
+        ui::newCommandButton("SpeedButton_yazdir", QStringLiteral("&Yazdır"),
+                             sales() ? QStringLiteral("Taksit Takip Çizelgesi Yazdır..      (Alt+ Y)")
+                                     : QStringLiteral("Taksit Takip Çizelgesi Yazdır..       (Alt+ Y)"));
     connect(print, &QPushButton::clicked, this, [this] { ui::runReported([this] { printChart(); }); });
     v->addWidget(list);
     v->addWidget(print);
@@ -693,8 +712,10 @@ void InstalmentScreen::bindKeys()
             openRowMovement();
     });
     bindKey(QKeySequence(Qt::Key_F7), [this] { postRow(); });
-    bindKey(QKeySequence(Qt::Key_F8), [this] { cancelRow(); }, Commit::No);
-    bindKey(QKeySequence(Qt::CTRL | Qt::Key_F8), [this] { deleteRow(); }, Commit::No);
+    bindKey(
+        QKeySequence(Qt::Key_F8), [this] { cancelRow(); }, Commit::No);
+    bindKey(
+        QKeySequence(Qt::CTRL | Qt::Key_F8), [this] { deleteRow(); }, Commit::No);
     bindKey(QKeySequence(Qt::Key_F9), [this] {
         if (button(QStringLiteral("caribul"))->isEnabled())
             pickAccount();
@@ -703,18 +724,23 @@ void InstalmentScreen::bindKeys()
         if (button(QStringLiteral("cari_karti"))->isEnabled())
             openAccountCardOf("CARINO");
     });
-    bindKey(QKeySequence(Qt::CTRL | Qt::Key_Left), [this] { showUpperPanel(std::max(upperPanel() - 1, 0)); }, Commit::No);
-    bindKey(QKeySequence(Qt::CTRL | Qt::Key_Right), [this] { showUpperPanel(upperPanel() + 1); }, Commit::No);
+    bindKey(
+        QKeySequence(Qt::CTRL | Qt::Key_Left), [this] { showUpperPanel(std::max(upperPanel() - 1, 0)); }, Commit::No);
+    bindKey(
+        QKeySequence(Qt::CTRL | Qt::Key_Right), [this] { showUpperPanel(upperPanel() + 1); }, Commit::No);
     bindKey(QKeySequence(Qt::ALT | Qt::Key_Left), [this] { showPayments(false); });
     bindKey(QKeySequence(Qt::ALT | Qt::Key_Right), [this] { showPayments(true); });
-    bindKey(QKeySequence(Qt::ALT | Qt::Key_G), [this] {
-        if (choice_->isVisible()) {
-            choice_->hide();
-            mainButton_->setText(QStringLiteral("&Taksitlendir"));
-        } else {
-            setParametersShown(!parametersOpen_);
-        }
-    }, Commit::No);
+    bindKey(
+        QKeySequence(Qt::ALT | Qt::Key_G),
+        [this] {
+            if (choice_->isVisible()) {
+                choice_->hide();
+                mainButton_->setText(QStringLiteral("&Taksitlendir"));
+            } else {
+                setParametersShown(!parametersOpen_);
+            }
+        },
+        Commit::No);
 }
 
 // ---- showing and closing -------------------------------------------------------------------------
@@ -779,10 +805,13 @@ void InstalmentScreen::openForInvoice(double fatno)
     if (!invoice.isActive() || !invoice.locate(QStringLiteral("AUTO_FATNO"), {fatno}))
         return;
     auto text = [&invoice](const char* field) { return invoice.fieldByName(QLatin1String(field)).asString(); };
-    auto set = [&t](const char* field, const QString& value) { t.fieldByName(QLatin1String(field)).setAsString(value); };
+    auto set = [&t](const char* field, const QString& value) {
+        t.fieldByName(QLatin1String(field)).setAsString(value);
+    };
     t.insert();
     t.fieldByName(QStringLiteral("CARI_FATURA")).setAsBoolean(true);
-    t.fieldByName(QStringLiteral("TAKSIT_TURU")).setAsBoolean(invoice.fieldByName(QStringLiteral("FAT_TURU")).asBoolean());
+    t.fieldByName(QStringLiteral("TAKSIT_TURU"))
+        .setAsBoolean(invoice.fieldByName(QStringLiteral("FAT_TURU")).asBoolean());
     t.fieldByName(QStringLiteral("FATURAYSA_AUTOFATNO")).setAsFloat(fatno);
     set("CARIADI", text("ADI"));
     set("CARISOYADI", text("SOYADI"));
@@ -803,10 +832,12 @@ void InstalmentScreen::openForInvoice(double fatno)
     // The total in the invoice's currency; the amount rules compute the instalment amount.
     if (invoice.fieldByName(QStringLiteral("C_HESAP")).asBoolean()) {
         set("PARA_BIRIMI", text("DVZ_SMG"));
-        t.fieldByName(QStringLiteral("TAKSITLENECEK_TUTAR")).setAsFloat(invoice.fieldByName(QStringLiteral("DVZ_GENTOP")).asFloat());
+        t.fieldByName(QStringLiteral("TAKSITLENECEK_TUTAR"))
+            .setAsFloat(invoice.fieldByName(QStringLiteral("DVZ_GENTOP")).asFloat());
     } else {
         set("PARA_BIRIMI", accounts::ownCurrencySymbol());
-        t.fieldByName(QStringLiteral("TAKSITLENECEK_TUTAR")).setAsFloat(invoice.fieldByName(QStringLiteral("KPB_GENTOP")).asFloat());
+        t.fieldByName(QStringLiteral("TAKSITLENECEK_TUTAR"))
+            .setAsFloat(invoice.fieldByName(QStringLiteral("KPB_GENTOP")).asFloat());
     }
     followPlan();
 }
@@ -851,7 +882,8 @@ void InstalmentScreen::openForAccount(double carino)
         t.fieldByName(QStringLiteral("CARINO")).setAsFloat(carino);
     }
     followPlan();
-    const double planNo = t.state() == db::DataSetState::Insert ? 0 : t.fieldByName(QStringLiteral("AUTO_TAKSIT_NO")).asFloat();
+    const double planNo =
+        t.state() == db::DataSetState::Insert ? 0 : t.fieldByName(QStringLiteral("AUTO_TAKSIT_NO")).asFloat();
     if (planNo > 0 && instalmentRowCount(data_, planNo) > 0) {
         showPayments(true);
         return;
@@ -913,8 +945,8 @@ void InstalmentScreen::fillRemainderList()
 void InstalmentScreen::followPlan()
 {
     db::Table& t = plan();
-    const bool hasRows = t.isActive() && t.state() != db::DataSetState::Insert && !t.isEmpty() &&
-                         t.fieldByName(QStringLiteral("TOPLAM_TAKSIT_ADEDI")).asFloat() != 0;
+    const bool hasRows = t.isActive() && t.state() != db::DataSetState::Insert && !t.isEmpty()
+        && t.fieldByName(QStringLiteral("TOPLAM_TAKSIT_ADEDI")).asFloat() != 0;
     if (!choice_->isVisible())
         mainButton_->setText(hasRows ? QStringLiteral("Yeniden &Taksitlendir") : QStringLiteral("&Taksitlendir"));
     addOnButton_->setEnabled(hasRows);
@@ -928,8 +960,8 @@ void InstalmentScreen::followPlan()
     if (fatno <= 0 && upperPanel() == 2)
         showUpperPanel(0);
     db::Table& invoice = data_.fatura();
-    if (fatno > 0 && invoice.isActive() && !invoice.isEditing() &&
-        (invoice.isEmpty() || invoice.fieldByName(QStringLiteral("AUTO_FATNO")).asFloat() != fatno))
+    if (fatno > 0 && invoice.isActive() && !invoice.isEditing()
+        && (invoice.isEmpty() || invoice.fieldByName(QStringLiteral("AUTO_FATNO")).asFloat() != fatno))
         invoice.locate(QStringLiteral("AUTO_FATNO"), {fatno});
 }
 
@@ -1000,8 +1032,8 @@ bool InstalmentScreen::riskPanelShown() const
 bool InstalmentScreen::eventFilter(QObject* watched, QEvent* event)
 {
     // Any key while the risk panel is up hides it and does nothing else.
-    if (risk_ && risk_->isVisible() && event->type() == QEvent::KeyPress && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->window() == this) {
+    if (risk_ && risk_->isVisible() && event->type() == QEvent::KeyPress && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->window() == this) {
         risk_->hide();
         return true;
     }
@@ -1012,9 +1044,9 @@ bool InstalmentScreen::eventFilter(QObject* watched, QEvent* event)
 
 void InstalmentScreen::startGeneration()
 {
-    if (instalmentRowCount(data_, plan().isEmpty() ? 0 : plan().fieldByName(QStringLiteral("AUTO_TAKSIT_NO")).asFloat()) ==
-            0 ||
-        plan().state() == db::DataSetState::Insert) {
+    if (instalmentRowCount(data_, plan().isEmpty() ? 0 : plan().fieldByName(QStringLiteral("AUTO_TAKSIT_NO")).asFloat())
+            == 0
+        || plan().state() == db::DataSetState::Insert) {
         regenerate();
         return;
     }
@@ -1189,7 +1221,8 @@ bool InstalmentScreen::refusedWhileEditing()
     db::Table& rows = data_.t_hrkt();
     if (!(t.isActive() && t.isEditing()) && !(rows.isActive() && rows.isEditing()))
         return false;
-    ui::messages().warning(QStringLiteral("Uyarı"), QStringLiteral("Taksit İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."));
+    ui::messages().warning(QStringLiteral("Uyarı"),
+                           QStringLiteral("Taksit İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."));
     return true;
 }
 

@@ -53,8 +53,7 @@ InstalmentReport::Hooks reportHooks()
 
 // Opens a report modally with the instalment tables at hand, then follows the hand-off code the
 // report left ("T&aksit": the plan's instalment screen).
-template <class Report>
-void openInstalmentReport(Tmenu_F& menu, bool unpaid = false)
+template <class Report> void openInstalmentReport(Tmenu_F& menu, bool unpaid = false)
 {
     core::modul_tablolarini_ac(core::Data(), QString::fromUtf8(core::kGroupInstalments));
     {
@@ -71,7 +70,8 @@ void openInstalmentReport(Tmenu_F& menu, bool unpaid = false)
 
 void installInstalmentScreens(Tmenu_F& menu)
 {
-    menu.setCommand(QStringLiteral("aksitliSat1"), [&menu] { openInstalmentScreen(menu, InstalmentScreen::Side::Sale); });
+    menu.setCommand(QStringLiteral("aksitliSat1"),
+                    [&menu] { openInstalmentScreen(menu, InstalmentScreen::Side::Sale); });
     menu.setCommand(QStringLiteral("aksitliAl1"),
                     [&menu] { openInstalmentScreen(menu, InstalmentScreen::Side::Purchase); });
     menu.setCommand(QStringLiteral("aksitListesi1"), [&menu] { openInstalmentReport<Trt_lst_F>(menu); });

@@ -25,7 +25,7 @@ class Trt_hrk_F : public InstalmentReport {
 public:
     Trt_hrk_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr);
 
-    void alttoplamihesapla();   // the subtotals
+    void alttoplamihesapla(); // the subtotals
     void exportList();
     void printList();
     // Builds the print layout of the list as it stands and hands its report to `out` (the preview,

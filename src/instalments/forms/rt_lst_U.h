@@ -22,7 +22,7 @@ class Trt_lst_F : public InstalmentReport {
 public:
     Trt_lst_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr);
 
-    void alttoplamihesapla();   // the subtotals
+    void alttoplamihesapla(); // the subtotals
     void exportList();
     void printList();
     // Builds the print layout of the list as it stands and hands its report to `out` (the preview,

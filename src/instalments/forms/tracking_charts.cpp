@@ -45,7 +45,7 @@ report::Text& label(report::Band& band, const QRectF& rect, const QString& text,
 
 // The plan's values as their fields show them.
 struct PlanTexts {
-    explicit PlanTexts(core::TData& data) : plan(data.taksit()) {}
+    explicit PlanTexts(core::TData& data) : plan(data.taksit()) { }
     QString operator()(const char* field) const
     {
         if (!plan.isActive() || plan.isEmpty())
@@ -70,8 +70,8 @@ TrackingChart::Kind trackingChartKind(core::TData& data, bool sales)
     if (!sales)
         return TrackingChart::Kind::Full;
     db::Table& settings = data.i_ayar();
-    const bool compact = settings.isActive() && !settings.isEmpty() &&
-                         settings.fieldByName(QStringLiteral("LOGICAL7")).asBoolean();
+    const bool compact =
+        settings.isActive() && !settings.isEmpty() && settings.fieldByName(QStringLiteral("LOGICAL7")).asBoolean();
     return compact ? TrackingChart::Kind::Compact : TrackingChart::Kind::Full;
 }
 

@@ -49,7 +49,7 @@ private:
     QString companyLine_;
     report::Report report_;
     std::unique_ptr<report::DataSetRowSource> rows_;
-    int page_ = 0;  // the page whose footer is being laid out (full chart)
+    int page_ = 0; // the page whose footer is being laid out (full chart)
 };
 
 // The company line of both charts: the active company's name, "Tel: " and its telephone, "Fax: "

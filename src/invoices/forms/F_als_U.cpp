@@ -22,14 +22,20 @@ TF_als_F::TF_als_F(core::TData& data, Hooks hooks, QWidget* parent)
 {
 }
 
-QString TF_als_F::screenTitle() const { return QStringLiteral("ALIŞ FATURASI"); }
-QString TF_als_F::returnTitle() const { return QStringLiteral("Müşteriye Satışı Yapılmış Ürünün, İadesi"); }
+QString TF_als_F::screenTitle() const
+{
+    return QStringLiteral("ALIŞ FATURASI");
+}
+QString TF_als_F::returnTitle() const
+{
+    return QStringLiteral("Müşteriye Satışı Yapılmış Ürünün, İadesi");
+}
 
 QStringList TF_als_F::entryTypes() const
 {
-    return {QStringLiteral("Fatura"), QStringLiteral("E - Fatura"), QStringLiteral("E - Fatura İnt."),
+    return {QStringLiteral("Fatura"),    QStringLiteral("E - Fatura"),     QStringLiteral("E - Fatura İnt."),
             QStringLiteral("E - Arşiv"), QStringLiteral("E - Arşiv İnt."), QStringLiteral("İrsaliye"),
-            QStringLiteral("Fiş"), QStringLiteral("Alış"), QStringLiteral("İrs. Fatura")};
+            QStringLiteral("Fiş"),       QStringLiteral("Alış"),           QStringLiteral("İrs. Fatura")};
 }
 
 void TF_als_F::startInvoice()
@@ -76,7 +82,8 @@ void TF_als_F::afterActivation()
 bool TF_als_F::siparisleri_kaydet()
 {
     if (!isSet(fh_tmp_ekle_izinli) && !core::hasRight(QStringLiteral("FH_E"))) {
-        ui::messages().warning(QStringLiteral("YETKİNİZ YOK!"), QStringLiteral("Fatura Hareketi Ekleme İşlemi İçin Yetkilendirilmemişsiniz."));
+        ui::messages().warning(QStringLiteral("YETKİNİZ YOK!"),
+                               QStringLiteral("Fatura Hareketi Ekleme İşlemi İçin Yetkilendirilmemişsiniz."));
         return false;
     }
     if (!editor().isEditing())

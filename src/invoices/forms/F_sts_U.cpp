@@ -22,14 +22,26 @@ TF_sts_F::TF_sts_F(core::TData& data, Hooks hooks, QWidget* parent)
 {
 }
 
-QString TF_sts_F::screenTitle() const { return QStringLiteral("SATIŞ FATURASI"); }
-QString TF_sts_F::returnTitle() const { return QStringLiteral("Tedarikçiden Alınmış Ürünün, İadesi"); }
+QString TF_sts_F::screenTitle() const
+{
+    return QStringLiteral("SATIŞ FATURASI");
+}
+QString TF_sts_F::returnTitle() const
+{
+    return QStringLiteral("Tedarikçiden Alınmış Ürünün, İadesi");
+}
 
 QStringList TF_sts_F::entryTypes() const
 {
-    return {QStringLiteral("Fatura"), QStringLiteral("E - Fatura"), QStringLiteral("E - Fatura İnt. Satışı"),
-            QStringLiteral("E - Arşiv"), QStringLiteral("E - Arşiv İnt. Satışı"), QStringLiteral("İrsaliye"),
-            QStringLiteral("Fiş"), QStringLiteral("Satış"), QStringLiteral("İrs. Fatura")};
+    return {QStringLiteral("Fatura"),
+            QStringLiteral("E - Fatura"),
+            QStringLiteral("E - Fatura İnt. Satışı"),
+            QStringLiteral("E - Arşiv"),
+            QStringLiteral("E - Arşiv İnt. Satışı"),
+            QStringLiteral("İrsaliye"),
+            QStringLiteral("Fiş"),
+            QStringLiteral("Satış"),
+            QStringLiteral("İrs. Fatura")};
 }
 
 void TF_sts_F::startInvoice()
@@ -57,7 +69,8 @@ void TF_sts_F::otomatik_fatura_yap()
     AutomaticInvoiceQueue& queue = automaticInvoices();
     if (!queue.invoices.empty()) {
         ui::runReported([&] {
-            if (makeAutomaticInvoice(data(), editor(), queue.invoices.front(), queue.withLines) == AutomaticOutcome::Made)
+            if (makeAutomaticInvoice(data(), editor(), queue.invoices.front(), queue.withLines)
+                == AutomaticOutcome::Made)
                 ++made_;
         });
     }
@@ -86,7 +99,8 @@ void TF_sts_F::Timer_opencart_coklu_faturaTimer()
         shopOrderTimer_->stop();
         if (run.finished)
             run.finished();
-        ui::messages().information(QStringLiteral("İŞLEM SONU"), QStringLiteral("opencart Fatura Ekleme İşlemi Tamamlandı."));
+        ui::messages().information(QStringLiteral("İŞLEM SONU"),
+                                   QStringLiteral("opencart Fatura Ekleme İşlemi Tamamlandı."));
         return;
     }
     convertingOrder_ = true;

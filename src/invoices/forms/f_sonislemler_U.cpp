@@ -53,7 +53,7 @@ Tf_sonislemler_F::Tf_sonislemler_F(core::TData& data, QWidget* parent) : ui::Scr
     numbers_->setObjectName(QStringLiteral("GroupBox_faturano_irsaliyeno"));
     auto* line = new QHBoxLayout(numbers_);
     const bool mayChange = core::hasRight(kSettingsRight);
-    auto panel = [&](const char* name, const char* source, const std::pair<const char*, const char*> (&fields)[2],
+    auto panel = [&](const char* name, const char* source, const std::pair<const char*, const char*>(&fields)[2],
                      QPushButton*& save, db::Table& table) {
         auto* w = new QWidget;
         w->setObjectName(QLatin1String(name));
@@ -67,16 +67,18 @@ Tf_sonislemler_F::Tf_sonislemler_F(core::TData& data, QWidget* parent) : ui::Scr
             l->addWidget(new QLabel(QString::fromUtf8(caption)));
             l->addWidget(edit, 1);
         }
-        save = accounts::newCommandButton("Button_kaydet", QStringLiteral("&Kaydet"), QStringLiteral("Tamam..        (Enter)"));
-        connect(save, &QPushButton::clicked, this, [this, &table] { ui::runReported([this, &table] { saveNumbers(table); }); });
+        save = accounts::newCommandButton("Button_kaydet", QStringLiteral("&Kaydet"),
+                                          QStringLiteral("Tamam..        (Enter)"));
+        connect(save, &QPushButton::clicked, this,
+                [this, &table] { ui::runReported([this, &table] { saveNumbers(table); }); });
         l->addWidget(save);
         line->addWidget(w, 1);
         return w;
     };
     const std::pair<const char*, const char*> plainFields[2] = {{"F_VERILECEKNO", "Verilmeye Hazır Fatura No :"},
-                                                                 {"NUMBER15", "Verilmeye Hazır İrsaliye No :"}};
+                                                                {"NUMBER15", "Verilmeye Hazır İrsaliye No :"}};
     const std::pair<const char*, const char*> eFields[2] = {{"E_FATURA_SIRANO", "Verilmeye Hazır E - Fatura No :"},
-                                                             {"E_ARSIV_SIRANO", "Verilmeye Hazır E - Arşiv No  :"}};
+                                                            {"E_ARSIV_SIRANO", "Verilmeye Hazır E - Arşiv No  :"}};
     plain_ = panel("Panel_normal_no", "i_ayar_S", plainFields, plainSave_, data_.i_ayar());
     eDocument_ = panel("Panel_e_no", "isyeri_S", eFields, eDocumentSave_, data_.isyeri());
     eDocument_->hide();
@@ -114,9 +116,9 @@ void Tf_sonislemler_F::fill()
     openLastDocuments(query);
     grid_->setDataSource(&data_.source(QStringLiteral("genel_sorgu_S")));
     const std::pair<const char*, const char*> columns[] = {
-        {"FAT_NO", "Fatura No"}, {"FAT_TAR", "Fatura Tarihi"}, {"FAT_SAAT", "Fatura Saati"}, {"GIRIS_TURU", "Giriş Türü"},
-        {"TICUNV", "Tic. Ünvanı"}, {"ADI", "Adı"}, {"SOYADI", "Soyadı"}, {"MUHASEBELENDI", "Muhasebelendi"},
-        {"HESAP", "Hesap"}};
+        {"FAT_NO", "Fatura No"},      {"FAT_TAR", "Fatura Tarihi"},       {"FAT_SAAT", "Fatura Saati"},
+        {"GIRIS_TURU", "Giriş Türü"}, {"TICUNV", "Tic. Ünvanı"},          {"ADI", "Adı"},
+        {"SOYADI", "Soyadı"},         {"MUHASEBELENDI", "Muhasebelendi"}, {"HESAP", "Hesap"}};
     std::vector<ui::GridColumn> grid;
     for (const auto& [field, title] : columns) {
         ui::GridColumn c{QLatin1String(field), QString::fromUtf8(title), 90};
@@ -150,7 +152,8 @@ void Tf_sonislemler_F::dropUnsaved()
 {
     // Closed without "&Kaydet": a number typed here is not written.
     for (db::Table* t : {&data_.i_ayar(), &data_.isyeri()})
-        if (t->isActive() && t->isEditing() && std::find(heldElsewhere_.begin(), heldElsewhere_.end(), t) == heldElsewhere_.end())
+        if (t->isActive() && t->isEditing()
+            && std::find(heldElsewhere_.begin(), heldElsewhere_.end(), t) == heldElsewhere_.end())
             t->cancel();
 }
 

@@ -59,7 +59,7 @@ private:
     QWidget* eDocument_ = nullptr;
     QPushButton* plainSave_ = nullptr;
     QPushButton* eDocumentSave_ = nullptr;
-    std::vector<db::Table*> heldElsewhere_;  // in edit before the form showed: left alone
+    std::vector<db::Table*> heldElsewhere_; // in edit before the form showed: left alone
     bool prepared_ = false;
 };
 

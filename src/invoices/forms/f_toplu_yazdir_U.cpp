@@ -118,7 +118,7 @@ void Tf_toplu_yazdir_F::build()
     end_ = ui::dateCriterion(QStringLiteral("DateEdit_bitis"));
     accounted_ = wordBox("ComboBox_muhasebe",
                          {kBatchAllWord, QStringLiteral("Muhasebelenen"), QStringLiteral("Muhasebelenmeyen")});
-    const QStringList words = {QStringLiteral("Açık"),  QStringLiteral("Kapalı"), QStringLiteral("İptal"),
+    const QStringList words = {QStringLiteral("Açık"),   QStringLiteral("Kapalı"),  QStringLiteral("İptal"),
                                QStringLiteral("Teklif"), QStringLiteral("Sipariş"), QStringLiteral("İade")};
     state_ = wordBox("ComboBox_hesap", QStringList{kBatchAllWord} + words);
     newState_ = wordBox("ComboBox_yeni_hesap", words);
@@ -175,8 +175,7 @@ void Tf_toplu_yazdir_F::build()
     create_->setAutoDefault(false);
     create_->setMinimumWidth(220);
     create_->setVisible(false);
-    connect(create_, &QPushButton::clicked, this,
-            [this] { ui::runReported([this] { Button_FaturaOlusturClick(); }); });
+    connect(create_, &QPushButton::clicked, this, [this] { ui::runReported([this] { Button_FaturaOlusturClick(); }); });
     commands->addWidget(filter);
     commands->addWidget(create_);
     commands->addStretch(1);
@@ -199,16 +198,11 @@ void Tf_toplu_yazdir_F::build()
 QCheckBox* Tf_toplu_yazdir_F::option(int logical) const
 {
     switch (logical) {
-    case 4:
-        return nextInvoice_;
-    case 5:
-        return nextWaybill_;
-    case 6:
-        return markInvoice_;
-    case 7:
-        return markDocuments_;
-    default:
-        return nullptr;
+    case 4: return nextInvoice_;
+    case 5: return nextWaybill_;
+    case 6: return markInvoice_;
+    case 7: return markDocuments_;
+    default: return nullptr;
     }
 }
 
@@ -330,9 +324,10 @@ void Tf_toplu_yazdir_F::Button_FiltreleClick()
         return;
     }
     create_->setVisible(false);
-    ui::messages().show({QStringLiteral("Bilgi"),
-                         nothingFoundText(start_->text(), end_->text(), accounted_->currentText(), state_->currentText()),
-                         ui::Icon::Warning, ui::Buttons::Ok});
+    ui::messages().show(
+        {QStringLiteral("Bilgi"),
+         nothingFoundText(start_->text(), end_->text(), accounted_->currentText(), state_->currentText()),
+         ui::Icon::Warning, ui::Buttons::Ok});
 }
 
 void Tf_toplu_yazdir_F::showLineColumns(BatchGrouping grouping)

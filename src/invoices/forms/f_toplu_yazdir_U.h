@@ -33,16 +33,16 @@ class Tf_toplu_yazdir_F : public ui::Screen {
     Q_OBJECT
 public:
     struct Hooks {
-        std::function<bool()> accountFinder;  // true when an account was chosen (Data.cari_2)
-        std::function<void()> salesScreen;    // the main menu's sales invoice command
+        std::function<bool()> accountFinder; // true when an account was chosen (Data.cari_2)
+        std::function<void()> salesScreen;   // the main menu's sales invoice command
     };
 
     Tf_toplu_yazdir_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr);
     ~Tf_toplu_yazdir_F() override;
 
-    void buton_caribulClick();          // "CARİ SEÇ (F9)"
-    void Button_FiltreleClick();        // "FİLTRELE"
-    void Button_FaturaOlusturClick();   // "TOPLU FATURAYI OLUŞTUR"
+    void buton_caribulClick();        // "CARİ SEÇ (F9)"
+    void Button_FiltreleClick();      // "FİLTRELE"
+    void Button_FaturaOlusturClick(); // "TOPLU FATURAYI OLUŞTUR"
 
     double accountKey() const { return accountKey_; }
     int matchedCount() const { return matched_; }
@@ -54,7 +54,7 @@ public:
     QComboBox* stateBox() const { return state_; }
     QComboBox* newStateBox() const { return newState_; }
     QRadioButton* perGroup() const { return perGroup_; }
-    QCheckBox* option(int logical) const;  // 4 to 7: the prg_ayar switch it stands for
+    QCheckBox* option(int logical) const; // 4 to 7: the prg_ayar switch it stands for
     QPushButton* createButton() const { return create_; }
     QLineEdit* tradeTitle() const { return tradeTitle_; }
     QLineEdit* personName() const { return name_; }

@@ -46,8 +46,8 @@ QComboBox* combo(const char* name, int length, const QStringList& items = {})
 
 QStringList settlementKinds()
 {
-    return {QStringLiteral("Nakit"),  QStringLiteral("Çek"),    QStringLiteral("Senet"),   QStringLiteral("Kredi Kartı"),
-            QStringLiteral("Dekont"), QStringLiteral("Slip"),   QStringLiteral("Taksit"),  QStringLiteral("Fatura"),
+    return {QStringLiteral("Nakit"),   QStringLiteral("Çek"),  QStringLiteral("Senet"),  QStringLiteral("Kredi Kartı"),
+            QStringLiteral("Dekont"),  QStringLiteral("Slip"), QStringLiteral("Taksit"), QStringLiteral("Fatura"),
             QStringLiteral("Taahhüt"), QStringLiteral("Maaş"), QStringLiteral("Evrak")};
 }
 
@@ -79,13 +79,14 @@ LineConditions makeLineConditions(QObject* context, std::function<void()> findAc
     c.movementCode = {QStringLiteral("F.Hrkt. Kodu"), text("Edit_fh_kodu")};
     c.invoiceNo = {QStringLiteral("Auto.Fatura No"), digits("Edit_fatno")};
     c.account = {QStringLiteral("Cari Auto.No"),
-                 ui::withPickButton(digits("Edit_carino"), QStringLiteral("BitBtn_caribul"), QStringLiteral("Cari Bul (F9)"),
-                                    context, std::move(findAccount))};
+                 ui::withPickButton(digits("Edit_carino"), QStringLiteral("BitBtn_caribul"),
+                                    QStringLiteral("Cari Bul (F9)"), context, std::move(findAccount))};
     c.accountGroup = {QStringLiteral("Cari Grubu"), combo("ComboBox_cari_grubu", 30)};
-    c.kind = {QStringLiteral("Fatura Türü"), combo("ComboBox_fat_turu", 5, {QStringLiteral("Satış"), QStringLiteral("Alış")})};
+    c.kind = {QStringLiteral("Fatura Türü"),
+              combo("ComboBox_fat_turu", 5, {QStringLiteral("Satış"), QStringLiteral("Alış")})};
     c.stock = {QStringLiteral("Stok Auto.No"),
-               ui::withPickButton(digits("Edit_stokno"), QStringLiteral("buton_stok_bul"), QStringLiteral("Stok Bul (F5)"),
-                                  context, std::move(findStock))};
+               ui::withPickButton(digits("Edit_stokno"), QStringLiteral("buton_stok_bul"),
+                                  QStringLiteral("Stok Bul (F5)"), context, std::move(findStock))};
     c.stockGroup = {QStringLiteral("Stok Grubu"), combo("ComboBox_stok_grubu", 30)};
     c.stockKind = {QStringLiteral("Stok Türü"), combo("ComboBox_stok_turu", 30)};
     c.settlement = {QStringLiteral("Fatura Karşılığı"), combo("ComboBox_isl_tur", 15, settlementKinds())};
@@ -106,7 +107,8 @@ void addLineDocumentClauses(ui::CriteriaBuilder& b, const QWidget& screen)
     b.exact(QStringLiteral("FATNO"), textOf(screen, "Edit_fatno"));
     b.exact(QStringLiteral("CARINO"), textOf(screen, "Edit_carino"));
     b.prefix(QStringLiteral("CARI_GRUBU"), comboTextOf(screen, "ComboBox_cari_grubu"));
-    b.boolean(QStringLiteral("FAT_TURU"), wordOf(screen, "ComboBox_fat_turu", QStringLiteral("Satış"), QStringLiteral("Alış")));
+    b.boolean(QStringLiteral("FAT_TURU"),
+              wordOf(screen, "ComboBox_fat_turu", QStringLiteral("Satış"), QStringLiteral("Alış")));
     b.exact(QStringLiteral("STOKNO"), textOf(screen, "Edit_stokno"));
     b.prefix(QStringLiteral("STOK_GRUBU"), comboTextOf(screen, "ComboBox_stok_grubu"));
     b.prefix(QStringLiteral("STOK_TURU"), comboTextOf(screen, "ComboBox_stok_turu"));
@@ -141,14 +143,15 @@ void addInvoiceRanges(ui::ReportScreen& screen, int group, const AmountRanges& a
                         amount("CurrencyEdit_kpb2", amounts.toHint), 0, 0);
     screen.addCriterion(group, amounts.foreignCaption, amount("CurrencyEdit_dvz1", amounts.fromHint),
                         amount("CurrencyEdit_dvz2", amounts.toHint), 1, 0);
-    screen.addCriterion(group, QStringLiteral("Fatura Tarih Aralığı"), date("DateEdit_fat_tar1"), date("DateEdit_fat_tar2"),
-                        2, 0);
-    screen.addCriterion(group, QStringLiteral("Fatura Saat Aralığı"), ui::timeCriterion(QStringLiteral("MaskEdit_fat_saat1")),
+    screen.addCriterion(group, QStringLiteral("Fatura Tarih Aralığı"), date("DateEdit_fat_tar1"),
+                        date("DateEdit_fat_tar2"), 2, 0);
+    screen.addCriterion(group, QStringLiteral("Fatura Saat Aralığı"),
+                        ui::timeCriterion(QStringLiteral("MaskEdit_fat_saat1")),
                         ui::timeCriterion(QStringLiteral("MaskEdit_fat_saat2")), 0, 1);
     screen.addCriterion(group, QStringLiteral("İrsaliye Tarih Aralığı"), date("DateEdit_irs_tar1"),
                         date("DateEdit_irs_tar2"), 1, 1);
-    screen.addCriterion(group, QStringLiteral("Vade Tarih Aralığı"), date("DateEdit_vade_tar1"), date("DateEdit_vade_tar2"),
-                        2, 1);
+    screen.addCriterion(group, QStringLiteral("Vade Tarih Aralığı"), date("DateEdit_vade_tar1"),
+                        date("DateEdit_vade_tar2"), 2, 1);
 }
 
 void addInvoiceRangeClauses(ui::CriteriaBuilder& b, const QWidget& screen, const QString& ownAmountField,

@@ -38,22 +38,22 @@ struct ReportCriterion {
 // The line conditions, each with its caption; the account and stock numbers carry their finder
 // buttons ("BitBtn_caribul", "Cari Bul (F9)"; "buton_stok_bul", "Stok Bul (F5)").
 struct LineConditions {
-    ReportCriterion movementNo;    // Edit_fhno
-    ReportCriterion movementCode;  // Edit_fh_kodu
-    ReportCriterion invoiceNo;     // Edit_fatno
-    ReportCriterion account;       // Edit_carino
-    ReportCriterion accountGroup;  // ComboBox_cari_grubu
-    ReportCriterion kind;          // ComboBox_fat_turu: Satış, Alış
-    ReportCriterion stock;         // Edit_stokno
-    ReportCriterion stockGroup;    // ComboBox_stok_grubu
-    ReportCriterion stockKind;     // ComboBox_stok_turu
-    ReportCriterion settlement;    // ComboBox_isl_tur
-    ReportCriterion documentNo;    // Edit_evrak_no
-    ReportCriterion posted;        // ComboBox_muhasebelendi: Evet, Hayır
-    ReportCriterion priceEntry;    // ComboBox_islem: Dvz, Kpb
-    ReportCriterion accountSide;   // ComboBox_hesap: Dvz, Kpb
-    ReportCriterion currency;      // ComboBox_dvz_smg
-    ReportCriterion specialCode;   // Edit_ozkod1
+    ReportCriterion movementNo;   // Edit_fhno
+    ReportCriterion movementCode; // Edit_fh_kodu
+    ReportCriterion invoiceNo;    // Edit_fatno
+    ReportCriterion account;      // Edit_carino
+    ReportCriterion accountGroup; // ComboBox_cari_grubu
+    ReportCriterion kind;         // ComboBox_fat_turu: Satış, Alış
+    ReportCriterion stock;        // Edit_stokno
+    ReportCriterion stockGroup;   // ComboBox_stok_grubu
+    ReportCriterion stockKind;    // ComboBox_stok_turu
+    ReportCriterion settlement;   // ComboBox_isl_tur
+    ReportCriterion documentNo;   // Edit_evrak_no
+    ReportCriterion posted;       // ComboBox_muhasebelendi: Evet, Hayır
+    ReportCriterion priceEntry;   // ComboBox_islem: Dvz, Kpb
+    ReportCriterion accountSide;  // ComboBox_hesap: Dvz, Kpb
+    ReportCriterion currency;     // ComboBox_dvz_smg
+    ReportCriterion specialCode;  // Edit_ozkod1
 };
 LineConditions makeLineConditions(QObject* context, std::function<void()> findAccount, std::function<void()> findStock);
 
@@ -70,10 +70,10 @@ void fillLineLists(const QWidget& screen, core::TData& data, bool keepTyped);
 // The six ranges in a group of two columns: the own-currency and foreign amounts (CurrencyEdit_kpb1/2,
 // CurrencyEdit_dvz1/2), the invoice date and time, the delivery-note date and the due date.
 struct AmountRanges {
-    QString ownCaption;      // "Kpb Fiyat Aralığı"
-    QString foreignCaption;  // "Dvz. Fiyat Aralığı"
-    QString fromHint;        // "Belirtilen Fiyattan İtibaren.."
-    QString toHint;          // "Belirtilen Fiyata Kadar.."
+    QString ownCaption;     // "Kpb Fiyat Aralığı"
+    QString foreignCaption; // "Dvz. Fiyat Aralığı"
+    QString fromHint;       // "Belirtilen Fiyattan İtibaren.."
+    QString toHint;         // "Belirtilen Fiyata Kadar.."
 };
 void addInvoiceRanges(ui::ReportScreen& screen, int group, const AmountRanges& amounts);
 // Their clauses: the amounts on the two fields given, then the dates and times.

@@ -63,7 +63,10 @@ using platform::FlagGuard;
 
 const QString kRefused = QStringLiteral("YETKİNİZ YOK!");
 
-QString qs(const char* text) { return QString::fromUtf8(text); }
+QString qs(const char* text)
+{
+    return QString::fromUtf8(text);
+}
 
 // The button between two panels side by side that opens the folded one.
 QToolButton* newSlideButton(const char* name)
@@ -119,20 +122,21 @@ InvoiceScreen::InvoiceScreen(core::TData& data, Side side, Hooks hooks, QWidget*
     setObjectName(sales() ? QStringLiteral("F_sts_F") : QStringLiteral("F_als_F"));
     // The close questions: the invoice in the buffers, then a line being typed.
     const QString question = QStringLiteral("Fatura Üzerindeki Değişiklikleri Kaydetmek İster Misiniz?");
-    addEditedSource({[this] { return editor_.isEditing() || data_.source(QStringLiteral("fatura_S")).dataSet()->isEditing(); },
-                     [this] {
-                         if (!editor_.save())
-                             throw db::Abort();
-                     },
-                     [this] {
-                         if (editor_.isEditing())
-                             editor_.cancel();
-                         else if (auto* t = qobject_cast<db::Table*>(data_.source(QStringLiteral("fatura_S")).dataSet()))
-                             t->cancel();
-                     },
-                     question,
-                     // A new invoice without an account or a line is dropped without the question.
-                     [this] { return editor_.holdsEmptyNewInvoice(); }});
+    addEditedSource(
+        {[this] { return editor_.isEditing() || data_.source(QStringLiteral("fatura_S")).dataSet()->isEditing(); },
+         [this] {
+             if (!editor_.save())
+                 throw db::Abort();
+         },
+         [this] {
+             if (editor_.isEditing())
+                 editor_.cancel();
+             else if (auto* t = qobject_cast<db::Table*>(data_.source(QStringLiteral("fatura_S")).dataSet()))
+                 t->cancel();
+         },
+         question,
+         // A new invoice without an account or a line is dropped without the question.
+         [this] { return editor_.holdsEmptyNewInvoice(); }});
     addEditedSource({[this] { return editor_.lines().isEditing(); },
                      [this] { editor_.lines().post(); },
                      [this] { editor_.lines().cancel(); },
@@ -174,7 +178,8 @@ void InvoiceScreen::build()
     navigator_ = new ui::Navigator;
     navigator_->setObjectName(QStringLiteral("DBNavigator1"));
     using B = ui::Navigator::Button;
-    navigator_->setVisibleButtons({B::First, B::Prior, B::Insert, B::Post, B::Cancel, B::Edit, B::Delete, B::Next, B::Last});
+    navigator_->setVisibleButtons(
+        {B::First, B::Prior, B::Insert, B::Post, B::Cancel, B::Edit, B::Delete, B::Next, B::Last});
     navigator_->setCaption(B::Insert, QStringLiteral("Yeni Kayıt (F4)"));
     navigator_->setCaption(B::Post, QStringLiteral("Kaydet (F2)"));
     navigator_->setCaption(B::Cancel, QStringLiteral("İptal Et"));
@@ -280,9 +285,11 @@ QWidget* InvoiceScreen::buildGeneral()
 
     // The account block.
     auto* account = new QVBoxLayout;
-    auto* find = ui::newCommandButton("buton_caribul", QStringLiteral("CARİ \nSEÇ\n(F9)"), QStringLiteral("Cari Bul..       (F9)"));
+    auto* find = ui::newCommandButton("buton_caribul", QStringLiteral("CARİ \nSEÇ\n(F9)"),
+                                      QStringLiteral("Cari Bul..       (F9)"));
     connect(find, &QPushButton::clicked, this, [this] { ui::runReported([this] { pickAccount(); }); });
-    auto* card = ui::newCommandButton("buton_carikarti", QStringLiteral("Cari Kartı"), QStringLiteral("Cari Kart Kaydı..     (F10)"));
+    auto* card = ui::newCommandButton("buton_carikarti", QStringLiteral("Cari Kartı"),
+                                      QStringLiteral("Cari Kart Kaydı..     (F10)"));
     connect(card, &QPushButton::clicked, this, [this] { ui::runReported([this] { openAccountCard(); }); });
     auto* earlier = ui::newCommandButton("Button_mukayese", QStringLiteral("Önceki\nHareketler.."),
                                          QStringLiteral("Bu Cariye Bu Ürünün Önceki Fiyatları.."));
@@ -420,11 +427,12 @@ QWidget* InvoiceScreen::buildSpecial()
     grid->addWidget(currencyGroup_, 1, 0, 2, 2);
 
     grid->addWidget(new QLabel(QStringLiteral("Fat. Karşılığı ")), 3, 0);
-    grid->addWidget(combo("ISL_TUR", "DBComboBox_fatkarsiligi",
-                          {QStringLiteral("Nakit"), QStringLiteral("Çek"), QStringLiteral("Senet"), QStringLiteral("Kredi Kartı"),
-                           QStringLiteral("Dekont"), QStringLiteral("Slip"), QStringLiteral("Taksit"), QStringLiteral("Taahhüt"),
-                           QStringLiteral("Maaş"), QStringLiteral("Evrak"), QStringLiteral("Mahsup")}),
-                    3, 1);
+    grid->addWidget(
+        combo("ISL_TUR", "DBComboBox_fatkarsiligi",
+              {QStringLiteral("Nakit"), QStringLiteral("Çek"), QStringLiteral("Senet"), QStringLiteral("Kredi Kartı"),
+               QStringLiteral("Dekont"), QStringLiteral("Slip"), QStringLiteral("Taksit"), QStringLiteral("Taahhüt"),
+               QStringLiteral("Maaş"), QStringLiteral("Evrak"), QStringLiteral("Mahsup")}),
+        3, 1);
     auto* due = fields.make<ui::DbDateEdit>("VADE_TAR");
     grid->addWidget(new QLabel(QStringLiteral("Evrak No ")), 4, 0);
     auto* document = new QHBoxLayout;
@@ -467,16 +475,18 @@ QWidget* InvoiceScreen::buildLines()
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(2);
     auto* buttons = new QVBoxLayout;
-    auto* add = ui::newCommandButton("SpeedButton_stokbul", QStringLiteral(" LİSTEYE EKLE\n\n(F5)"), QStringLiteral("Stok Bul..(F5)"));
+    auto* add = ui::newCommandButton("SpeedButton_stokbul", QStringLiteral(" LİSTEYE EKLE\n\n(F5)"),
+                                     QStringLiteral("Stok Bul..(F5)"));
     connect(add, &QPushButton::clicked, this, [this] { ui::runReported([this] { pickStock(); }); });
     auto* remove = ui::newCommandButton("SpeedButton_stoksil", QStringLiteral(" LİSTEDEN SİL\n\n(F7)"),
-                                 QStringLiteral("Fatura Hareketini Sil..   (F7)"));
+                                        QStringLiteral("Fatura Hareketini Sil..   (F7)"));
     connect(remove, &QPushButton::clicked, this, [this] { ui::runReported([this] { deleteLine(); }); });
     auto* details = ui::newCommandButton("oxGraphicButton_stokdetay", QStringLiteral("Stok \nMiktar \nGrupları"),
-                                  QStringLiteral("Stok Miktarı Detaylarını Görüntüle.. ( F8 )"));
+                                         QStringLiteral("Stok Miktarı Detaylarını Görüntüle.. ( F8 )"));
     connect(details, &QPushButton::clicked, this, [this] { ui::runReported([this] { openVariantDetails(); }); });
     details->setEnabled(bool(hooks_.variantDetails));
-    auto* stockCard = ui::newCommandButton("Button_stok_karti", QStringLiteral("Stok Kartı"), QStringLiteral("Stok Kart Kaydı..   (F6)"));
+    auto* stockCard = ui::newCommandButton("Button_stok_karti", QStringLiteral("Stok Kartı"),
+                                           QStringLiteral("Stok Kart Kaydı..   (F6)"));
     connect(stockCard, &QPushButton::clicked, this, [this] { ui::runReported([this] { openStockCard(); }); });
     stockCard->setEnabled(bool(hooks_.stockCard));
     for (QPushButton* b : {add, remove, details, stockCard}) {
@@ -519,12 +529,18 @@ QWidget* InvoiceScreen::buildLines()
         columns.push_back({QStringLiteral("E_VERGI_KODU"), QStringLiteral("E - Vergi Kodu"), 60});
         columns.push_back({QStringLiteral("E_VERGI_ACIKLAMA"), QStringLiteral("E - Vergi Açıklaması"), 110});
     }
-    columns.push_back({QStringLiteral("HESAP"), QStringLiteral("Hesap"), 45, true, {}, {QStringLiteral("Kpb"), QStringLiteral("Dvz")}});
+    columns.push_back({QStringLiteral("HESAP"),
+                       QStringLiteral("Hesap"),
+                       45,
+                       true,
+                       {},
+                       {QStringLiteral("Kpb"), QStringLiteral("Dvz")}});
     columns.push_back({QStringLiteral("S_KODU"), QStringLiteral("S.Kodu"), 90, true, {}, {}, true});
     if (sales())
         columns.push_back({QStringLiteral("FH_KODU"), QStringLiteral("FH.Kodu"), 70});
     columns.push_back({QStringLiteral("NUMBER5"), QStringLiteral("Nakit %"), 50});
-    columns.push_back({QStringLiteral("BIRIM2_MIKTARI"), sales() ? QStringLiteral("2. Miktarı") : QStringLiteral("2.Birim Miktarı"), 70});
+    columns.push_back({QStringLiteral("BIRIM2_MIKTARI"),
+                       sales() ? QStringLiteral("2. Miktarı") : QStringLiteral("2.Birim Miktarı"), 70});
     columns.push_back({QStringLiteral("BIRIM2"), QStringLiteral("2.Birimi"), 50});
     columns.push_back({QStringLiteral("RENKKODU"), QStringLiteral("Renk Kodu"), 60});
     columns.push_back({QStringLiteral("PARTINO"), QStringLiteral("Parti No"), 60});
@@ -571,8 +587,8 @@ QWidget* InvoiceScreen::buildEarlierLinesPanel()
     title->setFont(bold);
     top->addWidget(title);
     top->addStretch();
-    auto* copy = ui::newCommandButton("oxButton_fiyat_bilgilerini_getir", QStringLiteral("Fiyat Bilgilerini Bu Faturaya Getir"),
-                                      QString());
+    auto* copy = ui::newCommandButton("oxButton_fiyat_bilgilerini_getir",
+                                      QStringLiteral("Fiyat Bilgilerini Bu Faturaya Getir"), QString());
     connect(copy, &QPushButton::clicked, this, [this] { ui::runReported([this] { copyEarlierPrice(); }); });
     auto* hide = ui::newCommandButton("Button_oncekiler_gizle", QStringLiteral("( X ) Gizle "), QString());
     connect(hide, &QPushButton::clicked, this, [this] { ui::runReported([this] { showEarlierLines(); }); });
@@ -608,7 +624,10 @@ QWidget* InvoiceScreen::buildEarlierLinesPanel()
     return panel;
 }
 
-bool InvoiceScreen::earlierLinesShown() const { return earlierPanel_ && !earlierPanel_->isHidden(); }
+bool InvoiceScreen::earlierLinesShown() const
+{
+    return earlierPanel_ && !earlierPanel_->isHidden();
+}
 
 // The earlier lines of the current line's stock for the invoice's account (of the other side only,
 // after a return line was picked).
@@ -683,7 +702,8 @@ QWidget* InvoiceScreen::buildCommands()
     const bool prints = bool(hooks_.printDocument);
     auto print = [&](const char* name, const QString& caption, int kind, bool pdf) {
         auto* b = add(name, caption, QString(), prints);
-        connect(b, &QPushButton::clicked, this, [this, kind, pdf] { ui::runReported([=, this] { printDocument(kind, pdf); }); });
+        connect(b, &QPushButton::clicked, this,
+                [this, kind, pdf] { ui::runReported([=, this] { printDocument(kind, pdf); }); });
     };
     print("Button_yazdir", sales() ? QStringLiteral("Fatura &Yazdır") : QStringLiteral("&Yazdır"), 0, false);
     auto* instalment = add("SpeedButton_taksit", QStringLiteral("&Taksit Bilgisi"), QString(), hooks_.instalments);
@@ -735,12 +755,10 @@ QWidget* InvoiceScreen::buildTotals()
         e->setFocusPolicy(Qt::ClickFocus);
         return e;
     };
-    const char* rows[][3] = {{"Ara Toplam :", "KPB_ARATOPLAM", "DVZ_ARATOPLAM"},
-                             {" Ürün İsk. Tutarı :", "KPB_URUNISK", "DVZ_URUNISK"},
-                             {nullptr, "KPB_FATALTIISK", "DVZ_FATALTIISK"},
-                             {"Alt Toplam :", "NUMBER5", "NUMBER7"},
-                             {"Kdv Tutarı :", "KPB_KDVTUTAR", "DVZ_KDVTUTAR"},
-                             {"Genel Toplam :", "KPB_GENTOP", "DVZ_GENTOP"}};
+    const char* rows[][3] = {
+        {"Ara Toplam :", "KPB_ARATOPLAM", "DVZ_ARATOPLAM"}, {" Ürün İsk. Tutarı :", "KPB_URUNISK", "DVZ_URUNISK"},
+        {nullptr, "KPB_FATALTIISK", "DVZ_FATALTIISK"},      {"Alt Toplam :", "NUMBER5", "NUMBER7"},
+        {"Kdv Tutarı :", "KPB_KDVTUTAR", "DVZ_KDVTUTAR"},   {"Genel Toplam :", "KPB_GENTOP", "DVZ_GENTOP"}};
     int row = 0;
     for (const auto& r : rows) {
         if (r[0]) {
@@ -828,7 +846,8 @@ QWidget* InvoiceScreen::buildNotes()
     auto* form = new QFormLayout(eNotes);
     form->setContentsMargins(0, 0, 0, 0);
     for (int i = 1; i <= 4; ++i) {
-        form->addRow(QStringLiteral("Not %1  ").arg(i), fields.make<ui::DbLineEdit>(QStringLiteral("E_NOTU_%1").arg(i)));
+        form->addRow(QStringLiteral("Not %1  ").arg(i),
+                     fields.make<ui::DbLineEdit>(QStringLiteral("E_NOTU_%1").arg(i)));
     }
     controls_.insert(QStringLiteral("Panel_e_notlar"), eNotes);
     layout->addWidget(eNotes, 1);
@@ -933,11 +952,16 @@ void InvoiceScreen::bindKeys()
     bindKey(QKeySequence(Qt::Key_F9), whenEnabled("buton_caribul", &InvoiceScreen::pickAccount));
     bindKey(QKeySequence(Qt::Key_F10), whenEnabled("buton_carikarti", &InvoiceScreen::openAccountCard));
     if (sales())
-        bindKey(QKeySequence(Qt::Key_F12), [this] { toggleBarcodePanel(); }, Commit::No);
-    bindKey(QKeySequence(Qt::CTRL | Qt::Key_Left), [this] { toggleHeaderPanels(); }, Commit::No);
-    bindKey(QKeySequence(Qt::CTRL | Qt::Key_Right), [this] { toggleHeaderPanels(); }, Commit::No);
-    bindKey(QKeySequence(Qt::ALT | Qt::Key_Left), [this] { toggleFooterPanels(); }, Commit::No);
-    bindKey(QKeySequence(Qt::ALT | Qt::Key_Right), [this] { toggleFooterPanels(); }, Commit::No);
+        bindKey(
+            QKeySequence(Qt::Key_F12), [this] { toggleBarcodePanel(); }, Commit::No);
+    bindKey(
+        QKeySequence(Qt::CTRL | Qt::Key_Left), [this] { toggleHeaderPanels(); }, Commit::No);
+    bindKey(
+        QKeySequence(Qt::CTRL | Qt::Key_Right), [this] { toggleHeaderPanels(); }, Commit::No);
+    bindKey(
+        QKeySequence(Qt::ALT | Qt::Key_Left), [this] { toggleFooterPanels(); }, Commit::No);
+    bindKey(
+        QKeySequence(Qt::ALT | Qt::Key_Right), [this] { toggleFooterPanels(); }, Commit::No);
     bindKey(QKeySequence(Qt::ALT | Qt::Key_M), [this] {
         if (QPushButton* b = button(QStringLiteral("SpeedButton_odeme")); b && b->isEnabled() && b->isVisible())
             collectOrPay();
@@ -1019,7 +1043,8 @@ void InvoiceScreen::prepareOnShow()
         symbol->setItems(symbols);
     fillPickLists();
     variantTitles();
-    eDocumentView(data_.source(QStringLiteral("fatura_S")).dataSet()->fieldByName(QStringLiteral("GIRIS_TURU")).asString());
+    eDocumentView(
+        data_.source(QStringLiteral("fatura_S")).dataSet()->fieldByName(QStringLiteral("GIRIS_TURU")).asString());
     placeBarcodePanel();
     startInvoice();
     refreshAllViews();
@@ -1080,7 +1105,8 @@ void InvoiceScreen::placeBarcodePanel()
     const int left = std::max(0, barcodeLabel_->mapTo(this, QPoint(0, 0)).x() - 234);
     // Within the lines area, clear of the command column.
     const int right = grid_->mapTo(this, QPoint(grid_->width(), 0)).x();
-    barcodePanel_->move(std::max(0, std::min(left, right - barcodePanel_->width() - 2)), gridBottom.y() - barcodePanel_->height() - 20);
+    barcodePanel_->move(std::max(0, std::min(left, right - barcodePanel_->width() - 2)),
+                        gridBottom.y() - barcodePanel_->height() - 20);
     barcodePanel_->raise();
 }
 
@@ -1089,20 +1115,24 @@ void InvoiceScreen::placeBarcodePanel()
 void InvoiceScreen::applyHeaderPanels()
 {
     showSlidePanels(generalPanel_, specialPanel_, headerSlide_, headerGeneral_,
-                    QStringLiteral("Özel Bilgileri Göster(Ctrl+ ->)"), QStringLiteral("Genel Bilgileri Göster(Ctrl+ <-)"));
+                    QStringLiteral("Özel Bilgileri Göster(Ctrl+ ->)"),
+                    QStringLiteral("Genel Bilgileri Göster(Ctrl+ <-)"));
     if (headerGeneral_) {
-        eDocumentPanel_->setVisible(e_islem_mi(data_.source(QStringLiteral("fatura_S")).dataSet()->fieldByName(QStringLiteral("GIRIS_TURU")).asString()));
+        eDocumentPanel_->setVisible(e_islem_mi(
+            data_.source(QStringLiteral("fatura_S")).dataSet()->fieldByName(QStringLiteral("GIRIS_TURU")).asString()));
     } else {
         currencyView();
         returnView();
-        eDocumentPanelsView(data_.source(QStringLiteral("fatura_S")).dataSet()->fieldByName(QStringLiteral("GIRIS_TURU")).asString());
+        eDocumentPanelsView(
+            data_.source(QStringLiteral("fatura_S")).dataSet()->fieldByName(QStringLiteral("GIRIS_TURU")).asString());
     }
 }
 
 void InvoiceScreen::applyFooterPanels()
 {
     showSlidePanels(totalsPanel_, notesPanel_, footerSlide_, footerTotals_,
-                    QStringLiteral("Not Bilgisini Göster(Alt + ->)"), QStringLiteral("Toplam Bilgisini Göster(Alt + <-)"));
+                    QStringLiteral("Not Bilgisini Göster(Alt + ->)"),
+                    QStringLiteral("Toplam Bilgisini Göster(Alt + <-)"));
     if (footerTotals_) {
         if (activated_) {
             currencyView();
@@ -1112,7 +1142,10 @@ void InvoiceScreen::applyFooterPanels()
         }
     } else {
         if (auto* notes = control(QStringLiteral("Panel_e_notlar")))
-            notes->setVisible(e_islem_mi(data_.source(QStringLiteral("fatura_S")).dataSet()->fieldByName(QStringLiteral("GIRIS_TURU")).asString()));
+            notes->setVisible(e_islem_mi(data_.source(QStringLiteral("fatura_S"))
+                                             .dataSet()
+                                             ->fieldByName(QStringLiteral("GIRIS_TURU"))
+                                             .asString()));
     }
 }
 
@@ -1184,12 +1217,14 @@ void InvoiceScreen::pickStock()
     if (isSet(satir_degistir)) {
         if (!isSet(fh_tmp_duzenle_izinli) && !core::hasRight(QStringLiteral("FH_D"))) {
             state.setFlag(satir_degistir, false);
-            ui::messages().warning(kRefused, QStringLiteral("Fatura Hareketi Düzenleme İşlemi İçin Yetkilendirilmemişsiniz."));
+            ui::messages().warning(kRefused,
+                                   QStringLiteral("Fatura Hareketi Düzenleme İşlemi İçin Yetkilendirilmemişsiniz."));
             return;
         }
         if (!isSet(fh_tmp_sil_izinli) && !core::hasRight(QStringLiteral("FH_S"))) {
             state.setFlag(satir_degistir, false);
-            ui::messages().warning(kRefused, QStringLiteral("Fatura Hareketi Silme İşlemi İçin Yetkilendirilmemişsiniz."));
+            ui::messages().warning(kRefused,
+                                   QStringLiteral("Fatura Hareketi Silme İşlemi İçin Yetkilendirilmemişsiniz."));
             return;
         }
     } else if (!isSet(fh_tmp_ekle_izinli) && !core::hasRight(QStringLiteral("FH_E"))) {
@@ -1224,9 +1259,11 @@ void InvoiceScreen::pickStock()
         db::Table& line = data_.fh_tmp();
         if (!line.isEmpty()) {
             editCurrentLine(data_);
-            const std::pair<const char*, platform::Slot<QString>> variant[] = {
-                {"DEPONO", stock::barkod_depono}, {"PARTINO", stock::barkod_partino}, {"RENK", stock::barkod_renk},
-                {"RENKKODU", stock::barkod_renkkodu}, {"BEDENNO", stock::barkod_bedenno}};
+            const std::pair<const char*, platform::Slot<QString>> variant[] = {{"DEPONO", stock::barkod_depono},
+                                                                               {"PARTINO", stock::barkod_partino},
+                                                                               {"RENK", stock::barkod_renk},
+                                                                               {"RENKKODU", stock::barkod_renkkodu},
+                                                                               {"BEDENNO", stock::barkod_bedenno}};
             FlagGuard mayEdit(fh_tmp_duzenle_izinli);
             for (const auto& [field, value] : variant)
                 line.fieldByName(QLatin1String(field)).setAsString(state.value(value));
@@ -1240,7 +1277,8 @@ void InvoiceScreen::replaceLineStock()
 {
     auto& state = appState();
     state.setFlag(satir_degistir, true);
-    const double fhno = editor_.lines().isEmpty() ? 0 : editor_.lines().fieldByName(QStringLiteral("AUTO_FHNO")).asFloat();
+    const double fhno =
+        editor_.lines().isEmpty() ? 0 : editor_.lines().fieldByName(QStringLiteral("AUTO_FHNO")).asFloat();
     state.setValue(degistirilecek_fhno, fhno > 0 ? fhno : 0.0);
     pickStock();
 }
@@ -1303,10 +1341,10 @@ void InvoiceScreen::printDocument(int kind, bool pdf)
     if (!hooks_.printDocument || refusedWhileEditing() || editor_.header().isEmpty())
         return;
     // The command's button is off while the document prints (the PDF disables the invoice's).
-    const char* name = kind == designs::kWaybill     ? "Button_irsaliye"
-                       : kind == designs::kQuote     ? "Button_teklif"
-                       : kind == designs::kInfoSheet ? "Button_bilgi_fisi"
-                                                     : "Button_yazdir";
+    const char* name = kind == designs::kWaybill ? "Button_irsaliye"
+        : kind == designs::kQuote                ? "Button_teklif"
+        : kind == designs::kInfoSheet            ? "Button_bilgi_fisi"
+                                                 : "Button_yazdir";
     QPushButton* command = button(QLatin1String(name));
     struct Enable {
         QPushButton* button;
@@ -1353,7 +1391,8 @@ bool InvoiceScreen::refusedWhileEditing()
 {
     if (!editor_.isEditing() && !editor_.lines().isEditing() && !editor_.header().isEditing())
         return false;
-    ui::messages().warning(QStringLiteral("Uyarı"), QStringLiteral("Fatura İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."));
+    ui::messages().warning(QStringLiteral("Uyarı"),
+                           QStringLiteral("Fatura İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."));
     return true;
 }
 
@@ -1411,7 +1450,8 @@ void InvoiceScreen::openRates()
     if (symbol.isEmpty())
         return refuse(true, QStringLiteral("DVZ_SMG"), QStringLiteral("Lütfen Önce Döviz Biriminizi Giriniz"));
     if (!data_.dvz_brm_2().locate(QStringLiteral("SIMGESI"), {symbol}))
-        return refuse(true, QStringLiteral("DVZ_SMG"), QStringLiteral("Belittiğiniz Döviz Simgesi,Döviz Kayıtlarınızda Mevcut Değil! "));
+        return refuse(true, QStringLiteral("DVZ_SMG"),
+                      QStringLiteral("Belittiğiniz Döviz Simgesi,Döviz Kayıtlarınızda Mevcut Değil! "));
     if (header.fieldByName(QStringLiteral("FAT_TAR")).isNull())
         return refuse(false, QStringLiteral("FAT_TAR"), QStringLiteral("Fatura Tarihini Girmediniz! "));
     if (header.fieldByName(QStringLiteral("FAT_SAAT")).isNull())
@@ -1429,7 +1469,8 @@ void InvoiceScreen::collectOrPay()
     const QString who = sales() ? QStringLiteral("Satış Yapılan") : QStringLiteral("Alış Yapılan");
     const db::Field& account = header.fieldByName(QStringLiteral("CARINO"));
     if (account.isNull() || account.asFloat() <= 0) {
-        ui::messages().warning(QStringLiteral("CARİ SEÇİLMEDİ ! "), who + QStringLiteral(" Cariyi Seçmediniz. Lütfen Önce Cariyi Seçiniz."));
+        ui::messages().warning(QStringLiteral("CARİ SEÇİLMEDİ ! "),
+                               who + QStringLiteral(" Cariyi Seçmediniz. Lütfen Önce Cariyi Seçiniz."));
         return;
     }
     if (!data_.cari().locate(QStringLiteral("AUTO_CARINO"), {account.value()})) {
@@ -1438,8 +1479,9 @@ void InvoiceScreen::collectOrPay()
     }
     const QString word = header.fieldByName(QStringLiteral("HESAP")).asString();
     if (asciiUpper(word) != asciiUpper(core::hesap_kelimeleri().word(1))) {
-        ui::messages().warning(QStringLiteral("Uyarı ! "), sales() ? QStringLiteral("Sadece \"Açık\" Fatura Hesabından Ödeme Alınabilir")
-                                                                   : QStringLiteral("Sadece \"Açık\" Fatura Hesabına Ödeme Yapılabilir"));
+        ui::messages().warning(QStringLiteral("Uyarı ! "),
+                               sales() ? QStringLiteral("Sadece \"Açık\" Fatura Hesabından Ödeme Alınabilir")
+                                       : QStringLiteral("Sadece \"Açık\" Fatura Hesabına Ödeme Yapılabilir"));
         return;
     }
     FlagGuard request(sales() ? accounts::tahsilat_yap : accounts::odeme_yap);
@@ -1450,7 +1492,8 @@ void InvoiceScreen::collectOrPay()
 
 void InvoiceScreen::refreshAllViews()
 {
-    const QString entryType = editor_.header().isActive() ? editor_.header().fieldByName(QStringLiteral("GIRIS_TURU")).asString() : QString();
+    const QString entryType =
+        editor_.header().isActive() ? editor_.header().fieldByName(QStringLiteral("GIRIS_TURU")).asString() : QString();
     eDocumentView(entryType);
     currencyView();
     footerDiscountView();
@@ -1462,9 +1505,11 @@ void InvoiceScreen::refreshAllViews()
 
 void InvoiceScreen::currencyView()
 {
-    const bool on = editor_.header().isActive() && editor_.header().fieldByName(QStringLiteral("DVZ_FYTLNDRMS")).asBoolean();
+    const bool on =
+        editor_.header().isActive() && editor_.header().fieldByName(QStringLiteral("DVZ_FYTLNDRMS")).asBoolean();
     currencyGroup_->setVisible(on && !headerGeneral_);
-    const bool discount = editor_.header().isActive() && editor_.header().fieldByName(QStringLiteral("FAT_ALTI_ISK")).asBoolean();
+    const bool discount =
+        editor_.header().isActive() && editor_.header().fieldByName(QStringLiteral("FAT_ALTI_ISK")).asBoolean();
     for (const char* field : {"DVZ_ARATOPLAM", "NUMBER7", "DVZ_URUNISK", "DVZ_KDVTUTAR", "DVZ_GENTOP"})
         if (QWidget* w = control(QLatin1String(field)))
             w->setVisible(on && footerTotals_);
@@ -1481,8 +1526,10 @@ void InvoiceScreen::currencyView()
 
 void InvoiceScreen::footerDiscountView()
 {
-    const bool on = editor_.header().isActive() && editor_.header().fieldByName(QStringLiteral("FAT_ALTI_ISK")).asBoolean();
-    const bool currency = editor_.header().isActive() && editor_.header().fieldByName(QStringLiteral("DVZ_FYTLNDRMS")).asBoolean();
+    const bool on =
+        editor_.header().isActive() && editor_.header().fieldByName(QStringLiteral("FAT_ALTI_ISK")).asBoolean();
+    const bool currency =
+        editor_.header().isActive() && editor_.header().fieldByName(QStringLiteral("DVZ_FYTLNDRMS")).asBoolean();
     const bool shown = footerTotals_;
     if (auto* box = qobject_cast<QCheckBox*>(control(QStringLiteral("FAT_ALTI_ISK"))))
         box->setText(on ? QStringLiteral(" Fatura Altı İskonto :") : QStringLiteral("Fatura Altı İskontosu yap"));
@@ -1497,7 +1544,8 @@ void InvoiceScreen::footerDiscountView()
 
 void InvoiceScreen::withholdingView()
 {
-    const bool ticked = editor_.header().isActive() && editor_.header().fieldByName(QStringLiteral("LOGICAL2")).asBoolean();
+    const bool ticked =
+        editor_.header().isActive() && editor_.header().fieldByName(QStringLiteral("LOGICAL2")).asBoolean();
     const bool offered = companyOn(data_, "LOGICAL15");
     const bool shown = footerTotals_;
     if (QWidget* box = control(QStringLiteral("LOGICAL2")))
@@ -1507,7 +1555,8 @@ void InvoiceScreen::withholdingView()
 
 void InvoiceScreen::returnView()
 {
-    const QString word = editor_.header().isActive() ? editor_.header().fieldByName(QStringLiteral("HESAP")).asString() : QString();
+    const QString word =
+        editor_.header().isActive() ? editor_.header().fieldByName(QStringLiteral("HESAP")).asString() : QString();
     const bool isReturn = !word.isEmpty() && word == core::hesap_kelimeleri().word(7);
     returnSwitches_->setVisible(isReturn && !headerGeneral_);
     const QString text = isReturn ? returnTitle() : screenTitle();
@@ -1550,7 +1599,8 @@ void InvoiceScreen::eDocumentView(const QString& entryType)
     }
     if (QPushButton* send = button(QStringLiteral("Button_e_fatura"))) {
         static const QStringList kSent = {QStringLiteral("E - Fatura"), QStringLiteral("E - Arşiv"),
-                                          QStringLiteral("E - Fatura İnt. Satışı"), QStringLiteral("E - Arşiv İnt. Satışı")};
+                                          QStringLiteral("E - Fatura İnt. Satışı"),
+                                          QStringLiteral("E - Arşiv İnt. Satışı")};
         QString caption = entryType;
         caption.replace(QStringLiteral(" İnt. Satışı"), QStringLiteral(" \nİnt. Satışı"));
         send->setText(caption);
@@ -1562,7 +1612,8 @@ void InvoiceScreen::eDocumentView(const QString& entryType)
 void InvoiceScreen::statusBarValues()
 {
     // The lines of the shown invoice: the line buffer while editing, else the saved lines.
-    db::DataSet& lines = editor_.isEditing() ? static_cast<db::DataSet&>(data_.fh_tmp()) : static_cast<db::DataSet&>(data_.f_hrkt());
+    db::DataSet& lines =
+        editor_.isEditing() ? static_cast<db::DataSet&>(data_.fh_tmp()) : static_cast<db::DataSet&>(data_.f_hrkt());
     int count = 0;
     double pieces = 0;
     if (lines.isActive()) {
@@ -1595,10 +1646,14 @@ void InvoiceScreen::variantTitles()
 {
     auto& state = appState();
     const std::pair<const char*, QString> titles[] = {
-        {"DEPONO", state.value(core::depono_basligi)},         {"PARTINO", state.value(core::partino_basligi)},
-        {"RENK", state.value(core::renk_basligi)},             {"RENKKODU", state.value(core::renkkodu_basligi)},
-        {"BEDENNO", state.value(core::bedenno_basligi)},       {"OZKOD1", state.value(core::ozelkodu_basligi)},
-        {"BIRIM2_MIKTARI", state.value(core::birim2_miktari_basligi)}, {"BIRIM2", state.value(core::birim2_basligi)},
+        {"DEPONO", state.value(core::depono_basligi)},
+        {"PARTINO", state.value(core::partino_basligi)},
+        {"RENK", state.value(core::renk_basligi)},
+        {"RENKKODU", state.value(core::renkkodu_basligi)},
+        {"BEDENNO", state.value(core::bedenno_basligi)},
+        {"OZKOD1", state.value(core::ozelkodu_basligi)},
+        {"BIRIM2_MIKTARI", state.value(core::birim2_miktari_basligi)},
+        {"BIRIM2", state.value(core::birim2_basligi)},
     };
     const auto& columns = grid_->columns();
     for (int i = 0; i < int(columns.size()); ++i) {
@@ -1621,11 +1676,26 @@ void InvoiceScreen::stateControlsChanged()
     instalmentView();
 }
 
-void InvoiceScreen::footerDiscountChanged() { footerDiscountView(); }
-void InvoiceScreen::currencyControlsChanged() { currencyView(); }
-void InvoiceScreen::returnModeChanged() { returnView(); }
-void InvoiceScreen::eDocumentControlsChanged(const QString& entryType) { eDocumentView(entryType); }
-void InvoiceScreen::instalmentCommandChanged() { instalmentView(); }
+void InvoiceScreen::footerDiscountChanged()
+{
+    footerDiscountView();
+}
+void InvoiceScreen::currencyControlsChanged()
+{
+    currencyView();
+}
+void InvoiceScreen::returnModeChanged()
+{
+    returnView();
+}
+void InvoiceScreen::eDocumentControlsChanged(const QString& entryType)
+{
+    eDocumentView(entryType);
+}
+void InvoiceScreen::instalmentCommandChanged()
+{
+    instalmentView();
+}
 
 void InvoiceScreen::statusTextChanged(const QString& text)
 {

@@ -40,7 +40,7 @@ class DbComboBox;
 class DbGrid;
 class DbLineEdit;
 class Navigator;
-}
+} // namespace ui
 
 namespace invoices {
 
@@ -54,14 +54,14 @@ public:
     // Screens of other parts of the program the invoice screen reaches; a command whose screen is
     // not offered stays disabled.
     struct Hooks {
-        std::function<void()> accountCard;      // on the account current in Data.cari
-        std::function<void()> stockCard;        // on the card current in Data.stok
-        std::function<void()> variantDetails;   // variant quantities of the card current in Data.stok
-        std::function<void()> currencyCard;     // the main menu's currency card
-        std::function<void()> accountMovement;  // the account movement form (collection / payment)
-        std::function<void()> companySettings;  // the company settings ("Fatura Default/Özel Ayarları")
-        bool invoiceList = false;               // the hand-off to the invoice list is served
-        bool instalments = false;               // the hand-off to the instalment screens is served
+        std::function<void()> accountCard;     // on the account current in Data.cari
+        std::function<void()> stockCard;       // on the card current in Data.stok
+        std::function<void()> variantDetails;  // variant quantities of the card current in Data.stok
+        std::function<void()> currencyCard;    // the main menu's currency card
+        std::function<void()> accountMovement; // the account movement form (collection / payment)
+        std::function<void()> companySettings; // the company settings ("Fatura Default/Özel Ayarları")
+        bool invoiceList = false;              // the hand-off to the invoice list is served
+        bool instalments = false;              // the hand-off to the instalment screens is served
         // Prints the shown invoice as a document of the kind (0 invoice, 40 waybill, 60 quote,
         // 80 information sheet), to a PDF file when asked; `sales` tells the screen's side.
         std::function<void(int kind, bool pdf, bool sales)> printDocument;
@@ -94,19 +94,19 @@ public:
     bool footerShowsTotals() const { return footerTotals_; }
 
     // The commands.
-    void pickAccount();                       // F9
-    void pickStock();                         // F5
-    void replaceLineStock();                  // ellipsis of the grid
-    void addByBarcode();                      // "Bul && Ekle"
-    void deleteLine();                        // F7
-    void openAccountCard();                   // F10
-    void openStockCard();                     // F6
-    void openVariantDetails();                // F8
-    void openRates();                         // "Dvz.Kuru"
-    void collectOrPay();                      // "Tah&silat Yap" / "Öde&me Yap"
-    void toggleHeaderPanels();                // Ctrl+Left/Right
-    void toggleFooterPanels();                // Alt+Left/Right
-    void toggleBarcodePanel();                // F12
+    void pickAccount();        // F9
+    void pickStock();          // F5
+    void replaceLineStock();   // ellipsis of the grid
+    void addByBarcode();       // "Bul && Ekle"
+    void deleteLine();         // F7
+    void openAccountCard();    // F10
+    void openStockCard();      // F6
+    void openVariantDetails(); // F8
+    void openRates();          // "Dvz.Kuru"
+    void collectOrPay();       // "Tah&silat Yap" / "Öde&me Yap"
+    void toggleHeaderPanels(); // Ctrl+Left/Right
+    void toggleFooterPanels(); // Alt+Left/Right
+    void toggleBarcodePanel(); // F12
     // The price tools: "Önceki Hareketler.." (shows or hides the earlier lines of the current
     // line's stock for this account) and "Fiyat Bilgilerini Bu Faturaya Getir".
     // After a return line was picked (`returnLine`) the panel opens (or stays) on the earlier lines
@@ -118,20 +118,20 @@ public:
     ui::DbGrid* earlierLinesGrid() const { return earlierGrid_; }
 
     // The side forms, the line clipboard and the hand-offs (invoice_screen_commands.cpp).
-    void openLastInvoices();                  // "Son Faturalar Kimlere Kesilmiş ?" (sales)
-    void copyContent();                       // "Fatura İçeriğini Kopyala"
-    void pasteContent();                      // "Fatura İçeriğini Yapıştır"
-    void cloneLine();                         // "Aktif Satırı Clonla" / "Satır Clonla"
-    void openInvoiceList();                   // "Fat. &Listesi"
+    void openLastInvoices(); // "Son Faturalar Kimlere Kesilmiş ?" (sales)
+    void copyContent();      // "Fatura İçeriğini Kopyala"
+    void pasteContent();     // "Fatura İçeriğini Yapıştır"
+    void cloneLine();        // "Aktif Satırı Clonla" / "Satır Clonla"
+    void openInvoiceList();  // "Fat. &Listesi"
     // "&Taksit Bilgisi" / "&Taksitlendir": the invoice handed over to the instalment screen of the
     // side, which stands on the invoice's plan or starts one from it.
     void openInstalments();
     // After an invoice was saved in the instalment state without a plan: offers its plan at once
     // (Yes hands it over as "&Taksitlendir" does).
     void offerInstalments(double fatno);
-    void openInvoiceSettings(bool special);   // "Fatura Default Ayarları" / "Fatura Özel Ayarları"
-    void sendEDocument();                     // "E - Fatura " (sales; the installed e-document screen)
-    void queryEInvoiceUser();                 // "Sorgula " (sales)
+    void openInvoiceSettings(bool special); // "Fatura Default Ayarları" / "Fatura Özel Ayarları"
+    void sendEDocument();                   // "E - Fatura " (sales; the installed e-document screen)
+    void queryEInvoiceUser();               // "Sorgula " (sales)
     QMenu* settingsMenu() const { return settingsMenu_; }
 
     // The e-document panels and pop-ups (invoice_screen_panels.cpp).
@@ -139,14 +139,14 @@ public:
     bool eAccountPanelShown() const;
     QWidget* internetSalePanel() const;
     bool internetPanelFolded() const { return internetFolded_; }
-    void setInternetPanelFolded(bool folded);  // "Gizle" / "Göster"
+    void setInternetPanelFolded(bool folded); // "Gizle" / "Göster"
     QFrame* addressPanel() const { return addressPanel_; }
-    void showAddressDetails();                 // "Adres Detay"
+    void showAddressDetails(); // "Adres Detay"
     QMenu* footerDiscountMenu() const { return footerDiscountMenu_; }
-    void flipFooterDiscountBase();             // "Fatura Altı İskonto Yapılırken Ürün İskontosunu Dikkate Alma"
-    void currencyPricingClicked();             // "Döviz Fiyatlandırması Kullan" clicked
-    void entryTypeChanged(const QString& entryType);  // "Giriş Türü " chosen
-    QString lineClipboard() const;            // the clone's clipboard name of the side
+    void flipFooterDiscountBase(); // "Fatura Altı İskonto Yapılırken Ürün İskontosunu Dikkate Alma"
+    void currencyPricingClicked(); // "Döviz Fiyatlandırması Kullan" clicked
+    void entryTypeChanged(const QString& entryType); // "Giriş Türü " chosen
+    QString lineClipboard() const;                   // the clone's clipboard name of the side
 
     // The views, run by the screen and, while it is open, by the invoice rules.
     void refreshAllViews();
@@ -186,8 +186,8 @@ protected:
     virtual QString screenTitle() const = 0;
     virtual QString returnTitle() const = 0;
     virtual QStringList entryTypes() const = 0;
-    virtual void startInvoice() = 0;  // the start of the show sequence
-    virtual void afterActivation() {}
+    virtual void startInvoice() = 0; // the start of the show sequence
+    virtual void afterActivation() { }
 
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -277,12 +277,12 @@ private:
     QWidget* internetFields_ = nullptr;
     QToolButton* internetFold_ = nullptr;
     bool internetFolded_ = false;
-    bool internetChosen_ = false;  // an internet-sale entry type was chosen on this screen
+    bool internetChosen_ = false; // an internet-sale entry type was chosen on this screen
     QFrame* addressPanel_ = nullptr;
     QMenu* footerDiscountMenu_ = nullptr;
     QPoint dragOffset_;
     bool dragging_ = false;
-    bool barcodePanelPlaced_ = false;  // dragged, or its stored place restored
+    bool barcodePanelPlaced_ = false; // dragged, or its stored place restored
     QFrame* earlierPanel_ = nullptr;
     ui::DbGrid* earlierGrid_ = nullptr;
     bool barcodeHiddenForEarlier_ = false;

@@ -48,8 +48,10 @@ QWidget* InvoiceScreen::buildSettingsButton()
 {
     settingsMenu_ = new QMenu(this);
     settingsMenu_->setObjectName(QStringLiteral("PopupMenu_ayarlar"));
-    settingsMenu_->addAction(QStringLiteral("Fatura İçeriğini Kopyala"), this, [this] { ui::runReported([this] { copyContent(); }); });
-    settingsMenu_->addAction(QStringLiteral("Fatura İçeriğini Yapıştır"), this, [this] { ui::runReported([this] { pasteContent(); }); });
+    settingsMenu_->addAction(QStringLiteral("Fatura İçeriğini Kopyala"), this,
+                             [this] { ui::runReported([this] { copyContent(); }); });
+    settingsMenu_->addAction(QStringLiteral("Fatura İçeriğini Yapıştır"), this,
+                             [this] { ui::runReported([this] { pasteContent(); }); });
     settingsMenu_->addSeparator();
     QAction* defaults = settingsMenu_->addAction(QStringLiteral("Fatura Default Ayarları"), this,
                                                  [this] { ui::runReported([this] { openInvoiceSettings(false); }); });
@@ -138,8 +140,8 @@ namespace {
 bool planOfInvoiceExists(double fatno)
 {
     return fatno > 0
-           && accounts::scalar(QStringLiteral("SELECT 1 FROM taksit WHERE FATURAYSA_AUTOFATNO = ? LIMIT 1"), {fatno})
-                  .isValid();
+        && accounts::scalar(QStringLiteral("SELECT 1 FROM taksit WHERE FATURAYSA_AUTOFATNO = ? LIMIT 1"), {fatno})
+               .isValid();
 }
 
 } // namespace
@@ -173,7 +175,8 @@ void InvoiceScreen::offerInstalments(double fatno)
         return;
     // Invoices the program builds one after another (a batch, an order, a transfer) are not
     // interrupted: the invoice list finds them ("Taksit Planı" "Yok").
-    if (isSet(toplu_fatura_modu) || isSet(siparis_faturasi_modu) || isSet(otomatik_fatura_modu) || isSet(ocart_siparis_modu))
+    if (isSet(toplu_fatura_modu) || isSet(siparis_faturasi_modu) || isSet(otomatik_fatura_modu)
+        || isSet(ocart_siparis_modu))
         return;
     db::Table& header = editor_.header();
     if (header.isEmpty() || header.fieldByName(QStringLiteral("AUTO_FATNO")).asFloat() != fatno)

@@ -96,7 +96,8 @@ QWidget* InvoiceScreen::buildEAccountPanel()
     province->setItems(core::turkishProvinces());
     row(0, QStringLiteral("Adı Soyadı "), {panelEdit("ADI", false), panelEdit("SOYADI", false)});
     row(1, QStringLiteral("Mah.- İlçe- İl  "), {panelEdit("E_MAHALLE"), panelEdit("E_ILCE"), province});
-    row(2, QStringLiteral("Cadde - Kapı No "), {panelEdit("E_CADDE"), panelEdit("E_DISKAPINO"), panelEdit("E_ICKAPINO")});
+    row(2, QStringLiteral("Cadde - Kapı No "),
+        {panelEdit("E_CADDE"), panelEdit("E_DISKAPINO"), panelEdit("E_ICKAPINO")});
     row(3, QStringLiteral(" Tic. Ünvanı "), {panelEdit("TICUNV", false)});
     row(4, QStringLiteral(" V.D. - Ver. No "), {panelEdit("VDAIRE", false), panelEdit("VNUMARA", false)});
     auto* kind = fields.make<ui::DbRadioGroup>("SAHIS_FIRMA");
@@ -109,9 +110,11 @@ QWidget* InvoiceScreen::buildEAccountPanel()
 
     auto* buttons = new QGridLayout;
     buttons->setSpacing(1);
-    auto* find = ui::newCommandButton("Button_e_caribul", QStringLiteral("CARİ \nSEÇ  "), QStringLiteral("Cari Bul..       (F9)"));
+    auto* find = ui::newCommandButton("Button_e_caribul", QStringLiteral("CARİ \nSEÇ  "),
+                                      QStringLiteral("Cari Bul..       (F9)"));
     connect(find, &QPushButton::clicked, this, [this] { ui::runReported([this] { pickAccount(); }); });
-    auto* card = ui::newCommandButton("Button_e_carikarti", QStringLiteral("Cari Kartı"), QStringLiteral("Cari Kart Kaydı..     (F10)"));
+    auto* card = ui::newCommandButton("Button_e_carikarti", QStringLiteral("Cari Kartı"),
+                                      QStringLiteral("Cari Kart Kaydı..     (F10)"));
     card->setEnabled(bool(hooks_.accountCard));
     connect(card, &QPushButton::clicked, this, [this] { ui::runReported([this] { openAccountCard(); }); });
     buttons->addWidget(find, 0, 0);
@@ -121,12 +124,13 @@ QWidget* InvoiceScreen::buildEAccountPanel()
         connect(details, &QPushButton::clicked, this, [this] { showAddressDetails(); });
         buttons->addWidget(details, 2, 0);
         auto* query = ui::newCommandButton("Image_E_Fatura_Kullanicisi_Mi", QStringLiteral("Sorgula "),
-                                  QStringLiteral("E-Fatura Kullanıcı Mı ? Sorgula.."));
+                                           QStringLiteral("E-Fatura Kullanıcı Mı ? Sorgula.."));
         query->setEnabled(bool(eDocumentCommands().userQuery));
         connect(query, &QPushButton::clicked, this, [this] { ui::runReported([this] { queryEInvoiceUser(); }); });
         buttons->addWidget(query, 3, 0);
     } else {
-        auto* earlier = ui::newCommandButton("Button_mukayese_e", QStringLiteral("Önceki"), QStringLiteral("Önceki Hareketler.."));
+        auto* earlier =
+            ui::newCommandButton("Button_mukayese_e", QStringLiteral("Önceki"), QStringLiteral("Önceki Hareketler.."));
         connect(earlier, &QPushButton::clicked, this, [this] { ui::runReported([this] { showEarlierLines(); }); });
         buttons->addWidget(earlier, 2, 0);
     }
@@ -158,8 +162,9 @@ QWidget* InvoiceScreen::buildInternetSalePanel()
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setVerticalSpacing(1);
     auto* paymentKind = binder.make<ui::DbComboBox>("E_INTSATIS_ODEMETIPI");
-    paymentKind->setItems({QStringLiteral("KREDIKARTI/BANKAKARTI"), QStringLiteral("EFT/HAVALE"), QStringLiteral("KAPIDAODEME"),
-                           QStringLiteral("ODEMEARACISI"), QStringLiteral("DIGER - \"Bu alana açıklama girilmelidir\"")});
+    paymentKind->setItems({QStringLiteral("KREDIKARTI/BANKAKARTI"), QStringLiteral("EFT/HAVALE"),
+                           QStringLiteral("KAPIDAODEME"), QStringLiteral("ODEMEARACISI"),
+                           QStringLiteral("DIGER - \"Bu alana açıklama girilmelidir\"")});
     auto date = [&](const char* field) { return binder.make<ui::DbDateEdit>(field); };
     const std::pair<QString, QWidget*> rows[] = {
         {QStringLiteral("* Web Adresi  "), panelEdit("E_INTSATIS_WEBADRES")},
@@ -219,8 +224,9 @@ void InvoiceScreen::buildAddressPanel()
     kind->bind(header, QStringLiteral("SAHIS_FIRMA"));
     lineUp(kind);
     kind->setItems(kinds());
-    kind->setToolTip(QStringLiteral("Şahıs işaretlendiğinde; E-dokumana AD SOYAD alanları da eklenecektir.\n\nŞirket veya "
-                                    "Kurum işaretlendiğinde; E-dokumana AD SOYAD alanları EKLENMEZ."));
+    kind->setToolTip(
+        QStringLiteral("Şahıs işaretlendiğinde; E-dokumana AD SOYAD alanları da eklenecektir.\n\nŞirket veya "
+                       "Kurum işaretlendiğinde; E-dokumana AD SOYAD alanları EKLENMEZ."));
     grid->addWidget(kind, 7, 0, 1, 2);
     auto* close = ui::newCommandButton("Button_adres_kapat", QStringLiteral("Kapat ( X )"), QString());
     connect(close, &QPushButton::clicked, panel, &QWidget::hide);
@@ -241,7 +247,8 @@ void InvoiceScreen::setInternetPanelFolded(bool folded)
 bool InvoiceScreen::internetSaleType(const QString& entryType) const
 {
     if (sales())
-        return entryType == QStringLiteral("E - Fatura İnt. Satışı") || entryType == QStringLiteral("E - Arşiv İnt. Satışı");
+        return entryType == QStringLiteral("E - Fatura İnt. Satışı")
+            || entryType == QStringLiteral("E - Arşiv İnt. Satışı");
     return entryType == QStringLiteral("E - Fatura İnt.") || entryType == QStringLiteral("E - Arşiv İnt.");
 }
 
@@ -288,12 +295,14 @@ void InvoiceScreen::entryTypeChanged(const QString& entryType)
 {
     if (internetSaleType(entryType)) {
         if (sales())
-            ui::messages().information(QStringLiteral("İnternet Satış Bilgileri"),
-                                       QStringLiteral("İnternet Satışı Ödeme ve Gönderici Bilgileri ni\rÖzel bölümünden girebilirsiniz."));
+            ui::messages().information(
+                QStringLiteral("İnternet Satış Bilgileri"),
+                QStringLiteral("İnternet Satışı Ödeme ve Gönderici Bilgileri ni\rÖzel bölümünden girebilirsiniz."));
         else
-            ui::messages().information(QStringLiteral("İnternet Alış Bilgileri - Sadece Bilgi Amaçlı"),
-                                       QStringLiteral("İsterseniz, İnternet Alışı Ödeme ve Gönderici Bilgileri ni\rBilgi Amaçlı Olarak, "
-                                                      "Özel bölümünden girebilirsiniz."));
+            ui::messages().information(
+                QStringLiteral("İnternet Alış Bilgileri - Sadece Bilgi Amaçlı"),
+                QStringLiteral("İsterseniz, İnternet Alışı Ödeme ve Gönderici Bilgileri ni\rBilgi Amaçlı Olarak, "
+                               "Özel bölümünden girebilirsiniz."));
         toggleHeaderPanels();
         internetChosen_ = sales();
     }
@@ -321,8 +330,9 @@ void InvoiceScreen::currencyPricingClicked()
     if (activated_ && ticked && data_.dvz_brm_2().isEmpty()) {
         const ui::Answer answer = ui::messages().question(
             QStringLiteral("Uyarı"),
-            QStringLiteral("Hiç Döviz Kaydınız Yok!\r\rDöviz Fiyatlandırmasını Kullanabilmeniz İçin\rDöviz Kaydı Yapmalısınız.\r\r"
-                           "Döviz Kaydını Şimdi Yapmak İster Misiniz?"),
+            QStringLiteral(
+                "Hiç Döviz Kaydınız Yok!\r\rDöviz Fiyatlandırmasını Kullanabilmeniz İçin\rDöviz Kaydı Yapmalısınız.\r\r"
+                "Döviz Kaydını Şimdi Yapmak İster Misiniz?"),
             ui::Buttons::YesNoCancel);
         if (answer == ui::Answer::Yes && hooks_.currencyCard) {
             hooks_.currencyCard();
@@ -352,7 +362,8 @@ void InvoiceScreen::installFooterDiscountMenu()
 {
     footerDiscountMenu_ = new QMenu(this);
     footerDiscountMenu_->setObjectName(QStringLiteral("PopupMenu_fatalti"));
-    QAction* item = footerDiscountMenu_->addAction(QStringLiteral("Fatura Altı İskonto Yapılırken Ürün İskontosunu Dikkate Alma"));
+    QAction* item =
+        footerDiscountMenu_->addAction(QStringLiteral("Fatura Altı İskonto Yapılırken Ürün İskontosunu Dikkate Alma"));
     item->setCheckable(true);
     connect(footerDiscountMenu_, &QMenu::aboutToShow, this, [this, item] {
         db::DataSet* d = data_.source(QStringLiteral("fatura_S")).dataSet();
@@ -360,7 +371,8 @@ void InvoiceScreen::installFooterDiscountMenu()
     });
     connect(item, &QAction::triggered, this, [this] { ui::runReported([this] { flipFooterDiscountBase(); }); });
     QList<QWidget*> owners;
-    for (const char* name : {"FAT_ALTI_ISK", "FAT_ALTI_ISK_YUZDE", "KPB_FATALTIISK", "DVZ_FATALTIISK", "LOGICAL2", "NUMBER8", "ALPHA6"})
+    for (const char* name :
+         {"FAT_ALTI_ISK", "FAT_ALTI_ISK_YUZDE", "KPB_FATALTIISK", "DVZ_FATALTIISK", "LOGICAL2", "NUMBER8", "ALPHA6"})
         if (QWidget* w = control(QLatin1String(name)))
             owners << w;
     if (QLabel* percent = captions_.value(QStringLiteral("FAT_ALTI_ISK_YUZDE")))
@@ -421,8 +433,7 @@ bool InvoiceScreen::dragBarcodePanel(QEvent* event)
         barcodePanelPlaced_ = true;
         saveLayout();
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -8,21 +8,21 @@ namespace invoices {
 
 struct StartInputs {
     bool sales = true;
-    bool anyInvoice = false;       // the side has at least one saved invoice
-    bool addRight = false;         // F_E
-    bool batchBuild = false;       // toplu_fatura_modu (sales)
-    bool orderBuild = false;       // siparis_faturasi_modu (purchase)
-    bool inBuffers = false;        // the header source already shows the buffers
-    bool automaticTransfer = false;  // the web-shop transfer or an order import runs the screen
-    double invoiceToShow = 0;      // gosterilecek_fatno
-    bool ownSettings = false;      // dty_ayar LOGICAL9 (sales) / LOGICAL10 (purchase)
-    bool newFromMenu = false;      // dty_ayar LOGICAL11 (sales) / LOGICAL12 (purchase)
+    bool anyInvoice = false;        // the side has at least one saved invoice
+    bool addRight = false;          // F_E
+    bool batchBuild = false;        // toplu_fatura_modu (sales)
+    bool orderBuild = false;        // siparis_faturasi_modu (purchase)
+    bool inBuffers = false;         // the header source already shows the buffers
+    bool automaticTransfer = false; // the web-shop transfer or an order import runs the screen
+    double invoiceToShow = 0;       // gosterilecek_fatno
+    bool ownSettings = false;       // dty_ayar LOGICAL9 (sales) / LOGICAL10 (purchase)
+    bool newFromMenu = false;       // dty_ayar LOGICAL11 (sales) / LOGICAL12 (purchase)
 };
 
 // Both sides test the add right for the start (the purchase side as the sales side does).
 enum class StartKind {
-    None,    // browse the side's invoices
-    Insert,  // a new invoice in the buffers (the insert's rights apply)
+    None,   // browse the side's invoices
+    Insert, // a new invoice in the buffers (the insert's rights apply)
 };
 
 StartKind startKind(const StartInputs& in);

@@ -11,8 +11,10 @@ std::vector<ui::PrintColumn> invoiceTotalsPrintColumns(bool ownCurrency)
         {QStringLiteral("Satış Tutarları Toplamı"), QStringLiteral("SATIS_TUTARLARI_TOPLAMI"), 56, 40, A::Right},
     };
     if (!ownCurrency) {
-        columns.push_back({QStringLiteral("Alış Tutarları Kpb.Karşılığı"), QStringLiteral("ALIS_KPB_KARSILIGI"), 97, 45, A::Right});
-        columns.push_back({QStringLiteral("Satış Tutarları Kpb.Karşılığı"), QStringLiteral("SATIS_KPB_KARSILIGI"), 143, 45, A::Right});
+        columns.push_back(
+            {QStringLiteral("Alış Tutarları Kpb.Karşılığı"), QStringLiteral("ALIS_KPB_KARSILIGI"), 97, 45, A::Right});
+        columns.push_back({QStringLiteral("Satış Tutarları Kpb.Karşılığı"), QStringLiteral("SATIS_KPB_KARSILIGI"), 143,
+                           45, A::Right});
     }
     return columns;
 }

@@ -47,15 +47,15 @@ InvoiceScreen::Hooks screenHooks(Tmenu_F* menu)
         if (menu->hasCommand(QStringLiteral("IsyeriAyarlari1")))
             hooks.companySettings = [menu] { menu->runItem(QStringLiteral("IsyeriAyarlari1")); };
         hooks.invoiceList = menu->hasCommand(QStringLiteral("FaturaListesi1"));
-        hooks.instalments = menu->hasCommand(QStringLiteral("aksitliSat1")) && menu->hasCommand(QStringLiteral("aksitliAl1"));
+        hooks.instalments =
+            menu->hasCommand(QStringLiteral("aksitliSat1")) && menu->hasCommand(QStringLiteral("aksitliAl1"));
     }
     return hooks;
 }
 
 // Opens a side's screen modally (the instalment tables at hand), then follows the hand-off code the
 // screen left.
-template <class Screen>
-void openInvoiceScreen(Tmenu_F& menu, const char* seeRight, const platform::Flag* mode)
+template <class Screen> void openInvoiceScreen(Tmenu_F& menu, const char* seeRight, const platform::Flag* mode)
 {
     if (seeRight && !core::checkSeeRight(QLatin1String(seeRight)))
         return;
@@ -89,8 +89,7 @@ void openInvoiceList(Tmenu_F& menu)
 
 // A line report (the invoice-line report, the profit and loss report); the invoice it hands over
 // opens after it closed.
-template <class LineReport>
-void openLineReport(Tmenu_F& menu)
+template <class LineReport> void openLineReport(Tmenu_F& menu)
 {
     core::taksit_tablolarini_ac(core::Data());
     {
@@ -143,7 +142,8 @@ void installInvoiceScreens(Tmenu_F& menu)
         } drop;
         menu.runItem(sales ? QStringLiteral("SatFaturas1") : QStringLiteral("AlFaturas1"));
     });
-    menu.setCommand(QStringLiteral("SatFaturas1"), [&menu] { openInvoiceScreen<TF_sts_F>(menu, "LOGICAL40", nullptr); });
+    menu.setCommand(QStringLiteral("SatFaturas1"),
+                    [&menu] { openInvoiceScreen<TF_sts_F>(menu, "LOGICAL40", nullptr); });
     menu.setCommand(QStringLiteral("AlFaturas1"), [&menu] { openInvoiceScreen<TF_als_F>(menu, "LOGICAL39", nullptr); });
     menu.setCommand(QStringLiteral("TedarikcidenAlinmisUrununGeriVerilmesi"),
                     [&menu] { openInvoiceScreen<TF_sts_F>(menu, nullptr, &iade_modu); });

@@ -36,11 +36,11 @@ void openLineMovement(core::TData& data, db::Table& line, const std::function<vo
 
 // What the line reports' commands open, installed by their opener.
 struct LineReportHooks {
-    std::function<void()> accountCard;    // the account card on the current Data.cari row
-    std::function<void()> stockCard;      // the stock card on the current Data.stok row
-    std::function<void()> movementForm;   // the movement form on the current Data.s_hrkt row
-    std::function<bool()> accountFinder;  // true when an account was chosen (Data.cari_2)
-    std::function<bool()> stockFinder;    // true when a stock was chosen (Data.stok_2)
+    std::function<void()> accountCard;   // the account card on the current Data.cari row
+    std::function<void()> stockCard;     // the stock card on the current Data.stok row
+    std::function<void()> movementForm;  // the movement form on the current Data.s_hrkt row
+    std::function<bool()> accountFinder; // true when an account was chosen (Data.cari_2)
+    std::function<bool()> stockFinder;   // true when a stock was chosen (Data.stok_2)
 };
 
 // The buttons both line reports carry in their right column: "F&aturası" (also a double click on the

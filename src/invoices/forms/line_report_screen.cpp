@@ -14,8 +14,7 @@ namespace invoices {
 
 LineReportScreen::LineReportScreen(const QString& title, db::Table& view, db::DataSource& source, core::TData& data,
                                    Hooks hooks, QWidget* parent)
-    : ui::ReportScreen(title, view, source, core::reportScreenOptions(data), parent),
-      data_(data),
+    : ui::ReportScreen(title, view, source, core::reportScreenOptions(data), parent), data_(data),
       hooks_(std::move(hooks))
 {
     if (!data_.rfh_tmp().isActive())
@@ -45,12 +44,13 @@ void LineReportScreen::enableLineSubtotals(std::vector<ui::GridColumn> columns)
 
 void LineReportScreen::addLineButtons()
 {
-    buttons_ = addLineReportButtons(*this, {.invoice = [this] { faturasini_ac(); },
-                                            .account = [this] { cari_kartini_ac(); },
-                                            .stock = [this] { stok_kartini_ac(); },
-                                            .movement = [this] { hrkt_kartini_ac(); },
-                                            .findAccount = [this] { cari_bul(); },
-                                            .findStock = [this] { stok_bul(); }});
+    buttons_ = addLineReportButtons(*this,
+                                    {.invoice = [this] { faturasini_ac(); },
+                                     .account = [this] { cari_kartini_ac(); },
+                                     .stock = [this] { stok_kartini_ac(); },
+                                     .movement = [this] { hrkt_kartini_ac(); },
+                                     .findAccount = [this] { cari_bul(); },
+                                     .findStock = [this] { stok_bul(); }});
 }
 
 void LineReportScreen::faturasini_ac()

@@ -27,12 +27,12 @@ public:
     QPushButton* stockButton() const { return buttons_.stock; }
     QPushButton* movementButton() const { return buttons_.movement; }
 
-    void faturasini_ac();     // "F&aturası": the line's invoice handed over, the report closes
-    void cari_kartini_ac();   // "&Cari Kartı"
-    void stok_kartini_ac();   // "St&ok Kartı"
-    void hrkt_kartini_ac();   // "S.&Hareket"
-    void cari_bul();          // ".." of "Cari Auto.No"
-    void stok_bul();          // ".." of "Stok Auto.No"
+    void faturasini_ac();   // "F&aturası": the line's invoice handed over, the report closes
+    void cari_kartini_ac(); // "&Cari Kartı"
+    void stok_kartini_ac(); // "St&ok Kartı"
+    void hrkt_kartini_ac(); // "S.&Hareket"
+    void cari_bul();        // ".." of "Cari Auto.No"
+    void stok_bul();        // ".." of "Stok Auto.No"
 
     virtual void alt_toplami_hesapla() = 0;
     virtual void applySubtotalLayout() = 0;
@@ -46,7 +46,7 @@ protected:
     // The command buttons in the right column, with their keys.
     void addLineButtons();
     // After the stock card was closed, before the buttons are refreshed.
-    virtual void stockCardClosed() {}
+    virtual void stockCardClosed() { }
 
     void showEvent(QShowEvent* event) override;
 

@@ -142,13 +142,13 @@ void Tr_karzarar_F::buildColumns()
 
 void Tr_karzarar_F::buildCriteria()
 {
-    const invoices::LineConditions line =
-        invoices::makeLineConditions(this, [this] { cari_bul(); }, [this] { stok_bul(); });
+    const invoices::LineConditions line = invoices::makeLineConditions(
+        this, [this] { cari_bul(); }, [this] { stok_bul(); });
     qobject_cast<QComboBox*>(line.kind.widget)->setEditText(QStringLiteral("Satış"));
     const invoices::ReportCriterion conditions[] = {
-        line.movementNo, line.movementCode, line.invoiceNo,  line.account,     line.accountGroup, line.kind,
-        line.stock,      line.stockGroup,   line.stockKind,  line.settlement,  line.documentNo,   line.posted,
-        line.priceEntry, line.accountSide,  line.currency,   line.specialCode,
+        line.movementNo, line.movementCode, line.invoiceNo, line.account,     line.accountGroup, line.kind,
+        line.stock,      line.stockGroup,   line.stockKind, line.settlement,  line.documentNo,   line.posted,
+        line.priceEntry, line.accountSide,  line.currency,  line.specialCode,
     };
     int i = 0;
     for (const invoices::ReportCriterion& c : conditions) {
@@ -159,7 +159,8 @@ void Tr_karzarar_F::buildCriteria()
 
     invoices::addInvoiceRanges(*this, 1,
                                {QStringLiteral("Kpb Fiyat Aralığı"), QStringLiteral("Dvz. Fiyat Aralığı"),
-                                QStringLiteral("Belirtilen Fiyattan İtibaren.."), QStringLiteral("Belirtilen Fiyata Kadar..")});
+                                QStringLiteral("Belirtilen Fiyattan İtibaren.."),
+                                QStringLiteral("Belirtilen Fiyata Kadar..")});
     // Enter lists from the two movement criteria only; elsewhere it moves on to the next criterion.
     setFiltersOnEnterOnly({line.movementNo.widget, line.movementCode.widget});
 }

@@ -25,7 +25,7 @@ public:
     ~Tr_karzarar_F() override;
 
     void alt_toplami_hesapla() override;
-    void bilgi();             // "Bilgi.."
+    void bilgi(); // "Bilgi.."
     void applySubtotalLayout() override;
     void exportList();
 

@@ -13,7 +13,8 @@ QStringList columnTexts(db::Table& table, const char* column)
 {
     QStringList texts;
     db::Query q(table.database(),
-                QStringLiteral("SELECT DISTINCT %1 FROM %2 ORDER BY 1 COLLATE TR").arg(db::quotedName(QLatin1String(column)), db::quotedTableName(table)));
+                QStringLiteral("SELECT DISTINCT %1 FROM %2 ORDER BY 1 COLLATE TR")
+                    .arg(db::quotedName(QLatin1String(column)), db::quotedTableName(table)));
     q.open();
     for (q.first(); !q.eof(); q.next())
         if (!q.field(0).asString().isEmpty())

@@ -35,7 +35,8 @@ const QString kTitle = QStringLiteral("FATURA HAREKET RAPORU");
 } // namespace
 
 Trf_hrk_F::Trf_hrk_F(core::TData& data, Hooks hooks, QWidget* parent)
-    : LineReportScreen(kTitle, data.f_hrkt3(), data.source(QStringLiteral("f_hrkt3_S")), data, std::move(hooks), parent),
+    : LineReportScreen(kTitle, data.f_hrkt3(), data.source(QStringLiteral("f_hrkt3_S")), data, std::move(hooks),
+                       parent),
       ownSymbol_(accounts::ownCurrencySymbol())
 {
     setObjectName(QStringLiteral("rf_hrk_F"));
@@ -107,15 +108,15 @@ void Trf_hrk_F::buildColumns()
 
 void Trf_hrk_F::buildCriteria()
 {
-    const invoices::LineConditions line =
-        invoices::makeLineConditions(this, [this] { cari_bul(); }, [this] { stok_bul(); });
+    const invoices::LineConditions line = invoices::makeLineConditions(
+        this, [this] { cari_bul(); }, [this] { stok_bul(); });
     auto text = [](const char* name, int length) { return ui::textCriterion(QLatin1String(name), length); };
     auto comboOf = [](const char* name, int length, const QStringList& items = {}) {
         return ui::comboCriterion(QLatin1String(name), true, length, items);
     };
     struct Item {
         invoices::ReportCriterion criterion;
-        const char* label;  // object name of the caption (variant captions are written to it)
+        const char* label; // object name of the caption (variant captions are written to it)
     };
     const Item first[] = {
         {line.kind, nullptr},
@@ -131,16 +132,11 @@ void Trf_hrk_F::buildCriteria()
         {{QStringLiteral("Beden No"), comboOf("ComboBox_bedenno", 20)}, "StaticText_bedenno"},
     };
     const Item second[] = {
-        {line.priceEntry, nullptr},
-        {line.currency, nullptr},
-        {line.posted, nullptr},
-        {line.stockKind, nullptr},
-        {line.invoiceNo, nullptr},
-        {line.movementCode, nullptr},
-        {line.movementNo, nullptr},
-        {line.settlement, nullptr},
-        {line.documentNo, nullptr},
-        {{QStringLiteral("Fatura Hesabı"), comboOf("ComboBox_hesap_prm", 15)}, nullptr},
+        {line.priceEntry, nullptr},  {line.currency, nullptr},
+        {line.posted, nullptr},      {line.stockKind, nullptr},
+        {line.invoiceNo, nullptr},   {line.movementCode, nullptr},
+        {line.movementNo, nullptr},  {line.settlement, nullptr},
+        {line.documentNo, nullptr},  {{QStringLiteral("Fatura Hesabı"), comboOf("ComboBox_hesap_prm", 15)}, nullptr},
         {line.accountSide, nullptr},
     };
     auto place = [this](int group, const Item* items, int count) {
@@ -160,7 +156,8 @@ void Trf_hrk_F::buildCriteria()
 
     invoices::addInvoiceRanges(*this, 2,
                                {QStringLiteral("Kpb Fiyat Aralığı"), QStringLiteral("Dvz. Fiyat Aralığı"),
-                                QStringLiteral("Belirtilen Fiyattan İtibaren.."), QStringLiteral("Belirtilen Fiyata Kadar..")});
+                                QStringLiteral("Belirtilen Fiyattan İtibaren.."),
+                                QStringLiteral("Belirtilen Fiyata Kadar..")});
 }
 
 void Trf_hrk_F::fillLists()

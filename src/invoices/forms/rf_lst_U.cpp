@@ -47,9 +47,7 @@ ui::ReportScreen::Options listOptions(core::TData& data)
 
 Trf_lst_F::Trf_lst_F(core::TData& data, Hooks hooks, QWidget* parent)
     : ui::ReportScreen(kTitle, data.fatura(), data.source(QStringLiteral("fatura_S")), listOptions(data), parent),
-      data_(data),
-      hooks_(std::move(hooks)),
-      ownSymbol_(accounts::ownCurrencySymbol())
+      data_(data), hooks_(std::move(hooks)), ownSymbol_(accounts::ownCurrencySymbol())
 {
     setObjectName(QStringLiteral("rf_lst_F"));
     if (!data_.rf_tmp().isActive())
@@ -94,8 +92,8 @@ Trf_lst_F::Trf_lst_F(core::TData& data, Hooks hooks, QWidget* parent)
                     });
     ui::whenResized(subtotalGrid(), [this] { applySubtotalLayout(); });
 
-    invoice_ = addActionButton(QStringLiteral("F&atura"), QStringLiteral("faturasini_ac"),
-                               QStringLiteral("Faturasını Aç"));
+    invoice_ =
+        addActionButton(QStringLiteral("F&atura"), QStringLiteral("faturasini_ac"), QStringLiteral("Faturasını Aç"));
     account_ = addActionButton(QStringLiteral("&Cari Kartı"), QStringLiteral("SpeedButton_crkarti"),
                                QStringLiteral("Cari Kartını Aç (F10)"));
     connect(invoice_, &QPushButton::clicked, this, [this] { faturasini_ac(); });
@@ -187,13 +185,13 @@ void Trf_lst_F::buildCriteria()
         {"Cari Auto.No", box},
         {"Fatura Türü", comboOf("ComboBox_fat_turu", 5, {QStringLiteral("Satış"), QStringLiteral("Alış")})},
         {"Fatura Hesabı", comboOf("ComboBox_hesap", 15)},
-        {"Fatura Karşılığı",
-         comboOf("ComboBox_isl_tur", 15, invoices::settlementKinds() << QStringLiteral("Mahsup"))},
+        {"Fatura Karşılığı", comboOf("ComboBox_isl_tur", 15, invoices::settlementKinds() << QStringLiteral("Mahsup"))},
         {"Giriş Türü",
          comboOf("ComboBox_giris_turu", 25,
                  {QStringLiteral("Fatura"), QStringLiteral("E - Fatura"), QStringLiteral("E - Fatura İnt. Satışı"),
                   QStringLiteral("E - Arşiv"), QStringLiteral("E - Arşiv İnt. Satışı"), QStringLiteral("İrsaliye"),
-                  QStringLiteral("Fiş"), QStringLiteral("Alış"), QStringLiteral("Satış"), QStringLiteral("İrs. Fatura")})},
+                  QStringLiteral("Fiş"), QStringLiteral("Alış"), QStringLiteral("Satış"),
+                  QStringLiteral("İrs. Fatura")})},
         {"Evrak No", text("Edit_evrak_no", 20)},
         {"İrsaliye No", text("Edit_irs_no", 20)},
         {"Grubu", comboOf("ComboBox_grubu", 30)},
@@ -215,11 +213,13 @@ void Trf_lst_F::buildCriteria()
     // Ranges: three rows in two columns of the third group.
     invoices::addInvoiceRanges(*this, 2,
                                {QStringLiteral("Kpb Genel Toplam Aralığı"), QStringLiteral("Dvz. Genel Toplam Aralığı"),
-                                QStringLiteral("Belirtilen Tutardan İtibaren.."), QStringLiteral("Belirtilen Tutara Kadar..")});
+                                QStringLiteral("Belirtilen Tutardan İtibaren.."),
+                                QStringLiteral("Belirtilen Tutara Kadar..")});
     // The instalment invoices with or without their plan ("Yok": the goods left, the amount was
     // never taken into the account).
     QComboBox* plan = comboOf("ComboBox_taksit_plani", 3, {QStringLiteral("Var"), QStringLiteral("Yok")});
-    plan->setToolTip(QStringLiteral("Taksit Hesabındaki Faturalardan, Taksitlendirmesi Olanlar (Var) veya Olmayanlar (Yok)"));
+    plan->setToolTip(
+        QStringLiteral("Taksit Hesabındaki Faturalardan, Taksitlendirmesi Olanlar (Var) veya Olmayanlar (Yok)"));
     addCriterion(2, QStringLiteral("Taksit Planı"), plan, nullptr, 3, 0);
 }
 
@@ -265,7 +265,8 @@ void Trf_lst_F::criteria(ui::CriteriaBuilder& b)
     b.boolean(QStringLiteral("C_HESAP"), word("ComboBox_c_hesap", QStringLiteral("Dvz"), QStringLiteral("Kpb")));
     b.prefix(QStringLiteral("DVZ_SMG"), comboText("ComboBox_dvz_smg"));
     invoices::addInvoiceRangeClauses(b, *this, QStringLiteral("KPB_GENTOP"), QStringLiteral("DVZ_GENTOP"));
-    if (const std::optional<bool> withPlan = word("ComboBox_taksit_plani", QStringLiteral("Var"), QStringLiteral("Yok")))
+    if (const std::optional<bool> withPlan =
+            word("ComboBox_taksit_plani", QStringLiteral("Var"), QStringLiteral("Yok")))
         b.checkedCondition(invoices::invoiceNumberFilter(invoices::instalmentInvoices(data_, *withPlan)));
 }
 

@@ -20,8 +20,8 @@ class Trf_lst_F : public ui::ReportScreen {
     Q_OBJECT
 public:
     struct Hooks {
-        std::function<void()> accountCard;    // the account card on the current Data.cari row
-        std::function<bool()> accountFinder;  // true when an account was chosen (Data.cari_2)
+        std::function<void()> accountCard;   // the account card on the current Data.cari row
+        std::function<bool()> accountFinder; // true when an account was chosen (Data.cari_2)
     };
 
     Trf_lst_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr);
@@ -30,11 +30,11 @@ public:
     QPushButton* invoiceButton() const { return invoice_; }
     QPushButton* accountButton() const { return account_; }
 
-    void alt_toplami_hesapla();   // the subtotals
-    void faturasini_ac();         // "F&atura"
-    void cari_kartini_ac();       // "&Cari Kartı"
-    void cari_bul();              // ".." of "Cari Auto.No"
-    void applySubtotalLayout();   // the subtotal grid's widths by mode and option
+    void alt_toplami_hesapla(); // the subtotals
+    void faturasini_ac();       // "F&atura"
+    void cari_kartini_ac();     // "&Cari Kartı"
+    void cari_bul();            // ".." of "Cari Auto.No"
+    void applySubtotalLayout(); // the subtotal grid's widths by mode and option
     void exportList();
     void printList();
 

@@ -26,9 +26,9 @@ public:
     QString displayText(const QString& field) const override
     {
         if (field.compare(kAccount, Qt::CaseInsensitive) == 0)
-            return report::DataSetRowSource::displayText(QStringLiteral("TICUNV")) + QLatin1Char(' ') +
-                   report::DataSetRowSource::displayText(QStringLiteral("CARI_ADI")) + QLatin1Char(' ') +
-                   report::DataSetRowSource::displayText(QStringLiteral("CARI_SOYADI"));
+            return report::DataSetRowSource::displayText(QStringLiteral("TICUNV")) + QLatin1Char(' ')
+                + report::DataSetRowSource::displayText(QStringLiteral("CARI_ADI")) + QLatin1Char(' ')
+                + report::DataSetRowSource::displayText(QStringLiteral("CARI_SOYADI"));
         return report::DataSetRowSource::displayText(field);
     }
     QVariant value(const QString& field) const override

@@ -140,9 +140,11 @@ Tbar_kart_F::Tbar_kart_F(core::TData& data, QWidget* parent)
 
     bindKey(QKeySequence(Qt::Key_F4), [this] { newRecord(); });
     bindKey(QKeySequence(Qt::Key_F2), [this] { saveRecord(); });
-    bindKey(QKeySequence(Qt::Key_F3), [this] { cancelRecord(); }, Commit::No);
+    bindKey(
+        QKeySequence(Qt::Key_F3), [this] { cancelRecord(); }, Commit::No);
     bindKey(QKeySequence(Qt::CTRL | Qt::Key_F3), [this] { deleteRecord(); });
-    bindKey(QKeySequence(Qt::Key_Escape), [this] { reject(); }, Commit::No);
+    bindKey(
+        QKeySequence(Qt::Key_Escape), [this] { reject(); }, Commit::No);
 
     // The card's place and the import boxes' letters are kept with the layout.
     addLayoutPart(
@@ -190,7 +192,8 @@ void Tbar_kart_F::build()
     QPushButton* printButton = button(QStringLiteral("YAZDIR"), QStringLiteral("oxButton1"), commandBar_);
     printButton->setMinimumHeight(48);
     connect(printButton, &QPushButton::clicked, this, [this] { ui::runReported([this] { print(); }); });
-    QPushButton* importButton = button(QStringLiteral("Excelden\nBarkod Al"), QStringLiteral("Button_excelden_al"), commandBar_);
+    QPushButton* importButton =
+        button(QStringLiteral("Excelden\nBarkod Al"), QStringLiteral("Button_excelden_al"), commandBar_);
     connect(importButton, &QPushButton::clicked, this, [this] { enterImportMode(); });
     QPushButton* help = button(QStringLiteral("Dizayn Nasıl\nYapılır?"), QStringLiteral("oxButton24"), commandBar_);
     connect(help, &QPushButton::clicked, this, [this] { showHelp(); });
@@ -334,7 +337,8 @@ QWidget* Tbar_kart_F::buildDesignSide()
     auto* chooserRow = new QHBoxLayout;
     designs_ = new QComboBox(side);
     designs_->setObjectName(QStringLiteral("ComboBox_dizaynadi"));
-    connect(designs_, &QComboBox::activated, this, [this](int) { ui::runReported([this] { chooseDesign(designs_->currentText()); }); });
+    connect(designs_, &QComboBox::activated, this,
+            [this](int) { ui::runReported([this] { chooseDesign(designs_->currentText()); }); });
     QPushButton* find = button(QStringLiteral("Dizayn\nBul"), QStringLiteral("oxButton16"), side);
     connect(find, &QPushButton::clicked, this, [this] { ui::runReported([this] { findDesign(); }); });
     chooserRow->addWidget(new QLabel(QStringLiteral("Aktif Dizayn :"), side));
@@ -391,17 +395,17 @@ QWidget* Tbar_kart_F::buildDesignSide()
     addBox(pageForm, QStringLiteral("Kağıt Boyutu :"), QStringLiteral("Kagit_Boyutu"), paperNames(), false);
     designBoxes_.back()->combo->setToolTip(paperGuidance().replace(QLatin1Char('\r'), QLatin1Char('\n')));
     auto* paperInfo = button(QStringLiteral("Bilgi.."), QStringLiteral("SpeedButton1"), pagePage);
-    connect(paperInfo, &QPushButton::clicked, this, [] {
-        ui::messages().information(QStringLiteral("Bilgi"), paperGuidance());
-    });
+    connect(paperInfo, &QPushButton::clicked, this,
+            [] { ui::messages().information(QStringLiteral("Bilgi"), paperGuidance()); });
     pageForm->addRow(QString(), paperInfo);
     addBox(pageForm, QStringLiteral("Çıkış Birimi :"), QStringLiteral("Kagit_Cikis_Birimi"),
            {QStringLiteral("Auto"), QStringLiteral("Cassette"), QStringLiteral("Envelope"), QStringLiteral("EnvManual"),
-            QStringLiteral("First"), QStringLiteral("LargeCapacity"), QStringLiteral("LargeFormat"), QStringLiteral("Last"),
-            QStringLiteral("Lower"), QStringLiteral("Manual"), QStringLiteral("Middle"), QStringLiteral("SmallFormat"),
-            QStringLiteral("Tractor"), QStringLiteral("Upper")},
+            QStringLiteral("First"), QStringLiteral("LargeCapacity"), QStringLiteral("LargeFormat"),
+            QStringLiteral("Last"), QStringLiteral("Lower"), QStringLiteral("Manual"), QStringLiteral("Middle"),
+            QStringLiteral("SmallFormat"), QStringLiteral("Tractor"), QStringLiteral("Upper")},
            false);
-    addBox(pageForm, QStringLiteral("Kağıt Yönü :"), QStringLiteral("KAGIT_YONU"), {QStringLiteral("YATAY"), QStringLiteral("DİKEY")}, false);
+    addBox(pageForm, QStringLiteral("Kağıt Yönü :"), QStringLiteral("KAGIT_YONU"),
+           {QStringLiteral("YATAY"), QStringLiteral("DİKEY")}, false);
     addBox(pageForm, QStringLiteral("Üst Boşluk :"), QStringLiteral("Sayfa_Kenar_Bosluk_Ust"), {}, true);
     addBox(pageForm, QStringLiteral("Sol Boşluk :"), QStringLiteral("Sayfa_Kenar_Bosluk_Sol"), {}, true);
     addBox(pageForm, QStringLiteral("Kağıt Eni :"), QStringLiteral("KAGIT_ENI"), {}, true);
@@ -410,7 +414,8 @@ QWidget* Tbar_kart_F::buildDesignSide()
 
     auto* labelPage = new QWidget;
     auto* labelForm = new QFormLayout(labelPage);
-    addBox(labelForm, QStringLiteral("Yatayda (adet) :"), QStringLiteral("Syf_Etiket_Sayisi_Yatayda"), range(1, 15), true);
+    addBox(labelForm, QStringLiteral("Yatayda (adet) :"), QStringLiteral("Syf_Etiket_Sayisi_Yatayda"), range(1, 15),
+           true);
     addBox(labelForm, QStringLiteral("Dikeyde (adet) :"), QStringLiteral("Syf_Etiket_Sayisi_Dikeyde"),
            range(1, 15) + QStringList{QStringLiteral("20"), QStringLiteral("25"), QStringLiteral("30")}, true);
     addBox(labelForm, QStringLiteral("Arası Boşluk Yatayda :"), QStringLiteral("Etiketlerin_Arasi_Yatayda"), {}, true);
@@ -426,19 +431,23 @@ QWidget* Tbar_kart_F::buildDesignSide()
     addBox(contentForm, QStringLiteral("Baskı Açısı (derece) :"), QStringLiteral("BARKOD_ACI"),
            {QStringLiteral("0"), QStringLiteral("90"), QStringLiteral("180"), QStringLiteral("270")}, true);
     addBox(contentForm, QStringLiteral("Çizgilerinin Boyu (px.):"), QStringLiteral("BAR_BOYU"),
-           {QStringLiteral("30"), QStringLiteral("35"), QStringLiteral("40"), QStringLiteral("45"), QStringLiteral("50"),
-            QStringLiteral("55"), QStringLiteral("60"), QStringLiteral("70"), QStringLiteral("80"), QStringLiteral("90"),
-            QStringLiteral("100"), QStringLiteral("200"), QStringLiteral("500")},
+           {QStringLiteral("30"), QStringLiteral("35"), QStringLiteral("40"), QStringLiteral("45"),
+            QStringLiteral("50"), QStringLiteral("55"), QStringLiteral("60"), QStringLiteral("70"),
+            QStringLiteral("80"), QStringLiteral("90"), QStringLiteral("100"), QStringLiteral("200"),
+            QStringLiteral("500")},
            true);
-    addTick(contentForm, QStringLiteral("Barkod Çizgilerinin Baskısını Yapma"), QStringLiteral("BAR_CIZGILERINI_GOSTERME"));
+    addTick(contentForm, QStringLiteral("Barkod Çizgilerinin Baskısını Yapma"),
+            QStringLiteral("BAR_CIZGILERINI_GOSTERME"));
     addBox(contentForm, QStringLiteral("Marjin SOL:"), QStringLiteral("BARKOD_SOL_MARGIN"), range(0, 10), true);
     addBox(contentForm, QStringLiteral("Marjin ÜST:"), QStringLiteral("BARKOD_UST_MARGIN"), range(0, 10), true);
     addBox(contentForm, QStringLiteral("Marjin ALT:"), QStringLiteral("BARKOD_ALT_MARGIN"), range(0, 10), true);
     addBox(contentForm, QStringLiteral("Marjin SAĞ:"), QStringLiteral("BARKOD_SAG_MARGIN"), range(0, 10), true);
-    numberFont_ = button(QStringLiteral("Barkodun Altındaki Yazının Fontu"), QStringLiteral("oxButton_barkod_yazi_fontu"), contentPage);
+    numberFont_ = button(QStringLiteral("Barkodun Altındaki Yazının Fontu"),
+                         QStringLiteral("oxButton_barkod_yazi_fontu"), contentPage);
     connect(numberFont_, &QPushButton::clicked, this, [this] { ui::runReported([this] { editNumberFont(); }); });
     contentForm->addRow(numberFont_);
-    auto* defaults = button(QStringLiteral("Varsayılan Değerleri Geri Yükle"), QStringLiteral("oxButton26"), contentPage);
+    auto* defaults =
+        button(QStringLiteral("Varsayılan Değerleri Geri Yükle"), QStringLiteral("oxButton26"), contentPage);
     connect(defaults, &QPushButton::clicked, this, [this] { ui::runReported([this] { restoreBarcodeDefaults(); }); });
     contentForm->addRow(defaults);
     for (int n = 1; n <= 10; ++n) {
@@ -524,9 +533,10 @@ QWidget* Tbar_kart_F::buildImportPanel()
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel_excel"));
     auto* v = new QVBoxLayout(panel);
-    auto* note = new QLabel(QStringLiteral("Excel dosyasında bulunan sütunların, programınızda aşağıdaki hangi alana denk "
-                                           "geldiğini belirterek BAŞLAT butonuna basınız.."),
-                            panel);
+    auto* note =
+        new QLabel(QStringLiteral("Excel dosyasında bulunan sütunların, programınızda aşağıdaki hangi alana denk "
+                                  "geldiğini belirterek BAŞLAT butonuna basınız.."),
+                   panel);
     note->setWordWrap(true);
     v->addWidget(note);
 
@@ -537,8 +547,8 @@ QWidget* Tbar_kart_F::buildImportPanel()
     firstRow_->addItems(QStringList{QString()} + range(1, 20));
     lastRow_ = new QComboBox(rows);
     lastRow_->setEditable(true);
-    lastRow_->addItems(QStringList{QString()} + range(1, 20) +
-                       QStringList{QStringLiteral("100"), QStringLiteral("200"), QStringLiteral("500")});
+    lastRow_->addItems(QStringList{QString()} + range(1, 20)
+                       + QStringList{QStringLiteral("100"), QStringLiteral("200"), QStringLiteral("500")});
     rf->addRow(QStringLiteral("Kayıtların Başladığı Satır :"), firstRow_);
     rf->addRow(QStringLiteral("Kayıtların Bittiği Satır :"), lastRow_);
     v->addWidget(rows);
@@ -654,7 +664,8 @@ void Tbar_kart_F::opening()
 
 void Tbar_kart_F::fillDesignChooser()
 {
-    const QString current = design_.isEmpty() ? QString() : design_.fieldByName(QStringLiteral("DIZAYN_ADI")).asString();
+    const QString current =
+        design_.isEmpty() ? QString() : design_.fieldByName(QStringLiteral("DIZAYN_ADI")).asString();
     db::Table& all = data_.bar_dzyn2();
     all.refresh();
     designs_->clear();
@@ -725,7 +736,8 @@ void Tbar_kart_F::loadDesign()
     // Each text row shows while its item is switched on, under the design's caption.
     for (int n = 1; n <= 10; ++n) {
         const bool on = has && design_.fieldByName(QStringLiteral("Yazi_Ekle_%1").arg(n)).asBoolean();
-        const QString caption = has ? design_.fieldByName(QStringLiteral("Yazi_%1_Tanim").arg(n)).asString() : QString();
+        const QString caption =
+            has ? design_.fieldByName(QStringLiteral("Yazi_%1_Tanim").arg(n)).asString() : QString();
         captions_[static_cast<size_t>(n - 1)]->setText(QStringLiteral("%1) %2").arg(n).arg(caption));
         captions_[static_cast<size_t>(n - 1)]->setVisible(on);
         texts_[static_cast<size_t>(n - 1)]->setVisible(on);
@@ -765,7 +777,8 @@ void Tbar_kart_F::designEdited()
                 if (text.isEmpty())
                     f.clear();
                 else if (!ok) {
-                    ui::messages().warning(QStringLiteral("UYARI"), QStringLiteral("'%1' geçerli bir sayı değil.").arg(text));
+                    ui::messages().warning(QStringLiteral("UYARI"),
+                                           QStringLiteral("'%1' geçerli bir sayı değil.").arg(text));
                     box->setText(stored);
                     continue;
                 } else
@@ -845,7 +858,10 @@ void Tbar_kart_F::hintTick()
     }
 }
 
-bool Tbar_kart_F::textsPanelShown() const { return panels_->currentIndex() == 0; }
+bool Tbar_kart_F::textsPanelShown() const
+{
+    return panels_->currentIndex() == 0;
+}
 
 void Tbar_kart_F::showPagePreview()
 {
@@ -935,7 +951,8 @@ void Tbar_kart_F::findRecord()
         db::Table& view = data_.bar_bilgi_arama();
         view.refresh();
         if (!list_.isEmpty())
-            view.locate(QStringLiteral("AUTO_BARBILGI_NO"), {list_.fieldByName(QStringLiteral("AUTO_BARBILGI_NO")).value()});
+            view.locate(QStringLiteral("AUTO_BARBILGI_NO"),
+                        {list_.fieldByName(QStringLiteral("AUTO_BARBILGI_NO")).value()});
         appState().setFlag(barkod_arama_secildi, false);
         if (searchRunner)
             searchRunner(dialog);
@@ -945,7 +962,8 @@ void Tbar_kart_F::findRecord()
         if (dialog.chosen() && !view.isEmpty()) {
             if (list_.isEditing())
                 list_.post();
-            list_.locate(QStringLiteral("AUTO_BARBILGI_NO"), {view.fieldByName(QStringLiteral("AUTO_BARBILGI_NO")).value()});
+            list_.locate(QStringLiteral("AUTO_BARBILGI_NO"),
+                         {view.fieldByName(QStringLiteral("AUTO_BARBILGI_NO")).value()});
         }
     }
     loadRecord();
@@ -957,7 +975,8 @@ void Tbar_kart_F::findDesign()
     db::Table& view = data_.bar_dzyn2();
     view.refresh();
     if (!design_.isEmpty())
-        view.locate(QStringLiteral("AUTO_BARDZYN_NO"), {design_.fieldByName(QStringLiteral("AUTO_BARDZYN_NO")).value()});
+        view.locate(QStringLiteral("AUTO_BARDZYN_NO"),
+                    {design_.fieldByName(QStringLiteral("AUTO_BARDZYN_NO")).value()});
     Tdzyn_ara_F dialog(data_, this);
     appState().setFlag(dizayn_arama_secildi, false);
     if (searchRunner)
@@ -1020,9 +1039,10 @@ void Tbar_kart_F::deleteDesign()
 
 QString Tbar_kart_F::paperGuidance()
 {
-    return QStringLiteral("Normal Kağıt Boyutu İçin: \"A4\" seçiniz..\rÖzel Kağıt Boyutu İçin: \"Custom\" seçiniz..\r"
-                          "Mevcut Kağıda Baskı İçin: \"Default\" seçiniz..\rEbadını Bildiğiniz farklı bir Kağıtsa "
-                          "listeden seçiniz..\rYazıcınızın desteklediği farklı isimde bir kağıtsa listeye yazabilirsiniz..");
+    return QStringLiteral(
+        "Normal Kağıt Boyutu İçin: \"A4\" seçiniz..\rÖzel Kağıt Boyutu İçin: \"Custom\" seçiniz..\r"
+        "Mevcut Kağıda Baskı İçin: \"Default\" seçiniz..\rEbadını Bildiğiniz farklı bir Kağıtsa "
+        "listeden seçiniz..\rYazıcınızın desteklediği farklı isimde bir kağıtsa listeye yazabilirsiniz..");
 }
 
 void Tbar_kart_F::editNumberFont()
@@ -1060,8 +1080,10 @@ void Tbar_kart_F::editNumberFont()
         bool ok = false;
         const QFont picked = QFontDialog::getFont(&ok, f, this, ui::programCaption());
         if (ok)
-            chosen = ItemFont{current.color, picked.family(), picked.pointSize() > 0 ? picked.pointSize() : current.size,
-                              picked.bold(), picked.italic(), picked.underline(), picked.strikeOut()};
+            chosen =
+                ItemFont{current.color,     picked.family(), picked.pointSize() > 0 ? picked.pointSize() : current.size,
+                         picked.bold(),     picked.italic(), picked.underline(),
+                         picked.strikeOut()};
     }
     if (chosen) {
         if (!design_.isEditing())
@@ -1082,13 +1104,16 @@ void Tbar_kart_F::restoreBarcodeDefaults()
 {
     if (ui::messages().question(QStringLiteral("Onayla"),
                                 QStringLiteral("Barkodun Default Dizayn Değerleri Yüklenecek. Devam Edilsin Mi?"),
-                                ui::Buttons::YesNoCancel) != ui::Answer::Yes)
+                                ui::Buttons::YesNoCancel)
+        != ui::Answer::Yes)
         return;
     if (design_.isEmpty() && !design_.isEditing())
         return;
     if (!design_.isEditing())
         design_.edit();
-    const auto set = [this](const char* name, const QVariant& v) { design_.fieldByName(QLatin1String(name)).setValue(v); };
+    const auto set = [this](const char* name, const QVariant& v) {
+        design_.fieldByName(QLatin1String(name)).setValue(v);
+    };
     set("BARKOD_UST_MESAFE", 0);
     set("BARKOD_SOL_MESAFE", 0);
     set("BARKOD_ACI", 0);
@@ -1159,9 +1184,10 @@ void Tbar_kart_F::enterImportMode()
     appState().setFlag(excelden_barkod_girisi, true);
     ui::messages().information(
         QStringLiteral("KISA BİR BİLGİLENDİRME !"),
-        QStringLiteral("Öncelikle, Bilgi Alınacak Excel Dosyasında Tek Sayfa (Sadece Sayfa1) Olmalıdır.\r\rExcelden bilgi "
-                       "aldırılabilmesi için, Başlangıç ve Bitiş satırları arası;\r\r-Satırlar (Kayıtlar) alt alta "
-                       "olmalıdır.\r-Satırlar arasında boş satırlar veya başlıklar olmamalıdır.)"));
+        QStringLiteral(
+            "Öncelikle, Bilgi Alınacak Excel Dosyasında Tek Sayfa (Sadece Sayfa1) Olmalıdır.\r\rExcelden bilgi "
+            "aldırılabilmesi için, Başlangıç ve Bitiş satırları arası;\r\r-Satırlar (Kayıtlar) alt alta "
+            "olmalıdır.\r-Satırlar arasında boş satırlar veya başlıklar olmamalıdır.)"));
     if (auto* stack = qobject_cast<QStackedWidget*>(importPanel_->property("stack").value<QObject*>()))
         stack->setCurrentWidget(importPanel_);
     commandBar_->setVisible(false);
@@ -1188,17 +1214,19 @@ void Tbar_kart_F::runImport()
         }
         return row;
     };
-    const auto first = rowOf(firstRow_, QStringLiteral("Excel Dosyasındaki Kayıt Başlangıcı Satırını Belirtmeniz Gerekir!"));
+    const auto first =
+        rowOf(firstRow_, QStringLiteral("Excel Dosyasındaki Kayıt Başlangıcı Satırını Belirtmeniz Gerekir!"));
     if (!first)
         return;
     const auto last = rowOf(lastRow_, QStringLiteral("Excel Dosyasındaki Kayıt Bitiş Satırını Belirtmeniz Gerekir!"));
     if (!last)
         return;
-    ui::messages().information(QStringLiteral("Bilgi"), QStringLiteral("Barkod Girişinin Yapılacağı Excel Dosyasını Seçiniz.."));
-    const QString path = chooseFile ? chooseFile()
-                                    : QFileDialog::getOpenFileName(this, QStringLiteral("Excelden Giriş Yapılacak Dosyayı Seçiniz.."),
-                                                                   QString(),
-                                                                   QStringLiteral("Excel dosyaları (*.xls *.xlsx *.csv)"));
+    ui::messages().information(QStringLiteral("Bilgi"),
+                               QStringLiteral("Barkod Girişinin Yapılacağı Excel Dosyasını Seçiniz.."));
+    const QString path = chooseFile
+        ? chooseFile()
+        : QFileDialog::getOpenFileName(this, QStringLiteral("Excelden Giriş Yapılacak Dosyayı Seçiniz.."), QString(),
+                                       QStringLiteral("Excel dosyaları (*.xls *.xlsx *.csv)"));
     if (path.isEmpty())
         return;
     platform::SpreadsheetTable sheet;
@@ -1260,8 +1288,9 @@ void Tbar_kart_F::done(int result)
 
 // --- search dialogs -------------------------------------------------------------------------
 
-LabelSearchDialog::LabelSearchDialog(db::Table& view, const QString& field, const QString& header, const QString& prompt,
-                                     const QString& okText, const QString& cancelText, QWidget* parent)
+LabelSearchDialog::LabelSearchDialog(db::Table& view, const QString& field, const QString& header,
+                                     const QString& prompt, const QString& okText, const QString& cancelText,
+                                     QWidget* parent)
     : ui::Screen(parent), view_(view), field_(field), source_(std::make_unique<db::DataSource>(&view))
 {
     setWindowTitle(ui::programCaption());
@@ -1316,7 +1345,8 @@ void LabelSearchDialog::choose()
 
 Tarama_F::Tarama_F(core::TData& data, QWidget* parent)
     : LabelSearchDialog(data.bar_bilgi_arama(), QStringLiteral("Numarasi"), QStringLiteral("Barkod Arama Formu"),
-                        QStringLiteral("Aranacak Barkod No :"), QStringLiteral("TAMAM"), QStringLiteral("&İPTAL"), parent)
+                        QStringLiteral("Aranacak Barkod No :"), QStringLiteral("TAMAM"), QStringLiteral("&İPTAL"),
+                        parent)
 {
     setObjectName(QStringLiteral("Tarama_F"));
     grid()->setColumns({{QStringLiteral("Numarasi"), QStringLiteral("BARKOD NUMARASI"), 160},
@@ -1329,7 +1359,8 @@ Tarama_F::Tarama_F(core::TData& data, QWidget* parent)
 
 Tdzyn_ara_F::Tdzyn_ara_F(core::TData& data, QWidget* parent)
     : LabelSearchDialog(data.bar_dzyn2(), QStringLiteral("DIZAYN_ADI"), QStringLiteral("Dizayn Arama"),
-                        QStringLiteral("Aranacak Dizayn Adı :"), QStringLiteral("&TAMAM"), QStringLiteral("İ&PTAL"), parent)
+                        QStringLiteral("Aranacak Dizayn Adı :"), QStringLiteral("&TAMAM"), QStringLiteral("İ&PTAL"),
+                        parent)
 {
     setObjectName(QStringLiteral("Tdzyn_ara_F"));
     grid()->setColumns({{QStringLiteral("DIZAYN_ADI"), QStringLiteral("DIZAYN ADI"), 220},
@@ -1350,9 +1381,8 @@ Tbar_dzyn_detay_F::Tbar_dzyn_detay_F(core::TData& data, int item, QWidget* paren
     text_ = new QLineEdit(textGroup);
     text_->setObjectName(QStringLiteral("DBEdit_yazi"));
     text_->setMaxLength(255);
-    connect(text_, &QLineEdit::textEdited, this, [this](const QString& t) {
-        write(data_.bar_bilgi(), QStringLiteral("YAZI_METNI_%1").arg(item_), t);
-    });
+    connect(text_, &QLineEdit::textEdited, this,
+            [this](const QString& t) { write(data_.bar_bilgi(), QStringLiteral("YAZI_METNI_%1").arg(item_), t); });
     auto* font = button(QStringLiteral("Font"), QStringLiteral("oxButton16"), textGroup);
     connect(font, &QPushButton::clicked, this, [this] { ui::runReported([this] { editFont(); }); });
     tg->addWidget(new QLabel(QStringLiteral("Eklenecek Yazı :"), textGroup));
@@ -1388,15 +1418,14 @@ Tbar_dzyn_detay_F::Tbar_dzyn_detay_F(core::TData& data, int item, QWidget* paren
     pg->addWidget(top_, 1, 1);
     pg->addWidget(new QLabel(QStringLiteral("mm."), placeGroup), 1, 2);
     overflow_ = new QComboBox(placeGroup);
-    overflow_->addItems({QStringLiteral("sığmayan kalsın"), QStringLiteral("alt satıra geç"), QStringLiteral("alanı genişlet")});
-    connect(overflow_, &QComboBox::activated, this, [this](int index) {
-        write(data_.bar_dzyn(), QStringLiteral("SIGMAYINCA_%1").arg(item_), index);
-    });
+    overflow_->addItems(
+        {QStringLiteral("sığmayan kalsın"), QStringLiteral("alt satıra geç"), QStringLiteral("alanı genişlet")});
+    connect(overflow_, &QComboBox::activated, this,
+            [this](int index) { write(data_.bar_dzyn(), QStringLiteral("SIGMAYINCA_%1").arg(item_), index); });
     alignment_ = new QComboBox(placeGroup);
     alignment_->addItems({QStringLiteral("Sola"), QStringLiteral("Ortaya"), QStringLiteral("Sağa")});
-    connect(alignment_, &QComboBox::activated, this, [this](int index) {
-        write(data_.bar_dzyn(), QStringLiteral("HIZALAMA_%1").arg(item_), index);
-    });
+    connect(alignment_, &QComboBox::activated, this,
+            [this](int index) { write(data_.bar_dzyn(), QStringLiteral("HIZALAMA_%1").arg(item_), index); });
     pg->addWidget(new QLabel(QStringLiteral("Sığmadığında"), placeGroup), 2, 0);
     pg->addWidget(overflow_, 2, 1, 1, 2);
     pg->addWidget(new QLabel(QStringLiteral("Hizalama"), placeGroup), 3, 0);
@@ -1416,8 +1445,10 @@ Tbar_dzyn_detay_F::Tbar_dzyn_detay_F(core::TData& data, int item, QWidget* paren
     buttons->addWidget(exit);
     v->addLayout(buttons);
     bindKey(QKeySequence(Qt::Key_F2), [this] { save(); });
-    bindKey(QKeySequence(Qt::Key_F3), [this] { cancel(); }, Commit::No);
-    bindKey(QKeySequence(Qt::Key_Escape), [this] { accept(); }, Commit::No);
+    bindKey(
+        QKeySequence(Qt::Key_F3), [this] { cancel(); }, Commit::No);
+    bindKey(
+        QKeySequence(Qt::Key_Escape), [this] { accept(); }, Commit::No);
     load();
 }
 
@@ -1426,7 +1457,8 @@ void Tbar_dzyn_detay_F::load()
     db::Table& list = data_.bar_bilgi();
     db::Table& design = data_.bar_dzyn();
     const auto numberText = [](const db::Field& f) {
-        return f.isNull() ? QString() : QString::number(f.asFloat(), 'g', 12).replace(QLatin1Char('.'), QLatin1Char(','));
+        return f.isNull() ? QString()
+                          : QString::number(f.asFloat(), 'g', 12).replace(QLatin1Char('.'), QLatin1Char(','));
     };
     const QString k = QString::number(item_);
     text_->setText(list.isActive() && (!list.isEmpty() || list.isEditing())
@@ -1435,8 +1467,10 @@ void Tbar_dzyn_detay_F::load()
     const bool has = design.isActive() && (!design.isEmpty() || design.isEditing());
     left_->setText(has ? numberText(design.fieldByName(QStringLiteral("SOL_") + k)) : QString());
     top_->setText(has ? numberText(design.fieldByName(QStringLiteral("UST_") + k)) : QString());
-    overflow_->setCurrentIndex(has ? std::clamp(int(design.fieldByName(QStringLiteral("SIGMAYINCA_") + k).asInteger()), 0, 2) : 0);
-    alignment_->setCurrentIndex(has ? std::clamp(int(design.fieldByName(QStringLiteral("HIZALAMA_") + k).asInteger()), 0, 2) : 0);
+    overflow_->setCurrentIndex(
+        has ? std::clamp(int(design.fieldByName(QStringLiteral("SIGMAYINCA_") + k).asInteger()), 0, 2) : 0);
+    alignment_->setCurrentIndex(
+        has ? std::clamp(int(design.fieldByName(QStringLiteral("HIZALAMA_") + k).asInteger()), 0, 2) : 0);
 }
 
 void Tbar_dzyn_detay_F::write(db::Table& table, const QString& field, const QVariant& value)
@@ -1531,14 +1565,17 @@ Tdizayn_yardimi_F::Tdizayn_yardimi_F(QWidget* parent) : ui::Screen(parent)
     para(QStringLiteral("\"Sayfadaki Etiketlerin Dizaynı\" bölümünde yatay ve dikeydeki etiket sayısını, bir etiketin "
                         "genişliğini, yüksekliğini ve etiketler arası boşlukları giriniz."));
     heading(QStringLiteral("Son Olarak.. Etiketin İçeriği Dizayn Edilir."));
-    para(QStringLiteral("Barkod çizgilerini yerleştiriniz ve etikete en fazla on yazı ekleyiniz; yazıların yeri, soldan ve "
-                        "üstten milimetre olarak, her yazının yanındaki ayar düğmesiyle belirtilir."));
+    para(QStringLiteral(
+        "Barkod çizgilerini yerleştiriniz ve etikete en fazla on yazı ekleyiniz; yazıların yeri, soldan ve "
+        "üstten milimetre olarak, her yazının yanındaki ayar düğmesiyle belirtilir."));
     para(QStringLiteral("İpucu: Önizlemedeki nesneleri farenin sol tuşuyla sürükleyip bırakabilir, sağ tuşuyla "
                         "ayarlarını açabilirsiniz."));
-    auto* link = new QLabel(QStringLiteral("<a href=\"%1\">Profesyonel Video Eğitimi İçin Tıklayın</a>").arg(kHelpVideo), this);
+    auto* link =
+        new QLabel(QStringLiteral("<a href=\"%1\">Profesyonel Video Eğitimi İçin Tıklayın</a>").arg(kHelpVideo), this);
     link->setObjectName(QStringLiteral("Label_video"));
     link->setTextInteractionFlags(Qt::TextBrowserInteraction);
-    connect(link, &QLabel::linkActivated, this, [](const QString& address) { platform::fileOpener().open(QUrl(address)); });
+    connect(link, &QLabel::linkActivated, this,
+            [](const QString& address) { platform::fileOpener().open(QUrl(address)); });
     v->addWidget(link);
     auto* close = button(QStringLiteral("Kapat"), QStringLiteral("Button_kapat"), this);
     connect(close, &QPushButton::clicked, this, [this] { accept(); });

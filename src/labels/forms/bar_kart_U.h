@@ -34,7 +34,7 @@ class TData;
 namespace db {
 class DataSource;
 class Table;
-}
+} // namespace db
 namespace ui {
 class DbGrid;
 }

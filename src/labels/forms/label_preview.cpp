@@ -15,7 +15,10 @@ LabelPreview::LabelPreview(QWidget* parent) : QWidget(parent)
     setMouseTracking(false);
 }
 
-double LabelPreview::ppi() const { return ppi_ > 0 ? ppi_ : logicalDpiX(); }
+double LabelPreview::ppi() const
+{
+    return ppi_ > 0 ? ppi_ : logicalDpiX();
+}
 
 void LabelPreview::setContent(const Design& design, const LabelRecord& record)
 {
@@ -40,11 +43,20 @@ QSize LabelPreview::areaFor(QSize outline)
     return {outline.width() < 235 ? 235 : outline.width() + 2, outline.height() < 115 ? 114 : outline.height() + 2};
 }
 
-QSize LabelPreview::sizeHint() const { return areaFor(outlineSize()) + QSize(2 * kOrigin, 2 * kOrigin); }
+QSize LabelPreview::sizeHint() const
+{
+    return areaFor(outlineSize()) + QSize(2 * kOrigin, 2 * kOrigin);
+}
 
-QSize LabelPreview::minimumSizeHint() const { return sizeHint(); }
+QSize LabelPreview::minimumSizeHint() const
+{
+    return sizeHint();
+}
 
-int LabelPreview::centredLeft(int column, int area) { return std::max(0, (column - area) / 2); }
+int LabelPreview::centredLeft(int column, int area)
+{
+    return std::max(0, (column - area) / 2);
+}
 
 QFont LabelPreview::fontOf(const TextItem& item) const
 {
@@ -198,10 +210,19 @@ void LabelArea::place()
     preview_->setGeometry(LabelPreview::centredLeft(width(), area.width()), 0, area.width(), area.height());
 }
 
-QSize LabelArea::sizeHint() const { return preview_->sizeHint(); }
+QSize LabelArea::sizeHint() const
+{
+    return preview_->sizeHint();
+}
 
-QSize LabelArea::minimumSizeHint() const { return {0, preview_->sizeHint().height()}; }
+QSize LabelArea::minimumSizeHint() const
+{
+    return {0, preview_->sizeHint().height()};
+}
 
-void LabelArea::resizeEvent(QResizeEvent*) { place(); }
+void LabelArea::resizeEvent(QResizeEvent*)
+{
+    place();
+}
 
 } // namespace labels

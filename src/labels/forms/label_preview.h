@@ -29,7 +29,11 @@ public:
 
     // Pixels per inch the preview draws at (the widget's logical resolution unless set).
     double ppi() const;
-    void setPpi(double ppi) { ppi_ = ppi; update(); }
+    void setPpi(double ppi)
+    {
+        ppi_ = ppi;
+        update();
+    }
     // Where the label's top-left corner lies in the widget.
     static constexpr int kOrigin = 12;
     // The box of an item in widget pixels (empty when the item is not drawn).
@@ -64,8 +68,8 @@ private:
     double ppi_ = 0;
     struct Drag {
         int item = -1;
-        QPoint grab;   // the press point's offset inside the item
-        QPoint at;     // the item's top-left while it is dragged
+        QPoint grab; // the press point's offset inside the item
+        QPoint at;   // the item's top-left while it is dragged
     };
     std::optional<Drag> drag_;
 };

@@ -19,7 +19,10 @@ namespace {
 // The label group stays open while the card is shown and is closed however it ends.
 struct GroupOpen {
     core::TData& data;
-    explicit GroupOpen(core::TData& d) : data(d) { core::modul_tablolarini_ac(data, QString::fromUtf8(core::kGroupLabels)); }
+    explicit GroupOpen(core::TData& d) : data(d)
+    {
+        core::modul_tablolarini_ac(data, QString::fromUtf8(core::kGroupLabels));
+    }
     ~GroupOpen() { core::barkod_tablolarini_kapat(data); }
     GroupOpen(const GroupOpen&) = delete;
     GroupOpen& operator=(const GroupOpen&) = delete;
@@ -45,8 +48,15 @@ void installLabelScreens(Tmenu_F& menu)
 {
     menu.setCommand(QStringLiteral("CokluBarkodYazdr1"), [&menu] {
         openLabelList(
-            core::Data(), &menu, [&menu] { showLabelCard(core::Data(), QApplication::activeModalWidget() ? QApplication::activeModalWidget() : &menu); },
-            [&menu] { return stock::runStockFinder(QApplication::activeModalWidget() ? QApplication::activeModalWidget() : &menu); });
+            core::Data(), &menu,
+            [&menu] {
+                showLabelCard(core::Data(),
+                              QApplication::activeModalWidget() ? QApplication::activeModalWidget() : &menu);
+            },
+            [&menu] {
+                return stock::runStockFinder(QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                                               : &menu);
+            });
     });
     menu.setCommand(QStringLiteral("BarkodEtiketiDizayn1"), [&menu] { openLabelCard(core::Data(), &menu); });
     menu.setCommand(QStringLiteral("ekliBarkodYazdr1"), [&menu] {

@@ -15,7 +15,10 @@ PagePreview::PagePreview(QWidget* parent) : QWidget(parent)
     setMinimumSize(90, 120);
 }
 
-double PagePreview::ppi() const { return ppi_ > 0 ? ppi_ : (logicalDpiX() > 0 ? logicalDpiX() : 96.0); }
+double PagePreview::ppi() const
+{
+    return ppi_ > 0 ? ppi_ : (logicalDpiX() > 0 ? logicalDpiX() : 96.0);
+}
 
 void PagePreview::setContent(const Design& design, const LabelRecord& record)
 {
@@ -44,7 +47,10 @@ QSize PagePreview::panelSize() const
     return lying ? QSize(365, 223) : QSize(223, 365);
 }
 
-QSize PagePreview::sizeHint() const { return pageSize() / 2 + QSize(8, 8); }
+QSize PagePreview::sizeHint() const
+{
+    return pageSize() / 2 + QSize(8, 8);
+}
 
 QSizeF PagePreview::paperMm() const
 {

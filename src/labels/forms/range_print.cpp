@@ -127,8 +127,9 @@ Tkactan_kaca_F::Tkactan_kaca_F(core::TData& data, std::vector<LabelRecord> recor
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
 
-    addLayoutPart([this](ui::LayoutStore& s) { frames_->setChecked(s.value(QStringLiteral("CizgiYazdir"), true).toBool()); },
-                  [this](ui::LayoutStore& s) { s.setValue(QStringLiteral("CizgiYazdir"), frames_->isChecked()); });
+    addLayoutPart(
+        [this](ui::LayoutStore& s) { frames_->setChecked(s.value(QStringLiteral("CizgiYazdir"), true).toBool()); },
+        [this](ui::LayoutStore& s) { s.setValue(QStringLiteral("CizgiYazdir"), frames_->isChecked()); });
 
     // The designs: every name, the last one current.
     db::Table& designs = data_.bar_dzyn();
@@ -173,9 +174,15 @@ int Tkactan_kaca_F::totalLabels() const
     return total;
 }
 
-QString Tkactan_kaca_F::countText() const { return count_->text(); }
+QString Tkactan_kaca_F::countText() const
+{
+    return count_->text();
+}
 
-void Tkactan_kaca_F::showCount() { count_->setText(QString::number(last_->value() - first_->value() + 1)); }
+void Tkactan_kaca_F::showCount()
+{
+    count_->setText(QString::number(last_->value() - first_->value() + 1));
+}
 
 void Tkactan_kaca_F::firstChanged()
 {
@@ -259,8 +266,8 @@ Tseri_baski_F::Tseri_baski_F(Design design, PrintRun run, QWidget* parent)
 {
     setObjectName(QStringLiteral("seri_baski_F"));
     auto* layout = new QVBoxLayout(this);
-    auto* note = new QLabel(
-        QStringLiteral("      Oluşturulacak Barkodlar Tek Sayfaya Sığmıyor. Seri Barkod Bastırma İşlemleri Uyglanacak..      "));
+    auto* note = new QLabel(QStringLiteral(
+        "      Oluşturulacak Barkodlar Tek Sayfaya Sığmıyor. Seri Barkod Bastırma İşlemleri Uyglanacak..      "));
     note->setWordWrap(true);
     layout->addWidget(note);
 
@@ -327,9 +334,10 @@ void Tseri_baski_F::printPreviewed()
             sheetOutput().preview(*sheet, this);
             ++sent_;
         } catch (const std::exception&) {
-            ui::messages().information(QStringLiteral("Bilgilendirme"),
-                                       QStringLiteral("Etiketteki bilgi alana sığmıyor olabilir\r\rLütfen, son yaptığınız "
-                                                      "ayarları kontrol ediniz.."));
+            ui::messages().information(
+                QStringLiteral("Bilgilendirme"),
+                QStringLiteral("Etiketteki bilgi alana sığmıyor olabilir\r\rLütfen, son yaptığınız "
+                               "ayarları kontrol ediniz.."));
         }
     }
     accept();
@@ -401,8 +409,9 @@ void printLabelList(core::TData& data, QWidget* parent)
     for (const LabelRecord& r : records)
         total += copiesOf(r.copies);
     if (total == 0) {
-        ui::messages().warning(QStringLiteral("UYARI"),
-                               QStringLiteral("Listenizde yazdırılmak için seçilen etiket veya baskı adedi mevcut değil.."));
+        ui::messages().warning(
+            QStringLiteral("UYARI"),
+            QStringLiteral("Listenizde yazdırılmak için seçilen etiket veya baskı adedi mevcut değil.."));
         return;
     }
     appState().setValue(toplam_etiket, total);

@@ -29,8 +29,8 @@ namespace labels {
 class Tseri_baski_F;
 struct SheetOutput {
     std::function<void(report::Report&, QWidget*)> preview; // modal preview (the user prints from it)
-    std::function<void(report::Report&)> print;            // straight to the default printer
-    std::function<void(Tseri_baski_F&)> showSeries;        // the many-sheet printer, modal
+    std::function<void(report::Report&)> print;             // straight to the default printer
+    std::function<void(Tseri_baski_F&)> showSeries;         // the many-sheet printer, modal
 };
 SheetOutput& sheetOutput();
 

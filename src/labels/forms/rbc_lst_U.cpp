@@ -37,7 +37,7 @@ namespace {
 using platform::appState;
 
 const QStringList kLetters = {
-    QString(),          QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("Ç"),
+    QString(),           QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("Ç"),
     QStringLiteral("D"), QStringLiteral("E"), QStringLiteral("F"), QStringLiteral("G"), QStringLiteral("Ğ"),
     QStringLiteral("H"), QStringLiteral("I"), QStringLiteral("İ"), QStringLiteral("J"), QStringLiteral("K"),
     QStringLiteral("L"), QStringLiteral("M"), QStringLiteral("N"), QStringLiteral("O"), QStringLiteral("Ö"),
@@ -168,7 +168,8 @@ Trbc_lst_F::Trbc_lst_F(core::TData& data, QWidget* parent)
     tl->setContentsMargins(0, 0, 0, 0);
     auto* tickAllButton = plainButton(QStringLiteral("Tümünü Seç"), QStringLiteral("Button_tumunu_sec"), tools);
     connect(tickAllButton, &QPushButton::clicked, this, [this] { ui::runReported([this] { tickAll(true); }); });
-    auto* untickButton = plainButton(QStringLiteral("Seçimleri Kaldır"), QStringLiteral("Button_secimleri_kaldir"), tools);
+    auto* untickButton =
+        plainButton(QStringLiteral("Seçimleri Kaldır"), QStringLiteral("Button_secimleri_kaldir"), tools);
     connect(untickButton, &QPushButton::clicked, this, [this] { ui::runReported([this] { tickAll(false); }); });
     copies_ = new QSpinBox(tools);
     copies_->setObjectName(QStringLiteral("SpinEdit_baski_adedi"));
@@ -176,7 +177,8 @@ Trbc_lst_F::Trbc_lst_F(core::TData& data, QWidget* parent)
     copies_->setValue(1);
     auto* applyButton = plainButton(QStringLiteral("Aşağıdaki Listeye UYGULA.."), QStringLiteral("Button1"), tools);
     connect(applyButton, &QPushButton::clicked, this, [this] { ui::runReported([this] { applyCopies(); }); });
-    auto* fillButton = plainButton(QStringLiteral("Baskı adedi 0 olanları 1 Yap"), QStringLiteral("baski_adedi_0_olanlari_1_yap"), tools);
+    auto* fillButton = plainButton(QStringLiteral("Baskı adedi 0 olanları 1 Yap"),
+                                   QStringLiteral("baski_adedi_0_olanlari_1_yap"), tools);
     connect(fillButton, &QPushButton::clicked, this, [this] { ui::runReported([this] { fillEmptyCopies(); }); });
     tl->addWidget(tickAllButton);
     tl->addWidget(untickButton);
@@ -188,21 +190,24 @@ Trbc_lst_F::Trbc_lst_F(core::TData& data, QWidget* parent)
     tl->addStretch(1);
     insertAboveList(tools);
 
-    card_ = addActionButton(QStringLiteral("&Barkod\nKartını Aç"), QStringLiteral("kartini_ac"), QStringLiteral("Barkod Kartını Aç.. (F10)"));
+    card_ = addActionButton(QStringLiteral("&Barkod\nKartını Aç"), QStringLiteral("kartini_ac"),
+                            QStringLiteral("Barkod Kartını Aç.. (F10)"));
     connect(card_, &QPushButton::clicked, this, [this] { ui::runReported([this] { openCard(); }); });
     bindKey(QKeySequence(Qt::Key_F10), [this] {
         if (card_->isEnabled())
             openCard();
     });
-    printListed_ = addActionButton(QStringLiteral("Görüntülenen\nKayıtları\nYazdır"), QStringLiteral("goruntuleneni_yazdir"),
-                                   QStringLiteral("Listede görüntülenen kayıtların etiketleri"));
+    printListed_ =
+        addActionButton(QStringLiteral("Görüntülenen\nKayıtları\nYazdır"), QStringLiteral("goruntuleneni_yazdir"),
+                        QStringLiteral("Listede görüntülenen kayıtların etiketleri"));
     connect(printListed_, &QPushButton::clicked, this, [this] { ui::runReported([this] { printListed(); }); });
     printTicked_ = addActionButton(QStringLiteral("Seçilen\nKayıtları\nYazdır"), QStringLiteral("secileni_yazdir"),
                                    QStringLiteral("Seçilen kayıtların etiketleri"));
     connect(printTicked_, &QPushButton::clicked, this, [this] { ui::runReported([this] { printTicked(); }); });
     auto* serial = addActionButton(QStringLiteral("Seri Barkod\nOluştur"), QStringLiteral("oxButton11"), QString());
     connect(serial, &QPushButton::clicked, this, [this] { ui::runReported([this] { openSerialTool(); }); });
-    auto* update = addActionButton(QStringLiteral("Toplu\nGüncelle"), QStringLiteral("Button_detaylari_goster"), QString());
+    auto* update =
+        addActionButton(QStringLiteral("Toplu\nGüncelle"), QStringLiteral("Button_detaylari_goster"), QString());
     connect(update, &QPushButton::clicked, this, [this] { ui::runReported([this] { openUpdateTool(); }); });
     deleteTool_ = addActionButton(QStringLiteral("Toplu\nBarkod Sil"), QStringLiteral("oxButton_barkodsil"), QString());
     connect(deleteTool_, &QPushButton::clicked, this, [this] { ui::runReported([this] { openDeleteTool(); }); });
@@ -252,7 +257,8 @@ LabelListCriteria Trbc_lst_F::criteria() const
 void Trbc_lst_F::fillDesigns()
 {
     db::Table& designs = data_.bar_dzyn();
-    const QString current = designs.isEmpty() ? QString() : designs.fieldByName(QStringLiteral("DIZAYN_ADI")).asString();
+    const QString current =
+        designs.isEmpty() ? QString() : designs.fieldByName(QStringLiteral("DIZAYN_ADI")).asString();
     const QSignalBlocker quiet(designs_);
     designs_->clear();
     db::Table& all = data_.bar_dzyn2();
@@ -268,8 +274,8 @@ QString Trbc_lst_F::textCaptionText(int n) const
 {
     db::Table& designs = data_.bar_dzyn();
     const QString caption = designs.isActive() && !designs.isEmpty()
-                                ? designs.fieldByName(QStringLiteral("Yazi_%1_Tanim").arg(n)).asString()
-                                : QString();
+        ? designs.fieldByName(QStringLiteral("Yazi_%1_Tanim").arg(n)).asString()
+        : QString();
     return QStringLiteral("%1- %2").arg(n).arg(caption);
 }
 
@@ -308,8 +314,9 @@ void Trbc_lst_F::printRows()
     std::vector<LabelRecord> records = listedLabels(view());
     const int total = labelTotal(records);
     if (total == 0) {
-        ui::messages().warning(QStringLiteral("UYARI"),
-                               QStringLiteral("Listenizde yazdırılmak için seçilen etiket veya baskı adedi mevcut değil.."));
+        ui::messages().warning(
+            QStringLiteral("UYARI"),
+            QStringLiteral("Listenizde yazdırılmak için seçilen etiket veya baskı adedi mevcut değil.."));
         return;
     }
     appState().setValue(toplam_etiket, total);
@@ -499,9 +506,18 @@ Tbc_toplu_ekle_F::Tbc_toplu_ekle_F(core::TData& data, const std::array<QString, 
 
 Tbc_toplu_ekle_F::~Tbc_toplu_ekle_F() = default;
 
-QString Tbc_toplu_ekle_F::firstText() const { return first_->text(); }
-QString Tbc_toplu_ekle_F::secondText() const { return second_->text(); }
-QString Tbc_toplu_ekle_F::lastText() const { return last_->text(); }
+QString Tbc_toplu_ekle_F::firstText() const
+{
+    return first_->text();
+}
+QString Tbc_toplu_ekle_F::secondText() const
+{
+    return second_->text();
+}
+QString Tbc_toplu_ekle_F::lastText() const
+{
+    return last_->text();
+}
 
 std::optional<SerialSpec> Tbc_toplu_ekle_F::spec(bool report)
 {
@@ -532,7 +548,8 @@ void Tbc_toplu_ekle_F::preview()
 {
     if (count_->value() <= 0)
         return;
-    const QString first = firstSerialNumber(prefix_->text(), start_->text().trimmed(), digits_->value(), suffix_->text());
+    const QString first =
+        firstSerialNumber(prefix_->text(), start_->text().trimmed(), digits_->value(), suffix_->text());
     first_->setText(first);
     batch_->setText(first);
     const auto s = spec(false);
@@ -554,9 +571,11 @@ void Tbc_toplu_ekle_F::create()
     const auto s = spec(true);
     if (!s)
         return;
-    if (ui::messages().question(QStringLiteral("Onayla"),
-                                QStringLiteral("%1 Adet Barkod Kaydı Otomatik Oluşturulacaktır.\r\rDevam Edilsin Mi?").arg(s->count),
-                                ui::Buttons::YesNoCancel) != ui::Answer::Yes)
+    if (ui::messages().question(
+            QStringLiteral("Onayla"),
+            QStringLiteral("%1 Adet Barkod Kaydı Otomatik Oluşturulacaktır.\r\rDevam Edilsin Mi?").arg(s->count),
+            ui::Buttons::YesNoCancel)
+        != ui::Answer::Yes)
         return;
     createSerialLabels(data_, *s);
     ui::messages().information(QStringLiteral("Bilgi"), QStringLiteral(" Seri Barkod Oluşturma İşlemi Tamamlandı."));
@@ -579,7 +598,8 @@ Trbc_toplu_F::Trbc_toplu_F(core::TData& data, const std::array<QString, 10>& cap
     connect(symbology_, &QComboBox::activated, this, [this] { symbologyPicked_ = true; });
     auto* applySymbology = plainButton(QStringLiteral(">"), QStringLiteral("Button2"), this);
     applySymbology->setToolTip(QStringLiteral("Bu Alanı Toplu Güncelle.."));
-    connect(applySymbology, &QPushButton::clicked, this, [this] { ui::runReported([this] { this->applySymbology(); }); });
+    connect(applySymbology, &QPushButton::clicked, this,
+            [this] { ui::runReported([this] { this->applySymbology(); }); });
     grid->addWidget(new QLabel(QStringLiteral("Barkod Formatı :"), this), 0, 0);
     grid->addWidget(symbology_, 0, 1);
     grid->addWidget(applySymbology, 0, 2);
@@ -614,11 +634,13 @@ void Trbc_toplu_F::applySymbology()
 void Trbc_toplu_F::applyText(int n)
 {
     const QString value = texts_[static_cast<size_t>(n - 1)]->text();
-    if (ui::messages().question(QStringLiteral("Onayla"),
-                                QStringLiteral("Aşağıdaki Tüm Kayıtların, YAZI-%1 alanı : \"%2\" Olarak  Güncellensin Mi ?")
-                                    .arg(n)
-                                    .arg(value),
-                                ui::Buttons::YesNoCancel) != ui::Answer::Yes)
+    if (ui::messages().question(
+            QStringLiteral("Onayla"),
+            QStringLiteral("Aşağıdaki Tüm Kayıtların, YAZI-%1 alanı : \"%2\" Olarak  Güncellensin Mi ?")
+                .arg(n)
+                .arg(value),
+            ui::Buttons::YesNoCancel)
+        != ui::Answer::Yes)
         return;
     setListedText(data_, n, value);
 }
@@ -645,9 +667,11 @@ Tbarkodsil_F::Tbarkodsil_F(core::TData& data, QWidget* parent) : ui::Screen(pare
     title->setFont(f);
     v->addWidget(title);
     auto* row = new QHBoxLayout;
-    auto* all = plainButton(QStringLiteral("GÖRÜNTÜLENEN\nTÜM KAYITLARI\nSİL"), QStringLiteral("goruntuleneni_yazdir"), this);
+    auto* all =
+        plainButton(QStringLiteral("GÖRÜNTÜLENEN\nTÜM KAYITLARI\nSİL"), QStringLiteral("goruntuleneni_yazdir"), this);
     connect(all, &QPushButton::clicked, this, [this] { ui::runReported([this] { deleteListed(); }); });
-    auto* ticked = plainButton(QStringLiteral("SADECE\nSEÇİLEN KAYITLARI\nSİL"), QStringLiteral("secileni_yazdir"), this);
+    auto* ticked =
+        plainButton(QStringLiteral("SADECE\nSEÇİLEN KAYITLARI\nSİL"), QStringLiteral("secileni_yazdir"), this);
     connect(ticked, &QPushButton::clicked, this, [this] { ui::runReported([this] { deleteTicked(); }); });
     for (QPushButton* b : {all, ticked})
         b->setMinimumSize(150, 70);
@@ -659,11 +683,14 @@ Tbarkodsil_F::Tbarkodsil_F(core::TData& data, QWidget* parent) : ui::Screen(pare
 void Tbarkodsil_F::deleteListed()
 {
     auto& m = ui::messages();
-    if (m.question(QStringLiteral("Onayla"), QStringLiteral("Listede görüntülenen tüm barkodlar silinecek. Devam Edilsin Mi"),
-                   ui::Buttons::YesNoCancel) != ui::Answer::Yes)
+    if (m.question(QStringLiteral("Onayla"),
+                   QStringLiteral("Listede görüntülenen tüm barkodlar silinecek. Devam Edilsin Mi"),
+                   ui::Buttons::YesNoCancel)
+        != ui::Answer::Yes)
         return;
     if (m.question(QStringLiteral("Onayla"), QStringLiteral("Toplu kayıt silme işlemini onaylıyor musunuz?"),
-                   ui::Buttons::YesNoCancel) != ui::Answer::Yes)
+                   ui::Buttons::YesNoCancel)
+        != ui::Answer::Yes)
         return;
     labels::deleteListed(data_, false);
     m.information(QStringLiteral("Bilgi"), QStringLiteral("Toplu kayıt silme işlemi gerçekleştirildi."));
@@ -673,12 +700,15 @@ void Tbarkodsil_F::deleteListed()
 void Tbarkodsil_F::deleteTicked()
 {
     auto& m = ui::messages();
-    if (m.question(QStringLiteral("Onayla"), QStringLiteral("Listedeki SEÇİLEN tüm barkodlar silinecek. Devam Edilsin Mi"),
-                   ui::Buttons::YesNoCancel) != ui::Answer::Yes)
+    if (m.question(QStringLiteral("Onayla"),
+                   QStringLiteral("Listedeki SEÇİLEN tüm barkodlar silinecek. Devam Edilsin Mi"),
+                   ui::Buttons::YesNoCancel)
+        != ui::Answer::Yes)
         return;
     const int deleted = labels::deleteListed(data_, true);
-    m.information(QStringLiteral("Bilgi"), deleted > 0 ? QStringLiteral("Seçilen kayıtların silme işlemi gerçekleştirildi.")
-                                                       : QStringLiteral("Seçilen kayıt olmadığından, silme işlemi yapılmadı."));
+    m.information(QStringLiteral("Bilgi"),
+                  deleted > 0 ? QStringLiteral("Seçilen kayıtların silme işlemi gerçekleştirildi.")
+                              : QStringLiteral("Seçilen kayıt olmadığından, silme işlemi yapılmadı."));
     accept();
 }
 
@@ -688,7 +718,10 @@ void openLabelList(core::TData& data, QWidget* parent, std::function<void()> sho
 {
     struct Group {
         core::TData& data;
-        explicit Group(core::TData& d) : data(d) { core::modul_tablolarini_ac(data, QString::fromUtf8(core::kGroupLabels)); }
+        explicit Group(core::TData& d) : data(d)
+        {
+            core::modul_tablolarini_ac(data, QString::fromUtf8(core::kGroupLabels));
+        }
         ~Group() { core::barkod_tablolarini_kapat(data); }
     } group(data);
     Trbc_lst_F list(data, parent);

@@ -104,7 +104,8 @@ bool isStoreKeyViolation(const QString& lower)
 // The table store's locking errors: another program holds the database longer than the store waits.
 bool isStoreLocked(const QString& lower)
 {
-    return lower.contains(QLatin1String("database is locked")) || lower.contains(QLatin1String("database table is locked"));
+    return lower.contains(QLatin1String("database is locked"))
+        || lower.contains(QLatin1String("database table is locked"));
 }
 
 bool containsAny(const QString& text, std::initializer_list<const char*> parts)
@@ -213,7 +214,8 @@ ExceptionAdvice adviseException(const QString& message, const QString& className
     } else if (m.contains(QLatin1String("network initialization failed"))) {
         advice.rule = AdviceRule::NetworkInitialization;
         advice.before.push_back(box(QStringLiteral("HATA"), m, ui::Icon::Warning));
-        advice.before.push_back(box(QStringLiteral("AŞAĞIDAKİ İŞLEMLERİ YAPINIZ.."), networkAdvice(), ui::Icon::Warning));
+        advice.before.push_back(
+            box(QStringLiteral("AŞAĞIDAKİ İŞLEMLERİ YAPINIZ.."), networkAdvice(), ui::Icon::Warning));
         advice.writeNetworkAdviceFile = true;
         advice.closeMainForm = true;
     } else if (m.contains(QLatin1String("bde is currently running")) || isStoreLocked(m)) {
@@ -223,16 +225,18 @@ ExceptionAdvice adviseException(const QString& message, const QString& className
     } else if (m.contains(QLatin1String("no default printer currently selected"))
                || m.contains(QStringLiteral("varsayılan bir yazıcı tanımlı değil"))) {
         advice.rule = AdviceRule::NoDefaultPrinter;
-        advice.before.push_back(box(QStringLiteral("VARSAYILAN YAZICI SEÇİLMEMİŞ"), noDefaultPrinterAdvice(),
-                                    ui::Icon::Warning));
-    } else if (containsAny(m, {"filter expression incorrectly", "arithmetic in filter expressions not supported",
-                               "unterminated string constant"})) {
+        advice.before.push_back(
+            box(QStringLiteral("VARSAYILAN YAZICI SEÇİLMEMİŞ"), noDefaultPrinterAdvice(), ui::Icon::Warning));
+    } else if (containsAny(m,
+                           {"filter expression incorrectly", "arithmetic in filter expressions not supported",
+                            "unterminated string constant"})) {
         advice.rule = AdviceRule::SpecialCharacter;
-        advice.before.push_back(box(QStringLiteral("ÖZEL KARAKTER HATASI"), specialCharacterAdvice(), ui::Icon::Warning));
+        advice.before.push_back(
+            box(QStringLiteral("ÖZEL KARAKTER HATASI"), specialCharacterAdvice(), ui::Icon::Warning));
     } else if (const UpgradeDispatchRow* row = matchUpgradeRow(message)) {
         if (row->field.isEmpty()) {
             advice.rule = AdviceRule::GroupNameIndex;
-            advice.step = row->step;  // shows its own notice
+            advice.step = row->step; // shows its own notice
         } else {
             advice.rule = AdviceRule::MissingField;
             missingFieldActions(*row, advice);
@@ -269,7 +273,7 @@ void handleApplicationException(const QString& message, const QString& className
     if (advice.step) {
         folders = hooks.folders ? hooks.folders() : std::nullopt;
         if (!folders)
-            return;  // no data folder is open: nothing to upgrade
+            return; // no data folder is open: nothing to upgrade
     }
     for (const ui::Message& message : advice.before)
         boxes.show(message);

@@ -26,26 +26,26 @@ namespace maintenance {
 // start an outside tool.
 
 enum class AdviceRule {
-    None,                   // only the standard error box
-    Silent,                 // a silent abort: nothing at all
-    KeyViolation,           // 1
-    NetworkInitialization,  // 4
-    EngineLocked,           // 5
-    NoDefaultPrinter,       // 6
-    SpecialCharacter,       // 7
-    MissingField,           // 8
-    GroupNameIndex,         // 9
+    None,                  // only the standard error box
+    Silent,                // a silent abort: nothing at all
+    KeyViolation,          // 1
+    NetworkInitialization, // 4
+    EngineLocked,          // 5
+    NoDefaultPrinter,      // 6
+    SpecialCharacter,      // 7
+    MissingField,          // 8
+    GroupNameIndex,        // 9
 };
 
 struct ExceptionAdvice {
     AdviceRule rule = AdviceRule::None;
-    std::optional<ui::Message> errorBox;   // the standard box, shown first
-    std::vector<ui::Message> before;       // advice boxes and notices before the step
-    QString inactiveDataSet;               // made inactive before the step
+    std::optional<ui::Message> errorBox; // the standard box, shown first
+    std::vector<ui::Message> before;     // advice boxes and notices before the step
+    QString inactiveDataSet;             // made inactive before the step
     std::optional<UpgradeStep> step;
-    std::vector<ui::Message> after;        // shown once the step has run without error
+    std::vector<ui::Message> after; // shown once the step has run without error
     bool writeNetworkAdviceFile = false;
-    bool closeWithoutQuestion = false;     // sets core::programdan_cikis_onaylandi before closing
+    bool closeWithoutQuestion = false; // sets core::programdan_cikis_onaylandi before closing
     bool closeMainForm = false;
 };
 
@@ -60,7 +60,7 @@ ui::Message standardErrorBox(const QString& message);
 struct ExceptionHandlerHooks {
     std::function<std::optional<UpgradeFolders>()> folders;
     std::function<void(const QString& dataSet)> deactivateDataSet;
-    std::function<void(UpgradeStep, const UpgradeFolders&)> runStep;  // default: runUpgradeStep
+    std::function<void(UpgradeStep, const UpgradeFolders&)> runStep; // default: runUpgradeStep
     std::function<void()> closeMainForm;                             // default: closes "menu_F"
     std::function<bool(const QString& filePath)> openFile;           // default: the desktop's opener
     QString programFolder;                                           // default: the executable's folder

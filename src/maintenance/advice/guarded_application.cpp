@@ -9,8 +9,7 @@ namespace maintenance {
 namespace {
 
 // The handler itself must not let an exception reach Qt.
-template <class Handle>
-void handleSafely(Handle handle)
+template <class Handle> void handleSafely(Handle handle)
 {
     try {
         handle();

@@ -53,11 +53,13 @@ QStringList readCodes(const db::Database& root, const QString& sql)
 } // namespace
 
 struct BackupEngine::Companies {
-    QStringList codes;        // in table order, each with its folder
+    QStringList codes; // in table order, each with its folder
     bool activeMissing = false;
 };
 
-BackupEngine::BackupEngine(core::TData& data, BackupHooks hooks) : data_(data), hooks_(std::move(hooks)) {}
+BackupEngine::BackupEngine(core::TData& data, BackupHooks hooks) : data_(data), hooks_(std::move(hooks))
+{
+}
 
 QDate BackupEngine::today() const
 {
@@ -81,9 +83,8 @@ QString BackupEngine::dayFolder(const QString& targetFolder, bool askWhenPresent
                 return {};
             }
             for (;;) {
-                const std::optional<QString> typed =
-                    ui::messages().input({.title = QString(), .prompt = QStringLiteral("Klasör Adını Giriniz "),
-                                          .initial = QString()});
+                const std::optional<QString> typed = ui::messages().input(
+                    {.title = QString(), .prompt = QStringLiteral("Klasör Adını Giriniz "), .initial = QString()});
                 if (!typed || typed->isEmpty()) {
                     cancelled();
                     return {};
@@ -100,7 +101,8 @@ QString BackupEngine::dayFolder(const QString& targetFolder, bool askWhenPresent
                     name = *typed;
                     break;
                 }
-                if (askAgain(QStringLiteral("Girdiğiniz İsim ; Klasör İsmi Olarak Verilemez! Tekrar Denemek İster Misiniz?")))
+                if (askAgain(QStringLiteral(
+                        "Girdiğiniz İsim ; Klasör İsmi Olarak Verilemez! Tekrar Denemek İster Misiniz?")))
                     continue;
                 cancelled();
                 return {};
@@ -232,9 +234,10 @@ BackupRun BackupEngine::otomatik_yedekle(AutomaticBackupView& view)
         diskTest(dataRoot);
         db::Table& settings = data_.g_ayar();
         view.setHeading(field(settings, "TUMUNUYEDEKLE").asBoolean() ? QStringLiteral("Tüm İşyerleri Yedekleniyor..")
-                                                                      : QStringLiteral("Aktif İşyeri Yedekleniyor.."));
+                                                                     : QStringLiteral("Aktif İşyeri Yedekleniyor.."));
         if (dataRoot.isEmpty() || !QFileInfo(dataRoot).isDir()) {
-            ui::messages().warning(QStringLiteral("Uyarı"), QStringLiteral("İşlem Başarısız!Yedeklenecek Veriler Bulunamadı"));
+            ui::messages().warning(QStringLiteral("Uyarı"),
+                                   QStringLiteral("İşlem Başarısız!Yedeklenecek Veriler Bulunamadı"));
             return run;
         }
         const QString backupFolder = field(settings, "YEDEKLENECEKDIZIN").asString();
@@ -277,7 +280,8 @@ BackupRun BackupEngine::otomatik_yedekle(AutomaticBackupView& view)
         finish(run);
     } catch (const db::Abort&) {
     } catch (const std::exception& error) {
-        ui::messages().warning(QStringLiteral("Uyarı"), kCannotCreate + QStringLiteral("\r\r") + QString::fromUtf8(error.what()));
+        ui::messages().warning(QStringLiteral("Uyarı"),
+                               kCannotCreate + QStringLiteral("\r\r") + QString::fromUtf8(error.what()));
     }
     return run;
 }

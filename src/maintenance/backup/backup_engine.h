@@ -23,9 +23,9 @@ namespace maintenance {
 
 // What the engine needs apart from the tables. Unset members take the program's own.
 struct BackupHooks {
-    DriveMeter meter;                          // measureDrive
-    std::function<void()> openThinningAdvice;  // the disk warning's "Yes": Tyedek_sil_F
-    std::function<QDate()> today;              // QDate::currentDate
+    DriveMeter meter;                         // measureDrive
+    std::function<void()> openThinningAdvice; // the disk warning's "Yes": Tyedek_sil_F
+    std::function<QDate()> today;             // QDate::currentDate
 };
 
 // The automatic backup window as the run fills it.
@@ -36,16 +36,16 @@ public:
     virtual void setFolderLabel(const QString& text) = 0; // "Data", then a company code
     virtual void setGaugeMaximum(qint64 bytes) = 0;
     virtual void advanceGauge(qint64 bytes) = 0;
-    virtual void repaintNow() = 0;                        // at every third step
-    virtual void startClosingTimer() = 0;                 // the end of every run
+    virtual void repaintNow() = 0;        // at every third step
+    virtual void startClosingTimer() = 0; // the end of every run
 };
 
 // The outcome of the copy steps of one backup.
 struct BackupRun {
-    QString dayFolder;                // where the backup went
+    QString dayFolder; // where the backup went
     int filesCopied = 0;
     QList<FileFailure> failures;
-    QStringList companies;            // codes backed up, in order
+    QStringList companies; // codes backed up, in order
 };
 
 class BackupEngine {

@@ -21,7 +21,7 @@ using PageProgress = std::function<void(qint64 done, qint64 total)>;
 enum class CopyCheck { Full, Quick, None };
 
 struct DatabaseCopyOptions {
-    int pagesPerStep = 2048;   // progress is reported after every step
+    int pagesPerStep = 2048; // progress is reported after every step
     // The quick check: the full one looks every index entry up in its table through the Turkish
     // collations and takes some 25 times as long as the copy of a large company.
     CopyCheck check = CopyCheck::Quick;

@@ -82,19 +82,24 @@ std::optional<DiskWarning> diskFullnessWarning(const std::optional<DriveSpace>& 
     if (!programFull && !backupFull)
         return std::nullopt;
 
-    QStringList lines{QStringLiteral("****** ÖNEMLİ BİLGİLENDİRME *****"), QString(),
-                      QStringLiteral("BİLGİSAYARINIZDA DİSK ALANINIZ ÇOK DOLU !!!"), QString(),
-                      QStringLiteral("BU DURUM, PROGRAMINIZIN DÜZGÜN ÇALIŞMAMASINA"), QString(),
-                      QStringLiteral(" ve VERİ KAYIPLARINA NEDEN OLABİLİR !!!"), QString(), dashLine()};
+    QStringList lines{QStringLiteral("****** ÖNEMLİ BİLGİLENDİRME *****"),
+                      QString(),
+                      QStringLiteral("BİLGİSAYARINIZDA DİSK ALANINIZ ÇOK DOLU !!!"),
+                      QString(),
+                      QStringLiteral("BU DURUM, PROGRAMINIZIN DÜZGÜN ÇALIŞMAMASINA"),
+                      QString(),
+                      QStringLiteral(" ve VERİ KAYIPLARINA NEDEN OLABİLİR !!!"),
+                      QString(),
+                      dashLine()};
     if (programFull)
         lines << QStringLiteral("Programın ÇALIŞTIĞI disk biriminde;") << QString()
               << QStringLiteral("Bilgisayarım > ") + programDrive->drive + QStringLiteral(" Diski Doluluk Durumu: %")
-                     + QString::number(*programShare);
+                + QString::number(*programShare);
     if (backupFull)
         lines << QString() << QString() << QString(QStringLiteral("*  ")).repeated(21)
               << QStringLiteral("Programın YEDEKLENDİĞİ disk biriminde;") << QString()
               << QStringLiteral("Bilgisayar > ") + backupDrive->drive + QStringLiteral(" Diski Doluluk Durumu: %")
-                     + QString::number(*backupShare);
+                + QString::number(*backupShare);
     lines << QString() << dashLine() << QString()
           << QStringLiteral("(Lütfen İşletme Yöneticinizi konuyla ilgili acilen bilgilendiriniz")
           << QStringLiteral("ve bilgisayarınızdaki gereksiz dosyaları kaldırıp diskte yer açınız.)");

@@ -13,7 +13,7 @@
 namespace maintenance {
 
 struct DriveSpace {
-    QString drive;         // the root of the file system
+    QString drive; // the root of the file system
     qint64 totalBytes = 0;
     qint64 freeBytes = 0;
 };
@@ -47,7 +47,7 @@ QChar yolun_ilk_harfi(const QString& path);
 
 struct DiskWarning {
     ui::Message message;
-    bool offersAdvice = false;  // Yes opens the backup thinning advice
+    bool offersAdvice = false; // Yes opens the backup thinning advice
 };
 
 // The warning for the two drives (the backup drive only when it is another drive); nullopt when

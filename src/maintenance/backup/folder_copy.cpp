@@ -21,7 +21,7 @@ bool isLogFile(const QString& name)
 {
     const QString base = QLatin1String(db::Database::kFileName);
     return name == base + QLatin1String("-wal") || name == base + QLatin1String("-shm")
-           || name == base + QLatin1String("-journal");
+        || name == base + QLatin1String("-journal");
 }
 
 std::optional<QString> copyPlainFile(const QString& source, const QString& target)

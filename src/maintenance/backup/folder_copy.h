@@ -14,7 +14,7 @@
 namespace maintenance {
 
 struct FileFailure {
-    QString file;    // the source file, as shown to the user
+    QString file; // the source file, as shown to the user
     QString reason;
 };
 
@@ -25,8 +25,8 @@ struct FolderCopyResult {
 };
 
 struct CopyProgress {
-    std::function<void(qint64 bytes)> advanced;  // bytes copied since the last call
-    std::function<void()> fileCopied;            // one file finished (copied and checked)
+    std::function<void(qint64 bytes)> advanced; // bytes copied since the last call
+    std::function<void()> fileCopied;           // one file finished (copied and checked)
 };
 
 // The files the copy takes from `folder`, by name, in name order (listed once, before the first copy).

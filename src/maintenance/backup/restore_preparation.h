@@ -13,8 +13,8 @@
 namespace maintenance {
 
 struct RestorePlan {
-    QString restoredName;  // the copied backup, beside the data root
-    QString oldDataName;   // what the current data root will be called after the swap
+    QString restoredName; // the copied backup, beside the data root
+    QString oldDataName;  // what the current data root will be called after the swap
 };
 
 // The copy and the swap file; on failure the reason (nothing is left behind but the message).

@@ -88,7 +88,8 @@ Tdevir_F::Tdevir_F(core::TData& data, std::function<void()> endProgram, QWidget*
     keepCheques_->setObjectName(QStringLiteral("CheckBox_ceksenet"));
     keepInstalments_ = new QCheckBox(QStringLiteral("Taksitlendirme Bilgilerim Devrettirilmesin"), criteriaPanel_);
     keepInstalments_->setObjectName(QStringLiteral("CheckBox_taksit"));
-    currencyChange_ = new QCheckBox(QStringLiteral("KPB (Kendi Para Birimi) Simgesini Değiştirmek İstiyorum"), criteriaPanel_);
+    currencyChange_ =
+        new QCheckBox(QStringLiteral("KPB (Kendi Para Birimi) Simgesini Değiştirmek İstiyorum"), criteriaPanel_);
     currencyChange_->setObjectName(QStringLiteral("CheckBox_kpbdegistir"));
     currencyPanel_ = new QWidget(criteriaPanel_);
     currencyPanel_->setObjectName(QStringLiteral("Panel_kpb"));
@@ -106,11 +107,11 @@ Tdevir_F::Tdevir_F(core::TData& data, std::function<void()> endProgram, QWidget*
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::ClickFocus);
     }
-    newSymbol_->setMaxLength(4);          // KPBSIMGE
-    newSmallSymbol_->setMaxLength(15);    // ALPHA5 of the company settings
+    newSymbol_->setMaxLength(4);       // KPBSIMGE
+    newSmallSymbol_->setMaxLength(15); // ALPHA5 of the company settings
     // A positive number with at most 10 decimals, ',' or '.' as its decimal sign.
-    ratio_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,12}([.,]\\d{0,10})?")),
-                                                         ratio_));
+    ratio_->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,12}([.,]\\d{0,10})?")), ratio_));
     ratioLine_ = new QLabel(currencyPanel_);
     ratioLine_->setObjectName(QStringLiteral("Label_oran"));
     auto* currencyGrid = new QGridLayout(currencyPanel_);
@@ -248,11 +249,12 @@ bool Tdevir_F::devriYap()
         options.criteria.keepChequesAndBonds = keepCheques_->isChecked();
         options.criteria.keepInstalments = keepInstalments_->isChecked();
         if (currencyChange_->isChecked()) {
-            options.currency = OwnCurrencyChange{newSymbol_->text().trimmed(), newSmallSymbol_->text().trimmed(), ratio()};
+            options.currency =
+                OwnCurrencyChange{newSymbol_->text().trimmed(), newSmallSymbol_->text().trimmed(), ratio()};
             if (const auto refusal = ownCurrencyChangeRefusal(*options.currency)) {
-                QLineEdit* box = refusal->first == CurrencyBox::Symbol        ? newSymbol_
-                                 : refusal->first == CurrencyBox::SmallSymbol ? newSmallSymbol_
-                                                                              : ratio_;
+                QLineEdit* box = refusal->first == CurrencyBox::Symbol ? newSymbol_
+                    : refusal->first == CurrencyBox::SmallSymbol       ? newSmallSymbol_
+                                                                       : ratio_;
                 warn(refusal->second, box);
                 return false;
             }
@@ -326,11 +328,14 @@ void installCarryOverScreen(Tmenu_F& menu)
 {
     Tmenu_F* form = &menu;
     menu.setCommand(QStringLiteral("yeriHesapDevri1"), [form] {
-        Tdevir_F screen(core::Data(), [form] {
-            // The tables still show the old company: the program ends and the next start opens the new one.
-            platform::appState().setFlag(core::programdan_cikis_onaylandi, true);
-            form->close();
-        }, form);
+        Tdevir_F screen(
+            core::Data(),
+            [form] {
+                // The tables still show the old company: the program ends and the next start opens the new one.
+                platform::appState().setFlag(core::programdan_cikis_onaylandi, true);
+                form->close();
+            },
+            form);
         screen.exec();
     });
 }

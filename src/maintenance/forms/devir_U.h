@@ -58,8 +58,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void criteriaClicked(bool on);        // CheckBox_kriterClick
-    void currencyChangeClicked(bool on);  // CheckBox_kpbdegistirClick
+    void criteriaClicked(bool on);       // CheckBox_kriterClick
+    void currencyChangeClicked(bool on); // CheckBox_kpbdegistirClick
     void echoRatio();
 
     core::TData& data_;

@@ -35,8 +35,8 @@ public:
     QString currentFolder() const;
 
     // The buttons.
-    void accept() override;  // "TAMAM "
-    void reject() override;  // "İPTAL "
+    void accept() override; // "TAMAM "
+    void reject() override; // "İPTAL "
 
 protected:
     void showEvent(QShowEvent* event) override;

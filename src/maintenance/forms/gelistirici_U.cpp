@@ -140,7 +140,7 @@ Tgelistirici_F::Tgelistirici_F(core::TData& data, QWidget* parent) : QDialog(par
     QMenu* invoices = recovery->addMenu(QStringLiteral("Fatura"));
     for (const RawListingDef& def : rawListings()) {
         QMenu* into = def.listing <= RawListing::StockMovements ? stock
-                      : def.listing <= RawListing::Balances     ? accounts
+            : def.listing <= RawListing::Balances               ? accounts
                                                                 : invoices;
         const RawListing listing = def.listing;
         into->addAction(QString::fromUtf8(def.caption), this, [this, listing] { rawListing(listing); });
@@ -202,7 +202,7 @@ platform::Sheet developerSheet(db::Query& query)
     if (query.isActive()) {
         platform::CellStyle header;
         header.bold = true;
-        header.fontColor = QColor(0, 0, 128);  // 8388608 in the blue-green-red order
+        header.fontColor = QColor(0, 0, 128); // 8388608 in the blue-green-red order
         for (int c = 0; c < query.fieldCount(); ++c) {
             sheet.setText(3, c + 1, query.field(c).displayLabel());
             sheet.setStyle(3, c + 1, header);
@@ -211,7 +211,7 @@ platform::Sheet developerSheet(db::Query& query)
         for (int r = 0; r < query.recordCount(); ++r, ++row) {
             for (int c = 0; c < query.fieldCount(); ++c) {
                 const db::Field& field = query.field(c);
-                const QVariant value = query.valueAt(r + 1, c);  // record numbers count from 1
+                const QVariant value = query.valueAt(r + 1, c); // record numbers count from 1
                 if (value.isNull())
                     continue;
                 switch (field.type()) {
@@ -220,10 +220,8 @@ platform::Sheet developerSheet(db::Query& query)
                 case db::FieldType::Bcd:
                 case db::FieldType::Short:
                 case db::FieldType::Long:
-                case db::FieldType::AutoInc:
-                    sheet.setNumber(row, c + 1, value.toDouble());
-                    break;
-                default:  // a Boolean as its display text, like every other value
+                case db::FieldType::AutoInc: sheet.setNumber(row, c + 1, value.toDouble()); break;
+                default: // a Boolean as its display text, like every other value
                     sheet.setText(row, c + 1, field.displayTextOf(value));
                 }
             }
@@ -294,7 +292,7 @@ void Tgelistirici_F::runStep(UpgradeStep step)
                                    QStringLiteral("Tabloda HESAP_PRM alanı varsa Tablo Header bölümünde hataya neden "
                                                   "olabilir.\r\r Lütfen Önce Yedeğinizi Alınız\r\rDevam edilsin mi ?"),
                                    ui::Buttons::YesNoCancel)
-               != ui::Answer::Yes)
+            != ui::Answer::Yes)
         return;
     runUpgradeStep(step, core::upgradeFolders());
 }

@@ -39,9 +39,9 @@ enum class RawListing { Stock, StockMovements, Accounts, AccountMovements, Balan
 
 struct RawListingDef {
     RawListing listing;
-    const char* caption;          // "Stok Listesi"
-    QStringList closedViews;      // closed before the query reads the table
-    QStringList reopenedViews;    // opened again afterwards (the others are opened on demand)
+    const char* caption;       // "Stok Listesi"
+    QStringList closedViews;   // closed before the query reads the table
+    QStringList reopenedViews; // opened again afterwards (the others are opened on demand)
     QString statement;
 };
 const std::vector<RawListingDef>& rawListings();

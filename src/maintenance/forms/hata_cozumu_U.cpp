@@ -107,8 +107,8 @@ Thata_cozumu_F::Thata_cozumu_F(maintenance::HelpFormEnvironment environment, QWi
     repair->addWidget(label(QStringLiteral("Programınız, oluşan bu hatayı çok büyük olasılıkla onarabileceğiniz "
                                            "\"TRASKEL Veritabanı Onarım\" ünitesi barındırmaktadır.")),
                       0, 1);
-    auto* repairButton = button(QStringLiteral("TRASKEL Veritabanı Onarım Programı|| ||( çalıştırmak için tıklayın )"),
-                                "Button_dbonar");
+    auto* repairButton =
+        button(QStringLiteral("TRASKEL Veritabanı Onarım Programı|| ||( çalıştırmak için tıklayın )"), "Button_dbonar");
     repair->addWidget(repairButton, 1, 1);
     repair->addWidget(label(QStringLiteral("( Onarımdan işleminden sonra, onarım programını kapatarak, Vorkantis "
                                            "programınızı tekrar çalıştırınız..      Hata yine varsa, aşağıdaki adıma "
@@ -129,8 +129,8 @@ Thata_cozumu_F::Thata_cozumu_F(maintenance::HelpFormEnvironment environment, QWi
     backup->addWidget(label(QStringLiteral("( \"Yedekten Bilgi Alımı\" sonucunda hata mesajı almışsanız, bir önceki "
                                            "tarihli yedeğinizi almayı deneyiniz. )")),
                       1, 1, 1, 4);
-    auto* restoreButton =
-        button(QStringLiteral("YEDEKTEN GERİ YÜKLEME PROGRAMI|| ||( çalıştırmak için tıklayın )"), "Button_yedekten_al");
+    auto* restoreButton = button(QStringLiteral("YEDEKTEN GERİ YÜKLEME PROGRAMI|| ||( çalıştırmak için tıklayın )"),
+                                 "Button_yedekten_al");
     auto* whereButton = button(QStringLiteral("Yedeklerim Nerede Bulunur?"), "Button_yedeklerim_nerede");
     auto* pasteButton = button(QStringLiteral("Yedek Nereye Yapıştırılır?"), "Button_yedek_nereye");
     auto* shortButton = button(QStringLiteral("Kısa Bir Bilgilendirme.."), "Button_kisa_bilgi");
@@ -204,8 +204,8 @@ void Thata_cozumu_F::setErrorText(const QString& text)
 void Thata_cozumu_F::setRestoreMode()
 {
     title_->setText(QStringLiteral("BİLGİLERİN YEDEKTEN GERİ ALINMASI"));
-    for (QWidget* part : {errorHeading_, errorPanel_, stepsHeader_, repairPanel_, contactPanel_,
-                          static_cast<QWidget*>(numberTwo_)})
+    for (QWidget* part :
+         {errorHeading_, errorPanel_, stepsHeader_, repairPanel_, contactPanel_, static_cast<QWidget*>(numberTwo_)})
         part->hide();
 }
 
@@ -320,8 +320,8 @@ void Thata_cozumu_F::openContact()
         environment_.openAbout();
         return;
     }
-    ui::messages().information(Tmenu_F::programTitle(), maintenance::makerWebAddress() + QLatin1Char('\r')
-                                                            + maintenance::makerSupportEmail());
+    ui::messages().information(Tmenu_F::programTitle(),
+                               maintenance::makerWebAddress() + QLatin1Char('\r') + maintenance::makerSupportEmail());
 }
 
 void Thata_cozumu_F::hideHelpText()

@@ -27,9 +27,9 @@ struct HelpFormEnvironment {
     QString programFolder;
     QString dataRoot;
     OutsideLauncher* launcher = nullptr;
-    std::function<void()> closeAllTables;  // tum_tablolari_kapat
+    std::function<void()> closeAllTables; // tum_tablolari_kapat
     std::function<void()> closeMainForm;
-    std::function<void()> openAbout;       // the main form's about box
+    std::function<void()> openAbout; // the main form's about box
     std::function<QDate()> today;
     // The program's own restore from a backup the user picks, used when the outside restore tool
     // is not installed; true when the restore is ready and the program must close.

@@ -70,7 +70,8 @@ void installHelpScreens(Tmenu_F& menu, const HelpFormEnvironment& environment)
     Tmenu_F* form = &menu;
     const QString folder = environment.programFolder;
     const auto helpFile = [form, folder](const char* item, const char* file) {
-        form->setCommand(QString::fromLatin1(item), [folder, file] { openHelpFile(folder, QString::fromLatin1(file)); });
+        form->setCommand(QString::fromLatin1(item),
+                         [folder, file] { openHelpFile(folder, QString::fromLatin1(file)); });
     };
     helpFile("PratikKullanimKlavuzu1", kPracticalTrainerFile);
     helpFile("PratikKullanimKlavuzu2", kPracticalTrainerFile);

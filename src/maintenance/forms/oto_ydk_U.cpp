@@ -85,8 +85,9 @@ QColor Toto_ydk_F::externalBarColour()
 
 void Toto_ydk_F::setBarColour(const QColor& colour)
 {
-    gauge_->setStyleSheet(QStringLiteral("QProgressBar { text-align: center; } QProgressBar::chunk { background-color: %1; }")
-                              .arg(colour.name()));
+    gauge_->setStyleSheet(
+        QStringLiteral("QProgressBar { text-align: center; } QProgressBar::chunk { background-color: %1; }")
+            .arg(colour.name()));
 }
 
 void Toto_ydk_F::showEvent(QShowEvent* event)
@@ -125,8 +126,9 @@ void Toto_ydk_F::askExternalDisk()
     if (!settings.fieldByName(QStringLiteral("LOGICAL3")).asBoolean() || externalFolder.isEmpty()
         || !QFileInfo(externalFolder).isDir())
         return;
-    const QString text = gaugeMoved_ ? QStringLiteral("Otomatik Yedekleme Yapıldı.\r\rHarici Diske de Yedek Alınsın Mı?")
-                                     : QStringLiteral("\r\rHarici Diske Yedek Alınsın Mı?");
+    const QString text = gaugeMoved_
+        ? QStringLiteral("Otomatik Yedekleme Yapıldı.\r\rHarici Diske de Yedek Alınsın Mı?")
+        : QStringLiteral("\r\rHarici Diske Yedek Alınsın Mı?");
     if (ui::messages().question(QStringLiteral("HARİCİ DİSKE YEDEKLEME"), text, ui::Buttons::YesNoCancel)
         != ui::Answer::Yes)
         return;

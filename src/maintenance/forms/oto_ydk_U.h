@@ -24,8 +24,8 @@ class Toto_ydk_F : public ui::Screen, public maintenance::AutomaticBackupView {
 public:
     explicit Toto_ydk_F(core::TData& data, maintenance::BackupHooks hooks = {}, QWidget* parent = nullptr);
 
-    static QColor barColour();        // light blue
-    static QColor externalBarColour();  // orange
+    static QColor barColour();         // light blue
+    static QColor externalBarColour(); // orange
 
     // The activation: the automatic backup, then the external disk question.
     void runBackup();

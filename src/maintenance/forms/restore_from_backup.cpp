@@ -11,8 +11,8 @@
 
 namespace maintenance {
 
-bool restoreFromPickedBackup(core::TData& data, const QString& programFolder, const QString& dataRoot,
-                             QWidget* parent, const std::function<void(Tdir_bul_F&)>& showPicker)
+bool restoreFromPickedBackup(core::TData& data, const QString& programFolder, const QString& dataRoot, QWidget* parent,
+                             const std::function<void(Tdir_bul_F&)>& showPicker)
 {
     Tdir_bul_F picker(data, parent);
     picker.setHeading(QStringLiteral("Geri Yüklenecek Yedek Klasörünü Seçiniz"));
@@ -26,8 +26,9 @@ bool restoreFromPickedBackup(core::TData& data, const QString& programFolder, co
     const QString shown = QDir::toNativeSeparators(picker.chosenFolder());
     const ui::Message question{
         QStringLiteral("Soru"),
-        shown + QStringLiteral(" Klasöründeki Yedek Geri Yüklenecek.\r\rProgram Kapatılacak; Tekrar Açıldığında "
-                               "Bilgileriniz Bu Yedekteki Haliyle Gelecek.\r\rDevam Etmek İstiyor Musunuz?"),
+        shown
+            + QStringLiteral(" Klasöründeki Yedek Geri Yüklenecek.\r\rProgram Kapatılacak; Tekrar Açıldığında "
+                             "Bilgileriniz Bu Yedekteki Haliyle Gelecek.\r\rDevam Etmek İstiyor Musunuz?"),
         ui::Icon::Question, ui::Buttons::YesNo};
     if (ui::askDestructive(question) != ui::Answer::Yes)
         return false;

@@ -17,7 +17,7 @@ class TData;
 namespace maintenance {
 
 // True when the restore is ready and the program must close now.
-bool restoreFromPickedBackup(core::TData& data, const QString& programFolder, const QString& dataRoot,
-                             QWidget* parent, const std::function<void(Tdir_bul_F&)>& showPicker = {});
+bool restoreFromPickedBackup(core::TData& data, const QString& programFolder, const QString& dataRoot, QWidget* parent,
+                             const std::function<void(Tdir_bul_F&)>& showPicker = {});
 
 } // namespace maintenance

@@ -61,7 +61,8 @@ Tsistem_F::Tsistem_F(core::TData& data, Hooks hooks, QWidget* parent)
     : ui::Screen(parent), data_(data), hooks_(std::move(hooks))
 {
     setObjectName(QStringLiteral("sistem_F"));
-    auto* title = named(new QLabel(QStringLiteral("VORKANTIS - PROGRAM GENEL BİLGİLERİ FORMU")), "RxLabel_form_basligi");
+    auto* title =
+        named(new QLabel(QStringLiteral("VORKANTIS - PROGRAM GENEL BİLGİLERİ FORMU")), "RxLabel_form_basligi");
     QFont big = title->font();
     big.setBold(true);
     big.setPointSize(big.pointSize() + 4);
@@ -120,10 +121,11 @@ Tsistem_F::Tsistem_F(core::TData& data, Hooks hooks, QWidget* parent)
     actionPanel_->setObjectName(QStringLiteral("Panel_islemler"));
     online_ = named(new QLabel, "Label_internet");
     online_->hide();
-    hint_ = named(new QLabel(QStringLiteral("İnternet bağlantınız yok. Online Destek Paneline, internete bağlı başka bir "
-                                            "bilgisayardan ")
-                             + maintenance::makerWebAddress() + QStringLiteral(" adresinden ulaşabilirsiniz.")),
-                  "Label_ipucu");
+    hint_ =
+        named(new QLabel(QStringLiteral("İnternet bağlantınız yok. Online Destek Paneline, internete bağlı başka bir "
+                                        "bilgisayardan ")
+                         + maintenance::makerWebAddress() + QStringLiteral(" adresinden ulaşabilirsiniz.")),
+              "Label_ipucu");
     hint_->setWordWrap(true);
     hint_->hide();
     auto* repair = new QPushButton(QStringLiteral("Otomatik Hata Düzelt"));
@@ -156,7 +158,8 @@ Tsistem_F::Tsistem_F(core::TData& data, Hooks hooks, QWidget* parent)
 
     connect(repair, &QPushButton::clicked, this, [this] { ui::runReported([this] { oxButton3Click(); }); });
     connect(dbRepair, &QPushButton::clicked, this, [this] { ui::runReported([this] { oxButton4Click(); }); });
-    connect(support, &QPushButton::clicked, this, [this] { ui::runReported([this] { oxButton_onlinedestekpaneliClick(); }); });
+    connect(support, &QPushButton::clicked, this,
+            [this] { ui::runReported([this] { oxButton_onlinedestekpaneliClick(); }); });
 
     timer_ = new QTimer(this);
     timer_->setObjectName(QStringLiteral("Timer_sirala"));
@@ -209,7 +212,8 @@ void Tsistem_F::fillFolders()
 {
     const QString dataRoot = core::programFolders().data_klasoru;
     try {
-        db::Query settings(db::Database::open(dataRoot), QStringLiteral("SELECT YEDEKLENECEKDIZIN, SONYEDEKTARIHI FROM g_ayar"));
+        db::Query settings(db::Database::open(dataRoot),
+                           QStringLiteral("SELECT YEDEKLENECEKDIZIN, SONYEDEKTARIHI FROM g_ayar"));
         settings.open();
         const QString backupFolder = settings.field(0).asString();
         const QDate last = settings.field(1).asDate();
@@ -228,7 +232,8 @@ void Tsistem_F::fillFolders()
         db::Query active(db::Database::open(dataRoot), QStringLiteral("SELECT KODU, ADI FROM aktif"));
         active.open();
         box(QStringLiteral("Edit_isyeri_kodu"))->setText(active.field(0).asString());
-        box(QStringLiteral("Edit_isyeri_adi"))->setText(QStringLiteral("( ") + active.field(1).asString() + QStringLiteral(" )"));
+        box(QStringLiteral("Edit_isyeri_adi"))
+            ->setText(QStringLiteral("( ") + active.field(1).asString() + QStringLiteral(" )"));
         showDisk(dataRoot, label(QStringLiteral("Label_calistigi_disk")), gauge(QStringLiteral("Gauge_calistigi")),
                  label(QStringLiteral("Label_calistigi_yuzde")));
     } catch (const std::exception&) {
@@ -237,7 +242,8 @@ void Tsistem_F::fillFolders()
 
 void Tsistem_F::showDisk(const QString& folder, QLabel* caption, QProgressBar* bar, QLabel* figureLabel)
 {
-    const maintenance::DriveMeter& measure = hooks_.meter ? hooks_.meter : maintenance::DriveMeter(maintenance::measureDrive);
+    const maintenance::DriveMeter& measure =
+        hooks_.meter ? hooks_.meter : maintenance::DriveMeter(maintenance::measureDrive);
     const std::optional<maintenance::DiskDisplay> display = maintenance::diskDisplay(measure(folder));
     if (!display)
         return;
@@ -246,8 +252,9 @@ void Tsistem_F::showDisk(const QString& folder, QLabel* caption, QProgressBar* b
     bar->setValue(display->position);
     figureLabel->setText(QLatin1Char('%') + QString::number(display->percent));
     const QColor colour = display->red ? QColor(Qt::red) : QColor(193, 224, 255);
-    bar->setStyleSheet(QStringLiteral("QProgressBar { text-align: center; %1} QProgressBar::chunk { background-color: %2; }")
-                           .arg(display->red ? QStringLiteral("font-weight: bold; ") : QString(), colour.name()));
+    bar->setStyleSheet(
+        QStringLiteral("QProgressBar { text-align: center; %1} QProgressBar::chunk { background-color: %2; }")
+            .arg(display->red ? QStringLiteral("font-weight: bold; ") : QString(), colour.name()));
     bar->setProperty("full", display->red);
     caption->setStyleSheet(display->red ? QStringLiteral("color: red;") : QString());
     figureLabel->setStyleSheet(display->red ? QStringLiteral("color: red; font-weight: bold;") : QString());

@@ -27,11 +27,11 @@ class Tsistem_F : public ui::Screen {
     Q_OBJECT
 public:
     struct Hooks {
-        std::function<void()> repair;          // "Otomatik Hata Düzelt"
-        std::function<void()> databaseRepair;  // "Veritabanı Onarımı Yap"
-        std::function<void()> onlineSupport;   // the support page
-        std::function<bool()> online;          // maintenance::isOnline
-        maintenance::DriveMeter meter;         // maintenance::measureDrive
+        std::function<void()> repair;         // "Otomatik Hata Düzelt"
+        std::function<void()> databaseRepair; // "Veritabanı Onarımı Yap"
+        std::function<void()> onlineSupport;  // the support page
+        std::function<bool()> online;         // maintenance::isOnline
+        maintenance::DriveMeter meter;        // maintenance::measureDrive
         std::function<QDate()> today;
     };
 

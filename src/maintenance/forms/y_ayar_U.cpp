@@ -85,7 +85,8 @@ Ty_ayar_F::Ty_ayar_F(core::TData& data, Hooks hooks, QWidget* parent)
 
     auto* what = new ui::DbRadioGroup(QStringLiteral("YEDEKLENECEK BİLGİLER"));
     what->setObjectName(QStringLiteral("DBRadioGroup_tumu"));
-    what->setItems({QStringLiteral("Sadece Aktif İşyerini Yedekle"), QStringLiteral("Tüm İşyerleri Verilerini Yedekle")});
+    what->setItems(
+        {QStringLiteral("Sadece Aktif İşyerini Yedekle"), QStringLiteral("Tüm İşyerleri Verilerini Yedekle")});
     what->setValues({false, true});
     what->bind(settings, QStringLiteral("TUMUNUYEDEKLE"));
 

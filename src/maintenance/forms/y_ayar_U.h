@@ -20,7 +20,7 @@ class TData;
 namespace ui {
 class DbCheckBox;
 class DbRadioGroup;
-}
+} // namespace ui
 
 class Ty_ayar_F : public ui::Screen {
     Q_OBJECT

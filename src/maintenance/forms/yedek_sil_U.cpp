@@ -79,11 +79,12 @@ void Tyedek_sil_F::showEvent(QShowEvent* event)
 
 void Tyedek_sil_F::fillLists()
 {
-    const maintenance::ThinningExamples examples = maintenance::thinningExamples(today_ ? today_() : QDate::currentDate());
+    const maintenance::ThinningExamples examples =
+        maintenance::thinningExamples(today_ ? today_() : QDate::currentDate());
     const QIcon keep = style()->standardIcon(QStyle::SP_DialogApplyButton);
     const QIcon mayGo = style()->standardIcon(QStyle::SP_TrashIcon);
     const QList<maintenance::ThinningExample>* parts[3] = {&examples.lastTwoMonths, &examples.lastYear,
-                                                          &examples.olderYears};
+                                                           &examples.olderYears};
     for (int i = 0; i < 3; ++i) {
         lists_[i]->clear();
         for (const maintenance::ThinningExample& example : *parts[i]) {

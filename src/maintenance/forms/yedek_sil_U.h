@@ -20,8 +20,8 @@ class Tyedek_sil_F : public ui::Screen {
 public:
     explicit Tyedek_sil_F(core::TData& data, std::function<QDate()> today = {}, QWidget* parent = nullptr);
 
-    QListWidget* list(int column) const;  // 0, 1, 2 from the left
-    void showBackupFolder();              // "Yedekler Klasörünü Görüntüle"
+    QListWidget* list(int column) const; // 0, 1, 2 from the left
+    void showBackupFolder();             // "Yedekler Klasörünü Görüntüle"
 
 protected:
     void showEvent(QShowEvent* event) override;

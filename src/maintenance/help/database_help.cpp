@@ -13,8 +13,8 @@ namespace maintenance {
 QString findOutsideTool(const QString& programFolder, const QString& fileName)
 {
     const QDir program(programFolder);
-    for (const QString& candidate : {program.filePath(QLatin1String(kHelpFolder) + QLatin1Char('/') + fileName),
-                                     program.filePath(fileName)})
+    for (const QString& candidate :
+         {program.filePath(QLatin1String(kHelpFolder) + QLatin1Char('/') + fileName), program.filePath(fileName)})
         if (QFileInfo(candidate).isFile())
             return candidate;
     return {};
@@ -22,12 +22,12 @@ QString findOutsideTool(const QString& programFolder, const QString& fileName)
 
 QString missingToolText(const QString& programFolder, const QString& fileName, const QString& programTitle)
 {
-    const QString helpPath =
-        QDir::toNativeSeparators(QDir(programFolder).filePath(QLatin1String(kHelpFolder) + QLatin1Char('/') + fileName));
-    return helpPath + QStringLiteral(" Dosyası Bulunamadı..") + QStringLiteral("\r\r\r") + QStringLiteral("Dilerseniz, VORKANTIS ")
-           + programTitle + QStringLiteral(" programını;") + QStringLiteral("\r\r")
-           + QStringLiteral("Denetim Masası > Program Ekle-Kaldır bölümünden Kaldırıp - ") + QStringLiteral("\r")
-           + makerWebAddress() + QStringLiteral(" > Programlar bölümünden indirip kurabilirsiniz.");
+    const QString helpPath = QDir::toNativeSeparators(
+        QDir(programFolder).filePath(QLatin1String(kHelpFolder) + QLatin1Char('/') + fileName));
+    return helpPath + QStringLiteral(" Dosyası Bulunamadı..") + QStringLiteral("\r\r\r")
+        + QStringLiteral("Dilerseniz, VORKANTIS ") + programTitle + QStringLiteral(" programını;")
+        + QStringLiteral("\r\r") + QStringLiteral("Denetim Masası > Program Ekle-Kaldır bölümünden Kaldırıp - ")
+        + QStringLiteral("\r") + makerWebAddress() + QStringLiteral(" > Programlar bölümünden indirip kurabilirsiniz.");
 }
 
 QString toolNotStartedText(const QString& toolPath)
@@ -97,19 +97,21 @@ QStringList backupLocationLines(const std::optional<QString>& backupFolder, cons
     const QString month = today.toString(QStringLiteral("MM"));
     const QString day = today.toString(QStringLiteral("dd"));
     const QString indent = QStringLiteral("                      ");
-    lines << QString() << QStringLiteral("İPUCU-1:     Bilgisayarım -> D:\\VORKANTIS_YEDEK klasörünün içinde bulunabilir.")
+    lines << QString()
+          << QStringLiteral("İPUCU-1:     Bilgisayarım -> D:\\VORKANTIS_YEDEK klasörünün içinde bulunabilir.")
           << QString()
           << QStringLiteral("İPUCU-2:     Bilgisayarım -> ")
-                 + QDir::toNativeSeparators(QDir(programFolder).filePath(QStringLiteral("BACKUPS")))
-                 + QStringLiteral("  klasörü içinde bulunabilir.")
+            + QDir::toNativeSeparators(QDir(programFolder).filePath(QStringLiteral("BACKUPS")))
+            + QStringLiteral("  klasörü içinde bulunabilir.")
           << QString() << QStringLiteral("İPUCU-3:     Yedeklerinizin yerini hala tespit edememişseniz;")
-          << indent + QStringLiteral("Başlat Menüsü -> Ara-> tıklatarak, bulmak istediğiniz tarihli klasör adını "
-                                     "yazıp aratınız.")
+          << indent
+            + QStringLiteral("Başlat Menüsü -> Ara-> tıklatarak, bulmak istediğiniz tarihli klasör adını "
+                             "yazıp aratınız.")
           << indent + QStringLiteral("Örnek:  ") + year + month + QStringLiteral("        =>     (") + year
-                 + QStringLiteral(" yılı   ") + month + QStringLiteral(". ayına   ait yedeği arar)")
+            + QStringLiteral(" yılı   ") + month + QStringLiteral(". ayına   ait yedeği arar)")
           << indent + QStringLiteral("Örnek:  ") + year + month + day + QStringLiteral("     =>     (") + year
-                 + QStringLiteral(" yılı   ") + month + QStringLiteral(". ayı   ") + day
-                 + QStringLiteral(". gününe   ait yedeği arar)");
+            + QStringLiteral(" yılı   ") + month + QStringLiteral(". ayı   ") + day
+            + QStringLiteral(". gününe   ait yedeği arar)");
     return lines;
 }
 
@@ -118,9 +120,11 @@ QStringList pasteInstructionLines(const QString& programFolder)
     const QStringList steps{
         QStringLiteral("YEDEK, NEREYE YAPIŞTIRILIR?"),
         QStringLiteral("  Aşağıdaki işlemleri yapmadan önce;  VORKANTIS programınızı kapatınız."),
-        QStringLiteral("  Bulduğunuz YIL-AY-GÜN isimlendirmeli yedek klasörün üzerinde sağ tıklatıp \"Kopyala\" seçilir."),
+        QStringLiteral(
+            "  Bulduğunuz YIL-AY-GÜN isimlendirmeli yedek klasörün üzerinde sağ tıklatıp \"Kopyala\" seçilir."),
         QStringLiteral("  Vorkantis Programınızın çalıştığı yer olan"),
-        QStringLiteral("  ( Örneğin;    Bilgisayarım -> ") + QDir::toNativeSeparators(programFolder) + QStringLiteral(" )"),
+        QStringLiteral("  ( Örneğin;    Bilgisayarım -> ") + QDir::toNativeSeparators(programFolder)
+            + QStringLiteral(" )"),
         QStringLiteral("  klasör açılır ve klasörün içinde boş bir yerde sağ tıklatıp \"Yapıştır\" seçilir."),
         QStringLiteral("  Klasörü yapıştırdığınız yerde, adı \"Data\" olan klasörün adını değiştirilir."),
         QStringLiteral("  ( Örneğin: \"Data2\",\"Data5\",\"EskiData\" vb. gibi herhangi bir isim belirtilir. ) "),
@@ -140,8 +144,8 @@ QStringList pasteInstructionLines(const QString& programFolder)
 
 QString pasteInstructionsFilePath(const QString& programFolder)
 {
-    return QDir(programFolder).filePath(QLatin1String(kHelpFolder) + QLatin1Char('/')
-                                        + QLatin1String(kPasteInstructionsFile));
+    return QDir(programFolder)
+        .filePath(QLatin1String(kHelpFolder) + QLatin1Char('/') + QLatin1String(kPasteInstructionsFile));
 }
 
 QString openingErrorExplanation(const QString& errorText)

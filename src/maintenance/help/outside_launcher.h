@@ -12,8 +12,7 @@ class OutsideLauncher {
 public:
     virtual ~OutsideLauncher();
     // Starts the program detached, in the working folder; false when it could not be started.
-    virtual bool startDetached(const QString& program, const QStringList& arguments,
-                               const QString& workingFolder) = 0;
+    virtual bool startDetached(const QString& program, const QStringList& arguments, const QString& workingFolder) = 0;
     // Opens a document with the desktop's program for it; false when that failed.
     virtual bool openDocument(const QString& filePath) = 0;
 };

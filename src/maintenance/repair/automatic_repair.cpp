@@ -80,8 +80,8 @@ bool isCompanyTable(const db::TableDef& table)
 
 // Replaces the buffer and report tables and adds the missing later tables, in one transaction on
 // the company database: either every table is done or none.
-void renewTables(core::TData& data, core::TData2& data2, const db::Database& templateDb,
-                 db::Database& company, RepairResult& result)
+void renewTables(core::TData& data, core::TData2& data2, const db::Database& templateDb, db::Database& company,
+                 RepairResult& result)
 {
     auto fromTemplate = [&](const QString& name) {
         closeViewsOf(data, data2, name);
@@ -105,14 +105,14 @@ void renewTables(core::TData& data, core::TData2& data2, const db::Database& tem
         replaced << table.name();
     }
     const bool realCompany = company.hasTable(QStringLiteral("cari")) && company.hasTable(QStringLiteral("stok"))
-                             && company.hasTable(QStringLiteral("fatura"));
+        && company.hasTable(QStringLiteral("fatura"));
     if (realCompany) {
         for (const TableGroup& group : laterTableGroups()) {
             if (company.hasTable(group.test))
                 continue;
             for (const QString& name : group.tables) {
                 if (company.hasTable(name))
-                    continue;  // a table that is there keeps its rows
+                    continue; // a table that is there keeps its rows
                 if (!templateDb.hasTable(name))
                     throw db::Error(QStringLiteral("%1: şablonda yok").arg(name));
                 fromTemplate(name);
@@ -201,8 +201,8 @@ RepairResult OtomatikHataDzelt(core::TData& data, core::TData2& data2, const Rep
     RepairResult result;
 
     if (!silent) {
-        const ui::Answer answer = ui::messages().show(
-            {QStringLiteral("UYARI"), kQuestion, ui::Icon::Warning, ui::Buttons::YesNoCancel});
+        const ui::Answer answer =
+            ui::messages().show({QStringLiteral("UYARI"), kQuestion, ui::Icon::Warning, ui::Buttons::YesNoCancel});
         if (answer != ui::Answer::Yes)
             return result;
     }
@@ -217,7 +217,8 @@ RepairResult OtomatikHataDzelt(core::TData& data, core::TData2& data2, const Rep
         if (!hasDatabase(folders.freedb_klasoru)) {
             ui::messages().warning(
                 QStringLiteral("freedb isimli Klasör Bulunamadı!"),
-                QDir::toNativeSeparators(folders.freedb_klasoru) + QStringLiteral(" klasörü bulunamadı.") + QStringLiteral("\r")
+                QDir::toNativeSeparators(folders.freedb_klasoru) + QStringLiteral(" klasörü bulunamadı.")
+                    + QStringLiteral("\r")
                     + QStringLiteral("Lütfen \"Başlat->Ayarlar->Denetim Masası->Program Ekle/Kaldır\" penceresinden "
                                      "VORKANTIS programınızı kaldırarak, yeniden kurulum yapınız."));
             db::abort();
@@ -225,7 +226,8 @@ RepairResult OtomatikHataDzelt(core::TData& data, core::TData2& data2, const Rep
         if (!hasDatabase(companyFolder)) {
             ui::messages().warning(QStringLiteral("İletişim Kurun!"),
                                    QDir::toNativeSeparators(companyFolder) + QStringLiteral(" klasörü bulunamadı.")
-                                       + QStringLiteral("\r") + QStringLiteral("Lütfen VORKANTIS ile bağlantıya geçiniz."));
+                                       + QStringLiteral("\r")
+                                       + QStringLiteral("Lütfen VORKANTIS ile bağlantıya geçiniz."));
             db::abort();
         }
         state.setFlag(tampon_tablolar_yenilendi, true);
@@ -272,8 +274,9 @@ RepairResult OtomatikHataDzelt(core::TData& data, core::TData2& data2, const Rep
     }
 
     db::Table& settings = data.i_ayar();
-    const bool symbolsMissing = settings.isEmpty() || settings.fieldByName(QStringLiteral("KPBSIMGE")).asString().isEmpty()
-                                || settings.fieldByName(QStringLiteral("ALPHA5")).asString().isEmpty();
+    const bool symbolsMissing = settings.isEmpty()
+        || settings.fieldByName(QStringLiteral("KPBSIMGE")).asString().isEmpty()
+        || settings.fieldByName(QStringLiteral("ALPHA5")).asString().isEmpty();
     if (symbolsMissing && services.openCompanySettings) {
         platform::FlagGuard firstSetup(core::isyeri_ayarlari_zorunlu);
         services.openCompanySettings();

@@ -16,7 +16,7 @@
 namespace core {
 class TData;
 class TData2;
-}
+} // namespace core
 
 #include "maintenance/upgrade/upgrade_step.h"
 
@@ -28,30 +28,29 @@ KV_FLAG(otomatik_duzeltme_sessiz);
 // Do not close every table first.
 KV_FLAG(otomatik_duzeltme_tablolari_kapatma);
 
-inline const QString kRepairFailedText =
-    QStringLiteral("Hata_Kodu:10; Otomatik Hata Düzeltme İşlemi Yapılamadı");
+inline const QString kRepairFailedText = QStringLiteral("Hata_Kodu:10; Otomatik Hata Düzeltme İşlemi Yapılamadı");
 
 enum class RepairOutcome {
-    Refused,   // the question was not answered Yes: nothing was done
-    Repaired,  // the tables were replaced or added and opened again
-    Failed,    // the active company could not be read, or a table could not be replaced (the
-               // "Hata_Kodu:10" message was shown); the tables were opened again all the same
+    Refused,  // the question was not answered Yes: nothing was done
+    Repaired, // the tables were replaced or added and opened again
+    Failed,   // the active company could not be read, or a table could not be replaced (the
+              // "Hata_Kodu:10" message was shown); the tables were opened again all the same
 };
 
 struct RepairResult {
     RepairOutcome outcome = RepairOutcome::Refused;
-    QStringList replacedTables;  // buffer and report tables replaced by the template's
-    QStringList addedTables;     // tables of later releases added from the template
-    QStringList madeIndexes;     // "table.index" of later indexes made (the stock-index step's)
-    QStringList recomputedBalances;  // stock and account balances that disagreed with their movements
-    QString error;               // why it failed
+    QStringList replacedTables;     // buffer and report tables replaced by the template's
+    QStringList addedTables;        // tables of later releases added from the template
+    QStringList madeIndexes;        // "table.index" of later indexes made (the stock-index step's)
+    QStringList recomputedBalances; // stock and account balances that disagreed with their movements
+    QString error;                  // why it failed
 };
 
 // When the repair checks every balance against its movements.
 enum class BalanceCheck {
-    Always,             // the repair command, the system information button
-    AfterUncleanClose,  // the start-up and chooser loops: only when the company's last program
-                        // ended without closing it (maintenance/repair/company_session.h)
+    Always,            // the repair command, the system information button
+    AfterUncleanClose, // the start-up and chooser loops: only when the company's last program
+                       // ended without closing it (maintenance/repair/company_session.h)
 };
 
 struct RepairServices {

@@ -54,7 +54,8 @@ std::optional<qint64> countOf(const QString& folder, const char* table)
         const db::Database database = db::Database::open(folder);
         if (!database.hasTable(QLatin1String(table)))
             return std::nullopt;
-        db::Query count(database, QStringLiteral("SELECT COUNT(*) FROM %1").arg(db::quotedTableName(QLatin1String(table))));
+        db::Query count(database,
+                        QStringLiteral("SELECT COUNT(*) FROM %1").arg(db::quotedTableName(QLatin1String(table))));
         count.open();
         return count.field(0).asInteger();
     } catch (const std::exception&) {
@@ -83,7 +84,7 @@ bool isOnline()
 {
     const QDir interfaces(QStringLiteral("/sys/class/net"));
     if (!interfaces.exists())
-        return true;  // no way to tell here: taken as online
+        return true; // no way to tell here: taken as online
     for (const QString& name : interfaces.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System)) {
         if (name == QLatin1String("lo"))
             continue;

@@ -20,11 +20,11 @@ QString versionDate();
 QString backupAgeText(const QDate& lastBackup, const QDate& today);
 
 struct DiskDisplay {
-    QString caption;   // "<drive> Diski Doluluk Durumu: "
-    int maximum = 0;   // whole MiB
-    int position = 0;  // used MiB
+    QString caption;  // "<drive> Diski Doluluk Durumu: "
+    int maximum = 0;  // whole MiB
+    int position = 0; // used MiB
     int percent = 0;
-    bool red = false;  // more than 85 % used
+    bool red = false; // more than 85 % used
 };
 std::optional<DiskDisplay> diskDisplay(const std::optional<DriveSpace>& space);
 

@@ -25,7 +25,7 @@ namespace maintenance {
 namespace {
 
 constexpr qint64 kLargestNote = 64 * 1024;
-constexpr qint64 kLargestPackage = qint64(1) << 31;  // 2 GiB
+constexpr qint64 kLargestPackage = qint64(1) << 31; // 2 GiB
 
 std::unique_ptr<QSettings> openUpdateSettings()
 {
@@ -138,7 +138,7 @@ UpdateManifest verifiedManifest(const QByteArray& note, const QByteArray& signat
     if (!context || EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1
         || EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(raw.constData()), size_t(raw.size()),
                             reinterpret_cast<const unsigned char*>(note.constData()), size_t(note.size()))
-               != 1)
+            != 1)
         throw UpdateError(refused);
 
     UpdateManifest manifest;
@@ -157,7 +157,7 @@ UpdateManifest verifiedManifest(const QByteArray& note, const QByteArray& signat
             manifest.sha256 = QByteArray::fromHex(value.toLatin1());
     }
     const bool plainName = !manifest.fileName.isEmpty() && isSafeEntryName(manifest.fileName)
-                           && !manifest.fileName.contains(QLatin1Char('/'));
+        && !manifest.fileName.contains(QLatin1Char('/'));
     if (manifest.version.isEmpty() || !plainName || manifest.sha256.size() != 32)
         throw UpdateError(QStringLiteral("Güncelleme bilgisi eksik ya da bozuk. İndirme yapılmadı."));
     return manifest;
@@ -173,7 +173,7 @@ bool isSafeEntryName(const QString& name)
             return false;
     QString body = name;
     if (body.endsWith(QLatin1Char('/')))
-        body.chop(1);  // a folder entry
+        body.chop(1); // a folder entry
     for (const QString& part : body.split(QLatin1Char('/')))
         if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
             return false;
@@ -244,8 +244,8 @@ QByteArray fetchAddress(const QString& address)
 {
     const QUrl url(address);
     const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("https") && scheme != QLatin1String("http")
-                           && scheme != QLatin1String("file")))
+    if (!url.isValid()
+        || (scheme != QLatin1String("https") && scheme != QLatin1String("http") && scheme != QLatin1String("file")))
         throw UpdateError(QStringLiteral("Güncelleme adresi geçersiz: ") + address);
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
     if (!curl)
@@ -287,8 +287,8 @@ UpdateOutcome checkProgramUpdate(const UpdateEnvironment& environment, QString* 
         const QByteArray signature = fetch(address + QStringLiteral("surum.txt.sig"));
         manifest = verifiedManifest(note, signature, key);
     } catch (const UpdateError& e) {
-        ui::messages().show({QStringLiteral("Uyarı"),
-                             QStringLiteral("Güncelleme bilgisi alınamadı.\r\r") + e.text(), ui::Icon::Warning});
+        ui::messages().show({QStringLiteral("Uyarı"), QStringLiteral("Güncelleme bilgisi alınamadı.\r\r") + e.text(),
+                             ui::Icon::Warning});
         return UpdateOutcome::Failed;
     }
     if (compareVersions(manifest.version, current) <= 0) {
@@ -297,8 +297,8 @@ UpdateOutcome checkProgramUpdate(const UpdateEnvironment& environment, QString* 
                              ui::Icon::Information});
         return UpdateOutcome::UpToDate;
     }
-    const QString how =
-        QStringLiteral("Yeni sürüm yayınlandı: ") + manifest.version + QStringLiteral(" (kullandığınız sürüm: ") + current
+    const QString how = QStringLiteral("Yeni sürüm yayınlandı: ") + manifest.version
+        + QStringLiteral(" (kullandığınız sürüm: ") + current
         + QStringLiteral(").\r\rProgram bu bilgisayara paket yöneticisiyle ya da kaynaktan kurulduğu için kendi "
                          "dosyalarını değiştirmez. Güncellemek için paket yöneticinizi (örneğin \"sudo apt upgrade\") "
                          "kullanınız ya da ")
@@ -317,7 +317,8 @@ UpdateOutcome checkProgramUpdate(const UpdateEnvironment& environment, QString* 
     const QString unpacked = QDir(staging).filePath(folderName);
     try {
         if (!QDir().mkpath(staging))
-            throw UpdateError(QDir::toNativeSeparators(staging) + QStringLiteral(" klasörü oluşturulamadı. Devam Edilemez."));
+            throw UpdateError(QDir::toNativeSeparators(staging)
+                              + QStringLiteral(" klasörü oluşturulamadı. Devam Edilemez."));
         const QByteArray package = fetch(address + QString::fromUtf8(QUrl::toPercentEncoding(manifest.fileName)));
         QSaveFile file(zipPath);
         if (!file.open(QIODevice::WriteOnly) || file.write(package) != package.size() || !file.commit())

@@ -29,7 +29,7 @@ namespace maintenance {
 // A refusal or failure of the update, with the text the user is shown.
 class UpdateError : public std::runtime_error {
 public:
-    explicit UpdateError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
+    explicit UpdateError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) { }
     const QString& text() const { return text_; }
 
 private:
@@ -77,11 +77,11 @@ QByteArray fetchAddress(const QString& address);
 // What the update command uses; the program installs the real ones (tests give their own).
 struct UpdateEnvironment {
     QString programFolder;
-    QString address;           // empty: updateAddress()
-    QByteArray publicKeyPem;   // empty: shippedUpdateKey()
-    QString currentVersion;    // empty: programVersion()
-    std::function<QByteArray(const QString&)> fetch;  // empty: fetchAddress
-    std::function<QDateTime()> now;                    // empty: the clock
+    QString address;                                 // empty: updateAddress()
+    QByteArray publicKeyPem;                         // empty: shippedUpdateKey()
+    QString currentVersion;                          // empty: programVersion()
+    std::function<QByteArray(const QString&)> fetch; // empty: fetchAddress
+    std::function<QDateTime()> now;                  // empty: the clock
 };
 
 enum class UpdateOutcome { Failed, Refused, UpToDate, NewerShown, Downloaded };

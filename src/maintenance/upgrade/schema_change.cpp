@@ -160,11 +160,10 @@ namespace {
 const db::IndexDef& catalogueIndex(const QString& table, const QString& index)
 {
     const db::TableDef* def = core::catalogue::findTable(table);
-    const auto wanted = def ? std::find_if(def->indexes.begin(), def->indexes.end(),
-                                           [&index](const db::IndexDef& i) {
-                                               return i.name.compare(index, Qt::CaseInsensitive) == 0;
-                                           })
-                            : std::vector<db::IndexDef>::const_iterator();
+    const auto wanted = def
+        ? std::find_if(def->indexes.begin(), def->indexes.end(),
+                       [&index](const db::IndexDef& i) { return i.name.compare(index, Qt::CaseInsensitive) == 0; })
+        : std::vector<db::IndexDef>::const_iterator();
     if (!def || wanted == def->indexes.end())
         throw db::Error(QStringLiteral("Index '%1' of table '%2' is not a current index").arg(index, table));
     return *wanted;

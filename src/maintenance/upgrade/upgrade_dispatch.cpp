@@ -5,7 +5,8 @@ namespace maintenance {
 namespace {
 
 const QString kNewColumnsTitle = QStringLiteral("YENİ ALANLAR EKLENECEK");
-const QString kDoNotTouch = QStringLiteral("Tamam butonuna tıkladıktan sonra,\rPROGRAMA KESİNLİKLE MÜDAHALE ETMEYİNİZ..");
+const QString kDoNotTouch =
+    QStringLiteral("Tamam butonuna tıkladıktan sonra,\rPROGRAMA KESİNLİKLE MÜDAHALE ETMEYİNİZ..");
 
 ui::Message notice(const QString& title, const QString& text)
 {
@@ -87,11 +88,11 @@ std::vector<UpgradeDispatchRow> makeRows()
 
 bool isGroupNameIndexError(const QString& text)
 {
-    const bool indexError = text.contains(QLatin1String("Index does not exist."))
-                            || text.contains(QLatin1String("Index is out of date"));
+    const bool indexError =
+        text.contains(QLatin1String("Index does not exist.")) || text.contains(QLatin1String("Index is out of date"));
     return indexError
-           && (text.contains(QLatin1String("grup_adi")) || text.contains(QLatin1String("birim_adi"))
-               || text.contains(QLatin1String("stur_adi")));
+        && (text.contains(QLatin1String("grup_adi")) || text.contains(QLatin1String("birim_adi"))
+            || text.contains(QLatin1String("stur_adi")));
 }
 
 } // namespace
@@ -126,7 +127,7 @@ const UpgradeDispatchRow* matchUpgradeRow(const QString& errorText)
 QString upgradeCodeText(int code)
 {
     return QStringLiteral("HATA KODU:") + QString::number(code)
-           + QStringLiteral(" - Güncellemeye devam etmek için; PROGRAMI KAPATIP AÇINIZ..");
+        + QStringLiteral(" - Güncellemeye devam etmek için; PROGRAMI KAPATIP AÇINIZ..");
 }
 
 } // namespace maintenance

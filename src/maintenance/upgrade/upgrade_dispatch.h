@@ -15,17 +15,17 @@
 namespace maintenance {
 
 struct UpgradeDispatchRow {
-    int number = 0;         // 1..19
-    QString dataSet;        // the view the opening names: "c_hrkt", "ur_plan"
-    QString field;          // the missing field; empty for the index row
+    int number = 0;  // 1..19
+    QString dataSet; // the view the opening names: "c_hrkt", "ur_plan"
+    QString field;   // the missing field; empty for the index row
     UpgradeStep step = UpgradeStep::CHrkt305;
-    bool closesEverything = false;  // the step closes every table itself; no view is made inactive
+    bool closesEverything = false; // the step closes every table itself; no view is made inactive
     std::optional<ui::Message> noticeBefore;
     std::optional<ui::Message> noticeAfter;
-    int startupLimit = 9;   // pass from which start-up shows the code
-    int chooserLimit = 9;   // the same in the company chooser (which runs at most 6 passes)
-    int startupCode = 0;    // "HATA KODU:" + code
-    int chooserCode = 0;    // 0: the chooser shows none
+    int startupLimit = 9; // pass from which start-up shows the code
+    int chooserLimit = 9; // the same in the company chooser (which runs at most 6 passes)
+    int startupCode = 0;  // "HATA KODU:" + code
+    int chooserCode = 0;  // 0: the chooser shows none
 };
 
 // Rows 1 to 19 in their order; the first matching row wins.

@@ -86,7 +86,7 @@ QString longUpdateNotice()
 {
     return QStringLiteral("Güncelleme Başlatılacak. Bu işlem, bilgisayar performansınıza ve kayıt sayısına göre "
                           "biraz zaman alabilir.\r\r")
-         + QString::fromUtf8(kDoNotTouch);
+        + QString::fromUtf8(kDoNotTouch);
 }
 
 // The company e-document step, also the second half of the company-record step.
@@ -131,9 +131,9 @@ QStringList dataSetsOf(UpgradeStep step)
     case UpgradeStep::Fatura307: return {"fatura"};
     case UpgradeStep::EIslemler1_309:
     case UpgradeStep::EIslemCalIsyeri1_309: {
-        QStringList views{"cari",     "cari_2",   "f_hrkt",   "f_hrkt3",  "f_hrkt4", "f_hrkt6", "fatura",
-                          "s_hrkt",   "s_hrkt_2", "s_hrkt_3", "c_hrkt",   "c_hrkt_2", "c_hrkt_3", "c_hrkt_4",
-                          "fh_tmp",   "fh_tmp2",  "f_tmp"};
+        QStringList views{"cari",     "cari_2",   "f_hrkt",   "f_hrkt3",  "f_hrkt4", "f_hrkt6",
+                          "fatura",   "s_hrkt",   "s_hrkt_2", "s_hrkt_3", "c_hrkt",  "c_hrkt_2",
+                          "c_hrkt_3", "c_hrkt_4", "fh_tmp",   "fh_tmp2",  "f_tmp"};
         if (step == UpgradeStep::EIslemler1_309)
             views.prepend("isyeri");
         return views;
@@ -146,10 +146,15 @@ QStringList dataSetsOf(UpgradeStep step)
 
 std::vector<Action> stockIndexActions()
 {
-    return {index("s_hrkt", "i_variant"), index("s_barkod", "i_barkod_numarasi"),
-            index("c_hrkt", "i_faturaysa_auto_fatno"), index("s_hrkt", "i_fat_hareketi"),
-            index("f_hrkt", "i_son_fiyat"), index("c_hrkt", "i_carino_islemtarihi"),
-            index("f_hrkt", "i_alt_toplam"), index("t_hrkt", "i_rapor_ozeti"), index("t_hrkt", "i_rapor_durumu")};
+    return {index("s_hrkt", "i_variant"),
+            index("s_barkod", "i_barkod_numarasi"),
+            index("c_hrkt", "i_faturaysa_auto_fatno"),
+            index("s_hrkt", "i_fat_hareketi"),
+            index("f_hrkt", "i_son_fiyat"),
+            index("c_hrkt", "i_carino_islemtarihi"),
+            index("f_hrkt", "i_alt_toplam"),
+            index("t_hrkt", "i_rapor_ozeti"),
+            index("t_hrkt", "i_rapor_durumu")};
 }
 
 Plan upgradePlan(UpgradeStep step)
@@ -204,30 +209,40 @@ Plan upgradePlan(UpgradeStep step)
     case UpgradeStep::NameIndexes:
         plan.closeAllFirst = true;
         plan.reopenAllAfter = true;
-        plan.noticeBefore = warning(QStringLiteral("Yeni İndexler Oluşturulacak"),
-                                    QStringLiteral("Grup ve Türler ada göre indexlenecek.\r\r")
-                                        + QString::fromUtf8(kDoNotTouch));
-        a = {index("c_grup", "i_cgrup_adi"), index("c_grup", "i_cg_bankaadi"), index("s_grup", "i_sgrup_adi"),
-             index("s_birim", "i_sbirim_adi"), index("s_tur", "i_stur_adi"), index("f_grup", "i_fgrup_adi"),
-             index("u_grup", "i_ugrup_adi"), index("t_grup", "i_tgrup_adi")};
+        plan.noticeBefore =
+            warning(QStringLiteral("Yeni İndexler Oluşturulacak"),
+                    QStringLiteral("Grup ve Türler ada göre indexlenecek.\r\r") + QString::fromUtf8(kDoNotTouch));
+        a = {index("c_grup", "i_cgrup_adi"),   index("c_grup", "i_cg_bankaadi"), index("s_grup", "i_sgrup_adi"),
+             index("s_birim", "i_sbirim_adi"), index("s_tur", "i_stur_adi"),     index("f_grup", "i_fgrup_adi"),
+             index("u_grup", "i_ugrup_adi"),   index("t_grup", "i_tgrup_adi")};
         break;
     case UpgradeStep::StokCinsi80:
         plan.closeAllFirst = true;
         plan.reopenAllAfter = true;
         plan.noticeBefore = warning(QStringLiteral("Stok Cinsi 80 karaktere Çıkarma İşlemi"), longUpdateNotice());
-        plan.noticeAfter = information(QStringLiteral("Stok Cinsi 80 Karaktere Çıkarma İşlemi"),
-                                       QStringLiteral("İŞLEM TAMAMLANDI"));
+        plan.noticeAfter =
+            information(QStringLiteral("Stok Cinsi 80 Karaktere Çıkarma İşlemi"), QStringLiteral("İŞLEM TAMAMLANDI"));
         a = {widen("stok", "CINSI", 80),
-             index("stok", "i_birimi"), index("stok", "i_cinsi"), index("stok", "i_grubu"),
-             index("stok", "i_kalitesi"), index("stok", "i_ozkod1"), index("stok", "i_ozkod2"),
-             index("stok", "i_stokkodu"), index("stok", "i_toptanci"), index("stok", "i_turu"),
+             index("stok", "i_birimi"),
+             index("stok", "i_cinsi"),
+             index("stok", "i_grubu"),
+             index("stok", "i_kalitesi"),
+             index("stok", "i_ozkod1"),
+             index("stok", "i_ozkod2"),
+             index("stok", "i_stokkodu"),
+             index("stok", "i_toptanci"),
+             index("stok", "i_turu"),
              widen("s_hrkt", "STOKCINSI", 80),
-             widen("f_hrkt", "CINSI", 80), index("f_hrkt", "i_cinsi"),
+             widen("f_hrkt", "CINSI", 80),
+             index("f_hrkt", "i_cinsi"),
              widen("fh_tmp", "CINSI", 80),
-             widen("uretim", "UR_STOKCINSI", 80), widen("u_tmp", "UR_STOKCINSI", 80),
-             widen("u_hrkt", "CINSI", 80), index("u_hrkt", "i_u_h_cinsi"),
+             widen("uretim", "UR_STOKCINSI", 80),
+             widen("u_tmp", "UR_STOKCINSI", 80),
+             widen("u_hrkt", "CINSI", 80),
+             index("u_hrkt", "i_u_h_cinsi"),
              widen("uh_tmp", "CINSI", 80),
-             widen("u_plani", "CINSI", 80), index("u_plani", "i_cinsi")};
+             widen("u_plani", "CINSI", 80),
+             index("u_plani", "i_cinsi")};
         break;
     case UpgradeStep::StockIndexes:
         // Indexes of later releases that folders upgraded before them lack: the variant seek of
@@ -242,9 +257,8 @@ Plan upgradePlan(UpgradeStep step)
         const QString title = QStringLiteral("Ticari Ünvanı 100 Karaktere Çıkarma İşlemi");
         plan.noticeBefore = warning(title, longUpdateNotice());
         plan.noticeAfter = information(title, QStringLiteral("İŞLEM TAMAMLANDI"));
-        a = {widen("fatura", "TICUNV", 100), widen("f_tmp", "TICUNV", 100),
-             widen("cari", "TICARIUNVANI", 100), index("cari", "i_ticunv"),
-             widen("c_hrkt", "CARITICUNVANI", 100)};
+        a = {widen("fatura", "TICUNV", 100), widen("f_tmp", "TICUNV", 100), widen("cari", "TICARIUNVANI", 100),
+             index("cari", "i_ticunv"), widen("c_hrkt", "CARITICUNVANI", 100)};
         break;
     }
     }

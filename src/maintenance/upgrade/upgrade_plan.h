@@ -33,12 +33,12 @@ struct Action {
     int width = 0;
     QString index;
     QString headerTable, linkColumn, headerKey;
-    bool bufferTable = false;  // left alone while tampon_tablolar_yenilendi is set
+    bool bufferTable = false; // left alone while tampon_tablolar_yenilendi is set
 };
 
 struct Plan {
     std::vector<Action> actions;
-    QStringList dataSetsToClose;  // closed first (and left closed) by the simple steps
+    QStringList dataSetsToClose; // closed first (and left closed) by the simple steps
     bool closeAllFirst = false;
     bool reopenAllAfter = false;
     std::optional<ui::Message> noticeBefore;

@@ -39,8 +39,8 @@ struct StateCode {
     const char* defaultWord;
 };
 constexpr StateCode kStateCodes[] = {
-    {1, "Açık"}, {2, "Kapalı"}, {3, "Teklif"}, {4, "Sipariş"},
-    {5, "Taksit"}, {6, "İptal"}, {7, "İade"}, {66, "Tamamlandı"},
+    {1, "Açık"},   {2, "Kapalı"}, {3, "Teklif"}, {4, "Sipariş"},
+    {5, "Taksit"}, {6, "İptal"},  {7, "İade"},   {66, "Tamamlandı"},
 };
 
 void exec(db::Database& database, const QString& sql, const QVariantList& values)
@@ -130,13 +130,27 @@ bool needsStateWords(const upgrade::Plan& plan)
 const std::vector<UpgradeStep>& allUpgradeSteps()
 {
     static const std::vector<UpgradeStep> steps{
-        UpgradeStep::CHrkt305,    UpgradeStep::Stok305,         UpgradeStep::SHrkt305,
-        UpgradeStep::ShBky305,    UpgradeStep::Fatura305,       UpgradeStep::UHrkt305,
-        UpgradeStep::Uretim305,   UpgradeStep::Uretim309,       UpgradeStep::Uretim309_2,
-        UpgradeStep::Uretim309_3, UpgradeStep::UrPlan305,       UpgradeStep::FTmp307,
-        UpgradeStep::Fatura307,   UpgradeStep::EIslemler1_309,  UpgradeStep::EIslemCalIsyeri1_309,
-        UpgradeStep::HesapAlaniniGuncelle, UpgradeStep::HesapPrmAlanlariniEkle, UpgradeStep::NameIndexes,
-        UpgradeStep::StokCinsi80, UpgradeStep::TicUnv100, UpgradeStep::StockIndexes,
+        UpgradeStep::CHrkt305,
+        UpgradeStep::Stok305,
+        UpgradeStep::SHrkt305,
+        UpgradeStep::ShBky305,
+        UpgradeStep::Fatura305,
+        UpgradeStep::UHrkt305,
+        UpgradeStep::Uretim305,
+        UpgradeStep::Uretim309,
+        UpgradeStep::Uretim309_2,
+        UpgradeStep::Uretim309_3,
+        UpgradeStep::UrPlan305,
+        UpgradeStep::FTmp307,
+        UpgradeStep::Fatura307,
+        UpgradeStep::EIslemler1_309,
+        UpgradeStep::EIslemCalIsyeri1_309,
+        UpgradeStep::HesapAlaniniGuncelle,
+        UpgradeStep::HesapPrmAlanlariniEkle,
+        UpgradeStep::NameIndexes,
+        UpgradeStep::StokCinsi80,
+        UpgradeStep::TicUnv100,
+        UpgradeStep::StockIndexes,
     };
     return steps;
 }

@@ -25,27 +25,27 @@
 namespace maintenance {
 
 enum class UpgradeStep {
-    CHrkt305,              // tabloya_alan_insert_et_c_hrkt_305_oncesi
-    Stok305,               // tabloya_alan_insert_et_stok_305_oncesi
-    SHrkt305,              // tabloya_alan_insert_et_s_hrkt_305_oncesi
-    ShBky305,              // tabloya_alan_insert_et_sh_bky_305_oncesi
-    Fatura305,             // tabloya_alan_insert_et_fatura_305_oncesi
-    UHrkt305,              // tabloya_alan_insert_et_u_hrkt_305_oncesi
-    Uretim305,             // tabloya_alan_insert_et_uretim_305_oncesi
-    Uretim309,             // tabloya_alan_insert_et_uretim_309_oncesi
-    Uretim309_2,           // tabloya_alan_insert_et_uretim_309_oncesi_2
-    Uretim309_3,           // tabloya_alan_insert_et_uretim_309_oncesi_3
-    UrPlan305,             // tabloya_alan_insert_et_ur_plan_305_oncesi
-    FTmp307,               // tabloya_alan_insert_et_f_tmp_307_oncesi
-    Fatura307,             // tabloya_alan_insert_et_fatura_307_oncesi
-    EIslemler1_309,        // tabloya_alan_insert_et_e_islemler_1_309_oncesi
-    EIslemCalIsyeri1_309,  // tabloya_alan_insert_et_e_islem_cal_isyeri_1_309_oncesi
-    HesapAlaniniGuncelle,  // hesap_alanini_guncelle
-    HesapPrmAlanlariniEkle,  // hesap_prm_alanlarini_ekle
-    NameIndexes,           // stok_cari_grup_indexleri_olustur
-    StokCinsi80,           // stokcinsi_80karakter_olsun (developer tools only)
-    TicUnv100,             // ticunv_100karakter_olsun (developer tools only)
-    StockIndexes,          // stok_indexlerini_olustur (run by the automatic repair)
+    CHrkt305,               // tabloya_alan_insert_et_c_hrkt_305_oncesi
+    Stok305,                // tabloya_alan_insert_et_stok_305_oncesi
+    SHrkt305,               // tabloya_alan_insert_et_s_hrkt_305_oncesi
+    ShBky305,               // tabloya_alan_insert_et_sh_bky_305_oncesi
+    Fatura305,              // tabloya_alan_insert_et_fatura_305_oncesi
+    UHrkt305,               // tabloya_alan_insert_et_u_hrkt_305_oncesi
+    Uretim305,              // tabloya_alan_insert_et_uretim_305_oncesi
+    Uretim309,              // tabloya_alan_insert_et_uretim_309_oncesi
+    Uretim309_2,            // tabloya_alan_insert_et_uretim_309_oncesi_2
+    Uretim309_3,            // tabloya_alan_insert_et_uretim_309_oncesi_3
+    UrPlan305,              // tabloya_alan_insert_et_ur_plan_305_oncesi
+    FTmp307,                // tabloya_alan_insert_et_f_tmp_307_oncesi
+    Fatura307,              // tabloya_alan_insert_et_fatura_307_oncesi
+    EIslemler1_309,         // tabloya_alan_insert_et_e_islemler_1_309_oncesi
+    EIslemCalIsyeri1_309,   // tabloya_alan_insert_et_e_islem_cal_isyeri_1_309_oncesi
+    HesapAlaniniGuncelle,   // hesap_alanini_guncelle
+    HesapPrmAlanlariniEkle, // hesap_prm_alanlarini_ekle
+    NameIndexes,            // stok_cari_grup_indexleri_olustur
+    StokCinsi80,            // stokcinsi_80karakter_olsun (developer tools only)
+    TicUnv100,              // ticunv_100karakter_olsun (developer tools only)
+    StockIndexes,           // stok_indexlerini_olustur (run by the automatic repair)
 };
 
 // Every step, in the order above.
@@ -54,9 +54,9 @@ const std::vector<UpgradeStep>& allUpgradeSteps();
 QString upgradeStepName(UpgradeStep step);
 
 struct UpgradeFolders {
-    QString dataRoot;        // DATA
-    QString companyFolder;   // DATA/<company code>
-    QString templateFolder;  // freedb
+    QString dataRoot;       // DATA
+    QString companyFolder;  // DATA/<company code>
+    QString templateFolder; // freedb
 };
 
 // Set for the rest of the run by the automatic repair once it has found the template and the
@@ -67,9 +67,9 @@ KV_FLAG(tampon_tablolar_yenilendi);
 // What the data modules do for the steps that work with every table closed. The program installs
 // them once; without them nothing is closed or reopened (the caller has closed the views).
 struct UpgradeTableHooks {
-    std::function<void()> closeAllTables;   // tum_tablolari_kapat
-    std::function<void()> reopenAllTables;  // tablolari_isyerine_gore_ac_girisi
-    std::function<void(const QStringList& dataSets)> closeDataSets;  // the views of the changed tables
+    std::function<void()> closeAllTables;                           // tum_tablolari_kapat
+    std::function<void()> reopenAllTables;                          // tablolari_isyerine_gore_ac_girisi
+    std::function<void(const QStringList& dataSets)> closeDataSets; // the views of the changed tables
 };
 void setUpgradeTableHooks(UpgradeTableHooks hooks);
 const UpgradeTableHooks& upgradeTableHooks();

@@ -86,7 +86,8 @@ qint64 makeCarryOverCompany(const NewCompanyRequest& request, const CarryOverSte
     return makeCarryOverCompany(request, NewFolderFill{}, probe);
 }
 
-qint64 makeCarryOverCompany(const NewCompanyRequest& request, const NewFolderFill& fill, const CarryOverStepProbe& probe)
+qint64 makeCarryOverCompany(const NewCompanyRequest& request, const NewFolderFill& fill,
+                            const CarryOverStepProbe& probe)
 {
     return makeCompany(request, fill, probe, nullptr);
 }
@@ -114,7 +115,7 @@ qint64 makeCompany(const NewCompanyRequest& request, const NewFolderFill& fill, 
         throw db::Error(QStringLiteral("Belirttiğiniz Klasör Adı Kullanılıyor.Lütfen Farklı Bir İsim Giriniz."));
 
     const QString passing = root.filePath(passingName(request.newCode));
-    QDir(passing).removeRecursively();  // a leftover of an earlier run that stopped
+    QDir(passing).removeRecursively(); // a leftover of an earlier run that stopped
     bool folderMade = false;
     qint64 key = 0;
     try {
@@ -132,7 +133,7 @@ qint64 makeCompany(const NewCompanyRequest& request, const NewFolderFill& fill, 
         stage(15, "Yeni İşyeriniz Çalışılan İşyeri Olarak Ayarlanıyor..");
         if (fill) {
             db::Database company = db::Database::open(newFolder);
-            company.setInUseMark(false);  // the copy of a company in use; nobody works on this one yet
+            company.setInUseMark(false); // the copy of a company in use; nobody works on this one yet
             db::Transaction transaction(company);
             stage(20, "Dosya Transfer İşlemi Başarıyla Gerçekleştirildi..");
             fill(company);
@@ -154,11 +155,12 @@ qint64 makeCompany(const NewCompanyRequest& request, const NewFolderFill& fill, 
                              {QString::fromUtf8(kCarryOverMarker), request.oldCode});
             // The active company's row carries the company's name and contact lines, as making a
             // company active copies them.
-            db::runStatement(database,
-                             QStringLiteral("UPDATE aktif SET (AKTIFISYERINO, KODU, ADI, ALPHA7, TEL1, FAX, EMAIL, WEB, ADRES) = "
-                                            "(SELECT AUTO_ISYERINO, KODU, ADI, ALPHA5, TEL1, FAX, EMAIL, WEB, ADRES FROM isyeri "
-                                            "WHERE AUTO_ISYERINO = ?)"),
-                             {key});
+            db::runStatement(
+                database,
+                QStringLiteral("UPDATE aktif SET (AKTIFISYERINO, KODU, ADI, ALPHA7, TEL1, FAX, EMAIL, WEB, ADRES) = "
+                               "(SELECT AUTO_ISYERINO, KODU, ADI, ALPHA5, TEL1, FAX, EMAIL, WEB, ADRES FROM isyeri "
+                               "WHERE AUTO_ISYERINO = ?)"),
+                {key});
         }
         call(probe, "row");
         transaction.commit();
@@ -179,10 +181,12 @@ void emptyTables(const db::Database& company, std::initializer_list<const char*>
             continue;
         db::runStatement(company, QStringLiteral("DELETE FROM \"%1\"").arg(table), {});
         bool counters = false;
-        db::walkRows(company, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_sequence'"),
+        db::walkRows(company,
+                     QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_sequence'"),
                      {}, [&counters](const db::RowReader&) { counters = true; });
-        if (restartCounter && counters)  // as the template's empty table: numbers start again
-            db::runStatement(company, QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ? COLLATE NOCASE"), {table});
+        if (restartCounter && counters) // as the template's empty table: numbers start again
+            db::runStatement(company, QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ? COLLATE NOCASE"),
+                             {table});
     }
 }
 
@@ -207,8 +211,8 @@ QVariantList balanceColumns(const BalanceRow& b)
     const double borc = b.devirBorc + b.hareketBorc;
     const double alacak = b.devirAlacak + b.hareketAlacak;
     const accounts::Balance total = accounts::balanceOf(borc, alacak);
-    return {b.devirBorc, b.devirAlacak, devir.amount, devir.word, b.hareketBorc, b.hareketAlacak, hareket.amount,
-            hareket.word, borc, alacak, total.amount, total.word};
+    return {b.devirBorc,    b.devirAlacak, devir.amount, devir.word, b.hareketBorc, b.hareketAlacak,
+            hareket.amount, hareket.word,  borc,         alacak,     total.amount,  total.word};
 }
 
 const QString kBalanceColumns = QStringLiteral(
@@ -221,11 +225,12 @@ const QString kBalanceColumns = QStringLiteral(
 // rules do); the own currency's row stays.
 void removeEmptyForeignRows(const db::Database& company, const QString& own)
 {
-    db::runStatement(company,
-                     QStringLiteral("DELETE FROM bakiye WHERE COALESCE(PARASIMGE, '') <> ? AND COALESCE(DEVIR_BORC, 0) = 0 "
-                                    "AND COALESCE(DEVIR_ALACAK, 0) = 0 AND COALESCE(HAREKET_BORC, 0) = 0 "
-                                    "AND COALESCE(HAREKET_ALACAK, 0) = 0 AND COALESCE(LIMIT_KULLAN, 0) = 0"),
-                     {own});
+    db::runStatement(
+        company,
+        QStringLiteral("DELETE FROM bakiye WHERE COALESCE(PARASIMGE, '') <> ? AND COALESCE(DEVIR_BORC, 0) = 0 "
+                       "AND COALESCE(DEVIR_ALACAK, 0) = 0 AND COALESCE(HAREKET_BORC, 0) = 0 "
+                       "AND COALESCE(HAREKET_ALACAK, 0) = 0 AND COALESCE(LIMIT_KULLAN, 0) = 0"),
+        {own});
 }
 
 // Without a keeping criterion: every balance row's totals become its opening value.
@@ -240,7 +245,9 @@ void carryAllBalances(const db::Database& company, const QString& own, Stages* s
     };
     std::vector<Row> rows;
     db::walkRows(company, QStringLiteral("SELECT rowid, TOPLAM_BORC, TOPLAM_ALACAK FROM bakiye"), {},
-                 [&rows](const db::RowReader& r) { rows.push_back({r.integer(0), r.number(1), r.number(2)}); });
+                 [&rows](const db::RowReader& r) {
+                     rows.push_back({r.integer(0), r.number(1), r.number(2)});
+                 });
     if (stages)
         (*stages)(1, QStringLiteral(" Cari Bakiyeleri Devrediliyor..  "));
     const QString update = QStringLiteral("UPDATE bakiye SET ") + kBalanceColumns + QStringLiteral(" WHERE rowid = ?");
@@ -297,20 +304,23 @@ void carryBalancesKeeping(const db::Database& company, const CarryOverCriteria& 
                                 "TOTAL(CASE WHEN TUTAR_TUR = 1 THEN NULL ELSE H_TUTAR END) FROM c_hrkt "
                                 "WHERE CARINO IN (SELECT AUTO_CARINO FROM cari) AND ")
                      + carried + QStringLiteral(" GROUP BY 1, 2"),
-                 {}, [&sums](const db::RowReader& r) { sums[r.integer(0)][r.text(1)] = {r.number(2), r.number(3)}; });
+                 {}, [&sums](const db::RowReader& r) {
+                     sums[r.integer(0)][r.text(1)] = {r.number(2), r.number(3)};
+                 });
 
     struct Stored {
         qint64 rowid = 0;
         BalanceRow b;
     };
-    std::map<std::pair<qint64, QString>, Stored> rows;  // the first row of each account and currency
-    db::walkRows(company,
-                 QStringLiteral("SELECT rowid, CAST(CARINO AS INTEGER), COALESCE(PARASIMGE, ''), DEVIR_BORC, DEVIR_ALACAK, "
-                                "HAREKET_BORC, HAREKET_ALACAK FROM bakiye WHERE CARINO IS NOT NULL ORDER BY rowid"),
-                 {}, [&rows](const db::RowReader& r) {
-                     rows.try_emplace({r.integer(1), r.text(2)},
-                                      Stored{r.integer(0), {r.number(3), r.number(4), r.number(5), r.number(6)}});
-                 });
+    std::map<std::pair<qint64, QString>, Stored> rows; // the first row of each account and currency
+    db::walkRows(
+        company,
+        QStringLiteral("SELECT rowid, CAST(CARINO AS INTEGER), COALESCE(PARASIMGE, ''), DEVIR_BORC, DEVIR_ALACAK, "
+                       "HAREKET_BORC, HAREKET_ALACAK FROM bakiye WHERE CARINO IS NOT NULL ORDER BY rowid"),
+        {}, [&rows](const db::RowReader& r) {
+            rows.try_emplace({r.integer(1), r.text(2)},
+                             Stored{r.integer(0), {r.number(3), r.number(4), r.number(5), r.number(6)}});
+        });
 
     const QString update = QStringLiteral("UPDATE bakiye SET ") + kBalanceColumns + QStringLiteral(" WHERE rowid = ?");
     const QString insert = QStringLiteral(
@@ -318,14 +328,15 @@ void carryBalancesKeeping(const db::Database& company, const CarryOverCriteria& 
         "HAREKET_ALACAK, HAREKET_BAKIYE, HAREKET_BAKIYETUR, TOPLAM_BORC, TOPLAM_ALACAK, TOPLAM_BAKIYE, "
         "TOPLAM_BAKIYETUR, LIMIT_KULLAN, BORC_BAKIYESI_LIMITI, ALACAK_BAKIYESI_LIMITI) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0)");
-    db::walkRows(company, QStringLiteral("SELECT CAST(AUTO_CARINO AS INTEGER), ADI, SOYADI, TICARIUNVANI FROM cari"), {},
-                 [&](const db::RowReader& r) {
+    db::walkRows(company, QStringLiteral("SELECT CAST(AUTO_CARINO AS INTEGER), ADI, SOYADI, TICARIUNVANI FROM cari"),
+                 {}, [&](const db::RowReader& r) {
                      const auto account = sums.find(r.integer(0));
                      if (account == sums.end())
                          return;
                      if (stages)
-                         stages->often(position, label + QLatin1Char('\n') + r.text(1) + QLatin1Char(' ') + r.text(2)
-                                                     + QLatin1Char('-') + r.text(3));
+                         stages->often(position,
+                                       label + QLatin1Char('\n') + r.text(1) + QLatin1Char(' ') + r.text(2)
+                                           + QLatin1Char('-') + r.text(3));
                      for (const auto& [symbol, s] : account->second) {
                          const auto found = rows.find({account->first, symbol});
                          Stored row = found == rows.end() ? Stored{} : found->second;
@@ -375,8 +386,10 @@ void carryBalancesKeeping(const db::Database& company, const CarryOverCriteria& 
     // under their own numbers (the table's counter is not touched), cheaper than deleting each
     // row from every index.
     db::runStatement(company, QStringLiteral("DROP TABLE IF EXISTS temp.devir_kalan_hareketler"), {});
-    db::runStatement(company, QStringLiteral("CREATE TEMP TABLE devir_kalan_hareketler AS SELECT * FROM c_hrkt WHERE NOT (")
-                                  + carriedRows + QStringLiteral(")"), {});
+    db::runStatement(company,
+                     QStringLiteral("CREATE TEMP TABLE devir_kalan_hareketler AS SELECT * FROM c_hrkt WHERE NOT (")
+                         + carriedRows + QStringLiteral(")"),
+                     {});
     db::runStatement(company, QStringLiteral("DELETE FROM c_hrkt"), {});
     db::runStatement(company, QStringLiteral("INSERT INTO c_hrkt SELECT * FROM temp.devir_kalan_hareketler"), {});
     db::runStatement(company, QStringLiteral("DROP TABLE temp.devir_kalan_hareketler"), {});
@@ -389,37 +402,46 @@ void carryStock(const db::Database& company, Stages* stages)
     emptyTables(company, {"s_hrkt"}, true);
     if (stages)
         (*stages)(45, QStringLiteral(" Stok Hesapları Devrediliyor..  "));
-    db::runStatement(company, QStringLiteral(
-        "UPDATE sh_bky SET DEV_MIKTAR = KALAN_MIKTAR, BIRIM2_DEV_MIKTAR = BIRIM2_KALAN_MIKTAR, TOPGIREN = 0, "
-        "TOPCIKAN = 0, TOPGIRISTUTARI = 0, TOPCIKISTUTARI = 0, MIKTAR_BRUT_GIREN = 0, MIKTAR_BRUT_CIKAN = 0, "
-        "BIRIM2_MIKTARI_GIREN = 0, BIRIM2_MIKTARI_CIKAN = 0"), {});
-    db::runStatement(company, QStringLiteral(
-        "UPDATE stok SET DEV_MIKTAR = KALAN_MIKTAR, HRKT_GIREN = 0, HRKT_CIKAN = 0, "
-        "BIRIM2_DEV_MIKTAR = BIRIM2_KALAN_MIKTAR, BIRIM2_HRKT_GIREN = 0, BIRIM2_HRKT_CIKAN = 0"), {});
+    db::runStatement(
+        company,
+        QStringLiteral(
+            "UPDATE sh_bky SET DEV_MIKTAR = KALAN_MIKTAR, BIRIM2_DEV_MIKTAR = BIRIM2_KALAN_MIKTAR, TOPGIREN = 0, "
+            "TOPCIKAN = 0, TOPGIRISTUTARI = 0, TOPCIKISTUTARI = 0, MIKTAR_BRUT_GIREN = 0, MIKTAR_BRUT_CIKAN = 0, "
+            "BIRIM2_MIKTARI_GIREN = 0, BIRIM2_MIKTARI_CIKAN = 0"),
+        {});
+    db::runStatement(
+        company,
+        QStringLiteral("UPDATE stok SET DEV_MIKTAR = KALAN_MIKTAR, HRKT_GIREN = 0, HRKT_CIKAN = 0, "
+                       "BIRIM2_DEV_MIKTAR = BIRIM2_KALAN_MIKTAR, BIRIM2_HRKT_GIREN = 0, BIRIM2_HRKT_CIKAN = 0"),
+        {});
 }
 
 // The own currency's new symbol and every own-currency amount multiplied by the ratio.
 void changeOwnCurrency(const db::Database& company, const QString& old, const OwnCurrencyChange& change)
 {
     const double r = change.ratio;
-    db::runStatement(company, QStringLiteral(
-        "UPDATE c_hrkt SET KPB_TUTAR = KPB_TUTAR * ?1, DVZ_ALIS = DVZ_ALIS * ?1, DVZ_SATIS = DVZ_SATIS * ?1, "
-        "H_TUTAR = CASE WHEN H_PARABIRIMI = ?2 THEN H_TUTAR * ?1 ELSE H_TUTAR END, "
-        "H_PARABIRIMI = CASE WHEN H_PARABIRIMI = ?2 THEN ?3 ELSE H_PARABIRIMI END"), {r, old, change.symbol});
+    db::runStatement(
+        company,
+        QStringLiteral(
+            "UPDATE c_hrkt SET KPB_TUTAR = KPB_TUTAR * ?1, DVZ_ALIS = DVZ_ALIS * ?1, DVZ_SATIS = DVZ_SATIS * ?1, "
+            "H_TUTAR = CASE WHEN H_PARABIRIMI = ?2 THEN H_TUTAR * ?1 ELSE H_TUTAR END, "
+            "H_PARABIRIMI = CASE WHEN H_PARABIRIMI = ?2 THEN ?3 ELSE H_PARABIRIMI END"),
+        {r, old, change.symbol});
 
     struct Row {
         qint64 rowid;
         BalanceRow b;
     };
     std::vector<Row> rows;
-    db::walkRows(company, QStringLiteral("SELECT rowid, DEVIR_BORC, DEVIR_ALACAK, HAREKET_BORC, HAREKET_ALACAK FROM bakiye "
-                                         "WHERE PARASIMGE = ?"),
+    db::walkRows(company,
+                 QStringLiteral("SELECT rowid, DEVIR_BORC, DEVIR_ALACAK, HAREKET_BORC, HAREKET_ALACAK FROM bakiye "
+                                "WHERE PARASIMGE = ?"),
                  {old}, [&rows](const db::RowReader& r) {
                      rows.push_back({r.integer(0), {r.number(1), r.number(2), r.number(3), r.number(4)}});
                  });
     const QString update = QStringLiteral("UPDATE bakiye SET ") + kBalanceColumns
-                           + QStringLiteral(", PARASIMGE = ?, BORC_BAKIYESI_LIMITI = COALESCE(BORC_BAKIYESI_LIMITI, 0) * ?, "
-                                            "ALACAK_BAKIYESI_LIMITI = COALESCE(ALACAK_BAKIYESI_LIMITI, 0) * ? WHERE rowid = ?");
+        + QStringLiteral(", PARASIMGE = ?, BORC_BAKIYESI_LIMITI = COALESCE(BORC_BAKIYESI_LIMITI, 0) * ?, "
+                         "ALACAK_BAKIYESI_LIMITI = COALESCE(ALACAK_BAKIYESI_LIMITI, 0) * ? WHERE rowid = ?");
     for (Row& row : rows) {
         BalanceRow& b = row.b;
         b.devirBorc *= r;
@@ -431,19 +453,30 @@ void changeOwnCurrency(const db::Database& company, const QString& old, const Ow
         db::runStatement(company, update, binds);
     }
 
-    db::runStatement(company, QStringLiteral(
-        "UPDATE stok SET KPB_ALIS = KPB_ALIS * ?1, KPB_SATIS_1 = KPB_SATIS_1 * ?1, KPB_SATIS_2 = KPB_SATIS_2 * ?1, "
-        "KPB_SATIS_3 = KPB_SATIS_3 * ?1, KPB_SATIS_4 = KPB_SATIS_4 * ?1"), {r});
-    db::runStatement(company, QStringLiteral(
-        "UPDATE taksit SET TOPLAM_TAKSITLENEN_TUTAR = TOPLAM_TAKSITLENEN_TUTAR * ?1, "
-        "TOPLAM_ODENEN_TUTAR = TOPLAM_ODENEN_TUTAR * ?1, TOPLAM_BAKIYE = TOPLAM_BAKIYE * ?1, "
-        "TAKSITLER_PARA_BIRIMI = ?3 WHERE TAKSITLER_PARA_BIRIMI = ?2"), {r, old, change.symbol});
-    db::runStatement(company, QStringLiteral(
-        "UPDATE taksit SET TAKSITLENECEK_TUTAR = TAKSITLENECEK_TUTAR * ?1, TAKSIT_PESINAT = TAKSIT_PESINAT * ?1, "
-        "TAKSIT_TUTARI = TAKSIT_TUTARI * ?1, PARA_BIRIMI = ?3 WHERE PARA_BIRIMI = ?2"), {r, old, change.symbol});
-    db::runStatement(company, QStringLiteral(
-        "UPDATE t_hrkt SET TAKSITLENEN_TUTAR = TAKSITLENEN_TUTAR * ?1, ODENEN_TUTAR = ODENEN_TUTAR * ?1, "
-        "KALAN_TUTAR = KALAN_TUTAR * ?1, PARA_BIRIMI = ?3 WHERE PARA_BIRIMI = ?2"), {r, old, change.symbol});
+    db::runStatement(
+        company,
+        QStringLiteral(
+            "UPDATE stok SET KPB_ALIS = KPB_ALIS * ?1, KPB_SATIS_1 = KPB_SATIS_1 * ?1, KPB_SATIS_2 = KPB_SATIS_2 * ?1, "
+            "KPB_SATIS_3 = KPB_SATIS_3 * ?1, KPB_SATIS_4 = KPB_SATIS_4 * ?1"),
+        {r});
+    db::runStatement(
+        company,
+        QStringLiteral("UPDATE taksit SET TOPLAM_TAKSITLENEN_TUTAR = TOPLAM_TAKSITLENEN_TUTAR * ?1, "
+                       "TOPLAM_ODENEN_TUTAR = TOPLAM_ODENEN_TUTAR * ?1, TOPLAM_BAKIYE = TOPLAM_BAKIYE * ?1, "
+                       "TAKSITLER_PARA_BIRIMI = ?3 WHERE TAKSITLER_PARA_BIRIMI = ?2"),
+        {r, old, change.symbol});
+    db::runStatement(
+        company,
+        QStringLiteral(
+            "UPDATE taksit SET TAKSITLENECEK_TUTAR = TAKSITLENECEK_TUTAR * ?1, TAKSIT_PESINAT = TAKSIT_PESINAT * ?1, "
+            "TAKSIT_TUTARI = TAKSIT_TUTARI * ?1, PARA_BIRIMI = ?3 WHERE PARA_BIRIMI = ?2"),
+        {r, old, change.symbol});
+    db::runStatement(
+        company,
+        QStringLiteral(
+            "UPDATE t_hrkt SET TAKSITLENEN_TUTAR = TAKSITLENEN_TUTAR * ?1, ODENEN_TUTAR = ODENEN_TUTAR * ?1, "
+            "KALAN_TUTAR = KALAN_TUTAR * ?1, PARA_BIRIMI = ?3 WHERE PARA_BIRIMI = ?2"),
+        {r, old, change.symbol});
     db::runStatement(company, QStringLiteral("UPDATE i_ayar SET KPBSIMGE = ?, ALPHA5 = ?"),
                      {change.symbol, change.smallSymbol});
 }
@@ -453,14 +486,16 @@ void changeOwnCurrency(const db::Database& company, const QString& old, const Ow
 std::optional<std::pair<CurrencyBox, QString>> ownCurrencyChangeRefusal(const OwnCurrencyChange& change)
 {
     if (change.symbol.trimmed().isEmpty())
-        return std::pair{CurrencyBox::Symbol,
-                         QStringLiteral("Değiştirmek İstediğiniz Yeni KPB (Kendi Para Biriminizin) Simgesini Girmediniz..")};
+        return std::pair{
+            CurrencyBox::Symbol,
+            QStringLiteral("Değiştirmek İstediğiniz Yeni KPB (Kendi Para Biriminizin) Simgesini Girmediniz..")};
     if (change.smallSymbol.trimmed().isEmpty())
         return std::pair{CurrencyBox::SmallSymbol,
                          QStringLiteral("Değiştirmek İstediğiniz Yeni KPB (Kendi Para Biriminizin) Küçük Simgesini "
                                         "Girmediniz..")};
     if (!(change.ratio > 0.0) || !std::isfinite(change.ratio))
-        return std::pair{CurrencyBox::Ratio, QStringLiteral("Eski ve Yeni Parabirimlerinin Birbirlerine Oranını Belirtmediniz..")};
+        return std::pair{CurrencyBox::Ratio,
+                         QStringLiteral("Eski ve Yeni Parabirimlerinin Birbirlerine Oranını Belirtmediniz..")};
     return std::nullopt;
 }
 
@@ -476,7 +511,7 @@ std::optional<QString> ownCurrencySymbolClash(const db::Database& company, const
     if (!used)
         return std::nullopt;
     return QStringLiteral("Yeni KPB Simgesi \"") + symbol
-           + QStringLiteral("\" Bir Döviz Birimi Olarak Kullanılıyor.\rLütfen Farklı Bir Simge Giriniz..");
+        + QStringLiteral("\" Bir Döviz Birimi Olarak Kullanılıyor.\rLütfen Farklı Bir Simge Giriniz..");
 }
 
 qint64 carryOver(const NewCompanyRequest& request, const CarryOverOptions& options, const CarryOverStepProbe& probe)

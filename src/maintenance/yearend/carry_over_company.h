@@ -22,10 +22,10 @@ namespace maintenance {
 std::optional<QString> carryOverFolderRefusal(const QString& name);
 
 struct NewCompanyRequest {
-    QString dataRoot;   // DATA
-    QString oldCode;    // the active company's folder name
-    QString newCode;    // the new folder name, becomes `KODU`
-    QString newName;    // `ADI`, at most 50 characters
+    QString dataRoot; // DATA
+    QString oldCode;  // the active company's folder name
+    QString newCode;  // the new folder name, becomes `KODU`
+    QString newName;  // `ADI`, at most 50 characters
 };
 
 // Test seam: called after each step ("folder", "row"); an exception thrown there counts as a
@@ -60,8 +60,8 @@ struct CarryOverCriteria {
 // "KPB (Kendi Para Birimi) Simgesini Değiştirmek İstiyorum": the own currency gets a new symbol and
 // every own-currency amount is multiplied by the ratio (one old unit = `ratio` new units).
 struct OwnCurrencyChange {
-    QString symbol;       // the new KPBSIMGE (4)
-    QString smallSymbol;  // the new ALPHA5 of i_ayar (15)
+    QString symbol;      // the new KPBSIMGE (4)
+    QString smallSymbol; // the new ALPHA5 of i_ayar (15)
     double ratio = 1.0;
 };
 

@@ -52,7 +52,7 @@ Tek_raporlar_F::Tek_raporlar_F(core::TData& data, QWidget* parent) : ui::Screen(
     grid_->setWrappedTitles(true);
     grid_->setDataSource(&data_.source(QStringLiteral("table_2_S")));
     const QColor yellow(255, 255, 200);
-    const QColor blue(0xe6, 0xf0, 0xff);  // the stored colour 16773862
+    const QColor blue(0xe6, 0xf0, 0xff); // the stored colour 16773862
     const Qt::Alignment centred = Qt::AlignCenter;
     auto col = [](const char* f, const char* title, int width) {
         ui::GridColumn c{QLatin1String(f), QString::fromUtf8(title), width};
@@ -148,9 +148,15 @@ Tek_raporlar_F::~Tek_raporlar_F()
     }
 }
 
-void Tek_raporlar_F::setTitle(const QString& title) { title_->setText(title); }
+void Tek_raporlar_F::setTitle(const QString& title)
+{
+    title_->setText(title);
+}
 
-QString Tek_raporlar_F::title() const { return title_->text(); }
+QString Tek_raporlar_F::title() const
+{
+    return title_->text();
+}
 
 void Tek_raporlar_F::setRange(Range range, int percent)
 {
@@ -170,7 +176,10 @@ Tek_raporlar_F::Range Tek_raporlar_F::range() const
     return above_->isChecked() ? Range::Above : below_->isChecked() ? Range::Below : Range::All;
 }
 
-int Tek_raporlar_F::percent() const { return percent_->value(); }
+int Tek_raporlar_F::percent() const
+{
+    return percent_->value();
+}
 
 void Tek_raporlar_F::sorgula()
 {
@@ -252,9 +261,9 @@ bool siparis_sonuclarini_hazirla(core::TData& data)
             emptyOrderCompletion(work);
         } catch (...) {
         }
-        ui::messages().error(QStringLiteral("Hata"),
-                             QStringLiteral("Sipariş Teslimat Sonuçları Hazırlanamadı!\r\r%1")
-                                 .arg(QString::fromUtf8(e.what())));
+        ui::messages().error(
+            QStringLiteral("Hata"),
+            QStringLiteral("Sipariş Teslimat Sonuçları Hazırlanamadı!\r\r%1").arg(QString::fromUtf8(e.what())));
         return false;
     }
 }

@@ -40,7 +40,7 @@ public:
     ui::DbGrid* grid() const { return grid_; }
     QPushButton* exportButton() const { return export_; }
 
-    void sorgula();  // applies the percentage choice to the listed rows
+    void sorgula(); // applies the percentage choice to the listed rows
     // "Excele Gönder": the listed rows in the common form, today's date in H1 and the time in I1.
     void exportList();
     platform::Sheet exportSheet();

@@ -41,11 +41,9 @@ bool stockRight()
 } // namespace
 
 Tru_hrk_F::Tru_hrk_F(core::TData& data, Hooks hooks, QWidget* parent)
-    : ui::ReportScreen(QStringLiteral("ÜRETİM GİRDİLERİ RAPORU"), data.u_hrkt3(), data.source(QStringLiteral("u_hrkt3_S")),
-                       core::reportScreenOptions(data), parent),
-      data_(data),
-      hooks_(std::move(hooks)),
-      ownSymbol_(accounts::ownCurrencySymbol())
+    : ui::ReportScreen(QStringLiteral("ÜRETİM GİRDİLERİ RAPORU"), data.u_hrkt3(),
+                       data.source(QStringLiteral("u_hrkt3_S")), core::reportScreenOptions(data), parent),
+      data_(data), hooks_(std::move(hooks)), ownSymbol_(accounts::ownCurrencySymbol())
 {
     setObjectName(QStringLiteral("ru_hrk_F"));
     if (!data_.ruh_tmp().isActive())
@@ -99,12 +97,10 @@ Tru_hrk_F::Tru_hrk_F(core::TData& data, Hooks hooks, QWidget* parent)
         if (stock_->isEnabled())
             stok_kartini_ac();
     });
-    bindKey(QKeySequence(Qt::Key_F9), [this] {
-        invoices::takeFoundStock(data_, hooks_.stockFinder, edit(QStringLiteral("Edit_carino")));
-    });
-    bindKey(QKeySequence(Qt::Key_F5), [this] {
-        invoices::takeFoundStock(data_, hooks_.stockFinder, edit(QStringLiteral("Edit_stokno")));
-    });
+    bindKey(QKeySequence(Qt::Key_F9),
+            [this] { invoices::takeFoundStock(data_, hooks_.stockFinder, edit(QStringLiteral("Edit_carino"))); });
+    bindKey(QKeySequence(Qt::Key_F5),
+            [this] { invoices::takeFoundStock(data_, hooks_.stockFinder, edit(QStringLiteral("Edit_stokno"))); });
     setButtonRule([this](bool hasRows) {
         for (QPushButton* b : {production_, stock_, movement_})
             b->setEnabled(hasRows);
@@ -177,9 +173,8 @@ void Tru_hrk_F::buildCriteria()
     };
     auto finder = [this](const char* edit, const char* button, const char* hint) {
         QLineEdit* e = ui::digitsCriterion(QLatin1String(edit), 10);
-        return ui::withPickButton(e, QLatin1String(button), QString::fromUtf8(hint), this, [this, e] {
-            invoices::takeFoundStock(data_, hooks_.stockFinder, e);
-        });
+        return ui::withPickButton(e, QLatin1String(button), QString::fromUtf8(hint), this,
+                                  [this, e] { invoices::takeFoundStock(data_, hooks_.stockFinder, e); });
     };
     hideOrders_ = new QCheckBox(QStringLiteral("Siparişleri Gösterme"));
     hideOrders_->setObjectName(QStringLiteral("CheckBox_siparis"));
@@ -247,8 +242,8 @@ void Tru_hrk_F::buildCriteria()
     addCriterion(2, QStringLiteral("Üretim Tarih Aralığı"), date("DateEdit_ur_tar1"), date("DateEdit_ur_tar2"), 2, 0);
     addCriterion(2, QStringLiteral("Üretim Saat Aralığı"), ui::timeCriterion(QStringLiteral("MaskEdit_ur_saat1")),
                  ui::timeCriterion(QStringLiteral("MaskEdit_ur_saat2")), 0, 1);
-    addCriterion(2, QStringLiteral("Üretim Emir  Tarih Aralığı"), date("DateEdit_emir_tar1"), date("DateEdit_emir_tar2"),
-                 1, 1);
+    addCriterion(2, QStringLiteral("Üretim Emir  Tarih Aralığı"), date("DateEdit_emir_tar1"),
+                 date("DateEdit_emir_tar2"), 1, 1);
     addCriterion(2, QStringLiteral("Üretim Bitiş Tarihi Aralığı"), date("DateEdit_bitis_tar1"),
                  date("DateEdit_bitis_tar2"), 2, 1);
     filtering.insert(filtering.end(), std::begin(amounts), std::end(amounts));
@@ -303,8 +298,8 @@ void Tru_hrk_F::criteria(ui::CriteriaBuilder& b)
 
 void Tru_hrk_F::alt_toplami_hesapla()
 {
-    production::writeProductionSubtotals(
-        data_.ruh_tmp(), production::partReportSubtotals(view(), ownSymbol_, subtotalsInOwnCurrency()));
+    production::writeProductionSubtotals(data_.ruh_tmp(),
+                                         production::partReportSubtotals(view(), ownSymbol_, subtotalsInOwnCurrency()));
 }
 
 void Tru_hrk_F::applySubtotalLayout()
@@ -337,9 +332,10 @@ void Tru_hrk_F::uretimini_ac()
         return;
     const bool production = view().fieldByName(QStringLiteral("UR_TURU")).asBoolean();
     if (!core::hasRight(QStringLiteral("U_G"))) {
-        ui::messages().warning(kNoRight, production
-                                             ? QStringLiteral("Üretim Kartı Görme İşlemi İçin Yetkilendirilmemişsiniz.")
-                                             : QStringLiteral("uretim Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz."));
+        ui::messages().warning(kNoRight,
+                               production
+                                   ? QStringLiteral("Üretim Kartı Görme İşlemi İçin Yetkilendirilmemişsiniz.")
+                                   : QStringLiteral("uretim Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz."));
         return;
     }
     platform::AppState& state = platform::appState();
@@ -353,8 +349,8 @@ void Tru_hrk_F::stok_kartini_ac()
 {
     if (!stock_->isEnabled() || view().isEmpty() || !stockRight())
         return;
-    if (data_.stok().locate(QStringLiteral("AUTO_STOKNO"), {view().fieldByName(QStringLiteral("STOKNO")).value()}) &&
-        hooks_.stockCard)
+    if (data_.stok().locate(QStringLiteral("AUTO_STOKNO"), {view().fieldByName(QStringLiteral("STOKNO")).value()})
+        && hooks_.stockCard)
         hooks_.stockCard();
     refreshButtons();
 }
@@ -365,9 +361,9 @@ void Tru_hrk_F::hareketini_ac()
         return;
     // The movement the part row posted: origin "Ü" under the row's key.
     const QVariant key = view().fieldByName(QStringLiteral("AUTO_UHNO")).value();
-    if (data_.stok().locate(QStringLiteral("AUTO_STOKNO"), {view().fieldByName(QStringLiteral("STOKNO")).value()}) &&
-        data_.s_hrkt().locate(QStringLiteral("FAT_HAREKETIYSE_AUTO_FHNO;ISLENDIGI_YER"), {key, QStringLiteral("Ü")}) &&
-        hooks_.movementForm)
+    if (data_.stok().locate(QStringLiteral("AUTO_STOKNO"), {view().fieldByName(QStringLiteral("STOKNO")).value()})
+        && data_.s_hrkt().locate(QStringLiteral("FAT_HAREKETIYSE_AUTO_FHNO;ISLENDIGI_YER"), {key, QStringLiteral("Ü")})
+        && hooks_.movementForm)
         hooks_.movementForm();
     refreshButtons();
 }

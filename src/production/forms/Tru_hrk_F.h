@@ -24,9 +24,9 @@ class Tru_hrk_F : public ui::ReportScreen {
     Q_OBJECT
 public:
     struct Hooks {
-        std::function<void()> stockCard;     // the stock card on the current Data.stok row
-        std::function<void()> movementForm;  // the movement form on the current Data.s_hrkt row
-        std::function<bool()> stockFinder;   // true when a stock was chosen (Data.stok_2)
+        std::function<void()> stockCard;    // the stock card on the current Data.stok row
+        std::function<void()> movementForm; // the movement form on the current Data.s_hrkt row
+        std::function<bool()> stockFinder;  // true when a stock was chosen (Data.stok_2)
     };
 
     Tru_hrk_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr);
@@ -37,9 +37,9 @@ public:
     QPushButton* movementButton() const { return movement_; }
     QCheckBox* hideOrdersBox() const { return hideOrders_; }
 
-    void uretimini_ac();      // "Üretim Kartı"
-    void stok_kartini_ac();   // "St&ok Kartı"
-    void hareketini_ac();     // "S.&Hareket"
+    void uretimini_ac();    // "Üretim Kartı"
+    void stok_kartini_ac(); // "St&ok Kartı"
+    void hareketini_ac();   // "S.&Hareket"
     void alt_toplami_hesapla();
     void applySubtotalLayout();
     void exportList();

@@ -42,7 +42,10 @@ ui::ReportScreen::Options listOptions(core::TData& data)
     return options;
 }
 
-QString orderWord() { return core::hesap_kelimeleri().word(4); }
+QString orderWord()
+{
+    return core::hesap_kelimeleri().word(4);
+}
 
 } // namespace
 
@@ -57,11 +60,9 @@ QString Tru_lst_F::titleOf(Mode mode)
 }
 
 Tru_lst_F::Tru_lst_F(core::TData& data, Mode mode, Hooks hooks, QWidget* parent)
-    : ui::ReportScreen(titleOf(mode), data.uretim(), data.source(QStringLiteral("uretim_S")), listOptions(data), parent),
-      data_(data),
-      mode_(mode),
-      hooks_(std::move(hooks)),
-      ownSymbol_(accounts::ownCurrencySymbol())
+    : ui::ReportScreen(titleOf(mode), data.uretim(), data.source(QStringLiteral("uretim_S")), listOptions(data),
+                       parent),
+      data_(data), mode_(mode), hooks_(std::move(hooks)), ownSymbol_(accounts::ownCurrencySymbol())
 {
     setObjectName(QStringLiteral("ru_lst_F"));
     setShownFlag(stock::uretim_listesi_acik);
@@ -126,9 +127,8 @@ Tru_lst_F::Tru_lst_F(core::TData& data, Mode mode, Hooks hooks, QWidget* parent)
         if (stock_->isEnabled())
             stok_kartini_ac();
     });
-    bindKey(QKeySequence(Qt::Key_F9), [this] {
-        invoices::takeFoundStock(data_, hooks_.stockFinder, edit(QStringLiteral("Edit_stokno")));
-    });
+    bindKey(QKeySequence(Qt::Key_F9),
+            [this] { invoices::takeFoundStock(data_, hooks_.stockFinder, edit(QStringLiteral("Edit_stokno"))); });
     setButtonRule([this](bool hasRows) {
         open_->setEnabled(hasRows);
         stock_->setEnabled(hasRows);
@@ -194,16 +194,12 @@ void Tru_lst_F::buildCriteria()
     auto comboOf = [](const char* name, int length, const QStringList& items = {}) {
         return ui::comboCriterion(QLatin1String(name), true, length, items);
     };
-    QWidget* stockBox = ui::withPickButton(text("Edit_stokno", 10), QStringLiteral("BitBtn_caribul"),
-                                           QStringLiteral("Stok Bul (F9)"), this, [this] {
-                                               invoices::takeFoundStock(data_, hooks_.stockFinder,
-                                                                        edit(QStringLiteral("Edit_stokno")));
-                                           });
-    QWidget* subcontractorBox = ui::withPickButton(text("Edit_fasoncu", 10), QStringLiteral("BitBtn_fasoncu"),
-                                                   QStringLiteral("Fasoncu Seç"), this, [this] {
-                                                       invoices::takeFoundAccount(data_, hooks_.accountFinder,
-                                                                                  edit(QStringLiteral("Edit_fasoncu")));
-                                                   });
+    QWidget* stockBox = ui::withPickButton(
+        text("Edit_stokno", 10), QStringLiteral("BitBtn_caribul"), QStringLiteral("Stok Bul (F9)"), this,
+        [this] { invoices::takeFoundStock(data_, hooks_.stockFinder, edit(QStringLiteral("Edit_stokno"))); });
+    QWidget* subcontractorBox = ui::withPickButton(
+        text("Edit_fasoncu", 10), QStringLiteral("BitBtn_fasoncu"), QStringLiteral("Fasoncu Seç"), this,
+        [this] { invoices::takeFoundAccount(data_, hooks_.accountFinder, edit(QStringLiteral("Edit_fasoncu"))); });
     // The state word fits the field; a longer limit than the six characters typed lets the
     // completed word be chosen from the list.
     QComboBox* state = comboOf("ComboBox_hesap", 15);
@@ -266,15 +262,17 @@ void Tru_lst_F::buildCriteria()
         return ui::amountCriterion(QLatin1String(name), QString::fromUtf8(hint));
     };
     auto date = [](const char* name) { return ui::dateCriterion(QLatin1String(name)); };
-    addCriterion(2, QStringLiteral("Kpb Genel Toplam Aralığı"), amount("CurrencyEdit_kpb1", "Belirtilen Tutardan İtibaren.."),
+    addCriterion(2, QStringLiteral("Kpb Genel Toplam Aralığı"),
+                 amount("CurrencyEdit_kpb1", "Belirtilen Tutardan İtibaren.."),
                  amount("CurrencyEdit_kpb2", "Belirtilen Tutara Kadar.."), 0, 0);
-    addCriterion(2, QStringLiteral("Dvz. Genel Toplam Aralığı"), amount("CurrencyEdit_dvz1", "Belirtilen Tutardan İtibaren.."),
+    addCriterion(2, QStringLiteral("Dvz. Genel Toplam Aralığı"),
+                 amount("CurrencyEdit_dvz1", "Belirtilen Tutardan İtibaren.."),
                  amount("CurrencyEdit_dvz2", "Belirtilen Tutara Kadar.."), 1, 0);
     addCriterion(2, QStringLiteral("Üretim Tarih Aralığı"), date("DateEdit_ur_tar1"), date("DateEdit_ur_tar2"), 2, 0);
     addCriterion(2, QStringLiteral("Üretim Saat Aralığı"), ui::timeCriterion(QStringLiteral("MaskEdit_ur_saat1")),
                  ui::timeCriterion(QStringLiteral("MaskEdit_ur_saat2")), 0, 1);
-    addCriterion(2, QStringLiteral("Üretim Emir  Tarih Aralığı"), date("DateEdit_emir_tar1"), date("DateEdit_emir_tar2"),
-                 1, 1);
+    addCriterion(2, QStringLiteral("Üretim Emir  Tarih Aralığı"), date("DateEdit_emir_tar1"),
+                 date("DateEdit_emir_tar2"), 1, 1);
     addCriterion(2, QStringLiteral("Üretim Bitiş Tarihi Aralığı"), date("DateEdit_bitis_tar1"),
                  date("DateEdit_bitis_tar2"), 2, 1);
 
@@ -332,9 +330,11 @@ void Tru_lst_F::criteria(ui::CriteriaBuilder& b)
     using Op = db::FilterTerm::Op;
     const bool checksShown = mode_ == Mode::List && comboText("ComboBox_hesap").isEmpty();
     if (checksShown && hideOrders_->isChecked())
-        b.fixed(QStringLiteral("HESAP<>'%1'").arg(words.word(4)), {{QStringLiteral("HESAP"), Op::NotEqual, words.word(4)}});
+        b.fixed(QStringLiteral("HESAP<>'%1'").arg(words.word(4)),
+                {{QStringLiteral("HESAP"), Op::NotEqual, words.word(4)}});
     if (checksShown && hideQuotes_->isChecked())
-        b.fixed(QStringLiteral("HESAP<>'%1'").arg(words.word(3)), {{QStringLiteral("HESAP"), Op::NotEqual, words.word(3)}});
+        b.fixed(QStringLiteral("HESAP<>'%1'").arg(words.word(3)),
+                {{QStringLiteral("HESAP"), Op::NotEqual, words.word(3)}});
     b.prefix(QStringLiteral("UR_EVRAKNO"), text("Edit_evrak_no"));
     b.prefix(QStringLiteral("UR_GRUBU"), comboText("ComboBox_grubu"));
     b.prefix(QStringLiteral("UR_OZKOD1"), text("Edit_ozkod1"));
@@ -397,8 +397,8 @@ void Tru_lst_F::showEvent(QShowEvent* event)
         applySubtotalLayout();
         platform::AppState& state = platform::appState();
         const int wanted = state.value(production::acilacak_uretim_no);
-        if (wanted > 0 && view().isActive() && !view().locate(QStringLiteral("AUTO_URNO"), {wanted}) &&
-            mode_ == Mode::List && hideOrders_->isChecked()) {
+        if (wanted > 0 && view().isActive() && !view().locate(QStringLiteral("AUTO_URNO"), {wanted})
+            && mode_ == Mode::List && hideOrders_->isChecked()) {
             // An order sent back from the production screen is listed with the orders shown.
             hideOrders_->setChecked(false);
             if (filtrele() && !view().locate(QStringLiteral("AUTO_URNO"), {wanted})) {
@@ -441,8 +441,9 @@ void Tru_lst_F::stok_kartini_ac()
                                QStringLiteral("Stok Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz."));
         return;
     }
-    if (data_.stok().locate(QStringLiteral("AUTO_STOKNO"), {view().fieldByName(QStringLiteral("UR_STOKAUTONO")).value()}) &&
-        hooks_.stockCard)
+    if (data_.stok().locate(QStringLiteral("AUTO_STOKNO"),
+                            {view().fieldByName(QStringLiteral("UR_STOKAUTONO")).value()})
+        && hooks_.stockCard)
         hooks_.stockCard();
     refreshButtons();
 }

@@ -26,9 +26,9 @@ class Tru_lst_F : public ui::ReportScreen {
 public:
     enum class Mode { List, Orders, Picker };
     struct Hooks {
-        std::function<void()> stockCard;      // the stock card on the current Data.stok row
-        std::function<bool()> stockFinder;    // true when a stock was chosen (Data.stok_2)
-        std::function<bool()> accountFinder;  // true when an account was chosen (Data.cari_2)
+        std::function<void()> stockCard;     // the stock card on the current Data.stok row
+        std::function<bool()> stockFinder;   // true when a stock was chosen (Data.stok_2)
+        std::function<bool()> accountFinder; // true when an account was chosen (Data.cari_2)
     };
 
     Tru_lst_F(core::TData& data, Mode mode, Hooks hooks, QWidget* parent = nullptr);
@@ -41,8 +41,8 @@ public:
     QCheckBox* hideOrdersBox() const { return hideOrders_; }
     QCheckBox* hideQuotesBox() const { return hideQuotes_; }
 
-    void uretimini_ac();        // "Ü&retim" / "Yeni Parçalı Üretim Oluştur"
-    void stok_kartini_ac();     // "St&ok Kartı"
+    void uretimini_ac();    // "Ü&retim" / "Yeni Parçalı Üretim Oluştur"
+    void stok_kartini_ac(); // "St&ok Kartı"
     void alt_toplami_hesapla();
     void applySubtotalLayout();
     void exportList();

@@ -134,8 +134,7 @@ Tu_sts_F::Tu_sts_F(core::TData& data, Hooks hooks, QWidget* parent)
     setShownFlag(uretim_formu_acik);
     // The close questions: the production in the buffers, then a part row being typed.
     const QString question = QStringLiteral("Üretim Üzerindeki Değişiklikleri Kaydetmek İster Misiniz?");
-    addEditedSource({[this] { return editing() && data_.u_tmp().isEditing(); },
-                     [this] { data_.u_tmp().post(); },
+    addEditedSource({[this] { return editing() && data_.u_tmp().isEditing(); }, [this] { data_.u_tmp().post(); },
                      [this] {
                          if (data_.uh_tmp().isEditing())
                              data_.uh_tmp().cancel();
@@ -218,7 +217,8 @@ void Tu_sts_F::build()
     find->setEnabled(bool(hooks_.stockScanner));
     connect(find, &QPushButton::clicked, this, [this] { ui::runReported([this] { addByBarcode(); }); });
     line->addWidget(find);
-    auto* variants = ui::newCommandButton("SpeedButton_stokmiktargrublari", QStringLiteral("Stok Miktar Grupları"), QString());
+    auto* variants =
+        ui::newCommandButton("SpeedButton_stokmiktargrublari", QStringLiteral("Stok Miktar Grupları"), QString());
     variants->setEnabled(bool(hooks_.variantPicker));
     connect(variants, &QPushButton::clicked, this, [this] { ui::runReported([this] { pickPartVariant(); }); });
     line->addWidget(variants);
@@ -304,7 +304,8 @@ QWidget* Tu_sts_F::buildGeneral()
     grid->addWidget(caption("2.Birim "), 3, 0);
     grid->addWidget(pair(second, edit("BIRIM2", true)), 3, 1);
     auto* waste = edit("UR_STOKFIRESI");
-    waste->setToolTip(QStringLiteral("Fire Miktarını Giriniz.. ( Fire Miktarı; Yukarıdaki Üretilen Miktara Dahildir. )"));
+    waste->setToolTip(
+        QStringLiteral("Fire Miktarını Giriniz.. ( Fire Miktarı; Yukarıdaki Üretilen Miktara Dahildir. )"));
     grid->addWidget(caption("Fire Miktarı  "), 4, 0);
     grid->addWidget(pair(waste, shownOnly("UR_STOKBIRIMI")), 4, 1);
     grid->addWidget(caption("F.2.Birim "), 5, 0);
@@ -313,8 +314,11 @@ QWidget* Tu_sts_F::buildGeneral()
     grid->addWidget(fields.make<ui::DbComboBox>("DEPONO_FIRE"), 6, 1);
 
     // Middle column: the variant, the order and the state.
-    const std::pair<const char*, const char*> middle[] = {
-        {"Depo ", "DEPONO"}, {"Renk ", "RENK"}, {"Beden No ", "BEDENNO"}, {"Renk Kodu ", "RENKKODU"}, {"Parti No ", "PARTINO"}};
+    const std::pair<const char*, const char*> middle[] = {{"Depo ", "DEPONO"},
+                                                          {"Renk ", "RENK"},
+                                                          {"Beden No ", "BEDENNO"},
+                                                          {"Renk Kodu ", "RENKKODU"},
+                                                          {"Parti No ", "PARTINO"}};
     int row = 2;
     for (const auto& [text, field] : middle) {
         auto* label = caption(text);
@@ -354,14 +358,18 @@ QWidget* Tu_sts_F::buildGeneral()
     name->installEventFilter(this);
     lg->addWidget(name, 0, 1, 1, 3);
     auto* own = edit("KPB_ISCILIK_FIYAT");
-    connect(own, &QLineEdit::textEdited, this, [this](const QString& t) { ui::runReported([this, t] { labourTyped(true, t); }); });
+    connect(own, &QLineEdit::textEdited, this,
+            [this](const QString& t) { ui::runReported([this, t] { labourTyped(true, t); }); });
     auto* foreign = edit("DVZ_ISCILIK_FIYAT");
-    connect(foreign, &QLineEdit::textEdited, this, [this](const QString& t) { ui::runReported([this, t] { labourTyped(false, t); }); });
+    connect(foreign, &QLineEdit::textEdited, this,
+            [this](const QString& t) { ui::runReported([this, t] { labourTyped(false, t); }); });
     lg->addWidget(own, 1, 0);
     lg->addWidget(shownOnly("KPB_SIMGE"), 1, 1);
     lg->addWidget(foreign, 1, 2);
     lg->addWidget(shownOnly("DVZ_SIMGE"), 1, 3);
-    lg->addWidget(fields.make<ui::DbCheckBox>("MALIYETE_ISCILIK_DAHIL", QStringLiteral("İşçilik Maliyete Dahil Edilsin")), 2, 0, 1, 4);
+    lg->addWidget(
+        fields.make<ui::DbCheckBox>("MALIYETE_ISCILIK_DAHIL", QStringLiteral("İşçilik Maliyete Dahil Edilsin")), 2, 0,
+        1, 4);
     grid->addWidget(labourGroup_, 4, 4, 3, 2);
     grid->setColumnStretch(1, 3);
     grid->setColumnStretch(3, 2);
@@ -413,8 +421,11 @@ QWidget* Tu_sts_F::buildSpecial()
     auto* rates = ui::newCommandButton("Button_dvz_kuru", QStringLiteral("Dvz.Kuru"), QString());
     connect(rates, &QPushButton::clicked, this, [this] { ui::runReported([this] { openRates(); }); });
     cg->addWidget(rates, 0, 2);
-    cg->addWidget(fields.make<ui::DbCheckBox>("C_HESAP", QStringLiteral("Tutarı Stoğun Döviz Hesabına İşle")), 1, 0, 1, 3);
-    cg->addWidget(fields.make<ui::DbCheckBox>("FASON_HESAP_DVZ", QStringLiteral("Tutarı Fasoncunun Döviz Hesabına İşle")), 2, 0, 1, 3);
+    cg->addWidget(fields.make<ui::DbCheckBox>("C_HESAP", QStringLiteral("Tutarı Stoğun Döviz Hesabına İşle")), 1, 0, 1,
+                  3);
+    cg->addWidget(
+        fields.make<ui::DbCheckBox>("FASON_HESAP_DVZ", QStringLiteral("Tutarı Fasoncunun Döviz Hesabına İşle")), 2, 0,
+        1, 3);
     grid->addWidget(currencyGroup_, 0, 4, 5, 1);
     grid->setColumnStretch(1, 2);
     grid->setColumnStretch(3, 2);
@@ -429,13 +440,15 @@ QWidget* Tu_sts_F::buildParts()
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(2);
     auto* buttons = new QVBoxLayout;
-    auto* add = ui::newCommandButton("SpeedButton_stokbul", QStringLiteral("Listeye Ekle\n(F5)"), QStringLiteral("Stok Bul..(F5)"));
+    auto* add = ui::newCommandButton("SpeedButton_stokbul", QStringLiteral("Listeye Ekle\n(F5)"),
+                                     QStringLiteral("Stok Bul..(F5)"));
     add->setEnabled(bool(hooks_.stockFinder));
     connect(add, &QPushButton::clicked, this, [this] { ui::runReported([this] { addParts(); }); });
     auto* remove = ui::newCommandButton("SpeedButton_stoksil", QStringLiteral("Listeden Çıkar\n(F7)"),
                                         QStringLiteral("Üretim Hareketini Sil..   (F7)"));
     connect(remove, &QPushButton::clicked, this, [this] { ui::runReported([this] { removePart(); }); });
-    auto* card = ui::newCommandButton("Button_stok_karti", QStringLiteral("Stok Kartı\n(F6)"), QStringLiteral("Stok Kart Kaydı..   (F6)"));
+    auto* card = ui::newCommandButton("Button_stok_karti", QStringLiteral("Stok Kartı\n(F6)"),
+                                      QStringLiteral("Stok Kart Kaydı..   (F6)"));
     card->setEnabled(bool(hooks_.stockCard));
     connect(card, &QPushButton::clicked, this, [this] { ui::runReported([this] { openPartCard(); }); });
     for (QPushButton* b : {add, remove, card}) {
@@ -514,7 +527,8 @@ QWidget* Tu_sts_F::buildCommands()
         if (refusedWhileEditing())
             return;
         db::Table& u = data_.uretim();
-        appState().setValue(acilacak_uretim_no, u.isEmpty() ? 0 : int(u.fieldByName(QStringLiteral("AUTO_URNO")).asInteger()));
+        appState().setValue(acilacak_uretim_no,
+                            u.isEmpty() ? 0 : int(u.fieldByName(QStringLiteral("AUTO_URNO")).asInteger()));
         appState().setValue(core::acilacak_uretim_formu_no, 23);
         close();
     });
@@ -529,7 +543,8 @@ QWidget* Tu_sts_F::buildCommands()
     };
     for (const auto& [name, command] : commands) {
         QPushButton* b = add(name, command.first, true);
-        connect(b, &QPushButton::clicked, this, [this, run = command.second] { ui::runReported([this, run] { (this->*run)(); }); });
+        connect(b, &QPushButton::clicked, this,
+                [this, run = command.second] { ui::runReported([this, run] { (this->*run)(); }); });
     }
     auto* exit = add("Button_cikis", QStringLiteral(" ÇIKIŞ "), true);
     exit->setToolTip(QStringLiteral("Formu Kapat..          (Esc)"));
@@ -622,7 +637,8 @@ void Tu_sts_F::buildNavigator(QVBoxLayout* main)
     navigator_ = new ui::Navigator;
     navigator_->setObjectName(QStringLiteral("DBNavigator1"));
     using B = ui::Navigator::Button;
-    navigator_->setVisibleButtons({B::First, B::Prior, B::Insert, B::Post, B::Cancel, B::Edit, B::Delete, B::Next, B::Last});
+    navigator_->setVisibleButtons(
+        {B::First, B::Prior, B::Insert, B::Post, B::Cancel, B::Edit, B::Delete, B::Next, B::Last});
     navigator_->setCaption(B::First, QStringLiteral("İlk Kayıt"));
     navigator_->setCaption(B::Prior, QStringLiteral("Önceki Kayıt"));
     navigator_->setCaption(B::Insert, QStringLiteral("Yeni Kayıt (F4)"));
@@ -725,11 +741,16 @@ void Tu_sts_F::bindKeys()
     bindKey(QKeySequence(Qt::Key_F7), whenEnabled("SpeedButton_stoksil", &Tu_sts_F::removePart));
     bindKey(QKeySequence(Qt::Key_F9), whenEnabled("Button_uretilen_sec", &Tu_sts_F::pickProduct));
     bindKey(QKeySequence(Qt::Key_F10), whenEnabled("Button_uretilen_kart", &Tu_sts_F::openProductCard));
-    bindKey(QKeySequence(Qt::Key_F12), [this] { toggleBarcodePanel(); }, Commit::No);
-    bindKey(QKeySequence(Qt::CTRL | Qt::Key_Left), [this] { toggleHeaderPanels(); }, Commit::No);
-    bindKey(QKeySequence(Qt::CTRL | Qt::Key_Right), [this] { toggleHeaderPanels(); }, Commit::No);
-    bindKey(QKeySequence(Qt::ALT | Qt::Key_Left), [this] { toggleFooterPanels(); }, Commit::No);
-    bindKey(QKeySequence(Qt::ALT | Qt::Key_Right), [this] { toggleFooterPanels(); }, Commit::No);
+    bindKey(
+        QKeySequence(Qt::Key_F12), [this] { toggleBarcodePanel(); }, Commit::No);
+    bindKey(
+        QKeySequence(Qt::CTRL | Qt::Key_Left), [this] { toggleHeaderPanels(); }, Commit::No);
+    bindKey(
+        QKeySequence(Qt::CTRL | Qt::Key_Right), [this] { toggleHeaderPanels(); }, Commit::No);
+    bindKey(
+        QKeySequence(Qt::ALT | Qt::Key_Left), [this] { toggleFooterPanels(); }, Commit::No);
+    bindKey(
+        QKeySequence(Qt::ALT | Qt::Key_Right), [this] { toggleFooterPanels(); }, Commit::No);
 }
 
 // ---- show and close ---------------------------------------------------------------------------------
@@ -795,8 +816,8 @@ void Tu_sts_F::prepareOnShow()
     // over (only of that one; the request never outlives this showing).
     if (state.flag(parcali_uretim_baslatilacak)) {
         state.setFlag(parcali_uretim_baslatilacak, false);
-        if (handedOver > 0 && !editing() && !uretim.isEmpty() &&
-            uretim.fieldByName(QStringLiteral("AUTO_URNO")).asInteger() == handedOver)
+        if (handedOver > 0 && !editing() && !uretim.isEmpty()
+            && uretim.fieldByName(QStringLiteral("AUTO_URNO")).asInteger() == handedOver)
             QTimer::singleShot(300, this, [this] { ui::runReported([this] { partialProduction(); }); });
     }
     // Opened to enter an order: the production being entered becomes one.
@@ -876,7 +897,8 @@ void Tu_sts_F::fillLists()
 void Tu_sts_F::subcontractView()
 {
     db::DataSet* h = data_.source(QStringLiteral("uretim_S")).dataSet();
-    const bool subcontract = h && h->isActive() && !h->isEmpty() && h->fieldByName(QStringLiteral("FASON_URETIM")).asBoolean();
+    const bool subcontract =
+        h && h->isActive() && !h->isEmpty() && h->fieldByName(QStringLiteral("FASON_URETIM")).asBoolean();
     labourGroup_->setVisible(subcontract && headerGeneral_);
     labourTotals_->setVisible(subcontract && footerTotals_);
     if (QWidget* box = control(QStringLiteral("FASON_HESAP_DVZ")))
@@ -908,13 +930,15 @@ void Tu_sts_F::partialButtonView()
     auto* state = qobject_cast<QComboBox*>(control(QStringLiteral("HESAP")));
     if (!partial || !state)
         return;
-    partial->setVisible(core::upperAsciiOnly(state->currentText()) == core::upperAsciiOnly(core::hesap_kelimeleri().word(4)));
+    partial->setVisible(core::upperAsciiOnly(state->currentText())
+                        == core::upperAsciiOnly(core::hesap_kelimeleri().word(4)));
 }
 
 void Tu_sts_F::statusBarValues()
 {
     // The part rows on show: the buffer rows while editing, else the saved rows.
-    db::DataSet& rows = editing() ? static_cast<db::DataSet&>(data_.uh_tmp()) : static_cast<db::DataSet&>(data_.u_hrkt());
+    db::DataSet& rows =
+        editing() ? static_cast<db::DataSet&>(data_.uh_tmp()) : static_cast<db::DataSet&>(data_.u_hrkt());
     int count = 0;
     double pieces = 0;
     if (rows.isActive()) {
@@ -930,7 +954,8 @@ void Tu_sts_F::statusBarValues()
 void Tu_sts_F::applyHeaderPanels()
 {
     showSlidePanels(generalPanel_, specialPanel_, headerSlide_, headerGeneral_,
-                    QStringLiteral("Özel Bilgileri Göster(Ctrl+ ->)"), QStringLiteral("Genel Bilgileri Göster(Ctrl+ <-)"));
+                    QStringLiteral("Özel Bilgileri Göster(Ctrl+ ->)"),
+                    QStringLiteral("Genel Bilgileri Göster(Ctrl+ <-)"));
     subcontractView();
     currencyView();
 }
@@ -938,7 +963,8 @@ void Tu_sts_F::applyHeaderPanels()
 void Tu_sts_F::applyFooterPanels()
 {
     showSlidePanels(totalsPanel_, notesPanel_, footerSlide_, footerTotals_,
-                    QStringLiteral("Not Bilgisini Göster(Alt + ->)"), QStringLiteral("Toplam Bilgisini Göster(Alt + <-)"));
+                    QStringLiteral("Not Bilgisini Göster(Alt + ->)"),
+                    QStringLiteral("Toplam Bilgisini Göster(Alt + <-)"));
     subcontractView();
     currencyView();
 }
@@ -1035,7 +1061,8 @@ void Tu_sts_F::addParts()
         chosen = scanning_ ? (hooks_.stockScanner && hooks_.stockScanner(barcodeEdit_->text().trimmed()))
                            : hooks_.stockFinder();
         if (chosen) {
-            stogu_uretime_ekle(data_, data_.stok_2().fieldByName(QStringLiteral("AUTO_STOKNO")).asFloat(), std::nullopt, replaceRow);
+            stogu_uretime_ekle(data_, data_.stok_2().fieldByName(QStringLiteral("AUTO_STOKNO")).asFloat(), std::nullopt,
+                               replaceRow);
             added = true;
         }
     } while (chosen && serial);
@@ -1045,9 +1072,11 @@ void Tu_sts_F::addParts()
         state.setFlag(stock::alt_kirim_barkodu_okundu, false);
         db::Table& row = data_.uh_tmp();
         if (editing() && !row.isEmpty()) {
-            const std::pair<const char*, platform::Slot<QString>> variant[] = {
-                {"DEPONO", stock::barkod_depono}, {"PARTINO", stock::barkod_partino}, {"RENK", stock::barkod_renk},
-                {"RENKKODU", stock::barkod_renkkodu}, {"BEDENNO", stock::barkod_bedenno}};
+            const std::pair<const char*, platform::Slot<QString>> variant[] = {{"DEPONO", stock::barkod_depono},
+                                                                               {"PARTINO", stock::barkod_partino},
+                                                                               {"RENK", stock::barkod_renk},
+                                                                               {"RENKKODU", stock::barkod_renkkodu},
+                                                                               {"BEDENNO", stock::barkod_bedenno}};
             if (!row.isEditing())
                 row.edit();
             for (const auto& [field, value] : variant)
@@ -1104,7 +1133,8 @@ bool Tu_sts_F::refusedWhileEditing()
 {
     if (!editing() && !data_.uretim().isEditing() && !data_.u_hrkt().isEditing())
         return false;
-    ui::messages().warning(QStringLiteral("Uyarı"), QStringLiteral("Üretim İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."));
+    ui::messages().warning(QStringLiteral("Uyarı"),
+                           QStringLiteral("Üretim İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."));
     return true;
 }
 
@@ -1154,9 +1184,10 @@ void Tu_sts_F::partialProduction()
     if (!h || h->isEmpty())
         return;
     if (isOrderWord(text(*h, "HESAP"), stateWords()) && text(*h, "UR_EVRAKNO").trimmed().isEmpty()) {
-        ui::messages().information(QStringLiteral("Uyarı"),
-                                   QStringLiteral("Raporlamalarda;\rbu siparişle - parçalı üretimleri ilişkilendirebilmek için,\r\r"
-                                                  "Lütfen, Siparişin Evrak Numarası Alanını Doldurunuz.."));
+        ui::messages().information(
+            QStringLiteral("Uyarı"),
+            QStringLiteral("Raporlamalarda;\rbu siparişle - parçalı üretimleri ilişkilendirebilmek için,\r\r"
+                           "Lütfen, Siparişin Evrak Numarası Alanını Doldurunuz.."));
         if (!headerGeneral_)
             toggleHeaderPanels();
         if (QWidget* number = control(QStringLiteral("UR_EVRAKNO")))
@@ -1167,10 +1198,28 @@ void Tu_sts_F::partialProduction()
         return;
     // The order's values for the new production (the rules fill it from them).
     QVariantMap kept;
-    for (const char* name : {"UR_STOKAUTONO", "RENK", "RENKKODU", "PARTINO", "BEDENNO", "DEPONO", "FASONCU_AUTO_NO",
-                             "FASON_URETIM", "MALIYETE_ISCILIK_DAHIL", "KPB_ISCILIK_FIYAT", "DVZ_ISCILIK_FIYAT",
-                             "DVZ_FYTLNDRMS", "DVZ_SIMGE", "C_HESAP", "FASON_HESAP_DVZ", "UR_EMIR_TARIHI", "UR_EVRAKNO",
-                             "UR_GRUBU", "UR_KODU", "UR_OZKOD1", "UR_OZKOD2", "UR_ADI"})
+    for (const char* name : {"UR_STOKAUTONO",
+                             "RENK",
+                             "RENKKODU",
+                             "PARTINO",
+                             "BEDENNO",
+                             "DEPONO",
+                             "FASONCU_AUTO_NO",
+                             "FASON_URETIM",
+                             "MALIYETE_ISCILIK_DAHIL",
+                             "KPB_ISCILIK_FIYAT",
+                             "DVZ_ISCILIK_FIYAT",
+                             "DVZ_FYTLNDRMS",
+                             "DVZ_SIMGE",
+                             "C_HESAP",
+                             "FASON_HESAP_DVZ",
+                             "UR_EMIR_TARIHI",
+                             "UR_EVRAKNO",
+                             "UR_GRUBU",
+                             "UR_KODU",
+                             "UR_OZKOD1",
+                             "UR_OZKOD2",
+                             "UR_ADI"})
         kept.insert(QLatin1String(name), fld(*h, name).value());
     auto& state = appState();
     state.setValue(parcali_uretim_degerleri, kept);
@@ -1203,7 +1252,8 @@ void Tu_sts_F::fillFromBill()
     if (!startEditing(false))
         return;
     if (number(data_.u_tmp(), "UR_STOKAUTONO") <= 0) {
-        ui::messages().information(QStringLiteral("Üretilecek Ürünü Seçiniz.."), QStringLiteral("Lütfen Öncelikle, Üretilen Ürünü Seçiniz.."));
+        ui::messages().information(QStringLiteral("Üretilecek Ürünü Seçiniz.."),
+                                   QStringLiteral("Lütfen Öncelikle, Üretilen Ürünü Seçiniz.."));
         pickProduct();
         if (number(data_.u_tmp(), "UR_STOKAUTONO") <= 0)
             return;
@@ -1216,10 +1266,11 @@ bool Tu_sts_F::holdsNothingYet()
 {
     if (!editing() || appState().value(uretim_islem_modu) != QLatin1String("EKLE"))
         return false;
-    return core::holdsNothingYet(data_.u_tmp(),
-                                 {{"UR_STOKAUTONO", "FASONCU_AUTO_NO"},
-                                  {"UR_STOKCINSI", "UR_ADI", "UR_KODU", "UR_EVRAKNO", "UR_OZKOD1", "UR_OZKOD2", "MEMO1"}},
-                                 data_.uh_tmp());
+    return core::holdsNothingYet(
+        data_.u_tmp(),
+        {{"UR_STOKAUTONO", "FASONCU_AUTO_NO"},
+         {"UR_STOKCINSI", "UR_ADI", "UR_KODU", "UR_EVRAKNO", "UR_OZKOD1", "UR_OZKOD2", "MEMO1"}},
+        data_.uh_tmp());
 }
 
 bool Tu_sts_F::hasVariantRows(double stokno)
@@ -1376,7 +1427,8 @@ void Tu_sts_F::labourTyped(bool own, const QString& typed)
     if (!value || !editing())
         return;
     db::Table& h = data_.u_tmp();
-    auto* edit = qobject_cast<QLineEdit*>(control(own ? QStringLiteral("KPB_ISCILIK_FIYAT") : QStringLiteral("DVZ_ISCILIK_FIYAT")));
+    auto* edit = qobject_cast<QLineEdit*>(
+        control(own ? QStringLiteral("KPB_ISCILIK_FIYAT") : QStringLiteral("DVZ_ISCILIK_FIYAT")));
     const int caret = edit ? edit->cursorPosition() : 0;
     db::Field& field = h.fieldByName(own ? QStringLiteral("KPB_ISCILIK_FIYAT") : QStringLiteral("DVZ_ISCILIK_FIYAT"));
     if (!h.isEditing())

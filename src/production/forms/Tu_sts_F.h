@@ -32,7 +32,7 @@ class TData;
 namespace ui {
 class DbGrid;
 class Navigator;
-}
+} // namespace ui
 
 namespace production {
 
@@ -47,12 +47,12 @@ public:
     // Screens and finders of other parts of the program the production screen reaches; a command
     // whose screen is not offered stays disabled.
     struct Hooks {
-        std::function<bool()> stockFinder;    // true when a card was chosen (Data.stok_2)
-        std::function<bool(const QString&)> stockScanner;  // a barcode chooses its card (Data.stok_2)
-        std::function<bool()> accountFinder;  // true when an account was chosen (Data.cari_2)
-        std::function<void()> stockCard;      // on the card current in Data.stok
-        std::function<void()> accountCard;    // on the account current in Data.cari
-        std::function<void()> currencyCard;   // the main menu's currency card (rate picker)
+        std::function<bool()> stockFinder;                // true when a card was chosen (Data.stok_2)
+        std::function<bool(const QString&)> stockScanner; // a barcode chooses its card (Data.stok_2)
+        std::function<bool()> accountFinder;              // true when an account was chosen (Data.cari_2)
+        std::function<void()> stockCard;                  // on the card current in Data.stok
+        std::function<void()> accountCard;                // on the account current in Data.cari
+        std::function<void()> currencyCard;               // the main menu's currency card (rate picker)
         // The variant picker on the card current in Data.stok; it writes the chosen variant into
         // the production's header (stock::uretilecek_stok_seciliyor set) or its current part row.
         std::function<void()> variantPicker;
@@ -75,31 +75,31 @@ public:
     bool editing() const;
 
     // The commands.
-    void pickProduct();          // "Üretileni Seç" (F9)
-    void pickSubcontractor();    // "FASONCU SEÇ"
-    void addParts();             // "Listeye Ekle (F5)"
-    void replacePartStock();     // ellipsis of the grid
-    void addByBarcode();         // "Bul && Ekle"
-    void removePart();           // "Listeden Çıkar (F7)"
-    void openProductCard();      // "Stok Kartı" (F10)
-    void openPartCard();         // "Stok Kartı (F6)" and F6
+    void pickProduct();       // "Üretileni Seç" (F9)
+    void pickSubcontractor(); // "FASONCU SEÇ"
+    void addParts();          // "Listeye Ekle (F5)"
+    void replacePartStock();  // ellipsis of the grid
+    void addByBarcode();      // "Bul && Ekle"
+    void removePart();        // "Listeden Çıkar (F7)"
+    void openProductCard();   // "Stok Kartı" (F10)
+    void openPartCard();      // "Stok Kartı (F6)" and F6
     void openSubcontractorCard();
-    void openRates();            // "Dvz.Kuru": the rate picker after its checks
-    void fillFromBill();          // "Üretim İçerik Planını Getir": the parts from the bill of materials
-    void clonePart();             // "Aktif Satırı Clonla": one more row like the current one
-    void partialProduction();    // "Parçalı Üretim Yap": a new production filled from this order
-    void pickPartVariant();      // "Stok Miktar Grupları": the current part row's variant
-    void printRecord();          // "Üretim &Kayıt Formunu Yazdır"
-    void printOrder();           // "Üretim &Emri Yazdır"
-    void printPlan();            // "Stok Kartı Ür.&Planını Yazdır": for a planned quantity
-    void exportSheet();          // "E&xcele Gönder"
-    void toggleHeaderPanels();   // Ctrl+Left/Right
-    void toggleFooterPanels();   // Alt+Left/Right
-    void toggleBarcodePanel();   // F12
+    void openRates();          // "Dvz.Kuru": the rate picker after its checks
+    void fillFromBill();       // "Üretim İçerik Planını Getir": the parts from the bill of materials
+    void clonePart();          // "Aktif Satırı Clonla": one more row like the current one
+    void partialProduction();  // "Parçalı Üretim Yap": a new production filled from this order
+    void pickPartVariant();    // "Stok Miktar Grupları": the current part row's variant
+    void printRecord();        // "Üretim &Kayıt Formunu Yazdır"
+    void printOrder();         // "Üretim &Emri Yazdır"
+    void printPlan();          // "Stok Kartı Ür.&Planını Yazdır": for a planned quantity
+    void exportSheet();        // "E&xcele Gönder"
+    void toggleHeaderPanels(); // Ctrl+Left/Right
+    void toggleFooterPanels(); // Alt+Left/Right
+    void toggleBarcodePanel(); // F12
 
     // The views.
-    void subcontractView();      // fason_uretim_bilgi_gorunurlugu
-    void currencyView();         // u_doviz_nesneleri_gorunumu
+    void subcontractView(); // fason_uretim_bilgi_gorunurlugu
+    void currencyView();    // u_doviz_nesneleri_gorunumu
     void statusBarValues();
     void partialButtonView();
 
@@ -145,7 +145,7 @@ private:
     core::TData& data_;
     Hooks hooks_;
     QHash<QString, QWidget*> controls_;
-    QHash<QString, QWidget*> unnamed_;  // second controls of a field (units, symbols)
+    QHash<QString, QWidget*> unnamed_; // second controls of a field (units, symbols)
     QLabel* title_ = nullptr;
     QFrame* generalPanel_ = nullptr;
     QFrame* specialPanel_ = nullptr;
@@ -158,7 +158,7 @@ private:
     QGroupBox* labourGroup_ = nullptr;
     QGroupBox* currencyGroup_ = nullptr;
     QWidget* labourTotals_ = nullptr;
-    std::vector<QWidget*> foreignSymbols_;  // the symbols beside the foreign costs
+    std::vector<QWidget*> foreignSymbols_; // the symbols beside the foreign costs
     ui::DbGrid* grid_ = nullptr;
     ui::Navigator* navigator_ = nullptr;
     QLabel* status_ = nullptr;
@@ -166,8 +166,8 @@ private:
     QFrame* barcodePanel_ = nullptr;
     QLineEdit* barcodeEdit_ = nullptr;
     bool prepared_ = false;
-    bool replacing_ = false;  // the next part pick replaces the current row's stock
-    bool scanning_ = false;   // the part pick reads the barcode panel's text (barkod_ile_ekleme)
+    bool replacing_ = false; // the next part pick replaces the current row's stock
+    bool scanning_ = false;  // the part pick reads the barcode panel's text (barkod_ile_ekleme)
 };
 
 } // namespace production

@@ -91,9 +91,9 @@ Tur_plan_F::Tur_plan_F(core::TData& data, Hooks hooks, QWidget* parent)
         side->addWidget(b);
         return b;
     };
-    add("Button_ekle", QStringLiteral("Listeye Hammadde\nEkle (F5)"), QStringLiteral("Listeye Ekle..(F5)"),
-        [this] { addPart(); })
-        ->setEnabled(bool(hooks_.stockFinder));
+    add("Button_ekle", QStringLiteral("Listeye Hammadde\nEkle (F5)"), QStringLiteral("Listeye Ekle..(F5)"), [this] {
+        addPart();
+    })->setEnabled(bool(hooks_.stockFinder));
     add("Button_cikar", QStringLiteral("Listeden Çıkar (F7)"), QStringLiteral("Listeden Çıkar..   (F7)"),
         [this] { removePart(); });
     add("Button_yazdir", QStringLiteral("&İçerik Bilgilerini\nYazdır"), QString(), [this] { printPlan(); });
@@ -157,9 +157,12 @@ void Tur_plan_F::showEvent(QShowEvent* event)
         std::vector<ui::GridColumn> columns = grid_->columns();
         auto& state = platform::appState();
         const std::pair<const char*, QString> titles[] = {
-            {"DEPONO", state.value(core::depono_basligi)},   {"PARTINO", state.value(core::partino_basligi)},
-            {"RENK", state.value(core::renk_basligi)},       {"RENKKODU", state.value(core::renkkodu_basligi)},
-            {"BEDENNO", state.value(core::bedenno_basligi)}, {"BIRIM2_MIKTARI", state.value(core::birim2_miktari_basligi)},
+            {"DEPONO", state.value(core::depono_basligi)},
+            {"PARTINO", state.value(core::partino_basligi)},
+            {"RENK", state.value(core::renk_basligi)},
+            {"RENKKODU", state.value(core::renkkodu_basligi)},
+            {"BEDENNO", state.value(core::bedenno_basligi)},
+            {"BIRIM2_MIKTARI", state.value(core::birim2_miktari_basligi)},
             {"BIRIM2", state.value(core::birim2_basligi)},
         };
         for (ui::GridColumn& c : columns) {
@@ -200,7 +203,8 @@ void Tur_plan_F::showPrices(bool shown)
         b->setText(shown ? kHide : kShow);
     const auto& columns = grid_->columns();
     for (int i = 0; i < int(columns.size()); ++i)
-        if (columns[size_t(i)].field == QLatin1String("NUMBER1") || columns[size_t(i)].field == QLatin1String("NUMBER2"))
+        if (columns[size_t(i)].field == QLatin1String("NUMBER1")
+            || columns[size_t(i)].field == QLatin1String("NUMBER2"))
             grid_->setColumnVisible(i, shown);
     totalCaption_->setVisible(shown);
     total_->setVisible(shown);

@@ -23,7 +23,7 @@ class TData;
 namespace ui {
 class DbGrid;
 class Navigator;
-}
+} // namespace ui
 
 namespace production {
 
@@ -31,7 +31,7 @@ class Tur_plan_F : public ui::Screen {
     Q_OBJECT
 public:
     struct Hooks {
-        std::function<bool()> stockFinder;  // true when a card was chosen (Data.stok_2)
+        std::function<bool()> stockFinder; // true when a card was chosen (Data.stok_2)
     };
 
     Tur_plan_F(core::TData& data, Hooks hooks, QWidget* parent = nullptr);
@@ -43,10 +43,10 @@ public:
     QPushButton* button(const QString& objectName) const;
     bool pricesShown() const { return pricesShown_; }
 
-    void addPart();       // F5, the grid's "..."
-    void removePart();    // F7
-    void togglePrices();  // "&Fiyat Bilgilerini Göster" / "&Fiyat Bilgilerini Gizle"
-    void printPlan();     // "&İçerik Bilgilerini Yazdır": the material plan for a planned quantity
+    void addPart();      // F5, the grid's "..."
+    void removePart();   // F7
+    void togglePrices(); // "&Fiyat Bilgilerini Göster" / "&Fiyat Bilgilerini Gizle"
+    void printPlan();    // "&İçerik Bilgilerini Yazdır": the material plan for a planned quantity
 
 protected:
     void showEvent(QShowEvent* event) override;

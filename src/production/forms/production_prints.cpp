@@ -17,7 +17,7 @@ using report::Alignment;
 using report::FontSpec;
 using report::Overflow;
 
-constexpr double kWidth = 190;  // A4 less two margins of 10 mm
+constexpr double kWidth = 190; // A4 less two margins of 10 mm
 
 FontSpec font(double points, bool bold = false)
 {
@@ -129,12 +129,14 @@ void printProduction(core::TData& data, ProductionPrint kind, const ReportOutput
 
     report::Band& columns = r.columnHeader();
     const QString productLabel = record ? QStringLiteral(" Üretilen Ürün :") : QStringLiteral(" Üretilecek Ürün :");
-    const QString quantityLabel = record ? QStringLiteral(" Üretilen Miktar :") : QStringLiteral(" Üretilecek Miktar :");
+    const QString quantityLabel =
+        record ? QStringLiteral(" Üretilen Miktar :") : QStringLiteral(" Üretilecek Miktar :");
     columns.addText({0, 1, 38, 5}, productLabel, font(10));
     columns.addText({38, 1, kWidth - 38, 5}, display(header, "UR_STOKCINSI"), font(10, true));
     columns.addText({0, 7, 38, 5}, quantityLabel, font(10));
     columns.addText({38, 7, kWidth - 38, 5},
-                    display(header, "UR_STOKMIKTARI") + QStringLiteral(" ") + text(header, "UR_STOKBIRIMI"), font(10, true));
+                    display(header, "UR_STOKMIKTARI") + QStringLiteral(" ") + text(header, "UR_STOKBIRIMI"),
+                    font(10, true));
     columns.addText({0, 13, 38, 5}, QStringLiteral(" Üretim Tarihi :"), font(10));
     columns.addText({38, 13, 40, 5}, display(header, "UR_TARIHI"), font(10));
     columns.addText({95, 13, 32, 5}, QStringLiteral(" Üretim Saati :"), font(10));
@@ -237,12 +239,15 @@ void printMaterialPlan(core::TData& data, double planned, const ReportOutput& ou
     report::Band& columns = r.columnHeader();
     columns.addText({0, 1, kWidth, 6}, product + QStringLiteral(" Ürününün Üretimi Aşamasında ;   "), font(11, true));
     const QString perUnit = QStringLiteral("1 ") + unit + QStringLiteral(" İÇİN");
-    const QString forPlanned = db::format::formatGeneral(planned) + QStringLiteral(" ") + unit + QStringLiteral(" İÇİN");
+    const QString forPlanned =
+        db::format::formatGeneral(planned) + QStringLiteral(" ") + unit + QStringLiteral(" İÇİN");
     columns.addText({100, 8, 45, 5}, perUnit, font(9, true), Alignment::Center);
     columns.addText({145, 8, 45, 5}, forPlanned, font(9, true), Alignment::Center);
     columns.addText({0, 14, 100, 5}, QStringLiteral("Kullanılacak Malzeme Adı / Cinsi"), font(8, true));
-    columns.addText({100, 14, 45, 5}, QStringLiteral("( Kullanılacak Birim Miktar )"), font(8, true), Alignment::Center);
-    columns.addText({145, 14, 45, 5}, QStringLiteral("( Kullanılacak Toplam Miktar )"), font(8, true), Alignment::Center);
+    columns.addText({100, 14, 45, 5}, QStringLiteral("( Kullanılacak Birim Miktar )"), font(8, true),
+                    Alignment::Center);
+    columns.addText({145, 14, 45, 5}, QStringLiteral("( Kullanılacak Toplam Miktar )"), font(8, true),
+                    Alignment::Center);
     columns.addLine({0, 20, kWidth, 0});
     columns.height = 21;
 

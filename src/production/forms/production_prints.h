@@ -31,8 +31,8 @@ class Report;
 namespace production {
 
 enum class ProductionPrint {
-    Record,  // " Üretim Kayıt Formu "
-    Order,   // " Üretim Emri"
+    Record, // " Üretim Kayıt Formu "
+    Order,  // " Üretim Emri"
 };
 
 using ReportOutput = std::function<void(report::Report&)>;

@@ -107,7 +107,8 @@ void installProductionScreens(Tmenu_F& menu)
     menu.setCommand(QStringLiteral("retimListesi1"), [&menu] { openProductionList(menu, Tru_lst_F::Mode::List); });
     menu.setCommand(QStringLiteral("retimSiparileriListesi1"),
                     [&menu] { openProductionList(menu, Tru_lst_F::Mode::Orders); });
-    menu.setCommand(QStringLiteral("ParalretimOlutur1"), [&menu] { openProductionList(menu, Tru_lst_F::Mode::Picker); });
+    menu.setCommand(QStringLiteral("ParalretimOlutur1"),
+                    [&menu] { openProductionList(menu, Tru_lst_F::Mode::Picker); });
     menu.setCommand(QStringLiteral("retimHareketRaporu1"), [&menu] { openInputsReport(menu); });
     menu.setCommand(QStringLiteral("SipariSonular1"), [&menu] { siparis_sonuclarini_goster(core::Data(), &menu); });
     menu.setCommand(QStringLiteral("UretimGruplar1"), [&menu] {

@@ -12,8 +12,14 @@ namespace production {
 namespace {
 
 // The export's colours as the layout numbers them (BGR): red 255, navy 8388608.
-QColor red() { return platform::colors::fromTColor(255); }
-QColor navy() { return platform::colors::fromTColor(8388608); }
+QColor red()
+{
+    return platform::colors::fromTColor(255);
+}
+QColor navy()
+{
+    return platform::colors::fromTColor(8388608);
+}
 
 platform::CellStyle style(bool bold, double size, const QColor& colour)
 {
@@ -47,7 +53,8 @@ platform::Sheet productionSheet(core::TData& data, const std::vector<SheetColumn
     }
     if (shown) {
         sheet.setText(3, 2, text(*header, "UR_STOKCINSI"));
-        sheet.setText(3, 3, fld(*header, "UR_STOKMIKTARI").displayText() + QStringLiteral(" ") + text(*header, "UR_STOKBIRIMI"));
+        sheet.setText(
+            3, 3, fld(*header, "UR_STOKMIKTARI").displayText() + QStringLiteral(" ") + text(*header, "UR_STOKBIRIMI"));
         ui::putFieldValue(sheet, 3, 4, fld(*header, "UR_TARIHI"));
         ui::putFieldValue(sheet, 3, 5, fld(*header, "UR_SAATI"));
     }

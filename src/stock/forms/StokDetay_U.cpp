@@ -25,7 +25,10 @@
 
 namespace {
 
-platform::AppState& state() { return platform::appState(); }
+platform::AppState& state()
+{
+    return platform::appState();
+}
 
 QString caption(platform::Slot<QString> slot, const QString& fallback)
 {
@@ -47,14 +50,21 @@ TStokDetay_F::TStokDetay_F(core::TData& data, Hooks hooks, QWidget* parent)
 
 TStokDetay_F::~TStokDetay_F() = default;
 
-QComboBox* TStokDetay_F::combo(const QString& objectName) const { return findChild<QComboBox*>(objectName); }
+QComboBox* TStokDetay_F::combo(const QString& objectName) const
+{
+    return findChild<QComboBox*>(objectName);
+}
 
-QPushButton* TStokDetay_F::button(const QString& objectName) const { return findChild<QPushButton*>(objectName); }
+QPushButton* TStokDetay_F::button(const QString& objectName) const
+{
+    return findChild<QPushButton*>(objectName);
+}
 
 void TStokDetay_F::build()
 {
     auto* main = new QVBoxLayout(this);
-    main->addWidget(stock::makeHeading(QStringLiteral("STOK MİKTAR ALT GRUBU BİLGİLERİ"), QStringLiteral("Label_baslik")));
+    main->addWidget(
+        stock::makeHeading(QStringLiteral("STOK MİKTAR ALT GRUBU BİLGİLERİ"), QStringLiteral("Label_baslik")));
 
     auto* card = new QHBoxLayout;
     for (const char* field : {"GRUBU", "CINSI"}) {
@@ -150,10 +160,12 @@ void TStokDetay_F::build()
         side->addWidget(b);
         return b;
     };
-    sideButton("Button_tum_hareketler", QStringLiteral("Stoğa Ait &Tüm Hareketler"), [this] { movements(false); })
-        ->setEnabled(bool(hooks_.movementReport));
-    sideButton("Button_grup_hareketleri", QStringLiteral("Sadece Seçili &Grubun Hareketleri"), [this] { movements(true); })
-        ->setEnabled(bool(hooks_.movementReport));
+    sideButton("Button_tum_hareketler", QStringLiteral("Stoğa Ait &Tüm Hareketler"), [this] {
+        movements(false);
+    })->setEnabled(bool(hooks_.movementReport));
+    sideButton("Button_grup_hareketleri", QStringLiteral("Sadece Seçili &Grubun Hareketleri"), [this] {
+        movements(true);
+    })->setEnabled(bool(hooks_.movementReport));
     QPushButton* buyers = sideButton("Button_siparis_verenler", QStringLiteral("Sipariş Verenler ?"), [this] {
         Ts_siparisler_F list(data_, this);
         list.exec();
@@ -193,8 +205,8 @@ bool TStokDetay_F::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == grid_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
             stock::runReported([this] { tamam(); });
             return true;
         }
@@ -224,10 +236,13 @@ void TStokDetay_F::prepare()
 
     db::Table& rows = data_.sh_bky();
     wasFiltered_ = rows.isFiltered();
-    const qint64 stockNo = data_.stok().isEmpty() ? 0 : data_.stok().fieldByName(QStringLiteral("AUTO_STOKNO")).asInteger();
+    const qint64 stockNo =
+        data_.stok().isEmpty() ? 0 : data_.stok().fieldByName(QStringLiteral("AUTO_STOKNO")).asInteger();
     const stock::VariantPickerNames names = stock::variantPickerNames(data_, stockNo);
-    const std::pair<QComboBox*, const QStringList*> lists[] = {{renk_, &names.renk}, {bedenno_, &names.bedenno},
-                                                               {depono_, &names.depono}, {renkkodu_, &names.renkkodu},
+    const std::pair<QComboBox*, const QStringList*> lists[] = {{renk_, &names.renk},
+                                                               {bedenno_, &names.bedenno},
+                                                               {depono_, &names.depono},
+                                                               {renkkodu_, &names.renkkodu},
                                                                {partino_, &names.partino}};
     for (const auto& [box, list] : lists) {
         box->clear();
@@ -346,8 +361,8 @@ void TStokDetay_F::movements(bool ofSelectedVariant)
         const platform::FlagGuard fromVariant(stock::stok_hareketleri_alt_gruptan);
         const platform::ValueGuard<qint64> stockNo(stock::stok_hareketleri_stokno,
                                                    data_.stok().fieldByName(QStringLiteral("AUTO_STOKNO")).asInteger());
-        const stock::Variant v = ofSelectedVariant && !data_.sh_bky().isEmpty() ? stock::variantOf(data_.sh_bky())
-                                                                                : stock::Variant{};
+        const stock::Variant v =
+            ofSelectedVariant && !data_.sh_bky().isEmpty() ? stock::variantOf(data_.sh_bky()) : stock::Variant{};
         const platform::ValueGuard<QString> depono(stock::stok_hareketleri_depono, v.depono);
         const platform::ValueGuard<QString> partino(stock::stok_hareketleri_partino, v.partino);
         const platform::ValueGuard<QString> renk(stock::stok_hareketleri_renk, v.renk);

@@ -17,7 +17,7 @@ class TData;
 namespace ui {
 class DbGrid;
 class Navigator;
-}
+} // namespace ui
 
 class Tbr_bul_F : public ui::Screen {
     Q_OBJECT

@@ -22,7 +22,8 @@ namespace {
 QStringList namesOf(db::Table& table)
 {
     QStringList names;
-    db::Query q(table.database(), QStringLiteral("SELECT ADI FROM %1 ORDER BY ADI COLLATE TR").arg(db::quotedTableName(table)));
+    db::Query q(table.database(),
+                QStringLiteral("SELECT ADI FROM %1 ORDER BY ADI COLLATE TR").arg(db::quotedTableName(table)));
     q.open();
     for (q.first(); !q.eof(); q.next())
         names << q.fieldByName(QStringLiteral("ADI")).asString();
@@ -75,13 +76,16 @@ void addCardConditions(ui::ReportScreen& screen, const QString& numberCaption, Q
 void addCardRanges(ui::ReportScreen& screen, const CardRangeNames& names)
 {
     auto amounts = [&screen](int row, const QString& caption, const char* from, const char* to) {
-        screen.addCriterion(1, caption,
-                            ui::amountCriterion(QLatin1String(from), QStringLiteral("Belirtilen Fiyattan İtibaren..")),
-                            ui::amountCriterion(QLatin1String(to), QStringLiteral("Belirtilen Fiyata Kadar..")), row, 0);
+        screen.addCriterion(
+            1, caption, ui::amountCriterion(QLatin1String(from), QStringLiteral("Belirtilen Fiyattan İtibaren..")),
+            ui::amountCriterion(QLatin1String(to), QStringLiteral("Belirtilen Fiyata Kadar..")), row, 0);
     };
-    amounts(0, QStringLiteral("Kpb Alış Fiyatı Aralığı"), "CurrencyEdit_kpbalis_baslangic", "CurrencyEdit_kpbalis_bitis");
-    amounts(1, QStringLiteral("Kpb Satış Fiyatı Aralığı"), "CurrencyEdit_kpbsatis_baslangic", "CurrencyEdit_kpbsatis_bitis");
-    amounts(2, QStringLiteral("Döviz Alış Fiyatı Aralığı"), "CurrencyEdit_dvzalis_baslangic", "CurrencyEdit_dvzalis_bitis");
+    amounts(0, QStringLiteral("Kpb Alış Fiyatı Aralığı"), "CurrencyEdit_kpbalis_baslangic",
+            "CurrencyEdit_kpbalis_bitis");
+    amounts(1, QStringLiteral("Kpb Satış Fiyatı Aralığı"), "CurrencyEdit_kpbsatis_baslangic",
+            "CurrencyEdit_kpbsatis_bitis");
+    amounts(2, QStringLiteral("Döviz Alış Fiyatı Aralığı"), "CurrencyEdit_dvzalis_baslangic",
+            "CurrencyEdit_dvzalis_bitis");
     amounts(3, QStringLiteral("Döviz Satış Fiyatı Aralığı"), "CurrencyEdit_dvzsatis_baslangic",
             "CurrencyEdit_dvzsatis_bitis");
     screen.addCriterion(1, QStringLiteral("Kayıt Tarihi Aralığı"), ui::dateCriterion(names.registeredFrom),
@@ -102,8 +106,8 @@ void fillCardLists(const QWidget& screen, core::TData& data)
         const char* combo;
         db::Table& table;
     } fills[] = {
-        {"ComboBox_turu", data.s_tur()},         {"ComboBox_grubu", data.s_grup()},
-        {"ComboBox_birimi", data.s_birim()},     {"ComboBox_toptancisi", data.s_toptanci()},
+        {"ComboBox_turu", data.s_tur()},        {"ComboBox_grubu", data.s_grup()},
+        {"ComboBox_birimi", data.s_birim()},    {"ComboBox_toptancisi", data.s_toptanci()},
         {"ComboBox_kalitesi", data.s_kalite()},
     };
     for (const auto& f : fills)

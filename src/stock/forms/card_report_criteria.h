@@ -33,11 +33,11 @@ void addCardConditions(ui::ReportScreen& screen, const QString& numberCaption, Q
 // registration and expiry dates beside them (rows 0 and 1 of its second column), and the remaining,
 // minimum and maximum quantities in rows 0 to 2 of the second ranges group.
 struct CardRangeNames {
-    QString registeredFrom, registeredTo;  // "Kayıt Tarihi Aralığı"
-    QString expiryFrom, expiryTo;          // "Son Kull. Tarihi Aralığı"
-    QString remainingFrom, remainingTo;    // "Stokta Kalan Miktar Aralığı"
-    QString minimumFrom, minimumTo;        // "Stokta Bulunması Gereken Min. Miktar Aralığı"
-    QString maximumFrom, maximumTo;        // "Stokta Bulunması Gereken Max. Miktar Aralığı"
+    QString registeredFrom, registeredTo; // "Kayıt Tarihi Aralığı"
+    QString expiryFrom, expiryTo;         // "Son Kull. Tarihi Aralığı"
+    QString remainingFrom, remainingTo;   // "Stokta Kalan Miktar Aralığı"
+    QString minimumFrom, minimumTo;       // "Stokta Bulunması Gereken Min. Miktar Aralığı"
+    QString maximumFrom, maximumTo;       // "Stokta Bulunması Gereken Max. Miktar Aralığı"
 };
 void addCardRanges(ui::ReportScreen& screen, const CardRangeNames& names);
 

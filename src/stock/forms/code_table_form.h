@@ -24,11 +24,11 @@ class TData;
 namespace db {
 class DataSource;
 class Table;
-}
+} // namespace db
 namespace ui {
 class DbGrid;
 class Navigator;
-}
+} // namespace ui
 
 namespace stock {
 
@@ -38,16 +38,16 @@ struct CodeTableFormSpec {
         QString caption;
         bool hidden = false;
     };
-    const char* formName = "";  // the stored-layout group
-    const char* dataSet = "";   // the view of Data
-    const char* source = "";    // its data source
+    const char* formName = ""; // the stored-layout group
+    const char* dataSet = "";  // the view of Data
+    const char* source = "";   // its data source
     platform::Flag shownFlag{""};
-    QString title;       // the title panel
-    QString recordPage;  // the first page
-    QString listPage;    // the second page
+    QString title;      // the title panel
+    QString recordPage; // the first page
+    QString listPage;   // the second page
     std::vector<Field> fields;
     std::vector<ui::GridColumn> columns;
-    QStringList notes;   // under "Bilgilendirme:" on the first page (empty: none)
+    QStringList notes; // under "Bilgilendirme:" on the first page (empty: none)
     // The count is written only while the grid's data source is switched on.
     bool countNeedsEnabledSource = false;
 };

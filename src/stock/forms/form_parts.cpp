@@ -22,7 +22,8 @@ QLabel* makeHeading(const QString& text, const QString& objectName)
 
 ChoiceButtons makeChoiceButtons(QWidget* parent)
 {
-    ChoiceButtons buttons{new QPushButton(QStringLiteral("&TAMAM"), parent), new QPushButton(QStringLiteral("İ&PTAL"), parent)};
+    ChoiceButtons buttons{new QPushButton(QStringLiteral("&TAMAM"), parent),
+                          new QPushButton(QStringLiteral("İ&PTAL"), parent)};
     buttons.ok->setObjectName(QStringLiteral("oxButton_tamam"));
     buttons.ok->setToolTip(QStringLiteral("Tamam..(Enter)"));
     buttons.cancel->setObjectName(QStringLiteral("oxButton_iptal"));

@@ -51,17 +51,17 @@ const stock::CardRangeNames kRangeNames = {
 };
 
 // The card totals over all depots, hidden while one depot is chosen.
-const char* const kAllDepotColumns[] = {"DEV_MIKTAR",        "HRKT_GIREN",        "HRKT_CIKAN",
-                                        "KALAN_MIKTAR",      "BIRIM2_DEV_MIKTAR", "BIRIM2_HRKT_GIREN",
+const char* const kAllDepotColumns[] = {"DEV_MIKTAR",        "HRKT_GIREN",         "HRKT_CIKAN",
+                                        "KALAN_MIKTAR",      "BIRIM2_DEV_MIKTAR",  "BIRIM2_HRKT_GIREN",
                                         "BIRIM2_HRKT_CIKAN", "BIRIM2_KALAN_MIKTAR"};
 // Shown again without a depot (in/out only).
-const char* const kInOutColumns[] = {"DEV_MIKTAR",        "HRKT_GIREN",        "HRKT_CIKAN",        "KALAN_MIKTAR",
-                                     "KPB_SATIS_1",       "DOVIZ_SATIS_1",     "S_KDV",             "BIRIM2_DEV_MIKTAR",
-                                     "BIRIM2_HRKT_GIREN", "BIRIM2_HRKT_CIKAN", "BIRIM2_KALAN_MIKTAR"};
+const char* const kInOutColumns[] = {
+    "DEV_MIKTAR", "HRKT_GIREN",        "HRKT_CIKAN",        "KALAN_MIKTAR",      "KPB_SATIS_1",        "DOVIZ_SATIS_1",
+    "S_KDV",      "BIRIM2_DEV_MIKTAR", "BIRIM2_HRKT_GIREN", "BIRIM2_HRKT_CIKAN", "BIRIM2_KALAN_MIKTAR"};
 // Hidden in valuation.
-const char* const kValuationHidden[] = {"DEV_MIKTAR",    "HRKT_GIREN", "HRKT_CIKAN",        "KPB_SATIS_1",
-                                        "DOVIZ_SATIS_1", "S_KDV",      "BIRIM2_DEV_MIKTAR", "BIRIM2_HRKT_GIREN",
-                                        "BIRIM2_HRKT_CIKAN"};
+const char* const kValuationHidden[] = {"DEV_MIKTAR",        "HRKT_GIREN",        "HRKT_CIKAN",
+                                        "KPB_SATIS_1",       "DOVIZ_SATIS_1",     "S_KDV",
+                                        "BIRIM2_DEV_MIKTAR", "BIRIM2_HRKT_GIREN", "BIRIM2_HRKT_CIKAN"};
 
 void showColumns(ui::DbGrid* grid, const char* const* names, std::size_t count, bool visible)
 {
@@ -77,9 +77,7 @@ void showColumns(ui::DbGrid* grid, const char* const* names, std::size_t count, 
 Trs_env_F::Trs_env_F(core::TData& data, bool valuation, Hooks hooks, QWidget* parent)
     : ui::ReportScreen(valuation ? kValuationTitle : kInOutTitle, data.stok(), data.source(QStringLiteral("stok_S")),
                        core::reportScreenOptions(data), parent),
-      data_(data),
-      valuation_(valuation),
-      hooks_(std::move(hooks))
+      data_(data), valuation_(valuation), hooks_(std::move(hooks))
 {
     setObjectName(QStringLiteral("rs_env_F"));
     setShownFlag(stock::envanter_raporu_acik);
@@ -97,22 +95,23 @@ Trs_env_F::Trs_env_F(core::TData& data, bool valuation, Hooks hooks, QWidget* pa
     const auto sub = [](const char* f, const QString& title, int width = 95) {
         return ui::GridColumn{QLatin1String(f), title, width};
     };
-    enableSubtotals(data_.source(QStringLiteral("sb_tmp_S")),
-                    {sub("TOPGIREN", QStringLiteral("GİREN MİKTAR TOPLAMI")),
-                     sub("TOPCIKAN", QStringLiteral("ÇIKAN MİKTAR TOPLAMI")),
-                     sub("NUMBER1", QStringLiteral("KALAN MİKTAR TOPLAMI")),
-                     sub("NUMBER2", QStringLiteral("BİRİM2 GİREN TOPLAMI")),
-                     sub("NUMBER3", QStringLiteral("BİRİM2 ÇIKAN TOPLAMI")),
-                     sub("NUMBER4", QStringLiteral("BİRİM2 KALAN TOPLAMI")),
-                     sub("KPB_GIRENTUTARLARTOPLAMI", QStringLiteral("GİRİŞ TUTAR TOPLAMI"), 150),
-                     sub("KPB_CIKANTUTARLARTOPLAMI", QStringLiteral("ÇIKIŞ TUTAR TOPLAMI"), 150),
-                     sub("HESAP", QStringLiteral(" "), 50)},
-                    {});
+    enableSubtotals(
+        data_.source(QStringLiteral("sb_tmp_S")),
+        {sub("TOPGIREN", QStringLiteral("GİREN MİKTAR TOPLAMI")),
+         sub("TOPCIKAN", QStringLiteral("ÇIKAN MİKTAR TOPLAMI")),
+         sub("NUMBER1", QStringLiteral("KALAN MİKTAR TOPLAMI")), sub("NUMBER2", QStringLiteral("BİRİM2 GİREN TOPLAMI")),
+         sub("NUMBER3", QStringLiteral("BİRİM2 ÇIKAN TOPLAMI")), sub("NUMBER4", QStringLiteral("BİRİM2 KALAN TOPLAMI")),
+         sub("KPB_GIRENTUTARLARTOPLAMI", QStringLiteral("GİRİŞ TUTAR TOPLAMI"), 150),
+         sub("KPB_CIKANTUTARLARTOPLAMI", QStringLiteral("ÇIKIŞ TUTAR TOPLAMI"), 150),
+         sub("HESAP", QStringLiteral(" "), 50)},
+        {});
     // This report has neither of the two subtotal radios.
     for (QRadioButton* r : findChildren<QRadioButton*>())
-        if (r->objectName() == QStringLiteral("RadioButton_orjinal") || r->objectName() == QStringLiteral("RadioButton_kpb"))
+        if (r->objectName() == QStringLiteral("RadioButton_orjinal")
+            || r->objectName() == QStringLiteral("RadioButton_kpb"))
             r->hide();
-    auto* totalsLabel = new QLabel(valuation_ ? QStringLiteral("Stok Maliyetleri Alttoplamı") : QStringLiteral("ALT TOPLAM"));
+    auto* totalsLabel =
+        new QLabel(valuation_ ? QStringLiteral("Stok Maliyetleri Alttoplamı") : QStringLiteral("ALT TOPLAM"));
     totalsLabel->setObjectName(QStringLiteral("Label_alttoplam"));
     if (auto* panel = subtotalGrid()->parentWidget(); panel && panel->layout())
         if (auto* box = qobject_cast<QBoxLayout*>(panel->layout()))
@@ -276,7 +275,8 @@ void Trs_env_F::buildCriteria()
         return ui::comboCriterion(QLatin1String(name), true, length, items);
     };
     auto withButton = [this](QLineEdit* e, const char* name, std::function<void()> run) {
-        return ui::withPickButton(e, QLatin1String(name), {}, this, [run = std::move(run)] { stock::runReported(run); });
+        return ui::withPickButton(e, QLatin1String(name), {}, this,
+                                  [run = std::move(run)] { stock::runReported(run); });
     };
     QLineEdit* stockNo = ui::digitsCriterion(QStringLiteral("Edit_AutoKodu"), 10);
     QLineEdit* code = ui::textCriterion(QStringLiteral("Edit_StokKodu"), 20);
@@ -289,7 +289,8 @@ void Trs_env_F::buildCriteria()
             code->setText(data_.stok_2().fieldByName(QStringLiteral("STOKKODU")).asString());
     });
     stock::addCardConditions(*this, QStringLiteral("Stok.No"), numberBox, codeBox);
-    QComboBox* currencyPricing = comboOf("ComboBox_dvzfiyatlandirmasi", 3, {QStringLiteral("Var"), QStringLiteral("Yok")});
+    QComboBox* currencyPricing =
+        comboOf("ComboBox_dvzfiyatlandirmasi", 3, {QStringLiteral("Var"), QStringLiteral("Yok")});
     addCriterion(0, QStringLiteral("Dvz.Fiyatlandırması"), currencyPricing, nullptr, 0, 2);
     addCriterion(0, QStringLiteral("Dvz.Smg"), comboOf("ComboBox_dvzsimgesi", 4), nullptr, 1, 2);
     depot_ = comboOf("ComboBoxDepo", 20);
@@ -345,11 +346,13 @@ void Trs_env_F::criteria(ui::CriteriaBuilder& b)
     // The word in quotes; another word is cleared and adds nothing.
     QComboBox* pricing = combo(QStringLiteral("ComboBox_dvzfiyatlandirmasi"));
     if (const auto foreign = ui::comboWord(pricing, QStringLiteral("Var"), QStringLiteral("Yok")))
-        b.fixed(QStringLiteral("DOVIZFIYATLARINI_KULLAN='%1'").arg(*foreign ? QStringLiteral("TRUE") : QStringLiteral("FALSE")),
+        b.fixed(QStringLiteral("DOVIZFIYATLARINI_KULLAN='%1'")
+                    .arg(*foreign ? QStringLiteral("TRUE") : QStringLiteral("FALSE")),
                 {{QStringLiteral("DOVIZFIYATLARINI_KULLAN"), db::FilterTerm::Op::Equal, *foreign}});
     stock::addCardCodeClauses(b, *this);
     if (zero_->isChecked())
-        b.fixed(QStringLiteral("KALAN_MIKTAR<>'0'"), {{QStringLiteral("KALAN_MIKTAR"), db::FilterTerm::Op::NotEqual, 0.0}});
+        b.fixed(QStringLiteral("KALAN_MIKTAR<>'0'"),
+                {{QStringLiteral("KALAN_MIKTAR"), db::FilterTerm::Op::NotEqual, 0.0}});
     stock::addCardRangeClauses(b, *this, kRangeNames);
     QComboBox* quantity = combo(QStringLiteral("ComboBox_stok_miktar_kriteri"));
     const int item = quantity->findText(quantity->currentText());
@@ -413,7 +416,8 @@ void Trs_env_F::stokkartini_ac()
     if (hooks_.stockCard) {
         hooks_.stockCard();
         if (ui::messages().question(QStringLiteral("Soru"), QStringLiteral("Alt Toplam Yenilensin Mi?"),
-                                    ui::Buttons::YesNoCancel) == ui::Answer::Yes)
+                                    ui::Buttons::YesNoCancel)
+            == ui::Answer::Yes)
             filtrele();
     }
     refreshButtons();
@@ -436,7 +440,8 @@ void Trs_env_F::exportList()
     if (valuation_)
         for (int c = 0; c < 6; ++c)
             totals[std::size_t(c)] = ui::GridColumn{QString(), QStringLiteral(" ")};
-    ui::openListInSpreadsheet(title(), core::reportSheetOptions(title()), grid()->columns(), view(), &data_.sb_tmp(), totals);
+    ui::openListInSpreadsheet(title(), core::reportSheetOptions(title()), grid()->columns(), view(), &data_.sb_tmp(),
+                              totals);
 }
 
 void Trs_env_F::printList()
@@ -449,8 +454,9 @@ void Trs_env_F::printList()
     const std::optional<QString> depot = chosenDepot();
     bool variants = false;
     if (!depot)
-        variants = ui::messages().confirm(QStringLiteral("Onayla"),
-                                          QStringLiteral("Miktar Alt Grubunuda Kapsayan Detaylı Bir Rapor Yazdırmak İster Misiniz?"));
+        variants = ui::messages().confirm(
+            QStringLiteral("Onayla"),
+            QStringLiteral("Miktar Alt Grubunuda Kapsayan Detaylı Bir Rapor Yazdırmak İster Misiniz?"));
     Tys_g_c_F layout(data_, depot, variants);
     report::preview(layout.report(), this);
 }

@@ -29,8 +29,8 @@ class Trs_env_F : public ui::ReportScreen {
     Q_OBJECT
 public:
     struct Hooks {
-        std::function<void()> stockCard;    // the stock card on the current Data.stok row
-        std::function<bool()> stockFinder;  // true when a card was chosen (Data.stok_2)
+        std::function<void()> stockCard;   // the stock card on the current Data.stok row
+        std::function<bool()> stockFinder; // true when a card was chosen (Data.stok_2)
     };
 
     Trs_env_F(core::TData& data, bool valuation, Hooks hooks, QWidget* parent = nullptr);
@@ -48,12 +48,11 @@ public:
     void alt_toplami_hesapla();
     void butongorunurlukleri();
     void stokkartini_ac();
-    void bilgi();  // "Bilgi"
+    void bilgi(); // "Bilgi"
     void exportList();
     void printList();
 
 protected:
-
 private:
     void buildColumns();
     void buildCriteria();

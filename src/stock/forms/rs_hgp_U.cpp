@@ -39,9 +39,7 @@ constexpr int kCinsi = 1, kGrubu = 2, kUnitIn = 4, kUnitOut = 9, kKodu = 13;
 Trs_hgp_F::Trs_hgp_F(core::TData& data, int tag, Hooks hooks, QWidget* parent)
     : ui::ReportScreen(kTitle, core::Data2().sg_hrkt(), core::Data2().source(QStringLiteral("sg_hrkt_S")),
                        core::reportScreenOptions(data), parent),
-      data_(data),
-      tag_(tag),
-      hooks_(std::move(hooks))
+      data_(data), tag_(tag), hooks_(std::move(hooks))
 {
     setObjectName(QStringLiteral("rs_hgp_F"));
     if (!view().isActive())
@@ -208,7 +206,8 @@ void Trs_hgp_F::faturaya_kaydet()
     if (!hooks_.purchaseInvoice || tag_ != 2)
         return;
     if (state.value(stock::secilen_carino) <= 0) {
-        ui::messages().warning(QStringLiteral("Uyarı"), QStringLiteral("Lütfen Önce Sipariş Yapılacak Firmayı Seçiniz.."));
+        ui::messages().warning(QStringLiteral("Uyarı"),
+                               QStringLiteral("Lütfen Önce Sipariş Yapılacak Firmayı Seçiniz.."));
         findSupplier();
         return;
     }
@@ -216,8 +215,8 @@ void Trs_hgp_F::faturaya_kaydet()
     const QStringList missing = stock::rowsWithoutCard(view());
     if (!missing.isEmpty()) {
         ui::messages().warning(QStringLiteral("Uyarı"),
-                               QStringLiteral("Stok Kartı Bulunamayan Satırlar Faturaya Kaydedilemez:\r") +
-                                   missing.join(QStringLiteral("\r")));
+                               QStringLiteral("Stok Kartı Bulunamayan Satırlar Faturaya Kaydedilemez:\r")
+                                   + missing.join(QStringLiteral("\r")));
         return;
     }
     const qint64 invoice = hooks_.purchaseInvoice();
@@ -259,7 +258,8 @@ bool Trs_hgp_F::event(QEvent* event)
 
 void Trs_hgp_F::exportList()
 {
-    ui::openListInSpreadsheet(kTitle, core::reportSheetOptions(kTitle), grid()->columns(), view(), &data_.sh_tmp(), subtotalGrid()->columns());
+    ui::openListInSpreadsheet(kTitle, core::reportSheetOptions(kTitle), grid()->columns(), view(), &data_.sh_tmp(),
+                              subtotalGrid()->columns());
 }
 
 void Trs_hgp_F::printList()

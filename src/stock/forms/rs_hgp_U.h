@@ -25,7 +25,7 @@ class Trs_hgp_F : public ui::ReportScreen {
     Q_OBJECT
 public:
     struct Hooks {
-        std::function<bool()> accountFinder;  // true when an account was chosen (Data.cari_2)
+        std::function<bool()> accountFinder; // true when an account was chosen (Data.cari_2)
         // Makes a purchase invoice of the account secilen_carino from the rows of sg_hrkt; its key,
         // or -1 when none was saved. Empty: the program has no purchase invoice screen yet.
         std::function<qint64()> purchaseInvoice;
@@ -38,11 +38,11 @@ public:
     QPushButton* invoiceButton() const { return invoice_; }
     QLabel* supplierLabel(int i) const { return supplier_[i]; }
 
-    void gruplandir();           // the grouping
-    void setGrouping(int tag);   // the pop-up commands
-    void alt_toplami_hesapla();  // on a subtotal radio
-    void findSupplier();         // "(F9)"
-    void faturaya_kaydet();      // "Faturaya Kaydet"
+    void gruplandir();          // the grouping
+    void setGrouping(int tag);  // the pop-up commands
+    void alt_toplami_hesapla(); // on a subtotal radio
+    void findSupplier();        // "(F9)"
+    void faturaya_kaydet();     // "Faturaya Kaydet"
     void exportList();
     void printList();
 

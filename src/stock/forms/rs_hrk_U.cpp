@@ -44,8 +44,8 @@ const QString kTitle = QStringLiteral("STOK HAREKET RAPORU");
 const QString kOneStockTitle = QStringLiteral("Stok Eski Hareketleri");
 
 // Column indexes of DBGrid1 that the screen touches.
-constexpr int kRunningColumn = 4;    // NUMBER6
-constexpr int kRunning2Column = 10;  // NUMBER5
+constexpr int kRunningColumn = 4;   // NUMBER6
+constexpr int kRunning2Column = 10; // NUMBER5
 // Subtotal columns.
 constexpr int kSubHesap = 0, kSubIn = 1, kSubInAmount = 5, kSubOutAmount = 6;
 // Carried-over grid columns.
@@ -59,7 +59,9 @@ QString field(const db::Table& t, const char* name)
 QStringList namesOf(db::Table& table, const char* column)
 {
     QStringList names;
-    db::Query q(table.database(), QStringLiteral("SELECT %1 FROM %2 ORDER BY %1 COLLATE TR").arg(QLatin1String(column), db::quotedTableName(table)));
+    db::Query q(table.database(),
+                QStringLiteral("SELECT %1 FROM %2 ORDER BY %1 COLLATE TR")
+                    .arg(QLatin1String(column), db::quotedTableName(table)));
     q.open();
     for (q.first(); !q.eof(); q.next())
         if (!q.field(0).asString().isEmpty())
@@ -78,9 +80,7 @@ QString bothLines(const QString& first, const QString& second)
 Trs_hrk_F::Trs_hrk_F(core::TData& data, Hooks hooks, QWidget* parent)
     : ui::ReportScreen(kTitle, data.s_hrkt_2(), data.source(QStringLiteral("s_hrkt_2_S")),
                        core::reportScreenOptions(data), parent),
-      data_(data),
-      hooks_(std::move(hooks)),
-      oneStock_(stock::isSet(stock::secili_stokun_hareketleri))
+      data_(data), hooks_(std::move(hooks)), oneStock_(stock::isSet(stock::secili_stokun_hareketleri))
 {
     setObjectName(QStringLiteral("rs_hrk_F"));
     setShownFlag(stock::stok_hareket_raporu_acik);
@@ -109,7 +109,8 @@ Trs_hrk_F::Trs_hrk_F(core::TData& data, Hooks hooks, QWidget* parent)
     };
     enableSubtotals(data_.source(QStringLiteral("sh_tmp_S")),
                     {sub("HESAP", QStringLiteral(" Hesap"), 60), sub("TOPGIREN", QStringLiteral("Top.Giren Miktar")),
-                     sub("TOPCIKAN", QStringLiteral("Top.Çıkan Miktar")), sub("NUMBER1", QStringLiteral("Top.Giren Miktar-2")),
+                     sub("TOPCIKAN", QStringLiteral("Top.Çıkan Miktar")),
+                     sub("NUMBER1", QStringLiteral("Top.Giren Miktar-2")),
                      sub("NUMBER2", QStringLiteral("Top.Çıkan Miktar-2")),
                      sub("GIRENTUTARLARTOPLAMI", QStringLiteral("Giren Tutarlar Toplamı  "), 150),
                      sub("CIKANTUTARLARTOPLAMI", QStringLiteral("Çıkan Tutarlar Toplamı  "), 150)},
@@ -187,7 +188,8 @@ void Trs_hrk_F::buildColumns()
             if (!q)
                 return {};
             // In the format of the quantity it sums.
-            return view().fieldByName(second ? QStringLiteral("BIRIM2_MIKTARI") : QStringLiteral("MIKTAR"))
+            return view()
+                .fieldByName(second ? QStringLiteral("BIRIM2_MIKTARI") : QStringLiteral("MIKTAR"))
                 .displayTextOf(second ? q->second : q->first);
         };
     };
@@ -213,7 +215,8 @@ void Trs_hrk_F::buildCriteria()
             ui::nameCriterionCaption(criteriaGroup(group), caption, QLatin1String(label));
     };
     auto withButton = [this](QLineEdit* e, const char* name, std::function<void()> run) {
-        return ui::withPickButton(e, QLatin1String(name), {}, this, [run = std::move(run)] { stock::runReported(run); });
+        return ui::withPickButton(e, QLatin1String(name), {}, this,
+                                  [run = std::move(run)] { stock::runReported(run); });
     };
 
     // Group 1: the variant criteria, the stock and the scrap choice.
@@ -224,11 +227,13 @@ void Trs_hrk_F::buildCriteria()
     labelled(0, "StaticText_bedenno", QStringLiteral("Beden No"), comboOf("ComboBox_bedenno", 5), 4, 0);
     labelled(0, nullptr, QStringLiteral("Stok Grubu"), comboOf("ComboBox_grubu", 30), 0, 1);
     QLineEdit* stockNo = digits("Edit_stokno", 10);
-    labelled(0, nullptr, QStringLiteral("Auto.Stok No"), withButton(stockNo, "BitBtn_stokno", [this] { findStockNumber(); }), 1, 1);
+    labelled(0, nullptr, QStringLiteral("Auto.Stok No"),
+             withButton(stockNo, "BitBtn_stokno", [this] { findStockNumber(); }), 1, 1);
     connect(stockNo, &QLineEdit::textChanged, this, [this] { stockCriterionChanged(); });
     labelled(0, nullptr, QStringLiteral("S.Hrkt.Kodu"), text("Edit_hrktkodu", 20), 2, 1);
     labelled(0, "StaticText_ozelkodu", QStringLiteral("Özel Kodu"), text("Edit_ozelkodu", 20), 3, 1);
-    labelled(0, nullptr, QStringLiteral("Stok Hrkt.Türü"), comboOf("ComboBox_tutarturu", 5, {QStringLiteral("Çıkış"), QStringLiteral("Giriş")}), 4, 1);
+    labelled(0, nullptr, QStringLiteral("Stok Hrkt.Türü"),
+             comboOf("ComboBox_tutarturu", 5, {QStringLiteral("Çıkış"), QStringLiteral("Giriş")}), 4, 1);
     auto* scrapBox = new QWidget;
     scrapBox->setObjectName(QStringLiteral("RadioGroup_Fire"));
     auto* scrapRow = new QHBoxLayout(scrapBox);
@@ -254,36 +259,49 @@ void Trs_hrk_F::buildCriteria()
 
     // Group 2: codes, kinds and the account.
     QLineEdit* code = text("Edit_stokkodu", 20);
-    labelled(1, nullptr, QStringLiteral("Stok Kodu"), withButton(code, "BitBtn_stokbul", [this] { findStockCode(); }), 0, 0);
+    labelled(1, nullptr, QStringLiteral("Stok Kodu"), withButton(code, "BitBtn_stokbul", [this] { findStockCode(); }),
+             0, 0);
     labelled(1, nullptr, QStringLiteral("S.Hrkt. No"), digits("Edit_bilgkodu", 10), 1, 0);
     labelled(1, nullptr, QStringLiteral("Evrak No"), text("Edit_evrakno", 20), 2, 0);
-    labelled(1, nullptr, QStringLiteral("İşlem Türü"),
-             comboOf("ComboBox_islemturu", 15,
-                     {QStringLiteral("Nakit"), QStringLiteral("Çek"), QStringLiteral("Senet"), QStringLiteral("Kredi Kartı"),
-                      QStringLiteral("Dekont"), QStringLiteral("Virman"), QStringLiteral("Slip"), QStringLiteral("Taksit"),
-                      QStringLiteral("Fatura"), QStringLiteral("Taahhüt"), QStringLiteral("Maaş"), QStringLiteral("Evrak"),
-                      QStringLiteral("Mahsup"), QStringLiteral("Üretim")}),
-             3, 0);
-    QComboBox* module = comboOf("ComboBox_islendigi_yer", 4, {QStringLiteral("F"), QStringLiteral("T"), QStringLiteral("U")});
+    labelled(
+        1, nullptr, QStringLiteral("İşlem Türü"),
+        comboOf("ComboBox_islemturu", 15,
+                {QStringLiteral("Nakit"), QStringLiteral("Çek"), QStringLiteral("Senet"), QStringLiteral("Kredi Kartı"),
+                 QStringLiteral("Dekont"), QStringLiteral("Virman"), QStringLiteral("Slip"), QStringLiteral("Taksit"),
+                 QStringLiteral("Fatura"), QStringLiteral("Taahhüt"), QStringLiteral("Maaş"), QStringLiteral("Evrak"),
+                 QStringLiteral("Mahsup"), QStringLiteral("Üretim")}),
+        3, 0);
+    QComboBox* module =
+        comboOf("ComboBox_islendigi_yer", 4, {QStringLiteral("F"), QStringLiteral("T"), QStringLiteral("U")});
     module->setToolTip(QStringLiteral("F : Fatura\nT : Taksit \nU : Üretim"));
     labelled(1, nullptr, QStringLiteral("İşl.Modül"), module, 4, 0);
     labelled(1, nullptr, QStringLiteral("Para Birimi"), comboOf("ComboBox_parabirimi", 4), 0, 1);
-    labelled(1, nullptr, QStringLiteral("İşlem"), comboOf("ComboBox_islem", 5, {QStringLiteral("Kpb."), QStringLiteral("Döviz")}), 1, 1);
-    labelled(1, nullptr, QStringLiteral("Hesap"), comboOf("ComboBox_hesap", 5, {QStringLiteral("Kpb."), QStringLiteral("Döviz")}), 2, 1);
+    labelled(1, nullptr, QStringLiteral("İşlem"),
+             comboOf("ComboBox_islem", 5, {QStringLiteral("Kpb."), QStringLiteral("Döviz")}), 1, 1);
+    labelled(1, nullptr, QStringLiteral("Hesap"),
+             comboOf("ComboBox_hesap", 5, {QStringLiteral("Kpb."), QStringLiteral("Döviz")}), 2, 1);
     labelled(1, nullptr, QStringLiteral("Evrak Tahsilatı"),
-             comboOf("ComboBox_evrak_tahsilati", 5, {QStringLiteral("Yapılanlar"), QStringLiteral("Yapılmayanlar")}), 3, 1);
-    labelled(1, nullptr, QStringLiteral("Auto.Cari No"), withButton(digits("Edit_carino", 10), "BitBtn_carino", [this] { findAccount(); }), 4, 1);
+             comboOf("ComboBox_evrak_tahsilati", 5, {QStringLiteral("Yapılanlar"), QStringLiteral("Yapılmayanlar")}), 3,
+             1);
+    labelled(1, nullptr, QStringLiteral("Auto.Cari No"),
+             withButton(digits("Edit_carino", 10), "BitBtn_carino", [this] { findAccount(); }), 4, 1);
 
     // Group 3: the ranges.
-    addCriterion(2, QStringLiteral("İşlem Tarihi Aralığı"), ui::dateCriterion(QStringLiteral("DateEdit_isl_trh_baslangic")),
+    addCriterion(2, QStringLiteral("İşlem Tarihi Aralığı"),
+                 ui::dateCriterion(QStringLiteral("DateEdit_isl_trh_baslangic")),
                  ui::dateCriterion(QStringLiteral("DateEdit_isl_trh_bitis")), 0, 0);
-    addCriterion(2, QStringLiteral("İşlem Saati Aralığı"), ui::timeCriterion(QStringLiteral("MaskEdit_isl_saat_baslangic")),
+    addCriterion(2, QStringLiteral("İşlem Saati Aralığı"),
+                 ui::timeCriterion(QStringLiteral("MaskEdit_isl_saat_baslangic")),
                  ui::timeCriterion(QStringLiteral("MaskEdit_isl_saat_bitis")), 1, 0);
-    addCriterion(2, QStringLiteral("Vade Tarihi Aralığı"), ui::dateCriterion(QStringLiteral("DateEdit_vade_trh_baslangic")),
+    addCriterion(2, QStringLiteral("Vade Tarihi Aralığı"),
+                 ui::dateCriterion(QStringLiteral("DateEdit_vade_trh_baslangic")),
                  ui::dateCriterion(QStringLiteral("DateEdit_vade_trh_bitis")), 0, 1);
     addCriterion(2, QStringLiteral("İşlem Tutarı Aralığı"),
-                 ui::amountCriterion(QStringLiteral("CurrencyEdit_isl_tutar_baslangic"), QStringLiteral("Belirtilen Tutardan İtibaren..")),
-                 ui::amountCriterion(QStringLiteral("CurrencyEdit_isl_tutar_bitis"), QStringLiteral("Belirtilen Tutara Kadar..")), 1, 1);
+                 ui::amountCriterion(QStringLiteral("CurrencyEdit_isl_tutar_baslangic"),
+                                     QStringLiteral("Belirtilen Tutardan İtibaren..")),
+                 ui::amountCriterion(QStringLiteral("CurrencyEdit_isl_tutar_bitis"),
+                                     QStringLiteral("Belirtilen Tutara Kadar..")),
+                 1, 1);
 }
 
 void Trs_hrk_F::buildButtons()
@@ -450,15 +468,17 @@ void Trs_hrk_F::criteria(ui::CriteriaBuilder& b)
         b.fixed(QStringLiteral("LOGICAL5<>TRUE"), {{QStringLiteral("LOGICAL5"), db::FilterTerm::Op::NotEqual, true}});
     else if (scrapChoice() == 2)
         b.fixed(QStringLiteral("LOGICAL5=TRUE"), {{QStringLiteral("LOGICAL5"), db::FilterTerm::Op::Equal, true}});
-    b.boolean(QStringLiteral("TUTAR_TUR"),
-              ui::comboWord(combo(QStringLiteral("ComboBox_tutarturu")), QStringLiteral("Çıkış"), QStringLiteral("Giriş")));
+    b.boolean(
+        QStringLiteral("TUTAR_TUR"),
+        ui::comboWord(combo(QStringLiteral("ComboBox_tutarturu")), QStringLiteral("Çıkış"), QStringLiteral("Giriş")));
     b.prefix(QStringLiteral("H_PARASIMGE"), comboText("ComboBox_parabirimi"));
     b.boolean(QStringLiteral("ISLEM"),
               ui::comboWord(combo(QStringLiteral("ComboBox_islem")), QStringLiteral("Kpb."), QStringLiteral("Döviz")));
     b.boolean(QStringLiteral("HESAP"),
               ui::comboWord(combo(QStringLiteral("ComboBox_hesap")), QStringLiteral("Döviz"), QStringLiteral("Kpb.")));
-    b.boolean(QStringLiteral("LOGICAL1"), ui::comboWord(combo(QStringLiteral("ComboBox_evrak_tahsilati")),
-                                                        QStringLiteral("Yapılanlar"), QStringLiteral("Yapılmayanlar")));
+    b.boolean(QStringLiteral("LOGICAL1"),
+              ui::comboWord(combo(QStringLiteral("ComboBox_evrak_tahsilati")), QStringLiteral("Yapılanlar"),
+                            QStringLiteral("Yapılmayanlar")));
     b.exact(QStringLiteral("CARI_NO"), text("Edit_carino"));
     b.dateRange(QStringLiteral("ISL_TRH"), text("DateEdit_isl_trh_baslangic"), text("DateEdit_isl_trh_bitis"));
     b.timeRange(QStringLiteral("ISL_SAAT"), text("MaskEdit_isl_saat_baslangic"), text("MaskEdit_isl_saat_bitis"));
@@ -482,7 +502,8 @@ void Trs_hrk_F::beforeApply()
     ui::CriteriaBuilder variants;
     stock::addVariantClauses(variants, *this);
     if (variants.tooLong()) {
-        ui::messages().warning(QStringLiteral("Uyarı"), QStringLiteral("İşlem Başarısız! Çok Fazla Filtre Şartı Girdiniz."));
+        ui::messages().warning(QStringLiteral("Uyarı"),
+                               QStringLiteral("İşlem Başarısız! Çok Fazla Filtre Şartı Girdiniz."));
         throw db::Abort();
     }
     db::Table& rows = data_.sh_bky3();
@@ -602,7 +623,8 @@ void Trs_hrk_F::miktarlari_devrettirerek_gel()
 void Trs_hrk_F::askToRefresh()
 {
     if (ui::messages().question(QStringLiteral("Soru"), QStringLiteral("Alt Toplam Yenilensin Mi?"),
-                                ui::Buttons::YesNoCancel) == ui::Answer::Yes)
+                                ui::Buttons::YesNoCancel)
+        == ui::Answer::Yes)
         filtrele();
 }
 
@@ -612,7 +634,7 @@ void Trs_hrk_F::stok_kartini_ac()
         return;
     if (locateStock(view().fieldByName(QStringLiteral("STOKNO")).value())) {
         if (stock::isSet(stock::stok_karti_acik)) {
-            reject();  // back to the card this report was opened from
+            reject(); // back to the card this report was opened from
             return;
         }
         if (hooks_.stockCard) {
@@ -629,8 +651,8 @@ void Trs_hrk_F::hrkt_kartini_ac()
     if (view().isEmpty())
         return;
     const QVariant key = view().fieldByName(QStringLiteral("AUTO_STOKHAREKETNO")).value();
-    if (locateStock(view().fieldByName(QStringLiteral("STOKNO")).value()) &&
-        data_.s_hrkt().locate(QStringLiteral("AUTO_STOKHAREKETNO"), {key})) {
+    if (locateStock(view().fieldByName(QStringLiteral("STOKNO")).value())
+        && data_.s_hrkt().locate(QStringLiteral("AUTO_STOKHAREKETNO"), {key})) {
         if (stock::isSet(stock::stok_hareket_formu_acik)) {
             reject();
             return;
@@ -691,7 +713,8 @@ void Trs_hrk_F::bulkPurchase()
     const platform::FlagGuard bulk(stock::toplu_alis_faturasi_modu);
     db::Table& accounts = data_.cari_2();
     std::vector<qint64> keys;
-    ui::forEachListedRow(accounts, [&] { keys.push_back(accounts.fieldByName(QStringLiteral("AUTO_CARINO")).asInteger()); });
+    ui::forEachListedRow(accounts,
+                         [&] { keys.push_back(accounts.fieldByName(QStringLiteral("AUTO_CARINO")).asInteger()); });
     QLineEdit* account = edit(QStringLiteral("Edit_carino"));
     for (qint64 key : keys) {
         account->setText(QString::number(key));

@@ -50,7 +50,7 @@ public:
     ~Trs_hrk_F() override;
 
     int scrapChoice() const;
-    void setScrapChoice(int item);  // a click of the scrap choice (refilters unless presetting)
+    void setScrapChoice(int item); // a click of the scrap choice (refilters unless presetting)
     bool oneStock() const { return oneStock_; }
     bool carriedOverShown() const;
     ui::DbGrid* carriedOverGrid() const { return carriedGrid_; }
@@ -65,21 +65,21 @@ public:
     // The filter of the variant rows (criteria 1 to 5) as last applied.
     QString variantFilterText() const { return variantFilter_; }
 
-    void formActivate();               // at every activation
-    void alt_toplami_hesapla();        // the subtotals
-    void buton_gorunurlukleri();       // the buttons
+    void formActivate();         // at every activation
+    void alt_toplami_hesapla();  // the subtotals
+    void buton_gorunurlukleri(); // the buttons
     void oxbutton_devirliGosterClick();
     void miktarlari_devrettirerek_gel();
     void stok_kartini_ac();
     void hrkt_kartini_ac();
-    void alt_grup_sec();               // "Alt Grup Seç"
-    void stok_grubunu_getir();         // the hand-back panel's button
-    void bulkPurchase();               // "Görüntülenen Kayıtları Alış Faturasına Toplu Giriş Yap"
-    void findStockCode();              // ".." of the stock code
-    void findStockNumber();            // ".." of the stock number (F5)
-    void findAccount();                // ".." of the account number
-    platform::Sheet exportSheet();  // the spreadsheet "Excele Gönder" opens
-    void writeExport(const QString& path);  // the same sheet streamed into a file, as "Excele Gönder" writes it
+    void alt_grup_sec();                   // "Alt Grup Seç"
+    void stok_grubunu_getir();             // the hand-back panel's button
+    void bulkPurchase();                   // "Görüntülenen Kayıtları Alış Faturasına Toplu Giriş Yap"
+    void findStockCode();                  // ".." of the stock code
+    void findStockNumber();                // ".." of the stock number (F5)
+    void findAccount();                    // ".." of the account number
+    platform::Sheet exportSheet();         // the spreadsheet "Excele Gönder" opens
+    void writeExport(const QString& path); // the same sheet streamed into a file, as "Excele Gönder" writes it
     void exportList();
     void printList();
 
@@ -110,7 +110,7 @@ private:
     bool presetting_ = false;
     bool activatedAtShow_ = false;
     QString variantFilter_;
-    QString oneStockNo_;  // the listed stock of the one-stock mode (kept by TÜMÜ)
+    QString oneStockNo_; // the listed stock of the one-stock mode (kept by TÜMÜ)
     stock::RunningBalance balance_;
     ui::DbGrid* carriedGrid_ = nullptr;
     QPushButton* carriedButton_ = nullptr;

@@ -44,9 +44,9 @@ const stock::CardRangeNames kRangeNames = {
 } // namespace
 
 Trs_lst_F::Trs_lst_F(core::TData& data, Hooks hooks, QWidget* parent)
-    : ui::ReportScreen(kTitle, data.stok(), data.source(QStringLiteral("stok_S")), core::reportScreenOptions(data), parent),
-      data_(data),
-      hooks_(std::move(hooks))
+    : ui::ReportScreen(kTitle, data.stok(), data.source(QStringLiteral("stok_S")), core::reportScreenOptions(data),
+                       parent),
+      data_(data), hooks_(std::move(hooks))
 {
     setObjectName(QStringLiteral("rs_lst_F"));
     setShownFlag(stock::stok_listesi_acik);
@@ -94,7 +94,7 @@ Trs_lst_F::Trs_lst_F(core::TData& data, Hooks hooks, QWidget* parent)
         col("AUTO_STOKNO", QStringLiteral("S.No"), 60),
         col("LOGICAL3", QStringLiteral("Kullanım Durumu")),
     };
-    columns[9].visible = false;  // the planned price shows only during a repricing
+    columns[9].visible = false; // the planned price shows only during a repricing
     setColumns(std::move(columns));
     setSortItems(stock::cardReportSortItems(), stock::kCardReportDefaultSort);
     buildCriteria();
@@ -131,7 +131,8 @@ void Trs_lst_F::buildCriteria()
     auto* use = ui::comboCriterion(QStringLiteral("ComboBox_kullanim_durumu"), true);
     use->addItems({QStringLiteral("Hammadde"), QStringLiteral("Üretim")});
     addCriterion(0, QStringLiteral("Kullanım Durumu"), use, nullptr, 0, 2);
-    addCriterion(0, QStringLiteral("Dvz.Simgesi"), ui::comboCriterion(QStringLiteral("ComboBox_dvzsimgesi"), true, 4), nullptr, 1, 2);
+    addCriterion(0, QStringLiteral("Dvz.Simgesi"), ui::comboCriterion(QStringLiteral("ComboBox_dvzsimgesi"), true, 4),
+                 nullptr, 1, 2);
     zero_ = new QCheckBox(QStringLiteral("Kalan Miktarı 0 Olanları Raporlama"));
     zero_->setObjectName(QStringLiteral("CheckBox_0_kalanlari_gosterme"));
     criteriaGroup(0)->addWidget(zero_, 2, 6, 1, 3);
@@ -140,7 +141,8 @@ void Trs_lst_F::buildCriteria()
     // Ranges 1: prices and dates; ranges 2: quantities, limits, the import batch and the fixed
     // conditions.
     stock::addCardRanges(*this, kRangeNames);
-    addCriterion(2, QStringLiteral("Toplu İşlem Başlama No - Bitiş No"), ui::digitsCriterion(QStringLiteral("Edit_toplu1"), 20),
+    addCriterion(2, QStringLiteral("Toplu İşlem Başlama No - Bitiş No"),
+                 ui::digitsCriterion(QStringLiteral("Edit_toplu1"), 20),
                  ui::digitsCriterion(QStringLiteral("Edit_toplu2"), 20), 3, 0);
     auto* quantity = ui::comboCriterion(QStringLiteral("ComboBox_stok_miktar_kriteri"), false);
     quantity->addItems({QStringLiteral("Kalan Miktarı Eksiye (-) Düşenler"), QStringLiteral("Stokta Kalmayan Ürünler"),
@@ -170,15 +172,16 @@ void Trs_lst_F::buildMenu()
     item(names, "lkHarfiBykYap1", QStringLiteral("İlk Harfi Büyük Yap"),
          [this] { changeNames(stock::NameCase::FirstLetters); });
     QMenu* prices = menu->addMenu(QStringLiteral("Görüntülenen Stokların, Alış Fiyatını Güncelle"));
-    item(prices, "AlFaturasndakiEnSonTarihliAlmBazAlarak1", QStringLiteral("Alış Faturasındaki, En Son Tarihli Alımı Baz Alarak"),
+    item(prices, "AlFaturasndakiEnSonTarihliAlmBazAlarak1",
+         QStringLiteral("Alış Faturasındaki, En Son Tarihli Alımı Baz Alarak"),
          [this] { refreshPurchasePrices(true); });
     item(prices, "mGirilerdekiOrtalamaFiyatBazAlarak1", QStringLiteral("Tüm Girişlerdeki, Ortalama Fiyatı Baz Alarak"),
          [this] { refreshPurchasePrices(false); });
     QMenu* web = menu->addMenu(QStringLiteral("Webde Gösterim Kriteri"));
     item(web, "GrntlenenleriWebdeGsterOlarakaretle1", QStringLiteral("Görüntülenenleri Webde Göster Olarak İşaretle"),
          [this] { markWeb(false); });
-    item(web, "GrntlenenleriWebdeGstermeOlarakaretle1", QStringLiteral("Görüntülenenleri Webde Gösterme Olarak İşaretle"),
-         [this] { markWeb(true); });
+    item(web, "GrntlenenleriWebdeGstermeOlarakaretle1",
+         QStringLiteral("Görüntülenenleri Webde Gösterme Olarak İşaretle"), [this] { markWeb(true); });
 }
 
 void Trs_lst_F::fillCombos()
@@ -198,11 +201,13 @@ void Trs_lst_F::criteria(ui::CriteriaBuilder& b)
     else if (use == QStringLiteral("Üretim"))
         b.boolean(QStringLiteral("LOGICAL3"), true);
     if (zero_->isChecked())
-        b.fixed(QStringLiteral("KALAN_MIKTAR<>'0'"), {{QStringLiteral("KALAN_MIKTAR"), db::FilterTerm::Op::NotEqual, 0.0}});
+        b.fixed(QStringLiteral("KALAN_MIKTAR<>'0'"),
+                {{QStringLiteral("KALAN_MIKTAR"), db::FilterTerm::Op::NotEqual, 0.0}});
     stock::addCardCodeClauses(b, *this);
     stock::addCardRangeClauses(b, *this, kRangeNames);
     b.range(QStringLiteral("NUMBER5"), text("Edit_toplu1"), text("Edit_toplu2"));
-    const auto quantity = stock::QuantityCriterion(combo(QStringLiteral("ComboBox_stok_miktar_kriteri"))->currentIndex());
+    const auto quantity =
+        stock::QuantityCriterion(combo(QStringLiteral("ComboBox_stok_miktar_kriteri"))->currentIndex());
     if (const auto condition = stock::quantityCondition(quantity))
         b.fixed(condition->text, condition->terms);
     if (combo(QStringLiteral("ComboBox_skt_riski_"))->currentIndex() == int(stock::ExpiryCriterion::Expired)) {
@@ -269,14 +274,15 @@ void Trs_lst_F::buildOrderFrame()
     orderFirmName_ = new QLabel;
     orderFirmName_->setObjectName(QStringLiteral("Label_siparis_firma"));
     lines->addWidget(orderFirmName_, 1, 1, 1, 2);
-    QPushButton* firm = button("Button_firma_sec", QStringLiteral("Firma Seç"), QStringLiteral("Sipariş Yapılacak Firmayı Seç.."),
-                               [this] { chooseOrderFirm(); });
+    QPushButton* firm = button("Button_firma_sec", QStringLiteral("Firma Seç"),
+                               QStringLiteral("Sipariş Yapılacak Firmayı Seç.."), [this] { chooseOrderFirm(); });
     firm->setEnabled(bool(hooks_.accountFinder));
     lines->addWidget(firm, 1, 3);
-    lines->addWidget(button("oxButton1", QStringLiteral("Siparişi Kaydet"),
-                            QStringLiteral("Listedeki, Sipariş Edilecek Stokları Firmaya Alış Faturası Olarak Kaydet.."),
-                            [this] { saveOrder(); }),
-                     1, 4, Qt::AlignLeft);
+    lines->addWidget(
+        button("oxButton1", QStringLiteral("Siparişi Kaydet"),
+               QStringLiteral("Listedeki, Sipariş Edilecek Stokları Firmaya Alış Faturası Olarak Kaydet.."),
+               [this] { saveOrder(); }),
+        1, 4, Qt::AlignLeft);
     lines->setColumnStretch(5, 1);
     insertBelowList(orderFrame_);
     showOrderState();
@@ -310,8 +316,8 @@ void Trs_lst_F::chooseOrderFirm()
     const db::Table& chosen = data_.cari_2();
     orderFirm_ = qint64(chosen.fieldByName(QStringLiteral("AUTO_CARINO")).asFloat());
     const QString title = chosen.fieldByName(QStringLiteral("TICARIUNVANI")).asString();
-    const QString name = (chosen.fieldByName(QStringLiteral("ADI")).asString() + QLatin1Char(' ') +
-                          chosen.fieldByName(QStringLiteral("SOYADI")).asString())
+    const QString name = (chosen.fieldByName(QStringLiteral("ADI")).asString() + QLatin1Char(' ')
+                          + chosen.fieldByName(QStringLiteral("SOYADI")).asString())
                              .trimmed();
     orderFirmName_->setText(title.isEmpty() ? name : title);
 }
@@ -326,7 +332,8 @@ void Trs_lst_F::saveOrder()
         return;
     }
     if (orderFirm_ <= 0) {
-        ui::messages().warning(QStringLiteral("Uyarı"), QStringLiteral("Lütfen Önce Sipariş Yapılacak Firmayı Seçiniz.."));
+        ui::messages().warning(QStringLiteral("Uyarı"),
+                               QStringLiteral("Lütfen Önce Sipariş Yapılacak Firmayı Seçiniz.."));
         chooseOrderFirm();
         if (orderFirm_ <= 0)
             return;
@@ -335,9 +342,10 @@ void Trs_lst_F::saveOrder()
     // An order that was not saved keeps its marks for the next try.
     if (invoice > 0) {
         stock::clearOrderMarks(data_, marked);
-        ui::messages().information(QStringLiteral("Bilgi"),
-                                   QStringLiteral("Sipariş, Alış Faturası Olarak Kaydedildi.\r\rSipariş Edilen Stok Sayısı: ") +
-                                       QString::number(marked.size()));
+        ui::messages().information(
+            QStringLiteral("Bilgi"),
+            QStringLiteral("Sipariş, Alış Faturası Olarak Kaydedildi.\r\rSipariş Edilen Stok Sayısı: ")
+                + QString::number(marked.size()));
     }
     refreshButtons();
 }
@@ -345,7 +353,7 @@ void Trs_lst_F::saveOrder()
 void Trs_lst_F::stokkartini_ac()
 {
     if (platform::appState().flag(stock::stok_karti_acik)) {
-        reject();  // back to the card this list was opened from
+        reject(); // back to the card this list was opened from
         return;
     }
     if (hooks_.stockCard)
@@ -356,38 +364,41 @@ void Trs_lst_F::stokkartini_ac()
 void Trs_lst_F::changeNames(stock::NameCase mode)
 {
     core::RunWarnings warnings;
-    const stock::BulkResult result = stock::applyNameCase(data_, view(), listedKeys(QStringLiteral("AUTO_STOKNO")), mode);
+    const stock::BulkResult result =
+        stock::applyNameCase(data_, view(), listedKeys(QStringLiteral("AUTO_STOKNO")), mode);
     warnings.show();
     if (!result.ok())
-        ui::messages().warning(QStringLiteral("Uyarı"), QStringLiteral("İşlem Yarıda Kaldı: ") + result.error +
-                                                             QStringLiteral("\r\rDeğiştirilen Stok Sayısı: ") +
-                                                             QString::number(result.changed));
+        ui::messages().warning(QStringLiteral("Uyarı"),
+                               QStringLiteral("İşlem Yarıda Kaldı: ") + result.error
+                                   + QStringLiteral("\r\rDeğiştirilen Stok Sayısı: ")
+                                   + QString::number(result.changed));
     refreshButtons();
 }
 
 void Trs_lst_F::refreshPurchasePrices(bool fromLatest)
 {
-    const QString question =
-        fromLatest ? QStringLiteral("Görüntülenen Stokların Alış Fiyatı; \rAlış Faturasındaki, En Son Tarihli Alımı Baz "
-                                    "Alarak Güncellenecektir. \r\rGörüntülenen Stokların Alış Fiyatları Güncellensin "
-                                    "Mi?\r\r\r(iade girişleri kapsam dışıdır)")
-                   : QStringLiteral("Görüntülenen Stokların Alış Fiyatı; \rTüm Stok Hareket Girişlerinin, Ortalama Fiyatı "
-                                    "Baz Alınarak Güncellenecektir. \r\rGörüntülenen Stokların Alış Fiyatları "
-                                    "Güncellensin Mi?\r\r\r(iade girişleri kapsam dışıdır)");
+    const QString question = fromLatest
+        ? QStringLiteral("Görüntülenen Stokların Alış Fiyatı; \rAlış Faturasındaki, En Son Tarihli Alımı Baz "
+                         "Alarak Güncellenecektir. \r\rGörüntülenen Stokların Alış Fiyatları Güncellensin "
+                         "Mi?\r\r\r(iade girişleri kapsam dışıdır)")
+        : QStringLiteral("Görüntülenen Stokların Alış Fiyatı; \rTüm Stok Hareket Girişlerinin, Ortalama Fiyatı "
+                         "Baz Alınarak Güncellenecektir. \r\rGörüntülenen Stokların Alış Fiyatları "
+                         "Güncellensin Mi?\r\r\r(iade girişleri kapsam dışıdır)");
     if (ui::messages().question(QStringLiteral("ONAYLA"), question, ui::Buttons::YesNoCancel) != ui::Answer::Yes)
         return;
     const std::vector<QVariant> keys = listedKeys(QStringLiteral("AUTO_STOKNO"));
     const stock::BulkResult result = fromLatest ? stock::refreshPurchasePriceFromLatest(data_, view(), keys)
                                                 : stock::refreshPurchasePriceFromAverage(data_, view(), keys);
     if (!result.ok()) {
-        ui::messages().warning(QStringLiteral("Hata"), QStringLiteral("Alış Fiyatları Güncellenirken Hata Oluştu: ") +
-                                                           result.error + QStringLiteral("\r\rGüncellenen Stok Sayısı: ") +
-                                                           QString::number(result.changed));
+        ui::messages().warning(QStringLiteral("Hata"),
+                               QStringLiteral("Alış Fiyatları Güncellenirken Hata Oluştu: ") + result.error
+                                   + QStringLiteral("\r\rGüncellenen Stok Sayısı: ") + QString::number(result.changed));
     } else {
         ui::messages().information(
             QStringLiteral("İŞLEM TAMAM"),
-            fromLatest ? QStringLiteral("Görüntülenen Stokların Alış Fiyatı; \r\rEn Son Yapılan Girişlere Göre GÜNCELLENDİ.")
-                       : QStringLiteral("Görüntülenen Stokların Alış Fiyatı; \r\rOrtalama Alış Fiyatı Olarak GÜNCELLENDİ."));
+            fromLatest
+                ? QStringLiteral("Görüntülenen Stokların Alış Fiyatı; \r\rEn Son Yapılan Girişlere Göre GÜNCELLENDİ.")
+                : QStringLiteral("Görüntülenen Stokların Alış Fiyatı; \r\rOrtalama Alış Fiyatı Olarak GÜNCELLENDİ."));
     }
     refreshButtons();
 }
@@ -402,8 +413,9 @@ void Trs_lst_F::markWeb(bool hidden)
         if (!result.refused)
             ui::messages().warning(QStringLiteral("Uyarı"), QStringLiteral("İşlem Yarıda Kaldı: ") + result.error);
     } else if (result.cancelled) {
-        ui::messages().information(QStringLiteral("Bilgi"), QStringLiteral("İşlem İptal Edildi.\r\rDeğiştirilen Stok Sayısı: ") +
-                                                                QString::number(result.changed));
+        ui::messages().information(QStringLiteral("Bilgi"),
+                                   QStringLiteral("İşlem İptal Edildi.\r\rDeğiştirilen Stok Sayısı: ")
+                                       + QString::number(result.changed));
     } else if (!keys.empty()) {
         ui::messages().information(QStringLiteral("Bilgi"), QStringLiteral("İşlem Tamamlandı"));
     }
@@ -416,9 +428,11 @@ void Trs_lst_F::exportList()
         QStringLiteral("Soru"), QStringLiteral("Stokların Varyant (Alt Kırım) Bilgileri de Gönderilsin mi?"),
         ui::Buttons::YesNoCancel);
     const QDateTime now = QDateTime::currentDateTime();
-    if (variants == ui::Answer::Yes &&
-        ui::messages().question(QStringLiteral("Soru"), QStringLiteral("Varyant (Alt Kırım) Bilgileri Ürünle Aynı Satırda Olsun Mu ?"),
-                                ui::Buttons::YesNoCancel) == ui::Answer::Yes) {
+    if (variants == ui::Answer::Yes
+        && ui::messages().question(QStringLiteral("Soru"),
+                                   QStringLiteral("Varyant (Alt Kırım) Bilgileri Ürünle Aynı Satırda Olsun Mu ?"),
+                                   ui::Buttons::YesNoCancel)
+            == ui::Answer::Yes) {
         ui::exportSpreadsheet(kTitle, [&](const QString& path) {
             stock::writeStockListSideBySideSheet(path, data_, view(), kTitle, now);
         });

@@ -30,9 +30,9 @@ class Trs_lst_F : public ui::ReportScreen {
     Q_OBJECT
 public:
     struct Hooks {
-        std::function<void()> stockCard;    // opens the stock card on the current card
-        std::function<void()> barcodeList;  // the barcode list for printing many labels
-        std::function<bool()> accountFinder;  // true when an account was chosen (Data.cari_2)
+        std::function<void()> stockCard;     // opens the stock card on the current card
+        std::function<void()> barcodeList;   // the barcode list for printing many labels
+        std::function<bool()> accountFinder; // true when an account was chosen (Data.cari_2)
         // The purchase screen's order of the marked cards for the firm: the saved invoice's key, or
         // -1 when none was saved.
         std::function<qint64(qint64 firm)> purchaseOrder;
@@ -45,24 +45,24 @@ public:
 
     void butongorunurlukleri();
     void stokkartini_ac();
-    void changeNames(stock::NameCase mode);       // the name case tools
-    void refreshPurchasePrices(bool fromLatest);  // the purchase-price refresh
-    void markWeb(bool hidden);                    // the web-shop flag
-    void exportList();                            // "Excele Gönder"
-    void printList();                             // "Yazdır"
+    void changeNames(stock::NameCase mode);      // the name case tools
+    void refreshPurchasePrices(bool fromLatest); // the purchase-price refresh
+    void markWeb(bool hidden);                   // the web-shop flag
+    void exportList();                           // "Excele Gönder"
+    void printList();                            // "Yazdır"
 
     // The order frame.
-    void markCurrentForOrder(bool marked);  // "Siparişe Ekle" / "Siparişten Çıkar"
-    void chooseOrderFirm();                 // "Firma Seç"
-    void saveOrder();                       // "Siparişi Kaydet"
+    void markCurrentForOrder(bool marked); // "Siparişe Ekle" / "Siparişten Çıkar"
+    void chooseOrderFirm();                // "Firma Seç"
+    void saveOrder();                      // "Siparişi Kaydet"
     QGroupBox* orderFrame() const { return orderFrame_; }
     QDoubleSpinBox* orderQuantity() const { return orderQuantity_; }
     qint64 orderFirm() const { return orderFirm_; }
 
     // The bulk tools over the listed cards (rs_lst_bulk.cpp).
-    void SpeedButton_toplufiyatlandirClick();  // "Toplu Fiyatlandır"
-    void SpeedButton_topluislemyapClick();     // "Toplu İşlem Yap ": Ts_topf_F
-    void oxButton_barkoda_aktarClick();        // "Barkoda Aktar"
+    void SpeedButton_toplufiyatlandirClick(); // "Toplu Fiyatlandır"
+    void SpeedButton_topluislemyapClick();    // "Toplu İşlem Yap ": Ts_topf_F
+    void oxButton_barkoda_aktarClick();       // "Barkoda Aktar"
     RepricingPanel* repricingPanel() const { return repricing_; }
     QPushButton* repriceButton() const { return reprice_; }
     QPushButton* bulkButton() const { return bulk_; }

@@ -64,9 +64,10 @@ void Trs_lst_F::bulkButtonStates(bool hasRows)
             b->setEnabled(hasRows);
     // The label tables would close the production and instalment groups these screens work on.
     if (labels_)
-        labels_->setVisible(!stock::isSet(stock::uretim_listesi_acik) && !stock::isSet(stock::uretim_formu_acik) &&
-                            !stock::isSet(stock::taksitli_satis_acik) && !stock::isSet(stock::taksitli_alis_acik) &&
-                            !stock::isSet(stock::taksit_listesi_acik) && !stock::isSet(stock::taksit_hareket_raporu_acik));
+        labels_->setVisible(!stock::isSet(stock::uretim_listesi_acik) && !stock::isSet(stock::uretim_formu_acik)
+                            && !stock::isSet(stock::taksitli_satis_acik) && !stock::isSet(stock::taksitli_alis_acik)
+                            && !stock::isSet(stock::taksit_listesi_acik)
+                            && !stock::isSet(stock::taksit_hareket_raporu_acik));
 }
 
 void Trs_lst_F::bulkFilterRun()
@@ -82,7 +83,8 @@ void Trs_lst_F::SpeedButton_toplufiyatlandirClick()
 
 void Trs_lst_F::SpeedButton_topluislemyapClick()
 {
-    Ts_topf_F form(data_, [this] { return listedKeys(QStringLiteral("AUTO_STOKNO")); }, this);
+    Ts_topf_F form(
+        data_, [this] { return listedKeys(QStringLiteral("AUTO_STOKNO")); }, this);
     if (bulkFormHook_) {
         form.show();
         bulkFormHook_(form);
@@ -97,19 +99,21 @@ void Trs_lst_F::oxButton_barkoda_aktarClick()
 {
     const std::vector<QVariant> keys = listedKeys(QStringLiteral("AUTO_STOKNO"));
     if (keys.size() > 200) {
-        const QString text = QStringLiteral("Stok Listesinde ") + QString::number(keys.size()) +
-                             QStringLiteral(" Adet Kayıt Var.\rBu Kayıtları, Barkod Listesine Aktarmak Biraz Zaman Alabilir.\r"
-                                            "Dilerseniz, aşağıdaki filtre kriterlerini kullanarak, sadece istediğiniz "
-                                            "kayıtların gönderimini sağlayabilirsiniz.\rAktarıma yinede Devam Etmek "
-                                            "İstediğinizden Emin Misiniz?");
-        if (ui::messages().show({QStringLiteral("Uyarı"), text, ui::Icon::None, ui::Buttons::YesNoCancel}) != ui::Answer::Yes)
+        const QString text = QStringLiteral("Stok Listesinde ") + QString::number(keys.size())
+            + QStringLiteral(" Adet Kayıt Var.\rBu Kayıtları, Barkod Listesine Aktarmak Biraz Zaman Alabilir.\r"
+                             "Dilerseniz, aşağıdaki filtre kriterlerini kullanarak, sadece istediğiniz "
+                             "kayıtların gönderimini sağlayabilirsiniz.\rAktarıma yinede Devam Etmek "
+                             "İstediğinizden Emin Misiniz?");
+        if (ui::messages().show({QStringLiteral("Uyarı"), text, ui::Icon::None, ui::Buttons::YesNoCancel})
+            != ui::Answer::Yes)
             return;
     }
     core::modul_tablolarini_ac(data_, QString::fromLatin1(core::kGroupLabels));
     stock::BulkResult result;
     {
         const ui::Answer variants = ui::messages().question(
-            QStringLiteral("Uyarı"), QStringLiteral("Varyantlar (Alt Kırım Bilgileri) Gönderilsin Mi?"), ui::Buttons::YesNoCancel);
+            QStringLiteral("Uyarı"), QStringLiteral("Varyantlar (Alt Kırım Bilgileri) Gönderilsin Mi?"),
+            ui::Buttons::YesNoCancel);
         core::RunWarnings warnings;
         result = stock::transferToLabels(data_, view(), keys, variants == ui::Answer::Yes);
         warnings.show();

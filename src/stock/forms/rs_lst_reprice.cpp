@@ -44,9 +44,7 @@ QString amountText(double value, int decimals)
 } // namespace
 
 RepricingPanel::RepricingPanel(core::TData& data, Host host, QWidget* parent)
-    : QFrame(parent),
-      data_(data),
-      host_(std::move(host))
+    : QFrame(parent), data_(data), host_(std::move(host))
 {
     setObjectName(QStringLiteral("Panel_Fiyat_Artir_Azalt"));
     setFrameShape(QFrame::Box);
@@ -81,12 +79,13 @@ RepricingPanel::RepricingPanel(core::TData& data, Host host, QWidget* parent)
     value_ = new QLineEdit(amountText(0, 3));
     value_->setObjectName(QStringLiteral("CurrencyEdit_FIYAT_DEGISIM_ORANI"));
     value_->setAlignment(Qt::AlignRight);
-    value_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*(,[0-9]{0,4})?")), value_));
+    value_->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*(,[0-9]{0,4})?")), value_));
     value_->setFixedWidth(80);
     priceLayout->addWidget(value_);
     auto* directionBox = new QWidget;
-    direction_ = radioGroup(QStringLiteral("RadioGroup_FIYAT_ARTIR_AZALT"), {QStringLiteral("Artır"), QStringLiteral("Azalt")}, 0,
-                            directionBox);
+    direction_ = radioGroup(QStringLiteral("RadioGroup_FIYAT_ARTIR_AZALT"),
+                            {QStringLiteral("Artır"), QStringLiteral("Azalt")}, 0, directionBox);
     priceLayout->addWidget(directionBox);
     layout->addWidget(price);
 
@@ -106,10 +105,10 @@ RepricingPanel::RepricingPanel(core::TData& data, Host host, QWidget* parent)
         boxLayout->addWidget(sale);
         sides->addWidget(box);
     };
-    side(QStringLiteral("Kaynak"), QStringLiteral("RadioGroup_Fiyat_Kaynak"), QStringLiteral("ComboBox_kaynak_satis_ise"), source_,
-         sourceSale_);
-    side(QStringLiteral("Hedef"), QStringLiteral("RadioGroup_Fiyat_Hedef"), QStringLiteral("ComboBox_hedef_satis_ise"), target_,
-         targetSale_);
+    side(QStringLiteral("Kaynak"), QStringLiteral("RadioGroup_Fiyat_Kaynak"),
+         QStringLiteral("ComboBox_kaynak_satis_ise"), source_, sourceSale_);
+    side(QStringLiteral("Hedef"), QStringLiteral("RadioGroup_Fiyat_Hedef"), QStringLiteral("ComboBox_hedef_satis_ise"),
+         target_, targetSale_);
     layout->addLayout(sides);
 
     auto* roundingRow = new QHBoxLayout;
@@ -249,15 +248,18 @@ void RepricingPanel::oxbutton_Onizleme_OlusturClick()
     exampleTargetCaption_->setText(stock::priceCaption(r.target));
     const std::vector<QVariant> keys = host_.listedKeys ? host_.listedKeys() : std::vector<QVariant>{};
     if (keys.empty()) {
-        ui::messages().information(QStringLiteral("Bilgi"), QStringLiteral("Listenizde, Fiyatı Güncellenecek Ürün Bulunamadı.."));
+        ui::messages().information(QStringLiteral("Bilgi"),
+                                   QStringLiteral("Listenizde, Fiyatı Güncellenecek Ürün Bulunamadı.."));
         return;
     }
-    if (keys.size() > 100 &&
-        ui::messages().question(QStringLiteral("Onayla"),
-                                QStringLiteral("Dilerseniz aşağıdaki Fitre Kriterlerine değer girerek sadece belli kriterdeki "
-                                               "kayıtları güncelleyebilirsiniz.\r\rŞu an tüm kayıtlarda işlem yapılacak.   "
-                                               "Devam Edilsin Mi?"),
-                                ui::Buttons::YesNoCancel) != ui::Answer::Yes)
+    if (keys.size() > 100
+        && ui::messages().question(
+               QStringLiteral("Onayla"),
+               QStringLiteral("Dilerseniz aşağıdaki Fitre Kriterlerine değer girerek sadece belli kriterdeki "
+                              "kayıtları güncelleyebilirsiniz.\r\rŞu an tüm kayıtlarda işlem yapılacak.   "
+                              "Devam Edilsin Mi?"),
+               ui::Buttons::YesNoCancel)
+            != ui::Answer::Yes)
         return;
     stock::RepricingResult result;
     {
@@ -273,8 +275,9 @@ void RepricingPanel::oxbutton_Onizleme_OlusturClick()
         return;
     }
     if (result.cancelled) {
-        ui::messages().information(QStringLiteral("Bilgi"),
-                                   QStringLiteral("İşlem İptal Edildi.\r\rPlanlanan Fiyatı Yazılan Stok Sayısı: %1").arg(result.changed));
+        ui::messages().information(
+            QStringLiteral("Bilgi"),
+            QStringLiteral("İşlem İptal Edildi.\r\rPlanlanan Fiyatı Yazılan Stok Sayısı: %1").arg(result.changed));
         return;
     }
     zeroPrice_ = result.zeroPrice;
@@ -288,13 +291,13 @@ void RepricingPanel::oxbutton_Onizleme_OlusturClick()
 void RepricingPanel::oxButton_islemi_tamamlaClick()
 {
     const stock::PriceTag target = settings().target;
-    if (ui::messages().question(QStringLiteral("Onayla"), stock::finishQuestion(target), ui::Buttons::YesNoCancel) !=
-        ui::Answer::Yes)
+    if (ui::messages().question(QStringLiteral("Onayla"), stock::finishQuestion(target), ui::Buttons::YesNoCancel)
+        != ui::Answer::Yes)
         return;
     bool copyZeros = true;
     if (zeroPrice_)
-        copyZeros = ui::messages().question(QStringLiteral("Onayla"), stock::zeroQuestion(target), ui::Buttons::YesNo) ==
-                    ui::Answer::Yes;
+        copyZeros = ui::messages().question(QStringLiteral("Onayla"), stock::zeroQuestion(target), ui::Buttons::YesNo)
+            == ui::Answer::Yes;
     const std::vector<QVariant> keys = host_.listedKeys ? host_.listedKeys() : std::vector<QVariant>{};
     stock::RepricingResult result;
     {
@@ -310,8 +313,9 @@ void RepricingPanel::oxButton_islemi_tamamlaClick()
         return;
     }
     if (result.cancelled) {
-        ui::messages().information(QStringLiteral("Bilgi"),
-                                   QStringLiteral("İşlem İptal Edildi.\r\rFiyatı Güncellenen Stok Sayısı: %1").arg(result.changed));
+        ui::messages().information(
+            QStringLiteral("Bilgi"),
+            QStringLiteral("İşlem İptal Edildi.\r\rFiyatı Güncellenen Stok Sayısı: %1").arg(result.changed));
         return;
     }
     ui::messages().information(QStringLiteral("Bilgilendirme"), stock::finishedMessage(target, int(keys.size())));
@@ -322,8 +326,10 @@ void RepricingPanel::oxButton_islemi_tamamlaClick()
 
 void RepricingPanel::SpeedButton3Click()
 {
-    if (ui::messages().question(QStringLiteral("Onayla"), QStringLiteral("Toplu Fiyatlandırma İşleminiz İptal Edilsin Mi?"),
-                                ui::Buttons::YesNoCancel) != ui::Answer::Yes)
+    if (ui::messages().question(QStringLiteral("Onayla"),
+                                QStringLiteral("Toplu Fiyatlandırma İşleminiz İptal Edilsin Mi?"),
+                                ui::Buttons::YesNoCancel)
+        != ui::Answer::Yes)
         return;
     hide();
     finishing_->setVisible(false);

@@ -28,18 +28,18 @@ class RepricingPanel : public QFrame {
 public:
     // What the panel needs of the list it floats on.
     struct Host {
-        std::function<std::vector<QVariant>()> listedKeys;            // the snapshot of the listed cards
-        std::function<void(const QString& title, bool shown)> plannedColumn;  // the NUMBER4 column
-        std::function<void()> editableGrid;                            // the grid stops being read-only
-        std::function<void()> afterWrite;                              // the list shows the new values
+        std::function<std::vector<QVariant>()> listedKeys;                   // the snapshot of the listed cards
+        std::function<void(const QString& title, bool shown)> plannedColumn; // the NUMBER4 column
+        std::function<void()> editableGrid;                                  // the grid stops being read-only
+        std::function<void()> afterWrite;                                    // the list shows the new values
     };
     RepricingPanel(core::TData& data, Host host, QWidget* parent);
 
-    void SpeedButton_toplufiyatlandirClick();  // "Toplu Fiyatlandır": opens or closes the panel
-    void RadioGroup_Fiyat_KaynakClick();        // any change on the panel: the example
-    void oxbutton_Onizleme_OlusturClick();      // "Önce Önizleme Oluştur "
-    void oxButton_islemi_tamamlaClick();        // "İşlemi Tamamla"
-    void SpeedButton3Click();                   // "X"
+    void SpeedButton_toplufiyatlandirClick(); // "Toplu Fiyatlandır": opens or closes the panel
+    void RadioGroup_Fiyat_KaynakClick();      // any change on the panel: the example
+    void oxbutton_Onizleme_OlusturClick();    // "Önce Önizleme Oluştur "
+    void oxButton_islemi_tamamlaClick();      // "İşlemi Tamamla"
+    void SpeedButton3Click();                 // "X"
     // A filter run: the preview no longer matches the list.
     void hideFinishing();
 
@@ -50,7 +50,7 @@ public:
     QLabel* exampleResult() const { return exampleResult_; }
     QLineEdit* valueEdit() const { return value_; }
     QComboBox* combo(const QString& objectName) const;
-    void setChoice(const QString& groupName, int item);  // a radio group's item, as a click
+    void setChoice(const QString& groupName, int item); // a radio group's item, as a click
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -76,5 +76,5 @@ private:
     QWidget* finishing_ = nullptr;
     QPushButton* finish_ = nullptr;
     QPoint dragFrom_;
-    bool zeroPrice_ = false;  // the last preview planned a price of 0
+    bool zeroPrice_ = false; // the last preview planned a price of 0
 };

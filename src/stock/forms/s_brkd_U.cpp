@@ -36,7 +36,6 @@ QString lines(const QString& text)
     return QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
-
 } // namespace
 
 Ts_barkod_F::Ts_barkod_F(core::TData& data, QWidget* parent) : ui::Screen(parent), data_(data)
@@ -152,7 +151,8 @@ void Ts_barkod_F::build()
         if (variantButton_->isEnabled())
             variantButton_->click();
     });
-    connect(generalButton_, &QPushButton::clicked, this, [this] { stock::runReported([this] { makeGeneralBarcode(); }); });
+    connect(generalButton_, &QPushButton::clicked, this,
+            [this] { stock::runReported([this] { makeGeneralBarcode(); }); });
     connect(variantButton_, &QPushButton::clicked, this, [this] { stock::runReported([this] { matchVariant(); }); });
     connect(help, &QPushButton::clicked, this, &Ts_barkod_F::showHelp);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
@@ -188,7 +188,7 @@ void Ts_barkod_F::makeGeneralBarcode()
 {
     const QString number = general_->text();
     if (number.isEmpty()) {
-        stock::addGeneralBarcode(data_, number);  // refuses with its message
+        stock::addGeneralBarcode(data_, number); // refuses with its message
         general_->setFocus();
         return;
     }
@@ -204,7 +204,7 @@ void Ts_barkod_F::matchVariant()
         return;
     const QString number = variant_->text();
     if (number.isEmpty()) {
-        stock::addVariantBarcode(data_, number, choice_->currentText());  // refuses with its message
+        stock::addVariantBarcode(data_, number, choice_->currentText()); // refuses with its message
         variant_->setFocus();
         return;
     }
@@ -215,12 +215,14 @@ void Ts_barkod_F::matchVariant()
 
 void Ts_barkod_F::showHelp()
 {
+    ui::messages().information(
+        QStringLiteral("Bilgi"),
+        QStringLiteral("Bu programda bir ürüne ait birden fazla barkod numarası "
+                       "tanımlayabilirsiniz.\r\rÇünkü bazı stoklarda (özellikle ithal "
+                       "ürünlerde); aynı ürüne ait birden fazla barkod numarası olabilir..\r"
+                       "Bu ekran aracılığıyla dilediğiniz kadar barkod numarası ekleyebilirsiniz.."));
     ui::messages().information(QStringLiteral("Bilgi"),
-                               QStringLiteral("Bu programda bir ürüne ait birden fazla barkod numarası "
-                                              "tanımlayabilirsiniz.\r\rÇünkü bazı stoklarda (özellikle ithal "
-                                              "ürünlerde); aynı ürüne ait birden fazla barkod numarası olabilir..\r"
-                                              "Bu ekran aracılığıyla dilediğiniz kadar barkod numarası ekleyebilirsiniz.."));
-    ui::messages().information(QStringLiteral("Bilgi"), QStringLiteral("Barkod tanımlama/ekleme işlemini de doğrudan "
-                                                                      "barkod okuyucunuzla ürünü okutarak "
-                                                                      "yapabilirsiniz.."));
+                               QStringLiteral("Barkod tanımlama/ekleme işlemini de doğrudan "
+                                              "barkod okuyucunuzla ürünü okutarak "
+                                              "yapabilirsiniz.."));
 }

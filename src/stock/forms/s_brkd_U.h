@@ -22,7 +22,7 @@ class TData;
 namespace ui {
 class DbGrid;
 class Navigator;
-}
+} // namespace ui
 
 class Ts_barkod_F : public ui::Screen {
     Q_OBJECT

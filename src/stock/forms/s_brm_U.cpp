@@ -28,4 +28,6 @@ stock::CodeTableFormSpec plan()
 
 } // namespace
 
-Ts_brm_F::Ts_brm_F(core::TData& data, QWidget* parent) : stock::CodeTableForm(data, plan(), parent) {}
+Ts_brm_F::Ts_brm_F(core::TData& data, QWidget* parent) : stock::CodeTableForm(data, plan(), parent)
+{
+}

@@ -28,7 +28,10 @@
 
 namespace {
 
-platform::AppState& state() { return platform::appState(); }
+platform::AppState& state()
+{
+    return platform::appState();
+}
 
 QString weighedQuantityRefusal(const stock::WeighedSplit& split, const QString& text)
 {
@@ -53,7 +56,10 @@ Ts_bul_F::~Ts_bul_F()
         stock::runReported([this] { closeWork(); });
 }
 
-QPushButton* Ts_bul_F::button(const QString& objectName) const { return findChild<QPushButton*>(objectName); }
+QPushButton* Ts_bul_F::button(const QString& objectName) const
+{
+    return findChild<QPushButton*>(objectName);
+}
 
 void Ts_bul_F::build()
 {
@@ -97,7 +103,8 @@ void Ts_bul_F::build()
             QRadioButton* item = criterion_->item(i);
             rows->removeWidget(item);
             grid->addWidget(item, i / 3, i % 3);
-            connect(item, &QRadioButton::clicked, this, [this, i] { stock::runReported([this, i] { criterionClicked(i); }); });
+            connect(item, &QRadioButton::clicked, this,
+                    [this, i] { stock::runReported([this, i] { criterionClicked(i); }); });
         }
         delete rows;
         criterion_->setLayout(grid);
@@ -195,9 +202,9 @@ bool Ts_bul_F::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         // The arrows in the search edit walk the list.
-        if (watched == edit_ && mods == Qt::NoModifier &&
-            (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_PageUp ||
-             key->key() == Qt::Key_PageDown)) {
+        if (watched == edit_ && mods == Qt::NoModifier
+            && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_PageUp
+                || key->key() == Qt::Key_PageDown)) {
             db::Table& cards = data_.stok_2();
             stock::runReported([&] {
                 if (key->key() == Qt::Key_Up)
@@ -230,7 +237,8 @@ void Ts_bul_F::prepare()
     return_->setChecked(s.flag(stock::iade_islemi));
     button(QStringLiteral("btn_yenistokekle"))->setVisible(!s.flag(stock::urun_plani_acik));
     stock::orderFinderList(data_.stok_2(), stock::finderCriterion(data_));
-    grid_->setColumnTitle(3, stock::captionLabel(s.value(core::birim2_miktari_basligi), QStringLiteral("Kalan Miktar-2")).trimmed());
+    grid_->setColumnTitle(
+        3, stock::captionLabel(s.value(core::birim2_miktari_basligi), QStringLiteral("Kalan Miktar-2")).trimmed());
     grid_->setColumnTitle(4, stock::captionLabel(s.value(core::birim2_basligi), QStringLiteral("2.Birimi")).trimmed());
     if (sales)
         return_->setText(QStringLiteral("Alış İadesi Yap"));
@@ -299,7 +307,10 @@ void Ts_bul_F::tamam()
     accept();
 }
 
-void Ts_bul_F::iptal() { reject(); }
+void Ts_bul_F::iptal()
+{
+    reject();
+}
 
 void Ts_bul_F::done(int result)
 {
@@ -375,8 +386,7 @@ void Ts_bul_F::yalanci_showmodal(const QString& scannedText)
     case stock::ScanOutcome::BadQuantity:
         ui::messages().warning(QStringLiteral("Uyarı"), weighedQuantityRefusal(scan.split, scannedText));
         break;
-    case stock::ScanOutcome::Empty:
-        break;
+    case stock::ScanOutcome::Empty: break;
     }
     closeWork();
 }

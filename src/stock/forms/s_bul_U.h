@@ -28,7 +28,7 @@ namespace ui {
 class DbCheckBox;
 class DbGrid;
 class DbRadioGroup;
-}
+} // namespace ui
 
 class Ts_bul_F : public ui::Screen {
     Q_OBJECT

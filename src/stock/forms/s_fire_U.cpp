@@ -23,7 +23,6 @@
 
 namespace {
 
-
 } // namespace
 
 Ts_fire_F::Ts_fire_F(core::TData& data, QWidget* parent) : ui::Screen(parent), data_(data)
@@ -94,16 +93,17 @@ void Ts_fire_F::build()
     item("RaporablonunuKaydet1", QStringLiteral("Izgara Şablonunu Kaydet"), [this] { saveLayout(); });
 
     grid_->attachLayout(*this, QStringLiteral("DBGrid1"));
-    addLayoutPart([this](ui::LayoutStore& store) {
-                      if (store.contains(QStringLiteral("position")))
-                          move(store.value(QStringLiteral("position")).toPoint());
-                      if (store.contains(QStringLiteral("size")))
-                          resize(store.value(QStringLiteral("size")).toSize());
-                  },
-                  [this](ui::LayoutStore& store) {
-                      store.setValue(QStringLiteral("position"), pos());
-                      store.setValue(QStringLiteral("size"), size());
-                  });
+    addLayoutPart(
+        [this](ui::LayoutStore& store) {
+            if (store.contains(QStringLiteral("position")))
+                move(store.value(QStringLiteral("position")).toPoint());
+            if (store.contains(QStringLiteral("size")))
+                resize(store.value(QStringLiteral("size")).toSize());
+        },
+        [this](ui::LayoutStore& store) {
+            store.setValue(QStringLiteral("position"), pos());
+            store.setValue(QStringLiteral("size"), size());
+        });
     resize(900, 420);
 }
 
@@ -119,7 +119,8 @@ void Ts_fire_F::showEvent(QShowEvent* event)
         return;
     prepared_ = true;
     stock::runReported([this] {
-        action(QStringLiteral("TumAltKrmlarnMiktarBilgisiniGncelle1"))->setVisible(!stock::isSet(stock::envanter_raporu_acik));
+        action(QStringLiteral("TumAltKrmlarnMiktarBilgisiniGncelle1"))
+            ->setVisible(!stock::isSet(stock::envanter_raporu_acik));
         auto& state = platform::appState();
         db::Table& rows = data_.sh_bky();
         rows.setFiltered(false);
@@ -150,7 +151,6 @@ void Ts_fire_F::exportRows()
     for (const ui::ColumnLayout& c : grid_->columnLayouts())
         columns.push_back({c.field, c.title});
     const QDateTime now = QDateTime::currentDateTime();
-    ui::exportSpreadsheet(stock::kScrapDepotsTitle, [&](const QString& path) {
-        stock::writeScrapDepotSheet(path, data_, columns, now);
-    });
+    ui::exportSpreadsheet(stock::kScrapDepotsTitle,
+                          [&](const QString& path) { stock::writeScrapDepotSheet(path, data_, columns, now); });
 }

@@ -25,4 +25,6 @@ stock::CodeTableFormSpec plan()
 
 } // namespace
 
-Ts_grup_F::Ts_grup_F(core::TData& data, QWidget* parent) : stock::CodeTableForm(data, plan(), parent) {}
+Ts_grup_F::Ts_grup_F(core::TData& data, QWidget* parent) : stock::CodeTableForm(data, plan(), parent)
+{
+}

@@ -47,11 +47,15 @@ namespace {
 
 using stock::isSet;
 
-db::Field& field(const db::DataSet& d, const char* name) { return d.fieldByName(QLatin1String(name)); }
+db::Field& field(const db::DataSet& d, const char* name)
+{
+    return d.fieldByName(QLatin1String(name));
+}
 
 const char* const kOwnPrices[] = {"KPB_ALIS", "KPB_SATIS_1", "KPB_SATIS_2", "KPB_SATIS_3", "KPB_SATIS_4"};
 const char* const kForeignPrices[] = {"DOVIZ_ALIS", "DOVIZ_SATIS_1", "DOVIZ_SATIS_2", "DOVIZ_SATIS_3", "DOVIZ_SATIS_4"};
-const char* const kPriceTitles[] = {"Alış Fiyatı", "Satış Fiyatı-1", "Satış Fiyatı-2", "Satış Fiyatı-3", "Satış Fiyatı-4"};
+const char* const kPriceTitles[] = {"Alış Fiyatı", "Satış Fiyatı-1", "Satış Fiyatı-2", "Satış Fiyatı-3",
+                                    "Satış Fiyatı-4"};
 
 // Where a sliding panel stands after each tick (in, then out).
 constexpr int kSlideIn[] = {-518, -390, -262, -134, 3};
@@ -142,10 +146,12 @@ void Ts_hrkt_F::build()
         bottom->addWidget(b);
         return b;
     };
-    side("Button_stok_bul", QStringLiteral("Stok &Bul"), QStringLiteral("F5"), [this] { findStock(); })
-        ->setEnabled(bool(hooks_.stockFinder));
-    side("Button_stok_karti", QStringLiteral("Stok &Kartı"), QStringLiteral("F6"), [this] { openStockCard(); })
-        ->setEnabled(bool(hooks_.stockCard) || isSet(stock::stok_karti_acik));
+    side("Button_stok_bul", QStringLiteral("Stok &Bul"), QStringLiteral("F5"), [this] {
+        findStock();
+    })->setEnabled(bool(hooks_.stockFinder));
+    side("Button_stok_karti", QStringLiteral("Stok &Kartı"), QStringLiteral("F6"), [this] {
+        openStockCard();
+    })->setEnabled(bool(hooks_.stockCard) || isSet(stock::stok_karti_acik));
     main->addLayout(bottom);
 
     bindKey(QKeySequence(Qt::Key_F5), [this] {
@@ -196,7 +202,9 @@ QWidget* Ts_hrkt_F::buildRecordPage()
     page->setObjectName(QStringLiteral("TabSheet1"));
     db::DataSource* movements = &data_.source(QStringLiteral("s_hrkt_S"));
     ui::FieldBinder fields(movements, controls_);
-    auto bind = [&](QWidget* w, ui::FieldControl& control, const char* name) { fields.bind(w, control, QLatin1String(name)); };
+    auto bind = [&](QWidget* w, ui::FieldControl& control, const char* name) {
+        fields.bind(w, control, QLatin1String(name));
+    };
     auto lineEdit = [&](const char* name) { return fields.make<ui::DbLineEdit>(name); };
     auto number = [&](const char* name) { return fields.make<ui::DbCurrencyEdit>(name); };
     auto combo = [&](const char* name) { return fields.make<ui::DbComboBox>(name); };
@@ -328,7 +336,8 @@ QWidget* Ts_hrkt_F::buildRecordPage()
         b->setToolTip(QStringLiteral("Stok Kartındaki Fiyatlar"));
         b->setAutoDefault(false);
         b->setMaximumWidth(32);
-        connect(b, &QPushButton::clicked, this, [this, panel] { stock::runReported([this, panel] { openPanel(panel); }); });
+        connect(b, &QPushButton::clicked, this,
+                [this, panel] { stock::runReported([this, panel] { openPanel(panel); }); });
         return b;
     };
     ownGroup_ = new QGroupBox(QStringLiteral("Fiyatı"));
@@ -347,8 +356,9 @@ QWidget* Ts_hrkt_F::buildRecordPage()
     foreignGroup_->setObjectName(QStringLiteral("GroupBox_dvz"));
     auto* foreignLine = new QHBoxLayout(foreignGroup_);
     auto* foreignPrice = number("DVZ_FIYATI");
-    connect(foreignPrice, &QLineEdit::textEdited, this,
-            [this](const QString& text) { stock::runReported([this, text] { stock::foreignPriceTyped(data_, text); }); });
+    connect(foreignPrice, &QLineEdit::textEdited, this, [this](const QString& text) {
+        stock::runReported([this, text] { stock::foreignPriceTyped(data_, text); });
+    });
     foreignLine->addWidget(foreignPrice);
     symbolCombo_ = combo("DVZ_SIMGESI");
     symbolCombo_->setMinimumWidth(70);
@@ -389,7 +399,8 @@ QWidget* Ts_hrkt_F::buildRecordPage()
     stampLine_ = new QWidget;
     auto* stamps = new QHBoxLayout(stampLine_);
     stamps->setContentsMargins(0, 0, 0, 0);
-    for (const auto& [text, name] : {std::pair{"Kaydı Ekleyen :", "ALPHA1"}, std::pair{"Kaydı Düzenleyen :", "ALPHA2"}}) {
+    for (const auto& [text, name] :
+         {std::pair{"Kaydı Ekleyen :", "ALPHA1"}, std::pair{"Kaydı Düzenleyen :", "ALPHA2"}}) {
         stamps->addWidget(new QLabel(QString::fromUtf8(text)));
         auto* who = new ui::DbLabel;
         who->setObjectName(QLatin1String(name));
@@ -418,7 +429,8 @@ QFrame* Ts_hrkt_F::buildPanel(bool own)
     panel->setFrameShadow(QFrame::Raised);
     panel->setAutoFillBackground(true);
     auto* form = new QFormLayout(panel);
-    auto* title = new QLabel(own ? QStringLiteral("Stok Kartındaki Kpb Fiyatları") : QStringLiteral("Stok Kartındaki Döviz Fiyatları"));
+    auto* title = new QLabel(own ? QStringLiteral("Stok Kartındaki Kpb Fiyatları")
+                                 : QStringLiteral("Stok Kartındaki Döviz Fiyatları"));
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
@@ -493,20 +505,21 @@ void Ts_hrkt_F::fillLists()
         c.pickList = std::move(pick);
         return c;
     };
-    grid_->setColumns({column("ISL_TRH", QStringLiteral(" İşl.Tarihi"), 80), column("ISL_SAAT", QStringLiteral(" İşl. Saati"), 70),
-                       column("ISLEM", QStringLiteral(" İşlem"), 50), column("HESAP", QStringLiteral(" Hesap"), 50),
-                       column("KPB_FIYATI", QStringLiteral(" Kpb Fiyatı"), 90),
-                       column("DVZ_FIYATI", QStringLiteral(" Döviz Fiyatı"), 90),
-                       column("DVZ_SIMGESI", QStringLiteral(" Dvz.Simgesi"), 80, symbols),
-                       column("MIKTAR", QStringLiteral(" Miktar"), 70), column("KPB_TUTARI", QStringLiteral(" Kpb Tutarı"), 90),
-                       column("DVZ_TUTARI", QStringLiteral(" Döviz Tutarı"), 90),
-                       column("TUTAR_TUR", QStringLiteral(" Hrkt.Türü"), 70),
-                       column("ISL_TUR", QStringLiteral(" İşlem Türü"), 80, stock::movementKinds()),
-                       column("VADE_TRH", QStringLiteral(" Vade Tarihi"), 80),
-                       column("AUTO_STOKHAREKETNO", QStringLiteral(" Bilg.Kodu"), 70),
-                       column("HRKT_KODU", QStringLiteral(" Hrkt.Kodu"), 90), column("OZELKODU", QStringLiteral(" Özel Kodu"), 90),
-                       column("EVRAKNO", QStringLiteral(" Evrak No"), 90), column("ACIKLAMA", QStringLiteral(" Açıklama"), 160),
-                       column("CARI_ADI_SOYADI", QStringLiteral(" Cari Adı - Soyadı"), 180)});
+    grid_->setColumns(
+        {column("ISL_TRH", QStringLiteral(" İşl.Tarihi"), 80), column("ISL_SAAT", QStringLiteral(" İşl. Saati"), 70),
+         column("ISLEM", QStringLiteral(" İşlem"), 50), column("HESAP", QStringLiteral(" Hesap"), 50),
+         column("KPB_FIYATI", QStringLiteral(" Kpb Fiyatı"), 90),
+         column("DVZ_FIYATI", QStringLiteral(" Döviz Fiyatı"), 90),
+         column("DVZ_SIMGESI", QStringLiteral(" Dvz.Simgesi"), 80, symbols),
+         column("MIKTAR", QStringLiteral(" Miktar"), 70), column("KPB_TUTARI", QStringLiteral(" Kpb Tutarı"), 90),
+         column("DVZ_TUTARI", QStringLiteral(" Döviz Tutarı"), 90),
+         column("TUTAR_TUR", QStringLiteral(" Hrkt.Türü"), 70),
+         column("ISL_TUR", QStringLiteral(" İşlem Türü"), 80, stock::movementKinds()),
+         column("VADE_TRH", QStringLiteral(" Vade Tarihi"), 80),
+         column("AUTO_STOKHAREKETNO", QStringLiteral(" Bilg.Kodu"), 70),
+         column("HRKT_KODU", QStringLiteral(" Hrkt.Kodu"), 90), column("OZELKODU", QStringLiteral(" Özel Kodu"), 90),
+         column("EVRAKNO", QStringLiteral(" Evrak No"), 90), column("ACIKLAMA", QStringLiteral(" Açıklama"), 160),
+         column("CARI_ADI_SOYADI", QStringLiteral(" Cari Adı - Soyadı"), 180)});
     for (const char* readOnly : {"KPB_TUTARI", "DVZ_TUTARI", "AUTO_STOKHAREKETNO", "CARI_ADI_SOYADI"})
         for (int i = 0; i < int(grid_->columns().size()); ++i)
             if (grid_->columns()[std::size_t(i)].field == QLatin1String(readOnly))
@@ -515,12 +528,18 @@ void Ts_hrkt_F::fillLists()
 
 void Ts_hrkt_F::applyCaptions()
 {
-    captions_.value(QStringLiteral("DEPONO"))->setText(stock::captionLabel(platform::appState().value(core::depono_basligi), QStringLiteral("Depo")));
-    captions_.value(QStringLiteral("PARTINO"))->setText(stock::captionLabel(platform::appState().value(core::partino_basligi), QStringLiteral("Parti No")));
-    captions_.value(QStringLiteral("RENK"))->setText(stock::captionLabel(platform::appState().value(core::renk_basligi), QStringLiteral("Renk")));
-    captions_.value(QStringLiteral("RENKKODU"))->setText(stock::captionLabel(platform::appState().value(core::renkkodu_basligi), QStringLiteral("Renk Kodu")));
-    captions_.value(QStringLiteral("BEDENNO"))->setText(stock::captionLabel(platform::appState().value(core::bedenno_basligi), QStringLiteral("Beden")));
-    secondQuantity_->setTitle(stock::captionLabel(platform::appState().value(core::birim2_miktari_basligi), QStringLiteral("Miktar-2")));
+    captions_.value(QStringLiteral("DEPONO"))
+        ->setText(stock::captionLabel(platform::appState().value(core::depono_basligi), QStringLiteral("Depo")));
+    captions_.value(QStringLiteral("PARTINO"))
+        ->setText(stock::captionLabel(platform::appState().value(core::partino_basligi), QStringLiteral("Parti No")));
+    captions_.value(QStringLiteral("RENK"))
+        ->setText(stock::captionLabel(platform::appState().value(core::renk_basligi), QStringLiteral("Renk")));
+    captions_.value(QStringLiteral("RENKKODU"))
+        ->setText(stock::captionLabel(platform::appState().value(core::renkkodu_basligi), QStringLiteral("Renk Kodu")));
+    captions_.value(QStringLiteral("BEDENNO"))
+        ->setText(stock::captionLabel(platform::appState().value(core::bedenno_basligi), QStringLiteral("Beden")));
+    secondQuantity_->setTitle(
+        stock::captionLabel(platform::appState().value(core::birim2_miktari_basligi), QStringLiteral("Miktar-2")));
 }
 
 void Ts_hrkt_F::insertWhenAsked(bool atShow)
@@ -535,8 +554,8 @@ void Ts_hrkt_F::insertWhenAsked(bool atShow)
     const bool mayAdd = stock::stockRight(stock::StockRight::AddMovement);
     if (requested && mayAdd)
         state.setFlag(stock::yeni_stok_hareketi_istegi, false);
-    if (!stock::insertsAtShow(cardCurrent, cardCurrent && !movements.isEmpty(), requested, mayAdd) ||
-        movements.state() == db::DataSetState::Insert)
+    if (!stock::insertsAtShow(cardCurrent, cardCurrent && !movements.isEmpty(), requested, mayAdd)
+        || movements.state() == db::DataSetState::Insert)
         return;
     if (movements.state() == db::DataSetState::Edit)
         movements.cancel();
@@ -561,9 +580,11 @@ void Ts_hrkt_F::updatePriceSides()
     const bool ownEntered = !t.isActive() || field(t, "ISLEM").isNull() || field(t, "ISLEM").asBoolean();
     ownGroup_->setTitle(ownEntered ? QStringLiteral("Fiyatı") : QStringLiteral("Kpb Karşılığı"));
     foreignGroup_->setTitle(ownEntered ? QStringLiteral("Döviz Karşılığı") : QStringLiteral("Fiyatı"));
-    core::setSideEntered({control(QStringLiteral("KPB_FIYATI")), button(QStringLiteral("Button_kpb_fiyatlari"))}, ownEntered);
-    core::setSideEntered({control(QStringLiteral("DVZ_FIYATI")), button(QStringLiteral("Button_dvz_fiyatlari")), symbolCombo_},
-                         !ownEntered);
+    core::setSideEntered({control(QStringLiteral("KPB_FIYATI")), button(QStringLiteral("Button_kpb_fiyatlari"))},
+                         ownEntered);
+    core::setSideEntered(
+        {control(QStringLiteral("DVZ_FIYATI")), button(QStringLiteral("Button_dvz_fiyatlari")), symbolCombo_},
+        !ownEntered);
     core::setGridSides(*grid_, ownEntered, QStringLiteral("KPB_FIYATI"),
                        {QStringLiteral("DVZ_FIYATI"), QStringLiteral("DVZ_SIMGESI")});
 }
@@ -625,7 +646,8 @@ void Ts_hrkt_F::closePanel(bool slide)
         foreignPanel_->hide();
         const Panel closed = panel_;
         panel_ = Panel::None;
-        button(closed == Panel::Own ? QStringLiteral("Button_kpb_fiyatlari") : QStringLiteral("Button_dvz_fiyatlari"))->setFocus();
+        button(closed == Panel::Own ? QStringLiteral("Button_kpb_fiyatlari") : QStringLiteral("Button_dvz_fiyatlari"))
+            ->setFocus();
         return;
     }
     slidingIn_ = false;
@@ -644,14 +666,16 @@ void Ts_hrkt_F::slideStep()
     if (slidingIn_) {
         frame->show();
         const bool out = field(data_.s_hrkt(), "TUTAR_TUR").asBoolean();
-        const char* first = panel_ == Panel::Own ? (out ? "KPB_SATIS_1" : "KPB_ALIS") : (out ? "DOVIZ_SATIS_1" : "DOVIZ_ALIS");
+        const char* first =
+            panel_ == Panel::Own ? (out ? "KPB_SATIS_1" : "KPB_ALIS") : (out ? "DOVIZ_SATIS_1" : "DOVIZ_ALIS");
         control(QLatin1String(first))->setFocus();
         frame->move(kSlideIn[tick], kPanelTop);
         if (tick >= 4)
             slideTimer_->stop();
         return;
     }
-    button(panel_ == Panel::Own ? QStringLiteral("Button_kpb_fiyatlari") : QStringLiteral("Button_dvz_fiyatlari"))->setFocus();
+    button(panel_ == Panel::Own ? QStringLiteral("Button_kpb_fiyatlari") : QStringLiteral("Button_dvz_fiyatlari"))
+        ->setFocus();
     frame->move(kSlideOut[tick], kPanelTop);
     if (tick >= 4) {
         slideTimer_->stop();
@@ -673,7 +697,8 @@ void Ts_hrkt_F::pickPrice(const QString& cardField)
 bool Ts_hrkt_F::eventFilter(QObject* watched, QEvent* event)
 {
     auto* price = qobject_cast<QWidget*>(watched);
-    if (price && price->parentWidget() && (price->parentWidget() == ownPanel_ || price->parentWidget() == foreignPanel_)) {
+    if (price && price->parentWidget()
+        && (price->parentWidget() == ownPanel_ || price->parentWidget() == foreignPanel_)) {
         const QString name = controls_.key(price);
         if (event->type() == QEvent::MouseButtonRelease) {
             stock::runReported([this, name] { pickPrice(name); });

@@ -35,7 +35,7 @@ class DbCurrencyEdit;
 class DbGrid;
 class DbRadioGroup;
 class Navigator;
-}
+} // namespace ui
 
 class Ts_hrkt_F : public ui::Screen {
     Q_OBJECT

@@ -179,7 +179,8 @@ void Ts_kart_F::build()
     stampPanel_->setObjectName(QStringLiteral("Panel_kllnc_islemleri"));
     auto* stamps = new QHBoxLayout(stampPanel_);
     stamps->setContentsMargins(0, 0, 0, 0);
-    for (const auto& [caption, fieldName] : {std::pair{"Kaydı Ekleyen :", "ALPHA1"}, std::pair{"Kaydı Düzenleyen :", "ALPHA2"}}) {
+    for (const auto& [caption, fieldName] :
+         {std::pair{"Kaydı Ekleyen :", "ALPHA1"}, std::pair{"Kaydı Düzenleyen :", "ALPHA2"}}) {
         stamps->addWidget(new QLabel(QString::fromUtf8(caption)));
         auto* who = new ui::DbLabel;
         who->bind(&data_.source(QStringLiteral("stok_S")), QLatin1String(fieldName));
@@ -208,11 +209,12 @@ void Ts_kart_F::build()
             findStock();
     });
     variantGrid_->attachLayout(*this, QStringLiteral("DBGrid_altmiktarlar"));
-    addLayoutPart([this](ui::LayoutStore& store) {
-                      if (store.contains(QStringLiteral("position")))
-                          move(store.value(QStringLiteral("position")).toPoint());
-                  },
-                  [this](ui::LayoutStore& store) { store.setValue(QStringLiteral("position"), pos()); });
+    addLayoutPart(
+        [this](ui::LayoutStore& store) {
+            if (store.contains(QStringLiteral("position")))
+                move(store.value(QStringLiteral("position")).toPoint());
+        },
+        [this](ui::LayoutStore& store) { store.setValue(QStringLiteral("position"), pos()); });
     ui::assignAltLetters(*pages_);
     resize(980, 660);
 }
@@ -417,7 +419,8 @@ QWidget* Ts_kart_F::buildPricePage()
     foreign->setObjectName(QStringLiteral("Panel_dvz_fiyatlari"));
     auto* foreignSymbol = new ui::DbLabel;
     foreignSymbol->bind(source, QStringLiteral("DOVIZ_PARASIMGE"));
-    const char* const foreignNames[5] = {"DOVIZ_ALIS", "DOVIZ_SATIS_1", "DOVIZ_SATIS_2", "DOVIZ_SATIS_3", "DOVIZ_SATIS_4"};
+    const char* const foreignNames[5] = {"DOVIZ_ALIS", "DOVIZ_SATIS_1", "DOVIZ_SATIS_2", "DOVIZ_SATIS_3",
+                                         "DOVIZ_SATIS_4"};
     pricePanel(foreign, foreignSymbol, foreignNames);
     currencyPanel_ = foreign;
     prices->addWidget(foreign);
@@ -454,21 +457,19 @@ QWidget* Ts_kart_F::buildQuantityPage()
     auto column = [](const char* name, const QString& title, int width = 90) {
         return ui::GridColumn{QLatin1String(name), title, width};
     };
-    variantGrid_->setColumns({column("RENK", QStringLiteral("RENK")), column("BEDENNO", QStringLiteral("BEDENNO")),
-                              column("DEPONO", QStringLiteral("DEPONO")), column("PARTINO", QStringLiteral("PARTINO")),
-                              column("RENKKODU", QStringLiteral("RENKKODU")),
-                              column("KALAN_MIKTAR", QStringLiteral("Kalan Miktar")),
-                              column("BIRIMI", QStringLiteral("Birimi"), 60),
-                              column("BIRIM2_KALAN_MIKTAR", QStringLiteral("2.Birim Kalan"), 120),
-                              column("BIRIM2", QStringLiteral("2.Birim"), 60),
-                              column("DEV_MIKTAR", QStringLiteral("Devreden")),
-                              column("TOPGIREN", QStringLiteral("Toplam Giren")),
-                              column("TOPCIKAN", QStringLiteral("Toplam Çıkan")),
-                              column("BIRIM2_DEV_MIKTAR", QStringLiteral("2.Birim_Devreden"), 110),
-                              column("BIRIM2_MIKTARI_GIREN", QStringLiteral("2.Birim_Toplam Giren"), 130),
-                              column("BIRIM2_MIKTARI_CIKAN", QStringLiteral("2.Birim_Toplam Çıkan"), 130),
-                              column("KPB_TOPGIRISTUTARI", QStringLiteral("KPB Toplam Giriş Tutarı"), 150),
-                              column("KPB_TOPCIKISTUTARI", QStringLiteral("KPB Toplam Çıkış Tutarı"), 150)});
+    variantGrid_->setColumns(
+        {column("RENK", QStringLiteral("RENK")), column("BEDENNO", QStringLiteral("BEDENNO")),
+         column("DEPONO", QStringLiteral("DEPONO")), column("PARTINO", QStringLiteral("PARTINO")),
+         column("RENKKODU", QStringLiteral("RENKKODU")), column("KALAN_MIKTAR", QStringLiteral("Kalan Miktar")),
+         column("BIRIMI", QStringLiteral("Birimi"), 60),
+         column("BIRIM2_KALAN_MIKTAR", QStringLiteral("2.Birim Kalan"), 120),
+         column("BIRIM2", QStringLiteral("2.Birim"), 60), column("DEV_MIKTAR", QStringLiteral("Devreden")),
+         column("TOPGIREN", QStringLiteral("Toplam Giren")), column("TOPCIKAN", QStringLiteral("Toplam Çıkan")),
+         column("BIRIM2_DEV_MIKTAR", QStringLiteral("2.Birim_Devreden"), 110),
+         column("BIRIM2_MIKTARI_GIREN", QStringLiteral("2.Birim_Toplam Giren"), 130),
+         column("BIRIM2_MIKTARI_CIKAN", QStringLiteral("2.Birim_Toplam Çıkan"), 130),
+         column("KPB_TOPGIRISTUTARI", QStringLiteral("KPB Toplam Giriş Tutarı"), 150),
+         column("KPB_TOPCIKISTUTARI", QStringLiteral("KPB Toplam Çıkış Tutarı"), 150)});
     variantGrid_->setRowSelect(true);
     variantGrid_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(variantGrid_, &QWidget::customContextMenuRequested, this,
@@ -566,7 +567,8 @@ QLayout* Ts_kart_F::buildSideButtons()
     });
     add("Button_stok_bul", QStringLiteral("Stok &Bul"), QStringLiteral("Stok Arama Formunu Aç..     (F5)"),
         [this] { findStock(); });
-    add("Button_parametreler", QStringLiteral("&Parametreler"), QStringLiteral("Stok Parametreleri..          (Alt+ P)"),
+    add("Button_parametreler", QStringLiteral("&Parametreler"),
+        QStringLiteral("Stok Parametreleri..          (Alt+ P)"),
         [this] { parametersMenu_->popup(mapToGlobal(QPoint(670, 235))); });
     side->addSpacing(12);
     auto* production = add("oxButton_uretim", QStringLiteral("Üretiminde Kullanılacak\nMalzemeler"),
@@ -592,27 +594,34 @@ void Ts_kart_F::buildMenus()
 
     parametersMenu_ = new QMenu(this);
     parametersMenu_->setObjectName(QStringLiteral("PopupMenu_parametreler"));
-    item(parametersMenu_, "StokBirimleri1", QStringLiteral("Stok Birimleri"), [this] { openCodeTable(QStringLiteral("s_birim")); });
-    item(parametersMenu_, "StokTurleri1", QStringLiteral("Stok Türleri"), [this] { openCodeTable(QStringLiteral("s_tur")); });
-    item(parametersMenu_, "StokGruplari1", QStringLiteral("Stok Grupları"), [this] { openCodeTable(QStringLiteral("s_grup")); });
+    item(parametersMenu_, "StokBirimleri1", QStringLiteral("Stok Birimleri"),
+         [this] { openCodeTable(QStringLiteral("s_birim")); });
+    item(parametersMenu_, "StokTurleri1", QStringLiteral("Stok Türleri"),
+         [this] { openCodeTable(QStringLiteral("s_tur")); });
+    item(parametersMenu_, "StokGruplari1", QStringLiteral("Stok Grupları"),
+         [this] { openCodeTable(QStringLiteral("s_grup")); });
     parametersMenu_->addSeparator();
-    item(parametersMenu_, "StokKaliteleri1", QStringLiteral("Stok Kaliteleri"), [this] { openCodeTable(QStringLiteral("s_kalite")); });
-    item(parametersMenu_, "Toptancilar1", QStringLiteral("Toptancılar"), [this] { openCodeTable(QStringLiteral("s_toptanci")); });
+    item(parametersMenu_, "StokKaliteleri1", QStringLiteral("Stok Kaliteleri"),
+         [this] { openCodeTable(QStringLiteral("s_kalite")); });
+    item(parametersMenu_, "Toptancilar1", QStringLiteral("Toptancılar"),
+         [this] { openCodeTable(QStringLiteral("s_toptanci")); });
     parametersMenu_->addSeparator();
     item(parametersMenu_, "Barkodlar1", QStringLiteral("Barkodlar"), [this] {
         if (!refusedWhileUnsaved() && hooks_.barcodeFinder)
             hooks_.barcodeFinder();
     })->setEnabled(bool(hooks_.barcodeFinder));
 
-
     variantMenu_ = new QMenu(this);
     variantMenu_->setObjectName(QStringLiteral("PopupMenu_altmiktar"));
-    item(variantMenu_, "StokAltKirimMiktarBilgisiniGncelle1", QStringLiteral("Aktif Kayıt, Alt Kırım Miktar Bilgisini Güncelle"),
+    item(variantMenu_, "StokAltKirimMiktarBilgisiniGncelle1",
+         QStringLiteral("Aktif Kayıt, Alt Kırım Miktar Bilgisini Güncelle"),
          [this] { stock::recomputeCurrentVariantRow(data_); });
-    item(variantMenu_, "TumAltKrmlarnMiktarBilgisiniGncelle1", QStringLiteral("Tüm Alt Kırımların Miktar Bilgisini Güncelle"),
+    item(variantMenu_, "TumAltKrmlarnMiktarBilgisiniGncelle1",
+         QStringLiteral("Tüm Alt Kırımların Miktar Bilgisini Güncelle"),
          [this] { stock::recomputeAllVariantRows(data_); })
         ->setVisible(false);
-    item(variantMenu_, "AktifKaydSil1", QStringLiteral("Aktif Kaydı Sil"), [this] { stock::deleteCurrentVariantRow(data_); });
+    item(variantMenu_, "AktifKaydSil1", QStringLiteral("Aktif Kaydı Sil"),
+         [this] { stock::deleteCurrentVariantRow(data_); });
     item(variantMenu_, "IzgaraSablonunuKaydet1", QStringLiteral("Izgara Şablonunu Kaydet"), [this] { saveLayout(); });
 }
 
@@ -753,7 +762,7 @@ void Ts_kart_F::currencyBoxClicked()
     const bool ticked = currencyBox_->isChecked();
     if (stock::currencyCardNeededForTick(data_, ticked)
         && ui::messages().question(QStringLiteral("Uyarı"), stock::currencyCardQuestion(), ui::Buttons::YesNoCancel)
-               == ui::Answer::Yes
+            == ui::Answer::Yes
         && hooks_.currencyCard) {
         hooks_.currencyCard();
         fillCurrencySymbols();

@@ -27,14 +27,14 @@ class QToolButton;
 namespace core {
 class PicturePanel;
 class TData;
-}
+} // namespace core
 namespace ui {
 class DbCheckBox;
 class DbComboBox;
 class DbGrid;
 class DbImage;
 class Navigator;
-}
+} // namespace ui
 
 class Ts_kart_F : public ui::Screen, public stock::StockCardView {
     Q_OBJECT
@@ -42,18 +42,18 @@ class Ts_kart_F : public ui::Screen, public stock::StockCardView {
 public:
     // The openers of the screens the card reaches. An empty hook leaves its command disabled.
     struct Hooks {
-        std::function<void()> movementForm;      // "&Yeni S.Hrkt."
-        std::function<void()> movementReport;    // "&Eski Hareketleri", "Fire Hareketlerini Göster"
-        std::function<void()> orders;            // "&Siparişler"
-        std::function<void()> shelfLabel;        // "Ürün Raf &Etiketi"
-        std::function<void()> barcodeLabel;      // "&Barkod Yazdır"
-        std::function<void()> stockFinder;       // "Stok &Bul", F5
-        std::function<void()> barcodeFinder;     // "&Parametreler" > "Barkodlar"
-        std::function<void()> variantPicker;     // double click on the variant grid
-        std::function<void()> scrapDepots;       // "Fire Gruplarını Göster"
-        std::function<void()> billOfMaterials;   // "Üretiminde Kullanılacak Malzemeler"
-        std::function<void()> exportVariants;    // "Excele Gönder"
-        std::function<void()> currencyCard;      // the main menu's "Döviz Kart Kaydı"
+        std::function<void()> movementForm;    // "&Yeni S.Hrkt."
+        std::function<void()> movementReport;  // "&Eski Hareketleri", "Fire Hareketlerini Göster"
+        std::function<void()> orders;          // "&Siparişler"
+        std::function<void()> shelfLabel;      // "Ürün Raf &Etiketi"
+        std::function<void()> barcodeLabel;    // "&Barkod Yazdır"
+        std::function<void()> stockFinder;     // "Stok &Bul", F5
+        std::function<void()> barcodeFinder;   // "&Parametreler" > "Barkodlar"
+        std::function<void()> variantPicker;   // double click on the variant grid
+        std::function<void()> scrapDepots;     // "Fire Gruplarını Göster"
+        std::function<void()> billOfMaterials; // "Üretiminde Kullanılacak Malzemeler"
+        std::function<void()> exportVariants;  // "Excele Gönder"
+        std::function<void()> currencyCard;    // the main menu's "Döviz Kart Kaydı"
         // Asks for a picture file (empty: cancelled). Empty hook: a file dialog.
         std::function<QString()> pickPicture;
     };

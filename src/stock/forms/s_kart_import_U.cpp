@@ -16,8 +16,9 @@ StockCardImportScreen::StockCardImportScreen(core::TData& data, int batchNumber,
             caption = QStringLiteral("Döviz ") + caption;
         boxes.push_back({QLatin1String(f.field), caption, f.page});
     }
-    buildColumnPages({QStringLiteral("&GENEL BİLGİLER"), QStringLiteral("Ö&ZEL BİLGİLER"), QStringLiteral("&FİYAT BİLGİLERİ")},
-                     boxes, 9);
+    buildColumnPages(
+        {QStringLiteral("&GENEL BİLGİLER"), QStringLiteral("Ö&ZEL BİLGİLER"), QStringLiteral("&FİYAT BİLGİLERİ")},
+        boxes, 9);
     addPassControls({
         .keyGroupTitle = QStringLiteral("Stok Güncelleme Kriteri"),
         .createName = QStringLiteral("SpeedButton_stok_girisini_BASLAT"),

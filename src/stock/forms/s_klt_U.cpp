@@ -22,4 +22,6 @@ stock::CodeTableFormSpec plan()
 
 } // namespace
 
-Ts_klt_F::Ts_klt_F(core::TData& data, QWidget* parent) : stock::CodeTableForm(data, plan(), parent) {}
+Ts_klt_F::Ts_klt_F(core::TData& data, QWidget* parent) : stock::CodeTableForm(data, plan(), parent)
+{
+}

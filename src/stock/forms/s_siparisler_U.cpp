@@ -38,7 +38,8 @@ Ts_siparisler_F::Ts_siparisler_F(core::TData& data, QWidget* parent) : ui::Scree
     grid_->setEditable(false);
     main->addWidget(grid_, 1);
     auto* totals = new QFormLayout;
-    const QString unit = data_.stok().isEmpty() ? QString() : data_.stok().fieldByName(QStringLiteral("BIRIMI")).asString();
+    const QString unit =
+        data_.stok().isEmpty() ? QString() : data_.stok().fieldByName(QStringLiteral("BIRIMI")).asString();
     auto total = [&](QLineEdit*& edit, const char* objectName, const QString& text) {
         edit = new QLineEdit;
         edit->setObjectName(QLatin1String(objectName));
@@ -73,7 +74,8 @@ void Ts_siparisler_F::showEvent(QShowEvent* event)
 void Ts_siparisler_F::fill()
 {
     db::Query& query = data_.genel_sorgu_Q();
-    const qint64 stockNo = data_.stok().isEmpty() ? 0 : data_.stok().fieldByName(QStringLiteral("AUTO_STOKNO")).asInteger();
+    const qint64 stockNo =
+        data_.stok().isEmpty() ? 0 : data_.stok().fieldByName(QStringLiteral("AUTO_STOKNO")).asInteger();
     stock::openOrderLines(query, stockNo);
     query.fieldByName(QStringLiteral("FAT_TURU")).setDisplayValues(QStringLiteral("Satış;Alış"));
     const stock::OpenOrderTotals sums = stock::openOrderTotals(query);

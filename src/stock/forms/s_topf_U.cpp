@@ -28,11 +28,12 @@
 
 namespace {
 
-
 QStringList codeNames(db::Table& table)
 {
     QStringList names;
-    db::Query q(table.database(), QStringLiteral("SELECT ADI FROM %1 WHERE ADI IS NOT NULL ORDER BY ADI COLLATE TR").arg(db::quotedTableName(table)));
+    db::Query q(table.database(),
+                QStringLiteral("SELECT ADI FROM %1 WHERE ADI IS NOT NULL ORDER BY ADI COLLATE TR")
+                    .arg(db::quotedTableName(table)));
     q.open();
     for (q.first(); !q.eof(); q.next())
         names << q.field(0).asString();
@@ -42,14 +43,13 @@ QStringList codeNames(db::Table& table)
 } // namespace
 
 Ts_topf_F::Ts_topf_F(core::TData& data, std::function<std::vector<QVariant>()> listedKeys, QWidget* parent)
-    : ui::Screen(parent),
-      data_(data),
-      listedKeys_(std::move(listedKeys))
+    : ui::Screen(parent), data_(data), listedKeys_(std::move(listedKeys))
 {
     setObjectName(QStringLiteral("s_topf_F"));
     setWindowTitle(QStringLiteral("Stok Toplu İşlem Formu"));
     auto* layout = new QVBoxLayout(this);
-    auto* note = new QLabel(QStringLiteral("Değiştirmek istediğiniz alanların yanındaki kutuyu işaretleyip değerini girin."));
+    auto* note =
+        new QLabel(QStringLiteral("Değiştirmek istediğiniz alanların yanındaki kutuyu işaretleyip değerini girin."));
     layout->addWidget(note);
     tabs_ = new QTabWidget;
     layout->addWidget(tabs_, 1);
@@ -73,11 +73,12 @@ Ts_topf_F::Ts_topf_F(core::TData& data, std::function<std::vector<QVariant>()> l
     addField(special, 2, 3, QStringLiteral("RAFNO"), QStringLiteral("Raf No"), Kind::Text, 20);
     addField(special, 3, 0, QStringLiteral("IMALTARIHI"), QStringLiteral("İmal Tarihi"), Kind::Date);
     addField(special, 3, 3, QStringLiteral("SONKULTARIHI"), QStringLiteral("Son Kull. Tarihi"), Kind::Date);
-    addField(special, 4, 0, QStringLiteral("EKSIYEDUSME_UYARISI"), QStringLiteral("(-) Eksiye Düşünce Uyar"), Kind::Boolean);
-    addField(special, 5, 0, QStringLiteral("SONKULLANMATARIH_UYARISI"), QStringLiteral("Son Kullanma Tarihi Geçtiğinde Uyar"),
+    addField(special, 4, 0, QStringLiteral("EKSIYEDUSME_UYARISI"), QStringLiteral("(-) Eksiye Düşünce Uyar"),
              Kind::Boolean);
-    addField(special, 6, 0, QStringLiteral("LIMITSINIRLARI_UYARISI"), QStringLiteral("Bulunması Gereken Limit Aşılınca Uyar"),
-             Kind::Boolean);
+    addField(special, 5, 0, QStringLiteral("SONKULLANMATARIH_UYARISI"),
+             QStringLiteral("Son Kullanma Tarihi Geçtiğinde Uyar"), Kind::Boolean);
+    addField(special, 6, 0, QStringLiteral("LIMITSINIRLARI_UYARISI"),
+             QStringLiteral("Bulunması Gereken Limit Aşılınca Uyar"), Kind::Boolean);
     addField(special, 7, 0, QStringLiteral("KALITE"), QStringLiteral("Kalitesi"), Kind::Combo, 15);
     addField(special, 7, 3, QStringLiteral("TOPTANCISI"), QStringLiteral("Toptancısı"), Kind::Combo, 30);
     special->setRowStretch(8, 1);
@@ -86,13 +87,17 @@ Ts_topf_F::Ts_topf_F(core::TData& data, std::function<std::vector<QVariant>()> l
     addField(prices, 0, 0, QStringLiteral("KPB_ALIS"), QStringLiteral("Alış Fiyatı"), Kind::Amount2);
     addField(prices, 1, 0, QStringLiteral("KPB_SATIS_1"), QStringLiteral("Satış Fiyatı-1"), Kind::Amount1);
     for (int n = 2; n <= 4; ++n)
-        addField(prices, n, 0, QStringLiteral("KPB_SATIS_%1").arg(n), QStringLiteral("Satış Fiyatı-%1").arg(n), Kind::Amount2);
+        addField(prices, n, 0, QStringLiteral("KPB_SATIS_%1").arg(n), QStringLiteral("Satış Fiyatı-%1").arg(n),
+                 Kind::Amount2);
     addField(prices, 0, 3, QStringLiteral("DOVIZ_ALIS"), QStringLiteral("Dvz.Alış Fiyatı"), Kind::Amount2);
     for (int n = 1; n <= 4; ++n)
-        addField(prices, n, 3, QStringLiteral("DOVIZ_SATIS_%1").arg(n), QStringLiteral("D.Satış Fiyatı-%1").arg(n), Kind::Amount2);
-    addField(prices, 5, 0, QStringLiteral("DOVIZFIYATLARINI_KULLAN"), QStringLiteral("Döviz Fiyatlarını Kullan"), Kind::Boolean);
+        addField(prices, n, 3, QStringLiteral("DOVIZ_SATIS_%1").arg(n), QStringLiteral("D.Satış Fiyatı-%1").arg(n),
+                 Kind::Amount2);
+    addField(prices, 5, 0, QStringLiteral("DOVIZFIYATLARINI_KULLAN"), QStringLiteral("Döviz Fiyatlarını Kullan"),
+             Kind::Boolean);
     addField(prices, 5, 3, QStringLiteral("DOVIZ_PARASIMGE"), QStringLiteral("Dvz.Simgesi"), Kind::Combo, 4);
-    addField(prices, 6, 0, QStringLiteral("FIYATLARA_KDV_DHL_HRC"), QStringLiteral("Fiyatlara Kdv Dahildir"), Kind::Boolean);
+    addField(prices, 6, 0, QStringLiteral("FIYATLARA_KDV_DHL_HRC"), QStringLiteral("Fiyatlara Kdv Dahildir"),
+             Kind::Boolean);
     addField(prices, 7, 0, QStringLiteral("A_KDV"), QStringLiteral("Alış Kdvsi % "), Kind::Amount2);
     addField(prices, 7, 3, QStringLiteral("S_KDV"), QStringLiteral("Satış Kdvsi % "), Kind::Amount2);
     addField(prices, 8, 0, QStringLiteral("A_ISK"), QStringLiteral("Alış İsk.% "), Kind::Amount2);
@@ -121,8 +126,8 @@ Ts_topf_F::Ts_topf_F(core::TData& data, std::function<std::vector<QVariant>()> l
     resize(760, 420);
 }
 
-void Ts_topf_F::addField(QGridLayout* grid, int row, int column, const QString& field, const QString& caption, Kind kind,
-                         int maxLength)
+void Ts_topf_F::addField(QGridLayout* grid, int row, int column, const QString& field, const QString& caption,
+                         Kind kind, int maxLength)
 {
     auto* apply = new QCheckBox;
     apply->setObjectName(QStringLiteral("Apply_") + field);
@@ -277,21 +282,24 @@ void Ts_topf_F::oxButton1Click()
     if (ui::messages().question(QStringLiteral("Uyarı"),
                                 QStringLiteral("Görüntülenen Tüm Stoklara, İşaretlenen Alan Değerlerlerini Aktarmak "
                                                "İstediğinizden\rEmin Misiniz?"),
-                                ui::Buttons::YesNoCancel) != ui::Answer::Yes)
+                                ui::Buttons::YesNoCancel)
+        != ui::Answer::Yes)
         return;
     const std::vector<QVariant> keys = listedKeys_ ? listedKeys_() : std::vector<QVariant>{};
     stock::BulkResult result;
     {
         core::RunWarnings warnings;
-        const core::RunAnswers once;  // a new quality or wholesaler is offered once, not per card
+        const core::RunAnswers once; // a new quality or wholesaler is offered once, not per card
         result = stock::overwriteCards(data_, data_.stok(), keys, *overwrite);
         warnings.show();
     }
     if (!result.ok() && !result.refused)
-        ui::messages().warning(QStringLiteral("Uyarı"), QStringLiteral("İşlem Yarıda Kaldı: ") + result.error +
-                                                            QStringLiteral("\r\rDeğiştirilen Stok Sayısı: ") +
-                                                            QString::number(result.changed));
+        ui::messages().warning(QStringLiteral("Uyarı"),
+                               QStringLiteral("İşlem Yarıda Kaldı: ") + result.error
+                                   + QStringLiteral("\r\rDeğiştirilen Stok Sayısı: ")
+                                   + QString::number(result.changed));
     else if (result.cancelled)
-        ui::messages().information(QStringLiteral("Bilgi"), QStringLiteral("İşlem İptal Edildi.\r\rDeğiştirilen Stok Sayısı: ") +
-                                                                QString::number(result.changed));
+        ui::messages().information(QStringLiteral("Bilgi"),
+                                   QStringLiteral("İşlem İptal Edildi.\r\rDeğiştirilen Stok Sayısı: ")
+                                       + QString::number(result.changed));
 }

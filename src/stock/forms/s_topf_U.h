@@ -32,7 +32,7 @@ public:
     Ts_topf_F(core::TData& data, std::function<std::vector<QVariant>()> listedKeys, QWidget* parent = nullptr);
 
     void FormShow();       // the lists of qualities, wholesalers and currency symbols
-    void oxButton1Click();  // "Görüntülenen Tüm Stoklara, İşaretlenen Değerleri Aktar"
+    void oxButton1Click(); // "Görüntülenen Tüm Stoklara, İşaretlenen Değerleri Aktar"
 
     // The chosen fields as the form holds them; nullopt with a warning when a date cannot be read.
     std::optional<stock::CardOverwrite> chosen() const;

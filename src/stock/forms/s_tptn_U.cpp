@@ -22,4 +22,6 @@ stock::CodeTableFormSpec plan()
 
 } // namespace
 
-Ts_tptn_F::Ts_tptn_F(core::TData& data, QWidget* parent) : stock::CodeTableForm(data, plan(), parent) {}
+Ts_tptn_F::Ts_tptn_F(core::TData& data, QWidget* parent) : stock::CodeTableForm(data, plan(), parent)
+{
+}

@@ -22,4 +22,6 @@ stock::CodeTableFormSpec plan()
 
 } // namespace
 
-Ts_tur_F::Ts_tur_F(core::TData& data, QWidget* parent) : stock::CodeTableForm(data, plan(), parent) {}
+Ts_tur_F::Ts_tur_F(core::TData& data, QWidget* parent) : stock::CodeTableForm(data, plan(), parent)
+{
+}

@@ -31,7 +31,10 @@
 
 namespace {
 
-QString amountText(double value) { return db::format::formatFloat(QStringLiteral(",0.00;-,0.00"), value); }
+QString amountText(double value)
+{
+    return db::format::formatFloat(QStringLiteral(",0.00;-,0.00"), value);
+}
 
 QComboBox* listBox(int maxLength)
 {
@@ -104,7 +107,7 @@ void Ts_virman_F::build()
     name_->setObjectName(QStringLiteral("Label_cinsi"));
     name_->setStyleSheet(QStringLiteral("color: maroon; font-weight: bold"));
     grid->addWidget(name_, 0, 2, 1, 5);
-    key_ = new QLabel(QStringLiteral("0"), this);  // never laid out: owned by the screen
+    key_ = new QLabel(QStringLiteral("0"), this); // never laid out: owned by the screen
     key_->setObjectName(QStringLiteral("Label_stokno"));
     key_->hide();
 
@@ -205,11 +208,13 @@ QWidget* Ts_virman_F::buildSide(Side& side, const QString& title, int number)
     form->addRow(QStringLiteral("Açıklama"), side.aciklama);
     layout->addLayout(form, 1);
     side.pick = new QPushButton(QStringLiteral("Stok\nMiktar\nGrubu\nSeç"));
-    side.pick->setObjectName(number == 1 ? QStringLiteral("Button_alt_grup_cikis") : QStringLiteral("Button_alt_grup_giris"));
+    side.pick->setObjectName(number == 1 ? QStringLiteral("Button_alt_grup_cikis")
+                                         : QStringLiteral("Button_alt_grup_giris"));
     side.pick->setToolTip(QStringLiteral("Stok Miktarı Detaylarını Görüntüle.. "));
     side.pick->setAutoDefault(false);
     side.pick->setEnabled(bool(hooks_.variantPicker));
-    connect(side.pick, &QPushButton::clicked, this, [this, number] { stock::runReported([this, number] { pickVariant(number); }); });
+    connect(side.pick, &QPushButton::clicked, this,
+            [this, number] { stock::runReported([this, number] { pickVariant(number); }); });
     layout->addWidget(side.pick);
     for (QComboBox* box : {side.renk, side.bedenno, side.depono})
         connect(box, &QComboBox::currentTextChanged, this, [this] { rebuildDescriptions(); });
@@ -237,7 +242,8 @@ void Ts_virman_F::fillLists()
     currency_->addItem(own);
     currency_->addItems(stock::currencySymbols(data_));
     currency_->setCurrentText(own);
-    secondCaption_->setText(stock::captionLabel(platform::appState().value(core::birim2_miktari_basligi), QStringLiteral("Miktar-2")));
+    secondCaption_->setText(
+        stock::captionLabel(platform::appState().value(core::birim2_miktari_basligi), QStringLiteral("Miktar-2")));
     const stock::VariantNames names = stock::variantNames(data_);
     for (const Side* side : {&exit_, &entry_}) {
         for (QComboBox* box : {side->renk, side->bedenno, side->depono})
@@ -250,11 +256,12 @@ void Ts_virman_F::fillLists()
             box->blockSignals(false);
         }
     }
-    const QString captions[] = {stock::captionLabel(platform::appState().value(core::renk_basligi), QStringLiteral("Renk")),
-                                stock::captionLabel(platform::appState().value(core::bedenno_basligi), QStringLiteral("Beden")),
-                                stock::captionLabel(platform::appState().value(core::depono_basligi), QStringLiteral("Depo")),
-                                stock::captionLabel(platform::appState().value(core::partino_basligi), QStringLiteral("Parti No")),
-                                stock::captionLabel(platform::appState().value(core::renkkodu_basligi), QStringLiteral("Renk Kodu"))};
+    const QString captions[] = {
+        stock::captionLabel(platform::appState().value(core::renk_basligi), QStringLiteral("Renk")),
+        stock::captionLabel(platform::appState().value(core::bedenno_basligi), QStringLiteral("Beden")),
+        stock::captionLabel(platform::appState().value(core::depono_basligi), QStringLiteral("Depo")),
+        stock::captionLabel(platform::appState().value(core::partino_basligi), QStringLiteral("Parti No")),
+        stock::captionLabel(platform::appState().value(core::renkkodu_basligi), QStringLiteral("Renk Kodu"))};
     for (int i = 0; i < variantCaptions_.size(); ++i)
         variantCaptions_[i]->setText(captions[i % 5]);
 }
@@ -264,7 +271,8 @@ void Ts_virman_F::chooseStock()
     if (!hooks_.stockFinder || !hooks_.stockFinder())
         return;
     db::Table& card = data_.stok();
-    if (!card.locate(QStringLiteral("AUTO_STOKNO"), {data_.stok_2().fieldByName(QStringLiteral("AUTO_STOKNO")).value()}))
+    if (!card.locate(QStringLiteral("AUTO_STOKNO"),
+                     {data_.stok_2().fieldByName(QStringLiteral("AUTO_STOKNO")).value()}))
         return;
     name_->setText(card.fieldByName(QStringLiteral("CINSI")).asString());
     name_->setStyleSheet(QStringLiteral("color: black; font-weight: bold"));

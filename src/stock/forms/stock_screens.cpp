@@ -52,7 +52,10 @@ std::function<void()> currencyCard()
     return {};
 }
 
-QWidget* activeParent() { return QApplication::activeModalWidget(); }
+QWidget* activeParent()
+{
+    return QApplication::activeModalWidget();
+}
 
 // Places Data.stok on the card chosen in the finder (the current row of Data.stok_2).
 bool locateChosenCard()
@@ -142,8 +145,7 @@ void importStockCards(Tmenu_F& menu)
     list.exec();
 }
 
-template <typename Form>
-void openModal(QWidget* parent)
+template <typename Form> void openModal(QWidget* parent)
 {
     Form form(core::Data(), parent);
     form.exec();
@@ -257,7 +259,9 @@ void openMovementForm(QWidget* parent)
         if (!accounts::findAccount(activeParent()))
             return std::nullopt;
         const db::Table& chosen = core::Data().cari_2();
-        const auto text = [&chosen](const char* field) { return chosen.fieldByName(QString::fromLatin1(field)).asString(); };
+        const auto text = [&chosen](const char* field) {
+            return chosen.fieldByName(QString::fromLatin1(field)).asString();
+        };
         return std::pair{static_cast<qint64>(chosen.fieldByName(QStringLiteral("AUTO_CARINO")).asFloat()),
                          stock::accountLinkText(text("TICARIUNVANI"), text("ADI"), text("SOYADI"))};
     };

@@ -48,8 +48,8 @@ void applyVariantCaptions(const QWidget& screen, std::initializer_list<ui::DbGri
     captions.push_back({"BIRIM2"});
     for (const VariantCaption& v : captions) {
         const QString field = QLatin1String(v.field);
-        const QString caption =
-            variantFieldCaption(field == QStringLiteral("BIRIM2_MIKTARI") ? QStringLiteral("BIRIM2_KALAN_MIKTAR") : field);
+        const QString caption = variantFieldCaption(
+            field == QStringLiteral("BIRIM2_MIKTARI") ? QStringLiteral("BIRIM2_KALAN_MIKTAR") : field);
         if (caption.isEmpty())
             continue;
         for (ui::DbGrid* grid : grids) {

@@ -11,10 +11,14 @@ namespace stock {
 
 QString variantSheetTitle(core::TData& data)
 {
-    return data.stok().fieldByName(QStringLiteral("CINSI")).asString() + QStringLiteral(" - STOK ALT GRUP MİKTAR BİLGİLERİ");
+    return data.stok().fieldByName(QStringLiteral("CINSI")).asString()
+        + QStringLiteral(" - STOK ALT GRUP MİKTAR BİLGİLERİ");
 }
 
-ui::ListSheetOptions variantSheetOptions(core::TData& data) { return core::reportSheetOptions(variantSheetTitle(data)); }
+ui::ListSheetOptions variantSheetOptions(core::TData& data)
+{
+    return core::reportSheetOptions(variantSheetTitle(data));
+}
 
 ui::ListSheetExtras variantSheetMoment()
 {

@@ -29,8 +29,9 @@ double bodyWidth(const report::Report& r)
 Tys_env_F::Tys_env_F(core::TData& data)
 {
     rows_ = std::make_unique<report::DataSetRowSource>(data.stok());
-    rows_->alsoRead({QStringLiteral("DOVIZFIYATLARINI_KULLAN"), QStringLiteral("DOVIZ_ALIS"), QStringLiteral("KPB_ALIS"),
-                     QStringLiteral("DOVIZ_PARASIMGE"), QStringLiteral("FIYATLARA_KDV_DHL_HRC")});
+    rows_->alsoRead({QStringLiteral("DOVIZFIYATLARINI_KULLAN"), QStringLiteral("DOVIZ_ALIS"),
+                     QStringLiteral("KPB_ALIS"), QStringLiteral("DOVIZ_PARASIMGE"),
+                     QStringLiteral("FIYATLARA_KDV_DHL_HRC")});
     ui::PrintFrame frame = core::reportPrintFrame(data, QStringLiteral("STOK ENVANTERİ"));
     frame.detailHeightMm = 8.5;
     ui::addListBands(report_, frame,
@@ -73,7 +74,8 @@ Tys_env_F::Tys_env_F(core::TData& data)
         band.findAs<report::Text>(QStringLiteral("QRLabel_para_birimi"))->text =
             foreign ? rows->displayText(QStringLiteral("DOVIZ_PARASIMGE")) : own;
         band.findAs<report::Text>(QStringLiteral("QRLabel_kdv_dahil"))->text =
-            rows->value(QStringLiteral("FIYATLARA_KDV_DHL_HRC")).toBool() ? QStringLiteral("Dahil") : QStringLiteral("Hariç");
+            rows->value(QStringLiteral("FIYATLARA_KDV_DHL_HRC")).toBool() ? QStringLiteral("Dahil")
+                                                                          : QStringLiteral("Hariç");
         return true;
     };
 
@@ -138,8 +140,11 @@ Tys_g_c_F::Tys_g_c_F(core::TData& data, const std::optional<QString>& depot, boo
             report::DataBand& lines = detail.addSubDetail(kVariants, 8.2);
             report::Band& head = lines.header();
             head.height = 4.5;
-            const QStringList captions = {QStringLiteral("^ Miktar Grupları :"), QStringLiteral("Parti No"),
-                                          QStringLiteral("Renk Kodu"), QStringLiteral("Depo No"), QStringLiteral("Renk"),
+            const QStringList captions = {QStringLiteral("^ Miktar Grupları :"),
+                                          QStringLiteral("Parti No"),
+                                          QStringLiteral("Renk Kodu"),
+                                          QStringLiteral("Depo No"),
+                                          QStringLiteral("Renk"),
                                           QStringLiteral("Beden No")};
             const double lefts[] = {0, 24, 38, 52, 66, 78};
             for (int i = 0; i < captions.size(); ++i)

@@ -114,7 +114,8 @@ Tys_eht_F::Tys_eht_F(core::TData& data, bool carriedOver)
 
     // The stock's name and group in the title (of the first movement).
     report::Band& title = report_.title();
-    const double width = report_.page.paperSizeMm().width() - report_.page.marginsMm.left - report_.page.marginsMm.right;
+    const double width =
+        report_.page.paperSizeMm().width() - report_.page.marginsMm.left - report_.page.marginsMm.right;
     QString name, group;
     if (movements.isActive() && !movements.isEmpty()) {
         name = movements.valueAt(1, movements.fieldByName(QStringLiteral("STOKCINSI")).index()).toString();
@@ -122,7 +123,8 @@ Tys_eht_F::Tys_eht_F(core::TData& data, bool carriedOver)
     }
     const double y = title.height;
     title.addText({0, y, width / 2, 5}, QStringLiteral("Stok Adı - Cinsi : ") + name, ui::printFont(9, true));
-    title.addText({width / 2, y, width / 2, 5}, QStringLiteral("Stok Grubu : ") + group, ui::printFont(9, true), A::Right);
+    title.addText({width / 2, y, width / 2, 5}, QStringLiteral("Stok Grubu : ") + group, ui::printFont(9, true),
+                  A::Right);
     title.height = y + 6;
 
     // The carried-over rows of the card.

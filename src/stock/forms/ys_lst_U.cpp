@@ -52,7 +52,8 @@ Tys_lst_F::Tys_lst_F(core::TData& data)
     detail.beforePrint = [rows, own](report::Band& band) {
         auto* text = band.findAs<report::Text>(QStringLiteral("QRLabel_satis_fiyati"));
         const bool foreign = rows->value(QStringLiteral("DOVIZFIYATLARINI_KULLAN")).toBool();
-        const QString amount = rows->displayText(foreign ? QStringLiteral("DOVIZ_SATIS_1") : QStringLiteral("KPB_SATIS_1"));
+        const QString amount =
+            rows->displayText(foreign ? QStringLiteral("DOVIZ_SATIS_1") : QStringLiteral("KPB_SATIS_1"));
         const QString symbol = foreign ? rows->displayText(QStringLiteral("DOVIZ_PARASIMGE")) : own;
         text->text = amount.isEmpty() ? QString() : amount + QLatin1Char(' ') + symbol;
         return true;

@@ -261,9 +261,9 @@ void Tftp_bilgileri_F::reject()
 void Tftp_bilgileri_F::closeEvent(QCloseEvent* event)
 {
     if (changed()) {
-        const ui::Answer a = ui::messages().question(QStringLiteral("Soru"),
-                                                     QStringLiteral("Değişiklikleri Kaydetmek İster Misiniz?"),
-                                                     ui::Buttons::YesNoCancel);
+        const ui::Answer a =
+            ui::messages().question(QStringLiteral("Soru"), QStringLiteral("Değişiklikleri Kaydetmek İster Misiniz?"),
+                                    ui::Buttons::YesNoCancel);
         if (a == ui::Answer::Cancel || (a == ui::Answer::Yes && !btn_kaydetClick())) {
             event->ignore();
             return;

@@ -32,7 +32,7 @@ public:
         QString dataRoot;
         std::function<bool()> online;
         platform::TransferLimits limits;
-        std::function<QDateTime()> now;  // the test names' moment (the clock when empty)
+        std::function<QDateTime()> now; // the test names' moment (the clock when empty)
     };
 
     Tftp_bilgileri_F(core::TData& data, Environment environment, QWidget* parent = nullptr);
@@ -40,12 +40,12 @@ public:
     // The nine values (and FTPS) as the fields hold them.
     struct Values {
         transfer::FtpSettings settings;
-        QString branchSendFolder;   // ALPHA14
-        QString branchReceiveUrl;   // ALPHA15
+        QString branchSendFolder; // ALPHA14
+        QString branchReceiveUrl; // ALPHA15
         bool operator==(const Values& o) const
         {
             return settings == o.settings && branchSendFolder == o.branchSendFolder
-                   && branchReceiveUrl == o.branchReceiveUrl;
+                && branchReceiveUrl == o.branchReceiveUrl;
         }
     };
     Values current() const;

@@ -20,7 +20,7 @@ bool loginAtStart(core::TData& data)
 {
     db::Table& settings = data.g_ayar();
     return settings.isActive() && !settings.isEmpty()
-           && settings.fieldByName(QStringLiteral("ACILISTA_SIFRELEMEAKTIF")).asBoolean();
+        && settings.fieldByName(QStringLiteral("ACILISTA_SIFRELEMEAKTIF")).asBoolean();
 }
 
 } // namespace

@@ -21,8 +21,7 @@ namespace {
 
 const char* const kBarTexts[4] = {"dosya oluşturuluyor..", "dosya gönderiliyor..", "dosya alınıyor..",
                                   "bilgiler çekiliyor.."};
-const char* const kDoneTexts[4] = {"dosya oluşturuldu !", "dosya gönderildi !", "dosya alındı !",
-                                   "bilgiler çekildi !"};
+const char* const kDoneTexts[4] = {"dosya oluşturuldu !", "dosya gönderildi !", "dosya alındı !", "bilgiler çekildi !"};
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption)
 {
@@ -318,5 +317,5 @@ void Twebtransfer_F::blink()
     }
     busy_->setVisible(true);
     busy_->setText(busy_->text() == QStringLiteral("İŞLEM YAPILIYOR!") ? QStringLiteral("Lütfen Bekleyiniz..")
-                                                                     : QStringLiteral("İŞLEM YAPILIYOR!"));
+                                                                       : QStringLiteral("İŞLEM YAPILIYOR!"));
 }

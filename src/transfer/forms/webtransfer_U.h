@@ -30,8 +30,8 @@ public:
     struct Environment {
         QString programFolder;
         QString dataRoot;
-        std::function<void(QWidget*)> openSettings;  // the settings form, after the password when asked
-        std::function<bool()> online;                // the network check (the platform's when empty)
+        std::function<void(QWidget*)> openSettings; // the settings form, after the password when asked
+        std::function<bool()> online;               // the network check (the platform's when empty)
         // The main menu's sales invoice entry (returns when the screen closed): makes a shop file's
         // invoices in its automatic mode.
         std::function<void()> openSalesInvoices;

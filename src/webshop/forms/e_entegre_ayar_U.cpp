@@ -27,10 +27,12 @@ namespace webshop {
 
 namespace {
 
-const char* const kMappingFields[] = {"VORKANTIS_TABLO", "VORKANTIS_ALAN", "PROJE_TABLO", "PROJE_ALAN",
-                                      "PROJE_ALAN_TIPI", "PROJE_ZORUNLU_ALANMI", "VORKANTIS_ZORUNLU_ALANMI"};
-const char* const kMappingCaptions[] = {" Vorkantis Tablo ", " Vorkantis Alan ", " Proje Tablosu ", " Proje Alanı ",
-                                        " Prj.Alan Tipi", " Proje Zorunlu Alan", " Vorkantis Zorunlu Alan"};
+const char* const kMappingFields[] = {
+    "VORKANTIS_TABLO",      "VORKANTIS_ALAN",          "PROJE_TABLO", "PROJE_ALAN", "PROJE_ALAN_TIPI",
+    "PROJE_ZORUNLU_ALANMI", "VORKANTIS_ZORUNLU_ALANMI"};
+const char* const kMappingCaptions[] = {" Vorkantis Tablo ",      " Vorkantis Alan ", " Proje Tablosu ",
+                                        " Proje Alanı ",          " Prj.Alan Tipi",   " Proje Zorunlu Alan",
+                                        " Vorkantis Zorunlu Alan"};
 
 QLabel* wrapped(const QString& text)
 {
@@ -124,7 +126,8 @@ QWidget* Te_entegre_ayar_F::generalPage()
     save->setObjectName(QStringLiteral("Button_kaydet"));
     connect(save, &QPushButton::clicked, this, [this] {
         if (saveSettings())
-            ui::messages().information(QStringLiteral("Bilgilendirme"), QStringLiteral("Bağlantı ayarları kaydedildi."));
+            ui::messages().information(QStringLiteral("Bilgilendirme"),
+                                       QStringLiteral("Bağlantı ayarları kaydedildi."));
     });
     auto* test = new QPushButton(QStringLiteral("Test"));
     test->setObjectName(QStringLiteral("Button_test"));
@@ -136,16 +139,18 @@ QWidget* Te_entegre_ayar_F::generalPage()
     layout->addWidget(box);
 
     auto* columns = new QHBoxLayout;
-    columns->addWidget(wrapped(QStringLiteral("2- Open Cart Tablolarına, yandaki butona tıklayıp bağlantılı alanları ekleyiniz.")), 1);
+    columns->addWidget(
+        wrapped(QStringLiteral("2- Open Cart Tablolarına, yandaki butona tıklayıp bağlantılı alanları ekleyiniz.")), 1);
     auto* add = new QPushButton(QStringLiteral("Alan Ekleyin"));
     add->setObjectName(QStringLiteral("Button3"));
     connect(add, &QPushButton::clicked, this, &Te_entegre_ayar_F::Button3Click);
     columns->addWidget(add);
     layout->addLayout(columns);
-    layout->addWidget(wrapped(QStringLiteral("Test butonuna tıklatığınızda: Connection Succesful mesajını göremediyseniz; \n"
-                                             "-Mysql bağlantı bilgilerini doğruluğunu kontrol ediniz\n"
-                                             "- Bu bilgisayar IP sinin siteye Firewall, MySQL vb erişim izninin olduğunu "
-                                             "kontrol ediniz.")));
+    layout->addWidget(
+        wrapped(QStringLiteral("Test butonuna tıklatığınızda: Connection Succesful mesajını göremediyseniz; \n"
+                               "-Mysql bağlantı bilgilerini doğruluğunu kontrol ediniz\n"
+                               "- Bu bilgisayar IP sinin siteye Firewall, MySQL vb erişim izninin olduğunu "
+                               "kontrol ediniz.")));
     layout->addStretch(1);
     return page;
 }
@@ -217,11 +222,13 @@ void Te_entegre_ayar_F::filterMapping()
     for (size_t i = 0; i < filters_.size(); ++i) {
         const QString value = filters_[i]->text();
         if (!value.isEmpty())
-            text += QStringLiteral(" AND ") + QLatin1String(kMappingFields[i]) + QLatin1Char('=') + db::quoteFilterText(value);
+            text += QStringLiteral(" AND ") + QLatin1String(kMappingFields[i]) + QLatin1Char('=')
+                + db::quoteFilterText(value);
     }
     db::Table& table = data_.e_entegre();
     if (text.size() >= 256) {
-        ui::messages().warning(QStringLiteral("Uyarı"), QStringLiteral("İşlem Başarısız! Çok Fazla Filtre Kriteri Girdiniz."));
+        ui::messages().warning(QStringLiteral("Uyarı"),
+                               QStringLiteral("İşlem Başarısız! Çok Fazla Filtre Kriteri Girdiniz."));
         table.setFiltered(false);
         table.setFilter(QString());
         return;
@@ -266,8 +273,8 @@ bool Te_entegre_ayar_F::saveSettings()
         platform::SecretStore* store = shopSecretStore();
         if (!store || !store->write(QString::fromLatin1(kShopSecretService), s.secretKey(), password_->text())) {
             ui::messages().warning(QStringLiteral("Uyarı"),
-                                   QStringLiteral("Sanal Mağaza Şifresi Güvenli Depoya Kaydedilemedi!\r\r") +
-                                       (store ? store->lastError() : QString()));
+                                   QStringLiteral("Sanal Mağaza Şifresi Güvenli Depoya Kaydedilemedi!\r\r")
+                                       + (store ? store->lastError() : QString()));
             return false;
         }
         password_->clear();
@@ -296,8 +303,8 @@ void Te_entegre_ayar_F::Button3Click()
         ShopConnection shop = openSavedShop();
         addProductLinkColumns(shop);
         // The order and customer links too, where the shop has none yet.
-        if (!shopHasColumn(shop, QStringLiteral("oc_order"), QStringLiteral("VK_FATURANO")) &&
-            !shopHasColumn(shop, QStringLiteral("oc_customer"), QStringLiteral("VK_CARIKODU")))
+        if (!shopHasColumn(shop, QStringLiteral("oc_order"), QStringLiteral("VK_FATURANO"))
+            && !shopHasColumn(shop, QStringLiteral("oc_customer"), QStringLiteral("VK_CARIKODU")))
             addOrderLinkColumns(shop);
     } catch (const ShopError& e) {
         ui::messages().error(QStringLiteral("Hata"), e.message());
@@ -308,18 +315,21 @@ void Te_entegre_ayar_F::Button3Click()
 
 void Te_entegre_ayar_F::Button4Click()
 {
-    if (ui::messages().question(QStringLiteral("Uyarı"),
-                                QStringLiteral("Öncelikle, Resim Klasörünü Yedek Almanız Önerilir.\r\rDevam Edilsin Mi ?"),
-                                ui::Buttons::YesNoCancel) != ui::Answer::Yes)
+    if (ui::messages().question(
+            QStringLiteral("Uyarı"),
+            QStringLiteral("Öncelikle, Resim Klasörünü Yedek Almanız Önerilir.\r\rDevam Edilsin Mi ?"),
+            ui::Buttons::YesNoCancel)
+        != ui::Answer::Yes)
         return;
     result_->clear();
     db::Table& stok = data_.stok();
     const PictureRenameResult r = renamePicturesAfterCodes(stok, [this](const PictureRename& failed) {
-        ui::messages().warning(QStringLiteral("Uyarı"),
-                               QStringLiteral("Bu isim değiştirilemedi. Dosyanın açık olmadığından yada aynı yeni isimde "
-                                              "başka bir dosya olmadığından emin olmalısınız"));
-        result_->appendPlainText(failed.oldPath + QStringLiteral("  >>başarısız<<  ") + failed.newPath +
-                                 QStringLiteral("\n------------------------"));
+        ui::messages().warning(
+            QStringLiteral("Uyarı"),
+            QStringLiteral("Bu isim değiştirilemedi. Dosyanın açık olmadığından yada aynı yeni isimde "
+                           "başka bir dosya olmadığından emin olmalısınız"));
+        result_->appendPlainText(failed.oldPath + QStringLiteral("  >>başarısız<<  ") + failed.newPath
+                                 + QStringLiteral("\n------------------------"));
     });
     result_->appendPlainText(QString::number(r.renamed) + QStringLiteral(" adet resim ismi değiştirildi."));
 }

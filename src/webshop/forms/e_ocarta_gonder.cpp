@@ -148,12 +148,16 @@ QWidget* Te_ocarta_gonder_F::settingsPage()
     int row = 0;
     layout->addWidget(stock, row++, 0);
     layout->addWidget(groups, row++, 0);
-    layout->addWidget(named(QStringLiteral("Sitede Olmayan Stokları Ekle"), QStringLiteral("CheckBox_stok_ekle"), false), row++, 0);
-    layout->addWidget(named(QStringLiteral("Sitedeki Stokları Güncelle"), QStringLiteral("CheckBox_stok_guncelle"), false), row++, 0);
-    layout->addWidget(named(QStringLiteral("Sitedeki Stok Açıklamalarını Güncelle"), QStringLiteral("CheckBox_stok_aciklama"), false),
-                      row++, 0);
-    layout->addWidget(named(QStringLiteral("Sitedeki Stok Resimlerini Güncelle"), QStringLiteral("CheckBox_Resim_Guncelle"), false),
-                      row++, 0);
+    layout->addWidget(
+        named(QStringLiteral("Sitede Olmayan Stokları Ekle"), QStringLiteral("CheckBox_stok_ekle"), false), row++, 0);
+    layout->addWidget(
+        named(QStringLiteral("Sitedeki Stokları Güncelle"), QStringLiteral("CheckBox_stok_guncelle"), false), row++, 0);
+    layout->addWidget(
+        named(QStringLiteral("Sitedeki Stok Açıklamalarını Güncelle"), QStringLiteral("CheckBox_stok_aciklama"), false),
+        row++, 0);
+    layout->addWidget(
+        named(QStringLiteral("Sitedeki Stok Resimlerini Güncelle"), QStringLiteral("CheckBox_Resim_Guncelle"), false),
+        row++, 0);
     auto* pathRow = new QHBoxLayout;
     pathRow->addWidget(new QLabel(QStringLiteral("Web Yolu (Path)")));
     webPath_ = new QLineEdit(QStringLiteral("catalog/demo"));
@@ -235,8 +239,9 @@ QWidget* Te_ocarta_gonder_F::settingsPage()
     groupLine->addWidget(group_, 1);
     layout->addLayout(groupLine, crow++, 1);
 
-    auto* note = new QLabel(QStringLiteral("* Stok Kodu olmayan stoklar siteye gönderilmez.\n\n* Stok Grubu seçilmeyen stoklar "
-                                           "siteye gönderilmez.\n\n* Webde gösterme olarak işaretlenenler siteye gönderilmez."));
+    auto* note =
+        new QLabel(QStringLiteral("* Stok Kodu olmayan stoklar siteye gönderilmez.\n\n* Stok Grubu seçilmeyen stoklar "
+                                  "siteye gönderilmez.\n\n* Webde gösterme olarak işaretlenenler siteye gönderilmez."));
     note->setWordWrap(true);
     layout->addWidget(note, std::max(row, crow), 0, 1, 2);
     layout->setRowStretch(std::max(row, crow) + 1, 1);
@@ -322,7 +327,8 @@ bool Te_ocarta_gonder_F::Button_stokkodu_ayni_olanlarClick()
 void Te_ocarta_gonder_F::Button1Click()
 {
     if (ui::messages().question(QStringLiteral("Onayla"), QStringLiteral("Tüm Stok Bilgileri Silinsin Mi"),
-                                ui::Buttons::YesNoCancel) != ui::Answer::Yes)
+                                ui::Buttons::YesNoCancel)
+        != ui::Answer::Yes)
         return;
     try {
         ShopConnection shop = openSavedShop();
@@ -338,10 +344,11 @@ void Te_ocarta_gonder_F::oxButton_sm_gonderClick()
 {
     const SendOptions options = optionsFromFields();
     if (Button_stokkodu_ayni_olanlarClick()) {
-        ui::messages().warning(QStringLiteral("Uyarı"),
-                               QStringLiteral("Programınızda Stok Kodu aynı olan ürünler var.\rBu ürünler, siteye ekleme "
-                                              "güncelleme esnasında tutarsızlıklara yol açabilir.\r\rBu yüzden\röncelikle; "
-                                              "stok kodu aynı olan ürünlerin stok kodlarını farklılaştırmanız gerekmektedir."));
+        ui::messages().warning(
+            QStringLiteral("Uyarı"),
+            QStringLiteral("Programınızda Stok Kodu aynı olan ürünler var.\rBu ürünler, siteye ekleme "
+                           "güncelleme esnasında tutarsızlıklara yol açabilir.\r\rBu yüzden\röncelikle; "
+                           "stok kodu aynı olan ürünlerin stok kodlarını farklılaştırmanız gerekmektedir."));
         pages_->setCurrentIndex(2);
         return;
     }
@@ -386,28 +393,29 @@ void Te_ocarta_gonder_F::oxButton_sm_gonderClick()
     finish();
     programList_->setRowCount(0);
     for (const ProgramRow& r : result.programRows)
-        addRow(programList_, {r.stockCode, r.key, r.name, r.colour, r.size, number(r.quantity), number(r.price), r.group});
+        addRow(programList_,
+               {r.stockCode, r.key, r.name, r.colour, r.size, number(r.quantity), number(r.price), r.group});
     shopList_->setRowCount(0);
     for (const ShopProduct& p : result.shopProducts)
-        addRow(shopList_, {p.stockCode, p.key, p.name, p.colour, QString::number(p.quantity), number(p.price),
-                           QString::number(p.productId), QString::number(p.categoryId)});
+        addRow(shopList_,
+               {p.stockCode, p.key, p.name, p.colour, QString::number(p.quantity), number(p.price),
+                QString::number(p.productId), QString::number(p.categoryId)});
     switch (result.outcome) {
     case SendOutcome::NoSelectOption:
-        ui::messages().warning(QStringLiteral("UYARI"),
-                               QStringLiteral("oc_option tablosunda Select(Seçenek) tipine ait kayıt bulunamadı\r\rGönderim "
-                                              "İşlemi DURDURULDU. Lütfen web yazılımcınızla görüşünüz."));
+        ui::messages().warning(
+            QStringLiteral("UYARI"),
+            QStringLiteral("oc_option tablosunda Select(Seçenek) tipine ait kayıt bulunamadı\r\rGönderim "
+                           "İşlemi DURDURULDU. Lütfen web yazılımcınızla görüşünüz."));
         return;
     case SendOutcome::MissingColumns:
-        ui::messages().warning(QStringLiteral("UYARI"),
-                               QStringLiteral("Sanal mağazanın oc_product tablosunda programın bağlantı alanları yok.\r\r"
-                                              "OpenCart Ayarları > Genel Ayarlar sayfasındaki \"Alan Ekleyin\" butonuyla "
-                                              "alanları ekleyip tekrar deneyiniz.\r\rGönderim İşlemi DURDURULDU."));
+        ui::messages().warning(
+            QStringLiteral("UYARI"),
+            QStringLiteral("Sanal mağazanın oc_product tablosunda programın bağlantı alanları yok.\r\r"
+                           "OpenCart Ayarları > Genel Ayarlar sayfasındaki \"Alan Ekleyin\" butonuyla "
+                           "alanları ekleyip tekrar deneyiniz.\r\rGönderim İşlemi DURDURULDU."));
         return;
-    case SendOutcome::SharedCodes:
-        pages_->setCurrentIndex(2);
-        return;
-    case SendOutcome::Done:
-        break;
+    case SendOutcome::SharedCodes: pages_->setCurrentIndex(2); return;
+    case SendOutcome::Done: break;
     }
     ui::messages().information(QStringLiteral("BİLGİLENDİRME"), sendReport(options));
 }
@@ -425,7 +433,8 @@ void Te_ocarta_gonder_F::restoreSettings()
     QSettings s(QSettings::IniFormat, QSettings::UserScope, organisation(), QStringLiteral("ayarlar"));
     for (const char* name : {"CheckBox_stok_ekle", "CheckBox_stok_guncelle", "CheckBox_stok_aciklama"})
         check(QLatin1String(name))->setChecked(s.value(kGroup + QLatin1String(name), false).toBool());
-    webPath_->setText(s.value(kGroup + QStringLiteral("Edit_web_resim_kategorize"), QStringLiteral("catalog/demo")).toString());
+    webPath_->setText(
+        s.value(kGroup + QStringLiteral("Edit_web_resim_kategorize"), QStringLiteral("catalog/demo")).toString());
 }
 
 } // namespace webshop

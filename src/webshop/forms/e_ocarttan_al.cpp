@@ -101,11 +101,20 @@ Te_ocarttan_al_F::Te_ocarttan_al_F(core::TData& data, std::function<void()> open
     root->addWidget(progress_);
     root->addWidget(item_);
 
-    const QStringList headers{QStringLiteral("order_id"), QStringLiteral("customer_id"), QStringLiteral("VK_FATURANO"),
-                              QStringLiteral("currency_code"), QStringLiteral("total"), QStringLiteral("VK_CARIKODU"),
-                              QStringLiteral("firstname"), QStringLiteral("lastname"), QStringLiteral("email"),
-                              QStringLiteral("telephone"), QStringLiteral("fax"), QStringLiteral("kargo_ucreti"),
-                              QStringLiteral("payment_company"), QStringLiteral("payment_address"),
+    const QStringList headers{QStringLiteral("order_id"),
+                              QStringLiteral("customer_id"),
+                              QStringLiteral("VK_FATURANO"),
+                              QStringLiteral("currency_code"),
+                              QStringLiteral("total"),
+                              QStringLiteral("VK_CARIKODU"),
+                              QStringLiteral("firstname"),
+                              QStringLiteral("lastname"),
+                              QStringLiteral("email"),
+                              QStringLiteral("telephone"),
+                              QStringLiteral("fax"),
+                              QStringLiteral("kargo_ucreti"),
+                              QStringLiteral("payment_company"),
+                              QStringLiteral("payment_address"),
                               QStringLiteral("shipping_address")};
     orders_ = new QTableWidget(0, int(headers.size()));
     orders_->setObjectName(QStringLiteral("DBGrid_siparisler"));
@@ -163,10 +172,11 @@ void Te_ocarttan_al_F::oxButton_sm_alClick()
     try {
         shop = std::make_shared<ShopConnection>(openSavedShop());
         if (!orderColumnsPresent(*shop)) {
-            ui::messages().warning(QStringLiteral("UYARI"),
-                                   QStringLiteral("Sanal mağazanın oc_order ve oc_customer tablolarında programın bağlantı "
-                                                  "alanları yok.\r\rOpenCart Ayarları > Genel Ayarlar sayfasındaki \"Alan "
-                                                  "Ekleyin\" butonuyla alanları ekleyip tekrar deneyiniz."));
+            ui::messages().warning(
+                QStringLiteral("UYARI"),
+                QStringLiteral("Sanal mağazanın oc_order ve oc_customer tablolarında programın bağlantı "
+                               "alanları yok.\r\rOpenCart Ayarları > Genel Ayarlar sayfasındaki \"Alan "
+                               "Ekleyin\" butonuyla alanları ekleyip tekrar deneyiniz."));
             return;
         }
         orders = std::make_shared<std::vector<ShopOrder>>(readOrders(*shop, options));
@@ -178,22 +188,37 @@ void Te_ocarttan_al_F::oxButton_sm_alClick()
     for (const ShopOrder& o : *orders) {
         const int row = orders_->rowCount();
         orders_->insertRow(row);
-        const QStringList cells{QString::number(o.orderId), QString::number(o.customerId), o.invoiceLink, o.currency,
-                                money(o.total), o.accountLink, o.firstName, o.lastName, o.email, o.telephone, o.fax,
-                                money(o.shipping), o.paymentCompany, o.paymentAddress, o.shippingAddress};
+        const QStringList cells{QString::number(o.orderId),
+                                QString::number(o.customerId),
+                                o.invoiceLink,
+                                o.currency,
+                                money(o.total),
+                                o.accountLink,
+                                o.firstName,
+                                o.lastName,
+                                o.email,
+                                o.telephone,
+                                o.fax,
+                                money(o.shipping),
+                                o.paymentCompany,
+                                o.paymentAddress,
+                                o.shippingAddress};
         for (int i = 0; i < cells.size(); ++i)
             orders_->setItem(row, i, new QTableWidgetItem(cells[i]));
     }
     const int n = int(orders->size());
     if (n == 0) {
-        ui::messages().information(QStringLiteral("Onayla"), QStringLiteral("Belirtilen tarih aralığında sipariş bulunamadı"));
+        ui::messages().information(QStringLiteral("Onayla"),
+                                   QStringLiteral("Belirtilen tarih aralığında sipariş bulunamadı"));
         return;
     }
-    if (ui::messages().question(QStringLiteral("Onayla"),
-                                QStringLiteral(" ( Toplam: %1 Adet Sipariş İşlemi Var. )\r\r Otomatik Satış Faturası "
-                                               "Oluşturulacaktır.\r\r __________________________________ \r\rDevam Edilsin Mi?")
-                                    .arg(n),
-                                ui::Buttons::YesNoCancel) != ui::Answer::Yes)
+    if (ui::messages().question(
+            QStringLiteral("Onayla"),
+            QStringLiteral(" ( Toplam: %1 Adet Sipariş İşlemi Var. )\r\r Otomatik Satış Faturası "
+                           "Oluşturulacaktır.\r\r __________________________________ \r\rDevam Edilsin Mi?")
+                .arg(n),
+            ui::Buttons::YesNoCancel)
+        != ui::Answer::Yes)
         return;
     wait_->show();
     progress_->setRange(0, n);
@@ -207,16 +232,18 @@ void Te_ocarttan_al_F::oxButton_sm_alClick()
     run.convert = [this, index, orders, shop, options](invoices::InvoiceEditor& editor) {
         ShopOrder& order = (*orders)[size_t(*index)];
         orders_->selectRow(*index);
-        item_->setText(QStringLiteral("Sipariş No: %1 - %2 %3").arg(order.orderId).arg(order.firstName, order.lastName));
+        item_->setText(
+            QStringLiteral("Sipariş No: %1 - %2 %3").arg(order.orderId).arg(order.firstName, order.lastName));
         try {
             convertOrder(data_, editor, *shop, order, options, orderAction(data_, order, options));
         } catch (const std::exception& e) {
             // Reported and left for this run: the next tick takes the next order.
             ++failed_;
-            ui::messages().warning(QStringLiteral("Uyarı"), QStringLiteral("Sipariş No: %1 faturalanamadı; bu sipariş "
-                                                                            "atlandı.\r\r%2")
-                                                                 .arg(order.orderId)
-                                                                 .arg(QString::fromUtf8(e.what())));
+            ui::messages().warning(QStringLiteral("Uyarı"),
+                                   QStringLiteral("Sipariş No: %1 faturalanamadı; bu sipariş "
+                                                  "atlandı.\r\r%2")
+                                       .arg(order.orderId)
+                                       .arg(QString::fromUtf8(e.what())));
         }
     };
     run.next = [this, index] {

@@ -30,7 +30,8 @@ void installWebShopScreens(Tmenu_F& menu, std::function<void()> beforeReceive)
     menu.setCommand(QStringLiteral("SitedenBilgiAl1"), [&menu, beforeReceive] {
         if (beforeReceive)
             beforeReceive();
-        Te_ocarttan_al_F screen(core::Data(), [&menu] { menu.runItem(QStringLiteral("SatFaturas1")); }, &menu);
+        Te_ocarttan_al_F screen(
+            core::Data(), [&menu] { menu.runItem(QStringLiteral("SatFaturas1")); }, &menu);
         screen.exec();
     });
 }
