@@ -200,27 +200,27 @@ bool locateDesignName(db::Table& view, const QString& name)
     return view.locate(QStringLiteral("DIZAYN_ADI"), {name});
 }
 
-int importLabelRows(core::TData& data, const platform::SpreadsheetTable& sheet, const LabelImport& spec,
+int importLabelRows(core::TData& data, const platform::SpreadsheetTable& sheet, const LabelImport& request,
                     const std::function<void(int)>& progress)
 {
     db::Table& list = data.bar_bilgi();
     // The sample record is never written into a list being imported.
     platform::FlagGuard importing(excelden_barkod_girisi);
-    const int numberColumn = spec.numberColumn.isEmpty() ? -1 : labelColumnNumber(spec.numberColumn);
+    const int numberColumn = request.numberColumn.isEmpty() ? -1 : labelColumnNumber(request.numberColumn);
     std::array<int, 10> textColumns{};
     for (size_t i = 0; i < 10; ++i)
-        textColumns[i] = spec.textColumns[i].isEmpty() ? -1 : labelColumnNumber(spec.textColumns[i]);
+        textColumns[i] = request.textColumns[i].isEmpty() ? -1 : labelColumnNumber(request.textColumns[i]);
     int written = 0;
-    for (int row = spec.firstRow; row <= spec.lastRow; ++row) {
+    for (int row = request.firstRow; row <= request.lastRow; ++row) {
         if (progress)
-            progress(row - spec.firstRow + 1);
+            progress(row - request.firstRow + 1);
         list.insert();
         try {
             if (numberColumn >= 0)
                 field(list, QStringLiteral("Numarasi"))
                     .setAsString(numberColumn > 0 ? sheet.text(row, numberColumn) : QString());
-            if (!spec.symbology.isEmpty())
-                field(list, QStringLiteral("Formati")).setAsString(spec.symbology);
+            if (!request.symbology.isEmpty())
+                field(list, QStringLiteral("Formati")).setAsString(request.symbology);
             for (size_t i = 0; i < 10; ++i) {
                 if (textColumns[i] < 0)
                     continue;

@@ -78,7 +78,7 @@ struct LabelImport {
 
 // Writes the rows (each saved on its own: a failure stops the run and the rows before stay);
 // `progress` is told each row's ordinal from 1. The number of rows written.
-int importLabelRows(core::TData& data, const platform::SpreadsheetTable& sheet, const LabelImport& spec,
+int importLabelRows(core::TData& data, const platform::SpreadsheetTable& sheet, const LabelImport& request,
                     const std::function<void(int)>& progress = {});
 
 } // namespace labels

@@ -160,9 +160,9 @@ QString padded(const QString& number, int digits)
 
 } // namespace
 
-QString serialNumber(const SerialSpec& spec, int index)
+QString serialNumber(const SerialRun& run, int index)
 {
-    return spec.prefix + padded(shortest(spec.start + spec.step * index), spec.digits) + spec.suffix;
+    return run.prefix + padded(shortest(run.start + run.step * index), run.digits) + run.suffix;
 }
 
 QString firstSerialNumber(const QString& prefix, const QString& typedStart, int digits, const QString& suffix)
@@ -170,24 +170,24 @@ QString firstSerialNumber(const QString& prefix, const QString& typedStart, int 
     return prefix + padded(typedStart, digits) + suffix;
 }
 
-int createSerialLabels(core::TData& data, const SerialSpec& spec, const std::function<void(int)>& progress)
+int createSerialLabels(core::TData& data, const SerialRun& run, const std::function<void(int)>& progress)
 {
     db::Table& list = data.bar_bilgi();
     if (list.isEditing())
         list.cancel();
     db::Transaction transaction(list.database());
     int written = 0;
-    for (int i = 0; i < spec.count; ++i) {
+    for (int i = 0; i < run.count; ++i) {
         if (progress)
             progress(i + 1);
         list.insert();
         for (int n = 1; n <= 10; ++n)
-            field(list, QStringLiteral("YAZI_METNI_%1").arg(n)).setAsString(spec.texts[static_cast<size_t>(n - 1)]);
-        field(list, QStringLiteral("BASKI_ADEDI")).setAsFloat(spec.copies);
-        field(list, QStringLiteral("Grubu")).setAsString(spec.batch);
-        if (!spec.symbology.isEmpty())
-            field(list, QStringLiteral("Formati")).setAsString(spec.symbology);
-        field(list, QStringLiteral("Numarasi")).setAsString(serialNumber(spec, i));
+            field(list, QStringLiteral("YAZI_METNI_%1").arg(n)).setAsString(run.texts[static_cast<size_t>(n - 1)]);
+        field(list, QStringLiteral("BASKI_ADEDI")).setAsFloat(run.copies);
+        field(list, QStringLiteral("Grubu")).setAsString(run.batch);
+        if (!run.symbology.isEmpty())
+            field(list, QStringLiteral("Formati")).setAsString(run.symbology);
+        field(list, QStringLiteral("Numarasi")).setAsString(serialNumber(run, i));
         list.post();
         ++written;
     }

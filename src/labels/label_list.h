@@ -67,7 +67,7 @@ int labelTotal(const std::vector<LabelRecord>& records);
 // Serial creation: record i's number is start + step × i in its shortest decimal form, padded on
 // the left with "0" to `digits` characters (a longer number is never cut), between prefix and
 // suffix.
-struct SerialSpec {
+struct SerialRun {
     QString prefix = QStringLiteral("C");
     double start = 10001;
     int digits = 5;
@@ -79,11 +79,11 @@ struct SerialSpec {
     int copies = 1;
     QString batch; // Grubu of every new row
 };
-QString serialNumber(const SerialSpec& spec, int index);
+QString serialNumber(const SerialRun& run, int index);
 // The first number as the user typed the start ("1. Barkod No", the batch label).
 QString firstSerialNumber(const QString& prefix, const QString& typedStart, int digits, const QString& suffix);
 // Writes the run (one transaction); `progress` is told each row's ordinal from 1. The rows written.
-int createSerialLabels(core::TData& data, const SerialSpec& spec, const std::function<void(int)>& progress = {});
+int createSerialLabels(core::TData& data, const SerialRun& run, const std::function<void(int)>& progress = {});
 
 // Bulk delete under sormadan_sil in one transaction: every listed row, or the ticked ones. The
 // rows deleted.

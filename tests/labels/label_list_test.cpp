@@ -103,7 +103,7 @@ TEST(LabelSerialNumbers, NumbersArePaddedButNeverCut)
         {"X", 123456789012, 5, "", 1, 2, {"X123456789012", "X123456789013"}},
     };
     for (const auto& c : cases) {
-        labels::SerialSpec spec;
+        labels::SerialRun spec;
         spec.prefix = QString::fromUtf8(c.prefix);
         spec.start = c.start;
         spec.digits = c.digits;

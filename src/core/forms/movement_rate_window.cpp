@@ -20,10 +20,10 @@
 
 namespace core {
 
-MovementRateWindow::MovementRateWindow(TData& data, Spec plan, QWidget* parent)
-    : ui::Screen(parent), data_(data), spec_(std::move(plan))
+MovementRateWindow::MovementRateWindow(TData& data, Setup plan, QWidget* parent)
+    : ui::Screen(parent), data_(data), setup_(std::move(plan))
 {
-    setObjectName(QLatin1String(spec_.formName));
+    setObjectName(QLatin1String(setup_.formName));
     build();
 }
 
@@ -38,7 +38,7 @@ void MovementRateWindow::build()
     heading->setFont(bold);
     main->addWidget(heading);
 
-    db::DataSource* movements = &data_.source(QLatin1String(spec_.source));
+    db::DataSource* movements = &data_.source(QLatin1String(setup_.source));
     auto* form = new QFormLayout;
     const QString own = platform::appState().value(kpb_simgesi);
     auto rate = [&](const char* field, const QString& caption) {
@@ -80,8 +80,8 @@ void MovementRateWindow::build()
     connect(transfer, &QPushButton::clicked, this,
             [this, transfer] { menu_->popup(transfer->mapToGlobal(QPoint(transfer->width(), 0))); });
     add("Button_yeni_kur", QStringLiteral("&Yeni Kur Girişi"), [this] {
-        spec_.currencyCard();
-    })->setEnabled(bool(spec_.currencyCard));
+        setup_.currencyCard();
+    })->setEnabled(bool(setup_.currencyCard));
     add("Button_bilgi", QStringLiteral("Bilgi.."), [] {
         ui::messages().information(QStringLiteral("Bilgi"),
                                    QStringLiteral("Döviz kurları bu harekete ait döviz kurlarıdır.\r\r"
@@ -116,14 +116,14 @@ QPushButton* MovementRateWindow::button(const QString& objectName) const
 void MovementRateWindow::takeRatesOfMovement()
 {
     ui::commitPendingValues();
-    spec_.takeRatesOfMovement();
+    setup_.takeRatesOfMovement();
 }
 
 void MovementRateWindow::takeRatesOfNow()
 {
     ui::commitPendingValues();
     const QDateTime now = QDateTime::currentDateTime();
-    spec_.takeRatesAt(now.date(), now.time());
+    setup_.takeRatesAt(now.date(), now.time());
 }
 
 void showRateRefusal(RateRefusal refusal, QTabWidget* pages, QWidget* symbolBox, QWidget* date, QWidget* time)

@@ -31,7 +31,7 @@ class MovementRateWindow : public ui::Screen {
     Q_OBJECT
 
 public:
-    struct Spec {
+    struct Setup {
         const char* formName = ""; // the object name (stored-layout group)
         const char* source = "";   // the movements' data source
         // Writes the rates of the movement's currency valid at a moment into the movement.
@@ -42,7 +42,7 @@ public:
         std::function<void()> currencyCard;
     };
 
-    MovementRateWindow(TData& data, Spec plan, QWidget* parent = nullptr);
+    MovementRateWindow(TData& data, Setup plan, QWidget* parent = nullptr);
     ~MovementRateWindow() override;
 
     ui::DbCurrencyEdit* buyingEdit() const { return buying_; }
@@ -58,7 +58,7 @@ private:
     void build();
 
     TData& data_;
-    Spec spec_;
+    Setup setup_;
     ui::DbCurrencyEdit* buying_ = nullptr;
     ui::DbCurrencyEdit* selling_ = nullptr;
     ui::Navigator* navigator_ = nullptr;

@@ -183,10 +183,10 @@ void DesignObjectEdit::contextMenuEvent(QContextMenuEvent* event)
 
 // ---- DesignBand ----
 
-DesignBand::DesignBand(const BandSpec& spec, QWidget* parent) : QWidget(parent), spec_(spec)
+DesignBand::DesignBand(const BandLayout& layout, QWidget* parent) : QWidget(parent), layout_(layout)
 {
-    setObjectName(spec.name);
-    setToolTip(spec.hint);
+    setObjectName(layout.name);
+    setToolTip(layout.hint);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);
@@ -196,18 +196,18 @@ DesignBand::DesignBand(const BandSpec& spec, QWidget* parent) : QWidget(parent),
 void DesignBand::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(0, 0, width(), spec_.ruleTop, spec_.rule);
-    painter.fillRect(0, height() - spec_.ruleBottom, width(), spec_.ruleBottom, spec_.rule);
+    painter.fillRect(0, 0, width(), layout_.ruleTop, layout_.rule);
+    painter.fillRect(0, height() - layout_.ruleBottom, width(), layout_.ruleBottom, layout_.rule);
     // The caption one letter a line, at the left edge, as far as the band's height lets it go.
     QFont f = font();
     f.setPointSize(7);
     f.setBold(true);
     painter.setFont(f);
-    painter.setPen(spec_.rule);
+    painter.setPen(layout_.rule);
     const int step = QFontMetrics(f).height() - 2;
-    int y = spec_.ruleTop + 1;
-    for (const QChar c : spec_.caption) {
-        if (y + step > height() - spec_.ruleBottom)
+    int y = layout_.ruleTop + 1;
+    for (const QChar c : layout_.caption) {
+        if (y + step > height() - layout_.ruleBottom)
             break;
         painter.drawText(QRect(1, y, 9, step), Qt::AlignCenter, QString(c));
         y += step;
@@ -216,13 +216,13 @@ void DesignBand::paintEvent(QPaintEvent*)
 
 void DesignBand::contextMenuEvent(QContextMenuEvent* event)
 {
-    emit menuRequested(spec_.name, event->globalPos());
+    emit menuRequested(layout_.name, event->globalPos());
     event->accept();
 }
 
 // ---- DesignCanvas ----
 
-DesignCanvas::DesignCanvas(std::vector<BandSpec> bands, int width, QWidget* parent) : QWidget(parent)
+DesignCanvas::DesignCanvas(std::vector<BandLayout> bands, int width, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Panel1"));
     setFixedWidth(width);
@@ -230,23 +230,23 @@ DesignCanvas::DesignCanvas(std::vector<BandSpec> bands, int width, QWidget* pare
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);
-    for (const BandSpec& spec : bands) {
+    for (const BandLayout& layout : bands) {
         QWidget* holder = nullptr;
-        if (!spec.holder.isEmpty()) {
+        if (!layout.holder.isEmpty()) {
             holder = new QWidget(this);
-            holder->setObjectName(spec.holder);
+            holder->setObjectName(layout.holder);
             holder->setContextMenuPolicy(Qt::CustomContextMenu);
             connect(holder, &QWidget::customContextMenuRequested, this,
-                    [this, holder, name = spec.name](const QPoint& at) {
+                    [this, holder, name = layout.name](const QPoint& at) {
                         emit holderMenuRequested(name, holder->mapToGlobal(at));
                     });
         }
-        auto* band = new DesignBand(spec, holder ? holder : this);
+        auto* band = new DesignBand(layout, holder ? holder : this);
         connect(band, &DesignBand::menuRequested, this, &DesignCanvas::bandMenuRequested);
         bands_.push_back({band, holder ? holder : band});
     }
     for (Slot& s : bands_)
-        s.band->resize(width, s.band->spec().height);
+        s.band->resize(width, s.band->bandLayout().height);
     layoutBands();
 }
 
@@ -273,7 +273,7 @@ void DesignCanvas::layoutBands()
 DesignBand* DesignCanvas::band(const QString& name) const
 {
     for (const Slot& s : bands_)
-        if (s.band->spec().name == name)
+        if (s.band->bandLayout().name == name)
             return s.band;
     return nullptr;
 }
@@ -281,7 +281,7 @@ DesignBand* DesignCanvas::band(const QString& name) const
 int DesignCanvas::bandTop(const QString& name) const
 {
     for (const Slot& s : bands_)
-        if (s.band->spec().name == name)
+        if (s.band->bandLayout().name == name)
             return s.holder == s.band ? s.band->y() : s.holder->y() + 2;
     return 0;
 }

@@ -76,7 +76,7 @@ private:
 };
 
 // A band of the canvas: coloured rules at its top and bottom edge and a vertical caption.
-struct BandSpec {
+struct BandLayout {
     QString name;    // "FAT_UST", "SATIR", "FAT_ALT" (the PARENTI of its objects)
     QString caption; // written one letter a line at the band's left edge
     QColor rule;     // colour of the rules
@@ -91,8 +91,8 @@ struct BandSpec {
 class DesignBand : public QWidget {
     Q_OBJECT
 public:
-    DesignBand(const BandSpec& spec, QWidget* parent);
-    const BandSpec& spec() const { return spec_; }
+    DesignBand(const BandLayout& layout, QWidget* parent);
+    const BandLayout& bandLayout() const { return layout_; }
 
 signals:
     void menuRequested(const QString& band, const QPoint& global);
@@ -102,13 +102,13 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    BandSpec spec_;
+    BandLayout layout_;
 };
 
 class DesignCanvas : public QWidget {
     Q_OBJECT
 public:
-    DesignCanvas(std::vector<BandSpec> bands, int width, QWidget* parent = nullptr);
+    DesignCanvas(std::vector<BandLayout> bands, int width, QWidget* parent = nullptr);
 
     DesignBand* band(const QString& name) const;
     // The band's top inside the canvas (the offset of its objects).

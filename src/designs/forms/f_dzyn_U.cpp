@@ -72,11 +72,11 @@ QString titleOfKind(int tag)
     }
 }
 
-std::vector<BandSpec> documentBands()
+std::vector<BandLayout> documentBands()
 {
     const QColor red(0xd0, 0, 0);
     const QColor navy(0, 0, 0x80);
-    BandSpec header{
+    BandLayout header{
         kHeaderBand,
         QStringLiteral("ÜSTBÖLÜM"),
         red,
@@ -86,7 +86,7 @@ std::vector<BandSpec> documentBands()
             "En üstte bulunan (bu bölüm), \nyatay iki kırmızı renkli çizgi arası -> kağıdın üstünü temsil eder."),
         190,
         QString()};
-    BandSpec line{
+    BandLayout line{
         kLineBand,
         QStringLiteral("SATIR"),
         navy,
@@ -96,7 +96,7 @@ std::vector<BandSpec> documentBands()
             "Ortada bulunan (bu bölüm), \nyatay iki lacivert renkli çizgi arası -> satır bilgisini temsil eder."),
         35,
         QStringLiteral("Panel_hareketler")};
-    BandSpec footer{
+    BandLayout footer{
         kFooterBand,
         QStringLiteral("ALTBÖLÜM"),
         red,

@@ -88,7 +88,7 @@ SingleBandDesigner::SingleBandDesigner(core::TData& data, int kind, QWidget* par
     main->addWidget(buildTitleStrip());
     main->addWidget(buildToolStrip());
 
-    BandSpec band{
+    BandLayout band{
         kHeaderBand,      QString(), QColor(0xd0, 0, 0), 4, 4, QStringLiteral("Foksiyonları İçin Sağ Tıklayın"),
         kShownBandHeight, QString()};
     canvas_ = new DesignCanvas({band}, kAreaWidth);

@@ -1236,13 +1236,13 @@ void Tbar_kart_F::runImport()
         ui::messages().error(QStringLiteral("HATA"), QString::fromUtf8(e.what()));
         return;
     }
-    LabelImport spec;
-    spec.firstRow = *first;
-    spec.lastRow = *last;
-    spec.numberColumn = importColumns_[0]->currentText().trimmed();
-    spec.symbology = importSymbology_->currentText();
+    LabelImport request;
+    request.firstRow = *first;
+    request.lastRow = *last;
+    request.numberColumn = importColumns_[0]->currentText().trimmed();
+    request.symbology = importSymbology_->currentText();
     for (size_t i = 0; i < 10; ++i)
-        spec.textColumns[i] = importColumns_[i + 1]->currentText().trimmed();
+        request.textColumns[i] = importColumns_[i + 1]->currentText().trimmed();
 
     const int total = std::max(0, *last - *first + 1);
     progressTotal_->setText(QStringLiteral("Toplam %1 Kayıt Alınacak").arg(total));
@@ -1253,7 +1253,7 @@ void Tbar_kart_F::runImport()
     progress_->setVisible(true);
     progressRow_->setVisible(true);
     try {
-        importLabelRows(data_, sheet, spec, [this](int n) {
+        importLabelRows(data_, sheet, request, [this](int n) {
             progress_->setValue(n);
             progressRow_->setText(QStringLiteral("%1. Kayıt İşleniyor..").arg(n));
         });

@@ -519,7 +519,7 @@ QString Tbc_toplu_ekle_F::lastText() const
     return last_->text();
 }
 
-std::optional<SerialSpec> Tbc_toplu_ekle_F::spec(bool report)
+std::optional<SerialRun> Tbc_toplu_ekle_F::serialRun(bool report)
 {
     bool ok = false;
     const double start = QString(start_->text().trimmed()).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
@@ -529,7 +529,7 @@ std::optional<SerialSpec> Tbc_toplu_ekle_F::spec(bool report)
                                  QStringLiteral("'%1' geçerli bir sayı değil.").arg(start_->text()));
         return std::nullopt;
     }
-    SerialSpec s;
+    SerialRun s;
     s.prefix = prefix_->text();
     s.start = start;
     s.digits = digits_->value();
@@ -552,7 +552,7 @@ void Tbc_toplu_ekle_F::preview()
         firstSerialNumber(prefix_->text(), start_->text().trimmed(), digits_->value(), suffix_->text());
     first_->setText(first);
     batch_->setText(first);
-    const auto s = spec(false);
+    const auto s = serialRun(false);
     if (!s) {
         second_->clear();
         last_->clear();
@@ -568,7 +568,7 @@ void Tbc_toplu_ekle_F::create()
         Tbc_toplu_ekle_F* dialog;
         ~Close() { dialog->accept(); }
     } close{this};
-    const auto s = spec(true);
+    const auto s = serialRun(true);
     if (!s)
         return;
     if (ui::messages().question(

@@ -118,7 +118,7 @@ public:
     void create();
 
 private:
-    std::optional<SerialSpec> spec(bool report);
+    std::optional<SerialRun> serialRun(bool report);
 
     core::TData& data_;
     QLineEdit* prefix_ = nullptr;

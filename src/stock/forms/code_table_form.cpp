@@ -18,11 +18,11 @@
 
 namespace stock {
 
-CodeTableForm::CodeTableForm(core::TData& data, CodeTableFormSpec plan, QWidget* parent)
-    : ui::Screen(parent), data_(data), spec_(std::move(plan)), source_(&data.source(QLatin1String(spec_.source)))
+CodeTableForm::CodeTableForm(core::TData& data, CodeTableFormPlan plan, QWidget* parent)
+    : ui::Screen(parent), data_(data), plan_(std::move(plan)), source_(&data.source(QLatin1String(plan_.source)))
 {
-    setObjectName(QLatin1String(spec_.formName));
-    setShownFlag(spec_.shownFlag);
+    setObjectName(QLatin1String(plan_.formName));
+    setShownFlag(plan_.shownFlag);
     addEditedSource(ui::editedSource(*source_));
     build();
 }
@@ -31,7 +31,7 @@ CodeTableForm::~CodeTableForm() = default;
 
 db::Table& CodeTableForm::table() const
 {
-    return data_.table(QLatin1String(spec_.dataSet));
+    return data_.table(QLatin1String(plan_.dataSet));
 }
 
 QWidget* CodeTableForm::control(const QString& field) const
@@ -42,7 +42,7 @@ QWidget* CodeTableForm::control(const QString& field) const
 void CodeTableForm::build()
 {
     auto* main = new QVBoxLayout(this);
-    auto* title = new QLabel(spec_.title);
+    auto* title = new QLabel(plan_.title);
     title->setObjectName(QStringLiteral("Panel_baslik"));
     QFont bold = title->font();
     bold.setBold(true);
@@ -55,7 +55,7 @@ void CodeTableForm::build()
     auto* record = new QWidget;
     auto* recordLayout = new QVBoxLayout(record);
     auto* form = new QFormLayout;
-    for (const CodeTableFormSpec::Field& f : spec_.fields) {
+    for (const CodeTableFormPlan::Field& f : plan_.fields) {
         auto* edit = new ui::DbLineEdit;
         edit->setObjectName(QLatin1String(f.name));
         edit->bind(source_, QLatin1String(f.name));
@@ -64,25 +64,25 @@ void CodeTableForm::build()
             form->setRowVisible(edit, false);
     }
     recordLayout->addLayout(form);
-    if (!spec_.notes.isEmpty()) {
+    if (!plan_.notes.isEmpty()) {
         auto* caption = new QLabel(QStringLiteral("Bilgilendirme:"));
         caption->setFont(bold);
         recordLayout->addWidget(caption);
-        for (const QString& note : spec_.notes) {
+        for (const QString& note : plan_.notes) {
             auto* line = new QLabel(note);
             line->setWordWrap(true);
             recordLayout->addWidget(line);
         }
     }
     recordLayout->addStretch();
-    pages_->addTab(record, spec_.recordPage);
+    pages_->addTab(record, plan_.recordPage);
 
     grid_ = new ui::DbGrid;
     grid_->setObjectName(QStringLiteral("DBGrid1"));
     grid_->setDataSource(source_);
-    grid_->setColumns(spec_.columns);
+    grid_->setColumns(plan_.columns);
     grid_->setEditable(true);
-    pages_->addTab(grid_, spec_.listPage);
+    pages_->addTab(grid_, plan_.listPage);
     ui::assignAltLetters(*pages_);
     main->addWidget(pages_, 1);
 
@@ -101,7 +101,7 @@ void CodeTableForm::build()
 void CodeTableForm::updateCount()
 {
     db::Table& t = table();
-    if (!t.isActive() || (spec_.countNeedsEnabledSource && !grid_->dataSource()->isEnabled())) {
+    if (!t.isActive() || (plan_.countNeedsEnabledSource && !grid_->dataSource()->isEnabled())) {
         count_->clear();
         return;
     }

@@ -32,7 +32,7 @@ class Navigator;
 
 namespace stock {
 
-struct CodeTableFormSpec {
+struct CodeTableFormPlan {
     struct Field {
         const char* name;
         QString caption;
@@ -56,7 +56,7 @@ class CodeTableForm : public ui::Screen {
     Q_OBJECT
 
 public:
-    CodeTableForm(core::TData& data, CodeTableFormSpec plan, QWidget* parent = nullptr);
+    CodeTableForm(core::TData& data, CodeTableFormPlan plan, QWidget* parent = nullptr);
     ~CodeTableForm() override;
 
     db::Table& table() const;
@@ -77,7 +77,7 @@ private:
     void build();
 
     core::TData& data_;
-    CodeTableFormSpec spec_;
+    CodeTableFormPlan plan_;
     db::DataSource* source_;
     QTabWidget* pages_ = nullptr;
     ui::DbGrid* grid_ = nullptr;

@@ -4,9 +4,9 @@
 
 namespace {
 
-stock::CodeTableFormSpec plan()
+stock::CodeTableFormPlan plan()
 {
-    stock::CodeTableFormSpec plan;
+    stock::CodeTableFormPlan plan;
     plan.formName = "s_brm_F";
     plan.dataSet = "s_birim";
     plan.source = "s_birim_S";

@@ -4,9 +4,9 @@
 
 namespace {
 
-stock::CodeTableFormSpec plan()
+stock::CodeTableFormPlan plan()
 {
-    stock::CodeTableFormSpec plan;
+    stock::CodeTableFormPlan plan;
     plan.formName = "s_grup_F";
     plan.dataSet = "s_grup";
     plan.source = "s_grup_S";

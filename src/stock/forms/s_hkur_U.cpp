@@ -5,9 +5,9 @@
 
 namespace {
 
-core::MovementRateWindow::Spec windowPlan(core::TData& data, std::function<void()> currencyCard)
+core::MovementRateWindow::Setup windowPlan(core::TData& data, std::function<void()> currencyCard)
 {
-    core::MovementRateWindow::Spec plan;
+    core::MovementRateWindow::Setup plan;
     plan.formName = "s_hkur_F";
     plan.source = "s_hrkt_S";
     plan.takeRatesAt = [&data](const QDate& date, const QTime& time) { stock::takeRatesAt(data, date, time); };

@@ -4,9 +4,9 @@
 
 namespace {
 
-stock::CodeTableFormSpec plan()
+stock::CodeTableFormPlan plan()
 {
-    stock::CodeTableFormSpec plan;
+    stock::CodeTableFormPlan plan;
     plan.formName = "s_klt_F";
     plan.dataSet = "s_kalite";
     plan.source = "s_kalite_S";

@@ -4,9 +4,9 @@
 
 namespace {
 
-stock::CodeTableFormSpec plan()
+stock::CodeTableFormPlan plan()
 {
-    stock::CodeTableFormSpec plan;
+    stock::CodeTableFormPlan plan;
     plan.formName = "s_tptn_F";
     plan.dataSet = "s_toptanci";
     plan.source = "s_toptanci_S";

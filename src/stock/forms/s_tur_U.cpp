@@ -4,9 +4,9 @@
 
 namespace {
 
-stock::CodeTableFormSpec plan()
+stock::CodeTableFormPlan plan()
 {
-    stock::CodeTableFormSpec plan;
+    stock::CodeTableFormPlan plan;
     plan.formName = "s_tur_F";
     plan.dataSet = "s_tur";
     plan.source = "s_tur_S";
