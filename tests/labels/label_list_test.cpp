@@ -166,6 +166,11 @@ TEST_F(LabelListTest, SerialCreationWritesTheRunWithItsBatchLabel)
     boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("HATA")});
     tool.create();
     EXPECT_EQ(listed().size(), 3);
+
+    // The start is read by the program's number rule: the dot groups thousands.
+    tool.startEdit()->setText(QStringLiteral("1.000"));
+    tool.countBox()->setValue(2);
+    EXPECT_EQ(tool.lastText(), QStringLiteral("C01001"));
 }
 
 TEST_F(LabelListTest, CriteriaFilterTheList)

@@ -19,6 +19,7 @@
 #include "core/data/table_groups.h"
 #include "core/helpers/report_settings.h"
 #include "db/data_source.h"
+#include "db/field_format.h"
 #include "db/table.h"
 #include "labels/forms/range_print.h"
 #include "labels/label_state.h"
@@ -521,9 +522,9 @@ QString Tbc_toplu_ekle_F::lastText() const
 
 std::optional<SerialRun> Tbc_toplu_ekle_F::serialRun(bool report)
 {
-    bool ok = false;
-    const double start = QString(start_->text().trimmed()).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    if (!ok) {
+    // The program's one number rule: the dot groups thousands, the comma is the decimal sign.
+    const std::optional<double> start = db::format::parseNumber(start_->text());
+    if (!start) {
         if (report)
             ui::messages().error(QStringLiteral("HATA"),
                                  QStringLiteral("'%1' geçerli bir sayı değil.").arg(start_->text()));
@@ -531,7 +532,7 @@ std::optional<SerialRun> Tbc_toplu_ekle_F::serialRun(bool report)
     }
     SerialRun s;
     s.prefix = prefix_->text();
-    s.start = start;
+    s.start = *start;
     s.digits = digits_->value();
     s.suffix = suffix_->text();
     s.step = step_->value();
