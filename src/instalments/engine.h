@@ -25,6 +25,12 @@ void installInstalmentRules(core::TData& data);
 
 // The record checks of the row views: instalment rows (t_hrkt, t_hrkt2, t_hrkt3) are the rows whose
 // LOGICAL1 is not set (blank or False), payment rows (t_odeme, t_odeme2) those whose LOGICAL1 is True.
+// A new plan, left unsaved in `taksit`, made from the invoice `fatno` (the current row of `fatura`
+// afterwards): its side, names, address, line digest as description, the account's details with
+// the account number last, and the general total in the invoice's currency. False, and nothing
+// inserted, when the invoice is not found.
+bool startPlanFromInvoice(core::TData& data, double fatno);
+
 db::Filter instalmentRowsCondition();
 db::Filter paymentRowsCondition();
 

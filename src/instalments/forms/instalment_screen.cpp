@@ -801,45 +801,8 @@ void InstalmentScreen::openForInvoice(double fatno)
         followPlan();
         return;
     }
-    db::Table& invoice = data_.fatura();
-    if (!invoice.isActive() || !invoice.locate(QStringLiteral("AUTO_FATNO"), {fatno}))
-        return;
-    auto text = [&invoice](const char* field) { return invoice.fieldByName(QLatin1String(field)).asString(); };
-    auto set = [&t](const char* field, const QString& value) {
-        t.fieldByName(QLatin1String(field)).setAsString(value);
-    };
-    t.insert();
-    t.fieldByName(QStringLiteral("CARI_FATURA")).setAsBoolean(true);
-    t.fieldByName(QStringLiteral("TAKSIT_TURU"))
-        .setAsBoolean(invoice.fieldByName(QStringLiteral("FAT_TURU")).asBoolean());
-    t.fieldByName(QStringLiteral("FATURAYSA_AUTOFATNO")).setAsFloat(fatno);
-    set("CARIADI", text("ADI"));
-    set("CARISOYADI", text("SOYADI"));
-    set("CARIADI_SOYADI", text("ADI") + QLatin1Char(' ') + text("SOYADI"));
-    set("CARIIS_ADRES", text("ADRESI"));
-    set("TAKSIT_ACIKLAMASI", text("ALPHA8"));
-    const double carino = invoice.fieldByName(QStringLiteral("CARINO")).asFloat();
-    db::Table& cari = data_.cari();
-    if (carino > 0 && cari.locate(QStringLiteral("AUTO_CARINO"), {carino})) {
-        auto account = [&cari](const char* field) { return cari.fieldByName(QLatin1String(field)).asString(); };
-        set("CARIEVTEL", account("EVTEL"));
-        set("CARIISTEL", account("ISTEL"));
-        set("CARIIS_ADRES", account("IS_ADRESI"));
-        set("CARIKODU", account("CARIKODU"));
-        set("CARIGRUBU", account("GRUBU"));
-        t.fieldByName(QStringLiteral("CARINO")).setAsFloat(carino);
-    }
-    // The total in the invoice's currency; the amount rules compute the instalment amount.
-    if (invoice.fieldByName(QStringLiteral("C_HESAP")).asBoolean()) {
-        set("PARA_BIRIMI", text("DVZ_SMG"));
-        t.fieldByName(QStringLiteral("TAKSITLENECEK_TUTAR"))
-            .setAsFloat(invoice.fieldByName(QStringLiteral("DVZ_GENTOP")).asFloat());
-    } else {
-        set("PARA_BIRIMI", accounts::ownCurrencySymbol());
-        t.fieldByName(QStringLiteral("TAKSITLENECEK_TUTAR"))
-            .setAsFloat(invoice.fieldByName(QStringLiteral("KPB_GENTOP")).asFloat());
-    }
-    followPlan();
+    if (startPlanFromInvoice(data_, fatno))
+        followPlan();
 }
 
 double InstalmentScreen::planInvoice() const
