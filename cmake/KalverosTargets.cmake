@@ -36,10 +36,13 @@ function(kv_apply_defaults target)
   endif()
 endfunction()
 
-# kv_library(<name> DIR <folder> [WIDGETS] DEPS <targets...>)
-# A static library of every source below <folder>. New files are picked up when the build runs.
+# kv_library(<name> DIRS <folders...> [WIDGETS] [NO_INSTALL] DEPS <targets...>)
+# A library of every source below the folders. New files are picked up when the build runs.
+# Shared (KALVEROS_SHARED_LIBS): every test and benchmark program then links the layers instead of
+# carrying its own copy of them, which keeps a debug build's size a fraction of what copies take.
+# Shared libraries are installed into lib/ of the program folder, unless NO_INSTALL.
 function(kv_library name)
-  cmake_parse_arguments(ARG "WIDGETS" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS;NO_INSTALL" "" "DIRS;DEPS" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
@@ -51,7 +54,20 @@ function(kv_library name)
     file(WRITE ${stub} "namespace { [[maybe_unused]] int ${name}_empty = 0; }\n")
     list(APPEND sources ${stub})
   endif()
-  add_library(${name} STATIC ${sources})
+  if(KALVEROS_SHARED_LIBS)
+    add_library(${name} SHARED ${sources})
+    # Calls inside a library stay direct and inlinable, as in a static build.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE -fno-semantic-interposition)
+    endif()
+    if(NOT ARG_NO_INSTALL)
+      # Installed beside each other: a library finds the ones it needs in its own folder.
+      set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN")
+      install(TARGETS ${name} LIBRARY DESTINATION lib)
+    endif()
+  else()
+    add_library(${name} STATIC ${sources})
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   if(ARG_WIDGETS)

@@ -102,12 +102,15 @@ bool ShopServer::start()
     const QString tmp = dir_.filePath(QStringLiteral("tmp"));
     QDir().mkpath(tmp);
     const QString tmpArg = QStringLiteral("--tmpdir=") + tmp;
+    // A small redo log: the default preallocates 96 MB for each server, and several test programs'
+    // servers run at once.
+    const QString logSizeArg = QStringLiteral("--innodb-log-file-size=4M");
 
     QProcess install;
     install.start(installDb,
                   {QStringLiteral("--no-defaults"), userArg, QStringLiteral("--datadir=") + data,
                    QStringLiteral("--auth-root-authentication-method=socket"), QStringLiteral("--skip-test-db"),
-                   tmpArg});
+                   tmpArg, logSizeArg});
     if (!install.waitForFinished(120000) || install.exitCode() != 0) {
         reason_ =
             QStringLiteral("mariadb-install-db failed: ") + QString::fromLocal8Bit(install.readAllStandardError());
@@ -120,7 +123,7 @@ bool ShopServer::start()
                    {QStringLiteral("--no-defaults"), userArg, QStringLiteral("--datadir=") + data,
                     QStringLiteral("--socket=") + socket_, QStringLiteral("--skip-networking"), tmpArg,
                     QStringLiteral("--pid-file=") + dir_.filePath(QStringLiteral("server.pid")),
-                    QStringLiteral("--innodb-buffer-pool-size=16M"),
+                    QStringLiteral("--innodb-buffer-pool-size=16M"), logSizeArg,
                     QStringLiteral("--innodb-flush-log-at-trx-commit=0"), QStringLiteral("--skip-innodb-doublewrite"),
                     QStringLiteral("--skip-log-bin"), QStringLiteral("--character-set-server=utf8mb4")});
     if (!server_->waitForStarted(10000)) {
