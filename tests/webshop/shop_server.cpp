@@ -68,14 +68,16 @@ ShopServer::~ShopServer()
 
 void ShopServer::stop()
 {
-    if (!server_)
-        return;
-    server_->terminate();
-    if (!server_->waitForFinished(15000)) {
-        server_->kill();
-        server_->waitForFinished(5000);
+    if (server_) {
+        server_->terminate();
+        if (!server_->waitForFinished(15000)) {
+            server_->kill();
+            server_->waitForFinished(5000);
+        }
+        server_.reset();
     }
-    server_.reset();
+    // The server lives for the whole test program and is never destroyed: its folder goes here.
+    dir_.remove();
 }
 
 bool ShopServer::start()
