@@ -56,6 +56,9 @@ function(kv_library name)
   endif()
   if(KALVEROS_SHARED_LIBS)
     add_library(${name} SHARED ${sources})
+    # No <name>_EXPORTS macro: nothing uses it, and it would keep the test programs, which reuse the
+    # test support's precompiled headers, from using them.
+    set_target_properties(${name} PROPERTIES DEFINE_SYMBOL "")
     # Calls inside a library stay direct and inlinable, as in a static build.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       target_compile_options(${name} PRIVATE -fno-semantic-interposition)

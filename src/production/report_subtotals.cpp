@@ -19,25 +19,39 @@ struct KindSums {
     double vat = 0;     // own-currency VAT
 };
 
+// "1, 2, …, count": the GROUP BY of the first columns selected.
+QString ordinals(qsizetype count)
+{
+    QStringList numbers;
+    for (qsizetype i = 1; i <= count; ++i)
+        numbers << QString::number(i);
+    return numbers.join(QLatin1String(", "));
+}
+
 // "SELECT <symbol>, <production?>, <held?>, TOTAL(own), TOTAL(foreign), TOTAL(vat) FROM <listed>
 // WHERE <listed's condition> GROUP BY 1, 2, 3": the symbol is the row's currency field when
 // `held` is true, else the own symbol. Each amount is worked out once per row; `take` puts a
 // group's sums into the row of its currency (the currencies in the order of their first rows).
 std::vector<ProductionSubtotal> groupByCurrency(
-    db::Table& listed, const QString& held, const QString& currencyField, const QString& ownSymbol, bool ownCurrency,
-    const QString& ownAmount, const QString& foreignAmount, const QString& vat,
-    const std::function<void(ProductionSubtotal&, bool, const KindSums&)>& take)
+    db::Table& listed, const QString& held, const QString& currencyField, const QStringList& rawGroup,
+    const QString& ownSymbol, bool ownCurrency, const QString& ownAmount, const QString& foreignAmount,
+    const QString& vat, const std::function<void(ProductionSubtotal&, bool, const KindSums&)>& take)
 {
     std::vector<ProductionSubtotal> rows;
     if (listed.isActive()) {
         const db::SqlCondition where = listed.listedCondition();
         const QString heldNow = ownCurrency ? QStringLiteral("0") : held;
+        // The rows are summed by the plain columns the currency and side are worked out from (an
+        // index on them hands the rows over in their groups, with no sorting), and those few sums
+        // then by currency and side.
         const QString sql =
             QStringLiteral("SELECT CASE WHEN %1 THEN COALESCE(%2, '') ELSE ? END AS S, "
-                           "COALESCE(UR_TURU, 0) <> 0 AS P, %1 AS H, TOTAL(%3), TOTAL(%4), TOTAL(%5) "
-                           "FROM %6 WHERE %7 GROUP BY 1, 2, 3 ORDER BY MIN(rowid)")
+                           "COALESCE(UR_TURU, 0) <> 0 AS P, %1 AS H, TOTAL(A), TOTAL(B), TOTAL(C) "
+                           "FROM (SELECT %8, TOTAL(%3) AS A, TOTAL(%4) AS B, TOTAL(%5) AS C, MIN(rowid) AS R "
+                           "FROM %6 WHERE %7 GROUP BY %9) GROUP BY 1, 2, 3 ORDER BY MIN(R)")
                 .arg(heldNow, currencyField, ownAmount, ownCurrency ? QStringLiteral("NULL") : foreignAmount, vat,
-                     db::quotedTableName(listed), where.sql);
+                     db::quotedTableName(listed), where.sql, rawGroup.join(QLatin1String(", ")),
+                     ordinals(rawGroup.size()));
         db::Query q(listed.database(), sql);
         q.addBindValue(ownSymbol);
         for (const QVariant& v : where.binds)
@@ -72,7 +86,10 @@ std::vector<ProductionSubtotal> productionListSubtotals(db::Table& listed, const
 {
     // A production adds to the first sums, a split to the second.
     return groupByCurrency(listed, QStringLiteral("(COALESCE(DVZ_FYTLNDRMS, 0) <> 0 AND COALESCE(C_HESAP, 0) <> 0)"),
-                           QStringLiteral("DVZ_SIMGE"), ownSymbol, ownCurrency, QStringLiteral("UR_KPB_GENELMALIYET"),
+                           QStringLiteral("DVZ_SIMGE"),
+                           {QStringLiteral("DVZ_FYTLNDRMS"), QStringLiteral("C_HESAP"), QStringLiteral("DVZ_SIMGE"),
+                            QStringLiteral("UR_TURU")},
+                           ownSymbol, ownCurrency, QStringLiteral("UR_KPB_GENELMALIYET"),
                            QStringLiteral("UR_DVZ_GENELMALIYET"), QStringLiteral("UR_KPB_KDVTUTAR"),
                            [](ProductionSubtotal& r, bool production, const KindSums& s) {
                                if (production) {
@@ -95,8 +112,12 @@ std::vector<ProductionSubtotal> partReportSubtotals(db::Table& listed, const QSt
             .arg(QLatin1String(field));
     };
     // A production's part adds to the sales-side sums, a split's to the purchase side.
-    return groupByCurrency(listed, QStringLiteral("(COALESCE(HESAP, 0) <> 0)"), QStringLiteral("DVZ_SMG"), ownSymbol,
-                           ownCurrency, counted("KPB_STR_TOP"), counted("DVZ_STR_TOP"), QStringLiteral("NULL"),
+    return groupByCurrency(listed, QStringLiteral("(COALESCE(HESAP, 0) <> 0)"), QStringLiteral("DVZ_SMG"),
+                           // The symbol in the index's collation, so that the index's order is the groups'.
+                           {QStringLiteral("HESAP"), QStringLiteral("DVZ_SMG COLLATE TR AS DVZ_SMG"),
+                            QStringLiteral("UR_TURU")},
+                           ownSymbol, ownCurrency, counted("KPB_STR_TOP"),
+                           counted("DVZ_STR_TOP"), QStringLiteral("NULL"),
                            [](ProductionSubtotal& r, bool production, const KindSums& s) {
                                if (production) {
                                    r.satis += s.amount;

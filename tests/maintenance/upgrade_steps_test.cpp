@@ -181,7 +181,8 @@ TEST(UpgradeSteps, WorkOnTheTablesTheirStatementsName)
           "company:u_hrkt", "company:uh_tmp", "company:u_plani"}},
         {UpgradeStep::TicUnv100, {"company:fatura", "company:f_tmp", "company:cari", "company:c_hrkt"}},
         {UpgradeStep::StockIndexes,
-         {"company:s_hrkt", "company:s_barkod", "company:c_hrkt", "company:f_hrkt", "company:t_hrkt"}},
+         {"company:s_hrkt", "company:s_barkod", "company:c_hrkt", "company:f_hrkt", "company:t_hrkt",
+          "company:u_hrkt"}},
     };
     ASSERT_EQ(expected.size(), maintenance::allUpgradeSteps().size());
     for (const auto& [step, tables] : expected) {

@@ -59,15 +59,34 @@ TEST_F(StockIndexes, TheVariantSumAndTheBarcodeSearchSeekOnTheirIndexes)
             .contains("stok__i_cinsi"));
 }
 
-TEST_F(StockIndexes, TheInstalmentReportIndexesComeToAnOlderCompanyWithTheRepair)
+TEST_F(StockIndexes, TheReportIndexesComeToAnOlderCompanyWithTheRepair)
 {
     core::tum_tablolari_kapat(data(), program.data2());
     database().dropIndex("t_hrkt", "i_rapor_ozeti");
     database().dropIndex("t_hrkt", "i_rapor_durumu");
+    database().dropIndex("u_hrkt", "i_rapor_ozeti");
     maintenance::RepairResult result = silentRepair();
-    EXPECT_EQ(result.madeIndexes, (QStringList{"t_hrkt.i_rapor_ozeti", "t_hrkt.i_rapor_durumu"}));
+    EXPECT_EQ(result.madeIndexes,
+              (QStringList{"t_hrkt.i_rapor_ozeti", "t_hrkt.i_rapor_durumu", "u_hrkt.i_rapor_ozeti"}));
     EXPECT_TRUE(indexNames("t_hrkt").contains("i_rapor_ozeti"));
     EXPECT_TRUE(indexNames("t_hrkt").contains("i_rapor_durumu"));
+    EXPECT_TRUE(indexNames("u_hrkt").contains("i_rapor_ozeti"));
+}
+
+// The inputs report's subtotals read the part rows through their narrow index, in its order: the
+// rows come grouped, and only the few groups are sorted.
+TEST_F(StockIndexes, ThePartSubtotalsReadTheNarrowIndexInItsOrder)
+{
+    const QString details =
+        plan("SELECT CASE WHEN (COALESCE(HESAP, 0) <> 0) THEN COALESCE(DVZ_SMG, '') ELSE 'TL' END, "
+             "COALESCE(UR_TURU, 0) <> 0, TOTAL(A), TOTAL(B) FROM (SELECT HESAP, DVZ_SMG COLLATE TR AS DVZ_SMG, UR_TURU, "
+             "TOTAL(CASE WHEN KDV_DHL_HRC THEN KPB_STR_TOP ELSE KPB_STR_TOP * (COALESCE(KDV_YUZDE, 0) + 100) / 100 "
+             "END) AS A, TOTAL(DVZ_STR_TOP) AS B, MIN(rowid) AS R FROM u_hrkt WHERE COALESCE(LOGICAL5, 0) <> 1 "
+             "GROUP BY 1, 2, 3) GROUP BY 1, 2 ORDER BY MIN(R)",
+             {});
+    // No sorting of the rows between the index scan and the few groups.
+    EXPECT_TRUE(details.contains("SCAN u_hrkt USING COVERING INDEX u_hrkt__i_rapor_ozeti|SCAN (subquery-1)"))
+        << details.toStdString();
 }
 
 TEST_F(StockIndexes, AnOldCompanyGetsThemFromTheRepairOnceWithItsRows)

@@ -211,6 +211,12 @@ db::TableDef u_hrkt()
                      index("i_urno", "URNO", CaseInsensitive),
                      index("i_u_h_fat_tar", "UR_TAR;UR_SAAT", CaseInsensitive),
                      index("i_u_h_fat_saat", "UR_SAAT;UR_TAR", CaseInsensitive),
+                     // What the inputs report's subtotals sum over the part rows, read from a narrow
+                     // index instead of the wide rows, in the order they are grouped (the held mark,
+                     // the currency, the side; exact symbols), with the order mark and the amounts
+                     // with their VAT.
+                     index("i_rapor_ozeti",
+                           "HESAP;DVZ_SMG;UR_TURU;LOGICAL5;KDV_DHL_HRC;KDV_YUZDE;KPB_STR_TOP;DVZ_STR_TOP"),
                  });
 }
 

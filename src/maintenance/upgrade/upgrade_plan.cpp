@@ -154,7 +154,8 @@ std::vector<Action> stockIndexActions()
             index("c_hrkt", "i_carino_islemtarihi"),
             index("f_hrkt", "i_alt_toplam"),
             index("t_hrkt", "i_rapor_ozeti"),
-            index("t_hrkt", "i_rapor_durumu")};
+            index("t_hrkt", "i_rapor_durumu"),
+            index("u_hrkt", "i_rapor_ozeti")};
 }
 
 Plan upgradePlan(UpgradeStep step)
