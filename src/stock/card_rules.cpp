@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QTime>
 #include <array>
+#include <bitset>
 #include <span>
 #include <vector>
 #include <memory>
@@ -63,6 +64,33 @@ bool stampDue(const QDate& stamped, const QTime& time, const platform::LocalMome
 constexpr std::array<const char*, 12> kZeroWhenBlank = {
     "KPB_ALIS",      "KPB_SATIS_1",   "KPB_SATIS_2",   "KPB_SATIS_3",   "KPB_SATIS_4", "DOVIZ_ALIS",
     "DOVIZ_SATIS_1", "DOVIZ_SATIS_2", "DOVIZ_SATIS_3", "DOVIZ_SATIS_4", "A_ISK",       "S_ISK"};
+
+// What a card's post mends on the record before it writes, or refuses: blank prices and discounts
+// to zero, the early-warning days (NUMBER2 with LOGICAL2) to at least one, a quote in the name to a
+// space, and the refusal of a foreign-price card whose currency symbol will not do. Read only: the
+// post makes the mends, and the totals written beside the views go only on a card without any.
+struct CardMends {
+    std::bitset<kZeroWhenBlank.size()> blank; // by kZeroWhenBlank's order
+    bool earlyDays = false;
+    bool quoteInName = false;
+    QString refusal;
+
+    bool any() const { return blank.any() || earlyDays || quoteInName || !refusal.isEmpty(); }
+};
+
+CardMends cardMends(const db::DataSet& card)
+{
+    CardMends mends;
+    for (std::size_t i = 0; i < kZeroWhenBlank.size(); ++i)
+        mends.blank[i] = card.fieldByName(kZeroWhenBlank[i]).isNull();
+    mends.earlyDays = card.fieldByName("LOGICAL2").asBoolean() && card.fieldByName("NUMBER2").asFloat() < 1.0;
+    mends.quoteInName = card.fieldByName("CINSI").asString().contains(QLatin1Char('\''));
+    // The symbol matters only to a card that uses foreign prices.
+    const bool foreignPrices = card.fieldByName("DOVIZFIYATLARINI_KULLAN").asBoolean();
+    mends.refusal =
+        cardCurrencyRefusal(foreignPrices, foreignPrices ? card.fieldByName("DOVIZ_PARASIMGE").asString() : QString());
+    return mends;
+}
 
 // What a card's post tells the other views and the card form, after the write.
 void cardWritten(core::TData& data)
@@ -223,23 +251,21 @@ void installCardRules(core::TData& data)
         db::Field& out2 = t.fieldByName("BIRIM2_HRKT_CIKAN");
         for (db::Field* f : {&carried, &in, &out, &carried2, &in2, &out2})
             zeroIfBlank(*f);
-        for (const char* name : kZeroWhenBlank)
-            zeroIfBlank(t.fieldByName(name));
+        const CardMends mends = cardMends(t);
+        for (std::size_t i = 0; i < kZeroWhenBlank.size(); ++i)
+            if (mends.blank[i])
+                t.fieldByName(kZeroWhenBlank[i]).setAsFloat(0.0);
         setNumberUnlessHeld(t.fieldByName("KALAN_MIKTAR"),
                             remainingQuantity(carried.asFloat(), in.asFloat(), out.asFloat()));
         setNumberUnlessHeld(t.fieldByName("BIRIM2_KALAN_MIKTAR"),
                             remainingQuantity(carried2.asFloat(), in2.asFloat(), out2.asFloat()));
-        if (t.fieldByName("LOGICAL2").asBoolean() && t.fieldByName("NUMBER2").asFloat() < 1.0)
+        if (mends.earlyDays)
             t.fieldByName("NUMBER2").setAsFloat(1.0);
-        const QString name = t.fieldByName("CINSI").asString();
-        if (name.contains(QLatin1Char('\'')))
-            t.fieldByName("CINSI").setAsString(QString(name).replace(QLatin1Char('\''), QLatin1Char(' ')));
-        // The symbol matters only to a card that uses foreign prices.
-        const bool foreignPrices = t.fieldByName("DOVIZFIYATLARINI_KULLAN").asBoolean();
-        const QString refusal =
-            cardCurrencyRefusal(foreignPrices, foreignPrices ? t.fieldByName("DOVIZ_PARASIMGE").asString() : QString());
-        if (!refusal.isEmpty()) {
-            ui::messages().warning(QStringLiteral("Uyarı"), refusal);
+        if (mends.quoteInName)
+            t.fieldByName("CINSI").setAsString(
+                t.fieldByName("CINSI").asString().replace(QLatin1Char('\''), QLatin1Char(' ')));
+        if (!mends.refusal.isEmpty()) {
+            ui::messages().warning(QStringLiteral("Uyarı"), mends.refusal);
             if (StockCardView* view = stockCardView())
                 view->focusCurrencySymbol();
             db::abort();
@@ -314,17 +340,8 @@ bool writeCardTotalsBeside(core::TData& data, double stockNo, const CardTotals& 
     const db::Bookmark row = card.bookmark();
     if (!row || card.fieldByName("AUTO_STOKNO").asFloat() != stockNo)
         return false;
-    // The rest of the card's post rules have work on it (its beforePost: blank prices and
-    // discounts to zero, the early-warning days, a quote in the name, the foreign-price check).
-    for (const char* name : kZeroWhenBlank)
-        if (card.fieldByName(name).isNull())
-            return false;
-    if ((card.fieldByName("LOGICAL2").asBoolean() && card.fieldByName("NUMBER2").asFloat() < 1.0)
-        || card.fieldByName("CINSI").asString().contains(QLatin1Char('\'')))
-        return false;
-    const bool foreignPrices = card.fieldByName("DOVIZFIYATLARINI_KULLAN").asBoolean();
-    if (!cardCurrencyRefusal(foreignPrices, foreignPrices ? card.fieldByName("DOVIZ_PARASIMGE").asString() : QString())
-             .isEmpty())
+    // The card's own post has something to mend or refuse: it goes through the post.
+    if (cardMends(card).any())
         return false;
     // The change moment to the whole second, as the card keeps it: within the second already
     // stamped it stays as it is.
