@@ -20,11 +20,6 @@ const FinderCriterion* criterionOfIndex(const QString& index)
     return nullptr;
 }
 
-QString str(db::Table& t, const char* f)
-{
-    return t.fieldByName(QString::fromLatin1(f)).asString();
-}
-
 } // namespace
 
 QStringList finderCriterionCaptions()
@@ -69,10 +64,12 @@ bool finderRowMatches(db::Table& cari2, const QString& text)
         return true;
     const FinderCriterion* criterion = criterionOfIndex(cari2.indexName());
     if (!criterion || appState().flag(c_bul_filtreli))
-        return finderTextMatches(finderRowText({str(cari2, "CARIKODU"), str(cari2, "ADI"), str(cari2, "SOYADI"),
-                                                str(cari2, "TICARIUNVANI"), str(cari2, "GRUBU")}),
-                                 text);
-    return db::turkish::fold(str(cari2, criterion->field)).startsWith(db::turkish::fold(text));
+        return finderTextMatches(
+            finderRowText({cari2.fieldByName("CARIKODU").asString(), cari2.fieldByName("ADI").asString(),
+                           cari2.fieldByName("SOYADI").asString(), cari2.fieldByName("TICARIUNVANI").asString(),
+                           cari2.fieldByName("GRUBU").asString()}),
+            text);
+    return db::turkish::fold(cari2.fieldByName(criterion->field).asString()).startsWith(db::turkish::fold(text));
 }
 
 QString finderNoMatchText(const QString& text)
@@ -84,7 +81,7 @@ bool confirmFinderChoice(db::Table& cari2)
 {
     if (cari2.isEmpty())
         return false;
-    const QVariant chosen = cari2.fieldByName(QStringLiteral("AUTO_CARINO")).value();
+    const QVariant chosen = cari2.fieldByName("AUTO_CARINO").value();
     appState().setFlag(cari_bulundu, true);
     if (appState().flag(c_bul_filtreli)) {
         endFinderFilter(cari2);
@@ -105,11 +102,14 @@ bool cari_2FilterRecord(db::Table& cari2)
     bool accepted = true;
     const QString phone = appState().value(telefon_arama_metni);
     if (appState().flag(rc_tlf_F_acik) && !phone.isEmpty())
-        accepted = str(cari2, "ISTEL").contains(phone) || str(cari2, "CEPTEL").contains(phone)
-            || str(cari2, "EVTEL").contains(phone);
+        accepted = cari2.fieldByName("ISTEL").asString().contains(phone)
+            || cari2.fieldByName("CEPTEL").asString().contains(phone)
+            || cari2.fieldByName("EVTEL").asString().contains(phone);
     if (appState().flag(c_bul_F_acik) && appState().flag(c_bul_filtreli)) {
-        const QString row = finderRowText({str(cari2, "CARIKODU"), str(cari2, "ADI"), str(cari2, "SOYADI"),
-                                           str(cari2, "TICARIUNVANI"), str(cari2, "GRUBU")});
+        const QString row =
+            finderRowText({cari2.fieldByName("CARIKODU").asString(), cari2.fieldByName("ADI").asString(),
+                           cari2.fieldByName("SOYADI").asString(), cari2.fieldByName("TICARIUNVANI").asString(),
+                           cari2.fieldByName("GRUBU").asString()});
         accepted = finderTextMatches(row, appState().value(cari_arama_metni));
     }
     return accepted;

@@ -14,11 +14,6 @@ using core::CellKind;
 
 const QString kAccountNo = QStringLiteral("AUTO_CARINO");
 
-db::Field& F(const db::DataSet& d, const QString& name)
-{
-    return d.fieldByName(name);
-}
-
 struct KeyInfo {
     const char* word;
     const char* field;
@@ -219,9 +214,9 @@ core::ImportOutcome importAccounts(core::TData& data, const platform::Spreadshee
     std::vector<Mapped> mapped;
     for (const AccountImportField& f : accountImportFields())
         if (const int column = columnOf(settings.columns, QLatin1String(f.field)))
-            mapped.push_back({&F(cari, QLatin1String(f.field)), f.field, f.kind, column});
-    db::Field& footerDiscountField = F(cari, QStringLiteral("FAT_ALTI_ISK_VAR"));
-    db::Field& batchField = F(cari, QStringLiteral("NUMBER5"));
+            mapped.push_back({&cari.fieldByName(QLatin1String(f.field)), f.field, f.kind, column});
+    db::Field& footerDiscountField = cari.fieldByName("FAT_ALTI_ISK_VAR");
+    db::Field& batchField = cari.fieldByName("NUMBER5");
     const bool footerDiscount =
         settings.columns.count(QStringLiteral("NUMBER1")) || settings.columns.count(QStringLiteral("ISKONTO"));
     const KeyInfo* key = keyInfo(settings.keyWord);
@@ -330,12 +325,12 @@ core::ImportOutcome importMovements(core::TData& data, const platform::Spreadshe
     std::vector<Mapped> accountFields;
     for (const char* field : {"TICARIUNVANI", "ADI", "SOYADI", "CARIKODU", "VERGINO", "GRUBU"})
         if (const int c = column(field); c > 0)
-            accountFields.push_back({&F(cari, QLatin1String(field)), field, CellKind::Text, c});
+            accountFields.push_back({&cari.fieldByName(QLatin1String(field)), field, CellKind::Text, c});
     std::vector<Mapped> movementFields;
     for (const char* field :
          {"HRKT_KODU", "OZELKODU", "ACIKLAMA", "ISL_TRH", "ISL_SAAT", "VADE_TRH", "ISL_TUR", "EVRAKNO", "ALPHA7"})
         if (const int c = column(field); c > 0)
-            movementFields.push_back({&F(movements, QLatin1String(field)), field, kindOf(field), c});
+            movementFields.push_back({&movements.fieldByName(QLatin1String(field)), field, kindOf(field), c});
     struct Amount {
         int column;
         bool debit;
@@ -346,9 +341,9 @@ core::ImportOutcome importMovements(core::TData& data, const platform::Spreadshe
             amounts.push_back({c, debit});
     const char* keyField = settings.accountKey == MovementAccountKey::Code ? "CARIKODU" : "VERGINO";
     const int keyColumn = column(keyField);
-    db::Field& amountField = F(movements, QStringLiteral("KPB_TUTAR"));
-    db::Field& debitField = F(movements, QStringLiteral("TUTAR_TUR"));
-    db::Field& batchField = F(movements, QStringLiteral("NUMBER5"));
+    db::Field& amountField = movements.fieldByName("KPB_TUTAR");
+    db::Field& debitField = movements.fieldByName("TUTAR_TUR");
+    db::Field& batchField = movements.fieldByName("NUMBER5");
     const auto setAccountFields = [&](core::ImportRow& row, const char* except) {
         for (const Mapped& m : accountFields)
             if (qstrcmp(m.name, except) != 0)

@@ -18,11 +18,6 @@ namespace accounts {
 
 namespace {
 
-db::Field& F(const db::DataSet& d, const char* name)
-{
-    return d.fieldByName(QLatin1String(name));
-}
-
 bool foreignTransfer(const AccountTransfer& transfer)
 {
     return transfer.currency != ownCurrencySymbol();
@@ -43,27 +38,27 @@ void writeRow(core::TData& data, const AccountTransfer& transfer, const QTime& t
         t.cancel();
     t.insert();
     if (foreignTransfer(transfer)) {
-        F(t, "DOVIZLI_ISLEM").setAsBoolean(true);
-        F(t, "ISLEM").setAsBoolean(false);
-        F(t, "HESAP").setAsBoolean(true);
-        F(t, "DOVIZ_SIMGE").setAsString(transfer.currency);
-        F(t, "DOVIZ_TUTAR").setAsFloat(transfer.amount);
+        t.fieldByName("DOVIZLI_ISLEM").setAsBoolean(true);
+        t.fieldByName("ISLEM").setAsBoolean(false);
+        t.fieldByName("HESAP").setAsBoolean(true);
+        t.fieldByName("DOVIZ_SIMGE").setAsString(transfer.currency);
+        t.fieldByName("DOVIZ_TUTAR").setAsFloat(transfer.amount);
     } else {
-        F(t, "ISLEM").setAsBoolean(true);
-        F(t, "HESAP").setAsBoolean(false);
-        F(t, "KPB_TUTAR").setAsFloat(transfer.amount);
+        t.fieldByName("ISLEM").setAsBoolean(true);
+        t.fieldByName("HESAP").setAsBoolean(false);
+        t.fieldByName("KPB_TUTAR").setAsFloat(transfer.amount);
     }
-    F(t, "ISL_TRH").setAsDate(transfer.date);
-    F(t, "ISL_SAAT").setAsTime(time);
+    t.fieldByName("ISL_TRH").setAsDate(transfer.date);
+    t.fieldByName("ISL_SAAT").setAsTime(time);
     if (transfer.due.isValid())
-        F(t, "VADE_TRH").setAsDate(transfer.due);
-    F(t, "ISL_TUR").setAsString(transfer.kind);
-    F(t, "EVRAKNO").setAsString(transfer.documentNo);
-    F(t, "TUTAR_TUR").setAsBoolean(!source);
-    F(t, "HRKT_KODU").setAsString(side.hrktKodu);
-    F(t, "OZELKODU").setAsString(side.ozelKodu);
-    F(t, "CEKSENETNO").setAsString(side.islemKodu);
-    F(t, "ACIKLAMA").setAsString(side.aciklama);
+        t.fieldByName("VADE_TRH").setAsDate(transfer.due);
+    t.fieldByName("ISL_TUR").setAsString(transfer.kind);
+    t.fieldByName("EVRAKNO").setAsString(transfer.documentNo);
+    t.fieldByName("TUTAR_TUR").setAsBoolean(!source);
+    t.fieldByName("HRKT_KODU").setAsString(side.hrktKodu);
+    t.fieldByName("OZELKODU").setAsString(side.ozelKodu);
+    t.fieldByName("CEKSENETNO").setAsString(side.islemKodu);
+    t.fieldByName("ACIKLAMA").setAsString(side.aciklama);
     t.post();
 }
 

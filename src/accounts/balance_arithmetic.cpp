@@ -38,8 +38,8 @@ void applyBalanceArithmetic(db::Table& t)
     put("HAREKET_", hareketBorc, hareketAlacak);
     const double toplamBorc = devirBorc + hareketBorc;
     const double toplamAlacak = devirAlacak + hareketAlacak;
-    t.fieldByName(QStringLiteral("TOPLAM_BORC")).setAsFloat(toplamBorc);
-    t.fieldByName(QStringLiteral("TOPLAM_ALACAK")).setAsFloat(toplamAlacak);
+    t.fieldByName("TOPLAM_BORC").setAsFloat(toplamBorc);
+    t.fieldByName("TOPLAM_ALACAK").setAsFloat(toplamAlacak);
     put("TOPLAM_", toplamBorc, toplamAlacak);
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 bool isRowOf(db::Table& b, const QString& symbol)
 {
-    return b.fieldByName(QStringLiteral("PARASIMGE")).asString() == symbol;
+    return b.fieldByName("PARASIMGE").asString() == symbol;
 }
 
 int rowsOf(db::Table& b, const QString& symbol)
@@ -32,8 +32,7 @@ int rowsOf(db::Table& b, const QString& symbol)
 
 bool noCarriedOver(db::Table& b)
 {
-    return b.fieldByName(QStringLiteral("DEVIR_BORC")).asFloat() == 0.0
-        && b.fieldByName(QStringLiteral("DEVIR_ALACAK")).asFloat() == 0.0;
+    return b.fieldByName("DEVIR_BORC").asFloat() == 0.0 && b.fieldByName("DEVIR_ALACAK").asFloat() == 0.0;
 }
 
 // Deletes every row of `symbol` without carried-over amounts.
@@ -55,8 +54,8 @@ void removeSpareRows(db::Table& b, const QString& symbol)
 void warnDuplicates(const QString& symbol, int count)
 {
     db::Table& cari = core::Data().cari();
-    auto name = [&cari](const char* f) { return cari.fieldByName(QString::fromLatin1(f)).asString(); };
-    const QString text = name("TICARIUNVANI") + QStringLiteral(" ") + name("ADI") + QStringLiteral(" ") + name("SOYADI")
+    const QString text = cari.fieldByName("TICARIUNVANI").asString() + QStringLiteral(" ")
+        + cari.fieldByName("ADI").asString() + QStringLiteral(" ") + cari.fieldByName("SOYADI").asString()
         + QStringLiteral("\r\r") + symbol + QStringLiteral(" bakiyesinde ") + QString::number(count)
         + QStringLiteral(" mükerrer kayıt var.") + QStringLiteral("\r\r")
         + QStringLiteral(" Devreden bakiye bilgisi girilmiş olduğundan program tarafından DÜZELTİLMEDİ.")
@@ -96,7 +95,7 @@ double moved(double sum, double change)
 void updateBalance(const QString& symbol, double carino, const MovementSums* change)
 {
     db::Table& cari = core::Data().cari();
-    db::Field& key = cari.fieldByName(QStringLiteral("AUTO_CARINO"));
+    db::Field& key = cari.fieldByName("AUTO_CARINO");
     if (cari.isEmpty() || key.asFloat() != carino) {
         if (!cari.locate(QStringLiteral("AUTO_CARINO"), {carino}))
             return;
@@ -114,8 +113,8 @@ void updateBalance(const QString& symbol, double carino, const MovementSums* cha
     int count = rowsOf(b, symbol);
     std::optional<MovementSums> movedSums;
     if (change && count == 1 && b.locate(QStringLiteral("PARASIMGE"), {symbol}))
-        movedSums = MovementSums{moved(b.fieldByName(QStringLiteral("HAREKET_BORC")).asFloat(), change->debit),
-                                 moved(b.fieldByName(QStringLiteral("HAREKET_ALACAK")).asFloat(), change->credit)};
+        movedSums = MovementSums{moved(b.fieldByName("HAREKET_BORC").asFloat(), change->debit),
+                                 moved(b.fieldByName("HAREKET_ALACAK").asFloat(), change->credit)};
     const MovementSums sums = movedSums ? *movedSums : movementSums(carino, symbol);
     for (int pass = 0; count >= 2 && pass < 4; ++pass) {
         removeSpareRows(b, symbol);
@@ -130,20 +129,20 @@ void updateBalance(const QString& symbol, double carino, const MovementSums* cha
     const bool own = symbol == ownCurrencySymbol();
     if (count == 1) {
         b.locate(QStringLiteral("PARASIMGE"), {symbol});
-        const bool limitUsed = b.fieldByName(QStringLiteral("LIMIT_KULLAN")).asBoolean();
+        const bool limitUsed = b.fieldByName("LIMIT_KULLAN").asBoolean();
         if (noCarriedOver(b) && sums.debit == 0.0 && sums.credit == 0.0 && !limitUsed && !own) {
             b.remove();
         } else {
             b.edit();
-            b.fieldByName(QStringLiteral("HAREKET_BORC")).setAsFloat(sums.debit);
-            b.fieldByName(QStringLiteral("HAREKET_ALACAK")).setAsFloat(sums.credit);
+            b.fieldByName("HAREKET_BORC").setAsFloat(sums.debit);
+            b.fieldByName("HAREKET_ALACAK").setAsFloat(sums.credit);
             b.post();
         }
     } else if (!(sums.debit == 0.0 && sums.credit == 0.0 && !own)) {
         b.append();
-        b.fieldByName(QStringLiteral("PARASIMGE")).setAsString(symbol);
-        b.fieldByName(QStringLiteral("HAREKET_BORC")).setAsFloat(sums.debit);
-        b.fieldByName(QStringLiteral("HAREKET_ALACAK")).setAsFloat(sums.credit);
+        b.fieldByName("PARASIMGE").setAsString(symbol);
+        b.fieldByName("HAREKET_BORC").setAsFloat(sums.debit);
+        b.fieldByName("HAREKET_ALACAK").setAsFloat(sums.credit);
         b.post();
     }
     transaction.commit();

@@ -219,7 +219,7 @@ void GrntlenenKaytlardaBakiyeleriGncelle(bool currentOnly, const std::function<v
     db::Table& cari = core::Data().cari();
     std::vector<double> carinos;
     if (cari.isActive() && !cari.isEmpty()) {
-        db::Field& key = cari.fieldByName(QStringLiteral("AUTO_CARINO"));
+        db::Field& key = cari.fieldByName("AUTO_CARINO");
         if (currentOnly) {
             carinos.push_back(key.asFloat());
         } else {

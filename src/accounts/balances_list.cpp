@@ -151,18 +151,18 @@ bool writeSmallBalanceReset(core::TData& data, const std::vector<SmallBalance>& 
                 throw db::Error(QStringLiteral("Cari hesap bulunamadı: %1").arg(b.accountNo));
             movements.insert();
             // A debit balance is offset by a credit movement and the other way round.
-            movements.fieldByName(QStringLiteral("TUTAR_TUR")).setAsBoolean(!b.debit);
-            movements.fieldByName(QStringLiteral("ACIKLAMA")).setAsString(reset.note);
-            movements.fieldByName(QStringLiteral("ISL_TUR")).setAsString(reset.kind);
+            movements.fieldByName("TUTAR_TUR").setAsBoolean(!b.debit);
+            movements.fieldByName("ACIKLAMA").setAsString(reset.note);
+            movements.fieldByName("ISL_TUR").setAsString(reset.kind);
             if (b.symbol == own) {
-                movements.fieldByName(QStringLiteral("ISLEM")).setAsBoolean(true);
-                movements.fieldByName(QStringLiteral("HESAP")).setAsBoolean(false);
-                movements.fieldByName(QStringLiteral("KPB_TUTAR")).setAsFloat(b.amount);
+                movements.fieldByName("ISLEM").setAsBoolean(true);
+                movements.fieldByName("HESAP").setAsBoolean(false);
+                movements.fieldByName("KPB_TUTAR").setAsFloat(b.amount);
             } else {
-                movements.fieldByName(QStringLiteral("ISLEM")).setAsBoolean(false);
-                movements.fieldByName(QStringLiteral("HESAP")).setAsBoolean(true);
-                movements.fieldByName(QStringLiteral("DOVIZ_SIMGE")).setAsString(b.symbol);
-                movements.fieldByName(QStringLiteral("DOVIZ_TUTAR")).setAsFloat(b.amount);
+                movements.fieldByName("ISLEM").setAsBoolean(false);
+                movements.fieldByName("HESAP").setAsBoolean(true);
+                movements.fieldByName("DOVIZ_SIMGE").setAsString(b.symbol);
+                movements.fieldByName("DOVIZ_TUTAR").setAsFloat(b.amount);
             }
             movements.post();
         }

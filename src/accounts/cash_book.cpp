@@ -262,15 +262,15 @@ void writeCashGroups(db::Table& target, const std::vector<CashGroup>& groups, co
     target.refresh();
     for (const CashGroup& g : groups) {
         target.append();
-        target.fieldByName(QStringLiteral("HESAP")).setValue(g.symbol);
-        target.fieldByName(QStringLiteral("ALPHA3")).setValue(g.kind);
+        target.fieldByName("HESAP").setValue(g.symbol);
+        target.fieldByName("ALPHA3").setValue(g.kind);
         if (!marker.isEmpty())
-            target.fieldByName(QStringLiteral("ALPHA1")).setValue(marker);
-        target.fieldByName(QStringLiteral("TOPLAMBORC")).setValue(g.debit);
-        target.fieldByName(QStringLiteral("TOPLAMALACAK")).setValue(g.credit);
+            target.fieldByName("ALPHA1").setValue(marker);
+        target.fieldByName("TOPLAMBORC").setValue(g.debit);
+        target.fieldByName("TOPLAMALACAK").setValue(g.credit);
         const Balance b = balanceOf(g.debit, g.credit);
-        target.fieldByName(QStringLiteral("TOPLAMBAKIYE")).setValue(b.amount);
-        target.fieldByName(QStringLiteral("BAKIYETUR")).setValue(b.word);
+        target.fieldByName("TOPLAMBAKIYE").setValue(b.amount);
+        target.fieldByName("BAKIYETUR").setValue(b.word);
         target.post();
     }
     target.first();

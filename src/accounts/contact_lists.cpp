@@ -44,7 +44,7 @@ int storedContactListCriterion(db::Table& dty_ayar)
 {
     if (!dty_ayar.isActive() || dty_ayar.isEmpty())
         return -1;
-    return dty_ayar.fieldByName(QStringLiteral("C_BUL_DEFAULTINDEXI")).asInteger();
+    return dty_ayar.fieldByName("C_BUL_DEFAULTINDEXI").asInteger();
 }
 
 void setPhoneSearchText(const QString& digits)

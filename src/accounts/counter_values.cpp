@@ -11,11 +11,6 @@ namespace accounts {
 
 namespace {
 
-db::Field& f(db::Table& t, const char* name)
-{
-    return t.fieldByName(QString::fromLatin1(name));
-}
-
 } // namespace
 
 RememberedMovement& rememberedMovement()
@@ -30,17 +25,18 @@ void ch_karsilik_tutarini_hesapla(db::Table& t)
         platform::FlagGuard program(ch_duzenleme_serbest);
         t.edit();
     }
-    const bool known = isKnownCurrency(f(t, "DOVIZ_SIMGE").asString());
-    const double buying = f(t, "DVZ_ALIS").asFloat();
-    const double selling = f(t, "DVZ_SATIS").asFloat();
-    if (f(t, "ISLEM").asBoolean()) {
-        db::Field& own = f(t, "KPB_TUTAR");
+    const bool known = isKnownCurrency(t.fieldByName("DOVIZ_SIMGE").asString());
+    const double buying = t.fieldByName("DVZ_ALIS").asFloat();
+    const double selling = t.fieldByName("DVZ_SATIS").asFloat();
+    if (t.fieldByName("ISLEM").asBoolean()) {
+        db::Field& own = t.fieldByName("KPB_TUTAR");
         const bool derivable = !own.isNull() && known && selling != 0.0;
-        f(t, "DOVIZ_TUTAR").setAsFloat(derivable ? core::guvenli_bolme(buying, selling, own.asFloat()) : 0.0);
+        t.fieldByName("DOVIZ_TUTAR").setAsFloat(derivable ? core::guvenli_bolme(buying, selling, own.asFloat()) : 0.0);
     } else {
-        db::Field& foreign = f(t, "DOVIZ_TUTAR");
+        db::Field& foreign = t.fieldByName("DOVIZ_TUTAR");
         const bool derivable = !foreign.isNull() && known;
-        f(t, "KPB_TUTAR").setAsFloat(derivable ? core::carpim_hesapla(buying, selling, foreign.asFloat()) : 0.0);
+        t.fieldByName("KPB_TUTAR")
+            .setAsFloat(derivable ? core::carpim_hesapla(buying, selling, foreign.asFloat()) : 0.0);
     }
 }
 
@@ -48,9 +44,9 @@ void ch_bu_harekete_ait_dovizkuru_ILE_islem_ani_gecerli_dovizkuru_kontrolu(db::T
 {
     if (platform::appState().flag(kur_aramasini_durdur))
         return;
-    const QString symbol = f(t, "DOVIZ_SIMGE").asString();
-    db::Field& date = f(t, "ISL_TRH");
-    db::Field& time = f(t, "ISL_SAAT");
+    const QString symbol = t.fieldByName("DOVIZ_SIMGE").asString();
+    db::Field& date = t.fieldByName("ISL_TRH");
+    db::Field& time = t.fieldByName("ISL_SAAT");
     double buying = 0.0;
     double selling = 0.0;
     if (isKnownCurrency(symbol) && !date.isNull() && !time.isNull()) {
@@ -68,22 +64,22 @@ void ch_bu_harekete_ait_dovizkuru_ILE_islem_ani_gecerli_dovizkuru_kontrolu(db::T
     {
         // The counter-value is derived once, after both rates are in.
         platform::FlagGuard quiet(karsilik_hesabini_durdur);
-        f(t, "DVZ_ALIS").setAsFloat(buying);
-        f(t, "DVZ_SATIS").setAsFloat(selling);
+        t.fieldByName("DVZ_ALIS").setAsFloat(buying);
+        t.fieldByName("DVZ_SATIS").setAsFloat(selling);
     }
     ch_karsilik_tutarini_hesapla(t);
 }
 
 void rateChanged(db::Table& t, bool buying)
 {
-    db::Field& rate = f(t, buying ? "DVZ_ALIS" : "DVZ_SATIS");
+    db::Field& rate = t.fieldByName(buying ? "DVZ_ALIS" : "DVZ_SATIS");
     if (rate.isNull()) {
         rate.setAsFloat(0.0); // runs this reaction again with the 0
         return;
     }
     RememberedMovement& remembered = rememberedMovement();
     if (platform::appState().flag(c_hrkt_F_acik) && t.isEditing()
-        && f(t, "DOVIZ_SIMGE").asString() == remembered.symbol)
+        && t.fieldByName("DOVIZ_SIMGE").asString() == remembered.symbol)
         (buying ? remembered.buying : remembered.selling) = rate.asFloat();
     if (!platform::appState().flag(karsilik_hesabini_durdur))
         ch_karsilik_tutarini_hesapla(t);
@@ -91,18 +87,17 @@ void rateChanged(db::Table& t, bool buying)
 
 void takeMovementRatesAt(db::Table& c_hrkt, const QDate& date, const QTime& time)
 {
-    const QString symbol = c_hrkt.fieldByName(QStringLiteral("DOVIZ_SIMGE")).asString();
+    const QString symbol = c_hrkt.fieldByName("DOVIZ_SIMGE").asString();
     const core::ExchangeRates rates = core::rateOfTheMoment(companyDatabase().handle(), symbol, date, time);
     if (!c_hrkt.isEditing())
         c_hrkt.edit();
-    c_hrkt.fieldByName(QStringLiteral("DVZ_ALIS")).setAsFloat(rates.buying);
-    c_hrkt.fieldByName(QStringLiteral("DVZ_SATIS")).setAsFloat(rates.selling);
+    c_hrkt.fieldByName("DVZ_ALIS").setAsFloat(rates.buying);
+    c_hrkt.fieldByName("DVZ_SATIS").setAsFloat(rates.selling);
 }
 
 void takeMovementRatesOfItsMoment(db::Table& c_hrkt)
 {
-    takeMovementRatesAt(c_hrkt, c_hrkt.fieldByName(QStringLiteral("ISL_TRH")).asDate(),
-                        c_hrkt.fieldByName(QStringLiteral("ISL_SAAT")).asTime());
+    takeMovementRatesAt(c_hrkt, c_hrkt.fieldByName("ISL_TRH").asDate(), c_hrkt.fieldByName("ISL_SAAT").asTime());
 }
 
 } // namespace accounts

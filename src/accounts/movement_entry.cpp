@@ -18,11 +18,6 @@ namespace {
 
 using platform::appState;
 
-db::Field& F(const db::DataSet& d, const char* name)
-{
-    return d.fieldByName(QLatin1String(name));
-}
-
 // A typed amount: nothing, a number not finished yet (a lone sign or separator), or a number.
 struct Typed {
     enum Kind { Empty, Unfinished, Number };
@@ -50,13 +45,13 @@ void ensureEditing(db::Table& t)
 
 bool knownSymbol(const db::Table& t)
 {
-    return isKnownCurrency(F(t, "DOVIZ_SIMGE").asString());
+    return isKnownCurrency(t.fieldByName("DOVIZ_SIMGE").asString());
 }
 
 void setAmount(db::Table& t, const char* name, double value)
 {
     ensureEditing(t);
-    F(t, name).setAsFloat(value);
+    t.fieldByName(name).setAsFloat(value);
 }
 
 } // namespace
@@ -76,7 +71,8 @@ void ownAmountTyped(core::TData& data, const QString& text)
     if (typed.kind == Typed::Unfinished)
         return;
     const bool derivable = typed.kind == Typed::Number && knownSymbol(t);
-    setAmount(t, "DOVIZ_TUTAR", derivable ? core::guvenli_bolme(0.0, F(t, "DVZ_SATIS").asFloat(), typed.value) : 0.0);
+    setAmount(t, "DOVIZ_TUTAR",
+              derivable ? core::guvenli_bolme(0.0, t.fieldByName("DVZ_SATIS").asFloat(), typed.value) : 0.0);
 }
 
 void foreignAmountTyped(core::TData& data, const QString& text)
@@ -87,18 +83,19 @@ void foreignAmountTyped(core::TData& data, const QString& text)
     if (typed.kind == Typed::Unfinished)
         return;
     const bool derivable = typed.kind == Typed::Number && knownSymbol(t);
-    setAmount(t, "KPB_TUTAR", derivable ? core::carpim_hesapla(F(t, "DVZ_ALIS").asFloat(), 0.0, typed.value) : 0.0);
+    setAmount(t, "KPB_TUTAR",
+              derivable ? core::carpim_hesapla(t.fieldByName("DVZ_ALIS").asFloat(), 0.0, typed.value) : 0.0);
 }
 
 void entryModeClicked(core::TData& data)
 {
     db::Table& t = data.c_hrkt();
     requireMovementEditRight(t);
-    const db::Field& foreign = F(t, "DOVIZ_TUTAR");
+    const db::Field& foreign = t.fieldByName("DOVIZ_TUTAR");
     const bool priced = !foreign.isNull() && knownSymbol(t);
-    const double buying = F(t, "DVZ_ALIS").asFloat();
-    const double selling = F(t, "DVZ_SATIS").asFloat();
-    if (!F(t, "ISLEM").asBoolean())
+    const double buying = t.fieldByName("DVZ_ALIS").asFloat();
+    const double selling = t.fieldByName("DVZ_SATIS").asFloat();
+    if (!t.fieldByName("ISLEM").asBoolean())
         setAmount(t, "KPB_TUTAR", priced ? core::carpim_hesapla(buying, selling, foreign.asFloat()) : 0.0);
     else if (priced)
         setAmount(t, "KPB_TUTAR", core::carpim_hesapla_2(buying, selling, foreign.asFloat()));
@@ -111,16 +108,17 @@ void currencySymbolChosen(core::TData& data, const QString& symbol, const QStrin
     ensureEditing(t);
     // The movement rules take the rates of the moment (or the stored ones back) as the symbol
     // changes; a symbol that is no currency gets 0 and 0.
-    if (F(t, "DOVIZ_SIMGE").asString() != symbol)
-        F(t, "DOVIZ_SIMGE").setAsString(symbol);
-    if (!isKnownCurrency(symbol) || F(t, "ISL_TRH").isNull() || F(t, "ISL_SAAT").isNull()) {
-        F(t, "DVZ_ALIS").setAsFloat(0.0);
-        F(t, "DVZ_SATIS").setAsFloat(0.0);
+    if (t.fieldByName("DOVIZ_SIMGE").asString() != symbol)
+        t.fieldByName("DOVIZ_SIMGE").setAsString(symbol);
+    if (!isKnownCurrency(symbol) || t.fieldByName("ISL_TRH").isNull() || t.fieldByName("ISL_SAAT").isNull()) {
+        t.fieldByName("DVZ_ALIS").setAsFloat(0.0);
+        t.fieldByName("DVZ_SATIS").setAsFloat(0.0);
     }
     const Typed typed = readTyped(foreignText);
     const bool priced = typed.kind == Typed::Number && isKnownCurrency(symbol);
     if (typed.kind != Typed::Unfinished)
-        F(t, "KPB_TUTAR").setAsFloat(priced ? core::carpim_hesapla(F(t, "DVZ_ALIS").asFloat(), 0.0, typed.value) : 0.0);
+        t.fieldByName("KPB_TUTAR")
+            .setAsFloat(priced ? core::carpim_hesapla(t.fieldByName("DVZ_ALIS").asFloat(), 0.0, typed.value) : 0.0);
 }
 
 void foreignDealingUnticked(core::TData& data)
@@ -128,8 +126,8 @@ void foreignDealingUnticked(core::TData& data)
     db::Table& t = data.c_hrkt();
     if (!t.isEditing())
         return;
-    F(t, "ISLEM").setAsBoolean(true);
-    F(t, "HESAP").setAsBoolean(false);
+    t.fieldByName("ISLEM").setAsBoolean(true);
+    t.fieldByName("HESAP").setAsBoolean(false);
 }
 
 std::optional<RateRefusal> rateWindowRefusal(const db::Table& c_hrkt)
@@ -174,7 +172,7 @@ StartedMovement startRequestedMovement(core::TData& data)
 {
     db::Table& accounts = data.cari();
     db::Table& movements = data.c_hrkt();
-    if (!accounts.isActive() || accounts.isEmpty() || F(accounts, "AUTO_CARINO").asFloat() <= 0
+    if (!accounts.isActive() || accounts.isEmpty() || accounts.fieldByName("AUTO_CARINO").asFloat() <= 0
         || !core::hasRight(QStringLiteral("CH_E")))
         return StartedMovement::None;
     auto& state = appState();
@@ -200,7 +198,7 @@ StartedMovement startRequestedMovement(core::TData& data)
     if (movements.state() != db::DataSetState::Insert)
         movements.insert();
     if (started == StartedMovement::Collection || started == StartedMovement::Payment)
-        F(movements, "TUTAR_TUR").setAsBoolean(debit);
+        movements.fieldByName("TUTAR_TUR").setAsBoolean(debit);
     return started;
 }
 
@@ -216,14 +214,15 @@ void takePickedDocument(core::TData& data, db::DataSet& picked)
 {
     db::Table& t = data.c_hrkt();
     ensureEditing(t);
-    F(t, "KPB_TUTAR").setValue(F(picked, "KPB_TUTAR").value());
-    F(t, "VADE_TRH").setValue(F(picked, "VADE_TRH").value());
-    F(t, "OZELKODU").setAsString(F(picked, "OZELKODU").asString());
-    F(t, "EVRAKNO").setAsString(F(picked, "EVRAKNO").asString());
-    F(t, "TUTAR_TUR").setAsBoolean(true);
-    F(t, "ACIKLAMA")
-        .setAsString(passedOnDescription(F(picked, "ACIKLAMA").asString(), F(picked, "CARITICUNVANI").asString(),
-                                         F(picked, "CARIADISOYADI").asString(), F(picked, "ISL_TUR").asString()));
+    t.fieldByName("KPB_TUTAR").setValue(picked.fieldByName("KPB_TUTAR").value());
+    t.fieldByName("VADE_TRH").setValue(picked.fieldByName("VADE_TRH").value());
+    t.fieldByName("OZELKODU").setAsString(picked.fieldByName("OZELKODU").asString());
+    t.fieldByName("EVRAKNO").setAsString(picked.fieldByName("EVRAKNO").asString());
+    t.fieldByName("TUTAR_TUR").setAsBoolean(true);
+    t.fieldByName("ACIKLAMA")
+        .setAsString(passedOnDescription(
+            picked.fieldByName("ACIKLAMA").asString(), picked.fieldByName("CARITICUNVANI").asString(),
+            picked.fieldByName("CARIADISOYADI").asString(), picked.fieldByName("ISL_TUR").asString()));
 }
 
 } // namespace accounts

@@ -137,13 +137,13 @@ void writeTotals(db::Table& target, const CurrencyTotals& totals, const QString&
     for (const CurrencyTotal& t : totals) {
         const ui::BalanceWord balance = ui::balanceOf(t.debit, t.credit);
         target.append();
-        target.fieldByName(QStringLiteral("HESAP")).setValue(t.symbol);
-        target.fieldByName(QStringLiteral("TOPLAMBORC")).setValue(t.debit);
-        target.fieldByName(QStringLiteral("TOPLAMALACAK")).setValue(t.credit);
-        target.fieldByName(QStringLiteral("TOPLAMBAKIYE")).setValue(balance.amount);
-        target.fieldByName(QStringLiteral("BAKIYETUR")).setValue(balance.word);
+        target.fieldByName("HESAP").setValue(t.symbol);
+        target.fieldByName("TOPLAMBORC").setValue(t.debit);
+        target.fieldByName("TOPLAMALACAK").setValue(t.credit);
+        target.fieldByName("TOPLAMBAKIYE").setValue(balance.amount);
+        target.fieldByName("BAKIYETUR").setValue(balance.word);
         if (!marker.isEmpty())
-            target.fieldByName(QStringLiteral("ALPHA1")).setValue(marker);
+            target.fieldByName("ALPHA1").setValue(marker);
         target.post();
     }
     target.first();

@@ -12,11 +12,6 @@ namespace accounts {
 
 namespace {
 
-db::Field& f(const db::Table& t, const char* name)
-{
-    return t.fieldByName(QString::fromLatin1(name));
-}
-
 // TICARIUNVANI first (the summary), then the listed fields in the order they are shown.
 core::GeneralInformationMemory& cardMemory()
 {
@@ -55,12 +50,12 @@ void movementRecordChangedCheck(db::Table& t)
     if (!platform::appState().flag(c_hrkt_F_acik) || t.state() != db::DataSetState::Edit)
         return;
     const RememberedMovement& r = rememberedMovement();
-    const db::Field& direction = f(t, "TUTAR_TUR");
-    const db::Field& kind = f(t, "ISL_TUR");
-    const db::Field& date = f(t, "ISL_TRH");
-    const db::Field& time = f(t, "ISL_SAAT");
-    const db::Field& amount = f(t, "H_TUTAR");
-    const db::Field& symbol = f(t, "H_PARABIRIMI");
+    const db::Field& direction = t.fieldByName("TUTAR_TUR");
+    const db::Field& kind = t.fieldByName("ISL_TUR");
+    const db::Field& date = t.fieldByName("ISL_TRH");
+    const db::Field& time = t.fieldByName("ISL_SAAT");
+    const db::Field& amount = t.fieldByName("H_TUTAR");
+    const db::Field& symbol = t.fieldByName("H_PARABIRIMI");
     const bool kindSame = kind.displayText() == r.kind;
     const bool dateSame = date.displayText() == date.displayTextOf(r.date);
     const bool timeSame = time.displayText() == time.displayTextOf(r.time);

@@ -39,7 +39,7 @@ QString ownCurrencySymbol()
     db::Table& settings = core::Data().i_ayar();
     if (!settings.isActive() || settings.isEmpty())
         return {};
-    return settings.fieldByName(QStringLiteral("KPBSIMGE")).asString();
+    return settings.fieldByName("KPBSIMGE").asString();
 }
 
 bool isKnownCurrency(const QString& symbol)

@@ -99,6 +99,7 @@ public:
     Field& fieldByName(const char* name) const; // UTF-8
     Field* findField(const QString& name) const;
     Field* findField(QLatin1String name) const;
+    Field* findField(const char* name) const; // UTF-8
     QStringList fieldNames() const;
     // Fields named in a "A;B" list, each must exist.
     std::vector<Field*> fieldList(const QString& names) const;

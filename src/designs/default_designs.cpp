@@ -104,11 +104,6 @@ const SheetObject kInfoSheetSet[] = {
      false, false, false, false},
 };
 
-db::Field& fld(const db::Table& t, const char* name)
-{
-    return t.fieldByName(QLatin1String(name));
-}
-
 // The active company's name and its contact line: telephone, the second one, the web address.
 std::pair<QString, QString> companyContact(core::TData& data)
 {
@@ -116,7 +111,7 @@ std::pair<QString, QString> companyContact(core::TData& data)
     db::Table& companies = data.isyeri();
     QVariantList values;
     if (active.isActive() && !active.isEmpty() && companies.isActive()) {
-        const QVariant key = active.fieldByName(QStringLiteral("AKTIFISYERINO")).value();
+        const QVariant key = active.fieldByName("AKTIFISYERINO").value();
         if (!key.isNull())
             values =
                 companies.lookup(QStringLiteral("AUTO_ISYERINO"), {key}, QStringLiteral("ADI;TEL1;TEL2;WEB")).toList();
@@ -134,41 +129,41 @@ void addInfoSheetObjects(core::TData& data)
 {
     db::Table& design = data.f_dzyn();
     design.edit();
-    fld(design, "USTPANEL_YUKSEKLIK").setAsFloat(125);
-    fld(design, "ALTPANEL_YUKSEKLIK").setAsFloat(90);
-    fld(design, "SATIR_YUKSEKLIK").setAsFloat(18);
+    design.fieldByName("USTPANEL_YUKSEKLIK").setAsFloat(125);
+    design.fieldByName("ALTPANEL_YUKSEKLIK").setAsFloat(90);
+    design.fieldByName("SATIR_YUKSEKLIK").setAsFloat(18);
     design.post();
     const auto [name, contact] = companyContact(data);
     db::Table& objects = data.fd_nesne();
     for (const SheetObject& o : kInfoSheetSet) {
         objects.append();
-        fld(objects, "NESNE").setAsString(QStringLiteral("EDIT"));
-        fld(objects, "TURU").setAsString(QLatin1String(o.kind));
-        fld(objects, "PARENTI").setAsString(QLatin1String(o.band));
-        fld(objects, "TABLO_ADI").setAsString(QString::fromUtf8(o.table));
-        fld(objects, "ALAN_ADI").setAsString(QString::fromUtf8(o.field));
-        fld(objects, "ALAN_TITLE_MEMO")
+        objects.fieldByName("NESNE").setAsString(QStringLiteral("EDIT"));
+        objects.fieldByName("TURU").setAsString(QLatin1String(o.kind));
+        objects.fieldByName("PARENTI").setAsString(QLatin1String(o.band));
+        objects.fieldByName("TABLO_ADI").setAsString(QString::fromUtf8(o.table));
+        objects.fieldByName("ALAN_ADI").setAsString(QString::fromUtf8(o.field));
+        objects.fieldByName("ALAN_TITLE_MEMO")
             .setAsString(!o.title                                           ? name
                              : QLatin1String(o.title) == QLatin1String("@") ? contact
                                                                             : QString::fromUtf8(o.title));
-        fld(objects, "UST").setAsFloat(o.top);
-        fld(objects, "SOL").setAsFloat(o.left);
-        fld(objects, "YUKSEKLIK").setAsFloat(o.height);
-        fld(objects, "GENISLIK").setAsFloat(o.width);
-        fld(objects, "SIGMAYINCA").setAsInteger(o.overflow);
-        fld(objects, "HIZALAMA").setAsInteger(o.alignment);
-        fld(objects, "F_COLOR").setAsString(QStringLiteral("-16777208"));
-        fld(objects, "F_NAME").setAsString(QLatin1String(o.font));
-        fld(objects, "F_SIZE").setAsFloat(o.size);
-        fld(objects, "F_BOLD").setAsBoolean(o.bold);
+        objects.fieldByName("UST").setAsFloat(o.top);
+        objects.fieldByName("SOL").setAsFloat(o.left);
+        objects.fieldByName("YUKSEKLIK").setAsFloat(o.height);
+        objects.fieldByName("GENISLIK").setAsFloat(o.width);
+        objects.fieldByName("SIGMAYINCA").setAsInteger(o.overflow);
+        objects.fieldByName("HIZALAMA").setAsInteger(o.alignment);
+        objects.fieldByName("F_COLOR").setAsString(QStringLiteral("-16777208"));
+        objects.fieldByName("F_NAME").setAsString(QLatin1String(o.font));
+        objects.fieldByName("F_SIZE").setAsFloat(o.size);
+        objects.fieldByName("F_BOLD").setAsBoolean(o.bold);
         for (const char* style : {"F_ITALIC", "F_UNDERLINE", "F_STRIKEOUT"})
-            fld(objects, style).setAsBoolean(false);
+            objects.fieldByName(style).setAsBoolean(false);
         if (o.top_)
-            fld(objects, "LOGICAL2").setAsBoolean(true);
+            objects.fieldByName("LOGICAL2").setAsBoolean(true);
         if (o.bottom)
-            fld(objects, "LOGICAL3").setAsBoolean(true);
+            objects.fieldByName("LOGICAL3").setAsBoolean(true);
         if (o.thick)
-            fld(objects, "LOGICAL5").setAsBoolean(true);
+            objects.fieldByName("LOGICAL5").setAsBoolean(true);
         objects.post();
     }
 }
@@ -187,26 +182,25 @@ void addDefaultDocumentObjects(core::TData& data, int kind)
         if (kind == kWaybill && !o.waybill)
             continue;
         objects.append();
-        fld(objects, "NESNE")
-            .setAsString(QLatin1String(o.field) == QLatin1String("ADRESI") ? QStringLiteral("MEMO")
-                                                                           : QStringLiteral("EDIT"));
-        fld(objects, "TURU").setAsString(QLatin1String(o.kind));
-        fld(objects, "PARENTI").setAsString(QLatin1String(o.band));
-        fld(objects, "TABLO_ADI").setAsString(QString::fromUtf8(o.table));
-        fld(objects, "ALAN_ADI").setAsString(QString::fromUtf8(o.field));
-        fld(objects, "ALAN_TITLE_MEMO").setAsString(QString::fromUtf8(o.title));
-        fld(objects, "UST").setAsFloat(o.top);
-        fld(objects, "SOL").setAsFloat(o.left);
-        fld(objects, "YUKSEKLIK").setAsFloat(o.height);
-        fld(objects, "GENISLIK").setAsFloat(o.width);
-        fld(objects, "SIGMAYINCA").setAsInteger(o.overflow);
-        fld(objects, "HIZALAMA").setAsInteger(o.alignment);
-        fld(objects, "F_COLOR").setAsString(QStringLiteral("-16777208"));
-        fld(objects, "F_NAME").setAsString(QStringLiteral("Arial"));
-        fld(objects, "F_SIZE").setAsFloat(8);
-        fld(objects, "F_BOLD").setAsBoolean(true);
+        objects.fieldByName("NESNE").setAsString(
+            QLatin1String(o.field) == QLatin1String("ADRESI") ? QStringLiteral("MEMO") : QStringLiteral("EDIT"));
+        objects.fieldByName("TURU").setAsString(QLatin1String(o.kind));
+        objects.fieldByName("PARENTI").setAsString(QLatin1String(o.band));
+        objects.fieldByName("TABLO_ADI").setAsString(QString::fromUtf8(o.table));
+        objects.fieldByName("ALAN_ADI").setAsString(QString::fromUtf8(o.field));
+        objects.fieldByName("ALAN_TITLE_MEMO").setAsString(QString::fromUtf8(o.title));
+        objects.fieldByName("UST").setAsFloat(o.top);
+        objects.fieldByName("SOL").setAsFloat(o.left);
+        objects.fieldByName("YUKSEKLIK").setAsFloat(o.height);
+        objects.fieldByName("GENISLIK").setAsFloat(o.width);
+        objects.fieldByName("SIGMAYINCA").setAsInteger(o.overflow);
+        objects.fieldByName("HIZALAMA").setAsInteger(o.alignment);
+        objects.fieldByName("F_COLOR").setAsString(QStringLiteral("-16777208"));
+        objects.fieldByName("F_NAME").setAsString(QStringLiteral("Arial"));
+        objects.fieldByName("F_SIZE").setAsFloat(8);
+        objects.fieldByName("F_BOLD").setAsBoolean(true);
         for (const char* style : {"F_ITALIC", "F_UNDERLINE", "F_STRIKEOUT"})
-            fld(objects, style).setAsBoolean(false);
+            objects.fieldByName(style).setAsBoolean(false);
         objects.post();
     }
 }
@@ -227,11 +221,11 @@ bool ensureDefaultDocumentDesign(core::TData& data, int kind)
             designs.post();
         // A design made for the user prints at once through the layout built at run time.
         designs.edit();
-        fld(designs, "LOGICAL25").setAsBoolean(false);
+        designs.fieldByName("LOGICAL25").setAsBoolean(false);
         designs.post();
     }
     addDefaultDocumentObjects(data, kind);
-    setActiveDesign(data, kind, numberOf(designs), fld(designs, "DIZAYN_ADI").asString());
+    setActiveDesign(data, kind, numberOf(designs), designs.fieldByName("DIZAYN_ADI").asString());
     transaction.commit();
     return true;
 }

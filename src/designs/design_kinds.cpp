@@ -40,13 +40,13 @@ QString dizayn_dosya_adi(int kind, qint64 number)
 
 int kindOf(const db::Table& design)
 {
-    const db::Field& kind = design.fieldByName(QLatin1String("ANADIZAYN_NO"));
+    const db::Field& kind = design.fieldByName("ANADIZAYN_NO");
     return kind.isNull() ? 0 : int(std::llround(kind.asFloat()));
 }
 
 qint64 numberOf(const db::Table& design)
 {
-    const db::Field& key = design.fieldByName(QLatin1String("AUTO_F_DZYNNO"));
+    const db::Field& key = design.fieldByName("AUTO_F_DZYNNO");
     return key.isNull() ? 0 : key.asInteger();
 }
 

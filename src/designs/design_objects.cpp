@@ -116,11 +116,6 @@ const char* const kOutputBins[] = {"Auto",          "Cassette",    "Envelope", "
                                    "LargeCapacity", "LargeFormat", "Last",     "Lower",     "Manual",
                                    "Middle",        "SmallFormat", "Tractor",  "Upper"};
 
-db::Field& fld(const db::Table& t, const char* name)
-{
-    return t.fieldByName(QLatin1String(name));
-}
-
 // Puts the located object row in edit, lets `write` fill it and posts it.
 template <class Write> bool writeObject(core::TData& data, qint64 number, Write write)
 {
@@ -160,27 +155,27 @@ void setNewObjectFields(db::Table& o, const QString& band, const QString& type, 
         width = 200;
         text = kPicturePlaceholder;
     }
-    fld(o, "NESNE").setAsString(QStringLiteral("EDIT"));
-    fld(o, "TURU").setAsString(type);
-    fld(o, "PARENTI").setAsString(band);
-    fld(o, "TABLO_ADI").setAsString(table);
-    fld(o, "ALAN_ADI").setAsString(QString());
-    fld(o, "ALAN_TITLE_MEMO").setAsString(text);
-    fld(o, "UST").setAsFloat(top);
-    fld(o, "SOL").setAsFloat(left);
-    fld(o, "YUKSEKLIK").setAsFloat(21);
-    fld(o, "GENISLIK").setAsFloat(width);
-    fld(o, "F_COLOR").setAsString(kWindowTextColor);
-    fld(o, "F_NAME").setAsString(QStringLiteral("Arial"));
-    fld(o, "F_SIZE").setAsFloat(8);
+    o.fieldByName("NESNE").setAsString(QStringLiteral("EDIT"));
+    o.fieldByName("TURU").setAsString(type);
+    o.fieldByName("PARENTI").setAsString(band);
+    o.fieldByName("TABLO_ADI").setAsString(table);
+    o.fieldByName("ALAN_ADI").setAsString(QString());
+    o.fieldByName("ALAN_TITLE_MEMO").setAsString(text);
+    o.fieldByName("UST").setAsFloat(top);
+    o.fieldByName("SOL").setAsFloat(left);
+    o.fieldByName("YUKSEKLIK").setAsFloat(21);
+    o.fieldByName("GENISLIK").setAsFloat(width);
+    o.fieldByName("F_COLOR").setAsString(kWindowTextColor);
+    o.fieldByName("F_NAME").setAsString(QStringLiteral("Arial"));
+    o.fieldByName("F_SIZE").setAsFloat(8);
     // Pictures leave the styles empty: the renderer has no use for them.
     if (type != kPictureObject)
         for (const char* style : {"F_BOLD", "F_ITALIC", "F_UNDERLINE", "F_STRIKEOUT"})
-            fld(o, style).setAsBoolean(false);
+            o.fieldByName(style).setAsBoolean(false);
     if (options.bold && type != kPictureObject)
-        fld(o, "F_BOLD").setAsBoolean(true);
-    fld(o, "SIGMAYINCA").setAsInteger(0);
-    fld(o, "HIZALAMA").setAsInteger(0);
+        o.fieldByName("F_BOLD").setAsBoolean(true);
+    o.fieldByName("SIGMAYINCA").setAsInteger(0);
+    o.fieldByName("HIZALAMA").setAsInteger(0);
 }
 
 } // namespace
@@ -207,7 +202,7 @@ qint64 objectNumberOf(db::Table& objects)
 {
     if (objects.isEmpty())
         return 0;
-    return fld(objects, "AUTO_FD_NESNE_NO").asInteger();
+    return objects.fieldByName("AUTO_FD_NESNE_NO").asInteger();
 }
 
 bool locateObject(core::TData& data, qint64 number)
@@ -244,8 +239,8 @@ bool storeObjectPosition(core::TData& data, qint64 number, int left, int top)
 {
     platform::FlagGuard quiet(sessiz_nesne_kaydi);
     return writeObject(data, number, [&](db::Table& o) {
-        fld(o, "SOL").setAsFloat(left);
-        fld(o, "UST").setAsFloat(top);
+        o.fieldByName("SOL").setAsFloat(left);
+        o.fieldByName("UST").setAsFloat(top);
     });
 }
 
@@ -253,10 +248,10 @@ bool storeObjectText(core::TData& data, qint64 number, const QString& text)
 {
     if (!locateObject(data, number))
         return false;
-    const QString type = fld(data.fd_nesne(), "TURU").asString();
+    const QString type = data.fd_nesne().fieldByName("TURU").asString();
     if (type != kTextObject && type != kPictureObject)
         return false;
-    return writeObject(data, number, [&](db::Table& o) { fld(o, "ALAN_TITLE_MEMO").setAsString(text); });
+    return writeObject(data, number, [&](db::Table& o) { o.fieldByName("ALAN_TITLE_MEMO").setAsString(text); });
 }
 
 FieldList documentHeaderFields()
@@ -279,10 +274,10 @@ QString chooseObjectField(core::TData& data, qint64 number, const FieldList& lis
     const QString title = chosen ? QString::fromUtf8(list.choices[item].title) : QString();
     const QString field = chosen ? QString::fromUtf8(list.choices[item].field) : QString();
     if (!writeObject(data, number, [&](db::Table& o) {
-            fld(o, "ALAN_ADI").setAsString(field);
-            fld(o, "ALAN_TITLE_MEMO").setAsString(title);
+            o.fieldByName("ALAN_ADI").setAsString(field);
+            o.fieldByName("ALAN_TITLE_MEMO").setAsString(title);
             if (list.nesneOf)
-                fld(o, "NESNE").setAsString(list.nesneOf(field));
+                o.fieldByName("NESNE").setAsString(list.nesneOf(field));
         }))
         return QString();
     return title;
@@ -292,24 +287,24 @@ bool storeObjectGeometry(core::TData& data, qint64 number, const Geometry& g)
 {
     return writeObject(data, number, [&](db::Table& o) {
         if (g.top)
-            fld(o, "UST").setAsFloat(*g.top);
+            o.fieldByName("UST").setAsFloat(*g.top);
         if (g.left)
-            fld(o, "SOL").setAsFloat(*g.left);
+            o.fieldByName("SOL").setAsFloat(*g.left);
         if (g.height)
-            fld(o, "YUKSEKLIK").setAsFloat(*g.height);
+            o.fieldByName("YUKSEKLIK").setAsFloat(*g.height);
         if (g.width)
-            fld(o, "GENISLIK").setAsFloat(*g.width);
+            o.fieldByName("GENISLIK").setAsFloat(*g.width);
     });
 }
 
 bool storeObjectAlignment(core::TData& data, qint64 number, int item)
 {
-    return writeObject(data, number, [&](db::Table& o) { fld(o, "HIZALAMA").setAsInteger(listCode(item)); });
+    return writeObject(data, number, [&](db::Table& o) { o.fieldByName("HIZALAMA").setAsInteger(listCode(item)); });
 }
 
 bool storeObjectOverflow(core::TData& data, qint64 number, int item)
 {
-    return writeObject(data, number, [&](db::Table& o) { fld(o, "SIGMAYINCA").setAsInteger(listCode(item)); });
+    return writeObject(data, number, [&](db::Table& o) { o.fieldByName("SIGMAYINCA").setAsInteger(listCode(item)); });
 }
 
 bool storeObjectBorder(core::TData& data, qint64 number, int border, bool on)
@@ -323,7 +318,7 @@ bool storeObjectBorder(core::TData& data, qint64 number, int border, bool on)
 FontChoice fontChoiceOf(const db::Table& o, FontChoice start)
 {
     // A colour that is no number stops the reading there: what follows keeps the start values.
-    const QString color = fld(o, "F_COLOR").asString().trimmed();
+    const QString color = o.fieldByName("F_COLOR").asString().trimmed();
     if (!color.isEmpty()) {
         bool number = false;
         color.toLongLong(&number);
@@ -331,27 +326,27 @@ FontChoice fontChoiceOf(const db::Table& o, FontChoice start)
             return start;
         start.color = color;
     }
-    if (const QString name = fld(o, "F_NAME").asString(); !name.isEmpty())
+    if (const QString name = o.fieldByName("F_NAME").asString(); !name.isEmpty())
         start.name = name;
-    if (!fld(o, "F_SIZE").isNull())
-        start.size = std::round(fld(o, "F_SIZE").asFloat());
-    start.bold = fld(o, "F_BOLD").asBoolean();
-    start.italic = fld(o, "F_ITALIC").asBoolean();
-    start.underline = fld(o, "F_UNDERLINE").asBoolean();
-    start.strikeOut = fld(o, "F_STRIKEOUT").asBoolean();
+    if (!o.fieldByName("F_SIZE").isNull())
+        start.size = std::round(o.fieldByName("F_SIZE").asFloat());
+    start.bold = o.fieldByName("F_BOLD").asBoolean();
+    start.italic = o.fieldByName("F_ITALIC").asBoolean();
+    start.underline = o.fieldByName("F_UNDERLINE").asBoolean();
+    start.strikeOut = o.fieldByName("F_STRIKEOUT").asBoolean();
     return start;
 }
 
 bool storeObjectFont(core::TData& data, qint64 number, const FontChoice& font)
 {
     return writeObject(data, number, [&](db::Table& o) {
-        fld(o, "F_COLOR").setAsString(font.color);
-        fld(o, "F_NAME").setAsString(font.name);
-        fld(o, "F_SIZE").setAsFloat(font.size);
-        fld(o, "F_BOLD").setAsBoolean(font.bold);
-        fld(o, "F_ITALIC").setAsBoolean(font.italic);
-        fld(o, "F_UNDERLINE").setAsBoolean(font.underline);
-        fld(o, "F_STRIKEOUT").setAsBoolean(font.strikeOut);
+        o.fieldByName("F_COLOR").setAsString(font.color);
+        o.fieldByName("F_NAME").setAsString(font.name);
+        o.fieldByName("F_SIZE").setAsFloat(font.size);
+        o.fieldByName("F_BOLD").setAsBoolean(font.bold);
+        o.fieldByName("F_ITALIC").setAsBoolean(font.italic);
+        o.fieldByName("F_UNDERLINE").setAsBoolean(font.underline);
+        o.fieldByName("F_STRIKEOUT").setAsBoolean(font.strikeOut);
     });
 }
 
@@ -382,7 +377,7 @@ bool makeCurrentDesignActive(core::TData& data)
     if (designs.isEmpty() || numberOf(designs) == 0)
         return false;
     setActiveDesign(data, documentKindOfSelector(designs.tag()), numberOf(designs),
-                    fld(designs, "DIZAYN_ADI").asString());
+                    designs.fieldByName("DIZAYN_ADI").asString());
     return true;
 }
 

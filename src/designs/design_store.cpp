@@ -19,22 +19,17 @@ namespace {
 DesignerHost* host = nullptr;
 bool deletingDesign = false; // its objects go with it: the design is not written meanwhile
 
-db::Field& fld(const db::Table& t, const char* name)
-{
-    return t.fieldByName(QLatin1String(name));
-}
-
 void setIfEmpty(db::Table& t, const char* name, const QVariant& value)
 {
-    db::Field& f = fld(t, name);
+    db::Field& f = t.fieldByName(name);
     if (f.isNull() || (f.isTextual() && f.asString().isEmpty()))
         f.setValue(value);
 }
 
 void stampChange(db::Table& design)
 {
-    fld(design, "DATE1").setAsDate(QDate::currentDate());
-    fld(design, "TIME1").setAsTime(QTime::currentTime());
+    design.fieldByName("DATE1").setAsDate(QDate::currentDate());
+    design.fieldByName("TIME1").setAsTime(QTime::currentTime());
 }
 
 // The kind a new design takes: the open designer's own kind, else the kind selector's.
@@ -74,16 +69,16 @@ void onlyDesignBecomesActive(core::TData& data, db::Table& designs)
 {
     if (!host || designs.recordCount() != 1)
         return;
-    setActiveDesign(data, hostKind(designs), numberOf(designs), fld(designs, "DIZAYN_ADI").asString());
+    setActiveDesign(data, hostKind(designs), numberOf(designs), designs.fieldByName("DIZAYN_ADI").asString());
     host->showActive(true);
 }
 
 void fillFileName(db::Table& designs)
 {
-    if (designs.isEmpty() || !fld(designs, "ALPHA10").asString().isEmpty() || numberOf(designs) == 0)
+    if (designs.isEmpty() || !designs.fieldByName("ALPHA10").asString().isEmpty() || numberOf(designs) == 0)
         return;
     designs.edit();
-    fld(designs, "ALPHA10").setAsString(dizayn_dosya_adi(kindOf(designs), numberOf(designs)));
+    designs.fieldByName("ALPHA10").setAsString(dizayn_dosya_adi(kindOf(designs), numberOf(designs)));
     designs.post();
 }
 
@@ -111,36 +106,36 @@ void installDesignRules(core::TData& data)
 
     designs.setOnFilterRecord(
         [](db::Table& t) {
-            const db::Field& kind = fld(t, "ANADIZAYN_NO");
+            const db::Field& kind = t.fieldByName("ANADIZAYN_NO");
             return kindFilterAccepts(t.tag(), kind.isNull() ? std::nullopt : std::optional<double>(kind.asFloat()));
         },
         {QStringLiteral("ANADIZAYN_NO")});
 
     designs.afterInsert = [](db::Table& t) {
         for (const char* f : {"LOGICAL30", "LOGICAL29", "LOGICAL28", "LOGICAL27", "LOGICAL26"})
-            fld(t, f).setAsBoolean(false);
+            t.fieldByName(f).setAsBoolean(false);
         // A receipt's or voucher's top band holds its default objects, which reach below 190 px.
         const std::optional<int> newKind = newDesignKind(t.tag());
-        fld(t, "USTPANEL_YUKSEKLIK").setAsFloat(newKind ? defaultBandHeight(*newKind) : 190);
-        fld(t, "ALTPANEL_YUKSEKLIK").setAsFloat(200);
-        fld(t, "SATIR_YUKSEKLIK").setAsFloat(35);
-        fld(t, "KAGIT_BOYU").setAsFloat(297);
-        fld(t, "KAGIT_ENI").setAsFloat(210);
+        t.fieldByName("USTPANEL_YUKSEKLIK").setAsFloat(newKind ? defaultBandHeight(*newKind) : 190);
+        t.fieldByName("ALTPANEL_YUKSEKLIK").setAsFloat(200);
+        t.fieldByName("SATIR_YUKSEKLIK").setAsFloat(35);
+        t.fieldByName("KAGIT_BOYU").setAsFloat(297);
+        t.fieldByName("KAGIT_ENI").setAsFloat(210);
         if (newKind)
-            fld(t, "ANADIZAYN_NO").setAsFloat(*newKind);
+            t.fieldByName("ANADIZAYN_NO").setAsFloat(*newKind);
         const int tag = t.tag();
         if (tag == kReceipt || tag == kVoucher || tag == kInfoSheet || tag == kShelfLabel) {
-            fld(t, "NUMBER1").setAsFloat(0);
-            fld(t, "NUMBER2").setAsFloat(0);
+            t.fieldByName("NUMBER1").setAsFloat(0);
+            t.fieldByName("NUMBER2").setAsFloat(0);
         }
         if (tag == kReceipt || tag == kVoucher) {
-            fld(t, "ALPHA7").setAsString(QStringLiteral("A5"));
-            fld(t, "ALPHA8").setAsString(QStringLiteral("Yatay"));
+            t.fieldByName("ALPHA7").setAsString(QStringLiteral("A5"));
+            t.fieldByName("ALPHA8").setAsString(QStringLiteral("Yatay"));
         } else if (tag == kInfoSheet || tag == kShelfLabel) {
-            fld(t, "ALPHA7").setAsString(QStringLiteral("Custom"));
-            fld(t, "ALPHA8").setAsString(QStringLiteral("Dikey"));
-            fld(t, "KAGIT_BOYU").setAsFloat(tag == kInfoSheet ? 140 : 40);
-            fld(t, "KAGIT_ENI").setAsFloat(tag == kInfoSheet ? 80 : 100);
+            t.fieldByName("ALPHA7").setAsString(QStringLiteral("Custom"));
+            t.fieldByName("ALPHA8").setAsString(QStringLiteral("Dikey"));
+            t.fieldByName("KAGIT_BOYU").setAsFloat(tag == kInfoSheet ? 140 : 40);
+            t.fieldByName("KAGIT_ENI").setAsFloat(tag == kInfoSheet ? 80 : 100);
         }
         t.post();
         if (host) {

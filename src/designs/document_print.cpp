@@ -20,11 +20,6 @@ namespace designs {
 
 namespace {
 
-db::Field& fld(const db::DataSet& t, const char* name)
-{
-    return t.fieldByName(QLatin1String(name));
-}
-
 QString noDesignQuestion(int kind)
 {
     const QString tail = QStringLiteral(" Dizaynınızı Yapmadınız.\r\rDizaynı Şimdi Yapmak İster Misiniz?");
@@ -58,8 +53,8 @@ bool printsWithoutPreview(core::TData& data, int kind, bool sales)
     if (!settings.isActive() || settings.isEmpty())
         return false;
     if (kind == kInfoSheet)
-        return platform::appState().flag(bilgi_fisi_otomatik_yazdir) || !fld(settings, "LOGICAL30").asBoolean();
-    return fld(settings, "LOGICAL17").asBoolean();
+        return platform::appState().flag(bilgi_fisi_otomatik_yazdir) || !settings.fieldByName("LOGICAL30").asBoolean();
+    return settings.fieldByName("LOGICAL17").asBoolean();
 }
 
 QSettings printSettings()
@@ -109,10 +104,10 @@ QString safeFileName(const QString& name, const QString& fallback)
 
 QString pdfFileName(const db::Table& invoice)
 {
-    QString name = fld(invoice, "TICUNV").asString().trimmed();
+    QString name = invoice.fieldByName("TICUNV").asString().trimmed();
     if (name.size() < 2)
-        name =
-            fld(invoice, "ADI").asString().trimmed() + QLatin1Char('_') + fld(invoice, "SOYADI").asString().trimmed();
+        name = invoice.fieldByName("ADI").asString().trimmed() + QLatin1Char('_')
+            + invoice.fieldByName("SOYADI").asString().trimmed();
     return safeFileName(QStringLiteral("fatura_") + name) + QStringLiteral(".pdf");
 }
 
@@ -150,7 +145,7 @@ bool printDocument(core::TData& data, int kind, DocumentOutput output, bool sale
     // A design printed through its layout file reads the file; the others are built from the
     // design at run time.
     std::unique_ptr<DocumentReport> document =
-        fld(designs, "LOGICAL25").asBoolean() ? loadDocumentReport(data) : buildDocumentReport(data);
+        designs.fieldByName("LOGICAL25").asBoolean() ? loadDocumentReport(data) : buildDocumentReport(data);
     if (!document)
         return false;
 

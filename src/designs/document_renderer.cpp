@@ -15,11 +15,6 @@ namespace designs {
 
 namespace {
 
-db::Field& fld(const db::DataSet& t, const char* name)
-{
-    return t.fieldByName(QLatin1String(name));
-}
-
 const char* const kComputed[] = {"CARI_BAKIYESI",
                                  "CARI_EVTEL",
                                  "CARI_ISTEL",
@@ -36,11 +31,6 @@ QString asciiUpper(const QString& text)
         if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
             c = QChar(c.unicode() - 32);
     return out;
-}
-
-double number(const db::DataSet& t, const char* name)
-{
-    return fld(t, name).asFloat();
 }
 
 report::Alignment alignmentOf(qint64 code)
@@ -87,20 +77,21 @@ std::optional<QStringList> computedFieldLines(core::TData& data, const QString& 
     const QString name = requested.toUpper();
     db::Table& invoice = data.fatura();
     if (name == QLatin1String("TEVKIFAT_ONCESI_KDV_TOPLAM")) {
-        const db::Field& vat = fld(invoice, "KPB_KDVTUTAR");
-        return QStringList{vat.displayTextOf(vat.asFloat() + number(invoice, "NUMBER8"))};
+        const db::Field& vat = invoice.fieldByName("KPB_KDVTUTAR");
+        return QStringList{vat.displayTextOf(vat.asFloat() + invoice.fieldByName("NUMBER8").asFloat())};
     }
-    const db::Field& total = fld(invoice, "KPB_GENTOP");
+    const db::Field& total = invoice.fieldByName("KPB_GENTOP");
     if (name == QLatin1String("TEVKIFAT_ONCESI_GEN_TOPLAM"))
-        return QStringList{total.displayTextOf(total.asFloat() + number(invoice, "NUMBER8"))};
+        return QStringList{total.displayTextOf(total.asFloat() + invoice.fieldByName("NUMBER8").asFloat())};
     if (name == QLatin1String("KDVSIZ_ARATOPLAM")) {
-        double subtotal = number(invoice, "KPB_ARATOPLAM");
-        if (asciiUpper(fld(invoice, "KDV_DHL_HRC").asString().trimmed()) == QLatin1String("DAHIL"))
-            subtotal -= number(invoice, "KPB_KDVTUTAR");
+        double subtotal = invoice.fieldByName("KPB_ARATOPLAM").asFloat();
+        if (asciiUpper(invoice.fieldByName("KDV_DHL_HRC").asString().trimmed()) == QLatin1String("DAHIL"))
+            subtotal -= invoice.fieldByName("KPB_KDVTUTAR").asFloat();
         return QStringList{total.displayTextOf(subtotal)};
     }
     // The account's fields: only for an invoice with an account that exists.
-    const qint64 account = fld(invoice, "CARINO").isNull() ? 0 : qint64(std::llround(number(invoice, "CARINO")));
+    const qint64 account =
+        invoice.fieldByName("CARINO").isNull() ? 0 : qint64(std::llround(invoice.fieldByName("CARINO").asFloat()));
     if (account <= 0)
         return QStringList{};
     db::Table& accounts = data.cari();
@@ -114,10 +105,11 @@ std::optional<QStringList> computedFieldLines(core::TData& data, const QString& 
         rows.addBindValue(account);
         rows.open();
         QStringList lines;
-        const db::Field& shown = fld(balances, "TOPLAM_BAKIYE");
+        const db::Field& shown = balances.fieldByName("TOPLAM_BAKIYE");
         for (rows.first(); !rows.eof(); rows.next())
-            lines << shown.displayTextOf(fld(rows, "TOPLAM_BAKIYE").value()) + QLatin1Char(' ')
-                    + fld(rows, "PARASIMGE").asString() + QLatin1Char(' ') + fld(rows, "TOPLAM_BAKIYETUR").asString();
+            lines << shown.displayTextOf(rows.fieldByName("TOPLAM_BAKIYE").value()) + QLatin1Char(' ')
+                    + rows.fieldByName("PARASIMGE").asString() + QLatin1Char(' ')
+                    + rows.fieldByName("TOPLAM_BAKIYETUR").asString();
         return lines;
     }
     const QString field = name.mid(5); // EVTEL, ISTEL, CEPTEL
@@ -129,9 +121,10 @@ std::optional<QStringList> computedFieldLines(core::TData& data, const QString& 
 
 QRectF objectRect(const db::Table& objects)
 {
-    return QRectF(report::px(std::round(number(objects, "SOL"))), report::px(std::round(number(objects, "UST"))),
-                  report::px(std::round(number(objects, "GENISLIK"))),
-                  report::px(std::round(number(objects, "YUKSEKLIK"))));
+    return QRectF(report::px(std::round(objects.fieldByName("SOL").asFloat())),
+                  report::px(std::round(objects.fieldByName("UST").asFloat())),
+                  report::px(std::round(objects.fieldByName("GENISLIK").asFloat())),
+                  report::px(std::round(objects.fieldByName("YUKSEKLIK").asFloat())));
 }
 
 namespace {
@@ -139,11 +132,11 @@ namespace {
 report::Frame objectFrame(const db::Table& objects)
 {
     report::Frame frame;
-    frame.left = fld(objects, "LOGICAL1").asBoolean();
-    frame.top = fld(objects, "LOGICAL2").asBoolean();
-    frame.bottom = fld(objects, "LOGICAL3").asBoolean();
-    frame.right = fld(objects, "LOGICAL4").asBoolean();
-    frame.widthPx = fld(objects, "LOGICAL5").asBoolean() ? 2 : 1;
+    frame.left = objects.fieldByName("LOGICAL1").asBoolean();
+    frame.top = objects.fieldByName("LOGICAL2").asBoolean();
+    frame.bottom = objects.fieldByName("LOGICAL3").asBoolean();
+    frame.right = objects.fieldByName("LOGICAL4").asBoolean();
+    frame.widthPx = objects.fieldByName("LOGICAL5").asBoolean() ? 2 : 1;
     return frame;
 }
 
@@ -152,14 +145,16 @@ report::Frame objectFrame(const db::Table& objects)
 report::FontSpec objectFont(const db::Table& objects)
 {
     report::FontSpec font;
-    font.family = fld(objects, "F_NAME").asString().trimmed().isEmpty() ? QStringLiteral("Arial")
-                                                                        : fld(objects, "F_NAME").asString().trimmed();
-    font.pointSize = fld(objects, "F_SIZE").isNull() ? 8 : double(std::llround(number(objects, "F_SIZE")));
-    font.bold = fld(objects, "F_BOLD").asBoolean();
-    font.italic = fld(objects, "F_ITALIC").asBoolean();
-    font.underline = fld(objects, "F_UNDERLINE").asBoolean();
-    font.strikeOut = fld(objects, "F_STRIKEOUT").asBoolean();
-    const QColor colour = platform::colors::fromTColorText(fld(objects, "F_COLOR").asString());
+    font.family = objects.fieldByName("F_NAME").asString().trimmed().isEmpty()
+        ? QStringLiteral("Arial")
+        : objects.fieldByName("F_NAME").asString().trimmed();
+    font.pointSize =
+        objects.fieldByName("F_SIZE").isNull() ? 8 : double(std::llround(objects.fieldByName("F_SIZE").asFloat()));
+    font.bold = objects.fieldByName("F_BOLD").asBoolean();
+    font.italic = objects.fieldByName("F_ITALIC").asBoolean();
+    font.underline = objects.fieldByName("F_UNDERLINE").asBoolean();
+    font.strikeOut = objects.fieldByName("F_STRIKEOUT").asBoolean();
+    const QColor colour = platform::colors::fromTColorText(objects.fieldByName("F_COLOR").asString());
     if (colour.isValid() && colour.alpha() > 0)
         font.color = colour;
     return font;
@@ -167,8 +162,8 @@ report::FontSpec objectFont(const db::Table& objects)
 
 void styleObjectText(report::Text& text, const db::Table& objects)
 {
-    const qint64 overflow = fld(objects, "SIGMAYINCA").asInteger();
-    text.alignment = alignmentOf(fld(objects, "HIZALAMA").asInteger());
+    const qint64 overflow = objects.fieldByName("SIGMAYINCA").asInteger();
+    text.alignment = alignmentOf(objects.fieldByName("HIZALAMA").asInteger());
     text.overflow = overflow == 1 ? report::Overflow::WrapAndGrow
         : overflow == 2           ? report::Overflow::AutoWidth
                                   : report::Overflow::Clip;
@@ -178,13 +173,13 @@ void styleObjectText(report::Text& text, const db::Table& objects)
 void addObjectPicture(report::Band& band, const db::Table& objects)
 {
     // Only a readable image file is loaded; anything else is an empty picture.
-    const QString content = fld(objects, "ALAN_TITLE_MEMO").asString();
+    const QString content = objects.fieldByName("ALAN_TITLE_MEMO").asString();
     QImage picture;
     const QFileInfo file(content);
     if (file.isFile() && !QImageReader::imageFormat(content).isEmpty())
         picture.load(content);
     const report::ImageMode mode =
-        fld(objects, "SIGMAYINCA").asInteger() == 1 ? report::ImageMode::Stretch : report::ImageMode::Natural;
+        objects.fieldByName("SIGMAYINCA").asInteger() == 1 ? report::ImageMode::Stretch : report::ImageMode::Natural;
     band.addImage(objectRect(objects), picture, mode).frame = objectFrame(objects);
 }
 
@@ -200,22 +195,23 @@ std::unique_ptr<DocumentReport> buildDocumentReport(core::TData& data)
     db::Table& lines = data.f_hrkt();
     report::Report& r = doc->report;
 
-    r.documentName = fld(design, "DIZAYN_ADI").asString();
-    r.page = pageSetupOf({fld(design, "ALPHA7").asString(), fld(design, "ALPHA8").asString(),
-                          number(design, "KAGIT_ENI"), number(design, "KAGIT_BOYU"), number(design, "NUMBER1"),
-                          number(design, "NUMBER2"), fld(design, "ALPHA9").asString()});
+    r.documentName = design.fieldByName("DIZAYN_ADI").asString();
+    r.page = pageSetupOf({design.fieldByName("ALPHA7").asString(), design.fieldByName("ALPHA8").asString(),
+                          design.fieldByName("KAGIT_ENI").asFloat(), design.fieldByName("KAGIT_BOYU").asFloat(),
+                          design.fieldByName("NUMBER1").asFloat(), design.fieldByName("NUMBER2").asFloat(),
+                          design.fieldByName("ALPHA9").asString()});
 
     report::Band& title = r.title();
-    title.height = report::px(number(design, "USTPANEL_YUKSEKLIK"));
+    title.height = report::px(design.fieldByName("USTPANEL_YUKSEKLIK").asFloat());
     report::DataBand& detail = r.detail();
-    detail.height = report::px(number(design, "SATIR_YUKSEKLIK"));
+    detail.height = report::px(design.fieldByName("SATIR_YUKSEKLIK").asFloat());
     doc->lines = std::make_unique<report::DataSetRowSource>(lines);
     detail.source = doc->lines.get();
     report::Band& summary = r.summary();
-    summary.height = report::px(number(design, "ALTPANEL_YUKSEKLIK"));
-    summary.alignToBottom = !fld(design, "LOGICAL30").asBoolean();
+    summary.height = report::px(design.fieldByName("ALTPANEL_YUKSEKLIK").asFloat());
+    summary.alignToBottom = !design.fieldByName("LOGICAL30").asBoolean();
     // The page-end bar: a light grey strip with a dot, on every page when the design shows it.
-    if (fld(design, "LOGICAL27").asBoolean()) {
+    if (design.fieldByName("LOGICAL27").asBoolean()) {
         report::Band& footer = r.pageFooter();
         footer.height = report::px(13);
         footer.color = QColor(235, 235, 235);
@@ -224,15 +220,15 @@ std::unique_ptr<DocumentReport> buildDocumentReport(core::TData& data)
 
     // The group-end bar: a grey strip with a dot after the lines (one group: the whole document),
     // at the foot of the page when the design says so.
-    if (fld(design, "LOGICAL29").asBoolean()) {
+    if (design.fieldByName("LOGICAL29").asBoolean()) {
         report::Group& group = detail.addGroup([](const report::RowSource&) { return QVariant(0); }, 0, report::px(13));
         group.footer->color = QColor(216, 216, 216);
-        group.footer->alignToBottom = fld(design, "LOGICAL28").asBoolean();
+        group.footer->alignToBottom = design.fieldByName("LOGICAL28").asBoolean();
         group.footer->addText({0, 0, 5, report::px(13)}, QStringLiteral("."), {QStringLiteral("Arial"), 8});
     }
 
     for (objects.first(); !objects.eof(); objects.next()) {
-        const QString bandName = fld(objects, "PARENTI").asString().trimmed().toUpper();
+        const QString bandName = objects.fieldByName("PARENTI").asString().trimmed().toUpper();
         report::Band* band = bandName == QLatin1String("FAT_UST") ? &title
             : bandName == QLatin1String("SATIR")                  ? static_cast<report::Band*>(&detail)
             : bandName == QLatin1String("FAT_ALT")                ? &summary
@@ -240,9 +236,9 @@ std::unique_ptr<DocumentReport> buildDocumentReport(core::TData& data)
         if (!band)
             continue;
         const QRectF rect = objectRect(objects);
-        const QString kind = fld(objects, "TURU").asString().trimmed().toUpper();
-        const QString field = fld(objects, "ALAN_ADI").asString().trimmed();
-        const QString content = fld(objects, "ALAN_TITLE_MEMO").asString();
+        const QString kind = objects.fieldByName("TURU").asString().trimmed().toUpper();
+        const QString field = objects.fieldByName("ALAN_ADI").asString().trimmed();
+        const QString content = objects.fieldByName("ALAN_TITLE_MEMO").asString();
 
         if (kind == QLatin1String("RESIM") && !isComputedField(field)) {
             addObjectPicture(*band, objects);
@@ -254,8 +250,10 @@ std::unique_ptr<DocumentReport> buildDocumentReport(core::TData& data)
         if (const std::optional<QStringList> computed = computedFieldLines(data, field)) {
             text = &band->addText(rect, computed->join(QLatin1Char('\n')), font);
         } else if (kind == QLatin1String("VERI")) {
-            const bool header =
-                fld(objects, "TABLO_ADI").asString().trimmed().compare(QLatin1String("FATURA"), Qt::CaseInsensitive)
+            const bool header = objects.fieldByName("TABLO_ADI")
+                                    .asString()
+                                    .trimmed()
+                                    .compare(QLatin1String("FATURA"), Qt::CaseInsensitive)
                 == 0;
             if (header) {
                 // The invoice's field as it stands when the print starts.

@@ -25,17 +25,9 @@ namespace designs {
 
 namespace {
 
-db::Field& fld(const db::DataSet& t, const char* name)
-{
-    return t.fieldByName(QLatin1String(name));
-}
-double number(const db::DataSet& t, const char* name)
-{
-    return fld(t, name).asFloat();
-}
 bool isEmpty(const db::DataSet& t, const char* name)
 {
-    const db::Field& f = fld(t, name);
+    const db::Field& f = t.fieldByName(name);
     return f.isNull() || (f.isTextual() && f.asString().trimmed().isEmpty());
 }
 
@@ -147,23 +139,24 @@ void addDesignToLayout(core::TData& data, layout::LayoutFile& file)
     // Paper, orientation and margins.
     layout::Page& page = file.page;
     if (!isEmpty(design, "ALPHA7")) {
-        const QString paper = fld(design, "ALPHA7").asString().trimmed();
+        const QString paper = design.fieldByName("ALPHA7").asString().trimmed();
         page.paper = isLayoutPaperName(paper) ? paper : QStringLiteral("A4");
         page.customSizeMm = {};
         if (page.paper.compare(QLatin1String("Custom"), Qt::CaseInsensitive) == 0) {
             page.paper = QStringLiteral("Custom");
-            page.customSizeMm = QSizeF(isEmpty(design, "KAGIT_ENI") ? 210 : number(design, "KAGIT_ENI"),
-                                       isEmpty(design, "KAGIT_BOYU") ? 297 : number(design, "KAGIT_BOYU"));
+            page.customSizeMm =
+                QSizeF(isEmpty(design, "KAGIT_ENI") ? 210 : design.fieldByName("KAGIT_ENI").asFloat(),
+                       isEmpty(design, "KAGIT_BOYU") ? 297 : design.fieldByName("KAGIT_BOYU").asFloat());
         }
     }
     if (!isEmpty(design, "ALPHA8"))
-        page.orientation = fld(design, "ALPHA8").asString().trimmed().toUpper() == QLatin1String("YATAY")
+        page.orientation = design.fieldByName("ALPHA8").asString().trimmed().toUpper() == QLatin1String("YATAY")
             ? report::Orientation::Landscape
             : report::Orientation::Portrait;
     if (!isEmpty(design, "NUMBER1"))
-        page.marginsMm.top = number(design, "NUMBER1");
+        page.marginsMm.top = design.fieldByName("NUMBER1").asFloat();
     if (!isEmpty(design, "NUMBER2"))
-        page.marginsMm.left = number(design, "NUMBER2");
+        page.marginsMm.left = design.fieldByName("NUMBER2").asFloat();
     page.marginsMm.right = 0;
     page.marginsMm.bottom = 0;
 
@@ -184,31 +177,33 @@ void addDesignToLayout(core::TData& data, layout::LayoutFile& file)
         if (!t.found)
             throw layout::LayoutFileError(QStringLiteral("Yerleşim şablonunda \"") + *t.marker
                                           + QStringLiteral("\" nesnesi yok; dosya oluşturulmadı."));
-        t.found->height = std::round(number(design, t.height));
+        t.found->height = std::round(design.fieldByName(t.height).asFloat());
     }
 
     const QString recordDataset = singleRecordDataset(kind);
     for (objects.first(); !objects.eof(); objects.next()) {
-        const QString bandName = fld(objects, "PARENTI").asString().trimmed().toUpper();
+        const QString bandName = objects.fieldByName("PARENTI").asString().trimmed().toUpper();
         layout::Band* band = nullptr;
         for (const Target& t : targets)
             if (t.band == bandName)
                 band = t.found;
         if (!band)
             continue;
-        const QString kindText = fld(objects, "TURU").asString().trimmed().toUpper();
-        const QString field = fld(objects, "ALAN_ADI").asString().trimmed();
-        const QString content = fld(objects, "ALAN_TITLE_MEMO").asString();
-        const qint64 overflow = fld(objects, "SIGMAYINCA").asInteger();
+        const QString kindText = objects.fieldByName("TURU").asString().trimmed().toUpper();
+        const QString field = objects.fieldByName("ALAN_ADI").asString().trimmed();
+        const QString content = objects.fieldByName("ALAN_TITLE_MEMO").asString();
+        const qint64 overflow = objects.fieldByName("SIGMAYINCA").asInteger();
 
         layout::Object o;
-        o.rect = QRectF(std::round(number(objects, "SOL")), std::round(number(objects, "UST")),
-                        std::round(number(objects, "GENISLIK")), std::round(number(objects, "YUKSEKLIK")));
-        o.frame.left = fld(objects, "LOGICAL1").asBoolean();
-        o.frame.top = fld(objects, "LOGICAL2").asBoolean();
-        o.frame.bottom = fld(objects, "LOGICAL3").asBoolean();
-        o.frame.right = fld(objects, "LOGICAL4").asBoolean();
-        o.frame.widthPx = fld(objects, "LOGICAL5").asBoolean() ? 2 : 1;
+        o.rect =
+            QRectF(std::round(objects.fieldByName("SOL").asFloat()), std::round(objects.fieldByName("UST").asFloat()),
+                   std::round(objects.fieldByName("GENISLIK").asFloat()),
+                   std::round(objects.fieldByName("YUKSEKLIK").asFloat()));
+        o.frame.left = objects.fieldByName("LOGICAL1").asBoolean();
+        o.frame.top = objects.fieldByName("LOGICAL2").asBoolean();
+        o.frame.bottom = objects.fieldByName("LOGICAL3").asBoolean();
+        o.frame.right = objects.fieldByName("LOGICAL4").asBoolean();
+        o.frame.widthPx = objects.fieldByName("LOGICAL5").asBoolean() ? 2 : 1;
         const bool computed = isDocumentKind(kind) && isComputedField(field);
         if (kindText == QLatin1String("RESIM") && !computed) {
             o.kind = layout::Object::Kind::Picture;
@@ -220,16 +215,17 @@ void addDesignToLayout(core::TData& data, layout::LayoutFile& file)
         }
         o.name = file.uniqueName(QStringLiteral("Memo"));
         o.font.family =
-            isEmpty(objects, "F_NAME") ? QStringLiteral("Arial") : fld(objects, "F_NAME").asString().trimmed();
-        o.font.pointSize = isEmpty(objects, "F_SIZE") ? 8 : double(std::llround(number(objects, "F_SIZE")));
-        o.font.bold = fld(objects, "F_BOLD").asBoolean();
-        o.font.italic = fld(objects, "F_ITALIC").asBoolean();
-        o.font.underline = fld(objects, "F_UNDERLINE").asBoolean();
-        o.font.strikeOut = fld(objects, "F_STRIKEOUT").asBoolean();
-        const QColor colour = platform::colors::fromTColorText(fld(objects, "F_COLOR").asString());
+            isEmpty(objects, "F_NAME") ? QStringLiteral("Arial") : objects.fieldByName("F_NAME").asString().trimmed();
+        o.font.pointSize =
+            isEmpty(objects, "F_SIZE") ? 8 : double(std::llround(objects.fieldByName("F_SIZE").asFloat()));
+        o.font.bold = objects.fieldByName("F_BOLD").asBoolean();
+        o.font.italic = objects.fieldByName("F_ITALIC").asBoolean();
+        o.font.underline = objects.fieldByName("F_UNDERLINE").asBoolean();
+        o.font.strikeOut = objects.fieldByName("F_STRIKEOUT").asBoolean();
+        const QColor colour = platform::colors::fromTColorText(objects.fieldByName("F_COLOR").asString());
         if (colour.isValid() && colour.alpha() > 0)
             o.font.color = colour;
-        const qint64 alignment = fld(objects, "HIZALAMA").asInteger();
+        const qint64 alignment = objects.fieldByName("HIZALAMA").asInteger();
         o.alignment = alignment == 1 ? report::Alignment::Center
             : alignment == 2         ? report::Alignment::Right
                                      : report::Alignment::Left;
@@ -240,7 +236,7 @@ void addDesignToLayout(core::TData& data, layout::LayoutFile& file)
             o.tag = 9;
             o.tagText = field.toUpper();
         } else if (kindText == QLatin1String("VERI")) {
-            const QString table = fld(objects, "TABLO_ADI").asString().trimmed();
+            const QString table = objects.fieldByName("TABLO_ADI").asString().trimmed();
             if (isDocumentKind(kind))
                 o.dataset = table.compare(QLatin1String("FATURA"), Qt::CaseInsensitive) == 0 ? QStringLiteral("fatura")
                                                                                              : QStringLiteral("f_hrkt");
@@ -263,7 +259,7 @@ QString activeCompanyFolder(core::TData& data)
 QString designLayoutPath(core::TData& data)
 {
     db::Table& design = data.f_dzyn();
-    QString name = fld(design, "ALPHA10").asString().trimmed();
+    QString name = design.fieldByName("ALPHA10").asString().trimmed();
     if (!isPlainFileName(name))
         name = dizayn_dosya_adi(kindOf(design), numberOf(design));
     const QString folder = activeCompanyFolder(data);
@@ -291,8 +287,8 @@ LayoutFileState designLayoutFileState(core::TData& data)
     const QString path = designLayoutPath(data);
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return LayoutFileState::Missing;
-    return isStale(fld(design, "DATE1").asDate(), fld(design, "TIME1").asTime(), fld(design, "DATE2").asDate(),
-                   fld(design, "TIME2").asTime())
+    return isStale(design.fieldByName("DATE1").asDate(), design.fieldByName("TIME1").asTime(),
+                   design.fieldByName("DATE2").asDate(), design.fieldByName("TIME2").asTime())
         ? LayoutFileState::Stale
         : LayoutFileState::Current;
 }
@@ -328,10 +324,10 @@ bool updateDesignLayoutFile(core::TData& data, bool askBeforeReplacing)
         // The generation stamp, which is no change of the design.
         platform::FlagGuard generating(fr3_uretim_modu);
         design.edit();
-        fld(design, "DATE2").setAsDate(QDate::currentDate());
-        fld(design, "TIME2").setAsTime(QTime::currentTime());
+        design.fieldByName("DATE2").setAsDate(QDate::currentDate());
+        design.fieldByName("TIME2").setAsTime(QTime::currentTime());
         if (isEmpty(design, "ALPHA10"))
-            fld(design, "ALPHA10").setAsString(fileName);
+            design.fieldByName("ALPHA10").setAsString(fileName);
         design.post();
         return true;
     };
@@ -346,9 +342,9 @@ bool remindDesignLayoutFile(core::TData& data)
     if (design.isEmpty() || numberOf(design) == 0)
         return false;
     const Reminder reminder =
-        reminderFor(fld(design, "LOGICAL25").asBoolean(), QFileInfo(designLayoutPath(data)).isFile(),
-                    {fld(design, "DATE1").asDate(), fld(design, "TIME1").asTime()},
-                    {fld(design, "DATE2").asDate(), fld(design, "TIME2").asTime()});
+        reminderFor(design.fieldByName("LOGICAL25").asBoolean(), QFileInfo(designLayoutPath(data)).isFile(),
+                    {design.fieldByName("DATE1").asDate(), design.fieldByName("TIME1").asTime()},
+                    {design.fieldByName("DATE2").asDate(), design.fieldByName("TIME2").asTime()});
     if (reminder == Reminder::Nothing)
         return false;
     if (reminder == Reminder::AskToUpdate
@@ -405,7 +401,7 @@ std::unique_ptr<DocumentReport> documentReportFrom(core::TData& data, const layo
     bindings.taggedLines = [&data](const QString& name) { return computedFieldLines(data, name); };
     layout::buildReport(file, doc->report, bindings);
     if (doc->report.documentName.isEmpty() || doc->report.documentName == kindWord(kindOf(design)))
-        doc->report.documentName = fld(design, "DIZAYN_ADI").asString();
+        doc->report.documentName = design.fieldByName("DIZAYN_ADI").asString();
     return doc;
 }
 

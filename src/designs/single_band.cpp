@@ -22,15 +22,6 @@ namespace designs {
 
 namespace {
 
-db::Field& fld(const db::DataSet& t, const char* name)
-{
-    return t.fieldByName(QLatin1String(name));
-}
-double number(const db::DataSet& t, const char* name)
-{
-    return fld(t, name).asFloat();
-}
-
 const FieldChoice kMovementFields[] = {
     {"İşlem Tür", "ISL_TUR"},
     {"İşlem Tarihi", "ISL_TRH"},
@@ -281,7 +272,7 @@ std::optional<QString> singleBandFieldText(core::TData& data, int kind, const QS
     if (!record.isActive() || record.isEmpty())
         return QString();
     if (kind == kShelfLabel && field.compare(QLatin1String(kBarcodeField), Qt::CaseInsensitive) == 0)
-        return firstBarcodeOf(data, fld(record, "AUTO_STOKNO").value());
+        return firstBarcodeOf(data, record.fieldByName("AUTO_STOKNO").value());
     const db::Field* f = record.findField(field);
     if (!f)
         return std::nullopt;
@@ -295,13 +286,14 @@ namespace {
 report::PageSetup singleBandPage(const db::Table& design, const SingleBandKind& kind)
 {
     report::PageSetup page =
-        pageSetupOf({fld(design, "ALPHA7").asString(), fld(design, "ALPHA8").asString(), number(design, "KAGIT_ENI"),
-                     number(design, "KAGIT_BOYU"), number(design, "NUMBER1"), number(design, "NUMBER2"),
-                     fld(design, "ALPHA9").asString()});
+        pageSetupOf({design.fieldByName("ALPHA7").asString(), design.fieldByName("ALPHA8").asString(),
+                     design.fieldByName("KAGIT_ENI").asFloat(), design.fieldByName("KAGIT_BOYU").asFloat(),
+                     design.fieldByName("NUMBER1").asFloat(), design.fieldByName("NUMBER2").asFloat(),
+                     design.fieldByName("ALPHA9").asString()});
     if (!kind.customSizeAlways || page.isCustom())
         return page;
-    const db::Field& width = fld(design, "KAGIT_ENI");
-    const db::Field& height = fld(design, "KAGIT_BOYU");
+    const db::Field& width = design.fieldByName("KAGIT_ENI");
+    const db::Field& height = design.fieldByName("KAGIT_BOYU");
     const bool hasWidth = !width.isNull() && width.asFloat() > 0;
     const bool hasHeight = !height.isNull() && height.asFloat() > 0;
     if (!hasWidth && !hasHeight)
@@ -329,15 +321,15 @@ std::unique_ptr<DocumentReport> buildSingleBandReport(core::TData& data, int kin
     db::Table& design = data.f_dzyn();
     db::Table& objects = data.fd_nesne();
     report::Report& r = doc->report;
-    r.documentName = fld(design, "DIZAYN_ADI").asString();
+    r.documentName = design.fieldByName("DIZAYN_ADI").asString();
     r.page = singleBandPage(design, *kind);
     report::Band& title = r.title();
-    title.height = report::px(number(design, "USTPANEL_YUKSEKLIK"));
+    title.height = report::px(design.fieldByName("USTPANEL_YUKSEKLIK").asFloat());
 
     for (objects.first(); !objects.eof(); objects.next()) {
-        if (fld(objects, "PARENTI").asString().trimmed().toUpper() != QLatin1String("FAT_UST"))
+        if (objects.fieldByName("PARENTI").asString().trimmed().toUpper() != QLatin1String("FAT_UST"))
             continue;
-        const QString type = fld(objects, "TURU").asString().trimmed().toUpper();
+        const QString type = objects.fieldByName("TURU").asString().trimmed().toUpper();
         if (type == QLatin1String("RESIM")) {
             addObjectPicture(title, objects);
             continue;
@@ -345,12 +337,15 @@ std::unique_ptr<DocumentReport> buildSingleBandReport(core::TData& data, int kin
         QString shown;
         if (type == QLatin1String("VERI")) {
             // Bound only to the kind's own table; another table's field prints nothing.
-            if (fld(objects, "TABLO_ADI").asString().trimmed().compare(QLatin1String(kind->table), Qt::CaseInsensitive)
+            if (objects.fieldByName("TABLO_ADI")
+                    .asString()
+                    .trimmed()
+                    .compare(QLatin1String(kind->table), Qt::CaseInsensitive)
                 == 0)
-                shown = singleBandFieldText(data, kindCode, fld(objects, "ALAN_ADI").asString().trimmed())
+                shown = singleBandFieldText(data, kindCode, objects.fieldByName("ALAN_ADI").asString().trimmed())
                             .value_or(QString());
         } else {
-            shown = fld(objects, "ALAN_TITLE_MEMO").asString();
+            shown = objects.fieldByName("ALAN_TITLE_MEMO").asString();
         }
         report::Text& text = title.addText(objectRect(objects), shown, objectFont(objects));
         styleObjectText(text, objects);
@@ -366,7 +361,7 @@ std::unique_ptr<DocumentReport> loadSingleBandReport(core::TData& data, int kind
     db::Table& design = data.f_dzyn();
     const QString menu = kindCode == kAddressLabel ? QStringLiteral("Ayarlar > Adres Etiket Dizaynı menüsünden")
                                                    : QStringLiteral("Ayarlar menüsünden");
-    if (fld(design, "ALPHA10").asString().trimmed().isEmpty()) {
+    if (design.fieldByName("ALPHA10").asString().trimmed().isEmpty()) {
         ui::messages().information(QStringLiteral("Bilgi"),
                                    QStringLiteral("Hiç Aktif Dizayn Yok. %1 dizayn yapmalısınız.").arg(menu));
         return nullptr;
@@ -397,14 +392,14 @@ std::unique_ptr<DocumentReport> loadSingleBandReport(core::TData& data, int kind
     };
     layout::buildReport(file, doc->report, bindings);
     if (doc->report.documentName.isEmpty() || doc->report.documentName == kindWord(kindCode))
-        doc->report.documentName = fld(design, "DIZAYN_ADI").asString();
+        doc->report.documentName = design.fieldByName("DIZAYN_ADI").asString();
     return doc;
 }
 
 std::unique_ptr<DocumentReport> singleBandReport(core::TData& data, int kind)
 {
-    return fld(data.f_dzyn(), "LOGICAL25").asBoolean() ? loadSingleBandReport(data, kind)
-                                                       : buildSingleBandReport(data, kind);
+    return data.f_dzyn().fieldByName("LOGICAL25").asBoolean() ? loadSingleBandReport(data, kind)
+                                                              : buildSingleBandReport(data, kind);
 }
 
 int defaultBandHeight(int kindCode)
@@ -443,30 +438,30 @@ void addDefaultSingleBandObjects(core::TData& data, int kindCode)
         }
         objects.append();
         try {
-            fld(objects, "NESNE").setAsString(QStringLiteral("EDIT"));
-            fld(objects, "TURU").setAsString(QLatin1String(o.type));
-            fld(objects, "PARENTI").setAsString(kHeaderBand);
-            fld(objects, "TABLO_ADI").setAsString(isData ? QLatin1String(kind->table) : QString());
-            fld(objects, "ALAN_ADI").setAsString(isData ? value : QString());
-            fld(objects, "ALAN_TITLE_MEMO").setAsString(title);
-            fld(objects, "SOL").setAsFloat(o.left);
-            fld(objects, "UST").setAsFloat(o.top);
-            fld(objects, "GENISLIK").setAsFloat(o.width);
-            fld(objects, "YUKSEKLIK").setAsFloat(o.height);
-            fld(objects, "F_NAME").setAsString(QLatin1String(o.font));
-            fld(objects, "F_SIZE").setAsFloat(o.size);
-            fld(objects, "F_COLOR").setAsString(o.color ? QLatin1String(o.color) : kWindowTextColor);
-            fld(objects, "F_BOLD").setAsBoolean(o.bold);
-            fld(objects, "F_ITALIC").setAsBoolean(false);
-            fld(objects, "F_UNDERLINE").setAsBoolean(o.underline);
-            fld(objects, "F_STRIKEOUT").setAsBoolean(false);
-            fld(objects, "SIGMAYINCA").setAsInteger(o.overflow);
-            fld(objects, "HIZALAMA").setAsInteger(o.alignment);
-            fld(objects, "LOGICAL1").setAsBoolean((o.frame & L) != 0);
-            fld(objects, "LOGICAL2").setAsBoolean((o.frame & T) != 0);
-            fld(objects, "LOGICAL3").setAsBoolean((o.frame & B) != 0);
-            fld(objects, "LOGICAL4").setAsBoolean((o.frame & R) != 0);
-            fld(objects, "LOGICAL5").setAsBoolean(false);
+            objects.fieldByName("NESNE").setAsString(QStringLiteral("EDIT"));
+            objects.fieldByName("TURU").setAsString(QLatin1String(o.type));
+            objects.fieldByName("PARENTI").setAsString(kHeaderBand);
+            objects.fieldByName("TABLO_ADI").setAsString(isData ? QLatin1String(kind->table) : QString());
+            objects.fieldByName("ALAN_ADI").setAsString(isData ? value : QString());
+            objects.fieldByName("ALAN_TITLE_MEMO").setAsString(title);
+            objects.fieldByName("SOL").setAsFloat(o.left);
+            objects.fieldByName("UST").setAsFloat(o.top);
+            objects.fieldByName("GENISLIK").setAsFloat(o.width);
+            objects.fieldByName("YUKSEKLIK").setAsFloat(o.height);
+            objects.fieldByName("F_NAME").setAsString(QLatin1String(o.font));
+            objects.fieldByName("F_SIZE").setAsFloat(o.size);
+            objects.fieldByName("F_COLOR").setAsString(o.color ? QLatin1String(o.color) : kWindowTextColor);
+            objects.fieldByName("F_BOLD").setAsBoolean(o.bold);
+            objects.fieldByName("F_ITALIC").setAsBoolean(false);
+            objects.fieldByName("F_UNDERLINE").setAsBoolean(o.underline);
+            objects.fieldByName("F_STRIKEOUT").setAsBoolean(false);
+            objects.fieldByName("SIGMAYINCA").setAsInteger(o.overflow);
+            objects.fieldByName("HIZALAMA").setAsInteger(o.alignment);
+            objects.fieldByName("LOGICAL1").setAsBoolean((o.frame & L) != 0);
+            objects.fieldByName("LOGICAL2").setAsBoolean((o.frame & T) != 0);
+            objects.fieldByName("LOGICAL3").setAsBoolean((o.frame & B) != 0);
+            objects.fieldByName("LOGICAL4").setAsBoolean((o.frame & R) != 0);
+            objects.fieldByName("LOGICAL5").setAsBoolean(false);
             objects.post();
         } catch (...) {
             if (objects.isEditing())

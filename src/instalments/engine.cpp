@@ -68,20 +68,20 @@ struct PlanValues {
 PlanValues planValues(const db::Table& plan)
 {
     PlanValues p;
-    p.number = number(plan, "AUTO_TAKSIT_NO");
-    p.currency = text(plan, "TAKSITLER_PARA_BIRIMI");
-    p.sale = flagOf(plan, "TAKSIT_TURU");
-    p.carino = number(plan, "CARINO");
-    p.kefilno = number(plan, "KEFILNO");
-    p.cariKodu = text(plan, "CARIKODU");
-    p.kefilKodu = text(plan, "KEFILKODU");
-    p.cariGrubu = text(plan, "CARIGRUBU").left(20);
-    p.kefilGrubu = text(plan, "KEFILGRUBU").left(20);
-    p.cariAdi = text(plan, "CARIADI_SOYADI");
-    p.kefilAdi = text(plan, "KEFILADI_SOYADI");
-    p.grubu = text(plan, "GRUBU");
-    p.islTrh = fieldOf(plan, "ISL_TRH").asDate();
-    p.islSaat = fieldOf(plan, "ISL_SAAT").asTime();
+    p.number = plan.fieldByName("AUTO_TAKSIT_NO").asFloat();
+    p.currency = plan.fieldByName("TAKSITLER_PARA_BIRIMI").asString();
+    p.sale = plan.fieldByName("TAKSIT_TURU").asBoolean();
+    p.carino = plan.fieldByName("CARINO").asFloat();
+    p.kefilno = plan.fieldByName("KEFILNO").asFloat();
+    p.cariKodu = plan.fieldByName("CARIKODU").asString();
+    p.kefilKodu = plan.fieldByName("KEFILKODU").asString();
+    p.cariGrubu = plan.fieldByName("CARIGRUBU").asString().left(20);
+    p.kefilGrubu = plan.fieldByName("KEFILGRUBU").asString().left(20);
+    p.cariAdi = plan.fieldByName("CARIADI_SOYADI").asString();
+    p.kefilAdi = plan.fieldByName("KEFILADI_SOYADI").asString();
+    p.grubu = plan.fieldByName("GRUBU").asString();
+    p.islTrh = plan.fieldByName("ISL_TRH").asDate();
+    p.islSaat = plan.fieldByName("ISL_SAAT").asTime();
     return p;
 }
 
@@ -163,35 +163,35 @@ public:
             m.edit();
         else
             m.insert();
-        fieldOf(m, "ISLENDIGI_YER").setAsString(kOrigin);
-        fieldOf(m, "TUTAR_TUR").setAsBoolean(row.payment ? !plan.sale : plan.sale);
-        fieldOf(m, "ISL_TRH").setAsDate(row.islTrh);
-        fieldOf(m, "ISL_SAAT").setAsTime(row.islSaat);
-        fieldOf(m, "ISL_TUR").setAsString(row.islTur);
-        fieldOf(m, "EVRAKNO").setAsString(row.evrakNo);
+        m.fieldByName("ISLENDIGI_YER").setAsString(kOrigin);
+        m.fieldByName("TUTAR_TUR").setAsBoolean(row.payment ? !plan.sale : plan.sale);
+        m.fieldByName("ISL_TRH").setAsDate(row.islTrh);
+        m.fieldByName("ISL_SAAT").setAsTime(row.islSaat);
+        m.fieldByName("ISL_TUR").setAsString(row.islTur);
+        m.fieldByName("EVRAKNO").setAsString(row.evrakNo);
         if (row.payment) {
             if (row.vade.isValid())
-                fieldOf(m, "VADE_TRH").setAsDate(row.vade);
+                m.fieldByName("VADE_TRH").setAsDate(row.vade);
             else
-                fieldOf(m, "VADE_TRH").clear();
+                m.fieldByName("VADE_TRH").clear();
         } else {
-            fieldOf(m, "VADE_TRH").setAsDate(row.taksitTarihi);
+            m.fieldByName("VADE_TRH").setAsDate(row.taksitTarihi);
         }
-        fieldOf(m, "OZELKODU").setAsString(row.ozkod1);
-        fieldOf(m, "ACIKLAMA").setAsString(row.aciklama);
+        m.fieldByName("OZELKODU").setAsString(row.ozkod1);
+        m.fieldByName("ACIKLAMA").setAsString(row.aciklama);
         if (accounts::isKnownCurrency(plan.currency)) {
-            fieldOf(m, "ISLEM").setAsBoolean(false);
-            fieldOf(m, "HESAP").setAsBoolean(true);
-            fieldOf(m, "DOVIZLI_ISLEM").setAsBoolean(true);
-            fieldOf(m, "DOVIZ_SIMGE").setAsString(plan.currency);
-            fieldOf(m, "DOVIZ_TUTAR").setAsFloat(row.amount);
+            m.fieldByName("ISLEM").setAsBoolean(false);
+            m.fieldByName("HESAP").setAsBoolean(true);
+            m.fieldByName("DOVIZLI_ISLEM").setAsBoolean(true);
+            m.fieldByName("DOVIZ_SIMGE").setAsString(plan.currency);
+            m.fieldByName("DOVIZ_TUTAR").setAsFloat(row.amount);
         } else {
-            fieldOf(m, "ISLEM").setAsBoolean(true);
-            fieldOf(m, "HESAP").setAsBoolean(false);
-            fieldOf(m, "DOVIZLI_ISLEM").setAsBoolean(false);
-            fieldOf(m, "DOVIZ_SIMGE").clear();
-            fieldOf(m, "DOVIZ_TUTAR").setAsFloat(0.0);
-            fieldOf(m, "KPB_TUTAR").setAsFloat(row.amount);
+            m.fieldByName("ISLEM").setAsBoolean(true);
+            m.fieldByName("HESAP").setAsBoolean(false);
+            m.fieldByName("DOVIZLI_ISLEM").setAsBoolean(false);
+            m.fieldByName("DOVIZ_SIMGE").clear();
+            m.fieldByName("DOVIZ_TUTAR").setAsFloat(0.0);
+            m.fieldByName("KPB_TUTAR").setAsFloat(row.amount);
         }
         try {
             m.post();
@@ -201,7 +201,7 @@ public:
                 m.cancel();
             throw;
         }
-        return number(m, "AUTO_CHAREKETNO");
+        return m.fieldByName("AUTO_CHAREKETNO").asFloat();
     }
 
     // The posting of a row: the dates it takes and its movement. The checks ran before.
@@ -225,11 +225,11 @@ public:
     {
         if (isSet(invoices::fatura_tamponu_islemde) || isSet(invoices::fatura_kaydi_yaziliyor))
             return true;
-        const double fatno = number(plan, "FATURAYSA_AUTOFATNO");
+        const double fatno = plan.fieldByName("FATURAYSA_AUTOFATNO").asFloat();
         if (fatno <= 0)
             return false;
         db::Table& invoice = data_.fatura();
-        return invoice.isActive() && !invoice.isEmpty() && number(invoice, "AUTO_FATNO") == fatno;
+        return invoice.isActive() && !invoice.isEmpty() && invoice.fieldByName("AUTO_FATNO").asFloat() == fatno;
     }
 
     void require(const char* right, platform::Flag waiver)
@@ -251,7 +251,7 @@ public:
         }
         if (plan.state() == db::DataSetState::Edit)
             plan.post();
-        if (plan.isEmpty() || fieldOf(plan, "AUTO_TAKSIT_NO").isNull() || plan.state() == db::DataSetState::Insert) {
+        if (plan.isEmpty() || plan.fieldByName("AUTO_TAKSIT_NO").isNull() || plan.state() == db::DataSetState::Insert) {
             plan.insert();
             plan.post();
         }
@@ -261,48 +261,50 @@ public:
 
     void planAfterInsert(db::Table& plan)
     {
-        fieldOf(plan, "TAKSIT_ADEDI").setAsFloat(1);
-        fieldOf(plan, "TAKSITLENECEK_TUTAR").setAsFloat(0);
-        fieldOf(plan, "TAKSIT_PESINAT").setAsFloat(0);
-        fieldOf(plan, "TAKSIT_TUTARI").setAsFloat(0);
+        plan.fieldByName("TAKSIT_ADEDI").setAsFloat(1);
+        plan.fieldByName("TAKSITLENECEK_TUTAR").setAsFloat(0);
+        plan.fieldByName("TAKSIT_PESINAT").setAsFloat(0);
+        plan.fieldByName("TAKSIT_TUTARI").setAsFloat(0);
         const QString own = accounts::ownCurrencySymbol();
-        fieldOf(plan, "PARA_BIRIMI").setAsString(own);
-        fieldOf(plan, "TAKSITLER_PARA_BIRIMI").setAsString(own);
-        fieldOf(plan, "ISL_TRH").setAsDate(QDate::currentDate());
-        fieldOf(plan, "ISL_SAAT").setAsTime(QTime::currentTime());
+        plan.fieldByName("PARA_BIRIMI").setAsString(own);
+        plan.fieldByName("TAKSITLER_PARA_BIRIMI").setAsString(own);
+        plan.fieldByName("ISL_TRH").setAsDate(QDate::currentDate());
+        plan.fieldByName("ISL_SAAT").setAsTime(QTime::currentTime());
         for (const char* total :
              {"TOPLAM_TAKSITLENEN_TUTAR", "TOPLAM_ODENEN_TUTAR", "TOPLAM_BAKIYE", "TOPLAM_TAKSIT_ADEDI"})
-            fieldOf(plan, total).setAsFloat(0);
-        fieldOf(plan, "TAKSIT_AY_ARALIGI").setAsFloat(1);
-        fieldOf(plan, "CARI_FATURA").setAsBoolean(false);
-        fieldOf(plan, "ISL_TUR").setAsString(QStringLiteral("Taksit"));
+            plan.fieldByName(total).setAsFloat(0);
+        plan.fieldByName("TAKSIT_AY_ARALIGI").setAsFloat(1);
+        plan.fieldByName("CARI_FATURA").setAsBoolean(false);
+        plan.fieldByName("ISL_TUR").setAsString(QStringLiteral("Taksit"));
         if (isSet(taksitli_satis_acik))
-            fieldOf(plan, "TAKSIT_TURU").setAsBoolean(true);
+            plan.fieldByName("TAKSIT_TURU").setAsBoolean(true);
         else if (isSet(taksitli_alis_acik))
-            fieldOf(plan, "TAKSIT_TURU").setAsBoolean(false);
-        core::takeOfferedCode(data_.i_ayar(), core::CodeBlock::T, fieldOf(plan, "TAKSITKODU"));
+            plan.fieldByName("TAKSIT_TURU").setAsBoolean(false);
+        core::takeOfferedCode(data_.i_ayar(), core::CodeBlock::T, plan.fieldByName("TAKSITKODU"));
     }
 
     void planBeforePost(db::Table& plan)
     {
         if (isSet(invoices::fatura_tamponu_islemde))
             return;
-        if (fieldOf(plan, "TAKSIT_BSLM_TRH").isNull())
-            fieldOf(plan, "TAKSIT_BSLM_TRH").setAsDate(QDate::currentDate());
-        if (fieldOf(plan, "TAKSIT_AY_ARALIGI").isNull() && fieldOf(plan, "TAKSIT_GUN_ARALIGI").isNull())
-            fieldOf(plan, "TAKSIT_AY_ARALIGI").setAsFloat(1);
-        fieldOf(plan, "CARIADI_SOYADI")
-            .setAsString(text(plan, "CARIADI") + QStringLiteral(" ") + text(plan, "CARISOYADI"));
-        fieldOf(plan, "KEFILADI_SOYADI")
-            .setAsString(text(plan, "KEFILADI") + QStringLiteral(" ") + text(plan, "KEFILSOYADI"));
-        if (number(plan, "TAKSIT_TUTARI") > number(plan, "TAKSITLENECEK_TUTAR"))
+        if (plan.fieldByName("TAKSIT_BSLM_TRH").isNull())
+            plan.fieldByName("TAKSIT_BSLM_TRH").setAsDate(QDate::currentDate());
+        if (plan.fieldByName("TAKSIT_AY_ARALIGI").isNull() && plan.fieldByName("TAKSIT_GUN_ARALIGI").isNull())
+            plan.fieldByName("TAKSIT_AY_ARALIGI").setAsFloat(1);
+        plan.fieldByName("CARIADI_SOYADI")
+            .setAsString(plan.fieldByName("CARIADI").asString() + QStringLiteral(" ")
+                         + plan.fieldByName("CARISOYADI").asString());
+        plan.fieldByName("KEFILADI_SOYADI")
+            .setAsString(plan.fieldByName("KEFILADI").asString() + QStringLiteral(" ")
+                         + plan.fieldByName("KEFILSOYADI").asString());
+        if (plan.fieldByName("TAKSIT_TUTARI").asFloat() > plan.fieldByName("TAKSITLENECEK_TUTAR").asFloat())
             accounts::refuse(
                 QStringLiteral("HATA"),
                 QStringLiteral("Mantıksal Hata: Toplam Taksitlenecek Tutar, bir Taksit Tutarından daha küçük"));
-        if (!(number(plan, "TAKSIT_ADEDI") >= 1))
+        if (!(plan.fieldByName("TAKSIT_ADEDI").asFloat() >= 1))
             accounts::refuse(QStringLiteral("Uyarı"), QStringLiteral("Taksit Adedini Girmediniz!"));
         const bool isNew = plan.state() == db::DataSetState::Insert;
-        fieldOf(plan, isNew ? "ALPHA1" : "ALPHA2").setAsString(core::loggedInUserName());
+        plan.fieldByName(isNew ? "ALPHA1" : "ALPHA2").setAsString(core::loggedInUserName());
         if (isNew)
             core::raiseCodeNumber(data_.i_ayar(), core::CodeBlock::T);
     }
@@ -310,12 +312,12 @@ public:
     // The five amount rules under their guard.
     double remainingTotal(const db::Table& plan)
     {
-        return number(plan, "TAKSITLENECEK_TUTAR") - number(plan, "TAKSIT_PESINAT");
+        return plan.fieldByName("TAKSITLENECEK_TUTAR").asFloat() - plan.fieldByName("TAKSIT_PESINAT").asFloat();
     }
 
     std::optional<int> digitOf(const db::Table& plan)
     {
-        const db::Field& f = fieldOf(plan, "KUSURAT_HASSASIYETI");
+        const db::Field& f = plan.fieldByName("KUSURAT_HASSASIYETI");
         if (f.isNull())
             return std::nullopt;
         return static_cast<int>(f.asFloat());
@@ -327,9 +329,10 @@ public:
             return;
         FlagGuard guard(taksit_tutari_hesaplaniyor);
         editOnRulesBehalf(plan);
-        fieldOf(plan, "TAKSIT_TUTARI")
-            .setAsFloat(instalmentAmount(number(plan, "TAKSITLENECEK_TUTAR"), number(plan, "TAKSIT_PESINAT"),
-                                         number(plan, "TAKSIT_ADEDI"), digitOf(plan)));
+        plan.fieldByName("TAKSIT_TUTARI")
+            .setAsFloat(instalmentAmount(plan.fieldByName("TAKSITLENECEK_TUTAR").asFloat(),
+                                         plan.fieldByName("TAKSIT_PESINAT").asFloat(),
+                                         plan.fieldByName("TAKSIT_ADEDI").asFloat(), digitOf(plan)));
     }
 
     void editOnRulesBehalf(db::Table& plan)
@@ -342,18 +345,18 @@ public:
 
     void emptyBecomesZero(db::Table& plan, const char* name)
     {
-        if (fieldOf(plan, name).isNull()) {
+        if (plan.fieldByName(name).isNull()) {
             editOnRulesBehalf(plan);
-            fieldOf(plan, name).setAsFloat(0);
+            plan.fieldByName(name).setAsFloat(0);
         }
     }
 
     void countChanged(db::Table& plan)
     {
-        const db::Field& count = fieldOf(plan, "TAKSIT_ADEDI");
+        const db::Field& count = plan.fieldByName("TAKSIT_ADEDI");
         if (count.isNull() || count.asFloat() < 1) {
             editOnRulesBehalf(plan);
-            fieldOf(plan, "TAKSIT_ADEDI").setAsFloat(1);
+            plan.fieldByName("TAKSIT_ADEDI").setAsFloat(1);
             return; // the assignment ran this rule again
         }
         recomputeAmount(plan);
@@ -361,18 +364,18 @@ public:
 
     void amountChanged(db::Table& plan)
     {
-        if (fieldOf(plan, "TAKSIT_TUTARI").isNull()) {
+        if (plan.fieldByName("TAKSIT_TUTARI").isNull()) {
             editOnRulesBehalf(plan);
-            fieldOf(plan, "TAKSIT_TUTARI").setAsFloat(0);
+            plan.fieldByName("TAKSIT_TUTARI").setAsFloat(0);
             return;
         }
         if (isSet(taksit_tutari_hesaplaniyor))
             return;
-        const double amount = number(plan, "TAKSIT_TUTARI");
+        const double amount = plan.fieldByName("TAKSIT_TUTARI").asFloat();
         if (amount != 0) {
             FlagGuard guard(taksit_tutari_hesaplaniyor);
             editOnRulesBehalf(plan);
-            fieldOf(plan, "TAKSIT_ADEDI").setAsFloat(std::trunc(remainingTotal(plan) / amount));
+            plan.fieldByName("TAKSIT_ADEDI").setAsFloat(std::trunc(remainingTotal(plan) / amount));
         } else {
             recomputeAmount(plan);
         }
@@ -380,7 +383,7 @@ public:
 
     void planBeforeDelete(db::Table& plan)
     {
-        const double planNo = number(plan, "AUTO_TAKSIT_NO");
+        const double planNo = plan.fieldByName("AUTO_TAKSIT_NO").asFloat();
         const bool forInvoice = invoiceAtWork(plan);
         const int rows = instalmentRowCount(data_, planNo);
         const QStringList payments = paymentDescriptions(data_, planNo);
@@ -410,8 +413,8 @@ public:
             db::abort();
         }
         db::Transaction transaction(database(), db::Transaction::Kind::Joined);
-        const double carino = number(plan, "CARINO");
-        const QString currency = text(plan, "TAKSITLER_PARA_BIRIMI");
+        const double carino = plan.fieldByName("CARINO").asFloat();
+        const QString currency = plan.fieldByName("TAKSITLER_PARA_BIRIMI").asString();
         {
             FlagGuard bulk(accounts::bakiye_guncellemesini_durdur);
             ui::ProgressRun progress(QStringLiteral("Taksitlendirme Siliniyor.."), rows + 1, 1);
@@ -428,7 +431,7 @@ public:
 
     bool planHasNumber(const db::Table& plan)
     {
-        return plan.state() != db::DataSetState::Insert && number(plan, "AUTO_TAKSIT_NO") > 0;
+        return plan.state() != db::DataSetState::Insert && plan.fieldByName("AUTO_TAKSIT_NO").asFloat() > 0;
     }
 
     void accountChanged(db::Table& plan)
@@ -441,7 +444,7 @@ public:
             // Nothing moved (the level rolled back): the plan keeps the account its rows have.
             restoringAccount_ = true;
             try {
-                fieldOf(plan, "CARINO").setValue(fieldOf(plan, "CARINO").oldValue());
+                plan.fieldByName("CARINO").setValue(plan.fieldByName("CARINO").oldValue());
             } catch (...) {
             }
             restoringAccount_ = false;
@@ -478,7 +481,7 @@ public:
         if (!planHasNumber(plan))
             return;
         QVariantList binds = values;
-        binds.push_back(number(plan, "AUTO_TAKSIT_NO"));
+        binds.push_back(plan.fieldByName("AUTO_TAKSIT_NO").asFloat());
         db::runStatement(database(), QStringLiteral("UPDATE t_hrkt SET %1 WHERE TAKSITNO = ?").arg(sets), binds);
         refreshInstalmentViews(data_);
     }
@@ -487,7 +490,7 @@ public:
     {
         const PlanValues p = planValues(plan);
         copyIntoRows(plan, QStringLiteral("KEFILNO = ?, KEFILKODU = ?, KEFILGRUBU = ?, KEFILADI_SOYADI = ?"),
-                     {numberValue(p.kefilno, fieldOf(plan, "KEFILNO").isNull()), textValue(p.kefilKodu),
+                     {numberValue(p.kefilno, plan.fieldByName("KEFILNO").isNull()), textValue(p.kefilKodu),
                       textValue(p.kefilGrubu), textValue(p.kefilAdi)});
     }
 
@@ -496,9 +499,9 @@ public:
     {
         if (!planHasNumber(plan))
             return;
-        const double planNo = number(plan, "AUTO_TAKSIT_NO");
+        const double planNo = plan.fieldByName("AUTO_TAKSIT_NO").asFloat();
         const QVariant value =
-            date ? dateValue(fieldOf(plan, "ISL_TRH").asDate()) : timeValue(fieldOf(plan, "ISL_SAAT").asTime());
+            date ? dateValue(plan.fieldByName("ISL_TRH").asDate()) : timeValue(plan.fieldByName("ISL_SAAT").asTime());
         const QString column = date ? QStringLiteral("ISL_TRH") : QStringLiteral("ISL_SAAT");
         db::Transaction transaction(database());
         db::runStatement(
@@ -517,7 +520,7 @@ public:
 
     void groupChanged(db::Table& plan)
     {
-        const QString group = text(plan, "GRUBU");
+        const QString group = plan.fieldByName("GRUBU").asString();
         copyIntoRows(plan, QStringLiteral("TAKSITGRUBU = ?"), {textValue(group)});
         if (group.isEmpty())
             return;
@@ -543,39 +546,39 @@ public:
         RowRecord r;
         r.payment = payment;
         r.isNew = row.state() == db::DataSetState::Insert;
-        r.taksitTarihi = fieldOf(row, "TAKSIT_TARIHI").asDate();
-        r.islTur = text(row, "ISL_TUR");
-        r.evrakNo = text(row, "EVRAKNO");
-        r.aciklama = text(row, "ACIKLAMA");
-        r.ozkod1 = text(row, "OZKOD1");
-        r.amount = number(row, "TAKSITLENEN_TUTAR");
-        r.paid = number(row, "ODENEN_TUTAR");
-        r.chNo = number(row, "TAKSIT_CH_NO");
-        r.odemeSaat = fieldOf(row, "ODEME_ISL_SAAT").asTime();
-        r.vade = fieldOf(row, "ODEME_VADE_TAR").asDate();
+        r.taksitTarihi = row.fieldByName("TAKSIT_TARIHI").asDate();
+        r.islTur = row.fieldByName("ISL_TUR").asString();
+        r.evrakNo = row.fieldByName("EVRAKNO").asString();
+        r.aciklama = row.fieldByName("ACIKLAMA").asString();
+        r.ozkod1 = row.fieldByName("OZKOD1").asString();
+        r.amount = row.fieldByName("TAKSITLENEN_TUTAR").asFloat();
+        r.paid = row.fieldByName("ODENEN_TUTAR").asFloat();
+        r.chNo = row.fieldByName("TAKSIT_CH_NO").asFloat();
+        r.odemeSaat = row.fieldByName("ODEME_ISL_SAAT").asTime();
+        r.vade = row.fieldByName("ODEME_VADE_TAR").asDate();
         return r;
     }
 
     void copyPlanInto(db::Table& row, const PlanValues& p, bool payment)
     {
-        fieldOf(row, "PARA_BIRIMI").setAsString(p.currency);
-        fieldOf(row, "TAKSIT_TURU").setAsBoolean(p.sale);
-        if (p.carino != 0 || !fieldOf(data_.taksit(), "CARINO").isNull())
-            fieldOf(row, "CARINO").setAsFloat(p.carino);
+        row.fieldByName("PARA_BIRIMI").setAsString(p.currency);
+        row.fieldByName("TAKSIT_TURU").setAsBoolean(p.sale);
+        if (p.carino != 0 || !data_.taksit().fieldByName("CARINO").isNull())
+            row.fieldByName("CARINO").setAsFloat(p.carino);
         else
-            fieldOf(row, "CARINO").clear();
-        if (!fieldOf(data_.taksit(), "KEFILNO").isNull())
-            fieldOf(row, "KEFILNO").setAsFloat(p.kefilno);
+            row.fieldByName("CARINO").clear();
+        if (!data_.taksit().fieldByName("KEFILNO").isNull())
+            row.fieldByName("KEFILNO").setAsFloat(p.kefilno);
         else
-            fieldOf(row, "KEFILNO").clear();
-        fieldOf(row, "CARIKODU").setAsString(p.cariKodu);
-        fieldOf(row, "KEFILKODU").setAsString(p.kefilKodu);
-        fieldOf(row, "CARIGRUBU").setAsString(p.cariGrubu);
-        fieldOf(row, "KEFILGRUBU").setAsString(p.kefilGrubu);
-        fieldOf(row, "CARIADI_SOYADI").setAsString(p.cariAdi);
-        fieldOf(row, "KEFILADI_SOYADI").setAsString(p.kefilAdi);
-        fieldOf(row, "TAKSITGRUBU").setAsString(p.grubu);
-        fieldOf(row, "LOGICAL1").setAsBoolean(payment);
+            row.fieldByName("KEFILNO").clear();
+        row.fieldByName("CARIKODU").setAsString(p.cariKodu);
+        row.fieldByName("KEFILKODU").setAsString(p.kefilKodu);
+        row.fieldByName("CARIGRUBU").setAsString(p.cariGrubu);
+        row.fieldByName("KEFILGRUBU").setAsString(p.kefilGrubu);
+        row.fieldByName("CARIADI_SOYADI").setAsString(p.cariAdi);
+        row.fieldByName("KEFILADI_SOYADI").setAsString(p.kefilAdi);
+        row.fieldByName("TAKSITGRUBU").setAsString(p.grubu);
+        row.fieldByName("LOGICAL1").setAsBoolean(payment);
     }
 
     void rowBeforeInsert(bool payment)
@@ -590,15 +593,15 @@ public:
 
     void rowAfterInsert(db::Table& row, bool payment)
     {
-        fieldOf(row, "ISL_TUR").setAsString(payment ? QStringLiteral("Nakit") : QStringLiteral("Taksit"));
+        row.fieldByName("ISL_TUR").setAsString(payment ? QStringLiteral("Nakit") : QStringLiteral("Taksit"));
         if (payment) {
-            fieldOf(row, "TAKSIT_TARIHI").setAsDate(QDate::currentDate());
-            fieldOf(row, "ISL_TRH").setAsDate(QDate::currentDate());
-            fieldOf(row, "ODEME_ISL_SAAT").setAsTime(QTime::currentTime());
-            fieldOf(row, "ISL_SAAT").setAsTime(QTime::currentTime());
+            row.fieldByName("TAKSIT_TARIHI").setAsDate(QDate::currentDate());
+            row.fieldByName("ISL_TRH").setAsDate(QDate::currentDate());
+            row.fieldByName("ODEME_ISL_SAAT").setAsTime(QTime::currentTime());
+            row.fieldByName("ISL_SAAT").setAsTime(QTime::currentTime());
         }
-        fieldOf(row, "PARA_BIRIMI").setAsString(text(data_.taksit(), "TAKSITLER_PARA_BIRIMI"));
-        core::takeOfferedCode(data_.i_ayar(), core::CodeBlock::TH, fieldOf(row, "THRKT_KODU"));
+        row.fieldByName("PARA_BIRIMI").setAsString(data_.taksit().fieldByName("TAKSITLER_PARA_BIRIMI").asString());
+        core::takeOfferedCode(data_.i_ayar(), core::CodeBlock::TH, row.fieldByName("THRKT_KODU"));
     }
 
     void rowBeforeEdit(db::Table& row, bool payment)
@@ -607,51 +610,52 @@ public:
             require("TH_D_odeme", taksit_odemesi_duzenleme_serbest);
         else
             require("TH_D", taksit_hareketi_duzenleme_serbest);
-        const double carino = number(row, "CARINO");
+        const double carino = row.fieldByName("CARINO").asFloat();
         remember(payment ? onceki_odeme_carino : onceki_hareket_carino, carino > 0 ? carino : 0.0);
     }
 
     void rowBeforePost(db::Table& row, bool payment)
     {
         if (payment) {
-            fieldOf(row, "LOGICAL1").setAsBoolean(true);
-            if (fieldOf(row, "TAKSIT_TARIHI").isNull())
+            row.fieldByName("LOGICAL1").setAsBoolean(true);
+            if (row.fieldByName("TAKSIT_TARIHI").isNull())
                 accounts::refuse(QStringLiteral("Uyarı"),
                                  QStringLiteral("Taksit Ödeme Hareketinin İşlem Tarihini Girmediniz!"));
-            if (text(row, "ISL_TUR").isEmpty())
+            if (row.fieldByName("ISL_TUR").asString().isEmpty())
                 accounts::refuse(QStringLiteral("Uyarı"),
                                  QStringLiteral("Taksit Ödeme Hareketinin İşlem Türünü Girmediniz!"));
-            if (text(row, "ISL_TUR") == QStringLiteral("Taksit"))
+            if (row.fieldByName("ISL_TUR").asString() == QStringLiteral("Taksit"))
                 accounts::refuse(QStringLiteral("Uyarı"),
                                  QStringLiteral("Taksit Ödeme Hareketinin Ödeme İşlem Türü Taksit Olamaz!"));
-            if (fieldOf(row, "TAKSITLENEN_TUTAR").isNull())
-                fieldOf(row, "TAKSITLENEN_TUTAR").setAsFloat(0);
-            if (fieldOf(row, "ODEME_ISL_SAAT").isNull())
-                fieldOf(row, "ODEME_ISL_SAAT").setAsTime(QTime::currentTime());
+            if (row.fieldByName("TAKSITLENEN_TUTAR").isNull())
+                row.fieldByName("TAKSITLENEN_TUTAR").setAsFloat(0);
+            if (row.fieldByName("ODEME_ISL_SAAT").isNull())
+                row.fieldByName("ODEME_ISL_SAAT").setAsTime(QTime::currentTime());
         } else {
-            if (fieldOf(row, "TAKSIT_TARIHI").isNull())
+            if (row.fieldByName("TAKSIT_TARIHI").isNull())
                 accounts::refuse(QStringLiteral("Uyarı"), QStringLiteral("Taksit Hareketinin Tarihini Girmediniz!"));
-            if (text(row, "ISL_TUR").isEmpty())
+            if (row.fieldByName("ISL_TUR").asString().isEmpty())
                 accounts::refuse(QStringLiteral("Uyarı"),
                                  QStringLiteral("Taksit Hareketinin İşlem Türünü Girmediniz!"));
-            if (fieldOf(row, "TAKSITLENEN_TUTAR").isNull())
-                fieldOf(row, "TAKSITLENEN_TUTAR").setAsFloat(0);
-            if (fieldOf(row, "ODENEN_TUTAR").isNull())
-                fieldOf(row, "ODENEN_TUTAR").setAsFloat(0);
-            const RowStatus status = rowStatus(number(row, "TAKSITLENEN_TUTAR"), number(row, "ODENEN_TUTAR"));
-            fieldOf(row, "ODEME_DURUMU").setAsString(status.word);
-            fieldOf(row, "KALAN_TUTAR").setAsFloat(status.remaining);
+            if (row.fieldByName("TAKSITLENEN_TUTAR").isNull())
+                row.fieldByName("TAKSITLENEN_TUTAR").setAsFloat(0);
+            if (row.fieldByName("ODENEN_TUTAR").isNull())
+                row.fieldByName("ODENEN_TUTAR").setAsFloat(0);
+            const RowStatus status =
+                rowStatus(row.fieldByName("TAKSITLENEN_TUTAR").asFloat(), row.fieldByName("ODENEN_TUTAR").asFloat());
+            row.fieldByName("ODEME_DURUMU").setAsString(status.word);
+            row.fieldByName("KALAN_TUTAR").setAsFloat(status.remaining);
         }
         const PlanValues p = planValues(data_.taksit());
         copyPlanInto(row, p, payment);
         RowRecord r = rowOf(row, payment);
         const double previous = remembered(payment ? onceki_odeme_carino : onceki_hareket_carino);
         const double chNo = postRow(p, r, previous);
-        fieldOf(row, "ISL_TRH").setAsDate(r.islTrh);
-        fieldOf(row, "ISL_SAAT").setAsTime(r.islSaat);
+        row.fieldByName("ISL_TRH").setAsDate(r.islTrh);
+        row.fieldByName("ISL_SAAT").setAsTime(r.islSaat);
         if (chNo > 0)
-            fieldOf(row, "TAKSIT_CH_NO").setAsFloat(chNo);
-        fieldOf(row, r.isNew ? "ALPHA1" : "ALPHA2").setAsString(core::loggedInUserName());
+            row.fieldByName("TAKSIT_CH_NO").setAsFloat(chNo);
+        row.fieldByName(r.isNew ? "ALPHA1" : "ALPHA2").setAsString(core::loggedInUserName());
         if (r.isNew)
             core::raiseCodeNumber(data_.i_ayar(), core::CodeBlock::TH);
     }
@@ -672,7 +676,7 @@ public:
                    ui::Buttons::YesNoCancel)
                 != ui::Answer::Yes)
             db::abort();
-        deleteMovement(number(row, "CARINO"), number(row, "TAKSIT_CH_NO"));
+        deleteMovement(row.fieldByName("CARINO").asFloat(), row.fieldByName("TAKSIT_CH_NO").asFloat());
     }
 
     void rowAfterWrite(bool payment)
@@ -696,13 +700,14 @@ public:
     // The status rule on a view whose amounts changed.
     void statusRule(db::Table& row, const char* amountField)
     {
-        if (fieldOf(row, amountField).isNull()) {
-            fieldOf(row, amountField).setAsFloat(0);
+        if (row.fieldByName(amountField).isNull()) {
+            row.fieldByName(amountField).setAsFloat(0);
             return;
         }
-        const RowStatus status = rowStatus(number(row, "TAKSITLENEN_TUTAR"), number(row, "ODENEN_TUTAR"));
-        fieldOf(row, "ODEME_DURUMU").setAsString(status.word);
-        fieldOf(row, "KALAN_TUTAR").setAsFloat(status.remaining);
+        const RowStatus status =
+            rowStatus(row.fieldByName("TAKSITLENEN_TUTAR").asFloat(), row.fieldByName("ODENEN_TUTAR").asFloat());
+        row.fieldByName("ODEME_DURUMU").setAsString(status.word);
+        row.fieldByName("KALAN_TUTAR").setAsFloat(status.remaining);
     }
 
     // Re-posts the rows of one kind by statements: copies, dates, movement.
@@ -795,7 +800,7 @@ void Rules::install()
     plan.beforeEdit = [this](db::Table& t) {
         if (!invoiceAtWork(t))
             require("T_D", taksit_duzenleme_serbest);
-        const double carino = number(t, "CARINO");
+        const double carino = t.fieldByName("CARINO").asFloat();
         remember(onceki_taksit_carino, carino > 0 ? carino : 0.0);
     };
     plan.beforePost = [this](db::Table& t) { planBeforePost(t); };
@@ -805,22 +810,22 @@ void Rules::install()
         refreshInstalmentViews(data_);
     };
     plan.beforeDelete = [this](db::Table& t) { planBeforeDelete(t); };
-    fieldOf(plan, "TAKSITLENECEK_TUTAR").onChange = [this, &plan](db::Field&) {
+    plan.fieldByName("TAKSITLENECEK_TUTAR").onChange = [this, &plan](db::Field&) {
         emptyBecomesZero(plan, "TAKSITLENECEK_TUTAR");
         recomputeAmount(plan);
     };
-    fieldOf(plan, "TAKSIT_PESINAT").onChange = [this, &plan](db::Field&) {
+    plan.fieldByName("TAKSIT_PESINAT").onChange = [this, &plan](db::Field&) {
         emptyBecomesZero(plan, "TAKSIT_PESINAT");
         recomputeAmount(plan);
     };
-    fieldOf(plan, "KUSURAT_HASSASIYETI").onChange = [this, &plan](db::Field&) { recomputeAmount(plan); };
-    fieldOf(plan, "TAKSIT_ADEDI").onChange = [this, &plan](db::Field&) { countChanged(plan); };
-    fieldOf(plan, "TAKSIT_TUTARI").onChange = [this, &plan](db::Field&) { amountChanged(plan); };
-    fieldOf(plan, "CARINO").onChange = [this, &plan](db::Field&) { accountChanged(plan); };
-    fieldOf(plan, "KEFILNO").onChange = [this, &plan](db::Field&) { guarantorChanged(plan); };
-    fieldOf(plan, "ISL_TRH").onChange = [this, &plan](db::Field&) { dateOrTimeChanged(plan, true); };
-    fieldOf(plan, "ISL_SAAT").onChange = [this, &plan](db::Field&) { dateOrTimeChanged(plan, false); };
-    fieldOf(plan, "GRUBU").onChange = [this, &plan](db::Field&) { groupChanged(plan); };
+    plan.fieldByName("KUSURAT_HASSASIYETI").onChange = [this, &plan](db::Field&) { recomputeAmount(plan); };
+    plan.fieldByName("TAKSIT_ADEDI").onChange = [this, &plan](db::Field&) { countChanged(plan); };
+    plan.fieldByName("TAKSIT_TUTARI").onChange = [this, &plan](db::Field&) { amountChanged(plan); };
+    plan.fieldByName("CARINO").onChange = [this, &plan](db::Field&) { accountChanged(plan); };
+    plan.fieldByName("KEFILNO").onChange = [this, &plan](db::Field&) { guarantorChanged(plan); };
+    plan.fieldByName("ISL_TRH").onChange = [this, &plan](db::Field&) { dateOrTimeChanged(plan, true); };
+    plan.fieldByName("ISL_SAAT").onChange = [this, &plan](db::Field&) { dateOrTimeChanged(plan, false); };
+    plan.fieldByName("GRUBU").onChange = [this, &plan](db::Field&) { groupChanged(plan); };
 
     // The instalment rows are the rows never marked as payments (a blank mark is an instalment),
     // the payment rows the marked ones: conditions SQLite tests as it reads the rows.
@@ -840,15 +845,17 @@ void Rules::install()
         rows.afterDelete = [this, payment](db::Table&) { rowAfterWrite(payment); };
     }
     db::Table& rows = data_.t_hrkt();
-    fieldOf(rows, "TAKSITLENEN_TUTAR").onChange = [this, &rows](db::Field&) { statusRule(rows, "TAKSITLENEN_TUTAR"); };
+    rows.fieldByName("TAKSITLENEN_TUTAR").onChange = [this, &rows](db::Field&) {
+        statusRule(rows, "TAKSITLENEN_TUTAR");
+    };
     db::Table& rows2 = data_.t_hrkt2();
-    rows2.beforePost = [](db::Table& t) { fieldOf(t, "LOGICAL1").setAsBoolean(false); };
-    fieldOf(rows2, "ODENEN_TUTAR").onChange = [this, &rows2](db::Field&) { statusRule(rows2, "ODENEN_TUTAR"); };
+    rows2.beforePost = [](db::Table& t) { t.fieldByName("LOGICAL1").setAsBoolean(false); };
+    rows2.fieldByName("ODENEN_TUTAR").onChange = [this, &rows2](db::Field&) { statusRule(rows2, "ODENEN_TUTAR"); };
     data_.t_hrkt3().beforePost = [](db::Table& t) {
         if (!isSet(accounts::devir_F_acik))
-            fieldOf(t, "LOGICAL1").setAsBoolean(false);
+            t.fieldByName("LOGICAL1").setAsBoolean(false);
     };
-    data_.t_odeme2().beforePost = [](db::Table& t) { fieldOf(t, "LOGICAL1").setAsBoolean(true); };
+    data_.t_odeme2().beforePost = [](db::Table& t) { t.fieldByName("LOGICAL1").setAsBoolean(true); };
     data_.t_grup().beforeDelete = [](db::Table&) {
         if (ui::messages().question(QStringLiteral("Onayla"),
                                     QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?"),
@@ -863,7 +870,7 @@ double planNumberOf(core::TData& data)
     db::Table& plan = data.taksit();
     if (!plan.isActive() || plan.isEmpty())
         return 0;
-    return number(plan, "AUTO_TAKSIT_NO");
+    return plan.fieldByName("AUTO_TAKSIT_NO").asFloat();
 }
 
 // Writes plan totals by statement and into the plan's buffer when it is being edited, so that its
@@ -871,7 +878,7 @@ double planNumberOf(core::TData& data)
 void writePlanFields(core::TData& data, const std::vector<std::pair<const char*, double>>& values)
 {
     db::Table& plan = data.taksit();
-    const double planNo = number(plan, "AUTO_TAKSIT_NO");
+    const double planNo = plan.fieldByName("AUTO_TAKSIT_NO").asFloat();
     QStringList sets;
     QVariantList binds;
     for (const auto& [name, value] : values) {
@@ -884,7 +891,7 @@ void writePlanFields(core::TData& data, const std::vector<std::pair<const char*,
         QStringLiteral("UPDATE taksit SET %1 WHERE AUTO_TAKSIT_NO = ?").arg(sets.join(QStringLiteral(", "))), binds);
     if (plan.isEditing()) {
         for (const auto& [name, value] : values)
-            fieldOf(plan, name).setAsFloat(value);
+            plan.fieldByName(name).setAsFloat(value);
     } else {
         plan.refreshLater();
     }
@@ -953,7 +960,7 @@ void t_hrkt_S_datasetinin_alt_toplamini_hesapla(core::TData& data)
                      sum = r.number(0);
                      count = static_cast<int>(r.integer(1));
                  });
-    const double paid = number(data.taksit(), "TOPLAM_ODENEN_TUTAR");
+    const double paid = data.taksit().fieldByName("TOPLAM_ODENEN_TUTAR").asFloat();
     writePlanFields(
         data,
         {{"TOPLAM_TAKSITLENEN_TUTAR", sum}, {"TOPLAM_BAKIYE", sum - paid}, {"TOPLAM_TAKSIT_ADEDI", double(count)}});
@@ -968,7 +975,7 @@ void t_odeme_S_datasetinin_alt_toplamini_hesapla(core::TData& data)
                                                         "TAKSITNO = ? AND LOGICAL1 = 1"),
                                          {planNo})
                             .toDouble();
-    const double total = number(data.taksit(), "TOPLAM_TAKSITLENEN_TUTAR");
+    const double total = data.taksit().fieldByName("TOPLAM_TAKSITLENEN_TUTAR").asFloat();
     writePlanFields(data, {{"TOPLAM_ODENEN_TUTAR", paid}, {"TOPLAM_BAKIYE", total - paid}});
 }
 
@@ -979,12 +986,12 @@ void t_hrkt_odenme_durumunu_denetle(core::TData& data)
         return;
     FlagGuard running(odeme_eslestirme_calisiyor);
     const db::Database database = data.taksit().database();
-    double p = number(data.taksit(), "TOPLAM_ODENEN_TUTAR");
-    if (number(data.taksit(), "TOPLAM_TAKSITLENEN_TUTAR") < p)
+    double p = data.taksit().fieldByName("TOPLAM_ODENEN_TUTAR").asFloat();
+    if (data.taksit().fieldByName("TOPLAM_TAKSITLENEN_TUTAR").asFloat() < p)
         ui::messages().information(QStringLiteral("Bilginiz Olsun!"),
                                    QStringLiteral(" Toplam Ödeme Tutarı, Toplam Taksitlenen Tutardan Daha Büyük!"));
     ui::ProgressRun progress(QStringLiteral("Otomatik Ödeme İşlemi Yapılıyor.."),
-                             static_cast<int>(number(data.taksit(), "TAKSIT_ADEDI")) + 1, 1);
+                             static_cast<int>(data.taksit().fieldByName("TAKSIT_ADEDI").asFloat()) + 1, 1);
     struct Row {
         qint64 rowid;
         double t, o, chNo;
@@ -1071,40 +1078,36 @@ bool startPlanFromInvoice(core::TData& data, double fatno)
     db::Table& invoice = data.fatura();
     if (!invoice.isActive() || !invoice.locate(QStringLiteral("AUTO_FATNO"), {fatno}))
         return false;
-    auto text = [&invoice](const char* field) { return invoice.fieldByName(QLatin1String(field)).asString(); };
     auto set = [&t](const char* field, const QString& value) {
         t.fieldByName(QLatin1String(field)).setAsString(value);
     };
     t.insert();
-    t.fieldByName(QStringLiteral("CARI_FATURA")).setAsBoolean(true);
-    t.fieldByName(QStringLiteral("TAKSIT_TURU"))
-        .setAsBoolean(invoice.fieldByName(QStringLiteral("FAT_TURU")).asBoolean());
-    t.fieldByName(QStringLiteral("FATURAYSA_AUTOFATNO")).setAsFloat(fatno);
-    set("CARIADI", text("ADI"));
-    set("CARISOYADI", text("SOYADI"));
-    set("CARIADI_SOYADI", text("ADI") + QLatin1Char(' ') + text("SOYADI"));
-    set("CARIIS_ADRES", text("ADRESI"));
-    set("TAKSIT_ACIKLAMASI", text("ALPHA8"));
-    const double carino = invoice.fieldByName(QStringLiteral("CARINO")).asFloat();
+    t.fieldByName("CARI_FATURA").setAsBoolean(true);
+    t.fieldByName("TAKSIT_TURU").setAsBoolean(invoice.fieldByName("FAT_TURU").asBoolean());
+    t.fieldByName("FATURAYSA_AUTOFATNO").setAsFloat(fatno);
+    set("CARIADI", invoice.fieldByName("ADI").asString());
+    set("CARISOYADI", invoice.fieldByName("SOYADI").asString());
+    set("CARIADI_SOYADI",
+        invoice.fieldByName("ADI").asString() + QLatin1Char(' ') + invoice.fieldByName("SOYADI").asString());
+    set("CARIIS_ADRES", invoice.fieldByName("ADRESI").asString());
+    set("TAKSIT_ACIKLAMASI", invoice.fieldByName("ALPHA8").asString());
+    const double carino = invoice.fieldByName("CARINO").asFloat();
     db::Table& cari = data.cari();
     if (carino > 0 && cari.locate(QStringLiteral("AUTO_CARINO"), {carino})) {
-        auto account = [&cari](const char* field) { return cari.fieldByName(QLatin1String(field)).asString(); };
-        set("CARIEVTEL", account("EVTEL"));
-        set("CARIISTEL", account("ISTEL"));
-        set("CARIIS_ADRES", account("IS_ADRESI"));
-        set("CARIKODU", account("CARIKODU"));
-        set("CARIGRUBU", account("GRUBU"));
-        t.fieldByName(QStringLiteral("CARINO")).setAsFloat(carino);
+        set("CARIEVTEL", cari.fieldByName("EVTEL").asString());
+        set("CARIISTEL", cari.fieldByName("ISTEL").asString());
+        set("CARIIS_ADRES", cari.fieldByName("IS_ADRESI").asString());
+        set("CARIKODU", cari.fieldByName("CARIKODU").asString());
+        set("CARIGRUBU", cari.fieldByName("GRUBU").asString());
+        t.fieldByName("CARINO").setAsFloat(carino);
     }
     // The total in the invoice's currency; the amount rules compute the instalment amount.
-    if (invoice.fieldByName(QStringLiteral("C_HESAP")).asBoolean()) {
-        set("PARA_BIRIMI", text("DVZ_SMG"));
-        t.fieldByName(QStringLiteral("TAKSITLENECEK_TUTAR"))
-            .setAsFloat(invoice.fieldByName(QStringLiteral("DVZ_GENTOP")).asFloat());
+    if (invoice.fieldByName("C_HESAP").asBoolean()) {
+        set("PARA_BIRIMI", invoice.fieldByName("DVZ_SMG").asString());
+        t.fieldByName("TAKSITLENECEK_TUTAR").setAsFloat(invoice.fieldByName("DVZ_GENTOP").asFloat());
     } else {
         set("PARA_BIRIMI", accounts::ownCurrencySymbol());
-        t.fieldByName(QStringLiteral("TAKSITLENECEK_TUTAR"))
-            .setAsFloat(invoice.fieldByName(QStringLiteral("KPB_GENTOP")).asFloat());
+        t.fieldByName("TAKSITLENECEK_TUTAR").setAsFloat(invoice.fieldByName("KPB_GENTOP").asFloat());
     }
     return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// Field reads of the instalment rules by the names the tables use.
+// The program state the instalment rules read and keep: its flags and remembered numbers.
 
 #include <QString>
 
@@ -9,26 +9,6 @@
 
 namespace instalments {
 
-inline db::Field& fieldOf(db::Table& t, const char* name)
-{
-    return t.fieldByName(QString::fromLatin1(name));
-}
-inline const db::Field& fieldOf(const db::Table& t, const char* name)
-{
-    return t.fieldByName(QString::fromLatin1(name));
-}
-inline QString text(const db::Table& t, const char* name)
-{
-    return fieldOf(t, name).asString();
-}
-inline double number(const db::Table& t, const char* name)
-{
-    return fieldOf(t, name).asFloat();
-}
-inline bool flagOf(const db::Table& t, const char* name)
-{
-    return fieldOf(t, name).asBoolean();
-}
 inline bool isSet(platform::Flag f)
 {
     return platform::appState().flag(f);

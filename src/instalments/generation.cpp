@@ -88,8 +88,8 @@ private:
             plan_.post();
     }
 
-    double planNo() const { return number(plan_, "AUTO_TAKSIT_NO"); }
-    double downPayment() const { return number(plan_, "TAKSIT_PESINAT"); }
+    double planNo() const { return plan_.fieldByName("AUTO_TAKSIT_NO").asFloat(); }
+    double downPayment() const { return plan_.fieldByName("TAKSIT_PESINAT").asFloat(); }
 
     void replanChecks()
     {
@@ -100,7 +100,7 @@ private:
         core::requireRight(QStringLiteral("TH_E"));
         if (downPayment() != 0)
             core::requireRight(QStringLiteral("TH_E_odeme"));
-        formerCurrency_ = text(plan_, "TAKSITLER_PARA_BIRIMI");
+        formerCurrency_ = plan_.fieldByName("TAKSITLER_PARA_BIRIMI").asString();
         postPlan();
     }
 
@@ -110,13 +110,13 @@ private:
         core::requireRight(QStringLiteral("TH_E"));
         if (downPayment() != 0)
             core::requireRight(QStringLiteral("TH_E_odeme"));
-        if (text(plan_, "PARA_BIRIMI") != text(plan_, "TAKSITLER_PARA_BIRIMI"))
+        if (plan_.fieldByName("PARA_BIRIMI").asString() != plan_.fieldByName("TAKSITLER_PARA_BIRIMI").asString())
             warn(QStringLiteral("Dikkat"),
                  QStringLiteral("Üzerine Taksitlendirme Yapacağınız Önceki Taksitlerinizin Para Birimi, \r"
                                 "Şu An Belirttiğiniz Para Biriminden Farklı!"),
                  GenerationFocus::Currency);
         insertPlanWhenNone();
-        formerCurrency_ = text(plan_, "TAKSITLER_PARA_BIRIMI");
+        formerCurrency_ = plan_.fieldByName("TAKSITLER_PARA_BIRIMI").asString();
         postPlan();
     }
 
@@ -140,19 +140,19 @@ private:
     // Checks 7 to 12 of both generations, with the down payment and the sum of the instalments.
     void commonChecks()
     {
-        const QString currency = text(plan_, "PARA_BIRIMI");
+        const QString currency = plan_.fieldByName("PARA_BIRIMI").asString();
         if (currency.isEmpty())
             warn(QStringLiteral("Uyarı"), QStringLiteral("Tutarın Para Birimini Girmediniz!"),
                  GenerationFocus::Currency);
         if (!knownCurrency(currency))
             warn(QStringLiteral("Uyarı"), QStringLiteral("Belirttiğiniz Para Birimi Sistem Kayıtlarında Mevcut Değil!"),
                  GenerationFocus::Currency);
-        if (text(plan_, "ISL_TUR").isEmpty())
+        if (plan_.fieldByName("ISL_TUR").asString().isEmpty())
             warn(QStringLiteral("Uyarı"), QStringLiteral("İşlem Türünü Girmediniz!"), GenerationFocus::Kind);
-        const double total = number(plan_, "TAKSITLENECEK_TUTAR");
+        const double total = plan_.fieldByName("TAKSITLENECEK_TUTAR").asFloat();
         if (downPayment() > total)
             warn(QStringLiteral("Uyarı"), QStringLiteral("Peşinat Tutarı, Taksitlenecek Tutardan Büyük Olamaz!"));
-        const double count = number(plan_, "TAKSIT_ADEDI");
+        const double count = plan_.fieldByName("TAKSIT_ADEDI").asFloat();
         count_ = count > 0 ? static_cast<int>(count) : 0;
         if (count > 100)
             warn(
@@ -168,10 +168,10 @@ private:
                                        ui::Buttons::YesNoCancel)
                 != ui::Answer::Yes)
             throw Stop{};
-        amount_ = number(plan_, "TAKSIT_TUTARI");
-        const std::optional<int> digit = wholeOrEmpty(fieldOf(plan_, "KUSURAT_HASSASIYETI"));
+        amount_ = plan_.fieldByName("TAKSIT_TUTARI").asFloat();
+        const std::optional<int> digit = wholeOrEmpty(plan_.fieldByName("KUSURAT_HASSASIYETI"));
         remainder_ = roundingRemainder(total, downPayment(), count_, amount_, digit);
-        remainderAt_ = wholeOrEmpty(fieldOf(plan_, "KUSURATIN_EKLENECEGI_TKST"));
+        remainderAt_ = wholeOrEmpty(plan_.fieldByName("KUSURATIN_EKLENECEGI_TKST"));
         if (digit && remainder_ != 0) {
             if (!remainderAt_)
                 warn(QStringLiteral("Uyarı"), QStringLiteral("Küsüratın ekleneceği taksiti seçmediniz."),
@@ -210,7 +210,7 @@ private:
             return true;
         // Payments kept over a plan re-planned into another currency would be counted in it as
         // they are: a currency change takes the payments with it or does not happen.
-        const bool currencyChanges = text(plan_, "PARA_BIRIMI") != formerCurrency_;
+        const bool currencyChanges = plan_.fieldByName("PARA_BIRIMI").asString() != formerCurrency_;
         if (core::hasRight(QStringLiteral("TH_S_odeme")))
             deletePayments_ =
                 ui::messages().question(QStringLiteral("Soru"),
@@ -252,7 +252,7 @@ private:
             if (replan_) {
                 FlagGuard mayEdit(taksit_duzenleme_serbest);
                 plan_.edit();
-                fieldOf(plan_, "TAKSITLER_PARA_BIRIMI").setAsString(text(plan_, "PARA_BIRIMI"));
+                plan_.fieldByName("TAKSITLER_PARA_BIRIMI").setAsString(plan_.fieldByName("PARA_BIRIMI").asString());
                 plan_.post();
                 if (hadRows_) {
                     ui::ProgressRun progress(QStringLiteral("Varolan Taksitler Siliniyor.."),
@@ -271,8 +271,8 @@ private:
         t_hrkt_S_datasetinin_alt_toplamini_hesapla(data_);
         t_odeme_S_datasetinin_alt_toplamini_hesapla(data_);
         t_hrkt_odenme_durumunu_denetle(data_);
-        const double carino = number(plan_, "CARINO");
-        const QString currency = text(plan_, "TAKSITLER_PARA_BIRIMI");
+        const double carino = plan_.fieldByName("CARINO").asFloat();
+        const QString currency = plan_.fieldByName("TAKSITLER_PARA_BIRIMI").asString();
         if (carino > 0) {
             accounts::carinin_belirtilen_parasimgesi_hareket_bakiyesini_guncelle(balanceSymbolOf(currency), carino);
             if (!formerCurrency_.isEmpty() && formerCurrency_ != currency
@@ -288,30 +288,30 @@ private:
     {
         db::Table& rows = data_.t_hrkt();
         FlagGuard mayAdd(taksit_hareketi_ekleme_serbest);
-        const QString evrakNo = text(plan_, "EVRAKNO");
-        const QString description = text(plan_, "TAKSIT_ACIKLAMASI");
+        const QString evrakNo = plan_.fieldByName("EVRAKNO").asString();
+        const QString description = plan_.fieldByName("TAKSIT_ACIKLAMASI").asString();
         if (downPayment() != 0) {
             rows.append();
-            fieldOf(rows, "ISL_TUR").setAsString(QStringLiteral("Taksit"));
-            fieldOf(rows, "EVRAKNO").setAsString(evrakNo);
-            fieldOf(rows, "TAKSIT_TARIHI").setAsDate(fieldOf(plan_, "ISL_TRH").asDate());
-            fieldOf(rows, "TAKSITLENEN_TUTAR").setAsFloat(downPayment());
-            fieldOf(rows, "ODENEN_TUTAR").setAsFloat(downPayment());
-            fieldOf(rows, "ACIKLAMA").setAsString(description);
+            rows.fieldByName("ISL_TUR").setAsString(QStringLiteral("Taksit"));
+            rows.fieldByName("EVRAKNO").setAsString(evrakNo);
+            rows.fieldByName("TAKSIT_TARIHI").setAsDate(plan_.fieldByName("ISL_TRH").asDate());
+            rows.fieldByName("TAKSITLENEN_TUTAR").setAsFloat(downPayment());
+            rows.fieldByName("ODENEN_TUTAR").setAsFloat(downPayment());
+            rows.fieldByName("ACIKLAMA").setAsString(description);
             rows.post();
         }
-        QDate date = fieldOf(plan_, "TAKSIT_BSLM_TRH").asDate();
+        QDate date = plan_.fieldByName("TAKSIT_BSLM_TRH").asDate();
         int anchor = date.day();
-        const std::optional<int> months = wholeOrEmpty(fieldOf(plan_, "TAKSIT_AY_ARALIGI"));
-        const std::optional<int> days = wholeOrEmpty(fieldOf(plan_, "TAKSIT_GUN_ARALIGI"));
+        const std::optional<int> months = wholeOrEmpty(plan_.fieldByName("TAKSIT_AY_ARALIGI"));
+        const std::optional<int> days = wholeOrEmpty(plan_.fieldByName("TAKSIT_GUN_ARALIGI"));
         for (int i = 1; i <= count_; ++i) {
             rows.append();
-            fieldOf(rows, "TAKSIT_TARIHI").setAsDate(date);
-            fieldOf(rows, "ISL_TUR").setAsString(QStringLiteral("Taksit"));
-            fieldOf(rows, "EVRAKNO").setAsString(evrakNo);
-            fieldOf(rows, "TAKSITLENEN_TUTAR")
+            rows.fieldByName("TAKSIT_TARIHI").setAsDate(date);
+            rows.fieldByName("ISL_TUR").setAsString(QStringLiteral("Taksit"));
+            rows.fieldByName("EVRAKNO").setAsString(evrakNo);
+            rows.fieldByName("TAKSITLENEN_TUTAR")
                 .setAsFloat(amount_ + (remainderAt_ && i == *remainderAt_ ? remainder_ : 0.0));
-            fieldOf(rows, "ACIKLAMA").setAsString(description);
+            rows.fieldByName("ACIKLAMA").setAsString(description);
             rows.post();
             const NextDate next = nextInstalmentDate(date, anchor, months, days);
             date = next.date;
@@ -325,12 +325,12 @@ private:
         db::Table& payments = data_.t_odeme();
         FlagGuard mayAdd(taksit_odemesi_ekleme_serbest);
         payments.append();
-        fieldOf(payments, "ISL_TUR").setAsString(QStringLiteral("Nakit"));
-        fieldOf(payments, "TAKSIT_TARIHI").setAsDate(fieldOf(plan_, "ISL_TRH").asDate());
-        fieldOf(payments, "ODEME_ISL_SAAT").setAsTime(fieldOf(plan_, "ISL_SAAT").asTime());
-        fieldOf(payments, "TAKSITLENEN_TUTAR").setAsFloat(downPayment());
-        fieldOf(payments, "ODENEN_TUTAR").setAsFloat(downPayment());
-        fieldOf(payments, "ACIKLAMA").setAsString(text(plan_, "TAKSIT_ACIKLAMASI"));
+        payments.fieldByName("ISL_TUR").setAsString(QStringLiteral("Nakit"));
+        payments.fieldByName("TAKSIT_TARIHI").setAsDate(plan_.fieldByName("ISL_TRH").asDate());
+        payments.fieldByName("ODEME_ISL_SAAT").setAsTime(plan_.fieldByName("ISL_SAAT").asTime());
+        payments.fieldByName("TAKSITLENEN_TUTAR").setAsFloat(downPayment());
+        payments.fieldByName("ODENEN_TUTAR").setAsFloat(downPayment());
+        payments.fieldByName("ACIKLAMA").setAsString(plan_.fieldByName("TAKSIT_ACIKLAMASI").asString());
         payments.post();
     }
 
@@ -378,8 +378,8 @@ RiskFindings kontrol_merkezi(core::TData& data)
 {
     RiskFindings found;
     db::Table& plan = data.taksit();
-    const db::Field& account = fieldOf(plan, "CARINO");
-    const db::Field& guarantor = fieldOf(plan, "KEFILNO");
+    const db::Field& account = plan.fieldByName("CARINO");
+    const db::Field& guarantor = plan.fieldByName("KEFILNO");
     const double carino = account.asFloat();
     const double kefilno = guarantor.asFloat();
     found.sameAccount = !account.isNull() && !guarantor.isNull() && carino == kefilno;
@@ -388,7 +388,7 @@ RiskFindings kontrol_merkezi(core::TData& data)
     if (carino > 0 && kefilno > 0) {
         using Op = db::FilterTerm::Op;
         std::vector<db::FilterTerm> terms;
-        const double own = number(plan, "AUTO_TAKSIT_NO");
+        const double own = plan.fieldByName("AUTO_TAKSIT_NO").asFloat();
         if (own > 0)
             terms.push_back({QStringLiteral("AUTO_TAKSIT_NO"), Op::NotEqual, own});
         terms.push_back({QStringLiteral("CARINO"), Op::Greater, 0});
@@ -403,7 +403,7 @@ RiskFindings kontrol_merkezi(core::TData& data)
         others.setFilter(db::Filter::allOf(terms));
         others.setFiltered(true);
         for (others.first(); !others.eof(); others.next())
-            found.swappedPlans.push_back(number(others, "AUTO_TAKSIT_NO"));
+            found.swappedPlans.push_back(others.fieldByName("AUTO_TAKSIT_NO").asFloat());
         others.first();
     }
     return found;

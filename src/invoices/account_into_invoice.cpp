@@ -13,7 +13,7 @@
 #include "invoices/batch_invoice.h"
 #include "invoices/buffer_rules.h"
 #include "invoices/company_settings.h"
-#include "invoices/fields.h"
+#include "db/field.h"
 #include "invoices/invoice_flags.h"
 #include "invoices/line_arithmetic.h"
 #include "invoices/recalculation.h"
@@ -49,13 +49,13 @@ void copyField(const db::Table& from, const char* fromName, db::Table& to, const
 
 std::optional<double> optionalNumber(const db::Table& t, const char* name)
 {
-    const db::Field& f = fld(t, name);
+    const db::Field& f = t.fieldByName(name);
     return f.isNull() ? std::nullopt : std::optional<double>(f.asFloat());
 }
 
 bool invoiceIncludesVat(const db::Table& header)
 {
-    return asciiUpper(text(header, "KDV_DHL_HRC")) == asciiUpper(QStringLiteral("Dahil"));
+    return asciiUpper(header.fieldByName("KDV_DHL_HRC").asString()) == asciiUpper(QStringLiteral("Dahil"));
 }
 
 void footerOf(core::TData& data, Recalculation& recalculation)
@@ -66,41 +66,42 @@ void footerOf(core::TData& data, Recalculation& recalculation)
 // The account's usual currency, or the side's default currency, prices the invoice.
 void accountCurrency(core::TData& data, db::Table& header, const db::Table& account)
 {
-    const QString usual = text(account, "COK_KULLANDIGI_DVZ_BIRIMI");
+    const QString usual = account.fieldByName("COK_KULLANDIGI_DVZ_BIRIMI").asString();
     if (!usual.isEmpty()) {
         if (!accounts::isKnownCurrency(usual))
             return;
-        fld(header, "DVZ_FYTLNDRMS").setAsBoolean(true);
-        fld(header, "DVZ_SMG").setAsString(usual);
-        fld(header, "C_HESAP").setAsBoolean(true);
+        header.fieldByName("DVZ_FYTLNDRMS").setAsBoolean(true);
+        header.fieldByName("DVZ_SMG").setAsString(usual);
+        header.fieldByName("C_HESAP").setAsBoolean(true);
         return;
     }
-    const bool sales = flagOf(header, "FAT_TURU");
+    const bool sales = header.fieldByName("FAT_TURU").asBoolean();
     const bool on =
         defaultsOn(data, sales ? "LOGICAL9" : "LOGICAL10") && defaultsOn(data, sales ? "LOGICAL3" : "LOGICAL4");
     const QString symbol = defaultsText(data, sales ? "ALPHA5" : "ALPHA6");
     if (on && !symbol.isEmpty()) {
-        fld(header, "DVZ_FYTLNDRMS").setAsBoolean(true);
-        fld(header, "DVZ_SMG").setAsString(symbol);
-        fld(header, "C_HESAP").setAsBoolean(defaultsOn(data, sales ? "LOGICAL5" : "LOGICAL6"));
+        header.fieldByName("DVZ_FYTLNDRMS").setAsBoolean(true);
+        header.fieldByName("DVZ_SMG").setAsString(symbol);
+        header.fieldByName("C_HESAP").setAsBoolean(defaultsOn(data, sales ? "LOGICAL5" : "LOGICAL6"));
     } else {
-        fld(header, "DVZ_FYTLNDRMS").setAsBoolean(false);
-        fld(header, "DVZ_SMG").clear();
-        fld(header, "C_HESAP").setAsBoolean(false);
+        header.fieldByName("DVZ_FYTLNDRMS").setAsBoolean(false);
+        header.fieldByName("DVZ_SMG").clear();
+        header.fieldByName("C_HESAP").setAsBoolean(false);
     }
 }
 
 // The factor of a card priced in another currency than the invoice's.
 double cardCurrencyFactor(core::TData& data, const db::Table& header, const QString& cardCurrency)
 {
-    const QString invoiceCurrency = text(header, "DVZ_SMG");
+    const QString invoiceCurrency = header.fieldByName("DVZ_SMG").asString();
     if (cardCurrency == invoiceCurrency)
         return 1.0;
     const bool selling = invoiceRateChoice(data) == QLatin1String("SATIS");
-    const core::ExchangeRates cardRates = core::rateOfTheMoment(
-        header.database().handle(), cardCurrency, fld(header, "FAT_TAR").asDate(), fld(header, "FAT_SAAT").asTime());
+    const core::ExchangeRates cardRates =
+        core::rateOfTheMoment(header.database().handle(), cardCurrency, header.fieldByName("FAT_TAR").asDate(),
+                              header.fieldByName("FAT_SAAT").asTime());
     return currencyFactor(false, selling ? cardRates.selling : cardRates.buying,
-                          number(header, selling ? "SATIS_KURU" : "ALIS_KURU"));
+                          header.fieldByName(selling ? "SATIS_KURU" : "ALIS_KURU").asFloat());
 }
 
 class StockLine {
@@ -112,30 +113,33 @@ public:
 
     void priceFromSales()
     {
-        const double stokno = number(line_, "STOKNO");
-        const double carino = number(header_, "CARINO");
+        const double stokno = line_.fieldByName("STOKNO").asFloat();
+        const double carino = header_.fieldByName("CARINO").asFloat();
         LastPrice last;
         if (platform::appState().flag(core::prg_LOGICAL1) && stokno > 0 && carino > 0)
             last = son_fiyati_getir(data_, stokno, carino);
         if (last.found) {
-            fld(line_, "ISK_YUZDE").setAsFloat(last.discount);
-            fld(line_, "KDV_YUZDE").setAsFloat(last.vat);
+            line_.fieldByName("ISK_YUZDE").setAsFloat(last.discount);
+            line_.fieldByName("KDV_YUZDE").setAsFloat(last.vat);
         } else {
             rates("S_KDV", "S_ISK");
         }
         db::Table& cari = data_.cari();
-        const int level =
-            carino > 0 && cari.locate(QStringLiteral("AUTO_CARINO"), {carino}) ? int(number(cari, "NUMBER2")) : 1;
+        const int level = carino > 0 && cari.locate(QStringLiteral("AUTO_CARINO"), {carino})
+            ? int(cari.fieldByName("NUMBER2").asFloat())
+            : 1;
         if (foreignLine()) {
-            const double prices[4] = {number(card_, "DOVIZ_SATIS_1"), number(card_, "DOVIZ_SATIS_2"),
-                                      number(card_, "DOVIZ_SATIS_3"), number(card_, "DOVIZ_SATIS_4")};
+            const double prices[4] = {
+                card_.fieldByName("DOVIZ_SATIS_1").asFloat(), card_.fieldByName("DOVIZ_SATIS_2").asFloat(),
+                card_.fieldByName("DOVIZ_SATIS_3").asFloat(), card_.fieldByName("DOVIZ_SATIS_4").asFloat()};
             foreignPrice(levelPrice(prices, level));
         } else {
-            const double prices[4] = {number(card_, "KPB_SATIS_1"), number(card_, "KPB_SATIS_2"),
-                                      number(card_, "KPB_SATIS_3"), number(card_, "KPB_SATIS_4")};
+            const double prices[4] = {
+                card_.fieldByName("KPB_SATIS_1").asFloat(), card_.fieldByName("KPB_SATIS_2").asFloat(),
+                card_.fieldByName("KPB_SATIS_3").asFloat(), card_.fieldByName("KPB_SATIS_4").asFloat()};
             ownPrice(levelPrice(prices, level));
             if (last.found)
-                fld(line_, "KPB_FIYATI").setAsFloat(last.price);
+                line_.fieldByName("KPB_FIYATI").setAsFloat(last.price);
         }
     }
 
@@ -143,9 +147,9 @@ public:
     {
         rates("A_KDV", "A_ISK");
         if (foreignLine()) {
-            foreignPrice(number(card_, "DOVIZ_ALIS"));
+            foreignPrice(card_.fieldByName("DOVIZ_ALIS").asFloat());
         } else {
-            ownPrice(groupedPrice && *groupedPrice > 0 ? *groupedPrice : number(card_, "KPB_ALIS"));
+            ownPrice(groupedPrice && *groupedPrice > 0 ? *groupedPrice : card_.fieldByName("KPB_ALIS").asFloat());
         }
     }
 
@@ -154,34 +158,39 @@ private:
     {
         const std::optional<double> cardVat = optionalNumber(card_, vat);
         const std::optional<double> cardDiscount = optionalNumber(card_, discount);
-        fld(line_, "KDV_YUZDE").setAsFloat(cardVat.value_or(number(header_, "STNDRT_KDV")));
-        fld(line_, "ISK_YUZDE").setAsFloat(cardDiscount.value_or(number(header_, "STNDRT_URUN_ISK")));
+        line_.fieldByName("KDV_YUZDE").setAsFloat(cardVat.value_or(header_.fieldByName("STNDRT_KDV").asFloat()));
+        line_.fieldByName("ISK_YUZDE")
+            .setAsFloat(cardDiscount.value_or(header_.fieldByName("STNDRT_URUN_ISK").asFloat()));
     }
 
-    bool foreignLine() const { return flagOf(header_, "DVZ_FYTLNDRMS") && flagOf(card_, "DOVIZFIYATLARINI_KULLAN"); }
+    bool foreignLine() const
+    {
+        return header_.fieldByName("DVZ_FYTLNDRMS").asBoolean()
+            && card_.fieldByName("DOVIZFIYATLARINI_KULLAN").asBoolean();
+    }
 
     double converted(double price) const
     {
-        return vatConverted(price, number(line_, "KDV_YUZDE"), flagOf(card_, "FIYATLARA_KDV_DHL_HRC"),
-                            invoiceIncludesVat(header_));
+        return vatConverted(price, line_.fieldByName("KDV_YUZDE").asFloat(),
+                            card_.fieldByName("FIYATLARA_KDV_DHL_HRC").asBoolean(), invoiceIncludesVat(header_));
     }
 
     void foreignPrice(double price)
     {
-        fld(line_, "ISLEM").setAsBoolean(false);
-        fld(line_, "HESAP").setAsBoolean(true);
-        const QString cardCurrency = text(card_, "DOVIZ_PARASIMGE");
+        line_.fieldByName("ISLEM").setAsBoolean(false);
+        line_.fieldByName("HESAP").setAsBoolean(true);
+        const QString cardCurrency = card_.fieldByName("DOVIZ_PARASIMGE").asString();
         const double factor = cardCurrencyFactor(data_, header_, cardCurrency);
-        if (cardCurrency != text(header_, "DVZ_SMG"))
-            fld(line_, "STOK_DOVIZ_PARASIMGE").setAsString(text(header_, "DVZ_SMG"));
-        fld(line_, "DVZ_FIYATI").setAsFloat(converted(price) * factor);
+        if (cardCurrency != header_.fieldByName("DVZ_SMG").asString())
+            line_.fieldByName("STOK_DOVIZ_PARASIMGE").setAsString(header_.fieldByName("DVZ_SMG").asString());
+        line_.fieldByName("DVZ_FIYATI").setAsFloat(converted(price) * factor);
     }
 
     void ownPrice(double price)
     {
-        fld(line_, "ISLEM").setAsBoolean(true);
-        fld(line_, "HESAP").setAsBoolean(false);
-        fld(line_, "KPB_FIYATI").setAsFloat(converted(price));
+        line_.fieldByName("ISLEM").setAsBoolean(true);
+        line_.fieldByName("HESAP").setAsBoolean(false);
+        line_.fieldByName("KPB_FIYATI").setAsFloat(converted(price));
     }
 
     core::TData& data_;
@@ -241,17 +250,17 @@ void cariyi_faturaya_ata(core::TData& data)
         key = state.value(toplu_fatura_carino);
         chosen = true;
     } else if (isSet(ocart_siparis_modu)) {
-        key = number(data.cari(), "AUTO_CARINO");
+        key = data.cari().fieldByName("AUTO_CARINO").asFloat();
         chosen = true;
     }
     if (isSet(fatura_varsayilanlari_uygulaniyor)) {
-        const bool sales = isSet(F_sts_F_acik) || (!isSet(F_als_F_acik) && flagOf(header, "FAT_TURU"));
+        const bool sales = isSet(F_sts_F_acik) || (!isSet(F_als_F_acik) && header.fieldByName("FAT_TURU").asBoolean());
         key = defaultsOptionalNumber(data, sales ? "NUMBER1" : "NUMBER2").value_or(0);
         chosen = key > 0 && data.cari().locate(QStringLiteral("AUTO_CARINO"), {key});
     } else if (!chosen) {
         state.setFlag(accounts::cari_bulundu, false);
         chosen = pickers().account && pickers().account();
-        key = number(data.cari_2(), "AUTO_CARINO");
+        key = data.cari_2().fieldByName("AUTO_CARINO").asFloat();
     }
     db::Table& cari = data.cari();
     if (chosen && key > 0 && cari.locate(QStringLiteral("AUTO_CARINO"), {key})) {
@@ -283,19 +292,20 @@ void cariyi_faturaya_ata(core::TData& data)
         };
         for (const auto& [from, to] : kCopied)
             copyField(cari, from, header, to);
-        copyField(cari, flagOf(header, "FAT_TURU") ? "ISKONTO" : "NUMBER1", header, "FAT_ALTI_ISK_YUZDE");
+        copyField(cari, header.fieldByName("FAT_TURU").asBoolean() ? "ISKONTO" : "NUMBER1", header,
+                  "FAT_ALTI_ISK_YUZDE");
         if (isSet(toplu_fatura_modu)) {
-            fld(header, "LOGICAL5").setAsBoolean(true);
+            header.fieldByName("LOGICAL5").setAsBoolean(true);
             if (state.flag(core::prg_LOGICAL6))
-                fld(header, "MUHASEBELENDI").setAsBoolean(true);
+                header.fieldByName("MUHASEBELENDI").setAsBoolean(true);
             const QString waybills = state.value(toplu_fatura_irsaliyeleri);
             if (!waybills.isEmpty()) {
-                fld(header, "ALPHA10").setAsString(waybills);
+                header.fieldByName("ALPHA10").setAsString(waybills);
                 state.setValue(toplu_fatura_irsaliyeleri, QString());
             }
         }
         accountCurrency(data, header, cari);
-        if (flagOf(cari, "LOGICAL1"))
+        if (cari.fieldByName("LOGICAL1").asBoolean())
             forEachOpenScreen([](InvoiceScreenHooks& s) { s.blackListWarning(); });
     }
     state.setFlag(cari_secimi_bekliyor, false);
@@ -319,7 +329,8 @@ void stogu_faturaya_ekle(core::TData& data, bool satis)
         db::Table& line = data.fh_tmp();
         db::Table& card = data.stok();
         if (chosen
-            && (preset || card.locate(QStringLiteral("AUTO_STOKNO"), {fld(data.stok_2(), "AUTO_STOKNO").value()}))) {
+            && (preset
+                || card.locate(QStringLiteral("AUTO_STOKNO"), {data.stok_2().fieldByName("AUTO_STOKNO").value()}))) {
             if (isSet(satir_degistir)) {
                 const double fhno = state.value(degistirilecek_fhno);
                 if (fhno > 0)
@@ -331,11 +342,11 @@ void stogu_faturaya_ekle(core::TData& data, bool satis)
             }
             FlagGuard mayEdit(fh_tmp_duzenle_izinli);
             const bool returnLine = isSet(iade_satiri);
-            fld(line, "STOKNO").setValue(fld(card, "AUTO_STOKNO").value());
+            line.fieldByName("STOKNO").setValue(card.fieldByName("AUTO_STOKNO").value());
             copyField(card, "STOKKODU", line, "S_KODU");
             copyField(card, "CINSI", line, "CINSI");
             copyField(card, "GRUBU", line, "STOK_GRUBU");
-            fld(line, "LOGICAL1").setAsBoolean(returnLine);
+            line.fieldByName("LOGICAL1").setAsBoolean(returnLine);
 
             // The quantity.
             const bool grouped = isSet(siparis_faturasi_modu) && isSet(siparis_satirlari_gruptan);
@@ -343,29 +354,29 @@ void stogu_faturaya_ekle(core::TData& data, bool satis)
             if (isSet(siparis_faturasi_modu)) {
                 if (grouped) {
                     const db::Table& row = core::Data2().sg_hrkt();
-                    fld(line, "MIKTAR").setValue(fld(row, "STOK_GIREN_MIKTAR").value());
-                    fld(line, "OZKOD1").setAsString(fld(row, "NUMBER2").asString());
-                    groupedPrice = number(row, "NUMBER3");
+                    line.fieldByName("MIKTAR").setValue(row.fieldByName("STOK_GIREN_MIKTAR").value());
+                    line.fieldByName("OZKOD1").setAsString(row.fieldByName("NUMBER2").asString());
+                    groupedPrice = row.fieldByName("NUMBER3").asFloat();
                 } else {
-                    fld(line, "MIKTAR").setValue(fld(card, "NUMBER1").value());
+                    line.fieldByName("MIKTAR").setValue(card.fieldByName("NUMBER1").value());
                 }
             } else if (isSet(toplu_fatura_modu)) {
                 // The batch's sums: the quantity and the average own-currency price of the row.
                 const BatchRow row = batchRow(batchQuery(data));
-                fld(line, "MIKTAR").setAsFloat(row.quantity);
-                fld(line, "KPB_FIYATI").setAsFloat(row.price);
+                line.fieldByName("MIKTAR").setAsFloat(row.quantity);
+                line.fieldByName("KPB_FIYATI").setAsFloat(row.price);
             } else if (isSet(ocart_siparis_modu)) {
-                fld(line, "MIKTAR").setAsFloat(state.value(ocart_satir_miktari));
+                line.fieldByName("MIKTAR").setAsFloat(state.value(ocart_satir_miktari));
             } else if (state.flag(stock::tartili_barkod_okundu)) {
-                fld(line, "MIKTAR").setAsFloat(state.value(stock::tartili_barkod_miktari));
+                line.fieldByName("MIKTAR").setAsFloat(state.value(stock::tartili_barkod_miktari));
             } else {
-                fld(line, "MIKTAR").setAsFloat(1.0);
+                line.fieldByName("MIKTAR").setAsFloat(1.0);
             }
 
             // Units and the card's copies.
             copyField(card, "BIRIMI", line, "BIRIM");
             copyField(card, "BIRIM2", line, "BIRIM2");
-            fld(line, "E_BIRIM_KOD").setAsString(ublUnitCode(line, text(line, "BIRIM")));
+            line.fieldByName("E_BIRIM_KOD").setAsString(ublUnitCode(line, line.fieldByName("BIRIM").asString()));
             if (!grouped)
                 copyField(card, "OZKOD1", line, "OZKOD1");
             copyField(card, "OZKOD2", line, "OZKOD2");
@@ -386,9 +397,9 @@ void stogu_faturaya_ekle(core::TData& data, bool satis)
             }
             if (isSet(ocart_siparis_modu)) {
                 // The shop order line's own price, colour and size.
-                fld(line, "KPB_FIYATI").setAsFloat(state.value(ocart_satir_fiyati));
-                fld(line, "RENK").setAsString(state.value(ocart_satir_rengi));
-                fld(line, "BEDENNO").setAsString(state.value(ocart_satir_bedeni));
+                line.fieldByName("KPB_FIYATI").setAsFloat(state.value(ocart_satir_fiyati));
+                line.fieldByName("RENK").setAsString(state.value(ocart_satir_rengi));
+                line.fieldByName("BEDENNO").setAsString(state.value(ocart_satir_bedeni));
             }
             line.post();
             if (preset || isSet(stok_secimi_bekliyor))
@@ -435,21 +446,21 @@ LastPrice son_fiyati_getir(core::TData& data, double stokno, double carino)
 void fatura_satirlarina_son_fiyatlari_getir(core::TData& data)
 {
     const db::Table& header = headerOfSource(data);
-    if (fld(header, "CARINO").isNull())
+    if (header.fieldByName("CARINO").isNull())
         return;
     auto* lines = dynamic_cast<db::Table*>(data.source(QStringLiteral("f_hrkt_S")).dataSet());
     if (!lines)
         return;
-    const double carino = number(header, "CARINO");
+    const double carino = header.fieldByName("CARINO").asFloat();
     FlagGuard mayEdit(fh_tmp_duzenle_izinli);
     for (lines->first(); !lines->eof(); lines->next()) {
-        const LastPrice last = son_fiyati_getir(data, number(*lines, "STOKNO"), carino);
+        const LastPrice last = son_fiyati_getir(data, lines->fieldByName("STOKNO").asFloat(), carino);
         if (!last.found)
             continue;
         lines->edit();
-        fld(*lines, "KPB_FIYATI").setAsFloat(last.price);
-        fld(*lines, "ISK_YUZDE").setAsFloat(last.rawDiscount);
-        fld(*lines, "KDV_YUZDE").setAsFloat(last.rawVat);
+        lines->fieldByName("KPB_FIYATI").setAsFloat(last.price);
+        lines->fieldByName("ISK_YUZDE").setAsFloat(last.rawDiscount);
+        lines->fieldByName("KDV_YUZDE").setAsFloat(last.rawVat);
     }
     if (lines->isEditing())
         lines->post();

@@ -26,11 +26,6 @@ QString plain(const ElementTexts& element, const char* name)
     return element.value(QLatin1String(name));
 }
 
-db::Field& fld(db::Table& t, const char* name)
-{
-    return t.fieldByName(QLatin1String(name));
-}
-
 void postIfEditing(db::Table& t)
 {
     if (t.isEditing())
@@ -68,48 +63,48 @@ void readLine(core::TData& data, db::Table& line, const ElementTexts& element, c
             continue;
         core::setFieldFromText(f, textOf(element, f.name().toLower()), where);
     }
-    const QVariant stokno =
-        data.stok().lookup(QStringLiteral("STOKKODU"), {fld(line, "S_KODU").asString()}, QStringLiteral("AUTO_STOKNO"));
+    const QVariant stokno = data.stok().lookup(QStringLiteral("STOKKODU"), {line.fieldByName("S_KODU").asString()},
+                                               QStringLiteral("AUTO_STOKNO"));
     if (stokno.isValid())
-        fld(line, "STOKNO").setValue(stokno);
+        line.fieldByName("STOKNO").setValue(stokno);
     postIfEditing(line);
 }
 
 // The line completed from its stock card.
 void completeLine(db::Table& header, db::Table& line, const Card& c)
 {
-    fld(line, "S_KODU").setValue(c[0]);
-    fld(line, "CINSI").setValue(c[1]);
-    fld(line, "STOK_GRUBU").setValue(c[2]);
-    fld(line, "BIRIM").setValue(c[3]);
-    fld(line, "OZKOD1").setValue(c[4]);
-    fld(line, "OZKOD2").setValue(c[5]);
-    fld(line, "DOVIZFIYATLARINI_KULLAN").setValue(c[6]);
-    fld(line, "STOK_DOVIZ_PARASIMGE").setValue(c[7]);
-    fld(line, "STOK_TURU").setValue(c[8]);
-    fld(line, "STOK_KPB_ALIS").setValue(c[9]);
-    fld(line, "STOK_DVZ_ALIS").setValue(c[10]);
-    fld(line, "STOK_ALIS_BIRIMI").setValue(c[3]);
-    fld(line, "ISK_YUZDE").setValue(c[11]);
+    line.fieldByName("S_KODU").setValue(c[0]);
+    line.fieldByName("CINSI").setValue(c[1]);
+    line.fieldByName("STOK_GRUBU").setValue(c[2]);
+    line.fieldByName("BIRIM").setValue(c[3]);
+    line.fieldByName("OZKOD1").setValue(c[4]);
+    line.fieldByName("OZKOD2").setValue(c[5]);
+    line.fieldByName("DOVIZFIYATLARINI_KULLAN").setValue(c[6]);
+    line.fieldByName("STOK_DOVIZ_PARASIMGE").setValue(c[7]);
+    line.fieldByName("STOK_TURU").setValue(c[8]);
+    line.fieldByName("STOK_KPB_ALIS").setValue(c[9]);
+    line.fieldByName("STOK_DVZ_ALIS").setValue(c[10]);
+    line.fieldByName("STOK_ALIS_BIRIMI").setValue(c[3]);
+    line.fieldByName("ISK_YUZDE").setValue(c[11]);
     if (c[12].isNull() || !c[12].isValid())
-        fld(line, "KDV_YUZDE").setValue(fld(header, "STNDRT_KDV").value());
+        line.fieldByName("KDV_YUZDE").setValue(header.fieldByName("STNDRT_KDV").value());
     else
-        fld(line, "KDV_YUZDE").setValue(c[12]);
+        line.fieldByName("KDV_YUZDE").setValue(c[12]);
 
-    const bool foreign = fld(header, "DVZ_FYTLNDRMS").asBoolean() && c[6].toBool()
-        && c[7].toString() == fld(header, "DVZ_SMG").asString();
-    fld(line, "ISLEM").setAsBoolean(!foreign);
-    fld(line, "HESAP").setAsBoolean(foreign);
+    const bool foreign = header.fieldByName("DVZ_FYTLNDRMS").asBoolean() && c[6].toBool()
+        && c[7].toString() == header.fieldByName("DVZ_SMG").asString();
+    line.fieldByName("ISLEM").setAsBoolean(!foreign);
+    line.fieldByName("HESAP").setAsBoolean(foreign);
     const double basis = foreign ? c[10].toDouble() : c[9].toDouble();
-    const double p = (100 + fld(line, "KDV_YUZDE").asFloat()) / 100;
+    const double p = (100 + line.fieldByName("KDV_YUZDE").asFloat()) / 100;
     const bool cardIncludes = c[13].toBool();
-    const bool invoiceIncludes = fld(header, "KDV_DHL_HRC").asString().toUpper() == QLatin1String("DAHIL");
+    const bool invoiceIncludes = header.fieldByName("KDV_DHL_HRC").asString().toUpper() == QLatin1String("DAHIL");
     double price = basis;
     if (cardIncludes && !invoiceIncludes)
         price = basis / p;
     else if (!cardIncludes && invoiceIncludes)
         price = basis * p;
-    fld(line, foreign ? "DVZ_FIYATI" : "KPB_FIYATI").setAsFloat(price);
+    line.fieldByName(foreign ? "DVZ_FIYATI" : "KPB_FIYATI").setAsFloat(price);
 }
 
 } // namespace
@@ -144,7 +139,7 @@ AutomaticOutcome makeAutomaticInvoice(core::TData& data, InvoiceEditor& editor, 
         if (!header.isEditing())
             header.edit();
         const QString account = plain(invoice.header, "carikodu");
-        fld(header, "CARIKODU").setAsString(account);
+        header.fieldByName("CARIKODU").setAsString(account);
         const QVariant found = data.cari().lookup(
             QStringLiteral("CARIKODU"), {account},
             QStringLiteral("AUTO_CARINO;ADI;SOYADI;TICARIUNVANI;CARIKODU;GRUBU;IS_ADRESI;VERGIDAIRESI;VERGINO"));
@@ -153,13 +148,14 @@ AutomaticOutcome makeAutomaticInvoice(core::TData& data, InvoiceEditor& editor, 
             const char* const targets[] = {"CARINO",     "ADI",    "SOYADI", "TICUNV", "CARIKODU",
                                            "CARI_GRUBU", "ADRESI", "VDAIRE", "VNUMARA"};
             for (int i = 0; i < 9 && i < v.size(); ++i)
-                fld(header, targets[i]).setValue(v[i]);
+                header.fieldByName(targets[i]).setValue(v[i]);
         }
-        core::setFieldFromText(fld(header, "FAT_TAR"), textOf(invoice.header, QStringLiteral("fat_tar")), where);
-        core::setFieldFromText(fld(header, "FAT_SAAT"), textOf(invoice.header, QStringLiteral("fat_saat")), where);
-        fld(header, "FAT_KODU").setAsString(code);
-        if (fld(header, "FAT_TURU").isNull())
-            fld(header, "FAT_TURU").setAsBoolean(true);
+        core::setFieldFromText(header.fieldByName("FAT_TAR"), textOf(invoice.header, QStringLiteral("fat_tar")), where);
+        core::setFieldFromText(header.fieldByName("FAT_SAAT"), textOf(invoice.header, QStringLiteral("fat_saat")),
+                               where);
+        header.fieldByName("FAT_KODU").setAsString(code);
+        if (header.fieldByName("FAT_TURU").isNull())
+            header.fieldByName("FAT_TURU").setAsBoolean(true);
 
         db::Table& lines = data.fh_tmp();
         if (withLines) {
@@ -175,8 +171,8 @@ AutomaticOutcome makeAutomaticInvoice(core::TData& data, InvoiceEditor& editor, 
             if (lines.isEditing())
                 lines.cancel();
             lines.edit();
-            if (const std::optional<Card> card = cardOf(data.stok().database(), fld(lines, "STOKNO").value());
-                card && !fld(lines, "STOKNO").isNull())
+            if (const std::optional<Card> card = cardOf(data.stok().database(), lines.fieldByName("STOKNO").value());
+                card && !lines.fieldByName("STOKNO").isNull())
                 completeLine(header, lines, *card);
             postIfEditing(lines);
         }

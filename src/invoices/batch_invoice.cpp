@@ -16,7 +16,7 @@
 #include "db/table.h"
 #include "invoices/account_into_invoice.h"
 #include "invoices/buffer_rules.h"
-#include "invoices/fields.h"
+#include "db/field.h"
 #include "invoices/invoice_editor.h"
 #include "invoices/invoice_flags.h"
 #include "invoices/recalculation.h"
@@ -170,22 +170,22 @@ bool batchHasLines(db::Query& query)
     if (rows == 0)
         return false;
     query.first();
-    return !query.fieldByName(QStringLiteral("MIKTARI")).isNull();
+    return !query.fieldByName("MIKTARI").isNull();
 }
 
 BatchRow batchRow(const db::DataSet& query)
 {
     BatchRow row;
-    row.perProduct = query.findField(QStringLiteral("STOKNO")) != nullptr;
+    row.perProduct = query.findField("STOKNO") != nullptr;
     if (row.perProduct) {
-        row.stokno = number(query, "STOKNO");
-        row.name = text(query, "CINSI");
+        row.stokno = query.fieldByName("STOKNO").asFloat();
+        row.name = query.fieldByName("CINSI").asString();
     } else {
-        row.name = text(query, "STOK_GRUBU");
+        row.name = query.fieldByName("STOK_GRUBU").asString();
     }
-    row.quantity = number(query, "MIKTARI");
-    row.zeroQuantity = stock::quantityIsZero(row.quantity) || number(query, "SIFIR_MIKTAR") != 0.0;
-    row.price = row.zeroQuantity ? 0.0 : number(query, "ORT_BIRIM_FIYAT");
+    row.quantity = query.fieldByName("MIKTARI").asFloat();
+    row.zeroQuantity = stock::quantityIsZero(row.quantity) || query.fieldByName("SIFIR_MIKTAR").asFloat() != 0.0;
+    row.price = row.zeroQuantity ? 0.0 : query.fieldByName("ORT_BIRIM_FIYAT").asFloat();
     return row;
 }
 
@@ -202,12 +202,12 @@ void grup_satirini_faturaya_ekle(core::TData& data, bool satis)
     }
     {
         FlagGuard mayEdit(fh_tmp_duzenle_izinli);
-        fld(line, "CINSI").setAsString(row.name);
-        fld(line, "STOK_GRUBU").setAsString(row.name);
-        fld(line, "MIKTAR").setAsFloat(core::roundHalfEven(row.quantity, 0));
-        fld(line, "KPB_FIYATI").setAsFloat(row.price);
-        fld(line, "ISLEM").setAsBoolean(true);
-        fld(line, "HESAP").setAsBoolean(false);
+        line.fieldByName("CINSI").setAsString(row.name);
+        line.fieldByName("STOK_GRUBU").setAsString(row.name);
+        line.fieldByName("MIKTAR").setAsFloat(core::roundHalfEven(row.quantity, 0));
+        line.fieldByName("KPB_FIYATI").setAsFloat(row.price);
+        line.fieldByName("ISLEM").setAsBoolean(true);
+        line.fieldByName("HESAP").setAsBoolean(false);
         if (isSet(toplu_fatura_modu) || isSet(stok_secimi_bekliyor) || isSet(siparis_faturasi_modu)) {
             if (line.isEditing())
                 line.post();
@@ -306,20 +306,20 @@ void rememberBatchValues(core::TData2& data2, const BatchFormValues& v)
         options.edit();
     const auto date = [&options](const char* name, const QDate& value) {
         if (value.isValid())
-            fld(options, name).setAsDate(value);
+            options.fieldByName(name).setAsDate(value);
         else
-            fld(options, name).clear();
+            options.fieldByName(name).clear();
     };
     date("DATE1", v.start);
     date("DATE2", v.end);
-    fld(options, "ALPHA15").setAsString(v.accounted);
-    fld(options, "ALPHA16").setAsString(v.state);
-    fld(options, "ALPHA17").setAsString(v.newState);
-    fld(options, "INTEGER1").setAsInteger(v.grouping);
-    fld(options, "LOGICAL4").setAsBoolean(v.nextInvoiceNumber);
-    fld(options, "LOGICAL5").setAsBoolean(v.nextWaybillNumber);
-    fld(options, "LOGICAL6").setAsBoolean(v.markInvoice);
-    fld(options, "LOGICAL7").setAsBoolean(v.markDocuments);
+    options.fieldByName("ALPHA15").setAsString(v.accounted);
+    options.fieldByName("ALPHA16").setAsString(v.state);
+    options.fieldByName("ALPHA17").setAsString(v.newState);
+    options.fieldByName("INTEGER1").setAsInteger(v.grouping);
+    options.fieldByName("LOGICAL4").setAsBoolean(v.nextInvoiceNumber);
+    options.fieldByName("LOGICAL5").setAsBoolean(v.nextWaybillNumber);
+    options.fieldByName("LOGICAL6").setAsBoolean(v.markInvoice);
+    options.fieldByName("LOGICAL7").setAsBoolean(v.markDocuments);
     options.post();
     core::prg_ayar_tablosunu_degiskenlerine_ata_ve_kapat(data2);
 }

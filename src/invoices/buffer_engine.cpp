@@ -19,7 +19,7 @@
 #include "db/transaction.h"
 #include "invoices/account_into_invoice.h"
 #include "invoices/company_settings.h"
-#include "invoices/fields.h"
+#include "db/field.h"
 #include "invoices/invoice_defaults.h"
 #include "invoices/invoice_flags.h"
 #include "invoices/posting.h"
@@ -191,38 +191,38 @@ void newInvoiceHeader(core::TData& data, bool satis)
     if (webTransfer())
         return; // the transfer fills and posts the header itself
     const core::StateWords& words = core::hesap_kelimeleri();
-    fld(header, "FAT_TURU").setAsBoolean(satis);
-    fld(header, "FAT_TAR").setAsDate(QDate::currentDate());
-    fld(header, "FAT_SAAT").setAsTime(QTime::currentTime());
-    fld(header, "STNDRT_KDV").setValue(fld(data.i_ayar(), "F_STANDARTKDV").value());
-    fld(header, "STNDRT_URUN_ISK").setAsFloat(0.0);
-    fld(header, "HESAP").setAsString(words.word(Acik));
-    fld(header, "KDV_DHL_HRC").setAsString(QStringLiteral("Dahil"));
+    header.fieldByName("FAT_TURU").setAsBoolean(satis);
+    header.fieldByName("FAT_TAR").setAsDate(QDate::currentDate());
+    header.fieldByName("FAT_SAAT").setAsTime(QTime::currentTime());
+    header.fieldByName("STNDRT_KDV").setValue(data.i_ayar().fieldByName("F_STANDARTKDV").value());
+    header.fieldByName("STNDRT_URUN_ISK").setAsFloat(0.0);
+    header.fieldByName("HESAP").setAsString(words.word(Acik));
+    header.fieldByName("KDV_DHL_HRC").setAsString(QStringLiteral("Dahil"));
     for (const char* name :
          {"KPB_ARATOPLAM", "DVZ_ARATOPLAM", "KPB_URUNISK", "DVZ_URUNISK", "KPB_KDVTUTAR", "DVZ_KDVTUTAR", "KPB_GENTOP",
           "DVZ_GENTOP", "KPB_FATALTIISK", "DVZ_FATALTIISK", "FAT_ALTI_ISK_YUZDE"})
-        fld(header, name).setAsFloat(0.0);
+        header.fieldByName(name).setAsFloat(0.0);
     for (const char* name : {"C_HESAP", "MUHASEBELENDI", "FAT_ALTI_ISK", "DVZ_FYTLNDRMS"})
-        fld(header, name).setAsBoolean(false);
+        header.fieldByName(name).setAsBoolean(false);
     if (satis) {
         auto& state = platform::appState();
         const bool batch = isSet(toplu_fatura_modu);
         if (!batch || state.flag(core::prg_LOGICAL4))
-            fld(header, "FAT_NO").setAsString(numberText(companyOptionalNumber(data, "F_VERILECEKNO")));
+            header.fieldByName("FAT_NO").setAsString(numberText(companyOptionalNumber(data, "F_VERILECEKNO")));
         if (!batch || state.flag(core::prg_LOGICAL5))
-            fld(header, "IRS_NO").setAsString(numberText(companyOptionalNumber(data, "NUMBER15")));
+            header.fieldByName("IRS_NO").setAsString(numberText(companyOptionalNumber(data, "NUMBER15")));
     }
-    core::takeOfferedCode(data.i_ayar(), core::CodeBlock::F, fld(header, "FAT_KODU"));
+    core::takeOfferedCode(data.i_ayar(), core::CodeBlock::F, header.fieldByName("FAT_KODU"));
 
     // The state word a batch or a return gives comes before the defaults.
     NewInvoice invoice{satis, false, [&data](double) { cariyi_faturaya_ata(data); }};
     const QString batchWord = platform::appState().value(toplu_fatura_hesap_kelimesi);
     if (satis && isSet(toplu_fatura_modu) && !batchWord.isEmpty()) {
         // An empty word on the batch form leaves the invoice the usual state.
-        fld(header, "HESAP").setAsString(batchWord);
+        header.fieldByName("HESAP").setAsString(batchWord);
         invoice.stateGiven = true;
     } else if (isSet(iade_modu)) {
-        fld(header, "HESAP").setAsString(words.word(Iade));
+        header.fieldByName("HESAP").setAsString(words.word(Iade));
         invoice.stateGiven = true;
     }
     applyInvoiceDefaults(data, header, invoice);
@@ -326,7 +326,7 @@ private:
             data_.fatura().cancel();
     }
 
-    double bufferKey() { return number(buffer(), "AUTO_FATNO"); }
+    double bufferKey() { return buffer().fieldByName("AUTO_FATNO").asFloat(); }
 
     bool locateSaved()
     {
@@ -336,7 +336,7 @@ private:
 
     void dropPlanUnlessInstalment()
     {
-        if (isInstalmentWord(text(buffer(), "HESAP")) || !locatePlan(data_, bufferKey()))
+        if (isInstalmentWord(buffer().fieldByName("HESAP").asString()) || !locatePlan(data_, bufferKey()))
             return;
         data_.taksit().remove();
     }
@@ -347,8 +347,8 @@ private:
     {
         db::Table& saved = data_.fatura();
         db::Table& cari = data_.cari();
-        const double fatno = number(saved, "AUTO_FATNO");
-        if (cari.locate(QStringLiteral("AUTO_CARINO"), {fld(saved, "CARINO").value()})) {
+        const double fatno = saved.fieldByName("AUTO_FATNO").asFloat();
+        if (cari.locate(QStringLiteral("AUTO_CARINO"), {saved.fieldByName("CARINO").value()})) {
             db::Table& moves = data_.c_hrkt();
             FlagGuard mayDelete(accounts::ch_silme_serbest);
             FlagGuard silent(accounts::ch_sormadan_sil);
@@ -363,19 +363,22 @@ private:
                 moves.remove();
             }
         }
-        if (locatePlan(data_, fatno) && cari.locate(QStringLiteral("AUTO_CARINO"), {fld(buffer(), "CARINO").value()})) {
+        if (locatePlan(data_, fatno)
+            && cari.locate(QStringLiteral("AUTO_CARINO"), {buffer().fieldByName("CARINO").value()})) {
             db::Table& plan = data_.taksit();
             plan.edit();
-            fld(plan, "CARIADI").setAsString(text(cari, "ADI"));
-            fld(plan, "CARISOYADI").setAsString(text(cari, "SOYADI"));
-            fld(plan, "CARIADI_SOYADI").setAsString(text(cari, "ADI") + QStringLiteral(" ") + text(cari, "SOYADI"));
-            fld(plan, "CARIEV_ADRES").setAsString(text(cari, "EV_ADRESI"));
-            fld(plan, "CARIEVTEL").setAsString(text(cari, "EVTEL"));
-            fld(plan, "CARIISTEL").setAsString(text(cari, "ISTEL"));
-            fld(plan, "CARIIS_ADRES").setAsString(text(cari, "IS_ADRESI"));
-            fld(plan, "CARIKODU").setAsString(text(cari, "CARIKODU"));
-            fld(plan, "CARIGRUBU").setAsString(text(cari, "GRUBU"));
-            fld(plan, "CARINO").setValue(fld(buffer(), "CARINO").value());
+            plan.fieldByName("CARIADI").setAsString(cari.fieldByName("ADI").asString());
+            plan.fieldByName("CARISOYADI").setAsString(cari.fieldByName("SOYADI").asString());
+            plan.fieldByName("CARIADI_SOYADI")
+                .setAsString(cari.fieldByName("ADI").asString() + QStringLiteral(" ")
+                             + cari.fieldByName("SOYADI").asString());
+            plan.fieldByName("CARIEV_ADRES").setAsString(cari.fieldByName("EV_ADRESI").asString());
+            plan.fieldByName("CARIEVTEL").setAsString(cari.fieldByName("EVTEL").asString());
+            plan.fieldByName("CARIISTEL").setAsString(cari.fieldByName("ISTEL").asString());
+            plan.fieldByName("CARIIS_ADRES").setAsString(cari.fieldByName("IS_ADRESI").asString());
+            plan.fieldByName("CARIKODU").setAsString(cari.fieldByName("CARIKODU").asString());
+            plan.fieldByName("CARIGRUBU").setAsString(cari.fieldByName("GRUBU").asString());
+            plan.fieldByName("CARINO").setValue(buffer().fieldByName("CARINO").value());
             plan.post();
         }
     }
@@ -385,7 +388,7 @@ private:
         dropPlanUnlessInstalment();
         if (!locateSaved())
             missingInvoice();
-        if (fld(data_.fatura(), "CARINO").value() != fld(buffer(), "CARINO").value())
+        if (data_.fatura().fieldByName("CARINO").value() != buffer().fieldByName("CARINO").value())
             accountChanged();
         db::Table& lines = data_.fh_tmp();
         db::Table& savedLines = data_.f_hrkt();
@@ -403,7 +406,7 @@ private:
             saved.edit();
         }
         copyFields(buffer(), saved, {QStringLiteral("AUTO_FATNO")});
-        fld(saved, "ALPHA2").setAsString(core::loggedInUserName());
+        saved.fieldByName("ALPHA2").setAsString(core::loggedInUserName());
 
         // Saved lines the buffer no longer has are deleted with their stock movements.
         QSet<qint64> kept;
@@ -417,7 +420,7 @@ private:
             FlagGuard mayDelete(f_hrkt_sil_izinli);
             savedLines.first();
             while (!savedLines.eof() && !savedLines.isEmpty()) {
-                if (kept.contains(qint64(number(savedLines, "AUTO_FHNO")))) {
+                if (kept.contains(qint64(savedLines.fieldByName("AUTO_FHNO").asFloat()))) {
                     savedLines.next();
                 } else {
                     savedLines.remove();
@@ -441,7 +444,7 @@ private:
             saved.insert();
         }
         copyFields(buffer(), saved, {QStringLiteral("AUTO_FATNO")});
-        fld(saved, "ALPHA1").setAsString(core::loggedInUserName());
+        saved.fieldByName("ALPHA1").setAsString(core::loggedInUserName());
         saved.post();
         core::raiseCodeNumber(data_.i_ayar(), core::CodeBlock::F);
         writeLines(progress, false);
@@ -459,16 +462,16 @@ private:
         FlagGuard mayInsert(f_hrkt_ekle_izinli);
         FlagGuard mayEdit(f_hrkt_duzenle_izinli);
         for (lines.first(); !lines.eof(); lines.next()) {
-            const double fhno = number(lines, "AUTO_FHNO");
+            const double fhno = lines.fieldByName("AUTO_FHNO").asFloat();
             if (existing && fhno > 0 && savedLines.locate(QStringLiteral("AUTO_FHNO"), {fhno})) {
                 // A line that is as it was under a header that is as it was would be written again
                 // with the same values and the same stock movement: it is left alone.
                 if (headerUnchanged_ && sameValues(lines, savedLines, bufferKeys)) {
-                    items += QStringLiteral(",") + text(lines, "CINSI");
+                    items += QStringLiteral(",") + lines.fieldByName("CINSI").asString();
                     progress.step(2);
                     continue;
                 }
-                if (fld(savedLines, "STOKNO").value() != fld(lines, "STOKNO").value())
+                if (savedLines.fieldByName("STOKNO").value() != lines.fieldByName("STOKNO").value())
                     deleteLineStockMovement(data_, savedLines);
                 progress.step(2);
                 savedLines.edit();
@@ -477,7 +480,7 @@ private:
                 progress.step();
             }
             copyFields(lines, savedLines, bufferKeys);
-            items += QStringLiteral(",") + text(lines, "CINSI");
+            items += QStringLiteral(",") + lines.fieldByName("CINSI").asString();
             savedLines.post();
         }
         db::Table& saved = data_.fatura();
@@ -485,11 +488,12 @@ private:
             FlagGuard mayEdit(fatura_duzenle_izinli);
             saved.edit();
         }
-        fld(saved, "ALPHA8").setAsString(itemListText(items));
-        if (isInstalmentWord(text(saved, "HESAP")) && locatePlan(data_, number(saved, "AUTO_FATNO"))) {
+        saved.fieldByName("ALPHA8").setAsString(itemListText(items));
+        if (isInstalmentWord(saved.fieldByName("HESAP").asString())
+            && locatePlan(data_, saved.fieldByName("AUTO_FATNO").asFloat())) {
             db::Table& plan = data_.taksit();
             plan.edit();
-            fld(plan, "TAKSIT_ACIKLAMASI").setAsString(text(saved, "ALPHA8"));
+            plan.fieldByName("TAKSIT_ACIKLAMASI").setAsString(saved.fieldByName("ALPHA8").asString());
             plan.post();
         }
     }
@@ -591,7 +595,7 @@ void fatura_tamponunu_hazirla(core::TData& data, bool satis)
         headerSource(data).setDataSet(&data.f_tmp());
         lineSource(data).setDataSet(&data.fh_tmp());
         tellEditing(satis, true);
-        const QString entryType = text(data.f_tmp(), "GIRIS_TURU");
+        const QString entryType = data.f_tmp().fieldByName("GIRIS_TURU").asString();
         forEachOpenScreen([&](InvoiceScreenHooks& s) { s.eDocumentControlsChanged(entryType); });
     }
     refreshIfOpen(data.fh_tmp2());
@@ -651,7 +655,7 @@ void fatura_tamponunu_kaydet(core::TData& data, bool satis)
     // is offered one).
     if (action == kKaydet && !webTransfer())
         if (InvoiceScreenHooks* s = screenOfKind(satis); s && data.fatura().isActive() && !data.fatura().isEmpty())
-            s->invoiceSaved(data.fatura().fieldByName(QStringLiteral("AUTO_FATNO")).asFloat());
+            s->invoiceSaved(data.fatura().fieldByName("AUTO_FATNO").asFloat());
 }
 
 } // namespace invoices

@@ -20,7 +20,7 @@
 #include "db/table.h"
 #include "invoices/company_settings.h"
 #include "invoices/entry_ranges.h"
-#include "invoices/fields.h"
+#include "db/field.h"
 #include "invoices/footer_totals.h"
 #include "invoices/invoice_flags.h"
 #include "invoices/numbering.h"
@@ -80,7 +80,7 @@ std::optional<double> optionalOf(const db::Field& f)
 // A VAT-included document as the totals see it ("Dahil" ignoring the case of a-z).
 bool totalsVatIncluded(const db::DataSet& header)
 {
-    return asciiUpper(text(header, "KDV_DHL_HRC")) == asciiUpper(kDahil);
+    return asciiUpper(header.fieldByName("KDV_DHL_HRC").asString()) == asciiUpper(kDahil);
 }
 
 // A VAT-included document as the line defaults and the VAT-mode rule see it (anything but "Hariç").
@@ -92,14 +92,14 @@ bool linesVatIncluded(const QString& mode)
 FooterLine footerLineOf(const db::DataSet& line)
 {
     FooterLine l;
-    l.ownGross = number(line, "KPB_TUTARI");
-    l.foreignGross = number(line, "DVZ_TUTARI");
-    l.discount = number(line, "ISK_YUZDE");
-    l.vat = number(line, "KDV_YUZDE");
-    l.ownNet = number(line, "KPB_STR_TOP");
-    l.foreignNet = number(line, "DVZ_STR_TOP");
-    l.cashPercent = number(line, "NUMBER5");
-    l.quantity = number(line, "MIKTAR");
+    l.ownGross = line.fieldByName("KPB_TUTARI").asFloat();
+    l.foreignGross = line.fieldByName("DVZ_TUTARI").asFloat();
+    l.discount = line.fieldByName("ISK_YUZDE").asFloat();
+    l.vat = line.fieldByName("KDV_YUZDE").asFloat();
+    l.ownNet = line.fieldByName("KPB_STR_TOP").asFloat();
+    l.foreignNet = line.fieldByName("DVZ_STR_TOP").asFloat();
+    l.cashPercent = line.fieldByName("NUMBER5").asFloat();
+    l.quantity = line.fieldByName("MIKTAR").asFloat();
     return l;
 }
 
@@ -139,7 +139,7 @@ public:
         if (countsEditedLine(who) && lines.isActive() && lines.isEditing()) {
             EditedLine e{footerLineOf(lines), std::nullopt};
             if (lines.state() == db::DataSetState::Edit) {
-                const double key = number(lines, "AUTO_FHTMPNO");
+                const double key = lines.fieldByName("AUTO_FHTMPNO").asFloat();
                 for (std::size_t i = 0; i < keys.size(); ++i)
                     if (keys[i] == key)
                         e.stored = stored[i];
@@ -151,14 +151,14 @@ public:
 
         FooterInputs in;
         in.vatIncluded = totalsVatIncluded(header);
-        in.footerDiscountOn = flagOf(header, "FAT_ALTI_ISK");
-        in.footerPercent = optionalOf(fld(header, "FAT_ALTI_ISK_YUZDE"));
-        in.discountOnGross = flagOf(header, "LOGICAL1");
-        in.withholding = flagOf(header, "LOGICAL2");
-        in.withholdingText = text(header, "ALPHA6");
+        in.footerDiscountOn = header.fieldByName("FAT_ALTI_ISK").asBoolean();
+        in.footerPercent = optionalOf(header.fieldByName("FAT_ALTI_ISK_YUZDE"));
+        in.discountOnGross = header.fieldByName("LOGICAL1").asBoolean();
+        in.withholding = header.fieldByName("LOGICAL2").asBoolean();
+        in.withholdingText = header.fieldByName("ALPHA6").asString();
         const Footer f = computeFooter(stored, edited, in);
 
-        if (f.rateLeftOut && flagOf(header, "FAT_TURU") && !seventhRateTold_) {
+        if (f.rateLeftOut && header.fieldByName("FAT_TURU").asBoolean() && !seventhRateTold_) {
             seventhRateTold_ = true;
             ui::messages().show(
                 {QStringLiteral("BİLGİ "),
@@ -169,30 +169,30 @@ public:
         }
 
         editHeaderBuffer(data_);
-        put(fld(header, "KPB_ARATOPLAM"), f.ownGross);
-        put(fld(header, "DVZ_ARATOPLAM"), f.foreignGross);
-        put(fld(header, "KPB_URUNISK"), f.ownLineDiscount);
-        put(fld(header, "DVZ_URUNISK"), f.foreignLineDiscount);
-        put(fld(header, "FAT_ALTI_ISK_YUZDE"), f.footerPercent);
-        put(fld(header, "KPB_FATALTIISK"), f.ownFooterDiscount);
-        put(fld(header, "DVZ_FATALTIISK"), f.foreignFooterDiscount);
-        put(fld(header, "KPB_KDVTUTAR"), f.ownVat);
-        put(fld(header, "DVZ_KDVTUTAR"), f.foreignVat);
+        put(header.fieldByName("KPB_ARATOPLAM"), f.ownGross);
+        put(header.fieldByName("DVZ_ARATOPLAM"), f.foreignGross);
+        put(header.fieldByName("KPB_URUNISK"), f.ownLineDiscount);
+        put(header.fieldByName("DVZ_URUNISK"), f.foreignLineDiscount);
+        put(header.fieldByName("FAT_ALTI_ISK_YUZDE"), f.footerPercent);
+        put(header.fieldByName("KPB_FATALTIISK"), f.ownFooterDiscount);
+        put(header.fieldByName("DVZ_FATALTIISK"), f.foreignFooterDiscount);
+        put(header.fieldByName("KPB_KDVTUTAR"), f.ownVat);
+        put(header.fieldByName("DVZ_KDVTUTAR"), f.foreignVat);
         static const char* const kRates[] = {"ALPHA3", "ALPHA4", "ALPHA5", "KDV_ORANI_4", "KDV_ORANI_5", "KDV_ORANI_6"};
         static const char* const kAmounts[] = {"NUMBER1",      "NUMBER2",      "NUMBER3",
                                                "KDV_TUTARI_4", "KDV_TUTARI_5", "KDV_TUTARI_6"};
         for (std::size_t i = 0; i < f.buckets.size(); ++i) {
-            putText(fld(header, kRates[i]), f.buckets[i].rate);
-            put(fld(header, kAmounts[i]), f.buckets[i].amount);
+            putText(header.fieldByName(kRates[i]), f.buckets[i].rate);
+            put(header.fieldByName(kAmounts[i]), f.buckets[i].amount);
         }
-        putText(fld(header, "ALPHA6"), f.withholdingText);
-        put(fld(header, "NUMBER8"), f.withheld);
-        put(fld(header, "KPB_GENTOP"), f.ownTotal);
-        put(fld(header, "DVZ_GENTOP"), f.foreignTotal);
-        put(fld(header, "NUMBER5"), f.ownNetSubtotal);
-        put(fld(header, "NUMBER7"), f.foreignNetSubtotal);
-        put(fld(header, "NAKITYUZDE_TOPLAM"), f.cashPart);
-        put(fld(header, "NAKITYUZDE_DISI_TOPLAM"), f.deferredPart);
+        putText(header.fieldByName("ALPHA6"), f.withholdingText);
+        put(header.fieldByName("NUMBER8"), f.withheld);
+        put(header.fieldByName("KPB_GENTOP"), f.ownTotal);
+        put(header.fieldByName("DVZ_GENTOP"), f.foreignTotal);
+        put(header.fieldByName("NUMBER5"), f.ownNetSubtotal);
+        put(header.fieldByName("NUMBER7"), f.foreignNetSubtotal);
+        put(header.fieldByName("NAKITYUZDE_TOPLAM"), f.cashPart);
+        put(header.fieldByName("NAKITYUZDE_DISI_TOPLAM"), f.deferredPart);
 
         if (InvoiceScreenHooks* s = screenHooks(Side::Sales))
             s->statusTextChanged(linesStatusText(lineCount, f.quantity, true));
@@ -213,10 +213,10 @@ public:
         DocumentCurrency c;
         if (!header.isActive() || (header.isEmpty() && !header.isEditing()))
             return c;
-        const QString symbol = text(header, "DVZ_SMG");
+        const QString symbol = header.fieldByName("DVZ_SMG").asString();
         c.listed = !symbol.isEmpty() && accounts::isKnownCurrency(symbol);
-        c.buying = number(header, "ALIS_KURU");
-        c.selling = number(header, "SATIS_KURU");
+        c.buying = header.fieldByName("ALIS_KURU").asFloat();
+        c.selling = header.fieldByName("SATIS_KURU").asFloat();
         return c;
     }
 
@@ -239,19 +239,19 @@ public:
         {
             FlagGuard writing(satir_hesaplaniyor);
             editCurrentLine(data_);
-            LineInputs in{optionalOf(fld(line, "MIKTAR")), optionalOf(fld(line, "KPB_FIYATI")),
-                          optionalOf(fld(line, "DVZ_FIYATI")), optionalOf(fld(line, "ISK_YUZDE")),
-                          optionalOf(fld(line, "KDV_YUZDE"))};
+            LineInputs in{optionalOf(line.fieldByName("MIKTAR")), optionalOf(line.fieldByName("KPB_FIYATI")),
+                          optionalOf(line.fieldByName("DVZ_FIYATI")), optionalOf(line.fieldByName("ISK_YUZDE")),
+                          optionalOf(line.fieldByName("KDV_YUZDE"))};
             const LineValues v = computeLine(in, documentCurrency(), changed);
-            put(fld(line, "MIKTAR"), v.quantity);
-            put(fld(line, "KPB_FIYATI"), v.ownPrice);
-            put(fld(line, "DVZ_FIYATI"), v.foreignPrice);
-            put(fld(line, "ISK_YUZDE"), v.discount);
-            put(fld(line, "KDV_YUZDE"), v.vat);
-            put(fld(line, "KPB_TUTARI"), v.ownGross);
-            put(fld(line, "DVZ_TUTARI"), v.foreignGross);
-            put(fld(line, "KPB_STR_TOP"), v.ownNet);
-            put(fld(line, "DVZ_STR_TOP"), v.foreignNet);
+            put(line.fieldByName("MIKTAR"), v.quantity);
+            put(line.fieldByName("KPB_FIYATI"), v.ownPrice);
+            put(line.fieldByName("DVZ_FIYATI"), v.foreignPrice);
+            put(line.fieldByName("ISK_YUZDE"), v.discount);
+            put(line.fieldByName("KDV_YUZDE"), v.vat);
+            put(line.fieldByName("KPB_TUTARI"), v.ownGross);
+            put(line.fieldByName("DVZ_TUTARI"), v.foreignGross);
+            put(line.fieldByName("KPB_STR_TOP"), v.ownNet);
+            put(line.fieldByName("DVZ_STR_TOP"), v.foreignNet);
         }
         recalculation.finish(footerCall());
     }
@@ -267,21 +267,21 @@ public:
     {
         db::Table& header = data_.f_tmp();
         const bool headerThere = header.isActive() && (!header.isEmpty() || header.isEditing());
-        const double standard = headerThere ? number(header, "STNDRT_KDV") : 0.0;
-        const QString mode = headerThere ? text(header, "KDV_DHL_HRC") : QString();
+        const double standard = headerThere ? header.fieldByName("STNDRT_KDV").asFloat() : 0.0;
+        const QString mode = headerThere ? header.fieldByName("KDV_DHL_HRC").asString() : QString();
         {
             FlagGuard writing(satir_hesaplaniyor);
-            fld(line, "ISLEM").setAsBoolean(true);
-            fld(line, "HESAP").setAsBoolean(false);
-            fld(line, "KDV_YUZDE").setAsFloat(standard > 0 ? standard : 0.0);
-            fld(line, "ISK_YUZDE").setAsFloat(0.0);
-            fld(line, "KPB_FIYATI").setAsFloat(0.0);
-            fld(line, "DVZ_FIYATI").setAsFloat(0.0);
-            fld(line, "DOVIZFIYATLARINI_KULLAN").setAsBoolean(false);
-            fld(line, "STOK_DOVIZ_PARASIMGE").clear();
-            fld(line, "MIKTAR").setAsFloat(1.0);
-            fld(line, "KDV_DHL_HRC").setAsBoolean(linesVatIncluded(mode));
-            fld(line, "NUMBER5").setAsFloat(100.0);
+            line.fieldByName("ISLEM").setAsBoolean(true);
+            line.fieldByName("HESAP").setAsBoolean(false);
+            line.fieldByName("KDV_YUZDE").setAsFloat(standard > 0 ? standard : 0.0);
+            line.fieldByName("ISK_YUZDE").setAsFloat(0.0);
+            line.fieldByName("KPB_FIYATI").setAsFloat(0.0);
+            line.fieldByName("DVZ_FIYATI").setAsFloat(0.0);
+            line.fieldByName("DOVIZFIYATLARINI_KULLAN").setAsBoolean(false);
+            line.fieldByName("STOK_DOVIZ_PARASIMGE").clear();
+            line.fieldByName("MIKTAR").setAsFloat(1.0);
+            line.fieldByName("KDV_DHL_HRC").setAsBoolean(linesVatIncluded(mode));
+            line.fieldByName("NUMBER5").setAsFloat(100.0);
         }
         if (!busy())
             recalcLine(LineInput::Quantity);
@@ -292,7 +292,8 @@ public:
     {
         if (busy())
             return;
-        fld(line, line.state() == db::DataSetState::Insert ? "ALPHA1" : "ALPHA2").setAsString(core::loggedInUserName());
+        line.fieldByName(line.state() == db::DataSetState::Insert ? "ALPHA1" : "ALPHA2")
+            .setAsString(core::loggedInUserName());
         variantCheck(line);
     }
 
@@ -303,7 +304,7 @@ public:
         const bool refuse = state.flag(core::prg_LOGICAL67);
         if (!isSet(F_sts_F_acik) || (!warn && !refuse) || isSet(stok_satiri_ekleniyor))
             return;
-        const double stockNo = number(line, "STOKNO");
+        const double stockNo = line.fieldByName("STOKNO").asFloat();
         const stock::Variant variant = stock::variantOf(line);
         QVariantList values{stockNo};
         values += stock::variantValues(variant);
@@ -324,9 +325,10 @@ public:
                 + item(state.value(core::depono_basligi), "    : ", variant.depono) + QStringLiteral("\r")
                 + item(state.value(core::partino_basligi), "   : ", variant.partino) + QStringLiteral("\r")
                 + item(state.value(core::bedenno_basligi), "   : ", variant.bedenno);
-            QString message = text(line, "CINSI") + QStringLiteral(" ürününe ait ALT MİKTAR GRUBU BULUNAMADI..")
-                + QStringLiteral("\r\r") + list + QStringLiteral("\r\r\r")
-                + QStringLiteral(" Lütfen mevcut stok gruplarından birini seçiniz..") + QStringLiteral("\r");
+            QString message = line.fieldByName("CINSI").asString()
+                + QStringLiteral(" ürününe ait ALT MİKTAR GRUBU BULUNAMADI..") + QStringLiteral("\r\r") + list
+                + QStringLiteral("\r\r\r") + QStringLiteral(" Lütfen mevcut stok gruplarından birini seçiniz..")
+                + QStringLiteral("\r");
             if (refuse)
                 message +=
                     QStringLiteral("\r(Ayarlar > İşyeri Ayarları > Depo Ayarları > Satış Faturasında Stok Miktar "
@@ -361,7 +363,7 @@ public:
             return;
         db::Table& names = data_.c_grup();
         names.append();
-        fld(names, column).setAsString(value);
+        names.fieldByName(column).setAsString(value);
         names.post();
         const QString field = f.name();
         if (InvoiceScreenHooks* s = screenHooks(Side::Sales))
@@ -415,14 +417,15 @@ public:
     // card's foreign prices in that currency.
     bool keptInCurrency(const db::Table& line, const QString& symbol)
     {
-        return flagOf(header(), "DVZ_FYTLNDRMS") && flagOf(line, "DOVIZFIYATLARINI_KULLAN")
-            && text(line, "STOK_DOVIZ_PARASIMGE") == symbol;
+        return header().fieldByName("DVZ_FYTLNDRMS").asBoolean()
+            && line.fieldByName("DOVIZFIYATLARINI_KULLAN").asBoolean()
+            && line.fieldByName("STOK_DOVIZ_PARASIMGE").asString() == symbol;
     }
 
     void setKeptIn(db::Table& line, bool foreign)
     {
-        fld(line, "ISLEM").setAsBoolean(!foreign);
-        fld(line, "HESAP").setAsBoolean(foreign);
+        line.fieldByName("ISLEM").setAsBoolean(!foreign);
+        line.fieldByName("HESAP").setAsBoolean(foreign);
     }
 
     // The current line priced under the header's currency and rates: a line kept in the
@@ -431,7 +434,8 @@ public:
     {
         const bool foreign = keptInCurrency(line, symbol);
         setKeptIn(line, foreign);
-        recalcLine(foreign && number(line, "DVZ_FIYATI") != 0.0 ? LineInput::ForeignPrice : LineInput::OwnPrice);
+        recalcLine(foreign && line.fieldByName("DVZ_FIYATI").asFloat() != 0.0 ? LineInput::ForeignPrice
+                                                                              : LineInput::OwnPrice);
     }
 
     void repriceLine(double ownPrice, double foreignPrice)
@@ -440,10 +444,10 @@ public:
         {
             FlagGuard writing(satir_hesaplaniyor);
             editCurrentLine(data_);
-            put(fld(line, "KPB_FIYATI"), ownPrice);
-            put(fld(line, "DVZ_FIYATI"), foreignPrice);
+            put(line.fieldByName("KPB_FIYATI"), ownPrice);
+            put(line.fieldByName("DVZ_FIYATI"), foreignPrice);
         }
-        priceUnderHeader(line, text(header(), "DVZ_SMG"));
+        priceUnderHeader(line, header().fieldByName("DVZ_SMG").asString());
     }
 
     void currencyPricingChanged()
@@ -451,11 +455,11 @@ public:
         if (headerRuleStands())
             return;
         Recalculation recalculation(Requester::CurrencyPricing);
-        if (!flagOf(header(), "DVZ_FYTLNDRMS")) {
-            fld(header(), "C_HESAP").setAsBoolean(false);
-            fld(header(), "DVZ_SMG").clear(); // the currency rule runs
+        if (!header().fieldByName("DVZ_FYTLNDRMS").asBoolean()) {
+            header().fieldByName("C_HESAP").setAsBoolean(false);
+            header().fieldByName("DVZ_SMG").clear(); // the currency rule runs
         }
-        const QString symbol = text(header(), "DVZ_SMG");
+        const QString symbol = header().fieldByName("DVZ_SMG").asString();
         forEachLine([&](db::Table& line) {
             setKeptIn(line, keptInCurrency(line, symbol));
             recalcLine(LineInput::OwnPrice);
@@ -469,19 +473,20 @@ public:
             return;
         FlagGuard currencyRule(doviz_kurali_calisiyor);
         Recalculation recalculation(Requester::Currency);
-        const QString symbol = text(header(), "DVZ_SMG");
+        const QString symbol = header().fieldByName("DVZ_SMG").asString();
         core::ExchangeRates rates;
-        if (flagOf(header(), "DVZ_FYTLNDRMS") && !symbol.isEmpty() && accounts::isKnownCurrency(symbol)) {
-            QDate date = fld(header(), "FAT_TAR").asDate();
-            QTime time = fld(header(), "FAT_SAAT").asTime();
-            if (!date.isValid() || fld(header(), "FAT_SAAT").isNull()) {
+        if (header().fieldByName("DVZ_FYTLNDRMS").asBoolean() && !symbol.isEmpty()
+            && accounts::isKnownCurrency(symbol)) {
+            QDate date = header().fieldByName("FAT_TAR").asDate();
+            QTime time = header().fieldByName("FAT_SAAT").asTime();
+            if (!date.isValid() || header().fieldByName("FAT_SAAT").isNull()) {
                 date = QDate::currentDate();
                 time = QTime::currentTime();
             }
             rates = core::rateOfTheMoment(header().database().handle(), symbol, date, time);
         }
-        fld(header(), "ALIS_KURU").setAsFloat(rates.buying); // the rate rules keep the rates equal
-        fld(header(), "SATIS_KURU").setAsFloat(rates.selling);
+        header().fieldByName("ALIS_KURU").setAsFloat(rates.buying); // the rate rules keep the rates equal
+        header().fieldByName("SATIS_KURU").setAsFloat(rates.selling);
         forEachLine([&](db::Table& line) { priceUnderHeader(line, symbol); });
         recalculation.finish(footerCall());
     }
@@ -493,12 +498,12 @@ public:
         Recalculation recalculation(buying ? Requester::BuyingRate : Requester::SellingRate);
         {
             FlagGuard writing(ust_bilgi_yaziliyor);
-            db::Field& changed = fld(header(), buying ? "ALIS_KURU" : "SATIS_KURU");
+            db::Field& changed = header().fieldByName(buying ? "ALIS_KURU" : "SATIS_KURU");
             if (changed.isNull())
                 changed.setAsFloat(0.0);
             const QString choice = invoiceRateChoice(data_);
-            db::Field& alis = fld(header(), "ALIS_KURU");
-            db::Field& satis = fld(header(), "SATIS_KURU");
+            db::Field& alis = header().fieldByName("ALIS_KURU");
+            db::Field& satis = header().fieldByName("SATIS_KURU");
             if (choice == QLatin1String("SATIS") && alis.asFloat() != satis.asFloat())
                 alis.setAsFloat(satis.asFloat());
             else if (choice == QLatin1String("ALIS") && alis.asFloat() != satis.asFloat())
@@ -506,7 +511,7 @@ public:
             const bool chosenRate =
                 (choice == QLatin1String("ALIS") && buying) || (choice == QLatin1String("SATIS") && !buying);
             if (!isSet(doviz_kurali_calisiyor) && chosenRate) {
-                const bool pricedInCurrency = flagOf(header(), "DVZ_FYTLNDRMS");
+                const bool pricedInCurrency = header().fieldByName("DVZ_FYTLNDRMS").asBoolean();
                 forEachLine(
                     [&](db::Table&) { recalcLine(pricedInCurrency ? LineInput::ForeignPrice : LineInput::OwnPrice); });
             }
@@ -519,41 +524,42 @@ public:
         if (headerRuleStands())
             return;
         Recalculation recalculation(Requester::VatMode);
-        QString mode = text(header(), "KDV_DHL_HRC");
+        QString mode = header().fieldByName("KDV_DHL_HRC").asString();
         {
             FlagGuard writing(ust_bilgi_yaziliyor);
             if (asciiUpper(mode) == asciiUpper(kHaric))
                 mode = kHaric;
             else if (asciiUpper(mode) != asciiUpper(kDahil))
                 mode = kDahil;
-            putText(fld(header(), "KDV_DHL_HRC"), mode);
+            putText(header().fieldByName("KDV_DHL_HRC"), mode);
         }
         const bool included = linesVatIncluded(mode);
-        forEachLine([&](db::Table& line) { fld(line, "KDV_DHL_HRC").setAsBoolean(included); });
+        forEachLine([&](db::Table& line) { line.fieldByName("KDV_DHL_HRC").setAsBoolean(included); });
         recalculation.finish(footerCall());
     }
 
     FooterBases bases()
     {
-        return footerDiscountBases(number(header(), "KPB_ARATOPLAM"), number(header(), "KPB_URUNISK"),
-                                   number(header(), "DVZ_ARATOPLAM"), number(header(), "DVZ_URUNISK"),
-                                   flagOf(header(), "LOGICAL1"));
+        return footerDiscountBases(
+            header().fieldByName("KPB_ARATOPLAM").asFloat(), header().fieldByName("KPB_URUNISK").asFloat(),
+            header().fieldByName("DVZ_ARATOPLAM").asFloat(), header().fieldByName("DVZ_URUNISK").asFloat(),
+            header().fieldByName("LOGICAL1").asBoolean());
     }
 
     void writeFooterDiscount(const FooterDiscount& d)
     {
         FlagGuard writing(ust_bilgi_yaziliyor);
         editHeaderBuffer(data_);
-        put(fld(header(), "FAT_ALTI_ISK_YUZDE"), d.percent);
-        put(fld(header(), "KPB_FATALTIISK"), d.own);
-        put(fld(header(), "DVZ_FATALTIISK"), d.foreign);
+        put(header().fieldByName("FAT_ALTI_ISK_YUZDE"), d.percent);
+        put(header().fieldByName("KPB_FATALTIISK"), d.own);
+        put(header().fieldByName("DVZ_FATALTIISK"), d.foreign);
     }
 
     void footerDiscountPercentRule()
     {
-        const double percent = number(header(), "FAT_ALTI_ISK_YUZDE");
-        writeFooterDiscount(discountFromPercent(percent, bases(), flagOf(header(), "FAT_ALTI_ISK")));
-        if (InvoiceScreenHooks* s = screenOfKind(flagOf(header(), "FAT_TURU")))
+        const double percent = header().fieldByName("FAT_ALTI_ISK_YUZDE").asFloat();
+        writeFooterDiscount(discountFromPercent(percent, bases(), header().fieldByName("FAT_ALTI_ISK").asBoolean()));
+        if (InvoiceScreenHooks* s = screenOfKind(header().fieldByName("FAT_TURU").asBoolean()))
             s->footerDiscountChanged();
     }
 
@@ -564,16 +570,16 @@ public:
         Recalculation recalculation(who);
         switch (who) {
         case Requester::FooterSwitch:
-            if (!flagOf(header(), "FAT_ALTI_ISK"))
+            if (!header().fieldByName("FAT_ALTI_ISK").asBoolean())
                 writeFooterDiscount({0.0, 0.0, 0.0});
             footerDiscountPercentRule();
             break;
         case Requester::FooterPercent: footerDiscountPercentRule(); break;
         case Requester::FooterOwn:
-            writeFooterDiscount(discountFromOwnAmount(number(header(), "KPB_FATALTIISK"), bases()));
+            writeFooterDiscount(discountFromOwnAmount(header().fieldByName("KPB_FATALTIISK").asFloat(), bases()));
             break;
         case Requester::FooterForeign:
-            writeFooterDiscount(discountFromForeignAmount(number(header(), "DVZ_FATALTIISK"), bases()));
+            writeFooterDiscount(discountFromForeignAmount(header().fieldByName("DVZ_FATALTIISK").asFloat(), bases()));
             break;
         default: break;
         }
@@ -587,13 +593,13 @@ public:
         Recalculation recalculation(Requester::StandardVat);
         {
             FlagGuard writing(ust_bilgi_yaziliyor);
-            if (fld(header(), "STNDRT_KDV").isNull())
-                fld(header(), "STNDRT_KDV").setAsFloat(0.0);
+            if (header().fieldByName("STNDRT_KDV").isNull())
+                header().fieldByName("STNDRT_KDV").setAsFloat(0.0);
         }
-        const double standard = number(header(), "STNDRT_KDV");
+        const double standard = header().fieldByName("STNDRT_KDV").asFloat();
         forEachLine([&](db::Table& line) {
-            if (number(line, "KDV_YUZDE") == 0.0)
-                fld(line, "KDV_YUZDE").setAsFloat(standard);
+            if (line.fieldByName("KDV_YUZDE").asFloat() == 0.0)
+                line.fieldByName("KDV_YUZDE").setAsFloat(standard);
         });
         recalculation.finish(footerCall());
     }
@@ -606,11 +612,11 @@ public:
         if (who == Requester::WithholdingPercent) {
             // The rate is kept as the percentage it was read as ("5/10" and "%50" become "50"),
             // so whoever reads the saved invoice reads a plain percentage.
-            const QString typed = text(header(), "ALPHA6");
+            const QString typed = header().fieldByName("ALPHA6").asString();
             if (const std::optional<double> percent = withholdingPercent(typed);
                 percent && !typed.trimmed().isEmpty()) {
                 FlagGuard writing(ust_bilgi_yaziliyor);
-                putText(fld(header(), "ALPHA6"), rateText(*percent));
+                putText(header().fieldByName("ALPHA6"), rateText(*percent));
             }
         }
         recalculation.finish(footerCall());
@@ -623,22 +629,27 @@ public:
             return;
         FlagGuard writing(ust_bilgi_yaziliyor);
         const bool included = totalsVatIncluded(header());
-        put(fld(header(), "NUMBER5"),
-            netSubtotal(number(header(), "KPB_GENTOP"), number(header(), "KPB_KDVTUTAR"), included));
-        put(fld(header(), "NUMBER7"),
-            netSubtotal(number(header(), "DVZ_GENTOP"), number(header(), "DVZ_KDVTUTAR"), included));
+        put(header().fieldByName("NUMBER5"),
+            netSubtotal(header().fieldByName("KPB_GENTOP").asFloat(), header().fieldByName("KPB_KDVTUTAR").asFloat(),
+                        included));
+        put(header().fieldByName("NUMBER7"),
+            netSubtotal(header().fieldByName("DVZ_GENTOP").asFloat(), header().fieldByName("DVZ_KDVTUTAR").asFloat(),
+                        included));
     }
 
     void stateWordChanged()
     {
         if (!busy() && !isSet(ust_bilgi_yaziliyor)) {
-            const StateChoice choice = chooseStateWord(text(header(), "HESAP"), core::hesap_kelimeleri());
+            const StateChoice choice =
+                chooseStateWord(header().fieldByName("HESAP").asString(), core::hesap_kelimeleri());
             FlagGuard writing(ust_bilgi_yaziliyor);
             if (header().isEditing())
-                putText(fld(header(), "HESAP"), choice.word);
-            fld(header(), "LOGICAL3").setAsBoolean(choice.postsToAccount);
-            fld(header(), "LOGICAL4").setAsBoolean(choice.postsToStock);
-            fld(header(), "HESAP_PRM").setAsString(stateKeyExact(text(header(), "HESAP"), core::hesap_kelimeleri()));
+                putText(header().fieldByName("HESAP"), choice.word);
+            header().fieldByName("LOGICAL3").setAsBoolean(choice.postsToAccount);
+            header().fieldByName("LOGICAL4").setAsBoolean(choice.postsToStock);
+            header()
+                .fieldByName("HESAP_PRM")
+                .setAsString(stateKeyExact(header().fieldByName("HESAP").asString(), core::hesap_kelimeleri()));
         }
         if (InvoiceScreenHooks* s = screenHooks(isSet(F_sts_F_acik) ? Side::Sales : Side::Purchase))
             s->stateControlsChanged();
@@ -648,7 +659,7 @@ public:
     {
         if (busy())
             return;
-        const QString group = text(header(), "GRUBU");
+        const QString group = header().fieldByName("GRUBU").asString();
         if (group.isEmpty())
             return;
         if (accounts::scalar(QStringLiteral("SELECT 1 FROM f_grup WHERE ADI = ? LIMIT 1"), {group}).isValid())
@@ -664,7 +675,7 @@ public:
         if (!wasOpen)
             groups.open();
         groups.append();
-        fld(groups, "ADI").setAsString(group);
+        groups.fieldByName("ADI").setAsString(group);
         groups.post();
         if (!wasOpen)
             groups.close();
@@ -684,7 +695,10 @@ public:
         });
     }
 
-    void entryTypeChanged() { fatura_giris_turune_gore_numara_atamasi(data_, text(header(), "GIRIS_TURU")); }
+    void entryTypeChanged()
+    {
+        fatura_giris_turune_gore_numara_atamasi(data_, header().fieldByName("GIRIS_TURU").asString());
+    }
 
     // ---- ranges (entry_ranges.h) ----------------------------------------------------------------
 
@@ -743,19 +757,19 @@ void BufferRules::install()
     };
     for (const auto& [name, input] : inputs) {
         const LineInput changed = input;
-        fld(line, name).onChange = [self, changed](db::Field&) { self->lineFieldChanged(changed); };
+        line.fieldByName(name).onChange = [self, changed](db::Field&) { self->lineFieldChanged(changed); };
     }
-    fld(line, "RENK").onChange = [self](db::Field& f) {
+    line.fieldByName("RENK").onChange = [self](db::Field& f) {
         self->nameCheck(f, "ALPHA2",
                         QStringLiteral("Bu Renk Adı, Renk Tablonuzda Mevcut Değil!\rŞimdi Eklemek İster "
                                        "Misiniz?"));
     };
-    fld(line, "DEPONO").onChange = [self](db::Field& f) {
+    line.fieldByName("DEPONO").onChange = [self](db::Field& f) {
         self->nameCheck(f, "ALPHA3",
                         QStringLiteral("Bu Depo Adı, Depo Tablonuzda Mevcut Değil!\rŞimdi Eklemek İster "
                                        "Misiniz?"));
     };
-    fld(line, "BEDENNO").onChange = [self](db::Field& f) {
+    line.fieldByName("BEDENNO").onChange = [self](db::Field& f) {
         self->nameCheck(f, "ALPHA1",
                         QStringLiteral("Bu BedenNo, BedenNo Tablonuzda Mevcut Değil!\rŞimdi Eklemek "
                                        "İster Misiniz?"));
@@ -764,7 +778,7 @@ void BufferRules::install()
     const std::pair<const char*, QString> linePercents[] = {{"ISK_YUZDE", QStringLiteral("İsk.%")},
                                                             {"KDV_YUZDE", QStringLiteral("Kdv.%")}};
     for (const auto& [name, caption] : linePercents)
-        fld(line, name).onValidate = [self, caption](db::Field& f) { self->percentInRange(f, caption); };
+        line.fieldByName(name).onValidate = [self, caption](db::Field& f) { self->percentInRange(f, caption); };
 
     db::Table& h = data_.f_tmp();
     const std::pair<const char*, QString> headerPercents[] = {
@@ -772,30 +786,36 @@ void BufferRules::install()
         {"STNDRT_URUN_ISK", QStringLiteral("Standart Ürün İskontosu %")},
         {"FAT_ALTI_ISK_YUZDE", QStringLiteral("Fatura Altı İskonto %")}};
     for (const auto& [name, caption] : headerPercents)
-        fld(h, name).onValidate = [self, caption](db::Field& f) { self->percentInRange(f, caption); };
-    fld(h, "KPB_FATALTIISK").onValidate = [self](db::Field& f) { self->footerAmountInRange(f, true); };
-    fld(h, "DVZ_FATALTIISK").onValidate = [self](db::Field& f) { self->footerAmountInRange(f, false); };
-    fld(h, "ALPHA6").onValidate = [self](db::Field& f) { self->withholdingReadable(f); };
-    fld(h, "DVZ_FYTLNDRMS").onChange = [self](db::Field&) { self->currencyPricingChanged(); };
-    fld(h, "DVZ_SMG").onChange = [self](db::Field&) { self->currencyChanged(); };
-    fld(h, "ALIS_KURU").onChange = [self](db::Field&) { self->rateChanged(true); };
-    fld(h, "SATIS_KURU").onChange = [self](db::Field&) { self->rateChanged(false); };
-    fld(h, "KDV_DHL_HRC").onChange = [self](db::Field&) { self->vatModeChanged(); };
-    fld(h, "FAT_ALTI_ISK").onChange = [self](db::Field&) { self->footerDiscountChanged(Requester::FooterSwitch); };
-    fld(h, "FAT_ALTI_ISK_YUZDE").onChange = [self](db::Field&) {
+        h.fieldByName(name).onValidate = [self, caption](db::Field& f) { self->percentInRange(f, caption); };
+    h.fieldByName("KPB_FATALTIISK").onValidate = [self](db::Field& f) { self->footerAmountInRange(f, true); };
+    h.fieldByName("DVZ_FATALTIISK").onValidate = [self](db::Field& f) { self->footerAmountInRange(f, false); };
+    h.fieldByName("ALPHA6").onValidate = [self](db::Field& f) { self->withholdingReadable(f); };
+    h.fieldByName("DVZ_FYTLNDRMS").onChange = [self](db::Field&) { self->currencyPricingChanged(); };
+    h.fieldByName("DVZ_SMG").onChange = [self](db::Field&) { self->currencyChanged(); };
+    h.fieldByName("ALIS_KURU").onChange = [self](db::Field&) { self->rateChanged(true); };
+    h.fieldByName("SATIS_KURU").onChange = [self](db::Field&) { self->rateChanged(false); };
+    h.fieldByName("KDV_DHL_HRC").onChange = [self](db::Field&) { self->vatModeChanged(); };
+    h.fieldByName("FAT_ALTI_ISK").onChange = [self](db::Field&) {
+        self->footerDiscountChanged(Requester::FooterSwitch);
+    };
+    h.fieldByName("FAT_ALTI_ISK_YUZDE").onChange = [self](db::Field&) {
         self->footerDiscountChanged(Requester::FooterPercent);
     };
-    fld(h, "KPB_FATALTIISK").onChange = [self](db::Field&) { self->footerDiscountChanged(Requester::FooterOwn); };
-    fld(h, "DVZ_FATALTIISK").onChange = [self](db::Field&) { self->footerDiscountChanged(Requester::FooterForeign); };
-    fld(h, "STNDRT_KDV").onChange = [self](db::Field&) { self->standardVatChanged(); };
-    fld(h, "LOGICAL2").onChange = [self](db::Field&) { self->withholdingChanged(Requester::Withholding); };
-    fld(h, "ALPHA6").onChange = [self](db::Field&) { self->withholdingChanged(Requester::WithholdingPercent); };
-    fld(h, "KPB_GENTOP").onChange = [self](db::Field&) { self->grandTotalChanged(); };
-    fld(h, "DVZ_GENTOP").onChange = [self](db::Field&) { self->grandTotalChanged(); };
-    fld(h, "HESAP").onChange = [self](db::Field&) { self->stateWordChanged(); };
-    fld(h, "GRUBU").onChange = [self](db::Field&) { self->groupChanged(); };
-    fld(h, "CARINO").onChange = [self](db::Field&) { self->accountChanged(); };
-    fld(h, "GIRIS_TURU").onChange = [self](db::Field&) { self->entryTypeChanged(); };
+    h.fieldByName("KPB_FATALTIISK").onChange = [self](db::Field&) {
+        self->footerDiscountChanged(Requester::FooterOwn);
+    };
+    h.fieldByName("DVZ_FATALTIISK").onChange = [self](db::Field&) {
+        self->footerDiscountChanged(Requester::FooterForeign);
+    };
+    h.fieldByName("STNDRT_KDV").onChange = [self](db::Field&) { self->standardVatChanged(); };
+    h.fieldByName("LOGICAL2").onChange = [self](db::Field&) { self->withholdingChanged(Requester::Withholding); };
+    h.fieldByName("ALPHA6").onChange = [self](db::Field&) { self->withholdingChanged(Requester::WithholdingPercent); };
+    h.fieldByName("KPB_GENTOP").onChange = [self](db::Field&) { self->grandTotalChanged(); };
+    h.fieldByName("DVZ_GENTOP").onChange = [self](db::Field&) { self->grandTotalChanged(); };
+    h.fieldByName("HESAP").onChange = [self](db::Field&) { self->stateWordChanged(); };
+    h.fieldByName("GRUBU").onChange = [self](db::Field&) { self->groupChanged(); };
+    h.fieldByName("CARINO").onChange = [self](db::Field&) { self->accountChanged(); };
+    h.fieldByName("GIRIS_TURU").onChange = [self](db::Field&) { self->entryTypeChanged(); };
     installed() = self;
 }
 
@@ -869,11 +889,13 @@ void fatura_giris_turune_gore_numara_atamasi(core::TData& data, const QString& e
         counters.eSeriesAutomatic = company.fieldByName(series + QStringLiteral("_NO_OTOMATIK")).asBoolean();
         counters.eSeriesNext = company.fieldByName(series + QStringLiteral("_VERILECEKNO")).asString();
     }
-    const DocumentNumbers current{text(header, "FAT_NO"), text(header, "IRS_NO"), text(header, "E_ID")};
-    const DocumentNumbers next = assignNumbers(entryType, current, counters, !text(header, "E_SONUCU").isEmpty());
-    putText(fld(header, "FAT_NO"), next.fatNo);
-    putText(fld(header, "IRS_NO"), next.irsNo);
-    putText(fld(header, "E_ID"), next.eId);
+    const DocumentNumbers current{header.fieldByName("FAT_NO").asString(), header.fieldByName("IRS_NO").asString(),
+                                  header.fieldByName("E_ID").asString()};
+    const DocumentNumbers next =
+        assignNumbers(entryType, current, counters, !header.fieldByName("E_SONUCU").asString().isEmpty());
+    putText(header.fieldByName("FAT_NO"), next.fatNo);
+    putText(header.fieldByName("IRS_NO"), next.irsNo);
+    putText(header.fieldByName("E_ID"), next.eId);
 }
 
 } // namespace invoices

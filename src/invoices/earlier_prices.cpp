@@ -12,11 +12,6 @@ namespace invoices {
 
 namespace {
 
-db::Field& fld(const db::DataSet& t, const char* name)
-{
-    return t.fieldByName(QLatin1String(name));
-}
-
 // The VAT inclusion as the screens word it.
 QString vatWord(bool included)
 {
@@ -26,7 +21,7 @@ QString vatWord(bool included)
 // A header's "Dahil"/"Hariç" text, compared ASCII upper-cased as the VAT mode words are.
 bool headerIncludesVat(const db::DataSet& header)
 {
-    QString word = fld(header, "KDV_DHL_HRC").asString().trimmed();
+    QString word = header.fieldByName("KDV_DHL_HRC").asString().trimmed();
     for (QChar& c : word)
         if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
             c = QChar(c.unicode() - 32);
@@ -71,7 +66,7 @@ bool copyEarlierLine(core::TData& data, InvoiceEditor& editor, db::DataSet& earl
     for (const char* f :
          {"KDV_DHL_HRC", "DVZ_FYTLNDRMS", "DVZ_SMG", "KPB_FIYATI", "DVZ_FIYATI", "KDV_YUZDE", "ISK_YUZDE",
           "FAT_ALTI_ISK", "FAT_ALTI_ISK_YUZDE", "PARTINO", "BEDENNO", "DEPONO", "RENK", "RENKKODU"})
-        row.insert(QLatin1String(f), fld(earlier, f).value());
+        row.insert(QLatin1String(f), earlier.fieldByName(f).value());
     auto value = [&row](const char* f) { return row.value(QLatin1String(f)); };
     if (!editor.editCurrent())
         return false;
@@ -91,7 +86,7 @@ bool copyEarlierLine(core::TData& data, InvoiceEditor& editor, db::DataSet& earl
             + QStringLiteral("\" olarak ayarlanmış\r\r Şu an düzenlediğiniz faturada da Kdv yi \"") + earlierWord
             + QStringLiteral("\" olarak ayarlamak ister Misiniz?");
         if (ui::messages().question(QStringLiteral("SORU"), question) == ui::Answer::Yes)
-            fld(header, "KDV_DHL_HRC").setAsString(earlierWord);
+            header.fieldByName("KDV_DHL_HRC").setAsString(earlierWord);
         else
             ui::messages().information(QStringLiteral("BİLGİ"),
                                        QStringLiteral("Seçtiğiniz faturaya fiyat Kdv \"")
@@ -109,17 +104,17 @@ bool copyEarlierLine(core::TData& data, InvoiceEditor& editor, db::DataSet& earl
     from.vatRate = value("KDV_YUZDE").toDouble();
     PriceTarget to;
     to.vatIncluded = headerIncludesVat(header);
-    to.currencyPricing = fld(header, "DVZ_FYTLNDRMS").asBoolean();
-    to.currency = fld(header, "DVZ_SMG").asString();
+    to.currencyPricing = header.fieldByName("DVZ_FYTLNDRMS").asBoolean();
+    to.currency = header.fieldByName("DVZ_SMG").asString();
     const CopiedPrice price = copiedPrice(from, to);
     editCurrentLine(data);
     line.fieldByName(price.field).setAsFloat(price.price);
-    fld(line, "ISK_YUZDE").setValue(value("ISK_YUZDE"));
-    fld(line, "KDV_YUZDE").setValue(value("KDV_YUZDE"));
+    line.fieldByName("ISK_YUZDE").setValue(value("ISK_YUZDE"));
+    line.fieldByName("KDV_YUZDE").setValue(value("KDV_YUZDE"));
 
     // The footer discount of the earlier invoice, when the user wants it.
-    if (value("FAT_ALTI_ISK").toBool() != fld(header, "FAT_ALTI_ISK").asBoolean()
-        || value("FAT_ALTI_ISK_YUZDE").toDouble() != fld(header, "FAT_ALTI_ISK_YUZDE").asFloat()) {
+    if (value("FAT_ALTI_ISK").toBool() != header.fieldByName("FAT_ALTI_ISK").asBoolean()
+        || value("FAT_ALTI_ISK_YUZDE").toDouble() != header.fieldByName("FAT_ALTI_ISK_YUZDE").asFloat()) {
         if (ui::messages().question(
                 QStringLiteral("SORU"),
                 QStringLiteral("Bu faturadaki Fatura Altı İskonto bilgileri de, seçtiğiniz faturadaki "
@@ -127,8 +122,8 @@ bool copyEarlierLine(core::TData& data, InvoiceEditor& editor, db::DataSet& earl
             == ui::Answer::Yes) {
             if (!header.isEditing())
                 editHeaderBuffer(data);
-            fld(header, "FAT_ALTI_ISK").setValue(value("FAT_ALTI_ISK"));
-            fld(header, "FAT_ALTI_ISK_YUZDE").setValue(value("FAT_ALTI_ISK_YUZDE"));
+            header.fieldByName("FAT_ALTI_ISK").setValue(value("FAT_ALTI_ISK"));
+            header.fieldByName("FAT_ALTI_ISK_YUZDE").setValue(value("FAT_ALTI_ISK_YUZDE"));
         }
     }
 
@@ -139,7 +134,7 @@ bool copyEarlierLine(core::TData& data, InvoiceEditor& editor, db::DataSet& earl
         == ui::Answer::Yes) {
         editCurrentLine(data);
         for (const char* f : {"PARTINO", "BEDENNO", "DEPONO", "RENK", "RENKKODU"})
-            fld(line, f).setValue(value(f));
+            line.fieldByName(f).setValue(value(f));
     }
     if (line.isEditing())
         line.post();

@@ -14,7 +14,7 @@
 #include "db/table.h"
 #include "invoices/buffer_engine.h"
 #include "invoices/company_settings.h"
-#include "invoices/fields.h"
+#include "db/field.h"
 #include "invoices/invoice_flags.h"
 #include "invoices/posting.h"
 #include "invoices/screen_hooks.h"
@@ -106,7 +106,7 @@ public:
         if (isSet(fatura_kaydi_yaziliyor))
             return;
         platform::appState().setValue(fatura_islem_modu, QStringLiteral("DUZENLE"));
-        fatura_tamponunu_hazirla(data_, flagOf(header, "FAT_TURU"));
+        fatura_tamponunu_hazirla(data_, header.fieldByName("FAT_TURU").asBoolean());
         cancelIfEditing(data_.f_hrkt());
         cancelIfEditing(data_.fatura());
         db::abort();
@@ -153,12 +153,12 @@ public:
 
     void bufferAfterInsert(db::Table& header)
     {
-        fld(header, "FAT_TAR").setAsDate(QDate::currentDate());
-        fld(header, "FAT_SAAT").setAsTime(QTime::currentTime());
-        fld(header, "LOGICAL1").setAsBoolean(companyOn(data_, "LOGICAL3"));
-        fld(header, "LOGICAL3").setAsBoolean(true);
-        fld(header, "LOGICAL4").setAsBoolean(true);
-        fld(header, "E_TIPI").setAsString(QStringLiteral("SATIS"));
+        header.fieldByName("FAT_TAR").setAsDate(QDate::currentDate());
+        header.fieldByName("FAT_SAAT").setAsTime(QTime::currentTime());
+        header.fieldByName("LOGICAL1").setAsBoolean(companyOn(data_, "LOGICAL3"));
+        header.fieldByName("LOGICAL3").setAsBoolean(true);
+        header.fieldByName("LOGICAL4").setAsBoolean(true);
+        header.fieldByName("E_TIPI").setAsString(QStringLiteral("SATIS"));
     }
 
     bool hasPlan(double fatno)
@@ -180,8 +180,8 @@ public:
     void bufferBeforePost(db::Table& header)
     {
         // 1. Leaving instalments drops the plan: asked first.
-        if (!isStateWord(text(header, "HESAP"), Taksit, core::hesap_kelimeleri())
-            && hasPlan(number(header, "AUTO_FATNO"))
+        if (!isStateWord(header.fieldByName("HESAP").asString(), Taksit, core::hesap_kelimeleri())
+            && hasPlan(header.fieldByName("AUTO_FATNO").asFloat())
             && ui::messages().show({QStringLiteral("UYARI"),
                                     QStringLiteral("Bu Fatura Hesabı Taksitlendirilmiş!\r\rFaturayı Bu Şekilde "
                                                    "Kaydederseniz Varolan Taksitlendirme Bilgisi,\rProgram Tarafından "
@@ -195,16 +195,16 @@ public:
             data_.fh_tmp().post();
         // 3.-5. Date, time and payment kind, while an invoice screen is open.
         if (anyScreenOpen()) {
-            if (fld(header, "FAT_TAR").isNull())
+            if (header.fieldByName("FAT_TAR").isNull())
                 refuse(QString(), QStringLiteral("Fatura Tarihini Girmediniz"), QStringLiteral("FAT_TAR"));
-            if (fld(header, "FAT_SAAT").isNull())
+            if (header.fieldByName("FAT_SAAT").isNull())
                 refuse(QString(), QStringLiteral("Fatura Saatini Girmediniz"), QStringLiteral("FAT_SAAT"));
-            if (asciiUpper(text(header, "ISL_TUR")) == QLatin1String("FATURA"))
+            if (asciiUpper(header.fieldByName("ISL_TUR").asString()) == QLatin1String("FATURA"))
                 refuse(QString(), QStringLiteral("Faturanın İşlem Türünü Değiştiriniz."), QStringLiteral("ISL_TUR"));
         }
         // 6. A document priced in a currency names a known currency.
-        if (flagOf(header, "DVZ_FYTLNDRMS")) {
-            const QString symbol = text(header, "DVZ_SMG");
+        if (header.fieldByName("DVZ_FYTLNDRMS").asBoolean()) {
+            const QString symbol = header.fieldByName("DVZ_SMG").asString();
             if (symbol.isEmpty())
                 refuse(QStringLiteral("Uyarı"), QStringLiteral("Kullanılan Döviz Birimini Belirtmediniz."),
                        QStringLiteral("DVZ_SMG"));
@@ -214,10 +214,10 @@ public:
                        QStringLiteral("DVZ_SMG"));
         }
         // 7. Defaults of what is left empty.
-        if (text(header, "ISL_TUR").isEmpty())
-            fld(header, "ISL_TUR").setAsString(QStringLiteral("Nakit"));
-        if (fld(header, "FAT_TURU").isNull())
-            fld(header, "FAT_TURU").setAsBoolean(true);
+        if (header.fieldByName("ISL_TUR").asString().isEmpty())
+            header.fieldByName("ISL_TUR").setAsString(QStringLiteral("Nakit"));
+        if (header.fieldByName("FAT_TURU").isNull())
+            header.fieldByName("FAT_TURU").setAsBoolean(true);
     }
 
     void handOver(const char* action, bool sales)
@@ -229,18 +229,18 @@ public:
     void bufferAfterPost(db::Table& header)
     {
         if (!isSet(fatura_tamponu_islemde))
-            handOver("KAYDET", flagOf(header, "FAT_TURU"));
+            handOver("KAYDET", header.fieldByName("FAT_TURU").asBoolean());
     }
 
     void bufferAfterCancel(db::Table& header)
     {
         if (isSet(fatura_tamponu_islemde))
             return;
-        const bool sales = flagOf(header, "FAT_TURU");
+        const bool sales = header.fieldByName("FAT_TURU").asBoolean();
         handOver("IPTAL", sales);
         if (InvoiceScreenHooks* s = screenOfKind(sales)) {
             s->returnModeChanged();
-            s->eDocumentControlsChanged(text(data_.fatura(), "GIRIS_TURU"));
+            s->eDocumentControlsChanged(data_.fatura().fieldByName("GIRIS_TURU").asString());
         }
     }
 
@@ -252,7 +252,7 @@ public:
         askOrAbort(QStringLiteral("Faturayı Silmek İstediğinizden Emin Misiniz?"));
         if (isSet(fatura_tamponu_islemde))
             return;
-        handOver("SIL", flagOf(header, "FAT_TURU"));
+        handOver("SIL", header.fieldByName("FAT_TURU").asBoolean());
         // The engine has emptied the buffer itself: the buffer row's own delete has nothing left.
         db::abort();
     }

@@ -10,11 +10,6 @@ namespace invoices {
 
 namespace {
 
-db::Field& F(const db::Table& t, const char* name)
-{
-    return t.fieldByName(QLatin1String(name));
-}
-
 // The dty_ayar fields of one side.
 struct Side {
     const char* on;
@@ -46,53 +41,53 @@ void applyInvoiceDefaults(core::TData& data, db::Table& header, const NewInvoice
 {
     const db::Table* d = defaultsRow(data);
     const Side& side = invoice.sales ? kSales : kPurchase;
-    if (!d || !F(*d, side.on).asBoolean())
+    if (!d || !d->fieldByName(side.on).asBoolean())
         return;
     const platform::FlagGuard applying(fatura_varsayilanlari_uygulaniyor);
     // 1. The account.
-    if (const double account = F(*d, side.account).asFloat(); account > 0) {
+    if (const double account = d->fieldByName(side.account).asFloat(); account > 0) {
         if (invoice.putAccount)
             invoice.putAccount(account);
         else
-            F(header, "CARINO").setAsFloat(account);
+            header.fieldByName("CARINO").setAsFloat(account);
     }
     // 2. The state word; orders and quotes take no invoice number.
-    const QString state = F(*d, side.state).asString();
+    const QString state = d->fieldByName(side.state).asString();
     if (!state.isEmpty() && !invoice.stateGiven) {
-        F(header, "HESAP").setAsString(state);
+        header.fieldByName("HESAP").setAsString(state);
         const core::StateWords& words = core::hesap_kelimeleri();
         if (state == words.word(4) || state == words.word(3))
-            F(header, "FAT_NO").clear();
+            header.fieldByName("FAT_NO").clear();
     }
     // 3. VAT inclusion.
-    if (!F(*d, side.vat).asString().isEmpty())
-        F(header, "KDV_DHL_HRC").setAsString(F(*d, side.vat).asString());
-    const QDate date = F(header, "FAT_TAR").asDate();
+    if (!d->fieldByName(side.vat).asString().isEmpty())
+        header.fieldByName("KDV_DHL_HRC").setAsString(d->fieldByName(side.vat).asString());
+    const QDate date = header.fieldByName("FAT_TAR").asDate();
     // 4. The waybill date.
-    if (F(*d, side.waybill).asBoolean())
-        F(header, "IRS_TAR").setAsDate(date);
+    if (d->fieldByName(side.waybill).asBoolean())
+        header.fieldByName("IRS_TAR").setAsDate(date);
     // 5. Currency pricing with the rates of the invoice's moment.
-    if (F(*d, side.currency).asBoolean()) {
-        const QString symbol = F(*d, side.symbol).asString();
-        F(header, "DVZ_FYTLNDRMS").setAsBoolean(true);
-        F(header, "DVZ_SMG").setAsString(symbol);
+    if (d->fieldByName(side.currency).asBoolean()) {
+        const QString symbol = d->fieldByName(side.symbol).asString();
+        header.fieldByName("DVZ_FYTLNDRMS").setAsBoolean(true);
+        header.fieldByName("DVZ_SMG").setAsString(symbol);
         const core::ExchangeRates rates =
-            core::rateOfTheMoment(header.database().handle(), symbol, date, F(header, "FAT_SAAT").asTime());
-        F(header, "ALIS_KURU").setAsFloat(rates.buying);
-        F(header, "SATIS_KURU").setAsFloat(rates.selling);
-        if (F(*d, side.accountCurrency).asBoolean())
-            F(header, "C_HESAP").setAsBoolean(true);
+            core::rateOfTheMoment(header.database().handle(), symbol, date, header.fieldByName("FAT_SAAT").asTime());
+        header.fieldByName("ALIS_KURU").setAsFloat(rates.buying);
+        header.fieldByName("SATIS_KURU").setAsFloat(rates.selling);
+        if (d->fieldByName(side.accountCurrency).asBoolean())
+            header.fieldByName("C_HESAP").setAsBoolean(true);
     }
     // 6. The due date: days added to the date.
-    const qint64 days = F(*d, side.dueDays).asInteger();
-    if (F(*d, side.due).asBoolean() && days > 0 && date.isValid())
-        F(header, "VADE_TAR").setAsDate(date.addDays(days));
+    const qint64 days = d->fieldByName(side.dueDays).asInteger();
+    if (d->fieldByName(side.due).asBoolean() && days > 0 && date.isValid())
+        header.fieldByName("VADE_TAR").setAsDate(date.addDays(days));
 }
 
 bool opensWithNewInvoice(core::TData& data, bool sales)
 {
     const db::Table* d = defaultsRow(data);
-    return d && F(*d, (sales ? kSales : kPurchase).openNew).asBoolean();
+    return d && d->fieldByName((sales ? kSales : kPurchase).openNew).asBoolean();
 }
 
 } // namespace invoices

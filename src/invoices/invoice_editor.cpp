@@ -8,7 +8,7 @@
 #include "db/table.h"
 #include "invoices/buffer_engine.h"
 #include "invoices/buffer_rules.h"
-#include "invoices/fields.h"
+#include "db/field.h"
 #include "invoices/invoice_flags.h"
 
 namespace invoices {

@@ -43,11 +43,11 @@ void writeInvoiceLineSubtotals(db::Table& rfh_tmp, const std::vector<InvoiceLine
     db::openEmptied(rfh_tmp);
     for (const InvoiceLineSubtotal& r : rows) {
         rfh_tmp.append();
-        rfh_tmp.fieldByName(QStringLiteral("HESAP")).setValue(r.hesap);
-        rfh_tmp.fieldByName(QStringLiteral("ALIS_TUTARLARI_TOPLAMI")).setValue(r.alis);
-        rfh_tmp.fieldByName(QStringLiteral("SATIS_TUTARLARI_TOPLAMI")).setValue(r.satis);
-        rfh_tmp.fieldByName(QStringLiteral("ALIS_KPB_KARSILIGI")).setValue(r.alisKpb);
-        rfh_tmp.fieldByName(QStringLiteral("SATIS_KPB_KARSILIGI")).setValue(r.satisKpb);
+        rfh_tmp.fieldByName("HESAP").setValue(r.hesap);
+        rfh_tmp.fieldByName("ALIS_TUTARLARI_TOPLAMI").setValue(r.alis);
+        rfh_tmp.fieldByName("SATIS_TUTARLARI_TOPLAMI").setValue(r.satis);
+        rfh_tmp.fieldByName("ALIS_KPB_KARSILIGI").setValue(r.alisKpb);
+        rfh_tmp.fieldByName("SATIS_KPB_KARSILIGI").setValue(r.satisKpb);
         rfh_tmp.post();
     }
     rfh_tmp.first();

@@ -45,15 +45,15 @@ void writeInvoiceListSubtotals(db::Table& rf_tmp, const std::vector<InvoiceListS
     db::openEmptied(rf_tmp);
     for (const InvoiceListSubtotal& r : rows) {
         rf_tmp.append();
-        rf_tmp.fieldByName(QStringLiteral("HESAP")).setValue(r.hesap);
-        rf_tmp.fieldByName(QStringLiteral("ALIS_TUTARLARI_TOPLAMI")).setValue(r.alis);
-        rf_tmp.fieldByName(QStringLiteral("SATIS_TUTARLARI_TOPLAMI")).setValue(r.satis);
-        rf_tmp.fieldByName(QStringLiteral("ALIS_KPB_KARSILIGI")).setValue(r.alisKpb);
-        rf_tmp.fieldByName(QStringLiteral("SATIS_KPB_KARSILIGI")).setValue(r.satisKpb);
-        rf_tmp.fieldByName(QStringLiteral("NUMBER1")).setValue(r.satisKdv);
-        rf_tmp.fieldByName(QStringLiteral("NUMBER2")).setValue(r.alisKdv);
-        rf_tmp.fieldByName(QStringLiteral("NUMBER3")).setValue(r.nakit);
-        rf_tmp.fieldByName(QStringLiteral("NUMBER4")).setValue(r.vadeli);
+        rf_tmp.fieldByName("HESAP").setValue(r.hesap);
+        rf_tmp.fieldByName("ALIS_TUTARLARI_TOPLAMI").setValue(r.alis);
+        rf_tmp.fieldByName("SATIS_TUTARLARI_TOPLAMI").setValue(r.satis);
+        rf_tmp.fieldByName("ALIS_KPB_KARSILIGI").setValue(r.alisKpb);
+        rf_tmp.fieldByName("SATIS_KPB_KARSILIGI").setValue(r.satisKpb);
+        rf_tmp.fieldByName("NUMBER1").setValue(r.satisKdv);
+        rf_tmp.fieldByName("NUMBER2").setValue(r.alisKdv);
+        rf_tmp.fieldByName("NUMBER3").setValue(r.nakit);
+        rf_tmp.fieldByName("NUMBER4").setValue(r.vadeli);
         rf_tmp.post();
     }
     rf_tmp.first();

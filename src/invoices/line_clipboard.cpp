@@ -74,8 +74,8 @@ bool nothingToCopy(db::Table& rows)
         return true;
     if (rows.recordCount() + (rows.state() == db::DataSetState::Insert ? 1 : 0) != 1)
         return false;
-    const db::Field* name = rows.findField(QStringLiteral("CINSI"));
-    const db::Field* stock = rows.findField(QStringLiteral("STOKNO"));
+    const db::Field* name = rows.findField("CINSI");
+    const db::Field* stock = rows.findField("STOKNO");
     return (!name || name->asString().isEmpty()) && (!stock || stock->isNull() || stock->asFloat() == 0);
 }
 

@@ -20,7 +20,7 @@
 #include "db/table.h"
 #include "invoices/buffer_rules.h"
 #include "invoices/company_settings.h"
-#include "invoices/fields.h"
+#include "db/field.h"
 #include "invoices/invoice_flags.h"
 #include "invoices/numbering.h"
 #include "invoices/posting.h"
@@ -123,13 +123,13 @@ public:
     {
         db::Table& cari = data_.cari();
         if (transferOpen())
-            return !text(header, "CARIKODU").isEmpty()
-                && cari.locate(QStringLiteral("CARIKODU"), {text(header, "CARIKODU")});
-        const double carino = number(header, "CARINO");
+            return !header.fieldByName("CARIKODU").asString().isEmpty()
+                && cari.locate(QStringLiteral("CARIKODU"), {header.fieldByName("CARIKODU").asString()});
+        const double carino = header.fieldByName("CARINO").asFloat();
         return carino > 0 && cari.locate(QStringLiteral("AUTO_CARINO"), {carino});
     }
 
-    double accountKey() { return number(data_.cari(), "AUTO_CARINO"); }
+    double accountKey() { return data_.cari().fieldByName("AUTO_CARINO").asFloat(); }
 
     // The invoice's movement (direction = the invoice's) or counter-movement in its account.
     std::optional<qint64> movementKey(double fatno, bool direction)
@@ -146,8 +146,8 @@ public:
 
     void writeMovement(const db::Table& header, bool counter)
     {
-        const double fatno = number(header, "AUTO_FATNO");
-        const bool sale = flagOf(header, "FAT_TURU");
+        const double fatno = header.fieldByName("AUTO_FATNO").asFloat();
+        const bool sale = header.fieldByName("FAT_TURU").asBoolean();
         const bool direction = counter ? !sale : sale;
         db::Table& m = data_.c_hrkt();
         FlagGuard mayAdd(accounts::ch_ekleme_serbest);
@@ -158,36 +158,37 @@ public:
             m.edit();
         else
             m.insert();
-        const bool foreignAccount = flagOf(header, "C_HESAP");
-        fld(m, "FATURAYSA_AUTO_FATNO").setAsFloat(fatno);
-        fld(m, "ISLENDIGI_YER").setAsString(kOrigin);
-        fld(m, "DOVIZ_SIMGE").setAsString(text(header, "DVZ_SMG"));
-        fld(m, "DVZ_ALIS").setAsFloat(number(header, "ALIS_KURU"));
-        fld(m, "DVZ_SATIS").setAsFloat(number(header, "SATIS_KURU"));
-        fld(m, "DOVIZLI_ISLEM").setAsBoolean(flagOf(header, "DVZ_FYTLNDRMS"));
-        fld(m, "ISLEM").setAsBoolean(!foreignAccount);
-        fld(m, "HESAP").setAsBoolean(foreignAccount);
-        fld(m, "TUTAR_TUR").setAsBoolean(direction);
-        fld(m, "ISL_TRH").setValue(fld(header, "FAT_TAR").value());
-        fld(m, "ISL_SAAT").setValue(fld(header, "FAT_SAAT").value());
-        fld(m, "CEKSENETNO").setAsString(text(header, "IRS_NO"));
-        fld(m, "OZELKODU").setAsString(text(header, "OZKOD1"));
-        fld(m, "ACIKLAMA").setAsString(text(header, "ALPHA8"));
+        const bool foreignAccount = header.fieldByName("C_HESAP").asBoolean();
+        m.fieldByName("FATURAYSA_AUTO_FATNO").setAsFloat(fatno);
+        m.fieldByName("ISLENDIGI_YER").setAsString(kOrigin);
+        m.fieldByName("DOVIZ_SIMGE").setAsString(header.fieldByName("DVZ_SMG").asString());
+        m.fieldByName("DVZ_ALIS").setAsFloat(header.fieldByName("ALIS_KURU").asFloat());
+        m.fieldByName("DVZ_SATIS").setAsFloat(header.fieldByName("SATIS_KURU").asFloat());
+        m.fieldByName("DOVIZLI_ISLEM").setAsBoolean(header.fieldByName("DVZ_FYTLNDRMS").asBoolean());
+        m.fieldByName("ISLEM").setAsBoolean(!foreignAccount);
+        m.fieldByName("HESAP").setAsBoolean(foreignAccount);
+        m.fieldByName("TUTAR_TUR").setAsBoolean(direction);
+        m.fieldByName("ISL_TRH").setValue(header.fieldByName("FAT_TAR").value());
+        m.fieldByName("ISL_SAAT").setValue(header.fieldByName("FAT_SAAT").value());
+        m.fieldByName("CEKSENETNO").setAsString(header.fieldByName("IRS_NO").asString());
+        m.fieldByName("OZELKODU").setAsString(header.fieldByName("OZKOD1").asString());
+        m.fieldByName("ACIKLAMA").setAsString(header.fieldByName("ALPHA8").asString());
         if (counter) {
-            fld(m, "ISL_TUR")
-                .setAsString(text(header, "ISL_TUR").isEmpty() ? QStringLiteral("Nakit") : text(header, "ISL_TUR"));
-            fld(m, "EVRAKNO").setAsString(text(header, "EVRAK_NO"));
-            fld(m, "VADE_TRH").clear();
+            m.fieldByName("ISL_TUR").setAsString(header.fieldByName("ISL_TUR").asString().isEmpty()
+                                                     ? QStringLiteral("Nakit")
+                                                     : header.fieldByName("ISL_TUR").asString());
+            m.fieldByName("EVRAKNO").setAsString(header.fieldByName("EVRAK_NO").asString());
+            m.fieldByName("VADE_TRH").clear();
         } else {
-            fld(m, "ISL_TUR").setAsString(QStringLiteral("Fatura"));
-            fld(m, "EVRAKNO").setAsString(text(header, "FAT_NO"));
-            fld(m, "VADE_TRH").setValue(fld(header, "VADE_TAR").value());
+            m.fieldByName("ISL_TUR").setAsString(QStringLiteral("Fatura"));
+            m.fieldByName("EVRAKNO").setAsString(header.fieldByName("FAT_NO").asString());
+            m.fieldByName("VADE_TRH").setValue(header.fieldByName("VADE_TAR").value());
         }
         if (foreignAccount) {
-            fld(m, "DOVIZ_TUTAR").setAsFloat(number(header, "DVZ_GENTOP"));
+            m.fieldByName("DOVIZ_TUTAR").setAsFloat(header.fieldByName("DVZ_GENTOP").asFloat());
         } else {
-            fld(m, "DOVIZ_TUTAR").setAsFloat(0.0);
-            fld(m, "KPB_TUTAR").setAsFloat(number(header, "KPB_GENTOP"));
+            m.fieldByName("DOVIZ_TUTAR").setAsFloat(0.0);
+            m.fieldByName("KPB_TUTAR").setAsFloat(header.fieldByName("KPB_GENTOP").asFloat());
         }
         m.post();
     }
@@ -230,28 +231,30 @@ public:
         PostingNotesScope notes;
         const core::StateWords& words = core::hesap_kelimeleri();
         const Postings postings =
-            postingsFor(text(header, "HESAP"), flagOf(header, "LOGICAL3"), flagOf(header, "LOGICAL4"), words);
-        const double fatno = number(header, "AUTO_FATNO");
+            postingsFor(header.fieldByName("HESAP").asString(), header.fieldByName("LOGICAL3").asBoolean(),
+                        header.fieldByName("LOGICAL4").asBoolean(), words);
+        const double fatno = header.fieldByName("AUTO_FATNO").asFloat();
         if (locateAccount(header)) {
             if (postings.movement) {
                 writeMovement(header, false);
                 if (postings.counter) {
                     writeMovement(header, true);
-                } else if (const auto key = movementKey(fatno, !flagOf(header, "FAT_TURU"))) {
+                } else if (const auto key = movementKey(fatno, !header.fieldByName("FAT_TURU").asBoolean())) {
                     deleteMovement(*key);
                 }
             } else {
                 deleteMovements(fatno);
             }
-        } else if (number(header, "CARINO") > 0 || (transferOpen() && !text(header, "CARIKODU").isEmpty())) {
+        } else if (header.fieldByName("CARINO").asFloat() > 0
+                   || (transferOpen() && !header.fieldByName("CARIKODU").asString().isEmpty())) {
             notePosting(QStringLiteral("Faturanın cari kaydı bulunamadı (Cari Kodu: %1, Cari No: %2); cari hareketi "
                                        "işlenemedi.")
-                            .arg(text(header, "CARIKODU"), fld(header, "CARINO").asString()));
+                            .arg(header.fieldByName("CARIKODU").asString(), header.fieldByName("CARINO").asString()));
         }
         if (postings.recount)
             recountLines(fatno);
 
-        const bool sale = flagOf(header, "FAT_TURU");
+        const bool sale = header.fieldByName("FAT_TURU").asBoolean();
         if (sale && isSet(F_sts_F_acik)) {
             if (InvoiceScreenHooks* s = screenHooks(Side::Sales)) {
                 s->currencyControlsChanged();
@@ -262,13 +265,13 @@ public:
             }
             advanceCounters(header);
             if (InvoiceScreenHooks* s = screenHooks(Side::Sales))
-                s->eDocumentControlsChanged(text(header, "GIRIS_TURU"));
+                s->eDocumentControlsChanged(header.fieldByName("GIRIS_TURU").asString());
         } else if (!sale && isSet(F_als_F_acik)) {
             if (InvoiceScreenHooks* s = screenHooks(Side::Purchase)) {
                 s->currencyControlsChanged();
                 s->instalmentCommandChanged();
                 s->footerDiscountChanged();
-                s->eDocumentControlsChanged(text(header, "GIRIS_TURU"));
+                s->eDocumentControlsChanged(header.fieldByName("GIRIS_TURU").asString());
             }
         }
     }
@@ -300,16 +303,17 @@ public:
         const bool batch = isSet(toplu_fatura_modu);
         if (batch && !state.flag(core::prg_LOGICAL4))
             return;
-        const QString type = text(header, "GIRIS_TURU");
+        const QString type = header.fieldByName("GIRIS_TURU").asString();
         if (e_islem_mi(type)) {
             const QString series = eDocumentSeries(type);
             if (series.isEmpty() || !core::locateActiveCompany(data_))
                 return;
             db::Table& company = data_.isyeri();
             const db::Field& running = company.fieldByName(series + QStringLiteral("_SIRANO"));
-            if (eSeriesAdvances(
-                    text(header, "E_ID"), company.fieldByName(series + QStringLiteral("_NO_OTOMATIK")).asBoolean(),
-                    !running.isNull(), company.fieldByName(series + QStringLiteral("_VERILECEKNO")).asString())) {
+            if (eSeriesAdvances(header.fieldByName("E_ID").asString(),
+                                company.fieldByName(series + QStringLiteral("_NO_OTOMATIK")).asBoolean(),
+                                !running.isNull(),
+                                company.fieldByName(series + QStringLiteral("_VERILECEKNO")).asString())) {
                 const double next = running.asFloat() + 1;
                 company.edit();
                 company.fieldByName(series + QStringLiteral("_SIRANO")).setAsFloat(next);
@@ -319,18 +323,18 @@ public:
         }
         db::Table& settings = data_.i_ayar();
         if (entryTypeUsesInvoiceNumber(type)) {
-            if (const auto next =
-                    advancedInvoiceCounter(text(header, "FAT_NO"), companyOptionalNumber(data_, "F_VERILECEKNO"))) {
+            if (const auto next = advancedInvoiceCounter(header.fieldByName("FAT_NO").asString(),
+                                                         companyOptionalNumber(data_, "F_VERILECEKNO"))) {
                 settings.edit();
-                fld(settings, "F_VERILECEKNO").setAsFloat(*next);
+                settings.fieldByName("F_VERILECEKNO").setAsFloat(*next);
                 settings.post();
             }
         }
         if (type == QStringLiteral("İrsaliye") && (!batch || state.flag(core::prg_LOGICAL5))) {
-            if (const auto next =
-                    advancedWaybillCounter(text(header, "IRS_NO"), companyOptionalNumber(data_, "NUMBER15"))) {
+            if (const auto next = advancedWaybillCounter(header.fieldByName("IRS_NO").asString(),
+                                                         companyOptionalNumber(data_, "NUMBER15"))) {
                 settings.edit();
-                fld(settings, "NUMBER15").setAsFloat(*next);
+                settings.fieldByName("NUMBER15").setAsFloat(*next);
                 settings.post();
             }
         }
@@ -348,7 +352,7 @@ public:
                                        ui::Buttons::YesNoCancel)
                 != ui::Answer::Yes)
             db::abort();
-        const double fatno = number(header, "AUTO_FATNO");
+        const double fatno = header.fieldByName("AUTO_FATNO").asFloat();
         deleteInstalmentPlan(fatno);
         if (locateAccount(header))
             deleteMovements(fatno);
@@ -396,49 +400,53 @@ public:
     void lineBeforePost(db::Table& line)
     {
         const db::Table& header = headerOfSource(data_);
-        if (!flagOf(header, "DVZ_FYTLNDRMS")) {
-            fld(line, "ISLEM").setAsBoolean(true);
-            fld(line, "HESAP").setAsBoolean(false);
-            if (number(line, "DVZ_FIYATI") > 0)
-                fld(line, "DVZ_FIYATI").setAsFloat(0.0);
+        if (!header.fieldByName("DVZ_FYTLNDRMS").asBoolean()) {
+            line.fieldByName("ISLEM").setAsBoolean(true);
+            line.fieldByName("HESAP").setAsBoolean(false);
+            if (line.fieldByName("DVZ_FIYATI").asFloat() > 0)
+                line.fieldByName("DVZ_FIYATI").setAsFloat(0.0);
         }
-        fld(line, "CARINO").setValue(fld(header, "CARINO").value());
-        fld(line, "CARI_ADI").setAsString(text(header, "ADI"));
-        fld(line, "HESAP_PRM").setAsString(text(header, "HESAP_PRM"));
-        fld(line, "CARI_SOYADI").setAsString(text(header, "SOYADI"));
-        fld(line, "CARI_GRUBU").setAsString(text(header, "CARI_GRUBU"));
-        fld(line, "FAT_TAR").setValue(fld(header, "FAT_TAR").value());
-        fld(line, "FAT_SAAT").setValue(fld(header, "FAT_SAAT").value());
-        fld(line, "DVZ_SMG").setAsString(text(header, "DVZ_SMG"));
-        fld(line, "FAT_TURU").setValue(fld(header, "FAT_TURU").value());
-        fld(line, "ISL_TUR")
-            .setAsString(text(header, "ISL_TUR").isEmpty() ? QStringLiteral("Nakit") : text(header, "ISL_TUR"));
-        fld(line, "EVRAK_NO").setAsString(text(header, "EVRAK_NO"));
-        fld(line, "MUHASEBELENDI").setValue(fld(header, "MUHASEBELENDI").value());
-        fld(line, "CARI_KODU").setAsString(text(header, "CARIKODU"));
-        fld(line, "VADE_TAR").setValue(fld(header, "VADE_TAR").value());
-        fld(line, "IRS_TAR").setValue(fld(header, "IRS_TAR").value());
-        fld(line, "ISLEM").setAsBoolean(!flagOf(line, "HESAP"));
-        fld(line, "LOGICAL5").setAsBoolean(text(header, "HESAP") == core::hesap_kelimeleri().word(Siparis));
-        fld(line, "KDV_DHL_HRC")
-            .setAsBoolean(asciiUpper(text(header, "KDV_DHL_HRC")) != asciiUpper(QStringLiteral("Hariç")));
-        if (flagOf(line, "HESAP")) {
-            fld(line, "HRKT_STR_TOP").setAsFloat(number(line, "DVZ_STR_TOP"));
-            fld(line, "HRKT_PARASIMGE").setAsString(text(line, "DVZ_SMG"));
+        line.fieldByName("CARINO").setValue(header.fieldByName("CARINO").value());
+        line.fieldByName("CARI_ADI").setAsString(header.fieldByName("ADI").asString());
+        line.fieldByName("HESAP_PRM").setAsString(header.fieldByName("HESAP_PRM").asString());
+        line.fieldByName("CARI_SOYADI").setAsString(header.fieldByName("SOYADI").asString());
+        line.fieldByName("CARI_GRUBU").setAsString(header.fieldByName("CARI_GRUBU").asString());
+        line.fieldByName("FAT_TAR").setValue(header.fieldByName("FAT_TAR").value());
+        line.fieldByName("FAT_SAAT").setValue(header.fieldByName("FAT_SAAT").value());
+        line.fieldByName("DVZ_SMG").setAsString(header.fieldByName("DVZ_SMG").asString());
+        line.fieldByName("FAT_TURU").setValue(header.fieldByName("FAT_TURU").value());
+        line.fieldByName("ISL_TUR").setAsString(header.fieldByName("ISL_TUR").asString().isEmpty()
+                                                    ? QStringLiteral("Nakit")
+                                                    : header.fieldByName("ISL_TUR").asString());
+        line.fieldByName("EVRAK_NO").setAsString(header.fieldByName("EVRAK_NO").asString());
+        line.fieldByName("MUHASEBELENDI").setValue(header.fieldByName("MUHASEBELENDI").value());
+        line.fieldByName("CARI_KODU").setAsString(header.fieldByName("CARIKODU").asString());
+        line.fieldByName("VADE_TAR").setValue(header.fieldByName("VADE_TAR").value());
+        line.fieldByName("IRS_TAR").setValue(header.fieldByName("IRS_TAR").value());
+        line.fieldByName("ISLEM").setAsBoolean(!line.fieldByName("HESAP").asBoolean());
+        line.fieldByName("LOGICAL5")
+            .setAsBoolean(header.fieldByName("HESAP").asString() == core::hesap_kelimeleri().word(Siparis));
+        line.fieldByName("KDV_DHL_HRC")
+            .setAsBoolean(asciiUpper(header.fieldByName("KDV_DHL_HRC").asString())
+                          != asciiUpper(QStringLiteral("Hariç")));
+        if (line.fieldByName("HESAP").asBoolean()) {
+            line.fieldByName("HRKT_STR_TOP").setAsFloat(line.fieldByName("DVZ_STR_TOP").asFloat());
+            line.fieldByName("HRKT_PARASIMGE").setAsString(line.fieldByName("DVZ_SMG").asString());
         } else {
-            fld(line, "HRKT_STR_TOP").setAsFloat(number(line, "KPB_STR_TOP"));
-            fld(line, "HRKT_PARASIMGE").setAsString(ownSymbol(data_));
+            line.fieldByName("HRKT_STR_TOP").setAsFloat(line.fieldByName("KPB_STR_TOP").asFloat());
+            line.fieldByName("HRKT_PARASIMGE").setAsString(ownSymbol(data_));
         }
         if (line.state() == db::DataSetState::Insert)
-            core::takeCodeAtPost(data_.i_ayar(), core::CodeBlock::FH, fld(line, "FH_KODU"));
+            core::takeCodeAtPost(data_.i_ayar(), core::CodeBlock::FH, line.fieldByName("FH_KODU"));
     }
 
     bool locateCard(const db::Table& line)
     {
         db::Table& card = data_.stok();
         if (transferOpen())
-            return !text(line, "S_KODU").isEmpty() && card.locate(QStringLiteral("STOKKODU"), {text(line, "S_KODU")});
-        const double stokno = number(line, "STOKNO");
+            return !line.fieldByName("S_KODU").asString().isEmpty()
+                && card.locate(QStringLiteral("STOKKODU"), {line.fieldByName("S_KODU").asString()});
+        const double stokno = line.fieldByName("STOKNO").asFloat();
         return stokno > 0 && card.locate(QStringLiteral("AUTO_STOKNO"), {stokno});
     }
 
@@ -446,8 +454,9 @@ public:
     // without a quantity gives its total (which is then 0).
     static double lineUnitPrice(const db::Table& line)
     {
-        const double t = flagOf(line, "HESAP") ? number(line, "DVZ_STR_TOP") : number(line, "KPB_STR_TOP");
-        const double quantity = number(line, "MIKTAR");
+        const double t = line.fieldByName("HESAP").asBoolean() ? line.fieldByName("DVZ_STR_TOP").asFloat()
+                                                               : line.fieldByName("KPB_STR_TOP").asFloat();
+        const double quantity = line.fieldByName("MIKTAR").asFloat();
         return stock::quantityIsZero(quantity) ? t : t / quantity;
     }
 
@@ -458,7 +467,7 @@ public:
                      QStringLiteral("SELECT AUTO_STOKHAREKETNO FROM s_hrkt WHERE "
                                     "FAT_HAREKETIYSE_AUTO_FHNO = ? AND +STOKNO = ? AND ISLENDIGI_YER = ? "
                                     "ORDER BY AUTO_STOKHAREKETNO LIMIT 1"),
-                     {fhno, number(data_.stok(), "AUTO_STOKNO"), kOrigin});
+                     {fhno, data_.stok().fieldByName("AUTO_STOKNO").asFloat(), kOrigin});
         if (!key.isValid())
             return std::nullopt;
         return key.toLongLong();
@@ -470,16 +479,17 @@ public:
     // movement's amount (quantity × price) keeps the line's sign.
     static double movementUnitPrice(const db::Table& line, const db::Table& header)
     {
-        const double k = (number(line, "KDV_YUZDE") + 100.0) / 100.0;
+        const double k = (line.fieldByName("KDV_YUZDE").asFloat() + 100.0) / 100.0;
         const double u = lineUnitPrice(line);
-        return asciiUpper(text(header, "KDV_DHL_HRC")) == asciiUpper(QStringLiteral("Hariç")) ? u * k : u;
+        return asciiUpper(header.fieldByName("KDV_DHL_HRC").asString()) == asciiUpper(QStringLiteral("Hariç")) ? u * k
+                                                                                                               : u;
     }
 
     void writeStockMovement(const db::Table& line, const db::Table& header)
     {
         stock::OuterStockOperation operation(data_);
         db::Table& m = data_.s_hrkt();
-        const double fhno = number(line, "AUTO_FHNO");
+        const double fhno = line.fieldByName("AUTO_FHNO").asFloat();
         FlagGuard mayAdd(stock::otomatik_sh_ekleme);
         FlagGuard mayEdit(stock::sh_programdan_duzenleniyor);
         FlagGuard quietCounterValue(stock::karsilik_hesabini_durdur);
@@ -488,37 +498,40 @@ public:
             m.edit();
         else
             m.insert();
-        fld(m, "FAT_HAREKETIYSE_AUTO_FHNO").setAsFloat(fhno);
-        fld(m, "ISLENDIGI_YER").setAsString(kOrigin);
-        fld(m, "DVZ_SIMGESI").setAsString(text(header, "DVZ_SMG"));
-        fld(m, "DVZ_ALIS").setAsFloat(number(header, "ALIS_KURU"));
-        fld(m, "DVZ_SATIS").setAsFloat(number(header, "SATIS_KURU"));
-        fld(m, "DOVIZLI_ISLEM").setAsBoolean(flagOf(header, "DVZ_FYTLNDRMS"));
-        fld(m, "TUTAR_TUR").setAsBoolean(flagOf(header, "FAT_TURU"));
-        fld(m, "ISL_TRH").setValue(fld(header, "FAT_TAR").value());
-        fld(m, "ISL_SAAT").setValue(fld(header, "FAT_SAAT").value());
-        fld(m, "VADE_TRH").setValue(fld(header, "VADE_TAR").value());
-        fld(m, "ISL_TUR").setAsString(text(header, "ISL_TUR"));
-        fld(m, "EVRAKNO").setAsString(text(header, "EVRAK_NO"));
-        fld(m, "CARI_NO").setValue(fld(header, "CARINO").value());
-        fld(m, "CARI_ADI_SOYADI")
-            .setAsString(text(header, "TICUNV") + QStringLiteral("( ") + text(header, "ADI") + QStringLiteral(" ")
-                         + text(header, "SOYADI") + QStringLiteral(" )"));
-        fld(m, "ISLEM").setValue(fld(line, "ISLEM").value());
-        fld(m, "HESAP").setValue(fld(line, "HESAP").value());
-        const bool gross = platform::appState().flag(core::prg_LOGICAL69) && number(line, "MIKTAR_BRUT") > 0;
-        fld(m, "MIKTAR").setAsFloat(gross ? number(line, "MIKTAR_BRUT") : number(line, "MIKTAR"));
-        fld(m, "OZELKODU").setAsString(text(line, "OZKOD1"));
-        fld(m, "ACIKLAMA").setAsString(text(line, "ACIKLAMA"));
-        fld(m, "LOGICAL2").setValue(fld(line, "LOGICAL1").value());
-        fld(m, "BIRIM2_MIKTARI").setValue(fld(line, "BIRIM2_MIKTARI").value());
+        m.fieldByName("FAT_HAREKETIYSE_AUTO_FHNO").setAsFloat(fhno);
+        m.fieldByName("ISLENDIGI_YER").setAsString(kOrigin);
+        m.fieldByName("DVZ_SIMGESI").setAsString(header.fieldByName("DVZ_SMG").asString());
+        m.fieldByName("DVZ_ALIS").setAsFloat(header.fieldByName("ALIS_KURU").asFloat());
+        m.fieldByName("DVZ_SATIS").setAsFloat(header.fieldByName("SATIS_KURU").asFloat());
+        m.fieldByName("DOVIZLI_ISLEM").setAsBoolean(header.fieldByName("DVZ_FYTLNDRMS").asBoolean());
+        m.fieldByName("TUTAR_TUR").setAsBoolean(header.fieldByName("FAT_TURU").asBoolean());
+        m.fieldByName("ISL_TRH").setValue(header.fieldByName("FAT_TAR").value());
+        m.fieldByName("ISL_SAAT").setValue(header.fieldByName("FAT_SAAT").value());
+        m.fieldByName("VADE_TRH").setValue(header.fieldByName("VADE_TAR").value());
+        m.fieldByName("ISL_TUR").setAsString(header.fieldByName("ISL_TUR").asString());
+        m.fieldByName("EVRAKNO").setAsString(header.fieldByName("EVRAK_NO").asString());
+        m.fieldByName("CARI_NO").setValue(header.fieldByName("CARINO").value());
+        m.fieldByName("CARI_ADI_SOYADI")
+            .setAsString(header.fieldByName("TICUNV").asString() + QStringLiteral("( ")
+                         + header.fieldByName("ADI").asString() + QStringLiteral(" ")
+                         + header.fieldByName("SOYADI").asString() + QStringLiteral(" )"));
+        m.fieldByName("ISLEM").setValue(line.fieldByName("ISLEM").value());
+        m.fieldByName("HESAP").setValue(line.fieldByName("HESAP").value());
+        const bool gross =
+            platform::appState().flag(core::prg_LOGICAL69) && line.fieldByName("MIKTAR_BRUT").asFloat() > 0;
+        m.fieldByName("MIKTAR").setAsFloat(gross ? line.fieldByName("MIKTAR_BRUT").asFloat()
+                                                 : line.fieldByName("MIKTAR").asFloat());
+        m.fieldByName("OZELKODU").setAsString(line.fieldByName("OZKOD1").asString());
+        m.fieldByName("ACIKLAMA").setAsString(line.fieldByName("ACIKLAMA").asString());
+        m.fieldByName("LOGICAL2").setValue(line.fieldByName("LOGICAL1").value());
+        m.fieldByName("BIRIM2_MIKTARI").setValue(line.fieldByName("BIRIM2_MIKTARI").value());
         stock::writeVariant(m, stock::variantOf(line));
         const double price = movementUnitPrice(line, header);
-        if (flagOf(line, "HESAP")) {
-            fld(m, "DVZ_FIYATI").setAsFloat(price);
+        if (line.fieldByName("HESAP").asBoolean()) {
+            m.fieldByName("DVZ_FIYATI").setAsFloat(price);
         } else {
-            fld(m, "DVZ_FIYATI").setAsFloat(0.0);
-            fld(m, "KPB_FIYATI").setAsFloat(price);
+            m.fieldByName("DVZ_FIYATI").setAsFloat(0.0);
+            m.fieldByName("KPB_FIYATI").setAsFloat(price);
         }
         m.post();
     }
@@ -539,17 +552,18 @@ public:
     // price, the line is a sales return, or the card was changed after the invoice's date).
     void purchasePrice(const db::Table& line, const db::Table& header)
     {
-        if (flagOf(header, "FAT_TURU") || companyOn(data_, "LOGICAL23") || platform::appState().flag(core::prg_LOGICAL8)
-            || flagOf(line, "LOGICAL1"))
+        if (header.fieldByName("FAT_TURU").asBoolean() || companyOn(data_, "LOGICAL23")
+            || platform::appState().flag(core::prg_LOGICAL8) || line.fieldByName("LOGICAL1").asBoolean())
             return;
         db::Table& card = data_.stok();
-        const QDate cardDate = fld(card, "DATE1").asDate();
-        if (cardDate.isValid() && cardDate > fld(header, "FAT_TAR").asDate())
+        const QDate cardDate = card.fieldByName("DATE1").asDate();
+        if (cardDate.isValid() && cardDate > header.fieldByName("FAT_TAR").asDate())
             return;
-        const double k = (number(line, "KDV_YUZDE") + 100.0) / 100.0;
+        const double k = (line.fieldByName("KDV_YUZDE").asFloat() + 100.0) / 100.0;
         const double u = lineUnitPrice(line);
-        const bool invoiceIncludes = asciiUpper(text(header, "KDV_DHL_HRC")) != asciiUpper(QStringLiteral("Hariç"));
-        const bool cardIncludes = flagOf(card, "FIYATLARA_KDV_DHL_HRC");
+        const bool invoiceIncludes =
+            asciiUpper(header.fieldByName("KDV_DHL_HRC").asString()) != asciiUpper(QStringLiteral("Hariç"));
+        const bool cardIncludes = card.fieldByName("FIYATLARA_KDV_DHL_HRC").asBoolean();
         double price = u;
         if (invoiceIncludes && !cardIncludes)
             price = u / k;
@@ -557,7 +571,7 @@ public:
             price = u * k;
         FlagGuard mayEdit(stock::stok_programdan_duzenleniyor);
         card.edit();
-        fld(card, flagOf(line, "HESAP") ? "DOVIZ_ALIS" : "KPB_ALIS").setAsFloat(price);
+        card.fieldByName(line.fieldByName("HESAP").asBoolean() ? "DOVIZ_ALIS" : "KPB_ALIS").setAsFloat(price);
         card.post();
     }
 
@@ -567,29 +581,31 @@ public:
         if (!isSet(fatura_kaydi_yaziliyor))
             refreshAllLines();
         if (!locateCard(line)) {
-            if (number(line, "STOKNO") > 0 || (transferOpen() && !text(line, "S_KODU").isEmpty()))
+            if (line.fieldByName("STOKNO").asFloat() > 0
+                || (transferOpen() && !line.fieldByName("S_KODU").asString().isEmpty()))
                 notePosting(QStringLiteral("Stok kaydı bulunamayan satır stoğa işlenemedi: %1 %2")
-                                .arg(text(line, "S_KODU"), text(line, "CINSI"))
+                                .arg(line.fieldByName("S_KODU").asString(), line.fieldByName("CINSI").asString())
                                 .trimmed());
             return;
         }
         const db::Table& header = headerOfSource(data_);
-        const Postings postings = postingsFor(text(header, "HESAP"), flagOf(header, "LOGICAL3"),
-                                              flagOf(header, "LOGICAL4"), core::hesap_kelimeleri());
+        const Postings postings =
+            postingsFor(header.fieldByName("HESAP").asString(), header.fieldByName("LOGICAL3").asBoolean(),
+                        header.fieldByName("LOGICAL4").asBoolean(), core::hesap_kelimeleri());
         if (postings.stock) {
             writeStockMovement(line, header);
             purchasePrice(line, header);
         } else {
-            deleteStockMovement(number(line, "AUTO_FHNO"));
+            deleteStockMovement(line.fieldByName("AUTO_FHNO").asFloat());
         }
     }
 
     void lineStockPart(db::Table& line)
     {
         db::Table& card = data_.stok();
-        const double stokno = number(line, "STOKNO");
+        const double stokno = line.fieldByName("STOKNO").asFloat();
         if (stokno > 0 && card.locate(QStringLiteral("AUTO_STOKNO"), {stokno}))
-            deleteStockMovement(number(line, "AUTO_FHNO"));
+            deleteStockMovement(line.fieldByName("AUTO_FHNO").asFloat());
     }
 
     core::TData& data_;
@@ -667,10 +683,12 @@ QStringList pendingPostingNotes()
 
 QString eDocumentAddress(const db::Table& h)
 {
-    return text(h, "E_MAHALLE") + QStringLiteral(" Mah. ") + text(h, "E_CADDE") + text(h, "E_BINAADI")
-        + text(h, "E_BLOKADI") + QStringLiteral(" No:") + text(h, "E_DISKAPINO") + QStringLiteral(" - ")
-        + text(h, "E_ICKAPINO") + QStringLiteral(" ") + text(h, "E_ILCE") + QStringLiteral(" ") + text(h, "E_IL")
-        + QStringLiteral(" ") + text(h, "E_ULKE") + QStringLiteral(" ") + text(h, "E_POSTAKODU");
+    return h.fieldByName("E_MAHALLE").asString() + QStringLiteral(" Mah. ") + h.fieldByName("E_CADDE").asString()
+        + h.fieldByName("E_BINAADI").asString() + h.fieldByName("E_BLOKADI").asString() + QStringLiteral(" No:")
+        + h.fieldByName("E_DISKAPINO").asString() + QStringLiteral(" - ") + h.fieldByName("E_ICKAPINO").asString()
+        + QStringLiteral(" ") + h.fieldByName("E_ILCE").asString() + QStringLiteral(" ")
+        + h.fieldByName("E_IL").asString() + QStringLiteral(" ") + h.fieldByName("E_ULKE").asString()
+        + QStringLiteral(" ") + h.fieldByName("E_POSTAKODU").asString();
 }
 
 QString grandTotalInWords(const QString& amountText, const QString& ownSymbol, const QString& smallUnit)
@@ -689,35 +707,35 @@ QString grandTotalInWords(const QString& amountText, const QString& ownSymbol, c
 
 void completeHeader(core::TData& data, db::Table& h)
 {
-    fld(h, "E_ADRES").setAsString(eDocumentAddress(h));
-    const bool electronic = e_islem_mi(text(h, "GIRIS_TURU"));
+    h.fieldByName("E_ADRES").setAsString(eDocumentAddress(h));
+    const bool electronic = e_islem_mi(h.fieldByName("GIRIS_TURU").asString());
     if (electronic)
-        fld(h, "FAT_NO").setAsString(text(h, "E_ID"));
-    if (!flagOf(h, "DVZ_FYTLNDRMS")) {
-        fld(h, "C_HESAP").setAsBoolean(false);
-        fld(h, "DVZ_SMG").clear();
+        h.fieldByName("FAT_NO").setAsString(h.fieldByName("E_ID").asString());
+    if (!h.fieldByName("DVZ_FYTLNDRMS").asBoolean()) {
+        h.fieldByName("C_HESAP").setAsBoolean(false);
+        h.fieldByName("DVZ_SMG").clear();
         for (const char* name : {"DVZ_GENTOP", "ALIS_KURU", "SATIS_KURU"})
-            if (number(h, name) != 0.0)
-                fld(h, name).setAsFloat(0.0);
+            if (h.fieldByName(name).asFloat() != 0.0)
+                h.fieldByName(name).setAsFloat(0.0);
     }
     if (electronic) {
-        if (text(h, "E_TIPI").isEmpty())
-            fld(h, "E_TIPI").setAsString(QStringLiteral("SATIS"));
-        if (text(h, "E_UUID").isEmpty())
-            fld(h, "E_UUID").setAsString(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
-        if (!text(h, "E_ID").isEmpty())
-            fld(h, "FAT_NO").setAsString(text(h, "E_ID"));
+        if (h.fieldByName("E_TIPI").asString().isEmpty())
+            h.fieldByName("E_TIPI").setAsString(QStringLiteral("SATIS"));
+        if (h.fieldByName("E_UUID").asString().isEmpty())
+            h.fieldByName("E_UUID").setAsString(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+        if (!h.fieldByName("E_ID").asString().isEmpty())
+            h.fieldByName("FAT_NO").setAsString(h.fieldByName("E_ID").asString());
     } else {
-        fld(h, "E_TIPI").clear();
+        h.fieldByName("E_TIPI").clear();
     }
-    db::Field& words = fld(h, "NUMBER4");
+    db::Field& words = h.fieldByName("NUMBER4");
     words.setDisplayFormat(QStringLiteral("0.00;-0.00"));
-    words.setAsFloat(number(h, "KPB_GENTOP"));
-    if (text(h, "ISL_TUR").isEmpty())
-        fld(h, "ISL_TUR").setAsString(QStringLiteral("Nakit"));
-    fld(h, "YAZIYLA_GENTOP")
+    words.setAsFloat(h.fieldByName("KPB_GENTOP").asFloat());
+    if (h.fieldByName("ISL_TUR").asString().isEmpty())
+        h.fieldByName("ISL_TUR").setAsString(QStringLiteral("Nakit"));
+    h.fieldByName("YAZIYLA_GENTOP")
         .setAsString(grandTotalInWords(words.displayText(), ownSymbol(data), smallUnitSymbol(data)));
-    fld(h, "HESAP_PRM").setAsString(stateKeyExact(text(h, "HESAP"), core::hesap_kelimeleri()));
+    h.fieldByName("HESAP_PRM").setAsString(stateKeyExact(h.fieldByName("HESAP").asString(), core::hesap_kelimeleri()));
 }
 
 } // namespace invoices

@@ -155,28 +155,27 @@ std::optional<LineProfit> ProfitCalculator::profitOf(const ProfitLine& line, qin
 
 void ProfitCalculator::fillCalcFields(db::Table& row)
 {
-    auto f = [&row](const char* name) -> db::Field& { return row.fieldByName(QLatin1String(name)); };
     ProfitLine line;
-    line.sale = f("FAT_TURU").asBoolean();
-    line.quantity = f("MIKTAR").asFloat();
+    line.sale = row.fieldByName("FAT_TURU").asBoolean();
+    line.quantity = row.fieldByName("MIKTAR").asFloat();
     if (!line.sale || line.quantity == 0)
         return;
-    line.vat = f("KDV_YUZDE").asFloat();
-    line.priceIncludesVat = f("KDV_DHL_HRC").asBoolean();
-    line.heldInCurrency = f("HESAP").asBoolean();
-    line.currency = f("DVZ_SMG").asString();
-    line.ownTotal = f("KPB_STR_TOP").asFloat();
-    line.foreignTotal = f("DVZ_STR_TOP").asFloat();
-    if (db::Field* discount = row.findField(QStringLiteral("FAT_ALTI_ISK_YUZDE")))
+    line.vat = row.fieldByName("KDV_YUZDE").asFloat();
+    line.priceIncludesVat = row.fieldByName("KDV_DHL_HRC").asBoolean();
+    line.heldInCurrency = row.fieldByName("HESAP").asBoolean();
+    line.currency = row.fieldByName("DVZ_SMG").asString();
+    line.ownTotal = row.fieldByName("KPB_STR_TOP").asFloat();
+    line.foreignTotal = row.fieldByName("DVZ_STR_TOP").asFloat();
+    if (db::Field* discount = row.findField("FAT_ALTI_ISK_YUZDE"))
         line.footerDiscount = discount->asFloat();
-    const std::optional<LineProfit> p = profitOf(line, qint64(f("STOKNO").asFloat()));
+    const std::optional<LineProfit> p = profitOf(line, qint64(row.fieldByName("STOKNO").asFloat()));
     if (!p)
         return;
-    f("ALIS_MALIYET").setValue(p->purchase);
-    f("SATIS_MALIYET").setValue(p->sale);
-    f("KARTUTARI").setValue(p->profit);
+    row.fieldByName("ALIS_MALIYET").setValue(p->purchase);
+    row.fieldByName("SATIS_MALIYET").setValue(p->sale);
+    row.fieldByName("KARTUTARI").setValue(p->profit);
     for (const char* name : {"ALIS_M_PARABIRIMI", "SATIS_M_PARABIRIMI", "KARPARABIRIMI"})
-        f(name).setValue(p->currency);
+        row.fieldByName(name).setValue(p->currency);
 }
 
 std::vector<ProfitSubtotal> ProfitCalculator::profitSubtotals(db::Table& listed)
@@ -271,13 +270,13 @@ void writeProfitSubtotals(db::Table& rfh_tmp, const std::vector<ProfitSubtotal>&
     db::openEmptied(rfh_tmp);
     for (const ProfitSubtotal& r : rows) {
         rfh_tmp.append();
-        rfh_tmp.fieldByName(QStringLiteral("HESAP")).setValue(r.hesap);
-        rfh_tmp.fieldByName(QStringLiteral("ALIS_TUTARLARI_TOPLAMI")).setValue(r.alis);
-        rfh_tmp.fieldByName(QStringLiteral("SATIS_TUTARLARI_TOPLAMI")).setValue(r.satis);
-        rfh_tmp.fieldByName(QStringLiteral("ALIS_KPB_KARSILIGI")).setValue(0.0);
-        rfh_tmp.fieldByName(QStringLiteral("SATIS_KPB_KARSILIGI")).setValue(0.0);
-        rfh_tmp.fieldByName(QStringLiteral("NUMBER1")).setValue(r.amount);
-        rfh_tmp.fieldByName(QStringLiteral("ALPHA1")).setValue(r.word);
+        rfh_tmp.fieldByName("HESAP").setValue(r.hesap);
+        rfh_tmp.fieldByName("ALIS_TUTARLARI_TOPLAMI").setValue(r.alis);
+        rfh_tmp.fieldByName("SATIS_TUTARLARI_TOPLAMI").setValue(r.satis);
+        rfh_tmp.fieldByName("ALIS_KPB_KARSILIGI").setValue(0.0);
+        rfh_tmp.fieldByName("SATIS_KPB_KARSILIGI").setValue(0.0);
+        rfh_tmp.fieldByName("NUMBER1").setValue(r.amount);
+        rfh_tmp.fieldByName("ALPHA1").setValue(r.word);
         rfh_tmp.post();
     }
     rfh_tmp.first();

@@ -4,7 +4,7 @@
 #include "db/errors.h"
 #include "db/table.h"
 #include "invoices/company_settings.h"
-#include "invoices/fields.h"
+#include "db/field.h"
 #include "invoices/invoice_flags.h"
 #include "invoices/screen_hooks.h"
 #include "ui/messages.h"
@@ -46,26 +46,26 @@ void installRecordRules(core::TData& data)
     db::Table& fatura = data.fatura();
     fatura.afterOpen = [d](db::Table& t) {
         const std::optional<double> decimals = companyOptionalNumber(*d, "NUMBER12");
-        fld(t, "NUMBER4").setDisplayFormat(amountCopyFormat(decimals.value_or(0), decimals.has_value()));
+        t.fieldByName("NUMBER4").setDisplayFormat(amountCopyFormat(decimals.value_or(0), decimals.has_value()));
     };
     // An open invoice screen follows the header it shows.
     fatura.afterScroll = [](db::Table& t) {
         if (isSet(devir_F_acik))
             return;
-        if (InvoiceScreenHooks* s = screenOfKind(flagOf(t, "FAT_TURU"))) {
+        if (InvoiceScreenHooks* s = screenOfKind(t.fieldByName("FAT_TURU").asBoolean())) {
             s->currencyControlsChanged();
             s->stateControlsChanged();
             s->footerDiscountChanged();
             s->returnModeChanged();
-            s->eDocumentControlsChanged(text(t, "GIRIS_TURU"));
+            s->eDocumentControlsChanged(t.fieldByName("GIRIS_TURU").asString());
         }
     };
     fatura.afterCancel = [](db::Table& t) {
         if (isSet(devir_F_acik))
             return;
-        if (InvoiceScreenHooks* s = screenOfKind(flagOf(t, "FAT_TURU"))) {
+        if (InvoiceScreenHooks* s = screenOfKind(t.fieldByName("FAT_TURU").asBoolean())) {
             s->returnModeChanged();
-            s->eDocumentControlsChanged(text(t, "GIRIS_TURU"));
+            s->eDocumentControlsChanged(t.fieldByName("GIRIS_TURU").asString());
         }
     };
     // The e-document results are written through the second view; the first one shows them.

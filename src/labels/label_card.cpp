@@ -13,11 +13,6 @@ namespace labels {
 
 namespace {
 
-db::Field& field(db::Table& t, const QString& name)
-{
-    return t.fieldByName(name);
-}
-
 void postIfEditing(db::Table& t)
 {
     if (t.isEditing())
@@ -51,9 +46,9 @@ bool addSampleRecord(core::TData& data)
     postIfEditing(designs);
     if (!list.isEditing())
         list.insert();
-    field(list, QStringLiteral("Numarasi")).setAsString(QStringLiteral("12345"));
+    list.fieldByName("Numarasi").setAsString(QStringLiteral("12345"));
     for (int n = 1; n <= 10; ++n)
-        field(list, QStringLiteral("YAZI_METNI_%1").arg(n)).setAsString(sampleTexts()[static_cast<size_t>(n - 1)]);
+        list.fieldByName(QStringLiteral("YAZI_METNI_%1").arg(n)).setAsString(sampleTexts()[static_cast<size_t>(n - 1)]);
     list.post();
     transaction.commit();
     return true;
@@ -144,13 +139,13 @@ std::optional<QSizeF> standardPaperMm(const QString& name, QSizeF lastApplied)
 
 void applyPaperChoice(db::Table& design, QSizeF& lastApplied)
 {
-    const auto size = standardPaperMm(field(design, QStringLiteral("Kagit_Boyutu")).asString(), lastApplied);
+    const auto size = standardPaperMm(design.fieldByName("Kagit_Boyutu").asString(), lastApplied);
     if (!size)
         return;
     if (!design.isEditing())
         design.edit();
-    field(design, QStringLiteral("KAGIT_ENI")).setAsFloat(size->width());
-    field(design, QStringLiteral("KAGIT_BOYU")).setAsFloat(size->height());
+    design.fieldByName("KAGIT_ENI").setAsFloat(size->width());
+    design.fieldByName("KAGIT_BOYU").setAsFloat(size->height());
     lastApplied = *size;
 }
 
@@ -180,13 +175,13 @@ void writeItemFont(db::Table& design, int n, const ItemFont& f)
     const auto name = [n](const char* stem) { return QLatin1String(stem) + QString::number(n); };
     if (!design.isEditing())
         design.edit();
-    field(design, name("F_COLOR_")).setAsString(QString::number(platform::colors::toTColor(f.color)));
-    field(design, name("F_NAME_")).setAsString(f.family);
-    field(design, name("F_SIZE_")).setAsFloat(f.size);
-    field(design, name("F_BOLD_")).setAsBoolean(f.bold);
-    field(design, name("F_ITALIC_")).setAsBoolean(f.italic);
-    field(design, name("F_UNDERLINE_")).setAsBoolean(f.underline);
-    field(design, name("F_STRIKEOUT_")).setAsBoolean(f.strikeOut);
+    design.fieldByName(name("F_COLOR_")).setAsString(QString::number(platform::colors::toTColor(f.color)));
+    design.fieldByName(name("F_NAME_")).setAsString(f.family);
+    design.fieldByName(name("F_SIZE_")).setAsFloat(f.size);
+    design.fieldByName(name("F_BOLD_")).setAsBoolean(f.bold);
+    design.fieldByName(name("F_ITALIC_")).setAsBoolean(f.italic);
+    design.fieldByName(name("F_UNDERLINE_")).setAsBoolean(f.underline);
+    design.fieldByName(name("F_STRIKEOUT_")).setAsBoolean(f.strikeOut);
     design.post();
 }
 
@@ -217,14 +212,13 @@ int importLabelRows(core::TData& data, const platform::SpreadsheetTable& sheet, 
         list.insert();
         try {
             if (numberColumn >= 0)
-                field(list, QStringLiteral("Numarasi"))
-                    .setAsString(numberColumn > 0 ? sheet.text(row, numberColumn) : QString());
+                list.fieldByName("Numarasi").setAsString(numberColumn > 0 ? sheet.text(row, numberColumn) : QString());
             if (!request.symbology.isEmpty())
-                field(list, QStringLiteral("Formati")).setAsString(request.symbology);
+                list.fieldByName("Formati").setAsString(request.symbology);
             for (size_t i = 0; i < 10; ++i) {
                 if (textColumns[i] < 0)
                     continue;
-                field(list, QStringLiteral("YAZI_METNI_%1").arg(i + 1))
+                list.fieldByName(QStringLiteral("YAZI_METNI_%1").arg(i + 1))
                     .setAsString(textColumns[i] > 0 ? sheet.text(row, textColumns[i]) : QString());
             }
             list.post();

@@ -16,15 +16,6 @@ namespace {
 
 using platform::appState;
 
-db::Field& field(db::Table& t, const QString& name)
-{
-    return t.fieldByName(name);
-}
-db::Field& field(db::Table& t, QLatin1String name)
-{
-    return t.fieldByName(name);
-}
-
 void refreshOtherViews(core::TData& data)
 {
     for (db::Table* view : {&data.bar_bilgi_arama(), &data.bar_bilgi2()})
@@ -74,7 +65,7 @@ void forEachListed(db::Table& list, const std::function<void(db::Table&)>& work)
 {
     std::vector<QVariant> keys;
     for (list.first(); !list.eof(); list.next())
-        keys.push_back(field(list, QStringLiteral("AUTO_BARBILGI_NO")).value());
+        keys.push_back(list.fieldByName("AUTO_BARBILGI_NO").value());
     for (const QVariant& key : keys)
         if (list.locate(QStringLiteral("AUTO_BARBILGI_NO"), {key}))
             work(list);
@@ -83,12 +74,12 @@ void forEachListed(db::Table& list, const std::function<void(db::Table&)>& work)
 
 void tickListed(core::TData& data, bool ticked)
 {
-    bulk(data, [ticked](db::Table& row) { field(row, QStringLiteral("SECILDI")).setAsBoolean(ticked); });
+    bulk(data, [ticked](db::Table& row) { row.fieldByName("SECILDI").setAsBoolean(ticked); });
 }
 
 void setListedCopies(core::TData& data, int copies)
 {
-    bulk(data, [copies](db::Table& row) { field(row, QStringLiteral("BASKI_ADEDI")).setAsFloat(copies); });
+    bulk(data, [copies](db::Table& row) { row.fieldByName("BASKI_ADEDI").setAsFloat(copies); });
 }
 
 void fillEmptyCopies(core::TData& data)
@@ -103,10 +94,10 @@ void fillEmptyCopies(core::TData& data)
     platform::FlagGuard running(toplu_islem_suruyor);
     db::Transaction transaction(list.database());
     forEachListed(list, [](db::Table& row) {
-        if (!field(row, QStringLiteral("BASKI_ADEDI")).isNull())
+        if (!row.fieldByName("BASKI_ADEDI").isNull())
             return;
         row.edit();
-        field(row, QStringLiteral("BASKI_ADEDI")).setAsFloat(1);
+        row.fieldByName("BASKI_ADEDI").setAsFloat(1);
         row.post();
     });
     transaction.commit();
@@ -114,12 +105,13 @@ void fillEmptyCopies(core::TData& data)
 
 void setListedSymbology(core::TData& data, const QString& symbology)
 {
-    bulk(data, [&symbology](db::Table& row) { field(row, QStringLiteral("Formati")).setAsString(symbology); });
+    bulk(data, [&symbology](db::Table& row) { row.fieldByName("Formati").setAsString(symbology); });
 }
 
 void setListedText(core::TData& data, int n, const QString& value)
 {
-    bulk(data, [n, &value](db::Table& row) { field(row, QStringLiteral("YAZI_METNI_%1").arg(n)).setAsString(value); });
+    bulk(data,
+         [n, &value](db::Table& row) { row.fieldByName(QStringLiteral("YAZI_METNI_%1").arg(n)).setAsString(value); });
 }
 
 std::vector<LabelRecord> listedLabels(db::Table& list)
@@ -182,12 +174,12 @@ int createSerialLabels(core::TData& data, const SerialRun& run, const std::funct
             progress(i + 1);
         list.insert();
         for (int n = 1; n <= 10; ++n)
-            field(list, QStringLiteral("YAZI_METNI_%1").arg(n)).setAsString(run.texts[static_cast<size_t>(n - 1)]);
-        field(list, QStringLiteral("BASKI_ADEDI")).setAsFloat(run.copies);
-        field(list, QStringLiteral("Grubu")).setAsString(run.batch);
+            list.fieldByName(QStringLiteral("YAZI_METNI_%1").arg(n)).setAsString(run.texts[static_cast<size_t>(n - 1)]);
+        list.fieldByName("BASKI_ADEDI").setAsFloat(run.copies);
+        list.fieldByName("Grubu").setAsString(run.batch);
         if (!run.symbology.isEmpty())
-            field(list, QStringLiteral("Formati")).setAsString(run.symbology);
-        field(list, QStringLiteral("Numarasi")).setAsString(serialNumber(run, i));
+            list.fieldByName("Formati").setAsString(run.symbology);
+        list.fieldByName("Numarasi").setAsString(serialNumber(run, i));
         list.post();
         ++written;
     }
@@ -205,7 +197,7 @@ int refreshListedFromStock(core::TData& data)
     db::Transaction transaction(database);
     int written = 0;
     forEachListed(list, [&](db::Table& row) {
-        const db::Field& stockNo = field(row, QStringLiteral("NUMBER10"));
+        const db::Field& stockNo = row.fieldByName("NUMBER10");
         if (stockNo.isNull())
             return;
         db::Query card(database,
@@ -221,27 +213,25 @@ int refreshListedFromStock(core::TData& data)
                                          "ORDER BY AUTO_BARKODNO LIMIT 1"));
         barcode.addBindValue(stockNo.value());
         barcode.open();
-        const auto text = [&card](const char* name) { return card.fieldByName(QLatin1String(name)).asString(); };
-        const auto number = [&card](const char* name) { return card.fieldByName(QLatin1String(name)).asFloat(); };
-        const bool foreign = card.fieldByName(QStringLiteral("DOVIZFIYATLARINI_KULLAN")).asBoolean();
-        const QString symbol = foreign ? text("DOVIZ_PARASIMGE") : company.ownSymbol;
+        const bool foreign = card.fieldByName("DOVIZFIYATLARINI_KULLAN").asBoolean();
+        const QString symbol = foreign ? card.fieldByName("DOVIZ_PARASIMGE").asString() : company.ownSymbol;
         const auto price = [&](const char* own, const char* other) {
-            return stock::labelNumber(number(foreign ? other : own));
+            return stock::labelNumber(card.fieldByName(foreign ? other : own).asFloat());
         };
         row.edit();
         const auto set = [&row](const char* name, const QString& value) {
-            field(row, QLatin1String(name)).setAsString(value);
+            row.fieldByName(QLatin1String(name)).setAsString(value);
         };
         set("Numarasi", barcode.isEmpty() ? QString() : barcode.field(0).asString());
         set("YAZI_METNI_1", company.name);
-        set("YAZI_METNI_2", text("CINSI"));
+        set("YAZI_METNI_2", card.fieldByName("CINSI").asString());
         set("YAZI_METNI_3", price("KPB_SATIS_1", "DOVIZ_SATIS_1") + QLatin1Char(' ') + symbol);
         set("YAZI_METNI_4", price("KPB_SATIS_2", "DOVIZ_SATIS_2") + QLatin1Char(' ') + symbol);
         set("YAZI_METNI_9", price("KPB_ALIS", "DOVIZ_ALIS"));
-        set("YAZI_METNI_5", text("STOKKODU"));
-        set("YAZI_METNI_6", text("GRUBU"));
-        set("YAZI_METNI_7", text("TURU"));
-        set("YAZI_METNI_8", text("OZKOD1"));
+        set("YAZI_METNI_5", card.fieldByName("STOKKODU").asString());
+        set("YAZI_METNI_6", card.fieldByName("GRUBU").asString());
+        set("YAZI_METNI_7", card.fieldByName("TURU").asString());
+        set("YAZI_METNI_8", card.fieldByName("OZKOD1").asString());
         set("YAZI_METNI_10", company.web);
         row.post();
         ++written;
@@ -259,7 +249,7 @@ int deleteListed(core::TData& data, bool tickedOnly)
     db::Transaction transaction(list.database());
     int deleted = 0;
     forEachListed(list, [&](db::Table& row) {
-        if (tickedOnly && !field(row, QStringLiteral("SECILDI")).asBoolean())
+        if (tickedOnly && !row.fieldByName("SECILDI").asBoolean())
             return;
         row.remove();
         ++deleted;

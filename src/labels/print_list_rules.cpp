@@ -90,8 +90,8 @@ void installLabelRules(core::TData& data)
     db::Table& list = data.bar_bilgi();
     list.afterInsert = [](db::Table& t) {
         platform::FlagGuard adding(barkod_ekleniyor);
-        t.fieldByName(QStringLiteral("Grubu")).setAsString(QStringLiteral("A"));
-        t.fieldByName(QStringLiteral("Formati")).setAsString(QStringLiteral("Code 128"));
+        t.fieldByName("Grubu").setAsString(QStringLiteral("A"));
+        t.fieldByName("Formati").setAsString(QStringLiteral("Code 128"));
     };
     list.beforePost = [](db::Table& t) {
         // No text may break a filter expression that quotes it.
@@ -113,9 +113,7 @@ void installLabelRules(core::TData& data)
     list.beforeDelete = [](db::Table&) { askOrAbort(QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?")); };
     list.afterScroll = [](db::Table&) { appState().setValue(kopya_sayaci, 0); };
     list.setOnFilterRecord(
-        [](db::Table& t) {
-            return !appState().flag(sadece_secilenler) || t.fieldByName(QStringLiteral("SECILDI")).asBoolean();
-        },
+        [](db::Table& t) { return !appState().flag(sadece_secilenler) || t.fieldByName("SECILDI").asBoolean(); },
         {QStringLiteral("SECILDI")});
 
     db::Table& design = data.bar_dzyn();

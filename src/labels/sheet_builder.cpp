@@ -15,11 +15,6 @@ namespace labels {
 
 namespace {
 
-QString text(const db::Table& t, const QString& name)
-{
-    return t.fieldByName(name).asString();
-}
-
 bool filled(const db::Table& t, const QString& name)
 {
     return !t.fieldByName(name).isNull();
@@ -48,10 +43,10 @@ report::FontSpec fontOf(const db::Table& t, const QString& color, const QString&
                         const report::FontSpec& base)
 {
     report::FontSpec f = base;
-    if (!text(t, color).isEmpty())
-        f.color = colourOf(text(t, color));
-    if (!text(t, name).isEmpty())
-        f.family = text(t, name);
+    if (!t.fieldByName(color).asString().isEmpty())
+        f.color = colourOf(t.fieldByName(color).asString());
+    if (!t.fieldByName(name).asString().isEmpty())
+        f.family = t.fieldByName(name).asString();
     if (filled(t, size))
         f.pointSize = std::max(1, whole(t, size, 8));
     f.bold = t.fieldByName(bold).asBoolean();
@@ -80,9 +75,9 @@ Design readDesign(const db::Table& t)
     g.marginTop = number(t, QStringLiteral("Sayfa_Kenar_Bosluk_Ust"), 0);
     g.barcodeLeft = number(t, QStringLiteral("BARKOD_SOL_MESAFE"), 0);
     g.barcodeTop = number(t, QStringLiteral("BARKOD_UST_MESAFE"), 0);
-    d.paper = text(t, QStringLiteral("Kagit_Boyutu"));
-    d.bin = text(t, QStringLiteral("Kagit_Cikis_Birimi"));
-    d.orientation = text(t, QStringLiteral("KAGIT_YONU"));
+    d.paper = t.fieldByName("Kagit_Boyutu").asString();
+    d.bin = t.fieldByName("Kagit_Cikis_Birimi").asString();
+    d.orientation = t.fieldByName("KAGIT_YONU").asString();
     d.paperWidth = number(t, QStringLiteral("KAGIT_ENI"), 0);
     d.paperHeight = number(t, QStringLiteral("KAGIT_BOYU"), 0);
     d.rotation = whole(t, QStringLiteral("BARKOD_ACI"), 0);
@@ -91,7 +86,7 @@ Design readDesign(const db::Table& t)
     d.marginTop = std::clamp(whole(t, QStringLiteral("BARKOD_UST_MARGIN"), 0), 0, 10);
     d.marginRight = std::clamp(whole(t, QStringLiteral("BARKOD_SAG_MARGIN"), 5), 0, 10);
     d.marginBottom = std::clamp(whole(t, QStringLiteral("BARKOD_ALT_MARGIN"), 0), 0, 10);
-    d.hideBars = t.fieldByName(QStringLiteral("BAR_CIZGILERINI_GOSTERME")).asBoolean();
+    d.hideBars = t.fieldByName("BAR_CIZGILERINI_GOSTERME").asBoolean();
     d.barFont = fontOf(t, QStringLiteral("BAR_F_COLOR"), QStringLiteral("BAR_F_NAME"), QStringLiteral("BAR_F_SIZE"),
                        QStringLiteral("BAR_F_BOLD"), QStringLiteral("BAR_F_ITALIC"), QStringLiteral("BAR_F_UNDERLINE"),
                        QStringLiteral("BAR_F_STRIKEOUT"), report::FontSpec{QStringLiteral("Arial"), 8});
@@ -114,11 +109,11 @@ Design readDesign(const db::Table& t)
 LabelRecord readRecord(const db::Table& t)
 {
     LabelRecord r;
-    r.number = text(t, QStringLiteral("Numarasi"));
-    r.symbology = text(t, QStringLiteral("Formati"));
+    r.number = t.fieldByName("Numarasi").asString();
+    r.symbology = t.fieldByName("Formati").asString();
     for (int n = 1; n <= 10; ++n)
-        r.texts[n - 1] = text(t, QStringLiteral("YAZI_METNI_%1").arg(n));
-    const db::Field& copies = t.fieldByName(QStringLiteral("BASKI_ADEDI"));
+        r.texts[n - 1] = t.fieldByName(QStringLiteral("YAZI_METNI_%1").arg(n)).asString();
+    const db::Field& copies = t.fieldByName("BASKI_ADEDI");
     r.copies = copies.isNull() ? QVariant() : QVariant(copies.asFloat());
     return r;
 }

@@ -36,10 +36,11 @@ std::vector<BillRow> billOf(core::TData& data)
         plan.refresh();
     std::vector<BillRow> rows;
     for (plan.first(); !plan.eof(); plan.next())
-        rows.push_back({number(plan, "KULLANILACAK_STOKNO"), number(plan, "KULLANILACAK_MIKTAR"),
-                        number(plan, "BIRIM2_MIKTARI"), fld(plan, "BIRIM2").value(), fld(plan, "RENK").value(),
-                        fld(plan, "RENKKODU").value(), fld(plan, "DEPONO").value(), fld(plan, "BEDENNO").value(),
-                        fld(plan, "PARTINO").value()});
+        rows.push_back({plan.fieldByName("KULLANILACAK_STOKNO").asFloat(),
+                        plan.fieldByName("KULLANILACAK_MIKTAR").asFloat(), plan.fieldByName("BIRIM2_MIKTARI").asFloat(),
+                        plan.fieldByName("BIRIM2").value(), plan.fieldByName("RENK").value(),
+                        plan.fieldByName("RENKKODU").value(), plan.fieldByName("DEPONO").value(),
+                        plan.fieldByName("BEDENNO").value(), plan.fieldByName("PARTINO").value()});
     if (!wasOpen)
         plan.close();
     return rows;
@@ -60,17 +61,18 @@ bool yes(const QString& text, ui::Icon icon)
 BillFill uretim_icerik_planini_getir(core::TData& data)
 {
     db::Table& h = data.u_tmp();
-    if (!productionInBuffers(data) || fld(h, "UR_STOKAUTONO").isNull() || !(number(h, "UR_STOKAUTONO") > 0))
+    if (!productionInBuffers(data) || h.fieldByName("UR_STOKAUTONO").isNull()
+        || !(h.fieldByName("UR_STOKAUTONO").asFloat() > 0))
         return BillFill::NoProduct;
-    const double produced = number(h, "UR_STOKMIKTARI");
-    if (number(h, "UR_STOKFIRESI") != 0 || number(h, "BIRIM2_MIKTAR_FIRE") != 0) {
+    const double produced = h.fieldByName("UR_STOKMIKTARI").asFloat();
+    if (h.fieldByName("UR_STOKFIRESI").asFloat() != 0 || h.fieldByName("BIRIM2_MIKTAR_FIRE").asFloat() != 0) {
         const QString question = QStringLiteral("Fireler Dahil Toplam Üretilen : ")
-            + db::format::formatGeneral(produced) + QStringLiteral(" ") + text(h, "UR_STOKBIRIMI")
+            + db::format::formatGeneral(produced) + QStringLiteral(" ") + h.fieldByName("UR_STOKBIRIMI").asString()
             + QStringLiteral("\r\r Reçete içeriği getirilecek.\r\r Devam Edilsin Mi?");
         if (!yes(question, ui::Icon::Question))
             return BillFill::Declined;
     }
-    if (!data.stok().locate(QStringLiteral("AUTO_STOKNO"), {number(h, "UR_STOKAUTONO")}))
+    if (!data.stok().locate(QStringLiteral("AUTO_STOKNO"), {h.fieldByName("UR_STOKAUTONO").asFloat()}))
         return BillFill::NoCard;
     if (!h.isEditing()) {
         FlagGuard mayEdit(u_tmp_duzenle_izinli);
@@ -100,18 +102,18 @@ BillFill uretim_icerik_planini_getir(core::TData& data)
             FlagGuard mayInsert(uh_tmp_ekle_izinli);
             r.insert();
             writeRowFields(data, [&] {
-                fld(r, "STOKNO").setAsFloat(row.stokno);
-                fld(r, "MIKTAR").setAsFloat(quantity);
+                r.fieldByName("STOKNO").setAsFloat(row.stokno);
+                r.fieldByName("MIKTAR").setAsFloat(quantity);
             });
         }
         writeRowFields(data, [&] {
-            fld(r, "BIRIM2_MIKTARI").setAsFloat(row.secondQuantity * produced);
-            fld(r, "BIRIM2").setValue(row.secondUnit);
-            fld(r, "RENK").setValue(row.colour);
-            fld(r, "RENKKODU").setValue(row.colourCode);
-            fld(r, "DEPONO").setValue(row.depot);
-            fld(r, "BEDENNO").setValue(row.size);
-            fld(r, "PARTINO").setValue(row.batch);
+            r.fieldByName("BIRIM2_MIKTARI").setAsFloat(row.secondQuantity * produced);
+            r.fieldByName("BIRIM2").setValue(row.secondUnit);
+            r.fieldByName("RENK").setValue(row.colour);
+            r.fieldByName("RENKKODU").setValue(row.colourCode);
+            r.fieldByName("DEPONO").setValue(row.depot);
+            r.fieldByName("BEDENNO").setValue(row.size);
+            r.fieldByName("PARTINO").setValue(row.batch);
         });
         r.post();
     }
@@ -131,10 +133,10 @@ bool billRowAdd(core::TData& data, double partStokno)
     if (plan.isEditing())
         plan.post();
     plan.insert();
-    fld(plan, "KULLANILACAK_STOKNO").setAsFloat(partStokno);
-    fld(plan, "KULLANILACAK_MIKTAR").setAsFloat(1);
-    fld(plan, "BIRIM2_MIKTARI").setAsFloat(0);
-    fld(plan, "BIRIM2").setValue(fld(part, "BIRIM2").value());
+    plan.fieldByName("KULLANILACAK_STOKNO").setAsFloat(partStokno);
+    plan.fieldByName("KULLANILACAK_MIKTAR").setAsFloat(1);
+    plan.fieldByName("BIRIM2_MIKTARI").setAsFloat(0);
+    plan.fieldByName("BIRIM2").setValue(part.fieldByName("BIRIM2").value());
     plan.post();
     return true;
 }
@@ -148,14 +150,14 @@ void billPricesWrite(core::TData& data)
         plan.post();
     db::Table& part = data.stok_2();
     for (plan.first(); !plan.eof(); plan.next()) {
-        if (!part.locate(QStringLiteral("AUTO_STOKNO"), {fld(plan, "KULLANILACAK_STOKNO").value()}))
+        if (!part.locate(QStringLiteral("AUTO_STOKNO"), {plan.fieldByName("KULLANILACAK_STOKNO").value()}))
             continue;
-        const double price = flagOf(part, "FIYATLARA_KDV_DHL_HRC")
-            ? number(part, "KPB_ALIS")
-            : number(part, "KPB_ALIS") * (number(part, "A_KDV") + 100) / 100;
+        const double price = part.fieldByName("FIYATLARA_KDV_DHL_HRC").asBoolean()
+            ? part.fieldByName("KPB_ALIS").asFloat()
+            : part.fieldByName("KPB_ALIS").asFloat() * (part.fieldByName("A_KDV").asFloat() + 100) / 100;
         plan.edit();
-        fld(plan, "NUMBER1").setAsFloat(price);
-        fld(plan, "NUMBER2").setAsFloat(number(plan, "KULLANILACAK_MIKTAR") * price);
+        plan.fieldByName("NUMBER1").setAsFloat(price);
+        plan.fieldByName("NUMBER2").setAsFloat(plan.fieldByName("KULLANILACAK_MIKTAR").asFloat() * price);
         plan.post();
     }
     plan.first();
@@ -170,7 +172,7 @@ double billCostTotal(core::TData& data)
         mirror.refresh();
     double total = 0;
     for (mirror.first(); !mirror.eof(); mirror.next())
-        total += number(mirror, "NUMBER2");
+        total += mirror.fieldByName("NUMBER2").asFloat();
     return total;
 }
 

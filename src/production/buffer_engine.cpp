@@ -148,9 +148,9 @@ core::ExchangeRates ratesAt(core::TData& data, const QString& symbol, const db::
 {
     if (symbol.isEmpty() || !accounts::isKnownCurrency(symbol))
         return {};
-    QDate date = fld(h, "UR_TARIHI").asDate();
-    QTime time = fld(h, "UR_SAATI").asTime();
-    if (fld(h, "UR_TARIHI").isNull() || fld(h, "UR_SAATI").isNull()) {
+    QDate date = h.fieldByName("UR_TARIHI").asDate();
+    QTime time = h.fieldByName("UR_SAATI").asTime();
+    if (h.fieldByName("UR_TARIHI").isNull() || h.fieldByName("UR_SAATI").isNull()) {
         date = QDate::currentDate();
         time = QTime::currentTime();
     }
@@ -165,38 +165,38 @@ void newProductionHeader(core::TData& data, bool kind)
         h.insert();
     }
     auto& state = platform::appState();
-    fld(h, "UR_TURU").setAsBoolean(kind);
-    fld(h, "UR_TARIHI").setAsDate(QDate::currentDate());
-    fld(h, "UR_SAATI").setAsTime(QTime::currentTime());
-    fld(h, "STNDRT_KDV").setValue(fld(data.i_ayar(), "F_STANDARTKDV").value());
-    fld(h, "HESAP").setAsString(stateWords()(Tamamlandi));
-    fld(h, "HESAP_PRM").setAsString(stateKey(text(h, "HESAP"), stateWords()));
+    h.fieldByName("UR_TURU").setAsBoolean(kind);
+    h.fieldByName("UR_TARIHI").setAsDate(QDate::currentDate());
+    h.fieldByName("UR_SAATI").setAsTime(QTime::currentTime());
+    h.fieldByName("STNDRT_KDV").setValue(data.i_ayar().fieldByName("F_STANDARTKDV").value());
+    h.fieldByName("HESAP").setAsString(stateWords()(Tamamlandi));
+    h.fieldByName("HESAP_PRM").setAsString(stateKey(h.fieldByName("HESAP").asString(), stateWords()));
     const QString defaultMode = defaultsText(data, "ALPHA3");
-    fld(h, "KDV_DHL_HRC")
+    h.fieldByName("KDV_DHL_HRC")
         .setAsString(defaultsOn(data, "LOGICAL9") && !defaultMode.isEmpty() ? defaultMode : QStringLiteral("Dahil"));
     for (const char* name :
          {"UR_KPB_GENELMALIYET", "UR_DVZ_GENELMALIYET", "UR_KPB_BIRIMMALIYET", "UR_DVZ_BIRIMMALIYET"})
-        fld(h, name).setAsFloat(0.0);
-    fld(h, "C_HESAP").setAsBoolean(false);
-    fld(h, "FASON_HESAP_DVZ").setAsBoolean(state.flag(core::prg_LOGICAL63));
-    fld(h, "MUHASEBELENDI").setAsBoolean(false);
+        h.fieldByName(name).setAsFloat(0.0);
+    h.fieldByName("C_HESAP").setAsBoolean(false);
+    h.fieldByName("FASON_HESAP_DVZ").setAsBoolean(state.flag(core::prg_LOGICAL63));
+    h.fieldByName("MUHASEBELENDI").setAsBoolean(false);
     if (defaultsOn(data, "LOGICAL3")) {
-        fld(h, "DVZ_FYTLNDRMS").setAsBoolean(true);
+        h.fieldByName("DVZ_FYTLNDRMS").setAsBoolean(true);
         const QString symbol = defaultsText(data, "ALPHA5");
         if (!symbol.isEmpty()) {
-            fld(h, "DVZ_SIMGE").setAsString(symbol);
+            h.fieldByName("DVZ_SIMGE").setAsString(symbol);
             const core::ExchangeRates rates = ratesAt(data, symbol, h);
             const Rates equal =
                 equaliseRates({rates.buying, rates.selling},
                               companyText(data, "FATURADA_DOVIZ_KURU") == QLatin1String("SATIS") ? RateChoice::Selling
                                                                                                  : RateChoice::Buying);
-            fld(h, "DVZ_ALIS_KURU").setAsFloat(equal.buying);
-            fld(h, "DVZ_SATIS_KURU").setAsFloat(equal.selling);
+            h.fieldByName("DVZ_ALIS_KURU").setAsFloat(equal.buying);
+            h.fieldByName("DVZ_SATIS_KURU").setAsFloat(equal.selling);
         }
         if (defaultsOn(data, "LOGICAL5"))
-            fld(h, "C_HESAP").setAsBoolean(true);
+            h.fieldByName("C_HESAP").setAsBoolean(true);
         if (state.flag(core::prg_LOGICAL63))
-            fld(h, "FASON_HESAP_DVZ").setAsBoolean(true);
+            h.fieldByName("FASON_HESAP_DVZ").setAsBoolean(true);
     }
     try {
         h.post();
@@ -297,7 +297,7 @@ private:
             data_.uretim().cancel();
     }
 
-    double bufferKey() { return number(buffer(), "AUTO_URNO"); }
+    double bufferKey() { return buffer().fieldByName("AUTO_URNO").asFloat(); }
 
     bool locateSaved()
     {
@@ -310,13 +310,13 @@ private:
         if (!locateSaved())
             throw MissingProduction{};
         db::Table& saved = data_.uretim();
-        const double urno = number(saved, "AUTO_URNO");
+        const double urno = saved.fieldByName("AUTO_URNO").asFloat();
         // A changed product or subcontractor: the old one loses the production's movements (the
         // header's post writes them again for the new one).
-        if (fld(saved, "UR_STOKAUTONO").value() != fld(buffer(), "UR_STOKAUTONO").value())
-            removeProductMovements(data_, urno, number(saved, "UR_STOKAUTONO"));
-        const double oldSubcontractor = number(saved, "FASONCU_AUTO_NO");
-        if (oldSubcontractor > 0 && oldSubcontractor != number(buffer(), "FASONCU_AUTO_NO"))
+        if (saved.fieldByName("UR_STOKAUTONO").value() != buffer().fieldByName("UR_STOKAUTONO").value())
+            removeProductMovements(data_, urno, saved.fieldByName("UR_STOKAUTONO").asFloat());
+        const double oldSubcontractor = saved.fieldByName("FASONCU_AUTO_NO").asFloat();
+        if (oldSubcontractor > 0 && oldSubcontractor != buffer().fieldByName("FASONCU_AUTO_NO").asFloat())
             removeLabourMovements(data_, urno, oldSubcontractor);
 
         db::Table& rows = data_.uh_tmp();
@@ -333,7 +333,7 @@ private:
             saved.edit();
         }
         copyFields(buffer(), saved, {QStringLiteral("AUTO_URNO")});
-        fld(saved, "ALPHA2").setAsString(core::loggedInUserName());
+        saved.fieldByName("ALPHA2").setAsString(core::loggedInUserName());
 
         // Saved part rows the buffer no longer has go with their stock movements.
         QSet<qint64> kept;
@@ -347,7 +347,7 @@ private:
             FlagGuard mayDelete(u_hrkt_sil_izinli);
             savedRows.first();
             while (!savedRows.eof() && !savedRows.isEmpty()) {
-                if (kept.contains(qint64(number(savedRows, "AUTO_UHNO")))) {
+                if (kept.contains(qint64(savedRows.fieldByName("AUTO_UHNO").asFloat()))) {
                     savedRows.next();
                 } else {
                     savedRows.remove();
@@ -370,7 +370,7 @@ private:
             saved.insert();
         }
         copyFields(buffer(), saved, {QStringLiteral("AUTO_URNO")});
-        fld(saved, "ALPHA1").setAsString(core::loggedInUserName());
+        saved.fieldByName("ALPHA1").setAsString(core::loggedInUserName());
         saved.post();
         writeRows(progress, false);
     }
@@ -386,7 +386,7 @@ private:
         FlagGuard mayInsert(u_hrkt_ekle_izinli);
         FlagGuard mayEdit(u_hrkt_duzenle_izinli);
         for (rows.first(); !rows.eof(); rows.next()) {
-            const double uhno = number(rows, "AUTO_UHNO");
+            const double uhno = rows.fieldByName("AUTO_UHNO").asFloat();
             if (existing && uhno > 0 && savedRows.locate(QStringLiteral("AUTO_UHNO"), {uhno})) {
                 // A row as it was under a header as it was would be written again with the same
                 // values and the same movement: it is left alone.
@@ -394,8 +394,8 @@ private:
                     progress.step(2);
                     continue;
                 }
-                if (fld(savedRows, "STOKNO").value() != fld(rows, "STOKNO").value())
-                    removePartMovement(data_, uhno, number(savedRows, "STOKNO"));
+                if (savedRows.fieldByName("STOKNO").value() != rows.fieldByName("STOKNO").value())
+                    removePartMovement(data_, uhno, savedRows.fieldByName("STOKNO").asFloat());
                 progress.step(2);
                 savedRows.edit();
             } else {
@@ -554,13 +554,13 @@ bool uretilecek_stogu_ata(core::TData& data, double stokno)
         return false;
     editHeaderBuffer(data);
     db::Table& h = data.u_tmp();
-    fld(h, "UR_STOKAUTONO").setAsFloat(stokno);
-    fld(h, "UR_STOKCINSI").setAsString(text(card, "CINSI"));
-    fld(h, "UR_STOKBIRIMI").setAsString(text(card, "BIRIMI"));
-    fld(h, "BIRIM2").setAsString(text(card, "BIRIM2"));
-    fld(h, "UR_STOKMIKTARI").setAsFloat(1);
+    h.fieldByName("UR_STOKAUTONO").setAsFloat(stokno);
+    h.fieldByName("UR_STOKCINSI").setAsString(card.fieldByName("CINSI").asString());
+    h.fieldByName("UR_STOKBIRIMI").setAsString(card.fieldByName("BIRIMI").asString());
+    h.fieldByName("BIRIM2").setAsString(card.fieldByName("BIRIM2").asString());
+    h.fieldByName("UR_STOKMIKTARI").setAsFloat(1);
     for (const char* name : {"BIRIM2_MIKTARI", "UR_STOKFIRESI", "BIRIM2_MIKTAR_FIRE"})
-        fld(h, name).setAsFloat(0.0);
+        h.fieldByName(name).setAsFloat(0.0);
     recalc.finish([&data](Requester) { uretim_altini_hesapla(data); });
     return true;
 }
@@ -573,14 +573,16 @@ bool fasoncuyu_uretime_ata(core::TData& data, double carino)
         return false;
     editHeaderBuffer(data);
     db::Table& h = data.u_tmp();
-    fld(h, "FASONCU_AUTO_NO").setAsFloat(carino);
-    fld(h, "FASONCU_TIC_UNVAN")
-        .setAsString(subcontractorName(text(account, "TICARIUNVANI"), text(account, "ADI"), text(account, "SOYADI")));
-    fld(h, "FASONCU_CARI_GRUBU").setAsString(text(account, "GRUBU").left(20));
-    const QString usual = text(account, "COK_KULLANDIGI_DVZ_BIRIMI");
+    h.fieldByName("FASONCU_AUTO_NO").setAsFloat(carino);
+    h.fieldByName("FASONCU_TIC_UNVAN")
+        .setAsString(subcontractorName(account.fieldByName("TICARIUNVANI").asString(),
+                                       account.fieldByName("ADI").asString(),
+                                       account.fieldByName("SOYADI").asString()));
+    h.fieldByName("FASONCU_CARI_GRUBU").setAsString(account.fieldByName("GRUBU").asString().left(20));
+    const QString usual = account.fieldByName("COK_KULLANDIGI_DVZ_BIRIMI").asString();
     if (!usual.isEmpty() && accounts::isKnownCurrency(usual)) {
-        fld(h, "DVZ_FYTLNDRMS").setAsBoolean(true);
-        fld(h, "DVZ_SIMGE").setAsString(usual); // its rule takes the rates
+        h.fieldByName("DVZ_FYTLNDRMS").setAsBoolean(true);
+        h.fieldByName("DVZ_SIMGE").setAsString(usual); // its rule takes the rates
     }
     recalc.finish([&data](Requester) { uretim_altini_hesapla(data); });
     return true;
@@ -608,52 +610,56 @@ bool stogu_uretime_ekle(core::TData& data, double stokno, std::optional<double> 
         r.insert();
     }
     const db::Table& h = data.u_tmp();
-    const double vat = fld(card, "S_KDV").isNull() ? number(h, "STNDRT_KDV") : number(card, "S_KDV");
+    const double vat = card.fieldByName("S_KDV").isNull() ? h.fieldByName("STNDRT_KDV").asFloat()
+                                                          : card.fieldByName("S_KDV").asFloat();
     writeRowFields(data, [&] {
-        fld(r, "STOKNO").setAsFloat(stokno);
-        fld(r, "S_KODU").setAsString(text(card, "STOKKODU").left(20));
-        fld(r, "CINSI").setAsString(text(card, "CINSI"));
-        fld(r, "STOK_GRUBU").setAsString(text(card, "GRUBU").left(30));
-        fld(r, "MIKTAR").setAsFloat(quantity.value_or(1.0));
-        fld(r, "BIRIM").setAsString(text(card, "BIRIMI").left(20));
-        fld(r, "OZKOD1").setAsString(text(card, "OZKOD1").left(20));
-        fld(r, "OZKOD2").setAsString(text(card, "OZKOD2").left(20));
-        fld(r, "DOVIZFIYATLARINI_KULLAN").setAsBoolean(flagOf(card, "DOVIZFIYATLARINI_KULLAN"));
-        fld(r, "STOK_DOVIZ_PARASIMGE").setAsString(text(card, "DOVIZ_PARASIMGE").left(4));
-        fld(r, "STOK_TURU").setAsString(text(card, "TURU").left(20));
-        fld(r, "STOK_KPB_ALIS").setValue(fld(card, "KPB_ALIS").value());
-        fld(r, "STOK_DVZ_ALIS").setValue(fld(card, "DOVIZ_ALIS").value());
-        fld(r, "STOK_ALIS_BIRIMI").setAsString(text(card, "BIRIMI").left(20));
-        fld(r, "ISK_YUZDE").setAsFloat(number(card, "S_ISK"));
-        fld(r, "KDV_YUZDE").setAsFloat(vat);
+        r.fieldByName("STOKNO").setAsFloat(stokno);
+        r.fieldByName("S_KODU").setAsString(card.fieldByName("STOKKODU").asString().left(20));
+        r.fieldByName("CINSI").setAsString(card.fieldByName("CINSI").asString());
+        r.fieldByName("STOK_GRUBU").setAsString(card.fieldByName("GRUBU").asString().left(30));
+        r.fieldByName("MIKTAR").setAsFloat(quantity.value_or(1.0));
+        r.fieldByName("BIRIM").setAsString(card.fieldByName("BIRIMI").asString().left(20));
+        r.fieldByName("OZKOD1").setAsString(card.fieldByName("OZKOD1").asString().left(20));
+        r.fieldByName("OZKOD2").setAsString(card.fieldByName("OZKOD2").asString().left(20));
+        r.fieldByName("DOVIZFIYATLARINI_KULLAN").setAsBoolean(card.fieldByName("DOVIZFIYATLARINI_KULLAN").asBoolean());
+        r.fieldByName("STOK_DOVIZ_PARASIMGE").setAsString(card.fieldByName("DOVIZ_PARASIMGE").asString().left(4));
+        r.fieldByName("STOK_TURU").setAsString(card.fieldByName("TURU").asString().left(20));
+        r.fieldByName("STOK_KPB_ALIS").setValue(card.fieldByName("KPB_ALIS").value());
+        r.fieldByName("STOK_DVZ_ALIS").setValue(card.fieldByName("DOVIZ_ALIS").value());
+        r.fieldByName("STOK_ALIS_BIRIMI").setAsString(card.fieldByName("BIRIMI").asString().left(20));
+        r.fieldByName("ISK_YUZDE").setAsFloat(card.fieldByName("S_ISK").asFloat());
+        r.fieldByName("KDV_YUZDE").setAsFloat(vat);
     });
-    const bool cardIncludes = flagOf(card, "FIYATLARA_KDV_DHL_HRC");
-    const bool productionIncludes = totalsIncludeVat(text(h, "KDV_DHL_HRC"));
-    const QString symbol = text(h, "DVZ_SIMGE");
-    if (flagOf(h, "DVZ_FYTLNDRMS") && flagOf(card, "DOVIZFIYATLARINI_KULLAN")) {
-        const QString cardCurrency = text(card, "DOVIZ_PARASIMGE");
+    const bool cardIncludes = card.fieldByName("FIYATLARA_KDV_DHL_HRC").asBoolean();
+    const bool productionIncludes = totalsIncludeVat(h.fieldByName("KDV_DHL_HRC").asString());
+    const QString symbol = h.fieldByName("DVZ_SIMGE").asString();
+    if (h.fieldByName("DVZ_FYTLNDRMS").asBoolean() && card.fieldByName("DOVIZFIYATLARINI_KULLAN").asBoolean()) {
+        const QString cardCurrency = card.fieldByName("DOVIZ_PARASIMGE").asString();
         double q = 1.0;
         if (cardCurrency != symbol) {
-            const core::ExchangeRates rates = core::rateOfTheMoment(
-                h.database().handle(), cardCurrency, fld(h, "UR_TARIHI").asDate(), fld(h, "UR_SAATI").asTime());
+            const core::ExchangeRates rates =
+                core::rateOfTheMoment(h.database().handle(), cardCurrency, h.fieldByName("UR_TARIHI").asDate(),
+                                      h.fieldByName("UR_SAATI").asTime());
             q = companyText(data, "FATURADA_DOVIZ_KURU") == QLatin1String("SATIS")
-                ? currencyFactor(false, rates.selling, number(h, "DVZ_SATIS_KURU"))
-                : currencyFactor(false, rates.buying, number(h, "DVZ_ALIS_KURU"));
+                ? currencyFactor(false, rates.selling, h.fieldByName("DVZ_SATIS_KURU").asFloat())
+                : currencyFactor(false, rates.buying, h.fieldByName("DVZ_ALIS_KURU").asFloat());
         }
         writeRowFields(data, [&] {
-            fld(r, "ISLEM").setAsBoolean(false);
-            fld(r, "HESAP").setAsBoolean(true);
+            r.fieldByName("ISLEM").setAsBoolean(false);
+            r.fieldByName("HESAP").setAsBoolean(true);
             if (cardCurrency != symbol)
-                fld(r, "STOK_DOVIZ_PARASIMGE").setAsString(symbol.left(4));
-            fld(r, "DVZ_SMG").setAsString(symbol.left(4));
+                r.fieldByName("STOK_DOVIZ_PARASIMGE").setAsString(symbol.left(4));
+            r.fieldByName("DVZ_SMG").setAsString(symbol.left(4));
         });
-        setPartPrice(data, true, vatAdjusted(q * number(card, "DOVIZ_ALIS"), cardIncludes, productionIncludes, vat));
+        setPartPrice(data, true,
+                     vatAdjusted(q * card.fieldByName("DOVIZ_ALIS").asFloat(), cardIncludes, productionIncludes, vat));
     } else {
         writeRowFields(data, [&] {
-            fld(r, "ISLEM").setAsBoolean(true);
-            fld(r, "HESAP").setAsBoolean(false);
+            r.fieldByName("ISLEM").setAsBoolean(true);
+            r.fieldByName("HESAP").setAsBoolean(false);
         });
-        setPartPrice(data, false, vatAdjusted(number(card, "KPB_ALIS"), cardIncludes, productionIncludes, vat));
+        setPartPrice(data, false,
+                     vatAdjusted(card.fieldByName("KPB_ALIS").asFloat(), cardIncludes, productionIncludes, vat));
     }
     recalc.finish([&data](Requester) { uretim_altini_hesapla(data); });
     return true;
@@ -668,38 +674,39 @@ void parcali_uretim_defaultlarini_yukle(core::TData& data)
     db::Table& card = data.stok();
     const double stokno = value("UR_STOKAUTONO").toDouble();
     if (stokno > 0 && card.locate(QStringLiteral("AUTO_STOKNO"), {stokno})) {
-        fld(h, "UR_STOKAUTONO").setAsFloat(stokno);
-        fld(h, "UR_STOKCINSI").setAsString(text(card, "CINSI"));
-        fld(h, "UR_STOKBIRIMI").setAsString(text(card, "BIRIMI"));
-        fld(h, "BIRIM2").setAsString(text(card, "BIRIM2"));
-        fld(h, "UR_STOKMIKTARI").setAsFloat(1);
+        h.fieldByName("UR_STOKAUTONO").setAsFloat(stokno);
+        h.fieldByName("UR_STOKCINSI").setAsString(card.fieldByName("CINSI").asString());
+        h.fieldByName("UR_STOKBIRIMI").setAsString(card.fieldByName("BIRIMI").asString());
+        h.fieldByName("BIRIM2").setAsString(card.fieldByName("BIRIM2").asString());
+        h.fieldByName("UR_STOKMIKTARI").setAsFloat(1);
         for (const char* name : {"BIRIM2_MIKTARI", "UR_STOKFIRESI", "BIRIM2_MIKTAR_FIRE"})
-            fld(h, name).setAsFloat(0.0);
+            h.fieldByName(name).setAsFloat(0.0);
     }
     writeHeaderFields(data, [&] {
         for (const char* name : {"RENK", "RENKKODU", "PARTINO", "BEDENNO", "DEPONO"})
-            fld(h, name).setValue(value(name));
+            h.fieldByName(name).setValue(value(name));
     });
     db::Table& account = data.cari();
     const double carino = value("FASONCU_AUTO_NO").toDouble();
     if (carino > 0 && account.locate(QStringLiteral("AUTO_CARINO"), {carino})) {
-        fld(h, "FASONCU_AUTO_NO").setAsFloat(carino);
-        fld(h, "FASONCU_TIC_UNVAN")
-            .setAsString(
-                subcontractorName(text(account, "TICARIUNVANI"), text(account, "ADI"), text(account, "SOYADI")));
-        fld(h, "FASONCU_CARI_GRUBU").setAsString(text(account, "GRUBU").left(20));
+        h.fieldByName("FASONCU_AUTO_NO").setAsFloat(carino);
+        h.fieldByName("FASONCU_TIC_UNVAN")
+            .setAsString(subcontractorName(account.fieldByName("TICARIUNVANI").asString(),
+                                           account.fieldByName("ADI").asString(),
+                                           account.fieldByName("SOYADI").asString()));
+        h.fieldByName("FASONCU_CARI_GRUBU").setAsString(account.fieldByName("GRUBU").asString().left(20));
     }
     for (const char* name :
          {"FASON_URETIM", "MALIYETE_ISCILIK_DAHIL", "DVZ_FYTLNDRMS", "DVZ_SIMGE", "C_HESAP", "FASON_HESAP_DVZ"})
-        fld(h, name).setValue(value(name));
+        h.fieldByName(name).setValue(value(name));
     if (value("DVZ_FYTLNDRMS").toBool() && value("DVZ_ISCILIK_FIYAT").toDouble() > 0)
-        fld(h, "DVZ_ISCILIK_FIYAT").setAsFloat(value("DVZ_ISCILIK_FIYAT").toDouble());
+        h.fieldByName("DVZ_ISCILIK_FIYAT").setAsFloat(value("DVZ_ISCILIK_FIYAT").toDouble());
     else
-        fld(h, "KPB_ISCILIK_FIYAT").setAsFloat(value("KPB_ISCILIK_FIYAT").toDouble());
+        h.fieldByName("KPB_ISCILIK_FIYAT").setAsFloat(value("KPB_ISCILIK_FIYAT").toDouble());
     writeHeaderFields(data, [&] {
         for (const char* name :
              {"UR_EMIR_TARIHI", "UR_EVRAKNO", "UR_GRUBU", "UR_KODU", "UR_OZKOD1", "UR_OZKOD2", "UR_ADI"})
-            fld(h, name).setValue(value(name));
+            h.fieldByName(name).setValue(value(name));
     });
     if (isSet(uretim_formu_acik))
         ui::messages().information(QStringLiteral("Parçalı Üretim Yap"),

@@ -1,7 +1,7 @@
 #pragma once
 
-// Field access of the production rules, and the settings they read: the company settings (i_ayar)
-// and the invoice defaults (dty_ayar), one row each; an empty table reads as empty fields.
+// The settings the production rules read: the company settings (i_ayar) and the invoice defaults
+// (dty_ayar), one row each; an empty table reads as empty fields.
 
 #include <QLatin1String>
 #include <QString>
@@ -16,23 +16,6 @@ class TData;
 }
 
 namespace production {
-
-inline db::Field& fld(const db::DataSet& dataSet, const char* name)
-{
-    return dataSet.fieldByName(QLatin1String(name));
-}
-inline QString text(const db::DataSet& dataSet, const char* name)
-{
-    return fld(dataSet, name).asString();
-}
-inline double number(const db::DataSet& dataSet, const char* name)
-{
-    return fld(dataSet, name).asFloat();
-}
-inline bool flagOf(const db::DataSet& dataSet, const char* name)
-{
-    return fld(dataSet, name).asBoolean();
-}
 
 QString companyText(core::TData& data, const char* field);
 std::optional<double> companyNumber(core::TData& data, const char* field);

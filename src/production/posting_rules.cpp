@@ -95,7 +95,7 @@ std::vector<qint64> productMovementKeys(core::TData& data, double urno)
         data.s_hrkt(),
         QStringLiteral("SELECT AUTO_STOKHAREKETNO FROM s_hrkt WHERE FAT_HAREKETIYSE_AUTO_FHNO = ? AND +STOKNO = ? "
                        "AND ISLENDIGI_YER = ? ORDER BY AUTO_STOKHAREKETNO"),
-        {urno, number(data.stok(), "AUTO_STOKNO"), kProduct});
+        {urno, data.stok().fieldByName("AUTO_STOKNO").asFloat(), kProduct});
 }
 
 std::vector<qint64> labourMovementKeys(core::TData& data, double urno)
@@ -103,7 +103,7 @@ std::vector<qint64> labourMovementKeys(core::TData& data, double urno)
     return keysOf(data.c_hrkt(),
                   QStringLiteral("SELECT AUTO_CHAREKETNO FROM c_hrkt WHERE FATURAYSA_AUTO_FATNO = ? AND +CARINO = ? "
                                  "AND ISLENDIGI_YER = ? ORDER BY AUTO_CHAREKETNO"),
-                  {urno, number(data.cari(), "AUTO_CARINO"), kProduct});
+                  {urno, data.cari().fieldByName("AUTO_CARINO").asFloat(), kProduct});
 }
 
 std::optional<qint64> partMovementKey(core::TData& data, double uhno)
@@ -112,7 +112,7 @@ std::optional<qint64> partMovementKey(core::TData& data, double uhno)
         data.s_hrkt(),
         QStringLiteral("SELECT AUTO_STOKHAREKETNO FROM s_hrkt WHERE FAT_HAREKETIYSE_AUTO_FHNO = ? AND +STOKNO = ? "
                        "AND ISLENDIGI_YER = ? ORDER BY AUTO_STOKHAREKETNO LIMIT 1"),
-        {uhno, number(data.stok(), "AUTO_STOKNO"), kPart});
+        {uhno, data.stok().fieldByName("AUTO_STOKNO").asFloat(), kPart});
 }
 
 class PostingRules : public std::enable_shared_from_this<PostingRules> {
@@ -127,27 +127,27 @@ public:
     {
         if (carryOver())
             return;
-        if (!flagOf(h, "DVZ_FYTLNDRMS")) {
-            fld(h, "C_HESAP").setAsBoolean(false);
-            fld(h, "FASON_HESAP_DVZ").setAsBoolean(false);
-            if (!text(h, "DVZ_SIMGE").isEmpty())
-                fld(h, "DVZ_SIMGE").clear();
+        if (!h.fieldByName("DVZ_FYTLNDRMS").asBoolean()) {
+            h.fieldByName("C_HESAP").setAsBoolean(false);
+            h.fieldByName("FASON_HESAP_DVZ").setAsBoolean(false);
+            if (!h.fieldByName("DVZ_SIMGE").asString().isEmpty())
+                h.fieldByName("DVZ_SIMGE").clear();
             for (const char* name : {"UR_DVZ_GENELMALIYET", "DVZ_ALIS_KURU", "DVZ_SATIS_KURU"})
-                if (number(h, name) != 0.0)
-                    fld(h, name).setAsFloat(0.0);
+                if (h.fieldByName(name).asFloat() != 0.0)
+                    h.fieldByName(name).setAsFloat(0.0);
         }
-        if (!(number(h, "FASONCU_AUTO_NO") > 0))
-            fld(h, "FASONCU_AUTO_NO").setAsFloat(-1);
-        fld(h, "HESAP_PRM").setAsString(stateKey(text(h, "HESAP"), stateWords()));
+        if (!(h.fieldByName("FASONCU_AUTO_NO").asFloat() > 0))
+            h.fieldByName("FASONCU_AUTO_NO").setAsFloat(-1);
+        h.fieldByName("HESAP_PRM").setAsString(stateKey(h.fieldByName("HESAP").asString(), stateWords()));
     }
 
     void afterPost(db::Table& h)
     {
         if (carryOver())
             return;
-        const Postings postings = postingsFor(text(h, "HESAP"), stateWords());
-        const double urno = number(h, "AUTO_URNO");
-        if (locateCard(data_, number(h, "UR_STOKAUTONO"))) {
+        const Postings postings = postingsFor(h.fieldByName("HESAP").asString(), stateWords());
+        const double urno = h.fieldByName("AUTO_URNO").asFloat();
+        if (locateCard(data_, h.fieldByName("UR_STOKAUTONO").asFloat())) {
             // The card's purchase price follows only a production that posts its movements, and
             // never when the program options keep the card's price.
             if (postings.stock && !platform::appState().flag(core::prg_LOGICAL62))
@@ -159,7 +159,7 @@ public:
                 writeProduct(h);
             }
         }
-        const double carino = number(h, "FASONCU_AUTO_NO");
+        const double carino = h.fieldByName("FASONCU_AUTO_NO").asFloat();
         if (locateAccount(data_, carino)) {
             if (postings.labour)
                 writeLabour(h);
@@ -172,14 +172,18 @@ public:
     void writeCardPrice(const db::Table& h)
     {
         db::Table& card = data_.stok();
-        const bool includes = flagOf(card, "FIYATLARA_KDV_DHL_HRC");
-        const double vat = number(card, "A_KDV");
+        const bool includes = card.fieldByName("FIYATLARA_KDV_DHL_HRC").asBoolean();
+        const double vat = card.fieldByName("A_KDV").asFloat();
         FlagGuard mayEdit(stock::stok_programdan_duzenleniyor);
         card.edit();
-        if (flagOf(h, "DVZ_FYTLNDRMS") && text(h, "DVZ_SIMGE") == text(card, "DOVIZ_PARASIMGE") && flagOf(h, "C_HESAP"))
-            fld(card, "DOVIZ_ALIS").setAsFloat(cardPurchasePrice(number(h, "UR_DVZ_BIRIMMALIYET"), includes, vat));
+        if (h.fieldByName("DVZ_FYTLNDRMS").asBoolean()
+            && h.fieldByName("DVZ_SIMGE").asString() == card.fieldByName("DOVIZ_PARASIMGE").asString()
+            && h.fieldByName("C_HESAP").asBoolean())
+            card.fieldByName("DOVIZ_ALIS")
+                .setAsFloat(cardPurchasePrice(h.fieldByName("UR_DVZ_BIRIMMALIYET").asFloat(), includes, vat));
         else
-            fld(card, "KPB_ALIS").setAsFloat(cardPurchasePrice(number(h, "UR_KPB_BIRIMMALIYET"), includes, vat));
+            card.fieldByName("KPB_ALIS")
+                .setAsFloat(cardPurchasePrice(h.fieldByName("UR_KPB_BIRIMMALIYET").asFloat(), includes, vat));
         card.post();
     }
 
@@ -195,8 +199,8 @@ public:
                         QStringLiteral("SELECT AUTO_STOKHAREKETNO FROM s_hrkt WHERE FAT_HAREKETIYSE_AUTO_FHNO = ? "
                                        "AND +STOKNO = ? AND ISLENDIGI_YER = ? AND COALESCE(TUTAR_TUR, 0) = ? "
                                        "AND COALESCE(LOGICAL5, 0) = ? ORDER BY AUTO_STOKHAREKETNO LIMIT 1"),
-                        {number(h, "AUTO_URNO"), number(data_.stok(), "AUTO_STOKNO"), kProduct,
-                         flagOf(h, "UR_TURU") ? 0 : 1, waste ? 1 : 0});
+                        {h.fieldByName("AUTO_URNO").asFloat(), data_.stok().fieldByName("AUTO_STOKNO").asFloat(),
+                         kProduct, h.fieldByName("UR_TURU").asBoolean() ? 0 : 1, waste ? 1 : 0});
     }
 
     // Opens the movement found by `key` for editing, or a new one on the located card.
@@ -213,32 +217,32 @@ public:
     // What the product and waste movements share, in the order they are written.
     void writeHeaderPart(db::Table& m, const db::Table& h)
     {
-        fld(m, "FAT_HAREKETIYSE_AUTO_FHNO").setAsFloat(number(h, "AUTO_URNO"));
-        fld(m, "ISLENDIGI_YER").setAsString(kProduct);
-        fld(m, "DVZ_SIMGESI").setAsString(text(h, "DVZ_SIMGE"));
-        fld(m, "DVZ_ALIS").setAsFloat(number(h, "DVZ_ALIS_KURU"));
-        fld(m, "DVZ_SATIS").setAsFloat(number(h, "DVZ_SATIS_KURU"));
-        fld(m, "DOVIZLI_ISLEM").setAsBoolean(flagOf(h, "DVZ_FYTLNDRMS"));
-        fld(m, "ISLEM").setAsBoolean(!flagOf(h, "C_HESAP"));
-        fld(m, "HESAP").setAsBoolean(flagOf(h, "C_HESAP"));
-        fld(m, "TUTAR_TUR").setAsBoolean(!flagOf(h, "UR_TURU"));
+        m.fieldByName("FAT_HAREKETIYSE_AUTO_FHNO").setAsFloat(h.fieldByName("AUTO_URNO").asFloat());
+        m.fieldByName("ISLENDIGI_YER").setAsString(kProduct);
+        m.fieldByName("DVZ_SIMGESI").setAsString(h.fieldByName("DVZ_SIMGE").asString());
+        m.fieldByName("DVZ_ALIS").setAsFloat(h.fieldByName("DVZ_ALIS_KURU").asFloat());
+        m.fieldByName("DVZ_SATIS").setAsFloat(h.fieldByName("DVZ_SATIS_KURU").asFloat());
+        m.fieldByName("DOVIZLI_ISLEM").setAsBoolean(h.fieldByName("DVZ_FYTLNDRMS").asBoolean());
+        m.fieldByName("ISLEM").setAsBoolean(!h.fieldByName("C_HESAP").asBoolean());
+        m.fieldByName("HESAP").setAsBoolean(h.fieldByName("C_HESAP").asBoolean());
+        m.fieldByName("TUTAR_TUR").setAsBoolean(!h.fieldByName("UR_TURU").asBoolean());
     }
 
     void writeDates(db::Table& m, const db::Table& h)
     {
-        if (fld(h, "UR_BITIS_TARIHI").isNull())
-            fld(m, "VADE_TRH").clear();
+        if (h.fieldByName("UR_BITIS_TARIHI").isNull())
+            m.fieldByName("VADE_TRH").clear();
         else
-            fld(m, "VADE_TRH").setValue(fld(h, "UR_BITIS_TARIHI").value());
+            m.fieldByName("VADE_TRH").setValue(h.fieldByName("UR_BITIS_TARIHI").value());
     }
 
     void writeUnitCost(db::Table& m, const db::Table& h)
     {
-        if (flagOf(m, "HESAP")) {
-            fld(m, "DVZ_FIYATI").setAsFloat(number(h, "UR_DVZ_BIRIMMALIYET"));
+        if (m.fieldByName("HESAP").asBoolean()) {
+            m.fieldByName("DVZ_FIYATI").setAsFloat(h.fieldByName("UR_DVZ_BIRIMMALIYET").asFloat());
         } else {
-            fld(m, "DVZ_FIYATI").setAsFloat(0.0);
-            fld(m, "KPB_FIYATI").setAsFloat(number(h, "UR_KPB_BIRIMMALIYET"));
+            m.fieldByName("DVZ_FIYATI").setAsFloat(0.0);
+            m.fieldByName("KPB_FIYATI").setAsFloat(h.fieldByName("UR_KPB_BIRIMMALIYET").asFloat());
         }
     }
 
@@ -246,7 +250,7 @@ public:
     {
         stock::OuterStockOperation operation(data_);
         const auto key = productMovementKey(h, true);
-        if (!(number(h, "UR_STOKFIRESI") > 0) && !(number(h, "BIRIM2_MIKTAR_FIRE") > 0)) {
+        if (!(h.fieldByName("UR_STOKFIRESI").asFloat() > 0) && !(h.fieldByName("BIRIM2_MIKTAR_FIRE").asFloat() > 0)) {
             if (key)
                 removeStockMovement(data_, *key);
             return;
@@ -257,25 +261,25 @@ public:
         FlagGuard quietRates(stock::kur_aramasini_durdur);
         db::Table& m = openMovement(key);
         writeHeaderPart(m, h);
-        fld(m, "MIKTAR").setAsFloat(number(h, "UR_STOKFIRESI"));
-        fld(m, "ISL_TRH").setValue(fld(h, "UR_TARIHI").value());
-        fld(m, "ISL_SAAT").setValue(fld(h, "UR_SAATI").value());
-        fld(m, "ISL_TUR").setAsString(kIslTur);
-        fld(m, "EVRAKNO").setAsString(text(h, "UR_EVRAKNO"));
-        fld(m, "OZELKODU").setAsString(QStringLiteral("Fire"));
-        fld(m, "ACIKLAMA").setAsString(text(h, "ALPHA8"));
-        fld(m, "LOGICAL5").setAsBoolean(true);
-        fld(m, "BIRIM2_MIKTARI").setValue(fld(h, "BIRIM2_MIKTAR_FIRE").value());
+        m.fieldByName("MIKTAR").setAsFloat(h.fieldByName("UR_STOKFIRESI").asFloat());
+        m.fieldByName("ISL_TRH").setValue(h.fieldByName("UR_TARIHI").value());
+        m.fieldByName("ISL_SAAT").setValue(h.fieldByName("UR_SAATI").value());
+        m.fieldByName("ISL_TUR").setAsString(kIslTur);
+        m.fieldByName("EVRAKNO").setAsString(h.fieldByName("UR_EVRAKNO").asString());
+        m.fieldByName("OZELKODU").setAsString(QStringLiteral("Fire"));
+        m.fieldByName("ACIKLAMA").setAsString(h.fieldByName("ALPHA8").asString());
+        m.fieldByName("LOGICAL5").setAsBoolean(true);
+        m.fieldByName("BIRIM2_MIKTARI").setValue(h.fieldByName("BIRIM2_MIKTAR_FIRE").value());
         stock::Variant v = stock::variantOf(h);
-        v.depono = text(h, "DEPONO_FIRE");
+        v.depono = h.fieldByName("DEPONO_FIRE").asString();
         stock::writeVariant(m, v);
         writeDates(m, h);
-        if (flagOf(h, "LOGICAL10")) {
+        if (h.fieldByName("LOGICAL10").asBoolean()) {
             writeUnitCost(m, h);
         } else {
-            fld(m, "DVZ_FIYATI").setAsFloat(0.0);
-            if (!flagOf(m, "HESAP"))
-                fld(m, "KPB_FIYATI").setAsFloat(0.0);
+            m.fieldByName("DVZ_FIYATI").setAsFloat(0.0);
+            if (!m.fieldByName("HESAP").asBoolean())
+                m.fieldByName("KPB_FIYATI").setAsFloat(0.0);
         }
         m.post();
     }
@@ -289,15 +293,17 @@ public:
         FlagGuard quietRates(stock::kur_aramasini_durdur);
         db::Table& m = openMovement(productMovementKey(h, false));
         writeHeaderPart(m, h);
-        fld(m, "MIKTAR").setAsFloat(number(h, "UR_STOKMIKTARI") - number(h, "UR_STOKFIRESI"));
-        fld(m, "ISL_TRH").setValue(fld(h, "UR_TARIHI").value());
-        fld(m, "ISL_SAAT").setValue(fld(h, "UR_SAATI").value());
-        fld(m, "ISL_TUR").setAsString(kIslTur);
-        fld(m, "EVRAKNO").setAsString(text(h, "UR_EVRAKNO"));
-        fld(m, "OZELKODU").setAsString(text(h, "UR_OZKOD1"));
-        fld(m, "ACIKLAMA").setAsString(text(h, "ALPHA8"));
-        fld(m, "LOGICAL5").setAsBoolean(false);
-        fld(m, "BIRIM2_MIKTARI").setAsFloat(number(h, "BIRIM2_MIKTARI") - number(h, "BIRIM2_MIKTAR_FIRE"));
+        m.fieldByName("MIKTAR").setAsFloat(h.fieldByName("UR_STOKMIKTARI").asFloat()
+                                           - h.fieldByName("UR_STOKFIRESI").asFloat());
+        m.fieldByName("ISL_TRH").setValue(h.fieldByName("UR_TARIHI").value());
+        m.fieldByName("ISL_SAAT").setValue(h.fieldByName("UR_SAATI").value());
+        m.fieldByName("ISL_TUR").setAsString(kIslTur);
+        m.fieldByName("EVRAKNO").setAsString(h.fieldByName("UR_EVRAKNO").asString());
+        m.fieldByName("OZELKODU").setAsString(h.fieldByName("UR_OZKOD1").asString());
+        m.fieldByName("ACIKLAMA").setAsString(h.fieldByName("ALPHA8").asString());
+        m.fieldByName("LOGICAL5").setAsBoolean(false);
+        m.fieldByName("BIRIM2_MIKTARI")
+            .setAsFloat(h.fieldByName("BIRIM2_MIKTARI").asFloat() - h.fieldByName("BIRIM2_MIKTAR_FIRE").asFloat());
         stock::writeVariant(m, stock::variantOf(h));
         writeDates(m, h);
         writeUnitCost(m, h);
@@ -306,13 +312,13 @@ public:
 
     void writeLabour(const db::Table& h)
     {
-        const double urno = number(h, "AUTO_URNO");
-        const bool direction = !flagOf(h, "UR_TURU");
+        const double urno = h.fieldByName("AUTO_URNO").asFloat();
+        const bool direction = !h.fieldByName("UR_TURU").asBoolean();
         const auto key = firstKey(
             data_.c_hrkt(),
             QStringLiteral("SELECT AUTO_CHAREKETNO FROM c_hrkt WHERE FATURAYSA_AUTO_FATNO = ? AND +CARINO = ? "
                            "AND ISLENDIGI_YER = ? AND COALESCE(TUTAR_TUR, 0) = ? ORDER BY AUTO_CHAREKETNO LIMIT 1"),
-            {urno, number(data_.cari(), "AUTO_CARINO"), kProduct, direction ? 1 : 0});
+            {urno, data_.cari().fieldByName("AUTO_CARINO").asFloat(), kProduct, direction ? 1 : 0});
         db::Table& m = data_.c_hrkt();
         FlagGuard mayAdd(accounts::ch_ekleme_serbest);
         FlagGuard mayEdit(accounts::ch_duzenleme_serbest);
@@ -322,26 +328,26 @@ public:
             m.edit();
         else
             m.insert();
-        const bool foreign = flagOf(h, "FASON_HESAP_DVZ");
-        fld(m, "FATURAYSA_AUTO_FATNO").setAsFloat(urno);
-        fld(m, "ISLENDIGI_YER").setAsString(kProduct);
-        fld(m, "DOVIZ_SIMGE").setAsString(text(h, "DVZ_SIMGE"));
-        fld(m, "DVZ_ALIS").setAsFloat(number(h, "DVZ_ALIS_KURU"));
-        fld(m, "DVZ_SATIS").setAsFloat(number(h, "DVZ_SATIS_KURU"));
-        fld(m, "DOVIZLI_ISLEM").setAsBoolean(flagOf(h, "DVZ_FYTLNDRMS"));
-        fld(m, "ISLEM").setAsBoolean(!foreign);
-        fld(m, "HESAP").setAsBoolean(foreign);
-        fld(m, "TUTAR_TUR").setAsBoolean(direction);
-        fld(m, "ISL_TRH").setValue(fld(h, "UR_TARIHI").value());
-        fld(m, "ISL_SAAT").setValue(fld(h, "UR_SAATI").value());
-        fld(m, "ISL_TUR").setAsString(QStringLiteral("Taahhüt"));
-        fld(m, "EVRAKNO").setAsString(text(h, "UR_EVRAKNO"));
-        fld(m, "OZELKODU").setAsString(text(h, "UR_OZKOD1"));
+        const bool foreign = h.fieldByName("FASON_HESAP_DVZ").asBoolean();
+        m.fieldByName("FATURAYSA_AUTO_FATNO").setAsFloat(urno);
+        m.fieldByName("ISLENDIGI_YER").setAsString(kProduct);
+        m.fieldByName("DOVIZ_SIMGE").setAsString(h.fieldByName("DVZ_SIMGE").asString());
+        m.fieldByName("DVZ_ALIS").setAsFloat(h.fieldByName("DVZ_ALIS_KURU").asFloat());
+        m.fieldByName("DVZ_SATIS").setAsFloat(h.fieldByName("DVZ_SATIS_KURU").asFloat());
+        m.fieldByName("DOVIZLI_ISLEM").setAsBoolean(h.fieldByName("DVZ_FYTLNDRMS").asBoolean());
+        m.fieldByName("ISLEM").setAsBoolean(!foreign);
+        m.fieldByName("HESAP").setAsBoolean(foreign);
+        m.fieldByName("TUTAR_TUR").setAsBoolean(direction);
+        m.fieldByName("ISL_TRH").setValue(h.fieldByName("UR_TARIHI").value());
+        m.fieldByName("ISL_SAAT").setValue(h.fieldByName("UR_SAATI").value());
+        m.fieldByName("ISL_TUR").setAsString(QStringLiteral("Taahhüt"));
+        m.fieldByName("EVRAKNO").setAsString(h.fieldByName("UR_EVRAKNO").asString());
+        m.fieldByName("OZELKODU").setAsString(h.fieldByName("UR_OZKOD1").asString());
         if (foreign) {
-            fld(m, "DOVIZ_TUTAR").setAsFloat(number(h, "DVZ_ISCILIK_TUTAR"));
+            m.fieldByName("DOVIZ_TUTAR").setAsFloat(h.fieldByName("DVZ_ISCILIK_TUTAR").asFloat());
         } else {
-            fld(m, "DOVIZ_TUTAR").setAsFloat(0.0);
-            fld(m, "KPB_TUTAR").setAsFloat(number(h, "KPB_ISCILIK_TUTAR"));
+            m.fieldByName("DOVIZ_TUTAR").setAsFloat(0.0);
+            m.fieldByName("KPB_TUTAR").setAsFloat(h.fieldByName("KPB_ISCILIK_TUTAR").asFloat());
         }
         m.post();
     }
@@ -358,9 +364,9 @@ public:
                                        ui::Buttons::YesNoCancel)
                 != ui::Answer::Yes)
             db::abort();
-        const double urno = number(h, "AUTO_URNO");
-        removeLabourMovements(data_, urno, number(h, "FASONCU_AUTO_NO"));
-        removeProductMovements(data_, urno, number(h, "UR_STOKAUTONO"));
+        const double urno = h.fieldByName("AUTO_URNO").asFloat();
+        removeLabourMovements(data_, urno, h.fieldByName("FASONCU_AUTO_NO").asFloat());
+        removeProductMovements(data_, urno, h.fieldByName("UR_STOKAUTONO").asFloat());
 
         db::Table& rows = data_.u_hrkt();
         const int buffered = data_.uh_tmp().isActive() ? data_.uh_tmp().recordCount() : 0;
@@ -389,46 +395,46 @@ public:
     void rowBeforePost(db::Table& row)
     {
         const db::Table& h = data_.uretim();
-        if (!flagOf(h, "DVZ_FYTLNDRMS")) {
-            fld(row, "ISLEM").setAsBoolean(true);
-            fld(row, "HESAP").setAsBoolean(false);
-            fld(row, "DVZ_SMG").clear();
-            if (number(row, "DVZ_FIYATI") > 0)
-                fld(row, "DVZ_FIYATI").setAsFloat(0.0);
+        if (!h.fieldByName("DVZ_FYTLNDRMS").asBoolean()) {
+            row.fieldByName("ISLEM").setAsBoolean(true);
+            row.fieldByName("HESAP").setAsBoolean(false);
+            row.fieldByName("DVZ_SMG").clear();
+            if (row.fieldByName("DVZ_FIYATI").asFloat() > 0)
+                row.fieldByName("DVZ_FIYATI").setAsFloat(0.0);
         }
-        fld(row, "CARINO").setValue(fld(h, "UR_STOKAUTONO").value());
-        fld(row, "CARI_ADI").setAsString(text(h, "UR_STOKCINSI").left(25));
-        fld(row, "CARI_GRUBU").setAsString(text(h, "UR_GRUBU").left(20));
-        fld(row, "HESAP_PRM").setAsString(text(h, "HESAP_PRM"));
-        fld(row, "UR_TAR").setValue(fld(h, "UR_TARIHI").value());
-        fld(row, "UR_SAAT").setValue(fld(h, "UR_SAATI").value());
-        fld(row, "DVZ_SMG").setAsString(text(h, "DVZ_SIMGE").left(4));
-        fld(row, "UR_TURU").setValue(fld(h, "UR_TURU").value());
-        fld(row, "EVRAK_NO").setAsString(text(h, "UR_EVRAKNO").left(20));
-        fld(row, "MUHASEBELENDI").setValue(fld(h, "MUHASEBELENDI").value());
-        fld(row, "ISLEM").setAsBoolean(!flagOf(row, "HESAP"));
-        fld(row, "KDV_DHL_HRC").setAsBoolean(rowsIncludeVat(text(h, "KDV_DHL_HRC")));
-        fld(row, "BITIS_TAR").setValue(fld(h, "UR_BITIS_TARIHI").value());
-        fld(row, "EMIR_TAR").setValue(fld(h, "UR_EMIR_TARIHI").value());
-        if (flagOf(row, "HESAP")) {
-            fld(row, "HRKT_STR_TOP").setAsFloat(number(row, "DVZ_STR_TOP"));
-            fld(row, "HRKT_PARASIMGE").setAsString(text(row, "DVZ_SMG"));
+        row.fieldByName("CARINO").setValue(h.fieldByName("UR_STOKAUTONO").value());
+        row.fieldByName("CARI_ADI").setAsString(h.fieldByName("UR_STOKCINSI").asString().left(25));
+        row.fieldByName("CARI_GRUBU").setAsString(h.fieldByName("UR_GRUBU").asString().left(20));
+        row.fieldByName("HESAP_PRM").setAsString(h.fieldByName("HESAP_PRM").asString());
+        row.fieldByName("UR_TAR").setValue(h.fieldByName("UR_TARIHI").value());
+        row.fieldByName("UR_SAAT").setValue(h.fieldByName("UR_SAATI").value());
+        row.fieldByName("DVZ_SMG").setAsString(h.fieldByName("DVZ_SIMGE").asString().left(4));
+        row.fieldByName("UR_TURU").setValue(h.fieldByName("UR_TURU").value());
+        row.fieldByName("EVRAK_NO").setAsString(h.fieldByName("UR_EVRAKNO").asString().left(20));
+        row.fieldByName("MUHASEBELENDI").setValue(h.fieldByName("MUHASEBELENDI").value());
+        row.fieldByName("ISLEM").setAsBoolean(!row.fieldByName("HESAP").asBoolean());
+        row.fieldByName("KDV_DHL_HRC").setAsBoolean(rowsIncludeVat(h.fieldByName("KDV_DHL_HRC").asString()));
+        row.fieldByName("BITIS_TAR").setValue(h.fieldByName("UR_BITIS_TARIHI").value());
+        row.fieldByName("EMIR_TAR").setValue(h.fieldByName("UR_EMIR_TARIHI").value());
+        if (row.fieldByName("HESAP").asBoolean()) {
+            row.fieldByName("HRKT_STR_TOP").setAsFloat(row.fieldByName("DVZ_STR_TOP").asFloat());
+            row.fieldByName("HRKT_PARASIMGE").setAsString(row.fieldByName("DVZ_SMG").asString());
         } else {
-            fld(row, "HRKT_STR_TOP").setAsFloat(number(row, "KPB_STR_TOP"));
-            fld(row, "HRKT_PARASIMGE").setAsString(companyText(data_, "KPBSIMGE").left(4));
+            row.fieldByName("HRKT_STR_TOP").setAsFloat(row.fieldByName("KPB_STR_TOP").asFloat());
+            row.fieldByName("HRKT_PARASIMGE").setAsString(companyText(data_, "KPBSIMGE").left(4));
         }
-        fld(row, "LOGICAL5").setAsBoolean(text(h, "HESAP") == stateWords()(Siparis));
+        row.fieldByName("LOGICAL5").setAsBoolean(h.fieldByName("HESAP").asString() == stateWords()(Siparis));
     }
 
     void rowAfterPost(db::Table& row)
     {
         if (!isSet(uretim_toplu_silme) && !isSet(uretim_kaydediliyor))
             refreshAllRows();
-        if (!locateCard(data_, number(row, "STOKNO")))
+        if (!locateCard(data_, row.fieldByName("STOKNO").asFloat()))
             return;
         const db::Table& h = data_.uretim();
-        const double uhno = number(row, "AUTO_UHNO");
-        if (!postingsFor(text(h, "HESAP"), stateWords()).stock) {
+        const double uhno = row.fieldByName("AUTO_UHNO").asFloat();
+        if (!postingsFor(h.fieldByName("HESAP").asString(), stateWords()).stock) {
             if (const auto key = partMovementKey(data_, uhno))
                 removeStockMovement(data_, *key);
             return;
@@ -439,36 +445,40 @@ public:
         FlagGuard quietCounterValue(stock::karsilik_hesabini_durdur);
         FlagGuard quietRates(stock::kur_aramasini_durdur);
         db::Table& m = openMovement(partMovementKey(data_, uhno));
-        fld(m, "FAT_HAREKETIYSE_AUTO_FHNO").setAsFloat(uhno);
-        fld(m, "ISLENDIGI_YER").setAsString(kPart);
-        fld(m, "DVZ_SIMGESI").setAsString(text(h, "DVZ_SIMGE"));
-        fld(m, "DVZ_ALIS").setAsFloat(number(h, "DVZ_ALIS_KURU"));
-        fld(m, "DVZ_SATIS").setAsFloat(number(h, "DVZ_SATIS_KURU"));
-        fld(m, "DOVIZLI_ISLEM").setAsBoolean(flagOf(h, "DVZ_FYTLNDRMS"));
-        fld(m, "TUTAR_TUR").setAsBoolean(flagOf(h, "UR_TURU"));
-        fld(m, "ISL_TRH").setValue(fld(h, "UR_TARIHI").value());
-        fld(m, "ISL_SAAT").setValue(fld(h, "UR_SAATI").value());
+        m.fieldByName("FAT_HAREKETIYSE_AUTO_FHNO").setAsFloat(uhno);
+        m.fieldByName("ISLENDIGI_YER").setAsString(kPart);
+        m.fieldByName("DVZ_SIMGESI").setAsString(h.fieldByName("DVZ_SIMGE").asString());
+        m.fieldByName("DVZ_ALIS").setAsFloat(h.fieldByName("DVZ_ALIS_KURU").asFloat());
+        m.fieldByName("DVZ_SATIS").setAsFloat(h.fieldByName("DVZ_SATIS_KURU").asFloat());
+        m.fieldByName("DOVIZLI_ISLEM").setAsBoolean(h.fieldByName("DVZ_FYTLNDRMS").asBoolean());
+        m.fieldByName("TUTAR_TUR").setAsBoolean(h.fieldByName("UR_TURU").asBoolean());
+        m.fieldByName("ISL_TRH").setValue(h.fieldByName("UR_TARIHI").value());
+        m.fieldByName("ISL_SAAT").setValue(h.fieldByName("UR_SAATI").value());
         writeDates(m, h);
-        fld(m, "ISL_TUR").setAsString(kIslTur);
-        fld(m, "EVRAKNO").setAsString(text(h, "UR_EVRAKNO"));
-        fld(m, "CARI_NO").setValue(fld(h, "UR_STOKAUTONO").value());
-        fld(m, "CARI_ADI_SOYADI").setAsString(text(h, "UR_STOKCINSI"));
-        fld(m, "ISLEM").setValue(fld(row, "ISLEM").value());
-        fld(m, "HESAP").setValue(fld(row, "HESAP").value());
-        const bool gross = platform::appState().flag(core::prg_LOGICAL69) && number(row, "MIKTAR_BRUT") > 0;
-        fld(m, "MIKTAR").setAsFloat(gross ? number(row, "MIKTAR_BRUT") : number(row, "MIKTAR"));
-        fld(m, "OZELKODU").setAsString(text(row, "OZKOD1"));
-        fld(m, "ACIKLAMA").setAsString(text(row, "ACIKLAMA"));
-        fld(m, "BIRIM2_MIKTARI").setValue(fld(row, "BIRIM2_MIKTARI").value());
+        m.fieldByName("ISL_TUR").setAsString(kIslTur);
+        m.fieldByName("EVRAKNO").setAsString(h.fieldByName("UR_EVRAKNO").asString());
+        m.fieldByName("CARI_NO").setValue(h.fieldByName("UR_STOKAUTONO").value());
+        m.fieldByName("CARI_ADI_SOYADI").setAsString(h.fieldByName("UR_STOKCINSI").asString());
+        m.fieldByName("ISLEM").setValue(row.fieldByName("ISLEM").value());
+        m.fieldByName("HESAP").setValue(row.fieldByName("HESAP").value());
+        const bool gross =
+            platform::appState().flag(core::prg_LOGICAL69) && row.fieldByName("MIKTAR_BRUT").asFloat() > 0;
+        m.fieldByName("MIKTAR").setAsFloat(gross ? row.fieldByName("MIKTAR_BRUT").asFloat()
+                                                 : row.fieldByName("MIKTAR").asFloat());
+        m.fieldByName("OZELKODU").setAsString(row.fieldByName("OZKOD1").asString());
+        m.fieldByName("ACIKLAMA").setAsString(row.fieldByName("ACIKLAMA").asString());
+        m.fieldByName("BIRIM2_MIKTARI").setValue(row.fieldByName("BIRIM2_MIKTARI").value());
         stock::writeVariant(m, stock::variantOf(row));
-        const bool excludes = !rowsIncludeVat(text(h, "KDV_DHL_HRC"));
-        const double vat = number(row, "KDV_YUZDE");
-        const double quantity = number(row, "MIKTAR");
-        if (flagOf(row, "HESAP")) {
-            fld(m, "DVZ_FIYATI").setAsFloat(partMovementPrice(number(row, "DVZ_STR_TOP"), quantity, vat, excludes));
+        const bool excludes = !rowsIncludeVat(h.fieldByName("KDV_DHL_HRC").asString());
+        const double vat = row.fieldByName("KDV_YUZDE").asFloat();
+        const double quantity = row.fieldByName("MIKTAR").asFloat();
+        if (row.fieldByName("HESAP").asBoolean()) {
+            m.fieldByName("DVZ_FIYATI")
+                .setAsFloat(partMovementPrice(row.fieldByName("DVZ_STR_TOP").asFloat(), quantity, vat, excludes));
         } else {
-            fld(m, "DVZ_FIYATI").setAsFloat(0.0);
-            fld(m, "KPB_FIYATI").setAsFloat(partMovementPrice(number(row, "KPB_STR_TOP"), quantity, vat, excludes));
+            m.fieldByName("DVZ_FIYATI").setAsFloat(0.0);
+            m.fieldByName("KPB_FIYATI")
+                .setAsFloat(partMovementPrice(row.fieldByName("KPB_STR_TOP").asFloat(), quantity, vat, excludes));
         }
         m.post();
     }

@@ -132,15 +132,15 @@ std::vector<ProductionSubtotal> partReportSubtotals(db::Table& listed, const QSt
 void writeProductionSubtotals(db::Table& buffer, const std::vector<ProductionSubtotal>& rows)
 {
     db::openEmptied(buffer);
-    db::Field* splitVat = buffer.findField(QLatin1String("NUMBER1"));
-    db::Field* productionVat = buffer.findField(QLatin1String("NUMBER2"));
+    db::Field* splitVat = buffer.findField("NUMBER1");
+    db::Field* productionVat = buffer.findField("NUMBER2");
     for (const ProductionSubtotal& r : rows) {
         buffer.append();
-        buffer.fieldByName(QStringLiteral("HESAP")).setValue(r.hesap);
-        buffer.fieldByName(QStringLiteral("ALIS_TUTARLARI_TOPLAMI")).setValue(r.alis);
-        buffer.fieldByName(QStringLiteral("SATIS_TUTARLARI_TOPLAMI")).setValue(r.satis);
-        buffer.fieldByName(QStringLiteral("ALIS_KPB_KARSILIGI")).setValue(r.alisKpb);
-        buffer.fieldByName(QStringLiteral("SATIS_KPB_KARSILIGI")).setValue(r.satisKpb);
+        buffer.fieldByName("HESAP").setValue(r.hesap);
+        buffer.fieldByName("ALIS_TUTARLARI_TOPLAMI").setValue(r.alis);
+        buffer.fieldByName("SATIS_TUTARLARI_TOPLAMI").setValue(r.satis);
+        buffer.fieldByName("ALIS_KPB_KARSILIGI").setValue(r.alisKpb);
+        buffer.fieldByName("SATIS_KPB_KARSILIGI").setValue(r.satisKpb);
         if (splitVat && productionVat) { // the production list's buffer only
             splitVat->setValue(r.splitVat);
             productionVat->setValue(r.productionVat);

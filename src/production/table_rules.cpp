@@ -92,8 +92,10 @@ std::optional<double> optionalOf(const db::Field& f)
 
 TotalsRow totalsRowOf(const db::DataSet& row)
 {
-    return {number(row, "KPB_TUTARI"),  number(row, "DVZ_TUTARI"),  number(row, "ISK_YUZDE"), number(row, "KDV_YUZDE"),
-            number(row, "KPB_STR_TOP"), number(row, "DVZ_STR_TOP"), number(row, "MIKTAR")};
+    return {row.fieldByName("KPB_TUTARI").asFloat(),  row.fieldByName("DVZ_TUTARI").asFloat(),
+            row.fieldByName("ISK_YUZDE").asFloat(),   row.fieldByName("KDV_YUZDE").asFloat(),
+            row.fieldByName("KPB_STR_TOP").asFloat(), row.fieldByName("DVZ_STR_TOP").asFloat(),
+            row.fieldByName("MIKTAR").asFloat()};
 }
 
 class TableRules : public std::enable_shared_from_this<TableRules> {
@@ -150,7 +152,7 @@ public:
         if (countsEditedRow(who) && r.isActive() && r.isEditing()) {
             EditedRow e{totalsRowOf(r), std::nullopt};
             if (r.state() == db::DataSetState::Edit) {
-                const double key = number(r, "AUTO_URHTMPNO");
+                const double key = r.fieldByName("AUTO_URHTMPNO").asFloat();
                 for (std::size_t i = 0; i < keys.size(); ++i)
                     if (keys[i] == key)
                         e.stored = stored[i];
@@ -158,26 +160,26 @@ public:
             edited = e;
         }
         TotalsHeader th;
-        th.vatIncluded = totalsIncludeVat(text(h, "KDV_DHL_HRC"));
-        th.produced = number(h, "UR_STOKMIKTARI");
-        th.waste = number(h, "UR_STOKFIRESI");
-        th.wasteExcluded = flagOf(h, "LOGICAL10");
-        th.labourInCost = flagOf(h, "MALIYETE_ISCILIK_DAHIL");
-        th.ownLabourPrice = number(h, "KPB_ISCILIK_FIYAT");
-        th.foreignLabourPrice = number(h, "DVZ_ISCILIK_FIYAT");
+        th.vatIncluded = totalsIncludeVat(h.fieldByName("KDV_DHL_HRC").asString());
+        th.produced = h.fieldByName("UR_STOKMIKTARI").asFloat();
+        th.waste = h.fieldByName("UR_STOKFIRESI").asFloat();
+        th.wasteExcluded = h.fieldByName("LOGICAL10").asBoolean();
+        th.labourInCost = h.fieldByName("MALIYETE_ISCILIK_DAHIL").asBoolean();
+        th.ownLabourPrice = h.fieldByName("KPB_ISCILIK_FIYAT").asFloat();
+        th.foreignLabourPrice = h.fieldByName("DVZ_ISCILIK_FIYAT").asFloat();
         const Totals t = computeTotals(stored, edited, th);
         editHeader();
         FlagGuard writing(toplam_yaziliyor);
-        put(fld(h, "UR_KPB_ARATOPLAM"), t.ownGross);
-        put(fld(h, "UR_DVZ_ARATOPLAM"), t.foreignGross);
-        put(fld(h, "UR_KPB_KDVTUTAR"), t.ownVat);
-        put(fld(h, "UR_DVZ_KDVTUTAR"), t.foreignVat);
-        put(fld(h, "KPB_ISCILIK_TUTAR"), t.ownLabour);
-        put(fld(h, "DVZ_ISCILIK_TUTAR"), t.foreignLabour);
-        put(fld(h, "UR_KPB_GENELMALIYET"), t.ownCost);
-        put(fld(h, "UR_DVZ_GENELMALIYET"), t.foreignCost);
-        put(fld(h, "UR_KPB_BIRIMMALIYET"), t.ownUnitCost);
-        put(fld(h, "UR_DVZ_BIRIMMALIYET"), t.foreignUnitCost);
+        put(h.fieldByName("UR_KPB_ARATOPLAM"), t.ownGross);
+        put(h.fieldByName("UR_DVZ_ARATOPLAM"), t.foreignGross);
+        put(h.fieldByName("UR_KPB_KDVTUTAR"), t.ownVat);
+        put(h.fieldByName("UR_DVZ_KDVTUTAR"), t.foreignVat);
+        put(h.fieldByName("KPB_ISCILIK_TUTAR"), t.ownLabour);
+        put(h.fieldByName("DVZ_ISCILIK_TUTAR"), t.foreignLabour);
+        put(h.fieldByName("UR_KPB_GENELMALIYET"), t.ownCost);
+        put(h.fieldByName("UR_DVZ_GENELMALIYET"), t.foreignCost);
+        put(h.fieldByName("UR_KPB_BIRIMMALIYET"), t.ownUnitCost);
+        put(h.fieldByName("UR_DVZ_BIRIMMALIYET"), t.foreignUnitCost);
     }
 
     std::function<void(Requester)> totalsRun()
@@ -198,9 +200,9 @@ public:
     ProductionCurrency currency()
     {
         const db::Table& h = header();
-        const QString symbol = text(h, "DVZ_SIMGE");
-        return {!symbol.isEmpty() && accounts::isKnownCurrency(symbol), number(h, "DVZ_ALIS_KURU"),
-                number(h, "DVZ_SATIS_KURU")};
+        const QString symbol = h.fieldByName("DVZ_SIMGE").asString();
+        return {!symbol.isEmpty() && accounts::isKnownCurrency(symbol), h.fieldByName("DVZ_ALIS_KURU").asFloat(),
+                h.fieldByName("DVZ_SATIS_KURU").asFloat()};
     }
 
     // Computes the current row from its inputs and writes what it derives.
@@ -208,22 +210,22 @@ public:
     {
         db::Table& r = rows();
         const ProductionCurrency c = currency();
-        const RowInputs in{optionalOf(fld(r, "MIKTAR")), optionalOf(fld(r, "KPB_FIYATI")),
-                           optionalOf(fld(r, "DVZ_FIYATI")), optionalOf(fld(r, "ISK_YUZDE")),
-                           optionalOf(fld(r, "KDV_YUZDE"))};
+        const RowInputs in{optionalOf(r.fieldByName("MIKTAR")), optionalOf(r.fieldByName("KPB_FIYATI")),
+                           optionalOf(r.fieldByName("DVZ_FIYATI")), optionalOf(r.fieldByName("ISK_YUZDE")),
+                           optionalOf(r.fieldByName("KDV_YUZDE"))};
         const RowValues v = computeRow(in, c, input);
         FlagGuard writing(satir_yaziliyor);
-        put(fld(r, "MIKTAR"), v.quantity);
-        put(fld(r, "KPB_FIYATI"), v.ownPrice);
-        put(fld(r, "DVZ_FIYATI"), v.foreignPrice);
-        put(fld(r, "ISK_YUZDE"), v.discount);
-        put(fld(r, "KDV_YUZDE"), v.vat);
-        put(fld(r, "KPB_TUTARI"), v.ownGross);
-        put(fld(r, "DVZ_TUTARI"), v.foreignGross);
-        put(fld(r, "KPB_STR_TOP"), v.ownNet);
-        put(fld(r, "DVZ_STR_TOP"), v.foreignNet);
+        put(r.fieldByName("MIKTAR"), v.quantity);
+        put(r.fieldByName("KPB_FIYATI"), v.ownPrice);
+        put(r.fieldByName("DVZ_FIYATI"), v.foreignPrice);
+        put(r.fieldByName("ISK_YUZDE"), v.discount);
+        put(r.fieldByName("KDV_YUZDE"), v.vat);
+        put(r.fieldByName("KPB_TUTARI"), v.ownGross);
+        put(r.fieldByName("DVZ_TUTARI"), v.foreignGross);
+        put(r.fieldByName("KPB_STR_TOP"), v.ownNet);
+        put(r.fieldByName("DVZ_STR_TOP"), v.foreignNet);
         if (input == RowInput::OwnPrice && c.listed)
-            putText(fld(r, "DVZ_SMG"), text(header(), "DVZ_SIMGE").left(4));
+            putText(r.fieldByName("DVZ_SMG"), header().fieldByName("DVZ_SIMGE").asString().left(4));
     }
 
     void rowFieldChanged(RowInput input, Requester who)
@@ -257,15 +259,15 @@ public:
     void markRow(db::Table& r, bool foreign)
     {
         FlagGuard writing(satir_yaziliyor);
-        fld(r, "ISLEM").setAsBoolean(!foreign);
-        fld(r, "HESAP").setAsBoolean(foreign);
+        r.fieldByName("ISLEM").setAsBoolean(!foreign);
+        r.fieldByName("HESAP").setAsBoolean(foreign);
     }
 
     bool rowPricedInProductionCurrency(const db::Table& r)
     {
         const db::Table& h = header();
-        return flagOf(h, "DVZ_FYTLNDRMS") && flagOf(r, "DOVIZFIYATLARINI_KULLAN")
-            && text(r, "STOK_DOVIZ_PARASIMGE") == text(h, "DVZ_SIMGE");
+        return h.fieldByName("DVZ_FYTLNDRMS").asBoolean() && r.fieldByName("DOVIZFIYATLARINI_KULLAN").asBoolean()
+            && r.fieldByName("STOK_DOVIZ_PARASIMGE").asString() == h.fieldByName("DVZ_SIMGE").asString();
     }
 
     // ---- header rules -------------------------------------------------------------------------
@@ -278,18 +280,18 @@ public:
             return;
         Recalculation recalc(Requester::VatMode);
         db::Table& h = header();
-        const QString mode = text(h, "KDV_DHL_HRC");
+        const QString mode = h.fieldByName("KDV_DHL_HRC").asString();
         if (h.isEditing()) {
             FlagGuard writing(ust_bilgi_yaziliyor);
             const QString haric = QStringLiteral("Hariç");
             const QString dahil = QStringLiteral("Dahil");
             if (asciiUpper(mode) == asciiUpper(haric))
-                putText(fld(h, "KDV_DHL_HRC"), haric);
+                putText(h.fieldByName("KDV_DHL_HRC"), haric);
             else if (asciiUpper(mode) != asciiUpper(dahil))
-                putText(fld(h, "KDV_DHL_HRC"), dahil);
+                putText(h.fieldByName("KDV_DHL_HRC"), dahil);
         }
-        const bool included = rowsIncludeVat(text(h, "KDV_DHL_HRC"));
-        walkRows([&](db::Table& r) { fld(r, "KDV_DHL_HRC").setAsBoolean(included); });
+        const bool included = rowsIncludeVat(h.fieldByName("KDV_DHL_HRC").asString());
+        walkRows([&](db::Table& r) { r.fieldByName("KDV_DHL_HRC").setAsBoolean(included); });
         recalc.finish(totalsRun());
     }
 
@@ -299,15 +301,15 @@ public:
             return;
         Recalculation recalc(Requester::StandardVat);
         db::Table& h = header();
-        if (fld(h, "STNDRT_KDV").isNull() && h.isEditing()) {
+        if (h.fieldByName("STNDRT_KDV").isNull() && h.isEditing()) {
             FlagGuard writing(ust_bilgi_yaziliyor);
-            fld(h, "STNDRT_KDV").setAsFloat(0.0);
+            h.fieldByName("STNDRT_KDV").setAsFloat(0.0);
         }
-        const double vat = number(h, "STNDRT_KDV");
+        const double vat = h.fieldByName("STNDRT_KDV").asFloat();
         walkRows([&](db::Table& r) {
-            if (number(r, "KDV_YUZDE") == 0.0) {
+            if (r.fieldByName("KDV_YUZDE").asFloat() == 0.0) {
                 FlagGuard writing(satir_yaziliyor);
-                fld(r, "KDV_YUZDE").setAsFloat(vat);
+                r.fieldByName("KDV_YUZDE").setAsFloat(vat);
             }
         });
         recalc.finish(totalsRun());
@@ -319,11 +321,11 @@ public:
             return;
         Recalculation recalc(Requester::CurrencyPricing);
         db::Table& h = header();
-        if (!flagOf(h, "DVZ_FYTLNDRMS")) {
-            fld(h, "C_HESAP").setAsBoolean(false);
-            fld(h, "FASON_HESAP_DVZ").setAsBoolean(false);
-            if (!text(h, "DVZ_SIMGE").isEmpty())
-                fld(h, "DVZ_SIMGE").clear(); // the currency rule sets the rates to 0
+        if (!h.fieldByName("DVZ_FYTLNDRMS").asBoolean()) {
+            h.fieldByName("C_HESAP").setAsBoolean(false);
+            h.fieldByName("FASON_HESAP_DVZ").setAsBoolean(false);
+            if (!h.fieldByName("DVZ_SIMGE").asString().isEmpty())
+                h.fieldByName("DVZ_SIMGE").clear(); // the currency rule sets the rates to 0
             else
                 setRates(0.0, 0.0);
         }
@@ -338,8 +340,8 @@ public:
     {
         FlagGuard quiet(doviz_kurali_calisiyor);
         db::Table& h = header();
-        put(fld(h, "DVZ_ALIS_KURU"), buying);
-        put(fld(h, "DVZ_SATIS_KURU"), selling);
+        put(h.fieldByName("DVZ_ALIS_KURU"), buying);
+        put(h.fieldByName("DVZ_SATIS_KURU"), selling);
     }
 
     // The labour price in the other currency: from the foreign one when the production posts to
@@ -348,20 +350,21 @@ public:
     {
         db::Table& h = header();
         FlagGuard writing(ust_bilgi_yaziliyor);
-        if (flagOf(h, "C_HESAP"))
-            put(fld(h, "KPB_ISCILIK_FIYAT"),
-                ownFromForeign(number(h, "DVZ_ISCILIK_FIYAT"), number(h, "DVZ_ALIS_KURU")));
+        if (h.fieldByName("C_HESAP").asBoolean())
+            put(h.fieldByName("KPB_ISCILIK_FIYAT"),
+                ownFromForeign(h.fieldByName("DVZ_ISCILIK_FIYAT").asFloat(), h.fieldByName("DVZ_ALIS_KURU").asFloat()));
         else
-            put(fld(h, "DVZ_ISCILIK_FIYAT"),
-                foreignFromOwn(number(h, "KPB_ISCILIK_FIYAT"), number(h, "DVZ_SATIS_KURU")));
+            put(h.fieldByName("DVZ_ISCILIK_FIYAT"),
+                foreignFromOwn(h.fieldByName("KPB_ISCILIK_FIYAT").asFloat(),
+                               h.fieldByName("DVZ_SATIS_KURU").asFloat()));
     }
 
     core::ExchangeRates ratesAtProduction(const QString& symbol)
     {
         const db::Table& h = header();
-        QDate date = fld(h, "UR_TARIHI").asDate();
-        QTime time = fld(h, "UR_SAATI").asTime();
-        if (fld(h, "UR_TARIHI").isNull() || fld(h, "UR_SAATI").isNull()) {
+        QDate date = h.fieldByName("UR_TARIHI").asDate();
+        QTime time = h.fieldByName("UR_SAATI").asTime();
+        if (h.fieldByName("UR_TARIHI").isNull() || h.fieldByName("UR_SAATI").isNull()) {
             date = QDate::currentDate();
             time = QTime::currentTime();
         }
@@ -374,8 +377,8 @@ public:
             return;
         Recalculation recalc(Requester::Currency);
         db::Table& h = header();
-        const QString symbol = text(h, "DVZ_SIMGE");
-        if (flagOf(h, "DVZ_FYTLNDRMS") && !symbol.isEmpty() && accounts::isKnownCurrency(symbol)) {
+        const QString symbol = h.fieldByName("DVZ_SIMGE").asString();
+        if (h.fieldByName("DVZ_FYTLNDRMS").asBoolean() && !symbol.isEmpty() && accounts::isKnownCurrency(symbol)) {
             const core::ExchangeRates rates = ratesAtProduction(symbol);
             const Rates equal =
                 equaliseRates({rates.buying, rates.selling}, rateChoiceOf(companyText(data_, "FATURADA_DOVIZ_KURU")));
@@ -387,7 +390,7 @@ public:
         walkRows([&](db::Table& r) {
             if (rowPricedInProductionCurrency(r)) {
                 markRow(r, true);
-                writeRow(number(r, "DVZ_FIYATI") != 0.0 ? RowInput::ForeignPrice : RowInput::OwnPrice);
+                writeRow(r.fieldByName("DVZ_FIYATI").asFloat() != 0.0 ? RowInput::ForeignPrice : RowInput::OwnPrice);
             } else {
                 markRow(r, false);
                 writeRow(RowInput::OwnPrice);
@@ -405,13 +408,14 @@ public:
         const RateChoice choice = rateChoiceOf(companyText(data_, "FATURADA_DOVIZ_KURU"));
         {
             FlagGuard writing(ust_bilgi_yaziliyor);
-            const Rates equal = equaliseRates({number(h, "DVZ_ALIS_KURU"), number(h, "DVZ_SATIS_KURU")}, choice);
-            put(fld(h, "DVZ_ALIS_KURU"), equal.buying);
-            put(fld(h, "DVZ_SATIS_KURU"), equal.selling);
+            const Rates equal = equaliseRates(
+                {h.fieldByName("DVZ_ALIS_KURU").asFloat(), h.fieldByName("DVZ_SATIS_KURU").asFloat()}, choice);
+            put(h.fieldByName("DVZ_ALIS_KURU"), equal.buying);
+            put(h.fieldByName("DVZ_SATIS_KURU"), equal.selling);
         }
         if (!rateReprices(buying, choice))
             return;
-        const bool pricing = flagOf(h, "DVZ_FYTLNDRMS");
+        const bool pricing = h.fieldByName("DVZ_FYTLNDRMS").asBoolean();
         walkRows([&](db::Table&) { writeRow(pricing ? RowInput::ForeignPrice : RowInput::OwnPrice); });
         convertLabour();
         recalc.finish(totalsRun());
@@ -426,11 +430,13 @@ public:
         if (currency().listed) {
             FlagGuard writing(ust_bilgi_yaziliyor);
             if (own)
-                put(fld(h, "DVZ_ISCILIK_FIYAT"),
-                    foreignFromOwn(number(h, "KPB_ISCILIK_FIYAT"), number(h, "DVZ_SATIS_KURU")));
+                put(h.fieldByName("DVZ_ISCILIK_FIYAT"),
+                    foreignFromOwn(h.fieldByName("KPB_ISCILIK_FIYAT").asFloat(),
+                                   h.fieldByName("DVZ_SATIS_KURU").asFloat()));
             else
-                put(fld(h, "KPB_ISCILIK_FIYAT"),
-                    ownFromForeign(number(h, "DVZ_ISCILIK_FIYAT"), number(h, "DVZ_ALIS_KURU")));
+                put(h.fieldByName("KPB_ISCILIK_FIYAT"),
+                    ownFromForeign(h.fieldByName("DVZ_ISCILIK_FIYAT").asFloat(),
+                                   h.fieldByName("DVZ_ALIS_KURU").asFloat()));
         }
         recalc.finish(totalsRun());
     }
@@ -450,8 +456,8 @@ public:
         db::Table& h = header();
         FlagGuard writing(ust_bilgi_yaziliyor);
         if (h.isEditing())
-            putText(fld(h, "HESAP"), chooseStateWord(fld(h, "HESAP").displayText(), stateWords()));
-        putText(fld(h, "HESAP_PRM"), stateKey(text(h, "HESAP"), stateWords()));
+            putText(h.fieldByName("HESAP"), chooseStateWord(h.fieldByName("HESAP").displayText(), stateWords()));
+        putText(h.fieldByName("HESAP_PRM"), stateKey(h.fieldByName("HESAP").asString(), stateWords()));
     }
 
     void scrapDepotChanged(db::Field& f)
@@ -478,8 +484,8 @@ public:
             return;
         db::Table& names = data_.c_grup();
         names.append();
-        fld(names, "ALPHA3").setAsString(name);
-        fld(names, "LOGICAL5").setAsBoolean(true);
+        names.fieldByName("ALPHA3").setAsString(name);
+        names.fieldByName("LOGICAL5").setAsBoolean(true);
         names.post();
     }
 
@@ -501,7 +507,7 @@ public:
             return;
         db::Table& names = data_.c_grup();
         names.append();
-        fld(names, column).setAsString(value);
+        names.fieldByName(column).setAsString(value);
         names.post();
     }
 
@@ -521,7 +527,7 @@ public:
             != ui::Answer::Yes)
             return;
         groups.append();
-        fld(groups, "ADI").setAsString(group.left(30));
+        groups.fieldByName("ADI").setAsString(group.left(30));
         groups.post();
     }
 
@@ -558,7 +564,8 @@ public:
         if (isSet(uretim_kaydediliyor))
             return;
         platform::appState().setValue(uretim_islem_modu, QStringLiteral("DUZENLE"));
-        uretim_tamponunu_hazirla(data_, fld(saved, "UR_TURU").isNull() || flagOf(saved, "UR_TURU"));
+        uretim_tamponunu_hazirla(data_,
+                                 saved.fieldByName("UR_TURU").isNull() || saved.fieldByName("UR_TURU").asBoolean());
         cancelIfEditing(data_.u_hrkt());
         cancelIfEditing(data_.uretim());
         db::abort();
@@ -599,7 +606,7 @@ public:
         requireUnlessWaived(u_hrkt_sil_izinli, "UH_S");
         if (!isSet(uretim_toplu_silme))
             openWholeProduction();
-        removePartMovement(data_, number(row, "AUTO_UHNO"), number(row, "STOKNO"));
+        removePartMovement(data_, row.fieldByName("AUTO_UHNO").asFloat(), row.fieldByName("STOKNO").asFloat());
     }
 
     // ---- u_tmp --------------------------------------------------------------------------------
@@ -608,17 +615,17 @@ public:
     {
         FlagGuard writing(ust_bilgi_yaziliyor);
         auto& state = platform::appState();
-        fld(h, "FASON_HESAP_DVZ").setAsBoolean(state.flag(core::prg_LOGICAL63));
-        fld(h, "UR_BITIS_TARIHI").setAsDate(QDate::currentDate());
-        fld(h, "UR_EMIR_TARIHI").setAsDate(QDate::currentDate());
-        fld(h, "UR_TARIHI").setAsDate(QDate::currentDate());
-        fld(h, "UR_SAATI").setAsTime(QTime::currentTime());
-        fld(h, "UR_STOKMIKTARI").setAsFloat(1);
-        fld(h, "LOGICAL1").setAsBoolean(companyOn(data_, "LOGICAL3"));
-        fld(h, "LOGICAL10").setAsBoolean(false);
+        h.fieldByName("FASON_HESAP_DVZ").setAsBoolean(state.flag(core::prg_LOGICAL63));
+        h.fieldByName("UR_BITIS_TARIHI").setAsDate(QDate::currentDate());
+        h.fieldByName("UR_EMIR_TARIHI").setAsDate(QDate::currentDate());
+        h.fieldByName("UR_TARIHI").setAsDate(QDate::currentDate());
+        h.fieldByName("UR_SAATI").setAsTime(QTime::currentTime());
+        h.fieldByName("UR_STOKMIKTARI").setAsFloat(1);
+        h.fieldByName("LOGICAL1").setAsBoolean(companyOn(data_, "LOGICAL3"));
+        h.fieldByName("LOGICAL10").setAsBoolean(false);
         const bool subcontract = isSet(fason_uretim_modu);
-        fld(h, "FASON_URETIM").setAsBoolean(subcontract);
-        fld(h, "MALIYETE_ISCILIK_DAHIL").setAsBoolean(subcontract);
+        h.fieldByName("FASON_URETIM").setAsBoolean(subcontract);
+        h.fieldByName("MALIYETE_ISCILIK_DAHIL").setAsBoolean(subcontract);
     }
 
     void bufferBeforePost(db::Table& h)
@@ -627,19 +634,19 @@ public:
         if (r.isActive() && r.isEditing())
             r.post();
         if (isSet(uretim_formu_acik)) {
-            if (fld(h, "UR_TARIHI").isNull()) {
+            if (h.fieldByName("UR_TARIHI").isNull()) {
                 ui::messages().show(
                     {QString(), QStringLiteral("Üretim Tarihini Girmediniz"), ui::Icon::Warning, ui::Buttons::Ok});
                 db::abort();
             }
-            if (fld(h, "UR_SAATI").isNull()) {
+            if (h.fieldByName("UR_SAATI").isNull()) {
                 ui::messages().show(
                     {QString(), QStringLiteral("Üretim Saatini Girmediniz"), ui::Icon::Warning, ui::Buttons::Ok});
                 db::abort();
             }
         }
-        if (flagOf(h, "DVZ_FYTLNDRMS")) {
-            const QString symbol = text(h, "DVZ_SIMGE");
+        if (h.fieldByName("DVZ_FYTLNDRMS").asBoolean()) {
+            const QString symbol = h.fieldByName("DVZ_SIMGE").asString();
             if (symbol.isEmpty()) {
                 ui::messages().warning(QStringLiteral("Uyarı"),
                                        QStringLiteral("Kullanılan Döviz Birimini Belirtmediniz."));
@@ -654,20 +661,20 @@ public:
         }
         // The waste is a part of the produced quantity: more waste than product would post a
         // negative product movement and a unit cost over a negative quantity.
-        if (number(h, "UR_STOKFIRESI") > number(h, "UR_STOKMIKTARI")) {
+        if (h.fieldByName("UR_STOKFIRESI").asFloat() > h.fieldByName("UR_STOKMIKTARI").asFloat()) {
             ui::messages().warning(QStringLiteral("Uyarı"), wasteAboveProducedText());
             db::abort();
         }
-        if (fld(h, "UR_TURU").isNull()) {
+        if (h.fieldByName("UR_TURU").isNull()) {
             FlagGuard writing(ust_bilgi_yaziliyor);
-            fld(h, "UR_TURU").setAsBoolean(true);
+            h.fieldByName("UR_TURU").setAsBoolean(true);
         }
     }
 
     void handOver(const char* action, const db::Table& h)
     {
         platform::appState().setValue(uretim_kayit_islemi, QString::fromLatin1(action));
-        uretim_tamponunu_kaydet(data_, fld(h, "UR_TURU").isNull() || flagOf(h, "UR_TURU"));
+        uretim_tamponunu_kaydet(data_, h.fieldByName("UR_TURU").isNull() || h.fieldByName("UR_TURU").asBoolean());
     }
 
     void bufferAfterPost(db::Table& h)
@@ -701,17 +708,17 @@ public:
     {
         FlagGuard writing(satir_yaziliyor);
         const db::Table& h = header();
-        fld(r, "ISLEM").setAsBoolean(true);
-        fld(r, "HESAP").setAsBoolean(false);
-        const double vat = number(h, "STNDRT_KDV");
-        fld(r, "KDV_YUZDE").setAsFloat(vat > 0 ? vat : 0.0);
-        fld(r, "ISK_YUZDE").setAsFloat(0.0);
-        fld(r, "KPB_FIYATI").setAsFloat(0.0);
-        fld(r, "DVZ_FIYATI").setAsFloat(0.0);
-        fld(r, "DOVIZFIYATLARINI_KULLAN").setAsBoolean(false);
-        fld(r, "STOK_DOVIZ_PARASIMGE").clear();
-        fld(r, "MIKTAR").setAsFloat(1);
-        fld(r, "KDV_DHL_HRC").setAsBoolean(rowsIncludeVat(text(h, "KDV_DHL_HRC")));
+        r.fieldByName("ISLEM").setAsBoolean(true);
+        r.fieldByName("HESAP").setAsBoolean(false);
+        const double vat = h.fieldByName("STNDRT_KDV").asFloat();
+        r.fieldByName("KDV_YUZDE").setAsFloat(vat > 0 ? vat : 0.0);
+        r.fieldByName("ISK_YUZDE").setAsFloat(0.0);
+        r.fieldByName("KPB_FIYATI").setAsFloat(0.0);
+        r.fieldByName("DVZ_FIYATI").setAsFloat(0.0);
+        r.fieldByName("DOVIZFIYATLARINI_KULLAN").setAsBoolean(false);
+        r.fieldByName("STOK_DOVIZ_PARASIMGE").clear();
+        r.fieldByName("MIKTAR").setAsFloat(1);
+        r.fieldByName("KDV_DHL_HRC").setAsBoolean(rowsIncludeVat(h.fieldByName("KDV_DHL_HRC").asString()));
     }
 
     void rowBufferBeforePost(db::Table& r)
@@ -720,9 +727,9 @@ public:
             return;
         const QString user = core::loggedInUserName();
         if (r.state() == db::DataSetState::Insert)
-            fld(r, "ALPHA1").setAsString(user.left(10));
+            r.fieldByName("ALPHA1").setAsString(user.left(10));
         else
-            fld(r, "ALPHA2").setAsString(user.left(15));
+            r.fieldByName("ALPHA2").setAsString(user.left(15));
     }
 
     void rowBufferWritten()
@@ -752,7 +759,7 @@ void TableRules::install()
     saved.beforeEdit = [self](db::Table& t) { self->headerBeforeEdit(t); };
     // The own-currency symbol shown beside the production's amounts.
     saved.onCalcFields = [self](db::Table& t) {
-        if (db::Field* symbol = t.findField(QStringLiteral("KPB_SIMGE")))
+        if (db::Field* symbol = t.findField("KPB_SIMGE"))
             symbol->setAsString(companyText(self->data_, "KPBSIMGE"));
     };
 
@@ -808,35 +815,37 @@ void TableRules::install()
     for (const auto& [name, what] : inputs) {
         const RowInput input = what.first;
         const Requester who = what.second;
-        fld(r, name).onChange = [self, input, who](db::Field&) { self->rowFieldChanged(input, who); };
+        r.fieldByName(name).onChange = [self, input, who](db::Field&) { self->rowFieldChanged(input, who); };
     }
     for (db::Table* t : {&h, &r}) {
-        fld(*t, "DEPONO").onChange = [self](db::Field& f) {
+        t->fieldByName("DEPONO").onChange = [self](db::Field& f) {
             self->nameCheck(f, "ALPHA3", QStringLiteral("Bu Depo Adı, Depo Tablonuzda Mevcut Değil!"));
         };
-        fld(*t, "RENK").onChange = [self](db::Field& f) {
+        t->fieldByName("RENK").onChange = [self](db::Field& f) {
             self->nameCheck(f, "ALPHA2", QStringLiteral("Bu Renk Adı, Renk Tablonuzda Mevcut Değil!"));
         };
-        fld(*t, "BEDENNO").onChange = [self](db::Field& f) {
+        t->fieldByName("BEDENNO").onChange = [self](db::Field& f) {
             self->nameCheck(f, "ALPHA1", QStringLiteral("Bu BedenNo, BedenNo Tablonuzda Mevcut Değil!"));
         };
     }
 
-    fld(h, "KDV_DHL_HRC").onChange = [self](db::Field&) { self->vatModeChanged(); };
-    fld(h, "STNDRT_KDV").onChange = [self](db::Field&) { self->standardVatChanged(); };
-    fld(h, "DVZ_FYTLNDRMS").onChange = [self](db::Field&) { self->currencyPricingChanged(); };
-    fld(h, "DVZ_SIMGE").onChange = [self](db::Field&) { self->currencyChanged(); };
-    fld(h, "DVZ_ALIS_KURU").onChange = [self](db::Field&) { self->rateChanged(true); };
-    fld(h, "DVZ_SATIS_KURU").onChange = [self](db::Field&) { self->rateChanged(false); };
-    fld(h, "KPB_ISCILIK_FIYAT").onChange = [self](db::Field&) { self->labourChanged(true); };
-    fld(h, "DVZ_ISCILIK_FIYAT").onChange = [self](db::Field&) { self->labourChanged(false); };
-    fld(h, "UR_STOKMIKTARI").onChange = [self](db::Field&) { self->totalsOnly(Requester::Produced); };
-    fld(h, "UR_STOKFIRESI").onChange = [self](db::Field&) { self->totalsOnly(Requester::Produced); };
-    fld(h, "MALIYETE_ISCILIK_DAHIL").onChange = [self](db::Field&) { self->totalsOnly(Requester::LabourInCost); };
-    fld(h, "LOGICAL10").onChange = [self](db::Field&) { self->totalsOnly(Requester::WasteTreatment); };
-    fld(h, "HESAP").onChange = [self](db::Field&) { self->stateWordChanged(); };
-    fld(h, "DEPONO_FIRE").onChange = [self](db::Field& f) { self->scrapDepotChanged(f); };
-    fld(h, "UR_GRUBU").onChange = [self](db::Field& f) { self->groupChanged(f); };
+    h.fieldByName("KDV_DHL_HRC").onChange = [self](db::Field&) { self->vatModeChanged(); };
+    h.fieldByName("STNDRT_KDV").onChange = [self](db::Field&) { self->standardVatChanged(); };
+    h.fieldByName("DVZ_FYTLNDRMS").onChange = [self](db::Field&) { self->currencyPricingChanged(); };
+    h.fieldByName("DVZ_SIMGE").onChange = [self](db::Field&) { self->currencyChanged(); };
+    h.fieldByName("DVZ_ALIS_KURU").onChange = [self](db::Field&) { self->rateChanged(true); };
+    h.fieldByName("DVZ_SATIS_KURU").onChange = [self](db::Field&) { self->rateChanged(false); };
+    h.fieldByName("KPB_ISCILIK_FIYAT").onChange = [self](db::Field&) { self->labourChanged(true); };
+    h.fieldByName("DVZ_ISCILIK_FIYAT").onChange = [self](db::Field&) { self->labourChanged(false); };
+    h.fieldByName("UR_STOKMIKTARI").onChange = [self](db::Field&) { self->totalsOnly(Requester::Produced); };
+    h.fieldByName("UR_STOKFIRESI").onChange = [self](db::Field&) { self->totalsOnly(Requester::Produced); };
+    h.fieldByName("MALIYETE_ISCILIK_DAHIL").onChange = [self](db::Field&) {
+        self->totalsOnly(Requester::LabourInCost);
+    };
+    h.fieldByName("LOGICAL10").onChange = [self](db::Field&) { self->totalsOnly(Requester::WasteTreatment); };
+    h.fieldByName("HESAP").onChange = [self](db::Field&) { self->stateWordChanged(); };
+    h.fieldByName("DEPONO_FIRE").onChange = [self](db::Field& f) { self->scrapDepotChanged(f); };
+    h.fieldByName("UR_GRUBU").onChange = [self](db::Field& f) { self->groupChanged(f); };
 }
 
 } // namespace
@@ -860,7 +869,7 @@ void setPartPrice(core::TData& data, bool foreign, double price)
     db::Table& r = data.uh_tmp();
     {
         FlagGuard writing(satir_yaziliyor);
-        fld(r, foreign ? "DVZ_FIYATI" : "KPB_FIYATI").setAsFloat(price);
+        r.fieldByName(foreign ? "DVZ_FIYATI" : "KPB_FIYATI").setAsFloat(price);
     }
     rules->writeRow(foreign ? RowInput::ForeignPrice : RowInput::OwnPrice);
 }

@@ -112,10 +112,9 @@ std::vector<VariantFault> variantFaults(const db::Database& database)
     std::vector<VariantFault> faults;
     for (q.first(); !q.eof(); q.next()) {
         VariantFault f;
-        f.stockNo = q.fieldByName(QStringLiteral("STOKNO")).asFloat();
+        f.stockNo = q.fieldByName("STOKNO").asFloat();
         f.variant = variantOf(q);
-        f.line = describe(q.fieldByName(QStringLiteral("STOKKODU")).asString(),
-                          q.fieldByName(QStringLiteral("CINSI")).asString(), &f.variant);
+        f.line = describe(q.fieldByName("STOKKODU").asString(), q.fieldByName("CINSI").asString(), &f.variant);
         faults.push_back(f);
     }
     return faults;

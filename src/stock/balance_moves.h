@@ -35,8 +35,9 @@ struct CardTotals {
     double in = 0, out = 0, carried = 0, in2 = 0, out2 = 0, carried2 = 0;
 };
 // The card's totals written by the program (no user stamp), its remaining quantities and change
-// moment with them. False when its post rules have more to do: a blank price or discount to
-// zero, the early-warning days, a quote in its name, a foreign-price card to check.
+// moment with them. False when the card's own post has something to mend or refuse on it (its
+// post rules are asked: a blank price or discount, the early-warning days, a quote in its name, a
+// foreign-price card's symbol).
 bool writeCardTotalsBeside(core::TData& data, double stockNo, const CardTotals& totals);
 
 } // namespace stock

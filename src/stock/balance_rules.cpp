@@ -12,7 +12,6 @@
 #include "db/transaction.h"
 #include "stock/balance_moves.h"
 #include "stock/balancing.h"
-#include "stock/field_slot.h"
 #include "stock/permissions.h"
 #include "stock/quantity.h"
 #include "stock/recompute.h"
@@ -22,11 +21,6 @@
 namespace stock {
 
 namespace {
-
-db::Field& F(const db::DataSet& d, const char* name)
-{
-    return d.fieldByName(QLatin1String(name));
-}
 
 QString general(double v)
 {
@@ -69,12 +63,13 @@ QString variantDescription(const Variant& variant)
 
 void remainingQuantities(db::Table& t)
 {
-    F(t, "KALAN_MIKTAR")
-        .setAsFloat(
-            remainingQuantity(F(t, "DEV_MIKTAR").asFloat(), F(t, "TOPGIREN").asFloat(), F(t, "TOPCIKAN").asFloat()));
-    setNumberUnlessHeld(F(t, "BIRIM2_KALAN_MIKTAR"),
-                        remainingQuantity(F(t, "BIRIM2_DEV_MIKTAR").asFloat(), F(t, "BIRIM2_MIKTARI_GIREN").asFloat(),
-                                          F(t, "BIRIM2_MIKTARI_CIKAN").asFloat()));
+    t.fieldByName("KALAN_MIKTAR")
+        .setAsFloat(remainingQuantity(t.fieldByName("DEV_MIKTAR").asFloat(), t.fieldByName("TOPGIREN").asFloat(),
+                                      t.fieldByName("TOPCIKAN").asFloat()));
+    setNumberUnlessHeld(t.fieldByName("BIRIM2_KALAN_MIKTAR"),
+                        remainingQuantity(t.fieldByName("BIRIM2_DEV_MIKTAR").asFloat(),
+                                          t.fieldByName("BIRIM2_MIKTARI_GIREN").asFloat(),
+                                          t.fieldByName("BIRIM2_MIKTARI_CIKAN").asFloat()));
 }
 
 // What the negative-balance offer reads of a balance row.
@@ -93,7 +88,7 @@ template <class Row> void offerBalancingIfNegative(core::TData& data, double rem
 {
     if (isSet(devir_islemi_acik) || isSet(bakiye_onarimi_suruyor))
         return;
-    const bool warn = isSet(core::prg_LOGICAL65) || stock::F<"EKSIYEDUSME_UYARISI">(data.stok()).asBoolean();
+    const bool warn = isSet(core::prg_LOGICAL65) || data.stok().fieldByName("EKSIYEDUSME_UYARISI").asBoolean();
     // A remaining quantity that is zero but for rounding is no shortage.
     if (!warn || compareQuantities(remaining, 0.0) >= 0)
         return;
@@ -110,9 +105,9 @@ template <class Row> void offerBalancingIfNegative(core::TData& data, double rem
 
 void offerBalancingIfNegative(core::TData& data, db::Table& row)
 {
-    offerBalancingIfNegative(data, F(row, "KALAN_MIKTAR").asFloat(), [&row] {
-        return NegativeBalance{F(row, "STOKNO").asFloat(), variantOf(row), F(row, "CINSI").asString(),
-                               F(row, "BIRIMI").asString(), F(row, "KALAN_MIKTAR").asFloat()};
+    offerBalancingIfNegative(data, row.fieldByName("KALAN_MIKTAR").asFloat(), [&row] {
+        return NegativeBalance{row.fieldByName("STOKNO").asFloat(), variantOf(row), row.fieldByName("CINSI").asString(),
+                               row.fieldByName("BIRIMI").asString(), row.fieldByName("KALAN_MIKTAR").asFloat()};
     });
 }
 
@@ -122,7 +117,7 @@ bool allZero(const db::Table& t)
     for (const char* name :
          {"TOPGIREN", "TOPCIKAN", "DEV_MIKTAR", "TOPGIRISTUTARI", "TOPCIKISTUTARI", "KPB_TOPGIRISTUTARI",
           "KPB_TOPCIKISTUTARI", "BIRIM2_DEV_MIKTAR", "BIRIM2_MIKTARI_GIREN", "BIRIM2_MIKTARI_CIKAN"})
-        if (!quantityIsZero(F(t, name).asFloat()))
+        if (!quantityIsZero(t.fieldByName(name).asFloat()))
             return false;
     return true;
 }
@@ -133,7 +128,8 @@ void removeIfAllZero(db::Table& t)
         // The row's own values first: the count of the card's rows is asked only for a row to remove.
         if (isSet(core::prg_LOGICAL64) || !allZero(t))
             return;
-        if (F(t, "HESAP").asString() == accounts::ownCurrencySymbol() && !F(t, "HESAP").asString().isEmpty())
+        if (t.fieldByName("HESAP").asString() == accounts::ownCurrencySymbol()
+            && !t.fieldByName("HESAP").asString().isEmpty())
             return;
         if (t.recordCount() > 1) {
             // Its own level: a failed removal is undone alone and the post that moved the row goes on.
@@ -161,17 +157,17 @@ void installBalanceRules(core::TData& data)
         for (const char* name : {"DEV_MIKTAR", "TOPGIREN", "TOPCIKAN", "KALAN_MIKTAR", "BIRIM2_DEV_MIKTAR",
                                  "BIRIM2_MIKTARI_GIREN", "BIRIM2_MIKTARI_CIKAN", "BIRIM2_KALAN_MIKTAR",
                                  "KPB_TOPGIRISTUTARI", "KPB_TOPCIKISTUTARI", "TOPGIRISTUTARI", "TOPCIKISTUTARI"})
-            F(t, name).setAsFloat(0.0);
+            t.fieldByName(name).setAsFloat(0.0);
         const db::Table& card = data.stok();
-        F(t, "CINSI").setAsString(F(card, "CINSI").asString());
-        F(t, "STOKKODU").setAsString(F(card, "STOKKODU").asString());
-        F(t, "GRUBU").setAsString(F(card, "GRUBU").asString());
-        F(t, "BIRIMI").setAsString(F(card, "BIRIMI").asString());
-        F(t, "BIRIM2").setAsString(F(card, "BIRIM2").asString());
-        F(t, "BIRIM3").setAsString(F(card, "BIRIM3").asString());
+        t.fieldByName("CINSI").setAsString(card.fieldByName("CINSI").asString());
+        t.fieldByName("STOKKODU").setAsString(card.fieldByName("STOKKODU").asString());
+        t.fieldByName("GRUBU").setAsString(card.fieldByName("GRUBU").asString());
+        t.fieldByName("BIRIMI").setAsString(card.fieldByName("BIRIMI").asString());
+        t.fieldByName("BIRIM2").setAsString(card.fieldByName("BIRIM2").asString());
+        t.fieldByName("BIRIM3").setAsString(card.fieldByName("BIRIM3").asString());
     };
     sh.beforeEdit = [memory](db::Table& t) {
-        memory->editKey = F(t, "AUTO_SH_AYRINTINO").asInteger();
+        memory->editKey = t.fieldByName("AUTO_SH_AYRINTINO").asInteger();
         memory->editVariant = variantOf(t);
     };
     sh.beforePost = [&data](db::Table& t) {
@@ -192,18 +188,18 @@ void installBalanceRules(core::TData& data)
             return;
         }
         // Read before the removal, which moves the view off the row.
-        const double stockNo = F(t, "STOKNO").asFloat();
+        const double stockNo = t.fieldByName("STOKNO").asFloat();
         const Variant variant = variantOf(t);
-        const qint64 key = F(t, "AUTO_SH_AYRINTINO").asInteger();
+        const qint64 key = t.fieldByName("AUTO_SH_AYRINTINO").asInteger();
         removeIfAllZero(t);
         recomputeVariant(data, stockNo, variant);
         if (key == editKey && oldVariant != variant)
             recomputeVariant(data, stockNo, oldVariant);
     };
     sh.beforeDelete = [memory](db::Table& t) {
-        memory->deleteStockNo = F(t, "STOKNO").asFloat();
+        memory->deleteStockNo = t.fieldByName("STOKNO").asFloat();
         memory->deleteVariant =
-            memory->editKey == F(t, "AUTO_SH_AYRINTINO").asInteger() ? memory->editVariant : variantOf(t);
+            memory->editKey == t.fieldByName("AUTO_SH_AYRINTINO").asInteger() ? memory->editVariant : variantOf(t);
     };
     sh.afterDelete = [&data, memory](db::Table&) {
         OuterStockOperation operation(data);
@@ -215,7 +211,7 @@ void installBalanceRules(core::TData& data)
     };
     sh.setOnFilterRecord(
         [](db::Table& t) {
-            const bool scrap = fire_deposu_mu(F(t, "DEPONO").asString());
+            const bool scrap = fire_deposu_mu(t.fieldByName("DEPONO").asString());
             if (isSet(fire_depolarini_gizle))
                 return !scrap;
             if (isSet(sadece_fire_depolari))
@@ -225,8 +221,8 @@ void installBalanceRules(core::TData& data)
         {QStringLiteral("DEPONO")});
 
     const auto remaining = [](db::Field& f) { remainingQuantities(static_cast<db::Table&>(f.dataSet())); };
-    F(sh, "DEV_MIKTAR").onChange = remaining;
-    F(sh, "BIRIM2_DEV_MIKTAR").onChange = remaining;
+    sh.fieldByName("DEV_MIKTAR").onChange = remaining;
+    sh.fieldByName("BIRIM2_DEV_MIKTAR").onChange = remaining;
 }
 
 bool writeBalanceRowBeside(core::TData& data, const MovedBalanceRow& row)
@@ -246,14 +242,14 @@ bool writeBalanceRowBeside(core::TData& data, const MovedBalanceRow& row)
     // The view's fields for the columns, only while it is open (a closed view may have none).
     const bool shown = view.isActive();
     const std::pair<const db::Field*, QVariant> written[] = {
-        {shown ? findF<"TOPGIREN">(view) : nullptr, s.in},
-        {shown ? findF<"TOPCIKAN">(view) : nullptr, s.out},
-        {shown ? findF<"BIRIM2_MIKTARI_GIREN">(view) : nullptr, s.in2},
-        {shown ? findF<"BIRIM2_MIKTARI_CIKAN">(view) : nullptr, s.out2},
-        {shown ? findF<"KPB_TOPGIRISTUTARI">(view) : nullptr, s.inAmount},
-        {shown ? findF<"KPB_TOPCIKISTUTARI">(view) : nullptr, s.outAmount},
-        {shown ? findF<"KALAN_MIKTAR">(view) : nullptr, remaining},
-        {shown ? findF<"BIRIM2_KALAN_MIKTAR">(view) : nullptr, remaining2},
+        {shown ? view.findField("TOPGIREN") : nullptr, s.in},
+        {shown ? view.findField("TOPCIKAN") : nullptr, s.out},
+        {shown ? view.findField("BIRIM2_MIKTARI_GIREN") : nullptr, s.in2},
+        {shown ? view.findField("BIRIM2_MIKTARI_CIKAN") : nullptr, s.out2},
+        {shown ? view.findField("KPB_TOPGIRISTUTARI") : nullptr, s.inAmount},
+        {shown ? view.findField("KPB_TOPCIKISTUTARI") : nullptr, s.outAmount},
+        {shown ? view.findField("KALAN_MIKTAR") : nullptr, remaining},
+        {shown ? view.findField("BIRIM2_KALAN_MIKTAR") : nullptr, remaining2},
     };
     // The row was read inside this post's level, which no one else can write into.
     db::updateRowBeside(view, sql, row.key, written);

@@ -39,12 +39,12 @@ void postOne(core::TData& data, const PendingBalancing& p)
         // offered it, so the movement's writes are undone alone.
         db::Transaction level(movements.database());
         movements.insert();
-        movements.fieldByName(QStringLiteral("ISL_TUR")).setAsString(QStringLiteral("Mahsup"));
-        movements.fieldByName(QStringLiteral("TUTAR_TUR")).setAsBoolean(false);
-        movements.fieldByName(QStringLiteral("MIKTAR")).setAsFloat(p.quantity);
-        movements.fieldByName(QStringLiteral("BIRIM2_MIKTARI")).setAsFloat(0.0);
+        movements.fieldByName("ISL_TUR").setAsString(QStringLiteral("Mahsup"));
+        movements.fieldByName("TUTAR_TUR").setAsBoolean(false);
+        movements.fieldByName("MIKTAR").setAsFloat(p.quantity);
+        movements.fieldByName("BIRIM2_MIKTARI").setAsFloat(0.0);
         writeVariant(movements, p.variant);
-        movements.fieldByName(QStringLiteral("ISLENDIGI_YER")).clear();
+        movements.fieldByName("ISLENDIGI_YER").clear();
         movements.post();
         level.commit();
     } catch (...) {

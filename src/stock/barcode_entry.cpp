@@ -8,11 +8,6 @@ namespace stock {
 
 namespace {
 
-db::Field& F(const db::DataSet& d, const char* name)
-{
-    return d.fieldByName(QLatin1String(name));
-}
-
 // A row with `number` added after the card's last barcode; `fill` writes the rest. A pending row
 // is posted first. False when a rule refused.
 template <typename Fill> bool addBarcode(core::TData& data, const QString& number, Fill fill)
@@ -27,7 +22,7 @@ template <typename Fill> bool addBarcode(core::TData& data, const QString& numbe
             barcodes.post();
         barcodes.last();
         barcodes.insert();
-        F(barcodes, "BARKOD_NUMARASI").setAsString(number);
+        barcodes.fieldByName("BARKOD_NUMARASI").setAsString(number);
         fill(barcodes);
         barcodes.post();
     } catch (const db::Abort&) {
@@ -104,9 +99,9 @@ Variant scannedVariant(const QString& storedChoice, const Variant& row)
 bool addGeneralBarcode(core::TData& data, const QString& number)
 {
     return addBarcode(data, number, [](db::Table& barcode) {
-        F(barcode, "NUMBER1").setAsFloat(-1);
-        F(barcode, "ALPHA2").clear();
-        F(barcode, "ALPHA3").setAsString(QStringLiteral("GENEL BARKOD"));
+        barcode.fieldByName("NUMBER1").setAsFloat(-1);
+        barcode.fieldByName("ALPHA2").clear();
+        barcode.fieldByName("ALPHA3").setAsString(QStringLiteral("GENEL BARKOD"));
     });
 }
 
@@ -115,13 +110,13 @@ bool addVariantBarcode(core::TData& data, const QString& number, const QString& 
     db::Table& rows = data.sh_bky();
     if (!rows.isActive() || rows.isEmpty())
         return false;
-    const double rowKey = F(rows, "AUTO_SH_AYRINTINO").asFloat();
+    const double rowKey = rows.fieldByName("AUTO_SH_AYRINTINO").asFloat();
     const Variant variant = variantOf(rows);
     const QString choice = barcodeFieldChoice(typedChoice);
     return addBarcode(data, number, [&](db::Table& barcode) {
-        F(barcode, "NUMBER1").setAsFloat(rowKey);
-        F(barcode, "ALPHA2").setAsString(choice);
-        F(barcode, "ALPHA3").setAsString(variantBarcodeDescription(choice, variant));
+        barcode.fieldByName("NUMBER1").setAsFloat(rowKey);
+        barcode.fieldByName("ALPHA2").setAsString(choice);
+        barcode.fieldByName("ALPHA3").setAsString(variantBarcodeDescription(choice, variant));
     });
 }
 

@@ -14,11 +14,6 @@ namespace stock {
 
 namespace {
 
-db::Field& F(const db::DataSet& d, const char* name)
-{
-    return d.fieldByName(QLatin1String(name));
-}
-
 const QString kConfirm = QStringLiteral("Kaydı Silmek İstediğinizden Emin Misiniz?");
 
 bool confirmed()
@@ -32,7 +27,7 @@ bool confirmed()
 // seek on the barcode index.
 void checkDuplicate(db::Table& t)
 {
-    const QString barcode = F(t, "BARKOD_NUMARASI").asString();
+    const QString barcode = t.fieldByName("BARKOD_NUMARASI").asString();
     if (barcode.isEmpty())
         return;
     db::Query q(t.database(),
@@ -42,21 +37,21 @@ void checkDuplicate(db::Table& t)
                                "WHERE b.BARKOD_NUMARASI = ?1 COLLATE TR AND b.BARKOD_STOKNO IS NOT ?2 "
                                "ORDER BY b.AUTO_BARKODNO LIMIT 1"));
     q.addBindValue(barcode);
-    q.addBindValue(F(t, "BARKOD_STOKNO").value());
+    q.addBindValue(t.fieldByName("BARKOD_STOKNO").value());
     q.open();
     if (q.isEmpty())
         return;
-    const QString other = F(q, "CINSI").asString();
+    const QString other = q.fieldByName("CINSI").asString();
     const QString notice = QStringLiteral("BARKODU Aynı Olan %1 Adet Daha Stok Kaydınız Var!\r\rÖrneğin: %2 isimli "
                                           "stokta da aynı barkod kullanılıyor.")
-                               .arg(F(q, "N").asInteger())
+                               .arg(q.fieldByName("N").asInteger())
                                .arg(other);
     if (!isSet(stok_barkod_formu_acik)) {
         // A run of many posts (a bulk tool, an import) tells it once, with its other warnings.
         if (core::RunWarnings* summary = core::RunWarnings::current())
             summary->add(QStringLiteral("Barkod ") + barcode,
                          QStringLiteral("başka üründe de kullanılıyor: %1 kayıt daha, örneğin %2.")
-                             .arg(F(q, "N").asInteger())
+                             .arg(q.fieldByName("N").asInteger())
                              .arg(other));
         else
             ui::messages().warning(QStringLiteral("BU BARKOD BAŞKA ÜRÜNDE DE KULLANILIYOR!"), notice);
@@ -95,9 +90,9 @@ void installBarcodeRules(core::TData& data)
         db::abort();
     };
     b.afterInsert = [](db::Table& t) {
-        F(t, "NUMBER1").setAsFloat(-1);
-        F(t, "ALPHA3").setAsString(QStringLiteral("GENEL BARKOD"));
-        F(t, "ALPHA2").setAsString(QStringLiteral("BEDEN, RENK"));
+        t.fieldByName("NUMBER1").setAsFloat(-1);
+        t.fieldByName("ALPHA3").setAsString(QStringLiteral("GENEL BARKOD"));
+        t.fieldByName("ALPHA2").setAsString(QStringLiteral("BEDEN, RENK"));
     };
     b.beforePost = checkDuplicate;
     b.beforeDelete = [](db::Table&) {

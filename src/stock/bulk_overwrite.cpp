@@ -62,8 +62,8 @@ BulkResult overwriteCards(core::TData& data, db::Table& stok, const std::vector<
     return walkCards(stok, keys, QStringLiteral("Stoklar Güncelleniyor..."), [&](db::Table& card) {
         // Read before the post: a card that leaves the list's filter by its change takes the
         // view's cursor elsewhere.
-        const QVariant stockNo = card.fieldByName(QStringLiteral("AUTO_STOKNO")).value();
-        const QString code = card.fieldByName(QStringLiteral("STOKKODU")).asString();
+        const QVariant stockNo = card.fieldByName("AUTO_STOKNO").value();
+        const QString code = card.fieldByName("STOKKODU").asString();
         if (!overwrite.fields.empty()) {
             card.edit();
             for (const auto& [name, v] : overwrite.fields)
@@ -74,8 +74,8 @@ BulkResult overwriteCards(core::TData& data, db::Table& stok, const std::vector<
             card.post();
         if (overwrite.codeAsBarcode && !code.isEmpty() && !hasBarcode(card.database(), stockNo, code)) {
             barcodes.insert();
-            barcodes.fieldByName(QStringLiteral("BARKOD_STOKNO")).setValue(stockNo);
-            barcodes.fieldByName(QStringLiteral("BARKOD_NUMARASI")).setAsString(code);
+            barcodes.fieldByName("BARKOD_STOKNO").setValue(stockNo);
+            barcodes.fieldByName("BARKOD_NUMARASI").setAsString(code);
             try {
                 barcodes.post();
             } catch (...) {

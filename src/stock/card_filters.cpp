@@ -10,11 +10,6 @@ namespace stock {
 
 namespace {
 
-const db::Field& F(const db::Table& t, const char* name)
-{
-    return t.fieldByName(QLatin1String(name));
-}
-
 QString filterDate(const QDate& date)
 {
     return QLatin1Char('\'') + date.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char('\'');
@@ -22,14 +17,14 @@ QString filterDate(const QDate& date)
 
 bool expiryAtRisk(const db::Table& card, const QDate& today)
 {
-    const QDate expiry = F(card, "SONKULTARIHI").asDate();
-    if (!F(card, "LOGICAL2").asBoolean() || !expiry.isValid() || F(card, "NUMBER2").isNull())
+    const QDate expiry = card.fieldByName("SONKULTARIHI").asDate();
+    if (!card.fieldByName("LOGICAL2").asBoolean() || !expiry.isValid() || card.fieldByName("NUMBER2").isNull())
         return false;
     if (expiry == today)
         return true;
     if (expiry < today)
-        return !F(card, "SONKULLANMATARIH_UYARISI").asBoolean();
-    return double(std::llabs(today.daysTo(expiry))) <= F(card, "NUMBER2").asFloat();
+        return !card.fieldByName("SONKULLANMATARIH_UYARISI").asBoolean();
+    return double(std::llabs(today.daysTo(expiry))) <= card.fieldByName("NUMBER2").asFloat();
 }
 
 const QString kSeparator = QStringLiteral(" æ# ");
@@ -149,9 +144,10 @@ void applyFinderFilter(db::Table& stok_2, const FinderCriteria& criteria)
     } else {
         stok_2.setOnFilterRecord(
             [search = criteria.searchText](db::Table& t) {
-                return finderMatches(finderCardText(F(t, "STOKKODU").asString(), F(t, "CINSI").asString(),
-                                                    F(t, "TURU").asString(), F(t, "BIRIMI").asString(),
-                                                    F(t, "GRUBU").asString()),
+                return finderMatches(finderCardText(t.fieldByName("STOKKODU").asString(),
+                                                    t.fieldByName("CINSI").asString(), t.fieldByName("TURU").asString(),
+                                                    t.fieldByName("BIRIMI").asString(),
+                                                    t.fieldByName("GRUBU").asString()),
                                      search);
             },
             {QStringLiteral("STOKKODU"), QStringLiteral("CINSI"), QStringLiteral("TURU"), QStringLiteral("BIRIMI"),

@@ -11,11 +11,6 @@ namespace stock {
 
 namespace {
 
-db::Field& F(const db::DataSet& d, const char* name)
-{
-    return d.fieldByName(QLatin1String(name));
-}
-
 bool anyCurrencyCard()
 {
     return accounts::scalar(QStringLiteral("SELECT 1 FROM dvz_brm LIMIT 1")).isValid();
@@ -51,14 +46,14 @@ bool currencyControlsShown(core::TData& data)
 {
     const platform::FlagGuard settingControls(doviz_gorunumu_ayarlaniyor);
     db::Table& card = data.stok();
-    if (!card.isActive() || !F(card, "DOVIZFIYATLARINI_KULLAN").asBoolean())
+    if (!card.isActive() || !card.fieldByName("DOVIZFIYATLARINI_KULLAN").asBoolean())
         return false;
     if (anyCurrencyCard())
         return true;
     const platform::FlagGuard programEdit(stok_programdan_duzenleniyor);
     if (!card.isEditing())
         card.edit();
-    F(card, "DOVIZFIYATLARINI_KULLAN").setAsBoolean(false);
+    card.fieldByName("DOVIZFIYATLARINI_KULLAN").setAsBoolean(false);
     return false;
 }
 
@@ -97,7 +92,7 @@ bool userStampsShown(core::TData& data)
     db::Table& settings = data.g_ayar();
     if (!settings.isActive() || settings.isEmpty())
         return false;
-    return F(settings, "LOGICAL2").asBoolean() && F(settings, "ACILISTA_SIFRELEMEAKTIF").asBoolean()
+    return settings.fieldByName("LOGICAL2").asBoolean() && settings.fieldByName("ACILISTA_SIFRELEMEAKTIF").asBoolean()
         && platform::appState().value(core::kullanici_adi) == core::kAdministratorName;
 }
 
@@ -106,7 +101,7 @@ QStringList codeNames(db::Table& codeTable)
     if (!codeTable.isActive())
         codeTable.open();
     QStringList names;
-    const int name = codeTable.fieldByName(QStringLiteral("ADI")).index();
+    const int name = codeTable.fieldByName("ADI").index();
     const int rows = codeTable.recordCount();
     for (int row = 1; row <= rows; ++row)
         names << codeTable.valueAt(row, name).toString();
@@ -137,7 +132,7 @@ QStringList currencySymbols(core::TData& data)
     QStringList symbols;
     if (!currencies.isActive())
         return symbols;
-    const int symbol = currencies.fieldByName(QStringLiteral("SIMGESI")).index();
+    const int symbol = currencies.fieldByName("SIMGESI").index();
     const int rows = currencies.recordCount();
     for (int row = 1; row <= rows; ++row)
         symbols << currencies.valueAt(row, symbol).toString();

@@ -13,11 +13,6 @@ using core::CellKind;
 
 const QString kStockNo = QStringLiteral("AUTO_STOKNO");
 
-db::Field& F(const db::DataSet& d, const QString& name)
-{
-    return d.fieldByName(name);
-}
-
 struct KeyInfo {
     CardImportKey key;
     const char* word;
@@ -174,7 +169,7 @@ core::ImportOutcome importCards(core::TData& data, const platform::SpreadsheetTa
         if (QLatin1String(f.field) == QLatin1String(kBarcodeField))
             barcodeColumn = at->second;
         else
-            mapped.push_back({&F(stok, QLatin1String(f.field)), f.kind, at->second});
+            mapped.push_back({&stok.fieldByName(QLatin1String(f.field)), f.kind, at->second});
     }
     const QString keyField = QLatin1String(cardImportKeyField(settings.key));
     const auto keyAt = settings.columns.find(keyField);
@@ -187,9 +182,9 @@ core::ImportOutcome importCards(core::TData& data, const platform::SpreadsheetTa
         ~ControlsHeld() { t.enableControls(); }
     } held(stok);
 
-    db::Field& batchField = F(stok, QStringLiteral("NUMBER5"));
-    db::Field& stockNoField = F(stok, kStockNo);
-    db::Field& barcodeField = F(barcodes, QLatin1String(kBarcodeField));
+    db::Field& batchField = stok.fieldByName("NUMBER5");
+    db::Field& stockNoField = stok.fieldByName(kStockNo);
+    db::Field& barcodeField = barcodes.fieldByName(QLatin1String(kBarcodeField));
 
     core::ImportRun run;
     run.title = QStringLiteral("LÜTFEN BEKLEYİN..   EXCELDEN STOK LİSTESİ ALINIYOR..");

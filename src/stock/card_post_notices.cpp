@@ -6,7 +6,6 @@
 #include "db/query.h"
 #include "db/table.h"
 #include "db/turkish.h"
-#include "stock/field_slot.h"
 #include "stock/quantity.h"
 #include "stock/stock_state.h"
 #include "ui/messages.h"
@@ -20,7 +19,7 @@ QVariant ownNumber(const db::Table& card)
 {
     if (card.state() == db::DataSetState::Insert)
         return {};
-    return F<"AUTO_STOKNO">(card).value();
+    return card.fieldByName("AUTO_STOKNO").value();
 }
 
 int count(const db::Table& card, const QString& sql, const QVariantList& values)
@@ -37,19 +36,19 @@ int count(const db::Table& card, const QString& sql, const QVariantList& values)
 CardWarningFacts cardWarningFacts(const db::Table& card)
 {
     CardWarningFacts f;
-    f.name = F<"CINSI">(card).asString();
-    f.remaining = F<"KALAN_MIKTAR">(card).asFloat();
-    f.negativeWarning = F<"EKSIYEDUSME_UYARISI">(card).asBoolean();
-    f.limitWarning = F<"LIMITSINIRLARI_UYARISI">(card).asBoolean();
-    if (!F<"ALTLIMIT">(card).isNull())
-        f.lower = F<"ALTLIMIT">(card).asFloat();
-    if (!F<"USTLIMIT">(card).isNull())
-        f.upper = F<"USTLIMIT">(card).asFloat();
-    f.expiry = F<"SONKULTARIHI">(card).asDate();
-    f.expiredWarning = F<"SONKULLANMATARIH_UYARISI">(card).asBoolean();
-    f.earlyWarning = F<"LOGICAL2">(card).asBoolean();
-    if (!F<"NUMBER2">(card).isNull())
-        f.earlyDays = F<"NUMBER2">(card).asFloat();
+    f.name = card.fieldByName("CINSI").asString();
+    f.remaining = card.fieldByName("KALAN_MIKTAR").asFloat();
+    f.negativeWarning = card.fieldByName("EKSIYEDUSME_UYARISI").asBoolean();
+    f.limitWarning = card.fieldByName("LIMITSINIRLARI_UYARISI").asBoolean();
+    if (!card.fieldByName("ALTLIMIT").isNull())
+        f.lower = card.fieldByName("ALTLIMIT").asFloat();
+    if (!card.fieldByName("USTLIMIT").isNull())
+        f.upper = card.fieldByName("USTLIMIT").asFloat();
+    f.expiry = card.fieldByName("SONKULTARIHI").asDate();
+    f.expiredWarning = card.fieldByName("SONKULLANMATARIH_UYARISI").asBoolean();
+    f.earlyWarning = card.fieldByName("LOGICAL2").asBoolean();
+    if (!card.fieldByName("NUMBER2").isNull())
+        f.earlyDays = card.fieldByName("NUMBER2").asFloat();
     return f;
 }
 
@@ -94,15 +93,15 @@ void cardWarnings(const CardWarningFacts& card, const QDate& today)
 void cardWarnings(const db::Table& card, const QDate& today)
 {
     // Every warning needs one of the card's four warning switches: without them nothing is read.
-    if (!F<"EKSIYEDUSME_UYARISI">(card).asBoolean() && !F<"LIMITSINIRLARI_UYARISI">(card).asBoolean()
-        && !F<"SONKULLANMATARIH_UYARISI">(card).asBoolean() && !F<"LOGICAL2">(card).asBoolean())
+    if (!card.fieldByName("EKSIYEDUSME_UYARISI").asBoolean() && !card.fieldByName("LIMITSINIRLARI_UYARISI").asBoolean()
+        && !card.fieldByName("SONKULLANMATARIH_UYARISI").asBoolean() && !card.fieldByName("LOGICAL2").asBoolean())
         return;
     cardWarnings(cardWarningFacts(card), today);
 }
 
 int cardsWithSameName(const db::Table& card)
 {
-    const QString name = F<"CINSI">(card).asString();
+    const QString name = card.fieldByName("CINSI").asString();
     if (name.isEmpty())
         return count(card,
                      QStringLiteral("SELECT COUNT(*) FROM stok WHERE (CINSI IS NULL OR CINSI = '') "
@@ -118,7 +117,7 @@ int cardsWithSameCode(const db::Table& card)
 {
     // Texts equal under Turkish folding lie together in the order of the code index (COLLATE TR,
     // where case decides last, upper case first): between the all-upper and the all-lower form.
-    const QString code = F<"STOKKODU">(card).asString();
+    const QString code = card.fieldByName("STOKKODU").asString();
     return count(
         card,
         QStringLiteral("SELECT COUNT(*) FROM stok WHERE STOKKODU COLLATE TR >= ?2 AND STOKKODU COLLATE TR <= ?3 "
@@ -136,7 +135,7 @@ void cardPostNotices(const db::Table& card, const QDate& today)
     if (const int same = cardsWithSameName(card); same > 0)
         ui::messages().information(title,
                                    QStringLiteral("Adı/Cinsi Aynı Olan %1 Adet Daha Stok Kaydınız Var!").arg(same));
-    if (F<"STOKKODU">(card).isNull())
+    if (card.fieldByName("STOKKODU").isNull())
         return;
     if (const int same = cardsWithSameCode(card); same > 0)
         ui::messages().information(title,

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QTime>
 #include <array>
+#include <bitset>
 #include <span>
 #include <vector>
 #include <memory>
@@ -26,7 +27,6 @@
 #include "stock/card_currency_check.h"
 #include "stock/card_post_notices.h"
 #include "stock/card_view.h"
-#include "stock/field_slot.h"
 #include "stock/permissions.h"
 #include "stock/quantity.h"
 #include "stock/record_changed.h"
@@ -38,11 +38,6 @@ namespace stock {
 namespace {
 
 using platform::FlagGuard;
-
-db::Field& F(const db::DataSet& d, const char* name)
-{
-    return d.fieldByName(QLatin1String(name));
-}
 
 [[noreturn]] void refuse(const QString& title, const QString& text)
 {
@@ -70,6 +65,33 @@ constexpr std::array<const char*, 12> kZeroWhenBlank = {
     "KPB_ALIS",      "KPB_SATIS_1",   "KPB_SATIS_2",   "KPB_SATIS_3",   "KPB_SATIS_4", "DOVIZ_ALIS",
     "DOVIZ_SATIS_1", "DOVIZ_SATIS_2", "DOVIZ_SATIS_3", "DOVIZ_SATIS_4", "A_ISK",       "S_ISK"};
 
+// What a card's post mends on the record before it writes, or refuses: blank prices and discounts
+// to zero, the early-warning days (NUMBER2 with LOGICAL2) to at least one, a quote in the name to a
+// space, and the refusal of a foreign-price card whose currency symbol will not do. Read only: the
+// post makes the mends, and the totals written beside the views go only on a card without any.
+struct CardMends {
+    std::bitset<kZeroWhenBlank.size()> blank; // by kZeroWhenBlank's order
+    bool earlyDays = false;
+    bool quoteInName = false;
+    QString refusal;
+
+    bool any() const { return blank.any() || earlyDays || quoteInName || !refusal.isEmpty(); }
+};
+
+CardMends cardMends(const db::DataSet& card)
+{
+    CardMends mends;
+    for (std::size_t i = 0; i < kZeroWhenBlank.size(); ++i)
+        mends.blank[i] = card.fieldByName(kZeroWhenBlank[i]).isNull();
+    mends.earlyDays = card.fieldByName("LOGICAL2").asBoolean() && card.fieldByName("NUMBER2").asFloat() < 1.0;
+    mends.quoteInName = card.fieldByName("CINSI").asString().contains(QLatin1Char('\''));
+    // The symbol matters only to a card that uses foreign prices.
+    const bool foreignPrices = card.fieldByName("DOVIZFIYATLARINI_KULLAN").asBoolean();
+    mends.refusal =
+        cardCurrencyRefusal(foreignPrices, foreignPrices ? card.fieldByName("DOVIZ_PARASIMGE").asString() : QString());
+    return mends;
+}
+
 // What a card's post tells the other views and the card form, after the write.
 void cardWritten(core::TData& data)
 {
@@ -83,7 +105,7 @@ std::array<QString, kCopied.size()> copiedTexts(const db::Table& card)
 {
     std::array<QString, kCopied.size()> texts;
     for (std::size_t i = 0; i < kCopied.size(); ++i)
-        texts[i] = F(card, kCopied[i]).asString();
+        texts[i] = card.fieldByName(kCopied[i]).asString();
     return texts;
 }
 
@@ -96,20 +118,20 @@ void zeroIfBlank(db::Field& f)
 void zeroIfBlank(db::Table& t, std::initializer_list<const char*> names)
 {
     for (const char* name : names)
-        zeroIfBlank(F(t, name));
+        zeroIfBlank(t.fieldByName(name));
 }
 
 // Rewrites the card's texts on all its movements and balance rows: one statement per table, both
 // in one transaction.
 void rewriteCopies(core::TData& data, const db::Table& card)
 {
-    const double stockNo = F(card, "AUTO_STOKNO").asFloat();
+    const double stockNo = card.fieldByName("AUTO_STOKNO").asFloat();
     db::Transaction transaction(card.database());
     db::Query movements(card.database(),
                         QStringLiteral("UPDATE s_hrkt SET STOKKODU = ?, STOK_OZELKOD1 = ?, STOK_OZELKOD2 = ?, "
                                        "STOKGRUBU = ?, STOKCINSI = ?, BIRIM = ?, BIRIM2 = ? WHERE STOKNO = ?"));
     const auto text = [&](const char* name) {
-        const QString s = F(card, name).asString();
+        const QString s = card.fieldByName(name).asString();
         return s.isEmpty() ? QVariant() : QVariant(s);
     };
     for (const char* name : {"STOKKODU", "OZKOD1", "OZKOD2", "GRUBU", "CINSI", "BIRIMI", "BIRIM2"})
@@ -132,7 +154,7 @@ void rewriteCopies(core::TData& data, const db::Table& card)
 bool hasMovements(const db::Table& card)
 {
     db::Query q(card.database(), QStringLiteral("SELECT 1 FROM s_hrkt WHERE STOKNO = ? LIMIT 1"));
-    q.addBindValue(F(card, "AUTO_STOKNO").asFloat());
+    q.addBindValue(card.fieldByName("AUTO_STOKNO").asFloat());
     q.open();
     return !q.isEmpty();
 }
@@ -172,23 +194,23 @@ void installCardRules(core::TData& data)
                      "DOVIZ_SATIS_2",
                      "DOVIZ_SATIS_3",
                      "DOVIZ_SATIS_4"});
-        F(t, "LOGICAL3").setAsBoolean(false);
-        F(t, "FIYATLARA_KDV_DHL_HRC").setAsBoolean(true);
+        t.fieldByName("LOGICAL3").setAsBoolean(false);
+        t.fieldByName("FIYATLARA_KDV_DHL_HRC").setAsBoolean(true);
         {
             const FlagGuard settingCurrencyControls(doviz_gorunumu_ayarlaniyor);
-            F(t, "DOVIZFIYATLARINI_KULLAN").setAsBoolean(false);
+            t.fieldByName("DOVIZFIYATLARINI_KULLAN").setAsBoolean(false);
         }
         for (const char* name : {"SONKULLANMATARIH_UYARISI", "LIMITSINIRLARI_UYARISI", "EKSIYEDUSME_UYARISI"})
-            F(t, name).setAsBoolean(false);
+            t.fieldByName(name).setAsBoolean(false);
         db::Table& settings = data.i_ayar();
         if (settings.isActive() && !settings.isEmpty()) {
-            if (!F(settings, "F_STANDARTKDV").isNull()) {
-                F(t, "A_KDV").setAsFloat(F(settings, "F_STANDARTKDV").asFloat());
-                F(t, "S_KDV").setAsFloat(F(settings, "F_STANDARTKDV").asFloat());
+            if (!settings.fieldByName("F_STANDARTKDV").isNull()) {
+                t.fieldByName("A_KDV").setAsFloat(settings.fieldByName("F_STANDARTKDV").asFloat());
+                t.fieldByName("S_KDV").setAsFloat(settings.fieldByName("F_STANDARTKDV").asFloat());
             }
-            F(t, "FOTO_TRANSPARENT").setAsBoolean(F(settings, "FOTO/LOGO_TRANSPARENT").asBoolean());
-            F(t, "FOTO_ORTALA_UZAT").setAsBoolean(F(settings, "FOTO/LOGO_ORTALA_UZAT").asBoolean());
-            core::takeOfferedCode(settings, core::CodeBlock::S, F(t, "STOKKODU"));
+            t.fieldByName("FOTO_TRANSPARENT").setAsBoolean(settings.fieldByName("FOTO/LOGO_TRANSPARENT").asBoolean());
+            t.fieldByName("FOTO_ORTALA_UZAT").setAsBoolean(settings.fieldByName("FOTO/LOGO_ORTALA_UZAT").asBoolean());
+            core::takeOfferedCode(settings, core::CodeBlock::S, t.fieldByName("STOKKODU"));
         }
         if (StockCardView* view = stockCardView())
             view->cardInserted();
@@ -199,7 +221,7 @@ void installCardRules(core::TData& data)
                                                      {"A_ISK", QStringLiteral("Alış Faturası İsk.%")},
                                                      {"S_ISK", QStringLiteral("Satış Faturası İsk.%")}};
     for (const auto& [name, caption] : rates)
-        F(card, name).onValidate = [caption](db::Field& f) { core::refusePercentOutOfRange(f, caption); };
+        card.fieldByName(name).onValidate = [caption](db::Field& f) { core::refusePercentOutOfRange(f, caption); };
     card.beforeEdit = [memory](db::Table& t) {
         if (!isSet(stok_programdan_duzenleniyor))
             requireStockRight(StockRight::EditCard);
@@ -210,41 +232,40 @@ void installCardRules(core::TData& data)
         const bool inserting = t.state() == db::DataSetState::Insert;
         memory->inserting = inserting;
         if (!isSet(stok_kullanici_damgasiz))
-            F(t, inserting ? "ALPHA1" : "ALPHA2").setAsString(platform::appState().value(core::kullanici_adi));
+            t.fieldByName(inserting ? "ALPHA1" : "ALPHA2").setAsString(platform::appState().value(core::kullanici_adi));
         const platform::LocalMoment moment = platform::localNow();
         const QDate today = moment.date;
         const QTime now = moment.time;
-        db::Field& date = F(t, "DATE1");
-        db::Field& time = F(t, "TIME1");
+        db::Field& date = t.fieldByName("DATE1");
+        db::Field& time = t.fieldByName("TIME1");
         if (stampDue(date.asDate(), time.asTime(), moment)) {
             // The stamp keeps whole seconds: a post within the second already stamped leaves it as it is.
             setUnlessHeld(date, QVariant(today));
             setUnlessHeld(time, QVariant(now));
         }
-        db::Field& carried = F(t, "DEV_MIKTAR");
-        db::Field& in = F(t, "HRKT_GIREN");
-        db::Field& out = F(t, "HRKT_CIKAN");
-        db::Field& carried2 = F(t, "BIRIM2_DEV_MIKTAR");
-        db::Field& in2 = F(t, "BIRIM2_HRKT_GIREN");
-        db::Field& out2 = F(t, "BIRIM2_HRKT_CIKAN");
+        db::Field& carried = t.fieldByName("DEV_MIKTAR");
+        db::Field& in = t.fieldByName("HRKT_GIREN");
+        db::Field& out = t.fieldByName("HRKT_CIKAN");
+        db::Field& carried2 = t.fieldByName("BIRIM2_DEV_MIKTAR");
+        db::Field& in2 = t.fieldByName("BIRIM2_HRKT_GIREN");
+        db::Field& out2 = t.fieldByName("BIRIM2_HRKT_CIKAN");
         for (db::Field* f : {&carried, &in, &out, &carried2, &in2, &out2})
             zeroIfBlank(*f);
-        for (const char* name : kZeroWhenBlank)
-            zeroIfBlank(F(t, name));
-        setNumberUnlessHeld(F(t, "KALAN_MIKTAR"), remainingQuantity(carried.asFloat(), in.asFloat(), out.asFloat()));
-        setNumberUnlessHeld(F(t, "BIRIM2_KALAN_MIKTAR"),
+        const CardMends mends = cardMends(t);
+        for (std::size_t i = 0; i < kZeroWhenBlank.size(); ++i)
+            if (mends.blank[i])
+                t.fieldByName(kZeroWhenBlank[i]).setAsFloat(0.0);
+        setNumberUnlessHeld(t.fieldByName("KALAN_MIKTAR"),
+                            remainingQuantity(carried.asFloat(), in.asFloat(), out.asFloat()));
+        setNumberUnlessHeld(t.fieldByName("BIRIM2_KALAN_MIKTAR"),
                             remainingQuantity(carried2.asFloat(), in2.asFloat(), out2.asFloat()));
-        if (F(t, "LOGICAL2").asBoolean() && F(t, "NUMBER2").asFloat() < 1.0)
-            F(t, "NUMBER2").setAsFloat(1.0);
-        const QString name = F(t, "CINSI").asString();
-        if (name.contains(QLatin1Char('\'')))
-            F(t, "CINSI").setAsString(QString(name).replace(QLatin1Char('\''), QLatin1Char(' ')));
-        // The symbol matters only to a card that uses foreign prices.
-        const bool foreignPrices = F(t, "DOVIZFIYATLARINI_KULLAN").asBoolean();
-        const QString refusal =
-            cardCurrencyRefusal(foreignPrices, foreignPrices ? F(t, "DOVIZ_PARASIMGE").asString() : QString());
-        if (!refusal.isEmpty()) {
-            ui::messages().warning(QStringLiteral("Uyarı"), refusal);
+        if (mends.earlyDays)
+            t.fieldByName("NUMBER2").setAsFloat(1.0);
+        if (mends.quoteInName)
+            t.fieldByName("CINSI").setAsString(
+                t.fieldByName("CINSI").asString().replace(QLatin1Char('\''), QLatin1Char(' ')));
+        if (!mends.refusal.isEmpty()) {
+            ui::messages().warning(QStringLiteral("Uyarı"), mends.refusal);
             if (StockCardView* view = stockCardView())
                 view->focusCurrencySymbol();
             db::abort();
@@ -267,7 +288,7 @@ void installCardRules(core::TData& data)
         if (data.s_barkod().isEditing())
             data.s_barkod().post();
         if (isSet(stok_bul_yeni_stok_istegi))
-            platform::appState().setValue(yeni_stokno, F(t, "AUTO_STOKNO").asInteger());
+            platform::appState().setValue(yeni_stokno, t.fieldByName("AUTO_STOKNO").asInteger());
     };
     card.afterCancel = [](db::Table&) {
         if (StockCardView* view = stockCardView())
@@ -277,7 +298,7 @@ void installCardRules(core::TData& data)
         if (StockCardView* view = stockCardView())
             view->cardScrolled();
     };
-    F(card, "LOGICAL3").onChange = [](db::Field&) {
+    card.fieldByName("LOGICAL3").onChange = [](db::Field&) {
         if (StockCardView* view = stockCardView())
             view->productionChanged();
     };
@@ -293,7 +314,7 @@ void installCardRules(core::TData& data)
             != ui::Answer::Yes)
             db::abort();
         // The card's balance rows and barcodes go with it, in one transaction.
-        const double stockNo = F(t, "AUTO_STOKNO").asFloat();
+        const double stockNo = t.fieldByName("AUTO_STOKNO").asFloat();
         db::Transaction transaction(t.database());
         for (const char* sql :
              {"DELETE FROM sh_bky WHERE STOKNO = ?", "DELETE FROM s_barkod WHERE BARKOD_STOKNO = ?"}) {
@@ -317,38 +338,28 @@ bool writeCardTotalsBeside(core::TData& data, double stockNo, const CardTotals& 
     db::Table& card = data.stok();
     card.refreshRecord();
     const db::Bookmark row = card.bookmark();
-    if (!row || F<"AUTO_STOKNO">(card).asFloat() != stockNo)
+    if (!row || card.fieldByName("AUTO_STOKNO").asFloat() != stockNo)
         return false;
-    // The rest of the card's post rules have work on it (its beforePost: blank prices and
-    // discounts to zero, the early-warning days, a quote in the name, the foreign-price check).
-    static std::array<FieldSlots, kZeroWhenBlank.size()> zeroWhenBlank;
-    for (std::size_t i = 0; i < kZeroWhenBlank.size(); ++i)
-        if (slotFieldByName(zeroWhenBlank[i], card, kZeroWhenBlank[i]).isNull())
-            return false;
-    if ((F<"LOGICAL2">(card).asBoolean() && F<"NUMBER2">(card).asFloat() < 1.0)
-        || F<"CINSI">(card).asString().contains(QLatin1Char('\'')))
-        return false;
-    const bool foreignPrices = F<"DOVIZFIYATLARINI_KULLAN">(card).asBoolean();
-    if (!cardCurrencyRefusal(foreignPrices, foreignPrices ? F<"DOVIZ_PARASIMGE">(card).asString() : QString())
-             .isEmpty())
+    // The card's own post has something to mend or refuse: it goes through the post.
+    if (cardMends(card).any())
         return false;
     // The change moment to the whole second, as the card keeps it: within the second already
     // stamped it stays as it is.
     const platform::LocalMoment moment = platform::localNow();
     const platform::LocalMoment second{moment.date,
                                        QTime(moment.time.hour(), moment.time.minute(), moment.time.second())};
-    db::Field& date = F<"DATE1">(card);
-    db::Field& time = F<"TIME1">(card);
+    db::Field& date = card.fieldByName("DATE1");
+    db::Field& time = card.fieldByName("TIME1");
     const bool stamp = stampDue(date.asDate(), time.asTime(), second);
     const std::pair<const db::Field*, QVariant> written[] = {
-        {&F<"HRKT_GIREN">(card), t.in},
-        {&F<"HRKT_CIKAN">(card), t.out},
-        {&F<"DEV_MIKTAR">(card), t.carried},
-        {&F<"BIRIM2_HRKT_GIREN">(card), t.in2},
-        {&F<"BIRIM2_HRKT_CIKAN">(card), t.out2},
-        {&F<"BIRIM2_DEV_MIKTAR">(card), t.carried2},
-        {&F<"KALAN_MIKTAR">(card), remainingQuantity(t.carried, t.in, t.out)},
-        {&F<"BIRIM2_KALAN_MIKTAR">(card), remainingQuantity(t.carried2, t.in2, t.out2)},
+        {&card.fieldByName("HRKT_GIREN"), t.in},
+        {&card.fieldByName("HRKT_CIKAN"), t.out},
+        {&card.fieldByName("DEV_MIKTAR"), t.carried},
+        {&card.fieldByName("BIRIM2_HRKT_GIREN"), t.in2},
+        {&card.fieldByName("BIRIM2_HRKT_CIKAN"), t.out2},
+        {&card.fieldByName("BIRIM2_DEV_MIKTAR"), t.carried2},
+        {&card.fieldByName("KALAN_MIKTAR"), remainingQuantity(t.carried, t.in, t.out)},
+        {&card.fieldByName("BIRIM2_KALAN_MIKTAR"), remainingQuantity(t.carried2, t.in2, t.out2)},
         {&date, second.date},
         {&time, second.time},
     };

@@ -14,11 +14,6 @@ namespace stock {
 
 namespace {
 
-db::Field& F(const db::DataSet& d, const char* name)
-{
-    return d.fieldByName(QLatin1String(name));
-}
-
 struct CodeField {
     const char* field;
     const char* table; // physical table of the code table
@@ -81,7 +76,7 @@ void confirmDelete(db::Table&)
 void zero(db::Table& t, std::initializer_list<const char*> names)
 {
     for (const char* name : names)
-        F(t, name).setAsFloat(0.0);
+        t.fieldByName(name).setAsFloat(0.0);
 }
 
 } // namespace
@@ -89,7 +84,7 @@ void zero(db::Table& t, std::initializer_list<const char*> names)
 void installCodeTableRules(core::TData& data)
 {
     for (const CodeField& code : kCodeFields)
-        F(data.stok(), code.field).onChange = [&data, &code](db::Field& f) { offerCodeName(data, code, f); };
+        data.stok().fieldByName(code.field).onChange = [&data, &code](db::Field& f) { offerCodeName(data, code, f); };
     for (db::Table* table : {&data.s_grup(), &data.s_birim(), &data.s_tur(), &data.s_toptanci(), &data.s_kalite()})
         table->beforeDelete = confirmDelete;
     data.sh_tmp().afterInsert = [](db::Table& t) {

@@ -15,11 +15,6 @@ namespace stock {
 
 namespace {
 
-db::Field& F(const db::DataSet& d, const char* name)
-{
-    return d.fieldByName(QLatin1String(name));
-}
-
 struct Criterion {
     const char* index;
     const char* field;
@@ -62,9 +57,9 @@ std::optional<double> quantityNumber(const QString& digits)
 int finderCriterion(core::TData& data)
 {
     db::Table& settings = data.dty_ayar();
-    if (!settings.isActive() || settings.isEmpty() || F(settings, "S_BUL_DEFAULTINDEXI").isNull())
+    if (!settings.isActive() || settings.isEmpty() || settings.fieldByName("S_BUL_DEFAULTINDEXI").isNull())
         return 1;
-    const qint64 value = F(settings, "S_BUL_DEFAULTINDEXI").asInteger();
+    const qint64 value = settings.fieldByName("S_BUL_DEFAULTINDEXI").asInteger();
     return value >= 0 && value < qint64(kCriteria.size()) ? int(value) : 1;
 }
 
@@ -96,7 +91,7 @@ void keepChoiceUnfiltered(db::Table& stok_2)
 {
     if (!isSet(stok_bul_filtre_aktif))
         return;
-    const QVariant key = stok_2.isEmpty() ? QVariant() : F(stok_2, "AUTO_STOKNO").value();
+    const QVariant key = stok_2.isEmpty() ? QVariant() : stok_2.fieldByName("AUTO_STOKNO").value();
     platform::appState().setFlag(stok_bul_filtre_aktif, false);
     clearCardFilter(stok_2);
     if (key.isValid())
@@ -133,7 +128,7 @@ void writeAutomaticVariantOption(core::TData2& data2, bool on)
     if (!wasOpen)
         options.open();
     options.edit();
-    F(options, "LOGICAL70").setAsBoolean(on);
+    options.fieldByName("LOGICAL70").setAsBoolean(on);
     options.post();
 }
 
@@ -143,14 +138,14 @@ WeighedBarcodeSettings weighedBarcodeSettings(core::TData& data)
     db::Table& settings = data.i_ayar();
     if (!settings.isActive() || settings.isEmpty())
         return s;
-    s.inUse = F(settings, "LOGICAL8").asBoolean();
-    s.allWeighed = F(settings, "LOGICAL9").asBoolean();
-    s.prefix = F(settings, "ALPHA6").asString();
-    s.productFirst = int(F(settings, "NUMBER7").asInteger());
-    s.productLast = int(F(settings, "NUMBER8").asInteger());
-    s.quantityFirst = int(F(settings, "NUMBER9").asInteger());
-    s.quantityLast = int(F(settings, "NUMBER10").asInteger());
-    const double divisor = F(settings, "NUMBER11").asFloat();
+    s.inUse = settings.fieldByName("LOGICAL8").asBoolean();
+    s.allWeighed = settings.fieldByName("LOGICAL9").asBoolean();
+    s.prefix = settings.fieldByName("ALPHA6").asString();
+    s.productFirst = int(settings.fieldByName("NUMBER7").asInteger());
+    s.productLast = int(settings.fieldByName("NUMBER8").asInteger());
+    s.quantityFirst = int(settings.fieldByName("NUMBER9").asInteger());
+    s.quantityLast = int(settings.fieldByName("NUMBER10").asInteger());
+    const double divisor = settings.fieldByName("NUMBER11").asFloat();
     s.divisor = divisor == 0 ? 1 : divisor;
     return s;
 }
@@ -193,7 +188,7 @@ ScanResult lookUpBarcode(core::TData& data, const QString& text)
     db::Table& barcodes = data.s_barkod_2();
     db::Table& cards = data.stok_2();
     if (!barcodes.locate(QStringLiteral("BARKOD_NUMARASI"), {result.split.code})
-        || !cards.locate(QStringLiteral("AUTO_STOKNO"), {F(barcodes, "BARKOD_STOKNO").value()})) {
+        || !cards.locate(QStringLiteral("AUTO_STOKNO"), {barcodes.fieldByName("BARKOD_STOKNO").value()})) {
         result.outcome = ScanOutcome::Unknown;
         return result;
     }
@@ -218,10 +213,10 @@ void takeVariantOfBarcode(core::TData& data)
     state.setFlag(alt_kirim_barkodu_okundu, false);
 
     db::Table& barcode = data.s_barkod_2();
-    const qint64 rowKey = F(barcode, "NUMBER1").asInteger();
+    const qint64 rowKey = barcode.fieldByName("NUMBER1").asInteger();
     if (rowKey <= 0)
         return;
-    const QVariant stockNo = F(barcode, "BARKOD_STOKNO").value();
+    const QVariant stockNo = barcode.fieldByName("BARKOD_STOKNO").value();
     // The variant row itself, whatever the variant view's scrap mode shows.
     db::Query row(barcode.database(),
                   QStringLiteral("SELECT DEPONO, PARTINO, RENK, RENKKODU, BEDENNO FROM sh_bky "
@@ -237,7 +232,7 @@ void takeVariantOfBarcode(core::TData& data)
         return;
     data.sh_bky().locate(QStringLiteral("AUTO_SH_AYRINTINO"), {rowKey});
     state.setFlag(alt_kirim_barkodu_okundu, true);
-    store(scannedVariant(F(barcode, "ALPHA2").asString(), values));
+    store(scannedVariant(barcode.fieldByName("ALPHA2").asString(), values));
 }
 
 Variant scannedBarcodeVariant()

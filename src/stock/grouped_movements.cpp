@@ -152,10 +152,10 @@ void installGroupedMovementRules(core::TData2& data2)
                           * t.fieldByName(QLatin1String(price)).asFloat());
         };
     };
-    t.fieldByName(QStringLiteral("NUMBER3")).onChange = total("STOK_GIREN_MIKTAR", "NUMBER3", "NUMBER5");
-    t.fieldByName(QStringLiteral("STOK_GIREN_MIKTAR")).onChange = total("STOK_GIREN_MIKTAR", "NUMBER3", "NUMBER5");
-    t.fieldByName(QStringLiteral("NUMBER4")).onChange = total("STOK_CIKAN_MIKTAR", "NUMBER4", "NUMBER6");
-    t.fieldByName(QStringLiteral("STOK_CIKAN_MIKTAR")).onChange = total("STOK_CIKAN_MIKTAR", "NUMBER4", "NUMBER6");
+    t.fieldByName("NUMBER3").onChange = total("STOK_GIREN_MIKTAR", "NUMBER3", "NUMBER5");
+    t.fieldByName("STOK_GIREN_MIKTAR").onChange = total("STOK_GIREN_MIKTAR", "NUMBER3", "NUMBER5");
+    t.fieldByName("NUMBER4").onChange = total("STOK_CIKAN_MIKTAR", "NUMBER4", "NUMBER6");
+    t.fieldByName("STOK_CIKAN_MIKTAR").onChange = total("STOK_CIKAN_MIKTAR", "NUMBER4", "NUMBER6");
 }
 
 } // namespace stock

@@ -98,9 +98,9 @@ void valuationTotals(db::Table& cards, db::Table& totals, const QString& ownSymb
     db::openEmptied(totals);
     for (const Row& r : rows) {
         totals.append();
-        totals.fieldByName(QStringLiteral("HESAP")).setValue(r.symbol);
-        totals.fieldByName(QStringLiteral("KPB_GIRENTUTARLARTOPLAMI")).setValue(r.net);
-        totals.fieldByName(QStringLiteral("KPB_CIKANTUTARLARTOPLAMI")).setValue(r.gross);
+        totals.fieldByName("HESAP").setValue(r.symbol);
+        totals.fieldByName("KPB_GIRENTUTARLARTOPLAMI").setValue(r.net);
+        totals.fieldByName("KPB_CIKANTUTARLARTOPLAMI").setValue(r.gross);
         totals.post();
     }
     totals.first();
@@ -133,14 +133,14 @@ void inOutTotals(db::Table& cards, db::Table& totals, const std::optional<QStrin
     }
     db::openEmptied(totals);
     totals.append();
-    totals.fieldByName(QStringLiteral("KPB_GIRENTUTARLARTOPLAMI")).setValue(sums[0]);
-    totals.fieldByName(QStringLiteral("KPB_CIKANTUTARLARTOPLAMI")).setValue(sums[1]);
-    totals.fieldByName(QStringLiteral("TOPGIREN")).setValue(sums[2]);
-    totals.fieldByName(QStringLiteral("TOPCIKAN")).setValue(sums[3]);
-    totals.fieldByName(QStringLiteral("NUMBER1")).setValue(sums[2] - sums[3]);
-    totals.fieldByName(QStringLiteral("NUMBER2")).setValue(sums[4]);
-    totals.fieldByName(QStringLiteral("NUMBER3")).setValue(sums[5]);
-    totals.fieldByName(QStringLiteral("NUMBER4")).setValue(sums[4] - sums[5]);
+    totals.fieldByName("KPB_GIRENTUTARLARTOPLAMI").setValue(sums[0]);
+    totals.fieldByName("KPB_CIKANTUTARLARTOPLAMI").setValue(sums[1]);
+    totals.fieldByName("TOPGIREN").setValue(sums[2]);
+    totals.fieldByName("TOPCIKAN").setValue(sums[3]);
+    totals.fieldByName("NUMBER1").setValue(sums[2] - sums[3]);
+    totals.fieldByName("NUMBER2").setValue(sums[4]);
+    totals.fieldByName("NUMBER3").setValue(sums[5]);
+    totals.fieldByName("NUMBER4").setValue(sums[4] - sums[5]);
     totals.post();
     totals.first();
 }

@@ -13,15 +13,6 @@ namespace stock {
 
 namespace {
 
-QString text(const db::Table& t, const char* name)
-{
-    return t.fieldByName(QLatin1String(name)).asString();
-}
-double number(const db::Table& t, const char* name)
-{
-    return t.fieldByName(QLatin1String(name)).asFloat();
-}
-
 // The barcode of a card's row: the card's own (NUMBER1 = -1), or for a variant the one tied to it,
 // else the card's own. Empty when there is none.
 QString barcodeOf(const db::Database& database, const QVariant& stockNo, const QVariant& variantNo)
@@ -58,31 +49,31 @@ std::vector<VariantRow> variantsOf(const db::Database& database, const QVariant&
 // Locates the row of (card, variant) or inserts it, fills it and posts it.
 void writeRow(db::Table& labels, const db::Table& card, const LabelCompany& company, const VariantRow* variant)
 {
-    const QVariant stockNo = card.fieldByName(QStringLiteral("AUTO_STOKNO")).value();
+    const QVariant stockNo = card.fieldByName("AUTO_STOKNO").value();
     const QVariant variantNo = variant ? variant->number : QVariant(-1.0);
     if (labels.locate(QStringLiteral("NUMBER10;NUMBER9"), {stockNo, variantNo})) {
         labels.edit();
     } else {
         labels.insert();
-        labels.fieldByName(QStringLiteral("NUMBER10")).setValue(stockNo);
-        labels.fieldByName(QStringLiteral("NUMBER9")).setValue(variantNo);
+        labels.fieldByName("NUMBER10").setValue(stockNo);
+        labels.fieldByName("NUMBER9").setValue(variantNo);
     }
     auto set = [&labels](const char* name, const QVariant& v) { labels.fieldByName(QLatin1String(name)).setValue(v); };
     const QString barcode = barcodeOf(card.database(), stockNo, variant ? variant->number : QVariant());
     if (!barcode.isEmpty())
         set("Numarasi", barcode);
-    const bool foreign = card.fieldByName(QStringLiteral("DOVIZFIYATLARINI_KULLAN")).asBoolean();
-    const QString symbol = foreign ? text(card, "DOVIZ_PARASIMGE") : company.ownSymbol;
+    const bool foreign = card.fieldByName("DOVIZFIYATLARINI_KULLAN").asBoolean();
+    const QString symbol = foreign ? card.fieldByName("DOVIZ_PARASIMGE").asString() : company.ownSymbol;
     const auto price = [&](const char* own, const char* other) {
-        return labelNumber(number(card, foreign ? other : own));
+        return labelNumber(card.fieldByName(foreign ? other : own).asFloat());
     };
     set("YAZI_METNI_1", company.name);
-    set("YAZI_METNI_2", text(card, "CINSI"));
+    set("YAZI_METNI_2", card.fieldByName("CINSI").asString());
     set("YAZI_METNI_3", price("KPB_SATIS_1", "DOVIZ_SATIS_1") + QLatin1Char(' ') + symbol);
     set("YAZI_METNI_4", price("KPB_SATIS_2", "DOVIZ_SATIS_2") + QLatin1Char(' ') + symbol);
-    set("YAZI_METNI_5", text(card, "STOKKODU"));
-    set("YAZI_METNI_6", text(card, "GRUBU"));
-    set("YAZI_METNI_7", text(card, "TURU"));
+    set("YAZI_METNI_5", card.fieldByName("STOKKODU").asString());
+    set("YAZI_METNI_6", card.fieldByName("GRUBU").asString());
+    set("YAZI_METNI_7", card.fieldByName("TURU").asString());
     if (variant) {
         set("YAZI_METNI_8", variant->colour + QLatin1Char(' ') + variant->size);
         set("BASKI_ADEDI", variant->remaining > 1 ? variant->remaining : 1.0);
@@ -100,10 +91,10 @@ LabelCompany labelCompany(core::TData& data)
     company.ownSymbol = accounts::ownCurrencySymbol();
     if (core::locateActiveCompany(data)) {
         const db::Table& isyeri = data.isyeri();
-        company.name = text(isyeri, "ALPHA4");
+        company.name = isyeri.fieldByName("ALPHA4").asString();
         if (company.name.isEmpty())
-            company.name = text(isyeri, "ADI");
-        company.web = text(isyeri, "WEB");
+            company.name = isyeri.fieldByName("ADI").asString();
+        company.web = isyeri.fieldByName("WEB").asString();
     }
     return company;
 }
@@ -125,8 +116,7 @@ BulkResult transferToLabels(core::TData& data, db::Table& stok, const std::vecto
                 writeRow(labels, card, company, nullptr);
                 return true;
             }
-            const std::vector<VariantRow> rows =
-                variantsOf(card.database(), card.fieldByName(QStringLiteral("AUTO_STOKNO")).value());
+            const std::vector<VariantRow> rows = variantsOf(card.database(), card.fieldByName("AUTO_STOKNO").value());
             for (const VariantRow& row : rows)
                 writeRow(labels, card, company, &row);
             return !rows.empty();

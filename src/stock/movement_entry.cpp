@@ -16,11 +16,6 @@ namespace stock {
 
 namespace {
 
-db::Field& F(const db::DataSet& d, const char* name)
-{
-    return d.fieldByName(QLatin1String(name));
-}
-
 std::optional<double> optionalFloat(const db::Field& f)
 {
     return f.isNull() ? std::nullopt : std::optional<double>(f.asFloat());
@@ -38,14 +33,14 @@ void ensureEditing(db::Table& t)
 
 bool knownSymbol(const db::Table& t)
 {
-    return accounts::isKnownCurrency(F(t, "DVZ_SIMGESI").asString());
+    return accounts::isKnownCurrency(t.fieldByName("DVZ_SIMGESI").asString());
 }
 
 void setRates(db::Table& t, const core::ExchangeRates& rates)
 {
     ensureEditing(t);
-    F(t, "DVZ_ALIS").setAsFloat(rates.buying);
-    F(t, "DVZ_SATIS").setAsFloat(rates.selling);
+    t.fieldByName("DVZ_ALIS").setAsFloat(rates.buying);
+    t.fieldByName("DVZ_SATIS").setAsFloat(rates.selling);
 }
 
 } // namespace
@@ -104,11 +99,11 @@ void ownPriceTyped(core::TData& data, const QString& text)
     db::Table& t = data.s_hrkt();
     requireMovementEditRight(t);
     const std::optional<double> foreign =
-        foreignFromTypedOwn(readTypedPrice(text), knownSymbol(t), F(t, "DVZ_SATIS").asFloat());
+        foreignFromTypedOwn(readTypedPrice(text), knownSymbol(t), t.fieldByName("DVZ_SATIS").asFloat());
     if (!foreign)
         return;
     ensureEditing(t);
-    F(t, "DVZ_FIYATI").setAsFloat(*foreign);
+    t.fieldByName("DVZ_FIYATI").setAsFloat(*foreign);
 }
 
 void foreignPriceTyped(core::TData& data, const QString& text)
@@ -116,23 +111,23 @@ void foreignPriceTyped(core::TData& data, const QString& text)
     db::Table& t = data.s_hrkt();
     requireMovementEditRight(t);
     const std::optional<double> own =
-        ownFromTypedForeign(readTypedPrice(text), knownSymbol(t), F(t, "DVZ_ALIS").asFloat());
+        ownFromTypedForeign(readTypedPrice(text), knownSymbol(t), t.fieldByName("DVZ_ALIS").asFloat());
     if (!own)
         return;
     ensureEditing(t);
-    F(t, "KPB_FIYATI").setAsFloat(*own);
+    t.fieldByName("KPB_FIYATI").setAsFloat(*own);
 }
 
 void priceRadioClicked(core::TData& data)
 {
     db::Table& t = data.s_hrkt();
     const std::optional<double> own =
-        ownAfterRadio(F(t, "ISLEM").asBoolean(), optionalFloat(F(t, "DVZ_FIYATI")), knownSymbol(t),
-                      F(t, "DVZ_ALIS").asFloat(), F(t, "DVZ_SATIS").asFloat());
+        ownAfterRadio(t.fieldByName("ISLEM").asBoolean(), optionalFloat(t.fieldByName("DVZ_FIYATI")), knownSymbol(t),
+                      t.fieldByName("DVZ_ALIS").asFloat(), t.fieldByName("DVZ_SATIS").asFloat());
     if (!own)
         return;
     ensureEditing(t);
-    F(t, "KPB_FIYATI").setAsFloat(*own);
+    t.fieldByName("KPB_FIYATI").setAsFloat(*own);
 }
 
 void foreignDealingUnticked(core::TData& data)
@@ -140,8 +135,8 @@ void foreignDealingUnticked(core::TData& data)
     db::Table& t = data.s_hrkt();
     if (!t.isEditing())
         return;
-    F(t, "ISLEM").setAsBoolean(true);
-    F(t, "HESAP").setAsBoolean(false);
+    t.fieldByName("ISLEM").setAsBoolean(true);
+    t.fieldByName("HESAP").setAsBoolean(false);
 }
 
 bool cardPriceOffered(const QString& cardField, bool out)
@@ -156,13 +151,13 @@ void pickCardPrice(core::TData& data, const QString& cardField)
     ensureEditing(t);
     const bool known = knownSymbol(t);
     if (cardField.startsWith(QLatin1String("KPB_"))) {
-        F(t, "KPB_FIYATI").setAsFloat(price);
-        F(t, "DVZ_FIYATI")
-            .setAsFloat(*foreignFromTypedOwn({TypedPrice::Number, price}, known, F(t, "DVZ_SATIS").asFloat()));
+        t.fieldByName("KPB_FIYATI").setAsFloat(price);
+        t.fieldByName("DVZ_FIYATI")
+            .setAsFloat(*foreignFromTypedOwn({TypedPrice::Number, price}, known, t.fieldByName("DVZ_SATIS").asFloat()));
     } else {
-        F(t, "DVZ_FIYATI").setAsFloat(price);
-        F(t, "KPB_FIYATI")
-            .setAsFloat(*ownFromTypedForeign({TypedPrice::Number, price}, known, F(t, "DVZ_ALIS").asFloat()));
+        t.fieldByName("DVZ_FIYATI").setAsFloat(price);
+        t.fieldByName("KPB_FIYATI")
+            .setAsFloat(*ownFromTypedForeign({TypedPrice::Number, price}, known, t.fieldByName("DVZ_ALIS").asFloat()));
     }
 }
 
@@ -177,7 +172,7 @@ void takeRatesAt(core::TData& data, const QDate& date, const QTime& time)
     core::ExchangeRates rates;
     {
         const platform::FlagGuard quiet(kur_gosterimini_durdur);
-        rates = core::rateOfTheMoment(t.database().handle(), F(t, "DVZ_SIMGESI").asString(), date, time);
+        rates = core::rateOfTheMoment(t.database().handle(), t.fieldByName("DVZ_SIMGESI").asString(), date, time);
     }
     setRates(t, rates);
 }
@@ -185,7 +180,7 @@ void takeRatesAt(core::TData& data, const QDate& date, const QTime& time)
 void takeRatesOfMovement(core::TData& data)
 {
     const db::Table& t = data.s_hrkt();
-    takeRatesAt(data, F(t, "ISL_TRH").asDate(), F(t, "ISL_SAAT").asTime());
+    takeRatesAt(data, t.fieldByName("ISL_TRH").asDate(), t.fieldByName("ISL_SAAT").asTime());
 }
 
 QString accountLinkText(const QString& title, const QString& name, const QString& surname)
@@ -197,8 +192,8 @@ void linkAccount(core::TData& data, qint64 accountNo, const QString& text)
 {
     db::Table& t = data.s_hrkt();
     ensureEditing(t);
-    F(t, "CARI_NO").setAsFloat(static_cast<double>(accountNo));
-    F(t, "CARI_ADI_SOYADI").setAsString(text);
+    t.fieldByName("CARI_NO").setAsFloat(static_cast<double>(accountNo));
+    t.fieldByName("CARI_ADI_SOYADI").setAsString(text);
 }
 
 QStringList movementKinds()

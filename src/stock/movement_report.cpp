@@ -24,9 +24,9 @@ void RunningBalance::compute(db::Table& movements, db::Table& variantRows)
     Quantities q;
     if (variantRows.isActive()) {
         ui::forEachListedRow(variantRows, [&] {
-            q.first += variantRows.fieldByName(QStringLiteral("DEV_MIKTAR")).asFloat();
-            q.second += variantRows.fieldByName(QStringLiteral("BIRIM2_DEV_MIKTAR")).asFloat();
-            variants_.insert(variantRows.fieldByName(QStringLiteral("AUTO_SH_AYRINTINO")).asInteger(), q);
+            q.first += variantRows.fieldByName("DEV_MIKTAR").asFloat();
+            q.second += variantRows.fieldByName("BIRIM2_DEV_MIKTAR").asFloat();
+            variants_.insert(variantRows.fieldByName("AUTO_SH_AYRINTINO").asInteger(), q);
         });
     }
     carried_ = q;
@@ -105,13 +105,13 @@ void carriedOverSubtotals(db::Table& movements, const Quantities& carried, db::T
     }
     db::openEmptied(subtotals);
     subtotals.append();
-    subtotals.fieldByName(QStringLiteral("HESAP")).setValue(ownSymbol);
-    subtotals.fieldByName(QStringLiteral("TOPGIREN")).setValue(carried.first + in);
-    subtotals.fieldByName(QStringLiteral("TOPCIKAN")).setValue(out);
-    subtotals.fieldByName(QStringLiteral("NUMBER1")).setValue(carried.second + in2);
-    subtotals.fieldByName(QStringLiteral("NUMBER2")).setValue(out2);
-    subtotals.fieldByName(QStringLiteral("GIRENTUTARLARTOPLAMI")).setValue(0.0);
-    subtotals.fieldByName(QStringLiteral("CIKANTUTARLARTOPLAMI")).setValue(0.0);
+    subtotals.fieldByName("HESAP").setValue(ownSymbol);
+    subtotals.fieldByName("TOPGIREN").setValue(carried.first + in);
+    subtotals.fieldByName("TOPCIKAN").setValue(out);
+    subtotals.fieldByName("NUMBER1").setValue(carried.second + in2);
+    subtotals.fieldByName("NUMBER2").setValue(out2);
+    subtotals.fieldByName("GIRENTUTARLARTOPLAMI").setValue(0.0);
+    subtotals.fieldByName("CIKANTUTARLARTOPLAMI").setValue(0.0);
     subtotals.post();
     subtotals.first();
 }

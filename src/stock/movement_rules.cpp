@@ -19,7 +19,6 @@
 #include "platform/local_clock.h"
 #include "stock/balancing.h"
 #include "stock/counter_value.h"
-#include "stock/field_slot.h"
 #include "stock/movement_memory.h"
 #include "stock/permissions.h"
 #include "stock/recompute.h"
@@ -33,12 +32,6 @@ namespace {
 
 using platform::FlagGuard;
 
-db::Field& F(const db::DataSet& d, const char* name)
-{
-    return d.fieldByName(QLatin1String(name));
-}
-using stock::F; // F<"NAME">(view): the rules' fields kept in slots (field_slot.h)
-
 [[noreturn]] void refuse(const QString& title, const QString& text, ui::Icon icon)
 {
     ui::messages().show({title, text, icon, ui::Buttons::Ok});
@@ -50,7 +43,7 @@ void originGuard(const db::Table& t)
 {
     if (!isSet(stok_hareket_formu_acik))
         return;
-    const QString origin = F<"ISLENDIGI_YER">(t).asString();
+    const QString origin = t.fieldByName("ISLENDIGI_YER").asString();
     QString from, section;
     if (origin == QStringLiteral("F")) {
         from = QStringLiteral("Faturadan");
@@ -82,19 +75,20 @@ void ensureEditing(db::Table& t)
 // The balance share of the movement as stored (the values read when its edit began) or as it is now.
 BalanceShare storedShare(const db::Table& t)
 {
-    return movementShare(F<"TUTAR_TUR">(t).oldValue().toBool(), F<"MIKTAR">(t).oldValue().toDouble(),
-                         F<"BIRIM2_MIKTARI">(t).oldValue().toDouble(), F<"KPB_TUTARI">(t).oldValue().toDouble());
+    return movementShare(t.fieldByName("TUTAR_TUR").oldValue().toBool(), t.fieldByName("MIKTAR").oldValue().toDouble(),
+                         t.fieldByName("BIRIM2_MIKTARI").oldValue().toDouble(),
+                         t.fieldByName("KPB_TUTARI").oldValue().toDouble());
 }
 
 BalanceShare currentShare(const db::Table& t)
 {
-    return movementShare(F<"TUTAR_TUR">(t).asBoolean(), F<"MIKTAR">(t).asFloat(), F<"BIRIM2_MIKTARI">(t).asFloat(),
-                         F<"KPB_TUTARI">(t).asFloat());
+    return movementShare(t.fieldByName("TUTAR_TUR").asBoolean(), t.fieldByName("MIKTAR").asFloat(),
+                         t.fieldByName("BIRIM2_MIKTARI").asFloat(), t.fieldByName("KPB_TUTARI").asFloat());
 }
 
 Variant storedVariant(const db::Table& t)
 {
-    auto text = [&t](const char* name) { return F(t, name).oldValue().toString(); };
+    auto text = [&t](const char* name) { return t.fieldByName(name).oldValue().toString(); };
     return {text("DEPONO"), text("PARTINO"), text("RENK"), text("RENKKODU"), text("BEDENNO")};
 }
 
@@ -120,14 +114,14 @@ public:
     {
         ensureEditing(t);
         CounterValueInput in;
-        in.ownPriceLeads = F<"ISLEM">(t).asBoolean();
-        in.kpbFiyati = optionalFloat(F<"KPB_FIYATI">(t));
-        in.dvzFiyati = optionalFloat(F<"DVZ_FIYATI">(t));
-        in.knownCurrency = accounts::isKnownCurrency(F<"DVZ_SIMGESI">(t).asString());
-        in.dvzAlis = F<"DVZ_ALIS">(t).asFloat();
-        in.dvzSatis = F<"DVZ_SATIS">(t).asFloat();
+        in.ownPriceLeads = t.fieldByName("ISLEM").asBoolean();
+        in.kpbFiyati = optionalFloat(t.fieldByName("KPB_FIYATI"));
+        in.dvzFiyati = optionalFloat(t.fieldByName("DVZ_FIYATI"));
+        in.knownCurrency = accounts::isKnownCurrency(t.fieldByName("DVZ_SIMGESI").asString());
+        in.dvzAlis = t.fieldByName("DVZ_ALIS").asFloat();
+        in.dvzSatis = t.fieldByName("DVZ_SATIS").asFloat();
         const CounterValue result = stock::counterValue(in);
-        (result.writesForeign ? F<"DVZ_FIYATI">(t) : F<"KPB_FIYATI">(t)).setAsFloat(result.price);
+        (result.writesForeign ? t.fieldByName("DVZ_FIYATI") : t.fieldByName("KPB_FIYATI")).setAsFloat(result.price);
     }
 
     // sh_bu_harekete_ait_dovizkuru_ILE_islem_ani_gecerli_dovizkuru_kontrolu
@@ -135,9 +129,9 @@ public:
     {
         if (isSet(kur_aramasini_durdur))
             return;
-        const QString symbol = F<"DVZ_SIMGESI">(t).asString();
-        const db::Field& date = F<"ISL_TRH">(t);
-        const db::Field& time = F<"ISL_SAAT">(t);
+        const QString symbol = t.fieldByName("DVZ_SIMGESI").asString();
+        const db::Field& date = t.fieldByName("ISL_TRH");
+        const db::Field& time = t.fieldByName("ISL_SAAT");
         ensureEditing(t);
         if (accounts::isKnownCurrency(symbol) && !date.isNull() && !time.isNull()) {
             if (symbol != memory_.dvzSimgesi) {
@@ -168,13 +162,13 @@ public:
         t.beforeDelete = [self](db::Table& t) { self->beforeDelete(t); };
         t.afterDelete = [self](db::Table&) { self->afterDelete(); };
 
-        F<"KPB_FIYATI">(t).onChange = [](db::Field& f) { amounts(f, true, false); };
-        F<"DVZ_FIYATI">(t).onChange = [](db::Field& f) { amounts(f, false, true); };
-        F<"MIKTAR">(t).onChange = [](db::Field& f) { amounts(f, true, true); };
+        t.fieldByName("KPB_FIYATI").onChange = [](db::Field& f) { amounts(f, true, false); };
+        t.fieldByName("DVZ_FIYATI").onChange = [](db::Field& f) { amounts(f, false, true); };
+        t.fieldByName("MIKTAR").onChange = [](db::Field& f) { amounts(f, true, true); };
         for (const char* name : {"DVZ_SIMGESI", "ISL_TRH", "ISL_SAAT"})
-            F(t, name).onChange = [self](db::Field& f) { self->ratesOfMovement(table(f)); };
-        F<"DVZ_ALIS">(t).onChange = [self](db::Field& f) { self->typedRate(f, true); };
-        F<"DVZ_SATIS">(t).onChange = [self](db::Field& f) { self->typedRate(f, false); };
+            t.fieldByName(name).onChange = [self](db::Field& f) { self->ratesOfMovement(table(f)); };
+        t.fieldByName("DVZ_ALIS").onChange = [self](db::Field& f) { self->typedRate(f, true); };
+        t.fieldByName("DVZ_SATIS").onChange = [self](db::Field& f) { self->typedRate(f, false); };
     }
 
 private:
@@ -182,8 +176,8 @@ private:
 
     void setRates(db::Table& t, double buying, double selling)
     {
-        F<"DVZ_ALIS">(t).setAsFloat(buying);
-        F<"DVZ_SATIS">(t).setAsFloat(selling);
+        t.fieldByName("DVZ_ALIS").setAsFloat(buying);
+        t.fieldByName("DVZ_SATIS").setAsFloat(selling);
     }
 
     static void amounts(db::Field& f, bool own, bool foreign)
@@ -191,11 +185,11 @@ private:
         db::Table& t = table(f);
         if (f.isNull())
             f.setAsFloat(0.0); // runs this handler again with the value 0
-        const double quantity = F<"MIKTAR">(t).asFloat();
+        const double quantity = t.fieldByName("MIKTAR").asFloat();
         if (own)
-            setNumberUnlessHeld(F<"KPB_TUTARI">(t), quantity * F<"KPB_FIYATI">(t).asFloat());
+            setNumberUnlessHeld(t.fieldByName("KPB_TUTARI"), quantity * t.fieldByName("KPB_FIYATI").asFloat());
         if (foreign)
-            setNumberUnlessHeld(F<"DVZ_TUTARI">(t), quantity * F<"DVZ_FIYATI">(t).asFloat());
+            setNumberUnlessHeld(t.fieldByName("DVZ_TUTARI"), quantity * t.fieldByName("DVZ_FIYATI").asFloat());
     }
 
     // A rate typed on the movement form replaces the remembered rate of the symbol the edit began
@@ -205,7 +199,8 @@ private:
         db::Table& t = table(f);
         if (f.isNull())
             f.setAsFloat(0.0);
-        if (isSet(stok_hareket_formu_acik) && t.isEditing() && F<"DVZ_SIMGESI">(t).asString() == memory_.dvzSimgesi)
+        if (isSet(stok_hareket_formu_acik) && t.isEditing()
+            && t.fieldByName("DVZ_SIMGESI").asString() == memory_.dvzSimgesi)
             (buying ? memory_.dvzAlis : memory_.dvzSatis) = f.asFloat();
         if (!isSet(karsilik_hesabini_durdur))
             counterValue(t);
@@ -224,30 +219,30 @@ private:
         {
             FlagGuard noCounterValue(karsilik_hesabini_durdur);
             FlagGuard noRates(kur_aramasini_durdur);
-            F<"TUTAR_TUR">(t).setAsBoolean(true);
+            t.fieldByName("TUTAR_TUR").setAsBoolean(true);
             const platform::LocalMoment now = platform::localNow(); // one read of the clock
-            F<"ISL_TRH">(t).setAsDate(now.date);
-            F<"ISL_SAAT">(t).setAsTime(now.time);
-            F<"ISL_TUR">(t).setAsString(QStringLiteral("Nakit"));
-            F<"ISLEM">(t).setAsBoolean(true);
-            F<"MIKTAR">(t).setAsFloat(1.0);
-            F<"BIRIM2_MIKTARI">(t).setAsFloat(0.0);
+            t.fieldByName("ISL_TRH").setAsDate(now.date);
+            t.fieldByName("ISL_SAAT").setAsTime(now.time);
+            t.fieldByName("ISL_TUR").setAsString(QStringLiteral("Nakit"));
+            t.fieldByName("ISLEM").setAsBoolean(true);
+            t.fieldByName("MIKTAR").setAsFloat(1.0);
+            t.fieldByName("BIRIM2_MIKTARI").setAsFloat(0.0);
             // The card's texts are written only where they hold something (the new row is blank).
-            const QString unit = F<"BIRIMI">(card).asString();
-            setTextUnlessHeld(F<"BIRIM">(t), unit);
-            setTextUnlessHeld(F<"BIRIM2">(t), F<"BIRIM2">(card).asString());
-            F<"LOGICAL1">(t).setAsBoolean(false);
-            F<"STOK_KPB_ALIS">(t).setAsFloat(F<"KPB_ALIS">(card).asFloat());
-            F<"STOK_DVZ_ALIS">(t).setAsFloat(F<"DOVIZ_ALIS">(card).asFloat());
-            setTextUnlessHeld(F<"STOK_ALIS_BIRIMI">(t), unit);
-            F<"DVZ_ALIS">(t).setAsFloat(0.0);
-            F<"DVZ_SATIS">(t).setAsFloat(0.0);
+            const QString unit = card.fieldByName("BIRIMI").asString();
+            setTextUnlessHeld(t.fieldByName("BIRIM"), unit);
+            setTextUnlessHeld(t.fieldByName("BIRIM2"), card.fieldByName("BIRIM2").asString());
+            t.fieldByName("LOGICAL1").setAsBoolean(false);
+            t.fieldByName("STOK_KPB_ALIS").setAsFloat(card.fieldByName("KPB_ALIS").asFloat());
+            t.fieldByName("STOK_DVZ_ALIS").setAsFloat(card.fieldByName("DOVIZ_ALIS").asFloat());
+            setTextUnlessHeld(t.fieldByName("STOK_ALIS_BIRIMI"), unit);
+            t.fieldByName("DVZ_ALIS").setAsFloat(0.0);
+            t.fieldByName("DVZ_SATIS").setAsFloat(0.0);
         }
-        F<"HESAP">(t).setAsBoolean(false);
-        core::takeOfferedCode(data_.i_ayar(), core::CodeBlock::SH, F<"HRKT_KODU">(t));
-        const QString symbol = F<"DOVIZ_PARASIMGE">(card).asString();
-        if (F<"DOVIZFIYATLARINI_KULLAN">(card).asBoolean() && !symbol.isEmpty())
-            F<"DVZ_SIMGESI">(t).setAsString(symbol);
+        t.fieldByName("HESAP").setAsBoolean(false);
+        core::takeOfferedCode(data_.i_ayar(), core::CodeBlock::SH, t.fieldByName("HRKT_KODU"));
+        const QString symbol = card.fieldByName("DOVIZ_PARASIMGE").asString();
+        if (card.fieldByName("DOVIZFIYATLARINI_KULLAN").asBoolean() && !symbol.isEmpty())
+            t.fieldByName("DVZ_SIMGESI").setAsString(symbol);
     }
 
     void beforeEdit(db::Table& t)
@@ -255,30 +250,31 @@ private:
         if (!isSet(sh_programdan_duzenleniyor))
             requireStockRight(StockRight::EditMovement);
         originGuard(t);
-        memory_.key = F<"AUTO_STOKHAREKETNO">(t).asInteger();
+        memory_.key = t.fieldByName("AUTO_STOKHAREKETNO").asInteger();
         memory_.variant = variantOf(t);
-        memory_.dvzSimgesi = F<"DVZ_SIMGESI">(t).asString();
-        memory_.dvzAlis = F<"DVZ_ALIS">(t).asFloat();
-        memory_.dvzSatis = F<"DVZ_SATIS">(t).asFloat();
-        memory_.hParasimge = F<"H_PARASIMGE">(t).asString();
-        memory_.tutarTurText = F<"TUTAR_TUR">(t).asBoolean() ? QStringLiteral("Çıkış") : QStringLiteral("Giriş");
-        memory_.islTur = F<"ISL_TUR">(t).asString();
-        memory_.islTrh = F<"ISL_TRH">(t).asDate();
-        memory_.islSaat = F<"ISL_SAAT">(t).asTime();
-        memory_.hTutari = F<"H_TUTARI">(t).asFloat();
-        memory_.miktar = F<"MIKTAR">(t).asFloat();
-        memory_.kpbFiyati = F<"KPB_FIYATI">(t).asFloat();
-        memory_.dvzFiyati = F<"DVZ_FIYATI">(t).asFloat();
+        memory_.dvzSimgesi = t.fieldByName("DVZ_SIMGESI").asString();
+        memory_.dvzAlis = t.fieldByName("DVZ_ALIS").asFloat();
+        memory_.dvzSatis = t.fieldByName("DVZ_SATIS").asFloat();
+        memory_.hParasimge = t.fieldByName("H_PARASIMGE").asString();
+        memory_.tutarTurText =
+            t.fieldByName("TUTAR_TUR").asBoolean() ? QStringLiteral("Çıkış") : QStringLiteral("Giriş");
+        memory_.islTur = t.fieldByName("ISL_TUR").asString();
+        memory_.islTrh = t.fieldByName("ISL_TRH").asDate();
+        memory_.islSaat = t.fieldByName("ISL_SAAT").asTime();
+        memory_.hTutari = t.fieldByName("H_TUTARI").asFloat();
+        memory_.miktar = t.fieldByName("MIKTAR").asFloat();
+        memory_.kpbFiyati = t.fieldByName("KPB_FIYATI").asFloat();
+        memory_.dvzFiyati = t.fieldByName("DVZ_FIYATI").asFloat();
     }
 
     static void refusePost(const QString& text) { refuse(QStringLiteral("Uyarı"), text, ui::Icon::Warning); }
 
     void beforePost(db::Table& t)
     {
-        const QString symbol = F<"DVZ_SIMGESI">(t).asString();
+        const QString symbol = t.fieldByName("DVZ_SIMGESI").asString();
         const bool known = accounts::isKnownCurrency(symbol);
-        db::Field& foreignPrice = F<"DVZ_FIYATI">(t);
-        db::Field& heldInForeign = F<"HESAP">(t);
+        db::Field& foreignPrice = t.fieldByName("DVZ_FIYATI");
+        db::Field& heldInForeign = t.fieldByName("HESAP");
         // 1-2: a foreign price or an amount held in foreign currency needs a known symbol.
         if (foreignPrice.asFloat() > 0.0 && !known)
             refusePost(symbol.isEmpty()
@@ -290,16 +286,16 @@ private:
                            : QStringLiteral("Tutarın Döviz Hesabına İşlenebilmesi İçin,\rDöviz Kayıtlarınızda "
                                             "Varolan Bir Döviz Simgesi Seçiniz! "));
         // 3-5
-        if (F<"ISL_TUR">(t).isNull())
+        if (t.fieldByName("ISL_TUR").isNull())
             refusePost(QStringLiteral("Hareketin İşlem Türünü Girmediniz! "));
-        if (F<"ISL_TRH">(t).isNull())
+        if (t.fieldByName("ISL_TRH").isNull())
             refusePost(QStringLiteral("Hareketin İşlem Tarihini Girmediniz! "));
-        if (F<"ISL_SAAT">(t).isNull())
+        if (t.fieldByName("ISL_SAAT").isNull())
             refusePost(QStringLiteral("Hareketin İşlem Saatini Girmediniz! "));
         // 6: user stamp
         const bool inserting = t.state() == db::DataSetState::Insert;
         const QString user = platform::appState().value(core::kullanici_adi);
-        setTextUnlessHeld(inserting ? F<"ALPHA1">(t) : F<"ALPHA2">(t), user);
+        setTextUnlessHeld(inserting ? t.fieldByName("ALPHA1") : t.fieldByName("ALPHA2"), user);
         // 7: completion, card copies and the counter-value. The empty fields are filled on every
         // post, whoever writes it: an emptied direction would be stored blank and counted as an
         // entry, an emptied ISLEM would let the foreign price overwrite the own price. The
@@ -311,26 +307,26 @@ private:
                 if (f.isNull())
                     write(f);
             };
-            fill(F<"ISLEM">(t), [](db::Field& f) { f.setAsBoolean(true); });
-            fill(F<"HESAP">(t), [](db::Field& f) { f.setAsBoolean(false); });
-            fill(F<"TUTAR_TUR">(t), [](db::Field& f) { f.setAsBoolean(true); });
-            fill(F<"DVZ_ALIS">(t), [](db::Field& f) { f.setAsFloat(0.0); });
-            fill(F<"DVZ_SATIS">(t), [](db::Field& f) { f.setAsFloat(0.0); });
-            fill(F<"MIKTAR">(t), [](db::Field& f) { f.setAsFloat(1.0); });
+            fill(t.fieldByName("ISLEM"), [](db::Field& f) { f.setAsBoolean(true); });
+            fill(t.fieldByName("HESAP"), [](db::Field& f) { f.setAsBoolean(false); });
+            fill(t.fieldByName("TUTAR_TUR"), [](db::Field& f) { f.setAsBoolean(true); });
+            fill(t.fieldByName("DVZ_ALIS"), [](db::Field& f) { f.setAsFloat(0.0); });
+            fill(t.fieldByName("DVZ_SATIS"), [](db::Field& f) { f.setAsFloat(0.0); });
+            fill(t.fieldByName("MIKTAR"), [](db::Field& f) { f.setAsFloat(1.0); });
         }
         copyCard(t);
         platform::appState().setFlag(karsilik_hesabini_durdur, false);
         counterValue(t);
         // 8-9: amounts and the amount in the currency the movement is held in
         // (the price handlers have mostly written them already: a value held is not written again)
-        const double quantity = F<"MIKTAR">(t).asFloat();
-        db::Field& ownAmount = F<"KPB_TUTARI">(t);
-        db::Field& foreignAmount = F<"DVZ_TUTARI">(t);
-        setNumberUnlessHeld(ownAmount, quantity * F<"KPB_FIYATI">(t).asFloat());
+        const double quantity = t.fieldByName("MIKTAR").asFloat();
+        db::Field& ownAmount = t.fieldByName("KPB_TUTARI");
+        db::Field& foreignAmount = t.fieldByName("DVZ_TUTARI");
+        setNumberUnlessHeld(ownAmount, quantity * t.fieldByName("KPB_FIYATI").asFloat());
         setNumberUnlessHeld(foreignAmount, quantity * foreignPrice.asFloat());
         const bool foreign = heldInForeign.asBoolean();
-        setNumberUnlessHeld(F<"H_TUTARI">(t), (foreign ? foreignAmount : ownAmount).asFloat());
-        setTextUnlessHeld(F<"H_PARASIMGE">(t), foreign ? symbol : accounts::ownCurrencySymbol());
+        setNumberUnlessHeld(t.fieldByName("H_TUTARI"), (foreign ? foreignAmount : ownAmount).asFloat());
+        setTextUnlessHeld(t.fieldByName("H_PARASIMGE"), foreign ? symbol : accounts::ownCurrencySymbol());
         movementRecordChangedCheck(t, memory_);
         // 11: the movement code counter
         if (inserting)
@@ -338,20 +334,20 @@ private:
         // What the stored row held: its balance moves by the difference after the write.
         stored_ = {};
         if (t.state() == db::DataSetState::Edit)
-            stored_ = {true, F<"STOKNO">(t).oldValue().toDouble(), storedVariant(t), storedShare(t)};
+            stored_ = {true, t.fieldByName("STOKNO").oldValue().toDouble(), storedVariant(t), storedShare(t)};
     }
 
     // The card's texts on the movement, taken from the card of the movement's stock number.
     void copyCard(db::Table& t)
     {
         const db::Table& card = data_.stok();
-        if (F<"AUTO_STOKNO">(card).asFloat() != F<"STOKNO">(t).asFloat())
+        if (card.fieldByName("AUTO_STOKNO").asFloat() != t.fieldByName("STOKNO").asFloat())
             return;
-        setTextUnlessHeld(F<"STOKKODU">(t), F<"STOKKODU">(card).asString());
-        setTextUnlessHeld(F<"STOKCINSI">(t), F<"CINSI">(card).asString());
-        setTextUnlessHeld(F<"STOK_OZELKOD1">(t), F<"OZKOD1">(card).asString());
-        setTextUnlessHeld(F<"STOK_OZELKOD2">(t), F<"OZKOD2">(card).asString());
-        setTextUnlessHeld(F<"STOKGRUBU">(t), F<"GRUBU">(card).asString());
+        setTextUnlessHeld(t.fieldByName("STOKKODU"), card.fieldByName("STOKKODU").asString());
+        setTextUnlessHeld(t.fieldByName("STOKCINSI"), card.fieldByName("CINSI").asString());
+        setTextUnlessHeld(t.fieldByName("STOK_OZELKOD1"), card.fieldByName("OZKOD1").asString());
+        setTextUnlessHeld(t.fieldByName("STOK_OZELKOD2"), card.fieldByName("OZKOD2").asString());
+        setTextUnlessHeld(t.fieldByName("STOKGRUBU"), card.fieldByName("GRUBU").asString());
     }
 
     void afterPost(db::Table& t)
@@ -374,7 +370,7 @@ private:
         // recompute stays for the repair and the recompute commands): the new variant first,
         // then the variant the row came from.
         const StoredShare before = std::exchange(stored_, {});
-        const double stockNo = F<"STOKNO">(t).asFloat();
+        const double stockNo = t.fieldByName("STOKNO").asFloat();
         const Variant variant = variantOf(t);
         const BalanceShare now = currentShare(t);
         if (before.stored && before.stockNo == stockNo && before.variant == variant) {
@@ -397,9 +393,9 @@ private:
                                        ui::Buttons::YesNoCancel)
                 != ui::Answer::Yes)
             db::abort();
-        const bool edited = memory_.key != 0 && memory_.key == F<"AUTO_STOKHAREKETNO">(t).asInteger();
+        const bool edited = memory_.key != 0 && memory_.key == t.fieldByName("AUTO_STOKHAREKETNO").asInteger();
         deleted_.variant = edited ? memory_.variant : variantOf(t);
-        deleted_.stockNo = F<"STOKNO">(t).asFloat();
+        deleted_.stockNo = t.fieldByName("STOKNO").asFloat();
         deletedShare_ = t.state() == db::DataSetState::Edit ? storedShare(t) : currentShare(t);
     }
 
@@ -436,7 +432,7 @@ void installMovementRules(core::TData& data)
         [](db::Table& t) {
             if (!isSet(core::transfer_ekrani_acik))
                 return true;
-            const QDate date = F<"ISL_TRH">(t).asDate();
+            const QDate date = t.fieldByName("ISL_TRH").asDate();
             auto& state = platform::appState();
             return state.value(core::transfer_baslangic_tarihi) <= date
                 && date <= state.value(core::transfer_bitis_tarihi);

@@ -14,8 +14,8 @@ void markForOrder(db::Table& stok, double quantity)
     const bool marked = quantity > 0;
     stok.edit();
     try {
-        stok.fieldByName(QStringLiteral("LOGICAL1")).setAsBoolean(marked);
-        stok.fieldByName(QStringLiteral("NUMBER1")).setAsFloat(marked ? quantity : 0.0);
+        stok.fieldByName("LOGICAL1").setAsBoolean(marked);
+        stok.fieldByName("NUMBER1").setAsFloat(marked ? quantity : 0.0);
         stok.post();
     } catch (...) {
         if (stok.isEditing())
@@ -33,8 +33,8 @@ std::vector<QVariant> cardsMarkedForOrder(db::Table& stok)
     stok.disableControls();
     try {
         for (stok.first(); !stok.eof(); stok.next())
-            if (stok.fieldByName(QStringLiteral("LOGICAL1")).asBoolean())
-                keys.push_back(stok.fieldByName(QStringLiteral("AUTO_STOKNO")).value());
+            if (stok.fieldByName("LOGICAL1").asBoolean())
+                keys.push_back(stok.fieldByName("AUTO_STOKNO").value());
     } catch (...) {
         stok.enableControls();
         throw;

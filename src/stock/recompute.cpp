@@ -24,11 +24,6 @@ namespace {
 
 using platform::FlagGuard;
 
-db::Field& F(const db::DataSet& d, const char* name)
-{
-    return d.fieldByName(QLatin1String(name));
-}
-
 using Sums = BalanceShare;
 
 // The reads of a post are statements kept by the connection, their rows read by column without
@@ -201,12 +196,12 @@ void writeBalanceRow(core::TData& data, std::vector<qint64> keys, const Variant&
     }
     // The second-unit sums seldom move: written only when they do. The others are written always,
     // so that the row's update names the same columns from one post to the next.
-    F(sh, "TOPCIKAN").setAsFloat(s.out);
-    setNumberUnlessHeld(F(sh, "BIRIM2_MIKTARI_CIKAN"), s.out2);
-    F(sh, "KPB_TOPCIKISTUTARI").setAsFloat(s.outAmount);
-    F(sh, "TOPGIREN").setAsFloat(s.in);
-    setNumberUnlessHeld(F(sh, "BIRIM2_MIKTARI_GIREN"), s.in2);
-    F(sh, "KPB_TOPGIRISTUTARI").setAsFloat(s.inAmount);
+    sh.fieldByName("TOPCIKAN").setAsFloat(s.out);
+    setNumberUnlessHeld(sh.fieldByName("BIRIM2_MIKTARI_CIKAN"), s.out2);
+    sh.fieldByName("KPB_TOPCIKISTUTARI").setAsFloat(s.outAmount);
+    sh.fieldByName("TOPGIREN").setAsFloat(s.in);
+    setNumberUnlessHeld(sh.fieldByName("BIRIM2_MIKTARI_GIREN"), s.in2);
+    sh.fieldByName("KPB_TOPGIRISTUTARI").setAsFloat(s.inAmount);
     sh.post();
 }
 
@@ -233,8 +228,8 @@ CardTotals cardTotals(const std::vector<CardRow>& rows, qint64 writtenKey, const
 // out; those held in the card's foreign currency count as foreign, all others as own.
 void writeAutomaticAverage(db::Table& card, double stockNo)
 {
-    const bool foreignPrices = F(card, "DOVIZFIYATLARINI_KULLAN").asBoolean();
-    const QString cardSymbol = F(card, "DOVIZ_PARASIMGE").asString();
+    const bool foreignPrices = card.fieldByName("DOVIZFIYATLARINI_KULLAN").asBoolean();
+    const QString cardSymbol = card.fieldByName("DOVIZ_PARASIMGE").asString();
     bool anyForeign = false, anyOwn = false;
     double foreignSum = 0, foreignQty = 0, ownSum = 0, ownQty = 0;
     static const QString sql = QStringLiteral("SELECT H_PARASIMGE, TOTAL(H_TUTARI), TOTAL(KPB_TUTARI), TOTAL(MIKTAR) "
@@ -251,12 +246,12 @@ void writeAutomaticAverage(db::Table& card, double stockNo)
             ownQty += row.number(3);
         }
     });
-    const bool withVat = F(card, "FIYATLARA_KDV_DHL_HRC").asBoolean();
-    const double vat = F(card, "A_KDV").asFloat();
+    const bool withVat = card.fieldByName("FIYATLARA_KDV_DHL_HRC").asBoolean();
+    const double vat = card.fieldByName("A_KDV").asFloat();
     if (anyForeign)
-        F(card, "DOVIZ_ALIS").setAsFloat(averagePurchasePrice(foreignSum, foreignQty, withVat, vat));
+        card.fieldByName("DOVIZ_ALIS").setAsFloat(averagePurchasePrice(foreignSum, foreignQty, withVat, vat));
     if (anyOwn)
-        F(card, "KPB_ALIS").setAsFloat(averagePurchasePrice(ownSum, ownQty, withVat, vat));
+        card.fieldByName("KPB_ALIS").setAsFloat(averagePurchasePrice(ownSum, ownQty, withVat, vat));
 }
 
 // The balance row of the variant from all its movements (no change given) or moved by a change,
@@ -312,12 +307,12 @@ void updateVariant(core::TData& data, double stockNo, const Variant& variant, co
     card.edit();
     // The carried and second-unit totals seldom move: written only when they do (the in and out
     // totals always, so that the card's update names the same columns from one post to the next).
-    F(card, "HRKT_GIREN").setAsFloat(t.in);
-    F(card, "HRKT_CIKAN").setAsFloat(t.out);
-    setNumberUnlessHeld(F(card, "DEV_MIKTAR"), t.carried);
-    setNumberUnlessHeld(F(card, "BIRIM2_HRKT_GIREN"), t.in2);
-    setNumberUnlessHeld(F(card, "BIRIM2_HRKT_CIKAN"), t.out2);
-    setNumberUnlessHeld(F(card, "BIRIM2_DEV_MIKTAR"), t.carried2);
+    card.fieldByName("HRKT_GIREN").setAsFloat(t.in);
+    card.fieldByName("HRKT_CIKAN").setAsFloat(t.out);
+    setNumberUnlessHeld(card.fieldByName("DEV_MIKTAR"), t.carried);
+    setNumberUnlessHeld(card.fieldByName("BIRIM2_HRKT_GIREN"), t.in2);
+    setNumberUnlessHeld(card.fieldByName("BIRIM2_HRKT_CIKAN"), t.out2);
+    setNumberUnlessHeld(card.fieldByName("BIRIM2_DEV_MIKTAR"), t.carried2);
     if (isSet(core::prg_LOGICAL8))
         writeAutomaticAverage(card, stockNo);
     card.post();
@@ -353,16 +348,16 @@ void averagePriceInCurrency(core::TData& data, const QString& symbol, double sto
     q.addBindValue(stockNo);
     q.addBindValue(symbol);
     q.open();
-    const double average =
-        averagePurchasePrice(F(q, "H").asFloat(), F(q, "M").asFloat(), F(card, "FIYATLARA_KDV_DHL_HRC").asBoolean(),
-                             F(card, "A_KDV").asFloat());
+    const double average = averagePurchasePrice(q.fieldByName("H").asFloat(), q.fieldByName("M").asFloat(),
+                                                card.fieldByName("FIYATLARA_KDV_DHL_HRC").asBoolean(),
+                                                card.fieldByName("A_KDV").asFloat());
     FlagGuard programEdit(stok_programdan_duzenleniyor);
     FlagGuard noStamp(stok_kullanici_damgasiz);
     card.edit();
     if (symbol == accounts::ownCurrencySymbol())
-        F(card, "KPB_ALIS").setAsFloat(average);
-    else if (!symbol.isEmpty() && symbol == F(card, "DOVIZ_PARASIMGE").asString())
-        F(card, "DOVIZ_ALIS").setAsFloat(average);
+        card.fieldByName("KPB_ALIS").setAsFloat(average);
+    else if (!symbol.isEmpty() && symbol == card.fieldByName("DOVIZ_PARASIMGE").asString())
+        card.fieldByName("DOVIZ_ALIS").setAsFloat(average);
     card.post();
 }
 

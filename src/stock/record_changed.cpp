@@ -13,11 +13,6 @@ namespace stock {
 
 namespace {
 
-db::Field& F(const db::DataSet& d, const char* name)
-{
-    return d.fieldByName(QLatin1String(name));
-}
-
 // CINSI first (the first line), then the second line's fields in the order they are listed.
 core::GeneralInformationMemory& cardMemory()
 {
@@ -60,13 +55,13 @@ void movementRecordChangedCheck(db::Table& t, const MovementEditMemory& memory)
 {
     if (!isSet(stok_hareket_formu_acik) || t.state() != db::DataSetState::Edit)
         return;
-    const QString direction = directionText(F(t, "TUTAR_TUR").asBoolean());
-    const db::Field& amount = F(t, "H_TUTARI");
-    const db::Field& quantity = F(t, "MIKTAR");
-    const QDate date = F(t, "ISL_TRH").asDate();
-    const QTime time = F(t, "ISL_SAAT").asTime();
-    const QString kind = F(t, "ISL_TUR").asString();
-    const QString heldIn = F(t, "H_PARASIMGE").asString();
+    const QString direction = directionText(t.fieldByName("TUTAR_TUR").asBoolean());
+    const db::Field& amount = t.fieldByName("H_TUTARI");
+    const db::Field& quantity = t.fieldByName("MIKTAR");
+    const QDate date = t.fieldByName("ISL_TRH").asDate();
+    const QTime time = t.fieldByName("ISL_SAAT").asTime();
+    const QString kind = t.fieldByName("ISL_TUR").asString();
+    const QString heldIn = t.fieldByName("H_PARASIMGE").asString();
     const bool sameQuantity = quantity.displayText() == quantity.displayTextOf(memory.miktar);
     if (direction == memory.tutarTurText && kind == memory.islTur && date == memory.islTrh && time == memory.islSaat
         && amount.displayText() == amount.displayTextOf(memory.hTutari) && heldIn == memory.hParasimge && sameQuantity)
@@ -75,7 +70,8 @@ void movementRecordChangedCheck(db::Table& t, const MovementEditMemory& memory)
     core::RecordChangeTexts texts{
         core::kStokHareketKey,
         movementLine(memory.hParasimge, memory.dvzFiyati, memory.kpbFiyati, own, memory.tutarTurText),
-        movementLine(heldIn, F(t, "DVZ_FIYATI").asFloat(), F(t, "KPB_FIYATI").asFloat(), own, direction),
+        movementLine(heldIn, t.fieldByName("DVZ_FIYATI").asFloat(), t.fieldByName("KPB_FIYATI").asFloat(), own,
+                     direction),
         {},
         {}};
     if (kind != memory.islTur)

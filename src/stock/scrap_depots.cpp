@@ -62,8 +62,7 @@ void fillScrapDepotSheet(platform::Sheet& sheet, ui::ListSheetFeed& feed, core::
                          const std::vector<ListColumn>& columns, const QDateTime& now)
 {
     const QColor blue = exportBlue();
-    sheet.setText(
-        1, 1, data.stok().fieldByName(QStringLiteral("CINSI")).asString() + QStringLiteral(" - ") + kScrapDepotsTitle);
+    sheet.setText(1, 1, data.stok().fieldByName("CINSI").asString() + QStringLiteral(" - ") + kScrapDepotsTitle);
     sheet.merge({1, 1, 2, 7});
     platform::CellStyle heading;
     heading.bold = true;

@@ -12,15 +12,6 @@ namespace stock {
 
 namespace {
 
-QString text(const db::Table& t, const char* name)
-{
-    return t.fieldByName(QLatin1String(name)).asString();
-}
-double number(const db::Table& t, const char* name)
-{
-    return t.fieldByName(QLatin1String(name)).asFloat();
-}
-
 // The card's general barcode (its s_barkod row with NUMBER1 -1); empty when it has none.
 QString generalBarcode(const db::Database& database, const QVariant& stockNo)
 {
@@ -60,24 +51,23 @@ void fill(db::Table& label, const db::Table& card, const LabelCompany& company, 
     auto set = [&label](const char* name, const QVariant& v) { label.fieldByName(QLatin1String(name)).setValue(v); };
     if (picked) {
         set("Numarasi", state.value(tekli_barkod_numarasi));
-    } else if (const QString general =
-                   generalBarcode(card.database(), card.fieldByName(QStringLiteral("AUTO_STOKNO")).value());
+    } else if (const QString general = generalBarcode(card.database(), card.fieldByName("AUTO_STOKNO").value());
                !general.isEmpty()) {
         set("Numarasi", general);
     }
-    const bool foreign = card.fieldByName(QStringLiteral("DOVIZFIYATLARINI_KULLAN")).asBoolean();
-    const QString symbol = foreign ? text(card, "DOVIZ_PARASIMGE") : company.ownSymbol;
+    const bool foreign = card.fieldByName("DOVIZFIYATLARINI_KULLAN").asBoolean();
+    const QString symbol = foreign ? card.fieldByName("DOVIZ_PARASIMGE").asString() : company.ownSymbol;
     const auto price = [&](const char* own, const char* other) {
-        return labelNumber(number(card, foreign ? other : own));
+        return labelNumber(card.fieldByName(foreign ? other : own).asFloat());
     };
     set("YAZI_METNI_1", company.name);
-    set("YAZI_METNI_2", text(card, "CINSI"));
+    set("YAZI_METNI_2", card.fieldByName("CINSI").asString());
     set("YAZI_METNI_3", price("KPB_SATIS_1", "DOVIZ_SATIS_1") + QLatin1Char(' ') + symbol);
     set("YAZI_METNI_4", price("KPB_SATIS_2", "DOVIZ_SATIS_2") + QLatin1Char(' ') + symbol);
     set("YAZI_METNI_9", (foreign ? QStringLiteral("#D") : QStringLiteral("#")) + price("KPB_ALIS", "DOVIZ_ALIS"));
-    set("YAZI_METNI_5", text(card, "STOKKODU"));
-    set("YAZI_METNI_6", text(card, "GRUBU"));
-    set("YAZI_METNI_7", text(card, "TURU"));
+    set("YAZI_METNI_5", card.fieldByName("STOKKODU").asString());
+    set("YAZI_METNI_6", card.fieldByName("GRUBU").asString());
+    set("YAZI_METNI_7", card.fieldByName("TURU").asString());
     if (picked) {
         set("YAZI_METNI_8", state.value(tekli_barkod_renk) + QLatin1Char(' ') + state.value(tekli_barkod_beden));
         const int copies = state.value(tekli_barkod_miktari);
@@ -108,14 +98,14 @@ qint64 writeSingleLabel(core::TData& data, double stockNo, const SingleLabelStep
     const qint64 variantNo = state.value(tekli_barkod_ayrintino);
 
     db::Table& label = data.bar_bilgi();
-    const QVariant stockKey = card.fieldByName(QStringLiteral("AUTO_STOKNO")).value();
+    const QVariant stockKey = card.fieldByName("AUTO_STOKNO").value();
     try {
         if (label.locate(QStringLiteral("NUMBER10;NUMBER9"), {stockKey, double(variantNo)})) {
             label.edit();
         } else {
             label.insert();
-            label.fieldByName(QStringLiteral("NUMBER10")).setValue(stockKey);
-            label.fieldByName(QStringLiteral("NUMBER9")).setValue(double(variantNo));
+            label.fieldByName("NUMBER10").setValue(stockKey);
+            label.fieldByName("NUMBER9").setValue(double(variantNo));
         }
         fill(label, card, labelCompany(data), picked);
         label.post();
@@ -124,7 +114,7 @@ qint64 writeSingleLabel(core::TData& data, double stockNo, const SingleLabelStep
             label.cancel();
         throw;
     }
-    const qint64 key = label.fieldByName(QStringLiteral("AUTO_BARBILGI_NO")).asInteger();
+    const qint64 key = label.fieldByName("AUTO_BARBILGI_NO").asInteger();
     state.setValue(labels::gosterilecek_barkod_no, key);
     if (steps.showLabelCard)
         steps.showLabelCard();

@@ -86,8 +86,8 @@ Barcodes barcodesOf(db::Query& q, double stockNo)
     q.addBindValue(stockNo);
     q.open();
     for (q.first(); !q.eof(); q.next()) {
-        const QString code = q.fieldByName(QStringLiteral("BARKOD_NUMARASI")).asString();
-        const db::Field& number = q.fieldByName(QStringLiteral("NUMBER1"));
+        const QString code = q.fieldByName("BARKOD_NUMARASI").asString();
+        const db::Field& number = q.fieldByName("NUMBER1");
         const double n = number.asFloat();
         if (!number.isNull() && n == -1 && b.own.isEmpty())
             b.own = code;
@@ -174,7 +174,7 @@ void fillStockListSheet(platform::Sheet& sheet, ui::ListSheetFeed& feed, core::T
         for (int c = 0; c < columnCount; ++c)
             if (fields[std::size_t(c)])
                 put(sheet, row, c + 1, *fields[std::size_t(c)]);
-        const double stockNo = cards.fieldByName(QStringLiteral("AUTO_STOKNO")).asFloat();
+        const double stockNo = cards.fieldByName("AUTO_STOKNO").asFloat();
         const Barcodes codes = barcodesOf(barcodes, stockNo);
         if (!codes.own.isEmpty()) {
             sheet.setText(row, barcodeColumn, codes.own);
@@ -195,8 +195,7 @@ void fillStockListSheet(platform::Sheet& sheet, ui::ListSheetFeed& feed, core::T
             int column = 1;
             for (std::size_t v = 1; v < variantColumns.size(); ++v, ++column)
                 put(sheet, vrow, column, variants.fieldByName(variantColumns[v].field));
-            const QString code =
-                codes.variants.value(qint64(variants.fieldByName(QStringLiteral("AUTO_SH_AYRINTINO")).asFloat()));
+            const QString code = codes.variants.value(qint64(variants.fieldByName("AUTO_SH_AYRINTINO").asFloat()));
             if (!code.isEmpty())
                 sheet.setText(vrow, column, code);
             sheet.changeStyle({vrow, 1, vrow, column}, [&](platform::CellStyle& s) {
@@ -235,43 +234,41 @@ void fillSideBySideSheet(platform::Sheet& sheet, ui::ListSheetFeed& feed, core::
                        "ORDER BY AUTO_SH_AYRINTINO"));
     int row = 4;
     ui::forEachListedRow(cards, [&] {
-        auto card = [&](const char* name) -> const db::Field& { return cards.fieldByName(QLatin1String(name)); };
-        const double stockNo = card("AUTO_STOKNO").asFloat();
-        const QString code = card("STOKKODU").asString();
+        const double stockNo = cards.fieldByName("AUTO_STOKNO").asFloat();
+        const QString code = cards.fieldByName("STOKKODU").asString();
         const Barcodes codes = barcodesOf(barcodes, stockNo);
         variants.clearBindings();
         variants.addBindValue(stockNo);
         variants.open();
         auto common = [&](int r, const QString& rowCode) {
             putText(sheet, r, 1, rowCode);
-            putText(sheet, r, 2, card("CINSI").asString());
-            putText(sheet, r, 3, card("GRUBU").asString());
+            putText(sheet, r, 2, cards.fieldByName("CINSI").asString());
+            putText(sheet, r, 3, cards.fieldByName("GRUBU").asString());
             putText(sheet, r, 4, codes.ownBelowOne);
-            put(sheet, r, 15, card("KPB_ALIS"));
-            put(sheet, r, 16, card("KPB_SATIS_1"));
+            put(sheet, r, 15, cards.fieldByName("KPB_ALIS"));
+            put(sheet, r, 16, cards.fieldByName("KPB_SATIS_1"));
         };
         if (variants.isEmpty()) {
             common(row, code);
-            put(sheet, row, 11, card("KALAN_MIKTAR"));
-            putText(sheet, row, 12, card("BIRIMI").asString());
-            put(sheet, row, 13, card("BIRIM2_KALAN_MIKTAR"));
-            putText(sheet, row, 14, card("BIRIM2").asString());
+            put(sheet, row, 11, cards.fieldByName("KALAN_MIKTAR"));
+            putText(sheet, row, 12, cards.fieldByName("BIRIMI").asString());
+            put(sheet, row, 13, cards.fieldByName("BIRIM2_KALAN_MIKTAR"));
+            putText(sheet, row, 14, cards.fieldByName("BIRIM2").asString());
             ++row;
         }
         for (variants.first(); !variants.eof(); variants.next()) {
-            auto v = [&](const char* name) -> const db::Field& { return variants.fieldByName(QLatin1String(name)); };
-            const qint64 number = qint64(v("AUTO_SH_AYRINTINO").asFloat());
+            const qint64 number = qint64(variants.fieldByName("AUTO_SH_AYRINTINO").asFloat());
             common(row, code + QLatin1Char('-') + QString::number(number));
             putText(sheet, row, 5, codes.variants.value(number));
-            putText(sheet, row, 6, v("RENK").asString());
-            putText(sheet, row, 7, v("BEDENNO").asString());
-            putText(sheet, row, 8, v("DEPONO").asString());
-            putText(sheet, row, 9, v("RENKKODU").asString());
-            putText(sheet, row, 10, v("PARTINO").asString());
-            put(sheet, row, 11, v("KALAN_MIKTAR"));
-            putText(sheet, row, 12, v("BIRIMI").asString());
-            put(sheet, row, 13, v("BIRIM2_KALAN_MIKTAR"));
-            putText(sheet, row, 14, v("BIRIM2").asString());
+            putText(sheet, row, 6, variants.fieldByName("RENK").asString());
+            putText(sheet, row, 7, variants.fieldByName("BEDENNO").asString());
+            putText(sheet, row, 8, variants.fieldByName("DEPONO").asString());
+            putText(sheet, row, 9, variants.fieldByName("RENKKODU").asString());
+            putText(sheet, row, 10, variants.fieldByName("PARTINO").asString());
+            put(sheet, row, 11, variants.fieldByName("KALAN_MIKTAR"));
+            putText(sheet, row, 12, variants.fieldByName("BIRIMI").asString());
+            put(sheet, row, 13, variants.fieldByName("BIRIM2_KALAN_MIKTAR"));
+            putText(sheet, row, 14, variants.fieldByName("BIRIM2").asString());
             ++row;
         }
         variants.close();

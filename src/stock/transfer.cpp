@@ -16,11 +16,6 @@ namespace stock {
 
 namespace {
 
-db::Field& F(const db::DataSet& d, const char* name)
-{
-    return d.fieldByName(QLatin1String(name));
-}
-
 bool foreignTransfer(const Transfer& transfer)
 {
     return transfer.currency != accounts::ownCurrencySymbol();
@@ -33,35 +28,35 @@ void writeRow(core::TData& data, const Transfer& transfer, const QTime& time, bo
     const TransferSide& side = out ? transfer.exit : transfer.entry;
     t.insert();
     if (foreignTransfer(transfer)) {
-        F(t, "DOVIZLI_ISLEM").setAsBoolean(true);
-        F(t, "ISLEM").setAsBoolean(false);
-        F(t, "HESAP").setAsBoolean(true);
-        F(t, "DVZ_SIMGESI").setAsString(transfer.currency);
-        F(t, "DVZ_FIYATI").setAsFloat(transfer.unitPrice);
+        t.fieldByName("DOVIZLI_ISLEM").setAsBoolean(true);
+        t.fieldByName("ISLEM").setAsBoolean(false);
+        t.fieldByName("HESAP").setAsBoolean(true);
+        t.fieldByName("DVZ_SIMGESI").setAsString(transfer.currency);
+        t.fieldByName("DVZ_FIYATI").setAsFloat(transfer.unitPrice);
     } else {
-        F(t, "ISLEM").setAsBoolean(true);
-        F(t, "HESAP").setAsBoolean(false);
-        F(t, "KPB_FIYATI").setAsFloat(transfer.unitPrice);
+        t.fieldByName("ISLEM").setAsBoolean(true);
+        t.fieldByName("HESAP").setAsBoolean(false);
+        t.fieldByName("KPB_FIYATI").setAsFloat(transfer.unitPrice);
     }
-    F(t, "STOKCINSI").setAsString(F(card, "CINSI").asString());
-    F(t, "STOKGRUBU").setAsString(F(card, "GRUBU").asString());
-    F(t, "STOKKODU").setAsString(F(card, "STOKKODU").asString());
-    F(t, "MIKTAR").setAsFloat(transfer.quantity);
-    F(t, "BIRIM").setAsString(transfer.unit);
-    F(t, "BIRIM2_MIKTARI").setAsFloat(transfer.secondQuantity);
-    F(t, "BIRIM2").setAsString(transfer.secondUnit);
-    F(t, "ISL_TRH").setAsDate(transfer.date);
-    F(t, "ISL_SAAT").setAsTime(time);
-    F(t, "TUTAR_TUR").setAsBoolean(out);
-    F(t, "RENK").setAsString(side.renk);
-    F(t, "DEPONO").setAsString(side.depono);
-    F(t, "BEDENNO").setAsString(side.bedenno);
-    F(t, "PARTINO").setAsString(side.partino);
-    F(t, "RENKKODU").setAsString(side.renkkodu);
-    F(t, "HRKT_KODU").setAsString(side.hrktKodu);
-    F(t, "OZELKODU").setAsString(side.ozelKodu);
-    F(t, "ACIKLAMA").setAsString(side.aciklama);
-    F(t, "ISL_TUR").setAsString(transfer.kind);
+    t.fieldByName("STOKCINSI").setAsString(card.fieldByName("CINSI").asString());
+    t.fieldByName("STOKGRUBU").setAsString(card.fieldByName("GRUBU").asString());
+    t.fieldByName("STOKKODU").setAsString(card.fieldByName("STOKKODU").asString());
+    t.fieldByName("MIKTAR").setAsFloat(transfer.quantity);
+    t.fieldByName("BIRIM").setAsString(transfer.unit);
+    t.fieldByName("BIRIM2_MIKTARI").setAsFloat(transfer.secondQuantity);
+    t.fieldByName("BIRIM2").setAsString(transfer.secondUnit);
+    t.fieldByName("ISL_TRH").setAsDate(transfer.date);
+    t.fieldByName("ISL_SAAT").setAsTime(time);
+    t.fieldByName("TUTAR_TUR").setAsBoolean(out);
+    t.fieldByName("RENK").setAsString(side.renk);
+    t.fieldByName("DEPONO").setAsString(side.depono);
+    t.fieldByName("BEDENNO").setAsString(side.bedenno);
+    t.fieldByName("PARTINO").setAsString(side.partino);
+    t.fieldByName("RENKKODU").setAsString(side.renkkodu);
+    t.fieldByName("HRKT_KODU").setAsString(side.hrktKodu);
+    t.fieldByName("OZELKODU").setAsString(side.ozelKodu);
+    t.fieldByName("ACIKLAMA").setAsString(side.aciklama);
+    t.fieldByName("ISL_TUR").setAsString(transfer.kind);
     t.post();
 }
 

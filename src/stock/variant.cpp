@@ -4,23 +4,22 @@
 
 #include "db/dataset.h"
 #include "db/field.h"
-#include "stock/field_slot.h"
 
 namespace stock {
 
 Variant variantOf(const db::DataSet& d)
 {
-    return {F<"DEPONO">(d).asString(), F<"PARTINO">(d).asString(), F<"RENK">(d).asString(), F<"RENKKODU">(d).asString(),
-            F<"BEDENNO">(d).asString()};
+    return {d.fieldByName("DEPONO").asString(), d.fieldByName("PARTINO").asString(), d.fieldByName("RENK").asString(),
+            d.fieldByName("RENKKODU").asString(), d.fieldByName("BEDENNO").asString()};
 }
 
 void writeVariant(db::DataSet& d, const Variant& v)
 {
-    F<"DEPONO">(d).setAsString(v.depono);
-    F<"PARTINO">(d).setAsString(v.partino);
-    F<"RENK">(d).setAsString(v.renk);
-    F<"RENKKODU">(d).setAsString(v.renkkodu);
-    F<"BEDENNO">(d).setAsString(v.bedenno);
+    d.fieldByName("DEPONO").setAsString(v.depono);
+    d.fieldByName("PARTINO").setAsString(v.partino);
+    d.fieldByName("RENK").setAsString(v.renk);
+    d.fieldByName("RENKKODU").setAsString(v.renkkodu);
+    d.fieldByName("BEDENNO").setAsString(v.bedenno);
 }
 
 QString variantCondition()

@@ -15,11 +15,6 @@ namespace stock {
 
 namespace {
 
-db::Field& F(const db::DataSet& d, const char* name)
-{
-    return d.fieldByName(QLatin1String(name));
-}
-
 void appendOnce(QStringList& list, const QString& text)
 {
     if (!text.isEmpty() && !list.contains(text))
@@ -153,8 +148,8 @@ OpenOrderTotals openOrderTotals(db::Query& query)
 {
     OpenOrderTotals totals;
     for (query.first(); !query.eof(); query.next()) {
-        const double quantity = F(query, "Miktar").asFloat();
-        (F(query, "FAT_TURU").asBoolean() ? totals.customers : totals.suppliers) += quantity;
+        const double quantity = query.fieldByName("Miktar").asFloat();
+        (query.fieldByName("FAT_TURU").asBoolean() ? totals.customers : totals.suppliers) += quantity;
     }
     query.first();
     return totals;
@@ -208,20 +203,20 @@ void takeLabelVariant(core::TData& data)
     platform::AppState& s = platform::appState();
     db::Table& row = data.sh_bky();
     const bool hasRow = row.isActive() && !row.isEmpty();
-    const qint64 key = hasRow ? F(row, "AUTO_SH_AYRINTINO").asInteger() : -1;
-    const QString colour = hasRow ? F(row, "RENK").asString() : QString();
-    const QString size = hasRow ? F(row, "BEDENNO").asString() : QString();
+    const qint64 key = hasRow ? row.fieldByName("AUTO_SH_AYRINTINO").asInteger() : -1;
+    const QString colour = hasRow ? row.fieldByName("RENK").asString() : QString();
+    const QString size = hasRow ? row.fieldByName("BEDENNO").asString() : QString();
     s.setFlag(tekli_barkod_secildi, true);
     s.setValue(tekli_barkod_ayrintino, key);
     s.setValue(tekli_barkod_renk, colour);
     s.setValue(tekli_barkod_beden, size);
-    s.setValue(tekli_barkod_miktari, hasRow ? int(std::lround(F(row, "KALAN_MIKTAR").asFloat())) : 0);
+    s.setValue(tekli_barkod_miktari, hasRow ? int(std::lround(row.fieldByName("KALAN_MIKTAR").asFloat())) : 0);
 
     const auto barcodeOf = [&](qint64 rowKey) {
         db::Query q(row.database(),
                     QStringLiteral("SELECT BARKOD_NUMARASI FROM s_barkod WHERE BARKOD_STOKNO = ? "
                                    "AND NUMBER1 = ? ORDER BY AUTO_BARKODNO LIMIT 1"));
-        q.addBindValue(F(data.stok(), "AUTO_STOKNO").value());
+        q.addBindValue(data.stok().fieldByName("AUTO_STOKNO").value());
         q.addBindValue(rowKey);
         q.open();
         return q.isEmpty() ? std::optional<QString>() : std::optional<QString>(q.field(0).asString());

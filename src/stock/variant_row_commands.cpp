@@ -11,11 +11,6 @@ namespace stock {
 
 namespace {
 
-db::Field& F(const db::DataSet& d, const char* name)
-{
-    return d.fieldByName(QLatin1String(name));
-}
-
 struct Row {
     qint64 key = 0;
     double stockNo = 0;
@@ -29,7 +24,7 @@ void recomputeCurrentVariantRow(core::TData& data)
     db::Table& rows = data.sh_bky();
     if (!rows.isActive() || rows.isEmpty())
         return;
-    recomputeVariant(data, F(rows, "STOKNO").asFloat(), variantOf(rows));
+    recomputeVariant(data, rows.fieldByName("STOKNO").asFloat(), variantOf(rows));
     ui::messages().information(QStringLiteral("Bilgi"), QStringLiteral("Alt Kırım Miktar Bilgisi Güncellendi."));
 }
 
@@ -56,7 +51,8 @@ void recomputeAllVariantRows(core::TData& data)
     // The rows are taken first: each recompute rewrites (and may remove) balance rows.
     std::vector<Row> snapshot;
     for (all.first(); !all.eof(); all.next())
-        snapshot.push_back({F(all, "AUTO_SH_AYRINTINO").asInteger(), F(all, "STOKNO").asFloat(), variantOf(all)});
+        snapshot.push_back(
+            {all.fieldByName("AUTO_SH_AYRINTINO").asInteger(), all.fieldByName("STOKNO").asFloat(), variantOf(all)});
     db::Table& listed = data.sh_bky();
     for (const Row& row : snapshot)
         if (listed.locate(QStringLiteral("AUTO_SH_AYRINTINO"), {row.key}))
@@ -69,7 +65,7 @@ bool deleteCurrentVariantRow(core::TData& data)
     if (!rows.isActive() || rows.isEmpty())
         return false;
     for (const char* name : {"DEV_MIKTAR", "TOPGIREN", "TOPCIKAN", "KALAN_MIKTAR"})
-        if (F(rows, name).asFloat() != 0.0) {
+        if (rows.fieldByName(name).asFloat() != 0.0) {
             ui::messages().warning(QStringLiteral("Bilgi"),
                                    QStringLiteral("Devreden, Giren , Çıkan veya Kalan Miktarı "
                                                   "sıfırdan farklı olan alt miktar grubu Silinemez"));

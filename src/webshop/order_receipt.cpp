@@ -20,11 +20,6 @@ QString stamp(const QDate& d, const char* time)
     return d.toString(QStringLiteral("yyyy-MM-dd ")) + QLatin1String(time);
 }
 
-db::Field& field(const db::Table& t, const char* name)
-{
-    return t.fieldByName(name);
-}
-
 struct OrderLine {
     QString stockCode;
     QString colour;
@@ -42,13 +37,13 @@ void placeOnCard(core::TData& data, ShopConnection& shop, const OrderLine& line)
     if (stok.locate(QStringLiteral("STOKKODU"), {line.stockCode}))
         return;
     stok.insert();
-    field(stok, "KPB_SATIS_1").setAsFloat(line.price);
-    field(stok, "STOKKODU").setAsString(line.stockCode);
-    field(stok, "CINSI").setAsString(line.name);
-    field(stok, "BIRIMI").setAsString(QStringLiteral("Adet"));
+    stok.fieldByName("KPB_SATIS_1").setAsFloat(line.price);
+    stok.fieldByName("STOKKODU").setAsString(line.stockCode);
+    stok.fieldByName("CINSI").setAsString(line.name);
+    stok.fieldByName("BIRIMI").setAsString(QStringLiteral("Adet"));
     stok.post();
     shop.execute(QStringLiteral("UPDATE oc_product SET VK_STOKKODU = ? WHERE product_id = ?"),
-                 {field(stok, "STOKKODU").asString(), line.productId});
+                 {stok.fieldByName("STOKKODU").asString(), line.productId});
 }
 
 void addLine(core::TData& data, double quantity, double price, const QString& colour, const QString& size)
@@ -58,7 +53,7 @@ void addLine(core::TData& data, double quantity, double price, const QString& co
     state.setValue(invoices::ocart_satir_fiyati, price);
     state.setValue(invoices::ocart_satir_rengi, colour);
     state.setValue(invoices::ocart_satir_bedeni, size);
-    data.stok_2().locate(QStringLiteral("AUTO_STOKNO"), {field(data.stok(), "AUTO_STOKNO").value()});
+    data.stok_2().locate(QStringLiteral("AUTO_STOKNO"), {data.stok().fieldByName("AUTO_STOKNO").value()});
     invoices::stogu_faturaya_ekle(data, true);
 }
 
@@ -73,16 +68,16 @@ double accountFromCustomer(core::TData& data, ShopConnection& shop, const ShopOr
         cari.insert();
     else
         cari.edit();
-    field(cari, "ADI").setAsString(order.firstName);
-    field(cari, "SOYADI").setAsString(order.lastName);
-    field(cari, "MAIL").setAsString(order.email);
-    field(cari, "CEPTEL").setAsString(order.telephone);
-    field(cari, "FAX").setAsString(order.fax);
-    field(cari, "TICARIUNVANI").setAsString(order.paymentCompany);
-    field(cari, "IS_ADRESI").setAsString(order.paymentAddress);
-    field(cari, "EV_ADRESI").setAsString(order.shippingAddress);
+    cari.fieldByName("ADI").setAsString(order.firstName);
+    cari.fieldByName("SOYADI").setAsString(order.lastName);
+    cari.fieldByName("MAIL").setAsString(order.email);
+    cari.fieldByName("CEPTEL").setAsString(order.telephone);
+    cari.fieldByName("FAX").setAsString(order.fax);
+    cari.fieldByName("TICARIUNVANI").setAsString(order.paymentCompany);
+    cari.fieldByName("IS_ADRESI").setAsString(order.paymentAddress);
+    cari.fieldByName("EV_ADRESI").setAsString(order.shippingAddress);
     cari.post();
-    const double key = field(cari, "AUTO_CARINO").asFloat();
+    const double key = cari.fieldByName("AUTO_CARINO").asFloat();
     if (adding)
         shop.execute(QStringLiteral("UPDATE oc_customer SET VK_CARIKODU = ? WHERE customer_id = ?"),
                      {QString::number(qint64(key)), order.customerId});
@@ -206,9 +201,9 @@ double convertOrder(core::TData& data, invoices::InvoiceEditor& editor, ShopConn
         db::Table& stok = data.stok();
         if (!stok.locate(QStringLiteral("STOKKODU"), {QStringLiteral("KARGO")})) {
             stok.insert();
-            field(stok, "STOKKODU").setAsString(QStringLiteral("KARGO"));
-            field(stok, "BIRIMI").setAsString(QStringLiteral("Adet"));
-            field(stok, "CINSI").setAsString(QStringLiteral("KARGO ÜCRETİ"));
+            stok.fieldByName("STOKKODU").setAsString(QStringLiteral("KARGO"));
+            stok.fieldByName("BIRIMI").setAsString(QStringLiteral("Adet"));
+            stok.fieldByName("CINSI").setAsString(QStringLiteral("KARGO ÜCRETİ"));
             stok.post();
         }
         addLine(data, 1, order.shipping, QString(), QString());
@@ -216,17 +211,17 @@ double convertOrder(core::TData& data, invoices::InvoiceEditor& editor, ShopConn
 
     // The footer discount: a shop total below the invoice's grand total.
     db::Table& header = data.f_tmp();
-    const double grandTotal = field(header, "KPB_GENTOP").asFloat();
+    const double grandTotal = header.fieldByName("KPB_GENTOP").asFloat();
     if (order.total < grandTotal - 0.005) {
         if (!header.isEditing())
             header.edit();
-        field(header, "FAT_ALTI_ISK").setAsBoolean(true);
-        field(header, "KPB_FATALTIISK").setAsFloat(grandTotal - order.total);
+        header.fieldByName("FAT_ALTI_ISK").setAsBoolean(true);
+        header.fieldByName("KPB_FATALTIISK").setAsFloat(grandTotal - order.total);
     }
 
     if (!editor.save())
         throw db::Error(QStringLiteral("Sipariş %1: fatura kaydedilemedi.").arg(order.orderId));
-    const double saved = field(data.fatura(), "AUTO_FATNO").asFloat();
+    const double saved = data.fatura().fieldByName("AUTO_FATNO").asFloat();
     if (fresh)
         shop.execute(QStringLiteral("UPDATE oc_order SET VK_FATURANO = ? WHERE order_id = ?"),
                      {QString::number(qint64(saved)), order.orderId});

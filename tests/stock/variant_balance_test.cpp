@@ -504,6 +504,38 @@ TEST_F(VariantBalances, AMoveShowsTheStoredRowAndCardAndKeepsTheCardsPostRules)
     EXPECT_EQ(stock::findStockBalanceFaults(data()).lines, QStringList());
 }
 
+// Whatever the card's own post mends before it writes, a move leaves mended too: each mend sends
+// the card totals through the card's post instead of beside its view.
+TEST_F(VariantBalances, AMoveMendsTheCardAsItsOwnPostDoes)
+{
+    struct Case {
+        const char* what;
+        const char* assignments; // made on the card before the move
+        QVariantList values;
+        const char* mended; // true once the card is as its post leaves it
+    };
+    const Case cases[] = {
+        {"a blank sale price", "KPB_SATIS_3 = NULL", {}, "KPB_SATIS_3 IS NOT NULL AND KPB_SATIS_3 = 0"},
+        {"a blank foreign price", "DOVIZ_SATIS_1 = NULL", {}, "DOVIZ_SATIS_1 IS NOT NULL AND DOVIZ_SATIS_1 = 0"},
+        {"a blank discount", "S_ISK = NULL", {}, "S_ISK IS NOT NULL AND S_ISK = 0"},
+        {"early-warning days below one", "LOGICAL2 = 1, NUMBER2 = 0.5", {}, "NUMBER2 = 1"},
+        {"a quote in the name", "CINSI = ?", {QStringLiteral("Pim 'A'")}, "CINSI = 'Pim  A '"},
+    };
+    const Variant depot{"Ana"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double card = makeCard(QStringLiteral("Pim"));
+        post(card, {.miktar = 5, .variant = depot});
+        updateCard(card, QString::fromLatin1(c.assignments), c.values);
+        post(card, {.out = true, .miktar = 2, .variant = depot});
+        EXPECT_EQ(cardValue(card, "KALAN_MIKTAR"), 3.0);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT %1 FROM stok WHERE AUTO_STOKNO = ?").arg(QLatin1String(c.mended)),
+                         {card}),
+                  1.0);
+    }
+    EXPECT_EQ(stock::findStockBalanceFaults(data()).lines, QStringList());
+}
+
 // The balance row and the card totals are posted inside the movement's post, sharing its level: a
 // card post that refuses (here a foreign-price card whose currency is unknown) rolls the whole
 // movement post back. Nothing is stored, the balance row and the card views hold their stored

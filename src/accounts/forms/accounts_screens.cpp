@@ -83,8 +83,7 @@ QWidget* activeParent()
 void takeFoundAccount()
 {
     core::TData& data = core::Data();
-    data.cari().locate(QStringLiteral("AUTO_CARINO"),
-                       {data.cari_2().fieldByName(QStringLiteral("AUTO_CARINO")).value()});
+    data.cari().locate(QStringLiteral("AUTO_CARINO"), {data.cari_2().fieldByName("AUTO_CARINO").value()});
 }
 
 // A menu command that starts with an account choice: with no account at all the user is sent to
@@ -179,7 +178,7 @@ void newRateEntry(QWidget* parent)
             return;
         core::TData& data = core::Data();
         if (!currencies.locate(QStringLiteral("AUTO_DVZ_BRMNO"),
-                               {data.dvz_brm_2().fieldByName(QStringLiteral("AUTO_DVZ_BRMNO")).value()}))
+                               {data.dvz_brm_2().fieldByName("AUTO_DVZ_BRMNO").value()}))
             return;
     }
     const platform::FlagGuard request(yeni_kur_girisi_istegi);
@@ -199,7 +198,7 @@ Trc_hra_F* openStatementScreen()
 // account and the card closes; otherwise the statement opens on it.
 void statementFromCard()
 {
-    const double carino = core::Data().cari().fieldByName(QStringLiteral("AUTO_CARINO")).asFloat();
+    const double carino = core::Data().cari().fieldByName("AUTO_CARINO").asFloat();
     if (appState().flag(rc_hra_F_acik)) {
         if (Trc_hra_F* statement = openStatementScreen()) {
             QWidget* card = activeParent();
@@ -370,8 +369,7 @@ void openStatement(QWidget* parent)
     };
     hooks.finder = [] { return findAccount(activeParent()); };
     hooks.invoice = statementInvoiceOpener();
-    Trc_hra_F statement(core::Data(), hooks, core::Data().cari().fieldByName(QStringLiteral("AUTO_CARINO")).asFloat(),
-                        parent);
+    Trc_hra_F statement(core::Data(), hooks, core::Data().cari().fieldByName("AUTO_CARINO").asFloat(), parent);
     statement.exec();
 }
 
@@ -460,7 +458,7 @@ void installAccountScreens(Tmenu_F& menu)
             return;
         core::TData& data = core::Data();
         data.dvz_brm().locate(QStringLiteral("AUTO_DVZ_BRMNO"),
-                              {data.dvz_brm_2().fieldByName(QStringLiteral("AUTO_DVZ_BRMNO")).value()});
+                              {data.dvz_brm_2().fieldByName("AUTO_DVZ_BRMNO").value()});
         openCurrencyCard(&menu);
     });
     menu.setCommand(QStringLiteral("DvizKurRaporu1"), [&menu] { openRateReport(&menu); });
@@ -477,7 +475,7 @@ void installAccountScreens(Tmenu_F& menu)
         }
         if (!findAccount(&menu))
             return;
-        openMovementReport(&menu, core::Data().cari_2().fieldByName(QStringLiteral("AUTO_CARINO")).asFloat());
+        openMovementReport(&menu, core::Data().cari_2().fieldByName("AUTO_CARINO").asFloat());
     });
     menu.setCommand(QStringLiteral("YeniKurGirii1"), [&menu] { newRateEntry(&menu); });
 }

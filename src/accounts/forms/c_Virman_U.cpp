@@ -217,9 +217,8 @@ void Tc_Virman_F::chooseAccount(bool source)
     if (!finder_ || !finder_())
         return;
     const db::Table& found = data_.cari_2();
-    auto text = [&found](const char* name) { return found.fieldByName(QLatin1String(name)).asString(); };
-    takeAccount(source, found.fieldByName(QStringLiteral("AUTO_CARINO")).asFloat(), text("TICARIUNVANI"),
-                text("ADI") + QLatin1Char(' ') + text("SOYADI"));
+    takeAccount(source, found.fieldByName("AUTO_CARINO").asFloat(), found.fieldByName("TICARIUNVANI").asString(),
+                found.fieldByName("ADI").asString() + QLatin1Char(' ') + found.fieldByName("SOYADI").asString());
 }
 
 void Tc_Virman_F::takeAccount(bool source, double accountNo, const QString& title, const QString& name)

@@ -31,11 +31,6 @@ namespace {
 
 using platform::appState;
 
-db::Field& field(const db::Table& t, const char* name)
-{
-    return t.fieldByName(QLatin1String(name));
-}
-
 const QString kInformation = QStringLiteral(
     "Herhangi bir döviz hareketi yapıldığı zaman,hareket otomatik olarak\rcarinin döviz bakiyesine işlenir.Yani sizin "
     "her cari için döviz bakiyeleri\roluşturmanıza gerek yoktur.\rYalnız siz bir hareketin yapılmasını beklemeden, "
@@ -314,7 +309,7 @@ void Tc_bky_F::bakiye_form_ebatini_duzenle()
         return;
     }
     db::Table& rows = data_.bakiye();
-    limits_->setVisible(rows.isActive() && !rows.isEmpty() && field(rows, "LIMIT_KULLAN").asBoolean());
+    limits_->setVisible(rows.isActive() && !rows.isEmpty() && rows.fieldByName("LIMIT_KULLAN").asBoolean());
 }
 
 void Tc_bky_F::para_renklerini_duzenle()
@@ -322,7 +317,7 @@ void Tc_bky_F::para_renklerini_duzenle()
     db::Table& rows = data_.bakiye();
     if (!rows.isActive())
         return;
-    const QString symbol = field(rows, "PARASIMGE").asString();
+    const QString symbol = rows.fieldByName("PARASIMGE").asString();
     const bool foreign = symbol != accounts::ownCurrencySymbol();
     const QString colour = foreign ? QStringLiteral("teal") : QStringLiteral("maroon");
     pages_->widget(RecordPage)->setStyleSheet(QStringLiteral("QLabel, QLineEdit { color: %1; }").arg(colour));
@@ -348,7 +343,7 @@ void Tc_bky_F::findAccount()
     appState().setFlag(accounts::cari_bulundu, false);
     hooks_.finder();
     if (appState().flag(accounts::cari_bulundu))
-        data_.cari().locate(QStringLiteral("AUTO_CARINO"), {field(data_.cari_2(), "AUTO_CARINO").value()});
+        data_.cari().locate(QStringLiteral("AUTO_CARINO"), {data_.cari_2().fieldByName("AUTO_CARINO").value()});
     bakiye_form_ebatini_duzenle();
     para_renklerini_duzenle();
 }
@@ -360,7 +355,7 @@ void Tc_bky_F::recomputeBalances()
     db::Table& cards = data_.cari();
     if (!cards.isActive() || cards.isEmpty())
         return;
-    accounts::recomputeAccountBalances(field(cards, "AUTO_CARINO").asFloat());
+    accounts::recomputeAccountBalances(cards.fieldByName("AUTO_CARINO").asFloat());
     data_.bakiye().refresh();
     ui::messages().information(QStringLiteral("Bilgi"), QStringLiteral("Cari Bakiye Güncelleme İşlemi Tamamlandı."));
     pages_->setCurrentIndex(AllPage);

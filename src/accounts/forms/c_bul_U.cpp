@@ -124,8 +124,7 @@ void Tc_bul_F::showEvent(QShowEvent* event)
     ui::runReported([this] {
         db::Table& settings = data_.dty_ayar();
         if (settings.isActive() && !settings.isEmpty())
-            accounts::applyFinderCriterion(data_.cari_2(),
-                                           settings.fieldByName(QStringLiteral("C_BUL_DEFAULTINDEXI")).asInteger());
+            accounts::applyFinderCriterion(data_.cari_2(), settings.fieldByName("C_BUL_DEFAULTINDEXI").asInteger());
     });
     search_->setFocus();
 }
@@ -169,7 +168,7 @@ void Tc_bul_F::konumlan()
 QVariant Tc_bul_F::currentKey() const
 {
     db::Table& list = data_.cari_2();
-    return list.isEmpty() ? QVariant() : list.fieldByName(QStringLiteral("AUTO_CARINO")).value();
+    return list.isEmpty() ? QVariant() : list.fieldByName("AUTO_CARINO").value();
 }
 
 void Tc_bul_F::criterionClicked(int position)

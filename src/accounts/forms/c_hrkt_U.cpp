@@ -47,11 +47,6 @@ namespace {
 
 using platform::appState;
 
-db::Field& field(const db::DataSet& d, const char* name)
-{
-    return d.fieldByName(QLatin1String(name));
-}
-
 const QString kRecordPage = QStringLiteral("          CARİ HAREKET &KAYDI          ");
 const QString kCashRecordPage = QStringLiteral("         KASA HAREKET &KAYDI         ");
 
@@ -538,7 +533,7 @@ void Tc_hrkt_F::updateCurrencyControls()
     foreignBox_->show();
     const db::Table& t = data_.c_hrkt();
     const bool foreign = foreignBox_->hasPendingValue() ? foreignBox_->isChecked()
-                                                        : t.isActive() && field(t, "DOVIZLI_ISLEM").asBoolean();
+                                                        : t.isActive() && t.fieldByName("DOVIZLI_ISLEM").asBoolean();
     currencyLine_->setVisible(foreign);
     foreignGroup_->setVisible(foreign);
 }
@@ -546,7 +541,7 @@ void Tc_hrkt_F::updateCurrencyControls()
 void Tc_hrkt_F::updateAmountControls()
 {
     const db::Table& t = data_.c_hrkt();
-    const bool ownEntered = !t.isActive() || field(t, "ISLEM").isNull() || field(t, "ISLEM").asBoolean();
+    const bool ownEntered = !t.isActive() || t.fieldByName("ISLEM").isNull() || t.fieldByName("ISLEM").asBoolean();
     ownGroup_->setTitle(ownEntered ? QStringLiteral("İşlem Tutarı") : QStringLiteral("Kpb Karşılığı"));
     foreignGroup_->setTitle(ownEntered ? QStringLiteral("Döviz Karşılığı") : QStringLiteral("İşlem Tutarı"));
     core::setSideEntered({control(QStringLiteral("KPB_TUTAR"))}, ownEntered);
@@ -558,7 +553,7 @@ void Tc_hrkt_F::updateAmountControls()
 void Tc_hrkt_F::updateReceiptCaption()
 {
     const db::Table& t = data_.c_hrkt();
-    const bool debit = !t.isActive() || field(t, "TUTAR_TUR").asBoolean();
+    const bool debit = !t.isActive() || t.fieldByName("TUTAR_TUR").asBoolean();
     button(QStringLiteral("SpeedButton_makbuz"))->setText(accounts::receiptCaption(debit));
 }
 
@@ -566,8 +561,8 @@ void Tc_hrkt_F::applyKindRules(const QString& kind)
 {
     db::Table& t = data_.c_hrkt();
     const bool active = t.isActive() && (!t.isEmpty() || t.isEditing());
-    const QString shownKind = !kind.isNull() ? kind : active ? field(t, "ISL_TUR").asString() : QString();
-    const bool debit = active && field(t, "TUTAR_TUR").asBoolean();
+    const QString shownKind = !kind.isNull() ? kind : active ? t.fieldByName("ISL_TUR").asString() : QString();
+    const bool debit = active && t.fieldByName("TUTAR_TUR").asBoolean();
     const accounts::KindButtons buttons = accounts::kindButtons(debit, shownKind);
     QPushButton* pick = button(QStringLiteral("oxButton_cek_senet_sec"));
     pick->setText(buttons.instalment ? QStringLiteral("TAKSİT") : QStringLiteral("SEÇ"));
@@ -589,7 +584,7 @@ void Tc_hrkt_F::foreignBoxClicked()
 {
     foreignBox_->commitValue();
     db::Table& t = data_.c_hrkt();
-    const bool ticked = t.isActive() && field(t, "DOVIZLI_ISLEM").asBoolean();
+    const bool ticked = t.isActive() && t.fieldByName("DOVIZLI_ISLEM").asBoolean();
     updateCurrencyControls();
     if (ticked && data_.dvz_brm().isEmpty()) {
         if (core::offerCurrencyCard(hooks_.currencyCard))
@@ -617,14 +612,14 @@ void Tc_hrkt_F::pickButton()
 {
     ui::commitPendingValues();
     db::Table& t = data_.c_hrkt();
-    const QString kind = field(t, "ISL_TUR").asString();
-    if (accounts::kindButtons(field(t, "TUTAR_TUR").asBoolean(), kind).instalment) {
+    const QString kind = t.fieldByName("ISL_TUR").asString();
+    if (accounts::kindButtons(t.fieldByName("TUTAR_TUR").asBoolean(), kind).instalment) {
         if (!hooks_.instalmentSale)
             return;
         auto& state = appState();
         state.setFlag(accounts::taksit_formuna_gec, true);
         state.setFlag(accounts::taksit_carisi_secili, true);
-        state.setValue(accounts::taksit_carino, field(t, "CARINO").asFloat());
+        state.setValue(accounts::taksit_carino, t.fieldByName("CARINO").asFloat());
         if (t.isEditing())
             t.cancel();
         reject();
@@ -664,7 +659,7 @@ void Tc_hrkt_F::printReceipt()
         QPushButton* b;
         ~Enable() { b->setEnabled(true); }
     } enable{b};
-    hooks_.receipt(field(data_.c_hrkt(), "TUTAR_TUR").asBoolean());
+    hooks_.receipt(data_.c_hrkt().fieldByName("TUTAR_TUR").asBoolean());
 }
 
 void Tc_hrkt_F::openAccountCard()
@@ -688,7 +683,7 @@ void Tc_hrkt_F::findAccount()
     if (refusedWhileEditing() || !hooks_.finder)
         return;
     if (hooks_.finder())
-        data_.cari().locate(QStringLiteral("AUTO_CARINO"), {field(data_.cari_2(), "AUTO_CARINO").value()});
+        data_.cari().locate(QStringLiteral("AUTO_CARINO"), {data_.cari_2().fieldByName("AUTO_CARINO").value()});
     reapply();
 }
 
@@ -700,7 +695,7 @@ void Tc_hrkt_F::setDirectionFromPanel(bool debit)
         return;
     if (!t.isEditing())
         t.edit();
-    field(t, "TUTAR_TUR").setAsBoolean(debit);
+    t.fieldByName("TUTAR_TUR").setAsBoolean(debit);
 }
 
 void Tc_hrkt_F::openHelpVideo()

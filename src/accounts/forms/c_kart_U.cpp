@@ -45,11 +45,6 @@ using platform::appState;
 
 constexpr core::PictureFields kPhoto{"FOTO_YOLU", "FOTO_TRANSPARENT", "FOTO_ORTALA_UZAT"};
 
-db::Field& field(const db::Table& t, const char* name)
-{
-    return t.fieldByName(QLatin1String(name));
-}
-
 QStringList accountGroups()
 {
     db::Query q(accounts::companyDatabase(),
@@ -319,7 +314,7 @@ QWidget* Tc_kart_F::buildPrivatePage()
     auto* blackList = bound<ui::DbCheckBox>("LOGICAL1");
     blackList->setText(QStringLiteral("Bu Cari Kara Listede"));
     connect(blackList, &QCheckBox::clicked, this,
-            [this](bool ticked) { showIndicator(ticked, field(data_.cari(), "ALPHA7").asString()); });
+            [this](bool ticked) { showIndicator(ticked, data_.cari().fieldByName("ALPHA7").asString()); });
     right->addWidget(blackList);
     auto* noteRow = new QHBoxLayout;
     noteRow->addWidget(new QLabel(QStringLiteral("Açıklama ve Görüşler")));
@@ -519,7 +514,7 @@ void Tc_kart_F::applyIndicator()
 {
     db::Table& cards = data_.cari();
     if (cards.isActive() && (!cards.isEmpty() || cards.isEditing()))
-        showIndicator(field(cards, "LOGICAL1").asBoolean(), field(cards, "ALPHA7").asString());
+        showIndicator(cards.fieldByName("LOGICAL1").asBoolean(), cards.fieldByName("ALPHA7").asString());
     else
         showIndicator(false, QString());
 }
@@ -535,8 +530,8 @@ void Tc_kart_F::applyDiscountRates()
 {
     db::Table& cards = data_.cari();
     auto* box = static_cast<ui::DbCheckBox*>(control(QStringLiteral("FAT_ALTI_ISK_VAR")));
-    const bool ticked =
-        box->hasPendingValue() ? box->isChecked() : cards.isActive() && field(cards, "FAT_ALTI_ISK_VAR").asBoolean();
+    const bool ticked = box->hasPendingValue() ? box->isChecked()
+                                               : cards.isActive() && cards.fieldByName("FAT_ALTI_ISK_VAR").asBoolean();
     discountRates_->setVisible(ticked);
 }
 
@@ -569,7 +564,7 @@ void Tc_kart_F::findAccount()
     appState().setFlag(accounts::cari_bulundu, false);
     hooks_.finder();
     if (appState().flag(accounts::cari_bulundu)) {
-        const QVariant chosen = field(data_.cari_2(), "AUTO_CARINO").value();
+        const QVariant chosen = data_.cari_2().fieldByName("AUTO_CARINO").value();
         data_.cari().locate(QStringLiteral("AUTO_CARINO"), {chosen});
     }
     applyIndicator();
@@ -595,14 +590,14 @@ void Tc_kart_F::stampNote()
     db::Table& cards = data_.cari();
     if (!cards.isEditing())
         cards.edit();
-    db::Field& note = field(cards, "NOT");
+    db::Field& note = cards.fieldByName("NOT");
     note.setAsString(accounts::stampedNote(QDateTime::currentDateTime(), core::loggedInUserName(), note.asString()));
 }
 
 void Tc_kart_F::openWebAddress()
 {
     // Only an http or https address goes to the browser, through the desktop; never a program or file.
-    const QUrl url = accounts::webAddressUrl(field(data_.cari(), "WEB").asString());
+    const QUrl url = accounts::webAddressUrl(data_.cari().fieldByName("WEB").asString());
     if (url.isValid())
         platform::fileOpener().open(url);
 }

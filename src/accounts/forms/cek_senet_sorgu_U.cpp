@@ -30,9 +30,8 @@ Tcek_senet_sorgu_F::Tcek_senet_sorgu_F(core::TData& data, const QString& word, Q
                           : word == QStringLiteral("SENET") ? QStringLiteral("Verilebilecek Senetler")
                                                             : QStringLiteral("Verilebilecek Evraklar"));
     db::Table& settings = data_.dty_ayar();
-    const int stored = settings.isActive() && !settings.isEmpty()
-        ? settings.fieldByName(QStringLiteral("C_BUL_DEFAULTINDEXI")).asInteger()
-        : -1;
+    const int stored =
+        settings.isActive() && !settings.isEmpty() ? settings.fieldByName("C_BUL_DEFAULTINDEXI").asInteger() : -1;
     setCriterion(stored);
     ui::runReported([this] { reorder(); });
 }

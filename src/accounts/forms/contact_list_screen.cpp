@@ -114,8 +114,7 @@ bool ContactListScreen::locateHighlighted()
     db::Table& list = data_.cari_2();
     if (!list.isActive() || list.isEmpty())
         return false;
-    return data_.cari().locate(QStringLiteral("AUTO_CARINO"),
-                               {list.fieldByName(QStringLiteral("AUTO_CARINO")).value()});
+    return data_.cari().locate(QStringLiteral("AUTO_CARINO"), {list.fieldByName("AUTO_CARINO").value()});
 }
 
 void ContactListScreen::openAccountCard()

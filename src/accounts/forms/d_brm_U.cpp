@@ -130,7 +130,7 @@ void Td_brm_F::showRatesNow()
     core::ExchangeRates rates;
     try {
         if (currencies.isActive() && !currencies.isEmpty() && currencies.state() != db::DataSetState::Insert)
-            rates = accounts::ratesAt(currencies.fieldByName(QStringLiteral("SIMGESI")).asString());
+            rates = accounts::ratesAt(currencies.fieldByName("SIMGESI").asString());
     } catch (const std::exception& e) {
         ui::reportError(e);
     }

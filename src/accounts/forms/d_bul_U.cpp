@@ -88,7 +88,7 @@ void findCurrency(core::TData& data, const std::function<void()>& finder)
     finder();
     if (platform::appState().flag(doviz_secildi))
         data.dvz_brm().locate(QStringLiteral("AUTO_DVZ_BRMNO"),
-                              {data.dvz_brm_2().fieldByName(QStringLiteral("AUTO_DVZ_BRMNO")).value()});
+                              {data.dvz_brm_2().fieldByName("AUTO_DVZ_BRMNO").value()});
 }
 
 } // namespace accounts

@@ -150,7 +150,7 @@ void Td_kur_F::startNewRateIfAsked()
     if (!currencies.isActive() || currencies.isEmpty() || currencies.isEditing()
         || !core::hasRight(QStringLiteral("DH_E")))
         return;
-    const double key = currencies.fieldByName(QStringLiteral("AUTO_DVZ_BRMNO")).asFloat();
+    const double key = currencies.fieldByName("AUTO_DVZ_BRMNO").asFloat();
     auto& state = appState();
     if (!accounts::currencyHasRates(key)) {
         rates.insert();

@@ -325,7 +325,7 @@ void Trc_bky_F::prepareChecks()
                 // While the balances are recomputed the list shows every card.
                 if (appState().flag(accounts::bakiye_guncellemesi_suruyor))
                     return true;
-                return check_.accepts(t.fieldByName(QStringLiteral("AUTO_CARINO")).value().toLongLong());
+                return check_.accepts(t.fieldByName("AUTO_CARINO").value().toLongLong());
             },
             {QStringLiteral("AUTO_CARINO")}); // the check is handed the card numbers only
     } else {
@@ -396,8 +396,7 @@ void Trc_bky_F::openBalanceCard()
 bool Trc_bky_F::loginAtStart() const
 {
     db::Table& settings = data_.g_ayar();
-    return settings.isActive() && !settings.isEmpty()
-        && settings.fieldByName(QStringLiteral("ACILISTA_SIFRELEMEAKTIF")).asBoolean();
+    return settings.isActive() && !settings.isEmpty() && settings.fieldByName("ACILISTA_SIFRELEMEAKTIF").asBoolean();
 }
 
 void Trc_bky_F::buildResetPanel()

@@ -84,7 +84,7 @@ Trc_hra_F::Trc_hra_F(core::TData& data, Hooks hooks, double carino, QWidget* par
         data_.devir_ch_tmp().open();
     data_.c_hrkt_4().onCalcFields = [this](db::Table& row) { computeRow(row); };
     // The statement shows the time of a movement to the minute.
-    data_.c_hrkt_4().fieldByName(QStringLiteral("ISL_SAAT")).setDisplayFormat(QStringLiteral("hh:mm"));
+    data_.c_hrkt_4().fieldByName("ISL_SAAT").setDisplayFormat(QStringLiteral("hh:mm"));
     separateColumns_ = companySetting(data_, "LOGICAL13");
     serial_ = appState().flag(accounts::seri_extre_modu);
 
@@ -357,17 +357,17 @@ void Trc_hra_F::alt_toplami_hesapla()
 
 void Trc_hra_F::computeRow(db::Table& row)
 {
-    const qint64 key = qint64(row.fieldByName(QStringLiteral("AUTO_CHAREKETNO")).asFloat());
+    const qint64 key = qint64(row.fieldByName("AUTO_CHAREKETNO").asFloat());
     const auto found = running_.constFind(key);
     if (found != running_.constEnd()) {
-        row.fieldByName(QStringLiteral("Calc_devir_tutari")).setValue(found->amount);
-        row.fieldByName(QStringLiteral("Calc_devir_turu")).setValue(found->word);
+        row.fieldByName("Calc_devir_tutari").setValue(found->amount);
+        row.fieldByName("Calc_devir_turu").setValue(found->word);
     }
     if (separateColumns_) {
-        const bool debit = row.fieldByName(QStringLiteral("TUTAR_TUR")).asBoolean();
-        const double amount = row.fieldByName(QStringLiteral("H_TUTAR")).asFloat();
-        row.fieldByName(QStringLiteral("Calc_borc_alani")).setValue(debit ? amount : 0.0);
-        row.fieldByName(QStringLiteral("Calc_alacak_alani")).setValue(debit ? 0.0 : amount);
+        const bool debit = row.fieldByName("TUTAR_TUR").asBoolean();
+        const double amount = row.fieldByName("H_TUTAR").asFloat();
+        row.fieldByName("Calc_borc_alani").setValue(debit ? amount : 0.0);
+        row.fieldByName("Calc_alacak_alani").setValue(debit ? 0.0 : amount);
     }
 }
 
@@ -376,9 +376,8 @@ void Trc_hra_F::updateInvoiceButton()
     if (!invoice_)
         return;
     db::Table& v = view();
-    const bool fromInvoice = hasRows()
-        && v.fieldByName(QStringLiteral("ISLENDIGI_YER")).asString() == QStringLiteral("F")
-        && v.fieldByName(QStringLiteral("FATURAYSA_AUTO_FATNO")).asFloat() > 0;
+    const bool fromInvoice = hasRows() && v.fieldByName("ISLENDIGI_YER").asString() == QStringLiteral("F")
+        && v.fieldByName("FATURAYSA_AUTO_FATNO").asFloat() > 0;
     invoice_->setEnabled(fromInvoice && bool(hooks_.invoice));
 }
 
@@ -394,8 +393,7 @@ void Trc_hra_F::askToRefresh()
 
 bool Trc_hra_F::locateRowAccount()
 {
-    return hasRows()
-        && data_.cari().locate(QStringLiteral("AUTO_CARINO"), {view().fieldByName(QStringLiteral("CARINO")).value()});
+    return hasRows() && data_.cari().locate(QStringLiteral("AUTO_CARINO"), {view().fieldByName("CARINO").value()});
 }
 
 void Trc_hra_F::collect(bool payment)
@@ -434,8 +432,7 @@ void Trc_hra_F::openAccountCard()
 void Trc_hra_F::openMovement()
 {
     if (locateRowAccount()
-        && data_.c_hrkt().locate(QStringLiteral("AUTO_CHAREKETNO"),
-                                 {view().fieldByName(QStringLiteral("AUTO_CHAREKETNO")).value()})) {
+        && data_.c_hrkt().locate(QStringLiteral("AUTO_CHAREKETNO"), {view().fieldByName("AUTO_CHAREKETNO").value()})) {
         if (appState().flag(accounts::c_hrkt_F_acik)) {
             close();
             return;
@@ -450,8 +447,8 @@ void Trc_hra_F::openInvoice()
 {
     if (!invoice_->isEnabled())
         return;
-    const bool sales = view().fieldByName(QStringLiteral("TUTAR_TUR")).asBoolean();
-    const double fatno = view().fieldByName(QStringLiteral("FATURAYSA_AUTO_FATNO")).asFloat();
+    const bool sales = view().fieldByName("TUTAR_TUR").asBoolean();
+    const double fatno = view().fieldByName("FATURAYSA_AUTO_FATNO").asFloat();
     try {
         if (hooks_.invoice)
             hooks_.invoice(fatno, sales);
@@ -465,7 +462,7 @@ void Trc_hra_F::openInvoice()
 void Trc_hra_F::pickAccountNumber()
 {
     if (hooks_.finder && hooks_.finder())
-        setAccount(data_.cari_2().fieldByName(QStringLiteral("AUTO_CARINO")).asFloat());
+        setAccount(data_.cari_2().fieldByName("AUTO_CARINO").asFloat());
 }
 
 bool Trc_hra_F::askInvoiceLines()
@@ -563,9 +560,9 @@ QString Trc_hra_F::writePdf()
     if (folder.isEmpty())
         return {};
     db::Table& v = view();
-    QString name = v.fieldByName(QStringLiteral("CARITICUNVANI")).asString();
+    QString name = v.fieldByName("CARITICUNVANI").asString();
     if (name.size() < 2)
-        name = v.fieldByName(QStringLiteral("CARIADISOYADI")).asString();
+        name = v.fieldByName("CARIADISOYADI").asString();
     const QString path = accounts::pdfPathIn(folder, QStringLiteral("extre_") + name);
     if (path.isEmpty()) {
         ui::messages().warning(QStringLiteral("Uyarı"), QStringLiteral("PDF Klasörü Oluşturulamadı: ") + folder);
@@ -603,8 +600,7 @@ void Trc_hra_F::serialPrint()
     } enable{serialPrint_};
     // The accounts as the balances list lists them, in its order; the list beneath is not moved.
     std::vector<double> numbers;
-    ui::forEachListedRow(listed,
-                         [&] { numbers.push_back(listed.fieldByName(QStringLiteral("AUTO_CARINO")).asFloat()); });
+    ui::forEachListedRow(listed, [&] { numbers.push_back(listed.fieldByName("AUTO_CARINO").asFloat()); });
     for (double carino : numbers) {
         setAccount(carino);
         Tyc_hra_F layout(data_);

@@ -195,7 +195,7 @@ bool Trc_hrk_F::locateRowAccount()
 {
     if (!hasRows())
         return false;
-    return data_.cari().locate(QStringLiteral("AUTO_CARINO"), {view().fieldByName(QStringLiteral("CARINO")).value()});
+    return data_.cari().locate(QStringLiteral("AUTO_CARINO"), {view().fieldByName("CARINO").value()});
 }
 
 void Trc_hrk_F::askToRefresh()
@@ -224,8 +224,7 @@ void Trc_hrk_F::openAccountCard()
 void Trc_hrk_F::openMovement()
 {
     if (locateRowAccount()
-        && data_.c_hrkt().locate(QStringLiteral("AUTO_CHAREKETNO"),
-                                 {view().fieldByName(QStringLiteral("AUTO_CHAREKETNO")).value()})) {
+        && data_.c_hrkt().locate(QStringLiteral("AUTO_CHAREKETNO"), {view().fieldByName("AUTO_CHAREKETNO").value()})) {
         if (appState().flag(accounts::c_hrkt_F_acik)) {
             close();
             return;
@@ -241,8 +240,7 @@ void Trc_hrk_F::openMovement()
 void Trc_hrk_F::pickAccountCode()
 {
     if (hooks_.finder && hooks_.finder())
-        edit(QStringLiteral("Edit_carikodu"))
-            ->setText(data_.cari_2().fieldByName(QStringLiteral("CARIKODU")).asString());
+        edit(QStringLiteral("Edit_carikodu"))->setText(data_.cari_2().fieldByName("CARIKODU").asString());
 }
 
 void Trc_hrk_F::pickAccountNumber()
@@ -251,7 +249,7 @@ void Trc_hrk_F::pickAccountNumber()
         return;
     if (hooks_.finder && hooks_.finder())
         edit(QStringLiteral("Edit_carino"))
-            ->setText(QString::number(qint64(data_.cari_2().fieldByName(QStringLiteral("AUTO_CARINO")).asFloat())));
+            ->setText(QString::number(qint64(data_.cari_2().fieldByName("AUTO_CARINO").asFloat())));
 }
 
 void Trc_hrk_F::exportList()

@@ -81,7 +81,7 @@ Trc_lst_F::Trc_lst_F(core::TData& data, Hooks hooks, QWidget* parent)
     bindKey(QKeySequence(Qt::Key_F9), [this] {
         if (hooks_.finder && hooks_.finder())
             edit(QStringLiteral("Edit_carino"))
-                ->setText(QString::number(qint64(data_.cari_2().fieldByName(QStringLiteral("AUTO_CARINO")).asFloat())));
+                ->setText(QString::number(qint64(data_.cari_2().fieldByName("AUTO_CARINO").asFloat())));
     });
     setButtonRule([this](bool hasRows) { card_->setEnabled(hasRows && bool(hooks_.accountCard)); });
     setExport([this] { exportList(); });
@@ -103,7 +103,7 @@ void Trc_lst_F::buildCriteria()
     connect(numberPick, &QPushButton::clicked, this, [this] {
         if (hooks_.finder && hooks_.finder())
             edit(QStringLiteral("Edit_carino"))
-                ->setText(QString::number(qint64(data_.cari_2().fieldByName(QStringLiteral("AUTO_CARINO")).asFloat())));
+                ->setText(QString::number(qint64(data_.cari_2().fieldByName("AUTO_CARINO").asFloat())));
     });
     addCriterion(0, QStringLiteral("Cari Kodu"), ui::textCriterion(QStringLiteral("Edit_carikodu"), 20), nullptr, 1, 0);
     auto* codePick =
@@ -111,8 +111,7 @@ void Trc_lst_F::buildCriteria()
     criteriaGroup(0)->addWidget(codePick, 1, 2);
     connect(codePick, &QPushButton::clicked, this, [this] {
         if (hooks_.finder && hooks_.finder())
-            edit(QStringLiteral("Edit_carikodu"))
-                ->setText(data_.cari_2().fieldByName(QStringLiteral("CARIKODU")).asString());
+            edit(QStringLiteral("Edit_carikodu"))->setText(data_.cari_2().fieldByName("CARIKODU").asString());
     });
     addCriterion(0, QStringLiteral("Grubu"), ui::comboCriterion(QStringLiteral("ComboBox_grubu"), true, 30), nullptr, 2,
                  0);

@@ -99,7 +99,7 @@ void Trd_kur_F::fillSymbols()
     symbol_->clear();
     db::Table& currencies = data_.dvz_brm_2();
     if (currencies.isActive()) {
-        const int field = currencies.fieldByName(QStringLiteral("SIMGESI")).index();
+        const int field = currencies.fieldByName("SIMGESI").index();
         const int rows = currencies.recordCount();
         for (int row = 1; row <= rows; ++row) {
             const QString symbol = currencies.valueAt(row, field).toString();
@@ -116,8 +116,8 @@ bool Trd_kur_F::positionRate()
     db::Table& rates = view();
     if (!rates.isActive() || rates.isEmpty())
         return false;
-    const QVariant currency = rates.fieldByName(QStringLiteral("DVZ_BRMNO")).value();
-    const QVariant rate = rates.fieldByName(QStringLiteral("AUTO_DVZ_DTY_NO")).value();
+    const QVariant currency = rates.fieldByName("DVZ_BRMNO").value();
+    const QVariant rate = rates.fieldByName("AUTO_DVZ_DTY_NO").value();
     if (!data_.dvz_brm().locate(QStringLiteral("AUTO_DVZ_BRMNO"), {currency}))
         return false;
     return data_.dvz_dty().locate(QStringLiteral("AUTO_DVZ_DTY_NO"), {rate});

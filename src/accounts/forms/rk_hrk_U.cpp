@@ -354,24 +354,24 @@ void Trk_hrk_F::computeTotals()
 bool Trk_hrk_F::debitCreditApart() const
 {
     db::Table& settings = data_.i_ayar();
-    return settings.isActive() && !settings.isEmpty() && settings.fieldByName(QStringLiteral("LOGICAL13")).asBoolean();
+    return settings.isActive() && !settings.isEmpty() && settings.fieldByName("LOGICAL13").asBoolean();
 }
 
 void Trk_hrk_F::calcFields(db::Table& t) const
 {
-    const db::Field& side = t.fieldByName(QStringLiteral("TUTAR_TUR"));
+    const db::Field& side = t.fieldByName("TUTAR_TUR");
     if (!side.isNull())
-        t.fieldByName(QStringLiteral("KASA_TUTAR_TUR")).setValue(!side.asBoolean());
+        t.fieldByName("KASA_TUTAR_TUR").setValue(!side.asBoolean());
     if (!debitCreditApart())
         return;
-    const double amount = t.fieldByName(QStringLiteral("H_TUTAR")).asFloat();
+    const double amount = t.fieldByName("H_TUTAR").asFloat();
     const bool accountDebit = side.asBoolean();
-    t.fieldByName(QStringLiteral("Calc_borc_alani")).setValue(accountDebit ? 0.0 : amount);
-    t.fieldByName(QStringLiteral("Calc_alacak_alani")).setValue(accountDebit ? amount : 0.0);
-    const auto it = totals_.running.constFind(t.fieldByName(QStringLiteral("AUTO_CHAREKETNO")).value().toLongLong());
+    t.fieldByName("Calc_borc_alani").setValue(accountDebit ? 0.0 : amount);
+    t.fieldByName("Calc_alacak_alani").setValue(accountDebit ? amount : 0.0);
+    const auto it = totals_.running.constFind(t.fieldByName("AUTO_CHAREKETNO").value().toLongLong());
     if (it != totals_.running.constEnd()) {
-        t.fieldByName(QStringLiteral("Calc_devir")).setValue(it->amount);
-        t.fieldByName(QStringLiteral("Calc_devir_tur")).setValue(it->letter);
+        t.fieldByName("Calc_devir").setValue(it->amount);
+        t.fieldByName("Calc_devir_tur").setValue(it->letter);
     }
 }
 
@@ -475,7 +475,7 @@ void Trk_hrk_F::openAccount()
 {
     if (!card_->isEnabled())
         return;
-    const QVariant account = view().fieldByName(QStringLiteral("CARINO")).value();
+    const QVariant account = view().fieldByName("CARINO").value();
     data_.cari().locate(QStringLiteral("AUTO_CARINO"), {account});
     // Opened from the account card: back to it.
     if (appState().flag(accounts::c_kart_F_acik)) {
@@ -491,8 +491,8 @@ void Trk_hrk_F::openMovement()
 {
     if (!movement_->isEnabled())
         return;
-    const QVariant account = view().fieldByName(QStringLiteral("CARINO")).value();
-    const QVariant movement = view().fieldByName(QStringLiteral("AUTO_CHAREKETNO")).value();
+    const QVariant account = view().fieldByName("CARINO").value();
+    const QVariant movement = view().fieldByName("AUTO_CHAREKETNO").value();
     data_.cari().locate(QStringLiteral("AUTO_CARINO"), {account});
     data_.c_hrkt().locate(QStringLiteral("AUTO_CHAREKETNO"), {movement});
     if (appState().flag(accounts::c_hrkt_F_acik)) {
@@ -508,7 +508,7 @@ void Trk_hrk_F::findAccountCode()
 {
     if (!hooks_.finder || !hooks_.finder())
         return;
-    edit(QStringLiteral("Edit_carikodu"))->setText(data_.cari_2().fieldByName(QStringLiteral("CARIKODU")).asString());
+    edit(QStringLiteral("Edit_carikodu"))->setText(data_.cari_2().fieldByName("CARIKODU").asString());
 }
 
 void Trk_hrk_F::findAccountNumber()
@@ -516,7 +516,7 @@ void Trk_hrk_F::findAccountNumber()
     if (!hooks_.finder || !hooks_.finder())
         return;
     edit(QStringLiteral("Edit_carino"))
-        ->setText(QString::number(data_.cari_2().fieldByName(QStringLiteral("AUTO_CARINO")).value().toLongLong()));
+        ->setText(QString::number(data_.cari_2().fieldByName("AUTO_CARINO").value().toLongLong()));
 }
 
 ui::ListSheetOptions Trk_hrk_F::exportOptions()

@@ -40,9 +40,8 @@ std::vector<QStringList> balanceRows(db::Table& totals)
 {
     std::vector<QStringList> rows;
     ui::forEachListedRow(totals, [&] {
-        rows.push_back({totals.fieldByName(QStringLiteral("HESAP")).displayText(),
-                        totals.fieldByName(QStringLiteral("TOPLAMBAKIYE")).displayText(),
-                        printedBalanceWord(totals.fieldByName(QStringLiteral("BAKIYETUR")).asString())});
+        rows.push_back({totals.fieldByName("HESAP").displayText(), totals.fieldByName("TOPLAMBAKIYE").displayText(),
+                        printedBalanceWord(totals.fieldByName("BAKIYETUR").asString())});
     });
     return rows;
 }
@@ -80,25 +79,25 @@ std::pair<QString, QString> accountCaptions(core::TData& data)
 // collected document says so.
 QString rowDescription(db::Table& movements)
 {
-    auto field = [&movements](const char* name) -> db::Field& { return movements.fieldByName(QLatin1String(name)); };
-    if (field("ISLENDIGI_YER").asString() != QStringLiteral("F"))
-        return (field("LOGICAL1").asBoolean() ? QStringLiteral("# Tahsil Edildi # ") : QString())
-            + field("ACIKLAMA").asString();
+    if (movements.fieldByName("ISLENDIGI_YER").asString() != QStringLiteral("F"))
+        return (movements.fieldByName("LOGICAL1").asBoolean() ? QStringLiteral("# Tahsil Edildi # ") : QString())
+            + movements.fieldByName("ACIKLAMA").asString();
     QString info;
-    if (field("ISL_TUR").asString() == QStringLiteral("Fatura")) {
-        if (field("FAT_ALTI_ISK").asFloat() > 0)
-            info = QStringLiteral("(Fat.Altı İsk.%: ") + field("FAT_ALTI_ISK").displayText() + QStringLiteral(" )");
-        if (field("DOVIZLI_ISLEM").asBoolean())
-            info += QStringLiteral("( ") + field("DOVIZ_SIMGE").asString() + QStringLiteral(" Kuru: ")
-                + field("DVZ_SATIS").displayText() + QStringLiteral(" )");
+    if (movements.fieldByName("ISL_TUR").asString() == QStringLiteral("Fatura")) {
+        if (movements.fieldByName("FAT_ALTI_ISK").asFloat() > 0)
+            info = QStringLiteral("(Fat.Altı İsk.%: ") + movements.fieldByName("FAT_ALTI_ISK").displayText()
+                + QStringLiteral(" )");
+        if (movements.fieldByName("DOVIZLI_ISLEM").asBoolean())
+            info += QStringLiteral("( ") + movements.fieldByName("DOVIZ_SIMGE").asString() + QStringLiteral(" Kuru: ")
+                + movements.fieldByName("DVZ_SATIS").displayText() + QStringLiteral(" )");
     }
     return info;
 }
 
 bool printsInvoiceLines(db::Table& movements)
 {
-    return movements.fieldByName(QStringLiteral("ISLENDIGI_YER")).asString() == QStringLiteral("F")
-        && movements.fieldByName(QStringLiteral("ISL_TUR")).asString() == QStringLiteral("Fatura");
+    return movements.fieldByName("ISLENDIGI_YER").asString() == QStringLiteral("F")
+        && movements.fieldByName("ISL_TUR").asString() == QStringLiteral("Fatura");
 }
 
 } // namespace
@@ -107,8 +106,8 @@ void Tyc_hra_F::buildFromLayoutFile()
 {
     namespace L = designs::layout;
     db::Table& movements = data_.c_hrkt_4();
-    const bool separate = data_.i_ayar().isActive() && !data_.i_ayar().isEmpty()
-        && data_.i_ayar().fieldByName(QStringLiteral("LOGICAL13")).asBoolean();
+    const bool separate =
+        data_.i_ayar().isActive() && !data_.i_ayar().isEmpty() && data_.i_ayar().fieldByName("LOGICAL13").asBoolean();
     const bool withLines = !appState().flag(accounts::extre_fatura_detaysiz);
     const QString path = accounts::statementLayoutPath(data_, separate);
     if (path.isEmpty()) {
@@ -189,12 +188,12 @@ void Tyc_hra_F::buildFromLayoutFile()
             auto* symbol = dynamic_cast<report::Text*>(built.element(QStringLiteral("frx_satir_simge")));
             auto* discount = dynamic_cast<report::Text*>(built.element(QStringLiteral("frx_isk")));
             const QString ownSymbol = data_.i_ayar().isActive() && !data_.i_ayar().isEmpty()
-                ? data_.i_ayar().fieldByName(QStringLiteral("KPBSIMGE")).asString()
+                ? data_.i_ayar().fieldByName("KPBSIMGE").asString()
                 : QString();
             sub->beforePrint = [&movements, &lines, price, total, symbol, discount, ownSymbol](report::Band&) {
                 if (!printsInvoiceLines(movements))
                     return false;
-                const bool foreign = movements.fieldByName(QStringLiteral("HESAP")).asBoolean();
+                const bool foreign = movements.fieldByName("HESAP").asBoolean();
                 if (price)
                     price->field = foreign ? QStringLiteral("DVZ_FIYATI") : QStringLiteral("KPB_FIYATI");
                 if (total)
@@ -204,7 +203,7 @@ void Tyc_hra_F::buildFromLayoutFile()
                     symbol->text = foreign ? QString() : ownSymbol;
                 }
                 if (discount)
-                    discount->visible = lines.fieldByName(QStringLiteral("ISK_YUZDE")).asFloat() > 0;
+                    discount->visible = lines.fieldByName("ISK_YUZDE").asFloat() > 0;
                 return true;
             };
         }
@@ -216,8 +215,8 @@ void Tyc_hra_F::buildBuiltIn()
     core::TData& data = data_;
     using A = report::Alignment;
     db::Table& movements = data.c_hrkt_4();
-    const bool separate = data.i_ayar().isActive() && !data.i_ayar().isEmpty()
-        && data.i_ayar().fieldByName(QStringLiteral("LOGICAL13")).asBoolean();
+    const bool separate =
+        data.i_ayar().isActive() && !data.i_ayar().isEmpty() && data.i_ayar().fieldByName("LOGICAL13").asBoolean();
     const bool withLines = !appState().flag(accounts::extre_fatura_detaysiz);
     ui::PrintFrame frame = core::reportPrintFrame(data, QStringLiteral("AYRINTILI HESAP EXTRESİ"));
     rows_ = std::make_unique<report::DataSetRowSource>(movements);
@@ -296,22 +295,22 @@ void Tyc_hra_F::buildBuiltIn()
     detail.beforePrint = [&movements, description](report::Band&) {
         if (!description)
             return true;
-        auto field = [&movements](const char* name) -> db::Field& {
-            return movements.fieldByName(QLatin1String(name));
-        };
         description->field.clear();
-        if (field("ISLENDIGI_YER").asString() != QStringLiteral("F")) {
-            description->text = (field("LOGICAL1").asBoolean() ? QStringLiteral("# Tahsil Edildi # ") : QString())
-                + field("ACIKLAMA").asString();
+        if (movements.fieldByName("ISLENDIGI_YER").asString() != QStringLiteral("F")) {
+            description->text =
+                (movements.fieldByName("LOGICAL1").asBoolean() ? QStringLiteral("# Tahsil Edildi # ") : QString())
+                + movements.fieldByName("ACIKLAMA").asString();
             return true;
         }
         QString info;
-        if (field("ISL_TUR").asString() == QStringLiteral("Fatura")) {
-            if (field("FAT_ALTI_ISK").asFloat() > 0)
-                info = QStringLiteral("(Fat.Altı İsk.%: ") + field("FAT_ALTI_ISK").displayText() + QStringLiteral(" )");
-            if (field("DOVIZLI_ISLEM").asBoolean())
-                info += QStringLiteral("( ") + field("DOVIZ_SIMGE").asString() + QStringLiteral(" Kuru: ")
-                    + field("DVZ_SATIS").displayText() + QStringLiteral(" )");
+        if (movements.fieldByName("ISL_TUR").asString() == QStringLiteral("Fatura")) {
+            if (movements.fieldByName("FAT_ALTI_ISK").asFloat() > 0)
+                info = QStringLiteral("(Fat.Altı İsk.%: ") + movements.fieldByName("FAT_ALTI_ISK").displayText()
+                    + QStringLiteral(" )");
+            if (movements.fieldByName("DOVIZLI_ISLEM").asBoolean())
+                info += QStringLiteral("( ") + movements.fieldByName("DOVIZ_SIMGE").asString()
+                    + QStringLiteral(" Kuru: ") + movements.fieldByName("DVZ_SATIS").displayText()
+                    + QStringLiteral(" )");
         }
         description->text = info;
         return true;
@@ -346,8 +345,8 @@ void Tyc_hra_F::buildBuiltIn()
         sub.footer().height = 1;
         sub.footer().addLine({5, 0.3, 185, 0.3});
         sub.beforePrint = [&movements](report::Band&) {
-            return movements.fieldByName(QStringLiteral("ISLENDIGI_YER")).asString() == QStringLiteral("F")
-                && movements.fieldByName(QStringLiteral("ISL_TUR")).asString() == QStringLiteral("Fatura");
+            return movements.fieldByName("ISLENDIGI_YER").asString() == QStringLiteral("F")
+                && movements.fieldByName("ISL_TUR").asString() == QStringLiteral("Fatura");
         };
     }
 

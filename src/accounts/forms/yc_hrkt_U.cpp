@@ -60,12 +60,10 @@ Tyc_hrkt_F::Tyc_hrkt_F(core::TData& data, bool oldMovements)
         report::Band& title = report_.title();
         const double top = title.height;
         title.addText({0, top, 95, 5},
-                      QStringLiteral("Adı-Soyadı : ")
-                          + movements.fieldByName(QStringLiteral("CARIADISOYADI")).asString(),
+                      QStringLiteral("Adı-Soyadı : ") + movements.fieldByName("CARIADISOYADI").asString(),
                       ui::printFont(9));
         title.addText({95, top, 95, 5},
-                      QStringLiteral("Tic. Ünvanı : ")
-                          + movements.fieldByName(QStringLiteral("CARITICUNVANI")).asString(),
+                      QStringLiteral("Tic. Ünvanı : ") + movements.fieldByName("CARITICUNVANI").asString(),
                       ui::printFont(9));
         title.height = top + 6;
     }

@@ -33,34 +33,26 @@ struct CopiedNames {
 
 CopiedNames currentNames(db::Table& t)
 {
-    auto s = [&t](const char* f) { return t.fieldByName(QString::fromLatin1(f)).asString(); };
-    return {s("ADI") + QStringLiteral(" ") + s("SOYADI"),
-            s("CARIKODU"),
-            s("TICARIUNVANI"),
-            s("OZKOD1"),
-            s("OZKOD2"),
-            s("GRUBU")};
+    return {t.fieldByName("ADI").asString() + QStringLiteral(" ") + t.fieldByName("SOYADI").asString(),
+            t.fieldByName("CARIKODU").asString(),
+            t.fieldByName("TICARIUNVANI").asString(),
+            t.fieldByName("OZKOD1").asString(),
+            t.fieldByName("OZKOD2").asString(),
+            t.fieldByName("GRUBU").asString()};
 }
 
 CopiedNames rememberedNames;
 bool namesRemembered = false;
 
-QString str(db::Table& t, const char* f)
-{
-    return t.fieldByName(QString::fromLatin1(f)).asString();
-}
-
 void afterInsert(db::Table& t)
 {
     db::Table& settings = core::Data().i_ayar();
-    t.fieldByName(QStringLiteral("LOGICAL1")).setAsBoolean(false);
-    t.fieldByName(QStringLiteral("DATE2")).setAsDate(QDate::currentDate());
+    t.fieldByName("LOGICAL1").setAsBoolean(false);
+    t.fieldByName("DATE2").setAsDate(QDate::currentDate());
     if (!settings.isEmpty()) {
-        core::takeOfferedCode(settings, core::CodeBlock::C, t.fieldByName(QStringLiteral("CARIKODU")));
-        t.fieldByName(QStringLiteral("FOTO_TRANSPARENT"))
-            .setAsBoolean(settings.fieldByName(QStringLiteral("FOTO/LOGO_TRANSPARENT")).asBoolean());
-        t.fieldByName(QStringLiteral("FOTO_ORTALA_UZAT"))
-            .setAsBoolean(settings.fieldByName(QStringLiteral("FOTO/LOGO_ORTALA_UZAT")).asBoolean());
+        core::takeOfferedCode(settings, core::CodeBlock::C, t.fieldByName("CARIKODU"));
+        t.fieldByName("FOTO_TRANSPARENT").setAsBoolean(settings.fieldByName("FOTO/LOGO_TRANSPARENT").asBoolean());
+        t.fieldByName("FOTO_ORTALA_UZAT").setAsBoolean(settings.fieldByName("FOTO/LOGO_ORTALA_UZAT").asBoolean());
     }
     namesRemembered = false;
 }
@@ -79,9 +71,10 @@ void duplicateHints(db::Table& t, bool inserting)
         return;
     // Counted by query with bound values: a quote in a name or code is data.
     const QString notThis = inserting ? QString() : QStringLiteral(" AND AUTO_CARINO <> ?");
-    QVariantList values{str(t, "ADI"), str(t, "SOYADI"), str(t, "TICARIUNVANI")};
+    QVariantList values{t.fieldByName("ADI").asString(), t.fieldByName("SOYADI").asString(),
+                        t.fieldByName("TICARIUNVANI").asString()};
     if (!inserting)
-        values << t.fieldByName(QStringLiteral("AUTO_CARINO")).value();
+        values << t.fieldByName("AUTO_CARINO").value();
     const qint64 sameNames =
         scalar(QStringLiteral("SELECT COUNT(*) FROM cari WHERE COALESCE(ADI,'') = ? AND COALESCE(SOYADI,'') = ? "
                               "AND COALESCE(TICARIUNVANI,'') = ?")
@@ -92,12 +85,12 @@ void duplicateHints(db::Table& t, bool inserting)
         tell(QStringLiteral("Bilginiz Olsun"),
              QStringLiteral("Adı,Soyadı ve Ticari Ünvanı Aynı Olan \r") + QString::number(sameNames)
                  + QStringLiteral(" Adet Daha Cari Kaydınız Var!"));
-    const QString code = str(t, "CARIKODU");
+    const QString code = t.fieldByName("CARIKODU").asString();
     if (code.isEmpty())
         return;
     QVariantList codeValues{code};
     if (!inserting)
-        codeValues << t.fieldByName(QStringLiteral("AUTO_CARINO")).value();
+        codeValues << t.fieldByName("AUTO_CARINO").value();
     const qint64 sameCode =
         scalar(QStringLiteral("SELECT COUNT(*) FROM cari WHERE CARIKODU = ?") + notThis, codeValues).toLongLong();
     if (sameCode > 0)
@@ -118,24 +111,24 @@ void beforePost(db::Table& t)
             field.setAsString(QString(text).replace(QLatin1Char('\''), QLatin1Char(' ')));
     }
     const QDateTime now = QDateTime::currentDateTime();
-    db::Field& date = t.fieldByName(QStringLiteral("DATE1"));
-    db::Field& time = t.fieldByName(QStringLiteral("TIME1"));
+    db::Field& date = t.fieldByName("DATE1");
+    db::Field& time = t.fieldByName("TIME1");
     const QDateTime stored(date.asDate(), time.isNull() ? QTime(0, 0) : time.asTime());
     if (date.isNull() || stored <= now) {
         date.setAsDate(now.date());
         time.setAsTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
     }
-    db::Field& level = t.fieldByName(QStringLiteral("NUMBER2"));
+    db::Field& level = t.fieldByName("NUMBER2");
     if (level.asFloat() > 4 || level.asFloat() < 1)
         level.setAsFloat(1);
     if (inserting)
         core::raiseCodeNumber(core::Data().i_ayar(), core::CodeBlock::C);
     duplicateHints(t, inserting);
     accountRecordChangedCheck(t);
-    db::Field& performance = t.fieldByName(QStringLiteral("ALPHA7"));
+    db::Field& performance = t.fieldByName("ALPHA7");
     if (performance.isNull())
-        performance.setAsString(t.fieldByName(QStringLiteral("LOGICAL1")).asBoolean() ? QStringLiteral("Sorunlu")
-                                                                                      : QStringLiteral("Normal"));
+        performance.setAsString(t.fieldByName("LOGICAL1").asBoolean() ? QStringLiteral("Sorunlu")
+                                                                      : QStringLiteral("Normal"));
 }
 
 void propagateNames(db::Table& t)
@@ -150,7 +143,7 @@ void propagateNames(db::Table& t)
                 {now.carikodu.isEmpty() ? QVariant() : now.carikodu, now.ozkod1.isEmpty() ? QVariant() : now.ozkod1,
                  now.ozkod2.isEmpty() ? QVariant() : now.ozkod2, now.grubu.isEmpty() ? QVariant() : now.grubu,
                  now.adiSoyadi.left(40), now.ticariUnvani.isEmpty() ? QVariant() : now.ticariUnvani,
-                 t.fieldByName(QStringLiteral("AUTO_CARINO")).value()});
+                 t.fieldByName("AUTO_CARINO").value()});
     if (changed > 0) {
         core::Data().c_hrkt().refresh();
         if (core::Data().c_hrkt_2().isActive())
@@ -167,7 +160,7 @@ void afterPost(db::Table& t)
         tell(QStringLiteral("Uyarı"), QStringLiteral("Lütfen Kendi Para Biriminizin Simgesini Giriniz."));
         appState().setFlag(core::isyeri_ayarlari_zorunlu, true);
     }
-    const QVariant key = t.fieldByName(QStringLiteral("AUTO_CARINO")).value();
+    const QVariant key = t.fieldByName("AUTO_CARINO").value();
     const bool hasBalance =
         scalar(QStringLiteral("SELECT 1 FROM bakiye WHERE CARINO = ? LIMIT 1"), {key.toDouble()}).isValid();
     if (!hasBalance) {
@@ -175,7 +168,7 @@ void afterPost(db::Table& t)
         platform::FlagGuard recompute(bakiye_yeniden_hesaplaniyor);
         db::Table& b = data.bakiye();
         b.append();
-        b.fieldByName(QStringLiteral("PARASIMGE")).setAsString(ownCurrencySymbol());
+        b.fieldByName("PARASIMGE").setAsString(ownCurrencySymbol());
         b.post();
     }
     propagateNames(t);
@@ -187,7 +180,7 @@ void afterPost(db::Table& t)
 void beforeDelete(db::Table& t)
 {
     requireRight(QStringLiteral("C_S"));
-    const QVariant key = t.fieldByName(QStringLiteral("AUTO_CARINO")).value();
+    const QVariant key = t.fieldByName("AUTO_CARINO").value();
     if (scalar(QStringLiteral("SELECT 1 FROM c_hrkt WHERE CARINO = ? LIMIT 1"), {key.toDouble()}).isValid())
         refuse(QStringLiteral("Dikkat"),
                QStringLiteral("Bu Cariye Ait Hareketler Var!\rCariyi Silmek İstiyorsanız, "
@@ -249,7 +242,7 @@ void calcFields(db::Table& t)
 {
     if (!appState().flag(bakiyeler_listesi_acik))
         return;
-    const double key = t.fieldByName(QStringLiteral("AUTO_CARINO")).asFloat();
+    const double key = t.fieldByName("AUTO_CARINO").asFloat();
     auto balance = [key](const QString& symbol) {
         db::Query q(companyDatabase(),
                     QStringLiteral("SELECT TOPLAM_BAKIYE, TOPLAM_BAKIYETUR, PARASIMGE FROM bakiye "
@@ -263,16 +256,16 @@ void calcFields(db::Table& t)
     };
     const auto [ownFound, ownAmount, ownWord, ownSymbol] = balance(ownCurrencySymbol());
     if (ownFound) {
-        t.fieldByName(QStringLiteral("TL_BAKIYESI")).setValue(ownAmount);
-        t.fieldByName(QStringLiteral("TL_BAKIYE_TURU")).setValue(ownWord);
+        t.fieldByName("TL_BAKIYESI").setValue(ownAmount);
+        t.fieldByName("TL_BAKIYE_TURU").setValue(ownWord);
     }
     const QString shown = appState().value(bakiyeler_listesi_doviz_simgesi);
     if (shown.isEmpty())
         return;
     const auto [found, amount, word, symbol] = balance(shown);
-    t.fieldByName(QStringLiteral("DVZ_BAKIYESI")).setValue(found ? amount : QVariant());
-    t.fieldByName(QStringLiteral("DVZ_BAKIYE_TURU")).setValue(found ? word : QVariant());
-    t.fieldByName(QStringLiteral("DVZ_SIMGE")).setValue(found ? symbol : QVariant());
+    t.fieldByName("DVZ_BAKIYESI").setValue(found ? amount : QVariant());
+    t.fieldByName("DVZ_BAKIYE_TURU").setValue(found ? word : QVariant());
+    t.fieldByName("DVZ_SIMGE").setValue(found ? symbol : QVariant());
 }
 
 } // namespace
@@ -293,7 +286,7 @@ void installAccountCardRules(core::TData& data)
         data.bakiye().refresh();
     };
     c.onCalcFields = calcFields;
-    if (db::Field* grubu = c.findField(QStringLiteral("GRUBU")))
+    if (db::Field* grubu = c.findField("GRUBU"))
         grubu->onChange = groupChanged;
 }
 

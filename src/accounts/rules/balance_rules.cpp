@@ -18,16 +18,11 @@ namespace {
 
 using platform::appState;
 
-double amount(db::Table& t, const char* name)
-{
-    return t.fieldByName(QString::fromLatin1(name)).asFloat();
-}
-
 bool isEmptyForeignRow(db::Table& t)
 {
-    return amount(t, "DEVIR_BORC") == 0.0 && amount(t, "DEVIR_ALACAK") == 0.0 && amount(t, "HAREKET_BORC") == 0.0
-        && amount(t, "HAREKET_ALACAK") == 0.0 && !t.fieldByName(QStringLiteral("LIMIT_KULLAN")).asBoolean()
-        && t.fieldByName(QStringLiteral("PARASIMGE")).asString() != ownCurrencySymbol();
+    return t.fieldByName("DEVIR_BORC").asFloat() == 0.0 && t.fieldByName("DEVIR_ALACAK").asFloat() == 0.0
+        && t.fieldByName("HAREKET_BORC").asFloat() == 0.0 && t.fieldByName("HAREKET_ALACAK").asFloat() == 0.0
+        && !t.fieldByName("LIMIT_KULLAN").asBoolean() && t.fieldByName("PARASIMGE").asString() != ownCurrencySymbol();
 }
 
 // A foreign row without any criterion is not kept: the pending edit is dropped and a stored
@@ -36,7 +31,7 @@ bool dropEmptyForeignRow(db::Table& t)
 {
     if (!isEmptyForeignRow(t))
         return false;
-    const QString symbol = t.fieldByName(QStringLiteral("PARASIMGE")).asString();
+    const QString symbol = t.fieldByName("PARASIMGE").asString();
     if (appState().flag(c_bky_F_acik) && !appState().flag(bakiye_yeniden_hesaplaniyor)) {
         const ui::Answer answer = ui::messages().question(
             QStringLiteral("Soru"),
@@ -60,11 +55,11 @@ bool dropEmptyForeignRow(db::Table& t)
 void limitWarnings(db::Table& t)
 {
     if (appState().flag(devir_F_acik) || appState().flag(bakiye_onarimi_suruyor)
-        || !t.fieldByName(QStringLiteral("LIMIT_KULLAN")).asBoolean())
+        || !t.fieldByName("LIMIT_KULLAN").asBoolean())
         return;
-    const QString symbol = t.fieldByName(QStringLiteral("PARASIMGE")).asString();
-    const QString word = t.fieldByName(QStringLiteral("TOPLAM_BAKIYETUR")).asString();
-    db::Field& total = t.fieldByName(QStringLiteral("TOPLAM_BAKIYE"));
+    const QString symbol = t.fieldByName("PARASIMGE").asString();
+    const QString word = t.fieldByName("TOPLAM_BAKIYETUR").asString();
+    db::Field& total = t.fieldByName("TOPLAM_BAKIYE");
     const QString blanks(12, QLatin1Char(' '));
     auto warn = [&](const QString& side, const QString& limitCaption, const QString& sideWord, db::Field& limit) {
         const QString text = QStringLiteral("Carinin ") + symbol + QStringLiteral(" Hesabı Toplam Bakiyesi ") + side
@@ -77,7 +72,7 @@ void limitWarnings(db::Table& t)
             const QString title =
                 scalar(QStringLiteral("SELECT COALESCE(NULLIF(TICARIUNVANI, ''), TRIM(COALESCE(ADI, '') "
                                       "|| ' ' || COALESCE(SOYADI, ''))) FROM cari WHERE AUTO_CARINO = ?"),
-                       {t.fieldByName(QStringLiteral("CARINO")).value()})
+                       {t.fieldByName("CARINO").value()})
                     .toString();
             summary->add(title,
                          QStringLiteral("Carinin ") + symbol + QStringLiteral(" Hesabı Toplam Bakiyesi ") + side
@@ -88,15 +83,15 @@ void limitWarnings(db::Table& t)
         }
         ui::messages().show({.title = QStringLiteral("Uyarı"), .text = text, .icon = ui::Icon::Warning});
     };
-    db::Field& debitLimit = t.fieldByName(QStringLiteral("BORC_BAKIYESI_LIMITI"));
-    db::Field& creditLimit = t.fieldByName(QStringLiteral("ALACAK_BAKIYESI_LIMITI"));
-    if (t.fieldByName(QStringLiteral("BORC_LIMIT_UYARISI_VAR")).asBoolean() && word == QStringLiteral("BORÇ")
+    db::Field& debitLimit = t.fieldByName("BORC_BAKIYESI_LIMITI");
+    db::Field& creditLimit = t.fieldByName("ALACAK_BAKIYESI_LIMITI");
+    if (t.fieldByName("BORC_LIMIT_UYARISI_VAR").asBoolean() && word == QStringLiteral("BORÇ")
         && total.asFloat() > debitLimit.asFloat()) {
         warn(QStringLiteral("BORÇ"), QStringLiteral(" Hesabı Borç Limiti           : "), QStringLiteral(" Borç"),
              debitLimit);
         return;
     }
-    if (t.fieldByName(QStringLiteral("ALACAK_LIMIT_UYARISI_VAR")).asBoolean() && word == QStringLiteral("ALACAK")
+    if (t.fieldByName("ALACAK_LIMIT_UYARISI_VAR").asBoolean() && word == QStringLiteral("ALACAK")
         && total.asFloat() > creditLimit.asFloat())
         warn(QStringLiteral("ALACAK"), QStringLiteral(" Hesabı Alacak Limiti       : "), QStringLiteral(" Alacak"),
              creditLimit);
@@ -109,7 +104,7 @@ void cardChecks(db::Table& t)
     if (!appState().flag(c_bky_F_acik) || appState().flag(bakiye_yeniden_hesaplaniyor))
         return;
     const QString own = ownCurrencySymbol();
-    const QString symbol = t.fieldByName(QStringLiteral("PARASIMGE")).asString();
+    const QString symbol = t.fieldByName("PARASIMGE").asString();
     if (symbol.isEmpty())
         refuse(QStringLiteral("Uyarı"), QStringLiteral("Döviz Simgesini Belirtmediniz"));
     // A new row of the card takes its currency from the offered list only.
@@ -120,7 +115,7 @@ void cardChecks(db::Table& t)
                               "Döviz Seçiminizi Açılır Listeden Yapınız."));
     if (symbol == own) {
         const qint64 rows = scalar(QStringLiteral("SELECT COUNT(*) FROM bakiye WHERE CARINO = ? AND PARASIMGE = ?"),
-                                   {t.fieldByName(QStringLiteral("CARINO")).value(), symbol})
+                                   {t.fieldByName("CARINO").value(), symbol})
                                 .toLongLong();
         // A new row of the own currency beside the stored one would make two rows of one currency.
         const qint64 allowed = t.state() == db::DataSetState::Insert ? 0 : 1;
@@ -132,15 +127,16 @@ void cardChecks(db::Table& t)
             throw db::Abort();
         }
     }
-    if (t.fieldByName(QStringLiteral("LIMIT_KULLAN")).asBoolean()) {
-        if (amount(t, "BORC_BAKIYESI_LIMITI") == 0.0 && amount(t, "ALACAK_BAKIYESI_LIMITI") == 0.0)
+    if (t.fieldByName("LIMIT_KULLAN").asBoolean()) {
+        if (t.fieldByName("BORC_BAKIYESI_LIMITI").asFloat() == 0.0
+            && t.fieldByName("ALACAK_BAKIYESI_LIMITI").asFloat() == 0.0)
             refuse(QStringLiteral("Uyarı"),
                    QStringLiteral("Toplam bakiye için limit kullan seçeneğini işaretlediniz fakat limit girmediniz."));
-        if (t.fieldByName(QStringLiteral("BORC_LIMIT_UYARISI_VAR")).asBoolean()
-            && amount(t, "BORC_BAKIYESI_LIMITI") == 0.0)
+        if (t.fieldByName("BORC_LIMIT_UYARISI_VAR").asBoolean()
+            && t.fieldByName("BORC_BAKIYESI_LIMITI").asFloat() == 0.0)
             refuse(QStringLiteral("Uyarı"), QStringLiteral("Aşıldığında uyarı verilecek borç limitini girmediniz."));
-        if (t.fieldByName(QStringLiteral("ALACAK_LIMIT_UYARISI_VAR")).asBoolean()
-            && amount(t, "ALACAK_BAKIYESI_LIMITI") == 0.0)
+        if (t.fieldByName("ALACAK_LIMIT_UYARISI_VAR").asBoolean()
+            && t.fieldByName("ALACAK_BAKIYESI_LIMITI").asFloat() == 0.0)
             refuse(QStringLiteral("Uyarı"), QStringLiteral("Aşıldığında uyarı verilecek alacak limitini girmediniz."));
     }
 }
@@ -152,7 +148,7 @@ void offerCurrencies(db::Table& t)
     appState().clearValue(bakiye_doviz_secenekleri);
     if (!appState().flag(c_bky_F_acik) || appState().flag(cb_ekleme_serbest) || t.isEmpty())
         return;
-    const QVariant account = core::Data().cari().fieldByName(QStringLiteral("AUTO_CARINO")).value();
+    const QVariant account = core::Data().cari().fieldByName("AUTO_CARINO").value();
     db::Query q(companyDatabase(),
                 QStringLiteral("SELECT SIMGESI FROM dvz_brm WHERE SIMGESI IS NOT NULL AND SIMGESI <> '' "
                                "AND SIMGESI NOT IN (SELECT PARASIMGE FROM bakiye WHERE CARINO = ? "
@@ -198,13 +194,13 @@ void beforeCancel(db::Table& t)
         return;
     // The values as stored: the edit is being thrown away.
     auto stored = [&t](const char* f) { return t.fieldByName(QString::fromLatin1(f)).oldValue().toDouble(); };
-    const QString symbol = t.fieldByName(QStringLiteral("PARASIMGE")).oldValue().toString();
+    const QString symbol = t.fieldByName("PARASIMGE").oldValue().toString();
     const bool empty = stored("TOPLAM_BORC") == 0.0 && stored("TOPLAM_ALACAK") == 0.0 && stored("DEVIR_BORC") == 0.0
         && stored("DEVIR_ALACAK") == 0.0 && stored("HAREKET_BORC") == 0.0 && stored("HAREKET_ALACAK") == 0.0
-        && !t.fieldByName(QStringLiteral("LIMIT_KULLAN")).oldValue().toBool();
+        && !t.fieldByName("LIMIT_KULLAN").oldValue().toBool();
     if (!empty || symbol.isEmpty() || symbol == ownCurrencySymbol())
         return;
-    const QVariant key = t.fieldByName(QStringLiteral("AUTO_BAKIYENO")).value();
+    const QVariant key = t.fieldByName("AUTO_BAKIYENO").value();
     execute(QStringLiteral("DELETE FROM bakiye WHERE AUTO_BAKIYENO = ?"), {key});
     tell(QStringLiteral("Bilgi"),
          symbol + QStringLiteral(" Bakiyesi ile ilgili bir kriter belirtmediğiniz için, ") + QStringLiteral("\r")
@@ -242,7 +238,7 @@ void installBalanceRules(core::TData& data)
     data.ch_tmp().afterInsert = [](db::Table& t) {
         for (const char* f : {"TOPLAMBORC", "TOPLAMALACAK", "TOPLAMBAKIYE"})
             t.fieldByName(QString::fromLatin1(f)).setAsFloat(0.0);
-        t.fieldByName(QStringLiteral("BAKIYETUR")).setAsString(QStringLiteral("SIFIR"));
+        t.fieldByName("BAKIYETUR").setAsString(QStringLiteral("SIFIR"));
     };
 
     // The carry-over view: the arithmetic only.

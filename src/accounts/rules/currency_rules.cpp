@@ -19,11 +19,6 @@ namespace {
 
 using platform::appState;
 
-QString str(db::Table& t, const char* f)
-{
-    return t.fieldByName(QString::fromLatin1(f)).asString();
-}
-
 void stamp(db::Table& t)
 {
     const bool inserting = t.state() == db::DataSetState::Insert;
@@ -35,7 +30,7 @@ void stamp(db::Table& t)
 // make two balance rows of one currency, so both are refused wherever the card is written.
 void currencyBeforePost(db::Table& t)
 {
-    const QString symbol = str(t, "SIMGESI");
+    const QString symbol = t.fieldByName("SIMGESI").asString();
     if (symbol.isEmpty())
         refuse(QStringLiteral("Uyarı"), QStringLiteral("Döviz Simgesini Belirtmediniz! "));
     const QString own = ownCurrencySymbol();
@@ -54,7 +49,7 @@ void checkInvoiceCurrencyDefaults()
         return;
     for (auto [symbolField, switchField] : {std::pair{"ALPHA5", "LOGICAL3"}, std::pair{"ALPHA6", "LOGICAL4"}}) {
         db::Field& onOff = d.fieldByName(QString::fromLatin1(switchField));
-        if (isKnownCurrency(str(d, symbolField)) || !onOff.asBoolean())
+        if (isKnownCurrency(d.fieldByName(symbolField).asString()) || !onOff.asBoolean())
             continue;
         d.edit();
         onOff.setAsBoolean(false);
@@ -68,9 +63,9 @@ void currencyAfterPost(db::Table& t)
     if (data.dvz_brm_2().isActive())
         data.dvz_brm_2().refresh();
     // The rate rows follow a renamed currency: one statement with bound values.
-    const QVariant key = t.fieldByName(QStringLiteral("AUTO_DVZ_BRMNO")).value();
-    const QString symbol = str(t, "SIMGESI");
-    const QString name = str(t, "ADI");
+    const QVariant key = t.fieldByName("AUTO_DVZ_BRMNO").value();
+    const QString symbol = t.fieldByName("SIMGESI").asString();
+    const QString name = t.fieldByName("ADI").asString();
     const qint64 renamed =
         execute(QStringLiteral("UPDATE dvz_dty SET SIMGESI = ?, ADI = ? WHERE DVZ_BRMNO = ? "
                                "AND (SIMGESI IS NOT ? OR ADI IS NOT ?)"),
@@ -87,7 +82,7 @@ void currencyAfterPost(db::Table& t)
 void currencyBeforeDelete(db::Table& t)
 {
     requireRight(QStringLiteral("D_S"));
-    const QString symbol = str(t, "SIMGESI");
+    const QString symbol = t.fieldByName("SIMGESI").asString();
     const CurrencyUse use = currencyUse(symbol);
     const QString lines = use.lines();
     if (!lines.isEmpty())
@@ -95,7 +90,7 @@ void currencyBeforeDelete(db::Table& t)
                QStringLiteral("Döviz Kaydını Silemezsiniz!\r\r\rÇünkü Bu Döviz Kaydı;\r") + lines + QStringLiteral("\r")
                    + QStringLiteral("Kullanılıyor."));
     if (scalar(QStringLiteral("SELECT 1 FROM dvz_dty WHERE DVZ_BRMNO = ? LIMIT 1"),
-               {t.fieldByName(QStringLiteral("AUTO_DVZ_BRMNO")).asFloat()})
+               {t.fieldByName("AUTO_DVZ_BRMNO").asFloat()})
             .isValid())
         refuse(QStringLiteral("Dikkat"),
                QStringLiteral("Bu Dövize Ait Hareketler Var!\rDövizi Silmek "
@@ -108,14 +103,14 @@ void currencyBeforeDelete(db::Table& t)
 
 void rateBeforePost(db::Table& t)
 {
-    if (t.fieldByName(QStringLiteral("TARIH")).isNull())
+    if (t.fieldByName("TARIH").isNull())
         refuse(QStringLiteral("Uyarı"), QStringLiteral("Tarih Belirtmediniz!"));
-    if (t.fieldByName(QStringLiteral("SAAT")).isNull())
+    if (t.fieldByName("SAAT").isNull())
         refuse(QStringLiteral("Uyarı"), QStringLiteral("Saat Belirtmediniz!"));
     db::Table& currency = core::Data().dvz_brm();
     if (!currency.isEmpty()) {
-        t.fieldByName(QStringLiteral("SIMGESI")).setAsString(str(currency, "SIMGESI"));
-        t.fieldByName(QStringLiteral("ADI")).setAsString(str(currency, "ADI"));
+        t.fieldByName("SIMGESI").setAsString(currency.fieldByName("SIMGESI").asString());
+        t.fieldByName("ADI").setAsString(currency.fieldByName("ADI").asString());
     }
     stamp(t);
 }
@@ -154,8 +149,8 @@ void installCurrencyRules(core::TData& data)
     r.beforeInsert = [](db::Table&) { requireRight(QStringLiteral("DH_E")); };
     r.afterInsert = [](db::Table& t) {
         const QTime now = QTime::currentTime();
-        t.fieldByName(QStringLiteral("TARIH")).setAsDate(QDate::currentDate());
-        t.fieldByName(QStringLiteral("SAAT")).setAsTime(QTime(now.hour(), now.minute(), now.second()));
+        t.fieldByName("TARIH").setAsDate(QDate::currentDate());
+        t.fieldByName("SAAT").setAsTime(QTime(now.hour(), now.minute(), now.second()));
     };
     r.beforeEdit = [](db::Table&) { requireRight(QStringLiteral("DH_D")); };
     r.beforePost = rateBeforePost;

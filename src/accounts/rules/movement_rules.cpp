@@ -31,16 +31,6 @@ namespace {
 using platform::appState;
 using platform::FlagGuard;
 
-db::Field& f(db::Table& t, const char* name)
-{
-    return t.fieldByName(QString::fromLatin1(name));
-}
-
-QString str(db::Table& t, const char* name)
-{
-    return f(t, name).asString();
-}
-
 QTime wholeSeconds(const QTime& time)
 {
     return QTime(time.hour(), time.minute(), time.second());
@@ -50,7 +40,7 @@ void originGuard(db::Table& t)
 {
     if (!appState().flag(c_hrkt_F_acik))
         return;
-    const QString origin = str(t, "ISLENDIGI_YER");
+    const QString origin = t.fieldByName("ISLENDIGI_YER").asString();
     const QString tail = QStringLiteral("İşlenmiştir.\r\rVerilerde Tutarsızlık Olmaması İçin Düzenleme ve \rSilme "
                                         "İşleminizi ");
     if (origin == QStringLiteral("F"))
@@ -68,16 +58,16 @@ void remember(db::Table& t)
 {
     RememberedMovement& r = rememberedMovement();
     r = {};
-    r.symbol = str(t, "DOVIZ_SIMGE");
-    r.buying = f(t, "DVZ_ALIS").asFloat();
-    r.selling = f(t, "DVZ_SATIS").asFloat();
-    r.balanceSymbol = str(t, "H_PARABIRIMI");
-    r.direction = f(t, "TUTAR_TUR").displayText();
-    r.kind = str(t, "ISL_TUR");
-    r.date = f(t, "ISL_TRH").value();
-    r.time = f(t, "ISL_SAAT").value();
-    r.amount = f(t, "H_TUTAR").value();
-    r.account = f(t, "CARINO").asFloat();
+    r.symbol = t.fieldByName("DOVIZ_SIMGE").asString();
+    r.buying = t.fieldByName("DVZ_ALIS").asFloat();
+    r.selling = t.fieldByName("DVZ_SATIS").asFloat();
+    r.balanceSymbol = t.fieldByName("H_PARABIRIMI").asString();
+    r.direction = t.fieldByName("TUTAR_TUR").displayText();
+    r.kind = t.fieldByName("ISL_TUR").asString();
+    r.date = t.fieldByName("ISL_TRH").value();
+    r.time = t.fieldByName("ISL_SAAT").value();
+    r.amount = t.fieldByName("H_TUTAR").value();
+    r.account = t.fieldByName("CARINO").asFloat();
 }
 
 db::Table& settings()
@@ -96,25 +86,25 @@ void afterInsert(db::Table& t)
     {
         FlagGuard quietCounter(karsilik_hesabini_durdur);
         FlagGuard quietRates(kur_aramasini_durdur);
-        f(t, "TUTAR_TUR").setAsBoolean(true);
-        f(t, "ISL_TRH").setAsDate(QDate::currentDate());
-        f(t, "ISL_SAAT").setAsTime(wholeSeconds(QTime::currentTime()));
-        f(t, "ISL_TUR").setAsString(QStringLiteral("Nakit"));
-        f(t, "ISLEM").setAsBoolean(true);
-        f(t, "DVZ_ALIS").setAsFloat(0.0);
-        f(t, "DVZ_SATIS").setAsFloat(0.0);
-        f(t, "LOGICAL1").setAsBoolean(false);
+        t.fieldByName("TUTAR_TUR").setAsBoolean(true);
+        t.fieldByName("ISL_TRH").setAsDate(QDate::currentDate());
+        t.fieldByName("ISL_SAAT").setAsTime(wholeSeconds(QTime::currentTime()));
+        t.fieldByName("ISL_TUR").setAsString(QStringLiteral("Nakit"));
+        t.fieldByName("ISLEM").setAsBoolean(true);
+        t.fieldByName("DVZ_ALIS").setAsFloat(0.0);
+        t.fieldByName("DVZ_SATIS").setAsFloat(0.0);
+        t.fieldByName("LOGICAL1").setAsBoolean(false);
     }
-    f(t, "HESAP").setAsBoolean(false);
-    core::takeOfferedCode(settings(), core::CodeBlock::CH, f(t, "HRKT_KODU"));
+    t.fieldByName("HESAP").setAsBoolean(false);
+    core::takeOfferedCode(settings(), core::CodeBlock::CH, t.fieldByName("HRKT_KODU"));
     const QString usual = core::Data().cari().isEmpty()
         ? QString()
-        : core::Data().cari().fieldByName(QStringLiteral("COK_KULLANDIGI_DVZ_BIRIMI")).asString();
-    f(t, "DOVIZ_SIMGE").setAsString(usual);
+        : core::Data().cari().fieldByName("COK_KULLANDIGI_DVZ_BIRIMI").asString();
+    t.fieldByName("DOVIZ_SIMGE").setAsString(usual);
     if (!usual.isEmpty()) {
-        f(t, "DOVIZLI_ISLEM").setAsBoolean(true);
-        f(t, "ISLEM").setAsBoolean(false);
-        f(t, "HESAP").setAsBoolean(true);
+        t.fieldByName("DOVIZLI_ISLEM").setAsBoolean(true);
+        t.fieldByName("ISLEM").setAsBoolean(false);
+        t.fieldByName("HESAP").setAsBoolean(true);
     }
 }
 
@@ -122,15 +112,15 @@ void afterInsert(db::Table& t)
 // currency symbol.
 void checkCurrency(db::Table& t)
 {
-    const QString symbol = str(t, "DOVIZ_SIMGE");
-    if (f(t, "DOVIZ_TUTAR").asFloat() > 0) {
+    const QString symbol = t.fieldByName("DOVIZ_SIMGE").asString();
+    if (t.fieldByName("DOVIZ_TUTAR").asFloat() > 0) {
         if (symbol.isEmpty())
             refuse(QStringLiteral("Dikkat"), QStringLiteral("Döviz Simgesini Girmediniz! "));
         if (!isKnownCurrency(symbol))
             refuse(QStringLiteral("Uyarı"),
                    QStringLiteral("Belirttiğiniz Döviz Simgesi,Döviz Kayıtlarınızda Mevcut Değil! "));
     }
-    if (f(t, "HESAP").asBoolean()) {
+    if (t.fieldByName("HESAP").asBoolean()) {
         if (symbol.isEmpty())
             refuse(QStringLiteral("Dikkat"),
                    QStringLiteral("Tutarın Döviz Hesabına İşlenebilmesi İçin Döviz Simgesini Giriniz! "));
@@ -143,24 +133,24 @@ void checkCurrency(db::Table& t)
 
 void checkRequired(db::Table& t)
 {
-    if (f(t, "ISL_TUR").isNull())
+    if (t.fieldByName("ISL_TUR").isNull())
         refuse(QStringLiteral("Uyarı"), QStringLiteral("Hareketin İşlem Türünü Girmediniz! "));
-    if (f(t, "ISL_TRH").isNull())
+    if (t.fieldByName("ISL_TRH").isNull())
         refuse(QStringLiteral("Uyarı"), QStringLiteral("Hareketin İşlem Tarihini Girmediniz! "));
-    if (f(t, "ISL_SAAT").isNull())
+    if (t.fieldByName("ISL_SAAT").isNull())
         refuse(QStringLiteral("Uyarı"), QStringLiteral("Hareketin İşlem Saatini Girmediniz! "));
 }
 
 // Step 6: cheques and bonds need their document number.
 void checkDocumentNumber(db::Table& t)
 {
-    const QString kind = core::upperAsciiOnly(str(t, "ISL_TUR"));
-    if ((kind != QStringLiteral("ÇEK") && kind != QStringLiteral("SENET")) || !f(t, "EVRAKNO").isNull())
+    const QString kind = core::upperAsciiOnly(t.fieldByName("ISL_TUR").asString());
+    if ((kind != QStringLiteral("ÇEK") && kind != QStringLiteral("SENET")) || !t.fieldByName("EVRAKNO").isNull())
         return;
     tell(QStringLiteral("Uyarı"),
          QStringLiteral("Çek - Senet Kayıtlarında \"Evrak Numarası\" Alanı Doldurulmalıdır ! "));
     if (appState().flag(c_hrkt_F_acik) && kind == QStringLiteral("SENET")) {
-        if (f(t, "TUTAR_TUR").asBoolean()) {
+        if (t.fieldByName("TUTAR_TUR").asBoolean()) {
             tell(
                 QStringLiteral("Bilgi"),
                 QStringLiteral("Başkasına vereceğimiz bu senedi; SEÇ butonu aracılığıyla seçmenizi "
@@ -175,10 +165,10 @@ void checkDocumentNumber(db::Table& t)
                    == ui::Answer::Yes) {
             db::Table& d = core::Data().dty_ayar();
             d.edit();
-            db::Field& counter = d.fieldByName(QStringLiteral("SHORT1"));
+            db::Field& counter = d.fieldByName("SHORT1");
             counter.setAsInteger(counter.asInteger() <= 0 ? 1 : counter.asInteger() + 1);
             d.post();
-            f(t, "EVRAKNO").setAsString(QString::number(counter.asInteger()));
+            t.fieldByName("EVRAKNO").setAsString(QString::number(counter.asInteger()));
         }
     }
     throw db::Abort();
@@ -187,13 +177,13 @@ void checkDocumentNumber(db::Table& t)
 // Step 7: another movement of the same direction with the same document number (information).
 void duplicateDocumentHint(db::Table& t)
 {
-    const QString number = str(t, "EVRAKNO");
+    const QString number = t.fieldByName("EVRAKNO").asString();
     if (!settingOn("LOGICAL34") || number.isEmpty())
         return;
-    const bool debit = f(t, "TUTAR_TUR").asBoolean();
+    const bool debit = t.fieldByName("TUTAR_TUR").asBoolean();
     const bool found = scalar(QStringLiteral("SELECT 1 FROM c_hrkt WHERE COALESCE(TUTAR_TUR, 0) = ? AND EVRAKNO = ? "
                                              "AND AUTO_CHAREKETNO IS NOT ? LIMIT 1"),
-                              {debit ? 1 : 0, number, f(t, "AUTO_CHAREKETNO").value()})
+                              {debit ? 1 : 0, number, t.fieldByName("AUTO_CHAREKETNO").value()})
                            .isValid();
     if (!found)
         return;
@@ -209,9 +199,9 @@ void duplicateDocumentHint(db::Table& t)
 void collection(db::Table& t)
 {
     const QTime now = wholeSeconds(QTime::currentTime());
-    db::Field& time = f(t, "TIME1");
-    if (f(t, "LOGICAL1").asBoolean()) {
-        db::Field& due = f(t, "VADE_TRH");
+    db::Field& time = t.fieldByName("TIME1");
+    if (t.fieldByName("LOGICAL1").asBoolean()) {
+        db::Field& due = t.fieldByName("VADE_TRH");
         if (due.isNull()) {
             due.setAsDate(QDate::currentDate());
             time.setAsTime(now);
@@ -226,44 +216,45 @@ void collection(db::Table& t)
 void normaliseAndCopy(db::Table& t)
 {
     FlagGuard quiet(karsilik_hesabini_durdur);
-    if (f(t, "ISLEM").isNull())
-        f(t, "ISLEM").setAsBoolean(true);
-    if (f(t, "HESAP").isNull())
-        f(t, "HESAP").setAsBoolean(false);
-    if (f(t, "TUTAR_TUR").isNull())
-        f(t, "TUTAR_TUR").setAsBoolean(true);
-    if (f(t, "DVZ_ALIS").isNull())
-        f(t, "DVZ_ALIS").setAsFloat(0.0);
-    if (f(t, "DVZ_SATIS").isNull())
-        f(t, "DVZ_SATIS").setAsFloat(0.0);
+    if (t.fieldByName("ISLEM").isNull())
+        t.fieldByName("ISLEM").setAsBoolean(true);
+    if (t.fieldByName("HESAP").isNull())
+        t.fieldByName("HESAP").setAsBoolean(false);
+    if (t.fieldByName("TUTAR_TUR").isNull())
+        t.fieldByName("TUTAR_TUR").setAsBoolean(true);
+    if (t.fieldByName("DVZ_ALIS").isNull())
+        t.fieldByName("DVZ_ALIS").setAsFloat(0.0);
+    if (t.fieldByName("DVZ_SATIS").isNull())
+        t.fieldByName("DVZ_SATIS").setAsFloat(0.0);
     db::Table& cari = core::Data().cari();
     if (cari.isEmpty())
         return;
-    auto c = [&cari](const char* name) { return cari.fieldByName(QString::fromLatin1(name)).asString(); };
-    f(t, "CARIKODU").setAsString(c("CARIKODU"));
-    f(t, "CARIOZKOD1").setAsString(c("OZKOD1"));
-    f(t, "CARIOZKOD2").setAsString(c("OZKOD2"));
-    f(t, "CARIGRUBU").setAsString(c("GRUBU"));
-    f(t, "CARIADISOYADI").setAsString(c("ADI") + QStringLiteral(" ") + c("SOYADI"));
-    f(t, "CARITICUNVANI").setAsString(c("TICARIUNVANI"));
+    t.fieldByName("CARIKODU").setAsString(cari.fieldByName("CARIKODU").asString());
+    t.fieldByName("CARIOZKOD1").setAsString(cari.fieldByName("OZKOD1").asString());
+    t.fieldByName("CARIOZKOD2").setAsString(cari.fieldByName("OZKOD2").asString());
+    t.fieldByName("CARIGRUBU").setAsString(cari.fieldByName("GRUBU").asString());
+    t.fieldByName("CARIADISOYADI")
+        .setAsString(cari.fieldByName("ADI").asString() + QStringLiteral(" ") + cari.fieldByName("SOYADI").asString());
+    t.fieldByName("CARITICUNVANI").setAsString(cari.fieldByName("TICARIUNVANI").asString());
 }
 
 void balanceAmount(db::Table& t)
 {
-    if (f(t, "HESAP").asBoolean()) {
-        f(t, "H_TUTAR").setValue(f(t, "DOVIZ_TUTAR").value());
-        f(t, "H_PARABIRIMI").setAsString(str(t, "DOVIZ_SIMGE"));
+    if (t.fieldByName("HESAP").asBoolean()) {
+        t.fieldByName("H_TUTAR").setValue(t.fieldByName("DOVIZ_TUTAR").value());
+        t.fieldByName("H_PARABIRIMI").setAsString(t.fieldByName("DOVIZ_SIMGE").asString());
     } else {
-        f(t, "H_TUTAR").setValue(f(t, "KPB_TUTAR").value());
-        f(t, "H_PARABIRIMI").setAsString(ownCurrencySymbol());
+        t.fieldByName("H_TUTAR").setValue(t.fieldByName("KPB_TUTAR").value());
+        t.fieldByName("H_PARABIRIMI").setAsString(ownCurrencySymbol());
     }
 }
 
 void words(db::Table& t)
 {
-    db::Field& copy = f(t, "NUMBER4");
-    copy.setValue(f(t, "H_TUTAR").value());
-    f(t, "ALPHA10").setAsString(amountInWordsText(copy.displayText(), str(t, "H_PARABIRIMI")));
+    db::Field& copy = t.fieldByName("NUMBER4");
+    copy.setValue(t.fieldByName("H_TUTAR").value());
+    t.fieldByName("ALPHA10").setAsString(
+        amountInWordsText(copy.displayText(), t.fieldByName("H_PARABIRIMI").asString()));
 }
 
 // A movement's debit and credit in its balance row, as stored (the values read when its edit
@@ -277,7 +268,9 @@ struct Share {
 
 Share shareOf(db::Table& t, bool stored)
 {
-    auto value = [&](const char* name) { return stored ? f(t, name).oldValue() : f(t, name).value(); };
+    auto value = [&](const char* name) {
+        return stored ? t.fieldByName(name).oldValue() : t.fieldByName(name).value();
+    };
     const double amount = value("H_TUTAR").toDouble();
     const bool debit = value("TUTAR_TUR").toBool();
     return {true,
@@ -311,7 +304,7 @@ void beforePost(db::Table& t)
     checkRequired(t);
     checkDocumentNumber(t);
     duplicateDocumentHint(t);
-    f(t, inserting ? "ALPHA1" : "ALPHA2").setAsString(core::loggedInUserName());
+    t.fieldByName(inserting ? "ALPHA1" : "ALPHA2").setAsString(core::loggedInUserName());
     collection(t);
     normaliseAndCopy(t);
     ch_karsilik_tutarini_hesapla(t);
@@ -344,7 +337,7 @@ void setLastMovementDate(const QDate& date)
     db::Table& cari = core::Data().cari();
     FlagGuard program(c_duzenleme_serbest);
     cari.edit();
-    cari.fieldByName(QStringLiteral("DATE2")).setAsDate(date);
+    cari.fieldByName("DATE2").setAsDate(date);
     cari.post();
 }
 
@@ -359,10 +352,10 @@ void refreshViews()
 
 void afterPostWork(db::Table& t, const RememberedMovement& old)
 {
-    const double account = f(t, "CARINO").asFloat();
-    const QString balanceSymbol = str(t, "H_PARABIRIMI");
-    const QString symbol = str(t, "DOVIZ_SIMGE");
-    const QDate date = f(t, "ISL_TRH").asDate();
+    const double account = t.fieldByName("CARINO").asFloat();
+    const QString balanceSymbol = t.fieldByName("H_PARABIRIMI").asString();
+    const QString symbol = t.fieldByName("DOVIZ_SIMGE").asString();
+    const QDate date = t.fieldByName("ISL_TRH").asDate();
 
     const Share before = std::exchange(storedShare(), {});
     db::Transaction transaction(companyDatabase(), db::Transaction::Kind::Joined);
@@ -383,8 +376,8 @@ void afterPostWork(db::Table& t, const RememberedMovement& old)
         countUse(symbol, +1);
     }
     db::Table& cari = core::Data().cari();
-    if (!cari.isEmpty() && cari.fieldByName(QStringLiteral("AUTO_CARINO")).asFloat() == account) {
-        db::Field& last = cari.fieldByName(QStringLiteral("DATE2"));
+    if (!cari.isEmpty() && cari.fieldByName("AUTO_CARINO").asFloat() == account) {
+        db::Field& last = cari.fieldByName("DATE2");
         if (date.isValid() && (last.isNull() || last.asDate() < date))
             setLastMovementDate(date);
     }
@@ -416,11 +409,12 @@ void beforeDelete(db::Table& t)
             != ui::Answer::Yes)
         throw db::Abort();
     const bool editing = t.state() == db::DataSetState::Edit;
-    const QString storedSymbol = editing ? rememberedMovement().symbol : str(t, "DOVIZ_SIMGE");
+    const QString storedSymbol = editing ? rememberedMovement().symbol : t.fieldByName("DOVIZ_SIMGE").asString();
     RememberedMovement& r = rememberedMovement();
-    r.balanceSymbol = editing ? f(t, "H_PARABIRIMI").oldValue().toString() : str(t, "H_PARABIRIMI");
-    r.date = editing ? f(t, "ISL_TRH").oldValue() : f(t, "ISL_TRH").value();
-    r.account = f(t, "CARINO").asFloat();
+    r.balanceSymbol =
+        editing ? t.fieldByName("H_PARABIRIMI").oldValue().toString() : t.fieldByName("H_PARABIRIMI").asString();
+    r.date = editing ? t.fieldByName("ISL_TRH").oldValue() : t.fieldByName("ISL_TRH").value();
+    r.account = t.fieldByName("CARINO").asFloat();
     storedShare() = shareOf(t, editing);
     countUse(storedSymbol, -1);
 }
@@ -437,15 +431,15 @@ void afterDelete(db::Table&)
     if (deleted.stored)
         moveBalance(deleted, MovementSums{} - deleted.sums);
     db::Table& cari = core::Data().cari();
-    if (!cari.isEmpty() && cari.fieldByName(QStringLiteral("AUTO_CARINO")).asFloat() == old.account) {
-        db::Field& last = cari.fieldByName(QStringLiteral("DATE2"));
+    if (!cari.isEmpty() && cari.fieldByName("AUTO_CARINO").asFloat() == old.account) {
+        db::Field& last = cari.fieldByName("DATE2");
         const QDate deleted = old.date.toDate();
         if (deleted.isValid() && last.asDate() == deleted) {
             const QVariant latest =
                 scalar(QStringLiteral("SELECT MAX(ISL_TRH) FROM c_hrkt WHERE CARINO = ?"), {old.account});
             if (!latest.isValid() || latest.toString().isEmpty()) {
                 if (!scalar(QStringLiteral("SELECT 1 FROM c_hrkt WHERE CARINO = ? LIMIT 1"), {old.account}).isValid())
-                    setLastMovementDate(cari.fieldByName(QStringLiteral("KAYITTARIHI")).asDate());
+                    setLastMovementDate(cari.fieldByName("KAYITTARIHI").asDate());
             } else {
                 setLastMovementDate(QDate::fromString(latest.toString(), QStringLiteral("yyyy-MM-dd")));
             }
@@ -493,24 +487,24 @@ void installMovementRules(core::TData& data)
     c.beforeDelete = beforeDelete;
     c.afterDelete = afterDelete;
 
-    c.fieldByName(QStringLiteral("NUMBER4")).setDisplayFormat(QStringLiteral("0.00;-0.00"));
+    c.fieldByName("NUMBER4").setDisplayFormat(QStringLiteral("0.00;-0.00"));
     auto rateCheck = [&c](db::Field&) { ch_bu_harekete_ait_dovizkuru_ILE_islem_ani_gecerli_dovizkuru_kontrolu(c); };
     for (const char* name : {"DOVIZ_SIMGE", "ISL_TRH", "ISL_SAAT"})
         c.fieldByName(QString::fromLatin1(name)).onChange = rateCheck;
-    c.fieldByName(QStringLiteral("ALPHA7")).onChange = bankNameChanged;
+    c.fieldByName("ALPHA7").onChange = bankNameChanged;
 
     // The transfer reads the movements of its date range while its screen is open.
     data.c_hrkt_wtransfer().setOnFilterRecord(
         [](db::Table& t) {
             if (!appState().flag(core::transfer_ekrani_acik))
                 return true;
-            const QDate date = t.fieldByName(QStringLiteral("ISL_TRH")).asDate();
+            const QDate date = t.fieldByName("ISL_TRH").asDate();
             return date.isValid() && date >= appState().value(core::transfer_baslangic_tarihi)
                 && date <= appState().value(core::transfer_bitis_tarihi);
         },
         {QStringLiteral("ISL_TRH")});
-    c.fieldByName(QStringLiteral("DVZ_ALIS")).onChange = [&c](db::Field&) { rateChanged(c, true); };
-    c.fieldByName(QStringLiteral("DVZ_SATIS")).onChange = [&c](db::Field&) { rateChanged(c, false); };
+    c.fieldByName("DVZ_ALIS").onChange = [&c](db::Field&) { rateChanged(c, true); };
+    c.fieldByName("DVZ_SATIS").onChange = [&c](db::Field&) { rateChanged(c, false); };
 }
 
 } // namespace accounts

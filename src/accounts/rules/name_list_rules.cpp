@@ -24,9 +24,9 @@ bool filled(db::Table& t, const char* field)
 bool listRow(db::Table& t)
 {
     if (appState().flag(fire_deposu_adi_listesi))
-        return filled(t, "ALPHA3") && t.fieldByName(QStringLiteral("LOGICAL5")).asBoolean();
+        return filled(t, "ALPHA3") && t.fieldByName("LOGICAL5").asBoolean();
     if (appState().flag(depo_adi_listesi))
-        return filled(t, "ALPHA3") && !t.fieldByName(QStringLiteral("LOGICAL5")).asBoolean();
+        return filled(t, "ALPHA3") && !t.fieldByName("LOGICAL5").asBoolean();
     if (appState().flag(renk_adi_listesi))
         return filled(t, "ALPHA2");
     if (appState().flag(beden_adi_listesi))
@@ -40,7 +40,7 @@ const QString kPrefixList = QStringLiteral("\"F-\" , \"FR-\" , \"FİRE\" , \"Fir
 
 void beforePost(db::Table& t)
 {
-    const QString depot = t.fieldByName(QStringLiteral("ALPHA3")).asString();
+    const QString depot = t.fieldByName("ALPHA3").asString();
     if (appState().flag(fire_deposu_adi_listesi)) {
         if (!fire_deposu_mu(depot))
             refuse(QStringLiteral("Uyarı"),
@@ -71,8 +71,8 @@ void installNameListRules(core::TData& data)
     g.beforeEdit = [](db::Table&) { requireListRight("C_D"); };
     g.afterInsert = [](db::Table& t) {
         if (appState().flag(fire_deposu_adi_listesi)) {
-            t.fieldByName(QStringLiteral("ALPHA3")).setAsString(QStringLiteral("FR-"));
-            t.fieldByName(QStringLiteral("LOGICAL5")).setAsBoolean(true);
+            t.fieldByName("ALPHA3").setAsString(QStringLiteral("FR-"));
+            t.fieldByName("LOGICAL5").setAsBoolean(true);
         }
     };
     g.beforePost = beforePost;

@@ -139,7 +139,7 @@ Program::Program(const QString& programFolder, const std::function<void()>& step
             defaults.findAccount = []() -> std::optional<qint64> {
                 if (!accounts::findAccount(QApplication::activeModalWidget()))
                     return std::nullopt;
-                return core::Data().cari_2().fieldByName(QStringLiteral("AUTO_CARINO")).asInteger();
+                return core::Data().cari_2().fieldByName("AUTO_CARINO").asInteger();
             };
             defaults.currencyCards = [&mainForm] {
                 if (QAction* command = mainForm ? mainForm->action(QStringLiteral("DvizKayd1")) : nullptr)

@@ -18,11 +18,6 @@ namespace core {
 
 namespace {
 
-db::Field& field(const db::Table& table, const char* name)
-{
-    return table.fieldByName(QLatin1String(name));
-}
-
 bool hasRow(db::Table& table)
 {
     return table.isActive() && !table.isEmpty();
@@ -41,12 +36,12 @@ void applyCompanySettingsToView(TData& data, const ChooserEnvironment& environme
     if (!environment.view || !hasRow(settings))
         return;
     MenuPictures pictures;
-    pictures.bigPicture = field(settings, "MENU_RESIM_YOLU").asString();
-    pictures.smallPicture = field(settings, "ALPHA25").asString();
-    pictures.stretch = field(settings, "MENU_RESIM_ORTALA_UZAT").asBoolean();
-    pictures.transparent = field(settings, "MENU_RESIM_TRANSPARENT").asBoolean();
+    pictures.bigPicture = settings.fieldByName("MENU_RESIM_YOLU").asString();
+    pictures.smallPicture = settings.fieldByName("ALPHA25").asString();
+    pictures.stretch = settings.fieldByName("MENU_RESIM_ORTALA_UZAT").asBoolean();
+    pictures.transparent = settings.fieldByName("MENU_RESIM_TRANSPARENT").asBoolean();
     environment.view->applyMenuPictures(pictures);
-    environment.view->setQuickBarShown(field(settings, "LOGICAL11").asBoolean());
+    environment.view->setQuickBarShown(settings.fieldByName("LOGICAL11").asBoolean());
 }
 
 } // namespace
@@ -54,7 +49,7 @@ void applyCompanySettingsToView(TData& data, const ChooserEnvironment& environme
 void chooserShown(TData& data)
 {
     db::Table& aktif = data.aktif();
-    if (hasRow(aktif) && !field(aktif, "AKTIFISYERINO").isNull())
+    if (hasRow(aktif) && !aktif.fieldByName("AKTIFISYERINO").isNull())
         locateActiveCompany(data);
 }
 
@@ -64,7 +59,7 @@ ChoiceResult chooseHighlightedCompany(TData& data, TData2& data2, const ChooserE
     db::Table& isyeri = data.isyeri();
     if (!hasRow(isyeri))
         return result;
-    const QString kodu = field(isyeri, "KODU").asString();
+    const QString kodu = isyeri.fieldByName("KODU").asString();
     const QString folder = companyFolderOf(kodu);
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         const QString shown = folder.isEmpty() ? programFolders().data_klasoru + QLatin1Char('/') + kodu : folder;
@@ -75,7 +70,7 @@ ChoiceResult chooseHighlightedCompany(TData& data, TData2& data2, const ChooserE
         return result;
     }
 
-    const db::Field& keyField = field(isyeri, "AUTO_ISYERINO");
+    const db::Field& keyField = isyeri.fieldByName("AUTO_ISYERINO");
     const qint64 key = keyField.isNull() ? 0 : keyField.asInteger();
     if (!platform::appState().flag(acilis_devam_ediyor))
         tum_tablolari_kapat(data, data2);
@@ -99,8 +94,8 @@ ChoiceResult chooseHighlightedCompany(TData& data, TData2& data2, const ChooserE
     applyCompanySettingsToView(data, environment);
 
     db::Table& settings = data.i_ayar();
-    const bool symbolsMissing = !hasRow(settings) || field(settings, "KPBSIMGE").asString().isEmpty()
-        || field(settings, "ALPHA5").asString().isEmpty();
+    const bool symbolsMissing = !hasRow(settings) || settings.fieldByName("KPBSIMGE").asString().isEmpty()
+        || settings.fieldByName("ALPHA5").asString().isEmpty();
     if (symbolsMissing && environment.companySettings) {
         platform::FlagGuard firstSetup(isyeri_ayarlari_zorunlu);
         environment.companySettings();

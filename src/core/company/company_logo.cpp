@@ -17,7 +17,7 @@ bool activeCompanyAndRows(TData& data)
 {
     db::Table& aktif = data.aktif();
     db::Table& isyeri = data.isyeri();
-    return hasRow(aktif) && aktif.fieldByName(QStringLiteral("AKTIFISYERINO")).asFloat() > 0 && isyeri.isActive()
+    return hasRow(aktif) && aktif.fieldByName("AKTIFISYERINO").asFloat() > 0 && isyeri.isActive()
         && isyeri.recordCount() > 0;
 }
 

@@ -36,18 +36,13 @@ CompanyCardView* card()
     return registeredView();
 }
 
-db::Field& field(const db::Table& table, const char* name)
-{
-    return table.fieldByName(QLatin1String(name));
-}
-
 bool isActiveCompany(TData& data)
 {
     db::Table& aktif = data.aktif();
     if (!aktif.isActive() || aktif.isEmpty())
         return false;
-    const db::Field& active = field(aktif, "AKTIFISYERINO");
-    const db::Field& key = field(data.isyeri(), "AUTO_ISYERINO");
+    const db::Field& active = aktif.fieldByName("AKTIFISYERINO");
+    const db::Field& key = data.isyeri().fieldByName("AUTO_ISYERINO");
     return !active.isNull() && !key.isNull() && active.asInteger() == key.asInteger() && active.asInteger() != 0;
 }
 
@@ -70,13 +65,13 @@ void afterInsert(TData& data)
     db::Table& isyeri = data.isyeri();
     db::Table& settings = data.i_ayar();
     const bool hasSettings = settings.isActive() && !settings.isEmpty();
-    const bool transparent = hasSettings && field(settings, "FOTO/LOGO_TRANSPARENT").asBoolean();
-    const bool stretch = hasSettings && field(settings, "FOTO/LOGO_ORTALA_UZAT").asBoolean();
+    const bool transparent = hasSettings && settings.fieldByName("FOTO/LOGO_TRANSPARENT").asBoolean();
+    const bool stretch = hasSettings && settings.fieldByName("FOTO/LOGO_ORTALA_UZAT").asBoolean();
     if (CompanyCardView* view = card())
         view->prepareNewRow();
-    field(isyeri, "LOGO_TRANSPARENT").setAsBoolean(transparent);
-    field(isyeri, "LOGO_ORTALA_UZAT").setAsBoolean(stretch);
-    field(isyeri, "KAYITTARIHI").setAsDate(QDate::currentDate());
+    isyeri.fieldByName("LOGO_TRANSPARENT").setAsBoolean(transparent);
+    isyeri.fieldByName("LOGO_ORTALA_UZAT").setAsBoolean(stretch);
+    isyeri.fieldByName("KAYITTARIHI").setAsDate(QDate::currentDate());
     if (CompanyCardView* view = card()) {
         LogoDisplay logo;
         logo.stretch = stretch;
@@ -89,13 +84,13 @@ void beforePost(TData& data)
 {
     db::Table& isyeri = data.isyeri();
     const bool inserting = isyeri.state() == db::DataSetState::Insert;
-    const QString kodu = field(isyeri, "KODU").asString();
+    const QString kodu = isyeri.fieldByName("KODU").asString();
     if (card()) {
         if (kodu.isEmpty())
             refuse(QStringLiteral("KODU"),
                    QStringLiteral("İşyeri Verilerinin Tutulacağı ve Sonradan "
                                   "Değiştirilemeyecek Klasör Adını Girmediniz!"));
-        if (field(isyeri, "ADI").asString().isEmpty())
+        if (isyeri.fieldByName("ADI").asString().isEmpty())
             refuse(QStringLiteral("ADI"), QStringLiteral("İşyerinizin Adını Girmediniz!"));
     }
     // The code is a folder name: every save needs a safe one.
@@ -146,7 +141,7 @@ void afterCancel(TData& data)
     detail::forgetStagedIntegratorPassword();
     if (CompanyCardView* view = card()) {
         db::Table& isyeri = data.isyeri();
-        view->setCodeLocked(!isyeri.isEmpty() && !field(isyeri, "KODU").asString().isEmpty());
+        view->setCodeLocked(!isyeri.isEmpty() && !isyeri.fieldByName("KODU").asString().isEmpty());
         view->showLogo(logoDisplayOf(data));
     }
 }
@@ -235,9 +230,9 @@ void aktif_isyerini_temizle(TData& data)
     db::Table& aktif = data.aktif();
     if (!aktif.isEditing())
         aktif.edit(); // on an empty table: a new row
-    field(aktif, "AKTIFISYERINO").setAsFloat(0);
+    aktif.fieldByName("AKTIFISYERINO").setAsFloat(0);
     for (const char* name : {"KODU", "ADI", "ALPHA7", "TEL1", "FAX", "EMAIL", "WEB", "ADRES"})
-        field(aktif, name).clear();
+        aktif.fieldByName(name).clear();
     aktif.post();
 }
 
@@ -247,9 +242,9 @@ LogoDisplay logoDisplayOf(TData& data)
     LogoDisplay logo;
     if (!isyeri.isActive() || isyeri.isEmpty() || isyeri.state() == db::DataSetState::Insert)
         return logo;
-    logo.stretch = field(isyeri, "LOGO_ORTALA_UZAT").asBoolean();
-    logo.transparent = field(isyeri, "LOGO_TRANSPARENT").asBoolean();
-    const QString path = field(isyeri, "LOGO_YOLU").asString();
+    logo.stretch = isyeri.fieldByName("LOGO_ORTALA_UZAT").asBoolean();
+    logo.transparent = isyeri.fieldByName("LOGO_TRANSPARENT").asBoolean();
+    const QString path = isyeri.fieldByName("LOGO_YOLU").asString();
     if (!path.isEmpty() && QFileInfo(path).isFile()) {
         logo.empty = false;
         logo.path = path;

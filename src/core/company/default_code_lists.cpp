@@ -45,7 +45,7 @@ void varsayilan_cari_gruplarini_ekle(TData& data)
     seed(data.c_grup(), [](db::Table& t) {
         for (const char* name : {"MÜŞTERİ", "TEDARİKÇİ", "PERSONEL"}) {
             t.append();
-            t.fieldByName(QStringLiteral("GRUPADI")).setAsString(QString::fromUtf8(name));
+            t.fieldByName("GRUPADI").setAsString(QString::fromUtf8(name));
             t.post();
         }
     });
@@ -70,11 +70,11 @@ void varsayilan_birimleri_ekle(TData& data)
     seed(data.s_birim(), [](db::Table& t) {
         for (const DefaultUnit& unit : defaultUnits()) {
             t.append();
-            t.fieldByName(QStringLiteral("ADI")).setAsString(text(unit.adi));
+            t.fieldByName("ADI").setAsString(text(unit.adi));
             if (unit.ublCode)
-                t.fieldByName(QStringLiteral("ALPHA3")).setAsString(text(unit.ublCode));
+                t.fieldByName("ALPHA3").setAsString(text(unit.ublCode));
             if (unit.label)
-                t.fieldByName(QStringLiteral("ALPHA4")).setAsString(text(unit.label));
+                t.fieldByName("ALPHA4").setAsString(text(unit.label));
             t.post();
         }
     });

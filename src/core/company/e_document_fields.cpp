@@ -9,11 +9,6 @@ namespace core {
 
 namespace {
 
-db::Field& field(const db::Table& table, const QString& name)
-{
-    return table.fieldByName(name);
-}
-
 QString numberText(const QVariant& number)
 {
     if (number.isNull() || !number.isValid())
@@ -50,18 +45,18 @@ QString nextDocumentNumber(const QString& seriesYear, const QVariant& number, co
 
 void recomputeNextDocumentNumber(db::Table& isyeri, const QString& kind)
 {
-    const db::Field& number = field(isyeri, kind + QStringLiteral("_SIRANO"));
-    const db::Field& digits = field(isyeri, kind + QStringLiteral("_BASAMAK"));
-    const QString result = nextDocumentNumber(field(isyeri, kind + QStringLiteral("_SERI_YIL")).asString(),
+    const db::Field& number = isyeri.fieldByName(kind + QStringLiteral("_SIRANO"));
+    const db::Field& digits = isyeri.fieldByName(kind + QStringLiteral("_BASAMAK"));
+    const QString result = nextDocumentNumber(isyeri.fieldByName(kind + QStringLiteral("_SERI_YIL")).asString(),
                                               number.isNull() ? QVariant() : number.value(),
                                               digits.isNull() ? QVariant() : digits.value());
-    field(isyeri, kind + QStringLiteral("_VERILECEKNO")).setAsString(result);
+    isyeri.fieldByName(kind + QStringLiteral("_VERILECEKNO")).setAsString(result);
 }
 
 bool eDocumentDefaultsDue(const db::Table& isyeri)
 {
-    return field(isyeri, QStringLiteral("E_ENTEGRATOR_KODU")).asString().isEmpty()
-        && field(isyeri, QStringLiteral("E_FATURA_SERI_YIL")).asString().isEmpty();
+    return isyeri.fieldByName("E_ENTEGRATOR_KODU").asString().isEmpty()
+        && isyeri.fieldByName("E_FATURA_SERI_YIL").asString().isEmpty();
 }
 
 void writeEDocumentDefaults(db::Table& isyeri)
@@ -79,13 +74,13 @@ void writeEDocumentDefaults(db::Table& isyeri)
     };
     for (const Kind& kind : kinds) {
         const QString p = QString::fromLatin1(kind.prefix);
-        field(isyeri, QString::fromLatin1(kind.inUse)).setAsBoolean(false);
-        field(isyeri, QString::fromLatin1(kind.automatic)).setAsBoolean(false);
-        field(isyeri, p + QStringLiteral("_SERI_YIL")).setAsString(QStringLiteral("---2020"));
-        field(isyeri, p + QStringLiteral("_SIRANO")).setAsFloat(1);
-        field(isyeri, p + QStringLiteral("_BASAMAK")).setAsInteger(9);
-        field(isyeri, p + QStringLiteral("_PROFILI")).setAsString(QString::fromLatin1(kind.profile));
-        field(isyeri, p + QStringLiteral("_TIP_KODU")).setAsString(QStringLiteral("SATIS"));
+        isyeri.fieldByName(QString::fromLatin1(kind.inUse)).setAsBoolean(false);
+        isyeri.fieldByName(QString::fromLatin1(kind.automatic)).setAsBoolean(false);
+        isyeri.fieldByName(p + QStringLiteral("_SERI_YIL")).setAsString(QStringLiteral("---2020"));
+        isyeri.fieldByName(p + QStringLiteral("_SIRANO")).setAsFloat(1);
+        isyeri.fieldByName(p + QStringLiteral("_BASAMAK")).setAsInteger(9);
+        isyeri.fieldByName(p + QStringLiteral("_PROFILI")).setAsString(QString::fromLatin1(kind.profile));
+        isyeri.fieldByName(p + QStringLiteral("_TIP_KODU")).setAsString(QStringLiteral("SATIS"));
         // The field rules recompute the number on each change; this makes it exact without them.
         recomputeNextDocumentNumber(isyeri, p);
     }

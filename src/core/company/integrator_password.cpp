@@ -24,12 +24,12 @@ const QString kService = QString::fromLatin1(kIntegratorSecretService);
 
 db::Field& clearColumn(const db::Table& isyeri)
 {
-    return isyeri.fieldByName(QStringLiteral("E_MMS"));
+    return isyeri.fieldByName("E_MMS");
 }
 
 QString codeOf(const db::Table& isyeri)
 {
-    return isyeri.fieldByName(QStringLiteral("KODU")).asString();
+    return isyeri.fieldByName("KODU").asString();
 }
 
 void storeRefused(const QString& why)

@@ -34,7 +34,7 @@ bool locateActiveCompany(TData& data)
     db::Table& aktif = data.aktif();
     if (!aktif.isActive() || !data.isyeri().isActive() || aktif.isEmpty())
         return false;
-    const db::Field& number = aktif.fieldByName(QStringLiteral("AKTIFISYERINO"));
+    const db::Field& number = aktif.fieldByName("AKTIFISYERINO");
     if (number.isNull())
         return false;
     return data.isyeri().locate(QStringLiteral("AUTO_ISYERINO"), {number.asInteger()});

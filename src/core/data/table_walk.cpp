@@ -75,9 +75,9 @@ DecimalSettings decimalSettings(TData& data, int quantityDecimals)
     DecimalSettings s;
     db::Table& settings = data.i_ayar();
     if (settings.isActive() && !settings.isEmpty()) {
-        s.ownAmountDecimals = optionalNumber(settings.fieldByName(QStringLiteral("NUMBER12")));
-        s.foreignAmountDecimals = optionalNumber(settings.fieldByName(QStringLiteral("NUMBER13")));
-        s.decimalQuantities = settings.fieldByName(QStringLiteral("LOGICAL6")).asBoolean();
+        s.ownAmountDecimals = optionalNumber(settings.fieldByName("NUMBER12"));
+        s.foreignAmountDecimals = optionalNumber(settings.fieldByName("NUMBER13"));
+        s.decimalQuantities = settings.fieldByName("LOGICAL6").asBoolean();
     }
     s.quantityDecimals = quantityDecimals;
     s.secondUnitDecimals = platform::appState().value(birim2_miktar_ondalik);
@@ -123,7 +123,7 @@ void walkModule(DataModule& module, const db::Database& root, CompanyDatabase& c
 
 int walkQuantityDecimals(db::Table& options)
 {
-    const db::Field& integer9 = options.fieldByName(QStringLiteral("INTEGER9"));
+    const db::Field& integer9 = options.fieldByName("INTEGER9");
     if (options.isEmpty() || integer9.isNull())
         return 0;
     const qint64 value = integer9.asInteger();
@@ -141,7 +141,7 @@ QString activeCompanyCode(TData& data)
     }
     if (aktif.isEmpty())
         return {};
-    return aktif.fieldByName(QStringLiteral("KODU")).asString();
+    return aktif.fieldByName("KODU").asString();
 }
 
 void tablolari_isyerine_gore_ac(TData& data, TData2& data2)

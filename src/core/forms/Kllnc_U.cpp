@@ -33,11 +33,6 @@
 
 namespace {
 
-db::Field& F(const db::Table& t, const char* name)
-{
-    return t.fieldByName(QString::fromLatin1(name));
-}
-
 struct AreaDef {
     const char* area;  // field prefix
     const char* title; // group title
@@ -294,8 +289,8 @@ void TKllnc_F::showPhoto()
         photo_->setText(QStringLiteral("Foto"));
         return;
     }
-    photo_->setStretch(F(users, "FOTO_ORTALA_UZAT").asBoolean());
-    photo_->setCentered(!F(users, "FOTO_ORTALA_UZAT").asBoolean());
+    photo_->setStretch(users.fieldByName("FOTO_ORTALA_UZAT").asBoolean());
+    photo_->setCentered(!users.fieldByName("FOTO_ORTALA_UZAT").asBoolean());
     photo_->loadValue();
     if (!photo_->hasPicture())
         photo_->setText(QStringLiteral("Foto"));
@@ -305,22 +300,23 @@ void TKllnc_F::updatePhotoMenu()
 {
     db::Table& users = data_.kullanici();
     const bool hasRow = users.isActive() && !users.isEmpty();
-    const bool picture =
-        hasRow && QFileInfo::exists(F(users, "FOTO_YOLU").asString()) && !F(users, "FOTO_YOLU").asString().isEmpty();
+    const bool picture = hasRow && QFileInfo::exists(users.fieldByName("FOTO_YOLU").asString())
+        && !users.fieldByName("FOTO_YOLU").asString().isEmpty();
     for (QAction* a : photoMenu_->actions()) {
         const QString name = a->objectName();
         if (name != QLatin1String("FotoYukle") && a->menu() != clickMenu_)
             a->setEnabled(picture);
     }
     db::Table& settings = data_.g_ayar();
-    const QString choice =
-        settings.isActive() && !settings.isEmpty() ? F(settings, "LOGOVEYAFOTOYA_TIKLANINCA").asString() : QString();
+    const QString choice = settings.isActive() && !settings.isEmpty()
+        ? settings.fieldByName("LOGOVEYAFOTOYA_TIKLANINCA").asString()
+        : QString();
     for (QAction* a : clickMenu_->actions())
         a->setChecked(a->objectName() == choice);
-    const bool stretched = hasRow && F(users, "FOTO_ORTALA_UZAT").asBoolean();
+    const bool stretched = hasRow && users.fieldByName("FOTO_ORTALA_UZAT").asBoolean();
     for (QAction* a : photoMenu_->actions()) {
         if (a->objectName() == QLatin1String("Transparent"))
-            a->setChecked(hasRow && F(users, "FOTO_TRANSPARENT").asBoolean());
+            a->setChecked(hasRow && users.fieldByName("FOTO_TRANSPARENT").asBoolean());
         else if (a->objectName() == QLatin1String("Ortala"))
             a->setChecked(!stretched);
         else if (a->objectName() == QLatin1String("Uzat"))
@@ -352,7 +348,7 @@ void TKllnc_F::setPhotoClickChoice(const QString& choice)
     if (!settings.isActive())
         return;
     settings.edit();
-    F(settings, "LOGOVEYAFOTOYA_TIKLANINCA").setAsString(choice);
+    settings.fieldByName("LOGOVEYAFOTOYA_TIKLANINCA").setAsString(choice);
     settings.post();
 }
 
@@ -362,7 +358,7 @@ void TKllnc_F::photoClicked()
     db::Table& settings = data_.g_ayar();
     if (!users.isActive() || users.isEmpty() || !settings.isActive() || settings.isEmpty())
         return;
-    const QString choice = F(settings, "LOGOVEYAFOTOYA_TIKLANINCA").asString();
+    const QString choice = settings.fieldByName("LOGOVEYAFOTOYA_TIKLANINCA").asString();
     if (choice == QLatin1String("1"))
         loadPhoto();
     else if (choice == QLatin1String("2"))
@@ -370,7 +366,7 @@ void TKllnc_F::photoClicked()
     else if (choice == QLatin1String("3"))
         toggleTransparent();
     else if (choice == QLatin1String("4"))
-        setStretched(!F(users, "FOTO_ORTALA_UZAT").asBoolean());
+        setStretched(!users.fieldByName("FOTO_ORTALA_UZAT").asBoolean());
     else if (choice == QLatin1String("5"))
         showPhotoPath();
 }
@@ -393,7 +389,7 @@ void TKllnc_F::setPhotoPath(const QString& path)
 {
     db::Table& users = data_.kullanici();
     editUser(users);
-    F(users, "FOTO_YOLU").setAsString(path);
+    users.fieldByName("FOTO_YOLU").setAsString(path);
     photo_->showPath(path);
 }
 
@@ -401,7 +397,7 @@ void TKllnc_F::removePhoto()
 {
     db::Table& users = data_.kullanici();
     editUser(users);
-    F(users, "FOTO_YOLU").clear();
+    users.fieldByName("FOTO_YOLU").clear();
     photo_->showPath(QString());
     photo_->setText(QStringLiteral("Foto"));
 }
@@ -410,21 +406,21 @@ void TKllnc_F::toggleTransparent()
 {
     db::Table& users = data_.kullanici();
     editUser(users);
-    F(users, "FOTO_TRANSPARENT").setAsBoolean(!F(users, "FOTO_TRANSPARENT").asBoolean());
+    users.fieldByName("FOTO_TRANSPARENT").setAsBoolean(!users.fieldByName("FOTO_TRANSPARENT").asBoolean());
 }
 
 void TKllnc_F::setStretched(bool stretched)
 {
     db::Table& users = data_.kullanici();
     editUser(users);
-    F(users, "FOTO_ORTALA_UZAT").setAsBoolean(stretched);
+    users.fieldByName("FOTO_ORTALA_UZAT").setAsBoolean(stretched);
     photo_->setStretch(stretched);
     photo_->setCentered(!stretched);
 }
 
 void TKllnc_F::showPhotoPath()
 {
-    ui::messages().information(QStringLiteral("Bilgi"), F(data_.kullanici(), "FOTO_YOLU").asString());
+    ui::messages().information(QStringLiteral("Bilgi"), data_.kullanici().fieldByName("FOTO_YOLU").asString());
 }
 
 void TKllnc_F::sendMail()
@@ -432,7 +428,7 @@ void TKllnc_F::sendMail()
     db::Table& users = data_.kullanici();
     if (!users.isActive() || users.isEmpty())
         return;
-    const QString address = F(users, "EMAIL").asString().trimmed();
+    const QString address = users.fieldByName("EMAIL").asString().trimmed();
     if (address.isEmpty())
         return;
     QUrl url;

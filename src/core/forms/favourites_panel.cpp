@@ -21,7 +21,7 @@ QStringList favouriteAddresses(TData& data)
 {
     QStringList addresses;
     db::Table& active = data.aktif();
-    if (!active.isActive() || active.isEmpty() || active.fieldByName(QStringLiteral("KODU")).asString().isEmpty())
+    if (!active.isActive() || active.isEmpty() || active.fieldByName("KODU").asString().isEmpty())
         return addresses;
     if (!data.isyeri().isActive() || !locateActiveCompany(data))
         return addresses;

@@ -37,11 +37,6 @@ namespace {
 
 const QString kWarning = QStringLiteral("Uyarı");
 
-db::Field& field(db::Table& t, const char* name)
-{
-    return t.fieldByName(QString::fromLatin1(name));
-}
-
 struct BlockCaption {
     core::CodeBlock block;
     const char* caption;
@@ -338,7 +333,7 @@ void Ti_ayar_F::prepareOnShow()
 {
     db::Table& s = data_.i_ayar();
     updatePreviews();
-    if (!field(s, "KPBSIMGE").asString().isEmpty()) {
+    if (!s.fieldByName("KPBSIMGE").asString().isEmpty()) {
         symbolHint_->hide();
         smallSymbolHint_->hide();
     } else {
@@ -346,25 +341,25 @@ void Ti_ayar_F::prepareOnShow()
         if (!s.isEditing())
             s.edit();
         for (const char* name : {"LOGICAL11", "LOGICAL14", "LOGICAL10", "LOGICAL4"})
-            field(s, name).setAsBoolean(true);
+            s.fieldByName(name).setAsBoolean(true);
     }
-    if (field(s, "ALPHA5").asString().isEmpty())
+    if (s.fieldByName("ALPHA5").asString().isEmpty())
         makeWritable(QStringLiteral("ALPHA5"));
-    if (field(s, "KPBSIMGE").asString().isEmpty()) {
-        field(s, "KPBADI").setAsString(QStringLiteral("TÜRK LİRASI"));
-        field(s, "KPBSIMGE").setAsString(QStringLiteral("TL"));
-        field(s, "ALPHA5").setAsString(QStringLiteral("kr"));
+    if (s.fieldByName("KPBSIMGE").asString().isEmpty()) {
+        s.fieldByName("KPBADI").setAsString(QStringLiteral("TÜRK LİRASI"));
+        s.fieldByName("KPBSIMGE").setAsString(QStringLiteral("TL"));
+        s.fieldByName("ALPHA5").setAsString(QStringLiteral("kr"));
     }
     for (const core::CodeBlockFields& f : core::codeBlocks())
-        blockGroups_.value(QString::fromLatin1(f.onOff))->setVisible(field(s, f.onOff).asBoolean());
+        blockGroups_.value(QString::fromLatin1(f.onOff))->setVisible(s.fieldByName(f.onOff).asBoolean());
     tabs_->setCurrentIndex(StockTab);
 
     const platform::AppState& state = platform::appState();
-    remembered_.decimalQuantities = field(s, "LOGICAL6").asBoolean();
+    remembered_.decimalQuantities = s.fieldByName("LOGICAL6").asBoolean();
     remembered_.quantityDecimals = state.value(core::miktar_ondalik);
     remembered_.secondUnitDecimals = state.value(core::birim2_miktar_ondalik);
-    remembered_.ownDecimals = field(s, "NUMBER12").value();
-    remembered_.foreignDecimals = field(s, "NUMBER13").value();
+    remembered_.ownDecimals = s.fieldByName("NUMBER12").value();
+    remembered_.foreignDecimals = s.fieldByName("NUMBER13").value();
 
     if (platform::appState().flag(core::fatura_varsayilan_ayarlarina_git)) {
         tabs_->setCurrentIndex(InvoicesTab);
@@ -374,7 +369,7 @@ void Ti_ayar_F::prepareOnShow()
         tabs_->setCurrentIndex(InvoicesTab);
         QTimer::singleShot(0, this, [this] { openSpecialSettings(); });
     }
-    if (field(s, "KPBSIMGE").asString().isEmpty()) {
+    if (s.fieldByName("KPBSIMGE").asString().isEmpty()) {
         tabs_->setCurrentIndex(FinancialTab);
         control(QStringLiteral("KPBSIMGE"))->setFocus();
     }
@@ -483,12 +478,12 @@ bool Ti_ayar_F::closeSettings()
         return false;
     db::Table& s = data_.i_ayar();
     db::Table& o = data2_.prg_ayar();
-    if (field(s, "KPBSIMGE").asString().isEmpty()) {
+    if (s.fieldByName("KPBSIMGE").asString().isEmpty()) {
         refuse(QStringLiteral("KPBSIMGE"), QStringLiteral("Kendi Para Biriminizin Simgesini Girmelisiniz!"));
         makeWritable(QStringLiteral("ALPHA5"));
         return false;
     }
-    if (field(s, "ALPHA5").asString().isEmpty()) {
+    if (s.fieldByName("ALPHA5").asString().isEmpty()) {
         refuse(QStringLiteral("ALPHA5"), QStringLiteral("Kendi Para Biriminizin Küçük Simgesini Girmelisiniz!"));
         return false;
     }
@@ -520,15 +515,15 @@ bool Ti_ayar_F::closeSettings()
         else
             core::ondalik_formatlarini_uygula(data_, data2_);
     };
-    if (field(s, "LOGICAL6").asBoolean() != remembered_.decimalQuantities
+    if (s.fieldByName("LOGICAL6").asBoolean() != remembered_.decimalQuantities
         || state.value(core::miktar_ondalik) != remembered_.quantityDecimals
         || state.value(core::birim2_miktar_ondalik) != remembered_.secondUnitDecimals)
         apply();
-    if (field(s, "NUMBER12").value() != remembered_.ownDecimals
-        || field(s, "NUMBER13").value() != remembered_.foreignDecimals)
+    if (s.fieldByName("NUMBER12").value() != remembered_.ownDecimals
+        || s.fieldByName("NUMBER13").value() != remembered_.foreignDecimals)
         apply();
     if (hooks_.quickBar)
-        hooks_.quickBar(field(s, "LOGICAL11").asBoolean());
+        hooks_.quickBar(s.fieldByName("LOGICAL11").asBoolean());
     platform::appState().setFlag(core::isyeri_ayarlari_zorunlu, false);
     platform::appState().setFlag(core::isyeri_ayarlari_acik, false);
     return true;

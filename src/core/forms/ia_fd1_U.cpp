@@ -30,11 +30,6 @@ namespace {
 constexpr int kStrip = 20; // width of a collapsed panel
 const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
 
-db::Field& field(const db::Table& t, const char* name)
-{
-    return t.fieldByName(QLatin1String(name));
-}
-
 QString dateText(const QDate& date)
 {
     return date.isValid() ? date.toString(kDateFormat) : QString();
@@ -313,8 +308,9 @@ void Tia_fd1_F::showAccount(InvoiceSide side)
 {
     Block& b = blocks_[index(side)];
     db::Table& row = data_.dty_ayar();
-    const qint64 number =
-        row.isActive() && !row.isEmpty() ? qint64(field(row, core::invoiceDefaultsFields(side).account).asFloat()) : 0;
+    const qint64 number = row.isActive() && !row.isEmpty()
+        ? qint64(row.fieldByName(core::invoiceDefaultsFields(side).account).asFloat())
+        : 0;
     QStringList shown(6);
     if (number > 0) {
         db::Query q(data_.cari().database(),
@@ -342,7 +338,7 @@ void Tia_fd1_F::pickAccount(InvoiceSide side)
         db::Table& row = data_.dty_ayar();
         if (!row.isEditing())
             row.edit();
-        field(row, core::invoiceDefaultsFields(side).account).setValue(*chosen);
+        row.fieldByName(core::invoiceDefaultsFields(side).account).setValue(*chosen);
     }
     showAccount(side);
 }
@@ -410,7 +406,7 @@ void Tia_fd1_F::currencyClicked(InvoiceSide side)
     db::Table& row = data_.dty_ayar();
     if (!row.isEditing())
         row.edit();
-    field(row, core::invoiceDefaultsFields(side).currency).setAsBoolean(false);
+    row.fieldByName(core::invoiceDefaultsFields(side).currency).setAsBoolean(false);
     b.currency->setChecked(false);
     updateCurrencyGroup(side);
 }

@@ -119,8 +119,7 @@ bool Tia_sd1_F::checkBeforeClose()
     if (!ui::commitPendingValues())
         return false;
     db::Table& s = data_.i_ayar();
-    auto f = [&s](const char* name) -> db::Field& { return s.fieldByName(QString::fromLatin1(name)); };
-    if (!f("LOGICAL8").asBoolean())
+    if (!s.fieldByName("LOGICAL8").asBoolean())
         return true;
     auto refuse = [this](const char* name, const QString& message) {
         ui::messages().warning(QStringLiteral("Uyarı"), message);
@@ -130,18 +129,19 @@ bool Tia_sd1_F::checkBeforeClose()
         }
         return false;
     };
-    if (!f("LOGICAL9").isNull() && !f("LOGICAL9").asBoolean() && f("ALPHA6").asString().isEmpty())
+    if (!s.fieldByName("LOGICAL9").isNull() && !s.fieldByName("LOGICAL9").asBoolean()
+        && s.fieldByName("ALPHA6").asString().isEmpty())
         return refuse("ALPHA6",
                       QStringLiteral("Hangi kodla başlayan barkodlarınızın farklı olduğu ktriterini belirtmediniz.."));
-    if (f("NUMBER7").isNull())
+    if (s.fieldByName("NUMBER7").isNull())
         return refuse("NUMBER7", QStringLiteral("Barkod Numarası Başlangıç Hanesini Belirtmediniz."));
-    if (f("NUMBER8").isNull())
+    if (s.fieldByName("NUMBER8").isNull())
         return refuse("NUMBER8", QStringLiteral("Barkod Numarası Bitiş Hanesini Belirtmediniz."));
-    if (f("NUMBER9").isNull())
+    if (s.fieldByName("NUMBER9").isNull())
         return refuse("NUMBER9", QStringLiteral("Ürün Miktarı Başlangıç Hanesini Belirtmediniz."));
-    if (f("NUMBER10").isNull())
+    if (s.fieldByName("NUMBER10").isNull())
         return refuse("NUMBER10", QStringLiteral("Ürün Miktarı Bitiş Hanesini Belirtmediniz."));
-    if (f("LOGICAL9").isNull())
+    if (s.fieldByName("LOGICAL9").isNull())
         return refuse("LOGICAL9",
                       QStringLiteral("İşletmede Kullanılan Barkodlama Sisteminin Hangi Barkodlarda Farklı "
                                      "Olduğunu Seçmediniz."));

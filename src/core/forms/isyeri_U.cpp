@@ -44,11 +44,6 @@ namespace {
 const QColor kLockedCode = platform::colors::fromTColor(16763541);
 const QString kLogoCaption = QStringLiteral("Logo");
 
-db::Field& field(db::Table& t, const char* name)
-{
-    return t.fieldByName(QString::fromLatin1(name));
-}
-
 QStringList digitChoices()
 {
     QStringList list;
@@ -501,7 +496,7 @@ void Tisyeri_F::prepareOnShow()
 {
     db::Table& isyeri = data_.isyeri();
     db::Table& aktif = data_.aktif();
-    if (!isyeri.isEditing() && aktif.isActive() && !aktif.isEmpty() && !field(aktif, "KODU").asString().isEmpty())
+    if (!isyeri.isEditing() && aktif.isActive() && !aktif.isEmpty() && !aktif.fieldByName("KODU").asString().isEmpty())
         core::locateActiveCompany(data_);
     const bool rows = hasRows();
     fullNavigator_->setVisible(rows);
@@ -511,12 +506,12 @@ void Tisyeri_F::prepareOnShow()
     const bool favourites = platform::appState().flag(core::sik_kullanilanlari_goster) && rows;
     pages_->setCurrentIndex(favourites ? FavouritesPage : GeneralPage);
 
-    const bool hasCode = isyeri.isActive() && !field(isyeri, "KODU").asString().isEmpty();
+    const bool hasCode = isyeri.isActive() && !isyeri.fieldByName("KODU").asString().isEmpty();
     setCodeLocked(hasCode && isyeri.state() != db::DataSetState::Insert);
     // The first company: its code is offered from the computer's name.
     if (!rows && isyeri.isEditing() && !hasCode) {
         const QString name = hooks_.computerName ? hooks_.computerName() : QSysInfo::machineHostName();
-        field(isyeri, "KODU").setAsString(codeFromComputerName(name));
+        isyeri.fieldByName("KODU").setAsString(codeFromComputerName(name));
     }
     showLogo(core::logoDisplayOf(data_));
     refreshPassword();
@@ -642,7 +637,9 @@ void Tisyeri_F::logoClicked()
     case core::LogoAction::Load: loadLogo(); break;
     case core::LogoAction::Remove: removeLogoPicture(); break;
     case core::LogoAction::ToggleTransparent: toggleTransparent(); break;
-    case core::LogoAction::ToggleStretch: setStretch(!field(data_.isyeri(), "LOGO_ORTALA_UZAT").asBoolean()); break;
+    case core::LogoAction::ToggleStretch:
+        setStretch(!data_.isyeri().fieldByName("LOGO_ORTALA_UZAT").asBoolean());
+        break;
     case core::LogoAction::ShowPath: showLogoPath(); break;
     case core::LogoAction::None: break;
     }
@@ -660,8 +657,8 @@ void Tisyeri_F::loadLogo()
     core::LogoDisplay display;
     display.empty = false;
     display.path = path;
-    display.stretch = field(data_.isyeri(), "LOGO_ORTALA_UZAT").asBoolean();
-    display.transparent = field(data_.isyeri(), "LOGO_TRANSPARENT").asBoolean();
+    display.stretch = data_.isyeri().fieldByName("LOGO_ORTALA_UZAT").asBoolean();
+    display.transparent = data_.isyeri().fieldByName("LOGO_TRANSPARENT").asBoolean();
     showLogo(display);
 }
 
@@ -674,7 +671,7 @@ void Tisyeri_F::removeLogoPicture()
 void Tisyeri_F::toggleTransparent()
 {
     core::toggleLogoTransparent(data_);
-    logo_->setAttribute(Qt::WA_TranslucentBackground, field(data_.isyeri(), "LOGO_TRANSPARENT").asBoolean());
+    logo_->setAttribute(Qt::WA_TranslucentBackground, data_.isyeri().fieldByName("LOGO_TRANSPARENT").asBoolean());
     logo_->update();
 }
 
@@ -687,7 +684,7 @@ void Tisyeri_F::setStretch(bool stretch)
 
 void Tisyeri_F::showLogoPath()
 {
-    const QString path = field(data_.isyeri(), "LOGO_YOLU").asString();
+    const QString path = data_.isyeri().fieldByName("LOGO_YOLU").asString();
     if (!path.isEmpty())
         ui::messages().information(QStringLiteral("Bilgi"), path);
 }

@@ -52,7 +52,7 @@ void setLockedPartsEnabled(Tmenu_F& menu, bool menusEnabled, bool userItemsEnabl
 bool loginAtStart(TData& data)
 {
     db::Table& g = data.g_ayar();
-    return g.isActive() && !g.isEmpty() && g.fieldByName(QStringLiteral("ACILISTA_SIFRELEMEAKTIF")).asBoolean();
+    return g.isActive() && !g.isEmpty() && g.fieldByName("ACILISTA_SIFRELEMEAKTIF").asBoolean();
 }
 
 } // namespace
@@ -151,7 +151,7 @@ void OturumAc1Click(TData& data, Tmenu_F& menu, const LoginServices& services)
         writeLoginRow(data, key);
         menu_yetki_kontrolu_atamasi(data, &menu);
         if (loginAtStart(data) && name == kAdministratorName && services.administratorPasswordMissing
-            && data.g_ayar().fieldByName(QStringLiteral("PWD")).asString().isEmpty())
+            && data.g_ayar().fieldByName("PWD").asString().isEmpty())
             services.administratorPasswordMissing();
         if (loginAtStart(data) && services.dailyRatePrompt)
             services.dailyRatePrompt();

@@ -21,9 +21,8 @@ Tp_soru_F::Tp_soru_F(core::TData& data, QWidget* parent) : QDialog(parent), data
     setObjectName(QStringLiteral("p_soru_F"));
     setWindowTitle(ui::programCaption());
     db::Table& settings = data.g_ayar();
-    question_ = new QLabel(settings.isActive() && !settings.isEmpty()
-                               ? settings.fieldByName(QStringLiteral("PWDSORU")).asString()
-                               : QString());
+    question_ =
+        new QLabel(settings.isActive() && !settings.isEmpty() ? settings.fieldByName("PWDSORU").asString() : QString());
     answer_ = new QLineEdit;
     answer_->setValidator(new core::LowerCaseValidator(answer_));
     answer_->setEchoMode(QLineEdit::Password);
@@ -77,8 +76,8 @@ void Tp_soru_F::setNewPassword()
     db::Table& settings = data_.g_ayar();
     try {
         settings.edit();
-        settings.fieldByName(QStringLiteral("PWD")).setAsString(*typed);
-        settings.fieldByName(QStringLiteral("PWDTEKRAR")).setAsString(*typed);
+        settings.fieldByName("PWD").setAsString(*typed);
+        settings.fieldByName("PWDTEKRAR").setAsString(*typed);
         settings.post(); // the settings rule stores only the hash
     } catch (const db::Abort&) {
         if (settings.isEditing())

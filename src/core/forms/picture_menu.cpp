@@ -83,10 +83,10 @@ MenuPictures PictureMenu::pictures() const
     db::Table& settings = Data().i_ayar();
     if (!settings.isActive() || settings.isEmpty())
         return pictures;
-    pictures.bigPicture = settings.fieldByName(QStringLiteral("MENU_RESIM_YOLU")).asString();
-    pictures.smallPicture = settings.fieldByName(QStringLiteral("ALPHA25")).asString();
-    pictures.stretch = settings.fieldByName(QStringLiteral("MENU_RESIM_ORTALA_UZAT")).asBoolean();
-    pictures.transparent = settings.fieldByName(QStringLiteral("MENU_RESIM_TRANSPARENT")).asBoolean();
+    pictures.bigPicture = settings.fieldByName("MENU_RESIM_YOLU").asString();
+    pictures.smallPicture = settings.fieldByName("ALPHA25").asString();
+    pictures.stretch = settings.fieldByName("MENU_RESIM_ORTALA_UZAT").asBoolean();
+    pictures.transparent = settings.fieldByName("MENU_RESIM_TRANSPARENT").asBoolean();
     return pictures;
 }
 
@@ -103,10 +103,8 @@ void PictureMenu::update()
     item(QStringLiteral("ResmiOrtala1"))->setChecked(!p.stretch);
     db::Table& settings = Data().i_ayar();
     const bool row = settings.isActive() && !settings.isEmpty();
-    item(QStringLiteral("HizliErisimMenusu1"))
-        ->setChecked(row && settings.fieldByName(QStringLiteral("LOGICAL11")).asBoolean());
-    item(QStringLiteral("PratikKullanimKlavuzu3"))
-        ->setChecked(row && settings.fieldByName(QStringLiteral("LOGICAL14")).asBoolean());
+    item(QStringLiteral("HizliErisimMenusu1"))->setChecked(row && settings.fieldByName("LOGICAL11").asBoolean());
+    item(QStringLiteral("PratikKullanimKlavuzu3"))->setChecked(row && settings.fieldByName("LOGICAL14").asBoolean());
 }
 
 void PictureMenu::write(const char* field, const QVariant& value)
@@ -169,8 +167,7 @@ void PictureMenu::showPath(bool small)
 void PictureMenu::toggleQuickBar()
 {
     db::Table& settings = Data().i_ayar();
-    const bool shown =
-        !(settings.isActive() && !settings.isEmpty() && settings.fieldByName(QStringLiteral("LOGICAL11")).asBoolean());
+    const bool shown = !(settings.isActive() && !settings.isEmpty() && settings.fieldByName("LOGICAL11").asBoolean());
     write("LOGICAL11", shown);
     if (hooks_.quickBar)
         hooks_.quickBar(shown);
@@ -179,8 +176,7 @@ void PictureMenu::toggleQuickBar()
 void PictureMenu::togglePracticalGuide()
 {
     db::Table& settings = Data().i_ayar();
-    const bool on =
-        settings.isActive() && !settings.isEmpty() && settings.fieldByName(QStringLiteral("LOGICAL14")).asBoolean();
+    const bool on = settings.isActive() && !settings.isEmpty() && settings.fieldByName("LOGICAL14").asBoolean();
     write("LOGICAL14", !on);
 }
 

@@ -133,7 +133,7 @@ bool Tr_kull_F::userOfRowExists()
     db::Table& log = data_.kontrol();
     if (!log.isActive() || log.isEmpty())
         return false;
-    const db::Field& key = log.fieldByName(QStringLiteral("KLLNCNO"));
+    const db::Field& key = log.fieldByName("KLLNCNO");
     if (key.isNull())
         return false;
     db::Table& users = data_.kullanici();

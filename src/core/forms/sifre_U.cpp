@@ -117,7 +117,7 @@ void Tsifre_F::forgottenPassword()
 {
     db::Table& settings = data_.g_ayar();
     const bool noPassword =
-        !settings.isActive() || settings.isEmpty() || settings.fieldByName(QStringLiteral("PWD")).asString().isEmpty();
+        !settings.isActive() || settings.isEmpty() || settings.fieldByName("PWD").asString().isEmpty();
     if (noPassword) {
         ui::messages().information(
             QStringLiteral("Bilgi"),

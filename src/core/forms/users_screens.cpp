@@ -27,7 +27,7 @@ namespace {
 bool loginAtStart()
 {
     db::Table& g = Data().g_ayar();
-    return g.isActive() && !g.isEmpty() && g.fieldByName(QStringLiteral("ACILISTA_SIFRELEMEAKTIF")).asBoolean();
+    return g.isActive() && !g.isEmpty() && g.fieldByName("ACILISTA_SIFRELEMEAKTIF").asBoolean();
 }
 
 // Runs `open` after the administrator check when login at start is on, at once when it is off.

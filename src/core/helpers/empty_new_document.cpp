@@ -19,8 +19,7 @@ bool holdsNothingYet(const db::DataSet& header, const NewDocumentFields& fields,
         return true;
     // Only a line just begun, with nothing in it yet.
     return lines.state() == db::DataSetState::Insert && lines.recordCount() <= 1
-        && lines.fieldByName(QStringLiteral("STOKNO")).asFloat() <= 0
-        && lines.fieldByName(QStringLiteral("CINSI")).asString().trimmed().isEmpty();
+        && lines.fieldByName("STOKNO").asFloat() <= 0 && lines.fieldByName("CINSI").asString().trimmed().isEmpty();
 }
 
 } // namespace core

@@ -13,9 +13,9 @@ std::optional<RateRefusal> rateWindowRefusal(const db::Table& movements, const Q
         return RateRefusal::NoCurrency;
     if (!knownCurrency(symbol))
         return RateRefusal::UnknownCurrency;
-    if (movements.fieldByName(QStringLiteral("ISL_TRH")).isNull())
+    if (movements.fieldByName("ISL_TRH").isNull())
         return RateRefusal::NoDate;
-    if (movements.fieldByName(QStringLiteral("ISL_SAAT")).isNull())
+    if (movements.fieldByName("ISL_SAAT").isNull())
         return RateRefusal::NoTime;
     return std::nullopt;
 }

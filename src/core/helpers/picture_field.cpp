@@ -8,11 +8,6 @@ namespace core {
 
 namespace {
 
-db::Field& field(const db::Table& table, const char* name)
-{
-    return table.fieldByName(QLatin1String(name));
-}
-
 db::Table& edited(db::Table& table)
 {
     if (!table.isEditing())
@@ -28,7 +23,7 @@ QString existingPicturePath(db::Table& table, const PictureFields& fields, bool 
         return {};
     if (!insertedCounts && table.state() == db::DataSetState::Insert)
         return {};
-    const QString path = field(table, fields.path).asString();
+    const QString path = table.fieldByName(fields.path).asString();
     return !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();
 }
 
@@ -38,8 +33,8 @@ PictureMenuState pictureMenuState(db::Table& table, const PictureFields& fields)
     if (!table.isActive() || (table.isEmpty() && !table.isEditing()))
         return state;
     state.fileActions = !existingPicturePath(table, fields).isEmpty();
-    state.transparentChecked = field(table, fields.transparent).asBoolean();
-    state.stretchChecked = field(table, fields.stretch).asBoolean();
+    state.transparentChecked = table.fieldByName(fields.transparent).asBoolean();
+    state.stretchChecked = table.fieldByName(fields.stretch).asBoolean();
     return state;
 }
 
@@ -63,35 +58,35 @@ QString pictureClickChoice(TData& data)
     db::Table& settings = data.g_ayar();
     if (!settings.isActive() || settings.isEmpty())
         return {};
-    return field(settings, "LOGOVEYAFOTOYA_TIKLANINCA").asString();
+    return settings.fieldByName("LOGOVEYAFOTOYA_TIKLANINCA").asString();
 }
 
 void setPictureClickChoice(TData& data, int choice)
 {
     db::Table& settings = edited(data.g_ayar());
-    field(settings, "LOGOVEYAFOTOYA_TIKLANINCA").setAsString(QString::number(choice));
+    settings.fieldByName("LOGOVEYAFOTOYA_TIKLANINCA").setAsString(QString::number(choice));
     settings.post();
 }
 
 void setPicturePath(db::Table& table, const PictureFields& fields, const QString& path)
 {
-    field(edited(table), fields.path).setAsString(path);
+    edited(table).fieldByName(fields.path).setAsString(path);
 }
 
 void removePicture(db::Table& table, const PictureFields& fields)
 {
-    field(edited(table), fields.path).clear();
+    edited(table).fieldByName(fields.path).clear();
 }
 
 void togglePictureTransparent(db::Table& table, const PictureFields& fields)
 {
-    db::Field& f = field(edited(table), fields.transparent);
+    db::Field& f = edited(table).fieldByName(fields.transparent);
     f.setAsBoolean(!f.asBoolean());
 }
 
 void setPictureStretch(db::Table& table, const PictureFields& fields, bool stretch)
 {
-    field(edited(table), fields.stretch).setAsBoolean(stretch);
+    edited(table).fieldByName(fields.stretch).setAsBoolean(stretch);
 }
 
 } // namespace core

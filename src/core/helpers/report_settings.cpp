@@ -32,7 +32,7 @@ QString companyPrintLine(TData& data)
     db::Table& companies = data.isyeri();
     if (!active.isActive() || active.isEmpty() || !companies.isActive())
         return {};
-    const QVariant key = active.fieldByName(QStringLiteral("AKTIFISYERINO")).value();
+    const QVariant key = active.fieldByName("AKTIFISYERINO").value();
     if (key.isNull())
         return {};
     const QVariant row = companies.lookup(QStringLiteral("AUTO_ISYERINO"), {key}, QStringLiteral("ADI;TEL1;FAX"));
@@ -61,8 +61,8 @@ ui::PrintFrame reportPrintFrame(TData& data, const QString& title)
     frame.programLabel = ui::programPrintLabel(program_adi);
     db::Table& g = data.g_ayar();
     if (g.isActive() && !g.isEmpty()) {
-        const db::Field& left = g.fieldByName(QStringLiteral("YAZICI_SOLBOSLUK"));
-        const db::Field& top = g.fieldByName(QStringLiteral("YAZICI_USTBOSLUK"));
+        const db::Field& left = g.fieldByName("YAZICI_SOLBOSLUK");
+        const db::Field& top = g.fieldByName("YAZICI_USTBOSLUK");
         if (!left.isNull())
             frame.leftMarginMm = left.asFloat();
         if (!top.isNull())

@@ -119,7 +119,7 @@ int takeImportBatchNumber(db::Table& dty_ayar)
     if (!dty_ayar.isActive())
         dty_ayar.open();
     dty_ayar.edit(); // an empty settings table gets its row
-    db::Field& last = dty_ayar.fieldByName(QStringLiteral("SHORT10"));
+    db::Field& last = dty_ayar.fieldByName("SHORT10");
     const int number = last.isNull() ? 1001 : int(last.asInteger()) + 1;
     last.setAsInteger(number);
     dty_ayar.post();

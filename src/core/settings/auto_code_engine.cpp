@@ -12,12 +12,6 @@ bool transferRunning()
     return platform::appState().flag(transfer_ekrani_acik);
 }
 
-// The names are the constants of the code blocks: found by their address, no text is made.
-db::Field& field(db::Table& table, const char* name)
-{
-    return table.fieldByName(QLatin1String(name));
-}
-
 HeldCodeNumbers*& heldNumbers()
 {
     static HeldCodeNumbers* current = nullptr;
@@ -28,14 +22,14 @@ HeldCodeNumbers*& heldNumbers()
 
 bool codeBlockOn(db::Table& i_ayar, CodeBlock block)
 {
-    return i_ayar.isActive() && !i_ayar.isEmpty() && field(i_ayar, codeBlockFields(block).onOff).asBoolean();
+    return i_ayar.isActive() && !i_ayar.isEmpty() && i_ayar.fieldByName(codeBlockFields(block).onOff).asBoolean();
 }
 
 bool takeOfferedCode(db::Table& i_ayar, CodeBlock block, db::Field& receiving)
 {
     if (transferRunning() || !codeBlockOn(i_ayar, block))
         return false;
-    receiving.setAsString(field(i_ayar, codeBlockFields(block).offeredCode).asString());
+    receiving.setAsString(i_ayar.fieldByName(codeBlockFields(block).offeredCode).asString());
     return true;
 }
 
@@ -43,7 +37,7 @@ bool raiseCodeNumber(db::Table& i_ayar, CodeBlock block)
 {
     if (transferRunning() || !codeBlockOn(i_ayar, block))
         return false;
-    db::Field& number = field(i_ayar, codeBlockFields(block).nextNumber);
+    db::Field& number = i_ayar.fieldByName(codeBlockFields(block).nextNumber);
     if (number.isNull())
         return false;
     // Held for a batch: the row is already in edit and is posted when the batch ends.
@@ -93,7 +87,7 @@ void HeldCodeNumbers::batchStarted()
     if (!holding_)
         return;
     for (std::size_t i = 0; i < codeBlocks().size(); ++i)
-        numberFields_[i] = &field(i_ayar_, codeBlocks()[i].nextNumber);
+        numberFields_[i] = &i_ayar_.fieldByName(codeBlocks()[i].nextNumber);
     batchNumbers_ = numbers();
 }
 

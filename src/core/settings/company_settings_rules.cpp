@@ -18,11 +18,6 @@ std::function<void(const QString&)>& refusalFocus()
     return focus;
 }
 
-db::Field& field(const db::Table& table, const char* name)
-{
-    return table.fieldByName(QString::fromLatin1(name));
-}
-
 std::optional<double> optionalNumber(const db::Field& f)
 {
     if (f.isNull())
@@ -32,16 +27,16 @@ std::optional<double> optionalNumber(const db::Field& f)
 
 void refreshCurrencySymbol(db::Table& table)
 {
-    const QString symbol = table.isEmpty() ? QString() : field(table, "KPBSIMGE").asString();
+    const QString symbol = table.isEmpty() ? QString() : table.fieldByName("KPBSIMGE").asString();
     platform::appState().setValue(kpb_simgesi, symbol);
 }
 
 void computeOfferedCode(db::Table& table, const CodeBlockFields& block)
 {
-    const QString code =
-        offeredCode(field(table, block.prefix).asString(), optionalNumber(field(table, block.nextNumber)),
-                    optionalNumber(field(table, block.width)), field(table, block.suffix).asString(), block.codeLimit);
-    field(table, block.offeredCode).setAsString(code);
+    const QString code = offeredCode(
+        table.fieldByName(block.prefix).asString(), optionalNumber(table.fieldByName(block.nextNumber)),
+        optionalNumber(table.fieldByName(block.width)), table.fieldByName(block.suffix).asString(), block.codeLimit);
+    table.fieldByName(block.offeredCode).setAsString(code);
 }
 
 bool decimalsOutOfRange(const db::Field& f)
@@ -53,29 +48,28 @@ bool decimalsOutOfRange(const db::Field& f)
 void afterInsert(db::Table& t)
 {
     for (const char* name : {"LOGICAL11", "LOGICAL14", "LOGICAL10", "LOGICAL4"})
-        field(t, name).setAsBoolean(true);
+        t.fieldByName(name).setAsBoolean(true);
     for (CodeBlock block : {CodeBlock::S, CodeBlock::C, CodeBlock::F, CodeBlock::T}) {
         const CodeBlockFields& f = codeBlockFields(block);
-        field(t, f.onOff).setAsBoolean(true);
-        field(t, f.prefix)
-            .setAsString(block == CodeBlock::S       ? QStringLiteral("S")
-                             : block == CodeBlock::C ? QStringLiteral("C")
-                             : block == CodeBlock::F ? QStringLiteral("F")
-                                                     : QStringLiteral("T"));
-        field(t, f.nextNumber).setAsFloat(1);
-        field(t, f.width).setAsFloat(5);
+        t.fieldByName(f.onOff).setAsBoolean(true);
+        t.fieldByName(f.prefix).setAsString(block == CodeBlock::S       ? QStringLiteral("S")
+                                                : block == CodeBlock::C ? QStringLiteral("C")
+                                                : block == CodeBlock::F ? QStringLiteral("F")
+                                                                        : QStringLiteral("T"));
+        t.fieldByName(f.nextNumber).setAsFloat(1);
+        t.fieldByName(f.width).setAsFloat(5);
     }
-    field(t, "LOGICAL6").setAsBoolean(true);
+    t.fieldByName("LOGICAL6").setAsBoolean(true);
 }
 
 void afterOpen(db::Table& t)
 {
     if (t.isEmpty()) {
         t.insert();
-        field(t, "FOTO/LOGO_TRANSPARENT").setAsBoolean(false);
-        field(t, "FOTO/LOGO_ORTALA_UZAT").setAsBoolean(false);
-        field(t, "NUMBER12").setAsFloat(2);
-        field(t, "NUMBER13").setAsFloat(2);
+        t.fieldByName("FOTO/LOGO_TRANSPARENT").setAsBoolean(false);
+        t.fieldByName("FOTO/LOGO_ORTALA_UZAT").setAsBoolean(false);
+        t.fieldByName("NUMBER12").setAsFloat(2);
+        t.fieldByName("NUMBER13").setAsFloat(2);
         t.post();
     }
     refreshCurrencySymbol(t);
@@ -83,7 +77,7 @@ void afterOpen(db::Table& t)
 
 void beforePost(db::Table& t)
 {
-    db::Field& vat = field(t, "F_STANDARTKDV");
+    db::Field& vat = t.fieldByName("F_STANDARTKDV");
     if (vat.isNull())
         vat.setAsFloat(0);
     if (platform::appState().flag(isyeri_ayarlari_acik)) {
@@ -94,7 +88,7 @@ void beforePost(db::Table& t)
             db::abort();
         }
     }
-    db::Field& divisor = field(t, "NUMBER11");
+    db::Field& divisor = t.fieldByName("NUMBER11");
     if (divisor.isNull() || divisor.asFloat() == 0)
         divisor.setAsFloat(1);
 }
@@ -104,15 +98,15 @@ void beforePost(db::Table& t)
 std::optional<SettingsRefusal> currencySettingsRefusal(const db::Table& t)
 {
     const QString decimals = QStringLiteral("Lütfen, virgülden sonra  basamak sayısını 0-4 arası bir değer giriniz!");
-    if (field(t, "KPBSIMGE").asString().isEmpty())
+    if (t.fieldByName("KPBSIMGE").asString().isEmpty())
         return SettingsRefusal{QStringLiteral("KPBSIMGE"),
                                QStringLiteral("Kendi Para Biriminizin Simgesini Girmediniz!")};
-    if (field(t, "ALPHA5").asString().isEmpty())
+    if (t.fieldByName("ALPHA5").asString().isEmpty())
         return SettingsRefusal{QStringLiteral("ALPHA5"),
                                QStringLiteral("Kendi Para Biriminizin Küçük Simgesini Girmediniz!")};
-    if (decimalsOutOfRange(field(t, "NUMBER12")))
+    if (decimalsOutOfRange(t.fieldByName("NUMBER12")))
         return SettingsRefusal{QStringLiteral("NUMBER12"), decimals};
-    if (decimalsOutOfRange(field(t, "NUMBER13")))
+    if (decimalsOutOfRange(t.fieldByName("NUMBER13")))
         return SettingsRefusal{QStringLiteral("NUMBER13"), decimals};
     return std::nullopt;
 }
@@ -138,12 +132,12 @@ void installCompanySettingsRules(db::Table& i_ayar)
     // they are typed or set by a rule. The on/off flag is one of them but never clears the code.
     for (const CodeBlockFields& block : codeBlocks()) {
         for (const char* name : {block.onOff, block.prefix, block.suffix, block.nextNumber, block.width}) {
-            field(i_ayar, name).onChange = [&block](db::Field& changed) {
+            i_ayar.fieldByName(name).onChange = [&block](db::Field& changed) {
                 computeOfferedCode(static_cast<db::Table&>(changed.dataSet()), block);
             };
         }
     }
-    field(i_ayar, "F_STANDARTKDV").onChange = [](db::Field& vat) {
+    i_ayar.fieldByName("F_STANDARTKDV").onChange = [](db::Field& vat) {
         if (vat.isNull())
             vat.setAsFloat(0);
     };

@@ -15,11 +15,6 @@ std::function<void(db::Table&)>& screenCheck()
     return check;
 }
 
-db::Field& field(const db::Table& t, const char* name)
-{
-    return t.fieldByName(QLatin1String(name));
-}
-
 constexpr InvoiceDefaultsFields kSales{"LOGICAL9", "NUMBER1",  "ALPHA1", "ALPHA3",   "LOGICAL1", "LOGICAL7",
                                        "NUMBER3",  "LOGICAL3", "ALPHA5", "LOGICAL5", "LOGICAL11"};
 constexpr InvoiceDefaultsFields kPurchase{"LOGICAL10", "NUMBER2",  "ALPHA2", "ALPHA4",   "LOGICAL2", "LOGICAL8",
@@ -31,9 +26,9 @@ void dtyAyarAfterOpen(db::Table& t)
         return;
     t.insert();
     for (const char* name : {"LOGICAL9", "LOGICAL10", "LOGICAL11", "LOGICAL12"})
-        field(t, name).setAsBoolean(true);
-    field(t, "C_BUL_DEFAULTINDEXI").setAsInteger(1);
-    field(t, "S_BUL_DEFAULTINDEXI").setAsInteger(1);
+        t.fieldByName(name).setAsBoolean(true);
+    t.fieldByName("C_BUL_DEFAULTINDEXI").setAsInteger(1);
+    t.fieldByName("S_BUL_DEFAULTINDEXI").setAsInteger(1);
     t.post();
 }
 
@@ -41,8 +36,8 @@ void dtyAyarBeforePost(db::Table& t)
 {
     if (platform::appState().flag(fatura_varsayilanlari_acik) && screenCheck())
         screenCheck()(t);
-    if (field(t, "SHORT1").isNull())
-        field(t, "SHORT1").setAsInteger(1);
+    if (t.fieldByName("SHORT1").isNull())
+        t.fieldByName("SHORT1").setAsInteger(1);
 }
 
 } // namespace
@@ -68,9 +63,9 @@ void checkCurrencyPricing(const db::Table& dty_ayar, db::Table& currencies,
 {
     for (const InvoiceSide side : {InvoiceSide::Sales, InvoiceSide::Purchase}) {
         const InvoiceDefaultsFields& f = invoiceDefaultsFields(side);
-        if (!field(dty_ayar, f.currency).asBoolean())
+        if (!dty_ayar.fieldByName(f.currency).asBoolean())
             continue;
-        const QString symbol = field(dty_ayar, f.symbol).asString();
+        const QString symbol = dty_ayar.fieldByName(f.symbol).asString();
         QString refusal;
         if (symbol.isEmpty())
             refusal = QStringLiteral("Kullanılan Döviz Birimini Belirtmediniz.");

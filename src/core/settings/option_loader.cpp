@@ -12,11 +12,6 @@ namespace core {
 
 namespace {
 
-db::Field& field(const db::Table& table, const char* name)
-{
-    return table.fieldByName(QString::fromLatin1(name));
-}
-
 std::optional<qint64> optionalInteger(const db::Field& f)
 {
     if (f.isNull())
@@ -44,9 +39,9 @@ void copyCaptionsAndScreenSwitches(const db::Table& t)
 {
     platform::AppState& state = platform::appState();
     for (size_t i = 0; i < std::size(kCaptions); ++i)
-        state.setValue(kCaptions[i], field(t, kCaptionFields[i]).asString());
+        state.setValue(kCaptions[i], t.fieldByName(kCaptionFields[i]).asString());
     for (size_t i = 0; i < std::size(kScreenSwitches); ++i)
-        state.setFlag(kScreenSwitches[i], field(t, kScreenSwitchFields[i]).asBoolean());
+        state.setFlag(kScreenSwitches[i], t.fieldByName(kScreenSwitchFields[i]).asBoolean());
 }
 
 } // namespace
@@ -58,27 +53,27 @@ void prg_ayar_tablosunu_degiskenlerine_ata_ve_kapat(TData2& data2)
         t.open();
     platform::AppState& state = platform::appState();
 
-    state.setValue(toplu_fatura_tarih1, field(t, "DATE1").asDate());
-    state.setValue(toplu_fatura_tarih2, field(t, "DATE2").asDate());
-    state.setValue(toplu_fatura_muhasebe, field(t, "ALPHA15").asString());
-    state.setValue(toplu_fatura_hesap, field(t, "ALPHA16").asString());
-    state.setValue(toplu_fatura_yeni_hesap, field(t, "ALPHA17").asString());
-    state.setValue(toplu_fatura_gruplama, int(field(t, "INTEGER1").asInteger()));
+    state.setValue(toplu_fatura_tarih1, t.fieldByName("DATE1").asDate());
+    state.setValue(toplu_fatura_tarih2, t.fieldByName("DATE2").asDate());
+    state.setValue(toplu_fatura_muhasebe, t.fieldByName("ALPHA15").asString());
+    state.setValue(toplu_fatura_hesap, t.fieldByName("ALPHA16").asString());
+    state.setValue(toplu_fatura_yeni_hesap, t.fieldByName("ALPHA17").asString());
+    state.setValue(toplu_fatura_gruplama, int(t.fieldByName("INTEGER1").asInteger()));
     const std::pair<platform::Flag, const char*> switches[] = {
         {prg_LOGICAL1, "LOGICAL1"}, {prg_LOGICAL2, "LOGICAL2"}, {prg_LOGICAL3, "LOGICAL3"},
         {prg_LOGICAL4, "LOGICAL4"}, {prg_LOGICAL5, "LOGICAL5"}, {prg_LOGICAL6, "LOGICAL6"},
         {prg_LOGICAL7, "LOGICAL7"}, {prg_LOGICAL8, "LOGICAL8"}, {prg_LOGICAL70, "LOGICAL70"}};
     for (const auto& [flag, name] : switches)
-        state.setFlag(flag, field(t, name).asBoolean());
+        state.setFlag(flag, t.fieldByName(name).asBoolean());
     copyCaptionsAndScreenSwitches(t);
 
-    const std::optional<qint64> quantity = optionalInteger(field(t, "INTEGER9"));
+    const std::optional<qint64> quantity = optionalInteger(t.fieldByName("INTEGER9"));
     state.setValue(miktar_ondalik, quantity ? decimalsOrTwo(*quantity) : 2);
-    const std::optional<qint64> second = optionalInteger(field(t, "INTEGER3"));
+    const std::optional<qint64> second = optionalInteger(t.fieldByName("INTEGER3"));
     state.setValue(birim2_miktar_ondalik, second ? decimalsOrTwo(*second) : 0);
 
-    const QString separator = field(t, "ALPHA2").asString();
-    std::optional<qint64> excelDecimals = optionalInteger(field(t, "INTEGER10"));
+    const QString separator = t.fieldByName("ALPHA2").asString();
+    std::optional<qint64> excelDecimals = optionalInteger(t.fieldByName("INTEGER10"));
     if (excelDecimals && *excelDecimals < 0)
         excelDecimals = 0;
     state.setValue(excel_ondalik_ayraci, separator);
@@ -98,8 +93,8 @@ void copyOpenProgramOptionsAndClose(db::Table& t)
 {
     copyCaptionsAndScreenSwitches(t);
     platform::AppState& state = platform::appState();
-    const qint64 quantity = field(t, "INTEGER9").asInteger();
-    const qint64 second = field(t, "INTEGER3").asInteger();
+    const qint64 quantity = t.fieldByName("INTEGER9").asInteger();
+    const qint64 second = t.fieldByName("INTEGER3").asInteger();
     state.setValue(miktar_ondalik, decimalsOrTwo(quantity));
     state.setValue(birim2_miktar_ondalik, decimalsOrTwo(second));
     t.close();

@@ -26,11 +26,6 @@ std::function<void(db::Table&)>& afterPostHook()
     return hook;
 }
 
-db::Field& field(const db::Table& table, const char* name)
-{
-    return table.fieldByName(QString::fromLatin1(name));
-}
-
 [[noreturn]] void refuse(const char* fieldName, const QString& message)
 {
     if (refusalFocus())
@@ -41,12 +36,12 @@ db::Field& field(const db::Table& table, const char* name)
 
 bool empty(const db::Table& t, const char* name)
 {
-    return field(t, name).asString().isEmpty();
+    return t.fieldByName(name).asString().isEmpty();
 }
 
 void checkPasswordScreen(db::Table& t)
 {
-    if (field(t, "ACILISTA_SIFRELEMEAKTIF").asBoolean()) {
+    if (t.fieldByName("ACILISTA_SIFRELEMEAKTIF").asBoolean()) {
         if (empty(t, "PWD"))
             refuse("PWD", QStringLiteral("Lütfen Yönetici Şifrenizi Giriniz!"));
         if (empty(t, "PWDTEKRAR"))
@@ -56,7 +51,7 @@ void checkPasswordScreen(db::Table& t)
         if (empty(t, "PWDCEVAP"))
             refuse("PWDCEVAP", QStringLiteral("Sorunuzun Cevabını Yazmadınız!"));
     }
-    if (field(t, "PWD").asString() != field(t, "PWDTEKRAR").asString())
+    if (t.fieldByName("PWD").asString() != t.fieldByName("PWDTEKRAR").asString())
         refuse("PWDTEKRAR", QStringLiteral("Şifre Değeriyle - Şifre Tekrar Değeri Birbirinden Farklı!"));
 }
 
@@ -64,8 +59,8 @@ void checkPasswordScreen(db::Table& t)
 // clear texts of an older folder) stay as they are.
 void hashTypedSecrets(db::Table& t)
 {
-    db::Field& password = field(t, "PWD");
-    db::Field& repetition = field(t, "PWDTEKRAR");
+    db::Field& password = t.fieldByName("PWD");
+    db::Field& repetition = t.fieldByName("PWDTEKRAR");
     if (platform::appState().flag(storingPasswordHash))
         return;
     if (passwordTyped(password)) {
@@ -75,7 +70,7 @@ void hashTypedSecrets(db::Table& t)
     } else if (repetition.value() != password.value()) {
         repetition.setValue(password.value());
     }
-    db::Field& answer = field(t, "PWDCEVAP");
+    db::Field& answer = t.fieldByName("PWDCEVAP");
     if (passwordTyped(answer))
         answer.setAsString(platform::hashPassword(answer.asString().toLower()));
 }
@@ -87,22 +82,22 @@ void gAyarBeforePost(db::Table& t)
     // Login at start with an empty administrator password would let anyone in: switching it on
     // needs a password. Writes of an older folder that has it on already (the version stamp, a
     // user's save) are not refused; the administrator is asked for a password at login instead.
-    if (field(t, "ACILISTA_SIFRELEMEAKTIF").asBoolean() && empty(t, "PWD")
-        && !field(t, "ACILISTA_SIFRELEMEAKTIF").oldValue().toBool())
+    if (t.fieldByName("ACILISTA_SIFRELEMEAKTIF").asBoolean() && empty(t, "PWD")
+        && !t.fieldByName("ACILISTA_SIFRELEMEAKTIF").oldValue().toBool())
         refuse("PWD", QStringLiteral("Lütfen Yönetici Şifrenizi Giriniz!"));
     if (platform::appState().flag(yazici_ayarlari_acik)) {
-        if (field(t, "YAZICI_USTBOSLUK").isNull())
+        if (t.fieldByName("YAZICI_USTBOSLUK").isNull())
             refuse("YAZICI_USTBOSLUK", QStringLiteral("Yazıcı Üst Boşluk Değerini Girmediniz!"));
-        if (field(t, "YAZICI_SOLBOSLUK").isNull())
+        if (t.fieldByName("YAZICI_SOLBOSLUK").isNull())
             refuse("YAZICI_SOLBOSLUK", QStringLiteral("Yazıcı Sol Boşluk Değerini Girmediniz!"));
     }
     for (const char* margin : {"NUMBER1", "NUMBER2"})
-        if (field(t, margin).isNull())
-            field(t, margin).setAsFloat(10);
+        if (t.fieldByName(margin).isNull())
+            t.fieldByName(margin).setAsFloat(10);
     const std::pair<const char*, const char*> defaults[] = {{"ALPHA5", "A4"}, {"ALPHA3", "Dikey"}, {"ALPHA6", "Auto"}};
     for (const auto& [name, text] : defaults)
         if (empty(t, name))
-            field(t, name).setAsString(QString::fromUtf8(text));
+            t.fieldByName(name).setAsString(QString::fromUtf8(text));
     hashTypedSecrets(t);
 }
 
@@ -118,17 +113,17 @@ void prgAyarAfterInsert(db::Table& t)
                                                      {"LOGICAL64", true},  {"LOGICAL65", false}, {"LOGICAL66", false},
                                                      {"LOGICAL67", false}, {"LOGICAL68", true},  {"LOGICAL69", true}};
     for (const auto& [name, on] : switches)
-        field(t, name).setAsBoolean(on);
-    field(t, "INTEGER9").setAsInteger(2);
-    field(t, "INTEGER3").setAsInteger(2);
+        t.fieldByName(name).setAsBoolean(on);
+    t.fieldByName("INTEGER9").setAsInteger(2);
+    t.fieldByName("INTEGER3").setAsInteger(2);
     const std::pair<const char*, const char*> captions[] = {
         {"ALPHA5", "Depo No"},          {"ALPHA6", "Parti No"}, {"ALPHA7", "Renk"},
         {"ALPHA8", "Renk Kodu"},        {"ALPHA9", "Beden No"}, {"ALPHA10", "Özel Kodu"},
         {"ALPHA11", "2.Birim Miktarı"}, {"ALPHA12", "2.Birimi"}};
     for (const auto& [name, caption] : captions)
-        field(t, name).setAsString(QString::fromUtf8(caption));
-    field(t, "ALPHA2").setAsString(QStringLiteral(","));
-    field(t, "INTEGER10").setAsInteger(2);
+        t.fieldByName(name).setAsString(QString::fromUtf8(caption));
+    t.fieldByName("ALPHA2").setAsString(QStringLiteral(","));
+    t.fieldByName("INTEGER10").setAsInteger(2);
 }
 
 void prgAyarAfterOpen(db::Table& t)
@@ -136,8 +131,8 @@ void prgAyarAfterOpen(db::Table& t)
     if (!t.isEmpty())
         return;
     t.insert();
-    field(t, "INTEGER9").setAsInteger(2);
-    field(t, "INTEGER3").setAsInteger(2);
+    t.fieldByName("INTEGER9").setAsInteger(2);
+    t.fieldByName("INTEGER3").setAsInteger(2);
     t.post();
 }
 
@@ -146,16 +141,16 @@ bool verifySecret(db::Table& g_ayar, const char* name, const QString& candidate,
 {
     if (!g_ayar.isActive() || g_ayar.isEmpty())
         return candidate.isEmpty();
-    const platform::PasswordCheck check = platform::checkPassword(field(g_ayar, name).asString(), candidate);
+    const platform::PasswordCheck check = platform::checkPassword(g_ayar.fieldByName(name).asString(), candidate);
     if (check != platform::PasswordCheck::AcceptedClearText)
         return check == platform::PasswordCheck::Accepted;
     if (g_ayar.isEditing())
         return true; // replaced at a later check; a pending edit of the row is not posted here
     g_ayar.edit();
     const QString hash = platform::hashPassword(candidate);
-    field(g_ayar, name).setAsString(hash);
+    g_ayar.fieldByName(name).setAsString(hash);
     if (alsoRepetition)
-        field(g_ayar, "PWDTEKRAR").setAsString(hash);
+        g_ayar.fieldByName("PWDTEKRAR").setAsString(hash);
     // The hash is stored as it is: it is not a typed password.
     platform::FlagGuard storing(storingPasswordHash);
     g_ayar.post();

@@ -47,11 +47,6 @@ void reopenAt(db::Table& table, const db::Database& database)
     table.open();
 }
 
-db::Field& field(db::Table& table, const char* name)
-{
-    return table.fieldByName(QLatin1String(name));
-}
-
 bool hasRow(db::Table& table)
 {
     return table.isActive() && !table.isEmpty();
@@ -221,16 +216,16 @@ ShowEnd Startup::showSteps()
     db::Table& settings = data.i_ayar();
     if (hasRow(settings)) {
         MenuPictures pictures;
-        pictures.bigPicture = field(settings, "MENU_RESIM_YOLU").asString();
-        pictures.smallPicture = field(settings, "ALPHA25").asString();
-        pictures.stretch = field(settings, "MENU_RESIM_ORTALA_UZAT").asBoolean();
-        pictures.transparent = field(settings, "MENU_RESIM_TRANSPARENT").asBoolean();
+        pictures.bigPicture = settings.fieldByName("MENU_RESIM_YOLU").asString();
+        pictures.smallPicture = settings.fieldByName("ALPHA25").asString();
+        pictures.stretch = settings.fieldByName("MENU_RESIM_ORTALA_UZAT").asBoolean();
+        pictures.transparent = settings.fieldByName("MENU_RESIM_TRANSPARENT").asBoolean();
         if (!pictures.bigPicture.isEmpty() || !pictures.smallPicture.isEmpty())
             view_.applyMenuPictures(pictures);
     }
     fatstate_ini_yaz();
     fatstate_ini_oku(data);
-    view_.setQuickBarShown(hasRow(settings) && field(settings, "LOGICAL11").asBoolean());
+    view_.setQuickBarShown(hasRow(settings) && settings.fieldByName("LOGICAL11").asBoolean());
     view_.showFooter(footerLine());
     if (services_.lockMenus)
         services_.lockMenus();
@@ -321,11 +316,12 @@ void Startup::takeActiveCompanyNames()
     TData& data = Data();
     if (locateActiveCompany(data)) {
         platform::AppState& state = platform::appState();
-        state.setValue(calisilan_isyeri_adi, field(data.isyeri(), "ADI").asString());
-        state.setValue(calisilan_isyeri_yetkilisi, field(data.isyeri(), "YETKILISI").asString());
+        state.setValue(calisilan_isyeri_adi, data.isyeri().fieldByName("ADI").asString());
+        state.setValue(calisilan_isyeri_yetkilisi, data.isyeri().fieldByName("YETKILISI").asString());
     }
     if (hasRow(data.aktif()))
-        view_.showActiveCompany(field(data.aktif(), "ADI").asString(), field(data.aktif(), "ALPHA7").asString());
+        view_.showActiveCompany(data.aktif().fieldByName("ADI").asString(),
+                                data.aktif().fieldByName("ALPHA7").asString());
     else
         view_.showActiveCompany(QString(), QString());
 }
@@ -384,10 +380,10 @@ void Startup::activationSteps()
     TData& data = Data();
     settingsRow();
     automaticBackup();
-    const bool loginAtStart = field(data.g_ayar(), "ACILISTA_SIFRELEMEAKTIF").asBoolean();
+    const bool loginAtStart = data.g_ayar().fieldByName("ACILISTA_SIFRELEMEAKTIF").asBoolean();
     if (!loginAtStart && services_.dailyRatePrompt)
         services_.dailyRatePrompt();
-    if (hasRow(data.i_ayar()) && field(data.i_ayar(), "LOGICAL4").asBoolean())
+    if (hasRow(data.i_ayar()) && data.i_ayar().fieldByName("LOGICAL4").asBoolean())
         view_.maximise();
     if (!view_.userLoggedIn() && loginAtStart && services_.login) {
         try {
@@ -406,7 +402,7 @@ void Startup::settingsRow()
 {
     db::Table& settings = Data().g_ayar();
     if (!settings.isEmpty()) {
-        db::Field& version = field(settings, "ALPHA2");
+        db::Field& version = settings.fieldByName("ALPHA2");
         if (version.asString() != program_surumu) {
             settings.edit();
             version.setAsString(program_surumu);
@@ -418,13 +414,13 @@ void Startup::settingsRow()
     const QString backups = program.filePath(QStringLiteral("backups"));
     QDir().mkpath(backups);
     settings.append();
-    field(settings, "YEDEKLENECEKDIZIN").setAsString(QDir::toNativeSeparators(backups));
-    field(settings, "OTOMATIKYEDEKLEME_AKTIF").setAsBoolean(true);
-    field(settings, "YEDEKLEMEARALIGI").setAsInteger(1);
-    field(settings, "AYNITARIHLIYEDEKTEUYAR").setAsBoolean(true);
-    field(settings, "TUMUNUYEDEKLE").setAsBoolean(true);
-    field(settings, "ALPHA1").setAsString(program_surumu);
-    field(settings, "ALPHA2").setAsString(program_surumu);
+    settings.fieldByName("YEDEKLENECEKDIZIN").setAsString(QDir::toNativeSeparators(backups));
+    settings.fieldByName("OTOMATIKYEDEKLEME_AKTIF").setAsBoolean(true);
+    settings.fieldByName("YEDEKLEMEARALIGI").setAsInteger(1);
+    settings.fieldByName("AYNITARIHLIYEDEKTEUYAR").setAsBoolean(true);
+    settings.fieldByName("TUMUNUYEDEKLE").setAsBoolean(true);
+    settings.fieldByName("ALPHA1").setAsString(program_surumu);
+    settings.fieldByName("ALPHA2").setAsString(program_surumu);
     settings.post();
 }
 
@@ -437,10 +433,10 @@ void Startup::automaticBackup()
         return;
     }
     db::Table& settings = Data().g_ayar();
-    const db::Field& last = field(settings, "SONYEDEKTARIHI");
+    const db::Field& last = settings.fieldByName("SONYEDEKTARIHI");
     const bool due = automaticBackupDue(
-        field(settings, "OTOMATIKYEDEKLEME_AKTIF").asBoolean(), last.isNull() ? QDate() : last.asDate(),
-        int(field(settings, "YEDEKLEMEARALIGI").asInteger()), today_(), backupOfferedThisRun_);
+        settings.fieldByName("OTOMATIKYEDEKLEME_AKTIF").asBoolean(), last.isNull() ? QDate() : last.asDate(),
+        int(settings.fieldByName("YEDEKLEMEARALIGI").asInteger()), today_(), backupOfferedThisRun_);
     if (!due)
         return;
     backupOfferedThisRun_ = true;
@@ -454,7 +450,7 @@ void Startup::seedDefaultCodeLists()
 {
     TData& data = Data();
     db::Table& settings = data.i_ayar();
-    if (hasRow(settings) && field(settings, "LOGICAL35").asBoolean())
+    if (hasRow(settings) && settings.fieldByName("LOGICAL35").asBoolean())
         return;
     try {
         varsayilan_birimleri_ekle(data);
@@ -464,7 +460,7 @@ void Startup::seedDefaultCodeLists()
     }
     if (!settings.isEditing())
         settings.edit();
-    field(settings, "LOGICAL35").setAsBoolean(true);
+    settings.fieldByName("LOGICAL35").setAsBoolean(true);
     settings.post();
 }
 

@@ -14,14 +14,9 @@ namespace core {
 
 namespace {
 
-db::Field& F(const db::Table& t, const char* name)
-{
-    return t.fieldByName(QString::fromLatin1(name));
-}
-
 bool verifyUserPassword(db::Table& users, const QString& candidate)
 {
-    const platform::PasswordCheck check = platform::checkPassword(F(users, "PAROLA").asString(), candidate);
+    const platform::PasswordCheck check = platform::checkPassword(users.fieldByName("PAROLA").asString(), candidate);
     if (check != platform::PasswordCheck::AcceptedClearText)
         return check == platform::PasswordCheck::Accepted;
     // A clear text of an older folder: replaced by its hash without running the user rules.
@@ -30,7 +25,7 @@ bool verifyUserPassword(db::Table& users, const QString& candidate)
                      QStringLiteral("UPDATE kllnc SET PAROLA = ?, PAROLATEKRAR = ? WHERE AUTO_KLLNCNO = ?"));
     update.addBindValue(hash);
     update.addBindValue(hash);
-    update.addBindValue(F(users, "AUTO_KLLNCNO").asInteger());
+    update.addBindValue(users.fieldByName("AUTO_KLLNCNO").asInteger());
     update.exec();
     users.refresh();
     return true;
@@ -57,7 +52,7 @@ LoginOutcome checkLogin(TData& data, const QString& name, const QString& passwor
         return {LoginResult::UnknownUser, 0};
     if (usersNamed(users, name) > 1)
         return {LoginResult::SharedName, 0};
-    const qint64 key = F(users, "AUTO_KLLNCNO").asInteger();
+    const qint64 key = users.fieldByName("AUTO_KLLNCNO").asInteger();
     if (!verifyUserPassword(users, password))
         return {LoginResult::WrongPassword, 0};
     return {LoginResult::Accepted, key};
@@ -81,18 +76,19 @@ void writeLoginRow(TData& data, qint64 userKey)
 
     db::Table& users = data.kullanici();
     const bool isUser = userKey > 0 && users.isActive()
-        && (F(users, "AUTO_KLLNCNO").asInteger() == userKey || users.locate(QStringLiteral("AUTO_KLLNCNO"), {userKey}));
+        && (users.fieldByName("AUTO_KLLNCNO").asInteger() == userKey
+            || users.locate(QStringLiteral("AUTO_KLLNCNO"), {userKey}));
     log.append();
     if (isUser) {
         for (const char* name : {"ADI", "SOYADI", "KULLKODU", "OZELKODU", "KAYITTARIHI"})
-            F(log, name).setValue(F(users, name).value());
-        F(log, "KLLNCNO").setAsFloat(double(userKey));
+            log.fieldByName(name).setValue(users.fieldByName(name).value());
+        log.fieldByName("KLLNCNO").setAsFloat(double(userKey));
     } else {
-        F(log, "ADI").setAsString(kAdministratorName);
+        log.fieldByName("ADI").setAsString(kAdministratorName);
     }
-    F(log, "TARIH").setValue(QDate::currentDate());
+    log.fieldByName("TARIH").setValue(QDate::currentDate());
     const QTime now = QTime::currentTime();
-    F(log, "SAAT").setValue(QTime(now.hour(), now.minute(), now.second()));
+    log.fieldByName("SAAT").setValue(QTime(now.hour(), now.minute(), now.second()));
     log.post();
 }
 

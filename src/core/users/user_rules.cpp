@@ -22,11 +22,6 @@ UserScreenHooks& screenHooks()
     return hooks;
 }
 
-db::Field& F(const db::Table& t, const char* name)
-{
-    return t.fieldByName(QString::fromLatin1(name));
-}
-
 bool screenShowing()
 {
     return platform::appState().flag(kullanici_formu_acik);
@@ -45,7 +40,7 @@ bool nameTakenByAnother(db::Table& users, const QString& name)
     db::Query q(users.database(),
                 QStringLiteral("SELECT 1 FROM kllnc WHERE KLLNCADI = ? COLLATE BINARY "
                                "AND (? IS NULL OR AUTO_KLLNCNO <> ?) LIMIT 1"));
-    const QVariant key = F(users, "AUTO_KLLNCNO").value();
+    const QVariant key = users.fieldByName("AUTO_KLLNCNO").value();
     q.addBindValue(name);
     q.addBindValue(key);
     q.addBindValue(key);
@@ -55,10 +50,10 @@ bool nameTakenByAnother(db::Table& users, const QString& name)
 
 void beforePost(db::Table& t)
 {
-    const QString firstName = F(t, "ADI").asString();
-    const QString userName = F(t, "KLLNCADI").asString();
-    const QString password = F(t, "PAROLA").asString();
-    const QString repetition = F(t, "PAROLATEKRAR").asString();
+    const QString firstName = t.fieldByName("ADI").asString();
+    const QString userName = t.fieldByName("KLLNCADI").asString();
+    const QString password = t.fieldByName("PAROLA").asString();
+    const QString repetition = t.fieldByName("PAROLATEKRAR").asString();
     if (firstName == kAdministratorName)
         refuse("ADI", kReservedNameMessage);
     if (screenShowing() && firstName.isEmpty())
@@ -79,12 +74,12 @@ void beforePost(db::Table& t)
         refuse("KLLNCADI", kDuplicateNameMessage);
     // A typed password leaves the row only as its hash, the repetition with the same hash; a stored
     // one (hash or the clear text of an older folder) stays as it is.
-    if (passwordTyped(F(t, "PAROLA"))) {
+    if (passwordTyped(t.fieldByName("PAROLA"))) {
         const QString hash = platform::hashPassword(password);
-        F(t, "PAROLA").setAsString(hash);
-        F(t, "PAROLATEKRAR").setAsString(hash);
-    } else if (F(t, "PAROLATEKRAR").value() != F(t, "PAROLA").value()) {
-        F(t, "PAROLATEKRAR").setValue(F(t, "PAROLA").value());
+        t.fieldByName("PAROLA").setAsString(hash);
+        t.fieldByName("PAROLATEKRAR").setAsString(hash);
+    } else if (t.fieldByName("PAROLATEKRAR").value() != t.fieldByName("PAROLA").value()) {
+        t.fieldByName("PAROLATEKRAR").setValue(t.fieldByName("PAROLA").value());
     }
 }
 
@@ -111,8 +106,8 @@ void afterWrite(TData& data, TData2& data2)
     if (!settings.isActive())
         return;
     settings.edit();
-    F(settings, "LOGICAL1").setAsBoolean(true);
-    F(settings, "LOGICAL2").setAsBoolean(true);
+    settings.fieldByName("LOGICAL1").setAsBoolean(true);
+    settings.fieldByName("LOGICAL2").setAsBoolean(true);
     settings.post();
 }
 
@@ -124,7 +119,7 @@ void beforeDelete(db::Table& t)
         != ui::Answer::Yes)
         db::abort();
     db::Query remove(t.database(), QStringLiteral("DELETE FROM s_lst WHERE KLLNC_NO = ?"));
-    remove.addBindValue(F(t, "AUTO_KLLNCNO").asFloat());
+    remove.addBindValue(t.fieldByName("AUTO_KLLNCNO").asFloat());
     remove.exec();
 }
 
@@ -144,17 +139,19 @@ void installUserRules(TData& data, TData2& data2)
 
     users.beforeInsert = [](db::Table&) { platform::appState().setValue(eski_kullanici_adi, QString()); };
     users.beforeEdit = [](db::Table& t) {
-        platform::appState().setValue(eski_kullanici_adi, F(t, "KLLNCADI").asString());
+        platform::appState().setValue(eski_kullanici_adi, t.fieldByName("KLLNCADI").asString());
     };
     users.afterInsert = [d](db::Table& t) {
         if (screenShowing() && screenHooks().focus)
             screenHooks().focus(QStringLiteral("ADI"));
         db::Table& settings = d->i_ayar();
         const bool haveSettings = settings.isActive() && !settings.isEmpty();
-        F(t, "FOTO_TRANSPARENT").setAsBoolean(haveSettings && F(settings, "FOTO/LOGO_TRANSPARENT").asBoolean());
-        F(t, "FOTO_ORTALA_UZAT").setAsBoolean(haveSettings && F(settings, "FOTO/LOGO_ORTALA_UZAT").asBoolean());
-        if (!F(t, "FOTO_YOLU").isNull())
-            F(t, "FOTO_YOLU").clear();
+        t.fieldByName("FOTO_TRANSPARENT")
+            .setAsBoolean(haveSettings && settings.fieldByName("FOTO/LOGO_TRANSPARENT").asBoolean());
+        t.fieldByName("FOTO_ORTALA_UZAT")
+            .setAsBoolean(haveSettings && settings.fieldByName("FOTO/LOGO_ORTALA_UZAT").asBoolean());
+        if (!t.fieldByName("FOTO_YOLU").isNull())
+            t.fieldByName("FOTO_YOLU").clear();
         if (screenShowing() && screenHooks().showPhoto)
             screenHooks().showPhoto();
     };
@@ -175,7 +172,7 @@ void installUserRules(TData& data, TData2& data2)
             r.post();
         }
     };
-    F(users, "KLLNCADI").onChange = [](db::Field& field) {
+    users.fieldByName("KLLNCADI").onChange = [](db::Field& field) {
         platform::AppState& state = platform::appState();
         const QString old = state.value(eski_kullanici_adi);
         if (state.flag(yetki_sistemi_aktif) && !old.isEmpty() && loggedInUserName() == old)

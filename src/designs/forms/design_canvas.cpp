@@ -33,23 +33,21 @@ Qt::Alignment alignmentOfCode(int code)
 ObjectLook lookOfRow(const db::Table& o)
 {
     ObjectLook look;
-    look.number = o.fieldByName(QStringLiteral("AUTO_FD_NESNE_NO")).asInteger();
-    look.band = o.fieldByName(QStringLiteral("PARENTI")).asString();
-    look.type = o.fieldByName(QStringLiteral("TURU")).asString();
-    look.text = o.fieldByName(QStringLiteral("ALAN_TITLE_MEMO")).asString();
+    look.number = o.fieldByName("AUTO_FD_NESNE_NO").asInteger();
+    look.band = o.fieldByName("PARENTI").asString();
+    look.type = o.fieldByName("TURU").asString();
+    look.text = o.fieldByName("ALAN_TITLE_MEMO").asString();
     look.geometry = QRect(whole(o, "SOL"), whole(o, "UST"), whole(o, "GENISLIK"), whole(o, "YUKSEKLIK"));
-    look.color = platform::colors::fromTColorText(o.fieldByName(QStringLiteral("F_COLOR")).asString());
-    if (const QString name = o.fieldByName(QStringLiteral("F_NAME")).asString(); !name.isEmpty())
+    look.color = platform::colors::fromTColorText(o.fieldByName("F_COLOR").asString());
+    if (const QString name = o.fieldByName("F_NAME").asString(); !name.isEmpty())
         look.font.setFamily(name);
     if (const int size = whole(o, "F_SIZE"); size > 0)
         look.font.setPointSize(size);
-    look.font.setBold(o.fieldByName(QStringLiteral("F_BOLD")).asBoolean());
-    look.font.setItalic(o.fieldByName(QStringLiteral("F_ITALIC")).asBoolean());
-    look.font.setUnderline(o.fieldByName(QStringLiteral("F_UNDERLINE")).asBoolean());
-    look.font.setStrikeOut(o.fieldByName(QStringLiteral("F_STRIKEOUT")).asBoolean());
-    look.alignment = o.fieldByName(QStringLiteral("HIZALAMA")).isNull()
-        ? 0
-        : int(o.fieldByName(QStringLiteral("HIZALAMA")).asInteger());
+    look.font.setBold(o.fieldByName("F_BOLD").asBoolean());
+    look.font.setItalic(o.fieldByName("F_ITALIC").asBoolean());
+    look.font.setUnderline(o.fieldByName("F_UNDERLINE").asBoolean());
+    look.font.setStrikeOut(o.fieldByName("F_STRIKEOUT").asBoolean());
+    look.alignment = o.fieldByName("HIZALAMA").isNull() ? 0 : int(o.fieldByName("HIZALAMA").asInteger());
     return look;
 }
 

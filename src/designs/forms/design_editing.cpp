@@ -78,9 +78,9 @@ qint64 DesignEditing::addObject(const QString& band, const QString& type)
 ObjectPanel* DesignEditing::panelOfCurrentRow() const
 {
     const db::Table& o = data_.fd_nesne();
-    if (o.fieldByName(QStringLiteral("TURU")).asString() != kDataObject)
+    if (o.fieldByName("TURU").asString() != kDataObject)
         return panels_.text;
-    if (panels_.line && !lineTable_.isEmpty() && o.fieldByName(QStringLiteral("TABLO_ADI")).asString() == lineTable_)
+    if (panels_.line && !lineTable_.isEmpty() && o.fieldByName("TABLO_ADI").asString() == lineTable_)
         return panels_.line;
     return panels_.header;
 }

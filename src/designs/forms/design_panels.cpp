@@ -290,8 +290,8 @@ void ObjectPanel::showObject(qint64 number)
     const db::Table& o = data_.fd_nesne();
     filling_ = true;
     if (fields_) {
-        const QString field = o.fieldByName(QStringLiteral("ALAN_ADI")).asString();
-        const QString title = o.fieldByName(QStringLiteral("ALAN_TITLE_MEMO")).asString();
+        const QString field = o.fieldByName("ALAN_ADI").asString();
+        const QString title = o.fieldByName("ALAN_TITLE_MEMO").asString();
         const int at = fields_->findText(title, Qt::MatchExactly);
         fields_->setCurrentIndex(field.isEmpty() || at < 0 ? 0 : at);
     }
@@ -320,8 +320,7 @@ void ObjectPanel::showPlacement(qint64 number)
     alignment_->setCurrentIndex(code("HIZALAMA"));
     overflow_->setCurrentIndex(code("SIGMAYINCA"));
     if (fields_)
-        fields_->setCurrentIndex(
-            std::max(0, fields_->findText(o.fieldByName(QStringLiteral("ALAN_TITLE_MEMO")).asString())));
+        fields_->setCurrentIndex(std::max(0, fields_->findText(o.fieldByName("ALAN_TITLE_MEMO").asString())));
     filling_ = false;
 }
 

@@ -40,7 +40,7 @@ Tf_c_dzyn_F::Tf_c_dzyn_F(core::TData& data, QWidget* parent) : ui::Screen(parent
     activeName_->setWordWrap(true);
     db::Table& settings = data_.i_ayar();
     if (settings.isActive() && !settings.isEmpty())
-        activeName_->setText(settings.fieldByName(QStringLiteral("F_AKTIFDIZAYN_ADI")).asString());
+        activeName_->setText(settings.fieldByName("F_AKTIFDIZAYN_ADI").asString());
     layout->addWidget(activeName_);
     auto* strip = new QFrame;
     strip->setFixedHeight(3);
@@ -53,7 +53,7 @@ Tf_c_dzyn_F::Tf_c_dzyn_F(core::TData& data, QWidget* parent) : ui::Screen(parent
     db::Table& designs = data_.f_dzyn();
     const qint64 current_ = numberOf(designs);
     for (designs.first(); !designs.eof(); designs.next()) {
-        auto* item = new QListWidgetItem(designs.fieldByName(QStringLiteral("DIZAYN_ADI")).asString(), list_);
+        auto* item = new QListWidgetItem(designs.fieldByName("DIZAYN_ADI").asString(), list_);
         item->setData(Qt::UserRole, numberOf(designs));
         if (numberOf(designs) == current_)
             list_->setCurrentItem(item);
@@ -90,7 +90,7 @@ void Tf_c_dzyn_F::tamamClick()
             const int tag = designs.tag();
             const int kind =
                 tag == kWaybill || tag == kAddressLabel || tag == kQuote || tag == kInfoSheet ? tag : kInvoice;
-            setActiveDesign(data_, kind, number, designs.fieldByName(QStringLiteral("DIZAYN_ADI")).asString());
+            setActiveDesign(data_, kind, number, designs.fieldByName("DIZAYN_ADI").asString());
         }
     }
     accept();

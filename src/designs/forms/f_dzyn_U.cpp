@@ -46,11 +46,6 @@ constexpr int kAreaWidth = 860;
 
 const char* const kHeightFields[] = {"USTPANEL_YUKSEKLIK", "SATIR_YUKSEKLIK", "ALTPANEL_YUKSEKLIK"};
 
-db::Field& fld(const db::Table& t, const char* name)
-{
-    return t.fieldByName(QLatin1String(name));
-}
-
 QString bandOfHeightField(const QString& field)
 {
     if (field == QLatin1String("USTPANEL_YUKSEKLIK"))
@@ -396,7 +391,7 @@ void Tf_dzyn_F::applyBandHeights()
     if (designs.isEmpty())
         return;
     for (const char* name : kHeightFields) {
-        const db::Field& f = fld(designs, name);
+        const db::Field& f = designs.fieldByName(name);
         if (!f.isNull())
             canvas_->setBandHeight(bandOfHeightField(QLatin1String(name)), int(std::lround(f.asFloat())));
     }
@@ -405,15 +400,15 @@ void Tf_dzyn_F::applyBandHeights()
 void Tf_dzyn_F::showEngine()
 {
     db::Table& designs = data_.f_dzyn();
-    const bool layoutFile = !designs.isEmpty() && fld(designs, "LOGICAL25").asBoolean();
+    const bool layoutFile = !designs.isEmpty() && designs.fieldByName("LOGICAL25").asBoolean();
     fileLine_->setVisible(layoutFile);
     fileGroup_->setVisible(layoutFile);
     if (layoutFile) {
-        const db::Field& date = fld(designs, "DATE2");
-        const db::Field& time = fld(designs, "TIME2");
+        const db::Field& date = designs.fieldByName("DATE2");
+        const db::Field& time = designs.fieldByName("TIME2");
         fileLine_->setText(QStringLiteral("%1   ( Dosya Adı: %2 )   ( Son Güncelleme : %3 %4 )")
                                .arg(numberOf(designs))
-                               .arg(fld(designs, "ALPHA10").asString(),
+                               .arg(designs.fieldByName("ALPHA10").asString(),
                                     date.isNull() ? QString() : date.asDate().toString(QStringLiteral("dd.MM.yyyy")),
                                     time.isNull() ? QString() : time.asTime().toString(QStringLiteral("hh:mm:ss"))));
     }
@@ -563,7 +558,7 @@ void Tf_dzyn_F::preview()
             invoices.last();
     }
     std::unique_ptr<DocumentReport> document =
-        fld(designs, "LOGICAL25").asBoolean() ? loadDocumentReport(data_) : buildDocumentReport(data_);
+        designs.fieldByName("LOGICAL25").asBoolean() ? loadDocumentReport(data_) : buildDocumentReport(data_);
     if (document)
         report::preview(document->report, this);
 }
@@ -576,7 +571,7 @@ void Tf_dzyn_F::printerDialog()
     }
     showEngine();
     // The paper reaches the layout file.
-    if (!data_.f_dzyn().isEmpty() && fld(data_.f_dzyn(), "LOGICAL25").asBoolean())
+    if (!data_.f_dzyn().isEmpty() && data_.f_dzyn().fieldByName("LOGICAL25").asBoolean())
         updateLayoutFile();
 }
 

@@ -152,7 +152,7 @@ Tfd_yazici_F::Tfd_yazici_F(core::TData& data, QWidget* parent) : ui::Screen(pare
 
     applyEngineState();
     // At opening only the exact name shows the custom size; a change compares without case.
-    customSize_->setVisible(data_.f_dzyn().fieldByName(QStringLiteral("ALPHA7")).asString() == QLatin1String("Custom"));
+    customSize_->setVisible(data_.f_dzyn().fieldByName("ALPHA7").asString() == QLatin1String("Custom"));
     top_->setFocus();
 }
 
@@ -176,8 +176,8 @@ void Tfd_yazici_F::done(int result)
     if (!ui::commitPendingValues())
         return;
     const db::Table& design = data_.f_dzyn();
-    const QString refusal = paperRefusal(design.fieldByName(QStringLiteral("LOGICAL25")).asBoolean(),
-                                         design.fieldByName(QStringLiteral("ALPHA7")).asString());
+    const QString refusal =
+        paperRefusal(design.fieldByName("LOGICAL25").asBoolean(), design.fieldByName("ALPHA7").asString());
     if (!refusal.isEmpty()) {
         layoutFilePapers_->show();
         runtimePapers_->hide();

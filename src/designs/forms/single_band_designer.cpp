@@ -45,11 +45,6 @@ constexpr int kAreaWidth = 860;
 // The band is shown at least this tall, so that it fills the design area.
 constexpr int kShownBandHeight = 400;
 
-db::Field& fld(const db::Table& t, const char* name)
-{
-    return t.fieldByName(QLatin1String(name));
-}
-
 QPushButton* toolButton(const char* name, const QString& text)
 {
     auto* b = new QPushButton(text);
@@ -67,7 +62,7 @@ SingleBandKind configurationOf(int kind)
 
 int shownBandHeight(db::Table& designs)
 {
-    const db::Field& height = designs.fieldByName(QStringLiteral("USTPANEL_YUKSEKLIK"));
+    const db::Field& height = designs.fieldByName("USTPANEL_YUKSEKLIK");
     const int stored = designs.isEmpty() || height.isNull() ? 0 : int(std::lround(height.asFloat()));
     return std::max(stored, kShownBandHeight);
 }
@@ -286,9 +281,9 @@ void SingleBandDesigner::formShow()
         designs.locate(QStringLiteral("AUTO_F_DZYNNO"), {active}); // not found: the first design stays
     }
     designShown();
-    if (!designs.isEmpty() && fld(designs, "ALPHA10").asString().isEmpty() && numberOf(designs) > 0) {
+    if (!designs.isEmpty() && designs.fieldByName("ALPHA10").asString().isEmpty() && numberOf(designs) > 0) {
         designs.edit();
-        fld(designs, "ALPHA10").setAsString(dizayn_dosya_adi(kind_.kind, numberOf(designs)));
+        designs.fieldByName("ALPHA10").setAsString(dizayn_dosya_adi(kind_.kind, numberOf(designs)));
         designs.post();
     }
 }
@@ -309,10 +304,10 @@ void SingleBandDesigner::designShown()
 void SingleBandDesigner::showEngine()
 {
     db::Table& designs = data_.f_dzyn();
-    const bool layoutFile = !designs.isEmpty() && fld(designs, "LOGICAL25").asBoolean();
+    const bool layoutFile = !designs.isEmpty() && designs.fieldByName("LOGICAL25").asBoolean();
     fileLine_->setVisible(layoutFile);
     if (layoutFile)
-        fileLine_->setText(QStringLiteral("( Dosya Adı: %1 )").arg(fld(designs, "ALPHA10").asString()));
+        fileLine_->setText(QStringLiteral("( Dosya Adı: %1 )").arg(designs.fieldByName("ALPHA10").asString()));
 }
 
 void SingleBandDesigner::showActive(bool active)
@@ -372,7 +367,7 @@ void SingleBandDesigner::makeActive()
     db::Table& designs = data_.f_dzyn();
     if (designs.isEmpty() || numberOf(designs) == 0)
         return;
-    setActiveDesign(data_, kind_.kind, numberOf(designs), fld(designs, "DIZAYN_ADI").asString());
+    setActiveDesign(data_, kind_.kind, numberOf(designs), designs.fieldByName("DIZAYN_ADI").asString());
     showActive(true);
 }
 
@@ -419,8 +414,8 @@ void SingleBandDesigner::chooseSample()
                                    "yaparak, önizleme ekranını daha etkin görüntüleyebilirsiniz."));
             } else if (!state.flag(accounts::c_hrkt_F_acik)) {
                 all.last();
-                const QVariant account = all.fieldByName(QStringLiteral("CARINO")).value();
-                const QVariant movement = all.fieldByName(QStringLiteral("AUTO_CHAREKETNO")).value();
+                const QVariant account = all.fieldByName("CARINO").value();
+                const QVariant movement = all.fieldByName("AUTO_CHAREKETNO").value();
                 data_.cari().locate(QStringLiteral("AUTO_CARINO"), {account});
                 data_.c_hrkt().locate(QStringLiteral("AUTO_CHAREKETNO"), {movement});
             }
@@ -450,7 +445,7 @@ void SingleBandDesigner::printerDialog()
         dialog.exec();
     }
     showEngine();
-    if (!data_.f_dzyn().isEmpty() && fld(data_.f_dzyn(), "LOGICAL25").asBoolean())
+    if (!data_.f_dzyn().isEmpty() && data_.f_dzyn().fieldByName("LOGICAL25").asBoolean())
         updateDesignLayoutFile(data_, false);
     showEngine();
 }

@@ -258,7 +258,7 @@ void Te_islem_F::logQuery(const Exchange& exchange)
 QString Te_islem_F::queriedNumber() const
 {
     if (context_.accountCard)
-        return context_.accountCard->fieldByName(QStringLiteral("VERGINO")).asString();
+        return context_.accountCard->fieldByName("VERGINO").asString();
     return readInvoiceEDocFields(context_.company, context_.fatno).taxNumber;
 }
 
@@ -361,9 +361,9 @@ void Te_islem_F::queryAliases()
         return;
     }
     db::Table& account = *context_.accountCard;
-    auto stored = [&account](const char* field) { return account.fieldByName(QLatin1String(field)).asString(); };
-    if (stored("TICARIUNVANI") == aliases->title && stored("VERGINO") == aliases->identifier
-        && stored("E_EMAIL") == aliases->receiverAlias) {
+    if (account.fieldByName("TICARIUNVANI").asString() == aliases->title
+        && account.fieldByName("VERGINO").asString() == aliases->identifier
+        && account.fieldByName("E_EMAIL").asString() == aliases->receiverAlias) {
         ui::messages().information(title, text + QLatin1Char('\r'));
         return;
     }
@@ -555,8 +555,8 @@ Te_islem_F::Context contextOf(double fatno, const std::function<void()>& invoice
     c.invoiceChanged = invoiceChanged;
     if (core::locateActiveCompany(data)) {
         db::Table& company = data.isyeri();
-        c.account.user = company.fieldByName(QStringLiteral("E_ENTEGRATOR_KULLANICI_AD")).asString();
-        c.drafts = company.fieldByName(QStringLiteral("E_EK_BOOL_4")).asBoolean();
+        c.account.user = company.fieldByName("E_ENTEGRATOR_KULLANICI_AD").asString();
+        c.drafts = company.fieldByName("E_EK_BOOL_4").asBoolean();
         if (!c.account.user.isEmpty())
             c.account.password = core::integratorPassword(company).value_or(QString());
     }

@@ -239,7 +239,7 @@ void InstalmentReport::taksidi_ac()
 {
     if (!plan_->isEnabled() || view().isEmpty())
         return;
-    const bool sale = view().fieldByName(QStringLiteral("TAKSIT_TURU")).asBoolean();
+    const bool sale = view().fieldByName("TAKSIT_TURU").asBoolean();
     platform::AppState& state = platform::appState();
     state.setValue(core::acilacak_taksit_formu_no, sale ? 1 : 2);
     state.setValue(acilacak_taksit_no, view().fieldByName(planNumberField_).asFloat());
@@ -271,10 +271,10 @@ void InstalmentReport::hesapBul(const char* objectName, bool name)
         return;
     db::Table& found = data_.cari_2();
     if (name)
-        target->setText(found.fieldByName(QStringLiteral("ADI")).asString() + QLatin1Char(' ')
-                        + found.fieldByName(QStringLiteral("SOYADI")).asString());
+        target->setText(found.fieldByName("ADI").asString() + QLatin1Char(' ')
+                        + found.fieldByName("SOYADI").asString());
     else
-        target->setText(QString::number(found.fieldByName(QStringLiteral("AUTO_CARINO")).asInteger()));
+        target->setText(QString::number(found.fieldByName("AUTO_CARINO").asInteger()));
 }
 
 void InstalmentReport::showOneSubtotalMode()

@@ -60,7 +60,7 @@ struct PlanTexts {
 QString trackingChartCompanyLine(core::TData& data)
 {
     db::Table& active = data.aktif();
-    if (!active.isActive() || active.isEmpty() || active.fieldByName(QStringLiteral("KODU")).asString().isEmpty())
+    if (!active.isActive() || active.isEmpty() || active.fieldByName("KODU").asString().isEmpty())
         return {};
     return core::companyPrintLine(data);
 }
@@ -70,8 +70,7 @@ TrackingChart::Kind trackingChartKind(core::TData& data, bool sales)
     if (!sales)
         return TrackingChart::Kind::Full;
     db::Table& settings = data.i_ayar();
-    const bool compact =
-        settings.isActive() && !settings.isEmpty() && settings.fieldByName(QStringLiteral("LOGICAL7")).asBoolean();
+    const bool compact = settings.isActive() && !settings.isEmpty() && settings.fieldByName("LOGICAL7").asBoolean();
     return compact ? TrackingChart::Kind::Compact : TrackingChart::Kind::Full;
 }
 

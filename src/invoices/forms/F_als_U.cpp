@@ -66,7 +66,7 @@ void TF_als_F::afterActivation()
     // earlier invoice, and the caller would mark its documents with that one's key.
     double key = -1;
     if (saved) {
-        const db::Field& current = data().fatura().fieldByName(QStringLiteral("AUTO_FATNO"));
+        const db::Field& current = data().fatura().fieldByName("AUTO_FATNO");
         if (!current.isNull())
             key = current.asFloat();
     } else if (editor().isEditing()) {
@@ -92,12 +92,12 @@ bool TF_als_F::siparisleri_kaydet()
     if (isSet(siparis_satirlari_gruptan)) {
         db::Table& rows = core::Data2().sg_hrkt();
         for (rows.first(); !rows.eof(); rows.next())
-            if (d.stok().locate(QStringLiteral("AUTO_STOKNO"), {rows.fieldByName(QStringLiteral("STOK_NO")).value()}))
+            if (d.stok().locate(QStringLiteral("AUTO_STOKNO"), {rows.fieldByName("STOK_NO").value()}))
                 stogu_faturaya_ekle(d, false);
     } else {
         db::Table& cards = d.stok();
         for (cards.first(); !cards.eof(); cards.next())
-            if (cards.fieldByName(QStringLiteral("LOGICAL1")).asBoolean())
+            if (cards.fieldByName("LOGICAL1").asBoolean())
                 stogu_faturaya_ekle(d, false);
     }
     cariyi_faturaya_ata(d);
@@ -106,7 +106,7 @@ bool TF_als_F::siparisleri_kaydet()
         editHeaderBuffer(d);
     {
         platform::FlagGuard mayEdit(f_tmp_duzenle_izinli);
-        header.fieldByName(QStringLiteral("HESAP")).setAsString(core::hesap_kelimeleri().word(1));
+        header.fieldByName("HESAP").setAsString(core::hesap_kelimeleri().word(1));
     }
     const bool saved = editor().save();
     setEnabled(false);

@@ -18,7 +18,7 @@
 #include "db/data_source.h"
 #include "db/query.h"
 #include "db/table.h"
-#include "invoices/fields.h"
+#include "db/field.h"
 #include "invoices/invoice_flags.h"
 #include "ui/criteria_edits.h"
 #include "ui/db_grid.h"
@@ -275,9 +275,10 @@ void Tf_toplu_yazdir_F::buton_caribulClick()
     if (!hooks_.accountFinder || !hooks_.accountFinder())
         return;
     const db::Table& chosen = data_.cari_2();
-    tradeTitle_->setText(text(chosen, "TICARIUNVANI"));
-    name_->setText(text(chosen, "ADI") + QStringLiteral(" ") + text(chosen, "SOYADI"));
-    accountKey_ = number(chosen, "AUTO_CARINO");
+    tradeTitle_->setText(chosen.fieldByName("TICARIUNVANI").asString());
+    name_->setText(chosen.fieldByName("ADI").asString() + QStringLiteral(" ")
+                   + chosen.fieldByName("SOYADI").asString());
+    accountKey_ = chosen.fieldByName("AUTO_CARINO").asFloat();
     start_->setFocus();
 }
 

@@ -169,13 +169,13 @@ void addInvoiceRangeClauses(ui::CriteriaBuilder& b, const QWidget& screen, const
 void takeFoundAccount(core::TData& data, const std::function<bool()>& finder, QLineEdit* edit)
 {
     if (finder && finder())
-        edit->setText(QString::number(data.cari_2().fieldByName(QStringLiteral("AUTO_CARINO")).asInteger()));
+        edit->setText(QString::number(data.cari_2().fieldByName("AUTO_CARINO").asInteger()));
 }
 
 void takeFoundStock(core::TData& data, const std::function<bool()>& finder, QLineEdit* edit)
 {
     if (finder && finder())
-        edit->setText(QString::number(data.stok_2().fieldByName(QStringLiteral("AUTO_STOKNO")).asInteger()));
+        edit->setText(QString::number(data.stok_2().fieldByName("AUTO_STOKNO").asInteger()));
 }
 
 } // namespace invoices

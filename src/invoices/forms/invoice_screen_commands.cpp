@@ -128,7 +128,7 @@ void InvoiceScreen::openInvoiceList()
     // this screen.
     if (!core::checkSeeRight(core::seeRightOf(core::MenuCommand::InvoiceList)))
         return;
-    const db::Field& key = editor_.header().fieldByName(QStringLiteral("AUTO_FATNO"));
+    const db::Field& key = editor_.header().fieldByName("AUTO_FATNO");
     auto& state = platform::appState();
     state.setValue(gosterilecek_fatno, key.isNull() ? 0.0 : key.asFloat());
     state.setValue(core::acilacak_form_no, 3);
@@ -152,7 +152,7 @@ void InvoiceScreen::openInstalments()
         return;
     if (!core::checkSeeRight(QStringLiteral("T_G")) || refusedWhileEditing())
         return;
-    const db::Field& key = editor_.header().fieldByName(QStringLiteral("AUTO_FATNO"));
+    const db::Field& key = editor_.header().fieldByName("AUTO_FATNO");
     auto& state = platform::appState();
     state.setFlag(taksit_formu_faturadan, true);
     state.setValue(taksit_acilacak_fatno, key.isNull() ? 0.0 : key.asFloat());
@@ -179,9 +179,9 @@ void InvoiceScreen::offerInstalments(double fatno)
         || isSet(ocart_siparis_modu))
         return;
     db::Table& header = editor_.header();
-    if (header.isEmpty() || header.fieldByName(QStringLiteral("AUTO_FATNO")).asFloat() != fatno)
+    if (header.isEmpty() || header.fieldByName("AUTO_FATNO").asFloat() != fatno)
         return;
-    if (!isStateWord(header.fieldByName(QStringLiteral("HESAP")).asString(), Taksit, core::hesap_kelimeleri())
+    if (!isStateWord(header.fieldByName("HESAP").asString(), Taksit, core::hesap_kelimeleri())
         || planOfInvoiceExists(fatno) || !core::hasRight(QStringLiteral("T_G")))
         return;
     if (ui::messages().show({QStringLiteral("Soru"), instalmentOfferText(), ui::Icon::Question, ui::Buttons::YesNo})
@@ -203,7 +203,7 @@ void InvoiceScreen::sendEDocument()
     const EDocumentCommands& commands = eDocumentCommands();
     if (!commands.send || refusedWhileEditing())
         return;
-    const db::Field& key = editor_.header().fieldByName(QStringLiteral("AUTO_FATNO"));
+    const db::Field& key = editor_.header().fieldByName("AUTO_FATNO");
     if (key.isNull())
         return;
     const double fatno = key.asFloat();
@@ -231,7 +231,7 @@ void InvoiceScreen::queryEInvoiceUser()
     const EDocumentCommands& commands = eDocumentCommands();
     if (!commands.userQuery || refusedWhileEditing())
         return;
-    const db::Field& key = editor_.header().fieldByName(QStringLiteral("AUTO_FATNO"));
+    const db::Field& key = editor_.header().fieldByName("AUTO_FATNO");
     if (!key.isNull())
         commands.userQuery(key.asFloat(), this);
 }

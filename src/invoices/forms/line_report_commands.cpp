@@ -28,7 +28,7 @@ bool stockRight()
 
 bool locateStock(core::TData& data, db::Table& line)
 {
-    return data.stok().locate(QStringLiteral("AUTO_STOKNO"), {line.fieldByName(QStringLiteral("STOKNO")).value()});
+    return data.stok().locate(QStringLiteral("AUTO_STOKNO"), {line.fieldByName("STOKNO").value()});
 }
 
 } // namespace
@@ -37,7 +37,7 @@ bool handOverInvoice(db::Table& rows, const QString& invoiceNumberField)
 {
     if (rows.isEmpty())
         return false;
-    const bool sale = rows.fieldByName(QStringLiteral("FAT_TURU")).asBoolean();
+    const bool sale = rows.fieldByName("FAT_TURU").asBoolean();
     if (!core::hasRight(QStringLiteral("F_G"))
         && !core::hasRight(sale ? QStringLiteral("satis_faturasi") : QStringLiteral("alis_faturasi"))) {
         ui::messages().warning(kNoRight, QStringLiteral("Fatura Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz."));
@@ -58,8 +58,7 @@ void openLineAccount(core::TData& data, db::Table& line, const std::function<voi
         ui::messages().warning(kNoRight, QStringLiteral("Cari Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz."));
         return;
     }
-    if (data.cari().locate(QStringLiteral("AUTO_CARINO"), {line.fieldByName(QStringLiteral("CARINO")).value()})
-        && accountCard)
+    if (data.cari().locate(QStringLiteral("AUTO_CARINO"), {line.fieldByName("CARINO").value()}) && accountCard)
         accountCard();
 }
 
@@ -75,7 +74,7 @@ void openLineMovement(core::TData& data, db::Table& line, const std::function<vo
 {
     if (line.isEmpty() || !stockRight())
         return;
-    const QVariant key = line.fieldByName(QStringLiteral("AUTO_FHNO")).value();
+    const QVariant key = line.fieldByName("AUTO_FHNO").value();
     if (locateStock(data, line)
         && data.s_hrkt().locate(QStringLiteral("FAT_HAREKETIYSE_AUTO_FHNO;ISLENDIGI_YER"), {key, QStringLiteral("F")})
         && movementForm)

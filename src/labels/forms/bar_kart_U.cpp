@@ -502,8 +502,8 @@ QWidget* Tbar_kart_F::buildDesignSide()
             if (!design_.isEditing())
                 design_.edit();
             if (item == 0) {
-                design_.fieldByName(QStringLiteral("BARKOD_SOL_MESAFE")).setAsFloat(left);
-                design_.fieldByName(QStringLiteral("BARKOD_UST_MESAFE")).setAsFloat(top);
+                design_.fieldByName("BARKOD_SOL_MESAFE").setAsFloat(left);
+                design_.fieldByName("BARKOD_UST_MESAFE").setAsFloat(top);
             } else {
                 design_.fieldByName(QStringLiteral("SOL_%1").arg(item)).setAsFloat(left);
                 design_.fieldByName(QStringLiteral("UST_%1").arg(item)).setAsFloat(top);
@@ -639,7 +639,7 @@ void Tbar_kart_F::opening()
     if (!state.flag(excelden_barkod_girisi)) {
         db::Table& settings = data_.g_ayar();
         const bool hasSettings = settings.isActive() && !settings.isEmpty();
-        const bool offered = hasSettings && settings.fieldByName(QStringLiteral("LOGICAL35")).asBoolean();
+        const bool offered = hasSettings && settings.fieldByName("LOGICAL35").asBoolean();
         if (!offered || list_.isEmpty()) {
             if (list_.isEmpty() && !list_.isEditing())
                 ui::runReported([this] { addSampleRecord(data_); });
@@ -648,7 +648,7 @@ void Tbar_kart_F::opening()
                 ui::runReported([&settings] {
                     if (!settings.isEditing())
                         settings.edit();
-                    settings.fieldByName(QStringLiteral("LOGICAL35")).setAsBoolean(true);
+                    settings.fieldByName("LOGICAL35").setAsBoolean(true);
                     settings.post();
                 });
         }
@@ -664,13 +664,12 @@ void Tbar_kart_F::opening()
 
 void Tbar_kart_F::fillDesignChooser()
 {
-    const QString current =
-        design_.isEmpty() ? QString() : design_.fieldByName(QStringLiteral("DIZAYN_ADI")).asString();
+    const QString current = design_.isEmpty() ? QString() : design_.fieldByName("DIZAYN_ADI").asString();
     db::Table& all = data_.bar_dzyn2();
     all.refresh();
     designs_->clear();
     for (all.first(); !all.eof(); all.next())
-        designs_->addItem(all.fieldByName(QStringLiteral("DIZAYN_ADI")).asString());
+        designs_->addItem(all.fieldByName("DIZAYN_ADI").asString());
     const int at = designs_->findText(current);
     designs_->setCurrentIndex(at >= 0 ? at : (designs_->count() > 0 ? 0 : -1));
 }
@@ -711,7 +710,7 @@ void Tbar_kart_F::loadRecord()
     for (int n = 1; n <= 10; ++n)
         texts_[static_cast<size_t>(n - 1)]->setText(text(QStringLiteral("YAZI_METNI_%1").arg(n)));
     // Another record takes the labels off the page preview.
-    const qint64 key = has ? list_.fieldByName(QStringLiteral("AUTO_BARBILGI_NO")).asInteger() : -1;
+    const qint64 key = has ? list_.fieldByName("AUTO_BARBILGI_NO").asInteger() : -1;
     if (key != shownKey_)
         pagePreview_->clearLabels();
     shownKey_ = key;
@@ -732,7 +731,7 @@ void Tbar_kart_F::loadDesign()
         else
             box->setText(!f ? QString() : box->number ? numberText(*f) : f->asString());
     }
-    numberFont_->setVisible(!(has && design_.fieldByName(QStringLiteral("Barkod_No_Yazsin")).asBoolean()));
+    numberFont_->setVisible(!(has && design_.fieldByName("Barkod_No_Yazsin").asBoolean()));
     // Each text row shows while its item is switched on, under the design's caption.
     for (int n = 1; n <= 10; ++n) {
         const bool on = has && design_.fieldByName(QStringLiteral("Yazi_Ekle_%1").arg(n)).asBoolean();
@@ -804,7 +803,7 @@ void Tbar_kart_F::refresh()
         return;
     }
     // The paper's own size can be typed only for a paper that is not one of the standard names.
-    const bool ownSize = !isStandardPaper(design_.fieldByName(QStringLiteral("Kagit_Boyutu")).asString());
+    const bool ownSize = !isStandardPaper(design_.fieldByName("Kagit_Boyutu").asString());
     for (const auto& box : designBoxes_)
         if (box->field == QLatin1String("KAGIT_ENI") || box->field == QLatin1String("KAGIT_BOYU"))
             box->edit->setEnabled(ownSize);
@@ -880,7 +879,7 @@ void Tbar_kart_F::checkValidity()
 {
     const bool has = list_.isActive() && !list_.isEmpty();
     const QString number = number_->text();
-    const QString symbology = has ? list_.fieldByName(QStringLiteral("Formati")).asString() : QString();
+    const QString symbology = has ? list_.fieldByName("Formati").asString() : QString();
     if (has && !platform::barcode::isValid(symbology, number)) {
         if (!blink_.isActive())
             blink_.start();
@@ -951,8 +950,7 @@ void Tbar_kart_F::findRecord()
         db::Table& view = data_.bar_bilgi_arama();
         view.refresh();
         if (!list_.isEmpty())
-            view.locate(QStringLiteral("AUTO_BARBILGI_NO"),
-                        {list_.fieldByName(QStringLiteral("AUTO_BARBILGI_NO")).value()});
+            view.locate(QStringLiteral("AUTO_BARBILGI_NO"), {list_.fieldByName("AUTO_BARBILGI_NO").value()});
         appState().setFlag(barkod_arama_secildi, false);
         if (searchRunner)
             searchRunner(dialog);
@@ -962,8 +960,7 @@ void Tbar_kart_F::findRecord()
         if (dialog.chosen() && !view.isEmpty()) {
             if (list_.isEditing())
                 list_.post();
-            list_.locate(QStringLiteral("AUTO_BARBILGI_NO"),
-                         {view.fieldByName(QStringLiteral("AUTO_BARBILGI_NO")).value()});
+            list_.locate(QStringLiteral("AUTO_BARBILGI_NO"), {view.fieldByName("AUTO_BARBILGI_NO").value()});
         }
     }
     loadRecord();
@@ -975,8 +972,7 @@ void Tbar_kart_F::findDesign()
     db::Table& view = data_.bar_dzyn2();
     view.refresh();
     if (!design_.isEmpty())
-        view.locate(QStringLiteral("AUTO_BARDZYN_NO"),
-                    {design_.fieldByName(QStringLiteral("AUTO_BARDZYN_NO")).value()});
+        view.locate(QStringLiteral("AUTO_BARDZYN_NO"), {design_.fieldByName("AUTO_BARDZYN_NO").value()});
     Tdzyn_ara_F dialog(data_, this);
     appState().setFlag(dizayn_arama_secildi, false);
     if (searchRunner)
@@ -988,8 +984,8 @@ void Tbar_kart_F::findDesign()
         return;
     if (design_.isEditing())
         design_.post();
-    design_.locate(QStringLiteral("AUTO_BARDZYN_NO"), {view.fieldByName(QStringLiteral("AUTO_BARDZYN_NO")).value()});
-    designs_->setCurrentText(design_.fieldByName(QStringLiteral("DIZAYN_ADI")).asString());
+    design_.locate(QStringLiteral("AUTO_BARDZYN_NO"), {view.fieldByName("AUTO_BARDZYN_NO").value()});
+    designs_->setCurrentText(design_.fieldByName("DIZAYN_ADI").asString());
     loadDesign();
 }
 
@@ -1053,21 +1049,20 @@ void Tbar_kart_F::editNumberFont()
         design_.post();
         design_.edit();
     }
-    const auto field = [this](const char* name) -> db::Field& { return design_.fieldByName(QLatin1String(name)); };
     ItemFont current;
-    if (!field("BAR_F_COLOR").asString().isEmpty()) {
-        const QColor c = platform::colors::fromTColorText(field("BAR_F_COLOR").asString());
+    if (!design_.fieldByName("BAR_F_COLOR").asString().isEmpty()) {
+        const QColor c = platform::colors::fromTColorText(design_.fieldByName("BAR_F_COLOR").asString());
         if (c.isValid())
             current.color = c;
     }
-    if (!field("BAR_F_NAME").asString().isEmpty())
-        current.family = field("BAR_F_NAME").asString();
-    if (!field("BAR_F_SIZE").isNull())
-        current.size = int(std::lround(field("BAR_F_SIZE").asFloat()));
-    current.bold = field("BAR_F_BOLD").asBoolean();
-    current.italic = field("BAR_F_ITALIC").asBoolean();
-    current.underline = field("BAR_F_UNDERLINE").asBoolean();
-    current.strikeOut = field("BAR_F_STRIKEOUT").asBoolean();
+    if (!design_.fieldByName("BAR_F_NAME").asString().isEmpty())
+        current.family = design_.fieldByName("BAR_F_NAME").asString();
+    if (!design_.fieldByName("BAR_F_SIZE").isNull())
+        current.size = int(std::lround(design_.fieldByName("BAR_F_SIZE").asFloat()));
+    current.bold = design_.fieldByName("BAR_F_BOLD").asBoolean();
+    current.italic = design_.fieldByName("BAR_F_ITALIC").asBoolean();
+    current.underline = design_.fieldByName("BAR_F_UNDERLINE").asBoolean();
+    current.strikeOut = design_.fieldByName("BAR_F_STRIKEOUT").asBoolean();
     std::optional<ItemFont> chosen;
     if (chooseFont) {
         chosen = chooseFont(current);
@@ -1088,13 +1083,13 @@ void Tbar_kart_F::editNumberFont()
     if (chosen) {
         if (!design_.isEditing())
             design_.edit();
-        field("BAR_F_COLOR").setAsString(QString::number(platform::colors::toTColor(chosen->color)));
-        field("BAR_F_NAME").setAsString(chosen->family);
-        field("BAR_F_SIZE").setAsFloat(chosen->size);
-        field("BAR_F_BOLD").setAsBoolean(chosen->bold);
-        field("BAR_F_ITALIC").setAsBoolean(chosen->italic);
-        field("BAR_F_UNDERLINE").setAsBoolean(chosen->underline);
-        field("BAR_F_STRIKEOUT").setAsBoolean(chosen->strikeOut);
+        design_.fieldByName("BAR_F_COLOR").setAsString(QString::number(platform::colors::toTColor(chosen->color)));
+        design_.fieldByName("BAR_F_NAME").setAsString(chosen->family);
+        design_.fieldByName("BAR_F_SIZE").setAsFloat(chosen->size);
+        design_.fieldByName("BAR_F_BOLD").setAsBoolean(chosen->bold);
+        design_.fieldByName("BAR_F_ITALIC").setAsBoolean(chosen->italic);
+        design_.fieldByName("BAR_F_UNDERLINE").setAsBoolean(chosen->underline);
+        design_.fieldByName("BAR_F_STRIKEOUT").setAsBoolean(chosen->strikeOut);
         design_.post();
     }
     loadDesign();
@@ -1144,7 +1139,7 @@ void Tbar_kart_F::print()
     if (!list_.isEmpty() || list_.isEditing())
         record = readRecord(list_);
     Tkactan_kaca_F dialog(data_, {record}, false, this);
-    const int chosen = dialog.designChooser()->findText(design_.fieldByName(QStringLiteral("DIZAYN_ADI")).asString());
+    const int chosen = dialog.designChooser()->findText(design_.fieldByName("DIZAYN_ADI").asString());
     if (chosen >= 0)
         dialog.designChooser()->setCurrentIndex(chosen);
     if (rangeRunner)

@@ -63,7 +63,7 @@ void installLabelScreens(Tmenu_F& menu)
         // The finder leaves its choice on Data.stok_2.
         if (!stock::runStockFinder(&menu))
             return;
-        const double stockNo = core::Data().stok_2().fieldByName(QStringLiteral("AUTO_STOKNO")).asFloat();
+        const double stockNo = core::Data().stok_2().fieldByName("AUTO_STOKNO").asFloat();
         printSingleLabel(core::Data(), stockNo, &menu);
     });
 }

@@ -42,7 +42,7 @@ QStringList designNames(db::Table& designs)
     QStringList names;
     designs.first();
     while (!designs.eof()) {
-        names << designs.fieldByName(QStringLiteral("DIZAYN_ADI")).asString();
+        names << designs.fieldByName("DIZAYN_ADI").asString();
         designs.next();
     }
     return names;

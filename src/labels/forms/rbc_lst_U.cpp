@@ -130,7 +130,7 @@ Trbc_lst_F::Trbc_lst_F(core::TData& data, QWidget* parent)
     connect(stockButton, &QPushButton::clicked, this, [this] {
         ui::runReported([this] {
             if (findStock && findStock())
-                stock_->setText(QString::number(data_.stok_2().fieldByName(QStringLiteral("AUTO_STOKNO")).asInteger()));
+                stock_->setText(QString::number(data_.stok_2().fieldByName("AUTO_STOKNO").asInteger()));
         });
     });
     sr->addWidget(stockButton);
@@ -258,14 +258,13 @@ LabelListCriteria Trbc_lst_F::criteria() const
 void Trbc_lst_F::fillDesigns()
 {
     db::Table& designs = data_.bar_dzyn();
-    const QString current =
-        designs.isEmpty() ? QString() : designs.fieldByName(QStringLiteral("DIZAYN_ADI")).asString();
+    const QString current = designs.isEmpty() ? QString() : designs.fieldByName("DIZAYN_ADI").asString();
     const QSignalBlocker quiet(designs_);
     designs_->clear();
     db::Table& all = data_.bar_dzyn2();
     all.refresh();
     for (all.first(); !all.eof(); all.next())
-        designs_->addItem(all.fieldByName(QStringLiteral("DIZAYN_ADI")).asString());
+        designs_->addItem(all.fieldByName("DIZAYN_ADI").asString());
     const int at = designs_->findText(current);
     designs_->setCurrentIndex(at >= 0 ? at : (designs_->count() ? 0 : -1));
     chooseDesign();
@@ -380,7 +379,7 @@ void Trbc_lst_F::openCard()
     if (view().isEditing())
         view().post();
     if (!view().isEmpty())
-        appState().setValue(gosterilecek_barkod_no, view().fieldByName(QStringLiteral("AUTO_BARBILGI_NO")).asInteger());
+        appState().setValue(gosterilecek_barkod_no, view().fieldByName("AUTO_BARBILGI_NO").asInteger());
     if (showCard)
         showCard();
     filtrele();

@@ -25,11 +25,6 @@ const QString kCancelled = QStringLiteral("Yedekleme İşlemini İptal Ettiniz."
 const QString kActiveMissing = QStringLiteral("Aktif İşyerine Ait Klasör Bulunamadı!,Yedekleme İşlemi İptal Edildi.");
 const QString kCannotCreate = QStringLiteral("Yedekleme İşlemi Yapılırken Hata Oluştu!");
 
-db::Field& field(db::Table& table, const char* name)
-{
-    return table.fieldByName(QLatin1String(name));
-}
-
 void cancelled()
 {
     ui::messages().information(QStringLiteral("Bilgi"), kCancelled);
@@ -68,7 +63,7 @@ QDate BackupEngine::today() const
 
 void BackupEngine::diskTest(const QString& dataRoot) const
 {
-    disk_doluluk_uyarisi(dataRoot, field(data_.g_ayar(), "YEDEKLENECEKDIZIN").asString(), hooks_.meter,
+    disk_doluluk_uyarisi(dataRoot, data_.g_ayar().fieldByName("YEDEKLENECEKDIZIN").asString(), hooks_.meter,
                          hooks_.openThinningAdvice);
 }
 
@@ -125,7 +120,7 @@ BackupEngine::Companies BackupEngine::companiesToCopy(const QString& sourceFolde
         return core::isPlainFolderName(code) && QFileInfo(folder).isDir() && !QFileInfo(folder).isSymLink();
     };
     const db::Database root = db::Database::open(sourceFolder);
-    if (field(data_.g_ayar(), "TUMUNUYEDEKLE").asBoolean()) {
+    if (data_.g_ayar().fieldByName("TUMUNUYEDEKLE").asBoolean()) {
         for (const QString& code : readCodes(root, QStringLiteral("SELECT KODU FROM isyeri ORDER BY AUTO_ISYERINO")))
             if (hasFolder(code) && !companies.codes.contains(code))
                 companies.codes << code;
@@ -165,7 +160,7 @@ bool BackupEngine::finish(const BackupRun& run)
     db::Table& settings = data_.g_ayar();
     if (!settings.isEditing())
         settings.edit();
-    field(settings, "SONYEDEKTARIHI").setAsDate(today());
+    settings.fieldByName("SONYEDEKTARIHI").setAsDate(today());
     settings.post();
     return true;
 }
@@ -233,20 +228,21 @@ BackupRun BackupEngine::otomatik_yedekle(AutomaticBackupView& view)
         const QString dataRoot = core::programFolders().data_klasoru;
         diskTest(dataRoot);
         db::Table& settings = data_.g_ayar();
-        view.setHeading(field(settings, "TUMUNUYEDEKLE").asBoolean() ? QStringLiteral("Tüm İşyerleri Yedekleniyor..")
-                                                                     : QStringLiteral("Aktif İşyeri Yedekleniyor.."));
+        view.setHeading(settings.fieldByName("TUMUNUYEDEKLE").asBoolean()
+                            ? QStringLiteral("Tüm İşyerleri Yedekleniyor..")
+                            : QStringLiteral("Aktif İşyeri Yedekleniyor.."));
         if (dataRoot.isEmpty() || !QFileInfo(dataRoot).isDir()) {
             ui::messages().warning(QStringLiteral("Uyarı"),
                                    QStringLiteral("İşlem Başarısız!Yedeklenecek Veriler Bulunamadı"));
             return run;
         }
-        const QString backupFolder = field(settings, "YEDEKLENECEKDIZIN").asString();
+        const QString backupFolder = settings.fieldByName("YEDEKLENECEKDIZIN").asString();
         if (backupFolder.isEmpty() || !QFileInfo(backupFolder).isDir()) {
             ui::messages().warning(QStringLiteral("Uyarı"),
                                    QStringLiteral("İşlem Başarısız! Yedeklemenin Yapılacağı Yer Bulunamadı"));
             return run;
         }
-        run.dayFolder = dayFolder(backupFolder, field(settings, "AYNITARIHLIYEDEKTEUYAR").asBoolean());
+        run.dayFolder = dayFolder(backupFolder, settings.fieldByName("AYNITARIHLIYEDEKTEUYAR").asBoolean());
         if (run.dayFolder.isEmpty())
             return run;
 

@@ -122,9 +122,8 @@ void Toto_ydk_F::runBackup()
 void Toto_ydk_F::askExternalDisk()
 {
     db::Table& settings = data_.g_ayar();
-    const QString externalFolder = settings.fieldByName(QStringLiteral("ALPHA20")).asString();
-    if (!settings.fieldByName(QStringLiteral("LOGICAL3")).asBoolean() || externalFolder.isEmpty()
-        || !QFileInfo(externalFolder).isDir())
+    const QString externalFolder = settings.fieldByName("ALPHA20").asString();
+    if (!settings.fieldByName("LOGICAL3").asBoolean() || externalFolder.isEmpty() || !QFileInfo(externalFolder).isDir())
         return;
     const QString text = gaugeMoved_
         ? QStringLiteral("Otomatik Yedekleme Yapıldı.\r\rHarici Diske de Yedek Alınsın Mı?")

@@ -186,19 +186,19 @@ void Ty_ayar_F::chooseBackupFolder()
     db::Table& settings = data_.g_ayar();
     Tdir_bul_F picker(data_, this);
     picker.setHeading(QStringLiteral("Yedeklemenin Yapılacağı Klasörü Seçiniz"));
-    picker.startIn(settings.fieldByName(QStringLiteral("YEDEKLENECEKDIZIN")).asString());
+    picker.startIn(settings.fieldByName("YEDEKLENECEKDIZIN").asString());
     if (!pick(picker))
         return;
     if (!settings.isEditing())
         settings.edit();
-    settings.fieldByName(QStringLiteral("YEDEKLENECEKDIZIN")).setAsString(picker.chosenFolder());
+    settings.fieldByName("YEDEKLENECEKDIZIN").setAsString(picker.chosenFolder());
     settings.post();
 }
 
 void Ty_ayar_F::backUpNow()
 {
     postSettings();
-    runBackup(data_.g_ayar().fieldByName(QStringLiteral("YEDEKLENECEKDIZIN")).asString());
+    runBackup(data_.g_ayar().fieldByName("YEDEKLENECEKDIZIN").asString());
 }
 
 void Ty_ayar_F::backUpToExternalDisk()
@@ -208,12 +208,12 @@ void Ty_ayar_F::backUpToExternalDisk()
     picker.setHeading(QStringLiteral("Yedeklenecek Harici Diski Seçiniz"));
     picker.setHeadingColour(QColor(255, 128, 0));
     picker.showExternalDiskQuestion();
-    picker.startIn(settings.fieldByName(QStringLiteral("ALPHA20")).asString());
+    picker.startIn(settings.fieldByName("ALPHA20").asString());
     if (!pick(picker))
         return;
     if (!settings.isEditing())
         settings.edit();
-    settings.fieldByName(QStringLiteral("ALPHA20")).setAsString(picker.chosenFolder());
+    settings.fieldByName("ALPHA20").setAsString(picker.chosenFolder());
     settings.post();
     runBackup(picker.chosenFolder());
 }

@@ -97,7 +97,7 @@ void Tyedek_sil_F::fillLists()
 
 void Tyedek_sil_F::showBackupFolder()
 {
-    const QString folder = data_.g_ayar().fieldByName(QStringLiteral("YEDEKLENECEKDIZIN")).asString();
+    const QString folder = data_.g_ayar().fieldByName("YEDEKLENECEKDIZIN").asString();
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         ui::messages().warning(QStringLiteral("Hata"), folder + QStringLiteral(" Dosyası Bulunamadı.."));
         return;

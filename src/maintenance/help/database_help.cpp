@@ -68,7 +68,7 @@ std::optional<QString> readBackupFolder(const QString& dataRoot)
     try {
         db::Table settings(db::Database::open(dataRoot), QStringLiteral("g_ayar"), QStringLiteral("g_ayar"));
         settings.open();
-        const QString folder = settings.fieldByName(QStringLiteral("YEDEKLENECEKDIZIN")).asString();
+        const QString folder = settings.fieldByName("YEDEKLENECEKDIZIN").asString();
         settings.close();
         return folder;
     } catch (const std::exception&) {

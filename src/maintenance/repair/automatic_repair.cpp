@@ -274,9 +274,8 @@ RepairResult OtomatikHataDzelt(core::TData& data, core::TData2& data2, const Rep
     }
 
     db::Table& settings = data.i_ayar();
-    const bool symbolsMissing = settings.isEmpty()
-        || settings.fieldByName(QStringLiteral("KPBSIMGE")).asString().isEmpty()
-        || settings.fieldByName(QStringLiteral("ALPHA5")).asString().isEmpty();
+    const bool symbolsMissing = settings.isEmpty() || settings.fieldByName("KPBSIMGE").asString().isEmpty()
+        || settings.fieldByName("ALPHA5").asString().isEmpty();
     if (symbolsMissing && services.openCompanySettings) {
         platform::FlagGuard firstSetup(core::isyeri_ayarlari_zorunlu);
         services.openCompanySettings();

@@ -330,7 +330,7 @@ void Tru_hrk_F::uretimini_ac()
 {
     if (!production_->isEnabled() || view().isEmpty())
         return;
-    const bool production = view().fieldByName(QStringLiteral("UR_TURU")).asBoolean();
+    const bool production = view().fieldByName("UR_TURU").asBoolean();
     if (!core::hasRight(QStringLiteral("U_G"))) {
         ui::messages().warning(kNoRight,
                                production
@@ -340,7 +340,7 @@ void Tru_hrk_F::uretimini_ac()
     }
     platform::AppState& state = platform::appState();
     state.setValue(core::acilacak_uretim_formu_no, production ? 21 : 22);
-    const db::Field& key = view().fieldByName(QStringLiteral("URNO"));
+    const db::Field& key = view().fieldByName("URNO");
     state.setValue(production::acilacak_uretim_no, key.isNull() ? 0 : int(key.asInteger()));
     accept();
 }
@@ -349,8 +349,7 @@ void Tru_hrk_F::stok_kartini_ac()
 {
     if (!stock_->isEnabled() || view().isEmpty() || !stockRight())
         return;
-    if (data_.stok().locate(QStringLiteral("AUTO_STOKNO"), {view().fieldByName(QStringLiteral("STOKNO")).value()})
-        && hooks_.stockCard)
+    if (data_.stok().locate(QStringLiteral("AUTO_STOKNO"), {view().fieldByName("STOKNO").value()}) && hooks_.stockCard)
         hooks_.stockCard();
     refreshButtons();
 }
@@ -360,8 +359,8 @@ void Tru_hrk_F::hareketini_ac()
     if (!movement_->isEnabled() || view().isEmpty() || !stockRight())
         return;
     // The movement the part row posted: origin "Ü" under the row's key.
-    const QVariant key = view().fieldByName(QStringLiteral("AUTO_UHNO")).value();
-    if (data_.stok().locate(QStringLiteral("AUTO_STOKNO"), {view().fieldByName(QStringLiteral("STOKNO")).value()})
+    const QVariant key = view().fieldByName("AUTO_UHNO").value();
+    if (data_.stok().locate(QStringLiteral("AUTO_STOKNO"), {view().fieldByName("STOKNO").value()})
         && data_.s_hrkt().locate(QStringLiteral("FAT_HAREKETIYSE_AUTO_FHNO;ISLENDIGI_YER"), {key, QStringLiteral("Ü")})
         && hooks_.movementForm)
         hooks_.movementForm();

@@ -414,7 +414,7 @@ void Tru_lst_F::uretimini_ac()
 {
     if (!open_->isEnabled() || view().isEmpty())
         return;
-    const bool production = view().fieldByName(QStringLiteral("UR_TURU")).asBoolean();
+    const bool production = view().fieldByName("UR_TURU").asBoolean();
     const bool picker = open_->property("Tag").toInt() == 1;
     if (picker && !production) {
         // A split has no production screen: nothing opens and no partial production is asked for.
@@ -427,7 +427,7 @@ void Tru_lst_F::uretimini_ac()
     if (picker)
         state.setFlag(production::parcali_uretim_baslatilacak, true);
     state.setValue(core::acilacak_uretim_formu_no, production ? 21 : 22);
-    const db::Field& key = view().fieldByName(QStringLiteral("AUTO_URNO"));
+    const db::Field& key = view().fieldByName("AUTO_URNO");
     state.setValue(production::acilacak_uretim_no, key.isNull() ? 0 : int(key.asInteger()));
     accept();
 }
@@ -441,8 +441,7 @@ void Tru_lst_F::stok_kartini_ac()
                                QStringLiteral("Stok Menüsünü Görme İşlemi İçin Yetkilendirilmemişsiniz."));
         return;
     }
-    if (data_.stok().locate(QStringLiteral("AUTO_STOKNO"),
-                            {view().fieldByName(QStringLiteral("UR_STOKAUTONO")).value()})
+    if (data_.stok().locate(QStringLiteral("AUTO_STOKNO"), {view().fieldByName("UR_STOKAUTONO").value()})
         && hooks_.stockCard)
         hooks_.stockCard();
     refreshButtons();

@@ -150,8 +150,8 @@ void Tur_plan_F::showEvent(QShowEvent* event)
     prepared_ = true;
     ui::runReported([this] {
         const db::Table& card = data_.stok();
-        heading_->setText(text(card, "CINSI") + QStringLiteral("   1  ") + text(card, "BIRIMI")
-                          + QStringLiteral("   Üretebilmek İçin;"));
+        heading_->setText(card.fieldByName("CINSI").asString() + QStringLiteral("   1  ")
+                          + card.fieldByName("BIRIMI").asString() + QStringLiteral("   Üretebilmek İçin;"));
         // The variant lists and titles.
         const stock::VariantNames names = stock::variantNames(data_);
         std::vector<ui::GridColumn> columns = grid_->columns();
@@ -225,7 +225,8 @@ void Tur_plan_F::printPlan()
     // The rows as the grid shows them: a row being typed is saved first, as the navigator would.
     if (plan.isEditing())
         plan.post();
-    const std::optional<double> planned = askPlannedQuantity(text(data_.stok(), "BIRIMI"), QStringLiteral("1"));
+    const std::optional<double> planned =
+        askPlannedQuantity(data_.stok().fieldByName("BIRIMI").asString(), QStringLiteral("1"));
     if (!planned)
         return;
     printMaterialPlan(data_, *planned, [this](report::Report& r) { report::preview(r, this); });
@@ -235,7 +236,7 @@ void Tur_plan_F::addPart()
 {
     if (!hooks_.stockFinder || !hooks_.stockFinder())
         return;
-    billRowAdd(data_, number(data_.stok_2(), "AUTO_STOKNO"));
+    billRowAdd(data_, data_.stok_2().fieldByName("AUTO_STOKNO").asFloat());
     if (pricesShown_)
         showPrices(true);
 }

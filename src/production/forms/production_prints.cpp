@@ -64,7 +64,7 @@ void recipe(report::Band& summary, double top, const QString& text, bool styled)
 
 QString display(const db::DataSet& set, const char* field)
 {
-    return fld(set, field).displayText();
+    return set.fieldByName(field).displayText();
 }
 
 // The product's card in Data.stok; its description, or nothing when there is no such card.
@@ -73,7 +73,7 @@ QString productRecipe(core::TData& data, double stokno)
     db::Table& cards = data.stok();
     if (stokno <= 0 || !cards.isActive() || !cards.locate(QStringLiteral("AUTO_STOKNO"), {stokno}))
         return {};
-    return text(cards, "ACIKLAMA");
+    return cards.fieldByName("ACIKLAMA").asString();
 }
 
 // The rows' cursor as it was before the print walked them (the screens' grids stay on their row).
@@ -107,10 +107,10 @@ void printProduction(core::TData& data, ProductionPrint kind, const ReportOutput
     db::Table& header = data.uretim();
     db::Table& rows = data.u_hrkt();
     const bool record = kind == ProductionPrint::Record;
-    const bool foreign = record && flagOf(header, "DVZ_FYTLNDRMS");
+    const bool foreign = record && header.fieldByName("DVZ_FYTLNDRMS").asBoolean();
     const QString own = companyText(data, "KPBSIMGE");
-    const QString foreignSymbol = text(header, "DVZ_SIMGE");
-    const QString recipeText = productRecipe(data, number(header, "UR_STOKAUTONO"));
+    const QString foreignSymbol = header.fieldByName("DVZ_SIMGE").asString();
+    const QString recipeText = productRecipe(data, header.fieldByName("UR_STOKAUTONO").asFloat());
     const QString caption = record ? QStringLiteral(" Üretim Kayıt Formu ") : QStringLiteral(" Üretim Emri");
 
     report::Report r;
@@ -135,7 +135,8 @@ void printProduction(core::TData& data, ProductionPrint kind, const ReportOutput
     columns.addText({38, 1, kWidth - 38, 5}, display(header, "UR_STOKCINSI"), font(10, true));
     columns.addText({0, 7, 38, 5}, quantityLabel, font(10));
     columns.addText({38, 7, kWidth - 38, 5},
-                    display(header, "UR_STOKMIKTARI") + QStringLiteral(" ") + text(header, "UR_STOKBIRIMI"),
+                    display(header, "UR_STOKMIKTARI") + QStringLiteral(" ")
+                        + header.fieldByName("UR_STOKBIRIMI").asString(),
                     font(10, true));
     columns.addText({0, 13, 38, 5}, QStringLiteral(" Üretim Tarihi :"), font(10));
     columns.addText({38, 13, 40, 5}, display(header, "UR_TARIHI"), font(10));
@@ -222,9 +223,9 @@ void printProduction(core::TData& data, ProductionPrint kind, const ReportOutput
 void printMaterialPlan(core::TData& data, double planned, const ReportOutput& output)
 {
     db::Table& card = data.stok();
-    const QString unit = text(card, "BIRIMI");
-    const QString product = text(card, "CINSI");
-    const QString recipeText = text(card, "ACIKLAMA");
+    const QString unit = card.fieldByName("BIRIMI").asString();
+    const QString product = card.fieldByName("CINSI").asString();
+    const QString recipeText = card.fieldByName("ACIKLAMA").asString();
     const QString caption = QStringLiteral("Üretim Malzeme Planlaması");
 
     report::Report r;

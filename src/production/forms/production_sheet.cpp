@@ -52,11 +52,12 @@ platform::Sheet productionSheet(core::TData& data, const std::vector<SheetColumn
         sheet.setStyle(2, 2 + i, caption);
     }
     if (shown) {
-        sheet.setText(3, 2, text(*header, "UR_STOKCINSI"));
-        sheet.setText(
-            3, 3, fld(*header, "UR_STOKMIKTARI").displayText() + QStringLiteral(" ") + text(*header, "UR_STOKBIRIMI"));
-        ui::putFieldValue(sheet, 3, 4, fld(*header, "UR_TARIHI"));
-        ui::putFieldValue(sheet, 3, 5, fld(*header, "UR_SAATI"));
+        sheet.setText(3, 2, header->fieldByName("UR_STOKCINSI").asString());
+        sheet.setText(3, 3,
+                      header->fieldByName("UR_STOKMIKTARI").displayText() + QStringLiteral(" ")
+                          + header->fieldByName("UR_STOKBIRIMI").asString());
+        ui::putFieldValue(sheet, 3, 4, header->fieldByName("UR_TARIHI"));
+        ui::putFieldValue(sheet, 3, 5, header->fieldByName("UR_SAATI"));
     }
     sheet.changeStyle({3, 2, 3, 5}, [](platform::CellStyle& s) { s.fontSize = 12; });
 
@@ -92,7 +93,7 @@ platform::Sheet productionSheet(core::TData& data, const std::vector<SheetColumn
 
     if (shown) {
         const QString own = companyText(data, "KPBSIMGE");
-        const QString foreign = text(*header, "DVZ_SIMGE");
+        const QString foreign = header->fieldByName("DVZ_SIMGE").asString();
         const platform::CellStyle cost = style(true, 12, navy());
         const std::pair<QString, std::pair<const char*, const char*>> lines[] = {
             {QStringLiteral("Üretim Birim Maliyeti:"), {"UR_KPB_BIRIMMALIYET", "UR_DVZ_BIRIMMALIYET"}},
@@ -101,8 +102,8 @@ platform::Sheet productionSheet(core::TData& data, const std::vector<SheetColumn
         int at = row + 1;
         for (const auto& [label, fields] : lines) {
             sheet.setText(at, 4, label);
-            sheet.setText(at, 5, fld(*header, fields.first).displayText() + QStringLiteral(" ") + own);
-            sheet.setText(at, 6, fld(*header, fields.second).displayText() + QStringLiteral(" ") + foreign);
+            sheet.setText(at, 5, header->fieldByName(fields.first).displayText() + QStringLiteral(" ") + own);
+            sheet.setText(at, 6, header->fieldByName(fields.second).displayText() + QStringLiteral(" ") + foreign);
             for (int c = 4; c <= 6; ++c)
                 sheet.setStyle(at, c, cost);
             ++at;

@@ -236,8 +236,7 @@ void TStokDetay_F::prepare()
 
     db::Table& rows = data_.sh_bky();
     wasFiltered_ = rows.isFiltered();
-    const qint64 stockNo =
-        data_.stok().isEmpty() ? 0 : data_.stok().fieldByName(QStringLiteral("AUTO_STOKNO")).asInteger();
+    const qint64 stockNo = data_.stok().isEmpty() ? 0 : data_.stok().fieldByName("AUTO_STOKNO").asInteger();
     const stock::VariantPickerNames names = stock::variantPickerNames(data_, stockNo);
     const std::pair<QComboBox*, const QStringList*> lists[] = {{renk_, &names.renk},
                                                                {bedenno_, &names.bedenno},
@@ -312,9 +311,8 @@ void TStokDetay_F::tamam()
     const bool hasRows = rows.isActive() && !rows.isEmpty();
     const stock::Variant variant = hasRows ? stock::variantOf(rows) : stock::Variant{};
     chosen_ = variant;
-    stock::deliverVariantToDocuments(data_, variant, hasRows,
-                                     hasRows ? rows.fieldByName(QStringLiteral("KALAN_MIKTAR")).asFloat() : 0,
-                                     hasRows ? rows.fieldByName(QStringLiteral("BIRIMI")).asString() : QString());
+    stock::deliverVariantToDocuments(data_, variant, hasRows, hasRows ? rows.fieldByName("KALAN_MIKTAR").asFloat() : 0,
+                                     hasRows ? rows.fieldByName("BIRIMI").asString() : QString());
     if (stock::isSet(stock::tekli_barkod_modu))
         stock::takeLabelVariant(data_);
 }
@@ -339,7 +337,7 @@ void TStokDetay_F::toggleOrders()
     showOrderColumns(true);
     showMaximized();
     if (!data_.stok().isEmpty())
-        stock::writeOpenOrderQuantities(data_, data_.stok().fieldByName(QStringLiteral("AUTO_STOKNO")).asInteger());
+        stock::writeOpenOrderQuantities(data_, data_.stok().fieldByName("AUTO_STOKNO").asInteger());
 }
 
 void TStokDetay_F::movements(bool ofSelectedVariant)
@@ -360,7 +358,7 @@ void TStokDetay_F::movements(bool ofSelectedVariant)
         const platform::FlagGuard selected(stock::secili_stokun_hareketleri);
         const platform::FlagGuard fromVariant(stock::stok_hareketleri_alt_gruptan);
         const platform::ValueGuard<qint64> stockNo(stock::stok_hareketleri_stokno,
-                                                   data_.stok().fieldByName(QStringLiteral("AUTO_STOKNO")).asInteger());
+                                                   data_.stok().fieldByName("AUTO_STOKNO").asInteger());
         const stock::Variant v =
             ofSelectedVariant && !data_.sh_bky().isEmpty() ? stock::variantOf(data_.sh_bky()) : stock::Variant{};
         const platform::ValueGuard<QString> depono(stock::stok_hareketleri_depono, v.depono);

@@ -103,7 +103,7 @@ void Tbr_bul_F::openStockCard()
     db::Table& barcodes = data_.s_barkod_3();
     if (!barcodes.isActive() || barcodes.isEmpty())
         return;
-    data_.stok().locate(QStringLiteral("AUTO_STOKNO"), {barcodes.fieldByName(QStringLiteral("BARKOD_STOKNO")).value()});
+    data_.stok().locate(QStringLiteral("AUTO_STOKNO"), {barcodes.fieldByName("BARKOD_STOKNO").value()});
     if (stock::isSet(stock::stok_karti_acik)) {
         reject();
         return;

@@ -26,7 +26,7 @@ QStringList namesOf(db::Table& table)
                 QStringLiteral("SELECT ADI FROM %1 ORDER BY ADI COLLATE TR").arg(db::quotedTableName(table)));
     q.open();
     for (q.first(); !q.eof(); q.next())
-        names << q.fieldByName(QStringLiteral("ADI")).asString();
+        names << q.fieldByName("ADI").asString();
     q.close();
     return names;
 }

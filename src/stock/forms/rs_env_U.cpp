@@ -282,11 +282,11 @@ void Trs_env_F::buildCriteria()
     QLineEdit* code = ui::textCriterion(QStringLiteral("Edit_StokKodu"), 20);
     QWidget* numberBox = withButton(stockNo, "BitBtn_stok_bul2", [this, stockNo] {
         if (hooks_.stockFinder && hooks_.stockFinder())
-            stockNo->setText(QString::number(data_.stok_2().fieldByName(QStringLiteral("AUTO_STOKNO")).asInteger()));
+            stockNo->setText(QString::number(data_.stok_2().fieldByName("AUTO_STOKNO").asInteger()));
     });
     QWidget* codeBox = withButton(code, "BitBtn_stokbul", [this, code] {
         if (hooks_.stockFinder && hooks_.stockFinder())
-            code->setText(data_.stok_2().fieldByName(QStringLiteral("STOKKODU")).asString());
+            code->setText(data_.stok_2().fieldByName("STOKKODU").asString());
     });
     stock::addCardConditions(*this, QStringLiteral("Stok.No"), numberBox, codeBox);
     QComboBox* currencyPricing =

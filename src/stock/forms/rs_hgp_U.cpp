@@ -194,8 +194,7 @@ void Trs_hgp_F::findSupplier()
 {
     if (!hooks_.accountFinder || !hooks_.accountFinder())
         return;
-    platform::appState().setValue(stock::secilen_carino,
-                                  qint64(data_.cari_2().fieldByName(QStringLiteral("AUTO_CARINO")).asFloat()));
+    platform::appState().setValue(stock::secilen_carino, qint64(data_.cari_2().fieldByName("AUTO_CARINO").asFloat()));
     fillSupplier();
 }
 

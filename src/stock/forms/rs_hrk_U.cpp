@@ -51,11 +51,6 @@ constexpr int kSubHesap = 0, kSubIn = 1, kSubInAmount = 5, kSubOutAmount = 6;
 // Carried-over grid columns.
 constexpr int kCarriedTotal = 6, kCarriedTotal2 = 9;
 
-QString field(const db::Table& t, const char* name)
-{
-    return t.fieldByName(QLatin1String(name)).asString();
-}
-
 QStringList namesOf(db::Table& table, const char* column)
 {
     QStringList names;
@@ -632,7 +627,7 @@ void Trs_hrk_F::stok_kartini_ac()
 {
     if (view().isEmpty())
         return;
-    if (locateStock(view().fieldByName(QStringLiteral("STOKNO")).value())) {
+    if (locateStock(view().fieldByName("STOKNO").value())) {
         if (stock::isSet(stock::stok_karti_acik)) {
             reject(); // back to the card this report was opened from
             return;
@@ -650,8 +645,8 @@ void Trs_hrk_F::hrkt_kartini_ac()
 {
     if (view().isEmpty())
         return;
-    const QVariant key = view().fieldByName(QStringLiteral("AUTO_STOKHAREKETNO")).value();
-    if (locateStock(view().fieldByName(QStringLiteral("STOKNO")).value())
+    const QVariant key = view().fieldByName("AUTO_STOKHAREKETNO").value();
+    if (locateStock(view().fieldByName("STOKNO").value())
         && data_.s_hrkt().locate(QStringLiteral("AUTO_STOKHAREKETNO"), {key})) {
         if (stock::isSet(stock::stok_hareket_formu_acik)) {
             reject();
@@ -696,11 +691,11 @@ void Trs_hrk_F::stok_grubunu_getir()
     platform::AppState& s = platform::appState();
     const db::Table& m = view();
     s.setFlag(stock::hareketin_alt_grubu_secildi, true);
-    s.setValue(stock::secilen_hareket_depono, field(m, "DEPONO"));
-    s.setValue(stock::secilen_hareket_partino, field(m, "PARTINO"));
-    s.setValue(stock::secilen_hareket_renk, field(m, "RENK"));
-    s.setValue(stock::secilen_hareket_renkkodu, field(m, "RENKKODU"));
-    s.setValue(stock::secilen_hareket_bedenno, field(m, "BEDENNO"));
+    s.setValue(stock::secilen_hareket_depono, m.fieldByName("DEPONO").asString());
+    s.setValue(stock::secilen_hareket_partino, m.fieldByName("PARTINO").asString());
+    s.setValue(stock::secilen_hareket_renk, m.fieldByName("RENK").asString());
+    s.setValue(stock::secilen_hareket_renkkodu, m.fieldByName("RENKKODU").asString());
+    s.setValue(stock::secilen_hareket_bedenno, m.fieldByName("BEDENNO").asString());
     accept();
 }
 
@@ -713,8 +708,7 @@ void Trs_hrk_F::bulkPurchase()
     const platform::FlagGuard bulk(stock::toplu_alis_faturasi_modu);
     db::Table& accounts = data_.cari_2();
     std::vector<qint64> keys;
-    ui::forEachListedRow(accounts,
-                         [&] { keys.push_back(accounts.fieldByName(QStringLiteral("AUTO_CARINO")).asInteger()); });
+    ui::forEachListedRow(accounts, [&] { keys.push_back(accounts.fieldByName("AUTO_CARINO").asInteger()); });
     QLineEdit* account = edit(QStringLiteral("Edit_carino"));
     for (qint64 key : keys) {
         account->setText(QString::number(key));
@@ -728,14 +722,14 @@ void Trs_hrk_F::bulkPurchase()
 void Trs_hrk_F::findStockCode()
 {
     if (hooks_.stockFinder && hooks_.stockFinder())
-        edit(QStringLiteral("Edit_stokkodu"))->setText(field(data_.stok_2(), "STOKKODU"));
+        edit(QStringLiteral("Edit_stokkodu"))->setText(data_.stok_2().fieldByName("STOKKODU").asString());
 }
 
 void Trs_hrk_F::findStockNumber()
 {
     if (hooks_.stockFinder && hooks_.stockFinder())
         edit(QStringLiteral("Edit_stokno"))
-            ->setText(QString::number(data_.stok_2().fieldByName(QStringLiteral("AUTO_STOKNO")).asInteger()));
+            ->setText(QString::number(data_.stok_2().fieldByName("AUTO_STOKNO").asInteger()));
     refreshButtons();
 }
 
@@ -743,7 +737,7 @@ void Trs_hrk_F::findAccount()
 {
     if (hooks_.accountFinder && hooks_.accountFinder())
         edit(QStringLiteral("Edit_carino"))
-            ->setText(QString::number(data_.cari_2().fieldByName(QStringLiteral("AUTO_CARINO")).asInteger()));
+            ->setText(QString::number(data_.cari_2().fieldByName("AUTO_CARINO").asInteger()));
 }
 
 void Trs_hrk_F::showEvent(QShowEvent* event)
@@ -788,7 +782,7 @@ void Trs_hrk_F::formActivate()
     platform::AppState& s = platform::appState();
     QLineEdit* stockNo = edit(QStringLiteral("Edit_stokno"));
     const auto chosenNumber = [](const db::Table& t) {
-        return QString::number(t.fieldByName(QStringLiteral("AUTO_STOKNO")).asInteger());
+        return QString::number(t.fieldByName("AUTO_STOKNO").asInteger());
     };
     bool filled = true;
     if (stock::isSet(stock::stok_hareketleri_alt_gruptan)) {

@@ -314,11 +314,10 @@ void Trs_lst_F::chooseOrderFirm()
     if (!hooks_.accountFinder || !hooks_.accountFinder())
         return;
     const db::Table& chosen = data_.cari_2();
-    orderFirm_ = qint64(chosen.fieldByName(QStringLiteral("AUTO_CARINO")).asFloat());
-    const QString title = chosen.fieldByName(QStringLiteral("TICARIUNVANI")).asString();
-    const QString name = (chosen.fieldByName(QStringLiteral("ADI")).asString() + QLatin1Char(' ')
-                          + chosen.fieldByName(QStringLiteral("SOYADI")).asString())
-                             .trimmed();
+    orderFirm_ = qint64(chosen.fieldByName("AUTO_CARINO").asFloat());
+    const QString title = chosen.fieldByName("TICARIUNVANI").asString();
+    const QString name =
+        (chosen.fieldByName("ADI").asString() + QLatin1Char(' ') + chosen.fieldByName("SOYADI").asString()).trimmed();
     orderFirmName_->setText(title.isEmpty() ? name : title);
 }
 

@@ -47,11 +47,6 @@ namespace {
 
 using stock::isSet;
 
-db::Field& field(const db::DataSet& d, const char* name)
-{
-    return d.fieldByName(QLatin1String(name));
-}
-
 const char* const kOwnPrices[] = {"KPB_ALIS", "KPB_SATIS_1", "KPB_SATIS_2", "KPB_SATIS_3", "KPB_SATIS_4"};
 const char* const kForeignPrices[] = {"DOVIZ_ALIS", "DOVIZ_SATIS_1", "DOVIZ_SATIS_2", "DOVIZ_SATIS_3", "DOVIZ_SATIS_4"};
 const char* const kPriceTitles[] = {"Alış Fiyatı", "Satış Fiyatı-1", "Satış Fiyatı-2", "Satış Fiyatı-3",
@@ -569,7 +564,7 @@ void Ts_hrkt_F::updateCurrencyControls()
 {
     foreignBox_->show();
     const db::Table& t = data_.s_hrkt();
-    const bool foreign = t.isActive() && field(t, "DOVIZLI_ISLEM").asBoolean();
+    const bool foreign = t.isActive() && t.fieldByName("DOVIZLI_ISLEM").asBoolean();
     currencyLine_->setVisible(foreign);
     foreignGroup_->setVisible(foreign);
 }
@@ -577,7 +572,7 @@ void Ts_hrkt_F::updateCurrencyControls()
 void Ts_hrkt_F::updatePriceSides()
 {
     const db::Table& t = data_.s_hrkt();
-    const bool ownEntered = !t.isActive() || field(t, "ISLEM").isNull() || field(t, "ISLEM").asBoolean();
+    const bool ownEntered = !t.isActive() || t.fieldByName("ISLEM").isNull() || t.fieldByName("ISLEM").asBoolean();
     ownGroup_->setTitle(ownEntered ? QStringLiteral("Fiyatı") : QStringLiteral("Kpb Karşılığı"));
     foreignGroup_->setTitle(ownEntered ? QStringLiteral("Döviz Karşılığı") : QStringLiteral("Fiyatı"));
     core::setSideEntered({control(QStringLiteral("KPB_FIYATI")), button(QStringLiteral("Button_kpb_fiyatlari"))},
@@ -601,11 +596,11 @@ void Ts_hrkt_F::foreignBoxClicked()
 {
     foreignBox_->commitValue();
     db::Table& t = data_.s_hrkt();
-    if (t.isEditing() && stock::currencyCardNeededForTick(data_, field(t, "DOVIZLI_ISLEM").asBoolean())) {
+    if (t.isEditing() && stock::currencyCardNeededForTick(data_, t.fieldByName("DOVIZLI_ISLEM").asBoolean())) {
         if (core::offerCurrencyCard(hooks_.currencyCard))
             fillLists();
     }
-    if (t.isEditing() && !field(t, "DOVIZLI_ISLEM").asBoolean())
+    if (t.isEditing() && !t.fieldByName("DOVIZLI_ISLEM").asBoolean())
         stock::foreignDealingUnticked(data_);
     updateCurrencyControls();
     updatePriceSides();
@@ -619,7 +614,7 @@ void Ts_hrkt_F::openPanel(Panel panel)
     if (!frame)
         return;
     ui::commitPendingValues();
-    const bool out = field(data_.s_hrkt(), "TUTAR_TUR").asBoolean();
+    const bool out = data_.s_hrkt().fieldByName("TUTAR_TUR").asBoolean();
     for (int i = 0; i < 5; ++i) {
         const QString name = QLatin1String((panel == Panel::Own ? kOwnPrices : kForeignPrices)[i]);
         QWidget* price = control(name);
@@ -665,7 +660,7 @@ void Ts_hrkt_F::slideStep()
     const int tick = tick_++;
     if (slidingIn_) {
         frame->show();
-        const bool out = field(data_.s_hrkt(), "TUTAR_TUR").asBoolean();
+        const bool out = data_.s_hrkt().fieldByName("TUTAR_TUR").asBoolean();
         const char* first =
             panel_ == Panel::Own ? (out ? "KPB_SATIS_1" : "KPB_ALIS") : (out ? "DOVIZ_SATIS_1" : "DOVIZ_ALIS");
         control(QLatin1String(first))->setFocus();
@@ -755,7 +750,7 @@ void Ts_hrkt_F::findStock()
     if (refusedWhileEditing() || !hooks_.stockFinder)
         return;
     if (hooks_.stockFinder())
-        data_.stok().locate(QStringLiteral("AUTO_STOKNO"), {field(data_.stok_2(), "AUTO_STOKNO").value()});
+        data_.stok().locate(QStringLiteral("AUTO_STOKNO"), {data_.stok_2().fieldByName("AUTO_STOKNO").value()});
     updateCurrencyControls();
     updatePriceSides();
 }

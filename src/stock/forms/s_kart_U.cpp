@@ -51,11 +51,6 @@ using stock::isSet;
 
 constexpr core::PictureFields kPhoto{"FOTO_YOLU", "FOTO_TRANSPARENT", "FOTO_ORTALA_UZAT"};
 
-db::Field& field(const db::Table& t, const char* name)
-{
-    return t.fieldByName(QLatin1String(name));
-}
-
 // A combo box of the card on `name`, with its own object name (the combo boxes are editable).
 ui::DbComboBox* namedCombo(ui::FieldBinder& fields, const char* name, const char* objectName)
 {
@@ -659,7 +654,7 @@ void Ts_kart_F::prepareOnShow()
     control(QStringLiteral("CINSI"))->setFocus();
     updateProductionButton();
     updateButtonStates();
-    const bool foreign = data_.stok().isActive() && field(data_.stok(), "DOVIZFIYATLARINI_KULLAN").asBoolean();
+    const bool foreign = data_.stok().isActive() && data_.stok().fieldByName("DOVIZFIYATLARINI_KULLAN").asBoolean();
     currencyBox_->show();
     for (QWidget* w : {currencyPanel_, static_cast<QWidget*>(symbolCaption_), static_cast<QWidget*>(symbolCombo_)})
         w->setVisible(foreign);
@@ -778,7 +773,7 @@ bool Ts_kart_F::refusedWhileUnsaved()
 void Ts_kart_F::updateProductionButton()
 {
     db::Table& card = data_.stok();
-    button(QStringLiteral("oxButton_uretim"))->setVisible(card.isActive() && field(card, "LOGICAL3").asBoolean());
+    button(QStringLiteral("oxButton_uretim"))->setVisible(card.isActive() && card.fieldByName("LOGICAL3").asBoolean());
 }
 
 void Ts_kart_F::changeNameCase()
@@ -786,8 +781,8 @@ void Ts_kart_F::changeNameCase()
     db::Table& card = data_.stok();
     if (!card.isEditing())
         card.edit();
-    const stock::NameCaseStep step = stock::nameCaseStep(caseButton_->text(), field(card, "CINSI").asString());
-    field(card, "CINSI").setAsString(step.name);
+    const stock::NameCaseStep step = stock::nameCaseStep(caseButton_->text(), card.fieldByName("CINSI").asString());
+    card.fieldByName("CINSI").setAsString(step.name);
     caseButton_->setText(step.nextCaption);
 }
 
@@ -836,7 +831,7 @@ void Ts_kart_F::findStock()
     platform::appState().setFlag(stock::stok_secildi, false);
     hooks_.stockFinder();
     if (isSet(stock::stok_secildi)) {
-        const QVariant chosen = field(data_.stok_2(), "AUTO_STOKNO").value();
+        const QVariant chosen = data_.stok_2().fieldByName("AUTO_STOKNO").value();
         data_.stok().locate(QStringLiteral("AUTO_STOKNO"), {chosen});
     }
     updateProductionButton();

@@ -38,8 +38,7 @@ Ts_siparisler_F::Ts_siparisler_F(core::TData& data, QWidget* parent) : ui::Scree
     grid_->setEditable(false);
     main->addWidget(grid_, 1);
     auto* totals = new QFormLayout;
-    const QString unit =
-        data_.stok().isEmpty() ? QString() : data_.stok().fieldByName(QStringLiteral("BIRIMI")).asString();
+    const QString unit = data_.stok().isEmpty() ? QString() : data_.stok().fieldByName("BIRIMI").asString();
     auto total = [&](QLineEdit*& edit, const char* objectName, const QString& text) {
         edit = new QLineEdit;
         edit->setObjectName(QLatin1String(objectName));
@@ -74,10 +73,9 @@ void Ts_siparisler_F::showEvent(QShowEvent* event)
 void Ts_siparisler_F::fill()
 {
     db::Query& query = data_.genel_sorgu_Q();
-    const qint64 stockNo =
-        data_.stok().isEmpty() ? 0 : data_.stok().fieldByName(QStringLiteral("AUTO_STOKNO")).asInteger();
+    const qint64 stockNo = data_.stok().isEmpty() ? 0 : data_.stok().fieldByName("AUTO_STOKNO").asInteger();
     stock::openOrderLines(query, stockNo);
-    query.fieldByName(QStringLiteral("FAT_TURU")).setDisplayValues(QStringLiteral("Satış;Alış"));
+    query.fieldByName("FAT_TURU").setDisplayValues(QStringLiteral("Satış;Alış"));
     const stock::OpenOrderTotals sums = stock::openOrderTotals(query);
     grid_->setDataSource(&data_.source(QStringLiteral("genel_sorgu_S")));
     std::vector<ui::GridColumn> columns;

@@ -271,17 +271,16 @@ void Ts_virman_F::chooseStock()
     if (!hooks_.stockFinder || !hooks_.stockFinder())
         return;
     db::Table& card = data_.stok();
-    if (!card.locate(QStringLiteral("AUTO_STOKNO"),
-                     {data_.stok_2().fieldByName(QStringLiteral("AUTO_STOKNO")).value()}))
+    if (!card.locate(QStringLiteral("AUTO_STOKNO"), {data_.stok_2().fieldByName("AUTO_STOKNO").value()}))
         return;
-    name_->setText(card.fieldByName(QStringLiteral("CINSI")).asString());
+    name_->setText(card.fieldByName("CINSI").asString());
     name_->setStyleSheet(QStringLiteral("color: black; font-weight: bold"));
     quantity_->setText(amountText(1));
-    unit_->setText(card.fieldByName(QStringLiteral("BIRIMI")).asString());
-    price_->setText(amountText(card.fieldByName(QStringLiteral("KPB_ALIS")).asFloat()));
+    unit_->setText(card.fieldByName("BIRIMI").asString());
+    price_->setText(amountText(card.fieldByName("KPB_ALIS").asFloat()));
     secondQuantity_->setText(amountText(0));
-    secondUnit_->setText(card.fieldByName(QStringLiteral("BIRIM2")).asString());
-    key_->setText(QString::number(card.fieldByName(QStringLiteral("AUTO_STOKNO")).asInteger()));
+    secondUnit_->setText(card.fieldByName("BIRIM2").asString());
+    key_->setText(QString::number(card.fieldByName("AUTO_STOKNO").asInteger()));
     quantity_->setFocus();
 }
 
@@ -373,7 +372,7 @@ void Ts_virman_F::complete()
     }
     if (!numbersRead() || !stock::writeTransfer(data_, t))
         return;
-    const QString name = data_.stok().fieldByName(QStringLiteral("CINSI")).asString();
+    const QString name = data_.stok().fieldByName("CINSI").asString();
     stock::tellTransferDone(t, name);
     platform::appState().setFlag(stock::stok_virmani_yapildi, true);
     data_.stok_2().locate(QStringLiteral("AUTO_STOKNO"), {t.stockNo});

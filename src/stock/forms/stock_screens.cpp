@@ -61,8 +61,7 @@ QWidget* activeParent()
 bool locateChosenCard()
 {
     core::TData& data = core::Data();
-    return data.stok().locate(QStringLiteral("AUTO_STOKNO"),
-                              {data.stok_2().fieldByName(QStringLiteral("AUTO_STOKNO")).value()});
+    return data.stok().locate(QStringLiteral("AUTO_STOKNO"), {data.stok_2().fieldByName("AUTO_STOKNO").value()});
 }
 
 void openBarcodeFinder(QWidget* parent)
@@ -89,7 +88,7 @@ Ts_kart_F::Hooks cardHooks()
         exportVariantGrid(core::Data(), card->variantGrid()->columns());
     };
     hooks.barcodeLabel = [] {
-        const double stockNo = core::Data().stok().fieldByName(QStringLiteral("AUTO_STOKNO")).asFloat();
+        const double stockNo = core::Data().stok().fieldByName("AUTO_STOKNO").asFloat();
         labels::printSingleLabel(core::Data(), stockNo, activeParent());
     };
     hooks.movementForm = [] { openMovementForm(QApplication::activeModalWidget()); };
@@ -259,11 +258,10 @@ void openMovementForm(QWidget* parent)
         if (!accounts::findAccount(activeParent()))
             return std::nullopt;
         const db::Table& chosen = core::Data().cari_2();
-        const auto text = [&chosen](const char* field) {
-            return chosen.fieldByName(QString::fromLatin1(field)).asString();
-        };
-        return std::pair{static_cast<qint64>(chosen.fieldByName(QStringLiteral("AUTO_CARINO")).asFloat()),
-                         stock::accountLinkText(text("TICARIUNVANI"), text("ADI"), text("SOYADI"))};
+        return std::pair{static_cast<qint64>(chosen.fieldByName("AUTO_CARINO").asFloat()),
+                         stock::accountLinkText(chosen.fieldByName("TICARIUNVANI").asString(),
+                                                chosen.fieldByName("ADI").asString(),
+                                                chosen.fieldByName("SOYADI").asString())};
     };
     Ts_hrkt_F form(core::Data(), hooks, parent);
     form.exec();

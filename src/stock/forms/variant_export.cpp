@@ -11,8 +11,7 @@ namespace stock {
 
 QString variantSheetTitle(core::TData& data)
 {
-    return data.stok().fieldByName(QStringLiteral("CINSI")).asString()
-        + QStringLiteral(" - STOK ALT GRUP MİKTAR BİLGİLERİ");
+    return data.stok().fieldByName("CINSI").asString() + QStringLiteral(" - STOK ALT GRUP MİKTAR BİLGİLERİ");
 }
 
 ui::ListSheetOptions variantSheetOptions(core::TData& data)

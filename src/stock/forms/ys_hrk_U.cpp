@@ -118,8 +118,8 @@ Tys_eht_F::Tys_eht_F(core::TData& data, bool carriedOver)
         report_.page.paperSizeMm().width() - report_.page.marginsMm.left - report_.page.marginsMm.right;
     QString name, group;
     if (movements.isActive() && !movements.isEmpty()) {
-        name = movements.valueAt(1, movements.fieldByName(QStringLiteral("STOKCINSI")).index()).toString();
-        group = movements.valueAt(1, movements.fieldByName(QStringLiteral("STOKGRUBU")).index()).toString();
+        name = movements.valueAt(1, movements.fieldByName("STOKCINSI").index()).toString();
+        group = movements.valueAt(1, movements.fieldByName("STOKGRUBU").index()).toString();
     }
     const double y = title.height;
     title.addText({0, y, width / 2, 5}, QStringLiteral("Stok Adı - Cinsi : ") + name, ui::printFont(9, true));

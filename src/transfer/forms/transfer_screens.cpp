@@ -19,8 +19,7 @@ namespace {
 bool loginAtStart(core::TData& data)
 {
     db::Table& settings = data.g_ayar();
-    return settings.isActive() && !settings.isEmpty()
-        && settings.fieldByName(QStringLiteral("ACILISTA_SIFRELEMEAKTIF")).asBoolean();
+    return settings.isActive() && !settings.isEmpty() && settings.fieldByName("ACILISTA_SIFRELEMEAKTIF").asBoolean();
 }
 
 } // namespace
