@@ -605,67 +605,33 @@ void Connection::fail(const QString& what) const
     throw Error(QStringLiteral("%1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(handle_))));
 }
 
-namespace {
-
-std::size_t textPair(const void* address, std::size_t pairCount)
-{
-    const auto bits = reinterpret_cast<quintptr>(address);
-    return std::size_t((bits >> 4) ^ (bits >> 11)) & (pairCount - 1);
-}
-
-} // namespace
-
-// The texts asked last sit in a pair of slots chosen by their address: two statements of a post
-// whose addresses choose the same pair do not push each other out on every call.
-Connection::TextSlot* Connection::slotPair(std::array<TextSlot, kTextSlots>& ring, const void* address)
-{
-    return &ring[2 * textPair(address, kTextSlots / 2)];
-}
-
-void Connection::rememberText(TextSlot* pair, const void* address, StatementCacheEntry& entry)
-{
-    if (pair[0].address != address)
-        pair[1] = pair[0];
-    pair[0] = {address, &entry, cacheGeneration_};
-}
-
 Statement Connection::prepare(const QString& sql)
 {
-    TextSlot* pair = slotPair(utf16Slots_, sql.constData());
-    for (int i = 0; i < 2; ++i) {
-        const TextSlot& slot = pair[i];
-        if (slot.address != sql.constData() || slot.generation != cacheGeneration_)
-            continue;
-        const QString& known = slot.entry->sql16;
-        if (known.size() == sql.size()
-            && std::memcmp(known.constData(), sql.constData(), std::size_t(sql.size()) * sizeof(QChar)) == 0)
-            return lease(*slot.entry);
-    }
+    const KnownText* known = utf16Texts_.find(sql.constData(), [&](const KnownText& text) {
+        return text.generation == cacheGeneration_ && text.entry->sql16 == sql;
+    });
+    if (known)
+        return lease(*known->entry);
     bool created = false;
     StatementCacheEntry& entry = cacheEntry(sql.toUtf8(), created);
     Statement statement = leaseFrom(entry, created);
     if (entry.sql16.isNull())
         entry.sql16 = QString(sql.constData(), sql.size());
-    rememberText(pair, sql.constData(), entry);
+    utf16Texts_.remember(sql.constData(), {&entry, cacheGeneration_});
     return statement;
 }
 
 Statement Connection::prepare(const QByteArray& utf8)
 {
-    TextSlot* pair = slotPair(utf8Slots_, utf8.constData());
-    for (int i = 0; i < 2; ++i) {
-        const TextSlot& slot = pair[i];
-        if (slot.address != utf8.constData() || slot.generation != cacheGeneration_)
-            continue;
-        const QByteArray& known = slot.entry->sql;
-        if (known.size() == utf8.size()
-            && std::memcmp(known.constData(), utf8.constData(), std::size_t(utf8.size())) == 0)
-            return lease(*slot.entry);
-    }
+    const KnownText* known = utf8Texts_.find(utf8.constData(), [&](const KnownText& text) {
+        return text.generation == cacheGeneration_ && text.entry->sql == utf8;
+    });
+    if (known)
+        return lease(*known->entry);
     bool created = false;
     StatementCacheEntry& entry = cacheEntry(utf8, created);
     Statement statement = leaseFrom(entry, created);
-    rememberText(pair, utf8.constData(), entry);
+    utf8Texts_.remember(utf8.constData(), {&entry, cacheGeneration_});
     return statement;
 }
 
