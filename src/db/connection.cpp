@@ -1,12 +1,12 @@
 #include "db/connection.h"
 
 #include "db/file_layer.h"
-#include "db/variant_peek.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QTime>
 #include <algorithm>
 #include <bit>
@@ -123,37 +123,6 @@ void check(sqlite3_stmt* statement, int rc)
     }
 }
 
-// Writes the UTF-8 form of `text` (room for three bytes per UTF-16 unit) and returns its length,
-// or -1 for a surrogate without its pair, which is left to QString::toUtf8. Valid UTF-16 has one
-// UTF-8 form, the one toUtf8 writes.
-qsizetype writeUtf8(char* out, const char16_t* text, qsizetype size)
-{
-    const char16_t* end = text + size;
-    char* at = out;
-    while (text < end) {
-        const char16_t unit = *text++;
-        if (unit < 0x80) {
-            *at++ = char(unit);
-        } else if (unit < 0x800) {
-            *at++ = char(0xC0 | (unit >> 6));
-            *at++ = char(0x80 | (unit & 0x3F));
-        } else if (unit < 0xD800 || unit >= 0xE000) {
-            *at++ = char(0xE0 | (unit >> 12));
-            *at++ = char(0x80 | ((unit >> 6) & 0x3F));
-            *at++ = char(0x80 | (unit & 0x3F));
-        } else if (unit < 0xDC00 && text < end && *text >= 0xDC00 && *text < 0xE000) {
-            const char32_t point = 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(*text++) - 0xDC00);
-            *at++ = char(0xF0 | (point >> 18));
-            *at++ = char(0x80 | ((point >> 12) & 0x3F));
-            *at++ = char(0x80 | ((point >> 6) & 0x3F));
-            *at++ = char(0x80 | (point & 0x3F));
-        } else {
-            return -1;
-        }
-    }
-    return at - out;
-}
-
 } // namespace
 
 char* Statement::textRoom(qsizetype size)
@@ -250,19 +219,23 @@ void Statement::bindDouble(int position, double value)
 
 void Statement::bindText(int position, const QString& text)
 {
-    const qsizetype size = text.size();
-    if (char* room = textRoom(size * 3)) {
-        const qsizetype written = writeUtf8(room, reinterpret_cast<const char16_t*>(text.constData()), size);
-        // Only what was written stays taken.
-        memory_->textUsed -= int(size * 3 - std::max<qsizetype>(written, 0));
-        if (written >= 0) {
+    // The UTF-8 form is written into the statement's own room for bound texts, without a byte
+    // array per value; only what was written stays taken. A surrogate without its pair is bound
+    // as QString::toUtf8 writes it (the encoder would write another replacement).
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    const qsizetype most = utf8.requiredSpace(text.size());
+    if (char* room = textRoom(most)) {
+        const qsizetype written = utf8.appendToBuffer(room, text) - room;
+        if (!utf8.hasError()) {
+            memory_->textUsed -= int(most - written);
             bindWrittenText(position, room, written);
             return;
         }
+        memory_->textUsed -= int(most);
     }
-    const QByteArray utf8 = text.toUtf8();
+    const QByteArray bytes = text.toUtf8();
     forget(position);
-    check(statement_, sqlite3_bind_text(statement_, position, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
+    check(statement_, sqlite3_bind_text(statement_, position, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT));
     bound(position);
 }
 
@@ -327,12 +300,12 @@ void Statement::bindBlob(int position, const QByteArray& data)
 
 void Statement::bind(int position, const QVariant& value)
 {
-    if (isBlank(value)) {
+    if (value.isNull()) {
         bindNull(position);
         return;
     }
     // The common types are read in place, without the conversions of QVariant::toX.
-    switch (typeIdOf(value)) {
+    switch (value.typeId()) {
     case QMetaType::QString: bindText(position, *static_cast<const QString*>(value.constData())); return;
     case QMetaType::Double: bindDouble(position, *static_cast<const double*>(value.constData())); return;
     case QMetaType::Bool: bindInt(position, *static_cast<const bool*>(value.constData()) ? 1 : 0); return;
@@ -632,67 +605,33 @@ void Connection::fail(const QString& what) const
     throw Error(QStringLiteral("%1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(handle_))));
 }
 
-namespace {
-
-std::size_t textPair(const void* address, std::size_t pairCount)
-{
-    const auto bits = reinterpret_cast<quintptr>(address);
-    return std::size_t((bits >> 4) ^ (bits >> 11)) & (pairCount - 1);
-}
-
-} // namespace
-
-// The texts asked last sit in a pair of slots chosen by their address: two statements of a post
-// whose addresses choose the same pair do not push each other out on every call.
-Connection::TextSlot* Connection::slotPair(std::array<TextSlot, kTextSlots>& ring, const void* address)
-{
-    return &ring[2 * textPair(address, kTextSlots / 2)];
-}
-
-void Connection::rememberText(TextSlot* pair, const void* address, StatementCacheEntry& entry)
-{
-    if (pair[0].address != address)
-        pair[1] = pair[0];
-    pair[0] = {address, &entry, cacheGeneration_};
-}
-
 Statement Connection::prepare(const QString& sql)
 {
-    TextSlot* pair = slotPair(utf16Slots_, sql.constData());
-    for (int i = 0; i < 2; ++i) {
-        const TextSlot& slot = pair[i];
-        if (slot.address != sql.constData() || slot.generation != cacheGeneration_)
-            continue;
-        const QString& known = slot.entry->sql16;
-        if (known.size() == sql.size()
-            && std::memcmp(known.constData(), sql.constData(), std::size_t(sql.size()) * sizeof(QChar)) == 0)
-            return lease(*slot.entry);
-    }
+    const KnownText* known = utf16Texts_.find(sql.constData(), [&](const KnownText& text) {
+        return text.generation == cacheGeneration_ && text.entry->sql16 == sql;
+    });
+    if (known)
+        return lease(*known->entry);
     bool created = false;
     StatementCacheEntry& entry = cacheEntry(sql.toUtf8(), created);
     Statement statement = leaseFrom(entry, created);
     if (entry.sql16.isNull())
         entry.sql16 = QString(sql.constData(), sql.size());
-    rememberText(pair, sql.constData(), entry);
+    utf16Texts_.remember(sql.constData(), {&entry, cacheGeneration_});
     return statement;
 }
 
 Statement Connection::prepare(const QByteArray& utf8)
 {
-    TextSlot* pair = slotPair(utf8Slots_, utf8.constData());
-    for (int i = 0; i < 2; ++i) {
-        const TextSlot& slot = pair[i];
-        if (slot.address != utf8.constData() || slot.generation != cacheGeneration_)
-            continue;
-        const QByteArray& known = slot.entry->sql;
-        if (known.size() == utf8.size()
-            && std::memcmp(known.constData(), utf8.constData(), std::size_t(utf8.size())) == 0)
-            return lease(*slot.entry);
-    }
+    const KnownText* known = utf8Texts_.find(utf8.constData(), [&](const KnownText& text) {
+        return text.generation == cacheGeneration_ && text.entry->sql == utf8;
+    });
+    if (known)
+        return lease(*known->entry);
     bool created = false;
     StatementCacheEntry& entry = cacheEntry(utf8, created);
     Statement statement = leaseFrom(entry, created);
-    rememberText(pair, utf8.constData(), entry);
+    utf8Texts_.remember(utf8.constData(), {&entry, cacheGeneration_});
     return statement;
 }
 

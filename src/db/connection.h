@@ -20,6 +20,7 @@
 
 #include "db/log_checkpointer.h"
 #include "db/schema.h"
+#include "db/text_slots.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -290,18 +291,14 @@ private:
     // raises the generation (statements leased before are then finalized when returned).
     std::unordered_map<QByteArray, std::unique_ptr<StatementCacheEntry>, QByteArrayHash> statementCache_;
     quint64 cacheGeneration_ = 1;
-    // The last texts asked by address (UTF-16 callers and UTF-8 callers apart), two slots for
-    // each choice of the address.
-    struct TextSlot {
-        const void* address = nullptr;
+    // The entries of the texts asked last, by the text's address (text_slots.h; UTF-16 and UTF-8
+    // callers apart), each with the generation of the cache it came from.
+    struct KnownText {
         StatementCacheEntry* entry = nullptr;
         quint64 generation = 0;
     };
-    static constexpr std::size_t kTextSlots = 128;
-    static TextSlot* slotPair(std::array<TextSlot, kTextSlots>& ring, const void* address);
-    void rememberText(TextSlot* pair, const void* address, StatementCacheEntry& entry);
-    std::array<TextSlot, kTextSlots> utf16Slots_{};
-    std::array<TextSlot, kTextSlots> utf8Slots_{};
+    TextSlots<KnownText> utf16Texts_;
+    TextSlots<KnownText> utf8Texts_;
     QHash<QString, std::shared_ptr<const TableInfo>> tables_; // by lower-case name
     // Node-based, so that tableGeneration's pointers stay valid as tables are added.
     std::unordered_map<QString, quint64, QStringHash> tableGenerations_;

@@ -67,19 +67,6 @@ template <class Text> bool sameName(const QString& fieldName, Text name)
     return fieldName == name || fieldName.compare(name, Qt::CaseInsensitive) == 0;
 }
 
-template <class Text>
-Field* cachedField(const std::vector<std::unique_ptr<Field>>& fields, const QHash<const void*, int>& byAddress,
-                   const void* address, Text name)
-{
-    const auto known = byAddress.constFind(address);
-    if (known != byAddress.cend() && std::size_t(*known) < fields.size()) {
-        Field* field = fields[std::size_t(*known)].get();
-        if (sameName(field->name(), name))
-            return field;
-    }
-    return nullptr;
-}
-
 template <class Text> int scanFields(const std::vector<std::unique_ptr<Field>>& fields, Text name)
 {
     for (std::size_t i = 0; i < fields.size(); ++i)
@@ -112,84 +99,79 @@ bool exactName(const QString& fieldName, const QString& name)
     return fieldName == name;
 }
 
+bool exactName(const QString& fieldName, const char* name)
+{
+    // ASCII only: any other byte is left to the look by the text.
+    const QChar* own = fieldName.constData();
+    for (qsizetype i = 0; i < fieldName.size(); ++i)
+        if (static_cast<unsigned char>(name[i]) >= 0x80 || own[i].unicode() != static_cast<unsigned char>(name[i]))
+            return false;
+    return name[fieldName.size()] == '\0';
+}
+
 } // namespace
 
-std::size_t DataSet::recentPair(const void* address)
+template <class Text> Field* DataSet::rememberedField(const void* address, Text name) const
 {
-    // Fibonacci hashing of the address: the top bits of the product pick one of the pairs.
-    static_assert(kRecentPairs == 64);
-    return 2 * std::size_t((quint64(reinterpret_cast<quintptr>(address)) * 0x9E3779B97F4A7C15ULL) >> 58);
+    const int* index = fieldsByText_.find(address, [&](int i) {
+        return std::size_t(i) < fields_.size() && exactName(fields_[std::size_t(i)]->name(), name);
+    });
+    return index ? fields_[std::size_t(*index)].get() : nullptr;
 }
 
-template <class Text> Field* DataSet::recentField(const void* address, Text name) const
+// Only a name written exactly as the field's is remembered by its address (the entries are
+// checked by exact comparison).
+void DataSet::rememberField(const void* address, const Field* field) const
 {
-    const std::size_t pair = recentPair(address);
-    for (std::size_t slot = pair; slot < pair + 2; ++slot) {
-        const RecentName& recent = recentNames_[slot];
-        if (recent.address != address)
-            continue;
-        if (std::size_t(recent.index) >= fields_.size())
-            return nullptr;
-        Field* field = fields_[std::size_t(recent.index)].get();
-        return exactName(field->name(), name) ? field : nullptr;
-    }
-    return nullptr;
-}
-
-void DataSet::rememberRecent(const void* address, const Field* field) const
-{
-    // The newer name takes the first slot of the pair and the older one moves to the second; a
-    // name already in the pair keeps its slot.
-    const std::size_t pair = recentPair(address);
-    RecentName* first = &recentNames_[pair];
-    if (first[1].address == address) {
-        first[1].index = field->index();
-        return;
-    }
-    if (first[0].address != address)
-        first[1] = first[0];
-    first[0] = {address, field->index()};
+    fieldsByText_.remember(address, field->index());
 }
 
 Field* DataSet::findField(const QString& name) const
 {
-    if (Field* field = recentField(name.constData(), name))
+    if (Field* field = rememberedField(name.constData(), name))
         return field;
-    if (Field* field = cachedField(fields_, fieldIndexByAddress_, name.constData(), name)) {
-        rememberRecent(name.constData(), field);
-        return field;
-    }
+    int index = -1;
     const auto known = fieldIndexByName_.constFind(name);
-    if (known != fieldIndexByName_.cend() && std::size_t(*known) < fields_.size()) {
-        Field* field = fields_[std::size_t(*known)].get();
-        if (sameName(field->name(), name)) {
-            // A literal (QStringLiteral) keeps its address: found by it next time.
-            remember(fieldIndexByAddress_, static_cast<const void*>(name.constData()), *known);
-            rememberRecent(name.constData(), field);
-            return field;
-        }
+    if (known != fieldIndexByName_.cend() && std::size_t(*known) < fields_.size()
+        && sameName(fields_[std::size_t(*known)]->name(), name)) {
+        index = *known;
+    } else {
+        index = scanFields(fields_, name);
+        if (index < 0)
+            return nullptr;
+        remember(fieldIndexByName_, name, index);
     }
-    const int index = scanFields(fields_, name);
-    if (index < 0)
-        return nullptr;
-    remember(fieldIndexByName_, name, index);
-    return fields_[std::size_t(index)].get();
+    Field* field = fields_[std::size_t(index)].get();
+    if (exactName(field->name(), name))
+        rememberField(name.constData(), field);
+    return field;
 }
 
 Field* DataSet::findField(QLatin1String name) const
 {
-    if (Field* field = recentField(name.data(), name))
+    if (Field* field = rememberedField(name.data(), name))
         return field;
-    Field* field = cachedField(fields_, fieldIndexByAddress_, name.data(), name);
-    if (!field) {
-        const int index = scanFields(fields_, name);
-        if (index < 0)
-            return nullptr;
-        remember(fieldIndexByAddress_, static_cast<const void*>(name.data()), index);
-        field = fields_[std::size_t(index)].get();
-    }
-    rememberRecent(name.data(), field);
+    const int index = scanFields(fields_, name);
+    if (index < 0)
+        return nullptr;
+    Field* field = fields_[std::size_t(index)].get();
+    if (exactName(field->name(), name))
+        rememberField(name.data(), field);
     return field;
+}
+
+Field* DataSet::findField(const char* name) const
+{
+    if (Field* field = rememberedField(name, name))
+        return field;
+    // A name in ASCII is the same text read as Latin-1; any other is read as UTF-8.
+    const char* end = name;
+    bool ascii = true;
+    for (; *end; ++end)
+        ascii = ascii && static_cast<unsigned char>(*end) < 0x80;
+    if (ascii)
+        return findField(QLatin1String(name, end));
+    return findField(QString::fromUtf8(name, end - name));
 }
 
 const QVariant* DataSet::storedValue(const Field&) const
@@ -213,14 +195,9 @@ Field& DataSet::fieldByName(QLatin1String name) const
 
 Field& DataSet::fieldByName(const char* name) const
 {
-    // A name in ASCII is the same text read as Latin-1; any other is read as UTF-8.
-    const char* end = name;
-    bool ascii = true;
-    for (; *end; ++end)
-        ascii = ascii && static_cast<unsigned char>(*end) < 0x80;
-    if (ascii)
-        return fieldByName(QLatin1String(name, end));
-    return fieldByName(QString::fromUtf8(name, end - name));
+    if (Field* field = findField(name))
+        return *field;
+    throw FieldNotFoundError(name_, QString::fromUtf8(name));
 }
 
 Field* DataSet::findField(const char* name) const

@@ -6,7 +6,6 @@
 
 #include <QObject>
 #include <QHash>
-#include <array>
 #include <cstdint>
 #include <QString>
 #include <QStringList>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "db/field.h"
+#include "db/text_slots.h"
 
 namespace db {
 
@@ -149,24 +149,12 @@ protected:
     void connectNotify(const QMetaMethod& signal) override;
 
     std::vector<std::unique_ptr<Field>> fields_;
-    // The field index last found for a name as the caller wrote it (rules and record checks look
-    // the same few names up for every row): by the text's address (literals keep theirs), else by
-    // the text; an entry is checked against the field's name before it is used.
-    mutable QHash<const void*, int> fieldIndexByAddress_;
+    // The field index last found for a name as the caller wrote it: by the text's address
+    // (text_slots.h), else by the text.
+    mutable detail::TextSlots<int> fieldsByText_;
     mutable QHash<QString, int> fieldIndexByName_;
-    // The names found by address, in front of fieldIndexByAddress_: a pair of slots chosen by the
-    // address (a record check reads two or three fields for each of a million rows, a post's rules
-    // some forty of one view, so two names often share a pair's choice), the newer name first, each
-    // entry checked against the field's name before it is used.
-    struct RecentName {
-        const void* address = nullptr;
-        int index = -1;
-    };
-    static constexpr std::size_t kRecentPairs = 64;
-    static std::size_t recentPair(const void* address);
-    mutable std::array<RecentName, 2 * kRecentPairs> recentNames_{};
-    template <class Text> Field* recentField(const void* address, Text name) const;
-    void rememberRecent(const void* address, const Field* field) const;
+    template <class Text> Field* rememberedField(const void* address, Text name) const;
+    void rememberField(const void* address, const Field* field) const;
     DataSetState state_ = DataSetState::Inactive;
     bool stale_ = false; // re-read before the next use (Table::refreshLater)
     bool eof_ = true;

@@ -8,7 +8,6 @@
 #include "db/field_format.h"
 #include "db/schema_sql.h"
 #include "db/turkish.h"
-#include "db/variant_peek.h"
 
 namespace db {
 
@@ -126,21 +125,21 @@ bool Field::isNull() const
 {
     std::optional<QVariant> copy;
     const QVariant& v = current(copy);
-    return detail::isBlank(v);
+    return v.isNull();
 }
 
 bool Field::holdsText(const QString& text) const
 {
     std::optional<QVariant> copy;
     const QVariant& v = current(copy);
-    return detail::typeIdOf(v) == QMetaType::QString && *static_cast<const QString*>(v.constData()) == text;
+    return v.typeId() == QMetaType::QString && *static_cast<const QString*>(v.constData()) == text;
 }
 
 bool Field::holdsNumber(double value) const
 {
     std::optional<QVariant> copy;
     const QVariant& v = current(copy);
-    if (detail::typeIdOf(v) != QMetaType::Double)
+    if (v.typeId() != QMetaType::Double)
         return false;
     const double held = *static_cast<const double*>(v.constData());
     return held == value && std::signbit(held) == std::signbit(value);
@@ -158,7 +157,7 @@ QVariant Field::oldValue() const
 
 QString Field::textOf(const QVariant& v) const
 {
-    if (detail::isBlank(v))
+    if (v.isNull())
         return {};
     switch (type_) {
     case FieldType::Alpha:
@@ -181,7 +180,7 @@ QString Field::textOf(const QVariant& v) const
 
 QString Field::displayTextOf(const QVariant& v) const
 {
-    if (detail::isBlank(v))
+    if (v.isNull())
         return {};
     if (isNumeric() && !def_.displayFormat.isEmpty())
         return format::formatFloat(def_.displayFormat, v.toDouble());
@@ -213,7 +212,7 @@ QString Field::editText() const
 {
     std::optional<QVariant> copy;
     const QVariant& v = current(copy);
-    if (detail::isBlank(v))
+    if (v.isNull())
         return {};
     if (isNumeric()) {
         const QString& fmt = def_.editFormat.isEmpty() ? def_.displayFormat : def_.editFormat;
@@ -227,7 +226,7 @@ double Field::asFloat() const
 {
     std::optional<QVariant> copy;
     const QVariant& v = current(copy);
-    if (detail::isBlank(v))
+    if (v.isNull())
         return 0.0;
     switch (type_) {
     case FieldType::Alpha:
@@ -245,7 +244,7 @@ double Field::asFloat() const
     case FieldType::Binary: dataSet_->fail(QStringLiteral("Field '%1' cannot be read as a number").arg(name()));
     default:
         // A number field keeps a double; anything else is converted.
-        return detail::numberIn(v);
+        return v.toDouble();
     }
 }
 
@@ -253,7 +252,7 @@ qint64 Field::asInteger() const
 {
     std::optional<QVariant> copy;
     const QVariant& v = current(copy);
-    if (detail::isBlank(v))
+    if (v.isNull())
         return 0;
     if (isIntegerType(type_))
         return v.toLongLong();
@@ -266,10 +265,10 @@ bool Field::asBoolean() const
 {
     std::optional<QVariant> copy;
     const QVariant& v = current(copy);
-    if (detail::isBlank(v))
+    if (v.isNull())
         return false;
     if (type_ == FieldType::Logical)
-        return detail::typeIdOf(v) == QMetaType::Bool ? *static_cast<const bool*>(v.constData()) : v.toBool();
+        return v.typeId() == QMetaType::Bool ? *static_cast<const bool*>(v.constData()) : v.toBool();
     if (isNumeric())
         return v.toDouble() != 0.0;
     if (isTextual()) {
@@ -283,7 +282,7 @@ QDate Field::asDate() const
 {
     std::optional<QVariant> copy;
     const QVariant& v = current(copy);
-    if (detail::isBlank(v))
+    if (v.isNull())
         return {};
     if (const auto date = temporalPart(v, type_, FieldType::Date, &QDateTime::date, &format::parseDate))
         return *date;
@@ -294,7 +293,7 @@ QTime Field::asTime() const
 {
     std::optional<QVariant> copy;
     const QVariant& v = current(copy);
-    if (detail::isBlank(v))
+    if (v.isNull())
         return {};
     if (const auto time = temporalPart(v, type_, FieldType::Time, &QDateTime::time, &format::parseTime))
         return *time;
@@ -305,7 +304,7 @@ QDateTime Field::asDateTime() const
 {
     std::optional<QVariant> copy;
     const QVariant& v = current(copy);
-    if (detail::isBlank(v))
+    if (v.isNull())
         return {};
     switch (type_) {
     case FieldType::Timestamp: return v.toDateTime();
@@ -321,9 +320,9 @@ QByteArray Field::asBytes() const
 {
     std::optional<QVariant> copy;
     const QVariant& v = current(copy);
-    if (detail::isBlank(v))
+    if (v.isNull())
         return {};
-    if (detail::typeIdOf(v) == QMetaType::QByteArray)
+    if (v.typeId() == QMetaType::QByteArray)
         return v.toByteArray();
     return asString().toUtf8();
 }
@@ -358,9 +357,9 @@ QVariant Field::normalizedBoolean(const QString& input) const
 
 QVariant Field::normalized(const QVariant& v) const
 {
-    if (detail::isBlank(v))
+    if (v.isNull())
         return {};
-    const int typeId = detail::typeIdOf(v);
+    const int typeId = v.typeId();
     const bool isString = typeId == QMetaType::QString;
     // The number a value stands for, no value for blank text; refuses anything that is not a
     // number (with wholeOnly, a whole number) within the limit.

@@ -98,12 +98,7 @@ std::optional<QString> parseTimestamp(const QString& text)
 
 int characterCount(const QString& text)
 {
-    int count = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!(text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate()))
-            ++count;
-    }
-    return count;
+    return int(text.toUcs4().size());
 }
 
 } // namespace db::filterliterals

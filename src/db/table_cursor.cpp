@@ -301,7 +301,7 @@ bool Table::acceptStoredRow(qint64 rowid, int argc, sqlite3_value** argv)
     } depth{checkDepth_};
     // A buffer whose unread fields were read in (completed) holds the last row's values there.
     if (record.values.size() != fields_.size() || record.readOnly != checkMask_)
-        record.values.reset(fields_.size());
+        record.values.assign(fields_.size(), QVariant());
     record.rowid = rowid;
     if (record.readOnly != checkMask_)
         record.readOnly = checkMask_;

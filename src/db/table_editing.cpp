@@ -6,7 +6,6 @@
 #include "db/schema_sql.h"
 #include "db/table.h"
 #include "db/transaction.h"
-#include "db/variant_peek.h"
 
 namespace db {
 
@@ -66,7 +65,7 @@ void Table::startEdit(bool /*append*/)
     edit_.rowid = 0;
     edit_.keys.clear();
     edit_.readOnly.reset();
-    edit_.values.reset(fields_.size());
+    edit_.values.assign(fields_.size(), QVariant());
     // A new row has no stored values: its old values read as none (readOldField).
     original_ = Record{};
     assigned_.assign(fields_.size(), 0);
@@ -365,7 +364,7 @@ bool Table::passesByLinkAlone(const Record& written) const
         const int wantedKind = kind(wanted);
         if (wantedKind == 0 || wantedKind != kind(held))
             return false;
-        if (wantedKind == 1 ? detail::numberIn(wanted) != detail::numberIn(held) : wanted.toString() != held.toString())
+        if (wantedKind == 1 ? wanted.toDouble() != held.toDouble() : wanted.toString() != held.toString())
             return false;
     }
     return true;

@@ -2,7 +2,6 @@
 #include "db/data_source.h"
 #include "db/errors.h"
 #include "db/table.h"
-#include "db/variant_peek.h"
 
 namespace db {
 
@@ -12,8 +11,8 @@ namespace {
 // (for those it compares with the type's own ==, as here).
 bool sameValue(const QVariant& a, const QVariant& b)
 {
-    const int type = detail::typeIdOf(a);
-    if (type == detail::typeIdOf(b)) {
+    const int type = a.typeId();
+    if (type == b.typeId()) {
         switch (type) {
         case QMetaType::Double:
             return *static_cast<const double*>(a.constData()) == *static_cast<const double*>(b.constData());

@@ -8,7 +8,6 @@
 #include "db/schema_sql.h"
 #include "db/table.h"
 #include "db/turkish.h"
-#include "db/variant_peek.h"
 
 namespace db {
 
@@ -74,7 +73,7 @@ QVariant Table::storageValue(const QVariant& value, FieldType type) const
     case FieldType::Bcd:
         if (isString)
             return numberFromText();
-        return detail::numberIn(value);
+        return value.toDouble();
     case FieldType::Short:
     case FieldType::Long:
     case FieldType::AutoInc:
@@ -491,7 +490,7 @@ bool Table::standsOnOnlyMatch(const QString& fields, const QVariantList& values)
         return false;
     for (qsizetype i = 0; i < values.size(); ++i) {
         const QVariant& held = record->values[std::size_t(locateKey_.fieldIndexes[std::size_t(i)])];
-        if (!isNumber(values.at(i)) || !isNumber(held) || detail::numberIn(held) != detail::numberIn(values.at(i)))
+        if (!isNumber(values.at(i)) || !isNumber(held) || held.toDouble() != values.at(i).toDouble())
             return false;
     }
     return true;

@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <QChar>
+#include <QStringEncoder>
+#include <QStringView>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -234,25 +236,6 @@ template <typename Reader> int compareReaders(Reader a, Reader b, bool caseSensi
     return tie;
 }
 
-void appendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
 template <typename Map> QString mapText(const QString& text, Map map)
 {
     QString out(text.size(), Qt::Uninitialized);
@@ -297,13 +280,25 @@ void sqlFold(sqlite3_context* context, int argc, sqlite3_value** argv)
         sqlite3_result_error_nomem(context);
         return;
     }
+    // The folded text in buffers kept by the thread (a filter folds a value of every row it reads).
+    thread_local std::u16string folded;
     thread_local std::string buffer;
-    buffer.clear();
-    buffer.reserve(static_cast<size_t>(size) * 2);
+    folded.clear();
     Utf8Reader r{text, text + size};
-    while (!r.atEnd())
-        appendUtf8(buffer, upperOf(r.next()));
-    sqlite3_result_text(context, buffer.data(), static_cast<int>(buffer.size()), SQLITE_TRANSIENT);
+    while (!r.atEnd()) {
+        const char32_t c = upperOf(r.next());
+        if (QChar::requiresSurrogates(c)) {
+            folded.push_back(QChar::highSurrogate(c));
+            folded.push_back(QChar::lowSurrogate(c));
+        } else {
+            folded.push_back(static_cast<char16_t>(c));
+        }
+    }
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    buffer.resize(static_cast<size_t>(utf8.requiredSpace(qsizetype(folded.size()))));
+    const QStringView view(folded.data(), qsizetype(folded.size()));
+    const char* end = utf8.appendToBuffer(buffer.data(), view);
+    sqlite3_result_text(context, buffer.data(), static_cast<int>(end - buffer.data()), SQLITE_TRANSIENT);
 }
 
 } // namespace

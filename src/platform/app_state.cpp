@@ -3,27 +3,16 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <cstring>
 
 namespace platform {
 
-std::size_t AppState::slotOf(const char* name) noexcept
+// A flag asked for the first time gets its entry (off); a constant's cell then keeps it.
+AppState::Flags::value_type& AppState::flagEntry(std::string_view name) const
 {
-    const auto address = reinterpret_cast<std::uintptr_t>(name);
-    return (address ^ (address >> 6) ^ (address >> 12)) & 63;
-}
-
-// A flag asked for the first time gets its entry (off), so that every later read is found in a slot.
-AppState::Flags::value_type& AppState::flagEntry(const char* name) const
-{
-    FlagSlot& slot = flagSlots_[slotOf(name)];
-    // The same address with the same text (a name's storage could be reused for another text),
-    // compared up to the end of the shorter in one pass.
-    if (slot.name == name && std::strncmp(name, slot.entry->first.c_str(), slot.entry->first.size() + 1) == 0)
-        return *slot.entry;
-    auto& entry = *flags_.try_emplace(std::string(name), false).first;
-    slot = {name, &entry};
-    return entry;
+    const auto it = flags_.find(name);
+    if (it != flags_.end())
+        return *it;
+    return *flags_.emplace(std::string(name), false).first;
 }
 
 AppState::Flags::value_type& AppState::flagEntrySlow(Flag f) const
@@ -40,18 +29,10 @@ std::uint64_t AppState::newEpoch() noexcept
     return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
-// A value by a constant's text (its slot is tried first) or by any other name (constant null).
-AppState::Values::value_type* AppState::valueEntry(const char* constant, std::string_view name) const
+AppState::Values::value_type* AppState::valueEntry(std::string_view name) const
 {
-    ValueSlot* slot = constant ? &valueSlots_[slotOf(constant)] : nullptr;
-    if (slot && slot->name == constant && slot->entry->first == name)
-        return slot->entry;
     const auto it = values_.find(name);
-    if (it == values_.end())
-        return nullptr;
-    if (slot)
-        *slot = {constant, &*it};
-    return &*it;
+    return it == values_.end() ? nullptr : &*it;
 }
 
 std::vector<std::string> AppState::flagsOn() const
@@ -69,33 +50,17 @@ void AppState::clear()
     flags_.clear();
     values_.clear();
     epoch_ = newEpoch(); // the cells' entries were erased with the flags
-    flagSlots_.fill({});
-    valueSlots_.fill({});
 }
 
 const QVariant* AppState::find(std::string_view name) const
 {
-    const Values::value_type* entry = valueEntry(nullptr, name);
-    return entry ? &entry->second : nullptr;
-}
-
-const QVariant* AppState::find(const char* name) const
-{
-    const Values::value_type* entry = valueEntry(name, name);
+    const Values::value_type* entry = valueEntry(name);
     return entry ? &entry->second : nullptr;
 }
 
 void AppState::store(std::string_view name, QVariant v)
 {
-    if (Values::value_type* entry = valueEntry(nullptr, name))
-        entry->second = std::move(v);
-    else
-        values_.emplace(std::string(name), std::move(v));
-}
-
-void AppState::store(const char* name, QVariant v)
-{
-    if (Values::value_type* entry = valueEntry(name, name))
+    if (Values::value_type* entry = valueEntry(name))
         entry->second = std::move(v);
     else
         values_.emplace(std::string(name), std::move(v));
@@ -106,9 +71,6 @@ void AppState::erase(std::string_view name)
     const auto it = values_.find(name);
     if (it == values_.end())
         return;
-    for (ValueSlot& slot : valueSlots_)
-        if (slot.entry == &*it)
-            slot = {};
     values_.erase(it);
 }
 

@@ -17,7 +17,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -82,9 +81,6 @@ public:
     // Untyped access for guards and diagnostics.
     const QVariant* find(std::string_view name) const;
     void store(std::string_view name, QVariant v);
-    // The same by a constant's text (kept in a slot by its address).
-    const QVariant* find(const char* name) const;
-    void store(const char* name, QVariant v);
     void erase(std::string_view name);
 
 private:
@@ -94,19 +90,6 @@ private:
     };
     using Flags = std::unordered_map<std::string, bool, Hash, std::equal_to<>>;
     using Values = std::unordered_map<std::string, QVariant, Hash, std::equal_to<>>;
-    // Rules ask the same few flags and values thousands of times a second, each by the text of its
-    // constant: the entry last found for a text's address is kept in one of 64 slots chosen by
-    // that address (the entry's name is still compared, so an address reused for another text
-    // finds nothing wrong). Entries of a map keep their addresses until they are erased.
-    struct FlagSlot {
-        const char* name = nullptr;
-        Flags::value_type* entry = nullptr;
-    };
-    struct ValueSlot {
-        const char* name = nullptr;
-        Values::value_type* entry = nullptr;
-    };
-    static std::size_t slotOf(const char* name) noexcept;
     Flags::value_type& flagEntry(Flag f) const
     {
         if (f.cell && f.cell->epoch == epoch_)
@@ -114,17 +97,15 @@ private:
         return flagEntrySlow(f);
     }
     Flags::value_type& flagEntrySlow(Flag f) const;
-    Flags::value_type& flagEntry(const char* name) const;
+    Flags::value_type& flagEntry(std::string_view name) const;
     // A number no other state has had, given anew when the state forgets its flags (clear): the
     // entries kept in the flags' cells belong to this state while their epoch is this one.
     static std::uint64_t newEpoch() noexcept;
     std::uint64_t epoch_;
-    Values::value_type* valueEntry(const char* constant, std::string_view name) const;
+    Values::value_type* valueEntry(std::string_view name) const;
 
     mutable Flags flags_;
     mutable Values values_;
-    mutable std::array<FlagSlot, 64> flagSlots_{};
-    mutable std::array<ValueSlot, 64> valueSlots_{};
 };
 
 // The process-wide state.

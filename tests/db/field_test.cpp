@@ -390,6 +390,41 @@ TEST(FieldNames, FoundByTheirTextWhateverTheAddressHeldBefore)
     EXPECT_THROW(view.fieldByName(QLatin1String(names[1])), db::FieldNotFoundError);
 }
 
+// One buffer holds one name after another, as a name built at run time may stand where another
+// stood: each is found by its own text in every form of name, never as the field found before at
+// that address (a prefix or an extension of a field's name is not that field).
+TEST(FieldNames, ATextWhereAnotherStoodIsFoundByItsOwnText)
+{
+    testsupport::TempDatabase temp({movementTable()});
+    db::Table view(temp.database(), "s_hrkt.DB", "s_hrkt");
+    view.open();
+    struct Case {
+        const char* text;
+        const char* field; // nullptr: no such field
+    };
+    const Case cases[] = {
+        {"MIKTAR", "MIKTAR"}, {"MIKTA", nullptr},      {"MIKTAR", "MIKTAR"}, {"MIKTARX", nullptr},
+        {"miktar", "MIKTAR"}, {"DEPONO", "DEPONO"},    {"DEPON", nullptr},   {"", nullptr},
+        {"ÇIKIŞ", nullptr},   {"ACIKLAMA", "ACIKLAMA"}, {"Miktar", "MIKTAR"},
+    };
+    char buffer[16] = {};
+    for (int round = 0; round < 2; ++round)
+        for (const Case& c : cases) {
+            std::strcpy(buffer, c.text);
+            const QString text = QString::fromUtf8(buffer);
+            const QString wanted = c.field ? QString::fromLatin1(c.field) : QString();
+            const auto nameOf = [](const db::Field* field) { return field ? field->name() : QString(); };
+            EXPECT_EQ(nameOf(view.findField(static_cast<const char*>(buffer))), wanted) << c.text;
+            EXPECT_EQ(nameOf(view.findField(text)), wanted) << c.text;
+            if (text.toLatin1() == QByteArray(buffer))
+                EXPECT_EQ(nameOf(view.findField(QLatin1String(buffer))), wanted) << c.text;
+            if (c.field)
+                EXPECT_EQ(view.fieldByName(static_cast<const char*>(buffer)).name(), wanted) << c.text;
+            else
+                EXPECT_THROW(view.fieldByName(static_cast<const char*>(buffer)), db::FieldNotFoundError) << c.text;
+        }
+}
+
 TEST(PersistentFields, MissingFieldTextIsExact)
 {
     testsupport::TempDatabase temp({movementTable()});
