@@ -200,18 +200,6 @@ Field& DataSet::fieldByName(const char* name) const
     throw FieldNotFoundError(name_, QString::fromUtf8(name));
 }
 
-Field* DataSet::findField(const char* name) const
-{
-    // As fieldByName(const char*): a name in ASCII is the same text read as Latin-1.
-    const char* end = name;
-    bool ascii = true;
-    for (; *end; ++end)
-        ascii = ascii && static_cast<unsigned char>(*end) < 0x80;
-    if (ascii)
-        return findField(QLatin1String(name, end));
-    return findField(QString::fromUtf8(name, end - name));
-}
-
 QStringList DataSet::fieldNames() const
 {
     QStringList names;
