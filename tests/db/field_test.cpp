@@ -416,12 +416,14 @@ TEST(FieldNames, ATextWhereAnotherStoodIsFoundByItsOwnText)
             const auto nameOf = [](const db::Field* field) { return field ? field->name() : QString(); };
             EXPECT_EQ(nameOf(view.findField(static_cast<const char*>(buffer))), wanted) << c.text;
             EXPECT_EQ(nameOf(view.findField(text)), wanted) << c.text;
-            if (text.toLatin1() == QByteArray(buffer))
+            if (text.toLatin1() == QByteArray(buffer)) {
                 EXPECT_EQ(nameOf(view.findField(QLatin1String(buffer))), wanted) << c.text;
-            if (c.field)
+            }
+            if (c.field) {
                 EXPECT_EQ(view.fieldByName(static_cast<const char*>(buffer)).name(), wanted) << c.text;
-            else
+            } else {
                 EXPECT_THROW(view.fieldByName(static_cast<const char*>(buffer)), db::FieldNotFoundError) << c.text;
+            }
         }
 }
 
