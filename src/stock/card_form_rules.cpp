@@ -2,6 +2,7 @@
 
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
+#include "core/forms/record_screen.h"
 #include "core/settings/option_globals.h"
 #include "core/users/users_globals.h"
 #include "stock/stock_state.h"
@@ -73,13 +74,14 @@ QString currencyCardQuestion()
                           "Yapmalısınız.\r\rDöviz Kaydını Şimdi Yapmak İster Misiniz?");
 }
 
+QString cardUnsavedText()
+{
+    return QStringLiteral("Stok Kartındaki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin.");
+}
+
 bool refusedWhileCardUnsaved(core::TData& data)
 {
-    if (!data.stok().isEditing())
-        return false;
-    ui::messages().warning(QStringLiteral("Uyarı"),
-                           QStringLiteral("Stok Kartındaki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."));
-    return true;
+    return core::refusedWhileEditing(data.stok(), cardUnsavedText());
 }
 
 bool refusedWithoutCards(core::TData& data)
@@ -90,15 +92,6 @@ bool refusedWithoutCards(core::TData& data)
     ui::messages().warning(QStringLiteral("Bilgi"),
                            QStringLiteral("Hiç Stok Kaydınız Yok! Lütfen Önce Stok Kaydınızı Yapınız."));
     return true;
-}
-
-bool userStampsShown(core::TData& data)
-{
-    db::Table& settings = data.g_ayar();
-    if (!settings.isActive() || settings.isEmpty())
-        return false;
-    return F(settings, "LOGICAL2").asBoolean() && F(settings, "ACILISTA_SIFRELEMEAKTIF").asBoolean()
-        && platform::appState().value(core::kullanici_adi) == core::kAdministratorName;
 }
 
 QStringList codeNames(db::Table& codeTable)

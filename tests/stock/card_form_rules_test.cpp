@@ -5,6 +5,7 @@
 #include "db/errors.h"
 #include "platform/app_state.h"
 #include "stock/barcode_entry.h"
+#include "core/forms/record_screen.h"
 #include "stock/card_form_rules.h"
 #include "stock/name_case.h"
 #include "stock/stock_state.h"
@@ -211,7 +212,7 @@ TEST_F(CardFormRules, UserStampsShowOnlyToTheAdministratorWithBothSettingsOn)
         set.exec();
         g.refresh();
         platform::appState().setValue(core::kullanici_adi, QString::fromUtf8(c.user));
-        EXPECT_EQ(stock::userStampsShown(data()), c.shown) << c.stamps << c.login << c.user;
+        EXPECT_EQ(core::userStampsShown(data()), c.shown) << c.stamps << c.login << c.user;
     }
 }
 

@@ -46,7 +46,7 @@ const QString kInformation = QStringLiteral(
 } // namespace
 
 Tc_bky_F::Tc_bky_F(core::TData& data, Hooks hooks, QWidget* parent)
-    : accounts::RecordScreen(
+    : core::RecordScreen(
         data,
         {.formName = QStringLiteral("c_bky_F"),
          .shownFlag = accounts::c_bky_F_acik,
@@ -190,7 +190,7 @@ QWidget* Tc_bky_F::buildRecordPage()
     }
     layout->addLayout(table);
 
-    setNavigator(accounts::newRecordNavigator(source, this, false));
+    makeNavigator({.withDelete = false});
     auto* navigatorRow = new QHBoxLayout;
     navigatorRow->addWidget(navigator());
     navigatorRow->addStretch();
@@ -292,7 +292,7 @@ void Tc_bky_F::followState()
 
 void Tc_bky_F::showEvent(QShowEvent* event)
 {
-    accounts::RecordScreen::showEvent(event);
+    core::RecordScreen::showEvent(event);
     if (prepared_)
         return;
     prepared_ = true;

@@ -7,6 +7,7 @@
 
 #include "accounts/account_flags.h"
 #include "accounts/forms/form_parts.h"
+#include "core/forms/record_screen.h"
 #include "core/data/data_modules.h"
 #include "db/data_source.h"
 #include "db/table.h"
@@ -151,7 +152,7 @@ void Tc_grup_F::build()
     ui::assignAltLetters(*pages_);
     main->addWidget(pages_, 1);
 
-    navigator_ = accounts::newRecordNavigator(source, this);
+    navigator_ = core::newRecordNavigator(source, this);
     ui::addNavigatorBar(*main, *this, navigator_, QStringLiteral("Çıkış"));
 
     count_ = ui::addRecordCountBar(*main, *this, source, [this] { updateCount(); });

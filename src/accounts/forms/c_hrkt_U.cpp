@@ -81,7 +81,7 @@ QPushButton* smallButton(const char* name, const QString& text, const QString& h
 } // namespace
 
 Tc_hrkt_F::Tc_hrkt_F(core::TData& data, Hooks hooks, QWidget* parent)
-    : accounts::RecordScreen(
+    : core::RecordScreen(
         data,
         {.formName = QStringLiteral("c_hrkt_F"),
          .shownFlag = accounts::c_hrkt_F_acik,
@@ -473,7 +473,7 @@ void Tc_hrkt_F::reapply()
 
 void Tc_hrkt_F::showEvent(QShowEvent* event)
 {
-    accounts::RecordScreen::showEvent(event);
+    core::RecordScreen::showEvent(event);
     if (prepared_)
         return;
     ui::runReported([this] { prepareOnShow(); });
@@ -641,7 +641,7 @@ bool Tc_hrkt_F::refusedWhileEditing()
 {
     // A value still being typed counts.
     ui::commitPendingValues();
-    return accounts::RecordScreen::refusedWhileEditing();
+    return core::RecordScreen::refusedWhileEditing();
 }
 
 bool Tc_hrkt_F::refusedWithoutCardRight()

@@ -73,7 +73,7 @@ QString lightStyle(accounts::QualityLight light)
 } // namespace
 
 Tc_kart_F::Tc_kart_F(core::TData& data, Hooks hooks, QWidget* parent)
-    : accounts::RecordScreen(
+    : core::RecordScreen(
         data,
         {.formName = QStringLiteral("c_kart_F"),
          .shownFlag = accounts::c_kart_F_acik,
@@ -468,7 +468,7 @@ void Tc_kart_F::followState()
 
 void Tc_kart_F::showEvent(QShowEvent* event)
 {
-    accounts::RecordScreen::showEvent(event);
+    core::RecordScreen::showEvent(event);
     if (prepared_)
         return;
     prepared_ = true;

@@ -15,6 +15,7 @@
 #include "accounts/account_flags.h"
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
+#include "core/forms/record_screen.h"
 #include "core/startup/globals.h"
 #include "db/data_source.h"
 #include "db/errors.h"
@@ -765,7 +766,7 @@ void InstalmentScreen::prepare()
     appState().setFlag(accounts::bakiye_guncellemesini_durdur, false);
     fillLists();
     // The user stamps only for the administrator where logins are kept.
-    const bool stamps = stock::userStampsShown(data_);
+    const bool stamps = core::userStampsShown(data_);
     findChild<QFrame*>(QStringLiteral("Panel_kullanici"))->setVisible(stamps);
     for (ui::DbGrid* grid : {rowsGrid_, paymentsGrid_}) {
         const int columns = grid->model()->columnCount();
