@@ -124,17 +124,4 @@ QString variantFieldCaption(const QString& field)
     return {};
 }
 
-QStringList currencySymbols(core::TData& data)
-{
-    db::Table& currencies = data.dvz_brm_2();
-    QStringList symbols;
-    if (!currencies.isActive())
-        return symbols;
-    const int symbol = currencies.fieldByName(QStringLiteral("SIMGESI")).index();
-    const int rows = currencies.recordCount();
-    for (int row = 1; row <= rows; ++row)
-        symbols << currencies.valueAt(row, symbol).toString();
-    return symbols;
-}
-
 } // namespace stock

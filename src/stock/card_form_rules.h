@@ -61,7 +61,5 @@ QStringList codeNames(db::Table& codeTable);
 // BEDENNO, OZELKODU, BIRIM2_KALAN_MIKTAR, BIRIM2); "" for any other field or an empty caption.
 QString variantFieldCaption(const QString& field);
 
-// Every SIMGESI of the currency cards (Data.dvz_brm_2, its open state unchanged).
-QStringList currencySymbols(core::TData& data);
 
 } // namespace stock

@@ -19,6 +19,7 @@
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
 #include "core/forms/transfer_buttons.h"
+#include "core/helpers/currency_symbols.h"
 #include "db/field_format.h"
 #include "db/table.h"
 #include "stock/card_form_rules.h"
@@ -186,7 +187,7 @@ void Tc_Virman_F::showEvent(QShowEvent* event)
         const QString own = accounts::ownCurrencySymbol();
         currency_->clear();
         currency_->addItem(own);
-        currency_->addItems(stock::currencySymbols(data_));
+        currency_->addItems(core::currencySymbols(data_));
         currency_->setCurrentText(own);
         date_->setDate(QDate::currentDate());
         time_->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));

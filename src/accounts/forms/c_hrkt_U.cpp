@@ -23,6 +23,7 @@
 #include "core/data/data_modules.h"
 #include "core/forms/currency_card_offer.h"
 #include "core/forms/movement_sides.h"
+#include "core/helpers/currency_symbols.h"
 #include "core/rights/rights.h"
 #include "core/startup/welcome.h"
 #include "db/errors.h"
@@ -508,7 +509,7 @@ void Tc_hrkt_F::fillLists()
     {
         const platform::FlagGuard quiet(accounts::karsilik_hesabini_durdur);
         bankCombo_->setItems(bankNames());
-        symbols = stock::currencySymbols(data_);
+        symbols = core::currencySymbols(data_);
         symbolCombo_->setItems(symbols);
     }
     auto column = [](const char* name, const QString& title, int width, QStringList pick = {}) {

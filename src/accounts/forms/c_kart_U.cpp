@@ -20,6 +20,7 @@
 #include "core/company/provinces.h"
 #include "core/data/data_modules.h"
 #include "core/forms/picture_panel.h"
+#include "core/helpers/currency_symbols.h"
 #include "core/rights/rights.h"
 #include "db/data_source.h"
 #include "db/query.h"
@@ -498,7 +499,7 @@ void Tc_kart_F::fillLists()
 {
     static_cast<ui::DbComboBox*>(control(QStringLiteral("GRUBU")))->setItems(accountGroups());
     static_cast<ui::DbComboBox*>(control(QStringLiteral("COK_KULLANDIGI_DVZ_BIRIMI")))
-        ->setItems(stock::currencySymbols(data_));
+        ->setItems(core::currencySymbols(data_));
 }
 
 void Tc_kart_F::updateButtonStates()

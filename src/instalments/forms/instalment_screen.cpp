@@ -16,6 +16,7 @@
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
 #include "core/forms/record_screen.h"
+#include "core/helpers/currency_symbols.h"
 #include "core/startup/globals.h"
 #include "db/data_source.h"
 #include "db/errors.h"
@@ -885,13 +886,8 @@ void InstalmentScreen::fillLists()
             groups << t_grup.fieldByName(QStringLiteral("GRUPADI")).asString();
     if (auto* group = qobject_cast<ui::DbComboBox*>(control(QStringLiteral("GRUBU"))))
         group->setItems(groups);
-    QStringList currencies{accounts::ownCurrencySymbol()};
-    db::Table& cards = data_.dvz_brm();
-    if (cards.isActive())
-        for (cards.first(); !cards.eof(); cards.next())
-            currencies << cards.fieldByName(QStringLiteral("SIMGESI")).asString();
     if (auto* currency = qobject_cast<ui::DbComboBox*>(control(QStringLiteral("PARA_BIRIMI"))))
-        currency->setItems(currencies);
+        currency->setItems(QStringList{accounts::ownCurrencySymbol()} + core::currencySymbols(data_));
     fillRemainderList();
 }
 

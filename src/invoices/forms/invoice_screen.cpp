@@ -1,5 +1,6 @@
 #include "invoices/forms/invoice_screen.h"
 
+#include "core/helpers/currency_symbols.h"
 #include "designs/design_kinds.h"
 #include "designs/design_state.h"
 
@@ -1034,13 +1035,8 @@ void InvoiceScreen::prepareOnShow()
         f_grup.close();
     if (auto* group = qobject_cast<ui::DbComboBox*>(control(QStringLiteral("GRUBU"))))
         group->setItems(groups);
-    QStringList symbols;
-    db::Table& currencies = data_.dvz_brm_2();
-    if (currencies.isActive())
-        for (currencies.first(); !currencies.eof(); currencies.next())
-            symbols << currencies.fieldByName(QStringLiteral("SIMGESI")).asString();
     if (auto* symbol = qobject_cast<ui::DbComboBox*>(control(QStringLiteral("DVZ_SMG"))))
-        symbol->setItems(symbols);
+        symbol->setItems(core::currencySymbols(data_));
     fillPickLists();
     variantTitles();
     eDocumentView(

@@ -20,6 +20,7 @@
 
 #include "core/company/provinces.h"
 #include "core/data/data_modules.h"
+#include "core/helpers/currency_symbols.h"
 #include "core/settings/settings_globals.h"
 #include "db/errors.h"
 #include "db/table.h"
@@ -347,15 +348,8 @@ void InvoiceScreen::currencyPricingClicked()
 
 void InvoiceScreen::fillCurrencySymbols()
 {
-    QStringList symbols;
-    db::Table& currencies = data_.dvz_brm_2();
-    if (currencies.isActive()) {
-        currencies.refresh();
-        for (currencies.first(); !currencies.eof(); currencies.next())
-            symbols << currencies.fieldByName(QStringLiteral("SIMGESI")).asString();
-    }
     if (auto* symbol = qobject_cast<ui::DbComboBox*>(control(QStringLiteral("DVZ_SMG"))))
-        symbol->setItems(symbols);
+        symbol->setItems(core::currencySymbols(data_));
 }
 
 void InvoiceScreen::installFooterDiscountMenu()

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/data/data_modules.h"
+#include "core/helpers/currency_symbols.h"
 #include "core/rights/rights.h"
 #include "core/settings/option_globals.h"
 #include "core/settings/state_words.h"
@@ -883,13 +884,8 @@ void Tu_sts_F::fillLists()
             groups << u_grup.fieldByName(QStringLiteral("ADI")).asString();
     if (auto* group = qobject_cast<ui::DbComboBox*>(control(QStringLiteral("UR_GRUBU"))))
         group->setItems(groups);
-    QStringList symbols;
-    db::Table& currencies = data_.dvz_brm_2();
-    if (currencies.isActive())
-        for (currencies.first(); !currencies.eof(); currencies.next())
-            symbols << currencies.fieldByName(QStringLiteral("SIMGESI")).asString();
     if (auto* symbol = qobject_cast<ui::DbComboBox*>(control(QStringLiteral("DVZ_SIMGE"))))
-        symbol->setItems(symbols);
+        symbol->setItems(core::currencySymbols(data_));
 }
 
 // ---- views ----------------------------------------------------------------------------------------

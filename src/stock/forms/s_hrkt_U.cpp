@@ -18,6 +18,7 @@
 #include "core/data/data_modules.h"
 #include "core/forms/currency_card_offer.h"
 #include "core/forms/movement_sides.h"
+#include "core/helpers/currency_symbols.h"
 #include "core/settings/option_globals.h"
 #include "db/errors.h"
 #include "db/table.h"
@@ -467,7 +468,7 @@ void Ts_hrkt_F::prepareOnShow()
 
 void Ts_hrkt_F::fillLists()
 {
-    const QStringList symbols = stock::currencySymbols(data_);
+    const QStringList symbols = core::currencySymbols(data_);
     {
         const platform::FlagGuard quiet(stock::karsilik_hesabini_durdur);
         symbolCombo_->setItems(symbols);

@@ -20,6 +20,7 @@
 
 #include "core/data/data_modules.h"
 #include "core/forms/picture_panel.h"
+#include "core/helpers/currency_symbols.h"
 #include "db/data_source.h"
 #include "stock/card_form_rules.h"
 #include "stock/forms/s_brkd_U.h"
@@ -687,7 +688,7 @@ void Ts_kart_F::fillCodeList(const QString& table, bool firstUnitOnly)
 
 void Ts_kart_F::fillCurrencySymbols()
 {
-    symbolCombo_->setItems(stock::currencySymbols(data_));
+    symbolCombo_->setItems(core::currencySymbols(data_));
 }
 
 void Ts_kart_F::applyVariantCaptions()

@@ -16,6 +16,7 @@
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
 #include "core/forms/transfer_buttons.h"
+#include "core/helpers/currency_symbols.h"
 #include "core/settings/option_globals.h"
 #include "db/errors.h"
 #include "db/field_format.h"
@@ -240,7 +241,7 @@ void Ts_virman_F::fillLists()
     const QString own = accounts::ownCurrencySymbol();
     currency_->clear();
     currency_->addItem(own);
-    currency_->addItems(stock::currencySymbols(data_));
+    currency_->addItems(core::currencySymbols(data_));
     currency_->setCurrentText(own);
     secondCaption_->setText(
         stock::captionLabel(platform::appState().value(core::birim2_miktari_basligi), QStringLiteral("Miktar-2")));
