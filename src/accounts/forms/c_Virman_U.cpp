@@ -24,6 +24,7 @@
 #include "db/table.h"
 #include "stock/card_form_rules.h"
 #include "ui/errors.h"
+#include "ui/heading.h"
 #include "ui/messages.h"
 
 namespace {
@@ -77,7 +78,7 @@ QPushButton* Tc_Virman_F::button(const QString& objectName) const
 void Tc_Virman_F::build()
 {
     auto* main = new QVBoxLayout(this);
-    main->addWidget(accounts::newHeading(QStringLiteral("CARİLER ARASI VİRMAN İŞLEMİ")));
+    main->addWidget(ui::newHeading(QStringLiteral("CARİLER ARASI VİRMAN İŞLEMİ"), QStringLiteral("Label_baslik")));
 
     auto* sides = new QHBoxLayout;
     sides->addWidget(buildSide(source_, true));

@@ -24,6 +24,7 @@
 #include "ui/db_image.h"
 #include "ui/db_line_edit.h"
 #include "ui/errors.h"
+#include "ui/heading.h"
 #include "ui/messages.h"
 #include "ui/navigator.h"
 
@@ -64,7 +65,7 @@ Tc_bky_F::~Tc_bky_F() = default;
 void Tc_bky_F::build()
 {
     auto* main = new QVBoxLayout(this);
-    main->addWidget(accounts::newHeading(QStringLiteral("Cari Bakiye Formu")));
+    main->addWidget(ui::newHeading(QStringLiteral("Cari Bakiye Formu"), QStringLiteral("Label_baslik")));
 
     auto* account = new QGroupBox(QStringLiteral("Cari Bilgileri"));
     auto* accountGrid = new QGridLayout(account);

@@ -17,6 +17,7 @@
 #include "ui/db_navigation.h"
 #include "ui/db_screen.h"
 #include "ui/errors.h"
+#include "ui/heading.h"
 #include "ui/navigator.h"
 #include "ui/navigator_bar.h"
 
@@ -123,7 +124,7 @@ void Tc_grup_F::build()
     const ListSpec& plan = specOf(mode_);
     db::DataSource* source = &data_.source(QStringLiteral("c_grup_S"));
     auto* main = new QVBoxLayout(this);
-    main->addWidget(accounts::newHeading(title(), true));
+    main->addWidget(ui::newHeading(title(), QStringLiteral("Label_baslik"), {.centered = true}));
 
     pages_ = new QTabWidget;
     pages_->setObjectName(QStringLiteral("PageControl1"));

@@ -40,6 +40,7 @@
 #include "ui/db_line_edit.h"
 #include "ui/db_radio_group.h"
 #include "ui/errors.h"
+#include "ui/heading.h"
 #include "ui/messages.h"
 #include "ui/navigator.h"
 #include "ui/pending_value.h"
@@ -109,7 +110,7 @@ void Tc_hrkt_F::build()
 {
     auto* main = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    heading_ = accounts::newHeading(QStringLiteral("CARİ HAREKET FORMU"));
+    heading_ = ui::newHeading(QStringLiteral("CARİ HAREKET FORMU"), QStringLiteral("Label_baslik"));
     heading_->setObjectName(QStringLiteral("RxLabel_baslik"));
     top->addWidget(heading_);
     top->addStretch();

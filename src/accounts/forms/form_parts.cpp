@@ -9,19 +9,6 @@
 
 namespace accounts {
 
-QLabel* newHeading(const QString& text, bool centered)
-{
-    auto* heading = new QLabel(text);
-    heading->setObjectName(QStringLiteral("Label_baslik"));
-    QFont bold = heading->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.2);
-    heading->setFont(bold);
-    if (centered)
-        heading->setAlignment(Qt::AlignCenter);
-    return heading;
-}
-
 QPushButton* newCommandButton(const char* objectName, const QString& text, const QString& hint)
 {
     auto* button = new QPushButton(text);

@@ -1,6 +1,6 @@
 #pragma once
 
-// Parts the account screens share: the heading, the side bar's command buttons, and the opening of
+// Parts the account screens share: the side bar's command buttons, and the opening of
 // a related screen (or the way back to it).
 
 #include <functional>
@@ -15,9 +15,6 @@ class QString;
 class QWidget;
 
 namespace accounts {
-
-// The bold title of a screen ("Label_baslik").
-QLabel* newHeading(const QString& text, bool centered = false);
 
 // A command button of a screen's side bar: no focus (the typed values are written before its
 // command runs), never the default button.

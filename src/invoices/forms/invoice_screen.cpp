@@ -51,6 +51,7 @@
 #include "ui/db_memo.h"
 #include "ui/field_binder.h"
 #include "ui/errors.h"
+#include "ui/heading.h"
 #include "ui/messages.h"
 #include "ui/navigator.h"
 #include "ui/pending_value.h"
@@ -160,12 +161,7 @@ void InvoiceScreen::build()
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(6, 4, 6, 4);
     main->setSpacing(3);
-    title_ = new QLabel;
-    title_->setObjectName(QStringLiteral("Label_baslik"));
-    QFont bold = title_->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.3);
-    title_->setFont(bold);
+    title_ = ui::newHeading(QString(), QStringLiteral("Label_baslik"), {.scale = 1.3});
     main->addWidget(title_);
     main->addWidget(buildHeader());
 

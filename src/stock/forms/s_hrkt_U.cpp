@@ -40,6 +40,7 @@
 #include "ui/db_screen.h"
 #include "stock/forms/run_reported.h"
 #include "ui/errors.h"
+#include "ui/heading.h"
 #include "ui/pending_value.h"
 #include "ui/messages.h"
 #include "ui/navigator.h"
@@ -95,12 +96,7 @@ QFrame* Ts_hrkt_F::panelFrame(Panel panel) const
 void Ts_hrkt_F::build()
 {
     auto* main = new QVBoxLayout(this);
-    auto* heading = new QLabel(QStringLiteral("STOK HAREKET FORMU"));
-    QFont bold = heading->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.2);
-    heading->setFont(bold);
-    main->addWidget(heading);
+    main->addWidget(ui::newHeading(QStringLiteral("STOK HAREKET FORMU"), QString()));
 
     auto* card = new QGroupBox(QStringLiteral("Stok Bilgileri"));
     auto* cardLine = new QHBoxLayout(card);

@@ -28,6 +28,7 @@
 #include "stock/forms/run_reported.h"
 #include "ui/errors.h"
 #include "ui/field_control.h"
+#include "ui/heading.h"
 #include "ui/messages.h"
 
 namespace {
@@ -87,12 +88,7 @@ QPushButton* Ts_virman_F::button(const QString& objectName) const
 void Ts_virman_F::build()
 {
     auto* main = new QVBoxLayout(this);
-    auto* heading = new QLabel(QStringLiteral("STOK HAREKET VİRMAN İŞLEMİ"));
-    QFont bold = heading->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.2);
-    heading->setFont(bold);
-    main->addWidget(heading);
+    main->addWidget(ui::newHeading(QStringLiteral("STOK HAREKET VİRMAN İŞLEMİ"), QString()));
 
     auto* header = new QGroupBox;
     auto* grid = new QGridLayout(header);
