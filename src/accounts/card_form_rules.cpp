@@ -48,14 +48,6 @@ bool accountsExist(core::TData&)
     return scalar(QStringLiteral("SELECT 1 FROM cari LIMIT 1")).isValid();
 }
 
-bool refusedWhileEditing(const db::DataSet& table, const QString& text)
-{
-    if (!table.isEditing())
-        return false;
-    ui::messages().warning(QStringLiteral("Uyarı"), text);
-    return true;
-}
-
 bool refusedWithoutAccounts(core::TData& data)
 {
     if (accountsExist(data))

@@ -37,9 +37,6 @@ QUrl webAddressUrl(const QString& web);
 // Whether cari has at least one account (the card's commands need one).
 bool accountsExist(core::TData& data);
 
-// The refusal of a screen's command while its table is unsaved: true when `table` is in edit or
-// insert (the warning `text`, titled "Uyarı", was shown).
-bool refusedWhileEditing(const db::DataSet& table, const QString& text);
 // "Hiç Cari Kaydınız Yok! ..." when there is no account: true when refused.
 bool refusedWithoutAccounts(core::TData& data);
 

@@ -1,6 +1,7 @@
 #include "accounts/report_lists.h"
 
 #include "accounts/store.h"
+#include "core/helpers/currency_symbols.h"
 #include "db/query.h"
 
 namespace accounts {
@@ -28,9 +29,7 @@ QStringList accountGroupNames()
 
 QStringList currencySymbolsWithOwn()
 {
-    QStringList symbols{ownCurrencySymbol()};
-    symbols += column(QStringLiteral("SELECT SIMGESI FROM dvz_brm WHERE COALESCE(SIMGESI, '') <> '' ORDER BY rowid"));
-    return symbols;
+    return QStringList{ownCurrencySymbol()} + core::currencySymbols(companyDatabase());
 }
 
 } // namespace accounts

@@ -2,6 +2,7 @@
 
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
+#include "core/forms/record_screen.h"
 #include "core/settings/option_globals.h"
 #include "core/users/users_globals.h"
 #include "stock/stock_state.h"
@@ -10,6 +11,11 @@
 namespace stock {
 
 namespace {
+
+db::Field& F(const db::DataSet& d, const char* name)
+{
+    return d.fieldByName(QLatin1String(name));
+}
 
 bool anyCurrencyCard()
 {
@@ -46,14 +52,14 @@ bool currencyControlsShown(core::TData& data)
 {
     const platform::FlagGuard settingControls(doviz_gorunumu_ayarlaniyor);
     db::Table& card = data.stok();
-    if (!card.isActive() || !card.fieldByName("DOVIZFIYATLARINI_KULLAN").asBoolean())
+    if (!card.isActive() || !F(card, "DOVIZFIYATLARINI_KULLAN").asBoolean())
         return false;
     if (anyCurrencyCard())
         return true;
     const platform::FlagGuard programEdit(stok_programdan_duzenleniyor);
     if (!card.isEditing())
         card.edit();
-    card.fieldByName("DOVIZFIYATLARINI_KULLAN").setAsBoolean(false);
+    F(card, "DOVIZFIYATLARINI_KULLAN").setAsBoolean(false);
     return false;
 }
 
@@ -68,13 +74,14 @@ QString currencyCardQuestion()
                           "Yapmalısınız.\r\rDöviz Kaydını Şimdi Yapmak İster Misiniz?");
 }
 
+QString cardUnsavedText()
+{
+    return QStringLiteral("Stok Kartındaki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin.");
+}
+
 bool refusedWhileCardUnsaved(core::TData& data)
 {
-    if (!data.stok().isEditing())
-        return false;
-    ui::messages().warning(QStringLiteral("Uyarı"),
-                           QStringLiteral("Stok Kartındaki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."));
-    return true;
+    return core::refusedWhileEditing(data.stok(), cardUnsavedText());
 }
 
 bool refusedWithoutCards(core::TData& data)
@@ -87,21 +94,12 @@ bool refusedWithoutCards(core::TData& data)
     return true;
 }
 
-bool userStampsShown(core::TData& data)
-{
-    db::Table& settings = data.g_ayar();
-    if (!settings.isActive() || settings.isEmpty())
-        return false;
-    return settings.fieldByName("LOGICAL2").asBoolean() && settings.fieldByName("ACILISTA_SIFRELEMEAKTIF").asBoolean()
-        && platform::appState().value(core::kullanici_adi) == core::kAdministratorName;
-}
-
 QStringList codeNames(db::Table& codeTable)
 {
     if (!codeTable.isActive())
         codeTable.open();
     QStringList names;
-    const int name = codeTable.fieldByName("ADI").index();
+    const int name = codeTable.fieldByName(QStringLiteral("ADI")).index();
     const int rows = codeTable.recordCount();
     for (int row = 1; row <= rows; ++row)
         names << codeTable.valueAt(row, name).toString();
@@ -124,19 +122,6 @@ QString variantFieldCaption(const QString& field)
         if (field == QLatin1String(name))
             return platform::appState().value(slot);
     return {};
-}
-
-QStringList currencySymbols(core::TData& data)
-{
-    db::Table& currencies = data.dvz_brm_2();
-    QStringList symbols;
-    if (!currencies.isActive())
-        return symbols;
-    const int symbol = currencies.fieldByName("SIMGESI").index();
-    const int rows = currencies.recordCount();
-    for (int row = 1; row <= rows; ++row)
-        symbols << currencies.valueAt(row, symbol).toString();
-    return symbols;
 }
 
 } // namespace stock

@@ -45,16 +45,14 @@ bool currencyControlsShown(core::TData& data);
 bool currencyCardNeededForTick(core::TData& data, bool ticked);
 QString currencyCardQuestion();
 
-// S_edityadainsertseuyar: while the card is in edit or insert state, "Stok Kartındaki İşleminizi
-// Tamamladıysanız,Önce İşleminizi Kaydedin." ("Uyarı") and true (the command does not run).
+// S_edityadainsertseuyar: while the card is in edit or insert state, cardUnsavedText ("Stok
+// Kartındaki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin.", "Uyarı") and true (the command
+// does not run).
+QString cardUnsavedText();
 bool refusedWhileCardUnsaved(core::TData& data);
 // Movement commands on an empty card table: "Hiç Stok Kaydınız Yok! Lütfen Önce Stok Kaydınızı
 // Yapınız." ("Bilgi", warning icon, like the account and currency twins) and true.
 bool refusedWithoutCards(core::TData& data);
-
-// The panel "Kaydı Ekleyen / Kaydı Düzenleyen" shows when g_ayar's LOGICAL2 and
-// ACILISTA_SIFRELEMEAKTIF are on and the logged-in user is the administrator.
-bool userStampsShown(core::TData& data);
 
 // The ADI of every row of a code table view in its order; the view is opened when closed and
 // closed after it is read.
@@ -63,7 +61,5 @@ QStringList codeNames(db::Table& codeTable);
 // BEDENNO, OZELKODU, BIRIM2_KALAN_MIKTAR, BIRIM2); "" for any other field or an empty caption.
 QString variantFieldCaption(const QString& field);
 
-// Every SIMGESI of the currency cards (Data.dvz_brm_2, its open state unchanged).
-QStringList currencySymbols(core::TData& data);
 
 } // namespace stock

@@ -22,6 +22,7 @@
 #include "db/table.h"
 #include "ui/db_grid.h"
 #include "ui/errors.h"
+#include "ui/heading.h"
 #include "ui/layout_store.h"
 #include "ui/messages.h"
 #include "ui/report_sheet.h"
@@ -106,12 +107,7 @@ void ReportScreen::build()
     strip->setFixedHeight(41);
     auto* stripLayout = new QHBoxLayout(strip);
     stripLayout->setContentsMargins(6, 2, 6, 2);
-    auto* heading = new QLabel(title_);
-    heading->setObjectName(QStringLiteral("Label_baslik"));
-    QFont bold = heading->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.3);
-    heading->setFont(bold);
+    QLabel* heading = newHeading(title_, QStringLiteral("Label_baslik"), {.scale = 1.3});
     stripLayout->addWidget(heading);
     stripLayout->addStretch();
     auto quick = [&](const QString& text, const char* name, const QString& hint) {

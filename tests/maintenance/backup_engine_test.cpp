@@ -16,6 +16,7 @@
 #include "maintenance/backup/database_copy.h"
 #include "maintenance/backup/disk_fullness.h"
 #include "maintenance/backup/folder_copy.h"
+#include "ui/progress.h"
 
 // The backup engine on a real program folder: dated folders, the questions about today's folder,
 // companies, failures that keep the date, and copies taken while others write.
@@ -150,6 +151,45 @@ TEST_F(Backups, OnRequestCopiesTheDataRootAndEveryCompanyIntoTheDayFolder)
     EXPECT_EQ(count(copy, QStringLiteral("SELECT COUNT(*) FROM c_hrkt")), 10);
     EXPECT_EQ(count(db::Database::open(dayFolder()), QStringLiteral("SELECT COUNT(*) FROM isyeri")), 2);
     EXPECT_EQ(lastBackup(), kToday);
+}
+
+// The backup on request and the automatic run copy through one loop: the same folder labels in the
+// same order, the position never going back and ending at the maximum; the request's on the
+// program's progress window, which is hidden again before the closing message.
+TEST_F(Backups, BothRunsTellTheSameStepsOfTheCopy)
+{
+    program.addCompany(QStringLiteral("FIRMA2"), QStringLiteral("İkinci"), false);
+    const QStringList labels{QStringLiteral("Data"), QStringLiteral("FIRMA1"), QStringLiteral("FIRMA2")};
+    using Kind = ui::ProgressRecorder::Kind;
+    {
+        ui::ProgressRecorder recorder;
+        ui::ProgressInstaller installed(recorder);
+        kvtest::ScriptedMessagesScope boxes;
+        boxes->expectMessage(ui::Answer::Ok, {.title = QStringLiteral("Bilgi")});
+        backUp();
+        QStringList told;
+        int last = 0;
+        for (const ui::ProgressRecorder::Event& event : recorder.events()) {
+            if (event.kind == Kind::Label && (told.isEmpty() || told.last() != event.text))
+                told << event.text;
+            if (event.kind == Kind::Position && event.number != 0) {
+                EXPECT_GE(event.number, last);
+                last = event.number;
+            }
+        }
+        EXPECT_EQ(told, labels);
+        EXPECT_GT(recorder.maximum(), 0);
+        EXPECT_EQ(last, recorder.maximum());
+        EXPECT_FALSE(recorder.isShown());
+    }
+    QDir(dayFolder()).removeRecursively();
+    setSetting("AYNITARIHLIYEDEKTEUYAR", false);
+    kvtest::ScriptedMessagesScope boxes;
+    RecordingView view;
+    maintenance::BackupEngine(program.data(), hooks).otomatik_yedekle(view);
+    EXPECT_EQ(view.labels, labels);
+    EXPECT_GT(view.maximum, 0);
+    EXPECT_EQ(view.position, view.maximum);
 }
 
 // Today's folder exists: the backup on request always asks (also when the setting says write

@@ -5,6 +5,8 @@
 #include "db/errors.h"
 #include "platform/app_state.h"
 #include "stock/barcode_entry.h"
+#include "core/forms/record_screen.h"
+#include "core/helpers/currency_symbols.h"
 #include "stock/card_form_rules.h"
 #include "stock/name_case.h"
 #include "stock/stock_state.h"
@@ -211,8 +213,28 @@ TEST_F(CardFormRules, UserStampsShowOnlyToTheAdministratorWithBothSettingsOn)
         set.exec();
         g.refresh();
         platform::appState().setValue(core::kullanici_adi, QString::fromUtf8(c.user));
-        EXPECT_EQ(stock::userStampsShown(data()), c.shown) << c.stamps << c.login << c.user;
+        EXPECT_EQ(core::userStampsShown(data()), c.shown) << c.stamps << c.login << c.user;
     }
+}
+
+TEST_F(CardFormRules, CurrencySymbolsComeFromTheStoreInCardOrderWithoutMovingAView)
+{
+    db::Query(database(), "DELETE FROM dvz_brm").exec();
+    db::Query(database(), "INSERT INTO dvz_brm (AUTO_DVZ_BRMNO, SIMGESI) VALUES (7, 'EUR'), (3, 'USD'), (5, ''), "
+                          "(9, NULL), (4, 'STG')")
+        .exec();
+    db::Table& view = data().dvz_brm_2();
+    view.refresh();
+    view.last();
+    const QVariant stoodOn = view.fieldByName("AUTO_DVZ_BRMNO").value();
+    // A card the views have not seen yet counts too.
+    db::Query(database(), "INSERT INTO dvz_brm (AUTO_DVZ_BRMNO, SIMGESI) VALUES (8, 'CHF')").exec();
+    const QStringList expected{"USD", "STG", "EUR", "CHF"};
+    EXPECT_EQ(core::currencySymbols(data()), expected);
+    EXPECT_EQ(core::currencySymbols(database()), expected);
+    EXPECT_EQ(view.fieldByName("AUTO_DVZ_BRMNO").value(), stoodOn);
+    data().dvz_brm().close();
+    EXPECT_TRUE(core::currencySymbols(data()).isEmpty());
 }
 
 TEST_F(CardFormRules, CodeNamesAreReadInTheTableOrderAndTheTableIsClosedAfterwards)

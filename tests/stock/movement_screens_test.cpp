@@ -29,6 +29,7 @@
 #include "ui/db_grid.h"
 #include "ui/db_line_edit.h"
 #include "ui/db_radio_group.h"
+#include "ui/navigator.h"
 
 namespace kvtest {
 namespace {
@@ -325,6 +326,28 @@ TEST_F(MovementFormScreen, TheSalePricesOfAShownPanelFormARing)
         form.closePanel(false);
     }
     boxes->expectMessage(ui::Answer::No, {.title = "Soru", .text = "Değişiklikleri Kaydetmek İster Misiniz?"});
+    form.close();
+}
+
+// A rate window shows the rates of one row: its F4 adds no movement (nor does Ctrl+F3 delete one).
+TEST_F(MovementFormScreen, TheRateWindowNeverAddsOrDeletesTheRowItShows)
+{
+    standOn(makeCard("Pul"));
+    Ts_hrkt_F form(data());
+    showActive(form);
+    db::Table& t = movements();
+    t.cancel();
+    ASSERT_EQ(t.state(), db::DataSetState::Browse);
+    Ts_hkur_F rates(data(), {});
+    showActive(rates);
+    auto* navigator = rates.findChild<ui::Navigator*>("DBNavigator1");
+    ASSERT_NE(navigator, nullptr);
+    using B = ui::Navigator::Button;
+    EXPECT_FALSE(navigator->action(B::Insert)->isEnabled());
+    EXPECT_FALSE(navigator->action(B::Delete)->isEnabled());
+    QTest::keyClick(&rates, Qt::Key_F4);
+    EXPECT_EQ(t.state(), db::DataSetState::Browse);
+    rates.close();
     form.close();
 }
 

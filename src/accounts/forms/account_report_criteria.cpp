@@ -85,11 +85,6 @@ QStringList groupNamesInPlainOrder(const db::Database& database)
                                       "ORDER BY GRUPADI"));
 }
 
-QStringList currencySymbolsInOrder(const db::Database& database)
-{
-    return firstColumn(database, QStringLiteral("SELECT SIMGESI FROM dvz_brm ORDER BY AUTO_DVZ_BRMNO"));
-}
-
 void addMovementClauses(ui::CriteriaBuilder& b, const QWidget& screen, const MovementCriterionNames& names)
 {
     auto text = [&screen](const char* name) { return screen.findChild<QLineEdit*>(QLatin1String(name))->text(); };

@@ -42,10 +42,9 @@ QPushButton* criterionPickButton(const QString& objectName, const QString& hint 
 // (ComboBox_parabirimi), none chosen.
 void fillMovementLists(const QWidget& screen);
 
-// The lists of the cash-book and balance reports: the account group names in the plain order of
-// the names, and the currency symbols in the currencies' order (blank ones left out).
+// The account group names of the cash-book and balance reports, in the plain order of the names
+// (blank ones left out); their currency list is core::currencySymbols.
 QStringList groupNamesInPlainOrder(const db::Database& database);
-QStringList currencySymbolsInOrder(const db::Database& database);
 
 // The object names of the criteria whose names differ between the reports.
 struct MovementCriterionNames {

@@ -19,10 +19,12 @@
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
 #include "core/forms/transfer_buttons.h"
+#include "core/helpers/currency_symbols.h"
 #include "db/field_format.h"
 #include "db/table.h"
 #include "stock/card_form_rules.h"
 #include "ui/errors.h"
+#include "ui/heading.h"
 #include "ui/messages.h"
 
 namespace {
@@ -76,7 +78,7 @@ QPushButton* Tc_Virman_F::button(const QString& objectName) const
 void Tc_Virman_F::build()
 {
     auto* main = new QVBoxLayout(this);
-    main->addWidget(accounts::newHeading(QStringLiteral("CARİLER ARASI VİRMAN İŞLEMİ")));
+    main->addWidget(ui::newHeading(QStringLiteral("CARİLER ARASI VİRMAN İŞLEMİ"), QStringLiteral("Label_baslik")));
 
     auto* sides = new QHBoxLayout;
     sides->addWidget(buildSide(source_, true));
@@ -186,7 +188,7 @@ void Tc_Virman_F::showEvent(QShowEvent* event)
         const QString own = accounts::ownCurrencySymbol();
         currency_->clear();
         currency_->addItem(own);
-        currency_->addItems(stock::currencySymbols(data_));
+        currency_->addItems(core::currencySymbols(data_));
         currency_->setCurrentText(own);
         date_->setDate(QDate::currentDate());
         time_->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));

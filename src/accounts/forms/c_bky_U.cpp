@@ -24,6 +24,7 @@
 #include "ui/db_image.h"
 #include "ui/db_line_edit.h"
 #include "ui/errors.h"
+#include "ui/heading.h"
 #include "ui/messages.h"
 #include "ui/navigator.h"
 
@@ -41,7 +42,7 @@ const QString kInformation = QStringLiteral(
 } // namespace
 
 Tc_bky_F::Tc_bky_F(core::TData& data, Hooks hooks, QWidget* parent)
-    : accounts::RecordScreen(
+    : core::RecordScreen(
         data,
         {.formName = QStringLiteral("c_bky_F"),
          .shownFlag = accounts::c_bky_F_acik,
@@ -59,7 +60,7 @@ Tc_bky_F::~Tc_bky_F() = default;
 void Tc_bky_F::build()
 {
     auto* main = new QVBoxLayout(this);
-    main->addWidget(accounts::newHeading(QStringLiteral("Cari Bakiye Formu")));
+    main->addWidget(ui::newHeading(QStringLiteral("Cari Bakiye Formu"), QStringLiteral("Label_baslik")));
 
     auto* account = new QGroupBox(QStringLiteral("Cari Bilgileri"));
     auto* accountGrid = new QGridLayout(account);
@@ -185,7 +186,7 @@ QWidget* Tc_bky_F::buildRecordPage()
     }
     layout->addLayout(table);
 
-    setNavigator(accounts::newRecordNavigator(source, this, false));
+    makeNavigator({.withDelete = false});
     auto* navigatorRow = new QHBoxLayout;
     navigatorRow->addWidget(navigator());
     navigatorRow->addStretch();
@@ -287,7 +288,7 @@ void Tc_bky_F::followState()
 
 void Tc_bky_F::showEvent(QShowEvent* event)
 {
-    accounts::RecordScreen::showEvent(event);
+    core::RecordScreen::showEvent(event);
     if (prepared_)
         return;
     prepared_ = true;

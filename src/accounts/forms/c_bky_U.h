@@ -9,7 +9,7 @@
 #include <QHash>
 #include <functional>
 
-#include "accounts/forms/record_screen.h"
+#include "core/forms/record_screen.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -26,7 +26,7 @@ class DbGrid;
 class Navigator;
 } // namespace ui
 
-class Tc_bky_F : public accounts::RecordScreen {
+class Tc_bky_F : public core::RecordScreen {
     Q_OBJECT
 
 public:

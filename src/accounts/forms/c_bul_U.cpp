@@ -20,6 +20,7 @@
 #include "ui/db_grid.h"
 #include "ui/db_radio_group.h"
 #include "ui/errors.h"
+#include "ui/heading.h"
 #include "ui/messages.h"
 
 namespace {
@@ -46,7 +47,8 @@ QPushButton* Tc_bul_F::button(const QString& objectName) const
 void Tc_bul_F::build()
 {
     auto* main = new QVBoxLayout(this);
-    main->addWidget(accounts::newHeading(QStringLiteral("CARİ ARAMA FORMU"), true));
+    main->addWidget(ui::newHeading(QStringLiteral("CARİ ARAMA FORMU"),
+                                   QStringLiteral("Label_baslik"), {.centered = true}));
 
     auto* top = new QHBoxLayout;
     auto* left = new QVBoxLayout;

@@ -7,6 +7,7 @@
 
 #include "accounts/account_flags.h"
 #include "accounts/forms/form_parts.h"
+#include "core/forms/record_screen.h"
 #include "core/data/data_modules.h"
 #include "db/data_source.h"
 #include "db/table.h"
@@ -16,6 +17,7 @@
 #include "ui/db_navigation.h"
 #include "ui/db_screen.h"
 #include "ui/errors.h"
+#include "ui/heading.h"
 #include "ui/navigator.h"
 #include "ui/navigator_bar.h"
 
@@ -122,7 +124,7 @@ void Tc_grup_F::build()
     const ListSpec& plan = specOf(mode_);
     db::DataSource* source = &data_.source(QStringLiteral("c_grup_S"));
     auto* main = new QVBoxLayout(this);
-    main->addWidget(accounts::newHeading(title(), true));
+    main->addWidget(ui::newHeading(title(), QStringLiteral("Label_baslik"), {.centered = true}));
 
     pages_ = new QTabWidget;
     pages_->setObjectName(QStringLiteral("PageControl1"));
@@ -151,7 +153,7 @@ void Tc_grup_F::build()
     ui::assignAltLetters(*pages_);
     main->addWidget(pages_, 1);
 
-    navigator_ = accounts::newRecordNavigator(source, this);
+    navigator_ = core::newRecordNavigator(source, this);
     ui::addNavigatorBar(*main, *this, navigator_, QStringLiteral("Çıkış"));
 
     count_ = ui::addRecordCountBar(*main, *this, source, [this] { updateCount(); });

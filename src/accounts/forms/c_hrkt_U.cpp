@@ -23,6 +23,7 @@
 #include "core/data/data_modules.h"
 #include "core/forms/currency_card_offer.h"
 #include "core/forms/movement_sides.h"
+#include "core/helpers/currency_symbols.h"
 #include "core/rights/rights.h"
 #include "core/startup/welcome.h"
 #include "db/errors.h"
@@ -39,6 +40,7 @@
 #include "ui/db_line_edit.h"
 #include "ui/db_radio_group.h"
 #include "ui/errors.h"
+#include "ui/heading.h"
 #include "ui/messages.h"
 #include "ui/navigator.h"
 #include "ui/pending_value.h"
@@ -76,7 +78,7 @@ QPushButton* smallButton(const char* name, const QString& text, const QString& h
 } // namespace
 
 Tc_hrkt_F::Tc_hrkt_F(core::TData& data, Hooks hooks, QWidget* parent)
-    : accounts::RecordScreen(
+    : core::RecordScreen(
         data,
         {.formName = QStringLiteral("c_hrkt_F"),
          .shownFlag = accounts::c_hrkt_F_acik,
@@ -103,7 +105,7 @@ void Tc_hrkt_F::build()
 {
     auto* main = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    heading_ = accounts::newHeading(QStringLiteral("CARİ HAREKET FORMU"));
+    heading_ = ui::newHeading(QStringLiteral("CARİ HAREKET FORMU"), QStringLiteral("Label_baslik"));
     heading_->setObjectName(QStringLiteral("RxLabel_baslik"));
     top->addWidget(heading_);
     top->addStretch();
@@ -468,7 +470,7 @@ void Tc_hrkt_F::reapply()
 
 void Tc_hrkt_F::showEvent(QShowEvent* event)
 {
-    accounts::RecordScreen::showEvent(event);
+    core::RecordScreen::showEvent(event);
     if (prepared_)
         return;
     ui::runReported([this] { prepareOnShow(); });
@@ -503,7 +505,7 @@ void Tc_hrkt_F::fillLists()
     {
         const platform::FlagGuard quiet(accounts::karsilik_hesabini_durdur);
         bankCombo_->setItems(bankNames());
-        symbols = stock::currencySymbols(data_);
+        symbols = core::currencySymbols(data_);
         symbolCombo_->setItems(symbols);
     }
     auto column = [](const char* name, const QString& title, int width, QStringList pick = {}) {
@@ -636,7 +638,7 @@ bool Tc_hrkt_F::refusedWhileEditing()
 {
     // A value still being typed counts.
     ui::commitPendingValues();
-    return accounts::RecordScreen::refusedWhileEditing();
+    return core::RecordScreen::refusedWhileEditing();
 }
 
 bool Tc_hrkt_F::refusedWithoutCardRight()

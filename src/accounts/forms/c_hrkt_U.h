@@ -16,7 +16,7 @@
 #include <QHash>
 #include <functional>
 
-#include "accounts/forms/record_screen.h"
+#include "core/forms/record_screen.h"
 
 class QFrame;
 class QGroupBox;
@@ -35,7 +35,7 @@ class DbRadioGroup;
 class Navigator;
 } // namespace ui
 
-class Tc_hrkt_F : public accounts::RecordScreen {
+class Tc_hrkt_F : public core::RecordScreen {
     Q_OBJECT
 
 public:

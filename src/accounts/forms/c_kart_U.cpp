@@ -20,6 +20,7 @@
 #include "core/company/provinces.h"
 #include "core/data/data_modules.h"
 #include "core/forms/picture_panel.h"
+#include "core/helpers/currency_symbols.h"
 #include "core/rights/rights.h"
 #include "db/data_source.h"
 #include "db/query.h"
@@ -68,7 +69,7 @@ QString lightStyle(accounts::QualityLight light)
 } // namespace
 
 Tc_kart_F::Tc_kart_F(core::TData& data, Hooks hooks, QWidget* parent)
-    : accounts::RecordScreen(
+    : core::RecordScreen(
         data,
         {.formName = QStringLiteral("c_kart_F"),
          .shownFlag = accounts::c_kart_F_acik,
@@ -463,7 +464,7 @@ void Tc_kart_F::followState()
 
 void Tc_kart_F::showEvent(QShowEvent* event)
 {
-    accounts::RecordScreen::showEvent(event);
+    core::RecordScreen::showEvent(event);
     if (prepared_)
         return;
     prepared_ = true;
@@ -493,7 +494,7 @@ void Tc_kart_F::fillLists()
 {
     static_cast<ui::DbComboBox*>(control(QStringLiteral("GRUBU")))->setItems(accountGroups());
     static_cast<ui::DbComboBox*>(control(QStringLiteral("COK_KULLANDIGI_DVZ_BIRIMI")))
-        ->setItems(stock::currencySymbols(data_));
+        ->setItems(core::currencySymbols(data_));
 }
 
 void Tc_kart_F::updateButtonStates()

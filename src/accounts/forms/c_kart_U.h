@@ -13,7 +13,7 @@
 #include <QHash>
 #include <functional>
 
-#include "accounts/forms/record_screen.h"
+#include "core/forms/record_screen.h"
 
 class QAction;
 class QLabel;
@@ -33,7 +33,7 @@ class DbImage;
 class Navigator;
 } // namespace ui
 
-class Tc_kart_F : public accounts::RecordScreen {
+class Tc_kart_F : public core::RecordScreen {
     Q_OBJECT
 
 public:

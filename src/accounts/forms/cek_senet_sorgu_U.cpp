@@ -19,6 +19,7 @@
 #include "db/table.h"
 #include "ui/db_grid.h"
 #include "ui/errors.h"
+#include "ui/heading.h"
 #include "ui/messages.h"
 
 Tcek_senet_sorgu_F::Tcek_senet_sorgu_F(core::TData& data, const QString& word, QWidget* parent)
@@ -46,7 +47,7 @@ Tcek_senet_sorgu_F::~Tcek_senet_sorgu_F()
 void Tcek_senet_sorgu_F::build()
 {
     auto* main = new QVBoxLayout(this);
-    heading_ = accounts::newHeading(QString());
+    heading_ = ui::newHeading(QString(), QStringLiteral("Label_baslik"));
     main->addWidget(heading_);
 
     auto* top = new QHBoxLayout;

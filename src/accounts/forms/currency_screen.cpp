@@ -11,7 +11,7 @@
 namespace accounts {
 
 CurrencyScreen::CurrencyScreen(core::TData& data, const Setup& setup, Openers openers, QWidget* parent)
-    : RecordScreen(data, setup, parent), openers_(std::move(openers))
+    : core::RecordScreen(data, setup, parent), openers_(std::move(openers))
 {
 }
 

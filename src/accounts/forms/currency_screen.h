@@ -7,11 +7,11 @@
 
 #include <functional>
 
-#include "accounts/forms/record_screen.h"
+#include "core/forms/record_screen.h"
 
 namespace accounts {
 
-class CurrencyScreen : public RecordScreen {
+class CurrencyScreen : public core::RecordScreen {
     Q_OBJECT
 
 public:

@@ -19,6 +19,7 @@
 #include "ui/db_image.h"
 #include "ui/db_line_edit.h"
 #include "ui/errors.h"
+#include "ui/heading.h"
 #include "ui/messages.h"
 
 namespace {
@@ -53,7 +54,7 @@ void Td_brm_F::build()
     db::DataSource* source = this->source();
     auto* main = new QVBoxLayout(this);
     auto* heading = new QHBoxLayout;
-    QLabel* title = accounts::newHeading(QStringLiteral("DÖVİZ KART KAYDI"));
+    QLabel* title = ui::newHeading(QStringLiteral("DÖVİZ KART KAYDI"), QStringLiteral("Label_baslik"));
     const QFont bold = title->font();
     heading->addWidget(title);
     heading->addStretch();

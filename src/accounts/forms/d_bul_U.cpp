@@ -11,13 +11,14 @@
 #include "core/data/data_modules.h"
 #include "db/table.h"
 #include "ui/db_grid.h"
+#include "ui/heading.h"
 
 Td_bul_F::Td_bul_F(core::TData& data, QWidget* parent) : ui::Screen(parent), data_(data)
 {
     setObjectName(QStringLiteral("d_bul_F"));
     setShownFlag(accounts::d_bul_F_acik);
     auto* main = new QVBoxLayout(this);
-    main->addWidget(accounts::newHeading(QStringLiteral("Döviz Arama"), true));
+    main->addWidget(ui::newHeading(QStringLiteral("Döviz Arama"), QStringLiteral("Label_baslik"), {.centered = true}));
     grid_ = new ui::DbGrid;
     grid_->setObjectName(QStringLiteral("DBGrid1"));
     grid_->setDataSource(&data_.source(QStringLiteral("dvz_brm_2_S")));

@@ -21,6 +21,7 @@
 #include "ui/db_image.h"
 #include "ui/db_line_edit.h"
 #include "ui/errors.h"
+#include "ui/heading.h"
 #include "ui/messages.h"
 
 namespace {
@@ -49,7 +50,7 @@ void Td_kur_F::build()
     db::DataSource* source = this->source();
     db::DataSource* currencies = &data_.source(QStringLiteral("dvz_brm_S"));
     auto* main = new QVBoxLayout(this);
-    QLabel* title = accounts::newHeading(QStringLiteral("DÖVİZ KURU KAYDI"));
+    QLabel* title = ui::newHeading(QStringLiteral("DÖVİZ KURU KAYDI"), QStringLiteral("Label_baslik"));
     const QFont bold = title->font();
     main->addWidget(title);
 

@@ -1,8 +1,7 @@
 #pragma once
 
-// Parts the account screens share: the hidden panel with the users who added and last changed the
-// row, the record navigator with its hints, the side bar's command buttons, and the opening of a
-// related screen (or the way back to it).
+// Parts the account screens share: the side bar's command buttons, and the opening of
+// a related screen (or the way back to it).
 
 #include <functional>
 
@@ -15,24 +14,7 @@ class QPushButton;
 class QString;
 class QWidget;
 
-namespace db {
-class DataSource;
-}
-namespace ui {
-class Navigator;
-}
-
 namespace accounts {
-
-// "Kaydı Ekleyen :  " ALPHA1 and "Kaydı Düzenleyen :  " ALPHA2 of the source's row; hidden.
-QWidget* newUserStampPanel(db::DataSource* source);
-
-// First, prior, new (F4), save (F2), cancel (F3), delete (Ctrl+F3, unless `withDelete` is false),
-// next and last on the source, its keys bound on `screen`.
-ui::Navigator* newRecordNavigator(db::DataSource* source, QWidget* screen, bool withDelete = true);
-
-// The bold title of a screen ("Label_baslik").
-QLabel* newHeading(const QString& text, bool centered = false);
 
 // A command button of a screen's side bar: no focus (the typed values are written before its
 // command runs), never the default button.
@@ -41,14 +23,6 @@ QPushButton* newCommandButton(const char* objectName, const QString& text, const
 // Such a button added to `column`; its click runs `command`, an error reported (ui::runReported).
 QPushButton* addCommandButton(QBoxLayout* column, const char* objectName, const QString& text,
                               std::function<void()> command, const QString& hint = {});
-
-// The user stamp panel and under it the record navigator at the left of its own row, added to
-// `main`.
-struct RecordFooter {
-    QWidget* stamps;
-    ui::Navigator* navigator;
-};
-RecordFooter addRecordFooter(QBoxLayout* main, db::DataSource* source, QWidget* screen);
 
 // A related screen's command: when that screen is open (`shownFlag`), it opened this one, and
 // `screen` closes to go back to it; else `opener` (when set) opens it. Whether `screen` stays.

@@ -21,6 +21,7 @@
 #include "accounts/forms/yc_bky_U.h"
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
+#include "core/helpers/currency_symbols.h"
 #include "core/helpers/report_settings.h"
 #include "db/data_source.h"
 #include "db/errors.h"
@@ -101,7 +102,7 @@ Trc_bky_F::Trc_bky_F(core::TData& data, Hooks hooks, QWidget* parent)
         const QSignalBlocker quiet(currency_);
         currency_->clear();
         currency_->addItem(QString());
-        currency_->addItems(accounts::currencySymbolsInOrder(database));
+        currency_->addItems(core::currencySymbols(database));
         currency_->setCurrentIndex(0);
         chooseCurrency();
     });

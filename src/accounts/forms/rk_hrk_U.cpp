@@ -14,6 +14,7 @@
 #include "accounts/movement_entry.h"
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
+#include "core/helpers/currency_symbols.h"
 #include "core/helpers/report_settings.h"
 #include "db/data_source.h"
 #include "db/query.h"
@@ -118,7 +119,7 @@ Trk_hrk_F::Trk_hrk_F(core::TData& data, Hooks hooks, QWidget* parent)
         const db::Database& database = data_.c_grup().database();
         ui::refillCombo(combo(QStringLiteral("ComboBox_carigrubu")), accounts::groupNamesInPlainOrder(database));
         ui::refillCombo(combo(QStringLiteral("ComboBox_parabirimi")),
-                        QStringList{accounts::ownCurrencySymbol()} + accounts::currencySymbolsInOrder(database));
+                        QStringList{accounts::ownCurrencySymbol()} + core::currencySymbols(database));
         if (today_) {
             const QString now = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
             for (const char* name : {"DateEdit_isltrh1", "DateEdit_isltrh2"}) {

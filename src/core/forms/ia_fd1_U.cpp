@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/data/data_modules.h"
+#include "core/helpers/currency_symbols.h"
 #include "core/settings/settings_globals.h"
 #include "db/data_source.h"
 #include "db/query.h"
@@ -376,12 +377,7 @@ void Tia_fd1_F::showSpecial(InvoiceSide side)
 
 void Tia_fd1_F::fillSymbols(InvoiceSide side)
 {
-    QStringList symbols;
-    db::Query q(data_.dvz_brm().database(), QStringLiteral("SELECT SIMGESI FROM dvz_brm ORDER BY AUTO_DVZ_BRMNO"));
-    q.open();
-    for (q.first(); !q.eof(); q.next())
-        symbols << q.field(0).asString();
-    blocks_[index(side)].symbol->setItems(symbols);
+    blocks_[index(side)].symbol->setItems(core::currencySymbols(data_.dvz_brm().database()));
 }
 
 void Tia_fd1_F::currencyClicked(InvoiceSide side)

@@ -32,11 +32,7 @@ MovementRateWindow::~MovementRateWindow() = default;
 void MovementRateWindow::build()
 {
     auto* main = new QVBoxLayout(this);
-    auto* heading = new QLabel(QStringLiteral("Bu Harekete Ait Döviz Kuru"));
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
-    main->addWidget(heading);
+    main->addWidget(newRateHeading());
 
     db::DataSource* movements = &data_.source(QLatin1String(setup_.source));
     auto* form = new QFormLayout;
@@ -55,16 +51,7 @@ void MovementRateWindow::build()
     selling_ = rate("DVZ_SATIS", QStringLiteral("Satış Kuru"));
     main->addLayout(form);
 
-    menu_ = new QMenu(this);
-    menu_->setObjectName(QStringLiteral("PopupMenu_kur"));
-    menu_
-        ->addAction(QStringLiteral("İşlem Anındaki Kuru Aktar"), this,
-                    [this] { ui::runReported([this] { takeRatesOfMovement(); }); })
-        ->setObjectName(QStringLiteral("IslemAnindakiKuruAktar1"));
-    menu_
-        ->addAction(QStringLiteral("Şu An Geçerli Kuru Aktar"), this,
-                    [this] { ui::runReported([this] { takeRatesOfNow(); }); })
-        ->setObjectName(QStringLiteral("SuAnGecerliKuruAktar1"));
+    menu_ = newRateTransferMenu(this, [this] { takeRatesOfMovement(); }, [this] { takeRatesOfNow(); });
 
     auto* buttons = new QHBoxLayout;
     auto add = [&](const char* name, const QString& text, std::function<void()> command) {
@@ -82,22 +69,11 @@ void MovementRateWindow::build()
     add("Button_yeni_kur", QStringLiteral("&Yeni Kur Girişi"), [this] {
         setup_.currencyCard();
     })->setEnabled(bool(setup_.currencyCard));
-    add("Button_bilgi", QStringLiteral("Bilgi.."), [] {
-        ui::messages().information(QStringLiteral("Bilgi"),
-                                   QStringLiteral("Döviz kurları bu harekete ait döviz kurlarıdır.\r\r"
-                                                  "Bu kurlardaki değişiklik , döviz kur hareketlerini\retkilemez."));
-    });
+    add("Button_bilgi", QStringLiteral("Bilgi.."), [] { showRateNote(); });
     main->addLayout(buttons);
 
     auto* bottom = new QHBoxLayout;
-    navigator_ = new ui::Navigator;
-    navigator_->setObjectName(QStringLiteral("DBNavigator1"));
-    using B = ui::Navigator::Button;
-    navigator_->setVisibleButtons({B::Post, B::Cancel});
-    navigator_->setCaption(B::Post, QStringLiteral("Kaydet (F2)"));
-    navigator_->setCaption(B::Cancel, QStringLiteral("İptal Et (F3)"));
-    ui::bindNavigator(*navigator_, movements);
-    navigator_->bindKeys(this);
+    navigator_ = newRateNavigator(movements, this);
     bottom->addWidget(navigator_);
     bottom->addStretch();
     auto* close = new QPushButton(QStringLiteral("Çıkış"));
@@ -124,6 +100,49 @@ void MovementRateWindow::takeRatesOfNow()
     ui::commitPendingValues();
     const QDateTime now = QDateTime::currentDateTime();
     setup_.takeRatesAt(now.date(), now.time());
+}
+
+QLabel* newRateHeading()
+{
+    auto* heading = new QLabel(QStringLiteral("Bu Harekete Ait Döviz Kuru"));
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    return heading;
+}
+
+QMenu* newRateTransferMenu(QWidget* owner, std::function<void()> ofMoment, std::function<void()> ofNow)
+{
+    auto* menu = new QMenu(owner);
+    menu->setObjectName(QStringLiteral("PopupMenu_kur"));
+    menu->addAction(QStringLiteral("İşlem Anındaki Kuru Aktar"), owner,
+                    [run = std::move(ofMoment)] { ui::runReported(run); })
+        ->setObjectName(QStringLiteral("IslemAnindakiKuruAktar1"));
+    menu->addAction(QStringLiteral("Şu An Geçerli Kuru Aktar"), owner, [run = std::move(ofNow)] { ui::runReported(run); })
+        ->setObjectName(QStringLiteral("SuAnGecerliKuruAktar1"));
+    return menu;
+}
+
+void showRateNote()
+{
+    ui::messages().information(QStringLiteral("Bilgi"),
+                               QStringLiteral("Döviz kurları bu harekete ait döviz kurlarıdır.\r\r"
+                                              "Bu kurlardaki değişiklik , döviz kur hareketlerini\retkilemez."));
+}
+
+ui::Navigator* newRateNavigator(db::DataSource* rates, QWidget* screen)
+{
+    auto* navigator = new ui::Navigator;
+    navigator->setObjectName(QStringLiteral("DBNavigator1"));
+    using B = ui::Navigator::Button;
+    navigator->setVisibleButtons({B::Post, B::Cancel});
+    navigator->setCaption(B::Post, QStringLiteral("Kaydet (F2)"));
+    navigator->setCaption(B::Cancel, QStringLiteral("İptal Et (F3)"));
+    ui::bindNavigator(*navigator, rates);
+    navigator->setAllowed(B::Insert, false);
+    navigator->setAllowed(B::Delete, false);
+    navigator->bindKeys(screen);
+    return navigator;
 }
 
 void showRateRefusal(RateRefusal refusal, QTabWidget* pages, QWidget* symbolBox, QWidget* date, QWidget* time)

@@ -13,12 +13,16 @@
 #include "core/helpers/movement_rate_refusal.h"
 #include "ui/screen.h"
 
+class QLabel;
 class QMenu;
 class QPushButton;
 class QTabWidget;
 
 namespace core {
 class TData;
+}
+namespace db {
+class DataSource;
 }
 namespace ui {
 class DbCurrencyEdit;
@@ -64,6 +68,15 @@ private:
     ui::Navigator* navigator_ = nullptr;
     QMenu* menu_ = nullptr;
 };
+
+// What the two rate windows (this one and the document's RateScreen) build alike: the bold heading
+// "Bu Harekete Ait Döviz Kuru"; the menu of "Kur &Aktar" ("İşlem Anındaki Kuru Aktar",
+// "Şu An Geçerli Kuru Aktar", each run with its error reported); the note of "Bilgi.."; the
+// navigator "Kaydet (F2)" / "İptal Et (F3)" on the rates' row, which never adds or deletes one.
+QLabel* newRateHeading();
+QMenu* newRateTransferMenu(QWidget* owner, std::function<void()> ofMoment, std::function<void()> ofNow);
+void showRateNote();
+ui::Navigator* newRateNavigator(db::DataSource* rates, QWidget* screen);
 
 // A movement screen's refused rate button: the refusal's message, then the screen's first page and
 // the focus on what is missing: the currency box (when it is shown and enabled), the date or the time.

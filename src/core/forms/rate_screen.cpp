@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/data/data_modules.h"
+#include "core/forms/movement_rate_window.h"
 #include "db/table.h"
 #include "ui/db_line_edit.h"
 #include "ui/db_navigation.h"
@@ -24,11 +25,7 @@ RateScreen::RateScreen(TData& data, Setup setup, std::function<void()> currencyC
     setObjectName(setup_.objectName);
     db::DataSource* header = &data_.source(setup_.sourceName);
     auto* main = new QVBoxLayout(this);
-    auto* heading = new QLabel(QStringLiteral("Bu Harekete Ait Döviz Kuru"));
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
-    main->addWidget(heading);
+    main->addWidget(newRateHeading());
 
     auto* rates = new QGridLayout;
     const QString& own = setup_.ownSymbol;
@@ -64,35 +61,16 @@ RateScreen::RateScreen(TData& data, Setup setup, std::function<void()> currencyC
     connect(newRate, &QPushButton::clicked, this, [this] { ui::runReported([this] { currencyCard_(); }); });
     auto* transfer =
         button("Button_kur_aktar", QStringLiteral("Kur &Aktar"), QStringLiteral("Kur Aktarımı Yap..       (Alt+ A)"));
-    menu_ = new QMenu(this);
-    menu_->addAction(QStringLiteral("İşlem Anındaki Kuru Aktar"), this,
-                     [this] { ui::runReported([this] { takeRates(true); }); });
-    menu_->addAction(QStringLiteral("Şu An Geçerli Kuru Aktar"), this,
-                     [this] { ui::runReported([this] { takeRates(false); }); });
+    menu_ = newRateTransferMenu(this, [this] { takeRates(true); }, [this] { takeRates(false); });
     connect(transfer, &QPushButton::clicked, this,
             [this, transfer] { menu_->popup(mapToGlobal(QPoint(buying_->width() + 3, transfer->y() + 3))); });
     auto* info = button("Button_bilgi", QStringLiteral("?"), QStringLiteral("Bilgi.."));
-    connect(info, &QPushButton::clicked, this, [] {
-        ui::messages().information(
-            QStringLiteral("Bilgi"),
-            QStringLiteral("Döviz kurları bu harekete ait döviz kurlarıdır.\r\rBu kurlardaki değişiklik , "
-                           "döviz kur hareketlerini\retkilemez."));
-    });
+    connect(info, &QPushButton::clicked, this, [] { showRateNote(); });
     auto* exit = button("Button_cikis", QStringLiteral("Çıkış"), QStringLiteral("Formu Kapat..      (Esc)"));
     connect(exit, &QPushButton::clicked, this, [this] { close(); });
     main->addLayout(buttons);
 
-    auto* navigator = new ui::Navigator;
-    navigator->setObjectName(QStringLiteral("DBNavigator1"));
-    using B = ui::Navigator::Button;
-    navigator->setVisibleButtons({B::Post, B::Cancel});
-    navigator->setCaption(B::Post, QStringLiteral("Kaydet (F2)"));
-    navigator->setCaption(B::Cancel, QStringLiteral("İptal Et (F3)"));
-    ui::bindNavigator(*navigator, header);
-    navigator->setAllowed(B::Insert, false);
-    navigator->setAllowed(B::Delete, false);
-    navigator->bindKeys(this);
-    main->addWidget(navigator);
+    main->addWidget(newRateNavigator(header, this));
 }
 
 void RateScreen::showEvent(QShowEvent* event)

@@ -21,6 +21,7 @@
 #include "designs/document_renderer.h"
 #include "designs/forms/design_canvas.h"
 #include "designs/forms/design_editing.h"
+#include "designs/forms/designer_shell.h"
 #include "designs/forms/fat_ayar_yardimi_U.h"
 #include "designs/forms/fd_yazici_U.h"
 #include "designs/forms/layout_editor_U.h"
@@ -104,15 +105,6 @@ std::vector<BandLayout> documentBands()
     return {header, line, footer};
 }
 
-QPushButton* toolButton(const char* name, const QString& text)
-{
-    auto* b = new QPushButton(text);
-    b->setObjectName(QLatin1String(name));
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 Tf_dzyn_F::Tf_dzyn_F(core::TData& data, QWidget* parent) : ui::Screen(parent), data_(data)
@@ -135,29 +127,10 @@ Tf_dzyn_F::Tf_dzyn_F(core::TData& data, QWidget* parent) : ui::Screen(parent), d
     main->addWidget(buildToolStrip());
 
     canvas_ = new DesignCanvas(documentBands(), kAreaWidth);
-    area_ = new QScrollArea;
-    area_->setObjectName(QStringLiteral("ScrollBox_dizayn"));
-    area_->setWidget(canvas_);
-    area_->setWidgetResizable(false);
-    area_->setFrameShape(QFrame::NoFrame);
-    area_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    area_ = newDesignArea(canvas_);
     main->addWidget(area_, 1);
 
-    navigator_ = new ui::Navigator;
-    navigator_->setObjectName(QStringLiteral("DBNavigator1"));
-    navigator_->setVisibleButtons({ui::Navigator::Button::First, ui::Navigator::Button::Prior,
-                                   ui::Navigator::Button::Insert, ui::Navigator::Button::Delete,
-                                   ui::Navigator::Button::Next, ui::Navigator::Button::Last});
-    navigator_->setCaption(ui::Navigator::Button::Insert, QStringLiteral("Yeni Dizayn Ekle (F4)"));
-    navigator_->setCaption(ui::Navigator::Button::Delete, QStringLiteral("Dizaynı Sil "));
-    navigator_->setHint(ui::Navigator::Button::Delete, QStringLiteral("Görüntülenen Kaydı Sil (Ctrl+F3)"));
-    ui::bindNavigator(*navigator_, &data_.source(QStringLiteral("f_dzyn_S")));
-    navigator_->bindKeys(this);
-    auto* bottom = new QHBoxLayout;
-    bottom->setContentsMargins(6, 3, 6, 3);
-    bottom->addWidget(navigator_);
-    bottom->addStretch();
-    main->addLayout(bottom);
+    navigator_ = addDesignNavigator(main, &data_.source(QStringLiteral("f_dzyn_S")), this);
 
     panels_[0] = new ObjectPanel(data_, ObjectPanel::Kind::HeaderField, documentHeaderFields(), this);
     panels_[1] = new ObjectPanel(data_, ObjectPanel::Kind::LineField, documentLineFields(), this);
@@ -208,67 +181,25 @@ Tf_dzyn_F::~Tf_dzyn_F() = default;
 
 QWidget* Tf_dzyn_F::buildTitleStrip()
 {
-    auto* strip = new QFrame;
-    strip->setObjectName(QStringLiteral("Panel_baslik"));
-    strip->setFixedHeight(73);
-    strip->setStyleSheet(QStringLiteral("#Panel_baslik { background: #e8eef8; border-bottom: 1px solid #8090b0; }"));
-    auto* layout = new QHBoxLayout(strip);
-    layout->setContentsMargins(3, 2, 6, 2);
-
-    // The design box: the preview under the active-design button, the name.
-    auto* box = new QVBoxLayout;
-    auto* stack = new QStackedWidget;
-    stack->setObjectName(QStringLiteral("Stack_aktif"));
-    activate_ = toolButton("Button_aktifyap", QStringLiteral("Bu Dizaynı Aktif Yap"));
-    auto* activePage = new QWidget;
-    auto* activeRow = new QHBoxLayout(activePage);
-    activeRow->setContentsMargins(0, 0, 0, 0);
-    preview_ = toolButton("Button_onizleme", QStringLiteral("ÖNİZLEME"));
-    activeLabel_ = new QLabel(QStringLiteral("Bu Dizayn \nAktif"));
-    activeLabel_->setObjectName(QStringLiteral("Label_aktif"));
-    activeLabel_->setStyleSheet(QStringLiteral("color: #008000; font-weight: bold;"));
-    activeRow->addWidget(preview_);
-    activeRow->addWidget(activeLabel_);
-    stack->addWidget(activate_);
-    stack->addWidget(activePage);
-    stack->setFixedWidth(200);
+    const DesignerTitleStrip strip =
+        newDesignerTitleStrip(&data_.source(QStringLiteral("f_dzyn_S")), 73, QStringLiteral("FATURA DİZAYNI"),
+                              "Button_onizleme");
+    activate_ = strip.activate;
+    preview_ = strip.preview;
+    activeLabel_ = strip.activeLabel;
+    name_ = strip.name;
+    title_ = strip.title;
     connect(activate_, &QPushButton::clicked, this, [this] { ui::runReported([this] { makeActive(); }); });
     connect(preview_, &QPushButton::clicked, this, [this] { ui::runReported([this] { preview(); }); });
-    box->addWidget(stack);
-    auto* nameRow = new QHBoxLayout;
-    QHash<QString, QWidget*> controls;
-    ui::FieldBinder binder(&data_.source(QStringLiteral("f_dzyn_S")), controls);
-    name_ = binder.make<ui::DbLineEdit>("DIZAYN_ADI");
-    name_->setFixedWidth(140);
-    auto* nameCaption = new QLabel(QStringLiteral(" Dizayn Adı:  "));
-    nameCaption->setBuddy(name_);
-    nameRow->addWidget(nameCaption);
-    nameRow->addWidget(name_);
-    box->addLayout(nameRow);
-    layout->addLayout(box);
-
-    auto* banner = new QVBoxLayout;
-    title_ = new QLabel(QStringLiteral("FATURA DİZAYNI"));
-    title_->setObjectName(QStringLiteral("Label_baslik"));
-    QFont big = title_->font();
-    big.setPointSize(14);
-    big.setBold(true);
-    title_->setFont(big);
-    title_->setAlignment(Qt::AlignCenter);
-    auto* hint = new QLabel(QStringLiteral("Sürükle - Bırak Yöntemiyle.."));
-    hint->setObjectName(QStringLiteral("Label_surukle"));
-    hint->setAlignment(Qt::AlignCenter);
-    banner->addWidget(title_);
-    banner->addWidget(hint);
-    layout->addLayout(banner, 1);
+    QHBoxLayout* layout = strip.layout;
 
     auto* group = new QGroupBox(QStringLiteral("Fast Report Dosyasını"));
     group->setObjectName(QStringLiteral("GroupBox_fastreport"));
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->setContentsMargins(4, 0, 4, 2);
     groupLayout->setSpacing(1);
-    update_ = toolButton("Button_guncelle", QStringLiteral("Bu Dizayna Göre Güncelle"));
-    editFile_ = toolButton("Button_fr_duzenle", QStringLiteral("Fast Reportu Gör && Düzenle"));
+    update_ = designToolButton("Button_guncelle", QStringLiteral("Bu Dizayna Göre Güncelle"));
+    editFile_ = designToolButton("Button_fr_duzenle", QStringLiteral("Fast Reportu Gör && Düzenle"));
     for (QPushButton* b : {update_, editFile_}) {
         b->setFixedHeight(22);
         groupLayout->addWidget(b);
@@ -277,7 +208,7 @@ QWidget* Tf_dzyn_F::buildTitleStrip()
     layout->addWidget(group);
     connect(update_, &QPushButton::clicked, this, [this] { ui::runReported([this] { updateLayoutFile(); }); });
     connect(editFile_, &QPushButton::clicked, this, [this] { ui::runReported([this] { editLayoutFile(); }); });
-    return strip;
+    return strip.strip;
 }
 
 QWidget* Tf_dzyn_F::buildEngineStrip()
@@ -312,13 +243,13 @@ QWidget* Tf_dzyn_F::buildToolStrip()
     strip->setFixedHeight(38);
     auto* layout = new QHBoxLayout(strip);
     layout->setContentsMargins(6, 3, 6, 3);
-    auto* paper = toolButton("Button_kagit", QStringLiteral("Kağıt Ayarı"));
-    auto* heights = toolButton("Button_yukseklik", QStringLiteral("Yükseklik Ayarı"));
-    auto* text = toolButton("Button_etiket_ekle", QStringLiteral("Sabit Yazı (Etiket) Alanı EKLE"));
-    auto* field = toolButton("Button_veri_ekle", QStringLiteral("Dinamik Bilgi (Veri) Alanı EKLE"));
-    auto* edit = toolButton("Button_duzenle", QStringLiteral("Alanı Düzenle"));
-    auto* remove = toolButton("Button_sil", QStringLiteral("Alanı SİL"));
-    auto* help = toolButton("Button_yardim", QStringLiteral("Yardım"));
+    auto* paper = designToolButton("Button_kagit", QStringLiteral("Kağıt Ayarı"));
+    auto* heights = designToolButton("Button_yukseklik", QStringLiteral("Yükseklik Ayarı"));
+    auto* text = designToolButton("Button_etiket_ekle", QStringLiteral("Sabit Yazı (Etiket) Alanı EKLE"));
+    auto* field = designToolButton("Button_veri_ekle", QStringLiteral("Dinamik Bilgi (Veri) Alanı EKLE"));
+    auto* edit = designToolButton("Button_duzenle", QStringLiteral("Alanı Düzenle"));
+    auto* remove = designToolButton("Button_sil", QStringLiteral("Alanı SİL"));
+    auto* help = designToolButton("Button_yardim", QStringLiteral("Yardım"));
     for (QPushButton* b : {paper, heights, text, field, edit, remove, help})
         layout->addWidget(b);
     layout->addStretch();

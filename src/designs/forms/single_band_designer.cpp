@@ -21,6 +21,7 @@
 #include "designs/forms/design_canvas.h"
 #include "designs/forms/design_editing.h"
 #include "designs/forms/design_panels.h"
+#include "designs/forms/designer_shell.h"
 #include "designs/forms/fd_yazici_U.h"
 #include "designs/layout_generation.h"
 #include "designs/layout_update.h"
@@ -44,15 +45,6 @@ constexpr int kHeight = 580;
 constexpr int kAreaWidth = 860;
 // The band is shown at least this tall, so that it fills the design area.
 constexpr int kShownBandHeight = 400;
-
-QPushButton* toolButton(const char* name, const QString& text)
-{
-    auto* b = new QPushButton(text);
-    b->setObjectName(QLatin1String(name));
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setAutoDefault(false);
-    return b;
-}
 
 SingleBandKind configurationOf(int kind)
 {
@@ -87,29 +79,10 @@ SingleBandDesigner::SingleBandDesigner(core::TData& data, int kind, QWidget* par
         kHeaderBand,      QString(), QColor(0xd0, 0, 0), 4, 4, QStringLiteral("Foksiyonları İçin Sağ Tıklayın"),
         kShownBandHeight, QString()};
     canvas_ = new DesignCanvas({band}, kAreaWidth);
-    auto* area = new QScrollArea;
-    area->setObjectName(QStringLiteral("ScrollBox_dizayn"));
-    area->setWidget(canvas_);
-    area->setWidgetResizable(false);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    auto* area = newDesignArea(canvas_);
     main->addWidget(area, 1);
 
-    navigator_ = new ui::Navigator;
-    navigator_->setObjectName(QStringLiteral("DBNavigator1"));
-    navigator_->setVisibleButtons({ui::Navigator::Button::First, ui::Navigator::Button::Prior,
-                                   ui::Navigator::Button::Insert, ui::Navigator::Button::Delete,
-                                   ui::Navigator::Button::Next, ui::Navigator::Button::Last});
-    navigator_->setCaption(ui::Navigator::Button::Insert, QStringLiteral("Yeni Dizayn Ekle (F4)"));
-    navigator_->setCaption(ui::Navigator::Button::Delete, QStringLiteral("Dizaynı Sil "));
-    navigator_->setHint(ui::Navigator::Button::Delete, QStringLiteral("Görüntülenen Kaydı Sil (Ctrl+F3)"));
-    ui::bindNavigator(*navigator_, &data_.source(QStringLiteral("f_dzyn_S")));
-    navigator_->bindKeys(this);
-    auto* bottom = new QHBoxLayout;
-    bottom->setContentsMargins(6, 3, 6, 3);
-    bottom->addWidget(navigator_);
-    bottom->addStretch();
-    main->addLayout(bottom);
+    navigator_ = addDesignNavigator(main, &data_.source(QStringLiteral("f_dzyn_S")), this);
 
     fieldPanel_ = new ObjectPanel(data_, ObjectPanel::Kind::HeaderField, kind_.fields, this);
     textPanel_ = new ObjectPanel(data_, ObjectPanel::Kind::Text, {}, this);
@@ -160,66 +133,25 @@ DesignerHost::Designer SingleBandDesigner::designer() const
 
 QWidget* SingleBandDesigner::buildTitleStrip()
 {
-    auto* strip = new QFrame;
-    strip->setObjectName(QStringLiteral("Panel_baslik"));
-    strip->setFixedHeight(92);
-    strip->setStyleSheet(QStringLiteral("#Panel_baslik { background: #e8eef8; border-bottom: 1px solid #8090b0; }"));
-    auto* layout = new QHBoxLayout(strip);
-    layout->setContentsMargins(3, 2, 6, 2);
-
-    auto* box = new QVBoxLayout;
-    auto* stack = new QStackedWidget;
-    stack->setObjectName(QStringLiteral("Stack_aktif"));
-    activate_ = toolButton("Button_aktifyap", QStringLiteral("Bu Dizaynı Aktif Yap"));
-    auto* activePage = new QWidget;
-    auto* activeRow = new QHBoxLayout(activePage);
-    activeRow->setContentsMargins(0, 0, 0, 0);
-    preview_ = toolButton("BitBtn1", QStringLiteral("ÖNİZLEME"));
-    activeLabel_ = new QLabel(QStringLiteral("Bu Dizayn \nAktif"));
-    activeLabel_->setObjectName(QStringLiteral("Label_aktif"));
-    activeLabel_->setStyleSheet(QStringLiteral("color: #008000; font-weight: bold;"));
-    activeRow->addWidget(preview_);
-    activeRow->addWidget(activeLabel_);
-    stack->addWidget(activate_);
-    stack->addWidget(activePage);
-    stack->setFixedWidth(200);
+    const DesignerTitleStrip strip = newDesignerTitleStrip(&data_.source(QStringLiteral("f_dzyn_S")), 92,
+                                                           QString::fromUtf8(kind_.title), "BitBtn1");
+    activate_ = strip.activate;
+    preview_ = strip.preview;
+    activeLabel_ = strip.activeLabel;
+    name_ = strip.name;
+    title_ = strip.title;
     connect(activate_, &QPushButton::clicked, this, [this] { ui::runReported([this] { makeActive(); }); });
     connect(preview_, &QPushButton::clicked, this, [this] { ui::runReported([this] { preview(); }); });
-    box->addWidget(stack);
     QHash<QString, QWidget*> controls;
     ui::FieldBinder binder(&data_.source(QStringLiteral("f_dzyn_S")), controls);
-    auto* nameRow = new QHBoxLayout;
-    name_ = binder.make<ui::DbLineEdit>("DIZAYN_ADI");
-    name_->setFixedWidth(140);
-    auto* nameCaption = new QLabel(QStringLiteral(" Dizayn Adı:  "));
-    nameCaption->setBuddy(name_);
-    nameRow->addWidget(nameCaption);
-    nameRow->addWidget(name_);
-    box->addLayout(nameRow);
-    layout->addLayout(box);
-
-    auto* banner = new QVBoxLayout;
-    title_ = new QLabel(QString::fromUtf8(kind_.title));
-    title_->setObjectName(QStringLiteral("Label_baslik"));
-    QFont big = title_->font();
-    big.setPointSize(14);
-    big.setBold(true);
-    title_->setFont(big);
-    title_->setAlignment(Qt::AlignCenter);
-    auto* hint = new QLabel(QStringLiteral("Sürükle - Bırak Yöntemiyle.."));
-    hint->setObjectName(QStringLiteral("Label_surukle"));
-    hint->setAlignment(Qt::AlignCenter);
-    banner->addWidget(title_);
-    banner->addWidget(hint);
     engine_ = binder.make<ui::DbCheckBox>("LOGICAL25", QStringLiteral("Fast Report Kullanarak Çıktı Al"));
     fileLine_ = new QLabel;
     fileLine_->setObjectName(QStringLiteral("Label_dosya"));
     auto* engineRow = new QHBoxLayout;
     engineRow->addWidget(engine_);
     engineRow->addWidget(fileLine_, 1);
-    banner->addLayout(engineRow);
-    layout->addLayout(banner, 1);
-    return strip;
+    strip.banner->addLayout(engineRow);
+    return strip.strip;
 }
 
 QWidget* SingleBandDesigner::buildToolStrip()
@@ -229,11 +161,11 @@ QWidget* SingleBandDesigner::buildToolStrip()
     strip->setFixedHeight(38);
     auto* layout = new QHBoxLayout(strip);
     layout->setContentsMargins(6, 3, 6, 3);
-    auto* remove = toolButton("oxButton8", QStringLiteral("Mevcut Alanı SİL"));
-    auto* edit = toolButton("oxButton7", QStringLiteral("Alan Özelliği Düzenle"));
-    auto* paper = toolButton("oxButton_kagit_ayari", QStringLiteral("Yazıcı Kağıt Ayarı"));
-    auto* text = toolButton("oxButton3", QStringLiteral("Sabit Yazı (Etiket) Alanı EKLE"));
-    auto* field = toolButton("oxButton4", QStringLiteral("Dinamik Bilgi (Veri) Alanı EKLE"));
+    auto* remove = designToolButton("oxButton8", QStringLiteral("Mevcut Alanı SİL"));
+    auto* edit = designToolButton("oxButton7", QStringLiteral("Alan Özelliği Düzenle"));
+    auto* paper = designToolButton("oxButton_kagit_ayari", QStringLiteral("Yazıcı Kağıt Ayarı"));
+    auto* text = designToolButton("oxButton3", QStringLiteral("Sabit Yazı (Etiket) Alanı EKLE"));
+    auto* field = designToolButton("oxButton4", QStringLiteral("Dinamik Bilgi (Veri) Alanı EKLE"));
     for (QPushButton* b : {remove, edit, paper, text, field})
         layout->addWidget(b);
     layout->addStretch();

@@ -6,13 +6,15 @@
 #include "core/data/data_modules.h"
 #include "db/table.h"
 #include "instalments/instalment_flags.h"
+#include "ui/heading.h"
 
 namespace instalments {
 
 Tt_grup_F::Tt_grup_F(core::TData& data, QWidget* parent)
     : core::GroupScreen(data,
                         {data.t_grup(), QStringLiteral("t_grup_S"),
-                         [] { return accounts::newHeading(QStringLiteral("Taksit Grupları"), true); },
+                         [] { return ui::newHeading(QStringLiteral("Taksit Grupları"),
+                                                    QStringLiteral("Label_baslik"), {.centered = true}); },
                          taksit_grup_ekrani_acik, QStringLiteral("t_grup_F"),
                          // The instalment tables keep the list open for the instalment screens.
                          [&data] { return data.taksit_2().isActive(); }, QStringLiteral("GRUPADI")},

@@ -17,6 +17,7 @@
 #include "ui/db_grid.h"
 #include "ui/db_line_edit.h"
 #include "ui/errors.h"
+#include "ui/heading.h"
 #include "ui/pending_value.h"
 
 namespace invoices {
@@ -42,7 +43,8 @@ Tf_sonislemler_F::Tf_sonislemler_F(core::TData& data, QWidget* parent) : ui::Scr
 {
     setObjectName(QStringLiteral("f_sonislemler_F"));
     auto* main = new QVBoxLayout(this);
-    main->addWidget(accounts::newHeading(QStringLiteral("ESKİ İŞLEMLER - TARİH SIRALI LİSTE"), true));
+    main->addWidget(ui::newHeading(QStringLiteral("ESKİ İŞLEMLER - TARİH SIRALI LİSTE"),
+                                   QStringLiteral("Label_baslik"), {.centered = true}));
 
     grid_ = new ui::DbGrid;
     grid_->setObjectName(QStringLiteral("DBGrid_fatura_no"));

@@ -1,5 +1,6 @@
 #include "invoices/forms/invoice_screen.h"
 
+#include "core/helpers/currency_symbols.h"
 #include "designs/design_kinds.h"
 #include "designs/design_state.h"
 
@@ -50,6 +51,7 @@
 #include "ui/db_memo.h"
 #include "ui/field_binder.h"
 #include "ui/errors.h"
+#include "ui/heading.h"
 #include "ui/messages.h"
 #include "ui/navigator.h"
 #include "ui/pending_value.h"
@@ -159,12 +161,7 @@ void InvoiceScreen::build()
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(6, 4, 6, 4);
     main->setSpacing(3);
-    title_ = new QLabel;
-    title_->setObjectName(QStringLiteral("Label_baslik"));
-    QFont bold = title_->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.3);
-    title_->setFont(bold);
+    title_ = ui::newHeading(QString(), QStringLiteral("Label_baslik"), {.scale = 1.3});
     main->addWidget(title_);
     main->addWidget(buildHeader());
 
@@ -635,8 +632,8 @@ void InvoiceScreen::loadEarlierLines(std::optional<bool> kind)
 {
     db::Table& header = editor_.header();
     db::Table& lines = editor_.lines();
-    const double carino = header.isEmpty() ? 0 : header.fieldByName("CARINO").asFloat();
-    const double stokno = lines.isEmpty() ? 0 : lines.fieldByName("STOKNO").asFloat();
+    const double carino = header.isEmpty() ? 0 : header.fieldByName(QStringLiteral("CARINO")).asFloat();
+    const double stokno = lines.isEmpty() ? 0 : lines.fieldByName(QStringLiteral("STOKNO")).asFloat();
     openEarlierLines(data_, carino, stokno, kind);
 }
 
@@ -1029,21 +1026,17 @@ void InvoiceScreen::prepareOnShow()
     if (!wasOpen)
         f_grup.open();
     for (f_grup.first(); !f_grup.eof(); f_grup.next())
-        groups << f_grup.fieldByName("ADI").asString();
+        groups << f_grup.fieldByName(QStringLiteral("ADI")).asString();
     if (!wasOpen)
         f_grup.close();
     if (auto* group = qobject_cast<ui::DbComboBox*>(control(QStringLiteral("GRUBU"))))
         group->setItems(groups);
-    QStringList symbols;
-    db::Table& currencies = data_.dvz_brm_2();
-    if (currencies.isActive())
-        for (currencies.first(); !currencies.eof(); currencies.next())
-            symbols << currencies.fieldByName("SIMGESI").asString();
     if (auto* symbol = qobject_cast<ui::DbComboBox*>(control(QStringLiteral("DVZ_SMG"))))
-        symbol->setItems(symbols);
+        symbol->setItems(core::currencySymbols(data_));
     fillPickLists();
     variantTitles();
-    eDocumentView(data_.source(QStringLiteral("fatura_S")).dataSet()->fieldByName("GIRIS_TURU").asString());
+    eDocumentView(
+        data_.source(QStringLiteral("fatura_S")).dataSet()->fieldByName(QStringLiteral("GIRIS_TURU")).asString());
     placeBarcodePanel();
     startInvoice();
     refreshAllViews();
@@ -1117,12 +1110,13 @@ void InvoiceScreen::applyHeaderPanels()
                     QStringLiteral("Özel Bilgileri Göster(Ctrl+ ->)"),
                     QStringLiteral("Genel Bilgileri Göster(Ctrl+ <-)"));
     if (headerGeneral_) {
-        eDocumentPanel_->setVisible(
-            e_islem_mi(data_.source(QStringLiteral("fatura_S")).dataSet()->fieldByName("GIRIS_TURU").asString()));
+        eDocumentPanel_->setVisible(e_islem_mi(
+            data_.source(QStringLiteral("fatura_S")).dataSet()->fieldByName(QStringLiteral("GIRIS_TURU")).asString()));
     } else {
         currencyView();
         returnView();
-        eDocumentPanelsView(data_.source(QStringLiteral("fatura_S")).dataSet()->fieldByName("GIRIS_TURU").asString());
+        eDocumentPanelsView(
+            data_.source(QStringLiteral("fatura_S")).dataSet()->fieldByName(QStringLiteral("GIRIS_TURU")).asString());
     }
 }
 
@@ -1140,8 +1134,10 @@ void InvoiceScreen::applyFooterPanels()
         }
     } else {
         if (auto* notes = control(QStringLiteral("Panel_e_notlar")))
-            notes->setVisible(
-                e_islem_mi(data_.source(QStringLiteral("fatura_S")).dataSet()->fieldByName("GIRIS_TURU").asString()));
+            notes->setVisible(e_islem_mi(data_.source(QStringLiteral("fatura_S"))
+                                             .dataSet()
+                                             ->fieldByName(QStringLiteral("GIRIS_TURU"))
+                                             .asString()));
     }
 }
 
@@ -1273,7 +1269,8 @@ void InvoiceScreen::replaceLineStock()
 {
     auto& state = appState();
     state.setFlag(satir_degistir, true);
-    const double fhno = editor_.lines().isEmpty() ? 0 : editor_.lines().fieldByName("AUTO_FHNO").asFloat();
+    const double fhno =
+        editor_.lines().isEmpty() ? 0 : editor_.lines().fieldByName(QStringLiteral("AUTO_FHNO")).asFloat();
     state.setValue(degistirilecek_fhno, fhno > 0 ? fhno : 0.0);
     pickStock();
 }
@@ -1399,7 +1396,7 @@ void InvoiceScreen::openAccountCard()
     }
     if (!hooks_.accountCard || refusedWhileEditing())
         return;
-    const db::Field& account = editor_.header().fieldByName("CARINO");
+    const db::Field& account = editor_.header().fieldByName(QStringLiteral("CARINO"));
     if (!account.isNull())
         data_.cari().locate(QStringLiteral("AUTO_CARINO"), {account.value()});
     hooks_.accountCard();
@@ -1414,7 +1411,7 @@ void InvoiceScreen::openStockCard()
     if (!hooks_.stockCard || refusedWhileEditing())
         return;
     if (!editor_.lines().isEmpty()) {
-        const db::Field& stock = editor_.lines().fieldByName("STOKNO");
+        const db::Field& stock = editor_.lines().fieldByName(QStringLiteral("STOKNO"));
         if (!stock.isNull())
             data_.stok().locate(QStringLiteral("AUTO_STOKNO"), {stock.value()});
     }
@@ -1425,7 +1422,7 @@ void InvoiceScreen::openVariantDetails()
 {
     if (!hooks_.variantDetails || editor_.lines().isEmpty())
         return;
-    const db::Field& stock = editor_.lines().fieldByName("STOKNO");
+    const db::Field& stock = editor_.lines().fieldByName(QStringLiteral("STOKNO"));
     if (stock.isNull() || !data_.stok().locate(QStringLiteral("AUTO_STOKNO"), {stock.value()}))
         return;
     hooks_.variantDetails();
@@ -1434,7 +1431,7 @@ void InvoiceScreen::openVariantDetails()
 void InvoiceScreen::openRates()
 {
     db::Table& header = editor_.header();
-    const QString symbol = header.fieldByName("DVZ_SMG").asString();
+    const QString symbol = header.fieldByName(QStringLiteral("DVZ_SMG")).asString();
     auto refuse = [&](bool special, const QString& field, const QString& text) {
         if (headerGeneral_ == special)
             toggleHeaderPanels();
@@ -1447,9 +1444,9 @@ void InvoiceScreen::openRates()
     if (!data_.dvz_brm_2().locate(QStringLiteral("SIMGESI"), {symbol}))
         return refuse(true, QStringLiteral("DVZ_SMG"),
                       QStringLiteral("Belittiğiniz Döviz Simgesi,Döviz Kayıtlarınızda Mevcut Değil! "));
-    if (header.fieldByName("FAT_TAR").isNull())
+    if (header.fieldByName(QStringLiteral("FAT_TAR")).isNull())
         return refuse(false, QStringLiteral("FAT_TAR"), QStringLiteral("Fatura Tarihini Girmediniz! "));
-    if (header.fieldByName("FAT_SAAT").isNull())
+    if (header.fieldByName(QStringLiteral("FAT_SAAT")).isNull())
         return refuse(false, QStringLiteral("FAT_SAAT"), QStringLiteral("Fatura Saatini Girmediniz! "));
     Tf_kur_F rates(data_, hooks_.currencyCard, this);
     rates.exec();
@@ -1462,7 +1459,7 @@ void InvoiceScreen::collectOrPay()
         return;
     const db::Table& header = editor_.header();
     const QString who = sales() ? QStringLiteral("Satış Yapılan") : QStringLiteral("Alış Yapılan");
-    const db::Field& account = header.fieldByName("CARINO");
+    const db::Field& account = header.fieldByName(QStringLiteral("CARINO"));
     if (account.isNull() || account.asFloat() <= 0) {
         ui::messages().warning(QStringLiteral("CARİ SEÇİLMEDİ ! "),
                                who + QStringLiteral(" Cariyi Seçmediniz. Lütfen Önce Cariyi Seçiniz."));
@@ -1472,7 +1469,7 @@ void InvoiceScreen::collectOrPay()
         ui::messages().warning(QStringLiteral("CARİ BULUNAMADI ! "), who + QStringLiteral(" Cari Bulunamadı."));
         return;
     }
-    const QString word = header.fieldByName("HESAP").asString();
+    const QString word = header.fieldByName(QStringLiteral("HESAP")).asString();
     if (asciiUpper(word) != asciiUpper(core::hesap_kelimeleri().word(1))) {
         ui::messages().warning(QStringLiteral("Uyarı ! "),
                                sales() ? QStringLiteral("Sadece \"Açık\" Fatura Hesabından Ödeme Alınabilir")
@@ -1488,7 +1485,7 @@ void InvoiceScreen::collectOrPay()
 void InvoiceScreen::refreshAllViews()
 {
     const QString entryType =
-        editor_.header().isActive() ? editor_.header().fieldByName("GIRIS_TURU").asString() : QString();
+        editor_.header().isActive() ? editor_.header().fieldByName(QStringLiteral("GIRIS_TURU")).asString() : QString();
     eDocumentView(entryType);
     currencyView();
     footerDiscountView();
@@ -1500,9 +1497,11 @@ void InvoiceScreen::refreshAllViews()
 
 void InvoiceScreen::currencyView()
 {
-    const bool on = editor_.header().isActive() && editor_.header().fieldByName("DVZ_FYTLNDRMS").asBoolean();
+    const bool on =
+        editor_.header().isActive() && editor_.header().fieldByName(QStringLiteral("DVZ_FYTLNDRMS")).asBoolean();
     currencyGroup_->setVisible(on && !headerGeneral_);
-    const bool discount = editor_.header().isActive() && editor_.header().fieldByName("FAT_ALTI_ISK").asBoolean();
+    const bool discount =
+        editor_.header().isActive() && editor_.header().fieldByName(QStringLiteral("FAT_ALTI_ISK")).asBoolean();
     for (const char* field : {"DVZ_ARATOPLAM", "NUMBER7", "DVZ_URUNISK", "DVZ_KDVTUTAR", "DVZ_GENTOP"})
         if (QWidget* w = control(QLatin1String(field)))
             w->setVisible(on && footerTotals_);
@@ -1519,8 +1518,10 @@ void InvoiceScreen::currencyView()
 
 void InvoiceScreen::footerDiscountView()
 {
-    const bool on = editor_.header().isActive() && editor_.header().fieldByName("FAT_ALTI_ISK").asBoolean();
-    const bool currency = editor_.header().isActive() && editor_.header().fieldByName("DVZ_FYTLNDRMS").asBoolean();
+    const bool on =
+        editor_.header().isActive() && editor_.header().fieldByName(QStringLiteral("FAT_ALTI_ISK")).asBoolean();
+    const bool currency =
+        editor_.header().isActive() && editor_.header().fieldByName(QStringLiteral("DVZ_FYTLNDRMS")).asBoolean();
     const bool shown = footerTotals_;
     if (auto* box = qobject_cast<QCheckBox*>(control(QStringLiteral("FAT_ALTI_ISK"))))
         box->setText(on ? QStringLiteral(" Fatura Altı İskonto :") : QStringLiteral("Fatura Altı İskontosu yap"));
@@ -1535,7 +1536,8 @@ void InvoiceScreen::footerDiscountView()
 
 void InvoiceScreen::withholdingView()
 {
-    const bool ticked = editor_.header().isActive() && editor_.header().fieldByName("LOGICAL2").asBoolean();
+    const bool ticked =
+        editor_.header().isActive() && editor_.header().fieldByName(QStringLiteral("LOGICAL2")).asBoolean();
     const bool offered = companyOn(data_, "LOGICAL15");
     const bool shown = footerTotals_;
     if (QWidget* box = control(QStringLiteral("LOGICAL2")))
@@ -1545,7 +1547,8 @@ void InvoiceScreen::withholdingView()
 
 void InvoiceScreen::returnView()
 {
-    const QString word = editor_.header().isActive() ? editor_.header().fieldByName("HESAP").asString() : QString();
+    const QString word =
+        editor_.header().isActive() ? editor_.header().fieldByName(QStringLiteral("HESAP")).asString() : QString();
     const bool isReturn = !word.isEmpty() && word == core::hesap_kelimeleri().word(7);
     returnSwitches_->setVisible(isReturn && !headerGeneral_);
     const QString text = isReturn ? returnTitle() : screenTitle();
@@ -1562,7 +1565,7 @@ void InvoiceScreen::instalmentView()
     const core::StateWords& words = core::hesap_kelimeleri();
     if (asciiUpper(text) == asciiUpper(words.word(5))) {
         bool planned = false;
-        const db::Field& key = editor_.header().fieldByName("AUTO_FATNO");
+        const db::Field& key = editor_.header().fieldByName(QStringLiteral("AUTO_FATNO"));
         if (data_.taksit().isActive() && !key.isNull())
             planned = data_.taksit().locate(QStringLiteral("FATURAYSA_AUTOFATNO"), {key.value()});
         instalment->setText(planned ? QStringLiteral("&Taksit Bilgisi") : QStringLiteral("&Taksitlendir"));
@@ -1606,7 +1609,7 @@ void InvoiceScreen::statusBarValues()
     int count = 0;
     double pieces = 0;
     if (lines.isActive()) {
-        const int quantity = lines.fieldByName("MIKTAR").index();
+        const int quantity = lines.fieldByName(QStringLiteral("MIKTAR")).index();
         count = lines.recordCount();
         for (int i = 1; i <= count; ++i)
             pieces += lines.valueAt(i, quantity).toDouble();
@@ -1720,10 +1723,10 @@ void InvoiceScreen::blackListTick()
     if (blackListStep_ == 0) {
         const db::Table& cari = data_.cari();
         blackList_->setGeometry(85, 163, 620, 260);
-        blackListText_->setText(cari.fieldByName("TICARIUNVANI").asString() + QLatin1Char('\n')
-                                + cari.fieldByName("ADI").asString() + QLatin1Char(' ')
-                                + cari.fieldByName("SOYADI").asString() + QLatin1Char('\n')
-                                + cari.fieldByName("NOT").asString());
+        blackListText_->setText(cari.fieldByName(QStringLiteral("TICARIUNVANI")).asString() + QLatin1Char('\n')
+                                + cari.fieldByName(QStringLiteral("ADI")).asString() + QLatin1Char(' ')
+                                + cari.fieldByName(QStringLiteral("SOYADI")).asString() + QLatin1Char('\n')
+                                + cari.fieldByName(QStringLiteral("NOT")).asString());
         blackList_->show();
         blackList_->raise();
     } else if (blackListStep_ < 9) {

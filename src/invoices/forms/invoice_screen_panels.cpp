@@ -20,6 +20,7 @@
 
 #include "core/company/provinces.h"
 #include "core/data/data_modules.h"
+#include "core/helpers/currency_symbols.h"
 #include "core/settings/settings_globals.h"
 #include "db/errors.h"
 #include "db/table.h"
@@ -326,7 +327,7 @@ void InvoiceScreen::currencyPricingClicked()
     if (sales() && platform::appState().flag(core::transfer_ekrani_acik))
         return;
     db::DataSet* d = data_.source(QStringLiteral("fatura_S")).dataSet();
-    const bool ticked = d && d->isActive() && d->fieldByName("DVZ_FYTLNDRMS").asBoolean();
+    const bool ticked = d && d->isActive() && d->fieldByName(QStringLiteral("DVZ_FYTLNDRMS")).asBoolean();
     if (activated_ && ticked && data_.dvz_brm_2().isEmpty()) {
         const ui::Answer answer = ui::messages().question(
             QStringLiteral("Uyarı"),
@@ -340,22 +341,15 @@ void InvoiceScreen::currencyPricingClicked()
         }
         // Whatever the answer, the box is left unticked.
         if (auto* t = qobject_cast<db::Table*>(d); t && t->isEditing())
-            t->fieldByName("DVZ_FYTLNDRMS").setAsBoolean(false);
+            t->fieldByName(QStringLiteral("DVZ_FYTLNDRMS")).setAsBoolean(false);
     }
     currencyView();
 }
 
 void InvoiceScreen::fillCurrencySymbols()
 {
-    QStringList symbols;
-    db::Table& currencies = data_.dvz_brm_2();
-    if (currencies.isActive()) {
-        currencies.refresh();
-        for (currencies.first(); !currencies.eof(); currencies.next())
-            symbols << currencies.fieldByName("SIMGESI").asString();
-    }
     if (auto* symbol = qobject_cast<ui::DbComboBox*>(control(QStringLiteral("DVZ_SMG"))))
-        symbol->setItems(symbols);
+        symbol->setItems(core::currencySymbols(data_));
 }
 
 void InvoiceScreen::installFooterDiscountMenu()
@@ -367,7 +361,7 @@ void InvoiceScreen::installFooterDiscountMenu()
     item->setCheckable(true);
     connect(footerDiscountMenu_, &QMenu::aboutToShow, this, [this, item] {
         db::DataSet* d = data_.source(QStringLiteral("fatura_S")).dataSet();
-        item->setChecked(d && d->isActive() && d->fieldByName("LOGICAL1").asBoolean());
+        item->setChecked(d && d->isActive() && d->fieldByName(QStringLiteral("LOGICAL1")).asBoolean());
     });
     connect(item, &QAction::triggered, this, [this] { ui::runReported([this] { flipFooterDiscountBase(); }); });
     QList<QWidget*> owners;
@@ -396,10 +390,10 @@ void InvoiceScreen::flipFooterDiscountBase()
     if (!header.isEditing())
         editHeaderBuffer(data_);
     const platform::FlagGuard mayEdit(f_tmp_duzenle_izinli);
-    db::Field& base = header.fieldByName("LOGICAL1");
+    db::Field& base = header.fieldByName(QStringLiteral("LOGICAL1"));
     base.setAsBoolean(!base.asBoolean());
     // The percentage written again recomputes the footer over the new base.
-    db::Field& percent = header.fieldByName("FAT_ALTI_ISK_YUZDE");
+    db::Field& percent = header.fieldByName(QStringLiteral("FAT_ALTI_ISK_YUZDE"));
     percent.setValue(percent.value());
 }
 

@@ -45,6 +45,46 @@ QStringList readCodes(const db::Database& root, const QString& sql)
     return codes;
 }
 
+// The automatic backup's own window as the copy loop's progress: its gauge follows the position,
+// its folder label the label (painted at once), and it repaints at every third step.
+class GaugeProgress final : public ui::Progress {
+public:
+    explicit GaugeProgress(AutomaticBackupView& view) : view_(view) { }
+
+    void setLabel(const QString& text) override
+    {
+        view_.setFolderLabel(text);
+        view_.repaintNow();
+    }
+    void setMaximum(int maximum) override
+    {
+        maximum_ = maximum;
+        position_ = 0;
+        view_.setGaugeMaximum(maximum);
+    }
+    void setPosition(int position) override
+    {
+        view_.advanceGauge(position - position_);
+        position_ = position;
+    }
+    int maximum() const override { return maximum_; }
+    int position() const override { return position_; }
+    void show() override { }
+    void hide() override { }
+    bool isShown() const override { return true; }
+    void refresh() override
+    {
+        if (++steps_ % 3 == 0)
+            view_.repaintNow();
+    }
+
+private:
+    AutomaticBackupView& view_;
+    int maximum_ = 0;
+    int position_ = 0;
+    int steps_ = 0;
+};
+
 } // namespace
 
 struct BackupEngine::Companies {
@@ -145,6 +185,38 @@ void BackupEngine::copyFolder(const QString& from, const QString& to, BackupRun&
     run.failures += copied.failures;
 }
 
+bool BackupEngine::copyCompanies(const QString& root, const Companies& companies, BackupRun& run,
+                                 ui::Progress& progress)
+{
+    qint64 total = bytesToCopy(root);
+    for (const QString& code : companies.codes)
+        total += bytesToCopy(QDir(root).filePath(code));
+    // KiB, so that the progress's whole numbers hold any size.
+    progress.setMaximum(int(std::max<qint64>(total / 1024, 1)));
+    progress.setPosition(0);
+    qint64 bytes = 0;
+    CopyProgress copied;
+    copied.advanced = [&](qint64 more) {
+        bytes += more;
+        progress.setPosition(int(bytes / 1024));
+        progress.refresh();
+    };
+    progress.setLabel(QStringLiteral("Data"));
+    progress.refresh();
+    copyFolder(root, run.dayFolder, run, copied);
+    if (companies.activeMissing)
+        return false;
+    for (const QString& code : companies.codes) {
+        progress.setLabel(code);
+        progress.refresh();
+        copyFolder(QDir(root).filePath(code), QDir(run.dayFolder).filePath(code), run, copied);
+        run.companies << code;
+    }
+    progress.setPosition(progress.maximum());
+    progress.refresh();
+    return true;
+}
+
 // Stores the date when every file was copied; otherwise tells which files failed and keeps the
 // date, so that the backup stays due. True when the backup counts.
 bool BackupEngine::finish(const BackupRun& run)
@@ -184,30 +256,13 @@ BackupRun BackupEngine::isyeri_yedekle(const QString& sourceFolder, const QStrin
         db::abort();
 
     const Companies companies = companiesToCopy(sourceFolder);
-    qint64 total = bytesToCopy(sourceFolder);
-    for (const QString& code : companies.codes)
-        total += bytesToCopy(QDir(sourceFolder).filePath(code));
-    // Progress in KiB, so that the window's whole numbers hold any size; gone before any message.
+    // Gone before any message.
     std::optional<ui::ProgressRun> progressRun;
-    progressRun.emplace(QStringLiteral("Data"), int(std::max<qint64>(total / 1024, 1)));
-    qint64 bytes = 0;
-    CopyProgress progress;
-    progress.advanced = [&](qint64 more) {
-        bytes += more;
-        ui::progress().setPosition(int(bytes / 1024));
-        ui::progress().refresh();
-    };
-
-    copyFolder(sourceFolder, run.dayFolder, run, progress);
-    if (companies.activeMissing) {
+    progressRun.emplace(QStringLiteral("Data"), 1);
+    if (!copyCompanies(sourceFolder, companies, run, progressRun->target())) {
         progressRun.reset();
         ui::messages().warning(QStringLiteral("Dikkat"), kActiveMissing);
         db::abort();
-    }
-    for (const QString& code : companies.codes) {
-        progressRun->setLabel(code);
-        copyFolder(QDir(sourceFolder).filePath(code), QDir(run.dayFolder).filePath(code), run, progress);
-        run.companies << code;
     }
     progressRun.reset();
     if (!finish(run))
@@ -247,30 +302,10 @@ BackupRun BackupEngine::otomatik_yedekle(AutomaticBackupView& view)
             return run;
 
         const Companies companies = companiesToCopy(dataRoot);
-        qint64 total = bytesToCopy(dataRoot);
-        for (const QString& code : companies.codes)
-            total += bytesToCopy(QDir(dataRoot).filePath(code));
-        view.setGaugeMaximum(total);
-        int steps = 0;
-        CopyProgress progress;
-        progress.advanced = [&](qint64 bytes) {
-            view.advanceGauge(bytes);
-            if (++steps % 3 == 0)
-                view.repaintNow();
-        };
-
-        view.setFolderLabel(QStringLiteral("Data"));
-        view.repaintNow();
-        copyFolder(dataRoot, run.dayFolder, run, progress);
-        if (companies.activeMissing) {
+        GaugeProgress gauge(view);
+        if (!copyCompanies(dataRoot, companies, run, gauge)) {
             ui::messages().warning(QStringLiteral("Dikkat"), kActiveMissing);
             return run;
-        }
-        for (const QString& code : companies.codes) {
-            view.setFolderLabel(code);
-            view.repaintNow();
-            copyFolder(QDir(dataRoot).filePath(code), QDir(run.dayFolder).filePath(code), run, progress);
-            run.companies << code;
         }
         view.repaintNow();
         finish(run);

@@ -19,6 +19,10 @@ namespace core {
 class TData;
 }
 
+namespace ui {
+class Progress;
+}
+
 namespace maintenance {
 
 // What the engine needs apart from the tables. Unset members take the program's own.
@@ -69,6 +73,10 @@ private:
     QString dayFolder(const QString& targetFolder, bool askWhenPresent);
     Companies companiesToCopy(const QString& sourceFolder) const;
     void copyFolder(const QString& from, const QString& to, BackupRun& run, const CopyProgress& progress);
+    // The one copy loop of both backups: the data root's own files, then every company's folder,
+    // into run.dayFolder, told on `progress` in KiB (its label "Data", then each company's code).
+    // False when the active company's folder is missing (only the data root's files went).
+    bool copyCompanies(const QString& root, const Companies& companies, BackupRun& run, ui::Progress& progress);
     bool finish(const BackupRun& run);
     void diskTest(const QString& dataRoot) const;
 

@@ -27,6 +27,7 @@
 #include "db/row_walk.h"
 #include "maintenance/yearend/carry_over_company.h"
 #include "platform/app_state.h"
+#include "ui/heading.h"
 #include "ui/messages.h"
 
 namespace maintenance {
@@ -69,11 +70,8 @@ Tdevir_F::Tdevir_F(core::TData& data, std::function<void()> endProgram, QWidget*
     newFolder_ = new QLineEdit(this);
     newFolder_->setMaxLength(8);
 
-    auto* title = new QLabel(QStringLiteral("İŞYERİ HESAP DEVİR FORMU"), this);
-    QFont bold = title->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.3);
-    title->setFont(bold);
+    QLabel* title = ui::newHeading(QStringLiteral("İŞYERİ HESAP DEVİR FORMU"), QString(), {.scale = 1.3});
+    title->setParent(this);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Eski İşyeri Klasör Adı"), oldFolder_);
     form->addRow(QStringLiteral("Eski İşyeri Adı"), oldName_);

@@ -6,13 +6,15 @@
 #include "core/data/data_modules.h"
 #include "db/table.h"
 #include "production/production_flags.h"
+#include "ui/heading.h"
 
 namespace production {
 
 Tu_grup_F::Tu_grup_F(core::TData& data, QWidget* parent)
     : core::GroupScreen(data,
                         {data.u_grup(), QStringLiteral("u_grup_S"),
-                         [] { return accounts::newHeading(QStringLiteral("Üretim Grupları"), true); }, u_grup_F_acik,
+                         [] { return ui::newHeading(QStringLiteral("Üretim Grupları"),
+                                                    QStringLiteral("Label_baslik"), {.centered = true}); }, u_grup_F_acik,
                          QStringLiteral("u_grup_F"),
                          // The production tables keep the list open for the production screen.
                          [&data] { return data.u_hrkt().isActive(); }},

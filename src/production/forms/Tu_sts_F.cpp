@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/data/data_modules.h"
+#include "core/helpers/currency_symbols.h"
 #include "core/rights/rights.h"
 #include "core/settings/option_globals.h"
 #include "core/settings/state_words.h"
@@ -46,6 +47,7 @@
 #include "ui/db_memo.h"
 #include "ui/errors.h"
 #include "ui/field_binder.h"
+#include "ui/heading.h"
 #include "ui/messages.h"
 #include "ui/navigator.h"
 #include "ui/sheet_export.h"
@@ -186,12 +188,7 @@ void Tu_sts_F::build()
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(6, 4, 6, 4);
     main->setSpacing(3);
-    title_ = new QLabel(kTitle);
-    title_->setObjectName(QStringLiteral("Label_baslik"));
-    QFont bold = title_->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.3);
-    title_->setFont(bold);
+    title_ = ui::newHeading(kTitle, QStringLiteral("Label_baslik"), {.scale = 1.3});
     main->addWidget(title_);
     main->addWidget(buildHeader());
     auto* middle = new QHBoxLayout;
@@ -527,7 +524,8 @@ QWidget* Tu_sts_F::buildCommands()
         if (refusedWhileEditing())
             return;
         db::Table& u = data_.uretim();
-        appState().setValue(acilacak_uretim_no, u.isEmpty() ? 0 : int(u.fieldByName("AUTO_URNO").asInteger()));
+        appState().setValue(acilacak_uretim_no,
+                            u.isEmpty() ? 0 : int(u.fieldByName(QStringLiteral("AUTO_URNO")).asInteger()));
         appState().setValue(core::acilacak_uretim_formu_no, 23);
         close();
     });
@@ -816,7 +814,7 @@ void Tu_sts_F::prepareOnShow()
     if (state.flag(parcali_uretim_baslatilacak)) {
         state.setFlag(parcali_uretim_baslatilacak, false);
         if (handedOver > 0 && !editing() && !uretim.isEmpty()
-            && uretim.fieldByName("AUTO_URNO").asInteger() == handedOver)
+            && uretim.fieldByName(QStringLiteral("AUTO_URNO")).asInteger() == handedOver)
             QTimer::singleShot(300, this, [this] { ui::runReported([this] { partialProduction(); }); });
     }
     // Opened to enter an order: the production being entered becomes one.
@@ -826,7 +824,7 @@ void Tu_sts_F::prepareOnShow()
             db::Table& h = data_.u_tmp();
             if (!h.isEditing())
                 h.edit();
-            h.fieldByName("HESAP").setAsString(core::hesap_kelimeleri().word(4));
+            h.fieldByName(QStringLiteral("HESAP")).setAsString(core::hesap_kelimeleri().word(4));
         }
     }
     subcontractView();
@@ -879,16 +877,11 @@ void Tu_sts_F::fillLists()
     db::Table& u_grup = data_.u_grup();
     if (u_grup.isActive())
         for (u_grup.first(); !u_grup.eof(); u_grup.next())
-            groups << u_grup.fieldByName("ADI").asString();
+            groups << u_grup.fieldByName(QStringLiteral("ADI")).asString();
     if (auto* group = qobject_cast<ui::DbComboBox*>(control(QStringLiteral("UR_GRUBU"))))
         group->setItems(groups);
-    QStringList symbols;
-    db::Table& currencies = data_.dvz_brm_2();
-    if (currencies.isActive())
-        for (currencies.first(); !currencies.eof(); currencies.next())
-            symbols << currencies.fieldByName("SIMGESI").asString();
     if (auto* symbol = qobject_cast<ui::DbComboBox*>(control(QStringLiteral("DVZ_SIMGE"))))
-        symbol->setItems(symbols);
+        symbol->setItems(core::currencySymbols(data_));
 }
 
 // ---- views ----------------------------------------------------------------------------------------
@@ -896,7 +889,8 @@ void Tu_sts_F::fillLists()
 void Tu_sts_F::subcontractView()
 {
     db::DataSet* h = data_.source(QStringLiteral("uretim_S")).dataSet();
-    const bool subcontract = h && h->isActive() && !h->isEmpty() && h->fieldByName("FASON_URETIM").asBoolean();
+    const bool subcontract =
+        h && h->isActive() && !h->isEmpty() && h->fieldByName(QStringLiteral("FASON_URETIM")).asBoolean();
     labourGroup_->setVisible(subcontract && headerGeneral_);
     labourTotals_->setVisible(subcontract && footerTotals_);
     if (QWidget* box = control(QStringLiteral("FASON_HESAP_DVZ")))
@@ -906,7 +900,7 @@ void Tu_sts_F::subcontractView()
 void Tu_sts_F::currencyView()
 {
     db::DataSet* h = data_.source(QStringLiteral("uretim_S")).dataSet();
-    const bool on = h && h->isActive() && !h->isEmpty() && h->fieldByName("DVZ_FYTLNDRMS").asBoolean();
+    const bool on = h && h->isActive() && !h->isEmpty() && h->fieldByName(QStringLiteral("DVZ_FYTLNDRMS")).asBoolean();
     currencyGroup_->setVisible(on && !headerGeneral_);
     for (const char* field : {"UR_DVZ_BIRIMMALIYET", "UR_DVZ_GENELMALIYET"})
         if (QWidget* w = control(QLatin1String(field)))
@@ -940,7 +934,7 @@ void Tu_sts_F::statusBarValues()
     int count = 0;
     double pieces = 0;
     if (rows.isActive()) {
-        const int quantity = rows.fieldByName("MIKTAR").index();
+        const int quantity = rows.fieldByName(QStringLiteral("MIKTAR")).index();
         count = rows.recordCount();
         for (int i = 1; i <= count; ++i)
             pieces += rows.valueAt(i, quantity).toDouble();
@@ -1022,7 +1016,7 @@ void Tu_sts_F::pickProduct()
     if (!startEditing(false))
         return;
     if (hooks_.stockFinder()) {
-        const double stokno = data_.stok_2().fieldByName("AUTO_STOKNO").asFloat();
+        const double stokno = data_.stok_2().fieldByName(QStringLiteral("AUTO_STOKNO")).asFloat();
         uretilecek_stogu_ata(data_, stokno);
         if (appState().flag(core::prg_LOGICAL70) && hasVariantRows(stokno))
             pickVariant(true);
@@ -1037,7 +1031,7 @@ void Tu_sts_F::pickSubcontractor()
     if (!startEditing(false))
         return;
     if (hooks_.accountFinder())
-        fasoncuyu_uretime_ata(data_, data_.cari_2().fieldByName("AUTO_CARINO").asFloat());
+        fasoncuyu_uretime_ata(data_, data_.cari_2().fieldByName(QStringLiteral("AUTO_CARINO")).asFloat());
     subcontractView();
     currencyView();
 }
@@ -1051,7 +1045,7 @@ void Tu_sts_F::addParts()
     const bool serial = companyOn(data_, "LOGICAL5") && !replacing && !scanning_;
     std::optional<double> replaceRow;
     if (replacing && !data_.uh_tmp().isEmpty())
-        replaceRow = data_.uh_tmp().fieldByName("AUTO_URHTMPNO").asFloat();
+        replaceRow = data_.uh_tmp().fieldByName(QStringLiteral("AUTO_URHTMPNO")).asFloat();
     replacing_ = false;
     bool chosen = false;
     bool added = false;
@@ -1059,7 +1053,8 @@ void Tu_sts_F::addParts()
         chosen = scanning_ ? (hooks_.stockScanner && hooks_.stockScanner(barcodeEdit_->text().trimmed()))
                            : hooks_.stockFinder();
         if (chosen) {
-            stogu_uretime_ekle(data_, data_.stok_2().fieldByName("AUTO_STOKNO").asFloat(), std::nullopt, replaceRow);
+            stogu_uretime_ekle(data_, data_.stok_2().fieldByName(QStringLiteral("AUTO_STOKNO")).asFloat(), std::nullopt,
+                               replaceRow);
             added = true;
         }
     } while (chosen && serial);
@@ -1080,7 +1075,7 @@ void Tu_sts_F::addParts()
                 row.fieldByName(QLatin1String(field)).setAsString(state.value(value));
         }
     } else if (added && state.flag(core::prg_LOGICAL70) && editing() && !data_.uh_tmp().isEmpty()
-               && hasVariantRows(data_.uh_tmp().fieldByName("STOKNO").asFloat())) {
+               && hasVariantRows(data_.uh_tmp().fieldByName(QStringLiteral("STOKNO")).asFloat())) {
         pickVariant(false);
     }
     statusBarValues();
@@ -1152,13 +1147,13 @@ bool Tu_sts_F::stockCard(double stokno)
 void Tu_sts_F::openProductCard()
 {
     db::DataSet* h = data_.source(QStringLiteral("uretim_S")).dataSet();
-    stockCard(h && !h->isEmpty() ? h->fieldByName("UR_STOKAUTONO").asFloat() : 0);
+    stockCard(h && !h->isEmpty() ? h->fieldByName(QStringLiteral("UR_STOKAUTONO")).asFloat() : 0);
 }
 
 void Tu_sts_F::openPartCard()
 {
     db::DataSet* rows = data_.source(QStringLiteral("u_hrkt_S")).dataSet();
-    stockCard(rows && !rows->isEmpty() ? rows->fieldByName("STOKNO").asFloat() : 0);
+    stockCard(rows && !rows->isEmpty() ? rows->fieldByName(QStringLiteral("STOKNO")).asFloat() : 0);
 }
 
 void Tu_sts_F::openSubcontractorCard()
@@ -1169,7 +1164,7 @@ void Tu_sts_F::openSubcontractorCard()
     }
     if (!hooks_.accountCard || refusedWhileEditing())
         return;
-    const double carino = data_.uretim().fieldByName("FASONCU_AUTO_NO").asFloat();
+    const double carino = data_.uretim().fieldByName(QStringLiteral("FASONCU_AUTO_NO")).asFloat();
     if (carino > 0)
         data_.cari().locate(QStringLiteral("AUTO_CARINO"), {carino});
     hooks_.accountCard();
@@ -1180,8 +1175,7 @@ void Tu_sts_F::partialProduction()
     db::DataSet* h = data_.source(QStringLiteral("uretim_S")).dataSet();
     if (!h || h->isEmpty())
         return;
-    if (isOrderWord(h->fieldByName("HESAP").asString(), stateWords())
-        && h->fieldByName("UR_EVRAKNO").asString().trimmed().isEmpty()) {
+    if (isOrderWord(text(*h, "HESAP"), stateWords()) && text(*h, "UR_EVRAKNO").trimmed().isEmpty()) {
         ui::messages().information(
             QStringLiteral("Uyarı"),
             QStringLiteral("Raporlamalarda;\rbu siparişle - parçalı üretimleri ilişkilendirebilmek için,\r\r"
@@ -1218,7 +1212,7 @@ void Tu_sts_F::partialProduction()
                              "UR_OZKOD1",
                              "UR_OZKOD2",
                              "UR_ADI"})
-        kept.insert(QLatin1String(name), h->fieldByName(name).value());
+        kept.insert(QLatin1String(name), fld(*h, name).value());
     auto& state = appState();
     state.setValue(parcali_uretim_degerleri, kept);
     state.setFlag(parcali_uretim_yapilacak, true);
@@ -1249,11 +1243,11 @@ void Tu_sts_F::fillFromBill()
 {
     if (!startEditing(false))
         return;
-    if (data_.u_tmp().fieldByName("UR_STOKAUTONO").asFloat() <= 0) {
+    if (number(data_.u_tmp(), "UR_STOKAUTONO") <= 0) {
         ui::messages().information(QStringLiteral("Üretilecek Ürünü Seçiniz.."),
                                    QStringLiteral("Lütfen Öncelikle, Üretilen Ürünü Seçiniz.."));
         pickProduct();
-        if (data_.u_tmp().fieldByName("UR_STOKAUTONO").asFloat() <= 0)
+        if (number(data_.u_tmp(), "UR_STOKAUTONO") <= 0)
             return;
     }
     uretim_icerik_planini_getir(data_);
@@ -1287,8 +1281,8 @@ void Tu_sts_F::pickVariant(bool product)
         return;
     // The picker writes the chosen variant into the header (the produced stock) or into the
     // current part row, whichever it is told; it works on the card current in Data.stok.
-    const double stokno = product ? data_.u_tmp().fieldByName("UR_STOKAUTONO").asFloat()
-                                  : (data_.uh_tmp().isEmpty() ? 0 : data_.uh_tmp().fieldByName("STOKNO").asFloat());
+    const double stokno = product ? number(data_.u_tmp(), "UR_STOKAUTONO")
+                                  : (data_.uh_tmp().isEmpty() ? 0 : number(data_.uh_tmp(), "STOKNO"));
     if (stokno <= 0 || !data_.stok().locate(QStringLiteral("AUTO_STOKNO"), {stokno}))
         return;
     std::optional<FlagGuard> header;
@@ -1306,7 +1300,7 @@ void Tu_sts_F::pickPartVariant()
         return;
     if (!editing()) {
         // A saved row: the production is opened and the same row found in the buffers.
-        const QVariant key = rows->fieldByName("AUTO_UHNO").value();
+        const QVariant key = rows->fieldByName(QStringLiteral("AUTO_UHNO")).value();
         if (!startEditing(false))
             return;
         if (!key.isNull())
@@ -1341,14 +1335,13 @@ void Tu_sts_F::printPlan()
         return;
     db::Table& header = data_.uretim();
     db::Table& cards = data_.stok();
-    const double stokno = header.isEmpty() ? 0 : header.fieldByName("UR_STOKAUTONO").asFloat();
+    const double stokno = header.isEmpty() ? 0 : number(header, "UR_STOKAUTONO");
     if (stokno <= 0 || !cards.isActive() || !cards.locate(QStringLiteral("AUTO_STOKNO"), {stokno})) {
         ui::messages().information(QStringLiteral("Uyarı"), QStringLiteral("Yazdırılacak Stok Bulunamadı.."));
         return;
     }
     const std::optional<double> planned =
-        askPlannedQuantity(cards.fieldByName("BIRIMI").asString(),
-                           db::format::formatGeneral(header.fieldByName("UR_STOKMIKTARI").asFloat()));
+        askPlannedQuantity(text(cards, "BIRIMI"), db::format::formatGeneral(number(header, "UR_STOKMIKTARI")));
     if (!planned)
         return;
     db::Table& plan = data_.ur_plan();
@@ -1401,15 +1394,15 @@ void Tu_sts_F::openRates()
             w->setFocus();
         ui::messages().warning(QStringLiteral("Uyarı"), text);
     };
-    const QString symbol = h->fieldByName("DVZ_SIMGE").asString();
+    const QString symbol = h->fieldByName(QStringLiteral("DVZ_SIMGE")).asString();
     if (symbol.isEmpty())
         return refuse(true, QStringLiteral("DVZ_SIMGE"), QStringLiteral("Lütfen Önce Döviz Biriminizi Giriniz"));
     if (!data_.dvz_brm_2().locate(QStringLiteral("SIMGESI"), {symbol}))
         return refuse(true, QStringLiteral("DVZ_SIMGE"),
                       QStringLiteral("Belittiğiniz Döviz Simgesi,Döviz Kayıtlarınızda Mevcut Değil! "));
-    if (h->fieldByName("UR_TARIHI").isNull())
+    if (h->fieldByName(QStringLiteral("UR_TARIHI")).isNull())
         return refuse(false, QStringLiteral("UR_TARIHI"), QStringLiteral("Üretim Tarihini Girmediniz! "));
-    if (h->fieldByName("UR_SAATI").isNull())
+    if (h->fieldByName(QStringLiteral("UR_SAATI")).isNull())
         return refuse(true, QStringLiteral("UR_SAATI"), QStringLiteral("Üretim Saatini Girmediniz! "));
     Tu_kur_F rates(data_, hooks_.currencyCard, this);
     rates.exec();

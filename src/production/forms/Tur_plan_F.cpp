@@ -21,6 +21,7 @@
 #include "ui/db_navigation.h"
 #include "ui/db_screen.h"
 #include "ui/errors.h"
+#include "ui/heading.h"
 #include "ui/navigator.h"
 #include "report/output.h"
 
@@ -45,11 +46,7 @@ Tur_plan_F::Tur_plan_F(core::TData& data, Hooks hooks, QWidget* parent)
     addEditedSource(ui::editedSource(*source));
 
     auto* main = new QVBoxLayout(this);
-    auto* title = new QLabel(QStringLiteral("ÜRETİM MALZEME PLANLAMASI"));
-    QFont bold = title->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.2);
-    title->setFont(bold);
+    QLabel* title = ui::newHeading(QStringLiteral("ÜRETİM MALZEME PLANLAMASI"), QString());
     main->addWidget(title);
     heading_ = new QLabel;
     heading_->setObjectName(QStringLiteral("Label_urun"));

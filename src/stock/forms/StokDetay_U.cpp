@@ -20,6 +20,7 @@
 #include "stock/variant_picker.h"
 #include "ui/db_grid.h"
 #include "ui/db_image.h"
+#include "ui/heading.h"
 #include "ui/layout_store.h"
 #include "ui/messages.h"
 
@@ -64,7 +65,8 @@ void TStokDetay_F::build()
 {
     auto* main = new QVBoxLayout(this);
     main->addWidget(
-        stock::makeHeading(QStringLiteral("STOK MİKTAR ALT GRUBU BİLGİLERİ"), QStringLiteral("Label_baslik")));
+        ui::newHeading(QStringLiteral("STOK MİKTAR ALT GRUBU BİLGİLERİ"),
+                       QStringLiteral("Label_baslik"), {.scale = 1.3, .centered = true}));
 
     auto* card = new QHBoxLayout;
     for (const char* field : {"GRUBU", "CINSI"}) {

@@ -13,6 +13,7 @@
 #include "stock/stock_state.h"
 #include "ui/db_grid.h"
 #include "ui/db_screen.h"
+#include "ui/heading.h"
 #include "ui/navigator.h"
 
 Tbr_bul_F::Tbr_bul_F(core::TData& data, Hooks hooks, QWidget* parent)
@@ -21,7 +22,8 @@ Tbr_bul_F::Tbr_bul_F(core::TData& data, Hooks hooks, QWidget* parent)
     setObjectName(QStringLiteral("br_bul_F"));
     addEditedSource(ui::editedSource(data_.source(QStringLiteral("s_barkod_3_S"))));
     auto* main = new QVBoxLayout(this);
-    main->addWidget(stock::makeHeading(QStringLiteral("       Barkod Arama Formu"), QStringLiteral("Label_baslik")));
+    main->addWidget(ui::newHeading(QStringLiteral("       Barkod Arama Formu"),
+                                   QStringLiteral("Label_baslik"), {.scale = 1.3, .centered = true}));
 
     auto* search = new QHBoxLayout;
     auto* label = new QLabel(QStringLiteral("Barkodu :"));

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "core/data/data_modules.h"
+#include "core/helpers/currency_symbols.h"
 #include "db/database.h"
 #include "db/query.h"
 #include "db/sql_names.h"
@@ -112,7 +113,7 @@ void fillCardLists(const QWidget& screen, core::TData& data)
     };
     for (const auto& f : fills)
         ui::refillCombo(screen.findChild<QComboBox*>(QLatin1String(f.combo)), namesOf(f.table));
-    ui::refillCombo(screen.findChild<QComboBox*>(QStringLiteral("ComboBox_dvzsimgesi")), currencySymbols(data));
+    ui::refillCombo(screen.findChild<QComboBox*>(QStringLiteral("ComboBox_dvzsimgesi")), core::currencySymbols(data));
 }
 
 void addCardConditionClauses(ui::CriteriaBuilder& b, const QWidget& screen)

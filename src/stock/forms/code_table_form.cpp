@@ -13,6 +13,7 @@
 #include "ui/db_navigation.h"
 #include "ui/db_screen.h"
 #include "ui/errors.h"
+#include "ui/heading.h"
 #include "ui/navigator.h"
 #include "ui/navigator_bar.h"
 
@@ -42,13 +43,7 @@ QWidget* CodeTableForm::control(const QString& field) const
 void CodeTableForm::build()
 {
     auto* main = new QVBoxLayout(this);
-    auto* title = new QLabel(plan_.title);
-    title->setObjectName(QStringLiteral("Panel_baslik"));
-    QFont bold = title->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.2);
-    title->setFont(bold);
-    title->setAlignment(Qt::AlignCenter);
+    QLabel* title = ui::newHeading(plan_.title, QStringLiteral("Panel_baslik"), {.centered = true});
     main->addWidget(title);
 
     pages_ = new QTabWidget;
@@ -66,7 +61,7 @@ void CodeTableForm::build()
     recordLayout->addLayout(form);
     if (!plan_.notes.isEmpty()) {
         auto* caption = new QLabel(QStringLiteral("Bilgilendirme:"));
-        caption->setFont(bold);
+        caption->setFont(title->font());
         recordLayout->addWidget(caption);
         for (const QString& note : plan_.notes) {
             auto* line = new QLabel(note);

@@ -8,18 +8,6 @@
 
 namespace stock {
 
-QLabel* makeHeading(const QString& text, const QString& objectName)
-{
-    auto* heading = new QLabel(text);
-    heading->setObjectName(objectName);
-    heading->setAlignment(Qt::AlignCenter);
-    QFont bold = heading->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.3);
-    heading->setFont(bold);
-    return heading;
-}
-
 ChoiceButtons makeChoiceButtons(QWidget* parent)
 {
     ChoiceButtons buttons{new QPushButton(QStringLiteral("&TAMAM"), parent),

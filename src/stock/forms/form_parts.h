@@ -1,6 +1,6 @@
 #pragma once
 
-// Pieces several stock screens build alike: the bold title line, the "&TAMAM" / "İ&PTAL" pair of
+// Pieces several stock screens build alike: the "&TAMAM" / "İ&PTAL" pair of
 // the choosing dialogs, and the navigator of a barcode grid.
 
 #include <QString>
@@ -17,9 +17,6 @@ class Navigator;
 }
 
 namespace stock {
-
-// A bold title label, its font 1.3 times the normal size, centred.
-QLabel* makeHeading(const QString& text, const QString& objectName);
 
 // "&TAMAM" (hint "Tamam..(Enter)") and "İ&PTAL" (hint "İptal..(Esc)"), neither a default button.
 struct ChoiceButtons {

@@ -16,6 +16,7 @@
 
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
+#include "core/helpers/currency_symbols.h"
 #include "core/helpers/report_settings.h"
 #include "db/data_source.h"
 #include "db/database.h"
@@ -439,7 +440,7 @@ void Trs_hrk_F::fillLists()
     QComboBox* currency = combo(QStringLiteral("ComboBox_parabirimi"));
     currency->clear();
     currency->addItem(accounts::ownCurrencySymbol());
-    currency->addItems(stock::currencySymbols(data_));
+    currency->addItems(core::currencySymbols(data_));
     currency->setCurrentIndex(-1);
     stock::fillVariantLists(*this, data_);
     stock::applyVariantCaptions(*this, {grid(), carriedGrid_}, {{"OZELKODU", "StaticText_ozelkodu"}});

@@ -24,6 +24,7 @@
 #include "ui/db_check_box.h"
 #include "ui/db_grid.h"
 #include "ui/db_radio_group.h"
+#include "ui/heading.h"
 #include "ui/messages.h"
 
 namespace {
@@ -64,7 +65,8 @@ QPushButton* Ts_bul_F::button(const QString& objectName) const
 void Ts_bul_F::build()
 {
     auto* main = new QVBoxLayout(this);
-    main->addWidget(stock::makeHeading(QStringLiteral("STOK ARAMA FORMU"), QStringLiteral("Panel_baslik")));
+    main->addWidget(ui::newHeading(QStringLiteral("STOK ARAMA FORMU"),
+                                   QStringLiteral("Panel_baslik"), {.scale = 1.3, .centered = true}));
 
     auto* top = new QHBoxLayout;
     auto* searchBox = new QVBoxLayout;

@@ -19,6 +19,7 @@
 #include "ui/db_image.h"
 #include "stock/forms/run_reported.h"
 #include "ui/errors.h"
+#include "ui/heading.h"
 #include "ui/sheet_export.h"
 
 namespace {
@@ -37,17 +38,12 @@ Ts_fire_F::~Ts_fire_F() = default;
 void Ts_fire_F::build()
 {
     auto* main = new QVBoxLayout(this);
-    auto* heading = new QLabel(stock::kScrapDepotsTitle);
-    heading->setObjectName(QStringLiteral("Label_baslik"));
-    QFont bold = heading->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.2);
-    heading->setFont(bold);
+    QLabel* heading = ui::newHeading(stock::kScrapDepotsTitle, QStringLiteral("Label_baslik"));
     main->addWidget(heading);
     auto* name = new ui::DbLabel;
     name->setObjectName(QStringLiteral("DBText_cinsi"));
     name->bind(&data_.source(QStringLiteral("stok_S")), QStringLiteral("CINSI"));
-    name->setFont(bold);
+    name->setFont(heading->font());
     main->addWidget(name);
 
     grid_ = new ui::DbGrid;

@@ -18,6 +18,7 @@
 #include "core/data/data_modules.h"
 #include "core/forms/currency_card_offer.h"
 #include "core/forms/movement_sides.h"
+#include "core/helpers/currency_symbols.h"
 #include "core/settings/option_globals.h"
 #include "db/errors.h"
 #include "db/table.h"
@@ -39,6 +40,7 @@
 #include "ui/db_screen.h"
 #include "stock/forms/run_reported.h"
 #include "ui/errors.h"
+#include "ui/heading.h"
 #include "ui/pending_value.h"
 #include "ui/messages.h"
 #include "ui/navigator.h"
@@ -60,11 +62,15 @@ constexpr int kPanelTop = 6;
 } // namespace
 
 Ts_hrkt_F::Ts_hrkt_F(core::TData& data, Hooks hooks, QWidget* parent)
-    : ui::Screen(parent), data_(data), hooks_(std::move(hooks))
+    : core::RecordScreen(
+        data,
+        {.formName = QStringLiteral("s_hrkt_F"),
+         .shownFlag = stock::stok_hareket_formu_acik,
+         .sourceName = QStringLiteral("s_hrkt_S"),
+         .unsavedText = QStringLiteral("Stok Hareketindeki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin.")},
+        parent),
+      hooks_(std::move(hooks))
 {
-    setObjectName(QStringLiteral("s_hrkt_F"));
-    setShownFlag(stock::stok_hareket_formu_acik);
-    addEditedSource(ui::editedSource(data_.source(QStringLiteral("s_hrkt_S"))));
     build();
 }
 
@@ -73,11 +79,6 @@ Ts_hrkt_F::Ts_hrkt_F(core::TData& data, Hooks hooks, QWidget* parent)
 Ts_hrkt_F::~Ts_hrkt_F()
 {
     disconnect(focusWatch_);
-}
-
-QPushButton* Ts_hrkt_F::button(const QString& objectName) const
-{
-    return findChild<QPushButton*>(objectName);
 }
 
 QFrame* Ts_hrkt_F::panelFrame(Panel panel) const
@@ -90,12 +91,7 @@ QFrame* Ts_hrkt_F::panelFrame(Panel panel) const
 void Ts_hrkt_F::build()
 {
     auto* main = new QVBoxLayout(this);
-    auto* heading = new QLabel(QStringLiteral("STOK HAREKET FORMU"));
-    QFont bold = heading->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.2);
-    heading->setFont(bold);
-    main->addWidget(heading);
+    main->addWidget(ui::newHeading(QStringLiteral("STOK HAREKET FORMU"), QString()));
 
     auto* card = new QGroupBox(QStringLiteral("Stok Bilgileri"));
     auto* cardLine = new QHBoxLayout(card);
@@ -119,17 +115,7 @@ void Ts_hrkt_F::build()
     main->addWidget(pages_, 1);
 
     auto* bottom = new QHBoxLayout;
-    navigator_ = new ui::Navigator;
-    navigator_->setObjectName(QStringLiteral("DBNavigator1"));
-    using B = ui::Navigator::Button;
-    navigator_->setVisibleButtons({B::First, B::Prior, B::Insert, B::Post, B::Cancel, B::Delete, B::Next, B::Last});
-    navigator_->setCaption(B::Insert, QStringLiteral("Yeni Kayıt (F4)"));
-    navigator_->setCaption(B::Post, QStringLiteral("Kaydet (F2)"));
-    navigator_->setCaption(B::Cancel, QStringLiteral("İptal Et "));
-    navigator_->setCaption(B::Delete, QStringLiteral("Kaydı Sil "));
-    ui::bindNavigator(*navigator_, &data_.source(QStringLiteral("s_hrkt_S")));
-    navigator_->bindKeys(this);
-    bottom->addWidget(navigator_);
+    bottom->addWidget(makeNavigator({.captioned = true}));
     bottom->addStretch();
     auto side = [&](const char* name, const QString& text, const QString& hint, std::function<void()> command) {
         auto* b = new QPushButton(text);
@@ -391,19 +377,7 @@ QWidget* Ts_hrkt_F::buildRecordPage()
     accountLine->addWidget(accountButton);
     right->addWidget(account);
 
-    stampLine_ = new QWidget;
-    auto* stamps = new QHBoxLayout(stampLine_);
-    stamps->setContentsMargins(0, 0, 0, 0);
-    for (const auto& [text, name] :
-         {std::pair{"Kaydı Ekleyen :", "ALPHA1"}, std::pair{"Kaydı Düzenleyen :", "ALPHA2"}}) {
-        stamps->addWidget(new QLabel(QString::fromUtf8(text)));
-        auto* who = new ui::DbLabel;
-        who->setObjectName(QLatin1String(name));
-        who->bind(movements, QLatin1String(name));
-        stamps->addWidget(who);
-    }
-    stampLine_->hide();
-    right->addWidget(stampLine_);
+    addStamps(right);
     right->addStretch();
     columns->addLayout(right, 4);
 
@@ -478,14 +452,14 @@ void Ts_hrkt_F::prepareOnShow()
     updateCurrencyControls();
     updatePriceSides();
     applyCaptions();
-    stampLine_->setVisible(stock::userStampsShown(data_));
+    showStampsAsSet();
     insertWhenAsked(true);
     control(QStringLiteral("KPB_FIYATI"))->setFocus();
 }
 
 void Ts_hrkt_F::fillLists()
 {
-    const QStringList symbols = stock::currencySymbols(data_);
+    const QStringList symbols = core::currencySymbols(data_);
     {
         const platform::FlagGuard quiet(stock::karsilik_hesabini_durdur);
         symbolCombo_->setItems(symbols);
@@ -737,12 +711,9 @@ void Ts_hrkt_F::rateButton()
 
 bool Ts_hrkt_F::refusedWhileEditing()
 {
+    // A value still being typed counts.
     ui::commitPendingValues();
-    if (!data_.s_hrkt().isEditing())
-        return false;
-    ui::messages().warning(QStringLiteral("Uyarı"),
-                           QStringLiteral("Stok Hareketindeki İşleminizi Tamamladıysanız,Önce İşleminizi Kaydedin."));
-    return true;
+    return core::RecordScreen::refusedWhileEditing();
 }
 
 void Ts_hrkt_F::findStock()

@@ -16,7 +16,7 @@
 #include <utility>
 #include <functional>
 
-#include "ui/screen.h"
+#include "core/forms/record_screen.h"
 
 class QFrame;
 class QGroupBox;
@@ -37,7 +37,7 @@ class DbRadioGroup;
 class Navigator;
 } // namespace ui
 
-class Ts_hrkt_F : public ui::Screen {
+class Ts_hrkt_F : public core::RecordScreen {
     Q_OBJECT
 
 public:
@@ -60,12 +60,9 @@ public:
     QTabWidget* pages() const { return pages_; }
     // The bound control of a field of s_hrkt, or a price-panel edit of a field of stok.
     QWidget* control(const QString& field) const { return controls_.value(field); }
-    QPushButton* button(const QString& objectName) const;
-    ui::Navigator* navigator() const { return navigator_; }
     ui::DbGrid* grid() const { return grid_; }
     QGroupBox* ownGroup() const { return ownGroup_; }
     QGroupBox* foreignGroup() const { return foreignGroup_; }
-    QWidget* stampLine() const { return stampLine_; }
     // The price panel that is shown (or sliding).
     Panel shownPanel() const { return panel_; }
     QFrame* panelFrame(Panel panel) const;
@@ -102,12 +99,10 @@ private:
     void slideStep();
     void wrapSalePriceFocus(QWidget* old, QWidget* now);
 
-    core::TData& data_;
     Hooks hooks_;
     QHash<QString, QWidget*> controls_;
     QHash<QString, QLabel*> captions_;
     QTabWidget* pages_ = nullptr;
-    ui::Navigator* navigator_ = nullptr;
     ui::DbGrid* grid_ = nullptr;
     ui::DbCheckBox* foreignBox_ = nullptr;
     QWidget* currencyLine_ = nullptr;
@@ -116,7 +111,6 @@ private:
     ui::DbComboBox* symbolCombo_ = nullptr;
     QLabel* ownSymbol_ = nullptr;
     QLabel* ownSymbolRate_ = nullptr;
-    QWidget* stampLine_ = nullptr;
     QGroupBox* secondQuantity_ = nullptr;
     QFrame* ownPanel_ = nullptr;
     QFrame* foreignPanel_ = nullptr;

@@ -20,6 +20,7 @@
 
 #include "core/data/data_modules.h"
 #include "core/forms/picture_panel.h"
+#include "core/helpers/currency_symbols.h"
 #include "db/data_source.h"
 #include "stock/card_form_rules.h"
 #include "stock/forms/s_brkd_U.h"
@@ -89,10 +90,15 @@ const CodeList kCodeLists[] = {{"s_birim", {"BIRIMI", "BIRIM2"}},
 } // namespace
 
 Ts_kart_F::Ts_kart_F(core::TData& data, Hooks hooks, QWidget* parent)
-    : ui::Screen(parent), data_(data), hooks_(std::move(hooks))
+    : core::RecordScreen(data,
+                         {.formName = QStringLiteral("s_kart_F"),
+                          .shownFlag = stock::stok_karti_acik,
+                          .sourceName = QStringLiteral("stok_S"),
+                          .unsavedText = stock::cardUnsavedText(),
+                          .asksAboutSource = false},
+                         parent),
+      hooks_(std::move(hooks))
 {
-    setObjectName(QStringLiteral("s_kart_F"));
-    setShownFlag(stock::stok_karti_acik);
     build();
 
     // One question for the card and its barcodes: Yes posts both (card first), No cancels both.
@@ -117,11 +123,6 @@ Ts_kart_F::Ts_kart_F(core::TData& data, Hooks hooks, QWidget* parent)
 Ts_kart_F::~Ts_kart_F()
 {
     stock::setStockCardView(nullptr);
-}
-
-QPushButton* Ts_kart_F::button(const QString& objectName) const
-{
-    return findChild<QPushButton*>(objectName);
 }
 
 QAction* Ts_kart_F::action(const QString& objectName) const
@@ -170,33 +171,7 @@ void Ts_kart_F::build()
     middle->addLayout(buildSideButtons());
     main->addLayout(middle, 1);
 
-    stampPanel_ = new QWidget;
-    stampPanel_->setObjectName(QStringLiteral("Panel_kllnc_islemleri"));
-    auto* stamps = new QHBoxLayout(stampPanel_);
-    stamps->setContentsMargins(0, 0, 0, 0);
-    for (const auto& [caption, fieldName] :
-         {std::pair{"Kaydı Ekleyen :", "ALPHA1"}, std::pair{"Kaydı Düzenleyen :", "ALPHA2"}}) {
-        stamps->addWidget(new QLabel(QString::fromUtf8(caption)));
-        auto* who = new ui::DbLabel;
-        who->bind(&data_.source(QStringLiteral("stok_S")), QLatin1String(fieldName));
-        who->setObjectName(QLatin1String(fieldName));
-        stamps->addWidget(who);
-        stamps->addSpacing(24);
-    }
-    stamps->addStretch();
-    stampPanel_->hide();
-    main->addWidget(stampPanel_);
-
-    navigator_ = new ui::Navigator;
-    navigator_->setObjectName(QStringLiteral("DBNavigator1"));
-    using B = ui::Navigator::Button;
-    navigator_->setVisibleButtons({B::First, B::Prior, B::Insert, B::Post, B::Cancel, B::Delete, B::Next, B::Last});
-    ui::bindNavigator(*navigator_, &data_.source(QStringLiteral("stok_S")));
-    navigator_->bindKeys(this);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(navigator_);
-    bottom->addStretch();
-    main->addLayout(bottom);
+    addFooter(main);
 
     buildMenus();
     bindKey(QKeySequence(Qt::Key_F5), [this] {
@@ -661,7 +636,7 @@ void Ts_kart_F::prepareOnShow()
     fillCodeLists();
     fillCurrencySymbols();
     applyVariantCaptions();
-    stampPanel_->setVisible(stock::userStampsShown(data_));
+    showStampsAsSet();
     showPhoto();
     if (isSet(stock::stok_bul_yeni_stok_istegi)) {
         db::Table& card = data_.stok();
@@ -708,7 +683,7 @@ void Ts_kart_F::fillCodeList(const QString& table, bool firstUnitOnly)
 
 void Ts_kart_F::fillCurrencySymbols()
 {
-    symbolCombo_->setItems(stock::currencySymbols(data_));
+    symbolCombo_->setItems(core::currencySymbols(data_));
 }
 
 void Ts_kart_F::applyVariantCaptions()
@@ -767,7 +742,7 @@ void Ts_kart_F::currencyBoxClicked()
 
 bool Ts_kart_F::refusedWhileUnsaved()
 {
-    return stock::refusedWhileCardUnsaved(data_);
+    return refusedWhileEditing();
 }
 
 void Ts_kart_F::updateProductionButton()

@@ -15,7 +15,7 @@
 #include <functional>
 
 #include "stock/card_view.h"
-#include "ui/screen.h"
+#include "core/forms/record_screen.h"
 
 class QAction;
 class QLabel;
@@ -36,7 +36,7 @@ class DbImage;
 class Navigator;
 } // namespace ui
 
-class Ts_kart_F : public ui::Screen, public stock::StockCardView {
+class Ts_kart_F : public core::RecordScreen, public stock::StockCardView {
     Q_OBJECT
 
 public:
@@ -66,14 +66,10 @@ public:
     QTabWidget* pages() const { return pages_; }
     // The bound control of a field of stok.
     QWidget* control(const QString& field) const { return controls_.value(field); }
-    // A side button, the case button, the production button ... by object name.
-    QPushButton* button(const QString& objectName) const;
     QToolButton* caseButton() const { return caseButton_; }
-    ui::Navigator* navigator() const { return navigator_; }
     ui::DbGrid* variantGrid() const { return variantGrid_; }
     ui::DbGrid* barcodeGrid() const { return barcodeGrid_; }
     QWidget* currencyPanel() const { return currencyPanel_; }
-    QWidget* stampPanel() const { return stampPanel_; }
     ui::DbImage* photo() const;
     QLabel* photoCaption() const;
     QMenu* parametersMenu() const { return parametersMenu_; }
@@ -142,18 +138,15 @@ private:
     void updateProductionButton();
     void runGuarded(const std::function<void()>& command);
 
-    core::TData& data_;
     Hooks hooks_;
     QHash<QString, QWidget*> controls_;
     QTabWidget* pages_ = nullptr;
-    ui::Navigator* navigator_ = nullptr;
     ui::DbGrid* variantGrid_ = nullptr;
     ui::DbGrid* barcodeGrid_ = nullptr;
     ui::DbCheckBox* currencyBox_ = nullptr;
     QWidget* currencyPanel_ = nullptr;
     QLabel* symbolCaption_ = nullptr;
     ui::DbComboBox* symbolCombo_ = nullptr;
-    QWidget* stampPanel_ = nullptr;
     QWidget* summary_ = nullptr;
     core::PicturePanel* photo_ = nullptr;
     QToolButton* caseButton_ = nullptr;

@@ -17,6 +17,7 @@
 #include "stock/stock_state.h"
 #include "stock/variant_picker.h"
 #include "ui/db_grid.h"
+#include "ui/heading.h"
 
 namespace {
 
@@ -32,7 +33,8 @@ Ts_siparisler_F::Ts_siparisler_F(core::TData& data, QWidget* parent) : ui::Scree
 {
     setObjectName(QStringLiteral("s_siparisler_F"));
     auto* main = new QVBoxLayout(this);
-    main->addWidget(stock::makeHeading(QStringLiteral("ÜRÜNE AİT SİPARİŞ BİLGİLERİ"), QStringLiteral("Label_baslik")));
+    main->addWidget(ui::newHeading(QStringLiteral("ÜRÜNE AİT SİPARİŞ BİLGİLERİ"),
+                                   QStringLiteral("Label_baslik"), {.scale = 1.3, .centered = true}));
     grid_ = new ui::DbGrid;
     grid_->setObjectName(QStringLiteral("DBGrid1"));
     grid_->setEditable(false);

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/data/data_modules.h"
+#include "core/helpers/currency_symbols.h"
 #include "core/helpers/run_notices.h"
 #include "db/errors.h"
 #include "db/field_format.h"
@@ -203,7 +204,7 @@ void Ts_topf_F::FormShow()
         QStringList items;
     } fills[] = {{"KALITE", codeNames(data_.s_kalite())},
                  {"TOPTANCISI", codeNames(data_.s_toptanci())},
-                 {"DOVIZ_PARASIMGE", stock::currencySymbols(data_)}};
+                 {"DOVIZ_PARASIMGE", core::currencySymbols(data_)}};
     for (Fill& f : fills) {
         QComboBox* c = combo(QLatin1String(f.field));
         QCheckBox* apply = applyBox(QLatin1String(f.field));

@@ -16,6 +16,7 @@
 #include "accounts/store.h"
 #include "core/data/data_modules.h"
 #include "core/forms/transfer_buttons.h"
+#include "core/helpers/currency_symbols.h"
 #include "core/settings/option_globals.h"
 #include "db/errors.h"
 #include "db/field_format.h"
@@ -27,6 +28,7 @@
 #include "stock/forms/run_reported.h"
 #include "ui/errors.h"
 #include "ui/field_control.h"
+#include "ui/heading.h"
 #include "ui/messages.h"
 
 namespace {
@@ -86,12 +88,7 @@ QPushButton* Ts_virman_F::button(const QString& objectName) const
 void Ts_virman_F::build()
 {
     auto* main = new QVBoxLayout(this);
-    auto* heading = new QLabel(QStringLiteral("STOK HAREKET VİRMAN İŞLEMİ"));
-    QFont bold = heading->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.2);
-    heading->setFont(bold);
-    main->addWidget(heading);
+    main->addWidget(ui::newHeading(QStringLiteral("STOK HAREKET VİRMAN İŞLEMİ"), QString()));
 
     auto* header = new QGroupBox;
     auto* grid = new QGridLayout(header);
@@ -240,7 +237,7 @@ void Ts_virman_F::fillLists()
     const QString own = accounts::ownCurrencySymbol();
     currency_->clear();
     currency_->addItem(own);
-    currency_->addItems(stock::currencySymbols(data_));
+    currency_->addItems(core::currencySymbols(data_));
     currency_->setCurrentText(own);
     secondCaption_->setText(
         stock::captionLabel(platform::appState().value(core::birim2_miktari_basligi), QStringLiteral("Miktar-2")));

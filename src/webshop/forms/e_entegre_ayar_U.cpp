@@ -19,6 +19,7 @@
 #include "db/table.h"
 #include "platform/secret_store.h"
 #include "ui/db_grid.h"
+#include "ui/heading.h"
 #include "ui/messages.h"
 #include "webshop/picture_names.h"
 #include "webshop/shop_connection.h"
@@ -48,11 +49,7 @@ Te_entegre_ayar_F::Te_entegre_ayar_F(core::TData& data, QWidget* parent) : ui::S
     setObjectName(QStringLiteral("e_entegre_ayar_F"));
     setWindowTitle(parent ? parent->window()->windowTitle() : QString());
     auto* root = new QVBoxLayout(this);
-    auto* heading = new QLabel(QStringLiteral(" PAZARYERİ ENTEGRASYON AYARLARI"));
-    QFont bold = heading->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.3);
-    heading->setFont(bold);
+    QLabel* heading = ui::newHeading(QStringLiteral(" PAZARYERİ ENTEGRASYON AYARLARI"), QString(), {.scale = 1.3});
     auto* top = new QHBoxLayout;
     top->addWidget(heading, 1);
     auto* close = new QPushButton(QStringLiteral(" ÇIKIŞ "));

@@ -1,0 +1,116 @@
+#include "designs/forms/designer_shell.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "ui/db_line_edit.h"
+#include "ui/db_navigation.h"
+#include "ui/field_binder.h"
+#include "ui/navigator.h"
+
+namespace designs {
+
+QPushButton* designToolButton(const char* objectName, const QString& text)
+{
+    auto* b = new QPushButton(text);
+    b->setObjectName(QLatin1String(objectName));
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoDefault(false);
+    return b;
+}
+
+DesignerTitleStrip newDesignerTitleStrip(db::DataSource* designs, int height, const QString& title,
+                                         const char* previewName)
+{
+    DesignerTitleStrip s{};
+    s.strip = new QFrame;
+    s.strip->setObjectName(QStringLiteral("Panel_baslik"));
+    s.strip->setFixedHeight(height);
+    s.strip->setStyleSheet(QStringLiteral("#Panel_baslik { background: #e8eef8; border-bottom: 1px solid #8090b0; }"));
+    s.layout = new QHBoxLayout(s.strip);
+    s.layout->setContentsMargins(3, 2, 6, 2);
+
+    // The design box: the preview under the active-design button, the name.
+    auto* box = new QVBoxLayout;
+    auto* stack = new QStackedWidget;
+    stack->setObjectName(QStringLiteral("Stack_aktif"));
+    s.activate = designToolButton("Button_aktifyap", QStringLiteral("Bu Dizaynı Aktif Yap"));
+    auto* activePage = new QWidget;
+    auto* activeRow = new QHBoxLayout(activePage);
+    activeRow->setContentsMargins(0, 0, 0, 0);
+    s.preview = designToolButton(previewName, QStringLiteral("ÖNİZLEME"));
+    s.activeLabel = new QLabel(QStringLiteral("Bu Dizayn \nAktif"));
+    s.activeLabel->setObjectName(QStringLiteral("Label_aktif"));
+    s.activeLabel->setStyleSheet(QStringLiteral("color: #008000; font-weight: bold;"));
+    activeRow->addWidget(s.preview);
+    activeRow->addWidget(s.activeLabel);
+    stack->addWidget(s.activate);
+    stack->addWidget(activePage);
+    stack->setFixedWidth(200);
+    box->addWidget(stack);
+    QHash<QString, QWidget*> controls;
+    ui::FieldBinder binder(designs, controls);
+    auto* nameRow = new QHBoxLayout;
+    s.name = binder.make<ui::DbLineEdit>("DIZAYN_ADI");
+    s.name->setFixedWidth(140);
+    auto* nameCaption = new QLabel(QStringLiteral(" Dizayn Adı:  "));
+    nameCaption->setBuddy(s.name);
+    nameRow->addWidget(nameCaption);
+    nameRow->addWidget(s.name);
+    box->addLayout(nameRow);
+    s.layout->addLayout(box);
+
+    s.banner = new QVBoxLayout;
+    s.title = new QLabel(title);
+    s.title->setObjectName(QStringLiteral("Label_baslik"));
+    QFont big = s.title->font();
+    big.setPointSize(14);
+    big.setBold(true);
+    s.title->setFont(big);
+    s.title->setAlignment(Qt::AlignCenter);
+    auto* hint = new QLabel(QStringLiteral("Sürükle - Bırak Yöntemiyle.."));
+    hint->setObjectName(QStringLiteral("Label_surukle"));
+    hint->setAlignment(Qt::AlignCenter);
+    s.banner->addWidget(s.title);
+    s.banner->addWidget(hint);
+    s.layout->addLayout(s.banner, 1);
+    return s;
+}
+
+QScrollArea* newDesignArea(QWidget* canvas)
+{
+    auto* area = new QScrollArea;
+    area->setObjectName(QStringLiteral("ScrollBox_dizayn"));
+    area->setWidget(canvas);
+    area->setWidgetResizable(false);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    return area;
+}
+
+ui::Navigator* addDesignNavigator(QVBoxLayout* main, db::DataSource* designs, QWidget* screen)
+{
+    auto* navigator = new ui::Navigator;
+    navigator->setObjectName(QStringLiteral("DBNavigator1"));
+    using B = ui::Navigator::Button;
+    navigator->setVisibleButtons({B::First, B::Prior, B::Insert, B::Delete, B::Next, B::Last});
+    navigator->setCaption(B::Insert, QStringLiteral("Yeni Dizayn Ekle (F4)"));
+    navigator->setCaption(B::Delete, QStringLiteral("Dizaynı Sil "));
+    navigator->setHint(B::Delete, QStringLiteral("Görüntülenen Kaydı Sil (Ctrl+F3)"));
+    ui::bindNavigator(*navigator, designs);
+    navigator->bindKeys(screen);
+    auto* bottom = new QHBoxLayout;
+    bottom->setContentsMargins(6, 3, 6, 3);
+    bottom->addWidget(navigator);
+    bottom->addStretch();
+    main->addLayout(bottom);
+    return navigator;
+}
+
+} // namespace designs
